@@ -4,6 +4,8 @@
 #include "ads.h"
 #include "host/db/db_drawing.h"
 #include "host/db/db_entmake.h"
+#include "host/db/db_records.h"
+#include "host/db/db_tables.h"
 #include "host/db/db_redraw.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_undo.h"
