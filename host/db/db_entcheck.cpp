@@ -13,7 +13,9 @@ void upper_names(const KindSpec& spec, GroupList& groups) {
 }
 
 int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining) {
-    if (!valid_symbol_name(group_str(groups, 8))) return err::kBadLayer;
+    // A layer that exists is fine whatever its name (files bring names longer or freer than ours).
+    std::string layer = group_str(groups, 8);
+    if (d.find_entry("LAYER", layer) == nullptr && !valid_symbol_name(layer)) return err::kBadLayer;
     if (const Group* g = find_group(groups, 6)) {
         const std::string* lt = g->str();
         if (lt == nullptr) return err::kBadLinetype;

@@ -9,6 +9,7 @@
 #include "host/session/host_state.h"
 
 #include <algorithm>
+#include <array>
 
 namespace planx::db {
 
@@ -31,23 +32,31 @@ GroupList entity_view(const Drawing& d, const Entity& e) {
 
 namespace {
 
-// Where `id` sits in `list`; the walk asks for the entry after the last one it returned, so the
-// previous answer is tried first to keep a whole walk linear.
+// Where `id` sits in `list`. A walk asks for the entry after the one it returned last, in the
+// drawing's list and in owners' lists by turns, so a few remembered places keep a whole walk linear.
 size_t index_in(const std::vector<ObjId>& list, ObjId id) {
-    static const std::vector<ObjId>* last_list = nullptr;
-    static size_t last_index = 0;
-    size_t i;
-    if (last_list == &list && last_index < list.size() && list[last_index] == id) {
-        i = last_index;
-    } else if (last_list == &list && last_index + 1 < list.size() && list[last_index + 1] == id) {
-        i = last_index + 1;
+    struct Place {
+        const std::vector<ObjId>* list = nullptr;
+        size_t index = 0;
+    };
+    static std::array<Place, 4> places;
+    static size_t victim = 0;
+    Place* slot = nullptr;
+    for (auto& p : places)
+        if (p.list == &list) slot = &p;
+    if (slot != nullptr) {
+        for (size_t i : {slot->index, slot->index + 1})
+            if (i < list.size() && list[i] == id) {
+                slot->index = i;
+                return i;
+            }
     } else {
-        auto it = std::find(list.begin(), list.end(), id);
-        i = static_cast<size_t>(it - list.begin());
+        slot = &places[victim++ % places.size()];
+        slot->list = &list;
     }
-    last_list = &list;
-    last_index = i;
-    return i;
+    auto it = std::find(list.begin(), list.end(), id);
+    slot->index = static_cast<size_t>(it - list.begin());
+    return slot->index;
 }
 
 // The next record in the walk without regard to erased or foreign records.

@@ -75,6 +75,17 @@ TEST_F(DbTest, EntmodKeepsASpellingReadFromAFileUnlessChanged) {
     EXPECT_EQ(group_str(*get(n), 8), "MIXED") << "the program sees it upper case";
 }
 
+TEST_F(DbTest, EntmodOnALayerWhoseNameCameFromAFile) {
+    // Names read from files may be longer or use characters the host does not give new layers.
+    Name n = line();
+    std::string long_name(40, 'W');
+    ensure_layer(d(), "X")->name = long_name + "|DEP";
+    set_group(d().entity(id_of(n))->groups, {8, long_name + "|DEP"});
+    EXPECT_EQ(mod({{-1, EntRef{id_of(n)}}, {62, S{2}}}), RTNORM);
+    EXPECT_EQ(make({{0, str("LINE")}, {8, long_name + "|dep"}, {10, kP}, {11, kQ}}), RTNORM);
+    EXPECT_EQ(make({{0, str("LINE")}, {8, long_name}, {10, kP}, {11, kQ}}), RTERROR) << "but no new one";
+}
+
 TEST_F(DbTest, DimstyleEntriesByEntmakeAndEntmod) {
     ASSERT_EQ(make({{0, str("DIMSTYLE")}, {2, str("arch")}, {70, S{0}}, {40, 48.0}, {140, 0.125}}), RTNORM);
     Name n{0, 0};

@@ -66,6 +66,9 @@ TEST_F(DbWalk, LongWalksStayLinear) {
     }
     d().entity(id_of(pl))->subs = subs;
     EXPECT_EQ(walk().size(), 30003u);
+    // Many polylines: the walk goes back from each one's vertices to the drawing's list.
+    for (int i = 0; i < 500; ++i) polyline(1);
+    EXPECT_EQ(walk().size(), 30003u + 3 * 500);
 }
 
 TEST_F(DbWalk, EntdelToggles) {
