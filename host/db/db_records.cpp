@@ -82,8 +82,11 @@ void mark_dead(Drawing& d, ObjId id) {
     r->dead = true;
     if (auto* e = d.entity(id))
         for (ObjId s : e->subs) mark_dead(d, s);
-    if (auto* t = d.table_entry(id); t != nullptr && t->block)
+    if (auto* t = d.table_entry(id); t != nullptr && t->block) {
         for (ObjId m : t->block->members) mark_dead(d, m);
+        if (Entity* end = d.entity(d.by_handle(t->block->endblk_handle)); end != nullptr && end->type == "ENDBLK")
+            end->dead = true;
+    }
 }
 
 }  // namespace

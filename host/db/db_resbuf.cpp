@@ -1,5 +1,7 @@
 #include "host/db/db_resbuf.h"
 
+#include "host/db/db_records.h"
+
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,8 @@ GroupKind resbuf_kind(int restype) {
     default: break;
     }
     if (resbuf_valueless(restype)) return GroupKind::None;
+    // Owner and pointer codes are entity names in a result buffer, whatever a file holds there.
+    if (restype >= 330 && restype <= 369) return GroupKind::EName;
     return group_kind(restype);
 }
 
@@ -83,6 +87,12 @@ resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
     resbuf* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
     if (rb == nullptr) return nullptr;
     rb->restype = static_cast<short>(g.code);
+    if (resbuf_kind(g.code) == GroupKind::EName && g.str() != nullptr) {
+        // A handle kept as text: the name of the record it leads to, nil when none.
+        auto h = parse_handle(*g.str());
+        make_name(d, h ? d.by_handle(*h) : 0, rb->resval.rlname);
+        return rb;
+    }
     set_value(d, rb, g.value);
     return rb;
 }

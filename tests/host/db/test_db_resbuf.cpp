@@ -100,6 +100,19 @@ TEST_F(DbTest, GroupsRoundTripThroughResbufs) {
     EXPECT_EQ(*back, g);
 }
 
+TEST_F(DbTest, PointerCodesAreNamesInResultBuffers) {
+    Name a = line();
+    std::string h = handle_text(d().record(id_of(a))->handle);
+    ResbufPtr rb(groups_to_resbuf(d(), {{330, h}, {360, str("FFFFF")}}));
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(Name({rb->resval.rlname[0], rb->resval.rlname[1]}), a);
+    EXPECT_TRUE(ads_name_nil(rb->rbnext->resval.rlname));
+    ads_name n{a[0], a[1]};
+    ResbufPtr built(ads_buildlist(330, n, 0));  // released without taking the name for a string
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(*resbuf_to_groups(d(), built.get()), (GroupList{{330, EntRef{id_of(a)}}}));
+}
+
 TEST_F(DbTest, NamesOfAnotherDrawingDoNotResolve) {
     Name n = line();
     EXPECT_NE(id_of(n), 0u);

@@ -69,6 +69,7 @@ protected:
         ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("*U")}, {70, S{1}}}), RTNORM);
         ASSERT_EQ(make({{0, str("CIRCLE")}, {8, str("INBLOCK")}, {10, kO}, {40, 1.0}}), RTNORM);
         ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+        ASSERT_EQ(take(ads_tblsearch("BLOCK", "*U1", 0)).has_value(), true);  // makes its ENDBLK entity
         ASSERT_EQ(make({{0, str("DIMSTYLE")}, {2, str("DS")}, {40, 2.0}}), RTNORM);
         ASSERT_EQ(ads_entdel(first_.data()), RTNORM);
         ASSERT_EQ(mod({{-1, EntRef{id_of(second_)}}, {10, kQ}}), RTNORM);
@@ -79,12 +80,21 @@ protected:
         second_ = line(kP, kQ);
         undo::clear();
     }
+    std::vector<Handle> live_handles() {
+        std::vector<Handle> out;
+        for (Handle h = 1; h < d().handseed(); ++h) {
+            Name n{0, 0};
+            if (ads_handent(handle_text(h).c_str(), n.data()) == RTNORM) out.push_back(h);
+        }
+        return out;
+    }
     Name first_{}, second_{};
 };
 
 TEST_F(DbUndo, AGroupOfChangesIsUndoneExactly) {
     std::string before = dump(d());
     std::string first_handle = group_str(*get(first_), 5);
+    auto handles_before = live_handles();
     undo::group_begin();
     work();
     undo::group_end();
@@ -101,6 +111,7 @@ TEST_F(DbUndo, AGroupOfChangesIsUndoneExactly) {
     EXPECT_EQ(d().find_entry("APPID", "UNDOAPP"), nullptr);
     EXPECT_EQ(d().find_entry("LAYER", "NEWLAYER"), nullptr);
     EXPECT_EQ(d().find_entry("BLOCK", "*U1"), nullptr);
+    EXPECT_EQ(live_handles(), handles_before) << "nothing made in the group resolves, its ENDBLK included";
     EXPECT_EQ(d().find_entry("DIMSTYLE", "DS"), nullptr);
     EXPECT_EQ(ads_regapp("UNDOAPP"), RTNORM) << "the application can be registered again";
     ObjId a = walk_next(d(), 0);
