@@ -35,6 +35,7 @@ struct MakeState {
     std::optional<Pending> complex;
     std::optional<PendingBlock> block;
     std::string last_block;
+    std::function<void(const std::string&)> on_block;
 };
 
 MakeState& state() {
@@ -173,8 +174,9 @@ int make_block_end(Drawing& d, MakeState& st) {
         e->block = std::make_unique<BlockParts>();
         e->block->layer = b.layer;
         e->block->block_handle = d.new_handle();
-        e->block->record_handle = d.new_handle();
         ObjId id = d.add(std::move(e));
+        // The entry stands for the block record: its handle is the record's.
+        d.table_entry(id)->block->record_handle = d.record(id)->handle;
         t.entries.push_back(id);
         note_made(d, id);
         entry = d.table_entry(id);
@@ -186,6 +188,7 @@ int make_block_end(Drawing& d, MakeState& st) {
     }
     block_end(d, *d.table_entry(entry_id));
     st.last_block = name;
+    if (st.on_block) st.on_block(name);
     return RTKWORD;
 }
 
@@ -281,6 +284,8 @@ int make(Drawing& d, MakeState& st, const GroupList& list) {
 }  // namespace
 
 const std::string& db_last_block_name() { return state().last_block; }
+
+void db_on_block_defined(std::function<void(const std::string&)> hook) { state().on_block = std::move(hook); }
 
 bool db_making_complex() { return state_for(host::drawing()).complex.has_value(); }
 bool db_making_block() { return state_for(host::drawing()).block.has_value(); }

@@ -1,7 +1,7 @@
 // PROVISIONAL: ads_getinput belongs to the session's input module, which answers with the last
 // keyword. Until it lands, this answers with the name of the block the last ENDBLK completed, which
-// is all the database needs of it. The session takes this over by deleting this file and calling
-// db_last_block_name() after an ENDBLK's RTKWORD.
+// is all the database needs of it. The session takes this over by deleting this file and
+// registering db_on_block_defined(set_last_keyword) so that its own ads_getinput gives the name.
 #include "host/db/db_entmake.h"
 #include "host/db/db_errno.h"
 #include "host/session/host_state.h"

@@ -109,6 +109,21 @@ TEST_F(DbComplex, BlockDefinitionAndItsWalk) {
     EXPECT_EQ(entry[4].code, -2);
 }
 
+TEST_F(DbComplex, TheSessionHearsOfEachDefinition) {
+    std::vector<std::string> heard;
+    db_on_block_defined([&heard](const std::string& n) { heard.push_back(n); });
+    define("ONE", 0, {});
+    define("*U", 1, {});
+    db_on_block_defined(nullptr);
+    define("TWO", 0, {});
+    EXPECT_EQ(heard, (std::vector<std::string>{"ONE", "*U1"}));
+    EXPECT_EQ(db_last_block_name(), "TWO");
+    TableEntry* e = d().find_entry("BLOCK", "ONE");
+    EXPECT_EQ(e->block->record_handle, e->handle);
+    EXPECT_NE(e->block->block_handle, 0u);
+    EXPECT_NE(e->block->endblk_handle, 0u);
+}
+
 TEST_F(DbComplex, EmptyBlockWalksStraightToEndblk) {
     define("EMPTY", 0, {});
     EXPECT_EQ(block_walk("EMPTY"), std::vector<std::string>{"ENDBLK"});
