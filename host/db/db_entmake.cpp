@@ -285,6 +285,11 @@ int make(Drawing& d, MakeState& st, const GroupList& list) {
 
 const std::string& db_last_block_name() { return state().last_block; }
 
+int make_entity(const GroupList& list) {
+    Drawing& d = host::drawing();
+    return make(d, state_for(d), list);
+}
+
 void db_on_block_defined(std::function<void(const std::string&)> hook) { state().on_block = std::move(hook); }
 
 bool db_making_complex() { return state_for(host::drawing()).complex.has_value(); }
