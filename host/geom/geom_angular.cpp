@@ -144,7 +144,7 @@ bool geom_angtos(double v, int mode, int prec, int unitmode, std::size_t max_len
         break;
     }
     case 2: s = turn_fixed(a * 200.0 / std::numbers::pi, 400.0, prec) + "g"; break;
-    case 3: s = geom_fixed(a, prec, 64) + "r"; break;
+    case 3: s = turn_fixed(a, kTurn, prec) + "r"; break;
     default: s = surveyor(deg, prec, (unitmode & 1) != 0); break;
     }
     if (s.size() > max_len) return false;

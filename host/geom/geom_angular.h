@@ -7,7 +7,7 @@
 //   3 radians       0.7941r
 //   4 surveyor      N 44d30' E  bearing from north or south toward east or west, in d/m/s as mode 1;
 //                   "N", "E", "S", "W" alone for the four directions (unitmode 1: N44d30'E)
-// Degrees and grads that round to a full turn show 0.
+// A value that rounds to a full turn shows 0 ("0.0r", not "6.3r").
 #pragma once
 
 #include <string>
