@@ -13,17 +13,19 @@ namespace {
 
 constexpr int kErrBadName = 2, kErrArgs = 15, kErrSpace = 16, kErrErased = 17;
 
+// The record whose system a sub-entity shares: a vertex lies in its polyline's system.
+const db::Entity* system_owner(const db::Entity& e) {
+    if (e.type == "VERTEX" || e.type == "SEQEND")
+        if (const db::Entity* o = host::drawing().entity(e.owner)) return o;
+    return &e;
+}
+
 // Kinds whose points the drawing keeps in world coordinates.
 bool kept_in_world(const db::Entity& e) {
     std::string_view t = e.type;
     if (t == "LINE" || t == "3DFACE" || t == "POINT" || t == "VIEWPORT") return true;
-    const db::Entity* poly = &e;
-    if (t == "VERTEX" || t == "SEQEND") {
-        poly = host::drawing().entity(e.owner);
-        if (!poly) return false;
-    }
     // 3D polylines, meshes and polyface meshes.
-    return poly->type == "POLYLINE" && (db::group_int(poly->groups, 70) & (8 | 16 | 64)) != 0;
+    return t == "POLYLINE" && (db::group_int(e.groups, 70) & (8 | 16 | 64)) != 0;
 }
 
 int fail(int err) {
@@ -53,11 +55,12 @@ int frame_of(const resbuf* rb, Frame& f) {
         const db::Entity* e = id ? host::drawing().entity(id) : nullptr;
         if (!e) return fail(kErrBadName);
         if (e->erased) return fail(kErrErased);
-        if (kept_in_world(*e)) {
+        const db::Entity* sys = system_owner(*e);
+        if (kept_in_world(*sys)) {
             f = Frame{};
             return RTNORM;
         }
-        Vec3 n = db::group_point(e->groups, 210, {0, 0, 1});
+        Vec3 n = db::group_point(sys->groups, 210, {0, 0, 1});
         return geom_ecs_frame(n, f) ? RTNORM : fail(kErrArgs);
     }
     default: return fail(kErrSpace);
