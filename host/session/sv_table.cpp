@@ -195,6 +195,8 @@ const SvDef kTable[] = {
     ses("screensize", RTPOINT, "640,480", RO),
     hdr_range("shadedge", "$SHADEDGE", "3", 0, 3),
     hdr_range("shadedif", "$SHADEDIF", "70", 0, 100),
+    ses("savefile", RTSTR, "", RO),
+    ses("savename", RTSTR, "", RO),
     hreal("sketchinc", "$SKETCHINC", "0.1"),
     hflag("skpoly", "$SKPOLY", "0"),
     vp("snapang", RTREAL, 50, "0"),
