@@ -29,19 +29,19 @@ long long dms_steps(int prec) {
 
 // Degrees already rounded to `steps` per degree.
 std::string dms_text(long long total, long long steps, int prec) {
-    std::string s = std::to_string(total / steps) + "d";
+    std::string s = std::to_string(total / steps);
+    s.push_back('d');
     if (steps == 1) return s;
     long long rem = total % steps;
-    if (steps == 60) return s + std::to_string(rem) + "'";
+    if (steps == 60) return geom_cat({s, std::to_string(rem), "'"});
     long long per_min = steps / 60, per_sec = steps / 3600;
-    s += std::to_string(rem / per_min) + "'";
+    s.append(std::to_string(rem / per_min));
+    s.push_back('\'');
     long long sec = rem % per_min;
-    s += std::to_string(sec / per_sec);
-    if (per_sec > 1) {
-        std::string dec = std::to_string(sec % per_sec);
-        s += "." + std::string(static_cast<std::size_t>(prec - 4) - dec.size(), '0') + dec;
-    }
-    return s + "\"";
+    s.append(std::to_string(sec / per_sec));
+    if (per_sec > 1) geom_append_decimals(s, sec % per_sec, prec - 4);
+    s.push_back('"');
+    return s;
 }
 
 // Fixed text of a value in [0, full); a value that rounds to a full turn shows 0.
@@ -63,7 +63,7 @@ std::string surveyor(double deg, int prec, bool input_style) {
     if (total == 0) return std::string(1, from);
     if (total >= 90 * steps) return std::string(1, to);
     std::string gap = input_style ? "" : " ";
-    return std::string(1, from) + gap + dms_text(total, steps, prec) + gap + std::string(1, to);
+    return geom_cat({std::string_view(&from, 1), gap, dms_text(total, steps, prec), gap, std::string_view(&to, 1)});
 }
 
 char up(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
@@ -143,8 +143,8 @@ bool geom_angtos(double v, int mode, int prec, int unitmode, std::size_t max_len
         s = dms_text(total, steps, prec);
         break;
     }
-    case 2: s = turn_fixed(a * 200.0 / std::numbers::pi, 400.0, prec) + "g"; break;
-    case 3: s = turn_fixed(a, kTurn, prec) + "r"; break;
+    case 2: s = geom_cat({turn_fixed(a * 200.0 / std::numbers::pi, 400.0, prec), "g"}); break;
+    case 3: s = geom_cat({turn_fixed(a, kTurn, prec), "r"}); break;
     default: s = surveyor(deg, prec, (unitmode & 1) != 0); break;
     }
     if (s.size() > max_len) return false;

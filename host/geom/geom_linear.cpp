@@ -13,7 +13,7 @@ constexpr double kMaxExact = 9.0e15;  // beyond this, counts of fractions are no
 
 std::string fraction_text(long long num, long long den) {
     long long g = std::gcd(num, den);
-    return std::to_string(num / g) + "/" + std::to_string(den / g);
+    return geom_cat({std::to_string(num / g), "/", std::to_string(den / g)});
 }
 
 // Empty when the value is too large for exact counting.
@@ -24,11 +24,8 @@ std::string engineering(double a, int prec, bool input_style) {
     auto unit = static_cast<long long>(std::llround(scale));
     long long feet = total / (12 * unit), rem = total % (12 * unit);
     std::string inches = std::to_string(rem / unit);
-    if (prec > 0) {
-        std::string dec = std::to_string(rem % unit);
-        inches += "." + std::string(static_cast<std::size_t>(prec) - dec.size(), '0') + dec;
-    }
-    return std::to_string(feet) + (input_style ? "'" : "'-") + inches + "\"";
+    if (prec > 0) geom_append_decimals(inches, rem % unit, prec);
+    return geom_cat({std::to_string(feet), input_style ? "'" : "'-", inches, "\""});
 }
 
 std::string architectural(double a, int prec, bool input_style) {
@@ -36,9 +33,10 @@ std::string architectural(double a, int prec, bool input_style) {
     if (a * static_cast<double>(den) > kMaxExact) return {};
     long long total = std::llround(a * static_cast<double>(den));
     long long feet = total / (12 * den), rem = total % (12 * den);
-    std::string s = std::to_string(feet) + (input_style ? "'" : "'-") + std::to_string(rem / den);
-    if (rem % den) s += (input_style ? "-" : " ") + fraction_text(rem % den, den);
-    return s + "\"";
+    std::string s = geom_cat({std::to_string(feet), input_style ? "'" : "'-", std::to_string(rem / den)});
+    if (rem % den) s.append(geom_cat({input_style ? "-" : " ", fraction_text(rem % den, den)}));
+    s.push_back('"');
+    return s;
 }
 
 std::string fractional(double a, int prec, bool input_style) {
@@ -48,7 +46,7 @@ std::string fractional(double a, int prec, bool input_style) {
     long long whole = total / den, num = total % den;
     if (num == 0) return std::to_string(whole);
     if (whole == 0) return fraction_text(num, den);
-    return std::to_string(whole) + (input_style ? "-" : " ") + fraction_text(num, den);
+    return geom_cat({std::to_string(whole), input_style ? "-" : " ", fraction_text(num, den)});
 }
 
 bool all_zero(const std::string& s) {
@@ -143,7 +141,7 @@ bool geom_rtos(double v, int mode, int prec, int unitmode, std::size_t max_len, 
     case 5: s = fractional(a, prec, input_style); break;
     default: break;
     }
-    if (mode >= 3 && !s.empty() && v < 0 && !all_zero(s)) s.insert(0, "-");
+    if (mode >= 3 && !s.empty() && v < 0 && !all_zero(s)) s = geom_cat({"-", s});
     if (s.empty() || s.size() > max_len) {
         s = geom_scientific(v, prec);
         // The widest scientific text is 23 characters; shorten only for very small limits.

@@ -42,6 +42,19 @@ std::string geom_scientific(double v, int prec) {
     return s;
 }
 
+std::string geom_cat(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (auto p : parts) s.append(p);
+    return s;
+}
+
+void geom_append_decimals(std::string& s, long long value, int width) {
+    std::string digits = std::to_string(value);
+    s.push_back('.');
+    if (digits.size() < static_cast<std::size_t>(width)) s.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    s.append(digits);
+}
+
 void geom_skip_blanks(std::string_view s, std::size_t& pos) {
     while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t')) ++pos;
 }

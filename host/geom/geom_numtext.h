@@ -1,6 +1,7 @@
 // Number texts shared by the unit formats: fixed and scientific forms, and a strict number reader.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ bool geom_read_number(std::string_view s, std::size_t& pos, double& v);
 // Reads a run of digits as an unsigned integer, advancing `pos`; false when there is none or it
 // is too long.
 bool geom_read_digits(std::string_view s, std::size_t& pos, long long& v);
+
+// The pieces joined (appending, which keeps some compilers' overlap warnings away).
+std::string geom_cat(std::initializer_list<std::string_view> parts);
+
+// Appends "." and `value` padded with zeros to `width` digits.
+void geom_append_decimals(std::string& s, long long value, int width);
 
 // Skips blanks and tabs.
 void geom_skip_blanks(std::string_view s, std::size_t& pos);
