@@ -304,11 +304,7 @@ db::Point3 sv_get_point(std::string_view name) {
     return (sv_get(name, v) == RTNORM && is_point(v.type)) ? v.p : db::Point3{0, 0, 0};
 }
 
-int sv_set_int(std::string_view name, int v) {
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        return fail(kErrRange);
-    return sv_set_internal(name, SvValue::of_long(v));
-}
+int sv_set_int(std::string_view name, int v) { return sv_set_internal(name, SvValue::of_long(v)); }
 int sv_set_real(std::string_view name, double v) { return sv_set_internal(name, SvValue::of_real(v)); }
 int sv_set_str(std::string_view name, std::string v) { return sv_set_internal(name, SvValue::of_str(std::move(v))); }
 int sv_set_point(std::string_view name, db::Point3 v) {
