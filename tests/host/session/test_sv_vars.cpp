@@ -151,6 +151,18 @@ TEST_F(SysVars, DefaultsAndTypes) {
     EXPECT_GE(t.r, 0.0);
 }
 
+TEST_F(SysVars, TableNamesAreLowerCaseUniqueAndInOrder) {
+    std::string_view prev;
+    for (const auto& d : sv_table()) {
+        std::string_view n = d.name;
+        EXPECT_LT(prev, n) << n;
+        for (char c : n) EXPECT_FALSE(c >= 'A' && c <= 'Z') << n;
+        EXPECT_EQ(d.store == SvStore::Header, std::string_view(d.dxf).starts_with("$")) << n;
+        EXPECT_EQ(sv_find(n), &d);
+        prev = n;
+    }
+}
+
 // Every variable reads with its own type, and a writable one takes its own value back.
 TEST_F(SysVars, EveryVariableReadsAndTakesItsValueBack) {
     for (const auto& d : sv_table()) {
