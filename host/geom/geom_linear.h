@@ -16,7 +16,8 @@
 namespace planx::geom {
 
 // Formats `v`; false for a mode outside 1..5, a negative precision or a value that is not
-// finite. A text longer than `max_len` falls back to the scientific form.
+// finite. A text longer than `max_len`, or a value too large to split into exact feet, inches
+// and fractions (about 9e15 steps of the last place), falls back to the scientific form.
 bool geom_rtos(double v, int mode, int prec, int unitmode, std::size_t max_len, std::string& out);
 
 // Reads a distance written in `mode`: every mode takes decimal and scientific numbers, fractions

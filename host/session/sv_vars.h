@@ -1,5 +1,7 @@
 // The host's system variables: typed reads and writes with the host's checks, for ads_getvar and
-// ads_setvar and for every host module that follows or changes the host's state.
+// ads_setvar and for every host module that follows or changes the host's state. Every change of
+// a stored variable is noted in the undo journal first; errno is not, being the host's reply to
+// the last call rather than part of the drawing.
 #pragma once
 
 #include "host/session/sv_table.h"
@@ -27,7 +29,9 @@ int sv_set_internal(std::string_view name, const SvValue& v);
 // kept in the viewport as the DXF file has them and handed out in the UCS).
 int sv_get_stored(std::string_view name, SvValue& out);
 
-// Typed shortcuts for host modules; a failed read gives 0, "" or the origin.
+// Typed shortcuts for host modules; a failed read (unknown name, errno 83) or a variable of
+// another type gives 0, "" or the origin. sv_set_int takes any integer variable, sv_set_real a
+// real one, sv_set_point sends the variable's own point type; all skip the read-only refusal.
 int sv_get_int(std::string_view name);
 double sv_get_real(std::string_view name);
 std::string sv_get_str(std::string_view name);

@@ -448,6 +448,24 @@ TEST_F(SysVars, ErrnoAndCmdactiveFollowTheHost) {
     EXPECT_EQ(get("cmdactive").i, 0);
 }
 
+TEST_F(SysVars, TypedShortcutsForHostModules) {
+    EXPECT_EQ(sv_get_int("luprec"), 4);
+    EXPECT_EQ(sv_get_int("textsize"), 0);  // not an integer variable
+    EXPECT_EQ(sv_get_real("textsize"), 0.2);
+    EXPECT_EQ(sv_get_str("clayer"), "0");
+    EXPECT_EQ(sv_get_point("limmax"), (Point3{12, 9, 0}));
+    EXPECT_EQ(sv_get_int("nosuch"), 0);
+    EXPECT_EQ(get_errno(), 83);
+    EXPECT_EQ(sv_set_int("luprec", 2), RTNORM);
+    EXPECT_EQ(sv_set_int("luprec", 40000), RTERROR);  // beyond a short
+    EXPECT_EQ(sv_set_real("viewsize", 12.0), RTNORM);
+    EXPECT_EQ(sv_set_point("snapbase", {1, 2, 3}), RTNORM);
+    EXPECT_EQ(get("snapbase"), SvValue::of_point({1, 2, 0}));
+    EXPECT_EQ(sv_set_point("nosuch", {1, 2, 3}), RTERROR);
+    EXPECT_EQ(sv_set_str("textstyle", "missing"), RTERROR);  // checks stay
+    EXPECT_EQ(get_errno(), 28);
+}
+
 TEST_F(SysVars, WorlducsFollowsTheUcs) {
     EXPECT_EQ(get("worlducs").i, 1);
     sv_set_point("ucsxdir", {0, 1, 0});
