@@ -167,13 +167,10 @@ WEAK resbuf* ads_buildlist(int rtype, ...) {
     for (int t = rtype; t != 0; t = va_arg(ap, int)) {
         auto* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
         rb->restype = static_cast<short>(t == RTDXF0 ? 0 : t);
-        switch (t) {
-        case RTSHORT: rb->resval.rint = static_cast<short>(va_arg(ap, int)); break;
-        case RTLONG: rb->resval.rlong = va_arg(ap, int32_t); break;
-        case RTREAL: rb->resval.rreal = va_arg(ap, double); break;
-        case RTSTR: case RTDXF0: rb->resval.rstring = strdup(va_arg(ap, const char*)); break;
-        default: break;
-        }
+        if (t == RTDXF0 || is_string_type(t)) rb->resval.rstring = strdup(va_arg(ap, const char*));
+        else if (t == RTSHORT || (t >= 60 && t <= 79)) rb->resval.rint = static_cast<short>(va_arg(ap, int));
+        else if (t == RTLONG || (t >= 90 && t <= 99)) rb->resval.rlong = va_arg(ap, int32_t);
+        else if (t == RTREAL || (t >= 40 && t <= 59)) rb->resval.rreal = va_arg(ap, double);
         *tail = rb;
         tail = &rb->rbnext;
     }
