@@ -249,16 +249,17 @@ std::string rb_to_text(const resbuf* rb, int tab) {
     } else {
         switch (dxf_restype(code)) {
         case RTREAL: value = fmt_real(v.rreal); break;
-        case RTPOINT: value = "(" + fmt_real(v.rpoint[X]) + ", " + fmt_real(v.rpoint[Y]) + ")"; break;
+        case RTPOINT: value = std::string("(") + fmt_real(v.rpoint[X]) + ", " + fmt_real(v.rpoint[Y]) + ")"; break;
         case RT3DPOINT:
-            value = "(" + fmt_real(v.rpoint[X]) + ", " + fmt_real(v.rpoint[Y]) + ", " + fmt_real(v.rpoint[Z]) + ")";
+            value = std::string("(") + fmt_real(v.rpoint[X]) + ", " + fmt_real(v.rpoint[Y]) + ", " +
+                    fmt_real(v.rpoint[Z]) + ")";
             break;
         case RTSHORT: value = std::to_string(v.rint); break;
         case RTLONG: value = std::to_string(v.rlong); break;
         case RTSTR: value = std::string("\"") + (v.rstring ? v.rstring : "") + "\""; break;
-        case RTENAME: case -1: value = "<Entity name: " + fmt_hex(v.rlname[0]) + ">"; break;
-        case RTPICKS: value = "<Selection set: " + fmt_hex(v.rlname[0]) + ">"; break;
-        case -2: value = "<Entity name reference: " + fmt_hex(v.rlname[0]) + ">"; break;
+        case RTENAME: case -1: value = std::string("<Entity name: ") + fmt_hex(v.rlname[0]) + ">"; break;
+        case RTPICKS: value = std::string("<Selection set: ") + fmt_hex(v.rlname[0]) + ">"; break;
+        case -2: value = std::string("<Entity name reference: ") + fmt_hex(v.rlname[0]) + ">"; break;
         case -3: value = "Xdata APPID"; break;
         case -4: value = "Conditional operator"; break;
         case -5: value = "Persistent reactor chain"; break;
@@ -269,6 +270,10 @@ std::string rb_to_text(const resbuf* rb, int tab) {
         default: value = "Unknown type"; break;
         }
     }
-    if (tab) return std::to_string(code) + "\t" + value;
-    return "(" + std::to_string(code) + " . " + value + ")";
+    std::string out = tab ? "" : "(";
+    out += std::to_string(code);
+    out += tab ? "\t" : " . ";
+    out += value;
+    if (!tab) out += ")";
+    return out;
 }

@@ -90,9 +90,9 @@ TEST(Dfl, BarePair) {
         {"[6]", "6", ""},
         {"6", "6", ""},
         {"", "", ""},
-        {"[" + std::string(200, 'a') + "][2]", std::string(200, 'a'), ""},
-        {"[" + std::string(300, 'a') + "]", std::string(255, 'a'), ""},
-        {"[" + std::string(140, 'a') + "][" + std::string(20, 'b') + "]", std::string(140, 'a'), std::string(7, 'b')},
+        {std::string("[") + std::string(200, 'a') + "][2]", std::string(200, 'a'), ""},
+        {std::string("[") + std::string(300, 'a') + "]", std::string(255, 'a'), ""},
+        {std::string("[") + std::string(140, 'a') + "][" + std::string(20, 'b') + "]", std::string(140, 'a'), std::string(7, 'b')},
     };
     for (const auto& c : cases) {
         std::string first = "x", second = "x";

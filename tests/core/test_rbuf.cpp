@@ -20,7 +20,10 @@ resbuf* rb_of(int type) {
 
 std::string types(const resbuf* chain) {
     std::string s;
-    for (; chain; chain = chain->rbnext) s += (s.empty() ? "" : ",") + std::to_string(chain->restype);
+    for (; chain; chain = chain->rbnext) {
+        if (!s.empty()) s += ",";
+        s += std::to_string(chain->restype);
+    }
     return s;
 }
 
