@@ -16,7 +16,7 @@ struct EvalCase {
     bool ok;
 };
 
-std::ostream& operator<<(std::ostream& os, const EvalCase& c) { return os << c.text; }
+std::ostream& operator<<(std::ostream& os, const EvalCase& c) { return os << shown(c.text); }
 
 class LispEval : public ::testing::TestWithParam<EvalCase> {};
 

@@ -13,6 +13,8 @@ struct RealCase {
     const char* printed;
 };
 
+std::ostream& operator<<(std::ostream& os, const RealCase& c) { return os << c.printed; }
+
 class LispPrintReal : public ::testing::TestWithParam<RealCase> {};
 
 TEST_P(LispPrintReal, SixSignificantDigitsAndAPoint) { EXPECT_EQ(print(Value::real(GetParam().value)), GetParam().printed); }

@@ -14,7 +14,7 @@ struct RoundTrip {
     const char* printed;
 };
 
-std::ostream& operator<<(std::ostream& os, const RoundTrip& c) { return os << c.text; }
+std::ostream& operator<<(std::ostream& os, const RoundTrip& c) { return os << shown(c.text); }
 
 class LispReadPrint : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -73,6 +73,8 @@ struct PointCase {
     bool point;
 };
 
+std::ostream& operator<<(std::ostream& os, const PointCase& c) { return os << c.text; }
+
 class LispPoints : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(LispPoints, TwoOrThreeNumbers) { EXPECT_EQ(rd(GetParam().text).is_point(), GetParam().point) << GetParam().text; }
@@ -90,7 +92,7 @@ struct ErrorCase {
     const char* message;
 };
 
-std::ostream& operator<<(std::ostream& os, const ErrorCase& c) { return os << c.text; }
+std::ostream& operator<<(std::ostream& os, const ErrorCase& c) { return os << shown(c.text); }
 
 class LispReadErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -68,7 +68,7 @@ struct ChainCase {
     std::vector<int> types;
 };
 
-std::ostream& operator<<(std::ostream& os, const ChainCase& c) { return os << c.text; }
+std::ostream& operator<<(std::ostream& os, const ChainCase& c) { return os << shown(c.text); }
 
 class LispToChain : public ::testing::TestWithParam<ChainCase> {};
 
@@ -125,6 +125,8 @@ struct BackCase {
     const char* text;
     const char* back;  // printed after the round trip through a chain
 };
+
+std::ostream& operator<<(std::ostream& os, const BackCase& c) { return os << c.text; }
 
 class LispChainRoundTrip : public ::testing::TestWithParam<BackCase> {};
 

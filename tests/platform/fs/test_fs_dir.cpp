@@ -3,6 +3,8 @@
 #include "platform/fs/fs_dir.h"
 #include "platform/fs/fs_file.h"
 
+#include <ostream>
+
 namespace fs = planx::fs;
 
 namespace {
@@ -12,6 +14,8 @@ struct MatchCase {
     const char* name;
     bool match;
 };
+
+std::ostream& operator<<(std::ostream& os, const MatchCase& c) { return os << "\"" << c.pattern << "\" " << c.name; }
 
 class FsWildcard : public ::testing::TestWithParam<MatchCase> {};
 
@@ -42,6 +46,8 @@ struct ListCase {
     const char* search;
     std::vector<std::string> expect;
 };
+
+std::ostream& operator<<(std::ostream& os, const ListCase& c) { return os << "[" << c.search << "]"; }
 
 class FsList : public FsTree, public ::testing::WithParamInterface<ListCase> {};
 

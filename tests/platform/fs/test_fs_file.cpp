@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <ostream>
+
 namespace fs = planx::fs;
 
 namespace {
@@ -18,6 +20,8 @@ struct AttrCase {
     const char* dos;
     std::uint32_t expect;  // 0: no attributes (missing)
 };
+
+std::ostream& operator<<(std::ostream& os, const AttrCase& c) { return os << "[" << c.dos << "]"; }
 
 class FsAttributes : public FsTree, public ::testing::WithParamInterface<AttrCase> {};
 
@@ -88,6 +92,8 @@ struct OpenFailCase {
     const char* dos;
     const char* mode;
 };
+
+std::ostream& operator<<(std::ostream& os, const OpenFailCase& c) { return os << c.dos << " mode \"" << c.mode << "\""; }
 
 class FsOpenFails : public FsTree, public ::testing::WithParamInterface<OpenFailCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <ostream>
+
 namespace fs = planx::fs;
 
 namespace {
@@ -12,6 +14,8 @@ struct ResolveCase {
     const char* dos;
     const char* expect;  // relative to the tree root; null when the path must not resolve
 };
+
+std::ostream& operator<<(std::ostream& os, const ResolveCase& c) { return os << "[" << c.dos << "]"; }
 
 class FsResolve : public FsTree, public ::testing::WithParamInterface<ResolveCase> {};
 
@@ -51,6 +55,8 @@ struct CreateCase {
     const char* dos;
     const char* expect;  // relative to the tree root; null when it cannot be created there
 };
+
+std::ostream& operator<<(std::ostream& os, const CreateCase& c) { return os << "[" << c.dos << "]"; }
 
 class FsCreate : public FsTree, public ::testing::WithParamInterface<CreateCase> {};
 
