@@ -28,9 +28,7 @@ void print_to(std::string& out, const Value& v, PrintStyle style) {
     case Type::Real: out += print_real(v.as_real()); return;
     case Type::Str: out += style == PrintStyle::Quoted ? quote_string(v.text()) : v.text(); return;
     case Type::Sym: out += v.text(); return;
-    case Type::Ename:
-        out += "<Entity name: " + hex(ename_base + static_cast<std::uint64_t>(v.name()[0])) + ">";
-        return;
+    case Type::Ename: out += "<Entity name: " + hex(ename_base + static_cast<std::uint64_t>(v.name()[0])) + ">"; return;
     case Type::Pickset: out += "<Selection set: " + hex(static_cast<std::uint64_t>(v.name()[0])) + ">"; return;
     case Type::List: {
         out += '(';

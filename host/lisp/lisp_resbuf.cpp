@@ -288,7 +288,8 @@ std::optional<Value> entity_list_value(const resbuf* rb, std::string* error) {
         case db::GroupKind::Point: {
             const double* p = rb->resval.rpoint;
             (in_xdata ? app : groups)
-                .push_back(Value::list({Value::integer(code), Value::real(p[0]), Value::real(p[1]), Value::real(p[2])}));
+                .push_back(
+                    Value::list({Value::integer(code), Value::real(p[0]), Value::real(p[1]), Value::real(p[2])}));
             continue;
         }
         case db::GroupKind::None: return fail("unexpected group code " + std::to_string(code));

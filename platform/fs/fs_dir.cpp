@@ -34,9 +34,17 @@ bool match_from(std::string_view p, std::string_view n) {
     return pi == p.size();
 }
 
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The platform's file system keeps names in the order of their upper-case forms ("_" after "Z").
 bool less_name(const DirEntry& a, const DirEntry& b) {
-    std::string la = to_lower(a.name), lb = to_lower(b.name);
-    if (la != lb) return la < lb;
+    std::string ua = upper(a.name), ub = upper(b.name);
+    if (ua != ub) return ua < ub;
     return a.name < b.name;
 }
 
@@ -54,7 +62,7 @@ std::optional<std::vector<DirEntry>> list_directory(std::string_view dos_dir, st
     try {
         auto dir = resolve(dos_dir);
         if (!dir) return std::nullopt;
-        struct stat st{};
+        struct stat st {};
         if (::stat(dir->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             detail::set_error(dos_dir, "not a directory");
             return std::nullopt;
@@ -77,7 +85,7 @@ std::optional<std::vector<DirEntry>> list_directory(std::string_view dos_dir, st
             std::string full = it->path().string();
             DirEntry e{name, attributes_of(full, name), 0};
             if (!(e.attributes & ATTR_DIRECTORY)) {
-                struct stat fst{};
+                struct stat fst {};
                 if (::stat(full.c_str(), &fst) == 0) e.size = static_cast<std::uint64_t>(fst.st_size);
             }
             out.push_back(std::move(e));

@@ -23,7 +23,7 @@ struct DirEntry {
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // The entries matching `pattern` in the directory, "." and ".." included when the pattern matches
-// them, in ascending order without regard to case (ties in byte order). Nullopt when the directory
+// them, in ascending order of their upper-case forms (ties in byte order). Nullopt when the directory
 // cannot be searched; an empty list when nothing matches.
 std::optional<std::vector<DirEntry>> list_directory(std::string_view dos_dir, std::string_view pattern);
 

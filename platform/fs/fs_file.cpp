@@ -31,7 +31,7 @@ bool creates(const char* mode) { return mode[0] == 'w' || mode[0] == 'a'; }
 
 std::optional<std::string> path_for_mode(std::string_view dos, bool create) {
     auto p = create ? map_for_create(dos) : resolve(dos);
-    struct stat st{};
+    struct stat st {};
     if (p && ::stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         detail::set_error(dos, "is a directory");
         return std::nullopt;
@@ -89,28 +89,28 @@ std::ofstream open_out(std::string_view dos, bool binary, bool append) noexcept 
 }
 
 bool exists(std::string_view dos) noexcept {
-    struct stat st{};
+    struct stat st {};
     return stat_path(dos, st);
 }
 
 bool is_directory(std::string_view dos) noexcept {
-    struct stat st{};
+    struct stat st {};
     return stat_path(dos, st) && S_ISDIR(st.st_mode);
 }
 
 bool is_file(std::string_view dos) noexcept {
-    struct stat st{};
+    struct stat st {};
     return stat_path(dos, st) && S_ISREG(st.st_mode);
 }
 
 std::optional<std::uint64_t> file_size(std::string_view dos) noexcept {
-    struct stat st{};
+    struct stat st {};
     if (!stat_path(dos, st) || S_ISDIR(st.st_mode)) return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::uint32_t attributes_of(const std::string& linux_path, std::string_view name) noexcept {
-    struct stat st{};
+    struct stat st {};
     if (::stat(linux_path.c_str(), &st) != 0) return 0;
     std::uint32_t a = 0;
     if (S_ISDIR(st.st_mode))
@@ -153,7 +153,7 @@ bool remove_file(std::string_view dos) noexcept {
     try {
         auto p = resolve(dos);
         if (!p) return false;
-        struct stat st{};
+        struct stat st {};
         if (::stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             detail::set_error(dos, "is a directory");
             return false;
@@ -190,7 +190,8 @@ bool rename(std::string_view from, std::string_view to) noexcept {
         if (!src) return false;
         auto dst = map_for_create(to);
         if (!dst) return false;
-        struct stat a{}, b{};
+        struct stat a {
+        }, b{};
         if (::stat(dst->c_str(), &b) == 0) {
             ::stat(src->c_str(), &a);
             bool same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;

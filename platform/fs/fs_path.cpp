@@ -44,7 +44,7 @@ std::string parent_of(const std::string& cur) {
 enum class Kind { Missing, Directory, Other };
 
 Kind kind_of(const std::string& linux_path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(linux_path.empty() ? "." : linux_path.c_str(), &st) != 0) return Kind::Missing;
     return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
 }
@@ -66,6 +66,7 @@ std::optional<std::string> find_entry(const std::string& dir, std::string_view n
 // Walks the directories of `parts` (all of them, or all but the last); the path on success.
 std::optional<std::string> walk(std::string_view dos, const PathParts& p, std::size_t count) {
     std::string cur = p.base;
+    std::vector<std::string> trail;  // the directories walked down from, for ".."
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& c = p.parts[i];
         if (kind_of(cur) != Kind::Directory) {
@@ -73,7 +74,13 @@ std::optional<std::string> walk(std::string_view dos, const PathParts& p, std::s
             return std::nullopt;
         }
         if (c == "..") {
-            cur = parent_of(cur);
+            // A root is its own parent, as on the program's platform; a relative path may climb.
+            if (!trail.empty()) {
+                cur = std::move(trail.back());
+                trail.pop_back();
+            } else if (p.base.empty()) {
+                cur = parent_of(cur);
+            }
             continue;
         }
         auto entry = find_entry(cur, c);
@@ -81,6 +88,7 @@ std::optional<std::string> walk(std::string_view dos, const PathParts& p, std::s
             detail::set_error(dos, i + 1 == p.parts.size() ? "file not found" : "path not found");
             return std::nullopt;
         }
+        trail.push_back(cur);
         cur = join(cur, *entry);
     }
     return cur.empty() ? std::string(".") : cur;

@@ -17,7 +17,9 @@ std::ostream& operator<<(std::ostream& os, const RealCase& c) { return os << c.p
 
 class LispPrintReal : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(LispPrintReal, SixSignificantDigitsAndAPoint) { EXPECT_EQ(print(Value::real(GetParam().value)), GetParam().printed); }
+TEST_P(LispPrintReal, SixSignificantDigitsAndAPoint) {
+    EXPECT_EQ(print(Value::real(GetParam().value)), GetParam().printed);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, LispPrintReal,
                          ::testing::Values(RealCase{1.0, "1.0"}, RealCase{0.1 + 0.2, "0.3"},

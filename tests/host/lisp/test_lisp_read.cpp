@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"(1 . nil)", "(1)"}, RoundTrip{"(0 . \"LINE\")", "(0 . \"LINE\")"},
                       RoundTrip{"(10 1.0 2.0 0.0)", "(10 1.0 2.0 0.0)"}, RoundTrip{"(a .b)", "(A .B)"},
                       RoundTrip{"(1 .5)", "(1 0.5)"}, RoundTrip{"'a", "(QUOTE A)"},
-                      RoundTrip{"' (1 2)", "(QUOTE (1 2))"}, RoundTrip{"(list 'a '\"s\")", "(LIST (QUOTE A) (QUOTE \"s\"))"},
+                      RoundTrip{"' (1 2)", "(QUOTE (1 2))"},
+                      RoundTrip{"(list 'a '\"s\")", "(LIST (QUOTE A) (QUOTE \"s\"))"},
                       RoundTrip{"((1 2)(3 4))", "((1 2) (3 4))"}, RoundTrip{"(1;comment\n2)", "(1 2)"},
                       RoundTrip{";| block\ncomment |; (x)", "(X)"}, RoundTrip{"(nil t)", "(nil T)"},
                       RoundTrip{"(handent \"2A\")", "(HANDENT \"2A\")"}));
@@ -77,7 +78,9 @@ std::ostream& operator<<(std::ostream& os, const PointCase& c) { return os << c.
 
 class LispPoints : public ::testing::TestWithParam<PointCase> {};
 
-TEST_P(LispPoints, TwoOrThreeNumbers) { EXPECT_EQ(rd(GetParam().text).is_point(), GetParam().point) << GetParam().text; }
+TEST_P(LispPoints, TwoOrThreeNumbers) {
+    EXPECT_EQ(rd(GetParam().text).is_point(), GetParam().point) << GetParam().text;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, LispPoints,
                          ::testing::Values(PointCase{"(1 2)", true}, PointCase{"(1.5 2 3)", true},
@@ -106,24 +109,21 @@ TEST_P(LispReadErrors, NamePlaceAndKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LispReadErrors,
-    ::testing::Values(ErrorCase{"(1 2", 1, 1, "missing right parenthesis"},
-                      ErrorCase{"(a\n (b c)\n  (d", 3, 3, "missing right parenthesis"},
-                      ErrorCase{"(a (b)", 1, 1, "missing right parenthesis"},
-                      ErrorCase{")", 1, 1, "extra right parenthesis"},
-                      ErrorCase{"(1 2))", 1, 6, "more than one expression"},
-                      ErrorCase{"1 2", 1, 3, "more than one expression"},
-                      ErrorCase{"\"abc", 1, 1, "string without its closing quote"},
-                      ErrorCase{"(a\n  \"x)", 2, 3, "string without its closing quote"},
-                      ErrorCase{"\"ends in \\", 1, 1, "string without its closing quote"},
-                      ErrorCase{"1.2.3", 1, 1, "bad number: 1.2.3"},
-                      ErrorCase{"(1 12abc)", 1, 4, "bad number: 12abc"},
-                      ErrorCase{"1e", 1, 1, "bad number: 1e"}, ErrorCase{"-.5x", 1, 1, "bad number: -.5x"},
-                      ErrorCase{"1e999", 1, 1, "number out of range: 1e999"},
-                      ErrorCase{"'", 1, 1, "quote without a value"}, ErrorCase{"(')", 1, 2, "quote without a value"},
-                      ErrorCase{"(. 1)", 1, 2, "misplaced dot"}, ErrorCase{"(1 .)", 1, 4, "misplaced dot"},
-                      ErrorCase{"(1 . 2 3)", 1, 4, "misplaced dot"}, ErrorCase{".", 1, 1, "misplaced dot"},
-                      ErrorCase{"(1 .", 1, 1, "missing right parenthesis"}, ErrorCase{"", 1, 1, "no expression"},
-                      ErrorCase{"  ; only a comment", 1, 19, "no expression"}));
+    ::testing::Values(
+        ErrorCase{"(1 2", 1, 1, "missing right parenthesis"},
+        ErrorCase{"(a\n (b c)\n  (d", 3, 3, "missing right parenthesis"},
+        ErrorCase{"(a (b)", 1, 1, "missing right parenthesis"}, ErrorCase{")", 1, 1, "extra right parenthesis"},
+        ErrorCase{"(1 2))", 1, 6, "more than one expression"}, ErrorCase{"1 2", 1, 3, "more than one expression"},
+        ErrorCase{"\"abc", 1, 1, "string without its closing quote"},
+        ErrorCase{"(a\n  \"x)", 2, 3, "string without its closing quote"},
+        ErrorCase{"\"ends in \\", 1, 1, "string without its closing quote"},
+        ErrorCase{"1.2.3", 1, 1, "bad number: 1.2.3"}, ErrorCase{"(1 12abc)", 1, 4, "bad number: 12abc"},
+        ErrorCase{"1e", 1, 1, "bad number: 1e"}, ErrorCase{"-.5x", 1, 1, "bad number: -.5x"},
+        ErrorCase{"1e999", 1, 1, "number out of range: 1e999"}, ErrorCase{"'", 1, 1, "quote without a value"},
+        ErrorCase{"(')", 1, 2, "quote without a value"}, ErrorCase{"(. 1)", 1, 2, "misplaced dot"},
+        ErrorCase{"(1 .)", 1, 4, "misplaced dot"}, ErrorCase{"(1 . 2 3)", 1, 4, "misplaced dot"},
+        ErrorCase{".", 1, 1, "misplaced dot"}, ErrorCase{"(1 .", 1, 1, "missing right parenthesis"},
+        ErrorCase{"", 1, 1, "no expression"}, ErrorCase{"  ; only a comment", 1, 19, "no expression"}));
 
 TEST(LispRead, NestingIsBoundedNotACrash) {
     std::string ok(max_depth, '(');

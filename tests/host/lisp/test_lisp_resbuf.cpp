@@ -78,18 +78,18 @@ TEST_P(LispToChain, BufferTypes) {
     EXPECT_EQ(types(r.chain.get()), GetParam().types);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LispToChain,
-    ::testing::Values(ChainCase{"1", {RTSHORT}}, ChainCase{"-32768", {RTSHORT}}, ChainCase{"32768", {RTLONG}},
-                      ChainCase{"-40000", {RTLONG}}, ChainCase{"1.5", {RTREAL}}, ChainCase{"\"s\"", {RTSTR}},
-                      ChainCase{"nil", {RTNIL}}, ChainCase{"()", {RTNIL}}, ChainCase{"T", {RTT}},
-                      ChainCase{"(1 2)", {RTPOINT}}, ChainCase{"(1 2.5 3)", {RT3DPOINT}},
-                      ChainCase{"(1 2 3 4)", {RTLB, RTSHORT, RTSHORT, RTSHORT, RTSHORT, RTLE}},
-                      ChainCase{"(1 . 2)", {RTLB, RTSHORT, RTDOTE, RTSHORT, RTLE}},
-                      ChainCase{"(1 2 . \"x\")", {RTLB, RTSHORT, RTSHORT, RTDOTE, RTSTR, RTLE}},
-                      ChainCase{"((1 2) \"a\")", {RTLB, RTPOINT, RTSTR, RTLE}},
-                      ChainCase{"(1 \"a\")", {RTLB, RTSHORT, RTSTR, RTLE}},
-                      ChainCase{"(nil (T))", {RTLB, RTNIL, RTLB, RTT, RTLE, RTLE}}));
+INSTANTIATE_TEST_SUITE_P(Cases, LispToChain,
+                         ::testing::Values(ChainCase{"1", {RTSHORT}}, ChainCase{"-32768", {RTSHORT}},
+                                           ChainCase{"32768", {RTLONG}}, ChainCase{"-40000", {RTLONG}},
+                                           ChainCase{"1.5", {RTREAL}}, ChainCase{"\"s\"", {RTSTR}},
+                                           ChainCase{"nil", {RTNIL}}, ChainCase{"()", {RTNIL}}, ChainCase{"T", {RTT}},
+                                           ChainCase{"(1 2)", {RTPOINT}}, ChainCase{"(1 2.5 3)", {RT3DPOINT}},
+                                           ChainCase{"(1 2 3 4)", {RTLB, RTSHORT, RTSHORT, RTSHORT, RTSHORT, RTLE}},
+                                           ChainCase{"(1 . 2)", {RTLB, RTSHORT, RTDOTE, RTSHORT, RTLE}},
+                                           ChainCase{"(1 2 . \"x\")", {RTLB, RTSHORT, RTSHORT, RTDOTE, RTSTR, RTLE}},
+                                           ChainCase{"((1 2) \"a\")", {RTLB, RTPOINT, RTSTR, RTLE}},
+                                           ChainCase{"(1 \"a\")", {RTLB, RTSHORT, RTSTR, RTLE}},
+                                           ChainCase{"(nil (T))", {RTLB, RTNIL, RTLB, RTT, RTLE, RTLE}}));
 
 TEST(LispToChain, ValuesInTheBuffers) {
     ChainResult r = to_chain(rd("(\"Walls\" 70000 (1 2 3) (2.5 4))"));
@@ -139,15 +139,15 @@ TEST_P(LispChainRoundTrip, ValuesComeBack) {
     EXPECT_EQ(print(v.values[0]), GetParam().back);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LispChainRoundTrip,
-    ::testing::Values(BackCase{"1", "1"}, BackCase{"70000", "70000"}, BackCase{"1.5", "1.5"},
-                      BackCase{"\"a\\nb\"", "\"a\\nb\""}, BackCase{"nil", "nil"}, BackCase{"T", "T"},
-                      BackCase{"(1 2)", "(1.0 2.0)"}, BackCase{"(1 2 3)", "(1.0 2.0 3.0)"},
-                      BackCase{"(1 2 3 4)", "(1 2 3 4)"}, BackCase{"(1 . 2)", "(1 . 2)"},
-                      BackCase{"(1 2 . 3)", "(1 2 . 3)"}, BackCase{"((0 . \"LINE\") (10 1.0 2.0 0.0))",
-                                                                  "((0 . \"LINE\") (10 1.0 2.0 0.0))"},
-                      BackCase{"(((1)))", "(((1)))"}, BackCase{"(nil nil)", "(nil nil)"}));
+INSTANTIATE_TEST_SUITE_P(Cases, LispChainRoundTrip,
+                         ::testing::Values(BackCase{"1", "1"}, BackCase{"70000", "70000"}, BackCase{"1.5", "1.5"},
+                                           BackCase{"\"a\\nb\"", "\"a\\nb\""}, BackCase{"nil", "nil"},
+                                           BackCase{"T", "T"}, BackCase{"(1 2)", "(1.0 2.0)"},
+                                           BackCase{"(1 2 3)", "(1.0 2.0 3.0)"}, BackCase{"(1 2 3 4)", "(1 2 3 4)"},
+                                           BackCase{"(1 . 2)", "(1 . 2)"}, BackCase{"(1 2 . 3)", "(1 2 . 3)"},
+                                           BackCase{"((0 . \"LINE\") (10 1.0 2.0 0.0))",
+                                                    "((0 . \"LINE\") (10 1.0 2.0 0.0))"},
+                                           BackCase{"(((1)))", "(((1)))"}, BackCase{"(nil nil)", "(nil nil)"}));
 
 TEST(LispFromChain, NamesAnglesAndVoid) {
     ChainMaker m;
@@ -183,15 +183,15 @@ TEST_P(LispFromChainErrors, OneClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LispFromChainErrors,
-    ::testing::Values(BadChain{"end without begin", {RTSHORT, RTLE}, "RTLE without RTLB"},
-                      BadChain{"begin without end", {RTLB, RTLB, RTSHORT, RTLE}, "RTLB without RTLE"},
-                      BadChain{"dot first", {RTLB, RTDOTE, RTSHORT, RTLE}, "misplaced RTDOTE"},
-                      BadChain{"dot at top level", {RTSHORT, RTDOTE, RTSHORT}, "misplaced RTDOTE"},
-                      BadChain{"two dots", {RTLB, RTSHORT, RTDOTE, RTDOTE, RTSHORT, RTLE}, "misplaced RTDOTE"},
-                      BadChain{"dot without tail", {RTLB, RTSHORT, RTDOTE, RTLE}, "RTDOTE without a tail"},
-                      BadChain{"two tails", {RTLB, RTSHORT, RTDOTE, RTSHORT, RTSHORT, RTLE},
-                               "more than one value after RTDOTE"},
-                      BadChain{"group code", {RTLB, 8, RTLE}, "unexpected result buffer type 8"}));
+    ::testing::Values(
+        BadChain{"end without begin", {RTSHORT, RTLE}, "RTLE without RTLB"},
+        BadChain{"begin without end", {RTLB, RTLB, RTSHORT, RTLE}, "RTLB without RTLE"},
+        BadChain{"dot first", {RTLB, RTDOTE, RTSHORT, RTLE}, "misplaced RTDOTE"},
+        BadChain{"dot at top level", {RTSHORT, RTDOTE, RTSHORT}, "misplaced RTDOTE"},
+        BadChain{"two dots", {RTLB, RTSHORT, RTDOTE, RTDOTE, RTSHORT, RTLE}, "misplaced RTDOTE"},
+        BadChain{"dot without tail", {RTLB, RTSHORT, RTDOTE, RTLE}, "RTDOTE without a tail"},
+        BadChain{"two tails", {RTLB, RTSHORT, RTDOTE, RTSHORT, RTSHORT, RTLE}, "more than one value after RTDOTE"},
+        BadChain{"group code", {RTLB, 8, RTLE}, "unexpected result buffer type 8"}));
 
 TEST(LispFromChain, NestingIsBounded) {
     ChainMaker m;

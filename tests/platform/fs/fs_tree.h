@@ -22,7 +22,7 @@ protected:
             std::filesystem::create_directory(root + "/" + d);
         for (const char* f : {"Acad/Support/Walls.DFL", "Acad/Support/doors.dfl", "Acad/Support/ReadMe.TXT",
                               "Acad/Support/.hidden.dfl", "Acad/Support/RO.DFL", "Acad/Support/NOEXT",
-                              "Mixed/Data.txt", "Mixed/DATA.TXT", "Mixed/data.TXT"})
+                              "Acad/Support/_u.dfl", "Mixed/Data.txt", "Mixed/DATA.TXT", "Mixed/data.TXT"})
             write(f, "12345");
         std::filesystem::permissions(root + "/Acad/Support/RO.DFL", std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
@@ -36,9 +36,7 @@ protected:
         std::filesystem::remove_all(root, ec);
     }
 
-    void write(const std::string& rel, const std::string& text) {
-        std::ofstream(root + "/" + rel) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(root + "/" + rel) << text; }
 
     bool on_disk(const std::string& rel) const { return std::filesystem::exists(root + "/" + rel); }
 };

@@ -24,17 +24,15 @@ TEST_P(FsWildcard, Matches) {
         << GetParam().pattern << " " << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FsWildcard,
-                         ::testing::Values(MatchCase{"*.*", "NOEXT", true}, MatchCase{"*.*", ".", true},
-                                           MatchCase{"*", "a.b.c", true}, MatchCase{"*.DFL", "walls.dfl", true},
-                                           MatchCase{"*.DFL", "walls.dfl.bak", false},
-                                           MatchCase{"*.DFL", "walls.dflx", false},
-                                           MatchCase{"W?LLS.*", "Walls.DFL", true},
-                                           MatchCase{"W?LLS.*", "Wlls.DFL", false},
-                                           MatchCase{"*.", "NOEXT", true}, MatchCase{"*.", "a.b", false},
-                                           MatchCase{"NOEXT.", "noext", true}, MatchCase{"a*b*c", "aXbYbZc", true},
-                                           MatchCase{"a*b*c", "aXbYbZ", false}, MatchCase{"", "", true},
-                                           MatchCase{"", "a", false}, MatchCase{"**", "", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FsWildcard,
+    ::testing::Values(MatchCase{"*.*", "NOEXT", true}, MatchCase{"*.*", ".", true}, MatchCase{"*", "a.b.c", true},
+                      MatchCase{"*.DFL", "walls.dfl", true}, MatchCase{"*.DFL", "walls.dfl.bak", false},
+                      MatchCase{"*.DFL", "walls.dflx", false}, MatchCase{"W?LLS.*", "Walls.DFL", true},
+                      MatchCase{"W?LLS.*", "Wlls.DFL", false}, MatchCase{"*.", "NOEXT", true},
+                      MatchCase{"*.", "a.b", false}, MatchCase{"NOEXT.", "noext", true},
+                      MatchCase{"a*b*c", "aXbYbZc", true}, MatchCase{"a*b*c", "aXbYbZ", false}, MatchCase{"", "", true},
+                      MatchCase{"", "a", false}, MatchCase{"**", "", true}));
 
 std::vector<std::string> names(const std::vector<fs::DirEntry>& v) {
     std::vector<std::string> out;
@@ -57,18 +55,19 @@ TEST_P(FsList, MatchingEntriesInOrder) {
     EXPECT_EQ(names(*got), GetParam().expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FsList,
-    ::testing::Values(
-        ListCase{"C:\\ACAD\\SUPPORT\\*.DFL", {".hidden.dfl", "doors.dfl", "RO.DFL", "Walls.DFL"}},
-        ListCase{"c:/acad/support/*.*",
-                 {".", "..", ".hidden.dfl", "doors.dfl", "Nested", "NOEXT", "ReadMe.TXT", "RO.DFL", "Walls.DFL"}},
-        ListCase{"C:\\ACAD\\SUPPORT\\", {".", "..", ".hidden.dfl", "doors.dfl", "Nested", "NOEXT", "ReadMe.TXT",
-                                          "RO.DFL", "Walls.DFL"}},
-        ListCase{"D:SUPPORT\\*.", {".", "..", "Nested", "NOEXT"}},
-        ListCase{"C:\\MIXED\\DATA.TXT", {"DATA.TXT", "Data.txt", "data.TXT"}},
-        ListCase{"C:\\ACAD\\SUPPORT\\*.XYZ", {}},
-        ListCase{"C:\\*", {"Acad", "Mixed"}}));  // a root has no "." and ".."
+INSTANTIATE_TEST_SUITE_P(Cases, FsList,
+                         ::testing::Values(ListCase{"C:\\ACAD\\SUPPORT\\*.DFL",
+                                                    {".hidden.dfl", "doors.dfl", "RO.DFL", "Walls.DFL", "_u.dfl"}},
+                                           ListCase{"c:/acad/support/*.*",
+                                                    {".", "..", ".hidden.dfl", "doors.dfl", "Nested", "NOEXT",
+                                                     "ReadMe.TXT", "RO.DFL", "Walls.DFL", "_u.dfl"}},
+                                           ListCase{"C:\\ACAD\\SUPPORT\\",
+                                                    {".", "..", ".hidden.dfl", "doors.dfl", "Nested", "NOEXT",
+                                                     "ReadMe.TXT", "RO.DFL", "Walls.DFL", "_u.dfl"}},
+                                           ListCase{"D:SUPPORT\\*.", {".", "..", "Nested", "NOEXT"}},
+                                           ListCase{"C:\\MIXED\\DATA.TXT", {"DATA.TXT", "Data.txt", "data.TXT"}},
+                                           ListCase{"C:\\ACAD\\SUPPORT\\*.XYZ", {}},
+                                           ListCase{"C:\\*", {"Acad", "Mixed"}}));  // a root has no "." and ".."
 
 TEST_F(FsTree, ListingCarriesAttributesAndSizes) {
     auto got = fs::list_directory("C:\\ACAD\\SUPPORT", "*.*");

@@ -35,13 +35,13 @@ TEST_P(FsAttributes, AsThePlatformReportsThem) {
     EXPECT_EQ(*a, GetParam().expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FsAttributes,
-    ::testing::Values(AttrCase{"C:\\ACAD\\SUPPORT", fs::ATTR_DIRECTORY},
-                      AttrCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL", fs::ATTR_ARCHIVE},
-                      AttrCase{"C:\\ACAD\\SUPPORT\\RO.DFL", fs::ATTR_ARCHIVE | fs::ATTR_READONLY},
-                      AttrCase{"C:\\ACAD\\SUPPORT\\.HIDDEN.DFL", fs::ATTR_ARCHIVE | fs::ATTR_HIDDEN},
-                      AttrCase{"C:\\ACAD\\SUPPORT\\GONE.DFL", 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, FsAttributes,
+                         ::testing::Values(AttrCase{"C:\\ACAD\\SUPPORT", fs::ATTR_DIRECTORY},
+                                           AttrCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL", fs::ATTR_ARCHIVE},
+                                           AttrCase{"C:\\ACAD\\SUPPORT\\RO.DFL", fs::ATTR_ARCHIVE | fs::ATTR_READONLY},
+                                           AttrCase{"C:\\ACAD\\SUPPORT\\.HIDDEN.DFL",
+                                                    fs::ATTR_ARCHIVE | fs::ATTR_HIDDEN},
+                                           AttrCase{"C:\\ACAD\\SUPPORT\\GONE.DFL", 0}));
 
 TEST_F(FsTree, TestsOfExistenceAndKind) {
     EXPECT_TRUE(fs::exists("c:\\acad\\support\\walls.dfl"));
@@ -93,7 +93,9 @@ struct OpenFailCase {
     const char* mode;
 };
 
-std::ostream& operator<<(std::ostream& os, const OpenFailCase& c) { return os << c.dos << " mode \"" << c.mode << "\""; }
+std::ostream& operator<<(std::ostream& os, const OpenFailCase& c) {
+    return os << c.dos << " mode \"" << c.mode << "\"";
+}
 
 class FsOpenFails : public FsTree, public ::testing::WithParamInterface<OpenFailCase> {};
 
@@ -103,13 +105,11 @@ TEST_P(FsOpenFails, GivesNullAndNamesThePath) {
     EXPECT_NE(fs::last_error().find(GetParam().dos), std::string::npos) << fs::last_error();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FsOpenFails,
-                         ::testing::Values(OpenFailCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", "r"},
-                                           OpenFailCase{"C:\\ACAD\\MISSING\\NEW.DFL", "w"},
-                                           OpenFailCase{"C:\\ACAD\\MISSING\\NEW.DFL", "a"},
-                                           OpenFailCase{"C:\\ACAD\\SUPPORT", "r"},
-                                           OpenFailCase{"C:\\ACAD\\SUPPORT", "w"},
-                                           OpenFailCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FsOpenFails,
+    ::testing::Values(OpenFailCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", "r"}, OpenFailCase{"C:\\ACAD\\MISSING\\NEW.DFL", "w"},
+                      OpenFailCase{"C:\\ACAD\\MISSING\\NEW.DFL", "a"}, OpenFailCase{"C:\\ACAD\\SUPPORT", "r"},
+                      OpenFailCase{"C:\\ACAD\\SUPPORT", "w"}, OpenFailCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", ""}));
 
 TEST_F(FsTree, StreamsFailCleanlyInAMissingDirectory) {
     EXPECT_FALSE(fs::open_in("C:\\NOPE\\X.TXT").is_open());

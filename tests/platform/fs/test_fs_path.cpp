@@ -33,23 +33,21 @@ TEST_P(FsResolve, MapsOntoTheTree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FsResolve,
-    ::testing::Values(ResolveCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL", "Acad/Support/Walls.DFL"},
-                      ResolveCase{"c:/acad/support/walls.dfl", "Acad/Support/Walls.DFL"},
-                      ResolveCase{"C:\\Acad/SUPPORT\\\\Doors.DFL", "Acad/Support/doors.dfl"},
-                      ResolveCase{"C:ACAD\\SUPPORT", "Acad/Support"},
-                      ResolveCase{"C:\\ACAD\\SUPPORT\\", "Acad/Support"},
-                      ResolveCase{"C:\\ACAD\\.\\SUPPORT\\..\\SUB2", "Acad/SUB2"},
-                      ResolveCase{"D:\\SUPPORT\\NESTED", "Acad/Support/Nested"},
-                      ResolveCase{"d:support\\readme.txt", "Acad/Support/ReadMe.TXT"},
-                      ResolveCase{"C:\\", ""},
-                      // Several names differ only in case: the exact one, else the first in byte order.
-                      ResolveCase{"C:\\MIXED\\Data.txt", "Mixed/Data.txt"},
-                      ResolveCase{"C:\\MIXED\\data.TXT", "Mixed/data.TXT"},
-                      ResolveCase{"C:\\MIXED\\DaTa.TxT", "Mixed/DATA.TXT"},
-                      ResolveCase{"C:\\ACAD\\MISSING\\WALLS.DFL", nullptr},
-                      ResolveCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", nullptr},
-                      ResolveCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL\\X", nullptr},
-                      ResolveCase{"E:\\NOWHERE-PLANX\\X", nullptr}));
+    ::testing::Values(
+        ResolveCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL", "Acad/Support/Walls.DFL"},
+        ResolveCase{"c:/acad/support/walls.dfl", "Acad/Support/Walls.DFL"},
+        ResolveCase{"C:\\Acad/SUPPORT\\\\Doors.DFL", "Acad/Support/doors.dfl"},
+        ResolveCase{"C:ACAD\\SUPPORT", "Acad/Support"}, ResolveCase{"C:\\ACAD\\SUPPORT\\", "Acad/Support"},
+        ResolveCase{"C:\\ACAD\\.\\SUPPORT\\..\\SUB2", "Acad/SUB2"},
+        ResolveCase{"D:\\SUPPORT\\NESTED", "Acad/Support/Nested"},
+        ResolveCase{"d:support\\readme.txt", "Acad/Support/ReadMe.TXT"}, ResolveCase{"C:\\", ""},
+        // ".." never leaves a drive's root.
+        ResolveCase{"C:\\..\\..\\ACAD\\SUB2", "Acad/SUB2"}, ResolveCase{"D:\\..\\SUPPORT", "Acad/Support"},
+        // Several names differ only in case: the exact one, else the first in byte order.
+        ResolveCase{"C:\\MIXED\\Data.txt", "Mixed/Data.txt"}, ResolveCase{"C:\\MIXED\\data.TXT", "Mixed/data.TXT"},
+        ResolveCase{"C:\\MIXED\\DaTa.TxT", "Mixed/DATA.TXT"}, ResolveCase{"C:\\ACAD\\MISSING\\WALLS.DFL", nullptr},
+        ResolveCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", nullptr}, ResolveCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL\\X", nullptr},
+        ResolveCase{"E:\\NOWHERE-PLANX\\X", nullptr}));
 
 struct CreateCase {
     const char* dos;
@@ -77,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FsCreate,
                                            CreateCase{"D:\\SUB2\\NEWDIR", "Acad/SUB2/newdir"},
                                            CreateCase{"C:\\ACAD\\MISSING\\NEW.DFL", nullptr},
                                            CreateCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL\\NEW", nullptr},
-                                           CreateCase{"C:\\", nullptr},
-                                           CreateCase{"C:\\ACAD\\..", nullptr}));
+                                           CreateCase{"C:\\", nullptr}, CreateCase{"C:\\ACAD\\..", nullptr}));
 
 TEST(FsDrives, DefaultRootIsSlashAndDrivesListConfiguredOnes) {
     fs::reset_drive_roots();
