@@ -97,7 +97,8 @@ std::optional<std::string> walk(std::string_view dos, const PathParts& p, std::s
 }  // namespace
 
 void detail::set_error(std::string_view dos, std::string_view reason) {
-    error_text = "\"" + std::string(dos) + "\": " + std::string(reason);
+    error_text.assign(1, '"');
+    error_text.append(dos).append("\": ").append(reason);
 }
 
 const std::string& last_error() { return error_text; }
@@ -154,7 +155,7 @@ PathParts split_path(std::string_view dos) {
         p.base = drive_root(rest[0]);
         rest.remove_prefix(2);
     } else if (!rest.empty() && is_sep(rest[0])) {
-        p.base = "/";
+        p.base.push_back('/');  // (an assignment here trips a false -Wrestrict of GCC 12)
     }
     while (!rest.empty()) {
         std::size_t n = 0;
