@@ -100,7 +100,7 @@ std::optional<std::vector<DirEntry>> list_directory(std::string_view dos_dir, st
 
 std::optional<std::vector<DirEntry>> find_files(std::string_view dos_search) {
     std::size_t cut = dos_search.find_last_of("\\/:");
-    if (cut == std::string_view::npos) return list_directory("", dos_search);
+    if (cut == std::string_view::npos) return list_directory(".", dos_search);
     std::string_view pattern = dos_search.substr(cut + 1);
     std::string_view dir = dos_search.substr(0, cut + 1);
     return list_directory(dir, pattern.empty() ? "*" : pattern);

@@ -169,6 +169,10 @@ PathParts split_path(std::string_view dos) {
 
 std::optional<std::string> resolve(std::string_view dos) {
     try {
+        if (dos.empty()) {
+            detail::set_error(dos, "empty path");
+            return std::nullopt;
+        }
         PathParts p = split_path(dos);
         auto out = walk(dos, p, p.parts.size());
         if (out && kind_of(*out) == Kind::Missing) {

@@ -29,7 +29,8 @@ struct PathParts {
 PathParts split_path(std::string_view dos);
 
 // The Linux path of an existing file or directory; each component is matched exactly when it can
-// be, else without regard to case (the first in byte order when several match).
+// be, else without regard to case (the first in byte order when several match). An empty path
+// names nothing.
 std::optional<std::string> resolve(std::string_view dos);
 
 // The Linux path under which a file or directory of this name is to be created: the directories
