@@ -151,6 +151,14 @@ TEST_F(FsTree, RenameToTheSameNameInAnotherCase) {
     EXPECT_TRUE(fs::exists("C:\\ACAD\\SUPPORT\\README.TXT"));
 }
 
+TEST_F(FsTree, RenameNeverOverwritesAnotherFileOfTheSameName) {
+    // The target is DATA.TXT itself, whose lower-case name belongs to another file.
+    write("Mixed/data.txt", "other");
+    EXPECT_FALSE(fs::rename("C:\\MIXED\\DATA.TXT", "C:\\MIXED\\DATA.TXT"));
+    EXPECT_TRUE(on_disk("Mixed/DATA.TXT"));
+    EXPECT_EQ(slurp(root + "/Mixed/data.txt"), "other");
+}
+
 TEST_F(FsTree, TemporaryNamesAreNewEmptyFiles) {
     auto a = fs::temp_file_name("C:\\ACAD\\SUB2", "_nrv");
     auto b = fs::temp_file_name("C:\\ACAD\\SUB2\\", "_NRV");
