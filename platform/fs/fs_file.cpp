@@ -202,7 +202,7 @@ bool rename(std::string_view from, std::string_view to) noexcept {
             // The same entry under another case: give it the new name as typed, in lower case.
             std::string lowered = dst->substr(0, dst->size() - base_name(*dst).size()) + to_lower(base_name(*dst));
             if (lowered == *src) return true;
-            struct stat c{};
+            struct stat c {};
             if (::stat(lowered.c_str(), &c) == 0 && !(c.st_dev == a.st_dev && c.st_ino == a.st_ino)) {
                 detail::set_error(to, "already exists");
                 return false;

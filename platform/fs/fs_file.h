@@ -44,6 +44,7 @@ std::optional<std::uint64_t> file_size(std::string_view dos) noexcept;
 // may not write them; names beginning with a dot are ATTR_HIDDEN; devices, pipes and sockets are
 // ATTR_SYSTEM.
 std::optional<std::uint32_t> attributes(std::string_view dos) noexcept;
+// The same for a Linux path whose last component is `name`; 0 when it cannot be read.
 std::uint32_t attributes_of(const std::string& linux_path, std::string_view name) noexcept;
 
 // One level; fails when the entry exists already or its parent is missing.
@@ -53,7 +54,8 @@ bool remove_directory(std::string_view dos) noexcept;  // an empty one
 // Fails when the target exists, unless it is the source itself under another case.
 bool rename(std::string_view from, std::string_view to) noexcept;
 
-// Creates a new empty file "<prefix>XXXX.tmp" (XXXX four hexadecimal digits) in the directory and
+// Creates a new empty file "<prefix>XXXX.tmp" in lower case (XXXX four hexadecimal digits, unique
+// without regard to case) in the directory and
 // gives its DOS path: the directory as given, a backslash unless it ends in a separator or a
 // colon, and the name. Nullopt when the directory is missing or every name is taken.
 std::optional<std::string> temp_file_name(std::string_view dos_dir, std::string_view prefix) noexcept;
