@@ -55,9 +55,9 @@ bool remove_directory(std::string_view dos) noexcept;  // an empty one
 bool rename(std::string_view from, std::string_view to) noexcept;
 
 // Creates a new empty file "<prefix>XXXX.tmp" in lower case (XXXX four hexadecimal digits, unique
-// without regard to case) in the directory and
-// gives its DOS path: the directory as given, a backslash unless it ends in a separator or a
-// colon, and the name. Nullopt when the directory is missing or every name is taken.
+// without regard to case) in the directory and gives its DOS path: the directory as given, a
+// backslash unless it ends in a separator or a colon, and the name. Nullopt when the directory
+// is missing or every name is taken.
 std::optional<std::string> temp_file_name(std::string_view dos_dir, std::string_view prefix) noexcept;
 
 }  // namespace planx::fs
