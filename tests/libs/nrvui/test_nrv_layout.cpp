@@ -57,7 +57,9 @@ TEST_F(NrvLayout, EveryResizeIsOneBatch) {
   ResizeClient(dlg.m_hWnd, 480, 320);
   EXPECT_EQ(batches(), 1);
   for (const auto& r : win::Trace())
-    if (r.kind == win::TraceRecord::Batch) EXPECT_EQ(r.moves.size(), 4u);
+    if (r.kind == win::TraceRecord::Batch) {
+      EXPECT_EQ(r.moves.size(), 4u);
+    }
 }
 
 TEST_F(NrvLayout, MinimizingLeavesControlsInPlace) {

@@ -189,7 +189,9 @@ TEST_F(NrvSheet, ApplyOkCancelStates) {
       EXPECT_EQ(bool(a.IsModified()), c.modified) << c.what;
     }
     EXPECT_EQ(s.applies, c.applies) << c.what;
-    if (c.applies) EXPECT_EQ(s.lastSubject, &subject) << c.what;
+    if (c.applies) {
+      EXPECT_EQ(s.lastSubject, &subject) << c.what;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "win/win_dialog.h"
 #include "win/win_frame.h"
 #include "win/win_gdi.h"
+#include "win/win_grid.h"
 #include "win/win_geom.h"
 #include "win/win_object.h"
 #include "win/win_propsheet.h"
