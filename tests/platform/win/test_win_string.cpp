@@ -43,3 +43,26 @@ TEST(WinArray, IndexesOutsideTheArrayThrow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WinModule, ExtensionModulesIconsAndTheWaitCursor) {
+  AFX_EXTENSION_MODULE module;
+  EXPECT_TRUE(AfxInitExtensionModule(module, nullptr));
+  EXPECT_TRUE(module.bInitialized);
+  AfxTermExtensionModule(module);
+  EXPECT_FALSE(module.bInitialized);
+  HICON big = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(148));
+  HICON small = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(150));
+  EXPECT_NE(big, nullptr);
+  EXPECT_NE(big, small);
+  CCmdTarget target;
+  int before = win::WaitCursorCount();
+  target.BeginWaitCursor();
+  EXPECT_EQ(win::WaitCursorDepth(), 1);
+  target.EndWaitCursor();
+  EXPECT_EQ(win::WaitCursorDepth(), 0);
+  EXPECT_EQ(win::WaitCursorCount(), before + 1);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "win/win_gdi.h"
 #include "win/win_grid.h"
 #include "win/win_geom.h"
+#include "win/win_module.h"
 #include "win/win_object.h"
 #include "win/win_propsheet.h"
 #include "win/win_sim.h"

@@ -38,6 +38,9 @@ class CCmdTarget : public CObject {
   const CRuntimeClass* GetRuntimeClass() const override;
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
+  // The wait cursor, shown from Begin to End (see win_module.h).
+  void BeginWaitCursor();
+  void EndWaitCursor();
 };
 
 #define DECLARE_MESSAGE_MAP()                      \
