@@ -18,7 +18,7 @@ struct TraceState {
 };
 
 TraceState& traceState() {
-  static TraceState t;
+  static auto& t = *new TraceState;  // outlives every static window object
   return t;
 }
 
@@ -35,7 +35,7 @@ struct Batches {
 };
 
 Batches& batches() {
-  static Batches b;
+  static auto& b = *new Batches;
   return b;
 }
 
@@ -142,7 +142,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 UINT RegisterWindowMessage(LPCSTR name) {
-  static std::map<std::string, UINT> ids;
+  static auto& ids = *new std::map<std::string, UINT>;
   static UINT next = 0xC000;
   if (!name || !*name) return 0;
   std::string key = Lower(name);

@@ -25,7 +25,7 @@ struct Tree {
 };
 
 Tree& tree() {
-  static Tree t;
+  static Tree& t = *new Tree;  // outlives every static window object
   if (!t.desktop) {
     auto node = std::make_unique<Node>();
     node->hwnd = reinterpret_cast<HWND>(t.nextHandle++);

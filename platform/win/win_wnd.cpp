@@ -15,7 +15,7 @@ const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 
 namespace {
 std::map<std::string, const CRuntimeClass*>& classNames() {
-  static std::map<std::string, const CRuntimeClass*> m;
+  static auto& m = *new std::map<std::string, const CRuntimeClass*>;
   return m;
 }
 }  // namespace
@@ -50,7 +50,7 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap()
 namespace {
 
 std::vector<MSG>& currentMessages() {
-  static std::vector<MSG> stack;
+  static auto& stack = *new std::vector<MSG>;
   return stack;
 }
 
@@ -62,7 +62,7 @@ struct CurrentMessage {
 };
 
 std::map<HWND, std::vector<std::unique_ptr<CDC>>>& deviceContexts() {
-  static std::map<HWND, std::vector<std::unique_ptr<CDC>>> m;
+  static auto& m = *new std::map<HWND, std::vector<std::unique_ptr<CDC>>>;
   return m;
 }
 
