@@ -212,7 +212,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
   UINT id = LOWORD(wParam);
   UINT code = HIWORD(wParam);
-  if (code != BN_CLICKED) return FALSE;
+  if (code != BN_CLICKED && code != 1) return FALSE;  // clicks and menu items (0), accelerators (1)
   for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY& entry : map->entries) {
       if (entry.message == WM_COMMAND && entry.id == id) {
