@@ -133,12 +133,14 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     t.records.push_back(std::move(r));
   }
 
-  ++SendDepth();
-  LRESULT result;
-  if (CWnd* wnd = node->permanent) result = wnd->WindowProc(msg, wParam, lParam);
-  else result = CallClassProc(hwnd, msg, wParam, lParam);
-  if (--SendDepth() == 0) ReleaseGraveyard();
-  return result;
+  struct Depth {
+    Depth() { ++SendDepth(); }
+    ~Depth() {
+      if (--SendDepth() == 0) ReleaseGraveyard();
+    }
+  } depth;  // also when a handler throws
+  if (CWnd* wnd = node->permanent) return wnd->WindowProc(msg, wParam, lParam);
+  return CallClassProc(hwnd, msg, wParam, lParam);
 }
 
 UINT RegisterWindowMessage(LPCSTR name) {
