@@ -278,7 +278,8 @@ void dcl_user_fire(Dialog& d, Tile& t, int reason) {
         int c = dcl_radio_cluster(d, t);
         if (c >= 0 && d.tiles[c]->action) return run_callback(d, *d.tiles[c], d.tiles[c]->action, reason);
     }
-    if (t.flag("is_cancel")) {
+    // A pressed OK closes as OK even where it also answers the cancel key (ok_only).
+    if (t.flag("is_cancel") && t.key != "accept") {
         d.done = true;
         d.status = DLGCANCEL;
         return;
