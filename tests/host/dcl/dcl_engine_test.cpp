@@ -38,8 +38,11 @@ TEST(DialogLoad, ThePathHookResolvesTheNames) {
     });
     int id = 0;
     EXPECT_EQ(ads_load_dialog("C:\\PX\\TEST.DCL", &id), RTNORM);
-    dcl_set_path_hook(nullptr);
     EXPECT_EQ(asked.front(), "C:\\PX\\TEST.DCL");
+    asked.clear();
+    EXPECT_EQ(ads_load_dialog("C:\\PX.D\\TEST", &id), RTERROR);
+    dcl_set_path_hook(nullptr);
+    EXPECT_EQ(asked.front(), "C:\\PX.D\\TEST.dcl");  // the dot of a directory is no extension
     dcl_reset();
 }
 
