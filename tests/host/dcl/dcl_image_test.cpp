@@ -1,5 +1,5 @@
 // Image tiles record what is drawn into them: fills, vectors and slides from files and libraries.
-#include "../files/sld_test_support.h"
+#include "host/files/sld_test_support.h"
 #include "dcl_test_support.h"
 
 #include "host/files/sld_slide.h"
