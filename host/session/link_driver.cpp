@@ -21,7 +21,8 @@ void send(int code, std::function<void(int)> on_answer) {
         state().queue.push_back({code, std::move(on_answer)});
         return;
     }
-    state().log.push_back({code, RSRSLT});
+    // No application: nothing is sent, the host just does its part.
+    (void)code;
     if (on_answer) on_answer(RSRSLT);
 }
 
