@@ -2,7 +2,8 @@
 // help and menu calls, kept so that tests can read them.
 //
 // Scripted events for ads_grread and ads_usrbrk (one line each):
-//   #key C       a key press: one character, or its code as a number ("#key 13"); "#key" alone is RETURN
+//   #key C       a key press: one character, or its code as a number ("#key 13", "#key 32" for a
+//                blank); "#key" alone is RETURN
 //   #pick x,y[,z]  a picked point (type 3)
 //   #drag x,y[,z]  a cursor position (type 5), seen only when tracking is asked for; else skipped
 //   #break       a user break: ads_usrbrk answers 1 and takes the line; at a prompt it cancels
