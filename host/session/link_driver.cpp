@@ -23,7 +23,17 @@ void send(int code, std::function<void(int)> on_answer) {
     }
     // No application: nothing is sent, the host just does its part.
     (void)code;
-    if (on_answer) on_answer(RSRSLT);
+    if (!on_answer) return;
+    if (state().running) {
+        on_answer(RSRSLT);
+        return;
+    }
+    // Outside a run there is nothing to unwind to: an ending command just ends the input.
+    try {
+        on_answer(RSRSLT);
+    } catch (const Unwind&) {
+        state().input_ended = true;
+    }
 }
 
 }  // namespace planx::host::link
