@@ -1,5 +1,6 @@
 #include "host/session/in_prompt.h"
 
+#include "host/session/host_state.h"
 #include "host/session/in_keywords.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_source.h"
@@ -341,6 +342,60 @@ Line read_answer(const std::string& prompt) {
         }
         transcript().answer(*raw);
         return {Line::Text, *raw};
+    }
+}
+
+Pick read_pick(const std::string& prompt) {
+    Pick pick;
+    for (;;) {
+        Line l = read_answer(prompt);
+        if (l.kind != Line::Text) return pick;
+        std::string t = trim(l.text);
+        if (!t.empty() && t[0] == '(') {
+            auto& h = session_hooks();
+            if (!h.eval_lisp) {
+                say("; error: LISP is not available");
+                continue;
+            }
+            LispEval r = h.eval_lisp(t);
+            if (r.status != RTNORM) {
+                say(r.error.empty() ? "; error: bad LISP expression" : r.error);
+                link::rb_free(r.value);
+                continue;
+            }
+            resbuf* v = r.value;
+            if (v && !v->rbnext && v->restype == RTENAME) {
+                pick.rc = RTNORM;
+                pick.named = true;
+                pick.name[0] = v->resval.rlname[0];
+                pick.name[1] = v->resval.rlname[1];
+                link::rb_free(r.value);
+                return pick;
+            }
+            LispValue lv = to_lisp_value(v);
+            link::rb_free(r.value);
+            if (lv.kind == LispValue::Point) {
+                pick.rc = RTNORM;
+                std::memcpy(pick.pt, lv.pt, sizeof lv.pt);
+                return pick;
+            }
+            if (lv.kind != LispValue::Nil) {
+                say("*Invalid selection*");
+                continue;
+            }
+            t.clear();
+        }
+        if (t.empty()) {
+            set_errno(52);
+            pick.rc = RTNONE;
+            return pick;
+        }
+        if (parse_point(t, point_context(), pick.pt)) {
+            set_var_point("LASTPOINT", pick.pt);
+            pick.rc = RTNORM;
+            return pick;
+        }
+        say("*Invalid selection*");
     }
 }
 

@@ -2,6 +2,8 @@
 // its own questions (entity picks, host commands) uses them too.
 #pragma once
 
+#include "ads.h"
+
 #include <string>
 
 namespace planx::host::input {
@@ -14,6 +16,17 @@ struct Line {
 // Shows the prompt and reads one answer: comment lines (";") are skipped, "^C" and the scripted
 // break "#break" cancel, and once the input has run out every read ends (shown as "*Cancel*").
 Line read_answer(const std::string& prompt);
+
+// The answer to an entity pick: a point, or an entity name from a LISP answer such as
+// (handent "2A"). RETURN answers RTNONE and sets errno 52 (null response), as the host does;
+// anything else is refused and asked again.
+struct Pick {
+    int rc = RTCAN;
+    ads_point pt = {0, 0, 0};
+    bool named = false;
+    ads_name name = {0, 0};
+};
+Pick read_pick(const std::string& prompt);
 
 // The keyword (global name) of the last RTKWORD answer, or the text typed under bit 128.
 const std::string& last_keyword();

@@ -241,3 +241,41 @@ TEST_F(SessionTest, FileDialogTakesATypedPath) {
         link::rb_free(rb);
     }
 }
+
+TEST_F(SessionTest, PicksAnswerPointsNamesOrANullResponse) {
+    session_hooks().eval_lisp = [](const std::string& text) {
+        LispEval r;
+        if (text == "(handent \"2A\")") {
+            r.value = link::rb_new(RTENAME);
+            r.value->resval.rlname[0] = 0x2A;
+        }
+        return r;
+    };
+    struct Case {
+        std::vector<std::string> lines;
+        int rc;
+        bool named;
+        int err;
+    } cases[] = {
+        {{"1,2"}, RTNORM, false, 0},
+        {{"(handent \"2A\")"}, RTNORM, true, 0},
+        {{""}, RTNONE, false, 52},
+        {{"(nil)"}, RTNONE, false, 52},
+        {{"junk", "3,3"}, RTNORM, false, 0},
+        {{"^C"}, RTCAN, false, 0},
+        {{}, RTCAN, false, 0},
+    };
+    for (const auto& c : cases) {
+        set_errno(0);
+        answers(c.lines);
+        input::Pick p = input::read_pick("\nSelect object: ");
+        std::string what = c.lines.empty() ? "(end)" : c.lines[0];
+        EXPECT_EQ(p.rc, c.rc) << what;
+        EXPECT_EQ(p.named, c.named) << what;
+        EXPECT_EQ(get_errno(), c.err) << what;
+        if (c.named) {
+            EXPECT_EQ(p.name[0], 0x2A);
+        }
+    }
+    EXPECT_NE(out().find("*Invalid selection*"), std::string::npos);
+}
