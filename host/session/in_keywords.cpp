@@ -89,7 +89,6 @@ std::optional<std::string> match_keyword(const std::vector<Keyword>& keywords, c
         if (upper(word_of(k)) == upper(typed)) return k.global;
     for (const auto& k : keywords)
         if (accepts(word_of(k), abbrev_for(k), typed)) return k.global;
-    // A leading "_" on a list without global names still means the word itself.
     return std::nullopt;
 }
 

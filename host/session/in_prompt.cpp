@@ -400,6 +400,7 @@ Pick read_pick(const std::string& prompt) {
 }
 
 const std::string& last_keyword() { return g_last_keyword; }
+void set_last_keyword(const std::string& text) { g_last_keyword = text.substr(0, kMaxAnswer); }
 void set_interactive(bool on) {
     g_interactive = on;
     transcript().set_echo(!on);

@@ -30,6 +30,8 @@ Pick read_pick(const std::string& prompt);
 
 // The keyword (global name) of the last RTKWORD answer, or the text typed under bit 128.
 const std::string& last_keyword();
+// Other RTKWORD answers that ads_getinput reads (the name of a block just defined) set it here.
+void set_last_keyword(const std::string& text);
 
 // Whether the session reads from a terminal: prompts come first, answers are not echoed.
 void set_interactive(bool on);

@@ -78,6 +78,14 @@ RunResult run_application(const AppEntry& entry, const std::vector<std::string>&
     s.pending.reset();
     // Loading the application is the first thing the host asks of it.
     s.queue.push_back({RQXLOAD, nullptr});
+    // Whatever way the entry leaves (an exception of its own included), the session is over.
+    struct Over {
+        State& s;
+        ~Over() {
+            s.running = false;
+            s.app_present = false;
+        }
+    } over{s};
     bool unload = false;
     try {
         result.status = entry(static_cast<int>(args.size()), cargv.data());
@@ -105,7 +113,6 @@ RunResult run_application(const AppEntry& entry, const std::vector<std::string>&
         }
     }
     transcript().finish();
-    s.running = false;
     return result;
 }
 

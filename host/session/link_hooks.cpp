@@ -132,7 +132,6 @@ std::string default_print(const resbuf* rb) {
     bool several = rb->rbnext != nullptr && rb->restype != RTLB;
     if (several) out += "(";
     for (const resbuf* p = rb; p; p = p->rbnext) {
-        bool opening = p->restype == RTLB;
         bool closing = p->restype == RTLE;
         if (!first && !closing && !(out.size() && out.back() == '(')) out += " ";
         first = false;
@@ -159,7 +158,6 @@ std::string default_print(const resbuf* rb) {
         case RTPICKS: out += "<Selection set: " + std::to_string(p->resval.rlname[0]) + ">"; break;
         default: out += "?"; break;
         }
-        (void)opening;
     }
     if (several) out += ")";
     return out;

@@ -35,7 +35,8 @@ struct RequestRecord {
 };
 
 // Runs the application with the arguments (argv[0] is the program's own path) over the current
-// input, drawing and hooks. Nothing it throws escapes but std::exception from the host itself.
+// input, drawing and hooks. The end of the session and ads_exit come back here as results; an
+// exception of the application's own passes through (the session is over then too).
 RunResult run_application(const AppEntry& entry, const std::vector<std::string>& argv);
 
 // Empties the session: link state, functions, input, prompts, transcript and screen state.
