@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     }
 
     host::transcript().set_output(stdout);
+    host::transcript().set_capture(false);
     host::transcript().set_tracing(opts->trace);
 
     std::string support = opts->support.empty() ? std::string(PLANX_SUPPORT_DIR) : opts->support;

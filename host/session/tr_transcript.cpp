@@ -9,7 +9,8 @@ Transcript& transcript() {
 
 void Transcript::emit(const std::string& text) {
     if (text.empty()) return;
-    text_ += text;
+    if (capture_) text_ += text;
+    last_ = text.back();
     if (out_) {
         std::fwrite(text.data(), 1, text.size(), out_);
         std::fflush(out_);
@@ -56,10 +57,11 @@ void Transcript::clear() {
     text_.clear();
     alerts_.clear();
     after_answer_ = true;
+    last_ = '\n';
 }
 
 void Transcript::finish() {
-    if (!after_answer_ && !text_.empty() && text_.back() != '\n') emit("\n");
+    if (!after_answer_ && last_ != '\n') emit("\n");
 }
 
 }  // namespace planx::host

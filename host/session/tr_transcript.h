@@ -31,6 +31,8 @@ public:
     // Whether answers are written (false on an interactive terminal, where the user's typing shows).
     void set_echo(bool on) { echo_ = on; }
     void set_tracing(bool on) { tracing_ = on; }
+    // Whether the text is kept in memory (tests read it; a long console run need not keep it).
+    void set_capture(bool on) { capture_ = on; }
     bool tracing() const { return tracing_; }
     // Ends the last line, if it is open, so the output ends with a line feed.
     void finish();
@@ -43,6 +45,8 @@ private:
     std::FILE* out_ = nullptr;
     bool echo_ = true;
     bool tracing_ = false;
+    bool capture_ = true;
+    char last_ = '\n';  // the last character emitted
     bool after_answer_ = true;  // at the start, as after a RETURN: a leading line feed is dropped
 };
 

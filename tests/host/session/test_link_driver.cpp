@@ -178,3 +178,31 @@ TEST_F(SessionTest, EveryPromptCancelsOnceTheInputHasRunOut) {
     EXPECT_EQ(r.how, RunEnd::EndOfInput);
     EXPECT_NE(out().find("Next point: *Cancel*\n2 points."), std::string::npos) << out();
 }
+
+TEST_F(SessionTest, SessionCommandsAskForAMissingPath) {
+    struct Case {
+        std::string start_path;
+        std::vector<std::string> lines;
+        std::vector<std::string> written;
+        std::string path_after;
+    } cases[] = {
+        {"", {"SAVE", "first.dxf"}, {"first.dxf"}, "first.dxf"},
+        {"a.dxf", {"SAVE"}, {"a.dxf"}, "a.dxf"},
+        {"a.dxf", {"SAVEAS", "b.dxf"}, {"b.dxf"}, "b.dxf"},
+        {"a.dxf", {"SAVEAS", "^C"}, {}, "a.dxf"},
+        {"a.dxf", {"NEW c.dxf"}, {}, "c.dxf"},
+        {"a.dxf", {"NEW"}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        reset_session();
+        std::vector<std::string> written;
+        session_hooks().save_drawing = [&](const planx::db::Drawing&, const std::string& path, std::string&) {
+            written.push_back(path);
+            return true;
+        };
+        set_drawing_path(c.start_path);
+        run(c.lines);
+        EXPECT_EQ(written, c.written) << c.lines[0];
+        EXPECT_EQ(drawing_path(), c.path_after) << c.lines[0];
+    }
+}
