@@ -1,4 +1,5 @@
 #include "host/db/db_resbuf.h"
+#include "host/session/link_rb.h"
 
 #include "host/db/db_records.h"
 
@@ -157,6 +158,8 @@ using namespace planx::db;
 extern "C" {
 
 struct resbuf* ads_newrb(int type) {
+    // The session's test hook can make allocations fail.
+    if (!planx::host::link::allocation_allowed()) return nullptr;
     resbuf* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
     if (rb == nullptr) return nullptr;
     rb->restype = static_cast<short>(type);

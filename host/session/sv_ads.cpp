@@ -41,31 +41,40 @@ extern "C" int ads_getvar(const char* sym, struct resbuf* result) {
     return RTNORM;
 }
 
+namespace planx::host {
+
+bool sv_value_from_resbuf(const resbuf* val, SvValue& v) {
+    v = SvValue{};
+    v.type = val->restype;
+    switch (val->restype) {
+    case RTSHORT: v.i = val->resval.rint; return true;
+    case RTLONG: v.i = val->resval.rlong; return true;
+    case RTREAL:
+    case RTANG:
+    case RTORINT: v.type = RTREAL; v.r = val->resval.rreal; return true;
+    case RTSTR:
+        if (!val->resval.rstring) return false;
+        v.s = val->resval.rstring;
+        return true;
+    case RTPOINT:
+    case RT3DPOINT:
+        for (int k = 0; k < 3; ++k) v.p[k] = val->resval.rpoint[k];
+        return true;
+    default: return false;
+    }
+}
+
+}  // namespace planx::host
+
 extern "C" int ads_setvar(const char* sym, const struct resbuf* val) {
     if (!sym || !val) {
         planx::host::set_errno(kErrNull);
         return RTERROR;
     }
     SvValue v;
-    v.type = val->restype;
-    switch (val->restype) {
-    case RTSHORT: v.i = val->resval.rint; break;
-    case RTLONG: v.i = val->resval.rlong; break;
-    case RTREAL:
-    case RTANG:
-    case RTORINT: v.r = val->resval.rreal; break;
-    case RTSTR:
-        if (!val->resval.rstring) {
-            planx::host::set_errno(kErrValue);
-            return RTERROR;
-        }
-        v.s = val->resval.rstring;
-        break;
-    case RTPOINT:
-    case RT3DPOINT:
-        for (int k = 0; k < 3; ++k) v.p[k] = val->resval.rpoint[k];
-        break;
-    default: planx::host::set_errno(kErrValue); return RTERROR;
+    if (!planx::host::sv_value_from_resbuf(val, v)) {
+        planx::host::set_errno(kErrValue);
+        return RTERROR;
     }
     return planx::host::sv_set(sym, v);
 }

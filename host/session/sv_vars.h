@@ -4,6 +4,7 @@
 // the last call rather than part of the drawing.
 #pragma once
 
+#include "ads.h"
 #include "host/session/sv_table.h"
 #include "host/session/sv_value.h"
 
@@ -24,6 +25,9 @@ int sv_set(std::string_view name, const SvValue& v);
 // The same checks without the read-only refusal: host modules keep read-only variables current
 // (extents, UCS, view, drawing name, area).
 int sv_set_internal(std::string_view name, const SvValue& v);
+
+// A value given as a result buffer (ads_setvar's argument); false for a type no variable has.
+bool sv_value_from_resbuf(const struct resbuf* rb, SvValue& out);
 
 // The stored value, without the conversions some reads make (viewctr, viewdir and target are
 // kept in the viewport as the DXF file has them and handed out in the UCS).

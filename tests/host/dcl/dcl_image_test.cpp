@@ -1,6 +1,7 @@
 // Image tiles record what is drawn into them: fills, vectors and slides from files and libraries.
 #include "host/files/sld_test_support.h"
 #include "dcl_test_support.h"
+#include "support/temp_dir.h"
 
 #include "host/files/sld_slide.h"
 
@@ -23,9 +24,10 @@ std::string slide_bytes(int x) {
 
 class ImageTest : public DialogTest {
 protected:
+    planx::test::TempDir tmp{"planx-dcl-image"};
     void SetUp() override {
         DialogTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / "planx_dcl_image";
+        dir = tmp.path();
         std::filesystem::create_directories(dir);
         put("door.sld", slide_bytes(10));
         put("icons.slb", sldtest::library({{"WIN", slide_bytes(50)}}));
@@ -34,7 +36,6 @@ protected:
     }
     void TearDown() override {
         dcl_set_path_hook(nullptr);
-        std::filesystem::remove_all(dir);
         DialogTest::TearDown();
     }
     void put(const char* name, const std::string& bytes) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -95,14 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SlideByReference : public testing::Test {
 protected:
+    planx::test::TempDir tmp{"planx-sld-ref"};
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "planx_sld_ref";
+        dir = tmp.path();
         std::filesystem::create_directories(dir);
         write(dir / "door.sld", slide_bytes(10));
         write(dir / "icons.slb", sldtest::library({{"WIN", slide_bytes(20)}, {"BAD", "junk"}}));
         write(dir / "other.lib", sldtest::library({{"X", slide_bytes(30)}}));
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::function<std::string(const std::string&)> in_dir() {
         return [this](const std::string& n) { return (dir / n).string(); };

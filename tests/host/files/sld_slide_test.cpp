@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <filesystem>
 
 using namespace planx::host::sld;
@@ -92,7 +94,8 @@ TEST(SlideFile, RoundTrip) {
 }
 
 TEST(SlideFile, RoundTripThroughAFile) {
-    auto path = (std::filesystem::temp_directory_path() / "planx_sld_roundtrip.sld").string();
+    planx::test::TempDir tmp("planx-sld");
+    auto path = (tmp / "roundtrip.sld").string();
     std::string why;
     ASSERT_TRUE(sld_write_file(path, sample(), why)) << why;
     Slide r;
