@@ -1,6 +1,7 @@
 #include "host/db/db_drawing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace planx::db {
@@ -17,7 +18,14 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-Drawing::Drawing() = default;
+namespace {
+std::int64_t next_drawing_tag() {
+    static std::atomic<std::int64_t> counter{0x5a10};
+    return ++counter;
+}
+}  // namespace
+
+Drawing::Drawing() : tag(next_drawing_tag()) {}
 
 Record* Drawing::record(ObjId id) const {
     if (id == 0 || id > records_.size()) return nullptr;
@@ -88,7 +96,7 @@ TableEntry* Drawing::find_entry(std::string_view tname, std::string_view name) c
     if (t == nullptr) return nullptr;
     for (ObjId id : t->entries) {
         TableEntry* e = table_entry(id);
-        if (e != nullptr && !e->erased && same_name(e->name, name)) return e;
+        if (e != nullptr && !e->erased && !e->dead && same_name(e->name, name)) return e;
     }
     return nullptr;
 }

@@ -53,6 +53,7 @@ struct Record {
     GroupList groups;  // the program's view, without -1, 0, 5 and extended data
     Xdata xdata;
     bool erased = false;
+    bool dead = false;  // taken out again by undo: no longer in any list, its name and handle do not resolve
     Kept kept;  // read from a file, not in the model; written back unchanged
 };
 
@@ -147,6 +148,10 @@ public:
 
     // Counter for anonymous block names *U<n>.
     int next_anonymous = 1;
+
+    // Nonzero and unique in the process: the second half of every entity name handed out for this
+    // drawing, so that a name kept from another drawing does not resolve here.
+    const std::int64_t tag;
 
 private:
     std::vector<std::unique_ptr<Record>> records_;

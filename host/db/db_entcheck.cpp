@@ -1,0 +1,56 @@
+#include "host/db/db_entcheck.h"
+
+#include "host/db/db_errno.h"
+#include "host/db/db_tables.h"
+#include "host/db/db_xdata.h"
+
+namespace planx::db {
+
+void upper_names(const KindSpec& spec, GroupList& groups) {
+    for (auto& g : groups)
+        if (is_name_code(&spec, g.code))
+            if (auto* s = std::get_if<std::string>(&g.value)) *s = upper(*s);
+}
+
+int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining) {
+    // A layer that exists is fine whatever its name (files bring names longer or freer than ours).
+    std::string layer = group_str(groups, 8);
+    if (d.find_entry("LAYER", layer) == nullptr && !valid_symbol_name(layer)) return err::kBadLayer;
+    if (const Group* g = find_group(groups, 6)) {
+        const std::string* lt = g->str();
+        if (lt == nullptr) return err::kBadLinetype;
+        if (!same_name(*lt, "BYLAYER") && !same_name(*lt, "BYBLOCK") && d.find_entry("LTYPE", *lt) == nullptr)
+            return err::kBadLinetype;
+    }
+    if (const Group* g = find_group(groups, 62)) {
+        int c = group_int(groups, 62, -1);
+        if (!std::holds_alternative<std::int16_t>(g->value) || c < 0 || c > 256) return err::kBadColor;
+    }
+    if (find_group(groups, 67) != nullptr) {
+        int space = group_int(groups, 67, -1);
+        if (space != 0 && space != 1) return err::kOutOfRange;
+    }
+    if (is_name_code(&spec, 7)) {
+        std::string style = group_str(groups, 7, "STANDARD");
+        if (d.find_entry("STYLE", style) == nullptr) return err::kBadStyle;
+    }
+    if (spec.type == "INSERT") {
+        std::string name = group_str(groups, 2);
+        if (!defining.empty() && same_name(name, defining)) return err::kBlockUse;
+        const TableEntry* b = d.find_entry("BLOCK", name);
+        if (b == nullptr || hidden_entry(*b)) return err::kBadBlockName;
+    }
+    if (const Group* g = find_group(groups, 210)) {
+        const auto* p = std::get_if<Point3>(&g->value);
+        if (p == nullptr || ((*p)[0] == 0 && (*p)[1] == 0 && (*p)[2] == 0)) return err::kBadNormal;
+    }
+    return 0;
+}
+
+int check_xdata(const Drawing& d, const GroupList& xgroups, Xdata& out) {
+    if (int e = parse_xdata(d, xgroups, out)) return e;
+    if (xdata_size(out) > kXdataLimit) return err::kXdataTooLarge;
+    return 0;
+}
+
+}  // namespace planx::db

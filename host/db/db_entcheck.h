@@ -1,0 +1,20 @@
+// What entmake and entmod both check before an entity's groups are stored.
+#pragma once
+
+#include "host/db/db_drawing.h"
+#include "host/db/db_kinds.h"
+
+namespace planx::db {
+
+// Upper-cases the name-valued groups (layer, linetype, style, block, tag) of a list the program gave.
+void upper_names(const KindSpec& spec, GroupList& groups);
+
+// Checks an entity's groups in stored form: layer name, linetype, colour 0..256, space, text style,
+// inserted block, extrusion. `defining` is the name of the block being defined (an INSERT of it is
+// refused). Returns 0 or the errno.
+int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining = {});
+
+// Parses and checks the groups after -3 and the size limit of the result. Returns 0 or the errno.
+int check_xdata(const Drawing& d, const GroupList& xgroups, Xdata& out);
+
+}  // namespace planx::db

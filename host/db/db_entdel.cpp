@@ -1,0 +1,79 @@
+// ads_entdel, ads_entupd and ads_redraw.
+#include "host/db/db_errno.h"
+#include "host/db/db_records.h"
+#include "host/db/db_redraw.h"
+#include "host/db/db_resbuf.h"
+#include "host/db/db_tables.h"
+#include "host/session/host_state.h"
+
+namespace planx::db {
+
+namespace {
+
+std::vector<RedrawEvent>& log() {
+    static std::vector<RedrawEvent> l;
+    return l;
+}
+
+int refuse(int code) {
+    host::set_errno(code);
+    return RTERROR;
+}
+
+}  // namespace
+
+const std::vector<RedrawEvent>& redraw_log() { return log(); }
+void clear_redraw_log() { log().clear(); }
+
+}  // namespace planx::db
+
+using namespace planx;
+using namespace planx::db;
+
+extern "C" {
+
+int ads_entdel(const ads_name ent) {
+    Drawing& d = host::drawing();
+    Record* r = resolve(d, ent);
+    if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
+    auto& e = static_cast<Entity&>(*r);
+    // Only main entities of model and paper space: sub-entities go with their owner, and a block
+    // definition changes only as a whole.
+    if (e.owner != 0 || e.block != 0 || e.type == "ENDBLK") return refuse(err::kBadName);
+    if (layer_locked(d, entity_layer(e))) return refuse(err::kLockedLayer);
+    UndoCall step;
+    bool erase = !e.erased;
+    note_before_image(d, e);
+    e.erased = erase;
+    for (ObjId s : e.subs)
+        if (Entity* se = d.entity(s)) {
+            note_before_image(d, *se);
+            se->erased = erase;
+        }
+    return RTNORM;
+}
+
+int ads_entupd(const ads_name ent) {
+    Drawing& d = host::drawing();
+    Record* r = resolve(d, ent);
+    if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
+    if (r->erased) return refuse(err::kErasedEntity);
+    log().push_back({r->id, 0});
+    return RTNORM;
+}
+
+int ads_redraw(const ads_name ent, int mode) {
+    Drawing& d = host::drawing();
+    if (ent == nullptr || ads_name_nil(ent)) {
+        log().push_back({0, mode});
+        return RTNORM;
+    }
+    if (mode < 1 || mode > 4) return refuse(err::kBadArgument);
+    Record* r = resolve(d, ent);
+    if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
+    if (r->erased) return refuse(err::kErasedEntity);
+    log().push_back({r->id, mode});
+    return RTNORM;
+}
+
+}  // extern "C"

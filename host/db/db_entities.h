@@ -1,0 +1,19 @@
+// The program's view of an entity (ads_entget) and the walk over the drawing (ads_entnext).
+#pragma once
+
+#include "host/db/db_drawing.h"
+
+namespace planx::db {
+
+// -1, 0, 5 and the stored groups with names upper case; a SEQEND ends in -2 (its owner).
+GroupList entity_view(const Drawing& d, const Entity& e);
+
+// The record after `from` in the walk (0 starts at the drawing's first entity): creation order,
+// sub-entities after their owner, a block member's walk goes on to its definition's ENDBLK. Erased
+// and foreign records are passed over; 0 at the end.
+ObjId walk_next(Drawing& d, ObjId from);
+
+// The newest live main entity of model or paper space, or 0.
+ObjId last_entity(const Drawing& d);
+
+}  // namespace planx::db

@@ -1,0 +1,314 @@
+#include "host/db/db_entmake.h"
+
+#include "host/db/db_entcheck.h"
+#include "host/db/db_errno.h"
+#include "host/db/db_kinds.h"
+#include "host/db/db_records.h"
+#include "host/db/db_resbuf.h"
+#include "host/db/db_tables.h"
+#include "host/db/db_xdata.h"
+#include "host/session/host_state.h"
+
+#include <cctype>
+#include <optional>
+
+namespace planx::db {
+
+namespace {
+
+struct Pending {
+    std::unique_ptr<Entity> main;
+    std::vector<std::unique_ptr<Entity>> subs;
+};
+
+struct PendingBlock {
+    std::string name;  // as given; an anonymous one gets its number at ENDBLK
+    bool anonymous = false;
+    GroupList groups;  // 70, 10 and the rest of the BLOCK list
+    Xdata xdata;
+    std::string layer = "0";
+    std::vector<Pending> members;
+};
+
+struct MakeState {
+    std::int64_t tag = 0;  // the drawing the construction belongs to
+    std::optional<Pending> complex;
+    std::optional<PendingBlock> block;
+    std::string last_block;
+    std::function<void(const std::string&)> on_block;
+};
+
+MakeState& state() {
+    static MakeState s;
+    return s;
+}
+
+// The state for the current drawing: a construction left over from another drawing is dropped.
+MakeState& state_for(const Drawing& d) {
+    MakeState& s = state();
+    if (s.tag != d.tag) {
+        s.complex.reset();
+        s.block.reset();
+        s.tag = d.tag;
+    }
+    return s;
+}
+
+int refuse(int code) {
+    host::set_errno(code);
+    return RTERROR;
+}
+
+// Adds a finished entity with its sub-entities to the drawing or to the block entry `block`.
+ObjId commit(Drawing& d, Pending p, ObjId block) {
+    ensure_layer(d, entity_layer(*p.main));
+    for (const auto& s : p.subs) ensure_layer(d, entity_layer(*s));
+    p.main->block = block;
+    ObjId id = d.add(std::move(p.main));
+    Entity* main = d.entity(id);
+    for (auto& s : p.subs) {
+        s->owner = id;
+        s->block = block;
+        main->subs.push_back(d.add(std::move(s)));
+        main = d.entity(id);
+    }
+    if (block == 0) {
+        d.entities.push_back(id);
+        note_made(d, id);
+    } else {
+        d.table_entry(block)->block->members.push_back(id);
+    }
+    return id;
+}
+
+// A polyface header made before its counts were known gets them from its vertices.
+void fill_polyface_counts(Pending& p) {
+    GroupList& g = p.main->groups;
+    if ((group_int(g, 70) & 64) == 0) return;
+    int vertices = 0, faces = 0;
+    for (const auto& s : p.subs) {
+        if (s->type != "VERTEX") continue;
+        int f = group_int(s->groups, 70);
+        if ((f & 128) && (f & 64)) ++vertices;
+        else if (f & 128) ++faces;
+    }
+    if (group_int(g, 71) == 0) set_group(g, {71, std::int16_t(vertices)});
+    if (group_int(g, 72) == 0) set_group(g, {72, std::int16_t(faces)});
+}
+
+std::string anonymous_prefix(const std::string& name) {
+    std::string p = "*";
+    for (size_t i = 1; i < name.size() && std::isalpha(static_cast<unsigned char>(name[i])); ++i) p += name[i];
+    return p.size() == 1 ? "*U" : upper(p);
+}
+
+int make_block_header(Drawing& d, MakeState& st, const GroupList& groups, const GroupList& xgroups, bool has_x) {
+    if (st.block) return refuse(err::kBadBlockDef);
+    if (st.complex) return refuse(err::kBadComplex);
+    const Group* name = find_group(groups, 2);
+    if (name == nullptr || name->str() == nullptr) return refuse(err::kMissingBlockName);
+    PendingBlock b;
+    b.name = *name->str();
+    int flags = group_int(groups, 70);
+    b.anonymous = !b.name.empty() && b.name[0] == '*';
+    if (b.anonymous && (flags & 1) == 0) return refuse(err::kAnonymous);
+    if (!valid_symbol_name(b.name, b.anonymous)) return refuse(err::kBadBlockName);
+    b.layer = upper(group_str(groups, 8, "0"));
+    if (!valid_symbol_name(b.layer)) return refuse(err::kBadLayer);
+    b.groups = {{70, std::int16_t(flags)}, {10, group_point(groups, 10)}};
+    for (const auto& g : groups)
+        if (g.code > 0 && g.code != 2 && g.code != 3 && g.code != 5 && g.code != 8 && g.code != 10 && g.code != 70 &&
+            g.code < 100)
+            b.groups.push_back(g);
+    if (has_x)
+        if (int e = check_xdata(d, xgroups, b.xdata)) return refuse(e);
+    st.block = std::move(b);
+    return RTNORM;
+}
+
+int make_block_end(Drawing& d, MakeState& st) {
+    if (!st.block) return refuse(err::kBadBlockDef);
+    if (st.complex) return refuse(err::kIncompleteInBlock);
+    PendingBlock b = std::move(*st.block);
+    st.block.reset();
+    UndoCall step;
+    ensure_layer(d, b.layer);
+    std::string name = b.name;
+    if (b.anonymous) {
+        std::string prefix = anonymous_prefix(b.name);
+        name = next_anonymous_name(d, prefix);
+        if (prefix == "*U") {
+            note_anonymous_counter(d);
+            d.next_anonymous = std::stoi(name.substr(2)) + 1;
+        }
+    } else {
+        name = upper(name);
+    }
+    TableEntry* entry = b.anonymous ? nullptr : d.find_entry("BLOCK", name);
+    if (entry != nullptr) {
+        // A redefinition: the entry stays (inserts keep naming it), its old members go.
+        note_before_image(d, *entry);
+        if (!entry->block) entry->block = std::make_unique<BlockParts>();
+        for (ObjId m : entry->block->members) {
+            if (Entity* e = d.entity(m)) {
+                note_before_image(d, *e);
+                e->dead = true;
+                for (ObjId s : e->subs)
+                    if (Entity* se = d.entity(s)) {
+                        note_before_image(d, *se);
+                        se->dead = true;
+                    }
+            }
+        }
+        entry->block->members.clear();
+        entry->groups = b.groups;
+        entry->xdata = b.xdata;
+        entry->block->layer = b.layer;
+    } else {
+        Table& t = d.ensure_table("BLOCK");
+        auto e = std::make_unique<TableEntry>();
+        e->type = "BLOCK";
+        e->name = name;
+        e->groups = b.groups;
+        e->xdata = b.xdata;
+        e->block = std::make_unique<BlockParts>();
+        e->block->layer = b.layer;
+        e->block->block_handle = d.new_handle();
+        ObjId id = d.add(std::move(e));
+        // The entry stands for the block record: its handle is the record's.
+        d.table_entry(id)->block->record_handle = d.record(id)->handle;
+        t.entries.push_back(id);
+        note_made(d, id);
+        entry = d.table_entry(id);
+    }
+    ObjId entry_id = entry->id;
+    for (auto& m : b.members) {
+        ObjId id = commit(d, std::move(m), entry_id);
+        note_made(d, id);
+    }
+    block_end(d, *d.table_entry(entry_id));
+    st.last_block = name;
+    if (st.on_block) st.on_block(name);
+    return RTKWORD;
+}
+
+int make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgroups, bool has_x) {
+    const Group* name = find_group(groups, 2);
+    if (name == nullptr || name->str() == nullptr) return refuse(err::kMissingField);
+    if (!valid_symbol_name(*name->str())) return refuse(err::kBadTableName);
+    if (d.find_entry("DIMSTYLE", *name->str()) != nullptr) return refuse(err::kBadTableName);
+    auto e = std::make_unique<TableEntry>();
+    e->type = "DIMSTYLE";
+    e->name = upper(*name->str());
+    e->groups = {{70, std::int16_t(group_int(groups, 70))}};
+    for (const auto& g : groups)
+        if (g.code > 0 && g.code != 2 && g.code != 5 && g.code != 70 && g.code != 105 && g.code != 100 &&
+            g.code != 102 && g.code != 330 && g.code != 360)
+            e->groups.push_back(g);
+    if (has_x)
+        if (int err = check_xdata(d, xgroups, e->xdata)) return refuse(err);
+    UndoCall step;
+    Table& t = d.ensure_table("DIMSTYLE");
+    ObjId id = d.add(std::move(e));
+    t.entries.push_back(id);
+    note_made(d, id);
+    return RTNORM;
+}
+
+int make(Drawing& d, MakeState& st, const GroupList& list) {
+    SplitList split = split_at_xdata(list);
+    const Group* g0 = find_group(split.groups, 0);
+    if (g0 == nullptr || g0->str() == nullptr) return refuse(err::kMissingField);
+    std::string type = upper(*g0->str());
+
+    if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
+    if (type == "ENDBLK") return make_block_end(d, st);
+    if (type == "DIMSTYLE") return make_dimstyle(d, split.groups, split.xdata, split.has_xdata);
+    if (type == "VIEWPORT") return refuse(err::kViewport);
+    const KindSpec* spec = kind_spec(type);
+    if (spec == nullptr) return refuse(err::kBadEntityType);
+
+    bool sub = type == "VERTEX" || type == "ATTRIB" || type == "SEQEND";
+    if (sub) {
+        if (!st.complex) return refuse(err::kBadComplex);
+        const std::string& owner = st.complex->main->type;
+        if ((type == "VERTEX" && owner != "POLYLINE") || (type == "ATTRIB" && owner != "INSERT"))
+            return refuse(err::kBadComplex);
+    } else if (st.complex) {
+        return refuse(err::kBadComplex);
+    }
+
+    GroupList given = split.groups;
+    upper_names(*spec, given);
+    std::string layer = type == "SEQEND" ? entity_layer(*st.complex->main) : upper(current_layer(d));
+    auto e = std::make_unique<Entity>();
+    e->type = type;
+    if (int code = normalize_groups(*spec, given, layer, e->groups)) return refuse(code);
+    if (type == "POLYLINE") set_group(e->groups, {66, std::int16_t{1}});
+    std::string defining = st.block && !st.block->anonymous ? st.block->name : std::string{};
+    if (int code = check_entity(d, *spec, e->groups, defining)) return refuse(code);
+    if (split.has_xdata)
+        if (int code = check_xdata(d, split.xdata, e->xdata)) return refuse(code);
+
+    ObjId block = 0;  // members are added at ENDBLK
+    if (type == "SEQEND") {
+        Pending p = std::move(*st.complex);
+        st.complex.reset();
+        p.subs.push_back(std::move(e));
+        fill_polyface_counts(p);
+        if (st.block) {
+            st.block->members.push_back(std::move(p));
+        } else {
+            UndoCall step;
+            commit(d, std::move(p), block);
+        }
+        return RTNORM;
+    }
+    if (sub) {
+        st.complex->subs.push_back(std::move(e));
+        return RTNORM;
+    }
+    bool complex = type == "POLYLINE" || (type == "INSERT" && group_int(e->groups, 66) == 1);
+    Pending p{std::move(e), {}};
+    if (complex) {
+        st.complex = std::move(p);
+    } else if (st.block) {
+        st.block->members.push_back(std::move(p));
+    } else {
+        UndoCall step;
+        commit(d, std::move(p), block);
+    }
+    return RTNORM;
+}
+
+}  // namespace
+
+const std::string& db_last_block_name() { return state().last_block; }
+
+void db_on_block_defined(std::function<void(const std::string&)> hook) { state().on_block = std::move(hook); }
+
+bool db_making_complex() { return state_for(host::drawing()).complex.has_value(); }
+bool db_making_block() { return state_for(host::drawing()).block.has_value(); }
+
+void db_abandon_construction() {
+    MakeState& s = state();
+    s.complex.reset();
+    s.block.reset();
+}
+
+}  // namespace planx::db
+
+using namespace planx;
+using namespace planx::db;
+
+extern "C" int ads_entmake(const struct resbuf* ent) {
+    Drawing& d = host::drawing();
+    MakeState& st = state_for(d);
+    if (ent == nullptr) {
+        db_abandon_construction();
+        return RTNORM;
+    }
+    auto list = resbuf_to_groups(d, ent);
+    if (!list) return refuse(err::kBadArgument);
+    return make(d, st, *list);
+}

@@ -1,0 +1,24 @@
+// ads_entmake: single entities, complex entities in steps, block definitions, DIMSTYLE entries.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace planx::db {
+
+// The name of the block the last ENDBLK completed (the *U<n> given to an anonymous one); empty
+// before any. The session's ads_getinput answers with it after ENDBLK's RTKWORD.
+const std::string& db_last_block_name();
+
+// Called with the block's name each time an ENDBLK completes a definition, before ads_entmake
+// answers RTKWORD: the session's input module keeps it as the answer of its ads_getinput.
+void db_on_block_defined(std::function<void(const std::string&)> hook);
+
+// True while a complex entity or a block definition is under construction.
+bool db_making_complex();
+bool db_making_block();
+
+// Abandons whatever is under construction (what ads_entmake(NULL) does).
+void db_abandon_construction();
+
+}  // namespace planx::db

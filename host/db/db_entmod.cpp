@@ -1,0 +1,143 @@
+// ads_entmod: entities (sub-entities too) and DIMSTYLE entries.
+#include <algorithm>
+
+#include "host/db/db_entcheck.h"
+#include "host/db/db_errno.h"
+#include "host/db/db_kinds.h"
+#include "host/db/db_records.h"
+#include "host/db/db_resbuf.h"
+#include "host/db/db_tables.h"
+#include "host/db/db_xdata.h"
+#include "host/session/host_state.h"
+
+namespace planx::db {
+
+namespace {
+
+int refuse(int code) {
+    host::set_errno(code);
+    return RTERROR;
+}
+
+bool identity_code(int code) {
+    return code < 0 || code == 0 || code == 5 || code == 105 || code == 100 || code == 102 || code == 330 ||
+           code == 360;
+}
+
+// The stored groups with the given ones in their place: every group of a code given replaces the
+// stored groups of that code in order; extra ones follow the last of them, fewer drop the rest.
+GroupList merge_groups(const GroupList& stored, const GroupList& given) {
+    GroupList out;
+    std::vector<int> done;
+    auto given_of = [&](int code) {
+        GroupList g;
+        for (const auto& x : given)
+            if (x.code == code) g.push_back(x);
+        return g;
+    };
+    for (size_t i = 0; i < stored.size(); ++i) {
+        int code = stored[i].code;
+        GroupList repl = given_of(code);
+        if (repl.empty()) {
+            out.push_back(stored[i]);
+            continue;
+        }
+        if (std::find(done.begin(), done.end(), code) != done.end()) continue;
+        done.push_back(code);
+        out.insert(out.end(), repl.begin(), repl.end());
+    }
+    for (const auto& g : given) {
+        if (identity_code(g.code)) continue;
+        if (find_group(stored, g.code) == nullptr && std::find(done.begin(), done.end(), g.code) == done.end()) {
+            done.push_back(g.code);
+            GroupList repl = given_of(g.code);
+            out.insert(out.end(), repl.begin(), repl.end());
+        }
+    }
+    return out;
+}
+
+int modify_dimstyle(Drawing& d, TableEntry& e, const SplitList& split) {
+    GroupList given;
+    for (const auto& g : split.groups)
+        if (!identity_code(g.code)) given.push_back(g);
+    std::string name = e.name;
+    if (const Group* n = find_group(given, 2)) {
+        if (n->str() == nullptr || !valid_symbol_name(*n->str())) return refuse(err::kBadTableName);
+        const TableEntry* other = d.find_entry("DIMSTYLE", *n->str());
+        if (other != nullptr && other != &e) return refuse(err::kBadTableName);
+        if (!same_name(*n->str(), e.name)) name = upper(*n->str());
+        erase_groups(given, 2);
+    }
+    Xdata x;
+    if (split.has_xdata)
+        if (int code = check_xdata(d, split.xdata, x)) return refuse(code);
+    Xdata merged = e.xdata;
+    merge_xdata(merged, x);
+    if (xdata_size(merged) > kXdataLimit) return refuse(err::kXdataTooLarge);
+    UndoCall step;
+    note_before_image(d, e);
+    e.name = name;
+    e.groups = merge_groups(e.groups, given);
+    e.xdata = std::move(merged);
+    return RTNORM;
+}
+
+int modify(Drawing& d, const GroupList& list) {
+    SplitList split = split_at_xdata(list);
+    const Group* g1 = find_group(split.groups, -1);
+    const auto* ref = g1 != nullptr ? std::get_if<EntRef>(&g1->value) : nullptr;
+    Record* r = ref != nullptr ? live_record(d, ref->id) : nullptr;
+    if (r == nullptr) return refuse(err::kBadName);
+    if (r->erased) return refuse(err::kModifyErased);
+    if (r->kind == RecordKind::TableEntry) {
+        auto& te = static_cast<TableEntry&>(*r);
+        if (!same_name(te.type, "DIMSTYLE")) return refuse(err::kBadEntityType);
+        return modify_dimstyle(d, te, split);
+    }
+    auto& e = static_cast<Entity&>(*r);
+    if (const Group* g0 = find_group(split.groups, 0))
+        if (g0->str() == nullptr || !same_name(*g0->str(), e.type)) return refuse(err::kChangeType);
+    if (e.type == "VIEWPORT") return refuse(err::kViewport);
+    const KindSpec* spec = kind_spec(e.type);
+    if (spec == nullptr) return refuse(err::kBadEntityType);
+    if (layer_locked(d, entity_layer(e))) return refuse(err::kLockedLayer);
+
+    GroupList given;
+    for (const auto& g : split.groups)
+        if (!identity_code(g.code)) given.push_back(g);
+    upper_names(*spec, given);
+    GroupList groups;
+    if (int code = normalize_groups(*spec, merge_groups(e.groups, given), entity_layer(e), groups)) return refuse(code);
+    if (e.type == "POLYLINE") set_group(groups, {66, std::int16_t{1}});
+    if (int code = check_entity(d, *spec, groups)) return refuse(code);
+
+    Xdata x;
+    if (split.has_xdata)
+        if (int code = check_xdata(d, split.xdata, x)) return refuse(code);
+    Xdata merged = e.xdata;
+    merge_xdata(merged, x);
+    if (xdata_size(merged) > kXdataLimit) return refuse(err::kXdataTooLarge);
+
+    UndoCall step;
+    ensure_layer(d, group_str(groups, 8));
+    note_before_image(d, e);
+    e.groups = std::move(groups);
+    e.xdata = std::move(merged);
+    return RTNORM;
+}
+
+}  // namespace
+
+}  // namespace planx::db
+
+using namespace planx;
+using namespace planx::db;
+
+extern "C" int ads_entmod(const struct resbuf* ent) {
+    Drawing& d = host::drawing();
+    if (ent == nullptr) return refuse(err::kNullPointer);
+    auto list = resbuf_to_groups(d, ent);
+    if (!list) return refuse(err::kBadArgument);
+    return modify(d, *list);
+}

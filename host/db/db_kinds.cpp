@@ -1,0 +1,220 @@
+#include "host/db/db_kinds.h"
+
+#include "host/db/db_errno.h"
+
+#include <algorithm>
+#include <numbers>
+#include <string>
+
+namespace planx::db {
+
+namespace {
+
+using P = Presence;
+using S = std::int16_t;
+const Point3 kO{0, 0, 0};
+const Point3 kZ{0, 0, 1};
+const Point3 kX{1, 0, 0};
+const std::string kStd = "STANDARD";
+
+const KindGroup kCommon[] = {
+    {67, P::WhenSet, S{0}},           {8, P::Always, std::string{"0"}}, {6, P::WhenSet, std::string{"BYLAYER"}},
+    {62, P::WhenSet, S{256}},         {48, P::WhenSet, 1.0},            {60, P::WhenSet, S{0}},
+};
+
+const KindGroup kLine[] = {{39, P::WhenSet, 0.0}, {10, P::Required, kO}, {11, P::Required, kO}, {210, P::Always, kZ}};
+const KindGroup kPoint[] = {{39, P::WhenSet, 0.0}, {10, P::Required, kO}, {210, P::Always, kZ}, {50, P::Always, 0.0}};
+const KindGroup kCircle[] = {{39, P::WhenSet, 0.0}, {10, P::Required, kO}, {40, P::Required, 0.0}, {210, P::Always, kZ}};
+const KindGroup kArc[] = {{39, P::WhenSet, 0.0}, {10, P::Required, kO},  {40, P::Required, 0.0},
+                          {210, P::Always, kZ},  {50, P::Required, 0.0}, {51, P::Required, 0.0}};
+const KindGroup kText[] = {
+    {39, P::WhenSet, 0.0}, {10, P::Required, kO}, {40, P::Required, 0.0}, {1, P::Required, std::string{}},
+    {50, P::Always, 0.0},  {41, P::Always, 1.0},  {51, P::Always, 0.0},   {7, P::Always, kStd},
+    {71, P::Always, S{0}}, {72, P::Always, S{0}}, {11, P::Always, kO},    {210, P::Always, kZ},
+    {73, P::Always, S{0}},
+};
+const KindGroup kShape[] = {{39, P::WhenSet, 0.0}, {10, P::Required, kO}, {40, P::Required, 0.0},
+                            {2, P::Required, std::string{}}, {50, P::Always, 0.0}, {41, P::Always, 1.0},
+                            {51, P::Always, 0.0}, {210, P::Always, kZ}};
+const KindGroup kAttdef[] = {
+    {39, P::WhenSet, 0.0}, {10, P::Required, kO}, {40, P::Required, 0.0}, {1, P::Required, std::string{}},
+    {50, P::Always, 0.0},  {41, P::Always, 1.0},  {51, P::Always, 0.0},   {7, P::Always, kStd},
+    {71, P::Always, S{0}}, {72, P::Always, S{0}}, {11, P::Always, kO},    {210, P::Always, kZ},
+    {3, P::Always, std::string{}}, {2, P::Required, std::string{}}, {70, P::Always, S{0}},
+    {73, P::Always, S{0}}, {74, P::Always, S{0}},
+};
+const KindGroup kAttrib[] = {
+    {39, P::WhenSet, 0.0}, {10, P::Required, kO}, {40, P::Required, 0.0}, {1, P::Required, std::string{}},
+    {2, P::Required, std::string{}}, {70, P::Always, S{0}}, {73, P::Always, S{0}}, {50, P::Always, 0.0},
+    {41, P::Always, 1.0},  {51, P::Always, 0.0},  {7, P::Always, kStd},   {71, P::Always, S{0}},
+    {72, P::Always, S{0}}, {11, P::Always, kO},   {210, P::Always, kZ},   {74, P::Always, S{0}},
+};
+const KindGroup kInsert[] = {
+    {66, P::WhenSet, S{0}}, {2, P::Required, std::string{}}, {10, P::Required, kO}, {41, P::Always, 1.0},
+    {42, P::Always, 1.0},   {43, P::Always, 1.0},  {50, P::Always, 0.0},  {70, P::Always, S{0}},
+    {71, P::Always, S{0}},  {44, P::Always, 0.0},  {45, P::Always, 0.0},  {210, P::Always, kZ},
+};
+const KindGroup kPolyline[] = {
+    {66, P::Always, S{1}}, {10, P::Always, kO},   {39, P::WhenSet, 0.0}, {70, P::Always, S{0}},
+    {40, P::Always, 0.0},  {41, P::Always, 0.0},  {210, P::Always, kZ},  {71, P::Always, S{0}},
+    {72, P::Always, S{0}}, {73, P::Always, S{0}}, {74, P::Always, S{0}}, {75, P::Always, S{0}},
+};
+// A polyface face record (flags 128 without 64) has no location of its own: 10 defaults there.
+const KindGroup kVertex[] = {
+    {10, P::Required, kO}, {40, P::Always, 0.0},   {41, P::Always, 0.0},   {42, P::Always, 0.0},
+    {70, P::Always, S{0}}, {50, P::Always, 0.0},   {71, P::WhenSet, S{0}}, {72, P::WhenSet, S{0}},
+    {73, P::WhenSet, S{0}}, {74, P::WhenSet, S{0}},
+};
+const KindGroup kSolid[] = {{39, P::WhenSet, 0.0}, {10, P::Required, kO}, {11, P::Required, kO},
+                            {12, P::Required, kO}, {13, P::Always, kO},   {210, P::Always, kZ}};
+const KindGroup k3dface[] = {{10, P::Required, kO}, {11, P::Required, kO}, {12, P::Required, kO},
+                             {13, P::Always, kO},   {70, P::Always, S{0}}};
+const KindGroup kDimension[] = {
+    {2, P::Always, std::string{}}, {10, P::Required, kO}, {11, P::Always, kO}, {12, P::Always, kO},
+    {70, P::Always, S{0}}, {1, P::Always, std::string{}}, {3, P::Always, kStd}, {13, P::Always, kO},
+    {14, P::Always, kO},   {15, P::Always, kO},  {16, P::Always, kO},  {40, P::Always, 0.0},
+    {50, P::Always, 0.0},  {51, P::Always, 0.0}, {52, P::Always, 0.0}, {53, P::Always, 0.0},
+    {210, P::Always, kZ},
+};
+const KindGroup kViewport[] = {{10, P::Required, kO}, {40, P::Required, 0.0}, {41, P::Required, 0.0},
+                               {68, P::Always, S{0}}, {69, P::Always, S{0}}};
+const KindGroup kEllipse[] = {{10, P::Required, kO}, {11, P::Required, kO}, {210, P::Always, kZ},
+                              {40, P::Required, 0.0}, {41, P::Always, 0.0},
+                              {42, P::Always, 2 * std::numbers::pi}};
+const KindGroup kMtext[] = {{10, P::Required, kO}, {40, P::Required, 0.0}, {41, P::Always, 0.0},
+                            {71, P::Always, S{1}}, {72, P::Always, S{1}},  {3, P::WhenSet, std::string{}},
+                            {1, P::Always, std::string{}}, {7, P::Always, kStd}, {210, P::Always, kZ},
+                            {11, P::Always, kX},   {50, P::WhenSet, 0.0}};
+const KindGroup kRay[] = {{10, P::Required, kO}, {11, P::Required, kO}};
+const KindGroup kSpline[] = {
+    {210, P::Always, kZ},   {70, P::Always, S{0}},  {71, P::Always, S{3}},  {72, P::Always, S{0}},
+    {73, P::Always, S{0}},  {74, P::Always, S{0}},  {42, P::Always, 1e-10}, {43, P::Always, 1e-10},
+    {44, P::WhenSet, 1e-10}, {12, P::WhenSet, kO},  {13, P::WhenSet, kO},   {40, P::WhenSet, 0.0},
+    {41, P::WhenSet, 0.0},  {10, P::WhenSet, kO},   {11, P::WhenSet, kO},
+};
+const KindGroup kLeader[] = {{3, P::Always, kStd}, {71, P::Always, S{1}}, {72, P::Always, S{0}},
+                             {73, P::Always, S{3}}, {10, P::WhenSet, kO}, {210, P::Always, kZ}};
+const KindGroup kMline[] = {{2, P::Always, kStd}, {40, P::Always, 1.0}, {70, P::Always, S{0}},
+                            {71, P::Always, S{1}}, {10, P::Required, kO}, {210, P::Always, kZ}};
+const KindGroup kTolerance[] = {{3, P::Always, kStd}, {10, P::Required, kO}, {1, P::Always, std::string{}},
+                                {210, P::Always, kZ}, {11, P::Always, kX}};
+const KindGroup kAcis[] = {{70, P::Always, S{1}}, {1, P::WhenSet, std::string{}}, {3, P::WhenSet, std::string{}}};
+
+const int kNamesText[] = {7};
+const int kNamesAttr[] = {7, 2};
+const int kNamesInsert[] = {2};
+const int kNamesDim[] = {2, 3};
+const int kNamesStyle3[] = {3};
+const int kNamesMline[] = {2};
+
+const KindSpec kKinds[] = {
+    {"3DFACE", k3dface, {}},
+    {"3DSOLID", kAcis, {}},
+    {"ARC", kArc, {}},
+    {"ATTDEF", kAttdef, kNamesAttr},
+    {"ATTRIB", kAttrib, kNamesAttr},
+    {"BODY", kAcis, {}},
+    {"CIRCLE", kCircle, {}},
+    {"DIMENSION", kDimension, kNamesDim},
+    {"ELLIPSE", kEllipse, {}},
+    {"INSERT", kInsert, kNamesInsert},
+    {"LEADER", kLeader, kNamesStyle3},
+    {"LINE", kLine, {}},
+    {"MLINE", kMline, kNamesMline},
+    {"MTEXT", kMtext, kNamesText},
+    {"POINT", kPoint, {}},
+    {"POLYLINE", kPolyline, {}},
+    {"RAY", kRay, {}},
+    {"REGION", kAcis, {}},
+    {"SEQEND", {}, {}},
+    {"SHAPE", kShape, {}},
+    {"SOLID", kSolid, {}},
+    {"SPLINE", kSpline, {}},
+    {"TEXT", kText, kNamesText},
+    {"TOLERANCE", kTolerance, kNamesStyle3},
+    {"TRACE", kSolid, {}},
+    {"VERTEX", kVertex, {}},
+    {"VIEWPORT", kViewport, {}},
+    {"XLINE", kRay, {}},
+};
+
+// Takes every group with this code from `in` (in order) into `out`; true when there was one.
+bool take(const GroupList& in, int code, GroupList& out) {
+    bool found = false;
+    for (const auto& g : in)
+        if (g.code == code) {
+            out.push_back(g);
+            found = true;
+        }
+    return found;
+}
+
+bool place(const KindGroup& kg, const GroupList& in, GroupList& out) {
+    size_t before = out.size();
+    if (take(in, kg.code, out)) {
+        // A WhenSet group given as its default is not listed.
+        if (kg.presence == P::WhenSet && out.size() == before + 1 && out.back().value == kg.dflt) out.pop_back();
+        return true;
+    }
+    if (kg.presence == P::Required) return false;
+    if (kg.presence == P::Always) out.emplace_back(kg.code, kg.dflt);
+    return true;
+}
+
+}  // namespace
+
+const KindSpec* kind_spec(std::string_view type) {
+    for (const auto& k : kKinds)
+        if (k.type == type) return &k;
+    return nullptr;
+}
+
+std::span<const KindGroup> common_groups() { return kCommon; }
+
+bool is_common_code(int code) {
+    return std::any_of(std::begin(kCommon), std::end(kCommon), [code](const KindGroup& k) { return k.code == code; });
+}
+
+bool is_name_code(const KindSpec* spec, int code) {
+    if (code == 8 || code == 6) return true;
+    if (spec == nullptr) return false;
+    return std::find(spec->name_codes.begin(), spec->name_codes.end(), code) != spec->name_codes.end();
+}
+
+int normalize_groups(const KindSpec& spec, const GroupList& in, const std::string& layer, GroupList& out) {
+    out.clear();
+    for (const auto& kg : kCommon) {
+        if (kg.code == 8 && find_group(in, 8) == nullptr) {
+            out.emplace_back(8, layer);
+            continue;
+        }
+        place(kg, in, out);
+    }
+    bool face_record = false;
+    if (spec.type == "VERTEX") {
+        int flags = group_int(in, 70);
+        face_record = (flags & 128) != 0 && (flags & 64) == 0;
+    }
+    for (const auto& kg : spec.groups) {
+        if (face_record && kg.code == 10 && find_group(in, 10) == nullptr) {
+            out.emplace_back(10, Point3{0, 0, 0});
+            continue;
+        }
+        if (!place(kg, in, out)) return err::kMissingField;
+    }
+    // The fourth corner of a three-cornered SOLID, TRACE or 3DFACE is its third.
+    if ((spec.type == "SOLID" || spec.type == "TRACE" || spec.type == "3DFACE") && find_group(in, 13) == nullptr)
+        set_group(out, {13, group_point(out, 12)});
+    for (const auto& g : in) {
+        if (g.code < 0 || g.code == 0 || g.code == 5 || g.code == 100 || g.code == 102 || g.code == 330 ||
+            g.code == 360 || g.code >= 1000)
+            continue;
+        if (is_common_code(g.code)) continue;
+        if (std::any_of(spec.groups.begin(), spec.groups.end(), [&](const KindGroup& k) { return k.code == g.code; }))
+            continue;
+        out.push_back(g);
+    }
+    return 0;
+}
+
+}  // namespace planx::db

@@ -1,0 +1,249 @@
+#include "host/db/db_resbuf.h"
+
+#include "host/db/db_records.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace planx::db {
+
+void ResbufDeleter::operator()(resbuf* rb) const { ads_relrb(rb); }
+
+bool resbuf_valueless(int restype) {
+    switch (restype) {
+    case RTLB: case RTLE: case RTDOTE: case RTNIL: case RTT: case RTVOID: case RTNONE: case -3:
+        return true;
+    default:
+        return false;
+    }
+}
+
+GroupKind resbuf_kind(int restype) {
+    switch (restype) {
+    case RTREAL: case RTANG: case RTORINT: return GroupKind::Real;
+    case RTPOINT: case RT3DPOINT: return GroupKind::Point;
+    case RTSHORT: return GroupKind::Int16;
+    case RTLONG: return GroupKind::Int32;
+    case RTSTR: return GroupKind::String;
+    case RTENAME: case RTPICKS: return GroupKind::EName;
+    case RTBINARY: return GroupKind::Binary;
+    case RTDXF0: return GroupKind::String;
+    default: break;
+    }
+    if (resbuf_valueless(restype)) return GroupKind::None;
+    // Owner and pointer codes are entity names in a result buffer, whatever a file holds there.
+    if (restype >= 330 && restype <= 369) return GroupKind::EName;
+    return group_kind(restype);
+}
+
+void make_name(const Drawing& d, ObjId id, ads_name out) {
+    out[0] = static_cast<std::int64_t>(id);
+    out[1] = id == 0 ? 0 : d.tag;
+}
+
+ObjId name_id(const Drawing& d, const ads_name name) {
+    if (name == nullptr || name[1] != d.tag || name[0] <= 0) return 0;
+    return static_cast<ObjId>(name[0]);
+}
+
+char* dup_cstr(const std::string& s) {
+    char* p = static_cast<char*>(std::malloc(s.size() + 1));
+    if (p == nullptr) return nullptr;
+    std::memcpy(p, s.c_str(), s.size() + 1);
+    return p;
+}
+
+namespace {
+
+void set_value(const Drawing& d, resbuf* rb, const Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        rb->resval.rstring = dup_cstr(*s);
+    } else if (const auto* r = std::get_if<double>(&v)) {
+        rb->resval.rreal = *r;
+    } else if (const auto* p = std::get_if<Point3>(&v)) {
+        for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = (*p)[i];
+    } else if (const auto* i16 = std::get_if<std::int16_t>(&v)) {
+        rb->resval.rint = *i16;
+    } else if (const auto* i32 = std::get_if<std::int32_t>(&v)) {
+        rb->resval.rlong = *i32;
+    } else if (const auto* i64 = std::get_if<std::int64_t>(&v)) {
+        rb->resval.rlname[0] = *i64;
+        rb->resval.rlname[1] = 0;
+    } else if (const auto* e = std::get_if<EntRef>(&v)) {
+        make_name(d, e->id, rb->resval.rlname);
+    } else if (const auto* b = std::get_if<Binary>(&v)) {
+        // A chunk longer than a short can say is cut: the host's chunks are at most 127 bytes.
+        size_t n = std::min<size_t>(b->size(), 32767);
+        rb->resval.rbinary.clen = static_cast<short>(n);
+        rb->resval.rbinary.buf = static_cast<char*>(std::malloc(n == 0 ? 1 : n));
+        if (rb->resval.rbinary.buf != nullptr && n > 0) std::memcpy(rb->resval.rbinary.buf, b->data(), n);
+    }
+}
+
+}  // namespace
+
+resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
+    resbuf* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+    if (rb == nullptr) return nullptr;
+    rb->restype = static_cast<short>(g.code);
+    if (resbuf_kind(g.code) == GroupKind::EName && g.str() != nullptr) {
+        // A handle kept as text: the name of the record it leads to, nil when none.
+        auto h = parse_handle(*g.str());
+        make_name(d, h ? d.by_handle(*h) : 0, rb->resval.rlname);
+        return rb;
+    }
+    set_value(d, rb, g.value);
+    return rb;
+}
+
+resbuf* groups_to_resbuf(const Drawing& d, const GroupList& list) {
+    resbuf* head = nullptr;
+    resbuf** link = &head;
+    for (const auto& g : list) {
+        *link = group_to_resbuf(d, g);
+        if (*link == nullptr) break;
+        link = &(*link)->rbnext;
+    }
+    return head;
+}
+
+resbuf* append_chain(resbuf* head, resbuf* tail) {
+    if (head == nullptr) return tail;
+    resbuf* p = head;
+    while (p->rbnext != nullptr) p = p->rbnext;
+    p->rbnext = tail;
+    return head;
+}
+
+std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
+    GroupList out;
+    for (; rb != nullptr; rb = rb->rbnext) {
+        int code = rb->restype == RTDXF0 ? 0 : rb->restype;
+        if (resbuf_valueless(rb->restype)) {
+            out.emplace_back(code, std::monostate{});
+            continue;
+        }
+        switch (resbuf_kind(rb->restype)) {
+        case GroupKind::String:
+            out.emplace_back(code, std::string(rb->resval.rstring != nullptr ? rb->resval.rstring : ""));
+            break;
+        case GroupKind::Real: out.emplace_back(code, rb->resval.rreal); break;
+        case GroupKind::Point:
+            out.emplace_back(code, Point3{rb->resval.rpoint[0], rb->resval.rpoint[1],
+                                          rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]});
+            break;
+        case GroupKind::Int16: out.emplace_back(code, std::int16_t{rb->resval.rint}); break;
+        case GroupKind::Int32: out.emplace_back(code, std::int32_t{rb->resval.rlong}); break;
+        case GroupKind::Int64: out.emplace_back(code, std::int64_t{rb->resval.rlname[0]}); break;
+        case GroupKind::EName: out.emplace_back(code, EntRef{name_id(d, rb->resval.rlname)}); break;
+        case GroupKind::Binary: {
+            Binary b;
+            if (rb->resval.rbinary.buf != nullptr && rb->resval.rbinary.clen > 0)
+                b.assign(rb->resval.rbinary.buf, rb->resval.rbinary.buf + rb->resval.rbinary.clen);
+            out.emplace_back(code, std::move(b));
+            break;
+        }
+        case GroupKind::None: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+}  // namespace planx::db
+
+using namespace planx::db;
+
+extern "C" {
+
+struct resbuf* ads_newrb(int type) {
+    resbuf* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+    if (rb == nullptr) return nullptr;
+    rb->restype = static_cast<short>(type);
+    // A string or binary buffer starts without storage: the caller allocates it with malloc.
+    return rb;
+}
+
+int ads_relrb(struct resbuf* rb) {
+    while (rb != nullptr) {
+        resbuf* next = rb->rbnext;
+        if (!resbuf_valueless(rb->restype)) {
+            GroupKind k = resbuf_kind(rb->restype);
+            if (k == GroupKind::String) std::free(rb->resval.rstring);
+            if (k == GroupKind::Binary) std::free(rb->resval.rbinary.buf);
+        }
+        std::free(rb);
+        rb = next;
+    }
+    return RTNORM;
+}
+
+struct resbuf* ads_buildlist(int rtype, ...) {
+    va_list ap;
+    va_start(ap, rtype);
+    resbuf* head = nullptr;
+    resbuf** link = &head;
+    bool ok = true;
+    for (int type = rtype; type != 0; type = va_arg(ap, int)) {
+        resbuf* rb = ads_newrb(type == RTDXF0 ? 0 : type);
+        if (rb == nullptr) {
+            ok = false;
+            break;
+        }
+        *link = rb;
+        link = &rb->rbnext;
+        if (resbuf_valueless(type)) continue;
+        switch (resbuf_kind(type)) {
+        case GroupKind::String: {
+            const char* s = va_arg(ap, const char*);
+            rb->resval.rstring = dup_cstr(s != nullptr ? s : "");
+            break;
+        }
+        case GroupKind::Real: rb->resval.rreal = va_arg(ap, double); break;
+        case GroupKind::Point: {
+            const double* p = va_arg(ap, const double*);
+            if (p == nullptr) {
+                ok = false;
+                break;
+            }
+            for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = p[i];
+            if (type == RTPOINT) rb->resval.rpoint[2] = 0.0;
+            break;
+        }
+        case GroupKind::Int16: rb->resval.rint = static_cast<short>(va_arg(ap, int)); break;
+        case GroupKind::Int32: rb->resval.rlong = static_cast<std::int32_t>(va_arg(ap, int)); break;
+        case GroupKind::Int64: rb->resval.rlname[0] = va_arg(ap, std::int64_t); break;
+        case GroupKind::EName: {
+            const std::int64_t* n = va_arg(ap, const std::int64_t*);
+            if (n == nullptr) {
+                ok = false;
+                break;
+            }
+            rb->resval.rlname[0] = n[0];
+            rb->resval.rlname[1] = n[1];
+            break;
+        }
+        case GroupKind::Binary: {
+            const ads_binary* b = va_arg(ap, const ads_binary*);
+            if (b == nullptr || b->clen < 0 || (b->clen > 0 && b->buf == nullptr)) {
+                ok = false;
+                break;
+            }
+            rb->resval.rbinary.clen = b->clen;
+            rb->resval.rbinary.buf = static_cast<char*>(std::malloc(b->clen == 0 ? 1 : b->clen));
+            if (rb->resval.rbinary.buf != nullptr && b->clen > 0) std::memcpy(rb->resval.rbinary.buf, b->buf, b->clen);
+            break;
+        }
+        case GroupKind::None: ok = false; break;
+        }
+        if (!ok) break;
+    }
+    va_end(ap);
+    if (!ok) {
+        ads_relrb(head);
+        return nullptr;
+    }
+    return head;
+}
+
+}  // extern "C"

@@ -1,0 +1,45 @@
+// Result-buffer chains and their conversion to and from the database's group lists. Everything
+// that hands a list to the program or takes one from it goes through these helpers.
+#pragma once
+
+#include "ads.h"
+#include "host/db/db_drawing.h"
+
+#include <memory>
+#include <optional>
+
+namespace planx::db {
+
+// Owns a chain and releases it with ads_relrb.
+struct ResbufDeleter {
+    void operator()(resbuf* rb) const;
+};
+using ResbufPtr = std::unique_ptr<resbuf, ResbufDeleter>;
+
+// What a result buffer of this type carries: group codes by group_kind, the RT codes by their
+// value; RTDXF0 counts as group 0. None for types without a value (RTLB, RTLE, -3, RTNIL, ...).
+GroupKind resbuf_kind(int restype);
+
+// True for the codes that carry no value in a list (RTLB, RTLE, RTDOTE, RTNIL, RTT, RTVOID, RTNONE, -3).
+bool resbuf_valueless(int restype);
+
+// Entity names: name[0] the record's id, name[1] the drawing's tag.
+void make_name(const Drawing& d, ObjId id, ads_name out);
+ObjId name_id(const Drawing& d, const ads_name name);  // 0 when the name is of another drawing or nil
+
+// One group as a fresh result buffer (restype = code, 0 stays 0). EntRef groups become names of `d`.
+resbuf* group_to_resbuf(const Drawing& d, const Group& g);
+
+// A group list as a chain; null for an empty list.
+resbuf* groups_to_resbuf(const Drawing& d, const GroupList& list);
+// Appends a chain at the end of another; returns the head.
+resbuf* append_chain(resbuf* head, resbuf* tail);
+
+// A chain as a group list: RTDXF0 becomes 0, names become EntRef of `d` (id 0 when foreign), -3 and the
+// other valueless codes become monostate groups. Nothing when a buffer has a type without a known value.
+std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb);
+
+// Copies a C string into a malloc'd one (never null).
+char* dup_cstr(const std::string& s);
+
+}  // namespace planx::db

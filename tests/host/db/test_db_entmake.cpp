@@ -1,0 +1,153 @@
+#include "db_fixture.h"
+
+using namespace planx::db;
+using namespace planx::db::testing;
+using planx::host::get_errno;
+
+namespace {
+
+const Point3 kP{1, 2, 0};
+const Point3 kQ{4, 6, 0};
+const Point3 kZ{0, 0, 1};
+const Point3 kO{0, 0, 0};
+
+struct MakeCase {
+    const char* what;
+    GroupList list;
+    int result;
+    int err;
+};
+
+}  // namespace
+
+TEST_F(DbTest, EntmakeAcceptsAndRefuses) {
+    ASSERT_EQ(ads_regapp("PLANX"), RTNORM);
+    const MakeCase cases[] = {
+        {"plain line", {{0, str("LINE")}, {10, kP}, {11, kQ}}, RTNORM, 0},
+        {"lower-case type", {{0, str("line")}, {10, kP}, {11, kQ}}, RTNORM, 0},
+        {"missing end point", {{0, str("LINE")}, {10, kP}}, RTERROR, 47},
+        {"no type", {{8, str("0")}, {10, kP}}, RTERROR, 47},
+        {"circle without radius", {{0, str("CIRCLE")}, {10, kP}}, RTERROR, 47},
+        {"arc without end angle", {{0, str("ARC")}, {10, kP}, {40, 1.0}, {50, 0.0}}, RTERROR, 47},
+        {"text without string", {{0, str("TEXT")}, {10, kP}, {40, 1.0}}, RTERROR, 47},
+        {"colour 0", {{0, str("LINE")}, {62, S{0}}, {10, kP}, {11, kQ}}, RTNORM, 0},
+        {"colour 256", {{0, str("LINE")}, {62, S{256}}, {10, kP}, {11, kQ}}, RTNORM, 0},
+        {"colour 257", {{0, str("LINE")}, {62, S{257}}, {10, kP}, {11, kQ}}, RTERROR, 27},
+        {"colour -1", {{0, str("LINE")}, {62, S{-1}}, {10, kP}, {11, kQ}}, RTERROR, 27},
+        {"linetype BYBLOCK", {{0, str("LINE")}, {6, str("BYBLOCK")}, {10, kP}, {11, kQ}}, RTNORM, 0},
+        {"linetype continuous", {{0, str("LINE")}, {6, str("continuous")}, {10, kP}, {11, kQ}}, RTNORM, 0},
+        {"linetype not loaded", {{0, str("LINE")}, {6, str("DASHED")}, {10, kP}, {11, kQ}}, RTERROR, 26},
+        {"bad layer name", {{0, str("LINE")}, {8, str("A<B")}, {10, kP}, {11, kQ}}, RTERROR, 25},
+        {"empty layer name", {{0, str("LINE")}, {8, str("")}, {10, kP}, {11, kQ}}, RTERROR, 25},
+        {"layer name of 32", {{0, str("LINE")}, {8, std::string(32, 'L')}, {10, kP}, {11, kQ}}, RTERROR, 25},
+        {"layer name of 31", {{0, str("LINE")}, {8, std::string(31, 'L')}, {10, kP}, {11, kQ}}, RTNORM, 0},
+        {"text style missing", {{0, str("TEXT")}, {7, str("ROMANS")}, {10, kP}, {40, 1.0}, {1, str("x")}},
+         RTERROR, 28},
+        {"insert of missing block", {{0, str("INSERT")}, {2, str("NOPE")}, {10, kP}}, RTERROR, 39},
+        {"zero extrusion", {{0, str("CIRCLE")}, {10, kP}, {40, 1.0}, {210, kO}}, RTERROR, 42},
+        {"space 2", {{0, str("LINE")}, {67, S{2}}, {10, kP}, {11, kQ}}, RTERROR, 22},
+        {"viewport", {{0, str("VIEWPORT")}, {10, kP}, {40, 1.0}, {41, 1.0}}, RTERROR, 54},
+        {"kind outside the model", {{0, str("HATCH")}, {10, kP}}, RTERROR, 36},
+        {"layer entry", {{0, str("LAYER")}, {2, str("X")}}, RTERROR, 36},
+        {"vertex without polyline", {{0, str("VERTEX")}, {10, kP}}, RTERROR, 37},
+        {"seqend without owner", {{0, str("SEQEND")}}, RTERROR, 37},
+        {"attrib without insert", {{0, str("ATTRIB")}, {10, kP}, {40, 1.0}, {1, str("v")}, {2, str("T")}}, RTERROR,
+         37},
+        {"endblk without block", {{0, str("ENDBLK")}}, RTERROR, 46},
+        {"xdata of registered app", {{0, str("LINE")}, {10, kP}, {11, kQ}, {-3, {}}, {1001, str("PLANX")},
+                                     {1000, str("v")}}, RTNORM, 0},
+        {"xdata of unknown app", {{0, str("LINE")}, {10, kP}, {11, kQ}, {-3, {}}, {1001, str("OTHER")},
+                                  {1000, str("v")}}, RTERROR, 50},
+        {"ignores -1 and 5", {{-1, EntRef{12345}}, {0, str("POINT")}, {5, str("0")}, {10, kP}}, RTNORM, 0},
+    };
+    for (const auto& c : cases) {
+        planx::host::set_errno(0);
+        EXPECT_EQ(make(c.list), c.result) << c.what;
+        EXPECT_EQ(get_errno(), c.err) << c.what;
+    }
+}
+
+TEST_F(DbTest, EntgetListsAreComplete) {
+    struct Case {
+        GroupList made;
+        GroupList listed;  // without -1 and 5
+    } cases[] = {
+        {{{0, str("LINE")}, {10, kP}, {11, kQ}},
+         {{0, str("LINE")}, {8, str("0")}, {10, kP}, {11, kQ}, {210, kZ}}},
+        {{{0, str("LINE")}, {8, str("walls")}, {6, str("BYLAYER")}, {62, S{256}}, {39, 0.0}, {10, kP}, {11, kQ}},
+         {{0, str("LINE")}, {8, str("WALLS")}, {10, kP}, {11, kQ}, {210, kZ}}},
+        {{{0, str("LINE")}, {62, S{1}}, {6, str("continuous")}, {67, S{1}}, {39, 2.0}, {10, kP}, {11, kQ}},
+         {{0, str("LINE")}, {67, S{1}}, {8, str("0")}, {6, str("CONTINUOUS")}, {62, S{1}}, {39, 2.0}, {10, kP},
+          {11, kQ}, {210, kZ}}},
+        {{{0, str("CIRCLE")}, {40, 2.0}, {10, kP}},
+         {{0, str("CIRCLE")}, {8, str("0")}, {10, kP}, {40, 2.0}, {210, kZ}}},
+        {{{0, str("ARC")}, {10, kP}, {40, 1.0}, {50, 0.5}, {51, 1.5}},
+         {{0, str("ARC")}, {8, str("0")}, {10, kP}, {40, 1.0}, {210, kZ}, {50, 0.5}, {51, 1.5}}},
+        {{{0, str("POINT")}, {10, kP}, {60, S{1}}},
+         {{0, str("POINT")}, {8, str("0")}, {60, S{1}}, {10, kP}, {210, kZ}, {50, 0.0}}},
+        {{{0, str("TEXT")}, {10, kP}, {40, 0.5}, {1, str("Hi")}},
+         {{0, str("TEXT")}, {8, str("0")}, {10, kP}, {40, 0.5}, {1, str("Hi")}, {50, 0.0}, {41, 1.0}, {51, 0.0},
+          {7, str("STANDARD")}, {71, S{0}}, {72, S{0}}, {11, kO}, {210, kZ}, {73, S{0}}}},
+        {{{0, str("SOLID")}, {10, kO}, {11, kP}, {12, kQ}},
+         {{0, str("SOLID")}, {8, str("0")}, {10, kO}, {11, kP}, {12, kQ}, {13, kQ}, {210, kZ}}},
+        {{{0, str("3DFACE")}, {10, kO}, {11, kP}, {12, kQ}, {13, kP}},
+         {{0, str("3DFACE")}, {8, str("0")}, {10, kO}, {11, kP}, {12, kQ}, {13, kP}, {70, S{0}}}},
+        {{{0, str("SHAPE")}, {10, kP}, {40, 1.0}, {2, str("box")}},
+         {{0, str("SHAPE")}, {8, str("0")}, {10, kP}, {40, 1.0}, {2, str("box")}, {50, 0.0}, {41, 1.0}, {51, 0.0},
+          {210, kZ}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(make(c.made), RTNORM) << group_str(c.made, 0);
+        auto got = get(last());
+        ASSERT_TRUE(got);
+        EXPECT_EQ(stable(*got), c.listed) << group_str(c.made, 0);
+        EXPECT_EQ(got->at(0).code, -1);
+        EXPECT_EQ(got->at(2).code, 5);
+    }
+}
+
+TEST_F(DbTest, EntmakeGivesFreshHandlesAndIgnoresTheGivenOnes) {
+    Name a = line();
+    ASSERT_EQ(make({{0, str("LINE")}, {5, str("1")}, {10, kP}, {11, kQ}}), RTNORM);
+    Name b = last();
+    auto ha = group_str(*get(a), 5);
+    auto hb = group_str(*get(b), 5);
+    EXPECT_NE(ha, hb);
+    EXPECT_NE(hb, "1");
+    EXPECT_EQ(parse_handle(hb).value_or(0), d().record(id_of(b))->handle);
+}
+
+TEST_F(DbTest, EntmakeMakesMissingLayersAndUsesTheCurrentOne) {
+    d().header.push_back({"$CLAYER", {{8, str("Current")}}});
+    ASSERT_NE(ensure_layer(d(), "Current"), nullptr);
+    Name n = line({0, 0, 0}, {1, 1, 0}, "0");
+    EXPECT_EQ(group_str(*get(n), 8), "0");
+    ASSERT_EQ(make({{0, str("LINE")}, {10, kP}, {11, kQ}}), RTNORM);
+    EXPECT_EQ(group_str(*get(last()), 8), "CURRENT");
+
+    ASSERT_EQ(d().find_entry("LAYER", "NEWLAYER"), nullptr);
+    line(kP, kQ, "NewLayer");
+    TableEntry* layer = d().find_entry("LAYER", "newlayer");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->name, "NEWLAYER");
+    EXPECT_EQ(group_int(layer->groups, 62), 7);
+    EXPECT_EQ(group_str(layer->groups, 6), "CONTINUOUS");
+}
+
+TEST_F(DbTest, EntmakeWorksOnFrozenAndLockedLayers) {
+    ensure_layer(d(), "L");
+    lock_layer("L");
+    TableEntry* e = d().find_entry("LAYER", "L");
+    set_group(e->groups, {70, S(group_int(e->groups, 70) | 1)});
+    EXPECT_EQ(make({{0, str("LINE")}, {8, str("L")}, {10, kP}, {11, kQ}}), RTNORM);
+}
+
+TEST_F(DbTest, InsertOfAnExistingBlock) {
+    ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("door")}, {70, S{0}}, {10, kO}}), RTNORM);
+    ASSERT_EQ(make({{0, str("LINE")}, {10, kO}, {11, kP}}), RTNORM);
+    ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+    ASSERT_EQ(make({{0, str("INSERT")}, {2, str("Door")}, {10, kP}}), RTNORM);
+    EXPECT_EQ(stable(*get(last())),
+              (GroupList{{0, str("INSERT")}, {8, str("0")}, {2, str("DOOR")}, {10, kP}, {41, 1.0}, {42, 1.0},
+                         {43, 1.0}, {50, 0.0}, {70, S{0}}, {71, S{0}}, {44, 0.0}, {45, 0.0}, {210, kZ}}));
+}

@@ -1,0 +1,127 @@
+#include "db_fixture.h"
+
+#include <cstring>
+
+using namespace planx::db;
+using namespace planx::db::testing;
+
+namespace {
+
+std::vector<int> types(const resbuf* rb) {
+    std::vector<int> t;
+    for (; rb != nullptr; rb = rb->rbnext) t.push_back(rb->restype);
+    return t;
+}
+
+}  // namespace
+
+TEST(DbResbuf, BuildlistTypesAndValues) {
+    ads_point p{1, 2, 3};
+    ads_name n{7, 9};
+    ResbufPtr rb(ads_buildlist(RTDXF0, "LINE", 8, "WALLS", 10, p, 62, 3, 40, 2.5, RTSTR, "x", RTSHORT, -4, RTLONG,
+                               70000, RTREAL, 0.5, RTPOINT, p, RT3DPOINT, p, RTENAME, n, 1071, 123456, 0));
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(types(rb.get()), (std::vector<int>{0, 8, 10, 62, 40, RTSTR, RTSHORT, RTLONG, RTREAL, RTPOINT,
+                                                 RT3DPOINT, RTENAME, 1071}));
+    const resbuf* r = rb.get();
+    EXPECT_STREQ(r->resval.rstring, "LINE");
+    r = r->rbnext->rbnext;
+    EXPECT_EQ(r->resval.rpoint[2], 3.0);
+    r = r->rbnext;
+    EXPECT_EQ(r->resval.rint, 3);
+    r = r->rbnext;
+    EXPECT_EQ(r->resval.rreal, 2.5);
+    r = r->rbnext->rbnext;
+    EXPECT_EQ(r->resval.rint, -4);
+    r = r->rbnext;
+    EXPECT_EQ(r->resval.rlong, 70000);
+    r = r->rbnext->rbnext;
+    EXPECT_EQ(r->resval.rpoint[2], 0.0) << "a 2D point carries no Z";
+    r = r->rbnext;
+    EXPECT_EQ(r->resval.rpoint[2], 3.0);
+    r = r->rbnext;
+    EXPECT_EQ(r->resval.rlname[0], 7);
+    EXPECT_EQ(r->resval.rlname[1], 9);
+    EXPECT_EQ(r->rbnext->resval.rlong, 123456);
+}
+
+TEST(DbResbuf, ListMarkersTakeNoValue) {
+    ResbufPtr rb(ads_buildlist(RTLB, RTSTR, "a", RTDOTE, RTSHORT, 1, RTLE, -3, 1001, "APP", RTNIL, RTT, 0));
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(types(rb.get()), (std::vector<int>{RTLB, RTSTR, RTDOTE, RTSHORT, RTLE, -3, 1001, RTNIL, RTT}));
+}
+
+TEST(DbResbuf, UnknownTypeGivesNull) {
+    EXPECT_EQ(ads_buildlist(RTSTR, "a", 4242, 1, 0), nullptr);
+    EXPECT_EQ(ads_buildlist(10, nullptr, 0), nullptr) << "a point without storage";
+}
+
+TEST(DbResbuf, NullStringBecomesEmpty) {
+    ResbufPtr rb(ads_buildlist(RTSTR, static_cast<const char*>(nullptr), 0));
+    ASSERT_NE(rb, nullptr);
+    EXPECT_STREQ(rb->resval.rstring, "");
+}
+
+TEST(DbResbuf, BinaryChunksAreCopied) {
+    char bytes[] = {1, 0, 2};
+    ads_binary b{3, bytes};
+    ResbufPtr rb(ads_buildlist(1004, &b, 0));
+    ASSERT_NE(rb, nullptr);
+    ASSERT_EQ(rb->resval.rbinary.clen, 3);
+    EXPECT_NE(rb->resval.rbinary.buf, bytes);
+    EXPECT_EQ(std::memcmp(rb->resval.rbinary.buf, bytes, 3), 0);
+}
+
+TEST(DbResbuf, NewrbAndRelrbOwnStrings) {
+    resbuf* rb = ads_newrb(RTSTR);
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->resval.rstring, nullptr);
+    rb->resval.rstring = dup_cstr("owned");
+    rb->rbnext = ads_newrb(RTSHORT);
+    EXPECT_EQ(ads_relrb(rb), RTNORM);  // the sanitizer reports a leak when the string stays
+    EXPECT_EQ(ads_relrb(nullptr), RTNORM);
+}
+
+TEST_F(DbTest, GroupsRoundTripThroughResbufs) {
+    GroupList g = {{-1, EntRef{3}},
+                   {0, str("LINE")},
+                   {10, Point3{1, 2, 3}},
+                   {40, 1.5},
+                   {62, S{5}},
+                   {90, std::int32_t{-7}},
+                   {-3, std::monostate{}},
+                   {1001, str("APP")},
+                   {1004, Binary{1, 2}},
+                   {1071, std::int32_t{9}}};
+    ResbufPtr rb(groups_to_resbuf(d(), g));
+    EXPECT_EQ(rb->resval.rlname[1], d().tag);
+    auto back = resbuf_to_groups(d(), rb.get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, g);
+}
+
+TEST_F(DbTest, PointerCodesAreNamesInResultBuffers) {
+    Name a = line();
+    std::string h = handle_text(d().record(id_of(a))->handle);
+    ResbufPtr rb(groups_to_resbuf(d(), {{330, h}, {360, str("FFFFF")}}));
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(Name({rb->resval.rlname[0], rb->resval.rlname[1]}), a);
+    EXPECT_TRUE(ads_name_nil(rb->rbnext->resval.rlname));
+    ads_name n{a[0], a[1]};
+    ResbufPtr built(ads_buildlist(330, n, 0));  // released without taking the name for a string
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(*resbuf_to_groups(d(), built.get()), (GroupList{{330, EntRef{id_of(a)}}}));
+}
+
+TEST_F(DbTest, NamesOfAnotherDrawingDoNotResolve) {
+    Name n = line();
+    EXPECT_NE(id_of(n), 0u);
+    Name other = n;
+    other[1] += 1;
+    EXPECT_EQ(id_of(other), 0u);
+    EXPECT_FALSE(get(other));
+    EXPECT_EQ(planx::host::get_errno(), 2);
+    auto next = Drawing::new_drawing();
+    EXPECT_NE(next->tag, d().tag);
+    EXPECT_NE(next->tag, 0);
+}

@@ -1,0 +1,147 @@
+#include "db_fixture.h"
+
+using namespace planx::db;
+using namespace planx::db::testing;
+using planx::host::get_errno;
+
+namespace {
+const Point3 kO{0, 0, 0};
+}
+
+class DbTables : public DbTest {
+protected:
+    std::vector<std::string> names(const char* table) {
+        std::vector<std::string> out;
+        for (auto e = take(ads_tblnext(table, 1)); e; e = take(ads_tblnext(table, 0))) out.push_back(group_str(*e, 2));
+        return out;
+    }
+};
+
+TEST_F(DbTables, TblnextWalksInCreationOrderUpperCase) {
+    ensure_layer(d(), "walls");
+    ensure_layer(d(), "DOORS");
+    d().find_entry("LAYER", "WALLS")->name = "Walls";  // as if read from a file
+    EXPECT_EQ(names("LAYER"), (std::vector<std::string>{"0", "WALLS", "DOORS"}));
+    EXPECT_EQ(names("layer"), names("LAYER"));
+    EXPECT_EQ(names("LTYPE"), (std::vector<std::string>{"BYBLOCK", "BYLAYER", "CONTINUOUS"}));
+    EXPECT_FALSE(take(ads_tblnext("LAYER", 0))) << "stays at the end";
+    EXPECT_FALSE(take(ads_tblnext("NOTATABLE", 1)));
+    EXPECT_EQ(get_errno(), 18);
+}
+
+TEST_F(DbTables, TblsearchAndItsNextFlag) {
+    ensure_layer(d(), "A");
+    ensure_layer(d(), "B");
+    auto layer = take(ads_tblsearch("LAYER", "a", 0));
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(*layer, (GroupList{{0, str("LAYER")}, {2, str("A")}, {70, S{0}}, {62, S{7}}, {6, str("CONTINUOUS")}}));
+    EXPECT_FALSE(take(ads_tblsearch("LAYER", "C", 0)));
+    EXPECT_FALSE(take(ads_tblsearch("LAYER", nullptr, 0)));
+    ASSERT_TRUE(take(ads_tblnext("LAYER", 1)));
+    ASSERT_TRUE(take(ads_tblsearch("LAYER", "A", 0)));
+    EXPECT_EQ(group_str(*take(ads_tblnext("LAYER", 0)), 2), "A") << "without the flag tblnext goes on as before";
+    ASSERT_TRUE(take(ads_tblsearch("LAYER", "0", 1)));
+    EXPECT_EQ(group_str(*take(ads_tblnext("LAYER", 0)), 2), "A") << "with it tblnext follows the entry found";
+}
+
+TEST_F(DbTables, ErasedAndHiddenEntriesAreNotListed) {
+    ensure_layer(d(), "GONE");
+    d().find_entry("LAYER", "GONE")->erased = true;
+    EXPECT_EQ(names("LAYER"), std::vector<std::string>{"0"});
+    Table& t = *d().table("BLOCK");
+    for (const char* n : {"*Model_Space", "*Paper_Space0"}) {
+        auto e = std::make_unique<TableEntry>();
+        e->type = "BLOCK";
+        e->name = n;
+        e->block = std::make_unique<BlockParts>();
+        t.entries.push_back(d().add(std::move(e)));
+    }
+    EXPECT_TRUE(names("BLOCK").empty());
+    EXPECT_FALSE(take(ads_tblsearch("BLOCK", "*MODEL_SPACE", 0)));
+}
+
+TEST_F(DbTables, TblobjnameNamesWorkWithEntget) {
+    Name n{0, 0};
+    ASSERT_EQ(ads_tblobjname("LAYER", "0", n.data()), RTNORM);
+    auto got = *get(n);
+    EXPECT_EQ(got.at(0), (Group{-1, EntRef{id_of(n)}}));
+    EXPECT_EQ(got.at(1), (Group{0, str("LAYER")}));
+    EXPECT_EQ(got.at(2).code, 5);
+    EXPECT_EQ(group_str(got, 2), "0");
+    EXPECT_EQ(ads_tblobjname("LAYER", "NOPE", n.data()), RTERROR);
+    EXPECT_EQ(ads_tblobjname("NOPE", "0", n.data()), RTERROR);
+    EXPECT_EQ(get_errno(), 18);
+}
+
+TEST_F(DbTables, BlockEntries) {
+    ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("door")}, {70, S{2}}, {10, Point3{1, 1, 0}}}), RTNORM);
+    ASSERT_EQ(make({{0, str("POINT")}, {10, kO}}), RTNORM);
+    ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+    auto e = *take(ads_tblsearch("BLOCK", "DOOR", 0));
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(GroupList(e.begin(), e.begin() + 4),
+              (GroupList{{0, str("BLOCK")}, {2, str("DOOR")}, {70, S{2}}, {10, Point3{1, 1, 0}}}));
+    Name first = name_of(std::get<EntRef>(e[4].value).id);
+    EXPECT_EQ(group_str(*get(first), 0), "POINT");
+    Name n{0, 0};
+    ASSERT_EQ(ads_tblobjname("BLOCK", "door", n.data()), RTNORM);
+    EXPECT_EQ(group_str(*get(n), 0), "BLOCK");
+}
+
+TEST_F(DbTables, Regapp) {
+    const struct {
+        const char* app;
+        int result, err;
+    } cases[] = {
+        {"PLANX", RTNORM, 0}, {"planx", RTERROR, 53}, {"ACAD", RTERROR, 53}, {"", RTERROR, 83},
+        {"BAD*NAME", RTERROR, 83}, {nullptr, RTERROR, 83}, {"OTHER_APP", RTNORM, 0},
+    };
+    for (const auto& c : cases) {
+        planx::host::set_errno(0);
+        EXPECT_EQ(ads_regapp(c.app), c.result) << (c.app ? c.app : "null");
+        EXPECT_EQ(get_errno(), c.err) << (c.app ? c.app : "null");
+    }
+    EXPECT_EQ(names("APPID"), (std::vector<std::string>{"ACAD", "PLANX", "OTHER_APP"}));
+}
+
+TEST_F(DbTest, TextboxFollowsTheFontModel) {
+    const struct {
+        const char* what;
+        GroupList list;
+        Point3 corner;
+    } cases[] = {
+        {"height and width", {{1, str("ABCD")}, {40, 2.0}, {41, 0.5}}, {4.0, 2.0, 0}},
+        {"blanks count", {{1, str("a b ")}, {40, 1.0}}, {4.0, 1.0, 0}},
+        {"special characters", {{1, str("90%%d %%uX%%u %%%")}, {40, 1.0}}, {7.0, 1.0, 0}},
+        {"numbered character", {{1, str("%%1271")}, {40, 1.0}}, {2.0, 1.0, 0}},
+        {"empty", {{1, str("")}, {40, 3.0}}, {0.0, 0.0, 0}},
+        {"as an entity list", {{0, str("TEXT")}, {8, str("0")}, {10, Point3{5, 5, 0}}, {1, str("XY")}, {40, 0.25},
+                               {50, 1.0}}, {0.5, 0.25, 0}},
+        {"default height", {{1, str("XY")}}, {0.4, 0.2, 0}},
+    };
+    for (const auto& c : cases) {
+        ResbufPtr rb(groups_to_resbuf(d(), c.list));
+        ads_point a{9, 9, 9}, b{9, 9, 9};
+        ASSERT_EQ(ads_textbox(rb.get(), a, b), RTNORM) << c.what;
+        EXPECT_EQ(Point3({a[0], a[1], a[2]}), Point3({0, 0, 0})) << c.what;
+        EXPECT_DOUBLE_EQ(b[0], c.corner[0]) << c.what;
+        EXPECT_DOUBLE_EQ(b[1], c.corner[1]) << c.what;
+    }
+}
+
+TEST_F(DbTest, TextboxUsesTheStylesWidthAndFixedHeight) {
+    TableEntry* st = d().find_entry("STYLE", "STANDARD");
+    set_group(st->groups, {40, 3.0});
+    set_group(st->groups, {41, 0.8});
+    ResbufPtr rb(groups_to_resbuf(d(), {{1, str("AB")}, {7, str("standard")}}));
+    ads_point a, b;
+    ASSERT_EQ(ads_textbox(rb.get(), a, b), RTNORM);
+    EXPECT_DOUBLE_EQ(b[0], 2 * 3.0 * 0.8);
+    EXPECT_DOUBLE_EQ(b[1], 3.0);
+    ResbufPtr bad(groups_to_resbuf(d(), {{1, str("AB")}, {7, str("NOSTYLE")}}));
+    EXPECT_EQ(ads_textbox(bad.get(), a, b), RTERROR);
+    EXPECT_EQ(planx::host::get_errno(), 28);
+    ResbufPtr none(groups_to_resbuf(d(), {{40, 1.0}}));
+    EXPECT_EQ(ads_textbox(none.get(), a, b), RTERROR);
+    EXPECT_EQ(planx::host::get_errno(), 47);
+}

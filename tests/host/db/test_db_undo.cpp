@@ -1,0 +1,244 @@
+#include "db_fixture.h"
+
+#include "host/db/db_entities.h"
+
+#include <sstream>
+
+using namespace planx::db;
+using namespace planx::db::testing;
+
+namespace {
+
+const Point3 kO{0, 0, 0};
+const Point3 kP{1, 2, 0};
+const Point3 kQ{4, 6, 0};
+
+void dump_groups(std::ostream& os, const GroupList& g) {
+    for (const auto& x : g) PrintTo(x, &os);
+}
+
+void dump_record(std::ostream& os, const Drawing& d, ObjId id) {
+    const Record* r = d.record(id);
+    os << "\n  #" << id << " " << r->type << " h" << r->handle << (r->erased ? " erased" : "")
+       << (r->dead ? " dead" : "") << " ";
+    dump_groups(os, r->groups);
+    for (const auto& s : r->xdata) {
+        os << " [" << s.app << " ";
+        dump_groups(os, s.groups);
+        os << "]";
+    }
+    if (const Entity* e = d.entity(id))
+        for (ObjId s : e->subs) dump_record(os, d, s);
+}
+
+// Everything the program can see of a drawing, and the handle counter.
+std::string dump(const Drawing& d) {
+    std::ostringstream os;
+    os << "entities:";
+    for (ObjId id : d.entities) dump_record(os, d, id);
+    for (const auto& t : d.tables) {
+        os << "\n" << t.name << ":";
+        for (ObjId id : t.entries) {
+            const TableEntry* e = d.table_entry(id);
+            os << "\n " << e->name;
+            dump_record(os, d, id);
+            if (e->block)
+                for (ObjId m : e->block->members) dump_record(os, d, m);
+        }
+    }
+    os << "\nanonymous " << d.next_anonymous;
+    return os.str();
+}
+
+}  // namespace
+
+class DbUndo : public DbTest {
+protected:
+    // A bit of everything the database changes, as an application would do it.
+    void work() {
+        ASSERT_EQ(ads_regapp("UNDOAPP"), RTNORM);
+        ASSERT_EQ(make({{0, str("LINE")}, {8, str("NEWLAYER")}, {10, kO}, {11, kP}, {-3, {}},
+                        {1001, str("UNDOAPP")}, {1000, str("v1")}}),
+                  RTNORM);
+        Name l = last();
+        ASSERT_EQ(mod({{-1, EntRef{id_of(l)}}, {62, S{3}}, {-3, {}}, {1001, str("UNDOAPP")}, {1000, str("v2")}}),
+                  RTNORM);
+        ASSERT_EQ(make({{0, str("POLYLINE")}, {66, S{1}}}), RTNORM);
+        ASSERT_EQ(make({{0, str("VERTEX")}, {10, kP}}), RTNORM);
+        ASSERT_EQ(make({{0, str("SEQEND")}}), RTNORM);
+        ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("*U")}, {70, S{1}}}), RTNORM);
+        ASSERT_EQ(make({{0, str("CIRCLE")}, {8, str("INBLOCK")}, {10, kO}, {40, 1.0}}), RTNORM);
+        ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+        ASSERT_EQ(take(ads_tblsearch("BLOCK", "*U1", 0)).has_value(), true);  // makes its ENDBLK entity
+        ASSERT_EQ(make({{0, str("DIMSTYLE")}, {2, str("DS")}, {40, 2.0}}), RTNORM);
+        ASSERT_EQ(ads_entdel(first_.data()), RTNORM);
+        ASSERT_EQ(mod({{-1, EntRef{id_of(second_)}}, {10, kQ}}), RTNORM);
+    }
+    void SetUp() override {
+        DbTest::SetUp();
+        first_ = line();
+        second_ = line(kP, kQ);
+        undo::clear();
+    }
+    std::vector<Handle> live_handles() {
+        std::vector<Handle> out;
+        for (Handle h = 1; h < d().handseed(); ++h) {
+            Name n{0, 0};
+            if (ads_handent(handle_text(h).c_str(), n.data()) == RTNORM) out.push_back(h);
+        }
+        return out;
+    }
+    Name first_{}, second_{};
+};
+
+TEST_F(DbUndo, AGroupOfChangesIsUndoneExactly) {
+    std::string before = dump(d());
+    std::string first_handle = group_str(*get(first_), 5);
+    auto handles_before = live_handles();
+    undo::group_begin();
+    work();
+    undo::group_end();
+    std::string after = dump(d());
+    ASSERT_NE(after, before);
+    EXPECT_EQ(undo::size(), 1u);
+    EXPECT_EQ(undo::steps(1), std::vector<std::string>{"GROUP"});
+    EXPECT_EQ(dump(d()), before);
+    // Names and handles of restored records are the old ones; made records resolve no more.
+    Name n{0, 0};
+    ASSERT_EQ(ads_handent(first_handle.c_str(), n.data()), RTNORM);
+    EXPECT_EQ(n, first_);
+    EXPECT_EQ(last(), second_);
+    EXPECT_EQ(d().find_entry("APPID", "UNDOAPP"), nullptr);
+    EXPECT_EQ(d().find_entry("LAYER", "NEWLAYER"), nullptr);
+    EXPECT_EQ(d().find_entry("BLOCK", "*U1"), nullptr);
+    EXPECT_EQ(live_handles(), handles_before) << "nothing made in the group resolves, its ENDBLK included";
+    EXPECT_EQ(d().find_entry("DIMSTYLE", "DS"), nullptr);
+    EXPECT_EQ(ads_regapp("UNDOAPP"), RTNORM) << "the application can be registered again";
+    ObjId a = walk_next(d(), 0);
+    ObjId b = walk_next(d(), a);
+    EXPECT_EQ(a, id_of(first_));
+    EXPECT_EQ(b, id_of(second_));
+    EXPECT_EQ(walk_next(d(), b), 0u) << "the two lines are all there is to walk";
+}
+
+TEST_F(DbUndo, EachCallIsAStepWithoutAGroup) {
+    std::string start = dump(d());
+    ASSERT_EQ(ads_regapp("A1"), RTNORM);
+    std::string s1 = dump(d());
+    Name l = line(kO, kP, "MADE");  // the layer made with the line goes with it
+    std::string s2 = dump(d());
+    ASSERT_EQ(mod({{-1, EntRef{id_of(l)}}, {11, kQ}}), RTNORM);
+    std::string s3 = dump(d());
+    ASSERT_EQ(ads_entdel(l.data()), RTNORM);
+    EXPECT_EQ(undo::size(), 4u);
+    undo::steps(1);
+    EXPECT_EQ(dump(d()), s3);
+    undo::steps(1);
+    EXPECT_EQ(dump(d()), s2);
+    undo::steps(1);
+    EXPECT_EQ(dump(d()), s1);
+    undo::steps(5);
+    EXPECT_EQ(dump(d()), start);
+    EXPECT_TRUE(undo::steps(1).empty()) << "nothing left";
+}
+
+TEST_F(DbUndo, NestedGroupClosesTheOpenOne) {
+    std::string start = dump(d());
+    undo::group_begin();
+    line();
+    std::string after_first = dump(d());
+    undo::group_begin();  // closes the first group
+    line();
+    line();
+    undo::group_end();
+    EXPECT_EQ(undo::size(), 2u);
+    undo::steps(1);
+    EXPECT_EQ(dump(d()), after_first);
+    undo::steps(1);
+    EXPECT_EQ(dump(d()), start);
+}
+
+TEST_F(DbUndo, UndoInsideAnOpenGroupClosesIt) {
+    std::string start = dump(d());
+    undo::group_begin();
+    line();
+    line();
+    EXPECT_EQ(undo::steps(1), std::vector<std::string>{"GROUP"});
+    EXPECT_FALSE(undo::group_open());
+    EXPECT_EQ(dump(d()), start);
+}
+
+TEST_F(DbUndo, BackGoesToTheLastMark) {
+    line();
+    std::string at_mark = dump(d());
+    undo::mark();
+    line();
+    undo::group_begin();
+    line();
+    undo::group_end();
+    EXPECT_EQ(undo::back(), (std::vector<std::string>{"GROUP", ""}));
+    EXPECT_EQ(dump(d()), at_mark);
+    undo::back();  // no mark left: everything
+    EXPECT_EQ(undo::size(), 0u);
+    EXPECT_EQ(d().entities.size(), 2u);
+}
+
+TEST_F(DbUndo, StepsOfCommandsAndTheirLabels) {
+    undo::begin_step("LINE");
+    line();
+    undo::begin_step("inner");  // an application call inside the command
+    line();
+    undo::end_step();
+    undo::end_step();
+    undo::begin_step("ERASE");
+    undo::end_step();  // a step that changed nothing is no step
+    EXPECT_EQ(undo::size(), 1u);
+    EXPECT_EQ(undo::steps(1), std::vector<std::string>{"LINE"});
+    EXPECT_EQ(d().entities.size(), 2u);
+}
+
+TEST_F(DbUndo, OffForgetsAndRecordsNothing) {
+    line();
+    undo::set_enabled(false);
+    EXPECT_EQ(undo::size(), 0u);
+    line();
+    EXPECT_TRUE(undo::steps(1).empty());
+    EXPECT_EQ(d().entities.size(), 4u);
+    undo::set_enabled(true);
+    Name l = line();
+    undo::steps(1);
+    EXPECT_FALSE(get(l));
+}
+
+TEST_F(DbUndo, OtherModulesNoteTheirChanges) {
+    int value = 1;
+    undo::group_begin();
+    undo_note([&value, old = value] { value = old; });
+    value = 2;
+    line();
+    undo::group_end();
+    undo::steps(1);
+    EXPECT_EQ(value, 1);
+}
+
+TEST_F(DbUndo, UndoOfAnotherDrawingsChangesDoesNothing) {
+    line();
+    planx::host::set_drawing(Drawing::new_drawing());
+    std::string fresh = dump(d());
+    undo::steps(1);
+    EXPECT_EQ(dump(d()), fresh);
+}
+
+TEST_F(DbUndo, RedefinedBlockComesBack) {
+    ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("B")}, {70, S{0}}}), RTNORM);
+    ASSERT_EQ(make({{0, str("POINT")}, {10, kO}}), RTNORM);
+    ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+    std::string before = dump(d());
+    ObjId member = d().find_entry("BLOCK", "B")->block->members.at(0);
+    ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("B")}, {70, S{0}}}), RTNORM);
+    ASSERT_EQ(make({{0, str("LINE")}, {10, kO}, {11, kP}}), RTNORM);
+    ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+    undo::steps(1);
+    EXPECT_EQ(dump(d()), before);
+    EXPECT_TRUE(get(name_of(member)));
+}

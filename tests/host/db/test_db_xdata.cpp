@@ -1,0 +1,154 @@
+#include "db_fixture.h"
+
+using namespace planx::db;
+using namespace planx::db::testing;
+using planx::host::get_errno;
+
+namespace {
+
+const Point3 kP{1, 2, 0};
+const Point3 kQ{4, 6, 0};
+
+GroupList line_with(GroupList xdata) {
+    GroupList g = {{0, str("LINE")}, {10, kP}, {11, kQ}, {-3, std::monostate{}}};
+    g.insert(g.end(), xdata.begin(), xdata.end());
+    return g;
+}
+
+// The groups after -3 of a list.
+GroupList xpart(const GroupList& g) {
+    auto it = std::find_if(g.begin(), g.end(), [](const Group& x) { return x.code == -3; });
+    return it == g.end() ? GroupList{} : GroupList(it + 1, g.end());
+}
+
+}  // namespace
+
+class DbXdata : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        regapp("APP_A");
+        regapp("APP_B");
+    }
+};
+
+TEST_F(DbXdata, WhatEntmakeAccepts) {
+    const struct {
+        const char* what;
+        GroupList x;
+        int result, err;
+    } cases[] = {
+        {"strings and numbers", {{1001, str("APP_A")}, {1000, str("s")}, {1070, S{3}}, {1040, 1.5}, {1010, kP}},
+         RTNORM, 0},
+        {"app in lower case", {{1001, str("app_a")}, {1000, str("s")}}, RTNORM, 0},
+        {"balanced braces", {{1001, str("APP_A")}, {1002, str("{")}, {1002, str("{")}, {1002, str("}")},
+                             {1002, str("}")}}, RTNORM, 0},
+        {"two applications", {{1001, str("APP_A")}, {1000, str("a")}, {1001, str("APP_B")}, {1000, str("b")}},
+         RTNORM, 0},
+        {"unregistered", {{1001, str("APP_C")}, {1000, str("s")}}, RTERROR, 50},
+        {"data before 1001", {{1000, str("s")}, {1001, str("APP_A")}}, RTERROR, 50},
+        {"unclosed brace", {{1001, str("APP_A")}, {1002, str("{")}}, RTERROR, 49},
+        {"brace closed too often", {{1001, str("APP_A")}, {1002, str("}")}}, RTERROR, 49},
+        {"brace open across applications", {{1001, str("APP_A")}, {1002, str("{")}, {1001, str("APP_B")},
+                                            {1002, str("}")}}, RTERROR, 49},
+        {"not a brace", {{1001, str("APP_A")}, {1002, str("(")}}, RTERROR, 49},
+        {"ordinary group after -3", {{1001, str("APP_A")}, {8, str("0")}}, RTERROR, 48},
+    };
+    for (const auto& c : cases) {
+        planx::host::set_errno(0);
+        EXPECT_EQ(make(line_with(c.x)), c.result) << c.what;
+        EXPECT_EQ(get_errno(), c.err) << c.what;
+    }
+}
+
+TEST_F(DbXdata, SizeLimitIsSixteenKilobytes) {
+    // Each 1000 group of 250 characters costs 252 bytes; the section header "APP_A" costs 7.
+    auto with_strings = [](int n, size_t last) {
+        GroupList x = {{1001, str("APP_A")}};
+        for (int i = 0; i < n; ++i) x.emplace_back(1000, std::string(250, 'x'));
+        x.emplace_back(1000, std::string(last, 'y'));
+        return x;
+    };
+    // 7 + 64 * 252 = 16135; 16384 - 16135 - 2 = 247 characters fill it exactly.
+    EXPECT_EQ(make(line_with(with_strings(64, 247))), RTNORM);
+    EXPECT_EQ(make(line_with(with_strings(64, 248))), RTERROR);
+    EXPECT_EQ(get_errno(), 51);
+
+    // entmod checks the whole entity, not only the sections it replaces.
+    ASSERT_EQ(make(line_with(with_strings(60, 0))), RTNORM);
+    Name n = last();
+    GroupList b = {{-1, EntRef{id_of(n)}}, {-3, {}}, {1001, str("APP_B")}};
+    for (int i = 0; i < 5; ++i) b.emplace_back(1000, std::string(250, 'z'));
+    EXPECT_EQ(mod(b), RTERROR);
+    EXPECT_EQ(get_errno(), 51);
+    b.resize(b.size() - 4);
+    EXPECT_EQ(mod(b), RTNORM);
+}
+
+TEST_F(DbXdata, EntgetxFiltersByApplicationInStoredOrder) {
+    ASSERT_EQ(make(line_with({{1001, str("APP_B")}, {1000, str("b")}, {1001, str("APP_A")}, {1070, S{1}}})), RTNORM);
+    Name n = last();
+    EXPECT_EQ(xpart(*get(n)), GroupList{}) << "entget gives no extended data";
+    EXPECT_EQ(xpart(*getx(n, {"APP_A"})), (GroupList{{1001, str("APP_A")}, {1070, S{1}}}));
+    EXPECT_EQ(xpart(*getx(n, {"app_b"})), (GroupList{{1001, str("APP_B")}, {1000, str("b")}}));
+    EXPECT_EQ(xpart(*getx(n, {"APP_A", "APP_B"})),
+              (GroupList{{1001, str("APP_B")}, {1000, str("b")}, {1001, str("APP_A")}, {1070, S{1}}}));
+    EXPECT_EQ(xpart(*getx(n, {"*"})), xpart(*getx(n, {"APP_A", "APP_B"})));
+    auto none = getx(n, {"ACAD"});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(std::count_if(none->begin(), none->end(), [](const Group& g) { return g.code == -3; }), 0)
+        << "no -3 without matching data";
+    EXPECT_EQ(stable(*none), stable(*get(n)));
+}
+
+TEST_F(DbXdata, EntmodReplacesOnlyTheApplicationsGiven) {
+    ASSERT_EQ(make(line_with({{1001, str("APP_A")}, {1000, str("a1")}, {1001, str("APP_B")}, {1000, str("b1")}})),
+              RTNORM);
+    Name n = last();
+    auto id = EntRef{id_of(n)};
+    const struct {
+        const char* what;
+        GroupList x;
+        GroupList expect;
+    } steps[] = {
+        {"replace A", {{1001, str("APP_A")}, {1000, str("a2")}, {1000, str("a3")}},
+         {{1001, str("APP_A")}, {1000, str("a2")}, {1000, str("a3")}, {1001, str("APP_B")}, {1000, str("b1")}}},
+        {"nothing given keeps all", {},
+         {{1001, str("APP_A")}, {1000, str("a2")}, {1000, str("a3")}, {1001, str("APP_B")}, {1000, str("b1")}}},
+        {"bare 1001 removes A", {{1001, str("APP_A")}},
+         {{1001, str("APP_B")}, {1000, str("b1")}}},
+        {"new app goes at the end", {{1001, str("APP_A")}, {1070, S{7}}},
+         {{1001, str("APP_B")}, {1000, str("b1")}, {1001, str("APP_A")}, {1070, S{7}}}},
+        {"remove both", {{1001, str("APP_B")}, {1001, str("APP_A")}}, {}},
+    };
+    for (const auto& s : steps) {
+        GroupList m = {{-1, id}};
+        if (!s.x.empty()) {
+            m.emplace_back(-3, std::monostate{});
+            m.insert(m.end(), s.x.begin(), s.x.end());
+        }
+        ASSERT_EQ(mod(m), RTNORM) << s.what;
+        EXPECT_EQ(xpart(*getx(n, {"*"})), s.expect) << s.what;
+    }
+}
+
+TEST_F(DbXdata, EntmodRefusesBadExtendedDataAndKeepsTheOld) {
+    ASSERT_EQ(make(line_with({{1001, str("APP_A")}, {1000, str("a1")}})), RTNORM);
+    Name n = last();
+    EXPECT_EQ(mod({{-1, EntRef{id_of(n)}}, {-3, {}}, {1001, str("NOAPP")}, {1000, str("x")}}), RTERROR);
+    EXPECT_EQ(get_errno(), 50);
+    EXPECT_EQ(mod({{-1, EntRef{id_of(n)}}, {-3, {}}, {1001, str("APP_A")}, {1002, str("{")}}), RTERROR);
+    EXPECT_EQ(get_errno(), 49);
+    EXPECT_EQ(xpart(*getx(n, {"*"})), (GroupList{{1001, str("APP_A")}, {1000, str("a1")}}));
+}
+
+TEST_F(DbXdata, TableEntriesCarryExtendedDataForEntgetx) {
+    ASSERT_EQ(make({{0, str("DIMSTYLE")}, {2, str("ARCH")}, {70, S{0}}, {-3, {}}, {1001, str("APP_A")},
+                    {1000, str("tag")}}),
+              RTNORM);
+    Name n{0, 0};
+    ASSERT_EQ(ads_tblobjname("DIMSTYLE", "arch", n.data()), RTNORM);
+    auto got = getx(n, {"APP_A"});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(xpart(*got), (GroupList{{1001, str("APP_A")}, {1000, str("tag")}}));
+}
