@@ -1,0 +1,28 @@
+// Character classes of the host's character set: 7-bit ASCII, whatever the C library's locale.
+#include "host/include/ads.h"
+
+namespace {
+bool ascii(int c) { return c >= 0 && c < 128; }
+bool upper(int c) { return c >= 'A' && c <= 'Z'; }
+bool lower(int c) { return c >= 'a' && c <= 'z'; }
+bool digit(int c) { return c >= '0' && c <= '9'; }
+bool space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool cntrl(int c) { return (c >= 0 && c < 32) || c == 127; }
+bool print(int c) { return c >= 32 && c < 127; }
+}  // namespace
+
+extern "C" {
+int ads_isalpha(int c) { return upper(c) || lower(c); }
+int ads_isupper(int c) { return upper(c); }
+int ads_islower(int c) { return lower(c); }
+int ads_isdigit(int c) { return digit(c); }
+int ads_isxdigit(int c) { return digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+int ads_isspace(int c) { return space(c); }
+int ads_ispunct(int c) { return ascii(c) && print(c) && c != ' ' && !upper(c) && !lower(c) && !digit(c); }
+int ads_isalnum(int c) { return upper(c) || lower(c) || digit(c); }
+int ads_isprint(int c) { return print(c); }
+int ads_isgraph(int c) { return print(c) && c != ' '; }
+int ads_iscntrl(int c) { return cntrl(c); }
+int ads_toupper(int c) { return lower(c) ? c - 'a' + 'A' : c; }
+int ads_tolower(int c) { return upper(c) ? c - 'A' + 'a' : c; }
+}

@@ -1,0 +1,391 @@
+#include "host/session/sv_vars.h"
+
+#include "host/db/db_undo.h"
+#include "host/geom/geom_trans.h"
+#include "host/include/ads.h"
+#include "host/session/host_state.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <optional>
+
+namespace planx::host {
+
+namespace {
+
+// Host error numbers of the checks.
+constexpr int kErrBadLayer = 25, kErrBadLinetype = 26, kErrBadColor = 27, kErrBadStyle = 28;
+constexpr int kErrReadOnly = 20, kErrZero = 21, kErrRange = 22, kErrName = 83, kErrValue = 84;
+
+std::map<std::string, SvValue, std::less<>> g_session;
+std::function<int()> g_cmdactive;
+const auto g_started = std::chrono::steady_clock::now();
+
+bool is_point(short t) { return t == RTPOINT || t == RT3DPOINT; }
+bool is_int(short t) { return t == RTSHORT || t == RTLONG; }
+
+SvValue parse_default(const SvDef& d) {
+    SvValue v;
+    v.type = d.type;
+    switch (d.type) {
+    case RTSHORT:
+    case RTLONG: v.i = std::atoi(d.dflt); break;
+    case RTREAL: v.r = std::strtod(d.dflt, nullptr); break;
+    case RTSTR: v.s = d.dflt; break;
+    default: {
+        const char* s = d.dflt;
+        for (int k = 0; k < 3 && *s; ++k) {
+            char* end = nullptr;
+            v.p[k] = std::strtod(s, &end);
+            s = (*end == ',') ? end + 1 : end;
+        }
+    }
+    }
+    return v;
+}
+
+// A stored group as a value of the variable's type; nullopt when it holds something else.
+std::optional<SvValue> from_group(const SvDef& d, const db::Group& g) {
+    SvValue v;
+    v.type = d.type;
+    if (d.name == std::string_view("cecolor")) {
+        if (auto* n = std::get_if<std::int16_t>(&g.value)) {
+            v.s = sv_color_text(std::abs(*n));
+            return v;
+        }
+        return std::nullopt;
+    }
+    if (is_int(d.type)) {
+        if (auto* a = std::get_if<std::int16_t>(&g.value)) v.i = *a;
+        else if (auto* b = std::get_if<std::int32_t>(&g.value)) v.i = *b;
+        else return std::nullopt;
+    } else if (d.type == RTREAL) {
+        if (auto* a = std::get_if<double>(&g.value)) v.r = *a;
+        else return std::nullopt;
+    } else if (d.type == RTSTR) {
+        if (auto* a = g.str()) v.s = *a;
+        else return std::nullopt;
+    } else {
+        if (auto* a = std::get_if<db::Point3>(&g.value)) v.p = *a;
+        else return std::nullopt;
+        if (d.type == RTPOINT) v.p[2] = 0.0;
+    }
+    return v;
+}
+
+// The group that keeps a value of this variable in the drawing.
+db::Group to_group(const SvDef& d, const SvValue& v) {
+    if (d.name == std::string_view("cecolor")) {
+        int c = 256;
+        sv_color_from_text(v.s, c);
+        return {d.code, static_cast<std::int16_t>(c)};
+    }
+    switch (db::group_kind(d.code)) {
+    case db::GroupKind::Int16: return {d.code, static_cast<std::int16_t>(v.i)};
+    case db::GroupKind::Int32: return {d.code, static_cast<std::int32_t>(v.i)};
+    case db::GroupKind::Real: return {d.code, v.r};
+    case db::GroupKind::Point: return {d.code, v.p};
+    default: return {d.code, v.s};
+    }
+}
+
+db::TableEntry* active_vport() { return drawing().find_entry("VPORT", "*ACTIVE"); }
+
+bool world_ucs() {
+    auto near = [](const db::Point3& a, const db::Point3& b) {
+        for (int k = 0; k < 3; ++k)
+            if (std::fabs(a[k] - b[k]) > 1e-10) return false;
+        return true;
+    };
+    return near(sv_get_point("ucsorg"), {0, 0, 0}) && near(sv_get_point("ucsxdir"), {1, 0, 0}) &&
+           near(sv_get_point("ucsydir"), {0, 1, 0});
+}
+
+SvValue read_stored(const SvDef& d) {
+    switch (d.store) {
+    case SvStore::Header:
+        if (const auto* hv = drawing().header_var(d.dxf))
+            if (const auto* g = db::find_group(hv->groups, d.code))
+                if (auto v = from_group(d, *g)) return *v;
+        return parse_default(d);
+    case SvStore::Vport:
+        if (auto* e = active_vport()) {
+            if (const auto* g = db::find_group(e->groups, d.code))
+                if (auto v = from_group(d, *g)) return *v;
+            return parse_default(d);
+        }
+        [[fallthrough]];
+    case SvStore::Session: {
+        auto it = g_session.find(d.name);
+        return it == g_session.end() ? parse_default(d) : it->second;
+    }
+    case SvStore::Computed: break;
+    }
+    std::string_view n = d.name;
+    if (n == "errno") return SvValue::of_short(get_errno());
+    if (n == "cmdactive") return SvValue::of_short(g_cmdactive ? g_cmdactive() : 0);
+    if (n == "worlducs") return SvValue::of_short(world_ucs() ? 1 : 0);
+    if (n == "tdusrtimer") {
+        std::chrono::duration<double> s = std::chrono::steady_clock::now() - g_started;
+        return SvValue::of_real(s.count() / 86400.0);
+    }
+    return parse_default(d);
+}
+
+// The variable's value in its own type, or an errno for a value it cannot take.
+int coerce(const SvDef& d, const SvValue& in, SvValue& out) {
+    out = SvValue{};
+    out.type = d.type;
+    if (is_int(d.type)) {
+        if (!is_int(in.type)) return kErrValue;
+        if (d.type == RTSHORT && (in.i < std::numeric_limits<std::int16_t>::min() ||
+                                  in.i > std::numeric_limits<std::int16_t>::max()))
+            return kErrRange;
+        out.i = in.i;
+    } else if (d.type == RTREAL) {
+        if (is_int(in.type)) out.r = in.i;
+        else if (in.type == RTREAL || in.type == RTANG || in.type == RTORINT) out.r = in.r;
+        else return kErrValue;
+        if (!std::isfinite(out.r)) return kErrValue;
+    } else if (d.type == RTSTR) {
+        if (in.type != RTSTR) return kErrValue;
+        out.s = in.s;
+    } else {
+        if (!is_point(in.type)) return kErrValue;
+        out.p = in.p;
+        // Two-dimensional values have no height; a 2D point given for a 3D variable lies at z 0.
+        if (d.type == RTPOINT || in.type == RTPOINT) out.p[2] = 0.0;
+        for (double c : out.p)
+            if (!std::isfinite(c)) return kErrValue;
+    }
+    return 0;
+}
+
+int check_limits(const SvDef& d, const SvValue& v) {
+    if (d.flags & kSvNoZero) {
+        if (is_int(d.type) && v.i == 0) return kErrZero;
+        if (d.type == RTREAL && v.r == 0.0) return kErrZero;
+        if (d.type == RTPOINT && (v.p[0] == 0.0 || v.p[1] == 0.0)) return kErrZero;
+    }
+    if (d.flags & kSvRange) {
+        double x = is_int(d.type) ? v.i : v.r;
+        if (x < d.lo || x > d.hi) return kErrRange;
+    }
+    return 0;
+}
+
+// Checks against the drawing's tables; names become the entry's own spelling.
+int check_special(const SvDef& d, SvValue& v) {
+    std::string_view n = d.name;
+    if (n == "clayer") {
+        const auto* e = v.s.empty() ? nullptr : drawing().find_entry("LAYER", v.s);
+        if (!e || (db::group_int(e->groups, 70) & 1)) return kErrBadLayer;
+        v.s = e->name;
+    } else if (n == "celtype") {
+        if (db::same_name(v.s, "BYLAYER") || db::same_name(v.s, "BYBLOCK")) {
+            v.s = db::upper(v.s);
+        } else {
+            const auto* e = v.s.empty() ? nullptr : drawing().find_entry("LTYPE", v.s);
+            if (!e) return kErrBadLinetype;
+            v.s = e->name;
+        }
+    } else if (n == "textstyle" || n == "dimtxsty") {
+        const auto* e = v.s.empty() ? nullptr : drawing().find_entry("STYLE", v.s);
+        if (!e) return kErrBadStyle;
+        v.s = e->name;
+    } else if (n == "cecolor") {
+        int c = 0;
+        if (!sv_color_from_text(v.s, c)) return kErrBadColor;
+        v.s = sv_color_text(c);
+    }
+    return 0;
+}
+
+void write_stored(const SvDef& d, const SvValue& v) {
+    if (d.store == SvStore::Computed) {
+        if (d.name == std::string_view("errno")) set_errno(v.i);
+        return;
+    }
+    db::undo_note(sv_restorer(d));
+    auto& dwg = drawing();
+    if (d.store == SvStore::Header) {
+        auto* hv = dwg.header_var(d.dxf);
+        if (!hv) hv = &dwg.header.emplace_back(db::HeaderVar{d.dxf, {}});
+        db::set_group(hv->groups, to_group(d, v));
+        return;
+    }
+    if (d.store == SvStore::Vport) {
+        if (auto* e = active_vport()) {
+            db::set_group(e->groups, to_group(d, v));
+            return;
+        }
+    }
+    g_session[d.name] = v;
+}
+
+// Values of the view kept in the viewport's own terms, handed out in the UCS.
+SvValue view_to_ucs(const SvDef& d, SvValue v) {
+    std::string_view n = d.name;
+    if (n == "viewdir") v.p = geom::geom_wcs_to_ucs(v.p, true);
+    else if (n == "target") v.p = geom::geom_wcs_to_ucs(v.p, false);
+    else if (n == "viewctr") {
+        geom::Vec3 dcs{v.p[0], v.p[1], 0.0};
+        v.p = geom::geom_wcs_to_ucs(geom::geom_to_wcs(geom::geom_display_frame(), dcs, false), false);
+    }
+    return v;
+}
+
+SvValue view_from_ucs(const SvDef& d, SvValue v) {
+    std::string_view n = d.name;
+    if (n == "viewdir") v.p = geom::geom_ucs_to_wcs(v.p, true);
+    else if (n == "target") v.p = geom::geom_ucs_to_wcs(v.p, false);
+    else if (n == "viewctr") {
+        v.p = geom::geom_from_wcs(geom::geom_display_frame(), geom::geom_ucs_to_wcs(v.p, false), false);
+        v.p[2] = 0.0;
+    }
+    return v;
+}
+
+int fail(int err) {
+    set_errno(err);
+    return RTERROR;
+}
+
+int set_var(std::string_view name, const SvValue& in, bool internal) {
+    const SvDef* d = sv_find(name);
+    if (!d) return fail(kErrName);
+    if ((d->flags & kSvReadOnly) && !internal) return fail(kErrReadOnly);
+    if (d->store == SvStore::Computed && d->name != std::string_view("errno")) return fail(kErrReadOnly);
+    SvValue v;
+    if (int e = coerce(*d, in, v)) return fail(e);
+    if (int e = check_limits(*d, v)) return fail(e);
+    if (int e = check_special(*d, v)) return fail(e);
+    write_stored(*d, view_from_ucs(*d, v));
+    return RTNORM;
+}
+
+}  // namespace
+
+int sv_get(std::string_view name, SvValue& out) {
+    const SvDef* d = sv_find(name);
+    if (!d) return fail(kErrName);
+    out = view_to_ucs(*d, read_stored(*d));
+    if ((d->flags & kSvTableName) && out.type == RTSTR) out.s = db::upper(out.s);
+    return RTNORM;
+}
+
+int sv_get_stored(std::string_view name, SvValue& out) {
+    const SvDef* d = sv_find(name);
+    if (!d) return fail(kErrName);
+    out = read_stored(*d);
+    return RTNORM;
+}
+
+int sv_set(std::string_view name, const SvValue& v) { return set_var(name, v, false); }
+int sv_set_internal(std::string_view name, const SvValue& v) { return set_var(name, v, true); }
+
+int sv_get_int(std::string_view name) {
+    SvValue v;
+    return (sv_get(name, v) == RTNORM && is_int(v.type)) ? v.i : 0;
+}
+double sv_get_real(std::string_view name) {
+    SvValue v;
+    return (sv_get(name, v) == RTNORM && v.type == RTREAL) ? v.r : 0.0;
+}
+std::string sv_get_str(std::string_view name) {
+    SvValue v;
+    return (sv_get(name, v) == RTNORM && v.type == RTSTR) ? v.s : std::string{};
+}
+db::Point3 sv_get_point(std::string_view name) {
+    SvValue v;
+    return (sv_get(name, v) == RTNORM && is_point(v.type)) ? v.p : db::Point3{0, 0, 0};
+}
+
+int sv_set_int(std::string_view name, int v) { return sv_set_internal(name, SvValue::of_long(v)); }
+int sv_set_real(std::string_view name, double v) { return sv_set_internal(name, SvValue::of_real(v)); }
+int sv_set_str(std::string_view name, std::string v) { return sv_set_internal(name, SvValue::of_str(std::move(v))); }
+int sv_set_point(std::string_view name, db::Point3 v) {
+    const SvDef* d = sv_find(name);
+    if (!d) return fail(kErrName);
+    return sv_set_internal(name, d->type == RTPOINT ? SvValue::of_point(v) : SvValue::of_point3(v));
+}
+
+void sv_set_cmdactive_hook(std::function<int()> hook) { g_cmdactive = std::move(hook); }
+
+void sv_reset_session() { g_session.clear(); }
+
+std::function<void()> sv_restorer(const SvDef& def) {
+    const SvDef* d = &def;
+    switch (d->store) {
+    case SvStore::Header: {
+        std::optional<db::HeaderVar> old;
+        if (const auto* hv = drawing().header_var(d->dxf)) old = *hv;
+        return [d, old] {
+            auto& dwg = drawing();
+            if (!old) {
+                std::erase_if(dwg.header, [d](const db::HeaderVar& v) { return db::same_name(v.name, d->dxf); });
+            } else if (auto* hv = dwg.header_var(d->dxf)) {
+                hv->groups = old->groups;
+            } else {
+                dwg.header.push_back(*old);
+            }
+        };
+    }
+    case SvStore::Vport:
+        if (auto* e = active_vport()) {
+            std::optional<db::Group> old;
+            if (const auto* g = db::find_group(e->groups, d->code)) old = *g;
+            return [d, old] {
+                auto* v = active_vport();
+                if (!v) return;
+                db::erase_groups(v->groups, d->code);
+                if (old) v->groups.push_back(*old);
+            };
+        }
+        [[fallthrough]];
+    case SvStore::Session: {
+        std::optional<SvValue> old;
+        if (auto it = g_session.find(d->name); it != g_session.end()) old = it->second;
+        return [d, old] {
+            if (old) g_session[d->name] = *old;
+            else g_session.erase(d->name);
+        };
+    }
+    case SvStore::Computed: break;
+    }
+    return [] {};
+}
+
+bool sv_color_from_text(std::string_view text, int& color) {
+    static constexpr std::pair<std::string_view, int> kNames[] = {
+        {"BYLAYER", 256}, {"BYBLOCK", 0}, {"RED", 1}, {"YELLOW", 2}, {"GREEN", 3},
+        {"CYAN", 4},      {"BLUE", 5},    {"MAGENTA", 6}, {"WHITE", 7}};
+    std::string t = db::upper(text);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    while (!t.empty() && t.front() == ' ') t.erase(t.begin());
+    for (const auto& [n, c] : kNames)
+        if (t == n) {
+            color = c;
+            return true;
+        }
+    if (t.empty() || t.size() > 3) return false;
+    int n = 0;
+    for (char ch : t) {
+        if (ch < '0' || ch > '9') return false;
+        n = n * 10 + (ch - '0');
+    }
+    if (n < 1 || n > 255) return false;
+    color = n;
+    return true;
+}
+
+std::string sv_color_text(int color) {
+    if (color == 256) return "BYLAYER";
+    if (color == 0) return "BYBLOCK";
+    return std::to_string(color);
+}
+
+}  // namespace planx::host

@@ -1,0 +1,88 @@
+#include "host/include/ads.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+TEST(GeomBasic, AngleInThePlanFromTheXAxis) {
+    struct Case {
+        ads_point a, b;
+        double angle;
+    } cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, 0},
+        {{0, 0, 0}, {0, 1, 5}, kPi / 2},  // height does not count
+        {{1, 1, 0}, {0, 0, 0}, 5 * kPi / 4},
+        {{0, 0, 0}, {1, -1, 0}, 7 * kPi / 4},
+        {{2, 2, 2}, {2, 2, 9}, 0},  // same plan point
+    };
+    for (const auto& c : cases) EXPECT_NEAR(ads_angle(c.a, c.b), c.angle, 1e-12);
+}
+
+TEST(GeomBasic, DistanceInSpaceAndPolarInThePlan) {
+    ads_point a = {1, 2, 3}, b = {4, 6, 15};
+    EXPECT_DOUBLE_EQ(ads_distance(a, b), 13.0);
+    ads_point r;
+    ads_polar(a, kPi / 2, 2.0, r);
+    EXPECT_NEAR(r[0], 1.0, 1e-12);
+    EXPECT_NEAR(r[1], 4.0, 1e-12);
+    EXPECT_EQ(r[2], 3.0);
+    ads_polar(a, kPi, -1.0, a);  // result may be the argument
+    EXPECT_NEAR(a[0], 2.0, 1e-12);
+}
+
+struct IntersCase {
+    const char* name;
+    ads_point a1, a2, b1, b2;
+    int teston;
+    int status;
+    ads_point at;
+};
+
+TEST(GeomBasic, IntersWithAndWithoutTheSegmentTest) {
+    const IntersCase cases[] = {
+        {"crossing", {0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, 1, RTNORM, {1, 1, 0}},
+        {"beyond segments, unbounded", {0, 0, 0}, {1, 0, 0}, {3, -1, 0}, {3, 1, 0}, 0, RTNORM, {3, 0, 0}},
+        {"beyond segments, bounded", {0, 0, 0}, {1, 0, 0}, {3, -1, 0}, {3, 1, 0}, 1, RTNONE, {}},
+        {"touching at an end", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 5, 0}, 1, RTNORM, {1, 0, 0}},
+        {"parallel", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, 0, RTNONE, {}},
+        {"collinear", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, 0, RTNONE, {}},
+        {"degenerate line", {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}, 0, RTNONE, {}},
+        {"in a tilted plane", {0, 0, 0}, {2, 2, 2}, {0, 2, 2}, {2, 0, 0}, 1, RTNORM, {1, 1, 1}},
+        {"skew: on the first line over the plan crossing", {0, 0, 0}, {2, 2, 0}, {0, 2, 5}, {2, 0, 5}, 1, RTNORM, {1, 1, 0}},
+        {"vertical plane, plan views overlap", {0, 0, 0}, {2, 0, 2}, {0, 0, 2}, {2, 0, 0}, 1, RTNORM, {1, 0, 1}},
+        {"vertical lines apart", {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}, 0, RTNONE, {}},
+    };
+    for (const auto& c : cases) {
+        ads_point r = {-9, -9, -9};
+        ASSERT_EQ(ads_inters(c.a1, c.a2, c.b1, c.b2, c.teston, r), c.status) << c.name;
+        if (c.status != RTNORM) continue;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[k], c.at[k], 1e-12) << c.name << " " << k;
+    }
+}
+
+TEST(GeomBasic, CharacterClassesAreAscii) {
+    for (int c = -1; c < 256; ++c) {
+        bool in = c >= 0 && c < 128;
+        EXPECT_EQ(ads_isalpha(c) != 0, in && std::isalpha(c)) << c;
+        EXPECT_EQ(ads_isdigit(c) != 0, in && std::isdigit(c)) << c;
+        EXPECT_EQ(ads_isxdigit(c) != 0, in && std::isxdigit(c)) << c;
+        EXPECT_EQ(ads_isspace(c) != 0, in && std::isspace(c)) << c;
+        EXPECT_EQ(ads_ispunct(c) != 0, in && std::ispunct(c)) << c;
+        EXPECT_EQ(ads_isalnum(c) != 0, in && std::isalnum(c)) << c;
+        EXPECT_EQ(ads_isprint(c) != 0, in && std::isprint(c)) << c;
+        EXPECT_EQ(ads_isgraph(c) != 0, in && std::isgraph(c)) << c;
+        EXPECT_EQ(ads_iscntrl(c) != 0, in && std::iscntrl(c)) << c;
+        EXPECT_EQ(ads_isupper(c) != 0, in && std::isupper(c)) << c;
+        EXPECT_EQ(ads_islower(c) != 0, in && std::islower(c)) << c;
+        EXPECT_EQ(ads_toupper(c), in ? std::toupper(c) : c) << c;
+        EXPECT_EQ(ads_tolower(c), in ? std::tolower(c) : c) << c;
+    }
+}
+
+}  // namespace
