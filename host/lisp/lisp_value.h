@@ -1,0 +1,71 @@
+// LISP values as the host's command line knows them: nil, T, integers (32 bits) and reals kept
+// apart, strings, symbols, lists and dotted lists, entity names and selection-set names. Points
+// are lists of two or three numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace planx::lisp {
+
+enum class Type { Nil, T, Int, Real, Str, Sym, List, Ename, Pickset };
+
+using Name = std::array<std::int64_t, 2>;
+
+class Value {
+public:
+    Value() = default;  // nil
+
+    static Value nil() { return {}; }
+    static Value t();
+    static Value integer(std::int32_t i);
+    static Value real(double r);
+    static Value string(std::string s);
+    // Symbols are kept in upper case; "nil" and "T" give those values.
+    static Value symbol(std::string_view name);
+    // An empty list is nil.
+    static Value list(std::vector<Value> items);
+    // (a b . tail): a tail that is a list is spliced in, a nil tail gives a proper list.
+    static Value dotted(std::vector<Value> items, Value tail);
+    static Value pair(Value car, Value cdr);
+    static Value point(double x, double y);
+    static Value point(double x, double y, double z);
+    static Value ename(Name n);
+    static Value pickset(Name n);
+
+    Type type() const { return type_; }
+    bool is_nil() const { return type_ == Type::Nil; }
+    bool is_number() const { return type_ == Type::Int || type_ == Type::Real; }
+    bool is_list() const { return type_ == Type::List; }  // nil is not counted here
+    bool is_dotted() const { return type_ == Type::List && dotted_; }
+    // A proper list of two or three numbers.
+    bool is_point() const;
+
+    std::int32_t as_int() const { return int_; }
+    double as_real() const { return real_; }
+    double number() const { return type_ == Type::Int ? static_cast<double>(int_) : real_; }
+    // The text of a string or the name of a symbol.
+    const std::string& text() const { return text_; }
+    // The elements of a list; in a dotted list the last one is the tail.
+    const std::vector<Value>& items() const { return items_; }
+    Name name() const { return name_; }
+
+    // The same value: integers and reals are different values, as are strings and symbols.
+    bool operator==(const Value& o) const;
+
+private:
+    Type type_ = Type::Nil;
+    std::int32_t int_ = 0;
+    double real_ = 0.0;
+    std::string text_;
+    std::vector<Value> items_;
+    bool dotted_ = false;
+    Name name_{0, 0};
+};
+
+std::string_view type_name(Type t);
+
+}  // namespace planx::lisp

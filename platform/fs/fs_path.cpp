@@ -1,0 +1,211 @@
+#include "platform/fs/fs_path.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace planx::fs {
+
+namespace {
+
+std::mutex roots_mutex;
+std::array<std::string, 26> roots;  // empty: the default "/"
+thread_local std::string error_text;
+
+int drive_index(char letter) {
+    if (letter >= 'a' && letter <= 'z') return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+    return -1;
+}
+
+bool is_sep(char c) { return c == '\\' || c == '/'; }
+
+std::string join(const std::string& dir, std::string_view name) {
+    if (dir.empty()) return std::string(name);
+    std::string out = dir;
+    if (out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+std::string parent_of(const std::string& cur) {
+    if (cur.empty()) return "..";
+    if (cur == "/") return cur;
+    std::string_view v = cur;
+    if (v == ".." || (v.size() > 2 && v.substr(v.size() - 3) == "/..")) return cur + "/..";
+    auto slash = v.find_last_of('/');
+    if (slash == std::string_view::npos) return {};
+    if (slash == 0) return "/";
+    return std::string(v.substr(0, slash));
+}
+
+enum class Kind { Missing, Directory, Other };
+
+Kind kind_of(const std::string& linux_path) {
+    struct stat st {};
+    if (::stat(linux_path.empty() ? "." : linux_path.c_str(), &st) != 0) return Kind::Missing;
+    return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
+}
+
+// The entry of `dir` whose name equals `name` without regard to case; the exact name first.
+std::optional<std::string> find_entry(const std::string& dir, std::string_view name) {
+    std::string exact = join(dir, name);
+    if (kind_of(exact) != Kind::Missing) return std::string(name);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
+    std::optional<std::string> best;
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (iequal(entry, name) && (!best || entry < *best)) best = entry;
+    }
+    return best;
+}
+
+// Walks the directories of `parts` (all of them, or all but the last); the path on success.
+std::optional<std::string> walk(std::string_view dos, const PathParts& p, std::size_t count) {
+    std::string cur = p.base;
+    std::vector<std::string> trail;  // the directories walked down from, for ".."
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& c = p.parts[i];
+        if (kind_of(cur) != Kind::Directory) {
+            detail::set_error(dos, "path not found");
+            return std::nullopt;
+        }
+        if (c == "..") {
+            // A root is its own parent, as on the program's platform; a relative path may climb.
+            if (!trail.empty()) {
+                cur = std::move(trail.back());
+                trail.pop_back();
+            } else if (p.base.empty()) {
+                cur = parent_of(cur);
+            }
+            continue;
+        }
+        auto entry = find_entry(cur, c);
+        if (!entry) {
+            detail::set_error(dos, i + 1 == p.parts.size() ? "file not found" : "path not found");
+            return std::nullopt;
+        }
+        trail.push_back(cur);
+        cur = join(cur, *entry);
+    }
+    return cur.empty() ? std::string(".") : cur;
+}
+
+}  // namespace
+
+void detail::set_error(std::string_view dos, std::string_view reason) {
+    error_text.assign(1, '"');
+    error_text.append(dos).append("\": ").append(reason);
+}
+
+const std::string& last_error() { return error_text; }
+
+bool iequal(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string to_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+void set_drive_root(char letter, std::string root) {
+    int i = drive_index(letter);
+    if (i < 0) return;
+    std::lock_guard lock(roots_mutex);
+    roots[static_cast<std::size_t>(i)] = std::move(root);
+}
+
+void reset_drive_roots() {
+    std::lock_guard lock(roots_mutex);
+    for (auto& r : roots) r.clear();
+}
+
+std::string drive_root(char letter) {
+    int i = drive_index(letter);
+    std::lock_guard lock(roots_mutex);
+    if (i < 0 || roots[static_cast<std::size_t>(i)].empty()) return "/";
+    return roots[static_cast<std::size_t>(i)];
+}
+
+std::vector<std::string> logical_drives() {
+    std::vector<std::string> out;
+    std::lock_guard lock(roots_mutex);
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (i == 'C' - 'A' || !roots[i].empty()) out.push_back(std::string(1, static_cast<char>('A' + i)) + ":\\");
+    return out;
+}
+
+PathParts split_path(std::string_view dos) {
+    PathParts p;
+    std::string_view rest = dos;
+    if (rest.size() >= 2 && drive_index(rest[0]) >= 0 && rest[1] == ':') {
+        p.base = drive_root(rest[0]);
+        rest.remove_prefix(2);
+    } else if (!rest.empty() && is_sep(rest[0])) {
+        p.base.push_back('/');  // (an assignment here trips a false -Wrestrict of GCC 12)
+    }
+    while (!rest.empty()) {
+        std::size_t n = 0;
+        while (n < rest.size() && !is_sep(rest[n])) ++n;
+        std::string_view c = rest.substr(0, n);
+        if (!c.empty() && c != ".") p.parts.emplace_back(c);
+        rest.remove_prefix(n < rest.size() ? n + 1 : n);
+    }
+    return p;
+}
+
+std::optional<std::string> resolve(std::string_view dos) {
+    try {
+        if (dos.empty()) {
+            detail::set_error(dos, "empty path");
+            return std::nullopt;
+        }
+        PathParts p = split_path(dos);
+        auto out = walk(dos, p, p.parts.size());
+        if (out && kind_of(*out) == Kind::Missing) {
+            detail::set_error(dos, p.parts.empty() ? "path not found" : "file not found");
+            return std::nullopt;
+        }
+        return out;
+    } catch (const std::exception&) {
+        detail::set_error(dos, "out of memory");
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> map_for_create(std::string_view dos) {
+    try {
+        PathParts p = split_path(dos);
+        if (p.parts.empty() || p.parts.back() == "..") {
+            detail::set_error(dos, "not a file name");
+            return std::nullopt;
+        }
+        auto dir = walk(dos, p, p.parts.size() - 1);
+        if (!dir) return std::nullopt;
+        if (kind_of(*dir) != Kind::Directory) {
+            detail::set_error(dos, "path not found");
+            return std::nullopt;
+        }
+        const std::string& last = p.parts.back();
+        auto entry = find_entry(*dir, last);
+        return join(*dir, entry ? *entry : to_lower(last));
+    } catch (const std::exception&) {
+        detail::set_error(dos, "out of memory");
+        return std::nullopt;
+    }
+}
+
+}  // namespace planx::fs

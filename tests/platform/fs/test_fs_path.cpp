@@ -1,0 +1,107 @@
+#include "fs_tree.h"
+
+#include "platform/fs/fs_path.h"
+
+#include <algorithm>
+
+#include <ostream>
+
+namespace fs = planx::fs;
+
+namespace {
+
+struct ResolveCase {
+    const char* dos;
+    const char* expect;  // relative to the tree root; null when the path must not resolve
+};
+
+std::ostream& operator<<(std::ostream& os, const ResolveCase& c) { return os << "[" << c.dos << "]"; }
+
+class FsResolve : public FsTree, public ::testing::WithParamInterface<ResolveCase> {};
+
+TEST_P(FsResolve, MapsOntoTheTree) {
+    const ResolveCase& c = GetParam();
+    auto got = fs::resolve(c.dos);
+    if (!c.expect) {
+        EXPECT_FALSE(got) << *got;
+        EXPECT_NE(fs::last_error().find(c.dos), std::string::npos) << fs::last_error();
+        return;
+    }
+    ASSERT_TRUE(got) << fs::last_error();
+    EXPECT_EQ(*got, root + (*c.expect ? "/" : "") + c.expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FsResolve,
+    ::testing::Values(
+        ResolveCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL", "Acad/Support/Walls.DFL"},
+        ResolveCase{"c:/acad/support/walls.dfl", "Acad/Support/Walls.DFL"},
+        ResolveCase{"C:\\Acad/SUPPORT\\\\Doors.DFL", "Acad/Support/doors.dfl"},
+        ResolveCase{"C:ACAD\\SUPPORT", "Acad/Support"}, ResolveCase{"C:\\ACAD\\SUPPORT\\", "Acad/Support"},
+        ResolveCase{"C:\\ACAD\\.\\SUPPORT\\..\\SUB2", "Acad/SUB2"},
+        ResolveCase{"D:\\SUPPORT\\NESTED", "Acad/Support/Nested"},
+        ResolveCase{"d:support\\readme.txt", "Acad/Support/ReadMe.TXT"}, ResolveCase{"C:\\", ""},
+        // ".." never leaves a drive's root.
+        ResolveCase{"C:\\..\\..\\ACAD\\SUB2", "Acad/SUB2"}, ResolveCase{"D:\\..\\SUPPORT", "Acad/Support"},
+        // Several names differ only in case: the exact one, else the first in byte order.
+        ResolveCase{"C:\\MIXED\\Data.txt", "Mixed/Data.txt"}, ResolveCase{"C:\\MIXED\\data.TXT", "Mixed/data.TXT"},
+        ResolveCase{"C:\\MIXED\\DaTa.TxT", "Mixed/DATA.TXT"}, ResolveCase{"C:\\ACAD\\MISSING\\WALLS.DFL", nullptr},
+        ResolveCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", nullptr}, ResolveCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL\\X", nullptr},
+        ResolveCase{"E:\\NOWHERE-PLANX\\X", nullptr}, ResolveCase{"", nullptr}));
+
+struct CreateCase {
+    const char* dos;
+    const char* expect;  // relative to the tree root; null when it cannot be created there
+};
+
+std::ostream& operator<<(std::ostream& os, const CreateCase& c) { return os << "[" << c.dos << "]"; }
+
+class FsCreate : public FsTree, public ::testing::WithParamInterface<CreateCase> {};
+
+TEST_P(FsCreate, NewNamesAreLowerCase) {
+    const CreateCase& c = GetParam();
+    auto got = fs::map_for_create(c.dos);
+    if (!c.expect) {
+        EXPECT_FALSE(got) << *got;
+        return;
+    }
+    ASSERT_TRUE(got) << fs::last_error();
+    EXPECT_EQ(*got, root + "/" + c.expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FsCreate,
+                         ::testing::Values(CreateCase{"C:\\ACAD\\SUPPORT\\NEW.DFL", "Acad/Support/new.dfl"},
+                                           CreateCase{"C:\\ACAD\\SUPPORT\\walls.dfl", "Acad/Support/Walls.DFL"},
+                                           CreateCase{"D:\\SUB2\\NEWDIR", "Acad/SUB2/newdir"},
+                                           CreateCase{"C:\\ACAD\\MISSING\\NEW.DFL", nullptr},
+                                           CreateCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL\\NEW", nullptr},
+                                           CreateCase{"C:\\", nullptr}, CreateCase{"C:\\ACAD\\..", nullptr}));
+
+TEST(FsDrives, DefaultRootIsSlashAndDrivesListConfiguredOnes) {
+    fs::reset_drive_roots();
+    EXPECT_EQ(fs::drive_root('Q'), "/");
+    EXPECT_EQ(fs::logical_drives(), std::vector<std::string>{"C:\\"});
+    fs::set_drive_root('f', "/tmp");
+    fs::set_drive_root('A', "/tmp");
+    EXPECT_EQ(fs::logical_drives(), (std::vector<std::string>{"A:\\", "C:\\", "F:\\"}));
+    EXPECT_EQ(fs::drive_root('F'), "/tmp");
+    fs::reset_drive_roots();
+}
+
+TEST(FsSplit, LinuxAbsolutePathsStartAtSlash) {
+    auto p = fs::split_path("\\TMP/A\\\\B\\.\\C");
+    EXPECT_EQ(p.base, "/");
+    EXPECT_EQ(p.parts, (std::vector<std::string>{"TMP", "A", "B", "C"}));
+    auto rel = fs::split_path("A\\B");
+    EXPECT_EQ(rel.base, "");
+    EXPECT_EQ(rel.parts, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(FsCompare, IgnoresAsciiCaseOnly) {
+    EXPECT_TRUE(fs::iequal("Walls.DFL", "WALLS.dfl"));
+    EXPECT_FALSE(fs::iequal("Walls.DFL", "Walls.DF"));
+    EXPECT_FALSE(fs::iequal("\xC4", "\xE4"));
+    EXPECT_EQ(fs::to_lower("ABC.Dfl\xC4"), "abc.dfl\xC4");
+}
+
+}  // namespace
