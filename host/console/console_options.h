@@ -1,0 +1,23 @@
+// The console's command line: planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--trace]
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace planx::console {
+
+struct Options {
+    std::string drawing;  // empty: a new drawing
+    std::string script;   // empty: standard input
+    std::string output;   // empty: not saved at the end
+    std::string support;  // the install tree; empty: the built-in default
+    bool trace = false;
+};
+
+// The options, or none with the reason in `error`.
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+
+const char* usage();
+
+}  // namespace planx::console

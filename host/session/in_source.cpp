@@ -1,0 +1,73 @@
+#include "host/session/in_source.h"
+
+namespace planx::host::input {
+
+Source& source() {
+    static Source s;
+    return s;
+}
+
+namespace {
+std::string strip_line_end(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    return s;
+}
+}  // namespace
+
+void Source::set_lines(std::vector<std::string> lines) {
+    lines_.clear();
+    for (auto& l : lines) lines_.push_back(strip_line_end(std::move(l)));
+    in_ = nullptr;
+    line_no_ = 0;
+}
+
+void Source::set_text(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) nl = text.size();
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    set_lines(std::move(lines));
+}
+
+void Source::set_stream(std::istream* in) {
+    lines_.clear();
+    in_ = in;
+    line_no_ = 0;
+}
+
+void Source::append(const std::vector<std::string>& lines) {
+    for (const auto& l : lines) lines_.push_back(strip_line_end(l));
+}
+
+bool Source::fill() {
+    if (!lines_.empty()) return true;
+    if (!in_) return false;
+    std::string line;
+    if (!std::getline(*in_, line)) {
+        in_ = nullptr;
+        return false;
+    }
+    lines_.push_back(strip_line_end(std::move(line)));
+    return true;
+}
+
+std::optional<std::string> Source::next() {
+    if (!fill()) return std::nullopt;
+    std::string l = std::move(lines_.front());
+    lines_.pop_front();
+    ++line_no_;
+    return l;
+}
+
+std::optional<std::string> Source::peek() {
+    if (!fill()) return std::nullopt;
+    return lines_.front();
+}
+
+bool Source::exhausted() { return !fill(); }
+
+}  // namespace planx::host::input

@@ -1,0 +1,218 @@
+#include "host/session/host_state.h"
+#include "host/session/in_parse.h"
+#include "host/session/in_prompt.h"
+#include "host/session/in_source.h"
+#include "host/session/link_hooks.h"
+#include "host/session/link_rb.h"
+#include "host/session/link_registry.h"
+#include "host/session/link_state.h"
+#include "host/session/tr_transcript.h"
+
+#include <cctype>
+#include <memory>
+
+namespace planx::host::link {
+
+namespace {
+
+std::string upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void say(const std::string& line) { transcript().print("\n" + line); }
+
+// The path for a session command: on the same line, or asked for on the next one.
+std::string path_argument(const std::string& rest, const std::string& prompt) {
+    if (!rest.empty()) return rest;
+    input::Line l = input::read_answer(prompt);
+    if (l.kind != input::Line::Text) return {};
+    return input::trim(l.text);
+}
+
+bool write_drawing(const std::string& path) {
+    std::string error;
+    auto& h = session_hooks();
+    if (!h.save_drawing || !h.save_drawing(drawing(), path, error)) {
+        say("Cannot save the drawing to \"" + path + "\": " + (error.empty() ? "write failed" : error));
+        return false;
+    }
+    return true;
+}
+
+void load_request() {
+    send(RQXLOAD, [](int answer) {
+        if (answer != RSRSLT) transcript().trace("the application did not load (answer " + std::to_string(answer) + ")");
+    });
+}
+
+void save_as(const std::string& command, const std::string& path, bool rename) {
+    set_var_string("CMDNAMES", command);
+    set_var_string("SAVENAME", path);
+    set_var_string("SAVEFILE", state().drawing_path);
+    send(RQSAVE, [path, rename](int) {
+        if (write_drawing(path) && rename) state().drawing_path = path;
+    });
+}
+
+void run_lisp(const std::string& text) {
+    auto& h = session_hooks();
+    if (!h.eval_lisp) {
+        say("; error: LISP is not available");
+        return;
+    }
+    LispEval r = h.eval_lisp(text);
+    if (r.status != RTNORM) {
+        rb_free(r.value);
+        say(r.error.empty() ? "; error: bad LISP expression" : r.error);
+        return;
+    }
+    if (r.printable) say(h.print_lisp ? h.print_lisp(r.value) : std::string("?"));
+    rb_free(r.value);
+}
+
+// An application command typed at the command line; false when the application has none.
+bool run_app_command(const std::string& name) {
+    if (!state().app_present) return false;
+    auto code = find_function("C:" + name);
+    if (!code) return false;
+    if (has_handler(*code)) {
+        CallResult r = call_function(*code, nullptr);
+        rb_free(r.value);
+        return true;
+    }
+    // No handler registered: the program dispatches the request itself (ads_getfuncode).
+    push_frame(*code, nullptr);
+    send(RQSUBR, [](int) { rb_free(pop_frame().value); });
+    return true;
+}
+
+bool run_session_command(const std::string& name, const std::string& rest) {
+    State& s = state();
+    if (name == "SAVE" || name == "QSAVE") {
+        std::string path = s.drawing_path.empty() ? path_argument(rest, "Save drawing as: ") : s.drawing_path;
+        if (!path.empty()) save_as("SAVE", path, s.drawing_path.empty());
+        return true;
+    }
+    if (name == "SAVEAS") {
+        std::string path = path_argument(rest, "Save drawing as: ");
+        if (!path.empty()) save_as("SAVEAS", path, true);
+        return true;
+    }
+    if (name == "END") {
+        set_var_string("CMDNAMES", "END");
+        send(RQEND, [](int) {
+            if (state().drawing_path.empty()) say("The drawing has no name and was not saved.");
+            else write_drawing(state().drawing_path);
+            throw Unwind{RunEnd::End, 0};
+        });
+        return true;
+    }
+    if (name == "QUIT") {
+        set_var_string("CMDNAMES", "QUIT");
+        send(RQQUIT, [](int) { throw Unwind{RunEnd::Quit, 0}; });
+        return true;
+    }
+    if (name == "NEW") {
+        std::string path = rest;
+        set_var_string("CMDNAMES", "NEW");
+        send(RQQUIT, [path](int) {
+            set_drawing(db::Drawing::new_drawing());
+            state().drawing_path = path;
+        });
+        load_request();
+        return true;
+    }
+    if (name == "OPEN") {
+        std::string path = path_argument(rest, "Enter name of drawing to open: ");
+        if (path.empty()) return true;
+        std::string error;
+        auto& h = session_hooks();
+        std::unique_ptr<db::Drawing> d = h.open_drawing ? h.open_drawing(path, error) : nullptr;
+        if (!d) {
+            say("Cannot open drawing \"" + path + "\": " + (error.empty() ? "read failed" : error));
+            return true;
+        }
+        set_var_string("CMDNAMES", "OPEN");
+        auto holder = std::make_shared<std::unique_ptr<db::Drawing>>(std::move(d));
+        send(RQQUIT, [holder, path](int) {
+            set_drawing(std::move(*holder));
+            state().drawing_path = path;
+        });
+        load_request();
+        return true;
+    }
+    if (name == "UNLOAD") {
+        if (!s.app_present) {
+            say("The application is not loaded.");
+            return true;
+        }
+        send(RQXUNLD, [](int) {
+            clear_functions();
+            throw Unwind{RunEnd::Returned, 0, true};
+        });
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void command_step() {
+    State& s = state();
+    if (s.input_ended) return;
+    // Nothing is shown for a prompt that no line will answer.
+    if (!input::interactive()) {
+        for (;;) {
+            auto next = input::source().peek();
+            if (!next) break;
+            std::string t = input::trim(*next);
+            if (t.empty() || t[0] == ';') {
+                input::source().next();
+                continue;
+            }
+            break;
+        }
+        if (input::source().exhausted()) {
+            s.input_ended = true;
+            send(RQEND, [](int) { throw Unwind{RunEnd::EndOfInput, 0}; });
+            return;
+        }
+    }
+    input::Line l = input::read_answer("\nCommand: ");
+    if (l.kind == input::Line::End) {
+        s.input_ended = true;
+        send(RQEND, [](int) { throw Unwind{RunEnd::EndOfInput, 0}; });
+        return;
+    }
+    if (l.kind == input::Line::Text) planx::host::run_command_line(l.text);
+}
+
+}  // namespace planx::host::link
+
+namespace planx::host {
+
+void run_command_line(const std::string& line) {
+    using namespace link;
+    std::string t = input::trim(line);
+    if (t.empty()) return;
+    if (t[0] == '(') {
+        run_lisp(t);
+        return;
+    }
+    std::size_t sp = t.find_first_of(" \t");
+    std::string word = t.substr(0, sp);
+    std::string rest = sp == std::string::npos ? std::string() : input::trim(t.substr(sp));
+    // "_" (the global name) and "." (the built-in command) prefixes mean the same here.
+    std::string name = upper(word);
+    std::size_t skip = name.find_first_not_of("_.'");
+    name = skip == std::string::npos ? std::string() : name.substr(skip);
+    if (name.empty()) return;
+    if (run_session_command(name, rest)) return;
+    if (run_app_command(name)) return;
+    auto& h = session_hooks();
+    if (h.host_command && h.host_command(t)) return;
+    say("Unknown command \"" + upper(word) + "\".  Press F1 for help.");
+}
+
+}  // namespace planx::host

@@ -1,0 +1,71 @@
+// Running the application inside the host: its entry is called in this process; its ads_link
+// loop is served from the script or the command line until the session ends, and then it is
+// unwound back here (as it is by ads_exit), so that the caller can look at the outcome.
+#pragma once
+
+#include "ads.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace planx::host {
+
+using AppEntry = std::function<int(int argc, char** argv)>;
+
+enum class RunEnd {
+    EndOfInput,  // the input ran out (the application was sent RQEND)
+    End,         // END
+    Quit,        // QUIT
+    Exit,        // the application called ads_exit
+    Returned,    // the application's entry returned
+};
+
+struct RunResult {
+    RunEnd how = RunEnd::Returned;
+    int status = 0;             // the ads_exit status, or what the entry returned
+    bool unloaded = false;      // UNLOAD took the application out during the run
+};
+
+// One request as the program answered it.
+struct RequestRecord {
+    int request = 0;
+    int answer = 0;
+};
+
+// Runs the application with the arguments (argv[0] is the program's own path) over the current
+// input, drawing and hooks. The end of the session and ads_exit come back here as results; an
+// exception of the application's own passes through (the session is over then too).
+RunResult run_application(const AppEntry& entry, const std::vector<std::string>& argv);
+
+// Empties the session: link state, functions, input, prompts, transcript and screen state.
+// The hooks stay as they are.
+void reset_session();
+
+// The file name SAVE and END write to; SAVEAS and OPEN change it.
+void set_drawing_path(const std::string& path);
+const std::string& drawing_path();
+
+// The requests sent so far with the answers given.
+const std::vector<RequestRecord>& request_log();
+
+// Runs one command-line entry as typed at "Command: " (an application command, a LISP
+// expression, a session command or a host command).
+void run_command_line(const std::string& line);
+
+// Test hook: from now on ads_link answers the status (negative: a broken link); 0 ends it.
+void break_link(int status);
+
+// Other applications that tests load: each function takes the arguments after the name and
+// answers a status and a result chain (allocated with ads_newrb; the caller of ads_invoke
+// releases it).
+using StandInFunction = std::function<int(const resbuf* args, resbuf** result)>;
+void load_stand_in(const std::string& app_path,
+                   std::vector<std::pair<std::string, StandInFunction>> functions);
+void unload_stand_ins();
+
+// The path ads_init recorded for the program.
+const std::string& program_path();
+
+}  // namespace planx::host

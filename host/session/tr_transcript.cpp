@@ -1,0 +1,67 @@
+#include "host/session/tr_transcript.h"
+
+namespace planx::host {
+
+Transcript& transcript() {
+    static Transcript t;
+    return t;
+}
+
+void Transcript::emit(const std::string& text) {
+    if (text.empty()) return;
+    if (capture_) text_ += text;
+    last_ = text.back();
+    if (out_) {
+        std::fwrite(text.data(), 1, text.size(), out_);
+        std::fflush(out_);
+    }
+}
+
+void Transcript::print(const std::string& text) {
+    if (text.empty()) return;
+    if (after_answer_) {
+        // The answer's RETURN already ended its line: a leading line feed is that one.
+        after_answer_ = false;
+        if (text.front() == '\n') {
+            emit(text.substr(1));
+            return;
+        }
+    }
+    emit(text);
+}
+
+void Transcript::answer(const std::string& text) {
+    if (echo_) emit(text);
+    if (echo_) emit("\n");
+    after_answer_ = true;
+}
+
+void Transcript::alert(const std::string& text) {
+    alerts_.push_back(text);
+    std::string lines;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = text.find('\n', start);
+        lines += "\n** ALERT: " + text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    print(lines);
+}
+
+void Transcript::trace(const std::string& text) {
+    if (tracing_) print("\n>> " + text);
+}
+
+void Transcript::clear() {
+    text_.clear();
+    alerts_.clear();
+    after_answer_ = true;
+    last_ = '\n';
+}
+
+void Transcript::finish() {
+    if (!after_answer_ && last_ != '\n') emit("\n");
+}
+
+}  // namespace planx::host

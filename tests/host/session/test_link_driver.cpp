@@ -1,0 +1,208 @@
+#include "test_link_fixture.h"
+
+#include <cstdio>
+
+using namespace planx::host;
+using namespace planx::host::testing;
+
+namespace {
+
+std::vector<int> requests() {
+    std::vector<int> codes;
+    for (const auto& r : request_log()) codes.push_back(r.request);
+    return codes;
+}
+
+}  // namespace
+
+TEST_F(SessionTest, LoadsThenEndsWhenTheInputRunsOut) {
+    RunResult r = run({"TA_HELLO"});
+    EXPECT_EQ(r.how, RunEnd::EndOfInput);
+    EXPECT_EQ(requests(), (std::vector<int>{RQXLOAD, RQEND}));
+    EXPECT_EQ(request_log()[0].answer, RSRSLT);
+    EXPECT_EQ(testapp_log().loads, 1);
+    EXPECT_EQ(testapp_log().ends, 1);
+    EXPECT_EQ(program_path(), "/opt/PLANX/PLANXWIN.EXE");
+    EXPECT_EQ(out(), "Test application loaded.\nCommand: TA_HELLO\nHello from the test application.\n");
+}
+
+TEST_F(SessionTest, SessionCommandsSendTheHostsRequests) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<int> expected;
+        RunEnd how;
+    } cases[] = {
+        {{"SAVE"}, {RQXLOAD, RQSAVE, RQEND}, RunEnd::EndOfInput},
+        {{"_.save"}, {RQXLOAD, RQSAVE, RQEND}, RunEnd::EndOfInput},
+        {{"SAVEAS b.dxf"}, {RQXLOAD, RQSAVE, RQEND}, RunEnd::EndOfInput},
+        {{"END", "TA_HELLO"}, {RQXLOAD, RQEND}, RunEnd::End},
+        {{"QUIT", "TA_HELLO"}, {RQXLOAD, RQQUIT}, RunEnd::Quit},
+        {{"NEW"}, {RQXLOAD, RQQUIT, RQXLOAD, RQEND}, RunEnd::EndOfInput},
+        {{"UNLOAD", "TA_HELLO"}, {RQXLOAD, RQXUNLD}, RunEnd::EndOfInput},
+    };
+    for (const auto& c : cases) {
+        reset_session();
+        set_drawing_path("a.dxf");
+        session_hooks().save_drawing = [](const planx::db::Drawing&, const std::string&, std::string&) {
+            return true;
+        };
+        RunResult r = run(c.lines);
+        EXPECT_EQ(requests(), c.expected) << c.lines[0];
+        EXPECT_EQ(r.how, c.how) << c.lines[0];
+    }
+}
+
+TEST_F(SessionTest, SaveSetsTheNamesTheProgramReads) {
+    std::vector<std::string> written;
+    session_hooks().save_drawing = [&](const planx::db::Drawing&, const std::string& path, std::string&) {
+        written.push_back(path);
+        return true;
+    };
+    set_drawing_path("old.dxf");
+    run({"SAVEAS new.dxf"});
+    EXPECT_EQ(var_string("cmdnames"), "SAVEAS");
+    EXPECT_EQ(var_string("savename"), "new.dxf");
+    EXPECT_EQ(var_string("savefile"), "old.dxf");
+    EXPECT_EQ(written, (std::vector<std::string>{"new.dxf"}));
+    EXPECT_EQ(drawing_path(), "new.dxf");
+    EXPECT_NE(out().find("Test application saving to new.dxf."), std::string::npos);
+}
+
+TEST_F(SessionTest, EndWritesTheDrawingAfterTheProgramAnswered) {
+    std::vector<std::string> events;
+    session_hooks().save_drawing = [&](const planx::db::Drawing&, const std::string& path, std::string&) {
+        events.push_back("write " + path + " after " + std::to_string(testapp_log().ends) + " end");
+        return true;
+    };
+    set_drawing_path("a.dxf");
+    run({"END"});
+    EXPECT_EQ(events, (std::vector<std::string>{"write a.dxf after 1 end"}));
+}
+
+TEST_F(SessionTest, AFailedSaveIsReported) {
+    set_drawing_path("a.dxf");
+    run({"SAVE"});
+    EXPECT_NE(out().find("Cannot save the drawing to \"a.dxf\": no drawing writer"), std::string::npos);
+}
+
+TEST_F(SessionTest, OpenOfAnUnreadableDrawingSendsNothing) {
+    run({"OPEN missing.dxf"});
+    EXPECT_EQ(requests(), (std::vector<int>{RQXLOAD, RQEND}));
+    EXPECT_NE(out().find("Cannot open drawing \"missing.dxf\""), std::string::npos);
+}
+
+TEST_F(SessionTest, OpenReplacesTheDrawingAndLoadsAgain) {
+    session_hooks().open_drawing = [](const std::string&, std::string&) { return planx::db::Drawing::new_drawing(); };
+    planx::db::Drawing* before = &drawing();
+    run({"OPEN other.dxf"});
+    EXPECT_EQ(requests(), (std::vector<int>{RQXLOAD, RQQUIT, RQXLOAD, RQEND}));
+    EXPECT_NE(&drawing(), before);
+    EXPECT_EQ(drawing_path(), "other.dxf");
+    EXPECT_EQ(testapp_log().loads, 2);
+}
+
+TEST_F(SessionTest, AfterUnloadTheApplicationsCommandsAreUnknown) {
+    RunResult r = run({"UNLOAD", "TA_HELLO"});
+    EXPECT_TRUE(r.unloaded);
+    EXPECT_TRUE(link::function_names().empty());
+    EXPECT_NE(out().find("Test application has been unloaded ... "), std::string::npos);
+    EXPECT_NE(out().find("Unknown command \"TA_HELLO\".  Press F1 for help."), std::string::npos);
+}
+
+TEST_F(SessionTest, RegistrationKnowsEveryNameByItsCode) {
+    run({});
+    auto names = link::function_names();
+    ASSERT_EQ(names.size(), 11u);
+    EXPECT_EQ(names.front(), "C:TA_HELLO");
+    EXPECT_EQ(link::find_function("ta_add"), 2);
+    EXPECT_FALSE(link::find_function("TA_NOPE"));
+}
+
+TEST_F(SessionTest, RefusedDefinitionOrRegistrationFailsTheLoad) {
+    struct Case {
+        bool defun;
+        const char* message;
+    } cases[] = {{true, "U_ERROR: Could not define function \"TA_ECHO\" ..."},
+                 {false, "U_ERROR: Could not register function \"TA_ECHO\" ..."}};
+    for (const auto& c : cases) {
+        reset_session();
+        testapp_log() = TestAppLog{};
+        if (c.defun) link::refuse_defun_at(3);
+        else link::refuse_regfunc_at(3);
+        run({});
+        EXPECT_EQ(request_log()[0].answer, RSERR);
+        EXPECT_EQ(testapp_log().registered, 3) << "entries before the refusal stay";
+        EXPECT_NE(out().find(c.message), std::string::npos) << out();
+    }
+}
+
+TEST_F(SessionTest, ABrokenLinkEndsTheProgramWithItsStatus) {
+    break_link(-1);
+    ::testing::internal::CaptureStdout();
+    RunResult r = run({"TA_HELLO"});
+    std::string stdout_text = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.how, RunEnd::Exit);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(stdout_text, "\nTESTAPP: Bad status from ads_link() = -1\n");
+    EXPECT_TRUE(request_log().empty());
+}
+
+TEST_F(SessionTest, AdsExitUnwindsWithItsStatus) {
+    RunResult r = run({"TA_EXIT", "TA_HELLO"});
+    EXPECT_EQ(r.how, RunEnd::Exit);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(out().find("Hello"), std::string::npos);
+    EXPECT_EQ(link::dispatch_depth(), 0);
+}
+
+TEST_F(SessionTest, LinkOutsideARunIsRefused) {
+    EXPECT_LT(ads_link(RSRSLT), 0);
+}
+
+TEST_F(SessionTest, FailingAllocationsMakeTheReturnCallsFail) {
+    run({});
+    link::fail_allocations_after(0);
+    EXPECT_EQ(link::rb_new(RTSHORT), nullptr);
+    EXPECT_EQ(link::rb_string("x"), nullptr);
+    link::fail_allocations_after(1);
+    resbuf* one = link::rb_new(RTSHORT);
+    EXPECT_NE(one, nullptr);
+    EXPECT_EQ(link::rb_new(RTSHORT), nullptr);
+    link::rb_free(one);
+    link::fail_allocations_after(-1);
+}
+
+TEST_F(SessionTest, EveryPromptCancelsOnceTheInputHasRunOut) {
+    // The loop command asks for points until it gets no point: the end of input stops it.
+    RunResult r = run({"TA_LOOP", "1,1", "2,2"});
+    EXPECT_EQ(r.how, RunEnd::EndOfInput);
+    EXPECT_NE(out().find("Next point: *Cancel*\n2 points."), std::string::npos) << out();
+}
+
+TEST_F(SessionTest, SessionCommandsAskForAMissingPath) {
+    struct Case {
+        std::string start_path;
+        std::vector<std::string> lines;
+        std::vector<std::string> written;
+        std::string path_after;
+    } cases[] = {
+        {"", {"SAVE", "first.dxf"}, {"first.dxf"}, "first.dxf"},
+        {"a.dxf", {"SAVE"}, {"a.dxf"}, "a.dxf"},
+        {"a.dxf", {"SAVEAS", "b.dxf"}, {"b.dxf"}, "b.dxf"},
+        {"a.dxf", {"SAVEAS", "^C"}, {}, "a.dxf"},
+        {"a.dxf", {"NEW c.dxf"}, {}, "c.dxf"},
+        {"a.dxf", {"NEW"}, {}, ""},
+    };
+    for (const auto& c : cases) {
+        reset_session();
+        std::vector<std::string> written;
+        session_hooks().save_drawing = [&](const planx::db::Drawing&, const std::string& path, std::string&) {
+            written.push_back(path);
+            return true;
+        };
+        set_drawing_path(c.start_path);
+        run(c.lines);
+        EXPECT_EQ(written, c.written) << c.lines[0];
+        EXPECT_EQ(drawing_path(), c.path_after) << c.lines[0];
+    }
+}
