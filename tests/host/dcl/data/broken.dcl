@@ -1,0 +1,7 @@
+good : dialog {
+  ok_only;
+}
+
+bad : dialog {
+  : button { key = "b" }
+}
