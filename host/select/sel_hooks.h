@@ -1,0 +1,21 @@
+// What this module needs from the session that the session does not offer yet: the ads_initget
+// waiting for the next prompt (entity picks and drags take keywords and bits from it).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace planx::select {
+
+struct PromptControl {
+    int bits = 0;
+    bool has_keywords = false;
+    std::string keywords;  // the list as ads_initget took it
+};
+
+// Takes (and clears) the pending ads_initget. The default clears it through ads_initget and
+// answers no bits and no keywords; the host wires the session's own control here.
+void sel_set_prompt_control_source(std::function<PromptControl()> take);
+PromptControl sel_take_prompt_control();
+
+}  // namespace planx::select
