@@ -239,7 +239,8 @@ struct Parser {
             const std::string* s = grp.str();
             std::string word = s ? db::upper(trim(*s)) : std::string();
             ++i;
-            if (word.size() > 1 && word[0] == '<' && parse_op(word) == std::nullopt) {
+            bool vector_ops = word.find(',') != std::string::npos;
+            if (!vector_ops && word.size() > 1 && word[0] == '<' && parse_op(word) == std::nullopt) {
                 auto n = std::make_unique<FilterNode>();
                 std::string name = word.substr(1);
                 if (name == "AND") n->kind = FilterNode::And;
@@ -255,7 +256,7 @@ struct Parser {
                 into.children.push_back(std::move(n));
                 continue;
             }
-            if (word.size() > 1 && word.back() == '>' && parse_op(word) == std::nullopt) {
+            if (!vector_ops && word.size() > 1 && word.back() == '>' && parse_op(word) == std::nullopt) {
                 std::string name = word.substr(0, word.size() - 1);
                 if (name != "AND" && name != "OR" && name != "XOR" && name != "NOT") return fail(kBadOpcode), false;
                 if (close.empty()) return fail(kNesting), false;
@@ -263,7 +264,7 @@ struct Parser {
                 return true;
             }
             // A relational operator: it applies to the group after it.
-            if (!parse_op(s ? trim(*s) : std::string())) return fail(kBadOpcode), false;
+            if (!vector_ops && !parse_op(word)) return fail(kBadOpcode), false;
             if (i >= g.size()) return fail(kEndOfList), false;
             if (g[i].code == -4 || g[i].code == -3) return fail(kMissingOperand), false;
             auto n = test(g[i]);
