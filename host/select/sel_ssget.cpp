@@ -22,6 +22,7 @@
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_prompt.h"
+#include "host/session/sv_vars.h"
 
 #include <algorithm>
 #include <string>
@@ -73,14 +74,26 @@ std::string upper_word(std::string s) {
 
 bool is_option(const std::string& w, const char* abbrev, const char* full) { return w == abbrev || w == full; }
 
+bool frozen(const db::Drawing& d, const db::Entity& e) {
+    const db::TableEntry* l = d.find_entry("LAYER", db::group_str(e.groups, 8, "0"));
+    return l != nullptr && (db::group_int(l->groups, 70) & 1) != 0;
+}
+
+// Which entities a mode may take: any live one, those the user sees, or those on thawed layers
+// of the current space (ALL, which takes layers that are off too).
+enum class Reach { Any, Shown, Thawed };
+
 // Live main entities among `ids` that the filter lets through.
-std::vector<ObjId> keep(const db::Drawing& d, const std::vector<ObjId>& ids, const Filter& f,
-                        bool only_selectable) {
+std::vector<ObjId> keep(const db::Drawing& d, const std::vector<ObjId>& ids, const Filter& f, Reach reach) {
     std::vector<ObjId> out;
     for (ObjId id : ids) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead || e->foreign || e->owner != 0 || e->block != 0) continue;
-        if (only_selectable && !sel_selectable(d, *e)) continue;
+        if (reach == Reach::Shown && !sel_selectable(d, *e)) continue;
+        if (reach == Reach::Thawed &&
+            (frozen(d, *e) || (db::group_int(e->groups, 67) != 0) != (host::sv_get_int("tilemode") == 0 &&
+                                                                        host::sv_get_int("cvport") == 1)))
+            continue;
         if (f.matches(d, *e)) out.push_back(id);
     }
     return out;
@@ -167,9 +180,9 @@ int user_select(const db::Drawing& d, const Filter& f, bool single, Selection& s
             if (a.kind == LispAnswer::Nil) return RTNORM;
             if (a.kind == LispAnswer::Name) {
                 ObjId id = main_of(d, a.name);
-                if (id != 0) found = keep(d, {id}, f, false);
+                if (id != 0) found = keep(d, {id}, f, Reach::Any);
             } else if (a.kind == LispAnswer::Set) {
-                if (const auto* items = sel_set_items(a.name)) found = keep(d, *items, f, false);
+                if (const auto* items = sel_set_items(a.name)) found = keep(d, *items, f, Reach::Any);
             } else if (a.kind == LispAnswer::Point) {
                 found = pick_at(d, a.pt, f);
             } else {
@@ -181,26 +194,26 @@ int user_select(const db::Drawing& d, const Filter& f, bool single, Selection& s
             Got g = corners(a, b);
             if (g == Got::Cancel) return RTCAN;
             if (g == Got::Back) continue;
-            found = keep(d, sel_window(d, a, b, w[0] == 'W' ? Area::Window : Area::Crossing), f, true);
+            found = keep(d, sel_window(d, a, b, w[0] == 'W' ? Area::Window : Area::Crossing), f, Reach::Shown);
         } else if (is_option(w, "WP", "WPOLYGON") || is_option(w, "CP", "CPOLYGON")) {
             std::vector<Vec3> pts;
             Got g = chain("\nFirst polygon point: ", pts);
             if (g == Got::Cancel) return RTCAN;
             if (g == Got::Back) continue;
-            found = keep(d, sel_polygon(d, pts, w[0] == 'W' ? Area::Window : Area::Crossing), f, true);
+            found = keep(d, sel_polygon(d, pts, w[0] == 'W' ? Area::Window : Area::Crossing), f, Reach::Shown);
         } else if (is_option(w, "F", "FENCE")) {
             std::vector<Vec3> pts;
             Got g = chain("\nFirst fence point: ", pts);
             if (g == Got::Cancel) return RTCAN;
             if (g == Got::Back) continue;
-            found = keep(d, sel_fence(d, pts), f, true);
+            found = keep(d, sel_fence(d, pts), f, Reach::Shown);
         } else if (is_option(w, "L", "LAST")) {
             ObjId last = db::last_entity(d);
-            if (last != 0) found = keep(d, {last}, f, true);
+            if (last != 0) found = keep(d, {last}, f, Reach::Shown);
         } else if (is_option(w, "P", "PREVIOUS")) {
-            found = keep(d, sel_previous(), f, false);
+            found = keep(d, sel_previous(), f, Reach::Any);
         } else if (w == "ALL") {
-            found = keep(d, d.entities, f, true);
+            found = keep(d, d.entities, f, Reach::Thawed);
         } else if (is_option(w, "R", "REMOVE")) {
             removing = true;
             operation = false;
@@ -284,25 +297,25 @@ extern "C" int ads_ssget(const char* str, const void* pt1, const void* pt2, cons
             found = sel.items;
         }
     } else if (mode == "X") {
-        found = keep(d, d.entities, f, false);
+        found = keep(d, d.entities, f, Reach::Any);
     } else if (mode == "I") {
-        found = keep(d, sel_pickfirst(), f, false);
+        found = keep(d, sel_pickfirst(), f, Reach::Any);
     } else if (mode == "P") {
-        found = keep(d, sel_previous(), f, false);
+        found = keep(d, sel_previous(), f, Reach::Any);
     } else if (mode == "L") {
         db::ObjId last = db::last_entity(d);
-        if (last != 0) found = keep(d, {last}, f, true);
+        if (last != 0) found = keep(d, {last}, f, Reach::Shown);
     } else if (mode == "A" || mode == "ALL") {
-        found = keep(d, d.entities, f, true);
+        found = keep(d, d.entities, f, Reach::Thawed);
     } else if (mode == "W" || mode == "C") {
         if (pt1 == nullptr || pt2 == nullptr) return refuse(db::err::kNullPointer);
         found = keep(d, sel_window(d, point_of(pt1), point_of(pt2), mode == "W" ? Area::Window : Area::Crossing),
-                     f, true);
+                     f, Reach::Shown);
     } else if (mode == "WP" || mode == "CP" || mode == "F") {
         if (pt1 == nullptr) return refuse(db::err::kNullPointer);
         std::vector<Vec3> pts = point_list(static_cast<const resbuf*>(pt1));
-        if (mode == "F") found = keep(d, sel_fence(d, pts), f, true);
-        else found = keep(d, sel_polygon(d, pts, mode == "WP" ? Area::Window : Area::Crossing), f, true);
+        if (mode == "F") found = keep(d, sel_fence(d, pts), f, Reach::Shown);
+        else found = keep(d, sel_polygon(d, pts, mode == "WP" ? Area::Window : Area::Crossing), f, Reach::Shown);
     } else {
         return refuse(db::err::kBadArgument);
     }

@@ -46,7 +46,7 @@ inline host::LispEval fake_lisp(const std::string& text) {
     std::istringstream in(text.size() > 2 ? text.substr(1, text.size() - 2) : text);
     std::string head;
     in >> head;
-    if (text == "nil") return r;
+    if (text == "nil" || text == "(quote nil)") return r;
     if (head == "ent" || head == "ss") {
         long id = 0;
         in >> id;
