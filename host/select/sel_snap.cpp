@@ -1,8 +1,9 @@
 // ads_osnap: the snap point of the entities within the aperture around a point. Modes are the
 // host's snap names, any case, with or without "_", shortened to three letters or more, several
 // separated by commas: END, MID, CEN, NOD, INT, INS, PER, NEA (and NON, which snaps nowhere and
-// answers the point itself; QUI is taken and changes nothing). Of all candidates the one nearest
-// to the point in the display wins; PER measures from lastpoint.
+// answers the point itself; QUI is taken and changes nothing). The entities are those passing
+// through the aperture; their snap points may lie outside it, except crossings and nodes. Of all
+// candidates the one nearest to the point in the display wins; PER measures from lastpoint.
 #include "host/db/db_errno.h"
 #include "host/db/db_records.h"
 #include "host/geom/geom_snap_points.h"
@@ -168,8 +169,10 @@ extern "C" int ads_osnap(const ads_point pt, const char* mode, ads_point result)
         return std::fabs(q.x - at.x) <= half && std::fabs(q.y - at.y) <= half;
     };
     Best best;
-    auto offer = [&](const Vec3& p) {
-        if (near_enough(p)) best.offer(p, dist2d(sel_to_display(p), at));
+    // The entity is found in the aperture; its snap point may lie outside it (the far end of a line).
+    auto offer = [&](const Vec3& p) { best.offer(p, dist2d(sel_to_display(p), at)); };
+    auto offer_inside = [&](const Vec3& p) {
+        if (near_enough(p)) offer(p);
     };
     ads_point last = {0, 0, 0};
     host::var_point("LASTPOINT", last);
@@ -217,7 +220,7 @@ extern "C" int ads_osnap(const ads_point pt, const char* mode, ads_point result)
             }
         }
         if (bits & kNod)
-            for (const auto& p : n.shape.nodes) offer(p);
+            for (const auto& p : n.shape.nodes) offer_inside(p);
         if (bits & kIns)
             for (const auto& p : n.shape.insertion_points)
                 best.offer(p, dist2d(sel_to_display(p), at));
@@ -225,7 +228,7 @@ extern "C" int ads_osnap(const ads_point pt, const char* mode, ads_point result)
     if (bits & kInt)
         for (std::size_t i = 0; i < pieces.size(); ++i)
             for (std::size_t j = i + 1; j < pieces.size(); ++j)
-                for (const Vec3& p : crossings(*pieces[i], *pieces[j], view)) offer(p);
+                for (const Vec3& p : crossings(*pieces[i], *pieces[j], view)) offer_inside(p);
     if (!best.found) return RTERROR;  // nothing to snap to: an answer, not a fault
     Vec3 r = sel_wcs_to_ucs(best.point);
     for (int i = 0; i < 3; ++i) result[i] = r[i];
