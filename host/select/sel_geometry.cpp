@@ -92,10 +92,6 @@ std::optional<PickHit> sel_pick(const db::Drawing& d, const Vec3& ucs_point, dou
             PickHit h;
             h.main = e.id;
             h.source = s.sources[static_cast<std::size_t>(s.pieces[i].source)];
-            const auto& piece = s.pieces[i].piece;
-            if (const auto* seg = std::get_if<geom::HitSegment>(&piece)) h.near_wcs = seg->a;
-            else if (const auto* pt = std::get_if<geom::HitPoint>(&piece)) h.near_wcs = pt->p;
-            else if (const auto* arc = std::get_if<geom::HitArc>(&piece)) h.near_wcs = arc->plane.origin;
             best = h;
         }
     });

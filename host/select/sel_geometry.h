@@ -29,7 +29,6 @@ Vec3 sel_wcs_to_ucs(const Vec3& wcs);
 struct PickHit {
     db::ObjId main = 0;
     PieceSource source;
-    Vec3 near_wcs{0, 0, 0};  // a world point of the piece hit
 };
 // With `accept`, only entities it lets through are considered.
 using Accept = std::function<bool(const db::Entity&)>;

@@ -139,6 +139,18 @@ TEST_F(XformTest, AttributesGoWithTheirInsert) {
     EXPECT_NEAR(real(ins, 50), kPi / 2, 1e-12);
 }
 
+TEST_F(XformTest, DimensionsTakeTheirBlockAlong) {
+    block("*D", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{4, 0, 0}}}}, {0, 0, 0}, 1);
+    ObjId dim = make({{0, str("DIMENSION")}, {2, str("*D1")}, {10, Point3{4, 0, 0}}, {13, Point3{0, -1, 0}},
+                      {14, Point3{4, -1, 0}}, {11, Point3{2, 0.5, 0}}});
+    ASSERT_EQ(xform({dim}, move(1, 2)), RTNORM);
+    expect_near(pt(dim, 10), {5, 2, 0});
+    expect_near(pt(dim, 13), {1, 1, 0});
+    expect_near(pt(dim, 11), {3, 2.5, 0});
+    ObjId member = d().find_entry("BLOCK", "*D1")->block->members.at(0);
+    expect_near(pt(member, 11), {5, 2, 0});
+}
+
 TEST_F(XformTest, RefusesMatricesThatDoNotScaleAlike) {
     ObjId l = line({0, 0, 0}, {1, 1, 0});
     Mat4 shear = Mat4::identity();
