@@ -189,3 +189,28 @@ TEST_F(PickTest, EntselTakesTheKeywordsOfInitget) {
     ASSERT_EQ(ads_entsel(nullptr, e, p), RTKWORD);
     EXPECT_EQ(host::input::last_keyword(), "anything");
 }
+
+TEST_F(PickTest, PointsAreInTheCurrentUcs) {
+    host::sv_set_point("ucsorg", {100, 100, 0});
+    answers({"21,0"});
+    ads_name e;
+    ads_point p;
+    ASSERT_EQ(ads_entsel(nullptr, e, p), RTNORM);
+    EXPECT_EQ(id_of(e), ids["outer"]);
+    expect_near({p[0], p[1], p[2]}, {21, 0, 0});  // handed back as given
+}
+
+TEST_F(PickTest, BulgedSegmentsArePickedOnTheirArc) {
+    ObjId pl = polyline({{0, 50, 0}, {4, 50, 0}}, {1.0});  // the half circle below (2, 50)
+    for (const char* miss : {"2,50", "2,52"}) {
+        answers({miss});
+        ads_name e;
+        ads_point p;
+        EXPECT_EQ(ads_entsel(nullptr, e, p), RTERROR) << miss;
+    }
+    answers({"2,48"});
+    ads_name e;
+    ads_point p;
+    ASSERT_EQ(ads_nentselp(nullptr, e, p, 0, nullptr, nullptr), RTNORM);
+    EXPECT_EQ(id_of(e), sub(pl, 0));
+}
