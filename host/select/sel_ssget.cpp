@@ -1,7 +1,7 @@
 // ads_ssget: the user's selection from the script and the program's selection modes.
 //
 // At "Select objects: " a script line is one of
-//   x,y[,z] (any typed point)   the entity at that point
+//   x,y[,z] (any typed point)   the entity at that point (a point where nothing is adds nothing)
 //   W, C                        a window or a crossing window: two corners follow
 //   WP, CP                      a window or crossing polygon: points follow, RETURN closes it
 //   F                           a fence: points follow, RETURN ends it
@@ -10,7 +10,9 @@
 //   (LISP expression)           an entity name, a selection set or a point
 //   an empty line               the selection is complete
 // Options may be written out (Window, Crossing, WPolygon, CPolygon, Fence, Last, Previous,
-// Remove, Add) and in any case, with or without a leading "_".
+// Remove, Add) and in any case, with or without a leading "_". Each operation reports "N found"
+// (", M removed" while removing, " (D duplicate)" for entities already chosen). A selection that
+// ends empty answers RTERROR with errno 0: nothing selected is an answer, not a fault.
 #include "host/db/db_entities.h"
 #include "host/db/db_errno.h"
 #include "host/db/db_records.h"
