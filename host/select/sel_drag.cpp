@@ -85,7 +85,7 @@ int ads_draggen(const ads_name ss, const char* pmt, int cursor, int (*scnf)(ads_
     PromptControl ctl = sel_take_prompt_control();
     if (p == nullptr) return refuse(db::err::kNullPointer);
     if (sel_set_items(ss) == nullptr) return RTERROR;
-    auto keywords = host::input::parse_keywords(ctl.keywords);
+    const auto& keywords = ctl.keywords;
     const std::string prompt = pmt ? pmt : "";
     for (;;) {
         host::transcript().prompt(prompt);

@@ -2,15 +2,16 @@
 // waiting for the next prompt (entity picks and drags take keywords and bits from it).
 #pragma once
 
+#include "host/session/in_keywords.h"
+
 #include <functional>
-#include <string>
+#include <vector>
 
 namespace planx::select {
 
 struct PromptControl {
     int bits = 0;
-    bool has_keywords = false;
-    std::string keywords;  // the list as ads_initget took it
+    std::vector<host::input::Keyword> keywords;  // as the session parsed ads_initget's list
 };
 
 // Takes (and clears) the pending ads_initget. The default clears it through ads_initget and

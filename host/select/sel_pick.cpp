@@ -30,7 +30,7 @@ struct Answer {
 };
 
 Answer ask_pick(const char* prompt, const PromptControl& ctl) {
-    auto keywords = host::input::parse_keywords(ctl.keywords);
+    const auto& keywords = ctl.keywords;
     std::string text_prompt = prompt ? prompt : "\nSelect object: ";
     for (;;) {
         Answer a;

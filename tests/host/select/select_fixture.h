@@ -14,6 +14,7 @@
 #include "host/select/sel_hooks.h"
 #include "host/select/sel_sets.h"
 #include "host/session/host_state.h"
+#include "host/session/in_keywords.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
@@ -100,7 +101,7 @@ protected:
     std::string out() const { return host::transcript().text(); }
     void initget(int bits, const char* keywords) {
         ads_initget(bits, keywords);
-        pending_ = {bits, keywords != nullptr, keywords ? keywords : ""};
+        pending_ = {bits, host::input::parse_keywords(keywords ? keywords : "")};
     }
 
     ObjId make(const GroupList& g) {
