@@ -413,6 +413,11 @@ Pick read_pick(const std::string& prompt) {
     }
 }
 
+PendingInitget take_pending_initget() {
+    Control c = take_control();
+    return {c.bits, std::move(c.keywords)};
+}
+
 const std::string& last_keyword() { return g_last_keyword; }
 void set_last_keyword(const std::string& text) { g_last_keyword = text.substr(0, kMaxAnswer); }
 void set_interactive(bool on) {

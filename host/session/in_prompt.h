@@ -2,6 +2,8 @@
 // its own questions (entity picks, host commands) uses them too.
 #pragma once
 
+#include "host/session/in_keywords.h"
+
 #include "ads.h"
 
 #include <string>
@@ -36,6 +38,14 @@ void set_last_keyword(const std::string& text);
 // Whether the session reads from a terminal: prompts come first, answers are not echoed.
 void set_interactive(bool on);
 bool interactive();
+
+// Takes (and clears) the ads_initget waiting for the next prompt, for prompts that other host
+// modules ask themselves (entity picks, drags).
+struct PendingInitget {
+    int bits = 0;
+    std::vector<Keyword> keywords;
+};
+PendingInitget take_pending_initget();
 
 // Forgets the pending ads_initget and the last keyword.
 void reset_prompts();

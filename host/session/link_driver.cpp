@@ -1,3 +1,4 @@
+#include "host/select/sel_sets.h"
 #include "host/session/host_state.h"
 #include "host/session/in_output.h"
 #include "host/session/in_prompt.h"
@@ -61,6 +62,7 @@ void reset_session() {
     transcript().clear();
     reset_screen();
     unload_stand_ins();
+    select::sel_reset();
 }
 
 RunResult run_application(const AppEntry& entry, const std::vector<std::string>& argv) {

@@ -1,0 +1,166 @@
+#include "host/dxf/dxf_kinds.h"
+
+#include <algorithm>
+
+namespace planx::dxf {
+
+namespace {
+
+constexpr std::string_view kKinds[] = {
+    "3DFACE", "3DSOLID", "ARC",    "ATTDEF",   "ATTRIB", "BODY",   "CIRCLE", "DIMENSION", "ELLIPSE",  "INSERT",
+    "LEADER", "LINE",    "MLINE",  "MTEXT",    "POINT",  "POLYLINE", "RAY",  "REGION",    "SEQEND",   "SHAPE",
+    "SOLID",  "SPLINE",  "TEXT",   "TOLERANCE", "TRACE", "VERTEX", "VIEWPORT", "XLINE"};
+
+struct KindSubclasses {
+    std::string_view type;
+    SubclassList list;
+};
+
+constexpr Subclass rest(std::string_view name) { return Subclass{name, {}}; }
+
+// Kinds with one fixed layout; POLYLINE, VERTEX, INSERT and DIMENSION depend on flags.
+const KindSubclasses kFixed[] = {
+    {"3DFACE", {{rest("AcDbFace")}, 1}},
+    {"3DSOLID", {{rest("AcDbModelerGeometry"), Subclass{"AcDb3dSolid", {350}}}, 2}},
+    {"ARC", {{rest("AcDbCircle"), Subclass{"AcDbArc", {50, 51}}}, 2}},
+    {"ATTDEF", {{rest("AcDbText"), Subclass{"AcDbAttributeDefinition", {3, 2, 70, 73, 74, 280}}}, 2}},
+    {"ATTRIB", {{rest("AcDbText"), Subclass{"AcDbAttribute", {2, 70, 73, 74, 280}}}, 2}},
+    {"BODY", {{rest("AcDbModelerGeometry")}, 1}},
+    {"CIRCLE", {{rest("AcDbCircle")}, 1}},
+    {"ELLIPSE", {{rest("AcDbEllipse")}, 1}},
+    {"LEADER", {{rest("AcDbLeader")}, 1}},
+    {"LINE", {{rest("AcDbLine")}, 1}},
+    {"MLINE", {{rest("AcDbMline")}, 1}},
+    {"MTEXT", {{rest("AcDbMText")}, 1}},
+    {"POINT", {{rest("AcDbPoint")}, 1}},
+    {"RAY", {{rest("AcDbRay")}, 1}},
+    {"REGION", {{rest("AcDbModelerGeometry")}, 1}},
+    {"SEQEND", {{}, 0}},
+    {"SHAPE", {{rest("AcDbShape")}, 1}},
+    {"SOLID", {{rest("AcDbTrace")}, 1}},
+    {"SPLINE", {{rest("AcDbSpline")}, 1}},
+    {"TEXT", {{rest("AcDbText"), Subclass{"AcDbText", {73}}}, 2}},
+    {"TOLERANCE", {{rest("AcDbFcf")}, 1}},
+    {"TRACE", {{rest("AcDbTrace")}, 1}},
+    {"VIEWPORT", {{rest("AcDbViewport")}, 1}},
+    {"XLINE", {{rest("AcDbXline")}, 1}},
+};
+
+struct List {
+    std::string_view type, subclass;
+    std::array<int, 8> codes;
+};
+constexpr List kLists[] = {
+    {"ARC", "AcDbArc", {50, 51}},
+    {"ATTRIB", "AcDbAttribute", {2, 70, 73, 74, 280}},
+    {"ATTDEF", "AcDbAttributeDefinition", {3, 2, 70, 73, 74, 280}},
+    {"DIMENSION", "AcDbAlignedDimension", {13, 14, 50}},
+    {"DIMENSION", "AcDbRotatedDimension", {-1}},
+    {"DIMENSION", "AcDb2LineAngularDimension", {13, 14, 15, 16}},
+    {"DIMENSION", "AcDb3PointAngularDimension", {13, 14, 15, 16}},
+    {"DIMENSION", "AcDbDiametricDimension", {15, 40}},
+    {"DIMENSION", "AcDbRadialDimension", {15, 40}},
+    {"DIMENSION", "AcDbOrdinateDimension", {13, 14}},
+};
+
+const List* fixed_list(std::string_view type, std::string_view subclass) {
+    for (const auto& l : kLists)
+        if (l.type == type && l.subclass == subclass) return &l;
+    return nullptr;
+}
+
+SubclassList one(std::string_view a) { return {{rest(a)}, 1}; }
+SubclassList two(std::string_view a, Subclass b) { return {{rest(a), b}, 2}; }
+
+}  // namespace
+
+bool is_program_kind(std::string_view type) {
+    return std::find(std::begin(kKinds), std::end(kKinds), type) != std::end(kKinds);
+}
+
+bool is_common_code(int code) {
+    return std::find(std::begin(kCommonCodes), std::end(kCommonCodes), code) != std::end(kCommonCodes);
+}
+
+bool is_kept_code(std::string_view type, int code) {
+    if (db::group_kind(code) == db::GroupKind::None || code == 999) return true;
+    // Handles of other objects: kept, except where they sit inside a repeated sequence.
+    if (code >= 320 && code <= 369) return !(code == 340 && (type == "LTYPE" || type == "MLINE"));
+    return (code >= 160 && code <= 169) || (code >= 290 && code <= 319) || (code >= 370 && code <= 481);
+}
+
+bool is_kept_in_subclass(std::string_view type, std::string_view subclass, int code) {
+    const List* l = fixed_list(type, subclass);
+    return l != nullptr && (std::find(l->codes.begin(), l->codes.end(), code) == l->codes.end() || code == 0);
+}
+
+bool Subclass::takes(int code) const {
+    if (takes_rest()) return true;
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+SubclassList entity_subclasses(const db::Entity& e) {
+    const std::string& t = e.type;
+    if (t == "POLYLINE") {
+        int f = db::group_int(e.groups, 70);
+        return one(f & 8 ? "AcDb3dPolyline" : f & 16 ? "AcDbPolygonMesh" : f & 64 ? "AcDbPolyFaceMesh" : "AcDb2dPolyline");
+    }
+    if (t == "VERTEX") {
+        int f = db::group_int(e.groups, 70);
+        if ((f & 192) == 128) return one("AcDbFaceRecord");
+        return two("AcDbVertex", Subclass{f & 32    ? "AcDb3dPolylineVertex"
+                                          : (f & 192) == 192 ? "AcDbPolyFaceMeshVertex"
+                                          : f & 64           ? "AcDbPolygonMeshVertex"
+                                                             : "AcDb2dVertex",
+                                          {}});
+    }
+    if (t == "INSERT") {
+        bool multi = db::group_int(e.groups, 70, 1) > 1 || db::group_int(e.groups, 71, 1) > 1;
+        return one(multi ? "AcDbMInsertBlock" : "AcDbBlockReference");
+    }
+    if (t == "DIMENSION") {
+        static constexpr std::string_view kNames[] = {
+            "AcDbAlignedDimension", "AcDbAlignedDimension",       "AcDb2LineAngularDimension", "AcDbDiametricDimension",
+            "AcDbRadialDimension",  "AcDb3PointAngularDimension", "AcDbOrdinateDimension"};
+        int type = db::group_int(e.groups, 70) & 15;
+        if (type > 6) return one("AcDbDimension");
+        SubclassList l{{rest("AcDbDimension"), Subclass{kNames[type], fixed_list("DIMENSION", kNames[type])->codes}}, 2};
+        if (type == 0) l.items[l.count++] = Subclass{"AcDbRotatedDimension", {-1}};
+        return l;
+    }
+    for (const auto& k : kFixed)
+        if (k.type == t) return k.list;
+    return {};
+}
+
+std::string_view table_subclass(std::string_view table) {
+    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"VPORT", "AcDbViewportTableRecord"}, {"LTYPE", "AcDbLinetypeTableRecord"},
+        {"LAYER", "AcDbLayerTableRecord"},    {"STYLE", "AcDbTextStyleTableRecord"},
+        {"VIEW", "AcDbViewTableRecord"},      {"UCS", "AcDbUCSTableRecord"},
+        {"APPID", "AcDbRegAppTableRecord"},   {"DIMSTYLE", "AcDbDimStyleTableRecord"},
+        {"BLOCK_RECORD", "AcDbBlockTableRecord"}};
+    for (const auto& [t, n] : kNames)
+        if (db::same_name(t, table)) return n;
+    return {};
+}
+
+bool is_2d_table_point(std::string_view table, int code) {
+    if (db::same_name(table, "VPORT")) return code >= 10 && code <= 15;
+    if (db::same_name(table, "VIEW")) return code == 10;
+    return false;
+}
+
+bool is_2d_entity_point(std::string_view type, int code) {
+    return type == "VIEWPORT" && code >= 12 && code <= 15;
+}
+
+bool is_2d_header_point(std::string_view name) {
+    static constexpr std::string_view kNames[] = {"$LIMMIN",  "$LIMMAX",   "$PLIMMIN",  "$PLIMMAX",
+                                                  "$VIEWCTR", "$SNAPBASE", "$SNAPUNIT", "$GRIDUNIT"};
+    for (auto n : kNames)
+        if (db::same_name(n, name)) return true;
+    return false;
+}
+
+}  // namespace planx::dxf

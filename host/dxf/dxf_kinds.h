@@ -1,0 +1,53 @@
+// What the DXF layer knows about each kind of entity and table: which kinds the program's model
+// holds, which groups it holds, the subclass markers of R2000, and which points are 2D.
+#pragma once
+
+#include "host/db/db_drawing.h"
+
+#include <array>
+#include <string_view>
+
+namespace planx::dxf {
+
+// Entity kinds of the program's model; any other kind is kept whole and hidden.
+bool is_program_kind(std::string_view type);
+
+// Groups every entity has, held first in the program's list: space, layer, linetype, colour,
+// linetype scale, visibility.
+bool is_common_code(int code);
+inline constexpr int kCommonCodes[] = {67, 8, 6, 62, 48, 60};
+
+// Groups of a kind's data (or a table entry's) that the model does not hold: they are kept as
+// read. `type` is the entity kind or table name.
+bool is_kept_code(std::string_view type, int code);
+
+// Groups of a subclass whose model groups are a fixed list (AcDbArc, AcDbAttribute, the kinds of
+// dimension ...) that are not on the list: newer groups, kept as read.
+bool is_kept_in_subclass(std::string_view type, std::string_view subclass, int code);
+
+// One R2000 subclass of an entity kind and the model groups written under it.
+struct Subclass {
+    std::string_view name;
+    std::array<int, 8> codes{};  // the groups of this subclass; all zero: every group not claimed
+    bool takes(int code) const;
+    bool takes_rest() const { return codes[0] == 0; }
+};
+
+struct SubclassList {
+    std::array<Subclass, 3> items{};
+    int count = 0;
+};
+
+// The subclasses an entity of this kind is written with (its flags decide for POLYLINE, VERTEX,
+// INSERT and DIMENSION).
+SubclassList entity_subclasses(const db::Entity& e);
+
+// The subclass marker of a table's entries ("AcDbLayerTableRecord").
+std::string_view table_subclass(std::string_view table);
+
+// Points written with two coordinates: of table entries, of entities, of header variables.
+bool is_2d_table_point(std::string_view table, int code);
+bool is_2d_entity_point(std::string_view type, int code);
+bool is_2d_header_point(std::string_view name);
+
+}  // namespace planx::dxf

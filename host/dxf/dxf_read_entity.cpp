@@ -1,0 +1,181 @@
+#include "host/dxf/dxf_kinds.h"
+#include "host/dxf/dxf_read_parts.h"
+#include "host/dxf/dxf_value.h"
+
+namespace planx::dxf {
+
+void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t) {
+    if (kept.empty() || kept.back().subclass != subclass) kept.push_back({std::string(subclass), {}});
+    kept.back().tags.push_back({t.code, std::string(t.value)});
+}
+
+void read_brace(Lexer& lx, const Tag& open, db::Kept& kept, std::string_view subclass) {
+    if (open.value.empty() || open.value.front() != '{')
+        fail(open.line, "102 group " + quote(open.value) + " closes no group");
+    keep_tag(kept, subclass, open);
+    for (;;) {
+        Tag t;
+        if (!lx.peek(t) || t.code == 0) fail(open.line, "102 group " + quote(open.value) + " is not closed");
+        t = lx.next();
+        keep_tag(kept, subclass, t);
+        if (t.code == 102) {
+            if (t.value == "}") return;
+            fail(t.line, "102 group " + quote(t.value) + " inside " + quote(open.value));
+        }
+    }
+}
+
+namespace {
+
+// Walks extended data from the first 1001 group; `each` receives every tag (points whole).
+template <class Each>
+void walk_xdata(Lexer& lx, const Tag& first, Each each) {
+    Tag t = first;
+    Tag app = first;
+    int depth = 0;
+    for (;;) {
+        if (t.code == 1001) {
+            if (depth != 0) fail(app.line, "extended data of " + quote(app.value) + ": 1002 braces not balanced");
+            if (t.value.empty()) fail(t.line, "empty application name in group 1001");
+            app = t;
+        } else if (t.code < 1000) {
+            fail(t.line, "group " + std::to_string(t.code) + " after extended data");
+        } else if (t.code == 1002) {
+            if (t.value == "{") {
+                ++depth;
+            } else if (t.value == "}") {
+                if (depth == 0) fail(t.line, "1002 group \"}\" without its \"{\"");
+                --depth;
+            } else {
+                fail(t.line, "bad 1002 group " + quote(t.value));
+            }
+        }
+        each(t);
+        if (!lx.peek(t) || t.code == 0) break;
+        t = lx.next();
+    }
+    if (depth != 0) fail(app.line, "extended data of " + quote(app.value) + ": 1002 braces not balanced");
+}
+
+}  // namespace
+
+void read_xdata(Lexer& lx, const Tag& first, db::Xdata& out) {
+    walk_xdata(lx, first, [&](const Tag& t) {
+        if (t.code == 1001) {
+            out.push_back({std::string(t.value), {}});
+        } else if (db::point_y_code(t.code) != 0) {
+            out.back().groups.emplace_back(t.code, read_point(lx, t));
+        } else {
+            out.back().groups.emplace_back(t.code, parse_value(t));
+        }
+    });
+}
+
+void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_view subclass) {
+    walk_xdata(lx, first, [&](const Tag& t) {
+        if (t.code != 1001 && t.code != 1002 && t.code != 1000 && t.code != 1003 && t.code != 1005 && t.code != 1004)
+            parse_value(t);  // checked, kept as text
+        keep_tag(kept, subclass, t);
+    });
+}
+
+namespace {
+
+std::unique_ptr<db::Entity> read_foreign(Lexer& lx, std::unique_ptr<db::Entity> e) {
+    e->foreign = true;
+    bool handle = false;
+    for (Tag t; lx.peek(t) && t.code != 0;) {
+        t = lx.next();
+        if (t.code == 5 && !handle) {
+            e->handle = parse_handle(t);
+            handle = true;
+            continue;
+        }
+        keep_tag(e->kept, "", t);
+    }
+    return e;
+}
+
+// Scratch lists reused from entity to entity, so that each entity's list is allocated once.
+struct Scratch {
+    db::GroupList common[std::size(kCommonCodes)];
+    db::GroupList kind;
+};
+
+}  // namespace
+
+std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
+    auto e = std::make_unique<db::Entity>();
+    std::string_view type = head.value;
+    while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
+    e->type = type;
+    bool structural = type == "BLOCK" || type == "ENDBLK";
+    if (!structural && !is_program_kind(type) && type != "LWPOLYLINE") return read_foreign(lx, std::move(e));
+
+    thread_local Scratch s;
+    for (auto& c : s.common) c.clear();
+    s.kind.clear();
+
+    std::string_view sub;  // the subclass being read; empty before the first marker
+    bool r13 = false, owner = false, embedded = false;
+    for (Tag t; lx.peek(t) && t.code != 0;) {
+        t = lx.next();
+        if (embedded) {
+            keep_tag(e->kept, sub, t);
+            continue;
+        }
+        switch (t.code) {
+        case 5:
+            e->handle = parse_handle(t);
+            continue;
+        case 100:
+            r13 = true;
+            sub = t.value;
+            continue;
+        case 101:  // an embedded object: kept whole with the rest of the entity
+            embedded = true;
+            keep_tag(e->kept, sub, t);
+            continue;
+        case 102:
+            read_brace(lx, t, e->kept, sub);
+            continue;
+        case 1001:
+            if (structural)
+                read_xdata_raw(lx, t, e->kept, r13 ? sub : type);
+            else
+                read_xdata(lx, t, e->xdata);
+            continue;
+        default: break;
+        }
+        if (t.code == 330 && !r13 && !owner) {  // the owner: written from the model
+            owner = true;
+            continue;
+        }
+        if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
+        bool entity_part = !r13 || sub == "AcDbEntity";
+        if (entity_part && is_common_code(t.code)) {
+            db::Value v = parse_value(t);
+            if (t.code == 67 && v != db::Value{std::int16_t{1}}) continue;  // model space is the default
+            for (std::size_t i = 0; i < std::size(kCommonCodes); ++i)
+                if (kCommonCodes[i] == t.code) s.common[i].emplace_back(t.code, std::move(v));
+            continue;
+        }
+        if ((r13 && (sub == "AcDbEntity" || is_kept_in_subclass(type, sub, t.code))) || is_kept_code(type, t.code)) {
+            keep_tag(e->kept, r13 ? sub : type, t);
+            continue;
+        }
+        if (db::point_y_code(t.code) != 0)
+            s.kind.emplace_back(t.code, read_point(lx, t));
+        else
+            s.kind.emplace_back(t.code, parse_value(t));
+    }
+    std::size_t n = s.kind.size();
+    for (const auto& c : s.common) n += c.size();
+    e->groups.reserve(n);
+    for (auto& c : s.common)
+        for (auto& g : c) e->groups.push_back(std::move(g));
+    for (auto& g : s.kind) e->groups.push_back(std::move(g));
+    return e;
+}
+
+}  // namespace planx::dxf

@@ -1,0 +1,36 @@
+// The reader's pieces: one entity, one table entry, extended data and brace groups, each read
+// from the tags after its 0 group up to the next 0 group.
+#pragma once
+
+#include "host/db/db_drawing.h"
+#include "host/dxf/dxf_lexer.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace planx::dxf {
+
+// Appends a tag to `kept` under `subclass`, merging with the previous run of that subclass.
+void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t);
+
+// A 102 "{name" group up to its closing 102 "}", kept as read.
+void read_brace(Lexer& lx, const Tag& open, db::Kept& kept, std::string_view subclass);
+
+// Extended data from its first 1001 group to the end of the record: typed, or raw into `kept`.
+void read_xdata(Lexer& lx, const Tag& first, db::Xdata& out);
+void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_view subclass);
+
+// An entity (head is its 0 group). Kinds outside the program's model come back foreign, with
+// their tags kept whole. BLOCK and ENDBLK are read with their extended data kept raw.
+std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head);
+
+// A symbol-table entry of `table`. With all_kept, every group but the name goes to `kept`.
+std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std::string_view table,
+                                                 bool all_kept = false);
+
+// LWPOLYLINE as a 2D POLYLINE: the entity becomes the POLYLINE (same handle), `subs` receives
+// its VERTEX entities and the SEQEND, with no handles yet.
+void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entity>>& subs);
+
+}  // namespace planx::dxf

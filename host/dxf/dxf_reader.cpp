@@ -1,0 +1,457 @@
+// Reading a DXF text into a drawing. Records are built first and added to the drawing only once
+// the whole text has been read, so that fresh handles (for R12 files without handles, vertices of
+// LWPOLYLINE, duplicates) stay above every handle of the file, and a refused file leaves nothing.
+#include "host/dxf/dxf.h"
+#include "host/dxf/dxf_codepage.h"
+#include "host/dxf/dxf_kinds.h"
+#include "host/dxf/dxf_read_parts.h"
+#include "host/dxf/dxf_value.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace planx::dxf {
+
+namespace {
+
+using db::ObjId;
+
+struct RecordInfo {  // a BLOCK_RECORD, joined with its BLOCK by name
+    db::Handle handle = 0;
+    db::Kept kept;
+    db::Xdata xdata;
+    bool used = false;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : lx_(text), d_(std::make_unique<db::Drawing>()) {}
+
+    std::unique_ptr<db::Drawing> run();
+
+private:
+    ObjId put(std::unique_ptr<db::Record> r) {
+        recs_.push_back(std::move(r));
+        return recs_.size();
+    }
+    db::Entity* ent(ObjId id) { return static_cast<db::Entity*>(recs_[id - 1].get()); }
+
+    void header();
+    void raw_section(db::RawTags& out, bool note_handles);
+    void skip_section();
+    void tables();
+    void table(const Tag& head);
+    void blocks();
+    void entity_list(std::string_view stop, ObjId block, int space, std::vector<ObjId>& out);
+    ObjId complex_entity(const Tag& head, ObjId block, int space);
+    void finish();
+
+    Lexer lx_;
+    std::unique_ptr<db::Drawing> d_;
+    std::vector<std::unique_ptr<db::Record>> recs_;  // provisional id = index + 1
+    std::vector<db::Table> tables_;
+    std::vector<ObjId> entities_;
+    std::map<std::string, RecordInfo> records_;  // by upper-case name
+    std::vector<std::string> record_order_;
+    db::Table block_table_;
+    bool have_block_table_ = false;
+};
+
+std::string section_name(Lexer& lx, const Tag& head) {
+    Tag t = lx.next();
+    if (t.code != 2) fail(head.line, "SECTION without its name (group 2)");
+    return std::string(t.value);
+}
+
+std::unique_ptr<db::Drawing> Reader::run() {
+    bool entities_seen = false;
+    for (;;) {
+        Tag t;
+        if (!lx_.peek(t)) fail(lx_.line(), "missing EOF");
+        t = lx_.next();
+        if (t.code != 0) fail(t.line, "group " + std::to_string(t.code) + " outside a section");
+        if (t.value == "EOF") break;
+        if (t.value != "SECTION") fail(t.line, "expected SECTION, found " + quote(t.value));
+        std::string name = section_name(lx_, t);
+        if (name == "HEADER") {
+            header();
+        } else if (name == "CLASSES") {
+            raw_section(d_->classes, false);
+        } else if (name == "TABLES") {
+            tables();
+        } else if (name == "BLOCKS") {
+            blocks();
+        } else if (name == "ENTITIES") {
+            entity_list("ENDSEC", 0, 0, entities_);
+            lx_.next();
+            entities_seen = true;
+        } else if (name == "OBJECTS") {
+            raw_section(d_->objects, true);
+        } else if (name == "THUMBNAILIMAGE") {
+            raw_section(d_->thumbnail, false);
+        } else {
+            skip_section();  // ACDSDATA and the like: nothing an R2000 file can carry
+        }
+    }
+    (void)entities_seen;
+    finish();
+    return std::move(d_);
+}
+
+void Reader::header() {
+    for (;;) {
+        Tag t = lx_.next();
+        if (t.code == 0) {
+            if (t.value == "ENDSEC") return;
+            fail(t.line, "HEADER section not closed (missing ENDSEC)");
+        }
+        if (t.code != 9) fail(t.line, "group " + std::to_string(t.code) + " outside a header variable");
+        db::HeaderVar var{std::string(t.value), {}};
+        for (Tag g; lx_.peek(g) && g.code != 0 && g.code != 9;) {
+            g = lx_.next();
+            if (db::point_y_code(g.code) != 0)
+                var.groups.emplace_back(g.code, read_point(lx_, g));
+            else
+                var.groups.emplace_back(g.code, parse_value(g));
+            if (var.name == "$HANDSEED" && g.code == 5) {
+                db::Handle seed = parse_handle(g);
+                if (seed > 0) d_->note_handle(seed - 1);
+            }
+        }
+        if (var.name == "$ACADVER") d_->version = db::group_str(var.groups, 1);
+        d_->header.push_back(std::move(var));
+    }
+}
+
+void Reader::raw_section(db::RawTags& out, bool note_handles) {
+    bool after_zero = false;
+    for (;;) {
+        Tag t = lx_.next();
+        if (t.code == 0) {
+            if (t.value == "ENDSEC") return;
+            if (t.value == "EOF" || t.value == "SECTION") fail(t.line, "section not closed (missing ENDSEC)");
+        }
+        if (note_handles && after_zero && t.code == 5) d_->note_handle(parse_handle(t));
+        after_zero = t.code == 0;
+        out.push_back({t.code, std::string(t.value)});
+    }
+}
+
+void Reader::skip_section() {
+    for (;;) {
+        Tag t = lx_.next();
+        if (t.code == 0 && t.value == "ENDSEC") return;
+        if (t.code == 0 && (t.value == "EOF" || t.value == "SECTION")) fail(t.line, "section not closed (missing ENDSEC)");
+    }
+}
+
+void Reader::tables() {
+    for (;;) {
+        Tag t = lx_.next();
+        if (t.code != 0) fail(t.line, "group " + std::to_string(t.code) + " outside a table");
+        if (t.value == "ENDSEC") return;
+        if (t.value != "TABLE") fail(t.line, "expected TABLE, found " + quote(t.value));
+        table(t);
+    }
+}
+
+void Reader::table(const Tag& head) {
+    db::Table tb;
+    std::string_view sub;
+    bool r13 = false;
+    for (Tag t; lx_.peek(t) && t.code != 0;) {
+        t = lx_.next();
+        if (t.code == 2 && tb.name.empty()) {
+            tb.name = db::upper(t.value);
+        } else if (t.code == 5) {
+            tb.handle = parse_handle(t);
+        } else if (t.code == 100) {
+            sub = t.value;
+            r13 = true;
+        } else if (t.code == 102) {
+            read_brace(lx_, t, tb.kept, sub);
+        } else if (t.code == 1001) {
+            read_xdata(lx_, t, tb.xdata);
+        } else if (t.code == 70 || t.code == 330 || sub == "AcDbDimStyleTable") {
+            // entry count, owner and the list of dimension styles: written from the entries
+        } else {
+            keep_tag(tb.kept, r13 ? sub : "", t);
+        }
+    }
+    if (tb.name.empty()) fail(head.line, "TABLE without its name (group 2)");
+    bool blocks = tb.name == "BLOCK_RECORD";
+    bool known = blocks || std::find(std::begin(db::kTableNames), std::end(db::kTableNames), tb.name) !=
+                               std::end(db::kTableNames);
+    for (;;) {
+        Tag t;
+        if (!lx_.peek(t)) fail(lx_.line(), "table " + tb.name + " not closed (missing ENDTAB)");
+        if (t.code != 0) fail(t.line, "expected a table entry (group 0)");
+        t = lx_.next();
+        if (t.value == "ENDTAB") break;
+        if (t.value == "ENDSEC" || t.value == "EOF" || t.value == "TABLE")
+            fail(head.line, "table " + tb.name + " not closed (missing ENDTAB)");
+        auto e = read_table_entry(lx_, t, blocks ? "BLOCK_RECORD" : tb.name, blocks);
+        if (!known) continue;
+        if (blocks) {
+            std::string key = db::upper(e->name);
+            if (records_.count(key) != 0) continue;
+            d_->note_handle(e->handle);
+            records_[key] = {e->handle, std::move(e->kept), std::move(e->xdata), false};
+            record_order_.push_back(std::move(e->name));
+            continue;
+        }
+        tb.entries.push_back(put(std::move(e)));
+    }
+    if (!known) return;
+    if (blocks) {
+        tb.name = "BLOCK";
+        block_table_.handle = tb.handle;
+        block_table_.kept = std::move(tb.kept);
+        block_table_.xdata = std::move(tb.xdata);
+        have_block_table_ = true;
+        return;
+    }
+    tables_.push_back(std::move(tb));
+}
+
+bool same_layout(std::string_view name, std::string_view layout) {
+    // R12 names the layout blocks $MODEL_SPACE and $PAPER_SPACE.
+    return db::same_name(name, layout) ||
+           (name.size() == layout.size() && name[0] == '$' && db::same_name(name.substr(1), layout.substr(1)));
+}
+
+void Reader::blocks() {
+    for (;;) {
+        Tag t = lx_.next();
+        if (t.code != 0) fail(t.line, "group " + std::to_string(t.code) + " outside a block definition");
+        if (t.value == "ENDSEC") return;
+        if (t.value != "BLOCK") fail(t.line, "expected BLOCK, found " + quote(t.value));
+        auto blk = read_entity(lx_, t);
+        auto entry = std::make_unique<db::TableEntry>();
+        entry->type = "BLOCK";
+        entry->block = std::make_unique<db::BlockParts>();
+        db::BlockParts& parts = *entry->block;
+        bool named = false;
+        for (auto& g : blk->groups) {
+            if (g.code == 8) {
+                if (const auto* s = g.str()) parts.layer = *s;
+            } else if (g.code == 2 && !named) {
+                if (const auto* s = g.str()) entry->name = *s;
+                named = true;
+            } else if (g.code == 3) {
+                // the name again
+            } else if (is_common_code(g.code)) {
+                std::string text;
+                append_value(text, g.value);
+                parts.block_kept.insert(parts.block_kept.begin(), db::KeptTags{"AcDbEntity", {{g.code, text}}});
+            } else {
+                entry->groups.push_back(std::move(g));
+            }
+        }
+        if (!named) fail(t.line, "BLOCK without its name (group 2)");
+        if (same_layout(entry->name, "*Model_Space")) entry->name = "*Model_Space";
+        if (same_layout(entry->name, "*Paper_Space")) entry->name = "*Paper_Space";
+        parts.block_handle = blk->handle;
+        parts.block_kept.insert(parts.block_kept.end(), std::make_move_iterator(blk->kept.begin()),
+                                std::make_move_iterator(blk->kept.end()));
+        d_->note_handle(blk->handle);
+        auto rec = records_.find(db::upper(entry->name));
+        if (rec != records_.end() && !rec->second.used) {
+            rec->second.used = true;
+            entry->handle = rec->second.handle;
+            parts.record_handle = rec->second.handle;
+            parts.record_kept = std::move(rec->second.kept);
+            parts.record_xdata = std::move(rec->second.xdata);
+        }
+        bool model = db::same_name(entry->name, "*Model_Space"), paper = db::same_name(entry->name, "*Paper_Space");
+        ObjId id = put(std::move(entry));
+        block_table_.entries.push_back(id);
+        std::vector<ObjId> members;
+        entity_list("ENDBLK", model || paper ? 0 : id, paper ? 1 : model ? -1 : 0, model || paper ? entities_ : members);
+        Tag end = lx_.next();
+        auto endblk = read_entity(lx_, end);
+        auto* e = static_cast<db::TableEntry*>(recs_[id - 1].get());
+        e->block->members = std::move(members);
+        e->block->endblk_handle = endblk->handle;
+        d_->note_handle(endblk->handle);
+        for (auto& g : endblk->groups)
+            if (g.code == 67) e->block->endblk_kept.push_back({"AcDbEntity", {{67, "1"}}});
+        for (auto& k : endblk->kept) e->block->endblk_kept.push_back(std::move(k));
+    }
+}
+
+void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vector<ObjId>& out) {
+    for (;;) {
+        Tag t;
+        if (!lx_.peek(t)) fail(lx_.line(), "missing EOF");
+        if (t.code != 0) fail(t.line, "group " + std::to_string(t.code) + " outside an entity");
+        if (t.value == stop) return;
+        if (t.value == "ENDSEC" || t.value == "EOF" || t.value == "SECTION" || t.value == "BLOCK" ||
+            t.value == "ENDBLK")
+            fail(t.line, std::string(stop == "ENDBLK" ? "block definition not closed (missing ENDBLK)"
+                                                      : "ENTITIES section not closed (missing ENDSEC)"));
+        lx_.next();
+        if (t.value == "VERTEX" || t.value == "ATTRIB" || t.value == "SEQEND")
+            fail(t.line, std::string(t.value) + " outside a POLYLINE or INSERT");
+        out.push_back(complex_entity(t, block, space));
+    }
+}
+
+ObjId Reader::complex_entity(const Tag& head, ObjId block, int space) {
+    auto e = read_entity(lx_, head);
+    std::vector<std::unique_ptr<db::Entity>> subs;
+    if (e->type == "LWPOLYLINE") {
+        lwpolyline_to_polyline(*e, subs);
+    } else if (e->type == "POLYLINE" || e->type == "INSERT") {
+        const char* part = e->type == "POLYLINE" ? "VERTEX" : "ATTRIB";
+        Tag t;
+        bool follows = e->type == "POLYLINE" || db::group_int(e->groups, 66) == 1 ||
+                       (lx_.peek(t) && t.code == 0 && t.value == part);
+        if (follows) {
+            while (lx_.peek(t) && t.code == 0 && t.value == part) subs.push_back(read_entity(lx_, lx_.next()));
+            if (!lx_.peek(t) || t.code != 0 || t.value != "SEQEND")
+                fail(head.line, e->type + " without its SEQEND");
+            subs.push_back(read_entity(lx_, lx_.next()));
+        }
+    }
+    auto place = [&](db::Entity& x) {
+        x.block = block;
+        bool has67 = db::find_group(x.groups, 67) != nullptr;
+        if (space == 1 && !has67) x.groups.insert(x.groups.begin(), db::Group{67, std::int16_t{1}});
+        if (space == -1 && has67) db::erase_groups(x.groups, 67);
+    };
+    place(*e);
+    ObjId id = put(std::move(e));
+    for (auto& s : subs) {
+        place(*s);
+        s->owner = id;
+        ObjId sid = put(std::move(s));
+        ent(id)->subs.push_back(sid);
+    }
+    return id;
+}
+
+void Reader::finish() {
+    for (const auto& r : recs_) d_->note_handle(r->handle);
+    std::vector<ObjId> ids(recs_.size() + 1, 0);
+    for (std::size_t i = 0; i < recs_.size(); ++i) {
+        auto& r = recs_[i];
+        if (r->handle != 0 && d_->by_handle(r->handle) != 0) r->handle = 0;  // a duplicate: renamed
+        auto* te = r->kind == db::RecordKind::TableEntry ? static_cast<db::TableEntry*>(r.get()) : nullptr;
+        ids[i + 1] = d_->add(std::move(r));
+        if (te != nullptr && te->block) te->block->record_handle = te->handle;
+        continue;
+    }
+    recs_.clear();
+    auto remap = [&](std::vector<ObjId>& v) {
+        for (auto& x : v) x = ids[x];
+    };
+    for (std::size_t i = 1; i < ids.size(); ++i) {
+        db::Record* r = d_->record(ids[i]);
+        if (r->kind == db::RecordKind::Entity) {
+            auto* e = static_cast<db::Entity*>(r);
+            e->owner = ids[e->owner];
+            e->block = ids[e->block];
+            remap(e->subs);
+        } else if (auto* te = static_cast<db::TableEntry*>(r); te->block) {
+            remap(te->block->members);
+        }
+    }
+    remap(entities_);
+    d_->entities = std::move(entities_);
+    remap(block_table_.entries);
+
+    // Block records without a definition still name a block.
+    for (const auto& name : record_order_) {
+        auto& info = records_[db::upper(name)];
+        if (info.used) continue;
+        auto entry = std::make_unique<db::TableEntry>();
+        entry->type = "BLOCK";
+        entry->name = name;
+        entry->handle = d_->by_handle(info.handle) != 0 ? 0 : info.handle;
+        entry->groups = {{70, std::int16_t{0}}, {10, db::Point3{0, 0, 0}}};
+        entry->block = std::make_unique<db::BlockParts>();
+        entry->block->record_kept = std::move(info.kept);
+        entry->block->record_xdata = std::move(info.xdata);
+        db::TableEntry* te = entry.get();
+        block_table_.entries.push_back(d_->add(std::move(entry)));
+        te->block->record_handle = te->handle;
+    }
+
+    for (auto& t : tables_) remap(t.entries);
+    if (have_block_table_ || !block_table_.entries.empty()) {
+        block_table_.name = "BLOCK";
+        tables_.push_back(std::move(block_table_));
+    }
+    auto rank = [](const std::string& n) {
+        return std::find(std::begin(db::kTableNames), std::end(db::kTableNames), n) - std::begin(db::kTableNames);
+    };
+    std::stable_sort(tables_.begin(), tables_.end(),
+                     [&](const db::Table& a, const db::Table& b) { return rank(a.name) < rank(b.name); });
+    for (auto& t : tables_) {
+        if (db::Table* into = d_->table(t.name)) {  // a second table of the same name: its entries join the first
+            into->entries.insert(into->entries.end(), t.entries.begin(), t.entries.end());
+            continue;
+        }
+        if (t.handle != 0 && d_->by_handle(t.handle) != 0) t.handle = 0;
+        if (t.handle == 0) t.handle = d_->new_handle();
+        d_->tables.push_back(std::move(t));
+    }
+    for (auto name : db::kTableNames) d_->ensure_table(name);
+
+    // Anonymous block names stay stable: new ones continue after the highest *U<n> read.
+    for (ObjId id : d_->table("BLOCK")->entries) {
+        const auto* te = d_->table_entry(id);
+        if (te == nullptr || te->name.size() < 3 || !db::same_name(te->name.substr(0, 2), "*U")) continue;
+        int n = 0;
+        if (std::sscanf(te->name.c_str() + 2, "%d", &n) == 1 && n >= d_->next_anonymous) d_->next_anonymous = n + 1;
+    }
+}
+
+}  // namespace
+
+DxfReadResult dxf_read_buffer(std::string_view data) {
+    DxfReadResult out;
+    std::string converted;
+    bool utf8 = utf8_version(find_acadver(data));
+    if (utf8 && std::any_of(data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        converted = utf8_to_ansi(data);
+        data = converted;
+    }
+    try {
+        out.drawing = Reader(data).run();
+        if (utf8)
+            if (auto* cp = out.drawing->header_var("$DWGCODEPAGE")) cp->groups = {{3, std::string("ANSI_1252")}};
+    } catch (const ParseError& e) {
+        out.drawing.reset();
+        out.error = {e.line, e.what()};
+    }
+    return out;
+}
+
+DxfReadResult dxf_read(const std::string& path) {
+    std::string name = dxf_file_name(path);
+    DxfReadResult out;
+    std::FILE* f = std::fopen(name.c_str(), "rb");
+    if (f == nullptr) {
+        out.error = {0, "cannot open " + name};
+        return out;
+    }
+    std::string data;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long size = std::ftell(f);
+        if (size > 0) data.resize(static_cast<std::size_t>(size));
+        std::rewind(f);
+    }
+    std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
+    bool bad = std::ferror(f) != 0 || got != data.size();
+    std::fclose(f);
+    if (bad) {
+        out.error = {0, "cannot read " + name};
+        return out;
+    }
+    return dxf_read_buffer(data);
+}
+
+}  // namespace planx::dxf

@@ -1,0 +1,124 @@
+#include "host/dxf/dxf_value.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace planx::dxf {
+
+namespace {
+
+std::string_view trimmed(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    if (v.size() > 1 && v.front() == '+') v.remove_prefix(1);
+    return v;
+}
+
+[[noreturn]] void bad_number(const Tag& t, const char* what) {
+    fail(t.line, std::string("bad ") + what + " " + quote(t.value) + " in group " + std::to_string(t.code));
+}
+
+}  // namespace
+
+double parse_real(const Tag& t) {
+    std::string_view v = trimmed(t.value);
+    double d = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d)) bad_number(t, "number");
+    return d;
+}
+
+std::int64_t parse_integer(const Tag& t, std::int64_t lo, std::int64_t hi) {
+    std::string_view v = trimmed(t.value);
+    std::int64_t n = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size() || n < lo || n > hi) bad_number(t, "integer");
+    return n;
+}
+
+db::Handle parse_handle(const Tag& t) {
+    std::string_view v = trimmed(t.value);
+    db::Handle h = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), h, 16);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size()) bad_number(t, "handle");
+    return h;
+}
+
+db::Binary parse_binary(const Tag& t) {
+    std::string_view v = trimmed(t.value);
+    if (v.size() % 2 != 0) bad_number(t, "binary chunk");
+    db::Binary out(v.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        unsigned byte = 0;
+        auto [p, ec] = std::from_chars(v.data() + 2 * i, v.data() + 2 * i + 2, byte, 16);
+        if (ec != std::errc() || p != v.data() + 2 * i + 2) bad_number(t, "binary chunk");
+        out[i] = static_cast<unsigned char>(byte);
+    }
+    return out;
+}
+
+db::Value parse_value(const Tag& t) {
+    switch (db::group_kind(t.code)) {
+    case db::GroupKind::Real: return parse_real(t);
+    // 16-bit groups: unsigned 16-bit values are read as the same bits.
+    case db::GroupKind::Int16: return static_cast<std::int16_t>(parse_integer(t, -32768, 65535));
+    case db::GroupKind::Int32:
+        return static_cast<std::int32_t>(parse_integer(t, INT32_MIN, static_cast<std::int64_t>(UINT32_MAX)));
+    case db::GroupKind::Int64: return parse_integer(t, INT64_MIN, INT64_MAX);
+    case db::GroupKind::Binary: return parse_binary(t);
+    case db::GroupKind::Point: return db::Point3{parse_real(t), 0, 0};
+    default: return std::string(t.value);
+    }
+}
+
+db::Point3 read_point(Lexer& lx, const Tag& first) {
+    db::Point3 p{parse_real(first), 0, 0};
+    Tag t;
+    if (!lx.peek(t) || t.code != first.code + 10)
+        fail(first.line, "point group " + std::to_string(first.code) + " without its " +
+                             std::to_string(first.code + 10) + " group");
+    p[1] = parse_real(lx.next());
+    if (lx.peek(t) && t.code == first.code + 20) p[2] = parse_real(lx.next());
+    return p;
+}
+
+void append_real(std::string& out, double v) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    std::string_view s(buf, static_cast<std::size_t>(p - buf));
+    out += s;
+    if (s.find_first_of(".eEn") == std::string_view::npos) out += ".0";
+}
+
+void append_int(std::string& out, std::int64_t v) {
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, static_cast<std::size_t>(p - buf));
+}
+
+void append_handle(std::string& out, db::Handle h) {
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, h, 16);
+    for (char* c = buf; c < p; ++c)
+        if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
+    out.append(buf, static_cast<std::size_t>(p - buf));
+}
+
+void append_binary(std::string& out, const db::Binary& b) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : b) {
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+}
+
+void append_value(std::string& out, const db::Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) out += *s;
+    else if (const auto* r = std::get_if<double>(&v)) append_real(out, *r);
+    else if (const auto* a = std::get_if<std::int16_t>(&v)) append_int(out, *a);
+    else if (const auto* b = std::get_if<std::int32_t>(&v)) append_int(out, *b);
+    else if (const auto* c = std::get_if<std::int64_t>(&v)) append_int(out, *c);
+    else if (const auto* x = std::get_if<db::Binary>(&v)) append_binary(out, *x);
+}
+
+}  // namespace planx::dxf

@@ -1,0 +1,31 @@
+// Group values: parsing the text of a tag into the model's typed value, and formatting it back.
+#pragma once
+
+#include "host/db/db_group.h"
+#include "host/dxf/dxf_lexer.h"
+
+#include <string>
+#include <string_view>
+
+namespace planx::dxf {
+
+double parse_real(const Tag& t);
+std::int64_t parse_integer(const Tag& t, std::int64_t lo, std::int64_t hi);
+db::Handle parse_handle(const Tag& t);  // hexadecimal; fails on anything else
+db::Binary parse_binary(const Tag& t);
+
+// A tag's value typed by its code's kind; points are read by read_point instead.
+db::Value parse_value(const Tag& t);
+
+// A point group: x from `first`, then y (required) and z (optional) from the lexer.
+db::Point3 read_point(Lexer& lx, const Tag& first);
+
+// Formatting, appended to out. Reals keep every digit (shortest text that reads back the same).
+void append_real(std::string& out, double v);
+void append_int(std::string& out, std::int64_t v);
+void append_handle(std::string& out, db::Handle h);
+void append_binary(std::string& out, const db::Binary& b);
+// Any value but a point; strings as they are.
+void append_value(std::string& out, const db::Value& v);
+
+}  // namespace planx::dxf

@@ -1,0 +1,264 @@
+// The R2000 sections. Subclass markers come from the kind tables, owners from the model, and kept
+// tags go back under the marker they were read after.
+#include "host/dxf/dxf.h"
+#include "host/dxf/dxf_kinds.h"
+#include "host/dxf/dxf_write_parts.h"
+
+#include <algorithm>
+
+namespace planx::dxf {
+
+namespace {
+
+using db::Handle;
+
+void kept_of(Out& o, const db::Kept& kept, std::string_view subclass) {
+    for (const auto& k : kept)
+        if (k.subclass == subclass)
+            for (const auto& t : k.tags) o.raw(t.code, t.value);
+}
+
+void xdata(Out& o, const db::Xdata& x) {
+    for (const auto& s : x) {
+        o.str(1001, s.app);
+        for (const auto& g : s.groups) o.group(g);
+    }
+}
+
+void section(Out& o, std::string_view name) {
+    o.raw(0, "SECTION");
+    o.raw(2, name);
+}
+
+void header(const db::Drawing& d, Out& o) {
+    section(o, "HEADER");
+    o.raw(9, "$ACADVER");
+    o.raw(1, "AC1015");
+    if (d.header_var("$DWGCODEPAGE") == nullptr) {
+        o.raw(9, "$DWGCODEPAGE");
+        o.raw(3, "ANSI_1252");
+    }
+    o.raw(9, "$HANDSEED");
+    o.handle(5, d.handseed());
+    for (const auto& v : d.header) {
+        if (db::same_name(v.name, "$ACADVER") || db::same_name(v.name, "$HANDSEED")) continue;
+        o.str(9, v.name);
+        bool two_d = is_2d_header_point(v.name);
+        for (const auto& g : v.groups) o.group(g, two_d);
+    }
+    o.raw(0, "ENDSEC");
+}
+
+void raw_section(Out& o, std::string_view name, const db::RawTags& tags) {
+    section(o, name);
+    for (const auto& t : tags) o.raw(t.code, t.value);
+    o.raw(0, "ENDSEC");
+}
+
+bool live(const db::Record* r) { return r != nullptr && !r->erased; }
+
+// Kept tags of subclasses a record is no longer written with go after its last subclass.
+void other_kept(Out& o, const db::Kept& kept, std::initializer_list<std::string_view> written) {
+    for (const auto& k : kept) {
+        if (k.subclass.empty() || std::find(written.begin(), written.end(), k.subclass) != written.end()) continue;
+        for (const auto& t : k.tags) o.raw(t.code, t.value);
+    }
+}
+
+void table_head(const db::Drawing& d, const db::Table& t, std::string_view name, int count, Out& o) {
+    o.raw(0, "TABLE");
+    o.raw(2, name);
+    o.handle(5, t.handle);
+    kept_of(o, t.kept, "");
+    o.raw(330, "0");
+    o.raw(100, "AcDbSymbolTable");
+    o.integer(70, count);
+    kept_of(o, t.kept, "AcDbSymbolTable");
+    if (name == "DIMSTYLE") {
+        o.raw(100, "AcDbDimStyleTable");
+        o.integer(71, count);
+        for (auto id : t.entries)
+            if (const auto* e = d.table_entry(id); live(e)) o.handle(340, e->handle);
+    }
+    other_kept(o, t.kept, {"AcDbSymbolTable", "AcDbDimStyleTable"});
+    xdata(o, t.xdata);
+}
+
+void table_record(std::string_view type, Handle h, Handle owner, std::string_view name, const db::GroupList& groups,
+                  const db::Kept& kept, const db::Xdata& x, Out& o) {
+    o.raw(0, type);
+    o.handle(type == "DIMSTYLE" ? 105 : 5, h);
+    kept_of(o, kept, "");
+    o.handle(330, owner);
+    o.raw(100, "AcDbSymbolTableRecord");
+    kept_of(o, kept, "AcDbSymbolTableRecord");
+    std::string_view sub = table_subclass(type);
+    o.raw(100, sub);
+    o.str(2, name);
+    for (const auto& g : groups) o.group(g, is_2d_table_point(type, g.code));
+    kept_of(o, kept, sub);
+    other_kept(o, kept, {"AcDbSymbolTableRecord", sub});
+    xdata(o, x);
+}
+
+void tables(const db::Drawing& d, Out& o) {
+    section(o, "TABLES");
+    for (auto tname : db::kTableNames) {
+        const db::Table* t = d.table(tname);
+        if (t == nullptr) continue;
+        std::vector<const db::TableEntry*> entries;
+        for (auto id : t->entries)
+            if (const auto* e = d.table_entry(id); live(e)) entries.push_back(e);
+        bool blocks = tname == "BLOCK";
+        std::string_view type = blocks ? "BLOCK_RECORD" : tname;
+        table_head(d, *t, type, static_cast<int>(entries.size()), o);
+        for (const auto* e : entries) {
+            if (blocks) {
+                static const db::GroupList kNone;
+                table_record(type, e->handle, t->handle, e->name, kNone, e->block->record_kept, e->block->record_xdata, o);
+            } else {
+                table_record(type, e->handle, t->handle, e->name, e->groups, e->kept, e->xdata, o);
+            }
+        }
+        o.raw(0, "ENDTAB");
+    }
+    o.raw(0, "ENDSEC");
+}
+
+bool has_subs(const db::Drawing& d, const db::Entity& e) {
+    for (auto id : e.subs)
+        if (const auto* s = d.entity(id); live(s) && s->type != "SEQEND") return true;
+    return false;
+}
+
+void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
+
+void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
+    entity(d, e, owner, o);
+    for (auto id : e.subs)
+        if (const auto* s = d.entity(id); live(s)) entity(d, *s, e.handle, o);
+}
+
+void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
+    o.raw(0, e.type);
+    o.handle(5, e.handle);
+    if (e.foreign) {
+        for (const auto& k : e.kept)
+            for (const auto& t : k.tags) o.raw(t.code, t.value);
+        return;
+    }
+    kept_of(o, e.kept, "");
+    o.handle(330, owner);
+    o.raw(100, "AcDbEntity");
+    // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
+    std::size_t lead = 0;
+    while (lead < e.groups.size() && is_common_code(e.groups[lead].code)) ++lead;
+    auto common = [&](std::size_t i) {
+        return i < lead || (is_common_code(e.groups[i].code) && !(e.type == "MTEXT" && e.groups[i].code == 48));
+    };
+    for (std::size_t i = 0; i < e.groups.size(); ++i)
+        if (common(i) && (e.groups[i].code != 67 || db::group_int(e.groups, 67) == 1)) o.group(e.groups[i]);
+    kept_of(o, e.kept, "AcDbEntity");
+
+    SubclassList subs = entity_subclasses(e);
+    bool needs66 = (e.type == "POLYLINE" || e.type == "INSERT") && db::find_group(e.groups, 66) == nullptr &&
+                   has_subs(d, e);
+    auto owner_of = [&](int code) {
+        for (int k = 0; k < subs.count; ++k)
+            if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
+        for (int k = 0; k < subs.count; ++k)
+            if (subs.items[k].takes_rest()) return k;
+        return subs.count - 1;
+    };
+    for (int k = 0; k < subs.count; ++k) {
+        const Subclass& s = subs.items[k];
+        o.raw(100, s.name);
+        if (k == 0 && needs66) o.integer(66, 1);
+        for (std::size_t i = 0; i < e.groups.size(); ++i)
+            if (!common(i) && owner_of(e.groups[i].code) == k)
+                o.group(e.groups[i], is_2d_entity_point(e.type, e.groups[i].code));
+        bool first_of_name = true;
+        for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
+        if (first_of_name) kept_of(o, e.kept, s.name);
+    }
+    // Kept tags of subclasses this entity is not written with (an R12 kind's own, or a marker of
+    // another layout) follow its last subclass.
+    for (const auto& k : e.kept) {
+        if (k.subclass.empty() || k.subclass == "AcDbEntity") continue;
+        bool written = false;
+        for (int j = 0; j < subs.count; ++j) written = written || subs.items[j].name == k.subclass;
+        if (!written)
+            for (const auto& t : k.tags) o.raw(t.code, t.value);
+    }
+    xdata(o, e.xdata);
+}
+
+Handle layout_record(const db::Drawing& d, std::string_view name) {
+    const db::TableEntry* e = d.find_entry("BLOCK", name);
+    return e != nullptr ? e->handle : 0;
+}
+
+void blocks(const db::Drawing& d, Out& o) {
+    section(o, "BLOCKS");
+    for (auto id : d.table("BLOCK")->entries) {
+        const db::TableEntry* b = d.table_entry(id);
+        if (!live(b) || !b->block) continue;
+        const db::BlockParts& p = *b->block;
+        o.raw(0, "BLOCK");
+        o.handle(5, p.block_handle);
+        kept_of(o, p.block_kept, "");
+        o.handle(330, b->handle);
+        o.raw(100, "AcDbEntity");
+        kept_of(o, p.block_kept, "AcDbEntity");
+        o.str(8, p.layer);
+        o.raw(100, "AcDbBlockBegin");
+        o.str(2, b->name);
+        o.integer(70, db::group_int(b->groups, 70));
+        o.point(10, db::group_point(b->groups, 10));
+        o.str(3, b->name);
+        if (const db::Group* x = db::find_group(b->groups, 1)) o.group(*x);
+        for (const auto& g : b->groups)
+            if (g.code != 70 && g.code != 10 && g.code != 1 && g.code != 2 && g.code != 3) o.group(g);
+        kept_of(o, p.block_kept, "AcDbBlockBegin");
+        other_kept(o, p.block_kept, {"AcDbEntity", "AcDbBlockBegin"});
+        for (auto mid : p.members)
+            if (const auto* m = d.entity(mid); live(m)) entity_tree(d, *m, b->handle, o);
+        o.raw(0, "ENDBLK");
+        o.handle(5, p.endblk_handle);
+        kept_of(o, p.endblk_kept, "");
+        o.handle(330, b->handle);
+        o.raw(100, "AcDbEntity");
+        kept_of(o, p.endblk_kept, "AcDbEntity");
+        o.str(8, p.layer);
+        o.raw(100, "AcDbBlockEnd");
+        kept_of(o, p.endblk_kept, "AcDbBlockEnd");
+        other_kept(o, p.endblk_kept, {"AcDbEntity", "AcDbBlockEnd"});
+    }
+    o.raw(0, "ENDSEC");
+}
+
+void entities(const db::Drawing& d, Out& o) {
+    section(o, "ENTITIES");
+    Handle model = layout_record(d, "*Model_Space"), paper = layout_record(d, "*Paper_Space");
+    for (auto id : d.entities) {
+        const db::Entity* e = d.entity(id);
+        if (!live(e) || e->owner != 0) continue;
+        entity_tree(d, *e, db::group_int(e->groups, 67) == 1 ? paper : model, o);
+    }
+    o.raw(0, "ENDSEC");
+}
+
+}  // namespace
+
+void write_drawing(const db::Drawing& d, Out& o) {
+    header(d, o);
+    raw_section(o, "CLASSES", d.classes);
+    tables(d, o);
+    blocks(d, o);
+    entities(d, o);
+    raw_section(o, "OBJECTS", d.objects);
+    if (!d.thumbnail.empty()) raw_section(o, "THUMBNAILIMAGE", d.thumbnail);
+    o.raw(0, "EOF");
+}
+
+}  // namespace planx::dxf

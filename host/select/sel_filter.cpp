@@ -1,0 +1,318 @@
+#include "host/select/sel_filter.h"
+
+#include "host/db/db_entities.h"
+#include "host/db/db_kinds.h"
+#include "host/db/db_resbuf.h"
+#include "host/geom/geom_wcmatch.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace planx::select {
+
+namespace {
+
+// The host's filter error numbers.
+constexpr int kEndOfList = 56, kMissingOperand = 57, kBadOpcode = 58, kNesting = 59, kMismatch = 60,
+              kArgCount = 61, kTooDeep = 62, kBadCode = 63, kBadString = 64, kBadVector = 65, kBadReal = 66;
+constexpr int kMaxNesting = 256;
+constexpr double kEqualTol = 1e-10;
+
+enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Any, BitAny, BitAll };
+
+std::optional<Op> parse_op(const std::string& s) {
+    if (s == "=") return Op::Eq;
+    if (s == "!=" || s == "/=" || s == "<>") return Op::Ne;
+    if (s == "<") return Op::Lt;
+    if (s == "<=") return Op::Le;
+    if (s == ">") return Op::Gt;
+    if (s == ">=") return Op::Ge;
+    if (s == "*") return Op::Any;
+    if (s == "&") return Op::BitAny;
+    if (s == "&=") return Op::BitAll;
+    return std::nullopt;
+}
+
+std::string trim(const std::string& s) {
+    std::size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+template <class T>
+bool compare(Op op, T a, T b) {
+    switch (op) {
+    case Op::Eq: return a == b;
+    case Op::Ne: return a != b;
+    case Op::Lt: return a < b;
+    case Op::Le: return a <= b;
+    case Op::Gt: return a > b;
+    case Op::Ge: return a >= b;
+    case Op::Any: return true;
+    default: return false;
+    }
+}
+
+bool compare_real(Op op, double a, double b) {
+    bool eq = std::fabs(a - b) <= kEqualTol;
+    switch (op) {
+    case Op::Eq: return eq;
+    case Op::Ne: return !eq;
+    case Op::Lt: return a < b && !eq;
+    case Op::Le: return a < b || eq;
+    case Op::Gt: return a > b && !eq;
+    case Op::Ge: return a > b || eq;
+    case Op::Any: return true;
+    default: return false;
+    }
+}
+
+std::optional<std::int64_t> as_int(const db::Value& v) {
+    if (const auto* p = std::get_if<std::int16_t>(&v)) return *p;
+    if (const auto* p = std::get_if<std::int32_t>(&v)) return *p;
+    if (const auto* p = std::get_if<std::int64_t>(&v)) return *p;
+    return std::nullopt;
+}
+
+}  // namespace
+
+struct FilterNode {
+    enum Kind { And, Or, Xor, Not, Test, Apps } kind = And;
+    std::vector<std::unique_ptr<FilterNode>> children;
+    // Test
+    db::Group want;
+    Op ops[3] = {Op::Eq, Op::Eq, Op::Eq};
+    // Apps
+    std::vector<std::string> apps;
+
+    bool eval(const db::GroupList& view, const db::Entity& e) const;
+};
+
+namespace {
+
+bool test_value(const FilterNode& n, const db::Group& have) {
+    const db::Value& w = n.want.value;
+    if (const auto* ws = std::get_if<std::string>(&w)) {
+        const std::string* hs = have.str();
+        if (hs == nullptr) return false;
+        if (n.ops[0] == Op::Any) return true;
+        // Table names and kinds are compared without regard to case, other texts as they are.
+        bool names = n.want.code == 0 || n.want.code == 2 || n.want.code == 3 || n.want.code == 6 ||
+                     n.want.code == 7 || n.want.code == 8;
+        bool m = names ? geom::geom_wcmatch(db::upper(*hs), db::upper(*ws)) : geom::geom_wcmatch(*hs, *ws);
+        return n.ops[0] == Op::Ne ? !m : m;
+    }
+    if (const auto* wr = std::get_if<double>(&w)) {
+        const auto* hr = std::get_if<double>(&have.value);
+        return hr != nullptr && compare_real(n.ops[0], *hr, *wr);
+    }
+    if (const auto* wp = std::get_if<db::Point3>(&w)) {
+        const auto* hp = std::get_if<db::Point3>(&have.value);
+        if (hp == nullptr) return false;
+        for (int i = 0; i < 3; ++i)
+            if (!compare_real(n.ops[i], (*hp)[i], (*wp)[i])) return false;
+        return true;
+    }
+    if (auto wi = as_int(w)) {
+        auto hi = as_int(have.value);
+        if (!hi) return false;
+        if (n.ops[0] == Op::BitAny) return (*hi & *wi) != 0;
+        if (n.ops[0] == Op::BitAll) return (*hi & *wi) == *wi;
+        return compare(n.ops[0], *hi, *wi);
+    }
+    if (const auto* we = std::get_if<db::EntRef>(&w)) {
+        const auto* he = std::get_if<db::EntRef>(&have.value);
+        return he != nullptr && compare(n.ops[0], he->id, we->id);
+    }
+    return have.value == w ? n.ops[0] != Op::Ne : n.ops[0] == Op::Ne;
+}
+
+}  // namespace
+
+bool FilterNode::eval(const db::GroupList& view, const db::Entity& e) const {
+    switch (kind) {
+    case And:
+        for (const auto& c : children)
+            if (!c->eval(view, e)) return false;
+        return true;
+    case Or:
+        for (const auto& c : children)
+            if (c->eval(view, e)) return true;
+        return false;
+    case Xor: return children[0]->eval(view, e) != children[1]->eval(view, e);
+    case Not: return !children[0]->eval(view, e);
+    case Apps:
+        for (const auto& pattern : apps) {
+            bool found = false;
+            for (const auto& sec : e.xdata)
+                if (geom::geom_wcmatch(db::upper(sec.app), db::upper(pattern))) found = true;
+            if (!found) return false;
+        }
+        return true;
+    case Test:
+        for (const auto& g : view)
+            if (g.code == want.code && test_value(*this, g)) return true;
+        return false;
+    }
+    return false;
+}
+
+namespace {
+
+struct Parser {
+    const db::GroupList& g;
+    std::size_t i = 0;
+    int error = 0;
+
+    int fail(int code) {
+        if (error == 0) error = code;
+        return error;
+    }
+
+    // The operators of a relational test for a group of this kind.
+    bool set_ops(FilterNode& n, const std::string& text) {
+        db::GroupKind kind = db::group_kind(n.want.code);
+        if (n.want.code == 0 || kind == db::GroupKind::String) {
+            auto op = parse_op(trim(text));
+            if (!op || (*op != Op::Eq && *op != Op::Ne && *op != Op::Any)) return fail(kBadString), false;
+            n.ops[0] = *op;
+            return true;
+        }
+        if (kind == db::GroupKind::Point) {
+            std::vector<std::string> parts;
+            std::size_t start = 0;
+            for (;;) {
+                std::size_t c = text.find(',', start);
+                parts.push_back(trim(text.substr(start, c == std::string::npos ? std::string::npos : c - start)));
+                if (c == std::string::npos) break;
+                start = c + 1;
+            }
+            if (parts.size() != 1 && parts.size() != 3) return fail(kBadVector), false;
+            for (std::size_t k = 0; k < 3; ++k) {
+                auto op = parse_op(parts[parts.size() == 1 ? 0 : k]);
+                if (!op || *op == Op::BitAny || *op == Op::BitAll) return fail(kBadVector), false;
+                n.ops[k] = *op;
+            }
+            return true;
+        }
+        auto op = parse_op(trim(text));
+        if (!op) return fail(kBadOpcode), false;
+        if (kind == db::GroupKind::Real && (*op == Op::BitAny || *op == Op::BitAll)) return fail(kBadReal), false;
+        n.ops[0] = *op;
+        return true;
+    }
+
+    std::unique_ptr<FilterNode> test(const db::Group& grp) {
+        if (grp.code == -1 || grp.code == -2 || grp.code >= 1000 ||
+            std::holds_alternative<std::monostate>(grp.value)) {
+            fail(kBadCode);
+            return nullptr;
+        }
+        auto n = std::make_unique<FilterNode>();
+        n->kind = FilterNode::Test;
+        n->want = grp;
+        if (grp.code == 0) n->want.code = 0;
+        return n;
+    }
+
+    // Items up to the closing clause `close` (empty at the top), appended to `into`.
+    bool items(FilterNode& into, const std::string& close, int depth) {
+        if (depth > kMaxNesting) return fail(kTooDeep), false;
+        while (i < g.size()) {
+            const db::Group& grp = g[i];
+            if (grp.code == -3) {
+                ++i;
+                auto n = std::make_unique<FilterNode>();
+                n->kind = FilterNode::Apps;
+                while (i < g.size() && g[i].code == 1001 && g[i].str() != nullptr) n->apps.push_back(*g[i++].str());
+                if (n->apps.empty()) return fail(kMissingOperand), false;
+                into.children.push_back(std::move(n));
+                continue;
+            }
+            if (grp.code != -4) {
+                auto n = test(grp);
+                if (!n) return false;
+                into.children.push_back(std::move(n));
+                ++i;
+                continue;
+            }
+            const std::string* s = grp.str();
+            std::string word = s ? db::upper(trim(*s)) : std::string();
+            ++i;
+            bool vector_ops = word.find(',') != std::string::npos;
+            if (!vector_ops && word.size() > 1 && word[0] == '<' && parse_op(word) == std::nullopt) {
+                auto n = std::make_unique<FilterNode>();
+                std::string name = word.substr(1);
+                if (name == "AND") n->kind = FilterNode::And;
+                else if (name == "OR") n->kind = FilterNode::Or;
+                else if (name == "XOR") n->kind = FilterNode::Xor;
+                else if (name == "NOT") n->kind = FilterNode::Not;
+                else return fail(kBadOpcode), false;
+                if (!items(*n, name + ">", depth + 1)) return false;
+                std::size_t count = n->children.size();
+                if ((n->kind == FilterNode::Xor && count != 2) || (n->kind == FilterNode::Not && count != 1) ||
+                    count == 0)
+                    return fail(kArgCount), false;
+                into.children.push_back(std::move(n));
+                continue;
+            }
+            if (!vector_ops && word.size() > 1 && word.back() == '>' && parse_op(word) == std::nullopt) {
+                std::string name = word.substr(0, word.size() - 1);
+                if (name != "AND" && name != "OR" && name != "XOR" && name != "NOT") return fail(kBadOpcode), false;
+                if (close.empty()) return fail(kNesting), false;
+                if (word != close) return fail(kMismatch), false;
+                return true;
+            }
+            // A relational operator: it applies to the group after it.
+            if (!vector_ops && !parse_op(word)) return fail(kBadOpcode), false;
+            if (i >= g.size()) return fail(kEndOfList), false;
+            if (g[i].code == -4 || g[i].code == -3) return fail(kMissingOperand), false;
+            auto n = test(g[i]);
+            if (!n) return false;
+            if (!set_ops(*n, *s)) return false;
+            ++i;
+            into.children.push_back(std::move(n));
+        }
+        if (!close.empty()) return fail(kEndOfList), false;
+        return true;
+    }
+};
+
+// The entity's groups as the program sees them, with the defaults of groups not listed.
+db::GroupList filter_view(const db::Drawing& d, const db::Entity& e) {
+    db::GroupList view = db::entity_view(d, e);
+    auto add_default = [&](const db::KindGroup& k) {
+        if (db::find_group(view, k.code) == nullptr && !std::holds_alternative<std::monostate>(k.dflt))
+            view.emplace_back(k.code, k.dflt);
+    };
+    for (const auto& k : db::common_groups()) add_default(k);
+    if (const db::KindSpec* spec = db::kind_spec(e.type))
+        for (const auto& k : spec->groups) add_default(k);
+    return view;
+}
+
+}  // namespace
+
+Filter::Filter() = default;
+Filter::~Filter() = default;
+Filter::Filter(Filter&&) noexcept = default;
+Filter& Filter::operator=(Filter&&) noexcept = default;
+
+int Filter::compile(const db::Drawing& d, const resbuf* list) {
+    root_.reset();
+    if (list == nullptr) return 0;
+    auto groups = db::resbuf_to_groups(d, list);
+    if (!groups) return kBadCode;
+    auto root = std::make_unique<FilterNode>();
+    Parser p{*groups};
+    if (!p.items(*root, "", 0)) return p.error;
+    root_ = std::move(root);
+    return 0;
+}
+
+bool Filter::matches(const db::Drawing& d, const db::Entity& e) const {
+    if (!root_) return true;
+    return root_->eval(filter_view(d, e), e);
+}
+
+}  // namespace planx::select

@@ -1,0 +1,36 @@
+// Selection filters as ads_ssget takes them: groups that must match the entity's (strings as
+// wildcard patterns, table names without regard to case), -3 with the applications whose
+// extended data the entity must carry, and -4 clauses: logical <AND AND>, <OR OR>, <XOR XOR>
+// (two operands), <NOT NOT> (one), and a relational operator for the group after it
+// (= != /= <> < <= > >= * and, for integers, & (any bit) and &= (all bits); points take one
+// operator for every coordinate or three separated by commas, "<,>,*").
+#pragma once
+
+#include "ads.h"
+#include "host/db/db_drawing.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace planx::select {
+
+struct FilterNode;
+
+class Filter {
+public:
+    Filter();
+    ~Filter();
+    Filter(Filter&&) noexcept;
+    Filter& operator=(Filter&&) noexcept;
+
+    // Reads a filter list: 0, or the errno of the fault (56 to 67). A null list lets everything through.
+    int compile(const db::Drawing& d, const resbuf* list);
+
+    bool matches(const db::Drawing& d, const db::Entity& e) const;
+
+private:
+    std::unique_ptr<FilterNode> root_;
+};
+
+}  // namespace planx::select

@@ -1,0 +1,165 @@
+#include "host/select/sel_geometry.h"
+
+#include "host/geom/geom_trans.h"
+#include "host/session/sv_vars.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace planx::select {
+
+namespace {
+
+constexpr double kDefaultScreenHeight = 480;
+
+double screen_height() {
+    double h = host::sv_get_point("screensize")[1];
+    return h > 0 ? h : kDefaultScreenHeight;
+}
+
+double pixels_to_units(int pixels) {
+    double height = screen_height();
+    double viewsize = host::sv_get_real("viewsize");
+    if (!(viewsize > 0)) viewsize = 1;
+    return pixels * viewsize / height;
+}
+
+bool layer_visible(const db::Drawing& d, const db::Entity& e) {
+    const db::TableEntry* l = d.find_entry("LAYER", db::group_str(e.groups, 8, "0"));
+    if (l == nullptr) return true;
+    if (db::group_int(l->groups, 70) & 1) return false;  // frozen
+    return db::group_int(l->groups, 62, 7) >= 0;         // a negative colour is off
+}
+
+bool in_paper_space() { return host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1; }
+
+geom::Frame display() { return geom::geom_display_frame(); }
+
+// Each selectable entity with its pieces flattened into the display plane.
+void each_candidate(const db::Drawing& d,
+                    const std::function<void(const db::Entity&, const Shape&, const std::vector<geom::Flat>&)>& fn) {
+    geom::Frame view = display();
+    for (db::ObjId id : d.entities) {
+        const db::Entity* e = d.entity(id);
+        if (e == nullptr || !sel_selectable(d, *e)) continue;
+        Shape s = sel_entity_shape(d, *e);
+        std::vector<geom::Flat> flats;
+        flats.reserve(s.pieces.size());
+        for (const auto& p : s.pieces) flats.push_back(geom::geom_flatten(p.piece, view));
+        fn(*e, s, flats);
+    }
+}
+
+std::vector<geom::Vec2> to_display(const std::vector<Vec3>& ucs) {
+    std::vector<geom::Vec2> out;
+    for (const auto& p : ucs) out.push_back(sel_to_display(sel_ucs_to_wcs(p)));
+    return out;
+}
+
+}  // namespace
+
+bool sel_selectable(const db::Drawing& d, const db::Entity& e) {
+    if (e.erased || e.dead || e.foreign || e.owner != 0 || e.block != 0) return false;
+    if ((db::group_int(e.groups, 67) != 0) != in_paper_space()) return false;
+    return layer_visible(d, e);
+}
+
+double sel_pickbox_half() { return pixels_to_units(host::sv_get_int("pickbox")); }
+double sel_aperture_half() { return pixels_to_units(host::sv_get_int("aperture")); }
+
+geom::Vec2 sel_to_display(const Vec3& wcs) {
+    Vec3 p = geom::geom_from_wcs(display(), wcs, false);
+    return {p[0], p[1]};
+}
+
+Vec3 sel_ucs_to_wcs(const Vec3& ucs) { return geom::geom_ucs_to_wcs(ucs, false); }
+Vec3 sel_wcs_to_ucs(const Vec3& wcs) { return geom::geom_wcs_to_ucs(wcs, false); }
+
+std::optional<PickHit> sel_pick(const db::Drawing& d, const Vec3& ucs_point, double half_box,
+                                const Accept& accept) {
+    geom::Vec2 at = sel_to_display(sel_ucs_to_wcs(ucs_point));
+    geom::Rect box{at.x - half_box, at.y - half_box, at.x + half_box, at.y + half_box};
+    std::optional<PickHit> best;
+    double best_dist = std::numeric_limits<double>::infinity();
+    each_candidate(d, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
+        if (accept && !accept(e)) return;
+        for (std::size_t i = 0; i < flats.size(); ++i) {
+            if (!geom::geom_flat_touches_rect(flats[i], box)) continue;
+            double dist = geom::geom_flat_distance(flats[i], at);
+            if (dist > best_dist) continue;
+            best_dist = dist;
+            PickHit h;
+            h.main = e.id;
+            h.source = s.sources[static_cast<std::size_t>(s.pieces[i].source)];
+            best = h;
+        }
+    });
+    return best;
+}
+
+std::vector<NearShape> sel_near(const db::Drawing& d, const Vec3& ucs_point, double half_box) {
+    geom::Vec2 at = sel_to_display(sel_ucs_to_wcs(ucs_point));
+    geom::Rect box{at.x - half_box, at.y - half_box, at.x + half_box, at.y + half_box};
+    std::vector<NearShape> out;
+    each_candidate(d, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
+        NearShape n;
+        for (std::size_t i = 0; i < flats.size(); ++i)
+            if (geom::geom_flat_touches_rect(flats[i], box)) n.near.push_back(i);
+        if (n.near.empty()) return;
+        n.main = e.id;
+        n.shape = s;
+        n.flats = flats;
+        out.push_back(std::move(n));
+    });
+    return out;
+}
+
+geom::Frame sel_display() { return display(); }
+
+std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how) {
+    geom::Rect r = geom::geom_rect(sel_to_display(sel_ucs_to_wcs(ucs_a)), sel_to_display(sel_ucs_to_wcs(ucs_b)));
+    std::vector<db::ObjId> out;
+    each_candidate(d, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
+        if (flats.empty()) return;
+        bool inside = true, touches = false;
+        for (const auto& f : flats) {
+            if (!geom::geom_flat_inside_rect(f, r)) inside = false;
+            if (how == Area::Crossing && !touches && geom::geom_flat_touches_rect(f, r)) touches = true;
+        }
+        if (inside || touches) out.push_back(e.id);
+    });
+    return out;
+}
+
+std::vector<db::ObjId> sel_polygon(const db::Drawing& d, const std::vector<Vec3>& ucs_points, Area how) {
+    std::vector<geom::Vec2> poly = to_display(ucs_points);
+    std::vector<db::ObjId> out;
+    if (poly.size() < 3) return out;
+    each_candidate(d, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
+        if (flats.empty()) return;
+        bool inside = true, touches = false;
+        for (const auto& f : flats) {
+            if (!geom::geom_flat_inside_polygon(f, poly)) inside = false;
+            if (how == Area::Crossing && !touches && geom::geom_flat_touches_polygon(f, poly)) touches = true;
+        }
+        if (inside || touches) out.push_back(e.id);
+    });
+    return out;
+}
+
+std::vector<db::ObjId> sel_fence(const db::Drawing& d, const std::vector<Vec3>& ucs_points) {
+    std::vector<geom::Vec2> chain = to_display(ucs_points);
+    std::vector<db::ObjId> out;
+    if (chain.size() < 2) return out;
+    each_candidate(d, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
+        for (const auto& f : flats)
+            if (geom::geom_flat_crosses_chain(f, chain)) {
+                out.push_back(e.id);
+                return;
+            }
+    });
+    return out;
+}
+
+}  // namespace planx::select

@@ -1,0 +1,389 @@
+#include "host/select/sel_shape.h"
+
+#include "host/db/db_tables.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace planx::select {
+
+namespace {
+
+using db::Entity;
+using db::GroupList;
+using db::ObjId;
+using geom::Frame;
+
+constexpr int kMaxDepth = 32;  // a block that inserts itself must not recurse for ever
+constexpr double kRayLength = 1e7;
+
+bool live(const Entity* e) { return e != nullptr && !e->erased && !e->dead; }
+
+class Builder {
+public:
+    Builder(const db::Drawing& d, Shape& out) : d_(d), out_(out) {}
+
+    void entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth);
+
+private:
+    int source(ObjId picked) {
+        out_.sources.push_back({picked, chain_, t_});
+        return static_cast<int>(out_.sources.size()) - 1;
+    }
+    Vec3 P(const Vec3& p) const { return sel_apply_point(t_, p); }
+    void seg(const Vec3& a, const Vec3& b, int src) { out_.pieces.push_back({geom::HitSegment{P(a), P(b)}, src}); }
+    void point(const Vec3& p, int src) { out_.pieces.push_back({geom::HitPoint{P(p)}, src}); }
+    void area(const std::vector<Vec3>& corners, int src) {
+        geom::HitArea a;
+        for (const auto& c : corners) a.corners.push_back(P(c));
+        out_.pieces.push_back({a, src});
+    }
+    // An arc of the frame's plane; under a non-uniform block scale it is drawn as chords.
+    void arc(const Frame& f, double r, double start, double end, bool full, int src);
+
+    void text_box(const Entity& e, int src);
+    void polyline(const Entity& e);
+    void insert(const Entity& e, int depth);
+    void block_contents(const std::string& name, const Mat4& t, ObjId container, int depth);
+
+    const db::Drawing& d_;
+    Shape& out_;
+    Mat4 t_ = Mat4::identity();
+    std::vector<ObjId> chain_;
+};
+
+Vec3 ecs_point(const Frame& f, const Vec3& p) { return geom::geom_to_wcs(f, p, false); }
+
+void Builder::arc(const Frame& f, double r, double start, double end, bool full, int src) {
+    double scale, det;
+    if (sel_uniform(t_, scale, det)) {
+        geom::HitArc a;
+        a.plane.origin = P(f.origin);
+        a.plane.x = geom::geom_scale(sel_apply_vector(t_, f.x), 1 / scale);
+        a.plane.y = geom::geom_scale(sel_apply_vector(t_, f.y), 1 / scale);
+        a.plane.z = geom::geom_cross(a.plane.x, a.plane.y);
+        a.radius = r * scale;
+        a.start = start;
+        a.end = end;
+        a.full = full;
+        out_.pieces.push_back({a, src});
+        return;
+    }
+    geom::HitArc a;
+    a.plane = f;
+    a.radius = r;
+    a.start = start;
+    a.end = end;
+    a.full = full;
+    double sweep = geom::geom_arc_sweep(a);
+    constexpr int kN = 64;
+    for (int i = 0; i < kN; ++i)
+        seg(geom::geom_arc_point(a, start + sweep * i / kN), geom::geom_arc_point(a, start + sweep * (i + 1) / kN),
+            src);
+}
+
+void Builder::text_box(const Entity& e, int src) {
+    const GroupList& g = e.groups;
+    Frame f = sel_ecs(g);
+    double h = db::group_real(g, 40);
+    double wf = db::group_real(g, 41, 1.0);
+    std::string text = db::group_str(g, 1);
+    double w = static_cast<double>(text.size()) * h * wf;
+    int hj = db::group_int(g, 72), vj = db::group_int(g, 73);
+    if (e.type == "ATTRIB" || e.type == "ATTDEF") vj = db::group_int(g, 74);
+    Vec3 p10 = db::group_point(g, 10), p11 = db::group_point(g, 11);
+    double rot = db::group_real(g, 50);
+    bool justified = hj != 0 || vj != 0;
+    Vec3 origin = justified && hj != 3 && hj != 5 ? p11 : p10;
+    double x0 = 0;
+    if (hj == 3 || hj == 5) {
+        w = std::hypot(p11[0] - p10[0], p11[1] - p10[1]);
+        rot = std::atan2(p11[1] - p10[1], p11[0] - p10[0]);
+    } else if (hj == 1 || hj == 4) {
+        x0 = -w / 2;
+    } else if (hj == 2) {
+        x0 = -w;
+    }
+    double y0 = 0;
+    if (hj == 4 || vj == 2) y0 = -h / 2;
+    else if (vj == 3) y0 = -h;
+    int gen = db::group_int(g, 71);
+    double sx = (gen & 2) ? -1 : 1, sy = (gen & 4) ? -1 : 1;
+    double c = std::cos(rot), s = std::sin(rot);
+    std::vector<Vec3> corners;
+    for (auto [lx, ly] : {std::pair{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}) {
+        lx *= sx;
+        ly *= sy;
+        corners.push_back(ecs_point(f, {origin[0] + lx * c - ly * s, origin[1] + lx * s + ly * c, origin[2]}));
+    }
+    area(corners, src);
+    out_.insertion_points.push_back(P(ecs_point(f, justified ? p11 : p10)));
+}
+
+void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth) {
+    t_ = t;
+    chain_ = std::move(chain);
+    const GroupList& g = e.groups;
+    const std::string& k = e.type;
+    if (k == "LINE") {
+        seg(db::group_point(g, 10), db::group_point(g, 11), source(e.id));
+    } else if (k == "POINT") {
+        point(db::group_point(g, 10), source(e.id));
+        out_.nodes.push_back(P(db::group_point(g, 10)));
+    } else if (k == "CIRCLE" || k == "ARC") {
+        Frame f = sel_ecs(g);
+        f.origin = ecs_point(f, db::group_point(g, 10));
+        bool full = k == "CIRCLE";
+        arc(f, db::group_real(g, 40), full ? 0 : db::group_real(g, 50), full ? 0 : db::group_real(g, 51), full,
+            source(e.id));
+    } else if (k == "TEXT" || k == "ATTRIB" || (k == "ATTDEF" && chain_.empty())) {
+        text_box(e, source(e.id));
+    } else if (k == "MTEXT") {
+        Frame f = sel_ecs(g);
+        double h = db::group_real(g, 40);
+        double w = db::group_real(g, 41);
+        if (!(w > 0)) w = static_cast<double>(db::group_str(g, 1).size()) * h;
+        Vec3 o = db::group_point(g, 10);
+        Vec3 xd = db::group_point(g, 11, {1, 0, 0});
+        Vec3 xu;
+        if (!geom::geom_unit(xd, xu)) xu = f.x;
+        Vec3 yu = geom::geom_cross(f.z, xu);
+        int at = db::group_int(g, 71, 1);
+        // Attachment 1..9: top, middle, bottom rows of left, centre, right.
+        double x0 = -w * ((at - 1) % 3) / 2.0;
+        double y0 = (at <= 3) ? -h : (at <= 6 ? -h / 2 : 0);
+        std::vector<Vec3> corners;
+        for (auto [lx, ly] : {std::pair{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}})
+            corners.push_back(geom::geom_add(o, geom::geom_add(geom::geom_scale(xu, lx), geom::geom_scale(yu, ly))));
+        area(corners, source(e.id));
+        out_.insertion_points.push_back(P(o));
+    } else if (k == "SHAPE") {
+        Vec3 p = ecs_point(sel_ecs(g), db::group_point(g, 10));
+        point(p, source(e.id));
+        out_.insertion_points.push_back(P(p));
+    } else if (k == "SOLID" || k == "TRACE") {
+        Frame f = sel_ecs(g);
+        Vec3 c[4];
+        for (int i = 0; i < 4; ++i) c[i] = ecs_point(f, db::group_point(g, 10 + i));
+        int src = source(e.id);
+        seg(c[0], c[1], src);
+        seg(c[1], c[3], src);
+        seg(c[3], c[2], src);
+        seg(c[2], c[0], src);
+    } else if (k == "3DFACE") {
+        int flags = db::group_int(g, 70);
+        int src = source(e.id);
+        for (int i = 0; i < 4; ++i)
+            if (!(flags & (1 << i))) seg(db::group_point(g, 10 + i), db::group_point(g, 10 + (i + 1) % 4), src);
+    } else if (k == "POLYLINE") {
+        polyline(e);
+    } else if (k == "INSERT") {
+        insert(e, depth);
+    } else if (k == "DIMENSION") {
+        Frame f = sel_ecs(g);
+        Mat4 saved = t_;
+        std::vector<ObjId> outer = chain_;
+        std::size_t before = out_.pieces.size();
+        block_contents(db::group_str(g, 2), saved * Mat4::from_frame(f), e.id, depth);
+        t_ = saved;
+        chain_ = outer;
+        if (out_.pieces.size() == before) {  // no block drawn yet: its defining points stand in
+            int src = source(e.id);
+            seg(db::group_point(g, 13), db::group_point(g, 14), src);
+            point(db::group_point(g, 10), src);
+        }
+    } else if (k == "ELLIPSE") {
+        Vec3 c = db::group_point(g, 10), major = db::group_point(g, 11);
+        Vec3 n;
+        if (!geom::geom_unit(db::group_point(g, 210, {0, 0, 1}), n)) n = {0, 0, 1};
+        Vec3 minor = geom::geom_scale(geom::geom_cross(n, major), db::group_real(g, 40, 1));
+        double s = db::group_real(g, 41), en = db::group_real(g, 42, 2 * std::numbers::pi);
+        if (en <= s) en += 2 * std::numbers::pi;
+        int src = source(e.id);
+        constexpr int kN = 64;
+        auto at = [&](double t) {
+            return geom::geom_add(c, geom::geom_add(geom::geom_scale(major, std::cos(t)),
+                                                    geom::geom_scale(minor, std::sin(t))));
+        };
+        for (int i = 0; i < kN; ++i) seg(at(s + (en - s) * i / kN), at(s + (en - s) * (i + 1) / kN), src);
+    } else if (k == "SPLINE" || k == "LEADER" || k == "MLINE") {
+        int code = k == "MLINE" ? 11 : 10;
+        if (k == "SPLINE" && db::find_group(g, 11) != nullptr) code = 11;
+        std::vector<Vec3> pts;
+        for (const auto& gr : g)
+            if (gr.code == code)
+                if (const auto* p = std::get_if<db::Point3>(&gr.value)) pts.push_back(*p);
+        int src = source(e.id);
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) seg(pts[i], pts[i + 1], src);
+        if (pts.size() == 1) point(pts[0], src);
+    } else if (k == "RAY" || k == "XLINE") {
+        Vec3 p = db::group_point(g, 10), dir;
+        if (!geom::geom_unit(db::group_point(g, 11), dir)) dir = {1, 0, 0};
+        Vec3 from = k == "XLINE" ? geom::geom_sub(p, geom::geom_scale(dir, kRayLength)) : p;
+        seg(from, geom::geom_add(p, geom::geom_scale(dir, kRayLength)), source(e.id));
+    } else if (k == "VIEWPORT") {
+        Vec3 c = db::group_point(g, 10);
+        double w = db::group_real(g, 40) / 2, h = db::group_real(g, 41) / 2;
+        int src = source(e.id);
+        Vec3 q[4] = {{c[0] - w, c[1] - h, c[2]}, {c[0] + w, c[1] - h, c[2]}, {c[0] + w, c[1] + h, c[2]},
+                     {c[0] - w, c[1] + h, c[2]}};
+        for (int i = 0; i < 4; ++i) seg(q[i], q[(i + 1) % 4], src);
+    } else if (k == "TOLERANCE") {
+        point(db::group_point(g, 10), source(e.id));
+    }
+}
+
+void Builder::polyline(const Entity& e) {
+    const GroupList& g = e.groups;
+    int flags = db::group_int(g, 70);
+    std::vector<const Entity*> verts;
+    for (ObjId s : e.subs) {
+        const Entity* v = d_.entity(s);
+        if (live(v) && v->type == "VERTEX") verts.push_back(v);
+    }
+    auto vpt = [](const Entity* v) { return db::group_point(v->groups, 10); };
+    if (flags & 64) {  // polyface mesh: faces name their corners by number; a negative one hides the edge
+        std::vector<const Entity*> corners;
+        for (const Entity* v : verts)
+            if ((db::group_int(v->groups, 70) & 192) == 192) corners.push_back(v);
+        for (const Entity* f : verts) {
+            int vf = db::group_int(f->groups, 70);
+            if ((vf & 128) == 0 || (vf & 64) != 0) continue;
+            std::vector<int> idx;
+            for (int c = 71; c <= 74; ++c) {
+                int i = db::group_int(f->groups, c);
+                if (i != 0) idx.push_back(i);
+            }
+            int src = source(f->id);
+            for (std::size_t i = 0; i < idx.size(); ++i) {
+                int a = idx[i], b = idx[(i + 1) % idx.size()];
+                if (a < 0) continue;
+                std::size_t ia = static_cast<std::size_t>(std::abs(a)), ib = static_cast<std::size_t>(std::abs(b));
+                if (ia == 0 || ib == 0 || ia > corners.size() || ib > corners.size()) continue;
+                if (idx.size() == 1) break;
+                seg(vpt(corners[ia - 1]), vpt(corners[ib - 1]), src);
+            }
+        }
+        return;
+    }
+    std::vector<const Entity*> shown;
+    for (const Entity* v : verts)
+        if ((db::group_int(v->groups, 70) & 16) == 0) shown.push_back(v);
+    if (flags & 16) {  // polygon mesh of M x N vertices
+        int m = db::group_int(g, 71), n = db::group_int(g, 72);
+        if (m <= 0 || n <= 0 || static_cast<std::size_t>(m) * static_cast<std::size_t>(n) > shown.size()) return;
+        auto at = [&](int i, int j) { return shown[static_cast<std::size_t>(i * n + j)]; };
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < n; ++j) {
+                int src = source(at(i, j)->id);
+                if (j + 1 < n || (flags & 32)) seg(vpt(at(i, j)), vpt(at(i, (j + 1) % n)), src);
+                if (i + 1 < m || (flags & 1)) seg(vpt(at(i, j)), vpt(at((i + 1) % m, j)), src);
+            }
+        return;
+    }
+    bool closed = (flags & 1) != 0;
+    std::size_t count = shown.size();
+    if (count == 1) point(vpt(shown[0]), source(shown[0]->id));
+    if (flags & 8) {  // 3D polyline: world coordinates, straight segments
+        for (std::size_t i = 0; i + 1 < count + (closed ? 1 : 0) && count > 1; ++i)
+            seg(vpt(shown[i]), vpt(shown[(i + 1) % count]), source(shown[i]->id));
+        return;
+    }
+    Frame f = sel_ecs(g);
+    double elevation = db::group_point(g, 10)[2];
+    for (std::size_t i = 0; count > 1 && i + 1 < count + (closed ? 1 : 0); ++i) {
+        const Entity* v = shown[i];
+        Vec3 a = vpt(v), b = vpt(shown[(i + 1) % count]);
+        a[2] = b[2] = elevation;
+        double bulge = db::group_real(v->groups, 42);
+        int src = source(v->id);
+        if (bulge == 0 || (a[0] == b[0] && a[1] == b[1])) {
+            seg(ecs_point(f, a), ecs_point(f, b), src);
+            continue;
+        }
+        // The arc through a and b whose included angle is 4 atan(bulge), counter-clockwise when
+        // positive: its centre lies off the chord's middle, to the left for a counter-clockwise arc.
+        double theta = 4 * std::atan(bulge);
+        double chord = std::hypot(b[0] - a[0], b[1] - a[1]);
+        double r = std::fabs(chord / 2 / std::sin(theta / 2));
+        double off = chord / 2 / std::tan(theta / 2);
+        double ux = (b[0] - a[0]) / chord, uy = (b[1] - a[1]) / chord;
+        double cx = (a[0] + b[0]) / 2 - uy * off, cy = (a[1] + b[1]) / 2 + ux * off;
+        double sa = std::atan2(a[1] - cy, a[0] - cx), ea = std::atan2(b[1] - cy, b[0] - cx);
+        Frame af = f;
+        af.origin = ecs_point(f, {cx, cy, elevation});
+        if (bulge > 0) arc(af, r, sa, ea, false, src);
+        else arc(af, r, ea, sa, false, src);
+    }
+}
+
+void Builder::block_contents(const std::string& name, const Mat4& t, ObjId container, int depth) {
+    if (depth >= kMaxDepth) return;
+    const db::TableEntry* b = d_.find_entry("BLOCK", name);
+    if (b == nullptr || !b->block) return;
+    std::vector<ObjId> chain = chain_;
+    chain.insert(chain.begin(), container);
+    for (ObjId m : b->block->members) {
+        const Entity* me = d_.entity(m);
+        if (!live(me) || me->foreign) continue;
+        entity(*me, t, chain, depth + 1);
+    }
+}
+
+void Builder::insert(const Entity& e, int depth) {
+    const GroupList& g = e.groups;
+    Mat4 outer = t_;
+    std::vector<ObjId> chain = chain_;
+    Frame f = sel_ecs(g);
+    Vec3 ins = db::group_point(g, 10);
+    std::string name = db::group_str(g, 2);
+    const db::TableEntry* b = d_.find_entry("BLOCK", name);
+    Vec3 base = b ? db::group_point(b->groups, 10) : Vec3{0, 0, 0};
+    double sx = db::group_real(g, 41, 1), sy = db::group_real(g, 42, 1), sz = db::group_real(g, 43, 1);
+    double rot = db::group_real(g, 50);
+    int cols = std::max(1, db::group_int(g, 70, 1)), rows = std::max(1, db::group_int(g, 71, 1));
+    double dc = db::group_real(g, 44), dr = db::group_real(g, 45);
+    Mat4 scale = Mat4::identity();
+    scale.m[0][0] = sx;
+    scale.m[1][1] = sy;
+    scale.m[2][2] = sz;
+    Mat4 turn = Mat4::identity();
+    turn.m[0][0] = std::cos(rot);
+    turn.m[0][1] = -std::sin(rot);
+    turn.m[1][0] = std::sin(rot);
+    turn.m[1][1] = std::cos(rot);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            Mat4 t = outer * Mat4::from_frame(f) * Mat4::translation(ins) * turn *
+                     Mat4::translation({c * dc, r * dr, 0}) * scale * Mat4::translation(geom::geom_scale(base, -1));
+            chain_ = chain;
+            block_contents(name, t, e.id, depth);
+        }
+    t_ = outer;
+    chain_ = chain;
+    out_.insertion_points.push_back(P(ecs_point(f, ins)));
+    // Attributes are kept in the insert's own coordinates, beside it rather than inside it.
+    for (ObjId s : e.subs) {
+        const Entity* a = d_.entity(s);
+        if (!live(a) || a->type != "ATTRIB") continue;
+        if (db::group_int(a->groups, 70) & 1) continue;  // invisible attribute
+        entity(*a, outer, chain, depth);
+    }
+}
+
+}  // namespace
+
+Frame sel_ecs(const GroupList& groups) {
+    Frame f;
+    if (!geom::geom_ecs_frame(db::group_point(groups, 210, {0, 0, 1}), f)) f = Frame{};
+    return f;
+}
+
+Shape sel_entity_shape(const db::Drawing& d, const db::Entity& e) {
+    Shape s;
+    Builder b(d, s);
+    b.entity(e, Mat4::identity(), {}, 0);
+    return s;
+}
+
+}  // namespace planx::select

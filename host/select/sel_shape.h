@@ -1,0 +1,38 @@
+// What an entity shows: its pieces in world coordinates, each tagged with the entity a nested
+// pick would name (a block member, a polyline VERTEX, a polyface face record, an ATTRIB), the
+// containers around it and the matrix of its block coordinates; and its snap points.
+#pragma once
+
+#include "host/db/db_drawing.h"
+#include "host/geom/geom_hit_shape.h"
+#include "host/select/sel_matrix.h"
+
+#include <vector>
+
+namespace planx::select {
+
+struct PieceSource {
+    db::ObjId picked = 0;
+    std::vector<db::ObjId> chain;  // containers, innermost first; empty at the top
+    Mat4 xform = Mat4::identity(); // the picked entity's coordinates to the world
+};
+
+struct ShapePiece {
+    geom::HitPiece piece;
+    int source = 0;  // index into Shape::sources
+};
+
+struct Shape {
+    std::vector<PieceSource> sources;
+    std::vector<ShapePiece> pieces;
+    std::vector<Vec3> insertion_points;  // INSERT, TEXT, ATTRIB, SHAPE... (world)
+    std::vector<Vec3> nodes;             // POINT entities (world)
+};
+
+// The shape of a main entity (block contents, attributes and sub-entities included).
+Shape sel_entity_shape(const db::Drawing& d, const db::Entity& e);
+
+// The entity system of an entity as a frame (world for the kinds kept in world coordinates).
+geom::Frame sel_ecs(const db::GroupList& groups);
+
+}  // namespace planx::select

@@ -1,0 +1,84 @@
+#include "host/dxf/dxf.h"
+
+#include <gtest/gtest.h>
+
+using namespace planx;
+
+namespace {
+
+// A small R12-style file; each case breaks one thing in it.
+std::string file(const std::string& entities, const std::string& tail = "  0\nENDSEC\n  0\nEOF\n") {
+    return "  0\nSECTION\n  2\nENTITIES\n" + entities + tail;
+}
+
+const std::string kLine = "  0\nLINE\n  8\n0\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n";
+
+struct Bad {
+    const char* what;
+    std::string text;
+    std::size_t line;
+    const char* message;  // part of the message
+};
+
+TEST(DxfErrors, MalformedFilesAreRefusedWithTheirLine) {
+    const Bad cases[] = {
+        {"odd line count", file(kLine, "  0\nENDSEC\n  0\n"), 23, "odd line count"},
+        {"code not a number", file("  0\nLINE\n  8\n0\n x1\n1.0\n"), 9, "bad group code \"x1\""},
+        {"code out of range", file("  0\nLINE\n5000\n0\n"), 7, "bad group code"},
+        {"bad real", file("  0\nLINE\n  8\n0\n 10\n1.0.0\n 20\n2.0\n"), 9, "bad number \"1.0.0\" in group 10"},
+        {"bad integer", file("  0\nLINE\n 62\nred\n"), 7, "bad integer"},
+        {"integer too big", file("  0\nLINE\n 62\n70000\n"), 7, "bad integer"},
+        {"bad handle", file("  0\nLINE\n  5\nXYZ\n"), 7, "bad handle"},
+        {"point without y", file("  0\nLINE\n 10\n1.0\n 11\n2.0\n 21\n0.0\n"), 7, "point group 10 without its 20"},
+        {"missing EOF", file(kLine, "  0\nENDSEC\n"), 23, "missing EOF"},
+        {"section not closed", file(kLine, "  0\nEOF\n"), 21, "not closed"},
+        {"empty file", "", 1, "missing EOF"},
+        {"tag outside section", "  8\n0\n  0\nEOF\n", 1, "outside a section"},
+        {"polyline without seqend", file("  0\nPOLYLINE\n 66\n1\n  0\nVERTEX\n 10\n0.0\n 20\n0.0\n" + kLine), 5,
+         "POLYLINE without its SEQEND"},
+        {"stray vertex", file("  0\nVERTEX\n 10\n0.0\n 20\n0.0\n"), 5, "VERTEX outside a POLYLINE"},
+        {"unbalanced braces", file("  0\nLINE\n1001\nAPP\n1002\n{\n1000\nx\n"), 7, "1002 braces not balanced"},
+        {"closing brace first", file("  0\nLINE\n1001\nAPP\n1002\n}\n"), 9, "without its"},
+        {"xdata before 1001", file("  0\nLINE\n1000\nx\n"), 7, "before its 1001 group"},
+        {"group after xdata", file("  0\nLINE\n1001\nAPP\n  8\n0\n"), 9, "after extended data"},
+        {"102 not closed", file("  0\nLINE\n102\n{ACAD_REACTORS\n330\n1\n"), 7, "is not closed"},
+        {"table not closed",
+         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nA\n  0\nENDSEC\n  0\nEOF\n", 5,
+         "missing ENDTAB"},
+        {"block not closed",
+         "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 10\n0.0\n 20\n0.0\n" + kLine + "  0\nENDSEC\n  0\nEOF\n", 29,
+         "missing ENDBLK"},
+        {"entry without name",
+         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n", 9,
+         "without a name"},
+    };
+    for (const auto& c : cases) {
+        auto r = dxf::dxf_read_buffer(c.text);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.error.line, c.line) << c.what << ": " << r.error.text();
+        EXPECT_NE(r.error.message.find(c.message), std::string::npos) << c.what << ": " << r.error.text();
+    }
+}
+
+TEST(DxfErrors, LineEndsCommentsAndSpacesAreAccepted) {
+    std::string crlf;
+    for (char ch : file("999\na comment\n" + kLine)) {
+        if (ch == '\n') crlf += '\r';
+        crlf += ch;
+    }
+    for (const std::string& text : {crlf, "\xEF\xBB\xBF" + file(kLine), file(kLine) + "\n"}) {
+        auto r = dxf::dxf_read_buffer(text);
+        ASSERT_TRUE(r.ok()) << r.error.text();
+        ASSERT_EQ(r.drawing->entities.size(), 1u);
+        auto* e = r.drawing->entity(r.drawing->entities[0]);
+        EXPECT_EQ(db::group_point(e->groups, 11), (db::Point3{3, 4, 0}));
+    }
+}
+
+TEST(DxfErrors, MissingFileNamesTheFile) {
+    auto r = dxf::dxf_read("/nonexistent/plan.DWG");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error.text(), "cannot open /nonexistent/plan.DXF");
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "host/dxf/dxf.h"
+#include "support/dxf_out.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+using namespace planx;
+using db::Group;
+using db::Point3;
+
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(PLANX_TEST_DATA) + "/" + name + ".dxf"; }
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+db::ObjId add_entity(db::Drawing& d, const char* type, db::GroupList groups, db::ObjId owner = 0) {
+    auto e = std::make_unique<db::Entity>();
+    e->type = type;
+    e->groups = std::move(groups);
+    e->owner = owner;
+    db::ObjId id = d.add(std::move(e));
+    if (owner != 0)
+        d.entity(owner)->subs.push_back(id);
+    else
+        d.entities.push_back(id);
+    return id;
+}
+
+// Every entity reachable from the drawing, sub-entities and block members too.
+std::vector<const db::Entity*> all_entities(const db::Drawing& d) {
+    std::vector<const db::Entity*> out;
+    auto walk = [&](db::ObjId id) {
+        out.push_back(d.entity(id));
+        for (auto s : d.entity(id)->subs) out.push_back(d.entity(s));
+    };
+    for (auto id : d.entities) walk(id);
+    for (auto id : d.table("BLOCK")->entries)
+        for (auto m : d.table_entry(id)->block->members) walk(m);
+    return out;
+}
+
+TEST(DxfModel, NewDrawingWrittenByUsLoadsElsewhereAndReadsBack) {
+    auto d = db::Drawing::new_drawing();
+    add_entity(*d, "LINE", {{8, std::string("WALLS")}, {10, Point3{0, 0, 0}}, {11, Point3{5, 0, 0}}});
+    auto line = d->entity(d->entities.back());
+    line->xdata.push_back({"PLANX", {{1000, std::string("wall")}, {1002, std::string("{")}, {1070, std::int16_t{2}},
+                                     {1002, std::string("}")}}});
+    db::ObjId pl = add_entity(*d, "POLYLINE", {{8, std::string("0")}, {66, std::int16_t{1}}, {70, std::int16_t{1}}});
+    for (double x : {0.0, 1.0, 2.0}) add_entity(*d, "VERTEX", {{8, std::string("0")}, {10, Point3{x, x, 0}}}, pl);
+    add_entity(*d, "SEQEND", {{8, std::string("0")}}, pl);
+    add_entity(*d, "TEXT", {{67, std::int16_t{1}}, {8, std::string("0")}, {10, Point3{1, 1, 0}}, {40, 2.5},
+                            {1, std::string("line\nbreak")}});
+
+    std::string path = test::dxf_out("new_drawing.dxf");
+    ASSERT_FALSE(dxf::dxf_write(*d, path));
+    auto back = dxf::dxf_read(path);
+    ASSERT_TRUE(back.ok()) << back.error.text();
+    auto& r = *back.drawing;
+    EXPECT_NE(r.find_entry("APPID", "PLANX"), nullptr) << "applications of extended data are registered";
+    EXPECT_NE(r.find_entry("LAYER", "WALLS"), nullptr) << "layers that entities name exist";
+    EXPECT_NE(r.find_entry("BLOCK", "*Model_Space"), nullptr);
+    EXPECT_NE(r.find_entry("BLOCK", "*Paper_Space"), nullptr);
+    ASSERT_EQ(r.entities.size(), 3u);
+    auto* l = r.entity(r.entities[0]);
+    EXPECT_EQ(l->handle, line->handle);
+    EXPECT_EQ(l->xdata, line->xdata);
+    EXPECT_EQ(r.entity(r.entities[1])->subs.size(), 4u);
+    auto* t = r.entity(r.entities[2]);
+    EXPECT_EQ(db::group_int(t->groups, 67), 1);
+    EXPECT_EQ(db::group_str(t->groups, 1), "line^Jbreak") << "a line break cannot go into a DXF line";
+
+    // Saving the drawing read back gives the same handles to the parts the first save added.
+    std::string again = test::dxf_out("new_drawing_again.dxf");
+    ASSERT_FALSE(dxf::dxf_write(r, again));
+    EXPECT_EQ(slurp(path).size(), slurp(again).size());
+}
+
+TEST(DxfModel, FailedSaveLeavesTheOldFile) {
+    auto d = db::Drawing::new_drawing();
+    add_entity(*d, "LINE", {{8, std::string("0")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}});
+    std::string path = test::dxf_out("atomic.dxf");
+    ASSERT_FALSE(dxf::dxf_write(*d, path));
+    std::string before = slurp(path);
+
+    struct Case {
+        const char* what;
+        Group bad;
+    } cases[] = {
+        {"a code the format lacks", {5000, std::string("x")}},
+        {"a number that is not finite", {40, std::numeric_limits<double>::infinity()}},
+        {"a point in a real group", {40, Point3{1, 2, 3}}},
+    };
+    for (const auto& c : cases) {
+        add_entity(*d, "CIRCLE", {{8, std::string("0")}, {10, Point3{0, 0, 0}}, c.bad});
+        auto err = dxf::dxf_write(*d, path);
+        ASSERT_TRUE(err) << c.what;
+        EXPECT_FALSE(err->message.empty());
+        EXPECT_EQ(slurp(path), before) << c.what;
+        d->entity(d->entities.back())->erased = true;
+    }
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(f.path().filename().string().find("atomic.dxf."), std::string::npos) << "temporary left behind";
+}
+
+TEST(DxfModel, LightweightPolylineBecomesPolylineWithVertices) {
+    auto r = dxf::dxf_read(fixture("sample_r2000"));
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    const db::Entity* found = nullptr;
+    for (auto id : r.drawing->entities) {
+        auto* e = r.drawing->entity(id);
+        if (e->type == "POLYLINE" && !e->xdata.empty() && db::group_int(e->groups, 70) == 1 &&
+            db::group_point(e->groups, 10)[2] == 1.0)
+            found = e;
+    }
+    ASSERT_NE(found, nullptr) << "the closed LWPOLYLINE at elevation 1";
+    ASSERT_EQ(found->subs.size(), 4u);
+    auto* v1 = r.drawing->entity(found->subs[1]);
+    EXPECT_EQ(v1->type, "VERTEX");
+    EXPECT_EQ(db::group_point(v1->groups, 10), (Point3{5, 0, 1}));
+    EXPECT_EQ(db::group_real(v1->groups, 40), 0.2);
+    EXPECT_EQ(db::group_real(v1->groups, 41), 0.1);
+    EXPECT_EQ(db::group_real(v1->groups, 42), 1.0);
+    EXPECT_EQ(r.drawing->entity(found->subs[3])->type, "SEQEND");
+    EXPECT_EQ(v1->owner, found->id);
+    EXPECT_EQ(found->xdata.size(), 2u);
+}
+
+TEST(DxfModel, ProgramViewHoldsNoFileStructure) {
+    auto r = dxf::dxf_read(fixture("sample_r2018"));
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    std::set<db::Handle> handles;
+    int foreign = 0, paper = 0;
+    for (const auto* e : all_entities(*r.drawing)) {
+        EXPECT_TRUE(handles.insert(e->handle).second) << "handle " << e->handle << " twice";
+        EXPECT_LT(e->handle, r.drawing->handseed());
+        if (e->foreign) {
+            ++foreign;
+            continue;
+        }
+        for (const auto& g : e->groups) {
+            EXPECT_TRUE(g.code != 0 && g.code != 5 && g.code != 100 && g.code != 330 && g.code != 102 &&
+                        g.code < 1000 && g.code != 370)
+                << e->type << " holds group " << g.code;
+        }
+        if (e->block == 0 && db::group_int(e->groups, 67) == 1) ++paper;
+        // Common groups come first.
+        bool kind_started = false;
+        for (const auto& g : e->groups) {
+            bool common = g.code == 8 || g.code == 67 || g.code == 62 || g.code == 6;
+            EXPECT_FALSE(common && kind_started && e->type != "MTEXT") << e->type << " group " << g.code;
+            kind_started = kind_started || !common;
+        }
+    }
+    EXPECT_EQ(foreign, 1) << "the HATCH";
+    EXPECT_EQ(paper, 3) << "line, text and viewport of the paper layout";
+    const auto* layer = r.drawing->find_entry("LAYER", "WALLS");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(db::group_int(layer->groups, 62), 3);
+    bool lineweight_kept = false;
+    for (const auto& k : layer->kept)
+        for (const auto& t : k.tags) lineweight_kept = lineweight_kept || t.code == 370;
+    EXPECT_TRUE(lineweight_kept);
+    EXPECT_EQ(r.drawing->find_entry("LAYER", "walls"), layer);
+    EXPECT_EQ(db::group_str(r.drawing->entity(r.drawing->entities[4])->groups, 1), "Grundri\xDF \xD8" "25 \xB0" "C")
+        << "UTF-8 text read into the code page";
+}
+
+TEST(DxfModel, FreshHandlesForFilesWithoutThemOrWithDuplicates) {
+    const std::string line = "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n" + line + line +
+                       "  0\nLINE\n  5\n40\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n" +
+                       "  0\nLINE\n  5\n40\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n  0\nEOF\n";
+    auto r = dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    std::set<db::Handle> handles;
+    for (auto id : r.drawing->entities) handles.insert(r.drawing->record(id)->handle);
+    EXPECT_EQ(handles.size(), 4u);
+    EXPECT_TRUE(handles.count(0x40));
+    for (auto h : handles) EXPECT_GE(h, 0x40u) << "fresh handles stay above the ones read";
+    ASSERT_FALSE(dxf::dxf_write(*r.drawing, test::dxf_out("fresh_handles.dxf")));
+}
+
+TEST(DxfModel, AnonymousBlockNamesContinueAfterTheHighestRead) {
+    std::string text = "  0\nSECTION\n  2\nBLOCKS\n"
+                       "  0\nBLOCK\n  8\n0\n  2\n*U7\n 70\n1\n 10\n0\n 20\n0\n  0\nENDBLK\n  8\n0\n"
+                       "  0\nBLOCK\n  8\n0\n  2\n$MODEL_SPACE\n 70\n0\n 10\n0\n 20\n0\n  0\nENDBLK\n  8\n0\n"
+                       "  0\nENDSEC\n  0\nEOF\n";
+    auto r = dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    EXPECT_EQ(r.drawing->next_anonymous, 8);
+    EXPECT_NE(r.drawing->find_entry("BLOCK", "*Model_Space"), nullptr);
+    EXPECT_TRUE(dxf::dxf_is_layout_block("*MODEL_SPACE"));
+    EXPECT_TRUE(dxf::dxf_is_layout_block("*Paper_Space3"));
+    EXPECT_FALSE(dxf::dxf_is_layout_block("*U7"));
+}
+
+TEST(DxfModel, DrawingNamesDenoteTheirDxfFile) {
+    struct Case {
+        const char* given;
+        const char* file;
+    } cases[] = {
+        {"PLAN.DWG", "PLAN.DXF"}, {"plan.dwg", "plan.dxf"}, {"dir.dwg/plan", "dir.dwg/plan"},
+        {"plan.dxf", "plan.dxf"}, {"C:\\X\\PLAN.Dwg", "C:\\X\\PLAN.DXF"}, {"plan", "plan"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dxf::dxf_file_name(c.given), c.file) << c.given;
+}
+
+TEST(DxfModel, ForeignEntitiesAreWrittenBackUnchanged) {
+    auto r = dxf::dxf_read(fixture("sample_r2000"));
+    ASSERT_TRUE(r.ok());
+    std::string text = dxf::dxf_write_string(*r.drawing);
+    std::string original = slurp(fixture("sample_r2000"));
+    auto hatch_of = [](const std::string& t) {
+        auto at = t.find("\nHATCH\n");
+        return t.substr(at, t.find("\n  0\n", at) - at);
+    };
+    EXPECT_EQ(hatch_of(text), hatch_of(original));
+}
+
+}  // namespace

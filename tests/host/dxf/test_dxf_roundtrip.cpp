@@ -1,0 +1,85 @@
+#include "host/dxf/dxf.h"
+#include "support/dxf_out.h"
+#include "dxf_model_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+using namespace planx;
+using planx::test::dump;
+
+namespace {
+
+const char* kFixtures[] = {"sample_r12", "sample_r2000", "sample_r2004", "sample_r2007",
+                           "sample_r2010", "sample_r2013", "sample_r2018"};
+
+std::string fixture(const std::string& name) { return std::string(PLANX_TEST_DATA) + "/" + name + ".dxf"; }
+
+db::GroupList by_code(db::GroupList g) {
+    std::stable_sort(g.begin(), g.end(), [](const db::Group& a, const db::Group& b) { return a.code < b.code; });
+    return g;
+}
+
+bool have_ezdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
+
+class RoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RoundTrip, SavedDrawingReadsBackTheSame) {
+    auto first = dxf::dxf_read(fixture(GetParam()));
+    ASSERT_TRUE(first.ok()) << first.error.text();
+    std::string out = test::dxf_out(std::string("roundtrip_") + GetParam() + ".dxf");
+    auto err = dxf::dxf_write(*first.drawing, out);
+    ASSERT_FALSE(err) << err->text();
+    auto second = dxf::dxf_read(out);
+    ASSERT_TRUE(second.ok()) << second.error.text();
+
+    auto a = dump(*first.drawing), b = dump(*second.drawing);
+    EXPECT_EQ(a.order, b.order);
+    EXPECT_EQ(a.entities.size(), b.entities.size());
+    for (const auto& [h, e] : a.entities) {
+        auto it = b.entities.find(h);
+        ASSERT_NE(it, b.entities.end()) << "entity " << std::hex << h << " " << e.type << " lost";
+        EXPECT_EQ(e.type, it->second.type) << std::hex << h;
+        // An R12 file may order a kind's groups differently from R2000; groups of one code keep their order.
+        EXPECT_EQ(by_code(e.groups), by_code(it->second.groups)) << e.type << " " << std::hex << h;
+        EXPECT_EQ(e.xdata, it->second.xdata) << e.type << " " << std::hex << h;
+        EXPECT_EQ(e.kept, it->second.kept) << e.type << " " << std::hex << h;
+        EXPECT_EQ(e.subs, it->second.subs) << e.type << " " << std::hex << h;
+        EXPECT_EQ(e.block, it->second.block) << e.type << " " << std::hex << h;
+    }
+    EXPECT_EQ(a.entries.size(), b.entries.size());
+    for (const auto& [key, e] : a.entries) {
+        auto it = b.entries.find(key);
+        ASSERT_NE(it, b.entries.end()) << key.first << " " << key.second << " lost";
+        EXPECT_EQ(e, it->second) << key.first << " " << key.second;
+    }
+    EXPECT_EQ(first.drawing->objects, second.drawing->objects);
+    EXPECT_EQ(first.drawing->classes, second.drawing->classes);
+    EXPECT_GE(second.drawing->handseed(), first.drawing->handseed());
+
+    // Saving again gives the same file.
+    std::string again = test::dxf_out(std::string("roundtrip2_") + GetParam() + ".dxf");
+    ASSERT_FALSE(dxf::dxf_write(*second.drawing, again));
+    std::ifstream f1(out), f2(again);
+    std::string t1((std::istreambuf_iterator<char>(f1)), {}), t2((std::istreambuf_iterator<char>(f2)), {});
+    auto diff = std::mismatch(t1.begin(), t1.end(), t2.begin(), t2.end());
+    EXPECT_TRUE(t1 == t2) << "files differ at line "
+                          << std::count(t1.begin(), diff.first, '\n') + 1;
+}
+
+TEST_P(RoundTrip, OutsideReaderSeesTheSameDrawing) {
+    if (!have_ezdxf()) GTEST_SKIP() << "ezdxf not installed";
+    auto d = dxf::dxf_read(fixture(GetParam()));
+    ASSERT_TRUE(d.ok()) << d.error.text();
+    std::string out = test::dxf_out(std::string("compare_") + GetParam() + ".dxf");
+    ASSERT_FALSE(dxf::dxf_write(*d.drawing, out));
+    std::string cmd = "/usr/bin/python3 " PLANX_SOURCE_DIR "/tools/dxfcompare.py " + fixture(GetParam()) + " " + out;
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::ValuesIn(kFixtures));
+
+}  // namespace

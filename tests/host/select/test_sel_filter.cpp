@@ -1,0 +1,141 @@
+#include "select_fixture.h"
+
+#include <map>
+
+using namespace planx;
+using namespace planx::select;
+using namespace planx::select::testing;
+
+namespace {
+
+using db::Value;
+
+class FilterTest : public SelectTest {
+protected:
+    void SetUp() override {
+        SelectTest::SetUp();
+        ASSERT_EQ(ads_regapp("APP1"), RTNORM);
+        ASSERT_EQ(ads_regapp("OTHER"), RTNORM);
+        block("DOOR-1", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}}});
+        block("*U", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{0, 1, 0}}}}, {0, 0, 0}, 1);
+        ids["L1"] = make({{0, str("LINE")}, {8, str("WALL")}, {62, S(1)}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}});
+        ids["L2"] = make({{0, str("LINE")}, {8, str("DOOR")}, {10, Point3{0, 1, 0}}, {11, Point3{1, 1, 0}},
+                          {-3, std::monostate{}}, {1001, str("APP1")}, {1000, str("x")}});
+        ids["C1"] = make({{0, str("CIRCLE")}, {8, str("WALL")}, {10, Point3{5, 5, 0}}, {40, 2.0},
+                          {-3, std::monostate{}}, {1001, str("OTHER")}, {1070, S(3)}});
+        ids["T1"] = make({{0, str("TEXT")}, {10, Point3{10, 0, 0}}, {40, 1.0}, {1, str("A*B")}});
+        ids["I1"] = insert("*U1", {20, 0, 0});
+        ids["I2"] = insert("DOOR-1", {30, 0, 0});
+        ids["P1"] = polyline({{0, 5, 0}, {1, 5, 0}, {1, 6, 0}}, {}, 1);
+        ids["PS"] = make({{0, str("LINE")}, {67, S(1)}, {10, Point3{0, 0, 0}}, {11, Point3{2, 0, 0}}});
+    }
+
+    // The labels of the entities "_X" selects with the filter; "" when nothing is selected.
+    std::string select(const GroupList& filter) {
+        db::ResbufPtr rb(db::groups_to_resbuf(d(), filter));
+        ads_name ss;
+        host::set_errno(0);
+        if (ads_ssget("_X", nullptr, nullptr, rb.get(), ss) != RTNORM) return "";
+        std::set<ObjId> got = members(ss);
+        ads_ssfree(ss);
+        std::string out;
+        for (const auto& [label, id] : ids)
+            if (got.count(id)) out += (out.empty() ? "" : " ") + label;
+        return out;
+    }
+
+    std::map<std::string, ObjId> ids;
+};
+
+Group op(const char* s) { return {-4, str(s)}; }
+
+}  // namespace
+
+TEST_F(FilterTest, GroupsOperatorsAndWildcards) {
+    struct Case {
+        const char* what;
+        GroupList filter;
+        const char* expect;
+    } cases[] = {
+        {"no filter", {}, "C1 I1 I2 L1 L2 P1 PS T1"},
+        {"type", {{0, str("LINE")}}, "L1 L2 PS"},
+        {"type in any case", {{0, str("circle")}}, "C1"},
+        {"type list", {{0, str("LINE,CIRCLE")}}, "C1 L1 L2 PS"},
+        {"layer wildcard", {{8, str("W*")}}, "C1 L1"},
+        {"layer exclusion", {{0, str("LINE")}, {8, str("~WALL")}}, "L2 PS"},
+        {"colour", {{62, S(1)}}, "L1"},
+        {"colour BYLAYER when not given", {{0, str("LINE")}, {62, S(256)}}, "L2 PS"},
+        {"paper space", {{67, S(1)}}, "PS"},
+        {"model space", {{0, str("LINE")}, {67, S(0)}}, "L1 L2"},
+        {"block name", {{2, str("DOOR-1")}}, "I2"},
+        {"anonymous block by escaped star", {{2, str("`*U*")}}, "I1"},
+        {"a star matches any name", {{0, str("INSERT")}, {2, str("*")}}, "I1 I2"},
+        {"text with an escaped star", {{1, str("A`*B")}}, "T1"},
+        {"escaped star is not a wildcard", {{1, str("A`*")}}, ""},
+        {"viewport id matches nothing here", {{69, S(1)}}, ""},
+        {"extended data", {{-3, std::monostate{}}, {1001, str("APP1")}}, "L2"},
+        {"extended data wildcard", {{-3, std::monostate{}}, {1001, str("*")}}, "C1 L2"},
+        {"two applications must both be there", {{-3, std::monostate{}}, {1001, str("APP1")}, {1001, str("OTHER")}}, ""},
+        {"radius greater", {op(">"), {40, 1.5}}, "C1"},
+        {"radius not greater", {{0, str("CIRCLE")}, op("<="), {40, 1.5}}, ""},
+        {"equal real", {op("="), {40, 2.0}}, "C1"},
+        {"not equal", {{0, str("LINE")}, op("!="), {62, S(1)}}, "L2 PS"},
+        {"not equal, other spelling", {{0, str("LINE")}, op("/="), {62, S(1)}}, "L2 PS"},
+        {"not equal, third spelling", {{0, str("LINE")}, op("<>"), {62, S(1)}}, "L2 PS"},
+        {"any value", {op("*"), {40, 0.0}}, "C1 P1 T1"},
+        {"less than", {{0, str("LINE")}, op("<"), {62, S(200)}}, "L1"},
+        {"at least", {{0, str("LINE")}, op(">="), {62, S(256)}}, "L2 PS"},
+        {"string inequality", {{0, str("LINE")}, op("!="), {8, str("WALL")}}, "L2 PS"},
+        {"point per coordinate", {{0, str("LINE")}, op(">,>,*"), {10, Point3{-1, 0.5, 0}}}, "L2"},
+        {"point one operator for all", {{0, str("LINE")}, op("="), {11, Point3{2, 0, 0}}}, "PS"},
+        {"point equality without operator", {{10, Point3{5, 5, 0}}}, "C1"},
+        {"bits any", {{0, str("POLYLINE")}, op("&"), {70, S(9)}}, "P1"},
+        {"bits all", {{0, str("POLYLINE")}, op("&="), {70, S(9)}}, ""},
+        {"bits all present", {{0, str("POLYLINE")}, op("&="), {70, S(1)}}, "P1"},
+        {"or", {op("<OR"), {0, str("CIRCLE")}, {0, str("TEXT")}, op("OR>")}, "C1 T1"},
+        {"and inside or", {op("<OR"), op("<AND"), {0, str("LINE")}, {8, str("WALL")}, op("AND>"), {0, str("TEXT")},
+                            op("OR>")}, "L1 T1"},
+        {"not", {{0, str("LINE")}, op("<NOT"), {8, str("WALL")}, op("NOT>")}, "L2 PS"},
+        {"xor", {op("<XOR"), {8, str("WALL")}, {0, str("LINE")}, op("XOR>")}, "C1 L2 PS"},
+        {"lower-case clause names", {op("<or"), {0, str("CIRCLE")}, {0, str("TEXT")}, op("or>")}, "C1 T1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(select(c.filter), c.expect) << c.what;
+}
+
+TEST_F(FilterTest, MalformedFiltersGiveTheirErrorNumbers) {
+    GroupList deep;
+    for (int i = 0; i < 300; ++i) deep.push_back(op("<AND"));
+    deep.push_back({0, str("LINE")});
+    for (int i = 0; i < 300; ++i) deep.push_back(op("AND>"));
+    struct Case {
+        const char* what;
+        GroupList filter;
+        int errno_;
+    } cases[] = {
+        {"clause never closed", {op("<AND"), {0, str("LINE")}}, 56},
+        {"operator at the end", {{0, str("LINE")}, op("<")}, 56},
+        {"operator without operand", {op("<"), op("<AND"), {0, str("LINE")}, op("AND>")}, 57},
+        {"-3 without applications", {{-3, std::monostate{}}}, 57},
+        {"unknown opcode", {op("frob"), {0, str("LINE")}}, 58},
+        {"unknown clause", {op("<NAND"), {0, str("LINE")}, op("NAND>")}, 58},
+        {"close without open", {{0, str("LINE")}, op("AND>")}, 59},
+        {"mismatched close", {op("<AND"), {0, str("LINE")}, op("OR>")}, 60},
+        {"not with two operands", {op("<NOT"), {0, str("LINE")}, {8, str("0")}, op("NOT>")}, 61},
+        {"xor with one operand", {op("<XOR"), {0, str("LINE")}, op("XOR>")}, 61},
+        {"empty and", {op("<AND"), op("AND>")}, 61},
+        {"too deep", deep, 62},
+        {"extended-data group outside -3", {{1001, str("APP1")}}, 63},
+        {"entity-name group", {{-1, db::EntRef{1}}}, 63},
+        {"ordering of texts", {op("<"), {8, str("A")}}, 64},
+        {"bits of a point", {op("&"), {10, Point3{0, 0, 0}}}, 65},
+        {"two point operators", {op("<,>"), {10, Point3{0, 0, 0}}}, 65},
+        {"bits of a real", {op("&"), {40, 1.0}}, 66},
+    };
+    for (const auto& c : cases) {
+        db::ResbufPtr rb(db::groups_to_resbuf(d(), c.filter));
+        ads_name ss;
+        host::set_errno(0);
+        EXPECT_EQ(ads_ssget("_X", nullptr, nullptr, rb.get(), ss), RTERROR) << c.what;
+        EXPECT_EQ(host::get_errno(), c.errno_) << c.what;
+    }
+}

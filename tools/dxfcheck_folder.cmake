@@ -1,0 +1,16 @@
+# Runs dxfcheck.py on a folder of written DXF files; an empty or missing folder passes.
+# -DPYTHON=... -DCHECK=.../dxfcheck.py -DDIR=...
+file(GLOB_RECURSE files "${DIR}/*.dxf" "${DIR}/*.DXF")
+if(NOT files)
+  message(STATUS "no DXF files in ${DIR}")
+  return()
+endif()
+execute_process(COMMAND ${PYTHON} -c "import ezdxf" RESULT_VARIABLE no_ezdxf OUTPUT_QUIET ERROR_QUIET)
+if(no_ezdxf)
+  message(STATUS "ezdxf not available; ${DIR} not checked")
+  return()
+endif()
+execute_process(COMMAND ${PYTHON} ${CHECK} ${DIR} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "written DXF files fail the outside check")
+endif()
