@@ -10,9 +10,18 @@ namespace planx::db {
 
 namespace {
 
-std::vector<RedrawEvent>& log() {
+// The log keeps the newest requests only: a long session redraws often.
+constexpr std::size_t kLogLimit = 4096;
+
+std::vector<RedrawEvent>& events() {
     static std::vector<RedrawEvent> l;
     return l;
+}
+
+void record(RedrawEvent ev) {
+    auto& l = events();
+    if (l.size() >= kLogLimit) l.erase(l.begin(), l.begin() + kLogLimit / 2);
+    l.push_back(ev);
 }
 
 int refuse(int code) {
@@ -22,8 +31,8 @@ int refuse(int code) {
 
 }  // namespace
 
-const std::vector<RedrawEvent>& redraw_log() { return log(); }
-void clear_redraw_log() { log().clear(); }
+const std::vector<RedrawEvent>& redraw_log() { return events(); }
+void clear_redraw_log() { events().clear(); }
 
 }  // namespace planx::db
 
@@ -58,21 +67,21 @@ int ads_entupd(const ads_name ent) {
     Record* r = resolve(d, ent);
     if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
     if (r->erased) return refuse(err::kErasedEntity);
-    log().push_back({r->id, 0});
+    record({r->id, 0});
     return RTNORM;
 }
 
 int ads_redraw(const ads_name ent, int mode) {
     Drawing& d = host::drawing();
     if (ent == nullptr || ads_name_nil(ent)) {
-        log().push_back({0, mode});
+        record({0, mode});
         return RTNORM;
     }
     if (mode < 1 || mode > 4) return refuse(err::kBadArgument);
     Record* r = resolve(d, ent);
     if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
     if (r->erased) return refuse(err::kErasedEntity);
-    log().push_back({r->id, mode});
+    record({r->id, mode});
     return RTNORM;
 }
 

@@ -20,7 +20,11 @@ GroupList entity_view(const Drawing& d, const Entity& e) {
     out.emplace_back(0, e.type);
     out.emplace_back(5, handle_text(e.handle));
     const KindSpec* spec = kind_spec(e.type);
-    for (const auto& g : e.groups) {
+    // Entities read from a file hold what the file had: they are listed as complete as made ones.
+    GroupList complete;
+    const GroupList* groups = &e.groups;
+    if (spec != nullptr && normalize_groups(*spec, e.groups, "0", complete) == 0) groups = &complete;
+    for (const auto& g : *groups) {
         if (is_name_code(spec, g.code) && g.str() != nullptr)
             out.emplace_back(g.code, upper(*g.str()));
         else

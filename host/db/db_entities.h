@@ -5,7 +5,8 @@
 
 namespace planx::db {
 
-// -1, 0, 5 and the stored groups with names upper case; a SEQEND ends in -2 (its owner).
+// -1, 0, 5 and the stored groups in the kind's order with its defaults, names upper case; a SEQEND
+// ends in -2 (its owner).
 GroupList entity_view(const Drawing& d, const Entity& e);
 
 // The record after `from` in the walk (0 starts at the drawing's first entity): creation order,

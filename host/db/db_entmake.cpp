@@ -81,6 +81,17 @@ ObjId commit(Drawing& d, Pending p, ObjId block) {
     return id;
 }
 
+// A finished entity goes into the open block definition (added to the drawing at ENDBLK), or
+// into the drawing now.
+void finish(Drawing& d, MakeState& st, Pending p) {
+    if (st.block) {
+        st.block->members.push_back(std::move(p));
+        return;
+    }
+    UndoCall step;
+    commit(d, std::move(p), 0);
+}
+
 // A polyface header made before its counts were known gets them from its vertices.
 void fill_polyface_counts(Pending& p) {
     GroupList& g = p.main->groups;
@@ -250,18 +261,12 @@ int make(Drawing& d, MakeState& st, const GroupList& list) {
     if (split.has_xdata)
         if (int code = check_xdata(d, split.xdata, e->xdata)) return refuse(code);
 
-    ObjId block = 0;  // members are added at ENDBLK
     if (type == "SEQEND") {
         Pending p = std::move(*st.complex);
         st.complex.reset();
         p.subs.push_back(std::move(e));
         fill_polyface_counts(p);
-        if (st.block) {
-            st.block->members.push_back(std::move(p));
-        } else {
-            UndoCall step;
-            commit(d, std::move(p), block);
-        }
+        finish(d, st, std::move(p));
         return RTNORM;
     }
     if (sub) {
@@ -270,20 +275,21 @@ int make(Drawing& d, MakeState& st, const GroupList& list) {
     }
     bool complex = type == "POLYLINE" || (type == "INSERT" && group_int(e->groups, 66) == 1);
     Pending p{std::move(e), {}};
-    if (complex) {
+    if (complex)
         st.complex = std::move(p);
-    } else if (st.block) {
-        st.block->members.push_back(std::move(p));
-    } else {
-        UndoCall step;
-        commit(d, std::move(p), block);
-    }
+    else
+        finish(d, st, std::move(p));
     return RTNORM;
 }
 
 }  // namespace
 
 const std::string& db_last_block_name() { return state().last_block; }
+
+int make_entity(const GroupList& list) {
+    Drawing& d = host::drawing();
+    return make(d, state_for(d), list);
+}
 
 void db_on_block_defined(std::function<void(const std::string&)> hook) { state().on_block = std::move(hook); }
 

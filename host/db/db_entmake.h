@@ -1,10 +1,17 @@
 // ads_entmake: single entities, complex entities in steps, block definitions, DIMSTYLE entries.
 #pragma once
 
+#include "host/db/db_group.h"
+
 #include <functional>
 #include <string>
 
 namespace planx::db {
+
+// ads_entmake and ads_entmod for the host's own commands, on group lists (entity names as EntRef
+// of the current drawing, -3 before the extended data). Same answers and errno.
+int make_entity(const GroupList& list);
+int modify_entity(const GroupList& list);
 
 // The name of the block the last ENDBLK completed (the *U<n> given to an anonymous one); empty
 // before any. The session's ads_getinput answers with it after ENDBLK's RTKWORD.

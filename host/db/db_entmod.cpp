@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/db/db_entcheck.h"
+#include "host/db/db_entmake.h"
 #include "host/db/db_errno.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
@@ -128,6 +129,8 @@ int modify(Drawing& d, const GroupList& list) {
 }
 
 }  // namespace
+
+int modify_entity(const GroupList& list) { return modify(host::drawing(), list); }
 
 }  // namespace planx::db
 

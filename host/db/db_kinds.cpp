@@ -82,23 +82,23 @@ const KindGroup kEllipse[] = {{10, P::Required, kO}, {11, P::Required, kO}, {210
                               {40, P::Required, 0.0}, {41, P::Always, 0.0},
                               {42, P::Always, 2 * std::numbers::pi}};
 const KindGroup kMtext[] = {{10, P::Required, kO}, {40, P::Required, 0.0}, {41, P::Always, 0.0},
-                            {71, P::Always, S{1}}, {72, P::Always, S{1}},  {3, P::WhenSet, std::string{}},
+                            {71, P::Always, S{1}}, {72, P::Always, S{1}},  {3, P::IfGiven, std::string{}},
                             {1, P::Always, std::string{}}, {7, P::Always, kStd}, {210, P::Always, kZ},
                             {11, P::Always, kX},   {50, P::WhenSet, 0.0}};
 const KindGroup kRay[] = {{10, P::Required, kO}, {11, P::Required, kO}};
 const KindGroup kSpline[] = {
     {210, P::Always, kZ},   {70, P::Always, S{0}},  {71, P::Always, S{3}},  {72, P::Always, S{0}},
     {73, P::Always, S{0}},  {74, P::Always, S{0}},  {42, P::Always, 1e-10}, {43, P::Always, 1e-10},
-    {44, P::WhenSet, 1e-10}, {12, P::WhenSet, kO},  {13, P::WhenSet, kO},   {40, P::WhenSet, 0.0},
-    {41, P::WhenSet, 0.0},  {10, P::WhenSet, kO},   {11, P::WhenSet, kO},
+    {44, P::IfGiven, 1e-10}, {12, P::IfGiven, kO},  {13, P::IfGiven, kO},   {40, P::IfGiven, 0.0},
+    {41, P::IfGiven, 0.0},  {10, P::IfGiven, kO},   {11, P::IfGiven, kO},
 };
 const KindGroup kLeader[] = {{3, P::Always, kStd}, {71, P::Always, S{1}}, {72, P::Always, S{0}},
-                             {73, P::Always, S{3}}, {10, P::WhenSet, kO}, {210, P::Always, kZ}};
+                             {73, P::Always, S{3}}, {10, P::IfGiven, kO}, {210, P::Always, kZ}};
 const KindGroup kMline[] = {{2, P::Always, kStd}, {40, P::Always, 1.0}, {70, P::Always, S{0}},
                             {71, P::Always, S{1}}, {10, P::Required, kO}, {210, P::Always, kZ}};
 const KindGroup kTolerance[] = {{3, P::Always, kStd}, {10, P::Required, kO}, {1, P::Always, std::string{}},
                                 {210, P::Always, kZ}, {11, P::Always, kX}};
-const KindGroup kAcis[] = {{70, P::Always, S{1}}, {1, P::WhenSet, std::string{}}, {3, P::WhenSet, std::string{}}};
+const KindGroup kAcis[] = {{70, P::Always, S{1}}, {1, P::IfGiven, std::string{}}, {3, P::IfGiven, std::string{}}};
 
 const int kNamesText[] = {7};
 const int kNamesAttr[] = {7, 2};

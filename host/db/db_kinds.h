@@ -13,6 +13,7 @@ enum class Presence {
     Required,  // refused without it (errno 47)
     Always,    // listed, with the default when not given
     WhenSet,   // listed only when given and not the default
+    IfGiven,   // listed as given, whatever the value (repeated groups such as control points)
 };
 
 struct KindGroup {

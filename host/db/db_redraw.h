@@ -14,6 +14,7 @@ struct RedrawEvent {
     bool operator==(const RedrawEvent&) const = default;
 };
 
+// Oldest first; only the newest few thousand requests are kept.
 const std::vector<RedrawEvent>& redraw_log();
 void clear_redraw_log();
 

@@ -52,11 +52,10 @@ std::optional<SvValue> from_group(const SvDef& d, const db::Group& g) {
     SvValue v;
     v.type = d.type;
     if (d.name == std::string_view("cecolor")) {
-        if (auto* n = std::get_if<std::int16_t>(&g.value)) {
-            v.s = sv_color_text(std::abs(*n));
-            return v;
-        }
-        return std::nullopt;
+        auto* n = std::get_if<std::int16_t>(&g.value);
+        if (!n || std::abs(*n) > 256) return std::nullopt;
+        v.s = sv_color_text(std::abs(*n));
+        return v;
     }
     if (is_int(d.type)) {
         if (auto* a = std::get_if<std::int16_t>(&g.value)) v.i = *a;
@@ -104,17 +103,25 @@ bool world_ucs() {
            near(sv_get_point("ucsydir"), {0, 1, 0});
 }
 
+int check_limits(const SvDef& d, const SvValue& v);
+
+// A stored value the variable cannot hold (a damaged file) reads as the default.
+std::optional<SvValue> usable(const SvDef& d, std::optional<SvValue> v) {
+    if (v && check_limits(d, *v) != 0) return std::nullopt;
+    return v;
+}
+
 SvValue read_stored(const SvDef& d) {
     switch (d.store) {
     case SvStore::Header:
         if (const auto* hv = drawing().header_var(d.dxf))
             if (const auto* g = db::find_group(hv->groups, d.code))
-                if (auto v = from_group(d, *g)) return *v;
+                if (auto v = usable(d, from_group(d, *g))) return *v;
         return parse_default(d);
     case SvStore::Vport:
         if (auto* e = active_vport()) {
             if (const auto* g = db::find_group(e->groups, d.code))
-                if (auto v = from_group(d, *g)) return *v;
+                if (auto v = usable(d, from_group(d, *g))) return *v;
             return parse_default(d);
         }
         [[fallthrough]];

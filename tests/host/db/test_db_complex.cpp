@@ -201,3 +201,14 @@ TEST_F(DbComplex, ConstructionDoesNotLeakIntoAnotherDrawing) {
     EXPECT_EQ(make({{0, str("VERTEX")}, {10, kP}}), RTERROR);
     EXPECT_EQ(make({{0, str("LINE")}, {10, kP}, {11, kQ}}), RTNORM);
 }
+
+TEST_F(DbComplex, CommandsMakeAndModifyWithGroupLists) {
+    ASSERT_EQ(make_entity({{0, str("POLYLINE")}, {66, S{1}}}), RTNORM);
+    ASSERT_EQ(make_entity({{0, str("VERTEX")}, {10, kP}}), RTNORM);
+    ASSERT_EQ(make_entity({{0, str("SEQEND")}}), RTNORM);
+    Name pl = last();
+    EXPECT_EQ(modify_entity({{-1, EntRef{id_of(pl)}}, {70, S{1}}}), RTNORM);
+    EXPECT_EQ(group_int(*get(pl), 70), 1);
+    EXPECT_EQ(modify_entity({{-1, EntRef{0}}, {70, S{1}}}), RTERROR);
+    EXPECT_EQ(get_errno(), 2);
+}

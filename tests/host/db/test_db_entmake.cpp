@@ -106,6 +106,18 @@ TEST_F(DbTest, EntgetListsAreComplete) {
     }
 }
 
+TEST_F(DbTest, EntitiesReadFromAFileAreListedComplete) {
+    // As an old file gives them: no extrusion, groups in another order, BYLAYER spelled out.
+    auto e = std::make_unique<Entity>();
+    e->type = "ARC";
+    e->groups = {{8, str("Walls")}, {62, S{256}}, {51, 1.5}, {50, 0.5}, {40, 1.0}, {10, kP}};
+    ObjId id = d().add(std::move(e));
+    d().entities.push_back(id);
+    EXPECT_EQ(stable(*get(name_of(id))), (GroupList{{0, str("ARC")}, {8, str("WALLS")}, {10, kP}, {40, 1.0},
+                                                    {210, kZ}, {50, 0.5}, {51, 1.5}}));
+    EXPECT_EQ(group_str(d().entity(id)->groups, 8), "Walls") << "storage is untouched";
+}
+
 TEST_F(DbTest, EntmakeGivesFreshHandlesAndIgnoresTheGivenOnes) {
     Name a = line();
     ASSERT_EQ(make({{0, str("LINE")}, {5, str("1")}, {10, kP}, {11, kQ}}), RTNORM);

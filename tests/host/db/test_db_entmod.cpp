@@ -107,3 +107,32 @@ TEST_F(DbTest, DimstyleEntriesByEntmakeAndEntmod) {
     ASSERT_EQ(mod({{-1, EntRef{id_of(n)}}, {2, str("arch2")}}), RTNORM);
     EXPECT_NE(d().find_entry("DIMSTYLE", "ARCH2"), nullptr);
 }
+
+TEST_F(DbTest, EntmodOfRepeatedGroupsReplacesThemAll) {
+    auto points = [](int n) {
+        GroupList g;
+        for (int i = 0; i < n; ++i) g.emplace_back(10, Point3{double(i), 0, 0});
+        return g;
+    };
+    GroupList spline = {{0, str("SPLINE")}, {70, S{8}}, {71, S{3}}};
+    GroupList three = points(3);
+    spline.insert(spline.end(), three.begin(), three.end());
+    ASSERT_EQ(make(spline), RTNORM);
+    Name n = last();
+    auto tens = [&] {
+        GroupList out;
+        GroupList all = *get(n);
+        for (const auto& g : all)
+            if (g.code == 10) out.push_back(g);
+        return out;
+    };
+    EXPECT_EQ(tens(), points(3));
+    for (int count : {2, 5, 1}) {
+        GroupList m = {{-1, EntRef{id_of(n)}}};
+        GroupList p = points(count);
+        m.insert(m.end(), p.begin(), p.end());
+        ASSERT_EQ(mod(m), RTNORM);
+        EXPECT_EQ(tens(), points(count)) << count;
+        EXPECT_EQ(group_int(*get(n), 71), 3) << "the other groups stay";
+    }
+}

@@ -242,3 +242,57 @@ TEST_F(DbUndo, RedefinedBlockComesBack) {
     EXPECT_EQ(dump(d()), before);
     EXPECT_TRUE(get(name_of(member)));
 }
+
+TEST_F(DbUndo, RandomWorkUndoneGroupByGroup) {
+    // Many mixed changes in several groups; undoing them one group at a time must pass through
+    // every state the drawing had when a group began.
+    ASSERT_EQ(ads_regapp("R"), RTNORM);
+    std::uint32_t seed = 12345;
+    auto rnd = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    std::vector<std::string> states;
+    for (int group = 0; group < 8; ++group) {
+        states.push_back(dump(d()));
+        undo::group_begin();
+        for (int op = 0; op < 25; ++op) {
+            std::vector<ObjId> live;
+            for (ObjId id : d().entities)
+                if (!d().record(id)->dead) live.push_back(id);
+            ObjId pick = live.empty() ? 0 : live[rnd(static_cast<std::uint32_t>(live.size()))];
+            std::string layer = "L" + std::to_string(rnd(4));
+            switch (rnd(6)) {
+            case 0:
+                make({{0, str("LINE")}, {8, layer}, {10, Point3{double(op), 0, 0}}, {11, kP}});
+                break;
+            case 1:
+                make({{0, str("POLYLINE")}, {66, S{1}}});
+                for (std::uint32_t i = 0, n = 1 + rnd(3); i < n; ++i) make({{0, str("VERTEX")}, {10, kQ}});
+                make({{0, str("SEQEND")}});
+                break;
+            case 2:
+                if (pick) mod({{-1, EntRef{pick}}, {8, layer}, {62, S(rnd(257))}, {-3, {}}, {1001, str("R")},
+                               {1070, S(op)}});
+                break;
+            case 3:
+                if (pick) ads_entdel(name_of(pick).data());
+                break;
+            case 4:
+                ads_regapp(("APP" + std::to_string(group) + "_" + std::to_string(op)).c_str());
+                break;
+            case 5:
+                make({{0, str("BLOCK")}, {2, str(rnd(2) ? "*U" : "BLK")}, {70, S{1}}});
+                make({{0, str("CIRCLE")}, {8, layer}, {10, kO}, {40, 1.0}});
+                make({{0, str("ENDBLK")}});
+                break;
+            }
+        }
+        undo::group_end();
+    }
+    ASSERT_NE(dump(d()), states.back());
+    for (auto it = states.rbegin(); it != states.rend(); ++it) {
+        EXPECT_EQ(undo::steps(1), std::vector<std::string>{"GROUP"});
+        ASSERT_EQ(dump(d()), *it) << "group " << (states.rend() - it - 1);
+    }
+}

@@ -6,7 +6,6 @@ using planx::host::get_errno;
 
 namespace {
 const Point3 kO{0, 0, 0};
-const Point3 kP{1, 2, 0};
 }  // namespace
 
 class DbWalk : public DbTest {

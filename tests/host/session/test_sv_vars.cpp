@@ -396,12 +396,21 @@ TEST_F(SysVars, HeaderReadFromAFileGivesTheValues) {
     h.push_back({"$EXTMAX", {{10, Point3{100, 50, 7}}}});
     h.push_back({"$LIMMAX", {{10, Point3{24, 18, 0}}}});
     h.push_back({"$TEXTSIZE", {{1, std::string("junk")}}});  // a group of another type: default
+    h.push_back({"$LUPREC", {{70, std::int16_t{99}}}});         // out of range: default
+    h.push_back({"$AUNITS", {{70, std::int16_t{-1}}}});
     EXPECT_EQ(get("lunits").i, 4);
     EXPECT_EQ(get("clayer").s, "WALLS");
     EXPECT_EQ(get("cecolor").s, "3");
     EXPECT_EQ(get("extmax"), SvValue::of_point3({100, 50, 7}));
     EXPECT_EQ(get("limmax"), SvValue::of_point({24, 18, 0}));
     EXPECT_EQ(get("textsize").r, 0.2);
+    EXPECT_EQ(get("luprec").i, 4);
+    EXPECT_EQ(get("aunits").i, 0);
+    char buf[ADS_MAXFMT + 1];
+    EXPECT_EQ(ads_rtos(1.5, -1, -1, buf), RTNORM);  // current units stay usable
+    EXPECT_EQ(ads_angtos(1.5, -1, -1, buf), RTNORM);
+    drawing().header_var("$CECOLOR")->groups = {{62, std::int16_t{300}}};
+    EXPECT_EQ(get("cecolor").s, "BYLAYER");
     // A new drawing brings its own values; session values stay.
     set_short("cmdecho", 0);
     set_drawing(planx::db::Drawing::new_drawing());

@@ -1,0 +1,42 @@
+// Key/value data files: the warning header, bounded line reads and the line splitters that
+// every reader of the program's own text files uses.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+// Longest text of one line read; the rest of a longer line comes back as a line of its own.
+constexpr std::size_t dfl_line_max = 498;
+
+// The three "##" warning lines that open a data file.
+void dfl_header(std::ostream& out);
+// One item line: the key in a field of 20 characters, ": " and the value.
+std::string dfl_item(std::string_view key, std::string_view value);
+
+// Reads one line of at most max characters, with its line feed when that fits; a carriage
+// return before the line feed is dropped. False at the end of the file.
+bool dfl_read_line(std::istream& in, std::string& line, std::size_t max = dfl_line_max);
+
+// Key up to the first blank, colon, tab or line feed (at most 100 characters), then blanks,
+// tabs and colons skipped, then the value up to the line feed. Always 1.
+int split_key_value(std::string_view line, std::string& key, std::string& value);
+// Key and two bracketed values "[a][b]", looking at the first 150 characters only.
+int split_key_pair(std::string_view line, std::string& key, std::string& first, std::string& second);
+// The two bracketed values of a bare value text.
+int split_pair(std::string_view text, std::string& first, std::string& second);
+
+// Splits a line into exactly n fields at sep; a backslash before sep keeps it in the field;
+// with strip set every blank and tab is removed. Each slot's previous text is released and
+// replaced by a new copy; fields missing from the line become empty texts.
+void split_fields(std::string_view line, char** fields, int n, char sep, int strip);
+void fields_clear(char** fields, int n);
+void fields_free(char** fields, int n);
+
+// The text with a backslash written before every sep.
+std::string escape_sep(std::string_view text, char sep);
+// Removes every blank, tab and line feed, in place.
+std::string& strip_blanks(std::string& text);
+// 1 when the text is empty or only blanks, tabs, line feeds and carriage returns.
+int is_blank_line(std::string_view text);

@@ -1,0 +1,213 @@
+#include "core/prefs.h"
+
+#include "core/settings.h"
+#include "test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+std::string units_of(const nlist* list) {
+    std::string s;
+    for (; list; list = list->NEXT) {
+        s += std::string(list->STR1 ? list->STR1 : "-") + "/" + (list->STR2 ? list->STR2 : "-") + "/" +
+             std::to_string(list->INT1) + "/" + std::to_string(list->INT2) + "/" + std::to_string(list->INDEX) + ";";
+    }
+    return s;
+}
+
+const char* const shipped_units =
+    "millimeters/mm/1/2/0;centimeters/cm/1/2/1;meters/m/1/2/2;inches/in/0/-1/3;feet/ft/0/2/4;";
+
+// A fresh "defaults" directory of mixed case for every test.
+struct Prefs : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        th::reset();
+        std::string tmpl = (fs::temp_directory_path() / "planx-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = fs::path(tmpl) / "Defaults";
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        settings_free();
+        fs::remove_all(dir.parent_path());
+    }
+    std::string missing_alert(const char* name) const {
+        return std::string("The support file \"") + name + "\" was not found in\n\"" + dir.string() +
+               "\".\nIt will be recreated from defaults.";
+    }
+    void load_units(const std::string& text) {
+        write(dir / "baseunit.dfl", text);
+        baseunits_load(&baseunits, dir.string());
+    }
+};
+
+}  // namespace
+
+TEST_F(Prefs, MissingFilesAreWrittenByteForByte) {
+    baseunits_load(&baseunits, dir.string());
+    ASSERT_EQ(th::alerts().size(), 1u);
+    EXPECT_EQ(th::alerts()[0], missing_alert("baseunit.dfl"));
+    EXPECT_EQ(read_file(dir / "baseunit.dfl"), read_file(fs::path(PLANX_TEST_DATA) / "baseunit.dfl"));
+    EXPECT_EQ(units_of(baseunits), shipped_units);
+
+    prefs_load(dir.string());
+    ASSERT_EQ(th::alerts().size(), 2u);
+    EXPECT_EQ(th::alerts()[1], missing_alert("planxprf.dfl"));
+    EXPECT_EQ(read_file(dir / "planxprf.dfl"), read_file(fs::path(PLANX_TEST_DATA) / "planxprf.dfl"));
+    EXPECT_EQ(wallres, 48);
+    EXPECT_STREQ(baseunit->STR2, "in");
+    EXPECT_EQ(th::printed(), "");
+
+    // Read back, nothing more is shown or rewritten.
+    th::reset();
+    settings_free();
+    baseunits_load(&baseunits, dir.string());
+    prefs_load(dir.string());
+    EXPECT_TRUE(th::alerts().empty());
+    EXPECT_EQ(units_of(baseunits), shipped_units);
+    EXPECT_EQ(read_file(dir / "planxprf.dfl"), read_file(fs::path(PLANX_TEST_DATA) / "planxprf.dfl"));
+}
+
+TEST_F(Prefs, SavedSettingsComeBack) {
+    baseunits_load(&baseunits, dir.string());
+    prefs_load(dir.string());
+    wallres = 100;
+    spy = 1;
+    user_i2 = -70000;
+    user_r1 = 0.1;
+    user_r5 = 1e-20;
+    user_s2 = "two words";
+    baseunit = find_baseunit("mm", 0);
+    ASSERT_EQ(prefs_write((dir / "planxprf.dfl").string()), 1);
+    std::string text = read_file(dir / "planxprf.dfl");
+    EXPECT_NE(text.find("baseunit            : mm\n"), std::string::npos);
+    EXPECT_NE(text.find("user_r1             : 0.1\n"), std::string::npos);
+    EXPECT_NE(text.find("user_s2             : two words\n"), std::string::npos);
+    settings_defaults();
+    ASSERT_EQ(wallres, 48);
+    prefs_load(dir.string());
+    EXPECT_EQ(wallres, 100);
+    EXPECT_EQ(spy, 1);
+    EXPECT_EQ(user_i2, -70000);
+    EXPECT_EQ(user_r1, 0.1);
+    EXPECT_EQ(user_r5, 1e-20);
+    EXPECT_EQ(user_s2, "two words");
+    EXPECT_STREQ(baseunit->STR2, "mm");
+    EXPECT_EQ(metric, 1);
+    spy = 0;
+}
+
+TEST_F(Prefs, PreferenceLinesAsTheyMayBeEdited) {
+    baseunits_load(&baseunits, dir.string());
+    th::reset();
+    write(dir / "planxprf.dfl",
+          "# a comment\n"
+          "\n"
+          "Wallres             : 5\n"
+          "casingres           : 64\r\n"
+          "baseunit            : ft\n"
+          "user_s1             : \n"
+          "user_s2:kept\n"
+          "timer               : 1\n"
+          "nosuch              : 3\n"
+          "wallauto            : 9\n");
+    prefs_load(dir.string());
+    EXPECT_TRUE(th::alerts().empty());
+    EXPECT_EQ(wallres, 48);
+    EXPECT_EQ(casingres, 64);
+    EXPECT_STREQ(baseunit->STR1, "feet");
+    EXPECT_EQ(metric, 0);
+    EXPECT_EQ(user_s1, "");
+    EXPECT_EQ(user_s2, "kept");
+    EXPECT_EQ(timer, 0);
+    EXPECT_EQ(wallauto, 1);
+}
+
+TEST_F(Prefs, UnknownBaseUnitFallsBackToInches) {
+    baseunits_load(&baseunits, dir.string());
+    th::reset();
+    write(dir / "planxprf.dfl", "baseunit            : parsec\n");
+    prefs_load(dir.string());
+    ASSERT_EQ(th::alerts().size(), 1u);
+    EXPECT_EQ(th::alerts()[0], "Could not find baseunit \"parsec\",\nswitching to \"in\" (inches).");
+    EXPECT_STREQ(baseunit->STR2, "in");
+}
+
+TEST_F(Prefs, BaseUnitLinesAreChecked) {
+    verbose = 1;
+    load_units("## header\n"
+               "feet , ft , 9 , 0\n"
+               "meters,m,2,5\n"
+               "\n"
+               "chains,ch,0,-1\n"
+               "yards,yd,5,0");
+    EXPECT_EQ(units_of(baseunits), "feet/ft/0/-1/0;meters/m/1/2/1;chains/ch/1/-1/2;yards/yd/0/5/3;");
+    EXPECT_EQ(th::printed(), "\nWARNING: Unit format specifier out of range, reset to current units."
+                             "\nWARNING: Unit format specifier out of range, reset to current units.");
+    th::reset();
+    verbose = 0;
+    spy = 0;
+    load_units("feet,ft,9,0\n");
+    EXPECT_EQ(th::printed(), "");
+    verbose = 1;
+}
+
+TEST_F(Prefs, NoUsableUnitLeavesInchesAlone) {
+    load_units("##  DO NOT EDIT\n# nothing here\n\n");
+    EXPECT_EQ(units_of(baseunits), "inches/in/0/-1/0;");
+    load_units("");
+    EXPECT_EQ(units_of(baseunits), "inches/in/0/-1/0;");
+}
+
+TEST_F(Prefs, InchesAreAddedWhenTheUnitFileLacksThem) {
+    load_units("millimeters,mm,2,1\nmeters,m,2,1\n");
+    th::reset();
+    prefs_load(dir.string());
+    ASSERT_FALSE(th::alerts().empty());
+    EXPECT_EQ(th::alerts()[0], "Could not find baseunit \"in\",\nswitching to \"in\" (inches).");
+    EXPECT_STREQ(baseunit->STR1, "inches");
+    EXPECT_EQ(units_of(baseunits), "inches/in/0/-1/0;millimeters/mm/1/2/0;meters/m/1/2/1;");
+}
+
+TEST_F(Prefs, FailedWritesAreNotSuccess) {
+    baseunits_load(&baseunits, dir.string());
+    settings_defaults();
+    th::reset();
+    EXPECT_EQ(prefs_write("/dev/full"), 0);
+    ASSERT_EQ(th::alerts().size(), 1u);
+    EXPECT_EQ(th::alerts()[0], "Could not save PLANX preference file\n\"/dev/full\".");
+    EXPECT_EQ(prefs_write(dir.string()), 0);
+    EXPECT_EQ(baseunits_write("/dev/full"), 0);
+    EXPECT_EQ(baseunits_write((dir / "no" / "such" / "baseunit.dfl").string()), 0);
+}
+
+TEST_F(Prefs, UnwritableUnitFileStillGivesInches) {
+    fs::path nodir = dir / "missing";
+    baseunits_load(&baseunits, nodir.string());
+    EXPECT_EQ(units_of(baseunits), "inches/in/0/-1/0;");
+    prefs_load(nodir.string());
+    EXPECT_STREQ(baseunit->STR2, "in");
+    EXPECT_EQ(wallres, 48);
+}
