@@ -68,7 +68,6 @@ std::string section_name(Lexer& lx, const Tag& head) {
 }
 
 std::unique_ptr<db::Drawing> Reader::run() {
-    bool entities_seen = false;
     for (;;) {
         Tag t;
         if (!lx_.peek(t)) fail(lx_.line(), "missing EOF");
@@ -88,7 +87,6 @@ std::unique_ptr<db::Drawing> Reader::run() {
         } else if (name == "ENTITIES") {
             entity_list("ENDSEC", 0, 0, entities_);
             lx_.next();
-            entities_seen = true;
         } else if (name == "OBJECTS") {
             raw_section(d_->objects, true);
         } else if (name == "THUMBNAILIMAGE") {
@@ -97,7 +95,6 @@ std::unique_ptr<db::Drawing> Reader::run() {
             skip_section();  // ACDSDATA and the like: nothing an R2000 file can carry
         }
     }
-    (void)entities_seen;
     if (owned_ != nullptr) std::string().swap(*owned_);  // the records own their text now
     finish();
     return std::move(d_);

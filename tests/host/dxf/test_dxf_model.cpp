@@ -254,6 +254,14 @@ TEST(DxfModel, DrawingNamesDenoteTheirDxfFile) {
         {"plan.dxf", "plan.dxf"}, {"C:\\X\\PLAN.Dwg", "C:\\X\\PLAN.DXF"}, {"plan", "plan"},
     };
     for (const auto& c : cases) EXPECT_EQ(dxf::dxf_file_name(c.given), c.file) << c.given;
+
+    // Saving and opening NAME.DWG use the NAME.DXF beside it, also when its case differs.
+    std::string dir = std::filesystem::path(test::dxf_out("x")).parent_path().string();
+    auto d = db::Drawing::new_drawing();
+    ASSERT_FALSE(dxf::dxf_write(*d, dir + "/named.dwg"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/named.dxf"));
+    EXPECT_TRUE(dxf::dxf_read(dir + "/NAMED.dwg").ok() == false) << "a different base name is another file";
+    EXPECT_TRUE(dxf::dxf_read(dir + "/named.DWG").ok());
 }
 
 TEST(DxfModel, ForeignEntitiesAreWrittenBackUnchanged) {
