@@ -6,6 +6,7 @@
 #include <string>
 
 #include "win/win_controls.h"
+#include "win/win_grid.h"
 #include "win/win_sim.h"
 #include "win_core.h"
 
@@ -125,6 +126,7 @@ void RegisterStockClasses() {
   auto& c = classes();
   c.emplace("systabcontrol32", &tabProc);
   c.emplace("combobox", &comboProc);
+  c.emplace("planxdatatable", &win::GridProc);
   for (const char* name : {"button", "static", "edit", "listbox", "#32770", "planxwnd"}) c.emplace(name, &DefWindowProc);
 }
 

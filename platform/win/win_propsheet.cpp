@@ -181,7 +181,9 @@ BOOL CPropertySheet::BuildSheet(CWnd* parent, DWORD style, DWORD exStyle) {
       ph = std::max(ph, int(r.cy));
     }
   }
-  CRect tabRect(kMargin, kMargin, kMargin + pw + 8, kMargin + ph + win::kTabRowBottom + 5);
+  int buttonCount = 2 + ((m_psh.dwFlags & PSH_NOAPPLYNOW) ? 0 : 1) + ((m_psh.dwFlags & PSH_HASHELP) ? 1 : 0);
+  int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
+  CRect tabRect(kMargin, kMargin, kMargin + std::max(pw + 8, buttonsWidth), kMargin + ph + win::kTabRowBottom + 5);
   int buttonTop = tabRect.bottom + kMargin;
   CSize client(tabRect.right + kMargin, buttonTop + kButtonHeight + kMargin);
 
@@ -227,9 +229,7 @@ BOOL CPropertySheet::BuildSheet(CWnd* parent, DWORD style, DWORD exStyle) {
                             {IDCANCEL, "Cancel", true},
                             {int(ID_APPLY_NOW), "&Apply", !(m_psh.dwFlags & PSH_NOAPPLYNOW)},
                             {IDHELP, "Help", (m_psh.dwFlags & PSH_HASHELP) != 0}};
-  int count = 0;
-  for (const Button& b : buttons) count += b.present ? 1 : 0;
-  int bx = tabRect.right - count * kButtonWidth - (count - 1) * kButtonGap;
+  int bx = tabRect.right - buttonsWidth;
   for (const Button& b : buttons) {
     if (!b.present) continue;
     DWORD bstyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (b.id == int(ID_APPLY_NOW) ? WS_DISABLED : 0);

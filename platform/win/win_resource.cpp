@@ -1,6 +1,7 @@
 // Resources of the stand-in: dialog templates, the string table and the modal driver.
 #include <map>
 
+#include "win/win_grid.h"
 #include "win/win_sim.h"
 #include "win_core.h"
 
@@ -54,8 +55,11 @@ void CreateDialogItems(HWND parent, const DialogTemplate& tmpl) {
   for (const DialogItem& item : tmpl.items) {
     CRect r = tmpl.pixelUnits ? CRect(item.x, item.y, item.x + item.cx, item.y + item.cy)
                               : DialogUnitsToPixels(item.x, item.y, item.cx, item.cy);
-    CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD, r.left, r.top,
-                   r.Width(), r.Height(), parent, UINT_PTR(item.id), nullptr, nullptr);
+    const void* params = item.gridColumns.empty() ? nullptr : &item.gridColumns;
+    HWND control = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
+                                  r.left, r.top, r.Width(), r.Height(), parent, UINT_PTR(item.id), nullptr,
+                                  const_cast<void*>(params));
+    if (control && item.fontHeight) SendMessage(control, WM_SETFONT, WPARAM(item.fontHeight), TRUE);
   }
 }
 

@@ -194,6 +194,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
   for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY& entry : map->entries) {
       if (entry.message == WM_COMMAND) continue;
+      if (entry.message == WM_NOTIFY) {
+        const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (message != WM_NOTIFY || !hdr || hdr->idFrom != entry.id || hdr->code != entry.code) continue;
+        *result = entry.handler(this, wParam, lParam);
+        return TRUE;
+      }
       if (entry.registered ? (*entry.registered == 0 || *entry.registered != message) : entry.message != message)
         continue;
       *result = entry.handler(this, wParam, lParam);

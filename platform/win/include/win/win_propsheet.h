@@ -4,7 +4,8 @@
 // creates each page's window the first time the page becomes active.
 //
 // Geometry: the tab control stands at (7, 7) of the sheet's client area, sized so that its
-// display area (see win_controls.h) holds the largest page template; the buttons, 75 x 23 and
+// display area (see win_controls.h) holds the largest page template, and at least as wide as
+// the button row; the buttons, 75 x 23 and
 // 6 apart, stand in one row 7 below the tab control, right-aligned with it, in the order OK,
 // Cancel, Apply, Help; the client area ends 7 beyond the tab control and the button row. An
 // activated page is placed over the tab control's display area.

@@ -11,6 +11,13 @@
 
 namespace win {
 
+// One column of a grid control, as its dialog resource sets it.
+struct GridColumn {
+  std::string heading;  // lines separated by '\n'
+  int width = 64;       // pixels
+  std::string format;   // number format of the control; kept, not applied
+};
+
 // Desktop: the screen rectangle of the desktop window (default 0,0,1024,768).
 void SetDesktopRect(const RECT& rect);
 CRect DesktopRect();
@@ -76,6 +83,8 @@ struct DialogItem {
   DWORD style = WS_CHILD | WS_VISIBLE;
   DWORD exStyle = 0;
   int x = 0, y = 0, cx = 0, cy = 0;
+  std::vector<GridColumn> gridColumns;  // the settings of a grid control ("PlanxDataTable")
+  int fontHeight = 0;                   // pixels; 0 for the dialog font
 };
 struct DialogTemplate {
   std::string caption;

@@ -8,6 +8,7 @@
 
 #include "win/win_api.h"
 #include "win/win_array.h"
+#include "win/win_controls.h"
 #include "win/win_gdi.h"
 #include "win/win_object.h"
 #include "win/win_string.h"
@@ -20,9 +21,10 @@ using AFX_PMSG = LRESULT (*)(CWnd* wnd, WPARAM wParam, LPARAM lParam);
 
 struct AFX_MSGMAP_ENTRY {
   UINT message = 0;
-  UINT id = 0;                     // WM_COMMAND entries: the command id
+  UINT id = 0;                     // WM_COMMAND and WM_NOTIFY entries: the control or command id
   const UINT* registered = nullptr;  // registered messages: the variable holding the id
   AFX_PMSG handler = nullptr;
+  UINT code = 0;                   // WM_NOTIFY entries: the notification code
 };
 
 struct AFX_MSGMAP {
@@ -36,6 +38,9 @@ class CCmdTarget : public CObject {
   const CRuntimeClass* GetRuntimeClass() const override;
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
+  // The wait cursor, shown from Begin to End (see win_module.h).
+  void BeginWaitCursor();
+  void EndWaitCursor();
 };
 
 #define DECLARE_MESSAGE_MAP()                      \
@@ -69,6 +74,11 @@ class CCmdTarget : public CObject {
 #define ON_COMMAND(cmdId, memberFn) \
   AFX_MSGMAP_ENTRY{WM_COMMAND, UINT(cmdId), nullptr, [](CWnd* w, WPARAM, LPARAM) -> LRESULT { \
     static_cast<ThisClass*>(w)->memberFn(); return 0; }},
+// Notifications from a child control: memberFn(NMHDR*, LRESULT*).
+#define ON_NOTIFY(notifyCode, ctrlId, memberFn) \
+  AFX_MSGMAP_ENTRY{WM_NOTIFY, UINT(ctrlId), nullptr, [](CWnd* w, WPARAM, LPARAM lParam) -> LRESULT { \
+    LRESULT result = 0; static_cast<ThisClass*>(w)->memberFn(reinterpret_cast<NMHDR*>(lParam), &result); \
+    return result; }, UINT(notifyCode)},
 #define ON_REGISTERED_MESSAGE(idVariable, memberFn) \
   AFX_MSGMAP_ENTRY{0, 0, &(idVariable), [](CWnd* w, WPARAM wParam, LPARAM lParam) -> LRESULT { \
     return static_cast<ThisClass*>(w)->memberFn(wParam, lParam); }},
