@@ -99,8 +99,7 @@ bool Reader::at_end() {
 }
 
 std::optional<Value> Reader::next() {
-    error_.reset();
-    if (at_end()) return std::nullopt;
+    if (error_ || at_end()) return std::nullopt;
     return value(0);
 }
 

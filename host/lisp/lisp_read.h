@@ -29,7 +29,8 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
-    // The next value; nullopt at the end of the text or on an error (then error() tells).
+    // The next value; nullopt at the end of the text or on an error (then error() tells, and the
+    // reader reads no further).
     std::optional<Value> next();
     const std::optional<ReadError>& error() const { return error_; }
     // True when only blanks and comments are left.

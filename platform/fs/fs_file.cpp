@@ -29,12 +29,23 @@ bool stat_path(std::string_view dos, struct stat& st) {
 
 bool creates(const char* mode) { return mode[0] == 'w' || mode[0] == 'a'; }
 
-std::optional<std::string> path_for_mode(std::string_view dos, bool create) {
+bool writes(const char* mode) { return creates(mode) || std::strchr(mode, '+') != nullptr; }
+
+// A read-only file refuses writing, as on the program's platform, even to a privileged user.
+bool read_only(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
+
+std::optional<std::string> path_for_mode(std::string_view dos, bool create, bool write) {
     auto p = create ? map_for_create(dos) : resolve(dos);
     struct stat st {};
-    if (p && ::stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        detail::set_error(dos, "is a directory");
-        return std::nullopt;
+    if (p && ::stat(p->c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            detail::set_error(dos, "is a directory");
+            return std::nullopt;
+        }
+        if (write && read_only(st)) {
+            detail::set_error(dos, "read-only file");
+            return std::nullopt;
+        }
     }
     return p;
 }
@@ -51,7 +62,7 @@ File open_file(std::string_view dos, const char* mode) noexcept {
             detail::set_error(dos, "no open mode");
             return nullptr;
         }
-        auto p = path_for_mode(dos, creates(mode));
+        auto p = path_for_mode(dos, creates(mode), writes(mode));
         if (!p) return nullptr;
         File f(std::fopen(p->c_str(), mode));
         if (!f) detail::set_error(dos, std::strerror(errno));
@@ -65,7 +76,7 @@ File open_file(std::string_view dos, const char* mode) noexcept {
 std::ifstream open_in(std::string_view dos, bool binary) noexcept {
     std::ifstream in;
     try {
-        auto p = path_for_mode(dos, false);
+        auto p = path_for_mode(dos, false, false);
         if (p) in.open(*p, binary ? std::ios::in | std::ios::binary : std::ios::in);
         if (p && !in.is_open()) detail::set_error(dos, "cannot open");
     } catch (const std::exception&) {
@@ -77,7 +88,7 @@ std::ifstream open_in(std::string_view dos, bool binary) noexcept {
 std::ofstream open_out(std::string_view dos, bool binary, bool append) noexcept {
     std::ofstream out;
     try {
-        auto p = path_for_mode(dos, true);
+        auto p = path_for_mode(dos, true, true);
         std::ios::openmode m = std::ios::out | (append ? std::ios::app : std::ios::trunc);
         if (binary) m |= std::ios::binary;
         if (p) out.open(*p, m);
@@ -156,6 +167,10 @@ bool remove_file(std::string_view dos) noexcept {
         struct stat st {};
         if (::stat(p->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
             detail::set_error(dos, "is a directory");
+            return false;
+        }
+        if (read_only(st)) {
+            detail::set_error(dos, "read-only file");
             return false;
         }
         if (::unlink(p->c_str()) != 0) {

@@ -30,7 +30,8 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // fopen modes ("r", "rb", "w", "wb", "a", "ab", "r+", "rb+", "w+", "a+"): reading modes need an
-// existing file; writing and appending modes create it (lower case) when it is missing.
+// existing file; writing and appending modes create it (lower case) when it is missing. A
+// read-only file (ATTR_READONLY) cannot be opened for writing nor removed.
 File open_file(std::string_view dos, const char* mode) noexcept;
 std::ifstream open_in(std::string_view dos, bool binary = false) noexcept;
 std::ofstream open_out(std::string_view dos, bool binary = false, bool append = false) noexcept;

@@ -148,6 +148,37 @@ std::vector<std::string> logical_drives() {
     return out;
 }
 
+std::string to_dos(std::string_view linux_path) {
+    std::error_code ec;
+    std::string path(linux_path.empty() ? std::string_view(".") : linux_path);
+    auto abs = std::filesystem::absolute(path, ec);
+    if (!ec) path = abs.lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::string best_drive;
+    std::size_t best_len = 0;
+    for (const std::string& drive : logical_drives()) {
+        std::string root = drive_root(drive[0]);
+        while (root.size() > 1 && root.back() == '/') root.pop_back();
+        bool inside = root == "/" || path == root || (path.rfind(root, 0) == 0 && path[root.size()] == '/');
+        std::size_t len = root == "/" ? 0 : root.size();
+        if (inside && (best_drive.empty() || len > best_len)) {
+            best_drive = drive.substr(0, 2);
+            best_len = len;
+        }
+    }
+    std::string rest = best_drive.empty() ? path : path.substr(best_len);
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    if (rest.empty() || rest[0] != '\\') rest.insert(rest.begin(), '\\');
+    return best_drive + rest;
+}
+
+std::string current_directory() {
+    std::error_code ec;
+    auto cwd = std::filesystem::current_path(ec);
+    return to_dos(ec ? std::string("/") : cwd.string());
+}
+
 PathParts split_path(std::string_view dos) {
     PathParts p;
     std::string_view rest = dos;

@@ -19,6 +19,13 @@ std::string drive_root(char letter);
 // The drives of the machine as "C:\" texts in order: C and every drive given a root.
 std::vector<std::string> logical_drives();
 
+// A Linux path in DOS form: the drive among logical_drives() whose root holds the path most
+// closely (the first letter on a tie), then the rest with backslashes ("/work/x" -> "C:\work\x"
+// by default). A relative path is taken from the current directory.
+std::string to_dos(std::string_view linux_path);
+// The current directory in DOS form.
+std::string current_directory();
+
 // A DOS path taken apart: the Linux directory it starts from and its components. A path with a
 // drive letter starts at the drive's root ("C:X" too: a drive's current directory is its root); a
 // path with a leading separator starts at "/"; any other path at the current directory.

@@ -152,6 +152,8 @@ TEST(LispReader, ValuesOneAfterTheOther) {
     EXPECT_FALSE(bad.next());
     ASSERT_TRUE(bad.error());
     EXPECT_EQ(bad.error()->text(), "line 1, column 3: missing right parenthesis");
+    EXPECT_FALSE(bad.next());  // an error ends the reading
+    EXPECT_EQ(bad.error()->column, 3);
 }
 
 }  // namespace

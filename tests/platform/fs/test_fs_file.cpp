@@ -109,7 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FsOpenFails,
     ::testing::Values(OpenFailCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", "r"}, OpenFailCase{"C:\\ACAD\\MISSING\\NEW.DFL", "w"},
                       OpenFailCase{"C:\\ACAD\\MISSING\\NEW.DFL", "a"}, OpenFailCase{"C:\\ACAD\\SUPPORT", "r"},
-                      OpenFailCase{"C:\\ACAD\\SUPPORT", "w"}, OpenFailCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", ""}));
+                      OpenFailCase{"C:\\ACAD\\SUPPORT", "w"}, OpenFailCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", ""},
+                      OpenFailCase{"C:\\ACAD\\SUPPORT\\RO.DFL", "w"}, OpenFailCase{"C:\\ACAD\\SUPPORT\\RO.DFL", "a"},
+                      OpenFailCase{"C:\\ACAD\\SUPPORT\\RO.DFL", "r+"}));
+
+TEST_F(FsTree, ReadOnlyFilesAreReadButNeitherWrittenNorRemoved) {
+    EXPECT_TRUE(fs::open_file("C:\\ACAD\\SUPPORT\\RO.DFL", "r"));
+    EXPECT_FALSE(fs::open_out("C:\\ACAD\\SUPPORT\\RO.DFL").is_open());
+    EXPECT_FALSE(fs::remove_file("C:\\ACAD\\SUPPORT\\RO.DFL"));
+    EXPECT_EQ(slurp(root + "/Acad/Support/RO.DFL"), "12345");
+}
 
 TEST_F(FsTree, StreamsFailCleanlyInAMissingDirectory) {
     EXPECT_FALSE(fs::open_in("C:\\NOPE\\X.TXT").is_open());

@@ -88,6 +88,21 @@ TEST(FsDrives, DefaultRootIsSlashAndDrivesListConfiguredOnes) {
     fs::reset_drive_roots();
 }
 
+TEST_F(FsTree, LinuxPathsInDosForm) {
+    EXPECT_EQ(fs::to_dos(root), "C:\\");
+    EXPECT_EQ(fs::to_dos(root + "/Mixed/Dir/"), "C:\\Mixed\\Dir");
+    EXPECT_EQ(fs::to_dos(root + "/Acad/Support/Walls.DFL"), "D:\\Support\\Walls.DFL");  // the closer root
+    EXPECT_EQ(fs::to_dos(root + "/Acad"), "D:\\");
+    EXPECT_EQ(fs::to_dos(root + "/Acad/Support/../SUB2/."), "D:\\SUB2");
+    EXPECT_EQ(fs::to_dos(root + "/Acadx/y"), "C:\\Acadx\\y");  // not inside D's root
+    EXPECT_EQ(fs::to_dos("/"), "\\");                          // outside every drive
+    EXPECT_EQ(*fs::resolve(fs::to_dos(root + "/Acad/Support/Walls.DFL")), root + "/Acad/Support/Walls.DFL");
+    fs::reset_drive_roots();
+    EXPECT_EQ(fs::to_dos("/usr/lib"), "C:\\usr\\lib");
+    EXPECT_EQ(fs::current_directory(), fs::to_dos(std::filesystem::current_path().string()));
+    EXPECT_EQ(fs::current_directory().substr(0, 3), "C:\\");
+}
+
 TEST(FsSplit, LinuxAbsolutePathsStartAtSlash) {
     auto p = fs::split_path("\\TMP/A\\\\B\\.\\C");
     EXPECT_EQ(p.base, "/");
