@@ -18,7 +18,8 @@ int ads_getfiled(const char* title, const char* defawlt, const char* ext, int fl
     const std::string deflt = defawlt ? defawlt : "";
     const std::string extension = ext ? ext : "";
     const bool default_is_file = !deflt.empty() && !(flags & 16);
-    std::string prompt = "\n" + std::string(title && *title ? title : "File name");
+    std::string prompt = "\n";
+    prompt += title && *title ? title : "File name";
     if (default_is_file) prompt += " <" + deflt + ">";
     prompt += ": ";
     transcript().trace("dialog file " + std::string(title ? title : ""));

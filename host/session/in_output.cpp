@@ -102,8 +102,12 @@ int ads_grtext(int box, const char* text, int hl) {
 }
 
 int ads_help(const char* szFilename, const char* szTopic, int iCmd) {
-    screen().help_calls.push_back({szFilename ? szFilename : "", szTopic ? szTopic : "", iCmd});
-    transcript().trace(std::string("help ") + (szFilename ? szFilename : "") + " " + (szTopic ? szTopic : ""));
+    std::string file = szFilename ? szFilename : "";
+    screen().help_calls.push_back({file, szTopic ? szTopic : "", iCmd});
+    transcript().trace("help " + file + " " + (szTopic ? szTopic : ""));
+    // The viewer cannot open a file that is not there.
+    auto& exists = session_hooks().file_exists;
+    if (file.empty() || (exists && !exists(file))) return RTERROR;
     return RTNORM;
 }
 

@@ -216,10 +216,18 @@ int ask(Kind kind, const ads_real* base, const char* prompt, Answer& out) {
         ads_point pt = {0, 0, 0};
         std::string word = t;
         if (lisp) {
-            if (lisp->kind == LispValue::Number) have_number = true, number = lisp->number;
-            else if (lisp->kind == LispValue::Point) have_point = true, std::memcpy(pt, lisp->pt, sizeof pt);
-            else if (lisp->kind == LispValue::Text) word = lisp->text;
-            else word.clear();
+            switch (lisp->kind) {
+            case LispValue::Number:
+                have_number = true;
+                number = lisp->number;
+                break;
+            case LispValue::Point:
+                have_point = true;
+                std::memcpy(pt, lisp->pt, sizeof pt);
+                break;
+            case LispValue::Text: word = lisp->text; break;
+            default: word.clear(); break;
+            }
         } else {
             PointContext ctx = point_context();
             switch (kind) {
@@ -227,9 +235,12 @@ int ask(Kind kind, const ads_real* base, const char* prompt, Answer& out) {
             case Kind::Corner: have_point = parse_point(t, ctx, pt); break;
             case Kind::Dist: {
                 ads_real v;
-                if (ctx.distof && ctx.distof(t.c_str(), -1, &v) == RTNORM && std::isfinite(v))
-                    have_number = true, number = v;
-                else have_point = parse_point(t, ctx, pt);
+                if (ctx.distof && ctx.distof(t.c_str(), -1, &v) == RTNORM && std::isfinite(v)) {
+                    have_number = true;
+                    number = v;
+                } else {
+                    have_point = parse_point(t, ctx, pt);
+                }
                 break;
             }
             case Kind::Angle:
@@ -246,7 +257,10 @@ int ask(Kind kind, const ads_real* base, const char* prompt, Answer& out) {
             }
             case Kind::Int: {
                 long v;
-                if (parse_int(t, &v)) have_number = true, number = static_cast<ads_real>(v);
+                if (parse_int(t, &v)) {
+                    have_number = true;
+                    number = static_cast<ads_real>(v);
+                }
                 break;
             }
             case Kind::Real: have_number = parse_real(t, &number); break;

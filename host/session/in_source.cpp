@@ -43,6 +43,10 @@ void Source::append(const std::vector<std::string>& lines) {
     for (const auto& l : lines) lines_.push_back(strip_line_end(l));
 }
 
+void Source::push_front(const std::vector<std::string>& lines) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) lines_.push_front(strip_line_end(*it));
+}
+
 bool Source::fill() {
     if (!lines_.empty()) return true;
     if (!in_) return false;

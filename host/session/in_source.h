@@ -17,6 +17,8 @@ public:
     void set_stream(std::istream* in);
     // Adds lines after those still waiting (tests feed answers as they go).
     void append(const std::vector<std::string>& lines);
+    // Puts lines in front of those waiting: they are read next, in order.
+    void push_front(const std::vector<std::string>& lines);
 
     // The next line (without its line end), or none when the input has run out.
     std::optional<std::string> next();

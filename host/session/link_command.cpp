@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <memory>
+#include <sstream>
 
 namespace planx::host::link {
 
@@ -71,11 +72,16 @@ void run_lisp(const std::string& text) {
     rb_free(r.value);
 }
 
-// An application command typed at the command line; false when the application has none.
-bool run_app_command(const std::string& name) {
+// An application command typed at the command line; false when the application has none. Words
+// after the name answer its first prompts, as a blank does on the host's command line.
+bool run_app_command(const std::string& name, const std::string& rest) {
     if (!state().app_present) return false;
     auto code = find_function("C:" + name);
     if (!code) return false;
+    std::vector<std::string> words;
+    std::istringstream in(rest);
+    for (std::string w; in >> w;) words.push_back(w);
+    input::source().push_front(words);
     if (has_handler(*code)) {
         CallResult r = call_function(*code, nullptr);
         rb_free(r.value);
@@ -209,7 +215,7 @@ void run_command_line(const std::string& line) {
     name = skip == std::string::npos ? std::string() : name.substr(skip);
     if (name.empty()) return;
     if (run_session_command(name, rest)) return;
-    if (run_app_command(name)) return;
+    if (run_app_command(name, rest)) return;
     auto& h = session_hooks();
     if (h.host_command && h.host_command(t)) return;
     say("Unknown command \"" + upper(word) + "\".  Press F1 for help.");

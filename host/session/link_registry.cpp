@@ -118,6 +118,13 @@ CallResult call_function(int code, const resbuf* args) {
     }
     Handler h = it->second;
     push_frame(code, args);
+    if (args && !reg().frames.back().args) {
+        // The arguments could not be copied: the call does not happen.
+        pop_frame();
+        CallResult r;
+        r.status = RTERROR;
+        return r;
+    }
     // The frame goes whatever way the handler leaves (ads_exit unwinds through here).
     struct Guard {
         bool done = false;

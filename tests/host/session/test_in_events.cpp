@@ -83,9 +83,12 @@ TEST_F(SessionTest, ScreenCallsAreRecorded) {
     ads_textscr();
     EXPECT_EQ(screen().mode, ScreenState::Text);
 
-    ads_help("C:\\PLANX\\PLANX.HLP", "Walls", 1);
-    ASSERT_EQ(screen().help_calls.size(), 1u);
+    session_hooks().file_exists = [](const std::string& path) { return path == "C:\\PLANX\\PLANXWIN.HLP"; };
+    EXPECT_EQ(ads_help("C:\\PLANX\\PLANXWIN.HLP", "Walls", 0), RTNORM);
+    EXPECT_EQ(ads_help("C:\\OTHER\\NONE.HLP", "", 3), RTERROR);
+    ASSERT_EQ(screen().help_calls.size(), 2u);
     EXPECT_EQ(screen().help_calls[0].topic, "Walls");
+    EXPECT_EQ(screen().help_calls[1].command, 3);
     ads_menucmd("P11=PLANX");
     EXPECT_EQ(screen().menu_commands, (std::vector<std::string>{"P11=PLANX"}));
 }

@@ -206,3 +206,10 @@ TEST_F(SessionTest, SessionCommandsAskForAMissingPath) {
         EXPECT_EQ(drawing_path(), c.path_after) << c.lines[0];
     }
 }
+
+TEST_F(SessionTest, WordsAfterACommandAnswerItsFirstPrompts) {
+    run({"TA_LOOP 1,1 2,2", "3,3", ""});
+    EXPECT_NE(out().find("Next point: 1,1\nNext point: 2,2\nNext point: 3,3\nNext point: \n3 points."),
+              std::string::npos)
+        << out();
+}

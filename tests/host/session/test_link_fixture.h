@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,8 +79,9 @@ inline LispEval fake_lisp(const std::string& text) {
         *tail = rb;
         tail = &rb->rbnext;
     }
+    // ads_exit unwinds through here: the arguments are held so that they go either way.
+    std::unique_ptr<resbuf, void (*)(resbuf*)> held(args, link::rb_free);
     link::CallResult c = link::call_function(*code, args);
-    link::rb_free(args);
     r.status = c.status;
     r.value = c.value;
     r.printable = !c.is_void;

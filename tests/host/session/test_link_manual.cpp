@@ -27,7 +27,8 @@ int manual_main(int argc, char** argv) {
             ads_defun("C:INNER", 6);
             ads_regfunc(inner_link_handler, 6);
         } else if (rq == RQSUBR) {
-            ads_printf("\nServing code %d.", ads_getfuncode());
+            resbuf* loaded = ads_loaded();
+            ads_printf("\nServing code %d for %s.", ads_getfuncode(), loaded ? loaded->resval.rstring : "?");
             ads_retvoid();
         }
     }
@@ -41,7 +42,7 @@ TEST_F(SessionTest, WithoutAHandlerTheProgramServesTheCommand) {
     std::vector<int> codes;
     for (const auto& r : request_log()) codes.push_back(r.request);
     EXPECT_EQ(codes, (std::vector<int>{RQXLOAD, RQSUBR, RQEND}));
-    EXPECT_NE(out().find("Serving code 5."), std::string::npos) << out();
+    EXPECT_NE(out().find("Serving code 5 for manual."), std::string::npos) << out();
     EXPECT_EQ(link::dispatch_depth(), 0);
 }
 
