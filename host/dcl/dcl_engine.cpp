@@ -313,7 +313,10 @@ int ads_load_dialog(const char* dclfile, int* dcl_id) {
     if (!dclfile || !dcl_id) return dcl_fail("ads_load_dialog", "no file name given");
     try {
         std::string name = dclfile;
-        if (!std::filesystem::path(name).has_extension()) name += ".dcl";
+        // The program's names may use either separator; only the last component can carry the extension.
+        auto slash = name.find_last_of("/\\");
+        auto dot = name.rfind('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += ".dcl";
         LoadedFile f = dcl_load(name, read_source, base_definitions());
         int id = e.next_file++;
         e.files.emplace(id, std::move(f));

@@ -53,10 +53,14 @@ public:
 
         LoadedFile out;
         out.path = name;
-        // Every definition is resolved so that a fault anywhere in the file is reported at load.
-        for (const auto& [dname, ref] : scope_) {
+        // Every definition of the file and its includes is resolved, in the order they were read, so
+        // that the first fault of the file is the one reported.
+        std::set<std::string> done;
+        for (const std::string& dname : order_) {
+            if (!done.insert(dname).second) continue;
+            const DefRef& ref = scope_.at(dname);
             Node n = resolve(dname, ref.def->line, ref.file, 0);
-            if (n.kind == "dialog" && own.count(dname)) {
+            if (n.kind == "dialog") {
                 check_keys(n, dname, ref.file);
                 out.dialogs.emplace(dname, std::move(n));
             }
@@ -91,12 +95,14 @@ private:
         add_layer(f, into, true);
     }
 
-    static void add_layer(const ParsedFile& f, std::map<std::string, DefRef>& into, bool strict) {
+    // strict: a file of the application, whose names must be unique and whose definitions are checked.
+    void add_layer(const ParsedFile& f, std::map<std::string, DefRef>& into, bool strict) {
         std::set<std::string> seen;
         for (const auto& d : f.defs) {
             if (strict && !seen.insert(d.name).second)
                 fail(f.file, d.line, "the tile \"" + d.name + "\" is defined twice");
             into[d.name] = {&d, f.file};
+            if (strict) order_.push_back(d.name);
         }
     }
 
@@ -164,6 +170,7 @@ private:
     std::map<std::string, Node> cache_;
     std::set<std::string> in_progress_;
     std::set<std::string> active_;
+    std::vector<std::string> order_;
 };
 
 }  // namespace

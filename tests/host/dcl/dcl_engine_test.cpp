@@ -38,8 +38,11 @@ TEST(DialogLoad, ThePathHookResolvesTheNames) {
     });
     int id = 0;
     EXPECT_EQ(ads_load_dialog("C:\\PX\\TEST.DCL", &id), RTNORM);
-    dcl_set_path_hook(nullptr);
     EXPECT_EQ(asked.front(), "C:\\PX\\TEST.DCL");
+    asked.clear();
+    EXPECT_EQ(ads_load_dialog("C:\\PX.D\\TEST", &id), RTERROR);
+    dcl_set_path_hook(nullptr);
+    EXPECT_EQ(asked.front(), "C:\\PX.D\\TEST.dcl");  // the dot of a directory is no extension
     dcl_reset();
 }
 
@@ -226,4 +229,25 @@ TEST_F(DialogTest, RefusalWhileADialogRuns) {
     run(h, {"!partb"});
     EXPECT_TRUE(refused);
     EXPECT_EQ(planx::host::get_errno(), 85);
+}
+
+TEST(DialogLoad, WithoutTheBaseDefinitionsNothingLoads) {
+    dcl_reset();
+    dcl_set_base_file("/nonexistent/base.dcl");
+    int id = 0;
+    EXPECT_EQ(ads_load_dialog(data("test.dcl").c_str(), &id), RTERROR);
+    EXPECT_NE(dcl_last_load_error().find("base dialog definitions"), std::string::npos);
+    dcl_set_base_file(std::string(PLANX_HOST_DATA) + "/base.dcl");
+    EXPECT_EQ(ads_load_dialog(data("test.dcl").c_str(), &id), RTNORM);
+    dcl_reset();
+}
+
+TEST_F(DialogTest, TheTraceShowsOpeningActionsAndClosing) {
+    std::vector<std::string> trace;
+    dcl_set_trace_hook([&](const std::string& l) { trace.push_back(l); });
+    ads_hdlg h = open("main_dlg");
+    run(h, {"tog1=0", "^C"});
+    dcl_set_trace_hook(nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"[main_dlg] opened", "[main_dlg] tog1=0", "[main_dlg] ^C",
+                                               "[main_dlg] closed with status 0"}));
 }

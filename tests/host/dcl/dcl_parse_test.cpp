@@ -203,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"duplicate_key_by_prototype", "kb : button { key = \"x\"; }\nd : dialog {\n kb;\n kb;\n}",
                 "main.dcl", 4, "used twice"},
         BadCase{"duplicate_standard_key", "d : dialog { ok_cancel;\n ok_only; }", "main.dcl", 2, "\"accept\""},
+        BadCase{"first_fault_in_file_order", "b : dialog {\n : nothing1 { } }\na : dialog { : nothing2 { } }",
+                "main.dcl", 2, "nothing1"},
         BadCase{"missing_include", "\n@include \"nope.dcl\"", "main.dcl", 2, "cannot find the included file"},
         BadCase{"include_loop", "@include \"loop_a.dcl\"", "loop_b.dcl", 2, "includes itself"},
         BadCase{"fault_in_include", "@include \"broken.dcl\"", "broken.dcl", 2, "quoted string"}),

@@ -1,0 +1,3 @@
+@include "a.dcl"
+x : row { : button { key = "k"; } }
+d : dialog { x; x; }

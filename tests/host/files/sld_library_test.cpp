@@ -1,0 +1,139 @@
+// Finding a slide in a library written in the program's layout, and loading slides by reference.
+#include "host/files/sld_library.h"
+#include "sld_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace planx::host::sld;
+
+namespace {
+
+std::string slide_bytes(int x) {
+    Slide s;
+    s.high_x = 100;
+    s.high_y = 100;
+    s.items = {{Item::Vector, 7, {{x, 0}, {x, 100}}}};
+    return sld_write(s);
+}
+
+void write(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+TEST(SlideLibrary, DirectoryOffsetsAndSizes) {
+    std::string a = slide_bytes(1), b = slide_bytes(2) + "xx", c = slide_bytes(3);
+    std::string lib = sldtest::library({{"FLOOR_1", a}, {"FLOOR_2", b}, {"ROOF", c}});
+    std::vector<LibEntry> dir;
+    std::string why;
+    ASSERT_TRUE(slb_directory(lib, dir, why)) << why;
+    ASSERT_EQ(dir.size(), 3u);
+    EXPECT_EQ(dir[0].offset, 176u);  // 68 + 3 * 36
+    EXPECT_EQ(dir[0].size, a.size());
+    EXPECT_EQ(dir[1].name, "FLOOR_2");
+    EXPECT_EQ(dir[1].size, b.size());
+    EXPECT_EQ(dir[2].size, c.size());  // the last runs to the end of the file
+}
+
+TEST(SlideLibrary, ExtractByNameInAnyCase) {
+    std::string lib = sldtest::library({{"A", slide_bytes(1)}, {"BB", slide_bytes(2)}});
+    std::string s, why;
+    ASSERT_TRUE(slb_extract(lib, "bb", s, why)) << why;
+    EXPECT_EQ(s, slide_bytes(2));
+    EXPECT_FALSE(slb_extract(lib, "C", s, why));
+    EXPECT_NE(why.find("no slide \"C\""), std::string::npos);
+}
+
+TEST(SlideLibrary, OnlyTheFirst29HeaderBytesMatter) {
+    std::string lib = sldtest::library({{"A", slide_bytes(1)}});
+    lib.replace(29, 3, "abc");
+    std::vector<LibEntry> dir;
+    std::string why;
+    EXPECT_TRUE(slb_directory(lib, dir, why)) << why;
+}
+
+struct BadLib {
+    const char* name;
+    std::string bytes;
+    const char* why;
+};
+void PrintTo(const BadLib& b, std::ostream* os) { *os << b.name; }
+
+class LibraryRefused : public testing::TestWithParam<BadLib> {};
+
+TEST_P(LibraryRefused, WithAReason) {
+    std::vector<LibEntry> dir;
+    std::string why;
+    EXPECT_FALSE(slb_directory(GetParam().bytes, dir, why));
+    EXPECT_NE(why.find(GetParam().why), std::string::npos) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LibraryRefused,
+    testing::Values(BadLib{"empty", "", "not a slide library"},
+                    BadLib{"slide_file", slide_bytes(1), "not a slide library"},
+                    BadLib{"no_end_entry", sldtest::library({{"A", ""}}).substr(0, 68), "no end entry"},
+                    BadLib{"offset_beyond_the_file",
+                           [] {
+                               std::string l = sldtest::library({{"A", "abc"}});
+                               l[64] = '\x7F';
+                               return l;
+                           }(),
+                           "outside the file"},
+                    BadLib{"offsets_out_of_order",
+                           [] {
+                               std::string l = sldtest::library({{"A", "abc"}, {"B", "def"}});
+                               l[32 + 32] = '\x91';  // A at 145 starts after B at 143
+                               return l;
+                           }(),
+                           "outside the file"}),
+    [](const testing::TestParamInfo<BadLib>& i) { return std::string(i.param.name); });
+
+class SlideByReference : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / "planx_sld_ref";
+        std::filesystem::create_directories(dir);
+        write(dir / "door.sld", slide_bytes(10));
+        write(dir / "icons.slb", sldtest::library({{"WIN", slide_bytes(20)}, {"BAD", "junk"}}));
+        write(dir / "other.lib", sldtest::library({{"X", slide_bytes(30)}}));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::function<std::string(const std::string&)> in_dir() {
+        return [this](const std::string& n) { return (dir / n).string(); };
+    }
+    int first_x(const std::string& ref) {
+        Slide s;
+        std::string why;
+        EXPECT_TRUE(sld_load(ref, in_dir(), s, why)) << ref << ": " << why;
+        return s.items.empty() ? -1 : s.items[0].points[0].x;
+    }
+    std::string refused(const std::string& ref) {
+        Slide s;
+        std::string why;
+        EXPECT_FALSE(sld_load(ref, in_dir(), s, why)) << ref;
+        return why;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(SlideByReference, FilesAndLibraries) {
+    EXPECT_EQ(first_x("door.sld"), 10);
+    EXPECT_EQ(first_x("door"), 10);
+    EXPECT_EQ(first_x("icons(win)"), 20);
+    EXPECT_EQ(first_x("icons.slb(WIN)"), 20);
+    EXPECT_EQ(first_x("other.lib(x)"), 30);
+}
+
+TEST_F(SlideByReference, Refusals) {
+    EXPECT_NE(refused("window").find("cannot open the slide \"window.sld\""), std::string::npos);
+    EXPECT_NE(refused("nolib(a)").find("cannot open the slide library \"nolib.slb\""), std::string::npos);
+    EXPECT_NE(refused("icons(door)").find("no slide \"door\""), std::string::npos);
+    EXPECT_NE(refused("icons(bad)").find("not a slide file"), std::string::npos);
+    EXPECT_NE(refused("icons.slb").find("not a slide file"), std::string::npos);
+}
