@@ -1,0 +1,13 @@
+// Makes planxwin the application the console starts.
+#include "host/console/console_app.h"
+#include "program/planx_main.h"
+#include "program/program_lisp.h"
+
+namespace planx::console {
+
+void install_application() {
+    register_application("planxwin", planx_main);
+    program_lisp_install();
+}
+
+}  // namespace planx::console
