@@ -79,8 +79,10 @@ void program_setup() {
 
 }  // namespace
 
-void lifecycle_set_program_path(const std::string& path) {
+void lifecycle_start(const std::string& path) {
     program_path = path;
+    // A new start over released state is a first load again.
+    if (shut_down) first_load = true;
     shut_down = false;
 }
 

@@ -9,8 +9,9 @@ void on_load();
 // Releases the program-wide state; nothing when it is already released.
 void shutdown();
 
-// The program's own path as the link gave it (set by planx_main).
-void lifecycle_set_program_path(const std::string& path);
+// The start of the request loop: the program's own path as the link gave it; the shut-down flag
+// is cleared, so the next load sets up the program-wide state.
+void lifecycle_start(const std::string& path);
 // 1 while the program-wide state is set up.
 int program_state_ready();
 // Id of the loaded navigator dialog file, 0 when the navigator is disabled.

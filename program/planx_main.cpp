@@ -10,7 +10,7 @@
 
 int planx_main(int argc, char** argv) {
     ads_init(argc, argv);
-    lifecycle_set_program_path(argc > 0 && argv && argv[0] ? argv[0] : "");
+    lifecycle_start(argc > 0 && argv && argv[0] ? argv[0] : "");
     int result = RSRSLT;
     for (;;) {
         int request = ads_link(result);

@@ -12,12 +12,17 @@ namespace {
 namespace lisp = planx::lisp;
 namespace host = planx::host;
 
+// Whether the last function called gave no value (ads_retvoid): a line ending in it prints
+// nothing.
+bool last_call_void = false;
+
 // Calls the program's function of this code with the evaluated arguments.
 lisp::Result call_program(int code, const lisp::Args& args) {
     lisp::ChainResult chain = lisp::to_chain(args);
     if (!chain.ok()) return lisp::Result::fail(chain.error);
     host::link::CallResult r = host::link::call_function(code, chain.chain.get());
     lisp::Chain value(r.value);
+    last_call_void = r.is_void;
     if (r.status != RTNORM) return lisp::Result::fail("; error: function failed");
     std::string error;
     if (r.is_list) {
@@ -40,6 +45,7 @@ host::LispEval eval_line(const std::string& text) {
         ev.define(name, [c](const lisp::Args& args) { return call_program(c, args); });
     }
     host::LispEval out;
+    last_call_void = false;
     lisp::Result r = ev.eval_text(text);
     if (!r.ok()) {
         out.status = RTERROR;
@@ -53,6 +59,7 @@ host::LispEval eval_line(const std::string& text) {
         return out;
     }
     out.value = chain.chain.release();
+    out.printable = !(last_call_void && r.value.is_nil());
     return out;
 }
 
