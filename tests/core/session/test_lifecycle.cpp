@@ -195,3 +195,28 @@ TEST_F(Lifecycle, ShutdownTwiceReleasesOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, OutOfMemoryEndsInOrder) {
+    host::input::source().set_lines({});
+    auto r = host::run_application(
+        [](int argc, char** argv) {
+            ads_init(argc, argv);
+            lifecycle_start(argv[0]);
+            on_load();
+            // What every allocator does when memory runs out.
+            mem_out_of_memory();
+            return 0;
+        },
+        {program()});
+    EXPECT_EQ(r.how, host::RunEnd::Exit);
+    EXPECT_EQ(r.status, -1);
+    ASSERT_FALSE(alerts().empty());
+    EXPECT_EQ(alerts().back(), "PLANX FATAL ERROR!\nOut of Memory. PLANX cannot continue.\nTerminating under protest!");
+    EXPECT_FALSE(program_state_ready());
+    EXPECT_FALSE(mem_reserve_held());
+    EXPECT_EQ(dir, "");
+}
+
+}  // namespace

@@ -165,6 +165,9 @@ TEST_F(Tables, PatternFilterIsWrittenWhenMissing) {
     std::ostringstream header;
     dfl_header(header);
     EXPECT_EQ(read_file(install / "Defaults" / "patfltr.dfl"), header.str() + patfltr_default);
+    EXPECT_EQ(read_file(install / "Defaults" / "patfltr.dfl"),
+              read_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "defaults" / "patfltr.dfl"))
+        << "the install tree ships the same file";
     ASSERT_GE(alerts().size(), 1u);
     EXPECT_EQ(alerts()[0], "The support file \"PATFLTR.DFL\" was not found in\n\"" + dos(install) +
                                "\\DEFAULTS\".\nIt will be recreated from defaults.");
