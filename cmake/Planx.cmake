@@ -26,3 +26,16 @@ function(planx_test_folder name dir)
     PROPERTIES ENVIRONMENT "PLANX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                FIXTURES_REQUIRED dxf_out)
 endfunction()
+
+# Fuzzing builds instrument every library for coverage and with the sanitizers (clang only);
+# the fuzz targets link libFuzzer's main.
+if(PLANX_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# tools/ holds programs the demo and the fixtures use (the libraries they link are defined later,
+# which CMake resolves when it generates the build).
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/CMakeLists.txt)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tools ${CMAKE_BINARY_DIR}/tools)
+endif()

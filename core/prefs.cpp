@@ -4,27 +4,23 @@
 #include "core/dfl.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "core/support.h"
+#include "platform/fs/fs_file.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
+const char* const defaults_sub = "defaults";
 const char* const prefs_name = "planxprf.dfl";
 const char* const units_name = "baseunit.dfl";
 
-std::string join(const std::string& dir, const char* name) {
-    if (dir.empty()) return name;
-    char last = dir.back();
-    return (last == '/' || last == '\\') ? dir + name : dir + "/" + name;
-}
-
 // The whole text is written and the file closed cleanly, or nothing counts as written.
 bool write_file(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out = planx::fs::open_out(path, true);
     if (!out) return false;
     out << text;
     out.close();
@@ -57,19 +53,6 @@ int field_int(const char* s) { return s ? std::atoi(s) : 0; }
 
 }  // namespace
 
-int prefs_support_file(const std::string& dir, const char* name, std::string& path) {
-    path = join(dir, name);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) return 1;
-    std::string msg = "The support file \"";
-    msg += name;
-    msg += "\" was not found in\n\"";
-    msg += dir;
-    msg += "\".\nIt will be recreated from defaults.";
-    show_alert(msg.c_str());
-    return 0;
-}
-
 int prefs_write(const std::string& path) {
     if (write_file(path, prefs_text())) return 1;
     std::string msg = "Could not save PLANX preference file\n\"" + path + "\".";
@@ -77,14 +60,14 @@ int prefs_write(const std::string& path) {
     return 0;
 }
 
-void prefs_load(const std::string& defaults_dir) {
+void prefs_load() {
     settings_defaults();
     std::string path;
-    if (!prefs_support_file(defaults_dir, prefs_name, path)) {
+    if (!support_file(defaults_sub, prefs_name, path, 1)) {
         prefs_write(path);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in = planx::fs::open_in(path, true);
     if (!in) {
         report_warning(-2002, path.c_str(), 0);
         return;
@@ -111,14 +94,14 @@ int baseunits_write(const std::string& path) {
     return 0;
 }
 
-void baseunits_load(nlist** list, const std::string& defaults_dir) {
+void baseunits_load(nlist** list) {
     auto fallback = [list] {
         nlist_free(list);
         nlist_insert(list, nlist_new("inches", "in", nullptr, 0, -1, 0.0, nullptr, nullptr), NLIST_LAST);
     };
     std::string path;
-    if (!prefs_support_file(defaults_dir, units_name, path) && !baseunits_write(path)) return fallback();
-    std::ifstream in(path, std::ios::binary);
+    if (!support_file(defaults_sub, units_name, path, 1) && !baseunits_write(path)) return fallback();
+    std::ifstream in = planx::fs::open_in(path, true);
     if (!in) {
         report_warning(-2002, path.c_str(), 0);
         return fallback();

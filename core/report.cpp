@@ -1,6 +1,7 @@
 #include "core/report.h"
 
 #include "ads.h"
+#include "core/hostcall.h"
 #include "core/names.h"
 #include "core/settings.h"
 
@@ -219,7 +220,7 @@ void report_u_error(int code, const char* text, int number) {
     // Path arguments are shown upper-cased; the caller's text is left as it is.
     std::string arg = text ? text : "";
     if (is_path_code(code)) upcase(arg);
-    if (code == -2000) ads_command(0);  // cancels a host command left half-way
+    if (code == -2000) host_command_cancel();
     if (reports_errno_first(code)) report_ads_errno();
     const message* m = find(u_errors, code);
     std::string line = "\nU_ERROR: ";

@@ -100,6 +100,28 @@ db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
     return e;
 }
 
+// A POLYLINE, or an INSERT with attributes, ends in a live SEQEND.
+void close_complex(Drawing& d, db::ObjId id) {
+    db::Entity* e = d.entity(id);
+    if (e == nullptr || e->erased || (e->type != "POLYLINE" && e->type != "INSERT")) return;
+    bool parts = false;
+    const db::Entity* last = nullptr;
+    for (auto s : e->subs)
+        if (const db::Entity* x = d.entity(s); x != nullptr && !x->erased) {
+            parts = parts || x->type != "SEQEND";
+            last = x;
+        }
+    if ((e->type == "INSERT" && !parts) || (last != nullptr && last->type == "SEQEND")) return;
+    auto end = std::make_unique<db::Entity>();
+    end->type = "SEQEND";
+    for (const auto& g : e->groups)
+        if (g.code == 67 || g.code == 8) end->groups.push_back(g);
+    end->owner = id;
+    end->block = e->block;
+    db::ObjId sid = d.add(std::move(end));
+    d.entity(id)->subs.push_back(sid);
+}
+
 }  // namespace
 
 void prepare_for_write(Drawing& d) {
@@ -116,6 +138,10 @@ void prepare_for_write(Drawing& d) {
         if (b->block->endblk_handle == 0) b->block->endblk_handle = d.new_handle();
         b->block->record_handle = b->handle;
     }
+    for (auto id : d.entities) close_complex(d, id);
+    for (auto id : d.table("BLOCK")->entries)
+        if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
+            for (auto m : b->block->members) close_complex(d, m);
     if (d.objects.empty()) make_objects(d, model, paper);
 }
 

@@ -60,15 +60,25 @@ void walk_xdata(Lexer& lx, const Tag& first, Each each) {
 }  // namespace
 
 void read_xdata(Lexer& lx, const Tag& first, db::Xdata& out) {
+    // Each application's list is gathered in a scratch list and stored at its exact size.
+    thread_local db::GroupList scratch;
+    scratch.clear();
+    auto close = [&] {
+        if (!out.empty()) out.back().groups.assign(std::make_move_iterator(scratch.begin()),
+                                                   std::make_move_iterator(scratch.end()));
+        scratch.clear();
+    };
     walk_xdata(lx, first, [&](const Tag& t) {
         if (t.code == 1001) {
+            close();
             out.push_back({std::string(t.value), {}});
         } else if (db::point_y_code(t.code) != 0) {
-            out.back().groups.emplace_back(t.code, read_point(lx, t));
+            scratch.emplace_back(t.code, read_point(lx, t));
         } else {
-            out.back().groups.emplace_back(t.code, parse_value(t));
+            scratch.emplace_back(t.code, parse_value(t));
         }
     });
+    close();
 }
 
 void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_view subclass) {

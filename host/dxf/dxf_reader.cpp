@@ -26,7 +26,9 @@ struct RecordInfo {  // a BLOCK_RECORD, joined with its BLOCK by name
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : lx_(text), d_(std::make_unique<db::Drawing>()) {}
+    // `owned`, when given, holds the text and is released once it has been parsed.
+    Reader(std::string_view text, std::string* owned)
+        : lx_(text), d_(std::make_unique<db::Drawing>()), owned_(owned) {}
 
     std::unique_ptr<db::Drawing> run();
 
@@ -56,6 +58,7 @@ private:
     std::vector<std::string> record_order_;
     db::Table block_table_;
     bool have_block_table_ = false;
+    std::string* owned_;
 };
 
 std::string section_name(Lexer& lx, const Tag& head) {
@@ -65,7 +68,6 @@ std::string section_name(Lexer& lx, const Tag& head) {
 }
 
 std::unique_ptr<db::Drawing> Reader::run() {
-    bool entities_seen = false;
     for (;;) {
         Tag t;
         if (!lx_.peek(t)) fail(lx_.line(), "missing EOF");
@@ -85,7 +87,6 @@ std::unique_ptr<db::Drawing> Reader::run() {
         } else if (name == "ENTITIES") {
             entity_list("ENDSEC", 0, 0, entities_);
             lx_.next();
-            entities_seen = true;
         } else if (name == "OBJECTS") {
             raw_section(d_->objects, true);
         } else if (name == "THUMBNAILIMAGE") {
@@ -94,7 +95,7 @@ std::unique_ptr<db::Drawing> Reader::run() {
             skip_section();  // ACDSDATA and the like: nothing an R2000 file can carry
         }
     }
-    (void)entities_seen;
+    if (owned_ != nullptr) std::string().swap(*owned_);  // the records own their text now
     finish();
     return std::move(d_);
 }
@@ -411,16 +412,20 @@ void Reader::finish() {
 
 }  // namespace
 
-DxfReadResult dxf_read_buffer(std::string_view data) {
+namespace {
+
+DxfReadResult read_text(std::string_view data, std::string* owned) {
     DxfReadResult out;
     std::string converted;
     bool utf8 = utf8_version(find_acadver(data));
     if (utf8 && std::any_of(data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
         converted = utf8_to_ansi(data);
+        if (owned != nullptr) std::string().swap(*owned);
         data = converted;
+        owned = &converted;
     }
     try {
-        out.drawing = Reader(data).run();
+        out.drawing = Reader(data, owned).run();
         if (utf8)
             if (auto* cp = out.drawing->header_var("$DWGCODEPAGE")) cp->groups = {{3, std::string("ANSI_1252")}};
     } catch (const ParseError& e) {
@@ -429,6 +434,10 @@ DxfReadResult dxf_read_buffer(std::string_view data) {
     }
     return out;
 }
+
+}  // namespace
+
+DxfReadResult dxf_read_buffer(std::string_view data) { return read_text(data, nullptr); }
 
 DxfReadResult dxf_read(const std::string& path) {
     std::string name = dxf_file_name(path);
@@ -451,7 +460,7 @@ DxfReadResult dxf_read(const std::string& path) {
         out.error = {0, "cannot read " + name};
         return out;
     }
-    return dxf_read_buffer(data);
+    return read_text(data, &data);
 }
 
 }  // namespace planx::dxf

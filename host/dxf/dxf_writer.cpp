@@ -133,8 +133,11 @@ bool has_subs(const db::Drawing& d, const db::Entity& e) {
 
 void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
 
+// A complex entity with its sub-entities: a POLYLINE always, an INSERT only with attributes (an
+// INSERT without them has neither 66 nor SEQEND in a file).
 void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     entity(d, e, owner, o);
+    if (e.type == "INSERT" && !has_subs(d, e)) return;
     for (auto id : e.subs)
         if (const auto* s = d.entity(id); live(s)) entity(d, *s, e.handle, o);
 }
@@ -161,8 +164,9 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     kept_of(o, e.kept, "AcDbEntity");
 
     SubclassList subs = entity_subclasses(e);
-    bool needs66 = (e.type == "POLYLINE" || e.type == "INSERT") && db::find_group(e.groups, 66) == nullptr &&
-                   has_subs(d, e);
+    // 66 says whether sub-entities follow: written from what follows, not from the list.
+    bool complex = e.type == "POLYLINE" || (e.type == "INSERT" && has_subs(d, e));
+    bool own66 = e.type == "POLYLINE" || e.type == "INSERT";
     auto owner_of = [&](int code) {
         for (int k = 0; k < subs.count; ++k)
             if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
@@ -173,9 +177,9 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     for (int k = 0; k < subs.count; ++k) {
         const Subclass& s = subs.items[k];
         o.raw(100, s.name);
-        if (k == 0 && needs66) o.integer(66, 1);
+        if (k == 0 && complex) o.integer(66, 1);
         for (std::size_t i = 0; i < e.groups.size(); ++i)
-            if (!common(i) && owner_of(e.groups[i].code) == k)
+            if (!common(i) && owner_of(e.groups[i].code) == k && !(own66 && e.groups[i].code == 66))
                 o.group(e.groups[i], is_2d_entity_point(e.type, e.groups[i].code));
         bool first_of_name = true;
         for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;

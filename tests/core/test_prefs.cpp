@@ -1,10 +1,13 @@
 #include "core/prefs.h"
 
+#include "core/dirs.h"
 #include "core/settings.h"
+#include "platform/fs/fs_path.h"
 #include "test_host.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,31 +51,41 @@ struct Prefs : ::testing::Test {
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = fs::path(tmpl) / "Defaults";
         fs::create_directories(dir);
+        // The support tree is the temporary folder, named as the program names it.
+        use_tree(tmpl);
+    }
+    static void use_tree(const std::string& root) {
+        user_dir = planx::fs::to_dos(root);
+        for (char& c : user_dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ::dir = user_dir;
+        user_dir_separate = 0;
     }
     void TearDown() override {
         settings_free();
+        dirs_free();
         fs::remove_all(dir.parent_path());
     }
     std::string missing_alert(const char* name) const {
-        return std::string("The support file \"") + name + "\" was not found in\n\"" + dir.string() +
-               "\".\nIt will be recreated from defaults.";
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return "The support file \"" + upper + "\" was not found in\n\"" + user_dir + "\\DEFAULTS\".\nIt will be recreated from defaults.";
     }
     void load_units(const std::string& text) {
         write(dir / "baseunit.dfl", text);
-        baseunits_load(&baseunits, dir.string());
+        baseunits_load(&baseunits);
     }
 };
 
 }  // namespace
 
 TEST_F(Prefs, MissingFilesAreWrittenByteForByte) {
-    baseunits_load(&baseunits, dir.string());
+    baseunits_load(&baseunits);
     ASSERT_EQ(th::alerts().size(), 1u);
     EXPECT_EQ(th::alerts()[0], missing_alert("baseunit.dfl"));
     EXPECT_EQ(read_file(dir / "baseunit.dfl"), read_file(fs::path(PLANX_TEST_DATA) / "baseunit.dfl"));
     EXPECT_EQ(units_of(baseunits), shipped_units);
 
-    prefs_load(dir.string());
+    prefs_load();
     ASSERT_EQ(th::alerts().size(), 2u);
     EXPECT_EQ(th::alerts()[1], missing_alert("planxprf.dfl"));
     EXPECT_EQ(read_file(dir / "planxprf.dfl"), read_file(fs::path(PLANX_TEST_DATA) / "planxprf.dfl"));
@@ -83,16 +96,16 @@ TEST_F(Prefs, MissingFilesAreWrittenByteForByte) {
     // Read back, nothing more is shown or rewritten.
     th::reset();
     settings_free();
-    baseunits_load(&baseunits, dir.string());
-    prefs_load(dir.string());
+    baseunits_load(&baseunits);
+    prefs_load();
     EXPECT_TRUE(th::alerts().empty());
     EXPECT_EQ(units_of(baseunits), shipped_units);
     EXPECT_EQ(read_file(dir / "planxprf.dfl"), read_file(fs::path(PLANX_TEST_DATA) / "planxprf.dfl"));
 }
 
 TEST_F(Prefs, SavedSettingsComeBack) {
-    baseunits_load(&baseunits, dir.string());
-    prefs_load(dir.string());
+    baseunits_load(&baseunits);
+    prefs_load();
     wallres = 100;
     spy = 1;
     user_i2 = -70000;
@@ -107,7 +120,7 @@ TEST_F(Prefs, SavedSettingsComeBack) {
     EXPECT_NE(text.find("user_s2             : two words\n"), std::string::npos);
     settings_defaults();
     ASSERT_EQ(wallres, 48);
-    prefs_load(dir.string());
+    prefs_load();
     EXPECT_EQ(wallres, 100);
     EXPECT_EQ(spy, 1);
     EXPECT_EQ(user_i2, -70000);
@@ -120,7 +133,7 @@ TEST_F(Prefs, SavedSettingsComeBack) {
 }
 
 TEST_F(Prefs, PreferenceLinesAsTheyMayBeEdited) {
-    baseunits_load(&baseunits, dir.string());
+    baseunits_load(&baseunits);
     th::reset();
     write(dir / "planxprf.dfl",
           "# a comment\n"
@@ -133,7 +146,7 @@ TEST_F(Prefs, PreferenceLinesAsTheyMayBeEdited) {
           "timer               : 1\n"
           "nosuch              : 3\n"
           "wallauto            : 9\n");
-    prefs_load(dir.string());
+    prefs_load();
     EXPECT_TRUE(th::alerts().empty());
     EXPECT_EQ(wallres, 48);
     EXPECT_EQ(casingres, 64);
@@ -146,10 +159,10 @@ TEST_F(Prefs, PreferenceLinesAsTheyMayBeEdited) {
 }
 
 TEST_F(Prefs, UnknownBaseUnitFallsBackToInches) {
-    baseunits_load(&baseunits, dir.string());
+    baseunits_load(&baseunits);
     th::reset();
     write(dir / "planxprf.dfl", "baseunit            : parsec\n");
-    prefs_load(dir.string());
+    prefs_load();
     ASSERT_EQ(th::alerts().size(), 1u);
     EXPECT_EQ(th::alerts()[0], "Could not find baseunit \"parsec\",\nswitching to \"in\" (inches).");
     EXPECT_STREQ(baseunit->STR2, "in");
@@ -184,7 +197,7 @@ TEST_F(Prefs, NoUsableUnitLeavesInchesAlone) {
 TEST_F(Prefs, InchesAreAddedWhenTheUnitFileLacksThem) {
     load_units("millimeters,mm,2,1\nmeters,m,2,1\n");
     th::reset();
-    prefs_load(dir.string());
+    prefs_load();
     ASSERT_FALSE(th::alerts().empty());
     EXPECT_EQ(th::alerts()[0], "Could not find baseunit \"in\",\nswitching to \"in\" (inches).");
     EXPECT_STREQ(baseunit->STR1, "inches");
@@ -192,7 +205,7 @@ TEST_F(Prefs, InchesAreAddedWhenTheUnitFileLacksThem) {
 }
 
 TEST_F(Prefs, FailedWritesAreNotSuccess) {
-    baseunits_load(&baseunits, dir.string());
+    baseunits_load(&baseunits);
     settings_defaults();
     th::reset();
     EXPECT_EQ(prefs_write("/dev/full"), 0);
@@ -204,10 +217,10 @@ TEST_F(Prefs, FailedWritesAreNotSuccess) {
 }
 
 TEST_F(Prefs, UnwritableUnitFileStillGivesInches) {
-    fs::path nodir = dir / "missing";
-    baseunits_load(&baseunits, nodir.string());
+    use_tree((dir / "missing").string());
+    baseunits_load(&baseunits);
     EXPECT_EQ(units_of(baseunits), "inches/in/0/-1/0;");
-    prefs_load(nodir.string());
+    prefs_load();
     EXPECT_STREQ(baseunit->STR2, "in");
     EXPECT_EQ(wallres, 48);
 }

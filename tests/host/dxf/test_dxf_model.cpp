@@ -82,6 +82,50 @@ TEST(DxfModel, NewDrawingWrittenByUsLoadsElsewhereAndReadsBack) {
     EXPECT_EQ(slurp(path).size(), slurp(again).size());
 }
 
+TEST(DxfModel, ComplexEntitiesAreWrittenSoThatTheyReadBack) {
+    auto d = db::Drawing::new_drawing();
+    struct Case {
+        const char* what;
+        const char* type;
+        int flag66;
+        std::vector<const char*> subs;
+        std::size_t subs_read;
+    } cases[] = {
+        {"insert flagged but without attributes", "INSERT", 1, {}, 0},
+        {"insert with only a SEQEND", "INSERT", 0, {"SEQEND"}, 0},
+        {"insert with attributes, no flag", "INSERT", 0, {"ATTRIB"}, 2},
+        {"polyline without SEQEND", "POLYLINE", 1, {"VERTEX", "VERTEX"}, 3},
+        {"polyline without vertices", "POLYLINE", 0, {}, 1},
+    };
+    auto door = std::make_unique<db::TableEntry>();
+    door->type = "BLOCK";
+    door->name = "B";
+    door->groups = {{70, std::int16_t{0}}, {10, Point3{0, 0, 0}}};
+    door->block = std::make_unique<db::BlockParts>();
+    d->table("BLOCK")->entries.push_back(d->add(std::move(door)));
+    for (const auto& c : cases) {
+        db::GroupList g = {{8, std::string("0")}, {66, std::int16_t(c.flag66)}, {10, Point3{0, 0, 0}}};
+        if (std::string(c.type) == "INSERT") g.emplace_back(2, std::string("B"));
+        db::ObjId id = add_entity(*d, c.type, g);
+        for (const char* s : c.subs) {
+            db::GroupList sg = {{8, std::string("0")}, {10, Point3{1, 1, 0}}};
+            if (std::string(s) == "ATTRIB") {
+                sg.emplace_back(40, 1.0);
+                sg.emplace_back(1, std::string("v"));
+                sg.emplace_back(2, std::string("T"));
+            }
+            add_entity(*d, s, sg, id);
+        }
+    }
+    std::string path = test::dxf_out("complex.dxf");
+    ASSERT_FALSE(dxf::dxf_write(*d, path));
+    auto r = dxf::dxf_read(path);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    ASSERT_EQ(r.drawing->entities.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(r.drawing->entity(r.drawing->entities[i])->subs.size(), cases[i].subs_read) << cases[i].what;
+}
+
 TEST(DxfModel, FailedSaveLeavesTheOldFile) {
     auto d = db::Drawing::new_drawing();
     add_entity(*d, "LINE", {{8, std::string("0")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}});
@@ -210,6 +254,14 @@ TEST(DxfModel, DrawingNamesDenoteTheirDxfFile) {
         {"plan.dxf", "plan.dxf"}, {"C:\\X\\PLAN.Dwg", "C:\\X\\PLAN.DXF"}, {"plan", "plan"},
     };
     for (const auto& c : cases) EXPECT_EQ(dxf::dxf_file_name(c.given), c.file) << c.given;
+
+    // Saving and opening NAME.DWG use the NAME.DXF beside it, also when its case differs.
+    std::string dir = std::filesystem::path(test::dxf_out("x")).parent_path().string();
+    auto d = db::Drawing::new_drawing();
+    ASSERT_FALSE(dxf::dxf_write(*d, dir + "/named.dwg"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/named.dxf"));
+    EXPECT_TRUE(dxf::dxf_read(dir + "/NAMED.dwg").ok() == false) << "a different base name is another file";
+    EXPECT_TRUE(dxf::dxf_read(dir + "/named.DWG").ok());
 }
 
 TEST(DxfModel, ForeignEntitiesAreWrittenBackUnchanged) {

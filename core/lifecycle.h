@@ -1,0 +1,21 @@
+// The program's life in the host: the set-up for each load and the release of the
+// program-wide state (the request loop that calls them is program/planx_main).
+#pragma once
+
+#include <string>
+
+// The set-up for a load request.
+void on_load();
+// Releases the program-wide state; nothing when it is already released.
+void shutdown();
+
+// The start of the request loop: the program's own path as the link gave it; the shut-down flag
+// is cleared, so the next load sets up the program-wide state.
+void lifecycle_start(const std::string& path);
+// 1 while the program-wide state is set up.
+int program_state_ready();
+// Id of the loaded navigator dialog file, 0 when the navigator is disabled.
+int nav_dcl_id();
+
+// The product's version text shown in the banner.
+inline constexpr const char* planx_version = "13.0b";

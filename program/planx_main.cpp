@@ -1,0 +1,46 @@
+#include "program/planx_main.h"
+
+#include "ads.h"
+#include "core/cmdtable.h"
+#include "core/lifecycle.h"
+#include "core/pending.h"
+
+#include <cstdio>
+#include <string>
+
+int planx_main(int argc, char** argv) {
+    ads_init(argc, argv);
+    lifecycle_start(argc > 0 && argv && argv[0] ? argv[0] : "");
+    int result = RSRSLT;
+    for (;;) {
+        int request = ads_link(result);
+        if (request < 0) {
+            // The host is gone: its command line is no place for this any more.
+            std::string text = "\nPLANX: U_ERROR: Bad status from ads_link() = " + std::to_string(request) + "\n";
+            std::fputs(text.c_str(), stdout);
+            std::fflush(stdout);
+            ads_exit(1);
+            return 1;
+        }
+        result = RSRSLT;
+        switch (request) {
+        case RQSAVE: dwg_info_save(1); break;
+        case RQEND:
+            dwg_info_save(0);
+            shutdown();
+            break;
+        case RQQUIT: shutdown(); break;
+        case RQXLOAD:
+            on_load();
+            if (!register_functions()) result = RSERR;
+            break;
+        case RQXUNLD:
+            dwg_info_save(0);
+            shutdown();
+            menu_unload();
+            ads_printf("%s", "\nPLANX has been unloaded ... ");
+            break;
+        default: break;
+        }
+    }
+}

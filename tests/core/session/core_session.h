@@ -1,0 +1,132 @@
+// A host session over a fresh install tree of mixed-case names in a temporary folder, for the
+// program's own tests: run the program on script lines, or call its functions directly, then
+// read the transcript, the alerts, the requests answered and the files written.
+#pragma once
+
+#include "core/dirs.h"
+#include "core/lifecycle.h"
+#include "core/names.h"
+#include "core/settings.h"
+#include "core/varstack.h"
+#include "host/dcl/dcl_hooks.h"
+#include "host/session/host_state.h"
+#include "host/session/in_output.h"
+#include "host/session/in_source.h"
+#include "host/session/link_hooks.h"
+#include "host/session/link_registry.h"
+#include "host/session/link_session.h"
+#include "host/session/tr_transcript.h"
+#include "platform/fs/fs_file.h"
+#include "platform/fs/fs_path.h"
+#include "program/planx_main.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace core_test {
+
+namespace stdfs = std::filesystem;
+namespace host = planx::host;
+
+inline const char* const env_vars[] = {"PLANXUSER", "PLANXBLKS", "PLANXSLDS", "PLANXDCLS", "PLANXTMP"};
+
+inline std::string upper(std::string s) { return upcase(s); }
+
+inline std::string read_file(const stdfs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void write_file(const stdfs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+// The transcript drops a line feed at its very start; a marker keeps the program's own.
+inline void clear_output() {
+    host::transcript().clear();
+    host::transcript().print("#");
+}
+inline std::string output() {
+    const std::string& t = host::transcript().text();
+    return t.empty() || t[0] != '#' ? t : t.substr(1);
+}
+
+class CoreSession : public ::testing::Test {
+protected:
+    stdfs::path root;     // the temporary folder
+    stdfs::path install;  // root/Install: the install tree, with mixed-case folder names
+
+    void SetUp() override {
+        host::reset_session();
+        host::reset_session_hooks();
+        host::set_drawing(planx::db::Drawing::new_drawing());
+        host::transcript().set_output(nullptr);
+        host::transcript().set_capture(true);
+        for (const char* v : env_vars) unsetenv(v);
+        std::string tmpl = (stdfs::temp_directory_path() / "planx-core-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        root = tmpl;
+        install = root / "Install";
+        for (const char* d : {"Defaults", "Tmp", "Blks", "Slds", "DclsWin"}) stdfs::create_directories(install / d);
+        // The shipped defaults files, as an install has them.
+        for (const char* f : {"planxprf.dfl", "baseunit.dfl"})
+            stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "defaults" / f, install / "Defaults" / f);
+        clear_output();
+    }
+
+    void TearDown() override {
+        shutdown();
+        dirs_free();
+        var_stack_discard();
+        host::link::refuse_defun_at(-1);
+        host::link::refuse_regfunc_at(-1);
+        host::break_link(0);
+        host::reset_session();
+        host::reset_session_hooks();
+        host::dcl::dcl_set_path_hook(nullptr);
+        for (const char* v : env_vars) unsetenv(v);
+        std::error_code ec;
+        stdfs::remove_all(root, ec);
+    }
+
+    // The program's own path inside the install tree.
+    std::string program() const { return (install / "planxwin.exe").string(); }
+    // A folder of the machine as the program names it.
+    static std::string dos(const stdfs::path& p) { return upper(planx::fs::to_dos(p.string())); }
+    // A string as the command line prints a LISP value: quoted, backslashes doubled.
+    static std::string printed(const std::string& s) {
+        std::string out = "\"";
+        for (char c : s) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return out + "\"";
+    }
+
+    host::RunResult run(const std::vector<std::string>& lines) {
+        host::input::source().set_lines(lines);
+        return host::run_application(planx_main, {program()});
+    }
+
+    // The directories as a load sets them, without a session.
+    void setup_dirs() {
+        dir = dos(install);
+        init_dirs();
+    }
+
+    std::string out() const { return output(); }
+    const std::vector<std::string>& alerts() const { return host::transcript().alerts(); }
+    static int count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+        return n;
+    }
+};
+
+}  // namespace core_test

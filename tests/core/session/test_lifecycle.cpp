@@ -1,0 +1,222 @@
+// The program's life in a host session: loads, saves, ends, unloads, the broken link and the
+// registration of the command table.
+#include "core/cmdtable.h"
+#include "core/mem.h"
+#include "core_session.h"
+#include "host/session/link_state.h"
+
+#include <gmock/gmock.h>
+
+using namespace core_test;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+const char* const banner_version = "Version 13.0b";
+
+std::vector<std::pair<int, int>> requests() {
+    std::vector<std::pair<int, int>> r;
+    for (const auto& rec : host::request_log()) r.emplace_back(rec.request, rec.answer);
+    return r;
+}
+
+struct Lifecycle : CoreSession {};
+
+TEST_F(Lifecycle, LoadRegistersTheWholeTableInOrder) {
+    auto r = run({});
+    EXPECT_EQ(r.how, host::RunEnd::EndOfInput);
+    auto names = host::link::function_names();
+    ASSERT_EQ(names.size(), 140u);
+    EXPECT_EQ(host::link::find_function("NRV_PLANX_GETVAR"), 132);
+    EXPECT_EQ(host::link::find_function("C:NRV_PLANX_BRAND"), 139);
+    EXPECT_EQ(host::link::find_function("C:NRV_PLANX_NAV"), 0);
+    for (int code = 0; code < cmd_table_size; ++code) {
+        EXPECT_EQ(host::link::find_function(cmd_table[code].name), code) << cmd_table[code].name;
+        EXPECT_TRUE(host::link::has_handler(code)) << code;
+    }
+    EXPECT_EQ(requests(), (std::vector<std::pair<int, int>>{{RQXLOAD, RSRSLT}, {RQEND, RSRSLT}}));
+}
+
+TEST_F(Lifecycle, TableNamesFollowTheNamingRules) {
+    int lisp = 0;
+    for (const auto& e : cmd_table) {
+        std::string n = e.name;
+        bool command = n.rfind("C:", 0) == 0;
+        if (command) n.erase(0, 2);
+        else ++lisp;
+        EXPECT_EQ(n.rfind("NRV_PLANX_", 0), 0u) << e.name;
+        EXPECT_LE(n.size(), 20u) << e.name;
+    }
+    EXPECT_EQ(lisp, 20);
+    for (int code = 117; code <= 136; ++code) EXPECT_NE(std::string(cmd_table[code].name).rfind("C:", 0), 0u);
+}
+
+TEST_F(Lifecycle, BannersAndSetUpOnLoad) {
+    run({});
+    std::string o = out();
+    EXPECT_EQ(count(o, banner_version), 1);
+    EXPECT_THAT(o, HasSubstr("\n\n" + std::string(73, '*') + "\nPLANX "));
+    // No nav.dcl in the tree: the navigator is off, and the load goes on.
+    EXPECT_EQ(alerts(), std::vector<std::string>{"The Navigator has been disabled."});
+}
+
+TEST_F(Lifecycle, MissingDefaultsFilesAreWrittenAtLoad) {
+    stdfs::remove(install / "Defaults" / "planxprf.dfl");
+    stdfs::remove(install / "Defaults" / "baseunit.dfl");
+    run({});
+    ASSERT_EQ(alerts().size(), 3u);
+    EXPECT_THAT(alerts()[0], HasSubstr("\"BASEUNIT.DFL\" was not found"));
+    EXPECT_EQ(alerts()[1], "The Navigator has been disabled.");
+    EXPECT_THAT(alerts()[2], HasSubstr("\"PLANXPRF.DFL\" was not found"));
+    const std::string shipped = std::string(PLANX_SOURCE_DIR) + "/support/defaults/";
+    EXPECT_EQ(read_file(install / "Defaults" / "planxprf.dfl"), read_file(shipped + "planxprf.dfl"));
+    EXPECT_EQ(read_file(install / "Defaults" / "baseunit.dfl"), read_file(shipped + "baseunit.dfl"));
+}
+
+TEST_F(Lifecycle, NavigatorDialogFileIsLoadedWhenThere) {
+    write_file(install / "DclsWin" / "nav.dcl", "nav_main : dialog { label = \"Navigator\"; ok_only; }\n");
+    run({});
+    EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(Lifecycle, TwoLoadsWithoutEndSetUpOnce) {
+    // A second drawing opened while the program stays loaded.
+    setenv("PLANXUSER", (root / "nowhere").c_str(), 1);
+    host::input::source().set_lines({});
+    host::run_application(
+        [](int argc, char** argv) {
+            host::link::state().queue.push_back({RQXLOAD, nullptr});
+            return planx_main(argc, argv);
+        },
+        {program()});
+    std::string o = out();
+    EXPECT_EQ(count(o, banner_version), 2);
+    EXPECT_EQ(count(o, "\nERROR: PLANXUSER environment variable"), 1);
+    EXPECT_EQ(count(alerts().empty() ? "" : alerts()[0], "Navigator"), 1);
+    EXPECT_EQ(alerts().size(), 1u);
+}
+
+TEST_F(Lifecycle, QuitThenLoadSetsUpAgain) {
+    setenv("PLANXUSER", (root / "nowhere").c_str(), 1);
+    run({"NEW"});
+    std::string o = out();
+    EXPECT_EQ(count(o, banner_version), 2);
+    EXPECT_EQ(count(o, "\nERROR: PLANXUSER environment variable"), 2);
+    EXPECT_EQ(alerts().size(), 2u);
+    EXPECT_EQ(requests(), (std::vector<std::pair<int, int>>{
+                              {RQXLOAD, RSRSLT}, {RQQUIT, RSRSLT}, {RQXLOAD, RSRSLT}, {RQEND, RSRSLT}}));
+}
+
+TEST_F(Lifecycle, EndThenLoadSetsUpAgain) {
+    auto r = run({"END"});
+    EXPECT_EQ(r.how, host::RunEnd::End);
+    EXPECT_EQ(dir, "");  // released by the end
+    clear_output();
+    run({"(NRV_PLANX_GETVAR \"dir\")"});
+    EXPECT_EQ(count(out(), banner_version), 1);
+    EXPECT_THAT(out(), HasSubstr(printed(dos(install))));
+    EXPECT_EQ(alerts().size(), 1u);
+}
+
+TEST_F(Lifecycle, SaveKeepsTheState) {
+    run({"SAVE x.dxf", "(NRV_PLANX_GETVAR \"tmp_dir\")"});
+    EXPECT_THAT(out(), HasSubstr(printed(dos(install / "tmp"))));
+    EXPECT_EQ(requests().at(1), std::make_pair(RQSAVE, RSRSLT));
+}
+
+TEST_F(Lifecycle, UnloadReleasesAndSaysSo) {
+    auto r = run({"UNLOAD", "NRV_PLANX_WALLS"});
+    EXPECT_TRUE(r.unloaded);
+    EXPECT_THAT(out(), HasSubstr("\nPLANX has been unloaded ... "));
+    EXPECT_THAT(out(), Not(HasSubstr("not available in this build")));
+    EXPECT_FALSE(program_state_ready());
+    EXPECT_FALSE(mem_reserve_held());
+}
+
+TEST_F(Lifecycle, RefusedDefinitionAtFiftyAnswersError) {
+    host::link::refuse_defun_at(50);
+    run({});
+    EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not define function \"C:NRV_PLANX_SYSVAR_RST\" ..."));
+    EXPECT_EQ(host::link::function_names().size(), 50u);
+    EXPECT_TRUE(host::link::has_handler(49));
+    EXPECT_EQ(requests().at(0), std::make_pair(RQXLOAD, RSERR));
+}
+
+TEST_F(Lifecycle, RefusedRegistrationAtFiftyAnswersError) {
+    host::link::refuse_regfunc_at(50);
+    run({});
+    EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not register function \"C:NRV_PLANX_SYSVAR_RST\" ..."));
+    EXPECT_FALSE(host::link::has_handler(50));
+    EXPECT_TRUE(host::link::has_handler(49));
+    EXPECT_EQ(requests().at(0), std::make_pair(RQXLOAD, RSERR));
+}
+
+TEST_F(Lifecycle, BrokenLinkEndsWithStatusOne) {
+    host::break_link(-7);
+    ::testing::internal::CaptureStdout();
+    auto r = run({});
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.how, host::RunEnd::Exit);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(printed, "\nPLANX: U_ERROR: Bad status from ads_link() = -7\n");
+    EXPECT_THAT(out(), Not(HasSubstr("Bad status")));
+}
+
+TEST_F(Lifecycle, ToolsNotBuiltAnswerWithOneLine) {
+    run({"NRV_PLANX_WALLS", "(NRV_PLANX_WALLADD 1)"});
+    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_WALLS\nNRV_PLANX_WALLS is not available in this build.\n"));
+    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_WALLADD is not available in this build.\nnil"));
+    EXPECT_TRUE(cmd_is_available(132));
+    EXPECT_FALSE(cmd_is_available(1));
+}
+
+TEST_F(Lifecycle, ReserveIsHeldOnceAcrossLoads) {
+    host::input::source().set_lines({});
+    bool held_between = false;
+    host::run_application(
+        [&](int argc, char** argv) {
+            host::link::state().queue.push_back({RQXLOAD, nullptr});
+            host::link::state().queue.push_back({RQSAVE, [&](int) { held_between = mem_reserve_held(); }});
+            return planx_main(argc, argv);
+        },
+        {program()});
+    EXPECT_TRUE(held_between);
+    EXPECT_FALSE(mem_reserve_held());  // the end released it
+}
+
+TEST_F(Lifecycle, ShutdownTwiceReleasesOnce) {
+    setup_dirs();
+    host::input::source().set_lines({});
+    run({"END"});
+    EXPECT_FALSE(program_state_ready());
+    shutdown();
+    EXPECT_FALSE(program_state_ready());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, OutOfMemoryEndsInOrder) {
+    host::input::source().set_lines({});
+    auto r = host::run_application(
+        [](int argc, char** argv) {
+            ads_init(argc, argv);
+            lifecycle_start(argv[0]);
+            on_load();
+            // What every allocator does when memory runs out.
+            mem_out_of_memory();
+            return 0;
+        },
+        {program()});
+    EXPECT_EQ(r.how, host::RunEnd::Exit);
+    EXPECT_EQ(r.status, -1);
+    ASSERT_FALSE(alerts().empty());
+    EXPECT_EQ(alerts().back(), "PLANX FATAL ERROR!\nOut of Memory. PLANX cannot continue.\nTerminating under protest!");
+    EXPECT_FALSE(program_state_ready());
+    EXPECT_FALSE(mem_reserve_held());
+    EXPECT_EQ(dir, "");
+}
+
+}  // namespace

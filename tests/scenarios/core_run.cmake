@@ -1,0 +1,27 @@
+# Runs the console with the program over a fresh copy of the install tree and compares its
+# output and exit status with the expected ones.
+#   -DPLANX=exe -DSUPPORT=dir -DWORK=dir -DSCRIPT=file -DEXPECTED=file [-DDRAWING=file] [-DEXPECT_RC=n]
+if(NOT DEFINED EXPECT_RC)
+  set(EXPECT_RC 0)
+endif()
+foreach(var PLANXUSER PLANXBLKS PLANXSLDS PLANXDCLS PLANXTMP)
+  unset(ENV{${var}})
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${SUPPORT} DESTINATION ${WORK})
+set(args)
+if(DEFINED DRAWING)
+  list(APPEND args ${DRAWING})
+endif()
+execute_process(COMMAND ${PLANX} ${args} --support ${WORK}/support -s ${SCRIPT}
+                WORKING_DIRECTORY ${WORK}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL EXPECT_RC)
+  message(FATAL_ERROR "exit status ${rc}, expected ${EXPECT_RC}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+file(READ ${EXPECTED} want)
+if(NOT out STREQUAL want)
+  file(WRITE ${WORK}/actual.out "${out}")
+  message(FATAL_ERROR "output differs from ${EXPECTED} (actual in ${WORK}/actual.out):\n${out}")
+endif()
