@@ -23,8 +23,9 @@ bool ReadCatalogFile(const char* fileName, int fieldCount, const std::function<v
   std::string path = Gk_CatalogPath(fileName).str();
   // A path from the root names the root of the current drive.
   if (!path.empty() && (path[0] == '\\' || path[0] == '/')) {
-    std::string cwd = planx::fs::current_directory();
-    path.insert(0, (cwd.size() >= 2 && cwd[1] == ':') ? cwd.substr(0, 2) : std::string("C:"));
+    const std::string cwd = planx::fs::current_directory();
+    std::string drive = (cwd.size() >= 2 && cwd[1] == ':') ? cwd.substr(0, 2) : std::string("C:");
+    path = drive + path;
   }
   std::ifstream in = planx::fs::open_in(path);
   if (!in.is_open()) return false;

@@ -129,6 +129,20 @@ TEST_F(GkCatalog, ShippedCataloguesAreSortedAfterLoading) {
   for (BOOL loaded : {pAngleCatalog->LoadCatalog(), pChannelCatalog->LoadCatalog(), pPipeCatalog->LoadCatalog(),
                       pSBeamCatalog->LoadCatalog(), pTubingCatalog->LoadCatalog(), pWBeamCatalog->LoadCatalog()})
     EXPECT_TRUE(loaded);
+  // Every shipped line has its family's field count.
+  auto lines = [this](const char* name) {
+    std::ifstream in(steel_ / name);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) ++n;
+    return n;
+  };
+  EXPECT_EQ(pAngleCatalog->m_catalog.GetSize(), lines("zqAngles.txt"));
+  EXPECT_EQ(pChannelCatalog->m_catalog.GetSize(), lines("zqChannel.txt"));
+  EXPECT_EQ(pPipeCatalog->m_catalog.GetSize(), lines("zqPipe.txt"));
+  EXPECT_EQ(pSBeamCatalog->m_catalog.GetSize(), lines("zqSBeams.txt"));
+  EXPECT_EQ(pTubingCatalog->m_catalog.GetSize(), lines("zqTubing.txt"));
+  EXPECT_EQ(pWBeamCatalog->m_catalog.GetSize(), lines("zqWBeams.txt"));
   EXPECT_GT(pWBeamCatalog->m_catalog.GetSize(), 20);
   EXPECT_TRUE(sortedBy(pAngleCatalog, {0, 1, 2}, {true, true, true}));
   EXPECT_TRUE(sortedBy(pChannelCatalog, {0, 1, 2}, {true, true, true}));

@@ -286,6 +286,19 @@ TEST_F(GkSheet, StoredTabAndPositionOutsideTheDesktopAreClamped) {
   }
 }
 
+TEST_F(GkSheet, AReopenedSheetFillsFromTheLoadedCatalogues) {
+  shipped();
+  CSteelPropertySheet* sheet = open();
+  ASSERT_NE(sheet, nullptr);
+  const long rows = grid(sheet->m_anglePage)->RowCount();
+  ::DestroyWindow(sheet->m_hWnd);
+  EXPECT_TRUE(sheets().empty());
+  std::filesystem::remove(steel_ / "zqAngles.txt");  // read once: not needed again
+  sheet = open();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(grid(sheet->m_anglePage)->RowCount(), rows);
+}
+
 TEST_F(GkSheet, AMissingCatalogueShowsAnEmptyGrid) {
   CSteelPropertySheet* sheet = open();
   ASSERT_NE(sheet, nullptr);
@@ -307,6 +320,8 @@ TEST_F(GkSheet, PagesGrowTheirGridsWithTheSheet) {
   sheet->GetWindowRect(&r);
   sheet->MoveWindow(r.left, r.top, r.Width() + 100, r.Height() + 100);
   CRect after = ChildRect(page.m_hWnd, 1022);
+  EXPECT_GT(win::InvalidateCount(sheet->m_hWnd), 0);
+  EXPECT_FALSE(win::LastInvalidateErased(sheet->m_hWnd));
   EXPECT_EQ(after, CRect(before.left, before.top, before.right + 100, before.bottom + 100));
   EXPECT_EQ(ChildRect(page.m_hWnd, 1011), picture);
   sheet->SetActivePage(1);
