@@ -89,6 +89,21 @@ TEST_F(GkSheet, AngleRowsAreGroupedUnderOneDesignation) {
   EXPECT_EQ(page.RecordFromRow(-1), -1);
 }
 
+TEST_F(GkSheet, HeadingClickWithABlankRowSelectedLeavesNoSelection) {
+  write("zqAngles.txt", angleLine(4, 4, 0.75, 18.5) + angleLine(4, 4, 0.625, 15.7) + angleLine(3, 3, 0.5, 9.4) +
+                            angleLine(3, 3, 0.25, 4.9));
+  CSteelPropertySheet* sheet = open();
+  ASSERT_NE(sheet, nullptr);
+  CSteelPropertyPage& page = sheet->m_anglePage;
+  win::ClickGrid(gridWindow(page), 2, 0, 3);  // the blank row
+  ASSERT_EQ(grid(page)->GetSelect(-1), 2);
+  grid(page)->SetFirstVisibleRow(1);
+  ASSERT_TRUE(win::ClickGrid(gridWindow(page), -1, 2, 1));  // "Weight/Ft": ascending now
+  EXPECT_LT(grid(page)->GetSelect(-1), 0);
+  EXPECT_EQ(grid(page)->FirstVisibleRow(), 1);
+  EXPECT_EQ(grid(page)->CellText(0, 2), "4.9");
+}
+
 TEST_F(GkSheet, FirstRecordWithZeroKeysContinuesTheEmptyGroup) {
   write("zqTubing.txt", "0,0,0.5,1,0,0,0,0,0,0,0,0,0,0\n");
   write("zqAngles.txt", angleLine(0, 0, 0.5, 1) + angleLine(0, 0, 0.25, 1));
