@@ -16,6 +16,8 @@ struct HDC__;
 using HDC = HDC__*;
 
 class CDC;
+class CBitmap;
+class CPalette;
 
 class CFont : public CObject {
  public:
@@ -71,8 +73,27 @@ class CDC : public CObject {
   const std::vector<Fill>& Fills() const { return fills_; }
   HWND Window() const { return window_; }
 
+  // Bitmaps and palettes (see win_dib.h). A window's context draws into the screen's frame
+  // buffer at the window's client area; a memory context holds the bitmap selected into it.
+  BOOL CreateCompatibleDC(CDC* dc);
+  bool IsMemory() const { return memory_; }
+  CBitmap* SelectObject(CBitmap* bitmap);
+  CBitmap* SelectedBitmap() const { return bitmap_; }
+  CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
+  CPalette* SelectedPalette() const { return palette_; }
+  UINT RealizePalette();
+  int SetMapMode(int mode);
+  int GetMapMode() const { return mapMode_; }
+  void DPtoLP(LPPOINT points, int count = 1) const;
+  void DPtoLP(SIZE* size) const;
+  BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int sx, int sy, int sw, int sh, DWORD rop);
+
  private:
   HWND window_ = nullptr;
+  bool memory_ = false;
+  CBitmap* bitmap_ = nullptr;
+  CPalette* palette_ = nullptr;
+  int mapMode_ = MM_TEXT;
   CFont* font_ = nullptr;
   CBrush* brush_ = nullptr;
   CRect clip_;
