@@ -25,6 +25,7 @@ TEST(DxfErrors, MalformedFilesAreRefusedWithTheirLine) {
         {"odd line count", file(kLine, "  0\nENDSEC\n  0\n"), 23, "odd line count"},
         {"code not a number", file("  0\nLINE\n  8\n0\n x1\n1.0\n"), 9, "bad group code \"x1\""},
         {"code out of range", file("  0\nLINE\n5000\n0\n"), 7, "bad group code"},
+        {"negative code", file("  0\nLINE\n -1\n0\n"), 7, "bad group code"},
         {"bad real", file("  0\nLINE\n  8\n0\n 10\n1.0.0\n 20\n2.0\n"), 9, "bad number \"1.0.0\" in group 10"},
         {"bad integer", file("  0\nLINE\n 62\nred\n"), 7, "bad integer"},
         {"integer too big", file("  0\nLINE\n 62\n70000\n"), 7, "bad integer"},
