@@ -49,6 +49,8 @@ TEST(DxfErrors, MalformedFilesAreRefusedWithTheirLine) {
         {"block not closed",
          "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nB\n 10\n0.0\n 20\n0.0\n" + kLine + "  0\nENDSEC\n  0\nEOF\n", 29,
          "missing ENDBLK"},
+        {"untyped header group", "  0\nSECTION\n  2\nHEADER\n  9\n$X\n 84\n0\n  0\nENDSEC\n  0\nEOF\n", 7,
+         "group code 84 has no place in header variable $X"},
         {"entry without name",
          "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n", 9,
          "without a name"},
