@@ -130,8 +130,9 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
     bool r13 = false, owner = false, embedded = false;
     for (Tag t; lx.peek(t) && t.code != 0;) {
         t = lx.next();
+        std::string_view kept_under = r13 ? sub : type;  // R12 has no markers: the kind's own part
         if (embedded) {
-            keep_tag(e->kept, sub, t);
+            keep_tag(e->kept, kept_under, t);
             continue;
         }
         switch (t.code) {
@@ -144,14 +145,14 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
             continue;
         case 101:  // an embedded object: kept whole with the rest of the entity
             embedded = true;
-            keep_tag(e->kept, sub, t);
+            keep_tag(e->kept, kept_under, t);
             continue;
         case 102:
             read_brace(lx, t, e->kept, sub);
             continue;
         case 1001:
             if (structural)
-                read_xdata_raw(lx, t, e->kept, r13 ? sub : type);
+                read_xdata_raw(lx, t, e->kept, kept_under);
             else
                 read_xdata(lx, t, e->xdata);
             continue;
@@ -171,7 +172,7 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
             continue;
         }
         if ((r13 && (sub == "AcDbEntity" || is_kept_in_subclass(type, sub, t.code))) || is_kept_code(type, t.code)) {
-            keep_tag(e->kept, r13 ? sub : type, t);
+            keep_tag(e->kept, kept_under, t);
             continue;
         }
         if (db::point_y_code(t.code) != 0)

@@ -179,7 +179,7 @@ void Reader::table(const Tag& head) {
         } else if (t.code == 70 || t.code == 330 || sub == "AcDbDimStyleTable") {
             // entry count, owner and the list of dimension styles: written from the entries
         } else {
-            keep_tag(tb.kept, r13 ? sub : "", t);
+            keep_tag(tb.kept, r13 ? sub : "AcDbSymbolTable", t);
         }
     }
     if (tb.name.empty()) fail(head.line, "TABLE without its name (group 2)");

@@ -245,6 +245,34 @@ TEST(DxfModel, AnonymousBlockNamesContinueAfterTheHighestRead) {
     EXPECT_FALSE(dxf::dxf_is_layout_block("*U7"));
 }
 
+// Found by fuzzing: groups kept from a file without subclass markers went before the owner and
+// made the file written unreadable.
+TEST(DxfModel, KeptGroupsOfR12RecordsStayInTheirPart) {
+    std::string text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 999\nx\n340\n1F\n  0\nENDTAB\n  0\nENDSEC\n"
+                       "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nT\n 70\n0\n101\nEmbedded Object\n  2\nX\n"
+                       "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n"
+                       " 11\n1\n 21\n1\n370\n25\n101\nEmbedded Object\n 70\n1\n  0\nENDSEC\n  0\nEOF\n";
+    auto r = dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    std::string out = test::dxf_out("r12_kept.dxf");
+    ASSERT_FALSE(dxf::dxf_write(*r.drawing, out));
+    auto back = dxf::dxf_read(out);
+    ASSERT_TRUE(back.ok()) << back.error.text();
+    ASSERT_NE(back.drawing->find_entry("BLOCK", "T"), nullptr);
+    ASSERT_EQ(back.drawing->entities.size(), 1u);
+    const auto* line = back.drawing->entity(back.drawing->entities[0]);
+    // The kind's own part of an R12 record is its R2000 subclass once written.
+    auto tags = [](const db::Kept& k) {
+        std::vector<std::string> out;
+        for (const auto& part : k)
+            for (const auto& t : part.tags) out.push_back(std::to_string(t.code) + " " + t.value);
+        return out;
+    };
+    EXPECT_EQ(tags(line->kept), tags(r.drawing->entity(r.drawing->entities[0])->kept));
+    EXPECT_EQ(line->kept.front().subclass, "AcDbLine");
+    EXPECT_EQ(db::group_point(line->groups, 11), (Point3{1, 1, 0}));
+}
+
 TEST(DxfModel, DrawingNamesDenoteTheirDxfFile) {
     struct Case {
         const char* given;
