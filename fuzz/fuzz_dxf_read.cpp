@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes given to the DXF reader give a drawing or an error, never a fault;
-// every drawing read can be written, and the text written reads back.
+// every drawing read can be written, and the text written reads back and saves unchanged.
 #include "host/dxf/dxf.h"
 
 #include <cstdint>
@@ -14,5 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.empty()) std::abort();  // whatever was read must be writable
     auto back = planx::dxf::dxf_read_buffer(text);
     if (!back.ok()) std::abort();  // what we write must read back
+    if (planx::dxf::dxf_write_string(*back.drawing) != text) std::abort();  // and save as it was
     return 0;
 }

@@ -114,7 +114,7 @@ struct Scratch {
 
 }  // namespace
 
-std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
+std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* owner_handle) {
     auto e = std::make_unique<db::Entity>();
     std::string_view type = head.value;
     while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
@@ -131,7 +131,8 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
     for (Tag t; lx.peek(t) && t.code != 0;) {
         t = lx.next();
         std::string_view kept_under = r13 ? sub : type;  // R12 has no markers: the kind's own part
-        if (embedded) {
+        // An embedded object runs to the next subclass marker or to the extended data.
+        if (embedded && t.code != 100 && t.code != 1001) {
             keep_tag(e->kept, kept_under, t);
             continue;
         }
@@ -141,6 +142,7 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
             continue;
         case 100:
             r13 = true;
+            embedded = false;
             sub = t.value;
             continue;
         case 101:  // an embedded object: kept whole with the rest of the entity
@@ -160,11 +162,13 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
         }
         if (t.code == 330 && !r13 && !owner) {  // the owner: written from the model
             owner = true;
+            if (owner_handle != nullptr) *owner_handle = parse_handle(t);
             continue;
         }
         if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
+        // Common groups belong to the entity part wherever a file puts them, except MTEXT's column width.
         bool entity_part = !r13 || sub == "AcDbEntity";
-        if (entity_part && is_common_code(t.code)) {
+        if (is_common_code(t.code) && (entity_part || !(type == "MTEXT" && t.code == 48))) {
             db::Value v = parse_value(t);
             if (t.code == 67 && v != db::Value{std::int16_t{1}}) continue;  // model space is the default
             for (std::size_t i = 0; i < std::size(kCommonCodes); ++i)

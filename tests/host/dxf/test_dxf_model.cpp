@@ -305,3 +305,43 @@ TEST(DxfModel, ForeignEntitiesAreWrittenBackUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by fuzzing: files whose structure our writer changed on the first save, so that the second
+// save differed or handles were given twice.
+TEST(DxfModel, SavingTwiceGivesTheSameFile) {
+    const std::string blk = "  0\nBLOCK\n  5\n20\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\nB\n 70\n0\n"
+                            " 10\n0\n 20\n0\n  0\nENDBLK\n  5\n21\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n";
+    const std::string rec = "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n  0\nBLOCK_RECORD\n  5\n1F\n100\nAcDbSymbolTableRecord\n"
+                            "  2\nX\n100\nAcDbBlockTableRecord\n  2\nB\n  0\nENDTAB\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a block defined twice", "  0\nSECTION\n  2\nTABLES\n" + rec + "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" + blk +
+                                      blk + "  0\nENDSEC\n  0\nEOF\n"},
+        {"an R12 record's unknown group", "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nt\n"
+                                          "370\n25\n 73\n1\n  0\nENDSEC\n  0\nEOF\n"},
+        {"a common group among the kind's", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n30\n100\nAcDbEntity\n  8\n0\n"
+                                            "100\nAcDbLine\n 62\n1\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n  0\nEOF\n"},
+        {"an embedded object before the next marker",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  5\n31\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n0\n 20\n0\n"
+         " 40\n1\n  1\nt\n101\nEmbedded Object\n 70\n1\n100\nAcDbText\n 73\n2\n  0\nENDSEC\n  0\nEOF\n"},
+    };
+    for (const auto& c : cases) {
+        auto r = dxf::dxf_read_buffer(c.text);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.text();
+        std::string first = dxf::dxf_write_string(*r.drawing);
+        auto back = dxf::dxf_read_buffer(first);
+        ASSERT_TRUE(back.ok()) << c.what << ": " << back.error.text();
+        EXPECT_EQ(dxf::dxf_write_string(*back.drawing), first) << c.what;
+        std::set<std::string> handles;
+        for (std::size_t at = first.find("\n  5\n"); at != std::string::npos; at = first.find("\n  5\n", at + 1)) {
+            std::size_t v = at + 5;
+            EXPECT_TRUE(handles.insert(first.substr(v, first.find('\n', v) - v)).second) << c.what;
+        }
+    }
+}
+
+}  // namespace
