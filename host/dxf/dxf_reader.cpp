@@ -372,7 +372,6 @@ void Reader::finish() {
             if (te->block->block_handle != 0) unique(te->block->block_handle);
             if (te->block->endblk_handle != 0) unique(te->block->endblk_handle);
         }
-        continue;
     }
     recs_.clear();
     auto remap = [&](std::vector<ObjId>& v) {
