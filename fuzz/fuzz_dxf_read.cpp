@@ -1,5 +1,8 @@
 // libFuzzer target: any bytes given to the DXF reader give a drawing or an error, never a fault;
 // every drawing read can be written, and the text written reads back and saves unchanged.
+//
+// make fuzz; mkdir -p build/fuzz/corpus && cp fuzz/corpus/dxf/* build/fuzz/corpus/
+// build/fuzz/fuzz/fuzz_dxf_read build/fuzz/corpus -max_total_time=600 -rss_limit_mb=2048 -timeout=10
 #include "host/dxf/dxf.h"
 
 #include <cstdint>
