@@ -4,6 +4,7 @@
 // Usage: dxf_bench [OUTPUT_FOLDER]   (the drawings are written there, default build/bench)
 #include "host/dxf/dxf.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -93,7 +94,7 @@ long load_peak_kb(const std::string& path) {
 }
 
 struct Figures {
-    double mb, write_s, read_s;
+    double mb, write_s, read_s, first_read_s;
 };
 
 Figures run(const std::string& dir, double target_mb) {
@@ -103,25 +104,36 @@ Figures run(const std::string& dir, double target_mb) {
     int units = static_cast<int>(target_mb * 1e6 / per_unit);
     auto d = make(units);
     std::string path = dir + "/bench_" + std::to_string(static_cast<int>(target_mb)) + "mb.dxf";
-    double t0 = now();
-    if (auto err = dxf::dxf_write(*d, path)) {
-        std::fprintf(stderr, "%s\n", err->text().c_str());
-        std::exit(1);
+    // Best of three runs each: the machine is shared, and the best run is the code's own speed.
+    double write_s = 1e9, read_s = 1e9, first_read_s = 0;
+    for (int run = 0; run < 3; ++run) {
+        double t0 = now();
+        if (auto err = dxf::dxf_write(*d, path)) {
+            std::fprintf(stderr, "%s\n", err->text().c_str());
+            std::exit(1);
+        }
+        write_s = std::min(write_s, now() - t0);
     }
-    double t1 = now();
     d.reset();
-    auto r = dxf::dxf_read(path);
-    double t2 = now();
-    if (!r.ok()) {
-        std::fprintf(stderr, "%s\n", r.error.text().c_str());
-        std::exit(1);
+    std::size_t entities = 0;
+    for (int run = 0; run < 3; ++run) {
+        double t0 = now();
+        auto r = dxf::dxf_read(path);
+        double t = now() - t0;
+        read_s = std::min(read_s, t);
+        if (run == 0) first_read_s = t;  // into a fresh heap, as when a session opens a drawing
+        if (!r.ok()) {
+            std::fprintf(stderr, "%s\n", r.error.text().c_str());
+            std::exit(1);
+        }
+        entities = r.drawing->entities.size();
     }
     double mb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-    std::printf("%6.1f MB  %8zu entities  write %6.1f MB/s (%.3f s)  read %6.1f MB/s (%.3f s)\n", mb,
-                r.drawing->entities.size(), mb / (t1 - t0), t1 - t0, mb / (t2 - t1), t2 - t1);
+    std::printf("%6.1f MB  %8zu entities  write %6.1f MB/s (%.3f s)  read %6.1f MB/s (%.3f s), first read %6.1f MB/s\n",
+                mb, entities, mb / write_s, write_s, mb / read_s, read_s, mb / first_read_s);
     std::fflush(stdout);
     load_peak_kb(path);
-    return {mb, t1 - t0, t2 - t1};
+    return {mb, write_s, read_s, first_read_s};
 }
 
 }  // namespace
@@ -141,7 +153,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     Figures small = run(dir, 5), big = run(dir, 50);
     double size = big.mb / small.mb;
-    std::printf("50 MB / 5 MB: size x%.1f, write time x%.1f, read time x%.1f (limit x11)\n", size,
-                big.write_s / small.write_s, big.read_s / small.read_s);
+    std::printf("50 MB / 5 MB: size x%.1f, write time x%.1f, read time x%.1f, first read x%.1f (limit x11)\n", size,
+                big.write_s / small.write_s, big.read_s / small.read_s, big.first_read_s / small.first_read_s);
     return 0;
 }

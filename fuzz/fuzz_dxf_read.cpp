@@ -1,5 +1,8 @@
 // libFuzzer target: any bytes given to the DXF reader give a drawing or an error, never a fault;
-// a drawing read is written again and the text it gives reads back.
+// every drawing read can be written, and the text written reads back and saves unchanged.
+//
+// make fuzz; mkdir -p build/fuzz/corpus && cp fuzz/corpus/dxf/* build/fuzz/corpus/
+// build/fuzz/fuzz/fuzz_dxf_read build/fuzz/corpus -max_total_time=600 -rss_limit_mb=2048 -timeout=10
 #include "host/dxf/dxf.h"
 
 #include <cstdint>
@@ -11,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!r.ok()) return 0;
     planx::dxf::DxfError err;
     std::string text = planx::dxf::dxf_write_string(*r.drawing, &err);
-    if (text.empty()) return 0;  // a value the format cannot hold: refused, not written
+    if (text.empty()) std::abort();  // whatever was read must be writable
     auto back = planx::dxf::dxf_read_buffer(text);
     if (!back.ok()) std::abort();  // what we write must read back
+    if (planx::dxf::dxf_write_string(*back.drawing) != text) std::abort();  // and save as it was
     return 0;
 }

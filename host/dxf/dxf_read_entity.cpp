@@ -114,7 +114,7 @@ struct Scratch {
 
 }  // namespace
 
-std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
+std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* owner_handle) {
     auto e = std::make_unique<db::Entity>();
     std::string_view type = head.value;
     while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
@@ -130,8 +130,10 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
     bool r13 = false, owner = false, embedded = false;
     for (Tag t; lx.peek(t) && t.code != 0;) {
         t = lx.next();
-        if (embedded) {
-            keep_tag(e->kept, sub, t);
+        std::string_view kept_under = r13 ? sub : type;  // R12 has no markers: the kind's own part
+        // An embedded object runs to the next subclass marker or to the extended data.
+        if (embedded && t.code != 100 && t.code != 1001) {
+            keep_tag(e->kept, kept_under, t);
             continue;
         }
         switch (t.code) {
@@ -140,18 +142,19 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
             continue;
         case 100:
             r13 = true;
+            embedded = false;
             sub = t.value;
             continue;
         case 101:  // an embedded object: kept whole with the rest of the entity
             embedded = true;
-            keep_tag(e->kept, sub, t);
+            keep_tag(e->kept, kept_under, t);
             continue;
         case 102:
             read_brace(lx, t, e->kept, sub);
             continue;
         case 1001:
             if (structural)
-                read_xdata_raw(lx, t, e->kept, r13 ? sub : type);
+                read_xdata_raw(lx, t, e->kept, kept_under);
             else
                 read_xdata(lx, t, e->xdata);
             continue;
@@ -159,11 +162,13 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
         }
         if (t.code == 330 && !r13 && !owner) {  // the owner: written from the model
             owner = true;
+            if (owner_handle != nullptr) *owner_handle = parse_handle(t);
             continue;
         }
         if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
+        // Common groups belong to the entity part wherever a file puts them, except MTEXT's column width.
         bool entity_part = !r13 || sub == "AcDbEntity";
-        if (entity_part && is_common_code(t.code)) {
+        if (is_common_code(t.code) && (entity_part || !(type == "MTEXT" && t.code == 48))) {
             db::Value v = parse_value(t);
             if (t.code == 67 && v != db::Value{std::int16_t{1}}) continue;  // model space is the default
             for (std::size_t i = 0; i < std::size(kCommonCodes); ++i)
@@ -171,7 +176,7 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head) {
             continue;
         }
         if ((r13 && (sub == "AcDbEntity" || is_kept_in_subclass(type, sub, t.code))) || is_kept_code(type, t.code)) {
-            keep_tag(e->kept, r13 ? sub : type, t);
+            keep_tag(e->kept, kept_under, t);
             continue;
         }
         if (db::point_y_code(t.code) != 0)

@@ -22,8 +22,9 @@ void read_xdata(Lexer& lx, const Tag& first, db::Xdata& out);
 void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_view subclass);
 
 // An entity (head is its 0 group). Kinds outside the program's model come back foreign, with
-// their tags kept whole. BLOCK and ENDBLK are read with their extended data kept raw.
-std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head);
+// their tags kept whole. BLOCK and ENDBLK are read with their extended data kept raw. The owner
+// handle (330), which the model does not hold, is given to `owner` when asked for.
+std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* owner_handle = nullptr);
 
 // A symbol-table entry of `table`. With all_kept, every group but the name goes to `kept`.
 std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std::string_view table,

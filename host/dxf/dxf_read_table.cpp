@@ -25,7 +25,7 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
             read_xdata(lx, t, e->xdata);
         } else if (t.code >= 1000) {
             fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
-        } else if (t.code == 2 && !named) {
+        } else if (t.code == 2 && !named && sub != "AcDbSymbolTableRecord") {  // the name is the record's own
             e->name = t.value;
             named = true;
         } else if (all_kept || is_kept_code(table, t.code)) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <unordered_set>
 
 namespace planx::dxf {
 
@@ -17,7 +18,8 @@ namespace {
 
 using db::ObjId;
 
-struct RecordInfo {  // a BLOCK_RECORD, joined with its BLOCK by name
+struct RecordInfo {  // a BLOCK_RECORD, joined with its BLOCK by owner handle or by name
+    std::string name;
     db::Handle handle = 0;
     db::Kept kept;
     db::Xdata xdata;
@@ -55,6 +57,8 @@ private:
     std::vector<db::Table> tables_;
     std::vector<ObjId> entities_;
     std::map<std::string, RecordInfo> records_;  // by upper-case name
+    std::map<db::Handle, std::string> record_names_;  // BLOCK_RECORD handle -> key in records_
+    std::unordered_set<db::Handle> others_;  // handles of objects, block parts and tables: not records
     std::vector<std::string> record_order_;
     db::Table block_table_;
     bool have_block_table_ = false;
@@ -111,6 +115,8 @@ void Reader::header() {
         db::HeaderVar var{std::string(t.value), {}};
         for (Tag g; lx_.peek(g) && g.code != 0 && g.code != 9;) {
             g = lx_.next();
+            if (db::group_kind(g.code) == db::GroupKind::None)
+                fail(g.line, "group code " + std::to_string(g.code) + " has no place in header variable " + var.name);
             if (db::point_y_code(g.code) != 0)
                 var.groups.emplace_back(g.code, read_point(lx_, g));
             else
@@ -133,7 +139,11 @@ void Reader::raw_section(db::RawTags& out, bool note_handles) {
             if (t.value == "ENDSEC") return;
             if (t.value == "EOF" || t.value == "SECTION") fail(t.line, "section not closed (missing ENDSEC)");
         }
-        if (note_handles && after_zero && t.code == 5) d_->note_handle(parse_handle(t));
+        if (note_handles && after_zero && t.code == 5) {
+            db::Handle h = parse_handle(t);
+            d_->note_handle(h);
+            others_.insert(h);
+        }
         after_zero = t.code == 0;
         out.push_back({t.code, std::string(t.value)});
     }
@@ -177,7 +187,7 @@ void Reader::table(const Tag& head) {
         } else if (t.code == 70 || t.code == 330 || sub == "AcDbDimStyleTable") {
             // entry count, owner and the list of dimension styles: written from the entries
         } else {
-            keep_tag(tb.kept, r13 ? sub : "", t);
+            keep_tag(tb.kept, r13 ? sub : "AcDbSymbolTable", t);
         }
     }
     if (tb.name.empty()) fail(head.line, "TABLE without its name (group 2)");
@@ -195,11 +205,14 @@ void Reader::table(const Tag& head) {
         auto e = read_table_entry(lx_, t, blocks ? "BLOCK_RECORD" : tb.name, blocks);
         if (!known) continue;
         if (blocks) {
+            // Keyed by name; a second record of a name is reachable by its handle only.
             std::string key = db::upper(e->name);
+            if (records_.count(key) != 0) key = "#" + std::to_string(e->handle);
             if (records_.count(key) != 0) continue;
             d_->note_handle(e->handle);
-            records_[key] = {e->handle, std::move(e->kept), std::move(e->xdata), false};
-            record_order_.push_back(std::move(e->name));
+            if (e->handle != 0) record_names_[e->handle] = key;
+            records_[key] = {std::move(e->name), e->handle, std::move(e->kept), std::move(e->xdata), false};
+            record_order_.push_back(key);
             continue;
         }
         tb.entries.push_back(put(std::move(e)));
@@ -228,12 +241,14 @@ void Reader::blocks() {
         if (t.code != 0) fail(t.line, "group " + std::to_string(t.code) + " outside a block definition");
         if (t.value == "ENDSEC") return;
         if (t.value != "BLOCK") fail(t.line, "expected BLOCK, found " + quote(t.value));
-        auto blk = read_entity(lx_, t);
+        db::Handle owner = 0;
+        auto blk = read_entity(lx_, t, &owner);
         auto entry = std::make_unique<db::TableEntry>();
         entry->type = "BLOCK";
         entry->block = std::make_unique<db::BlockParts>();
         db::BlockParts& parts = *entry->block;
         bool named = false;
+        db::Kept common;
         for (auto& g : blk->groups) {
             if (g.code == 8) {
                 if (const auto* s = g.str()) parts.layer = *s;
@@ -245,11 +260,12 @@ void Reader::blocks() {
             } else if (is_common_code(g.code)) {
                 std::string text;
                 append_value(text, g.value);
-                parts.block_kept.insert(parts.block_kept.begin(), db::KeptTags{"AcDbEntity", {{g.code, text}}});
+                common.push_back(db::KeptTags{"AcDbEntity", {{g.code, text}}});
             } else {
                 entry->groups.push_back(std::move(g));
             }
         }
+        parts.block_kept.insert(parts.block_kept.begin(), common.begin(), common.end());
         if (!named) fail(t.line, "BLOCK without its name (group 2)");
         if (same_layout(entry->name, "*Model_Space")) entry->name = "*Model_Space";
         if (same_layout(entry->name, "*Paper_Space")) entry->name = "*Paper_Space";
@@ -257,7 +273,9 @@ void Reader::blocks() {
         parts.block_kept.insert(parts.block_kept.end(), std::make_move_iterator(blk->kept.begin()),
                                 std::make_move_iterator(blk->kept.end()));
         d_->note_handle(blk->handle);
-        auto rec = records_.find(db::upper(entry->name));
+        // A block's record is its owner; files without owners pair them by name.
+        auto by_owner = record_names_.find(owner);
+        auto rec = records_.find(by_owner != record_names_.end() ? by_owner->second : db::upper(entry->name));
         if (rec != records_.end() && !rec->second.used) {
             rec->second.used = true;
             entry->handle = rec->second.handle;
@@ -335,14 +353,25 @@ ObjId Reader::complex_entity(const Tag& head, ObjId block, int space) {
 
 void Reader::finish() {
     for (const auto& r : recs_) d_->note_handle(r->handle);
+    // Handles used twice are renamed, the later use getting a fresh one.
+    auto unique = [&](db::Handle& h) {
+        if (h != 0 && (others_.count(h) != 0 || d_->by_handle(h) != 0)) h = 0;
+        if (h == 0) h = d_->new_handle();
+        others_.insert(h);
+    };
+
     std::vector<ObjId> ids(recs_.size() + 1, 0);
     for (std::size_t i = 0; i < recs_.size(); ++i) {
         auto& r = recs_[i];
-        if (r->handle != 0 && d_->by_handle(r->handle) != 0) r->handle = 0;  // a duplicate: renamed
+        if (r->handle != 0 && (d_->by_handle(r->handle) != 0 || others_.count(r->handle) != 0))
+            r->handle = 0;  // a duplicate: renamed
         auto* te = r->kind == db::RecordKind::TableEntry ? static_cast<db::TableEntry*>(r.get()) : nullptr;
         ids[i + 1] = d_->add(std::move(r));
-        if (te != nullptr && te->block) te->block->record_handle = te->handle;
-        continue;
+        if (te != nullptr && te->block) {
+            te->block->record_handle = te->handle;
+            if (te->block->block_handle != 0) unique(te->block->block_handle);
+            if (te->block->endblk_handle != 0) unique(te->block->endblk_handle);
+        }
     }
     recs_.clear();
     auto remap = [&](std::vector<ObjId>& v) {
@@ -364,13 +393,13 @@ void Reader::finish() {
     remap(block_table_.entries);
 
     // Block records without a definition still name a block.
-    for (const auto& name : record_order_) {
-        auto& info = records_[db::upper(name)];
+    for (const auto& key : record_order_) {
+        auto& info = records_[key];
         if (info.used) continue;
         auto entry = std::make_unique<db::TableEntry>();
         entry->type = "BLOCK";
-        entry->name = name;
-        entry->handle = d_->by_handle(info.handle) != 0 ? 0 : info.handle;
+        entry->name = info.name;
+        entry->handle = d_->by_handle(info.handle) != 0 || others_.count(info.handle) != 0 ? 0 : info.handle;
         entry->groups = {{70, std::int16_t{0}}, {10, db::Point3{0, 0, 0}}};
         entry->block = std::make_unique<db::BlockParts>();
         entry->block->record_kept = std::move(info.kept);
@@ -395,8 +424,7 @@ void Reader::finish() {
             into->entries.insert(into->entries.end(), t.entries.begin(), t.entries.end());
             continue;
         }
-        if (t.handle != 0 && d_->by_handle(t.handle) != 0) t.handle = 0;
-        if (t.handle == 0) t.handle = d_->new_handle();
+        unique(t.handle);
         d_->tables.push_back(std::move(t));
     }
     for (auto name : db::kTableNames) d_->ensure_table(name);

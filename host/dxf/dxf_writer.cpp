@@ -34,12 +34,12 @@ void header(const db::Drawing& d, Out& o) {
     section(o, "HEADER");
     o.raw(9, "$ACADVER");
     o.raw(1, "AC1015");
+    o.raw(9, "$HANDSEED");
+    o.handle(5, d.handseed());
     if (d.header_var("$DWGCODEPAGE") == nullptr) {
         o.raw(9, "$DWGCODEPAGE");
         o.raw(3, "ANSI_1252");
     }
-    o.raw(9, "$HANDSEED");
-    o.handle(5, d.handseed());
     for (const auto& v : d.header) {
         if (db::same_name(v.name, "$ACADVER") || db::same_name(v.name, "$HANDSEED")) continue;
         o.str(9, v.name);
@@ -184,16 +184,18 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
         bool first_of_name = true;
         for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
         if (first_of_name) kept_of(o, e.kept, s.name);
+        // Kept tags of subclasses this entity is not written with (an R12 kind's own part, or a
+        // marker of another layout) go with its main subclass, where they read back.
+        if (k == 0)
+            for (const auto& kt : e.kept) {
+                if (kt.subclass.empty() || kt.subclass == "AcDbEntity") continue;
+                bool written = false;
+                for (int j = 0; j < subs.count; ++j) written = written || subs.items[j].name == kt.subclass;
+                if (!written)
+                    for (const auto& t : kt.tags) o.raw(t.code, t.value);
+            }
     }
-    // Kept tags of subclasses this entity is not written with (an R12 kind's own, or a marker of
-    // another layout) follow its last subclass.
-    for (const auto& k : e.kept) {
-        if (k.subclass.empty() || k.subclass == "AcDbEntity") continue;
-        bool written = false;
-        for (int j = 0; j < subs.count; ++j) written = written || subs.items[j].name == k.subclass;
-        if (!written)
-            for (const auto& t : k.tags) o.raw(t.code, t.value);
-    }
+    if (subs.count == 0) other_kept(o, e.kept, {"AcDbEntity"});
     xdata(o, e.xdata);
 }
 
@@ -214,6 +216,8 @@ void blocks(const db::Drawing& d, Out& o) {
         o.handle(330, b->handle);
         o.raw(100, "AcDbEntity");
         kept_of(o, p.block_kept, "AcDbEntity");
+        for (const auto& g : b->groups)
+            if (is_common_code(g.code) && g.code != 8) o.group(g);
         o.str(8, p.layer);
         o.raw(100, "AcDbBlockBegin");
         o.str(2, b->name);
@@ -222,7 +226,8 @@ void blocks(const db::Drawing& d, Out& o) {
         o.str(3, b->name);
         if (const db::Group* x = db::find_group(b->groups, 1)) o.group(*x);
         for (const auto& g : b->groups)
-            if (g.code != 70 && g.code != 10 && g.code != 1 && g.code != 2 && g.code != 3) o.group(g);
+            if (g.code != 70 && g.code != 10 && g.code != 1 && g.code != 2 && g.code != 3 && !is_common_code(g.code))
+                o.group(g);
         kept_of(o, p.block_kept, "AcDbBlockBegin");
         other_kept(o, p.block_kept, {"AcDbEntity", "AcDbBlockBegin"});
         for (auto mid : p.members)

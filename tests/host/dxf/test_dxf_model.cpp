@@ -245,6 +245,34 @@ TEST(DxfModel, AnonymousBlockNamesContinueAfterTheHighestRead) {
     EXPECT_FALSE(dxf::dxf_is_layout_block("*U7"));
 }
 
+// Found by fuzzing: groups kept from a file without subclass markers went before the owner and
+// made the file written unreadable.
+TEST(DxfModel, KeptGroupsOfR12RecordsStayInTheirPart) {
+    std::string text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 999\nx\n340\n1F\n  0\nENDTAB\n  0\nENDSEC\n"
+                       "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nT\n 70\n0\n101\nEmbedded Object\n  2\nX\n"
+                       "  0\nENDBLK\n  8\n0\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n"
+                       " 11\n1\n 21\n1\n370\n25\n101\nEmbedded Object\n 70\n1\n  0\nENDSEC\n  0\nEOF\n";
+    auto r = dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    std::string out = test::dxf_out("r12_kept.dxf");
+    ASSERT_FALSE(dxf::dxf_write(*r.drawing, out));
+    auto back = dxf::dxf_read(out);
+    ASSERT_TRUE(back.ok()) << back.error.text();
+    ASSERT_NE(back.drawing->find_entry("BLOCK", "T"), nullptr);
+    ASSERT_EQ(back.drawing->entities.size(), 1u);
+    const auto* line = back.drawing->entity(back.drawing->entities[0]);
+    // The kind's own part of an R12 record is its R2000 subclass once written.
+    auto tags = [](const db::Kept& k) {
+        std::vector<std::string> out;
+        for (const auto& part : k)
+            for (const auto& t : part.tags) out.push_back(std::to_string(t.code) + " " + t.value);
+        return out;
+    };
+    EXPECT_EQ(tags(line->kept), tags(r.drawing->entity(r.drawing->entities[0])->kept));
+    EXPECT_EQ(line->kept.front().subclass, "AcDbLine");
+    EXPECT_EQ(db::group_point(line->groups, 11), (Point3{1, 1, 0}));
+}
+
 TEST(DxfModel, DrawingNamesDenoteTheirDxfFile) {
     struct Case {
         const char* given;
@@ -274,6 +302,46 @@ TEST(DxfModel, ForeignEntitiesAreWrittenBackUnchanged) {
         return t.substr(at, t.find("\n  0\n", at) - at);
     };
     EXPECT_EQ(hatch_of(text), hatch_of(original));
+}
+
+}  // namespace
+
+namespace {
+
+// Found by fuzzing: files whose structure our writer changed on the first save, so that the second
+// save differed or handles were given twice.
+TEST(DxfModel, SavingTwiceGivesTheSameFile) {
+    const std::string blk = "  0\nBLOCK\n  5\n20\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockBegin\n  2\nB\n 70\n0\n"
+                            " 10\n0\n 20\n0\n  0\nENDBLK\n  5\n21\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbBlockEnd\n";
+    const std::string rec = "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n  0\nBLOCK_RECORD\n  5\n1F\n100\nAcDbSymbolTableRecord\n"
+                            "  2\nX\n100\nAcDbBlockTableRecord\n  2\nB\n  0\nENDTAB\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a block defined twice", "  0\nSECTION\n  2\nTABLES\n" + rec + "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" + blk +
+                                      blk + "  0\nENDSEC\n  0\nEOF\n"},
+        {"an R12 record's unknown group", "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n0\n 20\n0\n 40\n1\n  1\nt\n"
+                                          "370\n25\n 73\n1\n  0\nENDSEC\n  0\nEOF\n"},
+        {"a common group among the kind's", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n30\n100\nAcDbEntity\n  8\n0\n"
+                                            "100\nAcDbLine\n 62\n1\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n  0\nENDSEC\n  0\nEOF\n"},
+        {"an embedded object before the next marker",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  5\n31\n100\nAcDbEntity\n  8\n0\n100\nAcDbText\n 10\n0\n 20\n0\n"
+         " 40\n1\n  1\nt\n101\nEmbedded Object\n 70\n1\n100\nAcDbText\n 73\n2\n  0\nENDSEC\n  0\nEOF\n"},
+    };
+    for (const auto& c : cases) {
+        auto r = dxf::dxf_read_buffer(c.text);
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.text();
+        std::string first = dxf::dxf_write_string(*r.drawing);
+        auto back = dxf::dxf_read_buffer(first);
+        ASSERT_TRUE(back.ok()) << c.what << ": " << back.error.text();
+        EXPECT_EQ(dxf::dxf_write_string(*back.drawing), first) << c.what;
+        std::set<std::string> handles;
+        for (std::size_t at = first.find("\n  5\n"); at != std::string::npos; at = first.find("\n  5\n", at + 1)) {
+            std::size_t v = at + 5;
+            EXPECT_TRUE(handles.insert(first.substr(v, first.find('\n', v) - v)).second) << c.what;
+        }
+    }
 }
 
 }  // namespace
