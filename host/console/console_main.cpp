@@ -2,7 +2,6 @@
 // (or the command line on standard input) and saves where asked.
 #include "host/console/console_app.h"
 #include "host/console/console_options.h"
-#include "host/console/console_wiring.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
@@ -38,7 +37,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    console::wire_host();
     console::install_application();
     if (!console::registered_application()) return fail("no application to start");
 

@@ -1,5 +1,6 @@
 #include "host/session/link_hooks.h"
 
+#include "host/dxf/dxf.h"
 #include "host/session/link_lisp.h"
 #include "host/session/link_rb.h"
 #include "host/session/sv_vars.h"
@@ -26,13 +27,17 @@ SessionHooks make_defaults() {
     h.eval_lisp = eval_lisp_line;
     h.print_lisp = print_lisp_chain;
     h.host_command = nullptr;
-    h.open_drawing = [](const std::string&, std::string& error) -> std::unique_ptr<db::Drawing> {
-        error = "no drawing reader";
-        return nullptr;
+    h.open_drawing = [](const std::string& path, std::string& error) -> std::unique_ptr<db::Drawing> {
+        dxf::DxfReadResult r = dxf::dxf_read(path);
+        if (!r.ok()) error = r.error.text();
+        return std::move(r.drawing);
     };
-    h.save_drawing = [](const db::Drawing&, const std::string&, std::string& error) {
-        error = "no drawing writer";
-        return false;
+    h.save_drawing = [](db::Drawing& drawing, const std::string& path, std::string& error) {
+        if (auto e = dxf::dxf_write(drawing, path)) {
+            error = e->text();
+            return false;
+        }
+        return true;
     };
     h.file_exists = [](const std::string& path) { return fs::exists(path); };
     return h;

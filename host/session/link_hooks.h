@@ -36,7 +36,8 @@ struct SessionHooks {
     // Reads a drawing; null with a one-line reason in `error` when it cannot.
     std::function<std::unique_ptr<db::Drawing>(const std::string& path, std::string& error)> open_drawing;
     // Writes the drawing; false with a one-line reason in `error`.
-    std::function<bool(const db::Drawing& drawing, const std::string& path, std::string& error)> save_drawing;
+    // (The writer completes what a valid file needs, such as the tables' standard entries, first.)
+    std::function<bool(db::Drawing& drawing, const std::string& path, std::string& error)> save_drawing;
     // Whether a file exists (through the path layer).
     std::function<bool(const std::string& path)> file_exists;
 };

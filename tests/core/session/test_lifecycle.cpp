@@ -3,6 +3,7 @@
 #include "core/cmdtable.h"
 #include "core/mem.h"
 #include "core_session.h"
+#include "support/dxf_out.h"
 #include "host/session/link_state.h"
 
 #include <gmock/gmock.h>
@@ -120,7 +121,7 @@ TEST_F(Lifecycle, EndThenLoadSetsUpAgain) {
 }
 
 TEST_F(Lifecycle, SaveKeepsTheState) {
-    run({"SAVE x.dxf", "(NRV_PLANX_GETVAR \"tmp_dir\")"});
+    run({"SAVE " + planx::test::dxf_out("core-lifecycle-save.dxf"), "(NRV_PLANX_GETVAR \"tmp_dir\")"});
     EXPECT_THAT(out(), HasSubstr(printed(dos(install / "tmp"))));
     EXPECT_EQ(requests().at(1), std::make_pair(RQSAVE, RSRSLT));
 }

@@ -43,7 +43,7 @@ TEST_F(SessionTest, SessionCommandsSendTheHostsRequests) {
     for (const auto& c : cases) {
         reset_session();
         set_drawing_path("a.dxf");
-        session_hooks().save_drawing = [](const planx::db::Drawing&, const std::string&, std::string&) {
+        session_hooks().save_drawing = [](planx::db::Drawing&, const std::string&, std::string&) {
             return true;
         };
         RunResult r = run(c.lines);
@@ -54,7 +54,7 @@ TEST_F(SessionTest, SessionCommandsSendTheHostsRequests) {
 
 TEST_F(SessionTest, SaveSetsTheNamesTheProgramReads) {
     std::vector<std::string> written;
-    session_hooks().save_drawing = [&](const planx::db::Drawing&, const std::string& path, std::string&) {
+    session_hooks().save_drawing = [&](planx::db::Drawing&, const std::string& path, std::string&) {
         written.push_back(path);
         return true;
     };
@@ -70,7 +70,7 @@ TEST_F(SessionTest, SaveSetsTheNamesTheProgramReads) {
 
 TEST_F(SessionTest, EndWritesTheDrawingAfterTheProgramAnswered) {
     std::vector<std::string> events;
-    session_hooks().save_drawing = [&](const planx::db::Drawing&, const std::string& path, std::string&) {
+    session_hooks().save_drawing = [&](planx::db::Drawing&, const std::string& path, std::string&) {
         events.push_back("write " + path + " after " + std::to_string(testapp_log().ends) + " end");
         return true;
     };
@@ -80,9 +80,9 @@ TEST_F(SessionTest, EndWritesTheDrawingAfterTheProgramAnswered) {
 }
 
 TEST_F(SessionTest, AFailedSaveIsReported) {
-    set_drawing_path("a.dxf");
+    set_drawing_path("no-such-folder/a.dxf");
     run({"SAVE"});
-    EXPECT_NE(out().find("Cannot save the drawing to \"a.dxf\": no drawing writer"), std::string::npos);
+    EXPECT_NE(out().find("Cannot save the drawing to \"no-such-folder/a.dxf\": "), std::string::npos);
 }
 
 TEST_F(SessionTest, OpenOfAnUnreadableDrawingSendsNothing) {
@@ -196,7 +196,7 @@ TEST_F(SessionTest, SessionCommandsAskForAMissingPath) {
     for (const auto& c : cases) {
         reset_session();
         std::vector<std::string> written;
-        session_hooks().save_drawing = [&](const planx::db::Drawing&, const std::string& path, std::string&) {
+        session_hooks().save_drawing = [&](planx::db::Drawing&, const std::string& path, std::string&) {
             written.push_back(path);
             return true;
         };
