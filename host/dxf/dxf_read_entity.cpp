@@ -1,3 +1,4 @@
+#include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf_kinds.h"
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
@@ -190,6 +191,7 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* 
     for (auto& c : s.common)
         for (auto& g : c) e->groups.push_back(std::move(g));
     for (auto& g : s.kind) e->groups.push_back(std::move(g));
+    dxf_groups_to_radians(e->type, e->groups);
     return e;
 }
 

@@ -1,3 +1,4 @@
+#include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf_kinds.h"
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
@@ -38,6 +39,7 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
         }
     }
     if (!named) fail(head.line, quote(head.value) + " table entry without a name (group 2)");
+    dxf_groups_to_radians(table, e->groups);
     return e;
 }
 

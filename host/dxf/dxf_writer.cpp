@@ -1,5 +1,6 @@
 // The R2000 sections. Subclass markers come from the kind tables, owners from the model, and kept
 // tags go back under the marker they were read after.
+#include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_kinds.h"
 #include "host/dxf/dxf_write_parts.h"
@@ -95,7 +96,7 @@ void table_record(std::string_view type, Handle h, Handle owner, std::string_vie
     std::string_view sub = table_subclass(type);
     o.raw(100, sub);
     o.str(2, name);
-    for (const auto& g : groups) o.group(g, is_2d_table_point(type, g.code));
+    for (const auto& g : groups) o.group(dxf_group_for_file(type, g), is_2d_table_point(type, g.code));
     kept_of(o, kept, sub);
     other_kept(o, kept, {"AcDbSymbolTableRecord", sub});
     xdata(o, x);
@@ -180,7 +181,7 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
         if (k == 0 && complex) o.integer(66, 1);
         for (std::size_t i = 0; i < e.groups.size(); ++i)
             if (!common(i) && owner_of(e.groups[i].code) == k && !(own66 && e.groups[i].code == 66))
-                o.group(e.groups[i], is_2d_entity_point(e.type, e.groups[i].code));
+                o.group(dxf_group_for_file(e.type, e.groups[i]), is_2d_entity_point(e.type, e.groups[i].code));
         bool first_of_name = true;
         for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
         if (first_of_name) kept_of(o, e.kept, s.name);

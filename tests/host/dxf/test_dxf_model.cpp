@@ -345,3 +345,41 @@ TEST(DxfModel, SavingTwiceGivesTheSameFile) {
 }
 
 }  // namespace
+
+// The file holds degrees, the program's lists radians; what is read and written back keeps its text.
+TEST(DxfModel, AnglesAreRadiansInTheModelAndDegreesInTheFile) {
+    const std::string text =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nARC\n5\n20\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n50\n30\n51\n123.456789\n"
+        "0\nTEXT\n5\n21\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nx\n50\n90\n51\n15\n"
+        "0\nINSERT\n5\n22\n8\n0\n2\nB\n10\n0\n20\n0\n30\n0\n50\n-45\n"
+        "0\nLINE\n5\n23\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+        "0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+        "0\nEOF\n";
+    auto r = dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    const double deg = 3.14159265358979323846 / 180.0;
+    struct Case {
+        db::Handle handle;
+        int code;
+        double radians;
+        const char* written;
+    } cases[] = {
+        {0x20, 50, 30 * deg, "\n 50\n30.0\n"},
+        {0x20, 51, 123.456789 * deg, "\n 51\n123.456789\n"},
+        {0x21, 50, 90 * deg, "\n 50\n90.0\n"},
+        {0x21, 51, 15 * deg, "\n 51\n15.0\n"},
+        {0x22, 50, -45 * deg, "\n 50\n-45.0\n"},
+    };
+    std::string out = dxf::dxf_write_string(*r.drawing);
+    for (const auto& c : cases) {
+        const db::Entity* e = r.drawing->entity(r.drawing->by_handle(c.handle));
+        ASSERT_NE(e, nullptr);
+        EXPECT_DOUBLE_EQ(db::group_real(e->groups, c.code), c.radians) << e->type << " " << c.code;
+        EXPECT_NE(out.find(c.written), std::string::npos) << e->type << " " << c.code;
+    }
+    // A value the program sets in radians is written as the degrees it stands for.
+    db::Entity* arc = r.drawing->entity(r.drawing->by_handle(0x20));
+    db::set_group(arc->groups, {50, 3.14159265358979323846 / 4});
+    EXPECT_NE(dxf::dxf_write_string(*r.drawing).find("\n 50\n45.0\n"), std::string::npos);
+}

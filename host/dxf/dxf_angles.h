@@ -1,0 +1,24 @@
+// Angles: DXF files hold them in degrees, the host's lists in radians. The reader converts the
+// angle groups of each kind on the way in and the writer on the way out, so that a value read
+// and written back keeps its text.
+#pragma once
+
+#include "host/db/db_group.h"
+
+#include <string_view>
+
+namespace planx::dxf {
+
+// Whether a group of an entity kind or symbol table ("ARC", "STYLE") is an angle in degrees.
+bool dxf_is_degree_group(std::string_view type, int code);
+
+double dxf_radians(double degrees);
+// The shortest degree value that reads back as the same radians.
+double dxf_degrees(double radians);
+
+// Converts every angle group of the list in place.
+void dxf_groups_to_radians(std::string_view type, db::GroupList& groups);
+// The group as the file holds it.
+db::Group dxf_group_for_file(std::string_view type, const db::Group& g);
+
+}  // namespace planx::dxf
