@@ -25,6 +25,11 @@ std::int64_t next_drawing_tag() {
 }
 }  // namespace
 
+bool layout_block_name(std::string_view name) {
+    auto starts = [&](std::string_view p) { return name.size() >= p.size() && same_name(name.substr(0, p.size()), p); };
+    return starts("*Model_Space") || starts("*Paper_Space");
+}
+
 Drawing::Drawing() : tag(next_drawing_tag()) {}
 
 Record* Drawing::record(ObjId id) const {

@@ -159,6 +159,10 @@ private:
     Handle handseed_ = 1;
 };
 
+// The BLOCK entries that stand for model and paper space layouts (*Model_Space, *Paper_Space,
+// *Paper_Space0 ...): the drawing's own spaces, not block definitions the program sees.
+bool layout_block_name(std::string_view name);
+
 // Case-insensitive comparison of symbol-table names.
 bool same_name(std::string_view a, std::string_view b);
 std::string upper(std::string_view s);

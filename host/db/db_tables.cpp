@@ -48,11 +48,7 @@ std::string current_layer(const Drawing& d) {
     return s.empty() ? "0" : s;
 }
 
-bool hidden_entry(const TableEntry& e) {
-    if (!same_name(e.type, "BLOCK")) return false;
-    std::string n = upper(e.name);
-    return n == "*MODEL_SPACE" || n.starts_with("*PAPER_SPACE");
-}
+bool hidden_entry(const TableEntry& e) { return same_name(e.type, "BLOCK") && layout_block_name(e.name); }
 
 Entity* block_end(Drawing& d, TableEntry& block) {
     if (!block.block) block.block = std::make_unique<BlockParts>();

@@ -25,9 +25,6 @@ std::string dxf_file_name(const std::string& path) {
     return first;
 }
 
-bool dxf_is_layout_block(std::string_view name) {
-    auto starts = [&](std::string_view p) { return name.size() >= p.size() && db::same_name(name.substr(0, p.size()), p); };
-    return starts("*Model_Space") || starts("*Paper_Space");
-}
+bool dxf_is_layout_block(std::string_view name) { return db::layout_block_name(name); }
 
 }  // namespace planx::dxf
