@@ -1,0 +1,52 @@
+// A fresh drawing and session per test, the program's settings at their defaults, and what the
+// stand-ins of the host calls not linked here recorded (printed text, alerts, host commands).
+#pragma once
+
+#include "ads.h"
+#include "core/settings.h"
+#include "host/db/db_entmake.h"
+#include "host/session/host_state.h"
+#include "host/session/sv_vars.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dt {
+
+std::string printed();
+std::vector<std::string> alerts();
+// Every ads_command call as its texts and points joined with "|".
+std::vector<std::string> commands();
+// The answer the next ads_command calls give.
+void set_command_result(int rc);
+void reset();
+
+}  // namespace dt
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        planx::host::set_drawing(planx::db::Drawing::new_drawing());
+        planx::host::sv_reset_session();
+        planx::host::set_errno(0);
+        planx::db::db_abandon_construction();
+        settings_defaults();
+        dt::reset();
+    }
+    void TearDown() override { planx::db::db_abandon_construction(); }
+
+    // A user system with these axes and origin (WCS).
+    static void set_ucs(planx::db::Point3 origin, planx::db::Point3 xdir, planx::db::Point3 ydir) {
+        planx::host::sv_set_point("ucsorg", origin);
+        planx::host::sv_set_point("ucsxdir", xdir);
+        planx::host::sv_set_point("ucsydir", ydir);
+    }
+    static void tilted_ucs() {
+        // Turned 30 degrees about the world X axis, moved off the origin.
+        const double c = 0.8660254037844386, s = 0.5;
+        set_ucs({5, -2, 1}, {1, 0, 0}, {0, c, s});
+    }
+    static void last(ads_name out) { ASSERT_EQ(ads_entlast(out), RTNORM); }
+};
