@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ std::vector<std::string> alerts();
 std::vector<std::string> commands();
 // The answer the next ads_command calls give.
 void set_command_result(int rc);
+// Called with each ads_command call's line; its answer replaces the set result.
+void set_command_hook(std::function<int(const std::string&)> hook);
 void reset();
 
 }  // namespace dt
@@ -35,7 +38,10 @@ protected:
         settings_defaults();
         dt::reset();
     }
-    void TearDown() override { planx::db::db_abandon_construction(); }
+    void TearDown() override {
+        planx::db::db_abandon_construction();
+        planx::host::sv_set_cmdactive_hook(nullptr);
+    }
 
     // A user system with these axes and origin (WCS).
     static void set_ucs(planx::db::Point3 origin, planx::db::Point3 xdir, planx::db::Point3 ydir) {

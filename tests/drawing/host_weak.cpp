@@ -15,6 +15,7 @@ struct stand_in {
     std::vector<std::string> alerts;
     std::vector<std::string> commands;
     int command_result = RTNORM;
+    std::function<int(const std::string&)> hook;
 };
 
 stand_in& st() {
@@ -36,6 +37,7 @@ std::string printed() { return st().printed; }
 std::vector<std::string> alerts() { return st().alerts; }
 std::vector<std::string> commands() { return st().commands; }
 void set_command_result(int rc) { st().command_result = rc; }
+void set_command_hook(std::function<int(const std::string&)> hook) { st().hook = std::move(hook); }
 void reset() { st() = stand_in{}; }
 
 }  // namespace dt
@@ -80,7 +82,7 @@ WEAK int ads_command(int rtype, ...) {
     }
     va_end(ap);
     st().commands.push_back(line);
-    return st().command_result;
+    return st().hook ? st().hook(line) : st().command_result;
 }
 
 WEAK void ads_exit(int status) { throw std::runtime_error("ads_exit " + std::to_string(status)); }
