@@ -23,16 +23,6 @@ protected:
         ASSERT_EQ(ads_regapp("_NRV_PLANX"), RTNORM);
         add_layer("WALLS");
     }
-    static void add_layer(const char* name) {
-        // A layer the way the host's LAYER command would leave it.
-        auto& d = planx::host::drawing();
-        auto entry = std::make_unique<planx::db::TableEntry>();
-        entry->type = "LAYER";
-        entry->name = name;
-        entry->groups = {{2, std::string(name)}, {70, S{0}}, {62, S{7}}, {6, std::string("CONTINUOUS")}};
-        auto id = d.add(std::move(entry));
-        d.ensure_table("LAYER").entries.push_back(id);
-    }
     static void set_locked(const char* name, bool locked) {
         auto* e = planx::host::drawing().find_entry("LAYER", name);
         ASSERT_NE(e, nullptr);
