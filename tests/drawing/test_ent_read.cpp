@@ -4,6 +4,7 @@
 #include "drawing_fixture.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -217,6 +218,54 @@ TEST_F(EntRead, PolyfaceFaceCorners) {
     EXPECT_EQ(c3[Z], 1.0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(c4[i], c3[i]);
     EXPECT_EQ(pline_has_bulge(pe), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EntRead, MlineVerticesAndLeaderPoints) {
+    ads_name m;
+    make(ads_buildlist(RTDXF0, "MLINE", 2, "STANDARD", 41, 9.0, 10, pt(0, 0, 0), 41, 1.0, 41, 2.0, 10, pt(5, 0, 0), 41,
+                       3.0, 0),
+         m);
+    // One vertex per 10, each with the 41 values that follow it in the host's list; values before
+    // the first 10 have no vertex and are dropped.
+    std::vector<int> expected;
+    resbuf* raw = ads_entget(m);
+    for (resbuf* rb = raw; rb; rb = rb->rbnext) {
+        if (rb->restype == 10) expected.push_back(0);
+        if (rb->restype == 41 && !expected.empty()) ++expected.back();
+    }
+    ads_relrb(raw);
+    ent_mline ml;
+    ASSERT_EQ(ent_read_mline(m, ml, COORD_UCS, nullptr, nullptr), 1);
+    std::vector<int> got;
+    for (ent_mline_vertex* v = ml.vertices; v; v = v->next) {
+        got.push_back(0);
+        for (ent_mline_param* p = v->params; p; p = p->next) ++got.back();
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_EQ(ml.vertices->next->point[X], 5.0);
+    ent_any a;
+    a.type = ET_MLINE;
+    a.store.mline = ml;
+    ent_free_parts(a);
+
+    ads_name l;
+    make(ads_buildlist(RTDXF0, "LEADER", 10, pt(0, 0, 0), 10, pt(1, 1, 0), 10, pt(2, 1, 0), 76, 3, 0), l);
+    ent_leader ld;
+    ASSERT_EQ(ent_read_leader(l, ld, COORD_UCS, nullptr, nullptr), 1);
+    int n = 0;
+    for (resbuf* rb = ld.vertices; rb; rb = rb->rbnext) ++n;
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(ld.vertices->rbnext->resval.rpoint[Y], 1.0);
+    ent_any la;
+    la.type = ET_LEADER;
+    la.store.leader = ld;
+    ent_free_parts(la);
+    EXPECT_EQ(la.store.leader.vertices, nullptr);
 }
 
 }  // namespace
