@@ -351,7 +351,8 @@ enum ent_type_code {
     ET_SHAPE, ET_SOLID, ET_SPLINE, ET_TEXT, ET_TOLERANCE, ET_TRACE, ET_VERTEX, ET_VIEWPORT, ET_XLINE, ET_ENDBLK
 };
 
-// A record of any kind, held in place; rec points at the storage. Copies point at their own.
+// A record of any kind, held in place; rec points at the storage. A copy points at its own
+// storage but shares the extended-data chain and variable parts: only one of them releases them.
 struct ent_any {
     int type;
     void* rec;

@@ -290,11 +290,13 @@ TEST_F(RoundTrip, ComplexEntitiesInEveryConvention) {
         ent_insert ins_back;
         ASSERT_EQ(ent_read_insert(e, ins_back, sc.coord_mode, nullptr, nullptr), 1);
         expect_same(*ent_kind_of(ET_INSERT), &ins, &ins_back, "INSERT " + what);
+        expect_host_points(*ent_kind_of(ET_INSERT), &ins, sc.coord_mode, e, "INSERT " + what);
         ads_name sub;
         ASSERT_EQ(ads_entnext(e, sub), RTNORM);
         ent_attrib att_back;
         ASSERT_EQ(ent_read_attrib(sub, att_back, sc.coord_mode, nullptr, nullptr), 1) << what;
         expect_same(*ent_kind_of(ET_ATTRIB), &att, &att_back, "ATTRIB " + what);
+        expect_host_points(*ent_kind_of(ET_ATTRIB), &att, sc.coord_mode, sub, "ATTRIB " + what);
         ASSERT_EQ(ads_entnext(sub, sub), RTNORM);
         ent_seqend seq_back;
         ASSERT_EQ(ent_read_seqend(sub, seq_back, sc.coord_mode, nullptr, nullptr), 1);
@@ -326,11 +328,13 @@ TEST_F(RoundTrip, ComplexEntitiesInEveryConvention) {
             ent_polyline pl_back;
             ASSERT_EQ(ent_read_polyline(pe, pl_back, sc.coord_mode, nullptr, nullptr), 1) << pw;
             expect_same(*ent_kind_of(ET_POLYLINE), &pl, &pl_back, pw);
+            expect_host_points(*ent_kind_of(ET_POLYLINE), &pl, sc.coord_mode, pe, pw);
             ads_name ve;
             ASSERT_EQ(ads_entnext(pe, ve), RTNORM);
             ent_vertex back;
             ASSERT_EQ(ent_read_vertex(ve, back, sc.coord_mode, nullptr, nullptr, pl_back.extrusion), 1) << pw;
             expect_same(*ent_kind_of(ET_VERTEX), &v, &back, pw + " vertex");
+            expect_host_points(*ent_kind_of(ET_VERTEX), &v, sc.coord_mode, ve, pw + " vertex");
             // Without the owner's extrusion the vertex's own system is used.
             ent_vertex by_entity;
             ASSERT_EQ(ent_read_vertex(ve, by_entity, sc.coord_mode, nullptr, nullptr, nullptr), 1) << pw;
