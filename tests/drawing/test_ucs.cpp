@@ -44,6 +44,15 @@ TEST_F(UcsTest, ConversionsRoundTripInATiltedUcs) {
     EXPECT_EQ(dt::printed(), "");
 }
 
+TEST_F(UcsTest, DisplaySystemRoundTrip) {
+    tilted_ucs();
+    ads_point p = {3, -1, 2}, d, back;
+    pt_ucs_to_dcs(p, d);
+    pt_dcs_to_ucs(d, back);
+    expect_point(back, 3, -1, 2);
+    EXPECT_EQ(dt::printed(), "");
+}
+
 TEST_F(UcsTest, ZAxisOfTheUcs) {
     tilted_ucs();
     ads_point z;
