@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/support.h"
 #include "core/varstack.h"
+#include "drawing/calc.h"
 #include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
 

@@ -8,4 +8,3 @@ void dwg_info_save(int) {}
 void dfl_registry_init() {}
 void menu_load() {}
 void menu_unload() {}
-void calc_init() {}

@@ -1,5 +1,5 @@
 // Steps of the load, save and unload that belong to parts of the program built later: the
-// drawing-info record, the running-defaults registry, the menus and the geometry calculator.
+// drawing-info record, the running-defaults registry and the menus.
 // Until their owners replace them they do nothing (and say so where the user would notice).
 #pragma once
 
@@ -15,4 +15,3 @@ void dwg_info_save(int saving);
 void dfl_registry_init();
 void menu_load();
 void menu_unload();
-void calc_init();

@@ -1,0 +1,389 @@
+#include "drawing/entmake.h"
+
+#include "core/mem.h"
+#include "core/rbuf.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "core/context.h"
+#include "core/tables.h"
+#include "core/varstack.h"
+#include "drawing/ent_kinds.h"
+#include "drawing/ucs.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* rdx_app = "_NRV_RDX";
+constexpr int material_tag = 29000;
+
+resbuf* rb_text(int code, const char* s) {
+    resbuf* rb = safe_newrb(code);
+    rb->resval.rstring = safe_strdup(s ? s : "");
+    return rb;
+}
+resbuf* rb_point(int code, const ads_point p) {
+    resbuf* rb = safe_newrb(code);
+    ads_point_set(p, rb->resval.rpoint);
+    return rb;
+}
+resbuf* rb_real(int code, double v) {
+    resbuf* rb = safe_newrb(code);
+    rb->resval.rreal = v;
+    return rb;
+}
+resbuf* rb_short(int code, int v) {
+    resbuf* rb = safe_newrb(code);
+    rb->resval.rint = static_cast<short>(v);
+    return rb;
+}
+resbuf* rb_ename(int code, const ads_name n) {
+    resbuf* rb = safe_newrb(code);
+    ads_name_set(n, rb->resval.rlname);
+    return rb;
+}
+
+// Appends behind the tail and moves the tail.
+void push(resbuf**& tail, resbuf* rb) {
+    *tail = rb;
+    tail = &rb->rbnext;
+}
+
+resbuf** list_end(resbuf** head) {
+    while (*head) head = &(*head)->rbnext;
+    return head;
+}
+
+bool material_written(const ent_kind& k, const ent_header& h, int mode) {
+    if (mode != ENT_MAKE || h.material[0] == '\0' || std::strcmp(h.material, "BYLAYER") == 0) return false;
+    switch (k.material) {
+    case material_rule::on: return materials != 0;
+    case material_rule::exactly_one: return materials == 1;
+    default: return false;
+    }
+}
+
+int send(resbuf* list, int mode) {
+    int rc = mode == ENT_MAKE ? ads_entmake(list) : ads_entmod(list);
+    ads_relrb(list);
+    return rc;
+}
+
+void write_field(resbuf**& tail, const ent_kind& k, const kind_field& f, void* rec, const ads_real* point) {
+    switch (f.kind) {
+    case fk::text: push(tail, rb_text(f.code, field_ptr<char>(rec, f))); break;
+    case fk::point: push(tail, rb_point(f.code, point ? point : field_ptr<ads_real>(rec, f))); break;
+    case fk::real: {
+        double v = *field_ptr<double>(rec, f);
+        // The host refuses a zero scale; the record keeps its own value.
+        if (k.code == ET_INSERT && (f.code == 41 || f.code == 42 || f.code == 43) && v == 0.0) v = 0.00001;
+        push(tail, rb_real(f.code, v));
+        break;
+    }
+    case fk::int16: push(tail, rb_short(f.code, *field_ptr<int>(rec, f))); break;
+    case fk::int32: {
+        resbuf* rb = safe_newrb(f.code);
+        rb->resval.rlong = *field_ptr<int32_t>(rec, f);
+        push(tail, rb);
+        break;
+    }
+    case fk::ename: push(tail, rb_ename(f.code, field_ptr<int64_t>(rec, f))); break;
+    default: break;  // variable parts belong to kinds without a builder
+    }
+}
+
+// A converted copy of a point by where the host keeps it.
+void convert_out(const ads_real* in, ads_real* out, space sp, int coord_mode, const ads_real* ecs) {
+    ads_point_set(in, out);
+    if (coord_mode == COORD_STORED) return;
+    if (sp == space::wcs) {
+        if (coord_mode == COORD_UCS) pt_ucs_to_wcs(in, out);
+    } else if (coord_mode == COORD_UCS) {
+        pt_ucs_to_ecs(in, out, ecs);
+    } else {
+        pt_wcs_to_ecs(in, out, ecs);
+    }
+}
+
+int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* owner_extrusion) {
+    const ent_kind& k = *ent_kind_of(code);
+    auto& h = *static_cast<ent_header*>(rec);
+    if (dialog_active(1)) return 0;
+
+    ads_real* extrusion = kind_extrusion(k, rec);
+    if (mode == ENT_MAKE && coord_mode == COORD_UCS && k.ucs_extrusion && extrusion) {
+        bool flat = code != ET_POLYLINE || !(static_cast<ent_polyline*>(rec)->flags & (8 | 16));
+        if (flat) ucs_z_axis(extrusion);
+    }
+    const ads_point world_z = {0.0, 0.0, 1.0};
+    const ads_real* ecs = extrusion ? extrusion : world_z;
+    if (code == ET_VERTEX) ecs = owner_extrusion ? owner_extrusion : world_z;
+
+    resbuf* list = nullptr;
+    if (!entmake_props(h, &list)) {
+        if (list) ads_relrb(list);
+        return 0;
+    }
+    resbuf** tail = list_end(&list);
+    for (const auto& f : k.fields) {
+        if (f.kind == fk::point && f.sp != space::none) {
+            ads_point out;
+            space sp = point_space(k, f, rec);
+            convert_out(field_ptr<ads_real>(rec, f), out, sp == space::wcs ? space::wcs : space::ecs, coord_mode,
+                        ecs);
+            write_field(tail, k, f, rec, out);
+        } else {
+            write_field(tail, k, f, rec, nullptr);
+        }
+    }
+
+    bool material = material_written(k, h, mode);
+    if (material && !reg_app(rdx_app)) {
+        ads_relrb(list);
+        return 0;
+    }
+    resbuf* own = *xdata_slot(rec, k);
+    if (own || material) {
+        resbuf* copy = rb_dup_chain(own);
+        resbuf** xtail = list_end(&copy);
+        if (material) {
+            push(xtail, rb_text(1001, rdx_app));
+            push(xtail, rb_short(1070, material_tag));
+            push(xtail, rb_text(1000, h.material));
+        }
+        if (copy->restype != -3) {
+            resbuf* marker = safe_newrb(-3);
+            marker->rbnext = copy;
+            copy = marker;
+        }
+        xdata_clear_stale_handles(copy);
+        *tail = copy;
+    }
+    if (send(list, mode) == RTNORM) return 1;
+    if (code == ET_INSERT) ads_printf("\nERROR: Blkname = \"%s\"", static_cast<ent_insert*>(rec)->block);
+    entmake_report(mode, k.type, h.layer);
+    return 0;
+}
+
+}  // namespace
+
+int entmake_props(ent_header& h, resbuf** list) {
+    if (dialog_active(1)) return 0;
+    if (h.type[0] == '\0') {
+        show_error("\nU_ERROR-P: No entity type specified in entmake_props().");
+        return 0;
+    }
+    int color = static_cast<short>(h.color);
+    if (color < 0 || color > 256) {
+        ads_printf("\nWARNING: Entity color out of range, switching to color 7.");
+        color = 7;
+        h.color = 7;
+    }
+    if (h.ltype[0] == '\0') ent_set_text(h.ltype, "BYLAYER");
+    if (std::strcmp(h.ltype, "BYLAYER") != 0 && std::strcmp(h.ltype, "BYBLOCK") != 0) {
+        std::string name = h.ltype;
+        if (!ltype_ensure_loaded(name, 0)) {
+            ads_printf("\nWARNING: Could not use linetype \"%s\", switching to \"%s\".", h.ltype, "CONTINUOUS");
+            name = "CONTINUOUS";
+        }
+        ent_set_text(h.ltype, name.c_str());
+    }
+    resbuf* head = rb_ename(-1, h.ename);
+    resbuf** tail = &head->rbnext;
+    push(tail, rb_text(0, h.type));
+    push(tail, rb_text(5, h.handle));
+    if (h.layer[0] != '\0') push(tail, rb_text(8, h.layer));
+    push(tail, rb_text(6, h.ltype));
+    push(tail, rb_short(60, h.invisible));
+    push(tail, rb_short(62, color));
+    *tail = *list;
+    *list = head;
+    return 1;
+}
+
+#define BUILDER(name, T, code) \
+    int entmake_##name(T& r, int mode, int coord_mode) { return make_kind(code, &r, mode, coord_mode, nullptr); }
+BUILDER(3dface, ent_3dface, ET_3DFACE)
+BUILDER(arc, ent_arc, ET_ARC)
+BUILDER(attdef, ent_attdef, ET_ATTDEF)
+BUILDER(attrib, ent_attrib, ET_ATTRIB)
+BUILDER(circle, ent_circle, ET_CIRCLE)
+BUILDER(dimension, ent_dimension, ET_DIMENSION)
+BUILDER(insert, ent_insert, ET_INSERT)
+BUILDER(line, ent_line, ET_LINE)
+BUILDER(point, ent_point, ET_POINT)
+BUILDER(polyline, ent_polyline, ET_POLYLINE)
+BUILDER(shape, ent_shape, ET_SHAPE)
+BUILDER(solid, ent_solid, ET_SOLID)
+BUILDER(text, ent_text, ET_TEXT)
+BUILDER(trace, ent_trace, ET_TRACE)
+
+int entmake_vertex(ent_vertex& r, int mode, int coord_mode, const ads_point owner_extrusion) {
+    return make_kind(ET_VERTEX, &r, mode, coord_mode, owner_extrusion);
+}
+
+int entmake_seqend(ent_seqend& r, int mode, int, const ent_header* owner) {
+    if (owner) {
+        r.h.color = owner->color;
+        r.h.space = owner->space;
+        std::memcpy(r.h.ltype, owner->ltype, sizeof r.h.ltype);
+        std::memcpy(r.h.layer, owner->layer, sizeof r.h.layer);
+    }
+    resbuf* list = nullptr;
+    if (!entmake_props(r.h, &list)) return 0;
+    if (send(list, mode) == RTNORM) return 1;
+    entmake_report(mode, "SEQEND", r.h.layer);
+    return 0;
+}
+
+int entmake_block(const tbl_block& b, int mode, int coord_mode) {
+    ads_point base;
+    ads_point_set(b.base, base);
+    if (coord_mode == COORD_UCS && mode == ENT_MAKE) {
+        ads_point zaxis = {0.0, 0.0, 1.0};
+        ucs_z_axis(zaxis);
+        pt_ucs_to_ecs(b.base, base, zaxis);
+    }
+    resbuf* list = rb_text(0, "BLOCK");
+    resbuf** tail = &list->rbnext;
+    push(tail, rb_text(1, b.xref));
+    push(tail, rb_text(2, b.name));
+    push(tail, rb_point(10, base));
+    push(tail, rb_short(70, b.flags));
+    if (send(list, mode) == RTNORM) return 1;
+    entmake_report(mode, "BLOCK", "");
+    return 0;
+}
+
+int entmake_endblk(char* name, std::size_t size) {
+    resbuf* list = rb_text(0, "ENDBLK");
+    if (send(list, ENT_MAKE) != RTKWORD) {
+        entmake_report(ENT_MAKE, "ENDBLK", "");
+        return 0;
+    }
+    if (name && size) {
+        // The host's input buffer holds 132 characters.
+        char answer[133] = "";
+        ads_getinput(answer);
+        ent_copy_text(name, size, answer);
+    }
+    return 1;
+}
+
+int entmake_cancel() {
+    ads_entmake(nullptr);
+    ads_entmake(nullptr);
+    return ads_entmake(nullptr);
+}
+
+int entmake_any(ent_any& any, int mode, int coord_mode) {
+    switch (any.type) {
+    case ET_VIEWPORT: return 1;
+    case ET_SEQEND: return entmake_seqend(any.store.seqend, mode, coord_mode, nullptr);
+    case ET_VERTEX: return entmake_vertex(any.store.vertex, mode, coord_mode, nullptr);
+    default: break;
+    }
+    const ent_kind* k = ent_kind_of(any.type);
+    if (!k || !k->builder) {
+        ads_printf("\nUnknown entity type encountered! (\"%s\")", any.header()->type);
+        return 0;
+    }
+    return make_kind(any.type, any.rec, mode, coord_mode, nullptr);
+}
+
+int entmake_face_vertices(ent_vertex& tmpl, const ads_point c1, const ads_point c2, const ads_point c3,
+                          const ads_point c4, const ads_point extrusion) {
+    const ads_real* corners[4] = {c1, c2, c3, c4 ? c4 : c3};
+    for (const ads_real* c : corners) {
+        ads_point_set(c, tmpl.point);
+        if (!entmake_vertex(tmpl, ENT_MAKE, COORD_UCS, extrusion)) return 0;
+    }
+    return 1;
+}
+
+void mesh_face_add(mesh_face** head, mesh_face** tail, int* count, int a, int b, int c, void* data) {
+    auto* f = static_cast<mesh_face*>(safe_malloc(sizeof(mesh_face)));
+    *f = mesh_face{a, b, c, data, nullptr};
+    if (*tail) (*tail)->next = f;
+    else *head = f;
+    *tail = f;
+    ++*count;
+}
+
+int entmake_marker_point(ads_name out) {
+    ent_point p;
+    ent_init_point(p);
+    p.h.invisible = 1;
+    if (!entmake_point(p, ENT_MAKE, COORD_STORED)) return 0;
+    return ads_entlast(out) == RTNORM ? 1 : 0;
+}
+
+void xdata_clear_stale_handles(resbuf* chain) {
+    for (resbuf* rb = chain; rb; rb = rb->rbnext) {
+        if (rb->restype != 1005) continue;
+        ads_name e;
+        if (rb->resval.rstring && ads_handent(rb->resval.rstring, e) == RTNORM) continue;
+        std::free(rb->resval.rstring);
+        rb->resval.rstring = safe_strdup("0");
+    }
+}
+
+int entmake_list(resbuf* list) {
+    xdata_clear_stale_handles(list);
+    if (ads_entmake(list) == RTNORM) return 1;
+    report_u_error(-1003, nullptr, 0);
+    return 0;
+}
+
+int entmod_list(resbuf* list, int unlock, nlist** reported) {
+    const char* layer = nullptr;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == 8 && !layer) layer = rb->resval.rstring;
+    xdata_clear_stale_handles(list);
+    if (ads_entmod(list) == RTNORM) return 1;
+    int err = 0;
+    getvar_int("ERRNO", &err);
+    if (err != 35 || !layer) {
+        report_u_error(-1002, nullptr, 0);
+        return 0;
+    }
+    if (unlock) {
+        ads_command(RTSTR, "'_.LAYER", RTSTR, "_Unlock", RTSTR, layer, RTSTR, "", RTNONE);
+        int rc = ads_entmod(list);
+        ads_command(RTSTR, "'_.LAYER", RTSTR, "_Lock", RTSTR, layer, RTSTR, "", RTNONE);
+        if (rc == RTNORM) return 1;
+    } else if (reported) {
+        if (nlist_find_str(*reported, layer, 1)) return 0;
+        nlist_add(reported, layer, NLIST_FIRST);
+    }
+    std::string text = "Modification of entity denied.\nLayer \"";
+    text += layer;
+    text += "\" is locked.";
+    show_alert(text.c_str());
+    return 0;
+}
+
+void entmake_report(int mode, const char* type, const char* layer) {
+    if (mode == ENT_MAKE) {
+        ads_printf("\nU_ERROR: Attempting ads_entmake() of \"%s\" entity ...", type);
+        ads_entmake(nullptr);
+        ads_entmake(nullptr);
+        report_ads_errno();
+        return;
+    }
+    int err = 0;
+    getvar_int("ERRNO", &err);
+    if (err == 35 && layer && layer[0]) {
+        std::string text = "Modification of ";
+        text += type;
+        text += " entity denied.\nLayer \"";
+        text += layer;
+        text += "\" is locked.";
+        show_alert(text.c_str());
+        return;
+    }
+    ads_printf("\nU_ERROR: Attempting ads_entmod() of \"%s\" entity ...", type);
+    report_ads_errno();
+}

@@ -1,0 +1,341 @@
+#include "drawing/xtag.h"
+
+#include "core/mem.h"
+#include "core/rbuf.h"
+#include "core/report.h"
+
+#include <cstring>
+
+namespace {
+
+const char* app_or_default(const char* app) { return app && *app ? app : xtag_default_app; }
+
+bool is_brace(const resbuf* rb, char c) {
+    return rb && rb->restype == 1002 && rb->resval.rstring && rb->resval.rstring[0] == c &&
+           rb->resval.rstring[1] == '\0';
+}
+
+// The "}" that closes the group opened at open, or the last item when it is never closed.
+resbuf* group_end(resbuf* open) {
+    int depth = 0;
+    resbuf* rb = open;
+    for (;; rb = rb->rbnext) {
+        if (is_brace(rb, '{')) ++depth;
+        else if (is_brace(rb, '}')) --depth;
+        if (depth == 0 || !rb->rbnext) return rb;
+    }
+}
+
+// The last item of a tag's value: the item itself, or the group's closing brace.
+resbuf* value_end(resbuf* value) { return is_brace(value, '{') ? group_end(value) : value; }
+
+resbuf* new_text(int type, const char* text) {
+    resbuf* rb = safe_newrb(type);
+    rb->resval.rstring = safe_strdup(text ? text : "");
+    return rb;
+}
+
+resbuf* fetch(const ads_name ename, const char* app) {
+    resbuf apps{};
+    apps.restype = RTSTR;
+    apps.resval.rstring = const_cast<char*>(app_or_default(app));
+    resbuf* list = ads_entgetx(ename, &apps);
+    if (!list) {
+        report_u_error(-1001, nullptr, 0);
+        report_ads_errno();
+    }
+    return list;
+}
+
+// Reads the item after the tag through a cursor call; the warning when asked.
+template <class F>
+int get_with(resbuf* list, int tag, int warn, F read) {
+    resbuf* t = xtag_find(list, tag, nullptr);
+    resbuf* cur = t ? t->rbnext : nullptr;
+    if (cur && read(&cur)) return 1;
+    if (warn) report_warning(-2013, nullptr, tag);
+    return 0;
+}
+
+int cur_point(resbuf** cur, ads_point out, int type) {
+    if (!cur || !*cur || (*cur)->restype != type) return 0;
+    ads_point_set((*cur)->resval.rpoint, out);
+    *cur = (*cur)->rbnext;
+    return 1;
+}
+
+int cur_text(resbuf** cur, std::string& out, int type) {
+    if (!cur || !*cur || (*cur)->restype != type) return 0;
+    out = (*cur)->resval.rstring ? (*cur)->resval.rstring : "";
+    if (type == 1000 && out.size() > 255) out.resize(255);
+    *cur = (*cur)->rbnext;
+    return 1;
+}
+
+resbuf* new_point(int type, const ads_point p) {
+    resbuf* rb = safe_newrb(type);
+    ads_point_set(p, rb->resval.rpoint);
+    return rb;
+}
+
+}  // namespace
+
+int xdata_entget(const ads_name ename, const char* app, resbuf** whole, resbuf** xdata) {
+    resbuf* list = fetch(ename, app);
+    if (!list) return 0;
+    *whole = list;
+    *xdata = nullptr;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == -3) {
+            *xdata = rb->rbnext;
+            break;
+        }
+    return 1;
+}
+
+int xdata_get(const ads_name ename, const char* app, resbuf** xdata) {
+    *xdata = nullptr;
+    resbuf* list = fetch(ename, app);
+    if (!list) return 0;
+    resbuf* rb = list;
+    while (rb && rb->restype != -3) rb = rb->rbnext;
+    if (rb) {
+        *xdata = rb->rbnext;
+        rb->rbnext = nullptr;
+    }
+    ads_relrb(list);
+    return *xdata ? 1 : 0;
+}
+
+resbuf* xdata_find_app(resbuf* chain, const char* app) {
+    for (resbuf* rb = chain; rb; rb = rb->rbnext)
+        if (rb->restype == 1001 && rb->resval.rstring && std::strcmp(rb->resval.rstring, app) == 0) return rb;
+    return nullptr;
+}
+
+resbuf* rb_last(resbuf* chain) {
+    if (!chain) return nullptr;
+    while (chain->rbnext) chain = chain->rbnext;
+    return chain;
+}
+
+void xdata_split_apps(const resbuf* xdata, nlist** list) {
+    nlist* section = nullptr;
+    resbuf* tail = nullptr;
+    for (const resbuf* rb = xdata; rb; rb = rb->rbnext) {
+        if (rb->restype == 1001) {
+            section = nlist_new(rb->resval.rstring, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+            nlist_insert(list, section, NLIST_STR1_UP);
+            tail = nullptr;
+        }
+        if (!section || rb->restype == -3) continue;
+        resbuf* copy = rb_dup(rb);
+        if (!copy) continue;
+        if (tail) tail->rbnext = copy;
+        else section->RB = copy;
+        tail = copy;
+    }
+    nlist* all = nlist_new("*", nullptr, nullptr, 0, 0, 0.0, nullptr, rb_dup_chain(xdata));
+    nlist_insert(list, all, NLIST_FIRST);
+}
+
+void xdata_wrap_group(resbuf** chain) {
+    resbuf* open = new_text(1002, "{");
+    resbuf* close = new_text(1002, "}");
+    open->rbnext = *chain;
+    if (resbuf* last = rb_last(*chain)) last->rbnext = close;
+    else open->rbnext = close;
+    *chain = open;
+}
+
+resbuf* xtag_find(resbuf* list, int tag, resbuf** before) {
+    const short wanted = static_cast<short>(tag);
+    int depth = 0, apps = 0;
+    resbuf* prev = nullptr;
+    resbuf* rb = list;
+    while (rb) {
+        if (rb->restype == 1001) {
+            if (++apps == 2) return nullptr;
+        } else if (rb->restype == 1002) {
+            if (is_brace(rb, '{')) ++depth;
+            else if (is_brace(rb, '}')) --depth;
+        } else if (rb->restype == 1070 && depth == 0) {
+            if (rb->resval.rint == wanted) {
+                if (before) *before = prev;
+                return rb;
+            }
+            resbuf* value = rb->rbnext;
+            if (!value) return nullptr;
+            if (value->restype == 1002 || value->restype == 1001) {
+                // A group is entered so that its braces are counted; the next section ends the walk.
+                prev = rb;
+                rb = value;
+                continue;
+            }
+            prev = value;
+            rb = value->rbnext;
+            continue;
+        }
+        prev = rb;
+        rb = rb->rbnext;
+    }
+    return nullptr;
+}
+
+void xtag_put(resbuf** list, int tag, resbuf* value, const char* app) {
+    if (!*list) {
+        *list = safe_newrb(-3);
+        (*list)->rbnext = new_text(1001, app_or_default(app));
+    }
+    resbuf* before = nullptr;
+    resbuf* t = xtag_find(*list, tag, &before);
+    if (!t) {
+        if (!value) return;
+        resbuf* item = safe_newrb(1070);
+        item->resval.rint = static_cast<short>(tag);
+        item->rbnext = value;
+        rb_last(*list)->rbnext = item;
+        return;
+    }
+    resbuf* old = t->rbnext;
+    resbuf* old_end = old ? value_end(old) : nullptr;
+    resbuf* after = old_end ? old_end->rbnext : nullptr;
+    if (old_end) old_end->rbnext = nullptr;
+    if (old) ads_relrb(old);
+    if (value) {
+        t->rbnext = value;
+        rb_last(value)->rbnext = after;
+        return;
+    }
+    if (before) before->rbnext = after;
+    else *list = after;
+    t->rbnext = nullptr;
+    ads_relrb(t);
+}
+
+resbuf* xtag_take(resbuf** list, int tag) {
+    resbuf* before = nullptr;
+    resbuf* t = xtag_find(*list, tag, &before);
+    if (!t || !t->rbnext) return nullptr;
+    resbuf* value = t->rbnext;
+    resbuf* result;
+    resbuf* after;
+    if (!is_brace(value, '{')) {
+        after = value->rbnext;
+        value->rbnext = nullptr;
+        t->rbnext = nullptr;
+        result = value;
+    } else {
+        resbuf* close = group_end(value);
+        after = close->rbnext;
+        close->rbnext = nullptr;
+        const bool closed = close != value && is_brace(close, '}');
+        resbuf* inner = value->rbnext;
+        value->rbnext = nullptr;
+        ads_relrb(value);
+        if (!closed) {
+            result = inner;  // an unclosed group gives everything after its brace
+        } else if (inner == close) {
+            result = nullptr;  // an empty group
+            ads_relrb(close);
+        } else {
+            resbuf* last = inner;
+            while (last->rbnext != close) last = last->rbnext;
+            last->rbnext = nullptr;
+            ads_relrb(close);
+            result = inner;
+        }
+        t->rbnext = nullptr;
+    }
+    if (before) before->rbnext = after;
+    else *list = after;
+    ads_relrb(t);
+    return result;
+}
+
+int xtag_delete(resbuf** list, int tag) {
+    resbuf* value = xtag_take(list, tag);
+    if (!value) return 0;
+    ads_relrb(value);
+    return 1;
+}
+
+int xtag_entity(const ads_name ename, int tag, ads_name found, const char* app) {
+    resbuf* xd = nullptr;
+    if (!xdata_get(ename, app, &xd)) return 0;
+    resbuf* t = xtag_find(xd, tag, nullptr);
+    int ok = 0;
+    if (t && t->rbnext && (t->rbnext->restype == 1005 || t->rbnext->restype == 1000) && t->rbnext->resval.rstring) {
+        ads_name e;
+        if (ads_handent(t->rbnext->resval.rstring, e) == RTNORM && ent_exists(e)) {
+            ads_name_set(e, found);
+            ok = 1;
+        }
+    }
+    ads_relrb(xd);
+    return ok;
+}
+
+int xcur_int(resbuf** cur, int* out) {
+    if (!cur || !*cur || (*cur)->restype != 1070) return 0;
+    *out = (*cur)->resval.rint;
+    *cur = (*cur)->rbnext;
+    return 1;
+}
+
+int xcur_real(resbuf** cur, double* out) {
+    if (!cur || !*cur || ((*cur)->restype != 1040 && (*cur)->restype != 1041)) return 0;
+    *out = (*cur)->resval.rreal;
+    *cur = (*cur)->rbnext;
+    return 1;
+}
+
+int xcur_point(resbuf** cur, ads_point out) { return cur_point(cur, out, 1010); }
+int xcur_wpos(resbuf** cur, ads_point out) { return cur_point(cur, out, 1011); }
+int xcur_wdir(resbuf** cur, ads_point out) { return cur_point(cur, out, 1013); }
+int xcur_string(resbuf** cur, std::string& out) { return cur_text(cur, out, 1000); }
+int xcur_handle(resbuf** cur, std::string& out) { return cur_text(cur, out, 1005); }
+int xcur_is_open(const resbuf* item) { return is_brace(item, '{') ? 1 : 0; }
+int xcur_is_close(const resbuf* item) { return is_brace(item, '}') ? 1 : 0; }
+
+int xtag_get_int(resbuf* list, int tag, int* out, int warn) {
+    return get_with(list, tag, warn, [&](resbuf** c) { return xcur_int(c, out); });
+}
+int xtag_get_real(resbuf* list, int tag, double* out, int warn) {
+    return get_with(list, tag, warn, [&](resbuf** c) { return xcur_real(c, out); });
+}
+int xtag_get_point(resbuf* list, int tag, ads_point out, int warn) {
+    return get_with(list, tag, warn, [&](resbuf** c) { return xcur_point(c, out); });
+}
+int xtag_get_wdir(resbuf* list, int tag, ads_point out, int warn) {
+    return get_with(list, tag, warn, [&](resbuf** c) { return xcur_wdir(c, out); });
+}
+int xtag_get_string(resbuf* list, int tag, std::string& out, int warn) {
+    return get_with(list, tag, warn, [&](resbuf** c) { return xcur_string(c, out); });
+}
+int xtag_get_handle(resbuf* list, int tag, std::string& out, int warn) {
+    return get_with(list, tag, warn, [&](resbuf** c) { return xcur_handle(c, out); });
+}
+
+void xtag_set_int(resbuf** list, int tag, int value, const char* app) {
+    resbuf* rb = safe_newrb(1070);
+    rb->resval.rint = static_cast<short>(value);
+    xtag_put(list, tag, rb, app);
+}
+void xtag_set_real(resbuf** list, int tag, double value, const char* app) {
+    resbuf* rb = safe_newrb(1040);
+    rb->resval.rreal = value;
+    xtag_put(list, tag, rb, app);
+}
+void xtag_set_point(resbuf** list, int tag, const ads_point value, const char* app) {
+    xtag_put(list, tag, new_point(1010, value), app);
+}
+void xtag_set_wdir(resbuf** list, int tag, const ads_point value, const char* app) {
+    xtag_put(list, tag, new_point(1013, value), app);
+}
+void xtag_set_string(resbuf** list, int tag, const char* value, const char* app) {
+    xtag_put(list, tag, new_text(1000, value), app);
+}
+void xtag_set_handle(resbuf** list, int tag, const char* value, const char* app) {
+    xtag_put(list, tag, new_text(1005, value), app);
+}

@@ -1,0 +1,193 @@
+#include "drawing/ade.h"
+#include "drawing/entmake.h"
+#include "drawing_fixture.h"
+
+#include "core/settings.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using texts = std::vector<std::string>;
+
+resbuf* ade_data(const texts& fields) {
+    resbuf* head = ads_buildlist(-3, 1001, "OTHER", 1000, "not a field", 1001, "ADE", 1002, "{", 0);
+    resbuf* tail = head;
+    while (tail->rbnext) tail = tail->rbnext;
+    for (const auto& f : fields) tail = tail->rbnext = ads_buildlist(1000, f.c_str(), 0);
+    tail->rbnext = ads_buildlist(1002, "}", 1001, "LATER", 1000, "not a field either", 0);
+    return head;
+}
+
+// The groups as "group: name=value(#) ..." lines.
+std::string show_groups(const nlist* groups) {
+    std::string out;
+    for (const nlist* g = groups; g; g = g->NEXT) {
+        out += std::string(g->STR1) + ":";
+        for (const nlist* f = g->NESTED; f; f = f->NEXT)
+            out += std::string(" ") + f->STR1 + "=" + f->STR2 + (f->INT1 ? "#" : "");
+        out += ";";
+    }
+    return out;
+}
+
+texts written(const nlist* groups) {
+    resbuf* out = nullptr;
+    ade_write_groups(groups, &out);
+    texts t;
+    EXPECT_EQ(out->restype, -3);
+    EXPECT_EQ(out->rbnext->restype, 1001);
+    for (resbuf* rb = out; rb; rb = rb->rbnext)
+        if (rb->restype == 1000) t.emplace_back(rb->resval.rstring);
+    ads_relrb(out);
+    return t;
+}
+
+class Ade : public DrawingTest {};
+
+TEST_F(Ade, ReadAndWriteBack) {
+    struct Case {
+        const char* what;
+        texts in;
+        const char* groups;
+        texts out;
+    } cases[] = {
+        {"own and other fields",
+         {"#_NRV|door_rec|COST=12", "NOTE=abc", "_NRV|door_rec|MAKER=x"},
+         "door_rec: COST=12# MAKER=x;ADE: NOTE=abc;",
+         {"#_NRV|door_rec|COST=12", "_NRV|door_rec|MAKER=x", "NOTE=abc"}},
+        {"style names without regard to case",
+         {"_NRV|Door_Rec|A=1", "_NRV|door_rec|B=2"},
+         "Door_Rec: A=1 B=2;",
+         {"_NRV|Door_Rec|A=1", "_NRV|Door_Rec|B=2"}},
+        {"another application's separators are its own",
+         {"URL=http://x?a=b", "#N=5|6", "PATH=C:\\TMP\\=X"},
+         "ADE: URL=http://x?a=b N=5|6# PATH=C:\\TMP\\=X;",
+         {"URL=http://x?a=b", "#N=5|6", "PATH=C:\\TMP\\=X"}},
+        {"another application's field without a value",
+         {"FLAG", " spaced = kept "},
+         "ADE: FLAG=  spaced = kept ;",
+         {"FLAG", " spaced = kept "}},
+        {"escaped separators in own fields",
+         {"_NRV|r|F=a\\|b\\=c", "_NRV|r|G\\=H=back\\\\slash"},
+         "r: F=a|b=c G=H=back\\slash;",
+         {"_NRV|r|F=a\\|b\\=c", "_NRV|r|G\\=H=back\\\\slash"}},
+        {"the same name twice in a group",
+         {"_NRV|r|A=1", "_NRV|r|A=2"},
+         "r: A=1 A=2;",
+         {"_NRV|r|A=1", "_NRV|r|A=2"}},
+        {"no fields", {}, "", {}},
+    };
+    for (const auto& c : cases) {
+        resbuf* xd = ade_data(c.in);
+        nlist* groups = nullptr;
+        ade_read_groups(xd, &groups);
+        EXPECT_EQ(show_groups(groups), c.groups) << c.what;
+        EXPECT_EQ(written(groups), c.out) << c.what;
+        nlist_free(&groups);
+        ads_relrb(xd);
+    }
+}
+
+TEST_F(Ade, ChangedValuesAreWrittenWithTheirSeparatorsEscaped) {
+    resbuf* xd = ade_data({"_NRV|door_rec|COST=12", "NOTE=abc", "FLAG"});
+    nlist* groups = nullptr;
+    ade_read_groups(xd, &groups);
+    ads_relrb(xd);
+    nlist_set_str(&groups->NESTED->STR2, "1|2=3");
+    nlist* other = groups->NEXT;
+    nlist_set_str(&other->NESTED->STR2, "new");
+    other->NESTED->NEXT->INT1 = 1;  // now numeric: no longer as read
+    texts out = written(groups);
+    EXPECT_EQ(out, (texts{"_NRV|door_rec|COST=1\\|2\\=3", "NOTE=new", "#FLAG="}));
+
+    // And they read back as they were set.
+    resbuf* again = ade_data(out);
+    nlist* back = nullptr;
+    ade_read_groups(again, &back);
+    EXPECT_EQ(back->NESTED->STR2, std::string("1|2=3"));
+    nlist_free(&back);
+    ads_relrb(again);
+    nlist_free(&groups);
+
+    // A new field of the program's own.
+    nlist* g = nlist_new("rec", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    nlist_insert(&g->NESTED, nlist_new("AREA", "12.5", nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+    EXPECT_EQ(written(g), texts{"#_NRV|rec|AREA=12.5"});
+    nlist_free(&g);
+}
+
+TEST_F(Ade, LongTextsStopAtTheHostLimit) {
+    nlist* g = nlist_new("r", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    std::string value(300, 'v');
+    nlist_insert(&g->NESTED, nlist_new("F", value.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+    texts out = written(g);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].size(), 255u);
+    nlist_free(&g);
+}
+
+TEST_F(Ade, FlatFields) {
+    resbuf* xd = ade_data({"#_NRV|a|COST=12", "_NRV|b|COST=99", "NOTE=n", "_NRV|broken", "=nameless", "#X=1"});
+    for (int v : {0, 1}) {
+        verbose = v;
+        dt::reset();
+        nlist* fields = nullptr;
+        ade_read_fields(xd, &fields);
+        std::string all;
+        for (nlist* f = fields; f; f = f->NEXT)
+            all += std::string(f->STR1) + "=" + f->STR2 + (f->INT1 ? "#" : "") + std::to_string(f->INT2) + ";";
+        EXPECT_EQ(all, "COST=12#-1;NOTE=n-1;X=1#-1;");
+        EXPECT_EQ(dt::printed(), v ? "\nWARNING: Multiple values found for tag \"COST\"." : "");
+        nlist_free(&fields);
+    }
+    ads_relrb(xd);
+}
+
+TEST_F(Ade, EntityData) {
+    ASSERT_EQ(ads_regapp("ADE"), RTNORM);
+    ent_line l;
+    ent_init_line(l);
+    l.end[X] = 1;
+    l.xdata = ads_buildlist(1001, "ADE", 1002, "{", 1000, "NOTE=a=b", 1002, "}", 0);
+    ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
+    ads_relrb(l.xdata);
+    ads_name e;
+    ASSERT_EQ(ads_entlast(e), RTNORM);
+    resbuf *entity = nullptr, *xd = nullptr;
+    ASSERT_EQ(ade_entget(e, &entity, &xd), 1);
+    ASSERT_NE(xd, nullptr);
+    EXPECT_EQ(xd->restype, -3);
+    for (resbuf* rb = entity; rb; rb = rb->rbnext) EXPECT_NE(rb->restype, -3);
+    nlist* groups = nullptr;
+    ade_read_groups(xd, &groups);
+    ads_relrb(xd);
+    // Change a value and hand the whole back to the modifier.
+    nlist_set_str(&groups->NESTED->STR2, "c");
+    resbuf* fresh = nullptr;
+    ade_write_groups(groups, &fresh);
+    nlist_free(&groups);
+    resbuf* tail = entity;
+    while (tail->rbnext) tail = tail->rbnext;
+    tail->rbnext = fresh;
+    ASSERT_EQ(entmod_list(entity, 0, nullptr), 1);
+    ads_relrb(entity);
+    ASSERT_EQ(ade_entget(e, &entity, &xd), 1);
+    ade_read_groups(xd, &groups);
+    EXPECT_EQ(show_groups(groups), "ADE: NOTE=c;");
+    nlist_free(&groups);
+    ads_relrb(entity);
+    ads_relrb(xd);
+
+    ent_line bare;
+    ent_init_line(bare);
+    bare.end[Y] = 1;
+    ASSERT_EQ(entmake_line(bare, ENT_MAKE, COORD_WCS), 1);
+    ASSERT_EQ(ads_entlast(e), RTNORM);
+    ASSERT_EQ(ade_entget(e, &entity, &xd), 1);
+    EXPECT_EQ(xd, nullptr);
+    ads_relrb(entity);
+}
+
+}  // namespace

@@ -1,0 +1,408 @@
+// What the builders correct and how they report what the host refuses.
+#include "drawing/ent.h"
+#include "drawing/ent_read.h"
+#include "drawing/entmake.h"
+#include "drawing_fixture.h"
+
+#include "core/rbuf.h"
+#include "core/settings.h"
+#include "host/db/db_drawing.h"
+#include "host/db/db_group.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using S = std::int16_t;
+
+class Builders : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        ASSERT_EQ(ads_regapp("_NRV_PLANX"), RTNORM);
+        add_layer("WALLS");
+    }
+    static void set_locked(const char* name, bool locked) {
+        auto* e = planx::host::drawing().find_entry("LAYER", name);
+        ASSERT_NE(e, nullptr);
+        int flags = planx::db::group_int(e->groups, 70);
+        planx::db::set_group(e->groups, {70, S(locked ? (flags | 4) : (flags & ~4))});
+    }
+    static ent_line line_record() {
+        ent_line l;
+        ent_init_line(l);
+        l.end[X] = 1;
+        return l;
+    }
+    static resbuf* last_list(ads_name e) {
+        EXPECT_EQ(ads_entlast(e), RTNORM);
+        return ads_entget(e);
+    }
+    static resbuf* last_xlist(const char* app) {
+        ads_name e;
+        EXPECT_EQ(ads_entlast(e), RTNORM);
+        resbuf apps{};
+        apps.restype = RTSTR;
+        apps.resval.rstring = const_cast<char*>(app);
+        return ads_entgetx(e, &apps);
+    }
+};
+
+TEST_F(Builders, ColourCorrections) {
+    struct Case {
+        int color, written, kept;
+        bool warned;
+    } cases[] = {
+        {300, 7, 7, true}, {256, 256, 256, false}, {0, 0, 0, false}, {-5, 7, 7, true},
+        {257, 7, 7, true}, {65536 + 3, 3, 65536 + 3, false},  // taken as a 16-bit value
+    };
+    for (const auto& c : cases) {
+        dt::reset();
+        ent_line l = line_record();
+        l.h.color = c.color;
+        ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1) << c.color;
+        EXPECT_EQ(l.h.color, c.kept) << c.color;
+        EXPECT_EQ(dt::printed() == "\nWARNING: Entity color out of range, switching to color 7.", c.warned)
+            << c.color << dt::printed();
+        ads_name e;
+        resbuf* list = last_list(e);
+        resbuf* g = ent_assoc(list, 62);
+        EXPECT_EQ(g ? g->resval.rint : 256, c.written) << c.color;
+        ads_relrb(list);
+    }
+}
+
+TEST_F(Builders, LinetypeCorrections) {
+    struct Case {
+        const char* given;
+        const char* kept;
+        bool warned;
+    } cases[] = {
+        {"", "BYLAYER", false},
+        {"BYBLOCK", "BYBLOCK", false},
+        {"bylayer", "bylayer", false},  // checked like any other name, and found
+        {"CONTINUOUS", "CONTINUOUS", false},
+        {"DASHED", "CONTINUOUS", true},
+        {"XREF|DASHED", "CONTINUOUS", false},
+    };
+    for (const auto& c : cases) {
+        dt::reset();
+        ent_line l = line_record();
+        ent_set_text(l.h.ltype, c.given);
+        ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1) << c.given;
+        EXPECT_STREQ(l.h.ltype, c.kept) << c.given;
+        std::string warning = std::string("\nWARNING: Could not use linetype \"") + c.given +
+                              "\", switching to \"CONTINUOUS\".";
+        EXPECT_EQ(dt::printed() == warning, c.warned) << c.given << dt::printed();
+    }
+}
+
+TEST_F(Builders, EmptyLayerMeansTheCurrentLayer) {
+    ASSERT_EQ(planx::host::sv_set_str("clayer", "WALLS"), RTNORM);
+    ent_line l = line_record();
+    ent_set_text(l.h.layer, "");
+    ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
+    ads_name e;
+    ASSERT_EQ(ads_entlast(e), RTNORM);
+    char layer[32];
+    ASSERT_EQ(ent_get_layer(e, layer), 1);
+    EXPECT_STREQ(layer, "WALLS");
+    EXPECT_STREQ(l.h.layer, "");
+}
+
+TEST_F(Builders, ZeroInsertScale) {
+    tbl_block b;
+    tbl_init_block(b);
+    ent_set_text(b.name, "B");
+    ASSERT_EQ(entmake_block(b, ENT_MAKE, COORD_WCS), 1);
+    ent_line l = line_record();
+    ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
+    ASSERT_EQ(entmake_endblk(nullptr, 0), 1);
+    ent_insert ins;
+    ent_init_insert(ins);
+    ent_set_text(ins.block, "B");
+    ins.xscale = 0.0;
+    ins.yscale = 2.0;
+    ins.zscale = -1.0;
+    ASSERT_EQ(entmake_insert(ins, ENT_MAKE, COORD_WCS), 1);
+    EXPECT_EQ(ins.xscale, 0.0);
+    ads_name e;
+    ASSERT_EQ(ads_entlast(e), RTNORM);
+    ent_insert back;
+    ASSERT_EQ(ent_read_insert(e, back, COORD_WCS, nullptr, nullptr), 1);
+    EXPECT_EQ(back.xscale, 0.00001);
+    EXPECT_EQ(back.yscale, 2.0);
+    EXPECT_EQ(back.zscale, -1.0);
+
+    ent_set_text(ins.block, "NOPE");
+    EXPECT_EQ(entmake_insert(ins, ENT_MAKE, COORD_WCS), 0);
+    EXPECT_NE(dt::printed().find("\nERROR: Blkname = \"NOPE\"\nU_ERROR: Attempting ads_entmake() of \"INSERT\" entity ..."),
+              std::string::npos);
+}
+
+// The material goes into _NRV_RDX extended data only for new entities of the kinds that carry
+// it, with a real material, when the setting allows.
+TEST_F(Builders, MaterialExtendedData) {
+    struct Case {
+        const char* what;
+        int kind;
+        int materials_setting;
+        const char* material;
+        int mode;
+        bool written;
+    } cases[] = {
+        {"line", ET_LINE, 1, "BRICK", ENT_MAKE, true},
+        {"line, setting 2", ET_LINE, 2, "BRICK", ENT_MAKE, true},
+        {"line, setting off", ET_LINE, 0, "BRICK", ENT_MAKE, false},
+        {"line, BYLAYER", ET_LINE, 1, "BYLAYER", ENT_MAKE, false},
+        {"line, bylayer", ET_LINE, 1, "bylayer", ENT_MAKE, true},  // compared exactly
+        {"line, empty", ET_LINE, 1, "", ENT_MAKE, false},
+        {"line, modified", ET_LINE, 1, "BRICK", ENT_MODIFY, false},
+        {"text", ET_TEXT, 1, "BRICK", ENT_MAKE, false},
+        {"point", ET_POINT, 1, "BRICK", ENT_MAKE, false},
+        {"3dface, setting 1", ET_3DFACE, 1, "BRICK", ENT_MAKE, true},
+        {"3dface, setting 2", ET_3DFACE, 2, "BRICK", ENT_MAKE, false},
+        {"circle", ET_CIRCLE, 1, "GLASS", ENT_MAKE, true},
+    };
+    for (const auto& c : cases) {
+        materials = c.materials_setting;
+        ent_any a;
+        a.type = c.kind;
+        ent_init_code(c.kind, a.rec);
+        if (c.kind == ET_LINE) a.store.line.end[X] = 1;
+        if (c.kind == ET_3DFACE) a.store.face.p2[X] = a.store.face.p3[Y] = 1;
+        if (c.kind == ET_TEXT) ent_set_text(a.store.text.value, "t");
+        ent_any_set_xdata(a, ads_buildlist(1001, "_NRV_PLANX", 1070, 12000, 1000, "OWN", 0));
+        if (c.mode == ENT_MODIFY) {
+            ASSERT_EQ(entmake_any(a, ENT_MAKE, COORD_WCS), 1);
+            ads_name e;
+            ASSERT_EQ(ads_entlast(e), RTNORM);
+            ads_name_set(e, a.header()->ename);
+        }
+        ent_set_text(a.header()->material, c.material);
+        ASSERT_EQ(entmake_any(a, c.mode, COORD_WCS), 1) << c.what;
+        resbuf* list = last_xlist("*");
+        ASSERT_NE(list, nullptr);
+        resbuf* rdx = nullptr;
+        resbuf* own = nullptr;
+        for (resbuf* rb = list; rb; rb = rb->rbnext)
+            if (rb->restype == 1001) {
+                if (std::strcmp(rb->resval.rstring, "_NRV_RDX") == 0) rdx = rb;
+                if (std::strcmp(rb->resval.rstring, "_NRV_PLANX") == 0) own = rb;
+            }
+        EXPECT_NE(own, nullptr) << c.what;
+        EXPECT_EQ(rdx != nullptr, c.written) << c.what;
+        if (rdx) {
+            ASSERT_NE(rdx->rbnext, nullptr);
+            EXPECT_EQ(rdx->rbnext->restype, 1070);
+            EXPECT_EQ(rdx->rbnext->resval.rint, 29000);
+            ASSERT_NE(rdx->rbnext->rbnext, nullptr);
+            EXPECT_STREQ(rdx->rbnext->rbnext->resval.rstring, c.material);
+        }
+        // The record's own chain is left as it was.
+        int items = 0;
+        for (resbuf* rb = ent_any_xdata(a); rb; rb = rb->rbnext) ++items;
+        EXPECT_EQ(items, 3) << c.what;
+        ads_relrb(list);
+        ent_any_free(a);
+    }
+}
+
+TEST_F(Builders, StaleHandlesBecomeZero) {
+    ent_line other = line_record();
+    ASSERT_EQ(entmake_line(other, ENT_MAKE, COORD_WCS), 1);
+    ads_name oe;
+    ASSERT_EQ(ads_entlast(oe), RTNORM);
+    ent_line alive = line_record();
+    ASSERT_EQ(entmake_line(alive, ENT_MAKE, COORD_WCS), 1);
+    ads_name ae;
+    ASSERT_EQ(ads_entlast(ae), RTNORM);
+    std::string gone, kept;
+    ASSERT_EQ(ent_handle(oe, gone), 1);
+    ASSERT_EQ(ent_handle(ae, kept), 1);
+    ASSERT_EQ(ads_entdel(oe), RTNORM);
+
+    ent_line l = line_record();
+    l.xdata = ads_buildlist(1001, "_NRV_PLANX", 1070, 13000, 1005, gone.c_str(), 1070, 13001, 1005, kept.c_str(), 0);
+    ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
+    EXPECT_STREQ(l.xdata->rbnext->rbnext->resval.rstring, gone.c_str());  // the record keeps its handle
+    resbuf* list = last_xlist("_NRV_PLANX");
+    std::string handles;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == 1005) handles += std::string(rb->resval.rstring) + ";";
+    EXPECT_EQ(handles, "0;" + kept + ";");
+    ads_relrb(list);
+    ads_relrb(l.xdata);
+
+    // Raw lists get the same treatment.
+    resbuf* raw = ads_buildlist(RTDXF0, "POINT", 10, l.start, -3, 1001, "_NRV_PLANX", 1005, gone.c_str(), 0);
+    EXPECT_EQ(entmake_list(raw), 1);
+    resbuf* h = raw;
+    while (h && h->restype != 1005) h = h->rbnext;
+    ASSERT_NE(h, nullptr);
+    EXPECT_STREQ(h->resval.rstring, "0");
+    ads_relrb(raw);
+}
+
+TEST_F(Builders, Reports) {
+    dt::reset();
+    ent_line l = line_record();
+    ent_set_text(l.h.type, "");
+    EXPECT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 0);
+    EXPECT_EQ(dt::printed(), "\nU_ERROR-P: No entity type specified in entmake_props().");
+
+    dt::reset();
+    ent_circle c;
+    ent_init_circle(c);
+    c.extrusion[Z] = 0;  // refused by the host
+    EXPECT_EQ(entmake_circle(c, ENT_MAKE, COORD_STORED), 0);
+    EXPECT_NE(dt::printed().find("\nU_ERROR: Attempting ads_entmake() of \"CIRCLE\" entity ...\nADS ERROR"),
+              std::string::npos)
+        << dt::printed();
+
+    dt::reset();
+    ent_line m = line_record();
+    EXPECT_EQ(entmake_line(m, ENT_MODIFY, COORD_WCS), 0);  // never read: no entity to modify
+    EXPECT_NE(dt::printed().find("\nU_ERROR: Attempting ads_entmod() of \"LINE\" entity ..."), std::string::npos);
+
+    dt::reset();
+    EXPECT_EQ(entmake_endblk(nullptr, 0), 0);  // no block open
+    EXPECT_NE(dt::printed().find("\"ENDBLK\""), std::string::npos);
+
+    dt::reset();
+    resbuf* bad = ads_buildlist(RTDXF0, "LINE", 10, l.start, 0);
+    EXPECT_EQ(entmake_list(bad), 0);
+    EXPECT_NE(dt::printed().find("Could not make entity, ads_entmake()."), std::string::npos);
+    ads_relrb(bad);
+}
+
+TEST_F(Builders, NothingIsWrittenWhileADialogIsActive) {
+    planx::host::sv_set_cmdactive_hook([] { return 8; });
+    ent_line l = line_record();
+    EXPECT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 0);
+    ASSERT_EQ(dt::alerts().size(), 1u);
+    EXPECT_EQ(dt::alerts()[0], "P-ERROR:\nA Dialog is active and is preventing the use of a function!");
+    ads_name e;
+    EXPECT_NE(ads_entlast(e), RTNORM);
+}
+
+TEST_F(Builders, LockedLayers) {
+    ent_line l = line_record();
+    ent_set_text(l.h.layer, "WALLS");
+    ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
+    ads_name e1, e2;
+    ASSERT_EQ(ads_entlast(e1), RTNORM);
+    ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
+    ASSERT_EQ(ads_entlast(e2), RTNORM);
+    set_locked("WALLS", true);
+
+    // The builder names the kind and the layer.
+    ent_line r;
+    ASSERT_EQ(ent_read_line(e1, r, COORD_WCS, nullptr, nullptr), 1);
+    EXPECT_EQ(entmake_line(r, ENT_MODIFY, COORD_WCS), 0);
+    ASSERT_EQ(dt::alerts().size(), 1u);
+    EXPECT_EQ(dt::alerts()[0], "Modification of LINE entity denied.\nLayer \"WALLS\" is locked.");
+
+    // Unlocked for the change and locked again.
+    dt::reset();
+    dt::set_command_hook([](const std::string& line) {
+        if (line == "'_.LAYER|_Unlock|WALLS|") set_locked("WALLS", false);
+        if (line == "'_.LAYER|_Lock|WALLS|") set_locked("WALLS", true);
+        return RTNORM;
+    });
+    resbuf* list = ads_entget(e1);
+    resbuf* tail = list;
+    while (tail->rbnext) tail = tail->rbnext;
+    tail->rbnext = ads_buildlist(62, 1, 0);
+    EXPECT_EQ(entmod_list(list, 1, nullptr), 1);
+    ads_relrb(list);
+    EXPECT_EQ(dt::commands().size(), 2u);
+    EXPECT_TRUE(dt::alerts().empty());
+    int lockflags = planx::db::group_int(planx::host::drawing().find_entry("LAYER", "WALLS")->groups, 70);
+    EXPECT_EQ(lockflags & 4, 4);
+
+    // Without unlocking, each locked layer is reported once.
+    dt::reset();
+    nlist* reported = nullptr;
+    for (const int64_t* name : {e1, e2}) {
+        resbuf* lst = ads_entget(name);
+        EXPECT_EQ(entmod_list(lst, 0, &reported), 0);
+        ads_relrb(lst);
+    }
+    EXPECT_EQ(dt::alerts().size(), 1u);
+    EXPECT_EQ(dt::alerts()[0], "Modification of entity denied.\nLayer \"WALLS\" is locked.");
+    EXPECT_EQ(nlist_count(reported), 1);
+    nlist_free(&reported);
+}
+
+TEST_F(Builders, AnyRecordKindsWithoutBuilders) {
+    ent_any a;
+    a.type = ET_MTEXT;
+    ent_init_mtext(a.store.mtext);
+    EXPECT_EQ(entmake_any(a, ENT_MAKE, COORD_STORED), 0);
+    EXPECT_EQ(dt::printed(), "\nUnknown entity type encountered! (\"MTEXT\")");
+    ent_any v;
+    v.type = ET_VIEWPORT;
+    ent_init_viewport(v.store.viewport);
+    EXPECT_EQ(entmake_any(v, ENT_MAKE, COORD_STORED), 1);
+    ads_name e;
+    EXPECT_NE(ads_entlast(e), RTNORM);  // nothing written
+}
+
+TEST_F(Builders, FaceVerticesAndMarkers) {
+    ent_polyline pl;
+    ent_init_polyline(pl);
+    pl.flags = 64;
+    ASSERT_EQ(entmake_polyline(pl, ENT_MAKE, COORD_STORED), 1);
+    ent_vertex t;
+    ent_init_vertex(t);
+    t.flags = 192;
+    const ads_point a = {0, 0, 0}, b = {1, 0, 0}, c = {1, 1, 0};
+    ASSERT_EQ(entmake_face_vertices(t, a, b, c, nullptr, pl.extrusion), 1);
+    ent_seqend s;
+    ent_init_seqend(s);
+    ASSERT_EQ(entmake_seqend(s, ENT_MAKE, 0, &pl.h), 1);
+    ads_name pe, v;
+    ASSERT_EQ(ads_entlast(pe), RTNORM);
+    ads_name_set(pe, v);
+    ads_point got[4];
+    for (auto& g : got) {
+        ASSERT_EQ(ads_entnext(v, v), RTNORM);
+        ent_vertex r;
+        ASSERT_EQ(ent_read_vertex(v, r, COORD_WCS, nullptr, nullptr, nullptr), 1);
+        ads_point_set(r.point, g);
+    }
+    EXPECT_EQ(got[1][X], 1.0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(got[3][i], got[2][i]);
+
+    ads_name marker;
+    ASSERT_EQ(entmake_marker_point(marker), 1);
+    ent_point p;
+    ASSERT_EQ(ent_read_point(marker, p, COORD_WCS, nullptr, nullptr), 1);
+    EXPECT_EQ(p.h.invisible, 1);
+    EXPECT_EQ(p.point[X], 0.0);
+
+    mesh_face* head = nullptr;
+    mesh_face* tail = nullptr;
+    int count = 0;
+    mesh_face_add(&head, &tail, &count, 1, 2, 3, nullptr);
+    mesh_face_add(&head, &tail, &count, 4, 5, 6, &count);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(head->next, tail);
+    EXPECT_EQ(tail->c, 6);
+    EXPECT_EQ(tail->data, &count);
+    std::free(head);
+    std::free(tail);
+}
+
+TEST_F(Builders, CancelAbandonsAComplexEntity) {
+    ent_polyline pl;
+    ent_init_polyline(pl);
+    ASSERT_EQ(entmake_polyline(pl, ENT_MAKE, COORD_STORED), 1);
+    EXPECT_TRUE(planx::db::db_making_complex());
+    entmake_cancel();
+    EXPECT_FALSE(planx::db::db_making_complex());
+}
+
+}  // namespace

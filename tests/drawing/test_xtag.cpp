@@ -1,0 +1,266 @@
+#include "drawing/entmake.h"
+#include "drawing/xtag.h"
+#include "drawing_fixture.h"
+
+#include "core/rbuf.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// A chain as text: items separated by blanks, "code:value", braces bare.
+std::string show(const resbuf* rb) {
+    std::string out;
+    for (; rb; rb = rb->rbnext) {
+        if (!out.empty()) out += ' ';
+        switch (rb->restype) {
+        case -3: out += "-3"; break;
+        case 1002: out += rb->resval.rstring; break;
+        case 1070: out += "i" + std::to_string(rb->resval.rint); break;
+        case 1071: out += "l" + std::to_string(rb->resval.rlong); break;
+        case 1040: case 1041: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "r%g", rb->resval.rreal);
+            out += buf;
+            break;
+        }
+        case 1010: case 1011: case 1013: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "p%d(%g,%g,%g)", rb->restype, rb->resval.rpoint[0], rb->resval.rpoint[1],
+                          rb->resval.rpoint[2]);
+            out += buf;
+            break;
+        }
+        case 1001: out += "@" + std::string(rb->resval.rstring); break;
+        case 1005: out += "h" + std::string(rb->resval.rstring); break;
+        default: out += "s" + std::string(rb->resval.rstring); break;
+        }
+    }
+    return out;
+}
+
+// -3, the program's section and its pairs: 12000 "DOOR", 12022 10001 (a tag number as a value),
+// 12010 a group that holds 1070 10002, 10003 3.5, and a second application with 10004.
+resbuf* sample() {
+    return ads_buildlist(-3, 1001, "_NRV_PLANX", 1070, 12000, 1000, "DOOR", 1070, 12022, 1070, 10001, 1070, 12010,
+                         1002, "{", 1070, 10002, 1002, "{", 1000, "deep", 1002, "}", 1002, "}", 1070, 10003, 1041,
+                         3.5, 1001, "OTHER", 1070, 10004, 1000, "x", 0);
+}
+
+class Xtag : public DrawingTest {};
+
+TEST_F(Xtag, SearchRule) {
+    resbuf* list = sample();
+    struct Case {
+        int tag;
+        bool found;
+    } cases[] = {
+        {12000, true}, {12022, true}, {10001, false},  // a value, never a tag
+        {12010, true}, {10002, false},                 // inside a group
+        {10003, true}, {10004, false},                 // only in the second section
+        {4242, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(xtag_find(list, c.tag, nullptr) != nullptr, c.found) << c.tag;
+    resbuf* before = nullptr;
+    resbuf* t = xtag_find(list, 12022, &before);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(before->restype, 1000);
+    ads_relrb(list);
+}
+
+TEST_F(Xtag, GettersReadTheirOwnTypesOnly) {
+    resbuf* list = sample();
+    std::string s = "keep";
+    EXPECT_EQ(xtag_get_string(list, 12000, s, 0), 1);
+    EXPECT_EQ(s, "DOOR");
+    double r = 0;
+    EXPECT_EQ(xtag_get_real(list, 10003, &r, 0), 1);  // a 1041 distance as well as a 1040 real
+    EXPECT_EQ(r, 3.5);
+    int i = 77;
+    EXPECT_EQ(xtag_get_int(list, 12022, &i, 0), 1);
+    EXPECT_EQ(i, 10001);
+    i = 77;
+    EXPECT_EQ(xtag_get_int(list, 12010, &i, 0), 0);  // a group is no integer
+    EXPECT_EQ(i, 77);
+    EXPECT_EQ(xtag_get_int(list, 12000, &i, 1), 0);
+    EXPECT_EQ(dt::printed(), "\nWARNING: Xdata for tag 12000 missing or not in expected format.");
+    dt::reset();
+    EXPECT_EQ(xtag_get_int(list, 999, &i, 0), 0);
+    EXPECT_EQ(dt::printed(), "");
+    ads_relrb(list);
+
+    resbuf* l71 = ads_buildlist(1001, "_NRV_PLANX", 1070, 1, 1071, 5, 0);
+    EXPECT_EQ(xtag_get_int(l71, 1, &i, 0), 0);  // a 1071 is not read as an integer
+    ads_relrb(l71);
+    resbuf* dangling = ads_buildlist(1001, "_NRV_PLANX", 1070, 1, 1000, "a", 1070, 2, 0);
+    EXPECT_EQ(xtag_get_int(dangling, 2, &i, 1), 0);  // a tag without a value
+    ads_relrb(dangling);
+}
+
+TEST_F(Xtag, PutReplacesInPlace) {
+    struct Case {
+        const char* what;
+        int tag;
+        resbuf* value;
+        const char* after;
+    } cases[] = {
+        {"group by item", 12010, ads_buildlist(1000, "flat", 0),
+         "-3 @_NRV_PLANX i12000 sDOOR i12022 i10001 i12010 sflat i10003 r3.5 @OTHER i10004 sx"},
+        {"item by group", 12000, ads_buildlist(1002, "{", 1070, 1, 1002, "}", 0),
+         "-3 @_NRV_PLANX i12000 { i1 } i12022 i10001 i12010 { i10002 { sdeep } } i10003 r3.5 @OTHER i10004 sx"},
+        {"removed", 12010, nullptr,
+         "-3 @_NRV_PLANX i12000 sDOOR i12022 i10001 i10003 r3.5 @OTHER i10004 sx"},
+        {"absent and removed", 555, nullptr,
+         "-3 @_NRV_PLANX i12000 sDOOR i12022 i10001 i12010 { i10002 { sdeep } } i10003 r3.5 @OTHER i10004 sx"},
+        {"appended", 555, ads_buildlist(1000, "new", 0),
+         "-3 @_NRV_PLANX i12000 sDOOR i12022 i10001 i12010 { i10002 { sdeep } } i10003 r3.5 @OTHER i10004 sx "
+         "i555 snew"},
+    };
+    for (const auto& c : cases) {
+        resbuf* list = sample();
+        xtag_put(&list, c.tag, c.value, nullptr);
+        EXPECT_EQ(show(list), c.after) << c.what;
+        ads_relrb(list);
+    }
+    resbuf* list = nullptr;
+    xtag_set_string(&list, 10001, "standard", "");
+    xtag_set_int(&list, 12000, 70000, nullptr);  // the low 16 bits
+    xtag_set_handle(&list, 13000, "1F", nullptr);
+    const ads_point p = {1, 2, 3};
+    xtag_set_point(&list, 10, p, nullptr);
+    xtag_set_wdir(&list, 11, p, nullptr);
+    xtag_set_real(&list, 12, 0.5, nullptr);
+    xtag_set_string(&list, 10001, "other", nullptr);
+    EXPECT_EQ(show(list), "-3 @_NRV_PLANX i10001 sother i12000 i4464 i13000 h1F i10 p1010(1,2,3) i11 p1013(1,2,3) i12 r0.5");
+    ads_point q;
+    EXPECT_EQ(xtag_get_wdir(list, 11, q, 0), 1);
+    EXPECT_EQ(xtag_get_point(list, 11, q, 0), 0);
+    std::string h;
+    EXPECT_EQ(xtag_get_handle(list, 13000, h, 0), 1);
+    EXPECT_EQ(h, "1F");
+    ads_relrb(list);
+    resbuf* other = nullptr;
+    xtag_set_int(&other, 1, 1, "_NRV_PLANX_BASELINE");
+    EXPECT_EQ(show(other), "-3 @_NRV_PLANX_BASELINE i1 i1");
+    ads_relrb(other);
+}
+
+TEST_F(Xtag, Take) {
+    resbuf* list = sample();
+    resbuf* v = xtag_take(&list, 12010);
+    EXPECT_EQ(show(v), "i10002 { sdeep }");
+    ads_relrb(v);
+    v = xtag_take(&list, 12000);
+    EXPECT_EQ(show(v), "sDOOR");
+    ads_relrb(v);
+    EXPECT_EQ(show(list), "-3 @_NRV_PLANX i12022 i10001 i10003 r3.5 @OTHER i10004 sx");
+    EXPECT_EQ(xtag_take(&list, 12000), nullptr);
+    ads_relrb(list);
+
+    resbuf* empty = ads_buildlist(1070, 1, 1002, "{", 1002, "}", 1070, 2, 1000, "b", 0);
+    EXPECT_EQ(xtag_take(&empty, 1), nullptr);  // an empty group: nothing back, the pair gone
+    EXPECT_EQ(show(empty), "i2 sb");
+    EXPECT_EQ(xtag_delete(&empty, 2), 1);
+    EXPECT_EQ(empty, nullptr);
+    EXPECT_EQ(xtag_delete(&empty, 2), 0);
+
+    resbuf* last = ads_buildlist(1001, "A", 1070, 1, 0);
+    EXPECT_EQ(xtag_take(&last, 1), nullptr);  // the tag is the last item: left alone
+    EXPECT_EQ(show(last), "@A i1");
+    ads_relrb(last);
+
+    resbuf* open = ads_buildlist(1070, 1, 1002, "{", 1000, "a", 0);  // never closed
+    v = xtag_take(&open, 1);
+    EXPECT_EQ(show(v), "sa");
+    EXPECT_EQ(open, nullptr);
+    ads_relrb(v);
+}
+
+TEST_F(Xtag, CursorsAndWrapping) {
+    resbuf* chain = ads_buildlist(1000, "a", 0);
+    xdata_wrap_group(&chain);
+    EXPECT_EQ(show(chain), "{ sa }");
+    EXPECT_EQ(xcur_is_open(chain), 1);
+    EXPECT_EQ(xcur_is_close(chain), 0);
+    EXPECT_EQ(xcur_is_close(nullptr), 0);
+    resbuf* cur = chain->rbnext;
+    int i = 5;
+    EXPECT_EQ(xcur_int(&cur, &i), 0);
+    EXPECT_EQ(cur, chain->rbnext);
+    std::string s;
+    EXPECT_EQ(xcur_string(&cur, s), 1);
+    EXPECT_EQ(s, "a");
+    EXPECT_EQ(xcur_is_close(cur), 1);
+    ads_relrb(chain);
+    resbuf* none = nullptr;
+    xdata_wrap_group(&none);
+    EXPECT_EQ(show(none), "{ }");
+    ads_relrb(none);
+    resbuf* nul = nullptr;
+    EXPECT_EQ(xcur_real(&nul, nullptr), 0);
+    EXPECT_EQ(xcur_wpos(nullptr, nullptr), 0);
+    EXPECT_EQ(rb_last(nullptr), nullptr);
+}
+
+TEST_F(Xtag, SplitByApplication) {
+    resbuf* xd = ads_buildlist(-3, 1001, "B", 1000, "b", 1001, "a", 1070, 1, 0);
+    nlist* list = nullptr;
+    xdata_split_apps(xd, &list);
+    std::string names;
+    for (nlist* n = list; n; n = n->NEXT) names += std::string(n->STR1) + ";";
+    EXPECT_EQ(names, "*;a;B;");
+    EXPECT_EQ(show(list->RB), show(xd));
+    EXPECT_EQ(show(list->NEXT->RB), "@a i1");
+    EXPECT_EQ(show(list->NEXT->NEXT->RB), "@B sb");
+    EXPECT_EQ(xdata_find_app(xd, "a"), xd->rbnext->rbnext->rbnext);
+    EXPECT_EQ(xdata_find_app(xd, "A"), nullptr);  // exact names
+    nlist_free(&list);
+    ads_relrb(xd);
+}
+
+TEST_F(Xtag, FetchingAndLinkedEntities) {
+    ASSERT_EQ(ads_regapp("_NRV_PLANX"), RTNORM);
+    ent_line target;
+    ent_init_line(target);
+    target.end[X] = 1;
+    ASSERT_EQ(entmake_line(target, ENT_MAKE, COORD_WCS), 1);
+    ads_name te;
+    ASSERT_EQ(ads_entlast(te), RTNORM);
+    std::string handle;
+    ASSERT_EQ(ent_handle(te, handle), 1);
+
+    ent_line l = target;
+    l.xdata = nullptr;
+    xtag_set_string(&l.xdata, 12000, "DOOR", nullptr);
+    xtag_set_handle(&l.xdata, 13000, handle.c_str(), nullptr);
+    ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
+    ads_relrb(l.xdata);
+    ads_name e;
+    ASSERT_EQ(ads_entlast(e), RTNORM);
+
+    resbuf *whole = nullptr, *xd = nullptr;
+    ASSERT_EQ(xdata_entget(e, "", &whole, &xd), 1);
+    ASSERT_NE(xd, nullptr);
+    EXPECT_EQ(xd->restype, 1001);
+    ads_relrb(whole);
+    ASSERT_EQ(xdata_get(e, nullptr, &xd), 1);
+    EXPECT_EQ(show(xd), "@_NRV_PLANX i12000 sDOOR i13000 h" + handle);
+    ads_relrb(xd);
+    EXPECT_EQ(xdata_get(te, nullptr, &xd), 0);
+    EXPECT_EQ(xd, nullptr);
+
+    ads_name found;
+    EXPECT_EQ(xtag_entity(e, 13000, found, nullptr), 1);
+    EXPECT_TRUE(ads_name_equal(found, te));
+    EXPECT_EQ(xtag_entity(e, 12000, found, nullptr), 0);  // not a handle that resolves
+    EXPECT_EQ(xtag_entity(e, 4, found, nullptr), 0);
+    ASSERT_EQ(ads_entdel(te), RTNORM);
+    EXPECT_EQ(xtag_entity(e, 13000, found, nullptr), 0);  // erased
+
+    ads_name gone = {424242, 1};
+    EXPECT_EQ(xdata_get(gone, nullptr, &xd), 0);
+    EXPECT_NE(dt::printed().find("Could not retrieve entity data"), std::string::npos);
+}
+
+}  // namespace
