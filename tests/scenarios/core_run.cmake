@@ -1,6 +1,8 @@
 # Runs the console with the program over a fresh copy of the install tree and compares its
 # output and exit status with the expected ones.
-#   -DPLANX=exe -DSUPPORT=dir -DWORK=dir -DSCRIPT=file -DEXPECTED=file [-DDRAWING=file] [-DEXPECT_RC=n]
+#   -DPLANX=exe -DSUPPORT=dir -DWORK=dir -DSCRIPT=file -DEXPECTED=file [-DDRAWING=file] [-DOUTPUT=file]
+#   [-DEXPECT_RC=n]
+# OUTPUT is where the drawing is saved (under dxf-out/, where the outside check reads it).
 if(NOT DEFINED EXPECT_RC)
   set(EXPECT_RC 0)
 endif()
@@ -14,6 +16,12 @@ set(args)
 if(DEFINED DRAWING)
   list(APPEND args ${DRAWING})
 endif()
+if(DEFINED OUTPUT)
+  get_filename_component(out_dir ${OUTPUT} DIRECTORY)
+  file(MAKE_DIRECTORY ${out_dir})
+  file(REMOVE ${OUTPUT})
+  list(APPEND args -o ${OUTPUT})
+endif()
 execute_process(COMMAND ${PLANX} ${args} --support ${WORK}/support -s ${SCRIPT}
                 WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
@@ -24,4 +32,7 @@ file(READ ${EXPECTED} want)
 if(NOT out STREQUAL want)
   file(WRITE ${WORK}/actual.out "${out}")
   message(FATAL_ERROR "output differs from ${EXPECTED} (actual in ${WORK}/actual.out):\n${out}")
+endif()
+if(DEFINED OUTPUT AND NOT EXISTS ${OUTPUT})
+  message(FATAL_ERROR "the drawing was not saved to ${OUTPUT}")
 endif()
