@@ -6,6 +6,20 @@
 // they have no members: their entities are Drawing::entities (group 67 = 1 for paper space).
 // Further layouts ("*Paper_Space0", ...) are entries whose members are that layout's entities.
 // The program never sees these entries (see dxf_is_layout_block).
+//
+// What a drawing read holds (the database uses the same conventions):
+// - Entity::groups is the program's list: the common groups first (67 only when 1, then 8, 6, 62,
+//   48, 60), then the kind's groups in file order; no 0, 5, 100, 330, 102 or extended data. Points
+//   are one group (z 0 for 2D points). Groups the model does not hold (lineweight, true colour,
+//   plot style, handles of other objects, newer groups of fixed subclasses ...) are in Entity::kept
+//   under the subclass marker they followed ("" before the first marker: reactor and extension
+//   dictionary braces; an R12 file's unknown groups under the kind's name) and are written back
+//   after that subclass's groups.
+// - Kinds outside the program's model are foreign: all their tags (owner included) in kept, written
+//   back as read. LWPOLYLINE comes in as a 2D POLYLINE with VERTEX and SEQEND sub-entities.
+// - Table entries: name as spelled in the file, groups without 2, 5 (105 for DIMSTYLE), 100, 330 and
+//   102. BLOCK entries hold 70, 10, 1 and 4; the BLOCK_RECORD's groups are in BlockParts::record_kept.
+// - CLASSES, OBJECTS and THUMBNAILIMAGE are kept as raw tags.
 #pragma once
 
 #include "host/db/db_drawing.h"

@@ -39,7 +39,7 @@ bool Lexer::scan(Tag& t) {
         if (code.empty() && pos_ >= end_) return false;  // a blank last line
         int value = 0;
         auto [p, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
-        if (code.empty() || ec != std::errc() || p != code.data() + code.size() || value < -5 || value > 1071)
+        if (code.empty() || ec != std::errc() || p != code.data() + code.size() || value < 0 || value > 1071)
             fail(t.line, "bad group code " + quote(code));
         if (pos_ >= end_) fail(t.line, "odd line count: group code " + std::to_string(value) + " has no value");
         t.code = value;

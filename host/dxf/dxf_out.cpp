@@ -33,7 +33,7 @@ void Out::str(int c, std::string_view v) {
 }
 
 void Out::raw(int c, std::string_view v) {
-    if (v.find_first_of("\r\n") != std::string_view::npos)
+    if (v.find('\n') != std::string_view::npos)
         throw WriteError("kept group " + std::to_string(c) + " holds a line break");
     code(c);
     buf_ += v;

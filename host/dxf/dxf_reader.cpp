@@ -111,6 +111,8 @@ void Reader::header() {
         db::HeaderVar var{std::string(t.value), {}};
         for (Tag g; lx_.peek(g) && g.code != 0 && g.code != 9;) {
             g = lx_.next();
+            if (db::group_kind(g.code) == db::GroupKind::None)
+                fail(g.line, "group code " + std::to_string(g.code) + " has no place in header variable " + var.name);
             if (db::point_y_code(g.code) != 0)
                 var.groups.emplace_back(g.code, read_point(lx_, g));
             else
