@@ -112,7 +112,7 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 std::map<std::string, WNDPROC>& classes() {
-  static std::map<std::string, WNDPROC> c;
+  static auto& c = *new std::map<std::string, WNDPROC>;  // outlives every static window object
   return c;
 }
 

@@ -18,7 +18,7 @@ struct TraceState {
 };
 
 TraceState& traceState() {
-  static TraceState t;
+  static auto& t = *new TraceState;  // outlives every static window object
   return t;
 }
 
@@ -35,7 +35,7 @@ struct Batches {
 };
 
 Batches& batches() {
-  static Batches b;
+  static auto& b = *new Batches;
   return b;
 }
 
@@ -133,16 +133,18 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     t.records.push_back(std::move(r));
   }
 
-  ++SendDepth();
-  LRESULT result;
-  if (CWnd* wnd = node->permanent) result = wnd->WindowProc(msg, wParam, lParam);
-  else result = CallClassProc(hwnd, msg, wParam, lParam);
-  if (--SendDepth() == 0) ReleaseGraveyard();
-  return result;
+  struct Depth {
+    Depth() { ++SendDepth(); }
+    ~Depth() {
+      if (--SendDepth() == 0) ReleaseGraveyard();
+    }
+  } depth;  // also when a handler throws
+  if (CWnd* wnd = node->permanent) return wnd->WindowProc(msg, wParam, lParam);
+  return CallClassProc(hwnd, msg, wParam, lParam);
 }
 
 UINT RegisterWindowMessage(LPCSTR name) {
-  static std::map<std::string, UINT> ids;
+  static auto& ids = *new std::map<std::string, UINT>;
   static UINT next = 0xC000;
   if (!name || !*name) return 0;
   std::string key = Lower(name);

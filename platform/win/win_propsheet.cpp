@@ -308,6 +308,7 @@ LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_COMMAND: {
       UINT id = LOWORD(wParam);
+      if (HIWORD(wParam) > 1) break;  // notifications of controls, not commands
       if (id == IDOK || id == ID_APPLY_NOW) {
         CPropertyPage* active = GetPage(m_active);
         if (active && active->m_hWnd && !active->OnKillActive()) return 0;

@@ -39,7 +39,7 @@ struct Store {
 };
 
 Store& store() {
-  static Store s;
+  static auto& s = *new Store;  // outlives every static user
   return s;
 }
 

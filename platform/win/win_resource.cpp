@@ -15,7 +15,7 @@ struct Resources {
 };
 
 Resources& resources() {
-  static Resources r;
+  static auto& r = *new Resources;
   return r;
 }
 

@@ -11,7 +11,8 @@
 CString::CString(char ch, int repeat) : text_(std::size_t(std::max(0, repeat)), ch) {}
 CString::CString(const char* text) : text_(text ? text : "") {}
 CString::CString(const char* text, int length) {
-  if (text && length > 0) text_.assign(text, std::size_t(length));
+  // Never past the text's end, even when length promises more.
+  if (text && length > 0) text_.assign(text, strnlen(text, std::size_t(length)));
 }
 CString::CString(const unsigned char* text) : text_(text ? reinterpret_cast<const char*>(text) : "") {}
 

@@ -25,7 +25,7 @@ struct Tree {
 };
 
 Tree& tree() {
-  static Tree t;
+  static Tree& t = *new Tree;  // outlives every static window object
   if (!t.desktop) {
     auto node = std::make_unique<Node>();
     node->hwnd = reinterpret_cast<HWND>(t.nextHandle++);
@@ -66,13 +66,12 @@ bool tracksSize(const Node& node) {
   return (node.style & WS_THICKFRAME) || (isTopLevel(node) && !(node.style & (WS_POPUP | WS_CHILD)));
 }
 
-void sendSizeMessages(HWND hwnd, const CRect& oldRect, const CSize& oldClient, bool moved) {
+void sendSizeMessages(HWND hwnd, const CSize& oldClient, bool moved) {
   Node* node = Find(hwnd);
   if (!node) return;
   CSize client = ClientRectOf(*node).Size();
   CPoint origin = node->rect.TopLeft();
   UINT type = (node->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (node->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-  (void)oldRect;
   if (moved) ::SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(unsigned(origin.x), unsigned(origin.y)));
   if (client != oldClient) ::SendMessage(hwnd, WM_SIZE, type, MAKELPARAM(unsigned(client.cx), unsigned(client.cy)));
 }
@@ -491,7 +490,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   Node* moved = Find(hwnd);
   if (!moved) return TRUE;
   if (!(flags & SWP_NOREDRAW) && moved->rect != oldRect) InvalidateRect(hwnd, nullptr, TRUE);
-  sendSizeMessages(hwnd, oldRect, oldClient, moved->rect.TopLeft() != oldRect.TopLeft());
+  sendSizeMessages(hwnd, oldClient, moved->rect.TopLeft() != oldRect.TopLeft());
   return TRUE;
 }
 
@@ -520,7 +519,7 @@ void applyState(HWND hwnd, DWORD state) {
   } else {
     node->rect = node->normal;
   }
-  sendSizeMessages(hwnd, oldRect, oldClient, node->rect.TopLeft() != oldRect.TopLeft());
+  sendSizeMessages(hwnd, oldClient, node->rect.TopLeft() != oldRect.TopLeft());
   // A window leaving the minimized state always hears its new size.
   Node* after = Find(hwnd);
   if (after && oldState == WS_MINIMIZE && ClientRectOf(*after).Size() == oldClient) {

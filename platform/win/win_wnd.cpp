@@ -15,7 +15,7 @@ const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
 
 namespace {
 std::map<std::string, const CRuntimeClass*>& classNames() {
-  static std::map<std::string, const CRuntimeClass*> m;
+  static auto& m = *new std::map<std::string, const CRuntimeClass*>;
   return m;
 }
 }  // namespace
@@ -50,7 +50,7 @@ const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap()
 namespace {
 
 std::vector<MSG>& currentMessages() {
-  static std::vector<MSG> stack;
+  static auto& stack = *new std::vector<MSG>;
   return stack;
 }
 
@@ -62,7 +62,7 @@ struct CurrentMessage {
 };
 
 std::map<HWND, std::vector<std::unique_ptr<CDC>>>& deviceContexts() {
-  static std::map<HWND, std::vector<std::unique_ptr<CDC>>> m;
+  static auto& m = *new std::map<HWND, std::vector<std::unique_ptr<CDC>>>;
   return m;
 }
 
@@ -212,7 +212,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
   UINT id = LOWORD(wParam);
   UINT code = HIWORD(wParam);
-  if (code != BN_CLICKED) return FALSE;
+  if (code != BN_CLICKED && code != 1) return FALSE;  // clicks and menu items (0), accelerators (1)
   for (const AFX_MSGMAP* map = GetMessageMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY& entry : map->entries) {
       if (entry.message == WM_COMMAND && entry.id == id) {

@@ -103,6 +103,22 @@ TEST_F(NrvRegistry, GetIntAcceptsOnlyAFourByteDword) {
   }
 }
 
+TEST_F(NrvRegistry, GetStringStopsAtTheDataEvenWithoutAZero) {
+  struct Case {
+    const char* name;
+    DWORD type;
+    std::string bytes;
+    const char* expected;
+  } cases[] = {{"Text", REG_SZ, std::string("abc\0", 4), "abc"},
+               {"NoZero", REG_BINARY, "abc", "abc"},
+               {"Inner", REG_SZ, std::string("ab\0cd\0", 6), "ab"},
+               {"Empty", REG_SZ, "", ""}};
+  for (const Case& c : cases) {
+    storeRaw(c.name, c.type, c.bytes.data(), DWORD(c.bytes.size()));
+    EXPECT_EQ(reg.GetString("Settings", c.name, "default"), c.expected) << c.name;
+  }
+}
+
 TEST_F(NrvRegistry, WriteStringDeletesWithNulls) {
   reg.WriteString("Settings", "A", "1");
   reg.WriteString("Settings", "B", "2");

@@ -86,7 +86,9 @@ TEST_F(WinMessages, DerivedMapsComeFirstAndChainToTheirBase) {
   EXPECT_EQ(w.SendMessage(kPing), 7);                                // found in the base map
   w.SendMessage(WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), 0);         // a command entry of the base
   w.SendMessage(WM_COMMAND, MAKEWPARAM(101, BN_CLICKED), 0);         // no entry: default processing
-  EXPECT_EQ(g_log, (std::vector<std::string>{"derived:ping", "derived:base-apply"}));
+  w.SendMessage(WM_COMMAND, MAKEWPARAM(100, 1), 0);                  // an accelerator reaches the same entry
+  w.SendMessage(WM_COMMAND, MAKEWPARAM(100, 0x300), 0);              // a control's notification does not
+  EXPECT_EQ(g_log, (std::vector<std::string>{"derived:ping", "derived:base-apply", "derived:base-apply"}));
 }
 
 TEST_F(WinMessages, DescendantsHearInPreOrderAndPermanentOnlyWhenAsked) {

@@ -9,6 +9,7 @@ TEST(WinString, ConstructorsAndWideText) {
   EXPECT_EQ(CString('x', 3), "xxx");
   EXPECT_EQ(CString('x', -1), "");
   EXPECT_EQ(CString("abcdef", 3), "abc");
+  EXPECT_EQ(CString("ab", 10), "ab");
   EXPECT_EQ(CString(static_cast<const char*>(nullptr)), "");
 }
 

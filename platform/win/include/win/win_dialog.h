@@ -34,6 +34,7 @@ class CDialog : public CWnd {
   explicit CDialog(LPCTSTR templateName, CWnd* parent = nullptr);
 
   // Modeless creation from the constructor's template (or the one given).
+  using CWnd::Create;
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
   BOOL Create(LPCTSTR templateName, CWnd* parent = nullptr);
   BOOL Create(CWnd* parent = nullptr);

@@ -31,6 +31,7 @@ class CFrameWnd : public CWnd {
  public:
   BOOL m_bHelpMode = FALSE;  // context-help mode
 
+  using CWnd::Create;
   BOOL Create(LPCTSTR className, LPCTSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = RECT{},
               CWnd* parent = nullptr);
   CView* GetActiveView() const { return activeView_; }

@@ -18,6 +18,12 @@ struct RECT {
   LONG right = 0;
   LONG bottom = 0;
 };
+inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(const SIZE& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
+inline bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;
 using LPPOINT = POINT*;
@@ -27,8 +33,6 @@ class CSize : public SIZE {
   CSize() = default;
   CSize(int w, int h) { cx = w; cy = h; }
   CSize(const SIZE& s) : SIZE(s) {}
-  bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
-  bool operator!=(const SIZE& o) const { return !(*this == o); }
 };
 
 class CPoint : public POINT {
@@ -37,8 +41,6 @@ class CPoint : public POINT {
   CPoint(int px, int py) { x = px; y = py; }
   CPoint(const POINT& p) : POINT(p) {}
   void Offset(int dx, int dy) { x += dx; y += dy; }
-  bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
-  bool operator!=(const POINT& o) const { return !(*this == o); }
 };
 
 class CRect : public RECT {
@@ -62,10 +64,6 @@ class CRect : public RECT {
   void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
   void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
   void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
-  bool operator==(const RECT& o) const {
-    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
-  }
-  bool operator!=(const RECT& o) const { return !(*this == o); }
   operator LPRECT() { return this; }
   operator LPCRECT() const { return this; }
 };

@@ -92,6 +92,7 @@ class CPropertySheet : public CWnd {
   void SetTitle(LPCTSTR title, UINT style = 0);
 
   // Modeless creation; style -1 takes the default popup style of a sheet.
+  using CWnd::Create;
   virtual BOOL Create(CWnd* parent = nullptr, DWORD style = DWORD(-1), DWORD exStyle = 0);
   virtual int DoModal();
   void EndDialog(int result);
