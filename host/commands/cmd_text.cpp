@@ -19,7 +19,7 @@ struct Just {
 };
 
 constexpr Just kJust[] = {
-    {"Align", 3, 0, ""},           {"Fit", 5, 0, ""},
+    {"Aligned", 3, 0, ""},           {"Fit", 5, 0, ""},
     {"Center", 1, 0, "Center point: "},   {"Middle", 4, 0, "Middle point: "},
     {"Right", 2, 0, "End point: "},       {"TL", 0, 3, "Top/left point: "},
     {"TC", 1, 3, "Top/center point: "},   {"TR", 2, 3, "Top/right point: "},
@@ -27,7 +27,7 @@ constexpr Just kJust[] = {
     {"MR", 2, 2, "Middle/right point: "}, {"BL", 0, 1, "Bottom/left point: "},
     {"BC", 1, 1, "Bottom/center point: "}, {"BR", 2, 1, "Bottom/right point: "},
 };
-constexpr const char* kJustKeys = "Align Fit Center Middle Right TL TC TR ML MC MR BL BC BR";
+constexpr const char* kJustKeys = "Aligned,A Fit Center Middle Right TL TC TR ML MC MR BL BC BR";
 
 const Just* just_of(const std::string& k) {
     for (const Just& j : kJust)

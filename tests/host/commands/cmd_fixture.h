@@ -6,6 +6,7 @@
 #include "host/db/db_drawing.h"
 #include "host/db/db_entities.h"
 #include "host/db/db_entmake.h"
+#include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
