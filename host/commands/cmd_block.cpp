@@ -33,7 +33,7 @@ Task cmd_block(Ctx& c) {
     all.insert(all.end(), lists.begin(), lists.end());
     all.push_back({{0, std::string("ENDBLK")}});
     for (auto& l : all)
-        if (db::make_entity(l) != RTNORM) {
+        if (int rc = db::make_entity(l); rc != RTNORM && rc != RTKWORD) {
             db::db_abandon_construction();
             c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
         }

@@ -48,7 +48,7 @@ void nested_blocks(const db::Drawing& src, const std::vector<db::ObjId>& ids, st
 
 void make_all(Ctx& c, const std::vector<db::GroupList>& lists) {
     for (const auto& l : lists)
-        if (db::make_entity(l) != RTNORM) {
+        if (int rc = db::make_entity(l); rc != RTNORM && rc != RTKWORD) {
             db::db_abandon_construction();
             c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
         }

@@ -132,10 +132,11 @@ bool start(const std::string& sent, std::deque<Input> rest, bool interactive, st
         transcript().prompt("\nCommand: ");
         transcript().answer(sent);
     }
-    sv_set_str("cmdnames", def->name);
+    // UNDO and U set no variable: the note would be a step of its own for them to take back.
     if (def->undo_step) {
         db::undo::begin_step(def->name);
         r->step = true;
+        sv_set_str("cmdnames", def->name);
     }
     r->task = def->run(*r->ctx);
     r->task.handle().promise().current = &r->current;
