@@ -19,7 +19,8 @@ struct Corner {
 Task corner(Ctx& c, const std::string& prompt, bool optional, std::optional<Corner>& out) {
     bool invisible = false;
     for (;;) {
-        Reply r = co_await c.ask(prompt, kPoint | kText | (optional ? kEmpty : 0u));
+        unsigned accept = kPoint | kText | (optional ? kEmpty : 0u);
+        Reply r = co_await c.ask(prompt, accept);
         if (r.kind == Reply::Empty) {
             out.reset();
             co_return;

@@ -117,7 +117,9 @@ Task run_insert(Ctx& c, bool multiple) {
             pl.rot_set = true;
             continue;
         }
-        Reply s = co_await c.ask(p.is("Scale") ? "Scale factor: " : p.text.substr(0, 1) + " scale factor: ", kNumber);
+        // Named first: a conditional's temporaries inside co_await are not safe with every compiler.
+        std::string prompt = p.is("Scale") ? "Scale factor: " : p.text.substr(0, 1) + " scale factor: ";
+        Reply s = co_await c.ask(prompt, kNumber);
         if (s.number == 0) c.fail("Value must be nonzero.");
         if (p.is("Scale")) pl.sx = pl.sy = pl.sz = s.number;
         else if (p.is("Xscale")) pl.sx = s.number;

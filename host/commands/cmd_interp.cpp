@@ -11,6 +11,7 @@
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
 #include "platform/fs/fs_file.h"
+#include "platform/fs/fs_path.h"
 
 #include <cctype>
 #include <deque>
@@ -349,7 +350,9 @@ void cmd_set_search_path(std::vector<std::string> dirs) { state().search = std::
 std::string cmd_find_file(const std::string& name) {
     std::string file = dxf::dxf_file_name(name);
     if (file.empty()) return {};
-    if (fs::is_file(file)) return file;
+    // The Linux name of the file, so that readers that do not go through the path layer find it.
+    auto found = [](const std::string& p) { return fs::resolve(p).value_or(p); };
+    if (fs::is_file(file)) return found(file);
     bool has_dir = file.find_first_of("/\\:") != std::string::npos;
     if (has_dir) return {};
     std::vector<std::string> dirs;
@@ -361,7 +364,7 @@ std::string cmd_find_file(const std::string& name) {
         std::string p = d;
         if (!p.empty() && p.back() != '/' && p.back() != '\\') p += '/';
         p += file;
-        if (fs::is_file(p)) return p;
+        if (fs::is_file(p)) return found(p);
     }
     return {};
 }

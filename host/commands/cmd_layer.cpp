@@ -82,7 +82,8 @@ Task cmd_layer(Ctx& c) {
                 if (!db::ensure_layer(drawing(), name)) c.fail("Invalid layer name \"" + name + "\".");
         } else if (r.is("ON") || r.is("OFF")) {
             bool on = r.is("ON");
-            Reply n = co_await c.ask(std::string("Layer name(s) to turn ") + (on ? "On" : "Off") + ": ", kText | kEmpty);
+            std::string prompt = std::string("Layer name(s) to turn ") + (on ? "On" : "Off") + ": ";
+            Reply n = co_await c.ask(prompt, kText | kEmpty);
             if (n.kind == Reply::Empty) continue;
             for (db::TableEntry* e : matching(input::trim(n.text))) {
                 int col = color(*e);

@@ -25,7 +25,7 @@ Task cmd_line(Ctx& c) {
     std::vector<db::Point3> points{first};
     std::vector<db::ObjId> made;
     for (;;) {
-        std::string kws = made.size() >= 2 ? "Close Undo" : "Undo";
+        std::string kws = made.size() >= 2 ? std::string("Close Undo") : std::string("Undo");
         Reply t = co_await c.ask("To point: ", kPoint | kEmpty | kNumber, kws);
         if (t.kind == Reply::Empty) break;
         if (t.is("Undo")) {

@@ -36,7 +36,8 @@ Task cmd_linetype(Ctx& c) {
             continue;
         }
         const bool list = r.is("?");
-        Reply n = co_await c.ask(list ? "Linetype(s) to list <*>: " : "Linetype(s) to load: ", kText | kEmpty);
+        std::string prompt = list ? "Linetype(s) to list <*>: " : "Linetype(s) to load: ";
+        Reply n = co_await c.ask(prompt, kText | kEmpty);
         std::string pat = n.kind == Reply::Text ? input::trim(n.text) : (list ? "*" : "");
         if (pat.empty()) continue;
         // With file dialogs on, the host would show one; the file is asked on the command line alike.

@@ -83,9 +83,9 @@ Task cmd_pline(Ctx& c) {
     for (;;) {
         Vertex& cur = verts.back();
         Reply a;
+        std::string line_keys = verts.size() > 2 ? "Arc Close Halfwidth Length Undo Width" : "Arc Halfwidth Length Undo Width";
         if (!arc)
-            a = co_await c.ask("Arc/Close/Halfwidth/Length/Undo/Width/<Endpoint of line>: ", kPoint | kEmpty,
-                               verts.size() > 2 ? "Arc Close Halfwidth Length Undo Width" : "Arc Halfwidth Length Undo Width");
+            a = co_await c.ask("Arc/Close/Halfwidth/Length/Undo/Width/<Endpoint of line>: ", kPoint | kEmpty, line_keys);
         else
             a = co_await c.ask("Angle/CEnter/CLose/Direction/Halfwidth/Line/Radius/Second pt/Undo/Width/<Endpoint of arc>: ",
                                kPoint | kEmpty, "Angle CEnter CLose Direction Halfwidth Line Radius Second Undo Width");

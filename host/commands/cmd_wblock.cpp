@@ -7,6 +7,7 @@
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "platform/fs/fs_file.h"
+#include "platform/fs/fs_path.h"
 
 namespace planx::host::cmd {
 
@@ -57,7 +58,9 @@ Task cmd_wblock(Ctx& c) {
             ads_entdel(en);
         }
     }
-    if (auto err = dxf::dxf_write(*out, path)) c.fail("Cannot write \"" + file + "\": " + err->text());
+    // A new file gets its name through the path layer (lower case), as every file the host makes.
+    std::string target = fs::map_for_create(path).value_or(path);
+    if (auto err = dxf::dxf_write(*out, target)) c.fail("Cannot write \"" + file + "\": " + err->text());
 }
 
 }  // namespace planx::host::cmd

@@ -114,7 +114,10 @@ Task cmd_zoom(Ctx& c) {
     db::Point3 center = sv_get_point("viewctr");
     if (r.kind == Reply::Point || r.is("Window")) {
         db::Point3 a = r.pt;
-        if (r.is("Window")) a = (co_await c.ask("First corner: ", kPoint)).pt;
+        if (r.is("Window")) {
+            Reply first = co_await c.ask("First corner: ", kPoint);
+            a = first.pt;
+        }
         Reply b = co_await c.ask("Other corner: ", kPoint);
         window(a, b.pt);
     } else if (r.is("Extents") || r.is("All")) {
