@@ -6,10 +6,7 @@ namespace planx::host::cmd {
 
 namespace {
 
-double& last_radius() {
-    static double r = 1.0;
-    return r;
-}
+double& last_radius() { return cmd_session().circle_radius; }
 
 void make_circle(Ctx& c, const db::Point3& center, double r) {
     if (!(r > 0)) c.fail("Value must be positive and nonzero.");

@@ -385,9 +385,11 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
 
 namespace planx::host::cmd {
 
-Continuation& continuation() {
-    static Continuation c;
-    return c;
+CmdSession& cmd_session() {
+    static CmdSession s;
+    return s;
 }
+
+Continuation& continuation() { return cmd_session().continuation; }
 
 }  // namespace planx::host::cmd

@@ -154,4 +154,24 @@ struct Continuation {
 };
 Continuation& continuation();
 
+// What the commands remember between runs in a session (defaults offered, previous states);
+// cmd_reset starts it afresh.
+struct SavedUcs {
+    db::Point3 origin{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
+    std::string name;
+};
+struct SavedView {
+    db::Point3 center{0, 0, 0};
+    double size = 0;
+};
+struct CmdSession {
+    Continuation continuation;
+    std::vector<SavedUcs> ucs_previous;
+    std::vector<SavedView> view_previous;
+    double pline_width = 0, circle_radius = 1, donut_inside = 0.5, donut_outside = 1, text_rotation = 0;
+    std::string last_block;
+    std::vector<std::string> menu_groups;
+};
+CmdSession& cmd_session();
+
 }  // namespace planx::host::cmd

@@ -5,14 +5,8 @@ namespace planx::host::cmd {
 
 namespace {
 
-double& inside() {
-    static double v = 0.5;
-    return v;
-}
-double& outside() {
-    static double v = 1.0;
-    return v;
-}
+double& inside() { return cmd_session().donut_inside; }
+double& outside() { return cmd_session().donut_outside; }
 
 }  // namespace
 

@@ -18,10 +18,7 @@ namespace planx::host::cmd {
 
 namespace {
 
-std::string& last_block() {
-    static std::string n;
-    return n;
-}
+std::string& last_block() { return cmd_session().last_block; }
 
 std::string base_name(const std::string& path) {
     std::size_t slash = path.find_last_of("/\\:");

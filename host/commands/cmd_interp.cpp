@@ -343,6 +343,7 @@ void cmd_reset() {
         s.stack.pop_back();
     }
     s.journal.clear();
+    cmd_session() = CmdSession{};
 }
 
 void cmd_set_search_path(std::vector<std::string> dirs) { state().search = std::move(dirs); }

@@ -3,16 +3,13 @@
 #include "host/commands/cmd_table.h"
 #include "host/db/db_drawing.h"
 
-#include <set>
+#include <algorithm>
 
 namespace planx::host::cmd {
 
 namespace {
 
-std::set<std::string>& groups() {
-    static std::set<std::string> g;
-    return g;
-}
+std::vector<std::string>& groups() { return cmd_session().menu_groups; }
 
 std::string group_of(const std::string& path) {
     std::size_t slash = path.find_last_of("/\\:");
@@ -36,14 +33,19 @@ Task cmd_menuload(Ctx& c) {
     std::string name = r.text;
     if (!found(name)) c.fail("Cannot find menu file \"" + name + "\".");
     std::string g = group_of(name);
-    if (!groups().insert(g).second) c.fail("Menu group \"" + g + "\" is already loaded.");
+    auto& all = groups();
+    if (std::find(all.begin(), all.end(), g) != all.end()) c.fail("Menu group \"" + g + "\" is already loaded.");
+    all.push_back(g);
     c.say("Menu group \"" + g + "\" loaded.");
 }
 
 Task cmd_menuunload(Ctx& c) {
     Reply r = co_await c.ask("Menu group name: ", kText);
     std::string g = db::upper(r.text);
-    if (groups().erase(g) == 0) c.fail("Menu group \"" + g + "\" is not loaded.");
+    auto& all = groups();
+    auto it = std::find(all.begin(), all.end(), g);
+    if (it == all.end()) c.fail("Menu group \"" + g + "\" is not loaded.");
+    all.erase(it);
     c.say("Menu group \"" + g + "\" unloaded.");
 }
 

@@ -14,10 +14,7 @@ struct Vertex {
     double start = 0, end = 0, bulge = 0;  // of the segment that leaves this vertex
 };
 
-double& default_width() {
-    static double w = 0;
-    return w;
-}
+double& default_width() { return cmd_session().pline_width; }
 
 double angle_of(const db::Point3& a, const db::Point3& b) { return std::atan2(b[1] - a[1], b[0] - a[0]); }
 

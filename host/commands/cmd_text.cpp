@@ -35,10 +35,7 @@ const Just* just_of(const std::string& k) {
     return nullptr;
 }
 
-double& last_rotation() {
-    static double r = 0;
-    return r;
-}
+double& last_rotation() { return cmd_session().text_rotation; }
 
 struct Placed {
     db::Point3 p1{0, 0, 0}, p2{0, 0, 0};

@@ -17,15 +17,9 @@ namespace {
 using geom::Frame;
 using geom::Vec3;
 
-struct Ucs {
-    Vec3 origin{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
-    std::string name;
-};
+using Ucs = SavedUcs;
 
-std::vector<Ucs>& previous() {
-    static std::vector<Ucs> p;
-    return p;
-}
+std::vector<Ucs>& previous() { return cmd_session().ucs_previous; }
 
 Ucs current() {
     return {sv_get_point("ucsorg"), sv_get_point("ucsxdir"), sv_get_point("ucsydir"), sv_get_str("ucsname")};

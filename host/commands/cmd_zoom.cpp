@@ -1,6 +1,7 @@
 // ZOOM: sets the view's centre and height (viewctr, viewsize). There is no screen, so the
 // width of a window counts through the screen's proportions (screensize).
 #include "host/commands/cmd_table.h"
+#include "host/commands/cmd_tables.h"
 #include "host/geom/geom_trans.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
@@ -14,23 +15,24 @@ namespace planx::host::cmd {
 
 namespace {
 
-struct View {
-    db::Point3 center;
-    double size;
-};
+using View = SavedView;
 
-std::vector<View>& previous() {
-    static std::vector<View> v;
-    return v;
-}
+std::vector<View>& previous() { return cmd_session().view_previous; }
 
 double aspect() {
     db::Point3 s = sv_get_point("screensize");
     return s[0] > 0 && s[1] > 0 ? s[0] / s[1] : 4.0 / 3.0;
 }
 
+// The view variables live in the *ACTIVE viewport entry: its whole image is noted first, so that
+// undo puts the entry back exactly (groups in their order), not only the values.
+void note_viewport() {
+    if (db::TableEntry* vp = find_entry("VPORT", "*ACTIVE")) touch(*vp);
+}
+
 void set_view(const db::Point3& center, double size) {
     if (!(size > 0) || !std::isfinite(size)) return;
+    note_viewport();
     auto& p = previous();
     p.push_back({sv_get_point("viewctr"), sv_get_real("viewsize")});
     if (p.size() > 10) p.erase(p.begin());
@@ -156,6 +158,7 @@ Task cmd_zoom(Ctx& c) {
         if (p.empty()) c.fail("No previous view saved.");
         View v = p.back();
         p.pop_back();
+        note_viewport();
         sv_set_point("viewctr", v.center);
         sv_set_real("viewsize", v.size);
     } else if (r.kind == Reply::Keyword) {

@@ -221,7 +221,13 @@ INSTANTIATE_TEST_SUITE_P(All, Justified,
                          ::testing::Values(JustCase{"_Center", 1, 0, {9, 10, 0}}, JustCase{"_Ce", 1, 0, {9, 10, 0}},
                                            JustCase{"Middle", 4, 0, {9, 9.5, 0}}, JustCase{"_Right", 2, 0, {8, 10, 0}},
                                            JustCase{"_TL", 0, 3, {10, 9, 0}}, JustCase{"MC", 1, 2, {9, 9.5, 0}},
-                                           JustCase{"_BR", 2, 1, {8, 10, 0}}));
+                                           JustCase{"_BR", 2, 1, {8, 10, 0}}),
+                         [](const auto& info) {
+                             std::string n = info.param.keyword;
+                             for (auto& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(CmdTest, TextFitAndAlignTakeTwoPoints) {
     ASSERT_EQ(send({S("_.TEXT"), S("_Just"), S("_Aligned"), P(0, 0), P(4, 0), S("ABCD")}), RTNORM);

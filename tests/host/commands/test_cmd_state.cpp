@@ -163,6 +163,7 @@ struct UcsKeyword {
 class UcsKeywords : public CmdTest, public ::testing::WithParamInterface<UcsKeyword> {};
 
 TEST_P(UcsKeywords, Abbreviations) {
+    ASSERT_EQ(send({S("_.UCS"), S("_Origin"), P(1, 1)}), RTNORM);  // a previous UCS to go back to
     int rc = send({S("_.UCS"), S(GetParam().answer)});
     if (GetParam().ok) {
         EXPECT_NE(rc, RTERROR) << GetParam().answer;
@@ -178,7 +179,13 @@ INSTANTIATE_TEST_SUITE_P(All, UcsKeywords,
                                            UcsKeyword{"_3point", true}, UcsKeyword{"E", true}, UcsKeyword{"P", true},
                                            UcsKeyword{"_Previous", true}, UcsKeyword{"R", true}, UcsKeyword{"D", true},
                                            UcsKeyword{"Del", true}, UcsKeyword{"_Delete", true}, UcsKeyword{"?", true},
-                                           UcsKeyword{"Q", false}, UcsKeyword{"ZAP", false}));
+                                           UcsKeyword{"Q", false}, UcsKeyword{"ZAP", false}),
+                         [](const auto& info) {
+                             std::string n;
+                             for (char c : std::string(info.param.answer))
+                                 n += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : std::string("_");
+                             return n + "_" + std::to_string(info.index);
+                         });
 
 // ---- LAYER ----
 
@@ -339,6 +346,11 @@ TEST_F(CmdTest, RecordedCommandsEndAtOnce) {
         EXPECT_FALSE(cmd_active());
         EXPECT_EQ(journal_last().end, End::Done);
     }
+}
+
+TEST_F(CmdTest, PreviousUcsWithoutOneFails) {
+    EXPECT_EQ(send({S("_.UCS"), S("_Prev")}), RTERROR);
+    EXPECT_TRUE(said("No previous UCS saved."));
 }
 
 TEST_F(CmdTest, EveryTableCommandHasAName) {
