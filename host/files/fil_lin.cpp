@@ -104,7 +104,7 @@ LinFile lin_parse(std::string_view text) {
 
 std::optional<LinFile> lin_read(const std::string& path) {
     std::ifstream f = fs::open_in(path);
-    if (!f) return std::nullopt;
+    if (!f.is_open()) return std::nullopt;
     std::ostringstream s;
     s << f.rdbuf();
     return lin_parse(s.str());

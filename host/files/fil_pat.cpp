@@ -84,7 +84,7 @@ PatFile pat_parse(std::string_view text) {
 
 std::optional<PatFile> pat_read(const std::string& path) {
     std::ifstream f = fs::open_in(path);
-    if (!f) return std::nullopt;
+    if (!f.is_open()) return std::nullopt;
     std::ostringstream s;
     s << f.rdbuf();
     return pat_parse(s.str());
