@@ -79,8 +79,13 @@ db::Point3 place_attdef(const db::Point3& p, const Placement& pl, const db::Poin
     return {base_ecs[0] + x * c - y * s, base_ecs[1] + x * s + y * c, base_ecs[2] + z};
 }
 
+// The values of the attributes: asked one by one when attreq is 1. With attdia 1 the host's
+// dialog asks them, which here reads the script whatever the application sent.
 Task ask_values(Ctx& c, const std::vector<const db::Entity*>& defs, std::vector<std::string>& values) {
     bool ask = sv_get_int("attreq") != 0;
+    const bool dialog = ask && sv_get_int("attdia") != 0;
+    const bool was_interactive = c.interactive_;
+    if (dialog) c.interactive_ = true;
     for (const db::Entity* d : defs) {
         std::string dflt = db::group_str(d->groups, 1);
         std::string prompt = db::group_str(d->groups, 3, db::group_str(d->groups, 2));
@@ -89,9 +94,20 @@ Task ask_values(Ctx& c, const std::vector<const db::Entity*>& defs, std::vector<
             values.push_back(dflt);
             continue;
         }
-        Reply r = co_await c.ask(prompt + " <" + dflt + ">: ", kText | kEmpty);
+        std::string full = prompt + " <" + dflt + ">: ";
+        if (dialog) {
+            // Answers the application queued are for the prompts after the dialog.
+            std::deque<Input> held = std::move(c.pending);
+            c.pending.clear();
+            Reply r = co_await c.ask(full, kText | kEmpty);
+            c.pending = std::move(held);
+            values.push_back(r.kind == Reply::Text ? r.text : dflt);
+            continue;
+        }
+        Reply r = co_await c.ask(full, kText | kEmpty);
         values.push_back(r.kind == Reply::Text ? r.text : dflt);
     }
+    c.interactive_ = was_interactive;
 }
 
 Task run_insert(Ctx& c, bool multiple) {

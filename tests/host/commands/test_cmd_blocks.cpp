@@ -88,6 +88,15 @@ TEST_F(BlockTest, InsertAsksAttributesWithAttreq) {
     EXPECT_EQ(db::group_str(drawing().entity(last()->subs[0])->groups, 1), "101");
 }
 
+TEST_F(BlockTest, InsertWithAttdiaTakesTheValuesFromTheScript) {
+    write_door("door.dxf", 3);
+    sv_set_int("attdia", 1);
+    script({"B7"});
+    ASSERT_EQ(send({S("_.INSERT"), S("door"), P(0, 0), kEnter, kEnter, kEnter}), RTNORM);
+    EXPECT_FALSE(cmd_active());
+    EXPECT_EQ(db::group_str(drawing().entity(last()->subs[0])->groups, 1), "B7");
+}
+
 TEST_F(BlockTest, NameEqualsFileRedefines) {
     write_door("door.dxf", 3);
     send({S("_.INSERT"), S("door")});
