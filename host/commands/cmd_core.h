@@ -171,6 +171,7 @@ struct CmdSession {
     double pline_width = 0, circle_radius = 1, donut_inside = 0.5, donut_outside = 1, text_rotation = 0;
     std::string last_block;
     std::vector<std::string> menu_groups;
+    std::vector<db::ObjId> previous_selection;  // of the last SELECT
 };
 CmdSession& cmd_session();
 

@@ -37,5 +37,11 @@ Task cmd_insert(Ctx& c);
 Task cmd_minsert(Ctx& c);
 Task cmd_block(Ctx& c);
 Task cmd_wblock(Ctx& c);
+Task cmd_erase(Ctx& c);
+Task cmd_move(Ctx& c);
+Task cmd_copy(Ctx& c);
+Task cmd_chprop(Ctx& c);
+Task cmd_select(Ctx& c);
+Task cmd_area(Ctx& c);
 
 }  // namespace planx::host::cmd
