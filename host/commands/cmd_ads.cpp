@@ -58,6 +58,12 @@ extern "C" int ads_command(int rtype, ...) {
             }
             break;
         }
+        case RTLB:
+        case RTLE:
+        case RTDOTE:
+            // List brackets take no value: (entity point) is a pick.
+            rb = rb_new(type);
+            break;
         default:
             planx::host::transcript().print("\nads_command: unknown value type " + std::to_string(type) + ".");
             ok = false;

@@ -246,6 +246,17 @@ void cmd_journal_clear() {
 int cmd_feed(const resbuf* answers) {
     std::deque<Input> inputs;
     for (const resbuf* rb = answers; rb && rb->restype != RTNONE; rb = rb->rbnext) {
+        // A pick: (entity point) names the entity; the point only goes with it.
+        if (rb->restype == RTLB && rb->rbnext && rb->rbnext->restype == RTENAME && rb->rbnext->rbnext &&
+            (rb->rbnext->rbnext->restype == RTPOINT || rb->rbnext->rbnext->restype == RT3DPOINT) &&
+            rb->rbnext->rbnext->rbnext && rb->rbnext->rbnext->rbnext->restype == RTLE) {
+            Input in;
+            in.kind = Input::Ename;
+            ads_name_set(rb->rbnext->resval.rlname, in.name);
+            inputs.push_back(std::move(in));
+            rb = rb->rbnext->rbnext->rbnext;
+            continue;
+        }
         if (rb->restype == RTLB || rb->restype == RTLE) continue;
         auto in = input_of(rb);
         if (!in) {

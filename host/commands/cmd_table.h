@@ -43,5 +43,9 @@ Task cmd_copy(Ctx& c);
 Task cmd_chprop(Ctx& c);
 Task cmd_select(Ctx& c);
 Task cmd_area(Ctx& c);
+Task cmd_mirror(Ctx& c);
+Task cmd_array(Ctx& c);
+Task cmd_explode(Ctx& c);
+Task cmd_divide(Ctx& c);
 
 }  // namespace planx::host::cmd
