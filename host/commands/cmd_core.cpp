@@ -362,12 +362,17 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
         co_return;
     }
     for (;;) {
-        Reply r = co_await c.ask("Select objects: ", kEmpty | kEname | kText, "Last");
+        Reply r = co_await c.ask("Select objects: ", kEmpty | kEname | kText, "Last Previous");
         if (r.kind == Reply::Empty) break;
         if (r.is("Last")) {
             ads_name n;
             if (ads_entlast(n) == RTNORM)
                 if (db::Record* rec = db::resolve(drawing(), n)) out.push_back(rec->id);
+            continue;
+        }
+        if (r.is("Previous")) {
+            for (db::ObjId id : cmd_session().previous_selection)
+                if (db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead) out.push_back(id);
             continue;
         }
         if (r.kind == Reply::Ename) {

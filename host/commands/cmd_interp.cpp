@@ -326,9 +326,9 @@ bool cmd_run_line(const std::string& line) {
     return true;
 }
 
-void cmd_install() {
+void cmd_install(std::function<int()> other_bits) {
     session_hooks().host_command = [](const std::string& line) { return cmd_run_line(line); };
-    sv_set_cmdactive_hook([] { return cmd_active_bits(); });
+    sv_set_cmdactive_hook([other = std::move(other_bits)] { return cmd_active_bits() | (other ? other() : 0); });
 }
 
 void cmd_install_lisp(lisp::Evaluator& ev) {

@@ -10,6 +10,7 @@
 
 #include "ads.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,9 @@ bool cmd_run_line(const std::string& line);
 // Whether the name (prefixes allowed) is a host command.
 bool cmd_known(const std::string& name);
 
-// Wires the interpreter into the session: SessionHooks::host_command and the cmdactive hook.
-void cmd_install();
+// Wires the interpreter into the session: SessionHooks::host_command and the cmdactive hook,
+// whose value is bit 1 while a command waits, or-ed with `other_bits` (the dialog engine's 8).
+void cmd_install(std::function<int()> other_bits = {});
 // Defines the LISP function `command` on an evaluator (arguments as ads_command takes them;
 // the symbol PAUSE is defined as "\\").
 void cmd_install_lisp(lisp::Evaluator& ev);

@@ -19,6 +19,7 @@ struct Just {
 };
 
 constexpr Just kJust[] = {
+    {"Left", 0, 0, "Start point: "},
     {"Aligned", 3, 0, ""},           {"Fit", 5, 0, ""},
     {"Center", 1, 0, "Center point: "},   {"Middle", 4, 0, "Middle point: "},
     {"Right", 2, 0, "End point: "},       {"TL", 0, 3, "Top/left point: "},
@@ -27,7 +28,7 @@ constexpr Just kJust[] = {
     {"MR", 2, 2, "Middle/right point: "}, {"BL", 0, 1, "Bottom/left point: "},
     {"BC", 1, 1, "Bottom/center point: "}, {"BR", 2, 1, "Bottom/right point: "},
 };
-constexpr const char* kJustKeys = "Aligned,A Fit Center Middle Right TL TC TR ML MC MR BL BC BR";
+constexpr const char* kJustKeys = "Left Aligned,A Fit Center Middle Right TL TC TR ML MC MR BL BC BR";
 
 const Just* just_of(const std::string& k) {
     for (const Just& j : kJust)
@@ -71,7 +72,7 @@ void make_text(Ctx& c, const Just* j, Placed p, const std::string& text, const s
     g.push_back({7, style});
     if (j) {
         if (j->h) g.push_back({72, static_cast<std::int16_t>(j->h)});
-        g.push_back({11, ucs_to_ecs(j->h == 3 || j->h == 5 ? p.p2 : p.p2)});
+        g.push_back({11, ucs_to_ecs(p.p2)});
         if (j->v) g.push_back({73, static_cast<std::int16_t>(j->v)});
     }
     make(c, g);
@@ -109,6 +110,7 @@ Task run_text(Ctx& c, bool dynamic) {
             Reply a = co_await c.ask(j->prompt, kPoint);
             p.p1 = p.p2 = a.pt;
         }
+        if (j->h == 0 && j->v == 0) j = nullptr;  // Left: the plain start point
     } else {
         p.p1 = p.p2 = r.pt;
     }

@@ -229,6 +229,13 @@ INSTANTIATE_TEST_SUITE_P(All, Justified,
                              return n + "_" + std::to_string(info.index);
                          });
 
+TEST_F(CmdTest, TextJustifyLeftIsThePlainStartPoint) {
+    ASSERT_EQ(send({S("_.TEXT"), S("_Just"), S("_Left"), P(3, 4), R(1), R(0), S("L")}), RTNORM);
+    expect_point(db::group_point(last()->groups, 10), {3, 4, 0});
+    EXPECT_EQ(db::group_int(last()->groups, 72), 0);
+    EXPECT_EQ(db::group_int(last()->groups, 73), 0);
+}
+
 TEST_F(CmdTest, TextFitAndAlignTakeTwoPoints) {
     ASSERT_EQ(send({S("_.TEXT"), S("_Just"), S("_Aligned"), P(0, 0), P(4, 0), S("ABCD")}), RTNORM);
     EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 40), 1.0);

@@ -92,6 +92,21 @@ TEST_F(EditTest, SelectIsRecorded) {
     EXPECT_EQ(journal_last().answers.size(), 2u);
 }
 
+TEST_F(EditTest, PreviousSelectionOfSelect) {
+    send({S("_.POINT"), P(0, 0)});
+    send({S("_.SELECT"), last_name(), kEnter});
+    ASSERT_EQ(send({S("_.ERASE"), S("_P"), kEnter}), RTNORM);
+    EXPECT_EQ(live_count(), 0u);
+}
+
+TEST_F(EditTest, CmdactiveCombinesOtherBits) {
+    cmd_install([] { return 8; });
+    EXPECT_EQ(sv_get_int("cmdactive"), 8);
+    send({S("_.LINE"), P(0, 0)});
+    EXPECT_EQ(sv_get_int("cmdactive"), 9);
+    ads_command(RTNONE);
+}
+
 TEST_F(EditTest, SelectionByAnotherMethodIsRefusedUntilTheSelectionModuleAnswers) {
     EXPECT_EQ(send({S("_.ERASE"), S("_W"), P(0, 0), P(1, 1)}), RTERROR);
 }
