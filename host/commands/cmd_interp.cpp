@@ -35,6 +35,7 @@ struct State {
     std::vector<std::unique_ptr<Running>> stack;  // transparent commands above the one they interrupt
     std::vector<JournalEntry> journal;
     std::vector<std::string> search;
+    bool driving = false;  // a command is running: a LISP answer may not start another one
 };
 
 State& state() {
@@ -91,6 +92,11 @@ int finish(std::deque<Input>& leftover) {
 bool drive(std::deque<Input>& leftover, int& rc) {
     Running& r = *state().stack.back();
     r.ctx->waiting.reset();
+    struct Driving {
+        bool& flag;
+        explicit Driving(bool& f) : flag(f) { flag = true; }
+        ~Driving() { flag = false; }
+    } driving(state().driving);
     r.current.resume();
     if (!r.task.done()) return false;
     rc = finish(leftover);
@@ -149,6 +155,12 @@ bool start(const std::string& sent, std::deque<Input> rest, bool interactive, st
 
 int feed(std::deque<Input> inputs) {
     State& s = state();
+    if (s.driving) {
+        // A LISP answer of a running command calling (command ...): the command is in the middle
+        // of taking an answer and cannot take others now.
+        say("; error: a host command cannot be started while one is taking an answer");
+        return RTERROR;
+    }
     if (inputs.empty()) {
         cmd_cancel();
         return RTNORM;
@@ -289,6 +301,7 @@ bool cmd_known(const std::string& name) { return find(name) != nullptr; }
 
 bool cmd_run_line(const std::string& line) {
     State& s = state();
+    if (s.driving) return false;
     std::istringstream words(line);
     std::deque<Input> inputs;
     for (std::string w; words >> w;) inputs.push_back(Input{Input::Text, w});

@@ -186,6 +186,25 @@ TEST_F(CmdTest, LispCommandFeedsTheInterpreter) {
     EXPECT_EQ(ev.variable("PAUSE").text(), "\\");
 }
 
+TEST_F(CmdTest, LispAnswerCannotStartAnotherCommand) {
+    lisp::Evaluator ev;
+    cmd_install_lisp(ev);
+    session_hooks().eval_lisp = [&ev](const std::string& text) {
+        LispEval r;
+        lisp::Result v = ev.eval_text(text);
+        if (!v.ok()) {
+            r.status = RTERROR;
+            r.error = v.error;
+        }
+        return r;
+    };
+    script({"(command \"_.POINT\" '(1 1))", "2,2"});
+    ASSERT_EQ(send({S("_.POINT"), kPause}), RTNORM);
+    EXPECT_TRUE(said("a host command cannot be started while one is taking an answer"));
+    EXPECT_EQ(live_count(), 1u);
+    expect_point(db::group_point(last()->groups, 10), {2, 2, 0});
+}
+
 TEST_F(CmdTest, JournalKeepsEveryRun) {
     send({S("_.POINT"), P(1, 1)});
     send({S("_.NOSUCH")});
