@@ -107,6 +107,22 @@ TEST_F(CmdTest, AnswersEchoAfterTheirPrompts) {
     EXPECT_TRUE(said("Command: _.POINT\nPoint: 1,2,0\n"));
 }
 
+TEST_F(CmdTest, WaitingCommandShowsItsPromptOnce) {
+    ASSERT_EQ(send({S("_.LINE"), P(0, 0)}), RTNORM);
+    EXPECT_TRUE(said("From point: 0,0,0\nTo point: "));
+    ASSERT_EQ(send({P(1, 0)}), RTNORM);
+    EXPECT_TRUE(said("From point: 0,0,0\nTo point: 1,0,0\nTo point: "));
+    EXPECT_FALSE(said("To point: To point:"));
+    ads_command(RTNONE);
+}
+
+TEST_F(CmdTest, PausePromptsShowEvenWithCmdechoOff) {
+    sv_set_int("cmdecho", 0);
+    script({"4,4"});
+    ASSERT_EQ(send({S("_.POINT"), kPause}), RTNORM);
+    EXPECT_EQ(transcript().text(), "Point: 4,4\n");
+}
+
 TEST_F(CmdTest, CmdechoZeroKeepsTheCommandLineQuiet) {
     sv_set_int("cmdecho", 0);
     ASSERT_EQ(send({S("_.POINT"), P(1, 2)}), RTNORM);
