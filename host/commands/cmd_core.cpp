@@ -21,7 +21,7 @@ namespace {
 
 bool is_cancel(const std::string& t) { return t == "^C" || t == "^c" || t == "#break"; }
 
-std::string invalid_message(const Spec& s) {
+std::string invalid_message(const Question& s) {
     if (s.accept & kPoint) return s.keywords.empty() ? "Invalid point." : "Point or option keyword required.";
     if (s.accept & (kNumber | kAngle)) return s.keywords.empty() ? "Requires numeric value." : "Requires numeric value or option keyword.";
     if (s.accept & (kEname | kPicks)) return "Invalid selection.";
@@ -62,7 +62,7 @@ bool text_number(const std::string& t, bool angle, double& out) {
 }
 
 // The reply a typed or sent text gives at a prompt; none when the prompt cannot take it.
-std::optional<Reply> resolve_text(const Spec& s, const std::string& raw) {
+std::optional<Reply> resolve_text(const Question& s, const std::string& raw) {
     Reply r;
     std::string t = input::trim(raw);
     if (t.empty()) {
@@ -101,7 +101,7 @@ std::optional<Reply> resolve_text(const Spec& s, const std::string& raw) {
     return std::nullopt;
 }
 
-std::optional<Reply> resolve(const Spec& s, const Input& in) {
+std::optional<Reply> resolve(const Question& s, const Input& in) {
     Reply r;
     switch (in.kind) {
     case Input::Text: return resolve_text(s, in.text);
@@ -205,19 +205,19 @@ SelectObjects& select_hook() {
 }  // namespace
 
 bool Ask::await_ready() {
-    if (auto r = ctx->next(spec)) {
+    if (auto r = ctx->next(q)) {
         got_ = std::move(*r);
         has_ = true;
         return true;
     }
-    ctx->waiting = spec;
+    ctx->waiting = q;
     return false;
 }
 
 Reply Ask::await_resume() {
     if (!has_) {
         ctx->waiting.reset();
-        auto r = ctx->next(spec);
+        auto r = ctx->next(q);
         if (!r) throw CmdCancel{};
         return *r;
     }
@@ -228,10 +228,10 @@ void Ctx::say(const std::string& line) { transcript().print("\n" + line); }
 
 void Ctx::fail(const std::string& message) { throw CmdError(message); }
 
-std::optional<Reply> Ctx::from_script(const Spec& spec, bool prompt_done) {
+std::optional<Reply> Ctx::from_script(const Question& q, bool prompt_done) {
     bool shown = prompt_done;
     for (;;) {
-        if (!shown) transcript().prompt("\n" + spec.prompt);
+        if (!shown) transcript().prompt("\n" + q.prompt);
         shown = true;
         auto raw = input::source().next();
         if (!raw) {
@@ -255,39 +255,39 @@ std::optional<Reply> Ctx::from_script(const Spec& spec, bool prompt_done) {
                 shown = false;
                 continue;
             }
-            r = resolve(spec, *in);
+            r = resolve(q, *in);
         } else {
-            r = resolve_text(spec, *raw);
+            r = resolve_text(q, *raw);
         }
         if (r) return r;
-        say(invalid_message(spec));
+        say(invalid_message(q));
         shown = false;
     }
 }
 
-std::optional<Reply> Ctx::next(const Spec& spec) {
+std::optional<Reply> Ctx::next(const Question& q) {
     if (pending.empty()) {
         if (!interactive_) return std::nullopt;
         bool shown = prompt_shown;
         prompt_shown = false;
-        return from_script(spec, shown);
+        return from_script(q, shown);
     }
     Input in = std::move(pending.front());
     pending.pop_front();
     bool shown = prompt_shown;
     prompt_shown = false;
-    if (in.kind == Input::Pause) return from_script(spec, shown);
+    if (in.kind == Input::Pause) return from_script(q, shown);
     if (echo) {
-        if (!shown) transcript().prompt("\n" + spec.prompt);
+        if (!shown) transcript().prompt("\n" + q.prompt);
         transcript().answer(input_text(in));
     }
     if (journal) journal->push_back(input_text(in));
-    auto r = resolve(spec, in);
+    auto r = resolve(q, in);
     if (!r) {
         std::string what = input_text(in);
-        if (!spec.keywords.empty() && in.kind == Input::Text)
+        if (!q.keywords.empty() && in.kind == Input::Text)
             fail("Unknown option \"" + what + "\" for " + name_ + ".");
-        fail(invalid_message(spec) + " (\"" + what + "\" for " + name_ + ")");
+        fail(invalid_message(q) + " (\"" + what + "\" for " + name_ + ")");
     }
     return r;
 }

@@ -38,7 +38,7 @@ enum Accept : unsigned {
     kAngle = 64u,    // a number typed as an angle (degrees in the current units)
 };
 
-struct Spec {
+struct Question {
     std::string prompt;
     unsigned accept = 0;
     std::string keywords;  // as ads_initget takes them ("Group End Back")
@@ -65,7 +65,7 @@ class Ctx;
 // Asks for one answer; the command is suspended until there is one.
 struct Ask {
     Ctx* ctx;
-    Spec spec;
+    Question q;
     bool await_ready();
     void await_suspend(std::coroutine_handle<>) {}
     Reply await_resume();
@@ -80,7 +80,7 @@ public:
     const std::string& name() const { return name_; }
 
     Ask ask(std::string prompt, unsigned accept, std::string keywords = {}) {
-        return Ask{this, Spec{std::move(prompt), accept, std::move(keywords)}};
+        return Ask{this, Question{std::move(prompt), accept, std::move(keywords)}};
     }
     // A line of the command's output (messages, listings).
     void say(const std::string& line);
@@ -94,13 +94,13 @@ public:
     bool interactive_ = false;  // every missing answer is read from the script
     bool echo = true;           // prompts and answers shown (cmdecho)
     bool prompt_shown = false;
-    std::optional<Spec> waiting;
+    std::optional<Question> waiting;
     std::vector<std::string>* journal = nullptr;  // answers of the journal entry
-    // Resolves the next answer for the spec; none when the command must wait for one.
-    std::optional<Reply> next(const Spec& spec);
+    // Resolves the next answer to the question; none when the command must wait for one.
+    std::optional<Reply> next(const Question& q);
 
 private:
-    std::optional<Reply> from_script(const Spec& spec, bool prompt_done);
+    std::optional<Reply> from_script(const Question& q, bool prompt_done);
     std::string name_;
 };
 
