@@ -16,7 +16,9 @@ class BlockTest : public CmdTest {
 protected:
     void SetUp() override {
         CmdTest::SetUp();
-        dir_ = std::filesystem::path(planx::test::dxf_out("cmdblocks"));
+        // One folder per test: the tests run in parallel processes.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = std::filesystem::path(planx::test::dxf_out("cmdblocks_" + name));
         std::filesystem::create_directories(dir_);
         cmd_set_search_path({dir_.string()});
     }
