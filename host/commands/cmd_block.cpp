@@ -1,0 +1,46 @@
+// BLOCK: a block definition from selected entities, which leave the drawing.
+#include "host/commands/cmd_blocks.h"
+#include "host/commands/cmd_table.h"
+#include "host/commands/cmd_tables.h"
+#include "host/db/db_entmake.h"
+#include "host/db/db_tables.h"
+#include "host/session/host_state.h"
+#include "host/session/in_parse.h"
+#include "host/session/sv_vars.h"
+
+namespace planx::host::cmd {
+
+Task cmd_block(Ctx& c) {
+    Reply n = co_await c.ask("Block name (or ?): ", kText);
+    std::string name = input::trim(n.text);
+    if (name == "?") c.fail("Listing blocks is not available here.");
+    if (!db::valid_symbol_name(name)) c.fail("Invalid block name \"" + name + "\".");
+    if (find_entry("BLOCK", name) && sv_get_int("expert") < 2) {
+        Reply y = co_await c.ask("Block " + db::upper(name) + " already exists.\nRedefine it? <N>: ", kEmpty, "Yes No");
+        if (!y.is("Yes")) co_return;
+    }
+    Reply b = co_await c.ask("Insertion base point: ", kPoint);
+    std::vector<db::ObjId> picked;
+    co_await select_objects(c, picked);
+    if (picked.empty()) c.fail("No objects selected.");
+    db::Drawing& d = drawing();
+    auto lists = entity_lists(d, picked);
+    int flags = 0;
+    for (auto& l : lists)
+        if (l.front().str() && *l.front().str() == "ATTDEF") flags = 2;
+    std::vector<db::GroupList> all;
+    all.push_back({{0, std::string("BLOCK")}, {2, db::upper(name)}, {70, static_cast<std::int16_t>(flags)}, {10, to_wcs(b.pt)}});
+    all.insert(all.end(), lists.begin(), lists.end());
+    all.push_back({{0, std::string("ENDBLK")}});
+    for (auto& l : all)
+        if (int rc = db::make_entity(l); rc != RTNORM && rc != RTKWORD) {
+            db::db_abandon_construction();
+            c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
+        }
+    for (db::ObjId id : picked) {
+        ads_name en = {static_cast<std::int64_t>(id), d.tag};
+        ads_entdel(en);
+    }
+}
+
+}  // namespace planx::host::cmd

@@ -1,0 +1,63 @@
+// CHPROP: colour, layer, linetype and thickness of the selected entities.
+#include "host/commands/cmd_edit.h"
+#include "host/commands/cmd_table.h"
+#include "host/commands/cmd_tables.h"
+#include "host/db/db_tables.h"
+#include "host/session/host_state.h"
+#include "host/session/in_parse.h"
+#include "host/session/sv_vars.h"
+
+namespace planx::host::cmd {
+
+namespace {
+
+void set_all(const std::vector<db::ObjId>& ids, db::Group g) {
+    for (db::ObjId id : ids) {
+        db::Entity* e = drawing().entity(id);
+        if (!e) continue;
+        touch(*e);
+        db::set_group(e->groups, g);
+    }
+}
+
+}  // namespace
+
+Task cmd_chprop(Ctx& c) {
+    std::vector<db::ObjId> picked;
+    co_await select_objects(c, picked);
+    std::vector<db::ObjId> ids;
+    for (db::ObjId id : picked)
+        if (editable(id)) ids.push_back(id);
+    if (ids.size() < picked.size()) c.say(std::to_string(picked.size() - ids.size()) + " were on a locked layer.");
+    for (;;) {
+        Reply r = co_await c.ask("Change what property (Color/LAyer/LType/Thickness) ? ", kEmpty,
+                                 "Color LAyer LType Thickness");
+        if (r.kind == Reply::Empty) co_return;
+        if (r.is("Color")) {
+            Reply v = co_await c.ask("New color <BYLAYER>: ", kText | kNumber | kEmpty);
+            int col = 256;
+            std::string t = v.kind == Reply::Number ? std::to_string(static_cast<int>(v.number))
+                            : v.kind == Reply::Text ? input::trim(v.text)
+                                                    : std::string("BYLAYER");
+            if (!sv_color_from_text(t, col)) c.fail("Invalid color \"" + t + "\".");
+            set_all(ids, {62, static_cast<std::int16_t>(col)});
+        } else if (r.is("LAyer")) {
+            Reply v = co_await c.ask("New layer <" + sv_get_str("clayer") + ">: ", kText | kEmpty);
+            if (v.kind == Reply::Empty) continue;
+            db::TableEntry* l = find_entry("LAYER", input::trim(v.text));
+            if (!l) c.fail("Cannot find layer " + db::upper(input::trim(v.text)) + ".");
+            set_all(ids, {8, db::upper(l->name)});
+        } else if (r.is("LType")) {
+            Reply v = co_await c.ask("New linetype <BYLAYER>: ", kText | kEmpty);
+            std::string lt = v.kind == Reply::Text ? input::trim(v.text) : "BYLAYER";
+            db::TableEntry* t = find_entry("LTYPE", lt);
+            if (!t) c.fail("Linetype " + db::upper(lt) + " not found.");
+            set_all(ids, {6, db::upper(t->name)});
+        } else if (r.is("Thickness")) {
+            Reply v = co_await c.ask("New thickness <0>: ", kNumber | kEmpty);
+            set_all(ids, {39, v.kind == Reply::Number ? v.number : 0.0});
+        }
+    }
+}
+
+}  // namespace planx::host::cmd

@@ -1,0 +1,96 @@
+// EXPLODE: a block insert into its members (placed as the insert places them, attributes
+// dropped), a 2D polyline into lines and arcs, a 3D polyline into lines.
+#include "host/commands/cmd_blocks.h"
+#include "host/commands/cmd_edit.h"
+#include "host/commands/cmd_table.h"
+#include "host/commands/cmd_xform.h"
+#include "host/db/db_records.h"
+#include "host/session/host_state.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace planx::host::cmd {
+
+namespace {
+
+db::GroupList common_of(const db::GroupList& g) {
+    db::GroupList out;
+    for (int code : {8, 6, 62, 39})
+        if (const db::Group* x = db::find_group(g, code)) out.push_back(*x);
+    return out;
+}
+
+void explode_polyline(Ctx& c, const db::Entity& pl) {
+    db::Drawing& d = drawing();
+    std::vector<const db::Entity*> verts;
+    for (db::ObjId s : pl.subs)
+        if (const db::Entity* v = d.entity(s); v && v->type == "VERTEX") verts.push_back(v);
+    int flags = db::group_int(pl.groups, 70);
+    if (flags & (16 | 64)) c.fail("Meshes cannot be exploded here.");
+    bool is3d = (flags & 8) != 0, closed = (flags & 1) != 0;
+    geom::Frame f;
+    geom::geom_ecs_frame(db::group_point(pl.groups, 210, {0, 0, 1}), f);
+    db::GroupList props = common_of(pl.groups);
+    std::size_t n = verts.size();
+    for (std::size_t i = 0; i + 1 < n || (closed && i < n && n > 1); ++i) {
+        const db::Entity* a = verts[i];
+        const db::Entity* b = verts[(i + 1) % n];
+        db::Point3 p1 = db::group_point(a->groups, 10), p2 = db::group_point(b->groups, 10);
+        double bulge = is3d ? 0 : db::group_real(a->groups, 42);
+        if (bulge == 0) {
+            db::GroupList l{{0, std::string("LINE")}};
+            l.insert(l.end(), props.begin(), props.end());
+            l.push_back({10, is3d ? p1 : geom::geom_to_wcs(f, p1, false)});
+            l.push_back({11, is3d ? p2 : geom::geom_to_wcs(f, p2, false)});
+            if (!is3d) l.push_back({210, f.z});
+            make(c, l);
+            continue;
+        }
+        double vx = p2[0] - p1[0], vy = p2[1] - p1[1];
+        double k = (1 - bulge * bulge) / (4 * bulge);
+        db::Point3 center{(p1[0] + p2[0]) / 2 - k * vy, (p1[1] + p2[1]) / 2 + k * vx, p1[2]};
+        double r = std::hypot(p1[0] - center[0], p1[1] - center[1]);
+        auto ang = [&](const db::Point3& p) {
+            double t = std::atan2(p[1] - center[1], p[0] - center[0]);
+            return t < 0 ? t + 2 * std::numbers::pi : t;
+        };
+        double s = ang(p1), e = ang(p2);
+        db::GroupList arc{{0, std::string("ARC")}};
+        arc.insert(arc.end(), props.begin(), props.end());
+        arc.push_back({10, center});
+        arc.push_back({40, r});
+        arc.push_back({50, bulge > 0 ? s : e});
+        arc.push_back({51, bulge > 0 ? e : s});
+        arc.push_back({210, f.z});
+        make(c, arc);
+    }
+}
+
+}  // namespace
+
+Task cmd_explode(Ctx& c) {
+    Reply r = co_await c.ask("Select block reference, polyline, dimension, or mesh: ", kEname);
+    db::Drawing& d = drawing();
+    auto* e = dynamic_cast<db::Entity*>(db::resolve(d, r.name));
+    if (!e || e->erased || e->owner != 0) c.fail("The selected entity does not exist.");
+    if (!editable(e->id)) c.fail("The entity is on a locked layer.");
+    if (e->type == "INSERT") {
+        if (db::group_int(e->groups, 70, 1) > 1 || db::group_int(e->groups, 71, 1) > 1)
+            c.fail("Cannot explode an MINSERT.");
+        db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e->groups, 2));
+        if (!b || !b->block) c.fail("The block of the insert does not exist.");
+        Xform m = xf_insert(e->groups, db::group_point(b->groups, 10));
+        auto lists = entity_lists(d, b->block->members);
+        if (!transform(lists, m)) c.fail("Cannot explode a block inserted with unequal scales.");
+        for (auto& l : lists) make(c, l);
+    } else if (e->type == "POLYLINE") {
+        explode_polyline(c, *e);
+    } else {
+        c.fail("Not a block reference, polyline, dimension, or mesh.");
+    }
+    ads_name n = {static_cast<std::int64_t>(e->id), d.tag};
+    ads_entdel(n);
+}
+
+}  // namespace planx::host::cmd

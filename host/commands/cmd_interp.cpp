@@ -1,0 +1,399 @@
+#include "host/commands/cmd_interp.h"
+
+#include "host/commands/cmd_core.h"
+#include "host/commands/cmd_table.h"
+#include "host/db/db_undo.h"
+#include "host/dxf/dxf.h"
+#include "host/lisp/lisp_eval.h"
+#include "host/lisp/lisp_resbuf.h"
+#include "host/session/in_parse.h"
+#include "host/session/link_hooks.h"
+#include "host/session/sv_vars.h"
+#include "host/session/tr_transcript.h"
+#include "platform/fs/fs_file.h"
+#include "platform/fs/fs_path.h"
+
+#include <cctype>
+#include <deque>
+#include <memory>
+#include <sstream>
+
+namespace planx::host::cmd {
+
+namespace {
+
+struct Running {
+    const CommandDef* def = nullptr;
+    std::unique_ptr<Ctx> ctx;
+    Task task;
+    Task::Handle current;
+    std::size_t entry = 0;
+    bool step = false;
+};
+
+struct State {
+    std::vector<std::unique_ptr<Running>> stack;  // transparent commands above the one they interrupt
+    std::vector<JournalEntry> journal;
+    std::vector<std::string> search;
+    bool driving = false;  // a command is running: a LISP answer may not start another one
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string canonical(const std::string& sent) {
+    std::size_t skip = sent.find_first_not_of("_.'");
+    std::string n = skip == std::string::npos ? std::string() : sent.substr(skip);
+    for (auto& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return n;
+}
+
+const CommandDef* find(const std::string& sent) {
+    std::string n = canonical(sent);
+    for (const CommandDef& d : cmd_table())
+        if (n == d.name) return &d;
+    return nullptr;
+}
+
+void say(const std::string& line) { transcript().print("\n" + line); }
+
+// Ends the top command after its task finished; the answers it left go back to the caller.
+int finish(std::deque<Input>& leftover) {
+    State& s = state();
+    std::unique_ptr<Running> r = std::move(s.stack.back());
+    s.stack.pop_back();
+    int rc = RTNORM;
+    JournalEntry& e = s.journal[r->entry];
+    e.end = JournalEntry::End::Done;
+    if (auto err = r->task.handle().promise().error) {
+        try {
+            std::rethrow_exception(err);
+        } catch (const CmdError& x) {
+            say(x.what());
+            e.end = JournalEntry::End::Failed;
+            rc = RTERROR;
+        } catch (const CmdCancel&) {
+            e.end = JournalEntry::End::Cancelled;
+            rc = RTCAN;
+        } catch (const std::exception& x) {
+            say(std::string("; error: ") + x.what());
+            e.end = JournalEntry::End::Failed;
+            rc = RTERROR;
+        }
+    }
+    if (r->step) db::undo::end_step();
+    for (auto& in : r->ctx->pending) leftover.push_back(std::move(in));
+    return rc;
+}
+
+// Runs the top command as far as its answers go. True when it ended (rc set).
+bool drive(std::deque<Input>& leftover, int& rc) {
+    Running& r = *state().stack.back();
+    r.ctx->waiting.reset();
+    struct Driving {
+        bool& flag;
+        explicit Driving(bool& f) : flag(f) { flag = true; }
+        ~Driving() { flag = false; }
+    } driving(state().driving);
+    r.current.resume();
+    if (!r.task.done()) return false;
+    rc = finish(leftover);
+    return true;
+}
+
+void show_waiting_prompt() {
+    State& s = state();
+    if (s.stack.empty()) return;
+    Ctx& c = *s.stack.back()->ctx;
+    if (c.waiting && c.echo && !c.prompt_shown && !c.interactive_) {
+        transcript().prompt("\n" + c.waiting->prompt);
+        c.prompt_shown = true;
+    }
+}
+
+// The journal's answers live in a vector that grows: point the running contexts at them again.
+void repoint_journal() {
+    State& s = state();
+    for (auto& r : s.stack) r->ctx->journal = &s.journal[r->entry].answers;
+}
+
+bool start(const std::string& sent, std::deque<Input> rest, bool interactive, std::deque<Input>& leftover, int& rc) {
+    State& s = state();
+    const CommandDef* def = find(sent);
+    if (!def) {
+        say("Unknown command \"" + canonical(sent) + "\".  Press F1 for help.");
+        rc = RTERROR;
+        return true;
+    }
+    auto r = std::make_unique<Running>();
+    r->def = def;
+    r->ctx = std::make_unique<Ctx>(def->name);
+    r->ctx->interactive_ = interactive;
+    r->ctx->echo = interactive || sv_get_int("cmdecho") != 0;
+    r->ctx->pending = std::move(rest);
+    s.journal.push_back(JournalEntry{def->name, sent, {}, JournalEntry::End::Active});
+    r->entry = s.journal.size() - 1;
+    if (!interactive && r->ctx->echo) {
+        transcript().prompt("\nCommand: ");
+        transcript().answer(sent);
+    }
+    // UNDO and U set no variable: the note would be a step of its own for them to take back.
+    if (def->undo_step) {
+        db::undo::begin_step(def->name);
+        r->step = true;
+        sv_set_str("cmdnames", def->name);
+    }
+    r->task = def->run(*r->ctx);
+    r->task.handle().promise().current = &r->current;
+    r->current = r->task.handle();
+    s.stack.push_back(std::move(r));
+    repoint_journal();
+    return drive(leftover, rc);
+}
+
+int feed(std::deque<Input> inputs) {
+    State& s = state();
+    if (s.driving) {
+        // A LISP answer of a running command calling (command ...): the command is in the middle
+        // of taking an answer and cannot take others now.
+        say("; error: a host command cannot be started while one is taking an answer");
+        return RTERROR;
+    }
+    if (inputs.empty()) {
+        cmd_cancel();
+        return RTNORM;
+    }
+    int rc = RTNORM;
+    while (!inputs.empty()) {
+        const Input& first = inputs.front();
+        bool transparent = !s.stack.empty() && first.kind == Input::Text && !first.text.empty() &&
+                           first.text[0] == '\'' && find(first.text) != nullptr;
+        std::deque<Input> leftover;
+        bool ended;
+        if (!s.stack.empty() && !transparent) {
+            Ctx& c = *s.stack.back()->ctx;
+            for (auto& in : inputs) c.pending.push_back(std::move(in));
+            inputs.clear();
+            ended = drive(leftover, rc);
+        } else {
+            if (first.kind != Input::Text) {
+                say("Unknown command \"" + (first.kind == Input::Number ? number_text(first.number) : std::string("?")) +
+                    "\".  Press F1 for help.");
+                cmd_cancel();
+                return RTERROR;
+            }
+            std::string sent = first.text;
+            inputs.pop_front();
+            ended = start(sent, std::move(inputs), false, leftover, rc);
+            inputs.clear();
+            repoint_journal();
+        }
+        if (ended && rc != RTNORM) {
+            cmd_cancel();
+            return rc;
+        }
+        inputs = std::move(leftover);
+    }
+    show_waiting_prompt();
+    return rc;
+}
+
+std::optional<Input> input_of(const resbuf* rb) {
+    Input in;
+    switch (rb->restype) {
+    case RTSTR:
+        in.text = rb->resval.rstring ? rb->resval.rstring : "";
+        if (in.text == "\\") in.kind = Input::Pause;
+        return in;
+    case RTREAL:
+    case RTANG:
+    case RTORINT:
+        in.kind = Input::Number;
+        in.number = rb->resval.rreal;
+        return in;
+    case RTSHORT:
+        in.kind = Input::Number;
+        in.integer = true;
+        in.number = rb->resval.rint;
+        return in;
+    case RTLONG:
+        in.kind = Input::Number;
+        in.integer = true;
+        in.number = rb->resval.rlong;
+        return in;
+    case RTPOINT:
+    case RT3DPOINT:
+        in.kind = Input::Point;
+        in.pt = {rb->resval.rpoint[0], rb->resval.rpoint[1],
+                 rb->restype == RTPOINT ? sv_get_real("elevation") : rb->resval.rpoint[2]};
+        return in;
+    case RTENAME:
+    case RTPICKS:
+        in.kind = rb->restype == RTENAME ? Input::Ename : Input::Picks;
+        ads_name_set(rb->resval.rlname, in.name);
+        return in;
+    case RTNIL:
+        return in;  // nil answers RETURN
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+const std::vector<JournalEntry>& cmd_journal() { return state().journal; }
+void cmd_journal_clear() {
+    State& s = state();
+    // Entries of running commands stay: they are still being written.
+    std::vector<JournalEntry> keep;
+    for (auto& r : s.stack) {
+        keep.push_back(std::move(s.journal[r->entry]));
+        r->entry = keep.size() - 1;
+    }
+    s.journal = std::move(keep);
+    repoint_journal();
+}
+
+int cmd_feed(const resbuf* answers) {
+    std::deque<Input> inputs;
+    for (const resbuf* rb = answers; rb && rb->restype != RTNONE; rb = rb->rbnext) {
+        // A pick: (entity point) names the entity; the point only goes with it.
+        if (rb->restype == RTLB && rb->rbnext && rb->rbnext->restype == RTENAME && rb->rbnext->rbnext &&
+            (rb->rbnext->rbnext->restype == RTPOINT || rb->rbnext->rbnext->restype == RT3DPOINT) &&
+            rb->rbnext->rbnext->rbnext && rb->rbnext->rbnext->rbnext->restype == RTLE) {
+            Input in;
+            in.kind = Input::Ename;
+            ads_name_set(rb->rbnext->resval.rlname, in.name);
+            inputs.push_back(std::move(in));
+            rb = rb->rbnext->rbnext->rbnext;
+            continue;
+        }
+        if (rb->restype == RTLB || rb->restype == RTLE) continue;
+        auto in = input_of(rb);
+        if (!in) {
+            say("Invalid answer type " + std::to_string(rb->restype) + " for a host command.");
+            cmd_cancel();
+            return RTERROR;
+        }
+        inputs.push_back(std::move(*in));
+    }
+    return feed(std::move(inputs));
+}
+
+bool cmd_active() { return !state().stack.empty(); }
+int cmd_active_bits() { return cmd_active() ? 1 : 0; }
+
+void cmd_cancel() {
+    State& s = state();
+    bool any = !s.stack.empty();
+    while (!s.stack.empty()) {
+        std::unique_ptr<Running> r = std::move(s.stack.back());
+        s.stack.pop_back();
+        if (s.journal[r->entry].end == JournalEntry::End::Active) s.journal[r->entry].end = JournalEntry::End::Cancelled;
+        if (r->step) db::undo::end_step();
+        // r's task is destroyed here, releasing what the command held.
+    }
+    if (any) say("*Cancel*");
+}
+
+bool cmd_known(const std::string& name) { return find(name) != nullptr; }
+
+bool cmd_run_line(const std::string& line) {
+    State& s = state();
+    if (s.driving) return false;
+    std::istringstream words(line);
+    std::deque<Input> inputs;
+    for (std::string w; words >> w;) inputs.push_back(Input{Input::Text, w});
+    if (inputs.empty()) return false;
+    int rc = RTNORM;
+    std::deque<Input> leftover;
+    bool ended;
+    if (!s.stack.empty()) {
+        // A command the application left waiting takes the typed answers, then the script's.
+        Ctx& c = *s.stack.back()->ctx;
+        c.interactive_ = true;
+        c.echo = true;
+        c.prompt_shown = true;
+        for (auto& in : inputs) c.pending.push_back(std::move(in));
+        ended = drive(leftover, rc);
+    } else {
+        if (!find(inputs.front().text)) return false;
+        std::string sent = inputs.front().text;
+        inputs.pop_front();
+        ended = start(sent, std::move(inputs), true, leftover, rc);
+    }
+    (void)ended;
+    // Words the command did not take start the next commands, as a blank would.
+    while (!leftover.empty() && s.stack.empty()) {
+        std::string sent = leftover.front().text;
+        leftover.pop_front();
+        std::deque<Input> rest = std::move(leftover);
+        leftover.clear();
+        if (!find(sent)) {
+            say("Unknown command \"" + canonical(sent) + "\".  Press F1 for help.");
+            break;
+        }
+        start(sent, std::move(rest), true, leftover, rc);
+    }
+    return true;
+}
+
+void cmd_install(std::function<int()> other_bits) {
+    session_hooks().host_command = [](const std::string& line) { return cmd_run_line(line); };
+    sv_set_cmdactive_hook([other = std::move(other_bits)] { return cmd_active_bits() | (other ? other() : 0); });
+}
+
+void cmd_install_lisp(lisp::Evaluator& ev) {
+    ev.set_variable("PAUSE", lisp::Value::string("\\"));
+    ev.define("command", [](const lisp::Args& args) -> lisp::Result {
+        if (args.empty()) {
+            cmd_cancel();
+            return lisp::Result::of(lisp::Value::nil());
+        }
+        lisp::ChainResult chain = lisp::to_chain(args);
+        if (!chain.ok()) return lisp::Result::fail(chain.error);
+        int rc = cmd_feed(chain.chain.get());
+        if (rc == RTERROR) return lisp::Result::fail("; error: the host command was refused");
+        if (rc == RTCAN) return lisp::Result::fail("; error: Function cancelled");
+        return lisp::Result::of(lisp::Value::nil());
+    });
+}
+
+void cmd_reset() {
+    State& s = state();
+    while (!s.stack.empty()) {
+        if (s.stack.back()->step) db::undo::end_step();
+        s.stack.pop_back();
+    }
+    s.journal.clear();
+    cmd_session() = CmdSession{};
+}
+
+void cmd_set_search_path(std::vector<std::string> dirs) { state().search = std::move(dirs); }
+
+std::string cmd_find_file(const std::string& name) {
+    std::string file = dxf::dxf_file_name(name);
+    if (file.empty()) return {};
+    // The Linux name of the file, so that readers that do not go through the path layer find it.
+    auto found = [](const std::string& p) { return fs::resolve(p).value_or(p); };
+    if (fs::is_file(file)) return found(file);
+    bool has_dir = file.find_first_of("/\\:") != std::string::npos;
+    if (has_dir) return {};
+    std::vector<std::string> dirs;
+    std::string prefix = sv_get_str("dwgprefix");
+    if (!prefix.empty()) dirs.push_back(prefix);
+    for (auto& d : state().search) dirs.push_back(d);
+    dirs.push_back(PLANX_HOST_DATA);
+    for (auto& d : dirs) {
+        std::string p = d;
+        if (!p.empty() && p.back() != '/' && p.back() != '\\') p += '/';
+        p += file;
+        if (fs::is_file(p)) return found(p);
+    }
+    return {};
+}
+
+}  // namespace planx::host::cmd
+
+extern "C" int ads_cmd(const struct resbuf* rbp) { return planx::host::cmd::cmd_feed(rbp); }

@@ -1,0 +1,50 @@
+#include "host/commands/cmd_table.h"
+
+namespace planx::host::cmd {
+
+std::span<const CommandDef> cmd_table() {
+    static const CommandDef table[] = {
+        {"3DFACE", cmd_3dface},
+        {"ARC", cmd_arc},
+        {"AREA", cmd_area},
+        {"ARRAY", cmd_array},
+        {"BLOCK", cmd_block},
+        {"CHPROP", cmd_chprop},
+        {"CIRCLE", cmd_circle},
+        {"COPY", cmd_copy},
+        {"DDATTE", cmd_ddatte},
+        {"DDLMODES", cmd_ddlmodes},
+        {"DIVIDE", cmd_divide},
+        {"DONUT", cmd_doughnut},
+        {"DOUGHNUT", cmd_doughnut},
+        {"DTEXT", cmd_dtext},
+        {"ERASE", cmd_erase},
+        {"EXPLODE", cmd_explode},
+        {"HANDLES", cmd_handles},
+        {"INSERT", cmd_insert},
+        {"LAYER", cmd_layer},
+        {"LINE", cmd_line},
+        {"LINETYPE", cmd_linetype},
+        {"MENULOAD", cmd_menuload},
+        {"MENUUNLOAD", cmd_menuunload},
+        {"MINSERT", cmd_minsert},
+        {"MIRROR", cmd_mirror},
+        {"MOVE", cmd_move},
+        {"MSPACE", cmd_mspace},
+        {"PLINE", cmd_pline},
+        {"POINT", cmd_point},
+        {"PSPACE", cmd_pspace},
+        {"REGEN", cmd_regen},
+        {"RENAME", cmd_rename},
+        {"SELECT", cmd_select},
+        {"TEXT", cmd_text},
+        {"U", cmd_u, false},
+        {"UCS", cmd_ucs},
+        {"UNDO", cmd_undo, false},
+        {"WBLOCK", cmd_wblock},
+        {"ZOOM", cmd_zoom},
+    };
+    return table;
+}
+
+}  // namespace planx::host::cmd

@@ -1,0 +1,51 @@
+// The host commands the interpreter knows, one function per command (each in its own file).
+#pragma once
+
+#include "host/commands/cmd_core.h"
+
+#include <span>
+
+namespace planx::host::cmd {
+
+std::span<const CommandDef> cmd_table();
+
+Task cmd_undo(Ctx& c);
+Task cmd_u(Ctx& c);
+Task cmd_ucs(Ctx& c);
+Task cmd_layer(Ctx& c);
+Task cmd_linetype(Ctx& c);
+Task cmd_handles(Ctx& c);
+Task cmd_rename(Ctx& c);
+Task cmd_ddlmodes(Ctx& c);
+Task cmd_ddatte(Ctx& c);
+Task cmd_menuload(Ctx& c);
+Task cmd_menuunload(Ctx& c);
+Task cmd_regen(Ctx& c);
+Task cmd_zoom(Ctx& c);
+Task cmd_mspace(Ctx& c);
+Task cmd_pspace(Ctx& c);
+Task cmd_line(Ctx& c);
+Task cmd_pline(Ctx& c);
+Task cmd_arc(Ctx& c);
+Task cmd_circle(Ctx& c);
+Task cmd_doughnut(Ctx& c);
+Task cmd_point(Ctx& c);
+Task cmd_3dface(Ctx& c);
+Task cmd_text(Ctx& c);
+Task cmd_dtext(Ctx& c);
+Task cmd_insert(Ctx& c);
+Task cmd_minsert(Ctx& c);
+Task cmd_block(Ctx& c);
+Task cmd_wblock(Ctx& c);
+Task cmd_erase(Ctx& c);
+Task cmd_move(Ctx& c);
+Task cmd_copy(Ctx& c);
+Task cmd_chprop(Ctx& c);
+Task cmd_select(Ctx& c);
+Task cmd_area(Ctx& c);
+Task cmd_mirror(Ctx& c);
+Task cmd_array(Ctx& c);
+Task cmd_explode(Ctx& c);
+Task cmd_divide(Ctx& c);
+
+}  // namespace planx::host::cmd

@@ -1,0 +1,117 @@
+// A fresh drawing, session and interpreter per test, and short ways to send answers.
+#pragma once
+
+#include "ads.h"
+#include "host/commands/cmd_interp.h"
+#include "host/db/db_drawing.h"
+#include "host/db/db_entities.h"
+#include "host/db/db_entmake.h"
+#include "host/db/db_tables.h"
+#include "host/db/db_undo.h"
+#include "host/session/host_state.h"
+#include "host/session/in_prompt.h"
+#include "host/session/in_source.h"
+#include "host/session/link_hooks.h"
+#include "host/session/link_rb.h"
+#include "host/session/sv_vars.h"
+#include "host/session/tr_transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace planx::host::cmd::testing {
+
+using db::Point3;
+
+// One answer as the application sends it.
+struct A {
+    int type = RTSTR;
+    std::string s;
+    double r = 0;
+    Point3 p{0, 0, 0};
+    ads_name n = {0, 0};
+};
+inline A S(std::string s) { return {RTSTR, std::move(s)}; }
+inline A R(double r) { return {RTREAL, {}, r}; }
+inline A I(int i) { return {RTSHORT, {}, static_cast<double>(i)}; }
+inline A P(double x, double y) { return {RTPOINT, {}, 0, {x, y, 0}}; }
+inline A P3(double x, double y, double z) { return {RT3DPOINT, {}, 0, {x, y, z}}; }
+inline A E(const ads_name n) {
+    A a{RTENAME};
+    a.n[0] = n[0];
+    a.n[1] = n[1];
+    return a;
+}
+inline const A kPause = S("\\");
+inline const A kEnter = S("");
+
+inline resbuf* chain(const std::vector<A>& answers) {
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    for (const A& a : answers) {
+        resbuf* rb = a.type == RTSTR ? link::rb_string(a.s) : link::rb_new(a.type);
+        if (a.type == RTREAL) rb->resval.rreal = a.r;
+        if (a.type == RTSHORT) rb->resval.rint = static_cast<short>(a.r);
+        if (a.type == RTPOINT || a.type == RT3DPOINT)
+            for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = a.p[static_cast<std::size_t>(i)];
+        if (a.type == RTENAME) {
+            rb->resval.rlname[0] = a.n[0];
+            rb->resval.rlname[1] = a.n[1];
+        }
+        *tail = rb;
+        tail = &rb->rbnext;
+    }
+    return head;
+}
+
+class CmdTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_session_hooks();
+        set_drawing(db::Drawing::new_drawing());
+        sv_reset_session();
+        db::undo::set_enabled(true);
+        db::undo::clear();
+        db::db_abandon_construction();
+        cmd_reset();
+        cmd_install();
+        input::source().set_lines({});
+        input::reset_prompts();
+        transcript().clear();
+        set_errno(0);
+    }
+    void TearDown() override {
+        cmd_reset();
+        reset_session_hooks();
+        sv_set_cmdactive_hook({});
+        input::source().set_lines({});
+    }
+
+    // Sends the answers as one ads_cmd call.
+    int send(const std::vector<A>& answers) {
+        resbuf* rb = chain(answers);
+        int rc = ads_cmd(rb);
+        link::rb_free(rb);
+        return rc;
+    }
+    void script(const std::vector<std::string>& lines) { input::source().set_lines(lines); }
+
+    db::Entity* last() { return drawing().entity(db::last_entity(drawing())); }
+    std::size_t live_count() {
+        std::size_t n = 0;
+        for (db::ObjId id : drawing().entities)
+            if (db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead) ++n;
+        return n;
+    }
+    const JournalEntry& journal_last() { return cmd_journal().back(); }
+    bool said(const std::string& text) { return transcript().text().find(text) != std::string::npos; }
+    static void expect_point(const Point3& got, const Point3& want, double tol = 1e-9) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)], tol) << "coordinate " << i;
+    }
+};
+
+}  // namespace planx::host::cmd::testing

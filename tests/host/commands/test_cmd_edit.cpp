@@ -1,0 +1,130 @@
+// The editing commands over "Select objects:" (entity names and Last until the selection
+// module answers it): ERASE, MOVE, COPY, CHPROP, SELECT and AREA.
+#include "cmd_fixture.h"
+
+#include <numbers>
+
+namespace planx::host::cmd::testing {
+namespace {
+
+class EditTest : public CmdTest {
+protected:
+    A last_name() {
+        ads_name n;
+        EXPECT_EQ(ads_entlast(n), RTNORM);
+        return E(n);
+    }
+};
+
+TEST_F(EditTest, EraseTheLastAndANamedEntity) {
+    send({S("_.POINT"), P(0, 0)});
+    A first = last_name();
+    send({S("_.POINT"), P(1, 1)});
+    ASSERT_EQ(send({S("_.ERASE"), first, S("_L"), kEnter}), RTNORM);
+    EXPECT_EQ(live_count(), 0u);
+    EXPECT_TRUE(said("2 found"));
+    send({S("_.U")});
+    EXPECT_EQ(live_count(), 2u);
+}
+
+TEST_F(EditTest, EraseSkipsLockedLayers) {
+    send({S("_.POINT"), P(0, 0)});
+    send({S("_.LAYER"), S("_LOck"), S("0"), kEnter});
+    ASSERT_EQ(send({S("_.ERASE"), last_name(), kEnter}), RTNORM);
+    EXPECT_EQ(live_count(), 1u);
+    EXPECT_TRUE(said("1 were on a locked layer."));
+}
+
+TEST_F(EditTest, MoveByTwoPointsAndByDisplacement) {
+    send({S("_.LINE"), P(0, 0), P(1, 0), kEnter});
+    ASSERT_EQ(send({S("_.MOVE"), last_name(), kEnter, P(0, 0), P(2, 3)}), RTNORM);
+    expect_point(db::group_point(last()->groups, 10), {2, 3, 0});
+    expect_point(db::group_point(last()->groups, 11), {3, 3, 0});
+    ASSERT_EQ(send({S("_.MOVE"), last_name(), kEnter, P(1, 1), kEnter}), RTNORM);
+    expect_point(db::group_point(last()->groups, 10), {3, 4, 0});
+}
+
+TEST_F(EditTest, MoveCarriesPolylineVerticesAndAttributes) {
+    send({S("_.PLINE"), P(0, 0), P(2, 0), P(2, 2), kEnter});
+    ASSERT_EQ(send({S("_.MOVE"), last_name(), kEnter, P(0, 0), P(5, 0)}), RTNORM);
+    db::Entity* v = drawing().entity(last()->subs[2]);
+    expect_point(db::group_point(v->groups, 10), {7, 2, 0});
+}
+
+TEST_F(EditTest, MoveInAUcsUsesItsDirections) {
+    send({S("_.CIRCLE"), P(0, 0), R(1)});
+    A c = last_name();
+    send({S("_.UCS"), S("_Z"), R(90)});
+    ASSERT_EQ(send({S("_.MOVE"), c, kEnter, P(0, 0), P(1, 0)}), RTNORM);
+    expect_point(db::group_point(last()->groups, 10), {0, 1, 0});
+}
+
+TEST_F(EditTest, CopyOnceAndMultiple) {
+    send({S("_.CIRCLE"), P(0, 0), R(1)});
+    A c = last_name();
+    ASSERT_EQ(send({S("_.COPY"), c, kEnter, P(0, 0), P(5, 0)}), RTNORM);
+    EXPECT_EQ(live_count(), 2u);
+    expect_point(db::group_point(last()->groups, 10), {5, 0, 0});
+    ASSERT_EQ(send({S("_.COPY"), c, kEnter, S("_Multiple"), P(0, 0), P(0, 5), P(0, 10), kEnter}), RTNORM);
+    EXPECT_EQ(live_count(), 4u);
+    expect_point(db::group_point(last()->groups, 10), {0, 10, 0});
+}
+
+TEST_F(EditTest, ChpropChangesEachProperty) {
+    send({S("_.LAYER"), S("_New"), S("CIRC"), kEnter});
+    send({S("_.LINETYPE"), S("_Load"), S("DASHED"), kEnter, kEnter});
+    send({S("_.DOUGHNUT"), R(1), R(2), P(0, 0), kEnter});
+    ASSERT_EQ(send({S("_.CHPROP"), last_name(), kEnter, S("_Layer"), S("circ"), S("_Color"), I(4), S("_LType"),
+                    S("dashed"), S("_Thickness"), R(2), kEnter}),
+              RTNORM);
+    db::Entity* e = last();
+    EXPECT_EQ(db::group_str(e->groups, 8), "CIRC");
+    EXPECT_EQ(db::group_int(e->groups, 62), 4);
+    EXPECT_EQ(db::group_str(e->groups, 6), "DASHED");
+    EXPECT_DOUBLE_EQ(db::group_real(e->groups, 39), 2.0);
+    EXPECT_EQ(send({S("_.CHPROP"), last_name(), kEnter, S("_Layer"), S("nosuch")}), RTERROR);
+}
+
+TEST_F(EditTest, SelectIsRecorded) {
+    send({S("_.POINT"), P(0, 0)});
+    ASSERT_EQ(send({S("_.SELECT"), last_name(), kEnter}), RTNORM);
+    EXPECT_EQ(journal_last().name, "SELECT");
+    EXPECT_EQ(journal_last().answers.size(), 2u);
+}
+
+TEST_F(EditTest, PreviousSelectionOfSelect) {
+    send({S("_.POINT"), P(0, 0)});
+    send({S("_.SELECT"), last_name(), kEnter});
+    ASSERT_EQ(send({S("_.ERASE"), S("_P"), kEnter}), RTNORM);
+    EXPECT_EQ(live_count(), 0u);
+}
+
+TEST_F(EditTest, CmdactiveCombinesOtherBits) {
+    cmd_install([] { return 8; });
+    EXPECT_EQ(sv_get_int("cmdactive"), 8);
+    send({S("_.LINE"), P(0, 0)});
+    EXPECT_EQ(sv_get_int("cmdactive"), 9);
+    ads_command(RTNONE);
+}
+
+TEST_F(EditTest, SelectionByAnotherMethodIsRefusedUntilTheSelectionModuleAnswers) {
+    EXPECT_EQ(send({S("_.ERASE"), S("_W"), P(0, 0), P(1, 1)}), RTERROR);
+}
+
+TEST_F(EditTest, AreaOfPointsCircleAndPolyline) {
+    ASSERT_EQ(send({S("_.AREA"), P(0, 0), P(4, 0), P(4, 3), kEnter}), RTNORM);
+    EXPECT_DOUBLE_EQ(sv_get_real("area"), 6.0);
+    EXPECT_DOUBLE_EQ(sv_get_real("perimeter"), 12.0);
+    send({S("_.CIRCLE"), P(0, 0), R(2)});
+    ASSERT_EQ(send({S("_.AREA"), S("_Entity"), last_name()}), RTNORM);
+    EXPECT_NEAR(sv_get_real("area"), 4 * std::numbers::pi, 1e-12);
+    send({S("_.DOUGHNUT"), R(0), R(2), P(0, 0), kEnter});  // a closed polyline of two half circles, radius 0.5
+    ASSERT_EQ(send({S("_.AREA"), S("_Entity"), last_name()}), RTNORM);
+    EXPECT_NEAR(sv_get_real("area"), std::numbers::pi * 0.25, 1e-12);
+    EXPECT_NEAR(sv_get_real("perimeter"), std::numbers::pi, 1e-12);
+    send({S("_.POINT"), P(0, 0)});
+    EXPECT_EQ(send({S("_.AREA"), S("_Entity"), last_name()}), RTERROR);
+}
+
+}  // namespace
+}  // namespace planx::host::cmd::testing
