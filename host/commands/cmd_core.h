@@ -137,7 +137,7 @@ void set_lastpoint(const db::Point3& ucs);
 std::string number_text(double v);
 std::string point_text(const db::Point3& p);
 
-// The answers of "Select objects:" as a list of entity names; the selection module replaces it.
+// The answers of "Select objects:" as a list of entity names; tests may replace them.
 using SelectObjects = std::function<Task(Ctx& c, std::vector<db::ObjId>& out)>;
 void set_select_objects(SelectObjects hook);
 Task select_objects(Ctx& c, std::vector<db::ObjId>& out);
@@ -171,7 +171,6 @@ struct CmdSession {
     double pline_width = 0, circle_radius = 1, donut_inside = 0.5, donut_outside = 1, text_rotation = 0;
     std::string last_block;
     std::vector<std::string> menu_groups;
-    std::vector<db::ObjId> previous_selection;  // of the last SELECT
 };
 CmdSession& cmd_session();
 

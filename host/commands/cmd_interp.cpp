@@ -1,4 +1,5 @@
 #include "host/commands/cmd_interp.h"
+#include "host/session/in_findfile.h"
 
 #include "host/commands/cmd_core.h"
 #include "host/commands/cmd_table.h"
@@ -34,7 +35,6 @@ struct Running {
 struct State {
     std::vector<std::unique_ptr<Running>> stack;  // transparent commands above the one they interrupt
     std::vector<JournalEntry> journal;
-    std::vector<std::string> search;
     bool driving = false;  // a command is running: a LISP answer may not start another one
 };
 
@@ -255,7 +255,16 @@ void cmd_journal_clear() {
     repoint_journal();
 }
 
+std::function<std::optional<int>(const resbuf*)>& stand_in() {
+    static std::function<std::optional<int>(const resbuf*)> f;
+    return f;
+}
+
+void cmd_set_stand_in(std::function<std::optional<int>(const resbuf* answers)> f) { stand_in() = std::move(f); }
+
 int cmd_feed(const resbuf* answers) {
+    if (stand_in())
+        if (std::optional<int> rc = stand_in()(answers)) return *rc;
     std::deque<Input> inputs;
     for (const resbuf* rb = answers; rb && rb->restype != RTNONE; rb = rb->rbnext) {
         // A pick: (entity point) names the entity; the point only goes with it.
@@ -339,11 +348,6 @@ bool cmd_run_line(const std::string& line) {
     return true;
 }
 
-void cmd_install(std::function<int()> other_bits) {
-    session_hooks().host_command = [](const std::string& line) { return cmd_run_line(line); };
-    sv_set_cmdactive_hook([other = std::move(other_bits)] { return cmd_active_bits() | (other ? other() : 0); });
-}
-
 void cmd_install_lisp(lisp::Evaluator& ev) {
     ev.set_variable("PAUSE", lisp::Value::string("\\"));
     ev.define("command", [](const lisp::Args& args) -> lisp::Result {
@@ -370,29 +374,8 @@ void cmd_reset() {
     cmd_session() = CmdSession{};
 }
 
-void cmd_set_search_path(std::vector<std::string> dirs) { state().search = std::move(dirs); }
 
-std::string cmd_find_file(const std::string& name) {
-    std::string file = dxf::dxf_file_name(name);
-    if (file.empty()) return {};
-    // The Linux name of the file, so that readers that do not go through the path layer find it.
-    auto found = [](const std::string& p) { return fs::resolve(p).value_or(p); };
-    if (fs::is_file(file)) return found(file);
-    bool has_dir = file.find_first_of("/\\:") != std::string::npos;
-    if (has_dir) return {};
-    std::vector<std::string> dirs;
-    std::string prefix = sv_get_str("dwgprefix");
-    if (!prefix.empty()) dirs.push_back(prefix);
-    for (auto& d : state().search) dirs.push_back(d);
-    dirs.push_back(PLANX_HOST_DATA);
-    for (auto& d : dirs) {
-        std::string p = d;
-        if (!p.empty() && p.back() != '/' && p.back() != '\\') p += '/';
-        p += file;
-        if (fs::is_file(p)) return found(p);
-    }
-    return {};
-}
+std::string cmd_find_file(const std::string& name) { return find_file(name).value_or(std::string()); }
 
 }  // namespace planx::host::cmd
 

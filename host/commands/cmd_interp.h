@@ -11,6 +11,7 @@
 #include "ads.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,19 +48,16 @@ bool cmd_run_line(const std::string& line);
 // Whether the name (prefixes allowed) is a host command.
 bool cmd_known(const std::string& name);
 
-// Wires the interpreter into the session: SessionHooks::host_command and the cmdactive hook,
-// whose value is bit 1 while a command waits, or-ed with `other_bits` (the dialog engine's 8).
-void cmd_install(std::function<int()> other_bits = {});
 // Defines the LISP function `command` on an evaluator (arguments as ads_command takes them;
 // the symbol PAUSE is defined as "\\").
 void cmd_install_lisp(lisp::Evaluator& ev);
+// Test hook: sees every ads_command/ads_cmd call first; an answer it gives is the call's result
+// and the interpreter does not run (tests of callers that only check what they send).
+void cmd_set_stand_in(std::function<std::optional<int>(const resbuf* answers)> f);
 // A fresh interpreter: running commands dropped without undo steps left open, journal emptied.
 void cmd_reset();
 
-// Where INSERT and the other commands look for files named without a directory, after the
-// drawing's own directory; host/data is always searched last.
-void cmd_set_search_path(std::vector<std::string> dirs);
-// A file along the search path ("" when none); a .DWG name denotes the .DXF beside it.
+// A file along the host's search path ("" when none); a .DWG name denotes the .DXF beside it.
 std::string cmd_find_file(const std::string& name);
 
 }  // namespace planx::host::cmd

@@ -1,6 +1,8 @@
-// ads_findfile: a file along the host's search path (the drawing's folder, the install tree, the
-// host's own data folder). A name with a folder in it is looked up as given. A NAME.DWG is found
-// as the NAME.DXF beside it and answered under the name asked for.
+// Finding files along the host's search path: the drawing's folder, folders the host is given, the
+// install tree and the host's own data folder. A name with a folder in it is looked up as given. A
+// NAME.DWG is found as the NAME.DXF beside it; ads_findfile answers under the name asked for.
+#include "host/session/in_findfile.h"
+
 #include "ads.h"
 #include "host/session/host_state.h"
 #include "host/session/link_session.h"
@@ -9,61 +11,83 @@
 
 #include <cstring>
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
+
+namespace planx::host {
 
 namespace {
 
-// The program's buffers for a found path hold at least this much, as the host's did.
-constexpr std::size_t kMaxPath = 511;
+std::vector<std::string>& search_dirs() {
+    static std::vector<std::string> dirs;
+    return dirs;
+}
 
 bool has_folder(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
 
 std::string parent_of(const std::string& path) {
     if (path.empty()) return {};
-    auto resolved = planx::fs::resolve(path);
+    auto resolved = fs::resolve(path);
     return std::filesystem::path(resolved ? *resolved : path).parent_path().string();
 }
 
-bool ends_with_dwg(const std::string& name) {
-    return name.size() > 4 && planx::fs::iequal(name.substr(name.size() - 4), ".DWG");
+bool ends_with_dwg(const std::string& name) { return name.size() > 4 && fs::iequal(name.substr(name.size() - 4), ".DWG"); }
+
+std::optional<std::string> existing_file(const std::string& candidate) {
+    if (!fs::is_file(candidate)) return std::nullopt;
+    return fs::resolve(candidate);
 }
 
-// The file as the program names it, when it exists (a .DWG also as its .DXF).
+// The file a candidate names, a .DWG also as its .DXF.
 std::optional<std::string> lookup(const std::string& candidate) {
-    if (auto p = planx::fs::resolve(candidate); p && planx::fs::is_file(candidate)) return planx::fs::to_dos(*p);
+    if (auto p = existing_file(candidate)) return p;
     if (!ends_with_dwg(candidate)) return std::nullopt;
-    std::string dxf = candidate.substr(0, candidate.size() - 4) + ".DXF";
-    auto p = planx::fs::resolve(dxf);
-    if (!p || !planx::fs::is_file(dxf)) return std::nullopt;
-    std::string dos = planx::fs::to_dos(*p);
-    return dos.substr(0, dos.size() - 4) + candidate.substr(candidate.size() - 4);
+    return existing_file(candidate.substr(0, candidate.size() - 4) + ".DXF");
 }
 
 }  // namespace
 
+void set_search_dirs(std::vector<std::string> dirs) { search_dirs() = std::move(dirs); }
+
+std::optional<std::string> find_file(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    if (has_folder(name)) return lookup(name);
+    std::vector<std::string> dirs = {parent_of(drawing_path())};
+    dirs.insert(dirs.end(), search_dirs().begin(), search_dirs().end());
+    dirs.push_back(parent_of(program_path()));
+    dirs.push_back(PLANX_HOST_DATA);
+    for (const std::string& dir : dirs) {
+        if (dir.empty()) continue;
+        std::string p = dir;
+        if (p.back() != '/' && p.back() != '\\') p += '/';
+        if (auto found = lookup(p + name)) return found;
+    }
+    return std::nullopt;
+}
+
+}  // namespace planx::host
+
+// The program's buffers for a found path hold at least this much, as the host's did.
+static constexpr std::size_t kMaxPath = 511;
+
 extern "C" int ads_findfile(const char* fname, char* result) {
-    if (fname == nullptr || result == nullptr || *fname == '\0') {
+    if (fname == nullptr || result == nullptr) {
         planx::host::set_errno(72);
         return RTERROR;
     }
     std::string name = fname;
-    std::vector<std::string> candidates;
-    if (has_folder(name)) {
-        candidates.push_back(name);
-    } else {
-        for (const std::string& dir : {parent_of(planx::host::drawing_path()), parent_of(planx::host::program_path()),
-                                       std::string(PLANX_HOST_DATA)})
-            if (!dir.empty()) candidates.push_back((std::filesystem::path(dir) / name).string());
+    auto found = planx::host::find_file(name);
+    if (!found) {
+        planx::host::set_errno(2);
+        return RTERROR;
     }
-    for (const std::string& c : candidates) {
-        auto found = lookup(c);
-        if (!found) continue;
-        if (found->size() > kMaxPath) break;
-        std::memcpy(result, found->c_str(), found->size() + 1);
-        return RTNORM;
+    std::string dos = planx::fs::to_dos(*found);
+    // A drawing asked for as NAME.DWG keeps that name.
+    if (name.size() > 4 && planx::fs::iequal(name.substr(name.size() - 4), ".DWG") &&
+        !planx::fs::iequal(dos.substr(dos.size() - 4), ".DWG"))
+        dos = dos.substr(0, dos.size() - 4) + name.substr(name.size() - 4);
+    if (dos.size() > kMaxPath) {
+        planx::host::set_errno(2);
+        return RTERROR;
     }
-    planx::host::set_errno(2);
-    return RTERROR;
+    std::memcpy(result, dos.c_str(), dos.size() + 1);
+    return RTNORM;
 }

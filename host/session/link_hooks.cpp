@@ -1,5 +1,6 @@
 #include "host/session/link_hooks.h"
 
+#include "host/commands/cmd_interp.h"
 #include "host/dxf/dxf.h"
 #include "host/session/link_lisp.h"
 #include "host/session/link_rb.h"
@@ -26,7 +27,7 @@ SessionHooks make_defaults() {
     };
     h.eval_lisp = eval_lisp_line;
     h.print_lisp = print_lisp_chain;
-    h.host_command = nullptr;
+    h.host_command = [](const std::string& line) { return cmd::cmd_run_line(line); };
     h.open_drawing = [](const std::string& path, std::string& error) -> std::unique_ptr<db::Drawing> {
         dxf::DxfReadResult r = dxf::dxf_read(path);
         if (!r.ok()) error = r.error.text();

@@ -2,6 +2,7 @@
 // functions, as the host's command line evaluates a typed expression.
 #include "host/session/link_lisp.h"
 
+#include "host/commands/cmd_interp.h"
 #include "host/lisp/lisp_print.h"
 #include "host/lisp/lisp_resbuf.h"
 #include "host/session/link_registry.h"
@@ -118,7 +119,10 @@ void sync_application(lisp::Evaluator& ev, std::set<std::string>& defined) {
 struct HostLisp {
     lisp::Evaluator ev;
     std::set<std::string> app_names;
-    HostLisp() { define_builtins(ev); }
+    HostLisp() {
+        define_builtins(ev);
+        cmd::cmd_install_lisp(ev);
+    }
 };
 
 HostLisp& host_lisp() {

@@ -41,8 +41,6 @@ RunResult run_application(const AppEntry& entry, const std::vector<std::string>&
 
 // Connects the dialog engine and the variable table to the session (run_application does it).
 void wire_host_modules();
-// Bit 1 of cmdactive: a host command waits for more input.
-void set_command_active(bool active);
 
 // Empties the session: link state, functions, input, prompts, transcript and screen state.
 // The hooks stay as they are.

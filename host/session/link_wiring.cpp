@@ -1,7 +1,9 @@
 // Ties the dialog engine and the variable table to the session: dialog actions come from the
-// session's input, its messages go to the transcript, and cmdactive follows what is running.
+// session's input, its messages go to the transcript, and cmdactive follows the host commands
+// waiting for input (bit 1) and the dialogs running (bit 8).
 #include "host/session/link_session.h"
 
+#include "host/commands/cmd_interp.h"
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
 #include "host/session/in_prompt.h"
@@ -12,17 +14,8 @@
 
 namespace planx::host {
 
-namespace {
-
-// Bits of cmdactive that host modules other than the dialog engine hold (1: a host command waits).
-int g_command_bits = 0;
-
-}  // namespace
-
-void set_command_active(bool active) { g_command_bits = active ? (g_command_bits | 1) : (g_command_bits & ~1); }
-
 void wire_host_modules() {
-    sv_set_cmdactive_hook([] { return g_command_bits | (dcl::dcl_running_count() > 0 ? 8 : 0); });
+    sv_set_cmdactive_hook([] { return cmd::cmd_active_bits() | (dcl::dcl_running_count() > 0 ? 8 : 0); });
     dcl::dcl_set_input_hook([]() -> std::optional<std::string> {
         if (input::interactive())
             if (const dcl::Dialog* d = dcl::dcl_running_dialog()) transcript().print(dcl::dcl_text_form(*d));

@@ -2,6 +2,7 @@
 // stand-ins of the host calls not linked here recorded (printed text, alerts, host commands).
 #pragma once
 
+#include "host/commands/cmd_interp.h"
 #include "ads.h"
 #include "core/settings.h"
 #include "host/db/db_drawing.h"
@@ -40,6 +41,7 @@ protected:
         dt::reset();
     }
     void TearDown() override {
+        planx::host::cmd::cmd_set_stand_in(nullptr);
         planx::db::db_abandon_construction();
         planx::host::sv_set_cmdactive_hook(nullptr);
     }

@@ -158,10 +158,16 @@ TEST_F(Tables, FiltersDropMissingNames) {
 }
 
 TEST_F(Tables, PatternFilterIsWrittenWhenMissing) {
-    nlist* l = reinterpret_cast<nlist*>(1);
-    // The host's search path has no acad.pat in this build: the list stays empty.
-    EXPECT_EQ(hatch_pattern_list(&l, 1), 0);
-    EXPECT_EQ(l, nullptr);
+    nlist* l = nullptr;
+    // The host's acad.pat is found along its search path; the filter marks the names it matches.
+    ASSERT_EQ(hatch_pattern_list(&l, 1), 1);
+    nlist* ansi = nlist_find_str(l, "ANSI31", 1);
+    nlist* brick = nlist_find_str(l, "BRICK", 1);
+    ASSERT_NE(ansi, nullptr);
+    ASSERT_NE(brick, nullptr);
+    EXPECT_EQ(ansi->INT1, 1);
+    EXPECT_EQ(brick->INT1, 0);
+    nlist_free(&l);
     std::ostringstream header;
     dfl_header(header);
     EXPECT_EQ(read_file(install / "Defaults" / "patfltr.dfl"), header.str() + patfltr_default);
@@ -173,13 +179,14 @@ TEST_F(Tables, PatternFilterIsWrittenWhenMissing) {
                                "\\DEFAULTS\".\nIt will be recreated from defaults.");
 }
 
-TEST_F(Tables, LinetypeFileMissing) {
+TEST_F(Tables, LinetypesOfTheHostsFile) {
     nlist* l = nullptr;
-    EXPECT_EQ(ltype_list_acad_lin(&l), 0);
-    EXPECT_EQ(ltype_in_acad_lin("DASHED"), 0);
-    ASSERT_FALSE(alerts().empty());
-    EXPECT_EQ(alerts()[0],
-              "Could not find \"acad.lin\" in any of the directories\nspecified by the environment variable \"ACAD\".");
+    ASSERT_EQ(ltype_list_acad_lin(&l), 1);
+    EXPECT_NE(nlist_find_str(l, "HIDDEN", 1), nullptr);
+    nlist_free(&l);
+    EXPECT_EQ(ltype_in_acad_lin("dashed"), 1);
+    EXPECT_EQ(ltype_in_acad_lin("NOSUCH"), 0);
+    EXPECT_TRUE(alerts().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A fresh drawing, session and interpreter per test, and short ways to send answers.
 #pragma once
 
+#include "host/session/link_session.h"
 #include "ads.h"
 #include "host/commands/cmd_interp.h"
 #include "host/db/db_drawing.h"
@@ -39,6 +40,12 @@ inline A R(double r) { return {RTREAL, {}, r}; }
 inline A I(int i) { return {RTSHORT, {}, static_cast<double>(i)}; }
 inline A P(double x, double y) { return {RTPOINT, {}, 0, {x, y, 0}}; }
 inline A P3(double x, double y, double z) { return {RT3DPOINT, {}, 0, {x, y, z}}; }
+inline A PICKS(const ads_name n) {
+    A a{RTPICKS};
+    a.n[0] = n[0];
+    a.n[1] = n[1];
+    return a;
+}
 inline A E(const ads_name n) {
     A a{RTENAME};
     a.n[0] = n[0];
@@ -57,7 +64,7 @@ inline resbuf* chain(const std::vector<A>& answers) {
         if (a.type == RTSHORT) rb->resval.rint = static_cast<short>(a.r);
         if (a.type == RTPOINT || a.type == RT3DPOINT)
             for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = a.p[static_cast<std::size_t>(i)];
-        if (a.type == RTENAME) {
+        if (a.type == RTENAME || a.type == RTPICKS) {
             rb->resval.rlname[0] = a.n[0];
             rb->resval.rlname[1] = a.n[1];
         }
@@ -77,7 +84,7 @@ protected:
         db::undo::clear();
         db::db_abandon_construction();
         cmd_reset();
-        cmd_install();
+        wire_host_modules();
         input::source().set_lines({});
         input::reset_prompts();
         transcript().clear();

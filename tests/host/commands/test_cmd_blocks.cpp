@@ -1,5 +1,6 @@
 // INSERT, MINSERT, BLOCK, WBLOCK and DDATTE: block files along the search path, redefinition,
 // define-then-cancel, scale and rotation, attributes.
+#include "host/session/in_findfile.h"
 #include "cmd_fixture.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
@@ -20,10 +21,10 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         dir_ = std::filesystem::path(planx::test::dxf_out("cmdblocks_" + name));
         std::filesystem::create_directories(dir_);
-        cmd_set_search_path({dir_.string()});
+        planx::host::set_search_dirs({dir_.string()});
     }
     void TearDown() override {
-        cmd_set_search_path({});
+        planx::host::set_search_dirs({});
         CmdTest::TearDown();
     }
     // A block drawing file DOOR.DXF: a line on layer DOORS and an attribute definition.

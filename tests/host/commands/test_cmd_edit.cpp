@@ -22,7 +22,7 @@ TEST_F(EditTest, EraseTheLastAndANamedEntity) {
     send({S("_.POINT"), P(1, 1)});
     ASSERT_EQ(send({S("_.ERASE"), first, S("_L"), kEnter}), RTNORM);
     EXPECT_EQ(live_count(), 0u);
-    EXPECT_TRUE(said("2 found"));
+    EXPECT_TRUE(said("1 found"));
     send({S("_.U")});
     EXPECT_EQ(live_count(), 2u);
 }
@@ -99,16 +99,53 @@ TEST_F(EditTest, PreviousSelectionOfSelect) {
     EXPECT_EQ(live_count(), 0u);
 }
 
-TEST_F(EditTest, CmdactiveCombinesOtherBits) {
-    cmd_install([] { return 8; });
-    EXPECT_EQ(sv_get_int("cmdactive"), 8);
+TEST_F(EditTest, CmdactiveShowsACommandWaitingForInput) {
+    EXPECT_EQ(sv_get_int("cmdactive"), 0);
     send({S("_.LINE"), P(0, 0)});
-    EXPECT_EQ(sv_get_int("cmdactive"), 9);
+    EXPECT_EQ(sv_get_int("cmdactive"), 1);
     ads_command(RTNONE);
+    EXPECT_EQ(sv_get_int("cmdactive"), 0);
 }
 
-TEST_F(EditTest, SelectionByAnotherMethodIsRefusedUntilTheSelectionModuleAnswers) {
-    EXPECT_EQ(send({S("_.ERASE"), S("_W"), P(0, 0), P(1, 1)}), RTERROR);
+// The ways the program and the script answer "Select objects:".
+TEST_F(EditTest, SelectObjectsByEveryMethod) {
+    auto points = [&] {
+        send({S("_.POINT"), P(0.5, 0.5)});
+        send({S("_.POINT"), P(5, 5)});
+        send({S("_.LINE"), P(0, 3), P(2, 3), kEnter});
+    };
+    struct Case {
+        const char* name;
+        std::vector<A> answers;
+        std::size_t left;
+    } cases[] = {
+        {"window", {S("_W"), P(0, 0), P(1, 1), kEnter}, 2},
+        {"crossing", {S("_C"), P(1, 2), P(3, 4), kEnter}, 2},
+        {"window around all", {S("_W"), P(-1, -1), P(6, 6), kEnter}, 0},
+        {"pick", {P(1, 3), kEnter}, 2},
+        {"pick on nothing", {P(3, 0), kEnter}, 3},
+        {"all", {S("_ALL"), kEnter}, 0},
+        {"all then remove", {S("_ALL"), S("_R"), P(1, 3), kEnter}, 1},
+        {"last", {S("_L"), kEnter}, 2},
+    };
+    for (const auto& c : cases) {
+        set_drawing(db::Drawing::new_drawing());
+        points();
+        std::vector<A> answers = {S("_.ERASE")};
+        answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+        EXPECT_EQ(send(answers), RTNORM) << c.name;
+        EXPECT_EQ(live_count(), c.left) << c.name;
+    }
+}
+
+TEST_F(EditTest, SelectObjectsTakesASelectionSet) {
+    send({S("_.POINT"), P(0, 0)});
+    send({S("_.POINT"), P(1, 1)});
+    ads_name ss;
+    ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, nullptr, ss), RTNORM);
+    EXPECT_EQ(send({S("_.ERASE"), PICKS(ss), kEnter}), RTNORM);
+    EXPECT_EQ(live_count(), 0u);
+    ads_ssfree(ss);
 }
 
 TEST_F(EditTest, AreaOfPointsCircleAndPolyline) {

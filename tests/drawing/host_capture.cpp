@@ -1,0 +1,73 @@
+// What the drawing tests read of the host: the transcript's text and alerts, and the host
+// commands the code sends, which a stand-in answers without running them.
+#include "drawing_fixture.h"
+
+#include "host/commands/cmd_interp.h"
+#include "host/session/tr_transcript.h"
+
+#include <cstdio>
+
+namespace {
+
+struct Capture {
+    std::vector<std::string> commands;
+    int command_result = RTNORM;
+    std::function<int(const std::string&)> hook;
+};
+
+Capture& cap() {
+    static Capture c;
+    return c;
+}
+
+std::string num(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// One call's answers joined with "|": texts as sent, points as x,y,z.
+std::string line_of(const resbuf* rb) {
+    std::string line;
+    for (bool first = true; rb != nullptr && rb->restype != RTNONE; rb = rb->rbnext, first = false) {
+        if (!first) line += "|";
+        switch (rb->restype) {
+        case RTSTR: line += rb->resval.rstring ? rb->resval.rstring : ""; break;
+        case RTPOINT:
+        case RT3DPOINT:
+            line += num(rb->resval.rpoint[0]) + "," + num(rb->resval.rpoint[1]) + "," + num(rb->resval.rpoint[2]);
+            break;
+        case RTSHORT: line += std::to_string(rb->resval.rint); break;
+        case RTREAL: line += num(rb->resval.rreal); break;
+        default: break;
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+namespace dt {
+
+// The transcript drops a line feed at its very start, as the command line shows no empty first
+// line; a mark printed first keeps the text exactly as the program printed it.
+constexpr char kMark = '|';
+
+std::string printed() { return planx::host::transcript().text().substr(1); }
+std::vector<std::string> alerts() { return planx::host::transcript().alerts(); }
+std::vector<std::string> commands() { return cap().commands; }
+void set_command_result(int rc) { cap().command_result = rc; }
+void set_command_hook(std::function<int(const std::string&)> hook) { cap().hook = std::move(hook); }
+
+void reset() {
+    cap() = Capture{};
+    planx::host::transcript().clear();
+    planx::host::transcript().print(std::string(1, kMark));
+    planx::host::cmd::cmd_set_stand_in([](const resbuf* answers) -> std::optional<int> {
+        std::string line = line_of(answers);
+        cap().commands.push_back(line);
+        return cap().hook ? cap().hook(line) : cap().command_result;
+    });
+}
+
+}  // namespace dt
