@@ -171,6 +171,8 @@ struct CmdSession {
     double pline_width = 0, circle_radius = 1, donut_inside = 0.5, donut_outside = 1, text_rotation = 0;
     std::string last_block;
     std::vector<std::string> menu_groups;
+    std::string shown_slide;  // the last slide VSLIDE showed, and how many vectors and fills it held
+    std::size_t shown_slide_items = 0;
 };
 CmdSession& cmd_session();
 

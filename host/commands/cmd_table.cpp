@@ -30,6 +30,7 @@ std::span<const CommandDef> cmd_table() {
         {"MINSERT", cmd_minsert},
         {"MIRROR", cmd_mirror},
         {"MOVE", cmd_move},
+        {"MSLIDE", cmd_mslide},
         {"MSPACE", cmd_mspace},
         {"PLINE", cmd_pline},
         {"POINT", cmd_point},
@@ -41,6 +42,7 @@ std::span<const CommandDef> cmd_table() {
         {"U", cmd_u, false},
         {"UCS", cmd_ucs},
         {"UNDO", cmd_undo, false},
+        {"VSLIDE", cmd_vslide},
         {"WBLOCK", cmd_wblock},
         {"ZOOM", cmd_zoom},
     };

@@ -21,6 +21,8 @@ Task cmd_ddatte(Ctx& c);
 Task cmd_menuload(Ctx& c);
 Task cmd_menuunload(Ctx& c);
 Task cmd_regen(Ctx& c);
+Task cmd_mslide(Ctx& c);
+Task cmd_vslide(Ctx& c);
 Task cmd_zoom(Ctx& c);
 Task cmd_mspace(Ctx& c);
 Task cmd_pspace(Ctx& c);
