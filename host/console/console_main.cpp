@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         host::input::source().set_stream(&script);
     } else {
         host::input::source().set_stream(&std::cin);
-        host::input::set_interactive(isatty(0) != 0);
+        host::input::set_interactive(opts->interactive || isatty(0) != 0);
     }
 
     host::transcript().set_output(stdout);

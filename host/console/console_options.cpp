@@ -3,7 +3,7 @@
 namespace planx::console {
 
 const char* usage() {
-    return "usage: planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--trace]\n";
+    return "usage: planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--trace] [--interactive]\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -26,6 +26,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             if (!value(o.support)) return std::nullopt;
         } else if (a == "--trace") {
             o.trace = true;
+        } else if (a == "--interactive") {
+            o.interactive = true;
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return std::nullopt;

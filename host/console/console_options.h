@@ -1,4 +1,5 @@
-// The console's command line: planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--trace]
+// The console's command line:
+// planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--trace] [--interactive]
 #pragma once
 
 #include <optional>
@@ -13,6 +14,9 @@ struct Options {
     std::string output;   // empty: not saved at the end
     std::string support;  // the install tree; empty: the built-in default
     bool trace = false;
+    // Standard input read as a terminal session even when piped: prompts before the answers,
+    // answers not echoed, open dialogs shown as text forms.
+    bool interactive = false;
 };
 
 // The options, or none with the reason in `error`.

@@ -18,7 +18,7 @@ void wire_host_modules() {
     sv_set_cmdactive_hook([] { return cmd::cmd_active_bits() | (dcl::dcl_running_count() > 0 ? 8 : 0); });
     dcl::dcl_set_input_hook([]() -> std::optional<std::string> {
         if (input::interactive())
-            if (const dcl::Dialog* d = dcl::dcl_running_dialog()) transcript().print(dcl::dcl_text_form(*d));
+            if (const dcl::Dialog* d = dcl::dcl_running_dialog()) transcript().print("\n" + dcl::dcl_text_form(*d));
         return input::source().next();
     });
     dcl::dcl_set_log_hook([](const std::string& line) { transcript().print("\n" + line); });

@@ -1,10 +1,12 @@
 #include "testapp.h"
 
 #include "ads.h"
+#include "adsdlg.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -158,6 +160,45 @@ int cmd_grread() {
     return RSRSLT;
 }
 
+// The test dialog: its values are read when OK is pressed and printed after it closes.
+std::string g_dialog_values;
+
+void on_name(ads_callback_packet* p) { ads_printf("\nName set to \"%s\" (reason %d).", p->value, p->reason); }
+
+void on_accept(ads_callback_packet* p) {
+    char name[64] = "", flag[8] = "", items[32] = "";
+    ads_get_tile(p->dialog, "name", name, sizeof name);
+    ads_get_tile(p->dialog, "flag", flag, sizeof flag);
+    ads_get_tile(p->dialog, "items", items, sizeof items);
+    g_dialog_values = std::string("name=") + name + " flag=" + flag + " items=" + items;
+    ads_done_dialog(p->dialog, DLGOK);
+}
+
+int cmd_dialog() {
+    int id = 0;
+    ads_hdlg h = nullptr;
+    if (ads_load_dialog(PLANX_TESTAPP_DIR "/testapp.dcl", &id) != RTNORM) {
+        ads_printf("\nCannot load the test dialog.");
+    } else if (ads_new_dialog("ta_dialog", id, NULLCB, &h) != RTNORM) {
+        ads_printf("\nCannot open the test dialog.");
+        ads_unload_dialog(id);
+    } else {
+        ads_start_list(h, "items", LIST_NEW, 0);
+        for (const char* item : {"Oak", "Pine", "Birch"}) ads_add_list(item);
+        ads_end_list();
+        ads_action_tile(h, "name", on_name);
+        ads_action_tile(h, "accept", on_accept);
+        g_dialog_values.clear();
+        int status = -1;
+        ads_start_dialog(h, &status);
+        ads_printf("\nDialog closed with status %d.", status);
+        if (status == DLGOK) ads_printf("\n%s", g_dialog_values.c_str());
+        ads_unload_dialog(id);
+    }
+    ads_retvoid();
+    return RSRSLT;
+}
+
 int cmd_alert() {
     ads_alert("Something to know.\nSecond line.");
     ads_retvoid();
@@ -173,7 +214,7 @@ const Entry kTable[] = {
     {"C:TA_HELLO", cmd_hello}, {"C:TA_ASK", cmd_ask},     {"TA_ADD", fn_add},
     {"TA_ECHO", fn_echo},      {"C:TA_NEST", cmd_nest},   {"C:TA_COLOR", cmd_color},
     {"C:TA_EXIT", cmd_exit},   {"C:TA_LOOP", cmd_loop},   {"C:TA_BREAK", cmd_break},
-    {"C:TA_GRREAD", cmd_grread}, {"C:TA_ALERT", cmd_alert},
+    {"C:TA_GRREAD", cmd_grread}, {"C:TA_ALERT", cmd_alert}, {"C:TA_DIALOG", cmd_dialog},
 };
 
 bool register_functions() {
