@@ -8,6 +8,17 @@
 #include <cstdio>
 #include <string>
 
+namespace {
+
+// The core reaches these host calls through weak references, so that its unit tests can run
+// without a host; the program itself must link them.
+[[gnu::used]] int (*const kHostCalls[])(...) = {
+    reinterpret_cast<int (*)(...)>(&ads_command),
+    reinterpret_cast<int (*)(...)>(&ads_findfile),
+};
+
+}  // namespace
+
 int planx_main(int argc, char** argv) {
     ads_init(argc, argv);
     lifecycle_start(argc > 0 && argv && argv[0] ? argv[0] : "");

@@ -43,10 +43,10 @@ void make_face(Ctx& c, const std::array<Corner, 4>& k) {
     for (auto& x : current_props(false, false)) g.push_back(x);
     int flags = 0;
     for (int i = 0; i < 4; ++i) {
-        g.push_back({10 + i, to_wcs(k[static_cast<std::size_t>(i)].pt)});
+        g.emplace_back(10 + i, to_wcs(k[static_cast<std::size_t>(i)].pt));
         if (k[static_cast<std::size_t>(i)].invisible) flags |= 1 << i;
     }
-    if (flags) g.push_back({70, static_cast<std::int16_t>(flags)});
+    if (flags) g.emplace_back(70, static_cast<std::int16_t>(flags));
     make(c, g);
 }
 

@@ -12,8 +12,8 @@ void make_circle(Ctx& c, const db::Point3& center, double r) {
     if (!(r > 0)) c.fail("Value must be positive and nonzero.");
     db::GroupList g{{0, std::string("CIRCLE")}};
     for (auto& x : current_props(true, true)) g.push_back(x);
-    g.push_back({10, ucs_to_ecs(center)});
-    g.push_back({40, r});
+    g.emplace_back(10, ucs_to_ecs(center));
+    g.emplace_back(40, r);
     make(c, g);
     last_radius() = r;
     set_lastpoint(center);

@@ -15,8 +15,8 @@ db::GroupList ltype_groups(const files::Linetype& t) {
     db::GroupList g{{70, std::int16_t{0}}, {3, t.description}, {72, std::int16_t{t.alignment}},
                     {73, static_cast<std::int16_t>(t.dashes.size())}, {40, t.length()}};
     for (double d : t.dashes) {
-        g.push_back({49, d});
-        g.push_back({74, std::int16_t{0}});
+        g.emplace_back(49, d);
+        g.emplace_back(74, std::int16_t{0});
     }
     return g;
 }

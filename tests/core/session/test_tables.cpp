@@ -127,6 +127,17 @@ TEST_F(Tables, LinetypeChecks) {
     host::sv_set_cmdactive_hook(nullptr);
 }
 
+TEST_F(Tables, LinetypeLoadedFromTheHostsFile) {
+    std::string name = "dashed";
+    EXPECT_EQ(ltype_ensure_loaded(name, 1), 1) << "acad.lin defines it";
+    EXPECT_EQ(host::drawing().find_entry("LTYPE", "DASHED"), nullptr) << "checking loads nothing";
+    EXPECT_EQ(ltype_ensure_loaded(name, 0), 1) << out();
+    EXPECT_NE(host::drawing().find_entry("LTYPE", "DASHED"), nullptr);
+    EXPECT_EQ(host::sv_get_int("filedia"), 1) << "put back after the load";
+    std::string missing = "NOSUCH";
+    EXPECT_EQ(ltype_ensure_loaded(missing, 0), 0);
+}
+
 TEST_F(Tables, LayerNameChecks) {
     EXPECT_EQ(layer_name_check("0", 0), 1);
     EXPECT_EQ(layer_name_check("NEWLAYER", LAYER_NEW_OK), 1);
