@@ -1,5 +1,7 @@
 #include "host/files/fil_lin.h"
 
+#include "host/db/db_drawing.h"
+#include "host/files/fil_text.h"
 #include "platform/fs/fs_file.h"
 
 #include <cctype>
@@ -9,33 +11,6 @@
 
 namespace planx::files {
 
-namespace {
-
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
-
-bool number(const std::string& t, double& v) {
-    std::string s = trim(t);
-    if (s.empty()) return false;
-    const char* b = s.data();
-    if (*b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
-}
-
-bool same(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
-}  // namespace
-
 double Linetype::length() const {
     double n = 0;
     for (double d : dashes) n += std::abs(d);
@@ -44,7 +19,7 @@ double Linetype::length() const {
 
 const Linetype* LinFile::find(std::string_view name) const {
     for (const auto& t : types)
-        if (same(t.name, name)) return &t;
+        if (db::same_name(t.name, name)) return &t;
     return nullptr;
 }
 
@@ -57,13 +32,13 @@ LinFile lin_parse(std::string_view text) {
     auto error = [&](const std::string& what) { out.errors.push_back("line " + std::to_string(line_no) + ": " + what); };
     while (std::getline(in, raw)) {
         ++line_no;
-        std::string line = trim(raw);
+        std::string line = fil_trim(raw);
         if (line.empty() || line.starts_with(";;")) continue;
         if (line[0] == '*') {
             std::size_t comma = line.find(',');
             Linetype t;
-            t.name = trim(line.substr(1, comma == std::string::npos ? std::string::npos : comma - 1));
-            if (comma != std::string::npos) t.description = trim(line.substr(comma + 1));
+            t.name = fil_trim(line.substr(1, comma == std::string::npos ? std::string::npos : comma - 1));
+            if (comma != std::string::npos) t.description = fil_trim(line.substr(comma + 1));
             if (t.name.empty()) {
                 error("linetype without a name");
                 open = nullptr;
@@ -79,7 +54,7 @@ LinFile lin_parse(std::string_view text) {
         }
         std::vector<std::string> fields;
         std::stringstream ss(line);
-        for (std::string f; std::getline(ss, f, ',');) fields.push_back(trim(f));
+        for (std::string f; std::getline(ss, f, ',');) fields.push_back(fil_trim(f));
         if (fields.empty() || fields[0].size() != 1) {
             error("bad alignment in the pattern of " + open->name);
             out.types.pop_back();
@@ -90,7 +65,7 @@ LinFile lin_parse(std::string_view text) {
         bool ok = true;
         for (std::size_t i = 1; i < fields.size() && ok; ++i) {
             double v;
-            ok = number(fields[i], v);
+            ok = fil_number(fields[i], v);
             if (ok) open->dashes.push_back(v);
         }
         if (!ok || open->dashes.size() > 12) {

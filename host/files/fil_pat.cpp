@@ -1,5 +1,7 @@
 #include "host/files/fil_pat.h"
 
+#include "host/db/db_drawing.h"
+#include "host/files/fil_text.h"
 #include "platform/fs/fs_file.h"
 
 #include <cctype>
@@ -9,33 +11,9 @@
 
 namespace planx::files {
 
-namespace {
-
-std::string trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
-
-bool number(const std::string& t, double& v) {
-    std::string s = trim(t);
-    if (s.empty()) return false;
-    const char* b = s.data();
-    if (*b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, s.data() + s.size(), v);
-    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
-}
-
-}  // namespace
-
 const Pattern* PatFile::find(std::string_view name) const {
     for (const auto& p : patterns) {
-        if (p.name.size() != name.size()) continue;
-        bool eq = true;
-        for (std::size_t i = 0; i < name.size() && eq; ++i)
-            eq = std::toupper(static_cast<unsigned char>(p.name[i])) == std::toupper(static_cast<unsigned char>(name[i]));
-        if (eq) return &p;
+        if (db::same_name(p.name, name)) return &p;
     }
     return nullptr;
 }
@@ -48,13 +26,13 @@ PatFile pat_parse(std::string_view text) {
     bool open = false;
     while (std::getline(in, raw)) {
         ++line_no;
-        std::string line = trim(raw);
+        std::string line = fil_trim(raw);
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '*') {
             std::size_t comma = line.find(',');
             Pattern p;
-            p.name = trim(line.substr(1, comma == std::string::npos ? std::string::npos : comma - 1));
-            if (comma != std::string::npos) p.description = trim(line.substr(comma + 1));
+            p.name = fil_trim(line.substr(1, comma == std::string::npos ? std::string::npos : comma - 1));
+            if (comma != std::string::npos) p.description = fil_trim(line.substr(comma + 1));
             open = !p.name.empty();
             if (open) out.patterns.push_back(std::move(p));
             else out.errors.push_back("line " + std::to_string(line_no) + ": pattern without a name");
@@ -69,7 +47,7 @@ PatFile pat_parse(std::string_view text) {
         bool ok = true;
         for (std::string f; ok && std::getline(ss, f, ',');) {
             double x;
-            ok = number(f, x);
+            ok = fil_number(f, x);
             v.push_back(x);
         }
         if (!ok || v.size() < 5) {
