@@ -1,4 +1,8 @@
 #include "drawing/entmake.h"
+#include "core/hostcall.h"
+
+// The host's command interpreter is not linked into every build yet (core/hostcall.h).
+#pragma weak ads_command
 
 #include "core/mem.h"
 #include "core/rbuf.h"
@@ -350,9 +354,9 @@ int entmod_list(resbuf* list, int unlock, nlist** reported) {
         return 0;
     }
     if (unlock) {
-        ads_command(RTSTR, "'_.LAYER", RTSTR, "_Unlock", RTSTR, layer, RTSTR, "", RTNONE);
+        if (host_has_commands()) ads_command(RTSTR, "'_.LAYER", RTSTR, "_Unlock", RTSTR, layer, RTSTR, "", RTNONE);
         int rc = ads_entmod(list);
-        ads_command(RTSTR, "'_.LAYER", RTSTR, "_Lock", RTSTR, layer, RTSTR, "", RTNONE);
+        if (host_has_commands()) ads_command(RTSTR, "'_.LAYER", RTSTR, "_Lock", RTSTR, layer, RTSTR, "", RTNONE);
         if (rc == RTNORM) return 1;
     } else if (reported) {
         if (nlist_find_str(*reported, layer, 1)) return 0;

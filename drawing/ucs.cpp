@@ -1,4 +1,8 @@
 #include "drawing/ucs.h"
+#include "core/hostcall.h"
+
+// The host's command interpreter is not linked into every build yet (core/hostcall.h).
+#pragma weak ads_command
 
 #include "core/report.h"
 #include "core/settings.h"
@@ -51,7 +55,7 @@ void convert(const ads_point point, ads_point result, const resbuf& from, const 
 }
 
 int run_ucs(const char* option, const char* name) {
-    int rc = ads_command(RTSTR, "_.UCS", RTSTR, option, RTSTR, name, RTNONE);
+    int rc = host_has_commands() ? ads_command(RTSTR, "_.UCS", RTSTR, option, RTSTR, name, RTNONE) : RTERROR;
     if (rc != RTNORM) report_u_error(-2000, "_.UCS", 0);
     return rc;
 }
@@ -137,7 +141,7 @@ void ucs_set_zaxis(const ads_point normal, int save) {
     ads_point_set(normal, in_ucs);
     pt_trans(normal, in_ucs, CS_WCS, CS_UCS, 1, nullptr, nullptr);
     if (save) work_ucs_save();
-    if (ads_command(RTSTR, "_.UCS", RTSTR, "_ZAxis", RTSTR, "", RT3DPOINT, in_ucs, RTNONE) != RTNORM)
+    if ((host_has_commands() ? ads_command(RTSTR, "_.UCS", RTSTR, "_ZAxis", RTSTR, "", RT3DPOINT, in_ucs, RTNONE) : RTERROR) != RTNORM)
         report_u_error(-2000, "_.UCS", 0);
 }
 
