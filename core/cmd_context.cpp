@@ -134,10 +134,12 @@ void cmd_entry(int flags) {
     // Entries of a command that never exited belong to nothing now.
     if (var_stack) var_stack_discard();
     cmd_flags = flags;
+    // A pick-first set still waiting belongs to a command that never exited: the host gets it back.
+    if (implied_pending) ss_free(implied_ss);
+    ads_name_clear(implied_ss);
     implied_pending = 0;
     if (flags & CMD_IMPLIED_SS) {
         int none = 1;
-        ads_name_clear(implied_ss);
         if (ss_get("_I", nullptr, nullptr, implied_filter, implied_ss, 1, &none) && !none) {
             int32_t count = 0;
             ss_length(implied_ss, &count);

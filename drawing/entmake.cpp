@@ -1,14 +1,11 @@
 #include "drawing/entmake.h"
-#include "core/hostcall.h"
-
-// The host's command interpreter is not linked into every build yet (core/hostcall.h).
-#pragma weak ads_command
 
 #include "core/mem.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/context.h"
+#include "core/hostcall.h"
 #include "core/tables.h"
 #include "core/varstack.h"
 #include "drawing/ent_kinds.h"
@@ -17,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+// The host's command interpreter is not linked into every build yet (core/hostcall.h).
+#pragma weak ads_command
 
 namespace {
 

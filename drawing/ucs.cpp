@@ -1,12 +1,9 @@
 #include "drawing/ucs.h"
-#include "core/hostcall.h"
-
-// The host's command interpreter is not linked into every build yet (core/hostcall.h).
-#pragma weak ads_command
 
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/context.h"
+#include "core/hostcall.h"
 #include "core/tables.h"
 #include "core/varstack.h"
 #include "drawing/vec.h"
@@ -14,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+
+// The host's command interpreter is not linked into every build yet (core/hostcall.h).
+#pragma weak ads_command
 
 int work_ucs_saved = 0;
 

@@ -396,9 +396,20 @@ TEST_F(Implied, ASetStillWaitingIsFreedAtExit) {
     EXPECT_EQ(implied_filter, nullptr);
 }
 
+TEST_F(Implied, ASetLeftByACommandThatNeverExitedIsFreed) {
+    cmd_entry(CMD_NO_UNDO | CMD_IMPLIED_SS);
+    EXPECT_EQ(SS_count, 1);
+    // No cmd_exit: the next command's entry gives the host its set back.
+    cmd_entry(CMD_NO_UNDO);
+    EXPECT_EQ(SS_count, 0);
+    EXPECT_EQ(planx::select::sel_open_sets(), 0u);
+    cmd_exit();
+}
+
 TEST_F(Implied, NoPickFirstSetLeavesTheCommandsOwnPrompt) {
     planx::select::sel_set_pickfirst({});
     cmd_entry(CMD_NO_UNDO | CMD_IMPLIED_SS);
+    EXPECT_EQ(out(), "");
     EXPECT_EQ(implied_pending, 0);
     EXPECT_EQ(SS_count, 0);
     answers({"5,0", ""});
