@@ -306,3 +306,41 @@ TEST_F(Prompt, PauseWaitsForReturn) {
 }
 
 }  // namespace
+
+namespace {
+
+using Files = CtxTest;
+
+TEST_F(Files, FileDialogHandsBackThePath) {
+    answers({"house.dxf"});
+    std::string path;
+    ASSERT_EQ(file_dialog("Save drawing", "", "dxf", path, 1, 0, 0), 1);
+    EXPECT_THAT(path, HasSubstr("house"));
+    answers({"^C"});
+    path = "kept";
+    EXPECT_EQ(file_dialog("Save drawing", "", "dxf", path, 1, 0, 0), 0);
+    EXPECT_EQ(path, "kept");
+}
+
+TEST_F(Files, MissingSupportFileIsShownOnlyWhenAsked) {
+    std::string path;
+    EXPECT_EQ(find_acad_file("no-such-file.lin", path, 0), 0);
+    EXPECT_TRUE(host::transcript().alerts().empty());
+    EXPECT_EQ(find_acad_file("no-such-file.lin", path, 1), 0);
+    EXPECT_THAT(host::transcript().alerts(),
+                ::testing::ElementsAre("Could not find the file \"no-such-file.lin\" in the directories\n"
+                                       "specified by the \"ACAD\" environment variable."));
+}
+
+TEST_F(Files, CornerNeedsItsBasePoint) {
+    ads_point base = {0, 0, 0}, corner = {9, 9, 9};
+    answers({"3,4"});
+    int none = -1;
+    ASSERT_EQ(prompt_corner(1, nullptr, base, "\nOther corner: ", corner, nullptr, &none, nullptr), 1);
+    EXPECT_EQ(none, 0);
+    EXPECT_EQ(corner[X], 3);
+    EXPECT_EQ(corner[Y], 4);
+    EXPECT_EQ(prompt_corner(1, nullptr, nullptr, "\nOther corner: ", corner, nullptr, &none, nullptr), 0);
+}
+
+}  // namespace
