@@ -1,6 +1,5 @@
 #include "core/context.h"
 
-#include "ads.h"
 #include "core/report.h"
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "ads.h"
 #include "adsdlg.h"
+#include "core/context.h"
 #include "core/dirs.h"
 #include "core/mem.h"
 #include "core/names.h"
@@ -94,6 +95,7 @@ int nav_dcl_id() { return nav_id; }
 void on_load() {
     // Entries a command left behind belong to a drawing that is gone.
     var_stack_discard();
+    cmd_context_reset();
     mem_reserve_alloc();
     mem_set_shutdown(shutdown);
     opening_banner();

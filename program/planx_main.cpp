@@ -14,6 +14,7 @@ namespace {
 // without a host; the program itself must link them.
 [[gnu::used]] int (*const kHostCalls[])(...) = {
     reinterpret_cast<int (*)(...)>(&ads_command),
+    reinterpret_cast<int (*)(...)>(&ads_cmd),
     reinterpret_cast<int (*)(...)>(&ads_findfile),
 };
 
