@@ -7,6 +7,7 @@
 #include "host/lisp/lisp_resbuf.h"
 #include "host/session/link_registry.h"
 
+#include <cstdlib>
 #include <set>
 
 namespace planx::host {
