@@ -53,7 +53,7 @@ void props_write(std::ostream& out, const nlist* list) {
         std::string value = esc(n->STR1) + "," + std::to_string(n->INT1) + "," + esc(n->STR2) + "," + esc(n->STR3) +
                             "," + std::to_string(n->INT2) + "," + esc(n->STR4) + "," + esc(n->STR5) + "," +
                             std::to_string(whole(n->REAL));
-        out << dfl_item("PROPS", value) << "\n";
+        out << dfl_item("PROPS", value);
     }
 }
 
