@@ -117,7 +117,7 @@ void tag_alert(const char* before, int tag, const char* after) {
 template <class Lines>
 int write_table(const std::string& path, Lines lines) {
     std::ofstream out = fs::open_out(path, true);
-    if (!out) {
+    if (!out.is_open()) {
         report_warning(-2003, path.c_str(), 0);
         return 0;
     }
@@ -181,7 +181,7 @@ int defdb_read(int tag, const char* name, std::string& out) {
         return tag == DEFDB_BY_NAME ? 0 : 1;
     }
     std::ifstream in = fs::open_in(path, true);
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return 0;
     }
@@ -251,7 +251,7 @@ void al_group(int tag, std::string& group) {
         return;
     }
     std::ifstream in = fs::open_in(path, true);
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return;
     }
@@ -301,7 +301,7 @@ void att_style(int tag, int* flag) {
         return;
     }
     std::ifstream in = fs::open_in(path, true);
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return;
     }

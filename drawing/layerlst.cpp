@@ -144,7 +144,7 @@ int al_convert_old_listing(std::istream& in, const std::string& first, nlist** t
 int al_read_listing(const std::string& path, nlist** tree, int convert) {
     nlist_free(tree);
     std::ifstream in = fs::open_in(path, true);
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return 0;
     }
@@ -206,11 +206,11 @@ namespace {
 template <class Writer>
 int write_to(const std::string& path, const nlist* tree, Writer w) {
     std::ofstream out = fs::open_out(path, true);
-    if (out) {
+    if (out.is_open()) {
         w(out, tree);
         out.flush();
     }
-    if (!out) {
+    if (!out.is_open() || !out) {
         report_warning(-2003, path.c_str(), 0);
         return 0;
     }
