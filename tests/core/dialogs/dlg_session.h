@@ -2,7 +2,7 @@
 // that the program's dialog code runs against the real dialog engine on scripted actions.
 #pragma once
 
-#include "core_session.h"
+#include "core/session/core_session.h"
 #include "host/dcl/dcl_engine.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // files are exactly those), lookups in both unit systems, and the files' own values.
 #include "core/defdb.h"
 #include "core/prefs.h"
-#include "dlg_session.h"
+#include "core/dialogs/dlg_session.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // question boxes, list tiles, edit-box validation, unit conversion and image tiles.
 #include "core/dlg.h"
 #include "core/prefs.h"
-#include "dlg_session.h"
+#include "core/dialogs/dlg_session.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // Layer listings: reading both formats, converting the old one, the written and printed forms.
 #include "drawing/layerlst.h"
-#include "dlg_session.h"
+#include "core/dialogs/dlg_session.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // Object kinds: what picked entities resolve to, and the selection filters built on that.
 #include "core/objkind.h"
 #include "core/rbuf.h"
-#include "dlg_session.h"
+#include "core/dialogs/dlg_session.h"
 
 #include <gmock/gmock.h>
 

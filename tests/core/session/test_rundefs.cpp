@@ -2,7 +2,7 @@
 // and SAVEDEFS copying chosen copies over the shipped files.
 #include "core/rundefs.h"
 #include "core/paths.h"
-#include "dlg_session.h"
+#include "core/dialogs/dlg_session.h"
 
 #include <gmock/gmock.h>
 
