@@ -252,3 +252,92 @@ int get_new_name(const char* title, const nlist* in_use, int max_len, int symbol
     out = st.choice;
     return 1;
 }
+
+namespace {
+
+struct dir_chooser {
+    std::string current;
+    nlist* rows = nullptr;
+    std::string choice;
+};
+dir_chooser* dir_now = nullptr;
+
+// The parent of a directory: up to its last backslash, a drive root keeping its backslash.
+std::string parent_dir(const std::string& d) {
+    auto at = d.find_last_of('\\');
+    if (at == std::string::npos) return d;
+    std::string up = d.substr(0, at);
+    if (up.size() == 2 && up[1] == ':') up += '\\';
+    return up.empty() ? d : up;
+}
+
+bool dir_show(ads_hdlg dlg, const std::string& d) {
+    if (!is_directory(d)) return false;
+    nlist* rows = nullptr;
+    dir_list_dirs(&rows, d, 1);
+    nlist_free(&dir_now->rows);
+    dir_now->rows = rows;
+    dir_now->current = d;
+    list_tile_fill(dlg, "list1", rows, 0, nullptr);
+    ads_set_tile(dlg, "edit1", d.c_str());
+    ads_set_tile(dlg, "text1", path_abbrev(d, 30).c_str());
+    return true;
+}
+
+void dir_list_cb(ads_callback_packet* p) {
+    dir_chooser& c = *dir_now;
+    int idx = std::atoi(p->value ? p->value : "-1");
+    nlist* row = idx >= 0 ? nlist_nth(c.rows, idx) : nullptr;
+    if (!row || !row->STR1) return;
+    std::string name = row->STR1;
+    if (p->reason == CBR_DOUBLE_CLICK) {
+        std::string to = name == ".." ? parent_dir(c.current) : row->INT1 == 1 ? name + "\\" : path_join(c.current, name);
+        dir_show(p->dialog, to);
+    } else if (p->reason == CBR_SELECT && name != ".." && row->INT1 != 1) {
+        ads_set_tile(p->dialog, "edit1", path_join(c.current, name).c_str());
+    }
+}
+
+void dir_accept_cb(ads_callback_packet* p) {
+    std::string typed = tile_text(p->dialog, "edit1", 255);
+    if (blank(typed)) {
+        refuse(p->dialog, "A directory name must be entered.");
+        return;
+    }
+    if (!is_directory(typed)) {
+        refuse(p->dialog, "Could not find the directory\n\"" + typed + "\".");
+        return;
+    }
+    dir_now->choice = typed;
+    ads_done_dialog(p->dialog, 1);
+}
+
+}  // namespace
+
+int get_directory(const char* title, const char* start, std::string& out) {
+    dir_chooser c;
+    std::string from = start ? start : "";
+    if (from.empty() || !is_directory(from)) get_cwd(from);
+    int id = 0;
+    if (!dcl_load("io.dcl", &id)) return 0;
+    int status = 0;
+    ads_hdlg h = BAD_DIALOG;
+    if (ads_new_dialog("get_directory", id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
+        dir_chooser* outer = dir_now;
+        dir_now = &c;
+        if (title) ads_set_tile(h, "dbox", title);
+        if (!dir_show(h, from)) {
+            c.current = from;
+            ads_set_tile(h, "edit1", from.c_str());
+        }
+        ads_action_tile(h, "list1", dir_list_cb);
+        ads_action_tile(h, "accept", dir_accept_cb);
+        if (ads_start_dialog(h, &status) != RTNORM) status = 0;
+        dir_now = outer;
+    }
+    ads_unload_dialog(id);
+    nlist_free(&c.rows);
+    if (status != 1) return 0;
+    out = c.choice;
+    return 1;
+}

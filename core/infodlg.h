@@ -15,3 +15,6 @@ int get_restricted_file(const char* title, const std::string& directory, const c
 // and the names in use. 1 with the name.
 int get_new_name(const char* title, const nlist* in_use, int max_len, int symbol_mode, int symbol_option,
                  int keep_case, int spaces_ok, const nlist* reserved, std::string& out, int* symbol_check);
+// A directory, moved through by double-clicks (".." up, a drive to its root, a folder into it)
+// or typed. 1 with the directory.
+int get_directory(const char* title, const char* start, std::string& out);

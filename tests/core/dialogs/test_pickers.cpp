@@ -282,7 +282,9 @@ TEST_F(Pickers, Layers) {
         actions(c.lines);
         std::string name = c.start;
         EXPECT_EQ(get_layer(name, c.flags), c.result) << c.lines[0] << " " << c.flags;
-        if (c.result) EXPECT_EQ(name, c.out);
+        if (c.result) {
+            EXPECT_EQ(name, c.out);
+        }
         if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.lines[0];
         else EXPECT_TRUE(alerts().empty()) << c.lines[0] << " " << (alerts().empty() ? "" : alerts()[0]);
     }
@@ -373,7 +375,9 @@ TEST_F(Files, RestrictedChooser) {
         std::string out;
         EXPECT_EQ(get_restricted_file("Save As", folder, "LST", c.def, c.saving, c.standard_ok, out), c.result)
             << c.lines[0];
-        if (c.result) EXPECT_EQ(out, folder + "\\" + c.file);
+        if (c.result) {
+            EXPECT_EQ(out, folder + "\\" + c.file);
+        }
         if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.lines[0];
         else EXPECT_TRUE(alerts().empty()) << c.lines[0] << " " << (alerts().empty() ? "" : alerts()[0]);
     }
