@@ -545,3 +545,237 @@ int get_layer_for_al(std::string& name, int flags, const char* line1, const char
     a.line2 = line2;
     return layer_picker(name, flags, "get_layer_for_al", a);
 }
+
+namespace {
+
+struct generic_dcl {
+    int id = 0;
+    bool ok = dcl_load("generic.dcl", &id) != 0;
+    ~generic_dcl() {
+        if (ok) ads_unload_dialog(id);
+    }
+};
+
+struct multi_args {
+    std::string t1, t2, t3;
+    const char* none_text = "";
+    const char* help = "";
+    bool blocks = false;
+    nlist* picked = nullptr;
+};
+multi_args* multi_now = nullptr;
+
+// The host's file dialog for an external drawing; true with the path.
+bool external_block(std::string& path) {
+    resbuf rb{};
+    if (ads_getfiled("Select an External Block", "", "DWG", 0, &rb) != RTNORM || rb.restype != RTSTR) return false;
+    path = rb.resval.rstring ? rb.resval.rstring : "";
+    free(rb.resval.rstring);
+    return !path.empty();
+}
+
+void block_list_cb(ads_callback_packet* p) {
+    std::string v;
+    if (!nlist_sindex_2_value(picker_ctx->items, p->value, v)) return;
+    ads_set_tile(p->dialog, "edit1", v.c_str());
+}
+
+void block_file_cb(ads_callback_packet* p) {
+    std::string path;
+    if (!external_block(path)) return;
+    picker_ctx->choice = path;
+    ads_done_dialog(p->dialog, 1);
+}
+
+void block_help_cb(ads_callback_packet*) { help_topic("BLOCK,Select"); }
+
+void block_accept_cb(ads_callback_packet* p) {
+    picker_state& st = *picker_ctx;
+    std::string typed = tile_text(p->dialog, "edit1");
+    if (blank(typed)) {
+        refuse("A block name must be specified.");
+        return;
+    }
+    std::string name = upper(typed);
+    if (find_name(st.items, name) || (st.flags & BLK_PICK_TYPED)) {
+        if (!blk_name_check(name.c_str(), st.flags)) return;
+        st.choice = name;
+        ads_done_dialog(p->dialog, 1);
+        return;
+    }
+    refuse("\"" + name + "\" is not on the list.");
+}
+
+std::string selection_of(ads_hdlg dlg) { return tile_text(dlg, "list1"); }
+
+void multi_clear_state(ads_hdlg dlg) { tile_enable(dlg, "button2", !blank(selection_of(dlg))); }
+
+void multi_all_cb(ads_callback_packet* p) {
+    list_tile_select_all(p->dialog, "list1", picker_ctx->items, nullptr);
+    multi_clear_state(p->dialog);
+}
+
+void multi_none_cb(ads_callback_packet* p) {
+    list_tile_clear(p->dialog, "list1", nullptr);
+    multi_clear_state(p->dialog);
+}
+
+void multi_list_cb(ads_callback_packet* p) {
+    if (p->reason == CBR_SELECT) multi_clear_state(p->dialog);
+}
+
+void multi_file_cb(ads_callback_packet* p) {
+    std::string path;
+    if (!external_block(path)) return;
+    nlist_free(&multi_now->picked);
+    nlist_add(&multi_now->picked, path.c_str(), NLIST_LAST);
+    ads_done_dialog(p->dialog, 1);
+}
+
+void multi_help_cb(ads_callback_packet*) { help_topic(multi_now->help); }
+
+void multi_accept_cb(ads_callback_packet* p) {
+    nlist* sel = nullptr;
+    nlist_from_words(selection_of(p->dialog), &sel);
+    if (!sel) {
+        show_alert(multi_now->none_text);
+        return;
+    }
+    nlist* picked = nullptr;
+    for (nlist* s = sel; s; s = s->NEXT) {
+        std::string v;
+        if (nlist_sindex_2_value(picker_ctx->items, s->STR1, v)) nlist_add(&picked, v.c_str(), NLIST_STR1_UP);
+    }
+    nlist_free(&sel);
+    nlist_free(&multi_now->picked);
+    multi_now->picked = picked;
+    ads_done_dialog(p->dialog, 1);
+}
+
+void multi_setup(picker_state& st) {
+    const multi_args& a = *multi_now;
+    if (a.blocks) {
+        list_tile_fill(st.dlg, "list1", st.items, -1, nullptr);
+    } else {
+        std::string clayer;
+        getvar_str("CLAYER", clayer);
+        ads_set_tile(st.dlg, "text1", clayer.c_str());
+        list_tile_fill_visible(st.dlg, "list1", st.items, 1);
+        ads_set_tile(st.dlg, "list1", "");
+    }
+    if (a.blocks) ads_set_tile(st.dlg, "text1", a.t1.c_str());
+    ads_set_tile(st.dlg, "text2", a.t2.c_str());
+    ads_set_tile(st.dlg, "text3", a.t3.c_str());
+    ads_action_tile(st.dlg, "button1", multi_all_cb);
+    ads_action_tile(st.dlg, "button2", multi_none_cb);
+    ads_action_tile(st.dlg, "list1", multi_list_cb);
+    ads_action_tile(st.dlg, "accept", multi_accept_cb);
+    ads_action_tile(st.dlg, "help", multi_help_cb);
+    if (a.blocks) {
+        ads_action_tile(st.dlg, "button3", multi_file_cb);
+        tile_enable(st.dlg, "button3", (st.flags & BLK_PICK_FILE) != 0);
+    }
+    multi_clear_state(st.dlg);
+}
+
+int run_multi(picker_state& st, const char* dialog, multi_args& a, nlist** result) {
+    *result = nullptr;
+    int status = 0;
+    {
+        generic_dcl f;
+        if (f.ok) {
+            multi_args* outer = multi_now;
+            multi_now = &a;
+            status = run_picker(st, f.id, dialog, multi_setup);
+            multi_now = outer;
+        }
+    }
+    nlist_free(&st.items);
+    if (status != 1) {
+        nlist_free(&a.picked);
+        return 0;
+    }
+    *result = a.picked;
+    return 1;
+}
+
+std::string filter_text(bool allowed, const char* what, int excluded) {
+    if (allowed) return std::string(what) + " are allowed.";
+    return std::string(what) + " are not allowed. (" + std::to_string(excluded) + " excluded)";
+}
+
+void block_setup(picker_state& st) {
+    const multi_args& a = *multi_now;
+    ads_set_tile(st.dlg, "edit1", st.choice.c_str());
+    list_tile_fill(st.dlg, "list1", st.items, -1, st.choice.c_str());
+    ads_set_tile(st.dlg, "text1", a.t1.c_str());
+    ads_set_tile(st.dlg, "text2", a.t2.c_str());
+    ads_set_tile(st.dlg, "text3", a.t3.c_str());
+    tile_enable(st.dlg, "button1", (st.flags & BLK_PICK_FILE) != 0);
+    ads_action_tile(st.dlg, "button1", block_file_cb);
+    ads_action_tile(st.dlg, "list1", block_list_cb);
+    ads_action_tile(st.dlg, "accept", block_accept_cb);
+    ads_action_tile(st.dlg, "help", block_help_cb);
+}
+
+}  // namespace
+
+void block_names(nlist** list, int flags, std::string& xref_text, std::string& dep_text, std::string& anon_text) {
+    int xrefs = 0, deps = 0, anons = 0;
+    tbl_block r;
+    for (int first = 1; tbl_read_block(nullptr, r, first, nullptr); first = 0) {
+        if (r.xdata) ads_relrb(r.xdata);
+        r.xdata = nullptr;
+        if ((r.flags & 4) && !(flags & BLK_PICK_XREF)) ++xrefs;
+        else if ((r.flags & 16) && !(flags & BLK_PICK_DEP)) ++deps;
+        else if ((r.flags & 1) && !(flags & BLK_PICK_ANON)) ++anons;
+        else nlist_add(list, r.name, NLIST_STR1_UP);
+    }
+    xref_text = filter_text(flags & BLK_PICK_XREF, "Xrefs", xrefs);
+    dep_text = filter_text(flags & BLK_PICK_DEP, "Xref-dependent blocks", deps);
+    anon_text = filter_text(flags & BLK_PICK_ANON, "Anonymous blocks", anons);
+}
+
+int get_block(std::string& name, int flags) {
+    picker_state st;
+    multi_args a;
+    block_names(&st.items, flags, a.t1, a.t2, a.t3);
+    st.flags = flags;
+    st.choice = name;
+    int status = 0;
+    {
+        generic_dcl f;
+        if (f.ok) {
+            multi_args* outer = multi_now;
+            multi_now = &a;
+            status = run_picker(st, f.id, "get_block", block_setup);
+            multi_now = outer;
+        }
+    }
+    nlist_free(&st.items);
+    if (status != 1) return 0;
+    name = st.choice;
+    return 1;
+}
+
+int get_block_multiple(nlist** result, int flags) {
+    picker_state st;
+    multi_args a;
+    a.blocks = true;
+    a.none_text = "No blocks have been selected.";
+    a.help = "BLOCK,Select";
+    block_names(&st.items, flags, a.t1, a.t2, a.t3);
+    st.flags = flags;
+    return run_multi(st, "get_block_multiple", a, result);
+}
+
+int px_get_layer_multiple(nlist** result, int flags) {
+    picker_state st;
+    multi_args a;
+    a.none_text = "No layers have been selected.";
+    a.help = "LAYER,Select";
+    layer_rows(&st.items, flags, a.t2, a.t3, 1);
+    st.flags = flags;
+    // The rows are numbered by the visible fill; every row is shown here.
+    return run_multi(st, "px_get_layer_multiple", a, result);
+}

@@ -48,3 +48,14 @@ void layer_rows(nlist** list, int flags, std::string& xref_text, std::string& lo
 void vp_frozen_layers(nlist** list);
 int get_layer(std::string& name, int flags);
 int get_layer_for_al(std::string& name, int flags, const char* line1, const char* line2);
+
+// Filter flags of the block pickers.
+enum { BLK_PICK_XREF = 1, BLK_PICK_DEP = 2, BLK_PICK_ANON = 4, BLK_PICK_TYPED = 8, BLK_PICK_FILE = 0x10 };
+// The drawing's block names that pass the filter, by name, with the three filter texts.
+void block_names(nlist** list, int flags, std::string& xref_text, std::string& dep_text, std::string& anon_text);
+// One block of the drawing, or (flag 0x10) an external drawing file.
+int get_block(std::string& name, int flags);
+// Several blocks, or a one-node list with an external drawing's path; the caller frees the list.
+int get_block_multiple(nlist** result, int flags);
+// Several layers by name; the caller frees the list.
+int px_get_layer_multiple(nlist** result, int flags);

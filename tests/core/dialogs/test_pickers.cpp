@@ -333,6 +333,72 @@ TEST_F(Pickers, LayerForAutolayering) {
     EXPECT_EQ(last().tile("text5")->value, "of the plan");
 }
 
+TEST_F(Pickers, SeveralLayers) {
+    for (const char* l : {"WALLS", "DOORS", "ICE"}) add_layer(l, 1);
+    actions({"[px_get_layer_multiple]", "!accept", "list1=3 1 2", "!accept"});
+    nlist* got = nullptr;
+    EXPECT_EQ(px_get_layer_multiple(&got, 0), 1);
+    std::vector<std::string> names;
+    for (nlist* n = got; n; n = n->NEXT) names.push_back(n->STR1);
+    EXPECT_THAT(names, ElementsAre("DOORS", "ICE", "WALLS"));
+    EXPECT_THAT(alerts(), ElementsAre("No layers have been selected."));
+    nlist_free(&got);
+
+    actions({"!button1", "!button2", "^C"});
+    EXPECT_EQ(px_get_layer_multiple(&got, 0), 0);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_FALSE(last().tile("button2")->enabled) << "nothing selected after Clear All";
+    actions({"!button1", "^C"});
+    px_get_layer_multiple(&got, 0);
+    EXPECT_TRUE(last().tile("button2")->enabled);
+    EXPECT_EQ(last().tile("list1")->value, "0 1 2 3");
+}
+
+TEST_F(Pickers, Blocks) {
+    add_entry("BLOCK", "DESK", {{70, std::int16_t(0)}, {10, planx::db::Point3{0, 0, 0}}});
+    add_entry("BLOCK", "*U7", {{70, std::int16_t(1)}, {10, planx::db::Point3{0, 0, 0}}});
+    nlist* names = nullptr;
+    std::string t1, t2, t3;
+    block_names(&names, 0, t1, t2, t3);
+    ASSERT_EQ(nlist_count(names), 1);
+    EXPECT_STREQ(names->STR1, "DESK");
+    EXPECT_EQ(t3, "Anonymous blocks are not allowed. (1 excluded)");
+    EXPECT_EQ(t1, "Xrefs are not allowed. (0 excluded)");
+    nlist_free(&names);
+
+    struct Case {
+        int flags;
+        std::vector<std::string> lines;
+        int result;
+        const char* out;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {0, {"[get_block]", "list1=0", "!accept"}, 1, "DESK", ""},
+        {0, {"edit1=desk", "!accept"}, 1, "DESK", ""},
+        {0, {"edit1=chair", "!accept", "^C"}, 0, "", "\"CHAIR\" is not on the list."},
+        {0, {"edit1= ", "!accept", "^C"}, 0, "", "A block name must be specified."},
+    };
+    for (const auto& c : cases) {
+        host::transcript().clear();
+        actions(c.lines);
+        std::string name;
+        EXPECT_EQ(get_block(name, c.flags), c.result) << c.lines[0];
+        EXPECT_EQ(name, c.out) << c.lines[0];
+        if (*c.alert) {
+            EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.lines[0];
+        }
+    }
+    EXPECT_FALSE(last().tile("button1")->enabled) << "no file button without 0x10";
+
+    actions({"list1=0", "!accept"});
+    nlist* got = nullptr;
+    EXPECT_EQ(get_block_multiple(&got, BLK_PICK_ANON), 1);
+    ASSERT_EQ(nlist_count(got), 1);
+    EXPECT_STREQ(got->STR1, "*U7");
+    nlist_free(&got);
+}
+
 struct Files : Pickers {
     std::string folder;
     void SetUp() override {
