@@ -2,6 +2,7 @@
 
 #include "ads.h"
 #include "core/dlg.h"
+#include "core/dwgstate.h"
 #include "core/help.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -492,11 +493,19 @@ int get_textstyle(const char* start, std::string& out) {
 
 void vp_frozen_layers(nlist** list) {
     *list = nullptr;
-    int tilemode = 1;
+    int tilemode = 1, cvport = 1;
     getvar_int("TILEMODE", &tilemode);
-    // Seam: the paper-space viewport's frozen layers need the whole-drawing selection of the
-    // picking services; until they are here, no layer is marked frozen in the viewport.
-    (void)tilemode;
+    if (tilemode == 1) return;
+    getvar_int("CVPORT", &cvport);
+    ent_viewport v{};
+    if (!viewport_by_id(cvport, v, "ACAD")) return;
+    int braces = 0;
+    const resbuf* rb = v.xdata;
+    for (; rb && braces < 2; rb = rb->rbnext)
+        if (rb->restype == 1002) ++braces;
+    for (; rb && rb->restype == 1003; rb = rb->rbnext)
+        if (rb->resval.rstring) nlist_add(list, rb->resval.rstring, NLIST_LAST);
+    if (v.xdata) ads_relrb(v.xdata);
 }
 
 void layer_rows(nlist** list, int flags, std::string& xref_text, std::string& locked_text, int short_names) {
