@@ -133,9 +133,9 @@ void al_listing_parse_old(std::istream& in, const std::string& first, nlist** tr
 }
 
 int al_convert_old_listing(std::istream& in, const std::string& first, nlist** tree) {
-    // Only a plain No refuses: a box that could not be shown still converts.
+    // Only a plain Yes converts: a box that could not be shown is no consent.
     if (yes_no_box("Convert Old Autolayer Format?", 1, PAD_CENTER, "This layer listing appears to be in an",
-                   "old Autolayer format. Convert this file", "to the new format?") == 2)
+                   "old Autolayer format. Convert this file", "to the new format?") != 1)
         return 0;
     al_listing_parse_old(in, first, tree);
     return 1;

@@ -23,7 +23,7 @@ void al_listing_parse_old(std::istream& in, const std::string& first, nlist** tr
 // Reads the file into *tree (emptied first); 1 read. An old-format listing is converted only with
 // convert set, after the user agreed and the old file was backed up, and then saved at once.
 int al_read_listing(const std::string& path, nlist** tree, int convert);
-// Asks whether to convert; No gives 0. Otherwise the old form is read into *tree: 1.
+// Asks whether to convert; anything but Yes gives 0. On Yes the old form is read into *tree: 1.
 int al_convert_old_listing(std::istream& in, const std::string& first, nlist** tree);
 
 // The written form and the print form.

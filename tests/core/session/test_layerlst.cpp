@@ -130,11 +130,12 @@ TEST_F(Listing, OldFormatConverted) {
     nlist_free(&again);
 }
 
-TEST_F(Listing, AConversionQuestionThatCannotBeShownConverts) {
+TEST_F(Listing, AConversionQuestionThatCannotBeShownConvertsNothing) {
     stdfs::remove(install / "DclsWin" / "alert.dcl");
     write_file(root / "old.lst", "%Plan\nWalls,A\n");
-    EXPECT_EQ(al_read_listing(path("old.lst"), &tree, 1), 1);
-    EXPECT_EQ(nlist_count(tree), 1);
+    EXPECT_EQ(al_read_listing(path("old.lst"), &tree, 1), 0);
+    EXPECT_EQ(tree, nullptr);
+    EXPECT_EQ(read_file(root / "old.lst"), "%Plan\nWalls,A\n");
 }
 
 TEST_F(Listing, UnreadableFile) {
