@@ -32,7 +32,9 @@ TEST_F(State, Refusals) {
         var("VIEWMODE", c.viewmode);
         EXPECT_EQ(no_paper_space(1), c.paper) << c.tilemode << " " << c.cvport;
         EXPECT_EQ(no_perspective(0), c.persp);
-        if (c.paper) EXPECT_THAT(alerts(), ElementsAre("This command is not allowed in Paper space."));
+        if (c.paper) {
+            EXPECT_THAT(alerts(), ElementsAre("This command is not allowed in Paper space."));
+        }
         else EXPECT_TRUE(alerts().empty());
     }
     EXPECT_EQ(no_perspective(1), 1);

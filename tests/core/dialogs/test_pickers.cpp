@@ -118,7 +118,9 @@ TEST_F(Pickers, Generic) {
         std::string out;
         EXPECT_EQ(get_generic("Pick", items, "Names", c.free_entry, c.index, c.def, out), c.result) << c.lines[0];
         EXPECT_EQ(out, c.out) << c.lines[0];
-        if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert));
+        if (*c.alert) {
+            EXPECT_THAT(alerts(), ElementsAre(c.alert));
+        }
         else EXPECT_TRUE(alerts().empty());
     }
     EXPECT_EQ(last().tile("text1")->value, "Names");
@@ -228,7 +230,9 @@ TEST_F(Pickers, Linetypes) {
         std::string name = c.start;
         EXPECT_EQ(get_ltype(name, c.allow_by, c.allow_unknown), c.result) << c.lines[0];
         EXPECT_EQ(name, c.out) << c.lines[0];
-        if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.lines[0];
+        if (*c.alert) {
+            EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.lines[0];
+        }
         else EXPECT_TRUE(alerts().empty()) << c.lines[0];
     }
     EXPECT_TRUE(host::dcl::dcl_last_closed()->tile("button1") && !host::dcl::dcl_last_closed()->tile("button1")->enabled);
@@ -285,7 +289,9 @@ TEST_F(Pickers, Layers) {
         if (c.result) {
             EXPECT_EQ(name, c.out);
         }
-        if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.lines[0];
+        if (*c.alert) {
+            EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.lines[0];
+        }
         else EXPECT_TRUE(alerts().empty()) << c.lines[0] << " " << (alerts().empty() ? "" : alerts()[0]);
     }
     const auto& d = last();
@@ -444,7 +450,9 @@ TEST_F(Files, RestrictedChooser) {
         if (c.result) {
             EXPECT_EQ(out, folder + "\\" + c.file);
         }
-        if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.lines[0];
+        if (*c.alert) {
+            EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.lines[0];
+        }
         else EXPECT_TRUE(alerts().empty()) << c.lines[0] << " " << (alerts().empty() ? "" : alerts()[0]);
     }
     EXPECT_FALSE(stdfs::exists(root / "Lists" / "fresh.lst")) << "the trial file is removed";
@@ -495,7 +503,9 @@ TEST_F(Files, NewNames) {
                   c.result)
             << c.typed;
         EXPECT_EQ(out, c.out) << c.typed;
-        if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.typed;
+        if (*c.alert) {
+            EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.typed;
+        }
         else EXPECT_TRUE(alerts().empty()) << c.typed;
     }
     nlist_free(&used);

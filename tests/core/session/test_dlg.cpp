@@ -369,10 +369,16 @@ TEST_F(Dlg, DistanceBoxValidation) {
         EXPECT_NEAR(rec.value, c.after, 1e-12) << c.name;
         EXPECT_EQ(changed, c.changed) << c.name;
         EXPECT_EQ(last().tile("edit1")->value, c.shown) << c.name;
-        if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.name;
+        if (*c.alert) {
+            EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.name;
+        }
         else EXPECT_TRUE(alerts().empty()) << c.name << ": " << (alerts().empty() ? "" : alerts()[0]);
-        if (!c.ok) EXPECT_EQ(last().focus, "edit1") << c.name;
-        if (std::string(c.name) == "same text") EXPECT_EQ(rec.varies, 0);
+        if (!c.ok) {
+            EXPECT_EQ(last().focus, "edit1") << c.name;
+        }
+        if (std::string(c.name) == "same text") {
+            EXPECT_EQ(rec.varies, 0);
+        }
     }
 }
 
@@ -427,9 +433,13 @@ TEST_F(Dlg, IntegerBoxValidation) {
         EXPECT_EQ(ok, c.ok) << c.typed;
         EXPECT_EQ(value, c.after) << c.typed;
         EXPECT_EQ(changed, c.changed) << c.typed;
-        if (c.has_state) EXPECT_EQ(state, c.state_after) << c.typed;
+        if (c.has_state) {
+            EXPECT_EQ(state, c.state_after) << c.typed;
+        }
         EXPECT_EQ(last().tile("edit1")->value, c.shown) << c.typed;
-        if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.typed;
+        if (*c.alert) {
+            EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.typed;
+        }
         else EXPECT_TRUE(alerts().empty()) << c.typed;
     }
 }
