@@ -1,6 +1,7 @@
 #include "core/cmdtable.h"
 
 #include "ads.h"
+#include "core/rundefs.h"
 #include "core/settings.h"
 
 #include <iterator>
@@ -80,7 +81,7 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_SYSVAR_PRT", cmd_not_available},  // 51
     {"C:NRV_PLANX_DIMVAR_SAV", cmd_not_available},  // 52
     {"C:NRV_PLANX_DIMVAR_RST", cmd_not_available},  // 53
-    {"C:NRV_PLANX_SAVEDEFS", cmd_not_available},  // 54
+    {"C:NRV_PLANX_SAVEDEFS", cmd_savedefs},  // 54
     {"C:NRV_PLANX_CFG", cmd_not_available},  // 55
     {"C:NRV_PLANX_HELP", cmd_not_available},  // 56
     {"C:NRV_PLANX_ABOUT", cmd_not_available},  // 57

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/pending.h"
 #include "core/prefs.h"
+#include "core/rundefs.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/support.h"
@@ -57,7 +58,7 @@ void nav_dialog_load() {
 // Deletes the temporary copies of the running-defaults files.
 void dfl_registry_cleanup() {
     for (nlist* n = dfl_registry; n; n = n->NEXT)
-        if (n->STR3 && *n->STR3) planx::fs::remove_file(n->STR3);
+        if (n->STR2 && *n->STR2) planx::fs::remove_file(n->STR2);
 }
 
 void program_setup() {
@@ -70,7 +71,7 @@ void program_setup() {
     path_split(path, dir, name);
     init_dirs();
     baseunits_load(&baseunits);
-    dfl_registry_init();
+    dfl_registry_init(&dfl_registry);
     nav_dialog_load();
     prefs_load();
     menu_load();

@@ -1,0 +1,58 @@
+// Property pickers.
+
+get_ltype : dialog {
+  label = "Select Linetype";
+  : row {
+    : list_box { key = "list1"; label = "Linetypes:"; width = 32; height = 10; }
+    : column {
+      : image { key = "image1"; width = 24; height = 3; color = 0; }
+      : button { key = "button1"; label = "By&Layer"; }
+      : button { key = "button2"; label = "By&Block"; }
+    }
+  }
+  : edit_box { key = "edit1"; label = "Linetype:"; edit_width = 31; edit_limit = 255; }
+  ok_cancel_help;
+  errtile;
+}
+
+px_layer_rows : list_box {
+  key = "list1";
+  width = 72;
+  height = 12;
+  tabs = "28 32 34 36 38 40 50";
+}
+
+get_layer : dialog {
+  label = "Select Layer";
+  : row {
+    : text { label = "Current layer:"; }
+    : text { key = "text1"; width = 32; }
+  }
+  : text { key = "text2"; width = 60; }
+  : text { key = "text3"; width = 60; }
+  px_layer_rows;
+  : toggle { key = "toggle1"; label = "Show &frozen layers"; }
+  : edit_box { key = "edit1"; label = "Layer:"; edit_width = 31; edit_limit = 255; }
+  ok_cancel_help;
+}
+
+get_layer_for_al : dialog {
+  label = "Select Layer";
+  : text { key = "text4"; width = 60; }
+  : text { key = "text5"; width = 60; }
+  : text { key = "text2"; width = 60; }
+  : text { key = "text3"; width = 60; }
+  px_layer_rows;
+  : toggle { key = "toggle1"; label = "Show &frozen layers"; }
+  : edit_box { key = "edit1"; label = "Layer:"; edit_width = 31; edit_limit = 255; }
+  ok_cancel_help;
+}
+
+get_generic : dialog {
+  key = "dbox";
+  label = "Select";
+  : text { key = "text1"; width = 40; }
+  : list_box { key = "list1"; width = 40; height = 10; }
+  : edit_box { key = "edit1"; label = "Name:"; edit_width = 31; edit_limit = 255; }
+  ok_cancel;
+}
