@@ -9,10 +9,6 @@
 #include <cstdio>
 #include <string>
 
-// Not every build of the host has these yet; a host without them answers as one that fails.
-#pragma weak ads_vports
-#pragma weak ads_command
-
 namespace {
 
 double timer_start = 0.0;
@@ -39,7 +35,7 @@ bool view_ok(int mode, int alert) {
 }
 
 bool mspace(int alert) {
-    if (&ads_command && ads_command(RTSTR, "_.MSPACE", RTNONE) == RTNORM) return true;
+    if (ads_command(RTSTR, "_.MSPACE", RTNONE) == RTNORM) return true;
     if (alert) report_u_error(-2000, "_.MSPACE", 0);
     return false;
 }
@@ -83,7 +79,7 @@ int viewport_check(int mode, const char* prompt, int alert) {
     getvar_int("TILEMODE", &tilemode);
     getvar_int("CVPORT", &cvport);
     resbuf* list = nullptr;
-    if (!&ads_vports || ads_vports(&list) != RTNORM) {
+    if (ads_vports(&list) != RTNORM) {
         if (alert) show_alert("Could not determine the number of viewports.");
         return 0;
     }

@@ -112,9 +112,14 @@ TEST_F(State, ProgressAndTimer) {
     timer = 0;
 }
 
-TEST_F(State, ViewportsWithoutTheHostsList) {
+TEST_F(State, ViewportsFromTheHostsList) {
+    // One tiled viewport: nothing to choose.
+    EXPECT_EQ(viewport_check(0, "\nSelect a viewport: ", 1), 1);
+    EXPECT_TRUE(alerts().empty());
+    // Paper space without a model-space viewport.
+    var("TILEMODE", 0);
     EXPECT_EQ(viewport_check(0, "\nSelect a viewport: ", 1), 0);
-    EXPECT_THAT(alerts(), ElementsAre("Could not determine the number of viewports."));
+    EXPECT_THAT(alerts(), ElementsAre("There must be at least 1 active model space viewport."));
 }
 
 TEST_F(State, ModelSpaceWithoutViewports) {
