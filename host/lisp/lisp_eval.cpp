@@ -1,5 +1,7 @@
 #include "host/lisp/lisp_eval.h"
 
+#include "host/db/db_drawing.h"
+
 #include "host/lisp/lisp_print.h"
 #include "host/lisp/lisp_read.h"
 
@@ -7,16 +9,7 @@
 
 namespace planx::lisp {
 
-namespace {
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-}  // namespace
+using db::upper;
 
 std::string check_arity(const Args& args, int min, int max) {
     auto n = static_cast<long>(args.size());

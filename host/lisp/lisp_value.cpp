@@ -1,17 +1,10 @@
 #include "host/lisp/lisp_value.h"
 
+#include "host/db/db_drawing.h"
+
 namespace planx::lisp {
 
-namespace {
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-}  // namespace
+using db::upper;
 
 Value Value::t() {
     Value v;
