@@ -4,6 +4,7 @@
 #include "core/dirs.h"
 #include "core/paths.h"
 #include "drawing/blk.h"
+#include "host/dxf/dxf.h"
 #include "platform/fs/fs_path.h"
 
 #include <cstdlib>
@@ -227,6 +228,28 @@ TEST_F(Blk, PauseAnswers) {
         EXPECT_EQ(cmd_pause("STRETCH"), c.rc);
         EXPECT_EQ(out().find("Could not execute the STRETCH command.") != std::string::npos, c.message) << out();
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ctx_test;
+
+// The host's own INSERT defines a block from a drawing file written by the host's writer.
+TEST_F(Blk, TheHostsInsertDefinesTheBlockFromItsFile) {
+    host::set_drawing(db::Drawing::new_drawing());
+    line({0, 0, 0}, {2, 0, 0});
+    add_dir("LIB");
+    ASSERT_FALSE(planx::dxf::dxf_write(host::drawing(), (root / "LIB" / "SINK.DXF").string()).has_value());
+    host::set_drawing(db::Drawing::new_drawing());
+    host_cmd_set_hook(nullptr);
+    std::string name = "SINK", path;
+    ASSERT_EQ(blk_find(nullptr, name, &path, 1, 1), 1) << out();
+    EXPECT_TRUE(tbl_exists("BLOCK", "SINK"));
+    // Found in the drawing the second time.
+    EXPECT_EQ(blk_find(nullptr, name, &path, 1, 1), 1);
+    EXPECT_EQ(path, "SINK");
 }
 
 }  // namespace
