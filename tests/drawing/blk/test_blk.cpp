@@ -253,3 +253,31 @@ TEST_F(Blk, TheHostsInsertDefinesTheBlockFromItsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ctx_test;
+
+TEST_F(Blk, AnExpandedReferenceIsLookedForInEachDirectory) {
+    add_dir("A");
+    add_dir("B");
+    drawing_file(root / "B" / "SYM" / "SINK.DXF");
+    std::string name, path;
+    ASSERT_EQ(blk_find_expanded("^\\SYM\\SINK", &path, name, 1, 1), 1);
+    EXPECT_EQ(name, "SINK");
+    EXPECT_NE(path.find("SINK.D"), std::string::npos) << path;
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], "_.INSERT|" + path);
+
+    requests.clear();
+    EXPECT_EQ(blk_find_expanded("^\\SYM\\NONE.DWG", &path, name, 1, 1), 0);
+    EXPECT_EQ(name, "NONE");
+    ASSERT_EQ(host::transcript().alerts().size(), 1u);
+    const std::string& alert = host::transcript().alerts()[0];
+    EXPECT_EQ(alert.rfind("The block \"NONE\" was not found in\nthe current drawing, or in the directory\n\"", 0), 0u);
+    EXPECT_NE(alert.find("\\A\\SYM\"\nor in \""), std::string::npos) << alert;
+    EXPECT_NE(alert.find("\\B\\SYM\""), std::string::npos) << alert;
+    EXPECT_TRUE(requests.empty());
+}
+
+}  // namespace

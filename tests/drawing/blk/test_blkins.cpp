@@ -233,4 +233,33 @@ TEST_F(BlkIns, ViewportScaleFollowsTheDrawingScale) {
     }
 }
 
+TEST_F(BlkIns, ACancelledScaleOrRotationLeavesNoInsert) {
+    struct Case {
+        int flags;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {0x0020 | 0x0004, {"5,5", "^C"}},
+        {0x0020 | 0x0010, {"5,5", "^C"}},
+    };
+    for (const auto& c : cases) {
+        ent_insert r = record("CHAIR");
+        answers(c.lines);
+        EXPECT_EQ(blk_insert(nullptr, r, c.flags, nullptr, nullptr, nullptr), 0);
+        EXPECT_TRUE(all("INSERT").empty());
+    }
+}
+
+TEST_F(BlkIns, NewBasePointDuringTheInsertDragShiftsThePick) {
+    ent_insert r = record("CHAIR");
+    // The preview stands at (2, 0) when the new base (3, 0) is chosen; picking (10, 0) moves it
+    // by a further 7.
+    answers({"#drag 0,0", "#drag 2,0", "BP", "3,0", "10,0"});
+    EXPECT_EQ(blk_insert(nullptr, r, 0x0001, nullptr, nullptr, nullptr), 1);
+    EXPECT_NE(out().find("\nNew base point: "), std::string::npos) << out();
+    auto ins = all("INSERT");
+    ASSERT_EQ(ins.size(), 1u);
+    expect_at(ins[0], 10, {9, 0, 0});
+    release(ins);
+}
+
 }  // namespace
