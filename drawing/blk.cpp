@@ -5,7 +5,6 @@
 #include "core/dirs.h"
 #include "core/hostcall.h"
 #include "core/hostcmd.h"
-#include "core/names.h"
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
