@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = planx::fs;
@@ -209,23 +210,21 @@ int hatch_pattern_list(nlist** list, int filter) {
     return 1;
 }
 
-void blk_filter_names(nlist** list, int flags) {
+namespace {
+
+// Drops from the list every name that `why_dropped` gives a reason for (it sees whether the table
+// has the name, its flags and its stored spelling), printing each reason and then the count.
+void filter_names(nlist** list, const char* table, const char* what,
+                  const std::function<std::string(bool found, int f, const std::string& stored,
+                                                  const std::string& name)>& why_dropped) {
     int removed = 0;
     for (nlist* n = *list; n;) {
         nlist* next = n->NEXT;
         std::string name = n->STR1 ? n->STR1 : "";
         std::string stored = name;
         int f = 0;
-        std::string why;
-        if (table_flags("BLOCK", name.c_str(), f, &stored)) {
-            if ((f & 4) && !(flags & BLK_XREF_OK)) why = "\nSkipping Xref " + quoted(stored.c_str()) + " ... ";
-            else if ((f & 16) && !(flags & BLK_XREF_DEP_OK))
-                why = "\nSkipping Xref dependent block " + quoted(stored.c_str()) + " ... ";
-            else if ((f & 1) && !(flags & BLK_ANON_OK))
-                why = "\nSkipping Anonymous block " + quoted(stored.c_str()) + " ... ";
-        } else if (!(flags & BLK_NEW_OK)) {
-            why = "\nSkipping non-existant block " + quoted(name.c_str()) + " ... ";
-        }
+        bool found = table_flags(table, name.c_str(), f, &stored) != 0;
+        std::string why = why_dropped(found, f, stored, name);
         if (!why.empty()) {
             filtered_out(true, why);
             nlist_delete_node(list, n, nullptr, nullptr, 0);
@@ -233,33 +232,28 @@ void blk_filter_names(nlist** list, int flags) {
         }
         n = next;
     }
-    if (removed) print_text("\n" + std::to_string(removed) + " block(s) filtered out.");
+    if (removed) print_text("\n" + std::to_string(removed) + " " + what + "(s) filtered out.");
+}
+
+}  // namespace
+
+void blk_filter_names(nlist** list, int flags) {
+    filter_names(list, "BLOCK", "block", [flags](bool found, int f, const std::string& stored, const std::string& name) {
+        if (!found) return (flags & BLK_NEW_OK) ? std::string() : "\nSkipping non-existant block " + quoted(name.c_str()) + " ... ";
+        if ((f & 4) && !(flags & BLK_XREF_OK)) return "\nSkipping Xref " + quoted(stored.c_str()) + " ... ";
+        if ((f & 16) && !(flags & BLK_XREF_DEP_OK)) return "\nSkipping Xref dependent block " + quoted(stored.c_str()) + " ... ";
+        if ((f & 1) && !(flags & BLK_ANON_OK)) return "\nSkipping Anonymous block " + quoted(stored.c_str()) + " ... ";
+        return std::string();
+    });
 }
 
 void layer_filter_names(nlist** list, int flags) {
-    int removed = 0;
-    for (nlist* n = *list; n;) {
-        nlist* next = n->NEXT;
-        std::string name = n->STR1 ? n->STR1 : "";
-        std::string stored = name;
-        int f = 0;
-        std::string why;
-        if (table_flags("LAYER", name.c_str(), f, &stored)) {
-            if ((f & 4) && !(flags & LAYER_LOCKED_OK))
-                why = "\nSkipping Locked layer " + quoted(stored.c_str()) + " ... ";
-            else if ((f & 16) && !(flags & LAYER_XREF_DEP_OK))
-                why = "\nSkipping Xref dependent layer " + quoted(stored.c_str()) + " ... ";
-        } else if (!(flags & LAYER_NEW_OK)) {
-            why = "\nSkipping non-existant layer " + quoted(name.c_str()) + " ... ";
-        }
-        if (!why.empty()) {
-            filtered_out(true, why);
-            nlist_delete_node(list, n, nullptr, nullptr, 0);
-            ++removed;
-        }
-        n = next;
-    }
-    if (removed) print_text("\n" + std::to_string(removed) + " layer(s) filtered out.");
+    filter_names(list, "LAYER", "layer", [flags](bool found, int f, const std::string& stored, const std::string& name) {
+        if (!found) return (flags & LAYER_NEW_OK) ? std::string() : "\nSkipping non-existant layer " + quoted(name.c_str()) + " ... ";
+        if ((f & 4) && !(flags & LAYER_LOCKED_OK)) return "\nSkipping Locked layer " + quoted(stored.c_str()) + " ... ";
+        if ((f & 16) && !(flags & LAYER_XREF_DEP_OK)) return "\nSkipping Xref dependent layer " + quoted(stored.c_str()) + " ... ";
+        return std::string();
+    });
 }
 
 int blk_name_check(const char* block, int flags) {
