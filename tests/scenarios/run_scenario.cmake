@@ -1,9 +1,16 @@
 # Runs the console on a script, from the file (MODE script) or piped into standard input
 # (MODE stdin), and compares its output and exit status with the expected ones.
 #   -DPLANX=exe -DSCRIPT=file -DMODE=script|stdin [-DEXPECTED=file] [-DEXPECT_RC=n]
-#   [-DEXPECT_ERR=text] [-DARGS=a;b]
+#   [-DEXPECT_ERR=text] [-DEXPECT_OUT=text] [-DARGS=a;b] [-DOUTPUT=file]
+# OUTPUT is where the drawing is saved (under dxf-out/, where the outside check reads it).
 if(NOT DEFINED EXPECT_RC)
   set(EXPECT_RC 0)
+endif()
+if(DEFINED OUTPUT)
+  get_filename_component(out_dir ${OUTPUT} DIRECTORY)
+  file(MAKE_DIRECTORY ${out_dir})
+  file(REMOVE ${OUTPUT})
+  list(APPEND ARGS -o ${OUTPUT})
 endif()
 if(MODE STREQUAL "stdin")
   execute_process(COMMAND ${PLANX} ${ARGS} INPUT_FILE ${SCRIPT}
@@ -27,4 +34,13 @@ if(DEFINED EXPECTED)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/scenario-actual.out "${out}")
     message(FATAL_ERROR "output differs from ${EXPECTED}:\n${out}")
   endif()
+endif()
+if(DEFINED EXPECT_OUT)
+  string(FIND "${out}" "${EXPECT_OUT}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "stdout lacks \"${EXPECT_OUT}\":\n${out}")
+  endif()
+endif()
+if(DEFINED OUTPUT AND NOT EXISTS ${OUTPUT})
+  message(FATAL_ERROR "the drawing was not saved to ${OUTPUT}")
 endif()
