@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace fs = planx::fs;
@@ -142,6 +143,30 @@ void scan_file(std::istream& in, Line line) {
     }
 }
 
+// The value of key in a "key: value" defaults file of the support tree; none when the file had
+// to be written from its built-in table first, cannot be read, or lacks the key.
+std::optional<std::string> defaults_value(const char* file, const std::string& key, int (*write)(const std::string&)) {
+    std::string path;
+    if (!support_file("defaults", file, path, 1)) {
+        write(path);
+        return std::nullopt;
+    }
+    std::ifstream in = fs::open_in(path, true);
+    if (!in.is_open()) {
+        report_warning(-2002, path.c_str(), 0);
+        return std::nullopt;
+    }
+    std::optional<std::string> found;
+    scan_file(in, [&](const std::string& line) {
+        std::string k, v;
+        split_key_value(line, k, v);
+        if (!iequal(k, key)) return false;
+        found = v;
+        return true;
+    });
+    return found;
+}
+
 }  // namespace
 
 int defdb_entry(int tag, std::string& key, std::string& imperial, std::string& metric_value) {
@@ -245,23 +270,7 @@ int al_groups_write(const std::string& path) {
 void al_group(int tag, std::string& group) {
     std::string key;
     al_group_entry(tag, key, group);
-    std::string path;
-    if (!support_file("defaults", "algroups.dfl", path, 1)) {
-        al_groups_write(path);
-        return;
-    }
-    std::ifstream in = fs::open_in(path, true);
-    if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
-        return;
-    }
-    scan_file(in, [&](const std::string& line) {
-        std::string k, v;
-        split_key_value(line, k, v);
-        if (!iequal(k, key)) return false;
-        group = v;
-        return true;
-    });
+    if (auto v = defaults_value("algroups.dfl", key, al_groups_write)) group = *v;
 }
 
 int att_style_entry(int tag, std::string& key, int* flag) {
@@ -295,21 +304,5 @@ void att_style(int tag, int* flag) {
     int builtin = 0;
     att_style_entry(tag, key, &builtin);
     *flag = builtin ? ATT_STYLE_FLAG : 0;
-    std::string path;
-    if (!support_file("defaults", "attstyle.dfl", path, 1)) {
-        att_styles_write(path);
-        return;
-    }
-    std::ifstream in = fs::open_in(path, true);
-    if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
-        return;
-    }
-    scan_file(in, [&](const std::string& line) {
-        std::string k, v;
-        split_key_value(line, k, v);
-        if (!iequal(k, key)) return false;
-        *flag = std::atoi(v.c_str()) == 1 ? ATT_STYLE_FLAG : 0;
-        return true;
-    });
+    if (auto v = defaults_value("attstyle.dfl", key, att_styles_write)) *flag = std::atoi(v->c_str()) == 1 ? ATT_STYLE_FLAG : 0;
 }
