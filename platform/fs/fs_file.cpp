@@ -34,6 +34,17 @@ bool writes(const char* mode) { return creates(mode) || std::strchr(mode, '+') !
 // A read-only file refuses writing, as on the program's platform, even to a privileged user.
 bool read_only(const struct stat& st) { return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
 
+// Runs one change of the file system; running out of memory fails it like any other fault.
+template <class Change>
+bool guarded(std::string_view dos, Change change) noexcept {
+    try {
+        return change();
+    } catch (const std::exception&) {
+        detail::set_error(dos, "out of memory");
+        return false;
+    }
+}
+
 std::optional<std::string> path_for_mode(std::string_view dos, bool create, bool write) {
     auto p = create ? map_for_create(dos) : resolve(dos);
     struct stat st {};
@@ -146,7 +157,7 @@ std::optional<std::uint32_t> attributes(std::string_view dos) noexcept {
 }
 
 bool make_directory(std::string_view dos) noexcept {
-    try {
+    return guarded(dos, [&] {
         auto p = map_for_create(dos);
         if (!p) return false;
         if (::mkdir(p->c_str(), 0777) != 0) {
@@ -154,14 +165,11 @@ bool make_directory(std::string_view dos) noexcept {
             return false;
         }
         return true;
-    } catch (const std::exception&) {
-        detail::set_error(dos, "out of memory");
-        return false;
-    }
+    });
 }
 
 bool remove_file(std::string_view dos) noexcept {
-    try {
+    return guarded(dos, [&] {
         auto p = resolve(dos);
         if (!p) return false;
         struct stat st {};
@@ -178,14 +186,11 @@ bool remove_file(std::string_view dos) noexcept {
             return false;
         }
         return true;
-    } catch (const std::exception&) {
-        detail::set_error(dos, "out of memory");
-        return false;
-    }
+    });
 }
 
 bool remove_directory(std::string_view dos) noexcept {
-    try {
+    return guarded(dos, [&] {
         auto p = resolve(dos);
         if (!p) return false;
         if (::rmdir(p->c_str()) != 0) {
@@ -193,14 +198,11 @@ bool remove_directory(std::string_view dos) noexcept {
             return false;
         }
         return true;
-    } catch (const std::exception&) {
-        detail::set_error(dos, "out of memory");
-        return false;
-    }
+    });
 }
 
 bool rename(std::string_view from, std::string_view to) noexcept {
-    try {
+    return guarded(from, [&] {
         auto src = resolve(from);
         if (!src) return false;
         auto dst = map_for_create(to);
@@ -229,10 +231,7 @@ bool rename(std::string_view from, std::string_view to) noexcept {
             return false;
         }
         return true;
-    } catch (const std::exception&) {
-        detail::set_error(from, "out of memory");
-        return false;
-    }
+    });
 }
 
 std::optional<std::string> temp_file_name(std::string_view dos_dir, std::string_view prefix) noexcept {
