@@ -2,8 +2,9 @@
 
 #include "ads.h"
 #include "core/cmdtable.h"
+#include "core/dwginfo.h"
 #include "core/lifecycle.h"
-#include "core/pending.h"
+#include "core/menu.h"
 
 #include <cstdio>
 #include <string>

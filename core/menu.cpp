@@ -1,0 +1,4 @@
+#include "core/menu.h"
+
+void menu_load() {}
+void menu_unload() {}

@@ -1,0 +1,4 @@
+#include "doors_windows/dw_state.h"
+
+std::string door_current_style = "standard";
+std::string window_current_style = "standard";

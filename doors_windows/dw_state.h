@@ -1,0 +1,8 @@
+// State of the door and window tools that other parts of the program reset and read.
+#pragma once
+
+#include <string>
+
+// The names of the tools' current styles.
+extern std::string door_current_style;
+extern std::string window_current_style;

@@ -1,0 +1,3 @@
+#include "navigator/nav_state.h"
+
+std::array<std::string, 4> nav_last_choice;

@@ -1,0 +1,3 @@
+#include "openings/op_state.h"
+
+std::string casing_current_style = "standard";
