@@ -3,6 +3,7 @@
 #include "ads.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
+#include "core/vars.h"
 
 #include <iterator>
 #include <string>
@@ -75,7 +76,7 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_PAINT", cmd_not_available},  // 45
     {"C:NRV_PLANX_XYBOX", cmd_not_available},  // 46
     {"C:NRV_PLANX_XYLINE", cmd_not_available},  // 47
-    {"C:NRV_PLANX_VARS", cmd_not_available},  // 48
+    {"C:NRV_PLANX_VARS", cmd_vars},  // 48
     {"C:NRV_PLANX_SYSVAR_SAV", cmd_not_available},  // 49
     {"C:NRV_PLANX_SYSVAR_RST", cmd_not_available},  // 50
     {"C:NRV_PLANX_SYSVAR_PRT", cmd_not_available},  // 51

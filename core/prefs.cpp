@@ -67,10 +67,14 @@ void prefs_load() {
         prefs_write(path);
         return;
     }
+    prefs_read(path);
+}
+
+int prefs_read(const std::string& path) {
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in) {
         report_warning(-2002, path.c_str(), 0);
-        return;
+        return 0;
     }
     std::string line, key, value;
     while (dfl_read_line(in, line)) {
@@ -78,6 +82,7 @@ void prefs_load() {
         split_key_value(line, key, value);
         if (!value.empty()) pref_apply(key.c_str(), value.c_str());
     }
+    return 1;
 }
 
 int baseunits_write(const std::string& path) {

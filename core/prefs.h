@@ -9,6 +9,9 @@
 // Every setting to its built-in default, then the values of the support file
 // defaults\planxprf.dfl (created from the defaults when missing). Needs the base-unit table.
 void prefs_load();
+// Applies the values of a preference file over the current settings; 1, or 0 (warning -2002)
+// when the file cannot be opened.
+int prefs_read(const std::string& path);
 // Writes the current settings; 1, or 0 (with an alert) when the file cannot be written.
 int prefs_write(const std::string& path);
 
