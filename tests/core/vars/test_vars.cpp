@@ -284,6 +284,16 @@ TEST_F(Vars, HelpTopics) {
     }
 }
 
+TEST_F(Vars, FromTheCommandLineSavedDefaultsReachTheNextLoad) {
+    run({"NRV_PLANX_VARS", "[pxvars]", "!button3", "[walls]", "edit1=120", "!accept", "[pxvars]", "!button1",
+         "[px_yesd_no]", "!button1", "[pxvars]", "^C", "(NRV_PLANX_GETVAR \"wallres\")"});
+    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_VARS\nCommand: (NRV_PLANX_GETVAR \"wallres\")\n120"));
+    EXPECT_THAT(read_file(prefs()), HasSubstr("\nwallres             : 120\n"));
+    clear_output();
+    run({"(NRV_PLANX_GETVAR \"wallres\")"});
+    EXPECT_THAT(out(), HasSubstr("(NRV_PLANX_GETVAR \"wallres\")\n120"));
+}
+
 // The sub-dialogs on their own, so that their tiles can be read when they close.
 struct VarsSub : Vars {
     vars_record rec;
