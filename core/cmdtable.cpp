@@ -4,6 +4,7 @@
 #include "core/rundefs.h"
 #include "core/settings.h"
 #include "core/vars.h"
+#include "drawing/al_lisp.h"
 
 #include <iterator>
 #include <string>
@@ -162,9 +163,9 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"NRV_PLANX_OPENINGMOD", cmd_not_available},  // 131
     {"NRV_PLANX_GETVAR", nrv_planx_getvar},  // 132
     {"NRV_PLANX_SETVAR", nrv_planx_setvar},  // 133
-    {"NRV_PLANX_AL_RESOLVE", cmd_not_available},  // 134
-    {"NRV_PLANX_AL_RESTORE", cmd_not_available},  // 135
-    {"NRV_PLANX_AL_CURRENT", cmd_not_available},  // 136
+    {"NRV_PLANX_AL_RESOLVE", nrv_planx_al_resolve},  // 134
+    {"NRV_PLANX_AL_RESTORE", nrv_planx_al_restore},  // 135
+    {"NRV_PLANX_AL_CURRENT", nrv_planx_al_current},  // 136
     {"C:NRV_PLANX_MENULOAD", cmd_not_available},  // 137
     {"C:NRV_PLANX_MENUUNLOAD", cmd_not_available},  // 138
     {"C:NRV_PLANX_BRAND", cmd_not_available},  // 139

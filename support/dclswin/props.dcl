@@ -56,3 +56,44 @@ get_generic : dialog {
   : edit_box { key = "edit1"; label = "Name:"; edit_width = 31; edit_limit = 255; }
   ok_cancel;
 }
+
+al_get_layer : dialog {
+  label = "Select Autolayer Layer";
+  : row {
+    : text { label = "Object:"; }
+    : text { key = "text1"; width = 40; }
+  }
+  : row {
+    : text { label = "Autolayer group:"; }
+    : text { key = "text2"; width = 40; }
+  }
+  : list_box {
+    key = "list1";
+    label = "Layer                       Color     Linetype     Material";
+    width = 72;
+    height = 10;
+    tabs = "28 38 51";
+  }
+  : toggle { key = "toggle1"; label = "Show &frozen layers"; }
+  ok_cancel_help;
+}
+
+get_mat : dialog {
+  label = "Select Material";
+  : row {
+    : text { label = "Material file:"; }
+    : text { key = "text1"; width = 30; }
+  }
+  : row {
+    : list_box { key = "list1"; label = "Materials:"; width = 40; height = 12; }
+    : column {
+      : button { key = "button1"; label = "By&Layer"; }
+      : button { key = "button2"; label = "By&Block"; }
+      : button { key = "button3"; label = "&None"; }
+      spacer_1;
+    }
+  }
+  : edit_box { key = "edit1"; label = "Material:"; edit_width = 40; edit_limit = 49; }
+  ok_cancel_help;
+  errtile;
+}

@@ -1,0 +1,75 @@
+#include "drawing/al_layer.h"
+
+#include "core/names.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "drawing/layer.h"
+#include "drawing/tbl.h"
+#include "views/mat_layers.h"
+#include "views/multilvl.h"
+#include "views/multilvl_level.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t layer_name_max = 31;
+
+void spy_line(const std::string& text) {
+    if (spy) ads_printf("%s", text.c_str());
+}
+
+void notice(const std::string& text) {
+    if (spy || verbose) ads_printf("%s", text.c_str());
+}
+
+}  // namespace
+
+void al_layer_on_thawed(const char* layer) {
+    tbl_layer r;
+    if (!layer || !tbl_read_layer(layer, r, 0, nullptr)) return;
+    if (r.xdata) ads_relrb(r.xdata);
+    if (r.frozen) notice("\nAutolayer: Thawing layer \"" + std::string(layer) + "\" ...");
+    if (r.off) notice("\nAutolayer: Turning on layer \"" + std::string(layer) + "\" ...");
+    if (!r.frozen && !r.off) return;
+    if (!layer_set(0, layer, -1, nullptr, r.frozen ? 0 : -1, r.off ? 0 : -1, -1))
+        show_msg(("ERROR: Could not ensure layer \"" + std::string(layer) + "\" is ON and THAWED.").c_str());
+}
+
+void al_assign_material(const char* layer, std::string& material) {
+    if (!materials) {
+        spy_line("\nSPY: RDX-90 materials off, ignoring new Autolayer material assignment ...");
+        material = "BYLAYER";
+        return;
+    }
+    nlist* list = nullptr;
+    matbylayer_layer_list(&list);
+    matbylayer_read(list, 0);
+    nlist* n = nlist_find_str(list, layer, 1);
+    if (!n || !n->STR2 || std::strcmp(n->STR2, "NONE") == 0) {
+        if (n) nlist_set_str(&n->STR2, material.c_str());
+        else nlist_insert(&list, nlist_new(layer, material.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
+        if (matbylayer_save(list)) mat_notify_handle();
+    }
+    nlist_free(&list);
+}
+
+void al_multilevel_name(std::string& format, const std::string& layer, std::string& out) {
+    if (!multilvl) {
+        spy_line("\nSPY: Multilevel turned off, layer unchanged ...");
+        out = layer;
+        return;
+    }
+    spy_line("\nSPY: Multilevel format string = \"" + format + "\"");
+    if (format.empty() || !multilvl_check_level()) {
+        out = layer;
+        return;
+    }
+    std::string name = layer;
+    const std::size_t room = layer_name_max > format.size() ? layer_name_max - format.size() : 0;
+    if (name.size() > room) {
+        name.resize(room);
+        ads_printf("%s", ("\nAutolayer: truncating layer to \"" + name + "\" ... ").c_str());
+    }
+    out = multilvl_format_layer(format, name);
+}

@@ -1,0 +1,141 @@
+// The material chooser, dialog "get_mat" of props.dcl.
+#include "views/mat_load.h"
+
+#include "adsdlg.h"
+#include "core/dfl.h"
+#include "core/dlg.h"
+#include "core/help.h"
+#include "core/names.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "views/mat_state.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct mat_dialog {
+    nlist* items = nullptr;  // a copy: filling the list tile numbers the nodes
+    int allow_by = 0;
+    std::string current;
+    std::string chosen;
+};
+mat_dialog* mat_ctx = nullptr;
+
+std::string tile_text(ads_hdlg dlg, const char* key) {
+    char buf[256] = {};
+    if (ads_get_tile(dlg, key, buf, sizeof buf) != RTNORM) return {};
+    return buf;
+}
+
+std::string upper(std::string s) { return upcase(s); }
+
+// Shows a name as the current one, selecting it in the list when the list holds it.
+void show_name(ads_hdlg dlg, const std::string& name) {
+    mat_ctx->current = name;
+    ads_set_tile(dlg, "edit1", name.c_str());
+    if (nlist* n = nlist_find_str(mat_ctx->items, name.c_str(), 1))
+        ads_set_tile(dlg, "list1", std::to_string(n->INDEX).c_str());
+}
+
+void list_cb(ads_callback_packet* p) {
+    std::string v;
+    if (!nlist_sindex_2_value(mat_ctx->items, p->value, v)) return;
+    mat_ctx->current = v;
+    ads_set_tile(p->dialog, "edit1", v.c_str());
+}
+
+void bylayer_cb(ads_callback_packet* p) { show_name(p->dialog, "BYLAYER"); }
+void byblock_cb(ads_callback_packet* p) { show_name(p->dialog, "BYBLOCK"); }
+void none_cb(ads_callback_packet* p) { show_name(p->dialog, "NONE"); }
+
+void help_cb(ads_callback_packet* p) {
+    if (p->reason != CBR_SELECT) return;
+    std::string topic = "MATERIALS";
+    show_help(nullptr, &topic);
+}
+
+void refuse(ads_hdlg dlg, const std::string& text) {
+    show_alert(text.c_str());
+    ads_mode_tile(dlg, "edit1", MODE_SETFOCUS);
+}
+
+void accept_cb(ads_callback_packet* p) {
+    const std::string typed = tile_text(p->dialog, "edit1");
+    if (is_blank_line(typed)) {
+        refuse(p->dialog, "A material name must be entered.");
+        return;
+    }
+    const std::string up = upper(typed);
+    for (const char* by : {"BYLAYER", "BYBLOCK"}) {
+        if (up != by) continue;
+        if (!mat_ctx->allow_by) {
+            refuse(p->dialog, "The \"" + std::string(by) + "\" designation is not allowed for this selection.");
+            return;
+        }
+        mat_ctx->chosen = by;
+        ads_done_dialog(p->dialog, 1);
+        return;
+    }
+    if (up == "NONE" || nlist_find_str(mat_ctx->items, typed.c_str(), 1)) {
+        mat_ctx->chosen = typed;
+        ads_done_dialog(p->dialog, 1);
+        return;
+    }
+    refuse(p->dialog, "\"" + typed + "\" is not a valid material.");
+}
+
+void setup(ads_hdlg dlg, const char* def, const char* previous) {
+    list_tile_fill(dlg, "list1", mat_ctx->items, -1, def && *def ? def : nullptr);
+    std::string v = tile_text(dlg, "list1");
+    nlist* first = nlist_nth(mat_ctx->items, v.empty() ? 0 : std::atoi(v.c_str()));
+    mat_ctx->current = first && first->STR1 ? first->STR1 : "";
+    ads_set_tile(dlg, "edit1", mat_ctx->current.c_str());
+    ads_set_tile(dlg, "text1", path_abbrev(mat_file_path, 29).c_str());
+    std::string note;
+    if (previous) note = std::string(previous) == "*VARIES*" ? "Original materials vary."
+                                                             : "Original material: \"" + std::string(previous) + "\"";
+    ads_set_tile(dlg, "error", note.c_str());
+    tile_enable(dlg, "button1", mat_ctx->allow_by);
+    tile_enable(dlg, "button2", mat_ctx->allow_by);
+    ads_action_tile(dlg, "list1", list_cb);
+    ads_action_tile(dlg, "button1", bylayer_cb);
+    ads_action_tile(dlg, "button2", byblock_cb);
+    ads_action_tile(dlg, "button3", none_cb);
+    ads_action_tile(dlg, "help", help_cb);
+    ads_action_tile(dlg, "accept", accept_cb);
+}
+
+}  // namespace
+
+int get_mat(const nlist* materials_list, std::string& out, const char* def, int allow_by, int dcl_id,
+            const char* previous) {
+    if (!materials) {
+        show_alert("RDX-90 Materials are disabled.\nUse the PLANX Variables function to enable them.");
+        return 0;
+    }
+    if (!materials_list) {
+        show_alert("No material file has been specified,\nor no RDX-90 materials are available.");
+        return 0;
+    }
+    int id = dcl_id;
+    const bool own = dcl_id == -1;
+    if (own && !dcl_load("props.dcl", &id)) return 0;
+    mat_dialog st;
+    st.items = nlist_copy(materials_list);
+    st.allow_by = allow_by;
+    mat_dialog* outer = mat_ctx;
+    int status = 0;
+    ads_hdlg dlg = BAD_DIALOG;
+    if (ads_new_dialog("get_mat", id, NULLCB, &dlg) == RTNORM && dlg != BAD_DIALOG) {
+        mat_ctx = &st;
+        setup(dlg, def, previous);
+        if (ads_start_dialog(dlg, &status) != RTNORM) status = 0;
+    }
+    mat_ctx = outer;
+    nlist_free(&st.items);
+    if (own) ads_unload_dialog(id);
+    if (status != 1) return 0;
+    out = st.chosen;
+    return 1;
+}
