@@ -97,3 +97,46 @@ get_mat : dialog {
   ok_cancel_help;
   errtile;
 }
+
+px_prop_button : button { width = 14; fixed_width = true; }
+
+object_props : dialog {
+  label = "Object Properties";
+  : text { key = "text1"; width = 60; }
+  : row {
+    : list_box { key = "list1"; label = "Components:"; width = 24; height = 12; }
+    : column {
+      : boxed_radio_row {
+        key = "rrow1";
+        label = "Properties from";
+        : radio_button { key = "rb1"; label = "&Autolayer"; }
+        : radio_button { key = "rb2"; label = "&Fixed layer"; }
+        : radio_button { key = "rb3"; label = "&Explicit"; }
+        : radio_button { key = "rb4"; label = "&Current"; }
+      }
+      : row {
+        : px_prop_button { key = "button2"; label = "&Group..."; }
+        : text { key = "text2"; width = 36; }
+      }
+      : row {
+        : px_prop_button { key = "button3"; label = "La&yer..."; }
+        : text { key = "text3"; width = 36; }
+      }
+      : row {
+        : px_prop_button { key = "button4"; label = "C&olor..."; }
+        : image { key = "image1"; width = 4; height = 1; color = 0; }
+        : text { key = "text4"; width = 30; }
+      }
+      : row {
+        : px_prop_button { key = "button5"; label = "Li&netype..."; }
+        : text { key = "text5"; width = 36; }
+      }
+      : row {
+        : px_prop_button { key = "button6"; label = "&Material..."; }
+        : text { key = "text6"; width = 36; }
+      }
+    }
+  }
+  errtile;
+  ok_cancel_help;
+}
