@@ -36,19 +36,19 @@ pxvars : dialog {
     : boxed_column {
       label = "Drawing";
       : toggle { key = "toggle1"; label = "Draw in &3D"; }
-      : toggle { key = "toggle2"; label = "&Simple 2D"; }
+      : toggle { key = "toggle2"; label = "S&imple 2D"; }
       : toggle { key = "toggle3"; label = "RDX-90 &materials"; }
-      : toggle { key = "toggle4"; label = "&Records on polylines"; }
+      : toggle { key = "toggle4"; label = "Records on &polylines"; }
       : toggle { key = "toggle8"; label = "&Text in paper space"; }
-      : toggle { key = "toggle9"; label = "Standards &tables"; }
+      : toggle { key = "toggle9"; label = "Standards tab&les"; }
       : toggle { key = "toggle11"; label = "Sa&ve settings in drawing"; }
     }
     : boxed_column {
       label = "Layering";
       : toggle { key = "toggle5"; label = "&Autolayer"; }
-      : toggle { key = "toggle6"; label = "Autolayer free&zes"; }
+      : toggle { key = "toggle6"; label = "Autolayer f&reezes"; }
       : toggle { key = "toggle7"; label = "M&ultilevel"; }
-      : toggle { key = "toggle10"; label = "Hide &frozen layers in lists"; }
+      : toggle { key = "toggle10"; label = "Hide fro&zen layers in lists"; }
       : popup_list { key = "pop1"; label = "&Base unit:"; edit_width = 16; }
     }
   }
@@ -63,16 +63,16 @@ pxvars : dialog {
     key = "rrow2";
     label = "Attributes take the current text style";
     : radio_button { key = "rb4"; label = "Al&ways"; }
-    : radio_button { key = "rb5"; label = "Ne&ver"; }
-    : radio_button { key = "rb6"; label = "By &kind"; }
+    : radio_button { key = "rb5"; label = "N&ever"; }
+    : radio_button { key = "rb6"; label = "By kin&d"; }
   }
   : row {
     fixed_width = true;
     alignment = centered;
-    : button { key = "button3"; label = "&Walls..."; }
-    : button { key = "button4"; label = "Me&ssages..."; }
-    : button { key = "button1"; label = "Save as &Defaults"; }
-    : button { key = "button2"; label = "&Load Defaults"; }
+    : button { key = "button3"; label = "Wall&s..."; }
+    : button { key = "button4"; label = "Messa&ges..."; }
+    : button { key = "button1"; label = "Save as De&faults"; }
+    : button { key = "button2"; label = "Rel&oad Defaults"; }
   }
   ok_cancel_help;
 }
