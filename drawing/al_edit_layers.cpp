@@ -100,7 +100,7 @@ void apply(ads_hdlg dlg, property what) {
     }
 }
 
-void fill(ads_hdlg dlg) {
+void al_fill_layer_list(ads_hdlg dlg) {
     al_editor& ed = *al_editor_now;
     ads_start_list(dlg, "list1", LIST_NEW, 0);
     int i = 0;
@@ -140,7 +140,7 @@ void replace(ads_hdlg dlg) {
                              NLIST_STR1_UP);
         }
     al_collect_layers(ed.edit_copy, &ed.layers);
-    fill(dlg);
+    al_fill_layer_list(dlg);
     set_buttons(dlg);
 }
 
@@ -199,7 +199,7 @@ void al_edit_layers(al_editor& ed) {
     ads_hdlg h = BAD_DIALOG;
     int status = 0;
     if (ads_new_dialog("al_edit", ed.dcl_id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
-        fill(h);
+        al_fill_layer_list(h);
         set_buttons(h);
         for (const char* k : {"list1", "button1", "button2", "button3", "button4", "button5", "button6", "button7", "help"})
             ads_action_tile(h, k, edit_cb);

@@ -353,3 +353,27 @@ TEST_F(Editor, SelectAllClearAndWhereUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Editor, MaterialsComeFromTheMaterialFile) {
+    write_file(install / "Defaults" / "rdxmat.dft", "mat_str: 12 BRICK_RED\nmat_str: 14 GLASS\n");
+    materials = 1;
+    edit({"[al_main]", "!button14", "[al_edit]", "list1=2", "!button4", "[get_mat]", "#snap", "list1=1", "!accept",
+          "[al_edit]", "#snap", "!accept", "[al_main]", "!button4", "!cancel"});
+    EXPECT_THAT(listing_text("office.lst"), HasSubstr("\nGRP:Doors\n!A-DOOR!1!CONTINUOUS!GLASS\n"));
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_THAT(snaps[0].lists["list1"], ElementsAre("BRICK_RED", "GLASS"));
+    EXPECT_FALSE(snaps[0].enabled["button1"]) << "no BY words for a listing";
+    EXPECT_EQ(snaps[1].lists["list1"][2], "A-DOOR\t1-RED\tCONTINUOUS\tGLASS");
+}
+
+TEST_F(Editor, MaterialsSwitchedOffChangeNothing) {
+    materials = 0;
+    edit({"[al_main]", "!button14", "[al_edit]", "list1=2", "!button4", "!accept", "[al_main]", "#snap", "!cancel"});
+    EXPECT_THAT(alerts(), Contains("RDX-90 Materials are disabled.\nUse the PLANX Variables function to enable them."));
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0].values["text4"], "(edited)") << "OK of Edit Layers counts as a change";
+}
+
+}  // namespace
