@@ -224,6 +224,8 @@ void al_rename_group(al_editor& ed) {
     run_name_dialog(ed, "al_rename", "Rename Group", AL_RENAME_GROUP, ed.group->STR1 ? ed.group->STR1 : "");
 }
 
+// Deleting takes the selected node itself: in a hand-made listing with a repeated name the
+// first of that name need not be the one the user chose.
 void al_delete_division(al_editor& ed) {
     if (!ed.division) {
         show_alert("There are no Divisions to delete.");
@@ -233,7 +235,7 @@ void al_delete_division(al_editor& ed) {
                    "Groups & Layers?", nullptr) != 1)
         return;
     nlist* next = nullptr;
-    nlist_delete_str1(&ed.tree, ed.division->STR1, &next, nullptr, 0);
+    nlist_delete_node(&ed.tree, ed.division, &next, nullptr, 0);
     ed.division = next;
     ed.group = ed.division ? ed.division->NESTED : nullptr;
     ed.layer = ed.group ? ed.group->NESTED : nullptr;
@@ -252,7 +254,7 @@ void al_delete_group(al_editor& ed) {
                    nullptr) != 1)
         return;
     nlist* next = nullptr;
-    nlist_delete_str1(&ed.division->NESTED, ed.group->STR1, &next, nullptr, 0);
+    nlist_delete_node(&ed.division->NESTED, ed.group, &next, nullptr, 0);
     ed.group = next;
     ed.layer = ed.group ? ed.group->NESTED : nullptr;
     al_refill(ed, 2);
@@ -266,7 +268,7 @@ void al_delete_layer(al_editor& ed) {
         return;
     }
     nlist* next = nullptr;
-    nlist_delete_str1(&ed.group->NESTED, ed.layer->STR1, &next, nullptr, 0);
+    nlist_delete_node(&ed.group->NESTED, ed.layer, &next, nullptr, 0);
     ed.layer = next;
     al_refill(ed, 3);
     al_mark_edited(ed);

@@ -42,7 +42,7 @@ struct AledSession : DlgSession {
             stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "dclswin" / f, install / "DclsWin" / f);
         listings = install / "Autolayr";
         stdfs::create_directories(listings);
-        for (const char* f : {"office.lst", "standard.lst", "old.lst", "empty.lst"})
+        for (const char* f : {"office.lst", "standard.lst", "old.lst", "empty.lst", "dupes.lst"})
             stdfs::copy_file(stdfs::path(PLANX_TEST_DATA) / f, listings / f);
         host::sv_set_str("menuname", "C:\\Acad\\Support\\planxwin");
         nlist_free(&al_menu_map);

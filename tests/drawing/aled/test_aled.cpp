@@ -137,6 +137,14 @@ TEST_F(Editor, DeletesAndWritesAnEmptiedGroupAsCurrentSettings) {
     EXPECT_EQ(snaps[0].values["text4"], "(edited)");
 }
 
+TEST_F(Editor, DeletesTheChosenOneOfRepeatedNames) {
+    edit({"[al_main]", "list3=2", "!button15", "#snap", "!button4", "!cancel"}, "dupes");
+    EXPECT_EQ(listing_text("dupes.lst"),
+              listing_header + "\nDIV:Plan\nGRP:Walls\n!A-WALL!1!CONTINUOUS!NONE\n!B-WALL!2!CONTINUOUS!NONE");
+    ASSERT_EQ(snaps.size(), 1u);
+    EXPECT_EQ(snaps[0].values["list3"], "1") << "the one before the last becomes current";
+}
+
 TEST_F(Editor, DeletingEveryDivisionWritesTheHeaderOnly) {
     edit({"[al_main]", "!button9", "[px_yesd_no]", "!button1", "[al_main]", "!button9", "[px_yesd_no]", "!button1",
           "[al_main]", "!button4", "#snap", "!cancel"});
