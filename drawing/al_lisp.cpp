@@ -50,10 +50,9 @@ int nrv_planx_al_resolve() {
     const bool make_current = third && (third->restype == RTT || (third->restype == RTSHORT && third->resval.rint == 1) ||
                                         (third->restype == RTLONG && third->resval.rlong == 1));
     if (make_current) al_put_current(layer.c_str(), ltype.c_str(), color);
-    resbuf* result = ads_buildlist(RTLB, 0);
-    rb_append(&result, string_list(layer, std::to_string(color), ltype));
+    // The value is the list of these two lists: ads_retlist makes a list of the chain.
+    resbuf* result = string_list(layer, std::to_string(color), ltype);
     rb_append(&result, string_list(clayer, cecolor, celtype));
-    rb_append(&result, ads_buildlist(RTLE, 0));
     ads_retlist(result);
     ads_relrb(result);
     return RTNORM;

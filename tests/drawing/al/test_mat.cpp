@@ -1,0 +1,261 @@
+// The materials link automatic layering and the object-properties dialog need: the material
+// file, the drawing's material-by-layer record with its merge of stray copies, and the material
+// chooser.
+#include "al_fixture.h"
+#include "drawing/al_layer.h"
+#include "drawing/al_resolve.h"
+#include "drawing/xtag.h"
+#include "views/mat_layers.h"
+#include "views/mat_load.h"
+#include "views/mat_state.h"
+
+#include <gmock/gmock.h>
+
+using namespace al_test;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::vector<std::string> pairs(const nlist* list) {
+    std::vector<std::string> v;
+    for (const nlist* n = list; n; n = n->NEXT) v.push_back(std::string(n->STR1) + "=" + (n->STR2 ? n->STR2 : ""));
+    return v;
+}
+
+struct Mat : AlSession {
+    void SetUp() override {
+        AlSession::SetUp();
+        materials = 1;
+        matbylayer_handle = {};
+        mat_file_path.clear();
+        planx::host::sv_set_str("dwgname", "PLAN.DWG");
+    }
+    void TearDown() override {
+        matbylayer_handle = {};
+        mat_file_path.clear();
+        AlSession::TearDown();
+    }
+    // The material-by-layer records of the drawing and the data vertices of the remembered one.
+    static int mesh_count() {
+        int n = 0;
+        ads_name e;
+        for (bool more = ads_entnext(nullptr, e) == RTNORM; more; more = ads_entnext(e, e) == RTNORM) {
+            resbuf* xd = nullptr;
+            if (!xdata_get(e, "_NRV_RDX", &xd)) continue;
+            std::string kind;
+            if (xtag_get_string(xd, 12000, kind, 0) && kind == "MATBYLAYER") ++n;
+            ads_relrb(xd);
+        }
+        return n;
+    }
+    static std::vector<int> pairs_per_vertex() {
+        std::vector<int> v;
+        ads_name e;
+        if (ads_handent(matbylayer_handle.handle.c_str(), e) != RTNORM) return v;
+        while (ads_entnext(e, e) == RTNORM) {
+            resbuf* xd = nullptr;
+            if (!xdata_get(e, "_NRV_RDX", &xd)) continue;
+            int strings = 0;
+            for (resbuf* rb = xd; rb; rb = rb->rbnext) strings += rb->restype == 1000;
+            ads_relrb(xd);
+            v.push_back(strings / 2);
+        }
+        return v;
+    }
+    static std::vector<std::string> read_back() {
+        nlist* list = nullptr;
+        matbylayer_layer_list(&list);
+        matbylayer_read(list, 0);
+        std::vector<std::string> v = pairs(list);
+        nlist_free(&list);
+        return v;
+    }
+    static nlist* layer_list(std::initializer_list<std::pair<const char*, const char*>> items) {
+        nlist* list = nullptr;
+        for (auto [l, m] : items) nlist_insert(&list, nlist_new(l, m, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        return list;
+    }
+};
+
+TEST_F(Mat, MaterialFileLines) {
+    write_file(root / "mats.dft",
+               "# materials\n"
+               "mat_str 3 steel\n"
+               "Mat_str 4 COPPER\n"
+               "mat_str 5\n"
+               "mat_str #6 HIDDEN\n"
+               "\n"
+               "mat_str\t7\tbrick_red  trailing words\n"
+               "mat_str 8 STEEL\n"
+               "other 9 WOOD\n");
+    nlist* list = nullptr;
+    ASSERT_EQ(mat_read_file(dos(root / "mats.dft"), &list), 1);
+    EXPECT_THAT(pairs(list), ElementsAre("BRICK_RED=", "STEEL=", "STEEL="));
+    nlist_free(&list);
+    EXPECT_EQ(mat_read_file(dos(root / "none.dft"), &list), 0);
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(Mat, LoadGivesLayersAndNames) {
+    add_layer("WALLS");
+    nlist* names = nullptr;
+    nlist* layers = nullptr;
+    materials = 0;
+    EXPECT_EQ(mat_load(&names, &layers), 1);
+    EXPECT_EQ(names, nullptr);
+    EXPECT_EQ(layers, nullptr);
+
+    // No material file anywhere: layers but no names.
+    materials = 1;
+    EXPECT_EQ(mat_load(&names, &layers), 1);
+    EXPECT_EQ(alerts().back(), "Cannot find an RDX-90 material file.\nNo materials are available.");
+    EXPECT_THAT(pairs(layers), ElementsAre("0=NONE", "WALLS=NONE"));
+    EXPECT_EQ(names, nullptr);
+
+    write_file(install / "Defaults" / "rdxmat.dft", "mat_str 1 glass\nmat_str 2 BRICK\n");
+    EXPECT_EQ(mat_load(&names, &layers), 1);
+    EXPECT_THAT(pairs(names), ElementsAre("BRICK=", "GLASS="));
+    EXPECT_EQ(mat_file_path, dos(install / "Defaults" / "rdxmat.dft"));
+    nlist_free(&names);
+    nlist_free(&layers);
+}
+
+TEST_F(Mat, TheRecordHoldsTwentyFivePairsAVertex) {
+    struct Case {
+        int layers;
+        std::vector<int> vertices;
+    };
+    const Case cases[] = {{0, {}}, {25, {25}}, {26, {25, 1}}};
+    for (const Case& c : cases) {
+        nlist* list = nullptr;
+        for (int i = 0; i < c.layers; ++i) {
+            std::string name = "L" + std::to_string(100 + i);
+            add_layer(name.c_str());
+            nlist_insert(&list, nlist_new(name.c_str(), "NONE", nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        }
+        ASSERT_EQ(matbylayer_save(list), 1);
+        nlist_free(&list);
+        EXPECT_EQ(pairs_per_vertex(), c.vertices) << c.layers;
+        EXPECT_EQ(mesh_count(), 1) << c.layers;  // the old record is replaced
+    }
+}
+
+TEST_F(Mat, SavedMaterialsReadBackAndTheFirstRealOneWins) {
+    add_layer("WALL");
+    add_layer("DOOR");
+    nlist* list = layer_list({{"WALL", "BRICK"}, {"WALL", "NONE"}, {"DOOR", "GLASS"}, {"DOOR", "OAK"}, {"GONE", "X"}});
+    ASSERT_EQ(matbylayer_save(list), 1);
+    nlist_free(&list);
+    // Stored in reverse within the vertex: DOOR OAK before DOOR GLASS, WALL NONE before WALL BRICK.
+    EXPECT_THAT(read_back(), ElementsAre("0=NONE", "DOOR=OAK", "WALL=BRICK", "_NRV_CONTROL=NONE"));
+}
+
+TEST_F(Mat, StrayRecordsAreMergedWithThisDrawingsFirst) {
+    add_layer("WALL");
+    planx::host::sv_set_str("dwgname", "OTHER.DWG");
+    nlist* list = layer_list({{"WALL", "GLASS"}});
+    ASSERT_EQ(matbylayer_save(list), 1);
+    nlist_free(&list);
+    planx::host::sv_set_str("dwgname", "PLAN.DWG");
+    list = layer_list({{"WALL", "BRICK"}});
+    matbylayer_handle = {};  // the second save must not delete the first
+    ASSERT_EQ(matbylayer_save(list), 1);
+    nlist_free(&list);
+    ASSERT_EQ(mesh_count(), 2);
+
+    matbylayer_handle = {};  // as after loading the drawing
+    EXPECT_THAT(read_back(), ElementsAre("0=NONE", "WALL=BRICK", "_NRV_CONTROL=NONE"));
+    EXPECT_EQ(mesh_count(), 1);
+    EXPECT_EQ(matbylayer_handle.valid, 1);
+}
+
+TEST_F(Mat, AutomaticLayeringRecordsTheMaterialOfANewLayer) {
+    Resolved r;
+    al_resolve("Walls", "Walls", r.layer, &r.color, r.ltype, r.material);
+    EXPECT_EQ(r.material, "BYLAYER");
+    EXPECT_THAT(read_back(), ElementsAre("0=NONE", "WALLS=BRICK", "_NRV_CONTROL=NONE"));
+
+    // A layer that has a material keeps it (the record now lists only what was saved).
+    nlist* list = layer_list({{"0", "NONE"}, {"SPACED", "STEEL"}});
+    add_layer("SPACED");
+    ASSERT_EQ(matbylayer_save(list), 1);
+    nlist_free(&list);
+    std::string material = "GLASS";
+    al_assign_material("SPACED", material);
+    EXPECT_THAT(read_back(), ElementsAre("0=NONE", "SPACED=STEEL", "WALLS=NONE", "_NRV_CONTROL=NONE"));
+
+    materials = 0;
+    al_assign_material("SPACED", material);
+    EXPECT_EQ(material, "BYLAYER");
+}
+
+struct GetMatCase {
+    const char* what;
+    std::vector<std::string> actions;
+    int allow_by;
+    int result;
+    const char* chosen;
+    const char* alert;  // null: none
+};
+
+TEST_F(Mat, TheChooserAcceptsListedNamesAndTheWordsItAllows) {
+    nlist* names = nullptr;
+    nlist_add(&names, "BRICK", NLIST_STR1_UP);
+    nlist_add(&names, "STEEL", NLIST_STR1_UP);
+    const GetMatCase cases[] = {
+        {"a row", {"[get_mat]", "list1=1", "!accept"}, 0, 1, "STEEL", nullptr},
+        {"typed, as typed", {"[get_mat]", "edit1=steel", "!accept"}, 0, 1, "steel", nullptr},
+        {"none as typed", {"[get_mat]", "edit1=none", "!accept"}, 0, 1, "none", nullptr},
+        {"by layer allowed", {"[get_mat]", "edit1=bylayer", "!accept"}, 1, 1, "BYLAYER", nullptr},
+        {"by block button", {"[get_mat]", "!button2", "!accept"}, 1, 1, "BYBLOCK", nullptr},
+        {"by layer refused",
+         {"[get_mat]", "edit1=bylayer", "!accept", "^C"},
+         0,
+         0,
+         "",
+         "The \"BYLAYER\" designation is not allowed for this selection."},
+        {"unknown", {"[get_mat]", "edit1=wood", "!accept", "^C"}, 1, 0, "", "\"wood\" is not a valid material."},
+        {"blank", {"[get_mat]", "edit1= ", "!accept", "^C"}, 1, 0, "", "A material name must be entered."},
+    };
+    for (const GetMatCase& c : cases) {
+        host::transcript().clear();
+        actions(c.actions);
+        std::string out;
+        EXPECT_EQ(get_mat(names, out, "BRICK", c.allow_by, -1, nullptr), c.result) << c.what;
+        EXPECT_EQ(out, c.chosen) << c.what;
+        if (c.alert) {
+            EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.what;
+        } else {
+            EXPECT_THAT(alerts(), IsEmpty()) << c.what;
+        }
+    }
+    // The set-up: the default selected, BY buttons off, the earlier material shown.
+    actions({"[get_mat]", "^C"});
+    std::string out;
+    get_mat(names, out, "STEEL", 0, -1, "*VARIES*");
+    EXPECT_EQ(last().tile("list1")->value, "1");
+    EXPECT_EQ(last().tile("edit1")->value, "STEEL");
+    EXPECT_FALSE(last().tile("button1")->enabled);
+    EXPECT_EQ(last().tile("error")->value, "Original materials vary.");
+    actions({"[get_mat]", "^C"});
+    get_mat(names, out, nullptr, 1, -1, "OAK");
+    EXPECT_EQ(last().tile("edit1")->value, "BRICK");
+    EXPECT_EQ(last().tile("error")->value, "Original material: \"OAK\"");
+    nlist_free(&names);
+}
+
+TEST_F(Mat, TheChooserRefusesWithoutMaterials) {
+    std::string out = "kept";
+    EXPECT_EQ(get_mat(nullptr, out, "NONE", 0, -1, nullptr), 0);
+    EXPECT_THAT(alerts(), ElementsAre("No material file has been specified,\nor no RDX-90 materials are available."));
+    materials = 0;
+    nlist* names = nullptr;
+    nlist_add(&names, "BRICK", NLIST_STR1_UP);
+    EXPECT_EQ(get_mat(names, out, "NONE", 0, -1, nullptr), 0);
+    EXPECT_EQ(alerts().back(), "RDX-90 Materials are disabled.\nUse the PLANX Variables function to enable them.");
+    EXPECT_EQ(out, "kept");
+    nlist_free(&names);
+}
+
+}  // namespace
