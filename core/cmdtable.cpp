@@ -4,7 +4,9 @@
 #include "core/rundefs.h"
 #include "core/settings.h"
 #include "core/vars.h"
+#include "drawing/al_edit.h"
 #include "drawing/al_lisp.h"
+#include "drawing/al_set.h"
 
 #include <iterator>
 #include <string>
@@ -53,7 +55,7 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_VPLAYBYENT", cmd_not_available},  // 21
     {"C:NRV_PLANX_LAYSTY_SAV", cmd_not_available},  // 22
     {"C:NRV_PLANX_LAYSTY_RST", cmd_not_available},  // 23
-    {"C:NRV_PLANX_AUTOLAYER", cmd_not_available},  // 24
+    {"C:NRV_PLANX_AUTOLAYER", cmd_autolayer},  // 24
     {"C:NRV_PLANX_SWAP_2D", cmd_not_available},  // 25
     {"C:NRV_PLANX_SWAP_3D", cmd_not_available},  // 26
     {"C:NRV_PLANX_ISNAP_MID", cmd_not_available},  // 27
@@ -128,7 +130,7 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_CLONE", cmd_not_available},  // 96
     {"C:NRV_PLANX_LAYF", cmd_not_available},  // 97
     {"C:NRV_PLANX_LAYT", cmd_not_available},  // 98
-    {"C:NRV_PLANX_ALSET", cmd_not_available},  // 99
+    {"C:NRV_PLANX_ALSET", cmd_alset},  // 99
     {"C:NRV_PLANX_LEVEL_ED", cmd_not_available},  // 100
     {"C:NRV_PLANX_LEVEL_SET", cmd_not_available},  // 101
     {"C:NRV_PLANX_PRL_LINES", cmd_not_available},  // 102
