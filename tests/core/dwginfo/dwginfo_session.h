@@ -50,10 +50,11 @@ inline std::vector<ControlRecord> control_records(const db::Drawing& d) {
     return out;
 }
 
+// The records of a kind, compared without regard to case as the program finds them.
 inline std::vector<ControlRecord> records_of(const std::vector<ControlRecord>& all, const std::string& kind) {
     std::vector<ControlRecord> out;
     for (const auto& r : all)
-        if (r.kind == kind) out.push_back(r);
+        if (db::same_name(r.kind, kind)) out.push_back(r);
     return out;
 }
 

@@ -122,6 +122,14 @@ TEST_F(Load, TheOwnRecordWinsAndSpyTellsWhenThereIsMoreThanOne) {
           "\nSPY: Found 1 polymesh(s) with other drawing names.",
           "\nSPY: Using first PLANXVARS polymesh from drawing \"merged\" ... "}},
         {"foreign.dxf", "12", {}},
+        // A record of no kind is passed over with a warning; one of no name belongs to no drawing.
+        {"noname.dxf",
+         "12",
+         {"\nWARNING: Xdata for tag 12000 missing or not in expected format.",
+          "\nWARNING: Xdata for tag 10003 missing or not in expected format.",
+          "\nSPY: Found 0 polymesh(s) with current drawing name.",
+          "\nSPY: Found 2 polymesh(s) with other drawing names.",
+          "\nSPY: Using first PLANXVARS polymesh from drawing \"???\" ... "}},
         {"plan.dxf", "96", {}},
     };
     for (const auto& c : cases) {

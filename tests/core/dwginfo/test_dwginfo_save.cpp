@@ -36,6 +36,7 @@ TEST_F(Save, OneRecordBrandedWithTheSavedName) {
         {"merged.dxf", "SAVEAS", "Renamed.dxf", "renamed"},
         {"foreign.dxf", "SAVE", "foreign.dxf", "foreign"},
         {"styles.dxf", "SAVE", "styles.dxf", "styles"},
+        {"noname.dxf", "SAVE", "noname.dxf", "noname"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " " + c.command);
