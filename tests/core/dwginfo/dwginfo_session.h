@@ -91,10 +91,12 @@ protected:
         stdfs::create_directories(folder);
     }
 
-    // A folder of dxf-out for drawings that the outside check reads afterwards.
-    void use_dxf_out() {
+    // A folder of dxf-out for drawings that the outside check reads afterwards; each case of a
+    // table gets one of its own.
+    void use_dxf_out(const std::string& case_name = "") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("core-dwginfo-") + info->test_suite_name() + "-" + info->name();
+        if (!case_name.empty()) name += "-" + case_name;
         name = std::regex_replace(name, std::regex("[^A-Za-z0-9_-]"), "_");
         folder = planx::test::dxf_out(name);
         stdfs::remove_all(folder);

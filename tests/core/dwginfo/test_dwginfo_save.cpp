@@ -38,10 +38,12 @@ TEST_F(Save, OneRecordBrandedWithTheSavedName) {
         {"styles.dxf", "SAVE", "styles.dxf", "styles"},
         {"noname.dxf", "SAVE", "noname.dxf", "noname"},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " " + c.command);
         TearDown();
         SetUp();
+        use_dxf_out(std::to_string(++n));
         open_fixture(c.fixture);
         std::string saved = folder + "/" + c.saved_as;
         run({std::string(c.command) == "SAVE" ? "SAVE" : "SAVEAS " + saved});
@@ -164,6 +166,7 @@ TEST_F(Save, SaveAsRebrandsTheDrawingsStyleRecords) {
         SCOPED_TRACE(c.command);
         TearDown();
         SetUp();
+        use_dxf_out(c.command);
         std::string path = open_fixture("styles.dxf");
         std::string saved = std::string(c.command) == "SAVE" ? path : folder + "/newname.dxf";
         run({std::string(c.command) == "SAVE" ? "SAVE" : "SAVEAS " + saved});
