@@ -8,7 +8,6 @@
 #include "drawing/entmake.h"
 #include "drawing/xtag.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
