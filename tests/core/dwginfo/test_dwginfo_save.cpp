@@ -176,6 +176,56 @@ TEST_F(Save, SaveAsRebrandsTheDrawingsStyleRecords) {
     }
 }
 
+// The name to brand with comes from the host's savename when it names another file than
+// savefile; a SAVEAS the host gives no name warns and keeps the drawing's name.
+TEST_F(Save, TheNewNameComesFromSavename) {
+    struct Case {
+        const char* command;
+        const char* savename;
+        const char* savefile;
+        const char* wall_owner;
+        const char* record_owner;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"SAVEAS", "", "", "styles", "styles", true},
+        {"SAVE", "", "", "styles", "styles", false},
+        {"SAVE", "other\\STYLES.DXF", "styles.dxf", "styles", "styles", false},
+        {"SAVE", "Next.dxf", "styles.dxf", "NEXT", "next", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.savename);
+        TearDown();
+        SetUp();
+        open_fixture("styles.dxf");
+        std::vector<ControlRecord> after;
+        host::input::source().set_lines({});
+        host::run_application(
+            [&](int argc, char** argv) {
+                auto& q = host::link::state().queue;
+                q.front().on_answer = [&](int) {
+                    host::set_var_string("CMDNAMES", c.command);
+                    host::set_var_string("SAVENAME", c.savename);
+                    host::set_var_string("SAVEFILE", c.savefile);
+                };
+                q.push_back({RQSAVE, [&](int) { after = memory_records(); }});
+                return planx_main(argc, argv);
+            },
+            {program()});
+        ASSERT_EQ(after.size(), 8u);
+        EXPECT_EQ(after[0].kind, "WALLSTYLE");
+        EXPECT_EQ(after[0].owner, c.wall_owner);
+        EXPECT_EQ(after[7].kind, "PLANXVARS");
+        EXPECT_EQ(after[7].owner, c.record_owner);
+        const std::string warning =
+            "\nWARNING: An AutoCAD bug prevents recording the correct drawing name"
+            "\nfor PLANX style definitions. Do not merge this drawing with another"
+            "\nwithout first running the command \"NRV_PLANX_BRAND\" and then"
+            "\nsaving the drawing again with QSAVE.\n";
+        EXPECT_EQ(out().find(warning) != std::string::npos, c.warned);
+    }
+}
+
 // Saving while the drawing keeps no settings leaves its records as they were.
 TEST_F(Save, NothingWrittenWhenTheDrawingKeepsNoSettings) {
     std::string path = open_fixture("merged.dxf");
