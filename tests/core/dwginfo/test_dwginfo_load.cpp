@@ -114,6 +114,7 @@ struct RecordChoice {
     std::vector<std::string> spy_lines;  // empty: no SPY line about the records
 };
 
+// merged.dxf also holds a record of its own name on another layer, which is no control record.
 TEST_F(Load, TheOwnRecordWinsAndSpyTellsWhenThereIsMoreThanOne) {
     const std::vector<RecordChoice> cases = {
         {"merged.dxf",

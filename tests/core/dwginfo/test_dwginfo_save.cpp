@@ -55,6 +55,21 @@ TEST_F(Save, OneRecordBrandedWithTheSavedName) {
     }
 }
 
+// The requests that write the record, and the one that does not.
+TEST_F(Save, EndAndUnloadWriteTheRecordQuitDoesNot) {
+    struct Case {
+        const char* line;
+        std::size_t records;
+    };
+    for (const Case& c : {Case{"END", 1}, Case{"UNLOAD", 1}, Case{"QUIT", 0}}) {
+        SCOPED_TRACE(c.line);
+        TearDown();
+        SetUp();
+        run({c.line});
+        EXPECT_EQ(records_of(memory_records(), "PLANXVARS").size(), c.records);
+    }
+}
+
 TEST_F(Save, RecordHoldsEveryPartInOrder) {
     std::string saved = folder + "/order.dxf";
     run({"(NRV_PLANX_SETVAR \"user_s3\" \"Mixed Case\")", "SAVEAS " + saved});
