@@ -4,5 +4,7 @@
 
 // Resets the per-drawing state and reads the record of the current drawing; on every load.
 void dwg_info_load();
-// Writes a new record: 1 for the host's save request, 0 for end and unload.
+// Writes a new record, then deletes the old ones: 1 for the host's save request (a new file name
+// re-brands the drawing's style records), 0 for end and unload. A record that cannot be written
+// leaves the old one in place and is shown in an alert.
 void dwg_info_save(int saving);

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/support.h"
 #include "core/varstack.h"
+#include "drafting/dr_state.h"
 #include "drawing/al_map.h"
 #include "drawing/calc.h"
 #include "platform/fs/fs_file.h"
@@ -115,6 +116,8 @@ void shutdown() {
     settings_free();
     nlist_free(&al_menu_map);
     nlist_free(&dfl_registry);
+    nlist_free(&clone_saved_props);
+    nlist_free(&clone_entity_props);
     if (nav_id > 0) ads_unload_dialog(nav_id);
     nav_id = 0;
     shut_down = true;

@@ -52,7 +52,7 @@ void save_as(const std::string& command, const std::string& path, bool rename) {
     set_var_string("SAVENAME", path);
     set_var_string("SAVEFILE", state().drawing_path);
     send(RQSAVE, [path, rename](int) {
-        if (write_drawing(path) && rename) state().drawing_path = path;
+        if (write_drawing(path) && rename) set_drawing_path(path);
     });
 }
 
@@ -124,7 +124,7 @@ bool run_session_command(const std::string& name, const std::string& rest) {
         set_var_string("CMDNAMES", "NEW");
         send(RQQUIT, [path](int) {
             set_drawing(db::Drawing::new_drawing());
-            state().drawing_path = path;
+            set_drawing_path(path);
         });
         load_request();
         return true;
@@ -143,7 +143,7 @@ bool run_session_command(const std::string& name, const std::string& rest) {
         auto holder = std::make_shared<std::unique_ptr<db::Drawing>>(std::move(d));
         send(RQQUIT, [holder, path](int) {
             set_drawing(std::move(*holder));
-            state().drawing_path = path;
+            set_drawing_path(path);
         });
         load_request();
         return true;

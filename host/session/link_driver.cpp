@@ -3,6 +3,7 @@
 #include "host/session/in_output.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
+#include "host/session/link_hooks.h"
 #include "host/session/link_rb.h"
 #include "host/session/link_registry.h"
 #include "host/session/link_state.h"
@@ -44,7 +45,14 @@ namespace planx::host {
 using namespace link;
 
 const std::string& program_path() { return state().program_path; }
-void set_drawing_path(const std::string& path) { state().drawing_path = path; }
+void set_drawing_path(const std::string& path) {
+    state().drawing_path = path;
+    // DWGNAME and DWGPREFIX name the file the drawing belongs to, as the host shows them.
+    std::size_t cut = path.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    set_var_string("DWGNAME", name.empty() ? "UNNAMED" : name);
+    set_var_string("DWGPREFIX", cut == std::string::npos ? std::string() : path.substr(0, cut + 1));
+}
 const std::string& drawing_path() { return state().drawing_path; }
 const std::vector<RequestRecord>& request_log() { return state().log; }
 void break_link(int status) { state().broken_status = status; }

@@ -46,7 +46,7 @@ void wire_host_modules();
 // The hooks stay as they are.
 void reset_session();
 
-// The file name SAVE and END write to; SAVEAS and OPEN change it.
+// The file name SAVE and END write to; SAVEAS and OPEN change it. DWGNAME and DWGPREFIX follow it.
 void set_drawing_path(const std::string& path);
 const std::string& drawing_path();
 

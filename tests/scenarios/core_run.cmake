@@ -36,3 +36,19 @@ endif()
 if(DEFINED OUTPUT AND NOT EXISTS ${OUTPUT})
   message(FATAL_ERROR "the drawing was not saved to ${OUTPUT}")
 endif()
+# With REOPEN_SCRIPT and REOPEN_EXPECTED a second run opens the saved drawing under its own name,
+# saves nothing, and its output is compared too. It runs in WORK with the install tree named
+# relatively, so that paths in its messages do not depend on the build folder.
+if(DEFINED REOPEN_SCRIPT)
+  execute_process(COMMAND ${PLANX} ${OUTPUT} --support support -s ${REOPEN_SCRIPT}
+                  WORKING_DIRECTORY ${WORK}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "reopened: exit status ${rc}\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+  file(READ ${REOPEN_EXPECTED} want)
+  if(NOT out STREQUAL want)
+    file(WRITE ${WORK}/reopen.out "${out}")
+    message(FATAL_ERROR "reopened: output differs from ${REOPEN_EXPECTED} (actual in ${WORK}/reopen.out):\n${out}")
+  endif()
+endif()

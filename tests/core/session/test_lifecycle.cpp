@@ -117,7 +117,10 @@ TEST_F(Lifecycle, EndThenLoadSetsUpAgain) {
     run({"(NRV_PLANX_GETVAR \"dir\")"});
     EXPECT_EQ(count(out(), banner_version), 1);
     EXPECT_THAT(out(), HasSubstr(printed(dos(install))));
-    EXPECT_EQ(alerts().size(), 1u);
+    // The drawing holds the record the end wrote, and this install has no material file.
+    ASSERT_EQ(alerts().size(), 2u);
+    EXPECT_EQ(alerts()[0], "The Navigator has been disabled.");
+    EXPECT_THAT(alerts()[1], HasSubstr("\"RDXMAT.DFT\" was not found"));
 }
 
 TEST_F(Lifecycle, SaveKeepsTheState) {

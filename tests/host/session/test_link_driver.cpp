@@ -68,6 +68,41 @@ TEST_F(SessionTest, SaveSetsTheNamesTheProgramReads) {
     EXPECT_NE(out().find("Test application saving to new.dxf."), std::string::npos);
 }
 
+// DWGNAME and DWGPREFIX name the drawing's file; a save under a new name changes them only once
+// the file is written, so that the program's save request still sees the old name.
+TEST_F(SessionTest, DrawingNameFollowsTheDrawingsFile) {
+    struct Case {
+        std::string start;
+        std::string line;
+        std::string name_while_saving;  // empty: nothing is written
+        std::string name, prefix;
+    };
+    const Case cases[] = {
+        {"plans/old.dxf", "SAVEAS out/new.dxf", "old.dxf", "new.dxf", "out/"},
+        {"a.dxf", "SAVE", "a.dxf", "a.dxf", ""},
+        {"a.dxf", "OPEN sub\\plan.dxf", "", "plan.dxf", "sub\\"},
+        {"a.dxf", "NEW", "", "UNNAMED", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TearDown();
+        SetUp();
+        std::string seen;
+        session_hooks().save_drawing = [&](planx::db::Drawing&, const std::string&, std::string&) {
+            if (seen.empty()) seen = var_string("dwgname");
+            return true;
+        };
+        session_hooks().open_drawing = [](const std::string&, std::string&) {
+            return planx::db::Drawing::new_drawing();
+        };
+        set_drawing_path(c.start);
+        run({c.line});
+        EXPECT_EQ(seen, c.name_while_saving);
+        EXPECT_EQ(var_string("dwgname"), c.name);
+        EXPECT_EQ(var_string("dwgprefix"), c.prefix);
+    }
+}
+
 TEST_F(SessionTest, EndWritesTheDrawingAfterTheProgramAnswered) {
     std::vector<std::string> events;
     session_hooks().save_drawing = [&](planx::db::Drawing&, const std::string& path, std::string&) {

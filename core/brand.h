@@ -1,0 +1,12 @@
+// Branding of the control records when a drawing is saved: the drawing-info records are
+// replaced by the one just written, and the style and slide-show records of the drawing take its
+// new name when it is saved under one.
+#pragma once
+
+#include "ads.h"
+
+// Deletes every PLANXVARS record except keep (null keeps none). With rebrand set, the style
+// records and the slide-show record branded old_name (without regard to case) are branded
+// new_name; records of other drawings, and records without a name, keep theirs. 1, or 0 when a
+// record could not be deleted or re-branded.
+int brand_meshes(const char* old_name, const char* new_name, int rebrand, const int64_t* keep);
