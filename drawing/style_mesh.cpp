@@ -250,6 +250,7 @@ int style_mesh_write(const style_kind& kind) {
     ent_vertex v;
     ent_init_vertex(v);
     ent_copy_header(v.h, pl.h, 0, 0);
+    v.h.invisible = pl.h.invisible;
     v.flags = VTX_3DPOLY;
     if (!entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion)) {
         entmake_cancel();
