@@ -229,6 +229,23 @@ TEST_F(StyleMesh, SavingReplacesThePreviousMesh) {
     EXPECT_THAT(names(), ElementsAre("oak", "pine", "standard"));
 }
 
+// A mesh that cannot be made leaves the previous one in place and remembered.
+TEST_F(StyleMesh, FailedSaveKeepsThePreviousMesh) {
+    add_style("oak", "Oak", 30.0);
+    save_and_forget();
+    std::string first = remembered();
+    add_style("pine", "Pine", 28.0);
+    dialog_up();  // no entity is made while a dialog is active
+    EXPECT_EQ(style_mesh_write(rec.kind), 0);
+    host::sv_set_cmdactive_hook(nullptr);
+    EXPECT_THAT(alerts(), ::testing::Contains("ERROR: Could not save Door styles in drawing."));
+    EXPECT_EQ(mesh_count(), 1);
+    EXPECT_EQ(remembered(), first);
+    style_list_free();
+    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    EXPECT_THAT(names(), ElementsAre("oak"));
+}
+
 // The drawing was saved under another name: its one mesh is read as usual.
 TEST_F(StyleMesh, MeshOfAnotherDrawingNameIsRead) {
     host::sv_set_str("dwgname", "OLDNAME.DWG");
