@@ -260,7 +260,7 @@ int style_mesh_write(const style_kind& kind) {
     if (spy) style_message(-3015, display, nullptr, 0);
     for (nlist* s = style_list; s; s = s->NEXT) {
         if (spy) style_message(-3016, display, s->STR1, 0);
-        style_attach_blocks(&s->RB, s);
+        if (style_kind_has_blocks(kind.code)) style_attach_blocks(&s->RB, s);
         v.xdata = s->RB;
         int made = entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion);
         v.xdata = nullptr;

@@ -133,6 +133,28 @@ TEST_F(StyleMesh, StoredForm) {
     EXPECT_THAT(vertices, ElementsAre("(none)", "oak"));
 }
 
+// Kinds without generated blocks store none, also after a load that searched for the mesh.
+TEST_F(StyleMesh, WallStylesCarryNoBlockTags) {
+    for (int kind : {STYLE_WALL, STYLE_RECORD}) {
+        use(kind);
+        add_style("brick", "Brick", 12.0);
+        save_and_forget();
+        style_mesh_refs_clear();
+        ASSERT_EQ(style_load(rec.kind), 1);
+        EXPECT_THAT(out(), Not(HasSubstr("Resolving")));
+        ads_name mesh, vertex;
+        ASSERT_EQ(ads_handent(remembered().c_str(), mesh), RTNORM);
+        ASSERT_EQ(ads_entnext(mesh, vertex), RTNORM);
+        ASSERT_EQ(ads_entnext(vertex, vertex), RTNORM);
+        resbuf* xdata = nullptr;
+        ASSERT_EQ(xdata_get(vertex, xtag_default_app, &xdata), 1);
+        EXPECT_EQ(xtag_find(xdata, STYLE_TAG_BLOCKS, nullptr), nullptr);
+        EXPECT_EQ(xtag_find(xdata, STYLE_TAG_BLOCKS_OLD, nullptr), nullptr);
+        ads_relrb(xdata);
+        style_list_free();
+    }
+}
+
 // A vertex with data but without a style name is skipped like the safety vertex.
 TEST_F(StyleMesh, SafetyVertexIsNeverAStyle) {
     add_style("oak", "Oak", 30.0);
@@ -155,6 +177,7 @@ TEST_F(StyleMesh, NoMeshGivesStandardEveryTime) {
         EXPECT_EQ(rec.size, standard_size);
     }
     EXPECT_THAT(out(), HasSubstr("\nNo Door styles found ... "));
+    EXPECT_THAT(out(), Not(HasSubstr("ERROR")));
     EXPECT_EQ(mesh_count(), 0);
     // The built-in standard was encoded by the kind under its name.
     std::string name;
