@@ -46,6 +46,12 @@ int entry_slot(const std::string& key, int* title) {
     return -2;
 }
 
+// The lists keep texts as C strings: a text ends at a NUL byte.
+void cut_at_nul(std::string& text) {
+    std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.erase(nul);
+}
+
 std::string without_line_feed(std::string line) {
     if (!line.empty() && line.back() == '\n') line.pop_back();
     return line;
@@ -103,6 +109,7 @@ int stdtbl_parse(std::istream& in, const char* tag, const std::string& path, std
         if (line.compare(0, 2, "**") == 0) break;
         if (line.empty() || line[0] == '#' || line[0] == '\n') continue;
         split_key_pair(line, key, first, second);
+        for (std::string* text : {&key, &first, &second}) cut_at_nul(*text);
         if (key.empty()) continue;
         int title = 0;
         int slot = entry_slot(key, &title);

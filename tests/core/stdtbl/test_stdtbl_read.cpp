@@ -70,16 +70,19 @@ TEST_F(Read, SectionsAndEntries) {
 }
 
 TEST_F(Read, BadEntriesAreMendedWithTheirLineNumbers) {
-    std::istringstream in("# head\n**t\nVI1 [][2]\nVM3 [b]\nVI1 []\n");
+    // A text ends at a NUL byte, so one that begins with it is missing.
+    using namespace std::string_literals;
+    std::istringstream in("# head\n**t\nVI1 [][2]\nVM3 [b]\nVI1 []\nVI1 [\0x][3]\n"s);
     stdtbl_data data;
     ASSERT_EQ(stdtbl_parse(in, "t", "C:\\X\\T.TBL", data), 1);
-    EXPECT_THAT(entries(data.vi[0]), ElementsAre("???" "=2", "???" "=1"));
+    EXPECT_THAT(entries(data.vi[0]), ElementsAre("???" "=2", "???" "=1", "???" "=3"));
     EXPECT_THAT(entries(data.vm[2]), ElementsAre("b=1"));
     EXPECT_EQ(out(),
               "\nSTDTBL_SYNTAX: No diplay value on line 3 of table \"C:\\X\\T.TBL\"."
               "\nSTDTBL_SYNTAX: No actual value on line 4 of table \"C:\\X\\T.TBL\"."
               "\nSTDTBL_SYNTAX: No diplay value on line 5 of table \"C:\\X\\T.TBL\"."
-              "\nSTDTBL_SYNTAX: No actual value on line 5 of table \"C:\\X\\T.TBL\".");
+              "\nSTDTBL_SYNTAX: No actual value on line 5 of table \"C:\\X\\T.TBL\"."
+              "\nSTDTBL_SYNTAX: No diplay value on line 6 of table \"C:\\X\\T.TBL\".");
 }
 
 TEST_F(Read, UnknownKeysAreSkippedAndNamedUnderSpy) {
