@@ -3,6 +3,7 @@
 #include "core/dlg.h"
 #include "core/settings.h"
 #include "core/stdtbl.h"
+#include "host/session/in_output.h"
 #include "stdtbl_session.h"
 
 #include <gmock/gmock.h>
@@ -110,6 +111,16 @@ TEST_F(Pick, DialogShowsTheTableAndTheUnitSystem) {
         EXPECT_EQ(tile("list1"), "0");
         EXPECT_EQ(tile("edit1"), m ? "1.8000" : "0.0938");
     }
+}
+
+TEST_F(Pick, HelpButtonOpensItsTopic) {
+    in_program({"!help", "!accept"}, [&] {
+        ads_point v = {0, 0, 0};
+        EXPECT_EQ(stdtbl_pick("^/textht", "textht", STDTBL_ONE, v), 1);
+    });
+    ASSERT_FALSE(host::screen().help_calls.empty());
+    // The help layer drops the separators of "STANDARDS_TABLES".
+    EXPECT_EQ(host::screen().help_calls.back().topic, "STANDARDSTABLES");
 }
 
 TEST_F(Pick, ThreeValuesWithAnEmptyList) {
