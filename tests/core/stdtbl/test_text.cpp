@@ -317,6 +317,7 @@ TEST_F(Text, PlacedWithQuestions) {
         {"RETURN keeps the given point", "_MRight", {""}, 1, 5, 2, "\nMRight point: "},
         {"the line of fit text", "_Fit", {"0,0", "6,0"}, 1, 6, 0,
          "\nFit text ... \nFirst text line point: 0,0\nSecond text line point: 6,0"},
+        {"Left asks for its start point", "Left", {"3,4"}, 1, 3, 4, "\nLeft point: 3,4"},
         {"cancelled", "Middle", {"^C"}, 0, 0, 0, ""},
         {"cancelled at the second line point", "Aligned", {"0,0", "^C"}, 0, 0, 0, "\nAligned text ... "},
     };
@@ -328,9 +329,11 @@ TEST_F(Text, PlacedWithQuestions) {
         EXPECT_EQ(text_place("AB", "NOTES", 0.5, c.just, 0.0, a, b, 1), c.result) << c.name;
         EXPECT_EQ(texts(), before + c.result) << c.name;
         if (c.result) {
+            // A Left line has only its start point.
             ent_text t = last_text();
-            EXPECT_NEAR(t.p11[0], c.x11, 1e-9) << c.name;
-            EXPECT_NEAR(t.p11[1], c.y11, 1e-9) << c.name;
+            const double* at = t.hjust == 0 && t.vjust == 0 ? t.p10 : t.p11;
+            EXPECT_NEAR(at[0], c.x11, 1e-9) << c.name;
+            EXPECT_NEAR(at[1], c.y11, 1e-9) << c.name;
         }
         EXPECT_THAT(out(), HasSubstr(c.printed)) << c.name;
     }
