@@ -13,7 +13,6 @@
 #include "drawing/xtag.h"
 #include "walls/wall_baseline.h"
 
-#include <cstring>
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "core/varstack.h"
 #include "drawing/tbl.h"
 
-#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
