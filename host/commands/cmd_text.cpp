@@ -22,13 +22,16 @@ constexpr Just kJust[] = {
     {"Left", 0, 0, "Start point: "},
     {"Aligned", 3, 0, ""},           {"Fit", 5, 0, ""},
     {"Center", 1, 0, "Center point: "},   {"Middle", 4, 0, "Middle point: "},
-    {"Right", 2, 0, "End point: "},       {"TL", 0, 3, "Top/left point: "},
-    {"TC", 1, 3, "Top/center point: "},   {"TR", 2, 3, "Top/right point: "},
-    {"ML", 0, 2, "Middle/left point: "},  {"MC", 1, 2, "Middle/center point: "},
-    {"MR", 2, 2, "Middle/right point: "}, {"BL", 0, 1, "Bottom/left point: "},
-    {"BC", 1, 1, "Bottom/center point: "}, {"BR", 2, 1, "Bottom/right point: "},
+    {"Right", 2, 0, "End point: "},           {"TLeft", 0, 3, "Top/left point: "},
+    {"TCenter", 1, 3, "Top/center point: "},   {"TRight", 2, 3, "Top/right point: "},
+    {"MLeft", 0, 2, "Middle/left point: "},    {"MCenter", 1, 2, "Middle/center point: "},
+    {"MRight", 2, 2, "Middle/right point: "},  {"BLeft", 0, 1, "Bottom/left point: "},
+    {"BCenter", 1, 1, "Bottom/center point: "}, {"BRight", 2, 1, "Bottom/right point: "},
 };
-constexpr const char* kJustKeys = "Left Aligned,A Fit Center Middle Right TL TC TR ML MC MR BL BC BR";
+// The two-letter forms are the abbreviations of the long names ("TC" or "TCenter").
+constexpr const char* kJustKeys =
+    "Left Aligned,A Fit Center Middle Right TLeft,TL TCenter,TC TRight,TR MLeft,ML MCenter,MC MRight,MR "
+    "BLeft,BL BCenter,BC BRight,BR";
 
 const Just* just_of(const std::string& k) {
     for (const Just& j : kJust)

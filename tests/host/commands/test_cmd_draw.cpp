@@ -221,7 +221,10 @@ INSTANTIATE_TEST_SUITE_P(All, Justified,
                          ::testing::Values(JustCase{"_Center", 1, 0, {9, 10, 0}}, JustCase{"_Ce", 1, 0, {9, 10, 0}},
                                            JustCase{"Middle", 4, 0, {9, 9.5, 0}}, JustCase{"_Right", 2, 0, {8, 10, 0}},
                                            JustCase{"_TL", 0, 3, {10, 9, 0}}, JustCase{"MC", 1, 2, {9, 9.5, 0}},
-                                           JustCase{"_BR", 2, 1, {8, 10, 0}}),
+                                           JustCase{"_BR", 2, 1, {8, 10, 0}},
+                                           // The long names of the two-letter justifications.
+                                           JustCase{"TCenter", 1, 3, {9, 9, 0}}, JustCase{"_BLeft", 0, 1, {10, 10, 0}},
+                                           JustCase{"mright", 2, 2, {8, 9.5, 0}}, JustCase{"_TLe", 0, 3, {10, 9, 0}}),
                          [](const auto& info) {
                              std::string n = info.param.keyword;
                              for (auto& c : n)
