@@ -1,0 +1,286 @@
+#include "drawing/style_blocks.h"
+
+#include "core/mem.h"
+#include "core/names.h"
+#include "core/rbuf.h"
+#include "core/pick.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "drawing/ent_read.h"
+#include "drawing/entmake.h"
+#include "drawing/style_guard.h"
+#include "drawing/style_ops.h"
+#include "drawing/style_ref.h"
+#include "drawing/xtag.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr const char* app = xtag_default_app;
+
+resbuf* item_text(int code, const char* text) {
+    resbuf* rb = safe_newrb(code);
+    rb->resval.rstring = safe_strdup(text ? text : "");
+    return rb;
+}
+resbuf* item_real(int code, double v) {
+    resbuf* rb = safe_newrb(code);
+    rb->resval.rreal = v;
+    return rb;
+}
+resbuf* item_int(int v) {
+    resbuf* rb = safe_newrb(1070);
+    rb->resval.rint = static_cast<short>(v);
+    return rb;
+}
+resbuf* item_point(double x, double y, double z) {
+    resbuf* rb = safe_newrb(1010);
+    rb->resval.rpoint[0] = x;
+    rb->resval.rpoint[1] = y;
+    rb->resval.rpoint[2] = z;
+    return rb;
+}
+
+// Appends to a chain through its tail slot.
+struct chain {
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    void add(resbuf* rb) {
+        *tail = rb;
+        tail = &rb->rbnext;
+    }
+};
+
+double extra_real(const nlist* n) { return n->RB && n->RB->restype == RTREAL ? n->RB->resval.rreal : 0.0; }
+
+resbuf* real_rb(double v) {
+    resbuf* rb = safe_newrb(RTREAL);
+    rb->resval.rreal = v;
+    return rb;
+}
+
+// The first item inside the group that is the tag's value, or null when the tag is absent or its
+// value is not a group. present tells whether the tag is there at all.
+resbuf* group_items(resbuf* xdata, int tag, bool* present) {
+    resbuf* t = xtag_find(xdata, tag, nullptr);
+    *present = t != nullptr;
+    if (!t || !xcur_is_open(t->rbnext)) return nullptr;
+    return t->rbnext->rbnext;
+}
+
+// Every wildcard character taken literally, for a selection filter on one exact name.
+std::string literal_pattern(const char* name) {
+    std::string out;
+    for (const char* p = name; *p; ++p) {
+        if (std::string_view("#@.*?~[]-,`").find(*p) != std::string_view::npos) out += '`';
+        out += *p;
+    }
+    return out;
+}
+
+bool near(double a, double b) { return std::fabs(a - b) <= fuzzreal_tol; }
+
+}  // namespace
+
+void style_put_blocks(resbuf** xdata, const nlist* blocks) {
+    chain old_form, groups;
+    for (const nlist* b = blocks; b; b = b->NEXT) {
+        old_form.add(item_text(1000, b->STR1));
+        old_form.add(item_point(b->POINT[0], b->POINT[1], static_cast<double>(b->INT2)));
+        old_form.add(item_int(b->INT1));
+        old_form.add(item_real(1040, b->REAL));
+        groups.add(item_text(1002, "{"));
+        groups.add(item_text(1000, b->STR1));
+        groups.add(item_point(b->POINT[0], b->POINT[1], b->POINT[2]));
+        groups.add(item_int(b->INT1));
+        groups.add(item_real(1040, b->REAL));
+        groups.add(item_int(b->INT2));
+        groups.add(item_real(1040, extra_real(b)));
+        groups.add(item_text(1002, "}"));
+    }
+    xdata_wrap_group(&old_form.head);
+    xdata_wrap_group(&groups.head);
+    xtag_put(xdata, STYLE_TAG_BLOCKS_OLD, old_form.head, app);
+    xtag_put(xdata, STYLE_TAG_BLOCKS, groups.head, app);
+}
+
+nlist* style_get_blocks(resbuf* xdata, const style_kind& kind) {
+    nlist* list = nullptr;
+    if (!style_kind_has_blocks(kind.code)) return list;
+    const bool extra = kind.code == STYLE_DOOR || kind.code == STYLE_CASING;
+    bool present = false;
+    resbuf* cur = group_items(xdata, STYLE_TAG_BLOCKS, &present);
+    if (present) {
+        while (cur && xcur_is_open(cur)) {
+            cur = cur->rbnext;
+            std::string name;
+            ads_point pt;
+            int i1 = 0, i2 = 0;
+            double r = 0.0, x = 0.0;
+            if (xcur_string(&cur, name) && xcur_point(&cur, pt) && xcur_int(&cur, &i1) && xcur_real(&cur, &r) &&
+                xcur_int(&cur, &i2) && xcur_real(&cur, &x)) {
+                nlist* n = nlist_new(name.c_str(), nullptr, nullptr, i1, i2, r, pt, extra ? real_rb(x) : nullptr);
+                nlist_insert(&list, n, NLIST_FIRST);
+            }
+            if (!xcur_is_close(cur)) break;
+            cur = cur->rbnext;
+        }
+        return list;
+    }
+    cur = group_items(xdata, STYLE_TAG_BLOCKS_OLD, &present);
+    for (;;) {
+        std::string name;
+        ads_point pt;
+        int i1 = 0;
+        double r = 0.0;
+        if (!(xcur_string(&cur, name) && xcur_point(&cur, pt) && xcur_int(&cur, &i1) && xcur_real(&cur, &r))) break;
+        // The older form kept no third size and no extra real: both follow from the second size.
+        const double y = pt[1];
+        ads_point p = {pt[0], y, std::sqrt(y * y - (y / 2) * (y / 2))};
+        nlist* n = nlist_new(name.c_str(), nullptr, nullptr, i1, static_cast<int>(pt[2]), r, p, real_rb(y / 2));
+        nlist_insert(&list, n, NLIST_FIRST);
+    }
+    return list;
+}
+
+int style_attach_blocks(resbuf** xdata, const nlist* node) {
+    if (!*xdata) return 1;
+    if (!node) {
+        std::string name;
+        if (!xtag_get_string(*xdata, STYLE_TAG_NAME, name, 1)) return 0;
+        node = style_find(name.c_str());
+        if (!node) return 0;
+    }
+    style_put_blocks(xdata, node->NESTED);
+    return 1;
+}
+
+void style_index_blocks(const style_kind& kind) {
+    for (nlist* s = style_list; s; s = s->NEXT) nlist_free(&s->NESTED);
+    rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, "`*U*", -3, 1001, app, 0));
+    ss_owner set;
+    int none = 1;
+    if (!ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none) || none) {
+        if (spy) ads_printf("\nSPY: No %s blocks to index ...", kind.display_name.c_str());
+        return;
+    }
+    std::set<std::string> met;
+    int32_t count = 0;
+    ss_length(set.ss, &count);
+    for (int32_t i = 0; i < count; ++i) {
+        ads_name e;
+        if (ads_ssname(set.ss, i, e) != RTNORM) continue;
+        ent_insert r;
+        ent_init_insert(r);
+        int found = 0;
+        if (!ent_read_insert(e, r, COORD_STORED, "", &found) || !found) {
+            ads_relrb(r.xdata);
+            continue;
+        }
+        rb_owner data(r.xdata);
+        std::string object_kind;
+        if (!xtag_get_string(data.get(), STYLE_TAG_KIND, object_kind, 0) || object_kind != kind.object_kind) continue;
+        std::string block = r.block;
+        if (!met.insert(upcase(block)).second) continue;
+        nlist* node = nlist_new(r.block, nullptr, nullptr, 0, 0, 0.0, nullptr,
+                                kind.code == STYLE_DOOR ? real_rb(0.0) : nullptr);
+        if (spy) ads_printf("\nSPY: Indexing block \"%s\" ...", r.block);
+        if (!style_op_index_block(kind.code, data.get(), node)) {
+            nlist_free(&node);
+            continue;
+        }
+        nlist* style = node->STR2 ? style_find(node->STR2) : nullptr;
+        if (!style) {
+            ads_printf("\nU_ERROR: Could not locate style for a Ublock!");
+            nlist_free(&node);
+            continue;
+        }
+        nlist_insert(&style->NESTED, node, NLIST_FIRST);
+    }
+}
+
+int style_update_block_lists(const style_kind& kind) {
+    char handle[style_handle_max + 1] = "";
+    style_mesh_handle_get(kind.code, handle, nullptr);
+    ads_name mesh;
+    ent_polyline pl;
+    ent_init_polyline(pl);
+    int found = 0;
+    if (handle[0] == '\0' || ads_handent(handle, mesh) != RTNORM || !ent_exists(mesh) ||
+        !ent_read_polyline(mesh, pl, COORD_STORED, nullptr, &found) || !found) {
+        show_alert("Could not update style Ublock list.");
+        return 1;
+    }
+    ads_name cur, next;
+    ads_name_set(mesh, cur);
+    while (ads_entnext(cur, next) == RTNORM) {
+        ent_vertex v;
+        ent_init_vertex(v);
+        if (!ent_read_vertex(next, v, COORD_STORED, "", &found, pl.extrusion) || !found) {
+            ads_relrb(v.xdata);
+            break;
+        }
+        ads_name_set(next, cur);
+        if (style_attach_blocks(&v.xdata, nullptr) && !entmake_vertex(v, ENT_MODIFY, COORD_STORED, pl.extrusion) &&
+            spy)
+            ads_printf("\nSPY: Couldn't update a ublock list!");
+        ads_relrb(v.xdata);
+    }
+    return 1;
+}
+
+int style_find_equal_block(int code, const nlist* list, const nlist* node, std::string& name) {
+    if (code != STYLE_WINDOW && code != STYLE_DOOR && code != STYLE_CASING) return 0;
+    for (const nlist* n = list; n; n = n->NEXT) {
+        if (n == node) continue;
+        if (!near(n->POINT[0], node->POINT[0]) || !near(n->POINT[1], node->POINT[1]) ||
+            !near(n->POINT[2], node->POINT[2]))
+            continue;
+        if (code != STYLE_WINDOW && (!near(extra_real(n), extra_real(node)) || n->INT2 != node->INT2)) continue;
+        name = n->STR1 ? n->STR1 : "";
+        return 1;
+    }
+    return 0;
+}
+
+void style_condense_blocks(const style_kind& kind) {
+    if (kind.code != STYLE_WINDOW && kind.code != STYLE_DOOR && kind.code != STYLE_CASING) return;
+    for (nlist* s = style_list; s; s = s->NEXT) {
+        if (s->INT2 != 1) continue;
+        nlist* b = s->NESTED;
+        while (b) {
+            nlist* next = b->NEXT;
+            std::string other;
+            // A block whose inserts could not all be moved stays listed.
+            if (style_find_equal_block(kind.code, s->NESTED, b, other) && blk_redirect_inserts(b->STR1, other.c_str()))
+                nlist_delete_node(&s->NESTED, b, nullptr, nullptr, 0);
+            b = next;
+        }
+    }
+}
+
+int blk_redirect_inserts(const char* old_block, const char* new_block) {
+    std::string pattern = literal_pattern(old_block ? old_block : "");
+    rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, pattern.c_str(), 0));
+    ss_owner set;
+    int none = 1;
+    if (!ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none)) return 0;
+    if (none) return 1;
+    if (spy) ads_printf("\nSPY: Condensing duplicate blocks: (%s, %s) --> %s ...", new_block, old_block, new_block);
+    int32_t count = 0;
+    ss_length(set.ss, &count);
+    for (int32_t i = 0; i < count; ++i) {
+        ads_name e;
+        ent_insert r;
+        ent_init_insert(r);
+        int found = 0;
+        if (ads_ssname(set.ss, i, e) != RTNORM || !ent_read_insert(e, r, COORD_STORED, nullptr, &found) || !found)
+            return 0;
+        ent_set_text(r.block, new_block);
+        if (!entmake_insert(r, ENT_MODIFY, COORD_STORED)) return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,31 @@
+// Style-generated blocks: the anonymous blocks that window, door, stair and casing styles keep,
+// stored in each style's extended data, rebuilt from the drawing's inserts, rewritten into the
+// mesh and condensed after a merge.
+// Block-index node: STR1 the block name, STR2 the style name (while indexing), POINT, INT1, INT2,
+// REAL the values that tell the block apart, RB one more real for doors and casings.
+#pragma once
+
+#include "ads.h"
+#include "core/nlist.h"
+#include "drawing/style_kind.h"
+
+#include <string>
+
+// Stores the list under tags 10002 (older flat form) and 10004, replacing older values.
+void style_put_blocks(resbuf** xdata, const nlist* blocks);
+// A style's stored list (10004, else 10002), in the reverse of the stored order; empty for the
+// kinds without blocks.
+nlist* style_get_blocks(resbuf* xdata, const style_kind& kind);
+// 1 at once for empty data; otherwise puts the style's block list into the data (the style found
+// by tag 10001 when node is null: 0 when it is not loaded) and gives 1.
+int style_attach_blocks(resbuf** xdata, const nlist* node);
+// Rebuilds the block lists of all loaded styles from the drawing's inserts.
+void style_index_blocks(const style_kind& kind);
+// Rewrites the block lists into every vertex of the kind's remembered mesh; 1.
+int style_update_block_lists(const style_kind& kind);
+// Drops equal blocks of changed styles, moving their inserts onto the one kept.
+void style_condense_blocks(const style_kind& kind);
+// 1 with the other block's name when another node of the list equals node.
+int style_find_equal_block(int code, const nlist* list, const nlist* node, std::string& name);
+// Puts every INSERT of one block on another. 0 when the selection or a change fails.
+int blk_redirect_inserts(const char* old_block, const char* new_block);

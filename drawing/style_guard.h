@@ -1,0 +1,24 @@
+// Owners for what the style modules take from the host: result-buffer chains and selection sets
+// are released on every way out.
+#pragma once
+
+#include "ads.h"
+#include "core/pick.h"
+
+#include <memory>
+
+struct rb_release {
+    void operator()(resbuf* rb) const { ads_relrb(rb); }
+};
+using rb_owner = std::unique_ptr<resbuf, rb_release>;
+
+// A selection set taken with ss_get or ss_new; freed with ss_free unless given away.
+struct ss_owner {
+    ads_name ss{0, 0};
+    ss_owner() = default;
+    ss_owner(const ss_owner&) = delete;
+    ss_owner& operator=(const ss_owner&) = delete;
+    ~ss_owner() { ss_free(ss); }
+    bool empty() const { return ss[0] == 0 && ss[1] == 0; }
+    void release() { ss[0] = ss[1] = 0; }
+};

@@ -1,0 +1,288 @@
+#include "drawing/style_mesh.h"
+
+#include "core/context.h"
+#include "core/hostcmd.h"
+#include "core/names.h"
+#include "core/pick.h"
+#include "core/rbuf.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "core/varstack.h"
+#include "drawing/ent_read.h"
+#include "drawing/entmake.h"
+#include "drawing/layer.h"
+#include "drawing/style_blocks.h"
+#include "drawing/style_guard.h"
+#include "drawing/style_msg.h"
+#include "drawing/style_ops.h"
+#include "drawing/style_ref.h"
+#include "drawing/xtag.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* app = xtag_default_app;
+
+// A polyline record whose extended data is released with it.
+struct pline_rec {
+    ent_polyline r;
+    pline_rec() { ent_init_polyline(r); }
+    ~pline_rec() { ads_relrb(r.xdata); }
+    pline_rec(const pline_rec&) = delete;
+    pline_rec& operator=(const pline_rec&) = delete;
+};
+
+// 1 when the entity reads as a POLYLINE whose tag 12000 is the kind's mesh name.
+int read_mesh_pline(const ads_name e, int code, pline_rec& p) {
+    int found = 0;
+    if (!ent_exists(e) || !ent_read_polyline(e, p.r, COORD_STORED, "", &found) || !found) return 0;
+    std::string kind;
+    return xtag_get_string(p.r.xdata, STYLE_TAG_KIND, kind, 0) && kind == style_mesh_kind_name(code);
+}
+
+// The kind's remembered mesh when its handle still names one.
+int remembered_mesh(int code, ads_name out) {
+    char handle[style_handle_max + 1] = "";
+    int loaded = 0;
+    style_mesh_handle_get(code, handle, &loaded);
+    if (!loaded || handle[0] == '\0' || ads_handent(handle, out) != RTNORM) return 0;
+    pline_rec p;
+    return read_mesh_pline(out, code, p);
+}
+
+void free_mesh_lists(nlist** current, nlist** other) {
+    nlist_free(current);
+    nlist_free(other);
+}
+
+}  // namespace
+
+int style_load(style_kind& kind) { return style_load_kind(kind, 1); }
+
+int style_load_existing(style_kind& kind) { return style_load_kind(kind, 0); }
+
+int style_load_kind(style_kind& kind, int make_standard) {
+    style_list_free();
+    var_push_int("HIGHLIGHT", 0);
+    ads_name previous{0, 0};
+    int none = 1;
+    if (!ss_get("_P", nullptr, nullptr, nullptr, previous, 1, &none)) none = 1;
+    int ok = style_read_kind(kind);
+    if (!none) {
+        // Selecting the set again keeps it as the host's previous set.
+        resbuf* request = ads_buildlist(RTSTR, "_.SELECT", RTPICKS, previous, RTSTR, "", 0);
+        host_cmd(request);
+        ads_relrb(request);
+        ss_free(previous);
+    }
+    var_pop("HIGHLIGHT");
+    if (!ok) return 0;
+    if (make_standard) style_ensure_standard(kind);
+    char handle[style_handle_max + 1] = "";
+    style_mesh_handle_get(kind.code, handle, nullptr);
+    style_mesh_handle_set(kind.code, handle, 1);
+    return 1;
+}
+
+int style_read_kind(style_kind& kind) {
+    ads_name mesh;
+    if (remembered_mesh(kind.code, mesh)) {
+        if (spy) ads_printf("\nSPY: Using polymesh handle ...");
+        pline_rec p;
+        if (read_mesh_pline(mesh, kind.code, p)) style_read_mesh(p.r, kind);
+        return 1;
+    }
+    if (spy) ads_printf("\nSPY: Stale polymesh handle ...");
+    nlist* current = nullptr;
+    nlist* other = nullptr;
+    int ncur = 0, nother = 0;
+    if (!style_find_meshes(kind, &current, &other, &ncur, &nother)) {
+        if (spy || verbose) ads_printf("\nNo %s styles found ... ", kind.display_name.c_str());
+        style_mesh_handle_set(kind.code, "", 0);
+        return 1;
+    }
+    if (spy) {
+        ads_printf("\nSPY: Found %d polymesh(s) with current drawing name.", ncur);
+        ads_printf("\nSPY: Found %d polymesh(s) with other drawing names.", nother);
+    }
+    int result = 1;
+    if (ncur + nother == 1) {
+        ads_printf("\nRetrieving %s styles ... ", kind.display_name.c_str());
+        style_read_meshes(current, kind);
+        style_read_meshes(other, kind);
+        if (style_kind_has_blocks(kind.code)) {
+            ads_printf("\nResolving %s block references ...", kind.display_name.c_str());
+            style_index_blocks(kind);
+        }
+        const nlist* kept = current ? current : other;
+        std::string handle;
+        if (ent_handle(kept->ENAME, handle)) style_mesh_handle_set(kind.code, handle.c_str(), 1);
+        style_update_block_lists(kind);
+    } else {
+        show_alert(
+            "WARNING: Multiple Style polymeshes were encountered.\nThis is most likely the result of merging two "
+            "drawings.\nRun the \"Style Merge\" command to update style information properly.");
+        result = 0;
+    }
+    free_mesh_lists(&current, &other);
+    return result;
+}
+
+int style_find_meshes(const style_kind& kind, nlist** current, nlist** other, int* current_count,
+                      int* other_count) {
+    *current_count = *other_count = 0;
+    rb_owner filter(ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, -3, 1001, app, 0));
+    ss_owner set;
+    int none = 1;
+    if (!ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none) || none) return 0;
+    std::string this_drawing;
+    drawing_name(this_drawing, 0);
+    int32_t n = 0;
+    ss_length(set.ss, &n);
+    for (int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        if (ads_ssname(set.ss, i, e) != RTNORM) continue;
+        resbuf* whole = nullptr;
+        resbuf* xdata = nullptr;
+        if (!xdata_entget(e, app, &whole, &xdata)) continue;
+        rb_owner own(whole);
+        std::string kind_name;
+        if (!xtag_get_string(xdata, STYLE_TAG_KIND, kind_name, 1) || kind_name != style_mesh_kind_name(kind.code))
+            continue;
+        std::string dwg = "???";
+        xtag_get_string(xdata, STYLE_TAG_DWGNAME, dwg, 1);
+        nlist* node = nlist_new(dwg.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+        ads_name_set(e, node->ENAME);
+        bool mine = name_icmp(dwg, this_drawing) == 0;
+        nlist_insert(mine ? current : other, node, NLIST_LAST);
+        ++*(mine ? current_count : other_count);
+    }
+    return *current_count + *other_count > 0;
+}
+
+void style_read_meshes(const nlist* meshes, const style_kind& kind) {
+    for (const nlist* m = meshes; m; m = m->NEXT) {
+        pline_rec p;
+        int found = 0;
+        if (ent_read_polyline(m->ENAME, p.r, COORD_STORED, "", &found) && found) style_read_mesh(p.r, kind);
+    }
+}
+
+void style_read_mesh(const ent_polyline& pline, const style_kind& kind) {
+    if (!pline.vertices_follow) return;
+    ads_name cur;
+    ads_name_set(pline.h.ename, cur);
+    ads_name next;
+    while (ads_entnext(cur, next) == RTNORM) {
+        ent_vertex v;
+        ent_init_vertex(v);
+        int found = 0;
+        if (!ent_read_vertex(next, v, COORD_STORED, "", &found, pline.extrusion) || !found) {
+            ads_relrb(v.xdata);
+            break;
+        }
+        ads_name_set(next, cur);
+        rb_owner data(v.xdata);
+        std::string name;
+        // The safety vertex carries no style.
+        if (!data || !xtag_get_string(data.get(), STYLE_TAG_NAME, name, 0)) continue;
+        if (nlist* loaded = style_find(name.c_str())) {
+            style_message(-3018, kind.display_name.c_str(), name.c_str(), 0);
+            loaded->INT2 = 1;
+            continue;
+        }
+        nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, data.release());
+        if (style_kind_has_blocks(kind.code)) node->NESTED = style_get_blocks(node->RB, kind);
+        style_list_insert(node);
+    }
+}
+
+int style_apply(std::string& name, style_kind& kind) {
+    if (name.empty() || name == "*VARIES*" || name == "VARIES") name = "standard";
+    nlist* node = style_find(name.c_str());
+    if (!node) {
+        name = "standard";
+        node = style_find(name.c_str());
+        if (!node) return 0;
+    }
+    style_op_decode(kind.code, node->RB);
+    int pos = 0;
+    for (nlist* n = style_list; n && n != node; n = n->NEXT) ++pos;
+    kind.list_pos = std::to_string(pos);
+    return 1;
+}
+
+void style_ensure_standard(style_kind& kind) {
+    if (style_find("standard")) {
+        style_standard_created = 0;
+        return;
+    }
+    style_standard_created = 1;
+    nlist* node = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    style_list_insert(node);
+    style_op_reset(kind.code);
+    style_op_encode(kind.code, "standard", &node->RB, nullptr);
+}
+
+int style_mesh_write(const style_kind& kind) {
+    const char* display = kind.display_name.c_str();
+    if (!reg_app(app)) {
+        style_message(-3013, display, nullptr, 0);
+        return 0;
+    }
+    std::string dwg;
+    drawing_name(dwg, 0);
+    pline_rec p;
+    ent_polyline& pl = p.r;
+    ent_set_text(pl.h.layer, style_control_layer);
+    pl.h.invisible = 1;
+    pl.h.color = 1;
+    pl.flags = 8;
+    pl.vertices_follow = 1;
+    xtag_set_string(&pl.xdata, STYLE_TAG_KIND, style_mesh_kind_name(kind.code), app);
+    xtag_set_string(&pl.xdata, STYLE_TAG_DWGNAME, dwg.c_str(), app);
+    if (!entmake_polyline(pl, ENT_MAKE, COORD_STORED)) {
+        entmake_cancel();
+        style_message(-3013, display, nullptr, 0);
+        return 0;
+    }
+    ent_vertex v;
+    ent_init_vertex(v);
+    ent_copy_header(v.h, pl.h, 0, 0);
+    v.flags = VTX_3DPOLY;
+    if (!entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion)) {
+        entmake_cancel();
+        report_u_error(-2022, nullptr, 0);
+        return 0;
+    }
+    if (spy) style_message(-3015, display, nullptr, 0);
+    for (nlist* s = style_list; s; s = s->NEXT) {
+        if (spy) style_message(-3016, display, s->STR1, 0);
+        style_attach_blocks(&s->RB, s);
+        v.xdata = s->RB;
+        int made = entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion);
+        v.xdata = nullptr;
+        if (!made) style_message(-3014, display, s->STR1, 0);
+    }
+    ent_seqend end;
+    ent_init_seqend(end);
+    if (!entmake_seqend(end, ENT_MAKE, 0, &pl.h)) {
+        entmake_cancel();
+        style_message(-3013, display, nullptr, 0);
+        return 0;
+    }
+    ads_name made;
+    std::string handle;
+    bool have_handle = ads_entlast(made) == RTNORM && ent_handle(made, handle);
+    ads_name old;
+    if (remembered_mesh(kind.code, old) && !(have_handle && old[0] == made[0] && old[1] == made[1]))
+        ads_entdel(old);
+    if (have_handle) {
+        style_mesh_handle_set(kind.code, handle.c_str(), 1);
+    } else {
+        style_message(-3017, nullptr, nullptr, 0);
+        style_mesh_handle_set(kind.code, "", 0);
+    }
+    return 1;
+}
