@@ -17,6 +17,7 @@
 #include "drawing/xtag.h"
 #include "platform/fs/fs_path.h"
 #include "stylecmd_doubles.h"
+#include "stylecmd_styles.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
@@ -34,16 +35,6 @@ inline std::string upper_copy(std::string s) { return upcase(s); }
 inline std::string lower_copy(std::string s) { return downcase(s); }
 
 inline const int all_kinds[] = {STYLE_WINDOW, STYLE_DOOR, STYLE_WALL, STYLE_STAIR, STYLE_RECORD, STYLE_CASING};
-
-// The style operations' state and the loaded styles, cleared around every test.
-inline void style_state_clear() {
-    style_list_free();
-    style_mesh_refs_clear();
-    style_standard_created = 0;
-    calls().clear();
-    styles_in_use().clear();
-    refuse_files = 0;
-}
 
 // The Linux folder of a kind's styles under an install tree, made with its mixed-case name.
 inline stdfs::path style_folder(const stdfs::path& install, const style_kind& kind) {
@@ -97,27 +88,11 @@ protected:
         std::ofstream(folder() / file) << "DESCRIPTION=" << description << "\nSIZE=" << size << "\n";
     }
 
-    // A loaded style encoded by the kind from these values.
     nlist* add_style(const char* name, const char* description, double size) {
-        rec.description = description;
-        rec.size = size;
-        nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        style_op_encode(code(), name, &node->RB, nullptr);
-        style_list_insert(node);
-        return node;
+        return add_loaded_style(rec, name, description, size);
     }
-    // The description of a loaded style, decoded by the kind.
-    std::string description_of(const char* name) {
-        nlist* n = style_find(name);
-        if (!n) return "(not loaded)";
-        style_op_decode(code(), n->RB);
-        return rec.description;
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const nlist* n = style_list; n; n = n->NEXT) out.push_back(n->STR1);
-        return out;
-    }
+    std::string description_of(const char* name) { return loaded_description(rec, name); }
+    static std::vector<std::string> names() { return loaded_names(); }
     // A mesh of the current kind branded with the drawing name, holding the styles (name and
     // description); the mesh is forgotten afterwards, as when it came in with another drawing.
     // Gives its handle.
