@@ -203,6 +203,8 @@ void style_index_blocks(const style_kind& kind) {
 }
 
 int style_update_block_lists(const style_kind& kind) {
+    // Walls and records keep no blocks: their vertices are left as they are.
+    if (!style_kind_has_blocks(kind.code)) return 1;
     char handle[style_handle_max + 1] = "";
     style_mesh_handle_get(kind.code, handle, nullptr);
     ads_name mesh;

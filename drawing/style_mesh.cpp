@@ -250,6 +250,7 @@ int style_mesh_write(const style_kind& kind) {
     ent_vertex v;
     ent_init_vertex(v);
     ent_copy_header(v.h, pl.h, 0, 0);
+    v.h.invisible = pl.h.invisible;
     v.flags = VTX_3DPOLY;
     if (!entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion)) {
         entmake_cancel();
@@ -259,7 +260,7 @@ int style_mesh_write(const style_kind& kind) {
     if (spy) style_message(-3015, display, nullptr, 0);
     for (nlist* s = style_list; s; s = s->NEXT) {
         if (spy) style_message(-3016, display, s->STR1, 0);
-        style_attach_blocks(&s->RB, s);
+        if (style_kind_has_blocks(kind.code)) style_attach_blocks(&s->RB, s);
         v.xdata = s->RB;
         int made = entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion);
         v.xdata = nullptr;

@@ -11,7 +11,8 @@ void style_op_reset(int code);
 // Loads the working record from one style's extended data (reset first).
 void style_op_decode(int code, resbuf* xdata);
 // A style's extended data built from the working record under the name; blocks is used by the
-// kinds with generated blocks. out receives a new chain (null when the kind cannot build one).
+// kinds with generated blocks. out receives a new chain (null when the kind cannot build one);
+// a chain it held before is not released.
 void style_op_encode(int code, const char* name, resbuf** out, const nlist* blocks);
 // Writes or reads a style file; 1 or 0.
 int style_op_write_file(int code, const char* path);

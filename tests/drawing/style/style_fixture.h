@@ -1,0 +1,149 @@
+// A fresh drawing per test with the program's application registered, no styles loaded and no
+// mesh remembered; a working record per kind for the doubles, and makers for styles, meshes,
+// generated blocks and their inserts.
+#pragma once
+
+#include "core/context.h"
+#include "core/ctx/ctx_fixture.h"
+#include "drawing/ent_read.h"
+#include "drawing/style_blocks.h"
+#include "drawing/style_kind.h"
+#include "drawing/style_mesh.h"
+#include "drawing/style_ops.h"
+#include "drawing/style_ref.h"
+#include "drawing/xtag.h"
+#include "style_doubles.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace style_test {
+
+using namespace ctx_test;
+
+class StyleTest : public CtxTest {
+protected:
+    work_record rec;
+
+    void SetUp() override {
+        CtxTest::SetUp();
+        ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
+        host::sv_set_str("dwgname", "PLAN.DWG");
+        style_mesh_refs_clear();
+        style_list_free();
+        style_standard_created = 0;
+        calls().clear();
+        parl_result = 1;
+        use(STYLE_DOOR);
+    }
+    void TearDown() override {
+        style_list_free();
+        style_mesh_refs_clear();
+        cur_tool = nullptr;
+        CtxTest::TearDown();
+    }
+
+    // The working record of that kind hangs on cur_tool.
+    void use(int code) {
+        style_kind_init(code, rec.kind);
+        cur_tool = &rec;
+    }
+    int code() const { return rec.kind.code; }
+    static std::vector<std::string> alerts() { return host::transcript().alerts(); }
+
+    // A loaded style encoded by the kind from these values.
+    nlist* add_style(const char* name, const char* description, double size) {
+        rec.description = description;
+        rec.size = size;
+        nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+        style_op_encode(code(), name, &node->RB, nullptr);
+        style_list_insert(node);
+        return node;
+    }
+    // A block-index node as the kinds fill them.
+    static nlist* block_node(const char* name, ads_point p, int i1, int i2, double real, const double* extra) {
+        resbuf* rb = nullptr;
+        if (extra) {
+            rb = ads_newrb(RTREAL);
+            rb->resval.rreal = *extra;
+        }
+        return nlist_new(name, nullptr, nullptr, i1, i2, real, p, rb);
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const nlist* n = style_list; n; n = n->NEXT) out.push_back(n->STR1);
+        return out;
+    }
+    // The meshes in the drawing, of any kind.
+    int mesh_count() {
+        ads_name ss;
+        resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0);
+        int32_t n = 0;
+        if (ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM) {
+            ads_sslength(ss, &n);
+            ads_ssfree(ss);
+        }
+        ads_relrb(filter);
+        return n;
+    }
+    std::string remembered(int* loaded = nullptr) {
+        char handle[style_handle_max + 1] = "";
+        int flag = 0;
+        style_mesh_handle_get(code(), handle, &flag);
+        if (loaded) *loaded = flag;
+        return handle;
+    }
+    // Saves style_list as a mesh and forgets it, as a tool's command would end.
+    void save_and_forget() {
+        ASSERT_EQ(style_op_save_mesh(code()), 1);
+        style_list_free();
+    }
+    static std::vector<std::string> block_names() {
+        std::vector<std::string> out;
+        for (resbuf* b = ads_tblnext("BLOCK", 1); b; b = ads_tblnext("BLOCK", 0)) {
+            if (resbuf* n = ent_assoc(b, 2)) out.push_back(n->resval.rstring);
+            ads_relrb(b);
+        }
+        return out;
+    }
+    // An anonymous block of one line; its name as the host gave it.
+    std::string anon_block() {
+        std::vector<std::string> before = block_names();
+        make({{0, str("BLOCK")}, {2, str("*U")}, {70, S(1)}, {10, Point3{0, 0, 0}}});
+        make({{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}});
+        make({{0, str("ENDBLK")}});
+        for (const std::string& n : block_names())
+            if (std::find(before.begin(), before.end(), n) == before.end()) return n;
+        ADD_FAILURE() << "no anonymous block made";
+        return "";
+    }
+    // A generated insert of a block with the object kind, style and sizes the doubles index.
+    ObjId generated(const std::string& block, const char* kind, const char* style, double w, double h,
+                    Point3 at = {0, 0, 0}) {
+        return make({{0, str("INSERT")},
+                     {2, block},
+                     {10, at},
+                     {-3, std::monostate{}},
+                     {1001, str(xtag_default_app)},
+                     {1070, S(STYLE_TAG_KIND)},
+                     {1000, str(kind)},
+                     {1070, S(TAG_INSERT_STYLE)},
+                     {1000, str(style)},
+                     {1070, S(TAG_SIZE)},
+                     {1040, w},
+                     {1070, S(TAG_HEIGHT)},
+                     {1040, h}});
+    }
+    std::string block_of(ObjId id) {
+        ads_name e;
+        name_of(id, e);
+        ent_insert r;
+        ent_init_insert(r);
+        int found = 0;
+        ent_read_insert(e, r, COORD_STORED, nullptr, &found);
+        return r.block;
+    }
+};
+
+}  // namespace style_test
