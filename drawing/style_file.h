@@ -27,6 +27,6 @@ int style_export_one(const nlist* style, const style_kind& kind, const std::stri
 // marked changed, else a new one is added in name order. 1, or 0 when the file cannot be read.
 int style_import_file(const std::string& name, const style_kind& kind, const std::string& path);
 // Makes sure the named style is loaded, importing it (under the lower-cased name) from its file
-// when the drawing lacks it; loaded is 1 only when it was imported now. 1, or 0 (with an alert when the directory exists
-// but the style cannot be imported).
+// when the drawing lacks it; loaded is 1 only when it was imported now. 1, or 0 (with an alert
+// when the directory exists but the style cannot be imported).
 int style_autoload(const style_kind& kind, const std::string& name, int* loaded);

@@ -82,7 +82,9 @@ TEST_F(StyleFile, PathsOnlyForValidNames) {
         const char* name;
         int ok;
     };
-    const Case cases[] = {{"oak", 1}, {"standard", 1}, {"..\\oak", 0}, {"a/b", 0}, {"", 0}, {"Oak", 0}, {"ninechars", 0}};
+    const Case cases[] = {
+        {"oak", 1}, {"standard", 1}, {"..\\oak", 0}, {"a/b", 0}, {"", 0}, {"Oak", 0}, {"ninechars", 0},
+    };
     for (const Case& c : cases) {
         std::string p = "junk";
         EXPECT_EQ(style_file_path(d, c.name, rec.kind, p), c.ok) << c.name;

@@ -1,5 +1,6 @@
 // The style merge: a drawing that took in another drawing's style meshes is left with one mesh per
 // kind holding every style once, the current drawing's styles winning over duplicates.
+#include "core/cmdtable.h"
 #include "doors_windows/dw_state.h"
 #include "drawing/style_merge.h"
 #include "host/db/db_group.h"
@@ -43,6 +44,14 @@ protected:
         return out;
     }
 };
+
+TEST_F(StyleMerge, CommandIsInTheTable) {
+    const struct cmd_entry* e = cmd_find(43);
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->name, "C:NRV_PLANX_STYL_MERGE");
+    EXPECT_EQ(e->handler, style_merge_command);
+    EXPECT_EQ(cmd_is_available(43), 1);
+}
 
 TEST_F(StyleMerge, CommandLeavesOneMeshPerKind) {
     merged_drawing();
