@@ -113,8 +113,8 @@ int overwrite_answer(const char* title, int count, const char* line1_tail, const
 }
 
 void selection_cb(ads_hdlg dlg, int side, const char* value, int reason) {
-    if (reason != CBR_SELECT && reason != CBR_DOUBLE_CLICK) return;
     message(dlg, "");
+    if (reason != CBR_SELECT && reason != CBR_DOUBLE_CLICK) return;
     const bool selected = value && std::string(value).find_first_not_of(' ') != std::string::npos;
     side_buttons(dlg, side, selected);
     clear_other(dlg, side);
@@ -225,8 +225,8 @@ void delete_cb(ads_callback_packet* p) {
 }
 
 void help_cb(ads_callback_packet* p) {
-    if (p->reason != CBR_SELECT) return;
     message(p->dialog, "");
+    if (p->reason != CBR_SELECT) return;
     std::string topic = "STYLES,Import/Export";
     show_help(nullptr, &topic);
 }

@@ -259,6 +259,27 @@ TEST_F(StyleDlg, PurgeKeepsStylesStillInUse) {
     }
 }
 
+// A door style whose generated block is inserted stays; one without blocks goes, "standard" too.
+TEST_F(StyleDlg, PurgeLooksForTheInsertsOfDoorBlocks) {
+    ads_point o = {0, 0, 0}, x = {1, 0, 0};
+    resbuf* parts[] = {
+        ads_buildlist(RTDXF0, "BLOCK", 2, "DOORBLK", 70, 0, 10, o, 0),
+        ads_buildlist(RTDXF0, "LINE", 10, o, 11, x, 0),
+        ads_buildlist(RTDXF0, "ENDBLK", 0),
+        ads_buildlist(RTDXF0, "INSERT", 2, "DOORBLK", 10, o, -3, 1001, xtag_default_app, 1070, 12000, 1000, "DOOR", 0),
+    };
+    for (resbuf* rb : parts) {
+        const int rc = ads_entmake(rb);
+        EXPECT_TRUE(rc == RTNORM || rc == RTKWORD);
+        ads_relrb(rb);
+    }
+    load({{"oak", "o"}, {"pine", "p"}, {"standard", "s"}});
+    style_find("oak")->NESTED = nlist_new("DOORBLK", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    run_dialog({"!button1", "!button4", "[px_yes_nod]", "!button1"});
+    EXPECT_THAT(loaded_names(), ElementsAre("oak"));
+    EXPECT_THAT(alerts(), ElementsAre("Style \"oak\" is still referenced and cannot be purged."));
+}
+
 TEST_F(StyleDlg, DeleteRemovesTheSelectedFiles) {
     disk("oak", "o");
     disk("pine", "p");
