@@ -28,8 +28,10 @@ int style_dir_find(const style_kind& kind, std::string& directory) {
 int style_file_path(const std::string& directory, const std::string& name, const style_kind& kind,
                     std::string& path) {
     path.clear();
-    if (!style_name_follows_rule(name)) return 0;
-    path = path_join(directory, name + "." + kind.extension);
+    std::string lower = name;
+    downcase(lower);
+    if (!style_name_follows_rule(lower)) return 0;
+    path = path_join(directory, lower + "." + kind.extension);
     return 1;
 }
 

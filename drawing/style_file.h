@@ -11,8 +11,8 @@
 // The kind's style directory, found in the user tree, then the install tree; 0 after the alert
 // of support_dir when it does not exist.
 int style_dir_find(const style_kind& kind, std::string& directory);
-// The file of a style in the directory. 0 (path empty) when the name breaks the style name rule,
-// so that a name from a drawing never reaches outside the directory.
+// The file of a style in the directory. 0 (path empty) when the lower-cased name breaks the style
+// name rule, so that a name from a drawing never reaches outside the directory.
 int style_file_path(const std::string& directory, const std::string& name, const style_kind& kind,
                     std::string& path);
 

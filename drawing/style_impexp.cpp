@@ -69,12 +69,13 @@ std::vector<std::string> selected_names(ads_hdlg dlg, int side) {
     nlist* words = nullptr;
     nlist_from_words(tile_value(dlg, list_key(side)), &words);
     nlist* list = side_list(*imp_exp_now, side);
+    const long count = nlist_count(list);
     for (const nlist* w = words; w; w = w->NEXT) {
         char* end = nullptr;
-        long pos = std::strtol(w->STR1 ? w->STR1 : "", &end, 10);
-        if (!w->STR1 || end == w->STR1 || pos < 0) continue;
+        const long pos = std::strtol(w->STR1 ? w->STR1 : "", &end, 10);
+        if (!w->STR1 || end == w->STR1 || pos < 0 || pos >= count) continue;
         const nlist* n = nlist_nth(list, static_cast<int>(pos));
-        if (n && pos < nlist_count(list) && n->STR1) names.emplace_back(n->STR1);
+        if (n && n->STR1) names.emplace_back(n->STR1);
     }
     nlist_free(&words);
     return names;

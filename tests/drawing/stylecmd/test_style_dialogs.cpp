@@ -188,6 +188,18 @@ TEST_F(StyleDlg, FailedExportIsReportedPerStyle) {
     EXPECT_THAT(items("list2"), IsEmpty());
 }
 
+// A name that came with a drawing is written under its lower-case file name; one that would name
+// a file outside the folder is refused.
+TEST_F(StyleDlg, ExportTakesOnlyNamesOfTheRule) {
+    load({{"Oak", "drawing oak"}, {"..\\evil", "e"}});
+    run_dialog({"!button1", "!button3"});
+    EXPECT_THAT(alerts(), ElementsAre("Could not export Door style \"..\\evil\"."));
+    EXPECT_EQ(tile("error"), "1 style(s) exported.");
+    EXPECT_EQ(disk_description("oak"), "drawing oak");
+    EXPECT_FALSE(stdfs::exists(folder().parent_path() / "evil.dor"));
+    EXPECT_THAT(items("list2"), ElementsAre("oak"));
+}
+
 TEST_F(StyleDlg, ImportAsksBeforeReplacing) {
     struct Case {
         std::vector<std::string> answer;

@@ -83,7 +83,7 @@ TEST_F(StyleFile, PathsOnlyForValidNames) {
         int ok;
     };
     const Case cases[] = {
-        {"oak", 1}, {"standard", 1}, {"..\\oak", 0}, {"a/b", 0}, {"", 0}, {"Oak", 0}, {"ninechars", 0},
+        {"oak", 1}, {"standard", 1}, {"..\\oak", 0}, {"a/b", 0}, {"", 0}, {"Oak", 1}, {"ninechars", 0},
     };
     for (const Case& c : cases) {
         std::string p = "junk";
