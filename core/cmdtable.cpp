@@ -7,6 +7,7 @@
 #include "drawing/al_edit.h"
 #include "drawing/al_lisp.h"
 #include "drawing/al_set.h"
+#include "drawing/style_merge.h"
 
 #include <iterator>
 #include <string>
@@ -74,7 +75,7 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_BLK_INFO", cmd_not_available},  // 40
     {"C:NRV_PLANX_UCS_UTIL", cmd_not_available},  // 41
     {"C:NRV_PLANX_PVIEW", cmd_not_available},  // 42
-    {"C:NRV_PLANX_STYL_MERGE", cmd_not_available},  // 43
+    {"C:NRV_PLANX_STYL_MERGE", style_merge_command},  // 43
     {"C:NRV_PLANX_ROTXHAIRS", cmd_not_available},  // 44
     {"C:NRV_PLANX_PAINT", cmd_not_available},  // 45
     {"C:NRV_PLANX_XYBOX", cmd_not_available},  // 46

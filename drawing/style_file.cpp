@@ -1,0 +1,102 @@
+#include "drawing/style_file.h"
+
+#include "ads.h"
+#include "core/names.h"
+#include "core/paths.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "core/support.h"
+#include "drawing/style_name.h"
+#include "drawing/style_ops.h"
+
+namespace {
+
+void print_line(const std::string& text) { ads_printf("%s", text.c_str()); }
+
+void alert_import_failed(const style_kind& kind, const std::string& name) {
+    std::string msg = "Could not import " + kind.display_name + " style \"" + name + "\".";
+    show_alert(msg.c_str());
+}
+
+}  // namespace
+
+int style_dir_find(const style_kind& kind, std::string& directory) {
+    std::string sub = "styles\\" + kind.folder;
+    return support_dir(sub.c_str(), directory);
+}
+
+int style_file_path(const std::string& directory, const std::string& name, const style_kind& kind,
+                    std::string& path) {
+    path.clear();
+    std::string lower = name;
+    downcase(lower);
+    if (!style_name_follows_rule(lower)) return 0;
+    path = path_join(directory, lower + "." + kind.extension);
+    return 1;
+}
+
+int style_list_files(nlist** disk, const style_kind& kind, std::string& directory, int look_up) {
+    if (look_up && !style_dir_find(kind, directory)) return 0;
+    nlist_free(disk);
+    nlist* found = nullptr;
+    dir_list_files(&found, directory, "*." + kind.extension);
+    nlist_strip_ext(found);
+    while (found) {
+        nlist* n = nlist_unlink_node(&found, found, nullptr, nullptr, 0);
+        std::string name = n->STR1 ? n->STR1 : "";
+        // A file system that tells case apart may hold OAK.DOR beside oak.dor: one style.
+        if (style_name_valid(name, 1) && !nlist_find_str(*disk, name.c_str(), 1)) {
+            nlist_set_str(&n->STR1, name.c_str());
+            nlist_insert(disk, n, NLIST_STR1_UP);
+        } else {
+            nlist_free(&n);
+        }
+    }
+    return 1;
+}
+
+int style_export_one(const nlist* style, const style_kind& kind, const std::string& path) {
+    style_op_decode(kind.code, style->RB);
+    return style_op_write_file(kind.code, path.c_str());
+}
+
+int style_import_file(const std::string& name, const style_kind& kind, const std::string& path) {
+    nlist* node = style_find(name.c_str());
+    const bool fresh = node == nullptr;
+    if (fresh) node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    resbuf* xdata = nullptr;
+    if (style_op_read_file(kind.code, path.c_str())) style_op_encode(kind.code, name.c_str(), &xdata, node->NESTED);
+    // A kind that cannot build the style's data has not imported it: the loaded style stays.
+    if (!xdata) {
+        if (fresh) nlist_free(&node);
+        return 0;
+    }
+    if (node->RB) ads_relrb(node->RB);
+    node->RB = xdata;
+    if (fresh) style_list_insert(node);
+    else node->INT2 = 1;
+    return 1;
+}
+
+int style_autoload(const style_kind& kind, const std::string& name, int* loaded) {
+    if (loaded) *loaded = 0;
+    if (style_find(name.c_str())) {
+        if (spy) print_line("\nSPY: Autoloading style \"" + name + "\" ... already exists.");
+        return 1;
+    }
+    std::string directory;
+    if (!style_dir_find(kind, directory)) return 0;
+    // Style names are lower case; a name asked for in capitals finds the same file and style.
+    std::string lower = name;
+    downcase(lower);
+    std::string path;
+    if (style_file_path(directory, lower, kind, path) && path_exists(path) && !is_directory(path)) {
+        if (spy || verbose) print_line("\nImporting " + kind.display_name + " style \"" + name + "\" ...");
+        if (style_import_file(lower, kind, path)) {
+            if (loaded) *loaded = 1;
+            return 1;
+        }
+    }
+    alert_import_failed(kind, name);
+    return 0;
+}

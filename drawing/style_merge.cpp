@@ -1,0 +1,118 @@
+#include "drawing/style_merge.h"
+
+#include "ads.h"
+#include "core/context.h"
+#include "core/nlist.h"
+#include "core/rbuf.h"
+#include "core/settings.h"
+#include "doors_windows/door_style.h"
+#include "doors_windows/dw_state.h"
+#include "doors_windows/window_style.h"
+#include "drawing/layer.h"
+#include "drawing/style_blocks.h"
+#include "drawing/style_mesh.h"
+#include "drawing/style_msg.h"
+#include "drawing/style_ops.h"
+#include "drawing/style_ref.h"
+#include "openings/casing_style.h"
+#include "openings/op_state.h"
+#include "records/rec_state.h"
+#include "records/rec_style.h"
+#include "stairs_roofs/st_state.h"
+#include "stairs_roofs/stair_style.h"
+#include "walls/wall_state.h"
+#include "walls/wall_style.h"
+
+#include <string>
+
+namespace {
+
+void print_line(const std::string& text) { ads_printf("%s", text.c_str()); }
+
+// The two mesh lists of a kind, freed on every way out.
+struct mesh_lists {
+    nlist* current = nullptr;
+    nlist* other = nullptr;
+    int current_count = 0;
+    int other_count = 0;
+    ~mesh_lists() {
+        nlist_free(&current);
+        nlist_free(&other);
+    }
+};
+
+void remember_mesh(const style_kind& kind, const ads_name mesh) {
+    std::string handle;
+    if (ent_handle(mesh, handle) && !handle.empty()) style_mesh_handle_set(kind.code, handle.c_str(), 1);
+}
+
+// Erases every mesh of the list but the kept one. The host's delete toggles an entity between
+// erased and restored, so the kept mesh is never handed to it.
+void erase_others(const nlist* meshes, const ads_name kept) {
+    for (const nlist* m = meshes; m; m = m->NEXT)
+        if (!ads_name_equal(m->ENAME, kept)) ads_entdel(m->ENAME);
+}
+
+}  // namespace
+
+int style_read_all_meshes(style_kind& kind) {
+    mesh_lists found;
+    if (!style_find_meshes(kind, &found.current, &found.other, &found.current_count, &found.other_count)) {
+        if (spy || verbose) print_line("\nNo " + kind.display_name + " styles found ... ");
+        style_mesh_handle_set(kind.code, "", 0);
+        return 1;
+    }
+    if (spy) {
+        print_line("\nSPY: Found " + std::to_string(found.current_count) + " polymesh(s) with current drawing name.");
+        print_line("\nSPY: Found " + std::to_string(found.other_count) + " polymesh(s) with other drawing names.");
+    }
+    print_line("\nRetrieving " + kind.display_name + " styles ... ");
+    style_read_meshes(found.current, kind);
+    style_read_meshes(found.other, kind);
+    if (style_kind_has_blocks(kind.code)) {
+        print_line("\nResolving " + kind.display_name + " block references ...");
+        style_index_blocks(kind);
+    }
+    ads_name kept;
+    ads_name_set(found.current ? found.current->ENAME : found.other->ENAME, kept);
+    remember_mesh(kind, kept);
+    style_condense_blocks(kind);
+    erase_others(found.current, kept);
+    erase_others(found.other, kept);
+    style_update_block_lists(kind);
+    return 1;
+}
+
+int style_merge_kind(style_kind& kind) {
+    style_list_free();
+    style_read_all_meshes(kind);
+    style_ensure_standard(kind);
+    return 1;
+}
+
+int style_merge_part(style_kind& kind, long (*update)(const style_kind& kind)) {
+    if (!control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK)) return 0;
+    style_merge_kind(kind);
+    long count = update ? update(kind) : 0;
+    style_message(-3033, kind.display_name.c_str(), nullptr, count);
+    int saved = style_op_save_mesh(kind.code);
+    style_list_free();
+    control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
+    return saved;
+}
+
+int style_merge_command() {
+    cmd_entry(CMD_XDATA | CMD_HANDLES);
+    for (std::string* name : {&window_current_style, &door_current_style, &stair_current_style, &wall_current_style,
+                              &rec_current_style, &casing_current_style})
+        *name = "standard";
+    style_mesh_refs_clear();
+    window_style_merge();
+    door_style_merge();
+    stair_style_merge();
+    wall_style_merge();
+    rec_style_merge();
+    casing_style_merge();
+    cmd_exit();
+    return RSRSLT;
+}

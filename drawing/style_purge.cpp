@@ -1,0 +1,65 @@
+#include "drawing/style_purge.h"
+
+#include "ads.h"
+#include "core/pick.h"
+#include "drawing/xtag.h"
+#include "records/rec_style.h"
+#include "walls/wall_style.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Longest filter text one selection is given; the names go in as many filters as they need, so
+// that no block is left out of the search.
+constexpr std::size_t filter_limit = 450;
+
+std::vector<std::string> block_filters(const nlist* blocks) {
+    std::vector<std::string> filters;
+    std::string cur;
+    for (const nlist* b = blocks; b; b = b->NEXT) {
+        if (!b->STR1 || !*b->STR1) continue;
+        std::string name = b->STR1[0] == '*' ? "`" + std::string(b->STR1) : std::string(b->STR1);
+        if (!cur.empty() && cur.size() + 1 + name.size() > filter_limit) {
+            filters.push_back(cur);
+            cur.clear();
+        }
+        if (!cur.empty()) cur += ',';
+        cur += name;
+    }
+    if (!cur.empty()) filters.push_back(cur);
+    return filters;
+}
+
+// 1 when some INSERT with the program's data uses a block of the filter, 0 when none, -1 when
+// the selection failed.
+int inserts_found(const std::string& filter) {
+    resbuf* list = ads_buildlist(RTDXF0, "INSERT", 2, filter.c_str(), -3, 1001, xtag_default_app, 0);
+    if (!list) return -1;
+    ads_name ss = {0, 0};
+    int none = 0;
+    int ok = ss_get("X", nullptr, nullptr, list, ss, 1, &none);
+    ads_relrb(list);
+    if (!ok) return -1;
+    if (none) return 0;
+    ss_free(ss);
+    return 1;
+}
+
+}  // namespace
+
+int style_unused(const style_kind& kind, const nlist* style) {
+    const char* name = style && style->STR1 ? style->STR1 : "";
+    switch (kind.code) {
+    case STYLE_WALL: return wall_style_unused(name) ? 1 : 0;
+    case STYLE_RECORD: return rec_style_is_unused(name) ? 1 : 0;
+    default: break;
+    }
+    if (!style) return 1;
+    for (const std::string& filter : block_filters(style->NESTED)) {
+        int found = inserts_found(filter);
+        if (found != 0) return found > 0 ? 0 : -1;
+    }
+    return 1;
+}

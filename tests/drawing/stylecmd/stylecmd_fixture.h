@@ -1,0 +1,213 @@
+// A fresh drawing named PLAN per test, the program's application registered, no styles loaded and
+// no mesh remembered, an install tree with the six style folders; a working record per kind for
+// the doubles, and makers for styles, meshes of this and other drawings, generated blocks and
+// their inserts.
+#pragma once
+
+#include "core/context.h"
+#include "core/ctx/ctx_fixture.h"
+#include "core/dirs.h"
+#include "core/names.h"
+#include "core/rbuf.h"
+#include "drawing/ent_read.h"
+#include "drawing/style_kind.h"
+#include "drawing/style_mesh.h"
+#include "drawing/style_ops.h"
+#include "drawing/style_ref.h"
+#include "drawing/xtag.h"
+#include "platform/fs/fs_path.h"
+#include "stylecmd_doubles.h"
+#include "stylecmd_styles.h"
+#include "support/temp_dir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace stylecmd_test {
+
+using namespace ctx_test;
+namespace stdfs = std::filesystem;
+
+inline std::string upper_copy(std::string s) { return upcase(s); }
+inline std::string lower_copy(std::string s) { return downcase(s); }
+
+inline const int all_kinds[] = {STYLE_WINDOW, STYLE_DOOR, STYLE_WALL, STYLE_STAIR, STYLE_RECORD, STYLE_CASING};
+
+// The Linux folder of a kind's styles under an install tree, made with its mixed-case name.
+inline stdfs::path style_folder(const stdfs::path& install, const style_kind& kind) {
+    return install / "Styles" / kind.folder;
+}
+
+class StyleCmdTest : public CtxTest {
+protected:
+    work_record rec;
+    planx::test::TempDir tmp{"planx-stylecmd"};
+
+    void SetUp() override {
+        CtxTest::SetUp();
+        ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
+        host::sv_set_str("dwgname", "PLAN.DWG");
+        style_state_clear();
+        // The install tree is also the user tree.
+        for (int code : all_kinds) {
+            style_kind k;
+            style_kind_init(code, k);
+            stdfs::create_directories(style_folder(tmp.path(), k));
+        }
+        dir = planx::fs::to_dos(tmp.path().string());
+        user_dir = dir;
+        user_dir_separate = 0;
+        use(STYLE_DOOR);
+    }
+    void TearDown() override {
+        style_state_clear();
+        cur_tool = nullptr;
+        dir.clear();
+        user_dir.clear();
+        CtxTest::TearDown();
+    }
+
+    static int count(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+        return n;
+    }
+    static const std::vector<std::string>& alerts() { return host::transcript().alerts(); }
+
+    void use(int code) {
+        style_kind_init(code, rec.kind);
+        cur_tool = &rec;
+    }
+    int code() const { return rec.kind.code; }
+    stdfs::path folder() const { return style_folder(tmp.path(), rec.kind); }
+    // A style file of the current kind as the doubles write them.
+    void style_file(const std::string& file, const std::string& description, double size) {
+        std::ofstream(folder() / file) << "DESCRIPTION=" << description << "\nSIZE=" << size << "\n";
+    }
+
+    nlist* add_style(const char* name, const char* description, double size) {
+        return add_loaded_style(rec, name, description, size);
+    }
+    std::string description_of(const char* name) { return loaded_description(rec, name); }
+    static std::vector<std::string> names() { return loaded_names(); }
+    // A mesh of the current kind branded with the drawing name, holding the styles (name and
+    // description); the mesh is forgotten afterwards, as when it came in with another drawing.
+    // Gives its handle.
+    std::string mesh(const char* drawing, const std::vector<std::pair<const char*, const char*>>& styles) {
+        host::sv_set_str("dwgname", std::string(drawing) + ".DWG");
+        style_list_free();
+        style_mesh_refs_clear();
+        for (const auto& s : styles) add_style(s.first, s.second, 30.0);
+        EXPECT_EQ(style_mesh_write(rec.kind), 1);
+        std::string handle = remembered(code());
+        style_list_free();
+        style_mesh_refs_clear();
+        host::sv_set_str("dwgname", "PLAN.DWG");
+        return handle;
+    }
+    // The handles of the kind's meshes that are not erased, in drawing order.
+    std::vector<std::string> mesh_handles(int kind_code) {
+        std::vector<std::string> out;
+        ads_name ss;
+        resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0);
+        if (ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM) {
+            int32_t n = 0;
+            ads_sslength(ss, &n);
+            for (int32_t i = 0; i < n; ++i) {
+                ads_name e;
+                ads_ssname(ss, i, e);
+                resbuf* x = nullptr;
+                if (!xdata_get(e, xtag_default_app, &x)) continue;
+                std::string kind, handle;
+                xtag_get_string(x, STYLE_TAG_KIND, kind, 0);
+                if (kind == style_mesh_kind_name(kind_code) && ent_handle(e, handle)) out.push_back(handle);
+                ads_relrb(x);
+            }
+            ads_ssfree(ss);
+        }
+        ads_relrb(filter);
+        return out;
+    }
+    // The meshes of one kind that are not erased, in drawing order: their drawing names.
+    std::vector<std::string> meshes_of(int kind_code) {
+        std::vector<std::string> out;
+        ads_name ss;
+        resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0);
+        int32_t n = 0;
+        if (ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM) {
+            ads_sslength(ss, &n);
+            for (int32_t i = 0; i < n; ++i) {
+                ads_name e;
+                ads_ssname(ss, i, e);
+                resbuf* x = nullptr;
+                if (!xdata_get(e, xtag_default_app, &x)) continue;
+                std::string kind, dwg;
+                xtag_get_string(x, STYLE_TAG_KIND, kind, 0);
+                xtag_get_string(x, STYLE_TAG_DWGNAME, dwg, 0);
+                if (kind == style_mesh_kind_name(kind_code)) out.push_back(dwg);
+                ads_relrb(x);
+            }
+            ads_ssfree(ss);
+        }
+        ads_relrb(filter);
+        return out;
+    }
+    std::string remembered(int kind_code, int* loaded = nullptr) {
+        char handle[style_handle_max + 1] = "";
+        int flag = 0;
+        style_mesh_handle_get(kind_code, handle, &flag);
+        if (loaded) *loaded = flag;
+        return handle;
+    }
+
+    static std::vector<std::string> block_names() {
+        std::vector<std::string> out;
+        for (resbuf* b = ads_tblnext("BLOCK", 1); b; b = ads_tblnext("BLOCK", 0)) {
+            if (resbuf* n = ent_assoc(b, 2)) out.push_back(n->resval.rstring);
+            ads_relrb(b);
+        }
+        return out;
+    }
+    // An anonymous block of one line; its name as the host gave it.
+    std::string anon_block() {
+        std::vector<std::string> before = block_names();
+        make({{0, str("BLOCK")}, {2, str("*U")}, {70, S(1)}, {10, Point3{0, 0, 0}}});
+        make({{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}});
+        make({{0, str("ENDBLK")}});
+        for (const std::string& n : block_names())
+            if (std::find(before.begin(), before.end(), n) == before.end()) return n;
+        ADD_FAILURE() << "no anonymous block made";
+        return "";
+    }
+    // A generated insert of a block with the object kind, style and sizes the doubles index.
+    ObjId generated(const std::string& block, const char* kind, const char* style, double w, double h,
+                    Point3 at = {0, 0, 0}) {
+        return make({{0, str("INSERT")},
+                     {2, block},
+                     {10, at},
+                     {-3, std::monostate{}},
+                     {1001, str(xtag_default_app)},
+                     {1070, S(STYLE_TAG_KIND)},
+                     {1000, str(kind)},
+                     {1070, S(TAG_INSERT_STYLE)},
+                     {1000, str(style)},
+                     {1070, S(TAG_SIZE)},
+                     {1040, w},
+                     {1070, S(TAG_HEIGHT)},
+                     {1040, h}});
+    }
+    std::string block_of(ObjId id) {
+        ads_name e;
+        name_of(id, e);
+        ent_insert r;
+        ent_init_insert(r);
+        int found = 0;
+        ent_read_insert(e, r, COORD_STORED, nullptr, &found);
+        return r.block;
+    }
+};
+
+}  // namespace stylecmd_test

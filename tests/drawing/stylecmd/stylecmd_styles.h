@@ -1,0 +1,48 @@
+// Loaded styles as the tests make and read them through the kind doubles, for both fixtures.
+#pragma once
+
+#include "drawing/style_kind.h"
+#include "drawing/style_ops.h"
+#include "drawing/style_ref.h"
+#include "stylecmd_doubles.h"
+
+#include <string>
+#include <vector>
+
+namespace stylecmd_test {
+
+// A loaded style encoded by the kind from these values.
+inline nlist* add_loaded_style(work_record& rec, const char* name, const char* description, double size) {
+    rec.description = description;
+    rec.size = size;
+    nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    style_op_encode(rec.kind.code, name, &node->RB, nullptr);
+    style_list_insert(node);
+    return node;
+}
+
+// The description of a loaded style, decoded by the kind.
+inline std::string loaded_description(work_record& rec, const char* name) {
+    nlist* n = style_find(name);
+    if (!n) return "(not loaded)";
+    style_op_decode(rec.kind.code, n->RB);
+    return rec.description;
+}
+
+inline std::vector<std::string> loaded_names() {
+    std::vector<std::string> out;
+    for (const nlist* n = style_list; n; n = n->NEXT) out.push_back(n->STR1);
+    return out;
+}
+
+// The style operations' state and the loaded styles, cleared around every test.
+inline void style_state_clear() {
+    style_list_free();
+    style_mesh_refs_clear();
+    style_standard_created = 0;
+    calls().clear();
+    styles_in_use().clear();
+    refuse_files = 0;
+}
+
+}  // namespace stylecmd_test
