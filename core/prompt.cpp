@@ -301,10 +301,14 @@ struct point3 {
 int prompt_point(int bits, const char* keywords, const ads_point base_point, const char* prompt, ads_point point,
                  std::string* kw_answer, int* none_flag, const char* help_topic) {
     point3 got{};
-    int ok = ask_plain<point3>(bits, keywords, help_topic, &got, kw_answer, none_flag,
-                               [&](point3* v) { return ads_getpoint(base_point, prompt, v->p); });
-    // Only a picked point replaces the caller's.
-    if (ok && (!none_flag || !*none_flag) && (!kw_answer || kw_answer->empty()) && point) ads_point_set(got.p, point);
+    int picked = 0;
+    int ok = ask_plain<point3>(bits, keywords, help_topic, &got, kw_answer, none_flag, [&](point3* v) {
+        int rc = ads_getpoint(base_point, prompt, v->p);
+        picked = rc == RTNORM;
+        return rc;
+    });
+    // Only a picked point replaces the caller's, also when the caller asks no RETURN flag.
+    if (ok && picked && point) ads_point_set(got.p, point);
     return ok;
 }
 

@@ -197,6 +197,11 @@ TEST_F(Prompt, IntegerAndPointPrompts) {
     EXPECT_EQ(none, 0);
     EXPECT_EQ(p[X], 3);
     EXPECT_EQ(p[Y], 4);
+    // Without a flag for RETURN the caller's point stays too.
+    answers({""});
+    ASSERT_EQ(prompt_point(0, nullptr, nullptr, "\nPoint: ", p, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(p[X], 3);
+    EXPECT_EQ(p[Y], 4);
 
     answers({""});
     double d = 9;
