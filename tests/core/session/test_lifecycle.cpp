@@ -104,7 +104,9 @@ TEST_F(Lifecycle, QuitThenLoadSetsUpAgain) {
     std::string o = out();
     EXPECT_EQ(count(o, banner_version), 2);
     EXPECT_EQ(count(o, "\nERROR: PLANXUSER environment variable"), 2);
-    EXPECT_EQ(alerts().size(), 2u);
+    // The menu groups outlive the drawing: the second set-up finds them loaded.
+    EXPECT_EQ(alerts().size(), 3u);
+    EXPECT_EQ(alerts().back(), "ERROR: Could not load menu. It may already be loaded.");
     EXPECT_EQ(requests(), (std::vector<std::pair<int, int>>{
                               {RQXLOAD, RSRSLT}, {RQQUIT, RSRSLT}, {RQXLOAD, RSRSLT}, {RQEND, RSRSLT}}));
 }
@@ -117,7 +119,8 @@ TEST_F(Lifecycle, EndThenLoadSetsUpAgain) {
     run({"(NRV_PLANX_GETVAR \"dir\")"});
     EXPECT_EQ(count(out(), banner_version), 1);
     EXPECT_THAT(out(), HasSubstr(printed(dos(install))));
-    EXPECT_EQ(alerts().size(), 1u);
+    // The navigator's notice, and the menu groups the first drawing left loaded.
+    EXPECT_EQ(alerts().size(), 2u);
 }
 
 TEST_F(Lifecycle, SaveKeepsTheState) {
