@@ -61,6 +61,23 @@ bool copy_bytes(std::FILE* in, std::FILE* out, int64_t size) {
 int64_t& offset_of(nlist* n) { return n->ENAME[0]; }
 int64_t& size_of(nlist* n) { return n->ENAME[1]; }
 
+// The name a slide file enters a library under: its file name without the extension.
+std::string slide_name(const char* ref) {
+    std::string path = ref, dir, name;
+    path_split(path, dir, name);
+    fname_strip_ext(name);
+    return name;
+}
+
+void too_long(const std::string& name) {
+    std::string text = "\nThe name of the slide\n\"" + name + "\"\nis too long.\nIt cannot be longer than 31 characters.";
+    show_msg(text.c_str());
+}
+
+void put_offset(unsigned char* entry, uint32_t offset) {
+    for (int i = 0; i < 4; ++i) entry[SLB_NAME_MAX + 1 + i] = static_cast<unsigned char>(offset >> (8 * i));
+}
+
 enum class Dir { Written, Failed, LongName };
 
 // Header, the entries of the nodes (names from STR1 or STR2, sizes from ENAME[0] or [1]), end entry.
@@ -71,8 +88,24 @@ Dir write_directory(std::FILE* out, nlist* list, bool names_from_str2, bool size
     for (nlist* n = list; n; n = n->NEXT) {
         // A library past 4 GB cannot address its slides.
         if (offset > kMaxOffset) return Dir::Failed;
-        const char* name = names_from_str2 ? n->STR2 : n->STR1;
-        if (!slb_entry_make(name ? name : "", static_cast<uint32_t>(offset), entry)) return Dir::LongName;
+        if (names_from_str2) {
+            // Names read from a library or given by the caller are written as they are: taken as
+            // paths, a name with a dot, colon or backslash would lose part of itself, and an empty
+            // one would end the directory early and lose the slides behind it.
+            std::string name = n->STR2 ? n->STR2 : "";
+            if (name.empty()) return Dir::Failed;
+            if (name.size() > SLB_NAME_MAX) {
+                too_long(name);
+                return Dir::LongName;
+            }
+            upcase(name);
+            std::memset(entry, 0, sizeof entry);
+            std::memcpy(entry, name.data(), name.size());
+            put_offset(entry, static_cast<uint32_t>(offset));
+        } else {
+            if (slide_name(n->STR1 ? n->STR1 : "").empty()) return Dir::Failed;
+            if (!slb_entry_make(n->STR1 ? n->STR1 : "", static_cast<uint32_t>(offset), entry)) return Dir::LongName;
+        }
         if (!write_all(out, entry, sizeof entry)) return Dir::Failed;
         offset += size_in_first ? offset_of(n) : size_of(n);
     }
@@ -172,18 +205,16 @@ int slb_read_dir(std::FILE* f, const char* display, int with_sizes, nlist** list
 int slb_entry_make(const char* ref, uint32_t offset, unsigned char* entry) {
     std::memset(entry, 0, SLB_ENTRY_SIZE);
     if (!ref) return 1;
-    std::string path = ref, dir, name;
-    path_split(path, dir, name);
-    fname_strip_ext(name);
+    std::string name = slide_name(ref);
+    // An empty name would read as the end of the directory.
+    if (name.empty()) return 0;
     if (name.size() > SLB_NAME_MAX) {
-        std::string text = "\nThe name of the slide\n\"" + name +
-                           "\"\nis too long.\nIt cannot be longer than 31 characters.";
-        show_msg(text.c_str());
+        too_long(name);
         return 0;
     }
     upcase(name);
     std::memcpy(entry, name.data(), name.size());
-    for (int i = 0; i < 4; ++i) entry[SLB_NAME_MAX + 1 + i] = static_cast<unsigned char>(offset >> (8 * i));
+    put_offset(entry, offset);
     return 1;
 }
 

@@ -37,7 +37,8 @@ int slb_entry_parse(const unsigned char* entry, std::string& name, uint32_t* off
 // The size of every node: the distance to the next node's offset, for the last to file_size.
 void slb_entry_sizes(nlist* list, int64_t file_size);
 // An entry for the slide reference (a path or a name; the extension goes, the name is upper
-// case) at offset; a null reference makes the end entry. 0 for a name longer than 31 characters.
+// case) at offset; a null reference makes the end entry. 0 for a name longer than 31 characters
+// (with its message) or an empty one.
 int slb_entry_make(const char* ref, uint32_t offset, unsigned char* entry);
 // ENAME[1] of every node: the size of its slide file (STR1). 1, or 0 when one cannot be measured.
 int slb_slide_sizes(nlist* list);

@@ -144,6 +144,35 @@ TEST_F(Slb, FailedAdditionRestoresTheLibrary) {
     EXPECT_NE(out().find("is too long."), std::string::npos);
 }
 
+// Names already in a library are names, not paths: a dot, colon or backslash stays.
+TEST_F(Slb, AdditionKeepsOldNamesAsTheyAre) {
+    std::string old = header() + entry("A.B", 140) + entry("C:D\\E", 141) + end_entry() + "a" + "c";
+    write_file(root / "show.slb", old);
+    add(file("n.sld", "n"), "N");
+    int owns = 1;
+    ASSERT_EQ(slb_add_slides(slides, lib().c_str(), 0, 1, 1, &owns), 1) << out();
+    slides = nullptr;
+    EXPECT_EQ(read_file(root / "show.slb"),
+              header() + entry("A.B", 176) + entry("C:D\\E", 177) + entry("N", 178) + end_entry() + "a" + "c" + "n");
+}
+
+// An empty name would end the directory early and lose the slides behind it.
+TEST_F(Slb, EmptyNamesAreRefused) {
+    write_file(root / "show.slb", three());
+    add(file("n.sld", "n"), "");
+    int owns = 1;
+    EXPECT_EQ(slb_add_slides(slides, lib().c_str(), 0, 1, 0, &owns), 0);
+    slides = nullptr;
+    EXPECT_EQ(read_file(root / "show.slb"), three());
+
+    stdfs::remove(root / "show.slb");
+    add(file(".sld", "x"));
+    add(file("b.sld", "b"));
+    EXPECT_EQ(slb_create(slides, lib().c_str(), 0, 1), 0);
+    EXPECT_FALSE(stdfs::exists(root / "show.slb"));
+    EXPECT_NE(out().find("Could not create slide library\n\"" + lib() + "\"."), std::string::npos) << out();
+}
+
 TEST_F(Slb, AdditionRefusals) {
     struct Case {
         const char* what;
