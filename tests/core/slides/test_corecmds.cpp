@@ -1,5 +1,7 @@
 // The small core commands by scripted runs: menus, BRAND, HELP, CFG, ABOUT and ABBREV_MSG.
 #include "core/dialogs/dlg_session.h"
+#include "core/hostcmd.h"
+#include "core/menu.h"
 #include "core/slb.h"
 #include "drawing/xtag.h"
 #include "host/commands/cmd_interp.h"
@@ -57,6 +59,22 @@ TEST_F(CoreCmds, MenuLoadWhileLoadedEndsTheWaitingCommand) {
 TEST_F(CoreCmds, MenuUnloadWithoutTheGroup) {
     run({"NRV_PLANX_MENUUNLOAD", "NRV_PLANX_MENUUNLOAD"});
     EXPECT_EQ(count(out(), "\nU_ERROR: Could not execute the _.MENUUNLOAD command."), 1);
+}
+
+TEST_F(CoreCmds, MenuLoadRefusedByTheHost) {
+    setup_dirs();
+    clear_output();
+    std::vector<std::string> sent;
+    host_cmd_set_hook([&](const resbuf* list) {
+        sent.push_back(list && list->restype == RTSTR ? list->resval.rstring : "");
+        return RTERROR;
+    });
+    menu_load();
+    host_cmd_set_hook(nullptr);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "_.MENULOAD");
+    EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not execute the _.MENULOAD command."));
+    EXPECT_TRUE(menus().empty());
 }
 
 TEST_F(CoreCmds, MissingMenuFileStopsTheMenuLoad) {

@@ -202,6 +202,26 @@ TEST_F(Slb, AdditionRefusals) {
     }
 }
 
+// A new slide that cannot be measured stops the addition before the library is touched; only
+// spy names the file.
+TEST_F(Slb, MissingNewSlide) {
+    for (int spying : {0, 1}) {
+        nlist_free(&slides);
+        clear_output();
+        write_file(root / "show.slb", three());
+        add(root / "gone.sld", "GONE");
+        spy = spying;
+        int owns = 1;
+        EXPECT_EQ(slb_add_slides(slides, lib().c_str(), 0, 1, 0, &owns), 0);
+        spy = 0;
+        EXPECT_EQ(owns, 1);
+        EXPECT_NE(out().find("Could not add to slide library\n\"" + lib() + "\"."), std::string::npos);
+        bool named = out().find("Could not open file \"" + dos(root / "gone.sld") + "\" (read).") != std::string::npos;
+        EXPECT_EQ(named, spying == 1) << out();
+        EXPECT_EQ(read_file(root / "show.slb"), three());
+    }
+}
+
 TEST_F(Slb, HeaderCheck) {
     struct Case {
         const char* what;
