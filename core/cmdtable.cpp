@@ -1,6 +1,7 @@
 #include "core/cmdtable.h"
 
 #include "ads.h"
+#include "core/corecmd.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
 #include "core/vars.h"
@@ -87,9 +88,9 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_DIMVAR_SAV", cmd_not_available},  // 52
     {"C:NRV_PLANX_DIMVAR_RST", cmd_not_available},  // 53
     {"C:NRV_PLANX_SAVEDEFS", cmd_savedefs},  // 54
-    {"C:NRV_PLANX_CFG", cmd_not_available},  // 55
-    {"C:NRV_PLANX_HELP", cmd_not_available},  // 56
-    {"C:NRV_PLANX_ABOUT", cmd_not_available},  // 57
+    {"C:NRV_PLANX_CFG", cmd_cfg},  // 55
+    {"C:NRV_PLANX_HELP", cmd_help},  // 56
+    {"C:NRV_PLANX_ABOUT", cmd_about},  // 57
     {"C:NRV_PLANX_FLRDRAIN", cmd_not_available},  // 58
     {"C:NRV_PLANX_ROOFLINE", cmd_not_available},  // 59
     {"C:NRV_PLANX_PANELS", cmd_not_available},  // 60
@@ -127,7 +128,7 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_RECORDS", cmd_not_available},  // 92
     {"C:NRV_PLANX_REPORTS", cmd_not_available},  // 93
     {"C:NRV_PLANX_AREABND", cmd_not_available},  // 94
-    {"C:NRV_PLANX_ABBREV_MSG", cmd_not_available},  // 95
+    {"C:NRV_PLANX_ABBREV_MSG", cmd_abbrev_msg},  // 95
     {"C:NRV_PLANX_CLONE", cmd_not_available},  // 96
     {"C:NRV_PLANX_LAYF", cmd_not_available},  // 97
     {"C:NRV_PLANX_LAYT", cmd_not_available},  // 98
@@ -169,9 +170,9 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"NRV_PLANX_AL_RESOLVE", nrv_planx_al_resolve},  // 134
     {"NRV_PLANX_AL_RESTORE", nrv_planx_al_restore},  // 135
     {"NRV_PLANX_AL_CURRENT", nrv_planx_al_current},  // 136
-    {"C:NRV_PLANX_MENULOAD", cmd_not_available},  // 137
-    {"C:NRV_PLANX_MENUUNLOAD", cmd_not_available},  // 138
-    {"C:NRV_PLANX_BRAND", cmd_not_available},  // 139
+    {"C:NRV_PLANX_MENULOAD", cmd_menuload},  // 137
+    {"C:NRV_PLANX_MENUUNLOAD", cmd_menuunload},  // 138
+    {"C:NRV_PLANX_BRAND", cmd_brand},  // 139
 };
 
 static_assert(std::size(cmd_table) == cmd_table_size);

@@ -19,3 +19,5 @@ int nav_dcl_id();
 
 // The product's version text shown in the banner.
 inline constexpr const char* planx_version = "13.0b";
+// The release the version belongs to, shown by the configuration listing and the about slides.
+inline constexpr const char* planx_release_date = "March 6, 1996";

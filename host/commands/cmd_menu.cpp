@@ -1,9 +1,12 @@
-// MENULOAD and MENUUNLOAD: only the menu groups matter (a group is named after its file).
+// MENULOAD and MENUUNLOAD: only the menu groups matter. A menu file names its group in a
+// "***MENUGROUP=" line; a file without one gives its group its own name.
 #include "host/commands/cmd_interp.h"
 #include "host/commands/cmd_table.h"
 #include "host/db/db_drawing.h"
+#include "host/files/fil_text.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace planx::host::cmd {
 
@@ -19,24 +22,47 @@ std::string group_of(const std::string& path) {
     return db::upper(base);
 }
 
-bool found(const std::string& path) {
-    if (!cmd_find_file(path).empty()) return true;
+// The file to open for a menu name; "" when there is none.
+std::string found(const std::string& path) {
+    std::string at = cmd_find_file(path);
+    if (!at.empty()) return at;
     for (const char* ext : {".mnu", ".mns", ".mnc", ".MNU"})
-        if (!cmd_find_file(path + ext).empty()) return true;
-    return false;
+        if (!(at = cmd_find_file(path + ext)).empty()) return at;
+    return {};
+}
+
+std::string declared_group(const std::string& file) {
+    static const std::string key = "***MENUGROUP=";
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string t = files::fil_trim(line);
+        if (t.size() > key.size() && db::upper(t.substr(0, key.size())) == key)
+            return db::upper(files::fil_trim(t.substr(key.size())));
+    }
+    return {};
 }
 
 }  // namespace
 
+// A group that is loaded already is refused and the command asks again, waiting for another file.
 Task cmd_menuload(Ctx& c) {
-    Reply r = co_await c.ask("Menu file name or . for none: ", kText);
-    std::string name = r.text;
-    if (!found(name)) c.fail("Cannot find menu file \"" + name + "\".");
-    std::string g = group_of(name);
     auto& all = groups();
-    if (std::find(all.begin(), all.end(), g) != all.end()) c.fail("Menu group \"" + g + "\" is already loaded.");
-    all.push_back(g);
-    c.say("Menu group \"" + g + "\" loaded.");
+    for (;;) {
+        Reply r = co_await c.ask("Menu file name or . for none: ", kText);
+        std::string name = r.text;
+        std::string file = found(name);
+        if (file.empty()) c.fail("Cannot find menu file \"" + name + "\".");
+        std::string g = declared_group(file);
+        if (g.empty()) g = group_of(name);
+        if (std::find(all.begin(), all.end(), g) != all.end()) {
+            c.say("Menu group \"" + g + "\" is already loaded.");
+            continue;
+        }
+        all.push_back(g);
+        c.say("Menu group \"" + g + "\" loaded.");
+        co_return;
+    }
 }
 
 Task cmd_menuunload(Ctx& c) {

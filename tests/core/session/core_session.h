@@ -8,6 +8,7 @@
 #include "core/names.h"
 #include "core/settings.h"
 #include "core/varstack.h"
+#include "host/commands/cmd_interp.h"
 #include "host/dcl/dcl_hooks.h"
 #include "host/session/host_state.h"
 #include "host/session/in_output.h"
@@ -69,6 +70,7 @@ protected:
         host::reset_session();
         host::reset_session_hooks();
         host::set_drawing(planx::db::Drawing::new_drawing());
+        host::cmd::cmd_reset();  // no menu groups or command memory from an earlier test
         host::transcript().set_output(nullptr);
         host::transcript().set_capture(true);
         for (const char* v : env_vars) unsetenv(v);
@@ -80,6 +82,9 @@ protected:
         // The shipped defaults files, as an install has them.
         for (const char* f : {"planxprf.dfl", "baseunit.dfl"})
             stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "defaults" / f, install / "Defaults" / f);
+        stdfs::create_directories(install / "Menu");
+        stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "menu" / "planxwin.mnu",
+                         install / "Menu" / "planxwin.mnu");
         clear_output();
     }
 

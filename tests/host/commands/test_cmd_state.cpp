@@ -1,9 +1,11 @@
 // The commands that change the drawing's state: UNDO and U, UCS, LAYER, LINETYPE, HANDLES,
 // RENAME, ZOOM, the spaces, menus and the recorded ones.
 #include "cmd_fixture.h"
+#include "support/temp_dir.h"
 #include "host/commands/cmd_table.h"
 #include "host/geom/geom_vec.h"
 
+#include <fstream>
 #include <numbers>
 
 namespace planx::host::cmd::testing {
@@ -334,10 +336,28 @@ TEST_F(CmdTest, SpacesNeedALayout) {
 TEST_F(CmdTest, MenuLoadAndUnload) {
     std::string menu = std::string(PLANX_HOST_DATA) + "/acad.lin";  // any existing file names a group
     ASSERT_EQ(send({S("_.MENULOAD"), S(menu)}), RTNORM);
-    EXPECT_EQ(send({S("_.MENULOAD"), S(menu)}), RTERROR);
+    EXPECT_FALSE(cmd_active());
+    // A group loaded already is refused and the command waits for another file.
+    EXPECT_EQ(send({S("_.MENULOAD"), S(menu)}), RTNORM);
+    EXPECT_TRUE(said("Menu group \"ACAD\" is already loaded."));
+    EXPECT_TRUE(cmd_active());
+    cmd_cancel();
     ASSERT_EQ(send({S("_.MENUUNLOAD"), S("acad")}), RTNORM);
     EXPECT_EQ(send({S("_.MENUUNLOAD"), S("acad")}), RTERROR);
     EXPECT_EQ(send({S("_.MENULOAD"), S("/no/such/menu.mnu")}), RTERROR);
+}
+
+// The group a menu file declares, found with or without the extension.
+TEST_F(CmdTest, MenuGroupDeclaredInTheFile) {
+    planx::test::TempDir dir("planx-menu");
+    std::ofstream(dir / "planxwin.mnu") << "//  a menu\n***menugroup=  planx \n***POP1\n";
+    std::ofstream(dir / "other.mnu") << "***POP1\n[Other]^C^C_LINE\n";
+    ASSERT_EQ(send({S("_.MENULOAD"), S((dir / "planxwin").string())}), RTNORM);
+    EXPECT_TRUE(said("Menu group \"PLANX\" loaded."));
+    ASSERT_EQ(send({S("_.MENULOAD"), S((dir / "other.mnu").string())}), RTNORM);
+    EXPECT_TRUE(said("Menu group \"OTHER\" loaded."));
+    EXPECT_EQ(send({S("_.MENUUNLOAD"), S("planxwin")}), RTERROR);
+    EXPECT_EQ(send({S("_.MENUUNLOAD"), S("planx")}), RTNORM);
 }
 
 TEST_F(CmdTest, RecordedCommandsEndAtOnce) {
