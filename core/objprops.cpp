@@ -251,6 +251,6 @@ int object_props(const char* text, nlist* list) {
         props_ctx = outer;
     }
     ads_unload_dialog(id);
-    props_dcl_id = 0;
+    props_dcl_id = -1;
     return status == 1 ? 1 : 0;
 }

@@ -17,7 +17,7 @@
 #include <string_view>
 
 picker_state* picker_ctx = nullptr;
-int props_dcl_id = 0;
+int props_dcl_id = -1;
 
 namespace {
 

@@ -20,7 +20,7 @@ struct picker_state {
 };
 extern picker_state* picker_ctx;
 
-// The dialog id of props.dcl while the object properties dialog has it open (0 otherwise): the
+// The dialog id of props.dcl while the object properties dialog has it open (-1 otherwise): the
 // pickers of props.dcl then use it and leave it loaded.
 extern int props_dcl_id;
 

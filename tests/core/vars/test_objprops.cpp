@@ -93,7 +93,7 @@ TEST_F(ObjProps, OpensOnTheFirstComponent) {
     EXPECT_THAT(last().tile("list1")->list, ElementsAre("Door", "Frame", "Glass", "Panel", "Sill", "Stop", "Trim"));
     EXPECT_EQ(tile("list1"), "0");
     EXPECT_EQ(tile("rrow1"), "rb1");
-    EXPECT_EQ(props_dcl_id, 0) << "reset when the dialog ends";
+    EXPECT_EQ(props_dcl_id, -1) << "reset when the dialog ends";
 }
 
 TEST_F(ObjProps, EachModeShowsWhereItsValuesComeFrom) {
@@ -275,7 +275,17 @@ TEST_F(ObjProps, NoListOrNoDialogFile) {
     EXPECT_EQ(edit({"!rb3", "!accept"}), 0);
     EXPECT_EQ(component("Door")->INT1, 0) << "untouched";
     EXPECT_EQ(alerts().size(), 2u);
-    EXPECT_EQ(props_dcl_id, 0);
+    EXPECT_EQ(props_dcl_id, -1);
+}
+
+// The id left behind is the material picker's "load it yourself": a picker called after the
+// dialog with it opens its own props.dcl.
+TEST_F(ObjProps, AfterTheDialogThePickersLoadTheirOwnFile) {
+    edit({"[object_props]", "^C"});
+    actions({"[get_mat]", "edit1=oak", "!accept"});
+    std::string chosen;
+    EXPECT_EQ(get_mat(mat_list, chosen, "BRICK", 1, props_dcl_id, nullptr), 1);
+    EXPECT_EQ(chosen, "oak");
 }
 
 TEST_F(ObjProps, HelpOnAPlainPress) {

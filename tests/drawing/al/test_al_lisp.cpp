@@ -60,6 +60,19 @@ TEST_F(AlLisp, RestoreSetsTheThreeVariables) {
     EXPECT_THAT(out(), HasSubstr("\n\"0\"\nCommand: (getvar \"cecolor\")\n\"2\""));
 }
 
+// Outside a command the three pushes of each call stay on the stack; the next command's entry
+// drops them without restoring, so what they set stays current.
+TEST_F(AlLisp, PushedSettingsOutlastTheNextCommand) {
+    run_lisp({"(NRV_PLANX_SETVAR \"pushpop\" 1)", "(NRV_PLANX_AL_RESOLVE \"Walls\" \"Walls\" T)",
+              "(NRV_PLANX_AL_RESTORE '(\"WALLS\" \"2\" \"BYLAYER\"))",
+              // Without vars.dcl the command only enters and leaves its context.
+              "NRV_PLANX_VARS", "(getvar \"clayer\")", "(getvar \"cecolor\")"});
+    EXPECT_EQ(count(out(), "\nPUSH_VAR: "), 6);
+    EXPECT_EQ(count(out(), "\nPOP_VAR: "), 0);
+    EXPECT_THAT(out(), HasSubstr("(getvar \"clayer\")\n\"WALLS\"\n"));
+    EXPECT_THAT(out(), HasSubstr("(getvar \"cecolor\")\n\"2\"\n"));
+}
+
 TEST_F(AlLisp, ArgumentErrorsGiveNil) {
     struct Case {
         const char* call;
