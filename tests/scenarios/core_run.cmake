@@ -28,6 +28,11 @@ execute_process(COMMAND ${PLANX} ${args} --support ${WORK}/support -s ${SCRIPT}
 if(NOT rc EQUAL EXPECT_RC)
   message(FATAL_ERROR "exit status ${rc}, expected ${EXPECT_RC}\nstdout:\n${out}\nstderr:\n${err}")
 endif()
+# The work folder as the program names it (upper case, backslashes, on drive C:) reads <WORK>, so
+# that listings of the install tree do not depend on the build folder.
+string(REPLACE "/" "\\" work_dos "C:${WORK}")
+string(TOUPPER "${work_dos}" work_dos)
+string(REPLACE "${work_dos}" "<WORK>" out "${out}")
 file(READ ${EXPECTED} want)
 if(NOT out STREQUAL want)
   file(WRITE ${WORK}/actual.out "${out}")
