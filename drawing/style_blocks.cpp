@@ -13,6 +13,7 @@
 #include "drawing/style_ref.h"
 #include "drawing/xtag.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -83,6 +84,13 @@ std::string literal_pattern(const char* name) {
 
 bool near(double a, double b) { return std::fabs(a - b) <= fuzzreal_tol; }
 
+// The older form keeps an integer as a real: truncated and held to what a 1070 item holds, so a
+// damaged value cannot overflow the conversion.
+int stored_int(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(std::trunc(v), -32768.0, 32767.0));
+}
+
 }  // namespace
 
 void style_put_blocks(resbuf** xdata, const nlist* blocks) {
@@ -140,7 +148,7 @@ nlist* style_get_blocks(resbuf* xdata, const style_kind& kind) {
         // The older form kept no third size and no extra real: both follow from the second size.
         const double y = pt[1];
         ads_point p = {pt[0], y, std::sqrt(y * y - (y / 2) * (y / 2))};
-        nlist* n = nlist_new(name.c_str(), nullptr, nullptr, i1, static_cast<int>(pt[2]), r, p, real_rb(y / 2));
+        nlist* n = nlist_new(name.c_str(), nullptr, nullptr, i1, stored_int(pt[2]), r, p, real_rb(y / 2));
         nlist_insert(&list, n, NLIST_FIRST);
     }
     return list;

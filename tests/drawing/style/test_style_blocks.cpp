@@ -111,6 +111,24 @@ TEST_F(StyleBlocks, OlderFormDerivesTheMissingValues) {
     }
 }
 
+// The second integer of the older form is a real in a damaged drawing too: it is truncated and
+// held to the range of a 1070 item, never converted out of range.
+TEST_F(StyleBlocks, OlderFormIntegerIsTruncatedAndHeld) {
+    const struct {
+        double z;
+        int int2;
+    } rows[] = {{2.9, 2}, {-2.7, -2}, {1e12, 32767}, {-1e12, -32768}, {std::nan(""), 0}};
+    for (const auto& row : rows) {
+        const ads_point p = {10, 36, row.z};
+        resbuf* xdata = with_group(STYLE_TAG_BLOCKS_OLD, ads_buildlist(1000, "*U4", 1010, p, 1070, 5, 1040, 1.5, 0));
+        nlist* back = style_get_blocks(xdata, rec.kind);
+        ASSERT_NE(back, nullptr) << row.z;
+        EXPECT_EQ(back->INT2, row.int2) << row.z;
+        nlist_free(&back);
+        ads_relrb(xdata);
+    }
+}
+
 struct read_row {
     const char* what;
     int tag;
