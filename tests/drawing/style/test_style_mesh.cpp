@@ -269,6 +269,32 @@ TEST_F(StyleMesh, FailedSaveKeepsThePreviousMesh) {
     EXPECT_THAT(names(), ElementsAre("oak"));
 }
 
+// A style whose generated-block list outgrows the extended data of one vertex cannot be saved:
+// the failed vertex abandons the new mesh, so the save fails as a whole and the previous mesh,
+// still remembered, keeps every style it held.
+TEST_F(StyleMesh, StyleTooLargeForItsVertexKeepsThePreviousMesh) {
+    add_style("oak", "Oak", 30.0);
+    save_and_forget();
+    const std::string first = remembered();
+    ASSERT_EQ(style_load(rec.kind), 1);
+    nlist* pine = add_style("pine", "Pine", 28.0);
+    const double extra = 0.5;
+    for (int i = 0; i < 400; ++i) {
+        ads_point p = {30.0 + i, 80, 2};
+        std::string name = "*U" + std::to_string(1000 + i);
+        nlist_insert(&pine->NESTED, block_node(name.c_str(), p, 1, 2, 1.0, &extra), NLIST_LAST);
+    }
+    EXPECT_EQ(style_op_save_mesh(code()), 0);
+    EXPECT_THAT(out(), HasSubstr("\nCould not save Door style \"pine\" in the drawing."));
+    EXPECT_THAT(alerts(), ::testing::Contains("ERROR: Could not save Door styles in drawing."));
+    EXPECT_EQ(mesh_count(), 1);
+    EXPECT_EQ(remembered(), first);
+    style_list_free();
+    style_mesh_refs_clear();
+    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    EXPECT_THAT(names(), ElementsAre("oak"));
+}
+
 // The drawing was saved under another name: its one mesh is read as usual.
 TEST_F(StyleMesh, MeshOfAnotherDrawingNameIsRead) {
     host::sv_set_str("dwgname", "OLDNAME.DWG");
