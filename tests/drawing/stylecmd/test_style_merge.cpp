@@ -4,6 +4,7 @@
 #include "doors_windows/dw_state.h"
 #include "drawing/style_merge.h"
 #include "host/db/db_group.h"
+#include "host/db/db_undo.h"
 #include "host/dxf/dxf.h"
 #include "openings/op_state.h"
 #include "records/rec_state.h"
@@ -129,6 +130,33 @@ TEST_F(StyleMerge, KeepsOneMeshAndErasesTheOthers) {
         EXPECT_EQ(loaded, 1);
         EXPECT_THAT(mesh_handles(code()), ElementsAre(handles[static_cast<std::size_t>(c.kept)])) << trace;
         EXPECT_EQ(description_of("oak"), c.drawings[static_cast<std::size_t>(c.kept)]) << trace;
+    }
+}
+
+// The host's journal holds every erase and restore: stepping back through what the merge did, the
+// kept mesh is there at every step, so it was never erased on the way.
+TEST_F(StyleMerge, KeptMeshIsNeverErasedOnTheWay) {
+    for (int c : {STYLE_WALL, STYLE_DOOR}) {
+        host::set_drawing(db::Drawing::new_drawing());
+        ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
+        style_state_clear();
+        use(c);
+        const std::string before = mesh("OTHER", {{"oak", "other oak"}});
+        const std::string kept = mesh("PLAN", {{"pine", "plan pine"}});
+        const std::string after = mesh("ANNEX", {{"birch", "annex birch"}});
+        db::undo::set_enabled(true);
+        db::undo::clear();
+
+        ASSERT_EQ(style_read_all_meshes(rec.kind), 1);
+        ASSERT_THAT(mesh_handles(c), ElementsAre(kept)) << rec.kind.display_name;
+
+        int undone = 0;
+        while (db::undo::size() > 0) {
+            db::undo::steps(1);
+            ++undone;
+            EXPECT_THAT(mesh_handles(c), ::testing::Contains(kept)) << rec.kind.display_name << ", step " << undone;
+        }
+        EXPECT_THAT(mesh_handles(c), ElementsAre(before, kept, after)) << rec.kind.display_name;
     }
 }
 
