@@ -25,14 +25,15 @@ bool branded_kind(const std::string& kind) {
 bool same_entity(const ads_name a, const int64_t* b) { return b && a[0] == b[0] && a[1] == b[1]; }
 
 // One record: 1 when it is as it should be afterwards.
-int brand_one(const ads_name e, const char* old_name, const char* new_name, int rebrand, const int64_t* keep) {
+int brand_one(const ads_name e, const char* old_name, const char* new_name, int rebrand, int drop,
+              const int64_t* keep) {
     ent_polyline r;
     if (!ent_read_polyline(e, r, COORD_STORED, "", nullptr)) return 1;
     int ok = 1;
     std::string kind;
     if (xtag_get_string(r.xdata, 12000, kind, 0)) {
         if (name_icmp(kind, "PLANXVARS") == 0) {
-            if (!same_entity(e, keep) && ads_entdel(e) != RTNORM) {
+            if (drop && !same_entity(e, keep) && ads_entdel(e) != RTNORM) {
                 report_ads_errno();
                 ok = 0;
             }
@@ -50,7 +51,7 @@ int brand_one(const ads_name e, const char* old_name, const char* new_name, int 
 
 }  // namespace
 
-int brand_meshes(const char* old_name, const char* new_name, int rebrand, const int64_t* keep) {
+int brand_meshes(const char* old_name, const char* new_name, int rebrand, int drop, const int64_t* keep) {
     resbuf* filter = control_mesh_filter(nullptr);
     ads_name ss = {0, 0};
     int none = 0;
@@ -62,7 +63,7 @@ int brand_meshes(const char* old_name, const char* new_name, int rebrand, const 
     ss_length(ss, &n);
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
-        if (ads_ssname(ss, i, e) == RTNORM && !brand_one(e, old_name, new_name, rebrand, keep)) ok = 0;
+        if (ads_ssname(ss, i, e) == RTNORM && !brand_one(e, old_name, new_name, rebrand, drop, keep)) ok = 0;
     }
     ss_free(ss);
     return ok;

@@ -5,8 +5,8 @@
 
 #include "ads.h"
 
-// Deletes every PLANXVARS record except keep (null keeps none). With rebrand set, the style
-// records and the slide-show record branded old_name (without regard to case) are branded
-// new_name; records of other drawings, and records without a name, keep theirs. 1, or 0 when a
-// record could not be deleted or re-branded.
-int brand_meshes(const char* old_name, const char* new_name, int rebrand, const int64_t* keep);
+// With drop set, deletes every PLANXVARS record except keep (null keeps none); without it they
+// all stay. With rebrand set, the style records and the slide-show record branded old_name
+// (without regard to case) are branded new_name; records of other drawings, and records without
+// a name, keep theirs. 1, or 0 when a record could not be deleted or re-branded.
+int brand_meshes(const char* old_name, const char* new_name, int rebrand, int drop, const int64_t* keep);

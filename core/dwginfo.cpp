@@ -183,7 +183,9 @@ void dwg_info_save(int saving) {
     ads_name made;
     int ok = make_record(xdata, made);
     ads_relrb(xdata);
-    if (ok) brand_meshes(current.c_str(), name.c_str(), rebrand, made);
+    // The style records follow a new name whether or not the record could be written; the old
+    // records go only once the new one is there.
+    if (ok || rebrand) brand_meshes(current.c_str(), name.c_str(), rebrand, ok, ok ? made : nullptr);
     control_layer_state(control_layer_name, CTRL_LAYER_LOCK);
     if (!ok) {
         show_alert(save_failed);

@@ -6,5 +6,5 @@
 void dwg_info_load();
 // Writes a new record, then deletes the old ones: 1 for the host's save request (a new file name
 // re-brands the drawing's style records), 0 for end and unload. A record that cannot be written
-// leaves the old one in place and is shown in an alert.
+// leaves the old ones in place and is shown in an alert; a new name still re-brands.
 void dwg_info_save(int saving);

@@ -298,4 +298,21 @@ TEST_F(Save, FailedWriteKeepsTheOldRecord) {
     EXPECT_EQ(static_cast<std::size_t>(live), entities_before);
 }
 
+// Saved under a new name, the style records take it even when the record cannot be written.
+TEST_F(Save, FailedWriteUnderANewNameStillRebrands) {
+    open_fixture("styles.dxf");
+    std::string saved = folder + "/newname.dxf";
+    std::string big(17000, 'x');
+    run({"(NRV_PLANX_SETVAR \"user_s1\" \"" + big + "\")", "SAVEAS " + saved});
+    EXPECT_THAT(alerts(), ::testing::Contains(save_failed));
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& r : file_records(saved)) got.emplace_back(r.kind, r.owner);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        // The old record stays where it was.
+        {"PLANXVARS", "styles"}, {"WALLSTYLE", "NEWNAME"},  {"DOORSTYLE", "house"}, {"WINSTYLE", "NEWNAME"},
+        {"SLDSHOWS", "NEWNAME"}, {"MATBYLAYER", "styles"}, {"STAIRSTYLE", "(none)"}, {"wallstyle", "styles"},
+    };
+    EXPECT_EQ(got, expected);
+}
+
 }  // namespace
