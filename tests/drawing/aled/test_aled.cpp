@@ -188,6 +188,22 @@ TEST_F(Editor, SavingTheStandardListingSwitchesToTheSavedFile) {
     EXPECT_EQ(snaps[1].values["text4"], "");
 }
 
+TEST_F(Editor, SavingTheUnnamedListingSwitchesToTheSavedFile) {
+    stdfs::copy_file(listing("old.lst"), listing("standard.lst"), stdfs::copy_options::overwrite_existing);
+    edit({"[px_yesd_no]", "!button2", "[al_main]", "!button7", "[al_add]", "edit1=First", "!accept",
+          "[al_main]", "!button4", "[get_restricted_file]", "edit1=named", "!accept",
+          "[al_main]", "#snap", "!button7", "[al_add]", "edit1=Second", "!accept",
+          // The saved file is the listing now: Save writes it in place and closing asks nothing.
+          "[al_main]", "!button4", "#snap", "!cancel"},
+         nullptr);
+    EXPECT_EQ(listing_text("named.lst"), listing_header + "\nDIV:First\nDIV:Second");
+    ASSERT_EQ(snaps.size(), 2u);
+    EXPECT_EQ(snaps[0].values["text3"], "NAMED.LST");
+    EXPECT_EQ(snaps[0].values["text4"], "");
+    EXPECT_EQ(snaps[1].values["text4"], "");
+    EXPECT_EQ(last().name, "al_main");
+}
+
 TEST_F(Editor, SaveAsMakesTheNewFileTheListingEdited) {
     edit({"[al_main]", "!button5", "[get_restricted_file]", "edit1=copy", "!accept",
           "[al_main]", "!button7", "[al_add]", "edit1=Extra", "!accept",

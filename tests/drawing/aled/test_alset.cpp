@@ -95,6 +95,18 @@ TEST_F(AlSet, WhatOkSetsByTheToggles) {
     }
 }
 
+TEST_F(AlSet, TheCurrentColourIsSetBackInTheHostsWords) {
+    // A group that keeps the current settings hands back 0 or 256, which the host only takes
+    // as BYBLOCK and BYLAYER.
+    for (const char* current : {"BYBLOCK", "BYLAYER"}) {
+        host::transcript().clear();
+        setvar_str("cecolor", current);
+        alset({"[al_set]", "list1=2", "!accept"});
+        EXPECT_EQ(var("cecolor"), current);
+        EXPECT_THAT(out(), Not(HasSubstr("Could not set value"))) << current;
+    }
+}
+
 TEST_F(AlSet, AnotherListingIsTiedToTheMenuOnOk) {
     alset({"[al_set]", "!button1", "[get_restricted_file]", "edit1=standard", "!accept", "[al_set]", "#snap",
            "toggle2=0", "!accept"});
