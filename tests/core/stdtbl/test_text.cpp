@@ -303,6 +303,24 @@ TEST_F(Text, Placed) {
     EXPECT_EQ(angdir, 1);
 }
 
+// The names text_justify_name gives, handed straight to text_place, make text justified as the
+// groups they came from; Left goes without the option.
+TEST_F(Text, NamesOfJustificationsPlaceTheirText) {
+    const std::pair<int, int> pairs[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {0, 1}, {1, 1},
+                                         {2, 1}, {0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}};
+    for (const auto& [h, v] : pairs) {
+        std::string name;
+        text_justify_name(h, v, name);
+        clear_output();
+        ads_point a = {1, 2, 0}, b = {5, 2, 0};
+        ASSERT_EQ(text_place("AB", "NOTES", 0.5, name.c_str(), 0.0, a, b, 0), 1) << name;
+        ent_text t = last_text();
+        EXPECT_EQ(t.hjust, h) << name;
+        EXPECT_EQ(t.vjust, v) << name;
+        EXPECT_EQ(count(out(), "_Just"), h == 0 && v == 0 ? 0 : 1) << name;
+    }
+}
+
 TEST_F(Text, PlacedWithQuestions) {
     struct Case {
         const char* name;
