@@ -82,12 +82,9 @@ int text_place(const char* text, const char* style, double height, const char* j
     if (!text || !*text) return 1;
     answers cmd;
     cmd.text("_.TEXT");
-    // A style the drawing lacks leaves the current one, for the command and for the height.
-    const char* used_style = nullptr;
     if (style && tbl_exists("STYLE", style)) {
         cmd.text("_Style");
         cmd.text(style);
-        used_style = style;
     }
     // Left is the command's plain start point: no option, one point.
     std::string name = bare_name(justification);
@@ -119,7 +116,8 @@ int text_place(const char* text, const char* style, double height, const char* j
     if (!aligned) {
         int fixed = 0;
         double style_height = 0.0;
-        if (!style_text_height(used_style, first, &fixed, &style_height, nullptr, 0)) return 0;
+        // A style the drawing lacks is reported here and draws nothing.
+        if (!style_text_height(style, first, &fixed, &style_height, nullptr, 0)) return 0;
         if (!fixed) cmd.real(height);
     }
     if (!aligned && !fit) cmd.real(rotation);

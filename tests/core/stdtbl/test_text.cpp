@@ -265,7 +265,6 @@ TEST_F(Text, Placed) {
         {"Aligned: the height fits the line", "NOTES", "_Aligned", 3, 0, 4.0 / (2 * 0.8), 0, 0.8, "NOTES"},
         {"a fixed-height style", "FIXED", "MCenter", 1, 2, 2.0, pi / 2, 1.5, "FIXED"},
         {"the current style", nullptr, nullptr, 0, 0, 0.5, pi / 2, 0.8, "NOTES"},
-        {"a missing style: the current one", "NOSUCH", "Right", 2, 0, 0.5, pi / 2, 0.8, "NOTES"},
     };
     // The angle settings of the user do not turn the text.
     setvar_real("ANGBASE", 1.0);
@@ -362,6 +361,12 @@ TEST_F(Text, NotPlaced) {
     // No text: nothing to do, and nothing made.
     EXPECT_EQ(text_place("", "NOTES", 0.5, nullptr, 0.0, a, b, 0), 1);
     EXPECT_EQ(text_place(nullptr, "NOTES", 0.5, nullptr, 0.0, a, b, 0), 1);
+    EXPECT_EQ(texts(), 0);
+
+    // A style the drawing lacks is named, and no text is drawn in another.
+    clear_output();
+    EXPECT_EQ(text_place("AB", "NOSUCH", 0.5, "Right", 0.0, a, b, 0), 0);
+    EXPECT_THAT(out(), HasSubstr("\nCannot find STYLE \"NOSUCH\"."));
     EXPECT_EQ(texts(), 0);
 
     // A refused command is reported, and the angle settings come back all the same.
