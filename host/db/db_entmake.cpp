@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <optional>
+#include <utility>
 
 namespace planx::db {
 
@@ -291,7 +292,9 @@ int make_entity(const GroupList& list) {
     return make(d, state_for(d), list);
 }
 
-void db_on_block_defined(std::function<void(const std::string&)> hook) { state().on_block = std::move(hook); }
+std::function<void(const std::string&)> db_on_block_defined(std::function<void(const std::string&)> hook) {
+    return std::exchange(state().on_block, std::move(hook));
+}
 
 bool db_making_complex() { return state_for(host::drawing()).complex.has_value(); }
 bool db_making_block() { return state_for(host::drawing()).block.has_value(); }

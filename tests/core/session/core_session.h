@@ -16,6 +16,7 @@
 #include "host/session/link_hooks.h"
 #include "host/session/link_registry.h"
 #include "host/session/link_session.h"
+#include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
 #include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
@@ -69,6 +70,8 @@ protected:
     void SetUp() override {
         host::reset_session();
         host::reset_session_hooks();
+        // Session variables a loaded program set (cmdecho ...) must not reach the next test.
+        host::sv_reset_session();
         host::set_drawing(planx::db::Drawing::new_drawing());
         host::cmd::cmd_reset();  // no menu groups or command memory from an earlier test
         host::transcript().set_output(nullptr);

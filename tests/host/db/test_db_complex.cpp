@@ -111,11 +111,13 @@ TEST_F(DbComplex, BlockDefinitionAndItsWalk) {
 
 TEST_F(DbComplex, TheSessionHearsOfEachDefinition) {
     std::vector<std::string> heard;
-    db_on_block_defined([&heard](const std::string& n) { heard.push_back(n); });
+    // The session's own listener comes back afterwards: later definitions still answer getinput.
+    auto session = db_on_block_defined([&heard](const std::string& n) { heard.push_back(n); });
     define("ONE", 0, {});
     define("*U", 1, {});
     db_on_block_defined(nullptr);
     define("TWO", 0, {});
+    db_on_block_defined(std::move(session));
     EXPECT_EQ(heard, (std::vector<std::string>{"ONE", "*U1"}));
     EXPECT_EQ(db_last_block_name(), "TWO");
     TableEntry* e = d().find_entry("BLOCK", "ONE");
