@@ -1,7 +1,8 @@
 # Runs the console with the program over a fresh copy of the install tree and compares its
 # output and exit status with the expected ones.
 #   -DPLANX=exe -DSUPPORT=dir -DWORK=dir -DSCRIPT=file -DEXPECTED=file [-DDRAWING=file] [-DOUTPUT=file]
-#   [-DEXPECT_RC=n]
+#   [-DEXPECT_RC=n] [-DFILES=dir]
+# FILES holds the files the run must have written, at their places under WORK.
 # OUTPUT is where the drawing is saved (under dxf-out/, where the outside check reads it).
 if(NOT DEFINED EXPECT_RC)
   set(EXPECT_RC 0)
@@ -40,6 +41,19 @@ if(NOT out STREQUAL want)
 endif()
 if(DEFINED OUTPUT AND NOT EXISTS ${OUTPUT})
   message(FATAL_ERROR "the drawing was not saved to ${OUTPUT}")
+endif()
+if(DEFINED FILES)
+  file(GLOB_RECURSE wanted RELATIVE ${FILES} ${FILES}/*)
+  foreach(rel ${wanted})
+    if(NOT EXISTS ${WORK}/${rel})
+      message(FATAL_ERROR "the run did not write ${rel}")
+    endif()
+    file(READ ${FILES}/${rel} want)
+    file(READ ${WORK}/${rel} got)
+    if(NOT got STREQUAL want)
+      message(FATAL_ERROR "${rel} differs from ${FILES}/${rel}:\n${got}")
+    endif()
+  endforeach()
 endif()
 # With REOPEN_SCRIPT and REOPEN_EXPECTED a second run opens the saved drawing under its own name,
 # saves nothing, and its output is compared too. It runs in WORK with the install tree named
