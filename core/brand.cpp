@@ -16,12 +16,6 @@ namespace {
 constexpr const char* branded_kinds[] = {"WINSTYLE",    "DOORSTYLE", "STAIRSTYLE", "RECORDSTYLE",
                                          "CASINGSTYLE", "SLDSHOWS",  "WALLSTYLE"};
 
-bool branded_kind(const std::string& kind) {
-    for (const char* k : branded_kinds)
-        if (kind == k) return true;
-    return false;
-}
-
 bool same_entity(const ads_name a, const int64_t* b) { return b && a[0] == b[0] && a[1] == b[1]; }
 
 // One record: 1 when it is as it should be afterwards.
@@ -50,6 +44,12 @@ int brand_one(const ads_name e, const char* old_name, const char* new_name, int 
 }
 
 }  // namespace
+
+bool branded_kind(const std::string& kind) {
+    for (const char* k : branded_kinds)
+        if (kind == k) return true;
+    return false;
+}
 
 int brand_meshes(const char* old_name, const char* new_name, int rebrand, int drop, const int64_t* keep) {
     resbuf* filter = control_mesh_filter(nullptr);

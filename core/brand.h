@@ -5,6 +5,12 @@
 
 #include "ads.h"
 
+#include <string>
+
+// True for the kinds of control record that belong to their drawing by name: the style records
+// and the slide-show record (not PLANXVARS).
+bool branded_kind(const std::string& kind);
+
 // With drop set, deletes every PLANXVARS record except keep (null keeps none); without it they
 // all stay. With rebrand set, the style records and the slide-show record branded old_name
 // (without regard to case) are branded new_name; records of other drawings, and records without

@@ -1,6 +1,8 @@
 #include "ads.h"
+#include "core/brand.h"
 #include "core/context.h"
 #include "core/corecmd.h"
+#include "core/ctrlmesh.h"
 #include "core/pick.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
@@ -11,16 +13,8 @@
 
 namespace {
 
-constexpr const char* kControlLayer = "_NRV_CONTROL";
 constexpr int kKindTag = 12000;
 constexpr int kDrawingTag = 10003;
-
-// The control records that belong to a drawing; PLANXVARS and the others are left alone.
-bool branded_kind(const std::string& kind) {
-    for (const char* k : {"WINSTYLE", "DOORSTYLE", "STAIRSTYLE", "RECORDSTYLE", "CASINGSTYLE", "SLDSHOWS", "WALLSTYLE"})
-        if (kind == k) return true;
-    return false;
-}
 
 void brand_one(const ads_name e, const std::string& drawing) {
     ent_polyline r;
@@ -41,7 +35,7 @@ void brand_one(const ads_name e, const std::string& drawing) {
 // Claims every style and slide-show record of the drawing for it, as after a merge.
 int cmd_brand() {
     cmd_entry(0);
-    resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, kControlLayer, -3, 1001, xtag_default_app, 0);
+    resbuf* filter = control_mesh_filter(nullptr);
     ads_name ss = {0, 0};
     int none = 0;
     int got = ss_get("_X", nullptr, nullptr, filter, ss, 1, &none);
@@ -56,13 +50,13 @@ int cmd_brand() {
     }
     std::string drawing;
     drawing_name(drawing, 0);
-    control_layer_state(kControlLayer, CTRL_LAYER_UNLOCK);
+    control_layer_state(control_layer_name, CTRL_LAYER_UNLOCK);
     for (int32_t i = 0; i < count; ++i) {
         ads_name e;
         if (ads_ssname(ss, i, e) == RTNORM) brand_one(e, drawing);
     }
     ss_free(ss);
-    control_layer_state(kControlLayer, CTRL_LAYER_LOCK);
+    control_layer_state(control_layer_name, CTRL_LAYER_LOCK);
     std::string line = "\nAll style polymeshes branded with drawing name \"" + drawing + "\".";
     ads_printf("%s", line.c_str());
     cmd_exit();
