@@ -4,8 +4,7 @@
 #pragma once
 
 #include "core/context.h"
-#include "core/ctx/ctx_fixture.h"
-#include "drawing/ent_read.h"
+#include "drawing/style_block_makers.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
@@ -20,14 +19,14 @@
 
 namespace style_test {
 
-using namespace ctx_test;
+using namespace style_doubles;
 
-class StyleTest : public CtxTest {
+class StyleTest : public StyleBlockTest {
 protected:
     work_record rec;
 
     void SetUp() override {
-        CtxTest::SetUp();
+        StyleBlockTest::SetUp();
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         host::sv_set_str("dwgname", "PLAN.DWG");
         style_mesh_refs_clear();
@@ -41,7 +40,7 @@ protected:
         style_list_free();
         style_mesh_refs_clear();
         cur_tool = nullptr;
-        CtxTest::TearDown();
+        StyleBlockTest::TearDown();
     }
 
     // The working record of that kind hangs on cur_tool.
@@ -98,51 +97,6 @@ protected:
     void save_and_forget() {
         ASSERT_EQ(style_op_save_mesh(code()), 1);
         style_list_free();
-    }
-    static std::vector<std::string> block_names() {
-        std::vector<std::string> out;
-        for (resbuf* b = ads_tblnext("BLOCK", 1); b; b = ads_tblnext("BLOCK", 0)) {
-            if (resbuf* n = ent_assoc(b, 2)) out.push_back(n->resval.rstring);
-            ads_relrb(b);
-        }
-        return out;
-    }
-    // An anonymous block of one line; its name as the host gave it.
-    std::string anon_block() {
-        std::vector<std::string> before = block_names();
-        make({{0, str("BLOCK")}, {2, str("*U")}, {70, S(1)}, {10, Point3{0, 0, 0}}});
-        make({{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}});
-        make({{0, str("ENDBLK")}});
-        for (const std::string& n : block_names())
-            if (std::find(before.begin(), before.end(), n) == before.end()) return n;
-        ADD_FAILURE() << "no anonymous block made";
-        return "";
-    }
-    // A generated insert of a block with the object kind, style and sizes the doubles index.
-    ObjId generated(const std::string& block, const char* kind, const char* style, double w, double h,
-                    Point3 at = {0, 0, 0}) {
-        return make({{0, str("INSERT")},
-                     {2, block},
-                     {10, at},
-                     {-3, std::monostate{}},
-                     {1001, str(xtag_default_app)},
-                     {1070, S(STYLE_TAG_KIND)},
-                     {1000, str(kind)},
-                     {1070, S(TAG_INSERT_STYLE)},
-                     {1000, str(style)},
-                     {1070, S(TAG_SIZE)},
-                     {1040, w},
-                     {1070, S(TAG_HEIGHT)},
-                     {1040, h}});
-    }
-    std::string block_of(ObjId id) {
-        ads_name e;
-        name_of(id, e);
-        ent_insert r;
-        ent_init_insert(r);
-        int found = 0;
-        ent_read_insert(e, r, COORD_STORED, nullptr, &found);
-        return r.block;
     }
 };
 

@@ -105,15 +105,7 @@ protected:
         xdata_get(e, xtag_default_app, &x);
         return x;
     }
-    double z_of(ObjId id) {
-        ads_name e;
-        name_of(id, e);
-        ent_insert r;
-        ent_init_insert(r);
-        int found = 0;
-        ent_read_insert(e, r, COORD_STORED, nullptr, &found);
-        return r.point[2];
-    }
+    double z_of(ObjId id) { return insert_of(id).point[2]; }
     int swap_opening(long* count, int shape = 1, double width = 30.0, int spring = 0, double frame = 2.0) {
         return style_swap_opening_blocks(chosen, "OLD", "NEW", count, shape, width, spring, frame, walls, casings);
     }

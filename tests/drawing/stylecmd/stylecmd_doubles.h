@@ -3,30 +3,14 @@
 // style files of two keys, and each kind's merge part runs the shared merge steps.
 #pragma once
 
-#include "drawing/style_kind.h"
+#include "drawing/style_work_record.h"
 
 #include <string>
 #include <vector>
 
 namespace stylecmd_test {
 
-// Tags the doubles keep besides the manager's own.
-enum {
-    TAG_SIZE = 18801,          // in a style: its one size; on an insert: the opening width
-    TAG_INSERT_STYLE = 12002,  // on a generated insert: its style's name
-    TAG_HEIGHT = 18802,        // on a generated insert: the second size
-};
-
-// The working record of every kind: the descriptor and two style values.
-struct work_record {
-    style_kind kind;
-    std::string description;
-    double size = 0.0;
-};
-
-// The doubles' built-in "standard" values.
-inline constexpr const char* standard_description = "built-in";
-inline constexpr double standard_size = 36.0;
+using namespace style_doubles;
 
 // The operations called ("door_style_merge", "door update 1", ...), in order.
 std::vector<std::string>& calls();

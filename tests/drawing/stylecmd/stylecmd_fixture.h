@@ -5,11 +5,10 @@
 #pragma once
 
 #include "core/context.h"
-#include "core/ctx/ctx_fixture.h"
+#include "drawing/style_block_makers.h"
 #include "core/dirs.h"
 #include "core/names.h"
 #include "core/rbuf.h"
-#include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ops.h"
@@ -28,7 +27,7 @@
 
 namespace stylecmd_test {
 
-using namespace ctx_test;
+using namespace style_doubles;
 namespace stdfs = std::filesystem;
 
 inline std::string upper_copy(std::string s) { return upcase(s); }
@@ -41,13 +40,13 @@ inline stdfs::path style_folder(const stdfs::path& install, const style_kind& ki
     return install / "Styles" / kind.folder;
 }
 
-class StyleCmdTest : public CtxTest {
+class StyleCmdTest : public StyleBlockTest {
 protected:
     work_record rec;
     planx::test::TempDir tmp{"planx-stylecmd"};
 
     void SetUp() override {
-        CtxTest::SetUp();
+        StyleBlockTest::SetUp();
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         host::sv_set_str("dwgname", "PLAN.DWG");
         style_state_clear();
@@ -67,7 +66,7 @@ protected:
         cur_tool = nullptr;
         dir.clear();
         user_dir.clear();
-        CtxTest::TearDown();
+        StyleBlockTest::TearDown();
     }
 
     static int count(const std::string& text, const std::string& what) {
@@ -161,52 +160,6 @@ protected:
         style_mesh_handle_get(kind_code, handle, &flag);
         if (loaded) *loaded = flag;
         return handle;
-    }
-
-    static std::vector<std::string> block_names() {
-        std::vector<std::string> out;
-        for (resbuf* b = ads_tblnext("BLOCK", 1); b; b = ads_tblnext("BLOCK", 0)) {
-            if (resbuf* n = ent_assoc(b, 2)) out.push_back(n->resval.rstring);
-            ads_relrb(b);
-        }
-        return out;
-    }
-    // An anonymous block of one line; its name as the host gave it.
-    std::string anon_block() {
-        std::vector<std::string> before = block_names();
-        make({{0, str("BLOCK")}, {2, str("*U")}, {70, S(1)}, {10, Point3{0, 0, 0}}});
-        make({{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}});
-        make({{0, str("ENDBLK")}});
-        for (const std::string& n : block_names())
-            if (std::find(before.begin(), before.end(), n) == before.end()) return n;
-        ADD_FAILURE() << "no anonymous block made";
-        return "";
-    }
-    // A generated insert of a block with the object kind, style and sizes the doubles index.
-    ObjId generated(const std::string& block, const char* kind, const char* style, double w, double h,
-                    Point3 at = {0, 0, 0}) {
-        return make({{0, str("INSERT")},
-                     {2, block},
-                     {10, at},
-                     {-3, std::monostate{}},
-                     {1001, str(xtag_default_app)},
-                     {1070, S(STYLE_TAG_KIND)},
-                     {1000, str(kind)},
-                     {1070, S(TAG_INSERT_STYLE)},
-                     {1000, str(style)},
-                     {1070, S(TAG_SIZE)},
-                     {1040, w},
-                     {1070, S(TAG_HEIGHT)},
-                     {1040, h}});
-    }
-    std::string block_of(ObjId id) {
-        ads_name e;
-        name_of(id, e);
-        ent_insert r;
-        ent_init_insert(r);
-        int found = 0;
-        ent_read_insert(e, r, COORD_STORED, nullptr, &found);
-        return r.block;
     }
 };
 
