@@ -28,50 +28,17 @@ work_record& work() { return *static_cast<work_record*>(cur_tool); }
 
 void reset(const char* kind) {
     calls().push_back(std::string(kind) + "_style_reset");
-    work().description = standard_description;
-    work().size = standard_size;
+    record_reset(work());
 }
 
 void decode(const char* kind, resbuf* xdata) {
-    reset(kind);
-    calls().back() = std::string(kind) + "_style_from_xdata";
-    xtag_get_string(xdata, STYLE_TAG_DESCRIPTION, work().description, 1);
-    xtag_get_real(xdata, TAG_SIZE, &work().size, 1);
+    calls().push_back(std::string(kind) + "_style_from_xdata");
+    record_decode(work(), xdata);
 }
 
 void encode(const char* kind, const char* name, resbuf** out, const nlist* blocks, bool with_blocks) {
     calls().push_back(std::string(kind) + "_style_to_xdata");
-    *out = nullptr;
-    xtag_set_string(out, STYLE_TAG_NAME, name, nullptr);
-    xtag_set_string(out, STYLE_TAG_DESCRIPTION, work().description.c_str(), nullptr);
-    xtag_set_real(out, TAG_SIZE, work().size, nullptr);
-    if (with_blocks) style_put_blocks(out, blocks);
-}
-
-// A generated insert carries its style's name and two sizes; doors and casings also give the
-// extra real, windows and stairs none.
-int index_block(resbuf* xdata, nlist* node, bool sizes, bool extra) {
-    std::string style;
-    if (!xtag_get_string(xdata, TAG_INSERT_STYLE, style, 0)) return 0;
-    nlist_set_str(&node->STR2, style.c_str());
-    if (!sizes) return 1;
-    double w = 0, h = 0;
-    xtag_get_real(xdata, TAG_SIZE, &w, 0);
-    xtag_get_real(xdata, TAG_HEIGHT, &h, 0);
-    node->POINT[0] = w;
-    node->POINT[1] = h;
-    node->POINT[2] = w + h;
-    node->INT1 = 1;
-    node->INT2 = 2;
-    node->REAL = 0.5;
-    if (extra) {
-        if (!node->RB) {
-            node->RB = ads_newrb(RTREAL);
-            node->RB->resval.rreal = 0.0;
-        }
-        node->RB->resval.rreal = h / 2;
-    }
-    return 1;
+    record_encode(work(), name, out, blocks, with_blocks);
 }
 
 int save(const char* kind) {
@@ -91,7 +58,7 @@ using namespace style_test;
     void p##_style_to_xdata(const char* n, resbuf** o, const nlist* b) { encode(#p, n, o, b, true); }     \
     int p##_style_write_file(const char*) { return 1; }                                                  \
     int p##_style_read_file(const char*) { return 1; }                                                   \
-    int p##_style_index_block(resbuf* x, nlist* n) { return index_block(x, n, sizes, extra); }            \
+    int p##_style_index_block(resbuf* x, nlist* n) { return index_generated(x, n, sizes, extra); }            \
     void p##_style_merge() {}                                                                             \
     int p##_style_save_mesh() { return save(#p); }
 BLOCK_KIND(window, true, false)

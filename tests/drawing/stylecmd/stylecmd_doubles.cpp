@@ -34,23 +34,10 @@ namespace {
 
 work_record& work() { return *static_cast<work_record*>(cur_tool); }
 
-void reset(const char*) {
-    work().description = standard_description;
-    work().size = standard_size;
-}
-
-void decode(const char* kind, resbuf* xdata) {
-    reset(kind);
-    xtag_get_string(xdata, STYLE_TAG_DESCRIPTION, work().description, 1);
-    xtag_get_real(xdata, TAG_SIZE, &work().size, 1);
-}
-
+void reset(const char*) { record_reset(work()); }
+void decode(const char*, resbuf* xdata) { record_decode(work(), xdata); }
 void encode(const char*, const char* name, resbuf** out, const nlist* blocks, bool with_blocks) {
-    *out = nullptr;
-    xtag_set_string(out, STYLE_TAG_NAME, name, nullptr);
-    xtag_set_string(out, STYLE_TAG_DESCRIPTION, work().description.c_str(), nullptr);
-    xtag_set_real(out, TAG_SIZE, work().size, nullptr);
-    if (with_blocks) style_put_blocks(out, blocks);
+    record_encode(work(), name, out, blocks, with_blocks);
 }
 
 // A style file of two lines: "DESCRIPTION=text" and "SIZE=number".
@@ -79,28 +66,6 @@ int read_file(const char* kind, const char* path) {
         }
     }
     return described ? 1 : 0;
-}
-
-// A generated insert carries its style's name and two sizes; doors and casings also give the
-// extra real, windows and stairs none.
-int index_block(resbuf* xdata, nlist* node, bool extra) {
-    std::string style;
-    if (!xtag_get_string(xdata, TAG_INSERT_STYLE, style, 0)) return 0;
-    nlist_set_str(&node->STR2, style.c_str());
-    double w = 0, h = 0;
-    xtag_get_real(xdata, TAG_SIZE, &w, 0);
-    xtag_get_real(xdata, TAG_HEIGHT, &h, 0);
-    node->POINT[0] = w;
-    node->POINT[1] = h;
-    node->POINT[2] = w + h;
-    node->INT1 = 1;
-    node->INT2 = 2;
-    node->REAL = 0.5;
-    if (extra) {
-        if (!node->RB) node->RB = ads_newrb(RTREAL);
-        node->RB->resval.rreal = h / 2;
-    }
-    return 1;
 }
 
 // The tool would regenerate the objects of the changed styles; the double counts those styles.
@@ -138,7 +103,7 @@ using namespace stylecmd_test;
     void p##_style_to_xdata(const char* n, resbuf** o, const nlist* b) { encode(#p, n, o, b, true); }     \
     int p##_style_write_file(const char* path) { return write_file(#p, path); }                          \
     int p##_style_read_file(const char* path) { return read_file(#p, path); }                            \
-    int p##_style_index_block(resbuf* x, nlist* n) { return index_block(x, n, extra); }                   \
+    int p##_style_index_block(resbuf* x, nlist* n) { return index_generated(x, n, true, extra); }                   \
     void p##_style_merge() { merge_part(code, #p); }                                                      \
     int p##_style_save_mesh() { return style_mesh_write(work().kind); }
 BLOCK_KIND(window, STYLE_WINDOW, false)
