@@ -59,8 +59,12 @@ std::optional<CurvePath> curve_path_offset(const CurvePath& path, double d, doub
             q.t0 = best->u;
             continue;
         }
+        // The gap opens where the path turns away from the offset's side: the arc turns as the
+        // path does, clockwise round the vertex for an offset to the left.
         Vec2 from = sub(e, p.vertex), to = sub(s, p.vertex);
-        p.join = curve_arc(p.vertex, len(from), angle_of(from), std::atan2(cross(from, to), dot(from, to)));
+        double ccw = norm_angle(std::atan2(cross(from, to), dot(from, to)));
+        double sweep = d > 0 ? (ccw > 0 ? ccw - kTwoPi : 0) : ccw;
+        p.join = curve_arc(p.vertex, len(from), angle_of(from), sweep);
     }
     CurvePath out;
     out.closed = path.closed;
