@@ -1,0 +1,87 @@
+// A uniform grid over boxes of the plane, each kept under an id (an entity's, in the display
+// plane), that finds the candidates of a window, crossing, polygon or fence selection and of a
+// boundary search without looking at every box. Candidates come back sorted by id, so that a
+// caller whose ids follow creation order keeps that order.
+//
+// The queries test boxes only: a box is a candidate when the entity inside it could pass the
+// exact test (a window's candidates lie inside it, a crossing's meet it). Boxes count edges and
+// corners as theirs; a box should cover all of its entity's shape.
+//
+// The grid fits its cells to the boxes it is built from. Boxes that would cover very many cells
+// (a huge box, or coordinates without bound) are kept aside and tested on every query; boxes
+// that hold nothing (an inverted or NaN corner) are kept but never found.
+#pragma once
+
+#include "host/geom/geom_hit_shape.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace planx::select {
+
+class SelGrid {
+public:
+    using Id = std::uint64_t;
+    using Item = std::pair<Id, geom::Rect>;
+
+    SelGrid() = default;
+    explicit SelGrid(const std::vector<Item>& items) { build(items); }
+
+    // Replaces everything with `items` (a later duplicate id replaces the earlier box).
+    void build(const std::vector<Item>& items);
+    // Adds a box, or replaces the box of an id already there.
+    void insert(Id id, const geom::Rect& box);
+    void update(Id id, const geom::Rect& box) { insert(id, box); }
+    // False when the id is not there.
+    bool erase(Id id);
+    bool contains(Id id) const { return slot_.count(id) != 0; }
+    std::size_t size() const { return slot_.size(); }
+
+    // Boxes wholly inside the rectangle (window) and boxes that meet it (crossing, a pick box).
+    std::vector<Id> inside(const geom::Rect& r) const;
+    std::vector<Id> meeting(const geom::Rect& r) const;
+    // Candidates of an entity inside the polygon (a box within the polygon's extents that meets
+    // it) and of one that meets it; a polygon of fewer than three points finds nothing.
+    std::vector<Id> inside_polygon(const std::vector<geom::Vec2>& poly) const;
+    std::vector<Id> meeting_polygon(const std::vector<geom::Vec2>& poly) const;
+    // Boxes that an open chain of points crosses or touches; fewer than two points find nothing.
+    std::vector<Id> crossing_fence(const std::vector<geom::Vec2>& chain) const;
+
+private:
+    // A box as the cells and the aside list hold it, so that a query reads no other memory.
+    struct Held {
+        geom::Rect box;
+        Id id = 0;
+    };
+    struct Entry {
+        Id id = 0;
+        geom::Rect box;
+        bool live = false;
+    };
+
+    void fit(const std::vector<Item>& items);
+    void place(const Entry& e);
+    void unplace(const Entry& e);
+    int cell_x(double x) const;
+    int cell_y(double y) const;
+    // False for a box kept aside; else its cells.
+    bool span(const geom::Rect& box, int& cx0, int& cy0, int& cx1, int& cy1) const;
+    // The ids, sorted, of the boxes that pass `keep`, which only boxes meeting one of the
+    // rectangles may: looked for in the cells the rectangles reach (a box in the first of its
+    // cells that a rectangle reaches) and in the aside list.
+    template <class Keep>
+    std::vector<Id> gather(const std::vector<geom::Rect>& reaches, Keep keep) const;
+
+    std::vector<Entry> entries_;  // by slot; a scan of them all serves queries that reach most cells
+    std::vector<std::uint32_t> free_;
+    std::unordered_map<Id, std::uint32_t> slot_;
+    std::vector<std::vector<Held>> cells_ = std::vector<std::vector<Held>>(1);  // cols_ by rows_, row by row
+    std::vector<Held> aside_;
+    double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, ix_ = 1, iy_ = 1;  // origin, cell sizes and their inverses
+    int cols_ = 1, rows_ = 1;
+    std::size_t fitted_ = 0;  // boxes the cells were fitted to
+};
+
+}  // namespace planx::select

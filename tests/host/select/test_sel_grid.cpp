@@ -1,0 +1,252 @@
+// The grid index of boxes: the same candidates, in the same order, as looking at every box, for
+// windows, crossings, polygons and fences, through inserts, updates and erasures; and boxes of
+// no size, of no content and of no bound.
+#include "host/select/sel_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+
+using planx::geom::Rect;
+using planx::geom::Vec2;
+using planx::select::SelGrid;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The brute-force answers, from the plane tests that picks use.
+bool box_holds_something(const Rect& b) { return b.x0 <= b.x1 && b.y0 <= b.y1; }
+
+bool box_meets(const Rect& b, const Rect& r) {
+    return box_holds_something(b) && b.x0 <= r.x1 && b.x1 >= r.x0 && b.y0 <= r.y1 && b.y1 >= r.y0;
+}
+
+bool box_inside(const Rect& b, const Rect& r) {
+    return box_holds_something(b) && b.x0 >= r.x0 && b.x1 <= r.x1 && b.y0 >= r.y0 && b.y1 <= r.y1;
+}
+
+planx::geom::Flat outline(const Rect& b) {
+    planx::geom::Flat f;
+    f.pts = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}, {b.x0, b.y0}};
+    f.area = true;
+    return f;
+}
+
+Rect extents(const std::vector<Vec2>& pts) {
+    Rect r{kInf, kInf, -kInf, -kInf};
+    for (Vec2 p : pts) r = {std::min(r.x0, p.x), std::min(r.y0, p.y), std::max(r.x1, p.x), std::max(r.y1, p.y)};
+    return r;
+}
+
+// A box without bound is tested by its part near the points.
+Rect near_part(const Rect& b, const std::vector<Vec2>& pts) {
+    Rect e = extents(pts);
+    return {std::max(b.x0, e.x0 - 1), std::max(b.y0, e.y0 - 1), std::min(b.x1, e.x1 + 1), std::min(b.y1, e.y1 + 1)};
+}
+
+bool box_meets_polygon(const Rect& b, const std::vector<Vec2>& poly) {
+    Rect part = near_part(b, poly);
+    return box_holds_something(b) && box_holds_something(part) &&
+           planx::geom::geom_flat_touches_polygon(outline(part), poly);
+}
+
+bool box_on_fence(const Rect& b, const std::vector<Vec2>& chain) {
+    if (!box_holds_something(b)) return false;
+    for (Vec2 p : chain)
+        if (p.x >= b.x0 && p.x <= b.x1 && p.y >= b.y0 && p.y <= b.y1) return true;
+    Rect part = near_part(b, chain);
+    return box_holds_something(part) && planx::geom::geom_flat_crosses_chain(outline(part), chain);
+}
+
+// The boxes the grid holds, by id, and what a scan of them all finds.
+struct Scan {
+    std::map<SelGrid::Id, Rect> boxes;
+    template <class Keep>
+    std::vector<SelGrid::Id> find(Keep keep) const {
+        std::vector<SelGrid::Id> out;
+        for (const auto& [id, b] : boxes)
+            if (keep(b)) out.push_back(id);
+        return out;
+    }
+};
+
+class Boxes {
+public:
+    explicit Boxes(unsigned seed) : rng_(seed) {}
+    double in(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    // Mostly small boxes over a plan 1000 wide, with points, lines, large and odd boxes among them.
+    Rect box() {
+        int kind = pick(100);
+        double x = in(0, 1000), y = in(0, 600);
+        if (kind < 60) return {x, y, x + in(0, 8), y + in(0, 8)};
+        if (kind < 70) return {x, y, x, y};                  // a point
+        if (kind < 78) return {x, y, x + in(0, 60), y};      // a level line
+        if (kind < 86) return {x, y, x, y + in(0, 60)};      // an upright line
+        if (kind < 93) return {x, y, x + in(0, 200), y + in(0, 150)};
+        if (kind < 95) return {-50, -50, 1050, 650};         // over everything
+        if (kind < 97) return {x, y, x - 1, y + 1};          // inverted: holds nothing
+        if (kind < 98) return {kNaN, y, x, y};
+        if (kind < 99) return {-kInf, y, kInf, y + 1};       // a band without bound
+        return {x, y, x + 1e12, y + 1};                      // far beyond the plan
+    }
+    Rect window() {
+        double x = in(-100, 1000), y = in(-100, 600), w = pick(10) == 0 ? in(0, 1200) : in(0, 80);
+        return {x, y, x + w, y + in(0, 80)};
+    }
+    std::vector<Vec2> polygon() {
+        Vec2 c{in(0, 1000), in(0, 600)};
+        int n = 3 + pick(7);
+        double reach = pick(8) == 0 ? 600 : in(5, 80);
+        std::vector<Vec2> p;
+        for (int k = 0; k < n; ++k) {
+            double a = 2 * M_PI * k / n + in(0, 0.5), r = reach * in(0.2, 1);  // a star, concave at times
+            p.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+        }
+        return p;
+    }
+    std::vector<Vec2> fence() {
+        std::vector<Vec2> f = {{in(0, 1000), in(0, 600)}};
+        int n = 1 + pick(4);
+        for (int k = 0; k < n; ++k) f.push_back({f.back().x + in(-150, 150), f.back().y + in(-150, 150)});
+        return f;
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+void expect_same_as_scan(const SelGrid& grid, const Scan& scan, Boxes& gen, const std::string& when) {
+    ASSERT_EQ(grid.size(), scan.boxes.size()) << when;
+    for (int q = 0; q < 150; ++q) {
+        Rect w = gen.window();
+        EXPECT_EQ(grid.inside(w), scan.find([&](const Rect& b) { return box_inside(b, w); })) << when << " window " << q;
+        EXPECT_EQ(grid.meeting(w), scan.find([&](const Rect& b) { return box_meets(b, w); })) << when << " crossing " << q;
+    }
+    for (int q = 0; q < 30; ++q) {
+        std::vector<Vec2> poly = gen.polygon();
+        Rect ext = extents(poly);
+        EXPECT_EQ(grid.inside_polygon(poly),
+                  scan.find([&](const Rect& b) { return box_inside(b, ext) && box_meets_polygon(b, poly); }))
+            << when << " window polygon " << q;
+        EXPECT_EQ(grid.meeting_polygon(poly), scan.find([&](const Rect& b) { return box_meets_polygon(b, poly); }))
+            << when << " crossing polygon " << q;
+        std::vector<Vec2> chain = gen.fence();
+        EXPECT_EQ(grid.crossing_fence(chain), scan.find([&](const Rect& b) { return box_on_fence(b, chain); }))
+            << when << " fence " << q;
+    }
+}
+
+TEST(SelGrid, AgreesWithAScanOfEveryBox) {
+    Boxes gen(16);
+    Scan scan;
+    std::vector<SelGrid::Item> items;
+    // Ids in a shuffled order: what comes back is sorted all the same.
+    std::vector<SelGrid::Id> ids;
+    for (SelGrid::Id id = 1; id <= 4000; ++id) ids.push_back(id * 3);
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
+    for (SelGrid::Id id : ids) {
+        Rect b = gen.box();
+        items.emplace_back(id, b);
+        scan.boxes[id] = b;
+    }
+    SelGrid grid(items);
+    expect_same_as_scan(grid, scan, gen, "built");
+
+    for (int k = 0; k < 800; ++k) {
+        SelGrid::Id id = ids[static_cast<std::size_t>(gen.pick(static_cast<int>(ids.size())))];
+        if (k % 2 == 0) {
+            Rect b = gen.box();
+            grid.update(id, b);
+            scan.boxes[id] = b;
+        } else if (scan.boxes.erase(id) != 0) {
+            EXPECT_TRUE(grid.erase(id));
+        } else {
+            EXPECT_FALSE(grid.erase(id));
+        }
+    }
+    expect_same_as_scan(grid, scan, gen, "changed");
+
+    // Many more boxes than it was built for, some of them far outside: the grid fits itself again.
+    for (SelGrid::Id id = 20000; id < 26000; ++id) {
+        Rect b = gen.box();
+        if (id % 5 == 0) b = {b.x0 + 5000, b.y0 - 3000, b.x1 + 5000, b.y1 - 3000};
+        grid.insert(id, b);
+        scan.boxes[id] = b;
+    }
+    expect_same_as_scan(grid, scan, gen, "grown");
+}
+
+TEST(SelGrid, FilledOneBoxAtATime) {
+    Boxes gen(61);
+    Scan scan;
+    SelGrid grid;
+    for (SelGrid::Id id = 1; id <= 3000; ++id) {
+        Rect b = gen.box();
+        grid.insert(id, b);
+        scan.boxes[id] = b;
+    }
+    expect_same_as_scan(grid, scan, gen, "filled");
+}
+
+TEST(SelGrid, BoxesAtTheEdgesOfAQuery) {
+    SelGrid grid({
+        {1, {0, 0, 1, 1}},          // exactly the window
+        {2, {1, 1, 2, 2}},          // corner on corner
+        {3, {0.5, 0.5, 0.5, 0.5}},  // a point inside
+        {4, {1, 0, 1, 1}},          // an upright line on the window's edge
+        {5, {2, 1, 1, 2}},          // inverted
+        {6, {kNaN, 0, 1, 1}},       // not a number
+        {7, {-kInf, -kInf, kInf, kInf}},
+        {8, {-1e15, 0.2, 1e15, 0.3}},
+    });
+    struct Case {
+        const char* what;
+        Rect r;
+        std::vector<SelGrid::Id> inside, meeting;
+    } cases[] = {
+        {"the unit square", {0, 0, 1, 1}, {1, 3, 4}, {1, 2, 3, 4, 7, 8}},
+        {"a point on a corner", {1, 1, 1, 1}, {}, {1, 2, 4, 7}},
+        {"far away", {100, 100, 101, 101}, {}, {7}},
+        {"everything", {-kInf, -kInf, kInf, kInf}, {1, 2, 3, 4, 7, 8}, {1, 2, 3, 4, 7, 8}},
+        {"an inverted query", {1, 1, 0, 0}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid.inside(c.r), c.inside) << c.what;
+        EXPECT_EQ(grid.meeting(c.r), c.meeting) << c.what;
+    }
+    EXPECT_EQ(grid.crossing_fence({{-1, 0.5}, {0.25, 0.5}}), (std::vector<SelGrid::Id>{1, 7}));
+    EXPECT_EQ(grid.meeting_polygon({{0.4, 0.4}, {0.6, 0.4}, {0.5, 0.6}}), (std::vector<SelGrid::Id>{1, 3, 7}));
+    EXPECT_TRUE(grid.crossing_fence({{0, 0}}).empty());
+    EXPECT_TRUE(grid.meeting_polygon({{0, 0}, {1, 1}}).empty());
+}
+
+TEST(SelGrid, EmptyAndDegenerateGrids) {
+    SelGrid empty;
+    EXPECT_TRUE(empty.meeting({0, 0, 1, 1}).empty());
+    EXPECT_TRUE(empty.crossing_fence({{0, 0}, {1, 1}}).empty());
+    EXPECT_FALSE(empty.erase(1));
+    // Every box at one point, and every box on one line: grids of a single row or cell.
+    SelGrid one({{3, {2, 2, 2, 2}}, {1, {2, 2, 2, 2}}, {2, {2, 2, 2, 2}}});
+    EXPECT_EQ(one.meeting({1, 1, 3, 3}), (std::vector<SelGrid::Id>{1, 2, 3}));
+    EXPECT_TRUE(one.meeting({2.5, 2.5, 3, 3}).empty());
+    std::vector<SelGrid::Item> row;
+    for (SelGrid::Id id = 0; id < 1000; ++id) row.emplace_back(id, Rect{double(id), 5, double(id), 5});
+    SelGrid line(row);
+    EXPECT_EQ(line.inside({10, 0, 12, 10}), (std::vector<SelGrid::Id>{10, 11, 12}));
+    EXPECT_EQ(line.crossing_fence({{500.5, 0}, {500.5, 10}}), (std::vector<SelGrid::Id>{}));
+    EXPECT_EQ(line.crossing_fence({{-5, 0}, {2, 7}}), (std::vector<SelGrid::Id>{0}));
+    // A later box for an id replaces the earlier one.
+    SelGrid twice({{1, {0, 0, 1, 1}}, {1, {5, 5, 6, 6}}});
+    EXPECT_EQ(twice.size(), 1u);
+    EXPECT_TRUE(twice.meeting({0, 0, 1, 1}).empty());
+    EXPECT_EQ(twice.meeting({5, 5, 6, 6}), (std::vector<SelGrid::Id>{1}));
+}
+
+}  // namespace
