@@ -27,7 +27,7 @@ double curve_path_length(const CurvePath& path);
 Vec2 curve_path_point(const CurvePath& path, double s);
 Vec2 curve_path_start(const CurvePath& path);
 Vec2 curve_path_end(const CurvePath& path);
-Rect curve_path_extents(const CurvePath& path);
+Rect curve_path_extents(const CurvePath& path);  // all zero for a path of no pieces
 double curve_path_closest(const CurvePath& path, Vec2 p);
 
 // The paths between the cuts at path parameters `params` (cuts within `tol` of each other or of

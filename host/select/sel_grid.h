@@ -1,7 +1,8 @@
 // A uniform grid over boxes of the plane, each kept under an id (an entity's, in the display
 // plane), that finds the candidates of a window, crossing, polygon or fence selection and of a
-// boundary search without looking at every box. Candidates come back sorted by id, so that a
-// caller whose ids follow creation order keeps that order.
+// boundary search (the boxes meeting the picked point, or a fence from it) without looking at
+// every box. Candidates come back sorted by id, so that a caller whose ids follow creation order
+// keeps that order.
 //
 // The queries test boxes only: a box is a candidate when the entity inside it could pass the
 // exact test (a window's candidates lie inside it, a crossing's meet it). Boxes count edges and
