@@ -13,6 +13,8 @@
 // - "08zopn01": the unit opening, X 0..1 along the wall, Y -0.5..0.5 across, Z -1..0 below its
 //   header.
 #include "tools/block_mesh.h"
+#include "tools/hardware_designs.h"
+#include "tools/leaf_designs.h"
 #include "tools/shipped_names.h"
 #include "host/session/tr_transcript.h"
 
@@ -36,15 +38,6 @@ constexpr double kPane = -0.5;   // glass in the middle of the leaf
 // ---------------------------------------------------------------- leaf faces in the X-Z plane
 
 V3 at(double x, double y, double z) { return {x, y, z}; }
-
-struct Rect {
-    double x0, x1, z0, z1;
-};
-enum class HoleKind { Glazed, Louvered, Panel, OvalPanel };
-struct Hole {
-    Rect r;
-    HoleKind kind;
-};
 
 std::vector<V3> rect_at(const Rect& r, double y) {
     return {at(r.x0, y, r.z0), at(r.x1, y, r.z0), at(r.x1, y, r.z1), at(r.x0, y, r.z1)};
@@ -163,58 +156,6 @@ void panes(BlockDrawing& b, const std::vector<Hole>& holes) {
 
 // ---------------------------------------------------------------- leaf designs
 
-std::vector<Hole> grid(double x0, double x1, int cols, double gx, double z0, double z1, int rows, double gz,
-                       HoleKind kind) {
-    std::vector<Hole> out;
-    double w = (x1 - x0 - (cols - 1) * gx) / cols, h = (z1 - z0 - (rows - 1) * gz) / rows;
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < cols; ++i) {
-            double x = x0 + i * (w + gx), z = z0 + j * (h + gz);
-            out.push_back({{x, x + w, z, z + h}, kind});
-        }
-    return out;
-}
-
-// The holes of a leaf of the type; lower_part: the rectangular part under a shaped top.
-std::vector<Hole> leaf_holes(sh::Leaf leaf, bool lower_part) {
-    using sh::Leaf;
-    using K = HoleKind;
-    switch (leaf) {
-    case Leaf::Flush: return {};
-    case Leaf::ViewGlass:
-        if (lower_part) return {};
-        return {{{0.38, 0.62, 0.62, 0.80}, K::Glazed}};
-    case Leaf::NarrowGlass: return {{{0.66, 0.80, 0.30, 0.85}, K::Glazed}};
-    case Leaf::Louver: return {{{0.18, 0.82, 0.08, 0.38}, K::Louvered}};
-    case Leaf::Glass: return {{{0.16, 0.84, 0.50, 0.90}, K::Glazed}, {{0.16, 0.84, 0.08, 0.42}, K::Panel}};
-    case Leaf::FourPanel: return grid(0.14, 0.86, 2, 0.08, 0.07, 0.93, 2, 0.08, K::Panel);
-    case Leaf::FivePanel: {
-        auto h = grid(0.14, 0.86, 1, 0, 0.07, 0.68, 4, 0.04, K::Panel);
-        h.push_back({{0.14, 0.86, 0.74, 0.93}, K::Glazed});
-        return h;
-    }
-    case Leaf::Ranch: {
-        auto h = grid(0.14, 0.86, 2, 0.08, 0.07, 0.52, 1, 0, K::Panel);
-        h.push_back({{0.16, 0.34, 0.62, 0.72}, K::Glazed});
-        h.push_back({{0.41, 0.59, 0.70, 0.80}, K::Glazed});
-        h.push_back({{0.66, 0.84, 0.78, 0.88}, K::Glazed});
-        return h;
-    }
-    case Leaf::DoubleLouver: return grid(0.16, 0.84, 1, 0, 0.07, 0.93, 2, 0.10, K::Louvered);
-    case Leaf::ThreePanel: return grid(0.14, 0.86, 1, 0, 0.07, 0.93, 3, 0.05, K::Panel);
-    case Leaf::OvalPanel: return {{{0.16, 0.84, 0.20, 0.80}, K::OvalPanel}};
-    case Leaf::FullGlass: return {{{0.12, 0.88, 0.06, 0.94}, K::Glazed}};
-    case Leaf::French: return grid(0.12, 0.88, 2, 0.03, 0.06, 0.94, 5, 0.015, K::Glazed);
-    case Leaf::SixPanel: {
-        auto h = grid(0.14, 0.86, 2, 0.08, 0.07, 0.36, 1, 0, K::Panel);
-        for (auto& r : grid(0.14, 0.86, 2, 0.08, 0.42, 0.76, 1, 0, K::Panel)) h.push_back(r);
-        for (auto& r : grid(0.14, 0.86, 2, 0.08, 0.82, 0.93, 1, 0, K::Panel)) h.push_back(r);
-        return h;
-    }
-    }
-    return {};
-}
-
 constexpr Rect kUnitLeaf{0, 1, 0, 1};
 
 void draw_leaf(BlockDrawing& b, sh::Leaf leaf, bool lower_part) { slab(b, kUnitLeaf, leaf_holes(leaf, lower_part)); }
@@ -276,19 +217,6 @@ Outline2 inset(const Outline2& o) {
     return out;
 }
 
-enum class TopLook { Solid, Panel, Glazed };
-
-TopLook top_look(sh::Leaf leaf, bool glass) {
-    if (glass) return TopLook::Glazed;
-    switch (leaf) {
-    case sh::Leaf::FourPanel:
-    case sh::Leaf::ThreePanel:
-    case sh::Leaf::SixPanel:
-    case sh::Leaf::OvalPanel: return TopLook::Panel;
-    default: return TopLook::Solid;
-    }
-}
-
 void draw_top(BlockDrawing& b, const Outline2& outer, TopLook look) {
     if (look == TopLook::Solid) {
         b.fan(in_plane(outer, kFront), false);
@@ -312,52 +240,6 @@ void draw_top(BlockDrawing& b, const Outline2& outer, TopLook look) {
 void draw_top_glass(BlockDrawing& b, const Outline2& outer) { b.fan(in_plane(inset(outer), kPane)); }
 
 // ---------------------------------------------------------------- hardware
-
-// Hardware as simple parts: boxes and round bars along an axis. In 3D each part is a solid of
-// faces; in plan the outline it shows from above.
-struct Part {
-    enum Kind { Box, BarX, BarY, BarZ } kind;
-    double x0, x1, y0, y1, z0, z1;  // a bar: its length along the axis and the square round it
-};
-Part box(double x0, double x1, double y0, double y1, double z0, double z1) {
-    return {Part::Box, x0, x1, y0, y1, z0, z1};
-}
-// Round bars: centre (c1, c2) across the axis in axis order (x, y, z without the axis), radius r.
-Part bar_x(double x0, double x1, double cy, double cz, double r) {
-    return {Part::BarX, x0, x1, cy - r, cy + r, cz - r, cz + r};
-}
-Part bar_y(double y0, double y1, double cx, double cz, double r) {
-    return {Part::BarY, cx - r, cx + r, y0, y1, cz - r, cz + r};
-}
-Part bar_z(double z0, double z1, double cx, double cy, double r) {
-    return {Part::BarZ, cx - r, cx + r, cy - r, cy + r, z0, z1};
-}
-
-std::vector<Part> hardware_parts(sh::Hardware h) {
-    using sh::Hardware;
-    const auto rose = bar_x(0, 0.4, 0, 0, 1.25);
-    switch (h) {
-    case Hardware::RoundKnob: return {rose, bar_x(0.4, 1.5, 0, 0, 0.3), bar_x(1.5, 2.6, 0, 0, 1.1)};
-    case Hardware::Handle: return {rose, bar_x(0.4, 2.0, 0, 0, 0.35), box(1.6, 2.4, -0.4, 4.5, -0.4, 0.4)};
-    case Hardware::PushPlate: return {box(0, 0.125, -2, 2, -8, 8)};
-    case Hardware::PullBar:
-        return {bar_x(0, 2.0, 0, -5, 0.4), bar_x(0, 2.0, 0, 5, 0.4), bar_z(-6, 6, 2.4, 0, 0.4)};
-    case Hardware::PushPullPlate:
-        return {box(0, 0.125, -2, 2, -8, 8), bar_x(0.125, 2.0, 0, -4, 0.35), bar_x(0.125, 2.0, 0, 4, 0.35),
-                bar_z(-5, 5, 2.35, 0, 0.35)};
-    case Hardware::PushBarBracket: return {box(0, 0.3, -1.25, 1.25, -2.5, 2.5), box(0.3, 3.2, -0.75, 0.75, -0.75, 0.75)};
-    case Hardware::PushBar: return {box(2.2, 3.2, 0, 1, -0.75, 0.75)};
-    case Hardware::Handle2:
-        return {rose, bar_x(0.4, 2.0, 0, 0, 0.35), box(1.6, 2.4, -0.4, 3.4, -0.35, 0.35), bar_x(1.5, 2.5, 3.75, 0, 0.6)};
-    case Hardware::Handle3: return {rose, bar_x(0.4, 2.6, 0, 0, 0.3), box(2.2, 2.8, -0.3, 5.0, -0.3, 0.3)};
-    case Hardware::Handle4:
-        return {bar_x(0, 2.0, -2, 0, 0.35), bar_x(0, 2.0, 2, 0, 0.35), bar_y(-2.5, 2.5, 2.3, 0, 0.35)};
-    case Hardware::Handle5:
-        return {box(0, 0.25, -1, 1, -5, 5), bar_x(0.25, 1.5, 0, -3.5, 0.3), bar_x(0.25, 1.5, 0, 3.5, 0.3),
-                bar_z(-4, 4, 1.85, 0, 0.35), box(0.25, 1.8, -0.35, 0.35, 4.2, 4.6)};
-    }
-    return {};
-}
 
 // A round bar as a twelve-sided prism.
 void round_bar(BlockDrawing& b, const Part& p) {
@@ -433,7 +315,7 @@ std::vector<Made> all_blocks() {
             out.push_back({"08zdgb" + nn, [=](BlockDrawing& b) { draw_leaf_glass(b, leaf, true); }});
         for (const sh::TopShape& s : sh::top_shapes) {
             const Outline2 o = top_outline(s.top);
-            const TopLook look = top_look(leaf, t.glass);
+            const TopLook look = top_look(t);
             out.push_back({std::string("08zdr") + s.letter + nn, [=](BlockDrawing& b) { draw_top(b, o, look); }});
             if (t.glass)
                 out.push_back({std::string("08zdg") + s.letter + nn, [=](BlockDrawing& b) { draw_top_glass(b, o); }});
