@@ -1,11 +1,16 @@
 # Makes shipped support data afresh with its tool and compares it with the committed files, so
 # that what is shipped is always what its maker makes.
 #   -DTOOL=<program> -DOUT=<fresh folder> -DSHIPPED=<folder under support/> [-DFILES=a;b;...]
-# The tool is run with OUT as its argument. With FILES only those files are compared; without,
-# the shipped folder must hold exactly the files the tool makes.
+#   [-DTOOL_ARG=<what the tool writes>]
+# The tool is run with TOOL_ARG (by default OUT) as its argument and makes its files in OUT. With
+# FILES only those files are compared; without, the shipped folder must hold exactly the files
+# the tool makes.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-execute_process(COMMAND ${TOOL} ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT DEFINED TOOL_ARG)
+  set(TOOL_ARG ${OUT})
+endif()
+execute_process(COMMAND ${TOOL} ${TOOL_ARG} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TOOL} failed (${rc}): ${err}")
 endif()
