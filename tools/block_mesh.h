@@ -23,12 +23,6 @@ inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline V3 operator*(double k, V3 a) { return {k * a.x, k * a.y, k * a.z}; }
 
-// A point of an outline drawn in a plane of its own (u across, v up).
-struct P2 {
-    double u, v;
-};
-using Outline2 = std::vector<P2>;
-
 class BlockDrawing {
 public:
     BlockDrawing() : d_(db::Drawing::new_drawing()) {}
@@ -121,15 +115,5 @@ private:
     }
     std::unique_ptr<db::Drawing> d_;
 };
-
-// Points of an arc about (cu, cv) from angle a0 to a1 (radians), both ends included.
-inline Outline2 arc_points(double cu, double cv, double r, double a0, double a1, int steps) {
-    Outline2 out;
-    for (int i = 0; i <= steps; ++i) {
-        double t = a0 + (a1 - a0) * i / steps;
-        out.push_back({cu + r * std::cos(t), cv + r * std::sin(t)});
-    }
-    return out;
-}
 
 }  // namespace planx::tools

@@ -15,6 +15,7 @@
 #include "tools/block_mesh.h"
 #include "tools/hardware_designs.h"
 #include "tools/leaf_designs.h"
+#include "tools/plane_outline.h"
 #include "tools/shipped_names.h"
 #include "host/session/tr_transcript.h"
 
@@ -30,7 +31,6 @@ namespace sh = planx::tools::shipped;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kFront = 0.0, kBack = -1.0;
 constexpr double kRecess = 0.2;  // depth of a panel below each face
 constexpr double kPane = -0.5;   // glass in the middle of the leaf
@@ -163,66 +163,46 @@ void draw_leaf_glass(BlockDrawing& b, sh::Leaf leaf, bool lower_part) { panes(b,
 
 // ---------------------------------------------------------------- shaped tops
 
-// The outline of a top in the X-Z plane, counter-clockwise from (0, 0), each point once.
-Outline2 top_outline(sh::Top top) {
+// The outline of a top in the X-Z plane (x along the leaf, y up), counter-clockwise from (0, 0).
+Poly top_outline(sh::Top top) {
     const double r3 = std::sqrt(3.0);
-    Outline2 o{{0, 0}, {1, 0}};
-    auto append = [&](const Outline2& arc) {
-        for (P2 p : arc)
-            if (std::hypot(p.u - o.back().u, p.v - o.back().v) > 1e-9 && std::hypot(p.u, p.v) > 1e-9) o.push_back(p);
-    };
+    Poly o{{0, 0}, {1, 0}};
+    auto append = [&](const Poly& arc) { o.insert(o.end(), arc.begin(), arc.end()); };
     switch (top) {
     case sh::Top::Gothic:  // two arcs of the leaf's width about the spring points
-        append(arc_points(0, 0, 1, 0, kPi / 3, 8));
-        append(arc_points(1, 0, 1, 2 * kPi / 3, kPi, 8));
+        append(arc_points({0, 0}, 1, 1, 0, kPi / 3, 8));
+        append(arc_points({1, 0}, 1, 1, 2 * kPi / 3, kPi, 8));
         break;
     case sh::Top::PairedGothic:  // one side of an arch twice the leaf's width, its apex over x = 1
         append({{1, r3}});
-        append(arc_points(2, 0, 2, 2 * kPi / 3, kPi, 12));
+        append(arc_points({2, 0}, 2, 2, 2 * kPi / 3, kPi, 12));
         break;
-    case sh::Top::HalfRound: append(arc_points(0.5, 0, 0.5, 0, kPi, 16)); break;
+    case sh::Top::HalfRound: append(arc_points({0.5, 0}, 0.5, 0.5, 0, kPi, 16)); break;
     case sh::Top::QuarterRound:
         append({{1, 1}});
-        append(arc_points(1, 0, 1, kPi / 2, kPi, 12));
+        append(arc_points({1, 0}, 1, 1, kPi / 2, kPi, 12));
         break;
     case sh::Top::Trapezoid: append({{1, 1}}); break;
     case sh::Top::Pentagon: append({{0.5, 1}}); break;
     }
-    return o;
+    return without_repeats(o);
 }
 
-P2 centroid(const Outline2& o) {
-    double a = 0, cu = 0, cv = 0;
-    for (std::size_t i = 0; i < o.size(); ++i) {
-        P2 p = o[i], q = o[(i + 1) % o.size()];
-        double c = p.u * q.v - q.u * p.v;
-        a += c;
-        cu += (p.u + q.u) * c;
-        cv += (p.v + q.v) * c;
-    }
-    return {cu / (3 * a), cv / (3 * a)};
-}
-
-std::vector<V3> in_plane(const Outline2& o, double y) {
+std::vector<V3> in_plane(const Poly& o, double y) {
     std::vector<V3> out;
-    for (P2 p : o) out.push_back(at(p.u, y, p.v));
+    for (Pt p : o) out.push_back(at(p.x, y, p.y));
     return out;
 }
 
 // The outline drawn in a little: the top's panel or glass.
-Outline2 inset(const Outline2& o) {
-    P2 c = centroid(o);
-    Outline2 out;
-    for (P2 p : o) out.push_back({c.u + 0.72 * (p.u - c.u), c.v + 0.72 * (p.v - c.v)});
-    return out;
-}
+Poly inset(const Poly& o) { return scaled_about_centre(o, 0.72); }
 
-void draw_top(BlockDrawing& b, const Outline2& outer, TopLook look) {
+void draw_top(BlockDrawing& b, const Poly& outer, TopLook look) {
     if (look == TopLook::Solid) {
         b.fan(in_plane(outer, kFront), false);
         b.fan(in_plane(outer, kBack), false);
     } else {
-        Outline2 inner = inset(outer);
+        Poly inner = inset(outer);
         b.band(in_plane(outer, kFront), in_plane(inner, kFront), true);
         b.band(in_plane(outer, kBack), in_plane(inner, kBack), true);
         if (look == TopLook::Glazed) {
@@ -237,7 +217,7 @@ void draw_top(BlockDrawing& b, const Outline2& outer, TopLook look) {
     b.band(in_plane(outer, kFront), in_plane(outer, kBack));
 }
 
-void draw_top_glass(BlockDrawing& b, const Outline2& outer) { b.fan(in_plane(inset(outer), kPane)); }
+void draw_top_glass(BlockDrawing& b, const Poly& outer) { b.fan(in_plane(inset(outer), kPane)); }
 
 // ---------------------------------------------------------------- hardware
 
@@ -314,7 +294,7 @@ std::vector<Made> all_blocks() {
         if (sh::glass_in_lower_part(t))
             out.push_back({"08zdgb" + nn, [=](BlockDrawing& b) { draw_leaf_glass(b, leaf, true); }});
         for (const sh::TopShape& s : sh::top_shapes) {
-            const Outline2 o = top_outline(s.top);
+            const Poly o = top_outline(s.top);
             const TopLook look = top_look(t);
             out.push_back({std::string("08zdr") + s.letter + nn, [=](BlockDrawing& b) { draw_top(b, o, look); }});
             if (t.glass)

@@ -2,10 +2,6 @@
 // part of a name stands for: the one list that make_blocks08 and make_dialog_slides draw from.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 namespace planx::tools::shipped {
 
 // Door leaf types: the number of their library blocks, whether they have glass blocks, and the

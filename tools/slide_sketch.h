@@ -1,8 +1,11 @@
 // Line drawings for dialog slides, in a card 40 wide and 30 high: a frame, a picture and names in
-// stroke letters, saved as the host saves a view as a slide (MSLIDE).
+// stroke letters, saved as the host saves a view as a slide (MSLIDE); and what pictures of
+// openings share.
 #pragma once
 
 #include "host/files/sld_slide.h"
+#include "tools/plane_outline.h"
+#include "tools/shipped_names.h"
 #include "tools/stroke_font.h"
 
 #include <algorithm>
@@ -12,11 +15,6 @@
 #include <vector>
 
 namespace planx::tools {
-
-struct Pt {
-    double x, y;
-};
-using Poly = std::vector<Pt>;
 
 inline constexpr double kCardW = 40, kCardH = 30;
 
@@ -44,7 +42,7 @@ public:
         }
     }
     void arc(Pt c, double r, double a0, double a1, int steps = 16) { path(arc_points(c, r, r, a0, a1, steps)); }
-    void ellipse(Pt c, double rx, double ry) { polygon(arc_points(c, rx, ry, 0, 2 * std::numbers::pi, 32)); }
+    void ellipse(Pt c, double rx, double ry) { polygon(without_repeats(arc_points(c, rx, ry, 0, 2 * kPi, 32))); }
     // An arrow from a to b with its head at b.
     void arrow(Pt a, Pt b, double head = 0.8) {
         line(a, b);
@@ -75,15 +73,6 @@ public:
         color = keep;
     }
 
-    static Poly arc_points(Pt c, double rx, double ry, double a0, double a1, int steps) {
-        Poly out;
-        for (int i = 0; i <= steps; ++i) {
-            double t = a0 + (a1 - a0) * i / steps;
-            out.push_back({c.x + rx * std::cos(t), c.y + ry * std::sin(t)});
-        }
-        return out;
-    }
-
     // The slide: the card mapped onto the host's screen, as MSLIDE would save it.
     host::sld::Slide slide() const { return host::sld::sld_from_vectors(v_, -0.5, -0.5, kCardW + 0.5, kCardH + 0.5); }
 
@@ -91,52 +80,36 @@ private:
     std::vector<host::sld::ViewVector> v_;
 };
 
-// The part of the segment a-b inside a convex polygon (either winding); false when none is.
-inline bool clip_to(const Poly& poly, Pt& a, Pt& b) {
-    double t0 = 0, t1 = 1;
-    double area = 0;
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const Pt& p = poly[i];
-        const Pt& q = poly[(i + 1) % poly.size()];
-        area += p.x * q.y - q.x * p.y;
+// ---------------------------------------------------------------- pictures of openings
+
+// The rise the pictures give a shaped top of an opening w wide.
+inline double picture_spring(shipped::Outline shape, double w) {
+    switch (shape) {
+    case shipped::Outline::Gothic: return 0.6 * w;  // pointed: more than half the width
+    case shipped::Outline::HalfRound: return w / 2;
+    case shipped::Outline::Radius: return 3.5;
+    case shipped::Outline::QuarterRound: return 9;
+    case shipped::Outline::Rectangular: return 0;
+    default: return 5;
     }
-    const double side = area > 0 ? 1 : -1;
-    const Pt d{b.x - a.x, b.y - a.y};
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-        const Pt& p = poly[i];
-        const Pt& q = poly[(i + 1) % poly.size()];
-        // Inside: left of each edge of a counter-clockwise polygon.
-        double ex = q.x - p.x, ey = q.y - p.y;
-        double num = side * (ex * (a.y - p.y) - ey * (a.x - p.x));
-        double den = side * (ex * d.y - ey * d.x);
-        if (std::abs(den) < 1e-12) {
-            if (num < 0) return false;
-            continue;
-        }
-        double t = -num / den;
-        if (den > 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    Pt a2{a.x + d.x * t0, a.y + d.y * t0}, b2{a.x + d.x * t1, a.y + d.y * t1};
-    a = a2;
-    b = b2;
-    return true;
 }
 
-// The polygon drawn in by d in x and y about its centre of extents.
-inline Poly inset(const Poly& p, double d) {
-    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-    for (const Pt& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, kx = (x1 - x0 - 2 * d) / (x1 - x0), ky = (y1 - y0 - 2 * d) / (y1 - y0);
-    Poly out;
-    for (const Pt& q : p) out.push_back({cx + (q.x - cx) * kx, cy + (q.y - cy) * ky});
-    return out;
+// The part of a-b inside the outline, solid or dashed.
+inline void clipped(Sketch& k, const Poly& inside, Pt a, Pt b, bool dashed = false) {
+    if (!clip_to(inside, a, b)) return;
+    if (dashed) k.dashed(a, b);
+    else k.line(a, b);
+}
+
+// Two short strokes that mark glass.
+inline void glass_marks(Sketch& k, double x0, double y0, double x1, double y1) {
+    double w = x1 - x0, h = y1 - y0, d = std::min(w, h) * 0.25;
+    double cx = x0 + w * 0.4, cy = y0 + h * 0.6;
+    int keep = k.color;
+    k.color = 4;
+    k.line(cx - d / 2, cy - d / 2, cx + d / 2, cy + d / 2);
+    k.line(cx, cy - d / 2, cx + d / 2, cy);
+    k.color = keep;
 }
 
 }  // namespace planx::tools
