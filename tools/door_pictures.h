@@ -20,7 +20,7 @@ namespace planx::tools {
 
 struct LeafArea {
     double xa, xb;
-    int hinge;  // -1 on the left, 1 on the right, 0 none (sliding and folding panels keep theirs)
+    int hinge;  // -1 hinged on the left, 1 on the right, 0 sliding or held (no swing marks)
     bool away;  // swings away from the viewer (dashed marks)
     bool both;  // double-acting
 };
@@ -112,13 +112,11 @@ inline void swing_marks(Sketch& k, const Poly& o, const LeafArea& l, double y0, 
     double hinge_mid = (y0 + top_at(o, xh + (l.hinge < 0 ? 1e-6 : -1e-6))) / 2;
     double latch_top = top_at(o, xl + (l.hinge < 0 ? -1e-6 : 1e-6));
     Pt h{xh, hinge_mid};
-    int keep = k.color;
-    k.color = 8;
+    Sketch::Pen pen(k, 8);
     for (Pt p : {Pt{xl, y0}, Pt{xl, latch_top}}) {
         if (dashed) k.dashed(p, h);
         else k.line(p, h);
     }
-    k.color = keep;
 }
 
 inline void door_elevation_picture(Sketch& k, shipped::Outline shape, shipped::DoorKind kind) {
@@ -143,8 +141,7 @@ inline void door_elevation_picture(Sketch& k, shipped::Outline shape, shipped::D
     switch (kind) {
     case K::Pocket:
     case K::DoublePocket: {
-        int keep = k.color;
-        k.color = 8;
+        Sketch::Pen pen(k, 8);
         for (const LeafArea& l : e.leaves) {
             bool left = l.xa == e.x0;
             double len = (l.xb - l.xa) * 0.7, head = leaf_head(o, l);
@@ -153,7 +150,6 @@ inline void door_elevation_picture(Sketch& k, shipped::Outline shape, shipped::D
             k.dashed({wx, head}, {jx, head});
             k.arrow({(l.xa + l.xb) / 2, mid}, {left ? l.xa + 1 : l.xb - 1, mid});
         }
-        k.color = keep;
         break;
     }
     case K::SlidingDouble:
@@ -216,8 +212,7 @@ inline void leaf_pattern(Sketch& k, const shipped::LeafType& t, bool lower_part,
 inline void door_leaf_picture(Sketch& k, shipped::Outline shape, shipped::DoorKind kind, const shipped::LeafType& t) {
     const DoorElevation e = door_elevation(kind);
     const Poly o = door_outline(shape, e);
-    int keep = k.color;
-    k.color = 5;
+    Sketch::Pen pen(k, 5);
     const bool shaped = shape != shipped::Outline::Rectangular;
     std::vector<LeafArea> areas = e.leaves;
     if (areas.empty()) areas = {{e.x0, e.x1, 0, false, false}};  // an opening shows the leaf it could hold
@@ -228,7 +223,6 @@ inline void door_leaf_picture(Sketch& k, shipped::Outline shape, shipped::DoorKi
             double a = e.y0 + (head - e.y0) * i / n, b = e.y0 + (head - e.y0) * (i + 1) / n;
             leaf_pattern(k, t, false, e.x0 + 0.6, e.x1 - 0.6, a + 0.3, b - 0.3, false);
         }
-        k.color = keep;
         return;
     }
     for (const LeafArea& l : areas) {
@@ -251,15 +245,13 @@ inline void door_leaf_picture(Sketch& k, shipped::Outline shape, shipped::DoorKi
             glass_marks(k, x0, y0, x1, y1);
         }
     }
-    k.color = keep;
 }
 
 // Knobs, pulls and push bars where each leaf of the type is worked.
 inline void door_hardware_picture(Sketch& k, shipped::DoorKind kind) {
     const DoorElevation e = door_elevation(kind);
     using K = shipped::DoorKind;
-    int keep = k.color;
-    k.color = 1;
+    Sketch::Pen pen(k, 1);
     const double y = e.y0 + 7.5;
     for (const LeafArea& l : e.leaves) {
         if (overhead_sections(kind)) {
@@ -277,7 +269,6 @@ inline void door_hardware_picture(Sketch& k, shipped::DoorKind kind) {
             k.ellipse({x, y}, 0.25, 0.25);
         }
     }
-    k.color = keep;
 }
 
 // ---------------------------------------------------------------- doors in plan
@@ -325,13 +316,11 @@ inline void door_plan_picture(Sketch& k, shipped::PlanLook look, shipped::DoorKi
     const double j0 = detailed ? p.x0 + 0.6 : p.x0, j1 = detailed ? p.x1 - 0.6 : p.x1, jw = j1 - j0;
     auto swing = [&](Pt h, double angle, double len, double a0, double a1, bool dashed) {
         plan_leaf(k, h, angle, len, detailed);
-        int keep = k.color;
-        k.color = 8;
+        Sketch::Pen pen(k, 8);
         Poly arc = arc_points(h, len, len, a0, a1, 12);
         if (dashed)
             for (std::size_t i = 0; i + 1 < arc.size(); i += 2) k.line(arc[i], arc[i + 1]);
         else k.path(arc);
-        k.color = keep;
     };
     const double up = kPi / 2, down = -kPi / 2;
     auto hinged = [&](double split, bool both, bool opposing) {
@@ -348,12 +337,12 @@ inline void door_plan_picture(Sketch& k, shipped::PlanLook look, shipped::DoorKi
         }
     };
     switch (kind) {
-    case K::Opening:
-        k.color = 8;
+    case K::Opening: {
+        Sketch::Pen pen(k, 8);
         k.dashed({p.x0, top}, {p.x1, top});
         k.dashed({p.x0, bottom}, {p.x1, bottom});
-        k.color = 7;
         break;
+    }
     case K::Single: hinged(j1, false, false); break;
     case K::SingleDhung: hinged(j1, true, false); break;
     case K::Double: hinged(xm, false, false); break;
@@ -384,12 +373,10 @@ inline void door_plan_picture(Sketch& k, shipped::PlanLook look, shipped::DoorKi
             double inside = pw * 0.6;  // slid into the wall
             double from = edge + dir * inside, to = edge - dir * (pw - inside);
             k.rect(std::min(from, to), p.yc - 0.25, std::max(from, to), p.yc + 0.25);
-            int keep = k.color;
-            k.color = 8;
+            Sketch::Pen pen(k, 8);
             double wall_end = edge + dir * pw;
             k.dashed({edge, p.yc + 0.6}, {wall_end, p.yc + 0.6});
             k.dashed({edge, p.yc - 0.6}, {wall_end, p.yc - 0.6});
-            k.color = keep;
         }
         break;
     }
@@ -417,11 +404,9 @@ inline void door_plan_picture(Sketch& k, shipped::PlanLook look, shipped::DoorKi
     }
     default: {  // overhead: the closed door in the opening and the open one overhead, dashed
         k.rect(j0, top - 0.5, j1, top);
-        int keep = k.color;
-        k.color = 8;
+        Sketch::Pen pen(k, 8);
         for (double x : {j0, j1}) k.dashed({x, top}, {x, top + 11});
         k.dashed({j0, top + 11}, {j1, top + 11});
-        k.color = keep;
         break;
     }
     }
@@ -432,8 +417,7 @@ inline void door_hardware_plan_picture(Sketch& k, shipped::DoorKind kind) {
     using K = shipped::DoorKind;
     const DoorPlan p = door_plan(kind);
     const double top = p.yc + p.half, j0 = p.x0 + 0.6, j1 = p.x1 - 0.6, jw = j1 - j0, xm = (p.x0 + p.x1) / 2;
-    int keep = k.color;
-    k.color = 1;
+    Sketch::Pen pen(k, 1);
     auto tick_up = [&](double x, double y0, double len) {  // a leaf standing open from (x, y0)
         double y = y0 + len - 1;
         k.line(x - 0.9, y, x + 1.4, y);
@@ -478,16 +462,15 @@ inline void door_hardware_plan_picture(Sketch& k, shipped::DoorKind kind) {
         k.line(xm - 0.9, top + 0.9, xm + 0.9, top + 0.9);
         break;
     }
-    k.color = keep;
 }
 
 inline void varies_picture(Sketch& k) {
-    int keep = k.color;
-    k.color = 8;
-    for (int i = 0; i < 3; ++i) k.rect(12 + i * 2.0, 8 + i * 2.0, 24 + i * 2.0, 22 + i * 2.0);
-    k.color = 1;
+    {
+        Sketch::Pen pen(k, 8);
+        for (int i = 0; i < 3; ++i) k.rect(12 + i * 2.0, 8 + i * 2.0, 24 + i * 2.0, 22 + i * 2.0);
+    }
+    Sketch::Pen pen(k, 1);
     k.text("?", 17.5, 11, 9);
-    k.color = keep;
 }
 
 // ---------------------------------------------------------------- hardware (from the front)
@@ -516,14 +499,12 @@ inline void hardware_front_picture(Sketch& k, shipped::Hardware h) {
     }
     const double s = std::min({26 / (y1 - y0), 19 / (z1 - z0), 4.0});
     const double cx = 20 + (y0 + y1) / 2 * s, cy = 16 - (z0 + z1) / 2 * s;
-    int keep = k.color;
-    k.color = 1;
+    Sketch::Pen pen(k, 1);
     for (const auto& [p, shift] : parts) {
         double a = cx - (p.y1 + shift) * s, b = cx - (p.y0 + shift) * s, c = cy + p.z0 * s, d = cy + p.z1 * s;
         if (p.kind == Part::BarX) k.ellipse({(a + b) / 2, (c + d) / 2}, (b - a) / 2, (d - c) / 2);  // seen end on
         else k.rect(a, c, b, d);
     }
-    k.color = keep;
 }
 
 }  // namespace planx::tools

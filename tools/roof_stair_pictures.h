@@ -19,10 +19,9 @@ namespace planx::tools {
 inline void roof_picture(Sketch& k, const shipped::RoofSlide& r) {
     using S = shipped::RoofShape;
     const double x0 = 8, x1 = 32, y0 = 8, y1 = 24, ym = 16;
-    int keep = k.color;
     if (r.projected) {
         // The parent roof the new one is projected onto, dashed behind it.
-        k.color = 8;
+        Sketch::Pen pen(k, 8);
         if (r.shape == S::Ridge) {
             k.dashed({3, 20}, {37, 20});
             k.dashed({3, 27}, {37, 27});
@@ -33,7 +32,6 @@ inline void roof_picture(Sketch& k, const shipped::RoofSlide& r) {
             k.dashed({3, 24}, {3, 28});
             k.dashed({37, 24}, {37, 28});
         }
-        k.color = keep;
     }
     std::vector<std::pair<Pt, std::string>> labels;
     switch (r.shape) {
@@ -49,13 +47,13 @@ inline void roof_picture(Sketch& k, const shipped::RoofSlide& r) {
         k.line(x0, ym, x1, ym);
         labels = {{{19.5, 11}, "1"}, {{19.5, 19}, "2"}};
         break;
-    case S::Shed:
+    case S::Shed: {
         k.rect(x0, y0, x1, y1);
-        k.color = 8;
+        Sketch::Pen slope(k, 8);
         k.arrow({20, y1 - 2}, {20, y0 + 2});
-        k.color = keep;
         labels = {{{22, 15}, "1"}};
         break;
+    }
     case S::Polygon: {
         Poly hex;
         for (int i = 0; i < 6; ++i) hex.push_back({20 + 10 * std::cos(i * kPi / 3), ym + 8 * std::sin(i * kPi / 3)});
@@ -83,10 +81,9 @@ inline void roof_picture(Sketch& k, const shipped::RoofSlide& r) {
         break;
     }
     if (r.sections) {
-        k.color = 2;
+        Sketch::Pen pen(k, 2);
         for (const auto& [p, s] : labels) k.text(s, p.x, p.y, 2);
     }
-    k.color = keep;
 }
 
 // A flight seen from the side with its finish stringer and, dashed, a support stringer.

@@ -22,6 +22,19 @@ class Sketch {
 public:
     int color = 7;
 
+    // Draws in colour c until it goes out of scope.
+    class Pen {
+    public:
+        Pen(Sketch& k, int c) : k_(k), keep_(k.color) { k.color = c; }
+        ~Pen() { k_.color = keep_; }
+        Pen(const Pen&) = delete;
+        Pen& operator=(const Pen&) = delete;
+
+    private:
+        Sketch& k_;
+        int keep_;
+    };
+
     void line(Pt a, Pt b) { v_.push_back({a.x, a.y, b.x, b.y, color}); }
     void line(double x1, double y1, double x2, double y2) { line({x1, y1}, {x2, y2}); }
     void path(const Poly& p) {
@@ -55,22 +68,18 @@ public:
 
     // The card's frame; names of up to eight letters fit in each corner slot.
     void frame() {
-        int keep = color;
-        color = 8;
+        Pen pen(*this, 8);
         rect(0, 0, kCardW, kCardH);
-        color = keep;
     }
     enum class Slot { BottomLeft, BottomRight, TopRight };
     void name(const std::string& s, Slot slot) {
         const double h = 2.2, w = stroke_width(s, h);
-        int keep = color;
-        color = 3;
+        Pen pen(*this, 3);
         switch (slot) {
         case Slot::BottomLeft: text(s, 1.2, 1.0, h); break;
         case Slot::BottomRight: text(s, kCardW - 1.2 - w, 1.0, h); break;
         case Slot::TopRight: text(s, kCardW - 1.2 - w, kCardH - 1.0 - h, h); break;
         }
-        color = keep;
     }
 
     // The slide: the card mapped onto the host's screen, as MSLIDE would save it.
@@ -105,11 +114,9 @@ inline void clipped(Sketch& k, const Poly& inside, Pt a, Pt b, bool dashed = fal
 inline void glass_marks(Sketch& k, double x0, double y0, double x1, double y1) {
     double w = x1 - x0, h = y1 - y0, d = std::min(w, h) * 0.25;
     double cx = x0 + w * 0.4, cy = y0 + h * 0.6;
-    int keep = k.color;
-    k.color = 4;
+    Sketch::Pen pen(k, 4);
     k.line(cx - d / 2, cy - d / 2, cx + d / 2, cy + d / 2);
     k.line(cx, cy - d / 2, cx + d / 2, cy);
-    k.color = keep;
 }
 
 }  // namespace planx::tools

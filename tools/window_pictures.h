@@ -35,20 +35,20 @@ inline void window_elevation_picture(Sketch& k, shipped::Outline shape, shipped:
     const bool shaped = shape != shipped::Outline::Rectangular;
     auto across = [&](double y) { clipped(k, inner, {a.x0, y}, {a.x1, y}); };
     auto upright = [&](double x) { clipped(k, inner, {x, a.y0}, {x, a.y1}); };
-    int keep = k.color;
-    switch (kind) {
+    switch (kind) {  // the sash divisions, then in grey how the sashes move
     case K::SingleHung:
-    case K::DoubleHung:
+    case K::DoubleHung: {
         across(ym - 0.35);
         across(ym + 0.35);
         if (kind == K::DoubleHung && shaped) across(spring);
-        k.color = 8;
+        Sketch::Pen hint(k, 8);
         k.arrow({xm, std::max(bottom + 0.5, ym - 4.5)}, {xm, ym - 1.5});
         if (kind == K::DoubleHung) k.arrow({xm + 2.5, std::min(spring - 0.5, ym + 4.5)}, {xm + 2.5, ym + 1.5});
         break;
+    }
     case K::Awning: {
         across(ym);
-        k.color = 8;
+        Sketch::Pen hint(k, 8);
         for (auto [lo, hi] : {std::pair{bottom, ym}, std::pair{ym, shaped ? spring : a.y1 - 1}}) {
             Pt m{xm, hi};
             clipped(k, inner, {a.x0 + 1, lo}, m, true);
@@ -59,7 +59,7 @@ inline void window_elevation_picture(Sketch& k, shipped::Outline shape, shipped:
     case K::Casement: {
         upright(xm - 0.35);
         upright(xm + 0.35);
-        k.color = 8;
+        Sketch::Pen hint(k, 8);
         double mid = (bottom + spring) / 2;
         for (double side : {-1.0, 1.0}) {
             Pt h{side < 0 ? a.x0 + 1 : a.x1 - 1, mid};
@@ -68,17 +68,18 @@ inline void window_elevation_picture(Sketch& k, shipped::Outline shape, shipped:
         }
         break;
     }
-    case K::Glider:
+    case K::Glider: {
         upright(xm - 0.35);
         upright(xm + 0.35);
         if (shaped) across(spring);
-        k.color = 8;
+        Sketch::Pen hint(k, 8);
         k.arrow({a.x1 - 2, ym}, {xm + 1.2, ym});
         break;
+    }
     case K::Transom: {
         double yt = bottom + 0.65 * (spring - bottom);
         across(yt);
-        k.color = 8;
+        Sketch::Pen hint(k, 8);
         Pt m{xm, yt + 0.3};
         double ytop = top_at(inner, xm) - 0.3;
         clipped(k, inner, {a.x0, ytop}, m, true);
@@ -87,12 +88,10 @@ inline void window_elevation_picture(Sketch& k, shipped::Outline shape, shipped:
     }
     case K::Picture: break;
     }
-    k.color = keep;
     if (lites) {
-        k.color = 5;
+        Sketch::Pen pen(k, 5);
         for (int i = 1; i < 3; ++i) upright(a.x0 + (a.x1 - a.x0) * i / 3);
         for (double y = bottom + 3.2; y < a.y1; y += 3.2) across(y);
-        k.color = keep;
     }
     glass_marks(k, a.x0 + 2, a.y0 + 2, a.x1 - 2, std::min(spring, a.y1 - 2));
 }
@@ -106,16 +105,14 @@ inline void window_plan_picture(Sketch& k, shipped::PlanLook look, shipped::Wind
     }
     k.line(x0, y0, x0, y1);
     k.line(x1, y0, x1, y1);
-    int keep = k.color;
     if (look == shipped::PlanLook::Schematic) {
         if (plan == P::Opening) {
-            k.color = 8;
+            Sketch::Pen pen(k, 8);
             k.dashed({x0, y0}, {x1, y0});
             k.dashed({x0, y1}, {x1, y1});
         } else {
             for (double y : {y0, yc - 0.4, yc, yc + 0.4, y1}) k.line(x0, y, x1, y);
         }
-        k.color = keep;
         return;
     }
     // Frame members at the jambs, as the frame member block draws them.
@@ -127,40 +124,42 @@ inline void window_plan_picture(Sketch& k, shipped::PlanLook look, shipped::Wind
     const double s0 = x0 + f, s1 = x1 - f;
     switch (plan) {
     case P::Opening: break;
-    case P::Picture:
+    case P::Picture: {
         k.rect(s0, y0 + 0.5, s1, y1 - 0.5);
-        k.color = 4;
+        Sketch::Pen glass(k, 4);
         k.line(s0, yc, s1, yc);
         break;
-    case P::SingleHung:
+    }
+    case P::SingleHung: {
         k.rect(s0, yc - 1.2, s1, yc - 0.1);
         k.rect(s0, yc + 0.1, s1, yc + 1.2);
-        k.color = 4;
+        Sketch::Pen glass(k, 4);
         k.line(s0, yc - 0.65, s1, yc - 0.65);
         k.line(s0, yc + 0.65, s1, yc + 0.65);
         break;
-    case P::Glider:
+    }
+    case P::Glider: {
         k.rect(s0, yc - 1.2, xm + 0.8, yc - 0.1);
         k.rect(xm - 0.8, yc + 0.1, s1, yc + 1.2);
-        k.color = 4;
+        Sketch::Pen glass(k, 4);
         k.line(s0, yc - 0.65, xm + 0.8, yc - 0.65);
         k.line(xm - 0.8, yc + 0.65, s1, yc + 0.65);
         break;
+    }
     case P::Casement: {
         double len = (s1 - s0) / 2, a = -kPi / 3;
         for (double side : {1.0, -1.0}) {
             Pt h{side > 0 ? s0 : s1, y0 + 0.5};
             double ang = side > 0 ? a : kPi - a;
             Pt e{h.x + len * std::cos(ang), h.y + len * std::sin(ang)};
-            k.polygon({h, e, {e.x + 0.5 * std::sin(ang), e.y - 0.5 * std::cos(ang)}, {h.x + 0.5 * std::sin(ang), h.y - 0.5 * std::cos(ang)}});
-            k.color = 8;
+            Pt n{0.5 * std::sin(ang), -0.5 * std::cos(ang)};
+            k.polygon({h, e, {e.x + n.x, e.y + n.y}, {h.x + n.x, h.y + n.y}});
+            Sketch::Pen swing(k, 8);
             k.path(arc_points(h, len, len, side > 0 ? a : kPi, side > 0 ? 0 : kPi - a, 10));
-            k.color = keep;
         }
         break;
     }
     }
-    k.color = keep;
 }
 
 inline void divided_lites_picture(Sketch& k) {
