@@ -49,8 +49,10 @@ public:
         const std::size_t last = p.size() - 1;
         for (std::size_t i = 1; i + 1 < p.size(); i += 2) {
             if (!outlined) {
-                if (i + 2 < p.size()) face(p[0], p[i], p[i + 1], p[i + 2], 15);
-                else triangle(p[0], p[i], p[i + 1], 15);
+                if (i + 2 < p.size())
+                    face(p[0], p[i], p[i + 1], p[i + 2], 15);
+                else
+                    triangle(p[0], p[i], p[i + 1], 15);
                 continue;
             }
             int hidden = i == 1 ? 0 : 1;

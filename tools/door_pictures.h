@@ -78,7 +78,9 @@ inline DoorElevation door_elevation(shipped::DoorKind kind) {
     case K::Bifold: e.leaves = {{x0, xm, -1, true, false}, {xm, x1, -1, false, false}}; break;
     case K::BifoldDouble: {
         double q = w / 4;
-        e.leaves = {{x0, x0 + q, -1, true, false}, {x0 + q, xm, -1, false, false}, {xm, x1 - q, 1, false, false},
+        e.leaves = {{x0, x0 + q, -1, true, false},
+                    {x0 + q, xm, -1, false, false},
+                    {xm, x1 - q, 1, false, false},
                     {x1 - q, x1, 1, true, false}};
         break;
     }
@@ -87,7 +89,8 @@ inline DoorElevation door_elevation(shipped::DoorKind kind) {
     case K::SlidingDouble: e.leaves = {{x0, xm + 0.6, 0, false, false}, {xm - 0.6, x1, 0, false, false}}; break;
     case K::SlidingTriple: {
         double t = w / 3;
-        e.leaves = {{x0, x0 + t + 0.5, 0, false, false}, {x0 + t - 0.5, x1 - t + 0.5, 0, false, false},
+        e.leaves = {{x0, x0 + t + 0.5, 0, false, false},
+                    {x0 + t - 0.5, x1 - t + 0.5, 0, false, false},
                     {x1 - t - 0.5, x1, 0, false, false}};
         break;
     }
@@ -105,7 +108,9 @@ inline Poly door_outline(shipped::Outline shape, const DoorElevation& e) {
 }
 
 // The rectangular part of a leaf: up to where the top starts over its narrower side.
-inline double leaf_head(const Poly& o, const LeafArea& l) { return std::min(top_at(o, l.xa + 1e-6), top_at(o, l.xb - 1e-6)); }
+inline double leaf_head(const Poly& o, const LeafArea& l) {
+    return std::min(top_at(o, l.xa + 1e-6), top_at(o, l.xb - 1e-6));
+}
 
 inline void swing_marks(Sketch& k, const Poly& o, const LeafArea& l, double y0, bool dashed) {
     double xh = l.hinge < 0 ? l.xa : l.xb, xl = l.hinge < 0 ? l.xb : l.xa;
@@ -114,8 +119,10 @@ inline void swing_marks(Sketch& k, const Poly& o, const LeafArea& l, double y0, 
     Pt h{xh, hinge_mid};
     Sketch::Pen pen(k, 8);
     for (Pt p : {Pt{xl, y0}, Pt{xl, latch_top}}) {
-        if (dashed) k.dashed(p, h);
-        else k.line(p, h);
+        if (dashed)
+            k.dashed(p, h);
+        else
+            k.line(p, h);
     }
 }
 
@@ -129,7 +136,8 @@ inline void door_elevation_picture(Sketch& k, shipped::Outline shape, shipped::D
     for (std::size_t i = 1; i < e.leaves.size(); ++i) {
         double x = e.leaves[i].xa;
         k.line(x, e.y0, x, top_at(o, x));
-        if (e.leaves[i - 1].xb != x) k.line(e.leaves[i - 1].xb, e.y0, e.leaves[i - 1].xb, top_at(o, e.leaves[i - 1].xb));
+        if (e.leaves[i - 1].xb != x)
+            k.line(e.leaves[i - 1].xb, e.y0, e.leaves[i - 1].xb, top_at(o, e.leaves[i - 1].xb));
     }
     for (const LeafArea& l : e.leaves)
         if (l.hinge != 0) {
@@ -152,9 +160,7 @@ inline void door_elevation_picture(Sketch& k, shipped::Outline shape, shipped::D
         }
         break;
     }
-    case K::SlidingDouble:
-        k.arrow({e.leaves[1].xb - 2, mid}, {e.leaves[1].xa + 1.5, mid});
-        break;
+    case K::SlidingDouble: k.arrow({e.leaves[1].xb - 2, mid}, {e.leaves[1].xa + 1.5, mid}); break;
     case K::SlidingTriple:
         k.arrow({e.leaves[0].xa + 1.5, mid}, {e.leaves[0].xb - 1.5, mid});
         k.arrow({e.leaves[2].xb - 1.5, mid}, {e.leaves[2].xa + 1.5, mid});
@@ -185,8 +191,8 @@ inline void door_elevation_picture(Sketch& k, shipped::Outline shape, shipped::D
 
 // The leaf's design drawn into [xa, xb] x [y0, y1], mirrored for a leaf hinged on the right so
 // that its lites stay on the latch side.
-inline void leaf_pattern(Sketch& k, const shipped::LeafType& t, bool lower_part, double xa, double xb, double y0, double y1,
-                  bool mirror) {
+inline void leaf_pattern(Sketch& k, const shipped::LeafType& t, bool lower_part, double xa, double xb, double y0,
+                         double y1, bool mirror) {
     auto px = [&](double u) { return mirror ? xb - u * (xb - xa) : xa + u * (xb - xa); };
     auto py = [&](double v) { return y0 + v * (y1 - y0); };
     for (const Hole& h : leaf_holes(t.leaf, lower_part)) {
@@ -320,7 +326,8 @@ inline void door_plan_picture(Sketch& k, shipped::PlanLook look, shipped::DoorKi
         Poly arc = arc_points(h, len, len, a0, a1, 12);
         if (dashed)
             for (std::size_t i = 0; i + 1 < arc.size(); i += 2) k.line(arc[i], arc[i + 1]);
-        else k.path(arc);
+        else
+            k.path(arc);
     };
     const double up = kPi / 2, down = -kPi / 2;
     auto hinged = [&](double split, bool both, bool opposing) {
@@ -447,8 +454,10 @@ inline void door_hardware_plan_picture(Sketch& k, shipped::DoorKind kind) {
     case K::UnevenOpposing: {
         double split = j0 + 0.62 * jw, y = kind == K::Uneven ? top : p.yc;
         tick_up(j0, y, split - j0);
-        if (kind == K::UnevenOpposing) tick_down(j1 - 0.5, y, j1 - split);
-        else tick_up(j1 - 0.5, y, j1 - split);
+        if (kind == K::UnevenOpposing)
+            tick_down(j1 - 0.5, y, j1 - split);
+        else
+            tick_up(j1 - 0.5, y, j1 - split);
         break;
     }
     case K::Revolving:
@@ -502,8 +511,10 @@ inline void hardware_front_picture(Sketch& k, shipped::Hardware h) {
     Sketch::Pen pen(k, 1);
     for (const auto& [p, shift] : parts) {
         double a = cx - (p.y1 + shift) * s, b = cx - (p.y0 + shift) * s, c = cy + p.z0 * s, d = cy + p.z1 * s;
-        if (p.kind == Part::BarX) k.ellipse({(a + b) / 2, (c + d) / 2}, (b - a) / 2, (d - c) / 2);  // seen end on
-        else k.rect(a, c, b, d);
+        if (p.kind == Part::BarX)
+            k.ellipse({(a + b) / 2, (c + d) / 2}, (b - a) / 2, (d - c) / 2);  // seen end on
+        else
+            k.rect(a, c, b, d);
     }
 }
 

@@ -36,15 +36,16 @@ inline std::vector<Part> hardware_parts(shipped::Hardware h) {
     case Hardware::RoundKnob: return {rose, bar_x(0.4, 1.5, 0, 0, 0.3), bar_x(1.5, 2.6, 0, 0, 1.1)};
     case Hardware::Handle: return {rose, bar_x(0.4, 2.0, 0, 0, 0.35), box(1.6, 2.4, -0.4, 4.5, -0.4, 0.4)};
     case Hardware::PushPlate: return {box(0, 0.125, -2, 2, -8, 8)};
-    case Hardware::PullBar:
-        return {bar_x(0, 2.0, 0, -5, 0.4), bar_x(0, 2.0, 0, 5, 0.4), bar_z(-6, 6, 2.4, 0, 0.4)};
+    case Hardware::PullBar: return {bar_x(0, 2.0, 0, -5, 0.4), bar_x(0, 2.0, 0, 5, 0.4), bar_z(-6, 6, 2.4, 0, 0.4)};
     case Hardware::PushPullPlate:
         return {box(0, 0.125, -2, 2, -8, 8), bar_x(0.125, 2.0, 0, -4, 0.35), bar_x(0.125, 2.0, 0, 4, 0.35),
                 bar_z(-5, 5, 2.35, 0, 0.35)};
-    case Hardware::PushBarBracket: return {box(0, 0.3, -1.25, 1.25, -2.5, 2.5), box(0.3, 3.2, -0.75, 0.75, -0.75, 0.75)};
+    case Hardware::PushBarBracket:
+        return {box(0, 0.3, -1.25, 1.25, -2.5, 2.5), box(0.3, 3.2, -0.75, 0.75, -0.75, 0.75)};
     case Hardware::PushBar: return {box(2.2, 3.2, 0, 1, -0.75, 0.75)};
     case Hardware::Handle2:
-        return {rose, bar_x(0.4, 2.0, 0, 0, 0.35), box(1.6, 2.4, -0.4, 3.4, -0.35, 0.35), bar_x(1.5, 2.5, 3.75, 0, 0.6)};
+        return {rose, bar_x(0.4, 2.0, 0, 0, 0.35), box(1.6, 2.4, -0.4, 3.4, -0.35, 0.35),
+                bar_x(1.5, 2.5, 3.75, 0, 0.6)};
     case Hardware::Handle3: return {rose, bar_x(0.4, 2.6, 0, 0, 0.3), box(2.2, 2.8, -0.3, 5.0, -0.3, 0.3)};
     case Hardware::Handle4:
         return {bar_x(0, 2.0, -2, 0, 0.35), bar_x(0, 2.0, 2, 0, 0.35), bar_y(-2.5, 2.5, 2.3, 0, 0.35)};

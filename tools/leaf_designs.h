@@ -19,8 +19,8 @@ struct Hole {
 };
 
 // cols by rows holes of one kind in the span, gx and gz apart.
-inline std::vector<Hole> grid(double x0, double x1, int cols, double gx, double z0, double z1, int rows,
-                              double gz, HoleKind kind) {
+inline std::vector<Hole> grid(double x0, double x1, int cols, double gx, double z0, double z1, int rows, double gz,
+                              HoleKind kind) {
     std::vector<Hole> out;
     double w = (x1 - x0 - (cols - 1) * gx) / cols, h = (z1 - z0 - (rows - 1) * gz) / rows;
     for (int j = 0; j < rows; ++j)

@@ -221,27 +221,31 @@ void draw_top_glass(BlockDrawing& b, const Poly& outer) { b.fan(in_plane(inset(o
 
 // ---------------------------------------------------------------- hardware
 
-// A round bar as a twelve-sided prism.
+// A round bar as a twelve-sided prism along its axis.
 void round_bar(BlockDrawing& b, const Part& p) {
     const int n = 12;
+    const V3 lo{p.x0, p.y0, p.z0}, hi{p.x1, p.y1, p.z1}, mid = 0.5 * (lo + hi), half = 0.5 * (hi - lo);
     std::vector<V3> base;
     for (int i = 0; i < n; ++i) {
-        double t = 2 * kPi * i / n, c = std::cos(t), s = std::sin(t);
+        double c = std::cos(2 * kPi * i / n), s = std::sin(2 * kPi * i / n);
         switch (p.kind) {
-        case Part::BarX: base.push_back(at(p.x0, (p.y0 + p.y1) / 2 + c * (p.y1 - p.y0) / 2, (p.z0 + p.z1) / 2 + s * (p.z1 - p.z0) / 2)); break;
-        case Part::BarY: base.push_back(at((p.x0 + p.x1) / 2 + c * (p.x1 - p.x0) / 2, p.y0, (p.z0 + p.z1) / 2 + s * (p.z1 - p.z0) / 2)); break;
-        default: base.push_back(at((p.x0 + p.x1) / 2 + c * (p.x1 - p.x0) / 2, (p.y0 + p.y1) / 2 + s * (p.y1 - p.y0) / 2, p.z0)); break;
+        case Part::BarX: base.push_back({lo.x, mid.y + c * half.y, mid.z + s * half.z}); break;
+        case Part::BarY: base.push_back({mid.x + c * half.x, lo.y, mid.z + s * half.z}); break;
+        default: base.push_back({mid.x + c * half.x, mid.y + s * half.y, lo.z}); break;
         }
     }
-    V3 along = p.kind == Part::BarX ? V3{p.x1 - p.x0, 0, 0} : p.kind == Part::BarY ? V3{0, p.y1 - p.y0, 0} : V3{0, 0, p.z1 - p.z0};
+    V3 along{p.kind == Part::BarX ? hi.x - lo.x : 0, p.kind == Part::BarY ? hi.y - lo.y : 0,
+             p.kind == Part::BarZ ? hi.z - lo.z : 0};
     b.prism(base, along);
 }
 
 void draw_hardware(BlockDrawing& b, sh::Hardware h, bool in_3d) {
     for (const Part& p : hardware_parts(h)) {
         if (in_3d) {
-            if (p.kind == Part::Box) b.box(p.x0, p.x1, p.y0, p.y1, p.z0, p.z1);
-            else round_bar(b, p);
+            if (p.kind == Part::Box)
+                b.box(p.x0, p.x1, p.y0, p.y1, p.z0, p.z1);
+            else
+                round_bar(b, p);
         } else if (p.kind == Part::BarZ) {
             b.circle(at((p.x0 + p.x1) / 2, (p.y0 + p.y1) / 2, 0), (p.x1 - p.x0) / 2);
         } else {

@@ -67,7 +67,8 @@ std::vector<Card> door_cards() {
                     [s, t, l](Sketch& k) { door_leaf_picture(k, s.outline, t.kind, l); });
         }
     for (const sh::DoorTypePart& t : sh::door_type_parts) {
-        add(c, std::string("rec") + t.part + "_h", Slot::TopRight, [t](Sketch& k) { door_hardware_picture(k, t.kind); });
+        add(c, std::string("rec") + t.part + "_h", Slot::TopRight,
+            [t](Sketch& k) { door_hardware_picture(k, t.kind); });
         add(c, std::string("2dd") + t.part + "_h", Slot::TopRight,
             [t](Sketch& k) { door_hardware_plan_picture(k, t.kind); });
     }
@@ -102,7 +103,8 @@ std::vector<Card> window_cards() {
 
 std::vector<Card> roof_cards() {
     std::vector<Card> c;
-    for (const sh::RoofSlide& r : sh::roof_slides) add(c, r.name, Slot::BottomLeft, [r](Sketch& k) { roof_picture(k, r); });
+    for (const sh::RoofSlide& r : sh::roof_slides)
+        add(c, r.name, Slot::BottomLeft, [r](Sketch& k) { roof_picture(k, r); });
     return c;
 }
 

@@ -155,8 +155,10 @@ inline bool clip_to(const Poly& poly, Pt& a, Pt& b) {
             continue;
         }
         double t = -num / den;
-        if (den > 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (den > 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     Pt a2{a.x + d.x * t0, a.y + d.y * t0}, b2{a.x + d.x * t1, a.y + d.y * t1};
@@ -174,7 +176,8 @@ inline Poly inset_by(const Poly& p, double d) {
         y0 = std::min(y0, q.y);
         y1 = std::max(y1, q.y);
     }
-    double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, kx = (x1 - x0 - 2 * d) / (x1 - x0), ky = (y1 - y0 - 2 * d) / (y1 - y0);
+    double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, kx = (x1 - x0 - 2 * d) / (x1 - x0),
+           ky = (y1 - y0 - 2 * d) / (y1 - y0);
     Poly out;
     for (const Pt& q : p) out.push_back({cx + (q.x - cx) * kx, cy + (q.y - cy) * ky});
     return out;

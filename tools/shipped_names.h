@@ -6,8 +6,22 @@ namespace planx::tools::shipped {
 
 // Door leaf types: the number of their library blocks, whether they have glass blocks, and the
 // letter of their slide overlay.
-enum class Leaf { Flush, ViewGlass, NarrowGlass, Louver, Glass, FourPanel, FivePanel, Ranch, DoubleLouver,
-                  ThreePanel, OvalPanel, FullGlass, French, SixPanel };
+enum class Leaf {
+    Flush,
+    ViewGlass,
+    NarrowGlass,
+    Louver,
+    Glass,
+    FourPanel,
+    FivePanel,
+    Ranch,
+    DoubleLouver,
+    ThreePanel,
+    OvalPanel,
+    FullGlass,
+    French,
+    SixPanel
+};
 struct LeafType {
     Leaf leaf;
     const char* number;
@@ -15,13 +29,11 @@ struct LeafType {
     char slide_letter;
 };
 inline constexpr LeafType leaf_types[] = {
-    {Leaf::Flush, "02", false, 'a'},        {Leaf::ViewGlass, "08", true, 'c'},
-    {Leaf::NarrowGlass, "09", true, 'd'},   {Leaf::Louver, "10", false, 'm'},
-    {Leaf::Glass, "11", true, 'b'},         {Leaf::FourPanel, "01", false, 'h'},
-    {Leaf::FivePanel, "07", true, 'i'},     {Leaf::Ranch, "03", true, 'l'},
-    {Leaf::DoubleLouver, "04", false, 'n'}, {Leaf::ThreePanel, "05", false, 'g'},
-    {Leaf::OvalPanel, "06", false, 'k'},    {Leaf::FullGlass, "12", true, 'e'},
-    {Leaf::French, "13", true, 'f'},        {Leaf::SixPanel, "14", false, 'j'},
+    {Leaf::Flush, "02", false, 'a'},      {Leaf::ViewGlass, "08", true, 'c'},  {Leaf::NarrowGlass, "09", true, 'd'},
+    {Leaf::Louver, "10", false, 'm'},     {Leaf::Glass, "11", true, 'b'},      {Leaf::FourPanel, "01", false, 'h'},
+    {Leaf::FivePanel, "07", true, 'i'},   {Leaf::Ranch, "03", true, 'l'},      {Leaf::DoubleLouver, "04", false, 'n'},
+    {Leaf::ThreePanel, "05", false, 'g'}, {Leaf::OvalPanel, "06", false, 'k'}, {Leaf::FullGlass, "12", true, 'e'},
+    {Leaf::French, "13", true, 'f'},      {Leaf::SixPanel, "14", false, 'j'},
 };
 // View glass has its glass only in the top of a shaped leaf.
 inline bool glass_in_lower_part(const LeafType& t) { return t.glass && t.leaf != Leaf::ViewGlass; }
@@ -39,20 +51,29 @@ inline constexpr TopShape top_shapes[] = {
 };
 
 // Door hardware by block number; the push bar's bar is a block of its own.
-enum class Hardware { RoundKnob, Handle, PushPlate, PullBar, PushPullPlate, PushBarBracket, PushBar, Handle2,
-                      Handle3, Handle4, Handle5 };
+enum class Hardware {
+    RoundKnob,
+    Handle,
+    PushPlate,
+    PullBar,
+    PushPullPlate,
+    PushBarBracket,
+    PushBar,
+    Handle2,
+    Handle3,
+    Handle4,
+    Handle5
+};
 struct HardwareBlock {
     Hardware hardware;
     const char* number;
     bool has_slide;  // the bar alone is never shown in the hardware dialog
 };
 inline constexpr HardwareBlock hardware_blocks[] = {
-    {Hardware::RoundKnob, "01", true},      {Hardware::Handle, "02", true},
-    {Hardware::PushPlate, "03", true},      {Hardware::PullBar, "04", true},
-    {Hardware::PushPullPlate, "05", true},  {Hardware::PushBarBracket, "06", true},
-    {Hardware::PushBar, "07", false},       {Hardware::Handle2, "08", true},
-    {Hardware::Handle3, "09", true},        {Hardware::Handle4, "10", true},
-    {Hardware::Handle5, "11", true},
+    {Hardware::RoundKnob, "01", true}, {Hardware::Handle, "02", true},        {Hardware::PushPlate, "03", true},
+    {Hardware::PullBar, "04", true},   {Hardware::PushPullPlate, "05", true}, {Hardware::PushBarBracket, "06", true},
+    {Hardware::PushBar, "07", false},  {Hardware::Handle2, "08", true},       {Hardware::Handle3, "09", true},
+    {Hardware::Handle4, "10", true},   {Hardware::Handle5, "11", true},
 };
 
 // The blocks of windows and custom openings.
@@ -63,15 +84,27 @@ inline constexpr const char* opening_only = "08zopn01";
 inline constexpr const char* leaf_2d = "08pdrr02";
 
 // Door dialog slides: opening shapes drawn in elevation, the two plan looks, and door types.
-enum class Outline { Rectangular, Gothic, HalfRound, HalfEllipse, Radius, Trapezoid, Pentagon, QuarterRound, Round,
-                     Ellipse, Hexagon, Octagon };
+enum class Outline {
+    Rectangular,
+    Gothic,
+    HalfRound,
+    HalfEllipse,
+    Radius,
+    Trapezoid,
+    Pentagon,
+    QuarterRound,
+    Round,
+    Ellipse,
+    Hexagon,
+    Octagon
+};
 struct ShapePart {
     const char* part;
     Outline outline;
 };
 inline constexpr ShapePart door_shape_parts[] = {
-    {"rec", Outline::Rectangular}, {"gth", Outline::Gothic},      {"hlf", Outline::HalfRound},
-    {"hle", Outline::HalfEllipse}, {"rad", Outline::Radius},      {"tra", Outline::Trapezoid},
+    {"rec", Outline::Rectangular}, {"gth", Outline::Gothic},       {"hlf", Outline::HalfRound},
+    {"hle", Outline::HalfEllipse}, {"rad", Outline::Radius},       {"tra", Outline::Trapezoid},
     {"pen", Outline::Pentagon},    {"qtr", Outline::QuarterRound},
 };
 enum class PlanLook { Schematic, Detailed };
@@ -81,9 +114,28 @@ struct PlanPart {
 };
 inline constexpr PlanPart door_plan_parts[] = {{"2ds", PlanLook::Schematic}, {"2dd", PlanLook::Detailed}};
 
-enum class DoorKind { Opening, Single, Double, SingleDhung, DoubleDhung, DoubleOpposing, Uneven, UnevenDhung,
-                      UnevenOpposing, Bifold, BifoldDouble, Pocket, DoublePocket, SlidingDouble, SlidingTriple,
-                      Revolving, Overhead6, Overhead5, Overhead4, Overhead1 };
+enum class DoorKind {
+    Opening,
+    Single,
+    Double,
+    SingleDhung,
+    DoubleDhung,
+    DoubleOpposing,
+    Uneven,
+    UnevenDhung,
+    UnevenOpposing,
+    Bifold,
+    BifoldDouble,
+    Pocket,
+    DoublePocket,
+    SlidingDouble,
+    SlidingTriple,
+    Revolving,
+    Overhead6,
+    Overhead5,
+    Overhead4,
+    Overhead1
+};
 struct DoorTypePart {
     const char* part;
     DoorKind kind;
@@ -106,10 +158,10 @@ inline constexpr const char* door_varies = "dvaries";
 
 // Window dialog slides: shape prefixes (the last four only as pictures), window type stems.
 inline constexpr ShapePart window_shape_parts[] = {
-    {"rec", Outline::Rectangular}, {"gth", Outline::Gothic},       {"hlf", Outline::HalfRound},
+    {"rec", Outline::Rectangular},  {"gth", Outline::Gothic},      {"hlf", Outline::HalfRound},
     {"qtr", Outline::QuarterRound}, {"rad", Outline::Radius},      {"tra", Outline::Trapezoid},
-    {"pen", Outline::Pentagon},    {"hle", Outline::HalfEllipse},  {"rnd", Outline::Round},
-    {"ell", Outline::Ellipse},     {"hex", Outline::Hexagon},      {"oct", Outline::Octagon},
+    {"pen", Outline::Pentagon},     {"hle", Outline::HalfEllipse}, {"rnd", Outline::Round},
+    {"ell", Outline::Ellipse},      {"hex", Outline::Hexagon},     {"oct", Outline::Octagon},
 };
 inline bool picture_only(Outline o) {
     return o == Outline::Round || o == Outline::Ellipse || o == Outline::Hexagon || o == Outline::Octagon;
@@ -132,8 +184,8 @@ struct WindowPlanSlide {
     WindowPlan plan;
 };
 inline constexpr WindowPlanSlide window_plan_slides[] = {
-    {"sch2dopn", PlanLook::Schematic, WindowPlan::Opening}, {"sch2dcse", PlanLook::Schematic, WindowPlan::Casement},
-    {"det2dopn", PlanLook::Detailed, WindowPlan::Opening},  {"det2dpic", PlanLook::Detailed, WindowPlan::Picture},
+    {"sch2dopn", PlanLook::Schematic, WindowPlan::Opening},   {"sch2dcse", PlanLook::Schematic, WindowPlan::Casement},
+    {"det2dopn", PlanLook::Detailed, WindowPlan::Opening},    {"det2dpic", PlanLook::Detailed, WindowPlan::Picture},
     {"det2dsng", PlanLook::Detailed, WindowPlan::SingleHung}, {"det2dgld", PlanLook::Detailed, WindowPlan::Glider},
     {"det2dcse", PlanLook::Detailed, WindowPlan::Casement},
 };
@@ -150,15 +202,15 @@ struct RoofSlide {
     bool sections;  // the complex-pitch picture, with the sections numbered
 };
 inline constexpr RoofSlide roof_slides[] = {
-    {"pri_hip1", RoofShape::Hip, false, false},      {"pri_hip2", RoofShape::Hip, false, true},
-    {"pri_gab1", RoofShape::Gable, false, false},    {"pri_gab2", RoofShape::Gable, false, true},
-    {"pri_shd1", RoofShape::Shed, false, false},     {"pri_shd2", RoofShape::Shed, false, true},
-    {"pri_poly", RoofShape::Polygon, false, true},   {"pri_ghp1", RoofShape::GableHip, false, false},
-    {"pri_ghp2", RoofShape::GableHip, false, true},  {"pro_hip1", RoofShape::Hip, true, false},
-    {"pro_hip2", RoofShape::Hip, true, true},        {"pro_gab1", RoofShape::Gable, true, false},
-    {"pro_gab2", RoofShape::Gable, true, true},      {"pro_shd1", RoofShape::Shed, true, false},
-    {"pro_shd2", RoofShape::Shed, true, true},       {"pro_poly", RoofShape::Polygon, true, true},
-    {"pro_rig1", RoofShape::Ridge, true, false},     {"pro_rig2", RoofShape::Ridge, true, true},
+    {"pri_hip1", RoofShape::Hip, false, false},     {"pri_hip2", RoofShape::Hip, false, true},
+    {"pri_gab1", RoofShape::Gable, false, false},   {"pri_gab2", RoofShape::Gable, false, true},
+    {"pri_shd1", RoofShape::Shed, false, false},    {"pri_shd2", RoofShape::Shed, false, true},
+    {"pri_poly", RoofShape::Polygon, false, true},  {"pri_ghp1", RoofShape::GableHip, false, false},
+    {"pri_ghp2", RoofShape::GableHip, false, true}, {"pro_hip1", RoofShape::Hip, true, false},
+    {"pro_hip2", RoofShape::Hip, true, true},       {"pro_gab1", RoofShape::Gable, true, false},
+    {"pro_gab2", RoofShape::Gable, true, true},     {"pro_shd1", RoofShape::Shed, true, false},
+    {"pro_shd2", RoofShape::Shed, true, true},      {"pro_poly", RoofShape::Polygon, true, true},
+    {"pro_rig1", RoofShape::Ridge, true, false},    {"pro_rig2", RoofShape::Ridge, true, true},
 };
 
 // The stair stringers picture, a slide file of its own.

@@ -106,8 +106,10 @@ inline double picture_spring(shipped::Outline shape, double w) {
 // The part of a-b inside the outline, solid or dashed.
 inline void clipped(Sketch& k, const Poly& inside, Pt a, Pt b, bool dashed = false) {
     if (!clip_to(inside, a, b)) return;
-    if (dashed) k.dashed(a, b);
-    else k.line(a, b);
+    if (dashed)
+        k.dashed(a, b);
+    else
+        k.line(a, b);
 }
 
 // Two short strokes that mark glass.

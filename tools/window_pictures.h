@@ -198,7 +198,7 @@ inline void casing_section_picture(Sketch& k) {
     k.polygon({p0, p1, p2, p3, p4, x, p5});
     k.color = 8;
     k.dashed({p5.x - 4, p5.y}, {p1.x + 6, p5.y});  // the wall's face
-    k.dashed(p4, {p4.x, p5.y});                   // the approach line square to the face
+    k.dashed(p4, {p4.x, p5.y});                    // the approach line square to the face
     k.color = 2;
     const double h = 1.4;
     k.text("W", (p0.x + p1.x) / 2 - 0.5, p0.y + 1, h);

@@ -29,8 +29,8 @@ struct LeafRule {
     const char* nn;
     bool glass;
 };
-const LeafRule kLeafRules[] = {{40, "02", false}, {41, "08", true}, {42, "09", true},  {43, "10", false},
-                               {44, "11", true},  {45, "01", false}, {46, "07", true}, {47, "03", true},
+const LeafRule kLeafRules[] = {{40, "02", false}, {41, "08", true},  {42, "09", true},  {43, "10", false},
+                               {44, "11", true},  {45, "01", false}, {46, "07", true},  {47, "03", true},
                                {48, "04", false}, {49, "05", false}, {50, "06", false}, {51, "12", true},
                                {52, "13", true},  {53, "14", false}};
 
@@ -102,8 +102,10 @@ TEST(Blocks08, EveryNameTheBuildersAskForIsShippedAndNothingElse) {
     EXPECT_EQ(wanted.size(), 194u);
     std::set<std::string> shipped;
     for (const auto& e : stdfs::directory_iterator(kFolder)) {
-        if (e.path().extension() == ".dxf") shipped.insert(e.path().stem().string());
-        else ADD_FAILURE() << "not a block drawing: " << e.path();
+        if (e.path().extension() == ".dxf")
+            shipped.insert(e.path().stem().string());
+        else
+            ADD_FAILURE() << "not a block drawing: " << e.path();
     }
     for (const std::string& n : wanted) EXPECT_TRUE(shipped.count(n)) << n << " is not shipped";
     for (const std::string& n : shipped) EXPECT_TRUE(wanted.count(n)) << n << " is shipped but never asked for";
@@ -183,7 +185,8 @@ TEST(Blocks08, LeavesAndTheirGlassFillTheUnitLeaf) {
     for (const char* prefix : {"08zdrr", "08zdrb"})
         for (const std::string& n : shipped_with_prefix(prefix)) expect_box(n, block_extents(n), {0, -1, 0}, {1, 0, 1});
     for (const char* prefix : {"08zdgr", "08zdgb"})
-        for (const std::string& n : shipped_with_prefix(prefix)) expect_within(n, block_extents(n), {0, -1, 0}, {1, 0, 1});
+        for (const std::string& n : shipped_with_prefix(prefix))
+            expect_within(n, block_extents(n), {0, -1, 0}, {1, 0, 1});
 }
 
 TEST(Blocks08, LeafTopsRiseAsHighAsTheirScaleGivesTheShape) {
@@ -216,11 +219,11 @@ TEST(Blocks08, PlanSymbolsSpanTheirUnitBands) {
         const char* name;
         Point3 lo, hi;
     } cases[] = {
-        {"08pdrr02", {0, -1, 0}, {1, 0, 0}},      // 2D leaves, jambs and stops
-        {"08pwic01", {0, -0.5, 0}, {1, 0.5, 0}},  // a frame member about the band's centre
-        {"08pwic02", {0, 0, 0}, {1, 0, 0}},       // glass: inserted with a Y scale of 0
-        {"08pwsp02", {0, -0.5, 0}, {1, 0.5, 0}},  // simple window, frame depth about the wall's centre
-        {"08zopn01", {0, -0.5, -1}, {1, 0.5, 0}}, // the unit opening below its header
+        {"08pdrr02", {0, -1, 0}, {1, 0, 0}},       // 2D leaves, jambs and stops
+        {"08pwic01", {0, -0.5, 0}, {1, 0.5, 0}},   // a frame member about the band's centre
+        {"08pwic02", {0, 0, 0}, {1, 0, 0}},        // glass: inserted with a Y scale of 0
+        {"08pwsp02", {0, -0.5, 0}, {1, 0.5, 0}},   // simple window, frame depth about the wall's centre
+        {"08zopn01", {0, -0.5, -1}, {1, 0.5, 0}},  // the unit opening below its header
     };
     for (const auto& c : cases) expect_box(c.name, block_extents(c.name), c.lo, c.hi);
 }
@@ -230,8 +233,10 @@ TEST(Blocks08, HardwareIsInInchesOnTheLeafsFace) {
         Box b = block_extents(n);
         const bool bar = n == "08zdnb07";
         // Out from the face (X 0 on the face, the bar held off it by its brackets), inch sized.
-        if (bar) EXPECT_GT(b.lo[0], 0) << n;
-        else EXPECT_NEAR(b.lo[0], 0, kTol) << n;
+        if (bar)
+            EXPECT_GT(b.lo[0], 0) << n;
+        else
+            EXPECT_NEAR(b.lo[0], 0, kTol) << n;
         EXPECT_LE(b.hi[0], 6) << n;
         if (bar) {
             EXPECT_NEAR(b.lo[1], 0, kTol) << n;  // one unit along the leaf

@@ -24,7 +24,7 @@ const stdfs::path kDefaults = stdfs::path(PLANX_SOURCE_DIR) / "support" / "defau
 // One line as its owner gives it: a pair of lengths (inches, then millimetres), or a single value.
 struct Item {
     const char* key;
-    const char* value;              // a single value, or null for a pair
+    const char* value;  // a single value, or null for a pair
     double imperial = 0, metric = 0;
 };
 Item pair(const char* key, double imperial, double metric) { return {key, nullptr, imperial, metric}; }
@@ -38,36 +38,43 @@ struct DefaultsFile {
 
 const std::vector<DefaultsFile>& shipped_files() {
     static const std::vector<DefaultsFile> files{
-        {"wall_lay.dfl", 0,
-         {one("BLINE_FSTR", "%s_BLINE"), one("HDR_FSTR", "%s_HEAD"), one("SILL_FSTR", "%s_SILL"), one("BLINE_COLOR", "1")}},
+        {"wall_lay.dfl",
+         0,
+         {one("BLINE_FSTR", "%s_BLINE"), one("HDR_FSTR", "%s_HEAD"), one("SILL_FSTR", "%s_SILL"),
+          one("BLINE_COLOR", "1")}},
         {"walladd.dfl", 5005, {pair("START_HT", 96, 3000), pair("END_HT", 96, 3000)}},
-        {"wall_dim.dfl", 5013,
+        {"wall_dim.dfl",
+         5013,
          {one("OVERALL", "1"), one("JOGS", "1"), one("WALLS", "1"), one("CLOSING", "1"), one("OPENINGS", "1"),
           one("ORIENTATION", "400"), one("ROTATION", "0"), one("OPENING_REF", "404")}},
-        {"dooradd.dfl", 5003,
+        {"dooradd.dfl",
+         5003,
          {pair("HEIGHT", 80, 2100), pair("WIDTH", 30, 800), pair("WIDTH2", 15, 400), pair("HDR_DIST", 80, 2100),
           pair("OFFSET", 0, 0), pair("OFFSET_INWALL", 0, 0), pair("SPRING", 30, 800), one("OPENPCT", "50"),
           one("JUSTIF", "2"), one("HDR_TOG", "1"), one("OFFSET_TOG", "0"), pair("SCHEM_THICKNESS", 0.0325, 0.1)}},
-        {"winadd.dfl", 5002,
+        {"winadd.dfl",
+         5002,
          {pair("HEIGHT", 60, 1600), pair("WIDTH", 60, 1200), pair("HDR_DIST", 80, 2500), pair("OFFSET", 0, 0),
           pair("OFFSET_IW", 0, 0), pair("SPRING", 30, 800), one("JUSTIF", "2"), one("HDR_TOG", "1"),
           one("OFFSET_TOG", "0"), pair("AR_MULL_WD", 4, 100), pair("AR_MIN_WD", 6, 150), pair("AR_F2F_HT", 120, 3000),
           one("AR_FLR_COUNT", "1")}},
-        {"cstmadd.dfl", 5007,
+        {"cstmadd.dfl",
+         5007,
          {pair("HEIGHT", 80, 2100), pair("WIDTH", 30, 800), pair("THICKNESS", 1.75, 50), pair("HDR_DIST", 80, 2100),
           pair("OFFSET", 0, 0), one("OPENING_ONLY", "0"), pair("OFFSET_IW", 0, 0), pair("SPRING", 15, 400),
           one("BLOCK", ""), one("TYPE", "1"), one("SCALE", "0"), one("HDR_TOG", "1"), one("OFFSET_TOG", "0"),
           one("JUSTIF", "2")}},
-        {"stairadd.dfl", 5004,
+        {"stairadd.dfl",
+         5004,
          {pair("TOTAL_RISE", 120, 3050), pair("TREAD_RUN", 10, 250), one("DIRECTION", "0"), one("TOTAL_RISERS", "17"),
           pair("MAX_TREAD_RISE", 9, 220), pair("MIN_TREAD_RISE", 4, 75), pair("MAX_TREAD_RUN", 18, 500),
           pair("MIN_TREAD_RUN", 9, 75), pair("MIN_STAIR_WIDTH", 24, 600)}},
         // The roof components follow as the component writer writes them (checked below).
-        {"roofs.dfl", 5000,
+        {"roofs.dfl",
+         5000,
          {pair("RISE_1", 6, 30), pair("RISE_2", 6, 30), pair("RISE_3", 6, 30), pair("RISE_4", 6, 30),
           pair("RUN", 12, 100), pair("EAVE", 18, 700), pair("GABLE", 24, 700), pair("FASCIA", 5.5, 250),
-          pair("RAFTER", 3.5, 300), pair("WALL", 6, 150), one("TYPE", "1"), one("SOFFITS", "0"),
-          one("INTERIOR", "0")}},
+          pair("RAFTER", 3.5, 300), pair("WALL", 6, 150), one("TYPE", "1"), one("SOFFITS", "0"), one("INTERIOR", "0")}},
     };
     return files;
 }
@@ -146,11 +153,14 @@ TEST(Defaults, TheRoofComponentsAreTheRoofToolsOwnInNameOrder) {
         int mode, color;
         double id;
         const ads_real* marks;
-    } parts[] = {{"Fascia", "NONE", 1, 256, 6000, part_marks},        {"Roof Exterior", "NONE", 1, 256, 6001, part_marks},
-                 {"Roof Interior", "NONE", 1, 256, 6002, part_marks}, {"Soffit", "NONE", 1, 256, 6003, part_marks},
+    } parts[] = {{"Fascia", "NONE", 1, 256, 6000, part_marks},
+                 {"Roof Exterior", "NONE", 1, 256, 6001, part_marks},
+                 {"Roof Interior", "NONE", 1, 256, 6002, part_marks},
+                 {"Soffit", "NONE", 1, 256, 6003, part_marks},
                  {"*ASSEMBLY*", "Roof", 0, 7, 6004, assembly_marks}};
     for (const auto& p : parts)
-        nlist_insert(&props, props_node_new(p.name, p.mode, p.group, "0", p.color, "CONTINUOUS", "BYLAYER", p.id, p.marks),
+        nlist_insert(&props,
+                     props_node_new(p.name, p.mode, p.group, "0", p.color, "CONTINUOUS", "BYLAYER", p.id, p.marks),
                      NLIST_STR1_UP);
     std::ostringstream want;
     props_write(want, props);

@@ -22,23 +22,25 @@ const stdfs::path kSlides = stdfs::path(PLANX_SOURCE_DIR) / "support" / "slds";
 
 // ------------------------------------------------------------ the door dialog's images
 
-const std::map<int, const char*> kShapeParts3d{{1, "rec"},  {2, "gth"}, {3, "hlf"}, {12, "hle"},
-                                               {5, "rad"},  {8, "tra"}, {9, "pen"}, {4, "qtr"}};
-const std::map<int, const char*> kDoorTypeParts{
-    {63, "opn"}, {64, "ddh"}, {60, "sng"}, {61, "dbl"}, {73, "dbo"}, {74, "une"}, {75, "und"},
-    {76, "uno"}, {66, "bfd"}, {65, "bif"}, {62, "sdh"}, {67, "pkt"}, {68, "dpk"}, {72, "rev"},
-    {71, "ov6"}, {77, "ov5"}, {78, "ov4"}, {79, "ov1"}, {69, "sld"}, {70, "slt"}};
+const std::map<int, const char*> kShapeParts3d{{1, "rec"}, {2, "gth"}, {3, "hlf"}, {12, "hle"},
+                                               {5, "rad"}, {8, "tra"}, {9, "pen"}, {4, "qtr"}};
+const std::map<int, const char*> kDoorTypeParts{{63, "opn"}, {64, "ddh"}, {60, "sng"}, {61, "dbl"}, {73, "dbo"},
+                                                {74, "une"}, {75, "und"}, {76, "uno"}, {66, "bfd"}, {65, "bif"},
+                                                {62, "sdh"}, {67, "pkt"}, {68, "dpk"}, {72, "rev"}, {71, "ov6"},
+                                                {77, "ov5"}, {78, "ov4"}, {79, "ov1"}, {69, "sld"}, {70, "slt"}};
 const std::map<int, const char*> kLeafParts{{40, "a"}, {44, "b"}, {41, "c"}, {42, "d"}, {51, "e"},
                                             {52, "f"}, {49, "g"}, {45, "h"}, {46, "i"}, {53, "j"},
                                             {50, "k"}, {47, "l"}, {43, "m"}, {48, "n"}};
 
 bool overhead(int door_type) { return door_type == 71 || door_type == 77 || door_type == 78 || door_type == 79; }
-bool own_leaf_rule(int door_type) { return door_type == 63 || door_type == 67 || door_type == 68 || overhead(door_type); }
+bool own_leaf_rule(int door_type) {
+    return door_type == 63 || door_type == 67 || door_type == 68 || overhead(door_type);
+}
 
 // The slides the door image draws for one style and display setting, in drawing order; empty when
 // it alerts instead.
-std::vector<std::string> door_image(bool varies, bool draw_3d, bool simple_2d, int shape, int door_type,
-                                    int leaf_type, bool hardware) {
+std::vector<std::string> door_image(bool varies, bool draw_3d, bool simple_2d, int shape, int door_type, int leaf_type,
+                                    bool hardware) {
     if (varies) return {"dvaries"};
     auto type = kDoorTypeParts.find(door_type);
     auto leaf = kLeafParts.find(leaf_type);
@@ -54,7 +56,8 @@ std::vector<std::string> door_image(bool varies, bool draw_3d, bool simple_2d, i
     const std::string name = shape_part + type->second;
     std::vector<std::string> out{draw_3d && overhead(door_type) ? shape_part + "ov1" : name};
     if (draw_3d) {
-        out.push_back(own_leaf_rule(door_type) ? std::string("rec") + type->second + leaf->second : name + leaf->second);
+        out.push_back(own_leaf_rule(door_type) ? std::string("rec") + type->second + leaf->second
+                                               : name + leaf->second);
         if (hardware) out.push_back(std::string("rec") + type->second + "_h");
     } else if (!simple_2d && hardware) {
         out.push_back(name + "_h");
@@ -109,8 +112,9 @@ std::string window_preview(bool varies, bool draw_3d, bool simple_2d, int shape,
         default: return "";
         }
     }
-    const std::map<int, const char*> prefixes{{1, "rec"}, {2, "gth"}, {3, "hlf"}, {4, "qtr"},  {5, "rad"},  {6, "rnd"},
-                                              {7, "ell"}, {8, "tra"}, {9, "pen"}, {10, "hex"}, {11, "oct"}, {12, "hle"}};
+    const std::map<int, const char*> prefixes{{1, "rec"}, {2, "gth"},  {3, "hlf"},  {4, "qtr"},
+                                              {5, "rad"}, {6, "rnd"},  {7, "ell"},  {8, "tra"},
+                                              {9, "pen"}, {10, "hex"}, {11, "oct"}, {12, "hle"}};
     const std::map<int, const char*> stems{{20, "sng"}, {21, "dbl"}, {22, "awn"}, {23, "cse"},
                                            {24, "gld"}, {25, "pic"}, {26, "trn"}, {27, "pic"}};
     auto p = prefixes.find(shape);
@@ -129,7 +133,8 @@ std::set<std::string> window_library_slides() {
                 for (int shape = 0; shape <= 18; ++shape)
                     for (int type = 18; type <= 29; ++type)
                         for (bool lites : {false, true})
-                            if (std::string n = window_preview(varies, draw_3d, simple_2d, shape, type, lites); !n.empty())
+                            if (std::string n = window_preview(varies, draw_3d, simple_2d, shape, type, lites);
+                                !n.empty())
                                 names.insert(n);
     return names;
 }
@@ -171,7 +176,8 @@ void expect_library(const char* library, const std::set<std::string>& names) {
         for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         upper.insert(n);
     }
-    for (const sld::LibEntry& e : dir) EXPECT_TRUE(upper.count(e.name)) << library << " holds " << e.name << ", never asked for";
+    for (const sld::LibEntry& e : dir)
+        EXPECT_TRUE(upper.count(e.name)) << library << " holds " << e.name << ", never asked for";
     EXPECT_EQ(dir.size(), names.size()) << library;
 }
 

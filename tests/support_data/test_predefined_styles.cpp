@@ -37,11 +37,25 @@ const char* const kProps = "sississi";  // name, mode, group, layer, colour, lin
 const std::map<std::string, std::vector<Key>> kFormats{
     {"pdl", {{"STYLE", "s"}, {"START_HT", "r"}, {"END_HT", "r"}}},
     {"pdd",
-     {{"DESCRIPTION", "t"}, {"STYLE", "s"}, {"HEIGHT", "r"}, {"WIDTH", "r"}, {"WIDTH2", "r"}, {"SPRING", "r"},
-      {"HDR_DIST", "r"}, {"OFFSET_INWALL", "r"}, {"OPENPCT", "i"}, {"JUSTIF", "i"}}},
+     {{"DESCRIPTION", "t"},
+      {"STYLE", "s"},
+      {"HEIGHT", "r"},
+      {"WIDTH", "r"},
+      {"WIDTH2", "r"},
+      {"SPRING", "r"},
+      {"HDR_DIST", "r"},
+      {"OFFSET_INWALL", "r"},
+      {"OPENPCT", "i"},
+      {"JUSTIF", "i"}}},
     {"pdw",
-     {{"DESCRIPTION", "t"}, {"STYLE", "s"}, {"HEIGHT", "r"}, {"WIDTH", "r"}, {"SPRING", "r"}, {"HDR_DIST", "r"},
-      {"OFFSET_INWALL", "r"}, {"JUSTIF", "i"}}},
+     {{"DESCRIPTION", "t"},
+      {"STYLE", "s"},
+      {"HEIGHT", "r"},
+      {"WIDTH", "r"},
+      {"SPRING", "r"},
+      {"HDR_DIST", "r"},
+      {"OFFSET_INWALL", "r"},
+      {"JUSTIF", "i"}}},
     {"wal",
      {{"UNIT", "s"},
       {"DESCRIPTION", "t"},
@@ -77,8 +91,10 @@ struct Entry {
 bool whole_number(const std::string& s, bool integer) {
     if (s.empty()) return false;
     char* end = nullptr;
-    if (integer) std::strtol(s.c_str(), &end, 10);
-    else std::strtod(s.c_str(), &end);
+    if (integer)
+        std::strtol(s.c_str(), &end, 10);
+    else
+        std::strtod(s.c_str(), &end);
     return *end == '\0';
 }
 
@@ -101,7 +117,8 @@ std::vector<Entry> read_checked(const stdfs::path& p) {
     std::size_t at = 0;  // the key expected next
     bool seen = false;   // format[at] was read
     auto missing = [&](const char* before) {
-        if (!format[at].repeats && !seen) ADD_FAILURE() << p.filename() << ": " << format[at].key << " missing " << before;
+        if (!format[at].repeats && !seen)
+            ADD_FAILURE() << p.filename() << ": " << format[at].key << " missing " << before;
         ++at;
         seen = false;
     };
@@ -171,7 +188,9 @@ std::string value_of(const std::vector<Entry>& all, const char* key) {
     return v.empty() ? "" : v[0].fields[0];
 }
 
-double real_of(const std::vector<Entry>& all, const char* key) { return std::strtod(value_of(all, key).c_str(), nullptr); }
+double real_of(const std::vector<Entry>& all, const char* key) {
+    return std::strtod(value_of(all, key).c_str(), nullptr);
+}
 int int_of(const std::vector<Entry>& all, const char* key) { return std::atoi(value_of(all, key).c_str()); }
 
 // ------------------------------------------------------------ predefined files
@@ -295,7 +314,8 @@ TEST(StyleFiles, DoorStylesUseTheDoorToolsCodesAndComponents) {
         const int leaf = int_of(e, "TYPE_TYPE");
         EXPECT_TRUE(leaf >= 40 && leaf <= 53);
         const std::vector<std::string> hw = entries_of(e, "HARDWARE")[0].fields;
-        for (int code : {std::atoi(hw[2].c_str()), std::atoi(hw[6].c_str())}) EXPECT_TRUE(code >= 80 && code <= 89) << code;
+        for (int code : {std::atoi(hw[2].c_str()), std::atoi(hw[6].c_str())})
+            EXPECT_TRUE(code >= 80 && code <= 89) << code;
         EXPECT_EQ(props_ids(e), (std::map<std::string, std::string>{{"*ASSEMBLY*", "6036"},
                                                                     {"Door", "6030"},
                                                                     {"Frame", "6034"},
