@@ -1,0 +1,69 @@
+// The help topics the wall, door, window, custom-opening, casing, stair and roof dialogs open:
+// each, as the program hands it to the host, is a topic of the help file.
+#include "core/help.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+// The topics these tools give show_help, as their dialogs' Help buttons name them.
+const char* const kTopics[] = {
+    "WALLS,Styles",
+    "WALLS,Component_Pouche",
+    "WALLS,Add",
+    "WALLS,Modify",
+    "WALLS,Dim",
+    "DOORS,Styles",
+    "DOORS,Add",
+    "DOORS,Modify",
+    "DOORS,Hardware",
+    "DOORS,Predefined",
+    "DOORS,Define_Predefined",
+    "WINDOWS,Styles",
+    "WINDOWS,Add",
+    "WINDOWS,Modify",
+    "WINDOWS,Divided_Lites",
+    "WINDOWS,Predefined",
+    "WINDOWS,Define_Predefined",
+    "CUSTOM_OPENINGS,Add",
+    "CUSTOM_OPENINGS,Modify",
+    "CASINGS,Styles",
+    "CASINGS,Add",
+    "CASINGS,Modify",
+    "STAIRWAYS,Styles",
+    "STAIRWAYS,Stringers",
+    "STAIRWAYS,Add",
+    "STAIRWAYS,Modify",
+    "STAIRWAYS,Items",
+    "ROOFS,Add",
+    "ROOFS,Modify",
+    "ROOFS,Complex_Pitch",
+};
+
+// The help file's topics: a heading line underlined by as many dashes, followed by its text.
+std::set<std::string> help_file_topics() {
+    std::ifstream in(std::filesystem::path(PLANX_SOURCE_DIR) / "support" / "planxwin.hlp");
+    std::set<std::string> topics;
+    std::string prev, line;
+    while (std::getline(in, line)) {
+        if (!prev.empty() && line == std::string(prev.size(), '-')) topics.insert(prev);
+        prev = line;
+    }
+    return topics;
+}
+
+TEST(HelpTopics, EveryTopicTheseToolsOpenIsInTheHelpFile) {
+    const std::set<std::string> topics = help_file_topics();
+    for (const char* t : kTopics) {
+        std::string topic = t;
+        show_help(nullptr, &topic);  // the keyword the host is asked for
+        EXPECT_TRUE(topics.count(topic)) << t << " (\"" << topic << "\") is not in planxwin.hlp";
+    }
+}
+
+}  // namespace
