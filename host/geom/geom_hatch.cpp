@@ -118,7 +118,7 @@ bool add_dashes(const Span& sp, Vec2 base, Vec2 u, const std::vector<double>& da
 
 }  // namespace
 
-HatchLines hatch_lines(const files::Pattern& pattern, const HatchPlacement& at, const std::vector<CurvePath>& loops) {
+HatchLines geom_hatch_lines(const files::Pattern& pattern, const HatchPlacement& at, const std::vector<CurvePath>& loops) {
     HatchLines out;
     if (!(at.scale > 0) || !std::isfinite(at.scale) || !std::isfinite(at.angle) || !std::isfinite(at.origin.x) ||
         !std::isfinite(at.origin.y)) {
@@ -196,7 +196,7 @@ HatchLines hatch_lines(const files::Pattern& pattern, const HatchPlacement& at, 
     return out;
 }
 
-files::Pattern hatch_user_pattern(double spacing, bool cross) {
+files::Pattern geom_hatch_user_pattern(double spacing, bool cross) {
     files::Pattern p;
     p.name = "_U";
     p.description = "User-defined";
@@ -259,7 +259,7 @@ std::vector<double> strip_cuts(const std::vector<Edge>& edges, double tol) {
 
 }  // namespace
 
-HatchFill hatch_solid(const std::vector<CurvePath>& loops) {
+HatchFill geom_hatch_solid(const std::vector<CurvePath>& loops) {
     HatchFill out;
     std::vector<Curve> pieces = boundary_pieces(loops);
     if (pieces.empty()) return out;

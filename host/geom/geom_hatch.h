@@ -50,11 +50,11 @@ struct HatchLines {
     std::vector<HatchSegment> segments;  // family by family, line by line, along each line
 };
 
-HatchLines hatch_lines(const files::Pattern& pattern, const HatchPlacement& at, const std::vector<CurvePath>& loops);
+HatchLines geom_hatch_lines(const files::Pattern& pattern, const HatchPlacement& at, const std::vector<CurvePath>& loops);
 
 // The user-defined pattern "_U": continuous lines at angle 0 `spacing` apart and, when `cross`,
 // a second family at 90 degrees. It is hatched with the user's angle at scale 1.
-files::Pattern hatch_user_pattern(double spacing, bool cross);
+files::Pattern geom_hatch_user_pattern(double spacing, bool cross);
 
 // A four-sided SOLID in the order its entity keeps the corners: its outline runs 0, 1, 3, 2.
 // A piece of the fill is a trapezoid between two parallels of the X axis: corners 0 and 1 on
@@ -74,6 +74,6 @@ inline constexpr double kHatchChordAngle = std::numbers::pi / 36;  // 5 degrees
 // The SOLID pattern: the region cut into strips at every vertex and crossing of its boundary
 // (curved pieces taken as chords), each strip into trapezoids by the even-odd rule, so that the
 // pieces cover the region without overlapping.
-HatchFill hatch_solid(const std::vector<CurvePath>& loops);
+HatchFill geom_hatch_solid(const std::vector<CurvePath>& loops);
 
 }  // namespace planx::geom

@@ -123,7 +123,7 @@ TEST(GeomHatch, RoomWithIslandsIsHatchedInsideOnly) {
     std::vector<CurvePath> loops = room.loops();
     for (const auto& c : cases) {
         std::string what = std::string(c.pattern) + " at " + std::to_string(c.scale) + ", " + std::to_string(c.angle_deg);
-        HatchLines h = hatch_lines(host_pattern(c.pattern), {c.scale, c.angle_deg * kDeg, {0, 0}}, loops);
+        HatchLines h = geom_hatch_lines(host_pattern(c.pattern), {c.scale, c.angle_deg * kDeg, {0, 0}}, loops);
         ASSERT_EQ(h.status, HatchStatus::Ok) << what;
         EXPECT_EQ(h.segments.size(), expected_count(room, c.line_angles, c.spacing)) << what;
         for (const auto& s : h.segments) {
@@ -170,7 +170,7 @@ TEST(GeomHatch, DashesRunAlongEachLineFromItsOrigin) {
         {"gaps only draw nothing", one_family(0, {0, 0}, 0, 1, {-0.5}), {}, rect(0.1, 0.5, 3.1, 1.5), {}},
     };
     for (const auto& c : cases) {
-        HatchLines h = hatch_lines(c.pattern, c.at, {c.region});
+        HatchLines h = geom_hatch_lines(c.pattern, c.at, {c.region});
         ASSERT_EQ(h.status, HatchStatus::Ok) << c.what;
         ASSERT_EQ(h.segments.size(), c.want.size()) << c.what;
         for (std::size_t i = 0; i < c.want.size(); ++i) {
@@ -184,7 +184,7 @@ TEST(GeomHatch, DashedFamilyOfAHostPatternKeepsItsLengths) {
     // ANSI38: continuous lines at 45 degrees and dashes of .125 with gaps of .25 at 135.
     const double scale = 4, dash = 0.125 * scale, gap = 0.25 * scale;
     std::vector<CurvePath> loops = {rect(0, 0, 20, 15)};
-    HatchLines h = hatch_lines(host_pattern("ANSI38"), {scale, 0, {}}, loops);
+    HatchLines h = geom_hatch_lines(host_pattern("ANSI38"), {scale, 0, {}}, loops);
     ASSERT_EQ(h.status, HatchStatus::Ok);
     std::size_t whole = 0, cut = 0;
     const HatchSegment* prev = nullptr;
@@ -238,7 +238,7 @@ TEST(GeomHatch, BulgedBoundaries) {
           {0, 3.5, 4, 3.5}}},
     };
     for (const auto& c : cases) {
-        HatchLines h = hatch_lines(host_pattern("LINE"), {4, 0, {}}, {c.region});
+        HatchLines h = geom_hatch_lines(host_pattern("LINE"), {4, 0, {}}, {c.region});
         ASSERT_EQ(h.status, HatchStatus::Ok) << c.what;
         ASSERT_EQ(h.segments.size(), c.want.size()) << c.what;
         for (std::size_t i = 0; i < c.want.size(); ++i) {
@@ -251,7 +251,7 @@ TEST(GeomHatch, BulgedBoundaries) {
 TEST(GeomHatch, NestedIslandsByTheEvenOddRule) {
     // Lines y = 0.5, 1.5 .. 9.5 through a room, an island and an island in the island.
     std::vector<CurvePath> loops = {rect(0, 0, 10, 10), rect(2, 2, 8, 8), rect(4, 4, 6, 6)};
-    HatchLines h = hatch_lines(host_pattern("LINE"), {8, 0, {0, 0.5}}, loops);
+    HatchLines h = geom_hatch_lines(host_pattern("LINE"), {8, 0, {0, 0.5}}, loops);
     ASSERT_EQ(h.status, HatchStatus::Ok);
     std::vector<int> per_line(10, 0);
     for (const auto& s : h.segments) {
@@ -278,9 +278,9 @@ TEST(GeomHatch, UserDefinedPattern) {
         {"half spacing, double", 0.5, 0, true, 16, 64},  // at 0.5 .. 4 each way
     };
     for (const auto& c : cases) {
-        Pattern u = hatch_user_pattern(c.spacing, c.cross);
+        Pattern u = geom_hatch_user_pattern(c.spacing, c.cross);
         EXPECT_EQ(u.name, "_U");
-        HatchLines h = hatch_lines(u, {1, c.angle, {}}, {rect(0.25, 0.25, 4.25, 4.25)});
+        HatchLines h = geom_hatch_lines(u, {1, c.angle, {}}, {rect(0.25, 0.25, 4.25, 4.25)});
         ASSERT_EQ(h.status, HatchStatus::Ok) << c.what;
         EXPECT_EQ(h.segments.size(), c.count) << c.what;
         double total = 0;
@@ -306,13 +306,13 @@ TEST(GeomHatch, RefusesWhatCannotBeHatched) {
         {"just within the limit", host_pattern("LINE"), {0.01, 0, {}}, HatchStatus::Ok},  // 80,000 lines
     };
     for (const auto& c : cases) {
-        HatchLines h = hatch_lines(c.pattern, c.at, room);
+        HatchLines h = geom_hatch_lines(c.pattern, c.at, room);
         EXPECT_EQ(h.status, c.status) << c.what;
         if (c.status != HatchStatus::Ok) {
             EXPECT_TRUE(h.segments.empty()) << c.what;
         }
     }
-    EXPECT_TRUE(hatch_lines(host_pattern("ANSI31"), {}, {}).segments.empty());
+    EXPECT_TRUE(geom_hatch_lines(host_pattern("ANSI31"), {}, {}).segments.empty());
 }
 
 double trapezoid_area(const HatchSolid& s) {
@@ -339,7 +339,7 @@ TEST(GeomHatch, SolidFillCoversTheRegionOnce) {
         {"turned square", {polygon({{2, 0}, {4, 2}, {2, 4}, {0, 2}})}, 8, true},
     };
     for (const auto& c : cases) {
-        HatchFill f = hatch_solid(c.loops);
+        HatchFill f = geom_hatch_solid(c.loops);
         ASSERT_EQ(f.status, HatchStatus::Ok) << c.what;
         double area = 0;
         for (const auto& s : f.solids) {
@@ -357,7 +357,7 @@ TEST(GeomHatch, SolidFillCoversTheRegionOnce) {
         }
         EXPECT_NEAR(area, c.area, 1e-9) << c.what;
     }
-    EXPECT_TRUE(hatch_solid({}).solids.empty());
+    EXPECT_TRUE(geom_hatch_solid({}).solids.empty());
 }
 
 }  // namespace
