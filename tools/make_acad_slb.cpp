@@ -2,14 +2,12 @@
 // as the pattern, showing a square swatch hatched with it at scale 1 (SOLID filled), saved as
 // the host's MSLIDE saves a view and packed with the program's library writer.
 //   make_acad_slb <acad.pat> <output.slb>
-#include "core/nlist.h"
-#include "core/slb.h"
 #include "host/db/db_drawing.h"
 #include "host/files/fil_pat.h"
 #include "host/files/sld_slide.h"
 #include "host/geom/geom_hatch.h"
 #include "host/session/tr_transcript.h"
-#include "platform/fs/fs_path.h"
+#include "tools/tool_slides.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -79,37 +77,25 @@ int main(int argc, char** argv) {
     }
     planx::host::transcript().set_output(nullptr);
     auto patterns = planx::files::pat_read(argv[1]);
-    if (!patterns || !patterns->errors.empty() || patterns->patterns.empty()) {
-        std::fprintf(stderr, "make_acad_slb: %s is no pattern file%s%s\n", argv[1],
-                     patterns && !patterns->errors.empty() ? ": " : "",
-                     patterns && !patterns->errors.empty() ? patterns->errors.front().c_str() : "");
+    std::string bad = !patterns                    ? "cannot be read"
+                      : !patterns->errors.empty()  ? patterns->errors.front()
+                      : patterns->patterns.empty() ? "holds no pattern"
+                                                   : "";
+    if (!bad.empty()) {
+        std::fprintf(stderr, "make_acad_slb: %s: %s\n", argv[1], bad.c_str());
         return 1;
     }
-    namespace stdfs = std::filesystem;
-    stdfs::path out = stdfs::absolute(argv[2]);
-    stdfs::path work = out.parent_path() / "acad-slides";
-    stdfs::create_directories(work);
-
-    nlist* slides = nullptr;
+    std::vector<std::pair<std::string, sld::Slide>> slides;
     for (const auto& p : patterns->patterns) {
-        sld::Slide slide;
         std::string why;
-        stdfs::path file = work / (p.name + ".sld");
-        if (!swatch(p, slide, why) || !sld::sld_write_file(file.string(), slide, why)) {
+        if (!swatch(p, slides.emplace_back(p.name, sld::Slide{}).second, why)) {
             std::fprintf(stderr, "make_acad_slb: %s: %s\n", p.name.c_str(), why.c_str());
-            nlist_free(&slides);
             return 1;
         }
-        std::string dos = planx::fs::to_dos(file.string());
-        nlist_insert(&slides, nlist_new(dos.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     }
-    std::string lib = planx::fs::to_dos(out.string());
-    int ok = slb_create(slides, lib.c_str(), 1, 1);
-    nlist_free(&slides);
-    std::error_code ec;
-    stdfs::remove(work, ec);
-    if (!ok) {
-        std::fprintf(stderr, "make_acad_slb: could not write %s\n", out.string().c_str());
+    std::string why;
+    if (!planx::tools::pack_slides(slides, std::filesystem::absolute(argv[2]), why)) {
+        std::fprintf(stderr, "make_acad_slb: %s\n", why.c_str());
         return 1;
     }
     return 0;

@@ -79,11 +79,15 @@ bool geom_dim_measure_text(double distance, const DimVars& v, std::string& out) 
     if (v.dimrnd > 0) m = std::round(m / v.dimrnd) * v.dimrnd;
     std::string s;
     if (!geom_rtos(m, v.lunits, v.luprec, 0, ADS_MAXFMT, s)) return false;
-    if (v.lunits == 2) s = trim_decimal(s, (v.dimzin & 4) != 0, (v.dimzin & 8) != 0);
-    else if (v.lunits == 3 || v.lunits == 4) s = suppress_feet_inches(s, v.dimzin, v.lunits == 3);
+    if (v.lunits == 2)
+        s = trim_decimal(s, (v.dimzin & 4) != 0, (v.dimzin & 8) != 0);
+    else if (v.lunits == 3 || v.lunits == 4)
+        s = suppress_feet_inches(s, v.dimzin, v.lunits == 3);
     std::size_t slot = v.dimpost.find("<>");
-    if (slot == std::string::npos) out = s + v.dimpost;
-    else out = v.dimpost.substr(0, slot) + s + v.dimpost.substr(slot + 2);
+    if (slot == std::string::npos)
+        out = s + v.dimpost;
+    else
+        out = v.dimpost.substr(0, slot) + s + v.dimpost.substr(slot + 2);
     return true;
 }
 
@@ -123,7 +127,8 @@ bool geom_dim_rotated(Vec2 origin1, Vec2 origin2, Vec2 line_at, double angle, co
     double half_gap = 0;
     if (!above && !out.text.empty()) {
         double w = static_cast<double>(out.text.size()) * h;
-        half_gap = half_inside(w / 2 + gap, h / 2 + gap, std::fabs(dot(along, text_dir)), std::fabs(cross(along, text_dir)));
+        half_gap =
+            half_inside(w / 2 + gap, h / 2 + gap, std::fabs(dot(along, text_dir)), std::fabs(cross(along, text_dir)));
     }
     double half_len = dist(foot1, foot2) / 2;
     if (half_gap <= 0) {

@@ -102,6 +102,6 @@ std::string geom_dim_text(const std::string& user, const std::string& measured);
 // The block's pieces of a rotated dimension at `angle` (radians) with `user_text` as geom_dim_text
 // takes it. False when the units cannot format the measurement or a value is not finite.
 bool geom_dim_rotated(Vec2 origin1, Vec2 origin2, Vec2 line_at, double angle, const std::string& user_text,
-                 const DimVars& v, DimDrawing& out);
+                      const DimVars& v, DimDrawing& out);
 
 }  // namespace planx::geom

@@ -30,8 +30,7 @@ Rect region_extents(const std::vector<CurvePath>& loops) {
     for (const auto& loop : loops) {
         if (loop.pieces.empty()) continue;
         Rect e = curve_path_extents(loop);
-        r = any ? Rect{std::fmin(r.x0, e.x0), std::fmin(r.y0, e.y0), std::fmax(r.x1, e.x1), std::fmax(r.y1, e.y1)}
-                : e;
+        r = any ? Rect{std::fmin(r.x0, e.x0), std::fmin(r.y0, e.y0), std::fmax(r.x1, e.x1), std::fmax(r.y1, e.y1)} : e;
         any = true;
     }
     return r;
@@ -40,7 +39,8 @@ Rect region_extents(const std::vector<CurvePath>& loops) {
 // Lengths this short are taken as zero at the region's size.
 double region_tol(const Rect& r) {
     double size = std::fmax(std::fabs(r.x1 - r.x0), std::fabs(r.y1 - r.y0));
-    size = std::fmax(size, std::fmax(std::fmax(std::fabs(r.x0), std::fabs(r.x1)), std::fmax(std::fabs(r.y0), std::fabs(r.y1))));
+    size = std::fmax(
+        size, std::fmax(std::fmax(std::fabs(r.x0), std::fabs(r.x1)), std::fmax(std::fabs(r.y0), std::fabs(r.y1))));
     return kCurveTol * std::fmax(1.0, size);
 }
 
@@ -85,8 +85,10 @@ std::vector<Span> inside_spans(Vec2 base, Vec2 u, double lo, double hi, const st
     for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
         double m = (kept[i] + kept[i + 1]) / 2;
         if (curve_point_in_loops(loops, add(base, mul(u, m)), tol) != LoopSide::Inside) continue;
-        if (!spans.empty() && spans.back().s1 == kept[i]) spans.back().s1 = kept[i + 1];
-        else spans.push_back({kept[i], kept[i + 1]});
+        if (!spans.empty() && spans.back().s1 == kept[i])
+            spans.back().s1 = kept[i + 1];
+        else
+            spans.push_back({kept[i], kept[i + 1]});
     }
     return spans;
 }
@@ -118,7 +120,8 @@ bool add_dashes(const Span& sp, Vec2 base, Vec2 u, const std::vector<double>& da
 
 }  // namespace
 
-HatchLines geom_hatch_lines(const files::Pattern& pattern, const HatchPlacement& at, const std::vector<CurvePath>& loops) {
+HatchLines geom_hatch_lines(const files::Pattern& pattern, const HatchPlacement& at,
+                            const std::vector<CurvePath>& loops) {
     HatchLines out;
     if (!(at.scale > 0) || !std::isfinite(at.scale) || !std::isfinite(at.angle) || !std::isfinite(at.origin.x) ||
         !std::isfinite(at.origin.y)) {
@@ -178,7 +181,7 @@ HatchLines geom_hatch_lines(const files::Pattern& pattern, const HatchPlacement&
         families.push_back(std::move(f));
     }
 
-    double pad = tol * 1e3 + 1;
+    const double pad = 1;  // the lines run on past the extents, so that no crossing is at their ends
     for (const auto& f : families) {
         for (double n = f.n0; n <= f.n1; ++n) {
             Vec2 base = add(f.origin, mul(f.offset, n));
@@ -223,7 +226,8 @@ std::vector<Edge> chord_edges(const std::vector<Curve>& pieces, double tol) {
     };
     for (const auto& c : pieces) {
         int steps = 1;
-        if (c.kind != CurveKind::Line) steps = std::max(1, static_cast<int>(std::ceil(std::fabs(c.sweep) / kHatchChordAngle - 1e-9)));
+        if (c.kind != CurveKind::Line)
+            steps = std::max(1, static_cast<int>(std::ceil(std::fabs(c.sweep) / kHatchChordAngle - 1e-9)));
         Vec2 prev = curve_start(c);
         for (int i = 1; i <= steps; ++i) {
             Vec2 next = i == steps ? curve_end(c) : curve_point(c, static_cast<double>(i) / steps);

@@ -50,7 +50,8 @@ struct HatchLines {
     std::vector<HatchSegment> segments;  // family by family, line by line, along each line
 };
 
-HatchLines geom_hatch_lines(const files::Pattern& pattern, const HatchPlacement& at, const std::vector<CurvePath>& loops);
+HatchLines geom_hatch_lines(const files::Pattern& pattern, const HatchPlacement& at,
+                            const std::vector<CurvePath>& loops);
 
 // The user-defined pattern "_U": continuous lines at angle 0 `spacing` apart and, when `cross`,
 // a second family at 90 degrees. It is hatched with the user's angle at scale 1.

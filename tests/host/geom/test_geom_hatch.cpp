@@ -29,7 +29,7 @@ Pattern one_family(double angle, Vec2 origin, double dx, double dy, std::vector<
 
 // The patterns of the host's file by name, as the command will read them.
 const planx::files::PatFile& host_patterns() {
-    static const planx::files::PatFile file = *planx::files::pat_read(std::string(PLANX_SOURCE_DIR) + "/host/data/acad.pat");
+    static const planx::files::PatFile file = *planx::files::pat_read(std::string(PLANX_HOST_DATA) + "/acad.pat");
     return file;
 }
 const Pattern& host_pattern(const char* name) {
@@ -87,18 +87,18 @@ std::size_t expected_count(const Room& room, const std::vector<double>& angles_d
     for (double a : angles_deg) {
         Vec2 v{-std::sin(a * kDeg), std::cos(a * kDeg)};  // across the lines
         auto across = [&](Vec2 p) { return p.x * v.x + p.y * v.y; };
-        auto strictly_between = [&](double w, std::initializer_list<Vec2> corners) {
+        // Whether the line through the rectangle's corners at `w` crosses it.
+        auto crosses = [&](double w, double x0, double y0, double x1, double y1) {
             double lo = INFINITY, hi = -INFINITY;
-            for (Vec2 c : corners) lo = std::min(lo, across(c)), hi = std::max(hi, across(c));
+            for (Vec2 c : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}})
+                lo = std::min(lo, across(c)), hi = std::max(hi, across(c));
             return w > lo + 1e-9 && w < hi - 1e-9;
         };
         for (int k = -1000; k <= 1000; ++k) {
             double w = k * spacing;
-            if (!strictly_between(w, {{room.x0, room.y0}, {room.x1, room.y0}, {room.x1, room.y1}, {room.x0, room.y1}}))
-                continue;
+            if (!crosses(w, room.x0, room.y0, room.x1, room.y1)) continue;
             ++n;
-            if (strictly_between(w, {{room.ix0, room.iy0}, {room.ix1, room.iy0}, {room.ix1, room.iy1}, {room.ix0, room.iy1}}))
-                ++n;
+            if (crosses(w, room.ix0, room.iy0, room.ix1, room.iy1)) ++n;
             if (std::fabs(across(room.c) - w) < room.r - 1e-9) ++n;
         }
     }
@@ -122,7 +122,8 @@ TEST(GeomHatch, RoomWithIslandsIsHatchedInsideOnly) {
     Room room;
     std::vector<CurvePath> loops = room.loops();
     for (const auto& c : cases) {
-        std::string what = std::string(c.pattern) + " at " + std::to_string(c.scale) + ", " + std::to_string(c.angle_deg);
+        std::string what =
+            std::string(c.pattern) + " at " + std::to_string(c.scale) + ", " + std::to_string(c.angle_deg);
         HatchLines h = geom_hatch_lines(host_pattern(c.pattern), {c.scale, c.angle_deg * kDeg, {0, 0}}, loops);
         ASSERT_EQ(h.status, HatchStatus::Ok) << what;
         EXPECT_EQ(h.segments.size(), expected_count(room, c.line_angles, c.spacing)) << what;
@@ -132,9 +133,8 @@ TEST(GeomHatch, RoomWithIslandsIsHatchedInsideOnly) {
             Vec2 mid{(s.a.x + s.b.x) / 2, (s.a.y + s.b.y) / 2};
             EXPECT_EQ(curve_point_in_loops(loops, mid), LoopSide::Inside) << what;
             // Checked against the room's own shapes: inside the walls, through no island.
-            EXPECT_NEAR(length_inside(s.a, s.b, room.x0, room.y0, room.x1, room.y1), std::hypot(s.b.x - s.a.x, s.b.y - s.a.y),
-                        1e-9)
-                << what;
+            double length = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
+            EXPECT_NEAR(length_inside(s.a, s.b, room.x0, room.y0, room.x1, room.y1), length, 1e-9) << what;
             EXPECT_LT(length_inside(s.a, s.b, room.ix0, room.iy0, room.ix1, room.iy1), 1e-9) << what;
             EXPECT_GT(distance_to_segment(room.c, s.a, s.b), room.r - 1e-9) << what;
         }
@@ -158,14 +158,19 @@ TEST(GeomHatch, DashesRunAlongEachLineFromItsOrigin) {
         {"delta-x moves each line's dashes", one_family(0, {0, 0}, 0.25, 1, {0.5, -0.25}), {}, rect(0.1, 0.5, 3.1, 1.5),
          {{0.25, 1, 0.75, 1}, {1, 1, 1.5, 1}, {1.75, 1, 2.25, 1}, {2.5, 1, 3, 1}}},
         {"the family's own origin", one_family(0, {0.5, 0.5}, 0, 1, {0.5, -0.25}), {}, rect(0.1, 1, 3.1, 2),
-         {{0.1, 1.5, 0.25, 1.5}, {0.5, 1.5, 1, 1.5}, {1.25, 1.5, 1.75, 1.5}, {2, 1.5, 2.5, 1.5}, {2.75, 1.5, 3.1, 1.5}}},
+         {{0.1, 1.5, 0.25, 1.5},
+          {0.5, 1.5, 1, 1.5},
+          {1.25, 1.5, 1.75, 1.5},
+          {2, 1.5, 2.5, 1.5},
+          {2.75, 1.5, 3.1, 1.5}}},
         {"dots", one_family(0, {0, 0}, 0, 1, {0, -0.5}), {}, rect(0.1, 0.5, 1.6, 1.5),
          {{0.5, 1, 0.5, 1}, {1, 1, 1, 1}, {1.5, 1, 1.5, 1}}},
         {"scaled", one_family(0, {0, 0}, 0, 1, {0.5, -0.25}), {2, 0, {}}, rect(0.2, 1, 3.2, 3),
          {{0.2, 2, 1, 2}, {1.5, 2, 2.5, 2}, {3, 2, 3.2, 2}}},
         {"turned a quarter", one_family(0, {0, 0}, 0, 1, {0.5, -0.25}), {1, kPi / 2, {}}, rect(0.5, 0.1, 1.5, 3.1),
          {{1, 0.1, 1, 0.5}, {1, 0.75, 1, 1.25}, {1, 1.5, 1, 2}, {1, 2.25, 1, 2.75}, {1, 3, 1, 3.1}}},
-        {"at the hatch origin", one_family(0, {0, 0}, 0, 1, {0.5, -0.25}), {1, 0, {10, 20}}, rect(10.1, 20.5, 11.1, 21.5),
+        {"at the hatch origin", one_family(0, {0, 0}, 0, 1, {0.5, -0.25}), {1, 0, {10, 20}},
+         rect(10.1, 20.5, 11.1, 21.5),
          {{10.1, 21, 10.5, 21}, {10.75, 21, 11.1, 21}}},
         {"gaps only draw nothing", one_family(0, {0, 0}, 0, 1, {-0.5}), {}, rect(0.1, 0.5, 3.1, 1.5), {}},
     };
