@@ -30,7 +30,7 @@ Rect region_extents(const std::vector<CurvePath>& loops) {
     for (const auto& loop : loops) {
         if (loop.pieces.empty()) continue;
         Rect e = curve_path_extents(loop);
-        r = any ? Rect{std::fmin(r.x0, e.x0), std::fmin(r.y0, e.y0), std::fmax(r.x1, e.x1), std::fmax(r.y1, e.y1)} : e;
+        r = any ? grow(grow(r, {e.x0, e.y0}), {e.x1, e.y1}) : e;
         any = true;
     }
     return r;
