@@ -1,11 +1,9 @@
 // Makes the about slides: six line drawings, each saved as the host's MSLIDE saves a view, then
 // packed into the slide library aboutbox.slb with the program's library writer.
 //   make_aboutbox <output.slb>
-#include "core/nlist.h"
-#include "core/slb.h"
 #include "host/files/sld_slide.h"
 #include "host/session/tr_transcript.h"
-#include "platform/fs/fs_path.h"
+#include "tools/tool_slides.h"
 
 #include <cmath>
 #include <cstdio>
@@ -168,33 +166,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     planx::host::transcript().set_output(nullptr);
-    namespace stdfs = std::filesystem;
-    stdfs::path out = stdfs::absolute(argv[1]);
-    stdfs::path work = out.parent_path() / "aboutbox-slides";
-    stdfs::create_directories(work);
-
     const std::function<Sketch()> drawings[] = {title, floor_plan, elevation, stair, window, column_grid};
-    nlist* slides = nullptr;
-    int i = 0;
+    std::vector<std::pair<std::string, sld::Slide>> slides;
     for (const auto& make : drawings) {
         Sketch s = make();
-        sld::Slide slide = sld::sld_from_vectors(s.v, -3, -3, 43, 33);
-        stdfs::path file = work / ("about" + std::to_string(++i) + ".sld");
-        std::string why;
-        if (!sld::sld_write_file(file.string(), slide, why)) {
-            std::fprintf(stderr, "make_aboutbox: %s\n", why.c_str());
-            return 1;
-        }
-        std::string dos = planx::fs::to_dos(file.string());
-        nlist_insert(&slides, nlist_new(dos.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        slides.emplace_back("about" + std::to_string(slides.size() + 1), sld::sld_from_vectors(s.v, -3, -3, 43, 33));
     }
-    std::string lib = planx::fs::to_dos(out.string());
-    int ok = slb_create(slides, lib.c_str(), 1, 1);
-    nlist_free(&slides);
-    std::error_code ec;
-    stdfs::remove(work, ec);
-    if (!ok) {
-        std::fprintf(stderr, "make_aboutbox: could not write %s\n", out.string().c_str());
+    std::string why;
+    if (!planx::tools::pack_slides(slides, std::filesystem::absolute(argv[1]), why)) {
+        std::fprintf(stderr, "make_aboutbox: %s\n", why.c_str());
         return 1;
     }
     return 0;

@@ -1,7 +1,7 @@
 # Makes shipped support data afresh with its tool and compares it with the committed files, so
 # that what is shipped is always what its maker makes.
 #   -DTOOL=<program> -DOUT=<fresh folder> -DSHIPPED=<folder under support/> [-DFILES=a;b;...]
-#   [-DTOOL_ARG=<what the tool writes>]
+#   [-DTOOL_ARG=<what the tool writes>, or a list of its arguments]
 # The tool is run with TOOL_ARG (by default OUT) as its argument and makes its files in OUT. With
 # FILES only those files are compared; without, the shipped folder must hold exactly the files
 # the tool makes.
