@@ -8,7 +8,7 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/varstack.h"
-#include "views/multilvl.h"
+#include "core/view_ops.h"
 
 #include <string>
 
@@ -100,12 +100,12 @@ void multilevel_status(int quiet) {
     } else {
         ads_printf("%s", "ON -- ");
         box(3, blanks);
-        if (multilvl_template_name.empty() || multilvl_level_format.empty()) {
-            ads_printf("%s", multilvl_template_name.empty() ? "No template active." : "No level active.");
+        if (multilevel_template().empty() || multilevel_format().empty()) {
+            ads_printf("%s", multilevel_template().empty() ? "No template active." : "No level active.");
             box(2, "--NONE--");
             status("LEVEL: --NONE--");
         } else {
-            std::string pattern = multilvl_format_layer(multilvl_level_format, "*");
+            std::string pattern = multilevel_format_layer(multilevel_format(), "*");
             ads_printf("%s", pattern.c_str());
             box(2, blanks);
             box(2, pattern.c_str());

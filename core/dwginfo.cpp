@@ -4,17 +4,16 @@
 #include "core/context.h"
 #include "core/ctrlmesh.h"
 #include "core/dwginfo_rec.h"
+#include "core/dwginfo_sections.h"
 #include "core/hostcmd.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "core/support.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/layer.h"
 #include "drawing/xtag.h"
-#include "views/mat_state.h"
 
 #include <string>
 
@@ -49,25 +48,6 @@ int choose_record(ads_name chosen) {
     nlist_free(&own);
     nlist_free(&other);
     return 1;
-}
-
-// A missing material file falls back to the one shipped in the defaults.
-void mat_file_check() {
-    if (!mat_file_path.empty() && path_exists(mat_file_path)) return;
-    std::string path;
-    if (support_file("defaults", "rdxmat.dft", path, 0)) mat_file_path = path;
-    else mat_file_path.clear();
-}
-
-void print_materials() {
-    if (!talkative()) return;
-    if (materials) {
-        print("\nRDX-90 materials are ON.");
-        print("\nRDX-90 material file: \"" + mat_file_path + "\"");
-    } else {
-        print("\nRDX-90 materials are OFF.");
-    }
-    multilevel_status(1);
 }
 
 // The file name of a path without directory and extension, upper case.
@@ -155,8 +135,8 @@ void dwg_info_load() {
     if (!ent_read_polyline(chosen, pl, COORD_STORED, xtag_default_app, nullptr)) return;
     dwg_info_apply(pl.xdata);
     if (pl.xdata) ads_relrb(pl.xdata);
-    mat_file_check();
-    print_materials();
+    dwg_info_sections_loaded();
+    if (talkative()) multilevel_status(1);
     metric_from_unit(baseunit, &metric);
     tolerances_update();
 }

@@ -8,11 +8,11 @@
 #include "core/picker.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "core/view_ops.h"
 #include "core/words.h"
 #include "drawing/al_menu.h"
 #include "drawing/color.h"
 #include "drawing/tbl.h"
-#include "views/mat_load.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -60,7 +60,7 @@ void layer_props(const char* name, int& color, std::string& ltype) {
 
 // The material the calling tool's layer list gives the layer.
 std::string layer_material(const char* layer) {
-    nlist* n = layer && *layer ? nlist_find_str(layer_mat_list, layer, 1) : nullptr;
+    nlist* n = layer && *layer ? nlist_find_str(material_layers(), layer, 1) : nullptr;
     return n && n->STR2 && *n->STR2 ? n->STR2 : "NONE";
 }
 
@@ -205,7 +205,7 @@ void material_cb(ads_callback_packet*) {
     nlist* c = current();
     if (!c || !c->STR5) return;
     std::string name;
-    if (get_mat(mat_list, name, c->STR5, 1, props_dcl_id, c->STR5)) nlist_set_str(&c->STR5, name.c_str());
+    if (material_choose(material_names(), name, c->STR5, 1, props_dcl_id, c->STR5)) nlist_set_str(&c->STR5, name.c_str());
     show_component();
 }
 

@@ -7,7 +7,6 @@
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/tbl.h"
-#include "walls/wall_baseline.h"
 
 #include <cmath>
 #include <cstring>
@@ -483,7 +482,7 @@ int pick_orientation(double* angle_out) {
     }
     case ET_POLYLINE: {
         ads_name base;
-        if (wall_get_baseline(e, base)) {
+        if (pick_wall_baseline(e, base)) {
             ent_line line;
             ent_init_line(line);
             if (!ent_read_line(base, line, COORD_UCS, nullptr, nullptr)) return 0;
@@ -509,4 +508,23 @@ int pick_orientation(double* angle_out) {
     }
     if (angle_out) *angle_out = angle;
     return 1;
+}
+
+namespace {
+
+pick_wall_ops& wall_ops() {
+    static pick_wall_ops ops;
+    return ops;
+}
+
+}  // namespace
+
+void pick_wall_register(const pick_wall_ops& ops) { wall_ops() = ops; }
+
+int pick_wall_baseline(const ads_name entity, ads_name baseline_out) {
+    return wall_ops().baseline ? wall_ops().baseline(entity, baseline_out) : 0;
+}
+
+int pick_wall_layer(const ads_name entity, std::string& layer_out) {
+    return wall_ops().layer ? wall_ops().layer(entity, layer_out) : 0;
 }

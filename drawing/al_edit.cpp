@@ -9,12 +9,12 @@
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
+#include "core/view_ops.h"
 #include "drawing/al_edit_ui.h"
 #include "drawing/al_group.h"
 #include "drawing/al_menu.h"
 #include "drawing/layerlst.h"
 #include "platform/fs/fs_file.h"
-#include "views/mat_load.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -294,7 +294,7 @@ int cmd_autolayer() {
             nlist_free(&ed.tree);
         }
     }
-    mat_load(&mat_list, &layer_mat_list);
+    material_lists_load();
     if (dcl_load("autolayr.dcl", &ed.dcl_id)) {
         run_main(ed, menu_listing);
         ads_unload_dialog(ed.dcl_id);
@@ -303,8 +303,7 @@ int cmd_autolayer() {
     nlist_free(&ed.tree);
     nlist_free(&ed.edit_copy);
     nlist_free(&ed.layers);
-    nlist_free(&mat_list);
-    nlist_free(&layer_mat_list);
+    material_lists_free();
     al_editor_now = nullptr;
     cmd_exit();
     return RSRSLT;

@@ -6,11 +6,11 @@
 #include "core/help.h"
 #include "core/names.h"
 #include "core/picker.h"
+#include "core/view_ops.h"
 #include "drawing/al_edit_ui.h"
 #include "drawing/al_menu.h"
 #include "drawing/color.h"
 #include "drawing/layerlst.h"
-#include "views/mat_load.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -83,7 +83,7 @@ void apply(ads_hdlg dlg, property what) {
         if (!get_ltype(text, 0, 1)) return;
         break;
     case property::material:
-        if (!get_mat(mat_list, text, "NONE", 0, -1, nullptr)) return;
+        if (!material_choose(material_names(), text, "NONE", 0, -1, nullptr)) return;
         break;
     }
     std::vector<int> rows = selection(dlg);

@@ -7,13 +7,13 @@
 #include "core/settings.h"
 #include "core/tables.h"
 #include "core/varstack.h"
+#include "core/view_ops.h"
 #include "drawing/al_group.h"
 #include "drawing/al_layer.h"
 #include "drawing/color.h"
 #include "drawing/layer.h"
 #include "drawing/layerlst.h"
 #include "drawing/tbl.h"
-#include "views/multilvl.h"
 
 #include <cstring>
 
@@ -42,7 +42,7 @@ designation split_designation(const char* line) {
 // The layer of a designation as it will be used, or false (with a notice) when the host would
 // refuse the name: listings are edited by hand.
 bool usable_layer(const designation& d, std::string& out) {
-    al_multilevel_name(multilvl_level_format, d.layer, out);
+    al_multilevel_name(multilevel_format(), d.layer, out);
     upcase(out);
     if (symbol_name_valid(out.c_str(), 0, nullptr)) return true;
     show_msg(("\nAutolayer: Invalid layer name \"" + out + "\" in the layer listing, designation skipped.").c_str());

@@ -5,23 +5,12 @@
 #include "core/nlist.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
-#include "doors_windows/door_style.h"
-#include "doors_windows/dw_state.h"
-#include "doors_windows/window_style.h"
 #include "drawing/layer.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_ops.h"
 #include "drawing/style_ref.h"
-#include "openings/casing_style.h"
-#include "openings/op_state.h"
-#include "records/rec_state.h"
-#include "records/rec_style.h"
-#include "stairs_roofs/st_state.h"
-#include "stairs_roofs/stair_style.h"
-#include "walls/wall_state.h"
-#include "walls/wall_style.h"
 
 #include <string>
 
@@ -103,16 +92,10 @@ int style_merge_part(style_kind& kind, long (*update)(const style_kind& kind)) {
 
 int style_merge_command() {
     cmd_entry(CMD_XDATA | CMD_HANDLES);
-    for (std::string* name : {&window_current_style, &door_current_style, &stair_current_style, &wall_current_style,
-                              &rec_current_style, &casing_current_style})
-        *name = "standard";
+    style_current_names_reset();
     style_mesh_refs_clear();
-    window_style_merge();
-    door_style_merge();
-    stair_style_merge();
-    wall_style_merge();
-    rec_style_merge();
-    casing_style_merge();
+    for (int code : {STYLE_WINDOW, STYLE_DOOR, STYLE_STAIR, STYLE_WALL, STYLE_RECORD, STYLE_CASING})
+        style_op_merge(code);
     cmd_exit();
     return RSRSLT;
 }

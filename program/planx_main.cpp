@@ -5,6 +5,7 @@
 #include "core/dwginfo.h"
 #include "core/lifecycle.h"
 #include "core/menu.h"
+#include "program/planx_register.h"
 
 #include <cstdio>
 #include <string>
@@ -22,6 +23,7 @@ namespace {
 }  // namespace
 
 int planx_main(int argc, char** argv) {
+    planx_register();
     ads_init(argc, argv);
     lifecycle_start(argc > 0 && argv && argv[0] ? argv[0] : "");
     int result = RSRSLT;

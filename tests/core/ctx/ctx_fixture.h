@@ -25,6 +25,7 @@
 #include "host/session/link_session.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
+#include "support/session.h"
 #include "views/multilvl.h"
 
 #include <gtest/gtest.h>
@@ -58,21 +59,9 @@ inline std::string request_text(const resbuf* list) {
 class CtxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::reset_session();
-        host::reset_session_hooks();
-        host::set_drawing(db::Drawing::new_drawing());
-        host::sv_reset_session();
-        host::set_errno(0);
-        host::transcript().set_output(nullptr);
-        host::transcript().set_capture(true);
-        host::transcript().clear();
-        host::reset_screen();
-        planx::select::sel_reset();
-        db::db_abandon_construction();
-        settings_defaults();
+        planx::test::reset_session();
+        planx::test::reset_program();
         clear_out();
-        var_stack_discard();
-        cmd_context_reset();
         multilvl_template_name.clear();
         multilvl_level_format.clear();
         requests.clear();
@@ -84,13 +73,10 @@ protected:
     }
     void TearDown() override {
         host_cmd_set_hook(nullptr);
-        host::sv_set_cmdactive_hook(nullptr);
         var_stack_discard();
         cmd_context_reset();
-        db::db_abandon_construction();
         settings_free();
-        host::reset_session();
-        host::reset_session_hooks();
+        planx::test::reset_session();
     }
 
     void answers(const std::vector<std::string>& lines) { host::input::source().set_lines(lines); }

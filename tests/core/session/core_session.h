@@ -21,6 +21,7 @@
 #include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
 #include "program/planx_main.h"
+#include "support/session.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,10 @@ protected:
     stdfs::path install;  // root/Install: the install tree, with mixed-case folder names
 
     void SetUp() override {
-        host::reset_session();
-        host::reset_session_hooks();
-        // Session variables a loaded program set (cmdecho ...) must not reach the next test.
-        host::sv_reset_session();
-        host::set_drawing(planx::db::Drawing::new_drawing());
-        host::cmd::cmd_reset();  // no menu groups or command memory from an earlier test
-        host::transcript().set_output(nullptr);
-        host::transcript().set_capture(true);
+        // Session variables a loaded program set (cmdecho ...), menu groups and command memory
+        // must not reach the next test.
+        planx::test::reset_session();
+        planx::test::register_program();
         for (const char* v : env_vars) unsetenv(v);
         std::string tmpl = (stdfs::temp_directory_path() / "planx-core-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -98,8 +95,7 @@ protected:
         host::link::refuse_defun_at(-1);
         host::link::refuse_regfunc_at(-1);
         host::break_link(0);
-        host::reset_session();
-        host::reset_session_hooks();
+        planx::test::reset_session();
         host::dcl::dcl_set_path_hook(nullptr);
         for (const char* v : env_vars) unsetenv(v);
         std::error_code ec;

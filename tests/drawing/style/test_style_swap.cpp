@@ -282,6 +282,34 @@ TEST_F(Swap, CasingWidthUnchangedNeedsNoCut) {
     EXPECT_EQ(block_of(cas), "NEW");
 }
 
+// Without the parallel-line tool neither cut can be renewed: the tool is named and the swap
+// stops at the insert that needed it.
+TEST_F(Swap, CutsRefusedWithoutTheParallelLineTool) {
+    parl_opening_register({});
+    const std::string missing = "\nThe Parallel Lines tool is not available in this build.";
+    ObjId door = opening("DOOR", line({0, 0, 0}, {100, 0, 0}));
+    tags(door, [](resbuf** x) { xtag_set_int(x, OPENING_TAG_PARL, 1, nullptr); });
+    ObjId cas = casing(door);
+    link(door, cas);
+    choose(door);
+    long done = 0;
+    EXPECT_EQ(swap_opening(&done, 1, 30.0, 0, 4.0), 0);
+    EXPECT_EQ(block_of(door), "OLD");
+    EXPECT_EQ(out(), missing);
+
+    ads_name casing_only{0, 0};
+    ASSERT_EQ(ads_ssadd(nullptr, nullptr, casing_only), RTNORM);
+    ads_name e;
+    name_of(cas, e);
+    ads_ssadd(e, casing_only, casing_only);
+    clear_out();
+    EXPECT_EQ(style_swap_casing_blocks(casing_only, "OLD", "NEW", &done, 5.0, walls), 0);
+    ads_ssfree(casing_only);
+    EXPECT_EQ(block_of(cas), "OLD");
+    EXPECT_EQ(out(), missing);
+    EXPECT_EQ(done, 0);
+}
+
 TEST_F(Swap, Stairs) {
     ObjId a = insert("OLD", {0, 0, 0});
     ObjId b = insert("OLD", {5, 0, 0});

@@ -15,7 +15,6 @@
 #include "drawing/style_ref.h"
 #include "drawing/xtag.h"
 #include "platform/fs/fs_path.h"
-#include "stylecmd_doubles.h"
 #include "stylecmd_styles.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +62,7 @@ protected:
     }
     void TearDown() override {
         style_state_clear();
+        remove_doubles();
         cur_tool = nullptr;
         dir.clear();
         user_dir.clear();
