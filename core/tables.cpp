@@ -20,8 +20,6 @@
 
 namespace fs = planx::fs;
 
-#pragma weak ads_command
-
 namespace {
 
 constexpr std::size_t wildcard_limit = 450;
@@ -145,7 +143,8 @@ int ltype_load_from_acad_lin(const std::string& name) {
         return 0;
     }
     var_push_int("FILEDIA", 0);
-    int rc = ads_command(RTSTR, "'_.LINETYPE", RTSTR, "_Load", RTSTR, name.c_str(), RTSTR, "acad.lin", RTSTR, "", 0);
+    int rc = host_calls_now().command(RTSTR, "'_.LINETYPE", RTSTR, "_Load", RTSTR, name.c_str(), RTSTR, "acad.lin",
+                                      RTSTR, "", 0);
     if (rc != RTNORM) host_command_cancel();
     var_pop("FILEDIA");
     return rc == RTNORM && ltype_in_drawing(name) ? 1 : 0;

@@ -3,7 +3,7 @@
 #include "core/dirs.h"
 #include "core/settings.h"
 #include "platform/fs/fs_path.h"
-#include "test_host.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/report.h"
 
 #include "core/settings.h"
-#include "test_host.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 

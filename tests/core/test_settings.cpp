@@ -1,6 +1,6 @@
 #include "core/settings.h"
 
-#include "test_host.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,7 @@ struct Settings : ::testing::Test {
     static void setvar(resbuf* args) {
         th::set_args(args);
         EXPECT_EQ(nrv_planx_setvar(), RTNORM);
+        th::last_result();  // the call is over
     }
     static int int_of(const char* name) { return *settings_find(name)->i; }
 };

@@ -9,6 +9,7 @@
 #include "host/db/db_entmake.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
+#include "support/session.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,12 @@ void reset();
 class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        planx::host::set_drawing(planx::db::Drawing::new_drawing());
-        planx::host::sv_reset_session();
-        planx::host::set_errno(0);
-        planx::db::db_abandon_construction();
+        planx::test::reset_session();
+        planx::test::register_program();
         settings_defaults();
         dt::reset();
     }
-    void TearDown() override {
-        planx::host::cmd::cmd_set_stand_in(nullptr);
-        planx::db::db_abandon_construction();
-        planx::host::sv_set_cmdactive_hook(nullptr);
-    }
+    void TearDown() override { planx::test::reset_session(); }
 
     // A user system with these axes and origin (WCS).
     static void set_ucs(planx::db::Point3 origin, planx::db::Point3 xdir, planx::db::Point3 ydir) {

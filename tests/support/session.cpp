@@ -1,7 +1,7 @@
 #include "support/session.h"
 
 #include "core/context.h"
-#include "core/hostcmd.h"
+#include "core/hostcall.h"
 #include "core/settings.h"
 #include "core/varstack.h"
 #include "host/commands/cmd_interp.h"
@@ -31,14 +31,16 @@ void reset_session() {
     host::transcript().clear();
 }
 
-void register_program() { planx_register(); }
+void register_program() {
+    host_calls_set(host_calls_ads());
+    planx_register();
+}
 
 void reset_program() {
     settings_defaults();
     var_stack_discard();
     cmd_context_reset();
     cur_tool = nullptr;
-    host_cmd_set_hook(nullptr);
     register_program();
 }
 

@@ -8,10 +8,11 @@ namespace planx::test {
 // The host's session, hooks, variables, drawing, command interpreter, selections and transcript
 // back to a fresh start (the transcript captured, not echoed).
 void reset_session();
-// Every part of the program registered as the program's start-up registers it.
+// The program wired as its start-up wires it: the host's own calls in the table of host calls,
+// and every part registered.
 void register_program();
 // The program's settings at their built-in defaults, no command context or variable-stack
-// entries, no host-command recorder, and every part registered (register_program).
+// entries, and the program wired (register_program).
 void reset_program();
 
 }  // namespace planx::test

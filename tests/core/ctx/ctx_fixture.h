@@ -1,12 +1,11 @@
 // A fresh drawing and host session per test with the program's settings at their defaults and no
 // command context open; scripted answers for the host's prompts, small makers for the entities
-// the picks need, and a recorder in front of the host's command interpreter (the host commands
-// UNDO, UCS, HANDLES and LAYER are not part of every build: the tests check the requests sent).
+// the picks need, and a recorder in the table of host calls (the tests check the host-command
+// requests the program sends rather than what the host makes of them).
 #pragma once
 
 #include "ads.h"
 #include "core/context.h"
-#include "core/hostcmd.h"
 #include "core/pick.h"
 #include "core/prompt.h"
 #include "core/rbuf.h"
@@ -25,6 +24,7 @@
 #include "host/session/link_session.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
+#include "support/host_calls_double.h"
 #include "support/session.h"
 #include "views/multilvl.h"
 
@@ -44,18 +44,6 @@ using S = std::int16_t;
 
 inline std::string str(const char* s) { return s; }
 
-// One request as "word|word|..." (numbers as decimals); "" for the empty request.
-inline std::string request_text(const resbuf* list) {
-    std::string line;
-    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
-        if (rb != list) line += "|";
-        if (rb->restype == RTSTR) line += rb->resval.rstring;
-        else if (rb->restype == RTSHORT) line += std::to_string(rb->resval.rint);
-        else line += "?";
-    }
-    return line;
-}
-
 class CtxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,14 +53,12 @@ protected:
         multilvl_template_name.clear();
         multilvl_level_format.clear();
         requests.clear();
-        host_cmd_set_hook([this](const resbuf* list) {
-            std::string line = request_text(list);
-            requests.push_back(line);
+        recorder.install();
+        recorder.answer = [this](const std::string& line) {
             return refuse_prefix.empty() || line.rfind(refuse_prefix, 0) != 0 ? RTNORM : RTERROR;
-        });
+        };
     }
     void TearDown() override {
-        host_cmd_set_hook(nullptr);
         var_stack_discard();
         cmd_context_reset();
         settings_free();
@@ -121,7 +107,8 @@ protected:
     void name_of(ObjId id, ads_name out) { db::make_name(d(), id, out); }
     ObjId id_of(const ads_name n) { return db::name_id(d(), n); }
 
-    std::vector<std::string> requests;
+    planx::test::HostCallsRecorder recorder;
+    std::vector<std::string>& requests = recorder.requests;
     std::string refuse_prefix;  // requests beginning with it are refused
 };
 

@@ -1,12 +1,12 @@
 // Text heights from the drawing's styles, the height question with its table and style options,
 // justification names, text extents and TEXT entities placed through the host's TEXT command.
-#include "core/hostcmd.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "host/session/sv_vars.h"
 #include "stdtbl_session.h"
+#include "support/host_calls_double.h"
 
 #include <gmock/gmock.h>
 
@@ -371,9 +371,11 @@ TEST_F(Text, NotPlaced) {
 
     // A refused command is reported, and the angle settings come back all the same.
     setvar_real("ANGBASE", 0.5);
-    host_cmd_set_hook([](const resbuf*) { return RTERROR; });
+    planx::test::HostCallsRecorder refusing;
+    refusing.install();
+    refusing.answer = [](const std::string&) { return RTERROR; };
     EXPECT_EQ(text_place("AB", "NOTES", 0.5, nullptr, 0.0, a, b, 0), 0);
-    host_cmd_set_hook(nullptr);
+    refusing.uninstall();
     EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not execute the _.TEXT command."));
     double angbase = 0;
     getvar_real("ANGBASE", &angbase);

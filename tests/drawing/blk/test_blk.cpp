@@ -223,7 +223,7 @@ TEST_F(Blk, PauseAnswers) {
         bool message;
     } cases[] = {{RTNORM, 1, false}, {RTCAN, 0, false}, {RTERROR, 0, true}};
     for (const auto& c : cases) {
-        host_cmd_set_hook([&](const resbuf*) { return c.host_rc; });
+        recorder.answer = [&](const std::string&) { return c.host_rc; };
         clear_out();
         EXPECT_EQ(cmd_pause("STRETCH"), c.rc);
         EXPECT_EQ(out().find("Could not execute the STRETCH command.") != std::string::npos, c.message) << out();
@@ -243,7 +243,7 @@ TEST_F(Blk, TheHostsInsertDefinesTheBlockFromItsFile) {
     add_dir("LIB");
     ASSERT_FALSE(planx::dxf::dxf_write(host::drawing(), (root / "LIB" / "SINK.DXF").string()).has_value());
     host::set_drawing(db::Drawing::new_drawing());
-    host_cmd_set_hook(nullptr);
+    recorder.uninstall();
     std::string name = "SINK", path;
     ASSERT_EQ(blk_find(nullptr, name, &path, 1, 1), 1) << out();
     EXPECT_TRUE(tbl_exists("BLOCK", "SINK"));
