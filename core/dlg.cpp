@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+using planx::settings;
+using planx::dirs;
+
 namespace {
 
 bool iequal(std::string_view a, std::string_view b) {
@@ -80,7 +83,7 @@ bool is_varies(std::string_view s) { return iequal(s, "*VARIES*") || iequal(s, "
 }  // namespace
 
 int dcl_load(const char* file, int* dcl_id) {
-    for (const nlist* d = dcl_dirs; d; d = d->NEXT) {
+    for (const nlist* d = dirs().dcl_dirs; d; d = d->NEXT) {
         std::string path = path_join(d->STR1 ? d->STR1 : "", file);
         if (!path_exists(path)) continue;
         if (ads_load_dialog(path.c_str(), dcl_id) == RTNORM) return 1;
@@ -88,9 +91,10 @@ int dcl_load(const char* file, int* dcl_id) {
         return 0;
     }
     std::string text = "The DCL file " + quoted(file) + " was not found in\nthe directory ";
-    text += quoted(dcl_dirs && dcl_dirs->STR1 ? dcl_dirs->STR1 : "");
-    if (dcl_dirs)
-        for (const nlist* d = dcl_dirs->NEXT; d; d = d->NEXT) text += "\nor in " + quoted(d->STR1 ? d->STR1 : "");
+    text += quoted(dirs().dcl_dirs && dirs().dcl_dirs->STR1 ? dirs().dcl_dirs->STR1 : "");
+    if (dirs().dcl_dirs)
+        for (const nlist* d = dirs().dcl_dirs->NEXT; d; d = d->NEXT)
+            text += "\nor in " + quoted(d->STR1 ? d->STR1 : "");
     show_alert(text.c_str());
     return 0;
 }
@@ -193,7 +197,7 @@ int nlist_index_2_value(nlist* list, int index, std::string& out) {
         return 1;
     }
     out = "???";
-    if (spy) ads_printf("%s", "\nSPY: nlist_index_2_value(), never found specified index!");
+    if (settings().spy) ads_printf("%s", "\nSPY: nlist_index_2_value(), never found specified index!");
     return 0;
 }
 
@@ -212,7 +216,7 @@ int nlist_value_2_index(const nlist* list, const char* value, int* pos) {
             return 1;
         }
     *pos = 0;
-    if (spy) ads_printf("%s", "\nSPY: nlist_value_2_index(), never found specified value!");
+    if (settings().spy) ads_printf("%s", "\nSPY: nlist_value_2_index(), never found specified value!");
     return 0;
 }
 
@@ -374,7 +378,7 @@ int valid_eb_dist(ads_hdlg dlg, eb_dist* r, int* changed) {
             return 0;
         }
     } else if (r->flags & EB_NONZERO) {
-        if (std::fabs(v) <= fuzzreal_tol) {
+        if (std::fabs(v) <= settings().fuzzreal_tol) {
             refuse(dlg, key, "The value for " + label + " cannot be zero.");
             return 0;
         }
@@ -452,7 +456,7 @@ int valid_eb_int(ads_hdlg dlg, int* value, const char* key, const char* label, i
     return 1;
 }
 
-std::string unit_base() { return baseunit && baseunit->STR2 ? baseunit->STR2 : "in"; }
+std::string unit_base() { return settings().baseunit && settings().baseunit->STR2 ? settings().baseunit->STR2 : "in"; }
 
 int unit_convert(const char* from, const char* to, double value, double* out) {
     *out = value;
@@ -474,16 +478,17 @@ int unit_to_dwg(double value, double* out, const char* from, int* converted) {
 void eb_dist_load_defaults(eb_dist* recs, int count) {
     double f = 1.0;
     std::string base = unit_base();
-    unit_convert(metric ? "mm" : "in", base.c_str(), 1.0, &f);
-    for (int i = 0; i < count; ++i) recs[i].value = (metric ? recs[i].metric_default : recs[i].imperial_default) * f;
+    unit_convert(settings().metric ? "mm" : "in", base.c_str(), 1.0, &f);
+    for (int i = 0; i < count; ++i)
+        recs[i].value = (settings().metric ? recs[i].metric_default : recs[i].imperial_default) * f;
 }
 
 void eb_dist_save_defaults(eb_dist* recs, int count) {
     double f = 1.0;
     std::string base = unit_base();
-    unit_convert(base.c_str(), metric ? "mm" : "in", 1.0, &f);
+    unit_convert(base.c_str(), settings().metric ? "mm" : "in", 1.0, &f);
     for (int i = 0; i < count; ++i) {
-        if (metric) recs[i].metric_default = recs[i].value * f;
+        if (settings().metric) recs[i].metric_default = recs[i].value * f;
         else recs[i].imperial_default = recs[i].value * f;
     }
 }
@@ -491,7 +496,8 @@ void eb_dist_save_defaults(eb_dist* recs, int count) {
 void unit_mode_check(int* mode) {
     if (*mode == -1 || (*mode >= 1 && *mode <= 5)) return;
     *mode = -1;
-    if (spy || verbose) ads_printf("%s", "\nWARNING: Unit format specifier out of range, reset to current units.");
+    if (settings().spy || settings().verbose)
+        ads_printf("%s", "\nWARNING: Unit format specifier out of range, reset to current units.");
 }
 
 void image_rect(int x1, int y1, int x2, int y2, int color) {

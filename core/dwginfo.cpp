@@ -17,13 +17,15 @@
 
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* kind_text = "PLANXVARS";
 constexpr const char* save_failed = "Could not save PLANX variables in drawing.";
 
 void print(const std::string& text) { ads_printf("%s", text.c_str()); }
-bool talkative() { return spy || verbose; }
+bool talkative() { return settings().spy || settings().verbose; }
 
 // The record to load: the first of this drawing's own, else the first of another drawing's.
 // 0 when the drawing holds none.
@@ -39,7 +41,7 @@ int choose_record(ads_name chosen) {
     const nlist* pick = own ? own : other;
     ads_name_set(pick->ENAME, chosen);
     bool single = own_count + other_count == 1;
-    if (spy && !single) {
+    if (settings().spy && !single) {
         print("\nSPY: Found " + std::to_string(own_count) + " polymesh(s) with current drawing name.");
         print("\nSPY: Found " + std::to_string(other_count) + " polymesh(s) with other drawing names.");
         print("\nSPY: Using first PLANXVARS polymesh from drawing \"" + std::string(pick->STR1 ? pick->STR1 : "") +
@@ -121,7 +123,7 @@ int make_record(resbuf* xdata, ads_name made) {
 void dwg_info_load() {
     dwg_info_reset();
     control_layer_state(control_layer_name, CTRL_LAYER_QUIET_LOCK);
-    if (!save_in_dwg) {
+    if (!settings().save_in_dwg) {
         if (talkative()) print("\nSkipping search for previous PLANX drawing info ...");
         return;
     }
@@ -137,7 +139,7 @@ void dwg_info_load() {
     if (pl.xdata) ads_relrb(pl.xdata);
     dwg_info_sections_loaded();
     if (talkative()) multilevel_status(1);
-    metric_from_unit(baseunit, &metric);
+    metric_from_unit(settings().baseunit, &settings().metric);
     tolerances_update();
 }
 
@@ -145,11 +147,11 @@ void dwg_info_save(int saving) {
     std::string command;
     getvar_str("cmdnames", command);
     if (command == "CONFIG") return;
-    if (!save_in_dwg) {
+    if (!settings().save_in_dwg) {
         if (talkative()) print("\nSkipping save of PLANX drawing info ...");
         return;
     }
-    if (spy) print("\nSPY: Saving PLANX drawing info ...");
+    if (settings().spy) print("\nSPY: Saving PLANX drawing info ...");
     if (!reg_app(xtag_default_app)) return;
 
     std::string current, name;

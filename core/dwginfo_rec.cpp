@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* kind_text = "PLANXVARS";
@@ -27,9 +29,12 @@ constexpr int kept_mid[] = {29218, 12045, 12046, 12047, 12048, 12049};
 constexpr int kept_nav = 12060;
 constexpr int kept_last = 12040;
 
-int* const user_ints[] = {&user_i1, &user_i2, &user_i3, &user_i4, &user_i5};
-double* const user_reals[] = {&user_r1, &user_r2, &user_r3, &user_r4, &user_r5};
-std::string* const user_texts[] = {&user_s1, &user_s2, &user_s3, &user_s4, &user_s5};
+int* const user_ints[] = {&settings().user_i1, &settings().user_i2, &settings().user_i3, &settings().user_i4,
+                          &settings().user_i5};
+double* const user_reals[] = {&settings().user_r1, &settings().user_r2, &settings().user_r3, &settings().user_r4,
+                              &settings().user_r5};
+std::string* const user_texts[] = {&settings().user_s1, &settings().user_s2, &settings().user_s3, &settings().user_s4,
+                                   &settings().user_s5};
 
 enum { tag_user_i = 12904, tag_user_r = 12905, tag_user_s = 12906 };
 
@@ -91,7 +96,7 @@ const setting_def* int_setting(int tag) {
 }
 
 void print(const std::string& text) { ads_printf("%s", text.c_str()); }
-bool talkative() { return spy || verbose; }
+bool talkative() { return settings().spy || settings().verbose; }
 const char* on_off(int flag) { return flag ? "ON" : "OFF"; }
 
 resbuf* item_text(const char* text) {
@@ -149,13 +154,15 @@ resbuf* group_items(resbuf* x, int tag) {
 
 void print_loaded_settings() {
     if (!talkative()) return;
-    const char* abbrev = baseunit && baseunit->STR2 ? baseunit->STR2 : "";
-    const char* full = baseunit && baseunit->STR1 ? baseunit->STR1 : "";
+    const char* abbrev = settings().baseunit && settings().baseunit->STR2 ? settings().baseunit->STR2 : "";
+    const char* full = settings().baseunit && settings().baseunit->STR1 ? settings().baseunit->STR1 : "";
     print("\nPLANX baseunit is \"" + std::string(abbrev) + "\" (" + full + ").");
-    print(std::string("\nPreviously drawing in ") + (draw_3d ? "3D" : "2D") + ".");
-    print(std::string("\nText paper space scaling is ") + on_off(textpspace));
-    print(std::string("\nAutomatic update of walls is ") + (wallauto == 0 ? "OFF" : wallauto == 2 ? "PROMPT" : "ON"));
-    print(std::string("\n2D wall pouche is ") + on_off(wallpouche));
+    print(std::string("\nPreviously drawing in ") + (settings().draw_3d ? "3D" : "2D") + ".");
+    print(std::string("\nText paper space scaling is ") + on_off(settings().textpspace));
+    print(std::string("\nAutomatic update of walls is ") + (settings().wallauto == 0   ? "OFF"
+                                                            : settings().wallauto == 2 ? "PROMPT"
+                                                                                       : "ON"));
+    print(std::string("\n2D wall pouche is ") + on_off(settings().wallpouche));
 }
 
 void take_user_values(resbuf* x) {
@@ -186,7 +193,8 @@ resbuf* dwg_info_xdata(const char* name) {
     std::string owner = name ? name : "";
     xtag_set_string(&x, 12000, kind_text, nullptr);
     xtag_set_string(&x, 10003, downcase(owner).c_str(), nullptr);
-    xtag_set_string(&x, 12030, baseunit && baseunit->STR2 ? baseunit->STR2 : "in", nullptr);
+    xtag_set_string(&x, 12030, settings().baseunit && settings().baseunit->STR2 ? settings().baseunit->STR2 : "in",
+                    nullptr);
     for (int tag : head_ints) put_int_setting(&x, tag);
     for (int tag : mid_ints) put_int_setting(&x, tag);
     for (int tag : kept_mid) put_part(&x, tag);
@@ -207,7 +215,7 @@ resbuf* dwg_info_xdata(const char* name) {
 void dwg_info_apply(resbuf* x) {
     for (int tag : head_ints) take_int_setting(x, tag);
     std::string unit;
-    if (xtag_get_string(x, 12030, unit, 0)) baseunit = find_baseunit(unit.c_str(), 1);
+    if (xtag_get_string(x, 12030, unit, 0)) settings().baseunit = find_baseunit(unit.c_str(), 1);
     for (int tag : mid_ints) take_int_setting(x, tag);
     for (int tag : kept_mid) take_part(x, tag);
     for (int tag : tail_ints) take_int_setting(x, tag);

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+using planx::settings;
+using planx::dirs;
+
 namespace {
 
 std::string program_path;
@@ -57,7 +60,7 @@ std::string dos_program_path() {
 void nav_dialog_load() {
     nav_id = 0;
     std::string path;
-    expand_path_list(dcl_dirs, "^\\nav.dcl", path);
+    expand_path_list(dirs().dcl_dirs, "^\\nav.dcl", path);
     int id = 0;
     if (path_exists(path) && ads_load_dialog(path.c_str(), &id) == RTNORM && id > 0) {
         nav_id = id;
@@ -74,14 +77,14 @@ void dfl_registry_cleanup() {
 
 void program_setup() {
     nlist_free(&dfl_registry);
-    nlist_free(&baseunits);
+    nlist_free(&settings().baseunits);
     dwg_info_sections_release();
     std::string path = dos_program_path();
     path_normalize(path);
     std::string name;
-    path_split(path, dir, name);
+    path_split(path, dirs().dir, name);
     init_dirs();
-    baseunits_load(&baseunits);
+    baseunits_load(&settings().baseunits);
     dfl_registry_init(&dfl_registry);
     nav_dialog_load();
     prefs_load();

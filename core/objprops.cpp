@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 // What the callbacks work on while the dialog runs.
@@ -33,7 +35,7 @@ enum { MODE_GROUP = 0, MODE_LAYER = 1, MODE_EXPLICIT = 2, MODE_CURRENT = 3 };
 
 constexpr int image_none = -15;
 
-bool marked(double value, double mark) { return std::fabs(value - mark) <= fuzzreal_tol; }
+bool marked(double value, double mark) { return std::fabs(value - mark) <= settings().fuzzreal_tol; }
 
 const char* text_of(const char* s) { return s ? s : ""; }
 
@@ -71,7 +73,7 @@ void show_component() {
     if (!c) return;
     const ads_hdlg dlg = props_ctx->dlg;
     std::string layer, color, ltype;
-    std::string material = materials ? "" : "** RDX-90 Materials Disabled **";
+    std::string material = settings().materials ? "" : "** RDX-90 Materials Disabled **";
     int image = image_none;
 
     const bool no_autolayer = marked(c->POINT[X], props_no_autolayer_mark);
@@ -94,7 +96,7 @@ void show_component() {
         layer = text_of(c->STR3);
         color = from(color_name(lc), word_bylayer);
         ltype = from(lt, word_bylayer);
-        if (materials) material = from(layer_material(c->STR3), word_bylayer);
+        if (settings().materials) material = from(layer_material(c->STR3), word_bylayer);
         image = lc;
         break;
     }
@@ -112,7 +114,7 @@ void show_component() {
             image = c->INT2;
         }
         ltype = name_icmp(text_of(c->STR4), word_bylayer) == 0 ? from(lt, word_bylayer) : text_of(c->STR4);
-        if (materials) material = text_of(c->STR5);
+        if (settings().materials) material = text_of(c->STR5);
         break;
     }
     default:

@@ -11,13 +11,15 @@
 #include <cmath>
 #include <cstring>
 
+using planx::settings;
+
 int SS_count = 0;
 
 namespace {
 
 // Snap off around a pick or a selection when the user asks for it; put back on every way out.
 struct snap_off {
-    snap_off() : on(entsel_snap != 0) {
+    snap_off() : on(settings().entsel_snap != 0) {
         if (on) var_push_int("snapmode", 0);
     }
     ~snap_off() {
@@ -237,7 +239,7 @@ int pick_nentity(const char* keywords, const char* prompt, ads_name entity_out, 
 int ss_get(const char* mode, const void* point1, const void* point2, const resbuf* filter, ads_name ss_out,
            int allow_none, int* none_flag) {
     if (implied_pending && interactive_mode(mode) && take_implied(filter, ss_out, none_flag)) return 1;
-    if (spy && filter) {
+    if (settings().spy && filter) {
         ads_printf("%s", "\nSPY: Filtering in effect ...");
         if (!dialog_active(0)) rb_print(filter);
     }
@@ -249,7 +251,7 @@ int ss_get(const char* mode, const void* point1, const void* point2, const resbu
     }
     if (rc == RTNORM) {
         ++SS_count;
-        if (spy) ads_printf("\nSPY: SS_count++ (%d) ", SS_count);
+        if (settings().spy) ads_printf("\nSPY: SS_count++ (%d) ", SS_count);
         if (none_flag) *none_flag = 0;
         return 1;
     }
@@ -280,7 +282,7 @@ void ss_free(const ads_name ss) {
         return;
     }
     --SS_count;
-    if (spy) ads_printf("\nSPY: SS_count-- (%d) ", SS_count);
+    if (settings().spy) ads_printf("\nSPY: SS_count-- (%d) ", SS_count);
 }
 
 int ss_new(ads_name ss_out) {
@@ -290,7 +292,7 @@ int ss_new(ads_name ss_out) {
         return 0;
     }
     ++SS_count;
-    if (spy) ads_printf("\nSPY: SS_count++ (%d) ", SS_count);
+    if (settings().spy) ads_printf("\nSPY: SS_count++ (%d) ", SS_count);
     return 1;
 }
 
@@ -323,8 +325,9 @@ void ss_group_by_normal(const ads_name ss, nlist** list) {
         ent_get_extrusion(e, dir);
         nlist* node = *list;
         for (; node; node = node->NEXT)
-            if (std::fabs(node->POINT[X] - dir[X]) <= fuzzpt_tol && std::fabs(node->POINT[Y] - dir[Y]) <= fuzzpt_tol &&
-                std::fabs(node->POINT[Z] - dir[Z]) <= fuzzpt_tol)
+            if (std::fabs(node->POINT[X] - dir[X]) <= settings().fuzzpt_tol &&
+                std::fabs(node->POINT[Y] - dir[Y]) <= settings().fuzzpt_tol &&
+                std::fabs(node->POINT[Z] - dir[Z]) <= settings().fuzzpt_tol)
                 break;
         if (!node) {
             ads_name set;
@@ -389,7 +392,7 @@ int resolve_nested_pick(const ads_name picked, ads_name entity_out, const resbuf
     {
         read_rec r(picked);
         if (!r.ok) return 0;
-        if (spy) {
+        if (settings().spy) {
             ads_printf("\nSPY: nentselp enttype is %s", r.type());
             if (containers) ads_printf("%s", "\nSPY: Container Blocks -->");
             for (const resbuf* c = containers; c; c = c->rbnext) {

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <string_view>
 
+using planx::settings;
+
 picker_state* picker_ctx = nullptr;
 int props_dcl_id = -1;
 
@@ -318,7 +320,7 @@ void layer_setup(picker_state& st) {
         ads_set_tile(st.dlg, "text4", a.line1 ? a.line1 : "");
         ads_set_tile(st.dlg, "text5", a.line2 ? a.line2 : "");
     }
-    int show_frozen = hide_freeze == 0;
+    int show_frozen = settings().hide_freeze == 0;
     list_tile_fill_visible(st.dlg, "list1", st.items, show_frozen);
     toggle_set(st.dlg, "toggle1", show_frozen);
     if (st.choice.empty()) st.choice = clayer;

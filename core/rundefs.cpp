@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+using planx::dirs;
+
 nlist* dfl_registry = nullptr;
 
 namespace {
@@ -84,7 +86,7 @@ int dfl_write_path(int id, std::string& path) {
     if (!n) return 0;
     if (!n->STR2 || !*n->STR2) {
         std::string made;
-        if (!temp_file_name(tmp_dir, made, 1)) return 0;
+        if (!temp_file_name(dirs().tmp_dir, made, 1)) return 0;
         nlist_set_str(&n->STR2, made.c_str());
     }
     path = n->STR2;

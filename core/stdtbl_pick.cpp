@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+using planx::settings;
+
 namespace {
 
 // Closing statuses of the dialog beyond OK and cancel.
@@ -172,9 +174,9 @@ int ask_box(stdtbl_state& st, int i) {
 // The values the dialog offers first: each list's first item in the drawing's unit system.
 void first_values(const stdtbl_data& data, int count, ads_point values) {
     double f = 1.0;
-    unit_convert(metric ? "mm" : "in", unit_base().c_str(), 1.0, &f);
+    unit_convert(settings().metric ? "mm" : "in", unit_base().c_str(), 1.0, &f);
     for (int i = 0; i < count; ++i) {
-        const nlist* item = metric ? data.vm[i] : data.vi[i];
+        const nlist* item = settings().metric ? data.vm[i] : data.vi[i];
         values[i] = f * (item ? item->REAL : 12.0);
     }
 }
@@ -183,7 +185,7 @@ void first_values(const stdtbl_data& data, int count, ads_point values) {
 
 int stdtbl_raw_input(int count_code, ads_point values, const std::string& title1, const std::string& title2,
                      const std::string& title3) {
-    if (spy) ads_printf("%s", "\nSPY: Standards Tables turned off, using raw input ...");
+    if (settings().spy) ads_printf("%s", "\nSPY: Standards Tables turned off, using raw input ...");
     const std::string* titles[] = {&title1, &title2, &title3};
     int count = count_code - STDTBL_ONE + 1;
     for (int i = 0; i < count && i < 3; ++i) {
@@ -202,7 +204,7 @@ int stdtbl_pick(const char* reference, const char* tag, int count_code, ads_poin
     std::string path = reference ? reference : "";
     if (!stdtbl_read(path, tag, data)) return 0;
     int count = count_code - STDTBL_ONE + 1;
-    if (!stdtbls) {
+    if (!settings().stdtbls) {
         // The caller's values change only with an answer.
         ads_point asked = {0.0, 0.0, 0.0};
         first_values(data, count, asked);
@@ -219,7 +221,7 @@ int stdtbl_pick(const char* reference, const char* tag, int count_code, ads_poin
     std::string base = unit_base();
     unit_convert("in", base.c_str(), 1.0, &st.from_in);
     unit_convert("mm", base.c_str(), 1.0, &st.from_mm);
-    show_units(st, metric);
+    show_units(st, settings().metric);
     for (int i = 0; i < 3; ++i) {
         st.box[i].key = edit_keys[i];
         st.box[i].label = data.titles[i + 1];

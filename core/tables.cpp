@@ -18,6 +18,8 @@
 #include <functional>
 #include <sstream>
 
+using planx::settings;
+
 namespace fs = planx::fs;
 
 namespace {
@@ -102,7 +104,7 @@ nlist* read_pattern_filter() {
 }
 
 void filtered_out(bool tell, const std::string& message) {
-    if (tell && (spy || verbose)) print_text(message);
+    if (tell && (settings().spy || settings().verbose)) print_text(message);
 }
 
 }  // namespace

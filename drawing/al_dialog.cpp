@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 nlist* al_dlg_candidates = nullptr;
@@ -41,7 +43,7 @@ int al_get_layer(nlist** chosen, const char* description, const char* group, nli
     nlist* outer = al_dlg_candidates;
     if (ads_new_dialog("al_get_layer", id, NULLCB, &dlg) == RTNORM && dlg != BAD_DIALOG) {
         al_dlg_candidates = candidates;
-        const int show_all = hide_freeze ? 0 : 1;
+        const int show_all = settings().hide_freeze ? 0 : 1;
         list_tile_fill_visible(dlg, "list1", candidates, show_all);
         ads_set_tile(dlg, "list1", "0");
         ads_set_tile(dlg, "text1", description ? description : "");

@@ -9,16 +9,18 @@
 
 #include <cstring>
 
+using planx::settings;
+
 namespace {
 
 constexpr std::size_t layer_name_max = 31;
 
 void spy_line(const std::string& text) {
-    if (spy) ads_printf("%s", text.c_str());
+    if (settings().spy) ads_printf("%s", text.c_str());
 }
 
 void notice(const std::string& text) {
-    if (spy || verbose) ads_printf("%s", text.c_str());
+    if (settings().spy || settings().verbose) ads_printf("%s", text.c_str());
 }
 
 }  // namespace
@@ -35,7 +37,7 @@ void al_layer_on_thawed(const char* layer) {
 }
 
 void al_assign_material(const char* layer, std::string& material) {
-    if (!materials) {
+    if (!settings().materials) {
         spy_line("\nSPY: RDX-90 materials off, ignoring new Autolayer material assignment ...");
         material = "BYLAYER";
         return;
@@ -53,7 +55,7 @@ void al_assign_material(const char* layer, std::string& material) {
 }
 
 void al_multilevel_name(const std::string& format, const std::string& layer, std::string& out) {
-    if (!multilvl) {
+    if (!settings().multilvl) {
         spy_line("\nSPY: Multilevel turned off, layer unchanged ...");
         out = layer;
         return;

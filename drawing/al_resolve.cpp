@@ -17,6 +17,8 @@
 
 #include <cstring>
 
+using planx::settings;
+
 namespace {
 
 // The four fields of a designation line ("!layer!colour!linetype!material").
@@ -141,8 +143,8 @@ void al_resolve(const char* description, const char* group, std::string& layer, 
         bool ok = true;
         if (!candidates) {
             ok = false;  // every designation was refused
-        } else if (thawed == 1 && al_freeze_auto) {
-            if (spy || verbose)
+        } else if (thawed == 1 && settings().al_freeze_auto) {
+            if (settings().spy || settings().verbose)
                 ads_printf("%s", ("\nAutolayer: Only 1 non-frozen layer for \"" + std::string(description ? description : "") +
                                   "\", selection automatic ...")
                                      .c_str());

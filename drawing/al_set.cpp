@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <string_view>
 
+using planx::settings;
+
 namespace {
 
 al_set_record& record() { return *static_cast<al_set_record*>(cur_tool); }
@@ -73,7 +75,7 @@ void help_cb(ads_callback_packet* p) {
 
 // On OK: the switch, a changed listing tied to the menu, the chosen group's layer made current.
 void take(const al_set_record& r, const std::string& first_path) {
-    autolayer = r.autolayer;
+    settings().autolayer = r.autolayer;
     if (name_icmp(r.path, first_path) != 0) {
         nlist* tree = nullptr;
         if (al_read_listing(r.path, &tree, 0)) al_set_menu_listing(tree, r.path, BAD_DIALOG);
@@ -94,7 +96,7 @@ void take(const al_set_record& r, const std::string& first_path) {
 int cmd_alset() {
     cmd_entry(CMD_NO_MLSTATUS);
     al_set_record r;
-    r.autolayer = autolayer;
+    r.autolayer = settings().autolayer;
     cur_tool = &r;
     int id = 0;
     if (dcl_load("autolayr.dcl", &id)) {

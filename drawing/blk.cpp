@@ -18,12 +18,15 @@
 
 #include <vector>
 
+using planx::settings;
+using planx::dirs;
+
 namespace {
 
 bool same_tag(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 void spy_print(const std::string& text) {
-    if (spy) ads_printf("%s", text.c_str());
+    if (settings().spy) ads_printf("%s", text.c_str());
 }
 
 // Starts the host's INSERT with the file and cancels it before it asks where.
@@ -70,7 +73,7 @@ int blk_find(const char* subdir, std::string& name, std::string* path_out, int c
         }
     }
     std::vector<std::string> searched;
-    for (const nlist* d = blk_dirs; d; d = d->NEXT) {
+    for (const nlist* d = dirs().blk_dirs; d; d = d->NEXT) {
         const std::string dirname = d->STR1 ? d->STR1 : "";
         const std::string search = subdir && *subdir ? path_join(dirname, subdir) : dirname;
         std::string file = path_join(search, name);
@@ -106,7 +109,7 @@ int blk_find_expanded(const char* reference, std::string* path_out, std::string&
         }
     }
     std::vector<std::string> searched;
-    for (const nlist* d = blk_dirs; d; d = d->NEXT) {
+    for (const nlist* d = dirs().blk_dirs; d; d = d->NEXT) {
         std::string file;
         expand_path_dir(d->STR1 ? d->STR1 : "", ref, file);
         fname_set_ext(file, "DWG");
@@ -156,13 +159,13 @@ int blk_define_from_file(const char* path, std::string& name_out, int alert) {
 }
 
 void prefill_reset(nlist* list) {
-    if (!spy && !verbose) return;
+    if (!settings().spy && !settings().verbose) return;
     for (nlist* n = list; n; n = n->NEXT)
         if (n->INT2 != -1) n->INT2 = 0;
 }
 
 void prefill_report(const nlist* list) {
-    if (!spy && !verbose) return;
+    if (!settings().spy && !settings().verbose) return;
     for (const nlist* n = list; n; n = n->NEXT)
         if (n->INT2 == 0)
             ads_printf("%s", ("\nWARNING: Expected to prefill attribute \"" + std::string(n->STR1 ? n->STR1 : "") +

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using planx::settings;
+
 namespace {
 
 constexpr int tag_menu_map = 12040;
@@ -48,7 +50,8 @@ void read(int, resbuf* xdata) {
     while (xcur_string(&cur, menu) && xcur_string(&cur, listing)) {
         nlist_insert(&al_menu_map, nlist_new(menu.c_str(), listing.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
                      NLIST_STR1_UP);
-        if (spy || verbose) ads_printf("%s", ("\nMenu \"" + menu + "\" used Autolayer listing \"" + listing + "\".").c_str());
+        if (settings().spy || settings().verbose)
+            ads_printf("%s", ("\nMenu \"" + menu + "\" used Autolayer listing \"" + listing + "\".").c_str());
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 void print_line(const std::string& text) { ads_printf("%s", text.c_str()); }
@@ -47,11 +49,11 @@ void erase_others(const nlist* meshes, const ads_name kept) {
 int style_read_all_meshes(style_kind& kind) {
     mesh_lists found;
     if (!style_find_meshes(kind, &found.current, &found.other, &found.current_count, &found.other_count)) {
-        if (spy || verbose) print_line("\nNo " + kind.display_name + " styles found ... ");
+        if (settings().spy || settings().verbose) print_line("\nNo " + kind.display_name + " styles found ... ");
         style_mesh_handle_set(kind.code, "", 0);
         return 1;
     }
-    if (spy) {
+    if (settings().spy) {
         print_line("\nSPY: Found " + std::to_string(found.current_count) + " polymesh(s) with current drawing name.");
         print_line("\nSPY: Found " + std::to_string(found.other_count) + " polymesh(s) with other drawing names.");
     }

@@ -11,6 +11,8 @@
 
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* app = xtag_default_app;
@@ -88,9 +90,9 @@ int sills_of(resbuf* xdata) {
 void follow_display_mode(ent_insert& r, resbuf** xdata, double header_height) {
     int mode = 0;
     if (!xtag_get_int(*xdata, OBJ_TAG_DISPLAY, &mode, 1)) return;
-    if ((mode & 1) == (draw_3d ? 1 : 0)) return;
+    if ((mode & 1) == (settings().draw_3d ? 1 : 0)) return;
     r.point[2] += (mode & 1) ? -header_height : header_height;
-    xtag_set_int(xdata, OBJ_TAG_DISPLAY, (draw_3d ? 1 : 0) + (simple_2d ? 2 : 4), app);
+    xtag_set_int(xdata, OBJ_TAG_DISPLAY, (settings().draw_3d ? 1 : 0) + (settings().simple_2d ? 2 : 4), app);
 }
 
 }  // namespace
@@ -98,7 +100,7 @@ void follow_display_mode(ent_insert& r, resbuf** xdata, double header_height) {
 int style_swap_opening_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count,
                               int shape, double width, int spring, double frame_width, const ads_name wall_set,
                               const int64_t* casing_set) {
-    if (spy) style_message(-3032, old_block, new_block, 0);
+    if (settings().spy) style_message(-3032, old_block, new_block, 0);
     swap_ucs ucs;
     int32_t n = 0;
     ads_sslength(ss, &n);
@@ -144,7 +146,7 @@ int style_swap_opening_blocks(const ads_name ss, const char* old_block, const ch
 
 int style_swap_casing_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count,
                              double extra_width, const ads_name wall_set) {
-    if (spy) style_message(-3032, old_block, new_block, 0);
+    if (settings().spy) style_message(-3032, old_block, new_block, 0);
     swap_ucs ucs;
     int32_t n = 0;
     ads_sslength(ss, &n);
@@ -191,7 +193,7 @@ int style_swap_casing_blocks(const ads_name ss, const char* old_block, const cha
 }
 
 int style_swap_stair_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count) {
-    if (spy) style_message(-3032, old_block, new_block, 0);
+    if (settings().spy) style_message(-3032, old_block, new_block, 0);
     int32_t n = 0;
     ads_sslength(ss, &n);
     for (int32_t i = 0; i < n; ++i) {

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+using planx::settings;
+
 drag_state_t drag_state{};
 
 namespace {
@@ -178,7 +180,7 @@ void drag_frame_wrap(const ads_matrix m, ads_matrix out) {
 
 int nrv_scale(const ads_point base, double factor, const ads_name ss) {
     if (factor == 0.0) {
-        if (spy) show_alert("SPY: nrv_scale() passed 0.0 scale factor!");
+        if (settings().spy) show_alert("SPY: nrv_scale() passed 0.0 scale factor!");
         return 1;
     }
     const double f = std::fabs(factor);
@@ -358,7 +360,7 @@ int ss_drag_move(const ads_point base, const char* prompt_text, const ads_name s
     int32_t n = 0;
     ss_length(ss, &n);
     if (n == 0) {
-        if (spy || verbose) ads_printf("\nNo entities in selection set to move ...");
+        if (settings().spy || settings().verbose) ads_printf("\nNo entities in selection set to move ...");
         return 1;
     }
     ss_redraw(ss, 3);

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+using planx::settings;
+
 namespace {
 
 struct mat_dialog {
@@ -110,7 +112,7 @@ void setup(ads_hdlg dlg, const char* def, const char* previous) {
 
 int get_mat(const nlist* materials_list, std::string& out, const char* def, int allow_by, int dcl_id,
             const char* previous) {
-    if (!materials) {
+    if (!settings().materials) {
         show_alert("RDX-90 Materials are disabled.\nUse the PLANX Variables function to enable them.");
         return 0;
     }

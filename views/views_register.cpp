@@ -14,6 +14,8 @@
 
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 constexpr int tag_mat_file = 29218;
@@ -44,8 +46,8 @@ void loaded() {
         if (support_file("defaults", "rdxmat.dft", path, 0)) mat_file_path = path;
         else mat_file_path.clear();
     }
-    if (!spy && !verbose) return;
-    if (materials) {
+    if (!settings().spy && !settings().verbose) return;
+    if (settings().materials) {
         ads_printf("%s", "\nRDX-90 materials are ON.");
         ads_printf("%s", ("\nRDX-90 material file: \"" + mat_file_path + "\"").c_str());
     } else {

@@ -37,6 +37,7 @@ void register_program() {
 }
 
 void reset_program() {
+    reset_settings();
     settings_defaults();
     var_stack_discard();
     cmd_context_reset();

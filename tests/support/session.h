@@ -11,8 +11,8 @@ void reset_session();
 // The program wired as its start-up wires it: the host's own calls in the table of host calls,
 // and every part registered.
 void register_program();
-// The program's settings at their built-in defaults, no command context or variable-stack
-// entries, and the program wired (register_program).
+// The program's settings at their built-in defaults and no directories, no command context or
+// variable-stack entries, and the program wired (register_program).
 void reset_program();
 
 }  // namespace planx::test

@@ -2,6 +2,7 @@
 // files, linetypes with their preview, layers, generic lists, colours, restricted files and new
 // names.
 #include "core/dlg.h"
+#include "core/hostcall.h"
 #include "core/infodlg.h"
 #include "core/picker.h"
 #include "core/varstack.h"
@@ -9,6 +10,8 @@
 #include "host/db/db_drawing.h"
 
 #include <gmock/gmock.h>
+
+using planx::settings;
 
 using namespace core_test;
 using ::testing::ElementsAre;
@@ -25,9 +28,9 @@ struct Pickers : DlgSession {
         stdfs::create_directories(root / "Acad");
         write_file(root / "Acad" / "acad.lin", "*HIDDEN,Hidden __ __ __\nA,.25,-.125\n*CONTINUOUS,Solid\nA,0\n");
         host::set_drawing_path((root / "Acad" / "plan.dxf").string());
-        // A direct call links the host's file search, which the program reaches only weakly.
-        char found[512];
-        ASSERT_EQ(ads_findfile("acad.lin", found), RTNORM);
+        // The host finds it beside the drawing.
+        std::string found;
+        ASSERT_EQ(host_findfile("acad.lin", found), 1);
     }
     static void add_entry(const char* table, const char* name, planx::db::GroupList groups) {
         auto& d = host::drawing();
@@ -262,7 +265,7 @@ TEST_F(Pickers, Layers) {
     add_layer("ICE", 5, 1);      // frozen
     add_layer("SAFE", 3, 4);     // locked
     add_layer("X|DEP", 2, 16);   // xref-dependent
-    hide_freeze = 0;
+    settings().hide_freeze = 0;
     struct Case {
         const char* start;
         int flags;
@@ -303,7 +306,7 @@ TEST_F(Pickers, Layers) {
 TEST_F(Pickers, FrozenLayersHidden) {
     add_layer("ICE", 5, 1);
     add_layer("WALLS", 1);
-    hide_freeze = 1;
+    settings().hide_freeze = 1;
     actions({"!accept"});
     std::string name = "ICE";
     EXPECT_EQ(get_layer(name, 0), 1);

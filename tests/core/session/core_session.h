@@ -120,7 +120,7 @@ protected:
 
     // The directories as a load sets them, without a session.
     void setup_dirs() {
-        dir = dos(install);
+        planx::dirs().dir = dos(install);
         init_dirs();
     }
 

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::dirs;
+
 using namespace core_test;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -114,7 +116,7 @@ TEST_F(Lifecycle, QuitThenLoadSetsUpAgain) {
 TEST_F(Lifecycle, EndThenLoadSetsUpAgain) {
     auto r = run({"END"});
     EXPECT_EQ(r.how, host::RunEnd::End);
-    EXPECT_EQ(dir, "");  // released by the end
+    EXPECT_EQ(dirs().dir, "");  // released by the end
     clear_output();
     run({"(NRV_PLANX_GETVAR \"dir\")"});
     EXPECT_EQ(count(out(), banner_version), 1);
@@ -224,7 +226,7 @@ TEST_F(Lifecycle, OutOfMemoryEndsInOrder) {
     EXPECT_EQ(alerts().back(), "PLANX FATAL ERROR!\nOut of Memory. PLANX cannot continue.\nTerminating under protest!");
     EXPECT_FALSE(program_state_ready());
     EXPECT_FALSE(mem_reserve_held());
-    EXPECT_EQ(dir, "");
+    EXPECT_EQ(dirs().dir, "");
 }
 
 }  // namespace

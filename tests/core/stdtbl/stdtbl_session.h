@@ -47,8 +47,8 @@ struct StdtblSession : DlgSession {
 
     // The drawing's base unit becomes millimetres.
     static void use_metric() {
-        baseunit = find_baseunit("mm", 0);
-        metric_from_unit(baseunit, &metric);
+        planx::settings().baseunit = find_baseunit("mm", 0);
+        metric_from_unit(planx::settings().baseunit, &planx::settings().metric);
     }
 
     static void add_entry(const char* table, const char* name, db::GroupList groups) {

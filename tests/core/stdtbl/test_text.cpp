@@ -14,6 +14,8 @@
 #include <cstring>
 #include <numbers>
 
+using planx::settings;
+
 using namespace stdtbl_test;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -29,7 +31,7 @@ struct Text : StdtblSession {
         add_style("FIXED", 2.0, 1.5);
         setvar_str("TEXTSTYLE", "NOTES");
         // Heights as drawn, unless a test says otherwise.
-        textpspace = 0;
+        settings().textpspace = 0;
         clear_output();
     }
     static ent_text record() {
@@ -138,7 +140,7 @@ TEST_F(Text, SwitchingStyleTakesItsDefault) {
 }
 
 TEST_F(Text, PaperSpaceHeights) {
-    textpspace = 1;
+    settings().textpspace = 1;
     setvar_real("DIMTXT", 0.125);
     setvar_real("DIMSCALE", 48.0);
     actions({""});
@@ -156,7 +158,7 @@ TEST_F(Text, PaperSpaceHeights) {
     ASSERT_EQ(text_style_apply(r), 1);
     EXPECT_DOUBLE_EQ(r.height, 2.0);
     EXPECT_DOUBLE_EQ(r.width, 1.5);
-    textpspace = 0;
+    settings().textpspace = 0;
     h = 0.125;
     ps_text_scale(&h);
     EXPECT_DOUBLE_EQ(h, 0.125);
@@ -177,12 +179,12 @@ TEST_F(Text, HeightFromTheStandardsTable) {
     for (const auto& c : cases) {
         in_program(c.lines, [&] {
             // The table is offered as a dialog whatever the setting says, and the setting stays.
-            stdtbls = 0;
+            settings().stdtbls = 0;
             setvar_str("TEXTSTYLE", "NOTES");
             ent_text r = record();
             ASSERT_EQ(prompt_text_height(r, nullptr, nullptr, 1), 1) << c.name;
             EXPECT_DOUBLE_EQ(r.height, c.height) << c.name;
-            EXPECT_EQ(stdtbls, 0) << c.name;
+            EXPECT_EQ(settings().stdtbls, 0) << c.name;
         });
     }
 }

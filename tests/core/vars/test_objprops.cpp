@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace core_test;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -36,7 +38,7 @@ struct ObjProps : DlgSession {
 
         add_layer("A-FRAME", 3, "HIDDEN");
         add_layer("A-GLAZ", 5, "CONTINUOUS");
-        materials = 1;
+        settings().materials = 1;
         for (const char* m : {"BRICK", "GLASS", "OAK"}) nlist_add(&mat_list, m, NLIST_LAST);
         nlist_insert(&layer_mat_list, nlist_new("a-frame", "OAK", nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
         nlist_insert(&layer_mat_list, nlist_new("A-GLAZ", "NONE", nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
@@ -133,7 +135,7 @@ TEST_F(ObjProps, EachModeShowsWhereItsValuesComeFrom) {
 }
 
 TEST_F(ObjProps, MaterialsOffHideEveryShownMaterial) {
-    materials = 0;
+    settings().materials = 0;
     for (const char* row : {"1", "2", "4"}) {
         edit({"list1=" + std::string(row), "^C"});
         EXPECT_EQ(tile("text6"), "** RDX-90 Materials Disabled **") << row;

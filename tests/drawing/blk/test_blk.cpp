@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
+using planx::settings;
+using planx::dirs;
+
 namespace {
 
 using namespace ctx_test;
@@ -31,7 +34,7 @@ protected:
         root = tmpl;
     }
     void TearDown() override {
-        nlist_free(&blk_dirs);
+        nlist_free(&dirs().blk_dirs);
         std::error_code ec;
         stdfs::remove_all(root, ec);
         CtxTest::TearDown();
@@ -40,7 +43,7 @@ protected:
     std::string add_dir(const char* name) {
         stdfs::create_directories(root / name);
         std::string d = (root / name).string();
-        nlist_add(&blk_dirs, d.c_str(), NLIST_LAST);
+        nlist_add(&dirs().blk_dirs, d.c_str(), NLIST_LAST);
         return d;
     }
     static void drawing_file(const stdfs::path& p) {
@@ -141,7 +144,7 @@ TEST_F(Blk, PrefillFillsByTagAndWarnsOfUnusedEntries) {
     nlist_add(&pre, "ROOM", NLIST_LAST)->STR2 = nullptr;
     nlist_set_str(&pre->STR2, "101");
     nlist_add(&pre, "AREA", NLIST_LAST);
-    verbose = 1;
+    settings().verbose = 1;
     answers({});
     EXPECT_EQ(blk_fill_attribs(ins, "ROOMTAG", 1, pre), 1);
     EXPECT_EQ(values(ins), std::vector<std::string>{"101"});
@@ -187,7 +190,7 @@ TEST_F(Blk, APrefillListWithoutAttributesIsOnlyReported) {
     nlist* pre = nullptr;
     nlist_add(&pre, "ROOM", NLIST_LAST);
     pre->INT2 = 1;
-    spy = 1;
+    settings().spy = 1;
     ads_name none = {0, 0};
     EXPECT_EQ(blk_fill_attribs(none, "X", 0, pre), 1);
     EXPECT_NE(out().find("\"ROOM\", did not find it."), std::string::npos);

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 namespace {
 
 using namespace style_test;
@@ -21,8 +23,8 @@ protected:
 
     void SetUp() override {
         StyleTest::SetUp();
-        draw_3d = 0;
-        simple_2d = 0;
+        settings().draw_3d = 0;
+        settings().simple_2d = 0;
         for (const char* b : {"OLD", "NEW"}) block(b, {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}}});
         ASSERT_EQ(ads_ssadd(nullptr, nullptr, walls), RTNORM);
         ASSERT_EQ(ads_ssadd(nullptr, nullptr, casings), RTNORM);
@@ -120,7 +122,7 @@ TEST_F(Swap, OpeningTakesTheNewBlockAndSizes) {
     ObjId cas = casing(door);
     link(door, cas);
     choose(door);
-    spy = 1;
+    settings().spy = 1;
     long count = 0;
     ASSERT_EQ(swap_opening(&count, 2, 32.0, 1, 3.0), 1);
     EXPECT_EQ(count, 1);
@@ -192,8 +194,8 @@ TEST_F(Swap, DisplayModeFollowsTheSettings) {
         ads_ssfree(chosen);
         ads_ssadd(nullptr, nullptr, chosen);
         choose(door);
-        draw_3d = row.draw3d;
-        simple_2d = row.simple2d;
+        settings().draw_3d = row.draw3d;
+        settings().simple_2d = row.simple2d;
         long count = 0;
         ASSERT_EQ(swap_opening(&count), 1);
         EXPECT_EQ(z_of(door), row.z) << row.mode << " " << row.draw3d;

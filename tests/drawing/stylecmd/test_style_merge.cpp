@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 namespace {
 
 using namespace stylecmd_test;
@@ -152,7 +154,7 @@ TEST_F(StyleMerge, KeptMeshIsNeverErasedOnTheWay) {
 }
 
 TEST_F(StyleMerge, DrawingWithoutMeshesGetsStandardForEachKind) {
-    verbose = 1;
+    settings().verbose = 1;
     EXPECT_EQ(style_merge_command(), RSRSLT);
     for (int c : all_kinds) {
         use(c);
