@@ -48,11 +48,9 @@ void done_2(ads_callback_packet* p) { ads_done_dialog(p->dialog, 2); }
 void done_0(ads_callback_packet* p) { ads_done_dialog(p->dialog, 0); }
 
 int question_box(const char* dialog, int buttons, const char* title, const char* l1, const char* l2, const char* l3) {
-    int id = 0;
-    if (!dcl_load("alert.dcl", &id)) return 0;
-    ads_hdlg h = BAD_DIALOG;
-    int status = 0;
-    if (ads_new_dialog(dialog, id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
+    dlg_spec spec{.file = "alert.dcl", .name = dialog, .actions = {{"button1", done_1}, {"button2", done_2}}};
+    if (buttons == 3) spec.actions.push_back({"cancel", done_0});
+    spec.setup = [&](ads_hdlg h) {
         if (title) ads_set_tile(h, "dbox", title);
         const char* lines[] = {l1, l2, l3};
         const char* keys[] = {"text1", "text2", "text3"};
@@ -62,13 +60,8 @@ int question_box(const char* dialog, int buttons, const char* title, const char*
             text_pad(lines[i], PAD_LEFT, 55, padded);
             ads_set_tile(h, keys[i], padded.c_str());
         }
-        ads_action_tile(h, "button1", done_1);
-        ads_action_tile(h, "button2", done_2);
-        if (buttons == 3) ads_action_tile(h, "cancel", done_0);
-        if (ads_start_dialog(h, &status) != RTNORM) status = 0;
-    }
-    ads_unload_dialog(id);
-    return status;
+    };
+    return dlg_run(spec);
 }
 
 std::string format_value(const eb_dist& r, double v) {
@@ -97,6 +90,28 @@ int dcl_load(const char* file, int* dcl_id) {
             text += "\nor in " + quoted(d->STR1 ? d->STR1 : "");
     show_alert(text.c_str());
     return 0;
+}
+
+int dlg_run(const dlg_spec& spec, int* ran) {
+    if (ran) *ran = 0;
+    int id = spec.dcl_id;
+    if (spec.file && !dcl_load(spec.file, &id)) return 0;
+    // The file loaded here goes again however the run ends.
+    struct loaded_file {
+        int id;
+        bool own;
+        ~loaded_file() {
+            if (own) ads_unload_dialog(id);
+        }
+    } file{id, spec.file != nullptr};
+    ads_hdlg h = BAD_DIALOG;
+    if (ads_new_dialog(spec.name, id, NULLCB, &h) != RTNORM || h == BAD_DIALOG) return 0;
+    for (const dlg_action& a : spec.actions) ads_action_tile(h, a.key, a.callback);
+    if (spec.setup) spec.setup(h);
+    int status = 0;
+    if (ads_start_dialog(h, &status) != RTNORM) return 0;
+    if (ran) *ran = 1;
+    return status;
 }
 
 void text_pad(std::string_view text, int align, int width, std::string& out) {

@@ -232,26 +232,26 @@ int object_props(const char* text, nlist* list) {
     if (!dcl_load("props.dcl", &id)) return 0;
     props_dialog st;
     st.list = list;
-    int status = 0;
-    if (ads_new_dialog("object_props", id, NULLCB, &st.dlg) == RTNORM && st.dlg != BAD_DIALOG) {
-        list_tile_fill(st.dlg, "list1", list, 0, nullptr);
-        ads_set_tile(st.dlg, "text1", text_of(text));
-        props_dialog* outer = props_ctx;
-        props_ctx = &st;
-        props_dcl_id = id;
-        ads_action_tile(st.dlg, "list1", list_cb);
-        ads_action_tile(st.dlg, "rrow1", mode_cb);
-        ads_action_tile(st.dlg, "button2", group_cb);
-        ads_action_tile(st.dlg, "button3", layer_cb);
-        ads_action_tile(st.dlg, "button4", color_cb);
-        ads_action_tile(st.dlg, "button5", ltype_cb);
-        ads_action_tile(st.dlg, "button6", material_cb);
-        ads_action_tile(st.dlg, "help", help_cb);
-        ads_action_tile(st.dlg, "accept", accept_cb);
-        show_component();
-        if (ads_start_dialog(st.dlg, &status) != RTNORM) status = 0;
-        props_ctx = outer;
-    }
+    dlg_context<props_dialog> ctx(props_ctx, &st);
+    props_dcl_id = id;
+    int status = dlg_run({.dcl_id = id,
+                          .name = "object_props",
+                          .actions = {{"list1", list_cb},
+                                      {"rrow1", mode_cb},
+                                      {"button2", group_cb},
+                                      {"button3", layer_cb},
+                                      {"button4", color_cb},
+                                      {"button5", ltype_cb},
+                                      {"button6", material_cb},
+                                      {"help", help_cb},
+                                      {"accept", accept_cb}},
+                          .setup =
+                              [&](ads_hdlg dlg) {
+                                  st.dlg = dlg;
+                                  list_tile_fill(dlg, "list1", list, 0, nullptr);
+                                  ads_set_tile(dlg, "text1", text_of(text));
+                                  show_component();
+                              }});
     ads_unload_dialog(id);
     props_dcl_id = -1;
     return status == 1 ? 1 : 0;

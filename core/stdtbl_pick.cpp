@@ -128,32 +128,30 @@ void help_cb(ads_callback_packet* p) {
 // Opens the dialog once and gives its closing status (0 when it cannot be opened).
 int run_dialog(stdtbl_state& st, bool first) {
     static const char* const names[] = {"stdtbl1", "stdtbl2", "stdtbl3"};
-    if (ads_new_dialog(names[st.count - 1], nav_dcl_id(), NULLCB, &st.dlg) != RTNORM || st.dlg == BAD_DIALOG) {
-        st.dlg = BAD_DIALOG;
-        return 0;
-    }
-    ads_hdlg dlg = st.dlg;
-    ads_set_tile(dlg, "dbox", st.data->titles[0].c_str());
-    ads_set_tile(dlg, "text1", ("Table: " + st.path + " -- " + st.tag).c_str());
-    toggle_set(dlg, "toggle1", st.raw);
-    ads_set_tile(dlg, "rrow1", st.metric_lists ? "rb2" : "rb1");
+    dlg_spec spec{.dcl_id = nav_dcl_id(),
+                  .name = names[st.count - 1],
+                  .actions = {{"accept", accept_cb}, {"rrow1", units_cb}, {"toggle1", raw_cb}, {"help", help_cb}}};
     for (int i = 0; i < st.count; ++i) {
-        fill_list(st, i);
-        ads_set_tile(dlg, title_keys[i], st.data->titles[i + 1].c_str());
-        ads_set_tile(dlg, label_keys[i], (st.data->titles[i + 1] + ": ").c_str());
-        if (first) fill_box(st, i, st.selection[i].c_str());
-        else ads_set_tile(dlg, edit_keys[i], st.filled[i] ? dist_text(st.box[i].value).c_str() : "");
-        ads_action_tile(dlg, list_keys[i], list_cbs[i]);
-        ads_action_tile(dlg, edit_keys[i], edit_cbs[i]);
-        ads_action_tile(dlg, button_keys[i], pick_cbs[i]);
+        spec.actions.push_back({list_keys[i], list_cbs[i]});
+        spec.actions.push_back({edit_keys[i], edit_cbs[i]});
+        spec.actions.push_back({button_keys[i], pick_cbs[i]});
     }
-    ads_mode_tile(dlg, "list1", MODE_SETFOCUS);
-    ads_action_tile(dlg, "accept", accept_cb);
-    ads_action_tile(dlg, "rrow1", units_cb);
-    ads_action_tile(dlg, "toggle1", raw_cb);
-    ads_action_tile(dlg, "help", help_cb);
-    int status = 0;
-    if (ads_start_dialog(dlg, &status) != RTNORM) status = 0;
+    spec.setup = [&](ads_hdlg dlg) {
+        st.dlg = dlg;
+        ads_set_tile(dlg, "dbox", st.data->titles[0].c_str());
+        ads_set_tile(dlg, "text1", ("Table: " + st.path + " -- " + st.tag).c_str());
+        toggle_set(dlg, "toggle1", st.raw);
+        ads_set_tile(dlg, "rrow1", st.metric_lists ? "rb2" : "rb1");
+        for (int i = 0; i < st.count; ++i) {
+            fill_list(st, i);
+            ads_set_tile(dlg, title_keys[i], st.data->titles[i + 1].c_str());
+            ads_set_tile(dlg, label_keys[i], (st.data->titles[i + 1] + ": ").c_str());
+            if (first) fill_box(st, i, st.selection[i].c_str());
+            else ads_set_tile(dlg, edit_keys[i], st.filled[i] ? dist_text(st.box[i].value).c_str() : "");
+        }
+        ads_mode_tile(dlg, "list1", MODE_SETFOCUS);
+    };
+    int status = dlg_run(spec);
     st.dlg = BAD_DIALOG;
     return status;
 }
@@ -229,8 +227,7 @@ int stdtbl_pick(const char* reference, const char* tag, int count_code, ads_poin
         st.box[i].flags = EB_POSITIVE;
     }
 
-    stdtbl_state* outer = stdtbl_ctx;
-    stdtbl_ctx = &st;
+    dlg_context<stdtbl_state> ctx(stdtbl_ctx, &st);
     int result = 0;
     for (bool first = true;; first = false) {
         int status = run_dialog(st, first);
@@ -247,7 +244,6 @@ int stdtbl_pick(const char* reference, const char* tag, int count_code, ads_poin
         }
         break;
     }
-    stdtbl_ctx = outer;
     if (result)
         for (int i = 0; i < 3; ++i) values[i] = st.box[i].value;
     return result;

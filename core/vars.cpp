@@ -190,20 +190,21 @@ int cmd_vars() {
     cmd_entry(CMD_NO_MLSTATUS | CMD_NO_UNDO);
     vars_record rec;
     cur_tool = &rec;
+    // The sub-dialogs open from the same file.
     if (dcl_load("vars.dcl", &rec.dcl_id)) {
-        ads_hdlg h = BAD_DIALOG;
-        if (ads_new_dialog("pxvars", rec.dcl_id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
-            ads_action_tile(h, "accept", vars_accept_cb);
-            ads_action_tile(h, "help", vars_help_cb);
-            ads_action_tile(h, "button1", vars_save_cb);
-            ads_action_tile(h, "button2", vars_load_cb);
-            ads_action_tile(h, "button3", vars_walls_cb);
-            ads_action_tile(h, "button4", vars_msgs_cb);
-            resolution_init(rec.resolution);
-            vars_fill(h, &rec);
-            int status = 0;
-            ads_start_dialog(h, &status);
-        }
+        dlg_run({.dcl_id = rec.dcl_id,
+                 .name = "pxvars",
+                 .actions = {{"accept", vars_accept_cb},
+                             {"help", vars_help_cb},
+                             {"button1", vars_save_cb},
+                             {"button2", vars_load_cb},
+                             {"button3", vars_walls_cb},
+                             {"button4", vars_msgs_cb}},
+                 .setup =
+                     [&](ads_hdlg h) {
+                         resolution_init(rec.resolution);
+                         vars_fill(h, &rec);
+                     }});
         ads_unload_dialog(rec.dcl_id);
     }
     // The record dies here; no later callback may find it.

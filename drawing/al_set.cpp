@@ -103,22 +103,21 @@ int cmd_alset() {
         std::string first_path;
         if (al_group_names(&r.groups, r.path, 1)) {
             first_path = r.path;
-            ads_hdlg dlg = BAD_DIALOG;
-            if (ads_new_dialog("al_set", id, NULLCB, &dlg) == RTNORM && dlg != BAD_DIALOG) {
-                toggle_set(dlg, "toggle1", r.autolayer);
-                path_upper(r.path);
-                show_listing(dlg);
-                toggle_set(dlg, "toggle2", 1);
-                set_modes(dlg);
-                ads_action_tile(dlg, "toggle1", toggle_cb);
-                ads_action_tile(dlg, "toggle2", toggle_cb);
-                ads_action_tile(dlg, "button1", listing_cb);
-                ads_action_tile(dlg, "accept", accept_cb);
-                ads_action_tile(dlg, "help", help_cb);
-                int status = 0;
-                ads_start_dialog(dlg, &status);
-                if (status == 1) take(r, first_path);
-            }
+            int status = dlg_run({.dcl_id = id,
+                                  .name = "al_set",
+                                  .actions = {{"toggle1", toggle_cb},
+                                              {"toggle2", toggle_cb},
+                                              {"button1", listing_cb},
+                                              {"accept", accept_cb},
+                                              {"help", help_cb}},
+                                  .setup = [&](ads_hdlg dlg) {
+                                      toggle_set(dlg, "toggle1", r.autolayer);
+                                      path_upper(r.path);
+                                      show_listing(dlg);
+                                      toggle_set(dlg, "toggle2", 1);
+                                      set_modes(dlg);
+                                  }});
+            if (status == 1) take(r, first_path);
         }
         ads_unload_dialog(id);
     }
