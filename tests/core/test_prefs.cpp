@@ -3,6 +3,8 @@
 #include "core/dirs.h"
 #include "core/settings.h"
 #include "platform/fs/fs_path.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +12,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 using planx::settings;
@@ -21,17 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
+using planx::test::read_file;
+using planx::test::write_file;
 
 std::string units_of(const nlist* list) {
     std::string s;
@@ -47,15 +39,15 @@ const char* const shipped_units =
 
 // A fresh "defaults" directory of mixed case for every test.
 struct Prefs : ::testing::Test {
+    std::optional<planx::test::TempDir> tmp;
     fs::path dir;
     void SetUp() override {
         th::reset();
-        std::string tmpl = (fs::temp_directory_path() / "planx-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = fs::path(tmpl) / "Defaults";
+        tmp.emplace("planx-prefs");
+        dir = tmp->path() / "Defaults";
         fs::create_directories(dir);
         // The support tree is the temporary folder, named as the program names it.
-        use_tree(tmpl);
+        use_tree(tmp->path().string());
     }
     static void use_tree(const std::string& root) {
         dirs().user_dir = planx::fs::to_dos(root);
@@ -66,7 +58,7 @@ struct Prefs : ::testing::Test {
     void TearDown() override {
         settings_free();
         dirs_free();
-        fs::remove_all(dir.parent_path());
+        tmp.reset();
     }
     std::string missing_alert(const char* name) const {
         std::string upper = name;
@@ -75,7 +67,7 @@ struct Prefs : ::testing::Test {
                "\\DEFAULTS\".\nIt will be recreated from defaults.";
     }
     void load_units(const std::string& text) {
-        write(dir / "baseunit.dfl", text);
+        write_file(dir / "baseunit.dfl", text);
         baseunits_load(&settings().baseunits);
     }
 };
@@ -139,7 +131,7 @@ TEST_F(Prefs, SavedSettingsComeBack) {
 TEST_F(Prefs, PreferenceLinesAsTheyMayBeEdited) {
     baseunits_load(&settings().baseunits);
     th::reset();
-    write(dir / "planxprf.dfl",
+    write_file(dir / "planxprf.dfl",
           "# a comment\n"
           "\n"
           "Wallres             : 5\n"
@@ -165,7 +157,7 @@ TEST_F(Prefs, PreferenceLinesAsTheyMayBeEdited) {
 TEST_F(Prefs, UnknownBaseUnitFallsBackToInches) {
     baseunits_load(&settings().baseunits);
     th::reset();
-    write(dir / "planxprf.dfl", "baseunit            : parsec\n");
+    write_file(dir / "planxprf.dfl", "baseunit            : parsec\n");
     prefs_load();
     ASSERT_EQ(th::alerts().size(), 1u);
     EXPECT_EQ(th::alerts()[0], "Could not find baseunit \"parsec\",\nswitching to \"in\" (inches).");

@@ -31,6 +31,22 @@ void reset_session() {
     host::transcript().clear();
 }
 
+namespace {
+
+constexpr char mark = '#';
+
+}  // namespace
+
+void clear_transcript() {
+    host::transcript().clear();
+    host::transcript().print(std::string(1, mark));
+}
+
+std::string transcript_text() {
+    const std::string& t = host::transcript().text();
+    return t.empty() || t[0] != mark ? t : t.substr(1);
+}
+
 void register_program() {
     host_calls_set(host_calls_ads());
     planx_register();

@@ -3,11 +3,19 @@
 // start of the program has them.
 #pragma once
 
+#include <string>
+
 namespace planx::test {
 
 // The host's session, hooks, variables, drawing, command interpreter, selections and transcript
 // back to a fresh start (the transcript captured, not echoed).
 void reset_session();
+
+// The transcript drops a line feed at its very start, as the command line shows no empty first
+// line: clear_transcript empties it and prints a mark, so that transcript_text gives everything
+// printed since exactly as the program printed it.
+void clear_transcript();
+std::string transcript_text();
 // The program wired as its start-up wires it: the host's own calls in the table of host calls,
 // and every part registered.
 void register_program();

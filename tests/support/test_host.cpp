@@ -22,9 +22,6 @@ namespace db = planx::db;
 
 namespace {
 
-// The transcript drops a line feed at its very start; a mark printed first keeps the program's.
-constexpr char mark = '#';
-
 struct state {
     planx::test::HostCallsRecorder recorder;
     std::optional<int> cmdactive;
@@ -74,7 +71,7 @@ void reset() {
     planx::test::register_program();
     st().recorder.requests.clear();
     st().recorder.install();
-    host::transcript().print(std::string(1, mark));
+    planx::test::clear_transcript();
 }
 
 // How the command line shows an alert box: each of its lines as a "** ALERT: " line.
@@ -90,8 +87,7 @@ std::string alert_lines(const std::string& text) {
 }
 
 std::string printed() {
-    std::string t = host::transcript().text();
-    if (!t.empty() && t[0] == mark) t.erase(0, 1);
+    std::string t = planx::test::transcript_text();
     // The alerts are read on their own: each one's lines come out of the text, in order.
     std::size_t at = 0;
     for (const std::string& a : host::transcript().alerts()) {

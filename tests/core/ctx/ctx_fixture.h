@@ -24,6 +24,7 @@
 #include "host/session/link_session.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
+#include "support/drawing_builder.h"
 #include "support/host_calls_double.h"
 #include "support/session.h"
 #include "views/multilvl.h"
@@ -66,43 +67,19 @@ protected:
     }
 
     void answers(const std::vector<std::string>& lines) { host::input::source().set_lines(lines); }
-    // The transcript drops a line feed at its very start; a marker keeps the program's own.
-    static std::string out() {
-        const std::string& t = host::transcript().text();
-        return t.empty() || t[0] != '#' ? t : t.substr(1);
-    }
-    static void clear_out() {
-        host::transcript().clear();
-        host::transcript().print("#");
-    }
+    static std::string out() { return planx::test::transcript_text(); }
+    static void clear_out() { planx::test::clear_transcript(); }
     static void dialog_up() { host::sv_set_cmdactive_hook([] { return 8; }); }
 
     db::Drawing& d() { return host::drawing(); }
-    ObjId make(const GroupList& g) {
-        db::ResbufPtr rb(db::groups_to_resbuf(d(), g));
-        int rc = ads_entmake(rb.get());
-        EXPECT_TRUE(rc == RTNORM || rc == RTKWORD);
-        ads_name n;
-        if (ads_entlast(n) != RTNORM) return 0;
-        return db::name_id(d(), n);
+    static ObjId make(const GroupList& g) { return planx::test::make_entity(g); }
+    static ObjId line(Point3 a, Point3 b, const char* layer = "0") { return planx::test::add_line(a, b, layer); }
+    static ObjId circle(Point3 c, double r) { return planx::test::add_circle(c, r); }
+    static void block(const char* name, const std::vector<GroupList>& members, int flags = 0) {
+        planx::test::add_block(name, members, flags);
     }
-    ObjId line(Point3 a, Point3 b, const char* layer = "0") {
-        return make({{0, str("LINE")}, {8, str(layer)}, {10, a}, {11, b}});
-    }
-    ObjId circle(Point3 c, double r) { return make({{0, str("CIRCLE")}, {10, c}, {40, r}}); }
-    void block(const char* name, const std::vector<GroupList>& members, int flags = 0) {
-        make({{0, str("BLOCK")}, {2, str(name)}, {70, S(flags)}, {10, Point3{0, 0, 0}}});
-        for (const auto& m : members) make(m);
-        make({{0, str("ENDBLK")}});
-    }
-    ObjId insert(const char* name, Point3 at, double rot = 0) {
-        return make({{0, str("INSERT")}, {2, str(name)}, {10, at}, {50, rot}});
-    }
-    ObjId polyline(const std::vector<Point3>& pts) {
-        make({{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 0}}, {70, S(0)}});
-        for (const auto& p : pts) make({{0, str("VERTEX")}, {10, p}});
-        return make({{0, str("SEQEND")}});
-    }
+    static ObjId insert(const char* name, Point3 at, double rot = 0) { return planx::test::add_insert(name, at, rot); }
+    static ObjId polyline(const std::vector<Point3>& pts) { return planx::test::add_polyline(pts); }
     db::Entity& ent(ObjId id) { return *d().entity(id); }
     void name_of(ObjId id, ads_name out) { db::make_name(d(), id, out); }
     ObjId id_of(const ads_name n) { return db::name_id(d(), n); }

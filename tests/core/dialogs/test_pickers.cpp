@@ -8,6 +8,7 @@
 #include "core/varstack.h"
 #include "dlg_session.h"
 #include "host/db/db_drawing.h"
+#include "support/drawing_builder.h"
 
 #include <gmock/gmock.h>
 
@@ -18,6 +19,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
+
+using planx::test::add_layer;
+using planx::test::add_ltype;
 
 struct Pickers : DlgSession {
     void SetUp() override {
@@ -31,28 +35,6 @@ struct Pickers : DlgSession {
         // The host finds it beside the drawing.
         std::string found;
         ASSERT_EQ(host_findfile("acad.lin", found), 1);
-    }
-    static void add_entry(const char* table, const char* name, planx::db::GroupList groups) {
-        auto& d = host::drawing();
-        auto entry = std::make_unique<planx::db::TableEntry>();
-        entry->type = table;
-        entry->name = name;
-        entry->groups = std::move(groups);
-        entry->groups.insert(entry->groups.begin(), {2, std::string(name)});
-        auto id = d.add(std::move(entry));
-        d.ensure_table(table).entries.push_back(id);
-    }
-    static void add_layer(const char* name, int color = 7, int flags = 0) {
-        add_entry("LAYER", name, {{70, std::int16_t(flags)}, {62, std::int16_t(color)}, {6, std::string("CONTINUOUS")}});
-    }
-    static void add_ltype(const char* name, std::vector<double> dashes) {
-        planx::db::GroupList g = {{70, std::int16_t(0)}, {3, std::string("test")}, {72, std::int16_t(65)},
-                                  {73, std::int16_t(dashes.size())}, {40, 1.0}};
-        for (double d : dashes) {
-            g.push_back({49, d});
-            g.push_back({74, std::int16_t(0)});
-        }
-        add_entry("LTYPE", name, g);
     }
 };
 
@@ -131,7 +113,7 @@ TEST_F(Pickers, Generic) {
 }
 
 TEST_F(Pickers, TextStyle) {
-    add_entry("STYLE", "NOTES", {{70, std::int16_t(0)}, {40, 0.0}, {41, 1.0}, {3, std::string("txt")}});
+    planx::test::add_table_entry("STYLE", "NOTES", {{70, std::int16_t(0)}, {40, 0.0}, {41, 1.0}, {3, std::string("txt")}});
     actions({"edit1=notes", "!accept"});
     std::string out;
     EXPECT_EQ(get_textstyle(nullptr, out), 1);
@@ -364,8 +346,8 @@ TEST_F(Pickers, SeveralLayers) {
 }
 
 TEST_F(Pickers, Blocks) {
-    add_entry("BLOCK", "DESK", {{70, std::int16_t(0)}, {10, planx::db::Point3{0, 0, 0}}});
-    add_entry("BLOCK", "*U7", {{70, std::int16_t(1)}, {10, planx::db::Point3{0, 0, 0}}});
+    planx::test::add_table_entry("BLOCK", "DESK", {{70, std::int16_t(0)}, {10, planx::db::Point3{0, 0, 0}}});
+    planx::test::add_table_entry("BLOCK", "*U7", {{70, std::int16_t(1)}, {10, planx::db::Point3{0, 0, 0}}});
     nlist* names = nullptr;
     std::string t1, t2, t3;
     block_names(&names, 0, t1, t2, t3);

@@ -27,8 +27,8 @@ constexpr double pi = std::numbers::pi;
 struct Text : StdtblSession {
     void SetUp() override {
         StdtblSession::SetUp();
-        add_style("NOTES", 0.0, 0.8, 0.5, 0.2, 2);
-        add_style("FIXED", 2.0, 1.5);
+        planx::test::add_text_style("NOTES", 0.0, 0.8, 0.5, 0.2, 2);
+        planx::test::add_text_style("FIXED", 2.0, 1.5);
         setvar_str("TEXTSTYLE", "NOTES");
         // Heights as drawn, unless a test says otherwise.
         settings().textpspace = 0;
@@ -127,7 +127,7 @@ TEST_F(Text, HeightQuestion) {
 }
 
 TEST_F(Text, SwitchingStyleTakesItsDefault) {
-    add_style("TITLES", 0.0, 1.0, 1.25);
+    planx::test::add_text_style("TITLES", 0.0, 1.0, 1.25);
     actions({"Style", "[get_generic]", "edit1=titles", "!accept", ""});
     ent_text r = record();
     ASSERT_EQ(prompt_text_height(r, nullptr, nullptr, 1), 1);

@@ -6,6 +6,7 @@
 #include "core/picker.h"
 #include "drawing/props.h"
 #include "host/db/db_drawing.h"
+#include "support/drawing_builder.h"
 #include "views/mat_load.h"
 
 #include <gmock/gmock.h>
@@ -36,8 +37,8 @@ struct ObjProps : DlgSession {
         char found[512];
         ASSERT_EQ(ads_findfile("acad.lin", found), RTNORM);
 
-        add_layer("A-FRAME", 3, "HIDDEN");
-        add_layer("A-GLAZ", 5, "CONTINUOUS");
+        planx::test::add_layer("A-FRAME", 3, 0, "HIDDEN");
+        planx::test::add_layer("A-GLAZ", 5, 0, "CONTINUOUS");
         settings().materials = 1;
         for (const char* m : {"BRICK", "GLASS", "OAK"}) nlist_add(&mat_list, m, NLIST_LAST);
         nlist_insert(&layer_mat_list, nlist_new("a-frame", "OAK", nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
@@ -63,15 +64,6 @@ struct ObjProps : DlgSession {
     void add(const char* name, int mode, const char* group, const char* layer, int color, const char* ltype,
              const char* material, double id, const ads_real* marks) {
         nlist_insert(&list, props_node_new(name, mode, group, layer, color, ltype, material, id, marks), NLIST_STR1_UP);
-    }
-    static void add_layer(const char* name, int color, const char* ltype) {
-        auto& d = host::drawing();
-        auto entry = std::make_unique<planx::db::TableEntry>();
-        entry->type = "LAYER";
-        entry->name = name;
-        entry->groups = {{2, std::string(name)}, {70, std::int16_t(0)}, {62, std::int16_t(color)}, {6, std::string(ltype)}};
-        auto id = d.add(std::move(entry));
-        d.ensure_table("LAYER").entries.push_back(id);
     }
     nlist* component(const char* name) { return nlist_find_str(list, name, 1); }
     int edit(std::vector<std::string> lines) {

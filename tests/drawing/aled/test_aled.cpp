@@ -25,7 +25,7 @@ struct Editor : AledSession {
 };
 
 TEST_F(Editor, AddsDivisionsGroupsAndLayersAndSavesInPlace) {
-    add_layer("PLAN-L", 5, "HIDDEN");
+    planx::test::add_layer("PLAN-L", 5, 0, "HIDDEN");
     edit({"[al_main]", "!button7", "[al_add]", "edit1=Interiors", "!accept",
           "list1=2", "!button10", "[al_add]", "edit1=Ceilings", "!accept",
           // Several names in a row; RETURN in the box adds as OK does.

@@ -6,6 +6,7 @@
 #include "drawing/blk.h"
 #include "host/dxf/dxf.h"
 #include "platform/fs/fs_path.h"
+#include "support/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,17 +27,10 @@ GroupList attdef(const char* tag, const char* def, const char* prompt, int flags
 
 class Blk : public CtxTest {
 protected:
-    stdfs::path root;
-    void SetUp() override {
-        CtxTest::SetUp();
-        std::string tmpl = (stdfs::temp_directory_path() / "planx-blk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-    }
+    planx::test::TempDir tmp{"planx-blk"};
+    stdfs::path root = tmp.path();
     void TearDown() override {
         nlist_free(&dirs().blk_dirs);
-        std::error_code ec;
-        stdfs::remove_all(root, ec);
         CtxTest::TearDown();
     }
     // A block directory (upper-case names, as the program keeps them) searched after the others.
