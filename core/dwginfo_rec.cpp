@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 
 using planx::settings;
@@ -40,15 +41,17 @@ enum { tag_user_i = 12904, tag_user_r = 12905, tag_user_s = 12906 };
 
 // The items of a tag that no registered part writes, as the record read last held them, so that
 // a build without that part loses nothing of the drawing's.
-std::map<int, resbuf*>& kept() {
-    static std::map<int, resbuf*> items;
+struct chain_release {
+    void operator()(resbuf* rb) const { ads_relrb(rb); }
+};
+using owned_chain = std::unique_ptr<resbuf, chain_release>;
+
+std::map<int, owned_chain>& kept() {
+    static std::map<int, owned_chain> items;
     return items;
 }
 
-void kept_clear() {
-    for (auto& [tag, items] : kept()) ads_relrb(items);
-    kept().clear();
-}
+void kept_clear() { kept().clear(); }
 
 // A copy of the tag's value: its one item, or its brace group with what it holds.
 resbuf* value_copy(resbuf* x, int tag) {
@@ -71,7 +74,7 @@ void put_part(resbuf** chain, int tag) {
         return;
     }
     auto it = kept().find(tag);
-    if (it != kept().end()) xtag_put(chain, tag, rb_dup_chain(it->second), nullptr);
+    if (it != kept().end()) xtag_put(chain, tag, rb_dup_chain(it->second.get()), nullptr);
 }
 
 void take_part(resbuf* x, int tag) {
@@ -79,13 +82,7 @@ void take_part(resbuf* x, int tag) {
         if (s->read) s->read(tag, x);
         return;
     }
-    if (resbuf* v = value_copy(x, tag)) {
-        auto [it, fresh] = kept().emplace(tag, v);
-        if (!fresh) {
-            ads_relrb(it->second);
-            it->second = v;
-        }
-    }
+    if (resbuf* v = value_copy(x, tag)) kept()[tag] = owned_chain(v);
 }
 
 // The integer setting stored under a tag of its own.
