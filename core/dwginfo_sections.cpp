@@ -31,8 +31,6 @@ const dwg_info_section* dwg_info_section_of(int tag) {
     return nullptr;
 }
 
-const std::vector<dwg_info_section>& dwg_info_sections() { return sections(); }
-
 void dwg_info_sections_reset() {
     for (const dwg_info_section& s : sections())
         if (s.reset) s.reset();

@@ -28,8 +28,6 @@ void dwg_info_register(const dwg_info_section& section);
 void dwg_info_unregister(const char* name);
 // The section that writes the tag, or null.
 const dwg_info_section* dwg_info_section_of(int tag);
-// The registered sections, in the order of registration.
-const std::vector<dwg_info_section>& dwg_info_sections();
 
 // Each section's reset, loaded and release, in the order of registration.
 void dwg_info_sections_reset();

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+using planx::dirs;
 using planx::settings;
 
 namespace planx {
@@ -36,8 +37,6 @@ namespace {
 
 using T = setting_type;
 using R = setvar_rule;
-using planx::dirs;
-using planx::settings;
 
 planx::program_settings& values = settings();
 

@@ -32,8 +32,6 @@ void style_kind_register(int code, const style_kind_ops& o) {
 
 void style_kind_unregister(int code) { style_kind_register(code, style_kind_ops{}); }
 
-const style_kind_ops& style_kind_registered(int code) { return ops(code); }
-
 void style_op_reset(int code) {
     if (auto f = ops(code).reset) f();
     else not_available(code);

@@ -42,8 +42,6 @@ struct style_kind_ops {
 void style_kind_register(int code, const style_kind_ops& ops);
 // Back to the "not available" operations.
 void style_kind_unregister(int code);
-// What is registered for the kind (entries left null are not available).
-const style_kind_ops& style_kind_registered(int code);
 
 void style_op_reset(int code);
 void style_op_decode(int code, resbuf* xdata);
