@@ -1,3 +1,7 @@
+# The host interface the program's libraries are built against (the bottom of their link graph,
+# checked by the test link_graph).
+set(PLANX_HOST_TARGET planxhost)
+
 # Every folder's sources are picked up by globbing, so adding a file needs no build edit.
 function(planx_sources out)
   set(files)
@@ -6,6 +10,16 @@ function(planx_sources out)
     list(APPEND files ${found})
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# How test code is compiled: with line tables only where the build has full debug information
+# (enough for the sanitizers' reports), and with the precompiled standard and GoogleTest headers
+# (tests/CMakeLists.txt).
+function(planx_test_build target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
+  # One code model for the header and every test (it is only linked into test executables).
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_precompile_headers(${target} REUSE_FROM planx_test_pch)
 endfunction()
 
 # One GoogleTest executable per test folder; the folders are given relative to tests/.
@@ -17,6 +31,7 @@ function(planx_test_folder name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  planx_test_build(${name})
   target_compile_definitions(${name} PRIVATE
     PLANX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLANX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data"

@@ -5,6 +5,8 @@
 
 #include <string>
 
+using planx::dirs;
+
 namespace {
 
 void print(const std::string& text) { ads_printf("%s", text.c_str()); }
@@ -28,12 +30,12 @@ int cmd_cfg() {
     print("\n\nPLANX Configuration Info\n");
     print(std::string("\nVersion:                     ") + planx_version);
     print(std::string("\nRelease date:                ") + planx_release_date + "\n");
-    print("\nPLANX directory:            " + quoted(dir));
-    print("\nPLANX personal directory:   " + quoted(user_dir));
-    print("\nPLANX blocks directory:     " + directory_lines(blk_dirs));
-    print("\nPLANX slides directory:     " + directory_lines(sld_dirs));
-    print("\nPLANX DCL directory:        " + directory_lines(dcl_dirs));
-    print("\nPLANX temporary directory:  " + quoted(tmp_dir));
+    print("\nPLANX directory:            " + quoted(dirs().dir));
+    print("\nPLANX personal directory:   " + quoted(dirs().user_dir));
+    print("\nPLANX blocks directory:     " + directory_lines(dirs().blk_dirs));
+    print("\nPLANX slides directory:     " + directory_lines(dirs().sld_dirs));
+    print("\nPLANX DCL directory:        " + directory_lines(dirs().dcl_dirs));
+    print("\nPLANX temporary directory:  " + quoted(dirs().tmp_dir));
     ads_retvoid();
     return RSRSLT;
 }

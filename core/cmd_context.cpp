@@ -8,9 +8,11 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/varstack.h"
-#include "views/multilvl.h"
+#include "core/view_ops.h"
 
 #include <string>
+
+using planx::settings;
 
 int cmd_flags = -1;
 ads_name implied_ss = {0, 0};
@@ -92,7 +94,7 @@ void multilevel_status(int quiet) {
     ads_printf("%s", "\nMultilevel status: ");
     box(5, "--------");
     box(4, "MULTILVL");
-    if (!multilvl) {
+    if (!settings().multilvl) {
         ads_printf("%s", "OFF");
         box(3, "  OFF   ");
         box(2, blanks);
@@ -100,12 +102,12 @@ void multilevel_status(int quiet) {
     } else {
         ads_printf("%s", "ON -- ");
         box(3, blanks);
-        if (multilvl_template_name.empty() || multilvl_level_format.empty()) {
-            ads_printf("%s", multilvl_template_name.empty() ? "No template active." : "No level active.");
+        if (multilevel_template().empty() || multilevel_format().empty()) {
+            ads_printf("%s", multilevel_template().empty() ? "No template active." : "No level active.");
             box(2, "--NONE--");
             status("LEVEL: --NONE--");
         } else {
-            std::string pattern = multilvl_format_layer(multilvl_level_format, "*");
+            std::string pattern = multilevel_format_layer(multilevel_format(), "*");
             ads_printf("%s", pattern.c_str());
             box(2, blanks);
             box(2, pattern.c_str());
@@ -116,7 +118,7 @@ void multilevel_status(int quiet) {
 }
 
 void spy_api_args(const resbuf* args) {
-    if (!spy) return;
+    if (!settings().spy) return;
     ads_printf("%s", "\nSPY: API argument dump -->");
     rb_print(args);
 }
@@ -155,8 +157,8 @@ void cmd_entry(int flags) {
     getvar_int("cmdactive", &active);
     if (active && !(flags & CMD_TRANSPARENT)) host_cmd(nullptr);
     getvar_int("cmdecho", &saved_cmdecho);
-    setvar_int("cmdecho", cmdecho);
-    if (spy) {
+    setvar_int("cmdecho", settings().cmdecho);
+    if (settings().spy) {
         setvar_int("errno", 0);
         std::string line = "\nSPY: Entry -->";
         if (flags & CMD_TRANSPARENT) line += " TRANSPARENT";
@@ -174,13 +176,13 @@ void cmd_entry(int flags) {
     if (flags & CMD_SAVE_LAYER) {
         getvar_str("clayer", saved_clayer);
         if (saved_clayer.size() > clayer_max) saved_clayer.resize(clayer_max);
-        if (spy) ads_printf(" LAYER-SAVE:%s\n", saved_clayer.c_str());
+        if (settings().spy) ads_printf(" LAYER-SAVE:%s\n", saved_clayer.c_str());
     }
-    if (!(flags & CMD_NO_MLSTATUS) && (multilvl_msg || spy)) multilevel_status(0);
+    if (!(flags & CMD_NO_MLSTATUS) && (settings().multilvl_msg || settings().spy)) multilevel_status(0);
 }
 
 void cmd_exit() {
-    if (spy) ads_printf("%s", "\nSPY: <-- Exit");
+    if (settings().spy) ads_printf("%s", "\nSPY: <-- Exit");
     if (cmd_flags == -1) return;
     if (implied_filter) ads_relrb(implied_filter);
     implied_filter = nullptr;
@@ -190,16 +192,16 @@ void cmd_exit() {
         implied_pending = 0;
     }
     if (cmd_flags & CMD_SAVE_UCS) {
-        if (spy) ads_printf("%s", "\nSPY: UCS-RESTORE");
+        if (settings().spy) ads_printf("%s", "\nSPY: UCS-RESTORE");
         tmp_ucs(TMP_UCS_RESTORE);
     }
     if (cmd_flags & CMD_SAVE_LAYER) {
-        if (spy) ads_printf("\nSPY: LAYER-RESET: \"%s\"", saved_clayer.c_str());
+        if (settings().spy) ads_printf("\nSPY: LAYER-RESET: \"%s\"", saved_clayer.c_str());
         setvar_str("clayer", saved_clayer.c_str());
     }
     var_pop_all();
     if (!(cmd_flags & CMD_NO_UNDO)) {
-        if (spy) ads_printf("%s", "\nSPY: UNDO-END");
+        if (settings().spy) ads_printf("%s", "\nSPY: UNDO-END");
         undo_mark(1);
     }
     setvar_int("cmdecho", saved_cmdecho);

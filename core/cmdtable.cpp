@@ -5,18 +5,15 @@
 #include "core/rundefs.h"
 #include "core/settings.h"
 #include "core/vars.h"
-#include "drawing/al_edit.h"
-#include "drawing/al_lisp.h"
-#include "drawing/al_set.h"
-#include "drawing/style_merge.h"
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
-// The tools behind these names come with later parts of the program; until then each answers
-// that it is missing, so a typed command or a LISP call never goes unanswered.
+// The parts of the program behind these names register their handlers when it starts; until
+// then each answers that it is missing, so a typed command or a LISP call never goes unanswered.
 int cmd_not_available() {
     int code = ads_getfuncode();
     const cmd_entry* e = cmd_find(code);
@@ -32,7 +29,7 @@ int cmd_not_available() {
 
 }  // namespace
 
-const cmd_entry cmd_table[cmd_table_size] = {
+cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_NAV", cmd_not_available},  // 0
     {"C:NRV_PLANX_WALLS", cmd_not_available},  // 1
     {"C:NRV_PLANX_DOORS", cmd_not_available},  // 2
@@ -57,7 +54,7 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_VPLAYBYENT", cmd_not_available},  // 21
     {"C:NRV_PLANX_LAYSTY_SAV", cmd_not_available},  // 22
     {"C:NRV_PLANX_LAYSTY_RST", cmd_not_available},  // 23
-    {"C:NRV_PLANX_AUTOLAYER", cmd_autolayer},  // 24
+    {"C:NRV_PLANX_AUTOLAYER", cmd_not_available},  // 24
     {"C:NRV_PLANX_SWAP_2D", cmd_not_available},  // 25
     {"C:NRV_PLANX_SWAP_3D", cmd_not_available},  // 26
     {"C:NRV_PLANX_ISNAP_MID", cmd_not_available},  // 27
@@ -76,7 +73,7 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_BLK_INFO", cmd_not_available},  // 40
     {"C:NRV_PLANX_UCS_UTIL", cmd_not_available},  // 41
     {"C:NRV_PLANX_PVIEW", cmd_not_available},  // 42
-    {"C:NRV_PLANX_STYL_MERGE", style_merge_command},  // 43
+    {"C:NRV_PLANX_STYL_MERGE", cmd_not_available},  // 43
     {"C:NRV_PLANX_ROTXHAIRS", cmd_not_available},  // 44
     {"C:NRV_PLANX_PAINT", cmd_not_available},  // 45
     {"C:NRV_PLANX_XYBOX", cmd_not_available},  // 46
@@ -132,7 +129,7 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"C:NRV_PLANX_CLONE", cmd_not_available},  // 96
     {"C:NRV_PLANX_LAYF", cmd_not_available},  // 97
     {"C:NRV_PLANX_LAYT", cmd_not_available},  // 98
-    {"C:NRV_PLANX_ALSET", cmd_alset},  // 99
+    {"C:NRV_PLANX_ALSET", cmd_not_available},  // 99
     {"C:NRV_PLANX_LEVEL_ED", cmd_not_available},  // 100
     {"C:NRV_PLANX_LEVEL_SET", cmd_not_available},  // 101
     {"C:NRV_PLANX_PRL_LINES", cmd_not_available},  // 102
@@ -167,9 +164,9 @@ const cmd_entry cmd_table[cmd_table_size] = {
     {"NRV_PLANX_OPENINGMOD", cmd_not_available},  // 131
     {"NRV_PLANX_GETVAR", nrv_planx_getvar},  // 132
     {"NRV_PLANX_SETVAR", nrv_planx_setvar},  // 133
-    {"NRV_PLANX_AL_RESOLVE", nrv_planx_al_resolve},  // 134
-    {"NRV_PLANX_AL_RESTORE", nrv_planx_al_restore},  // 135
-    {"NRV_PLANX_AL_CURRENT", nrv_planx_al_current},  // 136
+    {"NRV_PLANX_AL_RESOLVE", cmd_not_available},  // 134
+    {"NRV_PLANX_AL_RESTORE", cmd_not_available},  // 135
+    {"NRV_PLANX_AL_CURRENT", cmd_not_available},  // 136
     {"C:NRV_PLANX_MENULOAD", cmd_menuload},  // 137
     {"C:NRV_PLANX_MENUUNLOAD", cmd_menuunload},  // 138
     {"C:NRV_PLANX_BRAND", cmd_brand},  // 139
@@ -185,6 +182,15 @@ const cmd_entry* cmd_find(int code) {
 int cmd_is_available(int code) {
     const cmd_entry* e = cmd_find(code);
     return e && e->handler != cmd_not_available;
+}
+
+int cmd_register(const char* name, int (*handler)()) {
+    for (cmd_entry& e : cmd_table)
+        if (name && std::string_view(e.name) == name) {
+            e.handler = handler ? handler : cmd_not_available;
+            return 1;
+        }
+    return 0;
 }
 
 int register_functions() {

@@ -9,12 +9,17 @@ struct cmd_entry {
     int (*handler)();
 };
 
-extern const cmd_entry cmd_table[cmd_table_size];
+// The names are fixed; the handlers of the other parts of the program are registered.
+extern cmd_entry cmd_table[cmd_table_size];
 
 // The entry of a function code, or null.
 const cmd_entry* cmd_find(int code);
 // 0 for the entries whose tool is not in this build (they answer with a notice).
 int cmd_is_available(int code);
+
+// Gives the entry of that name (exact) its handler; a null handler makes it unavailable again.
+// 1, or 0 when no entry has the name.
+int cmd_register(const char* name, int (*handler)());
 
 // Defines and registers every entry in order; 1, or 0 at the first refusal (with its message).
 int register_functions();

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string_view>
 
+using planx::settings;
+
 namespace fs = planx::fs;
 
 namespace {
@@ -202,7 +204,7 @@ int defdb_read(int tag, const char* name, std::string& out) {
     std::string path;
     if (!support_file("defaults", "misc.dfl", path, 1)) {
         if (!defdb_write(path)) return 0;
-        out = metric ? metric_value : imperial;
+        out = settings().metric ? metric_value : imperial;
         return tag == DEFDB_BY_NAME ? 0 : 1;
     }
     std::ifstream in = fs::open_in(path, true);
@@ -215,8 +217,8 @@ int defdb_read(int tag, const char* name, std::string& out) {
         std::string k, first, second;
         split_key_pair(line, k, first, second);
         if (!iequal(k, key)) return false;
-        std::string& v = metric ? second : first;
-        out = v.empty() ? (metric ? metric_value : imperial) : v;
+        std::string& v = settings().metric ? second : first;
+        out = v.empty() ? (settings().metric ? metric_value : imperial) : v;
         found = 1;
         return true;
     });
@@ -237,7 +239,7 @@ int defdb_number(int tag, const char* name, double* out, int convert) {
         show_msg("WARNING: Could not find DEFDB tag, using 1.0 as default value!");
     }
     *out = v;
-    if (convert) unit_convert(metric ? "mm" : "in", unit_base().c_str(), v, out);
+    if (convert) unit_convert(settings().metric ? "mm" : "in", unit_base().c_str(), v, out);
     return found;
 }
 
@@ -292,11 +294,11 @@ int att_styles_write(const std::string& path) {
 }
 
 void att_style(int tag, int* flag) {
-    if (attribstyle == 1) {
+    if (settings().attribstyle == 1) {
         *flag = ATT_STYLE_FLAG;
         return;
     }
-    if (attribstyle == 0) {
+    if (settings().attribstyle == 0) {
         *flag = 0;
         return;
     }

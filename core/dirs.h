@@ -4,16 +4,11 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/settings.h"
 
 #include <string>
 
-extern std::string dir;        // the install directory, upper case, no trailing backslash
-extern std::string user_dir;   // PLANXUSER when it names a directory, else dir
-extern int user_dir_separate;  // 1 when user_dir came from PLANXUSER
-extern std::string tmp_dir;    // PLANXTMP when it names a directory, else dir\TMP
-extern nlist* blk_dirs;        // search lists, STR1 one directory each, in search order
-extern nlist* sld_dirs;
-extern nlist* dcl_dirs;
+// The directories themselves are planx::dirs() (settings.h).
 
 // Sets user_dir, user_dir_separate, the three search lists and tmp_dir from dir and the
 // environment, reporting values that name no directory.

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+using planx::settings;
+using planx::dirs;
+
 namespace {
 
 bool iequal(std::string_view a, std::string_view b) {
@@ -45,11 +48,9 @@ void done_2(ads_callback_packet* p) { ads_done_dialog(p->dialog, 2); }
 void done_0(ads_callback_packet* p) { ads_done_dialog(p->dialog, 0); }
 
 int question_box(const char* dialog, int buttons, const char* title, const char* l1, const char* l2, const char* l3) {
-    int id = 0;
-    if (!dcl_load("alert.dcl", &id)) return 0;
-    ads_hdlg h = BAD_DIALOG;
-    int status = 0;
-    if (ads_new_dialog(dialog, id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
+    dlg_spec spec{.file = "alert.dcl", .name = dialog, .actions = {{"button1", done_1}, {"button2", done_2}}};
+    if (buttons == 3) spec.actions.push_back({"cancel", done_0});
+    spec.setup = [&](ads_hdlg h) {
         if (title) ads_set_tile(h, "dbox", title);
         const char* lines[] = {l1, l2, l3};
         const char* keys[] = {"text1", "text2", "text3"};
@@ -59,13 +60,8 @@ int question_box(const char* dialog, int buttons, const char* title, const char*
             text_pad(lines[i], PAD_LEFT, 55, padded);
             ads_set_tile(h, keys[i], padded.c_str());
         }
-        ads_action_tile(h, "button1", done_1);
-        ads_action_tile(h, "button2", done_2);
-        if (buttons == 3) ads_action_tile(h, "cancel", done_0);
-        if (ads_start_dialog(h, &status) != RTNORM) status = 0;
-    }
-    ads_unload_dialog(id);
-    return status;
+    };
+    return dlg_run(spec);
 }
 
 std::string format_value(const eb_dist& r, double v) {
@@ -80,7 +76,7 @@ bool is_varies(std::string_view s) { return iequal(s, "*VARIES*") || iequal(s, "
 }  // namespace
 
 int dcl_load(const char* file, int* dcl_id) {
-    for (const nlist* d = dcl_dirs; d; d = d->NEXT) {
+    for (const nlist* d = dirs().dcl_dirs; d; d = d->NEXT) {
         std::string path = path_join(d->STR1 ? d->STR1 : "", file);
         if (!path_exists(path)) continue;
         if (ads_load_dialog(path.c_str(), dcl_id) == RTNORM) return 1;
@@ -88,11 +84,34 @@ int dcl_load(const char* file, int* dcl_id) {
         return 0;
     }
     std::string text = "The DCL file " + quoted(file) + " was not found in\nthe directory ";
-    text += quoted(dcl_dirs && dcl_dirs->STR1 ? dcl_dirs->STR1 : "");
-    if (dcl_dirs)
-        for (const nlist* d = dcl_dirs->NEXT; d; d = d->NEXT) text += "\nor in " + quoted(d->STR1 ? d->STR1 : "");
+    text += quoted(dirs().dcl_dirs && dirs().dcl_dirs->STR1 ? dirs().dcl_dirs->STR1 : "");
+    if (dirs().dcl_dirs)
+        for (const nlist* d = dirs().dcl_dirs->NEXT; d; d = d->NEXT)
+            text += "\nor in " + quoted(d->STR1 ? d->STR1 : "");
     show_alert(text.c_str());
     return 0;
+}
+
+int dlg_run(const dlg_spec& spec, int* ran) {
+    if (ran) *ran = 0;
+    int id = spec.dcl_id;
+    if (spec.file && !dcl_load(spec.file, &id)) return 0;
+    // The file loaded here goes again however the run ends.
+    struct loaded_file {
+        int id;
+        bool own;
+        ~loaded_file() {
+            if (own) ads_unload_dialog(id);
+        }
+    } file{id, spec.file != nullptr};
+    ads_hdlg h = BAD_DIALOG;
+    if (ads_new_dialog(spec.name, id, NULLCB, &h) != RTNORM || h == BAD_DIALOG) return 0;
+    for (const dlg_action& a : spec.actions) ads_action_tile(h, a.key, a.callback);
+    if (spec.setup) spec.setup(h);
+    int status = 0;
+    if (ads_start_dialog(h, &status) != RTNORM) return 0;
+    if (ran) *ran = 1;
+    return status;
 }
 
 void text_pad(std::string_view text, int align, int width, std::string& out) {
@@ -193,7 +212,7 @@ int nlist_index_2_value(nlist* list, int index, std::string& out) {
         return 1;
     }
     out = "???";
-    if (spy) ads_printf("%s", "\nSPY: nlist_index_2_value(), never found specified index!");
+    if (settings().spy) ads_printf("%s", "\nSPY: nlist_index_2_value(), never found specified index!");
     return 0;
 }
 
@@ -212,7 +231,7 @@ int nlist_value_2_index(const nlist* list, const char* value, int* pos) {
             return 1;
         }
     *pos = 0;
-    if (spy) ads_printf("%s", "\nSPY: nlist_value_2_index(), never found specified value!");
+    if (settings().spy) ads_printf("%s", "\nSPY: nlist_value_2_index(), never found specified value!");
     return 0;
 }
 
@@ -374,7 +393,7 @@ int valid_eb_dist(ads_hdlg dlg, eb_dist* r, int* changed) {
             return 0;
         }
     } else if (r->flags & EB_NONZERO) {
-        if (std::fabs(v) <= fuzzreal_tol) {
+        if (std::fabs(v) <= settings().fuzzreal_tol) {
             refuse(dlg, key, "The value for " + label + " cannot be zero.");
             return 0;
         }
@@ -452,7 +471,7 @@ int valid_eb_int(ads_hdlg dlg, int* value, const char* key, const char* label, i
     return 1;
 }
 
-std::string unit_base() { return baseunit && baseunit->STR2 ? baseunit->STR2 : "in"; }
+std::string unit_base() { return settings().baseunit && settings().baseunit->STR2 ? settings().baseunit->STR2 : "in"; }
 
 int unit_convert(const char* from, const char* to, double value, double* out) {
     *out = value;
@@ -474,16 +493,17 @@ int unit_to_dwg(double value, double* out, const char* from, int* converted) {
 void eb_dist_load_defaults(eb_dist* recs, int count) {
     double f = 1.0;
     std::string base = unit_base();
-    unit_convert(metric ? "mm" : "in", base.c_str(), 1.0, &f);
-    for (int i = 0; i < count; ++i) recs[i].value = (metric ? recs[i].metric_default : recs[i].imperial_default) * f;
+    unit_convert(settings().metric ? "mm" : "in", base.c_str(), 1.0, &f);
+    for (int i = 0; i < count; ++i)
+        recs[i].value = (settings().metric ? recs[i].metric_default : recs[i].imperial_default) * f;
 }
 
 void eb_dist_save_defaults(eb_dist* recs, int count) {
     double f = 1.0;
     std::string base = unit_base();
-    unit_convert(base.c_str(), metric ? "mm" : "in", 1.0, &f);
+    unit_convert(base.c_str(), settings().metric ? "mm" : "in", 1.0, &f);
     for (int i = 0; i < count; ++i) {
-        if (metric) recs[i].metric_default = recs[i].value * f;
+        if (settings().metric) recs[i].metric_default = recs[i].value * f;
         else recs[i].imperial_default = recs[i].value * f;
     }
 }
@@ -491,7 +511,8 @@ void eb_dist_save_defaults(eb_dist* recs, int count) {
 void unit_mode_check(int* mode) {
     if (*mode == -1 || (*mode >= 1 && *mode <= 5)) return;
     *mode = -1;
-    if (spy || verbose) ads_printf("%s", "\nWARNING: Unit format specifier out of range, reset to current units.");
+    if (settings().spy || settings().verbose)
+        ads_printf("%s", "\nWARNING: Unit format specifier out of range, reset to current units.");
 }
 
 void image_rect(int x1, int y1, int x2, int y2, int color) {

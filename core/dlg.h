@@ -1,17 +1,55 @@
-// The layer every dialog of the program shares: dialog files found along dcl_dirs, the Yes/No
-// question boxes, list tiles filled from and read back into name lists, toggles, the numeric
-// edit-box descriptor with its validators, unit conversion and image tiles. No state is kept.
+// The layer every dialog of the program shares: dialog files found along dcl_dirs, one run of a
+// dialog from its file to its status, the Yes/No question boxes, list tiles filled from and read
+// back into name lists, toggles, the numeric edit-box descriptor with its validators, unit
+// conversion and image tiles. No state is kept.
 #pragma once
 
 #include "adsdlg.h"
 #include "core/nlist.h"
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Loads the dialog file from the first directory of dcl_dirs that holds it; 1, or 0 after one
 // alert (the file missing everywhere, or refused by the host).
 int dcl_load(const char* file, int* dcl_id);
+
+// One tile's callback.
+struct dlg_action {
+    const char* key;
+    CLIENTFUNC callback;
+};
+
+// One run of a dialog: the dialog file loaded for it (file) or one already loaded (dcl_id), the
+// dialog's name, its tiles' callbacks, and what fills its tiles once the callbacks are bound.
+struct dlg_spec {
+    const char* file = nullptr;  // loaded here and unloaded on every way out; null: dcl_id is open
+    int dcl_id = 0;
+    const char* name = "";
+    std::vector<dlg_action> actions;
+    std::function<void(ads_hdlg dlg)> setup;
+};
+// The status the dialog was closed with; 0 also when the file could not be loaded or the dialog
+// opened or run (ran, when given, tells which: 1 when the dialog ran to its end).
+int dlg_run(const dlg_spec& spec, int* ran = nullptr);
+
+// Hangs a running dialog's working state where its callbacks find it and puts back what hung
+// there before (an outer dialog's) on every way out.
+template <class T>
+class dlg_context {
+public:
+    dlg_context(T*& slot, T* state) : slot_(slot), outer_(slot) { slot_ = state; }
+    ~dlg_context() { slot_ = outer_; }
+    dlg_context(const dlg_context&) = delete;
+    dlg_context& operator=(const dlg_context&) = delete;
+
+private:
+    T*& slot_;
+    T* outer_;
+};
 
 // Alignments of text_pad.
 enum { PAD_LEFT = 500, PAD_CENTER = 501, PAD_RIGHT = 502 };

@@ -4,19 +4,20 @@
 #include "core/context.h"
 #include "core/ctrlmesh.h"
 #include "core/dwginfo_rec.h"
+#include "core/dwginfo_sections.h"
 #include "core/hostcmd.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "core/support.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/layer.h"
 #include "drawing/xtag.h"
-#include "views/mat_state.h"
 
 #include <string>
+
+using planx::settings;
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr const char* kind_text = "PLANXVARS";
 constexpr const char* save_failed = "Could not save PLANX variables in drawing.";
 
 void print(const std::string& text) { ads_printf("%s", text.c_str()); }
-bool talkative() { return spy || verbose; }
+bool talkative() { return settings().spy || settings().verbose; }
 
 // The record to load: the first of this drawing's own, else the first of another drawing's.
 // 0 when the drawing holds none.
@@ -40,7 +41,7 @@ int choose_record(ads_name chosen) {
     const nlist* pick = own ? own : other;
     ads_name_set(pick->ENAME, chosen);
     bool single = own_count + other_count == 1;
-    if (spy && !single) {
+    if (settings().spy && !single) {
         print("\nSPY: Found " + std::to_string(own_count) + " polymesh(s) with current drawing name.");
         print("\nSPY: Found " + std::to_string(other_count) + " polymesh(s) with other drawing names.");
         print("\nSPY: Using first PLANXVARS polymesh from drawing \"" + std::string(pick->STR1 ? pick->STR1 : "") +
@@ -49,25 +50,6 @@ int choose_record(ads_name chosen) {
     nlist_free(&own);
     nlist_free(&other);
     return 1;
-}
-
-// A missing material file falls back to the one shipped in the defaults.
-void mat_file_check() {
-    if (!mat_file_path.empty() && path_exists(mat_file_path)) return;
-    std::string path;
-    if (support_file("defaults", "rdxmat.dft", path, 0)) mat_file_path = path;
-    else mat_file_path.clear();
-}
-
-void print_materials() {
-    if (!talkative()) return;
-    if (materials) {
-        print("\nRDX-90 materials are ON.");
-        print("\nRDX-90 material file: \"" + mat_file_path + "\"");
-    } else {
-        print("\nRDX-90 materials are OFF.");
-    }
-    multilevel_status(1);
 }
 
 // The file name of a path without directory and extension, upper case.
@@ -141,7 +123,7 @@ int make_record(resbuf* xdata, ads_name made) {
 void dwg_info_load() {
     dwg_info_reset();
     control_layer_state(control_layer_name, CTRL_LAYER_QUIET_LOCK);
-    if (!save_in_dwg) {
+    if (!settings().save_in_dwg) {
         if (talkative()) print("\nSkipping search for previous PLANX drawing info ...");
         return;
     }
@@ -155,9 +137,9 @@ void dwg_info_load() {
     if (!ent_read_polyline(chosen, pl, COORD_STORED, xtag_default_app, nullptr)) return;
     dwg_info_apply(pl.xdata);
     if (pl.xdata) ads_relrb(pl.xdata);
-    mat_file_check();
-    print_materials();
-    metric_from_unit(baseunit, &metric);
+    dwg_info_sections_loaded();
+    if (talkative()) multilevel_status(1);
+    metric_from_unit(settings().baseunit, &settings().metric);
     tolerances_update();
 }
 
@@ -165,11 +147,11 @@ void dwg_info_save(int saving) {
     std::string command;
     getvar_str("cmdnames", command);
     if (command == "CONFIG") return;
-    if (!save_in_dwg) {
+    if (!settings().save_in_dwg) {
         if (talkative()) print("\nSkipping save of PLANX drawing info ...");
         return;
     }
-    if (spy) print("\nSPY: Saving PLANX drawing info ...");
+    if (settings().spy) print("\nSPY: Saving PLANX drawing info ...");
     if (!reg_app(xtag_default_app)) return;
 
     std::string current, name;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 double timer_start = 0.0;
@@ -219,7 +221,7 @@ void progress_count(const char* label, long* count) {
 }
 
 void timer_report(int mode) {
-    if (!timer) return;
+    if (!settings().timer) return;
     double now = 0.0;
     getvar_real("TDUSRTIMER", &now);
     if (mode == 1) {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using planx::dirs;
+
 namespace {
 
 constexpr int help_topic = 0;     // open at a keyword topic
@@ -35,7 +37,7 @@ int show_help(const char* file, std::string* topic) {
             return RTERROR;
         }
     } else {
-        help_file = dir + "\\" + "planx" + "win";
+        help_file = dirs().dir + "\\" + "planx" + "win";
         fname_set_ext(help_file, "hlp");
     }
     std::erase_if(*topic, removed_from_topic);

@@ -2,17 +2,9 @@
 
 #include "core/hostcall.h"
 
-#include <utility>
 #include <vector>
 
-#pragma weak ads_cmd
-
 namespace {
-
-host_cmd_hook& hook() {
-    static host_cmd_hook h;
-    return h;
-}
 
 // A chain of RTSTR items over the caller's texts, without copies.
 struct text_chain {
@@ -32,18 +24,15 @@ struct text_chain {
 }  // namespace
 
 int host_cmd(const resbuf* list) {
-    if (hook()) return hook()(list);
-    if (!list) {
-        host_command_cancel();
-        return RTNORM;
+    const host_calls& calls = host_calls_now();
+    if (!calls.cmd) {
+        if (!list) return RTNORM;
+        return RTERROR;
     }
-    if (!&ads_cmd) return RTERROR;
-    return ads_cmd(list);
+    return calls.cmd(list);
 }
 
 int host_cmd_texts(std::initializer_list<const char*> words) {
     text_chain chain(words);
     return host_cmd(chain.head());
 }
-
-void host_cmd_set_hook(host_cmd_hook h) { hook() = std::move(h); }

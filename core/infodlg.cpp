@@ -33,14 +33,6 @@ void refuse(ads_hdlg dlg, const std::string& text) {
     ads_mode_tile(dlg, "edit1", MODE_SETFOCUS);
 }
 
-struct generic_file {
-    int id = 0;
-    bool ok = dcl_load("generic.dcl", &id) != 0;
-    ~generic_file() {
-        if (ok) ads_unload_dialog(id);
-    }
-};
-
 // --- restricted file
 
 struct restricted {
@@ -171,16 +163,17 @@ void name_accept_cb(ads_callback_packet* p) {
 }  // namespace
 
 int info_list(nlist* list, const char* title, const char* text) {
-    generic_file f;
-    if (!f.ok) return 0;
-    ads_hdlg h = BAD_DIALOG;
-    if (ads_new_dialog("info_list", f.id, NULLCB, &h) != RTNORM || h == BAD_DIALOG) return 0;
-    list_tile_fill(h, "list1", list, -1, nullptr);
-    if (text) ads_set_tile(h, "text1", text);
-    if (title) ads_set_tile(h, "dbox", title);
-    int status = 0;
-    ads_start_dialog(h, &status);
-    return 1;
+    int shown = 0;
+    dlg_run({.file = "generic.dcl",
+             .name = "info_list",
+             .setup =
+                 [&](ads_hdlg h) {
+                     list_tile_fill(h, "list1", list, -1, nullptr);
+                     if (text) ads_set_tile(h, "text1", text);
+                     if (title) ads_set_tile(h, "dbox", title);
+                 }},
+            &shown);
+    return shown;
 }
 
 int get_restricted_file(const char* title, const std::string& directory, const char* ext, const char* def,
@@ -190,38 +183,31 @@ int get_restricted_file(const char* title, const std::string& directory, const c
     std::string pattern = "*." + r.ext;
     dir_list_files(&st.items, directory, pattern);
     nlist_strip_ext(st.items);
-    int status = 0;
-    {
-        generic_file f;
-        if (f.ok && ads_new_dialog("get_restricted_file", f.id, NULLCB, &st.dlg) == RTNORM && st.dlg != BAD_DIALOG) {
-            picker_state* outer = picker_ctx;
-            restricted* outer_r = restricted_now;
-            picker_ctx = &st;
-            restricted_now = &r;
-            std::string start;
-            if (def) {
-                start = def;
-                fname_strip_ext(start);
-                nlist* hit = nlist_find_str(st.items, start.c_str(), 1);
-                list_tile_fill(st.dlg, "list1", st.items, -1, hit ? start.c_str() : nullptr);
-                start = hit ? hit->STR1 : "";
-                ads_set_tile(st.dlg, "edit1", start.c_str());
-                ads_mode_tile(st.dlg, "edit1", MODE_SETSEL);
-            } else {
-                list_tile_fill(st.dlg, "list1", st.items, 0, nullptr);
-            }
-            st.choice = start;
-            if (title) ads_set_tile(st.dlg, "dbox", title);
-            ads_set_tile(st.dlg, "text2", path_abbrev(directory, 29).c_str());
-            ads_set_tile(st.dlg, "text1", pattern.c_str());
-            ads_mode_tile(st.dlg, "edit1", MODE_SETFOCUS);
-            ads_action_tile(st.dlg, "list1", file_list_cb);
-            ads_action_tile(st.dlg, "accept", file_accept_cb);
-            if (ads_start_dialog(st.dlg, &status) != RTNORM) status = 0;
-            picker_ctx = outer;
-            restricted_now = outer_r;
-        }
-    }
+    dlg_context<picker_state> ctx(picker_ctx, &st);
+    dlg_context<restricted> args(restricted_now, &r);
+    int status = dlg_run({.file = "generic.dcl",
+                          .name = "get_restricted_file",
+                          .actions = {{"list1", file_list_cb}, {"accept", file_accept_cb}},
+                          .setup = [&](ads_hdlg dlg) {
+                              st.dlg = dlg;
+                              std::string start;
+                              if (def) {
+                                  start = def;
+                                  fname_strip_ext(start);
+                                  nlist* hit = nlist_find_str(st.items, start.c_str(), 1);
+                                  list_tile_fill(dlg, "list1", st.items, -1, hit ? start.c_str() : nullptr);
+                                  start = hit ? hit->STR1 : "";
+                                  ads_set_tile(dlg, "edit1", start.c_str());
+                                  ads_mode_tile(dlg, "edit1", MODE_SETSEL);
+                              } else {
+                                  list_tile_fill(dlg, "list1", st.items, 0, nullptr);
+                              }
+                              st.choice = start;
+                              if (title) ads_set_tile(dlg, "dbox", title);
+                              ads_set_tile(dlg, "text2", path_abbrev(directory, 29).c_str());
+                              ads_set_tile(dlg, "text1", pattern.c_str());
+                              ads_mode_tile(dlg, "edit1", MODE_SETFOCUS);
+                          }});
     nlist_free(&st.items);
     if (status != 1) return 0;
     out = path_join(directory, st.choice);
@@ -233,21 +219,17 @@ int get_new_name(const char* title, const nlist* in_use, int max_len, int symbol
                  int keep_case, int spaces_ok, const nlist* reserved, std::string& out, int* symbol_check) {
     new_name a{in_use, reserved, max_len, symbol_mode, symbol_option, keep_case, spaces_ok, symbol_check};
     picker_state st;
-    int status = 0;
-    generic_file f;
-    if (f.ok && ads_new_dialog("get_new_name", f.id, NULLCB, &st.dlg) == RTNORM && st.dlg != BAD_DIALOG) {
-        picker_state* outer = picker_ctx;
-        new_name* outer_a = new_name_now;
-        picker_ctx = &st;
-        new_name_now = &a;
-        if (title) ads_set_tile(st.dlg, "dbox", title);
-        ads_set_tile(st.dlg, "edit1", "");
-        ads_mode_tile(st.dlg, "edit1", MODE_SETFOCUS);
-        ads_action_tile(st.dlg, "accept", name_accept_cb);
-        if (ads_start_dialog(st.dlg, &status) != RTNORM) status = 0;
-        picker_ctx = outer;
-        new_name_now = outer_a;
-    }
+    dlg_context<picker_state> ctx(picker_ctx, &st);
+    dlg_context<new_name> args(new_name_now, &a);
+    int status = dlg_run({.file = "generic.dcl",
+                          .name = "get_new_name",
+                          .actions = {{"accept", name_accept_cb}},
+                          .setup = [&](ads_hdlg dlg) {
+                              st.dlg = dlg;
+                              if (title) ads_set_tile(dlg, "dbox", title);
+                              ads_set_tile(dlg, "edit1", "");
+                              ads_mode_tile(dlg, "edit1", MODE_SETFOCUS);
+                          }});
     if (status != 1) return 0;
     out = st.choice;
     return 1;
@@ -318,24 +300,20 @@ int get_directory(const char* title, const char* start, std::string& out) {
     dir_chooser c;
     std::string from = start ? start : "";
     if (from.empty() || !is_directory(from)) get_cwd(from);
-    int id = 0;
-    if (!dcl_load("io.dcl", &id)) return 0;
     int status = 0;
-    ads_hdlg h = BAD_DIALOG;
-    if (ads_new_dialog("get_directory", id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
-        dir_chooser* outer = dir_now;
-        dir_now = &c;
-        if (title) ads_set_tile(h, "dbox", title);
-        if (!dir_show(h, from)) {
-            c.current = from;
-            ads_set_tile(h, "edit1", from.c_str());
-        }
-        ads_action_tile(h, "list1", dir_list_cb);
-        ads_action_tile(h, "accept", dir_accept_cb);
-        if (ads_start_dialog(h, &status) != RTNORM) status = 0;
-        dir_now = outer;
+    {
+        dlg_context<dir_chooser> ctx(dir_now, &c);
+        status = dlg_run({.file = "io.dcl",
+                          .name = "get_directory",
+                          .actions = {{"list1", dir_list_cb}, {"accept", dir_accept_cb}},
+                          .setup = [&](ads_hdlg h) {
+                              if (title) ads_set_tile(h, "dbox", title);
+                              if (!dir_show(h, from)) {
+                                  c.current = from;
+                                  ads_set_tile(h, "edit1", from.c_str());
+                              }
+                          }});
     }
-    ads_unload_dialog(id);
     nlist_free(&c.rows);
     if (status != 1) return 0;
     out = c.choice;

@@ -5,6 +5,7 @@
 #include "core/context.h"
 #include "core/dirs.h"
 #include "core/dwginfo.h"
+#include "core/dwginfo_sections.h"
 #include "core/mem.h"
 #include "core/menu.h"
 #include "core/names.h"
@@ -15,13 +16,14 @@
 #include "core/settings.h"
 #include "core/support.h"
 #include "core/varstack.h"
-#include "drafting/dr_state.h"
-#include "drawing/al_map.h"
-#include "drawing/calc.h"
 #include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
 
 #include <string>
+#include <vector>
+
+using planx::settings;
+using planx::dirs;
 
 namespace {
 
@@ -29,6 +31,15 @@ std::string program_path;
 bool first_load = true;
 bool shut_down = false;
 int nav_id = 0;
+
+struct setup_part {
+    std::string name;
+    void (*setup)();
+};
+std::vector<setup_part>& setup_parts() {
+    static std::vector<setup_part> parts;
+    return parts;
+}
 
 void print_text(const std::string& text) { ads_printf("%s", text.c_str()); }
 
@@ -49,7 +60,7 @@ std::string dos_program_path() {
 void nav_dialog_load() {
     nav_id = 0;
     std::string path;
-    expand_path_list(dcl_dirs, "^\\nav.dcl", path);
+    expand_path_list(dirs().dcl_dirs, "^\\nav.dcl", path);
     int id = 0;
     if (path_exists(path) && ads_load_dialog(path.c_str(), &id) == RTNORM && id > 0) {
         nav_id = id;
@@ -66,19 +77,19 @@ void dfl_registry_cleanup() {
 
 void program_setup() {
     nlist_free(&dfl_registry);
-    nlist_free(&baseunits);
-    nlist_free(&al_menu_map);
+    nlist_free(&settings().baseunits);
+    dwg_info_sections_release();
     std::string path = dos_program_path();
     path_normalize(path);
     std::string name;
-    path_split(path, dir, name);
+    path_split(path, dirs().dir, name);
     init_dirs();
-    baseunits_load(&baseunits);
+    baseunits_load(&settings().baseunits);
     dfl_registry_init(&dfl_registry);
     nav_dialog_load();
     prefs_load();
     menu_load();
-    calc_init();
+    for (const setup_part& p : setup_parts()) p.setup();
     first_load = false;
     shut_down = false;
 }
@@ -114,11 +125,18 @@ void shutdown() {
     dfl_registry_cleanup();
     dirs_free();
     settings_free();
-    nlist_free(&al_menu_map);
+    dwg_info_sections_release();
     nlist_free(&dfl_registry);
-    nlist_free(&clone_saved_props);
-    nlist_free(&clone_entity_props);
     if (nav_id > 0) ads_unload_dialog(nav_id);
     nav_id = 0;
     shut_down = true;
+}
+
+void lifecycle_register_setup(const char* name, void (*setup)()) {
+    for (setup_part& p : setup_parts())
+        if (p.name == name) {
+            p.setup = setup;
+            return;
+        }
+    if (setup) setup_parts().push_back({name, setup});
 }

@@ -17,6 +17,11 @@ int program_state_ready();
 // Id of the loaded navigator dialog file, 0 when the navigator is disabled.
 int nav_dcl_id();
 
+// Program-wide set-up that another part of the program does on the first load (and after a
+// shutdown), after the menus, in the order of registration; one per name, registering again
+// replaces it.
+void lifecycle_register_setup(const char* name, void (*setup)());
+
 // The product's version text shown in the banner.
 inline constexpr const char* planx_version = "13.0b";
 // The release the version belongs to, shown by the configuration listing and the about slides.

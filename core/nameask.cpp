@@ -10,8 +10,6 @@
 #include "drawing/ent_read.h"
 #include "drawing/layer.h"
 #include "drawing/tbl.h"
-#include "drawing/xtag.h"
-#include "walls/wall_baseline.h"
 
 
 namespace {
@@ -290,13 +288,8 @@ int pick_layer_name(std::string& name, int wall_layer) {
     if (containers) ads_relrb(containers);
     if (!resolved) return 0;
     if (wall_layer) {
-        ads_name baseline = {0, 0};
-        resbuf* xdata = nullptr;
         std::string layer;
-        if (wall_get_baseline(entity, baseline) && xdata_get(baseline, wall_baseline_app, &xdata))
-            xtag_get_string(xdata, WALL_TAG_LAYER, layer, 0);
-        if (xdata) ads_relrb(xdata);
-        if (!layer.empty()) {
+        if (pick_wall_layer(entity, layer) && !layer.empty()) {
             name = layer;
             print(" Wall layer " + quoted(name) + " selected. ");
             return 1;

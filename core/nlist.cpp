@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using planx::settings;
+
 namespace {
 
 const char* text_of(const char* s) { return s ? s : ""; }
@@ -305,7 +307,7 @@ nlist* nlist_find_index(nlist* list, int v) {
 
 nlist* nlist_find_real(nlist* list, double x) {
     for (; list; list = list->NEXT)
-        if (std::fabs(list->REAL - x) <= fuzzreal_tol) return list;
+        if (std::fabs(list->REAL - x) <= settings().fuzzreal_tol) return list;
     return nullptr;
 }
 

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* baseline_app = "_NRV_PLANX_BASELINE";
@@ -98,11 +100,11 @@ int object_kind(ads_name ename, std::string& kind, int follow_tags, int announce
     if (k == "TAG" && follow_tags) {
         ads_name tagged;
         if (!xtag_entity(ename, 10025, tagged, nullptr)) {
-            if (spy) print("\nSPY: stale handle (tag link).");
+            if (settings().spy) print("\nSPY: stale handle (tag link).");
             return 0;
         }
         name_copy(ename, tagged);
-        if (announce || spy) print("\nTag selected, referencing tagged object ...");
+        if (announce || settings().spy) print("\nTag selected, referencing tagged object ...");
         return object_kind(ename, kind, follow_tags, announce);
     }
     kind = k == "SWAP_BLK" ? "NAV_BLK" : k;

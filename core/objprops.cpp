@@ -8,15 +8,17 @@
 #include "core/picker.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "core/view_ops.h"
 #include "core/words.h"
 #include "drawing/al_menu.h"
 #include "drawing/color.h"
 #include "drawing/tbl.h"
-#include "views/mat_load.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+
+using planx::settings;
 
 namespace {
 
@@ -33,7 +35,7 @@ enum { MODE_GROUP = 0, MODE_LAYER = 1, MODE_EXPLICIT = 2, MODE_CURRENT = 3 };
 
 constexpr int image_none = -15;
 
-bool marked(double value, double mark) { return std::fabs(value - mark) <= fuzzreal_tol; }
+bool marked(double value, double mark) { return std::fabs(value - mark) <= settings().fuzzreal_tol; }
 
 const char* text_of(const char* s) { return s ? s : ""; }
 
@@ -60,7 +62,7 @@ void layer_props(const char* name, int& color, std::string& ltype) {
 
 // The material the calling tool's layer list gives the layer.
 std::string layer_material(const char* layer) {
-    nlist* n = layer && *layer ? nlist_find_str(layer_mat_list, layer, 1) : nullptr;
+    nlist* n = layer && *layer ? nlist_find_str(material_layers(), layer, 1) : nullptr;
     return n && n->STR2 && *n->STR2 ? n->STR2 : "NONE";
 }
 
@@ -71,7 +73,7 @@ void show_component() {
     if (!c) return;
     const ads_hdlg dlg = props_ctx->dlg;
     std::string layer, color, ltype;
-    std::string material = materials ? "" : "** RDX-90 Materials Disabled **";
+    std::string material = settings().materials ? "" : "** RDX-90 Materials Disabled **";
     int image = image_none;
 
     const bool no_autolayer = marked(c->POINT[X], props_no_autolayer_mark);
@@ -94,7 +96,7 @@ void show_component() {
         layer = text_of(c->STR3);
         color = from(color_name(lc), word_bylayer);
         ltype = from(lt, word_bylayer);
-        if (materials) material = from(layer_material(c->STR3), word_bylayer);
+        if (settings().materials) material = from(layer_material(c->STR3), word_bylayer);
         image = lc;
         break;
     }
@@ -112,7 +114,7 @@ void show_component() {
             image = c->INT2;
         }
         ltype = name_icmp(text_of(c->STR4), word_bylayer) == 0 ? from(lt, word_bylayer) : text_of(c->STR4);
-        if (materials) material = text_of(c->STR5);
+        if (settings().materials) material = text_of(c->STR5);
         break;
     }
     default:
@@ -205,7 +207,7 @@ void material_cb(ads_callback_packet*) {
     nlist* c = current();
     if (!c || !c->STR5) return;
     std::string name;
-    if (get_mat(mat_list, name, c->STR5, 1, props_dcl_id, c->STR5)) nlist_set_str(&c->STR5, name.c_str());
+    if (material_choose(material_names(), name, c->STR5, 1, props_dcl_id, c->STR5)) nlist_set_str(&c->STR5, name.c_str());
     show_component();
 }
 
@@ -230,26 +232,26 @@ int object_props(const char* text, nlist* list) {
     if (!dcl_load("props.dcl", &id)) return 0;
     props_dialog st;
     st.list = list;
-    int status = 0;
-    if (ads_new_dialog("object_props", id, NULLCB, &st.dlg) == RTNORM && st.dlg != BAD_DIALOG) {
-        list_tile_fill(st.dlg, "list1", list, 0, nullptr);
-        ads_set_tile(st.dlg, "text1", text_of(text));
-        props_dialog* outer = props_ctx;
-        props_ctx = &st;
-        props_dcl_id = id;
-        ads_action_tile(st.dlg, "list1", list_cb);
-        ads_action_tile(st.dlg, "rrow1", mode_cb);
-        ads_action_tile(st.dlg, "button2", group_cb);
-        ads_action_tile(st.dlg, "button3", layer_cb);
-        ads_action_tile(st.dlg, "button4", color_cb);
-        ads_action_tile(st.dlg, "button5", ltype_cb);
-        ads_action_tile(st.dlg, "button6", material_cb);
-        ads_action_tile(st.dlg, "help", help_cb);
-        ads_action_tile(st.dlg, "accept", accept_cb);
-        show_component();
-        if (ads_start_dialog(st.dlg, &status) != RTNORM) status = 0;
-        props_ctx = outer;
-    }
+    dlg_context<props_dialog> ctx(props_ctx, &st);
+    props_dcl_id = id;
+    int status = dlg_run({.dcl_id = id,
+                          .name = "object_props",
+                          .actions = {{"list1", list_cb},
+                                      {"rrow1", mode_cb},
+                                      {"button2", group_cb},
+                                      {"button3", layer_cb},
+                                      {"button4", color_cb},
+                                      {"button5", ltype_cb},
+                                      {"button6", material_cb},
+                                      {"help", help_cb},
+                                      {"accept", accept_cb}},
+                          .setup =
+                              [&](ads_hdlg dlg) {
+                                  st.dlg = dlg;
+                                  list_tile_fill(dlg, "list1", list, 0, nullptr);
+                                  ads_set_tile(dlg, "text1", text_of(text));
+                                  show_component();
+                              }});
     ads_unload_dialog(id);
     props_dcl_id = -1;
     return status == 1 ? 1 : 0;

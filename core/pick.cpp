@@ -7,10 +7,11 @@
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/tbl.h"
-#include "walls/wall_baseline.h"
 
 #include <cmath>
 #include <cstring>
+
+using planx::settings;
 
 int SS_count = 0;
 
@@ -18,7 +19,7 @@ namespace {
 
 // Snap off around a pick or a selection when the user asks for it; put back on every way out.
 struct snap_off {
-    snap_off() : on(entsel_snap != 0) {
+    snap_off() : on(settings().entsel_snap != 0) {
         if (on) var_push_int("snapmode", 0);
     }
     ~snap_off() {
@@ -238,7 +239,7 @@ int pick_nentity(const char* keywords, const char* prompt, ads_name entity_out, 
 int ss_get(const char* mode, const void* point1, const void* point2, const resbuf* filter, ads_name ss_out,
            int allow_none, int* none_flag) {
     if (implied_pending && interactive_mode(mode) && take_implied(filter, ss_out, none_flag)) return 1;
-    if (spy && filter) {
+    if (settings().spy && filter) {
         ads_printf("%s", "\nSPY: Filtering in effect ...");
         if (!dialog_active(0)) rb_print(filter);
     }
@@ -250,7 +251,7 @@ int ss_get(const char* mode, const void* point1, const void* point2, const resbu
     }
     if (rc == RTNORM) {
         ++SS_count;
-        if (spy) ads_printf("\nSPY: SS_count++ (%d) ", SS_count);
+        if (settings().spy) ads_printf("\nSPY: SS_count++ (%d) ", SS_count);
         if (none_flag) *none_flag = 0;
         return 1;
     }
@@ -281,7 +282,7 @@ void ss_free(const ads_name ss) {
         return;
     }
     --SS_count;
-    if (spy) ads_printf("\nSPY: SS_count-- (%d) ", SS_count);
+    if (settings().spy) ads_printf("\nSPY: SS_count-- (%d) ", SS_count);
 }
 
 int ss_new(ads_name ss_out) {
@@ -291,7 +292,7 @@ int ss_new(ads_name ss_out) {
         return 0;
     }
     ++SS_count;
-    if (spy) ads_printf("\nSPY: SS_count++ (%d) ", SS_count);
+    if (settings().spy) ads_printf("\nSPY: SS_count++ (%d) ", SS_count);
     return 1;
 }
 
@@ -324,8 +325,9 @@ void ss_group_by_normal(const ads_name ss, nlist** list) {
         ent_get_extrusion(e, dir);
         nlist* node = *list;
         for (; node; node = node->NEXT)
-            if (std::fabs(node->POINT[X] - dir[X]) <= fuzzpt_tol && std::fabs(node->POINT[Y] - dir[Y]) <= fuzzpt_tol &&
-                std::fabs(node->POINT[Z] - dir[Z]) <= fuzzpt_tol)
+            if (std::fabs(node->POINT[X] - dir[X]) <= settings().fuzzpt_tol &&
+                std::fabs(node->POINT[Y] - dir[Y]) <= settings().fuzzpt_tol &&
+                std::fabs(node->POINT[Z] - dir[Z]) <= settings().fuzzpt_tol)
                 break;
         if (!node) {
             ads_name set;
@@ -390,7 +392,7 @@ int resolve_nested_pick(const ads_name picked, ads_name entity_out, const resbuf
     {
         read_rec r(picked);
         if (!r.ok) return 0;
-        if (spy) {
+        if (settings().spy) {
             ads_printf("\nSPY: nentselp enttype is %s", r.type());
             if (containers) ads_printf("%s", "\nSPY: Container Blocks -->");
             for (const resbuf* c = containers; c; c = c->rbnext) {
@@ -483,7 +485,7 @@ int pick_orientation(double* angle_out) {
     }
     case ET_POLYLINE: {
         ads_name base;
-        if (wall_get_baseline(e, base)) {
+        if (pick_wall_baseline(e, base)) {
             ent_line line;
             ent_init_line(line);
             if (!ent_read_line(base, line, COORD_UCS, nullptr, nullptr)) return 0;
@@ -509,4 +511,23 @@ int pick_orientation(double* angle_out) {
     }
     if (angle_out) *angle_out = angle;
     return 1;
+}
+
+namespace {
+
+pick_wall_ops& wall_ops() {
+    static pick_wall_ops ops;
+    return ops;
+}
+
+}  // namespace
+
+void pick_wall_register(const pick_wall_ops& ops) { wall_ops() = ops; }
+
+int pick_wall_baseline(const ads_name entity, ads_name baseline_out) {
+    return wall_ops().baseline ? wall_ops().baseline(entity, baseline_out) : 0;
+}
+
+int pick_wall_layer(const ads_name entity, std::string& layer_out) {
+    return wall_ops().layer ? wall_ops().layer(entity, layer_out) : 0;
 }

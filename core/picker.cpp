@@ -16,6 +16,8 @@
 #include <cmath>
 #include <string_view>
 
+using planx::settings;
+
 picker_state* picker_ctx = nullptr;
 int props_dcl_id = -1;
 
@@ -68,17 +70,14 @@ struct props_file {
     }
 };
 
-// Runs a dialog with the picker's record as picker_ctx, restoring the caller's afterwards.
-int run_picker(picker_state& st, int id, const char* name, void (*setup)(picker_state&)) {
-    picker_state* outer = picker_ctx;
-    int status = 0;
-    if (ads_new_dialog(name, id, NULLCB, &st.dlg) == RTNORM && st.dlg != BAD_DIALOG) {
-        picker_ctx = &st;
-        setup(st);
-        if (ads_start_dialog(st.dlg, &status) != RTNORM) status = 0;
-    }
-    picker_ctx = outer;
-    return status;
+// Runs a dialog of an open file (id) or of the file given, with the picker's record as
+// picker_ctx; setup fills and binds it.
+int run_picker(picker_state& st, int id, const char* file, const char* name, void (*setup)(picker_state&)) {
+    dlg_context<picker_state> ctx(picker_ctx, &st);
+    return dlg_run({.file = file, .dcl_id = id, .name = name, .setup = [&](ads_hdlg dlg) {
+                        st.dlg = dlg;
+                        setup(st);
+                    }});
 }
 
 // --- linetypes
@@ -318,7 +317,7 @@ void layer_setup(picker_state& st) {
         ads_set_tile(st.dlg, "text4", a.line1 ? a.line1 : "");
         ads_set_tile(st.dlg, "text5", a.line2 ? a.line2 : "");
     }
-    int show_frozen = hide_freeze == 0;
+    int show_frozen = settings().hide_freeze == 0;
     list_tile_fill_visible(st.dlg, "list1", st.items, show_frozen);
     toggle_set(st.dlg, "toggle1", show_frozen);
     if (st.choice.empty()) st.choice = clayer;
@@ -337,12 +336,8 @@ int layer_picker(std::string& name, int flags, const char* dialog, layer_args& a
     int status = 0;
     {
         props_file f;
-        if (f.ok) {
-            layer_args* outer = layer_now;
-            layer_now = &a;
-            status = run_picker(st, f.id, dialog, layer_setup);
-            layer_now = outer;
-        }
+        dlg_context<layer_args> args(layer_now, &a);
+        if (f.ok) status = run_picker(st, f.id, nullptr, dialog, layer_setup);
     }
     nlist_free(&st.items);
     if (status != 1) return 0;
@@ -446,7 +441,7 @@ int get_ltype(std::string& name, int allow_by, int allow_unknown) {
     int status = 0;
     {
         props_file f;
-        if (f.ok) status = run_picker(st, f.id, "get_ltype", ltype_setup);
+        if (f.ok) status = run_picker(st, f.id, nullptr, "get_ltype", ltype_setup);
     }
     nlist_free(&st.items);
     if (status != 1) return 0;
@@ -463,12 +458,8 @@ int get_generic(const char* title, nlist* items, const char* text, int free_entr
     int status = 0;
     {
         props_file f;
-        if (f.ok) {
-            generic_args* outer = generic_now;
-            generic_now = &a;
-            status = run_picker(st, f.id, "get_generic", generic_setup);
-            generic_now = outer;
-        }
+        dlg_context<generic_args> args(generic_now, &a);
+        if (f.ok) status = run_picker(st, f.id, nullptr, "get_generic", generic_setup);
     }
     if (status != 1) return 0;
     out = st.choice;
@@ -556,14 +547,6 @@ int get_layer_for_al(std::string& name, int flags, const char* line1, const char
 }
 
 namespace {
-
-struct generic_dcl {
-    int id = 0;
-    bool ok = dcl_load("generic.dcl", &id) != 0;
-    ~generic_dcl() {
-        if (ok) ads_unload_dialog(id);
-    }
-};
 
 struct multi_args {
     std::string t1, t2, t3;
@@ -691,13 +674,8 @@ int run_multi(picker_state& st, const char* dialog, multi_args& a, nlist** resul
     *result = nullptr;
     int status = 0;
     {
-        generic_dcl f;
-        if (f.ok) {
-            multi_args* outer = multi_now;
-            multi_now = &a;
-            status = run_picker(st, f.id, dialog, multi_setup);
-            multi_now = outer;
-        }
+        dlg_context<multi_args> args(multi_now, &a);
+        status = run_picker(st, 0, "generic.dcl", dialog, multi_setup);
     }
     nlist_free(&st.items);
     if (status != 1) {
@@ -753,13 +731,8 @@ int get_block(std::string& name, int flags) {
     st.choice = name;
     int status = 0;
     {
-        generic_dcl f;
-        if (f.ok) {
-            multi_args* outer = multi_now;
-            multi_now = &a;
-            status = run_picker(st, f.id, "get_block", block_setup);
-            multi_now = outer;
-        }
+        dlg_context<multi_args> args(multi_now, &a);
+        status = run_picker(st, 0, "generic.dcl", "get_block", block_setup);
     }
     nlist_free(&st.items);
     if (status != 1) return 0;

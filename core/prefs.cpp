@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+using planx::settings;
+
 namespace {
 
 const char* const defaults_sub = "defaults";
@@ -42,7 +44,8 @@ std::string prefs_text() {
         case setting_type::real: text += dfl_item(d.name, real_text(*d.r)); break;
         case setting_type::text: text += dfl_item(d.name, *d.s); break;
         case setting_type::unit:
-            text += dfl_item(d.name, baseunit && baseunit->STR2 ? baseunit->STR2 : "in");
+            text +=
+                dfl_item(d.name, settings().baseunit && settings().baseunit->STR2 ? settings().baseunit->STR2 : "in");
             break;
         }
     }
@@ -122,7 +125,8 @@ void baseunits_load(nlist** list) {
         split_fields(line, fields, 4, ',', 1);
         int format = field_int(fields[2]);
         if (format != -1 && (format < 1 || format > 5)) {
-            if (spy || verbose) ads_printf("%s", "\nWARNING: Unit format specifier out of range, reset to current units.");
+            if (settings().spy || settings().verbose)
+                ads_printf("%s", "\nWARNING: Unit format specifier out of range, reset to current units.");
             format = -1;
         }
         int is_metric = field_int(fields[3]);

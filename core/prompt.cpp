@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+using planx::settings;
+
 namespace {
 
 // The host writes at most 132 characters of an answer; room to spare for its terminator.
@@ -203,7 +205,7 @@ void prompt_kwords_build(const char* keywords, std::string& list_out, const char
     list_out.clear();
     if (keywords) list_out = keywords;
     if (help_topic) list_out = list_out.empty() ? std::string("??") : list_out + " ??";
-    if (!spy) return;
+    if (!settings().spy) return;
     if (list_out.empty()) ads_printf("%s", "\nSPY: No Keywords for this prompt.");
     else ads_printf("\nSPY: Keywords: \"%s\"", list_out.c_str());
 }
@@ -384,7 +386,7 @@ int find_acad_file(const char* name, std::string& path_out, int alert) {
 }
 
 int pause_msg(const char* text) {
-    std::string line = spy ? "\nSPY PAUSE:  " : "\nPAUSE:  ";
+    std::string line = settings().spy ? "\nSPY PAUSE:  " : "\nPAUSE:  ";
     line += text ? text : "";
     if (dialog_active(0)) {
         show_alert(line.c_str());
@@ -408,10 +410,10 @@ int rb_print(const resbuf* chain) {
 
 int more_pager(int* count) {
     if (dialog_active(1)) return 0;
-    if (tssize == 0) return 1;
+    if (settings().tssize == 0) return 1;
     int local = 0;
     int& n = count ? *count : local;
-    if (++n < tssize) return 1;
+    if (++n < settings().tssize) return 1;
     ads_printf("%s", " -- more --");
     for (;;) {
         int type = 0;

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 // The host's error texts by number, from 1.
@@ -213,7 +215,7 @@ void show_error(const char* text) {
         if (dialog_active(0)) show_alert(text);
         else ads_printf("%s", text);
     }
-    if (spy) report_ads_errno();
+    if (settings().spy) report_ads_errno();
 }
 
 void report_u_error(int code, const char* text, int number) {

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+using planx::dirs;
+
 nlist* dfl_registry = nullptr;
 
 namespace {
@@ -84,7 +86,7 @@ int dfl_write_path(int id, std::string& path) {
     if (!n) return 0;
     if (!n->STR2 || !*n->STR2) {
         std::string made;
-        if (!temp_file_name(tmp_dir, made, 1)) return 0;
+        if (!temp_file_name(dirs().tmp_dir, made, 1)) return 0;
         nlist_set_str(&n->STR2, made.c_str());
     }
     path = n->STR2;
@@ -101,18 +103,12 @@ void dfl_save_copy(int id, const std::string& directory) {
 int cmd_savedefs() {
     // Seam: the command context (cmd_entry with 0x80 | 0x02, cmd_exit) is opened and closed
     // here once it is available; the dialog needs nothing else from it.
-    int id = 0;
-    if (dcl_load("vars.dcl", &id)) {
-        ads_hdlg h = BAD_DIALOG;
-        if (ads_new_dialog("running_defs", id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
-            for (int t = 1; t <= savedefs_toggles; ++t) toggle_set(h, ("toggle" + std::to_string(t)).c_str(), 0);
-            ads_action_tile(h, "accept", savedefs_accept);
-            ads_action_tile(h, "help", savedefs_help);
-            int status = 0;
-            ads_start_dialog(h, &status);
-        }
-        ads_unload_dialog(id);
-    }
+    dlg_run({.file = "vars.dcl",
+             .name = "running_defs",
+             .actions = {{"accept", savedefs_accept}, {"help", savedefs_help}},
+             .setup = [](ads_hdlg h) {
+                 for (int t = 1; t <= savedefs_toggles; ++t) toggle_set(h, ("toggle" + std::to_string(t)).c_str(), 0);
+             }});
     ads_retvoid();
     return RSRSLT;
 }

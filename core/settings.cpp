@@ -9,24 +9,36 @@
 #include <climits>
 #include <cstdlib>
 
-int multilvl = 0, autolayer = 1, al_freeze_auto = 1, hide_freeze = 1, draw_3d = 1, simple_2d = 0, timer = 0,
-    stdtbls = 1, cmdecho = 0, spy = 0, verbose = 1, pushpop = 0, multilvl_msg = 1, dbtrans = 1, tssize = 22,
-    fuzzpt = 4, fuzzreal = 8, materials = 0, record_pl = 1, attribstyle = 2, textpspace = 1, wallpface = 1,
-    wallauto = 1, wallpouche = 0, wallres = 48, casingres = 24, line_caps = 1, save_in_dwg = 1, clone_props = 1,
-    clone_look_thru = 1, entsel_snap = 0, sldshow_bail = 50;
-int user_i1 = 0, user_i2 = 0, user_i3 = 0, user_i4 = 0, user_i5 = 0;
-double user_r1 = 0.0, user_r2 = 0.0, user_r3 = 0.0, user_r4 = 0.0, user_r5 = 0.0;
-std::string user_s1, user_s2, user_s3, user_s4, user_s5;
+using planx::dirs;
+using planx::settings;
 
-nlist* baseunits = nullptr;
-nlist* baseunit = nullptr;
-int metric = 0;
-double fuzzpt_tol = 1e-4, fuzzreal_tol = 1e-8;
+namespace planx {
+
+program_settings& settings() {
+    static program_settings s;
+    return s;
+}
+
+program_dirs& dirs() {
+    static program_dirs d;
+    return d;
+}
+
+void reset_settings() {
+    nlist_free(&settings().baseunits);
+    settings() = program_settings{};
+    for (nlist** list : {&dirs().blk_dirs, &dirs().sld_dirs, &dirs().dcl_dirs}) nlist_free(list);
+    dirs() = program_dirs{};
+}
+
+}  // namespace planx
 
 namespace {
 
 using T = setting_type;
 using R = setvar_rule;
+
+planx::program_settings& values = settings();
 
 constexpr setting_def flag(const char* name, int* v, int def, int tag, R rule = R::flag) {
     return {name, T::integer, v, nullptr, nullptr, def, nullptr, false, 0, 0, 0, tag, true, rule};
@@ -42,59 +54,57 @@ constexpr setting_def text(const char* name, std::string* v, int tag) {
 }
 
 const setting_def table[] = {
-    flag("multilvl", &multilvl, 0, 12095),
-    flag("autolayer", &autolayer, 1, 12081),
-    flag("al_freeze_auto", &al_freeze_auto, 1, 12082),
+    flag("multilvl", &values.multilvl, 0, 12095),
+    flag("autolayer", &values.autolayer, 1, 12081),
+    flag("al_freeze_auto", &values.al_freeze_auto, 1, 12082),
     {"baseunit", T::unit, nullptr, nullptr, nullptr, 0, "in", false, 0, 0, 0, 12030, true, R::value},
-    flag("draw_3d", &draw_3d, 1, 12020),
-    flag("simple_2d", &simple_2d, 0, 12021),
-    flag("materials", &materials, 0, 12070),
-    flag("textpspace", &textpspace, 1, 12080),
-    flag("wallpface", &wallpface, 1, 12092),
-    flag("wallpouche", &wallpouche, 0, 12096),
-    ranged("wallauto", &wallauto, 1, 0, 2, 1, 12093, R::ranged),
-    ranged("wallres", &wallres, 48, 3, 3600, 48, 12073, R::ranged),
-    ranged("casingres", &casingres, 24, 6, 128, 24, 0, R::ranged),
-    flag("record_pl", &record_pl, 1, 12071),
-    ranged("attribstyle", &attribstyle, 2, 0, 2, 2, 12072, R::ranged),
-    flag("line_caps", &line_caps, 1, 12074),
-    flag("hide_freeze", &hide_freeze, 1, 12083),
-    flag("stdtbls", &stdtbls, 1, 12084),
-    ranged("dbtrans", &dbtrans, 1, -1, 1, 1, 12091, R::ranged),
-    flag("cmdecho", &cmdecho, 0, 12085),
-    flag("spy", &spy, 0, 12087),
-    flag("verbose", &verbose, 1, 12086),
-    flag("pushpop", &pushpop, 0, 12088),
-    flag("multilvl_msg", &multilvl_msg, 1, 12097),
-    flag("fuzzpt", &fuzzpt, 4, 12089, R::fuzz),
-    flag("fuzzreal", &fuzzreal, 8, 12090, R::fuzz),
+    flag("draw_3d", &values.draw_3d, 1, 12020),
+    flag("simple_2d", &values.simple_2d, 0, 12021),
+    flag("materials", &values.materials, 0, 12070),
+    flag("textpspace", &values.textpspace, 1, 12080),
+    flag("wallpface", &values.wallpface, 1, 12092),
+    flag("wallpouche", &values.wallpouche, 0, 12096),
+    ranged("wallauto", &values.wallauto, 1, 0, 2, 1, 12093, R::ranged),
+    ranged("wallres", &values.wallres, 48, 3, 3600, 48, 12073, R::ranged),
+    ranged("casingres", &values.casingres, 24, 6, 128, 24, 0, R::ranged),
+    flag("record_pl", &values.record_pl, 1, 12071),
+    ranged("attribstyle", &values.attribstyle, 2, 0, 2, 2, 12072, R::ranged),
+    flag("line_caps", &values.line_caps, 1, 12074),
+    flag("hide_freeze", &values.hide_freeze, 1, 12083),
+    flag("stdtbls", &values.stdtbls, 1, 12084),
+    ranged("dbtrans", &values.dbtrans, 1, -1, 1, 1, 12091, R::ranged),
+    flag("cmdecho", &values.cmdecho, 0, 12085),
+    flag("spy", &values.spy, 0, 12087),
+    flag("verbose", &values.verbose, 1, 12086),
+    flag("pushpop", &values.pushpop, 0, 12088),
+    flag("multilvl_msg", &values.multilvl_msg, 1, 12097),
+    flag("fuzzpt", &values.fuzzpt, 4, 12089, R::fuzz),
+    flag("fuzzreal", &values.fuzzreal, 8, 12090, R::fuzz),
     // The pager's page length is checked only when read from the file and is not settable.
-    ranged("tssize", &tssize, 22, 0, INT_MAX, 22, 0, R::none),
-    ranged("clone_props", &clone_props, 1, 0, 2, 1, 12094, R::ranged),
-    flag("clone_look_thru", &clone_look_thru, 1, 0, R::plain),
-    flag("entsel_snap", &entsel_snap, 0, 0, R::plain),
-    flag("sldshow_bail", &sldshow_bail, 50, 0, R::plain),
-    flag("save_in_dwg", &save_in_dwg, 1, 0),
-    flag("user_i1", &user_i1, 0, 12904, R::plain),
-    flag("user_i2", &user_i2, 0, 12904, R::plain),
-    flag("user_i3", &user_i3, 0, 12904, R::plain),
-    flag("user_i4", &user_i4, 0, 12904, R::plain),
-    flag("user_i5", &user_i5, 0, 12904, R::plain),
-    real("user_r1", &user_r1, 12905),
-    real("user_r2", &user_r2, 12905),
-    real("user_r3", &user_r3, 12905),
-    real("user_r4", &user_r4, 12905),
-    real("user_r5", &user_r5, 12905),
-    text("user_s1", &user_s1, 12906),
-    text("user_s2", &user_s2, 12906),
-    text("user_s3", &user_s3, 12906),
-    text("user_s4", &user_s4, 12906),
-    text("user_s5", &user_s5, 12906),
+    ranged("tssize", &values.tssize, 22, 0, INT_MAX, 22, 0, R::none),
+    ranged("clone_props", &values.clone_props, 1, 0, 2, 1, 12094, R::ranged),
+    flag("clone_look_thru", &values.clone_look_thru, 1, 0, R::plain),
+    flag("entsel_snap", &values.entsel_snap, 0, 0, R::plain),
+    flag("sldshow_bail", &values.sldshow_bail, 50, 0, R::plain),
+    flag("save_in_dwg", &values.save_in_dwg, 1, 0),
+    flag("user_i1", &values.user_i1, 0, 12904, R::plain),
+    flag("user_i2", &values.user_i2, 0, 12904, R::plain),
+    flag("user_i3", &values.user_i3, 0, 12904, R::plain),
+    flag("user_i4", &values.user_i4, 0, 12904, R::plain),
+    flag("user_i5", &values.user_i5, 0, 12904, R::plain),
+    real("user_r1", &values.user_r1, 12905),
+    real("user_r2", &values.user_r2, 12905),
+    real("user_r3", &values.user_r3, 12905),
+    real("user_r4", &values.user_r4, 12905),
+    real("user_r5", &values.user_r5, 12905),
+    text("user_s1", &values.user_s1, 12906),
+    text("user_s2", &values.user_s2, 12906),
+    text("user_s3", &values.user_s3, 12906),
+    text("user_s4", &values.user_s4, 12906),
+    text("user_s5", &values.user_s5, 12906),
     // Timing reports: never in the preference file or the drawing.
-    {"timer", T::integer, &timer, nullptr, nullptr, 0, nullptr, false, 0, 0, 0, 0, false, R::plain},
+    {"timer", T::integer, &values.timer, nullptr, nullptr, 0, nullptr, false, 0, 0, 0, 0, false, R::plain},
 };
-
-settings_dir_source dir_source{};
 
 // Decimal integer as the file readers take it: leading blanks, a sign, digits up to the first
 // other character, 0 without digits; values beyond int are held at its limits.
@@ -118,8 +128,8 @@ void hold_to_range(const setting_def& d) {
 }
 
 void set_unit(const char* abbrev) {
-    baseunit = find_baseunit(abbrev, 1);
-    metric_from_unit(baseunit, &metric);
+    settings().baseunit = find_baseunit(abbrev, 1);
+    metric_from_unit(settings().baseunit, &settings().metric);
 }
 
 // One decimal tolerance: 10 to the minus decimals, or the replacement when out of 1..15.
@@ -173,17 +183,17 @@ void settings_defaults() {
         case T::unit: break;
         }
     }
-    baseunit = find_baseunit("in", 1);
-    metric = 0;
-    fuzzpt_tol = 1e-4;
-    fuzzreal_tol = 1e-8;
+    settings().baseunit = find_baseunit("in", 1);
+    settings().metric = 0;
+    settings().fuzzpt_tol = 1e-4;
+    settings().fuzzreal_tol = 1e-8;
 }
 
 void settings_free() {
     for (const auto& d : table)
         if (d.type == T::text) std::string().swap(*d.s);
-    baseunit = nullptr;
-    nlist_free(&baseunits);
+    settings().baseunit = nullptr;
+    nlist_free(&settings().baseunits);
 }
 
 void pref_apply(const char* key, const char* value) {
@@ -206,7 +216,7 @@ void pref_apply(const char* key, const char* value) {
 
 nlist* find_baseunit(const char* abbrev, int ask) {
     if (abbrev)
-        for (nlist* n = baseunits; n; n = n->NEXT)
+        for (nlist* n = settings().baseunits; n; n = n->NEXT)
             if (n->STR2 && name_icmp(n->STR2, abbrev) == 0) return n;
     if (!ask) return nullptr;
     std::string msg = "Could not find baseunit \"";
@@ -215,7 +225,7 @@ nlist* find_baseunit(const char* abbrev, int ask) {
     show_alert(msg.c_str());
     if (nlist* in = find_baseunit("in", 0)) return in;
     nlist* in = nlist_new("inches", "in", nullptr, 0, -1, 0.0, nullptr, nullptr);
-    nlist_insert(&baseunits, in, NLIST_STR1_UP);
+    nlist_insert(&settings().baseunits, in, NLIST_STR1_UP);
     return in;
 }
 
@@ -224,11 +234,9 @@ void metric_from_unit(const nlist* unit, int* flag) {
 }
 
 void tolerances_update() {
-    tolerance(fuzzpt, fuzzpt_tol, 4, 1e-4);
-    tolerance(fuzzreal, fuzzreal_tol, 8, 1e-8);
+    tolerance(settings().fuzzpt, settings().fuzzpt_tol, 4, 1e-4);
+    tolerance(settings().fuzzreal, settings().fuzzreal_tol, 8, 1e-8);
 }
-
-void settings_set_dir_source(settings_dir_source source) { dir_source = source; }
 
 int nrv_planx_getvar() {
     ads_retvoid();
@@ -252,21 +260,22 @@ int nrv_planx_getvar() {
         case T::real: ads_retreal(*d->r); break;
         case T::text: ads_retstr(d->s->c_str()); break;
         case T::unit:
-            if (baseunit && baseunit->STR2) ads_retstr(baseunit->STR2);
+            if (settings().baseunit && settings().baseunit->STR2) ads_retstr(settings().baseunit->STR2);
             else ads_retnil();
             break;
         }
         return RTNORM;
     }
-    for (const char* dn : {"dir", "user_dir", "tmp_dir"}) {
+    const planx::program_dirs& where = dirs();
+    for (auto [dn, text] : {std::pair{"dir", &where.dir}, {"user_dir", &where.user_dir}, {"tmp_dir", &where.tmp_dir}}) {
         if (name_icmp(name, dn) != 0) continue;
-        const char* t = dir_source.text ? dir_source.text(dn) : nullptr;
-        ads_retstr(t ? t : "");
+        ads_retstr(text->c_str());
         return RTNORM;
     }
-    for (const char* ln : {"blk_dirs", "sld_dirs", "dcl_dirs"}) {
+    for (auto [ln, list] :
+         {std::pair{"blk_dirs", where.blk_dirs}, {"sld_dirs", where.sld_dirs}, {"dcl_dirs", where.dcl_dirs}}) {
         if (name_icmp(name, ln) != 0) continue;
-        return_list(dir_source.list ? dir_source.list(ln) : nullptr);
+        return_list(list);
         return RTNORM;
     }
     ads_printf("\nERROR: Unrecongnized variable \"%s\".\n", name.c_str());

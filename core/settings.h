@@ -1,5 +1,6 @@
-// The program's settings: single global values with fixed names, their built-in defaults and
-// range checks, the values derived from them, and the LISP functions that read and set them.
+// The program's settings and directories: program-wide values with fixed names in one structure
+// each, their built-in defaults and range checks, the values derived from them, and the LISP
+// functions that read and set them.
 #pragma once
 
 #include "core/nlist.h"
@@ -8,22 +9,49 @@
 #include <string>
 #include <string_view>
 
-extern int multilvl, autolayer, al_freeze_auto, hide_freeze, draw_3d, simple_2d, timer, stdtbls, cmdecho, spy,
-    verbose, pushpop, multilvl_msg, dbtrans, tssize, fuzzpt, fuzzreal, materials, record_pl, attribstyle,
-    textpspace, wallpface, wallauto, wallpouche, wallres, casingres, line_caps, save_in_dwg, clone_props,
-    clone_look_thru, entsel_snap, sldshow_bail;
-extern int user_i1, user_i2, user_i3, user_i4, user_i5;
-extern double user_r1, user_r2, user_r3, user_r4, user_r5;
-extern std::string user_s1, user_s2, user_s3, user_s4, user_s5;
+namespace planx {
 
-// The base-unit table (STR1 full name, STR2 abbreviation, INT1 metric, INT2 unit format) and
-// the node of it that is the drawing unit.
-extern nlist* baseunits;
-extern nlist* baseunit;
+// The program's settings (single program-wide values with fixed names) at their built-in
+// defaults, and the values derived from them.
+struct program_settings {
+    int multilvl = 0, autolayer = 1, al_freeze_auto = 1, hide_freeze = 1, draw_3d = 1, simple_2d = 0, timer = 0,
+        stdtbls = 1, cmdecho = 0, spy = 0, verbose = 1, pushpop = 0, multilvl_msg = 1, dbtrans = 1, tssize = 22,
+        fuzzpt = 4, fuzzreal = 8, materials = 0, record_pl = 1, attribstyle = 2, textpspace = 1, wallpface = 1,
+        wallauto = 1, wallpouche = 0, wallres = 48, casingres = 24, line_caps = 1, save_in_dwg = 1, clone_props = 1,
+        clone_look_thru = 1, entsel_snap = 0, sldshow_bail = 50;
+    int user_i1 = 0, user_i2 = 0, user_i3 = 0, user_i4 = 0, user_i5 = 0;
+    double user_r1 = 0.0, user_r2 = 0.0, user_r3 = 0.0, user_r4 = 0.0, user_r5 = 0.0;
+    std::string user_s1, user_s2, user_s3, user_s4, user_s5;
 
-// Derived: 1 for a metric base unit; the point and real tolerances 10^-fuzzpt and 10^-fuzzreal.
-extern int metric;
-extern double fuzzpt_tol, fuzzreal_tol;
+    // The base-unit table (STR1 full name, STR2 abbreviation, INT1 metric, INT2 unit format) and
+    // the node of it that is the drawing unit.
+    nlist* baseunits = nullptr;
+    nlist* baseunit = nullptr;
+
+    // Derived: 1 for a metric base unit; the point and real tolerances 10^-fuzzpt and 10^-fuzzreal.
+    int metric = 0;
+    double fuzzpt_tol = 1e-4, fuzzreal_tol = 1e-8;
+};
+
+// The program's directories (dirs.h sets them at load from the program's path and the
+// environment).
+struct program_dirs {
+    std::string dir;            // the install directory, upper case, no trailing backslash
+    std::string user_dir;       // PLANXUSER when it names a directory, else dir
+    int user_dir_separate = 0;  // 1 when user_dir came from PLANXUSER
+    std::string tmp_dir;        // PLANXTMP when it names a directory, else dir\TMP
+    nlist* blk_dirs = nullptr;  // search lists, STR1 one directory each, in search order
+    nlist* sld_dirs = nullptr;
+    nlist* dcl_dirs = nullptr;
+};
+
+program_settings& settings();
+program_dirs& dirs();
+// Both back to where a new start of the program finds them: what they own released, every
+// value at its built-in default, no base unit and no directory.
+void reset_settings();
+
+}  // namespace planx
 
 enum class setting_type { integer, real, text, unit };
 
@@ -69,14 +97,6 @@ void pref_apply(const char* key, const char* value);
 nlist* find_baseunit(const char* abbrev, int ask);
 void metric_from_unit(const nlist* unit, int* flag);
 void tolerances_update();
-
-// Where NRV_PLANX_GETVAR finds the directories, set by the code that owns them: the texts
-// "dir", "user_dir", "tmp_dir" and the search lists "blk_dirs", "sld_dirs", "dcl_dirs".
-struct settings_dir_source {
-    const char* (*text)(std::string_view name);
-    const nlist* (*list)(std::string_view name);
-};
-void settings_set_dir_source(settings_dir_source source);
 
 // The LISP-callable functions NRV_PLANX_GETVAR (name) and NRV_PLANX_SETVAR (name value).
 int nrv_planx_getvar();

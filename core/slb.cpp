@@ -10,6 +10,8 @@
 #include <array>
 #include <cstring>
 
+using planx::settings;
+
 namespace fs = planx::fs;
 
 namespace {
@@ -222,7 +224,7 @@ int slb_slide_sizes(nlist* list) {
     for (nlist* n = list; n; n = n->NEXT) {
         fs::File f = fs::open_file(n->STR1 ? n->STR1 : "", "rb");
         if (!f) {
-            if (spy) report_warning(-2002, n->STR1, 0);
+            if (settings().spy) report_warning(-2002, n->STR1, 0);
             ok = 0;
             continue;
         }

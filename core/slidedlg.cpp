@@ -98,27 +98,22 @@ void icon_cb(ads_callback_packet* cb) {
 
 // Runs the dialog with the pager; false when it cannot be shown.
 bool run(const char* dialog, const char* title, pager& p) {
-    int id = 0;
-    if (!dcl_load("icon.dcl", &id)) return false;
-    ads_hdlg h = BAD_DIALOG;
-    bool shown = false;
-    if (ads_new_dialog(dialog, id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
-        pager* outer = pager_now;
-        pager_now = &p;
+    dlg_context<pager> ctx(pager_now, &p);
+    dlg_spec spec{.file = "icon.dcl",
+                  .name = dialog,
+                  .actions = {{"button1", page_cb}, {"button2", page_cb}, {"button3", page_cb}, {"button4", page_cb}}};
+    if (p.icons)
+        for (const char* im : {"image1", "image2", "image3", "image4", "image5", "image6"})
+            spec.actions.push_back({im, icon_cb});
+    spec.setup = [&](ads_hdlg h) {
         int i = 0;
         for (nlist* s = p.slides; s; s = s->NEXT) s->INDEX = i++;
         if (title) ads_set_tile(h, "dbox", title);
         show(h);
-        for (const char* b : {"button1", "button2", "button3", "button4"}) ads_action_tile(h, b, page_cb);
-        if (p.icons)
-            for (const char* im : {"image1", "image2", "image3", "image4", "image5", "image6"})
-                ads_action_tile(h, im, icon_cb);
-        int status = 0;
-        shown = ads_start_dialog(h, &status) == RTNORM;
-        pager_now = outer;
-    }
-    ads_unload_dialog(id);
-    return shown;
+    };
+    int shown = 0;
+    dlg_run(spec, &shown);
+    return shown != 0;
 }
 
 }  // namespace

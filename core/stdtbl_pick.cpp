@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+using planx::settings;
+
 namespace {
 
 // Closing statuses of the dialog beyond OK and cancel.
@@ -126,32 +128,30 @@ void help_cb(ads_callback_packet* p) {
 // Opens the dialog once and gives its closing status (0 when it cannot be opened).
 int run_dialog(stdtbl_state& st, bool first) {
     static const char* const names[] = {"stdtbl1", "stdtbl2", "stdtbl3"};
-    if (ads_new_dialog(names[st.count - 1], nav_dcl_id(), NULLCB, &st.dlg) != RTNORM || st.dlg == BAD_DIALOG) {
-        st.dlg = BAD_DIALOG;
-        return 0;
-    }
-    ads_hdlg dlg = st.dlg;
-    ads_set_tile(dlg, "dbox", st.data->titles[0].c_str());
-    ads_set_tile(dlg, "text1", ("Table: " + st.path + " -- " + st.tag).c_str());
-    toggle_set(dlg, "toggle1", st.raw);
-    ads_set_tile(dlg, "rrow1", st.metric_lists ? "rb2" : "rb1");
+    dlg_spec spec{.dcl_id = nav_dcl_id(),
+                  .name = names[st.count - 1],
+                  .actions = {{"accept", accept_cb}, {"rrow1", units_cb}, {"toggle1", raw_cb}, {"help", help_cb}}};
     for (int i = 0; i < st.count; ++i) {
-        fill_list(st, i);
-        ads_set_tile(dlg, title_keys[i], st.data->titles[i + 1].c_str());
-        ads_set_tile(dlg, label_keys[i], (st.data->titles[i + 1] + ": ").c_str());
-        if (first) fill_box(st, i, st.selection[i].c_str());
-        else ads_set_tile(dlg, edit_keys[i], st.filled[i] ? dist_text(st.box[i].value).c_str() : "");
-        ads_action_tile(dlg, list_keys[i], list_cbs[i]);
-        ads_action_tile(dlg, edit_keys[i], edit_cbs[i]);
-        ads_action_tile(dlg, button_keys[i], pick_cbs[i]);
+        spec.actions.push_back({list_keys[i], list_cbs[i]});
+        spec.actions.push_back({edit_keys[i], edit_cbs[i]});
+        spec.actions.push_back({button_keys[i], pick_cbs[i]});
     }
-    ads_mode_tile(dlg, "list1", MODE_SETFOCUS);
-    ads_action_tile(dlg, "accept", accept_cb);
-    ads_action_tile(dlg, "rrow1", units_cb);
-    ads_action_tile(dlg, "toggle1", raw_cb);
-    ads_action_tile(dlg, "help", help_cb);
-    int status = 0;
-    if (ads_start_dialog(dlg, &status) != RTNORM) status = 0;
+    spec.setup = [&](ads_hdlg dlg) {
+        st.dlg = dlg;
+        ads_set_tile(dlg, "dbox", st.data->titles[0].c_str());
+        ads_set_tile(dlg, "text1", ("Table: " + st.path + " -- " + st.tag).c_str());
+        toggle_set(dlg, "toggle1", st.raw);
+        ads_set_tile(dlg, "rrow1", st.metric_lists ? "rb2" : "rb1");
+        for (int i = 0; i < st.count; ++i) {
+            fill_list(st, i);
+            ads_set_tile(dlg, title_keys[i], st.data->titles[i + 1].c_str());
+            ads_set_tile(dlg, label_keys[i], (st.data->titles[i + 1] + ": ").c_str());
+            if (first) fill_box(st, i, st.selection[i].c_str());
+            else ads_set_tile(dlg, edit_keys[i], st.filled[i] ? dist_text(st.box[i].value).c_str() : "");
+        }
+        ads_mode_tile(dlg, "list1", MODE_SETFOCUS);
+    };
+    int status = dlg_run(spec);
     st.dlg = BAD_DIALOG;
     return status;
 }
@@ -172,9 +172,9 @@ int ask_box(stdtbl_state& st, int i) {
 // The values the dialog offers first: each list's first item in the drawing's unit system.
 void first_values(const stdtbl_data& data, int count, ads_point values) {
     double f = 1.0;
-    unit_convert(metric ? "mm" : "in", unit_base().c_str(), 1.0, &f);
+    unit_convert(settings().metric ? "mm" : "in", unit_base().c_str(), 1.0, &f);
     for (int i = 0; i < count; ++i) {
-        const nlist* item = metric ? data.vm[i] : data.vi[i];
+        const nlist* item = settings().metric ? data.vm[i] : data.vi[i];
         values[i] = f * (item ? item->REAL : 12.0);
     }
 }
@@ -183,7 +183,7 @@ void first_values(const stdtbl_data& data, int count, ads_point values) {
 
 int stdtbl_raw_input(int count_code, ads_point values, const std::string& title1, const std::string& title2,
                      const std::string& title3) {
-    if (spy) ads_printf("%s", "\nSPY: Standards Tables turned off, using raw input ...");
+    if (settings().spy) ads_printf("%s", "\nSPY: Standards Tables turned off, using raw input ...");
     const std::string* titles[] = {&title1, &title2, &title3};
     int count = count_code - STDTBL_ONE + 1;
     for (int i = 0; i < count && i < 3; ++i) {
@@ -202,7 +202,7 @@ int stdtbl_pick(const char* reference, const char* tag, int count_code, ads_poin
     std::string path = reference ? reference : "";
     if (!stdtbl_read(path, tag, data)) return 0;
     int count = count_code - STDTBL_ONE + 1;
-    if (!stdtbls) {
+    if (!settings().stdtbls) {
         // The caller's values change only with an answer.
         ads_point asked = {0.0, 0.0, 0.0};
         first_values(data, count, asked);
@@ -219,7 +219,7 @@ int stdtbl_pick(const char* reference, const char* tag, int count_code, ads_poin
     std::string base = unit_base();
     unit_convert("in", base.c_str(), 1.0, &st.from_in);
     unit_convert("mm", base.c_str(), 1.0, &st.from_mm);
-    show_units(st, metric);
+    show_units(st, settings().metric);
     for (int i = 0; i < 3; ++i) {
         st.box[i].key = edit_keys[i];
         st.box[i].label = data.titles[i + 1];
@@ -227,8 +227,7 @@ int stdtbl_pick(const char* reference, const char* tag, int count_code, ads_poin
         st.box[i].flags = EB_POSITIVE;
     }
 
-    stdtbl_state* outer = stdtbl_ctx;
-    stdtbl_ctx = &st;
+    dlg_context<stdtbl_state> ctx(stdtbl_ctx, &st);
     int result = 0;
     for (bool first = true;; first = false) {
         int status = run_dialog(st, first);
@@ -245,7 +244,6 @@ int stdtbl_pick(const char* reference, const char* tag, int count_code, ads_poin
         }
         break;
     }
-    stdtbl_ctx = outer;
     if (result)
         for (int i = 0; i < 3; ++i) values[i] = st.box[i].value;
     return result;

@@ -15,6 +15,9 @@
 #include <cmath>
 #include <istream>
 
+using planx::settings;
+using planx::dirs;
+
 namespace {
 
 void print(const std::string& text) { ads_printf("%s", text.c_str()); }
@@ -81,14 +84,14 @@ void stdtbl_check_values(std::string& display, std::string& value, const std::st
 
 int stdtbl_find(const std::string& reference, std::string& path) {
     // The user tree's defaults first, as other support files are found.
-    nlist* dirs = nullptr;
-    if (user_dir_separate) nlist_add(&dirs, path_join(user_dir, "DEFAULTS").c_str(), NLIST_LAST);
-    nlist_add(&dirs, path_join(dir, "DEFAULTS").c_str(), NLIST_LAST);
+    nlist* search = nullptr;
+    if (dirs().user_dir_separate) nlist_add(&search, path_join(dirs().user_dir, "DEFAULTS").c_str(), NLIST_LAST);
+    nlist_add(&search, path_join(dirs().dir, "DEFAULTS").c_str(), NLIST_LAST);
     std::string ref = reference;
     path_normalize(ref);
     fname_set_ext(ref, "TBL");
-    expand_path_list(dirs, ref, path);
-    nlist_free(&dirs);
+    expand_path_list(search, ref, path);
+    nlist_free(&search);
     // A directory of that name is no table.
     if (planx::fs::is_file(path)) return 1;
     show_alert(("Could not find standard table\n\"" + path + "\".").c_str());
@@ -119,7 +122,7 @@ int stdtbl_parse(std::istream& in, const char* tag, const std::string& path, std
             stdtbl_check_values(first, second, path, number);
             nlist* node = nlist_new(first.c_str(), nullptr, nullptr, 0, 0, decimal_value(second), nullptr, nullptr);
             nlist_insert(slot < 3 ? &data.vi[slot] : &data.vm[slot - 3], node, NLIST_LAST);
-        } else if (spy) {
+        } else if (settings().spy) {
             print("\nSTDTABLE_SYNTAX: Line " + std::to_string(number) + " of table \"" + path + "\".");
             print("\nWARNING: Unrecognized table tag \"" + key + "\", ignored ...");
         }

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+using planx::dirs;
+
 namespace {
 
 std::string tree_sub(const std::string& root, const char* sub) { return sub ? path_join(root, sub) : root; }
@@ -61,16 +63,16 @@ std::string search(const nlist* list, const std::string& tail) {
 
 int support_file(const char* sub, const char* name, std::string& path, int recreate) {
     std::string file = name ? name : "";
-    std::string user_sub = tree_sub(user_dir, sub);
+    std::string user_sub = tree_sub(dirs().user_dir, sub);
     path = upper(path_join(user_sub, file));
     if (path_exists(path)) return 1;
     // The caller's name is reported upper-cased; its own text is left as it is.
     std::string shown = upper(file);
     std::string msg;
-    if (!user_dir_separate) {
+    if (!dirs().user_dir_separate) {
         msg = "The support file \"" + shown + "\" was not found in\n\"" + upper(user_sub) + "\".";
     } else {
-        std::string dir_sub = tree_sub(dir, sub);
+        std::string dir_sub = tree_sub(dirs().dir, sub);
         path = upper(path_join(dir_sub, file));
         if (path_exists(path)) return 1;
         msg = "The support file \"" + shown + "\" was not found in\n\"" + upper(user_sub) + "\"\nor in \"" +
@@ -83,17 +85,17 @@ int support_file(const char* sub, const char* name, std::string& path, int recre
 
 int support_dir(const char* sub, std::string& path) {
     std::string shown = upper(sub ? sub : "");
-    path = upper(tree_sub(user_dir, sub));
+    path = upper(tree_sub(dirs().user_dir, sub));
     if (is_directory(path)) return 1;
-    if (!user_dir_separate) {
-        std::string msg = "The support directory \"" + shown + "\" was not found in\n\"" + user_dir + "\".";
+    if (!dirs().user_dir_separate) {
+        std::string msg = "The support directory \"" + shown + "\" was not found in\n\"" + dirs().user_dir + "\".";
         show_alert(msg.c_str());
         return 0;
     }
-    path = upper(tree_sub(dir, sub));
+    path = upper(tree_sub(dirs().dir, sub));
     if (is_directory(path)) return 1;
-    std::string msg = "The support directory \"" + shown + "\" was not found in\n\"" + user_dir + "\"\nor in\n\"" +
-                      dir + "\".";
+    std::string msg = "The support directory \"" + shown + "\" was not found in\n\"" + dirs().user_dir +
+                      "\"\nor in\n\"" + dirs().dir + "\".";
     show_alert(msg.c_str());
     return 0;
 }
@@ -107,12 +109,12 @@ void expand_path(const nlist* list, const std::string& ref, std::string& path) {
     }
     std::string prepared = ref;
     std::string slide;
-    if (list == sld_dirs) {
+    if (list == dirs().sld_dirs) {
         path_normalize(prepared);
         std::string lib;
         slide_lib_split(prepared, slide, lib);
         if (!slide.empty()) prepared = fname_set_ext(lib, "SLB");
-    } else if (list == blk_dirs) {
+    } else if (list == dirs().blk_dirs) {
         path_normalize(prepared);
         fname_set_ext(prepared, "DWG");
     }

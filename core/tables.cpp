@@ -18,9 +18,9 @@
 #include <functional>
 #include <sstream>
 
-namespace fs = planx::fs;
+using planx::settings;
 
-#pragma weak ads_command
+namespace fs = planx::fs;
 
 namespace {
 
@@ -104,7 +104,7 @@ nlist* read_pattern_filter() {
 }
 
 void filtered_out(bool tell, const std::string& message) {
-    if (tell && (spy || verbose)) print_text(message);
+    if (tell && (settings().spy || settings().verbose)) print_text(message);
 }
 
 }  // namespace
@@ -145,43 +145,54 @@ int ltype_load_from_acad_lin(const std::string& name) {
         return 0;
     }
     var_push_int("FILEDIA", 0);
-    int rc = ads_command(RTSTR, "'_.LINETYPE", RTSTR, "_Load", RTSTR, name.c_str(), RTSTR, "acad.lin", RTSTR, "", 0);
+    int rc = host_calls_now().command(RTSTR, "'_.LINETYPE", RTSTR, "_Load", RTSTR, name.c_str(), RTSTR, "acad.lin",
+                                      RTSTR, "", 0);
     if (rc != RTNORM) host_command_cancel();
     var_pop("FILEDIA");
     return rc == RTNORM && ltype_in_drawing(name) ? 1 : 0;
 }
 
-int ltype_in_acad_lin(const char* name) {
-    std::string path;
-    if (!find_acad_lin(path)) return 0;
+namespace {
+
+// Hands the name of every "*NAME,..." definition line of a linetype or pattern file to take, in
+// file order, until take gives false; lines are read with at most max characters and the name
+// ends at the first of stops. false when the file cannot be opened (after the warning -2002).
+bool read_definitions(const std::string& path, std::size_t max, const char* stops,
+                      const std::function<bool(const std::string& name)>& take) {
     std::ifstream in = fs::open_in(path);
     if (!in) {
         report_warning(-2002, path.c_str(), 0);
-        return 0;
+        return false;
     }
     std::string line;
-    while (dfl_read_line(in, line, 199)) {
+    while (dfl_read_line(in, line, max)) {
         chomp(line);
         if (line.empty() || line[0] != '*') continue;
-        if (name_icmp(definition_name(line, ","), name ? name : "") == 0) return 1;
+        if (!take(definition_name(line, stops))) break;
     }
-    return 0;
+    return true;
+}
+
+}  // namespace
+
+int ltype_in_acad_lin(const char* name) {
+    std::string path;
+    if (!find_acad_lin(path)) return 0;
+    int found = 0;
+    read_definitions(path, 199, ",", [&](const std::string& def) {
+        found = name_icmp(def, name ? name : "") == 0;
+        return !found;
+    });
+    return found;
 }
 
 int ltype_list_acad_lin(nlist** list) {
     std::string path;
     if (!find_acad_lin(path)) return 0;
-    std::ifstream in = fs::open_in(path);
-    if (!in) {
-        report_warning(-2002, path.c_str(), 0);
-        return 0;
-    }
-    std::string line;
-    while (dfl_read_line(in, line, 499)) {
-        if (line.empty() || line[0] != '*') continue;
-        nlist_add(list, definition_name(line, ", \t\r\n").c_str(), NLIST_STR1_UP);
-    }
-    return 1;
+    return read_definitions(path, 499, ", \t\r\n", [&](const std::string& def) {
+        nlist_add(list, def.c_str(), NLIST_STR1_UP);
+        return true;
+    });
 }
 
 int hatch_pattern_list(nlist** list, int filter) {
@@ -192,22 +203,14 @@ int hatch_pattern_list(nlist** list, int filter) {
         nlist_free(&patterns);
         return 0;
     }
-    std::ifstream in = fs::open_in(path);
-    if (!in) {
-        report_warning(-2002, path.c_str(), 0);
-        nlist_free(&patterns);
-        return 0;
-    }
-    std::string line;
-    while (dfl_read_line(in, line, 499)) {
-        if (line.empty() || line[0] != '*') continue;
-        std::string name = definition_name(line, " \r\n,\t");
-        nlist* n = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        n->INT1 = patterns && nlist_wcmatch(patterns, name.c_str()) ? 1 : 0;
+    bool read = read_definitions(path, 499, " \r\n,\t", [&](const std::string& def) {
+        nlist* n = nlist_new(def.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+        n->INT1 = patterns && nlist_wcmatch(patterns, def.c_str()) ? 1 : 0;
         nlist_insert(list, n, NLIST_STR1_UP);
-    }
+        return true;
+    });
     nlist_free(&patterns);
-    return 1;
+    return read ? 1 : 0;
 }
 
 namespace {

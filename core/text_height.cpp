@@ -12,6 +12,8 @@
 #include "core/varstack.h"
 #include "drawing/tbl.h"
 
+using planx::settings;
+
 namespace {
 
 // Heights must be positive and not zero.
@@ -37,7 +39,7 @@ void copy_style(ent_text& rec, const tbl_style& st) {
 
 // The height offered when the style has none: DIMTXT for plotted heights, else the style's last.
 void default_height(const tbl_style& st, double& def, const char*& label) {
-    if (textpspace == 1) {
+    if (settings().textpspace == 1) {
         def = st.last_height;
         getvar_real("DIMTXT", &def);
         label = "Paper space text height";
@@ -49,11 +51,11 @@ void default_height(const tbl_style& st, double& def, const char*& label) {
 
 // A height from the standards table, asked with the tables switched on whatever the setting says.
 bool table_height(double& height) {
-    int saved = stdtbls;
-    stdtbls = 1;
+    int saved = settings().stdtbls;
+    settings().stdtbls = 1;
     ads_point v = {0.0, 0.0, 0.0};
     bool ok = stdtbl_pick("^/textht", "textht", STDTBL_ONE, v) == 1;
-    stdtbls = saved;
+    settings().stdtbls = saved;
     if (ok) height = v[0];
     return ok;
 }
@@ -141,7 +143,7 @@ int text_style_apply(ent_text& rec) {
 }
 
 void ps_text_scale(double* height) {
-    if (textpspace != 1) return;
+    if (settings().textpspace != 1) return;
     double scale = 1.0;
     dwg_scale(&scale);
     *height *= scale;

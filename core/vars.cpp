@@ -10,6 +10,8 @@
 
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 struct toggle_setting {
@@ -18,9 +20,12 @@ struct toggle_setting {
 };
 
 const toggle_setting pxvars_toggles[] = {
-    {"toggle1", &draw_3d},  {"toggle2", &simple_2d},  {"toggle3", &materials},    {"toggle4", &record_pl},
-    {"toggle5", &autolayer}, {"toggle6", &al_freeze_auto}, {"toggle7", &multilvl}, {"toggle8", &textpspace},
-    {"toggle9", &stdtbls},  {"toggle10", &hide_freeze}, {"toggle11", &save_in_dwg},
+    {"toggle1", &settings().draw_3d},      {"toggle2", &settings().simple_2d},
+    {"toggle3", &settings().materials},    {"toggle4", &settings().record_pl},
+    {"toggle5", &settings().autolayer},    {"toggle6", &settings().al_freeze_auto},
+    {"toggle7", &settings().multilvl},     {"toggle8", &settings().textpspace},
+    {"toggle9", &settings().stdtbls},      {"toggle10", &settings().hide_freeze},
+    {"toggle11", &settings().save_in_dwg},
 };
 
 const char* const prefs_sub = "defaults";
@@ -69,15 +74,15 @@ int attrib_row_get(ads_hdlg dlg) {
 
 int unit_position() {
     int i = 0;
-    for (const nlist* n = baseunits; n; n = n->NEXT, ++i)
-        if (n == baseunit) return i;
+    for (const nlist* n = settings().baseunits; n; n = n->NEXT, ++i)
+        if (n == settings().baseunit) return i;
     return -1;
 }
 
 const nlist* unit_at(const std::string& text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return nullptr;
     long pos = std::stol(text.substr(0, 9));
-    const nlist* n = baseunits;
+    const nlist* n = settings().baseunits;
     for (long i = 0; n && i < pos; ++i) n = n->NEXT;
     return n;
 }
@@ -90,8 +95,8 @@ void apply_base_unit(ads_hdlg dlg) {
         show_alert(("Could not convert to baseunit \"" + abbrev + "\".").c_str());
         return;
     }
-    baseunit = find_baseunit(abbrev.c_str(), 1);
-    metric_from_unit(baseunit, &metric);
+    settings().baseunit = find_baseunit(abbrev.c_str(), 1);
+    metric_from_unit(settings().baseunit, &settings().metric);
 }
 
 // The planxprf.dfl that exists; its alert is shown when it does not.
@@ -147,58 +152,59 @@ void resolution_init(eb_dist& eb) {
 
 void vars_fill(ads_hdlg dlg, vars_record* rec) {
     for (const auto& t : pxvars_toggles) toggle_set(dlg, t.key, *t.setting);
-    radio_set(dlg, clone_row, clone_props);
-    attrib_row_set(dlg, attribstyle);
-    list_tile_fill(dlg, "pop1", baseunits, unit_position(), nullptr);
-    rec->cmdecho = cmdecho;
-    rec->verbose = verbose;
-    rec->spy = spy;
-    rec->pushpop = pushpop;
-    rec->multilvl_msg = multilvl_msg;
-    rec->wallpface = wallpface;
-    rec->wallauto = wallauto;
-    rec->resolution.value = wallres;
-    rec->wallpouche = wallpouche;
-    rec->line_caps = line_caps;
+    radio_set(dlg, clone_row, settings().clone_props);
+    attrib_row_set(dlg, settings().attribstyle);
+    list_tile_fill(dlg, "pop1", settings().baseunits, unit_position(), nullptr);
+    rec->cmdecho = settings().cmdecho;
+    rec->verbose = settings().verbose;
+    rec->spy = settings().spy;
+    rec->pushpop = settings().pushpop;
+    rec->multilvl_msg = settings().multilvl_msg;
+    rec->wallpface = settings().wallpface;
+    rec->wallauto = settings().wallauto;
+    rec->resolution.value = settings().wallres;
+    rec->wallpouche = settings().wallpouche;
+    rec->line_caps = settings().line_caps;
 }
 
 void vars_apply(ads_hdlg dlg) {
     apply_base_unit(dlg);
     for (const auto& t : pxvars_toggles) toggle_get(dlg, t.key, t.setting);
-    clone_props = radio_get(dlg, clone_row);
-    attribstyle = attrib_row_get(dlg);
+    settings().clone_props = radio_get(dlg, clone_row);
+    settings().attribstyle = attrib_row_get(dlg);
     const vars_record* rec = record();
     if (!rec) return;
-    cmdecho = rec->cmdecho;
-    verbose = rec->verbose;
-    spy = rec->spy;
-    pushpop = rec->pushpop;
-    multilvl_msg = rec->multilvl_msg;
-    wallpface = rec->wallpface;
-    wallauto = rec->wallauto;
-    wallres = static_cast<int>(rec->resolution.value);
-    wallpouche = rec->wallpouche;
-    line_caps = rec->line_caps;
+    settings().cmdecho = rec->cmdecho;
+    settings().verbose = rec->verbose;
+    settings().spy = rec->spy;
+    settings().pushpop = rec->pushpop;
+    settings().multilvl_msg = rec->multilvl_msg;
+    settings().wallpface = rec->wallpface;
+    settings().wallauto = rec->wallauto;
+    settings().wallres = static_cast<int>(rec->resolution.value);
+    settings().wallpouche = rec->wallpouche;
+    settings().line_caps = rec->line_caps;
 }
 
 int cmd_vars() {
     cmd_entry(CMD_NO_MLSTATUS | CMD_NO_UNDO);
     vars_record rec;
     cur_tool = &rec;
+    // The sub-dialogs open from the same file.
     if (dcl_load("vars.dcl", &rec.dcl_id)) {
-        ads_hdlg h = BAD_DIALOG;
-        if (ads_new_dialog("pxvars", rec.dcl_id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
-            ads_action_tile(h, "accept", vars_accept_cb);
-            ads_action_tile(h, "help", vars_help_cb);
-            ads_action_tile(h, "button1", vars_save_cb);
-            ads_action_tile(h, "button2", vars_load_cb);
-            ads_action_tile(h, "button3", vars_walls_cb);
-            ads_action_tile(h, "button4", vars_msgs_cb);
-            resolution_init(rec.resolution);
-            vars_fill(h, &rec);
-            int status = 0;
-            ads_start_dialog(h, &status);
-        }
+        dlg_run({.dcl_id = rec.dcl_id,
+                 .name = "pxvars",
+                 .actions = {{"accept", vars_accept_cb},
+                             {"help", vars_help_cb},
+                             {"button1", vars_save_cb},
+                             {"button2", vars_load_cb},
+                             {"button3", vars_walls_cb},
+                             {"button4", vars_msgs_cb}},
+                 .setup =
+                     [&](ads_hdlg h) {
+                         resolution_init(rec.resolution);
+                         vars_fill(h, &rec);
+                     }});
         ads_unload_dialog(rec.dcl_id);
     }
     // The record dies here; no later callback may find it.

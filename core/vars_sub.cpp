@@ -24,11 +24,7 @@ void help_topic(const char* topic) {
 
 // Runs a sub-dialog of the record's dialog file; setup binds and fills it.
 void run_sub(const vars_record* rec, const char* name, void (*setup)(ads_hdlg, const vars_record&)) {
-    ads_hdlg h = BAD_DIALOG;
-    if (ads_new_dialog(name, rec->dcl_id, NULLCB, &h) != RTNORM || h == BAD_DIALOG) return;
-    setup(h, *rec);
-    int status = 0;
-    ads_start_dialog(h, &status);
+    dlg_run({.dcl_id = rec->dcl_id, .name = name, .setup = [&](ads_hdlg h) { setup(h, *rec); }});
 }
 
 // --- walls

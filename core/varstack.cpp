@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+using planx::settings;
+
 nlist* var_stack = nullptr;
 
 namespace {
@@ -24,7 +26,7 @@ std::string g(double x) {
 std::string quoted(const char* s) { return "\"" + std::string(s ? s : "") + "\""; }
 
 void trace(const std::string& text) {
-    if (pushpop) ads_printf("%s", text.c_str());
+    if (settings().pushpop) ads_printf("%s", text.c_str());
 }
 
 bool read_var(const char* name, resbuf& rb) {
@@ -208,7 +210,7 @@ void var_pop(const char* name) {
         trace("\nPOP_VAR: " + quoted(name) + " was not on the stack!");
         return;
     }
-    if (pushpop) {
+    if (settings().pushpop) {
         std::string v = value_text(node->RB);
         trace("\nPOP_VAR: " + quoted(name) + " setting back to " + v + " ...");
     }

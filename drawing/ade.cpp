@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+using planx::settings;
+
 namespace {
 
 constexpr std::size_t text_max = 255;  // the host's limit for one text item
@@ -168,7 +170,7 @@ void ade_read_fields(const resbuf* xdata, nlist** fields) {
         parsed p = parse(text);
         if ((p.own && !p.complete) || p.name.empty()) return;
         if (nlist_find_str(*fields, p.name.c_str(), 1)) {
-            if (verbose) ads_printf("\nWARNING: Multiple values found for tag \"%s\".", p.name.c_str());
+            if (settings().verbose) ads_printf("\nWARNING: Multiple values found for tag \"%s\".", p.name.c_str());
             return;
         }
         nlist* f = nlist_new(p.name.c_str(), p.value.c_str(), nullptr, p.numeric ? 1 : 0, -1, 0.0, nullptr, nullptr);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 nlist* al_dlg_candidates = nullptr;
@@ -34,26 +36,21 @@ void help_cb(ads_callback_packet*) {
 }  // namespace
 
 int al_get_layer(nlist** chosen, const char* description, const char* group, nlist* candidates) {
-    int id = 0;
-    if (!dcl_load("props.dcl", &id)) return 0;
     int status = 0;
-    ads_hdlg dlg = BAD_DIALOG;
-    nlist* outer = al_dlg_candidates;
-    if (ads_new_dialog("al_get_layer", id, NULLCB, &dlg) == RTNORM && dlg != BAD_DIALOG) {
-        al_dlg_candidates = candidates;
-        const int show_all = hide_freeze ? 0 : 1;
-        list_tile_fill_visible(dlg, "list1", candidates, show_all);
-        ads_set_tile(dlg, "list1", "0");
-        ads_set_tile(dlg, "text1", description ? description : "");
-        ads_set_tile(dlg, "text2", group ? group : "");
-        toggle_set(dlg, "toggle1", show_all);
-        ads_action_tile(dlg, "accept", accept_cb);
-        ads_action_tile(dlg, "toggle1", toggle_cb);
-        ads_action_tile(dlg, "help", help_cb);
-        if (ads_start_dialog(dlg, &status) != RTNORM) status = 0;
+    {
+        dlg_context<nlist> ctx(al_dlg_candidates, candidates);
+        status = dlg_run({.file = "props.dcl",
+                          .name = "al_get_layer",
+                          .actions = {{"accept", accept_cb}, {"toggle1", toggle_cb}, {"help", help_cb}},
+                          .setup = [&](ads_hdlg dlg) {
+                              const int show_all = settings().hide_freeze ? 0 : 1;
+                              list_tile_fill_visible(dlg, "list1", candidates, show_all);
+                              ads_set_tile(dlg, "list1", "0");
+                              ads_set_tile(dlg, "text1", description ? description : "");
+                              ads_set_tile(dlg, "text2", group ? group : "");
+                              toggle_set(dlg, "toggle1", show_all);
+                          }});
     }
-    al_dlg_candidates = outer;
-    ads_unload_dialog(id);
     if (status < 2) return 0;
     nlist* pick = candidates;
     for (nlist* c = candidates; c; c = c->NEXT)

@@ -9,12 +9,12 @@
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
+#include "core/view_ops.h"
 #include "drawing/al_edit_ui.h"
 #include "drawing/al_group.h"
 #include "drawing/al_menu.h"
 #include "drawing/layerlst.h"
 #include "platform/fs/fs_file.h"
-#include "views/mat_load.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -237,29 +237,23 @@ void help_cb(ads_callback_packet* p) {
 int save_converted(const std::string&, const nlist*) { return al_write_listing(0); }
 
 void run_main(al_editor& ed, const std::string& menu_listing) {
-    if (ads_new_dialog("al_main", ed.dcl_id, NULLCB, &ed.dlg) != RTNORM || ed.dlg == BAD_DIALOG) {
-        ed.dlg = BAD_DIALOG;
-        return;
-    }
-    ads_set_tile(ed.dlg, "text1", path_abbrev(ed.dir, 30).c_str());
-    ads_set_tile(ed.dlg, "text2", al_file_part(menu_listing).c_str());
-    ads_set_tile(ed.dlg, "text3", is_unnamed(ed) ? "" : al_file_part(ed.path).c_str());
-    ads_action_tile(ed.dlg, "list1", list1_cb);
-    ads_action_tile(ed.dlg, "list2", list2_cb);
-    ads_action_tile(ed.dlg, "list3", list3_cb);
-    ads_action_tile(ed.dlg, "button1", standard_cb);
-    ads_action_tile(ed.dlg, "button2", open_cb);
-    ads_action_tile(ed.dlg, "button3", tie_cb);
-    ads_action_tile(ed.dlg, "button4", save_cb);
-    ads_action_tile(ed.dlg, "button5", save_as_cb);
-    ads_action_tile(ed.dlg, "button6", print_cb);
-    for (int b = 7; b <= 15; ++b) ads_action_tile(ed.dlg, ("button" + std::to_string(b)).c_str(), button_cb);
-    ads_action_tile(ed.dlg, "cancel", cancel_cb);
-    ads_action_tile(ed.dlg, "help", help_cb);
-    list_tile_fill(ed.dlg, "list1", ed.tree, -1, nullptr);
-    al_select_division(ed, 0, 0);
-    int status = 0;
-    ads_start_dialog(ed.dlg, &status);
+    dlg_run({.dcl_id = ed.dcl_id,
+             .name = "al_main",
+             .actions = {{"list1", list1_cb},     {"list2", list2_cb},    {"list3", list3_cb},
+                         {"button1", standard_cb}, {"button2", open_cb},   {"button3", tie_cb},
+                         {"button4", save_cb},     {"button5", save_as_cb}, {"button6", print_cb},
+                         {"button7", button_cb},   {"button8", button_cb}, {"button9", button_cb},
+                         {"button10", button_cb},  {"button11", button_cb}, {"button12", button_cb},
+                         {"button13", button_cb},  {"button14", button_cb}, {"button15", button_cb},
+                         {"cancel", cancel_cb},    {"help", help_cb}},
+             .setup = [&](ads_hdlg dlg) {
+                 ed.dlg = dlg;
+                 ads_set_tile(dlg, "text1", path_abbrev(ed.dir, 30).c_str());
+                 ads_set_tile(dlg, "text2", al_file_part(menu_listing).c_str());
+                 ads_set_tile(dlg, "text3", is_unnamed(ed) ? "" : al_file_part(ed.path).c_str());
+                 list_tile_fill(dlg, "list1", ed.tree, -1, nullptr);
+                 al_select_division(ed, 0, 0);
+             }});
     ed.dlg = BAD_DIALOG;
 }
 
@@ -294,7 +288,7 @@ int cmd_autolayer() {
             nlist_free(&ed.tree);
         }
     }
-    mat_load(&mat_list, &layer_mat_list);
+    material_lists_load();
     if (dcl_load("autolayr.dcl", &ed.dcl_id)) {
         run_main(ed, menu_listing);
         ads_unload_dialog(ed.dcl_id);
@@ -303,8 +297,7 @@ int cmd_autolayer() {
     nlist_free(&ed.tree);
     nlist_free(&ed.edit_copy);
     nlist_free(&ed.layers);
-    nlist_free(&mat_list);
-    nlist_free(&layer_mat_list);
+    material_lists_free();
     al_editor_now = nullptr;
     cmd_exit();
     return RSRSLT;

@@ -6,11 +6,11 @@
 #include "core/help.h"
 #include "core/names.h"
 #include "core/picker.h"
+#include "core/view_ops.h"
 #include "drawing/al_edit_ui.h"
 #include "drawing/al_menu.h"
 #include "drawing/color.h"
 #include "drawing/layerlst.h"
-#include "views/mat_load.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -83,7 +83,7 @@ void apply(ads_hdlg dlg, property what) {
         if (!get_ltype(text, 0, 1)) return;
         break;
     case property::material:
-        if (!get_mat(mat_list, text, "NONE", 0, -1, nullptr)) return;
+        if (!material_choose(material_names(), text, "NONE", 0, -1, nullptr)) return;
         break;
     }
     std::vector<int> rows = selection(dlg);
@@ -149,19 +149,17 @@ void where_used(ads_hdlg dlg) {
     std::vector<int> rows = selection(dlg);
     const nlist* layer = rows.size() == 1 && rows[0] >= 0 ? nlist_nth(ed.layers, rows[0]) : nullptr;
     if (!layer) return;
-    ads_hdlg h = BAD_DIALOG;
-    if (ads_new_dialog("al_div_grp", ed.dcl_id, NULLCB, &h) != RTNORM || h == BAD_DIALOG) return;
-    ads_set_tile(h, "dbox", "Autolayer -- Layer Location");
-    ads_set_tile(h, "text1", ("Divisions/Groups for Layer \"" + str(layer->STR1) + "\"").c_str());
-    ads_start_list(h, "list1", LIST_NEW, 0);
-    for (const nlist* d = ed.edit_copy; d; d = d->NEXT)
-        for (const nlist* g = d->NESTED; g; g = g->NEXT)
-            if (nlist_find_str(g->NESTED, layer->STR1, 1))
-                ads_add_list((cut(str(d->STR1), 31) + "\t" + cut(str(g->STR1), 31)).c_str());
-    ads_end_list();
-    ads_set_tile(h, "list1", "");
-    int status = 0;
-    ads_start_dialog(h, &status);
+    dlg_run({.dcl_id = ed.dcl_id, .name = "al_div_grp", .setup = [&](ads_hdlg h) {
+                 ads_set_tile(h, "dbox", "Autolayer -- Layer Location");
+                 ads_set_tile(h, "text1", ("Divisions/Groups for Layer \"" + str(layer->STR1) + "\"").c_str());
+                 ads_start_list(h, "list1", LIST_NEW, 0);
+                 for (const nlist* d = ed.edit_copy; d; d = d->NEXT)
+                     for (const nlist* g = d->NESTED; g; g = g->NEXT)
+                         if (nlist_find_str(g->NESTED, layer->STR1, 1))
+                             ads_add_list((cut(str(d->STR1), 31) + "\t" + cut(str(g->STR1), 31)).c_str());
+                 ads_end_list();
+                 ads_set_tile(h, "list1", "");
+             }});
 }
 
 void edit_cb(ads_callback_packet* p) {
@@ -196,15 +194,13 @@ void al_edit_layers(al_editor& ed) {
     if (ed.dlg != BAD_DIALOG)
         for (int i = 0; i < 3; ++i) at[i] = al_tile_text(ed.dlg, ("list" + std::to_string(i + 1)).c_str(), 39);
     al_collect_layers(ed.edit_copy, &ed.layers);
-    ads_hdlg h = BAD_DIALOG;
-    int status = 0;
-    if (ads_new_dialog("al_edit", ed.dcl_id, NULLCB, &h) == RTNORM && h != BAD_DIALOG) {
-        al_fill_layer_list(h);
-        set_buttons(h);
-        for (const char* k : {"list1", "button1", "button2", "button3", "button4", "button5", "button6", "button7", "help"})
-            ads_action_tile(h, k, edit_cb);
-        ads_start_dialog(h, &status);
-    }
+    dlg_spec spec{.dcl_id = ed.dcl_id, .name = "al_edit", .setup = [](ads_hdlg h) {
+                      al_fill_layer_list(h);
+                      set_buttons(h);
+                  }};
+    for (const char* k : {"list1", "button1", "button2", "button3", "button4", "button5", "button6", "button7", "help"})
+        spec.actions.push_back({k, edit_cb});
+    int status = dlg_run(spec);
     nlist_free(&ed.layers);
     if (status != 1) {
         nlist_free(&ed.edit_copy);

@@ -161,21 +161,17 @@ void rename_cb(ads_callback_packet* p) {
 }
 
 void run_name_dialog(al_editor& ed, const char* dialog, const char* title, int mode, const char* start) {
-    ads_hdlg h = BAD_DIALOG;
-    if (ads_new_dialog(dialog, ed.dcl_id, NULLCB, &h) != RTNORM || h == BAD_DIALOG) return;
-    ed.add_mode = mode;
-    ads_set_tile(h, "dbox", title);
-    ads_set_tile(h, "edit1", start ? start : "");
-    ads_mode_tile(h, "edit1", MODE_SETFOCUS);
-    if (start) {
-        ads_mode_tile(h, "edit1", MODE_SETSEL);
-        ads_action_tile(h, "accept", rename_cb);
-    } else {
-        ads_action_tile(h, "accept", add_cb);
-        ads_action_tile(h, "edit1", add_cb);
-    }
-    int status = 0;
-    ads_start_dialog(h, &status);
+    dlg_spec spec{.dcl_id = ed.dcl_id, .name = dialog};
+    if (start) spec.actions = {{"accept", rename_cb}};
+    else spec.actions = {{"accept", add_cb}, {"edit1", add_cb}};
+    spec.setup = [&](ads_hdlg h) {
+        ed.add_mode = mode;
+        ads_set_tile(h, "dbox", title);
+        ads_set_tile(h, "edit1", start ? start : "");
+        ads_mode_tile(h, "edit1", MODE_SETFOCUS);
+        if (start) ads_mode_tile(h, "edit1", MODE_SETSEL);
+    };
+    dlg_run(spec);
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 
 #include <fstream>
 
+using planx::settings;
+
 namespace fs = planx::fs;
 
 namespace {
 
 void spy_line(const std::string& text) {
-    if (spy) ads_printf("%s", text.c_str());
+    if (settings().spy) ads_printf("%s", text.c_str());
 }
 
 void only_current(nlist** list) { nlist_add(list, al_current_settings, NLIST_STR1_UP); }
@@ -38,14 +40,14 @@ int al_listing_path(std::string& path) {
         if (nlist* tie = nlist_find_str(al_menu_map, menu.c_str(), 1); tie && tie->STR2) {
             listing = tie->STR2;
         } else {
-            if (spy || verbose)
+            if (settings().spy || settings().verbose)
                 show_alert(("There is no layer listing assigned for this menu.\nSetting current Autolayer listing to \"" +
                             listing + "\".")
                                .c_str());
             nlist_insert(&al_menu_map, nlist_new(menu.c_str(), listing.c_str(), nullptr, 1, 0, 0.0, nullptr, nullptr),
                          NLIST_STR1_UP);
         }
-    } else if (spy || verbose) {
+    } else if (settings().spy || settings().verbose) {
         ads_printf("%s", ("\nNo menu loaded, using layer listing \"" + listing + "\" ...").c_str());
     }
     path = path_join(dir, listing);
@@ -65,7 +67,7 @@ int al_listing_path(std::string& path) {
 
 void al_group_layers(const char* group, nlist** list) {
     nlist_free(list);
-    if (!autolayer) {
+    if (!settings().autolayer) {
         spy_line("\nSPY: Autolayer is turned off... using current settings.");
         only_current(list);
         return;

@@ -3,24 +3,24 @@
 #include "core/names.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "core/view_ops.h"
 #include "drawing/layer.h"
 #include "drawing/tbl.h"
-#include "views/mat_layers.h"
-#include "views/multilvl.h"
-#include "views/multilvl_level.h"
 
 #include <cstring>
+
+using planx::settings;
 
 namespace {
 
 constexpr std::size_t layer_name_max = 31;
 
 void spy_line(const std::string& text) {
-    if (spy) ads_printf("%s", text.c_str());
+    if (settings().spy) ads_printf("%s", text.c_str());
 }
 
 void notice(const std::string& text) {
-    if (spy || verbose) ads_printf("%s", text.c_str());
+    if (settings().spy || settings().verbose) ads_printf("%s", text.c_str());
 }
 
 }  // namespace
@@ -37,31 +37,31 @@ void al_layer_on_thawed(const char* layer) {
 }
 
 void al_assign_material(const char* layer, std::string& material) {
-    if (!materials) {
+    if (!settings().materials) {
         spy_line("\nSPY: RDX-90 materials off, ignoring new Autolayer material assignment ...");
         material = "BYLAYER";
         return;
     }
     nlist* list = nullptr;
-    matbylayer_layer_list(&list);
-    matbylayer_read(list, 0);
+    material_layer_list(&list);
+    material_read_record(list, 0);
     nlist* n = nlist_find_str(list, layer, 1);
     if (!n || !n->STR2 || std::strcmp(n->STR2, "NONE") == 0) {
         if (n) nlist_set_str(&n->STR2, material.c_str());
         else nlist_insert(&list, nlist_new(layer, material.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
-        if (matbylayer_save(list)) mat_notify_handle();
+        if (material_save_record(list)) material_notify_record();
     }
     nlist_free(&list);
 }
 
-void al_multilevel_name(std::string& format, const std::string& layer, std::string& out) {
-    if (!multilvl) {
+void al_multilevel_name(const std::string& format, const std::string& layer, std::string& out) {
+    if (!settings().multilvl) {
         spy_line("\nSPY: Multilevel turned off, layer unchanged ...");
         out = layer;
         return;
     }
     spy_line("\nSPY: Multilevel format string = \"" + format + "\"");
-    if (format.empty() || !multilvl_check_level()) {
+    if (format.empty() || !multilevel_check_level()) {
         out = layer;
         return;
     }
@@ -71,5 +71,5 @@ void al_multilevel_name(std::string& format, const std::string& layer, std::stri
         name.resize(room);
         ads_printf("%s", ("\nAutolayer: truncating layer to \"" + name + "\" ... ").c_str());
     }
-    out = multilvl_format_layer(format, name);
+    out = multilevel_format_layer(format, name);
 }

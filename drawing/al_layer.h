@@ -11,4 +11,4 @@ void al_layer_on_thawed(const char* layer);
 void al_assign_material(const char* layer, std::string& material);
 // The layer name on the current level (format with one "%s"); the name cut so the result stays
 // within 31 characters.
-void al_multilevel_name(std::string& format, const std::string& layer, std::string& out);
+void al_multilevel_name(const std::string& format, const std::string& layer, std::string& out);

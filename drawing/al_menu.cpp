@@ -13,6 +13,8 @@
 
 #include <fstream>
 
+using planx::settings;
+
 namespace fs = planx::fs;
 
 void al_menu_map_set(const char* menu, const char* listing) {
@@ -62,7 +64,7 @@ void al_check_layer_props(const nlist* layers) {
         if (r.xdata) ads_relrb(r.xdata);
         if (name_icmp(r.ltype, n->STR2 ? n->STR2 : "") != 0 || r.color != n->INT2) ++differ;
     }
-    if (differ == 0 || !(spy || verbose)) return;
+    if (differ == 0 || !(settings().spy || settings().verbose)) return;
     show_alert(("There are " + std::to_string(differ) +
                 " layer(s) in this layer listing\nwith different property settings than in\nthe current drawing."
                 "Current settings will not\nbe modified. You can use the \"Layer Styles\"\ncommand to make property "

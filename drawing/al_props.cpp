@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* rdx_app = "_NRV_RDX";
@@ -32,7 +34,7 @@ void release(ent_any& any) {
     ent_free_parts(any);
 }
 
-bool is_style_node(const nlist* c) { return std::fabs(c->POINT[1] - props_style_node_mark) <= fuzzreal_tol; }
+bool is_style_node(const nlist* c) { return std::fabs(c->POINT[1] - props_style_node_mark) <= settings().fuzzreal_tol; }
 
 // The vertices of an old-style polyline follow their header onto the new layer, so the
 // polyline never straddles two layers.
@@ -107,7 +109,7 @@ void al_apply_to_entity(const ads_name ename, const char* layer, int color, cons
     ent_any any;
     if (!ent_read_any(ename, any, COORD_STORED, rdx_app)) return;
     put_header(*any.header(), layer, color, ltype);
-    if (material && reg_app(rdx_app) && materials) {
+    if (material && reg_app(rdx_app) && settings().materials) {
         resbuf* xd = ent_any_xdata(any);
         xtag_set_string(&xd, material_tag, material, rdx_app);
         ent_any_set_xdata(any, xd);

@@ -7,15 +7,17 @@
 #include "core/settings.h"
 #include "core/tables.h"
 #include "core/varstack.h"
+#include "core/view_ops.h"
 #include "drawing/al_group.h"
 #include "drawing/al_layer.h"
 #include "drawing/color.h"
 #include "drawing/layer.h"
 #include "drawing/layerlst.h"
 #include "drawing/tbl.h"
-#include "views/multilvl.h"
 
 #include <cstring>
+
+using planx::settings;
 
 namespace {
 
@@ -42,7 +44,7 @@ designation split_designation(const char* line) {
 // The layer of a designation as it will be used, or false (with a notice) when the host would
 // refuse the name: listings are edited by hand.
 bool usable_layer(const designation& d, std::string& out) {
-    al_multilevel_name(multilvl_level_format, d.layer, out);
+    al_multilevel_name(multilevel_format(), d.layer, out);
     upcase(out);
     if (symbol_name_valid(out.c_str(), 0, nullptr)) return true;
     show_msg(("\nAutolayer: Invalid layer name \"" + out + "\" in the layer listing, designation skipped.").c_str());
@@ -141,8 +143,8 @@ void al_resolve(const char* description, const char* group, std::string& layer, 
         bool ok = true;
         if (!candidates) {
             ok = false;  // every designation was refused
-        } else if (thawed == 1 && al_freeze_auto) {
-            if (spy || verbose)
+        } else if (thawed == 1 && settings().al_freeze_auto) {
+            if (settings().spy || settings().verbose)
                 ads_printf("%s", ("\nAutolayer: Only 1 non-frozen layer for \"" + std::string(description ? description : "") +
                                   "\", selection automatic ...")
                                      .c_str());

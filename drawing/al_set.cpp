@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <string_view>
 
+using planx::settings;
+
 namespace {
 
 al_set_record& record() { return *static_cast<al_set_record*>(cur_tool); }
@@ -73,7 +75,7 @@ void help_cb(ads_callback_packet* p) {
 
 // On OK: the switch, a changed listing tied to the menu, the chosen group's layer made current.
 void take(const al_set_record& r, const std::string& first_path) {
-    autolayer = r.autolayer;
+    settings().autolayer = r.autolayer;
     if (name_icmp(r.path, first_path) != 0) {
         nlist* tree = nullptr;
         if (al_read_listing(r.path, &tree, 0)) al_set_menu_listing(tree, r.path, BAD_DIALOG);
@@ -94,29 +96,28 @@ void take(const al_set_record& r, const std::string& first_path) {
 int cmd_alset() {
     cmd_entry(CMD_NO_MLSTATUS);
     al_set_record r;
-    r.autolayer = autolayer;
+    r.autolayer = settings().autolayer;
     cur_tool = &r;
     int id = 0;
     if (dcl_load("autolayr.dcl", &id)) {
         std::string first_path;
         if (al_group_names(&r.groups, r.path, 1)) {
             first_path = r.path;
-            ads_hdlg dlg = BAD_DIALOG;
-            if (ads_new_dialog("al_set", id, NULLCB, &dlg) == RTNORM && dlg != BAD_DIALOG) {
-                toggle_set(dlg, "toggle1", r.autolayer);
-                path_upper(r.path);
-                show_listing(dlg);
-                toggle_set(dlg, "toggle2", 1);
-                set_modes(dlg);
-                ads_action_tile(dlg, "toggle1", toggle_cb);
-                ads_action_tile(dlg, "toggle2", toggle_cb);
-                ads_action_tile(dlg, "button1", listing_cb);
-                ads_action_tile(dlg, "accept", accept_cb);
-                ads_action_tile(dlg, "help", help_cb);
-                int status = 0;
-                ads_start_dialog(dlg, &status);
-                if (status == 1) take(r, first_path);
-            }
+            int status = dlg_run({.dcl_id = id,
+                                  .name = "al_set",
+                                  .actions = {{"toggle1", toggle_cb},
+                                              {"toggle2", toggle_cb},
+                                              {"button1", listing_cb},
+                                              {"accept", accept_cb},
+                                              {"help", help_cb}},
+                                  .setup = [&](ads_hdlg dlg) {
+                                      toggle_set(dlg, "toggle1", r.autolayer);
+                                      path_upper(r.path);
+                                      show_listing(dlg);
+                                      toggle_set(dlg, "toggle2", 1);
+                                      set_modes(dlg);
+                                  }});
+            if (status == 1) take(r, first_path);
         }
         ads_unload_dialog(id);
     }

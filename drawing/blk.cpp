@@ -16,14 +16,19 @@
 
 #include <strings.h>
 
+#include <functional>
+#include <string>
 #include <vector>
+
+using planx::settings;
+using planx::dirs;
 
 namespace {
 
 bool same_tag(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
 
 void spy_print(const std::string& text) {
-    if (spy) ads_printf("%s", text.c_str());
+    if (settings().spy) ads_printf("%s", text.c_str());
 }
 
 // Starts the host's INSERT with the file and cancels it before it asks where.
@@ -60,31 +65,34 @@ struct any_rec {
 
 }  // namespace
 
-int blk_find(const char* subdir, std::string& name, std::string* path_out, int check_drawing, int predefine) {
-    if (check_drawing) {
-        fname_strip_ext(name);
-        if (tbl_exists("BLOCK", name.c_str())) {
-            if (path_out) *path_out = name;
-            spy_print("\nSPY: Found block \"" + name + "\" in drawing.");
-            return 1;
-        }
+namespace {
+
+// The block in the drawing (check_drawing), or its file along blk_dirs: file_in gives the file to
+// look for in one directory and the folder that counts as searched there. The answer is that
+// file, or with keep_found the path the host found (its search also finds a drawing kept as
+// DXF); predefine defines the block from it. Not found: one alert naming every folder searched.
+int find_block(const std::string& name, std::string* path_out, int check_drawing, int predefine, bool keep_found,
+               const std::function<std::string(const std::string& dir, std::string& folder)>& file_in) {
+    if (check_drawing && tbl_exists("BLOCK", name.c_str())) {
+        if (path_out) *path_out = name;
+        spy_print("\nSPY: Found block \"" + name + "\" in drawing.");
+        return 1;
     }
     std::vector<std::string> searched;
-    for (const nlist* d = blk_dirs; d; d = d->NEXT) {
-        const std::string dirname = d->STR1 ? d->STR1 : "";
-        const std::string search = subdir && *subdir ? path_join(dirname, subdir) : dirname;
-        std::string file = path_join(search, name);
-        fname_set_ext(file, "DWG");
+    for (const nlist* d = dirs().blk_dirs; d; d = d->NEXT) {
+        std::string folder;
+        std::string file = file_in(d->STR1 ? d->STR1 : "", folder);
         spy_print("\nSPY: Searching for block \"" + name + "\" ... ");
-        std::string found;  // the host's search also finds a drawing kept as DXF
+        std::string found;
         if (host_findfile(file.c_str(), found)) {
             spy_print("\nSPY: Found block \"" + name + "\".");
-            path_upper(file);
-            if (path_out) *path_out = file;
-            if (predefine) insert_and_cancel(file);
+            std::string& answer = keep_found ? found : file;
+            path_upper(answer);
+            if (path_out) *path_out = answer;
+            if (predefine) insert_and_cancel(answer);
             return 1;
         }
-        searched.push_back(search);
+        add_searched(searched, folder);
     }
     not_found_alert(check_drawing ? "The block \"" + name +
                                         "\" was not found in\nthe current drawing, or in the directory\n"
@@ -93,41 +101,34 @@ int blk_find(const char* subdir, std::string& name, std::string* path_out, int c
     return 0;
 }
 
+}  // namespace
+
+int blk_find(const char* subdir, std::string& name, std::string* path_out, int check_drawing, int predefine) {
+    if (check_drawing) fname_strip_ext(name);
+    return find_block(name, path_out, check_drawing, predefine, false, [&](const std::string& dir, std::string& folder) {
+        folder = subdir && *subdir ? path_join(dir, subdir) : dir;
+        std::string file = path_join(folder, name);
+        fname_set_ext(file, "DWG");
+        return file;
+    });
+}
+
 int blk_find_expanded(const char* reference, std::string* path_out, std::string& name_out, int check_drawing,
                       int predefine) {
     const std::string ref = reference ? reference : "";
     if (check_drawing) {
         path_base_name(ref, name_out);
         fname_strip_ext(name_out);
-        if (tbl_exists("BLOCK", name_out.c_str())) {
-            if (path_out) *path_out = name_out;
-            spy_print("\nSPY: Found block \"" + name_out + "\" in drawing.");
-            return 1;
-        }
     }
-    std::vector<std::string> searched;
-    for (const nlist* d = blk_dirs; d; d = d->NEXT) {
-        std::string file;
-        expand_path_dir(d->STR1 ? d->STR1 : "", ref, file);
-        fname_set_ext(file, "DWG");
-        spy_print("\nSPY: Searching for block \"" + name_out + "\" ... ");
-        std::string found;
-        if (host_findfile(file.c_str(), found)) {
-            spy_print("\nSPY: Found block \"" + name_out + "\".");
-            path_upper(found);
-            if (path_out) *path_out = found;
-            if (predefine) insert_and_cancel(found);
-            return 1;
-        }
-        std::string where = file, dirpart, base;
-        path_split(where, dirpart, base);
-        add_searched(searched, dirpart);
-    }
-    not_found_alert(check_drawing ? "The block \"" + name_out +
-                                        "\" was not found in\nthe current drawing, or in the directory\n"
-                                  : "The block file \"" + name_out + "\" was not found in\nthe directory ",
-                    searched);
-    return 0;
+    return find_block(name_out, path_out, check_drawing, predefine, true,
+                      [&](const std::string& dir, std::string& folder) {
+                          std::string file;
+                          expand_path_dir(dir, ref, file);
+                          fname_set_ext(file, "DWG");
+                          std::string where = file, base;
+                          path_split(where, folder, base);
+                          return file;
+                      });
 }
 
 int blk_define_from_file(const char* path, std::string& name_out, int alert) {
@@ -156,13 +157,13 @@ int blk_define_from_file(const char* path, std::string& name_out, int alert) {
 }
 
 void prefill_reset(nlist* list) {
-    if (!spy && !verbose) return;
+    if (!settings().spy && !settings().verbose) return;
     for (nlist* n = list; n; n = n->NEXT)
         if (n->INT2 != -1) n->INT2 = 0;
 }
 
 void prefill_report(const nlist* list) {
-    if (!spy && !verbose) return;
+    if (!settings().spy && !settings().verbose) return;
     for (const nlist* n = list; n; n = n->NEXT)
         if (n->INT2 == 0)
             ads_printf("%s", ("\nWARNING: Expected to prefill attribute \"" + std::string(n->STR1 ? n->STR1 : "") +

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 
+using planx::settings;
+
 int ss_new_last(ads_name ss_out, ads_name entity_out) {
     ads_entlast(entity_out);
     ss_new(ss_out);
@@ -140,7 +142,7 @@ void drop_pass(const ads_name ss, const ads_name ent) {
 
 bool far_from(const ads_point a, const ads_point b) {
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(a[i] - b[i]) > fuzzpt_tol) return true;
+        if (std::fabs(a[i] - b[i]) > settings().fuzzpt_tol) return true;
     return false;
 }
 
@@ -260,7 +262,8 @@ int blk_insert(const char* prompt_text, ent_insert& rec, int flags, nlist* prefi
                 ads_entdel(ent);
                 return 0;
             }
-            const bool style = attribstyle == 1 || (attribstyle == 2 && (flags & BLKINS_ATT_STYLE));
+            const bool style =
+                settings().attribstyle == 1 || (settings().attribstyle == 2 && (flags & BLKINS_ATT_STYLE));
             if ((flags & BLKINS_ATT_UCS) || style)
                 blk_set_attrib_props(ent, (flags & BLKINS_ATT_UCS) != 0, ucs_angle_to_wcs(0.0), 0, 0.0, style,
                                      nullptr);

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* rdx_app = "_NRV_RDX";
@@ -59,8 +61,8 @@ resbuf** list_end(resbuf** head) {
 bool material_written(const ent_kind& k, const ent_header& h, int mode) {
     if (mode != ENT_MAKE || h.material[0] == '\0' || std::strcmp(h.material, "BYLAYER") == 0) return false;
     switch (k.material) {
-    case material_rule::on: return materials != 0;
-    case material_rule::exactly_one: return materials == 1;
+    case material_rule::on: return settings().materials != 0;
+    case material_rule::exactly_one: return settings().materials == 1;
     default: return false;
     }
 }

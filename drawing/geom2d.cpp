@@ -7,11 +7,13 @@
 #include <cmath>
 #include <numbers>
 
+using planx::settings;
+
 namespace {
 
 bool same_point(const ads_point a, const ads_point b) {
-    return std::fabs(a[X] - b[X]) <= fuzzpt_tol && std::fabs(a[Y] - b[Y]) <= fuzzpt_tol &&
-           std::fabs(a[Z] - b[Z]) <= fuzzpt_tol;
+    return std::fabs(a[X] - b[X]) <= settings().fuzzpt_tol && std::fabs(a[Y] - b[Y]) <= settings().fuzzpt_tol &&
+           std::fabs(a[Z] - b[Z]) <= settings().fuzzpt_tol;
 }
 
 // The calculator on three points; 1 with its result.
@@ -19,7 +21,7 @@ int calc3(const char* fn, const ads_point p0, const ads_point p1, const ads_poin
     calc_set_arg(0, p0);
     calc_set_arg(1, p1);
     calc_set_arg(2, p2);
-    return calc_call(fn, 3, spy);
+    return calc_call(fn, 3, settings().spy);
 }
 
 void arc_ends(const ent_arc& arc, ads_point start, ads_point end) {
@@ -31,7 +33,7 @@ void arc_ends(const ent_arc& arc, ads_point start, ads_point end) {
 
 int polar_along_line(const ads_point base, const ads_point a, const ads_point b, double distance, ads_point out) {
     double x, y, rise;
-    if (std::fabs(a[X] - b[X]) <= fuzzreal_tol && std::fabs(a[Y] - b[Y]) <= fuzzreal_tol) {
+    if (std::fabs(a[X] - b[X]) <= settings().fuzzreal_tol && std::fabs(a[Y] - b[Y]) <= settings().fuzzreal_tol) {
         x = base[X];
         y = base[Y];
         rise = distance;
@@ -39,7 +41,8 @@ int polar_along_line(const ads_point base, const ads_point a, const ads_point b,
         const double plan = std::hypot(b[X] - a[X], b[Y] - a[Y]);
         const double full = std::sqrt(plan * plan + (b[Z] - a[Z]) * (b[Z] - a[Z]));
         const double h = distance * plan / full;
-        rise = std::fabs(distance - h) <= fuzzreal_tol ? 0.0 : std::sqrt(std::fabs(distance * distance - h * h));
+        rise = std::fabs(distance - h) <= settings().fuzzreal_tol ? 0.0
+                                                                  : std::sqrt(std::fabs(distance * distance - h * h));
         ads_point moved;
         ads_polar(base, ads_angle(a, b), h, moved);
         x = moved[X];
@@ -55,19 +58,21 @@ int polar_along_line(const ads_point base, const ads_point a, const ads_point b,
 int point_on_segment(const ads_point a, const ads_point b, const ads_point p) {
     double tx = 0, ty = 0;
     if (b[X] == a[X]) {
-        if (std::fabs(p[X] - a[X]) > fuzzreal_tol) return 0;
+        if (std::fabs(p[X] - a[X]) > settings().fuzzreal_tol) return 0;
     } else {
         tx = (p[X] - a[X]) / (b[X] - a[X]);
     }
     if (b[Y] == a[Y]) {
-        if (std::fabs(p[Y] - a[Y]) > fuzzreal_tol) return 0;
+        if (std::fabs(p[Y] - a[Y]) > settings().fuzzreal_tol) return 0;
     } else {
         ty = (p[Y] - a[Y]) / (b[Y] - a[Y]);
     }
     if (same_point(p, a) || same_point(p, b)) return 1;
-    if (std::fabs(b[X] - a[X]) <= fuzzreal_tol && std::fabs(a[X] - p[X]) <= fuzzreal_tol) return ty >= 0 && ty <= 1;
-    if (std::fabs(b[Y] - a[Y]) <= fuzzreal_tol && std::fabs(a[Y] - p[Y]) <= fuzzreal_tol) return tx >= 0 && tx <= 1;
-    return std::fabs(tx - ty) <= fuzzreal_tol && ty >= 0 && ty <= 1;
+    if (std::fabs(b[X] - a[X]) <= settings().fuzzreal_tol && std::fabs(a[X] - p[X]) <= settings().fuzzreal_tol)
+        return ty >= 0 && ty <= 1;
+    if (std::fabs(b[Y] - a[Y]) <= settings().fuzzreal_tol && std::fabs(a[Y] - p[Y]) <= settings().fuzzreal_tol)
+        return tx >= 0 && tx <= 1;
+    return std::fabs(tx - ty) <= settings().fuzzreal_tol && ty >= 0 && ty <= 1;
 }
 
 int perp_foot_3d(const ads_point p, const ads_point a, const ads_point b, ads_point out) {

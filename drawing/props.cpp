@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 resbuf* text_item(int type, const char* text) {
@@ -106,7 +108,7 @@ void props_from_xdata(resbuf* xdata, int tag, nlist** list, int merge) {
             break;
         if (merge) {
             nlist* own = *list;
-            while (own && !(std::fabs(own->REAL - id) <= fuzzreal_tol)) own = own->NEXT;
+            while (own && !(std::fabs(own->REAL - id) <= settings().fuzzreal_tol)) own = own->NEXT;
             if (!own) continue;
             std::string own_name = text_or_empty(own->STR1);
             nlist* n = props_node_new(own_name.c_str(), mode, group.c_str(), layer.c_str(), color, ltype.c_str(),

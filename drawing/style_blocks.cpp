@@ -18,6 +18,8 @@
 #include <set>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* app = xtag_default_app;
@@ -82,7 +84,7 @@ std::string literal_pattern(const char* name) {
     return out;
 }
 
-bool near(double a, double b) { return std::fabs(a - b) <= fuzzreal_tol; }
+bool near(double a, double b) { return std::fabs(a - b) <= settings().fuzzreal_tol; }
 
 // The older form keeps an integer as a real: truncated and held to what a 1070 item holds, so a
 // damaged value cannot overflow the conversion.
@@ -172,7 +174,7 @@ void style_index_blocks(const style_kind& kind) {
     ss_owner set;
     int none = 1;
     if (!ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none) || none) {
-        if (spy) ads_printf("\nSPY: No %s blocks to index ...", kind.display_name.c_str());
+        if (settings().spy) ads_printf("\nSPY: No %s blocks to index ...", kind.display_name.c_str());
         return;
     }
     std::set<std::string> met;
@@ -195,7 +197,7 @@ void style_index_blocks(const style_kind& kind) {
         if (!met.insert(upcase(block)).second) continue;
         nlist* node = nlist_new(r.block, nullptr, nullptr, 0, 0, 0.0, nullptr,
                                 kind.code == STYLE_DOOR ? real_rb(0.0) : nullptr);
-        if (spy) ads_printf("\nSPY: Indexing block \"%s\" ...", r.block);
+        if (settings().spy) ads_printf("\nSPY: Indexing block \"%s\" ...", r.block);
         if (!style_op_index_block(kind.code, data.get(), node)) {
             nlist_free(&node);
             continue;
@@ -235,7 +237,7 @@ int style_update_block_lists(const style_kind& kind) {
         }
         ads_name_set(next, cur);
         if (style_attach_blocks(&v.xdata, nullptr) && !entmake_vertex(v, ENT_MODIFY, COORD_STORED, pl.extrusion) &&
-            spy)
+            settings().spy)
             ads_printf("\nSPY: Couldn't update a ublock list!");
         ads_relrb(v.xdata);
     }
@@ -279,7 +281,8 @@ int blk_redirect_inserts(const char* old_block, const char* new_block) {
     int none = 1;
     if (!ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none)) return 0;
     if (none) return 1;
-    if (spy) ads_printf("\nSPY: Condensing duplicate blocks: (%s, %s) --> %s ...", new_block, old_block, new_block);
+    if (settings().spy)
+        ads_printf("\nSPY: Condensing duplicate blocks: (%s, %s) --> %s ...", new_block, old_block, new_block);
     int32_t count = 0;
     ss_length(set.ss, &count);
     for (int32_t i = 0; i < count; ++i) {

@@ -9,6 +9,8 @@
 #include "drawing/style_name.h"
 #include "drawing/style_ops.h"
 
+using planx::settings;
+
 namespace {
 
 void print_line(const std::string& text) { ads_printf("%s", text.c_str()); }
@@ -81,7 +83,7 @@ int style_import_file(const std::string& name, const style_kind& kind, const std
 int style_autoload(const style_kind& kind, const std::string& name, int* loaded) {
     if (loaded) *loaded = 0;
     if (style_find(name.c_str())) {
-        if (spy) print_line("\nSPY: Autoloading style \"" + name + "\" ... already exists.");
+        if (settings().spy) print_line("\nSPY: Autoloading style \"" + name + "\" ... already exists.");
         return 1;
     }
     std::string directory;
@@ -91,7 +93,8 @@ int style_autoload(const style_kind& kind, const std::string& name, int* loaded)
     downcase(lower);
     std::string path;
     if (style_file_path(directory, lower, kind, path) && path_exists(path) && !is_directory(path)) {
-        if (spy || verbose) print_line("\nImporting " + kind.display_name + " style \"" + name + "\" ...");
+        if (settings().spy || settings().verbose)
+            print_line("\nImporting " + kind.display_name + " style \"" + name + "\" ...");
         if (style_import_file(lower, kind, path)) {
             if (loaded) *loaded = 1;
             return 1;

@@ -238,32 +238,24 @@ void style_imp_exp(style_kind& kind) {
     imp_exp_state st;
     st.kind = &kind;
     if (!style_list_files(&st.disk, kind, st.directory, 1)) return;
-    int id = 0;
-    if (!dcl_load("styles.dcl", &id)) return;
-    ads_hdlg dlg = BAD_DIALOG;
-    if (ads_new_dialog("style_imp_exp", id, NULLCB, &dlg) != RTNORM || dlg == BAD_DIALOG) {
-        ads_unload_dialog(id);
-        return;
-    }
-    imp_exp_state* outer = imp_exp_now;
-    imp_exp_now = &st;
-    ads_action_tile(dlg, "list1", list1_cb);
-    ads_action_tile(dlg, "list2", list2_cb);
-    ads_action_tile(dlg, "button1", all1_cb);
-    ads_action_tile(dlg, "button5", all2_cb);
-    ads_action_tile(dlg, "button2", none1_cb);
-    ads_action_tile(dlg, "button6", none2_cb);
-    ads_action_tile(dlg, "button3", export_cb);
-    ads_action_tile(dlg, "button4", purge_cb);
-    ads_action_tile(dlg, "button7", import_cb);
-    ads_action_tile(dlg, "button8", delete_cb);
-    ads_action_tile(dlg, "help", help_cb);
-    std::string title = "Import/Export " + kind.display_name + " Styles";
-    ads_set_tile(dlg, "dbox", title.c_str());
-    refill(dlg, SIDE_DRAWING);
-    refill(dlg, SIDE_DISK);
-    int status = 0;
-    ads_start_dialog(dlg, &status);
-    imp_exp_now = outer;
-    ads_unload_dialog(id);
+    dlg_context<imp_exp_state> ctx(imp_exp_now, &st);
+    dlg_run({.file = "styles.dcl",
+             .name = "style_imp_exp",
+             .actions = {{"list1", list1_cb},
+                         {"list2", list2_cb},
+                         {"button1", all1_cb},
+                         {"button5", all2_cb},
+                         {"button2", none1_cb},
+                         {"button6", none2_cb},
+                         {"button3", export_cb},
+                         {"button4", purge_cb},
+                         {"button7", import_cb},
+                         {"button8", delete_cb},
+                         {"help", help_cb}},
+             .setup = [&](ads_hdlg dlg) {
+                 std::string title = "Import/Export " + kind.display_name + " Styles";
+                 ads_set_tile(dlg, "dbox", title.c_str());
+                 refill(dlg, SIDE_DRAWING);
+                 refill(dlg, SIDE_DISK);
+             }});
 }

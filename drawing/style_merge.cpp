@@ -5,25 +5,16 @@
 #include "core/nlist.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
-#include "doors_windows/door_style.h"
-#include "doors_windows/dw_state.h"
-#include "doors_windows/window_style.h"
 #include "drawing/layer.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_ops.h"
 #include "drawing/style_ref.h"
-#include "openings/casing_style.h"
-#include "openings/op_state.h"
-#include "records/rec_state.h"
-#include "records/rec_style.h"
-#include "stairs_roofs/st_state.h"
-#include "stairs_roofs/stair_style.h"
-#include "walls/wall_state.h"
-#include "walls/wall_style.h"
 
 #include <string>
+
+using planx::settings;
 
 namespace {
 
@@ -58,11 +49,11 @@ void erase_others(const nlist* meshes, const ads_name kept) {
 int style_read_all_meshes(style_kind& kind) {
     mesh_lists found;
     if (!style_find_meshes(kind, &found.current, &found.other, &found.current_count, &found.other_count)) {
-        if (spy || verbose) print_line("\nNo " + kind.display_name + " styles found ... ");
+        if (settings().spy || settings().verbose) print_line("\nNo " + kind.display_name + " styles found ... ");
         style_mesh_handle_set(kind.code, "", 0);
         return 1;
     }
-    if (spy) {
+    if (settings().spy) {
         print_line("\nSPY: Found " + std::to_string(found.current_count) + " polymesh(s) with current drawing name.");
         print_line("\nSPY: Found " + std::to_string(found.other_count) + " polymesh(s) with other drawing names.");
     }
@@ -103,16 +94,10 @@ int style_merge_part(style_kind& kind, long (*update)(const style_kind& kind)) {
 
 int style_merge_command() {
     cmd_entry(CMD_XDATA | CMD_HANDLES);
-    for (std::string* name : {&window_current_style, &door_current_style, &stair_current_style, &wall_current_style,
-                              &rec_current_style, &casing_current_style})
-        *name = "standard";
+    style_current_names_reset();
     style_mesh_refs_clear();
-    window_style_merge();
-    door_style_merge();
-    stair_style_merge();
-    wall_style_merge();
-    rec_style_merge();
-    casing_style_merge();
+    for (int code : {STYLE_WINDOW, STYLE_DOOR, STYLE_STAIR, STYLE_WALL, STYLE_RECORD, STYLE_CASING})
+        style_op_merge(code);
     cmd_exit();
     return RSRSLT;
 }

@@ -20,6 +20,8 @@
 
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* app = xtag_default_app;
@@ -88,21 +90,21 @@ int style_load_kind(style_kind& kind, int make_standard) {
 int style_read_kind(style_kind& kind) {
     ads_name mesh;
     if (remembered_mesh(kind.code, mesh)) {
-        if (spy) ads_printf("\nSPY: Using polymesh handle ...");
+        if (settings().spy) ads_printf("\nSPY: Using polymesh handle ...");
         pline_rec p;
         if (read_mesh_pline(mesh, kind.code, p)) style_read_mesh(p.r, kind);
         return 1;
     }
-    if (spy) ads_printf("\nSPY: Stale polymesh handle ...");
+    if (settings().spy) ads_printf("\nSPY: Stale polymesh handle ...");
     nlist* current = nullptr;
     nlist* other = nullptr;
     int ncur = 0, nother = 0;
     if (!style_find_meshes(kind, &current, &other, &ncur, &nother)) {
-        if (spy || verbose) ads_printf("\nNo %s styles found ... ", kind.display_name.c_str());
+        if (settings().spy || settings().verbose) ads_printf("\nNo %s styles found ... ", kind.display_name.c_str());
         style_mesh_handle_set(kind.code, "", 0);
         return 1;
     }
-    if (spy) {
+    if (settings().spy) {
         ads_printf("\nSPY: Found %d polymesh(s) with current drawing name.", ncur);
         ads_printf("\nSPY: Found %d polymesh(s) with other drawing names.", nother);
     }
@@ -257,9 +259,9 @@ int style_mesh_write(const style_kind& kind) {
         report_u_error(-2022, nullptr, 0);
         return 0;
     }
-    if (spy) style_message(-3015, display, nullptr, 0);
+    if (settings().spy) style_message(-3015, display, nullptr, 0);
     for (nlist* s = style_list; s; s = s->NEXT) {
-        if (spy) style_message(-3016, display, s->STR1, 0);
+        if (settings().spy) style_message(-3016, display, s->STR1, 0);
         if (style_kind_has_blocks(kind.code)) style_attach_blocks(&s->RB, s);
         v.xdata = s->RB;
         int made = entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion);

@@ -38,22 +38,12 @@ void accept_cb(ads_callback_packet* p) {
 }  // namespace
 
 int style_new(std::string& name) {
-    int id = 0;
-    if (!dcl_load("styles.dcl", &id)) return 0;
-    ads_hdlg dlg = BAD_DIALOG;
-    if (ads_new_dialog("style_new", id, NULLCB, &dlg) != RTNORM || dlg == BAD_DIALOG) {
-        ads_unload_dialog(id);
-        return 0;
-    }
     std::string typed;
-    std::string* outer = style_new_result;
-    style_new_result = &typed;
-    ads_mode_tile(dlg, "edit1", MODE_SETFOCUS);
-    ads_action_tile(dlg, "accept", accept_cb);
-    int status = 0;
-    ads_start_dialog(dlg, &status);
-    style_new_result = outer;
-    ads_unload_dialog(id);
+    dlg_context<std::string> ctx(style_new_result, &typed);
+    int status = dlg_run({.file = "styles.dcl",
+                          .name = "style_new",
+                          .actions = {{"accept", accept_cb}},
+                          .setup = [](ads_hdlg dlg) { ads_mode_tile(dlg, "edit1", MODE_SETFOCUS); }});
     if (status != DLGOK) return 0;
     name = typed;
     return 1;

@@ -1,91 +1,90 @@
 #include "drawing/style_ops.h"
 
-#include "doors_windows/door_style.h"
-#include "doors_windows/window_style.h"
-#include "openings/casing_style.h"
-#include "records/rec_style.h"
-#include "stairs_roofs/stair_style.h"
-#include "walls/wall_style.h"
+#include <array>
+
+namespace {
+
+bool known(int code) { return code >= STYLE_WINDOW && code <= STYLE_CASING; }
+
+std::array<style_kind_ops, 6>& registered() {
+    static std::array<style_kind_ops, 6> table{};
+    return table;
+}
+
+// What a kind does until its tool registers: it says the tool is missing (the callers fail).
+// Codes that name no kind have no tool to miss.
+void not_available(int code) {
+    style_kind k;
+    if (!style_kind_init(code, k)) return;
+    ads_printf("%s", ("\nThe " + k.display_name + " tool is not available in this build.").c_str());
+}
+
+const style_kind_ops& ops(int code) {
+    static const style_kind_ops none{};
+    return known(code) ? registered()[code - STYLE_WINDOW] : none;
+}
+
+}  // namespace
+
+void style_kind_register(int code, const style_kind_ops& o) {
+    if (known(code)) registered()[code - STYLE_WINDOW] = o;
+}
+
+void style_kind_unregister(int code) { style_kind_register(code, style_kind_ops{}); }
 
 void style_op_reset(int code) {
-    switch (code) {
-    case STYLE_WINDOW: window_style_reset(); break;
-    case STYLE_DOOR: door_style_reset(); break;
-    case STYLE_WALL: wall_style_reset(); break;
-    case STYLE_STAIR: stair_style_reset(); break;
-    case STYLE_RECORD: rec_style_reset(); break;
-    case STYLE_CASING: casing_style_reset(); break;
-    default: break;
-    }
+    if (auto f = ops(code).reset) f();
+    else not_available(code);
 }
 
 void style_op_decode(int code, resbuf* xdata) {
-    switch (code) {
-    case STYLE_WINDOW: window_style_from_xdata(xdata); break;
-    case STYLE_DOOR: door_style_from_xdata(xdata); break;
-    case STYLE_WALL: wall_style_from_xdata(xdata); break;
-    case STYLE_STAIR: stair_style_from_xdata(xdata); break;
-    case STYLE_RECORD: rec_style_from_xdata(xdata); break;
-    case STYLE_CASING: casing_style_from_xdata(xdata); break;
-    default: break;
-    }
+    if (auto f = ops(code).from_xdata) f(xdata);
+    else not_available(code);
 }
 
 void style_op_encode(int code, const char* name, resbuf** out, const nlist* blocks) {
     *out = nullptr;
-    switch (code) {
-    case STYLE_WINDOW: window_style_to_xdata(name, out, blocks); break;
-    case STYLE_DOOR: door_style_to_xdata(name, out, blocks); break;
-    case STYLE_WALL: wall_style_to_xdata(name, out); break;
-    case STYLE_STAIR: stair_style_to_xdata(name, out, blocks); break;
-    case STYLE_RECORD: rec_style_to_xdata(name, out); break;
-    case STYLE_CASING: casing_style_to_xdata(name, out, blocks); break;
-    default: break;
-    }
+    if (auto f = ops(code).to_xdata) f(name, out, style_kind_has_blocks(code) ? blocks : nullptr);
+    else not_available(code);
 }
 
 int style_op_write_file(int code, const char* path) {
-    switch (code) {
-    case STYLE_WINDOW: return window_style_write_file(path);
-    case STYLE_DOOR: return door_style_write_file(path);
-    case STYLE_WALL: return wall_style_write_file(path);
-    case STYLE_STAIR: return stair_style_write_file(path);
-    case STYLE_RECORD: return rec_style_write_file(path);
-    case STYLE_CASING: return casing_style_write_file(path);
-    default: return 0;
-    }
+    if (auto f = ops(code).write_file) return f(path);
+    not_available(code);
+    return 0;
 }
 
 int style_op_read_file(int code, const char* path) {
-    switch (code) {
-    case STYLE_WINDOW: return window_style_read_file(path);
-    case STYLE_DOOR: return door_style_read_file(path);
-    case STYLE_WALL: return wall_style_read_file(path);
-    case STYLE_STAIR: return stair_style_read_file(path);
-    case STYLE_RECORD: return rec_style_read_file(path);
-    case STYLE_CASING: return casing_style_read_file(path);
-    default: return 0;
-    }
+    if (auto f = ops(code).read_file) return f(path);
+    not_available(code);
+    return 0;
 }
 
 int style_op_index_block(int code, resbuf* xdata, nlist* node) {
-    switch (code) {
-    case STYLE_WINDOW: return window_style_index_block(xdata, node);
-    case STYLE_DOOR: return door_style_index_block(xdata, node);
-    case STYLE_STAIR: return stair_style_index_block(xdata, node);
-    case STYLE_CASING: return casing_style_index_block(xdata, node);
-    default: return 0;
-    }
+    auto f = ops(code).index_block;
+    return f && style_kind_has_blocks(code) ? f(xdata, node) : 0;
+}
+
+int style_op_unused(int code, const char* name) {
+    if (style_kind_has_blocks(code) || !known(code)) return -1;
+    if (auto f = ops(code).unused) return f(name) ? 1 : 0;
+    // Without the tool nothing can be shown to be unused.
+    not_available(code);
+    return 0;
+}
+
+void style_op_merge(int code) {
+    if (auto f = ops(code).merge) f();
+    else not_available(code);
 }
 
 int style_op_save_mesh(int code) {
-    switch (code) {
-    case STYLE_WINDOW: return window_style_save_mesh();
-    case STYLE_DOOR: return door_style_save_mesh();
-    case STYLE_WALL: return wall_style_save_mesh();
-    case STYLE_STAIR: return stair_style_save_mesh();
-    case STYLE_RECORD: return rec_style_save_mesh();
-    case STYLE_CASING: return casing_style_save_mesh();
-    default: return 0;
-    }
+    if (auto f = ops(code).save_mesh) return f();
+    not_available(code);
+    return 0;
+}
+
+void style_current_names_reset() {
+    for (style_kind_ops& o : registered())
+        if (o.current_style) *o.current_style = "standard";
 }

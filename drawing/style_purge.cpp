@@ -2,9 +2,8 @@
 
 #include "ads.h"
 #include "core/pick.h"
+#include "drawing/style_ops.h"
 #include "drawing/xtag.h"
-#include "records/rec_style.h"
-#include "walls/wall_style.h"
 
 #include <string>
 #include <vector>
@@ -50,12 +49,8 @@ int inserts_found(const std::string& filter) {
 }  // namespace
 
 int style_unused(const style_kind& kind, const nlist* style) {
-    const char* name = style && style->STR1 ? style->STR1 : "";
-    switch (kind.code) {
-    case STYLE_WALL: return wall_style_unused(name) ? 1 : 0;
-    case STYLE_RECORD: return rec_style_is_unused(name) ? 1 : 0;
-    default: break;
-    }
+    const int asked = style_op_unused(kind.code, style && style->STR1 ? style->STR1 : "");
+    if (asked >= 0) return asked;
     if (!style) return 1;
     for (const std::string& filter : block_filters(style->NESTED)) {
         int found = inserts_found(filter);

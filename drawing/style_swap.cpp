@@ -2,7 +2,6 @@
 
 #include "core/rbuf.h"
 #include "core/settings.h"
-#include "drafting/parl_opening.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/style_kind.h"
@@ -12,9 +11,31 @@
 
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* app = xtag_default_app;
+
+parl_opening_ops& parl_ops() {
+    static parl_opening_ops ops;
+    return ops;
+}
+
+int parl_missing() {
+    ads_printf("%s", "\nThe Parallel Lines tool is not available in this build.");
+    return 0;
+}
+
+int parl_update(ent_insert& old_opening, ent_insert& new_opening, int sills) {
+    auto f = parl_ops().update;
+    return f ? f(old_opening, new_opening, sills) : parl_missing();
+}
+
+int parl_casing_recut(ent_insert& opening, double old_width, double new_width, int sills) {
+    auto f = parl_ops().casing_recut;
+    return f ? f(opening, old_width, new_width, sills) : parl_missing();
+}
 
 // An insert record whose extended data is released with it.
 struct insert_rec {
@@ -69,9 +90,9 @@ int sills_of(resbuf* xdata) {
 void follow_display_mode(ent_insert& r, resbuf** xdata, double header_height) {
     int mode = 0;
     if (!xtag_get_int(*xdata, OBJ_TAG_DISPLAY, &mode, 1)) return;
-    if ((mode & 1) == (draw_3d ? 1 : 0)) return;
+    if ((mode & 1) == (settings().draw_3d ? 1 : 0)) return;
     r.point[2] += (mode & 1) ? -header_height : header_height;
-    xtag_set_int(xdata, OBJ_TAG_DISPLAY, (draw_3d ? 1 : 0) + (simple_2d ? 2 : 4), app);
+    xtag_set_int(xdata, OBJ_TAG_DISPLAY, (settings().draw_3d ? 1 : 0) + (settings().simple_2d ? 2 : 4), app);
 }
 
 }  // namespace
@@ -79,7 +100,7 @@ void follow_display_mode(ent_insert& r, resbuf** xdata, double header_height) {
 int style_swap_opening_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count,
                               int shape, double width, int spring, double frame_width, const ads_name wall_set,
                               const int64_t* casing_set) {
-    if (spy) style_message(-3032, old_block, new_block, 0);
+    if (settings().spy) style_message(-3032, old_block, new_block, 0);
     swap_ucs ucs;
     int32_t n = 0;
     ads_sslength(ss, &n);
@@ -111,7 +132,7 @@ int style_swap_opening_blocks(const ads_name ss, const char* old_block, const ch
         follow_display_mode(r, &r.xdata, header);
         if (frame_changed && xtag_find(r.xdata, OPENING_TAG_PARL, nullptr)) {
             const double z = r.point[2];
-            int cut = parl_opening_update(old.r, r, sills);
+            int cut = parl_update(old.r, r, sills);
             r.point[2] = z;
             if (!cut) return 0;
         }
@@ -125,7 +146,7 @@ int style_swap_opening_blocks(const ads_name ss, const char* old_block, const ch
 
 int style_swap_casing_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count,
                              double extra_width, const ads_name wall_set) {
-    if (spy) style_message(-3032, old_block, new_block, 0);
+    if (settings().spy) style_message(-3032, old_block, new_block, 0);
     swap_ucs ucs;
     int32_t n = 0;
     ads_sslength(ss, &n);
@@ -160,7 +181,7 @@ int style_swap_casing_blocks(const ads_name ss, const char* old_block, const cha
             xtag_set_real(&r.xdata, OPENING_TAG_CASING_WIDTH, extra_width, app);
             if (xtag_find(opening.r.xdata, OPENING_TAG_PARL, nullptr)) {
                 const double z = r.point[2];
-                int cut = parl_opening_casing_recut(opening.r, old_width, extra_width, sills);
+                int cut = parl_casing_recut(opening.r, old_width, extra_width, sills);
                 r.point[2] = z;
                 if (!cut) return 0;
             }
@@ -172,7 +193,7 @@ int style_swap_casing_blocks(const ads_name ss, const char* old_block, const cha
 }
 
 int style_swap_stair_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count) {
-    if (spy) style_message(-3032, old_block, new_block, 0);
+    if (settings().spy) style_message(-3032, old_block, new_block, 0);
     int32_t n = 0;
     ads_sslength(ss, &n);
     for (int32_t i = 0; i < n; ++i) {
@@ -185,3 +206,5 @@ int style_swap_stair_blocks(const ads_name ss, const char* old_block, const char
     }
     return 1;
 }
+
+void parl_opening_register(const parl_opening_ops& ops) { parl_ops() = ops; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ads.h"
+#include "drawing/ent.h"
 
 // Tags of opening and casing inserts.
 enum {
@@ -29,3 +30,13 @@ int style_swap_opening_blocks(const ads_name ss, const char* old_block, const ch
 int style_swap_casing_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count,
                              double extra_width, const ads_name wall_set);
 int style_swap_stair_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count);
+
+// The parallel-line tool's re-cuts of openings placed in plain parallel lines (sills: 0 for
+// doors); the records may be changed by the cut. Each gives 1, or 0 after the tool's own error
+// message. The tool registers them when the program starts; until then each tells the user the
+// tool is missing and fails.
+struct parl_opening_ops {
+    int (*update)(ent_insert& old_opening, ent_insert& new_opening, int sills) = nullptr;
+    int (*casing_recut)(ent_insert& opening, double old_width, double new_width, int sills) = nullptr;
+};
+void parl_opening_register(const parl_opening_ops& ops);

@@ -7,6 +7,8 @@
 
 #include <charconv>
 
+using planx::settings;
+
 namespace {
 
 // The baseunits entry at a position given as decimal text, or null for text that is no
@@ -17,7 +19,7 @@ nlist* unit_at(const char* pos) {
     int n = -1;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || n < 0) return nullptr;
-    return n < nlist_count(baseunits) ? nlist_nth(baseunits, n) : nullptr;
+    return n < nlist_count(settings().baseunits) ? nlist_nth(settings().baseunits, n) : nullptr;
 }
 
 const char* abbrev(const nlist* unit) { return unit->STR2 ? unit->STR2 : ""; }
@@ -46,7 +48,7 @@ void style_unit_factor(const char* style_name, const char* unit_pos, double* fac
     const nlist* unit = unit_at(unit_pos);
     std::string from = unit ? abbrev(unit) : "in";
     std::string base = unit_base();
-    if ((spy || verbose) && name_icmp(from, base) != 0)
+    if ((settings().spy || settings().verbose) && name_icmp(from, base) != 0)
         ads_printf("\nConverting style \"%s\" values from \"%s\" to \"%s\" ...", style_name ? style_name : "",
                    from.c_str(), base.c_str());
     unit_convert(from.c_str(), base.c_str(), 1.0, factor);

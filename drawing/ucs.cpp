@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+using planx::settings;
+
 int work_ucs_saved = 0;
 
 namespace {
@@ -130,8 +132,9 @@ double wcs_angle_to_ucs(double angle) {
 void ucs_set_zaxis(const ads_point normal, int save) {
     ads_point zaxis = {0.0, 0.0, 1.0};
     ucs_z_axis(zaxis);
-    if (std::fabs(zaxis[X] - normal[X]) <= fuzzpt_tol && std::fabs(zaxis[Y] - normal[Y]) <= fuzzpt_tol &&
-        std::fabs(zaxis[Z] - normal[Z]) <= fuzzpt_tol)
+    if (std::fabs(zaxis[X] - normal[X]) <= settings().fuzzpt_tol &&
+        std::fabs(zaxis[Y] - normal[Y]) <= settings().fuzzpt_tol &&
+        std::fabs(zaxis[Z] - normal[Z]) <= settings().fuzzpt_tol)
         return;
     ads_point in_ucs;
     ads_point_set(normal, in_ucs);

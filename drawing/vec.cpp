@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+using planx::settings;
+
 namespace {
 
 constexpr double two_pi = 2.0 * std::numbers::pi;
@@ -94,7 +96,7 @@ void angle_mod_2pi(double* angle) {
 
 double angle_normalize(double angle) {
     double r = std::fmod(angle, two_pi);
-    if (std::fabs(r - two_pi) <= fuzzreal_tol || std::fabs(r) <= fuzzreal_tol) return 0.0;
+    if (std::fabs(r - two_pi) <= settings().fuzzreal_tol || std::fabs(r) <= settings().fuzzreal_tol) return 0.0;
     return r < 0 ? r + two_pi : r;
 }
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+using planx::settings;
+
 drag_state_t drag_state{};
 
 namespace {
@@ -178,7 +180,7 @@ void drag_frame_wrap(const ads_matrix m, ads_matrix out) {
 
 int nrv_scale(const ads_point base, double factor, const ads_name ss) {
     if (factor == 0.0) {
-        if (spy) show_alert("SPY: nrv_scale() passed 0.0 scale factor!");
+        if (settings().spy) show_alert("SPY: nrv_scale() passed 0.0 scale factor!");
         return 1;
     }
     const double f = std::fabs(factor);
@@ -283,27 +285,34 @@ int drag_move_prompt(const char* prompt_text, const ads_name ss, ads_point point
     }
 }
 
-int drag_rotate_prompt(const char* prompt_text, double default_angle, const ads_name ss, ads_point point_out,
-                       int axis, int flags) {
-    drag_state.axis = axis;
-    const bool bp = !(flags & DRAG_F_NO_BP_ROTATE);
-    char def[128] = {0};
-    ads_angtos(default_angle, -1, -1, def);
-    const std::string prompt = "\n" + std::string(bp ? "BP/" : "") + prompt_text + "<" + def + ">: ";
+namespace {
+
+// A drag that ends on a point or on a typed value: the point gives the value through from_point
+// (which may adjust it first), a typed text through parse (refused with refusal); the value's
+// matrix joins the drag's last one.
+struct value_drag {
+    int (*callback)(ads_point pt, ads_matrix mt);
+    double (*from_point)(ads_point p);
+    bool (*parse)(const char* text, double* value);
+    const char* refusal;
+    void (*matrix)(double value, ads_matrix m);
+};
+
+int value_drag_prompt(const value_drag& how, const std::string& prompt, bool bp, double def, const ads_name ss,
+                      ads_point point_out) {
     for (;;) {
         ads_initget(128, bp ? "BP" : nullptr);
         ads_point p = {0, 0, 0};
-        const int rc = ads_draggen(ss, prompt.c_str(), 0, drag_rotate_cb, p);
-        double angle = default_angle;
+        const int rc = ads_draggen(ss, prompt.c_str(), 0, how.callback, p);
+        double value = def;
         if (rc == RTNORM) {
-            ortho_snap(drag_state.base, p);
+            value = how.from_point(p);
             if (point_out) ads_point_set(p, point_out);
-            angle = ads_angle(drag_state.base, p);
         } else if (rc == RTSTR) {
             char text[512] = {0};
             if (ads_getinput(text) != RTNORM) return 0;
-            if (ads_angtof(text, -1, &angle) != RTNORM) {
-                ads_printf("\nRequires valid numeric angle, second point, or option keyword. ");
+            if (!how.parse(text, &value)) {
+                ads_printf("%s", how.refusal);
                 continue;
             }
         } else if (rc == RTKWORD) {
@@ -312,11 +321,33 @@ int drag_rotate_prompt(const char* prompt_text, double default_angle, const ads_
         } else if (rc != RTNONE) {
             return 0;
         }
-        ads_matrix r;
-        matrix_rotation(angle, axis, r);
-        wrap_into_last(r);
+        ads_matrix m;
+        how.matrix(value, m);
+        wrap_into_last(m);
         return 1;
     }
+}
+
+}  // namespace
+
+int drag_rotate_prompt(const char* prompt_text, double default_angle, const ads_name ss, ads_point point_out,
+                       int axis, int flags) {
+    drag_state.axis = axis;
+    const bool bp = !(flags & DRAG_F_NO_BP_ROTATE);
+    char def[128] = {0};
+    ads_angtos(default_angle, -1, -1, def);
+    static const value_drag turn{
+        drag_rotate_cb,
+        [](ads_point p) {
+            ortho_snap(drag_state.base, p);
+            return ads_angle(drag_state.base, p);
+        },
+        [](const char* text, double* v) { return ads_angtof(text, -1, v) == RTNORM; },
+        "\nRequires valid numeric angle, second point, or option keyword. ",
+        [](double angle, ads_matrix m) { matrix_rotation(angle, drag_state.axis, m); },
+    };
+    return value_drag_prompt(turn, "\n" + std::string(bp ? "BP/" : "") + prompt_text + "<" + def + ">: ", bp,
+                             default_angle, ss, point_out);
 }
 
 int drag_scale_prompt(const char* prompt_text, double default_factor, const ads_name ss, ads_point point_out,
@@ -324,41 +355,23 @@ int drag_scale_prompt(const char* prompt_text, double default_factor, const ads_
     const bool bp = !(flags & DRAG_F_NO_BP_SCALE);
     char def[128] = {0};
     ads_rtos(default_factor, 2, -1, def);
-    const std::string prompt = "\n" + std::string(bp ? "BP/" : "") + prompt_text + "<" + def + ">: ";
-    for (;;) {
-        ads_initget(128, bp ? "BP" : nullptr);
-        ads_point p = {0, 0, 0};
-        const int rc = ads_draggen(ss, prompt.c_str(), 0, drag_scale_cb, p);
-        double f = default_factor;
-        if (rc == RTNORM) {
-            if (point_out) ads_point_set(p, point_out);
-            f = clamp_scale(pt_distance(p, drag_state.base));
-        } else if (rc == RTSTR) {
-            char text[512] = {0};
-            if (ads_getinput(text) != RTNORM) return 0;
-            // A typed factor of zero or less would flatten or mirror the set: refused like junk.
-            if (ads_distof(text, -1, &f) != RTNORM || f <= 0.0) {
-                ads_printf("\nRequires valid numeric distance, second point, or option keyword. ");
-                continue;
-            }
-        } else if (rc == RTKWORD) {
-            if (!keyword_again(ss)) return 0;
-            continue;
-        } else if (rc != RTNONE) {
-            return 0;
-        }
-        ads_matrix s;
-        matrix_scale(f, f, f, s);
-        wrap_into_last(s);
-        return 1;
-    }
+    static const value_drag scale{
+        drag_scale_cb,
+        [](ads_point p) { return clamp_scale(pt_distance(p, drag_state.base)); },
+        // A typed factor of zero or less would flatten or mirror the set: refused like junk.
+        [](const char* text, double* f) { return ads_distof(text, -1, f) == RTNORM && *f > 0.0; },
+        "\nRequires valid numeric distance, second point, or option keyword. ",
+        [](double f, ads_matrix m) { matrix_scale(f, f, f, m); },
+    };
+    return value_drag_prompt(scale, "\n" + std::string(bp ? "BP/" : "") + prompt_text + "<" + def + ">: ", bp,
+                             default_factor, ss, point_out);
 }
 
 int ss_drag_move(const ads_point base, const char* prompt_text, const ads_name ss, ads_point point_out, int flags) {
     int32_t n = 0;
     ss_length(ss, &n);
     if (n == 0) {
-        if (spy || verbose) ads_printf("\nNo entities in selection set to move ...");
+        if (settings().spy || settings().verbose) ads_printf("\nNo entities in selection set to move ...");
         return 1;
     }
     ss_redraw(ss, 3);

@@ -70,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string prefs = cut == std::string::npos ? text : text.substr(cut + 1);
     write(root / "defaults" / "baseunit.dfl", units);
     write(root / "defaults" / "planxprf.dfl", prefs);
-    user_dir = planx::fs::to_dos(root.string());
-    dir = user_dir;
-    user_dir_separate = 0;
-    baseunits_load(&baseunits);
-    if (!baseunits) __builtin_trap();
+    planx::dirs().user_dir = planx::fs::to_dos(root.string());
+    planx::dirs().dir = planx::dirs().user_dir;
+    planx::dirs().user_dir_separate = 0;
+    baseunits_load(&planx::settings().baseunits);
+    if (!planx::settings().baseunits) __builtin_trap();
     prefs_load();
-    if (!baseunit) __builtin_trap();
+    if (!planx::settings().baseunit) __builtin_trap();
     for (const auto& d : settings_all())
         if (d.ranged && d.type == setting_type::integer && (*d.i < d.lo || *d.i > d.hi) && *d.i != d.repl)
             __builtin_trap();

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string tag = cut == std::string::npos ? text : text.substr(0, cut);
     std::istringstream in(cut == std::string::npos ? std::string() : text.substr(cut + 1));
     // The unknown-key notices too.
-    spy = size % 2;
+    planx::settings().spy = size % 2;
     stdtbl_data table;
     int found = stdtbl_parse(in, tag.c_str(), "FUZZ.TBL", table);
     for (int i = 0; i < 3; ++i) {

@@ -3,25 +3,17 @@
 #include "ads.h"
 #include "core/cmdtable.h"
 #include "core/dwginfo.h"
+#include "core/hostcall.h"
 #include "core/lifecycle.h"
 #include "core/menu.h"
+#include "program/planx_register.h"
 
 #include <cstdio>
 #include <string>
 
-namespace {
-
-// The core reaches these host calls through weak references, so that its unit tests can run
-// without a host; the program itself must link them.
-[[gnu::used]] int (*const kHostCalls[])(...) = {
-    reinterpret_cast<int (*)(...)>(&ads_command),
-    reinterpret_cast<int (*)(...)>(&ads_cmd),
-    reinterpret_cast<int (*)(...)>(&ads_findfile),
-};
-
-}  // namespace
-
 int planx_main(int argc, char** argv) {
+    host_calls_set(host_calls_ads());
+    planx_register();
     ads_init(argc, argv);
     lifecycle_start(argc > 0 && argv && argv[0] ? argv[0] : "");
     int result = RSRSLT;

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 
+using planx::settings;
+
 namespace {
 
 struct mat_dialog {
@@ -110,7 +112,7 @@ void setup(ads_hdlg dlg, const char* def, const char* previous) {
 
 int get_mat(const nlist* materials_list, std::string& out, const char* def, int allow_by, int dcl_id,
             const char* previous) {
-    if (!materials) {
+    if (!settings().materials) {
         show_alert("RDX-90 Materials are disabled.\nUse the PLANX Variables function to enable them.");
         return 0;
     }
@@ -118,23 +120,18 @@ int get_mat(const nlist* materials_list, std::string& out, const char* def, int 
         show_alert("No material file has been specified,\nor no RDX-90 materials are available.");
         return 0;
     }
-    int id = dcl_id;
-    const bool own = dcl_id == -1;
-    if (own && !dcl_load("props.dcl", &id)) return 0;
     mat_dialog st;
     st.items = nlist_copy(materials_list);
     st.allow_by = allow_by;
-    mat_dialog* outer = mat_ctx;
     int status = 0;
-    ads_hdlg dlg = BAD_DIALOG;
-    if (ads_new_dialog("get_mat", id, NULLCB, &dlg) == RTNORM && dlg != BAD_DIALOG) {
-        mat_ctx = &st;
-        setup(dlg, def, previous);
-        if (ads_start_dialog(dlg, &status) != RTNORM) status = 0;
+    {
+        dlg_context<mat_dialog> ctx(mat_ctx, &st);
+        status = dlg_run({.file = dcl_id == -1 ? "props.dcl" : nullptr,
+                          .dcl_id = dcl_id,
+                          .name = "get_mat",
+                          .setup = [&](ads_hdlg dlg) { setup(dlg, def, previous); }});
     }
-    mat_ctx = outer;
     nlist_free(&st.items);
-    if (own) ads_unload_dialog(id);
     if (status != 1) return 0;
     out = st.chosen;
     return 1;

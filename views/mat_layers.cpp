@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using planx::settings;
+
 namespace {
 
 constexpr const char* rdx_app = "_NRV_RDX";
@@ -29,7 +31,7 @@ constexpr int tag_pairs = 29001;
 constexpr int pairs_per_vertex = 25;
 
 void spy_line(const std::string& text) {
-    if (spy) ads_printf("%s", text.c_str());
+    if (settings().spy) ads_printf("%s", text.c_str());
 }
 
 bool is_type(const ads_name e, const char* type) {
@@ -149,7 +151,7 @@ std::string find_handle() {
     }
     spy_line("\nSPY: Found " + std::to_string(current.size()) + " polymesh(s) with current drawing name.");
     spy_line("\nSPY: Found " + std::to_string(others.size()) + " polymesh(s) with other drawing names.");
-    if (spy || verbose) ads_printf("%s", "\nResolving MATBYLAYER polymesh ... ");
+    if (settings().spy || settings().verbose) ads_printf("%s", "\nResolving MATBYLAYER polymesh ... ");
     nlist* list = nullptr;
     matbylayer_layer_list(&list);
     for (const auto* group : {&current, &others})

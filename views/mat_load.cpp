@@ -13,6 +13,8 @@
 
 #include <fstream>
 
+using planx::settings;
+
 namespace fs = planx::fs;
 
 nlist* mat_list = nullptr;
@@ -58,7 +60,7 @@ bool material_of(const std::string& value, std::string& name) {
 
 void mat_file_name(std::string& path) {
     if (app_loaded(addon, nullptr)) {
-        if (spy) ads_printf("%s", "\nSPY: Calling RDX-90 to get material file name ... ");
+        if (settings().spy) ads_printf("%s", "\nSPY: Calling RDX-90 to get material file name ... ");
         std::string answer;
         if (ask_addon("C:NRV_RDX90_GET_MATFILE", answer)) path = answer;
         return;
@@ -67,7 +69,8 @@ void mat_file_name(std::string& path) {
         std::string found;
         path = support_file("defaults", "rdxmat.dft", found, 0) ? found : std::string();
     }
-    if (spy) ads_printf("%s", ("\nSPY: RDX-90 not loaded, PLANX using matfile \"" + path + "\" ... ").c_str());
+    if (settings().spy)
+        ads_printf("%s", ("\nSPY: RDX-90 not loaded, PLANX using matfile \"" + path + "\" ... ").c_str());
 }
 
 int mat_read_file(const std::string& path, nlist** list) {
@@ -91,7 +94,7 @@ int mat_read_file(const std::string& path, nlist** list) {
 int mat_load(nlist** names, nlist** layers) {
     nlist_free(names);
     nlist_free(layers);
-    if (!materials) return 1;
+    if (!settings().materials) return 1;
     matbylayer_layer_list(layers);
     matbylayer_read(*layers, 0);
     mat_file_name(mat_file_path);

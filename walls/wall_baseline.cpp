@@ -2,8 +2,6 @@
 
 #include "drawing/xtag.h"
 
-#include <string>
-
 int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
     resbuf* data = nullptr;
     if (xdata_get(entity, wall_baseline_app, &data)) {
@@ -16,4 +14,13 @@ int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
         }
     }
     return xtag_entity(entity, WALL_TAG_BASELINE, baseline_out, nullptr);
+}
+
+int wall_baseline_layer(const ads_name entity, std::string& layer_out) {
+    ads_name baseline;
+    resbuf* data = nullptr;
+    if (!wall_get_baseline(entity, baseline) || !xdata_get(baseline, wall_baseline_app, &data)) return 0;
+    int found = xtag_get_string(data, WALL_TAG_LAYER, layer_out, 0);
+    ads_relrb(data);
+    return found;
 }

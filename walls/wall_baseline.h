@@ -4,6 +4,8 @@
 
 #include "ads.h"
 
+#include <string>
+
 // The application of baselines and opening markers.
 inline constexpr const char* wall_baseline_app = "_NRV_PLANX_BASELINE";
 
@@ -17,3 +19,5 @@ enum {
 // The baseline of the wall the entity belongs to (the entity itself when it is one). 1 with the
 // baseline's name, 0 for an entity that is not part of a wall or whose baseline is gone.
 int wall_get_baseline(const ads_name entity, ads_name baseline_out);
+// The layer the baseline of the entity's wall keeps for the wall. 1 with it, else 0.
+int wall_baseline_layer(const ads_name entity, std::string& layer_out);

@@ -1,6 +1,6 @@
 #include "core/mem.h"
 
-#include "test_host.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -67,12 +67,12 @@ TEST_F(Mem, ReserveIsTakenOnlyWhenNoneIsHeld) {
 
 TEST_F(Mem, NoResultBufferEndsTheProgramInOrder) {
     th::fail_allocations(true);
-    try {
-        safe_newrb(RTSTR);
-        FAIL() << "safe_newrb returned";
-    } catch (const th::exit_called& e) {
-        EXPECT_EQ(e.status, -1);
-    }
+    EXPECT_EQ(th::run_until_exit([] {
+                  safe_newrb(RTSTR);
+                  ADD_FAILURE() << "safe_newrb returned";
+              }),
+              -1);
+    th::fail_allocations(false);
     ASSERT_EQ(th::alerts().size(), 1u);
     EXPECT_EQ(th::alerts()[0], fatal);
     ASSERT_EQ(events.size(), 1u);
@@ -81,13 +81,12 @@ TEST_F(Mem, NoResultBufferEndsTheProgramInOrder) {
 }
 
 TEST_F(Mem, NoHeapBlockEndsTheProgramInOrder) {
-    volatile std::size_t huge = std::numeric_limits<std::size_t>::max() - 64;
-    try {
-        safe_malloc(huge);
-        FAIL() << "safe_malloc returned";
-    } catch (const th::exit_called& e) {
-        EXPECT_EQ(e.status, -1);
-    }
+    EXPECT_EQ(th::run_until_exit([] {
+                  volatile std::size_t huge = std::numeric_limits<std::size_t>::max() - 64;
+                  safe_malloc(huge);
+                  ADD_FAILURE() << "safe_malloc returned";
+              }),
+              -1);
     ASSERT_EQ(th::alerts().size(), 1u);
     EXPECT_EQ(th::alerts()[0], fatal);
     EXPECT_EQ(events.size(), 1u);
@@ -96,7 +95,7 @@ TEST_F(Mem, NoHeapBlockEndsTheProgramInOrder) {
 TEST_F(Mem, WithoutAShutdownTheProgramStillLeaves) {
     mem_set_shutdown(nullptr);
     mem_reserve_free();
-    EXPECT_THROW(mem_out_of_memory(), th::exit_called);
+    EXPECT_EQ(th::run_until_exit([] { mem_out_of_memory(); }), -1);
     EXPECT_EQ(th::alerts().size(), 1u);
     EXPECT_TRUE(events.empty());
 }

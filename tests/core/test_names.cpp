@@ -1,6 +1,6 @@
 #include "core/names.h"
 
-#include "test_host.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "core/names.h"
-#include "test_host.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "core/rbuf.h"
 
-#include "test_host.h"
+#include "host/session/link_state.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -184,9 +185,12 @@ TEST_F(Rbuf, HandlesOfEntities) {
     th::add_entity("2A", a);
     EXPECT_EQ(ent_handle(nullptr, handle), 1);
     EXPECT_EQ(handle, "2A");
+    // The host gives every entity a handle: an entity it cannot read is the failure left.
     th::add_entity(nullptr, b);
+    th::erase_entity(b);
     EXPECT_EQ(ent_handle(b, handle), 0);
-    EXPECT_NE(th::printed().find("\nU_ERROR: Could not access ACAD dbase, ent_assoc(5)."), std::string::npos);
+    EXPECT_EQ(handle, "2A");
+    EXPECT_NE(th::printed().find("\nU_ERROR: Could not retrieve entity data, ads_entget()."), std::string::npos);
 
     ads_name found;
     EXPECT_EQ(handle_exists("2A", found), 1);
@@ -212,15 +216,24 @@ TEST_F(Rbuf, BoolOrDefault) {
     }
 }
 
+// The program releases the list the host hands it, as every list it obtains. The host keeps the
+// list as well and releases it again on the next call (its fault, reported with this change), so
+// each look-up here makes the host forget its copy first.
+int loaded(const char* name, std::string* path) {
+    int found = app_loaded(name, path);
+    planx::host::link::state().loaded_list = nullptr;
+    return found;
+}
+
 TEST_F(Rbuf, LoadedApplicationsByBaseName) {
     th::set_loaded({"c:\\acad\\acadapp.exp", "/opt/planx/rdx90.exe", "planxwin"});
     std::string path;
-    EXPECT_EQ(app_loaded("RDX90", &path), 1);
+    EXPECT_EQ(loaded("RDX90", &path), 1);
     EXPECT_EQ(path, "/OPT/PLANX/RDX90.EXE");
-    EXPECT_EQ(app_loaded("acadapp", nullptr), 1);
-    EXPECT_EQ(app_loaded("PlanxWin", &path), 1);
+    EXPECT_EQ(loaded("acadapp", nullptr), 1);
+    EXPECT_EQ(loaded("PlanxWin", &path), 1);
     EXPECT_EQ(path, "PLANXWIN");
-    EXPECT_EQ(app_loaded("rdx", &path), 0);
+    EXPECT_EQ(loaded("rdx", &path), 0);
     th::set_loaded({});
-    EXPECT_EQ(app_loaded("rdx90", &path), 0);
+    EXPECT_EQ(loaded("rdx90", &path), 0);
 }

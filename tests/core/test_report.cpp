@@ -1,20 +1,22 @@
 #include "core/report.h"
 
 #include "core/settings.h"
-#include "test_host.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using planx::settings;
 
 namespace {
 
 struct Report : ::testing::Test {
     void SetUp() override {
         th::reset();
-        spy = 0;
+        settings().spy = 0;
     }
-    void TearDown() override { spy = 0; }
+    void TearDown() override { settings().spy = 0; }
     static void dialog_up() { th::set_var_short("cmdactive", 8); }
 };
 
@@ -178,7 +180,7 @@ TEST_F(Report, HostErrorNumbers) {
 }
 
 TEST_F(Report, WithSpyAPendingErrorIsShownOnce) {
-    spy = 1;
+    settings().spy = 1;
     th::set_var_short("errno", 2);
     report_u_error(-1001, nullptr, 0);
     EXPECT_EQ(th::printed(), "\nADS ERROR: Invalid entity or selection set name."
@@ -189,7 +191,7 @@ TEST_F(Report, WithSpyAPendingErrorIsShownOnce) {
     EXPECT_EQ(th::printed(), "\nADS ERROR: Entity selection: pick failed.");
     th::reset();
     th::set_var_short("errno", 7);
-    spy = 0;
+    settings().spy = 0;
     show_error(nullptr);
     EXPECT_EQ(th::printed(), "");
 }

@@ -1,10 +1,13 @@
 #include "core/settings.h"
 
-#include "test_host.h"
+#include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using planx::settings;
+using planx::dirs;
 
 namespace {
 
@@ -20,7 +23,7 @@ void builtin_units() {
     for (const auto& u : units) {
         nlist* n = nlist_new(u.name, u.abbrev, nullptr, u.is_metric, u.format, 0.0, nullptr, nullptr);
         n->INDEX = i++;
-        nlist_insert(&baseunits, n, NLIST_LAST);
+        nlist_insert(&settings().baseunits, n, NLIST_LAST);
     }
 }
 
@@ -40,6 +43,7 @@ struct Settings : ::testing::Test {
     static void setvar(resbuf* args) {
         th::set_args(args);
         EXPECT_EQ(nrv_planx_setvar(), RTNORM);
+        th::last_result();  // the call is over
     }
     static int int_of(const char* name) { return *settings_find(name)->i; }
 };
@@ -68,21 +72,21 @@ TEST_F(Settings, BuiltInDefaults) {
         EXPECT_EQ(*d->i, c.value) << c.name;
     }
     EXPECT_EQ(settings_all().size(), 48u);
-    ASSERT_NE(baseunit, nullptr);
-    EXPECT_STREQ(baseunit->STR2, "in");
-    EXPECT_EQ(metric, 0);
-    EXPECT_DOUBLE_EQ(fuzzpt_tol, 1e-4);
-    EXPECT_DOUBLE_EQ(fuzzreal_tol, 1e-8);
-    EXPECT_EQ(user_r3, 0.0);
-    EXPECT_EQ(user_s2, "");
+    ASSERT_NE(settings().baseunit, nullptr);
+    EXPECT_STREQ(settings().baseunit->STR2, "in");
+    EXPECT_EQ(settings().metric, 0);
+    EXPECT_DOUBLE_EQ(settings().fuzzpt_tol, 1e-4);
+    EXPECT_DOUBLE_EQ(settings().fuzzreal_tol, 1e-8);
+    EXPECT_EQ(settings().user_r3, 0.0);
+    EXPECT_EQ(settings().user_s2, "");
     EXPECT_TRUE(th::alerts().empty());
 }
 
 TEST_F(Settings, GetvarAnswersByNameInAnyCase) {
-    user_r2 = 2.5;
-    user_s4 = "note";
-    user_i3 = 70000;
-    baseunit = find_baseunit("ft", 0);
+    settings().user_r2 = 2.5;
+    settings().user_s4 = "note";
+    settings().user_i3 = 70000;
+    settings().baseunit = find_baseunit("ft", 0);
     const struct {
         const char* name;
         int type;  // RTLONG stands for any integer
@@ -137,21 +141,16 @@ TEST_F(Settings, GetvarRefusesWhatIsNoSetting) {
 }
 
 TEST_F(Settings, GetvarOfDirectories) {
-    nlist* blk = nullptr;
-    nlist_add(&blk, "/HOME/U/BLKS", NLIST_LAST);
-    nlist_add(&blk, "/OPT/PLANX/BLKS", NLIST_LAST);
-    static nlist* blk_dirs;
-    blk_dirs = blk;
-    settings_set_dir_source({[](std::string_view n) -> const char* { return n == "dir" ? "/OPT/PLANX" : nullptr; },
-                             [](std::string_view n) -> const nlist* { return n == "blk_dirs" ? blk_dirs : nullptr; }});
+    dirs().dir = "/OPT/PLANX";
+    nlist_add(&dirs().blk_dirs, "/HOME/U/BLKS", NLIST_LAST);
+    nlist_add(&dirs().blk_dirs, "/OPT/PLANX/BLKS", NLIST_LAST);
     EXPECT_EQ(getvar("DIR").s, "/OPT/PLANX");
     EXPECT_EQ(getvar("tmp_dir").type, RTSTR);
     th::result r = getvar("Blk_Dirs");
     EXPECT_EQ(r.type, RTLB);
     EXPECT_EQ(r.list, (std::vector<std::string>{"/HOME/U/BLKS", "/OPT/PLANX/BLKS"}));
     EXPECT_EQ(getvar("sld_dirs").type, RTNIL);  // an empty list
-    settings_set_dir_source({});
-    nlist_free(&blk);
+    planx::reset_settings();
 }
 
 TEST_F(Settings, SetvarEdgeCases) {
@@ -198,32 +197,32 @@ TEST_F(Settings, SetvarEdgeCases) {
 TEST_F(Settings, SetvarDerivedValues) {
     resbuf* args = ads_buildlist(RTSTR, "fuzzpt", RTSHORT, 20, 0);
     setvar(args);
-    EXPECT_DOUBLE_EQ(fuzzpt_tol, 1e-4);
+    EXPECT_DOUBLE_EQ(settings().fuzzpt_tol, 1e-4);
     setvar(ads_buildlist(RTSTR, "fuzzpt", RTSHORT, 2, 0));
-    EXPECT_DOUBLE_EQ(fuzzpt_tol, 1e-2);
+    EXPECT_DOUBLE_EQ(settings().fuzzpt_tol, 1e-2);
     setvar(ads_buildlist(RTSTR, "fuzzreal", RTSHORT, 15, 0));
-    EXPECT_DOUBLE_EQ(fuzzreal_tol, 1e-15);
+    EXPECT_DOUBLE_EQ(settings().fuzzreal_tol, 1e-15);
 
     setvar(ads_buildlist(RTSTR, "BASEUNIT", RTSTR, "MM", 0));
-    EXPECT_STREQ(baseunit->STR2, "mm");
-    EXPECT_EQ(metric, 1);
+    EXPECT_STREQ(settings().baseunit->STR2, "mm");
+    EXPECT_EQ(settings().metric, 1);
     EXPECT_TRUE(th::alerts().empty());
     setvar(ads_buildlist(RTSTR, "baseunit", RTSTR, "furlong", 0));
     ASSERT_EQ(th::alerts().size(), 1u);
     EXPECT_EQ(th::alerts()[0], "Could not find baseunit \"furlong\",\nswitching to \"in\" (inches).");
-    EXPECT_STREQ(baseunit->STR2, "in");
-    EXPECT_EQ(metric, 0);
+    EXPECT_STREQ(settings().baseunit->STR2, "in");
+    EXPECT_EQ(settings().metric, 0);
 }
 
 TEST_F(Settings, SetvarUserValuesNeedTheirType) {
     setvar(ads_buildlist(RTSTR, "user_r1", RTSHORT, 3, 0));
-    EXPECT_EQ(user_r1, 0.0);
+    EXPECT_EQ(settings().user_r1, 0.0);
     setvar(ads_buildlist(RTSTR, "user_r1", RTREAL, 2.25, 0));
-    EXPECT_EQ(user_r1, 2.25);
+    EXPECT_EQ(settings().user_r1, 2.25);
     setvar(ads_buildlist(RTSTR, "user_s5", RTSTR, "hello", 0));
-    EXPECT_EQ(user_s5, "hello");
+    EXPECT_EQ(settings().user_s5, "hello");
     setvar(ads_buildlist(RTSTR, "user_s5", RTSHORT, 1, 0));
-    EXPECT_EQ(user_s5, "hello");
+    EXPECT_EQ(settings().user_s5, "hello");
     setvar(ads_buildlist(RTSTR, "nosuch", RTSHORT, 1, 0));
     setvar(ads_buildlist(RTSTR, "dir", RTSTR, "/tmp", 0));
     EXPECT_EQ(th::printed(), "");
@@ -240,7 +239,7 @@ TEST_F(Settings, SetvarArgumentErrors) {
     setvar(ads_buildlist(RTSHORT, 1, RTSHORT, 60, 0));
     EXPECT_EQ(th::last_result().type, RTNIL);
     EXPECT_EQ(th::printed(), "\nU_ERROR: (LISP) Incorrect arguments passed to function.");
-    EXPECT_EQ(wallres, 48);
+    EXPECT_EQ(settings().wallres, 48);
 }
 
 TEST_F(Settings, PreferenceLinesAreMatchedExactly) {
@@ -267,40 +266,41 @@ TEST_F(Settings, PreferenceLinesAreMatchedExactly) {
         EXPECT_EQ(int_of(c.check), c.expected) << c.key << ": " << c.value;
     }
     pref_apply("fuzzreal", "3");
-    EXPECT_DOUBLE_EQ(fuzzreal_tol, 1e-3);
+    EXPECT_DOUBLE_EQ(settings().fuzzreal_tol, 1e-3);
     pref_apply("user_r2", "1.25");
-    EXPECT_EQ(user_r2, 1.25);
+    EXPECT_EQ(settings().user_r2, 1.25);
     pref_apply("user_s3", "two words ");
-    EXPECT_EQ(user_s3, "two words ");
+    EXPECT_EQ(settings().user_s3, "two words ");
     pref_apply("baseunit", "ft");
-    EXPECT_STREQ(baseunit->STR1, "feet");
-    EXPECT_EQ(metric, 0);
+    EXPECT_STREQ(settings().baseunit->STR1, "feet");
+    EXPECT_EQ(settings().metric, 0);
     pref_apply("baseunit", "cm");
-    EXPECT_EQ(metric, 1);
+    EXPECT_EQ(settings().metric, 1);
     EXPECT_TRUE(th::alerts().empty());
     pref_apply("baseunit", "yd");
     EXPECT_EQ(th::alerts().size(), 1u);
-    EXPECT_STREQ(baseunit->STR2, "in");
+    EXPECT_STREQ(settings().baseunit->STR2, "in");
 }
 
 TEST_F(Settings, InchesAreAddedInNameOrderWhenTheTableLacksThem) {
-    nlist_free(&baseunits);
-    for (const char* u : {"centimeters", "meters"}) nlist_insert(&baseunits, nlist_new(u, u, nullptr, 1, 2, 0, nullptr, nullptr), NLIST_LAST);
+    nlist_free(&settings().baseunits);
+    for (const char* u : {"centimeters", "meters"})
+        nlist_insert(&settings().baseunits, nlist_new(u, u, nullptr, 1, 2, 0, nullptr, nullptr), NLIST_LAST);
     nlist* in = find_baseunit("zz", 1);
     ASSERT_NE(in, nullptr);
     EXPECT_STREQ(in->STR1, "inches");
     EXPECT_STREQ(in->STR2, "in");
     EXPECT_EQ(in->INT1, 0);
     EXPECT_EQ(in->INT2, -1);
-    EXPECT_STREQ(baseunits->STR1, "centimeters");
-    EXPECT_EQ(baseunits->NEXT, in);
+    EXPECT_STREQ(settings().baseunits->STR1, "centimeters");
+    EXPECT_EQ(settings().baseunits->NEXT, in);
     EXPECT_EQ(find_baseunit("IN", 0), in);
     EXPECT_EQ(find_baseunit("zz", 0), nullptr);
     EXPECT_EQ(th::alerts().size(), 1u);
     int m = 7;
     metric_from_unit(in, &m);
     EXPECT_EQ(m, 0);
-    metric_from_unit(baseunits, &m);
+    metric_from_unit(settings().baseunits, &m);
     EXPECT_EQ(m, 1);
     metric_from_unit(nullptr, &m);
     EXPECT_EQ(m, 0);

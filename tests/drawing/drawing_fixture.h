@@ -9,6 +9,8 @@
 #include "host/db/db_entmake.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
+#include "support/drawing_builder.h"
+#include "support/session.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +35,12 @@ void reset();
 class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        planx::host::set_drawing(planx::db::Drawing::new_drawing());
-        planx::host::sv_reset_session();
-        planx::host::set_errno(0);
-        planx::db::db_abandon_construction();
+        planx::test::reset_session();
+        planx::test::register_program();
         settings_defaults();
         dt::reset();
     }
-    void TearDown() override {
-        planx::host::cmd::cmd_set_stand_in(nullptr);
-        planx::db::db_abandon_construction();
-        planx::host::sv_set_cmdactive_hook(nullptr);
-    }
+    void TearDown() override { planx::test::reset_session(); }
 
     // A user system with these axes and origin (WCS).
     static void set_ucs(planx::db::Point3 origin, planx::db::Point3 xdir, planx::db::Point3 ydir) {
@@ -59,20 +55,8 @@ protected:
     }
     // A table entry the way the host's own commands would leave it; returns it for more groups.
     static planx::db::TableEntry& add_entry(const char* table, const char* name, planx::db::GroupList groups) {
-        auto& d = planx::host::drawing();
-        auto entry = std::make_unique<planx::db::TableEntry>();
-        entry->type = table;
-        entry->name = name;
-        entry->groups = std::move(groups);
-        entry->groups.insert(entry->groups.begin(), {2, std::string(name)});
-        auto* raw = entry.get();
-        auto id = d.add(std::move(entry));
-        d.ensure_table(table).entries.push_back(id);
-        return *raw;
+        return planx::test::add_table_entry(table, name, std::move(groups));
     }
-    static void add_layer(const char* name, int color = 7, int flags = 0) {
-        add_entry("LAYER", name,
-                  {{70, std::int16_t(flags)}, {62, std::int16_t(color)}, {6, std::string("CONTINUOUS")}});
-    }
+    static void add_layer(const char* name, int color = 7, int flags = 0) { planx::test::add_layer(name, color, flags); }
     static void last(ads_name out) { ASSERT_EQ(ads_entlast(out), RTNORM); }
 };

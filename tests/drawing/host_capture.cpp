@@ -4,6 +4,7 @@
 
 #include "host/commands/cmd_interp.h"
 #include "host/session/tr_transcript.h"
+#include "support/session.h"
 
 #include <cstdio>
 
@@ -49,11 +50,7 @@ std::string line_of(const resbuf* rb) {
 
 namespace dt {
 
-// The transcript drops a line feed at its very start, as the command line shows no empty first
-// line; a mark printed first keeps the text exactly as the program printed it.
-constexpr char kMark = '|';
-
-std::string printed() { return planx::host::transcript().text().substr(1); }
+std::string printed() { return planx::test::transcript_text(); }
 std::vector<std::string> alerts() { return planx::host::transcript().alerts(); }
 std::vector<std::string> commands() { return cap().commands; }
 void set_command_result(int rc) { cap().command_result = rc; }
@@ -61,8 +58,7 @@ void set_command_hook(std::function<int(const std::string&)> hook) { cap().hook 
 
 void reset() {
     cap() = Capture{};
-    planx::host::transcript().clear();
-    planx::host::transcript().print(std::string(1, kMark));
+    planx::test::clear_transcript();
     planx::host::cmd::cmd_set_stand_in([](const resbuf* answers) -> std::optional<int> {
         std::string line = line_of(answers);
         cap().commands.push_back(line);

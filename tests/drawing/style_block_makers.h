@@ -5,7 +5,7 @@
 #include "core/ctx/ctx_fixture.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
-#include "drawing/style_work_record.h"
+#include "support/style_double.h"
 #include "drawing/xtag.h"
 
 #include <algorithm>

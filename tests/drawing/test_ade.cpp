@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using planx::settings;
+
 namespace {
 
 using texts = std::vector<std::string>;
@@ -131,7 +133,7 @@ TEST_F(Ade, LongTextsStopAtTheHostLimit) {
 TEST_F(Ade, FlatFields) {
     resbuf* xd = ade_data({"#_NRV|a|COST=12", "_NRV|b|COST=99", "NOTE=n", "_NRV|broken", "=nameless", "#X=1"});
     for (int v : {0, 1}) {
-        verbose = v;
+        settings().verbose = v;
         dt::reset();
         nlist* fields = nullptr;
         ade_read_fields(xd, &fields);

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+using planx::settings;
+
 namespace {
 
 using S = std::int16_t;
@@ -166,7 +168,7 @@ TEST_F(Builders, MaterialExtendedData) {
         {"circle", ET_CIRCLE, 1, "GLASS", ENT_MAKE, true},
     };
     for (const auto& c : cases) {
-        materials = c.materials_setting;
+        settings().materials = c.materials_setting;
         ent_any a;
         a.type = c.kind;
         ent_init_code(c.kind, a.rec);

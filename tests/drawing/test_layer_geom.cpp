@@ -1,10 +1,10 @@
-// Layer helpers (the LAYER requests they send: the host's LAYER command is not part of every
-// build, so the requests are recorded in front of the host) and the plan geometry helpers.
-#include "core/hostcmd.h"
+// Layer helpers (the LAYER requests they send, recorded in the table of host calls) and the plan
+// geometry helpers.
 #include "drawing/calc.h"
 #include "drawing/geom2d.h"
 #include "drawing/layer.h"
 #include "drawing_fixture.h"
+#include "support/host_calls_double.h"
 
 #include <gmock/gmock.h>
 
@@ -19,34 +19,23 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-std::string request_text(const resbuf* list) {
-    std::string line;
-    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
-        if (rb != list) line += "|";
-        if (rb->restype == RTSTR) line += rb->resval.rstring;
-        else if (rb->restype == RTSHORT) line += std::to_string(rb->resval.rint);
-        else line += "?";
-    }
-    return line;
-}
-
 class LayerTest : public DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
         requests.clear();
         refuse.clear();
-        host_cmd_set_hook([this](const resbuf* list) {
-            std::string line = request_text(list);
-            requests.push_back(line);
+        recorder.install();
+        recorder.answer = [this](const std::string& line) {
             return refuse.empty() || line.find(refuse) == std::string::npos ? RTNORM : RTERROR;
-        });
+        };
     }
     void TearDown() override {
-        host_cmd_set_hook(nullptr);
+        recorder.uninstall();
         DrawingTest::TearDown();
     }
-    std::vector<std::string> requests;
+    planx::test::HostCallsRecorder recorder;
+    std::vector<std::string>& requests = recorder.requests;
     std::string refuse;  // requests holding this text are refused
 };
 

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+using planx::settings;
+
 using namespace ctx_test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -20,7 +22,7 @@ class Context : public CtxTest {
 protected:
     void SetUp() override {
         CtxTest::SetUp();
-        multilvl_msg = 0;
+        settings().multilvl_msg = 0;
         host::sv_set_int("cmdecho", 1);
         host::sv_set_int("undoctl", 1);
     }
@@ -140,10 +142,10 @@ TEST_F(Context, RefusedHostCommandsReportThemselves) {
 }
 
 TEST_F(Context, CommandEchoDuringTheCommand) {
-    cmdecho = 0;
+    settings().cmdecho = 0;
     run(CMD_NO_UNDO, [] { EXPECT_EQ(host::sv_get_int("cmdecho"), 0); });
     EXPECT_EQ(host::sv_get_int("cmdecho"), 1);
-    cmdecho = 1;
+    settings().cmdecho = 1;
     host::sv_set_int("cmdecho", 0);
     run(CMD_NO_UNDO, [] { EXPECT_EQ(host::sv_get_int("cmdecho"), 1); });
     EXPECT_EQ(host::sv_get_int("cmdecho"), 0);
@@ -186,7 +188,7 @@ TEST_F(Context, EntriesOfACommandThatNeverExitedAreDiscarded) {
 }
 
 TEST_F(Context, ExitWithoutAContextOnlyTraces) {
-    spy = 1;
+    settings().spy = 1;
     cmd_exit();
     EXPECT_EQ(out(), "\nSPY: <-- Exit");
     EXPECT_THAT(requests, IsEmpty());
@@ -197,7 +199,7 @@ TEST_F(Context, ExitWithoutAContextOnlyTraces) {
 }
 
 TEST_F(Context, SpyTraces) {
-    spy = 1;
+    settings().spy = 1;
     host::sv_set_int("handles", 1);
     ads_regapp("_NRV_PLANX");
     cmd_entry(CMD_TRANSPARENT | CMD_SAVE_UCS | CMD_XDATA | CMD_HANDLES | CMD_SAVE_LAYER | CMD_NO_MLSTATUS);
@@ -230,7 +232,7 @@ TEST_F(Context, MultilevelStatus) {
     for (const auto& c : cases) {
         clear_out();
         host::reset_screen();
-        multilvl = c.on;
+        settings().multilvl = c.on;
         multilvl_template_name = c.tmpl;
         multilvl_level_format = c.format;
         multilevel_status(0);
@@ -250,19 +252,19 @@ TEST_F(Context, MultilevelStatus) {
 }
 
 TEST_F(Context, EntryShowsTheMultilevelStatusUnlessSuppressed) {
-    multilvl = 1;
+    settings().multilvl = 1;
     multilvl_template_name = "house";
-    multilvl_msg = 1;
+    settings().multilvl_msg = 1;
     run(CMD_NO_UNDO);
     EXPECT_EQ(out(), "\nMultilevel status: ON -- No level active.");
     EXPECT_EQ(host::screen().boxes[-2], "LEVEL: --NONE--");
     clear_out();
-    spy = 1;
-    multilvl_msg = 0;
+    settings().spy = 1;
+    settings().multilvl_msg = 0;
     cmd_entry(CMD_NO_UNDO | CMD_NO_MLSTATUS);
     EXPECT_THAT(out(), ::testing::Not(HasSubstr("Multilevel")));
     cmd_exit();
-    spy = 0;
+    settings().spy = 0;
     clear_out();
     run(CMD_NO_UNDO);  // multilvl_msg and spy off
     EXPECT_EQ(out(), "");
@@ -285,7 +287,7 @@ TEST_F(Context, ApiArgumentTrace) {
     resbuf* args = ads_buildlist(RTSTR, "wall", RTSHORT, 3, 0);
     spy_api_args(args);
     EXPECT_EQ(out(), "");
-    spy = 1;
+    settings().spy = 1;
     spy_api_args(args);
     EXPECT_EQ(out(), "\nSPY: API argument dump -->\n(5005 . \"wall\")\n(5003 . 3)\n");
     ads_relrb(args);

@@ -9,6 +9,8 @@
 
 #include <map>
 
+using planx::settings;
+
 using namespace ctx_test;
 using ::testing::HasSubstr;
 
@@ -108,7 +110,7 @@ TEST_F(Pick, NothingPickedAsksAgainUnlessReturnIsAllowed) {
 }
 
 TEST_F(Pick, KeywordsAndSnapComeBack) {
-    entsel_snap = 1;
+    settings().entsel_snap = 1;
     host::sv_set_int("snapmode", 1);
     answers({"Undo"});
     std::string kw;
@@ -300,7 +302,7 @@ TEST_F(Pick, SetCountAndEmptyNames) {
 }
 
 TEST_F(Pick, SelectionsCountAndRefuse) {
-    spy = 1;
+    settings().spy = 1;
     ads_name ss;
     int none = -1;
     resbuf* filter = ads_buildlist(RTDXF0, "LINE", 0);
@@ -313,7 +315,7 @@ TEST_F(Pick, SelectionsCountAndRefuse) {
     EXPECT_EQ(n, 1);
     ss_free(ss);
     EXPECT_THAT(out(), HasSubstr("\nSPY: SS_count-- (0) "));
-    spy = 0;
+    settings().spy = 0;
     resbuf* nothing = ads_buildlist(RTDXF0, "SPLINE", 0);
     clear_out();
     EXPECT_EQ(ss_get("_X", nullptr, nullptr, nothing, ss, 0, &none), 0);

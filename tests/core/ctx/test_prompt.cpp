@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace ctx_test;
 using ::testing::HasSubstr;
 
@@ -83,7 +85,7 @@ TEST_F(Prompt, HelpAnswerOpensHelpAndAsksAgain) {
 }
 
 TEST_F(Prompt, KeywordListSentToTheHost) {
-    spy = 1;
+    settings().spy = 1;
     struct Case {
         const char* keywords;
         const char* topic;
@@ -281,7 +283,7 @@ TEST_F(Prompt, PagerStopsEveryScreenful) {
         rb->resval.rint = static_cast<short>(i);
         rb_link(&chain, rb, 0);
     }
-    ASSERT_EQ(tssize, 22);
+    ASSERT_EQ(settings().tssize, 22);
     answers({"#key a", "#key b"});
     EXPECT_EQ(rb_print(chain), 1);
     EXPECT_EQ(count(out(), " -- more --"), 2u);
@@ -295,7 +297,7 @@ TEST_F(Prompt, PagerStopsEveryScreenful) {
     EXPECT_THAT(out(), HasSubstr("(5003 . 21)"));
     EXPECT_THAT(out(), ::testing::Not(HasSubstr("(5003 . 22)")));
     // No paging with tssize 0.
-    tssize = 0;
+    settings().tssize = 0;
     clear_out();
     EXPECT_EQ(rb_print(chain), 1);
     EXPECT_EQ(count(out(), " -- more --"), 0u);

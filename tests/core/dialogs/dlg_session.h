@@ -17,7 +17,7 @@ struct DlgSession : CoreSession {
             stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "dclswin" / f, install / "DclsWin" / f);
         setup_dirs();
         settings_defaults();
-        spy = verbose = 0;
+        planx::settings().spy = planx::settings().verbose = 0;
         host::wire_host_modules();
         clear_output();
     }

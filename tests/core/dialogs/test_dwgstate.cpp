@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using planx::settings;
+
 using namespace core_test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -100,16 +102,16 @@ TEST_F(State, ProgressAndTimer) {
     EXPECT_EQ(n, 2);
     EXPECT_THAT(out(), HasSubstr("\n\rProcessing walls: 1     \rProcessing walls: 2     "));
     clear_output();
-    timer = 0;
+    settings().timer = 0;
     timer_report(1);
     timer_report(2);
     EXPECT_EQ(out(), "");
-    timer = 1;
+    settings().timer = 1;
     timer_report(1);
     timer_report(2);
     EXPECT_THAT(out(), HasSubstr("\nSPY: TIMER: Start ... "));
     EXPECT_THAT(out(), HasSubstr("\nTIMER: Total time: 0 hrs  0 mins  "));
-    timer = 0;
+    settings().timer = 0;
 }
 
 TEST_F(State, ViewportsFromTheHostsList) {

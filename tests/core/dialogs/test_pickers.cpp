@@ -2,19 +2,26 @@
 // files, linetypes with their preview, layers, generic lists, colours, restricted files and new
 // names.
 #include "core/dlg.h"
+#include "core/hostcall.h"
 #include "core/infodlg.h"
 #include "core/picker.h"
 #include "core/varstack.h"
 #include "dlg_session.h"
 #include "host/db/db_drawing.h"
+#include "support/drawing_builder.h"
 
 #include <gmock/gmock.h>
+
+using planx::settings;
 
 using namespace core_test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
+
+using planx::test::add_layer;
+using planx::test::add_ltype;
 
 struct Pickers : DlgSession {
     void SetUp() override {
@@ -25,31 +32,9 @@ struct Pickers : DlgSession {
         stdfs::create_directories(root / "Acad");
         write_file(root / "Acad" / "acad.lin", "*HIDDEN,Hidden __ __ __\nA,.25,-.125\n*CONTINUOUS,Solid\nA,0\n");
         host::set_drawing_path((root / "Acad" / "plan.dxf").string());
-        // A direct call links the host's file search, which the program reaches only weakly.
-        char found[512];
-        ASSERT_EQ(ads_findfile("acad.lin", found), RTNORM);
-    }
-    static void add_entry(const char* table, const char* name, planx::db::GroupList groups) {
-        auto& d = host::drawing();
-        auto entry = std::make_unique<planx::db::TableEntry>();
-        entry->type = table;
-        entry->name = name;
-        entry->groups = std::move(groups);
-        entry->groups.insert(entry->groups.begin(), {2, std::string(name)});
-        auto id = d.add(std::move(entry));
-        d.ensure_table(table).entries.push_back(id);
-    }
-    static void add_layer(const char* name, int color = 7, int flags = 0) {
-        add_entry("LAYER", name, {{70, std::int16_t(flags)}, {62, std::int16_t(color)}, {6, std::string("CONTINUOUS")}});
-    }
-    static void add_ltype(const char* name, std::vector<double> dashes) {
-        planx::db::GroupList g = {{70, std::int16_t(0)}, {3, std::string("test")}, {72, std::int16_t(65)},
-                                  {73, std::int16_t(dashes.size())}, {40, 1.0}};
-        for (double d : dashes) {
-            g.push_back({49, d});
-            g.push_back({74, std::int16_t(0)});
-        }
-        add_entry("LTYPE", name, g);
+        // The host finds it beside the drawing.
+        std::string found;
+        ASSERT_EQ(host_findfile("acad.lin", found), 1);
     }
 };
 
@@ -128,7 +113,7 @@ TEST_F(Pickers, Generic) {
 }
 
 TEST_F(Pickers, TextStyle) {
-    add_entry("STYLE", "NOTES", {{70, std::int16_t(0)}, {40, 0.0}, {41, 1.0}, {3, std::string("txt")}});
+    planx::test::add_table_entry("STYLE", "NOTES", {{70, std::int16_t(0)}, {40, 0.0}, {41, 1.0}, {3, std::string("txt")}});
     actions({"edit1=notes", "!accept"});
     std::string out;
     EXPECT_EQ(get_textstyle(nullptr, out), 1);
@@ -262,7 +247,7 @@ TEST_F(Pickers, Layers) {
     add_layer("ICE", 5, 1);      // frozen
     add_layer("SAFE", 3, 4);     // locked
     add_layer("X|DEP", 2, 16);   // xref-dependent
-    hide_freeze = 0;
+    settings().hide_freeze = 0;
     struct Case {
         const char* start;
         int flags;
@@ -303,7 +288,7 @@ TEST_F(Pickers, Layers) {
 TEST_F(Pickers, FrozenLayersHidden) {
     add_layer("ICE", 5, 1);
     add_layer("WALLS", 1);
-    hide_freeze = 1;
+    settings().hide_freeze = 1;
     actions({"!accept"});
     std::string name = "ICE";
     EXPECT_EQ(get_layer(name, 0), 1);
@@ -361,8 +346,8 @@ TEST_F(Pickers, SeveralLayers) {
 }
 
 TEST_F(Pickers, Blocks) {
-    add_entry("BLOCK", "DESK", {{70, std::int16_t(0)}, {10, planx::db::Point3{0, 0, 0}}});
-    add_entry("BLOCK", "*U7", {{70, std::int16_t(1)}, {10, planx::db::Point3{0, 0, 0}}});
+    planx::test::add_table_entry("BLOCK", "DESK", {{70, std::int16_t(0)}, {10, planx::db::Point3{0, 0, 0}}});
+    planx::test::add_table_entry("BLOCK", "*U7", {{70, std::int16_t(1)}, {10, planx::db::Point3{0, 0, 0}}});
     nlist* names = nullptr;
     std::string t1, t2, t3;
     block_names(&names, 0, t1, t2, t3);

@@ -15,6 +15,8 @@
 #include "views/multilvl.h"
 #include "walls/wall_state.h"
 
+using planx::settings;
+
 using namespace dwginfo_test;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -61,7 +63,7 @@ TEST_F(Load, OwnRecordBringsBackItsSettings) {
     for (const auto& c : cases) names.push_back(c.name);
     auto got = getvars(names);
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].value) << cases[i].name;
-    EXPECT_EQ(metric, 1);
+    EXPECT_EQ(settings().metric, 1);
 }
 
 TEST_F(Load, OwnRecordBringsBackTheToolsState) {
@@ -165,8 +167,8 @@ TEST_F(Load, OutOfRangeIntegersGetTheirReplacements) {
     for (const auto& c : cases) names.push_back(c.name);
     auto got = getvars(names);
     for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i], cases[i].value) << cases[i].name;
-    EXPECT_DOUBLE_EQ(fuzzpt_tol, 1e-4);
-    EXPECT_DOUBLE_EQ(fuzzreal_tol, 1e-8);
+    EXPECT_DOUBLE_EQ(settings().fuzzpt_tol, 1e-4);
+    EXPECT_DOUBLE_EQ(settings().fuzzreal_tol, 1e-8);
     EXPECT_THAT(alerts(), ::testing::Contains("Could not find baseunit \"furlong\",\nswitching to \"in\" (inches)."));
 }
 

@@ -21,13 +21,15 @@
 #include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
 #include "program/planx_main.h"
+#include "support/files.h"
+#include "support/session.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,46 +42,26 @@ inline const char* const env_vars[] = {"PLANXUSER", "PLANXBLKS", "PLANXSLDS", "P
 
 inline std::string upper(std::string s) { return upcase(s); }
 
-inline std::string read_file(const stdfs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using planx::test::read_file;
+using planx::test::write_file;
 
-inline void write_file(const stdfs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
-// The transcript drops a line feed at its very start; a marker keeps the program's own.
-inline void clear_output() {
-    host::transcript().clear();
-    host::transcript().print("#");
-}
-inline std::string output() {
-    const std::string& t = host::transcript().text();
-    return t.empty() || t[0] != '#' ? t : t.substr(1);
-}
+inline void clear_output() { planx::test::clear_transcript(); }
+inline std::string output() { return planx::test::transcript_text(); }
 
 class CoreSession : public ::testing::Test {
 protected:
+    std::optional<planx::test::TempDir> tmp;
     stdfs::path root;     // the temporary folder
     stdfs::path install;  // root/Install: the install tree, with mixed-case folder names
 
     void SetUp() override {
-        host::reset_session();
-        host::reset_session_hooks();
-        // Session variables a loaded program set (cmdecho ...) must not reach the next test.
-        host::sv_reset_session();
-        host::set_drawing(planx::db::Drawing::new_drawing());
-        host::cmd::cmd_reset();  // no menu groups or command memory from an earlier test
-        host::transcript().set_output(nullptr);
-        host::transcript().set_capture(true);
+        // Session variables a loaded program set (cmdecho ...), menu groups and command memory
+        // must not reach the next test.
+        planx::test::reset_session();
+        planx::test::register_program();
         for (const char* v : env_vars) unsetenv(v);
-        std::string tmpl = (stdfs::temp_directory_path() / "planx-core-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
+        tmp.emplace("planx-core");
+        root = tmp->path();
         install = root / "Install";
         for (const char* d : {"Defaults", "Tmp", "Blks", "Slds", "DclsWin"}) stdfs::create_directories(install / d);
         // The shipped defaults files, as an install has them.
@@ -98,12 +80,10 @@ protected:
         host::link::refuse_defun_at(-1);
         host::link::refuse_regfunc_at(-1);
         host::break_link(0);
-        host::reset_session();
-        host::reset_session_hooks();
+        planx::test::reset_session();
         host::dcl::dcl_set_path_hook(nullptr);
         for (const char* v : env_vars) unsetenv(v);
-        std::error_code ec;
-        stdfs::remove_all(root, ec);
+        tmp.reset();
     }
 
     // The program's own path inside the install tree.
@@ -124,7 +104,7 @@ protected:
 
     // The directories as a load sets them, without a session.
     void setup_dirs() {
-        dir = dos(install);
+        planx::dirs().dir = dos(install);
         init_dirs();
     }
 

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace core_test;
 using ::testing::HasSubstr;
 
@@ -14,13 +16,13 @@ namespace {
 struct DefDb : DlgSession {
     void SetUp() override {
         DlgSession::SetUp();
-        baseunits_load(&baseunits);
+        baseunits_load(&settings().baseunits);
         use_unit("in");
     }
     void use_unit(const char* abbrev) {
-        baseunit = find_baseunit(abbrev, 0);
-        ASSERT_NE(baseunit, nullptr);
-        metric = baseunit->INT1;
+        settings().baseunit = find_baseunit(abbrev, 0);
+        ASSERT_NE(settings().baseunit, nullptr);
+        settings().metric = settings().baseunit->INT1;
     }
     stdfs::path file(const char* name) const { return install / "Defaults" / name; }
     static std::string shipped(const char* name) {
@@ -138,7 +140,7 @@ TEST_F(DefDb, AutolayerGroups) {
 
 TEST_F(DefDb, AttributeStyles) {
     int flag = -1;
-    attribstyle = 2;
+    settings().attribstyle = 2;
     att_style(3005, &flag);
     EXPECT_EQ(flag, ATT_STYLE_FLAG) << "built-in, file written";
     EXPECT_EQ(read_file(file("attstyle.dfl")), shipped("attstyle.dfl"));
@@ -147,10 +149,10 @@ TEST_F(DefDb, AttributeStyles) {
     EXPECT_EQ(flag, 0);
     att_style(3004, &flag);
     EXPECT_EQ(flag, ATT_STYLE_FLAG);
-    attribstyle = 1;
+    settings().attribstyle = 1;
     att_style(3005, &flag);
     EXPECT_EQ(flag, ATT_STYLE_FLAG) << "whatever the file says";
-    attribstyle = 0;
+    settings().attribstyle = 0;
     att_style(3004, &flag);
     EXPECT_EQ(flag, 0);
     std::string key;

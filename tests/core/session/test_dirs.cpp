@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::dirs;
+
 using namespace core_test;
 using ::testing::HasSubstr;
 
@@ -29,13 +31,13 @@ struct Dirs : CoreSession {
 TEST_F(Dirs, DefaultsWithoutEnvironment) {
     setup_dirs();
     std::string d = dos(install);
-    EXPECT_EQ(dir, d);
-    EXPECT_EQ(user_dir, d);
-    EXPECT_EQ(user_dir_separate, 0);
-    EXPECT_EQ(tmp_dir, d + "\\TMP");
-    EXPECT_EQ(dirs_of(blk_dirs), std::vector<std::string>{d + "\\BLKS"});
-    EXPECT_EQ(dirs_of(sld_dirs), std::vector<std::string>{d + "\\SLDS"});
-    EXPECT_EQ(dirs_of(dcl_dirs), std::vector<std::string>{d + "\\DCLSWIN"});
+    EXPECT_EQ(dirs().dir, d);
+    EXPECT_EQ(dirs().user_dir, d);
+    EXPECT_EQ(dirs().user_dir_separate, 0);
+    EXPECT_EQ(dirs().tmp_dir, d + "\\TMP");
+    EXPECT_EQ(dirs_of(dirs().blk_dirs), std::vector<std::string>{d + "\\BLKS"});
+    EXPECT_EQ(dirs_of(dirs().sld_dirs), std::vector<std::string>{d + "\\SLDS"});
+    EXPECT_EQ(dirs_of(dirs().dcl_dirs), std::vector<std::string>{d + "\\DCLSWIN"});
     EXPECT_EQ(out(), "");
 }
 
@@ -44,7 +46,8 @@ TEST_F(Dirs, SearchListSkipsWhatIsMissing) {
     std::string value = a.string() + ";" + missing + ";;" + b.string();
     setenv("PLANXBLKS", value.c_str(), 1);
     setup_dirs();
-    EXPECT_EQ(dirs_of(blk_dirs), (std::vector<std::string>{upper(a.string()), upper(b.string()), dir + "\\BLKS"}));
+    EXPECT_EQ(dirs_of(dirs().blk_dirs),
+              (std::vector<std::string>{upper(a.string()), upper(b.string()), dirs().dir + "\\BLKS"}));
     EXPECT_EQ(count(out(), "\nWARNING: PLANXBLKS environment variable = "), 2);
     EXPECT_THAT(out(), HasSubstr("\nWARNING: PLANXBLKS environment variable = \"" + missing +
                                  "\".\nThat directory does not exist!"));
@@ -55,29 +58,29 @@ TEST_F(Dirs, InstallDirectoryIsNotRepeated) {
     std::string own = dos(install) + "\\blks";
     for (char& c : own) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     setenv("PLANXSLDS", (a.string() + ";" + own).c_str(), 1);
-    dir = dos(install);
-    env_dir_list("PLANXSLDS", &sld_dirs, path_join(dir, "blks").c_str());
-    EXPECT_EQ(dirs_of(sld_dirs), (std::vector<std::string>{upper(a.string()), upper(own)}));
+    dirs().dir = dos(install);
+    env_dir_list("PLANXSLDS", &dirs().sld_dirs, path_join(dirs().dir, "blks").c_str());
+    EXPECT_EQ(dirs_of(dirs().sld_dirs), (std::vector<std::string>{upper(a.string()), upper(own)}));
 }
 
 TEST_F(Dirs, EntryEndsAtLineFeedAndTooLongIsRefused) {
     std::string longer = "/" + std::string(300, 'x');
     setenv("PLANXDCLS", (a.string() + "\n" + b.string()).c_str(), 1);
     setup_dirs();
-    EXPECT_EQ(dirs_of(dcl_dirs), (std::vector<std::string>{upper(a.string()), dir + "\\DCLSWIN"}));
+    EXPECT_EQ(dirs_of(dirs().dcl_dirs), (std::vector<std::string>{upper(a.string()), dirs().dir + "\\DCLSWIN"}));
     setenv("PLANXDCLS", longer.c_str(), 1);
-    nlist_free(&dcl_dirs);
-    env_dir_list("PLANXDCLS", &dcl_dirs, nullptr);
-    EXPECT_EQ(dcl_dirs, nullptr);
+    nlist_free(&dirs().dcl_dirs);
+    env_dir_list("PLANXDCLS", &dirs().dcl_dirs, nullptr);
+    EXPECT_EQ(dirs().dcl_dirs, nullptr);
 }
 
 TEST_F(Dirs, AlternateUserAndTemporaryDirectories) {
     setenv("PLANXUSER", a.c_str(), 1);
     setenv("PLANXTMP", b.c_str(), 1);
     setup_dirs();
-    EXPECT_EQ(user_dir, upper(a.string()));
-    EXPECT_EQ(user_dir_separate, 1);
-    EXPECT_EQ(tmp_dir, upper(b.string()));
+    EXPECT_EQ(dirs().user_dir, upper(a.string()));
+    EXPECT_EQ(dirs().user_dir_separate, 1);
+    EXPECT_EQ(dirs().tmp_dir, upper(b.string()));
     EXPECT_THAT(out(), HasSubstr("\nUsing alternate support directory \"" + a.string() + "\".\n"));
     EXPECT_THAT(out(), HasSubstr("\nUsing alternate temporary directory \"" + b.string() + "\"."));
 }
@@ -88,9 +91,9 @@ TEST_F(Dirs, MissingOrPlainFileUserAndTemporaryFallBack) {
     setenv("PLANXTMP", (root / "gone").c_str(), 1);
     setup_dirs();
     std::string d = dos(install);
-    EXPECT_EQ(user_dir, d);
-    EXPECT_EQ(user_dir_separate, 0);
-    EXPECT_EQ(tmp_dir, d + "\\TMP");
+    EXPECT_EQ(dirs().user_dir, d);
+    EXPECT_EQ(dirs().user_dir_separate, 0);
+    EXPECT_EQ(dirs().tmp_dir, d + "\\TMP");
     EXPECT_EQ(out(), "\nERROR: PLANXUSER environment variable = \"" + (root / "afile").string() +
                          "\".\nThat directory does not exist!\nUsing standard PLANX directory \"" + d +
                          "\" ...\n\nERROR: PLANXTMP environment variable = \"" + (root / "gone").string() +

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <functional>
 
+using planx::settings;
+
 using namespace core_test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -455,10 +457,10 @@ TEST_F(Dlg, UnitConversion) {
     eb_dist r[1];
     r[0].metric_default = 100;
     r[0].imperial_default = 6;
-    baseunits_load(&baseunits);
-    baseunit = find_baseunit("ft", 0);
-    ASSERT_NE(baseunit, nullptr);
-    metric = 0;
+    baseunits_load(&settings().baseunits);
+    settings().baseunit = find_baseunit("ft", 0);
+    ASSERT_NE(settings().baseunit, nullptr);
+    settings().metric = 0;
     eb_dist_load_defaults(r, 1);
     EXPECT_NEAR(r[0].value, 0.5, 1e-12);
     r[0].value = 2;
@@ -467,7 +469,7 @@ TEST_F(Dlg, UnitConversion) {
     EXPECT_EQ(r[0].value, 2);
 
     int mode = 7;
-    verbose = 1;
+    settings().verbose = 1;
     unit_mode_check(&mode);
     EXPECT_EQ(mode, -1);
     EXPECT_THAT(out(), HasSubstr("\nWARNING: Unit format specifier out of range, reset to current units."));

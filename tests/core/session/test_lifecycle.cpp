@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::dirs;
+
 using namespace core_test;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -114,7 +116,7 @@ TEST_F(Lifecycle, QuitThenLoadSetsUpAgain) {
 TEST_F(Lifecycle, EndThenLoadSetsUpAgain) {
     auto r = run({"END"});
     EXPECT_EQ(r.how, host::RunEnd::End);
-    EXPECT_EQ(dir, "");  // released by the end
+    EXPECT_EQ(dirs().dir, "");  // released by the end
     clear_output();
     run({"(NRV_PLANX_GETVAR \"dir\")"});
     EXPECT_EQ(count(out(), banner_version), 1);
@@ -179,6 +181,29 @@ TEST_F(Lifecycle, ToolsNotBuiltAnswerWithOneLine) {
     EXPECT_FALSE(cmd_is_available(1));
 }
 
+namespace {
+
+int walls_probe() {
+    ads_printf("%s", "\nwalls here");
+    ads_retvoid();
+    return RSRSLT;
+}
+
+}  // namespace
+
+// A part of the program gives a name of the table its handler; the name is run by it from the
+// next load on, and a null handler makes it unavailable again. Names outside the table are refused.
+TEST_F(Lifecycle, HandlersRegisteredByName) {
+    EXPECT_EQ(cmd_register("C:NRV_PLANX_NO_SUCH", walls_probe), 0);
+    EXPECT_EQ(cmd_register("c:nrv_planx_walls", walls_probe), 0);  // names are exact
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_WALLS", walls_probe), 1);
+    EXPECT_TRUE(cmd_is_available(1));
+    run({"NRV_PLANX_WALLS"});
+    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_WALLS\nwalls here"));
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_WALLS", nullptr), 1);
+    EXPECT_FALSE(cmd_is_available(1));
+}
+
 TEST_F(Lifecycle, ReserveIsHeldOnceAcrossLoads) {
     host::input::source().set_lines({});
     bool held_between = false;
@@ -224,7 +249,7 @@ TEST_F(Lifecycle, OutOfMemoryEndsInOrder) {
     EXPECT_EQ(alerts().back(), "PLANX FATAL ERROR!\nOut of Memory. PLANX cannot continue.\nTerminating under protest!");
     EXPECT_FALSE(program_state_ready());
     EXPECT_FALSE(mem_reserve_held());
-    EXPECT_EQ(dir, "");
+    EXPECT_EQ(dirs().dir, "");
 }
 
 }  // namespace

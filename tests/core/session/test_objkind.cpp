@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace core_test;
 using ::testing::HasSubstr;
 
@@ -100,7 +102,7 @@ TEST_F(Kinds, StaleLinks) {
         EXPECT_EQ(object_kind(e, kind, 1, 0), 0);
         EXPECT_EQ(kind, "");
     }
-    spy = 1;
+    settings().spy = 1;
     ads_name e = {tag[0], tag[1]};
     std::string kind;
     object_kind(e, kind, 1, 0);

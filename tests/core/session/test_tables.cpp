@@ -9,6 +9,9 @@
 #include <set>
 #include <sstream>
 
+using planx::settings;
+using planx::dirs;
+
 using namespace core_test;
 using ::testing::HasSubstr;
 
@@ -50,7 +53,7 @@ struct Tables : CoreSession {
         CoreSession::SetUp();
         setup_dirs();
         settings_defaults();
-        spy = verbose = 0;
+        settings().spy = settings().verbose = 0;
         clear_output();
     }
     void TearDown() override {
@@ -94,13 +97,13 @@ TEST_F(Tables, TemporaryNamesAreUniqueInTheDirectory) {
     std::set<std::string> seen;
     for (int i = 0; i < 20; ++i) {
         std::string name;
-        ASSERT_EQ(temp_file_name(tmp_dir, name, 0), 1);
-        EXPECT_EQ(name.rfind(tmp_dir, 0), 0u) << name;
+        ASSERT_EQ(temp_file_name(dirs().tmp_dir, name, 0), 1);
+        EXPECT_EQ(name.rfind(dirs().tmp_dir, 0), 0u) << name;
         EXPECT_TRUE(seen.insert(upper(name)).second) << name;
     }
     std::string clean;
-    ASSERT_EQ(temp_file_name(tmp_dir, clean, 1), 1);
-    EXPECT_EQ(clean.rfind(tmp_dir + "\\_NRV", 0), 0u) << clean;
+    ASSERT_EQ(temp_file_name(dirs().tmp_dir, clean, 1), 1);
+    EXPECT_EQ(clean.rfind(dirs().tmp_dir + "\\_NRV", 0), 0u) << clean;
     EXPECT_EQ(clean.find('.'), std::string::npos) << clean;
     EXPECT_EQ(clean, upper(clean));
     std::string none = "old";
@@ -159,13 +162,13 @@ TEST_F(Tables, FiltersDropMissingNames) {
     EXPECT_STREQ(l->STR1, "0");
     EXPECT_EQ(out(), "\n1 layer(s) filtered out.");
     clear_output();
-    verbose = 1;
+    settings().verbose = 1;
     nlist_add(&l, "GONE", NLIST_LAST);
     blk_filter_names(&l, 0);
     EXPECT_EQ(l, nullptr);
     EXPECT_EQ(out(), "\nSkipping non-existant block \"0\" ... \nSkipping non-existant block \"GONE\" ... "
                      "\n2 block(s) filtered out.");
-    verbose = 0;
+    settings().verbose = 0;
 }
 
 TEST_F(Tables, PatternFilterIsWrittenWhenMissing) {

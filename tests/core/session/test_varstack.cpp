@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace core_test;
 using ::testing::HasSubstr;
 
@@ -16,7 +18,7 @@ struct VarStack : CoreSession {
         CoreSession::SetUp();
         host::sv_reset_session();
         settings_defaults();
-        pushpop = 0;
+        settings().pushpop = 0;
         clear_output();
     }
     void TearDown() override {
@@ -56,13 +58,13 @@ TEST_F(VarStack, NeverPushedChangesNothing) {
     var_pop("osmode");
     EXPECT_EQ(osmode(), 7);
     EXPECT_EQ(out(), "");
-    pushpop = 1;
+    settings().pushpop = 1;
     var_pop("osmode");
     EXPECT_EQ(out(), "\nPOP_VAR: \"osmode\" was not on the stack!");
 }
 
 TEST_F(VarStack, TracesWithPushpop) {
-    pushpop = 1;
+    settings().pushpop = 1;
     host::sv_set_int("osmode", 4);
     ads_point p = {2.5, 3, 0};
     var_push_int("osmode", 0);

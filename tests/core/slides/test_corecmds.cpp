@@ -1,11 +1,11 @@
 // The small core commands by scripted runs: menus, BRAND, HELP, CFG, ABOUT and ABBREV_MSG.
 #include "core/dialogs/dlg_session.h"
-#include "core/hostcmd.h"
 #include "core/menu.h"
 #include "core/slb.h"
 #include "drawing/xtag.h"
 #include "host/commands/cmd_interp.h"
 #include "host/files/sld_library.h"
+#include "support/host_calls_double.h"
 
 #include <gmock/gmock.h>
 
@@ -64,15 +64,13 @@ TEST_F(CoreCmds, MenuUnloadWithoutTheGroup) {
 TEST_F(CoreCmds, MenuLoadRefusedByTheHost) {
     setup_dirs();
     clear_output();
-    std::vector<std::string> sent;
-    host_cmd_set_hook([&](const resbuf* list) {
-        sent.push_back(list && list->restype == RTSTR ? list->resval.rstring : "");
-        return RTERROR;
-    });
+    planx::test::HostCallsRecorder refusing;
+    refusing.install();
+    refusing.answer = [](const std::string&) { return RTERROR; };
     menu_load();
-    host_cmd_set_hook(nullptr);
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.front(), "_.MENULOAD");
+    refusing.uninstall();
+    ASSERT_FALSE(refusing.requests.empty());
+    EXPECT_EQ(refusing.requests.front().substr(0, refusing.requests.front().find('|')), "_.MENULOAD");
     EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not execute the _.MENULOAD command."));
     EXPECT_TRUE(menus().empty());
 }

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+using planx::settings;
+
 using namespace core_test;
 
 namespace {
@@ -210,10 +212,10 @@ TEST_F(Slb, MissingNewSlide) {
         clear_output();
         write_file(root / "show.slb", three());
         add(root / "gone.sld", "GONE");
-        spy = spying;
+        settings().spy = spying;
         int owns = 1;
         EXPECT_EQ(slb_add_slides(slides, lib().c_str(), 0, 1, 0, &owns), 0);
-        spy = 0;
+        settings().spy = 0;
         EXPECT_EQ(owns, 1);
         EXPECT_NE(out().find("Could not add to slide library\n\"" + lib() + "\"."), std::string::npos);
         bool named = out().find("Could not open file \"" + dos(root / "gone.sld") + "\" (read).") != std::string::npos;

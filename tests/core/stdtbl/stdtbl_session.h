@@ -5,6 +5,7 @@
 
 #include "core/dialogs/dlg_session.h"
 #include "host/db/db_drawing.h"
+#include "support/drawing_builder.h"
 
 #include <functional>
 
@@ -12,6 +13,8 @@ namespace stdtbl_test {
 
 using namespace core_test;
 namespace db = planx::db;
+using planx::test::add_layer;
+using planx::test::add_table_entry;
 
 struct StdtblSession : DlgSession {
     void SetUp() override {
@@ -47,30 +50,10 @@ struct StdtblSession : DlgSession {
 
     // The drawing's base unit becomes millimetres.
     static void use_metric() {
-        baseunit = find_baseunit("mm", 0);
-        metric_from_unit(baseunit, &metric);
+        planx::settings().baseunit = find_baseunit("mm", 0);
+        metric_from_unit(planx::settings().baseunit, &planx::settings().metric);
     }
 
-    static void add_entry(const char* table, const char* name, db::GroupList groups) {
-        auto& d = host::drawing();
-        auto entry = std::make_unique<db::TableEntry>();
-        entry->type = table;
-        entry->name = name;
-        entry->groups = std::move(groups);
-        entry->groups.insert(entry->groups.begin(), {2, std::string(name)});
-        auto id = d.add(std::move(entry));
-        d.ensure_table(table).entries.push_back(id);
-    }
-    static void add_layer(const char* name, int flags = 0) {
-        add_entry("LAYER", name, {{70, std::int16_t(flags)}, {62, std::int16_t(7)}, {6, std::string("CONTINUOUS")}});
-    }
-    // A text style: fixed height (0 none), width factor, last height, oblique angle, generation flags.
-    static void add_style(const char* name, double fixed, double width = 1.0, double last = 0.2, double oblique = 0.0,
-                          int gen = 0) {
-        add_entry("STYLE", name,
-                  {{70, std::int16_t(0)}, {40, fixed}, {41, width}, {50, oblique}, {71, std::int16_t(gen)},
-                   {42, last}, {3, std::string("txt")}, {4, std::string("")}});
-    }
 };
 
 }  // namespace stdtbl_test

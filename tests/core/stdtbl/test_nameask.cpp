@@ -28,7 +28,7 @@ struct Names : StdtblSession {
     void SetUp() override {
         StdtblSession::SetUp();
         for (const char* l : {"WALL", "WINDOW", "DOOR", "A-WALL"}) add_layer(l);
-        add_layer("LOCKED", 4);
+        add_layer("LOCKED", 7, 4);
     }
     static void make(const db::GroupList& g) {
         db::ResbufPtr rb(db::groups_to_resbuf(host::drawing(), g));

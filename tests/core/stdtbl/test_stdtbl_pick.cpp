@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace stdtbl_test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -182,12 +184,12 @@ TEST_F(Pick, CommandLineFormWhenTablesAreOff) {
     };
     for (const auto& c : cases) {
         in_program(c.lines, [&] {
-            stdtbls = 0;
-            spy = 1;
+            settings().stdtbls = 0;
+            settings().spy = 1;
             ads_point v = {-1.0, -1.0, -1.0};
             EXPECT_EQ(stdtbl_pick("^/textht", "textht", STDTBL_ONE, v), c.result) << c.name;
             EXPECT_NEAR(v[0], c.value, 1e-12) << c.name;
-            spy = 0;
+            settings().spy = 0;
         });
         EXPECT_THAT(out(), HasSubstr("\nSPY: Standards Tables turned off, using raw input ...")) << c.name;
         EXPECT_THAT(out(), HasSubstr("\nText height: ")) << c.name;
@@ -209,7 +211,7 @@ TEST_F(Pick, FailuresEndThePickWithoutAsking) {
     };
     for (const auto& c : cases) {
         in_program({"0.5"}, [&] {
-            stdtbls = c.tables;
+            settings().stdtbls = c.tables;
             ads_point v = {-1.0, -1.0, -1.0};
             EXPECT_EQ(stdtbl_pick(c.ref, c.tag, STDTBL_ONE, v), 0) << c.name;
             EXPECT_EQ(v[0], -1.0) << c.name;

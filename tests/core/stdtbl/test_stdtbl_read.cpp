@@ -9,6 +9,8 @@
 
 #include <sstream>
 
+using planx::settings;
+
 using namespace stdtbl_test;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
@@ -88,7 +90,7 @@ TEST_F(Read, BadEntriesAreMendedWithTheirLineNumbers) {
 TEST_F(Read, UnknownKeysAreSkippedAndNamedUnderSpy) {
     for (int on : {0, 1}) {
         clear_output();
-        spy = on;
+        settings().spy = on;
         std::istringstream in("**t\nVX1 [a][1]\nVI1 [b][2]\n");
         stdtbl_data data;
         ASSERT_EQ(stdtbl_parse(in, "t", "T.TBL", data), 1);

@@ -1,18 +1,20 @@
 // Text heights from the drawing's styles, the height question with its table and style options,
 // justification names, text extents and TEXT entities placed through the host's TEXT command.
-#include "core/hostcmd.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "host/session/sv_vars.h"
 #include "stdtbl_session.h"
+#include "support/host_calls_double.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <cstring>
 #include <numbers>
+
+using planx::settings;
 
 using namespace stdtbl_test;
 using ::testing::HasSubstr;
@@ -25,11 +27,11 @@ constexpr double pi = std::numbers::pi;
 struct Text : StdtblSession {
     void SetUp() override {
         StdtblSession::SetUp();
-        add_style("NOTES", 0.0, 0.8, 0.5, 0.2, 2);
-        add_style("FIXED", 2.0, 1.5);
+        planx::test::add_text_style("NOTES", 0.0, 0.8, 0.5, 0.2, 2);
+        planx::test::add_text_style("FIXED", 2.0, 1.5);
         setvar_str("TEXTSTYLE", "NOTES");
         // Heights as drawn, unless a test says otherwise.
-        textpspace = 0;
+        settings().textpspace = 0;
         clear_output();
     }
     static ent_text record() {
@@ -125,7 +127,7 @@ TEST_F(Text, HeightQuestion) {
 }
 
 TEST_F(Text, SwitchingStyleTakesItsDefault) {
-    add_style("TITLES", 0.0, 1.0, 1.25);
+    planx::test::add_text_style("TITLES", 0.0, 1.0, 1.25);
     actions({"Style", "[get_generic]", "edit1=titles", "!accept", ""});
     ent_text r = record();
     ASSERT_EQ(prompt_text_height(r, nullptr, nullptr, 1), 1);
@@ -138,7 +140,7 @@ TEST_F(Text, SwitchingStyleTakesItsDefault) {
 }
 
 TEST_F(Text, PaperSpaceHeights) {
-    textpspace = 1;
+    settings().textpspace = 1;
     setvar_real("DIMTXT", 0.125);
     setvar_real("DIMSCALE", 48.0);
     actions({""});
@@ -156,7 +158,7 @@ TEST_F(Text, PaperSpaceHeights) {
     ASSERT_EQ(text_style_apply(r), 1);
     EXPECT_DOUBLE_EQ(r.height, 2.0);
     EXPECT_DOUBLE_EQ(r.width, 1.5);
-    textpspace = 0;
+    settings().textpspace = 0;
     h = 0.125;
     ps_text_scale(&h);
     EXPECT_DOUBLE_EQ(h, 0.125);
@@ -177,12 +179,12 @@ TEST_F(Text, HeightFromTheStandardsTable) {
     for (const auto& c : cases) {
         in_program(c.lines, [&] {
             // The table is offered as a dialog whatever the setting says, and the setting stays.
-            stdtbls = 0;
+            settings().stdtbls = 0;
             setvar_str("TEXTSTYLE", "NOTES");
             ent_text r = record();
             ASSERT_EQ(prompt_text_height(r, nullptr, nullptr, 1), 1) << c.name;
             EXPECT_DOUBLE_EQ(r.height, c.height) << c.name;
-            EXPECT_EQ(stdtbls, 0) << c.name;
+            EXPECT_EQ(settings().stdtbls, 0) << c.name;
         });
     }
 }
@@ -371,9 +373,11 @@ TEST_F(Text, NotPlaced) {
 
     // A refused command is reported, and the angle settings come back all the same.
     setvar_real("ANGBASE", 0.5);
-    host_cmd_set_hook([](const resbuf*) { return RTERROR; });
+    planx::test::HostCallsRecorder refusing;
+    refusing.install();
+    refusing.answer = [](const std::string&) { return RTERROR; };
     EXPECT_EQ(text_place("AB", "NOTES", 0.5, nullptr, 0.0, a, b, 0), 0);
-    host_cmd_set_hook(nullptr);
+    refusing.uninstall();
     EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not execute the _.TEXT command."));
     double angbase = 0;
     getvar_real("ANGBASE", &angbase);

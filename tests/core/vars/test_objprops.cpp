@@ -6,9 +6,12 @@
 #include "core/picker.h"
 #include "drawing/props.h"
 #include "host/db/db_drawing.h"
+#include "support/drawing_builder.h"
 #include "views/mat_load.h"
 
 #include <gmock/gmock.h>
+
+using planx::settings;
 
 using namespace core_test;
 using ::testing::ElementsAre;
@@ -34,9 +37,9 @@ struct ObjProps : DlgSession {
         char found[512];
         ASSERT_EQ(ads_findfile("acad.lin", found), RTNORM);
 
-        add_layer("A-FRAME", 3, "HIDDEN");
-        add_layer("A-GLAZ", 5, "CONTINUOUS");
-        materials = 1;
+        planx::test::add_layer("A-FRAME", 3, 0, "HIDDEN");
+        planx::test::add_layer("A-GLAZ", 5, 0, "CONTINUOUS");
+        settings().materials = 1;
         for (const char* m : {"BRICK", "GLASS", "OAK"}) nlist_add(&mat_list, m, NLIST_LAST);
         nlist_insert(&layer_mat_list, nlist_new("a-frame", "OAK", nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
         nlist_insert(&layer_mat_list, nlist_new("A-GLAZ", "NONE", nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
@@ -61,15 +64,6 @@ struct ObjProps : DlgSession {
     void add(const char* name, int mode, const char* group, const char* layer, int color, const char* ltype,
              const char* material, double id, const ads_real* marks) {
         nlist_insert(&list, props_node_new(name, mode, group, layer, color, ltype, material, id, marks), NLIST_STR1_UP);
-    }
-    static void add_layer(const char* name, int color, const char* ltype) {
-        auto& d = host::drawing();
-        auto entry = std::make_unique<planx::db::TableEntry>();
-        entry->type = "LAYER";
-        entry->name = name;
-        entry->groups = {{2, std::string(name)}, {70, std::int16_t(0)}, {62, std::int16_t(color)}, {6, std::string(ltype)}};
-        auto id = d.add(std::move(entry));
-        d.ensure_table("LAYER").entries.push_back(id);
     }
     nlist* component(const char* name) { return nlist_find_str(list, name, 1); }
     int edit(std::vector<std::string> lines) {
@@ -133,7 +127,7 @@ TEST_F(ObjProps, EachModeShowsWhereItsValuesComeFrom) {
 }
 
 TEST_F(ObjProps, MaterialsOffHideEveryShownMaterial) {
-    materials = 0;
+    settings().materials = 0;
     for (const char* row : {"1", "2", "4"}) {
         edit({"list1=" + std::string(row), "^C"});
         EXPECT_EQ(tile("text6"), "** RDX-90 Materials Disabled **") << row;

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace core_test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -23,10 +25,10 @@ struct Vars : DlgSession {
         clear_output();
     }
     void load_units() {
-        nlist_free(&baseunits);
-        baseunits_load(&baseunits);
-        baseunit = find_baseunit("in", 0);
-        metric_from_unit(baseunit, &metric);
+        nlist_free(&settings().baseunits);
+        baseunits_load(&settings().baseunits);
+        settings().baseunit = find_baseunit("in", 0);
+        metric_from_unit(settings().baseunit, &settings().metric);
     }
     stdfs::path prefs() const { return install / "Defaults" / "planxprf.dfl"; }
     // Runs the command on the dialog actions.
@@ -44,13 +46,13 @@ struct Vars : DlgSession {
 };
 
 TEST_F(Vars, TilesShowTheSettings) {
-    draw_3d = 0;
-    materials = 1;
-    hide_freeze = 0;
-    save_in_dwg = 0;
-    clone_props = 2;
-    attribstyle = 0;
-    baseunit = find_baseunit("cm", 0);
+    settings().draw_3d = 0;
+    settings().materials = 1;
+    settings().hide_freeze = 0;
+    settings().save_in_dwg = 0;
+    settings().clone_props = 2;
+    settings().attribstyle = 0;
+    settings().baseunit = find_baseunit("cm", 0);
     vars({"[pxvars]", "^C"});
     EXPECT_EQ(last().name, "pxvars");
     struct Case {
@@ -72,8 +74,8 @@ TEST_F(Vars, RadioRowsShowOutOfRangeValuesAsTheMiddleChoice) {
         const char *rrow1, *rrow2;
     };
     for (Case c : {Case{1, 2, "rb1", "rb6"}, Case{0, 1, "rb2", "rb4"}, Case{7, -3, "rb1", "rb6"}}) {
-        clone_props = c.clone;
-        attribstyle = c.attrib;
+        settings().clone_props = c.clone;
+        settings().attribstyle = c.attrib;
         vars({"^C"});
         EXPECT_EQ(tile("rrow1"), c.rrow1) << c.clone;
         EXPECT_EQ(tile("rrow2"), c.rrow2) << c.attrib;
@@ -87,12 +89,15 @@ TEST_F(Vars, OkCopiesEachTileIntoItsSetting) {
         int expected;
     };
     const Case cases[] = {
-        {{"!toggle1"}, &draw_3d, 0},        {{"!toggle2"}, &simple_2d, 1},    {{"!toggle3"}, &materials, 1},
-        {{"!toggle4"}, &record_pl, 0},      {{"!toggle5"}, &autolayer, 0},    {{"!toggle6"}, &al_freeze_auto, 0},
-        {{"!toggle7"}, &multilvl, 1},       {{"!toggle8"}, &textpspace, 0},   {{"!toggle9"}, &stdtbls, 0},
-        {{"!toggle10"}, &hide_freeze, 0},   {{"!toggle11"}, &save_in_dwg, 0}, {{"!rb2"}, &clone_props, 0},
-        {{"!rb3"}, &clone_props, 2},        {{"!rb4"}, &attribstyle, 1},      {{"!rb5"}, &attribstyle, 0},
-        {{"!rb5", "!rb6"}, &attribstyle, 2}, {{"!rb2", "!rb1"}, &clone_props, 1},
+        {{"!toggle1"}, &settings().draw_3d, 0},         {{"!toggle2"}, &settings().simple_2d, 1},
+        {{"!toggle3"}, &settings().materials, 1},       {{"!toggle4"}, &settings().record_pl, 0},
+        {{"!toggle5"}, &settings().autolayer, 0},       {{"!toggle6"}, &settings().al_freeze_auto, 0},
+        {{"!toggle7"}, &settings().multilvl, 1},        {{"!toggle8"}, &settings().textpspace, 0},
+        {{"!toggle9"}, &settings().stdtbls, 0},         {{"!toggle10"}, &settings().hide_freeze, 0},
+        {{"!toggle11"}, &settings().save_in_dwg, 0},    {{"!rb2"}, &settings().clone_props, 0},
+        {{"!rb3"}, &settings().clone_props, 2},         {{"!rb4"}, &settings().attribstyle, 1},
+        {{"!rb5"}, &settings().attribstyle, 0},         {{"!rb5", "!rb6"}, &settings().attribstyle, 2},
+        {{"!rb2", "!rb1"}, &settings().clone_props, 1},
     };
     for (const auto& c : cases) {
         settings_defaults();
@@ -114,9 +119,9 @@ TEST_F(Vars, BaseUnitFromThePopup) {
     };
     for (Case c : {Case{"0", "mm", 1}, Case{"2", "m", 1}, Case{"4", "ft", 0}, Case{"3", "in", 0}}) {
         vars({"pop1=" + std::string(c.pick), "!accept"});
-        ASSERT_NE(baseunit, nullptr);
-        EXPECT_STREQ(baseunit->STR2, c.abbrev);
-        EXPECT_EQ(metric, c.metric) << c.abbrev;
+        ASSERT_NE(settings().baseunit, nullptr);
+        EXPECT_STREQ(settings().baseunit->STR2, c.abbrev);
+        EXPECT_EQ(settings().metric, c.metric) << c.abbrev;
     }
     EXPECT_THAT(alerts(), IsEmpty());
 }
@@ -124,12 +129,12 @@ TEST_F(Vars, BaseUnitFromThePopup) {
 TEST_F(Vars, AUnitTheHostCannotConvertToKeepsTheBaseUnit) {
     std::ofstream(install / "Defaults" / "baseunit.dfl", std::ios::app) << "\nfathoms,xfm,2,0\n";
     load_units();
-    ASSERT_EQ(nlist_count(baseunits), 6);
+    ASSERT_EQ(nlist_count(settings().baseunits), 6);
     vars({"pop1=5", "!toggle1", "!accept"});
     EXPECT_THAT(alerts(), ElementsAre("Could not convert to baseunit \"xfm\"."));
-    EXPECT_STREQ(baseunit->STR2, "in");
-    EXPECT_EQ(metric, 0);
-    EXPECT_EQ(draw_3d, 0) << "the rest is applied";
+    EXPECT_STREQ(settings().baseunit->STR2, "in");
+    EXPECT_EQ(settings().metric, 0);
+    EXPECT_EQ(settings().draw_3d, 0) << "the rest is applied";
 }
 
 TEST_F(Vars, CancelChangesNothing) {
@@ -137,15 +142,15 @@ TEST_F(Vars, CancelChangesNothing) {
           "!accept", "[pxvars]", "!button4", "[msgs]", "!toggle3", "!accept", "[pxvars]", "^C"});
     EXPECT_EQ(last().name, "pxvars");
     EXPECT_NE(last().status, 1);
-    EXPECT_EQ(draw_3d, 1);
-    EXPECT_EQ(materials, 0);
-    EXPECT_EQ(clone_props, 1);
-    EXPECT_EQ(attribstyle, 2);
-    EXPECT_STREQ(baseunit->STR2, "in");
-    EXPECT_EQ(wallpface, 1);
-    EXPECT_EQ(wallres, 48);
-    EXPECT_EQ(wallauto, 1);
-    EXPECT_EQ(spy, 0);
+    EXPECT_EQ(settings().draw_3d, 1);
+    EXPECT_EQ(settings().materials, 0);
+    EXPECT_EQ(settings().clone_props, 1);
+    EXPECT_EQ(settings().attribstyle, 2);
+    EXPECT_STREQ(settings().baseunit->STR2, "in");
+    EXPECT_EQ(settings().wallpface, 1);
+    EXPECT_EQ(settings().wallres, 48);
+    EXPECT_EQ(settings().wallauto, 1);
+    EXPECT_EQ(settings().spy, 0);
     EXPECT_EQ(cur_tool, nullptr) << "the record is gone with the command";
     EXPECT_EQ(cmd_flags, -1);
 }
@@ -154,30 +159,30 @@ TEST_F(Vars, SubDialogChoicesReachTheSettingsOnOk) {
     vars({"!button3", "[walls]", "!toggle1", "!toggle3", "edit1=3600", "!rb3", "!accept", "[pxvars]", "!button4",
           "[msgs]", "!toggle1", "!toggle2", "!toggle3", "!toggle4", "!toggle5", "!accept", "[pxvars]", "!accept"});
     EXPECT_EQ(last().status, 1);
-    EXPECT_EQ(wallpface, 0);
-    EXPECT_EQ(line_caps, 0);
-    EXPECT_EQ(wallpouche, 0);
-    EXPECT_EQ(wallres, 3600);
-    EXPECT_EQ(wallauto, 2);
-    EXPECT_EQ(cmdecho, 1);
-    EXPECT_EQ(verbose, 1);
-    EXPECT_EQ(spy, 1);
-    EXPECT_EQ(pushpop, 1);
-    EXPECT_EQ(multilvl_msg, 0);
+    EXPECT_EQ(settings().wallpface, 0);
+    EXPECT_EQ(settings().line_caps, 0);
+    EXPECT_EQ(settings().wallpouche, 0);
+    EXPECT_EQ(settings().wallres, 3600);
+    EXPECT_EQ(settings().wallauto, 2);
+    EXPECT_EQ(settings().cmdecho, 1);
+    EXPECT_EQ(settings().verbose, 1);
+    EXPECT_EQ(settings().spy, 1);
+    EXPECT_EQ(settings().pushpop, 1);
+    EXPECT_EQ(settings().multilvl_msg, 0);
 }
 
 TEST_F(Vars, CancelledSubDialogKeepsTheRecord) {
     vars({"!button3", "[walls]", "!toggle1", "edit1=100", "^C", "[pxvars]", "!button4", "[msgs]", "!toggle3", "^C",
           "[pxvars]", "!accept"});
     EXPECT_EQ(last().status, 1);
-    EXPECT_EQ(wallpface, 1);
-    EXPECT_EQ(wallres, 48);
-    EXPECT_EQ(spy, 0);
+    EXPECT_EQ(settings().wallpface, 1);
+    EXPECT_EQ(settings().wallres, 48);
+    EXPECT_EQ(settings().spy, 0);
 }
 
 TEST_F(Vars, SaveAsDefaultsWritesTheDialogsValues) {
-    user_s2 = "note";
-    user_r1 = 2.5;
+    settings().user_s2 = "note";
+    settings().user_r1 = 2.5;
     vars({"!toggle1", "!toggle7", "pop1=0", "!rb5", "!button3", "[walls]", "edit1=96", "!accept", "[pxvars]",
           "!button1", "[px_yesd_no]", "!button1", "[pxvars]", "^C"});
     const char* const expected[] = {
@@ -198,10 +203,10 @@ TEST_F(Vars, SaveAsDefaultsWritesTheDialogsValues) {
     ASSERT_EQ(written.size(), 47u);
     for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i], expected[i]) << "line " << i + 1;
     // The values became the settings when they were saved, whatever the dialog's end.
-    EXPECT_EQ(draw_3d, 0);
-    EXPECT_EQ(wallres, 96);
-    EXPECT_STREQ(baseunit->STR2, "mm");
-    EXPECT_EQ(metric, 1);
+    EXPECT_EQ(settings().draw_3d, 0);
+    EXPECT_EQ(settings().wallres, 96);
+    EXPECT_STREQ(settings().baseunit->STR2, "mm");
+    EXPECT_EQ(settings().metric, 1);
 }
 
 TEST_F(Vars, SaveAsDefaultsNeedsAPlainYes) {
@@ -209,7 +214,7 @@ TEST_F(Vars, SaveAsDefaultsNeedsAPlainYes) {
     for (const char* answer : {"!button2", "^C"}) {
         vars({"!toggle1", "!button1", "[px_yesd_no]", answer, "[pxvars]", "^C"});
         EXPECT_EQ(read_file(prefs()), shipped) << answer;
-        EXPECT_EQ(draw_3d, 1) << answer;
+        EXPECT_EQ(settings().draw_3d, 1) << answer;
     }
 }
 
@@ -220,7 +225,7 @@ TEST_F(Vars, SaveAsDefaultsWithoutAPreferenceFile) {
     EXPECT_THAT(alerts()[0], HasSubstr("PLANXPRF.DFL"));
     EXPECT_THAT(alerts()[0], Not(HasSubstr("recreated")));
     EXPECT_FALSE(stdfs::exists(prefs()));
-    EXPECT_EQ(draw_3d, 1);
+    EXPECT_EQ(settings().draw_3d, 1);
 }
 
 TEST_F(Vars, LoadDefaultsReplacesTheSettingsAndRefillsTheDialog) {
@@ -230,12 +235,12 @@ TEST_F(Vars, LoadDefaultsReplacesTheSettingsAndRefillsTheDialog) {
     EXPECT_EQ(tile("toggle1"), "0") << "refilled";
     EXPECT_EQ(tile("pop1"), "4");
     // Cancel keeps what the file set; the record refilled from it, so the sub-dialogs agree.
-    EXPECT_EQ(draw_3d, 0);
-    EXPECT_EQ(wallres, 100);
-    EXPECT_EQ(spy, 1);
-    EXPECT_STREQ(baseunit->STR2, "ft");
-    EXPECT_EQ(user_s1, "");
-    EXPECT_EQ(materials, 0) << "settings the file leaves out stay";
+    EXPECT_EQ(settings().draw_3d, 0);
+    EXPECT_EQ(settings().wallres, 100);
+    EXPECT_EQ(settings().spy, 1);
+    EXPECT_STREQ(settings().baseunit->STR2, "ft");
+    EXPECT_EQ(settings().user_s1, "");
+    EXPECT_EQ(settings().materials, 0) << "settings the file leaves out stay";
     EXPECT_THAT(alerts(), IsEmpty());
 }
 
@@ -243,17 +248,17 @@ TEST_F(Vars, LoadDefaultsRefillsTheRecord) {
     write_file(prefs(), "wallres : 100\nverbose : 1\n");
     // The walls dialog's choice is replaced by the file's values before OK.
     vars({"!button3", "[walls]", "edit1=200", "!accept", "[pxvars]", "!button2", "[pxvars]", "!accept"});
-    EXPECT_EQ(wallres, 100);
-    EXPECT_EQ(verbose, 1);
+    EXPECT_EQ(settings().wallres, 100);
+    EXPECT_EQ(settings().verbose, 1);
 }
 
 TEST_F(Vars, LoadDefaultsWithoutAPreferenceFile) {
     stdfs::remove(prefs());
-    draw_3d = 0;
+    settings().draw_3d = 0;
     vars({"!button2", "[pxvars]", "^C"});
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_THAT(alerts()[0], HasSubstr("PLANXPRF.DFL"));
-    EXPECT_EQ(draw_3d, 0);
+    EXPECT_EQ(settings().draw_3d, 0);
     EXPECT_FALSE(stdfs::exists(prefs())) << "not re-created";
 }
 
@@ -261,7 +266,7 @@ TEST_F(Vars, MissingDialogFileChangesNothing) {
     stdfs::remove(install / "DclsWin" / "vars.dcl");
     vars({"!toggle1", "!accept"});
     EXPECT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(draw_3d, 1);
+    EXPECT_EQ(settings().draw_3d, 1);
     EXPECT_EQ(cmd_flags, -1);
     EXPECT_EQ(cur_tool, nullptr);
 }

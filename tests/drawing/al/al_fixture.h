@@ -9,6 +9,7 @@
 #include "drawing/tbl.h"
 #include "host/db/db_drawing.h"
 #include "host/session/sv_vars.h"
+#include "support/drawing_builder.h"
 #include "views/multilvl.h"
 
 #include <string>
@@ -16,6 +17,7 @@
 namespace al_test {
 
 using namespace core_test;
+using planx::test::add_layer;
 
 struct Resolved {
     std::string layer;
@@ -56,16 +58,6 @@ struct AlSession : DlgSession {
     }
 
     static void menu(const char* name) { planx::host::sv_set_str("menuname", name); }
-    static void add_layer(const char* name, int color = 7, int flags = 0) {
-        auto& d = host::drawing();
-        auto entry = std::make_unique<planx::db::TableEntry>();
-        entry->type = "LAYER";
-        entry->name = name;
-        entry->groups = {{2, std::string(name)}, {70, std::int16_t(flags)}, {62, std::int16_t(color)},
-                         {6, std::string("CONTINUOUS")}};
-        auto id = d.add(std::move(entry));
-        d.ensure_table("LAYER").entries.push_back(id);
-    }
     static LayerState layer(const char* name) {
         LayerState s;
         tbl_layer r;

@@ -11,6 +11,8 @@
 
 #include <fstream>
 
+using planx::settings;
+
 using namespace al_test;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -81,7 +83,7 @@ TEST_F(AlMenu, TyingAListingWarnsAboutDifferingLayersFirst) {
         host::set_drawing(planx::db::Drawing::new_drawing());
         add_layer("Z", c.z_color);
         add_layer("OTHER_WALLS", 6);
-        verbose = c.verbose;
+        settings().verbose = c.verbose;
         host::transcript().clear();
         al_set_menu_listing(tree, dos(listings) + "\\OTHER.LST", BAD_DIALOG);
         ASSERT_EQ(alerts().size(), c.alerts) << c.what;

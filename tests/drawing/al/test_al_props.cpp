@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace al_test;
 
 namespace {
@@ -66,7 +68,7 @@ TEST_F(AlProps, AWholeListSkipsTheStylesOwnNode) {
     EXPECT_EQ(list->NEXT->INT2, 256);
     EXPECT_FALSE(layer("WALLS").exists);
 
-    nlist* own = props_resolve_id(list, 6050.0 + fuzzreal_tol / 2);
+    nlist* own = props_resolve_id(list, 6050.0 + settings().fuzzreal_tol / 2);
     ASSERT_EQ(own, list);
     EXPECT_EQ(text(own->STR3), "WALLS");
     EXPECT_EQ(props_resolve_id(list, 7000.0), nullptr);
@@ -82,7 +84,7 @@ TEST_F(AlProps, PropertiesGoOntoAnExistingEntity) {
     ads_name e;
     ASSERT_EQ(ads_entlast(e), RTNORM);
     for (int on : {0, 1}) {
-        materials = on;
+        settings().materials = on;
         al_apply_to_entity(e, "WALLS", 3, "CONTINUOUS", "BRICK");
         ent_header h;
         ASSERT_EQ(ent_read_header(e, h), 1);

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace al_test;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -54,7 +56,7 @@ TEST_F(AlResolve, FallsBackToTheCurrentSettings) {
     };
     for (const Case& c : cases) {
         host::transcript().clear();
-        autolayer = c.autolayer;
+        settings().autolayer = c.autolayer;
         expect_current(resolve(c.group));
         if (c.alert) {
             EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.what;
@@ -71,7 +73,7 @@ TEST_F(AlResolve, TheCurrentLayerIsThawedAndTurnedOnWhenKept) {
     // The host refuses a frozen current layer; the drawing may still hold one as read.
     host::drawing().find_entry("LAYER", "KEPT")->groups = {{2, std::string("KEPT")}, {70, std::int16_t(1)},
                                                             {62, std::int16_t(-3)}, {6, std::string("CONTINUOUS")}};
-    autolayer = 0;
+    settings().autolayer = 0;
     Resolved r = resolve("Walls");
     EXPECT_EQ(r.layer, "KEPT");
     LayerState s = layer("KEPT");
@@ -105,15 +107,15 @@ TEST_F(AlResolve, AnExistingLayerKeepsItsPropertiesAndIsThawedAndOn) {
 
 TEST_F(AlResolve, OneThawedCandidateIsChosenAloneOnlyWithFreezeAuto) {
     add_layer("A_FROZEN", 2, 1);
-    al_freeze_auto = 1;
-    verbose = 1;
+    settings().al_freeze_auto = 1;
+    settings().verbose = 1;
     expect_layer(resolve("Two", "Doors"), "B_THAWED");
     EXPECT_THAT(out(), HasSubstr("\nAutolayer: Only 1 non-frozen layer for \"Doors\", selection automatic ..."));
     EXPECT_EQ(layer("B_THAWED").color, 3);
 
     // Without it the dialog asks; with frozen layers shown the first row is the frozen one.
-    al_freeze_auto = 0;
-    hide_freeze = 0;
+    settings().al_freeze_auto = 0;
+    settings().hide_freeze = 0;
     actions({"[al_get_layer]", "list1=0", "!accept"});
     expect_layer(resolve("Two", "Doors"), "A_FROZEN");
     EXPECT_FALSE(layer("A_FROZEN").frozen);
@@ -121,8 +123,8 @@ TEST_F(AlResolve, OneThawedCandidateIsChosenAloneOnlyWithFreezeAuto) {
 
 TEST_F(AlResolve, TheCandidateDialogShowsRowsAndHidesFrozenLayers) {
     add_layer("A_FROZEN", 2, 1);
-    al_freeze_auto = 0;
-    hide_freeze = 1;
+    settings().al_freeze_auto = 0;
+    settings().hide_freeze = 1;
     actions({"[al_get_layer]", "!accept"});
     expect_layer(resolve("Two", "Doors"), "B_THAWED");
     const auto& d = last();
@@ -142,8 +144,8 @@ TEST_F(AlResolve, AllCandidatesFrozenAsksAndAnEmptyListTakesTheFirst) {
     add_layer("F1", 1, 1);
     add_layer("F2", 2, 1);
     for (int freeze_auto : {0, 1}) {
-        al_freeze_auto = freeze_auto;
-        hide_freeze = 1;
+        settings().al_freeze_auto = freeze_auto;
+        settings().hide_freeze = 1;
         actions({"[al_get_layer]", "!accept"});
         expect_layer(resolve("Frozen"), "F1");
         EXPECT_THAT(last().tile("list1")->list, IsEmpty());
@@ -158,7 +160,7 @@ TEST_F(AlResolve, CancelKeepsTheCurrentSettings) {
         const char* dialog;
     };
     const Case cases[] = {{"Two", "[al_get_layer]"}, {"Ask", "[get_layer_for_al]"}};
-    al_freeze_auto = 0;
+    settings().al_freeze_auto = 0;
     for (const Case& c : cases) {
         host::transcript().clear();
         actions({c.dialog, "^C"});
@@ -185,7 +187,7 @@ TEST_F(AlResolve, BadLayerNamesInAListingAreSkipped) {
     EXPECT_THAT(out(), HasSubstr("\nAutolayer: Invalid layer name \"BAD.NAME\" in the layer listing, designation skipped."));
     EXPECT_FALSE(layer("BAD.NAME").exists);
     // Among several, the good one stays as the only candidate.
-    al_freeze_auto = 1;
+    settings().al_freeze_auto = 1;
     expect_layer(resolve("Mixed"), "OK_LAYER");
     EXPECT_FALSE(layer("BAD.NAME").exists);
 }
@@ -214,7 +216,7 @@ TEST_F(AlResolve, TheLevelFormatPrefixesAndCutsLayerNames) {
         stdfs::remove(install / "Template" / "Multilvl" / "OFFICE.LVL", ec);
         if (c.template_line)
             write_file(install / "Template" / "Multilvl" / "OFFICE.LVL", std::string("# levels\n") + c.template_line + "\n");
-        multilvl = c.multilvl;
+        settings().multilvl = c.multilvl;
         multilvl_template_name = "office";
         multilvl_level_format = "A1-%s";
         host::transcript().clear();
@@ -230,7 +232,7 @@ TEST_F(AlResolve, TheLevelFormatPrefixesAndCutsLayerNames) {
 }
 
 TEST_F(AlResolve, AMenuWithoutATieGetsTheStandardListing) {
-    verbose = 1;
+    settings().verbose = 1;
     expect_layer(resolve("Walls"), "WALLS");
     ASSERT_EQ(nlist_count(al_menu_map), 1);
     EXPECT_STREQ(al_menu_map->STR1, "PLANXWIN");

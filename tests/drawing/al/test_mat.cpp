@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 using namespace al_test;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -26,7 +28,7 @@ std::vector<std::string> pairs(const nlist* list) {
 struct Mat : AlSession {
     void SetUp() override {
         AlSession::SetUp();
-        materials = 1;
+        settings().materials = 1;
         matbylayer_handle = {};
         mat_file_path.clear();
         planx::host::sv_set_str("dwgname", "PLAN.DWG");
@@ -101,13 +103,13 @@ TEST_F(Mat, LoadGivesLayersAndNames) {
     add_layer("WALLS");
     nlist* names = nullptr;
     nlist* layers = nullptr;
-    materials = 0;
+    settings().materials = 0;
     EXPECT_EQ(mat_load(&names, &layers), 1);
     EXPECT_EQ(names, nullptr);
     EXPECT_EQ(layers, nullptr);
 
     // No material file anywhere: layers but no names.
-    materials = 1;
+    settings().materials = 1;
     EXPECT_EQ(mat_load(&names, &layers), 1);
     EXPECT_EQ(alerts().back(), "Cannot find an RDX-90 material file.\nNo materials are available.");
     EXPECT_THAT(pairs(layers), ElementsAre("0=NONE", "WALLS=NONE"));
@@ -185,7 +187,7 @@ TEST_F(Mat, AutomaticLayeringRecordsTheMaterialOfANewLayer) {
     al_assign_material("SPACED", material);
     EXPECT_THAT(read_back(), ElementsAre("0=NONE", "SPACED=STEEL", "WALLS=NONE", "_NRV_CONTROL=NONE"));
 
-    materials = 0;
+    settings().materials = 0;
     al_assign_material("SPACED", material);
     EXPECT_EQ(material, "BYLAYER");
 }
@@ -249,7 +251,7 @@ TEST_F(Mat, TheChooserRefusesWithoutMaterials) {
     std::string out = "kept";
     EXPECT_EQ(get_mat(nullptr, out, "NONE", 0, -1, nullptr), 0);
     EXPECT_THAT(alerts(), ElementsAre("No material file has been specified,\nor no RDX-90 materials are available."));
-    materials = 0;
+    settings().materials = 0;
     nlist* names = nullptr;
     nlist_add(&names, "BRICK", NLIST_STR1_UP);
     EXPECT_EQ(get_mat(names, out, "NONE", 0, -1, nullptr), 0);

@@ -7,6 +7,7 @@
 #include "host/db/db_drawing.h"
 #include "host/dcl/dcl_hooks.h"
 #include "host/session/sv_vars.h"
+#include "support/drawing_builder.h"
 
 #include <gmock/gmock.h>
 
@@ -100,15 +101,6 @@ struct AledSession : DlgSession {
         return listing_header + (body.empty() ? "" : "\n" + body);
     }
 
-    static void add_layer(const char* name, int color, const char* ltype) {
-        auto& d = host::drawing();
-        auto entry = std::make_unique<planx::db::TableEntry>();
-        entry->type = "LAYER";
-        entry->name = name;
-        entry->groups = {{2, std::string(name)}, {70, std::int16_t(0)}, {62, std::int16_t(color)}, {6, std::string(ltype)}};
-        auto id = d.add(std::move(entry));
-        d.ensure_table("LAYER").entries.push_back(id);
-    }
 };
 
 }  // namespace aled_test

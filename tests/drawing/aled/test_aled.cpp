@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "drawing/al_edit.h"
 
+using planx::settings;
+
 using namespace aled_test;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -23,7 +25,7 @@ struct Editor : AledSession {
 };
 
 TEST_F(Editor, AddsDivisionsGroupsAndLayersAndSavesInPlace) {
-    add_layer("PLAN-L", 5, "HIDDEN");
+    planx::test::add_layer("PLAN-L", 5, 0, "HIDDEN");
     edit({"[al_main]", "!button7", "[al_add]", "edit1=Interiors", "!accept",
           "list1=2", "!button10", "[al_add]", "edit1=Ceilings", "!accept",
           // Several names in a row; RETURN in the box adds as OK does.
@@ -382,7 +384,7 @@ namespace {
 
 TEST_F(Editor, MaterialsComeFromTheMaterialFile) {
     write_file(install / "Defaults" / "rdxmat.dft", "mat_str: 12 BRICK_RED\nmat_str: 14 GLASS\n");
-    materials = 1;
+    settings().materials = 1;
     edit({"[al_main]", "!button14", "[al_edit]", "list1=2", "!button4", "[get_mat]", "#snap", "list1=1", "!accept",
           "[al_edit]", "#snap", "!accept", "[al_main]", "!button4", "!cancel"});
     EXPECT_THAT(listing_text("office.lst"), HasSubstr("\nGRP:Doors\n!A-DOOR!1!CONTINUOUS!GLASS\n"));
@@ -393,7 +395,7 @@ TEST_F(Editor, MaterialsComeFromTheMaterialFile) {
 }
 
 TEST_F(Editor, MaterialsSwitchedOffChangeNothing) {
-    materials = 0;
+    settings().materials = 0;
     edit({"[al_main]", "!button14", "[al_edit]", "list1=2", "!button4", "!accept", "[al_main]", "#snap", "!cancel"});
     EXPECT_THAT(alerts(), Contains("RDX-90 Materials are disabled.\nUse the PLANX Variables function to enable them."));
     ASSERT_EQ(snaps.size(), 1u);

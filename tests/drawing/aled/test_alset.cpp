@@ -6,6 +6,8 @@
 #include "drawing/al_set.h"
 #include "drawing/tbl.h"
 
+using planx::settings;
+
 using namespace aled_test;
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -18,7 +20,7 @@ namespace {
 struct AlSet : AledSession {
     void SetUp() override {
         AledSession::SetUp();
-        autolayer = 1;
+        settings().autolayer = 1;
     }
     void alset(std::vector<std::string> lines, const char* tied = "office") {
         if (tied) tie(tied);
@@ -61,7 +63,7 @@ TEST_F(AlSet, MakesTheChosenGroupsLayerCurrent) {
     tbl_init_layer(l);
     ASSERT_EQ(tbl_read_layer("A-DOOR", l, 0, nullptr), 1) << "made by the resolution";
     EXPECT_EQ(l.color, 1);
-    EXPECT_EQ(autolayer, 1);
+    EXPECT_EQ(settings().autolayer, 1);
     EXPECT_EQ(tied_listing(), "office") << "the same listing is not tied again";
     EXPECT_THAT(alerts(), IsEmpty());
 }
@@ -85,13 +87,13 @@ TEST_F(AlSet, WhatOkSetsByTheToggles) {
         {{"[al_set]", "list1=4", "!accept", "[al_get_layer]", "list1=1", "!accept"}, "A-WALL-FULL", "BYLAYER", 1},
     };
     for (const auto& c : cases) {
-        autolayer = 1;
+        settings().autolayer = 1;
         nlist_free(&al_menu_map);
         alset(c.lines);
         EXPECT_EQ(var("clayer"), c.clayer) << c.lines[1];
         EXPECT_EQ(var("cecolor"), c.cecolor) << c.lines[1];
         EXPECT_EQ(var("celtype"), "BYLAYER") << c.lines[1];
-        EXPECT_EQ(autolayer, c.autolayer) << c.lines[1];
+        EXPECT_EQ(settings().autolayer, c.autolayer) << c.lines[1];
     }
 }
 

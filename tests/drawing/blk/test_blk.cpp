@@ -6,10 +6,14 @@
 #include "drawing/blk.h"
 #include "host/dxf/dxf.h"
 #include "platform/fs/fs_path.h"
+#include "support/temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+using planx::settings;
+using planx::dirs;
 
 namespace {
 
@@ -23,24 +27,17 @@ GroupList attdef(const char* tag, const char* def, const char* prompt, int flags
 
 class Blk : public CtxTest {
 protected:
-    stdfs::path root;
-    void SetUp() override {
-        CtxTest::SetUp();
-        std::string tmpl = (stdfs::temp_directory_path() / "planx-blk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-    }
+    planx::test::TempDir tmp{"planx-blk"};
+    stdfs::path root = tmp.path();
     void TearDown() override {
-        nlist_free(&blk_dirs);
-        std::error_code ec;
-        stdfs::remove_all(root, ec);
+        nlist_free(&dirs().blk_dirs);
         CtxTest::TearDown();
     }
     // A block directory (upper-case names, as the program keeps them) searched after the others.
     std::string add_dir(const char* name) {
         stdfs::create_directories(root / name);
         std::string d = (root / name).string();
-        nlist_add(&blk_dirs, d.c_str(), NLIST_LAST);
+        nlist_add(&dirs().blk_dirs, d.c_str(), NLIST_LAST);
         return d;
     }
     static void drawing_file(const stdfs::path& p) {
@@ -141,7 +138,7 @@ TEST_F(Blk, PrefillFillsByTagAndWarnsOfUnusedEntries) {
     nlist_add(&pre, "ROOM", NLIST_LAST)->STR2 = nullptr;
     nlist_set_str(&pre->STR2, "101");
     nlist_add(&pre, "AREA", NLIST_LAST);
-    verbose = 1;
+    settings().verbose = 1;
     answers({});
     EXPECT_EQ(blk_fill_attribs(ins, "ROOMTAG", 1, pre), 1);
     EXPECT_EQ(values(ins), std::vector<std::string>{"101"});
@@ -187,7 +184,7 @@ TEST_F(Blk, APrefillListWithoutAttributesIsOnlyReported) {
     nlist* pre = nullptr;
     nlist_add(&pre, "ROOM", NLIST_LAST);
     pre->INT2 = 1;
-    spy = 1;
+    settings().spy = 1;
     ads_name none = {0, 0};
     EXPECT_EQ(blk_fill_attribs(none, "X", 0, pre), 1);
     EXPECT_NE(out().find("\"ROOM\", did not find it."), std::string::npos);
@@ -223,7 +220,7 @@ TEST_F(Blk, PauseAnswers) {
         bool message;
     } cases[] = {{RTNORM, 1, false}, {RTCAN, 0, false}, {RTERROR, 0, true}};
     for (const auto& c : cases) {
-        host_cmd_set_hook([&](const resbuf*) { return c.host_rc; });
+        recorder.answer = [&](const std::string&) { return c.host_rc; };
         clear_out();
         EXPECT_EQ(cmd_pause("STRETCH"), c.rc);
         EXPECT_EQ(out().find("Could not execute the STRETCH command.") != std::string::npos, c.message) << out();
@@ -243,7 +240,7 @@ TEST_F(Blk, TheHostsInsertDefinesTheBlockFromItsFile) {
     add_dir("LIB");
     ASSERT_FALSE(planx::dxf::dxf_write(host::drawing(), (root / "LIB" / "SINK.DXF").string()).has_value());
     host::set_drawing(db::Drawing::new_drawing());
-    host_cmd_set_hook(nullptr);
+    recorder.uninstall();
     std::string name = "SINK", path;
     ASSERT_EQ(blk_find(nullptr, name, &path, 1, 1), 1) << out();
     EXPECT_TRUE(tbl_exists("BLOCK", "SINK"));

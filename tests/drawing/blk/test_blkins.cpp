@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+using planx::settings;
+
 namespace {
 
 using namespace ctx_test;
@@ -174,7 +176,7 @@ TEST_F(BlkIns, PrefillFillsAndWarnsOfTagsTheBlockLacks) {
     nlist* pre = nullptr;
     nlist_set_str(&nlist_add(&pre, "ROOM", NLIST_LAST)->STR2, "101");
     nlist_add(&pre, "AREA", NLIST_LAST);
-    verbose = 1;
+    settings().verbose = 1;
     ent_insert r = record("TAG");
     answers({});
     EXPECT_EQ(blk_insert(nullptr, r, 0, pre, nullptr, nullptr), 1);

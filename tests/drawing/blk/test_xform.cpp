@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+using planx::settings;
+
 namespace {
 
 using namespace ctx_test;
@@ -124,7 +126,7 @@ TEST_F(Xform, ScaleUsesTheMagnitudeAndIgnoresZero) {
     ends(ss, a, b);
     expect_pt(b, {4, 0, 0});
     EXPECT_TRUE(host::transcript().alerts().empty());
-    spy = 1;
+    settings().spy = 1;
     EXPECT_EQ(nrv_scale(base, 0.0, ss), 1);
     ASSERT_EQ(host::transcript().alerts().size(), 1u);
     EXPECT_EQ(host::transcript().alerts()[0], "SPY: nrv_scale() passed 0.0 scale factor!");

@@ -11,7 +11,6 @@
 #include "drawing/style_ops.h"
 #include "drawing/style_ref.h"
 #include "drawing/xtag.h"
-#include "style_doubles.h"
 
 #include <algorithm>
 #include <string>
@@ -32,14 +31,14 @@ protected:
         style_mesh_refs_clear();
         style_list_free();
         style_standard_created = 0;
-        calls().clear();
-        parl_result = 1;
+        install_doubles();
         use(STYLE_DOOR);
     }
     void TearDown() override {
         style_list_free();
         style_mesh_refs_clear();
         cur_tool = nullptr;
+        remove_doubles();
         StyleBlockTest::TearDown();
     }
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using planx::settings;
+
 namespace {
 
 using namespace style_test;
@@ -231,7 +233,7 @@ TEST_F(StyleBlocks, IndexFromInserts) {
     generated(single, "DOOR", "PINE", 28, 84);
     generated(orphan, "DOOR", "gone", 28, 84);
     generated(window, "WINDOW", "oak", 48, 36);
-    spy = 1;
+    settings().spy = 1;
     style_index_blocks(rec.kind);
     const nlist* oak = style_find("oak");
     ASSERT_THAT(block_list_names(oak->NESTED), ElementsAre(shared));
@@ -253,7 +255,7 @@ TEST_F(StyleBlocks, IndexWithoutInsertsEmptiesTheLists) {
     nlist* oak = add_style("oak", "Oak", 30.0);
     ads_point p = {1, 2, 3};
     nlist_insert(&oak->NESTED, block_node("*U1", p, 1, 2, 3.0, nullptr), NLIST_LAST);
-    spy = 1;
+    settings().spy = 1;
     style_index_blocks(rec.kind);
     EXPECT_EQ(oak->NESTED, nullptr);
     EXPECT_THAT(out(), HasSubstr("\nSPY: No Door blocks to index ..."));
@@ -318,7 +320,7 @@ protected:
 };
 
 TEST_F(Condense, EqualDoorBlocksOfAChangedStyleBecomeOne) {
-    fuzzreal_tol = 1e-6;
+    settings().fuzzreal_tol = 1e-6;
     ads_point p1 = {30, 80, 110}, p2 = {30 + 1e-7, 80, 110 - 1e-7};
     std::string a, b;
     nlist* s = style_with("oak", 1, p1, p2, 2, 2, 4.0, 4.0 + 5e-7, a, b);
@@ -337,7 +339,7 @@ struct apart_row {
 };
 
 TEST_F(Condense, BlocksThatStayApart) {
-    fuzzreal_tol = 1e-6;
+    settings().fuzzreal_tol = 1e-6;
     const apart_row rows[] = {
         {"door INT2 differs", STYLE_DOOR, 1, 3, 4.0, 0},
         {"door extra real differs", STYLE_DOOR, 1, 2, 4.1, 0},
@@ -388,7 +390,7 @@ TEST_F(StyleBlocks, RedirectMovesEveryInsertAndKeepsItsData) {
     ObjId first = generated("OLD", "DOOR", "oak", 30, 80);
     ObjId second = insert("OLD", {5, 5, 0});
     ObjId other = insert("NEW", {9, 9, 0});
-    spy = 1;
+    settings().spy = 1;
     EXPECT_EQ(blk_redirect_inserts("OLD", "NEW"), 1);
     EXPECT_EQ(block_of(first), "NEW");
     EXPECT_EQ(block_of(second), "NEW");

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 namespace {
 
 using namespace style_test;
@@ -168,7 +170,7 @@ TEST_F(StyleMesh, SafetyVertexIsNeverAStyle) {
 }
 
 TEST_F(StyleMesh, NoMeshGivesStandardEveryTime) {
-    verbose = 1;
+    settings().verbose = 1;
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_EQ(style_load(rec.kind), 1);
         EXPECT_THAT(names(), ElementsAre("standard"));
@@ -200,7 +202,7 @@ TEST_F(StyleMesh, ExistingLoadAddsNoStandard) {
 TEST_F(StyleMesh, RememberedHandleSparesTheSearch) {
     add_style("oak", "Oak", 30.0);
     save_and_forget();
-    spy = 1;
+    settings().spy = 1;
     clear_out();
     ASSERT_EQ(style_load(rec.kind), 1);
     EXPECT_THAT(out(), HasSubstr("\nSPY: Using polymesh handle ..."));
@@ -221,7 +223,7 @@ TEST_F(StyleMesh, StaleHandleFallsBackToTheSearch) {
     std::string foreign;
     ASSERT_EQ(ent_handle(pl_name, foreign), 1);
     style_mesh_handle_set(code(), foreign.c_str(), 1);
-    spy = 1;
+    settings().spy = 1;
     clear_out();
     ASSERT_EQ(style_load(rec.kind), 1);
     EXPECT_THAT(out(), HasSubstr("\nSPY: Stale polymesh handle ..."));
@@ -302,7 +304,7 @@ TEST_F(StyleMesh, MeshOfAnotherDrawingNameIsRead) {
     save_and_forget();
     host::sv_set_str("dwgname", "PLAN.DWG");
     style_mesh_refs_clear();
-    spy = 1;
+    settings().spy = 1;
     ASSERT_EQ(style_load(rec.kind), 1);
     EXPECT_THAT(out(), HasSubstr("\nSPY: Found 1 polymesh(s) with other drawing names."));
     EXPECT_THAT(names(), ElementsAre("oak", "standard"));

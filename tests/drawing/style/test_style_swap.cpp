@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 namespace {
 
 using namespace style_test;
@@ -21,8 +23,8 @@ protected:
 
     void SetUp() override {
         StyleTest::SetUp();
-        draw_3d = 0;
-        simple_2d = 0;
+        settings().draw_3d = 0;
+        settings().simple_2d = 0;
         for (const char* b : {"OLD", "NEW"}) block(b, {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}}});
         ASSERT_EQ(ads_ssadd(nullptr, nullptr, walls), RTNORM);
         ASSERT_EQ(ads_ssadd(nullptr, nullptr, casings), RTNORM);
@@ -120,7 +122,7 @@ TEST_F(Swap, OpeningTakesTheNewBlockAndSizes) {
     ObjId cas = casing(door);
     link(door, cas);
     choose(door);
-    spy = 1;
+    settings().spy = 1;
     long count = 0;
     ASSERT_EQ(swap_opening(&count, 2, 32.0, 1, 3.0), 1);
     EXPECT_EQ(count, 1);
@@ -192,8 +194,8 @@ TEST_F(Swap, DisplayModeFollowsTheSettings) {
         ads_ssfree(chosen);
         ads_ssadd(nullptr, nullptr, chosen);
         choose(door);
-        draw_3d = row.draw3d;
-        simple_2d = row.simple2d;
+        settings().draw_3d = row.draw3d;
+        settings().simple_2d = row.simple2d;
         long count = 0;
         ASSERT_EQ(swap_opening(&count), 1);
         EXPECT_EQ(z_of(door), row.z) << row.mode << " " << row.draw3d;
@@ -280,6 +282,34 @@ TEST_F(Swap, CasingWidthUnchangedNeedsNoCut) {
     parl_result = 0;
     ASSERT_EQ(style_swap_casing_blocks(chosen, "NEW", "OLD", &count, 5.0, walls), 0);
     EXPECT_EQ(block_of(cas), "NEW");
+}
+
+// Without the parallel-line tool neither cut can be renewed: the tool is named and the swap
+// stops at the insert that needed it.
+TEST_F(Swap, CutsRefusedWithoutTheParallelLineTool) {
+    parl_opening_register({});
+    const std::string missing = "\nThe Parallel Lines tool is not available in this build.";
+    ObjId door = opening("DOOR", line({0, 0, 0}, {100, 0, 0}));
+    tags(door, [](resbuf** x) { xtag_set_int(x, OPENING_TAG_PARL, 1, nullptr); });
+    ObjId cas = casing(door);
+    link(door, cas);
+    choose(door);
+    long done = 0;
+    EXPECT_EQ(swap_opening(&done, 1, 30.0, 0, 4.0), 0);
+    EXPECT_EQ(block_of(door), "OLD");
+    EXPECT_EQ(out(), missing);
+
+    ads_name casing_only{0, 0};
+    ASSERT_EQ(ads_ssadd(nullptr, nullptr, casing_only), RTNORM);
+    ads_name e;
+    name_of(cas, e);
+    ads_ssadd(e, casing_only, casing_only);
+    clear_out();
+    EXPECT_EQ(style_swap_casing_blocks(casing_only, "OLD", "NEW", &done, 5.0, walls), 0);
+    ads_ssfree(casing_only);
+    EXPECT_EQ(block_of(cas), "OLD");
+    EXPECT_EQ(out(), missing);
+    EXPECT_EQ(done, 0);
 }
 
 TEST_F(Swap, Stairs) {

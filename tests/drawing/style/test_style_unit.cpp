@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 namespace {
 
 using namespace style_test;
@@ -17,12 +19,15 @@ class StyleUnit : public StyleTest {
 protected:
     void SetUp() override {
         StyleTest::SetUp();
-        nlist_free(&baseunits);
+        nlist_free(&settings().baseunits);
         // Positions 0 to 2; a format out of range is corrected on its way out.
-        nlist_insert(&baseunits, nlist_new("inches", "in", nullptr, 0, 4, 0.0, nullptr, nullptr), NLIST_LAST);
-        nlist_insert(&baseunits, nlist_new("millimeters", "mm", nullptr, 1, 2, 0.0, nullptr, nullptr), NLIST_LAST);
-        nlist_insert(&baseunits, nlist_new("bogus", "furlongs?", nullptr, 0, 9, 0.0, nullptr, nullptr), NLIST_LAST);
-        baseunit = nlist_nth(baseunits, 1);
+        nlist_insert(&settings().baseunits, nlist_new("inches", "in", nullptr, 0, 4, 0.0, nullptr, nullptr),
+                     NLIST_LAST);
+        nlist_insert(&settings().baseunits, nlist_new("millimeters", "mm", nullptr, 1, 2, 0.0, nullptr, nullptr),
+                     NLIST_LAST);
+        nlist_insert(&settings().baseunits, nlist_new("bogus", "furlongs?", nullptr, 0, 9, 0.0, nullptr, nullptr),
+                     NLIST_LAST);
+        settings().baseunit = nlist_nth(settings().baseunits, 1);
     }
 };
 
@@ -66,7 +71,7 @@ TEST_F(StyleUnit, ChangeRefusals) {
 }
 
 TEST_F(StyleUnit, FactorToTheBaseUnit) {
-    verbose = 1;
+    settings().verbose = 1;
     double factor = 0;
     style_unit_factor("oak", "0", &factor);
     EXPECT_NEAR(factor, 25.4, 1e-9);

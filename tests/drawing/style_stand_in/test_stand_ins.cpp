@@ -1,7 +1,6 @@
-// Without the styled tools the manager reaches their stand-ins: each refuses with a message and a
-// result meaning failure.
+// Without the styled tools the manager reaches their "not available" operations: each refuses
+// with a message and a result meaning failure.
 #include "core/ctx/ctx_fixture.h"
-#include "drafting/parl_opening.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_ops.h"
 
@@ -42,16 +41,16 @@ TEST_F(StandIns, EveryKindRefuses) {
         EXPECT_EQ(style_op_read_file(row.code, "X.DOR"), 0);
         EXPECT_EQ(style_op_save_mesh(row.code), 0);
         EXPECT_EQ(style_op_index_block(row.code, nullptr, nullptr), 0);
+        clear_out();
+        style_op_merge(row.code);
+        EXPECT_EQ(out(), row.message);
+        // Walls and records cannot be shown unused without their tool; the other kinds' styles
+        // are in use through their blocks, which the manager looks for itself.
+        clear_out();
+        const bool blocks = style_kind_has_blocks(row.code);
+        EXPECT_EQ(style_op_unused(row.code, "standard"), blocks ? -1 : 0);
+        EXPECT_EQ(out(), blocks ? "" : row.message);
     }
-}
-
-TEST_F(StandIns, ParallelLinesRefuse) {
-    ent_insert a, b;
-    ent_init_insert(a);
-    ent_init_insert(b);
-    EXPECT_EQ(parl_opening_update(a, b, 0), 0);
-    EXPECT_EQ(parl_opening_casing_recut(a, 1.0, 2.0, 1), 0);
-    EXPECT_THAT(out(), HasSubstr("\nThe Parallel Lines tool is not available in this build."));
 }
 
 }  // namespace

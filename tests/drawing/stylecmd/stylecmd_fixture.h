@@ -15,7 +15,6 @@
 #include "drawing/style_ref.h"
 #include "drawing/xtag.h"
 #include "platform/fs/fs_path.h"
-#include "stylecmd_doubles.h"
 #include "stylecmd_styles.h"
 #include "support/temp_dir.h"
 
@@ -56,16 +55,17 @@ protected:
             style_kind_init(code, k);
             stdfs::create_directories(style_folder(tmp.path(), k));
         }
-        dir = planx::fs::to_dos(tmp.path().string());
-        user_dir = dir;
-        user_dir_separate = 0;
+        planx::dirs().dir = planx::fs::to_dos(tmp.path().string());
+        planx::dirs().user_dir = planx::dirs().dir;
+        planx::dirs().user_dir_separate = 0;
         use(STYLE_DOOR);
     }
     void TearDown() override {
         style_state_clear();
+        remove_doubles();
         cur_tool = nullptr;
-        dir.clear();
-        user_dir.clear();
+        planx::dirs().dir.clear();
+        planx::dirs().user_dir.clear();
         StyleBlockTest::TearDown();
     }
 

@@ -4,12 +4,14 @@
 #include "drawing/style_kind.h"
 #include "drawing/style_ops.h"
 #include "drawing/style_ref.h"
-#include "stylecmd_doubles.h"
+#include "support/style_double.h"
 
 #include <string>
 #include <vector>
 
 namespace stylecmd_test {
+
+using namespace style_doubles;
 
 // A loaded style encoded by the kind from these values.
 inline nlist* add_loaded_style(work_record& rec, const char* name, const char* description, double size) {
@@ -35,14 +37,12 @@ inline std::vector<std::string> loaded_names() {
     return out;
 }
 
-// The style operations' state and the loaded styles, cleared around every test.
+// The loaded styles and the doubles' state, cleared around every test.
 inline void style_state_clear() {
     style_list_free();
     style_mesh_refs_clear();
     style_standard_created = 0;
-    calls().clear();
-    styles_in_use().clear();
-    refuse_files = 0;
+    install_doubles();
 }
 
 }  // namespace stylecmd_test

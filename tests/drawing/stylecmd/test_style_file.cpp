@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+using planx::settings;
+
 namespace {
 
 using namespace stylecmd_test;
@@ -160,7 +162,7 @@ TEST_F(StyleFile, Autoload) {
     style_file("bad.dor", "", 1);
     std::ofstream(folder() / "bad.dor") << "SIZE=3\n";  // no description: the double refuses it
     add_style("birch", "Birch", 30);
-    verbose = 1;
+    settings().verbose = 1;
     struct Case {
         const char* name;
         int result, loaded;

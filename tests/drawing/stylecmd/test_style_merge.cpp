@@ -1,19 +1,16 @@
 // The style merge: a drawing that took in another drawing's style meshes is left with one mesh per
 // kind holding every style once, the current drawing's styles winning over duplicates.
 #include "core/cmdtable.h"
-#include "doors_windows/dw_state.h"
 #include "drawing/style_merge.h"
 #include "host/db/db_group.h"
 #include "host/db/db_undo.h"
 #include "host/dxf/dxf.h"
-#include "openings/op_state.h"
-#include "records/rec_state.h"
-#include "stairs_roofs/st_state.h"
 #include "stylecmd_fixture.h"
 #include "support/dxf_out.h"
-#include "walls/wall_state.h"
 
 #include <gmock/gmock.h>
+
+using planx::settings;
 
 namespace {
 
@@ -33,10 +30,6 @@ protected:
             mesh("PLAN", {{"standard", "plan standard"}, {"oak", "plan oak"}});
         }
         use(STYLE_DOOR);
-    }
-    std::vector<std::string*> current_names() {
-        return {&window_current_style, &door_current_style, &wall_current_style,
-                &stair_current_style,  &rec_current_style,  &casing_current_style};
     }
     std::vector<std::string> merge_calls() {
         std::vector<std::string> out;
@@ -161,7 +154,7 @@ TEST_F(StyleMerge, KeptMeshIsNeverErasedOnTheWay) {
 }
 
 TEST_F(StyleMerge, DrawingWithoutMeshesGetsStandardForEachKind) {
-    verbose = 1;
+    settings().verbose = 1;
     EXPECT_EQ(style_merge_command(), RSRSLT);
     for (int c : all_kinds) {
         use(c);

@@ -1,0 +1,48 @@
+#include "drafting/dr_register.h"
+
+#include "core/dwginfo_rec.h"
+#include "core/dwginfo_sections.h"
+#include "core/varstack.h"
+#include "drafting/dr_state.h"
+
+#include <string>
+
+namespace {
+
+constexpr int tag_keynote_file = 12046;
+constexpr int tag_mparl_template = 12047;
+
+void release() {
+    nlist_free(&clone_saved_props);
+    nlist_free(&clone_entity_props);
+}
+
+// CLONE starts every drawing from the host's current layer, colour, linetype and thickness.
+void reset() {
+    keynote_file_name.clear();
+    mparl_last_template = "standard";
+    std::string layer, colour, ltype;
+    double thickness = 0.0;
+    getvar_str("clayer", layer);
+    getvar_str("cecolor", colour);
+    getvar_str("celtype", ltype);
+    getvar_real("thickness", &thickness);
+    release();
+    clone_saved_props = nlist_new(layer.c_str(), colour.c_str(), ltype.c_str(), 0, 0, thickness, nullptr, nullptr);
+    clone_entity_props = nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+}
+
+std::string& text_of(int tag) { return tag == tag_keynote_file ? keynote_file_name : mparl_last_template; }
+void write(int tag, resbuf** chain) { dwg_info_put_text(chain, tag, text_of(tag), true); }
+void read(int tag, resbuf* xdata) { dwg_info_take_text(xdata, tag, text_of(tag)); }
+
+}  // namespace
+
+void drafting_register() {
+    dwg_info_register({.name = "drafting",
+                       .tags = {tag_keynote_file, tag_mparl_template},
+                       .reset = reset,
+                       .write = write,
+                       .read = read,
+                       .release = release});
+}

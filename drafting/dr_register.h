@@ -1,0 +1,5 @@
+// What the drafting tools give the rest of the program when they start: their part of the
+// drawing-info record and CLONE's property nodes.
+#pragma once
+
+void drafting_register();

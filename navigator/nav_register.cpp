@@ -1,0 +1,33 @@
+#include "navigator/nav_register.h"
+
+#include "core/dwginfo_rec.h"
+#include "core/dwginfo_sections.h"
+#include "core/names.h"
+#include "drawing/xtag.h"
+#include "navigator/nav_state.h"
+
+namespace {
+
+constexpr int tag_last_choice = 12060;
+
+void reset() {
+    for (std::string& s : nav_last_choice) s.clear();
+}
+
+// The index name is kept in lower case.
+void write(int tag, resbuf** chain) {
+    downcase(nav_last_choice[0]);
+    dwg_info_put_texts(chain, tag, nav_last_choice);
+}
+
+void read(int tag, resbuf* xdata) {
+    resbuf* cur = dwg_info_group(xdata, tag);
+    for (std::string& s : nav_last_choice)
+        if (!xcur_string(&cur, s)) break;
+}
+
+}  // namespace
+
+void navigator_register() {
+    dwg_info_register({.name = "navigator", .tags = {tag_last_choice}, .reset = reset, .write = write, .read = read});
+}

@@ -1,0 +1,5 @@
+// What the custom opening and casing tools give the rest of the program when they start: the
+// casing style kind.
+#pragma once
+
+void openings_register();

@@ -1,0 +1,22 @@
+#include "records/rec_register.h"
+
+#include "core/dwginfo_rec.h"
+#include "core/dwginfo_sections.h"
+#include "drawing/style_ops.h"
+#include "records/rec_state.h"
+
+namespace {
+
+constexpr int tag_report_template = 12045;
+
+void reset() { report_last_template = "standard"; }
+void write(int tag, resbuf** chain) { dwg_info_put_text(chain, tag, report_last_template, true); }
+void read(int tag, resbuf* xdata) { dwg_info_take_text(xdata, tag, report_last_template); }
+
+}  // namespace
+
+void records_register() {
+    style_kind_register(STYLE_RECORD, {.current_style = &rec_current_style});
+    dwg_info_register(
+        {.name = "records", .tags = {tag_report_template}, .reset = reset, .write = write, .read = read});
+}

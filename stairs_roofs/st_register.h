@@ -1,0 +1,4 @@
+// What the stair and roof tools give the rest of the program when they start: the stair style kind.
+#pragma once
+
+void stairs_roofs_register();

@@ -1,0 +1,217 @@
+#include "support/style_double.h"
+
+#include "core/context.h"
+#include "drawing/style_merge.h"
+#include "drawing/style_mesh.h"
+#include "drawing/style_ops.h"
+#include "drawing/style_swap.h"
+#include "platform/fs/fs_file.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+namespace style_doubles {
+
+int refuse_files = 0;
+int parl_result = 1;
+
+std::vector<std::string>& calls() {
+    static std::vector<std::string> c;
+    return c;
+}
+
+std::vector<std::string>& styles_in_use() {
+    static std::vector<std::string> s;
+    return s;
+}
+
+void record_reset(work_record& r) {
+    r.description = standard_description;
+    r.size = standard_size;
+}
+
+void record_decode(work_record& r, resbuf* xdata) {
+    record_reset(r);
+    xtag_get_string(xdata, STYLE_TAG_DESCRIPTION, r.description, 1);
+    xtag_get_real(xdata, TAG_SIZE, &r.size, 1);
+}
+
+void record_encode(const work_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks) {
+    *out = nullptr;
+    xtag_set_string(out, STYLE_TAG_NAME, name, nullptr);
+    xtag_set_string(out, STYLE_TAG_DESCRIPTION, r.description.c_str(), nullptr);
+    xtag_set_real(out, TAG_SIZE, r.size, nullptr);
+    if (with_blocks) style_put_blocks(out, blocks);
+}
+
+int index_generated(resbuf* xdata, nlist* node, bool sizes, bool extra) {
+    std::string style;
+    if (!xtag_get_string(xdata, TAG_INSERT_STYLE, style, 0)) return 0;
+    nlist_set_str(&node->STR2, style.c_str());
+    if (!sizes) return 1;
+    double w = 0, h = 0;
+    xtag_get_real(xdata, TAG_SIZE, &w, 0);
+    xtag_get_real(xdata, TAG_HEIGHT, &h, 0);
+    node->POINT[0] = w;
+    node->POINT[1] = h;
+    node->POINT[2] = w + h;
+    node->INT1 = 1;
+    node->INT2 = 2;
+    node->REAL = 0.5;
+    if (extra) {
+        if (!node->RB) node->RB = ads_newrb(RTREAL);
+        node->RB->resval.rreal = h / 2;
+    }
+    return 1;
+}
+
+namespace {
+
+constexpr int all_kinds[] = {STYLE_WINDOW, STYLE_DOOR, STYLE_WALL, STYLE_STAIR, STYLE_RECORD, STYLE_CASING};
+
+std::array<std::string, 6>& names() {
+    static std::array<std::string, 6> n;
+    return n;
+}
+
+work_record& work() { return *static_cast<work_record*>(cur_tool); }
+
+void log(int code, const char* op) {
+    static const char* const prefix[] = {"window", "door", "wall", "stair", "rec", "casing"};
+    calls().push_back(std::string(prefix[code - STYLE_WINDOW]) + "_style_" + op);
+}
+
+// A style file of two lines: "DESCRIPTION=text" and "SIZE=number".
+int write_file(const char* path) {
+    if (refuse_files) return 0;
+    std::ofstream out = planx::fs::open_out(path);
+    if (!out) return 0;
+    out << "DESCRIPTION=" << work().description << "\nSIZE=" << work().size << "\n";
+    return out.good() ? 1 : 0;
+}
+
+int read_file(const char* path) {
+    record_reset(work());
+    if (refuse_files) return 0;
+    std::ifstream in = planx::fs::open_in(path);
+    if (!in) return 0;
+    bool described = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("DESCRIPTION=", 0) == 0) {
+            work().description = line.substr(12);
+            described = true;
+        } else if (line.rfind("SIZE=", 0) == 0) {
+            work().size = std::stod(line.substr(5));
+        }
+    }
+    return described ? 1 : 0;
+}
+
+// The tool would regenerate the objects of the changed styles; the double counts those styles.
+long update_changed(const style_kind& kind) {
+    long n = 0;
+    for (const nlist* s = style_list; s; s = s->NEXT)
+        if (s->INT2 == 1) ++n;
+    calls().push_back(kind.display_name + " update " + std::to_string(n));
+    return n;
+}
+
+void merge_part(int code) {
+    work_record r;
+    style_kind_init(code, r.kind);
+    void* outer = cur_tool;
+    cur_tool = &r;
+    style_merge_part(r.kind, update_changed);
+    cur_tool = outer;
+}
+
+int unused(const char* name) {
+    const auto& used = styles_in_use();
+    return std::find(used.begin(), used.end(), name) == used.end() ? 1 : 0;
+}
+
+// The operations of one kind; Code picks its log name and what its inserts carry.
+template <int Code>
+style_kind_ops kind_ops() {
+    constexpr bool blocks = Code != STYLE_WALL && Code != STYLE_RECORD;
+    style_kind_ops o;
+    o.reset = [] {
+        log(Code, "reset");
+        record_reset(work());
+    };
+    o.from_xdata = [](resbuf* x) {
+        log(Code, "from_xdata");
+        record_decode(work(), x);
+    };
+    o.to_xdata = [](const char* n, resbuf** out, const nlist* b) {
+        log(Code, "to_xdata");
+        record_encode(work(), n, out, b, blocks);
+    };
+    o.write_file = [](const char* p) {
+        log(Code, "write_file");
+        return write_file(p);
+    };
+    o.read_file = [](const char* p) {
+        log(Code, "read_file");
+        return read_file(p);
+    };
+    if constexpr (blocks)
+        o.index_block = [](resbuf* x, nlist* n) {
+            return index_generated(x, n, Code != STYLE_STAIR, Code == STYLE_DOOR || Code == STYLE_CASING);
+        };
+    else
+        o.unused = unused;
+    o.merge = [] {
+        log(Code, "merge");
+        merge_part(Code);
+    };
+    o.save_mesh = [] {
+        log(Code, "save_mesh");
+        return style_mesh_write(work().kind);
+    };
+    o.current_style = &names()[Code - STYLE_WINDOW];
+    return o;
+}
+
+int parl_update(ent_insert&, ent_insert& now, int sills) {
+    calls().push_back("parl_opening_update sills=" + std::to_string(sills));
+    now.point[2] += 100.0;  // the cut may move the record; the swap keeps its own Z
+    return parl_result;
+}
+
+int parl_recut(ent_insert&, double old_width, double new_width, int sills) {
+    calls().push_back("parl_opening_casing_recut " + std::to_string(static_cast<int>(old_width)) + "->" +
+                      std::to_string(static_cast<int>(new_width)) + " sills=" + std::to_string(sills));
+    return parl_result;
+}
+
+}  // namespace
+
+std::vector<std::string*> current_names() {
+    std::vector<std::string*> out;
+    for (std::string& n : names()) out.push_back(&n);
+    return out;
+}
+
+void install_doubles() {
+    calls().clear();
+    styles_in_use().clear();
+    refuse_files = 0;
+    parl_result = 1;
+    for (std::string& n : names()) n = "standard";
+    style_kind_register(STYLE_WINDOW, kind_ops<STYLE_WINDOW>());
+    style_kind_register(STYLE_DOOR, kind_ops<STYLE_DOOR>());
+    style_kind_register(STYLE_WALL, kind_ops<STYLE_WALL>());
+    style_kind_register(STYLE_STAIR, kind_ops<STYLE_STAIR>());
+    style_kind_register(STYLE_RECORD, kind_ops<STYLE_RECORD>());
+    style_kind_register(STYLE_CASING, kind_ops<STYLE_CASING>());
+    parl_opening_register({.update = parl_update, .casing_recut = parl_recut});
+}
+
+void remove_doubles() {
+    for (int code : all_kinds) style_kind_unregister(code);
+    parl_opening_register({});
+}
+
+}  // namespace style_doubles

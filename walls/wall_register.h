@@ -1,0 +1,5 @@
+// What the wall tool gives the rest of the program when it starts: its style kind and the
+// baseline lookup of picking.
+#pragma once
+
+void walls_register();
