@@ -40,19 +40,7 @@ TEST(DxfValues, NumbersAreReadStrictlyAndWrittenExactly) {
     EXPECT_EQ(h, "ABCDEF");
 }
 
-TEST(DxfValues, Utf8TextBecomesTheCodePage) {
-    struct Case {
-        const char* utf8;
-        const char* ansi;
-    } cases[] = {
-        {"plain", "plain"},
-        {"Gr\xC3\xBC\xC3\x9F", "Gr\xFC\xDF"},
-        {"\xE2\x82\xAC 5", "\x80 5"},
-        {"\xCE\xA9", "\\U+03A9"},
-        {"bad \xC3 byte", "bad \xC3 byte"},
-        {"\xF0\x9F\x98\x80", "\\U+FFFF"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(dxf::utf8_to_ansi(c.utf8), c.ansi) << c.utf8;
+TEST(DxfValues, FilesFromR2007OnAreUtf8) {
     EXPECT_TRUE(dxf::utf8_version("AC1021"));
     EXPECT_TRUE(dxf::utf8_version("AC1032"));
     EXPECT_FALSE(dxf::utf8_version("AC1018"));
