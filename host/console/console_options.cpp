@@ -11,7 +11,7 @@ const char* usage() {
 const char* version() { return "planx 13.0b\n"; }
 
 const char* help() {
-    return "Opens the drawing (a new one when none is named), starts the application, runs the script\n"
+    return "\nOpens the drawing (a new one when none is named), starts the application, runs the script\n"
            "or the command line, and saves the drawing to OUT.dxf at the end.\n"
            "\n"
            "  DRAWING.dxf     the drawing to open; it must exist\n"

@@ -243,7 +243,10 @@ std::string CodePage::to_utf8(std::string_view s) const {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
-        if (long unit = escape_at(s, i); unit >= 0) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\\') {
+            out += "\\\\";  // a backslash written twice stands for itself, not for an escape
+            i += 2;
+        } else if (long unit = escape_at(s, i); unit >= 0) {
             char32_t c = static_cast<char32_t>(unit);
             i += 7;
             if (unit >= 0xD800 && unit < 0xDC00) {

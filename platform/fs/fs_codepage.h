@@ -20,7 +20,8 @@ public:
     // UTF-8 to this code page; a character it lacks becomes \U+XXXX (a pair of them beyond
     // U+FFFF). Bytes that are not UTF-8 are kept as they are; the line structure is unchanged.
     std::string from_utf8(std::string_view text) const;
-    // This code page to UTF-8, \U+XXXX decoded; a byte the code page does not define is kept.
+    // This code page to UTF-8, \U+XXXX decoded (not after a second backslash, which makes it text);
+    // a byte the code page does not define is kept.
     std::string to_utf8(std::string_view text) const;
 
     // Letters by the code page's own (the byte of a character's other case, when the code page has

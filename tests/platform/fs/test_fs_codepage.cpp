@@ -43,6 +43,7 @@ TEST(FsCodePage, WhatIsNotUtf8IsKept) {
     EXPECT_EQ(cp.from_utf8("bad \xC3 byte"), "bad \xC3 byte");
     EXPECT_EQ(cp.to_utf8("\x81"), "\x81");  // a byte 1252 leaves undefined
     EXPECT_EQ(cp.to_utf8("\\U+00e9 \\U+12 \\U+"), "\xC3\xA9 \\U+12 \\U+");
+    EXPECT_EQ(cp.to_utf8("\"\\\\U+00E9\""), "\"\\\\U+00E9\"");  // as LISP prints the text \U+00E9
     EXPECT_TRUE(fs::is_utf8("Gr\xC3\xBC\xC3\x9F"));
     EXPECT_FALSE(fs::is_utf8("Gr\xFC\xDF"));
 }
