@@ -6,7 +6,8 @@ Usage: dxfcompare.py ORIGINAL SAVED
 Every entity of ORIGINAL must be in SAVED under the same handle, of the same kind (an LWPOLYLINE
 stays one, with the same vertices), with the same attributes (true colours, lineweights and
 transparency among them) and extended data; every table entry must be there with its extended
-data, and every object with its kind.
+data, every block with its members in their order, and every object with its kind. What SAVED
+holds beyond that (a program's own records) is no difference.
 Exit status 1 with a list of differences.
 """
 import math
@@ -126,7 +127,9 @@ def compare(path_a, path_b):
             continue
         if not same_tags(xdata_of(blk.block_record), xdata_of(other.block_record)):
             out.append(f"block record {blk.name!r}: extended data differs")
-        if [e.dxf.handle for e in blk] != [e.dxf.handle for e in other]:
+        # in their order; a program may have added its own
+        saved = iter(e.dxf.handle for e in other)
+        if not all(h in saved for h in (e.dxf.handle for e in blk)):
             out.append(f"block {blk.name!r}: members differ")
     for obj in a.objects:
         if obj.dxf.handle.upper() not in in_a:

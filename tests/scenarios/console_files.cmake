@@ -9,7 +9,7 @@ file(WRITE ${WORK}/keep.dxf "the user's drawing\n")
 file(WRITE ${WORK}/keep.ref "the user's drawing\n")
 file(WRITE ${WORK}/hello.scr "TA_HELLO\n")
 file(WRITE ${WORK}/naming.scr "(getvar \"dwgname\")\nSAVE\n(getvar \"dwgname\")\n")
-file(WRITE ${WORK}/open_folder.scr "OPEN folder.dxf\nTA_HELLO\n")
+file(WRITE ${WORK}/open_folder.scr "LAYER\nMake\nUNSAVED\n\nOPEN folder.dxf\nTA_HELLO\n")
 
 # run(NAME RC rc [ERR text] [OUT text] [NO_OUT text] ARGS args...): runs the console in WORK.
 function(run name)
@@ -75,8 +75,14 @@ run(folder_output RC 1 ERR "cannot write drawing folder.dxf: is a directory" NO_
 run(device_output RC 1 ERR "cannot write drawing /dev/null: not a regular file" NO_OUT "loaded"
     ARGS -s hello.scr -o /dev/null)
 
-# OPEN of a folder keeps the session and its drawing.
-run(open_folder RC 0 OUT "Hello from the test application." ARGS plan.dxf -s open_folder.scr -o opened.dxf)
+# OPEN of a folder keeps the session and its unsaved work.
+run(open_folder RC 0 OUT "Cannot open drawing \"folder.dxf\": folder.dxf is a folder, not a drawing"
+    ARGS plan.dxf -s open_folder.scr -o opened.dxf)
+file(READ ${WORK}/opened.dxf opened)
+string(FIND "${opened}" "\n  2\nUNSAVED\n" kept)
+if(kept EQUAL -1)
+  message(FATAL_ERROR "open_folder: the layer made before OPEN was lost")
+endif()
 expect_same(plan.dxf ${DRAWING} "OPEN of a folder")
 
 # The drawing keeps its own name until it is saved under the output's; the input stays as it was.
