@@ -82,6 +82,9 @@ bool Lexer::scan(Tag& t) {
         }
         t.code = value;
         t.value = read_line();
+        // A record's kind is a word: blanks after it are no part of it.
+        if (value == 0)
+            while (!t.value.empty() && (t.value.back() == ' ' || t.value.back() == '\t')) t.value.remove_suffix(1);
         if (value != 999) return true;
     }
 }

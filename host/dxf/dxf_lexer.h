@@ -19,7 +19,8 @@ struct ParseError : std::runtime_error {
 
 struct Tag {
     int code = 0;
-    std::string_view value;  // the value line without its line end; points into the buffer
+    std::string_view value;  // the value line without its line end (a 0 group's without trailing
+                             // blanks); points into the buffer
     std::size_t line = 0;    // line number of the group code
 };
 

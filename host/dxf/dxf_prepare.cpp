@@ -106,7 +106,8 @@ db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
 // A POLYLINE, or an INSERT with attributes, ends in a live SEQEND.
 void close_complex(Drawing& d, db::ObjId id) {
     db::Entity* e = d.entity(id);
-    if (e == nullptr || e->erased || (e->type != "POLYLINE" && e->type != "INSERT")) return;
+    // (one kept as read carries its parts in its own tags)
+    if (e == nullptr || e->erased || e->foreign || (e->type != "POLYLINE" && e->type != "INSERT")) return;
     bool parts = false;
     const db::Entity* last = nullptr;
     for (auto s : e->subs)

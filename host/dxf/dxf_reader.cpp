@@ -71,7 +71,8 @@ private:
     void blocks();
     void block(const Tag& head);
     void entity_list(std::string_view stop, ObjId block, int space, std::vector<ObjId>& out);
-    std::unique_ptr<db::Entity> complex_entity(const Tag& head, std::vector<std::unique_ptr<db::Entity>>& subs);
+    std::unique_ptr<db::Entity> complex_entity(const Tag& head, std::vector<std::unique_ptr<db::Entity>>& subs,
+                                               bool renew_bad_handles = false);
     std::unique_ptr<db::Entity> kept_as_read(const Lexer::Mark& at);
     ObjId store(std::unique_ptr<db::Entity> e, std::vector<std::unique_ptr<db::Entity>> subs, ObjId block, int space);
     void finish();
@@ -208,7 +209,7 @@ void Reader::header() {
             broken(t.line, "group " + std::to_string(t.code) + " outside a header variable", "skipped");
             continue;
         }
-        db::HeaderVar var{std::string(t.value), {}};
+        db::HeaderVar var{decode_text(t.value), {}};
         db::Handle seed = 0;
         try {
             for (Tag g; lx_.peek(g) && g.code != 0 && g.code != 9;) {
@@ -333,6 +334,7 @@ void Reader::table(const Tag& head) {
         warn(e.line, std::string(e.what()) + ": the table's own groups are skipped");
         skip_record();
     }
+    d_->note_handle(tb.handle);  // fresh handles stay above it
     if (tb.name.empty()) {
         broken(head.line, "TABLE without its name (group 2)", "the table is skipped");
         skip_records_to("ENDTAB");
@@ -551,18 +553,29 @@ void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vec
             e = complex_entity(t, subs);
         } catch (const ParseError& err) {
             if (!recover_) throw;
+            std::string outcome = "the " + kind + line_text(t.line);
+            // A handle that is not one is only given a new one; any other bad value keeps the
+            // entity as it was read.
             subs.clear();
-            e = kept_as_read(at);
-            std::string outcome = "the " + kind + line_text(t.line) + (e ? " is kept as read" : " is skipped");
+            lx_.reset(at);
+            try {
+                e = complex_entity(lx_.next(), subs, true);
+                outcome += " gets a new handle";
+            } catch (const ParseError&) {
+                subs.clear();
+                e = kept_as_read(at);
+                outcome += " is kept as read";
+            }
             warn(err.line, std::string(err.what()) + ": " + outcome);
         }
-        if (skipped("the " + kind + line_text(t.line) + " is skipped") || !e) continue;
+        if (skipped("the " + kind + line_text(t.line) + " is skipped")) continue;
         out.push_back(store(std::move(e), std::move(subs), block, space));
     }
 }
 
-std::unique_ptr<db::Entity> Reader::complex_entity(const Tag& head, std::vector<std::unique_ptr<db::Entity>>& subs) {
-    auto e = read_entity(lx_, head);
+std::unique_ptr<db::Entity> Reader::complex_entity(const Tag& head, std::vector<std::unique_ptr<db::Entity>>& subs,
+                                                   bool renew_bad_handles) {
+    auto e = read_entity(lx_, head, nullptr, renew_bad_handles);
     if (e->type == "LWPOLYLINE") {
         lwpolyline_to_polyline(*e, subs);
     } else if (e->type == "POLYLINE" || e->type == "INSERT") {
@@ -571,9 +584,10 @@ std::unique_ptr<db::Entity> Reader::complex_entity(const Tag& head, std::vector<
         bool follows = e->type == "POLYLINE" || db::group_int(e->groups, 66) == 1 ||
                        (lx_.peek(t) && t.code == 0 && t.value == part);
         if (follows) {
-            while (lx_.peek(t) && t.code == 0 && t.value == part) subs.push_back(read_entity(lx_, lx_.next()));
+            while (lx_.peek(t) && t.code == 0 && t.value == part)
+                subs.push_back(read_entity(lx_, lx_.next(), nullptr, renew_bad_handles));
             if (lx_.peek(t) && t.code == 0 && t.value == "SEQEND") {
-                subs.push_back(read_entity(lx_, lx_.next()));
+                subs.push_back(read_entity(lx_, lx_.next(), nullptr, renew_bad_handles));
             } else {
                 broken(head.line, e->type + " without its SEQEND", "one is added");
                 auto end = std::make_unique<db::Entity>();
@@ -588,34 +602,25 @@ std::unique_ptr<db::Entity> Reader::complex_entity(const Tag& head, std::vector<
 }
 
 // The entity at `at` with every tag as the file has it (a POLYLINE or INSERT with the parts that
-// follow it), a kind the program does not see; null when its text cannot be read either.
+// follow it), as a kind the program does not see.
 std::unique_ptr<db::Entity> Reader::kept_as_read(const Lexer::Mark& at) {
     lx_.reset(at);
     Tag head = lx_.next();
     auto e = std::make_unique<db::Entity>();
-    std::string_view type = head.value;
-    while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
-    e->type = type;
+    e->type = head.value;
     e->foreign = true;
-    auto handle_of = [](const Tag& t) -> db::Handle {
-        try {
-            return parse_handle(t);
-        } catch (const ParseError&) {
-            return 0;
-        }
-    };
     bool own_handle = false;
     auto take_tags = [&](bool main) {
         for (Tag t; lx_.peek(t) && t.code != 0;) {
             t = lx_.next();
             if (t.code == 5 && main && !own_handle) {
                 own_handle = true;
-                e->handle = handle_of(t);
+                e->handle = handle_or_zero(t);
                 continue;
             }
             if (t.code == 5) {
                 // a part's handle, written back with it: no new record may take it
-                db::Handle h = handle_of(t);
+                db::Handle h = handle_or_zero(t);
                 d_->note_handle(h);
                 others_.insert(h);
             }

@@ -44,6 +44,14 @@ db::Handle parse_handle(const Tag& t) {
     return h;
 }
 
+db::Handle handle_or_zero(const Tag& t) {
+    try {
+        return parse_handle(t);
+    } catch (const ParseError&) {
+        return 0;
+    }
+}
+
 db::Binary parse_binary(const Tag& t) {
     std::string_view v = trimmed(t.value);
     if (v.size() % 2 != 0) bad_number(t, "binary chunk");

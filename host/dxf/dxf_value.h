@@ -12,6 +12,7 @@ namespace planx::dxf {
 double parse_real(const Tag& t);
 std::int64_t parse_integer(const Tag& t, std::int64_t lo, std::int64_t hi);
 db::Handle parse_handle(const Tag& t);  // hexadecimal; fails on anything else
+db::Handle handle_or_zero(const Tag& t);  // the same, 0 for anything else
 db::Binary parse_binary(const Tag& t);
 
 // A tag's value typed by its code's kind; points are read by read_point instead. Text comes with

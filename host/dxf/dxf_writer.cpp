@@ -75,13 +75,15 @@ void table_head(const db::Drawing& d, const db::Table& t, std::string_view name,
     o.raw(100, "AcDbSymbolTable");
     o.integer(70, count);
     kept_of(o, t.kept, "AcDbSymbolTable");
+    // Tags of other subclasses go where they read back as kept: not into the list of dimension
+    // styles, which is written from the entries.
+    other_kept(o, t.kept, {"AcDbSymbolTable", "AcDbDimStyleTable"});
     if (name == "DIMSTYLE") {
         o.raw(100, "AcDbDimStyleTable");
         o.integer(71, count);
         for (auto id : t.entries)
             if (const auto* e = d.table_entry(id); live(e)) o.handle(340, e->handle);
     }
-    other_kept(o, t.kept, {"AcDbSymbolTable", "AcDbDimStyleTable"});
     xdata(o, t.xdata);
 }
 

@@ -38,6 +38,7 @@ TEST(DxfErrors, MalformedFilesAreRefusedWithTheirLine) {
         {"polyline without seqend", file("  0\nPOLYLINE\n 66\n1\n  0\nVERTEX\n 10\n0.0\n 20\n0.0\n" + kLine), 5,
          "POLYLINE without its SEQEND"},
         {"stray vertex", file("  0\nVERTEX\n 10\n0.0\n 20\n0.0\n"), 5, "VERTEX outside a POLYLINE"},
+        {"stray vertex with a blank", file("  0\nVERTEX \n 10\n0.0\n 20\n0.0\n"), 5, "VERTEX outside a POLYLINE"},
         {"unbalanced braces", file("  0\nLINE\n1001\nAPP\n1002\n{\n1000\nx\n"), 7, "1002 braces not balanced"},
         {"closing brace first", file("  0\nLINE\n1001\nAPP\n1002\n}\n"), 9, "without its"},
         {"xdata before 1001", file("  0\nLINE\n1000\nx\n"), 7, "before its 1001 group"},
@@ -85,6 +86,8 @@ TEST(DxfErrors, MissingFileNamesTheFile) {
 }
 
 TEST(DxfErrors, WhatIsNotAFileIsRefusedWithoutReadingIt) {
+    // Nothing of a drawing to recover either.
+    for (const char* text : {"not a drawing\n", ""}) EXPECT_FALSE(dxf::dxf_read_buffer(text, {.recover = true}).ok());
     const std::pair<const char*, const char*> cases[] = {
         {"/tmp", "/tmp is a folder, not a drawing"},
         {"/dev/null", "/dev/null is not a regular file"},
@@ -114,6 +117,8 @@ TEST(DxfErrors, RecoveringKeepsBadEntitiesAsReadAndSkipsWhatCannotBeRead) {
          {{25, "bad number \"1.0.0\" in group 10: the LINE at line 21 is kept as read"}}, 1, 1,
          "  8\n0\n 10\n1.0.0\n 20\n2.0\n 11\n0\n 21\n0\n"},
         {"bad colour", file("  0\nLINE\n 62\nred\n" + kLine), {{7, "bad integer"}}, 1, 1, " 62\nred\n"},
+        {"bad handle", file("  0\nLINE\n  5\nXYZ\n  8\n0\n 10\n1.0\n 20\n2.0\n 11\n3.0\n 21\n4.0\n"),
+         {{7, "bad handle \"XYZ\" in group 5: the LINE at line 5 gets a new handle"}}, 1, 0, " 11\n3.0\n"},
         {"unbalanced extended data", file("  0\nLINE\n1001\nAPP\n1002\n{\n1000\nx\n" + kLine),
          {{7, "braces not balanced: the LINE at line 5 is kept as read"}}, 1, 1, "1001\nAPP\n1002\n{\n1000\nx\n"},
         {"bad vertex", file(kBadPolyline + kLine), {{13, "the POLYLINE at line 5 is kept as read"}}, 1, 1,
@@ -153,6 +158,10 @@ TEST(DxfErrors, RecoveringKeepsBadEntitiesAsReadAndSkipsWhatCannotBeRead) {
         EXPECT_EQ(kept, c.kept) << c.what;
         std::string out = dxf::dxf_write_string(*r.drawing);
         EXPECT_NE(out.find(c.written), std::string::npos) << c.what << ":\n" << out;
+        // What was kept as read stays so: the saved file recovers to the same file.
+        auto again = dxf::dxf_read_buffer(out, {.recover = true});
+        ASSERT_TRUE(again.ok()) << c.what << ": " << again.error.text();
+        EXPECT_EQ(dxf::dxf_write_string(*again.drawing), out) << c.what;
     }
 }
 

@@ -340,6 +340,37 @@ TEST(DxfModel, FreshHandlesForFilesWithoutThemOrWithDuplicates) {
     ASSERT_FALSE(dxf::dxf_write(*r.drawing, test::dxf_out("fresh_handles.dxf")));
 }
 
+// Found by fuzzing: files whose second save differed from the first (a table's handle not kept
+// clear of the fresh handles given later; names with control characters written escaped but read
+// without; a table's kept groups written into the list of dimension styles).
+TEST(DxfModel, OddFilesSaveTheSameTwice) {
+    const std::string line = "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+    auto entities = [](const std::string& e) { return "  0\nSECTION\n  2\nENTITIES\n" + e + "  0\nENDSEC\n"; };
+    auto tables = [](const std::string& t) { return "  0\nSECTION\n  2\nTABLES\n" + t + "  0\nENDSEC\n"; };
+    const std::pair<const char*, std::string> cases[] = {
+        {"table handle", tables("  0\nTABLE\n  2\nVPORT\n  5\n8\n  0\nENDTAB\n") + entities(line)},
+        {"header name", "  0\nSECTION\n  2\nHEADER\n  9\n$ODD^INAME\n  1\nx\n  0\nENDSEC\n" + entities(line)},
+        {"application name", entities(line + "1001\nA^IB\n1000\nx\n")},
+        {"dimension style table",
+         tables("  0\nTABLE\n  2\nDIMSTYLE\n  5\nA\n100\nAcDbSymbolTable\n 70\n0\n100\nAcDbOddTable\n 72\n1\n"
+                "  0\nENDTAB\n")},
+    };
+    for (const auto& [what, text] : cases) {
+        auto r = dxf::dxf_read_buffer(text + "  0\nEOF\n");
+        ASSERT_TRUE(r.ok()) << what << ": " << r.error.text();
+        std::string once = dxf::dxf_write_string(*r.drawing);
+        std::set<std::string> handles;
+        for (std::size_t at = once.find("\n  5\n"); at != std::string::npos; at = once.find("\n  5\n", at + 1)) {
+            std::size_t v = at + 5;
+            std::string handle = once.substr(v, once.find('\n', v) - v);
+            EXPECT_TRUE(handles.insert(handle).second) << what << ": handle " << handle << " twice";
+        }
+        auto back = dxf::dxf_read_buffer(once);
+        ASSERT_TRUE(back.ok()) << what << ": " << back.error.text();
+        EXPECT_EQ(dxf::dxf_write_string(*back.drawing), once) << what;
+    }
+}
+
 TEST(DxfModel, AnonymousBlockNamesContinueAfterTheHighestRead) {
     std::string text = "  0\nSECTION\n  2\nBLOCKS\n"
                        "  0\nBLOCK\n  8\n0\n  2\n*U7\n 70\n1\n 10\n0\n 20\n0\n  0\nENDBLK\n  8\n0\n"
