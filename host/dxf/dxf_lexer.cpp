@@ -36,7 +36,7 @@ std::string_view Lexer::read_line() {
     const char* stop = nl != nullptr ? static_cast<const char*>(nl) : end_;
     pos_ = nl != nullptr ? stop + 1 : end_;
     ++line_;
-    if (stop > start && stop[-1] == '\r') --stop;
+    while (stop > start && stop[-1] == '\r') --stop;  // a line end, or carriage returns no line holds
     return {start, static_cast<std::size_t>(stop - start)};
 }
 

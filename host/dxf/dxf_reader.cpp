@@ -342,8 +342,9 @@ void Reader::table(const Tag& head) {
         return;
     }
     bool blocks = tb.name == "BLOCK_RECORD";
-    bool known = blocks || std::find(std::begin(db::kTableNames), std::end(db::kTableNames), tb.name) !=
-                               std::end(db::kTableNames);
+    // The block table is BLOCK_RECORD in a file; a table named BLOCK is none of the drawing's.
+    bool known = blocks || (tb.name != "BLOCK" && std::find(std::begin(db::kTableNames), std::end(db::kTableNames),
+                                                            tb.name) != std::end(db::kTableNames));
     for (;;) {
         Tag t;
         if (!lx_.peek(t)) {

@@ -342,7 +342,8 @@ TEST(DxfModel, FreshHandlesForFilesWithoutThemOrWithDuplicates) {
 
 // Found by fuzzing: files whose second save differed from the first (a table's handle not kept
 // clear of the fresh handles given later; names with control characters written escaped but read
-// without; a table's kept groups written into the list of dimension styles).
+// without; a table's kept groups written into the list of dimension styles; a kept value that
+// lost one of its trailing carriage returns at each save; a table named BLOCK taken for blocks).
 TEST(DxfModel, OddFilesSaveTheSameTwice) {
     const std::string line = "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
     auto entities = [](const std::string& e) { return "  0\nSECTION\n  2\nENTITIES\n" + e + "  0\nENDSEC\n"; };
@@ -351,6 +352,8 @@ TEST(DxfModel, OddFilesSaveTheSameTwice) {
         {"table handle", tables("  0\nTABLE\n  2\nVPORT\n  5\n8\n  0\nENDTAB\n") + entities(line)},
         {"header name", "  0\nSECTION\n  2\nHEADER\n  9\n$ODD^INAME\n  1\nx\n  0\nENDSEC\n" + entities(line)},
         {"application name", entities(line + "1001\nA^IB\n1000\nx\n")},
+        {"carriage returns", entities("  0\nXLINE\n  8\n0\n  1\nx\r\r\r\n")},
+        {"a table named BLOCK", tables("  0\nTABLE\n  2\nBLOCK\n  0\nBLOCK\n  2\nB\n 62\n7\n  6\nDASHED\n  0\nENDTAB\n")},
         {"dimension style table",
          tables("  0\nTABLE\n  2\nDIMSTYLE\n  5\nA\n100\nAcDbSymbolTable\n 70\n0\n100\nAcDbOddTable\n 72\n1\n"
                 "  0\nENDTAB\n")},
