@@ -3,9 +3,11 @@
 
 Usage: dxfcompare.py ORIGINAL SAVED
 
-Every entity of ORIGINAL must be in SAVED under the same handle, of the same kind (LWPOLYLINE
-may come back as a 2D POLYLINE with the same vertices), with the same attributes and extended
-data; every table entry must be there with its extended data, and every object with its kind.
+Every entity of ORIGINAL must be in SAVED under the same handle, of the same kind (an LWPOLYLINE
+stays one, with the same vertices), with the same attributes (true colours, lineweights and
+transparency among them) and extended data; every table entry must be there with its extended
+data, every block with its members in their order, and every object with its kind. What SAVED
+holds beyond that (a program's own records) is no difference.
 Exit status 1 with a list of differences.
 """
 import math
@@ -45,37 +47,29 @@ def same_tags(a, b):
 
 
 def lw_vertices(e):
-    if e.dxftype() == "LWPOLYLINE":
-        return [(round(x, 9), round(y, 9), round(b, 9)) for x, y, s, w, b in e.get_points("xyseb")], e.closed
-    return [(round(v.dxf.location.x, 9), round(v.dxf.location.y, 9), round(v.dxf.bulge, 9))
-            for v in e.vertices], e.is_closed
+    return [tuple(round(v, 9) for v in p) for p in e.get_points("xyseb")]
 
 
 def compare_entity(a, b, out):
     ta, tb = a.dxftype(), b.dxftype()
     where = f"{ta} #{a.dxf.handle}"
-    if ta == "LWPOLYLINE" and tb == "POLYLINE":
-        if lw_vertices(a) != lw_vertices(b):
-            out.append(f"{where}: vertices {lw_vertices(a)} became {lw_vertices(b)}")
-        for key in ("layer", "color", "linetype"):
-            if a.dxf.get(key) != b.dxf.get(key):
-                out.append(f"{where}: {key} {a.dxf.get(key)!r} became {b.dxf.get(key)!r}")
-    elif ta != tb:
+    if ta != tb:
         out.append(f"{where}: became {tb}")
         return
-    else:
-        attribs_a = a.dxf.all_existing_dxf_attribs()
-        attribs_b = b.dxf.all_existing_dxf_attribs()
-        for key, va in attribs_a.items():
-            if key in SKIP_ATTRIBS:
-                continue
-            # an R12 linear dimension may carry points that R2000 gives only to other kinds
-            if ta == "DIMENSION" and a.dimtype in (0, 1) and key in ("defpoint4", "defpoint5"):
-                continue
-            if key not in attribs_b:
-                out.append(f"{where}: attribute {key} lost")
-            elif not same(va, attribs_b[key]):
-                out.append(f"{where}: {key} {va!r} became {attribs_b[key]!r}")
+    if ta == "LWPOLYLINE" and lw_vertices(a) != lw_vertices(b):
+        out.append(f"{where}: vertices {lw_vertices(a)} became {lw_vertices(b)}")
+    attribs_a = a.dxf.all_existing_dxf_attribs()
+    attribs_b = b.dxf.all_existing_dxf_attribs()
+    for key, va in attribs_a.items():
+        if key in SKIP_ATTRIBS:
+            continue
+        # an R12 linear dimension may carry points that R2000 gives only to other kinds
+        if ta == "DIMENSION" and a.dimtype in (0, 1) and key in ("defpoint4", "defpoint5"):
+            continue
+        if key not in attribs_b:
+            out.append(f"{where}: attribute {key} lost")
+        elif not same(va, attribs_b[key]):
+            out.append(f"{where}: {key} {va!r} became {attribs_b[key]!r}")
     if not same_tags(xdata_of(a), xdata_of(b)):
         out.append(f"{where}: extended data {xdata_of(a)} became {xdata_of(b)}")
 
@@ -133,7 +127,9 @@ def compare(path_a, path_b):
             continue
         if not same_tags(xdata_of(blk.block_record), xdata_of(other.block_record)):
             out.append(f"block record {blk.name!r}: extended data differs")
-        if [e.dxf.handle for e in blk] != [e.dxf.handle for e in other]:
+        # in their order; a program may have added its own
+        saved = iter(e.dxf.handle for e in other)
+        if not all(h in saved for h in (e.dxf.handle for e in blk)):
             out.append(f"block {blk.name!r}: members differ")
     for obj in a.objects:
         if obj.dxf.handle.upper() not in in_a:

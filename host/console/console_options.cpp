@@ -3,7 +3,25 @@
 namespace planx::console {
 
 const char* usage() {
-    return "usage: planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--trace] [--interactive]\n";
+    return "usage: planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--trace] [--interactive]\n"
+           "       planx --help | --version\n";
+}
+
+// The program's version, as its banner shows it.
+const char* version() { return "planx 13.0b\n"; }
+
+const char* help() {
+    return "\nOpens the drawing (a new one when none is named), starts the application, runs the script\n"
+           "or the command line, and saves the drawing to OUT.dxf at the end.\n"
+           "\n"
+           "  DRAWING.dxf     the drawing to open; it must exist\n"
+           "  -s SCRIPT       the lines to run, one answer a line (default: standard input)\n"
+           "  -o OUT.dxf      where the drawing is saved when the input runs out or at END\n"
+           "  --support DIR   the install tree (default: the one beside the executable)\n"
+           "  --trace         show dialogs and host commands in the transcript\n"
+           "  --interactive   read standard input as a terminal session even when it is piped\n"
+           "  --help          show this text\n"
+           "  --version       show the version\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -28,6 +46,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.trace = true;
         } else if (a == "--interactive") {
             o.interactive = true;
+        } else if (a == "--help") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;
             return std::nullopt;

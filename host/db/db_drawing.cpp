@@ -1,22 +1,22 @@
 #include "host/db/db_drawing.h"
 
+#include "platform/fs/fs_codepage.h"
+
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 
 namespace planx::db {
 
+// Names compare and are handed out in capitals by the letters of the program's code page.
 bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+    if (a.size() != b.size()) return false;
+    const fs::CodePage& cp = fs::ansi_code_page();
+    return std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+        return cp.upper(static_cast<unsigned char>(x)) == cp.upper(static_cast<unsigned char>(y));
+    });
 }
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string upper(std::string_view s) { return fs::ansi_code_page().upper(s); }
 
 namespace {
 std::int64_t next_drawing_tag() {

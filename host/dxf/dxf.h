@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace planx::dxf {
 
@@ -41,17 +42,26 @@ struct DxfError {
     std::string text() const;
 };
 
+struct DxfReadOptions {
+    // Recovers what a damaged file still holds instead of refusing it: an entity with a bad value
+    // is kept as read (hidden from the program, written back unchanged), what a broken structure
+    // leaves unreadable is skipped, and each fault is a warning naming its line.
+    bool recover = false;
+};
+
 struct DxfReadResult {
     std::unique_ptr<db::Drawing> drawing;  // null when the file was refused
     DxfError error;
+    std::vector<DxfError> warnings;  // what recovering kept as read or skipped
 
     bool ok() const { return drawing != nullptr; }
 };
 
-// Reads a drawing file. A path ending in .DWG (any case) names the .DXF beside it.
-// A malformed file is refused whole: no drawing, an error naming the line.
-DxfReadResult dxf_read(const std::string& path);
-DxfReadResult dxf_read_buffer(std::string_view data);
+// Reads a drawing file. A path ending in .DWG (any case) names the .DXF beside it; a folder or
+// another kind of file that is not a regular file is refused.
+// A malformed file is refused whole (no drawing, an error naming the line), unless recovering.
+DxfReadResult dxf_read(const std::string& path, const DxfReadOptions& options = {});
+DxfReadResult dxf_read_buffer(std::string_view data, const DxfReadOptions& options = {});
 
 // Writes the drawing as R2000 DXF. The save goes to a temporary file beside the target that is
 // renamed over it, so a failed save leaves an existing file as it was. Parts a valid file needs

@@ -1,5 +1,6 @@
 // Text encoding: files from R2007 on are UTF-8, older ones (and the files we write) are in the
-// drawing's code page. The model holds the ANSI_1252 form, with \U+XXXX for other characters.
+// drawing's code page. A drawing read from a UTF-8 file holds the ANSI_1252 form, with \U+XXXX for
+// other characters (see platform/fs/fs_codepage.h).
 #pragma once
 
 #include <string>
@@ -12,9 +13,5 @@ bool utf8_version(std::string_view acadver);
 
 // The $ACADVER value of a DXF text, found near its start; empty when there is none.
 std::string_view find_acadver(std::string_view text);
-
-// UTF-8 to code page 1252; characters outside it become \U+XXXX. Bytes that are not valid
-// UTF-8 are kept as they are. Line structure is unchanged.
-std::string utf8_to_ansi(std::string_view text);
 
 }  // namespace planx::dxf

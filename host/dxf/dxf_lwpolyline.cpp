@@ -1,9 +1,28 @@
+// LWPOLYLINE: read as the 2D POLYLINE with VERTEX and SEQEND sub-entities the program knows, and
+// written back as LWPOLYLINE while it still is one.
 #include "host/dxf/dxf_kinds.h"
 #include "host/dxf/dxf_read_parts.h"
+#include "host/dxf/dxf_write_parts.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace planx::dxf {
+
+namespace {
+
+constexpr std::string_view kLightweight = "AcDbPolyline";
+
+bool only_codes(const db::GroupList& groups, std::initializer_list<int> allowed) {
+    return std::all_of(groups.begin(), groups.end(), [&](const db::Group& g) {
+        return is_common_code(g.code) || std::find(allowed.begin(), allowed.end(), g.code) != allowed.end();
+    });
+}
+
+bool live(const db::Entity* e) { return e != nullptr && !e->erased; }
+
+}  // namespace
 
 void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entity>>& subs) {
     db::GroupList common, data;
@@ -51,7 +70,9 @@ void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entit
     }
     if (extrusion) e.groups.emplace_back(210, *extrusion);
     // Only what belongs to the entity as a whole carries over; the rest described the vertex array.
+    // An empty run under the lightweight subclass says where the polyline came from.
     std::erase_if(e.kept, [](const db::KeptTags& k) { return !k.subclass.empty() && k.subclass != "AcDbEntity"; });
+    e.kept.push_back({std::string(kLightweight), {}});
 
     db::GroupList vertex_common;
     for (const auto& g : common)
@@ -71,6 +92,72 @@ void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entit
     end->type = "SEQEND";
     end->groups = vertex_common;
     subs.push_back(std::move(end));
+}
+
+bool written_lightweight(const db::Drawing& d, const db::Entity& e) {
+    if (e.type != "POLYLINE" || e.foreign) return false;
+    if (std::none_of(e.kept.begin(), e.kept.end(), [](const db::KeptTags& k) { return k.subclass == kLightweight; }))
+        return false;
+    // Still a plain 2D polyline: closed and linetype generation are the only flags it may carry,
+    // and one width for the whole of it.
+    if ((db::group_int(e.groups, 70) & ~(1 | 128)) != 0 || !only_codes(e.groups, {66, 10, 39, 40, 41, 70, 210}))
+        return false;
+    if (db::group_real(e.groups, 40) != db::group_real(e.groups, 41)) return false;
+    db::Point3 at = db::group_point(e.groups, 10);
+    if (at[0] != 0 || at[1] != 0) return false;
+    for (auto id : e.subs) {
+        const db::Entity* v = d.entity(id);
+        if (!live(v) || v->type == "SEQEND") continue;
+        if (v->type != "VERTEX" || v->foreign || !v->xdata.empty() || !v->kept.empty()) return false;
+        if (db::group_int(v->groups, 70) != 0 || !only_codes(v->groups, {10, 40, 41, 42, 70})) return false;
+        if (db::group_point(v->groups, 10)[2] != at[2]) return false;
+    }
+    return true;
+}
+
+void write_lwpolyline_data(const db::Drawing& d, const db::Entity& e, Out& o) {
+    std::vector<const db::Entity*> vertices;
+    for (auto id : e.subs)
+        if (const db::Entity* v = d.entity(id); live(v) && v->type == "VERTEX") vertices.push_back(v);
+    o.raw(100, kLightweight);
+    o.integer(90, static_cast<std::int64_t>(vertices.size()));
+    o.integer(70, db::group_int(e.groups, 70));
+    if (const db::Group* w = db::find_group(e.groups, 40); w != nullptr && db::group_real(e.groups, 40) != 0)
+        o.real(43, db::group_real(e.groups, 40));
+    double elevation = db::group_point(e.groups, 10)[2];
+    if (elevation != 0) o.real(38, elevation);
+    if (const db::Group* t = db::find_group(e.groups, 39)) o.group(*t);
+    for (const db::Entity* v : vertices) {
+        db::Point3 p = db::group_point(v->groups, 10);
+        o.point(10, p, true);
+        for (int code : {40, 41})
+            if (const db::Group* g = db::find_group(v->groups, code)) o.group(*g);
+        if (double bulge = db::group_real(v->groups, 42); bulge != 0) o.real(42, bulge);
+    }
+    if (const db::Group* x = db::find_group(e.groups, 210)) o.group(*x);
+    for (const auto& k : e.kept)
+        if (k.subclass == kLightweight)
+            for (const auto& t : k.tags) o.raw(t.code, t.value);
+}
+
+db::Handle written_handseed(const db::Drawing& d) {
+    // Vertices of a lightweight polyline have handles only while the drawing is open; when they
+    // are the newest, the next session may give them again, so that saving twice gives one file.
+    std::unordered_set<db::Handle> transient;
+    auto note = [&](db::ObjId id) {
+        const db::Entity* e = d.entity(id);
+        if (!live(e) || !written_lightweight(d, *e)) return;
+        for (auto s : e->subs)
+            if (const db::Entity* v = d.entity(s)) transient.insert(v->handle);
+    };
+    for (auto id : d.entities) note(id);
+    if (const db::Table* blocks = d.table("BLOCK"))
+        for (auto id : blocks->entries)
+            if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
+                for (auto m : b->block->members) note(m);
+    db::Handle seed = d.handseed();
+    while (seed > 1 && transient.count(seed - 1) != 0) --seed;
+    return seed;
 }
 
 }  // namespace planx::dxf

@@ -19,16 +19,7 @@ void Out::code(int c) {
 
 void Out::str(int c, std::string_view v) {
     code(c);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        auto ch = static_cast<unsigned char>(v[i]);
-        if (ch >= 0x20 || ch == '\t') continue;
-        buf_.append(v.data() + start, i - start);
-        buf_ += '^';
-        buf_ += static_cast<char>(ch + 0x40);
-        start = i + 1;
-    }
-    buf_.append(v.data() + start, v.size() - start);
+    append_text(buf_, v);
     end_line();
 }
 

@@ -20,7 +20,7 @@ class Out {
 public:
     explicit Out(std::FILE* file = nullptr) : file_(file) { buf_.reserve(kChunk + 4096); }
 
-    void str(int code, std::string_view v);  // control characters written as ^J and the like
+    void str(int code, std::string_view v);  // control characters written as ^J, a caret as "^ "
     void raw(int code, std::string_view v);  // a tag kept as read
     void real(int code, double v);
     void integer(int code, std::int64_t v);

@@ -1,7 +1,10 @@
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_write_parts.h"
 
+#include "host/dxf/dxf_value.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace planx::dxf {
@@ -103,7 +106,8 @@ db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
 // A POLYLINE, or an INSERT with attributes, ends in a live SEQEND.
 void close_complex(Drawing& d, db::ObjId id) {
     db::Entity* e = d.entity(id);
-    if (e == nullptr || e->erased || (e->type != "POLYLINE" && e->type != "INSERT")) return;
+    // (one kept as read carries its parts in its own tags)
+    if (e == nullptr || e->erased || e->foreign || (e->type != "POLYLINE" && e->type != "INSERT")) return;
     bool parts = false;
     const db::Entity* last = nullptr;
     for (auto s : e->subs)
@@ -120,6 +124,92 @@ void close_complex(Drawing& d, db::ObjId id) {
     end->block = e->block;
     db::ObjId sid = d.add(std::move(end));
     d.entity(id)->subs.push_back(sid);
+}
+
+std::string hex(db::Handle h) {
+    std::string s;
+    append_handle(s, h);
+    return s;
+}
+
+// The layout a block record names (its 340 group); 0 for none.
+db::Handle record_layout(const db::TableEntry& b) {
+    for (const auto& k : b.block->record_kept)
+        for (const auto& t : k.tags)
+            if (t.code == 340) return std::strtoull(t.value.c_str(), nullptr, 16);
+    return 0;
+}
+
+// The tags of the object with this handle: [begin, end) in the objects section; begin == end
+// when there is none.
+std::pair<std::size_t, std::size_t> object_span(const db::RawTags& objects, db::Handle h) {
+    std::string want = hex(h);
+    for (std::size_t i = 0; i + 1 < objects.size(); ++i) {
+        if (objects[i].code != 0 || objects[i + 1].code != 5 || !db::same_name(objects[i + 1].value, want)) continue;
+        std::size_t end = i + 1;
+        while (end < objects.size() && objects[end].code != 0) ++end;
+        return {i, end};
+    }
+    return {0, 0};
+}
+
+// Every paper-space block has a layout: one that lacks it (a second paper space of an R12 file)
+// gets a copy of the first paper space's, under a name and tab of its own, entered in the same
+// layout dictionary.
+void paper_layouts(Drawing& d, const db::TableEntry& paper) {
+    auto [first, first_end] = object_span(d.objects, record_layout(paper));
+    if (first == first_end) return;
+    const db::RawTags model(d.objects.begin() + static_cast<std::ptrdiff_t>(first),
+                            d.objects.begin() + static_cast<std::ptrdiff_t>(first_end));
+    db::Handle dictionary = 0;  // the owner: the last 330 before the first subclass marker
+    for (const auto& t : model) {
+        if (t.code == 100) break;
+        if (t.code == 330) dictionary = std::strtoull(t.value.c_str(), nullptr, 16);
+    }
+    // Names taken by any dictionary's entry, and the highest tab of the layouts.
+    std::set<std::string> names;
+    int tabs = 0;
+    std::string_view type, subclass;
+    for (const auto& t : d.objects) {
+        if (t.code == 0) {
+            type = t.value;
+            subclass = {};
+        }
+        if (t.code == 100) subclass = t.value;
+        if (t.code == 3) names.insert(db::upper(t.value));
+        if (type == "LAYOUT" && subclass == "AcDbLayout" && t.code == 71) tabs = std::max(tabs, std::atoi(t.value.c_str()));
+    }
+    for (auto id : d.table("BLOCK")->entries) {
+        db::TableEntry* b = d.table_entry(id);
+        if (b == nullptr || b->erased || !b->block || b == &paper || record_layout(*b) != 0) continue;
+        if (!db::same_name(b->name.substr(0, std::min<std::size_t>(b->name.size(), 12)), "*Paper_Space")) continue;
+        db::Handle h = d.new_handle();
+        std::string name;
+        for (int n = 2; name.empty() || names.count(db::upper(name)) != 0; ++n) name = "Layout" + std::to_string(n);
+        names.insert(db::upper(name));
+        db::RawTags copy;
+        bool in_layout = false;
+        for (const auto& t : model) {
+            if (t.code == 100) in_layout = t.value == "AcDbLayout";
+            if (in_layout && t.code == 331) continue;  // the first paper space's own viewport
+            copy.push_back(t);
+            if (t.code == 5 && copy.size() == 2) copy.back().value = hex(h);
+            if (in_layout && t.code == 1) copy.back().value = name;
+            if (in_layout && t.code == 71) copy.back().value = std::to_string(++tabs);
+        }
+        for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+            if (it->code == 330) {
+                it->value = hex(b->handle);
+                break;
+            }
+        auto [dict, dict_end] = object_span(d.objects, dictionary);
+        if (dict == dict_end) return;
+        d.objects.insert(d.objects.begin() + static_cast<std::ptrdiff_t>(dict_end), {{3, name}, {350, hex(h)}});
+        d.objects.insert(d.objects.end(), copy.begin(), copy.end());
+        for (auto& k : b->block->record_kept)
+            std::erase_if(k.tags, [](const db::RawTag& t) { return t.code == 340; });
+        b->block->record_kept.push_back({"AcDbBlockTableRecord", {{340, hex(h)}}});
+    }
 }
 
 }  // namespace
@@ -143,6 +233,7 @@ void prepare_for_write(Drawing& d) {
         if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
             for (auto m : b->block->members) close_complex(d, m);
     if (d.objects.empty()) make_objects(d, model, paper);
+    paper_layouts(d, paper);
 }
 
 }  // namespace planx::dxf

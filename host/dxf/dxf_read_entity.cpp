@@ -72,7 +72,7 @@ void read_xdata(Lexer& lx, const Tag& first, db::Xdata& out) {
     walk_xdata(lx, first, [&](const Tag& t) {
         if (t.code == 1001) {
             close();
-            out.push_back({std::string(t.value), {}});
+            out.push_back({decode_text(t.value), {}});
         } else if (db::point_y_code(t.code) != 0) {
             scratch.emplace_back(t.code, read_point(lx, t));
         } else {
@@ -92,13 +92,17 @@ void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_vie
 
 namespace {
 
-std::unique_ptr<db::Entity> read_foreign(Lexer& lx, std::unique_ptr<db::Entity> e) {
+db::Handle handle_of(const Tag& t, bool renew_bad_handle) {
+    return renew_bad_handle ? handle_or_zero(t) : parse_handle(t);
+}
+
+std::unique_ptr<db::Entity> read_foreign(Lexer& lx, std::unique_ptr<db::Entity> e, bool renew_bad_handle) {
     e->foreign = true;
     bool handle = false;
     for (Tag t; lx.peek(t) && t.code != 0;) {
         t = lx.next();
         if (t.code == 5 && !handle) {
-            e->handle = parse_handle(t);
+            e->handle = handle_of(t, renew_bad_handle);
             handle = true;
             continue;
         }
@@ -115,13 +119,13 @@ struct Scratch {
 
 }  // namespace
 
-std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* owner_handle) {
+std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* owner_handle, bool renew_bad_handle) {
     auto e = std::make_unique<db::Entity>();
     std::string_view type = head.value;
-    while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
     e->type = type;
     bool structural = type == "BLOCK" || type == "ENDBLK";
-    if (!structural && !is_program_kind(type) && type != "LWPOLYLINE") return read_foreign(lx, std::move(e));
+    if (!structural && !is_program_kind(type) && type != "LWPOLYLINE")
+        return read_foreign(lx, std::move(e), renew_bad_handle);
 
     thread_local Scratch s;
     for (auto& c : s.common) c.clear();
@@ -139,7 +143,7 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* 
         }
         switch (t.code) {
         case 5:
-            e->handle = parse_handle(t);
+            e->handle = handle_of(t, renew_bad_handle);
             continue;
         case 100:
             r13 = true;

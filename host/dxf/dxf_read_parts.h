@@ -23,8 +23,10 @@ void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_vie
 
 // An entity (head is its 0 group). Kinds outside the program's model come back foreign, with
 // their tags kept whole. BLOCK and ENDBLK are read with their extended data kept raw. The owner
-// handle (330), which the model does not hold, is given to `owner` when asked for.
-std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* owner_handle = nullptr);
+// handle (330), which the model does not hold, is given to `owner` when asked for. With
+// `renew_bad_handle` a handle that is not one leaves the entity without (it gets a fresh one).
+std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* owner_handle = nullptr,
+                                        bool renew_bad_handle = false);
 
 // A symbol-table entry of `table`. With all_kept, every group but the name goes to `kept`.
 std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std::string_view table,

@@ -27,7 +27,7 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
         } else if (t.code >= 1000) {
             fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
         } else if (t.code == 2 && !named && sub != "AcDbSymbolTableRecord") {  // the name is the record's own
-            e->name = t.value;
+            e->name = decode_text(t.value);
             named = true;
         } else if (all_kept || is_kept_code(table, t.code)) {
             if (!all_kept && t.code != 999) parse_value(t);

@@ -6,10 +6,16 @@
 #include "host/dxf/dxf_kinds.h"
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace planx::dxf {
@@ -29,8 +35,9 @@ struct RecordInfo {  // a BLOCK_RECORD, joined with its BLOCK by owner handle or
 class Reader {
 public:
     // `owned`, when given, holds the text and is released once it has been parsed.
-    Reader(std::string_view text, std::string* owned)
-        : lx_(text), d_(std::make_unique<db::Drawing>()), owned_(owned) {}
+    Reader(std::string_view text, std::string* owned, bool recover, std::vector<DxfError>& warnings)
+        : lx_(text, recover), d_(std::make_unique<db::Drawing>()), owned_(owned), recover_(recover),
+          warnings_(warnings) {}
 
     std::unique_ptr<db::Drawing> run();
 
@@ -41,14 +48,33 @@ private:
     }
     db::Entity* ent(ObjId id) { return static_cast<db::Entity*>(recs_[id - 1].get()); }
 
+    // A fault of the file's structure: the file is refused, or when recovering a warning and the
+    // caller goes on past it.
+    void broken(std::size_t line, const std::string& message, const std::string& outcome = {});
+    void warn(std::size_t line, const std::string& message) { warnings_.push_back({line, message}); }
+    // When recovering: whether lines were skipped as unreadable since the last look (warned, with
+    // what became of the record being read).
+    bool skipped(const std::string& outcome);
+    // The next tag of a section or table; at the end of the text the file is refused, or when
+    // recovering `what` is warned of as not closed.
+    bool peek_in(Tag& t, const std::string& what);
+    // Takes the tags up to the next 0 group (the rest of a record that cannot be read).
+    void skip_record();
+    // Takes records up to the 0 group `stop` (not taken) or the end of the section.
+    void skip_records_to(std::string_view stop);
+
     void header();
     void raw_section(db::RawTags& out, bool note_handles);
     void skip_section();
     void tables();
     void table(const Tag& head);
     void blocks();
+    void block(const Tag& head);
     void entity_list(std::string_view stop, ObjId block, int space, std::vector<ObjId>& out);
-    ObjId complex_entity(const Tag& head, ObjId block, int space);
+    std::unique_ptr<db::Entity> complex_entity(const Tag& head, std::vector<std::unique_ptr<db::Entity>>& subs,
+                                               bool renew_bad_handles = false);
+    std::unique_ptr<db::Entity> kept_as_read(const Lexer::Mark& at);
+    ObjId store(std::unique_ptr<db::Entity> e, std::vector<std::unique_ptr<db::Entity>> subs, ObjId block, int space);
     void finish();
 
     Lexer lx_;
@@ -63,23 +89,80 @@ private:
     db::Table block_table_;
     bool have_block_table_ = false;
     std::string* owned_;
+    bool recover_;
+    std::vector<DxfError>& warnings_;
+    std::optional<DxfError> first_fault_;  // what a file with nothing to recover is refused for
 };
 
-std::string section_name(Lexer& lx, const Tag& head) {
-    Tag t = lx.next();
-    if (t.code != 2) fail(head.line, "SECTION without its name (group 2)");
-    return std::string(t.value);
+std::string line_text(std::size_t line) { return " at line " + std::to_string(line); }
+
+void Reader::broken(std::size_t line, const std::string& message, const std::string& outcome) {
+    if (!recover_) fail(line, message);
+    if (!first_fault_) first_fault_ = DxfError{line, message};
+    warn(line, outcome.empty() ? message : message + ": " + outcome);
+}
+
+bool Reader::skipped(const std::string& outcome) {
+    auto f = lx_.take_fault();
+    if (!f) return false;
+    if (!first_fault_) first_fault_ = DxfError{f->line, f->what()};
+    warn(f->line, std::string(f->what()) + ": " + outcome);
+    return true;
+}
+
+bool Reader::peek_in(Tag& t, const std::string& what) {
+    if (lx_.peek(t)) return true;
+    if (!recover_) lx_.next();  // refused: unexpected end of file
+    warn(lx_.line(), what + " not closed (missing ENDSEC)");
+    return false;
+}
+
+void Reader::skip_record() {
+    for (Tag t; lx_.peek(t) && t.code != 0;) lx_.next();
+}
+
+void Reader::skip_records_to(std::string_view stop) {
+    for (Tag t; lx_.peek(t);) {
+        if (t.code == 0 && (t.value == stop || t.value == "ENDSEC" || t.value == "EOF" || t.value == "SECTION")) return;
+        lx_.next();
+        skip_record();
+    }
+}
+
+std::string section_name(Lexer& lx, const Tag& head, bool recover) {
+    Tag t;
+    if (!lx.peek(t) || t.code != 2) {
+        if (!recover) fail(head.line, "SECTION without its name (group 2)");
+        return {};
+    }
+    return std::string(lx.next().value);
 }
 
 std::unique_ptr<db::Drawing> Reader::run() {
+    bool any_section = false;
     for (;;) {
         Tag t;
-        if (!lx_.peek(t)) fail(lx_.line(), "missing EOF");
+        if (!lx_.peek(t)) {
+            skipped("lines skipped");
+            broken(lx_.line(), "missing EOF");
+            break;
+        }
+        skipped("lines skipped");
         t = lx_.next();
-        if (t.code != 0) fail(t.line, "group " + std::to_string(t.code) + " outside a section");
+        if (t.code != 0) {
+            broken(t.line, "group " + std::to_string(t.code) + " outside a section", "skipped");
+            skip_record();
+            continue;
+        }
         if (t.value == "EOF") break;
-        if (t.value != "SECTION") fail(t.line, "expected SECTION, found " + quote(t.value));
-        std::string name = section_name(lx_, t);
+        if (t.value != "SECTION") {
+            broken(t.line, "expected SECTION, found " + quote(t.value), "skipped");
+            skip_record();
+            continue;
+        }
+        any_section = true;
+        std::string name = section_name(lx_, t, recover_);
+        if (name.empty()) warn(t.line, "SECTION without its name (group 2): skipped");
         if (name == "HEADER") {
             header();
         } else if (name == "CLASSES") {
@@ -90,7 +173,7 @@ std::unique_ptr<db::Drawing> Reader::run() {
             blocks();
         } else if (name == "ENTITIES") {
             entity_list("ENDSEC", 0, 0, entities_);
-            lx_.next();
+            if (Tag e; lx_.peek(e) && e.code == 0 && e.value == "ENDSEC") lx_.next();
         } else if (name == "OBJECTS") {
             raw_section(d_->objects, true);
         } else if (name == "THUMBNAILIMAGE") {
@@ -99,6 +182,11 @@ std::unique_ptr<db::Drawing> Reader::run() {
             skip_section();  // ACDSDATA and the like: nothing an R2000 file can carry
         }
     }
+    // Nothing of a drawing to recover: the file is refused for its first fault.
+    if (recover_ && !any_section) {
+        DxfError why = first_fault_.value_or(DxfError{1, "no SECTION"});
+        fail(why.line, why.message);
+    }
     if (owned_ != nullptr) std::string().swap(*owned_);  // the records own their text now
     finish();
     return std::move(d_);
@@ -106,26 +194,42 @@ std::unique_ptr<db::Drawing> Reader::run() {
 
 void Reader::header() {
     for (;;) {
-        Tag t = lx_.next();
+        Tag t;
+        if (!peek_in(t, "HEADER section")) return;
         if (t.code == 0) {
-            if (t.value == "ENDSEC") return;
-            fail(t.line, "HEADER section not closed (missing ENDSEC)");
-        }
-        if (t.code != 9) fail(t.line, "group " + std::to_string(t.code) + " outside a header variable");
-        db::HeaderVar var{std::string(t.value), {}};
-        for (Tag g; lx_.peek(g) && g.code != 0 && g.code != 9;) {
-            g = lx_.next();
-            if (db::group_kind(g.code) == db::GroupKind::None)
-                fail(g.line, "group code " + std::to_string(g.code) + " has no place in header variable " + var.name);
-            if (db::point_y_code(g.code) != 0)
-                var.groups.emplace_back(g.code, read_point(lx_, g));
-            else
-                var.groups.emplace_back(g.code, parse_value(g));
-            if (var.name == "$HANDSEED" && g.code == 5) {
-                db::Handle seed = parse_handle(g);
-                if (seed > 0) d_->note_handle(seed - 1);
+            if (t.value == "ENDSEC") {
+                lx_.next();
+                return;
             }
+            broken(t.line, "HEADER section not closed (missing ENDSEC)");
+            return;
         }
+        lx_.next();
+        if (t.code != 9) {
+            broken(t.line, "group " + std::to_string(t.code) + " outside a header variable", "skipped");
+            continue;
+        }
+        db::HeaderVar var{decode_text(t.value), {}};
+        db::Handle seed = 0;
+        try {
+            for (Tag g; lx_.peek(g) && g.code != 0 && g.code != 9;) {
+                g = lx_.next();
+                if (db::group_kind(g.code) == db::GroupKind::None)
+                    fail(g.line, "group code " + std::to_string(g.code) + " has no place in header variable " + var.name);
+                if (db::point_y_code(g.code) != 0)
+                    var.groups.emplace_back(g.code, read_point(lx_, g));
+                else
+                    var.groups.emplace_back(g.code, parse_value(g));
+                if (var.name == "$HANDSEED" && g.code == 5) seed = parse_handle(g);
+            }
+        } catch (const ParseError& e) {
+            if (!recover_) throw;
+            warn(e.line, std::string(e.what()) + ": header variable " + var.name + " skipped");
+            for (Tag g; lx_.peek(g) && g.code != 0 && g.code != 9;) lx_.next();
+            continue;
+        }
+        if (skipped("header variable " + var.name + line_text(t.line) + " skipped")) continue;
+        if (seed > 0) d_->note_handle(seed - 1);
         if (var.name == "$ACADVER") d_->version = db::group_str(var.groups, 1);
         d_->header.push_back(std::move(var));
     }
@@ -134,15 +238,28 @@ void Reader::header() {
 void Reader::raw_section(db::RawTags& out, bool note_handles) {
     bool after_zero = false;
     for (;;) {
-        Tag t = lx_.next();
+        Tag t;
+        if (!peek_in(t, "section")) return;
         if (t.code == 0) {
+            if (t.value == "EOF" || t.value == "SECTION") {
+                broken(t.line, "section not closed (missing ENDSEC)");
+                return;
+            }
+            lx_.next();
             if (t.value == "ENDSEC") return;
-            if (t.value == "EOF" || t.value == "SECTION") fail(t.line, "section not closed (missing ENDSEC)");
+        } else {
+            lx_.next();
         }
+        skipped("lines skipped");
         if (note_handles && after_zero && t.code == 5) {
-            db::Handle h = parse_handle(t);
-            d_->note_handle(h);
-            others_.insert(h);
+            try {
+                db::Handle h = parse_handle(t);
+                d_->note_handle(h);
+                others_.insert(h);
+            } catch (const ParseError& e) {
+                if (!recover_) throw;
+                warn(e.line, std::string(e.what()) + ": the object is kept as read");
+            }
         }
         after_zero = t.code == 0;
         out.push_back({t.code, std::string(t.value)});
@@ -151,18 +268,39 @@ void Reader::raw_section(db::RawTags& out, bool note_handles) {
 
 void Reader::skip_section() {
     for (;;) {
-        Tag t = lx_.next();
+        Tag t;
+        if (!peek_in(t, "section")) return;
+        if (t.code == 0 && (t.value == "EOF" || t.value == "SECTION")) {
+            broken(t.line, "section not closed (missing ENDSEC)");
+            return;
+        }
+        lx_.next();
         if (t.code == 0 && t.value == "ENDSEC") return;
-        if (t.code == 0 && (t.value == "EOF" || t.value == "SECTION")) fail(t.line, "section not closed (missing ENDSEC)");
     }
 }
 
 void Reader::tables() {
     for (;;) {
-        Tag t = lx_.next();
-        if (t.code != 0) fail(t.line, "group " + std::to_string(t.code) + " outside a table");
+        Tag t;
+        if (!peek_in(t, "TABLES section")) return;
+        skipped("lines skipped");
+        if (t.code != 0) {
+            lx_.next();
+            broken(t.line, "group " + std::to_string(t.code) + " outside a table", "skipped");
+            skip_record();
+            continue;
+        }
+        if (recover_ && (t.value == "EOF" || t.value == "SECTION")) {
+            warn(t.line, "TABLES section not closed (missing ENDSEC)");
+            return;
+        }
+        lx_.next();
         if (t.value == "ENDSEC") return;
-        if (t.value != "TABLE") fail(t.line, "expected TABLE, found " + quote(t.value));
+        if (t.value != "TABLE") {
+            broken(t.line, "expected TABLE, found " + quote(t.value), "skipped");
+            skip_record();
+            continue;
+        }
         table(t);
     }
 }
@@ -171,39 +309,73 @@ void Reader::table(const Tag& head) {
     db::Table tb;
     std::string_view sub;
     bool r13 = false;
-    for (Tag t; lx_.peek(t) && t.code != 0;) {
-        t = lx_.next();
-        if (t.code == 2 && tb.name.empty()) {
-            tb.name = db::upper(t.value);
-        } else if (t.code == 5) {
-            tb.handle = parse_handle(t);
-        } else if (t.code == 100) {
-            sub = t.value;
-            r13 = true;
-        } else if (t.code == 102) {
-            read_brace(lx_, t, tb.kept, sub);
-        } else if (t.code == 1001) {
-            read_xdata(lx_, t, tb.xdata);
-        } else if (t.code == 70 || t.code == 330 || sub == "AcDbDimStyleTable") {
-            // entry count, owner and the list of dimension styles: written from the entries
-        } else {
-            keep_tag(tb.kept, r13 ? sub : "AcDbSymbolTable", t);
+    try {
+        for (Tag t; lx_.peek(t) && t.code != 0;) {
+            t = lx_.next();
+            if (t.code == 2 && tb.name.empty()) {
+                tb.name = db::upper(t.value);
+            } else if (t.code == 5) {
+                tb.handle = parse_handle(t);
+            } else if (t.code == 100) {
+                sub = t.value;
+                r13 = true;
+            } else if (t.code == 102) {
+                read_brace(lx_, t, tb.kept, sub);
+            } else if (t.code == 1001) {
+                read_xdata(lx_, t, tb.xdata);
+            } else if (t.code == 70 || t.code == 330 || sub == "AcDbDimStyleTable") {
+                // entry count, owner and the list of dimension styles: written from the entries
+            } else {
+                keep_tag(tb.kept, r13 ? sub : "AcDbSymbolTable", t);
+            }
         }
+    } catch (const ParseError& e) {
+        if (!recover_) throw;
+        warn(e.line, std::string(e.what()) + ": the table's own groups are skipped");
+        skip_record();
     }
-    if (tb.name.empty()) fail(head.line, "TABLE without its name (group 2)");
+    d_->note_handle(tb.handle);  // fresh handles stay above it
+    if (tb.name.empty()) {
+        broken(head.line, "TABLE without its name (group 2)", "the table is skipped");
+        skip_records_to("ENDTAB");
+        if (Tag t; lx_.peek(t) && t.code == 0 && t.value == "ENDTAB") lx_.next();
+        return;
+    }
     bool blocks = tb.name == "BLOCK_RECORD";
-    bool known = blocks || std::find(std::begin(db::kTableNames), std::end(db::kTableNames), tb.name) !=
-                               std::end(db::kTableNames);
+    // The block table is BLOCK_RECORD in a file; a table named BLOCK is none of the drawing's.
+    bool known = blocks || (tb.name != "BLOCK" && std::find(std::begin(db::kTableNames), std::end(db::kTableNames),
+                                                            tb.name) != std::end(db::kTableNames));
     for (;;) {
         Tag t;
-        if (!lx_.peek(t)) fail(lx_.line(), "table " + tb.name + " not closed (missing ENDTAB)");
-        if (t.code != 0) fail(t.line, "expected a table entry (group 0)");
-        t = lx_.next();
-        if (t.value == "ENDTAB") break;
-        if (t.value == "ENDSEC" || t.value == "EOF" || t.value == "TABLE")
-            fail(head.line, "table " + tb.name + " not closed (missing ENDTAB)");
-        auto e = read_table_entry(lx_, t, blocks ? "BLOCK_RECORD" : tb.name, blocks);
-        if (!known) continue;
+        if (!lx_.peek(t)) {
+            broken(lx_.line(), "table " + tb.name + " not closed (missing ENDTAB)");
+            break;
+        }
+        if (t.code != 0) {
+            broken(t.line, "expected a table entry (group 0)", "skipped");
+            skip_record();
+            continue;
+        }
+        if (t.value == "ENDTAB") {
+            lx_.next();
+            break;
+        }
+        if (t.value == "ENDSEC" || t.value == "EOF" || t.value == "TABLE") {
+            broken(head.line, "table " + tb.name + " not closed (missing ENDTAB)");
+            break;
+        }
+        lx_.next();
+        std::unique_ptr<db::TableEntry> e;
+        std::string what = "the " + std::string(t.value) + " entry" + line_text(t.line) + " is skipped";
+        try {
+            e = read_table_entry(lx_, t, blocks ? "BLOCK_RECORD" : tb.name, blocks);
+        } catch (const ParseError& err) {
+            if (!recover_) throw;
+            warn(err.line, std::string(err.what()) + ": " + what);
+            skip_record();
+            continue;
+        }
+        if (skipped(what) || !known) continue;
         if (blocks) {
             // Keyed by name; a second record of a name is reachable by its handle only.
             std::string key = db::upper(e->name);
@@ -237,16 +409,38 @@ bool same_layout(std::string_view name, std::string_view layout) {
 
 void Reader::blocks() {
     for (;;) {
-        Tag t = lx_.next();
-        if (t.code != 0) fail(t.line, "group " + std::to_string(t.code) + " outside a block definition");
+        Tag t;
+        if (!peek_in(t, "BLOCKS section")) return;
+        skipped("lines skipped");
+        if (recover_ && t.code == 0 && (t.value == "EOF" || t.value == "SECTION")) {
+            warn(t.line, "BLOCKS section not closed (missing ENDSEC)");
+            return;
+        }
+        lx_.next();
+        if (t.code != 0) {
+            broken(t.line, "group " + std::to_string(t.code) + " outside a block definition", "skipped");
+            skip_record();
+            continue;
+        }
         if (t.value == "ENDSEC") return;
-        if (t.value != "BLOCK") fail(t.line, "expected BLOCK, found " + quote(t.value));
-        db::Handle owner = 0;
-        auto blk = read_entity(lx_, t, &owner);
-        auto entry = std::make_unique<db::TableEntry>();
-        entry->type = "BLOCK";
-        entry->block = std::make_unique<db::BlockParts>();
-        db::BlockParts& parts = *entry->block;
+        if (t.value != "BLOCK") {
+            broken(t.line, "expected BLOCK, found " + quote(t.value), "skipped");
+            skip_record();
+            continue;
+        }
+        block(t);
+    }
+}
+
+void Reader::block(const Tag& t) {
+    db::Handle owner = 0;
+    auto entry = std::make_unique<db::TableEntry>();
+    entry->type = "BLOCK";
+    entry->block = std::make_unique<db::BlockParts>();
+    db::BlockParts& parts = *entry->block;
+    std::unique_ptr<db::Entity> blk;
+    try {
+        blk = read_entity(lx_, t, &owner);
         bool named = false;
         db::Kept common;
         for (auto& g : blk->groups) {
@@ -267,59 +461,122 @@ void Reader::blocks() {
         }
         parts.block_kept.insert(parts.block_kept.begin(), common.begin(), common.end());
         if (!named) fail(t.line, "BLOCK without its name (group 2)");
-        if (same_layout(entry->name, "*Model_Space")) entry->name = "*Model_Space";
-        if (same_layout(entry->name, "*Paper_Space")) entry->name = "*Paper_Space";
-        parts.block_handle = blk->handle;
-        parts.block_kept.insert(parts.block_kept.end(), std::make_move_iterator(blk->kept.begin()),
-                                std::make_move_iterator(blk->kept.end()));
-        d_->note_handle(blk->handle);
-        // A block's record is its owner; files without owners pair them by name.
-        auto by_owner = record_names_.find(owner);
-        auto rec = records_.find(by_owner != record_names_.end() ? by_owner->second : db::upper(entry->name));
-        if (rec != records_.end() && !rec->second.used) {
-            rec->second.used = true;
-            entry->handle = rec->second.handle;
-            parts.record_handle = rec->second.handle;
-            parts.record_kept = std::move(rec->second.kept);
-            parts.record_xdata = std::move(rec->second.xdata);
-        }
-        bool model = db::same_name(entry->name, "*Model_Space"), paper = db::same_name(entry->name, "*Paper_Space");
-        ObjId id = put(std::move(entry));
-        block_table_.entries.push_back(id);
-        std::vector<ObjId> members;
-        entity_list("ENDBLK", model || paper ? 0 : id, paper ? 1 : model ? -1 : 0, model || paper ? entities_ : members);
-        Tag end = lx_.next();
-        auto endblk = read_entity(lx_, end);
-        auto* e = static_cast<db::TableEntry*>(recs_[id - 1].get());
-        e->block->members = std::move(members);
-        e->block->endblk_handle = endblk->handle;
-        d_->note_handle(endblk->handle);
-        for (auto& g : endblk->groups)
-            if (g.code == 67) e->block->endblk_kept.push_back({"AcDbEntity", {{67, "1"}}});
-        for (auto& k : endblk->kept) e->block->endblk_kept.push_back(std::move(k));
+    } catch (const ParseError& e) {
+        if (!recover_) throw;
+        blk.reset();
+        warn(e.line, std::string(e.what()) + ": the block definition" + line_text(t.line) + " is skipped");
     }
+    if (!blk || skipped("the block definition" + line_text(t.line) + " is skipped")) {
+        skip_record();
+        skip_records_to("ENDBLK");
+        if (Tag end; lx_.peek(end) && end.code == 0 && end.value == "ENDBLK") {
+            lx_.next();
+            skip_record();
+        }
+        return;
+    }
+    if (same_layout(entry->name, "*Model_Space")) entry->name = "*Model_Space";
+    if (same_layout(entry->name, "*Paper_Space")) entry->name = "*Paper_Space";
+    parts.block_handle = blk->handle;
+    parts.block_kept.insert(parts.block_kept.end(), std::make_move_iterator(blk->kept.begin()),
+                            std::make_move_iterator(blk->kept.end()));
+    d_->note_handle(blk->handle);
+    // A block's record is its owner; files without owners pair them by name.
+    auto by_owner = record_names_.find(owner);
+    auto rec = records_.find(by_owner != record_names_.end() ? by_owner->second : db::upper(entry->name));
+    if (rec != records_.end() && !rec->second.used) {
+        rec->second.used = true;
+        entry->handle = rec->second.handle;
+        parts.record_handle = rec->second.handle;
+        parts.record_kept = std::move(rec->second.kept);
+        parts.record_xdata = std::move(rec->second.xdata);
+    }
+    bool model = db::same_name(entry->name, "*Model_Space"), paper = db::same_name(entry->name, "*Paper_Space");
+    ObjId id = put(std::move(entry));
+    block_table_.entries.push_back(id);
+    std::vector<ObjId> members;
+    entity_list("ENDBLK", model || paper ? 0 : id, paper ? 1 : model ? -1 : 0, model || paper ? entities_ : members);
+    auto* e = static_cast<db::TableEntry*>(recs_[id - 1].get());
+    e->block->members = std::move(members);
+    Tag end;
+    if (!lx_.peek(end) || end.code != 0 || end.value != "ENDBLK") return;  // not closed: warned of
+    lx_.next();
+    std::unique_ptr<db::Entity> endblk;
+    try {
+        endblk = read_entity(lx_, end);
+    } catch (const ParseError& err) {
+        if (!recover_) throw;
+        warn(err.line, std::string(err.what()) + ": the ENDBLK" + line_text(end.line) + " is skipped");
+        skip_record();
+        return;
+    }
+    if (skipped("the ENDBLK" + line_text(end.line) + " is skipped")) return;
+    e->block->endblk_handle = endblk->handle;
+    d_->note_handle(endblk->handle);
+    for (auto& g : endblk->groups)
+        if (g.code == 67) e->block->endblk_kept.push_back({"AcDbEntity", {{67, "1"}}});
+    for (auto& k : endblk->kept) e->block->endblk_kept.push_back(std::move(k));
 }
 
 void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vector<ObjId>& out) {
     for (;;) {
         Tag t;
-        if (!lx_.peek(t)) fail(lx_.line(), "missing EOF");
-        if (t.code != 0) fail(t.line, "group " + std::to_string(t.code) + " outside an entity");
+        if (!lx_.peek(t)) {
+            skipped("lines skipped");
+            broken(lx_.line(), "missing EOF");
+            return;
+        }
+        skipped("lines skipped");
+        if (t.code != 0) {
+            broken(t.line, "group " + std::to_string(t.code) + " outside an entity", "skipped");
+            lx_.next();
+            skip_record();
+            continue;
+        }
         if (t.value == stop) return;
         if (t.value == "ENDSEC" || t.value == "EOF" || t.value == "SECTION" || t.value == "BLOCK" ||
-            t.value == "ENDBLK")
-            fail(t.line, std::string(stop == "ENDBLK" ? "block definition not closed (missing ENDBLK)"
-                                                      : "ENTITIES section not closed (missing ENDSEC)"));
+            t.value == "ENDBLK") {
+            broken(t.line, std::string(stop == "ENDBLK" ? "block definition not closed (missing ENDBLK)"
+                                                        : "ENTITIES section not closed (missing ENDSEC)"));
+            return;
+        }
+        Lexer::Mark at = lx_.mark();
         lx_.next();
-        if (t.value == "VERTEX" || t.value == "ATTRIB" || t.value == "SEQEND")
-            fail(t.line, std::string(t.value) + " outside a POLYLINE or INSERT");
-        out.push_back(complex_entity(t, block, space));
+        if (t.value == "VERTEX" || t.value == "ATTRIB" || t.value == "SEQEND") {
+            broken(t.line, std::string(t.value) + " outside a POLYLINE or INSERT", "skipped");
+            skip_record();
+            continue;
+        }
+        std::string kind(t.value);
+        std::vector<std::unique_ptr<db::Entity>> subs;
+        std::unique_ptr<db::Entity> e;
+        try {
+            e = complex_entity(t, subs);
+        } catch (const ParseError& err) {
+            if (!recover_) throw;
+            std::string outcome = "the " + kind + line_text(t.line);
+            // A handle that is not one is only given a new one; any other bad value keeps the
+            // entity as it was read.
+            subs.clear();
+            lx_.reset(at);
+            try {
+                e = complex_entity(lx_.next(), subs, true);
+                outcome += " gets a new handle";
+            } catch (const ParseError&) {
+                subs.clear();
+                e = kept_as_read(at);
+                outcome += " is kept as read";
+            }
+            warn(err.line, std::string(err.what()) + ": " + outcome);
+        }
+        if (skipped("the " + kind + line_text(t.line) + " is skipped")) continue;
+        out.push_back(store(std::move(e), std::move(subs), block, space));
     }
 }
 
-ObjId Reader::complex_entity(const Tag& head, ObjId block, int space) {
-    auto e = read_entity(lx_, head);
-    std::vector<std::unique_ptr<db::Entity>> subs;
+std::unique_ptr<db::Entity> Reader::complex_entity(const Tag& head, std::vector<std::unique_ptr<db::Entity>>& subs,
+                                                   bool renew_bad_handles) {
+    auto e = read_entity(lx_, head, nullptr, renew_bad_handles);
     if (e->type == "LWPOLYLINE") {
         lwpolyline_to_polyline(*e, subs);
     } else if (e->type == "POLYLINE" || e->type == "INSERT") {
@@ -328,12 +585,64 @@ ObjId Reader::complex_entity(const Tag& head, ObjId block, int space) {
         bool follows = e->type == "POLYLINE" || db::group_int(e->groups, 66) == 1 ||
                        (lx_.peek(t) && t.code == 0 && t.value == part);
         if (follows) {
-            while (lx_.peek(t) && t.code == 0 && t.value == part) subs.push_back(read_entity(lx_, lx_.next()));
-            if (!lx_.peek(t) || t.code != 0 || t.value != "SEQEND")
-                fail(head.line, e->type + " without its SEQEND");
-            subs.push_back(read_entity(lx_, lx_.next()));
+            while (lx_.peek(t) && t.code == 0 && t.value == part)
+                subs.push_back(read_entity(lx_, lx_.next(), nullptr, renew_bad_handles));
+            if (lx_.peek(t) && t.code == 0 && t.value == "SEQEND") {
+                subs.push_back(read_entity(lx_, lx_.next(), nullptr, renew_bad_handles));
+            } else {
+                broken(head.line, e->type + " without its SEQEND", "one is added");
+                auto end = std::make_unique<db::Entity>();
+                end->type = "SEQEND";
+                for (const auto& g : e->groups)
+                    if (g.code == 67 || g.code == 8) end->groups.push_back(g);
+                subs.push_back(std::move(end));
+            }
         }
     }
+    return e;
+}
+
+// The entity at `at` with every tag as the file has it (a POLYLINE or INSERT with the parts that
+// follow it), as a kind the program does not see.
+std::unique_ptr<db::Entity> Reader::kept_as_read(const Lexer::Mark& at) {
+    lx_.reset(at);
+    Tag head = lx_.next();
+    auto e = std::make_unique<db::Entity>();
+    e->type = head.value;
+    e->foreign = true;
+    bool own_handle = false;
+    auto take_tags = [&](bool main) {
+        for (Tag t; lx_.peek(t) && t.code != 0;) {
+            t = lx_.next();
+            if (t.code == 5 && main && !own_handle) {
+                own_handle = true;
+                e->handle = handle_or_zero(t);
+                continue;
+            }
+            if (t.code == 5) {
+                // a part's handle, written back with it: no new record may take it
+                db::Handle h = handle_or_zero(t);
+                d_->note_handle(h);
+                others_.insert(h);
+            }
+            keep_tag(e->kept, "", t);
+        }
+    };
+    take_tags(true);
+    if (e->type == "POLYLINE" || e->type == "INSERT") {
+        const char* part = e->type == "POLYLINE" ? "VERTEX" : "ATTRIB";
+        for (Tag t; lx_.peek(t) && t.code == 0 && (t.value == part || t.value == "SEQEND");) {
+            t = lx_.next();
+            keep_tag(e->kept, "", t);
+            take_tags(false);
+            if (t.value == "SEQEND") break;
+        }
+    }
+    return e;
+}
+
+ObjId Reader::store(std::unique_ptr<db::Entity> e, std::vector<std::unique_ptr<db::Entity>> subs, ObjId block,
+                    int space) {
     auto place = [&](db::Entity& x) {
         x.block = block;
         bool has67 = db::find_group(x.groups, 67) != nullptr;
@@ -442,18 +751,18 @@ void Reader::finish() {
 
 namespace {
 
-DxfReadResult read_text(std::string_view data, std::string* owned) {
+DxfReadResult read_text(std::string_view data, std::string* owned, const DxfReadOptions& options) {
     DxfReadResult out;
     std::string converted;
     bool utf8 = utf8_version(find_acadver(data));
     if (utf8 && std::any_of(data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        converted = utf8_to_ansi(data);
+        converted = fs::CodePage::named("ANSI_1252").from_utf8(data);
         if (owned != nullptr) std::string().swap(*owned);
         data = converted;
         owned = &converted;
     }
     try {
-        out.drawing = Reader(data, owned).run();
+        out.drawing = Reader(data, owned, options.recover, out.warnings).run();
         if (utf8)
             if (auto* cp = out.drawing->header_var("$DWGCODEPAGE")) cp->groups = {{3, std::string("ANSI_1252")}};
     } catch (const ParseError& e) {
@@ -463,32 +772,55 @@ DxfReadResult read_text(std::string_view data, std::string* owned) {
     return out;
 }
 
+// The whole of a regular file; false with the reason when it is something else or cannot be read.
+bool read_file(const std::string& name, std::string& data, std::string& error) {
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot open " + name + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && S_ISDIR(st.st_mode)) {
+        error = name + " is a folder, not a drawing";
+        ok = false;
+    } else if (ok && !S_ISREG(st.st_mode)) {
+        error = name + " is not a regular file";
+        ok = false;
+    }
+    if (ok) {
+        data.reserve(static_cast<std::size_t>(st.st_size));
+        char buf[1 << 16];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            data.append(buf, static_cast<std::size_t>(n));
+        }
+        if (!ok) error = "cannot read " + name + ": " + std::strerror(errno);
+    }
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
-DxfReadResult dxf_read_buffer(std::string_view data) { return read_text(data, nullptr); }
+DxfReadResult dxf_read_buffer(std::string_view data, const DxfReadOptions& options) {
+    return read_text(data, nullptr, options);
+}
 
-DxfReadResult dxf_read(const std::string& path) {
+DxfReadResult dxf_read(const std::string& path, const DxfReadOptions& options) {
     std::string name = dxf_file_name(path);
     DxfReadResult out;
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (f == nullptr) {
-        out.error = {0, "cannot open " + name};
+    std::string data, error;
+    if (!read_file(name, data, error)) {
+        out.error = {0, error};
         return out;
     }
-    std::string data;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        if (size > 0) data.resize(static_cast<std::size_t>(size));
-        std::rewind(f);
-    }
-    std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
-    bool bad = std::ferror(f) != 0 || got != data.size();
-    std::fclose(f);
-    if (bad) {
-        out.error = {0, "cannot read " + name};
-        return out;
-    }
-    return read_text(data, &data);
+    return read_text(data, &data, options);
 }
 
 }  // namespace planx::dxf

@@ -44,6 +44,14 @@ db::Handle parse_handle(const Tag& t) {
     return h;
 }
 
+db::Handle handle_or_zero(const Tag& t) {
+    try {
+        return parse_handle(t);
+    } catch (const ParseError&) {
+        return 0;
+    }
+}
+
 db::Binary parse_binary(const Tag& t) {
     std::string_view v = trimmed(t.value);
     if (v.size() % 2 != 0) bad_number(t, "binary chunk");
@@ -67,7 +75,40 @@ db::Value parse_value(const Tag& t) {
     case db::GroupKind::Int64: return parse_integer(t, INT64_MIN, INT64_MAX);
     case db::GroupKind::Binary: return parse_binary(t);
     case db::GroupKind::Point: return db::Point3{parse_real(t), 0, 0};
-    default: return std::string(t.value);
+    default: return decode_text(t.value);
+    }
+}
+
+std::string decode_text(std::string_view v) {
+    if (v.find('^') == std::string_view::npos) return std::string(v);
+    std::string out;
+    out.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        char next = i + 1 < v.size() ? v[i + 1] : '\0';
+        if (v[i] == '^' && next == ' ') {
+            out += '^';
+            ++i;
+        } else if (v[i] == '^' && next >= '@' && next <= '_') {
+            out += static_cast<char>(next - '@');
+            ++i;
+        } else {
+            out += v[i];
+        }
+    }
+    return out;
+}
+
+void append_text(std::string& out, std::string_view v) {
+    for (char c : v) {
+        auto ch = static_cast<unsigned char>(c);
+        if (ch == '^') {
+            out += "^ ";
+        } else if (ch < 0x20 && ch != '\t') {
+            out += '^';
+            out += static_cast<char>(ch + 0x40);
+        } else {
+            out += c;
+        }
     }
 }
 

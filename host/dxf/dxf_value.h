@@ -12,10 +12,17 @@ namespace planx::dxf {
 double parse_real(const Tag& t);
 std::int64_t parse_integer(const Tag& t, std::int64_t lo, std::int64_t hi);
 db::Handle parse_handle(const Tag& t);  // hexadecimal; fails on anything else
+db::Handle handle_or_zero(const Tag& t);  // the same, 0 for anything else
 db::Binary parse_binary(const Tag& t);
 
-// A tag's value typed by its code's kind; points are read by read_point instead.
+// A tag's value typed by its code's kind; points are read by read_point instead. Text comes with
+// its carets decoded (see decode_text).
 db::Value parse_value(const Tag& t);
+
+// Text as a file holds it: a control character is written ^ and the character 0x40 above it
+// ("^J" a line feed), a caret itself "^ ". decode_text reads both back; any other caret is text.
+std::string decode_text(std::string_view v);
+void append_text(std::string& out, std::string_view v);
 
 // A point group: x from `first`, then y (required) and z (optional) from the lexer.
 db::Point3 read_point(Lexer& lx, const Tag& first);

@@ -18,4 +18,11 @@ void make_objects(db::Drawing& d, db::TableEntry& model, db::TableEntry& paper);
 
 void write_drawing(const db::Drawing& d, Out& o);
 
+// A POLYLINE read from an LWPOLYLINE goes back as one while it still is a 2D polyline whose
+// vertices hold nothing an LWPOLYLINE cannot: its data after the common part, and the $HANDSEED
+// that leaves out its vertices' handles when they are the newest.
+bool written_lightweight(const db::Drawing& d, const db::Entity& e);
+void write_lwpolyline_data(const db::Drawing& d, const db::Entity& e, Out& o);
+db::Handle written_handseed(const db::Drawing& d);
+
 }  // namespace planx::dxf

@@ -36,7 +36,7 @@ void header(const db::Drawing& d, Out& o) {
     o.raw(9, "$ACADVER");
     o.raw(1, "AC1015");
     o.raw(9, "$HANDSEED");
-    o.handle(5, d.handseed());
+    o.handle(5, written_handseed(d));
     if (d.header_var("$DWGCODEPAGE") == nullptr) {
         o.raw(9, "$DWGCODEPAGE");
         o.raw(3, "ANSI_1252");
@@ -75,13 +75,15 @@ void table_head(const db::Drawing& d, const db::Table& t, std::string_view name,
     o.raw(100, "AcDbSymbolTable");
     o.integer(70, count);
     kept_of(o, t.kept, "AcDbSymbolTable");
+    // Tags of other subclasses go where they read back as kept: not into the list of dimension
+    // styles, which is written from the entries.
+    other_kept(o, t.kept, {"AcDbSymbolTable", "AcDbDimStyleTable"});
     if (name == "DIMSTYLE") {
         o.raw(100, "AcDbDimStyleTable");
         o.integer(71, count);
         for (auto id : t.entries)
             if (const auto* e = d.table_entry(id); live(e)) o.handle(340, e->handle);
     }
-    other_kept(o, t.kept, {"AcDbSymbolTable", "AcDbDimStyleTable"});
     xdata(o, t.xdata);
 }
 
@@ -138,13 +140,14 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
 // INSERT without them has neither 66 nor SEQEND in a file).
 void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     entity(d, e, owner, o);
-    if (e.type == "INSERT" && !has_subs(d, e)) return;
+    if ((e.type == "INSERT" && !has_subs(d, e)) || written_lightweight(d, e)) return;
     for (auto id : e.subs)
         if (const auto* s = d.entity(id); live(s)) entity(d, *s, e.handle, o);
 }
 
 void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
-    o.raw(0, e.type);
+    bool lightweight = written_lightweight(d, e);
+    o.raw(0, lightweight ? "LWPOLYLINE" : e.type);
     o.handle(5, e.handle);
     if (e.foreign) {
         for (const auto& k : e.kept)
@@ -163,6 +166,11 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     for (std::size_t i = 0; i < e.groups.size(); ++i)
         if (common(i) && (e.groups[i].code != 67 || db::group_int(e.groups, 67) == 1)) o.group(e.groups[i]);
     kept_of(o, e.kept, "AcDbEntity");
+    if (lightweight) {
+        write_lwpolyline_data(d, e, o);
+        xdata(o, e.xdata);
+        return;
+    }
 
     SubclassList subs = entity_subclasses(e);
     // 66 says whether sub-entities follow: written from what follows, not from the list.

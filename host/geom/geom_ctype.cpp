@@ -1,5 +1,7 @@
 // Character classes of the host's character set: 7-bit ASCII, whatever the C library's locale.
+// Case changes also follow the letters of the program's code page (the current drawing's).
 #include "host/include/ads.h"
+#include "platform/fs/fs_codepage.h"
 
 namespace {
 bool ascii(int c) { return c >= 0 && c < 128; }
@@ -9,6 +11,7 @@ bool digit(int c) { return c >= '0' && c <= '9'; }
 bool space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool cntrl(int c) { return (c >= 0 && c < 32) || c == 127; }
 bool print(int c) { return c >= 32 && c < 127; }
+bool byte(int c) { return c >= 0 && c < 256; }
 }  // namespace
 
 extern "C" {
@@ -23,6 +26,6 @@ int ads_isalnum(int c) { return upper(c) || lower(c) || digit(c); }
 int ads_isprint(int c) { return print(c); }
 int ads_isgraph(int c) { return print(c) && c != ' '; }
 int ads_iscntrl(int c) { return cntrl(c); }
-int ads_toupper(int c) { return lower(c) ? c - 'a' + 'A' : c; }
-int ads_tolower(int c) { return upper(c) ? c - 'A' + 'a' : c; }
+int ads_toupper(int c) { return byte(c) ? planx::fs::ansi_code_page().upper(static_cast<unsigned char>(c)) : c; }
+int ads_tolower(int c) { return byte(c) ? planx::fs::ansi_code_page().lower(static_cast<unsigned char>(c)) : c; }
 }

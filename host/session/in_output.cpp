@@ -2,6 +2,7 @@
 
 #include "ads.h"
 #include "host/session/in_parse.h"
+#include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
 #include "host/session/tr_transcript.h"
@@ -164,6 +165,9 @@ int ads_grread(int track, int* type, struct resbuf* result) {
 }
 
 int ads_usrbrk(void) {
+    if (input::take_interrupt()) return 1;
+    // On a terminal only Ctrl-C breaks: looking ahead would wait for the user's next line.
+    if (input::interactive()) return 0;
     auto next = input::source().peek();
     if (next && input::trim(*next) == "#break") {
         input::source().next();

@@ -1,6 +1,20 @@
 #include "host/session/in_source.h"
 
+#include "host/session/tr_transcript.h"
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+
 namespace planx::host::input {
+
+namespace {
+std::atomic<bool> g_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+void interrupt() noexcept { g_interrupted.store(true); }
+bool take_interrupt() noexcept { return g_interrupted.exchange(false); }
 
 Source& source() {
     static Source s;
@@ -33,9 +47,10 @@ void Source::set_text(const std::string& text) {
     set_lines(std::move(lines));
 }
 
-void Source::set_stream(std::istream* in) {
+void Source::set_stream(std::istream* in, std::function<std::string(const std::string&)> decode) {
     lines_.clear();
     in_ = in;
+    decode_ = std::move(decode);
     line_no_ = 0;
 }
 
@@ -51,11 +66,24 @@ bool Source::fill() {
     if (!lines_.empty()) return true;
     if (!in_) return false;
     std::string line;
-    if (!std::getline(*in_, line)) {
-        in_ = nullptr;
-        return false;
+    for (;;) {
+        if (take_interrupt()) {
+            // The terminal's line is left open after the ^C it shows.
+            transcript().print("*Cancel*\n");
+            lines_.push_back("^C");
+            return true;
+        }
+        if (std::getline(*in_, line)) break;
+        if (!g_interrupted.load()) {
+            in_ = nullptr;
+            return false;
+        }
+        // A read cut short by Ctrl-C: the stream goes on.
+        in_->clear();
+        if (in_ == &std::cin) std::clearerr(stdin);
     }
-    lines_.push_back(strip_line_end(std::move(line)));
+    line = strip_line_end(std::move(line));
+    lines_.push_back(decode_ ? decode_(line) : std::move(line));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@ class Source {
 public:
     void set_lines(std::vector<std::string> lines);
     void set_text(const std::string& text);  // split at line feeds
-    void set_stream(std::istream* in);
+    // Lines of the stream pass through `decode` (the typed text into the drawing's code page).
+    void set_stream(std::istream* in, std::function<std::string(const std::string&)> decode = {});
     // Adds lines after those still waiting (tests feed answers as they go).
     void append(const std::vector<std::string>& lines);
     // Puts lines in front of those waiting: they are read next, in order.
@@ -32,9 +34,17 @@ private:
 
     std::deque<std::string> lines_;
     std::istream* in_ = nullptr;
+    std::function<std::string(const std::string&)> decode_;
     int line_no_ = 0;
 };
 
 Source& source();
+
+// Ctrl-C: the console's signal handler calls this, and does nothing else. The next line read
+// from the stream, or the read waiting for one, then answers "^C", which cancels the prompt,
+// command or dialog that waits for it; the session goes on.
+void interrupt() noexcept;
+// Takes a Ctrl-C not yet answered (ads_usrbrk asks so on a terminal).
+bool take_interrupt() noexcept;
 
 }  // namespace planx::host::input

@@ -35,9 +35,11 @@ bool write_drawing(const std::string& path) {
     std::string error;
     auto& h = session_hooks();
     if (!h.save_drawing || !h.save_drawing(drawing(), path, error)) {
-        say("Cannot save the drawing to \"" + path + "\": " + (error.empty() ? "write failed" : error));
+        state().save_error = error.empty() ? "write failed" : error;
+        say("Cannot save the drawing to \"" + path + "\": " + state().save_error);
         return false;
     }
+    state().save_error.clear();
     return true;
 }
 
@@ -47,13 +49,38 @@ void load_request() {
     });
 }
 
-void save_as(const std::string& command, const std::string& path, bool rename) {
+// `then` runs once the drawing is written (or could not be).
+void save_as(const std::string& command, const std::string& path, bool rename, std::function<void()> then = {}) {
     set_var_string("CMDNAMES", command);
     set_var_string("SAVENAME", path);
     set_var_string("SAVEFILE", state().drawing_path);
-    send(RQSAVE, [path, rename](int) {
+    if (rename) state().output_pending = false;
+    send(RQSAVE, [path, rename, then](int) {
         if (write_drawing(path) && rename) set_drawing_path(path);
+        if (then) then();
     });
+}
+
+// Ends the session (`command` names what the program is told ends it, if anything): the drawing
+// goes to the run's output first, as SAVEAS when its name differs.
+void end_session(const std::string& command, RunEnd how) {
+    auto end = [command, how] {
+        if (!command.empty()) set_var_string("CMDNAMES", command);
+        send(RQEND, [how](int) {
+            if (how == RunEnd::End && state().output_path.empty()) {
+                if (state().drawing_path.empty()) say("The drawing has no name and was not saved.");
+                else write_drawing(state().drawing_path);
+            }
+            throw Unwind{how, 0};
+        });
+    };
+    const std::string& out = state().output_path;
+    if (out.empty()) {
+        end();
+        return;
+    }
+    bool rename = state().drawing_path != out;
+    save_as(rename ? "SAVEAS" : "SAVE", out, rename, end);
 }
 
 void run_lisp(const std::string& text) {
@@ -96,6 +123,10 @@ bool run_app_command(const std::string& name, const std::string& rest) {
 bool run_session_command(const std::string& name, const std::string& rest) {
     State& s = state();
     if (name == "SAVE" || name == "QSAVE") {
+        if (s.output_pending) {
+            save_as("SAVEAS", s.output_path, true);
+            return true;
+        }
         std::string path = s.drawing_path.empty() ? path_argument(rest, "Save drawing as: ") : s.drawing_path;
         if (!path.empty()) save_as("SAVE", path, s.drawing_path.empty());
         return true;
@@ -106,12 +137,7 @@ bool run_session_command(const std::string& name, const std::string& rest) {
         return true;
     }
     if (name == "END") {
-        set_var_string("CMDNAMES", "END");
-        send(RQEND, [](int) {
-            if (state().drawing_path.empty()) say("The drawing has no name and was not saved.");
-            else write_drawing(state().drawing_path);
-            throw Unwind{RunEnd::End, 0};
-        });
+        end_session("END", RunEnd::End);
         return true;
     }
     if (name == "QUIT") {
@@ -125,6 +151,7 @@ bool run_session_command(const std::string& name, const std::string& rest) {
         send(RQQUIT, [path](int) {
             set_drawing(db::Drawing::new_drawing());
             set_drawing_path(path);
+            state().output_pending = false;
         });
         load_request();
         return true;
@@ -144,6 +171,7 @@ bool run_session_command(const std::string& name, const std::string& rest) {
         send(RQQUIT, [holder, path](int) {
             set_drawing(std::move(*holder));
             set_drawing_path(path);
+            state().output_pending = false;
         });
         load_request();
         return true;
@@ -181,14 +209,14 @@ void command_step() {
         }
         if (input::source().exhausted()) {
             s.input_ended = true;
-            send(RQEND, [](int) { throw Unwind{RunEnd::EndOfInput, 0}; });
+            end_session("", RunEnd::EndOfInput);
             return;
         }
     }
     input::Line l = input::read_answer("\nCommand: ");
     if (l.kind == input::Line::End) {
         s.input_ended = true;
-        send(RQEND, [](int) { throw Unwind{RunEnd::EndOfInput, 0}; });
+        end_session("", RunEnd::EndOfInput);
         return;
     }
     if (l.kind == input::Line::Text) planx::host::run_command_line(l.text);

@@ -54,6 +54,10 @@ void set_drawing_path(const std::string& path) {
     set_var_string("DWGPREFIX", cut == std::string::npos ? std::string() : path.substr(0, cut + 1));
 }
 const std::string& drawing_path() { return state().drawing_path; }
+void set_output_path(const std::string& path) {
+    state().output_path = path;
+    state().output_pending = !path.empty();
+}
 const std::vector<RequestRecord>& request_log() { return state().log; }
 void break_link(int status) { state().broken_status = status; }
 
@@ -123,6 +127,7 @@ RunResult run_application(const AppEntry& entry, const std::vector<std::string>&
             result.status = u.status;
         }
     }
+    if (!s.output_path.empty()) result.save_error = s.save_error;
     transcript().finish();
     return result;
 }

@@ -5,6 +5,8 @@
 #include "host/session/link_lisp.h"
 #include "host/session/link_rb.h"
 #include "host/session/sv_vars.h"
+#include "host/session/tr_transcript.h"
+#include "platform/fs/fs_codepage.h"
 #include "platform/fs/fs_file.h"
 
 #include <cstdlib>
@@ -29,13 +31,16 @@ SessionHooks make_defaults() {
     h.print_lisp = print_lisp_chain;
     h.host_command = [](const std::string& line) { return cmd::cmd_run_line(line); };
     h.open_drawing = [](const std::string& path, std::string& error) -> std::unique_ptr<db::Drawing> {
-        dxf::DxfReadResult r = dxf::dxf_read(path);
-        if (!r.ok()) error = r.error.text();
+        dxf::DxfReadResult r = dxf::dxf_read(fs::linux_name(path), {.recover = session_hooks().recover_drawings});
+        // The session's texts are in the drawing's code page; the file's name in the reason is UTF-8.
+        if (!r.ok()) error = fs::ansi_code_page().from_utf8(r.error.text());
+        if (r.ok())
+            for (const auto& w : r.warnings) transcript().print("\nWarning: " + path + ", " + w.text());
         return std::move(r.drawing);
     };
     h.save_drawing = [](db::Drawing& drawing, const std::string& path, std::string& error) {
-        if (auto e = dxf::dxf_write(drawing, path)) {
-            error = e->text();
+        if (auto e = dxf::dxf_write(drawing, fs::linux_name(path))) {
+            error = fs::ansi_code_page().from_utf8(e->text());
             return false;
         }
         return true;

@@ -35,6 +35,9 @@ struct SessionHooks {
     std::function<bool(const std::string& line)> host_command;
     // Reads a drawing; null with a one-line reason in `error` when it cannot.
     std::function<std::unique_ptr<db::Drawing>(const std::string& path, std::string& error)> open_drawing;
+    // Whether the default open_drawing recovers what a damaged file holds (each fault a warning
+    // on the command line) instead of refusing it. The console reads so; tests read strictly.
+    bool recover_drawings = false;
     // Writes the drawing; false with a one-line reason in `error`.
     // (The writer completes what a valid file needs, such as the tables' standard entries, first.)
     std::function<bool(db::Drawing& drawing, const std::string& path, std::string& error)> save_drawing;

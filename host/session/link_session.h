@@ -26,6 +26,7 @@ struct RunResult {
     RunEnd how = RunEnd::Returned;
     int status = 0;             // the ads_exit status, or what the entry returned
     bool unloaded = false;      // UNLOAD took the application out during the run
+    std::string save_error;     // why the drawing could not be written at the end (see set_output_path)
 };
 
 // One request as the program answered it.
@@ -49,6 +50,11 @@ void reset_session();
 // The file name SAVE and END write to; SAVEAS and OPEN change it. DWGNAME and DWGPREFIX follow it.
 void set_drawing_path(const std::string& path);
 const std::string& drawing_path();
+
+// Where the run's drawing goes (the console's output): at the end of the input and at END it is
+// saved there as SAVEAS saves, so the drawing keeps its own name until then; a SAVE before the
+// drawing has been saved, opened or made anew goes there too. Empty: saves go to the drawing's file.
+void set_output_path(const std::string& path);
 
 // The requests sent so far with the answers given.
 const std::vector<RequestRecord>& request_log();

@@ -34,6 +34,9 @@ struct State {
     int broken_status = 0;
     bool input_ended = false;
     std::string drawing_path;
+    std::string output_path;      // see set_output_path
+    bool output_pending = false;  // SAVE goes to output_path: the first drawing, not yet saved
+    std::string save_error;       // the last write's failure; empty after a write that worked
     std::vector<RequestRecord> log;
     resbuf* loaded_list = nullptr;  // the list ads_loaded handed out last (the host owns it)
 };

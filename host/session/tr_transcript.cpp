@@ -12,7 +12,8 @@ void Transcript::emit(const std::string& text) {
     if (capture_) text_ += text;
     last_ = text.back();
     if (out_) {
-        std::fwrite(text.data(), 1, text.size(), out_);
+        const std::string& shown = encode_ ? encode_(text) : text;
+        std::fwrite(shown.data(), 1, shown.size(), out_);
         std::fflush(out_);
     }
 }

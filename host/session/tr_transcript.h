@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,12 @@ public:
     // Forgets what was captured (the output stream is left as it is).
     void clear();
 
-    // Where the text also goes as it is made (stdout for the console; null for none).
-    void set_output(std::FILE* out) { out_ = out; }
+    // Where the text also goes as it is made (stdout for the console; null for none), through
+    // `encode` when given (the drawing's code page to the terminal's UTF-8).
+    void set_output(std::FILE* out, std::function<std::string(const std::string&)> encode = {}) {
+        out_ = out;
+        encode_ = std::move(encode);
+    }
     // Whether answers are written (false on an interactive terminal, where the user's typing shows).
     void set_echo(bool on) { echo_ = on; }
     void set_tracing(bool on) { tracing_ = on; }
@@ -43,6 +48,7 @@ private:
     std::string text_;
     std::vector<std::string> alerts_;
     std::FILE* out_ = nullptr;
+    std::function<std::string(const std::string&)> encode_;
     bool echo_ = true;
     bool tracing_ = false;
     bool capture_ = true;

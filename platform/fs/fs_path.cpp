@@ -1,5 +1,7 @@
 #include "platform/fs/fs_path.h"
 
+#include "platform/fs/fs_codepage.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -192,7 +194,7 @@ PathParts split_path(std::string_view dos) {
         std::size_t n = 0;
         while (n < rest.size() && !is_sep(rest[n])) ++n;
         std::string_view c = rest.substr(0, n);
-        if (!c.empty() && c != ".") p.parts.emplace_back(c);
+        if (!c.empty() && c != ".") p.parts.push_back(linux_name(c));
         rest.remove_prefix(n < rest.size() ? n + 1 : n);
     }
     return p;

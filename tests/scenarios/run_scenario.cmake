@@ -1,8 +1,10 @@
 # Runs the console on a script, from the file (MODE script) or piped into standard input
 # (MODE stdin), and compares its output and exit status with the expected ones.
 #   -DPLANX=exe -DSCRIPT=file -DMODE=script|stdin [-DEXPECTED=file] [-DEXPECT_RC=n]
-#   [-DEXPECT_ERR=text] [-DEXPECT_OUT=text] [-DARGS=a;b] [-DOUTPUT=file]
-# OUTPUT is where the drawing is saved (under dxf-out/, where the outside check reads it).
+#   [-DEXPECT_ERR=text] [-DEXPECT_OUT=text] [-DARGS=a;b] [-DOUTPUT=file] [-DOUTPUT_HEX=hex;hex]
+# OUTPUT is where the drawing is saved (under dxf-out/, where the outside check reads it), named
+# <OUTPUT> in the transcript;
+# OUTPUT_HEX are byte runs (lower-case hexadecimal) the saved file must hold.
 if(NOT DEFINED EXPECT_RC)
   set(EXPECT_RC 0)
 endif()
@@ -28,6 +30,9 @@ if(DEFINED EXPECT_ERR)
     message(FATAL_ERROR "stderr lacks \"${EXPECT_ERR}\":\n${err}")
   endif()
 endif()
+if(DEFINED OUTPUT)
+  string(REPLACE "${OUTPUT}" "<OUTPUT>" out "${out}")  # the output as the transcript names it
+endif()
 if(DEFINED EXPECTED)
   file(READ ${EXPECTED} want)
   if(NOT out STREQUAL want)
@@ -43,4 +48,13 @@ if(DEFINED EXPECT_OUT)
 endif()
 if(DEFINED OUTPUT AND NOT EXISTS ${OUTPUT})
   message(FATAL_ERROR "the drawing was not saved to ${OUTPUT}")
+endif()
+if(DEFINED OUTPUT_HEX)
+  file(READ ${OUTPUT} saved HEX)
+  foreach(run ${OUTPUT_HEX})
+    string(FIND "${saved}" "${run}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${OUTPUT} lacks the bytes ${run}")
+    endif()
+  endforeach()
 endif()

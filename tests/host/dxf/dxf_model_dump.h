@@ -4,6 +4,7 @@
 
 #include "host/db/db_drawing.h"
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <variant>
@@ -19,6 +20,9 @@ struct EntityDump {
     db::Kept kept;
     bool foreign = false;
     std::vector<db::Handle> subs;
+    // The vertices of a polyline read from an LWPOLYLINE, which have handles only while the drawing
+    // is open: by content.
+    std::vector<std::pair<std::string, db::GroupList>> parts;
     db::Handle owner = 0;
     std::string block;  // name of the definition it belongs to
     bool operator==(const EntityDump&) const = default;
@@ -44,9 +48,16 @@ inline DrawingDump dump(const db::Drawing& d) {
     auto add = [&](db::ObjId id, const std::string& block, auto& self) -> void {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased) return;
-        EntityDump x{e->type, e->groups, e->xdata, e->kept, e->foreign, {}, 0, block};
+        EntityDump x{e->type, e->groups, e->xdata, e->kept, e->foreign, {}, {}, 0, block};
         if (const db::Entity* o = d.entity(e->owner)) x.owner = o->handle;
+        bool lightweight = std::any_of(e->kept.begin(), e->kept.end(),
+                                       [](const db::KeptTags& k) { return k.subclass == "AcDbPolyline"; });
         for (auto s : e->subs) {
+            if (lightweight) {
+                const db::Entity* v = d.entity(s);
+                if (v != nullptr && !v->erased) x.parts.emplace_back(v->type, v->groups);
+                continue;
+            }
             x.subs.push_back(d.record(s)->handle);
             self(s, block, self);
         }

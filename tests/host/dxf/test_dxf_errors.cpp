@@ -38,6 +38,7 @@ TEST(DxfErrors, MalformedFilesAreRefusedWithTheirLine) {
         {"polyline without seqend", file("  0\nPOLYLINE\n 66\n1\n  0\nVERTEX\n 10\n0.0\n 20\n0.0\n" + kLine), 5,
          "POLYLINE without its SEQEND"},
         {"stray vertex", file("  0\nVERTEX\n 10\n0.0\n 20\n0.0\n"), 5, "VERTEX outside a POLYLINE"},
+        {"stray vertex with a blank", file("  0\nVERTEX \n 10\n0.0\n 20\n0.0\n"), 5, "VERTEX outside a POLYLINE"},
         {"unbalanced braces", file("  0\nLINE\n1001\nAPP\n1002\n{\n1000\nx\n"), 7, "1002 braces not balanced"},
         {"closing brace first", file("  0\nLINE\n1001\nAPP\n1002\n}\n"), 9, "without its"},
         {"xdata before 1001", file("  0\nLINE\n1000\nx\n"), 7, "before its 1001 group"},
@@ -81,7 +82,95 @@ TEST(DxfErrors, LineEndsCommentsAndSpacesAreAccepted) {
 TEST(DxfErrors, MissingFileNamesTheFile) {
     auto r = dxf::dxf_read("/nonexistent/plan.DWG");
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.error.text(), "cannot open /nonexistent/plan.DXF");
+    EXPECT_EQ(r.error.text(), "cannot open /nonexistent/plan.DXF: No such file or directory");
+}
+
+TEST(DxfErrors, WhatIsNotAFileIsRefusedWithoutReadingIt) {
+    // Nothing of a drawing to recover either.
+    for (const char* text : {"not a drawing\n", ""}) EXPECT_FALSE(dxf::dxf_read_buffer(text, {.recover = true}).ok());
+    const std::pair<const char*, const char*> cases[] = {
+        {"/tmp", "/tmp is a folder, not a drawing"},
+        {"/dev/null", "/dev/null is not a regular file"},
+    };
+    for (const auto& [path, text] : cases) {
+        auto r = dxf::dxf_read(path, {.recover = true});
+        EXPECT_FALSE(r.ok()) << path;
+        EXPECT_EQ(r.error.text(), text);
+    }
+}
+
+struct Recovered {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<std::size_t, const char*>> warnings;  // line and part of the message
+    std::size_t visible;  // entities the program sees
+    std::size_t kept;     // entities kept as read
+    std::string written;  // text the saved file holds as it was read
+};
+
+const std::string kBadPolyline =
+    "  0\nPOLYLINE\n 66\n1\n  0\nVERTEX\n  5\nA0\n 10\nx\n 20\n0.0\n  0\nSEQEND\n  5\nA1\n";
+
+TEST(DxfErrors, RecoveringKeepsBadEntitiesAsReadAndSkipsWhatCannotBeRead) {
+    const Recovered cases[] = {
+        {"bad number", file(kLine + "  0\nLINE\n  8\n0\n 10\n1.0.0\n 20\n2.0\n 11\n0\n 21\n0\n"),
+         {{25, "bad number \"1.0.0\" in group 10: the LINE at line 21 is kept as read"}}, 1, 1,
+         "  8\n0\n 10\n1.0.0\n 20\n2.0\n 11\n0\n 21\n0\n"},
+        {"bad colour", file("  0\nLINE\n 62\nred\n" + kLine), {{7, "bad integer"}}, 1, 1, " 62\nred\n"},
+        {"bad handle", file("  0\nLINE\n  5\nXYZ\n  8\n0\n 10\n1.0\n 20\n2.0\n 11\n3.0\n 21\n4.0\n"),
+         {{7, "bad handle \"XYZ\" in group 5: the LINE at line 5 gets a new handle"}}, 1, 0, " 11\n3.0\n"},
+        {"unbalanced extended data", file("  0\nLINE\n1001\nAPP\n1002\n{\n1000\nx\n" + kLine),
+         {{7, "braces not balanced: the LINE at line 5 is kept as read"}}, 1, 1, "1001\nAPP\n1002\n{\n1000\nx\n"},
+        {"bad vertex", file(kBadPolyline + kLine), {{13, "the POLYLINE at line 5 is kept as read"}}, 1, 1,
+         "  0\nVERTEX\n  5\nA0\n 10\nx\n 20\n0.0\n  0\nSEQEND\n  5\nA1\n"},
+        {"bad group code", file(kLine + "  0\nLINE\n  8\n0\n x1\n1.0\n" + kLine),
+         {{25, "bad group code \"x1\": the LINE at line 21 is skipped"}}, 2, 0, ""},
+        {"stray vertex", file("  0\nVERTEX\n 10\n0.0\n 20\n0.0\n" + kLine),
+         {{5, "VERTEX outside a POLYLINE or INSERT: skipped"}}, 1, 0, ""},
+        {"group outside an entity", file(" 62\n1\n" + kLine), {{5, "group 62 outside an entity: skipped"}}, 1, 0, ""},
+        {"polyline without seqend", file("  0\nPOLYLINE\n 66\n1\n  0\nVERTEX\n 10\n0.0\n 20\n0.0\n" + kLine),
+         {{5, "POLYLINE without its SEQEND: one is added"}}, 2, 0, ""},
+        {"missing EOF", file(kLine, "  0\nENDSEC\n"), {{23, "missing EOF"}}, 1, 0, ""},
+        {"section not closed", file(kLine, "  0\nEOF\n"), {{21, "ENTITIES section not closed"}}, 1, 0, ""},
+        {"odd line count", file(kLine, "  0\nENDSEC\n  0\n"), {{23, "odd line count"}, {24, "missing EOF"}}, 1, 0, ""},
+        {"bad table entry",
+         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nBAD\n 62\nred\n  0\nLAYER\n  2\n"
+         "GOOD\n 62\n1\n  0\nENDTAB\n  0\nENDSEC\n" + file(kLine),
+         {{13, "bad integer \"red\" in group 62: the LAYER entry at line 9 is skipped"}}, 1, 0, ""},
+        {"bad header variable",
+         "  0\nSECTION\n  2\nHEADER\n  9\n$LTSCALE\n 40\nbig\n  9\n$TEXTSIZE\n 40\n2.5\n  0\nENDSEC\n" + file(kLine),
+         {{7, "header variable $LTSCALE skipped"}}, 1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        auto strict = dxf::dxf_read_buffer(c.text);
+        EXPECT_FALSE(strict.ok()) << c.what << ": refused unless recovering";
+        auto r = dxf::dxf_read_buffer(c.text, {.recover = true});
+        ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.text();
+        ASSERT_EQ(r.warnings.size(), c.warnings.size()) << c.what;
+        for (std::size_t i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_EQ(r.warnings[i].line, c.warnings[i].first) << c.what << ": " << r.warnings[i].text();
+            EXPECT_NE(r.warnings[i].message.find(c.warnings[i].second), std::string::npos)
+                << c.what << ": " << r.warnings[i].text();
+        }
+        std::size_t visible = 0, kept = 0;
+        for (auto id : r.drawing->entities) (r.drawing->entity(id)->foreign ? kept : visible) += 1;
+        EXPECT_EQ(visible, c.visible) << c.what;
+        EXPECT_EQ(kept, c.kept) << c.what;
+        std::string out = dxf::dxf_write_string(*r.drawing);
+        EXPECT_NE(out.find(c.written), std::string::npos) << c.what << ":\n" << out;
+        // What was kept as read stays so: the saved file recovers to the same file.
+        auto again = dxf::dxf_read_buffer(out, {.recover = true});
+        ASSERT_TRUE(again.ok()) << c.what << ": " << again.error.text();
+        EXPECT_EQ(dxf::dxf_write_string(*again.drawing), out) << c.what;
+    }
+}
+
+TEST(DxfErrors, RecoveredPartsKeepTheirHandles) {
+    auto r = dxf::dxf_read_buffer(file(kBadPolyline + kLine), {.recover = true});
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    // The parts of the entity kept as read are written back with their handles; nothing new takes them.
+    EXPECT_GT(r.drawing->handseed(), 0xA1u);
+    for (auto id : r.drawing->entities) EXPECT_GT(r.drawing->entity(id)->handle, 0xA1u);
 }
 
 }  // namespace

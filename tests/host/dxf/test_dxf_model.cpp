@@ -1,9 +1,11 @@
 #include "host/dxf/dxf.h"
+#include "host/dxf/dxf_value.h"
 #include "support/dxf_out.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 
@@ -74,7 +76,7 @@ TEST(DxfModel, NewDrawingWrittenByUsLoadsElsewhereAndReadsBack) {
     EXPECT_EQ(r.entity(r.entities[1])->subs.size(), 4u);
     auto* t = r.entity(r.entities[2]);
     EXPECT_EQ(db::group_int(t->groups, 67), 1);
-    EXPECT_EQ(db::group_str(t->groups, 1), "line^Jbreak") << "a line break cannot go into a DXF line";
+    EXPECT_EQ(db::group_str(t->groups, 1), "line\nbreak") << "a line break is written ^J and read back";
 
     // Saving the drawing read back gives the same handles to the parts the first save added.
     std::string again = test::dxf_out("new_drawing_again.dxf");
@@ -176,6 +178,113 @@ TEST(DxfModel, LightweightPolylineBecomesPolylineWithVertices) {
     EXPECT_EQ(found->xdata.size(), 2u);
 }
 
+// A small file with one LWPOLYLINE: two vertices, a bulge, a constant width, at elevation 2.
+const char* kLightweightFile =
+    "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  5\n20\n  8\nWALLS\n 90\n2\n 70\n1\n 43\n0.5\n 38\n2.0\n"
+    " 10\n0.0\n 20\n0.0\n 42\n1.0\n 10\n4.0\n 20\n0.0\n  0\nENDSEC\n  0\nEOF\n";
+
+std::string entity_kinds(const std::string& text) {
+    std::string kinds;
+    std::size_t at = text.find("ENTITIES");
+    for (const char* k : {"\nLWPOLYLINE\n", "\nPOLYLINE\n", "\nVERTEX\n"})
+        for (std::size_t p = text.find(k, at); p != std::string::npos; p = text.find(k, p + 1))
+            kinds += std::string(k).substr(1, std::string(k).size() - 2) + " ";
+    return kinds;
+}
+
+TEST(DxfModel, LightweightPolylineIsWrittenBackAsLongAsItIsOne) {
+    struct Case {
+        const char* what;
+        std::function<void(db::Drawing&, db::Entity& pl, db::Entity& v1)> change;
+        const char* kinds;  // the kinds the saved file holds
+    };
+    auto set = [](db::Entity& e, int code, db::Value v) {
+        for (auto& g : e.groups)
+            if (g.code == code) {
+                g.value = v;
+                return;
+            }
+        e.groups.emplace_back(code, v);
+    };
+    const Case cases[] = {
+        {"untouched", [](auto&, auto&, auto&) {}, "LWPOLYLINE "},
+        {"a vertex moved", [&](auto&, auto&, auto& v) { set(v, 10, Point3{1, 1, 2}); }, "LWPOLYLINE "},
+        {"opened", [&](auto&, auto& pl, auto&) { set(pl, 70, std::int16_t{0}); }, "LWPOLYLINE "},
+        {"a vertex off its plane", [&](auto&, auto&, auto& v) { set(v, 10, Point3{1, 1, 3}); },
+         "POLYLINE VERTEX VERTEX "},
+        {"spline fit", [&](auto&, auto& pl, auto&) { set(pl, 70, std::int16_t{4}); }, "POLYLINE VERTEX VERTEX "},
+        {"a tangent", [&](auto&, auto&, auto& v) { set(v, 50, 0.5); }, "POLYLINE VERTEX VERTEX "},
+        {"two default widths", [&](auto&, auto& pl, auto&) { set(pl, 41, 0.25); }, "POLYLINE VERTEX VERTEX "},
+        {"a vertex's own data", [](auto&, auto&, auto& v) { v.xdata.push_back({"PLANX", {{1000, std::string("x")}}}); },
+         "POLYLINE VERTEX VERTEX "},
+        {"a vertex erased", [](auto&, auto&, auto& v) { v.erased = true; }, "LWPOLYLINE "},
+    };
+    for (const auto& c : cases) {
+        auto r = dxf::dxf_read_buffer(kLightweightFile);
+        ASSERT_TRUE(r.ok()) << r.error.text();
+        db::Drawing& d = *r.drawing;
+        db::Entity& pl = *d.entity(d.entities[0]);
+        c.change(d, pl, *d.entity(pl.subs[0]));
+        std::string text = dxf::dxf_write_string(d);
+        EXPECT_EQ(entity_kinds(text), c.kinds) << c.what;
+        // What was written reads back as the program saw it.
+        auto back = dxf::dxf_read_buffer(text);
+        ASSERT_TRUE(back.ok()) << c.what << ": " << back.error.text();
+        const db::Entity& pl2 = *back.drawing->entity(back.drawing->entities[0]);
+        EXPECT_EQ(pl2.handle, 0x20u) << c.what;
+        std::vector<db::GroupList> before, after;
+        for (auto id : pl.subs)
+            if (!d.entity(id)->erased) before.push_back(d.entity(id)->groups);
+        for (auto id : pl2.subs) after.push_back(back.drawing->entity(id)->groups);
+        EXPECT_EQ(before, after) << c.what;
+        // Saving the drawing read back gives the same file: the vertices' handles come and go.
+        EXPECT_EQ(dxf::dxf_write_string(*back.drawing), text) << c.what;
+    }
+}
+
+TEST(DxfModel, EveryPaperSpaceOfAnR12DrawingGetsItsLayout) {
+    auto block = [](const char* name, const std::string& members) {
+        return std::string("  0\nBLOCK\n  8\n0\n  2\n") + name + "\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n" + name +
+               "\n" + members + "  0\nENDBLK\n  8\n0\n";
+    };
+    const std::string line = "  0\nLINE\n 67\n1\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n";
+    const std::string text = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
+                             "  0\nSECTION\n  2\nBLOCKS\n" + block("$MODEL_SPACE", "") + block("$PAPER_SPACE", "") +
+                             block("*Paper_Space0", line) + block("*Paper_Space1", line) +
+                             "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n";
+    auto r = dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    std::string path = test::dxf_out("paper_spaces_r12.dxf");
+    ASSERT_FALSE(dxf::dxf_write(*r.drawing, path));
+    auto back = dxf::dxf_read(path);
+    ASSERT_TRUE(back.ok()) << back.error.text();
+    // Each paper space's record names a LAYOUT whose record is it, and the layouts have names of their own.
+    std::set<std::string> names;
+    for (const char* name : {"*Paper_Space", "*Paper_Space0", "*Paper_Space1"}) {
+        const db::TableEntry* b = back.drawing->find_entry("BLOCK", name);
+        ASSERT_NE(b, nullptr) << name;
+        std::string layout;
+        for (const auto& k : b->block->record_kept)
+            for (const auto& t : k.tags)
+                if (t.code == 340) layout = t.value;
+        ASSERT_FALSE(layout.empty()) << name << " has no layout";
+        const auto& objects = back.drawing->objects;
+        std::size_t at = 0;
+        while (at + 1 < objects.size() && !(objects[at].code == 0 && objects[at + 1].value == layout)) ++at;
+        ASSERT_LT(at + 1, objects.size()) << name << ": layout " << layout << " missing";
+        EXPECT_EQ(objects[at].value, "LAYOUT") << name;
+        std::string owner, title;
+        bool in_layout = false;
+        for (std::size_t i = at + 1; i < objects.size() && objects[i].code != 0; ++i) {
+            if (objects[i].code == 100) in_layout = objects[i].value == "AcDbLayout";
+            if (objects[i].code == 330) owner = objects[i].value;
+            if (in_layout && objects[i].code == 1) title = objects[i].value;
+        }
+        EXPECT_EQ(owner, [&] { std::string h; dxf::append_handle(h, b->handle); return h; }()) << name;
+        EXPECT_TRUE(names.insert(title).second) << name << ": layout name " << title << " twice";
+    }
+}
+
 TEST(DxfModel, ProgramViewHoldsNoFileStructure) {
     auto r = dxf::dxf_read(fixture("sample_r2018"));
     ASSERT_TRUE(r.ok()) << r.error.text();
@@ -229,6 +338,40 @@ TEST(DxfModel, FreshHandlesForFilesWithoutThemOrWithDuplicates) {
     EXPECT_TRUE(handles.count(0x40));
     for (auto h : handles) EXPECT_GE(h, 0x40u) << "fresh handles stay above the ones read";
     ASSERT_FALSE(dxf::dxf_write(*r.drawing, test::dxf_out("fresh_handles.dxf")));
+}
+
+// Found by fuzzing: files whose second save differed from the first (a table's handle not kept
+// clear of the fresh handles given later; names with control characters written escaped but read
+// without; a table's kept groups written into the list of dimension styles; a kept value that
+// lost one of its trailing carriage returns at each save; a table named BLOCK taken for blocks).
+TEST(DxfModel, OddFilesSaveTheSameTwice) {
+    const std::string line = "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+    auto entities = [](const std::string& e) { return "  0\nSECTION\n  2\nENTITIES\n" + e + "  0\nENDSEC\n"; };
+    auto tables = [](const std::string& t) { return "  0\nSECTION\n  2\nTABLES\n" + t + "  0\nENDSEC\n"; };
+    const std::pair<const char*, std::string> cases[] = {
+        {"table handle", tables("  0\nTABLE\n  2\nVPORT\n  5\n8\n  0\nENDTAB\n") + entities(line)},
+        {"header name", "  0\nSECTION\n  2\nHEADER\n  9\n$ODD^INAME\n  1\nx\n  0\nENDSEC\n" + entities(line)},
+        {"application name", entities(line + "1001\nA^IB\n1000\nx\n")},
+        {"carriage returns", entities("  0\nXLINE\n  8\n0\n  1\nx\r\r\r\n")},
+        {"a table named BLOCK", tables("  0\nTABLE\n  2\nBLOCK\n  0\nBLOCK\n  2\nB\n 62\n7\n  6\nDASHED\n  0\nENDTAB\n")},
+        {"dimension style table",
+         tables("  0\nTABLE\n  2\nDIMSTYLE\n  5\nA\n100\nAcDbSymbolTable\n 70\n0\n100\nAcDbOddTable\n 72\n1\n"
+                "  0\nENDTAB\n")},
+    };
+    for (const auto& [what, text] : cases) {
+        auto r = dxf::dxf_read_buffer(text + "  0\nEOF\n");
+        ASSERT_TRUE(r.ok()) << what << ": " << r.error.text();
+        std::string once = dxf::dxf_write_string(*r.drawing);
+        std::set<std::string> handles;
+        for (std::size_t at = once.find("\n  5\n"); at != std::string::npos; at = once.find("\n  5\n", at + 1)) {
+            std::size_t v = at + 5;
+            std::string handle = once.substr(v, once.find('\n', v) - v);
+            EXPECT_TRUE(handles.insert(handle).second) << what << ": handle " << handle << " twice";
+        }
+        auto back = dxf::dxf_read_buffer(once);
+        ASSERT_TRUE(back.ok()) << what << ": " << back.error.text();
+        EXPECT_EQ(dxf::dxf_write_string(*back.drawing), once) << what;
+    }
 }
 
 TEST(DxfModel, AnonymousBlockNamesContinueAfterTheHighestRead) {

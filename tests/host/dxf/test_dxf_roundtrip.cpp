@@ -48,6 +48,7 @@ TEST_P(RoundTrip, SavedDrawingReadsBackTheSame) {
         EXPECT_EQ(e.xdata, it->second.xdata) << e.type << " " << std::hex << h;
         EXPECT_EQ(e.kept, it->second.kept) << e.type << " " << std::hex << h;
         EXPECT_EQ(e.subs, it->second.subs) << e.type << " " << std::hex << h;
+        EXPECT_EQ(e.parts, it->second.parts) << e.type << " " << std::hex << h;
         EXPECT_EQ(e.block, it->second.block) << e.type << " " << std::hex << h;
     }
     EXPECT_EQ(a.entries.size(), b.entries.size());

@@ -40,19 +40,30 @@ TEST(DxfValues, NumbersAreReadStrictlyAndWrittenExactly) {
     EXPECT_EQ(h, "ABCDEF");
 }
 
-TEST(DxfValues, Utf8TextBecomesTheCodePage) {
+TEST(DxfValues, CaretsAndControlCharactersAreEscapedBothWays) {
     struct Case {
-        const char* utf8;
-        const char* ansi;
+        const char* text;
+        const char* in_file;
     } cases[] = {
         {"plain", "plain"},
-        {"Gr\xC3\xBC\xC3\x9F", "Gr\xFC\xDF"},
-        {"\xE2\x82\xAC 5", "\x80 5"},
-        {"\xCE\xA9", "\\U+03A9"},
-        {"bad \xC3 byte", "bad \xC3 byte"},
-        {"\xF0\x9F\x98\x80", "\\U+FFFF"},
+        {"2^3", "2^ 3"},
+        {"^C^C", "^ C^ C"},
+        {"line\nbreak", "line^Jbreak"},
+        {"a\rb\x1b", "a^Mb^["},
+        {"tab\tkept", "tab\tkept"},
+        {"^", "^ "},
     };
-    for (const auto& c : cases) EXPECT_EQ(dxf::utf8_to_ansi(c.utf8), c.ansi) << c.utf8;
+    for (const auto& c : cases) {
+        std::string written;
+        dxf::append_text(written, c.text);
+        EXPECT_EQ(written, c.in_file) << c.text;
+        EXPECT_EQ(dxf::parse_value(tag(1, written)), db::Value(std::string(c.text))) << c.in_file;
+    }
+    // Carets of other programs' files that escape nothing are text.
+    for (const char* text : {"x^", "^1", "a^b", "^~"}) EXPECT_EQ(dxf::decode_text(text), text) << text;
+}
+
+TEST(DxfValues, FilesFromR2007OnAreUtf8) {
     EXPECT_TRUE(dxf::utf8_version("AC1021"));
     EXPECT_TRUE(dxf::utf8_version("AC1032"));
     EXPECT_FALSE(dxf::utf8_version("AC1018"));

@@ -80,9 +80,17 @@ TEST(GeomBasic, CharacterClassesAreAscii) {
         EXPECT_EQ(ads_iscntrl(c) != 0, in && std::iscntrl(c)) << c;
         EXPECT_EQ(ads_isupper(c) != 0, in && std::isupper(c)) << c;
         EXPECT_EQ(ads_islower(c) != 0, in && std::islower(c)) << c;
-        EXPECT_EQ(ads_toupper(c), in ? std::toupper(c) : c) << c;
-        EXPECT_EQ(ads_tolower(c), in ? std::tolower(c) : c) << c;
+        if (c < 128) {
+            EXPECT_EQ(ads_toupper(c), in ? std::toupper(c) : c) << c;
+            EXPECT_EQ(ads_tolower(c), in ? std::tolower(c) : c) << c;
+        }
     }
+    // Case changes follow the letters of the drawing's code page (ANSI_1252 here).
+    EXPECT_EQ(ads_toupper(0xE9), 0xC9);
+    EXPECT_EQ(ads_tolower(0xC9), 0xE9);
+    EXPECT_EQ(ads_toupper(0xFF), 0x9F);
+    EXPECT_EQ(ads_toupper(0xDF), 0xDF);
+    EXPECT_EQ(ads_toupper(0xF7), 0xF7);
 }
 
 }  // namespace
