@@ -14,6 +14,7 @@
 #include "host/session/link_rb.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
+#include "host/session/host_session.h"
 
 #include <cmath>
 #include <numbers>
@@ -201,10 +202,11 @@ std::string input_text(const Input& in) {
     return {};
 }
 
-SelectObjects& select_hook() {
-    static SelectObjects hook;
-    return hook;
-}
+struct SelectHook {
+    SelectObjects hook;
+};
+
+SelectObjects& select_hook() { return session().part<SelectHook>().hook; }
 
 }  // namespace
 
@@ -429,10 +431,7 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
 
 namespace planx::host::cmd {
 
-CmdSession& cmd_session() {
-    static CmdSession s;
-    return s;
-}
+CmdSession& cmd_session() { return session().part<CmdSession>(); }
 
 Continuation& continuation() { return cmd_session().continuation; }
 

@@ -11,6 +11,7 @@
 #include "host/session/link_hooks.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
+#include "host/session/host_session.h"
 #include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
 
@@ -38,10 +39,7 @@ struct State {
     bool driving = false;  // a command is running: a LISP answer may not start another one
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return session().part<State>(); }
 
 std::string canonical(const std::string& sent) {
     std::size_t skip = sent.find_first_not_of("_.'");
@@ -255,10 +253,11 @@ void cmd_journal_clear() {
     repoint_journal();
 }
 
-std::function<std::optional<int>(const resbuf*)>& stand_in() {
-    static std::function<std::optional<int>(const resbuf*)> f;
-    return f;
-}
+struct StandIn {
+    std::function<std::optional<int>(const resbuf*)> f;
+};
+
+std::function<std::optional<int>(const resbuf*)>& stand_in() { return session().part<StandIn>().f; }
 
 void cmd_set_stand_in(std::function<std::optional<int>(const resbuf* answers)> f) { stand_in() = std::move(f); }
 
@@ -362,16 +361,6 @@ void cmd_install_lisp(lisp::Evaluator& ev) {
         if (rc == RTCAN) return lisp::Result::fail("; error: Function cancelled");
         return lisp::Result::of(lisp::Value::nil());
     });
-}
-
-void cmd_reset() {
-    State& s = state();
-    while (!s.stack.empty()) {
-        if (s.stack.back()->step) db::undo::end_step();
-        s.stack.pop_back();
-    }
-    s.journal.clear();
-    cmd_session() = CmdSession{};
 }
 
 

@@ -2,6 +2,7 @@
 // (or the command line on standard input) and saves where asked.
 #include "host/console/console_app.h"
 #include "host/console/console_options.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
 
     console::install_application();
     if (!console::registered_application()) return fail("no application to start");
+    host::reset_host();
 
     auto& hooks = host::session_hooks();
     std::string drawing_name = opts->drawing;

@@ -4,6 +4,7 @@
 
 #include "host/db/db_group.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -148,6 +149,15 @@ public:
 
     // Counter for anonymous block names *U<n>.
     int next_anonymous = 1;
+
+    // Where the entity walk found its last entries: a few remembered places keep a whole walk
+    // linear, in the drawing's list and in owners' lists by turns.
+    struct WalkPlace {
+        const std::vector<ObjId>* list = nullptr;
+        std::size_t index = 0;
+    };
+    mutable std::array<WalkPlace, 4> walk_places{};
+    mutable std::size_t walk_victim = 0;
 
     // Nonzero and unique in the process: the second half of every entity name handed out for this
     // drawing, so that a name kept from another drawing does not resolve here.

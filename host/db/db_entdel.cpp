@@ -4,6 +4,7 @@
 #include "host/db/db_redraw.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 
 namespace planx::db {
@@ -13,10 +14,11 @@ namespace {
 // The log keeps the newest requests only: a long session redraws often.
 constexpr std::size_t kLogLimit = 4096;
 
-std::vector<RedrawEvent>& events() {
-    static std::vector<RedrawEvent> l;
-    return l;
-}
+struct RedrawLog {
+    std::vector<RedrawEvent> events;
+};
+
+std::vector<RedrawEvent>& events() { return host::session().part<RedrawLog>().events; }
 
 void record(RedrawEvent ev) {
     auto& l = events();

@@ -9,7 +9,6 @@
 #include "host/session/host_state.h"
 
 #include <algorithm>
-#include <array>
 
 namespace planx::db {
 
@@ -38,14 +37,9 @@ namespace {
 
 // Where `id` sits in `list`. A walk asks for the entry after the one it returned last, in the
 // drawing's list and in owners' lists by turns, so a few remembered places keep a whole walk linear.
-size_t index_in(const std::vector<ObjId>& list, ObjId id) {
-    struct Place {
-        const std::vector<ObjId>* list = nullptr;
-        size_t index = 0;
-    };
-    static std::array<Place, 4> places;
-    static size_t victim = 0;
-    Place* slot = nullptr;
+size_t index_in(const Drawing& d, const std::vector<ObjId>& list, ObjId id) {
+    auto& places = d.walk_places;
+    Drawing::WalkPlace* slot = nullptr;
     for (auto& p : places)
         if (p.list == &list) slot = &p;
     if (slot != nullptr) {
@@ -55,7 +49,7 @@ size_t index_in(const std::vector<ObjId>& list, ObjId id) {
                 return i;
             }
     } else {
-        slot = &places[victim++ % places.size()];
+        slot = &places[d.walk_victim++ % places.size()];
         slot->list = &list;
     }
     auto it = std::find(list.begin(), list.end(), id);
@@ -73,13 +67,13 @@ ObjId step(Drawing& d, ObjId from) {
     if (e->owner != 0) {
         Entity* o = d.entity(e->owner);
         if (o == nullptr) return 0;
-        size_t i = index_in(o->subs, e->id);
+        size_t i = index_in(d, o->subs, e->id);
         if (i + 1 < o->subs.size()) return o->subs[i + 1];
         main = o;
     }
     std::vector<ObjId>* list = container_of(d, *main);
     if (list == nullptr) return 0;
-    size_t i = index_in(*list, main->id);
+    size_t i = index_in(d, *list, main->id);
     if (i + 1 < list->size()) return (*list)[i + 1];
     if (main->block != 0)
         if (TableEntry* b = d.table_entry(main->block)) return block_end(d, *b)->id;

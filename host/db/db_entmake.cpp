@@ -7,7 +7,9 @@
 #include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_xdata.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
+#include "host/session/in_prompt.h"
 
 #include <cctype>
 #include <optional>
@@ -36,13 +38,9 @@ struct MakeState {
     std::optional<Pending> complex;
     std::optional<PendingBlock> block;
     std::string last_block;
-    std::function<void(const std::string&)> on_block;
 };
 
-MakeState& state() {
-    static MakeState s;
-    return s;
-}
+MakeState& state() { return host::session().part<MakeState>(); }
 
 // The state for the current drawing: a construction left over from another drawing is dropped.
 MakeState& state_for(const Drawing& d) {
@@ -200,7 +198,8 @@ int make_block_end(Drawing& d, MakeState& st) {
     }
     block_end(d, *d.table_entry(entry_id));
     st.last_block = name;
-    if (st.on_block) st.on_block(name);
+    // ads_getinput answers with it after the RTKWORD.
+    host::input::set_last_keyword(name);
     return RTKWORD;
 }
 
@@ -290,10 +289,6 @@ const std::string& db_last_block_name() { return state().last_block; }
 int make_entity(const GroupList& list) {
     Drawing& d = host::drawing();
     return make(d, state_for(d), list);
-}
-
-std::function<void(const std::string&)> db_on_block_defined(std::function<void(const std::string&)> hook) {
-    return std::exchange(state().on_block, std::move(hook));
 }
 
 bool db_making_complex() { return state_for(host::drawing()).complex.has_value(); }

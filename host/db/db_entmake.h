@@ -14,13 +14,8 @@ int make_entity(const GroupList& list);
 int modify_entity(const GroupList& list);
 
 // The name of the block the last ENDBLK completed (the *U<n> given to an anonymous one); empty
-// before any. The session's ads_getinput answers with it after ENDBLK's RTKWORD.
+// before any. ads_getinput answers with it after ENDBLK's RTKWORD.
 const std::string& db_last_block_name();
-
-// Called with the block's name each time an ENDBLK completes a definition, before ads_entmake
-// answers RTKWORD: the session's input module keeps it as the answer of its ads_getinput. Returns
-// the hook it replaces.
-std::function<void(const std::string&)> db_on_block_defined(std::function<void(const std::string&)> hook);
 
 // True while a complex entity or a block definition is under construction.
 bool db_making_complex();

@@ -3,6 +3,7 @@
 #include "host/db/db_errno.h"
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 
 #include <algorithm>
@@ -124,10 +125,11 @@ struct Cursor {
     ObjId last = 0;
     size_t index = 0;  // where `last` was, for when it has gone
 };
-std::map<std::pair<std::int64_t, std::string>, Cursor>& cursors() {
-    static std::map<std::pair<std::int64_t, std::string>, Cursor> c;
-    return c;
-}
+struct Cursors {
+    std::map<std::pair<std::int64_t, std::string>, Cursor> at;
+};
+
+std::map<std::pair<std::int64_t, std::string>, Cursor>& cursors() { return host::session().part<Cursors>().at; }
 
 bool visible(const Drawing& d, ObjId id) {
     const TableEntry* e = d.table_entry(id);

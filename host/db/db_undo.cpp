@@ -1,5 +1,7 @@
 #include "host/db/db_undo.h"
 
+#include "host/session/host_session.h"
+
 namespace planx::db {
 
 namespace {
@@ -22,10 +24,7 @@ struct Journal {
     bool step_has_entry = false;   // the open step already has its entry at the back
 };
 
-Journal& journal() {
-    static Journal j;
-    return j;
-}
+Journal& journal() { return host::session().part<Journal>(); }
 
 void run(Entry& e) {
     Journal& j = journal();

@@ -1,4 +1,5 @@
 #include "host/dcl/dcl_hooks.h"
+#include "host/session/host_session.h"
 
 #include <deque>
 
@@ -20,10 +21,7 @@ struct Hooks {
     std::deque<std::string> kept;
 };
 
-Hooks& hooks() {
-    static Hooks h;
-    return h;
-}
+Hooks& hooks() { return session().part<Hooks>(); }
 
 constexpr size_t kKeptLines = 200;
 

@@ -1,20 +1,14 @@
 #include "host/session/host_state.h"
 
+#include "host/session/host_session.h"
+
 namespace planx::host {
 
-namespace {
-std::unique_ptr<db::Drawing> g_drawing;
-int g_errno = 0;
-}  // namespace
+db::Drawing& drawing() { return session().drawing(); }
 
-db::Drawing& drawing() {
-    if (!g_drawing) g_drawing = db::Drawing::new_drawing();
-    return *g_drawing;
-}
+void set_drawing(std::unique_ptr<db::Drawing> d) { session().set_drawing(std::move(d)); }
 
-void set_drawing(std::unique_ptr<db::Drawing> d) { g_drawing = std::move(d); }
-
-void set_errno(int code) { g_errno = code; }
-int get_errno() { return g_errno; }
+void set_errno(int code) { session().set_error(code); }
+int get_errno() { return session().error(); }
 
 }  // namespace planx::host

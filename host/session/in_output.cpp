@@ -5,6 +5,7 @@
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
 #include "host/session/tr_transcript.h"
+#include "host/session/host_session.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,10 +14,7 @@
 
 namespace planx::host {
 
-ScreenState& screen() {
-    static ScreenState s;
-    return s;
-}
+ScreenState& screen() { return session().part<ScreenState>(); }
 
 void reset_screen() { screen() = ScreenState{}; }
 

@@ -1,11 +1,9 @@
 #include "host/session/in_source.h"
+#include "host/session/host_session.h"
 
 namespace planx::host::input {
 
-Source& source() {
-    static Source s;
-    return s;
-}
+Source& source() { return session().part<Source>(); }
 
 namespace {
 std::string strip_line_end(std::string s) {

@@ -1,4 +1,3 @@
-#include "host/select/sel_sets.h"
 #include "host/session/host_state.h"
 #include "host/session/in_output.h"
 #include "host/session/in_prompt.h"
@@ -8,15 +7,15 @@
 #include "host/session/link_registry.h"
 #include "host/session/link_state.h"
 #include "host/session/tr_transcript.h"
+#include "host/session/host_session.h"
 
 #include <cstdlib>
 
 namespace planx::host::link {
 
-State& state() {
-    static State s;
-    return s;
-}
+State::~State() { rb_free(loaded_list); }
+
+State& state() { return session().part<State>(); }
 
 void send(int code, std::function<void(int)> on_answer) {
     if (state().app_present) {
@@ -57,26 +56,9 @@ const std::string& drawing_path() { return state().drawing_path; }
 const std::vector<RequestRecord>& request_log() { return state().log; }
 void break_link(int status) { state().broken_status = status; }
 
-void reset_session() {
-    State& s = state();
-    rb_free(s.loaded_list);
-    s = State{};
-    clear_functions();
-    refuse_defun_at(-1);
-    refuse_regfunc_at(-1);
-    fail_allocations_after(-1);
-    input::source().set_lines({});
-    input::reset_prompts();
-    transcript().clear();
-    reset_screen();
-    unload_stand_ins();
-    select::sel_reset();
-}
-
 RunResult run_application(const AppEntry& entry, const std::vector<std::string>& argv) {
     State& s = state();
     RunResult result;
-    wire_host_modules();
     std::vector<std::string> args = argv.empty() ? std::vector<std::string>{"planx"} : argv;
     std::vector<char*> cargv;
     for (auto& a : args) cargv.push_back(a.data());

@@ -2,6 +2,7 @@
 
 #include "host/commands/cmd_interp.h"
 #include "host/dxf/dxf.h"
+#include "host/session/host_session.h"
 #include "host/session/link_lisp.h"
 #include "host/session/link_rb.h"
 #include "host/session/sv_vars.h"
@@ -44,16 +45,16 @@ SessionHooks make_defaults() {
     return h;
 }
 
-SessionHooks& hooks_storage() {
-    static SessionHooks h = make_defaults();
-    return h;
-}
+struct HookState {
+    SessionHooks hooks = make_defaults();
+};
+
+SessionHooks& hooks_storage() { return session().part<HookState>().hooks; }
 
 }  // namespace
 
 SessionHooks& session_hooks() { return hooks_storage(); }
 
-void reset_session_hooks() { hooks_storage() = make_defaults(); }
 
 bool var_point(const char* name, ads_point out) {
     resbuf rb{};

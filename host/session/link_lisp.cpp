@@ -5,6 +5,7 @@
 #include "host/commands/cmd_interp.h"
 #include "host/lisp/lisp_print.h"
 #include "host/lisp/lisp_resbuf.h"
+#include "host/session/host_session.h"
 #include "host/session/link_registry.h"
 
 #include <cstdlib>
@@ -18,8 +19,7 @@ using lisp::Args;
 using lisp::Result;
 using lisp::Value;
 
-// Set by an application function that answered with ads_retvoid, so that nothing is printed.
-bool g_last_call_void = false;
+void set_last_call_void(bool is_void);
 
 Result value_of_chain(const resbuf* rb) {
     std::string error;
@@ -33,7 +33,7 @@ Result call_application(int code, const Args& args) {
     if (!chain.ok()) return Result::fail(chain.error);
     link::CallResult r = link::call_function(code, chain.chain.get());
     lisp::Chain value(r.value);
-    g_last_call_void = r.is_void;
+    set_last_call_void(r.is_void);
     if (r.status != RTNORM) return Result::fail("; error: function failed");
     if (r.is_list) {
         lisp::ValuesResult items = lisp::from_chain(value.get());
@@ -120,16 +120,17 @@ void sync_application(lisp::Evaluator& ev, std::set<std::string>& defined) {
 struct HostLisp {
     lisp::Evaluator ev;
     std::set<std::string> app_names;
+    // Set by an application function that answered with ads_retvoid, so that nothing is printed.
+    bool last_call_void = false;
     HostLisp() {
         define_builtins(ev);
         cmd::cmd_install_lisp(ev);
     }
 };
 
-HostLisp& host_lisp() {
-    static HostLisp h;
-    return h;
-}
+HostLisp& host_lisp() { return session().part<HostLisp>(); }
+
+void set_last_call_void(bool is_void) { host_lisp().last_call_void = is_void; }
 
 }  // namespace
 
@@ -138,7 +139,7 @@ lisp::Evaluator& host_evaluator() { return host_lisp().ev; }
 LispEval eval_lisp_line(const std::string& text) {
     HostLisp& h = host_lisp();
     sync_application(h.ev, h.app_names);
-    g_last_call_void = false;
+    h.last_call_void = false;
     Result r = h.ev.eval_text(text);
     LispEval out;
     if (!r.ok()) {
@@ -146,7 +147,7 @@ LispEval eval_lisp_line(const std::string& text) {
         out.error = r.error.rfind("; error", 0) == 0 ? r.error : "; error: " + r.error;
         return out;
     }
-    out.printable = !(g_last_call_void && r.value.is_nil());
+    out.printable = !(h.last_call_void && r.value.is_nil());
     lisp::ChainResult c = lisp::to_chain(r.value);
     if (!c.ok()) {
         // A symbol has no buffer form; the command line still shows it.

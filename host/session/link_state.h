@@ -36,6 +36,11 @@ struct State {
     std::string drawing_path;
     std::vector<RequestRecord> log;
     resbuf* loaded_list = nullptr;  // the list ads_loaded handed out last (the host owns it)
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State();
 };
 
 State& state();

@@ -3,6 +3,7 @@
 #include "host/db/db_undo.h"
 #include "host/geom/geom_trans.h"
 #include "host/include/ads.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 
 #include <chrono>
@@ -20,8 +21,13 @@ namespace {
 constexpr int kErrBadLayer = 25, kErrBadLinetype = 26, kErrBadColor = 27, kErrBadStyle = 28;
 constexpr int kErrReadOnly = 20, kErrZero = 21, kErrRange = 22, kErrName = 83, kErrValue = 84;
 
-std::map<std::string, SvValue, std::less<>> g_session;
-std::function<int()> g_cmdactive;
+// The values kept by the session rather than the drawing, and what cmdactive reads.
+struct SessionVars {
+    std::map<std::string, SvValue, std::less<>> values;
+    std::function<int()> cmdactive;
+};
+
+SessionVars& vars() { return session().part<SessionVars>(); }
 const auto g_started = std::chrono::steady_clock::now();
 
 bool is_point(short t) { return t == RTPOINT || t == RT3DPOINT; }
@@ -126,14 +132,14 @@ SvValue read_stored(const SvDef& d) {
         }
         [[fallthrough]];
     case SvStore::Session: {
-        auto it = g_session.find(d.name);
-        return it == g_session.end() ? parse_default(d) : it->second;
+        auto it = vars().values.find(d.name);
+        return it == vars().values.end() ? parse_default(d) : it->second;
     }
     case SvStore::Computed: break;
     }
     std::string_view n = d.name;
     if (n == "errno") return SvValue::of_short(get_errno());
-    if (n == "cmdactive") return SvValue::of_short(g_cmdactive ? g_cmdactive() : 0);
+    if (n == "cmdactive") return SvValue::of_short(vars().cmdactive ? vars().cmdactive() : 0);
     if (n == "worlducs") return SvValue::of_short(world_ucs() ? 1 : 0);
     if (n == "tdusrtimer") {
         std::chrono::duration<double> s = std::chrono::steady_clock::now() - g_started;
@@ -230,7 +236,7 @@ void write_stored(const SvDef& d, const SvValue& v) {
             return;
         }
     }
-    g_session[d.name] = v;
+    vars().values[d.name] = v;
 }
 
 // Values of the view kept in the viewport's own terms, handed out in the UCS.
@@ -320,9 +326,7 @@ int sv_set_point(std::string_view name, db::Point3 v) {
     return sv_set_internal(name, d->type == RTPOINT ? SvValue::of_point(v) : SvValue::of_point3(v));
 }
 
-void sv_set_cmdactive_hook(std::function<int()> hook) { g_cmdactive = std::move(hook); }
-
-void sv_reset_session() { g_session.clear(); }
+void sv_set_cmdactive_hook(std::function<int()> hook) { vars().cmdactive = std::move(hook); }
 
 std::function<void()> sv_restorer(const SvDef& def) {
     const SvDef* d = &def;
@@ -355,10 +359,10 @@ std::function<void()> sv_restorer(const SvDef& def) {
         [[fallthrough]];
     case SvStore::Session: {
         std::optional<SvValue> old;
-        if (auto it = g_session.find(d->name); it != g_session.end()) old = it->second;
+        if (auto it = vars().values.find(d->name); it != vars().values.end()) old = it->second;
         return [d, old] {
-            if (old) g_session[d->name] = *old;
-            else g_session.erase(d->name);
+            if (old) vars().values[d->name] = *old;
+            else vars().values.erase(d->name);
         };
     }
     case SvStore::Computed: break;

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "host/db/db_drawing.h"
 #include "host/db/db_entmake.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
 
@@ -33,18 +34,11 @@ void reset();
 class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        planx::host::set_drawing(planx::db::Drawing::new_drawing());
-        planx::host::sv_reset_session();
-        planx::host::set_errno(0);
-        planx::db::db_abandon_construction();
+        planx::host::reset_host();
         settings_defaults();
         dt::reset();
     }
-    void TearDown() override {
-        planx::host::cmd::cmd_set_stand_in(nullptr);
-        planx::db::db_abandon_construction();
-        planx::host::sv_set_cmdactive_hook(nullptr);
-    }
+    void TearDown() override { planx::host::reset_host(); }
 
     // A user system with these axes and origin (WCS).
     static void set_ucs(planx::db::Point3 origin, planx::db::Point3 xdir, planx::db::Point3 ydir) {

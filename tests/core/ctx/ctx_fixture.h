@@ -18,6 +18,7 @@
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
 #include "host/select/sel_sets.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_output.h"
 #include "host/session/in_source.h"
@@ -58,17 +59,7 @@ inline std::string request_text(const resbuf* list) {
 class CtxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::reset_session();
-        host::reset_session_hooks();
-        host::set_drawing(db::Drawing::new_drawing());
-        host::sv_reset_session();
-        host::set_errno(0);
-        host::transcript().set_output(nullptr);
-        host::transcript().set_capture(true);
-        host::transcript().clear();
-        host::reset_screen();
-        planx::select::sel_reset();
-        db::db_abandon_construction();
+        host::reset_host();
         settings_defaults();
         clear_out();
         var_stack_discard();
@@ -87,10 +78,8 @@ protected:
         host::sv_set_cmdactive_hook(nullptr);
         var_stack_discard();
         cmd_context_reset();
-        db::db_abandon_construction();
         settings_free();
-        host::reset_session();
-        host::reset_session_hooks();
+        host::reset_host();
     }
 
     void answers(const std::vector<std::string>& lines) { host::input::source().set_lines(lines); }

@@ -86,7 +86,6 @@ protected:
 
     void SetUp() override {
         CoreSession::SetUp();
-        planx::host::sv_reset_session();
         folder = (root / "dwg").string();
         stdfs::create_directories(folder);
     }

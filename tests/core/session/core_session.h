@@ -10,6 +10,7 @@
 #include "core/varstack.h"
 #include "host/commands/cmd_interp.h"
 #include "host/dcl/dcl_hooks.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_output.h"
 #include "host/session/in_source.h"
@@ -68,14 +69,8 @@ protected:
     stdfs::path install;  // root/Install: the install tree, with mixed-case folder names
 
     void SetUp() override {
-        host::reset_session();
-        host::reset_session_hooks();
-        // Session variables a loaded program set (cmdecho ...) must not reach the next test.
-        host::sv_reset_session();
-        host::set_drawing(planx::db::Drawing::new_drawing());
-        host::cmd::cmd_reset();  // no menu groups or command memory from an earlier test
-        host::transcript().set_output(nullptr);
-        host::transcript().set_capture(true);
+        // Nothing a loaded program set (cmdecho, menu groups, command memory) reaches the next test.
+        host::reset_host();
         for (const char* v : env_vars) unsetenv(v);
         std::string tmpl = (stdfs::temp_directory_path() / "planx-core-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -95,12 +90,7 @@ protected:
         shutdown();
         dirs_free();
         var_stack_discard();
-        host::link::refuse_defun_at(-1);
-        host::link::refuse_regfunc_at(-1);
-        host::break_link(0);
-        host::reset_session();
-        host::reset_session_hooks();
-        host::dcl::dcl_set_path_hook(nullptr);
+        host::reset_host();
         for (const char* v : env_vars) unsetenv(v);
         std::error_code ec;
         stdfs::remove_all(root, ec);

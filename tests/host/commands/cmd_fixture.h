@@ -9,6 +9,7 @@
 #include "host/db/db_entmake.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
@@ -76,26 +77,8 @@ inline resbuf* chain(const std::vector<A>& answers) {
 
 class CmdTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_session_hooks();
-        set_drawing(db::Drawing::new_drawing());
-        sv_reset_session();
-        db::undo::set_enabled(true);
-        db::undo::clear();
-        db::db_abandon_construction();
-        cmd_reset();
-        wire_host_modules();
-        input::source().set_lines({});
-        input::reset_prompts();
-        transcript().clear();
-        set_errno(0);
-    }
-    void TearDown() override {
-        cmd_reset();
-        reset_session_hooks();
-        sv_set_cmdactive_hook({});
-        input::source().set_lines({});
-    }
+    void SetUp() override { reset_host(); }
+    void TearDown() override { reset_host(); }
 
     // Sends the answers as one ads_cmd call.
     int send(const std::vector<A>& answers) {

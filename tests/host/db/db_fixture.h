@@ -9,6 +9,7 @@
 #include "host/db/db_redraw.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_undo.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 
 #include <gtest/gtest.h>
@@ -49,18 +50,8 @@ inline std::string str(const char* s) { return s; }
 
 class DbTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        host::set_drawing(Drawing::new_drawing());
-        undo::set_enabled(true);
-        undo::clear();
-        db_abandon_construction();
-        clear_redraw_log();
-        host::set_errno(0);
-    }
-    void TearDown() override {
-        while (undo::group_open()) undo::group_end();
-        db_abandon_construction();
-    }
+    void SetUp() override { host::reset_host(); }
+    void TearDown() override { host::reset_host(); }
 
     Drawing& d() { return host::drawing(); }
 

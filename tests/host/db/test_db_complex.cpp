@@ -109,16 +109,10 @@ TEST_F(DbComplex, BlockDefinitionAndItsWalk) {
     EXPECT_EQ(entry[4].code, -2);
 }
 
-TEST_F(DbComplex, TheSessionHearsOfEachDefinition) {
-    std::vector<std::string> heard;
-    // The session's own listener comes back afterwards: later definitions still answer getinput.
-    auto session = db_on_block_defined([&heard](const std::string& n) { heard.push_back(n); });
-    define("ONE", 0, {});
-    define("*U", 1, {});
-    db_on_block_defined(nullptr);
-    define("TWO", 0, {});
-    db_on_block_defined(std::move(session));
-    EXPECT_EQ(heard, (std::vector<std::string>{"ONE", "*U1"}));
+TEST_F(DbComplex, EachDefinitionAnswersGetinput) {
+    EXPECT_EQ(define("ONE", 0, {}), "ONE");
+    EXPECT_EQ(define("*U", 1, {}), "*U1");
+    EXPECT_EQ(define("two", 0, {}), "TWO");
     EXPECT_EQ(db_last_block_name(), "TWO");
     TableEntry* e = d().find_entry("BLOCK", "ONE");
     EXPECT_EQ(e->block->record_handle, e->handle);

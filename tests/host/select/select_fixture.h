@@ -13,6 +13,7 @@
 #include "host/select/sel_drag.h"
 #include "host/select/sel_hooks.h"
 #include "host/select/sel_sets.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_keywords.h"
 #include "host/session/in_prompt.h"
@@ -69,17 +70,8 @@ inline host::LispEval fake_lisp(const std::string& text) {
 class SelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::reset_session();
-        host::reset_session_hooks();
+        host::reset_host();
         host::session_hooks().eval_lisp = fake_lisp;
-        host::set_drawing(db::Drawing::new_drawing());
-        host::sv_reset_session();
-        host::set_errno(0);
-        db::undo::set_enabled(true);
-        db::undo::clear();
-        db::db_abandon_construction();
-        sel_reset();
-        sel_clear_draw_logs();
         // The pending ads_initget as the session would hand it over.
         sel_set_prompt_control_source([this] {
             PromptControl c = pending_;
@@ -88,12 +80,7 @@ protected:
             return c;
         });
     }
-    void TearDown() override {
-        sel_set_prompt_control_source(nullptr);
-        db::db_abandon_construction();
-        host::reset_session();
-        host::reset_session_hooks();
-    }
+    void TearDown() override { host::reset_host(); }
 
     db::Drawing& d() { return host::drawing(); }
 

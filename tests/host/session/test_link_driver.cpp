@@ -41,7 +41,7 @@ TEST_F(SessionTest, SessionCommandsSendTheHostsRequests) {
         {{"UNLOAD", "TA_HELLO"}, {RQXLOAD, RQXUNLD}, RunEnd::EndOfInput},
     };
     for (const auto& c : cases) {
-        reset_session();
+        fresh();
         set_drawing_path("a.dxf");
         session_hooks().save_drawing = [](planx::db::Drawing&, const std::string&, std::string&) {
             return true;
@@ -160,7 +160,7 @@ TEST_F(SessionTest, RefusedDefinitionOrRegistrationFailsTheLoad) {
     } cases[] = {{true, "U_ERROR: Could not define function \"TA_ECHO\" ..."},
                  {false, "U_ERROR: Could not register function \"TA_ECHO\" ..."}};
     for (const auto& c : cases) {
-        reset_session();
+        fresh();
         testapp_log() = TestAppLog{};
         if (c.defun) link::refuse_defun_at(3);
         else link::refuse_regfunc_at(3);
@@ -196,15 +196,15 @@ TEST_F(SessionTest, LinkOutsideARunIsRefused) {
 
 TEST_F(SessionTest, FailingAllocationsMakeTheReturnCallsFail) {
     run({});
-    link::fail_allocations_after(0);
+    planx::db::fail_allocations_after(0);
     EXPECT_EQ(link::rb_new(RTSHORT), nullptr);
     EXPECT_EQ(link::rb_string("x"), nullptr);
-    link::fail_allocations_after(1);
+    planx::db::fail_allocations_after(1);
     resbuf* one = link::rb_new(RTSHORT);
     EXPECT_NE(one, nullptr);
     EXPECT_EQ(link::rb_new(RTSHORT), nullptr);
     link::rb_free(one);
-    link::fail_allocations_after(-1);
+    planx::db::fail_allocations_after(-1);
 }
 
 TEST_F(SessionTest, EveryPromptCancelsOnceTheInputHasRunOut) {
@@ -229,7 +229,7 @@ TEST_F(SessionTest, SessionCommandsAskForAMissingPath) {
         {"a.dxf", {"NEW"}, {}, ""},
     };
     for (const auto& c : cases) {
-        reset_session();
+        fresh();
         std::vector<std::string> written;
         session_hooks().save_drawing = [&](planx::db::Drawing&, const std::string& path, std::string&) {
             written.push_back(path);

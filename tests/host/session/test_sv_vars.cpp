@@ -1,4 +1,5 @@
 #include "host/include/ads.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
 
@@ -27,10 +28,8 @@ using namespace planx::host;
 class SysVars : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_drawing(planx::db::Drawing::new_drawing());
-        sv_reset_session();
+        reset_host();
         sv_set_cmdactive_hook({});
-        set_errno(0);
     }
 
     static void add_entry(const char* table, const char* name, planx::db::GroupList groups = {}) {

@@ -1,11 +1,9 @@
-// Ties the dialog engine and the variable table to the session: dialog actions come from the
-// session's input, its messages go to the transcript, and cmdactive follows the host commands
-// waiting for input (bit 1) and the dialogs running (bit 8).
-#include "host/session/link_session.h"
+#include "host/host_setup.h"
 
 #include "host/commands/cmd_interp.h"
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
+#include "host/session/host_session.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
 #include "host/session/sv_vars.h"
@@ -27,6 +25,11 @@ void wire_host_modules() {
         auto p = fs::resolve(name);
         return p ? *p : name;
     });
+}
+
+void reset_host() {
+    session().reset();
+    wire_host_modules();
 }
 
 }  // namespace planx::host
