@@ -373,7 +373,7 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
         std::size_t found = 0, changed = 0;
         for (db::ObjId id : ids) {
             const db::Entity* e = d.entity(id);
-            if (e == nullptr || e->erased || e->dead) continue;
+            if (e == nullptr || e->erased || e->dead()) continue;
             ++found;
             auto at = std::find(out.begin(), out.end(), id);
             if (removing && at != out.end()) {
@@ -393,7 +393,7 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
                                  kEmpty | kEname | kPicks | kPoint, "Window Crossing Last Previous ALL Remove Add");
         if (r.kind == Reply::Empty) break;
         if (r.kind == Reply::Ename) {
-            db::Record* rec = db::resolve(d, r.name);
+            const db::Record* rec = db::resolve(d, r.name);
             if (rec == nullptr || rec->erased) c.fail("The selected entity does not exist.");
             take({rec->id});
         } else if (r.kind == Reply::Picks) {
@@ -410,13 +410,13 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
                                     r.is("Window") ? select::Area::Window : select::Area::Crossing));
         } else if (r.is("Last")) {
             ads_name n;
-            db::Record* rec = ads_entlast(n) == RTNORM ? db::resolve(d, n) : nullptr;
+            const db::Record* rec = ads_entlast(n) == RTNORM ? db::resolve(d, n) : nullptr;
             take(rec ? std::vector<db::ObjId>{rec->id} : std::vector<db::ObjId>{});
         } else if (r.is("Previous")) {
             take(select::sel_previous());
         } else if (r.is("ALL")) {
             std::vector<db::ObjId> all;
-            for (db::ObjId id : d.entities)
+            for (db::ObjId id : d.entities())
                 if (const db::Entity* e = d.entity(id); e && select::sel_selectable(d, *e)) all.push_back(id);
             take(all);
         } else if (r.is("Remove")) {

@@ -1,4 +1,5 @@
 #include "host/commands/cmd_interp.h"
+#include "host/session/host_state.h"
 #include "host/session/in_findfile.h"
 
 #include "host/commands/cmd_core.h"
@@ -30,8 +31,14 @@ struct Running {
     Task task;
     Task::Handle current;
     std::size_t entry = 0;
-    bool step = false;
+    bool step = false;              // the command is an undo step of its own
+    std::int64_t step_drawing = 0;  // in the journal of this drawing
 };
+
+// A step ends in the journal it began in: a drawing opened meanwhile has its own.
+void end_step(const Running& r) {
+    if (r.step && drawing().tag == r.step_drawing) drawing().journal().end_step();
+}
 
 struct State {
     std::vector<std::unique_ptr<Running>> stack;  // transparent commands above the one they interrupt
@@ -81,7 +88,7 @@ int finish(std::deque<Input>& leftover) {
             rc = RTERROR;
         }
     }
-    if (r->step) db::undo::end_step();
+    end_step(*r);
     for (auto& in : r->ctx->pending) leftover.push_back(std::move(in));
     return rc;
 }
@@ -139,8 +146,9 @@ bool start(const std::string& sent, std::deque<Input> rest, bool interactive, st
     }
     // UNDO and U set no variable: the note would be a step of its own for them to take back.
     if (def->undo_step) {
-        db::undo::begin_step(def->name);
+        drawing().journal().begin_step(def->name);
         r->step = true;
+        r->step_drawing = drawing().tag;
         sv_set_str("cmdnames", def->name);
     }
     r->task = def->run(*r->ctx);
@@ -299,7 +307,7 @@ void cmd_cancel() {
         std::unique_ptr<Running> r = std::move(s.stack.back());
         s.stack.pop_back();
         if (s.journal[r->entry].end == JournalEntry::End::Active) s.journal[r->entry].end = JournalEntry::End::Cancelled;
-        if (r->step) db::undo::end_step();
+        end_step(*r);
         // r's task is destroyed here, releasing what the command held.
     }
     if (any) say("*Cancel*");

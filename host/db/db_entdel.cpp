@@ -4,6 +4,7 @@
 #include "host/db/db_redraw.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
+#include "host/db/db_undo.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
 
@@ -45,28 +46,24 @@ extern "C" {
 
 int ads_entdel(const ads_name ent) {
     Drawing& d = host::drawing();
-    Record* r = resolve(d, ent);
+    const Record* r = resolve(d, ent);
     if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
-    auto& e = static_cast<Entity&>(*r);
+    const auto& e = static_cast<const Entity&>(*r);
     // Only main entities of model and paper space: sub-entities go with their owner, and a block
     // definition changes only as a whole.
     if (e.owner != 0 || e.block != 0 || e.type == "ENDBLK") return refuse(err::kBadName);
     if (layer_locked(d, entity_layer(e))) return refuse(err::kLockedLayer);
-    UndoCall step;
+    UndoCall step(d);
     bool erase = !e.erased;
-    note_before_image(d, e);
-    e.erased = erase;
     for (ObjId s : e.subs)
-        if (Entity* se = d.entity(s)) {
-            note_before_image(d, *se);
-            se->erased = erase;
-        }
+        if (Entity* se = d.edit_entity(s)) se->erased = erase;
+    d.edit(e.id)->erased = erase;
     return RTNORM;
 }
 
 int ads_entupd(const ads_name ent) {
     Drawing& d = host::drawing();
-    Record* r = resolve(d, ent);
+    const Record* r = resolve(d, ent);
     if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
     if (r->erased) return refuse(err::kErasedEntity);
     record({r->id, 0});
@@ -80,7 +77,7 @@ int ads_redraw(const ads_name ent, int mode) {
         return RTNORM;
     }
     if (mode < 1 || mode > 4) return refuse(err::kBadArgument);
-    Record* r = resolve(d, ent);
+    const Record* r = resolve(d, ent);
     if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
     if (r->erased) return refuse(err::kErasedEntity);
     record({r->id, mode});

@@ -59,24 +59,24 @@ size_t index_in(const Drawing& d, const std::vector<ObjId>& list, ObjId id) {
 
 // The next record in the walk without regard to erased or foreign records.
 ObjId step(Drawing& d, ObjId from) {
-    if (from == 0) return d.entities.empty() ? 0 : d.entities.front();
-    Entity* e = d.entity(from);
+    if (from == 0) return d.entities().empty() ? 0 : d.entities().front();
+    const Entity* e = d.entity(from);
     if (e == nullptr || e->type == "ENDBLK") return 0;
     if (!e->subs.empty()) return e->subs.front();
-    Entity* main = e;
+    const Entity* main = e;
     if (e->owner != 0) {
-        Entity* o = d.entity(e->owner);
+        const Entity* o = d.entity(e->owner);
         if (o == nullptr) return 0;
         size_t i = index_in(d, o->subs, e->id);
         if (i + 1 < o->subs.size()) return o->subs[i + 1];
         main = o;
     }
-    std::vector<ObjId>* list = container_of(d, *main);
+    const std::vector<ObjId>* list = container_of(d, *main);
     if (list == nullptr) return 0;
     size_t i = index_in(d, *list, main->id);
     if (i + 1 < list->size()) return (*list)[i + 1];
     if (main->block != 0)
-        if (TableEntry* b = d.table_entry(main->block)) return block_end(d, *b)->id;
+        if (const Entity* end = d.block_end(main->block)) return end->id;
     return 0;
 }
 
@@ -87,15 +87,15 @@ ObjId walk_next(Drawing& d, ObjId from) {
     for (;;) {
         id = step(d, id);
         if (id == 0) return 0;
-        Entity* e = d.entity(id);
-        if (e != nullptr && !e->erased && !e->dead && !e->foreign) return id;
+        const Entity* e = d.entity(id);
+        if (e != nullptr && !e->erased && !e->dead() && !e->foreign) return id;
     }
 }
 
 ObjId last_entity(const Drawing& d) {
-    for (auto it = d.entities.rbegin(); it != d.entities.rend(); ++it) {
+    for (auto it = d.entities().rbegin(); it != d.entities().rend(); ++it) {
         const Entity* e = d.entity(*it);
-        if (e != nullptr && !e->erased && !e->dead && !e->foreign && e->owner == 0 && e->block == 0) return *it;
+        if (e != nullptr && !e->erased && !e->dead() && !e->foreign && e->owner == 0 && e->block == 0) return *it;
     }
     return 0;
 }
@@ -104,7 +104,7 @@ namespace {
 
 resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
     Drawing& d = host::drawing();
-    Record* r = resolve(d, ent);
+    const Record* r = resolve(d, ent);
     if (r == nullptr) {
         host::set_errno(err::kBadName);
         return nullptr;
@@ -113,8 +113,8 @@ resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
         host::set_errno(err::kErasedEntity);
         return nullptr;
     }
-    GroupList list = r->kind == RecordKind::Entity ? entity_view(d, static_cast<Entity&>(*r))
-                                                   : entry_view(d, static_cast<TableEntry&>(*r), true);
+    GroupList list = r->kind == RecordKind::Entity ? entity_view(d, static_cast<const Entity&>(*r))
+                                                   : entry_view(d, static_cast<const TableEntry&>(*r), true);
     if (apps != nullptr) {
         GroupList x = xdata_view(r->xdata, *apps);
         list.insert(list.end(), x.begin(), x.end());
@@ -148,7 +148,7 @@ int ads_entnext(const ads_name ent, ads_name result) {
     }
     ObjId from = 0;
     if (ent != nullptr && !ads_name_nil(ent)) {
-        Record* r = resolve(d, ent);
+        const Record* r = resolve(d, ent);
         if (r == nullptr || r->kind != RecordKind::Entity) {
             host::set_errno(err::kBadName);
             return RTERROR;
@@ -187,7 +187,7 @@ int ads_handent(const char* handle, ads_name entres) {
         return RTERROR;
     }
     auto h = parse_handle(handle);
-    Record* r = h ? live_record(d, d.by_handle(*h)) : nullptr;
+    const Record* r = h ? live_record(d, d.by_handle(*h)) : nullptr;
     if (r == nullptr || r->erased) {
         host::set_errno(err::kBadHandle);
         return RTERROR;

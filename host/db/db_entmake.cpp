@@ -58,25 +58,21 @@ int refuse(int code) {
     return RTERROR;
 }
 
-// Adds a finished entity with its sub-entities to the drawing or to the block entry `block`.
+// Adds a finished entity with its sub-entities to the drawing or to the block entry `block`. The
+// subs are named before they are added: they take the ids after their owner's.
 ObjId commit(Drawing& d, Pending p, ObjId block) {
     ensure_layer(d, entity_layer(*p.main));
     for (const auto& s : p.subs) ensure_layer(d, entity_layer(*s));
+    ObjId id = d.next_id();
     p.main->block = block;
-    ObjId id = d.add(std::move(p.main));
-    Entity* main = d.entity(id);
+    for (std::size_t i = 0; i < p.subs.size(); ++i) p.main->subs.push_back(id + 1 + i);
+    d.add(std::move(p.main));
     for (auto& s : p.subs) {
         s->owner = id;
         s->block = block;
-        main->subs.push_back(d.add(std::move(s)));
-        main = d.entity(id);
+        d.add(std::move(s));
     }
-    if (block == 0) {
-        d.entities.push_back(id);
-        note_made(d, id);
-    } else {
-        d.table_entry(block)->block->members.push_back(id);
-    }
+    d.place(id);
     return id;
 }
 
@@ -87,7 +83,7 @@ void finish(Drawing& d, MakeState& st, Pending p) {
         st.block->members.push_back(std::move(p));
         return;
     }
-    UndoCall step;
+    UndoCall step(d);
     commit(d, std::move(p), 0);
 }
 
@@ -141,62 +137,46 @@ int make_block_end(Drawing& d, MakeState& st) {
     if (st.complex) return refuse(err::kIncompleteInBlock);
     PendingBlock b = std::move(*st.block);
     st.block.reset();
-    UndoCall step;
+    UndoCall step(d);
     ensure_layer(d, b.layer);
     std::string name = b.name;
     if (b.anonymous) {
         std::string prefix = anonymous_prefix(b.name);
         name = next_anonymous_name(d, prefix);
-        if (prefix == "*U") {
-            note_anonymous_counter(d);
-            d.next_anonymous = std::stoi(name.substr(2)) + 1;
-        }
+        if (prefix == "*U") d.set_next_anonymous(std::stoi(name.substr(2)) + 1);
     } else {
         name = upper(name);
     }
-    TableEntry* entry = b.anonymous ? nullptr : d.find_entry("BLOCK", name);
-    if (entry != nullptr) {
+    const TableEntry* found = b.anonymous ? nullptr : d.find_entry("BLOCK", name);
+    ObjId entry_id = 0;
+    if (found != nullptr) {
         // A redefinition: the entry stays (inserts keep naming it), its old members go.
-        note_before_image(d, *entry);
-        if (!entry->block) entry->block = std::make_unique<BlockParts>();
-        for (ObjId m : entry->block->members) {
-            if (Entity* e = d.entity(m)) {
-                note_before_image(d, *e);
-                e->dead = true;
-                for (ObjId s : e->subs)
-                    if (Entity* se = d.entity(s)) {
-                        note_before_image(d, *se);
-                        se->dead = true;
-                    }
-            }
-        }
-        entry->block->members.clear();
+        entry_id = found->id;
+        if (found->block)
+            for (ObjId m : std::vector<ObjId>(found->block->members())) d.unplace(m);
+        TableEntry* entry = d.edit_entry(entry_id);
+        if (!entry->block) entry->block.emplace();
         entry->groups = b.groups;
         entry->xdata = b.xdata;
         entry->block->layer = b.layer;
     } else {
-        Table& t = d.ensure_table("BLOCK");
+        d.ensure_table("BLOCK");
         auto e = std::make_unique<TableEntry>();
         e->type = "BLOCK";
         e->name = name;
         e->groups = b.groups;
         e->xdata = b.xdata;
-        e->block = std::make_unique<BlockParts>();
+        e->block.emplace();
         e->block->layer = b.layer;
         e->block->block_handle = d.new_handle();
-        ObjId id = d.add(std::move(e));
         // The entry stands for the block record: its handle is the record's.
-        d.table_entry(id)->block->record_handle = d.record(id)->handle;
-        t.entries.push_back(id);
-        note_made(d, id);
-        entry = d.table_entry(id);
+        e->handle = d.new_handle();
+        e->block->record_handle = e->handle;
+        entry_id = d.add(std::move(e));
+        d.place(entry_id);
     }
-    ObjId entry_id = entry->id;
-    for (auto& m : b.members) {
-        ObjId id = commit(d, std::move(m), entry_id);
-        note_made(d, id);
-    }
-    block_end(d, *d.table_entry(entry_id));
+    for (auto& m : b.members) commit(d, std::move(m), entry_id);
+    d.block_end(entry_id);
     st.last_block = name;
     // ads_getinput answers with it after the RTKWORD.
     host::input::set_last_keyword(name);
@@ -218,11 +198,9 @@ int make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgroups,
             e->groups.push_back(g);
     if (has_x)
         if (int err = check_xdata(d, xgroups, e->xdata)) return refuse(err);
-    UndoCall step;
-    Table& t = d.ensure_table("DIMSTYLE");
-    ObjId id = d.add(std::move(e));
-    t.entries.push_back(id);
-    note_made(d, id);
+    UndoCall step(d);
+    d.ensure_table("DIMSTYLE");
+    d.place(d.add(std::move(e)));
     return RTNORM;
 }
 

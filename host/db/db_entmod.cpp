@@ -8,6 +8,7 @@
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
+#include "host/db/db_undo.h"
 #include "host/db/db_xdata.h"
 #include "host/session/host_state.h"
 
@@ -58,7 +59,7 @@ GroupList merge_groups(const GroupList& stored, const GroupList& given) {
     return out;
 }
 
-int modify_dimstyle(Drawing& d, TableEntry& e, const SplitList& split) {
+int modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split) {
     GroupList given;
     for (const auto& g : split.groups)
         if (!identity_code(g.code)) given.push_back(g);
@@ -76,11 +77,12 @@ int modify_dimstyle(Drawing& d, TableEntry& e, const SplitList& split) {
     Xdata merged = e.xdata;
     merge_xdata(merged, x);
     if (xdata_size(merged) > kXdataLimit) return refuse(err::kXdataTooLarge);
-    UndoCall step;
-    note_before_image(d, e);
-    e.name = name;
-    e.groups = merge_groups(e.groups, given);
-    e.xdata = std::move(merged);
+    UndoCall step(d);
+    GroupList groups = merge_groups(e.groups, given);
+    if (name != e.name) d.rename_entry(e.id, name);
+    TableEntry* changed = d.edit_entry(e.id);
+    changed->groups = std::move(groups);
+    changed->xdata = std::move(merged);
     return RTNORM;
 }
 
@@ -88,15 +90,15 @@ int modify(Drawing& d, const GroupList& list) {
     SplitList split = split_at_xdata(list);
     const Group* g1 = find_group(split.groups, -1);
     const auto* ref = g1 != nullptr ? std::get_if<EntRef>(&g1->value) : nullptr;
-    Record* r = ref != nullptr ? live_record(d, ref->id) : nullptr;
+    const Record* r = ref != nullptr ? live_record(d, ref->id) : nullptr;
     if (r == nullptr) return refuse(err::kBadName);
     if (r->erased) return refuse(err::kModifyErased);
     if (r->kind == RecordKind::TableEntry) {
-        auto& te = static_cast<TableEntry&>(*r);
+        const auto& te = static_cast<const TableEntry&>(*r);
         if (!same_name(te.type, "DIMSTYLE")) return refuse(err::kBadEntityType);
         return modify_dimstyle(d, te, split);
     }
-    auto& e = static_cast<Entity&>(*r);
+    const auto& e = static_cast<const Entity&>(*r);
     if (const Group* g0 = find_group(split.groups, 0))
         if (g0->str() == nullptr || !same_name(*g0->str(), e.type)) return refuse(err::kChangeType);
     if (e.type == "VIEWPORT") return refuse(err::kViewport);
@@ -120,11 +122,11 @@ int modify(Drawing& d, const GroupList& list) {
     merge_xdata(merged, x);
     if (xdata_size(merged) > kXdataLimit) return refuse(err::kXdataTooLarge);
 
-    UndoCall step;
+    UndoCall step(d);
     ensure_layer(d, group_str(groups, 8));
-    note_before_image(d, e);
-    e.groups = std::move(groups);
-    e.xdata = std::move(merged);
+    Record* changed = d.edit(e.id);
+    changed->groups = std::move(groups);
+    changed->xdata = std::move(merged);
     return RTNORM;
 }
 

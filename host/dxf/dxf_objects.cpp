@@ -39,8 +39,8 @@ void layout(Tags& t, db::Handle h, db::Handle owner, const char* name, int tab, 
         (17, "0.0")(27, "1.0")(37, "0.0")(76, "0")(330, hex(record));
 }
 
-void set_layout(db::TableEntry& block, db::Handle layout) {
-    auto& kept = block.block->record_kept;
+void set_layout(db::Drawing& d, db::ObjId block, db::Handle layout) {
+    auto& kept = d.edit_entry(block)->block->record_kept;
     for (auto& k : kept)
         std::erase_if(k.tags, [](const db::RawTag& t) { return t.code == 340; });
     kept.push_back({"AcDbBlockTableRecord", {{340, hex(layout)}}});
@@ -53,7 +53,7 @@ void class_(db::RawTags& out, const char* dxf, const char* cpp, int flags) {
 
 }  // namespace
 
-void make_objects(db::Drawing& d, db::TableEntry& model, db::TableEntry& paper) {
+void make_objects(db::Drawing& d, db::ObjId model, db::ObjId paper) {
     db::Handle root = d.new_handle(), groups = d.new_handle(), layouts = d.new_handle(), mlstyles = d.new_handle(),
                plotsettings = d.new_handle(), plotstyles = d.new_handle(), normal = d.new_handle(),
                standard = d.new_handle(), model_layout = d.new_handle(), paper_layout = d.new_handle();
@@ -70,10 +70,10 @@ void make_objects(db::Drawing& d, db::TableEntry& model, db::TableEntry& paper) 
     t.object("ACDBPLACEHOLDER", normal, plotstyles);
     t.object("MLINESTYLE", standard, mlstyles)(100, "AcDbMlineStyle")(2, "Standard")(70, "0")(3, "")(62, "256")
         (51, "90.0")(52, "90.0")(71, "2")(49, "0.5")(62, "256")(6, "BYLAYER")(49, "-0.5")(62, "256")(6, "BYLAYER");
-    layout(t, model_layout, layouts, "Model", 0, model.handle);
-    layout(t, paper_layout, layouts, "Layout1", 1, paper.handle);
-    set_layout(model, model_layout);
-    set_layout(paper, paper_layout);
+    layout(t, model_layout, layouts, "Model", 0, d.record(model)->handle);
+    layout(t, paper_layout, layouts, "Layout1", 1, d.record(paper)->handle);
+    set_layout(d, model, model_layout);
+    set_layout(d, paper, paper_layout);
 
     if (d.classes.empty()) {
         class_(d.classes, "ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", 0);

@@ -10,17 +10,15 @@ namespace {
 
 using db::Drawing;
 
-db::TableEntry& add_entry(Drawing& d, std::string_view table, std::string name, db::GroupList groups,
-                          bool front = false) {
-    db::Table& t = d.ensure_table(table);
+db::ObjId add_entry(Drawing& d, std::string_view table, std::string name, db::GroupList groups,
+                    std::size_t at = db::Drawing::kAtEnd) {
     auto e = std::make_unique<db::TableEntry>();
-    e->type = t.name;
+    e->type = d.ensure_table(table).name;
     e->name = std::move(name);
     e->groups = std::move(groups);
-    db::TableEntry* raw = e.get();
     db::ObjId id = d.add(std::move(e));
-    t.entries.insert(front ? t.entries.begin() : t.entries.end(), id);
-    return *raw;
+    d.place(id, at);
+    return id;
 }
 
 void standard_entries(Drawing& d) {
@@ -60,16 +58,16 @@ void named_entries(Drawing& d) {
         if (!e->foreign) layers.insert(db::group_str(e->groups, 8, "0"));
         for (auto s : e->subs) self(s, self);
     };
-    for (auto id : d.entities) note_entity(id, note_entity);
-    for (const auto& t : d.tables) {
+    for (auto id : d.entities()) note_entity(id, note_entity);
+    for (const auto& t : d.tables()) {
         note_x(t.xdata);
-        for (auto id : t.entries) {
+        for (auto id : t.entries()) {
             const db::TableEntry* e = d.table_entry(id);
             if (e == nullptr || e->erased) continue;
             note_x(e->xdata);
             if (e->block) {
                 note_x(e->block->record_xdata);
-                for (auto m : e->block->members) note_entity(m, note_entity);
+                for (auto m : e->block->members()) note_entity(m, note_entity);
             }
         }
     }
@@ -80,19 +78,18 @@ void named_entries(Drawing& d) {
             add_entry(d, "LAYER", l, {{70, std::int16_t{0}}, {62, std::int16_t{7}}, {6, std::string{"CONTINUOUS"}}});
 }
 
-db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
-    if (db::TableEntry* e = d.find_entry("BLOCK", name)) return *e;
-    db::TableEntry& e = add_entry(d, "BLOCK", name, {{70, std::int16_t{0}}, {10, db::Point3{0, 0, 0}}}, !paper);
+const db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
+    if (const db::TableEntry* e = d.find_entry("BLOCK", name)) return *e;
+    // *Model_Space comes first, *Paper_Space after it.
+    std::size_t at = 0;
     if (paper) {
-        // After *Model_Space, which comes first.
-        auto& ids = d.table("BLOCK")->entries;
-        ids.erase(std::find(ids.begin(), ids.end(), e.id));
-        auto at = ids.begin();
-        if (at != ids.end() && d.table_entry(*at) != nullptr && db::same_name(d.table_entry(*at)->name, "*Model_Space"))
-            ++at;
-        ids.insert(at, e.id);
+        const auto& ids = d.ensure_table("BLOCK").entries();
+        if (!ids.empty() && d.table_entry(ids[0]) != nullptr && db::same_name(d.table_entry(ids[0])->name, "*Model_Space"))
+            at = 1;
     }
-    e.block = std::make_unique<db::BlockParts>();
+    db::ObjId id = add_entry(d, "BLOCK", name, {{70, std::int16_t{0}}, {10, db::Point3{0, 0, 0}}}, at);
+    db::TableEntry& e = *d.edit_entry(id);
+    e.block.emplace();
     if (paper) {
         e.block->block_kept.push_back({"AcDbEntity", {{67, "1"}}});
         e.block->endblk_kept.push_back({"AcDbEntity", {{67, "1"}}});
@@ -102,7 +99,7 @@ db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
 
 // A POLYLINE, or an INSERT with attributes, ends in a live SEQEND.
 void close_complex(Drawing& d, db::ObjId id) {
-    db::Entity* e = d.entity(id);
+    const db::Entity* e = d.entity(id);
     if (e == nullptr || e->erased || (e->type != "POLYLINE" && e->type != "INSERT")) return;
     bool parts = false;
     const db::Entity* last = nullptr;
@@ -119,29 +116,31 @@ void close_complex(Drawing& d, db::ObjId id) {
     end->owner = id;
     end->block = e->block;
     db::ObjId sid = d.add(std::move(end));
-    d.entity(id)->subs.push_back(sid);
+    d.edit_entity(id)->subs.push_back(sid);
 }
 
 }  // namespace
 
 void prepare_for_write(Drawing& d) {
+    // What a valid file needs is the file's, not a change of the user's: nothing is noted.
+    db::Journal::Quiet quiet(d.journal());
     for (auto name : db::kTableNames) d.ensure_table(name);
     standard_entries(d);
     named_entries(d);
-    db::TableEntry& model = layout_block(d, "*Model_Space", false);
-    db::TableEntry& paper = layout_block(d, "*Paper_Space", true);
-    for (auto id : d.table("BLOCK")->entries) {
-        db::TableEntry* b = d.table_entry(id);
+    db::ObjId model = layout_block(d, "*Model_Space", false).id;
+    db::ObjId paper = layout_block(d, "*Paper_Space", true).id;
+    for (auto id : d.table("BLOCK")->entries()) {
+        db::TableEntry* b = d.edit_entry(id);
         if (b == nullptr) continue;
-        if (!b->block) b->block = std::make_unique<db::BlockParts>();
+        if (!b->block) b->block.emplace();
         if (b->block->block_handle == 0) b->block->block_handle = d.new_handle();
         if (b->block->endblk_handle == 0) b->block->endblk_handle = d.new_handle();
         b->block->record_handle = b->handle;
     }
-    for (auto id : d.entities) close_complex(d, id);
-    for (auto id : d.table("BLOCK")->entries)
+    for (auto id : d.entities()) close_complex(d, id);
+    for (auto id : d.table("BLOCK")->entries())
         if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
-            for (auto m : b->block->members) close_complex(d, m);
+            for (auto m : b->block->members()) close_complex(d, m);
     if (d.objects.empty()) make_objects(d, model, paper);
 }
 

@@ -40,7 +40,7 @@ geom::Frame display() { return geom::geom_display_frame(); }
 void each_candidate(const db::Drawing& d,
                     const std::function<void(const db::Entity&, const Shape&, const std::vector<geom::Flat>&)>& fn) {
     geom::Frame view = display();
-    for (db::ObjId id : d.entities) {
+    for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || !sel_selectable(d, *e)) continue;
         Shape s = sel_entity_shape(d, *e);
@@ -60,7 +60,7 @@ std::vector<geom::Vec2> to_display(const std::vector<Vec3>& ucs) {
 }  // namespace
 
 bool sel_selectable(const db::Drawing& d, const db::Entity& e) {
-    if (e.erased || e.dead || e.foreign || e.owner != 0 || e.block != 0) return false;
+    if (e.erased || e.dead() || e.foreign || e.owner != 0 || e.block != 0) return false;
     if ((db::group_int(e.groups, 67) != 0) != in_paper_space()) return false;
     return layer_visible(d, e);
 }

@@ -68,7 +68,7 @@ Set* find(const ads_name ss) {
 // An entity a set may hold: a live entity of the drawing other than a sub-entity or ENDBLK.
 int set_member(const ads_name ename, db::ObjId& id) {
     db::Drawing& d = host::drawing();
-    db::Record* r = db::resolve(d, ename);
+    const db::Record* r = db::resolve(d, ename);
     if (r == nullptr || r->kind != db::RecordKind::Entity) return db::err::kBadName;
     const auto& e = static_cast<const db::Entity&>(*r);
     if (e.owner != 0 || e.type == "ENDBLK") return db::err::kBadName;

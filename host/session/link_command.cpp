@@ -48,9 +48,9 @@ void load_request() {
 }
 
 void save_as(const std::string& command, const std::string& path, bool rename) {
-    set_var_string("CMDNAMES", command);
-    set_var_string("SAVENAME", path);
-    set_var_string("SAVEFILE", state().drawing_path);
+    set_session_var("CMDNAMES", command);
+    set_session_var("SAVENAME", path);
+    set_session_var("SAVEFILE", state().drawing_path);
     send(RQSAVE, [path, rename](int) {
         if (write_drawing(path) && rename) set_drawing_path(path);
     });
@@ -106,7 +106,7 @@ bool run_session_command(const std::string& name, const std::string& rest) {
         return true;
     }
     if (name == "END") {
-        set_var_string("CMDNAMES", "END");
+        set_session_var("CMDNAMES", "END");
         send(RQEND, [](int) {
             if (state().drawing_path.empty()) say("The drawing has no name and was not saved.");
             else write_drawing(state().drawing_path);
@@ -115,13 +115,13 @@ bool run_session_command(const std::string& name, const std::string& rest) {
         return true;
     }
     if (name == "QUIT") {
-        set_var_string("CMDNAMES", "QUIT");
+        set_session_var("CMDNAMES", "QUIT");
         send(RQQUIT, [](int) { throw Unwind{RunEnd::Quit, 0}; });
         return true;
     }
     if (name == "NEW") {
         std::string path = rest;
-        set_var_string("CMDNAMES", "NEW");
+        set_session_var("CMDNAMES", "NEW");
         send(RQQUIT, [path](int) {
             set_drawing(db::Drawing::new_drawing());
             set_drawing_path(path);
@@ -139,7 +139,7 @@ bool run_session_command(const std::string& name, const std::string& rest) {
             say("Cannot open drawing \"" + path + "\": " + (error.empty() ? "read failed" : error));
             return true;
         }
-        set_var_string("CMDNAMES", "OPEN");
+        set_session_var("CMDNAMES", "OPEN");
         auto holder = std::make_shared<std::unique_ptr<db::Drawing>>(std::move(d));
         send(RQQUIT, [holder, path](int) {
             set_drawing(std::move(*holder));

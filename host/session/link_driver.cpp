@@ -37,6 +37,11 @@ void send(int code, std::function<void(int)> on_answer) {
     }
 }
 
+void set_session_var(const char* name, const std::string& value) {
+    db::Journal::Quiet quiet(drawing().journal());
+    set_var_string(name, value);
+}
+
 }  // namespace planx::host::link
 
 namespace planx::host {
@@ -49,8 +54,8 @@ void set_drawing_path(const std::string& path) {
     // DWGNAME and DWGPREFIX name the file the drawing belongs to, as the host shows them.
     std::size_t cut = path.find_last_of("/\\");
     std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    set_var_string("DWGNAME", name.empty() ? "UNNAMED" : name);
-    set_var_string("DWGPREFIX", cut == std::string::npos ? std::string() : path.substr(0, cut + 1));
+    set_session_var("DWGNAME", name.empty() ? "UNNAMED" : name);
+    set_session_var("DWGPREFIX", cut == std::string::npos ? std::string() : path.substr(0, cut + 1));
 }
 const std::string& drawing_path() { return state().drawing_path; }
 const std::vector<RequestRecord>& request_log() { return state().log; }

@@ -52,4 +52,8 @@ void send(int code, std::function<void(int)> on_answer);
 // Reads and runs one entry at the command prompt; at the end of input sends the end request.
 void command_step();
 
+// A variable the session keeps current (DWGNAME, CMDNAMES, SAVENAME ...): its own bookkeeping,
+// no change of the user's for U to take back.
+void set_session_var(const char* name, const std::string& value);
+
 }  // namespace planx::host::link

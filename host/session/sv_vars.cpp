@@ -97,7 +97,27 @@ db::Group to_group(const SvDef& d, const SvValue& v) {
     }
 }
 
-db::TableEntry* active_vport() { return drawing().find_entry("VPORT", "*ACTIVE"); }
+const db::TableEntry* active_vport() { return drawing().find_entry("VPORT", "*ACTIVE"); }
+
+// A value the session keeps, as the drawing's journal holds it: reverting puts it back.
+class SessionValue final : public db::Change {
+public:
+    explicit SessionValue(const SvDef& def) : def_(def) {
+        if (auto it = vars().values.find(def.name); it != vars().values.end()) saved_ = it->second;
+    }
+    std::unique_ptr<db::Change> revert(db::Drawing&) override {
+        auto back = std::make_unique<SessionValue>(def_);
+        if (saved_)
+            vars().values[def_.name] = *saved_;
+        else
+            vars().values.erase(def_.name);
+        return back;
+    }
+
+private:
+    const SvDef& def_;
+    std::optional<SvValue> saved_;
+};
 
 bool world_ucs() {
     auto near = [](const db::Point3& a, const db::Point3& b) {
@@ -222,20 +242,18 @@ void write_stored(const SvDef& d, const SvValue& v) {
         if (d.name == std::string_view("errno")) set_errno(v.i);
         return;
     }
-    db::undo_note(sv_restorer(d));
     auto& dwg = drawing();
     if (d.store == SvStore::Header) {
-        auto* hv = dwg.header_var(d.dxf);
-        if (!hv) hv = &dwg.header.emplace_back(db::HeaderVar{d.dxf, {}});
-        db::set_group(hv->groups, to_group(d, v));
+        db::set_group(dwg.edit_header_var(d.dxf).groups, to_group(d, v));
         return;
     }
     if (d.store == SvStore::Vport) {
-        if (auto* e = active_vport()) {
-            db::set_group(e->groups, to_group(d, v));
+        if (const auto* e = active_vport()) {
+            db::set_group(dwg.edit_entry(e->id)->groups, to_group(d, v));
             return;
         }
     }
+    dwg.journal().note(std::make_unique<SessionValue>(d));
     vars().values[d.name] = v;
 }
 
@@ -327,48 +345,6 @@ int sv_set_point(std::string_view name, db::Point3 v) {
 }
 
 void sv_set_cmdactive_hook(std::function<int()> hook) { vars().cmdactive = std::move(hook); }
-
-std::function<void()> sv_restorer(const SvDef& def) {
-    const SvDef* d = &def;
-    switch (d->store) {
-    case SvStore::Header: {
-        std::optional<db::HeaderVar> old;
-        if (const auto* hv = drawing().header_var(d->dxf)) old = *hv;
-        return [d, old] {
-            auto& dwg = drawing();
-            if (!old) {
-                std::erase_if(dwg.header, [d](const db::HeaderVar& v) { return db::same_name(v.name, d->dxf); });
-            } else if (auto* hv = dwg.header_var(d->dxf)) {
-                hv->groups = old->groups;
-            } else {
-                dwg.header.push_back(*old);
-            }
-        };
-    }
-    case SvStore::Vport:
-        if (auto* e = active_vport()) {
-            std::optional<db::Group> old;
-            if (const auto* g = db::find_group(e->groups, d->code)) old = *g;
-            return [d, old] {
-                auto* v = active_vport();
-                if (!v) return;
-                db::erase_groups(v->groups, d->code);
-                if (old) v->groups.push_back(*old);
-            };
-        }
-        [[fallthrough]];
-    case SvStore::Session: {
-        std::optional<SvValue> old;
-        if (auto it = vars().values.find(d->name); it != vars().values.end()) old = it->second;
-        return [d, old] {
-            if (old) vars().values[d->name] = *old;
-            else vars().values.erase(d->name);
-        };
-    }
-    case SvStore::Computed: break;
-    }
-    return [] {};
-}
 
 bool sv_color_from_text(std::string_view text, int& color) {
     static constexpr std::pair<std::string_view, int> kNames[] = {

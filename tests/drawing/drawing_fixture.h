@@ -61,7 +61,8 @@ protected:
         entry->groups.insert(entry->groups.begin(), {2, std::string(name)});
         auto* raw = entry.get();
         auto id = d.add(std::move(entry));
-        d.ensure_table(table).entries.push_back(id);
+        d.ensure_table(table);
+        d.place(id);
         return *raw;
     }
     static void add_layer(const char* name, int color = 7, int flags = 0) {

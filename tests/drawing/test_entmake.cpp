@@ -27,7 +27,7 @@ protected:
         auto* e = planx::host::drawing().find_entry("LAYER", name);
         ASSERT_NE(e, nullptr);
         int flags = planx::db::group_int(e->groups, 70);
-        planx::db::set_group(e->groups, {70, S(locked ? (flags | 4) : (flags & ~4))});
+        planx::db::set_group(planx::host::drawing().edit(e->id)->groups, {70, S(locked ? (flags | 4) : (flags & ~4))});
     }
     static ent_line line_record() {
         ent_line l;

@@ -120,7 +120,7 @@ protected:
         for (const auto& p : pts) make({{0, str("VERTEX")}, {10, p}});
         return make({{0, str("SEQEND")}});
     }
-    db::Entity& ent(ObjId id) { return *d().entity(id); }
+    const db::Entity& ent(ObjId id) { return *d().entity(id); }
     void name_of(ObjId id, ads_name out) { db::make_name(d(), id, out); }
     ObjId id_of(const ads_name n) { return db::name_id(d(), n); }
 

@@ -37,7 +37,8 @@ struct Pickers : DlgSession {
         entry->groups = std::move(groups);
         entry->groups.insert(entry->groups.begin(), {2, std::string(name)});
         auto id = d.add(std::move(entry));
-        d.ensure_table(table).entries.push_back(id);
+        d.ensure_table(table);
+        d.place(id);
     }
     static void add_layer(const char* name, int color = 7, int flags = 0) {
         add_entry("LAYER", name, {{70, std::int16_t(flags)}, {62, std::int16_t(color)}, {6, std::string("CONTINUOUS")}});

@@ -58,8 +58,8 @@ struct StdtblSession : DlgSession {
         entry->name = name;
         entry->groups = std::move(groups);
         entry->groups.insert(entry->groups.begin(), {2, std::string(name)});
-        auto id = d.add(std::move(entry));
-        d.ensure_table(table).entries.push_back(id);
+        d.ensure_table(table);
+        d.place(d.add(std::move(entry)));
     }
     static void add_layer(const char* name, int flags = 0) {
         add_entry("LAYER", name, {{70, std::int16_t(flags)}, {62, std::int16_t(7)}, {6, std::string("CONTINUOUS")}});

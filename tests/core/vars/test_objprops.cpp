@@ -69,7 +69,8 @@ struct ObjProps : DlgSession {
         entry->name = name;
         entry->groups = {{2, std::string(name)}, {70, std::int16_t(0)}, {62, std::int16_t(color)}, {6, std::string(ltype)}};
         auto id = d.add(std::move(entry));
-        d.ensure_table("LAYER").entries.push_back(id);
+        d.ensure_table("LAYER");
+        d.place(id);
     }
     nlist* component(const char* name) { return nlist_find_str(list, name, 1); }
     int edit(std::vector<std::string> lines) {

@@ -64,7 +64,8 @@ struct AlSession : DlgSession {
         entry->groups = {{2, std::string(name)}, {70, std::int16_t(flags)}, {62, std::int16_t(color)},
                          {6, std::string("CONTINUOUS")}};
         auto id = d.add(std::move(entry));
-        d.ensure_table("LAYER").entries.push_back(id);
+        d.ensure_table("LAYER");
+        d.place(id);
     }
     static LayerState layer(const char* name) {
         LayerState s;

@@ -107,7 +107,8 @@ struct AledSession : DlgSession {
         entry->name = name;
         entry->groups = {{2, std::string(name)}, {70, std::int16_t(0)}, {62, std::int16_t(color)}, {6, std::string(ltype)}};
         auto id = d.add(std::move(entry));
-        d.ensure_table("LAYER").entries.push_back(id);
+        d.ensure_table("LAYER");
+        d.place(id);
     }
 };
 

@@ -89,11 +89,11 @@ protected:
     }
     void script(const std::vector<std::string>& lines) { input::source().set_lines(lines); }
 
-    db::Entity* last() { return drawing().entity(db::last_entity(drawing())); }
+    const db::Entity* last() { return drawing().entity(db::last_entity(drawing())); }
     std::size_t live_count() {
         std::size_t n = 0;
-        for (db::ObjId id : drawing().entities)
-            if (db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead) ++n;
+        for (db::ObjId id : drawing().entities())
+            if (const db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead()) ++n;
         return n;
     }
     const JournalEntry& journal_last() { return cmd_journal().back(); }

@@ -111,9 +111,9 @@ protected:
     void regapp(const char* app) { ASSERT_EQ(ads_regapp(app), RTNORM); }
 
     void lock_layer(const char* name) {
-        TableEntry* e = d().find_entry("LAYER", name);
+        const TableEntry* e = d().find_entry("LAYER", name);
         ASSERT_NE(e, nullptr);
-        set_group(e->groups, {70, S(group_int(e->groups, 70) | 4)});
+        set_group(d().edit(e->id)->groups, {70, S(group_int(e->groups, 70) | 4)});
     }
 };
 

@@ -114,7 +114,7 @@ TEST_F(DbComplex, EachDefinitionAnswersGetinput) {
     EXPECT_EQ(define("*U", 1, {}), "*U1");
     EXPECT_EQ(define("two", 0, {}), "TWO");
     EXPECT_EQ(db_last_block_name(), "TWO");
-    TableEntry* e = d().find_entry("BLOCK", "ONE");
+    const TableEntry* e = d().find_entry("BLOCK", "ONE");
     EXPECT_EQ(e->block->record_handle, e->handle);
     EXPECT_NE(e->block->block_handle, 0u);
     EXPECT_NE(e->block->endblk_handle, 0u);
@@ -148,12 +148,11 @@ TEST_F(DbComplex, AnonymousBlocksGetTheNextFreeNumber) {
     EXPECT_EQ(define("*U", 1, {{{0, str("POINT")}, {10, kO}}}), "*U1");
     EXPECT_EQ(define("*U", 1, {{{0, str("POINT")}, {10, kO}}}), "*U2");
     // A drawing read from a file may hold higher numbers: new names go above them.
-    Table& t = *d().table("BLOCK");
     auto e = std::make_unique<TableEntry>();
     e->type = "BLOCK";
     e->name = "*u7";
-    e->block = std::make_unique<BlockParts>();
-    t.entries.push_back(d().add(std::move(e)));
+    e->block.emplace();
+    d().place(d().add(std::move(e)));
     EXPECT_EQ(define("*U3", 1, {{{0, str("POINT")}, {10, kO}}}), "*U8") << "given digits are not kept";
     EXPECT_EQ(define("*X", 1, {}), "*X1");
     EXPECT_EQ(make({{0, str("BLOCK")}, {2, str("*U")}, {70, S{0}}}), RTERROR) << "'*' needs the anonymous flag";
@@ -163,7 +162,7 @@ TEST_F(DbComplex, AnonymousBlocksGetTheNextFreeNumber) {
 TEST_F(DbComplex, RedefiningABlockReplacesItsMembers) {
     define("B", 0, {{{0, str("POINT")}, {10, kO}}});
     ObjId entry = d().find_entry("BLOCK", "B")->id;
-    ObjId old_member = d().find_entry("BLOCK", "B")->block->members.at(0);
+    ObjId old_member = d().find_entry("BLOCK", "B")->block->members().at(0);
     define("b", 0, {{{0, str("LINE")}, {10, kO}, {11, kP}}, {{0, str("LINE")}, {10, kP}, {11, kQ}}});
     EXPECT_EQ(d().find_entry("BLOCK", "B")->id, entry) << "the same entry";
     EXPECT_EQ(block_walk("B"), (std::vector<std::string>{"LINE", "LINE", "ENDBLK"}));

@@ -20,7 +20,7 @@ protected:
 TEST_F(DbTables, TblnextWalksInCreationOrderUpperCase) {
     ensure_layer(d(), "walls");
     ensure_layer(d(), "DOORS");
-    d().find_entry("LAYER", "WALLS")->name = "Walls";  // as if read from a file
+    d().rename_entry(d().find_entry("LAYER", "WALLS")->id, "Walls");  // as if read from a file
     EXPECT_EQ(names("LAYER"), (std::vector<std::string>{"0", "WALLS", "DOORS"}));
     EXPECT_EQ(names("layer"), names("LAYER"));
     EXPECT_EQ(names("LTYPE"), (std::vector<std::string>{"BYBLOCK", "BYLAYER", "CONTINUOUS"}));
@@ -46,15 +46,14 @@ TEST_F(DbTables, TblsearchAndItsNextFlag) {
 
 TEST_F(DbTables, ErasedAndHiddenEntriesAreNotListed) {
     ensure_layer(d(), "GONE");
-    d().find_entry("LAYER", "GONE")->erased = true;
+    d().edit(d().find_entry("LAYER", "GONE")->id)->erased = true;
     EXPECT_EQ(names("LAYER"), std::vector<std::string>{"0"});
-    Table& t = *d().table("BLOCK");
     for (const char* n : {"*Model_Space", "*Paper_Space0"}) {
         auto e = std::make_unique<TableEntry>();
         e->type = "BLOCK";
         e->name = n;
-        e->block = std::make_unique<BlockParts>();
-        t.entries.push_back(d().add(std::move(e)));
+        e->block.emplace();
+        d().place(d().add(std::move(e)));
     }
     EXPECT_TRUE(names("BLOCK").empty());
     EXPECT_FALSE(take(ads_tblsearch("BLOCK", "*MODEL_SPACE", 0)));
@@ -130,7 +129,7 @@ TEST_F(DbTest, TextboxFollowsTheFontModel) {
 }
 
 TEST_F(DbTest, TextboxUsesTheStylesWidthAndFixedHeight) {
-    TableEntry* st = d().find_entry("STYLE", "STANDARD");
+    Record* st = d().edit(d().find_entry("STYLE", "STANDARD")->id);
     set_group(st->groups, {40, 3.0});
     set_group(st->groups, {41, 0.8});
     ResbufPtr rb(groups_to_resbuf(d(), {{1, str("AB")}, {7, str("standard")}}));

@@ -72,8 +72,8 @@ TEST(DxfErrors, LineEndsCommentsAndSpacesAreAccepted) {
     for (const std::string& text : {crlf, "\xEF\xBB\xBF" + file(kLine), file(kLine) + "\n"}) {
         auto r = dxf::dxf_read_buffer(text);
         ASSERT_TRUE(r.ok()) << r.error.text();
-        ASSERT_EQ(r.drawing->entities.size(), 1u);
-        auto* e = r.drawing->entity(r.drawing->entities[0]);
+        ASSERT_EQ(r.drawing->entities().size(), 1u);
+        auto* e = r.drawing->entity(r.drawing->entities()[0]);
         EXPECT_EQ(db::group_point(e->groups, 11), (db::Point3{3, 4, 0}));
     }
 }

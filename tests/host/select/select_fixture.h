@@ -131,7 +131,7 @@ protected:
         return n;
     }
     ObjId id_of(const ads_name n) { return db::name_id(d(), n); }
-    db::Entity& ent(ObjId id) { return *d().entity(id); }
+    const db::Entity& ent(ObjId id) { return *d().entity(id); }
 
     // The ids of a selection set, as a set for order-free comparison.
     std::set<ObjId> members(const ads_name ss) {

@@ -50,8 +50,8 @@ const std::vector<Module>& modules() {
              ads_name n;
              return drawing().tag != first_tag && ads_entlast(n) == RTERROR;
          }},
-        {"undo journal", [] { EXPECT_GT(planx::db::undo::size(), 0u); },
-         [] { return planx::db::undo::size() == 0; }},
+        {"undo journal", [] { EXPECT_GT(drawing().journal().size(), 0u); },
+         [] { return drawing().journal().size() == 0; }},
         {"transcript", [] { transcript().print("left over"); }, [] { return transcript().text().empty(); }},
         {"input", [] { input::source().set_lines({"a", "b"}); }, [] { return !input::source().peek(); }},
         {"prompts", [] { input::set_last_keyword("Yes"); }, [] { return input::last_keyword().empty(); }},

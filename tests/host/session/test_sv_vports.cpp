@@ -39,7 +39,7 @@ TEST(Vports, PaperSpaceListsItsActiveViewportsCurrentFirst) {
         e->type = "VIEWPORT";
         e->groups = {{67, std::int16_t{1}}, {8, std::string("0")}, {10, planx::db::Point3{cx, cy, 0}},
                      {40, w}, {41, h}, {68, std::int16_t(status)}, {69, std::int16_t(id)}};
-        d->entities.push_back(d->add(std::move(e)));
+        d->place(d->add(std::move(e)));
     };
     add(1, 5, 4, 10, 8, 1);
     add(2, 2, 2, 2, 2, 2);
