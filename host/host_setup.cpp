@@ -1,5 +1,6 @@
 #include "host/host_setup.h"
 
+#include "host/ads/ads_lisp.h"
 #include "host/commands/cmd_interp.h"
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
@@ -13,6 +14,12 @@
 namespace planx::host {
 
 void wire_host_modules() {
+    ModuleLinks& links = session().links();
+    links.run_host_command = [](const std::string& line) { return cmd::cmd_run_line(line); };
+    links.extend_lisp = [](lisp::Evaluator& ev) {
+        ads::define_lisp(ev);
+        cmd::cmd_install_lisp(ev);
+    };
     sv_set_cmdactive_hook([] { return cmd::cmd_active_bits() | (dcl::dcl_running_count() > 0 ? 8 : 0); });
     dcl::dcl_set_input_hook([]() -> std::optional<std::string> {
         if (input::interactive())

@@ -4,9 +4,10 @@
 
 namespace planx::host {
 
-// Connects the dialog engine, the command interpreter and the variable table to the session:
-// dialog actions come from the session's input, their messages go to the transcript, cmdactive
-// follows the host commands and the dialogs. Doing it again puts back a hook a test replaced.
+// Connects the modules above the session to it: host commands typed at the command line go to the
+// interpreter, the command line's LISP gets the entity calls and `command`, dialog actions come
+// from the session's input and their messages go to the transcript, cmdactive follows the host
+// commands and the dialogs. Doing it again puts back a hook a test replaced.
 void wire_host_modules();
 
 // Everything back to the start, as a new process would have it: every module's state dropped

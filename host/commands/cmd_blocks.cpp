@@ -1,5 +1,6 @@
 #include "host/commands/cmd_blocks.h"
 
+#include "host/ads/ads_entity.h"
 #include "host/commands/cmd_tables.h"
 #include "host/db/db_entmake.h"
 #include "host/dxf/dxf.h"
@@ -48,8 +49,8 @@ void nested_blocks(const db::Drawing& src, const std::vector<db::ObjId>& ids, st
 
 void make_all(Ctx& c, const std::vector<db::GroupList>& lists) {
     for (const auto& l : lists)
-        if (int rc = db::make_entity(l); rc != RTNORM && rc != RTKWORD) {
-            db::db_abandon_construction();
+        if (int rc = ads::make_entity(l); rc != RTNORM && rc != RTKWORD) {
+            db::db_abandon_construction(drawing());
             c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
         }
 }

@@ -1,4 +1,6 @@
 #include "host/commands/cmd_core.h"
+
+#include "host/ads/ads_entity.h"
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_sets.h"
 
@@ -6,7 +8,7 @@
 
 #include "host/db/db_entmake.h"
 #include "host/db/db_records.h"
-#include "host/geom/geom_trans.h"
+#include "host/session/sv_frames.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_source.h"
@@ -298,10 +300,10 @@ std::optional<Reply> Ctx::next(const Question& q) {
     return r;
 }
 
-geom::Vec3 to_wcs(const db::Point3& ucs) { return geom::geom_ucs_to_wcs(ucs, false); }
-geom::Vec3 dir_to_wcs(const db::Point3& ucs) { return geom::geom_ucs_to_wcs(ucs, true); }
+geom::Vec3 to_wcs(const db::Point3& ucs) { return host::sv_ucs_to_wcs(ucs, false); }
+geom::Vec3 dir_to_wcs(const db::Point3& ucs) { return host::sv_ucs_to_wcs(ucs, true); }
 
-geom::Vec3 ucs_normal() { return geom::geom_ucs_frame().z; }
+geom::Vec3 ucs_normal() { return host::sv_ucs_frame().z; }
 
 geom::Vec3 wcs_to_ecs(const geom::Vec3& wcs, const geom::Vec3& normal) {
     geom::Frame f;
@@ -339,7 +341,7 @@ db::GroupList current_props(bool with_thickness, bool with_extrusion) {
 }
 
 void make(Ctx& c, const db::GroupList& list) {
-    if (db::make_entity(list) != RTNORM) {
+    if (ads::make_entity(list) != RTNORM) {
         std::string kind = list.empty() || !list.front().str() ? "entity" : *list.front().str();
         c.fail("The " + kind + " could not be made (error " + std::to_string(get_errno()) + ").");
     }

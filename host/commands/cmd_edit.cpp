@@ -3,7 +3,7 @@
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_tables.h"
 #include "host/db/db_tables.h"
-#include "host/geom/geom_trans.h"
+#include "host/session/sv_frames.h"
 #include "host/session/host_state.h"
 
 namespace planx::host::cmd {

@@ -3,7 +3,7 @@
 #include "host/commands/cmd_tables.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
-#include "host/geom/geom_trans.h"
+#include "host/session/sv_frames.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/sv_vars.h"
@@ -155,7 +155,7 @@ Task cmd_ucs(Ctx& c) {
         if (!entity_ucs(e.name, u)) c.fail("This entity cannot give a UCS.");
         change(u);
     } else if (r.is("View")) {
-        Frame f = geom::geom_display_frame();
+        Frame f = host::sv_display_frame();
         change({now.origin, f.x, f.y, {}});
     } else if (r.is("X") || r.is("Y") || r.is("Z")) {
         Reply a = co_await c.ask("Rotation angle about " + r.text + " axis <0>: ", kAngle | kEmpty | kPoint);

@@ -2,7 +2,7 @@
 // width of a window counts through the screen's proportions (screensize).
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
-#include "host/geom/geom_trans.h"
+#include "host/session/sv_frames.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/sv_vars.h"
@@ -47,7 +47,7 @@ bool extents(db::Point3& lo, db::Point3& hi) {
     bool any = false;
     db::Drawing& d = drawing();
     auto add = [&](const geom::Vec3& wcs, double r) {
-        geom::Vec3 u = geom::geom_wcs_to_ucs(wcs, false);
+        geom::Vec3 u = host::sv_wcs_to_ucs(wcs, false);
         for (int i = 0; i < 3; ++i) {
             lo[static_cast<std::size_t>(i)] = std::min(lo[static_cast<std::size_t>(i)], u[static_cast<std::size_t>(i)] - (i < 2 ? r : 0));
             hi[static_cast<std::size_t>(i)] = std::max(hi[static_cast<std::size_t>(i)], u[static_cast<std::size_t>(i)] + (i < 2 ? r : 0));
@@ -121,8 +121,8 @@ Task cmd_zoom(Ctx& c) {
             lo = sv_get_point("limmin");
             hi = sv_get_point("limmax");
         } else {
-            sv_set_point("extmin", geom::geom_ucs_to_wcs(lo, false));
-            sv_set_point("extmax", geom::geom_ucs_to_wcs(hi, false));
+            sv_set_point("extmin", host::sv_ucs_to_wcs(lo, false));
+            sv_set_point("extmax", host::sv_ucs_to_wcs(hi, false));
         }
         if (r.is("All")) {
             db::Point3 lmin = sv_get_point("limmin"), lmax = sv_get_point("limmax");

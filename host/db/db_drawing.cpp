@@ -1,5 +1,7 @@
 #include "host/db/db_drawing.h"
 
+#include "host/db/db_construction.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -145,7 +147,8 @@ private:
     int value_;
 };
 
-Drawing::Drawing() : tag(next_drawing_tag()), journal_(std::make_unique<Journal>(*this)) {}
+Drawing::Drawing()
+    : tag(next_drawing_tag()), journal_(std::make_unique<Journal>(*this)), construction_(std::make_unique<Construction>()) {}
 
 Drawing::~Drawing() = default;
 

@@ -44,6 +44,7 @@ using Kept = std::vector<KeptTags>;
 enum class RecordKind { Entity, TableEntry };
 
 class Drawing;
+struct Construction;
 
 // What every entity and table entry has. The drawing hands records out read-only; Drawing::edit
 // is the one way to change one, so that its before-image always reaches the journal first.
@@ -205,6 +206,10 @@ public:
     Journal& journal() { return *journal_; }
     const Journal& journal() const { return *journal_; }
 
+    // What ads_entmake has under construction in this drawing (db_construction.h).
+    Construction& construction() { return *construction_; }
+    const Construction& construction() const { return *construction_; }
+
     // Where the entity walk found its last entries: a few remembered places keep a whole walk
     // linear, in the drawing's list and in owners' lists by turns.
     struct WalkPlace {
@@ -236,6 +241,7 @@ private:
     std::vector<Table> tables_;
     int next_anonymous_ = 1;
     std::unique_ptr<Journal> journal_;
+    std::unique_ptr<Construction> construction_;
 };
 
 // The BLOCK entries that stand for model and paper space layouts (*Model_Space, *Paper_Space,

@@ -1,12 +1,8 @@
 #include "host/db/db_entities.h"
 
-#include "host/db/db_errno.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
-#include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
-#include "host/db/db_xdata.h"
-#include "host/session/host_state.h"
 
 #include <algorithm>
 
@@ -100,100 +96,4 @@ ObjId last_entity(const Drawing& d) {
     return 0;
 }
 
-namespace {
-
-resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
-    Drawing& d = host::drawing();
-    const Record* r = resolve(d, ent);
-    if (r == nullptr) {
-        host::set_errno(err::kBadName);
-        return nullptr;
-    }
-    if (r->erased) {
-        host::set_errno(err::kErasedEntity);
-        return nullptr;
-    }
-    GroupList list = r->kind == RecordKind::Entity ? entity_view(d, static_cast<const Entity&>(*r))
-                                                   : entry_view(d, static_cast<const TableEntry&>(*r), true);
-    if (apps != nullptr) {
-        GroupList x = xdata_view(r->xdata, *apps);
-        list.insert(list.end(), x.begin(), x.end());
-    }
-    return groups_to_resbuf(d, list);
-}
-
-}  // namespace
-
 }  // namespace planx::db
-
-using namespace planx;
-using namespace planx::db;
-
-extern "C" {
-
-struct resbuf* ads_entget(const ads_name ent) { return get_list(ent, nullptr); }
-
-struct resbuf* ads_entgetx(const ads_name ent, const struct resbuf* apps) {
-    std::vector<std::string> names;
-    for (const resbuf* a = apps; a != nullptr; a = a->rbnext)
-        if (a->restype == RTSTR && a->resval.rstring != nullptr) names.emplace_back(a->resval.rstring);
-    return get_list(ent, &names);
-}
-
-int ads_entnext(const ads_name ent, ads_name result) {
-    Drawing& d = host::drawing();
-    if (result == nullptr) {
-        host::set_errno(err::kNullPointer);
-        return RTERROR;
-    }
-    ObjId from = 0;
-    if (ent != nullptr && !ads_name_nil(ent)) {
-        const Record* r = resolve(d, ent);
-        if (r == nullptr || r->kind != RecordKind::Entity) {
-            host::set_errno(err::kBadName);
-            return RTERROR;
-        }
-        from = r->id;
-    }
-    ObjId next = walk_next(d, from);
-    if (next == 0) {
-        const Entity* e = from != 0 ? d.entity(from) : nullptr;
-        host::set_errno(e != nullptr && e->block != 0 ? err::kEndOfBlock : err::kEndOfDrawing);
-        return RTERROR;
-    }
-    make_name(d, next, result);
-    return RTNORM;
-}
-
-int ads_entlast(ads_name result) {
-    Drawing& d = host::drawing();
-    if (result == nullptr) {
-        host::set_errno(err::kNullPointer);
-        return RTERROR;
-    }
-    ObjId id = last_entity(d);
-    if (id == 0) {
-        host::set_errno(err::kNoLastEntity);
-        return RTERROR;
-    }
-    make_name(d, id, result);
-    return RTNORM;
-}
-
-int ads_handent(const char* handle, ads_name entres) {
-    Drawing& d = host::drawing();
-    if (handle == nullptr || entres == nullptr) {
-        host::set_errno(err::kBadHandle);
-        return RTERROR;
-    }
-    auto h = parse_handle(handle);
-    const Record* r = h ? live_record(d, d.by_handle(*h)) : nullptr;
-    if (r == nullptr || r->erased) {
-        host::set_errno(err::kBadHandle);
-        return RTERROR;
-    }
-    make_name(d, r->id, entres);
-    return RTNORM;
-}
-
-}  // extern "C"

@@ -1,6 +1,6 @@
 #include "host/select/sel_geometry.h"
 
-#include "host/geom/geom_trans.h"
+#include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
 
 #include <cmath>
@@ -34,7 +34,7 @@ bool layer_visible(const db::Drawing& d, const db::Entity& e) {
 
 bool in_paper_space() { return host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1; }
 
-geom::Frame display() { return geom::geom_display_frame(); }
+geom::Frame display() { return host::sv_display_frame(); }
 
 // Each selectable entity with its pieces flattened into the display plane.
 void each_candidate(const db::Drawing& d,
@@ -73,8 +73,8 @@ geom::Vec2 sel_to_display(const Vec3& wcs) {
     return {p[0], p[1]};
 }
 
-Vec3 sel_ucs_to_wcs(const Vec3& ucs) { return geom::geom_ucs_to_wcs(ucs, false); }
-Vec3 sel_wcs_to_ucs(const Vec3& wcs) { return geom::geom_wcs_to_ucs(wcs, false); }
+Vec3 sel_ucs_to_wcs(const Vec3& ucs) { return host::sv_ucs_to_wcs(ucs, false); }
+Vec3 sel_wcs_to_ucs(const Vec3& wcs) { return host::sv_wcs_to_ucs(wcs, false); }
 
 std::optional<PickHit> sel_pick(const db::Drawing& d, const Vec3& ucs_point, double half_box,
                                 const Accept& accept) {

@@ -8,10 +8,25 @@
 #include "host/db/db_drawing.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+namespace planx::lisp {
+class Evaluator;
+}
+
 namespace planx::host {
+
+// How the session reaches the host modules above it: set when the host is put together
+// (host/host_setup.h); the reset keeps them.
+struct ModuleLinks {
+    // Runs a host command typed at the command line (the whole line); false when there is none.
+    std::function<bool(const std::string& line)> run_host_command;
+    // Adds the functions of the modules above (entity calls, `command`) to the command line's LISP.
+    std::function<void(lisp::Evaluator& ev)> extend_lisp;
+};
 
 class Session {
 public:
@@ -32,8 +47,11 @@ public:
     template <class T>
     T& part();
 
-    // Everything back to the start: every part dropped, errno 0, a new empty drawing.
+    // Everything back to the start: every part dropped, errno 0, a new empty drawing, the
+    // allocation test hook off. The module links stay.
     void reset();
+
+    ModuleLinks& links() { return links_; }
 
 private:
     struct PartBase {
@@ -48,6 +66,7 @@ private:
 
     std::unique_ptr<db::Drawing> drawing_;
     int error_ = 0;
+    ModuleLinks links_;
     std::vector<std::unique_ptr<PartBase>> parts_;  // by slot; a slot per part type
 };
 

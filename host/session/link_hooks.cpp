@@ -1,10 +1,10 @@
 #include "host/session/link_hooks.h"
 
-#include "host/commands/cmd_interp.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_session.h"
 #include "host/session/link_lisp.h"
 #include "host/session/link_rb.h"
+#include "host/session/sv_units.h"
 #include "host/session/sv_vars.h"
 #include "platform/fs/fs_file.h"
 
@@ -17,8 +17,12 @@ namespace {
 // The host's own modules answer every hook; tests replace single ones.
 SessionHooks make_defaults() {
     SessionHooks h;
-    h.distof = [](const char* text, int unit, ads_real* v) { return ads_distof(text, unit, v); };
-    h.angtof = [](const char* text, int unit, ads_real* v) { return ads_angtof(text, unit, v); };
+    h.distof = [](const char* text, int unit, ads_real* v) {
+        return text != nullptr && v != nullptr && sv_distof(text, unit, *v) ? RTNORM : RTERROR;
+    };
+    h.angtof = [](const char* text, int unit, ads_real* v) {
+        return text != nullptr && v != nullptr && sv_angtof(text, unit, *v) ? RTNORM : RTERROR;
+    };
     h.getvar = [](const char* name, resbuf* out) { return ads_getvar(name, out); };
     // The session keeps read-only variables (cmdnames, savename, savefile) current itself.
     h.setvar = [](const char* name, const resbuf* in) {
@@ -28,7 +32,10 @@ SessionHooks make_defaults() {
     };
     h.eval_lisp = eval_lisp_line;
     h.print_lisp = print_lisp_chain;
-    h.host_command = [](const std::string& line) { return cmd::cmd_run_line(line); };
+    h.host_command = [](const std::string& line) {
+        const auto& run = session().links().run_host_command;
+        return run && run(line);
+    };
     h.open_drawing = [](const std::string& path, std::string& error) -> std::unique_ptr<db::Drawing> {
         dxf::DxfReadResult r = dxf::dxf_read(path);
         if (!r.ok()) error = r.error.text();

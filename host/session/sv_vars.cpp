@@ -1,7 +1,7 @@
 #include "host/session/sv_vars.h"
 
 #include "host/db/db_undo.h"
-#include "host/geom/geom_trans.h"
+#include "host/session/sv_frames.h"
 #include "host/include/ads.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
@@ -260,21 +260,21 @@ void write_stored(const SvDef& d, const SvValue& v) {
 // Values of the view kept in the viewport's own terms, handed out in the UCS.
 SvValue view_to_ucs(const SvDef& d, SvValue v) {
     std::string_view n = d.name;
-    if (n == "viewdir") v.p = geom::geom_wcs_to_ucs(v.p, true);
-    else if (n == "target") v.p = geom::geom_wcs_to_ucs(v.p, false);
+    if (n == "viewdir") v.p = host::sv_wcs_to_ucs(v.p, true);
+    else if (n == "target") v.p = host::sv_wcs_to_ucs(v.p, false);
     else if (n == "viewctr") {
         geom::Vec3 dcs{v.p[0], v.p[1], 0.0};
-        v.p = geom::geom_wcs_to_ucs(geom::geom_to_wcs(geom::geom_display_frame(), dcs, false), false);
+        v.p = host::sv_wcs_to_ucs(geom::geom_to_wcs(host::sv_display_frame(), dcs, false), false);
     }
     return v;
 }
 
 SvValue view_from_ucs(const SvDef& d, SvValue v) {
     std::string_view n = d.name;
-    if (n == "viewdir") v.p = geom::geom_ucs_to_wcs(v.p, true);
-    else if (n == "target") v.p = geom::geom_ucs_to_wcs(v.p, false);
+    if (n == "viewdir") v.p = host::sv_ucs_to_wcs(v.p, true);
+    else if (n == "target") v.p = host::sv_ucs_to_wcs(v.p, false);
     else if (n == "viewctr") {
-        v.p = geom::geom_from_wcs(geom::geom_display_frame(), geom::geom_ucs_to_wcs(v.p, false), false);
+        v.p = geom::geom_from_wcs(host::sv_display_frame(), host::sv_ucs_to_wcs(v.p, false), false);
         v.p[2] = 0.0;
     }
     return v;

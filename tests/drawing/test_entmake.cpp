@@ -400,9 +400,9 @@ TEST_F(Builders, CancelAbandonsAComplexEntity) {
     ent_polyline pl;
     ent_init_polyline(pl);
     ASSERT_EQ(entmake_polyline(pl, ENT_MAKE, COORD_STORED), 1);
-    EXPECT_TRUE(planx::db::db_making_complex());
+    EXPECT_TRUE(planx::db::db_making_complex(planx::host::drawing()));
     entmake_cancel();
-    EXPECT_FALSE(planx::db::db_making_complex());
+    EXPECT_FALSE(planx::db::db_making_complex(planx::host::drawing()));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // define-then-cancel, scale and rotation, attributes.
 #include "host/session/in_findfile.h"
 #include "cmd_fixture.h"
+#include "host/ads/ads_entity.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
 
@@ -37,7 +38,7 @@ protected:
         db::GroupList att{{0, std::string("ATTDEF")}, {8, std::string("0")}, {10, Point3{0, 1, 0}}, {40, 0.25},
                           {1, std::string("D1")}, {3, std::string("Door number")}, {2, std::string("NUM")},
                           {70, std::int16_t{0}}};
-        ASSERT_EQ(db::make_entity(att), RTNORM);
+        ASSERT_EQ(ads::make_entity(att), RTNORM);
         std::vector<db::ObjId> all(drawing().entities().begin(), drawing().entities().end());
         std::string path = (dir_ / file).string();
         std::filesystem::remove(path);

@@ -6,7 +6,7 @@
 #include "host/db/db_entmake.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
-#include "host/db/db_redraw.h"
+#include "host/ads/ads_redraw.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_undo.h"
 #include "host/host_setup.h"

@@ -1,4 +1,5 @@
 #include "db_fixture.h"
+#include "host/ads/ads_entity.h"
 
 #include <cstring>
 
@@ -113,7 +114,7 @@ TEST_F(DbComplex, EachDefinitionAnswersGetinput) {
     EXPECT_EQ(define("ONE", 0, {}), "ONE");
     EXPECT_EQ(define("*U", 1, {}), "*U1");
     EXPECT_EQ(define("two", 0, {}), "TWO");
-    EXPECT_EQ(db_last_block_name(), "TWO");
+    EXPECT_EQ(db_last_block_name(d()), "TWO");
     const TableEntry* e = d().find_entry("BLOCK", "ONE");
     EXPECT_EQ(e->block->record_handle, e->handle);
     EXPECT_NE(e->block->block_handle, 0u);
@@ -179,8 +180,8 @@ TEST_F(DbComplex, EntmakeNullAbandonsTheConstruction) {
     for (const auto& steps : openings) {
         for (const auto& s : steps) ASSERT_EQ(make(s), RTNORM);
         EXPECT_EQ(ads_entmake(nullptr), RTNORM);
-        EXPECT_FALSE(db_making_complex());
-        EXPECT_FALSE(db_making_block());
+        EXPECT_FALSE(db_making_complex(d()));
+        EXPECT_FALSE(db_making_block(d()));
         EXPECT_EQ(make({{0, str("SEQEND")}}), RTERROR);
         EXPECT_EQ(make({{0, str("ENDBLK")}}), RTERROR);
     }
@@ -198,12 +199,12 @@ TEST_F(DbComplex, ConstructionDoesNotLeakIntoAnotherDrawing) {
 }
 
 TEST_F(DbComplex, CommandsMakeAndModifyWithGroupLists) {
-    ASSERT_EQ(make_entity({{0, str("POLYLINE")}, {66, S{1}}}), RTNORM);
-    ASSERT_EQ(make_entity({{0, str("VERTEX")}, {10, kP}}), RTNORM);
-    ASSERT_EQ(make_entity({{0, str("SEQEND")}}), RTNORM);
+    ASSERT_EQ(planx::host::ads::make_entity({{0, str("POLYLINE")}, {66, S{1}}}), RTNORM);
+    ASSERT_EQ(planx::host::ads::make_entity({{0, str("VERTEX")}, {10, kP}}), RTNORM);
+    ASSERT_EQ(planx::host::ads::make_entity({{0, str("SEQEND")}}), RTNORM);
     Name pl = last();
-    EXPECT_EQ(modify_entity({{-1, EntRef{id_of(pl)}}, {70, S{1}}}), RTNORM);
+    EXPECT_EQ(planx::host::ads::modify_entity({{-1, EntRef{id_of(pl)}}, {70, S{1}}}), RTNORM);
     EXPECT_EQ(group_int(*get(pl), 70), 1);
-    EXPECT_EQ(modify_entity({{-1, EntRef{0}}, {70, S{1}}}), RTERROR);
+    EXPECT_EQ(planx::host::ads::modify_entity({{-1, EntRef{0}}, {70, S{1}}}), RTERROR);
     EXPECT_EQ(get_errno(), 2);
 }

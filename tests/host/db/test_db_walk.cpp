@@ -157,7 +157,7 @@ TEST_F(DbWalk, EntupdAndRedrawAreRecorded) {
     ASSERT_EQ(ads_redraw(nullptr, 0), RTNORM);
     EXPECT_EQ(ads_redraw(a.data(), 5), RTERROR);
     EXPECT_EQ(ads_entupd(Name{0, 0}.data()), RTERROR);
-    EXPECT_EQ(redraw_log(), (std::vector<RedrawEvent>{{id_of(a), 0}, {id_of(a), 3}, {0, 0}}));
-    clear_redraw_log();
-    EXPECT_TRUE(redraw_log().empty());
+    EXPECT_EQ(planx::host::ads::redraw_log(), (std::vector<planx::host::ads::RedrawEvent>{{id_of(a), 0}, {id_of(a), 3}, {0, 0}}));
+    planx::host::ads::clear_redraw_log();
+    EXPECT_TRUE(planx::host::ads::redraw_log().empty());
 }

@@ -1,14 +1,12 @@
-// ads_entdel, ads_entupd and ads_redraw.
+// ads_entupd and ads_redraw: the console draws nothing, so the requests are kept for tests.
+#include "host/ads/ads_redraw.h"
+
 #include "host/db/db_errno.h"
 #include "host/db/db_records.h"
-#include "host/db/db_redraw.h"
-#include "host/db/db_resbuf.h"
-#include "host/db/db_tables.h"
-#include "host/db/db_undo.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
 
-namespace planx::db {
+namespace planx::host::ads {
 
 namespace {
 
@@ -19,7 +17,7 @@ struct RedrawLog {
     std::vector<RedrawEvent> events;
 };
 
-std::vector<RedrawEvent>& events() { return host::session().part<RedrawLog>().events; }
+std::vector<RedrawEvent>& events() { return session().part<RedrawLog>().events; }
 
 void record(RedrawEvent ev) {
     auto& l = events();
@@ -28,7 +26,7 @@ void record(RedrawEvent ev) {
 }
 
 int refuse(int code) {
-    host::set_errno(code);
+    set_errno(code);
     return RTERROR;
 }
 
@@ -37,29 +35,13 @@ int refuse(int code) {
 const std::vector<RedrawEvent>& redraw_log() { return events(); }
 void clear_redraw_log() { events().clear(); }
 
-}  // namespace planx::db
+}  // namespace planx::host::ads
 
 using namespace planx;
 using namespace planx::db;
+using namespace planx::host::ads;
 
 extern "C" {
-
-int ads_entdel(const ads_name ent) {
-    Drawing& d = host::drawing();
-    const Record* r = resolve(d, ent);
-    if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
-    const auto& e = static_cast<const Entity&>(*r);
-    // Only main entities of model and paper space: sub-entities go with their owner, and a block
-    // definition changes only as a whole.
-    if (e.owner != 0 || e.block != 0 || e.type == "ENDBLK") return refuse(err::kBadName);
-    if (layer_locked(d, entity_layer(e))) return refuse(err::kLockedLayer);
-    UndoCall step(d);
-    bool erase = !e.erased;
-    for (ObjId s : e.subs)
-        if (Entity* se = d.edit_entity(s)) se->erased = erase;
-    d.edit(e.id)->erased = erase;
-    return RTNORM;
-}
 
 int ads_entupd(const ads_name ent) {
     Drawing& d = host::drawing();
