@@ -1,0 +1,2 @@
+#include "host/db/db_fine.h"
+#include "ads.h"
