@@ -33,7 +33,7 @@ bool layout_block_name(std::string_view name) {
 }
 
 // A record's content as it was: reverting puts it back and keeps what it replaces. The id, the
-// handle and what the placements keep (dead, a definition's members) stay as they are.
+// handle and what the placements keep (dead, listed, a definition's members) stay as they are.
 class Drawing::Image final : public Change {
 public:
     explicit Image(const Record& r) : saved_(copy(r)) {}
@@ -57,6 +57,7 @@ public:
             }
             e = std::move(from);
         }
+        d.restale(*cur);
         return back;
     }
 
@@ -69,6 +70,7 @@ private:
         from.id = cur.id;
         from.handle = cur.handle;
         from.dead_ = cur.dead_;
+        from.listed_ = cur.listed_;
     }
 
     std::unique_ptr<Record> saved_;
@@ -88,12 +90,16 @@ public:
             if (it == list->end()) return nullptr;
             std::size_t at = static_cast<std::size_t>(it - list->begin());
             list->erase(it);
+            r->listed_ = false;
             d.set_dead(id_, true);
+            d.restale(*r);
             return std::make_unique<Placement>(id_, at, false);
         }
         std::size_t at = std::min(index_, list->size());
         list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), id_);
+        r->listed_ = true;
         d.set_dead(id_, false);
+        d.restale(*r);
         return std::make_unique<Placement>(id_, at, true);
     }
 
@@ -176,7 +182,10 @@ ObjId Drawing::by_handle(Handle h) const {
 
 Record* Drawing::edit(ObjId id) {
     Record* r = mutable_record(id);
-    if (r != nullptr && journal_->recording()) journal_->note(std::make_unique<Image>(*r));
+    if (r == nullptr) return nullptr;
+    if (journal_->recording()) journal_->note(std::make_unique<Image>(*r));
+    // The caller may rename or erase an entry.
+    restale(*r);
     return r;
 }
 
@@ -188,6 +197,35 @@ TableEntry* Drawing::edit_entry(ObjId id) {
 
 void Drawing::rename_entry(ObjId id, std::string name) {
     if (TableEntry* e = edit_entry(id)) e->name = std::move(name);
+}
+
+void Drawing::restale(const Record& r) {
+    if (r.kind != RecordKind::TableEntry) return;
+    for (auto& t : tables_)
+        if (same_name(t.name, r.type)) {
+            if (t.stale_.empty() || t.stale_.back() != r.id) t.stale_.push_back(r.id);
+            return;
+        }
+}
+
+void Drawing::refile(const Table& t) const {
+    for (ObjId id : t.stale_) {
+        if (auto old = t.filed_as_.find(id); old != t.filed_as_.end()) {
+            auto [from, to] = t.index_.equal_range(old->second);
+            for (auto it = from; it != to; ++it)
+                if (it->second->id == id) {
+                    t.index_.erase(it);
+                    break;
+                }
+            t.filed_as_.erase(old);
+        }
+        const TableEntry* e = table_entry(id);
+        if (e == nullptr || !e->listed_ || e->dead_ || e->erased) continue;
+        std::string key = upper(e->name);
+        t.index_.emplace(key, e);
+        t.filed_as_.emplace(id, std::move(key));
+    }
+    t.stale_.clear();
 }
 
 ObjId Drawing::add(std::unique_ptr<Record> rec) {
@@ -237,6 +275,8 @@ void Drawing::place(ObjId id, std::size_t at) {
     if (list == nullptr) return;
     at = std::min(at, list->size());
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), id);
+    r->listed_ = true;
+    restale(*r);
     journal_->note(std::make_unique<Placement>(id, at, true));
 }
 
@@ -248,7 +288,9 @@ void Drawing::unplace(ObjId id) {
     if (it == list->end()) return;
     std::size_t at = static_cast<std::size_t>(it - list->begin());
     list->erase(it);
+    r->listed_ = false;
     set_dead(id, true);
+    restale(*r);
     journal_->note(std::make_unique<Placement>(id, at, false));
 }
 
@@ -284,11 +326,14 @@ Table& Drawing::ensure_table(std::string_view name, Handle handle) {
 const TableEntry* Drawing::find_entry(std::string_view tname, std::string_view name) const {
     const Table* t = table(tname);
     if (t == nullptr) return nullptr;
-    for (ObjId id : t->entries_) {
-        const TableEntry* e = table_entry(id);
-        if (e != nullptr && !e->erased && !e->dead() && same_name(e->name, name)) return e;
-    }
-    return nullptr;
+    if (!t->stale_.empty()) refile(*t);
+    // Of live entries of one name (a file may hold two spellings), the first made.
+    auto [from, to] = t->index_.equal_range(upper(name));
+    if (from == to) return nullptr;
+    const TableEntry* found = from->second;
+    for (auto it = std::next(from); it != to; ++it)
+        if (it->second->id < found->id) found = it->second;
+    return found;
 }
 
 const Entity* Drawing::block_end(ObjId block_entry) {

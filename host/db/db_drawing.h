@@ -68,6 +68,7 @@ struct Record {
 private:
     friend class Drawing;
     bool dead_ = false;
+    bool listed_ = false;  // in the list it belongs to (placed, not taken out again)
 };
 
 struct Entity : Record {
@@ -99,7 +100,7 @@ private:
 struct TableEntry : Record {
     TableEntry() : Record(RecordKind::TableEntry) {}
 
-    std::string name;                 // spelling as read or made; compared without regard to case
+    std::string name;  // spelling as read or made; compared without regard to case
     std::optional<BlockParts> block;  // BLOCK entries only
 };
 
@@ -115,6 +116,12 @@ struct Table {
 private:
     friend class Drawing;
     std::vector<ObjId> entries_;
+    // The live listed entries by name, upper case, so that a lookup costs the same in a table of
+    // ten entries as in one of thousands. An entry placed, taken out or edited since the last
+    // lookup is filed again before the next one: every change reaches it through the drawing.
+    mutable std::unordered_multimap<std::string, const TableEntry*> index_;
+    mutable std::unordered_map<ObjId, std::string> filed_as_;
+    mutable std::vector<ObjId> stale_;
 };
 
 // One header variable as read or set ("$CLAYER" and its groups).
@@ -231,6 +238,9 @@ private:
 
     Record* mutable_record(ObjId id) const;
     std::vector<ObjId>* list_of(const Record& r);
+    // Notes that the entry's name or liveness may have changed: its table files it again.
+    void restale(const Record& r);
+    void refile(const Table& t) const;
     void set_dead(ObjId id, bool dead);
 
     std::vector<std::unique_ptr<Record>> records_;

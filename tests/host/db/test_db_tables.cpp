@@ -1,5 +1,7 @@
 #include "db_fixture.h"
 
+#include <functional>
+
 using namespace planx::db;
 using namespace planx::db::testing;
 using planx::host::get_errno;
@@ -143,4 +145,50 @@ TEST_F(DbTest, TextboxUsesTheStylesWidthAndFixedHeight) {
     ResbufPtr none(groups_to_resbuf(d(), {{40, 1.0}}));
     EXPECT_EQ(ads_textbox(none.get(), a, b), RTERROR);
     EXPECT_EQ(planx::host::get_errno(), 47);
+}
+
+// A lookup finds an entry by the name it has now, whatever changed it, and only while it is live.
+TEST_F(DbTables, LookupsFollowEveryChangeOfAnEntry) {
+    ObjId id = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* finds;  // a spelling that finds the entry afterwards (null: none)
+        const char* lost;   // one that finds nothing
+    } steps[] = {
+        {"made", [&] { id = ensure_layer(d(), "Walls")->id; }, "walls", "doors"},
+        {"renamed", [&] { d().rename_entry(id, "Doors"); }, "DOORS", "walls"},
+        {"rename undone", [&] { d().journal().steps(1); }, "Walls", "doors"},
+        {"rename redone", [&] { d().journal().redo(); }, "doors", "walls"},
+        {"renamed through edit", [&] { d().edit_entry(id)->name = "Stairs"; }, "STAIRS", "doors"},
+        {"erased", [&] { d().edit(id)->erased = true; }, nullptr, "stairs"},
+        {"erase undone", [&] { d().journal().steps(1); }, "stairs", nullptr},
+        {"taken out", [&] { d().unplace(id); }, nullptr, "stairs"},
+        {"put back by undo", [&] { d().journal().steps(1); }, "stairs", nullptr},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        if (s.finds != nullptr) {
+            const TableEntry* e = d().find_entry("LAYER", s.finds);
+            ASSERT_NE(e, nullptr) << s.what;
+            EXPECT_EQ(e->id, id) << s.what;
+        }
+        if (s.lost != nullptr) {
+            EXPECT_EQ(d().find_entry("LAYER", s.lost), nullptr) << s.what;
+        }
+    }
+}
+
+TEST_F(DbTables, OfTwoSpellingsReadFromAFileTheFirstIsFound) {
+    std::vector<ObjId> ids;
+    for (const char* n : {"Mixed", "MIXED"}) {
+        auto e = std::make_unique<TableEntry>();
+        e->type = "LAYER";
+        e->name = n;
+        ids.push_back(d().add(std::move(e)));
+        d().place(ids.back());
+    }
+    EXPECT_EQ(d().find_entry("LAYER", "mixed")->id, ids[0]);
+    d().unplace(ids[0]);
+    EXPECT_EQ(d().find_entry("LAYER", "mixed")->id, ids[1]) << "the other while the first is out";
 }
