@@ -3,6 +3,8 @@
 #pragma once
 
 #include "host/db/db_group.h"
+#include "host/db/db_objects.h"
+#include "host/db/db_raw.h"
 #include "host/db/db_undo.h"
 
 #include <array>
@@ -15,14 +17,6 @@
 #include <vector>
 
 namespace planx::db {
-
-// A group kept as read, for writing back unchanged (the DXF value text).
-struct RawTag {
-    int code = 0;
-    std::string value;
-    bool operator==(const RawTag&) const = default;
-};
-using RawTags = std::vector<RawTag>;
 
 // Extended data of one registered application: the groups after its 1001 group.
 struct XdataSection {
@@ -205,7 +199,7 @@ public:
     void set_next_anonymous(int n);
 
     RawTags classes;                 // the CLASSES section as read
-    RawTags objects;                 // the OBJECTS section as read
+    Objects objects;                 // the OBJECTS section (db_objects.h)
     RawTags thumbnail;               // THUMBNAILIMAGE, when there was one
     std::string version = "AC1015";  // $ACADVER of the file read
 

@@ -1,4 +1,5 @@
 // The objects every R2000 file has, for a drawing that was read from R12 or made new.
+#include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_value.h"
 #include "host/dxf/dxf_write_parts.h"
 
@@ -57,7 +58,8 @@ void make_objects(db::Drawing& d, db::ObjId model, db::ObjId paper) {
     db::Handle root = d.new_handle(), groups = d.new_handle(), layouts = d.new_handle(), mlstyles = d.new_handle(),
                plotsettings = d.new_handle(), plotstyles = d.new_handle(), normal = d.new_handle(),
                standard = d.new_handle(), model_layout = d.new_handle(), paper_layout = d.new_handle();
-    Tags t{d.objects};
+    db::RawTags tags;
+    Tags t{tags};
     t.dictionary(root, 0)(3, "ACAD_GROUP")(350, hex(groups))(3, "ACAD_LAYOUT")(350, hex(layouts))(3, "ACAD_MLINESTYLE")
         (350, hex(mlstyles))(3, "ACAD_PLOTSETTINGS")(350, hex(plotsettings))(3, "ACAD_PLOTSTYLENAME")
         (350, hex(plotstyles));
@@ -74,6 +76,7 @@ void make_objects(db::Drawing& d, db::ObjId model, db::ObjId paper) {
     layout(t, paper_layout, layouts, "Layout1", 1, d.record(paper)->handle);
     set_layout(d, model, model_layout);
     set_layout(d, paper, paper_layout);
+    d.objects = read_objects(tags);
 
     if (d.classes.empty()) {
         class_(d.classes, "ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", 0);

@@ -4,6 +4,7 @@
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_codepage.h"
 #include "host/dxf/dxf_kinds.h"
+#include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
 
@@ -104,7 +105,9 @@ std::unique_ptr<db::Drawing> Reader::run() {
             entity_list("ENDSEC", 0, 0, entities_);
             lx_.next();
         } else if (name == "OBJECTS") {
-            raw_section(d_->objects, true);
+            db::RawTags tags;
+            raw_section(tags, true);
+            d_->objects = read_objects(tags);
         } else if (name == "THUMBNAILIMAGE") {
             raw_section(d_->thumbnail, false);
         } else {

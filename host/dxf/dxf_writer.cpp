@@ -3,6 +3,7 @@
 #include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_kinds.h"
+#include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_write_parts.h"
 
 #include <algorithm>
@@ -266,7 +267,9 @@ void write_drawing(const db::Drawing& d, Out& o) {
     tables(d, o);
     blocks(d, o);
     entities(d, o);
-    raw_section(o, "OBJECTS", d.objects);
+    section(o, "OBJECTS");
+    write_objects(o, d.objects);
+    o.raw(0, "ENDSEC");
     if (!d.thumbnail.empty()) raw_section(o, "THUMBNAILIMAGE", d.thumbnail);
     o.raw(0, "EOF");
 }
