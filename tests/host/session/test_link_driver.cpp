@@ -1,5 +1,7 @@
 #include "test_link_fixture.h"
 
+#include "host/session/link_lisp.h"
+
 #include <cstdio>
 
 using namespace planx::host;
@@ -187,6 +189,16 @@ TEST_F(SessionTest, AdsExitUnwindsWithItsStatus) {
     EXPECT_EQ(r.how, RunEnd::Exit);
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(out().find("Hello"), std::string::npos);
+    EXPECT_EQ(link::dispatch_depth(), 0);
+}
+
+TEST_F(SessionTest, AdsExitFromAFunctionLispCallsUnwindsToo) {
+    session_hooks().eval_lisp = eval_lisp_line;  // the command line's own LISP
+    RunResult r = run({"(c:ta_exit)", "TA_HELLO"});
+    EXPECT_EQ(r.how, RunEnd::Exit);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(out().find("Hello"), std::string::npos) << out();
+    EXPECT_EQ(out().find("error"), std::string::npos) << out();
     EXPECT_EQ(link::dispatch_depth(), 0);
 }
 
