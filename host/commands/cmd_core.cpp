@@ -8,15 +8,15 @@
 
 #include "host/db/db_entmake.h"
 #include "host/db/db_records.h"
-#include "host/session/sv_frames.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
 #include "host/session/link_rb.h"
+#include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
-#include "host/session/host_session.h"
 
 #include <cmath>
 #include <numbers>

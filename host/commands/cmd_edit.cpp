@@ -3,8 +3,8 @@
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_tables.h"
 #include "host/db/db_tables.h"
-#include "host/session/sv_frames.h"
 #include "host/session/host_state.h"
+#include "host/session/sv_frames.h"
 
 namespace planx::host::cmd {
 

@@ -1,4 +1,5 @@
 #include "host/commands/cmd_interp.h"
+
 #include "host/session/host_state.h"
 #include "host/session/in_findfile.h"
 
@@ -8,11 +9,11 @@
 #include "host/dxf/dxf.h"
 #include "host/lisp/lisp_eval.h"
 #include "host/lisp/lisp_resbuf.h"
+#include "host/session/host_session.h"
 #include "host/session/in_parse.h"
 #include "host/session/link_hooks.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
-#include "host/session/host_session.h"
 #include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
 

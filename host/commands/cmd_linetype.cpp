@@ -3,8 +3,8 @@
 #include "host/commands/cmd_interp.h"
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
-#include "host/session/host_state.h"
 #include "host/files/fil_lin.h"
+#include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/sv_vars.h"
 

@@ -3,9 +3,9 @@
 #include "host/commands/cmd_tables.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
-#include "host/session/sv_frames.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
+#include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
 
 #include <cmath>

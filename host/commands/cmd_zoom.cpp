@@ -2,9 +2,9 @@
 // width of a window counts through the screen's proportions (screensize).
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
-#include "host/session/sv_frames.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
+#include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
 
 #include <algorithm>

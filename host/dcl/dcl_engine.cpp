@@ -2,8 +2,8 @@
 
 #include "host/dcl/dcl_hooks.h"
 #include "host/dcl/dcl_kinds.h"
-#include "host/session/host_state.h"
 #include "host/session/host_session.h"
+#include "host/session/host_state.h"
 
 #include <filesystem>
 #include <fstream>

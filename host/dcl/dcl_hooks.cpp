@@ -1,4 +1,5 @@
 #include "host/dcl/dcl_hooks.h"
+
 #include "host/session/host_session.h"
 
 #include <deque>

@@ -1,7 +1,7 @@
 // The R2000 sections. Subclass markers come from the kind tables, owners from the model, and kept
 // tags go back under the marker they were read after.
-#include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf.h"
+#include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf_kinds.h"
 #include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_write_parts.h"

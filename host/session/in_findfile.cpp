@@ -4,9 +4,9 @@
 #include "host/session/in_findfile.h"
 
 #include "ads.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/link_session.h"
-#include "host/session/host_session.h"
 #include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
 

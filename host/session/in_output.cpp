@@ -1,11 +1,11 @@
 #include "host/session/in_output.h"
 
 #include "ads.h"
+#include "host/session/host_session.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
 #include "host/session/tr_transcript.h"
-#include "host/session/host_session.h"
 
 #include <cstdarg>
 #include <cstdio>

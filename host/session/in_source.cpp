@@ -1,4 +1,5 @@
 #include "host/session/in_source.h"
+
 #include "host/session/host_session.h"
 
 namespace planx::host::input {

@@ -1,3 +1,4 @@
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_output.h"
 #include "host/session/in_prompt.h"
@@ -7,7 +8,6 @@
 #include "host/session/link_registry.h"
 #include "host/session/link_state.h"
 #include "host/session/tr_transcript.h"
-#include "host/session/host_session.h"
 
 #include <cstdlib>
 

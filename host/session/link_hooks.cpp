@@ -56,12 +56,9 @@ struct HookState {
     SessionHooks hooks = make_defaults();
 };
 
-SessionHooks& hooks_storage() { return session().part<HookState>().hooks; }
-
 }  // namespace
 
-SessionHooks& session_hooks() { return hooks_storage(); }
-
+SessionHooks& session_hooks() { return session().part<HookState>().hooks; }
 
 bool var_point(const char* name, ads_point out) {
     resbuf rb{};

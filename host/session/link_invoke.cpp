@@ -1,3 +1,4 @@
+#include "host/session/host_session.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_prompt.h"
 #include "host/session/link_hooks.h"
@@ -5,7 +6,6 @@
 #include "host/session/link_registry.h"
 #include "host/session/link_state.h"
 #include "host/session/tr_transcript.h"
-#include "host/session/host_session.h"
 
 #include <cctype>
 #include <map>

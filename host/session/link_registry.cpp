@@ -1,8 +1,8 @@
 #include "host/session/link_registry.h"
 
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/link_rb.h"
-#include "host/session/host_session.h"
 
 #include <algorithm>
 #include <cctype>

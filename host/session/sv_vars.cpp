@@ -1,10 +1,10 @@
 #include "host/session/sv_vars.h"
 
 #include "host/db/db_undo.h"
-#include "host/session/sv_frames.h"
 #include "host/include/ads.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
+#include "host/session/sv_frames.h"
 
 #include <chrono>
 #include <cmath>

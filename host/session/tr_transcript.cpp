@@ -1,4 +1,5 @@
 #include "host/session/tr_transcript.h"
+
 #include "host/session/host_session.h"
 
 namespace planx::host {

@@ -1,7 +1,6 @@
 // A fresh drawing, session and interpreter per test, and short ways to send answers.
 #pragma once
 
-#include "host/session/link_session.h"
 #include "ads.h"
 #include "host/commands/cmd_interp.h"
 #include "host/db/db_drawing.h"
@@ -15,6 +14,7 @@
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
 #include "host/session/link_rb.h"
+#include "host/session/link_session.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
 

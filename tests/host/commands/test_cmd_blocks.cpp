@@ -1,9 +1,9 @@
 // INSERT, MINSERT, BLOCK, WBLOCK and DDATTE: block files along the search path, redefinition,
 // define-then-cancel, scale and rotation, attributes.
-#include "host/session/in_findfile.h"
 #include "cmd_fixture.h"
 #include "host/ads/ads_entity.h"
 #include "host/dxf/dxf.h"
+#include "host/session/in_findfile.h"
 #include "support/dxf_out.h"
 
 #include <filesystem>

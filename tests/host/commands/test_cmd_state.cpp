@@ -1,11 +1,11 @@
 // The commands that change the drawing's state: UNDO, U and REDO, UCS, LAYER, LINETYPE, HANDLES,
 // RENAME, ZOOM, the spaces, menus and the recorded ones.
 #include "cmd_fixture.h"
-#include "support/dxf_out.h"
-#include "support/temp_dir.h"
 #include "host/commands/cmd_table.h"
 #include "host/dxf/dxf.h"
 #include "host/geom/geom_vec.h"
+#include "support/dxf_out.h"
+#include "support/temp_dir.h"
 
 #include <fstream>
 #include <numbers>

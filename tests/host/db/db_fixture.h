@@ -2,12 +2,12 @@
 #pragma once
 
 #include "ads.h"
+#include "host/ads/ads_redraw.h"
 #include "host/db/db_drawing.h"
 #include "host/db/db_entmake.h"
 #include "host/db/db_records.h"
-#include "host/db/db_tables.h"
-#include "host/ads/ads_redraw.h"
 #include "host/db/db_resbuf.h"
+#include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
 #include "host/host_setup.h"
 #include "host/session/host_state.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "apps/testapp.h"
-#include "host/host_setup.h"
 #include "host/db/db_resbuf.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"

@@ -1,5 +1,5 @@
-#include "host/include/ads.h"
 #include "host/host_setup.h"
+#include "host/include/ads.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
 

@@ -1,2 +1,3 @@
 #include "host/db/db_fine.h"
+
 #include "ads.h"
