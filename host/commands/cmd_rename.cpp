@@ -77,7 +77,7 @@ Task cmd_rename(Ctx& c) {
         c.fail(db::upper(to) + " already exists.");
     std::string old_name = e->name;
     std::string new_name = db::upper(to);
-    drawing().rename_entry(e->id, new_name);
+    drawing().edit_entry(e->id)->name = new_name;
     if (k->entity_code) follow(*k, old_name, new_name);
     if (std::string(k->table) == "LAYER" && db::same_name(sv_get_str("clayer"), old_name)) sv_set_str("clayer", new_name);
     if (std::string(k->table) == "STYLE" && db::same_name(sv_get_str("textstyle"), old_name)) sv_set_str("textstyle", new_name);

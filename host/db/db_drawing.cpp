@@ -195,10 +195,6 @@ TableEntry* Drawing::edit_entry(ObjId id) {
     return table_entry(id) != nullptr ? static_cast<TableEntry*>(edit(id)) : nullptr;
 }
 
-void Drawing::rename_entry(ObjId id, std::string name) {
-    if (TableEntry* e = edit_entry(id)) e->name = std::move(name);
-}
-
 void Drawing::restale(const Record& r) {
     if (r.kind != RecordKind::TableEntry) return;
     for (auto& t : tables_)

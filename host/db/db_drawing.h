@@ -150,8 +150,6 @@ public:
     Record* edit(ObjId id);
     Entity* edit_entity(ObjId id);
     TableEntry* edit_entry(ObjId id);
-    // A new name for a table entry, through edit, kept findable by it.
-    void rename_entry(ObjId id, std::string name);
 
     // Adds a record to the drawing's store, in no list yet: the next id (ids count up from 1, so a
     // complex entity's subs can be named before they are added) and, when its handle is 0, a
@@ -159,10 +157,10 @@ public:
     ObjId add(std::unique_ptr<Record> rec);
     ObjId next_id() const { return records_.size() + 1; }
 
-    // Puts an added record in the list it belongs to, at the end or at `at` (a main entity in the drawing's
-    // list, a block member in its definition, a table entry in its table), noted so that undo
-    // takes it out again and redo puts it back. Unplace takes a placed record out (dead, with
-    // its subs, members and ENDBLK), noted so that undo puts it back in its place.
+    // Puts an added record in the list it belongs to (a main entity in the drawing's list, a
+    // block member in its definition, a table entry in its table), at the end or at `at`, noted
+    // so that undo takes it out again and redo puts it back. Unplace takes a placed record out
+    // (dead, with its subs, members and ENDBLK), noted so that undo puts it back in its place.
     static constexpr std::size_t kAtEnd = static_cast<std::size_t>(-1);
     void place(ObjId id, std::size_t at = kAtEnd);
     void unplace(ObjId id);

@@ -72,8 +72,8 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
     UndoCall step(d);
     GroupList groups = merge_groups(e.groups, given);
-    if (name != e.name) d.rename_entry(e.id, name);
     TableEntry* changed = d.edit_entry(e.id);
+    changed->name = name;
     changed->groups = std::move(groups);
     changed->xdata = std::move(merged);
     return RTNORM;

@@ -22,7 +22,7 @@ protected:
 TEST_F(DbTables, TblnextWalksInCreationOrderUpperCase) {
     ensure_layer(d(), "walls");
     ensure_layer(d(), "DOORS");
-    d().rename_entry(d().find_entry("LAYER", "WALLS")->id, "Walls");  // as if read from a file
+    d().edit_entry(d().find_entry("LAYER", "WALLS")->id)->name = "Walls";  // as if read from a file
     EXPECT_EQ(names("LAYER"), (std::vector<std::string>{"0", "WALLS", "DOORS"}));
     EXPECT_EQ(names("layer"), names("LAYER"));
     EXPECT_EQ(names("LTYPE"), (std::vector<std::string>{"BYBLOCK", "BYLAYER", "CONTINUOUS"}));
@@ -157,10 +157,10 @@ TEST_F(DbTables, LookupsFollowEveryChangeOfAnEntry) {
         const char* lost;   // one that finds nothing
     } steps[] = {
         {"made", [&] { id = ensure_layer(d(), "Walls")->id; }, "walls", "doors"},
-        {"renamed", [&] { d().rename_entry(id, "Doors"); }, "DOORS", "walls"},
+        {"renamed", [&] { d().edit_entry(id)->name = "Doors"; }, "DOORS", "walls"},
         {"rename undone", [&] { d().journal().steps(1); }, "Walls", "doors"},
         {"rename redone", [&] { d().journal().redo(); }, "doors", "walls"},
-        {"renamed through edit", [&] { d().edit_entry(id)->name = "Stairs"; }, "STAIRS", "doors"},
+        {"renamed again", [&] { d().edit_entry(id)->name = "Stairs"; }, "STAIRS", "doors"},
         {"erased", [&] { d().edit(id)->erased = true; }, nullptr, "stairs"},
         {"erase undone", [&] { d().journal().steps(1); }, "stairs", nullptr},
         {"taken out", [&] { d().unplace(id); }, nullptr, "stairs"},
