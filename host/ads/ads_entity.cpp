@@ -17,10 +17,15 @@ namespace planx::host::ads {
 
 using namespace planx::db;
 
+namespace {
+
+// The status of a database call, its refusal's number in errno.
 int answer(const Outcome& o) {
     if (o.status == RTERROR) set_errno(o.error);
     return o.status;
 }
+
+}  // namespace
 
 int make_entity(const GroupList& list) {
     Drawing& d = drawing();

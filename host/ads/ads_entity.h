@@ -2,7 +2,6 @@
 // commands make and change entities through the same calls, on group lists.
 #pragma once
 
-#include "host/db/db_errno.h"
 #include "host/db/db_group.h"
 
 namespace planx::host::ads {
@@ -12,8 +11,5 @@ namespace planx::host::ads {
 // ads_getinput.
 int make_entity(const db::GroupList& list);
 int modify_entity(const db::GroupList& list);
-
-// Sets errno from a refusal and answers the status.
-int answer(const db::Outcome& o);
 
 }  // namespace planx::host::ads
