@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -103,6 +104,13 @@ double cost_us(int n) {
 }  // namespace
 
 int main() {
+    // Every run on one processor, so that both sizes meet the same caches and clock.
+    if (int cpu = sched_getcpu(); cpu >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<unsigned>(cpu), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
     // The best of several runs each, taken by turns: the machine is shared, and the best run is
     // the code's own speed.
     double small = 1e9, large = 1e9;
