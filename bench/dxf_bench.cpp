@@ -37,7 +37,10 @@ db::ObjId add(db::Drawing& d, const char* type, db::GroupList g, db::ObjId owner
     e->groups = std::move(g);
     e->owner = owner;
     db::ObjId id = d.add(std::move(e));
-    (owner != 0 ? d.entity(owner)->subs : d.entities).push_back(id);
+    if (owner != 0)
+        d.edit_entity(owner)->subs.push_back(id);
+    else
+        d.place(id);
     return id;
 }
 
@@ -48,7 +51,7 @@ void unit(db::Drawing& d, int i) {
     for (int k = 0; k < 4; ++k) {
         db::ObjId l = add(d, "LINE", {{8, s("WALLS")}, {10, Point3{x + k * 0.1234567, y, 0}},
                                       {11, Point3{x + 10.0 / 3 + k, y + 7.25, 0}}});
-        d.entity(l)->xdata.push_back({"PLANX", {{1000, s("wall")}, {1002, s("{")}, {1040, 0.24},
+        d.edit(l)->xdata.push_back({"PLANX", {{1000, s("wall")}, {1002, s("{")}, {1040, 0.24},
                                                 {1070, std::int16_t(k)}, {1002, s("}")}}});
     }
     db::ObjId pl = add(d, "POLYLINE", {{8, s("ROOMS")}, {66, std::int16_t{1}}, {70, std::int16_t{1}}});
@@ -66,17 +69,19 @@ void unit(db::Drawing& d, int i) {
 
 std::unique_ptr<db::Drawing> make(int units) {
     auto d = db::Drawing::new_drawing();
+    // Made for a file, not edited: nothing for the journal.
+    db::Journal::Quiet quiet(d->journal());
     auto app = std::make_unique<db::TableEntry>();
     app->type = "APPID";
     app->name = "PLANX";
     app->groups = {{70, std::int16_t{0}}};
-    d->table("APPID")->entries.push_back(d->add(std::move(app)));
+    d->place(d->add(std::move(app)));
     auto door = std::make_unique<db::TableEntry>();
     door->type = "BLOCK";
     door->name = "DOOR";
     door->groups = {{70, std::int16_t{2}}, {10, Point3{0, 0, 0}}};
-    door->block = std::make_unique<db::BlockParts>();
-    d->table("BLOCK")->entries.push_back(d->add(std::move(door)));
+    door->block.emplace();
+    d->place(d->add(std::move(door)));
     for (int i = 0; i < units; ++i) unit(*d, i);
     return d;
 }
@@ -126,7 +131,7 @@ Figures run(const std::string& dir, double target_mb) {
             std::fprintf(stderr, "%s\n", r.error.text().c_str());
             std::exit(1);
         }
-        entities = r.drawing->entities.size();
+        entities = r.drawing->entities().size();
     }
     double mb = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
     std::printf("%6.1f MB  %8zu entities  write %6.1f MB/s (%.3f s)  read %6.1f MB/s (%.3f s), first read %6.1f MB/s\n",

@@ -1,6 +1,6 @@
 # The host interface the program's libraries are built against (the bottom of their link graph,
 # checked by the test link_graph).
-set(PLANX_HOST_TARGET planxhost)
+set(PLANX_HOST_TARGET planxhost_api)
 
 # Every folder's sources are picked up by globbing, so adding a file needs no build edit.
 function(planx_sources out)

@@ -1,6 +1,7 @@
 // Script lines at every kind of prompt: points (absolute, relative, polar), numbers, keywords,
 // events and the command line itself, through the same readers a script goes through.
 #include "ads.h"
+#include "host/host_setup.h"
 #include "host/session/in_keywords.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_prompt.h"
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input::parse_int(rest, &l);
     input::parse_real(rest, &r);
 
-    reset_session();
+    reset_host();
     input::source().set_text(rest);
     char buf[133];
     int i;
@@ -55,6 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ads_usrbrk();
     // Whatever is left is typed at the command line (no application loaded).
     while (auto line = input::source().next()) run_command_line(*line);
-    reset_session();
+    reset_host();
     return 0;
 }

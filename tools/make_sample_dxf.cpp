@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     add_entry(*d, "APPID", "PLANX", {{70, std::int16_t{0}}});
 
     // The door: leaf, swing and two attributes.
-    db::TableEntry& door = add_entry(*d, "BLOCK", "DOOR", {{70, std::int16_t{2}}, {10, Point3{0, 0, 0}}});
+    const db::TableEntry& door = add_entry(*d, "BLOCK", "DOOR", {{70, std::int16_t{2}}, {10, Point3{0, 0, 0}}});
     add_entity(*d, "LINE", {{8, str("0")}, {10, Point3{0, 0, 0}}, {11, Point3{0, 0.9, 0}}}, 0, &door);
     add_entity(*d, "ARC", {{8, str("0")}, {10, Point3{0, 0, 0}}, {40, 0.9}, {50, 0.0}, {51, 90.0}}, 0, &door);
     add_entity(*d, "ATTDEF", {{8, str("0")}, {10, Point3{0.1, 0.1, 0}}, {40, 0.15}, {1, str("D1")},
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 4; ++i) {
         for (const Point3* ring : {outer, inner}) {
             db::ObjId id = add_entity(*d, "LINE", {{8, str("WALLS")}, {10, ring[i]}, {11, ring[(i + 1) % 4]}});
-            d->entity(id)->xdata.push_back({"PLANX", {{1000, str("wall")}, {1002, str("{")}, {1040, t},
+            d->edit(id)->xdata.push_back({"PLANX", {{1000, str("wall")}, {1002, str("{")}, {1040, t},
                                                       {1070, std::int16_t(i)}, {1002, str("}")}}});
         }
     }

@@ -57,7 +57,7 @@ Task cmd_area(Ctx& c) {
     if (r.is("Entity")) {
         Reply e = co_await c.ask("Select circle or polyline: ", kEname);
         db::Drawing& d = drawing();
-        auto* ent = dynamic_cast<db::Entity*>(db::resolve(d, e.name));
+        auto* ent = dynamic_cast<const db::Entity*>(db::resolve(d, e.name));
         if (!ent || ent->erased) c.fail("The selected entity does not exist.");
         if (ent->type == "CIRCLE") {
             double rad = db::group_real(ent->groups, 40);
@@ -69,7 +69,7 @@ Task cmd_area(Ctx& c) {
         std::vector<db::Point3> pts;
         std::vector<double> bulges;
         for (db::ObjId s : ent->subs) {
-            db::Entity* v = d.entity(s);
+            const db::Entity* v = d.entity(s);
             if (!v || v->type != "VERTEX") continue;
             pts.push_back(db::group_point(v->groups, 10));
             bulges.push_back(db::group_real(v->groups, 42));

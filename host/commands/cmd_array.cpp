@@ -23,14 +23,14 @@ void copy_by(Ctx& c, const std::vector<db::ObjId>& ids, const Xform& m) {
 
 // The world point an unturned polar copy follows: the entity's first point.
 geom::Vec3 reference_point(db::ObjId id) {
-    db::Entity* e = drawing().entity(id);
+    const db::Entity* e = drawing().entity(id);
     if (!e) return {0, 0, 0};
     db::Point3 p = db::group_point(e->groups, 10);
     if (e->type == "LINE" || e->type == "POINT" || e->type == "3DFACE") return p;
     geom::Frame f;
     geom::geom_ecs_frame(db::group_point(e->groups, 210, {0, 0, 1}), f);
     if (e->type == "POLYLINE" && !e->subs.empty())
-        if (db::Entity* v = drawing().entity(e->subs.front())) p = db::group_point(v->groups, 10);
+        if (const db::Entity* v = drawing().entity(e->subs.front())) p = db::group_point(v->groups, 10);
     return geom::geom_to_wcs(f, p, false);
 }
 

@@ -1,4 +1,5 @@
 // BLOCK: a block definition from selected entities, which leave the drawing.
+#include "host/ads/ads_entity.h"
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
@@ -33,8 +34,8 @@ Task cmd_block(Ctx& c) {
     all.insert(all.end(), lists.begin(), lists.end());
     all.push_back({{0, std::string("ENDBLK")}});
     for (auto& l : all)
-        if (int rc = db::make_entity(l); rc != RTNORM && rc != RTKWORD) {
-            db::db_abandon_construction();
+        if (int rc = ads::make_entity(l); rc != RTNORM && rc != RTKWORD) {
+            db::db_abandon_construction(drawing());
             c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
         }
     for (db::ObjId id : picked) {

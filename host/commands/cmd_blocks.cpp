@@ -1,5 +1,6 @@
 #include "host/commands/cmd_blocks.h"
 
+#include "host/ads/ads_entity.h"
 #include "host/commands/cmd_tables.h"
 #include "host/db/db_entmake.h"
 #include "host/dxf/dxf.h"
@@ -19,14 +20,14 @@ db::GroupList list_of(const db::Entity& e) {
     return g;
 }
 
-bool usable(const db::Entity* e) { return e && !e->erased && !e->dead && !e->foreign; }
+bool usable(const db::Entity* e) { return e && !e->erased && !e->dead() && !e->foreign; }
 
 void copy_entries(const db::Drawing& src, const char* table) {
     const db::Table* t = src.table(table);
     if (!t) return;
-    for (db::ObjId id : t->entries) {
+    for (db::ObjId id : t->entries()) {
         const db::TableEntry* e = src.table_entry(id);
-        if (!e || e->erased || e->dead || find_entry(table, e->name)) continue;
+        if (!e || e->erased || e->dead() || find_entry(table, e->name)) continue;
         add_entry(table, e->name, e->groups);
     }
 }
@@ -41,15 +42,15 @@ void nested_blocks(const db::Drawing& src, const std::vector<db::ObjId>& ids, st
         if (name.empty() || !seen.insert(name).second) continue;
         const db::TableEntry* b = src.find_entry("BLOCK", name);
         if (!b || !b->block) continue;
-        nested_blocks(src, b->block->members, out, seen);
+        nested_blocks(src, b->block->members(), out, seen);
         out.push_back(name);
     }
 }
 
 void make_all(Ctx& c, const std::vector<db::GroupList>& lists) {
     for (const auto& l : lists)
-        if (int rc = db::make_entity(l); rc != RTNORM && rc != RTKWORD) {
-            db::db_abandon_construction();
+        if (int rc = ads::make_entity(l); rc != RTNORM && rc != RTKWORD) {
+            db::db_abandon_construction(drawing());
             c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
         }
 }
@@ -77,7 +78,7 @@ std::vector<db::GroupList> entity_lists(const db::Drawing& d, const std::vector<
         if (!usable(e) || e->owner != 0) continue;
         out.push_back(list_of(*e));
         for (db::ObjId s : e->subs)
-            if (const db::Entity* se = d.entity(s); se && !se->dead) out.push_back(list_of(*se));
+            if (const db::Entity* se = d.entity(s); se && !se->dead()) out.push_back(list_of(*se));
     }
     return out;
 }
@@ -88,7 +89,7 @@ void define_block_from_file(Ctx& c, const std::string& block, const std::string&
     const db::Drawing& src = *r.drawing;
     for (const char* t : {"LTYPE", "LAYER", "STYLE"}) copy_entries(src, t);
     std::vector<db::ObjId> model;
-    for (db::ObjId id : src.entities) {
+    for (db::ObjId id : src.entities()) {
         const db::Entity* e = src.entity(id);
         if (usable(e) && db::group_int(e->groups, 67) != 1) model.push_back(id);
     }
@@ -98,7 +99,7 @@ void define_block_from_file(Ctx& c, const std::string& block, const std::string&
     for (const std::string& n : nested) {
         if (find_entry("BLOCK", n)) continue;
         const db::TableEntry* b = src.find_entry("BLOCK", n);
-        auto lists = entity_lists(src, b->block->members);
+        auto lists = entity_lists(src, b->block->members());
         define(c, n, db::group_point(b->groups, 10), db::group_int(b->groups, 70) & ~(4 | 16 | 32) , lists);
     }
     db::Point3 base{0, 0, 0};
@@ -110,7 +111,7 @@ void define_block_from_file(Ctx& c, const std::string& block, const std::string&
 std::vector<const db::Entity*> attdefs_of(const db::TableEntry& block) {
     std::vector<const db::Entity*> out;
     if (!block.block) return out;
-    for (db::ObjId id : block.block->members) {
+    for (db::ObjId id : block.block->members()) {
         const db::Entity* e = drawing().entity(id);
         if (usable(e) && e->type == "ATTDEF" && !(db::group_int(e->groups, 70) & 2)) out.push_back(e);
     }
@@ -119,6 +120,8 @@ std::vector<const db::Entity*> attdefs_of(const db::TableEntry& block) {
 
 std::unique_ptr<db::Drawing> drawing_of(const db::Drawing& from, const std::vector<db::ObjId>& ids, const db::Point3& base) {
     auto d = db::Drawing::new_drawing();
+    // A drawing made for a file: nothing in it is a change to undo.
+    db::Journal::Quiet quiet(d->journal());
     std::set<std::string> layers, ltypes, styles;
     std::function<void(const db::Entity&)> note = [&](const db::Entity& e) {
         layers.insert(db::upper(db::group_str(e.groups, 8, "0")));
@@ -139,7 +142,10 @@ std::unique_ptr<db::Drawing> drawing_of(const db::Drawing& from, const std::vect
     auto copy_main = [&](const db::Entity& e, db::ObjId block) {
         db::ObjId id = copy(e, 0, block);
         for (db::ObjId s : e.subs)
-            if (const db::Entity* se = from.entity(s); se && !se->dead) d->entity(id)->subs.push_back(copy(*se, id, block));
+            if (const db::Entity* se = from.entity(s); se && !se->dead()) {
+                db::ObjId sid = copy(*se, id, block);
+                d->edit_entity(id)->subs.push_back(sid);
+            }
         return id;
     };
     std::vector<std::string> nested;
@@ -151,18 +157,16 @@ std::unique_ptr<db::Drawing> drawing_of(const db::Drawing& from, const std::vect
         entry->type = "BLOCK";
         entry->name = b->name;
         entry->groups = b->groups;
-        entry->block = std::make_unique<db::BlockParts>();
+        entry->block.emplace();
         entry->block->layer = b->block->layer;
+        d->ensure_table("BLOCK");
         db::ObjId eid = d->add(std::move(entry));
-        d->ensure_table("BLOCK").entries.push_back(eid);
-        for (db::ObjId m : b->block->members)
-            if (const db::Entity* me = from.entity(m); usable(me)) {
-                db::ObjId mid = copy_main(*me, eid);
-                d->table_entry(eid)->block->members.push_back(mid);
-            }
+        d->place(eid);
+        for (db::ObjId m : b->block->members())
+            if (const db::Entity* me = from.entity(m); usable(me)) d->place(copy_main(*me, eid));
     }
     for (db::ObjId id : ids)
-        if (const db::Entity* e = from.entity(id); usable(e) && e->owner == 0) d->entities.push_back(copy_main(*e, 0));
+        if (const db::Entity* e = from.entity(id); usable(e) && e->owner == 0) d->place(copy_main(*e, 0));
     auto bring = [&](const char* table, const std::set<std::string>& names) {
         for (const std::string& n : names) {
             if (d->find_entry(table, n)) continue;
@@ -172,8 +176,8 @@ std::unique_ptr<db::Drawing> drawing_of(const db::Drawing& from, const std::vect
             c->type = table;
             c->name = e->name;
             c->groups = e->groups;
-            db::ObjId cid = d->add(std::move(c));
-            d->ensure_table(table).entries.push_back(cid);
+            d->ensure_table(table);
+            d->place(d->add(std::move(c)));
         }
     };
     std::set<std::string> layer_ltypes;
@@ -183,7 +187,7 @@ std::unique_ptr<db::Drawing> drawing_of(const db::Drawing& from, const std::vect
     bring("LTYPE", ltypes);
     bring("LAYER", layers);
     bring("STYLE", styles);
-    d->header.push_back({"$INSBASE", {{10, base}}});
+    d->edit_header_var("$INSBASE").groups = {{10, base}};
     return d;
 }
 

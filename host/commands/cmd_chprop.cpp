@@ -13,10 +13,7 @@ namespace {
 
 void set_all(const std::vector<db::ObjId>& ids, db::Group g) {
     for (db::ObjId id : ids) {
-        db::Entity* e = drawing().entity(id);
-        if (!e) continue;
-        touch(*e);
-        db::set_group(e->groups, g);
+        if (db::Entity* e = drawing().edit_entity(id)) db::set_group(e->groups, g);
     }
 }
 
@@ -44,13 +41,13 @@ Task cmd_chprop(Ctx& c) {
         } else if (r.is("LAyer")) {
             Reply v = co_await c.ask("New layer <" + sv_get_str("clayer") + ">: ", kText | kEmpty);
             if (v.kind == Reply::Empty) continue;
-            db::TableEntry* l = find_entry("LAYER", input::trim(v.text));
+            const db::TableEntry* l = find_entry("LAYER", input::trim(v.text));
             if (!l) c.fail("Cannot find layer " + db::upper(input::trim(v.text)) + ".");
             set_all(ids, {8, db::upper(l->name)});
         } else if (r.is("LType")) {
             Reply v = co_await c.ask("New linetype <BYLAYER>: ", kText | kEmpty);
             std::string lt = v.kind == Reply::Text ? input::trim(v.text) : "BYLAYER";
-            db::TableEntry* t = find_entry("LTYPE", lt);
+            const db::TableEntry* t = find_entry("LTYPE", lt);
             if (!t) c.fail("Linetype " + db::upper(lt) + " not found.");
             set_all(ids, {6, db::upper(t->name)});
         } else if (r.is("Thickness")) {

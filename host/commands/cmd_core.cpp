@@ -1,4 +1,6 @@
 #include "host/commands/cmd_core.h"
+
+#include "host/ads/ads_entity.h"
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_sets.h"
 
@@ -6,12 +8,13 @@
 
 #include "host/db/db_entmake.h"
 #include "host/db/db_records.h"
-#include "host/geom/geom_trans.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
 #include "host/session/link_rb.h"
+#include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
 
@@ -201,10 +204,11 @@ std::string input_text(const Input& in) {
     return {};
 }
 
-SelectObjects& select_hook() {
-    static SelectObjects hook;
-    return hook;
-}
+struct SelectHook {
+    SelectObjects hook;
+};
+
+SelectObjects& select_hook() { return session().part<SelectHook>().hook; }
 
 }  // namespace
 
@@ -296,10 +300,10 @@ std::optional<Reply> Ctx::next(const Question& q) {
     return r;
 }
 
-geom::Vec3 to_wcs(const db::Point3& ucs) { return geom::geom_ucs_to_wcs(ucs, false); }
-geom::Vec3 dir_to_wcs(const db::Point3& ucs) { return geom::geom_ucs_to_wcs(ucs, true); }
+geom::Vec3 to_wcs(const db::Point3& ucs) { return host::sv_ucs_to_wcs(ucs, false); }
+geom::Vec3 dir_to_wcs(const db::Point3& ucs) { return host::sv_ucs_to_wcs(ucs, true); }
 
-geom::Vec3 ucs_normal() { return geom::geom_ucs_frame().z; }
+geom::Vec3 ucs_normal() { return host::sv_ucs_frame().z; }
 
 geom::Vec3 wcs_to_ecs(const geom::Vec3& wcs, const geom::Vec3& normal) {
     geom::Frame f;
@@ -337,7 +341,7 @@ db::GroupList current_props(bool with_thickness, bool with_extrusion) {
 }
 
 void make(Ctx& c, const db::GroupList& list) {
-    if (db::make_entity(list) != RTNORM) {
+    if (ads::make_entity(list) != RTNORM) {
         std::string kind = list.empty() || !list.front().str() ? "entity" : *list.front().str();
         c.fail("The " + kind + " could not be made (error " + std::to_string(get_errno()) + ").");
     }
@@ -371,7 +375,7 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
         std::size_t found = 0, changed = 0;
         for (db::ObjId id : ids) {
             const db::Entity* e = d.entity(id);
-            if (e == nullptr || e->erased || e->dead) continue;
+            if (e == nullptr || e->erased || e->dead()) continue;
             ++found;
             auto at = std::find(out.begin(), out.end(), id);
             if (removing && at != out.end()) {
@@ -391,7 +395,7 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
                                  kEmpty | kEname | kPicks | kPoint, "Window Crossing Last Previous ALL Remove Add");
         if (r.kind == Reply::Empty) break;
         if (r.kind == Reply::Ename) {
-            db::Record* rec = db::resolve(d, r.name);
+            const db::Record* rec = db::resolve(d, r.name);
             if (rec == nullptr || rec->erased) c.fail("The selected entity does not exist.");
             take({rec->id});
         } else if (r.kind == Reply::Picks) {
@@ -408,13 +412,13 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
                                     r.is("Window") ? select::Area::Window : select::Area::Crossing));
         } else if (r.is("Last")) {
             ads_name n;
-            db::Record* rec = ads_entlast(n) == RTNORM ? db::resolve(d, n) : nullptr;
+            const db::Record* rec = ads_entlast(n) == RTNORM ? db::resolve(d, n) : nullptr;
             take(rec ? std::vector<db::ObjId>{rec->id} : std::vector<db::ObjId>{});
         } else if (r.is("Previous")) {
             take(select::sel_previous());
         } else if (r.is("ALL")) {
             std::vector<db::ObjId> all;
-            for (db::ObjId id : d.entities)
+            for (db::ObjId id : d.entities())
                 if (const db::Entity* e = d.entity(id); e && select::sel_selectable(d, *e)) all.push_back(id);
             take(all);
         } else if (r.is("Remove")) {
@@ -429,10 +433,7 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
 
 namespace planx::host::cmd {
 
-CmdSession& cmd_session() {
-    static CmdSession s;
-    return s;
-}
+CmdSession& cmd_session() { return session().part<CmdSession>(); }
 
 Continuation& continuation() { return cmd_session().continuation; }
 

@@ -155,7 +155,7 @@ struct Continuation {
 Continuation& continuation();
 
 // What the commands remember between runs in a session (defaults offered, previous states);
-// cmd_reset starts it afresh.
+// the session's reset starts it afresh.
 struct SavedUcs {
     db::Point3 origin{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0};
     std::string name;

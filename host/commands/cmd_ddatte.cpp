@@ -11,25 +11,23 @@ namespace planx::host::cmd {
 Task cmd_ddatte(Ctx& c) {
     Reply r = co_await c.ask("Select block: ", kEname);
     db::Drawing& d = drawing();
-    db::Record* rec = db::resolve(d, r.name);
-    auto* ins = dynamic_cast<db::Entity*>(rec);
+    const db::Record* rec = db::resolve(d, r.name);
+    auto* ins = dynamic_cast<const db::Entity*>(rec);
     if (!ins || ins->erased || ins->type != "INSERT") c.fail("Entity is not a block.");
     std::vector<db::ObjId> attribs;
     for (db::ObjId s : ins->subs)
-        if (db::Entity* a = d.entity(s); a && !a->dead && a->type == "ATTRIB") attribs.push_back(s);
+        if (const db::Entity* a = d.entity(s); a && !a->dead() && a->type == "ATTRIB") attribs.push_back(s);
     if (attribs.empty()) c.fail("Block has no attributes.");
     // A dialog takes its answers from the user, whatever the application sent.
     c.interactive_ = true;
     c.echo = true;
     for (db::ObjId id : attribs) {
-        db::Entity* a = d.entity(id);
+        const db::Entity* a = d.entity(id);
         std::string tag = db::group_str(a->groups, 2);
         std::string value = db::group_str(a->groups, 1);
         Reply v = co_await c.ask(tag + " <" + value + ">: ", kText | kEmpty);
         if (v.kind != Reply::Text || v.text == value) continue;
-        a = d.entity(id);
-        touch(*a);
-        db::set_group(a->groups, {1, v.text});
+        db::set_group(d.edit(id)->groups, {1, v.text});
     }
 }
 

@@ -3,8 +3,8 @@
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_tables.h"
 #include "host/db/db_tables.h"
-#include "host/geom/geom_trans.h"
 #include "host/session/host_state.h"
+#include "host/session/sv_frames.h"
 
 namespace planx::host::cmd {
 
@@ -67,20 +67,18 @@ bool displace(std::vector<db::GroupList>& lists, const geom::Vec3& d) {
 
 void write_back(db::ObjId id, const std::vector<db::GroupList>& lists) {
     db::Drawing& d = drawing();
-    db::Entity* e = d.entity(id);
+    const db::Entity* e = d.entity(id);
     if (!e || lists.empty()) return;
-    std::vector<db::Entity*> parts{e};
+    std::vector<db::ObjId> parts{id};
     for (db::ObjId s : e->subs)
-        if (db::Entity* se = d.entity(s); se && !se->dead) parts.push_back(se);
-    for (std::size_t i = 0; i < parts.size() && i < lists.size(); ++i) {
-        touch(*parts[i]);
-        parts[i]->groups.assign(lists[i].begin() + 1, lists[i].end());
-    }
+        if (const db::Entity* se = d.entity(s); se && !se->dead()) parts.push_back(s);
+    for (std::size_t i = 0; i < parts.size() && i < lists.size(); ++i)
+        d.edit(parts[i])->groups.assign(lists[i].begin() + 1, lists[i].end());
 }
 
 bool editable(db::ObjId id) {
-    db::Entity* e = drawing().entity(id);
-    if (!e || e->erased || e->dead) return false;
+    const db::Entity* e = drawing().entity(id);
+    if (!e || e->erased || e->dead()) return false;
     return !db::layer_locked(drawing(), db::group_str(e->groups, 8, "0"));
 }
 

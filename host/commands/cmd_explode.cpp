@@ -72,16 +72,16 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
 Task cmd_explode(Ctx& c) {
     Reply r = co_await c.ask("Select block reference, polyline, dimension, or mesh: ", kEname);
     db::Drawing& d = drawing();
-    auto* e = dynamic_cast<db::Entity*>(db::resolve(d, r.name));
+    auto* e = dynamic_cast<const db::Entity*>(db::resolve(d, r.name));
     if (!e || e->erased || e->owner != 0) c.fail("The selected entity does not exist.");
     if (!editable(e->id)) c.fail("The entity is on a locked layer.");
     if (e->type == "INSERT") {
         if (db::group_int(e->groups, 70, 1) > 1 || db::group_int(e->groups, 71, 1) > 1)
             c.fail("Cannot explode an MINSERT.");
-        db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e->groups, 2));
+        const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e->groups, 2));
         if (!b || !b->block) c.fail("The block of the insert does not exist.");
         Xform m = xf_insert(e->groups, db::group_point(b->groups, 10));
-        auto lists = entity_lists(d, b->block->members);
+        auto lists = entity_lists(d, b->block->members());
         if (!transform(lists, m)) c.fail("Cannot explode a block inserted with unequal scales.");
         for (auto& l : lists) make(c, l);
     } else if (e->type == "POLYLINE") {

@@ -185,7 +185,7 @@ Task run_insert(Ctx& c, bool multiple) {
             pl.col_space = d.number;
         }
     }
-    db::TableEntry* block = find_entry("BLOCK", name);
+    const db::TableEntry* block = find_entry("BLOCK", name);
     auto defs = attdefs_of(*block);
     std::vector<std::string> values;
     if (!multiple) co_await ask_values(c, defs, values);

@@ -1,4 +1,6 @@
 #include "host/commands/cmd_interp.h"
+
+#include "host/session/host_state.h"
 #include "host/session/in_findfile.h"
 
 #include "host/commands/cmd_core.h"
@@ -7,6 +9,7 @@
 #include "host/dxf/dxf.h"
 #include "host/lisp/lisp_eval.h"
 #include "host/lisp/lisp_resbuf.h"
+#include "host/session/host_session.h"
 #include "host/session/in_parse.h"
 #include "host/session/link_hooks.h"
 #include "host/session/sv_vars.h"
@@ -29,8 +32,14 @@ struct Running {
     Task task;
     Task::Handle current;
     std::size_t entry = 0;
-    bool step = false;
+    bool step = false;              // the command is an undo step of its own
+    std::int64_t step_drawing = 0;  // in the journal of this drawing
 };
+
+// A step ends in the journal it began in: a drawing opened meanwhile has its own.
+void end_step(const Running& r) {
+    if (r.step && drawing().tag == r.step_drawing) drawing().journal().end_step();
+}
 
 struct State {
     std::vector<std::unique_ptr<Running>> stack;  // transparent commands above the one they interrupt
@@ -38,10 +47,7 @@ struct State {
     bool driving = false;  // a command is running: a LISP answer may not start another one
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return session().part<State>(); }
 
 std::string canonical(const std::string& sent) {
     std::size_t skip = sent.find_first_not_of("_.'");
@@ -83,7 +89,7 @@ int finish(std::deque<Input>& leftover) {
             rc = RTERROR;
         }
     }
-    if (r->step) db::undo::end_step();
+    end_step(*r);
     for (auto& in : r->ctx->pending) leftover.push_back(std::move(in));
     return rc;
 }
@@ -141,8 +147,9 @@ bool start(const std::string& sent, std::deque<Input> rest, bool interactive, st
     }
     // UNDO and U set no variable: the note would be a step of its own for them to take back.
     if (def->undo_step) {
-        db::undo::begin_step(def->name);
+        drawing().journal().begin_step(def->name);
         r->step = true;
+        r->step_drawing = drawing().tag;
         sv_set_str("cmdnames", def->name);
     }
     r->task = def->run(*r->ctx);
@@ -255,10 +262,11 @@ void cmd_journal_clear() {
     repoint_journal();
 }
 
-std::function<std::optional<int>(const resbuf*)>& stand_in() {
-    static std::function<std::optional<int>(const resbuf*)> f;
-    return f;
-}
+struct StandIn {
+    std::function<std::optional<int>(const resbuf*)> f;
+};
+
+std::function<std::optional<int>(const resbuf*)>& stand_in() { return session().part<StandIn>().f; }
 
 void cmd_set_stand_in(std::function<std::optional<int>(const resbuf* answers)> f) { stand_in() = std::move(f); }
 
@@ -300,7 +308,7 @@ void cmd_cancel() {
         std::unique_ptr<Running> r = std::move(s.stack.back());
         s.stack.pop_back();
         if (s.journal[r->entry].end == JournalEntry::End::Active) s.journal[r->entry].end = JournalEntry::End::Cancelled;
-        if (r->step) db::undo::end_step();
+        end_step(*r);
         // r's task is destroyed here, releasing what the command held.
     }
     if (any) say("*Cancel*");
@@ -362,16 +370,6 @@ void cmd_install_lisp(lisp::Evaluator& ev) {
         if (rc == RTCAN) return lisp::Result::fail("; error: Function cancelled");
         return lisp::Result::of(lisp::Value::nil());
     });
-}
-
-void cmd_reset() {
-    State& s = state();
-    while (!s.stack.empty()) {
-        if (s.stack.back()->step) db::undo::end_step();
-        s.stack.pop_back();
-    }
-    s.journal.clear();
-    cmd_session() = CmdSession{};
 }
 
 

@@ -54,8 +54,6 @@ void cmd_install_lisp(lisp::Evaluator& ev);
 // Test hook: sees every ads_command/ads_cmd call first; an answer it gives is the call's result
 // and the interpreter does not run (tests of callers that only check what they send).
 void cmd_set_stand_in(std::function<std::optional<int>(const resbuf* answers)> f);
-// A fresh interpreter: running commands dropped without undo steps left open, journal emptied.
-void cmd_reset();
 
 // A file along the host's search path ("" when none); a .DWG name denotes the .DXF beside it.
 std::string cmd_find_file(const std::string& name);

@@ -16,22 +16,18 @@ namespace {
 int flags(const db::TableEntry& e) { return db::group_int(e.groups, 70); }
 int color(const db::TableEntry& e) { return db::group_int(e.groups, 62, 7); }
 
-void set_flag(db::TableEntry& e, int bit, bool on) {
+void set_flag(const db::TableEntry& e, int bit, bool on) {
     int f = flags(e);
     int nf = on ? (f | bit) : (f & ~bit);
     if (nf == f) return;
-    touch(e);
-    db::set_group(e.groups, {70, static_cast<std::int16_t>(nf)});
+    db::set_group(drawing().edit(e.id)->groups, {70, static_cast<std::int16_t>(nf)});
 }
 
-void set_color(db::TableEntry& e, int c) {
-    touch(e);
-    db::set_group(e.groups, {62, static_cast<std::int16_t>(c)});
-}
+void set_color(const db::TableEntry& e, int c) { db::set_group(drawing().edit(e.id)->groups, {62, static_cast<std::int16_t>(c)}); }
 
-std::vector<db::TableEntry*> matching(const std::string& patterns) {
-    std::vector<db::TableEntry*> out;
-    for (db::TableEntry* e : live_entries("LAYER"))
+std::vector<const db::TableEntry*> matching(const std::string& patterns) {
+    std::vector<const db::TableEntry*> out;
+    for (const db::TableEntry* e : live_entries("LAYER"))
         if (name_matches(e->name, patterns)) out.push_back(e);
     return out;
 }
@@ -60,7 +56,7 @@ Task cmd_layer(Ctx& c) {
             Reply n = co_await c.ask("New current layer <" + cur + ">: ", kText | kEmpty);
             if (n.kind == Reply::Empty) continue;
             std::string name = input::trim(n.text);
-            db::TableEntry* e = find_entry("LAYER", name);
+            const db::TableEntry* e = find_entry("LAYER", name);
             if (!e && r.is("Make")) {
                 e = db::ensure_layer(drawing(), name);
                 if (!e) c.fail("Invalid layer name \"" + name + "\".");
@@ -85,7 +81,7 @@ Task cmd_layer(Ctx& c) {
             std::string prompt = std::string("Layer name(s) to turn ") + (on ? "On" : "Off") + ": ";
             Reply n = co_await c.ask(prompt, kText | kEmpty);
             if (n.kind == Reply::Empty) continue;
-            for (db::TableEntry* e : matching(input::trim(n.text))) {
+            for (const db::TableEntry* e : matching(input::trim(n.text))) {
                 int col = color(*e);
                 if ((col < 0) == !on) continue;
                 set_color(*e, -col);
@@ -96,27 +92,25 @@ Task cmd_layer(Ctx& c) {
             std::string t = n.kind == Reply::Number ? std::to_string(static_cast<int>(n.number)) : input::trim(n.text);
             if (!sv_color_from_text(t, col) || col < 1 || col > 255) c.fail("Invalid color \"" + t + "\".");
             Reply l = co_await c.ask("Layer name(s) for color " + std::to_string(col) + " <" + cur + ">: ", kText | kEmpty);
-            for (db::TableEntry* e : matching(names_or_current(l))) set_color(*e, color(*e) < 0 ? -col : col);
+            for (const db::TableEntry* e : matching(names_or_current(l))) set_color(*e, color(*e) < 0 ? -col : col);
         } else if (r.is("Ltype")) {
             Reply n = co_await c.ask("Linetype (or ?) <CONTINUOUS>: ", kText | kEmpty);
             std::string lt = n.kind == Reply::Text ? input::trim(n.text) : "CONTINUOUS";
-            db::TableEntry* t = find_entry("LTYPE", lt);
+            const db::TableEntry* t = find_entry("LTYPE", lt);
             if (!t) {
                 c.say("Linetype " + db::upper(lt) + " not found.  Use the LINETYPE command to load it.");
                 continue;
             }
             Reply l = co_await c.ask("Layer name(s) for linetype " + db::upper(lt) + " <" + cur + ">: ", kText | kEmpty);
-            for (db::TableEntry* e : matching(names_or_current(l))) {
-                touch(*e);
-                db::set_group(e->groups, {6, db::upper(t->name)});
-            }
+            for (const db::TableEntry* e : matching(names_or_current(l)))
+                db::set_group(drawing().edit(e->id)->groups, {6, db::upper(t->name)});
         } else if (r.is("Freeze") || r.is("Thaw") || r.is("LOck") || r.is("Unlock")) {
             bool freeze = r.is("Freeze") || r.is("Thaw");
             bool on = r.is("Freeze") || r.is("LOck");
             std::string verb = r.is("Freeze") ? "Freeze" : r.is("Thaw") ? "Thaw" : r.is("LOck") ? "Lock" : "Unlock";
             Reply n = co_await c.ask("Layer name(s) to " + verb + ": ", kText | kEmpty);
             if (n.kind == Reply::Empty) continue;
-            for (db::TableEntry* e : matching(input::trim(n.text))) {
+            for (const db::TableEntry* e : matching(input::trim(n.text))) {
                 if (freeze && on && db::same_name(e->name, cur)) {
                     c.say("Cannot freeze layer " + db::upper(e->name) + ".  It is the CURRENT layer.");
                     continue;
@@ -127,7 +121,7 @@ Task cmd_layer(Ctx& c) {
             Reply n = co_await c.ask("Layer name(s) to list <*>: ", kText | kEmpty);
             std::string pat = n.kind == Reply::Text ? input::trim(n.text) : "*";
             c.say("Layer name          State      Color   Linetype");
-            for (db::TableEntry* e : matching(pat)) {
+            for (const db::TableEntry* e : matching(pat)) {
                 int f = flags(*e);
                 std::string state = color(*e) < 0 ? "Off" : "On";
                 if (f & 1) state += " Frozen";

@@ -4,6 +4,7 @@
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
 #include "host/files/fil_lin.h"
+#include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/sv_vars.h"
 
@@ -54,12 +55,11 @@ Task cmd_linetype(Ctx& c) {
                 c.say(db::upper(t.name) + "  " + t.description);
                 continue;
             }
-            if (db::TableEntry* e = find_entry("LTYPE", t.name)) {
+            if (const db::TableEntry* e = find_entry("LTYPE", t.name)) {
                 Reply y = co_await c.ask("Linetype " + db::upper(t.name) + " is already loaded.  Reload it? <Y>: ",
                                          kEmpty, "Yes No");
                 if (y.is("No")) continue;
-                touch(*e);
-                e->groups = ltype_groups(t);
+                drawing().edit(e->id)->groups = ltype_groups(t);
                 c.say("Linetype " + db::upper(t.name) + " reloaded.");
             } else {
                 add_entry("LTYPE", t.name, ltype_groups(t));

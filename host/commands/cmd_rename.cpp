@@ -25,34 +25,31 @@ constexpr Kind kKinds[] = {
     {"VIew", "VIEW", "view", 0, ""},          {"VPort", "VPORT", "viewport configuration", 0, ""},
 };
 
-void rename_in(db::Record& r, const Kind& k, const std::string& from, const std::string& to) {
+void rename_in(const db::Record& r, const Kind& k, const std::string& from, const std::string& to) {
     if (k.entity_type[0] && r.type != k.entity_type) return;
-    db::Group* g = db::find_group(r.groups, k.entity_code);
+    const db::Group* g = db::find_group(r.groups, k.entity_code);
     if (!g || !g->str() || !db::same_name(*g->str(), from)) return;
-    touch(r);
-    db::find_group(r.groups, k.entity_code)->value = to;
+    db::find_group(drawing().edit(r.id)->groups, k.entity_code)->value = to;
 }
 
 void follow(const Kind& k, const std::string& from, const std::string& to) {
     db::Drawing& d = drawing();
     auto visit = [&](db::ObjId id) {
-        db::Entity* e = d.entity(id);
-        if (!e || e->dead) return;
+        const db::Entity* e = d.entity(id);
+        if (!e || e->dead()) return;
         rename_in(*e, k, from, to);
         for (db::ObjId s : e->subs)
-            if (db::Entity* se = d.entity(s)) rename_in(*se, k, from, to);
+            if (const db::Entity* se = d.entity(s)) rename_in(*se, k, from, to);
     };
-    for (db::ObjId id : d.entities) visit(id);
-    for (db::TableEntry* b : live_entries("BLOCK"))
+    for (db::ObjId id : d.entities()) visit(id);
+    for (const db::TableEntry* b : live_entries("BLOCK"))
         if (b->block)
-            for (db::ObjId id : b->block->members) visit(id);
+            for (db::ObjId id : b->block->members()) visit(id);
     if (k.entity_code == 6)
-        for (db::TableEntry* l : live_entries("LAYER")) {
-            db::Group* g = db::find_group(l->groups, 6);
-            if (g && g->str() && db::same_name(*g->str(), from)) {
-                touch(*l);
-                db::find_group(l->groups, 6)->value = to;
-            }
+        for (const db::TableEntry* l : live_entries("LAYER")) {
+            const db::Group* g = db::find_group(l->groups, 6);
+            if (g && g->str() && db::same_name(*g->str(), from))
+                db::find_group(d.edit(l->id)->groups, 6)->value = to;
         }
 }
 
@@ -68,7 +65,7 @@ Task cmd_rename(Ctx& c) {
     std::string what = k->what;
     Reply o = co_await c.ask("Old " + what + " name: ", kText);
     std::string from = input::trim(o.text);
-    db::TableEntry* e = find_entry(k->table, from);
+    const db::TableEntry* e = find_entry(k->table, from);
     if (!e || db::hidden_entry(*e)) c.fail("Old " + what + " name not found.");
     if ((std::string(k->table) == "LAYER" && from == "0") ||
         (std::string(k->table) == "LTYPE" && db::same_name(from, "CONTINUOUS")))
@@ -76,14 +73,14 @@ Task cmd_rename(Ctx& c) {
     Reply n = co_await c.ask("New " + what + " name: ", kText);
     std::string to = input::trim(n.text);
     if (!db::valid_symbol_name(to)) c.fail("Invalid " + what + " name \"" + to + "\".");
-    if (db::TableEntry* other = find_entry(k->table, to); other && other != e)
+    if (const db::TableEntry* other = find_entry(k->table, to); other && other != e)
         c.fail(db::upper(to) + " already exists.");
     std::string old_name = e->name;
-    touch(*e);
-    e->name = db::upper(to);
-    if (k->entity_code) follow(*k, old_name, e->name);
-    if (std::string(k->table) == "LAYER" && db::same_name(sv_get_str("clayer"), old_name)) sv_set_str("clayer", e->name);
-    if (std::string(k->table) == "STYLE" && db::same_name(sv_get_str("textstyle"), old_name)) sv_set_str("textstyle", e->name);
+    std::string new_name = db::upper(to);
+    drawing().edit_entry(e->id)->name = new_name;
+    if (k->entity_code) follow(*k, old_name, new_name);
+    if (std::string(k->table) == "LAYER" && db::same_name(sv_get_str("clayer"), old_name)) sv_set_str("clayer", new_name);
+    if (std::string(k->table) == "STYLE" && db::same_name(sv_get_str("textstyle"), old_name)) sv_set_str("textstyle", new_name);
 }
 
 }  // namespace planx::host::cmd

@@ -34,7 +34,7 @@ int shown_color(const db::Drawing& d, const db::Entity& e) {
 std::vector<sld::ViewVector> view_vectors(const db::Drawing& d) {
     std::vector<sld::ViewVector> out;
     geom::Frame display = select::sel_display();
-    for (db::ObjId id : d.entities) {
+    for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || !select::sel_selectable(d, *e)) continue;
         int color = shown_color(d, *e);

@@ -35,6 +35,7 @@ std::span<const CommandDef> cmd_table() {
         {"PLINE", cmd_pline},
         {"POINT", cmd_point},
         {"PSPACE", cmd_pspace},
+        {"REDO", cmd_redo, false},
         {"REGEN", cmd_regen},
         {"RENAME", cmd_rename},
         {"SELECT", cmd_select},

@@ -11,6 +11,7 @@ std::span<const CommandDef> cmd_table();
 
 Task cmd_undo(Ctx& c);
 Task cmd_u(Ctx& c);
+Task cmd_redo(Ctx& c);
 Task cmd_ucs(Ctx& c);
 Task cmd_layer(Ctx& c);
 Task cmd_linetype(Ctx& c);

@@ -90,7 +90,7 @@ Task run_text(Ctx& c, bool dynamic) {
         if (r.is("Style")) {
             Reply s = co_await c.ask("Style name (or ?) <" + style + ">: ", kText | kEmpty);
             if (s.kind == Reply::Text) {
-                db::TableEntry* e = find_entry("STYLE", s.text);
+                const db::TableEntry* e = find_entry("STYLE", s.text);
                 if (!e) c.fail("Cannot find text style " + db::upper(s.text) + ".");
                 style = db::upper(e->name);
                 sv_set_str("textstyle", style);
@@ -117,7 +117,7 @@ Task run_text(Ctx& c, bool dynamic) {
     } else {
         p.p1 = p.p2 = r.pt;
     }
-    db::TableEntry* st = find_entry("STYLE", style);
+    const db::TableEntry* st = find_entry("STYLE", style);
     double fixed = st ? db::group_real(st->groups, 40) : 0;
     p.width = st ? db::group_real(st->groups, 41, 1.0) : 1.0;
     if (p.width <= 0) p.width = 1;

@@ -3,9 +3,9 @@
 #include "host/commands/cmd_tables.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
-#include "host/geom/geom_trans.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
+#include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
 
 #include <cmath>
@@ -64,7 +64,7 @@ Vec3 rotate(const Vec3& v, const Vec3& axis, double a) {
 // The system an entity lies in: origin at its first point, axes of its entity system (a LINE
 // runs along its X axis).
 bool entity_ucs(const ads_name name, Ucs& out) {
-    db::Record* r = db::resolve(drawing(), name);
+    const db::Record* r = db::resolve(drawing(), name);
     if (!r || r->erased || r->kind != db::RecordKind::Entity) return false;
     const db::GroupList& g = r->groups;
     Vec3 normal = db::group_point(g, 210, {0, 0, 1});
@@ -101,13 +101,12 @@ db::GroupList entry_groups(const Ucs& u) {
 Task save_named(Ctx& c, std::string name) {
     if (!db::valid_symbol_name(name)) c.fail("Invalid UCS name \"" + name + "\".");
     Ucs u = current();
-    if (db::TableEntry* e = find_entry("UCS", name)) {
+    if (const db::TableEntry* e = find_entry("UCS", name)) {
         if (sv_get_int("expert") < 5) {
             Reply r = co_await c.ask("UCS " + db::upper(name) + " already exists.  Replace it? <N>: ", kEmpty, "Yes No");
             if (!r.is("Yes")) co_return;
         }
-        touch(*e);
-        e->groups = entry_groups(u);
+        drawing().edit(e->id)->groups = entry_groups(u);
     } else {
         add_entry("UCS", name, entry_groups(u));
     }
@@ -156,7 +155,7 @@ Task cmd_ucs(Ctx& c) {
         if (!entity_ucs(e.name, u)) c.fail("This entity cannot give a UCS.");
         change(u);
     } else if (r.is("View")) {
-        Frame f = geom::geom_display_frame();
+        Frame f = host::sv_display_frame();
         change({now.origin, f.x, f.y, {}});
     } else if (r.is("X") || r.is("Y") || r.is("Z")) {
         Reply a = co_await c.ask("Rotation angle about " + r.text + " axis <0>: ", kAngle | kEmpty | kPoint);
@@ -172,7 +171,7 @@ Task cmd_ucs(Ctx& c) {
         apply(u);
     } else if (r.is("Restore")) {
         Reply n = co_await c.ask("?/Name of UCS to restore: ", kText);
-        db::TableEntry* e = find_entry("UCS", n.text);
+        const db::TableEntry* e = find_entry("UCS", n.text);
         if (!e) c.fail("Cannot find UCS " + db::upper(n.text) + ".");
         change({db::group_point(e->groups, 10), db::group_point(e->groups, 11, {1, 0, 0}),
                 db::group_point(e->groups, 12, {0, 1, 0}), db::upper(e->name)});
@@ -184,10 +183,10 @@ Task cmd_ucs(Ctx& c) {
         int count = 0;
         if (n.kind == Reply::Text) {
             std::string cur = sv_get_str("ucsname");
-            for (db::TableEntry* e : live_entries("UCS")) {
+            for (const db::TableEntry* e : live_entries("UCS")) {
                 if (!name_matches(e->name, input::trim(n.text))) continue;
                 if (db::same_name(e->name, cur)) sv_set_str("ucsname", "");
-                remove_entry("UCS", *e);
+                remove_entry(*e);
                 ++count;
             }
         }
@@ -196,7 +195,7 @@ Task cmd_ucs(Ctx& c) {
         Reply n = co_await c.ask("UCS name(s) to list <*>: ", kText | kEmpty);
         std::string pat = n.kind == Reply::Text ? input::trim(n.text) : "*";
         c.say("Current UCS:  " + (now.name.empty() ? std::string("*NO NAME*") : now.name));
-        for (db::TableEntry* e : live_entries("UCS"))
+        for (const db::TableEntry* e : live_entries("UCS"))
             if (name_matches(e->name, pat)) c.say("Saved coordinate system: " + db::upper(e->name));
     }
 }

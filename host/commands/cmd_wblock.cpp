@@ -39,14 +39,14 @@ Task cmd_wblock(Ctx& c) {
     std::string name = b.kind == Reply::Text ? input::trim(b.text) : "";
     if (name == "=") name = base_name(file);
     if (name == "*") {
-        std::vector<db::ObjId> all(d.entities.begin(), d.entities.end());
+        std::vector<db::ObjId> all(d.entities().begin(), d.entities().end());
         db::Point3 base{0, 0, 0};
         if (const db::HeaderVar* v = d.header_var("$INSBASE")) base = db::group_point(v->groups, 10);
         out = drawing_of(d, all, base);
     } else if (!name.empty()) {
-        db::TableEntry* e = find_entry("BLOCK", name);
+        const db::TableEntry* e = find_entry("BLOCK", name);
         if (!e || !e->block) c.fail("Block " + db::upper(name) + " not found.");
-        out = drawing_of(d, e->block->members, db::group_point(e->groups, 10));
+        out = drawing_of(d, e->block->members(), db::group_point(e->groups, 10));
     } else {
         Reply p = co_await c.ask("Insertion base point: ", kPoint);
         std::vector<db::ObjId> picked;

@@ -2,9 +2,9 @@
 // width of a window counts through the screen's proportions (screensize).
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
-#include "host/geom/geom_trans.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
+#include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
 
 #include <algorithm>
@@ -24,15 +24,8 @@ double aspect() {
     return s[0] > 0 && s[1] > 0 ? s[0] / s[1] : 4.0 / 3.0;
 }
 
-// The view variables live in the *ACTIVE viewport entry: its whole image is noted first, so that
-// undo puts the entry back exactly (groups in their order), not only the values.
-void note_viewport() {
-    if (db::TableEntry* vp = find_entry("VPORT", "*ACTIVE")) touch(*vp);
-}
-
 void set_view(const db::Point3& center, double size) {
     if (!(size > 0) || !std::isfinite(size)) return;
-    note_viewport();
     auto& p = previous();
     p.push_back({sv_get_point("viewctr"), sv_get_real("viewsize")});
     if (p.size() > 10) p.erase(p.begin());
@@ -54,7 +47,7 @@ bool extents(db::Point3& lo, db::Point3& hi) {
     bool any = false;
     db::Drawing& d = drawing();
     auto add = [&](const geom::Vec3& wcs, double r) {
-        geom::Vec3 u = geom::geom_wcs_to_ucs(wcs, false);
+        geom::Vec3 u = host::sv_wcs_to_ucs(wcs, false);
         for (int i = 0; i < 3; ++i) {
             lo[static_cast<std::size_t>(i)] = std::min(lo[static_cast<std::size_t>(i)], u[static_cast<std::size_t>(i)] - (i < 2 ? r : 0));
             hi[static_cast<std::size_t>(i)] = std::max(hi[static_cast<std::size_t>(i)], u[static_cast<std::size_t>(i)] + (i < 2 ? r : 0));
@@ -72,13 +65,13 @@ bool extents(db::Point3& lo, db::Point3& hi) {
             add(wcs_kind ? *p : geom::geom_to_wcs(f, *p, false), r);
         }
     };
-    for (db::ObjId id : d.entities) {
-        db::Entity* e = d.entity(id);
-        if (!e || e->erased || e->dead || e->foreign) continue;
+    for (db::ObjId id : d.entities()) {
+        const db::Entity* e = d.entity(id);
+        if (!e || e->erased || e->dead() || e->foreign) continue;
         bool wcs_kind = e->type == "LINE" || e->type == "POINT" || e->type == "3DFACE";
         if (e->type == "POLYLINE") {
             for (db::ObjId s : e->subs)
-                if (db::Entity* v = d.entity(s); v && v->type == "VERTEX") {
+                if (const db::Entity* v = d.entity(s); v && v->type == "VERTEX") {
                     geom::Frame f;
                     geom::geom_ecs_frame(db::group_point(e->groups, 210, {0, 0, 1}), f);
                     bool is3d = (db::group_int(e->groups, 70) & (8 | 16 | 64)) != 0;
@@ -128,8 +121,8 @@ Task cmd_zoom(Ctx& c) {
             lo = sv_get_point("limmin");
             hi = sv_get_point("limmax");
         } else {
-            sv_set_point("extmin", geom::geom_ucs_to_wcs(lo, false));
-            sv_set_point("extmax", geom::geom_ucs_to_wcs(hi, false));
+            sv_set_point("extmin", host::sv_ucs_to_wcs(lo, false));
+            sv_set_point("extmax", host::sv_ucs_to_wcs(hi, false));
         }
         if (r.is("All")) {
             db::Point3 lmin = sv_get_point("limmin"), lmax = sv_get_point("limmax");
@@ -158,7 +151,6 @@ Task cmd_zoom(Ctx& c) {
         if (p.empty()) c.fail("No previous view saved.");
         View v = p.back();
         p.pop_back();
-        note_viewport();
         sv_set_point("viewctr", v.center);
         sv_set_real("viewsize", v.size);
     } else if (r.kind == Reply::Keyword) {

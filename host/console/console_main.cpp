@@ -3,6 +3,7 @@
 #include "host/console/console_app.h"
 #include "host/console/console_options.h"
 #include "host/dxf/dxf.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
 
     console::install_application();
     if (!console::registered_application()) return fail("no application to start");
+    host::reset_host();
 
     host::transcript().set_output(stdout, to_terminal);
     host::transcript().set_capture(false);

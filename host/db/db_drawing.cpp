@@ -1,5 +1,6 @@
 #include "host/db/db_drawing.h"
 
+#include "host/db/db_construction.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
@@ -30,21 +31,147 @@ bool layout_block_name(std::string_view name) {
     return starts("*Model_Space") || starts("*Paper_Space");
 }
 
-Drawing::Drawing() : tag(next_drawing_tag()) {}
+// A record's content as it was: reverting puts it back and keeps what it replaces. The id, the
+// handle and what the placements keep (dead, listed, a definition's members) stay as they are.
+class Drawing::Image final : public Change {
+public:
+    explicit Image(const Record& r) : saved_(copy(r)) {}
 
-Record* Drawing::record(ObjId id) const {
+    std::unique_ptr<Change> revert(Drawing& d) override {
+        Record* cur = d.mutable_record(saved_->id);
+        if (cur == nullptr) return nullptr;
+        auto back = std::make_unique<Image>(*cur);
+        if (cur->kind == RecordKind::Entity) {
+            auto& e = static_cast<Entity&>(*cur);
+            auto& from = static_cast<Entity&>(*saved_);
+            keep_identity(from, e);
+            e = std::move(from);
+        } else {
+            auto& e = static_cast<TableEntry&>(*cur);
+            auto& from = static_cast<TableEntry&>(*saved_);
+            keep_identity(from, e);
+            if (e.block && from.block) {
+                from.block->members_ = std::move(e.block->members_);
+                from.block->endblk_handle = e.block->endblk_handle;
+            }
+            e = std::move(from);
+        }
+        d.restale(*cur);
+        return back;
+    }
+
+private:
+    static std::unique_ptr<Record> copy(const Record& r) {
+        if (r.kind == RecordKind::Entity) return std::make_unique<Entity>(static_cast<const Entity&>(r));
+        return std::make_unique<TableEntry>(static_cast<const TableEntry&>(r));
+    }
+    static void keep_identity(Record& from, const Record& cur) {
+        from.id = cur.id;
+        from.handle = cur.handle;
+        from.dead_ = cur.dead_;
+        from.listed_ = cur.listed_;
+    }
+
+    std::unique_ptr<Record> saved_;
+};
+
+// A record put in its list (placed) or taken out of it at `index`; reverting does the other.
+class Drawing::Placement final : public Change {
+public:
+    Placement(ObjId id, std::size_t index, bool placed) : id_(id), index_(index), placed_(placed) {}
+
+    std::unique_ptr<Change> revert(Drawing& d) override {
+        Record* r = d.mutable_record(id_);
+        std::vector<ObjId>* list = r != nullptr ? d.list_of(*r) : nullptr;
+        if (list == nullptr) return nullptr;
+        if (placed_) {
+            auto it = std::find(list->begin(), list->end(), id_);
+            if (it == list->end()) return nullptr;
+            std::size_t at = static_cast<std::size_t>(it - list->begin());
+            list->erase(it);
+            r->listed_ = false;
+            d.set_dead(id_, true);
+            d.restale(*r);
+            return std::make_unique<Placement>(id_, at, false);
+        }
+        std::size_t at = std::min(index_, list->size());
+        list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), id_);
+        r->listed_ = true;
+        d.set_dead(id_, false);
+        d.restale(*r);
+        return std::make_unique<Placement>(id_, at, true);
+    }
+
+private:
+    ObjId id_;
+    std::size_t index_;
+    bool placed_;
+};
+
+// A header variable as it was (absent, or its groups at its place in the header).
+class Drawing::HeaderImage final : public Change {
+public:
+    HeaderImage(const Drawing& d, std::string_view name) : name_(name) {
+        for (std::size_t i = 0; i < d.header_.size(); ++i)
+            if (same_name(d.header_[i].name, name)) {
+                saved_ = d.header_[i];
+                index_ = i;
+            }
+    }
+
+    std::unique_ptr<Change> revert(Drawing& d) override {
+        auto back = std::make_unique<HeaderImage>(d, name_);
+        auto& h = d.header_;
+        auto it = std::find_if(h.begin(), h.end(), [&](const HeaderVar& v) { return same_name(v.name, name_); });
+        if (!saved_) {
+            if (it != h.end()) h.erase(it);
+        } else if (it != h.end()) {
+            it->groups = saved_->groups;
+        } else {
+            h.insert(h.begin() + static_cast<std::ptrdiff_t>(std::min(index_, h.size())), *saved_);
+        }
+        return back;
+    }
+
+private:
+    std::string name_;
+    std::optional<HeaderVar> saved_;
+    std::size_t index_ = 0;
+};
+
+class Drawing::Counter final : public Change {
+public:
+    explicit Counter(int value) : value_(value) {}
+    std::unique_ptr<Change> revert(Drawing& d) override {
+        auto back = std::make_unique<Counter>(d.next_anonymous_);
+        d.next_anonymous_ = value_;
+        return back;
+    }
+
+private:
+    int value_;
+};
+
+Drawing::Drawing()
+    : tag(next_drawing_tag()), journal_(std::make_unique<Journal>(*this)), construction_(std::make_unique<Construction>()) {}
+
+Drawing::~Drawing() = default;
+
+Record* Drawing::mutable_record(ObjId id) const {
     if (id == 0 || id > records_.size()) return nullptr;
     return records_[id - 1].get();
 }
 
-Entity* Drawing::entity(ObjId id) const {
-    Record* r = record(id);
-    return r != nullptr && r->kind == RecordKind::Entity ? static_cast<Entity*>(r) : nullptr;
+const Record* Drawing::record(ObjId id) const { return mutable_record(id); }
+
+const Entity* Drawing::entity(ObjId id) const {
+    const Record* r = record(id);
+    return r != nullptr && r->kind == RecordKind::Entity ? static_cast<const Entity*>(r) : nullptr;
 }
 
-TableEntry* Drawing::table_entry(ObjId id) const {
-    Record* r = record(id);
-    return r != nullptr && r->kind == RecordKind::TableEntry ? static_cast<TableEntry*>(r) : nullptr;
+const TableEntry* Drawing::table_entry(ObjId id) const {
+    const Record* r = record(id);
+    return r != nullptr && r->kind == RecordKind::TableEntry ? static_cast<const TableEntry*>(r) : nullptr;
 }
 
 ObjId Drawing::by_handle(Handle h) const {
@@ -52,15 +179,114 @@ ObjId Drawing::by_handle(Handle h) const {
     return it == by_handle_.end() ? 0 : it->second;
 }
 
+Record* Drawing::edit(ObjId id) {
+    Record* r = mutable_record(id);
+    if (r == nullptr) return nullptr;
+    if (journal_->recording()) journal_->note(std::make_unique<Image>(*r));
+    // The caller may rename or erase an entry.
+    restale(*r);
+    return r;
+}
+
+Entity* Drawing::edit_entity(ObjId id) { return entity(id) != nullptr ? static_cast<Entity*>(edit(id)) : nullptr; }
+
+TableEntry* Drawing::edit_entry(ObjId id) {
+    return table_entry(id) != nullptr ? static_cast<TableEntry*>(edit(id)) : nullptr;
+}
+
+void Drawing::restale(const Record& r) {
+    if (r.kind != RecordKind::TableEntry) return;
+    for (auto& t : tables_)
+        if (same_name(t.name, r.type)) {
+            if (t.stale_.empty() || t.stale_.back() != r.id) t.stale_.push_back(r.id);
+            return;
+        }
+}
+
+void Drawing::refile(const Table& t) const {
+    for (ObjId id : t.stale_) {
+        if (auto old = t.filed_as_.find(id); old != t.filed_as_.end()) {
+            auto [from, to] = t.index_.equal_range(old->second);
+            for (auto it = from; it != to; ++it)
+                if (it->second->id == id) {
+                    t.index_.erase(it);
+                    break;
+                }
+            t.filed_as_.erase(old);
+        }
+        const TableEntry* e = table_entry(id);
+        if (e == nullptr || !e->listed_ || e->dead_ || e->erased) continue;
+        std::string key = upper(e->name);
+        t.index_.emplace(key, e);
+        t.filed_as_.emplace(id, std::move(key));
+    }
+    t.stale_.clear();
+}
+
 ObjId Drawing::add(std::unique_ptr<Record> rec) {
     if (rec->handle == 0)
         rec->handle = new_handle();
     else
         note_handle(rec->handle);
-    rec->id = records_.size() + 1;
+    rec->id = next_id();
     by_handle_[rec->handle] = rec->id;
     records_.push_back(std::move(rec));
     return records_.back()->id;
+}
+
+std::vector<ObjId>* Drawing::list_of(const Record& r) {
+    if (r.kind == RecordKind::TableEntry) {
+        for (auto& t : tables_)
+            if (same_name(t.name, r.type)) return &t.entries_;
+        return nullptr;
+    }
+    const auto& e = static_cast<const Entity&>(r);
+    if (e.owner != 0) return nullptr;  // a sub-entity goes with its owner
+    if (e.block != 0) {
+        auto* b = static_cast<TableEntry*>(mutable_record(e.block));
+        return b != nullptr && b->kind == RecordKind::TableEntry && b->block ? &b->block->members_ : nullptr;
+    }
+    return &entities_;
+}
+
+void Drawing::set_dead(ObjId id, bool dead) {
+    Record* r = mutable_record(id);
+    if (r == nullptr) return;
+    r->dead_ = dead;
+    if (r->kind == RecordKind::Entity) {
+        for (ObjId s : static_cast<Entity*>(r)->subs) set_dead(s, dead);
+        return;
+    }
+    auto* t = static_cast<TableEntry*>(r);
+    if (!t->block) return;
+    for (ObjId m : t->block->members_) set_dead(m, dead);
+    if (Record* end = mutable_record(by_handle(t->block->endblk_handle)); end != nullptr && end->type == "ENDBLK")
+        end->dead_ = dead;
+}
+
+void Drawing::place(ObjId id, std::size_t at) {
+    Record* r = mutable_record(id);
+    std::vector<ObjId>* list = r != nullptr ? list_of(*r) : nullptr;
+    if (list == nullptr) return;
+    at = std::min(at, list->size());
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), id);
+    r->listed_ = true;
+    restale(*r);
+    journal_->note(std::make_unique<Placement>(id, at, true));
+}
+
+void Drawing::unplace(ObjId id) {
+    Record* r = mutable_record(id);
+    std::vector<ObjId>* list = r != nullptr ? list_of(*r) : nullptr;
+    if (list == nullptr) return;
+    auto it = std::find(list->begin(), list->end(), id);
+    if (it == list->end()) return;
+    std::size_t at = static_cast<std::size_t>(it - list->begin());
+    list->erase(it);
+    r->listed_ = false;
+    set_dead(id, true);
+    restale(*r);
+    journal_->note(std::make_unique<Placement>(id, at, false));
 }
 
 Handle Drawing::new_handle() { return handseed_++; }
@@ -69,65 +295,91 @@ void Drawing::note_handle(Handle h) {
     if (h >= handseed_) handseed_ = h + 1;
 }
 
-Table* Drawing::table(std::string_view name) {
-    for (auto& t : tables)
-        if (same_name(t.name, name)) return &t;
-    return nullptr;
-}
-
 const Table* Drawing::table(std::string_view name) const {
-    for (const auto& t : tables)
+    for (const auto& t : tables_)
         if (same_name(t.name, name)) return &t;
     return nullptr;
 }
 
-Table& Drawing::ensure_table(std::string_view name) {
-    if (Table* t = table(name)) return *t;
+Table& Drawing::ensure_table(std::string_view name, Handle handle) {
+    for (auto& t : tables_)
+        if (same_name(t.name, name)) return t;
     Table t;
     t.name = upper(name);
-    t.handle = new_handle();
+    if (handle != 0) note_handle(handle);
+    t.handle = handle != 0 ? handle : new_handle();
     // Keep DXF order whatever order the tables are made in.
     auto rank = [](std::string_view n) {
         for (size_t i = 0; i < std::size(kTableNames); ++i)
             if (same_name(kTableNames[i], n)) return i;
         return std::size(kTableNames);
     };
-    auto pos = std::find_if(tables.begin(), tables.end(), [&](const Table& o) { return rank(o.name) > rank(t.name); });
-    return *tables.insert(pos, std::move(t));
+    auto pos = std::find_if(tables_.begin(), tables_.end(), [&](const Table& o) { return rank(o.name) > rank(t.name); });
+    return *tables_.insert(pos, std::move(t));
 }
 
-TableEntry* Drawing::find_entry(std::string_view tname, std::string_view name) const {
+const TableEntry* Drawing::find_entry(std::string_view tname, std::string_view name) const {
     const Table* t = table(tname);
     if (t == nullptr) return nullptr;
-    for (ObjId id : t->entries) {
-        TableEntry* e = table_entry(id);
-        if (e != nullptr && !e->erased && !e->dead && same_name(e->name, name)) return e;
-    }
-    return nullptr;
+    if (!t->stale_.empty()) refile(*t);
+    // Of live entries of one name (a file may hold two spellings), the first made.
+    auto [from, to] = t->index_.equal_range(upper(name));
+    if (from == to) return nullptr;
+    const TableEntry* found = from->second;
+    for (auto it = std::next(from); it != to; ++it)
+        if (it->second->id < found->id) found = it->second;
+    return found;
 }
 
-HeaderVar* Drawing::header_var(std::string_view name) {
-    for (auto& v : header)
-        if (same_name(v.name, name)) return &v;
-    return nullptr;
+const Entity* Drawing::block_end(ObjId block_entry) {
+    auto* b = static_cast<TableEntry*>(mutable_record(block_entry));
+    if (b == nullptr || b->kind != RecordKind::TableEntry) return nullptr;
+    // The definition's own bookkeeping, made when first asked for: no change of the user's.
+    if (!b->block) b->block.emplace();
+    if (b->block->endblk_handle != 0) {
+        const Entity* e = entity(by_handle(b->block->endblk_handle));
+        if (e != nullptr && e->type == "ENDBLK") return e;
+    }
+    auto e = std::make_unique<Entity>();
+    e->type = "ENDBLK";
+    e->block = block_entry;
+    e->groups = {{8, b->block->layer}};
+    // A handle already taken by another record cannot be the ENDBLK's: it gets a fresh one.
+    if (b->block->endblk_handle != 0 && by_handle(b->block->endblk_handle) == 0) e->handle = b->block->endblk_handle;
+    e->dead_ = b->dead_;
+    ObjId id = add(std::move(e));
+    b->block->endblk_handle = record(id)->handle;
+    return entity(id);
 }
 
 const HeaderVar* Drawing::header_var(std::string_view name) const {
-    for (const auto& v : header)
+    for (const auto& v : header_)
         if (same_name(v.name, name)) return &v;
     return nullptr;
+}
+
+HeaderVar& Drawing::edit_header_var(std::string_view name) {
+    if (journal_->recording()) journal_->note(std::make_unique<HeaderImage>(*this, name));
+    for (auto& v : header_)
+        if (same_name(v.name, name)) return v;
+    return header_.emplace_back(HeaderVar{std::string(name), {}});
+}
+
+void Drawing::set_next_anonymous(int n) {
+    if (n == next_anonymous_) return;
+    journal_->note(std::make_unique<Counter>(next_anonymous_));
+    next_anonymous_ = n;
 }
 
 namespace {
 
 ObjId add_entry(Drawing& d, std::string_view tname, std::string name, GroupList groups) {
-    Table& t = d.ensure_table(tname);
     auto e = std::make_unique<TableEntry>();
-    e->type = t.name;
+    e->type = d.ensure_table(tname).name;
     e->name = std::move(name);
     e->groups = std::move(groups);
     ObjId id = d.add(std::move(e));
-    t.entries.push_back(id);
+    d.place(id);
     return id;
 }
 
@@ -158,6 +410,7 @@ std::unique_ptr<Drawing> Drawing::new_drawing() {
                                         {4, std::string{}}});
     add_entry(*d, "APPID", "ACAD", {{70, std::int16_t{0}}});
     add_entry(*d, "DIMSTYLE", "STANDARD", {{70, std::int16_t{0}}});
+    d->journal().clear();
     return d;
 }
 

@@ -3,7 +3,11 @@
 #pragma once
 
 #include "host/db/db_group.h"
+#include "host/db/db_objects.h"
+#include "host/db/db_raw.h"
+#include "host/db/db_undo.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,14 +17,6 @@
 #include <vector>
 
 namespace planx::db {
-
-// A group kept as read, for writing back unchanged (the DXF value text).
-struct RawTag {
-    int code = 0;
-    std::string value;
-    bool operator==(const RawTag&) const = default;
-};
-using RawTags = std::vector<RawTag>;
 
 // Extended data of one registered application: the groups after its 1001 group.
 struct XdataSection {
@@ -41,7 +37,11 @@ using Kept = std::vector<KeptTags>;
 
 enum class RecordKind { Entity, TableEntry };
 
-// What every entity and table entry has.
+class Drawing;
+struct Construction;
+
+// What every entity and table entry has. The drawing hands records out read-only; Drawing::edit
+// is the one way to change one, so that its before-image always reaches the journal first.
 struct Record {
     explicit Record(RecordKind k) : kind(k) {}
     virtual ~Record() = default;
@@ -53,8 +53,16 @@ struct Record {
     GroupList groups;  // the program's view, without -1, 0, 5 and extended data
     Xdata xdata;
     bool erased = false;
-    bool dead = false;  // taken out again by undo: no longer in any list, its name and handle do not resolve
     Kept kept;  // read from a file, not in the model; written back unchanged
+
+    // Taken out of its list again (by undo, by a redefinition or a purge): its name and handle
+    // no longer resolve. Only the drawing's placements change it.
+    bool dead() const { return dead_; }
+
+private:
+    friend class Drawing;
+    bool dead_ = false;
+    bool listed_ = false;  // in the list it belongs to (placed, not taken out again)
 };
 
 struct Entity : Record {
@@ -68,28 +76,46 @@ struct Entity : Record {
 
 // A block definition's parts beside its table entry.
 struct BlockParts {
-    std::vector<ObjId> members;  // entities of the definition in order (main entities only)
-    Handle block_handle = 0;     // the BLOCK entity
-    Handle endblk_handle = 0;    // the ENDBLK entity
-    Handle record_handle = 0;    // the BLOCK_RECORD table entry
+    Handle block_handle = 0;   // the BLOCK entity
+    Handle endblk_handle = 0;  // the ENDBLK entity
+    Handle record_handle = 0;  // the BLOCK_RECORD table entry
     Kept block_kept, endblk_kept, record_kept;
     Xdata record_xdata;
     std::string layer = "0";  // layer of the BLOCK entity
+
+    // Entities of the definition in order (main entities only); the drawing's placements keep it.
+    const std::vector<ObjId>& members() const { return members_; }
+
+private:
+    friend class Drawing;
+    std::vector<ObjId> members_;
 };
 
 struct TableEntry : Record {
     TableEntry() : Record(RecordKind::TableEntry) {}
 
-    std::string name;                   // spelling as read or made; compared without regard to case
-    std::unique_ptr<BlockParts> block;  // BLOCK entries only
+    std::string name;  // spelling as read or made; compared without regard to case
+    std::optional<BlockParts> block;  // BLOCK entries only
 };
 
 struct Table {
     std::string name;  // "LAYER", ...
     Handle handle = 0;
-    std::vector<ObjId> entries;  // in creation order
     Kept kept;
     Xdata xdata;
+
+    // In creation order; the drawing's placements keep it.
+    const std::vector<ObjId>& entries() const { return entries_; }
+
+private:
+    friend class Drawing;
+    std::vector<ObjId> entries_;
+    // The live listed entries by name, upper case, so that a lookup costs the same in a table of
+    // ten entries as in one of thousands. An entry placed, taken out or edited since the last
+    // lookup is filed again before the next one: every change reaches it through the drawing.
+    mutable std::unordered_multimap<std::string, const TableEntry*> index_;
+    mutable std::unordered_map<ObjId, std::string> filed_as_;
+    mutable std::vector<ObjId> stale_;
 };
 
 // One header variable as read or set ("$CLAYER" and its groups).
@@ -105,6 +131,7 @@ inline constexpr std::string_view kTableNames[] = {"VPORT", "LTYPE", "LAYER", "S
 class Drawing {
 public:
     Drawing();  // an empty database: no tables, no entities (see new_drawing)
+    ~Drawing();
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
 
@@ -112,14 +139,31 @@ public:
     // style STANDARD, dimension style STANDARD, application ACAD, one *ACTIVE viewport.
     static std::unique_ptr<Drawing> new_drawing();
 
-    // Records by id and handle; null when unknown. Erased records are returned too.
-    Record* record(ObjId id) const;
-    Entity* entity(ObjId id) const;
-    TableEntry* table_entry(ObjId id) const;
+    // Records by id and handle; null when unknown. Erased and dead records are returned too.
+    const Record* record(ObjId id) const;
+    const Entity* entity(ObjId id) const;
+    const TableEntry* table_entry(ObjId id) const;
     ObjId by_handle(Handle h) const;
 
-    // Adds a record, giving it an id and, when its handle is 0, a fresh handle.
+    // The one way to change a record: its before-image goes to the journal first (while the
+    // journal records), so that undo puts it back exactly. Null when unknown.
+    Record* edit(ObjId id);
+    Entity* edit_entity(ObjId id);
+    TableEntry* edit_entry(ObjId id);
+
+    // Adds a record to the drawing's store, in no list yet: the next id (ids count up from 1, so a
+    // complex entity's subs can be named before they are added) and, when its handle is 0, a
+    // fresh handle.
     ObjId add(std::unique_ptr<Record> rec);
+    ObjId next_id() const { return records_.size() + 1; }
+
+    // Puts an added record in the list it belongs to (a main entity in the drawing's list, a
+    // block member in its definition, a table entry in its table), at the end or at `at`, noted
+    // so that undo takes it out again and redo puts it back. Unplace takes a placed record out
+    // (dead, with its subs, members and ENDBLK), noted so that undo puts it back in its place.
+    static constexpr std::size_t kAtEnd = static_cast<std::size_t>(-1);
+    void place(ObjId id, std::size_t at = kAtEnd);
+    void unplace(ObjId id);
 
     // A fresh handle: handles are never reused.
     Handle new_handle();
@@ -127,36 +171,79 @@ public:
     void note_handle(Handle h);
     Handle handseed() const { return handseed_; }
 
-    // Tables by name ("LAYER", "layer", "BLOCK_RECORD" is not a table here).
-    Table* table(std::string_view name);
+    // Tables by name ("LAYER", "layer"; "BLOCK_RECORD" is not a table here). A table is made on
+    // demand, in DXF order, with the handle given or a fresh one; its name, handle and kept groups
+    // are the file's and not undone.
+    const std::vector<Table>& tables() const { return tables_; }
     const Table* table(std::string_view name) const;
-    Table& ensure_table(std::string_view name);
-    TableEntry* find_entry(std::string_view table, std::string_view name) const;
+    Table& ensure_table(std::string_view name, Handle handle = 0);
+    // The live entry of that name (any case), or null.
+    const TableEntry* find_entry(std::string_view table, std::string_view name) const;
+
+    // The ENDBLK entity of a block definition, made the first time it is asked for.
+    const Entity* block_end(ObjId block_entry);
 
     // Main entities of model and paper space in creation order (erased and foreign ones too).
-    std::vector<ObjId> entities;
+    const std::vector<ObjId>& entities() const { return entities_; }
 
-    std::vector<HeaderVar> header;  // in file order
-    HeaderVar* header_var(std::string_view name);
+    // Header variables in file order; edit_header_var notes the variable's before-image and makes
+    // it (at the end) when it is missing.
+    const std::vector<HeaderVar>& header() const { return header_; }
     const HeaderVar* header_var(std::string_view name) const;
+    HeaderVar& edit_header_var(std::string_view name);
 
-    std::vector<Table> tables;  // in DXF order
-    RawTags classes;            // the CLASSES section as read
-    RawTags objects;            // the OBJECTS section as read
-    RawTags thumbnail;          // THUMBNAILIMAGE, when there was one
+    // Counter for anonymous block names *U<n>; setting it is noted.
+    int next_anonymous() const { return next_anonymous_; }
+    void set_next_anonymous(int n);
+
+    RawTags classes;                 // the CLASSES section as read
+    Objects objects;                 // the OBJECTS section (db_objects.h)
+    RawTags thumbnail;               // THUMBNAILIMAGE, when there was one
     std::string version = "AC1015";  // $ACADVER of the file read
 
-    // Counter for anonymous block names *U<n>.
-    int next_anonymous = 1;
+    // The drawing's undo journal.
+    Journal& journal() { return *journal_; }
+    const Journal& journal() const { return *journal_; }
+
+    // What ads_entmake has under construction in this drawing (db_construction.h).
+    Construction& construction() { return *construction_; }
+    const Construction& construction() const { return *construction_; }
+
+    // Where the entity walk found its last entries: a few remembered places keep a whole walk
+    // linear, in the drawing's list and in owners' lists by turns.
+    struct WalkPlace {
+        const std::vector<ObjId>* list = nullptr;
+        std::size_t index = 0;
+    };
+    mutable std::array<WalkPlace, 4> walk_places{};
+    mutable std::size_t walk_victim = 0;
 
     // Nonzero and unique in the process: the second half of every entity name handed out for this
     // drawing, so that a name kept from another drawing does not resolve here.
     const std::int64_t tag;
 
 private:
+    class Image;
+    class Placement;
+    class HeaderImage;
+    class Counter;
+
+    Record* mutable_record(ObjId id) const;
+    std::vector<ObjId>* list_of(const Record& r);
+    // Notes that the entry's name or liveness may have changed: its table files it again.
+    void restale(const Record& r);
+    void refile(const Table& t) const;
+    void set_dead(ObjId id, bool dead);
+
     std::vector<std::unique_ptr<Record>> records_;
     std::unordered_map<Handle, ObjId> by_handle_;
     Handle handseed_ = 1;
+    std::vector<ObjId> entities_;
+    std::vector<HeaderVar> header_;
+    std::vector<Table> tables_;
+    int next_anonymous_ = 1;
+    std::unique_ptr<Journal> journal_;
+    std::unique_ptr<Construction> construction_;
 };
 
 // The BLOCK entries that stand for model and paper space layouts (*Model_Space, *Paper_Space,

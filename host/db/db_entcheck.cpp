@@ -37,8 +37,8 @@ int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups
     if (spec.type == "INSERT") {
         std::string name = group_str(groups, 2);
         if (!defining.empty() && same_name(name, defining)) return err::kBlockUse;
-        const TableEntry* b = d.find_entry("BLOCK", name);
-        if (b == nullptr || hidden_entry(*b)) return err::kBadBlockName;
+        // A layout block is none to insert (told by the name asked for: the entry found has it).
+        if (layout_block_name(name) || d.find_entry("BLOCK", name) == nullptr) return err::kBadBlockName;
     }
     if (const Group* g = find_group(groups, 210)) {
         const auto* p = std::get_if<Point3>(&g->value);

@@ -1,5 +1,6 @@
 #include "host/db/db_entmake.h"
 
+#include "host/db/db_construction.h"
 #include "host/db/db_entcheck.h"
 #include "host/db/db_errno.h"
 #include "host/db/db_kinds.h"
@@ -7,7 +8,6 @@
 #include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_xdata.h"
-#include "host/session/host_state.h"
 
 #include <cctype>
 #include <optional>
@@ -17,84 +17,37 @@ namespace planx::db {
 
 namespace {
 
-struct Pending {
-    std::unique_ptr<Entity> main;
-    std::vector<std::unique_ptr<Entity>> subs;
-};
-
-struct PendingBlock {
-    std::string name;  // as given; an anonymous one gets its number at ENDBLK
-    bool anonymous = false;
-    GroupList groups;  // 70, 10 and the rest of the BLOCK list
-    Xdata xdata;
-    std::string layer = "0";
-    std::vector<Pending> members;
-};
-
-struct MakeState {
-    std::int64_t tag = 0;  // the drawing the construction belongs to
-    std::optional<Pending> complex;
-    std::optional<PendingBlock> block;
-    std::string last_block;
-    std::function<void(const std::string&)> on_block;
-};
-
-MakeState& state() {
-    static MakeState s;
-    return s;
-}
-
-// The state for the current drawing: a construction left over from another drawing is dropped.
-MakeState& state_for(const Drawing& d) {
-    MakeState& s = state();
-    if (s.tag != d.tag) {
-        s.complex.reset();
-        s.block.reset();
-        s.tag = d.tag;
-    }
-    return s;
-}
-
-int refuse(int code) {
-    host::set_errno(code);
-    return RTERROR;
-}
-
-// Adds a finished entity with its sub-entities to the drawing or to the block entry `block`.
-ObjId commit(Drawing& d, Pending p, ObjId block) {
+// Adds a finished entity with its sub-entities to the drawing or to the block entry `block`. The
+// subs are named before they are added: they take the ids after their owner's.
+ObjId commit(Drawing& d, PendingEntity p, ObjId block) {
     ensure_layer(d, entity_layer(*p.main));
     for (const auto& s : p.subs) ensure_layer(d, entity_layer(*s));
+    ObjId id = d.next_id();
     p.main->block = block;
-    ObjId id = d.add(std::move(p.main));
-    Entity* main = d.entity(id);
+    for (std::size_t i = 0; i < p.subs.size(); ++i) p.main->subs.push_back(id + 1 + i);
+    d.add(std::move(p.main));
     for (auto& s : p.subs) {
         s->owner = id;
         s->block = block;
-        main->subs.push_back(d.add(std::move(s)));
-        main = d.entity(id);
+        d.add(std::move(s));
     }
-    if (block == 0) {
-        d.entities.push_back(id);
-        note_made(d, id);
-    } else {
-        d.table_entry(block)->block->members.push_back(id);
-    }
+    d.place(id);
     return id;
 }
 
 // A finished entity goes into the open block definition (added to the drawing at ENDBLK), or
 // into the drawing now.
-void finish(Drawing& d, MakeState& st, Pending p) {
+void finish(Drawing& d, Construction& st, PendingEntity p) {
     if (st.block) {
         st.block->members.push_back(std::move(p));
         return;
     }
-    UndoCall step;
+    UndoCall step(d);
     commit(d, std::move(p), 0);
 }
 
 // A polyface header made before its counts were known gets them from its vertices.
-void fill_polyface_counts(Pending& p) {
+void fill_polyface_counts(PendingEntity& p) {
     GroupList& g = p.main->groups;
     if ((group_int(g, 70) & 64) == 0) return;
     int vertices = 0, faces = 0;
@@ -114,101 +67,84 @@ std::string anonymous_prefix(const std::string& name) {
     return p.size() == 1 ? "*U" : upper(p);
 }
 
-int make_block_header(Drawing& d, MakeState& st, const GroupList& groups, const GroupList& xgroups, bool has_x) {
-    if (st.block) return refuse(err::kBadBlockDef);
-    if (st.complex) return refuse(err::kBadComplex);
+Outcome make_block_header(Drawing& d, Construction& st, const GroupList& groups, const GroupList& xgroups, bool has_x) {
+    if (st.block) return refused(err::kBadBlockDef);
+    if (st.complex) return refused(err::kBadComplex);
     const Group* name = find_group(groups, 2);
-    if (name == nullptr || name->str() == nullptr) return refuse(err::kMissingBlockName);
+    if (name == nullptr || name->str() == nullptr) return refused(err::kMissingBlockName);
     PendingBlock b;
     b.name = *name->str();
     int flags = group_int(groups, 70);
     b.anonymous = !b.name.empty() && b.name[0] == '*';
-    if (b.anonymous && (flags & 1) == 0) return refuse(err::kAnonymous);
-    if (!valid_symbol_name(b.name, b.anonymous)) return refuse(err::kBadBlockName);
+    if (b.anonymous && (flags & 1) == 0) return refused(err::kAnonymous);
+    if (!valid_symbol_name(b.name, b.anonymous)) return refused(err::kBadBlockName);
     b.layer = upper(group_str(groups, 8, "0"));
-    if (!valid_symbol_name(b.layer)) return refuse(err::kBadLayer);
+    if (!valid_symbol_name(b.layer)) return refused(err::kBadLayer);
     b.groups = {{70, std::int16_t(flags)}, {10, group_point(groups, 10)}};
     for (const auto& g : groups)
         if (g.code > 0 && g.code != 2 && g.code != 3 && g.code != 5 && g.code != 8 && g.code != 10 && g.code != 70 &&
             g.code < 100)
             b.groups.push_back(g);
     if (has_x)
-        if (int e = check_xdata(d, xgroups, b.xdata)) return refuse(e);
+        if (int e = check_xdata(d, xgroups, b.xdata)) return refused(e);
     st.block = std::move(b);
     return RTNORM;
 }
 
-int make_block_end(Drawing& d, MakeState& st) {
-    if (!st.block) return refuse(err::kBadBlockDef);
-    if (st.complex) return refuse(err::kIncompleteInBlock);
+Outcome make_block_end(Drawing& d, Construction& st) {
+    if (!st.block) return refused(err::kBadBlockDef);
+    if (st.complex) return refused(err::kIncompleteInBlock);
     PendingBlock b = std::move(*st.block);
     st.block.reset();
-    UndoCall step;
+    UndoCall step(d);
     ensure_layer(d, b.layer);
     std::string name = b.name;
     if (b.anonymous) {
         std::string prefix = anonymous_prefix(b.name);
         name = next_anonymous_name(d, prefix);
-        if (prefix == "*U") {
-            note_anonymous_counter(d);
-            d.next_anonymous = std::stoi(name.substr(2)) + 1;
-        }
+        if (prefix == "*U") d.set_next_anonymous(std::stoi(name.substr(2)) + 1);
     } else {
         name = upper(name);
     }
-    TableEntry* entry = b.anonymous ? nullptr : d.find_entry("BLOCK", name);
-    if (entry != nullptr) {
+    const TableEntry* found = b.anonymous ? nullptr : d.find_entry("BLOCK", name);
+    ObjId entry_id = 0;
+    if (found != nullptr) {
         // A redefinition: the entry stays (inserts keep naming it), its old members go.
-        note_before_image(d, *entry);
-        if (!entry->block) entry->block = std::make_unique<BlockParts>();
-        for (ObjId m : entry->block->members) {
-            if (Entity* e = d.entity(m)) {
-                note_before_image(d, *e);
-                e->dead = true;
-                for (ObjId s : e->subs)
-                    if (Entity* se = d.entity(s)) {
-                        note_before_image(d, *se);
-                        se->dead = true;
-                    }
-            }
-        }
-        entry->block->members.clear();
+        entry_id = found->id;
+        if (found->block)
+            for (ObjId m : std::vector<ObjId>(found->block->members())) d.unplace(m);
+        TableEntry* entry = d.edit_entry(entry_id);
+        if (!entry->block) entry->block.emplace();
         entry->groups = b.groups;
         entry->xdata = b.xdata;
         entry->block->layer = b.layer;
     } else {
-        Table& t = d.ensure_table("BLOCK");
+        d.ensure_table("BLOCK");
         auto e = std::make_unique<TableEntry>();
         e->type = "BLOCK";
         e->name = name;
         e->groups = b.groups;
         e->xdata = b.xdata;
-        e->block = std::make_unique<BlockParts>();
+        e->block.emplace();
         e->block->layer = b.layer;
         e->block->block_handle = d.new_handle();
-        ObjId id = d.add(std::move(e));
         // The entry stands for the block record: its handle is the record's.
-        d.table_entry(id)->block->record_handle = d.record(id)->handle;
-        t.entries.push_back(id);
-        note_made(d, id);
-        entry = d.table_entry(id);
+        e->handle = d.new_handle();
+        e->block->record_handle = e->handle;
+        entry_id = d.add(std::move(e));
+        d.place(entry_id);
     }
-    ObjId entry_id = entry->id;
-    for (auto& m : b.members) {
-        ObjId id = commit(d, std::move(m), entry_id);
-        note_made(d, id);
-    }
-    block_end(d, *d.table_entry(entry_id));
+    for (auto& m : b.members) commit(d, std::move(m), entry_id);
+    d.block_end(entry_id);
     st.last_block = name;
-    if (st.on_block) st.on_block(name);
     return RTKWORD;
 }
 
-int make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgroups, bool has_x) {
+Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgroups, bool has_x) {
     const Group* name = find_group(groups, 2);
-    if (name == nullptr || name->str() == nullptr) return refuse(err::kMissingField);
-    if (!valid_symbol_name(*name->str())) return refuse(err::kBadTableName);
-    if (d.find_entry("DIMSTYLE", *name->str()) != nullptr) return refuse(err::kBadTableName);
+    if (name == nullptr || name->str() == nullptr) return refused(err::kMissingField);
+    if (!valid_symbol_name(*name->str())) return refused(err::kBadTableName);
+    if (d.find_entry("DIMSTYLE", *name->str()) != nullptr) return refused(err::kBadTableName);
     auto e = std::make_unique<TableEntry>();
     e->type = "DIMSTYLE";
     e->name = upper(*name->str());
@@ -218,36 +154,34 @@ int make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgroups,
             g.code != 102 && g.code != 330 && g.code != 360)
             e->groups.push_back(g);
     if (has_x)
-        if (int err = check_xdata(d, xgroups, e->xdata)) return refuse(err);
-    UndoCall step;
-    Table& t = d.ensure_table("DIMSTYLE");
-    ObjId id = d.add(std::move(e));
-    t.entries.push_back(id);
-    note_made(d, id);
+        if (int err = check_xdata(d, xgroups, e->xdata)) return refused(err);
+    UndoCall step(d);
+    d.ensure_table("DIMSTYLE");
+    d.place(d.add(std::move(e)));
     return RTNORM;
 }
 
-int make(Drawing& d, MakeState& st, const GroupList& list) {
+Outcome make(Drawing& d, Construction& st, const GroupList& list) {
     SplitList split = split_at_xdata(list);
     const Group* g0 = find_group(split.groups, 0);
-    if (g0 == nullptr || g0->str() == nullptr) return refuse(err::kMissingField);
+    if (g0 == nullptr || g0->str() == nullptr) return refused(err::kMissingField);
     std::string type = upper(*g0->str());
 
     if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
     if (type == "ENDBLK") return make_block_end(d, st);
     if (type == "DIMSTYLE") return make_dimstyle(d, split.groups, split.xdata, split.has_xdata);
-    if (type == "VIEWPORT") return refuse(err::kViewport);
+    if (type == "VIEWPORT") return refused(err::kViewport);
     const KindSpec* spec = kind_spec(type);
-    if (spec == nullptr) return refuse(err::kBadEntityType);
+    if (spec == nullptr) return refused(err::kBadEntityType);
 
     bool sub = type == "VERTEX" || type == "ATTRIB" || type == "SEQEND";
     if (sub) {
-        if (!st.complex) return refuse(err::kBadComplex);
+        if (!st.complex) return refused(err::kBadComplex);
         const std::string& owner = st.complex->main->type;
         if ((type == "VERTEX" && owner != "POLYLINE") || (type == "ATTRIB" && owner != "INSERT"))
-            return refuse(err::kBadComplex);
+            return refused(err::kBadComplex);
     } else if (st.complex) {
-        return refuse(err::kBadComplex);
+        return refused(err::kBadComplex);
     }
 
     GroupList given = split.groups;
@@ -255,15 +189,15 @@ int make(Drawing& d, MakeState& st, const GroupList& list) {
     std::string layer = type == "SEQEND" ? entity_layer(*st.complex->main) : upper(current_layer(d));
     auto e = std::make_unique<Entity>();
     e->type = type;
-    if (int code = normalize_groups(*spec, given, layer, e->groups)) return refuse(code);
+    if (int code = normalize_groups(*spec, given, layer, e->groups)) return refused(code);
     if (type == "POLYLINE") set_group(e->groups, {66, std::int16_t{1}});
     std::string defining = st.block && !st.block->anonymous ? st.block->name : std::string{};
-    if (int code = check_entity(d, *spec, e->groups, defining)) return refuse(code);
+    if (int code = check_entity(d, *spec, e->groups, defining)) return refused(code);
     if (split.has_xdata)
-        if (int code = check_xdata(d, split.xdata, e->xdata)) return refuse(code);
+        if (int code = check_xdata(d, split.xdata, e->xdata)) return refused(code);
 
     if (type == "SEQEND") {
-        Pending p = std::move(*st.complex);
+        PendingEntity p = std::move(*st.complex);
         st.complex.reset();
         p.subs.push_back(std::move(e));
         fill_polyface_counts(p);
@@ -275,7 +209,7 @@ int make(Drawing& d, MakeState& st, const GroupList& list) {
         return RTNORM;
     }
     bool complex = type == "POLYLINE" || (type == "INSERT" && group_int(e->groups, 66) == 1);
-    Pending p{std::move(e), {}};
+    PendingEntity p{std::move(e), {}};
     if (complex)
         st.complex = std::move(p);
     else
@@ -285,39 +219,15 @@ int make(Drawing& d, MakeState& st, const GroupList& list) {
 
 }  // namespace
 
-const std::string& db_last_block_name() { return state().last_block; }
+Outcome make_entity(Drawing& d, const GroupList& list) { return make(d, d.construction(), list); }
 
-int make_entity(const GroupList& list) {
-    Drawing& d = host::drawing();
-    return make(d, state_for(d), list);
-}
+const std::string& db_last_block_name(const Drawing& d) { return d.construction().last_block; }
+bool db_making_complex(const Drawing& d) { return d.construction().complex.has_value(); }
+bool db_making_block(const Drawing& d) { return d.construction().block.has_value(); }
 
-std::function<void(const std::string&)> db_on_block_defined(std::function<void(const std::string&)> hook) {
-    return std::exchange(state().on_block, std::move(hook));
-}
-
-bool db_making_complex() { return state_for(host::drawing()).complex.has_value(); }
-bool db_making_block() { return state_for(host::drawing()).block.has_value(); }
-
-void db_abandon_construction() {
-    MakeState& s = state();
-    s.complex.reset();
-    s.block.reset();
+void db_abandon_construction(Drawing& d) {
+    d.construction().complex.reset();
+    d.construction().block.reset();
 }
 
 }  // namespace planx::db
-
-using namespace planx;
-using namespace planx::db;
-
-extern "C" int ads_entmake(const struct resbuf* ent) {
-    Drawing& d = host::drawing();
-    MakeState& st = state_for(d);
-    if (ent == nullptr) {
-        db_abandon_construction();
-        return RTNORM;
-    }
-    auto list = resbuf_to_groups(d, ent);
-    if (!list) return refuse(err::kBadArgument);
-    return make(d, st, *list);
-}

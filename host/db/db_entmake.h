@@ -1,32 +1,31 @@
-// ads_entmake: single entities, complex entities in steps, block definitions, DIMSTYLE entries.
+// Making entities as ads_entmake does: single entities, complex entities in steps, block
+// definitions, DIMSTYLE entries; what is under construction belongs to the drawing.
 #pragma once
 
+#include "host/db/db_errno.h"
 #include "host/db/db_group.h"
 
-#include <functional>
 #include <string>
 
 namespace planx::db {
 
-// ads_entmake and ads_entmod for the host's own commands, on group lists (entity names as EntRef
-// of the current drawing, -3 before the extended data). Same answers and errno.
-int make_entity(const GroupList& list);
-int modify_entity(const GroupList& list);
+class Drawing;
 
-// The name of the block the last ENDBLK completed (the *U<n> given to an anonymous one); empty
-// before any. The session's ads_getinput answers with it after ENDBLK's RTKWORD.
-const std::string& db_last_block_name();
+// ads_entmake and ads_entmod on group lists (entity names as EntRef of the drawing, -3 before the
+// extended data): the status the call answers and the errno of a refusal. Making ENDBLK answers
+// RTKWORD; db_last_block_name then gives the block's name.
+Outcome make_entity(Drawing& d, const GroupList& list);
+Outcome modify_entity(Drawing& d, const GroupList& list);
 
-// Called with the block's name each time an ENDBLK completes a definition, before ads_entmake
-// answers RTKWORD: the session's input module keeps it as the answer of its ads_getinput. Returns
-// the hook it replaces.
-std::function<void(const std::string&)> db_on_block_defined(std::function<void(const std::string&)> hook);
+// The name of the block the last ENDBLK completed in the drawing (the *U<n> given to an anonymous
+// one); empty before any.
+const std::string& db_last_block_name(const Drawing& d);
 
 // True while a complex entity or a block definition is under construction.
-bool db_making_complex();
-bool db_making_block();
+bool db_making_complex(const Drawing& d);
+bool db_making_block(const Drawing& d);
 
 // Abandons whatever is under construction (what ads_entmake(NULL) does).
-void db_abandon_construction();
+void db_abandon_construction(Drawing& d);
 
 }  // namespace planx::db

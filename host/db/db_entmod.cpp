@@ -1,24 +1,18 @@
-// ads_entmod: entities (sub-entities too) and DIMSTYLE entries.
-#include <algorithm>
-
+// Changing entities (sub-entities too) and DIMSTYLE entries as ads_entmod does.
 #include "host/db/db_entcheck.h"
 #include "host/db/db_entmake.h"
 #include "host/db/db_errno.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
-#include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
+#include "host/db/db_undo.h"
 #include "host/db/db_xdata.h"
-#include "host/session/host_state.h"
+
+#include <algorithm>
 
 namespace planx::db {
 
 namespace {
-
-int refuse(int code) {
-    host::set_errno(code);
-    return RTERROR;
-}
 
 bool identity_code(int code) {
     return code < 0 || code == 0 || code == 5 || code == 105 || code == 100 || code == 102 || code == 330 ||
@@ -58,89 +52,79 @@ GroupList merge_groups(const GroupList& stored, const GroupList& given) {
     return out;
 }
 
-int modify_dimstyle(Drawing& d, TableEntry& e, const SplitList& split) {
+Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split) {
     GroupList given;
     for (const auto& g : split.groups)
         if (!identity_code(g.code)) given.push_back(g);
     std::string name = e.name;
     if (const Group* n = find_group(given, 2)) {
-        if (n->str() == nullptr || !valid_symbol_name(*n->str())) return refuse(err::kBadTableName);
+        if (n->str() == nullptr || !valid_symbol_name(*n->str())) return refused(err::kBadTableName);
         const TableEntry* other = d.find_entry("DIMSTYLE", *n->str());
-        if (other != nullptr && other != &e) return refuse(err::kBadTableName);
+        if (other != nullptr && other != &e) return refused(err::kBadTableName);
         if (!same_name(*n->str(), e.name)) name = upper(*n->str());
         erase_groups(given, 2);
     }
     Xdata x;
     if (split.has_xdata)
-        if (int code = check_xdata(d, split.xdata, x)) return refuse(code);
+        if (int code = check_xdata(d, split.xdata, x)) return refused(code);
     Xdata merged = e.xdata;
     merge_xdata(merged, x);
-    if (xdata_size(merged) > kXdataLimit) return refuse(err::kXdataTooLarge);
-    UndoCall step;
-    note_before_image(d, e);
-    e.name = name;
-    e.groups = merge_groups(e.groups, given);
-    e.xdata = std::move(merged);
+    if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
+    UndoCall step(d);
+    GroupList groups = merge_groups(e.groups, given);
+    TableEntry* changed = d.edit_entry(e.id);
+    changed->name = name;
+    changed->groups = std::move(groups);
+    changed->xdata = std::move(merged);
     return RTNORM;
 }
 
-int modify(Drawing& d, const GroupList& list) {
+Outcome modify(Drawing& d, const GroupList& list) {
     SplitList split = split_at_xdata(list);
     const Group* g1 = find_group(split.groups, -1);
     const auto* ref = g1 != nullptr ? std::get_if<EntRef>(&g1->value) : nullptr;
-    Record* r = ref != nullptr ? live_record(d, ref->id) : nullptr;
-    if (r == nullptr) return refuse(err::kBadName);
-    if (r->erased) return refuse(err::kModifyErased);
+    const Record* r = ref != nullptr ? live_record(d, ref->id) : nullptr;
+    if (r == nullptr) return refused(err::kBadName);
+    if (r->erased) return refused(err::kModifyErased);
     if (r->kind == RecordKind::TableEntry) {
-        auto& te = static_cast<TableEntry&>(*r);
-        if (!same_name(te.type, "DIMSTYLE")) return refuse(err::kBadEntityType);
+        const auto& te = static_cast<const TableEntry&>(*r);
+        if (!same_name(te.type, "DIMSTYLE")) return refused(err::kBadEntityType);
         return modify_dimstyle(d, te, split);
     }
-    auto& e = static_cast<Entity&>(*r);
+    const auto& e = static_cast<const Entity&>(*r);
     if (const Group* g0 = find_group(split.groups, 0))
-        if (g0->str() == nullptr || !same_name(*g0->str(), e.type)) return refuse(err::kChangeType);
-    if (e.type == "VIEWPORT") return refuse(err::kViewport);
+        if (g0->str() == nullptr || !same_name(*g0->str(), e.type)) return refused(err::kChangeType);
+    if (e.type == "VIEWPORT") return refused(err::kViewport);
     const KindSpec* spec = kind_spec(e.type);
-    if (spec == nullptr) return refuse(err::kBadEntityType);
-    if (layer_locked(d, entity_layer(e))) return refuse(err::kLockedLayer);
+    if (spec == nullptr) return refused(err::kBadEntityType);
+    if (layer_locked(d, entity_layer(e))) return refused(err::kLockedLayer);
 
     GroupList given;
     for (const auto& g : split.groups)
         if (!identity_code(g.code)) given.push_back(g);
     upper_names(*spec, given);
     GroupList groups;
-    if (int code = normalize_groups(*spec, merge_groups(e.groups, given), entity_layer(e), groups)) return refuse(code);
+    if (int code = normalize_groups(*spec, merge_groups(e.groups, given), entity_layer(e), groups)) return refused(code);
     if (e.type == "POLYLINE") set_group(groups, {66, std::int16_t{1}});
-    if (int code = check_entity(d, *spec, groups)) return refuse(code);
+    if (int code = check_entity(d, *spec, groups)) return refused(code);
 
     Xdata x;
     if (split.has_xdata)
-        if (int code = check_xdata(d, split.xdata, x)) return refuse(code);
+        if (int code = check_xdata(d, split.xdata, x)) return refused(code);
     Xdata merged = e.xdata;
     merge_xdata(merged, x);
-    if (xdata_size(merged) > kXdataLimit) return refuse(err::kXdataTooLarge);
+    if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
 
-    UndoCall step;
+    UndoCall step(d);
     ensure_layer(d, group_str(groups, 8));
-    note_before_image(d, e);
-    e.groups = std::move(groups);
-    e.xdata = std::move(merged);
+    Record* changed = d.edit(e.id);
+    changed->groups = std::move(groups);
+    changed->xdata = std::move(merged);
     return RTNORM;
 }
 
 }  // namespace
 
-int modify_entity(const GroupList& list) { return modify(host::drawing(), list); }
+Outcome modify_entity(Drawing& d, const GroupList& list) { return modify(d, list); }
 
 }  // namespace planx::db
-
-using namespace planx;
-using namespace planx::db;
-
-extern "C" int ads_entmod(const struct resbuf* ent) {
-    Drawing& d = host::drawing();
-    if (ent == nullptr) return refuse(err::kNullPointer);
-    auto list = resbuf_to_groups(d, ent);
-    if (!list) return refuse(err::kBadArgument);
-    return modify(d, *list);
-}

@@ -2,6 +2,26 @@
 // The numbering is the host's own list of 85 error texts; only the ones this layer sets are named.
 #pragma once
 
+#include "ads.h"
+
+namespace planx::db {
+
+// What a database call answers: a status (RTNORM, RTKWORD, RTERROR) and, for a refusal, the
+// host's error number, which the adapter of the call puts in errno.
+struct Outcome {
+    Outcome(int s = RTNORM) : status(s) {}  // a plain status converts
+    int status;
+    int error = 0;
+};
+
+inline Outcome refused(int code) {
+    Outcome o(RTERROR);
+    o.error = code;
+    return o;
+}
+
+}  // namespace planx::db
+
 namespace planx::db::err {
 
 inline constexpr int kNone = 0;

@@ -1,5 +1,4 @@
 #include "host/db/db_resbuf.h"
-#include "host/session/link_rb.h"
 
 #include "host/db/db_records.h"
 
@@ -151,6 +150,20 @@ std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
     return out;
 }
 
+namespace {
+// The process's one test hook below the session: the session's reset puts it back to -1.
+int g_allocs_left = -1;
+}  // namespace
+
+void fail_allocations_after(int count) { g_allocs_left = count; }
+
+bool allocation_allowed() {
+    if (g_allocs_left < 0) return true;
+    if (g_allocs_left == 0) return false;
+    --g_allocs_left;
+    return true;
+}
+
 }  // namespace planx::db
 
 using namespace planx::db;
@@ -158,8 +171,7 @@ using namespace planx::db;
 extern "C" {
 
 struct resbuf* ads_newrb(int type) {
-    // The session's test hook can make allocations fail.
-    if (!planx::host::link::allocation_allowed()) return nullptr;
+    if (!allocation_allowed()) return nullptr;
     resbuf* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
     if (rb == nullptr) return nullptr;
     rb->restype = static_cast<short>(type);

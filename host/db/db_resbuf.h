@@ -42,4 +42,10 @@ std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb);
 // Copies a C string into a malloc'd one (never null).
 char* dup_cstr(const std::string& s);
 
+// Test hook: after `count` more successful allocations (ads_newrb, and the link's strings and
+// copies) every allocation fails; -1 never fails.
+void fail_allocations_after(int count);
+// Whether the next allocation may go ahead (consumes one from the countdown).
+bool allocation_allowed();
+
 }  // namespace planx::db

@@ -1,13 +1,9 @@
 #include "host/db/db_tables.h"
 
-#include "host/db/db_errno.h"
 #include "host/db/db_records.h"
-#include "host/db/db_resbuf.h"
-#include "host/session/host_state.h"
 
 #include <algorithm>
 #include <charconv>
-#include <map>
 
 namespace planx::db {
 
@@ -22,17 +18,16 @@ bool valid_symbol_name(std::string_view name, bool allow_star) {
     return true;
 }
 
-TableEntry* ensure_layer(Drawing& d, const std::string& name) {
-    if (TableEntry* e = d.find_entry("LAYER", name)) return e;
+const TableEntry* ensure_layer(Drawing& d, const std::string& name) {
+    if (const TableEntry* e = d.find_entry("LAYER", name)) return e;
     if (!valid_symbol_name(name)) return nullptr;
-    Table& t = d.ensure_table("LAYER");
+    d.ensure_table("LAYER");
     auto e = std::make_unique<TableEntry>();
     e->type = "LAYER";
     e->name = upper(name);
     e->groups = {{70, std::int16_t{0}}, {62, std::int16_t{7}}, {6, std::string{"CONTINUOUS"}}};
     ObjId id = d.add(std::move(e));
-    t.entries.push_back(id);
-    note_made(d, id);
+    d.place(id);
     return d.table_entry(id);
 }
 
@@ -50,35 +45,16 @@ std::string current_layer(const Drawing& d) {
 
 bool hidden_entry(const TableEntry& e) { return same_name(e.type, "BLOCK") && layout_block_name(e.name); }
 
-Entity* block_end(Drawing& d, TableEntry& block) {
-    if (!block.block) block.block = std::make_unique<BlockParts>();
-    BlockParts& parts = *block.block;
-    if (parts.endblk_handle != 0) {
-        Entity* e = d.entity(d.by_handle(parts.endblk_handle));
-        if (e != nullptr && e->type == "ENDBLK") return e;
-    }
-    auto e = std::make_unique<Entity>();
-    e->type = "ENDBLK";
-    e->block = block.id;
-    e->groups = {{8, parts.layer}};
-    // A handle already taken by another record cannot be the ENDBLK's: it gets a fresh one.
-    if (parts.endblk_handle != 0 && d.by_handle(parts.endblk_handle) == 0) e->handle = parts.endblk_handle;
-    ObjId id = d.add(std::move(e));
-    Entity* made = d.entity(id);
-    parts.endblk_handle = made->handle;
-    return made;
-}
-
-ObjId block_first(Drawing& d, TableEntry& block) {
+ObjId block_first(Drawing& d, const TableEntry& block) {
     if (block.block)
-        for (ObjId m : block.block->members) {
-            Record* r = live_record(d, m);
+        for (ObjId m : block.block->members()) {
+            const Record* r = live_record(d, m);
             if (r != nullptr && !r->erased) return m;
         }
-    return block_end(d, block)->id;
+    return d.block_end(block.id)->id;
 }
 
-GroupList entry_view(Drawing& d, TableEntry& e, bool full) {
+GroupList entry_view(Drawing& d, const TableEntry& e, bool full) {
     GroupList out;
     std::string type = upper(e.type);
     if (full) {
@@ -102,7 +78,7 @@ GroupList entry_view(Drawing& d, TableEntry& e, bool full) {
 std::string next_anonymous_name(const Drawing& d, std::string_view prefix) {
     int top = 0;
     if (const Table* t = d.table("BLOCK"))
-        for (ObjId id : t->entries) {
+        for (ObjId id : t->entries()) {
             const TableEntry* e = d.table_entry(id);
             if (e == nullptr || e->name.size() <= prefix.size() || !same_name(e->name.substr(0, prefix.size()), prefix))
                 continue;
@@ -113,123 +89,8 @@ std::string next_anonymous_name(const Drawing& d, std::string_view prefix) {
             if (res.ec == std::errc{} && res.ptr == digits.data() + digits.size()) top = std::max(top, n);
         }
     int n = top + 1;
-    if (same_name(prefix, "*U")) n = std::max(n, d.next_anonymous);
+    if (same_name(prefix, "*U")) n = std::max(n, d.next_anonymous());
     return upper(prefix) + std::to_string(n);
 }
 
-namespace {
-
-// tblnext's place in each table of each drawing.
-struct Cursor {
-    ObjId last = 0;
-    size_t index = 0;  // where `last` was, for when it has gone
-};
-std::map<std::pair<std::int64_t, std::string>, Cursor>& cursors() {
-    static std::map<std::pair<std::int64_t, std::string>, Cursor> c;
-    return c;
-}
-
-bool visible(const Drawing& d, ObjId id) {
-    const TableEntry* e = d.table_entry(id);
-    return e != nullptr && !e->dead && !e->erased && !hidden_entry(*e);
-}
-
-Table* table_or_errno(Drawing& d, const char* name) {
-    Table* t = name != nullptr ? d.table(name) : nullptr;
-    if (t == nullptr) host::set_errno(err::kBadTable);
-    return t;
-}
-
-TableEntry* visible_entry(Drawing& d, const Table& t, const char* sym) {
-    if (sym == nullptr) return nullptr;
-    TableEntry* e = d.find_entry(t.name, sym);
-    return e != nullptr && !hidden_entry(*e) ? e : nullptr;
-}
-
-}  // namespace
-
 }  // namespace planx::db
-
-using namespace planx;
-using namespace planx::db;
-
-extern "C" {
-
-struct resbuf* ads_tblnext(const char* tblname, int rewind) {
-    Drawing& d = host::drawing();
-    Table* t = table_or_errno(d, tblname);
-    if (t == nullptr) return nullptr;
-    Cursor& c = cursors()[{d.tag, t->name}];
-    size_t start = 0;
-    if (!rewind && c.last != 0) {
-        auto it = std::find(t->entries.begin(), t->entries.end(), c.last);
-        start = it != t->entries.end() ? static_cast<size_t>(it - t->entries.begin()) + 1 : c.index;
-    } else if (!rewind && c.index != 0) {
-        start = c.index;
-    }
-    for (size_t i = start; i < t->entries.size(); ++i) {
-        if (!visible(d, t->entries[i])) continue;
-        c.last = t->entries[i];
-        c.index = i;
-        return groups_to_resbuf(d, entry_view(d, *d.table_entry(c.last), false));
-    }
-    c.last = 0;
-    c.index = t->entries.size();
-    return nullptr;
-}
-
-struct resbuf* ads_tblsearch(const char* tblname, const char* sym, int setnext) {
-    Drawing& d = host::drawing();
-    Table* t = table_or_errno(d, tblname);
-    if (t == nullptr) return nullptr;
-    TableEntry* e = visible_entry(d, *t, sym);
-    if (e == nullptr) return nullptr;
-    if (setnext) {
-        Cursor& c = cursors()[{d.tag, t->name}];
-        c.last = e->id;
-        auto it = std::find(t->entries.begin(), t->entries.end(), e->id);
-        c.index = static_cast<size_t>(it - t->entries.begin());
-    }
-    return groups_to_resbuf(d, entry_view(d, *e, false));
-}
-
-int ads_tblobjname(const char* tblname, const char* sym, ads_name result) {
-    Drawing& d = host::drawing();
-    if (result == nullptr) {
-        host::set_errno(err::kNullPointer);
-        return RTERROR;
-    }
-    Table* t = table_or_errno(d, tblname);
-    if (t == nullptr) return RTERROR;
-    TableEntry* e = visible_entry(d, *t, sym);
-    if (e == nullptr) {
-        host::set_errno(err::kBadArgument);
-        return RTERROR;
-    }
-    make_name(d, e->id, result);
-    return RTNORM;
-}
-
-int ads_regapp(const char* appname) {
-    Drawing& d = host::drawing();
-    if (appname == nullptr || !valid_symbol_name(appname)) {
-        host::set_errno(err::kBadSymbol);
-        return RTERROR;
-    }
-    if (d.find_entry("APPID", appname) != nullptr) {
-        host::set_errno(err::kDuplicateApp);
-        return RTERROR;
-    }
-    UndoCall step;
-    Table& t = d.ensure_table("APPID");
-    auto e = std::make_unique<TableEntry>();
-    e->type = "APPID";
-    e->name = upper(appname);
-    e->groups = {{70, std::int16_t{0}}};
-    ObjId id = d.add(std::move(e));
-    t.entries.push_back(id);
-    note_made(d, id);
-    return RTNORM;
-}
-
-}  // extern "C"

@@ -15,7 +15,7 @@ bool valid_symbol_name(std::string_view name, bool allow_star = false);
 
 // The layer of that name, made (colour 7, CONTINUOUS, upper case) when it does not exist; the
 // making is noted for undo. Null when the name is not valid.
-TableEntry* ensure_layer(Drawing& d, const std::string& name);
+const TableEntry* ensure_layer(Drawing& d, const std::string& name);
 
 // LAYER flags bit 4.
 bool layer_locked(const Drawing& d, const std::string& name);
@@ -26,14 +26,12 @@ std::string current_layer(const Drawing& d);
 // Block entries the program never sees (*MODEL_SPACE, *PAPER_SPACE...).
 bool hidden_entry(const TableEntry& e);
 
-// The ENDBLK entity of a block definition (made the first time it is asked for), and the
-// definition's first entity: its first live member, or the ENDBLK when it has none.
-Entity* block_end(Drawing& d, TableEntry& block);
-ObjId block_first(Drawing& d, TableEntry& block);
+// A block definition's first entity: its first live member, or its ENDBLK when it has none.
+ObjId block_first(Drawing& d, const TableEntry& block);
 
 // The program's list of an entry. `full` (entget) starts with -1, 0 and the handle (105 for
 // DIMSTYLE); otherwise (tblnext, tblsearch) with 0 and 2. Names upper case; BLOCK entries end in -2.
-GroupList entry_view(Drawing& d, TableEntry& e, bool full);
+GroupList entry_view(Drawing& d, const TableEntry& e, bool full);
 
 // The next free anonymous name for a prefix such as "*U": above every name of that form in the
 // table (and, for *U, above the drawing's counter), so that names stay stable when reopened.

@@ -1,176 +1,182 @@
 #include "host/db/db_undo.h"
 
+#include "host/db/db_drawing.h"
+
+
 namespace planx::db {
 
-namespace {
-
-enum class EntryKind { Step, GroupBegin, GroupEnd, Mark };
-
-struct Entry {
-    EntryKind kind = EntryKind::Step;
-    std::string label;
-    std::vector<std::function<void()>> restores;  // in the order noted
-};
-
-struct Journal {
-    std::vector<Entry> entries;
-    bool enabled = true;
-    bool replaying = false;
-    bool group_open = false;
-    int depth = 0;                 // open begin_step calls
-    std::string label;             // of the outermost open step
-    bool step_has_entry = false;   // the open step already has its entry at the back
-};
-
-Journal& journal() {
-    static Journal j;
-    return j;
+void Journal::push(Entry e) {
+    redo_.clear();
+    entries_.push_back(std::move(e));
 }
 
-void run(Entry& e) {
-    Journal& j = journal();
-    j.replaying = true;
-    for (auto it = e.restores.rbegin(); it != e.restores.rend(); ++it) (*it)();
-    j.replaying = false;
+void Journal::note(std::unique_ptr<Change> change) {
+    if (!recording() || !change) return;
+    if (depth_ > 0 && step_has_entry_) {
+        redo_.clear();
+        entries_.back().changes.push_back(std::move(change));
+        return;
+    }
+    Entry e;
+    e.label = depth_ > 0 ? label_ : std::string{};
+    e.changes.push_back(std::move(change));
+    push(std::move(e));
+    step_has_entry_ = depth_ > 0;
 }
 
-void close_open_group() {
-    Journal& j = journal();
-    if (!j.group_open) return;
-    j.entries.push_back({EntryKind::GroupEnd, "GROUP", {}});
-    j.group_open = false;
-    j.step_has_entry = false;
+void Journal::begin_step(const std::string& label) {
+    if (depth_++ == 0) {
+        label_ = label;
+        step_has_entry_ = false;
+    }
 }
 
-// Undoes the newest step; false when there is none left.
-bool undo_one(std::vector<std::string>& labels) {
-    Journal& j = journal();
-    while (!j.entries.empty()) {
-        Entry e = std::move(j.entries.back());
-        j.entries.pop_back();
+void Journal::end_step() {
+    if (depth_ == 0) return;
+    if (--depth_ == 0) step_has_entry_ = false;
+}
+
+void Journal::close_open_group() {
+    if (!group_open_) return;
+    entries_.push_back({EntryKind::GroupEnd, "GROUP", {}});
+    group_open_ = false;
+    step_has_entry_ = false;
+}
+
+void Journal::group_begin() {
+    if (!enabled_) return;
+    close_open_group();
+    push({EntryKind::GroupBegin, "GROUP", {}});
+    group_open_ = true;
+    step_has_entry_ = false;
+}
+
+void Journal::group_end() { close_open_group(); }
+
+void Journal::mark() {
+    if (!enabled_) return;
+    push({EntryKind::Mark, {}, {}});
+    step_has_entry_ = false;
+}
+
+// Reverts a step's changes newest first. The answer holds their reverts newest last, so that
+// reverting it in turn (newest first again) applies them in the order they were taken back.
+Journal::Entry Journal::revert(Entry& e) {
+    Entry out{e.kind, e.label, {}};
+    replaying_ = true;
+    for (auto it = e.changes.rbegin(); it != e.changes.rend(); ++it)
+        if (auto back = (*it)->revert(drawing_)) out.changes.push_back(std::move(back));
+    replaying_ = false;
+    return out;
+}
+
+// Undoes the newest step; `undone` gets what redoes it in front, in journal order. False when
+// there is none left.
+bool Journal::undo_one(std::vector<std::string>& labels, std::vector<Entry>& undone) {
+    while (!entries_.empty()) {
+        Entry e = std::move(entries_.back());
+        entries_.pop_back();
         switch (e.kind) {
         case EntryKind::Mark:
         case EntryKind::GroupBegin:  // an empty group's leftover: not a step of its own
             continue;
         case EntryKind::Step:
-            run(e);
+            undone.insert(undone.begin(), revert(e));
             labels.push_back(e.label);
             return true;
-        case EntryKind::GroupEnd:
-            while (!j.entries.empty()) {
-                Entry inner = std::move(j.entries.back());
-                j.entries.pop_back();
-                if (inner.kind == EntryKind::GroupBegin) break;
-                if (inner.kind == EntryKind::Step) run(inner);
+        case EntryKind::GroupEnd: {
+            std::vector<Entry> group;
+            group.push_back(std::move(e));
+            while (!entries_.empty()) {
+                Entry inner = std::move(entries_.back());
+                entries_.pop_back();
+                if (inner.kind == EntryKind::GroupBegin) {
+                    group.push_back(std::move(inner));
+                    break;
+                }
+                if (inner.kind == EntryKind::Step) group.push_back(revert(inner));
             }
+            if (group.back().kind != EntryKind::GroupBegin) group.push_back({EntryKind::GroupBegin, "GROUP", {}});
+            for (auto& g : group) undone.insert(undone.begin(), std::move(g));
             labels.push_back("GROUP");
             return true;
+        }
         }
     }
     return false;
 }
 
-}  // namespace
-
-void undo_note(std::function<void()> restore) {
-    Journal& j = journal();
-    if (!j.enabled || j.replaying || !restore) return;
-    if (j.depth > 0 && j.step_has_entry) {
-        j.entries.back().restores.push_back(std::move(restore));
-        return;
-    }
-    Entry e;
-    e.label = j.depth > 0 ? j.label : std::string{};
-    e.restores.push_back(std::move(restore));
-    j.entries.push_back(std::move(e));
-    j.step_has_entry = j.depth > 0;
-}
-
-namespace undo {
-
-void begin_step(const std::string& label) {
-    Journal& j = journal();
-    if (j.depth++ == 0) {
-        j.label = label;
-        j.step_has_entry = false;
-    }
-}
-
-void end_step() {
-    Journal& j = journal();
-    if (j.depth == 0) return;
-    if (--j.depth == 0) j.step_has_entry = false;
-}
-
-void group_begin() {
-    Journal& j = journal();
-    if (!j.enabled) return;
-    close_open_group();
-    j.entries.push_back({EntryKind::GroupBegin, "GROUP", {}});
-    j.group_open = true;
-    j.step_has_entry = false;
-}
-
-void group_end() { close_open_group(); }
-
-bool group_open() { return journal().group_open; }
-
-void mark() {
-    Journal& j = journal();
-    if (!j.enabled) return;
-    j.entries.push_back({EntryKind::Mark, {}, {}});
-    j.step_has_entry = false;
-}
-
-std::vector<std::string> back() {
-    Journal& j = journal();
+std::vector<std::string> Journal::back() {
     close_open_group();
     std::vector<std::string> labels;
-    while (!j.entries.empty()) {
-        if (j.entries.back().kind == EntryKind::Mark) {
-            j.entries.pop_back();
+    std::vector<Entry> undone;
+    while (!entries_.empty()) {
+        if (entries_.back().kind == EntryKind::Mark) {
+            entries_.pop_back();
             break;
         }
-        if (!undo_one(labels)) break;
-        // undo_one passes marks over; stop at one that was inside what it undid only if it is next.
+        if (!undo_one(labels, undone)) break;
     }
-    j.step_has_entry = false;
+    step_has_entry_ = false;
+    redo_ = std::move(undone);
     return labels;
 }
 
-std::vector<std::string> steps(int n) {
-    Journal& j = journal();
+std::vector<std::string> Journal::steps(int n) {
     close_open_group();
     std::vector<std::string> labels;
+    std::vector<Entry> undone;
     for (int i = 0; i < n; ++i)
-        if (!undo_one(labels)) break;
-    j.step_has_entry = false;
+        if (!undo_one(labels, undone)) break;
+    step_has_entry_ = false;
+    redo_ = std::move(undone);
     return labels;
 }
 
-void set_enabled(bool on) {
-    Journal& j = journal();
-    if (!on) {
-        j.entries.clear();
-        j.group_open = false;
-        j.step_has_entry = false;
+std::vector<std::string> Journal::redo() {
+    std::vector<Entry> batch = std::move(redo_);
+    redo_.clear();
+    close_open_group();
+    std::vector<std::string> labels;
+    bool in_group = false;
+    for (Entry& e : batch) {
+        switch (e.kind) {
+        case EntryKind::GroupBegin:
+            labels.push_back("GROUP");
+            in_group = true;
+            entries_.push_back({e.kind, e.label, {}});
+            break;
+        case EntryKind::GroupEnd:
+            in_group = false;
+            entries_.push_back({e.kind, e.label, {}});
+            break;
+        case EntryKind::Step:
+            if (!in_group) labels.push_back(e.label);
+            entries_.push_back(revert(e));
+            break;
+        case EntryKind::Mark: break;
+        }
     }
-    j.enabled = on;
+    step_has_entry_ = false;
+    return labels;
 }
 
-bool enabled() { return journal().enabled; }
-
-void clear() {
-    Journal& j = journal();
-    j.entries.clear();
-    j.group_open = false;
-    j.step_has_entry = false;
+void Journal::set_enabled(bool on) {
+    if (!on) clear();
+    enabled_ = on;
 }
 
-std::size_t size() {
+void Journal::clear() {
+    entries_.clear();
+    redo_.clear();
+    group_open_ = false;
+    step_has_entry_ = false;
+}
+
+std::size_t Journal::size() const {
     std::size_t n = 0;
     int in_group = 0;
-    for (const auto& e : journal().entries) {
+    for (const auto& e : entries_) {
         if (e.kind == EntryKind::GroupBegin) {
             ++in_group;
             ++n;
@@ -183,7 +189,7 @@ std::size_t size() {
     return n;
 }
 
-bool replaying() { return journal().replaying; }
+UndoCall::UndoCall(Drawing& d) : journal_(d.journal()) { journal_.begin_step(); }
+UndoCall::~UndoCall() { journal_.end_step(); }
 
-}  // namespace undo
 }  // namespace planx::db

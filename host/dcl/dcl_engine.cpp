@@ -2,6 +2,7 @@
 
 #include "host/dcl/dcl_hooks.h"
 #include "host/dcl/dcl_kinds.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 
 #include <filesystem>
@@ -47,10 +48,7 @@ struct Engine {
     std::map<std::string, std::unique_ptr<ParsedFile>> bases;
 };
 
-Engine& eng() {
-    static Engine e;
-    return e;
-}
+Engine& eng() { return session().part<Engine>(); }
 
 bool read_text(const std::string& path, std::string& text) {
     std::error_code ec;
@@ -240,17 +238,6 @@ bool dcl_refuse_while_active() {
     if (eng().running.empty()) return false;
     set_errno(kErrDialogActive);
     return true;
-}
-
-void dcl_reset() {
-    auto& e = eng();
-    e.files.clear();
-    e.dialogs.clear();
-    e.running.clear();
-    e.terminating = false;
-    e.last_closed.reset();
-    e.last_load_error.clear();
-    e.bases.clear();
 }
 
 namespace {

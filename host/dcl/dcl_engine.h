@@ -75,9 +75,6 @@ std::string dcl_tile_value(const Dialog& d, const Tile& t);
 // Refuses a call that cannot run while a dialog is open: sets errno 85 and answers true when one runs.
 bool dcl_refuse_while_active();
 
-// Drops every loaded file and every dialog (between tests).
-void dcl_reset();
-
 // Actions as the user takes them; used by the script actions and the console.
 // Runs the callback of the tile for a user action; the cancel tile without its own callback closes the
 // dialog with status 0, the accept tile without any callback with status 1.

@@ -1,5 +1,7 @@
 #include "host/dcl/dcl_hooks.h"
 
+#include "host/session/host_session.h"
+
 #include <deque>
 
 #ifndef PLANX_HOST_DATA
@@ -20,10 +22,7 @@ struct Hooks {
     std::deque<std::string> kept;
 };
 
-Hooks& hooks() {
-    static Hooks h;
-    return h;
-}
+Hooks& hooks() { return session().part<Hooks>(); }
 
 constexpr size_t kKeptLines = 200;
 

@@ -2,6 +2,7 @@
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
 #include "host/files/sld_library.h"
+#include "host/session/host_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,7 @@ struct ImageBuild {
     int tile = -1;
 };
 
-ImageBuild& image_build() {
-    static ImageBuild b;
-    return b;
-}
+ImageBuild& image_build() { return planx::host::session().part<ImageBuild>(); }
 
 Tile* image_tile() {
     ImageBuild& b = image_build();

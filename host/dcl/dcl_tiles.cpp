@@ -2,6 +2,7 @@
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
 #include "host/dcl/dcl_kinds.h"
+#include "host/session/host_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +31,7 @@ struct ListBuild {
     size_t pos = 0;
 };
 
-ListBuild& list_build() {
-    static ListBuild b;
-    return b;
-}
+ListBuild& list_build() { return planx::host::session().part<ListBuild>(); }
 
 Tile* list_tile(ListBuild& b) {
     if (!b.dialog) return nullptr;

@@ -19,7 +19,9 @@
 //   back as read. LWPOLYLINE comes in as a 2D POLYLINE with VERTEX and SEQEND sub-entities.
 // - Table entries: name as spelled in the file, groups without 2, 5 (105 for DIMSTYLE), 100, 330 and
 //   102. BLOCK entries hold 70, 10, 1 and 4; the BLOCK_RECORD's groups are in BlockParts::record_kept.
-// - CLASSES, OBJECTS and THUMBNAILIMAGE are kept as raw tags.
+// - OBJECTS: dictionaries, layouts, plot settings and groups are read as objects (db_objects.h);
+//   every other object, and one of those the model cannot hold exactly, is kept as raw tags.
+// - CLASSES and THUMBNAILIMAGE are kept as raw tags.
 #pragma once
 
 #include "host/db/db_drawing.h"

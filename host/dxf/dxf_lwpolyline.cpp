@@ -150,11 +150,11 @@ db::Handle written_handseed(const db::Drawing& d) {
         for (auto s : e->subs)
             if (const db::Entity* v = d.entity(s)) transient.insert(v->handle);
     };
-    for (auto id : d.entities) note(id);
+    for (auto id : d.entities()) note(id);
     if (const db::Table* blocks = d.table("BLOCK"))
-        for (auto id : blocks->entries)
+        for (auto id : blocks->entries())
             if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
-                for (auto m : b->block->members) note(m);
+                for (auto m : b->block->members()) note(m);
     db::Handle seed = d.handseed();
     while (seed > 1 && transient.count(seed - 1) != 0) --seed;
     return seed;

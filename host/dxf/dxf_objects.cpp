@@ -1,4 +1,5 @@
 // The objects every R2000 file has, for a drawing that was read from R12 or made new.
+#include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_value.h"
 #include "host/dxf/dxf_write_parts.h"
 
@@ -39,13 +40,6 @@ void layout(Tags& t, db::Handle h, db::Handle owner, const char* name, int tab, 
         (17, "0.0")(27, "1.0")(37, "0.0")(76, "0")(330, hex(record));
 }
 
-void set_layout(db::TableEntry& block, db::Handle layout) {
-    auto& kept = block.block->record_kept;
-    for (auto& k : kept)
-        std::erase_if(k.tags, [](const db::RawTag& t) { return t.code == 340; });
-    kept.push_back({"AcDbBlockTableRecord", {{340, hex(layout)}}});
-}
-
 void class_(db::RawTags& out, const char* dxf, const char* cpp, int flags) {
     Tags t{out};
     t(0, "CLASS")(1, dxf)(2, cpp)(3, "ObjectDBX Classes")(90, std::to_string(flags))(280, "0")(281, "0");
@@ -53,11 +47,19 @@ void class_(db::RawTags& out, const char* dxf, const char* cpp, int flags) {
 
 }  // namespace
 
-void make_objects(db::Drawing& d, db::TableEntry& model, db::TableEntry& paper) {
+void set_layout(db::Drawing& d, db::ObjId block, db::Handle layout) {
+    auto& kept = d.edit_entry(block)->block->record_kept;
+    for (auto& k : kept)
+        std::erase_if(k.tags, [](const db::RawTag& t) { return t.code == 340; });
+    kept.push_back({"AcDbBlockTableRecord", {{340, hex(layout)}}});
+}
+
+void make_objects(db::Drawing& d, db::ObjId model, db::ObjId paper) {
     db::Handle root = d.new_handle(), groups = d.new_handle(), layouts = d.new_handle(), mlstyles = d.new_handle(),
                plotsettings = d.new_handle(), plotstyles = d.new_handle(), normal = d.new_handle(),
                standard = d.new_handle(), model_layout = d.new_handle(), paper_layout = d.new_handle();
-    Tags t{d.objects};
+    db::RawTags tags;
+    Tags t{tags};
     t.dictionary(root, 0)(3, "ACAD_GROUP")(350, hex(groups))(3, "ACAD_LAYOUT")(350, hex(layouts))(3, "ACAD_MLINESTYLE")
         (350, hex(mlstyles))(3, "ACAD_PLOTSETTINGS")(350, hex(plotsettings))(3, "ACAD_PLOTSTYLENAME")
         (350, hex(plotstyles));
@@ -70,10 +72,11 @@ void make_objects(db::Drawing& d, db::TableEntry& model, db::TableEntry& paper) 
     t.object("ACDBPLACEHOLDER", normal, plotstyles);
     t.object("MLINESTYLE", standard, mlstyles)(100, "AcDbMlineStyle")(2, "Standard")(70, "0")(3, "")(62, "256")
         (51, "90.0")(52, "90.0")(71, "2")(49, "0.5")(62, "256")(6, "BYLAYER")(49, "-0.5")(62, "256")(6, "BYLAYER");
-    layout(t, model_layout, layouts, "Model", 0, model.handle);
-    layout(t, paper_layout, layouts, "Layout1", 1, paper.handle);
-    set_layout(model, model_layout);
-    set_layout(paper, paper_layout);
+    layout(t, model_layout, layouts, "Model", 0, d.record(model)->handle);
+    layout(t, paper_layout, layouts, "Layout1", 1, d.record(paper)->handle);
+    set_layout(d, model, model_layout);
+    set_layout(d, paper, paper_layout);
+    d.objects = read_objects(tags);
 
     if (d.classes.empty()) {
         class_(d.classes, "ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", 0);

@@ -1,7 +1,7 @@
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_write_parts.h"
 
-#include "host/dxf/dxf_value.h"
+#include "host/db/db_records.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,17 +13,15 @@ namespace {
 
 using db::Drawing;
 
-db::TableEntry& add_entry(Drawing& d, std::string_view table, std::string name, db::GroupList groups,
-                          bool front = false) {
-    db::Table& t = d.ensure_table(table);
+db::ObjId add_entry(Drawing& d, std::string_view table, std::string name, db::GroupList groups,
+                    std::size_t at = db::Drawing::kAtEnd) {
     auto e = std::make_unique<db::TableEntry>();
-    e->type = t.name;
+    e->type = d.ensure_table(table).name;
     e->name = std::move(name);
     e->groups = std::move(groups);
-    db::TableEntry* raw = e.get();
     db::ObjId id = d.add(std::move(e));
-    t.entries.insert(front ? t.entries.begin() : t.entries.end(), id);
-    return *raw;
+    d.place(id, at);
+    return id;
 }
 
 void standard_entries(Drawing& d) {
@@ -63,16 +61,16 @@ void named_entries(Drawing& d) {
         if (!e->foreign) layers.insert(db::group_str(e->groups, 8, "0"));
         for (auto s : e->subs) self(s, self);
     };
-    for (auto id : d.entities) note_entity(id, note_entity);
-    for (const auto& t : d.tables) {
+    for (auto id : d.entities()) note_entity(id, note_entity);
+    for (const auto& t : d.tables()) {
         note_x(t.xdata);
-        for (auto id : t.entries) {
+        for (auto id : t.entries()) {
             const db::TableEntry* e = d.table_entry(id);
             if (e == nullptr || e->erased) continue;
             note_x(e->xdata);
             if (e->block) {
                 note_x(e->block->record_xdata);
-                for (auto m : e->block->members) note_entity(m, note_entity);
+                for (auto m : e->block->members()) note_entity(m, note_entity);
             }
         }
     }
@@ -83,19 +81,18 @@ void named_entries(Drawing& d) {
             add_entry(d, "LAYER", l, {{70, std::int16_t{0}}, {62, std::int16_t{7}}, {6, std::string{"CONTINUOUS"}}});
 }
 
-db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
-    if (db::TableEntry* e = d.find_entry("BLOCK", name)) return *e;
-    db::TableEntry& e = add_entry(d, "BLOCK", name, {{70, std::int16_t{0}}, {10, db::Point3{0, 0, 0}}}, !paper);
+const db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
+    if (const db::TableEntry* e = d.find_entry("BLOCK", name)) return *e;
+    // *Model_Space comes first, *Paper_Space after it.
+    std::size_t at = 0;
     if (paper) {
-        // After *Model_Space, which comes first.
-        auto& ids = d.table("BLOCK")->entries;
-        ids.erase(std::find(ids.begin(), ids.end(), e.id));
-        auto at = ids.begin();
-        if (at != ids.end() && d.table_entry(*at) != nullptr && db::same_name(d.table_entry(*at)->name, "*Model_Space"))
-            ++at;
-        ids.insert(at, e.id);
+        const auto& ids = d.ensure_table("BLOCK").entries();
+        if (!ids.empty() && d.table_entry(ids[0]) != nullptr && db::same_name(d.table_entry(ids[0])->name, "*Model_Space"))
+            at = 1;
     }
-    e.block = std::make_unique<db::BlockParts>();
+    db::ObjId id = add_entry(d, "BLOCK", name, {{70, std::int16_t{0}}, {10, db::Point3{0, 0, 0}}}, at);
+    db::TableEntry& e = *d.edit_entry(id);
+    e.block.emplace();
     if (paper) {
         e.block->block_kept.push_back({"AcDbEntity", {{67, "1"}}});
         e.block->endblk_kept.push_back({"AcDbEntity", {{67, "1"}}});
@@ -105,7 +102,7 @@ db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
 
 // A POLYLINE, or an INSERT with attributes, ends in a live SEQEND.
 void close_complex(Drawing& d, db::ObjId id) {
-    db::Entity* e = d.entity(id);
+    const db::Entity* e = d.entity(id);
     // (one kept as read carries its parts in its own tags)
     if (e == nullptr || e->erased || e->foreign || (e->type != "POLYLINE" && e->type != "INSERT")) return;
     bool parts = false;
@@ -123,117 +120,103 @@ void close_complex(Drawing& d, db::ObjId id) {
     end->owner = id;
     end->block = e->block;
     db::ObjId sid = d.add(std::move(end));
-    d.entity(id)->subs.push_back(sid);
-}
-
-std::string hex(db::Handle h) {
-    std::string s;
-    append_handle(s, h);
-    return s;
+    d.edit_entity(id)->subs.push_back(sid);
 }
 
 // The layout a block record names (its 340 group); 0 for none.
 db::Handle record_layout(const db::TableEntry& b) {
     for (const auto& k : b.block->record_kept)
         for (const auto& t : k.tags)
-            if (t.code == 340) return std::strtoull(t.value.c_str(), nullptr, 16);
+            if (t.code == 340) return db::parse_handle(t.value).value_or(0);
     return 0;
-}
-
-// The tags of the object with this handle: [begin, end) in the objects section; begin == end
-// when there is none.
-std::pair<std::size_t, std::size_t> object_span(const db::RawTags& objects, db::Handle h) {
-    std::string want = hex(h);
-    for (std::size_t i = 0; i + 1 < objects.size(); ++i) {
-        if (objects[i].code != 0 || objects[i + 1].code != 5 || !db::same_name(objects[i + 1].value, want)) continue;
-        std::size_t end = i + 1;
-        while (end < objects.size() && objects[end].code != 0) ++end;
-        return {i, end};
-    }
-    return {0, 0};
 }
 
 // Every paper-space block has a layout: one that lacks it (a second paper space of an R12 file)
 // gets a copy of the first paper space's, under a name and tab of its own, entered in the same
 // layout dictionary.
 void paper_layouts(Drawing& d, const db::TableEntry& paper) {
-    auto [first, first_end] = object_span(d.objects, record_layout(paper));
-    if (first == first_end) return;
-    const db::RawTags model(d.objects.begin() + static_cast<std::ptrdiff_t>(first),
-                            d.objects.begin() + static_cast<std::ptrdiff_t>(first_end));
-    db::Handle dictionary = 0;  // the owner: the last 330 before the first subclass marker
-    for (const auto& t : model) {
-        if (t.code == 100) break;
-        if (t.code == 330) dictionary = std::strtoull(t.value.c_str(), nullptr, 16);
-    }
+    const db::DbObject* first = d.objects.find(record_layout(paper));
+    if (first == nullptr || first->kept() || first->type != "LAYOUT") return;
+    const db::DbObject model = *first;  // the list grows below
+    auto in_list = [&](db::Handle h) {
+        return std::find_if(d.objects.list.begin(), d.objects.list.end(),
+                            [h](const db::DbObject& o) { return o.handle == h && !o.kept(); });
+    };
+    if (auto dict = in_list(model.owner); dict == d.objects.list.end() || dict->type != "DICTIONARY") return;
     // Names taken by any dictionary's entry, and the highest tab of the layouts.
     std::set<std::string> names;
     int tabs = 0;
-    std::string_view type, subclass;
-    for (const auto& t : d.objects) {
-        if (t.code == 0) {
-            type = t.value;
-            subclass = {};
+    for (const auto& o : d.objects.list) {
+        for (const auto& sub : o.subclasses)
+            for (const auto& g : sub.groups)
+                if (const std::string* s = g.str(); g.code == 3 && s != nullptr) names.insert(db::upper(*s));
+        tabs = std::max(tabs, db::layout_tab(o));
+        std::string_view subclass;
+        for (const auto& t : o.raw) {
+            if (t.code == 100) subclass = t.value;
+            if (t.code == 3) names.insert(db::upper(t.value));
+            if (o.type == "LAYOUT" && subclass == "AcDbLayout" && t.code == 71)
+                tabs = std::max(tabs, std::atoi(t.value.c_str()));
         }
-        if (t.code == 100) subclass = t.value;
-        if (t.code == 3) names.insert(db::upper(t.value));
-        if (type == "LAYOUT" && subclass == "AcDbLayout" && t.code == 71) tabs = std::max(tabs, std::atoi(t.value.c_str()));
     }
-    for (auto id : d.table("BLOCK")->entries) {
-        db::TableEntry* b = d.table_entry(id);
-        if (b == nullptr || b->erased || !b->block || b == &paper || record_layout(*b) != 0) continue;
+    for (auto id : d.table("BLOCK")->entries()) {
+        const db::TableEntry* b = d.table_entry(id);
+        if (b == nullptr || b->erased || !b->block || id == paper.id || record_layout(*b) != 0) continue;
         if (!db::same_name(b->name.substr(0, std::min<std::size_t>(b->name.size(), 12)), "*Paper_Space")) continue;
         db::Handle h = d.new_handle();
         std::string name;
         for (int n = 2; name.empty() || names.count(db::upper(name)) != 0; ++n) name = "Layout" + std::to_string(n);
         names.insert(db::upper(name));
-        db::RawTags copy;
-        bool in_layout = false;
-        for (const auto& t : model) {
-            if (t.code == 100) in_layout = t.value == "AcDbLayout";
-            if (in_layout && t.code == 331) continue;  // the first paper space's own viewport
-            copy.push_back(t);
-            if (t.code == 5 && copy.size() == 2) copy.back().value = hex(h);
-            if (in_layout && t.code == 1) copy.back().value = name;
-            if (in_layout && t.code == 71) copy.back().value = std::to_string(++tabs);
-        }
-        for (auto it = copy.rbegin(); it != copy.rend(); ++it)
-            if (it->code == 330) {
-                it->value = hex(b->handle);
-                break;
+        db::DbObject copy = model;
+        copy.handle = h;
+        db::Group* record = nullptr;  // the block record: the last 330 of the object
+        for (auto& sub : copy.subclasses) {
+            bool layout = sub.name == "AcDbLayout";
+            // (not the first paper space's own viewport)
+            if (layout) std::erase_if(sub.groups, [](const db::Group& g) { return g.code == 331; });
+            for (auto& g : sub.groups) {
+                if (g.code == 330) record = &g;
+                if (layout && g.code == 1) g.value = name;
+                if (layout && g.code == 71) g.value = static_cast<std::int16_t>(++tabs);
             }
-        auto [dict, dict_end] = object_span(d.objects, dictionary);
-        if (dict == dict_end) return;
-        d.objects.insert(d.objects.begin() + static_cast<std::ptrdiff_t>(dict_end), {{3, name}, {350, hex(h)}});
-        d.objects.insert(d.objects.end(), copy.begin(), copy.end());
-        for (auto& k : b->block->record_kept)
-            std::erase_if(k.tags, [](const db::RawTag& t) { return t.code == 340; });
-        b->block->record_kept.push_back({"AcDbBlockTableRecord", {{340, hex(h)}}});
+        }
+        if (record != nullptr) record->value = db::handle_text(b->handle);
+        auto dict = in_list(model.owner);
+        if (dict == d.objects.list.end()) return;
+        for (auto& sub : dict->subclasses)
+            if (sub.name == "AcDbDictionary") {
+                sub.groups.emplace_back(3, name);
+                sub.groups.emplace_back(350, db::handle_text(h));
+            }
+        d.objects.list.push_back(std::move(copy));
+        set_layout(d, id, h);
     }
 }
 
 }  // namespace
 
 void prepare_for_write(Drawing& d) {
+    // What a valid file needs is the file's, not a change of the user's: nothing is noted.
+    db::Journal::Quiet quiet(d.journal());
     for (auto name : db::kTableNames) d.ensure_table(name);
     standard_entries(d);
     named_entries(d);
-    db::TableEntry& model = layout_block(d, "*Model_Space", false);
-    db::TableEntry& paper = layout_block(d, "*Paper_Space", true);
-    for (auto id : d.table("BLOCK")->entries) {
-        db::TableEntry* b = d.table_entry(id);
+    db::ObjId model = layout_block(d, "*Model_Space", false).id;
+    db::ObjId paper = layout_block(d, "*Paper_Space", true).id;
+    for (auto id : d.table("BLOCK")->entries()) {
+        db::TableEntry* b = d.edit_entry(id);
         if (b == nullptr) continue;
-        if (!b->block) b->block = std::make_unique<db::BlockParts>();
+        if (!b->block) b->block.emplace();
         if (b->block->block_handle == 0) b->block->block_handle = d.new_handle();
         if (b->block->endblk_handle == 0) b->block->endblk_handle = d.new_handle();
         b->block->record_handle = b->handle;
     }
-    for (auto id : d.entities) close_complex(d, id);
-    for (auto id : d.table("BLOCK")->entries)
+    for (auto id : d.entities()) close_complex(d, id);
+    for (auto id : d.table("BLOCK")->entries())
         if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
-            for (auto m : b->block->members) close_complex(d, m);
+            for (auto m : b->block->members()) close_complex(d, m);
     if (d.objects.empty()) make_objects(d, model, paper);
-    paper_layouts(d, paper);
+    paper_layouts(d, *d.table_entry(paper));
 }
 
 }  // namespace planx::dxf

@@ -4,6 +4,7 @@
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_codepage.h"
 #include "host/dxf/dxf_kinds.h"
+#include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
 #include "platform/fs/fs_codepage.h"
@@ -30,6 +31,15 @@ struct RecordInfo {  // a BLOCK_RECORD, joined with its BLOCK by owner handle or
     db::Kept kept;
     db::Xdata xdata;
     bool used = false;
+};
+
+// A table as read, before its entries are in the drawing.
+struct TableRead {
+    std::string name;
+    db::Handle handle = 0;
+    db::Kept kept;
+    db::Xdata xdata;
+    std::vector<ObjId> entries;  // provisional ids
 };
 
 class Reader {
@@ -80,13 +90,14 @@ private:
     Lexer lx_;
     std::unique_ptr<db::Drawing> d_;
     std::vector<std::unique_ptr<db::Record>> recs_;  // provisional id = index + 1
-    std::vector<db::Table> tables_;
+    std::vector<TableRead> tables_;
     std::vector<ObjId> entities_;
+    std::map<ObjId, std::vector<ObjId>> members_;  // of each block definition, by provisional ids
     std::map<std::string, RecordInfo> records_;  // by upper-case name
     std::map<db::Handle, std::string> record_names_;  // BLOCK_RECORD handle -> key in records_
     std::unordered_set<db::Handle> others_;  // handles of objects, block parts and tables: not records
     std::vector<std::string> record_order_;
-    db::Table block_table_;
+    TableRead block_table_;
     bool have_block_table_ = false;
     std::string* owned_;
     bool recover_;
@@ -139,6 +150,8 @@ std::string section_name(Lexer& lx, const Tag& head, bool recover) {
 }
 
 std::unique_ptr<db::Drawing> Reader::run() {
+    // Reading makes the drawing: nothing of it is a change to undo.
+    db::Journal::Quiet quiet(d_->journal());
     bool any_section = false;
     for (;;) {
         Tag t;
@@ -175,7 +188,9 @@ std::unique_ptr<db::Drawing> Reader::run() {
             entity_list("ENDSEC", 0, 0, entities_);
             if (Tag e; lx_.peek(e) && e.code == 0 && e.value == "ENDSEC") lx_.next();
         } else if (name == "OBJECTS") {
-            raw_section(d_->objects, true);
+            db::RawTags tags;
+            raw_section(tags, true);
+            d_->objects = read_objects(tags);
         } else if (name == "THUMBNAILIMAGE") {
             raw_section(d_->thumbnail, false);
         } else {
@@ -231,7 +246,8 @@ void Reader::header() {
         if (skipped("header variable " + var.name + line_text(t.line) + " skipped")) continue;
         if (seed > 0) d_->note_handle(seed - 1);
         if (var.name == "$ACADVER") d_->version = db::group_str(var.groups, 1);
-        d_->header.push_back(std::move(var));
+        // A variable given twice keeps its first value, the one the host reads.
+        if (d_->header_var(var.name) == nullptr) d_->edit_header_var(var.name).groups = std::move(var.groups);
     }
 }
 
@@ -306,7 +322,7 @@ void Reader::tables() {
 }
 
 void Reader::table(const Tag& head) {
-    db::Table tb;
+    TableRead tb;
     std::string_view sub;
     bool r13 = false;
     try {
@@ -436,8 +452,7 @@ void Reader::block(const Tag& t) {
     db::Handle owner = 0;
     auto entry = std::make_unique<db::TableEntry>();
     entry->type = "BLOCK";
-    entry->block = std::make_unique<db::BlockParts>();
-    db::BlockParts& parts = *entry->block;
+    db::BlockParts& parts = entry->block.emplace();
     std::unique_ptr<db::Entity> blk;
     try {
         blk = read_entity(lx_, t, &owner);
@@ -497,7 +512,7 @@ void Reader::block(const Tag& t) {
     std::vector<ObjId> members;
     entity_list("ENDBLK", model || paper ? 0 : id, paper ? 1 : model ? -1 : 0, model || paper ? entities_ : members);
     auto* e = static_cast<db::TableEntry*>(recs_[id - 1].get());
-    e->block->members = std::move(members);
+    members_[id] = std::move(members);
     Tag end;
     if (!lx_.peek(end) || end.code != 0 || end.value != "ENDBLK") return;  // not closed: warned of
     lx_.next();
@@ -686,20 +701,13 @@ void Reader::finish() {
     auto remap = [&](std::vector<ObjId>& v) {
         for (auto& x : v) x = ids[x];
     };
-    for (std::size_t i = 1; i < ids.size(); ++i) {
-        db::Record* r = d_->record(ids[i]);
-        if (r->kind == db::RecordKind::Entity) {
-            auto* e = static_cast<db::Entity*>(r);
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        if (db::Entity* e = d_->edit_entity(ids[i])) {
             e->owner = ids[e->owner];
             e->block = ids[e->block];
             remap(e->subs);
-        } else if (auto* te = static_cast<db::TableEntry*>(r); te->block) {
-            remap(te->block->members);
         }
-    }
-    remap(entities_);
-    d_->entities = std::move(entities_);
-    remap(block_table_.entries);
+    for (ObjId id : entities_) d_->place(ids[id]);
 
     // Block records without a definition still name a block.
     for (const auto& key : record_order_) {
@@ -710,15 +718,16 @@ void Reader::finish() {
         entry->name = info.name;
         entry->handle = d_->by_handle(info.handle) != 0 || others_.count(info.handle) != 0 ? 0 : info.handle;
         entry->groups = {{70, std::int16_t{0}}, {10, db::Point3{0, 0, 0}}};
-        entry->block = std::make_unique<db::BlockParts>();
+        entry->block.emplace();
         entry->block->record_kept = std::move(info.kept);
         entry->block->record_xdata = std::move(info.xdata);
-        db::TableEntry* te = entry.get();
-        block_table_.entries.push_back(d_->add(std::move(entry)));
-        te->block->record_handle = te->handle;
+        ObjId id = d_->add(std::move(entry));
+        d_->edit_entry(id)->block->record_handle = d_->record(id)->handle;
+        // Named like the entries read: by an index into ids.
+        ids.push_back(id);
+        block_table_.entries.push_back(ids.size() - 1);
     }
 
-    for (auto& t : tables_) remap(t.entries);
     if (have_block_table_ || !block_table_.entries.empty()) {
         block_table_.name = "BLOCK";
         tables_.push_back(std::move(block_table_));
@@ -727,23 +736,30 @@ void Reader::finish() {
         return std::find(std::begin(db::kTableNames), std::end(db::kTableNames), n) - std::begin(db::kTableNames);
     };
     std::stable_sort(tables_.begin(), tables_.end(),
-                     [&](const db::Table& a, const db::Table& b) { return rank(a.name) < rank(b.name); });
+                     [&](const TableRead& a, const TableRead& b) { return rank(a.name) < rank(b.name); });
     for (auto& t : tables_) {
-        if (db::Table* into = d_->table(t.name)) {  // a second table of the same name: its entries join the first
-            into->entries.insert(into->entries.end(), t.entries.begin(), t.entries.end());
-            continue;
+        // A second table of the same name: its entries join the first.
+        if (d_->table(t.name) == nullptr) {
+            unique(t.handle);
+            db::Table& into = d_->ensure_table(t.name, t.handle);
+            into.kept = std::move(t.kept);
+            into.xdata = std::move(t.xdata);
         }
-        unique(t.handle);
-        d_->tables.push_back(std::move(t));
+        for (ObjId id : t.entries) {
+            d_->place(ids[id]);
+            if (auto m = members_.find(id); m != members_.end())
+                for (ObjId member : m->second) d_->place(ids[member]);
+        }
     }
     for (auto name : db::kTableNames) d_->ensure_table(name);
 
     // Anonymous block names stay stable: new ones continue after the highest *U<n> read.
-    for (ObjId id : d_->table("BLOCK")->entries) {
+    for (ObjId id : d_->table("BLOCK")->entries()) {
         const auto* te = d_->table_entry(id);
         if (te == nullptr || te->name.size() < 3 || !db::same_name(te->name.substr(0, 2), "*U")) continue;
         int n = 0;
-        if (std::sscanf(te->name.c_str() + 2, "%d", &n) == 1 && n >= d_->next_anonymous) d_->next_anonymous = n + 1;
+        if (std::sscanf(te->name.c_str() + 2, "%d", &n) == 1 && n >= d_->next_anonymous())
+            d_->set_next_anonymous(n + 1);
     }
 }
 
@@ -763,8 +779,10 @@ DxfReadResult read_text(std::string_view data, std::string* owned, const DxfRead
     }
     try {
         out.drawing = Reader(data, owned, options.recover, out.warnings).run();
-        if (utf8)
-            if (auto* cp = out.drawing->header_var("$DWGCODEPAGE")) cp->groups = {{3, std::string("ANSI_1252")}};
+        if (utf8 && out.drawing->header_var("$DWGCODEPAGE") != nullptr) {
+            db::Journal::Quiet quiet(out.drawing->journal());
+            out.drawing->edit_header_var("$DWGCODEPAGE").groups = {{3, std::string("ANSI_1252")}};
+        }
     } catch (const ParseError& e) {
         out.drawing.reset();
         out.error = {e.line, e.what()};

@@ -14,7 +14,9 @@ void prepare_for_write(db::Drawing& d);
 
 // The root dictionary, groups, layouts, multiline and plot styles of a minimal R2000 file,
 // with the classes they need; sets the layouts of the model and paper space block records.
-void make_objects(db::Drawing& d, db::TableEntry& model, db::TableEntry& paper);
+void make_objects(db::Drawing& d, db::ObjId model, db::ObjId paper);
+// Names the layout of a block's record (its 340 group).
+void set_layout(db::Drawing& d, db::ObjId block, db::Handle layout);
 
 void write_drawing(const db::Drawing& d, Out& o);
 

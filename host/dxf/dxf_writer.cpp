@@ -1,8 +1,9 @@
 // The R2000 sections. Subclass markers come from the kind tables, owners from the model, and kept
 // tags go back under the marker they were read after.
-#include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf.h"
+#include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf_kinds.h"
+#include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_write_parts.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ void header(const db::Drawing& d, Out& o) {
         o.raw(9, "$DWGCODEPAGE");
         o.raw(3, "ANSI_1252");
     }
-    for (const auto& v : d.header) {
+    for (const auto& v : d.header()) {
         if (db::same_name(v.name, "$ACADVER") || db::same_name(v.name, "$HANDSEED")) continue;
         o.str(9, v.name);
         bool two_d = is_2d_header_point(v.name);
@@ -81,7 +82,7 @@ void table_head(const db::Drawing& d, const db::Table& t, std::string_view name,
     if (name == "DIMSTYLE") {
         o.raw(100, "AcDbDimStyleTable");
         o.integer(71, count);
-        for (auto id : t.entries)
+        for (auto id : t.entries())
             if (const auto* e = d.table_entry(id); live(e)) o.handle(340, e->handle);
     }
     xdata(o, t.xdata);
@@ -110,7 +111,7 @@ void tables(const db::Drawing& d, Out& o) {
         const db::Table* t = d.table(tname);
         if (t == nullptr) continue;
         std::vector<const db::TableEntry*> entries;
-        for (auto id : t->entries)
+        for (auto id : t->entries())
             if (const auto* e = d.table_entry(id); live(e)) entries.push_back(e);
         bool blocks = tname == "BLOCK";
         std::string_view type = blocks ? "BLOCK_RECORD" : tname;
@@ -215,7 +216,7 @@ Handle layout_record(const db::Drawing& d, std::string_view name) {
 
 void blocks(const db::Drawing& d, Out& o) {
     section(o, "BLOCKS");
-    for (auto id : d.table("BLOCK")->entries) {
+    for (auto id : d.table("BLOCK")->entries()) {
         const db::TableEntry* b = d.table_entry(id);
         if (!live(b) || !b->block) continue;
         const db::BlockParts& p = *b->block;
@@ -239,7 +240,7 @@ void blocks(const db::Drawing& d, Out& o) {
                 o.group(g);
         kept_of(o, p.block_kept, "AcDbBlockBegin");
         other_kept(o, p.block_kept, {"AcDbEntity", "AcDbBlockBegin"});
-        for (auto mid : p.members)
+        for (auto mid : p.members())
             if (const auto* m = d.entity(mid); live(m)) entity_tree(d, *m, b->handle, o);
         o.raw(0, "ENDBLK");
         o.handle(5, p.endblk_handle);
@@ -258,7 +259,7 @@ void blocks(const db::Drawing& d, Out& o) {
 void entities(const db::Drawing& d, Out& o) {
     section(o, "ENTITIES");
     Handle model = layout_record(d, "*Model_Space"), paper = layout_record(d, "*Paper_Space");
-    for (auto id : d.entities) {
+    for (auto id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (!live(e) || e->owner != 0) continue;
         entity_tree(d, *e, db::group_int(e->groups, 67) == 1 ? paper : model, o);
@@ -274,7 +275,9 @@ void write_drawing(const db::Drawing& d, Out& o) {
     tables(d, o);
     blocks(d, o);
     entities(d, o);
-    raw_section(o, "OBJECTS", d.objects);
+    section(o, "OBJECTS");
+    write_objects(o, d.objects);
+    o.raw(0, "ENDSEC");
     if (!d.thumbnail.empty()) raw_section(o, "THUMBNAILIMAGE", d.thumbnail);
     o.raw(0, "EOF");
 }

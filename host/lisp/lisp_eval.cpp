@@ -51,12 +51,12 @@ Value Evaluator::variable(std::string_view name) const {
 }
 
 Result Evaluator::eval(const Value& expr) {
+    // A function that fails in the library (no memory, a value out of range) fails the expression.
+    // Anything else passes through: an application's ads_exit unwinds the session from here too.
     try {
         return eval_at(expr, 0);
     } catch (const std::exception& e) {
         return Result::fail(std::string("internal error: ") + e.what());
-    } catch (...) {
-        return Result::fail("internal error");
     }
 }
 

@@ -45,7 +45,8 @@ public:
     void set_variable(std::string_view name, Value v);
     Value variable(std::string_view name) const;
 
-    // Errors of the functions called come back as results; nothing is thrown.
+    // Errors of the functions called come back as results, standard exceptions too. Any other
+    // exception a function throws (the session's unwind after ads_exit) passes through.
     Result eval(const Value& expr);
     // Reads one expression from the text and evaluates it; a read error is "line L, column C: ...".
     Result eval_text(std::string_view text);

@@ -305,4 +305,11 @@ std::optional<Value> entity_list_value(const resbuf* rb, std::string* error) {
     return Value::list(std::move(groups));
 }
 
+Result result_of_chain(const resbuf* rb) {
+    std::string error;
+    auto v = result_value(rb, &error);
+    if (!v) return Result::fail(error.empty() ? "bad value" : error);
+    return Result::of(*v);
+}
+
 }  // namespace planx::lisp

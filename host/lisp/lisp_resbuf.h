@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ads.h"
+#include "host/lisp/lisp_eval.h"
 #include "host/lisp/lisp_value.h"
 
 #include <memory>
@@ -50,6 +51,8 @@ ValuesResult from_chain(const resbuf* rb);
 // A value an application returned (ads_retlist and the like): a chain holding one value gives
 // it, an empty one nil, several a list of them.
 std::optional<Value> result_value(const resbuf* rb, std::string* error = nullptr);
+// The same as an evaluation result: the value, or a failure saying why there is none.
+Result result_of_chain(const resbuf* rb);
 
 // An entity or table list (buffers typed by group code, as ads_entget gives them) as an
 // association list: (code . value) per group, points as (code x y z), extended data after -3

@@ -4,6 +4,7 @@
 #include "host/select/sel_hooks.h"
 #include "host/select/sel_input.h"
 #include "host/select/sel_sets.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_keywords.h"
 #include "host/session/in_parse.h"
@@ -21,15 +22,13 @@ namespace {
 
 constexpr std::size_t kMaxAnswer = 132;
 
-std::vector<DrawnVector>& vectors() {
-    static std::vector<DrawnVector> v;
-    return v;
-}
+struct DrawLogs {
+    std::vector<DrawnVector> vectors;
+    std::vector<DragStep> steps;
+};
 
-std::vector<DragStep>& steps() {
-    static std::vector<DragStep> s;
-    return s;
-}
+std::vector<DrawnVector>& vectors() { return host::session().part<DrawLogs>().vectors; }
+std::vector<DragStep>& steps() { return host::session().part<DrawLogs>().steps; }
 
 int refuse(int code) {
     host::set_errno(code);

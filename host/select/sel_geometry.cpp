@@ -1,6 +1,6 @@
 #include "host/select/sel_geometry.h"
 
-#include "host/geom/geom_trans.h"
+#include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
 
 #include <cmath>
@@ -34,13 +34,13 @@ bool layer_visible(const db::Drawing& d, const db::Entity& e) {
 
 bool in_paper_space() { return host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1; }
 
-geom::Frame display() { return geom::geom_display_frame(); }
+geom::Frame display() { return host::sv_display_frame(); }
 
 // Each selectable entity with its pieces flattened into the display plane.
 void each_candidate(const db::Drawing& d,
                     const std::function<void(const db::Entity&, const Shape&, const std::vector<geom::Flat>&)>& fn) {
     geom::Frame view = display();
-    for (db::ObjId id : d.entities) {
+    for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || !sel_selectable(d, *e)) continue;
         Shape s = sel_entity_shape(d, *e);
@@ -60,7 +60,7 @@ std::vector<geom::Vec2> to_display(const std::vector<Vec3>& ucs) {
 }  // namespace
 
 bool sel_selectable(const db::Drawing& d, const db::Entity& e) {
-    if (e.erased || e.dead || e.foreign || e.owner != 0 || e.block != 0) return false;
+    if (e.erased || e.dead() || e.foreign || e.owner != 0 || e.block != 0) return false;
     if ((db::group_int(e.groups, 67) != 0) != in_paper_space()) return false;
     return layer_visible(d, e);
 }
@@ -73,8 +73,8 @@ geom::Vec2 sel_to_display(const Vec3& wcs) {
     return {p[0], p[1]};
 }
 
-Vec3 sel_ucs_to_wcs(const Vec3& ucs) { return geom::geom_ucs_to_wcs(ucs, false); }
-Vec3 sel_wcs_to_ucs(const Vec3& wcs) { return geom::geom_wcs_to_ucs(wcs, false); }
+Vec3 sel_ucs_to_wcs(const Vec3& ucs) { return host::sv_ucs_to_wcs(ucs, false); }
+Vec3 sel_wcs_to_ucs(const Vec3& wcs) { return host::sv_wcs_to_ucs(wcs, false); }
 
 std::optional<PickHit> sel_pick(const db::Drawing& d, const Vec3& ucs_point, double half_box,
                                 const Accept& accept) {

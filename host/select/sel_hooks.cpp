@@ -1,5 +1,6 @@
 #include "host/select/sel_hooks.h"
 
+#include "host/session/host_session.h"
 #include "host/session/in_prompt.h"
 
 namespace planx::select {
@@ -11,10 +12,11 @@ PromptControl take_session_pending() {
     return {p.bits, std::move(p.keywords)};
 }
 
-std::function<PromptControl()>& source() {
-    static std::function<PromptControl()> take = take_session_pending;
-    return take;
-}
+struct ControlSource {
+    std::function<PromptControl()> take = take_session_pending;
+};
+
+std::function<PromptControl()>& source() { return host::session().part<ControlSource>().take; }
 
 }  // namespace
 

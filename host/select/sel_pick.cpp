@@ -127,7 +127,7 @@ Found pick(const char* prompt, bool ask, const ads_point given) {
         return f;
     }
     if (a.named) {
-        db::Record* r = db::resolve(d, a.name);
+        const db::Record* r = db::resolve(d, a.name);
         if (r == nullptr || r->kind != db::RecordKind::Entity || r->erased) {
             f.rc = refuse(kPickFailed);
             return f;

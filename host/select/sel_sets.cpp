@@ -5,6 +5,7 @@
 #include "host/db/db_errno.h"
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ struct Registry {
 
 // The registry of the current drawing: sets of a drawing no longer open are gone.
 Registry& registry() {
-    static Registry r;
+    Registry& r = host::session().part<Registry>();
     std::int64_t tag = host::drawing().tag;
     if (r.tag != tag) {
         r.sets.clear();
@@ -67,7 +68,7 @@ Set* find(const ads_name ss) {
 // An entity a set may hold: a live entity of the drawing other than a sub-entity or ENDBLK.
 int set_member(const ads_name ename, db::ObjId& id) {
     db::Drawing& d = host::drawing();
-    db::Record* r = db::resolve(d, ename);
+    const db::Record* r = db::resolve(d, ename);
     if (r == nullptr || r->kind != db::RecordKind::Entity) return db::err::kBadName;
     const auto& e = static_cast<const db::Entity&>(*r);
     if (e.owner != 0 || e.type == "ENDBLK") return db::err::kBadName;
@@ -99,13 +100,6 @@ const std::vector<db::ObjId>* sel_set_items(const ads_name ss) {
 }
 
 std::size_t sel_open_sets() { return registry().sets.size(); }
-
-void sel_reset() {
-    Registry& r = registry();
-    r.sets.clear();
-    r.previous.clear();
-    r.pickfirst.clear();
-}
 
 void sel_set_previous(const std::vector<db::ObjId>& ids) { registry().previous = ids; }
 

@@ -22,8 +22,6 @@ const std::vector<db::ObjId>* sel_set_items(const ads_name ss);
 
 std::size_t sel_open_sets();
 
-// Frees every set and forgets the previous and pick-first selections (a new drawing, a new session).
-void sel_reset();
 
 // The previous selection ("P"): what SELECT left, or what the host set here.
 void sel_set_previous(const std::vector<db::ObjId>& ids);

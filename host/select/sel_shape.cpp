@@ -17,7 +17,7 @@ using geom::Frame;
 constexpr int kMaxDepth = 32;  // a block that inserts itself must not recurse for ever
 constexpr double kRayLength = 1e7;
 
-bool live(const Entity* e) { return e != nullptr && !e->erased && !e->dead; }
+bool live(const Entity* e) { return e != nullptr && !e->erased && !e->dead(); }
 
 class Builder {
 public:
@@ -323,7 +323,7 @@ void Builder::block_contents(const std::string& name, const Mat4& t, ObjId conta
     if (b == nullptr || !b->block) return;
     std::vector<ObjId> chain = chain_;
     chain.insert(chain.begin(), container);
-    for (ObjId m : b->block->members) {
+    for (ObjId m : b->block->members()) {
         const Entity* me = d_.entity(m);
         if (!live(me) || me->foreign) continue;
         entity(*me, t, chain, depth + 1);

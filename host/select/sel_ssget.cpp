@@ -90,7 +90,7 @@ std::vector<ObjId> keep(const db::Drawing& d, const std::vector<ObjId>& ids, con
     std::vector<ObjId> out;
     for (ObjId id : ids) {
         const db::Entity* e = d.entity(id);
-        if (e == nullptr || e->erased || e->dead || e->foreign || e->owner != 0 || e->block != 0) continue;
+        if (e == nullptr || e->erased || e->dead() || e->foreign || e->owner != 0 || e->block != 0) continue;
         if (reach == Reach::Shown && !sel_selectable(d, *e)) continue;
         if (reach == Reach::Thawed &&
             (frozen(d, *e) || (db::group_int(e->groups, 67) != 0) != (host::sv_get_int("tilemode") == 0 &&
@@ -103,7 +103,7 @@ std::vector<ObjId> keep(const db::Drawing& d, const std::vector<ObjId>& ids, con
 
 // The main entity a name given at the prompt stands for (an attribute or vertex gives its owner).
 ObjId main_of(const db::Drawing& d, const ads_name name) {
-    db::Record* r = db::resolve(d, name);
+    const db::Record* r = db::resolve(d, name);
     if (r == nullptr || r->kind != db::RecordKind::Entity) return 0;
     const auto* e = static_cast<const db::Entity*>(r);
     if (e->owner != 0) e = d.entity(e->owner);
@@ -215,7 +215,7 @@ int user_select(const db::Drawing& d, const Filter& f, bool single, Selection& s
         } else if (is_option(w, "P", "PREVIOUS")) {
             found = keep(d, sel_previous(), f, Reach::Any);
         } else if (w == "ALL") {
-            found = keep(d, d.entities, f, Reach::Thawed);
+            found = keep(d, d.entities(), f, Reach::Thawed);
         } else if (is_option(w, "R", "REMOVE")) {
             removing = true;
             operation = false;
@@ -299,7 +299,7 @@ extern "C" int ads_ssget(const char* str, const void* pt1, const void* pt2, cons
             found = sel.items;
         }
     } else if (mode == "X") {
-        found = keep(d, d.entities, f, Reach::Any);
+        found = keep(d, d.entities(), f, Reach::Any);
     } else if (mode == "I") {
         found = keep(d, sel_pickfirst(), f, Reach::Any);
     } else if (mode == "P") {
@@ -308,7 +308,7 @@ extern "C" int ads_ssget(const char* str, const void* pt1, const void* pt2, cons
         db::ObjId last = db::last_entity(d);
         if (last != 0) found = keep(d, {last}, f, Reach::Shown);
     } else if (mode == "A" || mode == "ALL") {
-        found = keep(d, d.entities, f, Reach::Thawed);
+        found = keep(d, d.entities(), f, Reach::Thawed);
     } else if (mode == "W" || mode == "C") {
         if (pt1 == nullptr || pt2 == nullptr) return refuse(db::err::kNullPointer);
         found = keep(d, sel_window(d, point_of(pt1), point_of(pt2), mode == "W" ? Area::Window : Area::Crossing),

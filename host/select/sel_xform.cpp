@@ -186,16 +186,18 @@ class Transformer {
 public:
     Transformer(db::Drawing& d, const Xform& x) : d_(d), x_(x) {
         // Anonymous blocks drawn by more than one dimension are left as they are.
-        for (db::ObjId id : d.entities)
-            if (const Entity* e = d.entity(id); e && !e->dead && e->type == "DIMENSION")
+        for (db::ObjId id : d.entities())
+            if (const Entity* e = d.entity(id); e && !e->dead() && e->type == "DIMENSION")
                 ++dim_uses_[db::upper(db::group_str(e->groups, 2))];
     }
 
-    void entity(Entity& e, int depth = 0) {
+    void entity(db::ObjId id, int depth = 0) {
         if (depth > 8) return;
-        const std::string& k = e.type;
+        const Entity* seen = d_.entity(id);
+        if (seen == nullptr) return;
+        const std::string& k = seen->type;
         if (k == "VIEWPORT" || k == "SEQEND" || k == "ENDBLK") return;
-        db::note_before_image(d_, e);
+        Entity& e = *d_.edit_entity(id);
         Frame before = sel_ecs(e.groups);
         Frame after = x_.frame_after(before);
         if (k == "POLYLINE") {
@@ -204,11 +206,11 @@ public:
                 x_.apply(e.groups, kPolyline2d, before, after);
             }
             for (db::ObjId s : e.subs) {
-                Entity* v = d_.entity(s);
-                if (v == nullptr || v->type != "VERTEX") continue;
-                int vf = db::group_int(v->groups, 70);
+                const Entity* seen_vertex = d_.entity(s);
+                if (seen_vertex == nullptr || seen_vertex->type != "VERTEX") continue;
+                int vf = db::group_int(seen_vertex->groups, 70);
                 if ((vf & 128) && !(vf & 64)) continue;  // a polyface face record has no location
-                db::note_before_image(d_, *v);
+                Entity* v = d_.edit_entity(s);
                 if (flat) {
                     x_.apply(v->groups, kVertex2d, before, after);
                     if (x_.mirror) mirror_fixups("VERTEX", v->groups);
@@ -225,7 +227,7 @@ public:
         if (x_.mirror) mirror_fixups(k, e.groups);
         if (k == "INSERT")
             for (db::ObjId s : e.subs)
-                if (Entity* a = d_.entity(s); a && a->type == "ATTRIB") entity(*a, depth + 1);
+                if (const Entity* a = d_.entity(s); a && a->type == "ATTRIB") entity(s, depth + 1);
         if (k == "DIMENSION") dimension_block(e, before, after, depth);
     }
 
@@ -233,13 +235,13 @@ private:
     void dimension_block(const Entity& e, const Frame& before, const Frame& after, int depth) {
         std::string name = db::upper(db::group_str(e.groups, 2));
         if (name.empty() || name[0] != '*' || dim_uses_[name] != 1) return;
-        db::TableEntry* b = d_.find_entry("BLOCK", name);
+        const db::TableEntry* b = d_.find_entry("BLOCK", name);
         if (b == nullptr || !b->block) return;
         Xform inner = x_;
         inner.m = transpose_rigid(after) * x_.m * Mat4::from_frame(before);
         Transformer t(d_, inner);
-        for (db::ObjId m : b->block->members)
-            if (Entity* me = d_.entity(m); me && !me->dead) t.entity(*me, depth + 1);
+        for (db::ObjId m : b->block->members())
+            if (const Entity* me = d_.entity(m); me && !me->dead()) t.entity(m, depth + 1);
     }
 
     db::Drawing& d_;
@@ -269,14 +271,14 @@ extern "C" int ads_xformss(const ads_name ssname, ads_matrix genmat) {
     if (!sel_uniform(x.m, x.scale, det)) return refuse(kNonUniform);
     x.mirror = det < 0;
     db::Drawing& d = host::drawing();
-    db::UndoCall step;
+    db::UndoCall step(d);
     Transformer t(d, x);
     for (db::ObjId id : *items) {
-        Entity* e = d.entity(id);
-        if (e == nullptr || e->erased || e->dead || e->foreign) continue;
+        const Entity* e = d.entity(id);
+        if (e == nullptr || e->erased || e->dead() || e->foreign) continue;
         // Entities on locked layers stay where they are, as the host's editing commands leave them.
         if (db::layer_locked(d, db::entity_layer(*e))) continue;
-        t.entity(*e);
+        t.entity(id);
     }
     return RTNORM;
 }

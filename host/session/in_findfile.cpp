@@ -4,6 +4,7 @@
 #include "host/session/in_findfile.h"
 
 #include "ads.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/link_session.h"
 #include "platform/fs/fs_file.h"
@@ -16,10 +17,11 @@ namespace planx::host {
 
 namespace {
 
-std::vector<std::string>& search_dirs() {
-    static std::vector<std::string> dirs;
-    return dirs;
-}
+struct SearchDirs {
+    std::vector<std::string> dirs;
+};
+
+std::vector<std::string>& search_dirs() { return session().part<SearchDirs>().dirs; }
 
 bool has_folder(const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; }
 

@@ -1,7 +1,6 @@
 // ads_getinput: the text behind the last RTKWORD answer, a keyword typed at a prompt or the name
 // of a block definition that ENDBLK has just completed.
 #include "ads.h"
-#include "host/db/db_entmake.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 
@@ -12,15 +11,9 @@ namespace {
 // The host answers with at most this many characters, as its own input line holds.
 constexpr std::size_t kMaxInput = 132;
 
-const bool g_block_names_wired = [] {
-    planx::db::db_on_block_defined([](const std::string& name) { planx::host::input::set_last_keyword(name); });
-    return true;
-}();
-
 }  // namespace
 
 extern "C" int ads_getinput(char* str) {
-    (void)g_block_names_wired;
     if (str == nullptr) {
         planx::host::set_errno(72);
         return RTERROR;

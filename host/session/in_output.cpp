@@ -1,6 +1,7 @@
 #include "host/session/in_output.h"
 
 #include "ads.h"
+#include "host/session/host_session.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
@@ -14,10 +15,7 @@
 
 namespace planx::host {
 
-ScreenState& screen() {
-    static ScreenState s;
-    return s;
-}
+ScreenState& screen() { return session().part<ScreenState>(); }
 
 void reset_screen() { screen() = ScreenState{}; }
 

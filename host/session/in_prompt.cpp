@@ -1,5 +1,6 @@
 #include "host/session/in_prompt.h"
 
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_keywords.h"
 #include "host/session/in_parse.h"
@@ -25,13 +26,17 @@ struct Control {
     std::vector<Keyword> keywords;
 };
 
-Control g_pending;
-std::string g_last_keyword;
-bool g_interactive = false;
+struct PromptState {
+    Control pending;           // the ads_initget for the next prompt
+    std::string last_keyword;  // what ads_getinput answers
+    bool interactive = false;
+};
+
+PromptState& prompts() { return session().part<PromptState>(); }
 
 Control take_control() {
-    Control c = std::move(g_pending);
-    g_pending = Control{};
+    Control c = std::move(prompts().pending);
+    prompts().pending = Control{};
     return c;
 }
 
@@ -320,11 +325,11 @@ int ask(Kind kind, const ads_real* base, const char* prompt, Answer& out) {
 
         if (!word.empty()) {
             if (auto k = match_keyword(ctl.keywords, word)) {
-                g_last_keyword = *k;
+                prompts().last_keyword = *k;
                 return RTKWORD;
             }
             if (ctl.bits & RSG_OTHER) {
-                g_last_keyword = word.substr(0, kMaxAnswer);
+                prompts().last_keyword = word.substr(0, kMaxAnswer);
                 return RTKWORD;
             }
         }
@@ -418,18 +423,14 @@ PendingInitget take_pending_initget() {
     return {c.bits, std::move(c.keywords)};
 }
 
-const std::string& last_keyword() { return g_last_keyword; }
-void set_last_keyword(const std::string& text) { g_last_keyword = text.substr(0, kMaxAnswer); }
+const std::string& last_keyword() { return prompts().last_keyword; }
+void set_last_keyword(const std::string& text) { prompts().last_keyword = text.substr(0, kMaxAnswer); }
 void set_interactive(bool on) {
-    g_interactive = on;
+    prompts().interactive = on;
     transcript().set_echo(!on);
 }
-bool interactive() { return g_interactive; }
+bool interactive() { return prompts().interactive; }
 
-void reset_prompts() {
-    g_pending = Control{};
-    g_last_keyword.clear();
-}
 
 }  // namespace planx::host::input
 
@@ -439,11 +440,11 @@ using planx::host::input::Answer;
 extern "C" {
 
 int ads_initget(int val, const char* kwl) {
-    g_pending = Control{};
-    g_pending.bits = val;
+    prompts().pending = Control{};
+    prompts().pending.bits = val;
     if (kwl) {
-        g_pending.has_list = true;
-        g_pending.keywords = parse_keywords(kwl);
+        prompts().pending.has_list = true;
+        prompts().pending.keywords = parse_keywords(kwl);
     }
     return RTNORM;
 }
@@ -510,7 +511,7 @@ int ads_getreal(const char* prompt, ads_real* result) {
 int ads_getkword(const char* prompt, char* result) {
     if (!result) return RTERROR;
     result[0] = '\0';
-    bool any = !g_pending.keywords.empty() || (g_pending.bits & RSG_OTHER);
+    bool any = !prompts().pending.keywords.empty() || (prompts().pending.bits & RSG_OTHER);
     if (!any) {
         take_control();
         return RTERROR;
@@ -518,7 +519,7 @@ int ads_getkword(const char* prompt, char* result) {
     Answer a;
     int rc = ask(Kind::Kword, nullptr, prompt, a);
     if (rc == RTKWORD) {
-        copy_answer(g_last_keyword, result);
+        copy_answer(prompts().last_keyword, result);
         return RTNORM;
     }
     return rc;

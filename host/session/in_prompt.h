@@ -47,9 +47,6 @@ struct PendingInitget {
 };
 PendingInitget take_pending_initget();
 
-// Forgets the pending ads_initget and the last keyword.
-void reset_prompts();
-
 }  // namespace planx::host::input
 
 namespace planx::host {

@@ -1,5 +1,6 @@
 #include "host/session/in_source.h"
 
+#include "host/session/host_session.h"
 #include "host/session/tr_transcript.h"
 
 #include <atomic>
@@ -9,6 +10,8 @@
 namespace planx::host::input {
 
 namespace {
+// Set from a signal handler: a lock-free flag of the process, not a part of the session (a part
+// is made on first use, which a handler cannot do).
 std::atomic<bool> g_interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 }  // namespace
@@ -16,10 +19,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 void interrupt() noexcept { g_interrupted.store(true); }
 bool take_interrupt() noexcept { return g_interrupted.exchange(false); }
 
-Source& source() {
-    static Source s;
-    return s;
-}
+Source& source() { return session().part<Source>(); }
 
 namespace {
 std::string strip_line_end(std::string s) {

@@ -51,9 +51,9 @@ void load_request() {
 
 // `then` runs once the drawing is written (or could not be).
 void save_as(const std::string& command, const std::string& path, bool rename, std::function<void()> then = {}) {
-    set_var_string("CMDNAMES", command);
-    set_var_string("SAVENAME", path);
-    set_var_string("SAVEFILE", state().drawing_path);
+    set_session_var("CMDNAMES", command);
+    set_session_var("SAVENAME", path);
+    set_session_var("SAVEFILE", state().drawing_path);
     if (rename) state().output_pending = false;
     send(RQSAVE, [path, rename, then](int) {
         if (write_drawing(path) && rename) set_drawing_path(path);
@@ -65,7 +65,7 @@ void save_as(const std::string& command, const std::string& path, bool rename, s
 // goes to the run's output first, as SAVEAS when its name differs.
 void end_session(const std::string& command, RunEnd how) {
     auto end = [command, how] {
-        if (!command.empty()) set_var_string("CMDNAMES", command);
+        if (!command.empty()) set_session_var("CMDNAMES", command);
         send(RQEND, [how](int) {
             if (how == RunEnd::End && state().output_path.empty()) {
                 if (state().drawing_path.empty()) say("The drawing has no name and was not saved.");
@@ -141,13 +141,13 @@ bool run_session_command(const std::string& name, const std::string& rest) {
         return true;
     }
     if (name == "QUIT") {
-        set_var_string("CMDNAMES", "QUIT");
+        set_session_var("CMDNAMES", "QUIT");
         send(RQQUIT, [](int) { throw Unwind{RunEnd::Quit, 0}; });
         return true;
     }
     if (name == "NEW") {
         std::string path = rest;
-        set_var_string("CMDNAMES", "NEW");
+        set_session_var("CMDNAMES", "NEW");
         send(RQQUIT, [path](int) {
             set_drawing(db::Drawing::new_drawing());
             set_drawing_path(path);
@@ -166,7 +166,7 @@ bool run_session_command(const std::string& name, const std::string& rest) {
             say("Cannot open drawing \"" + path + "\": " + (error.empty() ? "read failed" : error));
             return true;
         }
-        set_var_string("CMDNAMES", "OPEN");
+        set_session_var("CMDNAMES", "OPEN");
         auto holder = std::make_shared<std::unique_ptr<db::Drawing>>(std::move(d));
         send(RQQUIT, [holder, path](int) {
             set_drawing(std::move(*holder));

@@ -1,4 +1,4 @@
-#include "host/select/sel_sets.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_output.h"
 #include "host/session/in_prompt.h"
@@ -13,10 +13,9 @@
 
 namespace planx::host::link {
 
-State& state() {
-    static State s;
-    return s;
-}
+State::~State() { rb_free(loaded_list); }
+
+State& state() { return session().part<State>(); }
 
 void send(int code, std::function<void(int)> on_answer) {
     if (state().app_present) {
@@ -38,6 +37,11 @@ void send(int code, std::function<void(int)> on_answer) {
     }
 }
 
+void set_session_var(const char* name, const std::string& value) {
+    db::Journal::Quiet quiet(drawing().journal());
+    set_var_string(name, value);
+}
+
 }  // namespace planx::host::link
 
 namespace planx::host {
@@ -50,8 +54,8 @@ void set_drawing_path(const std::string& path) {
     // DWGNAME and DWGPREFIX name the file the drawing belongs to, as the host shows them.
     std::size_t cut = path.find_last_of("/\\");
     std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    set_var_string("DWGNAME", name.empty() ? "UNNAMED" : name);
-    set_var_string("DWGPREFIX", cut == std::string::npos ? std::string() : path.substr(0, cut + 1));
+    set_session_var("DWGNAME", name.empty() ? "UNNAMED" : name);
+    set_session_var("DWGPREFIX", cut == std::string::npos ? std::string() : path.substr(0, cut + 1));
 }
 const std::string& drawing_path() { return state().drawing_path; }
 void set_output_path(const std::string& path) {
@@ -61,26 +65,9 @@ void set_output_path(const std::string& path) {
 const std::vector<RequestRecord>& request_log() { return state().log; }
 void break_link(int status) { state().broken_status = status; }
 
-void reset_session() {
-    State& s = state();
-    rb_free(s.loaded_list);
-    s = State{};
-    clear_functions();
-    refuse_defun_at(-1);
-    refuse_regfunc_at(-1);
-    fail_allocations_after(-1);
-    input::source().set_lines({});
-    input::reset_prompts();
-    transcript().clear();
-    reset_screen();
-    unload_stand_ins();
-    select::sel_reset();
-}
-
 RunResult run_application(const AppEntry& entry, const std::vector<std::string>& argv) {
     State& s = state();
     RunResult result;
-    wire_host_modules();
     std::vector<std::string> args = argv.empty() ? std::vector<std::string>{"planx"} : argv;
     std::vector<char*> cargv;
     for (auto& a : args) cargv.push_back(a.data());

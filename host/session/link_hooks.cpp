@@ -1,9 +1,10 @@
 #include "host/session/link_hooks.h"
 
-#include "host/commands/cmd_interp.h"
 #include "host/dxf/dxf.h"
+#include "host/session/host_session.h"
 #include "host/session/link_lisp.h"
 #include "host/session/link_rb.h"
+#include "host/session/sv_units.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
 #include "platform/fs/fs_codepage.h"
@@ -18,8 +19,12 @@ namespace {
 // The host's own modules answer every hook; tests replace single ones.
 SessionHooks make_defaults() {
     SessionHooks h;
-    h.distof = [](const char* text, int unit, ads_real* v) { return ads_distof(text, unit, v); };
-    h.angtof = [](const char* text, int unit, ads_real* v) { return ads_angtof(text, unit, v); };
+    h.distof = [](const char* text, int unit, ads_real* v) {
+        return text != nullptr && v != nullptr && sv_distof(text, unit, *v) ? RTNORM : RTERROR;
+    };
+    h.angtof = [](const char* text, int unit, ads_real* v) {
+        return text != nullptr && v != nullptr && sv_angtof(text, unit, *v) ? RTNORM : RTERROR;
+    };
     h.getvar = [](const char* name, resbuf* out) { return ads_getvar(name, out); };
     // The session keeps read-only variables (cmdnames, savename, savefile) current itself.
     h.setvar = [](const char* name, const resbuf* in) {
@@ -29,7 +34,10 @@ SessionHooks make_defaults() {
     };
     h.eval_lisp = eval_lisp_line;
     h.print_lisp = print_lisp_chain;
-    h.host_command = [](const std::string& line) { return cmd::cmd_run_line(line); };
+    h.host_command = [](const std::string& line) {
+        const auto& run = session().links().run_host_command;
+        return run && run(line);
+    };
     h.open_drawing = [](const std::string& path, std::string& error) -> std::unique_ptr<db::Drawing> {
         dxf::DxfReadResult r = dxf::dxf_read(fs::linux_name(path), {.recover = session_hooks().recover_drawings});
         // The session's texts are in the drawing's code page; the file's name in the reason is UTF-8.
@@ -49,16 +57,13 @@ SessionHooks make_defaults() {
     return h;
 }
 
-SessionHooks& hooks_storage() {
-    static SessionHooks h = make_defaults();
-    return h;
-}
+struct HookState {
+    SessionHooks hooks = make_defaults();
+};
 
 }  // namespace
 
-SessionHooks& session_hooks() { return hooks_storage(); }
-
-void reset_session_hooks() { hooks_storage() = make_defaults(); }
+SessionHooks& session_hooks() { return session().part<HookState>().hooks; }
 
 bool var_point(const char* name, ads_point out) {
     resbuf rb{};

@@ -45,10 +45,8 @@ struct SessionHooks {
     std::function<bool(const std::string& path)> file_exists;
 };
 
-// The hooks in force; assign members to replace them.
+// The hooks in force; assign members to replace them. The session's reset puts the defaults back.
 SessionHooks& session_hooks();
-// Puts every hook back to its default (and empties the default variable table).
-void reset_session_hooks();
 
 // Convenience readers over the getvar hook.
 bool var_point(const char* name, ads_point out);

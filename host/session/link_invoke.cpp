@@ -1,3 +1,4 @@
+#include "host/session/host_session.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_prompt.h"
 #include "host/session/link_hooks.h"
@@ -18,10 +19,11 @@ struct StandIn {
     std::map<std::string, StandInFunction> functions;  // upper-case names
 };
 
-std::vector<StandIn>& stand_ins() {
-    static std::vector<StandIn> apps;
-    return apps;
-}
+struct StandIns {
+    std::vector<StandIn> apps;
+};
+
+std::vector<StandIn>& stand_ins() { return session().part<StandIns>().apps; }
 
 std::string upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -73,8 +75,6 @@ void load_stand_in(const std::string& app_path, std::vector<std::pair<std::strin
     for (auto& [name, fn] : functions) app.functions[upper(name)] = std::move(fn);
     stand_ins().push_back(std::move(app));
 }
-
-void unload_stand_ins() { stand_ins().clear(); }
 
 }  // namespace planx::host
 

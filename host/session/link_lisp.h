@@ -8,8 +8,8 @@
 
 namespace planx::host {
 
-// The evaluator with the host's built-ins (handent, entlast, entget, getvar, setvar); other host
-// modules add theirs (command) here. The application's functions are added as it defines them.
+// The evaluator with the functions the modules above the session add (the entity calls,
+// `command`: ModuleLinks::extend_lisp). The application's functions are added as it defines them.
 lisp::Evaluator& host_evaluator();
 
 // Evaluates one typed expression; the value is a chain the caller releases.

@@ -8,21 +8,11 @@
 namespace planx::host::link {
 
 namespace {
-int g_allocs_left = -1;
 
 db::GroupKind kind_of(short type) {
     return db::resbuf_valueless(type) ? db::GroupKind::None : db::resbuf_kind(type);
 }
 }  // namespace
-
-void fail_allocations_after(int count) { g_allocs_left = count; }
-
-bool allocation_allowed() {
-    if (g_allocs_left < 0) return true;
-    if (g_allocs_left == 0) return false;
-    --g_allocs_left;
-    return true;
-}
 
 // The database's buffers, so that one rule decides which values a node owns.
 resbuf* rb_new(int type) { return ads_newrb(type); }
@@ -30,7 +20,7 @@ resbuf* rb_new(int type) { return ads_newrb(type); }
 void rb_free(resbuf* chain) { ads_relrb(chain); }
 
 char* rb_strdup(const std::string& text) {
-    if (!allocation_allowed()) return nullptr;
+    if (!db::allocation_allowed()) return nullptr;
     char* s = static_cast<char*>(std::malloc(text.size() + 1));
     if (s) std::memcpy(s, text.c_str(), text.size() + 1);
     return s;
@@ -69,7 +59,7 @@ resbuf* rb_copy(const resbuf* chain) {
         } else if (kind_of(p->restype) == db::GroupKind::Binary) {
             n->resval.rbinary.clen = p->resval.rbinary.clen;
             if (p->resval.rbinary.buf && p->resval.rbinary.clen > 0) {
-                if (!allocation_allowed()) {
+                if (!db::allocation_allowed()) {
                     rb_free(head);
                     return nullptr;
                 }

@@ -9,7 +9,7 @@
 namespace planx::host::link {
 
 // A new buffer of the type with a null next link and a zeroed value; null when allocation fails
-// (also when the test hook says so).
+// (also when db::fail_allocations_after says so).
 resbuf* rb_new(int type);
 // Releases a whole chain, strings included. Null is fine.
 void rb_free(resbuf* chain);
@@ -19,10 +19,5 @@ resbuf* rb_copy(const resbuf* chain);
 char* rb_strdup(const std::string& text);
 // A buffer of type RTSTR holding a copy of the text.
 resbuf* rb_string(const std::string& text);
-
-// Test hook: after `count` more successful allocations every allocation fails; -1 never fails.
-void fail_allocations_after(int count);
-// Whether the next allocation may go ahead (consumes one from the countdown).
-bool allocation_allowed();
 
 }  // namespace planx::host::link

@@ -1,5 +1,6 @@
 #include "host/session/link_registry.h"
 
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/link_rb.h"
 
@@ -26,12 +27,19 @@ struct Registry {
     int last_code = -1;
     int refuse_defun = -1;
     int refuse_regfunc = -1;
+
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+    ~Registry() {
+        for (Frame& f : frames) {
+            rb_free(f.args);
+            rb_free(f.result);
+        }
+    }
 };
 
-Registry& reg() {
-    static Registry r;
-    return r;
-}
+Registry& reg() { return session().part<Registry>(); }
 
 std::string upper(const std::string& s) {
     std::string u = s;

@@ -40,13 +40,6 @@ struct RequestRecord {
 // exception of the application's own passes through (the session is over then too).
 RunResult run_application(const AppEntry& entry, const std::vector<std::string>& argv);
 
-// Connects the dialog engine and the variable table to the session (run_application does it).
-void wire_host_modules();
-
-// Empties the session: link state, functions, input, prompts, transcript and screen state.
-// The hooks stay as they are.
-void reset_session();
-
 // The file name SAVE and END write to; SAVEAS and OPEN change it. DWGNAME and DWGPREFIX follow it.
 void set_drawing_path(const std::string& path);
 const std::string& drawing_path();
@@ -72,7 +65,6 @@ void break_link(int status);
 using StandInFunction = std::function<int(const resbuf* args, resbuf** result)>;
 void load_stand_in(const std::string& app_path,
                    std::vector<std::pair<std::string, StandInFunction>> functions);
-void unload_stand_ins();
 
 // The path ads_init recorded for the program.
 const std::string& program_path();

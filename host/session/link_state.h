@@ -39,6 +39,11 @@ struct State {
     std::string save_error;       // the last write's failure; empty after a write that worked
     std::vector<RequestRecord> log;
     resbuf* loaded_list = nullptr;  // the list ads_loaded handed out last (the host owns it)
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State();
 };
 
 State& state();
@@ -49,5 +54,9 @@ void send(int code, std::function<void(int)> on_answer);
 
 // Reads and runs one entry at the command prompt; at the end of input sends the end request.
 void command_step();
+
+// A variable the session keeps current (DWGNAME, CMDNAMES, SAVENAME ...): its own bookkeeping,
+// no change of the user's for U to take back.
+void set_session_var(const char* name, const std::string& value);
 
 }  // namespace planx::host::link

@@ -1,9 +1,10 @@
 #include "host/session/sv_vars.h"
 
 #include "host/db/db_undo.h"
-#include "host/geom/geom_trans.h"
 #include "host/include/ads.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
+#include "host/session/sv_frames.h"
 
 #include <chrono>
 #include <cmath>
@@ -20,8 +21,13 @@ namespace {
 constexpr int kErrBadLayer = 25, kErrBadLinetype = 26, kErrBadColor = 27, kErrBadStyle = 28;
 constexpr int kErrReadOnly = 20, kErrZero = 21, kErrRange = 22, kErrName = 83, kErrValue = 84;
 
-std::map<std::string, SvValue, std::less<>> g_session;
-std::function<int()> g_cmdactive;
+// The values kept by the session rather than the drawing, and what cmdactive reads.
+struct SessionVars {
+    std::map<std::string, SvValue, std::less<>> values;
+    std::function<int()> cmdactive;
+};
+
+SessionVars& vars() { return session().part<SessionVars>(); }
 const auto g_started = std::chrono::steady_clock::now();
 
 bool is_point(short t) { return t == RTPOINT || t == RT3DPOINT; }
@@ -91,7 +97,27 @@ db::Group to_group(const SvDef& d, const SvValue& v) {
     }
 }
 
-db::TableEntry* active_vport() { return drawing().find_entry("VPORT", "*ACTIVE"); }
+const db::TableEntry* active_vport() { return drawing().find_entry("VPORT", "*ACTIVE"); }
+
+// A value the session keeps, as the drawing's journal holds it: reverting puts it back.
+class SessionValue final : public db::Change {
+public:
+    explicit SessionValue(const SvDef& def) : def_(def) {
+        if (auto it = vars().values.find(def.name); it != vars().values.end()) saved_ = it->second;
+    }
+    std::unique_ptr<db::Change> revert(db::Drawing&) override {
+        auto back = std::make_unique<SessionValue>(def_);
+        if (saved_)
+            vars().values[def_.name] = *saved_;
+        else
+            vars().values.erase(def_.name);
+        return back;
+    }
+
+private:
+    const SvDef& def_;
+    std::optional<SvValue> saved_;
+};
 
 bool world_ucs() {
     auto near = [](const db::Point3& a, const db::Point3& b) {
@@ -126,14 +152,14 @@ SvValue read_stored(const SvDef& d) {
         }
         [[fallthrough]];
     case SvStore::Session: {
-        auto it = g_session.find(d.name);
-        return it == g_session.end() ? parse_default(d) : it->second;
+        auto it = vars().values.find(d.name);
+        return it == vars().values.end() ? parse_default(d) : it->second;
     }
     case SvStore::Computed: break;
     }
     std::string_view n = d.name;
     if (n == "errno") return SvValue::of_short(get_errno());
-    if (n == "cmdactive") return SvValue::of_short(g_cmdactive ? g_cmdactive() : 0);
+    if (n == "cmdactive") return SvValue::of_short(vars().cmdactive ? vars().cmdactive() : 0);
     if (n == "worlducs") return SvValue::of_short(world_ucs() ? 1 : 0);
     if (n == "tdusrtimer") {
         std::chrono::duration<double> s = std::chrono::steady_clock::now() - g_started;
@@ -216,41 +242,39 @@ void write_stored(const SvDef& d, const SvValue& v) {
         if (d.name == std::string_view("errno")) set_errno(v.i);
         return;
     }
-    db::undo_note(sv_restorer(d));
     auto& dwg = drawing();
     if (d.store == SvStore::Header) {
-        auto* hv = dwg.header_var(d.dxf);
-        if (!hv) hv = &dwg.header.emplace_back(db::HeaderVar{d.dxf, {}});
-        db::set_group(hv->groups, to_group(d, v));
+        db::set_group(dwg.edit_header_var(d.dxf).groups, to_group(d, v));
         return;
     }
     if (d.store == SvStore::Vport) {
-        if (auto* e = active_vport()) {
-            db::set_group(e->groups, to_group(d, v));
+        if (const auto* e = active_vport()) {
+            db::set_group(dwg.edit_entry(e->id)->groups, to_group(d, v));
             return;
         }
     }
-    g_session[d.name] = v;
+    dwg.journal().note(std::make_unique<SessionValue>(d));
+    vars().values[d.name] = v;
 }
 
 // Values of the view kept in the viewport's own terms, handed out in the UCS.
 SvValue view_to_ucs(const SvDef& d, SvValue v) {
     std::string_view n = d.name;
-    if (n == "viewdir") v.p = geom::geom_wcs_to_ucs(v.p, true);
-    else if (n == "target") v.p = geom::geom_wcs_to_ucs(v.p, false);
+    if (n == "viewdir") v.p = host::sv_wcs_to_ucs(v.p, true);
+    else if (n == "target") v.p = host::sv_wcs_to_ucs(v.p, false);
     else if (n == "viewctr") {
         geom::Vec3 dcs{v.p[0], v.p[1], 0.0};
-        v.p = geom::geom_wcs_to_ucs(geom::geom_to_wcs(geom::geom_display_frame(), dcs, false), false);
+        v.p = host::sv_wcs_to_ucs(geom::geom_to_wcs(host::sv_display_frame(), dcs, false), false);
     }
     return v;
 }
 
 SvValue view_from_ucs(const SvDef& d, SvValue v) {
     std::string_view n = d.name;
-    if (n == "viewdir") v.p = geom::geom_ucs_to_wcs(v.p, true);
-    else if (n == "target") v.p = geom::geom_ucs_to_wcs(v.p, false);
+    if (n == "viewdir") v.p = host::sv_ucs_to_wcs(v.p, true);
+    else if (n == "target") v.p = host::sv_ucs_to_wcs(v.p, false);
     else if (n == "viewctr") {
-        v.p = geom::geom_from_wcs(geom::geom_display_frame(), geom::geom_ucs_to_wcs(v.p, false), false);
+        v.p = geom::geom_from_wcs(host::sv_display_frame(), host::sv_ucs_to_wcs(v.p, false), false);
         v.p[2] = 0.0;
     }
     return v;
@@ -320,51 +344,7 @@ int sv_set_point(std::string_view name, db::Point3 v) {
     return sv_set_internal(name, d->type == RTPOINT ? SvValue::of_point(v) : SvValue::of_point3(v));
 }
 
-void sv_set_cmdactive_hook(std::function<int()> hook) { g_cmdactive = std::move(hook); }
-
-void sv_reset_session() { g_session.clear(); }
-
-std::function<void()> sv_restorer(const SvDef& def) {
-    const SvDef* d = &def;
-    switch (d->store) {
-    case SvStore::Header: {
-        std::optional<db::HeaderVar> old;
-        if (const auto* hv = drawing().header_var(d->dxf)) old = *hv;
-        return [d, old] {
-            auto& dwg = drawing();
-            if (!old) {
-                std::erase_if(dwg.header, [d](const db::HeaderVar& v) { return db::same_name(v.name, d->dxf); });
-            } else if (auto* hv = dwg.header_var(d->dxf)) {
-                hv->groups = old->groups;
-            } else {
-                dwg.header.push_back(*old);
-            }
-        };
-    }
-    case SvStore::Vport:
-        if (auto* e = active_vport()) {
-            std::optional<db::Group> old;
-            if (const auto* g = db::find_group(e->groups, d->code)) old = *g;
-            return [d, old] {
-                auto* v = active_vport();
-                if (!v) return;
-                db::erase_groups(v->groups, d->code);
-                if (old) v->groups.push_back(*old);
-            };
-        }
-        [[fallthrough]];
-    case SvStore::Session: {
-        std::optional<SvValue> old;
-        if (auto it = g_session.find(d->name); it != g_session.end()) old = it->second;
-        return [d, old] {
-            if (old) g_session[d->name] = *old;
-            else g_session.erase(d->name);
-        };
-    }
-    case SvStore::Computed: break;
-    }
-    return [] {};
-}
+void sv_set_cmdactive_hook(std::function<int()> hook) { vars().cmdactive = std::move(hook); }
 
 bool sv_color_from_text(std::string_view text, int& color) {
     static constexpr std::pair<std::string_view, int> kNames[] = {

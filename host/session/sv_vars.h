@@ -48,12 +48,6 @@ int sv_set_point(std::string_view name, db::Point3 v);  // as the variable's own
 // The value of cmdactive comes from the session's command state.
 void sv_set_cmdactive_hook(std::function<int()> hook);
 
-// Session values back to their defaults (a new session).
-void sv_reset_session();
-
-// The snapshot that undo replays: calling it puts the variable back as it is now.
-std::function<void()> sv_restorer(const SvDef& def);
-
 // Colour texts of cecolor: "BYLAYER" 256, "BYBLOCK" 0, "1".."255" and the seven colour names.
 bool sv_color_from_text(std::string_view text, int& color);
 std::string sv_color_text(int color);

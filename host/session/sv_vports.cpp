@@ -22,9 +22,9 @@ std::vector<Port> tiled(const planx::db::Drawing& d, int current) {
     const planx::db::Table* t = d.table("VPORT");
     if (t == nullptr) return ports;
     int next = 2;
-    for (planx::db::ObjId id : t->entries) {
+    for (planx::db::ObjId id : t->entries()) {
         const planx::db::TableEntry* e = d.table_entry(id);
-        if (e == nullptr || e->erased || e->dead || !planx::db::same_name(e->name, "*ACTIVE")) continue;
+        if (e == nullptr || e->erased || e->dead() || !planx::db::same_name(e->name, "*ACTIVE")) continue;
         int number = planx::db::group_int(e->groups, 69, next);
         next = std::max(next, number) + 1;
         ports.push_back({number, planx::db::group_point(e->groups, 10, {0, 0, 0}),
@@ -38,9 +38,9 @@ std::vector<Port> tiled(const planx::db::Drawing& d, int current) {
 
 std::vector<Port> paper(const planx::db::Drawing& d) {
     std::vector<Port> ports;
-    for (planx::db::ObjId id : d.entities) {
+    for (planx::db::ObjId id : d.entities()) {
         const planx::db::Entity* e = d.entity(id);
-        if (e == nullptr || e->erased || e->dead || e->type != "VIEWPORT") continue;
+        if (e == nullptr || e->erased || e->dead() || e->type != "VIEWPORT") continue;
         if (planx::db::group_int(e->groups, 68, 1) <= 0) continue;  // off or not active
         planx::db::Point3 c = planx::db::group_point(e->groups, 10);
         double w = planx::db::group_real(e->groups, 40) / 2, h = planx::db::group_real(e->groups, 41) / 2;

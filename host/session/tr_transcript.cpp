@@ -1,11 +1,10 @@
 #include "host/session/tr_transcript.h"
 
+#include "host/session/host_session.h"
+
 namespace planx::host {
 
-Transcript& transcript() {
-    static Transcript t;
-    return t;
-}
+Transcript& transcript() { return session().part<Transcript>(); }
 
 void Transcript::emit(const std::string& text) {
     if (text.empty()) return;

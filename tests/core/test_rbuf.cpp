@@ -234,6 +234,6 @@ TEST_F(Rbuf, LoadedApplicationsByBaseName) {
     EXPECT_EQ(loaded("PlanxWin", &path), 1);
     EXPECT_EQ(path, "PLANXWIN");
     EXPECT_EQ(loaded("rdx", &path), 0);
-    th::set_loaded({});
+    th::reset();
     EXPECT_EQ(loaded("rdx90", &path), 0);
 }

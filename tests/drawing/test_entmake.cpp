@@ -29,7 +29,7 @@ protected:
         auto* e = planx::host::drawing().find_entry("LAYER", name);
         ASSERT_NE(e, nullptr);
         int flags = planx::db::group_int(e->groups, 70);
-        planx::db::set_group(e->groups, {70, S(locked ? (flags | 4) : (flags & ~4))});
+        planx::db::set_group(planx::host::drawing().edit(e->id)->groups, {70, S(locked ? (flags | 4) : (flags & ~4))});
     }
     static ent_line line_record() {
         ent_line l;
@@ -402,9 +402,9 @@ TEST_F(Builders, CancelAbandonsAComplexEntity) {
     ent_polyline pl;
     ent_init_polyline(pl);
     ASSERT_EQ(entmake_polyline(pl, ENT_MAKE, COORD_STORED), 1);
-    EXPECT_TRUE(planx::db::db_making_complex());
+    EXPECT_TRUE(planx::db::db_making_complex(planx::host::drawing()));
     entmake_cancel();
-    EXPECT_FALSE(planx::db::db_making_complex());
+    EXPECT_FALSE(planx::db::db_making_complex(planx::host::drawing()));
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ db::TableEntry& add_table_entry(const char* table, const char* name, db::GroupLi
     entry->name = name;
     entry->groups = std::move(groups);
     entry->groups.insert(entry->groups.begin(), {2, std::string(name)});
-    db::TableEntry* raw = entry.get();
     db::ObjId id = d.add(std::move(entry));
-    d.ensure_table(table).entries.push_back(id);
-    return *raw;
+    d.ensure_table(table);
+    d.place(id);
+    return *d.edit_entry(id);
 }
 
 void add_layer(const char* name, int color, int flags, const char* ltype) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the link graph of the program's libraries against their layers.
 
-Input: a file of lines "layer target file link-library...", bottom layer first (written by
-tests/CMakeLists.txt). A library may declare and use only libraries of its own layer or below,
+Input: a file of lines "layer target files link-library...", bottom layer first (written by
+tests/CMakeLists.txt); files are the target's archives, joined by commas (an interface library
+stands for the archives that implement it). A library may declare and use only libraries of its own layer or below,
 the declared graph has no cycle, and every symbol a library leaves undefined that another of
 the program's libraries defines comes from a library it declares (directly or through them).
 Exit status 0 when all holds; each violation is one line on standard output otherwise.
@@ -11,8 +12,8 @@ import subprocess
 import sys
 
 
-def symbols(path, defined):
-    args = ["nm", "-g", "--defined-only" if defined else "-u", path]
+def symbols(paths, defined):
+    args = ["nm", "-g", "--defined-only" if defined else "-u"] + paths.split(",")
     out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
     names = set()
     for line in out.splitlines():

@@ -4,32 +4,14 @@
 #include "core/hostcall.h"
 #include "core/settings.h"
 #include "core/varstack.h"
-#include "host/commands/cmd_interp.h"
-#include "host/db/db_drawing.h"
-#include "host/db/db_entmake.h"
-#include "host/session/host_state.h"
-#include "host/session/link_hooks.h"
-#include "host/session/link_session.h"
-#include "host/session/sv_vars.h"
+#include "host/host_setup.h"
 #include "host/session/tr_transcript.h"
 #include "program/planx_register.h"
 
 namespace planx::test {
 
-void reset_session() {
-    host::reset_session();
-    host::reset_session_hooks();
-    host::sv_reset_session();
-    host::sv_set_cmdactive_hook(nullptr);
-    host::set_drawing(db::Drawing::new_drawing());
-    host::set_errno(0);
-    host::cmd::cmd_reset();
-    host::cmd::cmd_set_stand_in(nullptr);
-    db::db_abandon_construction();
-    host::transcript().set_output(nullptr);
-    host::transcript().set_capture(true);
-    host::transcript().clear();
-}
+// The host as a new process has it; its transcript is captured and shown nowhere.
+void reset_session() { host::reset_host(); }
 
 namespace {
 

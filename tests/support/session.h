@@ -8,7 +8,7 @@
 namespace planx::test {
 
 // The host's session, hooks, variables, drawing, command interpreter, selections and transcript
-// back to a fresh start (the transcript captured, not echoed).
+// back to a fresh start (host::reset_host; the transcript captured, shown nowhere).
 void reset_session();
 
 // The transcript drops a line feed at its very start, as the command line shows no empty first

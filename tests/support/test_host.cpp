@@ -135,7 +135,6 @@ result last_result() {
 }
 
 void set_loaded(const std::vector<std::string>& apps) {
-    host::unload_stand_ins();
     for (const std::string& a : apps) host::load_stand_in(a, {});
 }
 
@@ -147,13 +146,13 @@ void add_entity(const char* handle, ads_name name) {
     if (handle)
         if (auto h = db::parse_handle(handle)) e->handle = *h;
     db::ObjId id = d.add(std::move(e));
-    d.entities.push_back(id);
+    d.place(id);
     db::make_name(d, id, name);
 }
 
 void erase_entity(const ads_name name) { ads_entdel(name); }
 
-void fail_allocations(bool fail) { host::link::fail_allocations_after(fail ? 0 : -1); }
+void fail_allocations(bool fail) { db::fail_allocations_after(fail ? 0 : -1); }
 
 int run_until_exit(void (*body)()) {
     host::RunResult r = host::run_application(

@@ -35,7 +35,7 @@ struct result {
 };
 result last_result();
 
-// Applications loaded besides the program, by path.
+// Loads these applications besides the program, by path (the next reset takes them away).
 void set_loaded(const std::vector<std::string>& apps);
 // A new entity with this handle (null: one without a handle); returns its name.
 void add_entity(const char* handle, ads_name name);

@@ -133,7 +133,7 @@ Box block_extents(const std::string& name) {
     EXPECT_TRUE(r.ok()) << name << ": " << r.error.text();
     Box b;
     if (!r.ok()) return b;
-    for (planx::db::ObjId id : r.drawing->entities) {
+    for (planx::db::ObjId id : r.drawing->entities()) {
         const planx::db::Entity* e = r.drawing->entity(id);
         const auto& g = e->groups;
         EXPECT_EQ(planx::db::group_str(g, 8), "0") << name << " " << e->type;

@@ -80,7 +80,7 @@ protected:
     }
     static ObjId insert(const char* name, Point3 at, double rot = 0) { return planx::test::add_insert(name, at, rot); }
     static ObjId polyline(const std::vector<Point3>& pts) { return planx::test::add_polyline(pts); }
-    db::Entity& ent(ObjId id) { return *d().entity(id); }
+    const db::Entity& ent(ObjId id) { return *d().entity(id); }
     void name_of(ObjId id, ads_name out) { db::make_name(d(), id, out); }
     ObjId id_of(const ads_name n) { return db::name_id(d(), n); }
 

@@ -45,7 +45,7 @@ protected:
         clear_out();
     }
 
-    ObjId member(const char* block, std::size_t i) { return d().find_entry("BLOCK", block)->block->members.at(i); }
+    ObjId member(const char* block, std::size_t i) { return d().find_entry("BLOCK", block)->block->members().at(i); }
 
     // A nested pick at the point resolved with the flags.
     int nested(const char* at, int flags, ObjId* got) {

@@ -22,7 +22,6 @@ struct DlgSession : CoreSession {
         clear_output();
     }
     void TearDown() override {
-        host::dcl::dcl_reset();
         settings_free();
         CoreSession::TearDown();
     }

@@ -30,9 +30,9 @@ struct ControlRecord {
 // The POLYLINE records on the control layer with the program's data, in drawing order.
 inline std::vector<ControlRecord> control_records(const db::Drawing& d) {
     std::vector<ControlRecord> out;
-    for (db::ObjId id : d.entities) {
+    for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
-        if (!e || e->erased || e->dead || e->type != "POLYLINE") continue;
+        if (!e || e->erased || e->dead() || e->type != "POLYLINE") continue;
         if (!db::same_name(db::group_str(e->groups, 8), "_NRV_CONTROL")) continue;
         for (const auto& sec : e->xdata) {
             if (sec.app != "_NRV_PLANX") continue;
@@ -86,7 +86,6 @@ protected:
 
     void SetUp() override {
         CoreSession::SetUp();
-        planx::host::sv_reset_session();
         folder = (root / "dwg").string();
         stdfs::create_directories(folder);
     }

@@ -93,7 +93,7 @@ TEST_F(Save, RecordHoldsEveryPartInOrder) {
     // The polyline is the hidden 3D polyline of two vertices on the control layer.
     auto r = planx::dxf::dxf_read(saved);
     ASSERT_TRUE(r.ok());
-    for (db::ObjId id : r.drawing->entities) {
+    for (db::ObjId id : r.drawing->entities()) {
         const db::Entity* e = r.drawing->entity(id);
         if (!e || e->type != "POLYLINE") continue;
         EXPECT_EQ(db::group_int(e->groups, 60), 1);
@@ -279,7 +279,7 @@ TEST_F(Save, ConfigWritesNothing) {
 // A record that cannot be made leaves the old one in the drawing and says so, verbose or not.
 TEST_F(Save, FailedWriteKeepsTheOldRecord) {
     std::string path = open_fixture("plan.dxf");
-    const std::size_t entities_before = host::drawing().entities.size();
+    const std::size_t entities_before = host::drawing().entities().size();
     // More than one entity's extended data can hold.
     std::string big(17000, 'x');
     run({"(NRV_PLANX_SETVAR \"verbose\" 0)", "(NRV_PLANX_SETVAR \"wallres\" 200)",
@@ -291,9 +291,9 @@ TEST_F(Save, FailedWriteKeepsTheOldRecord) {
     EXPECT_EQ(tag_int(recs[0].data, 12073), 96);
     // Nothing half made stays behind.
     int live = 0;
-    for (db::ObjId id : host::drawing().entities) {
+    for (db::ObjId id : host::drawing().entities()) {
         const db::Entity* e = host::drawing().entity(id);
-        live += e && !e->erased && !e->dead;
+        live += e && !e->erased && !e->dead();
     }
     EXPECT_EQ(static_cast<std::size_t>(live), entities_before);
 }

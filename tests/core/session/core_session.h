@@ -10,6 +10,7 @@
 #include "core/varstack.h"
 #include "host/commands/cmd_interp.h"
 #include "host/dcl/dcl_hooks.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_output.h"
 #include "host/session/in_source.h"
@@ -77,11 +78,7 @@ protected:
         shutdown();
         dirs_free();
         var_stack_discard();
-        host::link::refuse_defun_at(-1);
-        host::link::refuse_regfunc_at(-1);
-        host::break_link(0);
         planx::test::reset_session();
-        host::dcl::dcl_set_path_hook(nullptr);
         for (const char* v : env_vars) unsetenv(v);
         tmp.reset();
     }

@@ -16,7 +16,6 @@ namespace {
 struct VarStack : CoreSession {
     void SetUp() override {
         CoreSession::SetUp();
-        host::sv_reset_session();
         settings_defaults();
         settings().pushpop = 0;
         clear_output();

@@ -137,15 +137,16 @@ TEST_F(StyleMerge, KeptMeshIsNeverErasedOnTheWay) {
         const std::string before = mesh("OTHER", {{"oak", "other oak"}});
         const std::string kept = mesh("PLAN", {{"pine", "plan pine"}});
         const std::string after = mesh("ANNEX", {{"birch", "annex birch"}});
-        db::undo::set_enabled(true);
-        db::undo::clear();
+        db::Journal& journal = d().journal();
+        journal.set_enabled(true);
+        journal.clear();
 
         ASSERT_EQ(style_read_all_meshes(rec.kind), 1);
         ASSERT_THAT(mesh_handles(c), ElementsAre(kept)) << rec.kind.display_name;
 
         int undone = 0;
-        while (db::undo::size() > 0) {
-            db::undo::steps(1);
+        while (journal.size() > 0) {
+            journal.steps(1);
             ++undone;
             EXPECT_THAT(mesh_handles(c), ::testing::Contains(kept)) << rec.kind.display_name << ", step " << undone;
         }
@@ -194,9 +195,9 @@ TEST_F(StyleMerge, GeneratedBlocksOfTheDrawingsAreResolved) {
 // A merge part that cannot unlock the control layer leaves its kind as it was.
 TEST_F(StyleMerge, ControlLayerThatStaysLockedLeavesTheKind) {
     merged_drawing();
-    db::TableEntry* layer = d().find_entry("LAYER", style_control_layer);
+    const db::TableEntry* layer = d().find_entry("LAYER", style_control_layer);
     ASSERT_NE(layer, nullptr);
-    db::set_group(layer->groups, {70, S(4)});
+    db::set_group(d().edit(layer->id)->groups, {70, S(4)});
     refuse_prefix = "'_.LAYER";
 
     EXPECT_EQ(style_merge_part(rec.kind, nullptr), 0);

@@ -1,7 +1,6 @@
 // A fresh drawing, session and interpreter per test, and short ways to send answers.
 #pragma once
 
-#include "host/session/link_session.h"
 #include "ads.h"
 #include "host/commands/cmd_interp.h"
 #include "host/db/db_drawing.h"
@@ -9,11 +8,13 @@
 #include "host/db/db_entmake.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
 #include "host/session/link_rb.h"
+#include "host/session/link_session.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
 
@@ -76,26 +77,8 @@ inline resbuf* chain(const std::vector<A>& answers) {
 
 class CmdTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        reset_session_hooks();
-        set_drawing(db::Drawing::new_drawing());
-        sv_reset_session();
-        db::undo::set_enabled(true);
-        db::undo::clear();
-        db::db_abandon_construction();
-        cmd_reset();
-        wire_host_modules();
-        input::source().set_lines({});
-        input::reset_prompts();
-        transcript().clear();
-        set_errno(0);
-    }
-    void TearDown() override {
-        cmd_reset();
-        reset_session_hooks();
-        sv_set_cmdactive_hook({});
-        input::source().set_lines({});
-    }
+    void SetUp() override { reset_host(); }
+    void TearDown() override { reset_host(); }
 
     // Sends the answers as one ads_cmd call.
     int send(const std::vector<A>& answers) {
@@ -106,11 +89,11 @@ protected:
     }
     void script(const std::vector<std::string>& lines) { input::source().set_lines(lines); }
 
-    db::Entity* last() { return drawing().entity(db::last_entity(drawing())); }
+    const db::Entity* last() { return drawing().entity(db::last_entity(drawing())); }
     std::size_t live_count() {
         std::size_t n = 0;
-        for (db::ObjId id : drawing().entities)
-            if (db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead) ++n;
+        for (db::ObjId id : drawing().entities())
+            if (const db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead()) ++n;
         return n;
     }
     const JournalEntry& journal_last() { return cmd_journal().back(); }

@@ -1,8 +1,9 @@
 // INSERT, MINSERT, BLOCK, WBLOCK and DDATTE: block files along the search path, redefinition,
 // define-then-cancel, scale and rotation, attributes.
-#include "host/session/in_findfile.h"
 #include "cmd_fixture.h"
+#include "host/ads/ads_entity.h"
 #include "host/dxf/dxf.h"
+#include "host/session/in_findfile.h"
 #include "support/dxf_out.h"
 
 #include <filesystem>
@@ -37,13 +38,13 @@ protected:
         db::GroupList att{{0, std::string("ATTDEF")}, {8, std::string("0")}, {10, Point3{0, 1, 0}}, {40, 0.25},
                           {1, std::string("D1")}, {3, std::string("Door number")}, {2, std::string("NUM")},
                           {70, std::int16_t{0}}};
-        ASSERT_EQ(db::make_entity(att), RTNORM);
-        std::vector<db::ObjId> all(drawing().entities.begin(), drawing().entities.end());
+        ASSERT_EQ(ads::make_entity(att), RTNORM);
+        std::vector<db::ObjId> all(drawing().entities().begin(), drawing().entities().end());
         std::string path = (dir_ / file).string();
         std::filesystem::remove(path);
         ASSERT_EQ(send({S("_.WBLOCK"), S(path), S("*")}), RTNORM) << transcript().text();
         set_drawing(db::Drawing::new_drawing());
-        db::undo::clear();
+        drawing().journal().clear();
         cmd_journal_clear();
         transcript().clear();
     }
@@ -55,10 +56,10 @@ TEST_F(BlockTest, InsertOfAFileThenCancelDefinesTheBlockOnly) {
     ASSERT_EQ(send({S("_.INSERT"), S((dir_ / "DOOR.DWG").string())}), RTNORM) << transcript().text();
     EXPECT_TRUE(cmd_active());
     ASSERT_EQ(ads_command(RTNONE), RTNORM);
-    db::TableEntry* b = drawing().find_entry("BLOCK", "DOOR");
+    const db::TableEntry* b = drawing().find_entry("BLOCK", "DOOR");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(db::group_int(b->groups, 70) & 2, 2);  // it has attribute definitions
-    EXPECT_EQ(b->block->members.size(), 2u);
+    EXPECT_EQ(b->block->members().size(), 2u);
     EXPECT_EQ(live_count(), 0u);
     EXPECT_NE(drawing().find_entry("LAYER", "DOORS"), nullptr);
     EXPECT_EQ(db::group_int(drawing().find_entry("LAYER", "DOORS")->groups, 62), 2);
@@ -68,7 +69,7 @@ TEST_F(BlockTest, InsertByNameFindsTheFileAlongTheSearchPath) {
     write_door("door.dxf", 3);
     sv_set_int("attreq", 0);
     ASSERT_EQ(send({S("_.INSERT"), S("door"), P(10, 0), R(2), kEnter, R(90)}), RTNORM) << transcript().text();
-    db::Entity* ins = last();
+    const db::Entity* ins = last();
     ASSERT_EQ(ins->type, "INSERT");
     EXPECT_EQ(db::group_str(ins->groups, 2), "DOOR");
     expect_point(db::group_point(ins->groups, 10), {10, 0, 0});
@@ -77,7 +78,7 @@ TEST_F(BlockTest, InsertByNameFindsTheFileAlongTheSearchPath) {
     EXPECT_NEAR(db::group_real(ins->groups, 50), kPi / 2, 1e-12);
     // attreq 0: the attribute takes its default without a prompt.
     ASSERT_EQ(ins->subs.size(), 2u);
-    db::Entity* a = drawing().entity(ins->subs[0]);
+    const db::Entity* a = drawing().entity(ins->subs[0]);
     EXPECT_EQ(db::group_str(a->groups, 1), "D1");
     expect_point(db::group_point(a->groups, 10), {8, 0, 0});  // (0,1) scaled by 2 and turned by 90 degrees
     EXPECT_DOUBLE_EQ(db::group_real(a->groups, 40), 0.5);
@@ -107,8 +108,8 @@ TEST_F(BlockTest, NameEqualsFileRedefines) {
     write_door("door2.dxf", 5);
     send({S("_.INSERT"), S("door")});
     ads_command(RTNONE);
-    db::TableEntry* b = drawing().find_entry("BLOCK", "DOOR");
-    auto line_end = [&] { return db::group_point(drawing().entity(b->block->members[0])->groups, 11); };
+    const db::TableEntry* b = drawing().find_entry("BLOCK", "DOOR");
+    auto line_end = [&] { return db::group_point(drawing().entity(b->block->members()[0])->groups, 11); };
     expect_point(line_end(), {3, 0, 0});  // the drawing's definition is used as it is
     ASSERT_EQ(send({S("_.INSERT"), S("door=door2")}), RTNORM);
     ads_command(RTNONE);
@@ -137,7 +138,7 @@ TEST_F(BlockTest, ScaleAndRotateBeforeThePoint) {
 TEST_F(BlockTest, MinsertMakesAnArray) {
     write_door("door.dxf", 3);
     ASSERT_EQ(send({S("_.MINSERT"), S("door"), P(0, 0), kEnter, kEnter, kEnter, I(2), I(3), R(4), R(5)}), RTNORM);
-    db::Entity* m = last();
+    const db::Entity* m = last();
     EXPECT_EQ(db::group_int(m->groups, 70), 3);
     EXPECT_EQ(db::group_int(m->groups, 71), 2);
     EXPECT_DOUBLE_EQ(db::group_real(m->groups, 44), 5.0);
@@ -155,7 +156,7 @@ TEST_F(BlockTest, BlockTakesTheSelectedEntitiesOut) {
     ASSERT_EQ(send({S("_.BLOCK"), S("B1")}), RTNORM);
     EXPECT_TRUE(said("Block B1 already exists."));
     ASSERT_EQ(send({S("_Yes"), P(0, 0), S("L"), kEnter}), RTNORM);
-    expect_point(db::group_point(drawing().entity(drawing().find_entry("BLOCK", "B1")->block->members[0])->groups, 11),
+    expect_point(db::group_point(drawing().entity(drawing().find_entry("BLOCK", "B1")->block->members()[0])->groups, 11),
                  {2, 2, 0});
     EXPECT_EQ(send({S("_.BLOCK"), S("B2"), P(0, 0), kEnter}), RTERROR);
 }
@@ -170,8 +171,8 @@ TEST_F(BlockTest, WblockOfABlockWritesAReadableDrawing) {
     ASSERT_EQ(send({S("_.WBLOCK"), S((dir_ / "RING.DWG").string()), S("RING")}), RTNORM) << transcript().text();
     auto r = dxf::dxf_read(path);
     ASSERT_TRUE(r.ok()) << r.error.text();
-    ASSERT_EQ(r.drawing->entities.size(), 1u);
-    EXPECT_EQ(r.drawing->entity(r.drawing->entities[0])->type, "CIRCLE");
+    ASSERT_EQ(r.drawing->entities().size(), 1u);
+    EXPECT_EQ(r.drawing->entity(r.drawing->entities()[0])->type, "CIRCLE");
     expect_point(db::group_point(r.drawing->header_var("$INSBASE")->groups, 10), {1, 1, 0});
     // An existing file is replaced only when asked.
     ASSERT_EQ(send({S("_.WBLOCK"), S(path)}), RTNORM);

@@ -9,8 +9,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-std::vector<db::Entity*> subs_of(db::Entity* e) {
-    std::vector<db::Entity*> out;
+std::vector<const db::Entity*> subs_of(const db::Entity* e) {
+    std::vector<const db::Entity*> out;
     for (db::ObjId s : e->subs) out.push_back(drawing().entity(s));
     return out;
 }
@@ -23,7 +23,7 @@ TEST_F(CmdTest, LineTakesCurrentPropertiesAndCloses) {
     ASSERT_EQ(send({S("_.LINE"), P(0, 0), P(4, 0), P(4, 3), S("_Close")}), RTNORM);
     EXPECT_FALSE(cmd_active());
     ASSERT_EQ(live_count(), 3u);
-    db::Entity* l = last();
+    const db::Entity* l = last();
     EXPECT_EQ(db::group_str(l->groups, 8), "WALLS");
     EXPECT_EQ(db::group_int(l->groups, 62), 1);
     EXPECT_DOUBLE_EQ(db::group_real(l->groups, 39), 2.5);
@@ -59,7 +59,7 @@ TEST_F(CmdTest, PlineWithWidthArcAndClose) {
     ASSERT_EQ(send({S("_.PLINE"), P(0, 0), S("_Width"), R(0.5), kEnter, P(4, 0), S("_Arc"), P(4, 4), S("_Line"),
                     P(0, 4), S("_Close")}),
               RTNORM);
-    db::Entity* pl = last();
+    const db::Entity* pl = last();
     ASSERT_EQ(pl->type, "POLYLINE");
     EXPECT_EQ(db::group_int(pl->groups, 70), 1);
     auto v = subs_of(pl);
@@ -84,7 +84,7 @@ TEST_F(CmdTest, PlineUndoAndTooFewVertices) {
 
 TEST_F(CmdTest, ArcThroughThreePoints) {
     ASSERT_EQ(send({S("_.ARC"), P(1, 0), P(0, 1), P(-1, 0)}), RTNORM);
-    db::Entity* a = last();
+    const db::Entity* a = last();
     ASSERT_EQ(a->type, "ARC");
     expect_point(db::group_point(a->groups, 10), {0, 0, 0});
     EXPECT_NEAR(db::group_real(a->groups, 40), 1.0, 1e-12);
@@ -152,7 +152,7 @@ TEST_F(CmdTest, CircleInATiltedUcsIsStoredInItsEntitySystem) {
 
 TEST_F(CmdTest, DoughnutIsAClosedWidePolyline) {
     ASSERT_EQ(send({S("_.DOUGHNUT"), R(2), R(4), P(5, 5), kEnter}), RTNORM);
-    db::Entity* pl = last();
+    const db::Entity* pl = last();
     ASSERT_EQ(pl->type, "POLYLINE");
     EXPECT_EQ(db::group_int(pl->groups, 70), 1);
     auto v = subs_of(pl);
@@ -172,7 +172,7 @@ TEST_F(CmdTest, PointIsStoredInTheWorld) {
 TEST_F(CmdTest, ThreeDFaceChainsFaces) {
     ASSERT_EQ(send({S("_.3DFACE"), P(0, 0), P(1, 0), P(1, 1), kEnter, P(2, 2), P(0, 2), kEnter}), RTNORM);
     EXPECT_EQ(live_count(), 2u);
-    db::Entity* f = last();
+    const db::Entity* f = last();
     expect_point(db::group_point(f->groups, 10), {1, 1, 0});  // the last two corners of the first face
     expect_point(db::group_point(f->groups, 12), {2, 2, 0});
     expect_point(db::group_point(f->groups, 13), {0, 2, 0});
@@ -185,7 +185,7 @@ TEST_F(CmdTest, ThreeDFaceInvisibleEdge) {
 
 TEST_F(CmdTest, TextLeftWithHeightRotationAndText) {
     ASSERT_EQ(send({S("_.TEXT"), P(1, 2), R(0.5), R(90), S("Room 101")}), RTNORM);
-    db::Entity* t = last();
+    const db::Entity* t = last();
     ASSERT_EQ(t->type, "TEXT");
     expect_point(db::group_point(t->groups, 10), {1, 2, 0});
     EXPECT_DOUBLE_EQ(db::group_real(t->groups, 40), 0.5);
@@ -209,7 +209,7 @@ TEST_P(Justified, ThroughJustAndDirect) {
         if (!direct) a.push_back(S("_Just"));
         a.insert(a.end(), {S(GetParam().keyword), P(10, 10), R(1), R(0), S("AB")});
         ASSERT_EQ(send(a), RTNORM) << GetParam().keyword;
-        db::Entity* t = last();
+        const db::Entity* t = last();
         EXPECT_EQ(db::group_int(t->groups, 72), GetParam().h);
         EXPECT_EQ(db::group_int(t->groups, 73), GetParam().v);
         expect_point(db::group_point(t->groups, 11), {10, 10, 0});
@@ -259,7 +259,7 @@ TEST_F(CmdTest, TextOfAFixedHeightStyleSkipsTheHeight) {
     n->groups = e->groups;
     db::set_group(n->groups, {40, 2.0});
     db::ObjId id = drawing().add(std::move(n));
-    drawing().ensure_table("STYLE").entries.push_back(id);
+    drawing().place(id);
     ASSERT_EQ(send({S("_.TEXT"), S("_Style"), S("fixed"), P(0, 0), R(45), S("Hi")}), RTNORM);
     EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 40), 2.0);
     EXPECT_NEAR(db::group_real(last()->groups, 50), kPi / 4, 1e-12);

@@ -47,7 +47,7 @@ TEST_F(EditTest, MoveByTwoPointsAndByDisplacement) {
 TEST_F(EditTest, MoveCarriesPolylineVerticesAndAttributes) {
     send({S("_.PLINE"), P(0, 0), P(2, 0), P(2, 2), kEnter});
     ASSERT_EQ(send({S("_.MOVE"), last_name(), kEnter, P(0, 0), P(5, 0)}), RTNORM);
-    db::Entity* v = drawing().entity(last()->subs[2]);
+    const db::Entity* v = drawing().entity(last()->subs[2]);
     expect_point(db::group_point(v->groups, 10), {7, 2, 0});
 }
 
@@ -77,7 +77,7 @@ TEST_F(EditTest, ChpropChangesEachProperty) {
     ASSERT_EQ(send({S("_.CHPROP"), last_name(), kEnter, S("_Layer"), S("circ"), S("_Color"), I(4), S("_LType"),
                     S("dashed"), S("_Thickness"), R(2), kEnter}),
               RTNORM);
-    db::Entity* e = last();
+    const db::Entity* e = last();
     EXPECT_EQ(db::group_str(e->groups, 8), "CIRC");
     EXPECT_EQ(db::group_int(e->groups, 62), 4);
     EXPECT_EQ(db::group_str(e->groups, 6), "DASHED");

@@ -15,10 +15,10 @@ protected:
         EXPECT_EQ(ads_entlast(n), RTNORM);
         return E(n);
     }
-    std::vector<db::Entity*> live(const char* type) {
-        std::vector<db::Entity*> out;
-        for (db::ObjId id : drawing().entities)
-            if (db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead && e->type == type) out.push_back(e);
+    std::vector<const db::Entity*> live(const char* type) {
+        std::vector<const db::Entity*> out;
+        for (db::ObjId id : drawing().entities())
+            if (const db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead() && e->type == type) out.push_back(e);
         return out;
     }
 };

@@ -56,8 +56,8 @@ TEST_F(CmdTest, PlanScenarioDrawsAndSaves) {
     auto back = dxf::dxf_read(out);
     ASSERT_TRUE(back.ok()) << back.error.text();
     std::map<std::string, int> kinds;
-    for (db::ObjId id : back.drawing->entities) {
-        db::Entity* e = back.drawing->entity(id);
+    for (db::ObjId id : back.drawing->entities()) {
+        const db::Entity* e = back.drawing->entity(id);
         if (e && !e->erased) ++kinds[e->type];
     }
     EXPECT_EQ(kinds["POLYLINE"], 1);

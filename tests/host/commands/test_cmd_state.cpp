@@ -1,9 +1,11 @@
-// The commands that change the drawing's state: UNDO and U, UCS, LAYER, LINETYPE, HANDLES,
+// The commands that change the drawing's state: UNDO, U and REDO, UCS, LAYER, LINETYPE, HANDLES,
 // RENAME, ZOOM, the spaces, menus and the recorded ones.
 #include "cmd_fixture.h"
-#include "support/temp_dir.h"
 #include "host/commands/cmd_table.h"
+#include "host/dxf/dxf.h"
 #include "host/geom/geom_vec.h"
+#include "support/dxf_out.h"
+#include "support/temp_dir.h"
 
 #include <fstream>
 #include <numbers>
@@ -74,7 +76,54 @@ TEST_F(CmdTest, UndoControlNoneTurnsUndoOff) {
     EXPECT_EQ(send({S("_.U")}), RTERROR);
     ASSERT_EQ(send({S("_.UNDO"), S("_Control"), S("_All")}), RTNORM);
     EXPECT_EQ(sv_get_int("undoctl") & 1, 1);
-    EXPECT_TRUE(db::undo::enabled());
+    EXPECT_TRUE(drawing().journal().enabled());
+}
+
+TEST_F(CmdTest, RedoTakesBackTheLastUndoUntilSomethingChanges) {
+    send({S("_.POINT"), P(1, 1)});
+    send({S("_.CIRCLE"), P(0, 0), R(2)});
+    ASSERT_EQ(send({S("_.U")}), RTNORM);
+    EXPECT_EQ(live_count(), 1u);
+    ASSERT_EQ(send({S("_.REDO")}), RTNORM);
+    EXPECT_EQ(live_count(), 2u);
+    EXPECT_EQ(last()->type, "CIRCLE");
+    transcript().clear();
+    ASSERT_EQ(send({S("_.REDO")}), RTNORM);
+    EXPECT_TRUE(said("Previous command did not undo things.")) << "a REDO takes back one U";
+    EXPECT_EQ(live_count(), 2u);
+    ASSERT_EQ(send({S("_.U")}), RTNORM);
+    send({S("_.LINE"), P(0, 0), P(1, 0), kEnter});
+    transcript().clear();
+    ASSERT_EQ(send({S("_.REDO")}), RTNORM);
+    EXPECT_TRUE(said("Previous command did not undo things.")) << "nothing after a new change";
+    EXPECT_EQ(live_count(), 2u);
+    EXPECT_EQ(last()->type, "LINE");
+}
+
+// Each drawing keeps its own journal: after OPEN or NEW, U finds nothing of the drawing before.
+TEST_F(CmdTest, UAfterOpenOrNewTouchesNothingOfTheNewDrawing) {
+    const std::string path = planx::test::dxf_out("cmd_undo_open.dxf");
+    struct Case {
+        const char* what;
+        std::string line;
+        std::size_t live;  // in the drawing opened or started
+    } cases[] = {{"OPEN", "OPEN " + path, 1}, {"NEW", "NEW", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_host();
+        send({S("_.LINE"), P(0, 0), P(5, 0), kEnter});
+        ASSERT_FALSE(dxf::dxf_write(drawing(), path).has_value());
+        send({S("_.CIRCLE"), P(0, 0), R(2)});
+        run_command_line(c.line);
+        ASSERT_EQ(live_count(), c.live);
+        std::string opened = dxf::dxf_write_string(drawing());
+        transcript().clear();
+        ASSERT_EQ(send({S("_.U")}), RTNORM);
+        EXPECT_TRUE(said("Everything has been undone")) << transcript().text();
+        EXPECT_FALSE(said("CIRCLE"));
+        ASSERT_EQ(send({S("_.REDO")}), RTNORM);
+        EXPECT_EQ(dxf::dxf_write_string(drawing()), opened);
+    }
 }
 
 TEST_F(CmdTest, UndoRefusesABadCount) {
@@ -191,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(All, UcsKeywords,
 
 // ---- LAYER ----
 
-db::TableEntry* layer(const char* n) { return drawing().find_entry("LAYER", n); }
+const db::TableEntry* layer(const char* n) { return drawing().find_entry("LAYER", n); }
 
 TEST_F(CmdTest, LayerSequenceOfTheApplication) {
     ASSERT_EQ(send({S("'_.LAYER"), S("_Make"), S("_nrv_temp_layer"), S("_New"), S("_bogus_nrv_control"), S("_Freeze"),
@@ -220,7 +269,7 @@ TEST_F(CmdTest, LayerColorLinetypeOnOffLockThaw) {
     ASSERT_EQ(send({S("_.LAYER"), S("_New"), S("W"), S("_Color"), I(3), S("W"), S("_Ltype"), S("dashed"), S("W"),
                     S("_OFF"), S("W"), S("_LOck"), S("W"), kEnter}),
               RTNORM);
-    db::TableEntry* w = layer("W");
+    const db::TableEntry* w = layer("W");
     EXPECT_EQ(db::group_int(w->groups, 62), -3);
     EXPECT_EQ(db::group_str(w->groups, 6), "DASHED");
     EXPECT_EQ(db::group_int(w->groups, 70) & 4, 4);
@@ -249,7 +298,7 @@ TEST_F(CmdTest, LinetypeLoadFromTheHostsFile) {
     sv_set_int("filedia", 0);
     ASSERT_EQ(send({S("'_.LINETYPE"), S("_Load"), S("hidden2"), S("acad.lin"), kEnter}), RTNORM);
     EXPECT_FALSE(cmd_active());
-    db::TableEntry* lt = drawing().find_entry("LTYPE", "HIDDEN2");
+    const db::TableEntry* lt = drawing().find_entry("LTYPE", "HIDDEN2");
     ASSERT_NE(lt, nullptr);
     EXPECT_EQ(db::group_int(lt->groups, 73), 2);
     EXPECT_DOUBLE_EQ(db::group_real(lt->groups, 40), 0.1875);

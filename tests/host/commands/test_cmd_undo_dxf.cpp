@@ -29,7 +29,7 @@ protected:
         send({S("_.LAYER"), S("_Make"), S("BASE"), kEnter});
         send({S("_.LINE"), P(0, 0), P(10, 0), kEnter});
         send({S("_.TEXT"), P(1, 1), R(0.5), R(0), S("before")});
-        db::undo::clear();
+        drawing().journal().clear();
     }
     void run_changes() {
         ASSERT_EQ(send({S("_.LAYER"), S("_Make"), S("WALLS"), S("_Color"), I(1), S("BASE"), S("_Freeze"), S("BASE"),
@@ -64,6 +64,18 @@ TEST_F(UndoDxf, BackRestoresTheDrawingByteForByte) {
     EXPECT_EQ(without_handseed(after), without_handseed(before));
     std::ofstream(planx::test::dxf_out("cmd_undo_before.dxf")) << before;
     std::ofstream(planx::test::dxf_out("cmd_undo_after.dxf")) << after;
+}
+
+TEST_F(UndoDxf, RedoAfterBackGivesTheChangedDrawingAgain) {
+    std::string before = dxf_text();
+    ASSERT_EQ(send({S("_.UNDO"), S("_Mark")}), RTNORM);
+    run_changes();
+    std::string changed = dxf_text();
+    ASSERT_EQ(send({S("_.UNDO"), S("_Back")}), RTNORM);
+    ASSERT_EQ(send({S("_.REDO")}), RTNORM);
+    EXPECT_EQ(without_handseed(dxf_text()), without_handseed(changed));
+    ASSERT_EQ(send({S("_.UNDO"), S("_Back")}), RTNORM);
+    EXPECT_EQ(without_handseed(dxf_text()), without_handseed(before)) << "the steps redone are steps again";
 }
 
 TEST_F(UndoDxf, GroupAndCountRestoreAlike) {

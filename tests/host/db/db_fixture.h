@@ -2,13 +2,14 @@
 #pragma once
 
 #include "ads.h"
+#include "host/ads/ads_redraw.h"
 #include "host/db/db_drawing.h"
 #include "host/db/db_entmake.h"
 #include "host/db/db_records.h"
-#include "host/db/db_tables.h"
-#include "host/db/db_redraw.h"
 #include "host/db/db_resbuf.h"
+#include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 
 #include <gtest/gtest.h>
@@ -49,18 +50,8 @@ inline std::string str(const char* s) { return s; }
 
 class DbTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        host::set_drawing(Drawing::new_drawing());
-        undo::set_enabled(true);
-        undo::clear();
-        db_abandon_construction();
-        clear_redraw_log();
-        host::set_errno(0);
-    }
-    void TearDown() override {
-        while (undo::group_open()) undo::group_end();
-        db_abandon_construction();
-    }
+    void SetUp() override { host::reset_host(); }
+    void TearDown() override { host::reset_host(); }
 
     Drawing& d() { return host::drawing(); }
 
@@ -120,9 +111,9 @@ protected:
     void regapp(const char* app) { ASSERT_EQ(ads_regapp(app), RTNORM); }
 
     void lock_layer(const char* name) {
-        TableEntry* e = d().find_entry("LAYER", name);
+        const TableEntry* e = d().find_entry("LAYER", name);
         ASSERT_NE(e, nullptr);
-        set_group(e->groups, {70, S(group_int(e->groups, 70) | 4)});
+        set_group(d().edit(e->id)->groups, {70, S(group_int(e->groups, 70) | 4)});
     }
 };
 

@@ -1,4 +1,5 @@
 #include "db_fixture.h"
+#include "host/ads/ads_entity.h"
 
 #include <cstring>
 
@@ -109,18 +110,12 @@ TEST_F(DbComplex, BlockDefinitionAndItsWalk) {
     EXPECT_EQ(entry[4].code, -2);
 }
 
-TEST_F(DbComplex, TheSessionHearsOfEachDefinition) {
-    std::vector<std::string> heard;
-    // The session's own listener comes back afterwards: later definitions still answer getinput.
-    auto session = db_on_block_defined([&heard](const std::string& n) { heard.push_back(n); });
-    define("ONE", 0, {});
-    define("*U", 1, {});
-    db_on_block_defined(nullptr);
-    define("TWO", 0, {});
-    db_on_block_defined(std::move(session));
-    EXPECT_EQ(heard, (std::vector<std::string>{"ONE", "*U1"}));
-    EXPECT_EQ(db_last_block_name(), "TWO");
-    TableEntry* e = d().find_entry("BLOCK", "ONE");
+TEST_F(DbComplex, EachDefinitionAnswersGetinput) {
+    EXPECT_EQ(define("ONE", 0, {}), "ONE");
+    EXPECT_EQ(define("*U", 1, {}), "*U1");
+    EXPECT_EQ(define("two", 0, {}), "TWO");
+    EXPECT_EQ(db_last_block_name(d()), "TWO");
+    const TableEntry* e = d().find_entry("BLOCK", "ONE");
     EXPECT_EQ(e->block->record_handle, e->handle);
     EXPECT_NE(e->block->block_handle, 0u);
     EXPECT_NE(e->block->endblk_handle, 0u);
@@ -154,12 +149,11 @@ TEST_F(DbComplex, AnonymousBlocksGetTheNextFreeNumber) {
     EXPECT_EQ(define("*U", 1, {{{0, str("POINT")}, {10, kO}}}), "*U1");
     EXPECT_EQ(define("*U", 1, {{{0, str("POINT")}, {10, kO}}}), "*U2");
     // A drawing read from a file may hold higher numbers: new names go above them.
-    Table& t = *d().table("BLOCK");
     auto e = std::make_unique<TableEntry>();
     e->type = "BLOCK";
     e->name = "*u7";
-    e->block = std::make_unique<BlockParts>();
-    t.entries.push_back(d().add(std::move(e)));
+    e->block.emplace();
+    d().place(d().add(std::move(e)));
     EXPECT_EQ(define("*U3", 1, {{{0, str("POINT")}, {10, kO}}}), "*U8") << "given digits are not kept";
     EXPECT_EQ(define("*X", 1, {}), "*X1");
     EXPECT_EQ(make({{0, str("BLOCK")}, {2, str("*U")}, {70, S{0}}}), RTERROR) << "'*' needs the anonymous flag";
@@ -169,7 +163,7 @@ TEST_F(DbComplex, AnonymousBlocksGetTheNextFreeNumber) {
 TEST_F(DbComplex, RedefiningABlockReplacesItsMembers) {
     define("B", 0, {{{0, str("POINT")}, {10, kO}}});
     ObjId entry = d().find_entry("BLOCK", "B")->id;
-    ObjId old_member = d().find_entry("BLOCK", "B")->block->members.at(0);
+    ObjId old_member = d().find_entry("BLOCK", "B")->block->members().at(0);
     define("b", 0, {{{0, str("LINE")}, {10, kO}, {11, kP}}, {{0, str("LINE")}, {10, kP}, {11, kQ}}});
     EXPECT_EQ(d().find_entry("BLOCK", "B")->id, entry) << "the same entry";
     EXPECT_EQ(block_walk("B"), (std::vector<std::string>{"LINE", "LINE", "ENDBLK"}));
@@ -186,8 +180,8 @@ TEST_F(DbComplex, EntmakeNullAbandonsTheConstruction) {
     for (const auto& steps : openings) {
         for (const auto& s : steps) ASSERT_EQ(make(s), RTNORM);
         EXPECT_EQ(ads_entmake(nullptr), RTNORM);
-        EXPECT_FALSE(db_making_complex());
-        EXPECT_FALSE(db_making_block());
+        EXPECT_FALSE(db_making_complex(d()));
+        EXPECT_FALSE(db_making_block(d()));
         EXPECT_EQ(make({{0, str("SEQEND")}}), RTERROR);
         EXPECT_EQ(make({{0, str("ENDBLK")}}), RTERROR);
     }
@@ -205,12 +199,12 @@ TEST_F(DbComplex, ConstructionDoesNotLeakIntoAnotherDrawing) {
 }
 
 TEST_F(DbComplex, CommandsMakeAndModifyWithGroupLists) {
-    ASSERT_EQ(make_entity({{0, str("POLYLINE")}, {66, S{1}}}), RTNORM);
-    ASSERT_EQ(make_entity({{0, str("VERTEX")}, {10, kP}}), RTNORM);
-    ASSERT_EQ(make_entity({{0, str("SEQEND")}}), RTNORM);
+    ASSERT_EQ(planx::host::ads::make_entity({{0, str("POLYLINE")}, {66, S{1}}}), RTNORM);
+    ASSERT_EQ(planx::host::ads::make_entity({{0, str("VERTEX")}, {10, kP}}), RTNORM);
+    ASSERT_EQ(planx::host::ads::make_entity({{0, str("SEQEND")}}), RTNORM);
     Name pl = last();
-    EXPECT_EQ(modify_entity({{-1, EntRef{id_of(pl)}}, {70, S{1}}}), RTNORM);
+    EXPECT_EQ(planx::host::ads::modify_entity({{-1, EntRef{id_of(pl)}}, {70, S{1}}}), RTNORM);
     EXPECT_EQ(group_int(*get(pl), 70), 1);
-    EXPECT_EQ(modify_entity({{-1, EntRef{0}}, {70, S{1}}}), RTERROR);
+    EXPECT_EQ(planx::host::ads::modify_entity({{-1, EntRef{0}}, {70, S{1}}}), RTERROR);
     EXPECT_EQ(get_errno(), 2);
 }

@@ -112,7 +112,7 @@ TEST_F(DbTest, EntitiesReadFromAFileAreListedComplete) {
     e->type = "ARC";
     e->groups = {{8, str("Walls")}, {62, S{256}}, {51, 1.5}, {50, 0.5}, {40, 1.0}, {10, kP}};
     ObjId id = d().add(std::move(e));
-    d().entities.push_back(id);
+    d().place(id);
     EXPECT_EQ(stable(*get(name_of(id))), (GroupList{{0, str("ARC")}, {8, str("WALLS")}, {10, kP}, {40, 1.0},
                                                     {210, kZ}, {50, 0.5}, {51, 1.5}}));
     EXPECT_EQ(group_str(d().entity(id)->groups, 8), "Walls") << "storage is untouched";
@@ -130,7 +130,7 @@ TEST_F(DbTest, EntmakeGivesFreshHandlesAndIgnoresTheGivenOnes) {
 }
 
 TEST_F(DbTest, EntmakeMakesMissingLayersAndUsesTheCurrentOne) {
-    d().header.push_back({"$CLAYER", {{8, str("Current")}}});
+    d().edit_header_var("$CLAYER").groups = {{8, str("Current")}};
     ASSERT_NE(ensure_layer(d(), "Current"), nullptr);
     Name n = line({0, 0, 0}, {1, 1, 0}, "0");
     EXPECT_EQ(group_str(*get(n), 8), "0");
@@ -139,7 +139,7 @@ TEST_F(DbTest, EntmakeMakesMissingLayersAndUsesTheCurrentOne) {
 
     ASSERT_EQ(d().find_entry("LAYER", "NEWLAYER"), nullptr);
     line(kP, kQ, "NewLayer");
-    TableEntry* layer = d().find_entry("LAYER", "newlayer");
+    const TableEntry* layer = d().find_entry("LAYER", "newlayer");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->name, "NEWLAYER");
     EXPECT_EQ(group_int(layer->groups, 62), 7);
@@ -149,8 +149,8 @@ TEST_F(DbTest, EntmakeMakesMissingLayersAndUsesTheCurrentOne) {
 TEST_F(DbTest, EntmakeWorksOnFrozenAndLockedLayers) {
     ensure_layer(d(), "L");
     lock_layer("L");
-    TableEntry* e = d().find_entry("LAYER", "L");
-    set_group(e->groups, {70, S(group_int(e->groups, 70) | 1)});
+    const TableEntry* e = d().find_entry("LAYER", "L");
+    set_group(d().edit(e->id)->groups, {70, S(group_int(e->groups, 70) | 1)});
     EXPECT_EQ(make({{0, str("LINE")}, {8, str("L")}, {10, kP}, {11, kQ}}), RTNORM);
 }
 

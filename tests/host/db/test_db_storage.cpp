@@ -12,9 +12,9 @@ TEST(DbStorage, NewDrawingHasTheHostsDefaults) {
         {"layer", "0"}, {"ltype", "continuous"},
     };
     for (const auto& c : cases) EXPECT_NE(d->find_entry(c.table, c.name), nullptr) << c.table << " " << c.name;
-    EXPECT_EQ(d->tables.size(), 9u);
-    EXPECT_EQ(d->tables.front().name, "VPORT");
-    EXPECT_EQ(d->tables.back().name, "BLOCK");
+    EXPECT_EQ(d->tables().size(), 9u);
+    EXPECT_EQ(d->tables().front().name, "VPORT");
+    EXPECT_EQ(d->tables().back().name, "BLOCK");
 }
 
 TEST(DbStorage, HandlesAreNeverReusedAndStayAboveOnesRead) {

@@ -1,5 +1,7 @@
 #include "db_fixture.h"
 
+#include <functional>
+
 using namespace planx::db;
 using namespace planx::db::testing;
 using planx::host::get_errno;
@@ -20,7 +22,7 @@ protected:
 TEST_F(DbTables, TblnextWalksInCreationOrderUpperCase) {
     ensure_layer(d(), "walls");
     ensure_layer(d(), "DOORS");
-    d().find_entry("LAYER", "WALLS")->name = "Walls";  // as if read from a file
+    d().edit_entry(d().find_entry("LAYER", "WALLS")->id)->name = "Walls";  // as if read from a file
     EXPECT_EQ(names("LAYER"), (std::vector<std::string>{"0", "WALLS", "DOORS"}));
     EXPECT_EQ(names("layer"), names("LAYER"));
     EXPECT_EQ(names("LTYPE"), (std::vector<std::string>{"BYBLOCK", "BYLAYER", "CONTINUOUS"}));
@@ -46,15 +48,14 @@ TEST_F(DbTables, TblsearchAndItsNextFlag) {
 
 TEST_F(DbTables, ErasedAndHiddenEntriesAreNotListed) {
     ensure_layer(d(), "GONE");
-    d().find_entry("LAYER", "GONE")->erased = true;
+    d().edit(d().find_entry("LAYER", "GONE")->id)->erased = true;
     EXPECT_EQ(names("LAYER"), std::vector<std::string>{"0"});
-    Table& t = *d().table("BLOCK");
     for (const char* n : {"*Model_Space", "*Paper_Space0"}) {
         auto e = std::make_unique<TableEntry>();
         e->type = "BLOCK";
         e->name = n;
-        e->block = std::make_unique<BlockParts>();
-        t.entries.push_back(d().add(std::move(e)));
+        e->block.emplace();
+        d().place(d().add(std::move(e)));
     }
     EXPECT_TRUE(names("BLOCK").empty());
     EXPECT_FALSE(take(ads_tblsearch("BLOCK", "*MODEL_SPACE", 0)));
@@ -130,7 +131,7 @@ TEST_F(DbTest, TextboxFollowsTheFontModel) {
 }
 
 TEST_F(DbTest, TextboxUsesTheStylesWidthAndFixedHeight) {
-    TableEntry* st = d().find_entry("STYLE", "STANDARD");
+    Record* st = d().edit(d().find_entry("STYLE", "STANDARD")->id);
     set_group(st->groups, {40, 3.0});
     set_group(st->groups, {41, 0.8});
     ResbufPtr rb(groups_to_resbuf(d(), {{1, str("AB")}, {7, str("standard")}}));
@@ -144,4 +145,50 @@ TEST_F(DbTest, TextboxUsesTheStylesWidthAndFixedHeight) {
     ResbufPtr none(groups_to_resbuf(d(), {{40, 1.0}}));
     EXPECT_EQ(ads_textbox(none.get(), a, b), RTERROR);
     EXPECT_EQ(planx::host::get_errno(), 47);
+}
+
+// A lookup finds an entry by the name it has now, whatever changed it, and only while it is live.
+TEST_F(DbTables, LookupsFollowEveryChangeOfAnEntry) {
+    ObjId id = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* finds;  // a spelling that finds the entry afterwards (null: none)
+        const char* lost;   // one that finds nothing
+    } steps[] = {
+        {"made", [&] { id = ensure_layer(d(), "Walls")->id; }, "walls", "doors"},
+        {"renamed", [&] { d().edit_entry(id)->name = "Doors"; }, "DOORS", "walls"},
+        {"rename undone", [&] { d().journal().steps(1); }, "Walls", "doors"},
+        {"rename redone", [&] { d().journal().redo(); }, "doors", "walls"},
+        {"renamed again", [&] { d().edit_entry(id)->name = "Stairs"; }, "STAIRS", "doors"},
+        {"erased", [&] { d().edit(id)->erased = true; }, nullptr, "stairs"},
+        {"erase undone", [&] { d().journal().steps(1); }, "stairs", nullptr},
+        {"taken out", [&] { d().unplace(id); }, nullptr, "stairs"},
+        {"put back by undo", [&] { d().journal().steps(1); }, "stairs", nullptr},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        if (s.finds != nullptr) {
+            const TableEntry* e = d().find_entry("LAYER", s.finds);
+            ASSERT_NE(e, nullptr) << s.what;
+            EXPECT_EQ(e->id, id) << s.what;
+        }
+        if (s.lost != nullptr) {
+            EXPECT_EQ(d().find_entry("LAYER", s.lost), nullptr) << s.what;
+        }
+    }
+}
+
+TEST_F(DbTables, OfTwoSpellingsReadFromAFileTheFirstIsFound) {
+    std::vector<ObjId> ids;
+    for (const char* n : {"Mixed", "MIXED"}) {
+        auto e = std::make_unique<TableEntry>();
+        e->type = "LAYER";
+        e->name = n;
+        ids.push_back(d().add(std::move(e)));
+        d().place(ids.back());
+    }
+    EXPECT_EQ(d().find_entry("LAYER", "mixed")->id, ids[0]);
+    d().unplace(ids[0]);
+    EXPECT_EQ(d().find_entry("LAYER", "mixed")->id, ids[1]) << "the other while the first is out";
 }

@@ -20,7 +20,7 @@ void dump_groups(std::ostream& os, const GroupList& g) {
 void dump_record(std::ostream& os, const Drawing& d, ObjId id) {
     const Record* r = d.record(id);
     os << "\n  #" << id << " " << r->type << " h" << r->handle << (r->erased ? " erased" : "")
-       << (r->dead ? " dead" : "") << " ";
+       << (r->dead() ? " dead" : "") << " ";
     dump_groups(os, r->groups);
     for (const auto& s : r->xdata) {
         os << " [" << s.app << " ";
@@ -35,18 +35,18 @@ void dump_record(std::ostream& os, const Drawing& d, ObjId id) {
 std::string dump(const Drawing& d) {
     std::ostringstream os;
     os << "entities:";
-    for (ObjId id : d.entities) dump_record(os, d, id);
-    for (const auto& t : d.tables) {
+    for (ObjId id : d.entities()) dump_record(os, d, id);
+    for (const auto& t : d.tables()) {
         os << "\n" << t.name << ":";
-        for (ObjId id : t.entries) {
+        for (ObjId id : t.entries()) {
             const TableEntry* e = d.table_entry(id);
             os << "\n " << e->name;
             dump_record(os, d, id);
             if (e->block)
-                for (ObjId m : e->block->members) dump_record(os, d, m);
+                for (ObjId m : e->block->members()) dump_record(os, d, m);
         }
     }
-    os << "\nanonymous " << d.next_anonymous;
+    os << "\nanonymous " << d.next_anonymous();
     return os.str();
 }
 
@@ -78,7 +78,7 @@ protected:
         DbTest::SetUp();
         first_ = line();
         second_ = line(kP, kQ);
-        undo::clear();
+        d().journal().clear();
     }
     std::vector<Handle> live_handles() {
         std::vector<Handle> out;
@@ -95,13 +95,13 @@ TEST_F(DbUndo, AGroupOfChangesIsUndoneExactly) {
     std::string before = dump(d());
     std::string first_handle = group_str(*get(first_), 5);
     auto handles_before = live_handles();
-    undo::group_begin();
+    d().journal().group_begin();
     work();
-    undo::group_end();
+    d().journal().group_end();
     std::string after = dump(d());
     ASSERT_NE(after, before);
-    EXPECT_EQ(undo::size(), 1u);
-    EXPECT_EQ(undo::steps(1), std::vector<std::string>{"GROUP"});
+    EXPECT_EQ(d().journal().size(), 1u);
+    EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"GROUP"});
     EXPECT_EQ(dump(d()), before);
     // Names and handles of restored records are the old ones; made records resolve no more.
     Name n{0, 0};
@@ -130,102 +130,119 @@ TEST_F(DbUndo, EachCallIsAStepWithoutAGroup) {
     ASSERT_EQ(mod({{-1, EntRef{id_of(l)}}, {11, kQ}}), RTNORM);
     std::string s3 = dump(d());
     ASSERT_EQ(ads_entdel(l.data()), RTNORM);
-    EXPECT_EQ(undo::size(), 4u);
-    undo::steps(1);
+    EXPECT_EQ(d().journal().size(), 4u);
+    d().journal().steps(1);
     EXPECT_EQ(dump(d()), s3);
-    undo::steps(1);
+    d().journal().steps(1);
     EXPECT_EQ(dump(d()), s2);
-    undo::steps(1);
+    d().journal().steps(1);
     EXPECT_EQ(dump(d()), s1);
-    undo::steps(5);
+    d().journal().steps(5);
     EXPECT_EQ(dump(d()), start);
-    EXPECT_TRUE(undo::steps(1).empty()) << "nothing left";
+    EXPECT_TRUE(d().journal().steps(1).empty()) << "nothing left";
 }
 
 TEST_F(DbUndo, NestedGroupClosesTheOpenOne) {
     std::string start = dump(d());
-    undo::group_begin();
+    d().journal().group_begin();
     line();
     std::string after_first = dump(d());
-    undo::group_begin();  // closes the first group
+    d().journal().group_begin();  // closes the first group
     line();
     line();
-    undo::group_end();
-    EXPECT_EQ(undo::size(), 2u);
-    undo::steps(1);
+    d().journal().group_end();
+    EXPECT_EQ(d().journal().size(), 2u);
+    d().journal().steps(1);
     EXPECT_EQ(dump(d()), after_first);
-    undo::steps(1);
+    d().journal().steps(1);
     EXPECT_EQ(dump(d()), start);
 }
 
 TEST_F(DbUndo, UndoInsideAnOpenGroupClosesIt) {
     std::string start = dump(d());
-    undo::group_begin();
+    d().journal().group_begin();
     line();
     line();
-    EXPECT_EQ(undo::steps(1), std::vector<std::string>{"GROUP"});
-    EXPECT_FALSE(undo::group_open());
+    EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"GROUP"});
+    EXPECT_FALSE(d().journal().group_open());
     EXPECT_EQ(dump(d()), start);
 }
 
 TEST_F(DbUndo, BackGoesToTheLastMark) {
     line();
     std::string at_mark = dump(d());
-    undo::mark();
+    d().journal().mark();
     line();
-    undo::group_begin();
+    d().journal().group_begin();
     line();
-    undo::group_end();
-    EXPECT_EQ(undo::back(), (std::vector<std::string>{"GROUP", ""}));
+    d().journal().group_end();
+    EXPECT_EQ(d().journal().back(), (std::vector<std::string>{"GROUP", ""}));
     EXPECT_EQ(dump(d()), at_mark);
-    undo::back();  // no mark left: everything
-    EXPECT_EQ(undo::size(), 0u);
-    EXPECT_EQ(d().entities.size(), 2u);
+    d().journal().back();  // no mark left: everything
+    EXPECT_EQ(d().journal().size(), 0u);
+    EXPECT_EQ(d().entities().size(), 2u);
 }
 
 TEST_F(DbUndo, StepsOfCommandsAndTheirLabels) {
-    undo::begin_step("LINE");
+    d().journal().begin_step("LINE");
     line();
-    undo::begin_step("inner");  // an application call inside the command
+    d().journal().begin_step("inner");  // an application call inside the command
     line();
-    undo::end_step();
-    undo::end_step();
-    undo::begin_step("ERASE");
-    undo::end_step();  // a step that changed nothing is no step
-    EXPECT_EQ(undo::size(), 1u);
-    EXPECT_EQ(undo::steps(1), std::vector<std::string>{"LINE"});
-    EXPECT_EQ(d().entities.size(), 2u);
+    d().journal().end_step();
+    d().journal().end_step();
+    d().journal().begin_step("ERASE");
+    d().journal().end_step();  // a step that changed nothing is no step
+    EXPECT_EQ(d().journal().size(), 1u);
+    EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"LINE"});
+    EXPECT_EQ(d().entities().size(), 2u);
 }
 
 TEST_F(DbUndo, OffForgetsAndRecordsNothing) {
     line();
-    undo::set_enabled(false);
-    EXPECT_EQ(undo::size(), 0u);
+    d().journal().set_enabled(false);
+    EXPECT_EQ(d().journal().size(), 0u);
     line();
-    EXPECT_TRUE(undo::steps(1).empty());
-    EXPECT_EQ(d().entities.size(), 4u);
-    undo::set_enabled(true);
+    EXPECT_TRUE(d().journal().steps(1).empty());
+    EXPECT_EQ(d().entities().size(), 4u);
+    d().journal().set_enabled(true);
     Name l = line();
-    undo::steps(1);
+    d().journal().steps(1);
     EXPECT_FALSE(get(l));
 }
 
+// A value of another module, noted the way the session notes its own variables.
+class NotedValue final : public Change {
+public:
+    explicit NotedValue(int& value) : value_(value), saved_(value) {}
+    std::unique_ptr<Change> revert(Drawing&) override {
+        auto back = std::make_unique<NotedValue>(value_);
+        value_ = saved_;
+        return back;
+    }
+
+private:
+    int& value_;
+    int saved_;
+};
+
 TEST_F(DbUndo, OtherModulesNoteTheirChanges) {
     int value = 1;
-    undo::group_begin();
-    undo_note([&value, old = value] { value = old; });
+    d().journal().group_begin();
+    d().journal().note(std::make_unique<NotedValue>(value));
     value = 2;
     line();
-    undo::group_end();
-    undo::steps(1);
+    d().journal().group_end();
+    d().journal().steps(1);
     EXPECT_EQ(value, 1);
+    d().journal().redo();
+    EXPECT_EQ(value, 2);
 }
 
 TEST_F(DbUndo, UndoOfAnotherDrawingsChangesDoesNothing) {
     line();
     planx::host::set_drawing(Drawing::new_drawing());
     std::string fresh = dump(d());
-    undo::steps(1);
+    d().journal().steps(1);
     EXPECT_EQ(dump(d()), fresh);
 }
 
@@ -234,32 +251,32 @@ TEST_F(DbUndo, RedefinedBlockComesBack) {
     ASSERT_EQ(make({{0, str("POINT")}, {10, kO}}), RTNORM);
     ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
     std::string before = dump(d());
-    ObjId member = d().find_entry("BLOCK", "B")->block->members.at(0);
+    ObjId member = d().find_entry("BLOCK", "B")->block->members().at(0);
     ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("B")}, {70, S{0}}}), RTNORM);
     ASSERT_EQ(make({{0, str("LINE")}, {10, kO}, {11, kP}}), RTNORM);
     ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
-    undo::steps(1);
+    d().journal().steps(1);
     EXPECT_EQ(dump(d()), before);
     EXPECT_TRUE(get(name_of(member)));
 }
 
-TEST_F(DbUndo, RandomWorkUndoneGroupByGroup) {
+TEST_F(DbUndo, RandomWorkUndoneAndRedoneGroupByGroup) {
     // Many mixed changes in several groups; undoing them one group at a time must pass through
-    // every state the drawing had when a group began.
+    // every state the drawing had when a group began, and redoing one the state it ended in.
     ASSERT_EQ(ads_regapp("R"), RTNORM);
     std::uint32_t seed = 12345;
     auto rnd = [&seed](std::uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % n;
     };
-    std::vector<std::string> states;
+    std::vector<std::string> states, ends;
     for (int group = 0; group < 8; ++group) {
         states.push_back(dump(d()));
-        undo::group_begin();
+        d().journal().group_begin();
         for (int op = 0; op < 25; ++op) {
             std::vector<ObjId> live;
-            for (ObjId id : d().entities)
-                if (!d().record(id)->dead) live.push_back(id);
+            for (ObjId id : d().entities())
+                if (!d().record(id)->dead()) live.push_back(id);
             ObjId pick = live.empty() ? 0 : live[rnd(static_cast<std::uint32_t>(live.size()))];
             std::string layer = "L" + std::to_string(rnd(4));
             switch (rnd(6)) {
@@ -288,11 +305,55 @@ TEST_F(DbUndo, RandomWorkUndoneGroupByGroup) {
                 break;
             }
         }
-        undo::group_end();
+        d().journal().group_end();
+        ends.push_back(dump(d()));
     }
     ASSERT_NE(dump(d()), states.back());
-    for (auto it = states.rbegin(); it != states.rend(); ++it) {
-        EXPECT_EQ(undo::steps(1), std::vector<std::string>{"GROUP"});
-        ASSERT_EQ(dump(d()), *it) << "group " << (states.rend() - it - 1);
+    for (std::size_t g = states.size(); g-- > 0;) {
+        EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"GROUP"});
+        ASSERT_EQ(dump(d()), states[g]) << "group " << g << " undone";
+        EXPECT_EQ(d().journal().redo(), std::vector<std::string>{"GROUP"});
+        ASSERT_EQ(dump(d()), ends[g]) << "group " << g << " redone";
+        d().journal().steps(1);
     }
+}
+
+TEST_F(DbUndo, RedoPutsBackWhatTheLastUndoTookBack) {
+    auto handles_before = live_handles();
+    d().journal().group_begin();
+    work();
+    d().journal().group_end();
+    std::string after = dump(d());
+    auto handles_after = live_handles();
+    d().journal().steps(1);
+    EXPECT_EQ(d().journal().redo(), std::vector<std::string>{"GROUP"});
+    EXPECT_EQ(dump(d()), after);
+    EXPECT_EQ(live_handles(), handles_after) << "the records made come back under their own handles";
+    EXPECT_FALSE(d().journal().can_redo()) << "once";
+    EXPECT_TRUE(d().journal().redo().empty());
+    d().journal().steps(1);
+    EXPECT_EQ(live_handles(), handles_before) << "and undo takes them back again";
+}
+
+TEST_F(DbUndo, RedoTakesBackAWholeUndoOfSeveralSteps) {
+    std::string before = dump(d());
+    line(kO, kP);
+    Name l = line(kP, kQ);
+    ASSERT_EQ(mod({{-1, EntRef{id_of(l)}}, {62, S{5}}}), RTNORM);
+    std::string after = dump(d());
+    EXPECT_EQ(d().journal().steps(3).size(), 3u);
+    EXPECT_EQ(dump(d()), before);
+    EXPECT_EQ(d().journal().redo().size(), 3u);
+    EXPECT_EQ(dump(d()), after);
+}
+
+TEST_F(DbUndo, RedoAfterANewChangeDoesNothing) {
+    line(kO, kP);
+    d().journal().steps(1);
+    Name other = line(kP, kQ);
+    std::string now = dump(d());
+    EXPECT_FALSE(d().journal().can_redo());
+    EXPECT_TRUE(d().journal().redo().empty());
+    EXPECT_EQ(dump(d()), now);
+    EXPECT_EQ(last(), other);
 }

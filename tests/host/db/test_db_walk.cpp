@@ -54,7 +54,7 @@ TEST_F(DbWalk, EmptyDrawing) {
 TEST_F(DbWalk, LongWalksStayLinear) {
     // Many vertices walked one by one: a lookup from the start at each step would not finish.
     Name pl = polyline(1);
-    Entity* e = d().entity(id_of(pl));
+    const Entity* e = d().entity(id_of(pl));
     std::vector<ObjId> subs = e->subs;
     for (int i = 0; i < 30000; ++i) {
         auto v = std::make_unique<Entity>();
@@ -63,7 +63,7 @@ TEST_F(DbWalk, LongWalksStayLinear) {
         v->groups = {{8, str("0")}, {10, kO}};
         subs.insert(subs.end() - 1, d().add(std::move(v)));
     }
-    d().entity(id_of(pl))->subs = subs;
+    d().edit_entity(id_of(pl))->subs = subs;
     EXPECT_EQ(walk().size(), 30003u);
     // Many polylines: the walk goes back from each one's vertices to the drawing's list.
     for (int i = 0; i < 500; ++i) polyline(1);
@@ -139,7 +139,7 @@ TEST_F(DbWalk, ForeignEntitiesAreInvisible) {
     hatch->foreign = true;
     hatch->groups = {{8, str("0")}};
     ObjId hid = d().add(std::move(hatch));
-    d().entities.push_back(hid);
+    d().place(hid);
     Name b = line();
     auto names = walk();
     EXPECT_EQ(names, (std::vector<Name>{a, b}));
@@ -157,7 +157,7 @@ TEST_F(DbWalk, EntupdAndRedrawAreRecorded) {
     ASSERT_EQ(ads_redraw(nullptr, 0), RTNORM);
     EXPECT_EQ(ads_redraw(a.data(), 5), RTERROR);
     EXPECT_EQ(ads_entupd(Name{0, 0}.data()), RTERROR);
-    EXPECT_EQ(redraw_log(), (std::vector<RedrawEvent>{{id_of(a), 0}, {id_of(a), 3}, {0, 0}}));
-    clear_redraw_log();
-    EXPECT_TRUE(redraw_log().empty());
+    EXPECT_EQ(planx::host::ads::redraw_log(), (std::vector<planx::host::ads::RedrawEvent>{{id_of(a), 0}, {id_of(a), 3}, {0, 0}}));
+    planx::host::ads::clear_redraw_log();
+    EXPECT_TRUE(planx::host::ads::redraw_log().empty());
 }

@@ -7,7 +7,7 @@ using namespace dcltest;
 using namespace planx::host::dcl;
 
 TEST(DialogLoad, AFileThatDoesNotParseIsRefusedWithFileLineAndReason) {
-    dcl_reset();
+    planx::host::reset_host();
     dcl_clear_log();
     int id = 123;
     EXPECT_EQ(ads_load_dialog(data("broken.dcl").c_str(), &id), RTERROR);
@@ -19,18 +19,18 @@ TEST(DialogLoad, AFileThatDoesNotParseIsRefusedWithFileLineAndReason) {
 }
 
 TEST(DialogLoad, AMissingFileAndAnExtensionlessName) {
-    dcl_reset();
+    planx::host::reset_host();
     int id = 0;
     EXPECT_EQ(ads_load_dialog(data("nothing.dcl").c_str(), &id), RTERROR);
     EXPECT_EQ(ads_load_dialog(data("test").c_str(), &id), RTNORM);  // ".dcl" is implied
     EXPECT_GT(id, 0);
     EXPECT_EQ(ads_unload_dialog(id), RTNORM);
     EXPECT_EQ(ads_unload_dialog(id), RTERROR);
-    dcl_reset();
+    planx::host::reset_host();
 }
 
 TEST(DialogLoad, ThePathHookResolvesTheNames) {
-    dcl_reset();
+    planx::host::reset_host();
     std::vector<std::string> asked;
     dcl_set_path_hook([&](const std::string& n) {
         asked.push_back(n);
@@ -43,7 +43,7 @@ TEST(DialogLoad, ThePathHookResolvesTheNames) {
     EXPECT_EQ(ads_load_dialog("C:\\PX.D\\TEST", &id), RTERROR);
     dcl_set_path_hook(nullptr);
     EXPECT_EQ(asked.front(), "C:\\PX.D\\TEST.dcl");  // the dot of a directory is no extension
-    dcl_reset();
+    planx::host::reset_host();
 }
 
 TEST_F(DialogTest, AnUnknownDialogFailsToOpen) {
@@ -232,14 +232,14 @@ TEST_F(DialogTest, RefusalWhileADialogRuns) {
 }
 
 TEST(DialogLoad, WithoutTheBaseDefinitionsNothingLoads) {
-    dcl_reset();
+    planx::host::reset_host();
     dcl_set_base_file("/nonexistent/base.dcl");
     int id = 0;
     EXPECT_EQ(ads_load_dialog(data("test.dcl").c_str(), &id), RTERROR);
     EXPECT_NE(dcl_last_load_error().find("base dialog definitions"), std::string::npos);
     dcl_set_base_file(std::string(PLANX_HOST_DATA) + "/base.dcl");
     EXPECT_EQ(ads_load_dialog(data("test.dcl").c_str(), &id), RTNORM);
-    dcl_reset();
+    planx::host::reset_host();
 }
 
 TEST_F(DialogTest, TheTraceShowsOpeningActionsAndClosing) {

@@ -4,6 +4,7 @@
 #include "adsdlg.h"
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
+#include "host/host_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ class DialogTest : public testing::Test {
 protected:
     void SetUp() override {
         using namespace planx::host::dcl;
-        dcl_reset();
+        planx::host::reset_host();
         dcl_clear_log();
         g_calls.clear();
         g_then.clear();
@@ -59,7 +60,7 @@ protected:
         using namespace planx::host::dcl;
         dcl_set_input_hook(nullptr);
         dcl_set_active_hook(nullptr);
-        dcl_reset();
+        planx::host::reset_host();
         g_then.clear();
     }
 

@@ -63,17 +63,17 @@ inline DrawingDump dump(const db::Drawing& d) {
         }
         out.entities[e->handle] = x;
     };
-    for (auto id : d.entities) {
+    for (auto id : d.entities()) {
         add(id, "", add);
         out.order.push_back(d.record(id)->handle);
     }
-    for (const auto& t : d.tables)
-        for (auto id : t.entries) {
+    for (const auto& t : d.tables())
+        for (auto id : t.entries()) {
             const db::TableEntry* e = d.table_entry(id);
             if (e == nullptr || e->erased) continue;
             EntryDump x{e->handle, e->groups, e->xdata, e->kept, {}};
             if (e->block) {
-                for (auto m : e->block->members) {
+                for (auto m : e->block->members()) {
                     add(m, e->name, add);
                     x.members.push_back(d.record(m)->handle);
                 }

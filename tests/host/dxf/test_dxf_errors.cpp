@@ -73,8 +73,8 @@ TEST(DxfErrors, LineEndsCommentsAndSpacesAreAccepted) {
     for (const std::string& text : {crlf, "\xEF\xBB\xBF" + file(kLine), file(kLine) + "\n"}) {
         auto r = dxf::dxf_read_buffer(text);
         ASSERT_TRUE(r.ok()) << r.error.text();
-        ASSERT_EQ(r.drawing->entities.size(), 1u);
-        auto* e = r.drawing->entity(r.drawing->entities[0]);
+        ASSERT_EQ(r.drawing->entities().size(), 1u);
+        auto* e = r.drawing->entity(r.drawing->entities()[0]);
         EXPECT_EQ(db::group_point(e->groups, 11), (db::Point3{3, 4, 0}));
     }
 }
@@ -153,7 +153,7 @@ TEST(DxfErrors, RecoveringKeepsBadEntitiesAsReadAndSkipsWhatCannotBeRead) {
                 << c.what << ": " << r.warnings[i].text();
         }
         std::size_t visible = 0, kept = 0;
-        for (auto id : r.drawing->entities) (r.drawing->entity(id)->foreign ? kept : visible) += 1;
+        for (auto id : r.drawing->entities()) (r.drawing->entity(id)->foreign ? kept : visible) += 1;
         EXPECT_EQ(visible, c.visible) << c.what;
         EXPECT_EQ(kept, c.kept) << c.what;
         std::string out = dxf::dxf_write_string(*r.drawing);
@@ -170,7 +170,7 @@ TEST(DxfErrors, RecoveredPartsKeepTheirHandles) {
     ASSERT_TRUE(r.ok()) << r.error.text();
     // The parts of the entity kept as read are written back with their handles; nothing new takes them.
     EXPECT_GT(r.drawing->handseed(), 0xA1u);
-    for (auto id : r.drawing->entities) EXPECT_GT(r.drawing->entity(id)->handle, 0xA1u);
+    for (auto id : r.drawing->entities()) EXPECT_GT(r.drawing->entity(id)->handle, 0xA1u);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "host/db/db_records.h"
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_value.h"
 #include "support/dxf_out.h"
@@ -29,9 +30,9 @@ db::ObjId add_entity(db::Drawing& d, const char* type, db::GroupList groups, db:
     e->owner = owner;
     db::ObjId id = d.add(std::move(e));
     if (owner != 0)
-        d.entity(owner)->subs.push_back(id);
+        d.edit_entity(owner)->subs.push_back(id);
     else
-        d.entities.push_back(id);
+        d.place(id);
     return id;
 }
 
@@ -42,16 +43,16 @@ std::vector<const db::Entity*> all_entities(const db::Drawing& d) {
         out.push_back(d.entity(id));
         for (auto s : d.entity(id)->subs) out.push_back(d.entity(s));
     };
-    for (auto id : d.entities) walk(id);
-    for (auto id : d.table("BLOCK")->entries)
-        for (auto m : d.table_entry(id)->block->members) walk(m);
+    for (auto id : d.entities()) walk(id);
+    for (auto id : d.table("BLOCK")->entries())
+        for (auto m : d.table_entry(id)->block->members()) walk(m);
     return out;
 }
 
 TEST(DxfModel, NewDrawingWrittenByUsLoadsElsewhereAndReadsBack) {
     auto d = db::Drawing::new_drawing();
     add_entity(*d, "LINE", {{8, std::string("WALLS")}, {10, Point3{0, 0, 0}}, {11, Point3{5, 0, 0}}});
-    auto line = d->entity(d->entities.back());
+    auto line = d->edit(d->entities().back());
     line->xdata.push_back({"PLANX", {{1000, std::string("wall")}, {1002, std::string("{")}, {1070, std::int16_t{2}},
                                      {1002, std::string("}")}}});
     db::ObjId pl = add_entity(*d, "POLYLINE", {{8, std::string("0")}, {66, std::int16_t{1}}, {70, std::int16_t{1}}});
@@ -69,12 +70,12 @@ TEST(DxfModel, NewDrawingWrittenByUsLoadsElsewhereAndReadsBack) {
     EXPECT_NE(r.find_entry("LAYER", "WALLS"), nullptr) << "layers that entities name exist";
     EXPECT_NE(r.find_entry("BLOCK", "*Model_Space"), nullptr);
     EXPECT_NE(r.find_entry("BLOCK", "*Paper_Space"), nullptr);
-    ASSERT_EQ(r.entities.size(), 3u);
-    auto* l = r.entity(r.entities[0]);
+    ASSERT_EQ(r.entities().size(), 3u);
+    auto* l = r.entity(r.entities()[0]);
     EXPECT_EQ(l->handle, line->handle);
     EXPECT_EQ(l->xdata, line->xdata);
-    EXPECT_EQ(r.entity(r.entities[1])->subs.size(), 4u);
-    auto* t = r.entity(r.entities[2]);
+    EXPECT_EQ(r.entity(r.entities()[1])->subs.size(), 4u);
+    auto* t = r.entity(r.entities()[2]);
     EXPECT_EQ(db::group_int(t->groups, 67), 1);
     EXPECT_EQ(db::group_str(t->groups, 1), "line\nbreak") << "a line break is written ^J and read back";
 
@@ -103,8 +104,8 @@ TEST(DxfModel, ComplexEntitiesAreWrittenSoThatTheyReadBack) {
     door->type = "BLOCK";
     door->name = "B";
     door->groups = {{70, std::int16_t{0}}, {10, Point3{0, 0, 0}}};
-    door->block = std::make_unique<db::BlockParts>();
-    d->table("BLOCK")->entries.push_back(d->add(std::move(door)));
+    door->block.emplace();
+    d->place(d->add(std::move(door)));
     for (const auto& c : cases) {
         db::GroupList g = {{8, std::string("0")}, {66, std::int16_t(c.flag66)}, {10, Point3{0, 0, 0}}};
         if (std::string(c.type) == "INSERT") g.emplace_back(2, std::string("B"));
@@ -123,9 +124,9 @@ TEST(DxfModel, ComplexEntitiesAreWrittenSoThatTheyReadBack) {
     ASSERT_FALSE(dxf::dxf_write(*d, path));
     auto r = dxf::dxf_read(path);
     ASSERT_TRUE(r.ok()) << r.error.text();
-    ASSERT_EQ(r.drawing->entities.size(), std::size(cases));
+    ASSERT_EQ(r.drawing->entities().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(r.drawing->entity(r.drawing->entities[i])->subs.size(), cases[i].subs_read) << cases[i].what;
+        EXPECT_EQ(r.drawing->entity(r.drawing->entities()[i])->subs.size(), cases[i].subs_read) << cases[i].what;
 }
 
 TEST(DxfModel, FailedSaveLeavesTheOldFile) {
@@ -149,7 +150,7 @@ TEST(DxfModel, FailedSaveLeavesTheOldFile) {
         ASSERT_TRUE(err) << c.what;
         EXPECT_FALSE(err->message.empty());
         EXPECT_EQ(slurp(path), before) << c.what;
-        d->entity(d->entities.back())->erased = true;
+        d->edit(d->entities().back())->erased = true;
     }
     for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         EXPECT_EQ(f.path().filename().string().find("atomic.dxf."), std::string::npos) << "temporary left behind";
@@ -159,7 +160,7 @@ TEST(DxfModel, LightweightPolylineBecomesPolylineWithVertices) {
     auto r = dxf::dxf_read(fixture("sample_r2000"));
     ASSERT_TRUE(r.ok()) << r.error.text();
     const db::Entity* found = nullptr;
-    for (auto id : r.drawing->entities) {
+    for (auto id : r.drawing->entities()) {
         auto* e = r.drawing->entity(id);
         if (e->type == "POLYLINE" && !e->xdata.empty() && db::group_int(e->groups, 70) == 1 &&
             db::group_point(e->groups, 10)[2] == 1.0)
@@ -223,14 +224,14 @@ TEST(DxfModel, LightweightPolylineIsWrittenBackAsLongAsItIsOne) {
         auto r = dxf::dxf_read_buffer(kLightweightFile);
         ASSERT_TRUE(r.ok()) << r.error.text();
         db::Drawing& d = *r.drawing;
-        db::Entity& pl = *d.entity(d.entities[0]);
-        c.change(d, pl, *d.entity(pl.subs[0]));
+        db::Entity& pl = *d.edit_entity(d.entities()[0]);
+        c.change(d, pl, *d.edit_entity(pl.subs[0]));
         std::string text = dxf::dxf_write_string(d);
         EXPECT_EQ(entity_kinds(text), c.kinds) << c.what;
         // What was written reads back as the program saw it.
         auto back = dxf::dxf_read_buffer(text);
         ASSERT_TRUE(back.ok()) << c.what << ": " << back.error.text();
-        const db::Entity& pl2 = *back.drawing->entity(back.drawing->entities[0]);
+        const db::Entity& pl2 = *back.drawing->entity(back.drawing->entities()[0]);
         EXPECT_EQ(pl2.handle, 0x20u) << c.what;
         std::vector<db::GroupList> before, after;
         for (auto id : pl.subs)
@@ -268,19 +269,11 @@ TEST(DxfModel, EveryPaperSpaceOfAnR12DrawingGetsItsLayout) {
             for (const auto& t : k.tags)
                 if (t.code == 340) layout = t.value;
         ASSERT_FALSE(layout.empty()) << name << " has no layout";
-        const auto& objects = back.drawing->objects;
-        std::size_t at = 0;
-        while (at + 1 < objects.size() && !(objects[at].code == 0 && objects[at + 1].value == layout)) ++at;
-        ASSERT_LT(at + 1, objects.size()) << name << ": layout " << layout << " missing";
-        EXPECT_EQ(objects[at].value, "LAYOUT") << name;
-        std::string owner, title;
-        bool in_layout = false;
-        for (std::size_t i = at + 1; i < objects.size() && objects[i].code != 0; ++i) {
-            if (objects[i].code == 100) in_layout = objects[i].value == "AcDbLayout";
-            if (objects[i].code == 330) owner = objects[i].value;
-            if (in_layout && objects[i].code == 1) title = objects[i].value;
-        }
-        EXPECT_EQ(owner, [&] { std::string h; dxf::append_handle(h, b->handle); return h; }()) << name;
+        const db::DbObject* object = back.drawing->objects.find(db::parse_handle(layout).value_or(0));
+        ASSERT_NE(object, nullptr) << name << ": layout " << layout << " missing";
+        EXPECT_EQ(object->type, "LAYOUT") << name;
+        std::string owner = db::handle_text(db::layout_block_record(*object)), title = db::layout_name(*object);
+        EXPECT_EQ(owner, db::handle_text(b->handle)) << name;
         EXPECT_TRUE(names.insert(title).second) << name << ": layout name " << title << " twice";
     }
 }
@@ -321,7 +314,7 @@ TEST(DxfModel, ProgramViewHoldsNoFileStructure) {
         for (const auto& t : k.tags) lineweight_kept = lineweight_kept || t.code == 370;
     EXPECT_TRUE(lineweight_kept);
     EXPECT_EQ(r.drawing->find_entry("LAYER", "walls"), layer);
-    EXPECT_EQ(db::group_str(r.drawing->entity(r.drawing->entities[4])->groups, 1), "Grundri\xDF \xD8" "25 \xB0" "C")
+    EXPECT_EQ(db::group_str(r.drawing->entity(r.drawing->entities()[4])->groups, 1), "Grundri\xDF \xD8" "25 \xB0" "C")
         << "UTF-8 text read into the code page";
 }
 
@@ -333,7 +326,7 @@ TEST(DxfModel, FreshHandlesForFilesWithoutThemOrWithDuplicates) {
     auto r = dxf::dxf_read_buffer(text);
     ASSERT_TRUE(r.ok()) << r.error.text();
     std::set<db::Handle> handles;
-    for (auto id : r.drawing->entities) handles.insert(r.drawing->record(id)->handle);
+    for (auto id : r.drawing->entities()) handles.insert(r.drawing->record(id)->handle);
     EXPECT_EQ(handles.size(), 4u);
     EXPECT_TRUE(handles.count(0x40));
     for (auto h : handles) EXPECT_GE(h, 0x40u) << "fresh handles stay above the ones read";
@@ -381,7 +374,7 @@ TEST(DxfModel, AnonymousBlockNamesContinueAfterTheHighestRead) {
                        "  0\nENDSEC\n  0\nEOF\n";
     auto r = dxf::dxf_read_buffer(text);
     ASSERT_TRUE(r.ok()) << r.error.text();
-    EXPECT_EQ(r.drawing->next_anonymous, 8);
+    EXPECT_EQ(r.drawing->next_anonymous(), 8);
     EXPECT_NE(r.drawing->find_entry("BLOCK", "*Model_Space"), nullptr);
     EXPECT_TRUE(dxf::dxf_is_layout_block("*MODEL_SPACE"));
     EXPECT_TRUE(dxf::dxf_is_layout_block("*Paper_Space3"));
@@ -402,8 +395,8 @@ TEST(DxfModel, KeptGroupsOfR12RecordsStayInTheirPart) {
     auto back = dxf::dxf_read(out);
     ASSERT_TRUE(back.ok()) << back.error.text();
     ASSERT_NE(back.drawing->find_entry("BLOCK", "T"), nullptr);
-    ASSERT_EQ(back.drawing->entities.size(), 1u);
-    const auto* line = back.drawing->entity(back.drawing->entities[0]);
+    ASSERT_EQ(back.drawing->entities().size(), 1u);
+    const auto* line = back.drawing->entity(back.drawing->entities()[0]);
     // The kind's own part of an R12 record is its R2000 subclass once written.
     auto tags = [](const db::Kept& k) {
         std::vector<std::string> out;
@@ -411,7 +404,7 @@ TEST(DxfModel, KeptGroupsOfR12RecordsStayInTheirPart) {
             for (const auto& t : part.tags) out.push_back(std::to_string(t.code) + " " + t.value);
         return out;
     };
-    EXPECT_EQ(tags(line->kept), tags(r.drawing->entity(r.drawing->entities[0])->kept));
+    EXPECT_EQ(tags(line->kept), tags(r.drawing->entity(r.drawing->entities()[0])->kept));
     EXPECT_EQ(line->kept.front().subclass, "AcDbLine");
     EXPECT_EQ(db::group_point(line->groups, 11), (Point3{1, 1, 0}));
 }
@@ -522,7 +515,6 @@ TEST(DxfModel, AnglesAreRadiansInTheModelAndDegreesInTheFile) {
         EXPECT_NE(out.find(c.written), std::string::npos) << e->type << " " << c.code;
     }
     // A value the program sets in radians is written as the degrees it stands for.
-    db::Entity* arc = r.drawing->entity(r.drawing->by_handle(0x20));
-    db::set_group(arc->groups, {50, 3.14159265358979323846 / 4});
+    db::set_group(r.drawing->edit(r.drawing->by_handle(0x20))->groups, {50, 3.14159265358979323846 / 4});
     EXPECT_NE(dxf::dxf_write_string(*r.drawing).find("\n 50\n45.0\n"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 // A fresh session for each test: a new drawing, default variables, errno 0.
 #pragma once
 
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
 
@@ -8,9 +9,5 @@
 
 class FreshSession : public ::testing::Test {
 protected:
-    void SetUp() override {
-        planx::host::set_drawing(planx::db::Drawing::new_drawing());
-        planx::host::sv_reset_session();
-        planx::host::set_errno(0);
-    }
+    void SetUp() override { planx::host::reset_host(); }
 };

@@ -134,7 +134,7 @@ TEST_F(TransTilted, EntitySystemByName) {
     ASSERT_EQ(t.status, RTNORM);
     expect_near(t.p, {1, 2, 3}, "no 210: the world Z axis");
 
-    dwg.entity(circle_id)->erased = true;
+    dwg.edit(circle_id)->erased = true;
     EXPECT_EQ(trans({1, 2, 3}, ename(circle_id), code(0), 0).status, RTERROR);
     EXPECT_EQ(planx::host::get_errno(), 17);
     EXPECT_EQ(trans({1, 2, 3}, code(0), ename(9999), 0).status, RTERROR);
@@ -153,7 +153,7 @@ TEST_F(TransTilted, ThreeDimensionalPolylinesKeepWorldCoordinates) {
     auto vertex_id = dwg.add(std::move(vertex));
     expect_near(trans({1, 2, 3}, ename(poly_id), code(0), 0).p, {1, 2, 3}, "3D polyline");
     expect_near(trans({1, 2, 3}, ename(vertex_id), code(0), 0).p, {1, 2, 3}, "its vertex");
-    dwg.entity(poly_id)->groups[0].value = std::int16_t{0};
+    dwg.edit(poly_id)->groups[0].value = std::int16_t{0};
     expect_near(trans({1, 2, 3}, ename(vertex_id), code(0), 0).p, {-1, 2, -3}, "2D polyline vertex");
 }
 

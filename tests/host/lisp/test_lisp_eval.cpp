@@ -100,6 +100,27 @@ TEST(LispEvaluator, ExceptionsBecomeErrors) {
     EXPECT_EQ(r.error, "internal error: broken");
 }
 
+// What a session throws to take control back (after ads_exit) is no error of the expression.
+TEST(LispEvaluator, AnUnwindOfTheSessionPassesThrough) {
+    struct Unwind {
+        int status;
+    };
+    Evaluator e;
+    bool after = false;
+    e.define("leave", [](const Args&) -> Result { throw Unwind{3}; });
+    e.define("after", [&after](const Args&) {
+        after = true;
+        return Result::of(Value::nil());
+    });
+    try {
+        e.eval_text("(list (leave) (after))");
+        ADD_FAILURE() << "the unwind was swallowed";
+    } catch (const Unwind& u) {
+        EXPECT_EQ(u.status, 3);
+    }
+    EXPECT_FALSE(after) << "nothing after it runs";
+}
+
 TEST(LispEvaluator, FirstErrorStopsTheArguments) {
     Evaluator e;
     int calls = 0;

@@ -10,6 +10,7 @@
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_undo.h"
+#include "host/host_setup.h"
 #include "host/select/sel_drag.h"
 #include "host/select/sel_hooks.h"
 #include "host/select/sel_sets.h"
@@ -69,17 +70,8 @@ inline host::LispEval fake_lisp(const std::string& text) {
 class SelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::reset_session();
-        host::reset_session_hooks();
+        host::reset_host();
         host::session_hooks().eval_lisp = fake_lisp;
-        host::set_drawing(db::Drawing::new_drawing());
-        host::sv_reset_session();
-        host::set_errno(0);
-        db::undo::set_enabled(true);
-        db::undo::clear();
-        db::db_abandon_construction();
-        sel_reset();
-        sel_clear_draw_logs();
         // The pending ads_initget as the session would hand it over.
         sel_set_prompt_control_source([this] {
             PromptControl c = pending_;
@@ -88,12 +80,7 @@ protected:
             return c;
         });
     }
-    void TearDown() override {
-        sel_set_prompt_control_source(nullptr);
-        db::db_abandon_construction();
-        host::reset_session();
-        host::reset_session_hooks();
-    }
+    void TearDown() override { host::reset_host(); }
 
     db::Drawing& d() { return host::drawing(); }
 
@@ -144,7 +131,7 @@ protected:
         return n;
     }
     ObjId id_of(const ads_name n) { return db::name_id(d(), n); }
-    db::Entity& ent(ObjId id) { return *d().entity(id); }
+    const db::Entity& ent(ObjId id) { return *d().entity(id); }
 
     // The ids of a selection set, as a set for order-free comparison.
     std::set<ObjId> members(const ads_name ss) {

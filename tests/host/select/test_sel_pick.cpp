@@ -43,7 +43,7 @@ protected:
     }
 
     // The block member of a definition by its position.
-    ObjId member(const char* block, std::size_t i) { return d().find_entry("BLOCK", block)->block->members.at(i); }
+    ObjId member(const char* block, std::size_t i) { return d().find_entry("BLOCK", block)->block->members().at(i); }
     // The sub-entities of a complex entity.
     ObjId sub(ObjId owner, std::size_t i) { return ent(owner).subs.at(i); }
 

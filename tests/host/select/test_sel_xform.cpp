@@ -147,7 +147,7 @@ TEST_F(XformTest, DimensionsTakeTheirBlockAlong) {
     expect_near(pt(dim, 10), {5, 2, 0});
     expect_near(pt(dim, 13), {1, 1, 0});
     expect_near(pt(dim, 11), {3, 2.5, 0});
-    ObjId member = d().find_entry("BLOCK", "*D1")->block->members.at(0);
+    ObjId member = d().find_entry("BLOCK", "*D1")->block->members().at(0);
     expect_near(pt(member, 11), {5, 2, 0});
 }
 
@@ -178,11 +178,11 @@ TEST_F(XformTest, RefusesMatricesThatDoNotScaleAlike) {
 TEST_F(XformTest, UndoPutsTheSetBackAndLockedLayersStay) {
     ObjId l = line({0, 0, 0}, {1, 0, 0});
     ObjId k = line({0, 5, 0}, {1, 5, 0}, "LOCKED");
-    db::TableEntry* layer = d().find_entry("LAYER", "LOCKED");
-    db::set_group(layer->groups, {70, S(4)});
+    const db::TableEntry* layer = d().find_entry("LAYER", "LOCKED");
+    db::set_group(d().edit(layer->id)->groups, {70, S(4)});
     ASSERT_EQ(xform({l, k}, move(0, 1)), RTNORM);
     expect_near(pt(l, 10), {0, 1, 0});
     expect_near(pt(k, 10), {0, 5, 0});
-    db::undo::steps(1);
+    d().journal().steps(1);
     expect_near(pt(ent(l).id, 10), {0, 0, 0});
 }

@@ -60,7 +60,7 @@ TEST_F(SessionTest, UserBreakComesFromTheScript) {
     EXPECT_EQ(ads_getint("N: ", &v), RTNORM);
     EXPECT_EQ(v, 1);
     EXPECT_EQ(ads_usrbrk(), 0);  // nothing left
-    reset_session();
+    fresh();
     run({"TA_BREAK", "#break"});
     EXPECT_NE(out().find("Stopped after 0 steps."), std::string::npos) << out();
 }

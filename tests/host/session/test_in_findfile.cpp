@@ -1,4 +1,5 @@
 #include "ads.h"
+#include "host/host_setup.h"
 #include "host/session/link_session.h"
 #include "platform/fs/fs_path.h"
 #include "support/temp_dir.h"
@@ -20,7 +21,7 @@ protected:
         touch(tmp.path() / "Install" / "Menu.MNU");
         touch(tmp.path() / "Dwgs" / "menu.mnu");
         planx::host::set_drawing_path((tmp.path() / "Dwgs" / "Plan.dxf").string());
-        planx::host::reset_session();
+        planx::host::reset_host();
         planx::host::set_drawing_path((tmp.path() / "Dwgs" / "Plan.dxf").string());
     }
     void TearDown() override { planx::host::set_drawing_path(""); }

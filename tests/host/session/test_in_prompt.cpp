@@ -115,9 +115,7 @@ TEST_F(SessionTest, PromptAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        reset_session();
-        reset_session_hooks();
-        session_hooks().eval_lisp = fake_lisp;
+        fresh();
         answers(c.lines);
         if (c.bits || c.keywords) ads_initget(c.bits, c.keywords);
         Outcome o = call(c.call);

@@ -16,7 +16,7 @@ TEST_F(SessionTest, LispCallsPrintTheValueOnALineOfItsOwn) {
         {"(TA_ADD 1 2", "\n; error: malformed list on input\n"},
     };
     for (const auto& c : cases) {
-        reset_session();
+        fresh();
         run({c.line});
         std::string expected = std::string("Test application loaded.\nCommand: ") + c.line + c.printed;
         EXPECT_EQ(out(), expected) << c.line;
@@ -159,7 +159,7 @@ TEST_F(SessionTest, ColourChooserAnswersFromTheScript) {
         {{"TA_COLOR"}, "Colour: cancelled"},
     };
     for (const auto& c : cases) {
-        reset_session();
+        fresh();
         run(c.lines);
         EXPECT_NE(out().find(c.shown), std::string::npos) << c.lines.size() << "\n" << out();
     }

@@ -1,5 +1,7 @@
 #include "test_link_fixture.h"
 
+#include "host/session/link_lisp.h"
+
 #include <cstdio>
 
 using namespace planx::host;
@@ -41,7 +43,7 @@ TEST_F(SessionTest, SessionCommandsSendTheHostsRequests) {
         {{"UNLOAD", "TA_HELLO"}, {RQXLOAD, RQXUNLD}, RunEnd::EndOfInput},
     };
     for (const auto& c : cases) {
-        reset_session();
+        fresh();
         set_drawing_path("a.dxf");
         session_hooks().save_drawing = [](planx::db::Drawing&, const std::string&, std::string&) {
             return true;
@@ -160,7 +162,7 @@ TEST_F(SessionTest, RefusedDefinitionOrRegistrationFailsTheLoad) {
     } cases[] = {{true, "U_ERROR: Could not define function \"TA_ECHO\" ..."},
                  {false, "U_ERROR: Could not register function \"TA_ECHO\" ..."}};
     for (const auto& c : cases) {
-        reset_session();
+        fresh();
         testapp_log() = TestAppLog{};
         if (c.defun) link::refuse_defun_at(3);
         else link::refuse_regfunc_at(3);
@@ -190,21 +192,31 @@ TEST_F(SessionTest, AdsExitUnwindsWithItsStatus) {
     EXPECT_EQ(link::dispatch_depth(), 0);
 }
 
+TEST_F(SessionTest, AdsExitFromAFunctionLispCallsUnwindsToo) {
+    session_hooks().eval_lisp = eval_lisp_line;  // the command line's own LISP
+    RunResult r = run({"(c:ta_exit)", "TA_HELLO"});
+    EXPECT_EQ(r.how, RunEnd::Exit);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(out().find("Hello"), std::string::npos) << out();
+    EXPECT_EQ(out().find("error"), std::string::npos) << out();
+    EXPECT_EQ(link::dispatch_depth(), 0);
+}
+
 TEST_F(SessionTest, LinkOutsideARunIsRefused) {
     EXPECT_LT(ads_link(RSRSLT), 0);
 }
 
 TEST_F(SessionTest, FailingAllocationsMakeTheReturnCallsFail) {
     run({});
-    link::fail_allocations_after(0);
+    planx::db::fail_allocations_after(0);
     EXPECT_EQ(link::rb_new(RTSHORT), nullptr);
     EXPECT_EQ(link::rb_string("x"), nullptr);
-    link::fail_allocations_after(1);
+    planx::db::fail_allocations_after(1);
     resbuf* one = link::rb_new(RTSHORT);
     EXPECT_NE(one, nullptr);
     EXPECT_EQ(link::rb_new(RTSHORT), nullptr);
     link::rb_free(one);
-    link::fail_allocations_after(-1);
+    planx::db::fail_allocations_after(-1);
 }
 
 TEST_F(SessionTest, EveryPromptCancelsOnceTheInputHasRunOut) {
@@ -229,7 +241,7 @@ TEST_F(SessionTest, SessionCommandsAskForAMissingPath) {
         {"a.dxf", {"NEW"}, {}, ""},
     };
     for (const auto& c : cases) {
-        reset_session();
+        fresh();
         std::vector<std::string> written;
         session_hooks().save_drawing = [&](planx::db::Drawing&, const std::string& path, std::string&) {
             written.push_back(path);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "apps/testapp.h"
+#include "host/db/db_resbuf.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
@@ -92,16 +94,15 @@ inline LispEval fake_lisp(const std::string& text) {
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_session();
-        reset_session_hooks();
-        session_hooks().eval_lisp = fake_lisp;
+        fresh();
         testapp_log() = TestAppLog{};
-        set_drawing(db::Drawing::new_drawing());
     }
-    void TearDown() override {
-        reset_session();
-        reset_session_hooks();
+    // The host as at the start, with the stand-in evaluator.
+    static void fresh() {
+        reset_host();
+        session_hooks().eval_lisp = fake_lisp;
     }
+    void TearDown() override { reset_host(); }
     RunResult run(const std::vector<std::string>& lines) {
         input::source().set_lines(lines);
         return run_application(testapp_main, {"/opt/PLANX/PLANXWIN.EXE"});

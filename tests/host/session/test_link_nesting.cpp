@@ -78,9 +78,9 @@ TEST_F(SessionTest, ArgumentsThatCannotBeCopiedFailTheCall) {
     ads_regfunc(depth_handler, 40);
     resbuf* args = link::rb_new(RTSHORT);
     args->resval.rint = 0;
-    link::fail_allocations_after(0);
+    planx::db::fail_allocations_after(0);
     link::CallResult r = link::call_function(40, args);
-    link::fail_allocations_after(-1);
+    planx::db::fail_allocations_after(-1);
     EXPECT_EQ(r.status, RTERROR);
     EXPECT_EQ(r.value, nullptr);
     EXPECT_EQ(link::dispatch_depth(), 0);
@@ -95,9 +95,9 @@ TEST_F(SessionTest, ReturnCallsFailWhenMemoryRunsOut) {
     };
     ads_defun("OOM", 41);
     ads_regfunc(handler, 41);
-    link::fail_allocations_after(0);
+    planx::db::fail_allocations_after(0);
     link::CallResult r = link::call_function(41, nullptr);
-    link::fail_allocations_after(-1);
+    planx::db::fail_allocations_after(-1);
     EXPECT_EQ(rc, RTERROR);
     EXPECT_EQ(r.value, nullptr);
 }

@@ -1,3 +1,4 @@
+#include "host/host_setup.h"
 #include "host/include/ads.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
@@ -27,10 +28,8 @@ using namespace planx::host;
 class SysVars : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_drawing(planx::db::Drawing::new_drawing());
-        sv_reset_session();
+        reset_host();
         sv_set_cmdactive_hook({});
-        set_errno(0);
     }
 
     static void add_entry(const char* table, const char* name, planx::db::GroupList groups = {}) {
@@ -40,7 +39,8 @@ protected:
         e->name = name;
         e->groups = std::move(groups);
         auto id = dwg.add(std::move(e));
-        dwg.ensure_table(table).entries.push_back(id);
+        dwg.ensure_table(table);
+        dwg.place(id);
     }
 
     // ads_getvar's value, strings freed.
@@ -385,19 +385,19 @@ TEST_F(SysVars, DrawingVariablesLiveInTheHeader) {
     ASSERT_EQ(set_short("expert", 3), RTNORM);
     EXPECT_EQ(drawing().header_var("$CMDECHO"), nullptr);
     EXPECT_EQ(drawing().header_var("$EXPERT"), nullptr);
-    EXPECT_EQ(drawing().header.size(), std::size(cases));
+    EXPECT_EQ(drawing().header().size(), std::size(cases));
 }
 
 TEST_F(SysVars, HeaderReadFromAFileGivesTheValues) {
-    auto& h = drawing().header;
-    h.push_back({"$LUNITS", {{70, std::int16_t{4}}}});
-    h.push_back({"$CLAYER", {{8, std::string("Walls")}}});
-    h.push_back({"$CECOLOR", {{62, std::int16_t{3}}}});
-    h.push_back({"$EXTMAX", {{10, Point3{100, 50, 7}}}});
-    h.push_back({"$LIMMAX", {{10, Point3{24, 18, 0}}}});
-    h.push_back({"$TEXTSIZE", {{1, std::string("junk")}}});  // a group of another type: default
-    h.push_back({"$LUPREC", {{70, std::int16_t{99}}}});         // out of range: default
-    h.push_back({"$AUNITS", {{70, std::int16_t{-1}}}});
+    auto h = [](const char* name) -> planx::db::HeaderVar& { return drawing().edit_header_var(name); };
+    h("$LUNITS").groups = {{70, std::int16_t{4}}};
+    h("$CLAYER").groups = {{8, std::string("Walls")}};
+    h("$CECOLOR").groups = {{62, std::int16_t{3}}};
+    h("$EXTMAX").groups = {{10, Point3{100, 50, 7}}};
+    h("$LIMMAX").groups = {{10, Point3{24, 18, 0}}};
+    h("$TEXTSIZE").groups = {{1, std::string("junk")}};  // a group of another type: default
+    h("$LUPREC").groups = {{70, std::int16_t{99}}};         // out of range: default
+    h("$AUNITS").groups = {{70, std::int16_t{-1}}};
     EXPECT_EQ(get("lunits").i, 4);
     EXPECT_EQ(get("clayer").s, "WALLS");
     EXPECT_EQ(get("cecolor").s, "3");
@@ -409,7 +409,7 @@ TEST_F(SysVars, HeaderReadFromAFileGivesTheValues) {
     char buf[ADS_MAXFMT + 1];
     EXPECT_EQ(ads_rtos(1.5, -1, -1, buf), RTNORM);  // current units stay usable
     EXPECT_EQ(ads_angtos(1.5, -1, -1, buf), RTNORM);
-    drawing().header_var("$CECOLOR")->groups = {{62, std::int16_t{300}}};
+    drawing().edit_header_var("$CECOLOR").groups = {{62, std::int16_t{300}}};
     EXPECT_EQ(get("cecolor").s, "BYLAYER");
     // A new drawing brings its own values; session values stay.
     set_short("cmdecho", 0);
@@ -485,7 +485,7 @@ TEST_F(SysVars, WorlducsFollowsTheUcs) {
     EXPECT_EQ(get("worlducs").i, 1);
 }
 
-TEST_F(SysVars, RestorerPutsTheValueBack) {
+TEST_F(SysVars, UndoPutsTheValueBackAndRedoSetsItAgain) {
     struct Case {
         const char* name;
         SvValue changed;
@@ -495,24 +495,26 @@ TEST_F(SysVars, RestorerPutsTheValueBack) {
         {"cmdecho", SvValue::of_short(0)},        // session
         {"clayer", SvValue::of_str("0")},
     };
+    planx::db::Journal& journal = drawing().journal();
     for (const auto& c : cases) {
-        const SvDef* d = sv_find(c.name);
-        ASSERT_NE(d, nullptr);
         SvValue before = get(c.name);
-        auto header_before = drawing().header.size();
-        auto restore = sv_restorer(*d);
+        auto header_before = drawing().header().size();
         ASSERT_EQ(sv_set(c.name, c.changed), RTNORM) << c.name;
-        restore();
+        SvValue after = get(c.name);
+        journal.steps(1);
         EXPECT_EQ(get(c.name), before) << c.name;
-        EXPECT_EQ(drawing().header.size(), header_before) << c.name;
+        EXPECT_EQ(drawing().header().size(), header_before) << c.name;
+        journal.redo();
+        EXPECT_EQ(get(c.name), after) << c.name;
+        journal.steps(1);
     }
     // A header variable read from a file keeps its place.
-    drawing().header.push_back({"$LUNITS", {{70, std::int16_t{3}}}});
-    drawing().header.push_back({"$LUPREC", {{70, std::int16_t{2}}}});
-    auto restore = sv_restorer(*sv_find("lunits"));
+    drawing().edit_header_var("$LUNITS").groups = {{70, std::int16_t{3}}};
+    drawing().edit_header_var("$LUPREC").groups = {{70, std::int16_t{2}}};
+    journal.clear();
     sv_set_int("lunits", 5);
-    restore();
-    EXPECT_EQ(drawing().header[0].name, "$LUNITS");
+    journal.steps(1);
+    EXPECT_EQ(drawing().header()[0].name, "$LUNITS");
     EXPECT_EQ(get("lunits").i, 3);
 }
 

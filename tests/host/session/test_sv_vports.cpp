@@ -1,4 +1,5 @@
 #include "ads.h"
+#include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
 
@@ -26,8 +27,7 @@ std::vector<Port> ports() {
 }
 
 TEST(Vports, ANewDrawingHasOneTiledViewportFillingTheScreen) {
-    planx::host::set_drawing(planx::db::Drawing::new_drawing());
-    planx::host::sv_reset_session();
+    planx::host::reset_host();
     EXPECT_EQ(ports(), (std::vector<Port>{{2, 0, 0, 1, 1}}));
     EXPECT_EQ(ads_vports(nullptr), RTERROR);
 }
@@ -39,13 +39,13 @@ TEST(Vports, PaperSpaceListsItsActiveViewportsCurrentFirst) {
         e->type = "VIEWPORT";
         e->groups = {{67, std::int16_t{1}}, {8, std::string("0")}, {10, planx::db::Point3{cx, cy, 0}},
                      {40, w}, {41, h}, {68, std::int16_t(status)}, {69, std::int16_t(id)}};
-        d->entities.push_back(d->add(std::move(e)));
+        d->place(d->add(std::move(e)));
     };
     add(1, 5, 4, 10, 8, 1);
     add(2, 2, 2, 2, 2, 2);
     add(3, 7, 2, 2, 2, 0);  // off
+    planx::host::reset_host();
     planx::host::set_drawing(std::move(d));
-    planx::host::sv_reset_session();
     ASSERT_EQ(planx::host::sv_set_int("tilemode", 0), RTNORM);
     ASSERT_EQ(planx::host::sv_set_int("cvport", 2), RTNORM);
     EXPECT_EQ(ports(), (std::vector<Port>{{2, 1, 1, 3, 3}, {1, 0, 0, 10, 8}}));

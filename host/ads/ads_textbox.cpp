@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string_view>
 
-namespace planx::db {
+namespace planx::host::ads {
 namespace {
 
 // Characters the text shows: %%d, %%p, %%c, %%% and %%nnn are one each, %%o and %%u (over- and
@@ -38,10 +38,11 @@ std::size_t shown_length(std::string_view s) {
 }
 
 }  // namespace
-}  // namespace planx::db
+}  // namespace planx::host::ads
 
 using namespace planx;
 using namespace planx::db;
+using namespace planx::host::ads;
 
 extern "C" int ads_textbox(const struct resbuf* args, ads_point pt1, ads_point pt2) {
     Drawing& d = host::drawing();

@@ -1,11 +1,10 @@
-// Ties the dialog engine and the variable table to the session: dialog actions come from the
-// session's input, its messages go to the transcript, and cmdactive follows the host commands
-// waiting for input (bit 1) and the dialogs running (bit 8).
-#include "host/session/link_session.h"
+#include "host/host_setup.h"
 
+#include "host/ads/ads_lisp.h"
 #include "host/commands/cmd_interp.h"
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
+#include "host/session/host_session.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
 #include "host/session/sv_vars.h"
@@ -15,6 +14,12 @@
 namespace planx::host {
 
 void wire_host_modules() {
+    ModuleLinks& links = session().links();
+    links.run_host_command = [](const std::string& line) { return cmd::cmd_run_line(line); };
+    links.extend_lisp = [](lisp::Evaluator& ev) {
+        ads::define_lisp(ev);
+        cmd::cmd_install_lisp(ev);
+    };
     sv_set_cmdactive_hook([] { return cmd::cmd_active_bits() | (dcl::dcl_running_count() > 0 ? 8 : 0); });
     dcl::dcl_set_input_hook([]() -> std::optional<std::string> {
         if (input::interactive())
@@ -27,6 +32,11 @@ void wire_host_modules() {
         auto p = fs::resolve(name);
         return p ? *p : name;
     });
+}
+
+void reset_host() {
+    session().reset();
+    wire_host_modules();
 }
 
 }  // namespace planx::host

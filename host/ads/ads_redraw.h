@@ -6,11 +6,11 @@
 
 #include <vector>
 
-namespace planx::db {
+namespace planx::host::ads {
 
 struct RedrawEvent {
-    ObjId id = 0;  // 0: the whole drawing
-    int mode = 0;  // ads_redraw's mode 1..4; 0 for ads_entupd
+    db::ObjId id = 0;  // 0: the whole drawing
+    int mode = 0;      // ads_redraw's mode 1..4; 0 for ads_entupd
     bool operator==(const RedrawEvent&) const = default;
 };
 
@@ -18,4 +18,4 @@ struct RedrawEvent {
 const std::vector<RedrawEvent>& redraw_log();
 void clear_redraw_log();
 
-}  // namespace planx::db
+}  // namespace planx::host::ads

@@ -1,22 +1,23 @@
-// ads_entdel, ads_entupd and ads_redraw.
+// ads_entupd and ads_redraw: the console draws nothing, so the requests are kept for tests.
+#include "host/ads/ads_redraw.h"
+
 #include "host/db/db_errno.h"
 #include "host/db/db_records.h"
-#include "host/db/db_redraw.h"
-#include "host/db/db_resbuf.h"
-#include "host/db/db_tables.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 
-namespace planx::db {
+namespace planx::host::ads {
 
 namespace {
 
 // The log keeps the newest requests only: a long session redraws often.
 constexpr std::size_t kLogLimit = 4096;
 
-std::vector<RedrawEvent>& events() {
-    static std::vector<RedrawEvent> l;
-    return l;
-}
+struct RedrawLog {
+    std::vector<RedrawEvent> events;
+};
+
+std::vector<RedrawEvent>& events() { return session().part<RedrawLog>().events; }
 
 void record(RedrawEvent ev) {
     auto& l = events();
@@ -25,7 +26,7 @@ void record(RedrawEvent ev) {
 }
 
 int refuse(int code) {
-    host::set_errno(code);
+    set_errno(code);
     return RTERROR;
 }
 
@@ -34,37 +35,17 @@ int refuse(int code) {
 const std::vector<RedrawEvent>& redraw_log() { return events(); }
 void clear_redraw_log() { events().clear(); }
 
-}  // namespace planx::db
+}  // namespace planx::host::ads
 
 using namespace planx;
 using namespace planx::db;
+using namespace planx::host::ads;
 
 extern "C" {
 
-int ads_entdel(const ads_name ent) {
-    Drawing& d = host::drawing();
-    Record* r = resolve(d, ent);
-    if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
-    auto& e = static_cast<Entity&>(*r);
-    // Only main entities of model and paper space: sub-entities go with their owner, and a block
-    // definition changes only as a whole.
-    if (e.owner != 0 || e.block != 0 || e.type == "ENDBLK") return refuse(err::kBadName);
-    if (layer_locked(d, entity_layer(e))) return refuse(err::kLockedLayer);
-    UndoCall step;
-    bool erase = !e.erased;
-    note_before_image(d, e);
-    e.erased = erase;
-    for (ObjId s : e.subs)
-        if (Entity* se = d.entity(s)) {
-            note_before_image(d, *se);
-            se->erased = erase;
-        }
-    return RTNORM;
-}
-
 int ads_entupd(const ads_name ent) {
     Drawing& d = host::drawing();
-    Record* r = resolve(d, ent);
+    const Record* r = resolve(d, ent);
     if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
     if (r->erased) return refuse(err::kErasedEntity);
     record({r->id, 0});
@@ -78,7 +59,7 @@ int ads_redraw(const ads_name ent, int mode) {
         return RTNORM;
     }
     if (mode < 1 || mode > 4) return refuse(err::kBadArgument);
-    Record* r = resolve(d, ent);
+    const Record* r = resolve(d, ent);
     if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
     if (r->erased) return refuse(err::kErasedEntity);
     record({r->id, mode});

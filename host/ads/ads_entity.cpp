@@ -1,0 +1,178 @@
+// The entity calls of the host's interface over the current drawing: ads_entget, ads_entgetx,
+// ads_entnext, ads_entlast, ads_handent, ads_entmake, ads_entmod and ads_entdel.
+#include "host/ads/ads_entity.h"
+
+#include "host/db/db_entities.h"
+#include "host/db/db_entmake.h"
+#include "host/db/db_errno.h"
+#include "host/db/db_records.h"
+#include "host/db/db_resbuf.h"
+#include "host/db/db_tables.h"
+#include "host/db/db_undo.h"
+#include "host/db/db_xdata.h"
+#include "host/session/host_state.h"
+#include "host/session/in_prompt.h"
+
+namespace planx::host::ads {
+
+using namespace planx::db;
+
+namespace {
+
+// The status of a database call, its refusal's number in errno.
+int answer(const Outcome& o) {
+    if (o.status == RTERROR) set_errno(o.error);
+    return o.status;
+}
+
+}  // namespace
+
+int make_entity(const GroupList& list) {
+    Drawing& d = drawing();
+    Outcome o = db::make_entity(d, list);
+    // ads_getinput answers with the name after ENDBLK's RTKWORD.
+    if (o.status == RTKWORD) input::set_last_keyword(db_last_block_name(d));
+    return answer(o);
+}
+
+int modify_entity(const GroupList& list) { return answer(db::modify_entity(drawing(), list)); }
+
+namespace {
+
+int refuse(int code) {
+    set_errno(code);
+    return RTERROR;
+}
+
+resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
+    Drawing& d = drawing();
+    const Record* r = resolve(d, ent);
+    if (r == nullptr) {
+        set_errno(err::kBadName);
+        return nullptr;
+    }
+    if (r->erased) {
+        set_errno(err::kErasedEntity);
+        return nullptr;
+    }
+    GroupList list = r->kind == RecordKind::Entity ? entity_view(d, static_cast<const Entity&>(*r))
+                                                   : entry_view(d, static_cast<const TableEntry&>(*r), true);
+    if (apps != nullptr) {
+        GroupList x = xdata_view(r->xdata, *apps);
+        list.insert(list.end(), x.begin(), x.end());
+    }
+    return groups_to_resbuf(d, list);
+}
+
+}  // namespace
+
+}  // namespace planx::host::ads
+
+using namespace planx;
+using namespace planx::db;
+using namespace planx::host::ads;
+
+extern "C" {
+
+int ads_entmake(const struct resbuf* ent) {
+    Drawing& d = host::drawing();
+    if (ent == nullptr) {
+        db_abandon_construction(d);
+        return RTNORM;
+    }
+    auto list = resbuf_to_groups(d, ent);
+    if (!list) return refuse(err::kBadArgument);
+    return make_entity(*list);
+}
+
+int ads_entmod(const struct resbuf* ent) {
+    Drawing& d = host::drawing();
+    if (ent == nullptr) return refuse(err::kNullPointer);
+    auto list = resbuf_to_groups(d, ent);
+    if (!list) return refuse(err::kBadArgument);
+    return modify_entity(*list);
+}
+
+int ads_entdel(const ads_name ent) {
+    Drawing& d = host::drawing();
+    const Record* r = resolve(d, ent);
+    if (r == nullptr || r->kind != RecordKind::Entity) return refuse(err::kBadName);
+    const auto& e = static_cast<const Entity&>(*r);
+    // Only main entities of model and paper space: sub-entities go with their owner, and a block
+    // definition changes only as a whole.
+    if (e.owner != 0 || e.block != 0 || e.type == "ENDBLK") return refuse(err::kBadName);
+    if (layer_locked(d, entity_layer(e))) return refuse(err::kLockedLayer);
+    UndoCall step(d);
+    bool erase = !e.erased;
+    for (ObjId s : e.subs)
+        if (Entity* se = d.edit_entity(s)) se->erased = erase;
+    d.edit(e.id)->erased = erase;
+    return RTNORM;
+}
+
+struct resbuf* ads_entget(const ads_name ent) { return get_list(ent, nullptr); }
+
+struct resbuf* ads_entgetx(const ads_name ent, const struct resbuf* apps) {
+    std::vector<std::string> names;
+    for (const resbuf* a = apps; a != nullptr; a = a->rbnext)
+        if (a->restype == RTSTR && a->resval.rstring != nullptr) names.emplace_back(a->resval.rstring);
+    return get_list(ent, &names);
+}
+
+int ads_entnext(const ads_name ent, ads_name result) {
+    Drawing& d = host::drawing();
+    if (result == nullptr) {
+        host::set_errno(err::kNullPointer);
+        return RTERROR;
+    }
+    ObjId from = 0;
+    if (ent != nullptr && !ads_name_nil(ent)) {
+        const Record* r = resolve(d, ent);
+        if (r == nullptr || r->kind != RecordKind::Entity) {
+            host::set_errno(err::kBadName);
+            return RTERROR;
+        }
+        from = r->id;
+    }
+    ObjId next = walk_next(d, from);
+    if (next == 0) {
+        const Entity* e = from != 0 ? d.entity(from) : nullptr;
+        host::set_errno(e != nullptr && e->block != 0 ? err::kEndOfBlock : err::kEndOfDrawing);
+        return RTERROR;
+    }
+    make_name(d, next, result);
+    return RTNORM;
+}
+
+int ads_entlast(ads_name result) {
+    Drawing& d = host::drawing();
+    if (result == nullptr) {
+        host::set_errno(err::kNullPointer);
+        return RTERROR;
+    }
+    ObjId id = last_entity(d);
+    if (id == 0) {
+        host::set_errno(err::kNoLastEntity);
+        return RTERROR;
+    }
+    make_name(d, id, result);
+    return RTNORM;
+}
+
+int ads_handent(const char* handle, ads_name entres) {
+    Drawing& d = host::drawing();
+    if (handle == nullptr || entres == nullptr) {
+        host::set_errno(err::kBadHandle);
+        return RTERROR;
+    }
+    auto h = parse_handle(handle);
+    const Record* r = h ? live_record(d, d.by_handle(*h)) : nullptr;
+    if (r == nullptr || r->erased) {
+        host::set_errno(err::kBadHandle);
+        return RTERROR;
+    }
+    make_name(d, r->id, entres);
+    return RTNORM;
+}
+
+}  // extern "C"

@@ -1,0 +1,34 @@
+// What ads_entmake has under construction in a drawing: a complex entity waiting for its SEQEND
+// and a block definition waiting for its ENDBLK. Neither is part of the drawing until complete.
+#pragma once
+
+#include "host/db/db_drawing.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace planx::db {
+
+struct PendingEntity {
+    std::unique_ptr<Entity> main;
+    std::vector<std::unique_ptr<Entity>> subs;
+};
+
+struct PendingBlock {
+    std::string name;  // as given; an anonymous one gets its number at ENDBLK
+    bool anonymous = false;
+    GroupList groups;  // 70, 10 and the rest of the BLOCK list
+    Xdata xdata;
+    std::string layer = "0";
+    std::vector<PendingEntity> members;
+};
+
+struct Construction {
+    std::optional<PendingEntity> complex;
+    std::optional<PendingBlock> block;
+    std::string last_block;  // the name the last ENDBLK gave
+};
+
+}  // namespace planx::db

@@ -1,0 +1,3 @@
+#include "host/db/db_fine.h"
+
+#include "ads.h"

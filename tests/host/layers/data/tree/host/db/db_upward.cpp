@@ -1,0 +1,3 @@
+// The database reaching the session above it.
+#include "host/db/db_fine.h"
+#include "host/session/host_state.h"

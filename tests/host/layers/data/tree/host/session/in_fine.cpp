@@ -1,0 +1,2 @@
+#include "host/db/db_fine.h"
+#include "host/include/ads.h"

@@ -1,0 +1,1 @@
+#include "host/console/console_app.h"
