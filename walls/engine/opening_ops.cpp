@@ -52,7 +52,10 @@ struct made_copies {
     ads_name names[3];
     int count = 0;
     bool keep = false;
-    void add(const ads_name e) { ads_name_set(e, names[count++]); }
+    void add(const ads_name e) {
+        ads_name_set(e, names[count]);
+        ++count;
+    }
     ~made_copies() {
         if (keep) return;
         for (int i = 0; i < count; ++i)

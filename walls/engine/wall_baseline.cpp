@@ -30,6 +30,11 @@ int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode) {
     b.line.set_xdata(nullptr);
     int found = 0;
     if (!ent_read_line(e, b.line.r, coord_mode, wall_baseline_app, &found) || !found) return 0;
+    wall_baseline_decode(b);
+    return 1;
+}
+
+void wall_baseline_decode(wall_baseline& b) {
     resbuf* x = b.line.r.xdata;
     b.has_kind = xtag_get_string(x, WALL_TAG_KIND, b.kind, 0);
     b.has_style = xtag_get_string(x, WALL_TAG_STYLE, b.style, 0);
@@ -40,7 +45,6 @@ int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode) {
     if (!xtag_get_handle(x, WALL_TAG_BASELINE, b.handle, 0)) b.handle.clear();
     b.has_ucs = wall_ucs_read(x, b.ucs);
     generated_handles_read(x, b.generated);
-    return 1;
 }
 
 void wall_baseline_put(wall_baseline& b) {

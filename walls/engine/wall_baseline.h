@@ -33,6 +33,8 @@ struct wall_baseline {
 // Reads the entity as a LINE with its baseline data, points in coord_mode. 1 when it is a LINE
 // (whatever data it has), 0 when it cannot be read or is another kind.
 int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode);
+// The record's fields from the baseline data its LINE record holds.
+void wall_baseline_decode(wall_baseline& b);
 // The record's fields written into its chain: 12000, 10001 (lower-cased), 13003 and 13004 (0
 // raised to wall_min_height), 13007 (upper-cased), 12015, then 13000 when a handle is known and
 // 13001 when any entity is listed (else removed).

@@ -36,8 +36,13 @@ void set_marks(nlist* n, const ads_point marks) { ads_point_set(marks, n->POINT)
 }  // namespace
 
 std::string wall_component_name(std::string_view text) {
-    std::string name(text.substr(0, wall_component_name_max));
-    return downcase(name);
+    std::string lowered(text);
+    downcase(lowered);
+    std::string name;
+    for (char c : lowered)
+        if (name.size() < wall_component_name_max && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            name += c;
+    return name;
 }
 
 nlist* wall_component_new(const char* name, const char* reference, int follows_top, int priority, double height,

@@ -28,7 +28,8 @@ enum { WALL_STYLE_TAG_COMPONENTS = 13006, WALL_STYLE_TAG_POUCHES = 13008 };
 inline constexpr const char* wall_assembly_name = "*ASSEMBLY*";
 inline constexpr double wall_assembly_id = 6050;
 
-// A component name as styles keep it: lower case, cut to wall_component_name_max characters.
+// A component name as styles keep it: its letters (lower-cased), digits and "_", at most
+// wall_component_name_max of them; empty when the text has none.
 std::string wall_component_name(std::string_view text);
 // A new component, and a default pouche for a component name.
 nlist* wall_component_new(const char* name, const char* reference, int follows_top, int priority, double height,

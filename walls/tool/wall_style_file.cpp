@@ -30,10 +30,16 @@ struct line_fields {
     int integer(int n) const { return std::atoi(at(n)); }
 };
 
+// A field without a usable name names the default component.
+std::string component_or_default(const wall_tool_rec& rec, const char* field) {
+    std::string name = wall_component_name(field);
+    return name.empty() ? rec.default_comp : name;
+}
+
 std::string escaped(const char* text) { return escape_sep(text ? text : "", ','); }
 
 void read_component(wall_tool_rec& rec, const line_fields& v) {
-    const std::string name = wall_component_name(v.given(1) ? v.at(1) : rec.default_comp);
+    const std::string name = component_or_default(rec, v.at(1));
     nlist* c = wall_component_new(name.c_str(), "0", 1, wall_priority_default, 0.0, -0.5, 1.0, 0.0);
     for (int i = 0; i < 3; ++i)
         if (v.given(2 + i)) c->POINT[i] = v.real(2 + i);
@@ -45,7 +51,7 @@ void read_component(wall_tool_rec& rec, const line_fields& v) {
 }
 
 void read_pouche(wall_tool_rec& rec, const line_fields& v) {
-    const std::string name = wall_component_name(v.given(1) ? v.at(1) : rec.default_comp);
+    const std::string name = component_or_default(rec, v.at(1));
     nlist* p = wall_pouche_new(name.c_str());
     if (v.given(2)) p->INT1 = v.integer(2);
     std::string pattern = v.at(3);

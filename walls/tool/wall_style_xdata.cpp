@@ -20,7 +20,10 @@ void read_components(wall_tool_rec& rec, resbuf* xdata) {
         if (!xcur_string(&cur, name) || !xcur_point(&cur, p) || !xcur_real(&cur, &height) ||
             !xcur_int(&cur, &follows) || !xcur_string(&cur, reference) || !xcur_int(&cur, &priority))
             break;
-        wall_list_replace(&rec.components, wall_component_new(wall_component_name(name).c_str(), reference.c_str(), follows,
+        name = wall_component_name(name);
+        if (name.empty()) continue;
+        // Only "1" means the top of the wall.
+        wall_list_replace(&rec.components, wall_component_new(name.c_str(), reference == "1" ? "1" : "0", follows,
                                                               priority, height, p[0], p[1], p[2]));
     }
 }
@@ -35,9 +38,10 @@ void read_pouches(wall_tool_rec& rec, resbuf* xdata) {
         if (!xcur_string(&cur, name) || !xcur_int(&cur, &on) || !xcur_string(&cur, pattern) ||
             !xcur_int(&cur, &auto_scale) || !xcur_real(&cur, &auto_rotation) || !xcur_point(&cur, p))
             break;
-        nlist* pouche = nlist_new(wall_component_name(name).c_str(), pattern.c_str(), nullptr, on, auto_scale,
-                                  auto_rotation, p, nullptr);
-        wall_list_replace(&rec.pouches, pouche);
+        name = wall_component_name(name);
+        if (name.empty()) continue;
+        wall_list_replace(&rec.pouches,
+                          nlist_new(name.c_str(), pattern.c_str(), nullptr, on, auto_scale, auto_rotation, p, nullptr));
     }
 }
 
