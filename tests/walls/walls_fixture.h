@@ -1,5 +1,5 @@
-// A session over a fresh install tree (defaults and the base-unit table, the wall style folder)
-// with the program wired, the settings at their defaults and a walls tool record prepared for
+// A session over a fresh install tree (defaults and the base-unit table, the wall style folder,
+// the dialog files of the style manager) with the program and the dialog engine wired, the settings at their defaults and a walls tool record prepared for
 // work without a dialog on cur_tool; makers for baselines, markers and opening inserts, and
 // readers of what the tests check.
 #pragma once
@@ -8,7 +8,7 @@
 #include "core/prefs.h"
 #include "core/rbuf.h"
 #include "core/rundefs.h"
-#include "core/session/core_session.h"
+#include "core/dialogs/dlg_session.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ref.h"
@@ -30,14 +30,14 @@ namespace walls_test {
 using namespace core_test;
 using P = std::array<double, 3>;
 
-class WallsTest : public CoreSession {
+class WallsTest : public DlgSession {
 protected:
     wall_tool_rec rec;
 
     void SetUp() override {
-        CoreSession::SetUp();
+        DlgSession::SetUp();
         stdfs::create_directories(install / "Styles" / "wall");
-        setup_dirs();
+        stdfs::copy_file(shipped("dclswin/styles.dcl"), install / "DclsWin" / "styles.dcl");
         baseunits_load(&planx::settings().baseunits);
         settings_defaults();
         planx::settings().spy = planx::settings().verbose = 0;
@@ -56,8 +56,7 @@ protected:
         style_list_free();
         style_mesh_refs_clear();
         nlist_free(&dfl_registry);
-        settings_free();
-        CoreSession::TearDown();
+        DlgSession::TearDown();
     }
 
     // The drawing's base unit, and whether it is metric.

@@ -9,7 +9,7 @@
 int wall_dfl_read(const std::string& path,
                   const std::function<void(const std::string& key, const std::string& value)>& item) {
     std::ifstream in = planx::fs::open_in(path, true);
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return 0;
     }
@@ -28,11 +28,11 @@ int wall_dfl_write(const std::string& path, const std::string& text) {
     dfl_header(all);
     all << text;
     std::ofstream out = planx::fs::open_out(path, true);
-    if (out) {
+    if (out.is_open()) {
         out << all.str();
         out.close();
+        if (out) return 1;
     }
-    if (out) return 1;
     report_warning(-2003, path.c_str(), 0);
     return 0;
 }

@@ -8,11 +8,10 @@
 #include "drawing/style_merge.h"
 #include "drawing/style_mesh.h"
 #include "drawing/tbl.h"
-#include "walls/engine/wall_tags.h"
+#include "walls/engine/wall_baseline.h"
 #include "walls/tool/wall_state.h"
 #include "walls/tool/wall_style.h"
 #include "walls/tool/wall_tool.h"
-#include "walls/tool/wall_update_ask.h"
 
 #include <string>
 
@@ -60,10 +59,10 @@ int wall_style_unused(const char* name) {
     ss_length(set.ss, &n);
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
-        std::string style;
-        if (ads_ssname(set.ss, i, e) == RTNORM && wall_read_baseline(e, &style, nullptr, nullptr, nullptr, nullptr) &&
-            style == wanted)
-            return 0;
+        wall_baseline b;
+        if (ads_ssname(set.ss, i, e) != RTNORM || !wall_baseline_read(e, b, COORD_STORED)) continue;
+        // A baseline without a style is drawn in "standard"; missing heights do not matter here.
+        if ((b.has_style ? b.style : std::string("standard")) == wanted) return 0;
     }
     return 1;
 }
