@@ -159,6 +159,44 @@ TEST_F(OpeningOps, OlderBlockNamesAreRenamed) {
     }
 }
 
+TEST_F(OpeningOps, RenamingKeepsTheLinks) {
+    planx::test::add_block("_NRV_PLANX_PRIM_OPENING",
+                           {{{0, std::string("CIRCLE")}, {8, std::string("0")}, {10, P{0, 0, 0}}, {40, 1e-7}}});
+    base_h = baseline({0, 0, 0}, {100, 0, 0}, "standard", "A-WALL_BLINE", base);
+    opening_insert o;
+    o.kind = "WINDOW";
+    o.baseline = base_h;
+    door_h = opening({50, 0, 0}, o, door);
+    opening_marker m;
+    m.kind = "S_WINDOW";
+    m.baseline = base_h;
+    m.insert = door_h;
+    resbuf* x = nullptr;
+    opening_marker_encode(m, &x);
+    insert_rec old;
+    ent_set_text(old.r.h.layer, "A-WALL_BLINE");
+    ent_set_text(old.r.block, "_NRV_PLANX_PRIM_OPENING");
+    old.r.point[0] = 50;
+    old.r.xscale = 60;
+    old.set_xdata(x);
+    ASSERT_EQ(entmake_insert(old.r, ENT_MAKE, COORD_WCS), 1);
+    ASSERT_EQ(ads_entlast(mark), RTNORM);
+    mark_h = handle_of(mark);
+    set_link(door, xtag_default_app, OPEN_TAG_MARKER, mark_h);
+
+    opening_rename_old_blocks();
+    insert_rec now;
+    int found = 0;
+    ASSERT_EQ(ent_read_insert(mark, now.r, COORD_WCS, wall_baseline_app, &found), 1);
+    EXPECT_STREQ(now.r.block, "_NRV_PX_OPEN");
+    EXPECT_EQ(handle_of(mark), mark_h);
+    EXPECT_EQ(link_of(mark, wall_baseline_app, OPEN_TAG_INSERT), door_h);
+    EXPECT_EQ(link_of(door, xtag_default_app, OPEN_TAG_MARKER), mark_h);
+    ads_name found_base;
+    ASSERT_EQ(wall_get_baseline(door, found_base), 1);
+    EXPECT_TRUE(ads_name_equal(found_base, base));
+}
+
 TEST_F(OpeningOps, RebindingNamesTheNewBaselineEverywhere) {
     door_in_wall();
     const std::string other = baseline({0, 50, 0}, {100, 50, 0}, "standard");

@@ -17,25 +17,25 @@
 
 namespace {
 
-// Every baseline of the drawing, or none; 1 when the selection holds any.
-int baselines_select(ss_owner& set) {
+// 1 when the test holds for some baseline of the drawing.
+template <class Test>
+int any_baseline(Test test) {
     rb_owner filter(ads_buildlist(RTDXF0, "LINE", -3, 1001, wall_baseline_app, 0));
-    int none = 1;
-    return ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none) && !none;
-}
-
-// 1 when some baseline lies on a layer that is not locked.
-int unlocked_baselines() {
     ss_owner set;
-    if (!baselines_select(set)) return 0;
+    int none = 1;
+    if (!ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none) || none) return 0;
     int32_t n = 0;
     ss_length(set.ss, &n);
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
-        char layer[ent_name_max + 1] = "";
-        if (ads_ssname(set.ss, i, e) == RTNORM && ent_get_layer(e, layer) && !layer_is_locked(layer)) return 1;
+        if (ads_ssname(set.ss, i, e) == RTNORM && test(e)) return 1;
     }
     return 0;
+}
+
+int on_unlocked_layer(const ads_name e) {
+    char layer[ent_name_max + 1] = "";
+    return ent_get_layer(e, layer) && !layer_is_locked(layer);
 }
 
 // The walls of the styles the merge changed would be regenerated here by the wall engine; until
@@ -53,22 +53,15 @@ int wall_style_save_mesh() {
 int wall_style_unused(const char* name) {
     std::string wanted = name ? name : "";
     downcase(wanted);
-    ss_owner set;
-    if (!baselines_select(set)) return 1;
-    int32_t n = 0;
-    ss_length(set.ss, &n);
-    for (int32_t i = 0; i < n; ++i) {
-        ads_name e;
+    return any_baseline([&](const ads_name e) {
         wall_baseline b;
-        if (ads_ssname(set.ss, i, e) != RTNORM || !wall_baseline_read(e, b, COORD_STORED)) continue;
         // A baseline without a style is drawn in "standard"; missing heights do not matter here.
-        if ((b.has_style ? b.style : std::string("standard")) == wanted) return 0;
-    }
-    return 1;
+        return wall_baseline_read(e, b, COORD_STORED) && (b.has_style ? b.style : std::string("standard")) == wanted;
+    }) ? 0 : 1;
 }
 
 void wall_style_merge() {
-    if (!unlocked_baselines()) return;
+    if (!any_baseline(on_unlocked_layer)) return;
     wall_tool_rec rec;
     void* outer = cur_tool;
     cur_tool = &rec;
