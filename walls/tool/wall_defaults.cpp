@@ -17,8 +17,9 @@ std::string pair_text(double inches, double millimetres) {
     return "[" + dfl_real(inches) + "][" + dfl_real(millimetres) + "]";
 }
 
-std::string heights_text(double inches, double millimetres) {
-    return dfl_item("START_HT", pair_text(inches, millimetres)) + dfl_item("END_HT", pair_text(inches, millimetres));
+// Both heights, each in inches and millimetres.
+std::string heights_text(double start_in, double start_mm, double end_in, double end_mm) {
+    return dfl_item("START_HT", pair_text(start_in, start_mm)) + dfl_item("END_HT", pair_text(end_in, end_mm));
 }
 
 struct layer_format_key {
@@ -76,8 +77,7 @@ void walladd_defaults_read(wall_tool_rec& rec) {
 int walladd_defaults_write(const wall_tool_rec& rec, const std::string& path) {
     const eb_dist& s = rec.add_eb[WALL_EB_START_HT];
     const eb_dist& e = rec.add_eb[WALL_EB_END_HT];
-    return wall_dfl_write(path, dfl_item("START_HT", pair_text(s.imperial_default, s.metric_default)) +
-                                    dfl_item("END_HT", pair_text(e.imperial_default, e.metric_default)));
+    return wall_dfl_write(path, heights_text(s.imperial_default, s.metric_default, e.imperial_default, e.metric_default));
 }
 
 int walladd_defaults_set_height(double height) {
@@ -87,7 +87,7 @@ int walladd_defaults_set_height(double height) {
     double inches = height, millimetres = height;
     unit_convert(base.c_str(), "in", height, &inches);
     unit_convert(base.c_str(), "mm", height, &millimetres);
-    return wall_dfl_write(path, heights_text(inches, millimetres));
+    return wall_dfl_write(path, heights_text(inches, millimetres, inches, millimetres));
 }
 
 void wall_layer_formats_read(wall_layer_formats& formats) {
