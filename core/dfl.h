@@ -14,6 +14,8 @@ constexpr std::size_t dfl_line_max = 498;
 void dfl_header(std::ostream& out);
 // One item line: the key in a field of 20 characters, ": " and the value.
 std::string dfl_item(std::string_view key, std::string_view value);
+// A real as data files write it ("%.15g").
+std::string dfl_real(double value);
 
 // Reads one line of at most max characters, with its line feed when that fits; a carriage
 // return before the line feed is dropped. False at the end of the file.

@@ -2,7 +2,9 @@
 
 #include "core/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
+#include "drawing/record_ops.h"
 #include "drawing/style_ops.h"
+#include "records/rec_objmap.h"
 #include "records/rec_state.h"
 
 namespace {
@@ -17,6 +19,7 @@ void read(int tag, resbuf* xdata) { dwg_info_take_text(xdata, tag, report_last_t
 
 void records_register() {
     style_kind_register(STYLE_RECORD, {.current_style = &rec_current_style});
+    record_ops_register({.get_styles = rec_objmap_styles, .load_defaults = rec_objmap_default_records});
     dwg_info_register(
         {.name = "records", .tags = {tag_report_template}, .reset = reset, .write = write, .read = read});
 }

@@ -2,10 +2,10 @@
 
 #include "core/pick.h"
 #include "drawing/style_ops.h"
-#include "walls/wall_baseline.h"
-#include "walls/wall_state.h"
+#include "walls/engine/wall_baseline.h"
+#include "walls/tool/wall_style_ops.h"
 
 void walls_register() {
-    style_kind_register(STYLE_WALL, {.current_style = &wall_current_style});
+    style_kind_register(STYLE_WALL, wall_style_ops());
     pick_wall_register({.baseline = wall_get_baseline, .layer = wall_baseline_layer});
 }

@@ -13,7 +13,7 @@
 #include "stairs_roofs/st_state.h"
 #include "views/mat_state.h"
 #include "views/multilvl.h"
-#include "walls/wall_state.h"
+#include "walls/tool/wall_state.h"
 
 using planx::settings;
 

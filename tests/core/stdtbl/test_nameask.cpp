@@ -8,7 +8,7 @@
 #include "host/db/db_resbuf.h"
 #include "host/session/sv_vars.h"
 #include "stdtbl_session.h"
-#include "walls/wall_baseline.h"
+#include "walls/engine/wall_baseline.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
 // Without the styled tools the manager reaches their "not available" operations: each refuses
-// with a message and a result meaning failure.
+// with a message and a result meaning failure. (The wall tool registers its own.)
 #include "core/ctx/ctx_fixture.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_ops.h"
@@ -22,7 +22,6 @@ TEST_F(StandIns, EveryKindRefuses) {
     const stand_in_row rows[] = {
         {STYLE_WINDOW, "\nThe Window tool is not available in this build."},
         {STYLE_DOOR, "\nThe Door tool is not available in this build."},
-        {STYLE_WALL, "\nThe Wall tool is not available in this build."},
         {STYLE_STAIR, "\nThe Stair tool is not available in this build."},
         {STYLE_RECORD, "\nThe Record tool is not available in this build."},
         {STYLE_CASING, "\nThe Casing tool is not available in this build."},

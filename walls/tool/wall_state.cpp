@@ -1,3 +1,3 @@
-#include "walls/wall_state.h"
+#include "walls/tool/wall_state.h"
 
 std::string wall_current_style = "standard";

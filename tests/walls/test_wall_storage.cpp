@@ -1,0 +1,219 @@
+// Baselines and the entities generated from them: every group of the baseline record written and
+// read back, zero lengths refused, the list of generated handles kept and erased, and the lookup
+// from any part of a wall to its baseline.
+#include "drawing/entmake.h"
+#include "drawing/xtag.h"
+#include "walls/engine/wall_generated.h"
+#include "walls/walls_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace walls_test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class WallStorage : public WallsTest {};
+
+TEST_F(WallStorage, EveryGroupRoundTrips) {
+    // The UCS it is drawn in: turned 30 degrees about the world X axis, moved off the origin.
+    host::sv_set_point("ucsorg", {5, -2, 1});
+    host::sv_set_point("ucsxdir", {1, 0, 0});
+    host::sv_set_point("ucsydir", {0, 0.8660254037844386, 0.5});
+    ads_name one, two;
+    planx::test::add_line({0, 1, 0}, {1, 1, 0});
+    ads_entlast(one);
+    planx::test::add_line({0, 2, 0}, {1, 2, 0});
+    ads_entlast(two);
+    wall_baseline b;
+    ent_set_text(b.line.r.h.layer, "A-WALL_BLINE");
+    b.line.r.end[0] = 120.0;
+    b.line.r.end[1] = 10.0;
+    b.style = "Exterior";
+    b.start_height = 0.0;  // kept as the least height
+    b.end_height = 84.5;
+    b.layer = "a-wall";
+    wall_ucs_current(b.ucs);
+    b.handle = handle_of(one);
+    b.generated = {handle_of(two), handle_of(one), "FFFF"};
+    ASSERT_EQ(wall_baseline_write(b, ENT_MAKE, COORD_WCS), 1);
+    ads_name e;
+    ASSERT_EQ(ads_entlast(e), RTNORM);
+
+    wall_baseline back;
+    ASSERT_EQ(wall_baseline_read(e, back, COORD_WCS), 1);
+    EXPECT_EQ(back.kind, "BASELINE");
+    EXPECT_EQ(back.style, "exterior");
+    EXPECT_DOUBLE_EQ(back.start_height, wall_min_height);
+    EXPECT_DOUBLE_EQ(back.end_height, 84.5);
+    EXPECT_EQ(back.layer, "A-WALL");
+    EXPECT_EQ(back.has_ucs, 1);
+    EXPECT_DOUBLE_EQ(back.ucs.origin[0], 5.0);
+    EXPECT_DOUBLE_EQ(back.ucs.ydir[2], 0.5);
+    EXPECT_EQ(back.handle, handle_of(one));
+    EXPECT_THAT(back.generated, ElementsAre(handle_of(two), handle_of(one), "0")) << "a dead link is stored as \"0\"";
+    EXPECT_DOUBLE_EQ(back.line.r.end[0], 120.0);
+    // The items in the stored order.
+    resbuf* x = data_of(e, wall_baseline_app);
+    std::vector<int> tags;
+    for (resbuf* rb = x; rb; rb = rb->rbnext)
+        if (rb->restype == 1070 && rb->rbnext && rb->rbnext->restype != 1070) tags.push_back(rb->resval.rint);
+    ads_relrb(x);
+    EXPECT_THAT(tags, ElementsAre(12000, 10001, 13003, 13004, 13007, 12015, 13000, 13001));
+}
+
+TEST_F(WallStorage, ModifyKeepsTagsItDoesNotKnowAndDropsAnEmptyList) {
+    ads_name e;
+    baseline({0, 0, 0}, {100, 0, 0}, "standard", "A-WALL_BLINE", e);
+    wall_baseline b;
+    ASSERT_EQ(wall_baseline_read(e, b, COORD_WCS), 1);
+    xtag_set_int(&b.line.r.xdata, 19999, 7, wall_baseline_app);
+    b.generated = {"AA"};
+    ASSERT_EQ(wall_baseline_write(b, ENT_MODIFY, COORD_WCS), 1);
+    ASSERT_EQ(wall_baseline_read(e, b, COORD_WCS), 1);
+    b.generated.clear();
+    b.end_height = 50;
+    ASSERT_EQ(wall_baseline_write(b, ENT_MODIFY, COORD_WCS), 1);
+
+    resbuf* x = data_of(e, wall_baseline_app);
+    int kept = 0;
+    EXPECT_EQ(xtag_get_int(x, 19999, &kept, 0), 1);
+    EXPECT_EQ(kept, 7);
+    EXPECT_EQ(xtag_find(x, WALL_TAG_GENERATED, nullptr), nullptr);
+    ads_relrb(x);
+    ASSERT_EQ(wall_baseline_read(e, b, COORD_WCS), 1);
+    EXPECT_DOUBLE_EQ(b.end_height, 50);
+}
+
+struct length_row {
+    const char* name;
+    P start, end;
+    bool made;
+};
+
+TEST_F(WallStorage, BaselinesWithoutLengthAreRefused) {
+    const length_row rows[] = {
+        {"start = end", {5, 5, 0}, {5, 5, 0}, false},
+        {"below the point tolerance", {5, 5, 0}, {5.00005, 5, 0}, false},
+        {"straight up its extrusion", {5, 5, 0}, {5, 5, 30}, false},
+        {"just over the tolerance", {5, 5, 0}, {5.0002, 5, 0}, true},
+        {"sloped", {0, 0, 0}, {0, 10, 4}, true},
+    };
+    for (const length_row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clear_output();
+        ads_name before{0, 0}, after{0, 0};
+        ads_entlast(before);
+        wall_baseline b;
+        for (int i = 0; i < 3; ++i) {
+            b.line.r.start[i] = row.start[i];
+            b.line.r.end[i] = row.end[i];
+        }
+        EXPECT_EQ(wall_baseline_write(b, ENT_MAKE, COORD_WCS), row.made ? 1 : 0);
+        ads_entlast(after);
+        EXPECT_EQ(!ads_name_equal(before, after), row.made);
+        EXPECT_EQ(out().find("zero length") != std::string::npos, !row.made) << out();
+    }
+}
+
+TEST_F(WallStorage, GeneratedHandlesAreAddedInFront) {
+    ads_name base;
+    baseline({0, 0, 0}, {100, 0, 0}, "standard", "A-WALL_BLINE", base);
+    ads_name first, second;
+    planx::test::add_line({0, 1, 0}, {1, 1, 0});
+    ads_entlast(first);
+    planx::test::add_line({0, 2, 0}, {1, 2, 0});
+    ads_entlast(second);
+    EXPECT_EQ(baseline_add_wall_entity(base, handle_of(first).c_str()), 1);
+    EXPECT_EQ(baseline_add_wall_entity(base, handle_of(second).c_str()), 1);
+    wall_baseline b;
+    ASSERT_EQ(wall_baseline_read(base, b, COORD_WCS), 1);
+    EXPECT_THAT(b.generated, ElementsAre(handle_of(second), handle_of(first)));
+
+    ads_name plain;
+    planx::test::add_line({0, 0, 0}, {1, 0, 0});
+    ASSERT_EQ(ads_entlast(plain), RTNORM);
+    EXPECT_EQ(baseline_add_wall_entity(plain, "3E"), 0) << "no baseline data";
+}
+
+TEST_F(WallStorage, ErasingAWallErasesWhatIsListedAndForgetsTheList) {
+    ads_name base, kept, gone, already;
+    baseline({0, 0, 0}, {100, 0, 0}, "standard", "A-WALL_BLINE", base);
+    planx::test::add_line({0, 1, 0}, {100, 1, 0});
+    ads_entlast(gone);
+    planx::test::add_line({0, -1, 0}, {100, -1, 0});
+    ads_entlast(already);
+    planx::test::add_line({0, 5, 0}, {100, 5, 0});
+    ads_entlast(kept);
+    ASSERT_EQ(baseline_add_wall_entity(base, handle_of(gone).c_str()), 1);
+    ASSERT_EQ(baseline_add_wall_entity(base, handle_of(already).c_str()), 1);
+    // An entity the user erased already is not brought back by the erase.
+    ads_entdel(already);
+
+    EXPECT_EQ(baseline_erase_wall(base), 1);
+    EXPECT_FALSE(ent_exists(gone));
+    EXPECT_FALSE(ent_exists(already));
+    EXPECT_TRUE(ent_exists(kept));
+    wall_baseline b;
+    ASSERT_EQ(wall_baseline_read(base, b, COORD_WCS), 1);
+    EXPECT_TRUE(b.generated.empty());
+    EXPECT_EQ(b.kind, "BASELINE") << "the rest of the data stays";
+
+    ads_name plain;
+    planx::test::add_line({0, 0, 0}, {1, 0, 0});
+    ads_entlast(plain);
+    EXPECT_EQ(baseline_erase_wall(plain), 1) << "a LINE without baseline data is left alone";
+}
+
+TEST_F(WallStorage, WallEntityData) {
+    struct row {
+        const char* baseline;
+        int role;
+        std::string read;
+        int read_role;
+    } rows[] = {{"2F", WALL_LINE_HEADER, "2F", WALL_LINE_HEADER}, {"2F", -1, "2F", -1}, {"0", WALL_LINE_JAMB, "", 3}};
+    for (const row& r : rows) {
+        resbuf* x = nullptr;
+        wall_entity_xdata(&x, r.baseline, r.role);
+        std::string h = "?";
+        int role = 99;
+        EXPECT_EQ(wall_entity_read(x, h, &role), 1);
+        EXPECT_EQ(h, r.read);
+        EXPECT_EQ(role, r.read_role);
+        ads_relrb(x);
+    }
+    resbuf* other = nullptr;
+    xtag_set_string(&other, WALL_TAG_KIND, "DOOR", xtag_default_app);
+    std::string h;
+    EXPECT_EQ(wall_entity_read(other, h, nullptr), 0);
+    ads_relrb(other);
+}
+
+TEST_F(WallStorage, AnyPartOfAWallLeadsToItsBaseline) {
+    ads_name base;
+    const std::string handle = baseline({0, 0, 0}, {100, 0, 0}, "standard", "A-WALL_BLINE", base);
+    opening_insert door;
+    door.kind = "DOOR";
+    door.width = 36;
+    door.baseline = handle;
+    ads_name insert, mark;
+    const std::string insert_handle = opening({50, 0, 0}, door, insert);
+    opening_marker m;
+    m.kind = "S_DOOR";
+    m.baseline = handle;
+    m.insert = insert_handle;
+    marker({50, 0, 0}, 0, 36, m, mark);
+
+    ads_name found;
+    ASSERT_EQ(wall_get_baseline(base, found), 1);
+    EXPECT_TRUE(ads_name_equal(found, base));
+    ASSERT_EQ(wall_get_baseline(insert, found), 1);
+    EXPECT_TRUE(ads_name_equal(found, base));
+    EXPECT_EQ(wall_get_baseline(mark, found), 0) << "a marker leads nowhere";
+    std::string layer;
+    ASSERT_EQ(wall_baseline_layer(insert, layer), 1);
+    EXPECT_EQ(layer, "A-WALL");
+}
+
+}  // namespace

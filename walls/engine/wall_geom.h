@@ -1,0 +1,20 @@
+// Plan geometry of wall lines: where two lines meet, the elevation of a sloped line above a
+// point, and the projection of a picked point onto a wall line. Points are compared within
+// fuzzpt_tol and angles within fuzzreal_tol.
+#pragma once
+
+#include "ads.h"
+
+// Where the lines a1-a2 and b1-b2 meet, on the points as given: lines whose plan directions differ
+// (also with one reversed) are intersected by the host, as segments when segments_only is set;
+// parallel ones give the first of a1, a2, b1, b2 that lies on the other segment. 1 with the point,
+// else 0.
+int lines_intersect(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2, int segments_only,
+                    ads_point out);
+// The Z of the sloped line start-end above the point, interpolated by the point's plan distance
+// from the start along the line, negative behind the start (the start's Z for a line without plan
+// extent). Gives 1.
+int elevation_on_line(const ads_point start, const ads_point end, const ads_point point, double* z);
+// The picked point projected in plan onto the unbounded wall line, with the line's elevation
+// there. 1, or 0 after the alert when the line has no direction.
+int find_nea_point(const ads_point start, const ads_point end, const ads_point picked, ads_point out);
