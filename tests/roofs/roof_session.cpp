@@ -20,6 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <istream>
+#include <streambuf>
 
 namespace roof_test {
 
@@ -139,6 +143,44 @@ std::optional<roof> read_roof(const ads_name e) {
     return r;
 }
 
+// The script's lines as a stream, read one line at a time, so that a checkpoint line is met
+// exactly when everything before it has been taken.
+class checkpoint_lines : public std::streambuf {
+public:
+    checkpoint_lines(std::vector<std::string> lines, std::function<void(const std::string&)> check)
+        : lines_(lines.begin(), lines.end()), check_(std::move(check)) {}
+
+protected:
+    int_type underflow() override {
+        while (!lines_.empty() && !lines_.front().empty() && lines_.front()[0] == '@') {
+            check_(lines_.front().substr(1));
+            lines_.pop_front();
+        }
+        if (lines_.empty()) return traits_type::eof();
+        current_ = lines_.front() + "\n";
+        lines_.pop_front();
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+
+private:
+    std::deque<std::string> lines_;
+    std::function<void(const std::string&)> check_;
+    std::string current_;
+};
+
+dialog_state state_of(const planx::host::dcl::Dialog& d) {
+    dialog_state s;
+    s.name = d.name;
+    for (const auto& t : d.tiles) {
+        if (t->key.empty()) continue;
+        s.value[t->key] = planx::host::dcl::dcl_tile_value(d, *t);
+        s.enabled[t->key] = planx::host::dcl::dcl_tile_enabled(d, *t);
+        s.list[t->key] = t->list;
+    }
+    return s;
+}
+
 }  // namespace
 
 double face::area() const {
@@ -249,8 +291,14 @@ void RoofRun::TearDown() {
 
 std::string RoofRun::run(const std::vector<std::string>& lines) {
     planx::test::clear_transcript();
-    host::input::source().set_lines(lines);
+    checkpoint_lines buffer(lines, [this](const std::string& label) {
+        const planx::host::dcl::Dialog* d = planx::host::dcl::dcl_running_dialog();
+        seen[label] = d ? state_of(*d) : dialog_state{};
+    });
+    std::istream in(&buffer);
+    host::input::source().set_stream(&in);
     host::run_application(planx_main, {(install / "planxwin.exe").string()});
+    host::input::source().set_lines({});
     return planx::test::transcript_text();
 }
 

@@ -54,6 +54,15 @@ struct roof {
     double area(int component) const;
 };
 
+// A dialog as it was at a checkpoint of a run: each keyed tile's value and whether it could be
+// used.
+struct dialog_state {
+    std::string name;
+    std::map<std::string, std::string> value;
+    std::map<std::string, bool> enabled;
+    std::map<std::string, std::vector<std::string>> list;
+};
+
 class RoofRun : public ::testing::Test {
 protected:
     std::optional<planx::test::TempDir> tmp;
@@ -62,8 +71,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The program run on these lines (input end sends it RQEND); the transcript of the run.
+    // The program run on these lines (input end sends it RQEND); the transcript of the run. A
+    // line "@label" is no input: the dialog running when it is reached is kept in seen[label].
     std::string run(const std::vector<std::string>& lines);
+    std::map<std::string, dialog_state> seen;
     // roofs.dfl of the install tree replaced.
     void defaults_file(const std::string& text);
     const std::vector<std::string>& alerts() const;
