@@ -122,6 +122,7 @@ std::optional<roof> read_roof(const ads_name e) {
             corners.push_back(point_of(group(v, 10)));
         } else if (f & 128) {
             face fc;
+            if (const resbuf* h = group(v, 5)) fc.handle = h->resval.rstring;
             auto items = app_items(v, "_NRV_PLANX");
             fc.component = int_after(items, 17607);
             fc.code = int_after(items, 17614);
@@ -259,6 +260,12 @@ int roof::count(int component) const {
     return n;
 }
 
+const face* roof::find(int component, int code) const {
+    for (const face& f : faces)
+        if (f.component == component && f.code == code) return &f;
+    return nullptr;
+}
+
 double roof::area(int component) const {
     double a = 0;
     for (const face& f : faces)
@@ -343,10 +350,36 @@ int RoofRun::count_entities(const char* type) {
     return n;
 }
 
+void RoofRun::set_tag_int(const std::string& handle, int tag, int value) {
+    ads_name e;
+    ASSERT_EQ(ads_handent(handle.c_str(), e), RTNORM);
+    resbuf* list = get(e);
+    bool set = false;
+    for (resbuf* rb = list; rb && rb->rbnext; rb = rb->rbnext)
+        if (rb->restype == 1070 && rb->resval.rint == tag && rb->rbnext->restype == 1070) {
+            rb->rbnext->resval.rint = static_cast<short>(value);
+            set = true;
+            break;
+        }
+    EXPECT_TRUE(set);
+    EXPECT_EQ(ads_entmod(list), RTNORM);
+    ads_relrb(list);
+}
+
+void RoofRun::erase(const std::string& handle) {
+    ads_name e;
+    ASSERT_EQ(ads_handent(handle.c_str(), e), RTNORM);
+    EXPECT_EQ(ads_entdel(e), RTNORM);
+}
+
 void RoofRun::save(const std::string& name) {
     auto err = planx::dxf::dxf_write(host::drawing(), planx::test::dxf_out(name));
     EXPECT_FALSE(err.has_value()) << name;
 }
+
+std::string number(double v) { return num(v); }
+
+std::string by_handle(const std::string& handle) { return "(handent \"" + handle + "\")"; }
 
 std::string point(double x, double y, double z) { return num(x) + "," + num(y) + "," + num(z); }
 

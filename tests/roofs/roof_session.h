@@ -23,6 +23,7 @@ using pt = std::array<double, 3>;
 
 // One face record of a roof mesh, with the corners it names (WCS).
 struct face {
+    std::string handle;
     int component = -1;
     int code = -1;
     int edges = 0;  // bit k: the edge starting at corner k+1 is hidden
@@ -50,6 +51,8 @@ struct roof {
     std::vector<int> tags() const;
     std::vector<pt> points(int code) const;
     int count(int component) const;
+    // The first face of that component and face code, or null.
+    const face* find(int component, int code) const;
     // The summed area of the visible faces of a component.
     double area(int component) const;
 };
@@ -83,6 +86,9 @@ protected:
     static std::vector<roof> roofs();
     static std::optional<roof> roof_by_handle(const std::string& handle);
     static int count_entities(const char* type);
+    // The value of a 1070 tag of the entity's program data replaced.
+    static void set_tag_int(const std::string& handle, int tag, int value);
+    static void erase(const std::string& handle);
     // The drawing saved where the outside check reads it.
     static void save(const std::string& name);
 };
@@ -92,6 +98,10 @@ std::vector<std::string> rectangle(double x0, double y0, double x1, double y1);
 // A vertical 3DFACE along y = y from x0 to x1, from z0 up to z1.
 std::vector<std::string> wall_face(double y, double x0, double x1, double z0, double z1);
 std::string point(double x, double y, double z = 0);
+// A number as a script gives it, to 15 digits.
+std::string number(double v);
+// The answer to a pick that names the entity of this handle.
+std::string by_handle(const std::string& handle);
 // lines with more appended.
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b);
 
