@@ -123,8 +123,11 @@ TEST_P(Project, SetsTheHeightsUpToThePlane) {
     auto [h0, h1] = heights(b);
     EXPECT_NEAR(h0, c.want0, 1e-9);
     EXPECT_NEAR(h1, c.want1, 1e-9);
-    if (c.alert) EXPECT_THAT(alerts(), Contains(c.alert));
-    else EXPECT_THAT(alerts(), IsEmpty());
+    if (c.alert) {
+        EXPECT_THAT(alerts(), Contains(c.alert));
+    } else {
+        EXPECT_THAT(alerts(), IsEmpty());
+    }
     EXPECT_THAT(planx::test::transcript_text(), HasSubstr("\nProjecting walls..."));
 }
 
