@@ -59,7 +59,6 @@ void break_link(int status) { state().broken_status = status; }
 
 void reset_session() {
     State& s = state();
-    rb_free(s.loaded_list);
     s = State{};
     clear_functions();
     refuse_defun_at(-1);

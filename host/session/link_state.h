@@ -35,7 +35,6 @@ struct State {
     bool input_ended = false;
     std::string drawing_path;
     std::vector<RequestRecord> log;
-    resbuf* loaded_list = nullptr;  // the list ads_loaded handed out last (the host owns it)
 };
 
 State& state();
