@@ -22,6 +22,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <sstream>
 #include <istream>
 #include <streambuf>
 
@@ -310,6 +311,17 @@ std::string RoofRun::run(const std::vector<std::string>& lines) {
 }
 
 void RoofRun::defaults_file(const std::string& text) { planx::test::write_file(install / "defaults" / "roofs.dfl", text); }
+
+std::string shipped_with(const std::vector<std::pair<std::string, std::string>>& lines) {
+    std::istringstream in(planx::test::read_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "defaults" / "roofs.dfl"));
+    std::string out, line;
+    while (std::getline(in, line)) {
+        for (const auto& [start, text] : lines)
+            if (line.rfind(start, 0) == 0) line = text;
+        out += line + "\n";
+    }
+    return out;
+}
 
 const std::vector<std::string>& RoofRun::alerts() const { return host::transcript().alerts(); }
 

@@ -80,6 +80,7 @@ protected:
     std::map<std::string, dialog_state> seen;
     // roofs.dfl of the install tree replaced.
     void defaults_file(const std::string& text);
+
     const std::vector<std::string>& alerts() const;
 
     // Every roof in the drawing that is not erased, in drawing order.
@@ -93,6 +94,9 @@ protected:
     static void save(const std::string& name);
 };
 
+// The shipped roofs.dfl with each line that begins with a pair's first text replaced by its
+// second.
+std::string shipped_with(const std::vector<std::pair<std::string, std::string>>& lines);
 // The lines that draw a closed rectangle of LINEs (the walls' outline) from x0,y0 to x1,y1.
 std::vector<std::string> rectangle(double x0, double y0, double x1, double y1);
 // A vertical 3DFACE along y = y from x0 to x1, from z0 up to z1.

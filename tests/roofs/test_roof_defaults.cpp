@@ -7,25 +7,11 @@
 
 #include <gmock/gmock.h>
 
-#include <sstream>
-
 namespace roof_test {
 namespace {
 
 namespace dcl = planx::host::dcl;
 using ::testing::HasSubstr;
-
-// The shipped roofs.dfl with the lines of some keys replaced.
-std::string shipped_with(const std::vector<std::pair<std::string, std::string>>& lines) {
-    std::istringstream in(planx::test::read_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "defaults" / "roofs.dfl"));
-    std::string out, line;
-    while (std::getline(in, line)) {
-        for (const auto& [key, text] : lines)
-            if (line.rfind(key + " ", 0) == 0) line = text;
-        out += line + "\n";
-    }
-    return out;
-}
 
 std::string tile(const char* key) {
     const dcl::Dialog* d = dcl::dcl_last_closed();
@@ -45,19 +31,19 @@ struct file_case {
 };
 
 const file_case file_cases[] = {
-    {"differing section rises", {{"RISE_3", "RISE_3              : [4][20]"}}, "edit1", "*VARIES*"},
+    {"differing section rises", {{"RISE_3 ", "RISE_3              : [4][20]"}}, "edit1", "*VARIES*"},
     {"equal section rises",
-     {{"RISE_1", "RISE_1              : [8][30]"},
-      {"RISE_2", "RISE_2              : [8][30]"},
-      {"RISE_3", "RISE_3              : [8][30]"},
-      {"RISE_4", "RISE_4              : [8][30]"}},
+     {{"RISE_1 ", "RISE_1              : [8][30]"},
+      {"RISE_2 ", "RISE_2              : [8][30]"},
+      {"RISE_3 ", "RISE_3              : [8][30]"},
+      {"RISE_4 ", "RISE_4              : [8][30]"}},
      "edit1",
      "8.0000"},
-    {"a shape code no shape has", {{"TYPE", "TYPE                : 11"}}, "pop1", "0"},
-    {"a projected shape", {{"TYPE", "TYPE                : 6"}}, "pop1", "9"},
-    {"soffits after blanks", {{"SOFFITS", "SOFFITS             :    1"}}, "toggle1", "1"},
-    {"soffits as a word", {{"SOFFITS", "SOFFITS             : yes"}}, "toggle1", "0"},
-    {"interior on", {{"INTERIOR", "INTERIOR            : 1"}}, "toggle2", "1"},
+    {"a shape code no shape has", {{"TYPE ", "TYPE                : 11"}}, "pop1", "0"},
+    {"a projected shape", {{"TYPE ", "TYPE                : 6"}}, "pop1", "9"},
+    {"soffits after blanks", {{"SOFFITS ", "SOFFITS             :    1"}}, "toggle1", "1"},
+    {"soffits as a word", {{"SOFFITS ", "SOFFITS             : yes"}}, "toggle1", "0"},
+    {"interior on", {{"INTERIOR ", "INTERIOR            : 1"}}, "toggle2", "1"},
 };
 
 class DefaultsFile : public RoofRun, public ::testing::WithParamInterface<file_case> {};
@@ -74,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Roofs, DefaultsFile, ::testing::ValuesIn(file_cases));
 void PrintTo(const file_case& c, std::ostream* os) { *os << c.what; }
 
 TEST_F(RoofRun, AShapeCodeNoShapeHasBuildsAHip) {
-    defaults_file(shipped_with({{"TYPE", "TYPE                : 11"}}));
+    defaults_file(shipped_with({{"TYPE ", "TYPE                : 11"}}));
     std::string out = run(rectangle(0, 0, 240, 360) + std::vector<std::string>{"NRV_PLANX_ROOFS", "Add", "[roof_add]",
                                                                                "!accept", "0,0", "240,0", "240,360",
                                                                                "", "", "^C", ""});
