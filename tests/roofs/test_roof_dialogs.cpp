@@ -3,6 +3,8 @@
 // given on the command line.
 #include "roof_session.h"
 
+#include "host/dcl/dcl_hooks.h"
+
 #include <gmock/gmock.h>
 
 namespace roof_test {
@@ -13,8 +15,18 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
 using lines = std::vector<std::string>;
+namespace dcl = planx::host::dcl;
 
 const lines hip_picks = {"0,0", "240,0", "240,360", "", ""};
+// A hip added, the command left open at its menu.
+const lines hip_add = lines{"NRV_PLANX_ROOFS", "Add", "[roof_add]", "!accept"} + hip_picks + lines{"^C"};
+
+TEST_F(RoofRun, TheDialogsHaveEveryTileTheToolUses) {
+    dcl::dcl_clear_log();
+    run(hip_add + lines{"Modify", "(entlast)", "[roof_mod]", "!button3", "[roof_complex]", "^C", "[roof_mod]", "^C", "",
+                        ""});
+    EXPECT_THAT(dcl::dcl_log_lines(), ::testing::IsEmpty());
+}
 
 TEST_F(RoofRun, ARiseTypedIsEverySectionsRise) {
     run(lines{"NRV_PLANX_ROOFS", "Add", "[roof_add]", "edit1=8", "!accept"} + hip_picks + lines{"^C", ""});

@@ -196,6 +196,35 @@ TEST_F(Links, UpdateWithoutRoofsCountsNothing) {
     EXPECT_THAT(out, Not(HasSubstr("updated.")));
 }
 
+TEST_F(Links, ARoofOnA3DFaceHasNoParentToLookFor) {
+    run(wall_face(480, -100, 340, 0, 1000) + lines{"NRV_PLANX_ROOFS", "Add", "[roof_add]", "pop1=5", "!accept", "0,0",
+                                                   "240,0", "240,360", "10,480", "Y", "", "", "^C", ""});
+    ASSERT_EQ(roofs().size(), 1u);
+    EXPECT_FALSE(roofs()[0].has(17612));
+    run(update_all);
+    EXPECT_THAT(alerts(), Not(::testing::Contains(HasSubstr("Parent Roof not found."))));
+    EXPECT_EQ(roofs().size(), 1u);
+}
+
+TEST_F(Links, ModifyPicksThePlanesAgainWhenAsked) {
+    run(wall_face(480, -100, 340, 0, 1000) + wall_face(600, -100, 340, 0, 1000) +
+        lines{"NRV_PLANX_ROOFS", "Add", "[roof_add]", "pop1=5", "!accept", "0,0", "240,0", "240,360", "10,480", "Y",
+              "", "", "^C", ""});
+    const double before = roofs().at(0).area(0);
+    run(modify(roofs().at(0).handle, {"!toggle3"}, {"10,600", "Y", ""}));
+    auto all = roofs();
+    ASSERT_EQ(all.size(), 1u);
+    for (const pt& p : all[0].points(17610)) EXPECT_NEAR(p[1], 600, 1e-9);
+    EXPECT_NEAR(all[0].area(0) / before, (600.0 + 18) / (480 + 18), 1e-9);
+}
+
+TEST_F(Links, APickThatIsNoRoofIsAskedAgain) {
+    build_parent();
+    std::string out = run({"LINE", "1000,0", "1100,0", "", "NRV_PLANX_ROOFS", "Modify", "1050,0", by_handle(parent),
+                           "[roof_mod]", "^C", "", ""});
+    EXPECT_THAT(out, HasSubstr("Pick Roof to modify: 1050,0\nThe selected entity is not a Roof.\nPick Roof to modify: "));
+}
+
 TEST_F(Links, AChildOfAnErasedParentDiesIntoItsStoredPlane) {
     build_parent();
     std::string child = add_child(100, 220);

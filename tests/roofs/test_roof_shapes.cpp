@@ -56,6 +56,9 @@ const shape_case cases[] = {
      {}, std::vector<std::string>{"0,0"} + far_pick, 5, 5, 0, 0, 0, (240 + 2 * eave) * (120 + eave + 480)},
     {"projected ridge", 9, far_face + near_face, {}, corners + far_pick + std::vector<std::string>{"10,-120", "Y"}, 4,
      4, 0, 0, 0, (240 + 2 * eave) * (480 + 120)},
+    // The interior pass between the halves leaves the second half where the first one ends.
+    {"projected ridge with interior", 9, far_face + near_face, {"!toggle2"},
+     corners + far_pick + std::vector<std::string>{"10,-120", "Y"}, 4, 4, 0, 4, 0, (240 + 2 * eave) * (480 + 120)},
 };
 
 class Shapes : public RoofRun, public ::testing::WithParamInterface<shape_case> {};
