@@ -9,11 +9,11 @@
 #include "stairs_roofs/roofs/roof_derive.h"
 #include "stairs_roofs/roofs/roof_faces.h"
 #include "stairs_roofs/roofs/roof_geom.h"
-#include "stairs_roofs/roofs/roof_links.h"
 #include "stairs_roofs/roofs/roof_mesh.h"
 #include "stairs_roofs/roofs/roof_outline.h"
 #include "stairs_roofs/roofs/roof_polygon.h"
 #include "stairs_roofs/roofs/roof_projected.h"
+#include "stairs_roofs/roofs/roof_read.h"
 #include "stairs_roofs/roofs/roof_shed.h"
 
 #include <cstring>

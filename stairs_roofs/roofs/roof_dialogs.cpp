@@ -5,7 +5,7 @@
 #include "core/prompt.h"
 #include "drawing/style_msg.h"
 #include "stairs_roofs/roofs/roof_defaults.h"
-#include "stairs_roofs/roofs/roof_links.h"
+#include "stairs_roofs/roofs/roof_read.h"
 #include "stairs_roofs/roofs/roof_shapes.h"
 
 #include <cstdlib>

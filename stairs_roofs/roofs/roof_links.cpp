@@ -7,6 +7,7 @@
 #include "drawing/xtag.h"
 #include "stairs_roofs/roofs/roof_build.h"
 #include "stairs_roofs/roofs/roof_mesh.h"
+#include "stairs_roofs/roofs/roof_read.h"
 #include "stairs_roofs/roofs/roof_xdata.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-// Roofs read back into the working record (to modify, update, rebuild as a child, or match),
-// the face of a parent roof found again by component and face code, and the parent and child
-// handles kept in step when roofs are rebuilt.
+// The links between roofs, by handle: a projected roof names the roof whose face it dies into
+// (17612, and 17613 for a ridge's second plane), every roof the roofs projected onto it (17616);
+// both kept in step when roofs are rebuilt.
 #pragma once
 
 #include "stairs_roofs/roofs/roof_record.h"
@@ -8,11 +8,6 @@
 #include <string>
 #include <vector>
 
-// mode: ROOF_MODIFY and ROOF_READ_MATCH ask for the roof, ROOF_UPDATE and ROOF_READ_CHILD read
-// roof_ent. 1/0.
-int roof_read(roof_record& r, int mode);
-// The corners (current UCS) of the roof's face record of that component and face code; 1/0.
-int find_roof_face(const std::string& roof_handle, int component, int face_code, roof_quad& points);
 // Removes the children that are gone or no longer name own_handle as a parent; changed (may be
 // null) is set when one went.
 void roof_children_prune(std::vector<std::string>& children, int* changed, const std::string& own_handle);

@@ -6,8 +6,8 @@
 #include "core/report.h"
 #include "drawing/ent_read.h"
 #include "drawing/xtag.h"
-#include "stairs_roofs/roofs/roof_links.h"
 #include "stairs_roofs/roofs/roof_mesh.h"
+#include "stairs_roofs/roofs/roof_read.h"
 
 #include <cstring>
 

@@ -1,3 +1,5 @@
+#include "stairs_roofs/roofs/roof_read.h"
+
 #include "core/pick.h"
 #include "core/rbuf.h"
 #include "core/report.h"
@@ -7,6 +9,7 @@
 #include "drawing/xtag.h"
 #include "stairs_roofs/roofs/roof_defaults.h"
 #include "stairs_roofs/roofs/roof_links.h"
+#include "stairs_roofs/roofs/roof_plane.h"
 #include "stairs_roofs/roofs/roof_xdata.h"
 
 namespace {
@@ -125,37 +128,14 @@ int roof_read(roof_record& r, int mode) {
 }
 
 int find_roof_face(const std::string& roof_handle, int component, int face_code, roof_quad& points) {
-    ads_name cur;
-    if (!handle_exists(roof_handle.c_str(), cur)) return 0;
+    ads_name cursor;
+    if (!handle_exists(roof_handle.c_str(), cursor)) return 0;
     for (;;) {
-        ads_name next;
-        if (ads_entnext(cur, next) != RTNORM) return 0;
-        ads_name_set(next, cur);
-        resbuf* list = ads_entget(cur);
-        resbuf* type = list ? ent_assoc(list, 0) : nullptr;
-        if (!type) {
-            if (list) ads_relrb(list);
-            report_u_error(-1000, nullptr, 0);
-            return 0;
-        }
-        bool vertex = type->resval.rstring && std::string(type->resval.rstring) == "VERTEX";
-        ads_relrb(list);
-        if (!vertex) return 0;
-        ent_vertex v;
-        int found = 0;
-        if (!ent_read_vertex(cur, v, COORD_STORED, "", &found, nullptr) || !found) return 0;
-        int comp = -1, code = -1;
-        bool face = (v.flags & VTX_PFACE_FACE) && !(v.flags & VTX_MESH);
-        if (face && v.xdata) {
-            xtag_get_int(v.xdata, ROOF_TAG_COMPONENT, &comp, 0);
-            xtag_get_int(v.xdata, ROOF_TAG_FACE, &code, 0);
-        }
-        if (v.xdata) ads_relrb(v.xdata);
-        if (!face || comp != component || code != face_code) continue;
-        ent_polyline owner;
-        ads_point c[4];
-        if (!pface_face_points(v, c[0], c[1], c[2], c[3], owner)) return 0;
-        for (int i = 0; i < 4; ++i) ads_point_set(c[i], points[i].data());
+        int code = 0;
+        roof_quad found;
+        if (roof_next_face(cursor, nullptr, code, found, component) != 1) return 0;
+        if (code != face_code) continue;
+        points = found;
         return 1;
     }
 }

@@ -14,6 +14,7 @@
 #include "stairs_roofs/roofs/roof_defaults.h"
 #include "stairs_roofs/roofs/roof_dialogs.h"
 #include "stairs_roofs/roofs/roof_links.h"
+#include "stairs_roofs/roofs/roof_read.h"
 #include "stairs_roofs/roofs/roof_shapes.h"
 
 #include <memory>

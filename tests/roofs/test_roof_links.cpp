@@ -62,6 +62,17 @@ protected:
             if (r.tag(17601) == std::vector<std::string>{type}) return &r;
         return nullptr;
     }
+    // After both were rebuilt: the hip and its gable, each new and naming the other.
+    void expect_relinked(const std::vector<roof>& all, const std::string& child) {
+        ASSERT_EQ(all.size(), 2u);
+        const roof* p = of_type(all, "1");
+        const roof* c = of_type(all, "8");
+        ASSERT_TRUE(p && c);
+        EXPECT_NE(p->handle, parent);
+        EXPECT_NE(c->handle, child);
+        EXPECT_THAT(p->tag(17616), ElementsAre(c->handle));
+        EXPECT_THAT(c->tag(17612), ElementsAre(p->handle));
+    }
 };
 
 TEST_F(Links, ModifyThenUndoGivesTheOldRoofBack) {
@@ -112,14 +123,10 @@ TEST_F(Links, AParentModifiedRebuildsItsChildrenOnItsNewFaces) {
 
     run(modify(parent, {"edit4=30"}, {""}));
     auto all = roofs();
-    ASSERT_EQ(all.size(), 2u);
+    expect_relinked(all, child);
     const roof* p = of_type(all, "1");
     const roof* c = of_type(all, "8");
     ASSERT_TRUE(p && c);
-    EXPECT_NE(p->handle, parent);
-    EXPECT_NE(c->handle, child);
-    EXPECT_THAT(p->tag(17616), ElementsAre(c->handle));
-    EXPECT_THAT(c->tag(17612), ElementsAre(p->handle));
     // The child dies into the parent's new face.
     const face* f = p->find(0, 3);
     ASSERT_NE(f, nullptr);
@@ -165,15 +172,7 @@ TEST_F(Links, UpdateTellsChildrenAndParentsTheNewHandles) {
     std::string out = run(update_all);
     EXPECT_THAT(out, HasSubstr("\n2 Roof(s) selected."));
     EXPECT_THAT(out, HasSubstr("\n2 roof(s) updated."));
-    auto all = roofs();
-    ASSERT_EQ(all.size(), 2u);
-    const roof* p = of_type(all, "1");
-    const roof* c = of_type(all, "8");
-    ASSERT_TRUE(p && c);
-    EXPECT_NE(p->handle, parent);
-    EXPECT_NE(c->handle, child);
-    EXPECT_THAT(c->tag(17612), ElementsAre(p->handle));
-    EXPECT_THAT(p->tag(17616), ElementsAre(c->handle));
+    expect_relinked(roofs(), child);
 }
 
 TEST_F(Links, UpdateOpensAndClosesOneUndoGroupPerRoof) {
