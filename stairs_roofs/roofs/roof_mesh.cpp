@@ -18,6 +18,18 @@ namespace {
 
 constexpr const char* app = xtag_default_app;
 
+// A parent roof's handle and face code; a plane that came from no roof leaves none behind, also
+// where the roof being replaced had one.
+void put_parent(resbuf** list, int handle_tag, int face_tag, const std::string& handle, int face) {
+    if (handle.empty() || face == 0) {
+        xtag_put(list, handle_tag, nullptr, app);
+        xtag_put(list, face_tag, nullptr, app);
+        return;
+    }
+    xtag_set_handle(list, handle_tag, handle.c_str(), app);
+    xtag_set_int(list, face_tag, face, app);
+}
+
 // The record's description into the header's list, tag by tag in the stored order; tags this
 // roof does not write keep what an existing header had.
 void put_description(roof_record& r, resbuf** list) {
@@ -36,17 +48,11 @@ void put_description(roof_record& r, resbuf** list) {
     xtag_set_wdir(list, ROOF_TAG_NORMAL, r.normal.data(), app);
     xtag_put(list, ROOF_TAG_BASE_POINTS, roof_points_group(r.base_points.data(), r.base_points.size()), app);
     if (r.projected) {
-        if (!r.parent_handle.empty() && r.parent_face != 0) {
-            xtag_set_handle(list, ROOF_TAG_PARENT, r.parent_handle.c_str(), app);
-            xtag_set_int(list, ROOF_TAG_FACE, r.parent_face, app);
-        }
+        put_parent(list, ROOF_TAG_PARENT, ROOF_TAG_FACE, r.parent_handle, r.parent_face);
         xtag_put(list, ROOF_TAG_PARENT_PLANE, roof_points_group(r.parent_plane.data(), 4), app);
     }
     if (r.type == ROOF_PROJ_RIDGE) {
-        if (!r.ridge_parent_handle.empty() && r.ridge_parent_face != 0) {
-            xtag_set_handle(list, ROOF_TAG_RIDGE_PARENT, r.ridge_parent_handle.c_str(), app);
-            xtag_set_int(list, ROOF_TAG_RIDGE_FACE, r.ridge_parent_face, app);
-        }
+        put_parent(list, ROOF_TAG_RIDGE_PARENT, ROOF_TAG_RIDGE_FACE, r.ridge_parent_handle, r.ridge_parent_face);
         xtag_put(list, ROOF_TAG_RIDGE_PLANE, roof_points_group(r.ridge_plane.data(), 4), app);
     }
     xtag_put(list, ROOF_TAG_CHILDREN, roof_handles_group(r.children), app);

@@ -217,6 +217,24 @@ TEST_F(Links, ModifyPicksThePlanesAgainWhenAsked) {
     EXPECT_NEAR(all[0].area(0) / before, (600.0 + 18) / (480 + 18), 1e-9);
 }
 
+TEST_F(Links, AChildProjectedAgainOntoA3DFaceLeavesItsParent) {
+    build_parent();
+    std::string child = add_child(100, 220);
+    // A wall face across the wing at x = 320.
+    run(lines{"3DFACE", "320,0,0", "320,400,0", "320,400,1000", "320,0,1000", ""} +
+        modify(child, {"!toggle3"}, {"320,50", "Y", ""}));
+    auto moved = roofs().back();
+    EXPECT_FALSE(moved.has(17612));
+    EXPECT_FALSE(moved.has(17614));
+    for (const pt& p : moved.points(17610)) EXPECT_NEAR(p[0], 320, 1e-9);
+    // The parent's list drops it the next time the parent is read.
+    run(modify(parent, {}, {""}));
+    auto all = roofs();
+    const roof* p = of_type(all, "1");
+    ASSERT_NE(p, nullptr);
+    EXPECT_THAT(p->tag(17616), IsEmpty());
+}
+
 TEST_F(Links, APickThatIsNoRoofIsAskedAgain) {
     build_parent();
     std::string out = run({"LINE", "1000,0", "1100,0", "", "NRV_PLANX_ROOFS", "Modify", "1050,0", by_handle(parent),
