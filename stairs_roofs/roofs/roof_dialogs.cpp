@@ -222,13 +222,11 @@ int roof_dialog(roof_record& r) {
         spec.dcl_id = r.dcl_id;
         spec.name = name;
         spec.setup = [&r](ads_hdlg dlg) {
-            r.dialog = dlg;
             roof_dialog_actions(dlg);
             roof_fill(r, dlg);
         };
         int ran = 0;
         int status = dlg_run(spec, &ran);
-        r.dialog = BAD_DIALOG;
         if (!ran) return 0;
         if (status == PICK_COMPLEX) {
             if (roof_complex_run(r)) roof_complex_store(r);
@@ -286,13 +284,11 @@ int roof_complex_run(roof_record& r) {
                         {"button3", on_complex_pick},  {"button4", on_complex_pick}, {"button5", on_complex_pick},
                         {"button6", on_complex_pick},  {"accept", on_complex_accept}, {"help", on_complex_help}};
         spec.setup = [&r, &title](ads_hdlg dlg) {
-            r.complex_dialog = dlg;
             ads_set_tile(dlg, "dbox", title.c_str());
             complex_fill(r, dlg);
         };
         int ran = 0;
         int status = dlg_run(spec, &ran);
-        r.complex_dialog = BAD_DIALOG;
         if (!ran) return 0;
         if (status > DLGOK) {
             roof_pick_value(r, status);

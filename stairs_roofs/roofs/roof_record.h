@@ -4,7 +4,6 @@
 // entity records of the mesh under construction. One per run of the command, on cur_tool.
 #pragma once
 
-#include "adsdlg.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
 #include "drawing/ent.h"
@@ -97,8 +96,6 @@ struct roof_record {
     roof_record& operator=(const roof_record&) = delete;
 
     int dcl_id = 0;
-    ads_hdlg dialog = BAD_DIALOG;
-    ads_hdlg complex_dialog = BAD_DIALOG;
     // The shapes offered: STR1 name, STR2 preview slide, STR3 complex-pitch slide, INT1 code,
     // INT2 1 for a projected shape, INDEX the position.
     nlist* shape_list = nullptr;

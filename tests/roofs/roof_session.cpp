@@ -179,6 +179,8 @@ dialog_state state_of(const planx::host::dcl::Dialog& d) {
         s.value[t->key] = planx::host::dcl::dcl_tile_value(d, *t);
         s.enabled[t->key] = planx::host::dcl::dcl_tile_enabled(d, *t);
         s.list[t->key] = t->list;
+        for (const auto& op : t->image)
+            if (op.kind == planx::host::dcl::ImageOp::Slide && !op.drawn.empty()) s.slides[t->key].push_back(op.slide);
     }
     return s;
 }

@@ -64,6 +64,7 @@ struct dialog_state {
     std::map<std::string, std::string> value;
     std::map<std::string, bool> enabled;
     std::map<std::string, std::vector<std::string>> list;
+    std::map<std::string, std::vector<std::string>> slides;  // drawn into an image tile
 };
 
 class RoofRun : public ::testing::Test {

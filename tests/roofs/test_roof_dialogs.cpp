@@ -85,6 +85,19 @@ TEST_P(Sections, TheComplexPitchOffersTheShapesSections) {
 
 INSTANTIATE_TEST_SUITE_P(Roofs, Sections, ::testing::ValuesIn(sections_cases));
 
+TEST_F(RoofRun, EachShapeShowsItsSlides) {
+    run({"NRV_PLANX_ROOFS", "Add", "[roof_add]", "@hip", "pop1=4", "@gable_hip", "!button3", "[roof_complex]",
+         "@complex", "^C", "[roof_add]", "^C", ""});
+    auto last = [&](const char* label) {
+        auto& drawn = seen[label].slides["image1"];
+        return drawn.empty() ? std::string() : drawn.back();
+    };
+    EXPECT_THAT(last("hip"), ::testing::EndsWith("(pri_hip1)"));
+    EXPECT_THAT(last("gable_hip"), ::testing::EndsWith("(pri_ghp1)"));
+    EXPECT_THAT(last("complex"), ::testing::EndsWith("(pri_ghp2)"));
+    EXPECT_THAT(last("complex"), HasSubstr("ROOFDCL("));
+}
+
 TEST_F(RoofRun, TheGableOverhangIsOfferedOnlyWhereThereIsAGable) {
     run({"NRV_PLANX_ROOFS", "Add", "[roof_add]", "pop1=0", "@hip", "pop1=4", "@gable_hip", "pop1=5", "@projected",
          "^C", ""});
