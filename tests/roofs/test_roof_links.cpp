@@ -94,17 +94,37 @@ TEST_F(Links, ModifyThenAcceptLeavesOnlyTheNewRoof) {
 }
 
 // Rise 6 on 12 with an eave of 6 drops the eave 3 below the heel; a rafter of 9 cos(a) on no
-// wall puts the heel 9 above the top of the wall: a fascia at 100 stands on walls 94 high.
-TEST_F(Links, ANewFasciaElevationRebuildsOnTheWallsItNeeds) {
+// wall puts the heel 9 above the top of the wall; the span of 240 and two eaves gives a ridge
+// 63 above the eave. So a fascia at 100 stands on walls 94 high.
+struct adjust_case {
+    const char* keyword;
+    double value;
+    double tow;
+    const char* shown;
+};
+
+const adjust_case adjust_cases[] = {
+    {"Fascia", 100, 94, "Fascia elevation = 100.0000, Ridge elevation = 163.0000, TOW elevation = 94.0000"},
+    {"Ridge", 150, 81, "Fascia elevation = 87.0000, Ridge elevation = 150.0000, TOW elevation = 81.0000"},
+    {"Tow", 50, 50, "Fascia elevation = 56.0000, Ridge elevation = 119.0000, TOW elevation = 50.0000"},
+};
+
+class Adjust : public RoofRun, public ::testing::WithParamInterface<adjust_case> {};
+
+TEST_P(Adjust, ANewElevationRebuildsOnTheWallsItNeeds) {
+    const adjust_case& c = GetParam();
     const double rafter = 9 * std::cos(std::atan(0.5));
-    std::string out = run({"NRV_PLANX_ROOFS", "Add", "[roof_add]", "edit4=6", "edit7=" + number(rafter),
-                           "edit9=0", "!accept", "0,0", "240,0", "240,360", "Fascia", "100", "", "", "^C", ""});
+    std::string out = run({"NRV_PLANX_ROOFS", "Add", "[roof_add]", "edit4=6", "edit7=" + number(rafter), "edit9=0",
+                           "!accept", "0,0", "240,0", "240,360", c.keyword, number(c.value), "", "", "^C", ""});
     EXPECT_THAT(out, HasSubstr("Fascia elevation = 6.0000, Ridge elevation = 69.0000, TOW elevation = 0.0000"));
-    EXPECT_THAT(out, HasSubstr("Fascia elevation = 100.0000, Ridge elevation = 163.0000, TOW elevation = 94.0000"));
+    EXPECT_THAT(out, HasSubstr(c.shown));
     auto all = roofs();
     ASSERT_EQ(all.size(), 1u);
-    for (const pt& c : all[0].points(17608)) EXPECT_NEAR(c[2], 94, 1e-9);
+    for (const pt& p : all[0].points(17608)) EXPECT_NEAR(p[2], c.tow, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(Roofs, Adjust, ::testing::ValuesIn(adjust_cases),
+                         [](const auto& info) { return std::string(info.param.keyword); });
 
 TEST_F(Links, AProjectedShedHasNoRidgeToAdjust) {
     std::string out = run(wall_face(480, -100, 340, 0, 1000) +
