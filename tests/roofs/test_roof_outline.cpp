@@ -43,6 +43,31 @@ TEST_F(RoofRun, AHipIsTheSameWhicheverWallIsPickedFirst) {
     EXPECT_EQ(shape_of(all[0]), short_first);
 }
 
+// A roof made in a tilted UCS is kept in the world and rebuilt in a UCS of its own normal, from
+// whatever UCS the user is in.
+TEST_F(RoofRun, ARoofIsRebuiltInTheUCSItWasMadeIn) {
+    run(lines{"UCS", "X", "30"} + add(1, {"0,0", "240,0", "240,360"}) + lines{"UCS", "W"});
+    auto made = roofs();
+    ASSERT_EQ(made.size(), 1u);
+    auto normal = made[0].points(12016);
+    ASSERT_EQ(normal.size(), 1u);
+    EXPECT_NEAR(normal[0][1], -0.5, 1e-9);
+    EXPECT_NEAR(normal[0][2], std::sqrt(3.0) / 2, 1e-9);
+    run({"UCS", "Y", "45"});
+    auto x_axis = [] {
+        resbuf rb{};
+        ads_getvar("ucsxdir", &rb);
+        return pt{rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]};
+    };
+    const pt users = x_axis();
+    run({"NRV_PLANX_ROOFS", "Update", "ALL", "", ""});
+    EXPECT_EQ(x_axis(), users);
+    auto rebuilt = roofs();
+    ASSERT_EQ(rebuilt.size(), 1u);
+    EXPECT_NE(rebuilt[0].handle, made[0].handle);
+    EXPECT_EQ(shape_of(rebuilt[0]), shape_of(made[0]));
+}
+
 TEST_F(RoofRun, AGableHipNeedsAnEaveSideOfHalfItsGableSide) {
     std::string out = run(add(4, {"0,0", "240,0", "240,119", "0,0", "240,0", "240,120"}));
     EXPECT_THAT(alerts(), Contains("The gable side of the roof must be shorter\nthan the eave side of the roof."));
