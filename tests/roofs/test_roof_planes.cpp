@@ -133,6 +133,14 @@ TEST_P(Project, SetsTheHeightsUpToThePlane) {
 
 INSTANTIATE_TEST_SUITE_P(Roofs, Project, ::testing::ValuesIn(project_cases));
 
+TEST_F(Planes, WithoutTheRoofToolTheWallsCannotBeProjected) {
+    roof_ops_register({});
+    planx::test::clear_transcript();
+    EXPECT_EQ(roof_walls_project(nullptr), 0);
+    EXPECT_EQ(planx::test::transcript_text(), "\nThe Roofs tool is not available in this build.");
+    planx::test::register_program();
+}
+
 TEST_F(Planes, NothingPickedChangesNoWall) {
     run(sloped);
     std::string b = baseline({0, 0, 0}, {100, 0, 0}, 50);
