@@ -13,7 +13,6 @@
 
 namespace planx::host::link {
 
-State::~State() { rb_free(loaded_list); }
 
 State& state() { return session().part<State>(); }
 

@@ -117,11 +117,11 @@ int ads_invoke(const struct resbuf* args, struct resbuf** result) {
     return RTERROR;
 }
 
+// The list is the caller's, released with ads_relrb like every list the host hands out.
 struct resbuf* ads_loaded(void) {
     auto& s = link::state();
-    link::rb_free(s.loaded_list);
-    s.loaded_list = nullptr;
-    resbuf** tail = &s.loaded_list;
+    resbuf* list = nullptr;
+    resbuf** tail = &list;
     std::vector<std::string> paths;
     if (s.app_present && !s.program_path.empty()) paths.push_back(s.program_path);
     for (auto& app : stand_ins()) paths.push_back(app.path);
@@ -131,7 +131,7 @@ struct resbuf* ads_loaded(void) {
         *tail = rb;
         tail = &rb->rbnext;
     }
-    return s.loaded_list;
+    return list;
 }
 
 }  // extern "C"

@@ -38,12 +38,6 @@ struct State {
     bool output_pending = false;  // SAVE goes to output_path: the first drawing, not yet saved
     std::string save_error;       // the last write's failure; empty after a write that worked
     std::vector<RequestRecord> log;
-    resbuf* loaded_list = nullptr;  // the list ads_loaded handed out last (the host owns it)
-
-    State() = default;
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-    ~State();
 };
 
 State& state();

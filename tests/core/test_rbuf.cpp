@@ -1,6 +1,5 @@
 #include "core/rbuf.h"
 
-#include "host/session/link_state.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -216,24 +215,17 @@ TEST_F(Rbuf, BoolOrDefault) {
     }
 }
 
-// The program releases the list the host hands it, as every list it obtains. The host keeps the
-// list as well and releases it again on the next call (its fault, reported with this change), so
-// each look-up here makes the host forget its copy first.
-int loaded(const char* name, std::string* path) {
-    int found = app_loaded(name, path);
-    planx::host::link::state().loaded_list = nullptr;
-    return found;
-}
-
+// The program releases the list the host hands it, as every list it obtains; each look-up gets
+// a list of its own.
 TEST_F(Rbuf, LoadedApplicationsByBaseName) {
     th::set_loaded({"c:\\acad\\acadapp.exp", "/opt/planx/rdx90.exe", "planxwin"});
     std::string path;
-    EXPECT_EQ(loaded("RDX90", &path), 1);
+    EXPECT_EQ(app_loaded("RDX90", &path), 1);
     EXPECT_EQ(path, "/OPT/PLANX/RDX90.EXE");
-    EXPECT_EQ(loaded("acadapp", nullptr), 1);
-    EXPECT_EQ(loaded("PlanxWin", &path), 1);
+    EXPECT_EQ(app_loaded("acadapp", nullptr), 1);
+    EXPECT_EQ(app_loaded("PlanxWin", &path), 1);
     EXPECT_EQ(path, "PLANXWIN");
-    EXPECT_EQ(loaded("rdx", &path), 0);
+    EXPECT_EQ(app_loaded("rdx", &path), 0);
     th::reset();
-    EXPECT_EQ(loaded("rdx90", &path), 0);
+    EXPECT_EQ(app_loaded("rdx90", &path), 0);
 }

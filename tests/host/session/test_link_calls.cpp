@@ -134,6 +134,13 @@ TEST_F(SessionTest, InvokeReachesStandInApplications) {
     resbuf* loaded = ads_loaded();
     ASSERT_NE(loaded, nullptr);
     EXPECT_STREQ(loaded->resval.rstring, "C:/RDX/RDX90.EXP");
+    // Each call hands out a list of its own, the caller's to release.
+    resbuf* again = ads_loaded();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, loaded);
+    EXPECT_STREQ(again->resval.rstring, "C:/RDX/RDX90.EXP");
+    link::rb_free(loaded);
+    link::rb_free(again);
 }
 
 TEST_F(SessionTest, InvokeRefusesBadArguments) {

@@ -29,6 +29,7 @@ int manual_main(int argc, char** argv) {
         } else if (rq == RQSUBR) {
             resbuf* loaded = ads_loaded();
             ads_printf("\nServing code %d for %s.", ads_getfuncode(), loaded ? loaded->resval.rstring : "?");
+            if (loaded) ads_relrb(loaded);
             ads_retvoid();
         }
     }
