@@ -1,6 +1,7 @@
 #include "host/db/db_xdata.h"
 
 #include "host/db/db_errno.h"
+#include "host/geom/geom_wcmatch.h"
 
 #include <algorithm>
 
@@ -91,8 +92,10 @@ void merge_xdata(Xdata& stored, const Xdata& given) {
 GroupList xdata_view(const Xdata& x, const std::vector<std::string>& apps) {
     GroupList out;
     for (const auto& sec : x) {
-        bool wanted = std::any_of(apps.begin(), apps.end(),
-                                  [&](const std::string& a) { return a == "*" || same_name(a, sec.app); });
+        // Each name is a wildcard pattern of application names, as the host's own entgetx takes it.
+        bool wanted = std::any_of(apps.begin(), apps.end(), [&](const std::string& a) {
+            return a == "*" || same_name(a, sec.app) || geom::geom_wcmatch(upper(sec.app), upper(a));
+        });
         if (!wanted) continue;
         if (out.empty()) out.emplace_back(-3, std::monostate{});
         out.emplace_back(1001, upper(sec.app));
