@@ -12,6 +12,7 @@
 #include "stairs_roofs/stairs/stair_text.h"
 #include "stairs_roofs/stairs/stair_work.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -109,7 +110,8 @@ void stair_style_read_stream(std::istream& in, const char* path) {
                    length_slot(w.support_depth())},
                   path);
         } else if (key == "DESCRIPTION") {
-            w.description = value.substr(0, description_max);
+            // The drawing keeps a description as text: it ends at a zero byte.
+            w.description = value.substr(0, std::min(value.find('\0'), description_max));
         } else if (key == "PROPS") {
             props_merge(f, w.props);
         } else {

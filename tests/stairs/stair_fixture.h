@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
 #include "core/prefs.h"
+#include "drawing/calc.h"
 #include "drawing/ent.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
@@ -55,6 +56,7 @@ protected:
         baseunits_load(&planx::settings().baseunits);
         planx::settings().baseunit = find_baseunit("in", 1);
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
+        calc_init();
         style_mesh_refs_clear();
         style_list_free();
         stair_current_style = "standard";
