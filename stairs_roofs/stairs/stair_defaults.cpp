@@ -83,7 +83,7 @@ void stair_defaults_read() {
         return;
     }
     std::ifstream in = planx::fs::open_in(path, true);
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return;
     }
@@ -111,13 +111,7 @@ void stair_defaults_read() {
 }
 
 int stair_defaults_write(const std::string& path) {
-    std::string text = file_text(stair_rec());
-    std::ofstream out = planx::fs::open_out(path, true);
-    if (out) {
-        out << text;
-        out.close();
-        if (!out.fail()) return 1;
-    }
+    if (stair_write_text(path, file_text(stair_rec()))) return 1;
     report_warning(-2003, path.c_str(), 0);
     return 0;
 }

@@ -122,7 +122,7 @@ void stair_style_read_stream(std::istream& in, const char* path) {
 
 int stair_style_read_file(const char* path) {
     std::ifstream in = planx::fs::open_in(path ? path : "", true);
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path, 0);
         return 0;
     }
@@ -146,12 +146,7 @@ int stair_style_write_file(const char* path) {
                                               real(w.support_depth()));
     text << dfl_item("DESCRIPTION", w.description);
     props_write(text, w.props);
-    std::ofstream out = planx::fs::open_out(path ? path : "", true);
-    if (out) {
-        out << text.str();
-        out.close();
-    }
-    if (!out || out.fail()) {
+    if (!stair_write_text(path ? path : "", text.str())) {
         report_warning(-2003, path, 0);
         return 0;
     }

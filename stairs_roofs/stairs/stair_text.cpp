@@ -1,6 +1,7 @@
 #include "stairs_roofs/stairs/stair_text.h"
 
 #include "ads.h"
+#include "platform/fs/fs_file.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -41,3 +42,11 @@ std::string stair_cut(std::string text, std::size_t n) {
 }
 
 void stair_print(const std::string& text) { ads_printf("%s", text.c_str()); }
+
+int stair_write_text(const std::string& path, const std::string& text) {
+    std::ofstream out = planx::fs::open_out(path, true);
+    if (!out.is_open()) return 0;
+    out << text;
+    out.close();
+    return out.fail() ? 0 : 1;
+}

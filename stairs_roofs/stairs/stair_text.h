@@ -1,5 +1,5 @@
-// Texts of the stair tool: messages formatted from constant formats, and values shown the way the
-// host shows distances and angles.
+// Texts of the stair tool: messages formatted from constant formats, values shown the way the
+// host shows distances and angles, and text files written whole.
 #pragma once
 
 #include <string>
@@ -14,3 +14,5 @@ std::string stair_angtos(double angle);
 std::string stair_cut(std::string text, std::size_t n);
 // ads_printf of a text as it stands.
 void stair_print(const std::string& text);
+// The text as the whole file at a DOS path: 1 when it was written and closed cleanly.
+int stair_write_text(const std::string& path, const std::string& text);
