@@ -58,17 +58,29 @@ pt2 next_start(const nlist* p, const nlist* c, const nlist* n, double a, bool fi
     return e;
 }
 
-// One walk over the items adding the change of each flight's value to the items above it.
-void carry(int axis, double step) {
+// One walk over the items adding the change of each flight's run to the items ahead of it.
+void carry_run(double run) {
     double r = 0.0;
     bool first = true;
     for (nlist* n = stair_rec().items; n; n = n->NEXT) {
-        if (!first) n->POINT[axis] += r;
+        if (!first) n->POINT[0] += r;
         first = false;
         if (stair_item_is_landing(n)) continue;
-        double& value = axis == 2 ? stair_item_rise(n) : stair_item_length(n);
-        r += step * n->INT1 - value;
-        value = step * n->INT1;
+        r += run * n->INT1 - stair_item_length(n);
+        stair_item_length(n) = run * n->INT1;
+    }
+}
+
+// A new tread rise: every flight rises its risers, and every item stands where its riser puts
+// it (a flight on the one below its first, a landing on its own), the landing risers included.
+void carry_rise(double rise) {
+    for (nlist* n = stair_rec().items; n; n = n->NEXT) {
+        if (stair_item_is_landing(n)) {
+            n->POINT[2] = rise * n->INT2;
+        } else {
+            stair_item_rise(n) = rise * n->INT1;
+            n->POINT[2] = rise * (n->INT2 - 1);
+        }
     }
 }
 
@@ -171,8 +183,8 @@ void stair_layout() {
 
 int stair_items_from_main() {
     stair_work& w = stair_rec();
-    if (w.tread_rise() != w.snap.tread_rise) carry(2, w.tread_rise());
-    if (w.tread_run() != w.snap.tread_run) carry(0, w.tread_run());
+    if (w.tread_rise() != w.snap.tread_rise) carry_rise(w.tread_rise());
+    if (w.tread_run() != w.snap.tread_run) carry_run(w.tread_run());
     if (w.total_risers == w.snap.total_risers) return 1;
     if (w.total_risers < w.snap.total_risers) {
         if (!fewer_risers(w.total_risers)) return 0;

@@ -154,9 +154,10 @@ TEST_F(StairFromMain, MainValuesCarriedIntoTheItems) {
         std::vector<std::string> items;
     } cases[] = {
         {"nothing changed", 7, 10, 17, {"S1 1+8 z0 x0 run80 rise56", "L1 9+1 z63 x80 run48 rise6", "S2 10+8 z63 x128 run80 rise56"}},
-        {"a higher tread rise lifts the items above",
+        // The landing's own riser rises too: it stands at 9 risers, not at 8 risers and the old one.
+        {"a higher tread rise lifts every item to its riser",
          7.5, 10, 17,
-         {"S1 1+8 z0 x0 run80 rise60", "L1 9+1 z67 x80 run48 rise6", "S2 10+8 z67 x128 run80 rise60"}},
+         {"S1 1+8 z0 x0 run80 rise60", "L1 9+1 z67.5 x80 run48 rise6", "S2 10+8 z67.5 x128 run80 rise60"}},
         {"a longer tread run moves the items ahead",
          7, 11, 17,
          {"S1 1+8 z0 x0 run88 rise56", "L1 9+1 z63 x88 run48 rise6", "S2 10+8 z63 x136 run88 rise56"}},
