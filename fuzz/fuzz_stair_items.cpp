@@ -45,8 +45,10 @@ resbuf* text(int type, const char* s) {
 
 resbuf* number(int type, reader& r) {
     resbuf* rb = safe_newrb(type);
-    if (type == 1070) rb->resval.rint = static_cast<short>(r.byte() | (r.byte() << 8));
-    else if (type == 1040) rb->resval.rreal = r.real();
+    if (type == 1070)
+        rb->resval.rint = static_cast<short>(r.byte() | (r.byte() << 8));
+    else if (type == 1040)
+        rb->resval.rreal = r.real();
     else
         for (double& c : rb->resval.rpoint) c = r.real();
     return rb;
@@ -102,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (stair_read_xdata(chain, &style, 1)) {
         for (const nlist* n = w.items; n; n = n->NEXT) {
             if (!n->STR1 || !n->STR4 || !n->STR5 || !n->RB || n->RB->restype != RT3DPOINT) __builtin_trap();
-            for (double v : {n->REAL, n->POINT[0], n->POINT[1], n->POINT[2], stair_item_width(n),
-                             stair_item_length(n), stair_item_rise(n)})
+            for (double v : {n->REAL, n->POINT[0], n->POINT[1], n->POINT[2], stair_item_width(n), stair_item_length(n),
+                             stair_item_rise(n)})
                 if (!std::isfinite(v)) __builtin_trap();
         }
         stair_layout();

@@ -39,7 +39,8 @@ void check(stair_work& w) {
         __builtin_trap();
     for (int i = 0; i < stair_style_eb_count; ++i)
         if (i != STAIR_EB_RISER_ANGLE && !length_ok(w.style_eb[i].value)) __builtin_trap();
-    if (!std::isfinite(w.riser_angle()) || w.riser_angle() < 0.0 || w.riser_angle() > std::numbers::pi / 4) __builtin_trap();
+    if (!std::isfinite(w.riser_angle()) || w.riser_angle() < 0.0 || w.riser_angle() > std::numbers::pi / 4)
+        __builtin_trap();
     for (const eb_dist& b : w.stringer_eb)
         if (!length_ok(b.value)) __builtin_trap();
     if (w.description.size() > 255 || nlist_count(w.props) != 7) __builtin_trap();

@@ -48,8 +48,10 @@ void item_values(stair_item_context& c, const nlist* n, double direction) {
     c.location = {n->POINT[0], n->POINT[1], n->POINT[2]};
     c.width = stair_item_width(n);
     c.clear_width = c.width;
-    if (sides == STAIR_SIDES_BOTH) c.clear_width -= 2 * c.finish_w;
-    else if (sides == STAIR_SIDES_LEFT || sides == STAIR_SIDES_RIGHT) c.clear_width -= c.finish_w;
+    if (sides == STAIR_SIDES_BOTH)
+        c.clear_width -= 2 * c.finish_w;
+    else if (sides == STAIR_SIDES_LEFT || sides == STAIR_SIDES_RIGHT)
+        c.clear_width -= c.finish_w;
     c.risers = n->INT1;
     c.length = stair_item_length(n);
     c.thickness = stair_item_rise(n);
@@ -191,7 +193,9 @@ int stair_block_build(std::string& name, nlist* style_node) {
     if (!stair_items_turns_drawable()) return 0;
     if (!build_components() || !build_stair(name)) return 0;
     nlist* entry = nlist_new(name.c_str(), stair_current_style.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr);
-    if (style_node) nlist_insert(&style_node->NESTED, entry, NLIST_FIRST);
-    else nlist_free(&entry);
+    if (style_node)
+        nlist_insert(&style_node->NESTED, entry, NLIST_FIRST);
+    else
+        nlist_free(&entry);
     return 1;
 }

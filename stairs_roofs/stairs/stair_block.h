@@ -42,8 +42,8 @@ int stair_block_build(std::string& name, nlist* style_node);
 
 // The component blocks (stair_unit.cpp, stair_stringer.cpp, stair_landing.cpp); each 1 with
 // the block's name in the builder, or 0.
-int stair_unit_block(stair_builder& b, const stair_item_context& c, int last, const nlist* treads,
-                     const nlist* nosing, const nlist* risers);
+int stair_unit_block(stair_builder& b, const stair_item_context& c, int last, const nlist* treads, const nlist* nosing,
+                     const nlist* risers);
 int stair_support_stringer_block(stair_builder& b, const stair_item_context& c, const nlist* component);
 int stair_finish_stringer_block(stair_builder& b, const stair_item_context& c, const nlist* component);
 int stair_landing_block(stair_builder& b, const stair_item_context& c, const nlist* component);

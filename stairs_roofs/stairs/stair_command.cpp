@@ -50,15 +50,19 @@ void start_from_defaults() {
 // were.
 void run_items(int caller, int* fresh) {
     stair_work& w = stair_rec();
-    if (stair_items_dialog(caller, *fresh)) *fresh = 0;
-    else stair_items_restore();
+    if (stair_items_dialog(caller, *fresh))
+        *fresh = 0;
+    else
+        stair_items_restore();
     stair_snapshot();
     w.stair_mode = caller;
 }
 
 void save_styles_after_add() {
-    if (style_standard_created) stair_style_save_mesh();
-    else style_update_block_lists(stair_rec().kind);
+    if (style_standard_created)
+        stair_style_save_mesh();
+    else
+        style_update_block_lists(stair_rec().kind);
 }
 
 // The properties of a new stair's insert: the style's own component, resolved.
@@ -116,8 +120,8 @@ int cmd_stairs() {
     if (stair_init(0)) {
         for (;;) {
             std::string kw;
-            if (!prompt_kword_default(0, "Exit X Add Modify Remove Update Styles Debug", "\nAdd/Modify/Remove/Update/Styles/",
-                                      "Exit", kw, nullptr))
+            if (!prompt_kword_default(0, "Exit X Add Modify Remove Update Styles Debug",
+                                      "\nAdd/Modify/Remove/Update/Styles/", "Exit", kw, nullptr))
                 break;
             if (kw == "Exit" || kw == "X") break;
             if (kw == "Add" || kw == "Modify" || kw == "Remove" || kw == "Update" || kw == "Styles" || kw == "Debug")
@@ -221,8 +225,10 @@ int stair_update_set(const ads_name ss, long* count) {
         stair_current_style = style;
         if (!style_apply(stair_current_style, w.kind)) return 0;
         stair_take_location(r);
-        if (stair_write_insert(e, nullptr) == STAIR_WRITE_DONE) ++*count;
-        else all = 0;
+        if (stair_write_insert(e, nullptr) == STAIR_WRITE_DONE)
+            ++*count;
+        else
+            all = 0;
     }
     return all;
 }
@@ -233,8 +239,10 @@ void stair_update() {
     ss_owner set;
     if (!select_objects_of_kind(set.ss, nullptr, "STAIR", kind_name, 1)) return;
     long count = 0;
-    if (stair_update_set(set.ss, &count)) style_message(-3003, kind_name, nullptr, count);
-    else style_message(-3002, kind_name, nullptr, 0);
+    if (stair_update_set(set.ss, &count))
+        style_message(-3003, kind_name, nullptr, count);
+    else
+        style_message(-3002, kind_name, nullptr, 0);
     style_update_block_lists(w.kind);
 }
 
@@ -245,8 +253,10 @@ void stair_swap(const ads_name ss) {
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
     if (style_load(w.kind)) {
         long count = 0;
-        if (stair_update_set(ss, &count)) style_message(-3003, kind_name, nullptr, count);
-        else style_message(-3002, kind_name, nullptr, 0);
+        if (stair_update_set(ss, &count))
+            style_message(-3003, kind_name, nullptr, count);
+        else
+            style_message(-3002, kind_name, nullptr, 0);
         style_update_block_lists(w.kind);
     }
     style_list_free();

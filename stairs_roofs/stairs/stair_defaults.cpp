@@ -54,8 +54,10 @@ double factor(bool to_base) {
     double f = 1.0;
     std::string base = unit_base();
     const char* system = settings().metric ? "mm" : "in";
-    if (to_base) unit_convert(system, base.c_str(), 1.0, &f);
-    else unit_convert(base.c_str(), system, 1.0, &f);
+    if (to_base)
+        unit_convert(system, base.c_str(), 1.0, &f);
+    else
+        unit_convert(base.c_str(), system, 1.0, &f);
     return f;
 }
 
@@ -125,7 +127,8 @@ void stair_defaults_to_values() {
     eb_dist& run = w.main_eb[STAIR_EB_TREAD_RUN];
     rise.value = value(rise.imperial_default, rise.metric_default);
     run.value = value(run.imperial_default, run.metric_default);
-    for (stair_range* r : {&w.min_tread_rise, &w.max_tread_rise, &w.min_tread_run, &w.max_tread_run, &w.min_stair_width})
+    for (stair_range* r :
+         {&w.min_tread_rise, &w.max_tread_rise, &w.min_tread_run, &w.max_tread_run, &w.min_stair_width})
         r->value = value(r->imperial, r->metric);
 }
 
@@ -133,7 +136,9 @@ void stair_values_to_defaults() {
     stair_work& w = stair_rec();
     double f = factor(false);
     for (eb_dist* r : {&w.main_eb[STAIR_EB_TOTAL_RISE], &w.main_eb[STAIR_EB_TREAD_RUN]}) {
-        if (settings().metric) r->metric_default = r->value * f;
-        else r->imperial_default = r->value * f;
+        if (settings().metric)
+            r->metric_default = r->value * f;
+        else
+            r->imperial_default = r->value * f;
     }
 }

@@ -69,9 +69,8 @@ nlist* stair_item_new(const char* label, int landing, const char* side, int rise
 }
 
 void stair_item_row(nlist* item) {
-    std::string risers = stair_item_is_landing(item)
-                             ? stair_printf("%d", item->INT2)
-                             : stair_printf("%d-%d", item->INT2, stair_item_last_riser(item));
+    std::string risers = stair_item_is_landing(item) ? stair_printf("%d", item->INT2)
+                                                     : stair_printf("%d-%d", item->INT2, stair_item_last_riser(item));
     std::string row = std::string(item->STR1 ? item->STR1 : "") + "\t" +
                       stair_cut(stair_rtos(stair_item_elevation(item)), 11) + "\t" +
                       stair_cut(stair_angtos(item->REAL), 9) + "\t" + (stair_item_is_right(item) ? "Right" : "Left") +
@@ -135,8 +134,9 @@ nlist* stair_flight_new(nlist* landing, int pos, int risers, int in_place) {
                 if (!stair_item_is_landing(n) && i >= pos) ref = n;
         }
         if (!ref) {
-            show_alert("A stair wasn't found above or below the landing.\nUsing the landing values to create the "
-                       "stair ...");
+            show_alert(
+                "A stair wasn't found above or below the landing.\nUsing the landing values to create the "
+                "stair ...");
             ref = landing;
         }
     }
@@ -258,8 +258,10 @@ int stair_landing_remove(nlist* landing) {
         shift_only();
     } else if (!before) {
         if (stair_item_is_landing(after)) {
-            if (same_elevation(landing, after)) shift_only();
-            else landing_to_flight(landing);
+            if (same_elevation(landing, after))
+                shift_only();
+            else
+                landing_to_flight(landing);
         } else {
             gains_front_riser(after);
             stair_items_shift(landing, 0, -1, -w.tread_run());
@@ -271,8 +273,10 @@ int stair_landing_remove(nlist* landing) {
             stair_flight_resize(before, 1);
         }
     } else if (stair_item_is_landing(before) && stair_item_is_landing(after)) {
-        if (!same_elevation(landing, before) && !same_elevation(landing, after)) landing_to_flight(landing);
-        else shift_only();
+        if (!same_elevation(landing, before) && !same_elevation(landing, after))
+            landing_to_flight(landing);
+        else
+            shift_only();
     } else if (stair_item_is_landing(before)) {
         if (!same_elevation(landing, before)) {
             gains_front_riser(after);

@@ -195,9 +195,12 @@ void cb_add_landing(ads_callback_packet* cpkt) {
 
 void cb_delete_landing(ads_callback_packet*) {
     nlist* item = stair_item_selected();
-    if (!item) show_alert("No landing is selected.");
-    else if (!stair_item_is_landing(item)) show_alert("Only landings can be deleted.");
-    else stair_landing_delete(item, 0, 1);
+    if (!item)
+        show_alert("No landing is selected.");
+    else if (!stair_item_is_landing(item))
+        show_alert("Only landings can be deleted.");
+    else
+        stair_landing_delete(item, 0, 1);
 }
 
 void cb_items_pick(ads_callback_packet* cpkt) {
@@ -238,20 +241,21 @@ int stair_items_dialog(int caller, int fresh) {
         w.stair_mode = STAIR_MODE_ITEMS;
         stair_items_save();
     }
-    std::vector<dlg_action> actions = {{"list1", cb_items_list},        {"edit5", cb_riser_number},
-                                       {"edit9", cb_item_risers},       {"pop1", cb_side},
-                                       {"button11", cb_add_landing},    {"button12", cb_delete_landing},
-                                       {"accept", cb_items_accept},     {"help", stair_cb_help}};
+    std::vector<dlg_action> actions = {{"list1", cb_items_list},     {"edit5", cb_riser_number},
+                                       {"edit9", cb_item_risers},    {"pop1", cb_side},
+                                       {"button11", cb_add_landing}, {"button12", cb_delete_landing},
+                                       {"accept", cb_items_accept},  {"help", stair_cb_help}};
     for (const eb_dist& box : w.items_eb) actions.push_back({box.key.c_str(), cb_item_edit});
     for (const char* b : {"button3", "button4", "button6", "button7", "button8", "button10"})
         actions.push_back({b, cb_items_pick});
     const char* title = caller == STAIR_MODE_ADD ? "Specify Stair Items" : "Modify Stair Items";
     for (;;) {
-        int status = dlg_run({.dcl_id = w.dcl_id, .name = "stair_items", .actions = actions, .setup = [&](ads_hdlg dlg) {
-                                  w.dlg = dlg;
-                                  ads_set_tile(dlg, "dbox", title);
-                                  stair_items_fill(1);
-                              }});
+        int status =
+            dlg_run({.dcl_id = w.dcl_id, .name = "stair_items", .actions = actions, .setup = [&](ads_hdlg dlg) {
+                         w.dlg = dlg;
+                         ads_set_tile(dlg, "dbox", title);
+                         stair_items_fill(1);
+                     }});
         w.dlg = nullptr;
         if (status < STAIR_PICK_FIRST || status > STAIR_PICK_LAST) return status == 1 ? 1 : 0;
         stair_pick(status);

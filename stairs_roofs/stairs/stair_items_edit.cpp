@@ -177,8 +177,10 @@ void stair_item_select(nlist* item, int show) {
         w.item_rise() = stair_item_rise(item);
     }
     if (!show) return;
-    if (w.item_landing) stair_items_show_landing_fields();
-    else stair_items_show_flight_fields();
+    if (w.item_landing)
+        stair_items_show_landing_fields();
+    else
+        stair_items_show_flight_fields();
     stair_items_modes();
 }
 

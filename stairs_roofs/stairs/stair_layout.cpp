@@ -3,6 +3,7 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "drawing/ucs.h"
+#include "stairs_roofs/stairs/stair_builder.h"
 #include "stairs_roofs/stairs/stair_item.h"
 #include "stairs_roofs/stairs/stair_work.h"
 
@@ -15,45 +16,39 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-struct pt2 {
-    double x, y;
-};
-
-pt2 polar(pt2 p, double a, double d) { return {p.x + d * std::cos(a), p.y + d * std::sin(a)}; }
-
 // The start point of item n after the item c (p the one before c, null for the first item).
-pt2 next_start(const nlist* p, const nlist* c, const nlist* n, double a, bool first) {
-    pt2 at{c->POINT[0], c->POINT[1]};
+stair_pt next_start(const nlist* p, const nlist* c, const nlist* n, double a, bool first) {
+    stair_pt at{c->POINT[0], c->POINT[1]};
     double cw = stair_item_width(c), nw = stair_item_width(n), len = stair_item_length(c);
     double r = c->REAL, rn = n->REAL;
     if (!stair_item_is_landing(c) || (stair_angle_shows_as(r, 0.0) && stair_angle_shows_as(rn, 0.0))) {
-        pt2 e = polar(at, a, len);
-        if (stair_item_is_right(n)) e = polar(e, a + pi / 2, nw - cw);
+        stair_pt e = stair_polar(at, a, len);
+        if (stair_item_is_right(n)) e = stair_polar(e, a + pi / 2, nw - cw);
         return e;
     }
     bool prev_flight = !first && p && !stair_item_is_landing(p);
     bool next_landing = stair_item_is_landing(n);
     double hw = cw / 2;
     double h = prev_flight ? -r - pi / 2 : -pi / 2;
-    pt2 q1 = polar(at, a + h, hw);
+    stair_pt q1 = stair_polar(at, a + h, hw);
     double s1 = stair_turn_span(hw, first ? 0.0 : r);
-    pt2 q3 = prev_flight ? polar(polar(q1, a - r, s1), a, s1) : q1;
+    stair_pt q3 = prev_flight ? stair_polar(stair_polar(q1, a - r, s1), a, s1) : q1;
     double s2 = stair_turn_span(hw, rn);
     double d = 2 * s1 + 2 * s2;
     if (!prev_flight) d -= s1;
     if (next_landing) d -= s2;
-    pt2 q4 = polar(q3, a, len - d);
-    pt2 q5 = polar(q4, a, s2);
-    pt2 q6 = polar(q5, a + rn, s2);
-    pt2 e = polar(q6, a + rn + pi / 2, hw);
+    stair_pt q4 = stair_polar(q3, a, len - d);
+    stair_pt q5 = stair_polar(q4, a, s2);
+    stair_pt q6 = stair_polar(q5, a + rn, s2);
+    stair_pt e = stair_polar(q6, a + rn + pi / 2, hw);
     if (next_landing && std::fabs(nw - cw) > settings().fuzzreal_tol && rn > pi && rn < 2 * pi)
-        e = polar(e, a + rn, stair_turn_span(nw, rn) - 2 * s2);
+        e = stair_polar(e, a + rn, stair_turn_span(nw, rn) - 2 * s2);
     if (stair_item_is_right(n)) {
         double dw = nw - cw;
         if (next_landing && !stair_angle_shows_as(rn, -r) && !stair_turn_is_reverse(rn))
-            e = polar(e, a + rn / 2 + pi / 2, dw / std::cos(rn / 2));
+            e = stair_polar(e, a + rn / 2 + pi / 2, dw / std::cos(rn / 2));
         else
-            e = polar(e, a + rn + pi / 2, dw);
+            e = stair_polar(e, a + rn + pi / 2, dw);
     }
     return e;
 }
@@ -168,13 +163,13 @@ void stair_layout() {
     first->POINT[2] = stair_item_is_landing(first) && first->INT2 == 1 ? w.tread_rise() : 0.0;
     double a = first->REAL;
     if (stair_item_is_right(first)) {
-        pt2 p = polar({0.0, 0.0}, a + pi / 2, stair_item_width(first));
+        stair_pt p = stair_polar({}, a + pi / 2, stair_item_width(first));
         first->POINT[0] = p.x;
         first->POINT[1] = p.y;
     }
     for (nlist* c = first; c->NEXT; c = c->NEXT) {
         nlist* n = c->NEXT;
-        pt2 e = next_start(c->PREV, c, n, a, c == first);
+        stair_pt e = next_start(c->PREV, c, n, a, c == first);
         n->POINT[0] = e.x;
         n->POINT[1] = e.y;
         a += n->REAL;

@@ -152,10 +152,14 @@ void pick_item_rise() {
 
 void stair_pick(int code) {
     stair_work& w = rec();
-    if (code == STAIR_PICK_RISER_ANGLE || code == STAIR_PICK_ITEM_TURN) style_message(-3031, nullptr, nullptr, 0);
-    else if (code == STAIR_PICK_LOCATION) style_message(-3028, nullptr, nullptr, 0);
-    else if (code == STAIR_PICK_STYLE) style_message(-3010, nullptr, nullptr, 0);
-    else if (code != STAIR_PICK_MATCH) style_message(-3011, nullptr, nullptr, 0);
+    if (code == STAIR_PICK_RISER_ANGLE || code == STAIR_PICK_ITEM_TURN)
+        style_message(-3031, nullptr, nullptr, 0);
+    else if (code == STAIR_PICK_LOCATION)
+        style_message(-3028, nullptr, nullptr, 0);
+    else if (code == STAIR_PICK_STYLE)
+        style_message(-3010, nullptr, nullptr, 0);
+    else if (code != STAIR_PICK_MATCH)
+        style_message(-3011, nullptr, nullptr, 0);
     const char* const style_prompts[] = {"\nTread thickness ", "\nNosing width ", "\nNosing thickness ",
                                          "\nRiser thickness "};
     const char* const stringer_prompts[] = {"\nFinish stringer width ", "\nFinish stringer depth ",

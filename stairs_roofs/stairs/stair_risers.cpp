@@ -106,10 +106,11 @@ int stair_main_recompute(ads_hdlg dlg, const char* key_text, int validate_boxes,
         w.tread_rise() = w.total_risers ? w.total_rise() / w.total_risers : w.min_tread_rise.value;
         int ok = 1;
         if (w.tread_rise() < w.min_tread_rise.value || w.tread_rise() > w.max_tread_rise.value) {
-            show_alert(stair_printf("The calculated tread rise (%s) is not within the\nproper range (currently %s to %s).",
-                                    in_rise_units(w.tread_rise()).c_str(), in_rise_units(w.min_tread_rise.value).c_str(),
-                                    in_rise_units(w.max_tread_rise.value).c_str())
-                           .c_str());
+            show_alert(
+                stair_printf("The calculated tread rise (%s) is not within the\nproper range (currently %s to %s).",
+                             in_rise_units(w.tread_rise()).c_str(), in_rise_units(w.min_tread_rise.value).c_str(),
+                             in_rise_units(w.max_tread_rise.value).c_str())
+                    .c_str());
             if (strict) ok = 0;
         }
         w.total_run = w.tread_run() * w.total_risers;

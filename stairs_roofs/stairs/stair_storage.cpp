@@ -1,6 +1,5 @@
 #include "stairs_roofs/stairs/stair_storage.h"
 
-#include "core/mem.h"
 #include "core/pick.h"
 #include "core/rbuf.h"
 #include "core/report.h"
@@ -19,6 +18,7 @@
 #include "stairs_roofs/stairs/stair_item.h"
 #include "stairs_roofs/stairs/stair_style.h"
 #include "stairs_roofs/stairs/stair_work.h"
+#include "stairs_roofs/stairs/stair_xdata.h"
 
 #include <cmath>
 
@@ -29,54 +29,23 @@ namespace {
 constexpr const char* kind_name = "Stair";
 constexpr const char* object_kind = "STAIR";
 
-resbuf* text_item(const char* s) {
-    resbuf* rb = safe_newrb(1000);
-    rb->resval.rstring = safe_strdup(s ? s : "");
-    return rb;
-}
-resbuf* real_item(double v) {
-    resbuf* rb = safe_newrb(1040);
-    rb->resval.rreal = v;
-    return rb;
-}
-resbuf* int_item(int v) {
-    resbuf* rb = safe_newrb(1070);
-    rb->resval.rint = static_cast<short>(v);
-    return rb;
-}
-resbuf* point_item(const ads_point p) {
-    resbuf* rb = safe_newrb(1010);
-    for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = p[i];
-    return rb;
-}
-
 resbuf* main_group() {
     stair_work& w = stair_rec();
-    resbuf* g = nullptr;
-    for (resbuf* rb : {real_item(w.total_rise()), real_item(w.tread_rise()), int_item(w.total_risers),
-                       real_item(w.total_run), real_item(w.tread_run())})
-        rb_link(&g, rb, 0);
-    xdata_wrap_group(&g);
-    return g;
+    return stair_xdata_group({stair_xdata_real(w.total_rise()), stair_xdata_real(w.tread_rise()),
+                              stair_xdata_int(w.total_risers), stair_xdata_real(w.total_run),
+                              stair_xdata_real(w.tread_run())});
 }
 
 resbuf* items_group() {
     resbuf* g = nullptr;
     for (nlist* n = stair_rec().items; n; n = n->NEXT)
-        for (resbuf* rb : {text_item(n->STR1), text_item(n->STR4), text_item(n->STR5), real_item(n->REAL),
-                           point_item(n->POINT), int_item(n->INT1), int_item(n->INT2), real_item(stair_item_width(n)),
-                           real_item(stair_item_length(n)), real_item(stair_item_rise(n))})
+        for (resbuf* rb : {stair_xdata_text(n->STR1), stair_xdata_text(n->STR4), stair_xdata_text(n->STR5),
+                           stair_xdata_real(n->REAL), stair_xdata_point(n->POINT), stair_xdata_int(n->INT1),
+                           stair_xdata_int(n->INT2), stair_xdata_real(stair_item_width(n)),
+                           stair_xdata_real(stair_item_length(n)), stair_xdata_real(stair_item_rise(n))})
             rb_link(&g, rb, 0);
     xdata_wrap_group(&g);
     return g;
-}
-
-// The items inside a tag's brace group, null when missing or empty.
-resbuf* group_items(resbuf* xdata, int tag) {
-    resbuf* t = xtag_find(xdata, tag, nullptr);
-    if (!t || !xcur_is_open(t->rbnext)) return nullptr;
-    resbuf* first = t->rbnext->rbnext;
-    return xcur_is_close(first) ? nullptr : first;
 }
 
 // A real that is a number; a stored value that is not one cannot be drawn.
@@ -85,7 +54,7 @@ int cur_finite(resbuf** cur, double* out) { return xcur_real(cur, out) && std::i
 int read_main(resbuf* xdata) {
     stair_work& w = stair_rec();
     if (!xtag_find(xdata, STAIR_TAG_MAIN, nullptr)) return 0;
-    resbuf* cur = group_items(xdata, STAIR_TAG_MAIN);
+    resbuf* cur = stair_xdata_group_items(xdata, STAIR_TAG_MAIN);
     double rise = 0, tread = 0, run = 0, tread_run = 0;
     int risers = 0;
     if (!cur || !cur_finite(&cur, &rise) || !cur_finite(&cur, &tread) || !xcur_int(&cur, &risers) ||
@@ -203,13 +172,12 @@ int stair_read_xdata(resbuf* xdata, std::string* style, int record) {
     stair_work& w = stair_rec();
     nlist_free(&w.items);
     if (!read_main(xdata)) return 0;
-    resbuf* cur = group_items(xdata, STAIR_TAG_ITEMS);
+    resbuf* cur = stair_xdata_group_items(xdata, STAIR_TAG_ITEMS);
     if (!cur) {
         report_warning(-2013, nullptr, STAIR_TAG_ITEMS);
         return 0;
     }
-    while (read_item(&cur)) {
-    }
+    while (read_item(&cur)) {}
     return 1;
 }
 

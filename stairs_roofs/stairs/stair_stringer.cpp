@@ -79,8 +79,8 @@ struct bottom_line {
 struct band {
     double front_x_low, front_x_high;  // the front edge at the band's bottom and top
     double z0, height;
-    double top_end;                    // where the face under the tread ends; < front: none
-    bool floor;                        // the band stands on the floor
+    double top_end;  // where the face under the tread ends; < front: none
+    bool floor;      // the band stands on the floor
 };
 
 int band_faces(stair_builder& b, const band& bd, const bottom_line& bl, double depth, double wd, double xe,
@@ -142,8 +142,8 @@ int stair_support_stringer_block(stair_builder& b, const stair_item_context& c, 
         double next_foot = x0 + run + s + back;
         if (raked) {
             double z0 = i * rise;
-            if (!stair_stringer_band(b, c, x0 + s + back, x0 + back, z0, h, next_foot, i == 0, xe, line_x, line_z, d, wd,
-                                     component))
+            if (!stair_stringer_band(b, c, x0 + s + back, x0 + back, z0, h, next_foot, i == 0, xe, line_x, line_z, d,
+                                     wd, component))
                 return 0;
             if (i + 1 < n && !stair_stringer_band(b, c, next_foot, next_foot, z0 + h, t, -HUGE_VAL, 0, xe, line_x,
                                                   line_z, d, wd, component))
@@ -184,8 +184,8 @@ int stair_finish_stringer_block(stair_builder& b, const stair_item_context& c, c
         if (depth != 0.0 && wd == 0.0) break;
         stair_pt last = bottom ? foot : end;
         if (!b.face(y(a, depth), y(top, depth), y(last, depth), y(last, depth), STAIR_EDGE2, component) ||
-            !b.face(y(top, depth), y(lvl, depth), y(end, depth), bottom ? y(foot, depth) : y(end, depth),
-                    STAIR_EDGE4, component))
+            !b.face(y(top, depth), y(lvl, depth), y(end, depth), bottom ? y(foot, depth) : y(end, depth), STAIR_EDGE4,
+                    component))
             return 0;
     }
     auto across_pts = [&](stair_pt p, stair_pt q) { return b.face(p, q, y(q, -wd), y(p, -wd), 0, component); };

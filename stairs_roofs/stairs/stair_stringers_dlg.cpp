@@ -133,14 +133,19 @@ void cb_stringers_pick(ads_callback_packet* cpkt) {
 int stair_stringers_dialog() {
     stair_work& w = rec();
     stair_init(3);
-    std::vector<dlg_action> actions = {{"edit6", cb_support_count},  {"pop1", cb_stringer_type},
-                                       {"pop2", cb_stringer_sides},  {"accept", cb_stringers_accept},
+    std::vector<dlg_action> actions = {{"edit6", cb_support_count},
+                                       {"pop1", cb_stringer_type},
+                                       {"pop2", cb_stringer_sides},
+                                       {"accept", cb_stringers_accept},
                                        {"help", stair_cb_help}};
     for (const eb_dist& box : w.stringer_dlg_eb) actions.push_back({box.key.c_str(), cb_stringer_edit});
-    for (const char* b : {"button1", "button2", "button3", "button4", "button5"}) actions.push_back({b, cb_stringers_pick});
+    for (const char* b : {"button1", "button2", "button3", "button4", "button5"})
+        actions.push_back({b, cb_stringers_pick});
     for (;;) {
-        int status = dlg_run({.dcl_id = w.dcl_id, .name = "stair_stringers", .actions = actions,
-                              .setup = [](ads_hdlg dlg) { stringers_fill(dlg); }});
+        int status =
+            dlg_run({.dcl_id = w.dcl_id, .name = "stair_stringers", .actions = actions, .setup = [](ads_hdlg dlg) {
+                         stringers_fill(dlg);
+                     }});
         w.dlg = nullptr;
         if (status >= STAIR_PICK_FINISH_W && status < STAIR_PICK_TOTAL_RISE) {
             stair_pick(status);

@@ -1,7 +1,5 @@
 #include "stairs_roofs/stairs/stair_style.h"
 
-#include "core/mem.h"
-#include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "drawing/al_props.h"
@@ -15,6 +13,7 @@
 #include "stairs_roofs/st_state.h"
 #include "stairs_roofs/stairs/stair_storage.h"
 #include "stairs_roofs/stairs/stair_work.h"
+#include "stairs_roofs/stairs/stair_xdata.h"
 
 #include <string>
 #include <vector>
@@ -33,34 +32,6 @@ void set_unit(stair_work& w, const nlist* unit) {
     w.unit_format = mode;
 }
 
-resbuf* item(int type) { return safe_newrb(type); }
-resbuf* int_item(int v) {
-    resbuf* rb = item(1070);
-    rb->resval.rint = static_cast<short>(v);
-    return rb;
-}
-resbuf* real_item(double v) {
-    resbuf* rb = item(1040);
-    rb->resval.rreal = v;
-    return rb;
-}
-
-// A brace group of the items, in order.
-resbuf* group(std::initializer_list<resbuf*> items) {
-    resbuf* head = nullptr;
-    for (resbuf* rb : items) rb_link(&head, rb, 0);
-    xdata_wrap_group(&head);
-    return head;
-}
-
-// The items inside a tag's brace group; null when the tag or its group is missing or empty.
-resbuf* group_items(resbuf* xdata, int tag) {
-    resbuf* t = xtag_find(xdata, tag, nullptr);
-    if (!t || !xcur_is_open(t->rbnext)) return nullptr;
-    resbuf* first = t->rbnext->rbnext;
-    return xcur_is_close(first) ? nullptr : first;
-}
-
 // One field read from a group, an int or a real.
 struct field {
     int* i;
@@ -68,7 +39,7 @@ struct field {
 };
 
 void read_group(resbuf* xdata, int tag, std::initializer_list<field> fields) {
-    resbuf* cur = group_items(xdata, tag);
+    resbuf* cur = stair_xdata_group_items(xdata, tag);
     if (!cur) return;
     for (const field& f : fields) {
         bool ok = f.i ? xcur_int(&cur, f.i) : xcur_real(&cur, f.r);
@@ -87,11 +58,12 @@ void builtin_props(stair_work& w) {
         const char* name;
         int id;
     };
-    const component parts[] = {{"Finish Stringers", STAIR_COMP_FINISH}, {"Risers", STAIR_COMP_RISERS},
-                               {"Landings", STAIR_COMP_LANDINGS},       {"Nosing", STAIR_COMP_NOSING},
+    const component parts[] = {{"Finish Stringers", STAIR_COMP_FINISH},   {"Risers", STAIR_COMP_RISERS},
+                               {"Landings", STAIR_COMP_LANDINGS},         {"Nosing", STAIR_COMP_NOSING},
                                {"Support Stringers", STAIR_COMP_SUPPORT}, {"Treads", STAIR_COMP_TREADS}};
     for (const component& c : parts)
-        nlist_insert(&w.props, props_node_new(c.name, PROPS_MODE_KEEP, "NONE", "0", 0, "CONTINUOUS", "BYLAYER", c.id, part),
+        nlist_insert(&w.props,
+                     props_node_new(c.name, PROPS_MODE_KEEP, "NONE", "0", 0, "CONTINUOUS", "BYLAYER", c.id, part),
                      NLIST_STR1_UP);
     nlist_insert(&w.props,
                  props_node_new("*ASSEMBLY*", 0, "Stairs", "0", 7, "CONTINUOUS", "BYLAYER", STAIR_COMP_ASSEMBLY, own),
@@ -150,17 +122,24 @@ void stair_style_to_xdata(const char* name, resbuf** out, const nlist* blocks) {
     xtag_set_string(out, STYLE_TAG_UNIT, stair_style_unit_abbrev().c_str(), app);
     xtag_set_string(out, STYLE_TAG_DESCRIPTION, w.description.c_str(), app);
     xtag_set_real(out, STAIR_TAG_TREADS, w.tread_thickness(), app);
-    xtag_put(out, STAIR_TAG_NOSING, group({int_item(w.nosing_shape), real_item(w.nosing_width()), real_item(w.nosing_thickness())}),
+    xtag_put(out, STAIR_TAG_NOSING,
+             stair_xdata_group({stair_xdata_int(w.nosing_shape), stair_xdata_real(w.nosing_width()),
+                                stair_xdata_real(w.nosing_thickness())}),
              app);
-    xtag_put(out, STAIR_TAG_RISERS, group({int_item(w.risers), real_item(w.riser_thickness()), real_item(w.riser_angle())}),
+    xtag_put(out, STAIR_TAG_RISERS,
+             stair_xdata_group(
+                 {stair_xdata_int(w.risers), stair_xdata_real(w.riser_thickness()), stair_xdata_real(w.riser_angle())}),
              app);
     xtag_set_int(out, STAIR_TAG_STRINGERS, w.stringers, app);
     xtag_put(out, STAIR_TAG_FINISH,
-             group({int_item(w.finish_stringer_type), int_item(w.finish_stringer_sides), real_item(w.finish_width()),
-                    real_item(w.finish_depth()), real_item(w.finish_extension())}),
+             stair_xdata_group({stair_xdata_int(w.finish_stringer_type), stair_xdata_int(w.finish_stringer_sides),
+                                stair_xdata_real(w.finish_width()), stair_xdata_real(w.finish_depth()),
+                                stair_xdata_real(w.finish_extension())}),
              app);
     xtag_put(out, STAIR_TAG_SUPPORT,
-             group({int_item(w.support_stringer_count), real_item(w.support_width()), real_item(w.support_depth())}), app);
+             stair_xdata_group({stair_xdata_int(w.support_stringer_count), stair_xdata_real(w.support_width()),
+                                stair_xdata_real(w.support_depth())}),
+             app);
     props_to_xdata(out, STYLE_TAG_PROPS, w.props);
     style_put_blocks(out, blocks);
 }
@@ -172,8 +151,10 @@ void stair_style_from_xdata(resbuf* xdata) {
     if (xtag_get_string(xdata, STYLE_TAG_UNIT, text, 1)) set_unit(w, find_baseunit(text.c_str(), 1));
     if (xtag_get_string(xdata, STYLE_TAG_DESCRIPTION, text, 0)) w.description = text;
     xtag_get_real(xdata, STAIR_TAG_TREADS, &w.tread_thickness(), 1);
-    read_group(xdata, STAIR_TAG_NOSING, {{&w.nosing_shape, nullptr}, {nullptr, &w.nosing_width()}, {nullptr, &w.nosing_thickness()}});
-    read_group(xdata, STAIR_TAG_RISERS, {{&w.risers, nullptr}, {nullptr, &w.riser_thickness()}, {nullptr, &w.riser_angle()}});
+    read_group(xdata, STAIR_TAG_NOSING,
+               {{&w.nosing_shape, nullptr}, {nullptr, &w.nosing_width()}, {nullptr, &w.nosing_thickness()}});
+    read_group(xdata, STAIR_TAG_RISERS,
+               {{&w.risers, nullptr}, {nullptr, &w.riser_thickness()}, {nullptr, &w.riser_angle()}});
     xtag_get_int(xdata, STAIR_TAG_STRINGERS, &w.stringers, 1);
     read_group(xdata, STAIR_TAG_FINISH,
                {{&w.finish_stringer_type, nullptr},

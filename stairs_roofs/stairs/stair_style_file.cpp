@@ -57,12 +57,16 @@ void apply(char** f, const std::string& key, std::initializer_list<slot> slots, 
         if (!text || !*text) continue;
         if (s.i) {
             long v = std::strtol(text, nullptr, 10);
-            if (v < s.lo || v > s.hi) refuse(text, key, path);
-            else *s.i = static_cast<int>(v);
+            if (v < s.lo || v > s.hi)
+                refuse(text, key, path);
+            else
+                *s.i = static_cast<int>(v);
         } else {
             double v = std::strtod(text, nullptr);
-            if (!std::isfinite(v) || v < s.rlo || v > s.rhi) refuse(text, key, path);
-            else *s.r = v;
+            if (!std::isfinite(v) || v < s.rlo || v > s.rhi)
+                refuse(text, key, path);
+            else
+                *s.r = v;
         }
     }
 }
@@ -93,10 +97,12 @@ void stair_style_read_stream(std::istream& in, const char* path) {
         } else if (key == "TREADS") {
             apply(f, key, {length_slot(w.tread_thickness())}, path);
         } else if (key == "NOSING") {
-            apply(f, key, {int_slot(w.nosing_shape, 1, 2), length_slot(w.nosing_width()), length_slot(w.nosing_thickness())},
+            apply(f, key,
+                  {int_slot(w.nosing_shape, 1, 2), length_slot(w.nosing_width()), length_slot(w.nosing_thickness())},
                   path);
         } else if (key == "KICKPLATES") {
-            apply(f, key, {int_slot(w.risers, 0, 1), length_slot(w.riser_thickness()), angle_slot(w.riser_angle())}, path);
+            apply(f, key, {int_slot(w.risers, 0, 1), length_slot(w.riser_thickness()), angle_slot(w.riser_angle())},
+                  path);
         } else if (key == "STRINGERS") {
             apply(f, key, {int_slot(w.stringers, 0, 1)}, path);
         } else if (key == "FINISH_STRINGERS") {
@@ -136,14 +142,16 @@ int stair_style_write_file(const char* path) {
     dfl_header(text);
     text << dfl_item("UNIT", stair_style_unit_abbrev());
     text << dfl_item("TREADS", real(w.tread_thickness()));
-    text << dfl_item("NOSING", stair_printf("%d,", w.nosing_shape) + real(w.nosing_width()) + "," + real(w.nosing_thickness()));
-    text << dfl_item("KICKPLATES", stair_printf("%d,", w.risers) + real(w.riser_thickness()) + "," + real(w.riser_angle()));
+    text << dfl_item("NOSING",
+                     stair_printf("%d,", w.nosing_shape) + real(w.nosing_width()) + "," + real(w.nosing_thickness()));
+    text << dfl_item("KICKPLATES",
+                     stair_printf("%d,", w.risers) + real(w.riser_thickness()) + "," + real(w.riser_angle()));
     text << dfl_item("STRINGERS", stair_printf("%d", w.stringers));
     text << dfl_item("FINISH_STRINGERS", stair_printf("%d,%d,", w.finish_stringer_type, w.finish_stringer_sides) +
                                              real(w.finish_width()) + "," + real(w.finish_depth()) + "," +
                                              real(w.finish_extension()));
-    text << dfl_item("SUPPORT_STRINGERS", stair_printf("%d,", w.support_stringer_count) + real(w.support_width()) + "," +
-                                              real(w.support_depth()));
+    text << dfl_item("SUPPORT_STRINGERS", stair_printf("%d,", w.support_stringer_count) + real(w.support_width()) +
+                                              "," + real(w.support_depth()));
     text << dfl_item("DESCRIPTION", w.description);
     props_write(text, w.props);
     if (!stair_write_text(path ? path : "", text.str())) {

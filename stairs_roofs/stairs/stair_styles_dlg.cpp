@@ -231,18 +231,19 @@ void stair_styles_dialog() {
     stair_work& w = rec();
     stair_init(STAIR_MODE_STYLES);
     if (!style_apply(stair_current_style, w.kind)) return;
-    std::vector<dlg_action> actions = {{"list1", cb_style_list},     {"button7", cb_stringers_button},
-                                       {"button8", cb_props},        {"button9", cb_imp_exp},
-                                       {"button12", cb_new_style},   {"pop1", cb_unit},
-                                       {"pop2", cb_nosing},          {"toggle1", cb_risers},
-                                       {"toggle2", cb_stringers},    {"accept", cb_styles_accept},
-                                       {"help", stair_cb_help}};
+    std::vector<dlg_action> actions = {
+        {"list1", cb_style_list},     {"button7", cb_stringers_button}, {"button8", cb_props},
+        {"button9", cb_imp_exp},      {"button12", cb_new_style},       {"pop1", cb_unit},
+        {"pop2", cb_nosing},          {"toggle1", cb_risers},           {"toggle2", cb_stringers},
+        {"accept", cb_styles_accept}, {"help", stair_cb_help}};
     for (const eb_dist& box : w.style_eb) actions.push_back({box.key.c_str(), cb_style_edit});
     for (const char* b : {"button1", "button2", "button3", "button4", "button5", "button6"})
         actions.push_back({b, cb_styles_pick});
     for (;;) {
-        int status = dlg_run({.dcl_id = w.dcl_id, .name = "stair_styles", .actions = actions,
-                              .setup = [](ads_hdlg dlg) { styles_fill(dlg, true); }});
+        int status =
+            dlg_run({.dcl_id = w.dcl_id, .name = "stair_styles", .actions = actions, .setup = [](ads_hdlg dlg) {
+                         styles_fill(dlg, true);
+                     }});
         w.dlg = nullptr;
         if (status == 1) {
             long count = 0;

@@ -19,7 +19,9 @@ std::string stair_box_text(const eb_dist& box) {
     return (box.flags & EB_ANGLE) ? stair_angtos(box.value) : stair_rtos(box.value, box.units);
 }
 
-void stair_show_box(ads_hdlg dlg, const eb_dist& box) { ads_set_tile(dlg, box.key.c_str(), stair_box_text(box).c_str()); }
+void stair_show_box(ads_hdlg dlg, const eb_dist& box) {
+    ads_set_tile(dlg, box.key.c_str(), stair_box_text(box).c_str());
+}
 
 void stair_set_tile(ads_hdlg dlg, const char* key, const std::string& text) { ads_set_tile(dlg, key, text.c_str()); }
 

@@ -51,7 +51,8 @@ int stair_nosing_fan(stair_builder& b, const ent_arc& arc, int count, stair_pt a
     double step = (arc.start_angle - arc.end_angle) / (2 * count);
     double a = arc.start_angle;
     auto at = [&](double angle, double y) {
-        return from_arc_plane(arc.center[0] + arc.radius * std::cos(angle), arc.center[1] + arc.radius * std::sin(angle), y);
+        return from_arc_plane(arc.center[0] + arc.radius * std::cos(angle),
+                              arc.center[1] + arc.radius * std::sin(angle), y);
     };
     for (int i = 0; i < count; ++i, a -= 2 * step) {
         stair_pt c = apex;
@@ -65,8 +66,8 @@ int stair_nosing_fan(stair_builder& b, const ent_arc& arc, int count, stair_pt a
     return 1;
 }
 
-int stair_unit_block(stair_builder& b, const stair_item_context& c, int last, const nlist* treads,
-                     const nlist* nosing, const nlist* risers) {
+int stair_unit_block(stair_builder& b, const stair_item_context& c, int last, const nlist* treads, const nlist* nosing,
+                     const nlist* risers) {
     const stair_work& w = stair_rec();
     if (!b.begin()) return 0;
     double wd = c.clear_width, rise = c.tread_rise, run = c.tread_run, t = c.tread_t;
@@ -87,18 +88,16 @@ int stair_unit_block(stair_builder& b, const stair_item_context& c, int last, co
     }
     if (w.risers) {
         if (!f({s, 0, 0}, {s, -wd, 0}, {0, -wd, h}, {0, 0, h}, 0, risers)) return 0;
-        if (tr != 0.0 &&
-            (!f({s + tt, 0, 0}, {s + tt, -wd, 0}, {tt, -wd, h}, {tt, 0, h}, 0, risers) ||
-             !f({s, 0, 0}, {s + tt, 0, 0}, {tt, 0, h}, {0, 0, h}, 0, risers) ||
-             !f({0, -wd, h}, {tt, -wd, h}, {s + tt, -wd, 0}, {s, -wd, 0}, 0, risers)))
+        if (tr != 0.0 && (!f({s + tt, 0, 0}, {s + tt, -wd, 0}, {tt, -wd, h}, {tt, 0, h}, 0, risers) ||
+                          !f({s, 0, 0}, {s + tt, 0, 0}, {tt, 0, h}, {0, 0, h}, 0, risers) ||
+                          !f({0, -wd, h}, {tt, -wd, h}, {s + tt, -wd, 0}, {s, -wd, 0}, 0, risers)))
             return 0;
     }
     if (!f({0, 0, rise}, {0, -wd, rise}, {len, -wd, rise}, {len, 0, rise}, 0, treads)) return 0;
-    if (t != 0.0 &&
-        (!f({0, 0, h}, {0, -wd, h}, {len, -wd, h}, {len, 0, h}, 0, treads) ||
-         !f({len, -wd, rise}, {len, -wd, h}, {len, 0, h}, {len, 0, rise}, 0, treads) ||
-         !f({0, -wd, rise}, {0, -wd, h}, {len, -wd, h}, {len, -wd, rise}, 0, treads) ||
-         !f({0, 0, rise}, {0, 0, h}, {len, 0, h}, {len, 0, rise}, 0, treads)))
+    if (t != 0.0 && (!f({0, 0, h}, {0, -wd, h}, {len, -wd, h}, {len, 0, h}, 0, treads) ||
+                     !f({len, -wd, rise}, {len, -wd, h}, {len, 0, h}, {len, 0, rise}, 0, treads) ||
+                     !f({0, -wd, rise}, {0, -wd, h}, {len, -wd, h}, {len, -wd, rise}, 0, treads) ||
+                     !f({0, 0, rise}, {0, 0, h}, {len, 0, h}, {len, 0, rise}, 0, treads)))
         return 0;
     if (nw != 0.0) {
         double low = rise - nt;

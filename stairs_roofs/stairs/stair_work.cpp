@@ -30,7 +30,8 @@ void build(eb_dist* table, std::initializer_list<box> boxes) {
 void choices(nlist** list, std::initializer_list<const char*> names) {
     nlist_free(list);
     int code = 1;
-    for (const char* n : names) nlist_insert(list, nlist_new(n, nullptr, nullptr, code++, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+    for (const char* n : names)
+        nlist_insert(list, nlist_new(n, nullptr, nullptr, code++, 0, 0.0, nullptr, nullptr), NLIST_LAST);
 }
 
 void build_style_tables(stair_work& w) {
@@ -79,6 +80,16 @@ void build_items_table(stair_work& w) {
                        {"edit10", "item rise", EB_POSITIVE}});
 }
 
+// Both component lists with the pointers into the resolved one, the items and their saved copy.
+void free_items_and_components(stair_work& w) {
+    nlist_free(&w.props);
+    nlist_free(&w.props_resolved);
+    w.comp_finish = w.comp_risers = w.comp_landings = w.comp_nosing = nullptr;
+    w.comp_support = w.comp_treads = w.comp_assembly = nullptr;
+    nlist_free(&w.items);
+    nlist_free(&w.items_saved);
+}
+
 }  // namespace
 
 stair_work& stair_rec() { return *static_cast<stair_work*>(cur_tool); }
@@ -101,12 +112,7 @@ int stair_init(int mode) {
     w.stair_mode = mode == 3 ? STAIR_MODE_STRINGERS : mode;
     switch (mode) {
     case 0:
-        nlist_free(&w.props);
-        nlist_free(&w.props_resolved);
-        w.comp_finish = w.comp_risers = w.comp_landings = w.comp_nosing = nullptr;
-        w.comp_support = w.comp_treads = w.comp_assembly = nullptr;
-        nlist_free(&w.items);
-        nlist_free(&w.items_saved);
+        free_items_and_components(w);
         choices(&w.stringer_types, {"Open", "Enclosed"});
         choices(&w.stringer_sides, {"None", "Both", "Left", "Right"});
         choices(&w.nosing_shapes, {"Round", "Square"});
@@ -147,12 +153,7 @@ int stair_init(int mode) {
 
 void stair_free_lists() {
     stair_work& w = stair_rec();
-    nlist_free(&w.props);
-    nlist_free(&w.props_resolved);
-    w.comp_finish = w.comp_risers = w.comp_landings = w.comp_nosing = nullptr;
-    w.comp_support = w.comp_treads = w.comp_assembly = nullptr;
-    nlist_free(&w.items);
-    nlist_free(&w.items_saved);
+    free_items_and_components(w);
     nlist_free(&w.stringer_types);
     nlist_free(&w.stringer_sides);
     nlist_free(&w.nosing_shapes);

@@ -90,6 +90,18 @@ protected:
         rec.total_run = tread_run * risers;
     }
 
+    // A loaded style "standard" of the record's style fields, and the initial flight of the main
+    // values tread rise 7, run 11 and 17 risers; the style's node.
+    nlist* standard_with_one_flight() {
+        nlist* style = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+        stair_style_to_xdata("standard", &style->RB, nullptr);
+        style_list_insert(style);
+        main_values(7, 11, 17);
+        stair_item_defaults();
+        EXPECT_EQ(stair_first_flight(), 1);
+        return style;
+    }
+
     // Items by their labels ("S1", "L1", ...) and their rows as the list shows them.
     std::vector<std::string> labels() const {
         std::vector<std::string> out;

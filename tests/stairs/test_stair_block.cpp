@@ -23,12 +23,7 @@ protected:
     nlist* style = nullptr;
     void SetUp() override {
         StairTest::SetUp();
-        style = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        stair_style_to_xdata("standard", &style->RB, nullptr);
-        style_list_insert(style);
-        main_values(7, 11, 17);
-        stair_item_defaults();
-        ASSERT_EQ(stair_first_flight(), 1);
+        style = standard_with_one_flight();
     }
     // The stair block's inserts by the slot of the component they insert (unit, last unit,
     // support, finish, landing).

@@ -53,8 +53,9 @@ TEST_F(StairDefaults, RiserCountsThatAreNotPositive) {
 }
 
 TEST_F(StairDefaults, WrittenFileReadsBack) {
-    shipped("TOTAL_RISE          : [96.5][2450]\nTREAD_RUN           : [11][280]\nDIRECTION           : 1.5\n"
-            "TOTAL_RISERS        : 14\nMAX_TREAD_RISE      : [8][200]\nUNKNOWN_KEY         : 5\n");
+    shipped(
+        "TOTAL_RISE          : [96.5][2450]\nTREAD_RUN           : [11][280]\nDIRECTION           : 1.5\n"
+        "TOTAL_RISERS        : 14\nMAX_TREAD_RISE      : [8][200]\nUNKNOWN_KEY         : 5\n");
     stair_defaults_read();
     std::string path;
     ASSERT_EQ(dfl_write_path(stair_defaults_id, path), 1);

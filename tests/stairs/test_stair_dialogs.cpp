@@ -35,6 +35,13 @@ protected:
         nlist_free(&dfl_registry);
         StairTest::TearDown();
     }
+    // The record as Add leaves it for the items dialog: one flight of 17 risers over 120.
+    void items_of_one_flight() {
+        stair_init(STAIR_MODE_ADD);
+        main_values(120.0 / 17, 10, 17);
+        nlist_free(&rec.items);
+        stair_first_flight();
+    }
     static std::string tile(const char* key) { return host::dcl::dcl_tile_value(last(), *last().tile(key)); }
     static bool enabled(const char* key) { return host::dcl::dcl_tile_enabled(last(), *last().tile(key)); }
     // The stair inserts of the drawing; the first one's name when asked.
@@ -152,13 +159,7 @@ TEST_F(StairDialogs, TheItemsDialogFollowsTheSelection) {
     // The dialog that ended last is the add dialog; the items dialog's own state is in the record.
     EXPECT_THAT(labels(), ElementsAre("S1")) << "the cancelled items dialog left the items as they were";
     actions({"[stair_items]", "edit5=9", "!button11", "list1=1", "!accept"});
-    stair_init(STAIR_MODE_ADD);
-    rec.total_rise() = 120;
-    rec.tread_rise() = 120.0 / 17;
-    rec.tread_run() = 10;
-    rec.total_risers = 17;
-    nlist_free(&rec.items);
-    stair_first_flight();
+    items_of_one_flight();
     EXPECT_EQ(stair_items_dialog(STAIR_MODE_ADD, 1), 1);
     EXPECT_EQ(tile("dbox"), "Specify Stair Items");
     EXPECT_FALSE(enabled("button11")) << "a row is selected";
@@ -170,15 +171,9 @@ TEST_F(StairDialogs, TheItemsDialogFollowsTheSelection) {
 }
 
 TEST_F(StairDialogs, ItemsDialogRefusals) {
-    stair_init(STAIR_MODE_ADD);
-    rec.total_rise() = 120;
-    rec.tread_rise() = 120.0 / 17;
-    rec.tread_run() = 10;
-    rec.total_risers = 17;
-    nlist_free(&rec.items);
-    stair_first_flight();
-    actions({"[stair_items]", "list1=0", "edit9=12", "!button10", "edit3=180", "list1=", "edit3=180", "edit6=200",
-             "^C"});
+    items_of_one_flight();
+    actions(
+        {"[stair_items]", "list1=0", "edit9=12", "!button10", "edit3=180", "list1=", "edit3=180", "edit6=200", "^C"});
     EXPECT_EQ(stair_items_dialog(STAIR_MODE_ADD, 1), 0);
     EXPECT_THAT(alerts(), ElementsAre(HasSubstr("the number of risers can be changed only"),
                                       HasSubstr("the item rise can be changed only"),

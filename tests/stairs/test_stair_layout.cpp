@@ -41,8 +41,8 @@ protected:
             ads_point at = {0, 0, z};
             double length = landing ? s.length : s.risers * rec.tread_run();
             double rise = landing ? 6.0 : s.risers * rec.tread_rise();
-            nlist* n = stair_item_new(landing ? "L" : "S", landing, s.side ? "1" : "0", landing ? 1 : s.risers,
-                                      riser, s.turn, at, s.width, length, rise);
+            nlist* n = stair_item_new(landing ? "L" : "S", landing, s.side ? "1" : "0", landing ? 1 : s.risers, riser,
+                                      s.turn, at, s.width, length, rise);
             nlist_insert(&rec.items, n, NLIST_LAST);
             if (landing) {
                 z = riser * rec.tread_rise();
@@ -153,21 +153,37 @@ TEST_F(StairFromMain, MainValuesCarriedIntoTheItems) {
         int risers;
         std::vector<std::string> items;
     } cases[] = {
-        {"nothing changed", 7, 10, 17, {"S1 1+8 z0 x0 run80 rise56", "L1 9+1 z63 x80 run48 rise6", "S2 10+8 z63 x128 run80 rise56"}},
+        {"nothing changed",
+         7,
+         10,
+         17,
+         {"S1 1+8 z0 x0 run80 rise56", "L1 9+1 z63 x80 run48 rise6", "S2 10+8 z63 x128 run80 rise56"}},
         // The landing's own riser rises too: it stands at 9 risers, not at 8 risers and the old one.
         {"a higher tread rise lifts every item to its riser",
-         7.5, 10, 17,
+         7.5,
+         10,
+         17,
          {"S1 1+8 z0 x0 run80 rise60", "L1 9+1 z67.5 x80 run48 rise6", "S2 10+8 z67.5 x128 run80 rise60"}},
         {"a longer tread run moves the items ahead",
-         7, 11, 17,
+         7,
+         11,
+         17,
          {"S1 1+8 z0 x0 run88 rise56", "L1 9+1 z63 x88 run48 rise6", "S2 10+8 z63 x136 run88 rise56"}},
         {"fewer risers than the first flight shorten it and drop the rest", 7, 10, 5, {"S1 1+5 z0 x0 run50 rise35"}},
-        {"risers up to a landing keep the landing", 7, 10, 9, {"S1 1+8 z0 x0 run80 rise56", "L1 9+1 z63 x80 run48 rise6"}},
+        {"risers up to a landing keep the landing",
+         7,
+         10,
+         9,
+         {"S1 1+8 z0 x0 run80 rise56", "L1 9+1 z63 x80 run48 rise6"}},
         {"risers up to a flight keep the item after it",
-         7, 10, 8,
+         7,
+         10,
+         8,
          {"S1 1+8 z0 x0 run80 rise56", "L1 9+1 z63 x80 run48 rise6"}},
         {"more risers lengthen the last flight",
-         7, 10, 20,
+         7,
+         10,
+         20,
          {"S1 1+8 z0 x0 run80 rise56", "L1 9+1 z63 x80 run48 rise6", "S2 10+11 z63 x128 run110 rise77"}},
     };
     for (const auto& c : cases) {

@@ -28,12 +28,7 @@ protected:
     nlist* style = nullptr;
     void SetUp() override {
         StairTest::SetUp();
-        style = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        stair_style_to_xdata("standard", &style->RB, nullptr);
-        style_list_insert(style);
-        main_values(7, 11, 17);
-        stair_item_defaults();
-        ASSERT_EQ(stair_first_flight(), 1);
+        style = standard_with_one_flight();
         rec.riser_number = 9;
         rec.elevation() = 63;
         stair_landing_add("button11", 0);
@@ -62,8 +57,9 @@ protected:
         std::vector<std::string> out;
         for (const nlist* n = rec.items; n; n = n->NEXT) {
             char buf[128];
-            std::snprintf(buf, sizeof buf, "%s %s %s %d %d %.4g %.4g %.4g z%.4g t%.4g", n->STR1, n->STR4, n->STR5, n->INT1,
-                          n->INT2, stair_item_width(n), stair_item_length(n), stair_item_rise(n), n->POINT[2], n->REAL);
+            std::snprintf(buf, sizeof buf, "%s %s %s %d %d %.4g %.4g %.4g z%.4g t%.4g", n->STR1, n->STR4, n->STR5,
+                          n->INT1, n->INT2, stair_item_width(n), stair_item_length(n), stair_item_rise(n), n->POINT[2],
+                          n->REAL);
             out.push_back(buf);
         }
         return out;
@@ -141,7 +137,11 @@ TEST_F(StairStorage, DataThatHoldsNoStair) {
         const char* warning;
     } cases[] = {
         {"no main values", {STAIR_TAG_MAIN}, 0, 0, ""},
-        {"main values of the wrong type", {}, 1, 0, "\nWARNING: Xdata for tag 17506 missing or not in expected format."},
+        {"main values of the wrong type",
+         {},
+         1,
+         0,
+         "\nWARNING: Xdata for tag 17506 missing or not in expected format."},
         {"no items", {STAIR_TAG_ITEMS}, 0, 0, "\nWARNING: Xdata for tag 17508 missing or not in expected format."},
     };
     ads_name e;
@@ -212,8 +212,8 @@ TEST_F(StairStorage, WriterResults) {
 TEST_F(StairStorage, UpdateStopsAtAStairItCannotRead) {
     ads_name first, second;
     write_new(first, {0, 0, 0});
-    planx::test::add_block("PLAIN", {{{0, std::string("LINE")}, {10, planx::db::Point3{0, 0, 0}},
-                                      {11, planx::db::Point3{1, 0, 0}}}});
+    planx::test::add_block(
+        "PLAIN", {{{0, std::string("LINE")}, {10, planx::db::Point3{0, 0, 0}}, {11, planx::db::Point3{1, 0, 0}}}});
     planx::test::add_insert("PLAIN", {50, 0, 0});
     ASSERT_EQ(ads_entlast(second), RTNORM);
     ads_name ss;

@@ -80,17 +80,23 @@ TEST_F(StairStringer, SupportStringerProfiles) {
         double top, end;
     } cases[] = {
         {"deep enough to keep every band whole",
-         12, 0,
+         12,
+         0,
          {{0, 0, 0}, {0, 0, 5.5}, {13.7087, 0, 0}, {22.3516, 0, 5.5}, {32.25, 0, 11.7990}, {32.25, 0, 19.5}},
-         19.5, 32.25},
+         19.5,
+         32.25},
         {"shallow: the bands after the first are triangles dipping below their bottoms",
-         6, 0,
+         6,
+         0,
          {{0, 0, 0}, {0, 0, 5.5}, {11, 0, 5.5 - 0.1119}, {22, 0, 12.5 - 0.1119}, {22, 0, 19.5}},
-         19.5, 32.25},
+         19.5,
+         32.25},
         {"raked risers follow the riser's back face, with the tread strips between",
-         12, 0.2,
+         12,
+         0.2,
          {{1.1073, 0, 0}, {0.0147, 0, 5.5}, {12.1073, 0, 5.5}, {12.1073, 0, 7}},
-         19.5, 32.25},
+         19.5,
+         32.25},
     };
     for (const auto& k : cases) {
         c.support_d = k.depth;
@@ -109,10 +115,8 @@ TEST_F(StairStringer, SupportStringerProfiles) {
 TEST_F(StairStringer, SupportStringerFaces) {
     auto all = support();
     EXPECT_TRUE(across(all, {0, 0, 0}, {0, 0, 5.5}, 2)) << "the front face of band 0";
-    EXPECT_TRUE(across(all, {0, 0, 5.5}, {11, 0, 5.5}, 2))
-        << "the face under the first tread";
-    EXPECT_TRUE(across(all, {13.7087, 0, 0}, {22.3516, 0, 5.5}, 2))
-        << "the bottom face of band 0";
+    EXPECT_TRUE(across(all, {0, 0, 5.5}, {11, 0, 5.5}, 2)) << "the face under the first tread";
+    EXPECT_TRUE(across(all, {13.7087, 0, 0}, {22.3516, 0, 5.5}, 2)) << "the bottom face of band 0";
 }
 
 TEST_F(StairStringer, FinishStringerBoard) {

@@ -24,9 +24,7 @@ constexpr double pi = std::numbers::pi;
 class StairStyle : public StairTest {
 protected:
     std::string path(const char* name) { return dos(root / name); }
-    void file(const char* name, const std::string& body) {
-        write_file(root / name, "##\n##\n##\n" + body);
-    }
+    void file(const char* name, const std::string& body) { write_file(root / name, "##\n##\n##\n" + body); }
     // The fields as one text, for comparisons of whole styles.
     std::string fields() {
         char buf[512];
@@ -50,16 +48,16 @@ TEST_F(StairStyle, BuiltInStyleOfEachUnitSystem) {
     std::vector<std::string> comps;
     for (const nlist* n = rec.props; n; n = n->NEXT) {
         char buf[128];
-        std::snprintf(buf, sizeof buf, "%s %g %s %d %d %s %g/%g/%g", n->STR1, n->REAL, n->STR2, n->INT1, n->INT2, n->STR3,
-                      n->POINT[0], n->POINT[1], n->POINT[2]);
+        std::snprintf(buf, sizeof buf, "%s %g %s %d %d %s %g/%g/%g", n->STR1, n->REAL, n->STR2, n->INT1, n->INT2,
+                      n->STR3, n->POINT[0], n->POINT[1], n->POINT[2]);
         comps.push_back(buf);
     }
-    EXPECT_THAT(comps, ElementsAre("*ASSEMBLY* 6046 Stairs 0 7 0 0/888.888/666.666",
-                                   "Finish Stringers 6040 NONE 2 0 0 999.999/0/777.777",
-                                   "Landings 6042 NONE 2 0 0 999.999/0/777.777", "Nosing 6043 NONE 2 0 0 999.999/0/777.777",
-                                   "Risers 6041 NONE 2 0 0 999.999/0/777.777",
-                                   "Support Stringers 6044 NONE 2 0 0 999.999/0/777.777",
-                                   "Treads 6045 NONE 2 0 0 999.999/0/777.777"));
+    EXPECT_THAT(
+        comps,
+        ElementsAre("*ASSEMBLY* 6046 Stairs 0 7 0 0/888.888/666.666",
+                    "Finish Stringers 6040 NONE 2 0 0 999.999/0/777.777", "Landings 6042 NONE 2 0 0 999.999/0/777.777",
+                    "Nosing 6043 NONE 2 0 0 999.999/0/777.777", "Risers 6041 NONE 2 0 0 999.999/0/777.777",
+                    "Support Stringers 6044 NONE 2 0 0 999.999/0/777.777", "Treads 6045 NONE 2 0 0 999.999/0/777.777"));
 }
 
 TEST_F(StairStyle, StyleFileLines) {
@@ -77,10 +75,12 @@ TEST_F(StairStyle, StyleFileLines) {
         {"keys are compared exactly", "Nosing              : 2,3,4\n", builtin,
          "\nInvalid tag \"Nosing\" in style file \"FILE\", ignored ..."},
         {"a description is kept whole", "DESCRIPTION         : oak, with  blanks,\n",
-         "unit in t 1.5 nose 1 0.5 1.5 risers 1 0.5 0 stringers 1 finish 1 1 2 12 0 support 2 2 12 [oak, with  blanks,]",
+         "unit in t 1.5 nose 1 0.5 1.5 risers 1 0.5 0 stringers 1 finish 1 1 2 12 0 support 2 2 12 [oak, with  "
+         "blanks,]",
          ""},
-        {"every key", "UNIT : mm\nTREADS : 30\nNOSING : 2,10,20\nKICKPLATES : 0,15,0.25\nSTRINGERS : 0\n"
-                      "FINISH_STRINGERS : 2,3,40,250,5\nSUPPORT_STRINGERS : 3,45,200\n",
+        {"every key",
+         "UNIT : mm\nTREADS : 30\nNOSING : 2,10,20\nKICKPLATES : 0,15,0.25\nSTRINGERS : 0\n"
+         "FINISH_STRINGERS : 2,3,40,250,5\nSUPPORT_STRINGERS : 3,45,200\n",
          "unit mm t 30 nose 2 10 20 risers 0 15 0.25 stringers 0 finish 2 3 40 250 5 support 3 45 200 []", ""},
         {"a nosing shape outside its choices", "NOSING              : 3,1,1\n",
          "unit in t 1.5 nose 1 1 1 risers 1 0.5 0 stringers 1 finish 1 1 2 12 0 support 2 2 12 []",
@@ -194,7 +194,8 @@ TEST_F(StairStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
         nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
         stair_style_to_xdata(name, &node->RB, nullptr);
         for (int i = 0; i < blocks; ++i)
-            nlist_insert(&node->NESTED, nlist_new(("*U" + std::to_string(i)).c_str(), name, nullptr, 0, 0, 0.0, nullptr, nullptr),
+            nlist_insert(&node->NESTED,
+                         nlist_new(("*U" + std::to_string(i)).c_str(), name, nullptr, 0, 0, 0.0, nullptr, nullptr),
                          NLIST_FIRST);
         style_list_insert(node);
     };

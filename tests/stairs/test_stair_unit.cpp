@@ -74,7 +74,8 @@ TEST_F(StairUnit, FacesOfEachVariant) {
     } cases[] = {
         {"default style", 0.5, 1.5, 1.5, 0.5, 0, 1, STAIR_NOSING_ROUND, 0, 4, 5, 6, 1, 11.5},
         {"the last unit ends at the tread run", 0.5, 1.5, 1.5, 0.5, 0, 1, STAIR_NOSING_ROUND, 1, 4, 5, 6, 1, 11},
-        {"a half-cylinder nosing with its flat part", 1.25, 1.5, 1.5, 0.5, 0, 1, STAIR_NOSING_ROUND, 0, 4, 5, 10, 1, 11.5},
+        {"a half-cylinder nosing with its flat part", 1.25, 1.5, 1.5, 0.5, 0, 1, STAIR_NOSING_ROUND, 0, 4, 5, 10, 1,
+         11.5},
         {"no nosing: the tread's front face", 0, 1.5, 1.5, 0.5, 0, 1, STAIR_NOSING_ROUND, 0, 4, 6, 0, 0, 11.5},
         {"a tread thicker than its nosing", 0.5, 1, 1.5, 0.5, 0, 1, STAIR_NOSING_ROUND, 0, 4, 6, 10, 1, 11.5},
         {"a riser without thickness", 0.5, 1.5, 1.5, 0, 0, 1, STAIR_NOSING_ROUND, 0, 1, 5, 6, 1, 11},
