@@ -67,19 +67,18 @@ void save_styles_after_add() {
 
 // The properties of a new stair's insert: the style's own component, resolved.
 void new_insert_header(ent_header& h) {
-    stair_work& w = stair_rec();
     ent_init_header(h, "INSERT");
-    nlist_free(&w.props_resolved);
-    w.props_resolved = nlist_copy(w.props);
-    const nlist* main = props_resolve_id(w.props_resolved, STAIR_COMP_ASSEMBLY);
-    if (!main) return;
-    if (main->STR3 && *main->STR3) ent_set_text(h.layer, main->STR3);
-    h.color = main->INT2;
-    if (main->STR4 && *main->STR4) ent_set_text(h.ltype, main->STR4);
-    if (main->STR5) ent_set_text(h.material, main->STR5);
+    nlist* resolved = nlist_copy(stair_rec().props);
+    if (const nlist* main = props_resolve_id(resolved, STAIR_COMP_ASSEMBLY)) {
+        if (main->STR3 && *main->STR3) ent_set_text(h.layer, main->STR3);
+        h.color = main->INT2;
+        if (main->STR4 && *main->STR4) ent_set_text(h.ltype, main->STR4);
+        if (main->STR5) ent_set_text(h.material, main->STR5);
+    }
+    nlist_free(&resolved);
 }
 
-int action(const std::string& kw) {
+void action(const std::string& kw) {
     stair_work& w = stair_rec();
     undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
@@ -103,7 +102,6 @@ int action(const std::string& kw) {
     style_list_free();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     undo_mark(1);
-    return 1;
 }
 
 }  // namespace
@@ -114,6 +112,7 @@ int cmd_stairs() {
     auto rec = std::make_unique<stair_work>();
     cur_tool = rec.get();
     if (!dcl_load("stairs.dcl", &rec->dcl_id)) {
+        cur_tool = nullptr;
         cmd_exit();
         return RSRSLT;
     }
@@ -133,6 +132,7 @@ int cmd_stairs() {
     cur_tool = rec.get();
     stair_free_lists();
     ads_unload_dialog(rec->dcl_id);
+    cur_tool = nullptr;
     cmd_exit();
     return RSRSLT;
 }
