@@ -113,5 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ads_relrb(chain);
     stair_free_lists();
     cur_tool = nullptr;
+    // The host keeps every alert it showed; a long run forgets them.
+    planx::host::transcript().clear();
     return 0;
 }
