@@ -1,6 +1,6 @@
 // Landing blocks: a 36 wide, 48 long, 6 thick slab, straight or turning at its entry or exit,
 // with landings or flights around it; the top faces by their corners and the slab's faces by
-// their count, as the landing Part's examples give them.
+// their count.
 #include "stair_fixture.h"
 
 #include "stairs_roofs/stairs/stair_block.h"

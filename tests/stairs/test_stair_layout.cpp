@@ -17,7 +17,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-struct item_spec {
+struct item_shape {
     char kind;  // 'S' flight, 'L' landing
     double turn;
     double width;
@@ -32,11 +32,11 @@ protected:
         StairTest::SetUp();
         main_values(7.0, 10.0, 17);
     }
-    void make(const std::vector<item_spec>& specs) {
+    void make(const std::vector<item_shape>& shapes) {
         nlist_free(&rec.items);
         int riser = 1;
         double z = 0.0;
-        for (const item_spec& s : specs) {
+        for (const item_shape& s : shapes) {
             bool landing = s.kind == 'L';
             ads_point at = {0, 0, z};
             double length = landing ? s.length : s.risers * rec.tread_run();
@@ -69,7 +69,7 @@ protected:
 TEST_F(StairLayout, StartCornersThroughTheTurns) {
     const struct {
         const char* what;
-        std::vector<item_spec> items;
+        std::vector<item_shape> items;
         std::vector<std::string> starts;
     } cases[] = {
         {"one straight flight", {{'S', 0, 48, 0, 17}}, {"S1 (0.0000, 0.0000)"}},

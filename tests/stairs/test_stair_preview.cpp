@@ -1,5 +1,5 @@
 // The style preview in the 160 by 120 image tile of stair_add: the vectors recorded for the
-// built-in style and for the variants the preview Part names.
+// built-in style and for its variants: no risers, a square nosing, no nosing, a raked riser.
 #include "stair_fixture.h"
 
 #include "stairs_roofs/stairs/stair_dialogs.h"

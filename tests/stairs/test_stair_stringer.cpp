@@ -1,6 +1,6 @@
 // Stringer blocks: the side profiles of support and finish stringers (the corners of their faces
 // at y 0), their end cuts and depths, raked risers, and the finish stringer's 2D outline, for the
-// numbers of the stringer Part's examples (rise 7, run 11, 3 risers).
+// a flight of rise 7, run 11 and 3 risers.
 #include "stair_fixture.h"
 
 #include "drawing/props.h"

@@ -1,6 +1,5 @@
 // Tread-and-riser units: the faces, the nosing's arc and its end fans of one step, built into a
-// block and read back, for the nosings, riser settings and the 2D outline of the unit Part's
-// examples.
+// block and read back, for each nosing, riser setting and the 2D outline.
 #include "stair_fixture.h"
 
 #include "drawing/props.h"
