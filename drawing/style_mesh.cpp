@@ -227,7 +227,7 @@ void style_ensure_standard(style_kind& kind) {
     style_op_encode(kind.code, "standard", &node->RB, nullptr);
 }
 
-int style_mesh_write(const style_kind& kind) {
+int style_mesh_write(const style_kind& kind, int keep_all) {
     const char* display = kind.display_name.c_str();
     if (!reg_app(app)) {
         style_message(-3013, display, nullptr, 0);
@@ -266,7 +266,12 @@ int style_mesh_write(const style_kind& kind) {
         v.xdata = s->RB;
         int made = entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion);
         v.xdata = nullptr;
-        if (!made) style_message(-3014, display, s->STR1, 0);
+        if (made) continue;
+        style_message(-3014, display, s->STR1, 0);
+        if (keep_all) {
+            entmake_cancel();
+            return 0;
+        }
     }
     ent_seqend end;
     ent_init_seqend(end);

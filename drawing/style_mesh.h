@@ -37,5 +37,7 @@ void style_ensure_standard(style_kind& kind);
 
 // The save-mesh operations' common part: writes style_list as a new mesh of the kind, deletes
 // the previous mesh and remembers the new one. The caller unlocks the control layer around it.
-// 1, or 0 when the polyline or the safety vertex cannot be made.
-int style_mesh_write(const style_kind& kind);
+// 1, or 0 when the polyline or the safety vertex cannot be made. A style whose vertex cannot be
+// made is reported and left out; with keep_all set the new mesh is abandoned instead and the
+// previous one kept (0), so that no style is lost.
+int style_mesh_write(const style_kind& kind, int keep_all = 0);

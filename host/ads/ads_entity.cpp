@@ -10,8 +10,11 @@
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
 #include "host/db/db_xdata.h"
+#include "host/geom/geom_wcmatch.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
+
+#include <algorithm>
 
 namespace planx::host::ads {
 
@@ -58,7 +61,12 @@ resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
     GroupList list = r->kind == RecordKind::Entity ? entity_view(d, static_cast<const Entity&>(*r))
                                                    : entry_view(d, static_cast<const TableEntry&>(*r), true);
     if (apps != nullptr) {
-        GroupList x = xdata_view(r->xdata, *apps);
+        // Each name is a wildcard pattern of application names, as the host's own entgetx takes it.
+        GroupList x = xdata_view(r->xdata, [&](const std::string& app) {
+            return std::any_of(apps->begin(), apps->end(), [&](const std::string& a) {
+                return a == "*" || same_name(a, app) || geom::geom_wcmatch(upper(app), upper(a));
+            });
+        });
         list.insert(list.end(), x.begin(), x.end());
     }
     return groups_to_resbuf(d, list);

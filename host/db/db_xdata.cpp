@@ -88,12 +88,10 @@ void merge_xdata(Xdata& stored, const Xdata& given) {
     }
 }
 
-GroupList xdata_view(const Xdata& x, const std::vector<std::string>& apps) {
+GroupList xdata_view(const Xdata& x, const std::function<bool(const std::string& app)>& wanted) {
     GroupList out;
     for (const auto& sec : x) {
-        bool wanted = std::any_of(apps.begin(), apps.end(),
-                                  [&](const std::string& a) { return a == "*" || same_name(a, sec.app); });
-        if (!wanted) continue;
+        if (!wanted(sec.app)) continue;
         if (out.empty()) out.emplace_back(-3, std::monostate{});
         out.emplace_back(1001, upper(sec.app));
         out.insert(out.end(), sec.groups.begin(), sec.groups.end());

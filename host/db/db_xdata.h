@@ -5,6 +5,7 @@
 #include "host/db/db_drawing.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ void merge_xdata(Xdata& stored, const Xdata& given);
 
 bool app_registered(const Drawing& d, const std::string& app);
 
-// The program's view of the sections of the applications asked for ("*" for all), in stored order:
-// -3, then 1001 and the groups of each. Empty when none matches.
-GroupList xdata_view(const Xdata& x, const std::vector<std::string>& apps);
+// The program's view of the sections whose application `wanted` takes, in stored order: -3, then
+// 1001 and the groups of each. Empty when none is wanted. (The caller matches the names: entgetx
+// takes wildcard patterns, which live above the database.)
+GroupList xdata_view(const Xdata& x, const std::function<bool(const std::string& app)>& wanted);
 
 }  // namespace planx::db

@@ -28,6 +28,7 @@ TEST_F(StandIns, EveryKindRefuses) {
     };
     for (const stand_in_row& row : rows) {
         SCOPED_TRACE(row.code);
+        style_kind_unregister(row.code);
         clear_out();
         style_op_reset(row.code);
         EXPECT_EQ(out(), row.message);

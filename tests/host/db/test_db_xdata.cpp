@@ -101,6 +101,21 @@ TEST_F(DbXdata, EntgetxFiltersByApplicationInStoredOrder) {
     EXPECT_EQ(stable(*none), stable(*get(n)));
 }
 
+TEST_F(DbXdata, EntgetxTakesApplicationPatterns) {
+    ASSERT_EQ(make(line_with({{1001, str("APP_B")}, {1000, str("b")}, {1001, str("APP_A")}, {1070, S{1}}})), RTNORM);
+    Name n = last();
+    const GroupList a = {{1001, str("APP_A")}, {1070, S{1}}};
+    const GroupList b = {{1001, str("APP_B")}, {1000, str("b")}};
+    const struct {
+        const char* pattern;
+        GroupList expect;
+    } cases[] = {
+        {"~APP_A", b},  {"~app_b", a},   {"APP_?", xpart(*getx(n, {"*"}))}, {"*_A", a},
+        {"APP_[B]", b}, {"~APP_*", {}},  {"APP_A,APP_B", xpart(*getx(n, {"*"}))},
+    };
+    for (const auto& c : cases) EXPECT_EQ(xpart(*getx(n, {c.pattern})), c.expect) << c.pattern;
+}
+
 TEST_F(DbXdata, EntmodReplacesOnlyTheApplicationsGiven) {
     ASSERT_EQ(make(line_with({{1001, str("APP_A")}, {1000, str("a1")}, {1001, str("APP_B")}, {1000, str("b1")}})),
               RTNORM);
