@@ -44,14 +44,16 @@ void Journal::close_open_group() {
 }
 
 void Journal::group_begin() {
-    if (!enabled_) return;
+    if (!enabled_ || depth_ > 0) return;
     close_open_group();
     push({EntryKind::GroupBegin, "GROUP", {}});
     group_open_ = true;
     step_has_entry_ = false;
 }
 
-void Journal::group_end() { close_open_group(); }
+void Journal::group_end() {
+    if (depth_ == 0) close_open_group();
+}
 
 void Journal::mark() {
     if (!enabled_) return;

@@ -54,7 +54,8 @@ public:
     void end_step();
 
     // UNDO Group and End: the steps between them are undone as one. A Group while one is open
-    // closes the open one first; End without an open group does nothing.
+    // closes the open one first; End without an open group does nothing. Inside an open step (an
+    // application command sending UNDO) both do nothing: the step is already undone as one.
     void group_begin();
     void group_end();
     bool group_open() const { return group_open_; }

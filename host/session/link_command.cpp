@@ -99,6 +99,23 @@ void run_lisp(const std::string& text) {
     rb_free(r.value);
 }
 
+// An undo step around an application command; it ends in the journal it began in, since the
+// command may open another drawing meanwhile.
+class AppStep {
+public:
+    explicit AppStep(const std::string& name) : tag_(drawing().tag) {
+        drawing().journal().begin_step(name);
+    }
+    ~AppStep() {
+        if (drawing().tag == tag_) drawing().journal().end_step();
+    }
+    AppStep(const AppStep&) = delete;
+    AppStep& operator=(const AppStep&) = delete;
+
+private:
+    std::int64_t tag_;
+};
+
 // An application command typed at the command line; false when the application has none. Words
 // after the name answer its first prompts, as a blank does on the host's command line.
 bool run_app_command(const std::string& name, const std::string& rest) {
@@ -109,6 +126,8 @@ bool run_app_command(const std::string& name, const std::string& rest) {
     std::istringstream in(rest);
     for (std::string w; in >> w;) words.push_back(w);
     input::source().push_front(words);
+    // The whole command is one undo step, as a host command is: U takes back all it did.
+    auto step = std::make_shared<AppStep>(name);
     if (has_handler(*code)) {
         CallResult r = call_function(*code, nullptr);
         rb_free(r.value);
@@ -116,7 +135,7 @@ bool run_app_command(const std::string& name, const std::string& rest) {
     }
     // No handler registered: the program dispatches the request itself (ads_getfuncode).
     push_frame(*code, nullptr);
-    send(RQSUBR, [](int) { rb_free(pop_frame().value); });
+    send(RQSUBR, [step](int) { rb_free(pop_frame().value); });
     return true;
 }
 
