@@ -69,6 +69,7 @@ void OpeningsTest::SetUp() {
     for (const char* f : {"08pwic01.dxf", "08pwic02.dxf", "08pwsp02.dxf"})
         stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "blks" / "08" / f, folder / f);
     baseunits_load(&planx::settings().baseunits);
+    settings_defaults();  // the base unit again, from the table just read
     planx::settings().spy = planx::settings().verbose = 0;
     calc_init();
     const ads_point none = {0, 0, 0};
