@@ -205,6 +205,22 @@ TEST_F(DividedLites, ASpringLineBarOnlyWithARow) {
     for (const auto& r : rows) EXPECT_EQ(lites(r.A, 36, 10, 36, 3).bands.size(), r.bars) << r.A;
 }
 
+TEST_F(DividedLites, AnArcWithoutAnIncludedAngleGivesNoBar) {
+    // Quarter-round 36 wide rising a hair above 18, in 8 columns of 4.5: R = 22.5 about a centre
+    // inside the area, and the fifth arc's radius about 2e-11, its ends closer than the
+    // calculator tells apart. The alert, and no bar for it: 3 + 7 grid bars, 4 radial bars and
+    // the 4 arcs of radius 18, 13.5, 9 and 4.5.
+    const block_contents b = lites(60, 36, 14, 4.5, 4, 18 + 4e-11);
+    EXPECT_THAT(alerts(), ::testing::ElementsAre("Could not compute the included angle."));
+    ASSERT_EQ(b.bands.size(), 18u);
+    for (const band& bar : b.bands) {
+        for (const ent_vertex& v : bar.v) {
+            EXPECT_TRUE(std::isfinite(v.point[0]) && std::isfinite(v.point[1]) && std::isfinite(v.bulge));
+            EXPECT_LE(std::fabs(v.bulge), 1.0);
+        }
+    }
+}
+
 TEST_F(DividedLites, ShapesWithoutLites) {
     for (int shape : {10, 17, 0}) {
         host::transcript().clear();
