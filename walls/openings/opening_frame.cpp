@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "drawing/blk.h"
 #include "drawing/entmake.h"
+#include "drawing/tbl.h"
 #include "walls/openings/opening_frame_shapes.h"
 #include "walls/openings/opening_geom.h"
 
@@ -79,8 +80,11 @@ int opening_library_block_define(const char* name) {
 }
 
 int opening_library_block_ready(const char* name) {
+    if (tbl_exists("BLOCK", name)) return 1;
+    // Not defined: the lookup's alert when it is nowhere; a file alone is no definition.
     std::string block = name;
-    return blk_find(opening_library_folder, block, nullptr, 1, 0);
+    blk_find(opening_library_folder, block, nullptr, 1, 0);
+    return 0;
 }
 
 int opening_frame_by_shape(const nlist* part, double oh, double ow, double fw, double fd, const ads_point corner,

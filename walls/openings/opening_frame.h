@@ -18,7 +18,8 @@ inline constexpr const char* window_symbol_block = "08pwsp02";
 // drawing or defined from its file (which sends the host's INSERT, so never while a block
 // definition is open). 1, or 0 after blk_find's alert.
 int opening_library_block_define(const char* name);
-// The same block while a definition is open: only looked up; 1 when the drawing has it.
+// The same block while a definition is open: only looked up, never defined; 1 when the drawing
+// has it, else 0 (with blk_find's alert when there is no file of it either).
 int opening_library_block_ready(const char* name);
 
 // part: the PROPS component whose layer, linetype, material and colour the band takes (null:

@@ -240,6 +240,16 @@ TEST_F(OpeningFrame, PlanMembersIn2D) {
     }
 }
 
+TEST_F(OpeningFrame, PlanMembersNeedTheirBlockDefinedBeforeTheDefinitionOpens) {
+    // The block's file is there but the drawing lacks it: nothing is defined or inserted inside
+    // the open definition.
+    planx::settings().draw_3d = 0;
+    ads_point corner = {-1.5, 0, 2};
+    frame(63, 39, 1.5, 5.5, corner, 1, 13.5, 0, 0);
+    EXPECT_FALSE(tbl_exists("BLOCK", frame_member_block));
+    EXPECT_THAT(output(), ::testing::Not(::testing::HasSubstr("ERROR"))) << "no insert of a missing block tried";
+}
+
 TEST_F(OpeningFrame, ShapesWithoutABandAreRefusedBeforeAnythingIsMade) {
     for (int shape : {10, 0, 17, 18}) {
         SCOPED_TRACE(shape);
