@@ -329,6 +329,45 @@ TEST_F(WindowBlock, SpringAndHexagonRules) {
     }
 }
 
+TEST_F(WindowBlock, SashesPanesAndLitesStayInsideTheNominalOpening) {
+    // Every type with every top its tool offers, in 3D with divided lites: the sashes' vertices,
+    // the glass and the muntins lie within the box of the opening, X 0 to W and Z -H to 0.
+    const std::vector<int> hung = {2, 12, 3, 9, 4, 5, 1, 8}, casement = {2, 3, 9, 1, 8},
+                           all = {7, 2, 12, 3, 10, 11, 9, 4, 5, 1, 6, 8};
+    const struct {
+        int type;
+        const std::vector<int>& shapes;
+    } types[] = {{20, hung}, {21, hung}, {22, hung}, {23, casement}, {24, hung}, {25, all}, {26, hung}};
+    rec.divided_lites = 1;
+    rec.lite_height = 10;
+    rec.lite_width = 11;
+    rec.muntin_width = 0.5;
+    rec.muntin_depth = 0.75;
+    rec.spring = 18;
+    const double eps = 1e-6, W = rec.width, H = rec.height;
+    auto inside = [&](double x, double z) { return x >= -eps && x <= W + eps && z >= -H - eps && z <= eps; };
+    for (const auto& t : types)
+        for (int shape : t.shapes) {
+            SCOPED_TRACE("type " + std::to_string(t.type) + ", shape " + std::to_string(shape));
+            rec.window_type = t.type;
+            rec.top_type = shape;
+            const block_contents b = make();
+            ASSERT_GE(b.bands.size(), 2u);
+            std::size_t muntins = 0;
+            for (std::size_t i = 1; i < b.bands.size(); ++i) {
+                muntins += std::string(b.bands[i].pl.h.layer) == "W-MUNTIN";
+                for (const ent_vertex& v : b.bands[i].v)
+                    EXPECT_TRUE(inside(v.point[0], v.point[1])) << b.bands[i].pl.h.layer << " " << v.point[0] << ", "
+                                                                << v.point[1];
+            }
+            EXPECT_GT(muntins, 0u);
+            ASSERT_FALSE(b.faces.empty());
+            for (const ent_3dface& f : b.faces)
+                for (const double* p : {f.p1, f.p2, f.p3, f.p4})
+                    EXPECT_TRUE(inside(p[0], p[2])) << "glass " << p[0] << ", " << p[2];
+        }
+}
+
 TEST_F(WindowBlock, DisplayModesOfTheBlockList) {
     const struct {
         mode m;
