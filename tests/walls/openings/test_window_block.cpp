@@ -524,6 +524,9 @@ TEST_F(WindowBlock, RefusedWindowsLeaveNoBlockOpen) {
     EXPECT_EQ(window_make_block(name, style), 0);
     EXPECT_FALSE(planx::db::db_making_block());
     EXPECT_EQ(style->NESTED, nullptr);
+    // The window tool abandons the definition once more; nothing is left to abandon.
+    entmake_cancel();
+    EXPECT_FALSE(planx::db::db_making_block());
     rec.top_type = 1;
     make();
     EXPECT_NE(style->NESTED, nullptr);
