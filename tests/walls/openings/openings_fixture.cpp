@@ -7,7 +7,9 @@
 #include "drawing/entmake.h"
 #include "drawing/props.h"
 #include "drawing/tbl.h"
+#include "host/db/db_entmake.h"
 #include "walls/openings/opening_frame.h"
+#include "walls/openings/window_block.h"
 
 #include <strings.h>
 
@@ -116,6 +118,32 @@ int OpeningsTest::in_block(const std::string& name, const std::function<int()>& 
 void OpeningsTest::define_library_blocks() {
     for (const char* b : {frame_member_block, glass_plan_block, window_symbol_block})
         ASSERT_EQ(opening_library_block_define(b), 1) << b;
+}
+
+void WindowBlockTest::SetUp() {
+    OpeningsTest::SetUp();
+    style = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    rec.width = 36;
+    rec.height = 60;
+    rec.spring = 12;
+}
+
+void WindowBlockTest::TearDown() {
+    nlist_free(&style);
+    OpeningsTest::TearDown();
+}
+
+void WindowBlockTest::use(mode m) {
+    planx::settings().draw_3d = m == in_3d || m == both;
+    planx::settings().simple_2d = m == simple_2d || m == both;
+}
+
+block_contents WindowBlockTest::make(std::string* out) {
+    std::string name;
+    EXPECT_EQ(window_make_block(name, style), 1) << output();
+    EXPECT_FALSE(planx::db::db_making_block());
+    if (out) *out = name;
+    return read_block(name);
 }
 
 }  // namespace openings_test

@@ -52,4 +52,18 @@ protected:
     static void define_library_blocks();
 };
 
+// A window of 36 x 60 rising 12 on the record, a style node "oak" for its block list, and the
+// generator run in one of the display modes.
+class WindowBlockTest : public OpeningsTest {
+protected:
+    nlist* style = nullptr;
+
+    void SetUp() override;
+    void TearDown() override;
+    enum mode { in_3d, in_2d, simple_2d, both };
+    static void use(mode m);
+    // A new window block, with its name when asked: it must be made, leaving no definition open.
+    block_contents make(std::string* out = nullptr);
+};
+
 }  // namespace openings_test

@@ -51,34 +51,7 @@ void expect_box(const box& got, const box& want, bool plan, const std::string& w
     EXPECT_NEAR(got.h, want.h, 1e-9) << what;
 }
 
-class WindowBlock : public OpeningsTest {
-protected:
-    nlist* style = nullptr;
-
-    void SetUp() override {
-        OpeningsTest::SetUp();
-        style = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        rec.width = 36;
-        rec.height = 60;
-        rec.spring = 12;
-    }
-    void TearDown() override {
-        nlist_free(&style);
-        OpeningsTest::TearDown();
-    }
-    enum mode { in_3d, in_2d, simple_2d, both };
-    static void use(mode m) {
-        planx::settings().draw_3d = m == in_3d || m == both;
-        planx::settings().simple_2d = m == simple_2d || m == both;
-    }
-    block_contents make(std::string* out = nullptr) {
-        std::string name;
-        EXPECT_EQ(window_make_block(name, style), 1) << output();
-        EXPECT_FALSE(planx::db::db_making_block());
-        if (out) *out = name;
-        return read_block(name);
-    }
-};
+using WindowBlock = WindowBlockTest;
 
 TEST_F(WindowBlock, SingleHungRectangularIn3D) {
     std::string name;

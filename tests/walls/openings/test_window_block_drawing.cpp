@@ -8,7 +8,6 @@
 #include "support/dxf_out.h"
 #include "walls/openings/opening_frame.h"
 #include "walls/openings/openings_fixture.h"
-#include "walls/openings/window_block.h"
 
 #include <gmock/gmock.h>
 
@@ -87,28 +86,11 @@ std::vector<placed_insert> inserts_in_model_space() {
     return out;
 }
 
-class WindowBlockDrawing : public OpeningsTest {
+class WindowBlockDrawing : public WindowBlockTest {
 protected:
-    nlist* style = nullptr;
-
-    void SetUp() override {
-        OpeningsTest::SetUp();
-        style = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        rec.width = 36;
-        rec.height = 60;
-        rec.spring = 12;
-    }
-    void TearDown() override {
-        nlist_free(&style);
-        OpeningsTest::TearDown();
-    }
-    static void use(bool in_3d, bool simple) {
-        planx::settings().draw_3d = in_3d;
-        planx::settings().simple_2d = simple;
-    }
     std::string block() {
         std::string name;
-        EXPECT_EQ(window_make_block(name, style), 1) << output();
+        make(&name);
         return name;
     }
     static name_ref place(const std::string& block, double x, double y) {
@@ -122,23 +104,22 @@ protected:
         ads_entlast(e.n);
         return e;
     }
-    static long selected(const char* mode, double x0, double y0, double x1, double y1) {
-        const ads_point a = {x0, y0, 0}, b = {x1, y1, 0};
-        ads_name ss;
-        if (ads_ssget(mode, a, b, nullptr, ss) != RTNORM) return 0;
+    static long count(int rc, ads_name ss) {
+        if (rc != RTNORM) return 0;
         int32_t n = 0;
         ads_sslength(ss, &n);
         ads_ssfree(ss);
         return n;
     }
+    static long selected(const char* mode, double x0, double y0, double x1, double y1) {
+        const ads_point a = {x0, y0, 0}, b = {x1, y1, 0};
+        ads_name ss;
+        return count(ads_ssget(mode, a, b, nullptr, ss), ss);
+    }
     static long picked(double x, double y) {
         const ads_point a = {x, y, 0};
         ads_name ss;
-        if (ads_ssget(nullptr, a, nullptr, nullptr, ss) != RTNORM) return 0;
-        int32_t n = 0;
-        ads_sslength(ss, &n);
-        ads_ssfree(ss);
-        return n;
+        return count(ads_ssget(nullptr, a, nullptr, nullptr, ss), ss);
     }
     static int move(const name_ref& e, double dx, double dy) {
         const ads_point from = {0, 0, 0}, to = {dx, dy, 0};
@@ -153,7 +134,7 @@ protected:
 TEST_F(WindowBlockDrawing, FlatPlanInsertsSelectSnapMoveAndExplodeWithFiniteValues) {
     // A plan single-hung window at (100, 50): its lower pane's glass runs from 101.5 to 134.5
     // at 50.75, the plan symbol flat across the wall.
-    use(false, false);
+    use(in_2d);
     const name_ref window = place(block(), 100, 50);
     EXPECT_EQ(selected("_W", 90, 40, 150, 60), 1);
     EXPECT_EQ(selected("_C", 110, 50.7, 111, 50.8), 1);
@@ -194,7 +175,7 @@ TEST_F(WindowBlockDrawing, FlatPlanInsertsSelectSnapMoveAndExplodeWithFiniteValu
 }
 
 TEST_F(WindowBlockDrawing, HairlineJambsOfTheSimpleSymbolSelectSnapMoveAndExplode) {
-    use(false, true);
+    use(simple_2d);
     const name_ref window = place(block(), 0, 0);
     EXPECT_EQ(selected("_W", -5, -5, 40, 5), 1);
     EXPECT_EQ(picked(0, 1), 1) << "on the left hairline jamb";
@@ -226,13 +207,11 @@ TEST_F(WindowBlockDrawing, EveryTypeShapeAndModeSavesAndReadsBack) {
     rec.lite_width = 11;
     rec.muntin_width = 0.5;
     rec.muntin_depth = 0.75;
-    const struct {
-        bool in_3d, simple;
-    } modes[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    const mode modes[] = {in_3d, both, in_2d, simple_2d};
     std::map<std::string, std::size_t> made;  // entities per block
     double y = 0;
-    for (const auto& m : modes) {
-        use(m.in_3d, m.simple);
+    for (const mode m : modes) {
+        use(m);
         double x = 0;
         for (const auto& [type, list] : shapes)
             for (int shape : *list) {
