@@ -295,7 +295,7 @@ TEST_F(Geom2d, ArcsAnglesAndLengths) {
     arc.end_angle = pi / 2;
     ads_point s, e;
     double bulge = 0;
-    arc_to_bulge(arc, s, e, &bulge);
+    EXPECT_EQ(arc_to_bulge(arc, s, e, &bulge), 1);
     expect_point(s, 2, 0, 0, "start");
     expect_point(e, 0, 2, 0, "end");
     EXPECT_NEAR(bulge, std::tan(pi / 8), 1e-9);
@@ -324,7 +324,7 @@ TEST_F(Geom2d, ArcsAnglesAndLengths) {
     ent_arc none;
     ent_init_arc(none);
     none.radius = 0;
-    arc_to_bulge(none, s, e, &bulge);
+    EXPECT_EQ(arc_to_bulge(none, s, e, &bulge), 0);
     EXPECT_THAT(dt::alerts(), ::testing::Contains("Could not compute the included angle."));
     EXPECT_EQ(arc_length(none), 0.0);
 }
