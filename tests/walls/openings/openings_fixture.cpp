@@ -8,6 +8,7 @@
 #include "drawing/props.h"
 #include "drawing/tbl.h"
 #include "host/db/db_entmake.h"
+#include "host/session/host_state.h"
 #include "walls/openings/opening_frame.h"
 #include "walls/openings/window_block.h"
 
@@ -141,7 +142,7 @@ void WindowBlockTest::use(mode m) {
 block_contents WindowBlockTest::make(std::string* out) {
     std::string name;
     EXPECT_EQ(window_make_block(name, style), 1) << output();
-    EXPECT_FALSE(planx::db::db_making_block());
+    EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     if (out) *out = name;
     return read_block(name);
 }

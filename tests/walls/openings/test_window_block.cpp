@@ -7,6 +7,7 @@
 #include "drawing/props.h"
 #include "drawing/tbl.h"
 #include "host/db/db_entmake.h"
+#include "host/session/host_state.h"
 #include "walls/openings/opening_frame.h"
 #include "walls/openings/openings_fixture.h"
 #include "walls/openings/window_block.h"
@@ -478,7 +479,7 @@ TEST_F(WindowBlock, RefusedWindowsLeaveNoBlockOpen) {
         std::string name;
         EXPECT_EQ(window_make_block(name, style), 0);
         EXPECT_THAT(alerts(), ::testing::ElementsAre("Window type selected is not supported.")) << type;
-        EXPECT_FALSE(planx::db::db_making_block());
+        EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     }
     EXPECT_FALSE(tbl_exists("BLOCK", "*NRV1"));
     // Library blocks that cannot be found in 2D: refused before the block is opened.
@@ -489,17 +490,17 @@ TEST_F(WindowBlock, RefusedWindowsLeaveNoBlockOpen) {
     std::string name;
     EXPECT_EQ(window_make_block(name, style), 0);
     EXPECT_THAT(alerts(), ::testing::ElementsAre(HasSubstr("The block \"08pwic01\" was not found")));
-    EXPECT_FALSE(planx::db::db_making_block());
+    EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     // A frame that cannot be drawn: the block abandoned, the next one made as usual.
     use(in_3d);
     rec.top_type = 5;
     rec.spring = 0;
     EXPECT_EQ(window_make_block(name, style), 0);
-    EXPECT_FALSE(planx::db::db_making_block());
+    EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     EXPECT_EQ(style->NESTED, nullptr);
     // The window tool abandons the definition once more; nothing is left to abandon.
     entmake_cancel();
-    EXPECT_FALSE(planx::db::db_making_block());
+    EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     rec.top_type = 1;
     make();
     EXPECT_NE(style->NESTED, nullptr);
