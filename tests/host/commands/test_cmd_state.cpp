@@ -386,8 +386,13 @@ TEST_F(CmdTest, MenuLoadAndUnload) {
     std::string menu = std::string(PLANX_HOST_DATA) + "/acad.lin";  // any existing file names a group
     ASSERT_EQ(send({S("_.MENULOAD"), S(menu)}), RTNORM);
     EXPECT_FALSE(cmd_active());
-    // A group loaded already is refused and the command waits for another file.
+    // The same file again is loaded anew.
+    transcript().clear();
     EXPECT_EQ(send({S("_.MENULOAD"), S(menu)}), RTNORM);
+    EXPECT_TRUE(said("Menu group \"ACAD\" loaded."));
+    EXPECT_FALSE(cmd_active());
+    // The group from another file is refused and the command waits for another file.
+    EXPECT_EQ(send({S("_.MENULOAD"), S(std::string(PLANX_HOST_DATA) + "/acad.pat")}), RTNORM);
     EXPECT_TRUE(said("Menu group \"ACAD\" is already loaded."));
     EXPECT_TRUE(cmd_active());
     cmd_cancel();
