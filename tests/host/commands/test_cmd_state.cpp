@@ -114,6 +114,7 @@ TEST_F(CmdTest, UAfterOpenOrNewTouchesNothingOfTheNewDrawing) {
         send({S("_.LINE"), P(0, 0), P(5, 0), kEnter});
         ASSERT_FALSE(dxf::dxf_write(drawing(), path).has_value());
         send({S("_.CIRCLE"), P(0, 0), R(2)});
+        script({"No"});  // the circle is not saved
         run_command_line(c.line);
         ASSERT_EQ(live_count(), c.live);
         std::string opened = dxf::dxf_write_string(drawing());
