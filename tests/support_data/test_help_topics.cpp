@@ -26,6 +26,7 @@ const char* const kTopics[] = {
     "LAYER,Autolayer_Restricted",
     "AUTOLAYER,Set",
     "AUTOLAYER,Edit_Layers",
+    "STYLES,Import/Export",
     "WALLS,Styles",
     "WALLS,Component_Pouche",
     "WALLS,Add",
