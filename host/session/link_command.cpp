@@ -92,7 +92,7 @@ void unless_kept(std::function<void()> then) {
         input::Line l = input::read_answer("\nSave changes to " + name + "? [Yes/No/Cancel] <Yes>: ");
         if (l.kind != input::Line::Text) return;
         std::string t = input::trim(l.text);
-        std::optional<std::string> answer = t.empty() ? std::optional<std::string>("Yes") : input::match_keyword(answers, t);
+        std::optional<std::string> answer = input::match_keyword(answers, t.empty() ? "Yes" : t);
         if (!answer) {
             say("Invalid option keyword.");
             continue;
