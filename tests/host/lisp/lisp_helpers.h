@@ -7,9 +7,9 @@
 
 #include <string>
 
-// A case's text as a one-line test name.
+// A case's text on one line, as its row is printed (and named, by planx::test::PrintedName).
 inline std::string shown(const std::string& text) {
-    // A name ending in a backslash would upset the test list of the build.
+    // An empty text, or one ending in a backslash, is shown in brackets so that it stands out.
     if (text.empty() || text.back() == '\\') return "[" + text + "]";
     std::string out;
     for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);

@@ -2,6 +2,7 @@
 
 #include "host/lisp/lisp_eval.h"
 #include "host/lisp/lisp_print.h"
+#include "support/case_names.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EvalCase{"((list) 1)", "bad function: (LIST)", false},
                       EvalCase{"(list . 2)", "bad function call: (LIST . 2)", false},
                       EvalCase{"(list 1", "line 1, column 1: missing right parenthesis", false},
-                      EvalCase{"", "line 1, column 1: no expression", false}));
+                      EvalCase{"", "line 1, column 1: no expression", false}), planx::test::PrintedName());
 
 TEST(LispEvaluator, HooksAreCaseInsensitiveAndGetEvaluatedArguments) {
     Evaluator e;

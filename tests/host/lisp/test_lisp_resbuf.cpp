@@ -2,6 +2,7 @@
 
 #include "host/lisp/lisp_print.h"
 #include "host/lisp/lisp_resbuf.h"
+#include "support/case_names.h"
 
 #include <cstring>
 #include <ostream>
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispToChain,
                                            ChainCase{"(1 2 . \"x\")", {RTLB, RTSHORT, RTSHORT, RTDOTE, RTSTR, RTLE}},
                                            ChainCase{"((1 2) \"a\")", {RTLB, RTPOINT, RTSTR, RTLE}},
                                            ChainCase{"(1 \"a\")", {RTLB, RTSHORT, RTSTR, RTLE}},
-                                           ChainCase{"(nil (T))", {RTLB, RTNIL, RTLB, RTT, RTLE, RTLE}}));
+                                           ChainCase{"(nil (T))", {RTLB, RTNIL, RTLB, RTT, RTLE, RTLE}}),
+                                           planx::test::PrintedName());
 
 TEST(LispToChain, ValuesInTheBuffers) {
     ChainResult r = to_chain(rd("(\"Walls\" 70000 (1 2 3) (2.5 4))"));
@@ -147,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispChainRoundTrip,
                                            BackCase{"(1 . 2)", "(1 . 2)"}, BackCase{"(1 2 . 3)", "(1 2 . 3)"},
                                            BackCase{"((0 . \"LINE\") (10 1.0 2.0 0.0))",
                                                     "((0 . \"LINE\") (10 1.0 2.0 0.0))"},
-                                           BackCase{"(((1)))", "(((1)))"}, BackCase{"(nil nil)", "(nil nil)"}));
+                                           BackCase{"(((1)))", "(((1)))"}, BackCase{"(nil nil)", "(nil nil)"}),
+                                           planx::test::PrintedName());
 
 TEST(LispFromChain, NamesAnglesAndVoid) {
     ChainMaker m;
@@ -191,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadChain{"two dots", {RTLB, RTSHORT, RTDOTE, RTDOTE, RTSHORT, RTLE}, "misplaced RTDOTE"},
         BadChain{"dot without tail", {RTLB, RTSHORT, RTDOTE, RTLE}, "RTDOTE without a tail"},
         BadChain{"two tails", {RTLB, RTSHORT, RTDOTE, RTSHORT, RTSHORT, RTLE}, "more than one value after RTDOTE"},
-        BadChain{"group code", {RTLB, 8, RTLE}, "unexpected result buffer type 8"}));
+        BadChain{"group code", {RTLB, 8, RTLE}, "unexpected result buffer type 8"}), planx::test::PrintedName());
 
 TEST(LispFromChain, NestingIsBounded) {
     ChainMaker m;
