@@ -6,6 +6,7 @@
 #include "doors_windows/doors/door_layouts.h"
 #include "doors_windows/dw_state.h"
 #include "drawing/al_props.h"
+#include "drawing/anon_block.h"
 #include "drawing/entmake.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_msg.h"
@@ -105,32 +106,6 @@ std::string rtos(double v) {
     ads_rtos(v, -1, -1, text);
     return text;
 }
-
-// Abandons the definition unless it was closed.
-class open_block {
-public:
-    int open() {
-        tbl_block b;
-        tbl_init_block(b);
-        ent_set_text(b.name, "*nrv");
-        b.flags = BLK_ANONYMOUS;
-        open_ = entmake_block(b, ENT_MAKE, COORD_WCS) != 0;
-        return open_;
-    }
-    int close(std::string& name) {
-        char text[ent_name_max + 1] = "";
-        if (!entmake_endblk(text, sizeof text)) return 0;
-        open_ = false;
-        name = text;
-        return 1;
-    }
-    ~open_block() {
-        if (open_) entmake_cancel();
-    }
-
-private:
-    bool open_ = false;
-};
 
 }  // namespace
 
