@@ -7,6 +7,7 @@
 #include "drawing/layer.h"
 #include "drawing/props.h"
 #include "drawing/style_blocks.h"
+#include "drawing/style_merge.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ops.h"
 #include "drawing/style_ref.h"
@@ -286,6 +287,55 @@ TEST_F(DoorStyle, BlockEntryFromADoorInsert) {
     EXPECT_EQ(style_op_index_block(STYLE_DOOR, x, entry), 0);
     nlist_free(&entry);
     ads_relrb(x);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace doors_test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class DoorStyleMerge : public DoorTest {
+protected:
+    // A DOORSTYLE mesh branded with the drawing's name, holding styles whose descriptions are
+    // given; forgotten afterwards, as when it came in with another drawing.
+    void mesh(const char* drawing, const std::vector<std::pair<const char*, const char*>>& styles) {
+        host::sv_set_str("dwgname", std::string(drawing) + ".DWG");
+        style_list_free();
+        style_mesh_refs_clear();
+        for (const auto& s : styles) {
+            door_style_reset(rec);
+            rec.description = s.second;
+            nlist* node = nlist_new(s.first, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+            style_op_encode(STYLE_DOOR, s.first, &node->RB, nullptr);
+            style_list_insert(node);
+        }
+        EXPECT_EQ(door_style_save_mesh(), 1);
+        style_list_free();
+        style_mesh_refs_clear();
+        host::sv_set_str("dwgname", "PLAN.DWG");
+    }
+};
+
+TEST_F(DoorStyleMerge, CombinedDrawingsLeaveOneMesh) {
+    write_file(install / "Defaults" / "dooradd.dfl", read_file(shipped("defaults/dooradd.dfl")));
+    mesh("OTHER", {{"standard", "other standard"}, {"pine", "other pine"}});
+    mesh("PLAN", {{"standard", "plan standard"}, {"oak", "plan oak"}});
+    clear_output();
+    void* outer = cur_tool;
+    EXPECT_EQ(style_merge_command(), RSRSLT);
+    EXPECT_EQ(cur_tool, outer) << "the caller's record is back on cur_tool";
+    EXPECT_THAT(output(), HasSubstr("\nDuplicate Door style \"standard\" found, ignored ..."));
+    EXPECT_THAT(output(), HasSubstr("\nNo existing Doors were affected by the style merge."));
+    EXPECT_THAT(alerts(), ::testing::IsEmpty());
+    ASSERT_EQ(style_load(rec.kind), 1);
+    std::vector<std::string> names;
+    for (const nlist* s = style_list; s; s = s->NEXT) names.push_back(s->STR1);
+    EXPECT_THAT(names, ElementsAre("oak", "pine", "standard"));
+    EXPECT_EQ(door_style_description("standard"), "plan standard");
+    EXPECT_EQ(door_style_description("pine"), "other pine");
 }
 
 }  // namespace
