@@ -16,7 +16,6 @@
 #include "walls/openings/opening_shape.h"
 
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 using planx::settings;
@@ -31,11 +30,11 @@ struct leaf_row {
 };
 
 constexpr leaf_row leaf_rows[] = {
-    {LEAF_FLUSH, "02", false},         {LEAF_VIEW_GLASS, "08", true},   {LEAF_NARROW_GLASS, "09", true},
-    {LEAF_LOUVER, "10", false},        {LEAF_GLASS, "11", true},        {LEAF_FOUR_PANEL, "01", false},
-    {LEAF_FIVE_PANEL, "07", true},     {LEAF_RANCH, "03", true},        {LEAF_DOUBLE_LOUVER, "04", false},
-    {LEAF_THREE_PANEL, "05", false},   {LEAF_OVAL_PANEL, "06", false},  {LEAF_FULL_GLASS, "12", true},
-    {LEAF_FRENCH, "13", true},         {LEAF_SIX_PANEL, "14", false},
+    {LEAF_FLUSH, "02", false},       {LEAF_VIEW_GLASS, "08", true},  {LEAF_NARROW_GLASS, "09", true},
+    {LEAF_LOUVER, "10", false},      {LEAF_GLASS, "11", true},       {LEAF_FOUR_PANEL, "01", false},
+    {LEAF_FIVE_PANEL, "07", true},   {LEAF_RANCH, "03", true},       {LEAF_DOUBLE_LOUVER, "04", false},
+    {LEAF_THREE_PANEL, "05", false}, {LEAF_OVAL_PANEL, "06", false}, {LEAF_FULL_GLASS, "12", true},
+    {LEAF_FRENCH, "13", true},       {LEAF_SIX_PANEL, "14", false},
 };
 
 const leaf_row& leaf_of(int code) {
@@ -50,9 +49,10 @@ struct hardware_row {
 };
 
 constexpr hardware_row hardware_rows[] = {
-    {HARDWARE_ROUND_KNOB, "01"}, {HARDWARE_HANDLE, "02"},   {HARDWARE_PUSH_PLATE, "03"}, {HARDWARE_PULL_BAR, "04"},
-    {HARDWARE_PUSH_BAR, "06"},   {HARDWARE_PUSH_PULL_PLATE, "05"}, {HARDWARE_HANDLE_2, "08"}, {HARDWARE_HANDLE_3, "09"},
-    {HARDWARE_HANDLE_4, "10"},   {HARDWARE_HANDLE_5, "11"},
+    {HARDWARE_ROUND_KNOB, "01"}, {HARDWARE_HANDLE, "02"},   {HARDWARE_PUSH_PLATE, "03"},
+    {HARDWARE_PULL_BAR, "04"},   {HARDWARE_PUSH_BAR, "06"}, {HARDWARE_PUSH_PULL_PLATE, "05"},
+    {HARDWARE_HANDLE_2, "08"},   {HARDWARE_HANDLE_3, "09"}, {HARDWARE_HANDLE_4, "10"},
+    {HARDWARE_HANDLE_5, "11"},
 };
 
 bool is_paired(int door_type) {
@@ -192,8 +192,10 @@ int door_make_block(std::string& name, nlist* style) {
     g.L = rec.size_boxes[DOOR_EB_LEAF_WIDTH].value;
     g.H = rec.size_boxes[DOOR_EB_HEIGHT].value;
     g.S = rec.size_boxes[DOOR_EB_SPRING].value;
-    if (rec.top_type == OPENING_QUARTER_ROUND) g.S = g.W;
-    else if (rec.top_type == OPENING_GOTHIC && !own_spring(rec.door_type)) g.S = std::sqrt(g.W * g.W - g.W * g.W / 4);
+    if (rec.top_type == OPENING_QUARTER_ROUND)
+        g.S = g.W;
+    else if (rec.top_type == OPENING_GOTHIC && !own_spring(rec.door_type))
+        g.S = std::sqrt(g.W * g.W - g.W * g.W / 4);
     const double percent = rec.size_boxes[DOOR_EB_PERCENT_OPEN].value;
     g.p = percent / 100;
     g.A = g.p * std::numbers::pi;
@@ -223,9 +225,10 @@ int door_make_block(std::string& name, nlist* style) {
         const ads_point size = {g.H, g.W, rec.size_boxes[DOOR_EB_SPRING].value};
         resbuf* leaf = safe_newrb(RTREAL);
         leaf->resval.rreal = g.L;
-        nlist_insert(&style->NESTED,
-                     nlist_new(name.c_str(), style->STR1, nullptr, mode, static_cast<int>(percent), style_frame, size, leaf),
-                     NLIST_FIRST);
+        nlist_insert(
+            &style->NESTED,
+            nlist_new(name.c_str(), style->STR1, nullptr, mode, static_cast<int>(percent), style_frame, size, leaf),
+            NLIST_FIRST);
     }
     return 1;
 }

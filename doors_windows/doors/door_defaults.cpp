@@ -18,9 +18,9 @@ struct pair_key {
 };
 
 constexpr pair_key pair_keys[] = {
-    {"HEIGHT", DOOR_EB_HEIGHT},         {"WIDTH", DOOR_EB_WIDTH},   {"WIDTH2", DOOR_EB_LEAF_WIDTH},
-    {"HDR_DIST", DOOR_EB_HEADER},       {"OFFSET", DOOR_EB_OFFSET_ALONG},
-    {"OFFSET_INWALL", DOOR_EB_OFFSET_IN_WALL}, {"SPRING", DOOR_EB_SPRING},
+    {"HEIGHT", DOOR_EB_HEIGHT},   {"WIDTH", DOOR_EB_WIDTH},         {"WIDTH2", DOOR_EB_LEAF_WIDTH},
+    {"HDR_DIST", DOOR_EB_HEADER}, {"OFFSET", DOOR_EB_OFFSET_ALONG}, {"OFFSET_INWALL", DOOR_EB_OFFSET_IN_WALL},
+    {"SPRING", DOOR_EB_SPRING},
 };
 
 std::string pair_text(double inches, double millimetres) {
@@ -32,8 +32,10 @@ int integer(std::string value) { return std::atoi(strip_blanks(value).c_str()); 
 void schematic_thickness(door_tool_rec& rec) {
     const std::string base = unit_base();
     double t = 0.0;
-    if (settings().metric) unit_convert("mm", base.c_str(), rec.schem_thickness_mm, &t);
-    else unit_convert("in", base.c_str(), rec.schem_thickness_in, &t);
+    if (settings().metric)
+        unit_convert("mm", base.c_str(), rec.schem_thickness_mm, &t);
+    else
+        unit_convert("in", base.c_str(), rec.schem_thickness_in, &t);
     rec.schem_thickness = t == 0.0 ? 1e-07 : t;
 }
 

@@ -78,7 +78,9 @@ int double_door(door_tool_rec& rec, const door_geom& g) {
     return pair(d, g.W / 2, d.left_shape(), d.right_shape());
 }
 
-int uneven(door_tool_rec& rec, const door_geom& g) { return pair(layout{rec, g}, g.W - g.L, rec.top_type, rec.top_type); }
+int uneven(door_tool_rec& rec, const door_geom& g) {
+    return pair(layout{rec, g}, g.W - g.L, rec.top_type, rec.top_type);
+}
 
 // The left leaf of a double-acting door on the centre line, open to both sides.
 int dhung_left(const layout& d, double w, int s) {
@@ -163,8 +165,8 @@ int sliding_triple(door_tool_rec& rec, const door_geom& g) {
     const bool thick = std::fabs(g.T) > settings().fuzzreal_tol;
     const double y1 = thick ? g.T0 / 2 : 0.0, y3 = thick ? 1.5 * g.T0 : g.T0;
     const double qx = 2 * pw - dd, qy = y1 - g.T0;
-    return d.leaf(pw, y1, pw, 0, 1) && d.leaf(qx, qy, pw, 0, 1) && d.hw(qx, qy, 0, pw, 0) &&
-           d.leaf(dd, y3, pw, 0, 1) && d.hw(pw + dd, y1, pi, pw, 1);
+    return d.leaf(pw, y1, pw, 0, 1) && d.leaf(qx, qy, pw, 0, 1) && d.hw(qx, qy, 0, pw, 0) && d.leaf(dd, y3, pw, 0, 1) &&
+           d.hw(pw + dd, y1, pi, pw, 1);
 }
 
 int revolving(door_tool_rec& rec, const door_geom& g) {

@@ -23,8 +23,8 @@ constexpr double pi = std::numbers::pi;
 
 double lifted(double z, double lift) { return settings().draw_3d ? z : z + lift; }
 
-int insert(const nlist* part, const std::string& block, double x, double y, double z, double sx, double sy,
-           double sz, double rotation, const ads_point extrusion = nullptr, int coord_mode = COORD_WCS) {
+int insert(const nlist* part, const std::string& block, double x, double y, double z, double sx, double sy, double sz,
+           double rotation, const ads_point extrusion = nullptr, int coord_mode = COORD_WCS) {
     ent_insert ins;
     ent_init_insert(ins);
     opening_part_header(ins.h, part);
@@ -89,8 +89,10 @@ int door_leaf(const door_geom& g, const nlist* door, const nlist* glass, const a
     if (!g.glass_block.empty() && !insert(glass, g.glass_block, p[0], p[1], p[2], w, t, h1, rotation)) return 0;
     if (shape == OPENING_RECTANGULAR) return 1;
     double h2 = std::fabs(w);
-    if (shape == OPENING_TRAPEZOID || shape == OPENING_PENTAGON || shape == OPENING_TRAPEZOID_MIRRORED) h2 = h - h1;
-    else if (shape == OPENING_HALF_ELLIPSE) h2 = 2 * (h - h1);
+    if (shape == OPENING_TRAPEZOID || shape == OPENING_PENTAGON || shape == OPENING_TRAPEZOID_MIRRORED)
+        h2 = h - h1;
+    else if (shape == OPENING_HALF_ELLIPSE)
+        h2 = 2 * (h - h1);
     if (!insert(door, g.leaf_top_block, p[0], p[1], h1 - h, w, t, h2, rotation)) return 0;
     return g.glass_top_block.empty() || insert(glass, g.glass_top_block, p[0], p[1], h1 - h, w, t, h2, rotation);
 }
@@ -100,7 +102,8 @@ int door_overhead_panel(const door_geom& g, const nlist* door, const nlist* glas
     // The block's XY plane is the plane of the wall normal: its x runs along -Y, its y up.
     const ads_point across = {-1.0, 0.0, 0.0};
     if (!insert(door, g.leaf_block, -u, v, 0, q, t, -width, tilt + pi / 2, across, COORD_STORED)) return 0;
-    return g.glass_block.empty() || insert(glass, g.glass_block, -u, v, 0, q, t, -width, tilt + pi / 2, across, COORD_STORED);
+    return g.glass_block.empty() ||
+           insert(glass, g.glass_block, -u, v, 0, q, t, -width, tilt + pi / 2, across, COORD_STORED);
 }
 
 int door_leaf_hardware(const door_geom& g, const nlist* part, const ads_point p, double a, double b, double c,

@@ -22,8 +22,8 @@ struct component {
 };
 
 constexpr component components[] = {
-    {"*ASSEMBLY*", "Doors", 0, 7, DOOR_PART_MAIN}, {"Door", "NONE", 2, 0, DOOR_PART_DOOR},
-    {"Frame", "NONE", 2, 0, DOOR_PART_FRAME},      {"Glass", "NONE", 2, 0, DOOR_PART_GLASS},
+    {"*ASSEMBLY*", "Doors", 0, 7, DOOR_PART_MAIN},  {"Door", "NONE", 2, 0, DOOR_PART_DOOR},
+    {"Frame", "NONE", 2, 0, DOOR_PART_FRAME},       {"Glass", "NONE", 2, 0, DOOR_PART_GLASS},
     {"Hardware", "NONE", 2, 0, DOOR_PART_HARDWARE}, {"Stop", "NONE", 2, 0, DOOR_PART_STOP},
     {"Swing", "NONE", 2, 0, DOOR_PART_SWING},
 };
@@ -85,8 +85,7 @@ void door_style_reset(door_tool_rec& rec) {
     rec.hardware = rec.push_hardware = rec.pull_hardware = 1;
     rec.push_code = rec.pull_code = HARDWARE_ROUND_KNOB;
     rec.hardware_boxes[DOOR_HB_PUSH_OFFSET].value = rec.hardware_boxes[DOOR_HB_PULL_OFFSET].value = by_unit(2, 60);
-    rec.hardware_boxes[DOOR_HB_PUSH_HEIGHT].value = rec.hardware_boxes[DOOR_HB_PULL_HEIGHT].value =
-        by_unit(41, 1100);
+    rec.hardware_boxes[DOOR_HB_PUSH_HEIGHT].value = rec.hardware_boxes[DOOR_HB_PULL_HEIGHT].value = by_unit(41, 1100);
     nlist_free(&rec.props);
     for (const component& c : components) {
         const bool main = c.id == static_cast<double>(DOOR_PART_MAIN);
@@ -109,7 +108,8 @@ void door_style_to_xdata(const door_tool_rec& rec, const char* name, resbuf** ou
     g.add(xitem_real(rec.style_boxes[DOOR_SB_STOP_WIDTH].value));
     g.add(xitem_real(rec.style_boxes[DOOR_SB_STOP_DEPTH].value));
     xtag_put(out, DOOR_STYLE_TAG_STOP, g.take(), app);
-    for (int b : {DOOR_SB_FRAME_WIDTH, DOOR_SB_FRAME_DEPTH, DOOR_SB_THICKNESS}) g.add(xitem_real(rec.style_boxes[b].value));
+    for (int b : {DOOR_SB_FRAME_WIDTH, DOOR_SB_FRAME_DEPTH, DOOR_SB_THICKNESS})
+        g.add(xitem_real(rec.style_boxes[b].value));
     xtag_put(out, DOOR_STYLE_TAG_FRAME, g.take(), app);
     g.add(xitem_int(rec.hardware));
     g.add(xitem_int(rec.push_hardware));

@@ -45,7 +45,8 @@ int door_style_write_file(const door_tool_rec& rec, const char* path) {
     out << dfl_item("DOOR_TYPE", std::to_string(rec.door_type));
     out << dfl_item("TOP_TYPE", std::to_string(rec.top_type));
     out << dfl_item("TYPE_TYPE", std::to_string(rec.type_type));
-    out << dfl_item("FRAME", reals({s[DOOR_SB_FRAME_WIDTH].value, s[DOOR_SB_FRAME_DEPTH].value, s[DOOR_SB_THICKNESS].value}));
+    out << dfl_item("FRAME",
+                    reals({s[DOOR_SB_FRAME_WIDTH].value, s[DOOR_SB_FRAME_DEPTH].value, s[DOOR_SB_THICKNESS].value}));
     out << dfl_item("STOP", reals({s[DOOR_SB_STOP_WIDTH].value, s[DOOR_SB_STOP_DEPTH].value}));
     out << dfl_item("HARDWARE", std::to_string(rec.hardware) + "," + std::to_string(rec.push_hardware) + "," +
                                     std::to_string(rec.push_code) + "," +

@@ -47,7 +47,8 @@ int regen_style(door_tool_rec& rec, nlist* style, long* count, const ads_name wa
         rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = e->INT2;
         std::string made;
         int ok = door_make_block(made, style);
-        if (!ok) style_message(-3004, "Door", nullptr, 0);
+        if (!ok)
+            style_message(-3004, "Door", nullptr, 0);
         else
             ok = style_swap_opening_blocks(set.ss, e->STR1, made.c_str(), count, rec.top_type, e->POINT[1],
                                            static_cast<int>(e->POINT[2]), rec.frame_width, walls,
@@ -82,7 +83,8 @@ int door_style_save_mesh() {
 int door_style_index_block(resbuf* xdata, nlist* entry) {
     opening_insert o;
     std::string kind;
-    if (!xtag_get_string(xdata, STYLE_TAG_KIND, kind, 0) || kind != opening_kind_door || !opening_insert_decode(xdata, o))
+    if (!xtag_get_string(xdata, STYLE_TAG_KIND, kind, 0) || kind != opening_kind_door ||
+        !opening_insert_decode(xdata, o))
         return 0;
     nlist_set_str(&entry->STR2, o.style.c_str());
     entry->POINT[0] = o.height;

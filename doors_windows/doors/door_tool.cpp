@@ -21,20 +21,21 @@ constexpr code_name door_types[] = {
 };
 
 constexpr code_name leaf_types[] = {
-    {40, "Flush"},       {44, "Glass"},      {41, "View Glass"},  {42, "Narrow Glass"}, {51, "Full Glass"},
-    {52, "French"},      {49, "Three Panel"}, {45, "Four Panel"}, {46, "Five Panel"},   {53, "Six Panel"},
-    {50, "Oval Panel"},  {47, "Ranch"},      {43, "Louver"},      {48, "Double Louver"},
+    {40, "Flush"},      {44, "Glass"},       {41, "View Glass"}, {42, "Narrow Glass"},  {51, "Full Glass"},
+    {52, "French"},     {49, "Three Panel"}, {45, "Four Panel"}, {46, "Five Panel"},    {53, "Six Panel"},
+    {50, "Oval Panel"}, {47, "Ranch"},       {43, "Louver"},     {48, "Double Louver"},
 };
 
 constexpr code_name hardware_types[] = {
-    {80, "Round knob"}, {81, "Handle"},   {86, "Handle_2"}, {87, "Handle_3"},        {88, "Handle_4"},
+    {80, "Round knob"}, {81, "Handle"},     {86, "Handle_2"}, {87, "Handle_3"}, {88, "Handle_4"},
     {89, "Handle_5"},   {82, "Push plate"}, {83, "Pull bar"}, {84, "Push bar"}, {85, "Push-pull plate"},
 };
 
 template <std::size_t N>
 nlist* names_of(const code_name (&table)[N]) {
     nlist* list = nullptr;
-    for (const code_name& c : table) nlist_insert(&list, nlist_new(c.name, nullptr, nullptr, c.code, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+    for (const code_name& c : table)
+        nlist_insert(&list, nlist_new(c.name, nullptr, nullptr, c.code, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     return list;
 }
 
@@ -145,7 +146,8 @@ nlist* door_shape_list(int door_type, int all) {
     default: break;
     }
     nlist* list = nullptr;
-    for (int s : shapes) nlist_insert(&list, nlist_new(nullptr, nullptr, nullptr, s, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+    for (int s : shapes)
+        nlist_insert(&list, nlist_new(nullptr, nullptr, nullptr, s, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     opening_shape_names(list);
     return list;
 }

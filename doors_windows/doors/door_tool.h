@@ -110,9 +110,9 @@ struct door_hardware_values {
 inline constexpr std::size_t door_description_max = 255;
 
 struct door_tool_rec {
-    int api = 0;                   // 1 for NRV_PLANX_DOORADD and NRV_PLANX_DOORMOD
-    resbuf* api_args = nullptr;    // the placement groups not yet consumed (not owned)
-    int dcl_id = -1;               // doors.dcl once loaded
+    int api = 0;                 // 1 for NRV_PLANX_DOORADD and NRV_PLANX_DOORMOD
+    resbuf* api_args = nullptr;  // the placement groups not yet consumed (not owned)
+    int dcl_id = -1;             // doors.dcl once loaded
     int mode = DOOR_MODE_TABLES;
 
     nlist* shape_list = nullptr;      // INT1 opening_shape, STR1 its name

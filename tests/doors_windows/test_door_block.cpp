@@ -122,9 +122,7 @@ TEST_F(DoorBlock, StandardSingleDoorIn3D) {
     // Pull knob, then push knob on the far face.
     const auto knobs = b.inserts_of("08zdnb01");
     ASSERT_EQ(knobs.size(), 2u);
-    const struct {
-        double x, y, z, sy, r;
-    } want[] = {{0, 36.75, -39, 1, deg(180)}, {1.75, 36.75, -39, -1, 0}};
+    const struct { double x, y, z, sy, r; } want[] = {{0, 36.75, -39, 1, deg(180)}, {1.75, 36.75, -39, -1, 0}};
     for (int i = 0; i < 2; ++i) {
         EXPECT_STREQ(knobs[i].h.layer, "D-HARDWARE");
         EXPECT_NEAR(knobs[i].point[0], want[i].x, eps) << i;
@@ -387,7 +385,8 @@ TEST_F(DoorBlock, ShapesThatDoNotFitAreRefused) {
         EXPECT_FALSE(planx::db::db_making_block()) << "nothing left open";
         EXPECT_EQ(style->NESTED != nullptr, r.made);
         if (!r.made) {
-            EXPECT_THAT(alerts(), ::testing::Contains("The door width must be less than the\ndoor height for this shape type."));
+            EXPECT_THAT(alerts(),
+                        ::testing::Contains("The door width must be less than the\ndoor height for this shape type."));
         }
     }
     rec.top_type = 1;

@@ -53,7 +53,8 @@ void DoorTest::SetUp() {
     DlgSession::SetUp();
     const stdfs::path folder = install / "Blks" / "08";
     stdfs::create_directories(folder);
-    for (const auto& f : stdfs::directory_iterator(shipped("blks/08"))) stdfs::copy_file(f.path(), folder / f.path().filename());
+    for (const auto& f : stdfs::directory_iterator(shipped("blks/08")))
+        stdfs::copy_file(f.path(), folder / f.path().filename());
     stdfs::create_directories(door_styles_dir());
     stdfs::copy_file(shipped("dclswin/styles.dcl"), install / "DclsWin" / "styles.dcl");
     baseunits_load(&planx::settings().baseunits);
@@ -105,8 +106,9 @@ void DoorTest::own_layers() {
         double id;
         const char* layer;
         int color;
-    } parts[] = {{DOOR_PART_FRAME, "D-FRAME", 1},  {DOOR_PART_STOP, "D-STOP", 2},   {DOOR_PART_DOOR, "D-DOOR", 3},
-                 {DOOR_PART_HARDWARE, "D-HARDWARE", 4}, {DOOR_PART_SWING, "D-SWING", 5}, {DOOR_PART_GLASS, "D-GLASS", 6},
+    } parts[] = {{DOOR_PART_FRAME, "D-FRAME", 1}, {DOOR_PART_STOP, "D-STOP", 2},
+                 {DOOR_PART_DOOR, "D-DOOR", 3},   {DOOR_PART_HARDWARE, "D-HARDWARE", 4},
+                 {DOOR_PART_SWING, "D-SWING", 5}, {DOOR_PART_GLASS, "D-GLASS", 6},
                  {DOOR_PART_MAIN, "D-MAIN", 7}};
     for (const auto& p : parts) {
         nlist* n = nlist_find_real(rec.props, p.id);

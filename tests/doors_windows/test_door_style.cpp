@@ -150,10 +150,11 @@ TEST_F(DoorStyle, FileWrittenReadBackAlike) {
     const std::string path = (door_styles_dir() / "OAK.DOR").string();
     ASSERT_EQ(door_style_write_file(rec, path.c_str()), 1);
     const std::string text = read_file(door_styles_dir() / "oak.dor");
-    EXPECT_THAT(text, HasSubstr("UNIT                : mm\nDOOR_TYPE           : 74\nTOP_TYPE            : 3\n"
-                                "TYPE_TYPE           : 52\nFRAME               : 23,250,44\nSTOP                : 21,52\n"
-                                "HARDWARE            : 1,0,84,70,1000,1,87,65,1050\n"
-                                "DESCRIPTION         : Oak, with a French leaf\n"));
+    EXPECT_THAT(text,
+                HasSubstr("UNIT                : mm\nDOOR_TYPE           : 74\nTOP_TYPE            : 3\n"
+                          "TYPE_TYPE           : 52\nFRAME               : 23,250,44\nSTOP                : 21,52\n"
+                          "HARDWARE            : 1,0,84,70,1000,1,87,65,1050\n"
+                          "DESCRIPTION         : Oak, with a French leaf\n"));
     door_style_reset(rec);
     ASSERT_EQ(door_style_read_file(rec, path.c_str()), 1);
     EXPECT_EQ(style_text(rec), before);
