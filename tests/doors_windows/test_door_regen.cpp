@@ -7,6 +7,7 @@
 #include "doors_windows/test_door_fixture.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/style_blocks.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ops.h"
@@ -112,6 +113,28 @@ TEST_F(DoorRegen, UnchangedStylesAreLeftAlone) {
     EXPECT_EQ(block_of(door), used);
     ASSERT_NE(style->NESTED, nullptr);
     EXPECT_EQ(std::string(style->NESTED->STR1), used);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace doors_test;
+
+TEST_F(DoorRegen, BuiltBlocksAreIndexedFromTheirDoors) {
+    ASSERT_EQ(style_load(rec.kind), 1);
+    nlist* style = style_find("standard");
+    sizes(36, 80, 50);
+    std::string used;
+    ASSERT_EQ(door_make_block(used, style), 1);
+    ads_name door;
+    door_of(used, door);
+    nlist_free(&style->NESTED);
+    style_index_blocks(rec.kind);
+    ASSERT_NE(style->NESTED, nullptr);
+    EXPECT_EQ(std::string(style->NESTED->STR1), used);
+    EXPECT_EQ(style->NESTED->POINT[1], 36);
+    EXPECT_EQ(style->NESTED->INT1, 5);
 }
 
 }  // namespace
