@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -370,6 +371,31 @@ TEST_F(DoorBlock, ShapedLeavesAndTheirTops) {
     EXPECT_NEAR(glass[0].zscale, 36, eps);
 }
 
+TEST_F(DoorBlock, SpringBoxCountsOnlyWhereTheShapeLeavesItFree) {
+    // Two blocks that differ only in the spring box have the same frame when the shape fixes the
+    // spring (Quarter-round: the width; Gothic on a swinging door: the equilateral arch), and
+    // different ones where the box is used (Trapezoid; Gothic on a pocket door).
+    const struct {
+        int shape, type;
+        bool same;
+    } rows[] = {{4, 60, true}, {2, 60, true}, {2, 62, true}, {8, 60, false}, {2, 67, false}, {2, 63, false}};
+    auto frame_of = [&](double spring) {
+        sizes(36, 80, 50, spring);
+        const block_contents b = make();
+        std::vector<std::array<double, 3>> v;
+        if (!b.bands.empty())
+            for (const ent_vertex& p : b.bands[0].v) v.push_back({p.point[0], p.point[1], p.bulge});
+        return v;
+    };
+    for (const auto& r : rows) {
+        rec.top_type = r.shape;
+        rec.door_type = r.type;
+        const auto a = frame_of(10), b = frame_of(20);
+        ASSERT_FALSE(a.empty());
+        EXPECT_EQ(a == b, r.same) << r.shape << "/" << r.type;
+    }
+}
+
 TEST_F(DoorBlock, ShapesThatDoNotFitAreRefused) {
     const struct {
         int shape;
@@ -409,6 +435,21 @@ TEST_F(DoorBlock, PushBarOnTheFarFace) {
                 32, eps);
     EXPECT_NEAR(bar[0].yscale, -32, eps);
     for (const ent_insert& i : brackets) EXPECT_NEAR(i.point[0], 1.75, eps) << "on the far face";
+}
+
+TEST_F(DoorBlock, HardwareOffDrawsNone) {
+    rec.hardware = 0;
+    rec.push_code = 12345;  // not looked up either
+    const block_contents b = make();
+    EXPECT_TRUE(b.inserts_of("08zdnb01").empty());
+    EXPECT_EQ(b.inserts.size(), 1u) << "the leaf alone";
+    // One side off: only the other side's knob.
+    rec.hardware = 1;
+    rec.push_code = HARDWARE_ROUND_KNOB;
+    rec.pull_hardware = 0;
+    const auto knobs = make().inserts_of("08zdnb01");
+    ASSERT_EQ(knobs.size(), 1u);
+    EXPECT_NEAR(knobs[0].yscale, -1, eps) << "the push side's";
 }
 
 TEST_F(DoorBlock, PullBarLengthIsNotConvertedTwice) {
