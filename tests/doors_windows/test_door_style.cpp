@@ -254,6 +254,33 @@ TEST_F(DoorStyle, MeshSurvivesASavedAndReopenedDrawing) {
     EXPECT_EQ(door_style_description("birch"), "");
 }
 
+TEST_F(DoorStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
+    door_style_reset(rec);
+    rec.description = "saved before";
+    add_style("oak");
+    ASSERT_EQ(control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK), 1);
+    ASSERT_EQ(door_style_save_mesh(), 1);
+    // Too many generated blocks for one vertex's extended data.
+    add_style("huge");
+    nlist* huge = style_find("huge");
+    const ads_point size = {80, 36, 30};
+    for (int i = 0; i < 800; ++i) {
+        resbuf* leaf = ads_newrb(RTREAL);
+        leaf->resval.rreal = 15;
+        nlist_insert(&huge->NESTED,
+                     nlist_new(("*NRV" + std::to_string(i)).c_str(), "huge", nullptr, 5, 50, 1.5, size, leaf),
+                     NLIST_FIRST);
+    }
+    clear_output();
+    EXPECT_EQ(door_style_save_mesh(), 0);
+    control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
+    EXPECT_THAT(output(), HasSubstr("\nCould not save Door style \"huge\" in the drawing."));
+    style_list_free();
+    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    EXPECT_THAT(loaded(), ElementsAre("oak")) << "the old mesh, whole";
+    EXPECT_EQ(door_style_description("oak"), "saved before");
+}
+
 TEST_F(DoorStyle, BlockEntryFromADoorInsert) {
     opening_insert o;
     o.kind = opening_kind_door;
