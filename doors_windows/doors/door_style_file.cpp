@@ -12,22 +12,15 @@ namespace {
 
 constexpr int field_count = 9;
 
-// Fields of one split line, released with it.
-struct line_fields {
-    char* f[field_count];
-    line_fields() { fields_clear(f, field_count); }
-    ~line_fields() { fields_free(f, field_count); }
-    line_fields(const line_fields&) = delete;
-    line_fields& operator=(const line_fields&) = delete;
-    // Field n (1-based) as read; an empty field leaves the value alone.
-    const char* at(int n) const { return f[n - 1] ? f[n - 1] : ""; }
-    void integer(int n, int& out) const {
-        if (*at(n)) out = std::atoi(at(n));
-    }
-    void real(int n, double& out) const {
-        if (*at(n)) out = std::atof(at(n));
-    }
-};
+using line_fields = dfl_fields<field_count>;
+
+// An empty field leaves the value alone.
+void take(const line_fields& v, int n, int& out) {
+    if (v.given(n)) out = v.integer(n);
+}
+void take(const line_fields& v, int n, double& out) {
+    if (v.given(n)) out = v.real(n);
+}
 
 std::string reals(std::initializer_list<double> values) {
     std::string text;
@@ -77,30 +70,30 @@ int door_style_read_file(door_tool_rec& rec, const char* path) {
         eb_dist* s = rec.style_boxes;
         eb_dist* h = rec.hardware_boxes;
         if (key == "UNIT") {
-            if (*v.at(1)) door_style_set_unit(rec, v.at(1));
+            if (v.given(1)) door_style_set_unit(rec, v.at(1));
         } else if (key == "DOOR_TYPE") {
-            v.integer(1, rec.door_type);
+            take(v, 1, rec.door_type);
         } else if (key == "TOP_TYPE") {
-            v.integer(1, rec.top_type);
+            take(v, 1, rec.top_type);
         } else if (key == "TYPE_TYPE") {
-            v.integer(1, rec.type_type);
+            take(v, 1, rec.type_type);
         } else if (key == "FRAME") {
-            v.real(1, s[DOOR_SB_FRAME_WIDTH].value);
-            v.real(2, s[DOOR_SB_FRAME_DEPTH].value);
-            v.real(3, s[DOOR_SB_THICKNESS].value);
+            take(v, 1, s[DOOR_SB_FRAME_WIDTH].value);
+            take(v, 2, s[DOOR_SB_FRAME_DEPTH].value);
+            take(v, 3, s[DOOR_SB_THICKNESS].value);
         } else if (key == "STOP") {
-            v.real(1, s[DOOR_SB_STOP_WIDTH].value);
-            v.real(2, s[DOOR_SB_STOP_DEPTH].value);
+            take(v, 1, s[DOOR_SB_STOP_WIDTH].value);
+            take(v, 2, s[DOOR_SB_STOP_DEPTH].value);
         } else if (key == "HARDWARE") {
-            v.integer(1, rec.hardware);
-            v.integer(2, rec.push_hardware);
-            v.integer(3, rec.push_code);
-            v.real(4, h[DOOR_HB_PUSH_OFFSET].value);
-            v.real(5, h[DOOR_HB_PUSH_HEIGHT].value);
-            v.integer(6, rec.pull_hardware);
-            v.integer(7, rec.pull_code);
-            v.real(8, h[DOOR_HB_PULL_OFFSET].value);
-            v.real(9, h[DOOR_HB_PULL_HEIGHT].value);
+            take(v, 1, rec.hardware);
+            take(v, 2, rec.push_hardware);
+            take(v, 3, rec.push_code);
+            take(v, 4, h[DOOR_HB_PUSH_OFFSET].value);
+            take(v, 5, h[DOOR_HB_PUSH_HEIGHT].value);
+            take(v, 6, rec.pull_hardware);
+            take(v, 7, rec.pull_code);
+            take(v, 8, h[DOOR_HB_PULL_OFFSET].value);
+            take(v, 9, h[DOOR_HB_PULL_HEIGHT].value);
         } else {
             style_message(-3030, key.c_str(), path, 0);
         }
