@@ -160,6 +160,30 @@ TEST_F(DoorBlock, StandardSingleDoorIn3D) {
     EXPECT_DOUBLE_EQ(entry->RB->resval.rreal, 15);
 }
 
+TEST_F(DoorBlock, AMissingComponentLeavesItsPartsTheEntityDefaults) {
+    nlist* swing = nlist_find_real(rec.props, DOOR_PART_SWING);
+    ASSERT_NE(swing, nullptr);
+    nlist_delete_node(&rec.props, swing, nullptr, nullptr, 0);
+    door_autolayer_nodes();
+    EXPECT_EQ(rec.part_swing, nullptr);
+    EXPECT_NE(rec.part_door, nullptr);
+    const block_contents b = make();
+    ASSERT_EQ(b.arcs.size(), 1u);
+    EXPECT_STREQ(b.arcs[0].h.layer, "0");
+    EXPECT_EQ(b.arcs[0].h.color, 256);
+    EXPECT_STREQ(b.inserts_of("08zdrr02")[0].h.layer, "D-DOOR");
+}
+
+TEST_F(DoorBlock, SpyTellsOfEveryNewBlock) {
+    planx::settings().spy = 1;
+    char w[ADS_MAXFMT + 1] = "", h[ADS_MAXFMT + 1] = "";
+    ads_rtos(36, -1, -1, w);
+    ads_rtos(80, -1, -1, h);
+    make();
+    EXPECT_THAT(output(), HasSubstr("\nSPY: Creating new Door block (S=standard, W=" + std::string(w) +
+                                    ", H=" + std::string(h) + ", OP=50)"));
+}
+
 TEST_F(DoorBlock, EntitiesOfEveryDoorTypeInEachMode) {
     // Counted by hand from the layouts with the standard style (round knobs on both sides, a flush
     // rectangular leaf): 3D frame and stop are one band each, a leaf one insert, each hardware
