@@ -270,5 +270,3 @@ door_layout door_layout_of(int door_type) {
     default: return nullptr;
     }
 }
-
-int door_type_supported(int door_type) { return door_type == DOOR_OPENING || door_layout_of(door_type) != nullptr; }

@@ -8,5 +8,3 @@
 // without one.
 using door_layout = int (*)(door_tool_rec& rec, const door_geom& g);
 door_layout door_layout_of(int door_type);
-// 1 for the codes that have a layout or need none (63).
-int door_type_supported(int door_type);
