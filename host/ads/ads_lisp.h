@@ -1,4 +1,4 @@
-// The command line's LISP functions over the entity and variable calls of the interface.
+// The command line's LISP functions over the interface's calls.
 #pragma once
 
 namespace planx::lisp {
@@ -7,7 +7,11 @@ class Evaluator;
 
 namespace planx::host::ads {
 
-// Defines handent, entlast, entget, getvar and setvar on the evaluator.
+// Defines the entity, table, variable and conversion functions (ads_lisp.cpp) and the
+// selection-set functions (define_selection_lisp) on the evaluator.
 void define_lisp(lisp::Evaluator& ev);
+
+// ssget, ssadd, sslength, ssname, ssdel and ssmemb.
+void define_selection_lisp(lisp::Evaluator& ev);
 
 }  // namespace planx::host::ads

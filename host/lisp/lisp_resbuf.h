@@ -58,5 +58,8 @@ Result result_of_chain(const resbuf* rb);
 // association list: (code . value) per group, points as (code x y z), extended data after -3
 // as (-3 ("APP" (1000 . "text") ...) ...).
 std::optional<Value> entity_list_value(const resbuf* rb, std::string* error = nullptr);
+// The other way, for ads_entmod, ads_entmake and the filters of ads_ssget: each group as a buffer
+// typed by its code (a point from two or three numbers). Anything else is "bad DXF group: ...".
+ChainResult entity_chain(const Value& alist);
 
 }  // namespace planx::lisp

@@ -2,6 +2,8 @@
 
 #include "host/db/db_drawing.h"
 
+#include <algorithm>
+
 namespace planx::lisp {
 
 using db::upper;
@@ -47,8 +49,16 @@ Value Value::list(std::vector<Value> items) {
     if (items.empty()) return nil();
     Value v;
     v.type_ = Type::List;
-    v.items_ = std::move(items);
+    int deepest = 0;
+    for (const auto& x : items) deepest = std::max(deepest, x.depth_);
+    v.depth_ = deepest + 1;
+    v.items_ = std::make_shared<const std::vector<Value>>(std::move(items));
     return v;
+}
+
+const std::vector<Value>& Value::items() const {
+    static const std::vector<Value> none;
+    return items_ ? *items_ : none;
 }
 
 Value Value::dotted(std::vector<Value> items, Value tail) {
@@ -56,7 +66,7 @@ Value Value::dotted(std::vector<Value> items, Value tail) {
     if (items.empty()) return tail;
     bool tail_dotted = tail.dotted_;
     if (tail.type_ == Type::List) {
-        for (auto& x : tail.items_) items.push_back(std::move(x));
+        items.insert(items.end(), tail.items().begin(), tail.items().end());
     } else {
         items.push_back(std::move(tail));
         tail_dotted = true;
@@ -91,8 +101,8 @@ Value Value::pickset(Name n) {
 }
 
 bool Value::is_point() const {
-    if (type_ != Type::List || dotted_ || (items_.size() != 2 && items_.size() != 3)) return false;
-    for (const auto& x : items_)
+    if (type_ != Type::List || dotted_ || (items_->size() != 2 && items_->size() != 3)) return false;
+    for (const auto& x : *items_)
         if (!x.is_number()) return false;
     return true;
 }
@@ -106,7 +116,7 @@ bool Value::operator==(const Value& o) const {
     case Type::Real: return real_ == o.real_;
     case Type::Str:
     case Type::Sym: return text_ == o.text_;
-    case Type::List: return dotted_ == o.dotted_ && items_ == o.items_;
+    case Type::List: return dotted_ == o.dotted_ && (items_ == o.items_ || *items_ == *o.items_);
     case Type::Ename:
     case Type::Pickset: return name_ == o.name_;
     }
@@ -127,5 +137,9 @@ std::string_view type_name(Type t) {
     }
     return "value";
 }
+
+Value null_symbol() { return Value::symbol(""); }
+
+bool is_null_symbol(const Value& v) { return v.type() == Type::Sym && v.text().empty(); }
 
 }  // namespace planx::lisp

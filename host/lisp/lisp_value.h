@@ -1,10 +1,12 @@
 // LISP values as the host's command line knows them: nil, T, integers (32 bits) and reals kept
 // apart, strings, symbols, lists and dotted lists, entity names and selection-set names. Points
-// are lists of two or three numbers.
+// are lists of two or three numbers. A list's elements are shared between its copies (values
+// never change once made), so that passing a list around costs nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +52,9 @@ public:
     // The text of a string or the name of a symbol.
     const std::string& text() const { return text_; }
     // The elements of a list; in a dotted list the last one is the tail.
-    const std::vector<Value>& items() const { return items_; }
+    const std::vector<Value>& items() const;
+    // How deeply lists nest in the value: 0 for an atom, 1 for a list of atoms.
+    int depth() const { return depth_; }
     Name name() const { return name_; }
 
     // The same value: integers and reals are different values, as are strings and symbols.
@@ -61,11 +65,17 @@ private:
     std::int32_t int_ = 0;
     double real_ = 0.0;
     std::string text_;
-    std::vector<Value> items_;
+    std::shared_ptr<const std::vector<Value>> items_;
+    int depth_ = 0;
     bool dotted_ = false;
     Name name_{0, 0};
 };
 
 std::string_view type_name(Type t);
+
+// The value of (princ) with nothing to print: a symbol without a name, which the command line
+// does not show.
+Value null_symbol();
+bool is_null_symbol(const Value& v);
 
 }  // namespace planx::lisp

@@ -1,0 +1,23 @@
+// Arguments of the built-ins taken by type: each gives the value, or throws the host's
+// "bad argument type" error naming the type it wanted.
+#pragma once
+
+#include "host/lisp/lisp_eval.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace planx::lisp {
+
+double arg_number(const Value& v);                 // numberp
+std::int32_t arg_int(const Value& v);              // fixnump
+const std::string& arg_string(const Value& v);     // stringp
+const std::string& arg_symbol(const Value& v);     // symbolp
+// A proper list; nil is the empty one.
+const std::vector<Value>& arg_list(const Value& v);  // listp
+
+// Truth as the host's LISP sees it: anything but nil.
+inline Value truth(bool b) { return b ? Value::t() : Value::nil(); }
+
+}  // namespace planx::lisp
