@@ -27,16 +27,6 @@ Result name_value(int rc, const ads_name name) {
     return Result::of(Value::ename({name[0], name[1]}));
 }
 
-// An entity name argument, as the interface takes it.
-struct NameArg {
-    ads_name name;
-    explicit NameArg(const Value& v) {
-        if (v.type() != lisp::Type::Ename) throw lisp::Error{lisp::bad_argument("lentityp", v)};
-        name[0] = v.name()[0];
-        name[1] = v.name()[1];
-    }
-};
-
 // An entity or table list from the interface (released here) as an association list; nil for none.
 Result list_value(resbuf* rb) {
     lisp::Chain list(rb);
@@ -67,19 +57,19 @@ Result entlast(lisp::Evaluator&, const Args&) {
 Result entnext(lisp::Evaluator&, const Args& a) {
     ads_name next;
     if (a.empty() || a[0].is_nil()) return name_value(ads_entnext(nullptr, next), next);
-    return name_value(ads_entnext(NameArg(a[0]).name, next), next);
+    return name_value(ads_entnext(NameArg::entity(a[0]).n, next), next);
 }
 
 // (entget ename [apps]): with apps, the extended data of those applications too.
 Result entget(lisp::Evaluator&, const Args& a) {
-    NameArg n(a[0]);
+    NameArg n = NameArg::entity(a[0]);
     lisp::Chain apps;
     if (a.size() == 2 && !a[1].is_nil()) {
         lisp::ChainResult c = lisp::to_chain(lisp::arg_list(a[1]));
         if (!c.ok()) return Result::fail(c.error);
         apps = std::move(c.chain);
     }
-    return list_value(apps ? ads_entgetx(n.name, apps.get()) : ads_entget(n.name));
+    return list_value(apps ? ads_entgetx(n.n, apps.get()) : ads_entget(n.n));
 }
 
 Result entmod(lisp::Evaluator&, const Args& a) {
@@ -101,8 +91,7 @@ Result entmake(lisp::Evaluator&, const Args& a) {
 
 // Erases a live entity, brings back an erased one.
 Result entdel(lisp::Evaluator&, const Args& a) {
-    NameArg n(a[0]);
-    return Result::of(ads_entdel(n.name) == RTNORM ? a[0] : Value::nil());
+    return Result::of(ads_entdel(NameArg::entity(a[0]).n) == RTNORM ? a[0] : Value::nil());
 }
 
 Result tblsearch(lisp::Evaluator&, const Args& a) {
@@ -156,7 +145,18 @@ constexpr std::array table{
     lisp::Builtin{"angtos", 1, 3, angtos},
 };
 
+NameArg name_arg(const Value& v, lisp::Type type, const char* what) {
+    if (v.type() != type) throw lisp::Error{lisp::bad_argument(what, v)};
+    NameArg out;
+    out.n[0] = v.name()[0];
+    out.n[1] = v.name()[1];
+    return out;
+}
+
 }  // namespace
+
+NameArg NameArg::entity(const Value& v) { return name_arg(v, lisp::Type::Ename, "lentityp"); }
+NameArg NameArg::set(const Value& v) { return name_arg(v, lisp::Type::Pickset, "lselsetp"); }
 
 void define_lisp(lisp::Evaluator& ev) {
     ev.install(table);

@@ -7,6 +7,7 @@
 #include "host/lisp/lisp_eval.h"
 #include "host/lisp/lisp_resbuf.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -19,26 +20,7 @@ using lisp::Args;
 using lisp::Result;
 using lisp::Value;
 
-struct Name {
-    ads_name n = {0, 0};
-    Name() = default;
-    Name(const Value& v, lisp::Type type, const char* what) {
-        if (v.type() != type) throw lisp::Error{lisp::bad_argument(what, v)};
-        n[0] = v.name()[0];
-        n[1] = v.name()[1];
-    }
-};
-
-Name entity(const Value& v) { return Name(v, lisp::Type::Ename, "lentityp"); }
-Name set_of(const Value& v) { return Name(v, lisp::Type::Pickset, "lselsetp"); }
-
 Value set_value(const ads_name ss) { return Value::pickset({ss[0], ss[1]}); }
-
-void to_point(const Value& v, ads_point out) {
-    if (!v.is_point()) throw lisp::Error{lisp::bad_argument("2D/3D point", v)};
-    out[2] = 0;
-    for (std::size_t i = 0; i < v.items().size(); ++i) out[i] = v.items()[i].number();
-}
 
 // A filter list is a list of groups; a point list (WP, CP, F) a list of points.
 bool is_filter(const Value& v) { return v.is_list() && !v.is_point() && v.items().front().is_list() && !v.items().front().is_point(); }
@@ -57,15 +39,15 @@ Result ssget(lisp::Evaluator&, const Args& a) {
     for (; i < a.size(); ++i) {
         const Value& v = a[i];
         if (v.is_point() && !has_p2 && !points) {
-            to_point(v, has_p1 ? p2 : p1);
+            std::array<double, 3> c = lisp::arg_coords(v);
+            std::copy(c.begin(), c.end(), has_p1 ? p2 : p1);
             (has_p1 ? has_p2 : has_p1) = true;
         } else if (is_filter(v) && !filter) {
             lisp::ChainResult c = lisp::entity_chain(v);
             if (!c.ok()) throw lisp::Error{c.error};
             filter = std::move(c.chain);
         } else if (v.is_list() && !points && !has_p1) {
-            for (const Value& p : lisp::arg_list(v))
-                if (!p.is_point()) throw lisp::Error{lisp::bad_argument("2D/3D point", p)};
+            for (const Value& p : lisp::arg_list(v)) lisp::arg_point(p);
             lisp::ChainResult c = lisp::to_chain(v.items());
             if (!c.ok()) throw lisp::Error{c.error};
             points = std::move(c.chain);
@@ -82,9 +64,9 @@ Result ssget(lisp::Evaluator&, const Args& a) {
 
 // (ssadd) a new empty set; (ssadd ename) a new set of it; (ssadd ename ss) ss with it added.
 Result ssadd(lisp::Evaluator&, const Args& a) {
-    Name e, s;
-    if (!a.empty()) e = entity(a[0]);
-    if (a.size() > 1) s = set_of(a[1]);
+    NameArg e, s;
+    if (!a.empty()) e = NameArg::entity(a[0]);
+    if (a.size() > 1) s = NameArg::set(a[1]);
     ads_name out;
     if (ads_ssadd(a.empty() ? nullptr : e.n, a.size() > 1 ? s.n : nullptr, out) != RTNORM) return Result::of(Value::nil());
     return Result::of(set_value(out));
@@ -92,24 +74,24 @@ Result ssadd(lisp::Evaluator&, const Args& a) {
 
 Result sslength(lisp::Evaluator&, const Args& a) {
     std::int32_t n = 0;
-    if (ads_sslength(set_of(a[0]).n, &n) != RTNORM) return Result::of(Value::nil());
+    if (ads_sslength(NameArg::set(a[0]).n, &n) != RTNORM) return Result::of(Value::nil());
     return Result::of(Value::integer(n));
 }
 
 Result ssname(lisp::Evaluator&, const Args& a) {
-    Name s = set_of(a[0]);
+    NameArg s = NameArg::set(a[0]);
     ads_name e;
     if (ads_ssname(s.n, lisp::arg_int(a[1]), e) != RTNORM) return Result::of(Value::nil());
     return Result::of(Value::ename({e[0], e[1]}));
 }
 
 Result ssdel(lisp::Evaluator&, const Args& a) {
-    if (ads_ssdel(entity(a[0]).n, set_of(a[1]).n) != RTNORM) return Result::of(Value::nil());
+    if (ads_ssdel(NameArg::entity(a[0]).n, NameArg::set(a[1]).n) != RTNORM) return Result::of(Value::nil());
     return Result::of(a[1]);
 }
 
 Result ssmemb(lisp::Evaluator&, const Args& a) {
-    if (ads_ssmemb(entity(a[0]).n, set_of(a[1]).n) != RTNORM) return Result::of(Value::nil());
+    if (ads_ssmemb(NameArg::entity(a[0]).n, NameArg::set(a[1]).n) != RTNORM) return Result::of(Value::nil());
     return Result::of(a[0]);
 }
 

@@ -27,4 +27,16 @@ const std::vector<Value>& arg_list(const Value& v) {
     return v.items();
 }
 
+const std::vector<Value>& arg_point(const Value& v) {
+    if (!v.is_point()) throw Error{bad_argument("2D/3D point", v)};
+    return v.items();
+}
+
+std::array<double, 3> arg_coords(const Value& v) {
+    std::array<double, 3> out{0, 0, 0};
+    const auto& p = arg_point(v);
+    for (std::size_t i = 0; i < p.size(); ++i) out[i] = p[i].number();
+    return out;
+}
+
 }  // namespace planx::lisp

@@ -4,6 +4,7 @@
 
 #include "host/lisp/lisp_eval.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ const std::string& arg_string(const Value& v);     // stringp
 const std::string& arg_symbol(const Value& v);     // symbolp
 // A proper list; nil is the empty one.
 const std::vector<Value>& arg_list(const Value& v);  // listp
+// Two or three numbers.
+const std::vector<Value>& arg_point(const Value& v);  // 2D/3D point
+// The same as x, y, z (z 0 for a 2D point), as the interface takes a point.
+std::array<double, 3> arg_coords(const Value& v);
 
 // Truth as the host's LISP sees it: anything but nil.
 inline Value truth(bool b) { return b ? Value::t() : Value::nil(); }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <type_traits>
 
 namespace planx::lisp {
 
@@ -29,32 +30,18 @@ bool any_real(const Args& a) {
 
 enum class Op { Add, Sub, Mul, Div, Rem };
 
-std::int64_t int_step(Op op, std::int64_t acc, std::int64_t x) {
+// One step of a fold; integers come in 64 bits and the caller wraps each step to 32.
+template <class T>
+T step_of(Op op, T acc, T x) {
+    if ((op == Op::Div || op == Op::Rem) && x == 0) throw Error{"divide by zero"};
     switch (op) {
     case Op::Add: return acc + x;
     case Op::Sub: return acc - x;
     case Op::Mul: return acc * x;
-    case Op::Div:
-        if (x == 0) throw Error{"divide by zero"};
-        return acc / x;
+    case Op::Div: return acc / x;
     case Op::Rem:
-        if (x == 0) throw Error{"divide by zero"};
-        return acc % x;
-    }
-    return acc;
-}
-
-double real_step(Op op, double acc, double x) {
-    switch (op) {
-    case Op::Add: return acc + x;
-    case Op::Sub: return acc - x;
-    case Op::Mul: return acc * x;
-    case Op::Div:
-        if (x == 0) throw Error{"divide by zero"};
-        return acc / x;
-    case Op::Rem:
-        if (x == 0) throw Error{"divide by zero"};
-        return std::fmod(acc, x);
+        if constexpr (std::is_floating_point_v<T>) return std::fmod(acc, x);
+        else return acc % x;
     }
     return acc;
 }
@@ -66,12 +53,12 @@ Result fold(Op op, const Args& a) {
     if (real) {
         double acc = a[0].number();
         if (a.size() == 1 && op == Op::Sub) acc = -acc;
-        for (std::size_t i = 1; i < a.size(); ++i) acc = real_step(op, acc, a[i].number());
+        for (std::size_t i = 1; i < a.size(); ++i) acc = step_of(op, acc, a[i].number());
         return Result::of(Value::real(acc));
     }
     std::int32_t acc = a[0].as_int();
     if (a.size() == 1 && op == Op::Sub) acc = wrap(-static_cast<std::int64_t>(acc));
-    for (std::size_t i = 1; i < a.size(); ++i) acc = wrap(int_step(op, acc, a[i].as_int()));
+    for (std::size_t i = 1; i < a.size(); ++i) acc = wrap(step_of<std::int64_t>(op, acc, a[i].as_int()));
     return Result::of(Value::integer(acc));
 }
 
@@ -230,12 +217,6 @@ Result le(Evaluator&, const Args& a) {
 }
 Result ge(Evaluator&, const Args& a) {
     return compare(a, false, [](std::optional<int> o) { return *o >= 0; });
-}
-
-// A point argument: two or three numbers.
-const std::vector<Value>& arg_point(const Value& v) {
-    if (!v.is_point()) throw Error{bad_argument("2D/3D point", v)};
-    return v.items();
 }
 
 Result polar(Evaluator&, const Args& a) {

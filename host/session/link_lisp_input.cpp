@@ -7,6 +7,7 @@
 #include "host/lisp/lisp_eval.h"
 #include "host/session/in_prompt.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -37,7 +38,8 @@ Asked asked(const Args& a, bool with_base) {
             out.prompt = v.text();
         } else if (with_base && v.is_point() && !out.has_base && !out.prompt) {
             out.has_base = true;
-            for (std::size_t i = 0; i < v.items().size(); ++i) out.base[i] = v.items()[i].number();
+            std::array<double, 3> c = lisp::arg_coords(v);
+            std::copy(c.begin(), c.end(), out.base);
         } else if (!v.is_nil()) {
             throw lisp::Error{lisp::bad_argument(with_base && !out.has_base ? "2D/3D point" : "stringp", v)};
         }

@@ -52,6 +52,9 @@ inline std::string lisp_case_name(const ::testing::TestParamInfo<LispCase>& i) {
     return case_name(i.param.text, i.index);
 }
 
+// The tables of expressions, one instantiation per area; the test itself is in test_lisp_eval.cpp.
+class LispValues : public ::testing::TestWithParam<LispCase> {};
+
 inline std::string outcome(planx::lisp::Evaluator& e, const std::string& text) {
     planx::lisp::Result r = e.eval_text(text);
     return r.ok() ? planx::lisp::print(r.value) : r.line();

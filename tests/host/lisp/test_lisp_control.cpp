@@ -6,15 +6,8 @@ using namespace planx::lisp;
 
 namespace {
 
-class LispControl : public ::testing::TestWithParam<LispCase> {};
-
-TEST_P(LispControl, ShowsValueOrError) {
-    Evaluator e;
-    EXPECT_EQ(outcome(e, GetParam().text), GetParam().want);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Forms, LispControl,
+    Control, LispValues,
     ::testing::Values(
         // setq and quoting
         LispCase{"(setq a 1 b (+ a 1))", "2"},

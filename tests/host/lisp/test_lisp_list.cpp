@@ -5,15 +5,8 @@ using namespace planx::lisp;
 
 namespace {
 
-class LispLists : public ::testing::TestWithParam<LispCase> {};
-
-TEST_P(LispLists, ShowsValueOrError) {
-    Evaluator e;
-    EXPECT_EQ(outcome(e, GetParam().text), GetParam().want);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Lists, LispLists,
+    Lists, LispValues,
     ::testing::Values(
         LispCase{"(car '(1 2 3))", "1"},
         LispCase{"(cdr '(1 2 3))", "(2 3)"},

@@ -6,15 +6,8 @@ using namespace planx::lisp;
 
 namespace {
 
-class LispNumbers : public ::testing::TestWithParam<LispCase> {};
-
-TEST_P(LispNumbers, ShowsValueOrError) {
-    Evaluator e;
-    EXPECT_EQ(outcome(e, GetParam().text), GetParam().want);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Arithmetic, LispNumbers,
+    Arithmetic, LispValues,
     ::testing::Values(
         LispCase{"(+ 1 2)", "3"},
         LispCase{"(+ 1 2.0)", "3.0"},
@@ -69,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     lisp_case_name);
 
 INSTANTIATE_TEST_SUITE_P(
-    Comparison, LispNumbers,
+    Comparison, LispValues,
     ::testing::Values(
         LispCase{"(= 1 1.0)", "T"},
         LispCase{"(= 1 1 2)", "nil"},
@@ -91,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Angles in radians; a 2D point among the arguments gives a 2D answer.
 INSTANTIATE_TEST_SUITE_P(
-    Points, LispNumbers,
+    Points, LispValues,
     ::testing::Values(
         LispCase{"(polar '(1 2) 0 3)", "(4.0 2.0)"},
         LispCase{"(polar '(1 1 5) 0 2)", "(3.0 1.0 5.0)"},

@@ -5,15 +5,8 @@ using namespace planx::lisp;
 
 namespace {
 
-class LispStrings : public ::testing::TestWithParam<LispCase> {};
-
-TEST_P(LispStrings, ShowsValueOrError) {
-    Evaluator e;
-    EXPECT_EQ(outcome(e, GetParam().text), GetParam().want);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Strings, LispStrings,
+    Strings, LispValues,
     ::testing::Values(
         LispCase{"(strcat \"a\" \"b\" \"c\")", "\"abc\""},
         LispCase{"(strcat)", "\"\""},
