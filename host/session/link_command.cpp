@@ -249,14 +249,15 @@ void run_command_line(const std::string& line) {
     if (name.empty()) return;
     if (run_session_command(name, rest)) return;
     if (run_app_command(name, rest)) return;
-    // A command a script defined (defun C:NAME), run as (C:NAME) with its value shown.
+    auto& h = session_hooks();
+    if (h.host_command && h.host_command(t)) return;
+    // A command a script defined (defun C:NAME), run as (C:NAME) with its value shown; the
+    // host's own commands come first, as on the host.
     if (lisp_command_defined(name)) {
         answer_with_words(rest);
         run_lisp("(C:" + name + ")");
         return;
     }
-    auto& h = session_hooks();
-    if (h.host_command && h.host_command(t)) return;
     say("Unknown command \"" + upper(word) + "\".  Press F1 for help.");
 }
 

@@ -215,6 +215,11 @@ TEST_F(LispLineTest, DefunCommandsRunAtTheCommandPrompt) {
     // Words after the name answer its prompts.
     typed("box 0,9");
     EXPECT_EQ(typed("(cdr (assoc 10 (entget (entlast))))"), "(0.0 9.0 0.0)");
+    // A host command keeps its name.
+    EXPECT_EQ(typed("(defun c:circle () (princ \"mine\") (princ))"), "C:CIRCLE");
+    out = typed("CIRCLE", {"0,0", "1"});
+    EXPECT_EQ(out.find("mine"), std::string::npos) << out;
+    EXPECT_EQ(typed("(cdr (assoc 0 (entget (entlast))))"), "\"CIRCLE\"");
     reset_host();
     EXPECT_EQ(typed("BOX"), "Unknown command \"BOX\".  Press F1 for help.");
     EXPECT_EQ(typed("(progn kept)"), "nil");
