@@ -138,7 +138,7 @@ TEST_F(LispLineTest, EntitiesAreWalkedChangedMadeAndErased) {
           [&](const std::string& l) { return typed(l); });
 }
 
-TEST_F(LispLineTest, TablesVariablesAndUnits) {
+TEST_F(LispLineTest, TablesVariablesUnitsAndFiles) {
     draw();
     check({
               {"(cdr (assoc 2 (tblsearch \"LAYER\" \"holes\")))", "\"HOLES\""},
@@ -156,6 +156,9 @@ TEST_F(LispLineTest, TablesVariablesAndUnits) {
               {"(rtos 1 2 0)", "\"1\""},
               {"(rtos \"1\")", "; error: bad argument type: numberp: \"1\" in (RTOS)"},
               {"(angtos pi 0 0)", "\"180\""},
+              {"(null (findfile \"base.dcl\"))", "nil"},
+              {"(findfile \"nosuch.lin\")", "nil"},
+              {"(findfile 5)", "; error: bad argument type: stringp: 5 in (FINDFILE)"},
           },
           [&](const std::string& l) { return typed(l); });
 }
