@@ -133,6 +133,14 @@ TEST_F(LispLineTest, EntitiesAreWalkedChangedMadeAndErased) {
               {"(progn (entdel (entlast)) (sslength (ssget \"X\")))", "5"},
               {"(progn (entdel (handent (cdr (assoc 5 (entget (entnext)))))) (sslength (ssget \"X\")))", "4"},
               {"(entmake '((0 . \"NOSUCH\")))", "nil"},
+              // a block made entity by entity; ENDBLK answers the block's name
+              {"(progn (entmake '((0 . \"BLOCK\") (2 . \"*U\") (70 . 1) (10 0.0 0.0 0.0))) (entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) "
+               "(11 1.0 1.0 0.0))) (substr (entmake '((0 . \"ENDBLK\"))) 1 2))",
+               "\"*U\""},
+              {"(progn (entmake '((0 . \"BLOCK\") (2 . \"SQ\") (70 . 0) (10 0.0 0.0 0.0))) (entmake '((0 . \"ENDBLK\"))) "
+               "(cdr (assoc 2 (tblsearch \"BLOCK\" \"sq\"))))",
+               "\"SQ\""},
+              {"(entmake '((0 . \"LINE\") (10 0.0 0.0) (11 1.0 1.0 0.0) (62 . 300)))", "nil"},
               {"(entget \"x\")", "; error: bad argument type: lentityp: \"x\" in (ENTGET)"},
           },
           [&](const std::string& l) { return typed(l); });
