@@ -116,7 +116,8 @@ Result setvar(lisp::Evaluator&, const Args& a) {
     const std::string& n = lisp::arg_string(a[0]);
     lisp::ChainResult c = lisp::to_chain(a[1]);
     if (!c.ok() || !c.chain) return Result::fail(lisp::bad_argument("value", a[1]));
-    if (ads_setvar(n.c_str(), c.chain.get()) != RTNORM) return Result::fail("rejected: (setvar \"" + n + "\")");
+    if (ads_setvar(n.c_str(), c.chain.get()) != RTNORM)
+        return Result::fail("variable setting rejected: " + lisp::print(a[0]) + " " + lisp::print(a[1]));
     return Result::of(a[1]);
 }
 
