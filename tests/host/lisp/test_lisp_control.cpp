@@ -87,8 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         LispCase{"(progn (setq a 1) (exit) (setq a 2))", "; error: quit / exit abort"},
         LispCase{"(nosuch 1)", "; error: no function definition: NOSUCH"},
         LispCase{"(1 2)", "; error: bad function: 1"},
-        // runaway recursion fails the expression, not the process
-        LispCase{"(progn (defun down (n) (down (1+ n))) (down 0))", "; error: expressions nested too deeply in (DOWN)"}),
+        // runaway recursion fails the expression, not the process, by whichever way it recurses
+        LispCase{"(progn (defun down (n) (down (1+ n))) (down 0))", "; error: expressions nested too deeply in (DOWN)"},
+        LispCase{"(progn (defun m (n) (mapcar 'm (list (1+ n)))) (m 0))", "; error: expressions nested too deeply in (M)"},
+        LispCase{"(progn (defun a (n) (apply 'a (list (eval '(1+ n))))) (a 0))", "; error: expressions nested too deeply in (A)"},
+        LispCase{"(progn (defun l (n) ((lambda (k) (cond ((l k)))) (1+ n))) (l 0))", "; error: expressions nested too deeply in (COND)"}),
     lisp_case_name);
 
 // A session's state outlives the expression that made it.
