@@ -22,12 +22,12 @@ const std::string& arg_symbol(const Value& v) {
     return v.text();
 }
 
-const std::vector<Value>& arg_list(const Value& v) {
+std::span<const Value> arg_list(const Value& v) {
     if (!v.is_nil() && (!v.is_list() || v.is_dotted())) throw Error{bad_argument("listp", v)};
     return v.items();
 }
 
-const std::vector<Value>& arg_point(const Value& v) {
+std::span<const Value> arg_point(const Value& v) {
     if (!v.is_point()) throw Error{bad_argument("2D/3D point", v)};
     return v.items();
 }

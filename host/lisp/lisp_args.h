@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ std::int32_t arg_int(const Value& v);              // fixnump
 const std::string& arg_string(const Value& v);     // stringp
 const std::string& arg_symbol(const Value& v);     // symbolp
 // A proper list; nil is the empty one.
-const std::vector<Value>& arg_list(const Value& v);  // listp
+std::span<const Value> arg_list(const Value& v);  // listp
 // Two or three numbers.
-const std::vector<Value>& arg_point(const Value& v);  // 2D/3D point
+std::span<const Value> arg_point(const Value& v);  // 2D/3D point
 // The same as x, y, z (z 0 for a 2D point), as the interface takes a point.
 std::array<double, 3> arg_coords(const Value& v);
 

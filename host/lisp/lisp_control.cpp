@@ -135,17 +135,17 @@ Result apply(Evaluator& ev, const Args& a) {
 
 // (mapcar f l1 l2 ...): f on the first elements, then on the second ones, up to the shortest list.
 Result mapcar(Evaluator& ev, const Args& a) {
-    std::vector<const std::vector<Value>*> lists;
+    std::vector<std::span<const Value>> lists;
     std::size_t n = static_cast<std::size_t>(-1);
     for (std::size_t i = 1; i < a.size(); ++i) {
-        lists.push_back(&arg_list(a[i]));
-        n = std::min(n, lists.back()->size());
+        lists.push_back(arg_list(a[i]));
+        n = std::min(n, lists.back().size());
     }
     std::vector<Value> out;
     for (std::size_t k = 0; k < n; ++k) {
         if (Result stop; !ev.turn(stop)) return stop;
         Args args;
-        for (const auto* l : lists) args.push_back((*l)[k]);
+        for (const auto& l : lists) args.push_back(l[k]);
         Result r = ev.apply(a[0], args);
         if (!r.ok()) return r;
         out.push_back(std::move(r.value));

@@ -20,10 +20,7 @@ Value car(const Value& v) {
 Value cdr(const Value& v) {
     if (v.is_nil()) return v;
     if (!v.is_list()) throw Error{bad_argument("consp", v)};
-    const auto& items = v.items();
-    if (!v.is_dotted()) return Value::list(std::vector<Value>(items.begin() + 1, items.end()));
-    if (items.size() == 2) return items.back();
-    return Value::dotted(std::vector<Value>(items.begin() + 1, items.end() - 1), items.back());
+    return v.rest();
 }
 
 bool equal(const Value& a, const Value& b, double fuzz) {
@@ -56,7 +53,7 @@ constexpr Builtin cxr_row() {
     return Builtin{std::string_view(P.name, sizeof P.name - 1), 1, 1, cxr<P>};
 }
 
-Result cons(Evaluator&, const Args& a) { return Result::of(Value::pair(a[0], a[1])); }
+Result cons(Evaluator&, const Args& a) { return Result::of(Value::cons(a[0], a[1])); }
 
 Result list(Evaluator&, const Args& a) { return Result::of(Value::list(a)); }
 
@@ -107,7 +104,8 @@ Result member(Evaluator&, const Args& a) {
 
 // (subst new old list): every element equal to old replaced.
 Result subst(Evaluator&, const Args& a) {
-    std::vector<Value> out = arg_list(a[2]);
+    std::span<const Value> items = arg_list(a[2]);
+    std::vector<Value> out(items.begin(), items.end());
     for (Value& item : out)
         if (equal(item, a[1], 0)) item = a[0];
     return Result::of(Value::list(std::move(out)));

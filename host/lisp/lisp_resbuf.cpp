@@ -163,7 +163,7 @@ ChainResult to_chain(const Value& v) {
     return finish(b);
 }
 
-ChainResult to_chain(const std::vector<Value>& values) {
+ChainResult to_chain(std::span<const Value> values) {
     Builder b;
     for (const auto& v : values)
         if (!b.value(v, 0)) break;

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct ChainResult {
 // One value, or a sequence of values one after the other (the arguments of a call). Symbols
 // have no result-buffer form and are an error.
 ChainResult to_chain(const Value& v);
-ChainResult to_chain(const std::vector<Value>& values);
+ChainResult to_chain(std::span<const Value> values);
 
 struct ValuesResult {
     std::vector<Value> values;

@@ -61,4 +61,29 @@ INSTANTIATE_TEST_SUITE_P(
         LispCase{"(list (atom 1) (atom '(1)) (atom nil) (listp nil) (listp '(1)) (listp 1))", "(T nil T T T nil)"}),
     lisp_case_name);
 
+// cons and cdr share the elements of the list they start from; no list ever changes because of it.
+INSTANTIATE_TEST_SUITE_P(
+    Sharing, LispValues,
+    ::testing::Values(
+        LispCase{"(progn (setq l '(2 3) a (cons 1 l) b (cons 9 l)) (list a b l))", "((1 2 3) (9 2 3) (2 3))"},
+        LispCase{"(progn (setq l '(3) a (cons 2 l) b (cons 1 a) c (cons 0 a)) (list l a b c))", "((3) (2 3) (1 2 3) (0 2 3))"},
+        LispCase{"(progn (setq l '(1 2 3) r (cdr l) x (cons 0 r)) (list l r x))", "((1 2 3) (2 3) (0 2 3))"},
+        LispCase{"(progn (setq l (cons 1 (cons 2 nil)) m (cons 0 (cdr l))) (list l m (cons 5 l)))", "((1 2) (0 2) (5 1 2))"},
+        LispCase{"(progn (setq l (cons 1 '(2))) (setq l (cons l l)) l)", "((1 2) 1 2)"},
+        LispCase{"(progn (setq l (cons 1 '(2))) (setq l (cons (list (list l)) l)) (setq l (cons l l)) l)",
+                 "(((((1 2))) 1 2) (((1 2))) 1 2)"},
+        LispCase{"(progn (setq l '(1 2) m (cons 0 l) n (cons (cdr m) m)) (list l m n))", "((1 2) (0 1 2) ((1 2) 0 1 2))"},
+        LispCase{"(cons 0 '(1 . 2))", "(0 1 . 2)"},
+        LispCase{"(cdr (cons 0 '(1 . 2)))", "(1 . 2)"},
+        LispCase{"(cddr (cons 0 '(1 . 2)))", "2"},
+        LispCase{"(equal (cons 1 '(2)) '(1 2))", "T"},
+        LispCase{"(progn (setq l nil) (repeat 2000 (setq l (cons (list 1 2) l))) (list (length l) (car l) (nth 1999 l)))",
+                 "(2000 (1 2) (1 2))"},
+        LispCase{"(progn (setq l nil i 0) (repeat 100 (setq l (cons (setq i (1+ i)) l))) (setq s 0) "
+                 "(while l (setq s (+ s (car l)) l (cdr l))) s)",
+                 "5050"},
+        // A long list built and walked one element at a time.
+        LispCase{"(progn (setq l nil) (repeat 20000 (setq l (cons 1 l))) (while (cdr l) (setq l (cdr l))) l)", "(1)"}),
+    lisp_case_name);
+
 }  // namespace
