@@ -61,6 +61,10 @@ struct Builtin {
 // Evaluations nest at most this deep (recursion of defun functions included), so that a runaway
 // recursion fails the expression instead of the process.
 inline constexpr int max_eval_depth = 400;
+// The longest list append and the longest string strcat make, so that a script doubling a value
+// in a loop fails the expression long before the memory runs out.
+inline constexpr std::size_t max_list_items = 1000000;
+inline constexpr std::size_t max_string_bytes = 16u << 20;
 // Loop turns (while, repeat, foreach, mapcar) one expression typed or read from a script may
 // take, so that a loop without end stops: the input running out does not end a loop that reads none.
 inline constexpr long default_turn_limit = 1000000;

@@ -69,7 +69,11 @@ Result length(Evaluator&, const Args& a) {
 }
 
 Result append(Evaluator&, const Args& a) {
+    std::size_t n = 0;
+    for (const Value& l : a) n += arg_list(l).size();
+    if (n > max_list_items) throw Error{"list too long: more than " + std::to_string(max_list_items) + " elements"};
     std::vector<Value> out;
+    out.reserve(n);
     for (const Value& l : a) {
         const auto& items = arg_list(l);
         out.insert(out.end(), items.begin(), items.end());

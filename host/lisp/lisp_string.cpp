@@ -17,8 +17,12 @@ namespace planx::lisp {
 namespace {
 
 Result strcat(Evaluator&, const Args& a) {
+    std::size_t n = 0;
+    for (const Value& v : a) n += arg_string(v).size();
+    if (n > max_string_bytes) throw Error{"string too long: more than " + std::to_string(max_string_bytes) + " characters"};
     std::string out;
-    for (const Value& v : a) out += arg_string(v);
+    out.reserve(n);
+    for (const Value& v : a) out += v.text();
     return Result::of(Value::string(std::move(out)));
 }
 

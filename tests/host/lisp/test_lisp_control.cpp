@@ -146,6 +146,17 @@ TEST(LispControlState, LoopsStopAtTheTurnLimit) {
     }
 }
 
+// A value doubled in a loop stops at the size limits, before the memory runs out.
+TEST(LispControlState, DoublingStopsAtTheSizeLimits) {
+    Evaluator e;
+    EXPECT_EQ(outcome(e, "(progn (setq l '(1)) (while T (setq l (append l l))))"),
+              "; error: list too long: more than 1000000 elements in (APPEND)");
+    EXPECT_EQ(outcome(e, "(length l)"), "524288");
+    EXPECT_EQ(outcome(e, "(progn (setq s \"ab\") (while T (setq s (strcat s s))))"),
+              "; error: string too long: more than 16777216 characters in (STRCAT)");
+    EXPECT_EQ(outcome(e, "(strlen s)"), "16777216");
+}
+
 TEST(LispControlState, ALoopWithoutEndStopsAtTheDefaultLimit) {
     Evaluator e;
     EXPECT_EQ(e.turn_limit(), default_turn_limit);
