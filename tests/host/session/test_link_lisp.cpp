@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ TEST_F(LispLineTest, DrawsWithRepeatAndPolarAndSelectsWithSsget) {
           [&](const std::string& l) { return typed(l); });
 }
 
-TEST_F(LispLineTest, SsgetWithoutAModeAsksTheScript) {
+TEST_F(LispLineTest, SsgetAsksTheScriptWithoutAModeOrForOnePick) {
     draw();
     std::string out = typed("(sslength (ssget))", {"W", "-1,-1", "11,11", "20,7", ""});
     EXPECT_NE(out.find("Select objects: "), std::string::npos) << out;
@@ -86,6 +87,12 @@ TEST_F(LispLineTest, SsgetWithoutAModeAsksTheScript) {
     // An empty selection is nil.
     out = typed("(ssget)", {""});
     EXPECT_EQ(last_line(out), "nil") << out;
+    // ":S" takes one pick and ends; "P" is the set SELECT made the previous one.
+    out = typed("(sslength (setq one (ssget \":S\")))", {"20,7", "0,5"});
+    EXPECT_EQ(last_line(out), "1") << out;
+    EXPECT_EQ(input::source().next(), std::optional<std::string>("0,5"));
+    out = typed("(progn (command \"_.SELECT\" one \"\") (cdr (assoc 0 (entget (ssname (ssget \"P\") 0)))))");
+    EXPECT_EQ(last_line(out), "\"CIRCLE\"") << out;
 }
 
 TEST_F(LispLineTest, SetsAreBuiltAndTakenApart) {
