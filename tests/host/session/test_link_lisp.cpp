@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,16 +44,16 @@ protected:
         out = typed("(command \"_.LAYER\" \"_Make\" \"HOLES\" \"\" \"_.CIRCLE\" '(20 5) 2)");
         EXPECT_EQ(last_line(out), "nil") << out;
     }
-};
 
-struct Row {
-    const char* line;
-    const char* printed;
+    // Lines typed one after the other, each with what it prints.
+    struct Row {
+        const char* line;
+        const char* printed;
+    };
+    void check(const std::vector<Row>& rows) {
+        for (const Row& r : rows) EXPECT_EQ(typed(r.line), r.printed) << r.line;
+    }
 };
-
-void check(const std::vector<Row>& rows, const std::function<std::string(const std::string&)>& run) {
-    for (const Row& r : rows) EXPECT_EQ(run(r.line), r.printed) << r.line;
-}
 
 TEST_F(LispLineTest, DrawsWithRepeatAndPolarAndSelectsWithSsget) {
     draw();
@@ -75,8 +74,7 @@ TEST_F(LispLineTest, DrawsWithRepeatAndPolarAndSelectsWithSsget) {
               {"(ssget '(50 50))", "nil"},
               {"(ssget 5)", "; error: bad argument type: listp: 5 in (SSGET)"},
               {"(ssget \"X\" '((0 . 5)))", "; error: bad DXF group: (0 . 5) in (SSGET)"},
-          },
-          [&](const std::string& l) { return typed(l); });
+          });
 }
 
 TEST_F(LispLineTest, SsgetAsksTheScriptWithoutAModeOrForOnePick) {
@@ -114,8 +112,7 @@ TEST_F(LispLineTest, SetsAreBuiltAndTakenApart) {
               {"(sslength 5)", "; error: bad argument type: lselsetp: 5 in (SSLENGTH)"},
               {"(ssname (ssget \"X\") 'a)", "; error: bad argument type: fixnump: A in (SSNAME)"},
               {"(ssadd \"e\")", "; error: bad argument type: lentityp: \"e\" in (SSADD)"},
-          },
-          [&](const std::string& l) { return typed(l); });
+          });
 }
 
 TEST_F(LispLineTest, EntitiesAreWalkedChangedMadeAndErased) {
@@ -149,8 +146,7 @@ TEST_F(LispLineTest, EntitiesAreWalkedChangedMadeAndErased) {
                "\"SQ\""},
               {"(entmake '((0 . \"LINE\") (10 0.0 0.0) (11 1.0 1.0 0.0) (62 . 300)))", "nil"},
               {"(entget \"x\")", "; error: bad argument type: lentityp: \"x\" in (ENTGET)"},
-          },
-          [&](const std::string& l) { return typed(l); });
+          });
 }
 
 TEST_F(LispLineTest, TablesVariablesUnitsAndFiles) {
@@ -177,8 +173,7 @@ TEST_F(LispLineTest, TablesVariablesUnitsAndFiles) {
               {"(null (findfile \"base.dcl\"))", "nil"},
               {"(findfile \"nosuch.lin\")", "nil"},
               {"(findfile 5)", "; error: bad argument type: stringp: 5 in (FINDFILE)"},
-          },
-          [&](const std::string& l) { return typed(l); });
+          });
 }
 
 // Each prompt function asks its prompt and takes the next script line as its answer.
@@ -219,8 +214,7 @@ TEST_F(LispLineTest, AnErrorEndsTheExpressionButNotTheSession) {
               {"(while T 1)", "; error: loop limit reached: more than 1000000 turns in (WHILE)"},
               {"(progn (princ \"done\") (princ))", "done"},
               {"(progn (prin1 'x) (terpri) 3)", "X\n\n3"},
-          },
-          [&](const std::string& l) { return typed(l); });
+          });
 }
 
 // defun C:NAME makes NAME a command; the session's reset forgets it with the script's variables.
