@@ -3,6 +3,7 @@
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
+#include "host/session/link_lisp.h"
 #include "host/session/link_rb.h"
 #include "host/session/link_registry.h"
 #include "host/session/link_state.h"
@@ -144,7 +145,7 @@ void run_lisp(const std::string& text) {
         say(r.error.empty() ? "; error: bad LISP expression" : r.error);
         return;
     }
-    if (r.printable) say(h.print_lisp ? h.print_lisp(r.value) : std::string("?"));
+    if (r.printable) say(!r.shown.empty() ? r.shown : h.print_lisp ? h.print_lisp(r.value) : std::string("?"));
     rb_free(r.value);
 }
 
@@ -165,16 +166,20 @@ private:
     std::int64_t tag_;
 };
 
-// An application command typed at the command line; false when the application has none. Words
-// after the name answer its first prompts, as a blank does on the host's command line.
-bool run_app_command(const std::string& name, const std::string& rest) {
-    if (!state().app_present) return false;
-    auto code = find_function("C:" + name);
-    if (!code) return false;
+// Words after a command's name answer its first prompts, as a blank does on the host's command line.
+void answer_with_words(const std::string& rest) {
     std::vector<std::string> words;
     std::istringstream in(rest);
     for (std::string w; in >> w;) words.push_back(w);
     input::source().push_front(words);
+}
+
+// An application command typed at the command line; false when the application has none.
+bool run_app_command(const std::string& name, const std::string& rest) {
+    if (!state().app_present) return false;
+    auto code = find_function("C:" + name);
+    if (!code) return false;
+    answer_with_words(rest);
     // The whole command is one undo step, as a host command is: U takes back all it did.
     auto step = std::make_shared<AppStep>(name);
     if (has_handler(*code)) {
@@ -313,6 +318,14 @@ void run_command_line(const std::string& line) {
     if (run_app_command(name, rest)) return;
     auto& h = session_hooks();
     if (h.host_command && h.host_command(t)) return;
+    // A command a script defined (defun C:NAME), run as (C:NAME) with its value shown; the
+    // host's own commands come first, as on the host.
+    if (lisp_command_defined(name)) {
+        answer_with_words(rest);
+        AppStep step(name);
+        run_lisp("(C:" + name + ")");
+        return;
+    }
     say("Unknown command \"" + upper(word) + "\".  Press F1 for help.");
 }
 

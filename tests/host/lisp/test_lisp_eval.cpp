@@ -29,6 +29,12 @@ TEST_P(LispEval, ValueOrOneError) {
     EXPECT_EQ(r.ok() ? print(r.value) : r.error, GetParam().result);
 }
 
+// Each area's table (test_lisp_control.cpp, _number, _list, _string), on a fresh evaluator.
+TEST_P(LispValues, ShowsValueOrError) {
+    Evaluator e;
+    EXPECT_EQ(outcome(e, GetParam().text), GetParam().want);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LispEval,
     ::testing::Values(EvalCase{"5", "5", true}, EvalCase{"\"s\"", "\"s\"", true}, EvalCase{"nil", "nil", true},

@@ -242,4 +242,65 @@ TEST(LispEntityList, MalformedListsAreErrors) {
     EXPECT_EQ(error, "unexpected group code 85");
 }
 
+// Association lists as the interface takes them (entmod, entmake, ssget filters), read back the
+// way entget gives them.
+struct AlistCase {
+    const char* text;
+    const char* back;  // as entity_list_value prints the chain; the same text when empty
+};
+
+std::ostream& operator<<(std::ostream& os, const AlistCase& c) { return os << shown(c.text); }
+
+class LispEntityChain : public ::testing::TestWithParam<AlistCase> {};
+
+TEST_P(LispEntityChain, ReadsBackAsWritten) {
+    ChainResult c = entity_chain(rd(GetParam().text));
+    ASSERT_TRUE(c.ok()) << c.error;
+    std::string error;
+    auto v = entity_list_value(c.chain.get(), &error);
+    ASSERT_TRUE(v) << error;
+    EXPECT_EQ(print(*v), *GetParam().back ? GetParam().back : GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, LispEntityChain,
+    ::testing::Values(
+        AlistCase{"((0 . \"LINE\") (8 . \"WALLS\") (10 1.0 2.0 0.0) (40 . 2.5) (62 . 1))", ""},
+        AlistCase{"((10 1 2 3) (40 . 2))", "((10 1.0 2.0 3.0) (40 . 2.0))"},
+        AlistCase{"((90 . 70000) (70 . -32768))", ""},
+        AlistCase{"((0 . \"LINE\") (-3 (\"NRV\" (1000 . \"x\") (1010 1.0 2.0 3.0)) (\"B\" (1070 . 5))))", ""},
+        AlistCase{"((0 . \"LINE\") (-3 (\"NRV\")))", ""},
+        AlistCase{"((310 . \"0AFF\"))", ""},
+        AlistCase{"()", "nil"}),
+    [](const ::testing::TestParamInfo<AlistCase>& i) { return case_name(i.param.text, i.index); });
+
+TEST(LispEntityChain, WhatIsNoGroupIsRefused) {
+    struct Row {
+        const char* text;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"5", "bad argument type: listp: 5"},
+        {"(0 . \"LINE\")", "bad argument type: listp: (0 . \"LINE\")"},
+        {"((0 . 5))", "bad DXF group: (0 . 5)"},
+        {"((\"a\" . 1))", "bad DXF group: (\"a\" . 1)"},
+        {"((10 1.0))", "bad DXF group: (10 1.0)"},
+        {"((10 . 1.0))", "bad DXF group: (10 . 1.0)"},
+        {"((40 1.0 2.0))", "bad DXF group: (40 1.0 2.0)"},
+        {"((62 . 70000))", "bad DXF group: (62 . 70000)"},
+        {"((62 . 1.0))", "bad DXF group: (62 . 1.0)"},
+        {"((2000 . 1))", "bad DXF group: (2000 . 1)"},
+        {"((310 . \"ABC\"))", "bad DXF group: (310 . \"ABC\")"},
+        {"((310 . \"ZZ\"))", "bad DXF group: (310 . \"ZZ\")"},
+        {"((-3 (1 (1000 . \"x\"))))", "bad DXF group: (1 (1000 . \"x\"))"},
+        {"((-3 (\"A\" (8 . \"x\"))))", "bad DXF group: (8 . \"x\")"},
+    };
+    for (const Row& r : rows) {
+        ChainResult c = entity_chain(rd(r.text));
+        EXPECT_FALSE(c.ok()) << r.text;
+        EXPECT_EQ(c.error, r.error) << r.text;
+        EXPECT_FALSE(c.chain) << r.text;
+    }
+}
+
 }  // namespace
