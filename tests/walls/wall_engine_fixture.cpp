@@ -1,0 +1,180 @@
+#include "walls/wall_engine_fixture.h"
+
+#include "core/rbuf.h"
+#include "drawing/layer.h"
+#include "drawing/props.h"
+#include "drawing/style_ops.h"
+#include "drawing/xtag.h"
+#include "walls/engine/wall_generated.h"
+#include "walls/engine/wall_tags.h"
+#include "walls/engine/wall_update.h"
+#include "walls/tool/wall_style_ops.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace walls_test {
+
+void WallEngineTest::SetUp() {
+    WallsTest::SetUp();
+    write_file(defaults_dir() / "wall_lay.dfl", read_file(shipped("defaults/wall_lay.dfl")));
+    planx::settings().verbose = 0;
+    planx::settings().wallauto = 1;
+}
+
+void WallEngineTest::TearDown() { WallsTest::TearDown(); }
+
+void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps) {
+    style_list_free();
+    style_mesh_refs_clear();
+    style_kind& kind = rec.kind;
+    style_load(kind);
+    wall_style_reset(rec);
+    for (const comp_spec& c : comps) {
+        nlist_insert(&rec.components,
+                     wall_component_new(c.name, c.from_top ? "1" : "0", c.follows, c.priority, c.height, c.offset,
+                                        c.thickness, c.elevation),
+                     NLIST_STR1_UP);
+        nlist* p = wall_props_node_new(c.name);
+        nlist_set_str(&p->STR3, c.layer);
+        nlist_insert(&rec.props, p, NLIST_STR1_UP);
+    }
+    wall_style_complete(rec);
+    nlist_delete_str1(&style_list, name, nullptr, nullptr, 0);
+    nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    style_op_encode(STYLE_WALL, name, &node->RB, nullptr);
+    style_list_insert(node);
+    control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
+    EXPECT_EQ(wall_style_save_mesh(), 1);
+    control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
+    style_list_free();
+    style_mesh_refs_clear();
+}
+
+std::string WallEngineTest::wall(P from, P to, const char* style_name, double height, const char* layer,
+                                 ads_name out) {
+    wall_baseline b;
+    ent_set_text(b.line.r.h.layer, layer);
+    for (int i = 0; i < 3; ++i) {
+        b.line.r.start[i] = from[i];
+        b.line.r.end[i] = to[i];
+    }
+    b.style = style_name;
+    b.start_height = b.end_height = height;
+    b.layer = "A-WALL";
+    EXPECT_EQ(wall_baseline_write(b, ENT_MAKE, COORD_WCS), 1);
+    ads_name e;
+    ads_entlast(e);
+    if (out) ads_name_set(e, out);
+    std::string h = handle_of(e);
+    baselines.push_back(h);
+    return h;
+}
+
+void WallEngineTest::regenerate() { regenerate(baselines); }
+
+void WallEngineTest::regenerate(const std::vector<std::string>& handles) {
+    ads_name set;
+    ASSERT_EQ(ads_ssadd(nullptr, nullptr, set), RTNORM);
+    for (const std::string& h : handles) {
+        ads_name e;
+        ASSERT_EQ(ads_handent(h.c_str(), e), RTNORM);
+        ads_ssadd(e, set, set);
+    }
+    walls_update(set, 0, 1);
+    ads_ssfree(set);
+}
+
+std::vector<made_entity> WallEngineTest::made_by(const std::string& baseline) {
+    std::vector<made_entity> out;
+    ads_name b;
+    if (ads_handent(baseline.c_str(), b) != RTNORM) return out;
+    resbuf* x = data_of(b, wall_baseline_app);
+    std::vector<std::string> handles;
+    generated_handles_read(x, handles);
+    ads_relrb(x);
+    for (const std::string& h : handles) {
+        ads_name e;
+        made_entity m;
+        m.handle = h;
+        if (ads_handent(h.c_str(), e) != RTNORM) {
+            m.type = "(gone)";
+            out.push_back(m);
+            continue;
+        }
+        resbuf* list = ads_entgetx(e, nullptr);
+        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            if (rb->restype == 0) m.type = rb->resval.rstring;
+            if (rb->restype == 8) m.layer = rb->resval.rstring;
+            if (rb->restype == 10) m.a = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
+            if (rb->restype == 11) m.b = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
+        }
+        ads_relrb(list);
+        resbuf* wx = data_of(e, xtag_default_app);
+        xtag_get_int(wx, WALL_TAG_ROLE, &m.role, 0);
+        ads_relrb(wx);
+        out.push_back(m);
+    }
+    return out;
+}
+
+std::vector<std::string> WallEngineTest::wall_entities() {
+    std::vector<std::string> out;
+    ads_name e;
+    if (ads_entnext(nullptr, e) != RTNORM) return out;
+    do {
+        resbuf* x = data_of(e, xtag_default_app);
+        std::string kind;
+        if (xtag_get_string(x, WALL_TAG_KIND, kind, 0) && kind == wall_kind_wall) out.push_back(handle_of(e));
+        ads_relrb(x);
+    } while (ads_entnext(e, e) == RTNORM);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<XY> WallEngineTest::line_points(const std::string& baseline, const char* layer) {
+    std::vector<XY> out;
+    for (const made_entity& m : made_by(baseline)) {
+        if (m.type != "LINE" || m.role != WALL_LINE_SIDE || (layer && m.layer != layer)) continue;
+        out.push_back({m.a[0], m.a[1]});
+        out.push_back({m.b[0], m.b[1]});
+    }
+    return out;
+}
+
+std::vector<XY> hull(std::vector<XY> p) {
+    std::sort(p.begin(), p.end());
+    p.erase(std::unique(p.begin(), p.end(),
+                        [](const XY& a, const XY& b) {
+                            return std::fabs(a[0] - b[0]) < 1e-9 && std::fabs(a[1] - b[1]) < 1e-9;
+                        }),
+            p.end());
+    if (p.size() < 3) return p;
+    auto cross = [](const XY& o, const XY& a, const XY& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    std::vector<XY> h(2 * p.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 1e-9) --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 1e-9) --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+double area(const std::vector<XY>& polygon) {
+    double a = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const XY& p = polygon[i];
+        const XY& q = polygon[(i + 1) % polygon.size()];
+        a += p[0] * q[1] - q[0] * p[1];
+    }
+    return std::fabs(a) / 2;
+}
+
+}  // namespace walls_test
