@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace walls_test {
 
@@ -52,23 +53,9 @@ void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps
 }
 
 std::string WallEngineTest::wall(P from, P to, const char* style_name, double height, const char* layer,
-                                 ads_name out) {
-    wall_baseline b;
-    ent_set_text(b.line.r.h.layer, layer);
-    for (int i = 0; i < 3; ++i) {
-        b.line.r.start[i] = from[i];
-        b.line.r.end[i] = to[i];
-    }
-    b.style = style_name;
-    b.start_height = b.end_height = height;
-    b.layer = "A-WALL";
-    EXPECT_EQ(wall_baseline_write(b, ENT_MAKE, COORD_WCS), 1);
-    ads_name e;
-    ads_entlast(e);
-    if (out) ads_name_set(e, out);
-    std::string h = handle_of(e);
-    baselines.push_back(h);
-    return h;
+                                 P normal) {
+    baselines.push_back(baseline(from, to, style_name, layer, nullptr, height, normal));
+    return baselines.back();
 }
 
 void WallEngineTest::regenerate() { regenerate(baselines); }
@@ -175,6 +162,55 @@ double area(const std::vector<XY>& polygon) {
         a += p[0] * q[1] - q[0] * p[1];
     }
     return std::fabs(a) / 2;
+}
+
+outlines chain(const std::vector<made_entity>& lines) {
+    using key = std::array<long long, 3>;
+    auto key_of = [](const P& p) {
+        return key{std::llround(p[0] * 1e6), std::llround(p[1] * 1e6), std::llround(p[2] * 1e6)};
+    };
+    std::map<key, std::vector<std::size_t>> at;  // segment numbers by end
+    std::vector<const made_entity*> segs;
+    for (const made_entity& m : lines) {
+        if (m.type != "LINE") continue;
+        at[key_of(m.a)].push_back(segs.size());
+        at[key_of(m.b)].push_back(segs.size());
+        segs.push_back(&m);
+    }
+    outlines out;
+    for (const auto& [k, s] : at)
+        if (s.size() != 2) ++out.open;
+    std::vector<bool> used(segs.size(), false);
+    for (std::size_t first = 0; first < segs.size(); ++first) {
+        if (used[first]) continue;
+        std::vector<XY> ring;
+        std::size_t seg = first;
+        P here = segs[first]->a;
+        bool closed = false;
+        while (!used[seg]) {
+            used[seg] = true;
+            ring.push_back({here[0], here[1]});
+            here = key_of(segs[seg]->a) == key_of(here) ? segs[seg]->b : segs[seg]->a;
+            const std::vector<std::size_t>& next = at[key_of(here)];
+            if (next.size() != 2) break;
+            seg = next[0] == seg ? next[1] : next[0];
+            closed = seg == first;
+        }
+        if (!closed) continue;
+        std::vector<XY> corners;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const XY& p = ring[(i + ring.size() - 1) % ring.size()];
+            const XY& q = ring[i];
+            const XY& r = ring[(i + 1) % ring.size()];
+            const double cross = (q[0] - p[0]) * (r[1] - q[1]) - (q[1] - p[1]) * (r[0] - q[0]);
+            if (std::fabs(cross) > 1e-6) corners.push_back(q);
+        }
+        out.loops.push_back({area(ring), static_cast<int>(corners.size())});
+    }
+    std::sort(out.loops.begin(), out.loops.end(), [](const outline& a, const outline& b) {
+        return std::fabs(a.area - b.area) > 1e-6 ? a.area < b.area : a.corners < b.corners;
+    });
+    return out;
 }
 
 }  // namespace walls_test

@@ -40,9 +40,9 @@ protected:
 
     // Saves a style of those components (pouches off) as one of the drawing's wall styles.
     void style(const char* name, const std::vector<comp_spec>& comps);
-    // A baseline of that style with both heights; its name.
+    // A baseline of that style with both heights, extruded along normal; its handle.
     std::string wall(P from, P to, const char* style = "standard", double height = 96.0,
-                     const char* layer = "A-WALL_BLINE", ads_name out = nullptr);
+                     const char* layer = "A-WALL_BLINE", P normal = {0, 0, 1});
     // walls_update with force over every baseline of the drawing (or the given ones, in order).
     void regenerate();
     void regenerate(const std::vector<std::string>& handles);
@@ -60,5 +60,19 @@ protected:
 // The convex hull of the points, counter-clockwise, collinear points dropped.
 std::vector<XY> hull(std::vector<XY> points);
 double area(const std::vector<XY>& polygon);
+
+// The closed outlines that line segments form when chained end to end (ends equal in x, y and z
+// within 1e-6), each as its plan area and its number of corners (collinear points dropped),
+// sorted by area then corners. Clean joints leave every end shared by exactly two segments: open
+// is the number of ends that are not.
+struct outline {
+    double area = 0.0;
+    int corners = 0;
+};
+struct outlines {
+    std::vector<outline> loops;
+    int open = 0;
+};
+outlines chain(const std::vector<made_entity>& lines);
 
 }  // namespace walls_test

@@ -53,10 +53,15 @@ void state_for_cline(cline_draw_state& st, const cline& c) {
 // The cuts of walls and openings and the end caps of one component. 1, or 0 after the alert.
 int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, const cline& c) {
     int start_joined = 0, end_joined = 0;
+    end_neighbours in_line;
     ads_point jamb_a = {0, 0, 0}, jamb_b = {0, 0, 0};
     for (wall_intersection& x : w.intersections) {
         if (x.kind == WALL_MEETS_WALL) {
             if (!component_cut_by_walls(group_set, st, w, x, c, &start_joined, &end_joined)) return 0;
+            if (walls_in_line(w, *x.line)) {
+                if (x.flags & WALL_AT_START) in_line[0].push_back(x.line);
+                if (x.flags & WALL_AT_END) in_line[1].push_back(x.line);
+            }
         } else if (x.kind == WALL_MEETS_OPENING && st.t > 0.0) {
             if (!opening_cut(st, w, x, c, jamb_a, jamb_b, SIDE_LEFT) ||
                 !opening_cut(st, w, x, c, jamb_a, jamb_b, SIDE_RIGHT)) {
@@ -65,8 +70,8 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
             }
         }
     }
-    if (start_joined && end_joined) return 1;
-    return cline_end_caps(st, start_joined, end_joined, w, c);
+    if (start_joined && end_joined && in_line[0].empty() && in_line[1].empty()) return 1;
+    return cline_end_caps(st, start_joined, end_joined, w, c, in_line);
 }
 
 int walk_sides(cline_draw_state& st, const wall_line& w, const cline& c) {

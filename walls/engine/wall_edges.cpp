@@ -281,10 +281,77 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
     return 1;
 }
 
-int cline_end_caps(cline_draw_state& st, int start_met, int end_met, const wall_line& w, const cline& c) {
+namespace {
+
+// The lateral bands (left of the cline at the point) that the components of equal or higher rank
+// of the other wall cover at its end nearest the point, where their heights overlap.
+void bands_covered(const wall_line& w, const cline& c, const ads_point at, double theta, const wall_line& o,
+                   std::vector<std::pair<double, double>>& covered) {
+    double bottom, top;
+    cline_extent_at(w, c, at, &bottom, &top);
+    const double nx = -std::sin(theta), ny = std::cos(theta);
+    for (const cline& d : o.clines) {
+        if (d.comp->priority > c.comp->priority) continue;
+        const ads_real* near_end = plan_length(d.start, at) <= plan_length(d.end, at) ? d.start : d.end;
+        double d_bottom, d_top;
+        cline_extent_at(o, d, near_end, &d_bottom, &d_top);
+        if (!(top - d_bottom > tol() && d_top - bottom > tol())) continue;
+        const double off = (near_end[0] - at[0]) * nx + (near_end[1] - at[1]) * ny;
+        covered.emplace_back(off - d.comp->half, off + d.comp->half);
+    }
+}
+
+// The cap piece across the component's end from lateral offset lo to hi (left of the cline).
+int end_piece(cline_draw_state& st, const ads_point at, double lo, double hi, double z, double h) {
+    ads_point a, b;
+    ads_polar(at, st.theta + pi / 2, lo, a);
+    ads_polar(at, st.theta + pi / 2, hi, b);
+    a[2] = b[2] = z;
+    if (!settings().draw_3d) return wall_plan_line(st.baseline, a, b, WALL_ROLE_SIDE);
+    ads_point a_top, b_top;
+    at_z(a, z + h, a_top);
+    at_z(b, z + h, b_top);
+    return wall_face_quad(a, b, b_top, a_top, 0);
+}
+
+// The end line (2D) or face (3D) of one end, less the bands the walls continuing in line there
+// cover.
+int end_pieces(cline_draw_state& st, const wall_line& w, const cline& c, int end, const std::vector<const wall_line*>& in_line) {
+    const ads_real* at = end ? c.end : c.start;
+    std::vector<std::pair<double, double>> covered;
+    for (const wall_line* o : in_line) bands_covered(w, c, at, st.theta, *o, covered);
+    std::sort(covered.begin(), covered.end());
+    const wall_comp& k = *c.comp;
+    const double z = (end ? w.end[2] : w.start[2]) + comp_bottom_offset(w, k, end);
+    const double h = comp_height(w, k, end);
+    const double gap = settings().fuzzpt_tol;
+    double from = -st.t;
+    for (const auto& [lo, hi] : covered) {
+        if (from >= st.t - gap) break;
+        if (lo > from + gap && !end_piece(st, at, from, std::min(lo, st.t), z, h)) return 0;
+        from = std::max(from, hi);
+    }
+    if (from < st.t - gap) return end_piece(st, at, from, st.t, z, h);
+    return 1;
+}
+
+}  // namespace
+
+bool walls_in_line(const wall_line& w, const wall_line& o) {
+    const double turn = angle_normalize(ads_angle(o.start, o.end) - ads_angle(w.start, w.end));
+    return turn <= tol() || std::fabs(turn - pi) <= tol() || 2 * pi - turn <= tol();
+}
+
+int cline_end_caps(cline_draw_state& st, int start_met, int end_met, const wall_line& w, const cline& c,
+                   const end_neighbours& in_line) {
     const double length = ads_distance(c.start, c.end);
     for (int end = 0; end < 2; ++end) {
-        if (end ? end_met : start_met) continue;
+        const bool met = end ? end_met : start_met;
+        if (met) {
+            // Where a wall continues in line with another width or offset, the step between them.
+            if (!in_line[end].empty() && !end_pieces(st, w, c, end, in_line[end])) return 0;
+            continue;
+        }
         const wall_comp& k = *c.comp;
         const double b = comp_bottom_offset(w, k, end);
         const double h = comp_height(w, k, end);
@@ -295,14 +362,7 @@ int cline_end_caps(cline_draw_state& st, int start_met, int end_met, const wall_
         ads_polar(at, st.theta + pi / 2, st.t, left);
         ads_polar(at, st.theta - pi / 2, st.t, right);
         left[2] = right[2] = z;
-        if (settings().draw_3d) {
-            ads_point lt, rt;
-            at_z(left, z + h, lt);
-            at_z(right, z + h, rt);
-            if (!wall_face_quad(left, right, rt, lt, 0)) return 0;
-        } else if (!wall_plan_line(st.baseline, left, right, WALL_ROLE_SIDE)) {
-            return 0;
-        }
+        if (!end_pieces(st, w, c, end, in_line[end])) return 0;
         const double dist = end ? length / 2 : -length / 2;
         edge_point_insert_sorted(st.left, edge_point_new(dist, left, end ? 0 : 1, 0, 0, h));
         edge_point_insert_sorted(st.right, edge_point_new(dist, right, end ? 0 : 1, 0, 0, h));

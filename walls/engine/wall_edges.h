@@ -10,7 +10,9 @@
 #include "walls/engine/edge_point.h"
 #include "walls/engine/wall_line.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 // The state of the component being drawn.
 struct cline_draw_state {
@@ -32,9 +34,15 @@ int wall_overlap_span(const cline& mine, const cline& other, const wall_line& w,
 // The events of the other component's sides on one side of this component. Gives 1.
 int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& st, int side, const double span[2],
                       int flags);
-// End lines (2D) or faces (3D) at the ends no wall meets, with their events. 1, or 0 when one
-// cannot be made.
-int cline_end_caps(cline_draw_state& st, int start_met, int end_met, const wall_line& w, const cline& c);
+// The walls that continue in line with this one at its start [0] and end [1].
+using end_neighbours = std::array<std::vector<const wall_line*>, 2>;
+// Whether the two baselines run in one direction or in opposite directions.
+bool walls_in_line(const wall_line& w, const wall_line& o);
+// End lines (2D) or faces (3D) at the ends no wall meets, with their events. Where walls continue
+// in line at an end, only the part of the end they do not cover is drawn, met or not, so that a
+// change of width or offset gets its step. 1, or 0 when one cannot be made.
+int cline_end_caps(cline_draw_state& st, int start_met, int end_met, const wall_line& w, const cline& c,
+                   const end_neighbours& in_line);
 // Draws one side from its edge list. 1 or 0.
 int cline_edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int side);
 // The top (1) or bottom (0) faces of a 3D component. 1 or 0.
