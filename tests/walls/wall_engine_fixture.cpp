@@ -72,6 +72,16 @@ void WallEngineTest::regenerate(const std::vector<std::string>& handles) {
     ads_ssfree(set);
 }
 
+void WallEngineTest::clear_walls() {
+    for (const std::string& h : baselines) {
+        ads_name e;
+        for (const made_entity& m : made_by(h))
+            if (ads_handent(m.handle.c_str(), e) == RTNORM) ads_entdel(e);
+        if (ads_handent(h.c_str(), e) == RTNORM) ads_entdel(e);
+    }
+    baselines.clear();
+}
+
 std::vector<made_entity> WallEngineTest::made_by(const std::string& baseline) {
     std::vector<made_entity> out;
     ads_name b;

@@ -46,7 +46,10 @@ protected:
     // walls_update with force over every baseline of the drawing (or the given ones, in order).
     void regenerate();
     void regenerate(const std::vector<std::string>& handles);
+    // Erases the baselines made so far with what they list, for a new plan in the same drawing.
+    void clear_walls();
 
+public:
     // The entities a baseline lists under 13001 (LINEs with their ends, other kinds by type).
     static std::vector<made_entity> made_by(const std::string& baseline);
     // Every entity of the drawing that carries wall data, and every one that is not erased.
@@ -54,6 +57,7 @@ protected:
     // The LINEs of a baseline (role 0) on one layer, as plan points.
     static std::vector<XY> line_points(const std::string& baseline, const char* layer = nullptr);
 
+protected:
     std::vector<std::string> baselines;
 };
 
