@@ -1,11 +1,14 @@
 #include "walls/wall_engine_fixture.h"
 
+#include "core/context.h"
 #include "core/rbuf.h"
 #include "drawing/layer.h"
 #include "drawing/props.h"
 #include "drawing/style_ops.h"
 #include "drawing/xtag.h"
 #include "walls/engine/wall_generated.h"
+#include "walls/engine/wall_session.h"
+#include "walls/engine/wall_styles.h"
 #include "walls/engine/wall_tags.h"
 #include "walls/engine/wall_update.h"
 #include "walls/tool/wall_style_ops.h"
@@ -172,6 +175,31 @@ double area(const std::vector<XY>& polygon) {
         a += p[0] * q[1] - q[0] * p[1];
     }
     return std::fabs(a) / 2;
+}
+
+session_scope::session_scope(style_kind& kind, const char* layer) {
+    EXPECT_EQ(reg_app(wall_baseline_app), 1);
+    EXPECT_EQ(wall_session_begin(), 1);
+    int none = 0;
+    EXPECT_EQ(baselines_scan(&none), 1);
+    EXPECT_EQ(style_load(kind), 1);
+    wall_styles_load(wall_current_session->styles);
+    const ads_point z = {0, 0, 1};
+    group = baseline_group_get(layer, z);
+    wall_current_session->current = group;
+}
+
+session_scope::~session_scope() {
+    wall_lines_clear();
+    wall_styles_free(wall_current_session->styles);
+    wall_session_end();
+    style_list_free();
+}
+
+wall_line* session_scope::line(const std::string& baseline) {
+    ads_name e;
+    if (!group || ads_handent(baseline.c_str(), e) != RTNORM) return nullptr;
+    return wall_line_get(e, group->set);
 }
 
 outlines chain(const std::vector<made_entity>& lines) {

@@ -4,6 +4,8 @@
 // helpers.
 #pragma once
 
+#include "walls/engine/baseline_group.h"
+#include "walls/engine/wall_line.h"
 #include "walls/walls_fixture.h"
 
 #include <array>
@@ -59,6 +61,19 @@ public:
 
 protected:
     std::vector<std::string> baselines;
+};
+
+// A wall session over the drawing's baselines with the wall styles loaded, for the engine's
+// steps one by one; the group of the layer with normal (0,0,1) is the current group.
+class session_scope {
+public:
+    explicit session_scope(style_kind& kind, const char* layer = "A-WALL_BLINE");
+    ~session_scope();
+    session_scope(const session_scope&) = delete;
+    session_scope& operator=(const session_scope&) = delete;
+    // The wall_line of the baseline (built when not yet), null when it cannot be had.
+    wall_line* line(const std::string& baseline);
+    baseline_group* group = nullptr;
 };
 
 // The convex hull of the points, counter-clockwise, collinear points dropped.
