@@ -2,6 +2,7 @@
 
 #include "core/context.h"
 #include "core/rbuf.h"
+#include "drawing/calc.h"
 #include "drawing/layer.h"
 #include "drawing/props.h"
 #include "drawing/style_ops.h"
@@ -21,6 +22,7 @@ namespace walls_test {
 
 void WallEngineTest::SetUp() {
     WallsTest::SetUp();
+    calc_init();  // as the program's set-up does: pouches find their scale with it
     write_file(defaults_dir() / "wall_lay.dfl", read_file(shipped("defaults/wall_lay.dfl")));
     planx::settings().verbose = 0;
     planx::settings().wallauto = 1;
@@ -44,6 +46,16 @@ void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps
         nlist_insert(&rec.props, p, NLIST_STR1_UP);
     }
     wall_style_complete(rec);
+    for (const comp_spec& c : comps) {
+        nlist* p = c.pouche ? nlist_find_str(rec.pouches, c.name, 1) : nullptr;
+        if (!p) continue;
+        const bool solid = std::string(c.pouche) == "SOLID";
+        p->INT1 = 1;
+        p->INT2 = 1;
+        p->REAL = 1.0;
+        p->POINT[2] = solid ? 1 : 0;
+        nlist_set_str(&p->STR2, solid ? "" : c.pouche);
+    }
     nlist_delete_str1(&style_list, name, nullptr, nullptr, 0);
     nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     style_op_encode(STYLE_WALL, name, &node->RB, nullptr);

@@ -23,6 +23,7 @@ struct comp_spec {
     double elevation = 0.0, height = 0.0;
     int follows = 1, from_top = 0, priority = 50;
     const char* layer = "0";
+    const char* pouche = nullptr;  // a pattern, or "SOLID": the pouche on, scale and angle automatic
 };
 
 // One entity a wall drawing made.
