@@ -159,4 +159,47 @@ TEST_F(WallDraw, ASecondUpdateGivesTheSameAndLeavesNothingBehind) {
     }
 }
 
+// Face records number their vertices in 16 bits: a wall whose mesh would pass 32767 vertices goes
+// on in a second mesh, and both are listed. The wall of four components side by side is crossed by
+// n walls 6 wide at a spacing of 10: each side of a component is n + 1 faces, with two end faces,
+// the top and the bottom 2 n + 6 per component.
+TEST_F(WallDraw, AMeshThatWouldPassTheVertexLimitGoesOnInAnother) {
+    planx::settings().draw_3d = 1;
+    planx::settings().wallpface = 1;
+    style("standard", {{"a", -5, 2.5}, {"b", -2.5, 2.5}, {"c", 0, 2.5}, {"d", 2.5, 2.5}});
+    style("thin", {{"wall", -3, 6}});
+    const int n = 1030;
+    const std::string through = wall({0, 0, 0}, {10.0 * (n + 1), 0, 0});
+    for (int i = 1; i <= n; ++i) wall({10.0 * i, -20, 0}, {10.0 * i, 20, 0}, "thin");
+    regenerate({through});
+    const std::vector<made_entity> made = made_by(through);
+    ASSERT_EQ(made.size(), 2u);
+    int faces = 0;
+    for (const made_entity& m : made) {
+        const mesh got = mesh_of(m.handle);
+        EXPECT_LE(got.vertices, 32767);
+        EXPECT_EQ(got.vertices, 4 * got.faces);
+        faces += got.faces;
+    }
+    EXPECT_EQ(faces, 4 * (2 * n + 6));
+}
+
+// A wall whose drawing fails half-way (its second component's layer cannot be made) leaves
+// nothing: what was made of its first component goes again, and no entity is left unlisted.
+TEST_F(WallDraw, AWallThatCannotBeFinishedLeavesNothing) {
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        planx::settings().draw_3d = draw_3d;
+        planx::settings().wallpface = 0;
+        clear_walls();
+        style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F<1>"}});
+        wall({0, 0, 0}, {100, 0, 0});
+        clear_output();
+        regenerate();
+        EXPECT_THAT(output(), testing::HasSubstr("ERROR: Could not redraw wall."));
+        EXPECT_TRUE(made_by(baselines[0]).empty());
+        EXPECT_TRUE(wall_entities().empty());
+    }
+}
+
 }  // namespace
