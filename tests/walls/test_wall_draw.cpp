@@ -202,4 +202,20 @@ TEST_F(WallDraw, AWallThatCannotBeFinishedLeavesNothing) {
     }
 }
 
+// Extended data are limited: a wall of more lines than its baseline can list (four components
+// crossed by 700 walls, 5,616 lines) is not left drawn with lines no baseline lists; they go again.
+TEST_F(WallDraw, LinesTheBaselineCannotListGoAgain) {
+    planx::settings().draw_3d = 0;
+    style("standard", {{"a", -5, 2.5}, {"b", -2.5, 2.5}, {"c", 0, 2.5}, {"d", 2.5, 2.5}});
+    style("thin", {{"wall", -3, 6}});
+    const int n = 700;
+    const std::string through = wall({0, 0, 0}, {10.0 * (n + 1), 0, 0});
+    for (int i = 1; i <= n; ++i) wall({10.0 * i, -20, 0}, {10.0 * i, 20, 0}, "thin");
+    clear_output();
+    regenerate({through});
+    EXPECT_THAT(output(), testing::HasSubstr("ERROR: Could not redraw wall."));
+    EXPECT_TRUE(made_by(through).empty());
+    EXPECT_TRUE(wall_entities().empty());
+}
+
 }  // namespace
