@@ -3,6 +3,8 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
+#include "walls/engine/wall_baseline.h"
+#include "walls/engine/wall_update.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
 
@@ -216,6 +218,62 @@ TEST_F(WallDraw, LinesTheBaselineCannotListGoAgain) {
     EXPECT_THAT(output(), testing::HasSubstr("ERROR: Could not redraw wall."));
     EXPECT_TRUE(made_by(through).empty());
     EXPECT_TRUE(wall_entities().empty());
+}
+
+// walls_update is the one entry: the setting wallauto (0 never, 1 always, 2 ask) decides unless
+// the caller forces the update.
+TEST_F(WallDraw, TheSettingOrForceDecidesTheUpdate) {
+    struct row {
+        const char* name;
+        int wallauto, force;
+        std::vector<std::string> answers;
+        bool drawn;
+        const char* said;
+    };
+    const row rows[] = {
+        {"never", 0, 0, {}, false, "Suppressed update of 1 wall"},
+        {"never, forced", 0, 1, {}, true, ""},
+        {"always", 1, 0, {}, true, ""},
+        {"ask, yes", 2, 0, {"Y"}, true, "Update walls?"},
+        {"ask, no", 2, 0, {"N"}, false, "Suppressed update of 1 wall"},
+        {"ask, forced", 2, 1, {}, true, ""},
+    };
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall({0, 0, 0}, {100, 0, 0});
+        planx::settings().wallauto = r.wallauto;
+        actions(r.answers);
+        clear_output();
+        ads_name set, e;
+        ASSERT_EQ(ads_ssadd(nullptr, nullptr, set), RTNORM);
+        ASSERT_EQ(ads_handent(baselines[0].c_str(), e), RTNORM);
+        ads_ssadd(e, set, set);
+        EXPECT_EQ(walls_update(set, 0, r.force), 1);
+        ads_ssfree(set);
+        EXPECT_EQ(made_by(baselines[0]).size(), r.drawn ? 4u : 0u);
+        EXPECT_THAT(output(), testing::HasSubstr(r.said));
+    }
+}
+
+// Every entity made for a wall leads back to its baseline.
+TEST_F(WallDraw, EveryMadeEntityLeadsToItsBaseline) {
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        planx::settings().draw_3d = draw_3d;
+        clear_walls();
+        plan();
+        regenerate();
+        for (const std::string& b : baselines)
+            for (const made_entity& m : made_by(b)) {
+                ads_name e, found;
+                ASSERT_EQ(ads_handent(m.handle.c_str(), e), RTNORM);
+                ASSERT_EQ(wall_get_baseline(e, found), 1);
+                EXPECT_EQ(handle_of(found), b);
+            }
+    }
 }
 
 }  // namespace
