@@ -64,6 +64,7 @@ int baseline_erase_wall(const ads_name baseline) {
     if (!xdata) return 1;
     std::vector<std::string> listed;
     generated_handles_read(xdata, listed);
+    if (listed.empty()) return 1;
     generated_handles_write(&xdata, {});
     wall_handles_erase(listed);
     if (entmod_list(whole, 1, nullptr)) return 1;

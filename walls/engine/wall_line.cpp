@@ -84,6 +84,8 @@ int take_up(const ads_name e, wall_line& w) {
         show_alert(build_failed);
         return 0;
     }
+    // A baseline complete and recorded already is not written again.
+    if (!is_new && !raise && b.handle == w.handle) return 1;
     const int written = baseline_xdata_update(e, [&](resbuf** x) {
         const char* app = wall_baseline_app;
         if (is_new) {
