@@ -6,6 +6,7 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "walls/engine/wall_ends.h"
+#include "core/settings.h"
 #include "walls/engine/wall_session.h"
 
 #include <gmock/gmock.h>
@@ -141,6 +142,39 @@ TEST_F(WallEngineTest, TheBoxGridFindsWhatTheWholeScanFinds) {
     const std::vector<std::string> whole = scan(0);
     EXPECT_GT(whole.size(), 60u);
     EXPECT_EQ(scan(1), whole);
+}
+
+// Opening markers on a wall are found with what meets it (flags 11; other end 8 on the baseline,
+// 16 beyond it, where the opening's span still crosses the wall); until openings are cut the wall
+// is drawn whole.
+TEST_F(WallEngineTest, MarkersOnTheWallAreFoundAndNothingIsCutYet) {
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    const std::string w = wall({0, 0, 0}, {100, 0, 0});
+    std::vector<std::pair<int, int>> want;
+    for (double x : {50.0, 110.0}) {
+        opening_insert o;
+        o.kind = "DOOR";
+        o.width = 36;
+        o.baseline = w;
+        const std::string door = opening({x, 0, 0}, o);
+        opening_marker m;
+        m.kind = "S_DOOR";
+        m.baseline = w;
+        m.insert = door;
+        marker({x, 0, 0}, 0, 36, m);
+    }
+    {
+        session_scope session(rec.kind);
+        const wall_line* line = session.line(w);
+        ASSERT_NE(line, nullptr);
+        std::vector<std::pair<int, int>> markers;
+        for (const wall_intersection& x : line->intersections)
+            if (x.kind == WALL_MEETS_OPENING) markers.emplace_back(x.flags, x.other_end);
+        EXPECT_THAT(markers, testing::UnorderedElementsAre(std::pair{11, 8}, std::pair{11, 16}));
+    }
+    regenerate();
+    EXPECT_EQ(made_by(w).size(), 4u);
 }
 
 }  // namespace
