@@ -78,6 +78,13 @@ protected:
         wall({100, 0, 0}, {100, 100, 0}, "layered");
         wall({300, 0, 0}, {400, 0, 0});
     }
+    // That plan, alone in the drawing, drawn in 2D or 3D.
+    void plan_drawn(int draw_3d) {
+        planx::settings().draw_3d = draw_3d;
+        clear_walls();
+        plan();
+        regenerate();
+    }
 };
 
 TEST_F(WallDraw, Lines2DCarryTheirRolesAndLayers) {
@@ -140,10 +147,7 @@ TEST_F(WallDraw, MeshesOnePerWallOrOnePerComponent) {
 TEST_F(WallDraw, ASecondUpdateGivesTheSameAndLeavesNothingBehind) {
     for (int draw_3d : {0, 1}) {
         SCOPED_TRACE(draw_3d);
-        planx::settings().draw_3d = draw_3d;
-        clear_walls();
-        plan();
-        regenerate();
+        plan_drawn(draw_3d);
         const std::vector<std::string> first = geometry(baselines), first_handles = listed(baselines);
         regenerate();
         EXPECT_EQ(geometry(baselines), first);
@@ -262,10 +266,7 @@ TEST_F(WallDraw, TheSettingOrForceDecidesTheUpdate) {
 TEST_F(WallDraw, EveryMadeEntityLeadsToItsBaseline) {
     for (int draw_3d : {0, 1}) {
         SCOPED_TRACE(draw_3d);
-        planx::settings().draw_3d = draw_3d;
-        clear_walls();
-        plan();
-        regenerate();
+        plan_drawn(draw_3d);
         for (const std::string& b : baselines)
             for (const made_entity& m : made_by(b)) {
                 ads_name e, found;

@@ -103,14 +103,6 @@ TEST_P(WallEnds, JointsTrimTheComponentLines) {
     }
 }
 
-template <class T>
-std::string case_name(const testing::TestParamInfo<T>& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, WallEnds, testing::ValuesIn(ends_cases), case_name<ends_case>);
 
 // The grid of the group's boxes only narrows what each scan reads: what meets every wall of a plan

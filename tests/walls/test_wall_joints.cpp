@@ -132,14 +132,6 @@ TEST_P(WallJoints, OutlinesCloseAndCoverThePlan) {
     }
 }
 
-template <class T>
-std::string case_name(const testing::TestParamInfo<T>& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, WallJoints, testing::ValuesIn(joint_cases), case_name<joint_case>);
 
 // Walls of a stud 10 wide on its baseline (layer "S", rank 10) with a finish 1 thick on its left

@@ -9,6 +9,7 @@
 #include "walls/walls_fixture.h"
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,16 @@ public:
     wall_line* line(const std::string& baseline);
     baseline_group* group = nullptr;
 };
+
+// The name of a table case as a test name: its name with every other character than letters and
+// digits made "_".
+template <class T>
+std::string case_name(const testing::TestParamInfo<T>& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
 
 // The convex hull of the points, counter-clockwise, collinear points dropped.
 std::vector<XY> hull(std::vector<XY> points);
