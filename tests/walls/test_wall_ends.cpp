@@ -169,4 +169,29 @@ TEST_F(WallEngineTest, MarkersOnTheWallAreFoundAndNothingIsCutYet) {
     EXPECT_EQ(made_by(w).size(), 4u);
 }
 
+// A marker whose opening was erased is stale: the scan erases it with a notice.
+TEST_F(WallEngineTest, AStaleMarkerIsRemoved) {
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    const std::string w = wall({0, 0, 0}, {100, 0, 0});
+    opening_insert o;
+    o.kind = "DOOR";
+    o.width = 36;
+    o.baseline = w;
+    ads_name door;
+    opening({50, 0, 0}, o, door);
+    opening_marker m;
+    m.kind = "S_DOOR";
+    m.baseline = w;
+    m.insert = handle_of(door);
+    const std::string mark = marker({50, 0, 0}, 0, 36, m);
+    ASSERT_EQ(ads_entdel(door), RTNORM);
+    clear_output();
+    regenerate();
+    EXPECT_THAT(output(), testing::HasSubstr("\nStale opening found, removing ..."));
+    ads_name again;
+    EXPECT_NE(ads_handent(mark.c_str(), again), RTNORM);
+    EXPECT_EQ(made_by(w).size(), 4u);
+}
+
 }  // namespace
