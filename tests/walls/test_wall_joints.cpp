@@ -230,4 +230,18 @@ TEST_P(WallMeetings, FlagsAndOtherEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallMeetings, testing::ValuesIn(meeting_cases), case_name<meeting_case>);
 
+// Styles are kept in the unit they were made in and drawn in the drawing's: a wall 10 inches wide
+// in a drawing in centimetres is 25.4 wide.
+TEST_F(WallEngineTest, StylesAreDrawnInTheDrawingsUnit) {
+    planx::settings().draw_3d = 0;
+    use_unit("in");
+    style("standard", {{"wall", -5, 10}});
+    use_unit("cm");
+    wall({0, 0, 0}, {100, 0, 0});
+    regenerate();
+    const std::vector<XY> h = hull(line_points(baselines[0]));
+    EXPECT_NEAR(area(h), 100 * 25.4, 1e-6);
+    EXPECT_EQ(h.size(), 4u);
+}
+
 }  // namespace
