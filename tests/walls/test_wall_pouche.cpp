@@ -170,4 +170,40 @@ TEST_F(WallPouches, AHatchedPoucheIsListedWithTheLines) {
     EXPECT_EQ(wall_entities().size(), 5u);
 }
 
+// The command fills pairs of lines until RETURN; lines drawn in opposite directions fill the same
+// quadrilateral as lines drawn alike.
+TEST_F(PoucheHatch, TheCommandFillsPairsOfLines) {
+    planx::test::add_line({0, 0, 0}, {100, 0, 0});
+    planx::test::add_line({100, 6, 0}, {0, 6, 0});
+    actions({"Solid", "50,0", "50,6", "N", ""});
+    cmd_prl_pouche();
+    std::vector<std::string> solids;
+    ads_name e;
+    for (int more = ads_entnext(nullptr, e); more == RTNORM; more = ads_entnext(e, e)) {
+        resbuf* list = ads_entget(e);
+        std::string text, type;
+        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            if (rb->restype == 0) type = rb->resval.rstring;
+            if (rb->restype >= 10 && rb->restype <= 13) {
+                char p[64];
+                std::snprintf(p, sizeof p, " %g,%g", rb->resval.rpoint[0], rb->resval.rpoint[1]);
+                text += p;
+            }
+        }
+        ads_relrb(list);
+        if (type == "SOLID") solids.push_back(text);
+    }
+    EXPECT_THAT(solids, testing::ElementsAre(" 0,0 100,0 0,6 100,6"));
+
+    // A hatch pouche at the lines' distance, through HATCH.
+    planx::test::add_line({0, 100, 0}, {100, 100, 0});
+    planx::test::add_line({0, 106, 0}, {100, 106, 0});
+    seen.clear();
+    actions({"Hatch", "ANSI31", "", "", "50,100", "50,106", "N", ""});
+    cmd_prl_pouche();
+    EXPECT_THAT(seen, testing::ElementsAre(testing::StartsWith("_.UNDO"),
+                                           testing::StartsWith("_.HATCH||||?| HPNAME=ANSI31 HPSCALE=6.0000"),
+                                           testing::StartsWith("_.UNDO")));
+}
+
 }  // namespace
