@@ -141,6 +141,7 @@ struct layered_case {
     const char* name;
     std::vector<wall_def> walls;
     std::vector<outline> studs, finishes;
+    int finish_ends = 0;  // ends of finish lines on a stud that passes through the finish
     friend void PrintTo(const layered_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -156,6 +157,21 @@ const layered_case layered_cases[] = {
      {{2000, 6}},
      {{2 * 105.5, 6}}},
     {"straight run", {{{0, 0, 0}, {100, 0, 0}, "layered"}, {{100, 0, 0}, {200, 0, 0}, "layered"}}, {{2000, 4}}, {{200, 4}}},
+    // The stem's stud passes through the through wall's finish to its stud: the finish opens on
+    // both its sides there, the studs make one T.
+    {"T into the finish",
+     {{{0, 0, 0}, {200, 0, 0}, "layered"}, {{100, 0, 0}, {100, 100, 0}, "layered"}},
+     {{2950, 8}},
+     {},
+     4},
+    // The stem stops at the through stud, its finish too; the finish on the far side runs on.
+    {"T from the bare side",
+     {{{0, 0, 0}, {200, 0, 0}, "layered"}, {{100, 0, 0}, {100, -100, 0}, "layered"}},
+     {{2950, 8}},
+     {{200, 4}},
+     2},
+    // Each stud opens the other wall's finish on both sides; the finishes meet at one corner.
+    {"X", {{{0, 0, 0}, {200, 0, 0}, "layered"}, {{100, -100, 0}, {100, 100, 0}, "layered"}}, {{3900, 12}}, {}, 6},
 };
 
 class WallLayered : public WallEngineTest, public testing::WithParamInterface<layered_case> {};
@@ -166,12 +182,16 @@ TEST_P(WallLayered, EachComponentClosesOnItsLayer) {
     style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
     for (const wall_def& w : c.walls) wall(w.from, w.to, w.style, w.height, w.layer, w.normal);
     regenerate();
-    std::vector<made_entity> studs, finishes;
+    std::vector<made_entity> studs, finishes, all;
     for (const std::string& b : baselines)
-        for (const made_entity& m : made_by(b)) (m.layer == "S" ? studs : finishes).push_back(m);
+        for (const made_entity& m : made_by(b)) {
+            (m.layer == "S" ? studs : finishes).push_back(m);
+            all.push_back(m);
+        }
+    EXPECT_EQ(loose_ends(all), 0);
     for (const auto& [lines, want] : {std::pair{&studs, &c.studs}, std::pair{&finishes, &c.finishes}}) {
         const outlines got = chain(*lines);
-        EXPECT_EQ(got.open, 0);
+        EXPECT_EQ(got.open, lines == &finishes ? c.finish_ends : 0);
         ASSERT_EQ(got.loops.size(), want->size());
         for (std::size_t i = 0; i < want->size(); ++i) {
             EXPECT_NEAR(got.loops[i].area, (*want)[i].area, 1e-6);

@@ -263,4 +263,24 @@ outlines chain(const std::vector<made_entity>& lines) {
     return out;
 }
 
+int loose_ends(const std::vector<made_entity>& lines) {
+    auto on = [](const P& p, const made_entity& m) {
+        const double dx = m.b[0] - m.a[0], dy = m.b[1] - m.a[1], len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((p[0] - m.a[0]) * dx + (p[1] - m.a[1]) * dy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        return std::hypot(p[0] - m.a[0] - t * dx, p[1] - m.a[1] - t * dy) <= 1e-6;
+    };
+    int loose = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].type != "LINE") continue;
+        for (const P& p : {lines[i].a, lines[i].b}) {
+            bool found = false;
+            for (std::size_t j = 0; j < lines.size() && !found; ++j)
+                found = j != i && lines[j].type == "LINE" && on(p, lines[j]);
+            if (!found) ++loose;
+        }
+    }
+    return loose;
+}
+
 }  // namespace walls_test

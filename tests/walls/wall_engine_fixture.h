@@ -105,5 +105,8 @@ struct outlines {
     int open = 0;
 };
 outlines chain(const std::vector<made_entity>& lines);
+// The ends of LINEs that lie on no other LINE of the list (in plan, within 1e-6): a clean joint
+// leaves none.
+int loose_ends(const std::vector<made_entity>& lines);
 
 }  // namespace walls_test

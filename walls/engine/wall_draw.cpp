@@ -11,6 +11,8 @@
 #include "walls/engine/wall_mesh.h"
 #include "walls/engine/wall_session.h"
 
+#include <cmath>
+
 using planx::settings;
 
 namespace {
@@ -74,6 +76,17 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
     return cline_end_caps(st, start_joined, end_joined, w, c, in_line);
 }
 
+// Whether the component of the wall ending on this one's middle reaches right across this
+// component (a stud of a T passing through the finish of the wall it meets): then both sides of
+// this component open where it passes, not only the side it comes from.
+bool passes_through(const cline& c, const cline& d, const wall_intersection& x, double theta) {
+    if (!(x.flags & WALL_AT_MIDDLE) || x.other_end == WALL_AT_MIDDLE) return false;
+    const ads_real* end = x.other_end == WALL_AT_START ? d.start : d.end;
+    const double off = (end[0] - c.start[0]) * -std::sin(theta) + (end[1] - c.start[1]) * std::cos(theta);
+    const double reach = c.comp->half - settings().fuzzpt_tol;
+    return x.flags & WALL_AT_LEFT ? off <= -reach : off >= reach;
+}
+
 int walk_sides(cline_draw_state& st, const wall_line& w, const cline& c) {
     if (cline_edges_walk(st, w, c, SIDE_LEFT) && cline_edges_walk(st, w, c, SIDE_RIGHT)) return 1;
     show_alert("ERROR: Could not walk wall points.");
@@ -91,9 +104,11 @@ int component_cut_by_walls(const ads_name group_set, cline_draw_state& st, wall_
         double span[2];
         if (!wall_overlap_span(c, d, w, *x.line, span)) continue;
         ++st.cuts;
-        if (x.flags & (WALL_AT_LEFT | WALL_AT_START | WALL_AT_END)) cline_cut_by_wall(d, c, st, SIDE_LEFT, span, x.flags);
-        if (x.flags & (WALL_AT_RIGHT | WALL_AT_START | WALL_AT_END))
-            cline_cut_by_wall(d, c, st, SIDE_RIGHT, span, x.flags);
+        bool left = x.flags & (WALL_AT_LEFT | WALL_AT_START | WALL_AT_END);
+        bool right = x.flags & (WALL_AT_RIGHT | WALL_AT_START | WALL_AT_END);
+        if (left != right && passes_through(c, d, x, st.theta)) left = right = true;
+        if (left) cline_cut_by_wall(d, c, st, SIDE_LEFT, span, x.flags);
+        if (right) cline_cut_by_wall(d, c, st, SIDE_RIGHT, span, x.flags);
         if (x.flags & WALL_AT_START) *start_joined = 1;
         if (x.flags & WALL_AT_END) *end_joined = 1;
     }
