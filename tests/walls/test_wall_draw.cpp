@@ -277,4 +277,27 @@ TEST_F(WallDraw, EveryMadeEntityLeadsToItsBaseline) {
     }
 }
 
+// With its undo group the whole update is one step: undoing it gives the drawing back as it was.
+TEST_F(WallDraw, OneUndoTakesTheUpdateBack) {
+    planx::settings().draw_3d = 0;
+    plan();
+    regenerate();
+    const std::vector<std::string> before = geometry(baselines), entities = wall_entities();
+    wall({100, 100, 0}, {0, 100, 0}, "layered");  // closes the L into a U: both old walls change
+    ads_name set;
+    ASSERT_EQ(ads_ssadd(nullptr, nullptr, set), RTNORM);
+    for (const std::string& h : baselines) {
+        ads_name e;
+        ASSERT_EQ(ads_handent(h.c_str(), e), RTNORM);
+        ads_ssadd(e, set, set);
+    }
+    walls_update(set, 1, 1);
+    ads_ssfree(set);
+    ASSERT_NE(wall_entities(), entities);
+    ASSERT_EQ(ads_command(RTSTR, "_.U", 0), RTNORM);
+    baselines.pop_back();
+    EXPECT_EQ(geometry(baselines), before);
+    EXPECT_EQ(wall_entities(), entities);
+}
+
 }  // namespace
