@@ -25,19 +25,6 @@ constexpr double pi = 3.14159265358979323846;
 
 double tol() { return settings().fuzzreal_tol; }
 
-bool plan_equal(const ads_point a, const ads_point b) {
-    const double t = settings().fuzzpt_tol;
-    return std::fabs(a[0] - b[0]) <= t && std::fabs(a[1] - b[1]) <= t;
-}
-
-double plan_length(const ads_point a, const ads_point b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
-
-// The fraction of the way from a to b of the point's plan projection on the line a-b.
-double plan_fraction(const ads_point a, const ads_point b, const ads_point p) {
-    const double dx = b[0] - a[0], dy = b[1] - a[1], len2 = dx * dx + dy * dy;
-    return len2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2 : 0.0;
-}
-
 bool same_angle(double a, double b) { return std::fabs(angle_normalize(a - b)) <= tol(); }
 
 void at_z(const ads_point p, double z, ads_point out) {

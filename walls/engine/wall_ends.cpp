@@ -46,17 +46,6 @@ bool parallel(const cline& a, const cline& b) {
     return same(ta, tb) || same(ta, angle_normalize(tb + pi));
 }
 
-void plan(const ads_point p, ads_point out) {
-    out[0] = p[0];
-    out[1] = p[1];
-    out[2] = 0.0;
-}
-
-bool plan_equal(const ads_point a, const ads_point b) {
-    const double tol = settings().fuzzpt_tol;
-    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol;
-}
-
 // Every end_match of the list of priority up to the level.
 template <class F>
 void each_active(end_matches& list, int level, F f) {
@@ -131,10 +120,10 @@ void end_matches_collect(wall_line& w, end_matches& start, end_matches& end) {
 
 int clines_meet(const end_match& m, const end_match& c, int extend, ads_point out) {
     ads_point a1, a2, b1, b2;
-    plan(m.c->start, a1);
-    plan(m.c->end, a2);
-    plan(c.c->start, b1);
-    plan(c.c->end, b2);
+    plan_copy(m.c->start, a1);
+    plan_copy(m.c->end, a2);
+    plan_copy(c.c->start, b1);
+    plan_copy(c.c->end, b2);
     if (extend) {
         ads_point s, e;
         for (int i = 0; i < 2; ++i) {

@@ -23,24 +23,7 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr const char* build_failed = "ERROR: Could not create wall line node!";
 
-bool plan_equal(const ads_point a, const ads_point b) {
-    const double tol = settings().fuzzpt_tol;
-    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol;
-}
-
 bool near(double a, double b) { return std::fabs(a - b) <= settings().fuzzreal_tol; }
-
-void plan_copy(const ads_point p, ads_point out) {
-    out[0] = p[0];
-    out[1] = p[1];
-    out[2] = 0.0;
-}
-
-// The fraction of the way from a to b of the point's plan projection on the line a-b.
-double plan_fraction(const ads_point a, const ads_point b, const ads_point p) {
-    const double dx = b[0] - a[0], dy = b[1] - a[1], len2 = dx * dx + dy * dy;
-    return len2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2 : 0.0;
-}
 
 // The walls tool's current heights, never 0.
 void tool_heights(double* start, double* end) {
