@@ -300,4 +300,44 @@ TEST_F(WallDraw, OneUndoTakesTheUpdateBack) {
     EXPECT_EQ(wall_entities(), entities);
 }
 
+// A component's linetype that cannot be had gives CONTINUOUS after a warning; a material other
+// than BYLAYER goes on the mesh as rendering data, BYLAYER puts none.
+TEST_F(WallDraw, ComponentLinetypesAndMaterials) {
+    struct row {
+        const char* name;
+        int draw_3d;
+        const char* ltype;
+        const char* material;
+        const char* want_ltype;  // as the entity has it: a BYLAYER linetype is left out
+        bool warned, rendering_data;
+    };
+    const row rows[] = {
+        {"linetype missing", 0, "NOSUCH", nullptr, "CONTINUOUS", true, false},
+        {"linetype by layer", 0, "BYLAYER", nullptr, "", false, false},
+        {"material", 1, "CONTINUOUS", "BRICK", "CONTINUOUS", false, true},
+        {"material by layer", 1, "CONTINUOUS", "BYLAYER", "CONTINUOUS", false, false},
+    };
+    planx::settings().materials = 1;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        planx::settings().draw_3d = r.draw_3d;
+        clear_walls();
+        style("standard", {{"wall", -5, 10, 0, 0, 1, 0, 50, "0", nullptr, r.ltype, r.material}});
+        wall({0, 0, 0}, {100, 0, 0});
+        clear_output();
+        regenerate();
+        const std::vector<made_entity> made = made_by(baselines[0]);
+        ASSERT_FALSE(made.empty());
+        for (const made_entity& m : made) EXPECT_EQ(m.ltype, r.want_ltype);
+        EXPECT_EQ(output().find("\nWARNING: Could not use linetype \"NOSUCH\", switching to \"CONTINUOUS\".") !=
+                      std::string::npos,
+                  r.warned);
+        ads_name e;
+        ASSERT_EQ(ads_handent(made.front().handle.c_str(), e), RTNORM);
+        resbuf* rdx = data_of(e, "_NRV_RDX");
+        EXPECT_EQ(rdx != nullptr, r.rendering_data);
+        ads_relrb(rdx);
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/rbuf.h"
 #include "drawing/calc.h"
+#include "drawing/al_props.h"
 #include "drawing/layer.h"
 #include "drawing/props.h"
 #include "drawing/style_ops.h"
@@ -43,6 +44,10 @@ void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps
                      NLIST_STR1_UP);
         nlist* p = wall_props_node_new(c.name);
         nlist_set_str(&p->STR3, c.layer);
+        // Properties kept as given, not fixed to the layer's.
+        if (c.ltype || c.material) p->INT1 = PROPS_MODE_KEEP;
+        if (c.ltype) nlist_set_str(&p->STR4, c.ltype);
+        if (c.material) nlist_set_str(&p->STR5, c.material);
         nlist_insert(&rec.props, p, NLIST_STR1_UP);
     }
     wall_style_complete(rec);
@@ -118,6 +123,7 @@ std::vector<made_entity> WallEngineTest::made_by(const std::string& baseline) {
         for (resbuf* rb = list; rb; rb = rb->rbnext) {
             if (rb->restype == 0) m.type = rb->resval.rstring;
             if (rb->restype == 8) m.layer = rb->resval.rstring;
+            if (rb->restype == 6) m.ltype = rb->resval.rstring;
             if (rb->restype == 10) m.a = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
             if (rb->restype == 11) m.b = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
         }

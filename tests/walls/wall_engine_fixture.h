@@ -25,11 +25,13 @@ struct comp_spec {
     int follows = 1, from_top = 0, priority = 50;
     const char* layer = "0";
     const char* pouche = nullptr;  // a pattern, or "SOLID": the pouche on, scale and angle automatic
+    const char* ltype = nullptr;  // the PROPS entry's linetype and material, kept as given
+    const char* material = nullptr;
 };
 
 // One entity a wall drawing made.
 struct made_entity {
-    std::string type, layer, handle;
+    std::string type, layer, handle, ltype;
     int role = -1;  // 13009 of a LINE
     P a{}, b{};     // a LINE's ends (WCS)
 };
