@@ -20,24 +20,37 @@ using namespace walls_test;
 struct mesh {
     int vertices = 0, faces = 0;
     std::vector<std::string> face_layers;
+    P low{}, high{};  // extent of the vertices (WCS)
 };
 
 mesh mesh_of(const std::string& handle) {
     mesh m;
+    for (int i = 0; i < 3; ++i) {
+        m.low[i] = 1e300;
+        m.high[i] = -1e300;
+    }
     ads_name e;
     if (ads_handent(handle.c_str(), e) != RTNORM) return m;
     while (ads_entnext(e, e) == RTNORM) {
         resbuf* list = ads_entget(e);
         std::string type, layer;
         int flags = 0;
+        P at{};
         for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            if (rb->restype == 10) at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
             if (rb->restype == 0) type = rb->resval.rstring;
             if (rb->restype == 8) layer = rb->resval.rstring;
             if (rb->restype == 70) flags = rb->resval.rint;
         }
         ads_relrb(list);
         if (type != "VERTEX") break;
-        if (flags == 192) ++m.vertices;
+        if (flags == 192) {
+            ++m.vertices;
+            for (int i = 0; i < 3; ++i) {
+                m.low[i] = std::min(m.low[i], at[i]);
+                m.high[i] = std::max(m.high[i], at[i]);
+            }
+        }
         if (flags == 128) {
             ++m.faces;
             m.face_layers.push_back(layer);
@@ -337,6 +350,36 @@ TEST_F(WallDraw, ComponentLinetypesAndMaterials) {
         resbuf* rdx = data_of(e, "_NRV_RDX");
         EXPECT_EQ(rdx != nullptr, r.rendering_data);
         ads_relrb(rdx);
+    }
+}
+
+// A wall rises along its baseline's normal: the mesh of a wall 100 long, 10 wide and 96 high
+// spans that box in the world, whichever way its baseline is extruded.
+TEST_F(WallDraw, MeshesRiseAlongTheBaselinesNormal) {
+    struct row {
+        const char* name;
+        P from, to, normal, low, high;
+    };
+    const row rows[] = {
+        {"up", {0, 0, 0}, {100, 0, 0}, {0, 0, 1}, {0, -5, 0}, {100, 5, 96}},
+        {"down", {0, 0, 0}, {100, 0, 0}, {0, 0, -1}, {0, -5, -96}, {100, 5, 0}},
+        {"along x", {0, 0, 0}, {0, 100, 0}, {1, 0, 0}, {0, 0, -5}, {96, 100, 5}},
+    };
+    planx::settings().draw_3d = 1;
+    style("standard", {{"wall", -5, 10}});
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall(r.from, r.to, "standard", 96.0, "A-WALL_BLINE", r.normal);
+        regenerate();
+        const std::vector<made_entity> made = made_by(baselines[0]);
+        ASSERT_EQ(made.size(), 1u);
+        const mesh m = mesh_of(made[0].handle);
+        EXPECT_EQ(m.faces, 6);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(m.low[i], r.low[i], 1e-9) << i;
+            EXPECT_NEAR(m.high[i], r.high[i], 1e-9) << i;
+        }
     }
 }
 
