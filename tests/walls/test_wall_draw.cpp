@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "walls/engine/wall_baseline.h"
 #include "walls/engine/wall_update.h"
+#include "walls/tool/wall_regen.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
 
@@ -380,6 +381,52 @@ TEST_F(WallDraw, MeshesRiseAlongTheBaselinesNormal) {
             EXPECT_NEAR(m.low[i], r.low[i], 1e-9) << i;
             EXPECT_NEAR(m.high[i], r.high[i], 1e-9) << i;
         }
+    }
+}
+
+// The update of whole groups (after a tool moved walls to other layers): asked once for all the
+// groups, each group redrawn under its own progress line, or all of them counted as left alone.
+TEST_F(WallDraw, GroupsAreUpdatedOnOneAnswer) {
+    struct row {
+        const char* name;
+        int force;
+        std::vector<std::string> answers;
+        bool drawn;
+    };
+    const row rows[] = {{"yes", 0, {"Y"}, true}, {"no", 0, {"N"}, false}, {"forced", 1, {}, true}};
+    planx::settings().draw_3d = 0;
+    planx::settings().wallauto = 2;
+    style("standard", {{"wall", -5, 10}});
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall({0, 0, 0}, {100, 0, 0});
+        wall({0, 50, 0}, {100, 50, 0}, "standard", 96.0, "B-WALL_BLINE");
+        actions(r.answers);
+        clear_output();
+        {
+            session_scope session(rec.kind);
+            baseline_groups groups;
+            ads_name set;
+            ASSERT_EQ(ads_ssadd(nullptr, nullptr, set), RTNORM);
+            for (const std::string& h : baselines) {
+                ads_name e;
+                ASSERT_EQ(ads_handent(h.c_str(), e), RTNORM);
+                ads_ssadd(e, set, set);
+            }
+            baseline_groups_add(set, groups);
+            ads_ssfree(set);
+            ASSERT_EQ(groups.size(), 2u);
+            walls_update_groups(groups, r.force);
+        }
+        const std::string said = output();
+        std::size_t asked = 0;
+        for (std::size_t at = said.find("Update walls?"); at != std::string::npos; at = said.find("Update walls?", at + 1))
+            ++asked;
+        EXPECT_EQ(asked, r.force ? 0u : 1u);
+        EXPECT_EQ(said.find("\nSuppressed update of 2 walls.") != std::string::npos, !r.drawn);
+        EXPECT_EQ(said.find("baseline layer \"B-WALL_BLINE\"") != std::string::npos, r.drawn);
+        for (const std::string& h : baselines) EXPECT_EQ(made_by(h).size(), r.drawn ? 4u : 0u);
     }
 }
 
