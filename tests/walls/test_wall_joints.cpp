@@ -139,6 +139,13 @@ TEST_P(WallJoints, OutlinesCloseAndCoverThePlan) {
         EXPECT_NEAR(got.loops[i].area, c.loops[i].area, 1e-6) << "loop " << i;
         EXPECT_EQ(got.loops[i].corners, c.loops[i].corners) << "loop " << i;
     }
+    // The same plan in 3D: each wall's bottom faces cover what its 2D lines enclose.
+    clear_walls();
+    planx::settings().draw_3d = 1;
+    for (const wall_def& w : c.walls) wall(w.from, w.to, w.style, w.height, w.layer, w.normal);
+    regenerate();
+    for (std::size_t i = 0; i < c.walls_out.size(); ++i)
+        EXPECT_NEAR(bottom_area(baselines[i]), c.walls_out[i].area, 1e-6) << "wall " << i << " in 3D";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallJoints, testing::ValuesIn(joint_cases), case_name<joint_case>);

@@ -160,6 +160,50 @@ std::vector<XY> WallEngineTest::line_points(const std::string& baseline, const c
     return out;
 }
 
+double WallEngineTest::bottom_area(const std::string& baseline) {
+    double total = 0.0;
+    for (const made_entity& m : made_by(baseline)) {
+        if (m.type != "POLYLINE") continue;
+        ads_name e;
+        if (ads_handent(m.handle.c_str(), e) != RTNORM) continue;
+        std::vector<P> vertices;
+        std::vector<std::array<int, 4>> faces;
+        while (ads_entnext(e, e) == RTNORM) {
+            resbuf* list = ads_entget(e);
+            std::string type;
+            int flags = 0;
+            P at{};
+            std::array<int, 4> corner{};
+            for (resbuf* rb = list; rb; rb = rb->rbnext) {
+                if (rb->restype == 0) type = rb->resval.rstring;
+                if (rb->restype == 70) flags = rb->resval.rint;
+                if (rb->restype == 10) at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
+                if (rb->restype >= 71 && rb->restype <= 74) corner[rb->restype - 71] = std::abs(rb->resval.rint);
+            }
+            ads_relrb(list);
+            if (type != "VERTEX") break;
+            if (flags == 192) vertices.push_back(at);
+            if (flags == 128) faces.push_back(corner);
+        }
+        double low = 1e300;
+        for (const P& v : vertices) low = std::min(low, v[2]);
+        for (const auto& f : faces) {
+            std::vector<XY> quad;
+            bool level = true;
+            for (int k : f) {
+                if (k < 1 || k > static_cast<int>(vertices.size())) level = false;
+                else {
+                    const P& v = vertices[static_cast<std::size_t>(k - 1)];
+                    level = level && std::fabs(v[2] - low) < 1e-9;
+                    quad.push_back({v[0], v[1]});
+                }
+            }
+            if (level) total += area(quad);
+        }
+    }
+    return total;
+}
+
 std::vector<XY> hull(std::vector<XY> p) {
     std::sort(p.begin(), p.end());
     p.erase(std::unique(p.begin(), p.end(),

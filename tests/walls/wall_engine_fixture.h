@@ -62,6 +62,9 @@ public:
     static std::vector<std::string> wall_entities();
     // The LINEs of a baseline (role 0) on one layer, as plan points.
     static std::vector<XY> line_points(const std::string& baseline, const char* layer = nullptr);
+    // The plan area of the bottom faces (level faces at the lowest vertex) of the meshes a
+    // baseline lists.
+    static double bottom_area(const std::string& baseline);
 
 protected:
     std::vector<std::string> baselines;
