@@ -92,6 +92,15 @@ protected:
         wall({100, 0, 0}, {100, 100, 0}, "layered");
         wall({300, 0, 0}, {400, 0, 0});
     }
+    // A wall of four components side by side, 10 wide, crossed by n walls 6 wide at a spacing of
+    // 10; its handle.
+    std::string crossed_wall(int n) {
+        style("standard", {{"a", -5, 2.5}, {"b", -2.5, 2.5}, {"c", 0, 2.5}, {"d", 2.5, 2.5}});
+        style("thin", {{"wall", -3, 6}});
+        const std::string through = wall({0, 0, 0}, {10.0 * (n + 1), 0, 0});
+        for (int i = 1; i <= n; ++i) wall({10.0 * i, -20, 0}, {10.0 * i, 20, 0}, "thin");
+        return through;
+    }
     // That plan, alone in the drawing, drawn in 2D or 3D.
     void plan_drawn(int draw_3d) {
         planx::settings().draw_3d = draw_3d;
@@ -186,11 +195,8 @@ TEST_F(WallDraw, ASecondUpdateGivesTheSameAndLeavesNothingBehind) {
 TEST_F(WallDraw, AMeshThatWouldPassTheVertexLimitGoesOnInAnother) {
     planx::settings().draw_3d = 1;
     planx::settings().wallpface = 1;
-    style("standard", {{"a", -5, 2.5}, {"b", -2.5, 2.5}, {"c", 0, 2.5}, {"d", 2.5, 2.5}});
-    style("thin", {{"wall", -3, 6}});
     const int n = 1030;
-    const std::string through = wall({0, 0, 0}, {10.0 * (n + 1), 0, 0});
-    for (int i = 1; i <= n; ++i) wall({10.0 * i, -20, 0}, {10.0 * i, 20, 0}, "thin");
+    const std::string through = crossed_wall(n);
     regenerate({through});
     const std::vector<made_entity> made = made_by(through);
     ASSERT_EQ(made.size(), 2u);
@@ -226,11 +232,7 @@ TEST_F(WallDraw, AWallThatCannotBeFinishedLeavesNothing) {
 // crossed by 700 walls, 5,616 lines) is not left drawn with lines no baseline lists; they go again.
 TEST_F(WallDraw, LinesTheBaselineCannotListGoAgain) {
     planx::settings().draw_3d = 0;
-    style("standard", {{"a", -5, 2.5}, {"b", -2.5, 2.5}, {"c", 0, 2.5}, {"d", 2.5, 2.5}});
-    style("thin", {{"wall", -3, 6}});
-    const int n = 700;
-    const std::string through = wall({0, 0, 0}, {10.0 * (n + 1), 0, 0});
-    for (int i = 1; i <= n; ++i) wall({10.0 * i, -20, 0}, {10.0 * i, 20, 0}, "thin");
+    const std::string through = crossed_wall(700);
     clear_output();
     regenerate({through});
     EXPECT_THAT(output(), testing::HasSubstr("ERROR: Could not redraw wall."));
@@ -265,12 +267,7 @@ TEST_F(WallDraw, TheSettingOrForceDecidesTheUpdate) {
         planx::settings().wallauto = r.wallauto;
         actions(r.answers);
         clear_output();
-        ads_name set, e;
-        ASSERT_EQ(ads_ssadd(nullptr, nullptr, set), RTNORM);
-        ASSERT_EQ(ads_handent(baselines[0].c_str(), e), RTNORM);
-        ads_ssadd(e, set, set);
-        EXPECT_EQ(walls_update(set, 0, r.force), 1);
-        ads_ssfree(set);
+        update(baselines, 0, r.force);
         EXPECT_EQ(made_by(baselines[0]).size(), r.drawn ? 4u : 0u);
         EXPECT_THAT(output(), testing::HasSubstr(r.said));
     }
@@ -298,15 +295,7 @@ TEST_F(WallDraw, OneUndoTakesTheUpdateBack) {
     regenerate();
     const std::vector<std::string> before = geometry(baselines), entities = wall_entities();
     wall({100, 100, 0}, {0, 100, 0}, "layered");  // closes the L into a U: both old walls change
-    ads_name set;
-    ASSERT_EQ(ads_ssadd(nullptr, nullptr, set), RTNORM);
-    for (const std::string& h : baselines) {
-        ads_name e;
-        ASSERT_EQ(ads_handent(h.c_str(), e), RTNORM);
-        ads_ssadd(e, set, set);
-    }
-    walls_update(set, 1, 1);
-    ads_ssfree(set);
+    update(baselines, 1, 1);
     ASSERT_NE(wall_entities(), entities);
     ASSERT_EQ(ads_command(RTSTR, "_.U", 0), RTNORM);
     baselines.pop_back();
@@ -408,12 +397,7 @@ TEST_F(WallDraw, GroupsAreUpdatedOnOneAnswer) {
             session_scope session(rec.kind);
             baseline_groups groups;
             ads_name set;
-            ASSERT_EQ(ads_ssadd(nullptr, nullptr, set), RTNORM);
-            for (const std::string& h : baselines) {
-                ads_name e;
-                ASSERT_EQ(ads_handent(h.c_str(), e), RTNORM);
-                ads_ssadd(e, set, set);
-            }
+            baseline_set(baselines, set);
             baseline_groups_add(set, groups);
             ads_ssfree(set);
             ASSERT_EQ(groups.size(), 2u);

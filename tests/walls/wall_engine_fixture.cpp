@@ -80,16 +80,22 @@ std::string WallEngineTest::wall(P from, P to, const char* style_name, double he
 
 void WallEngineTest::regenerate() { regenerate(baselines); }
 
-void WallEngineTest::regenerate(const std::vector<std::string>& handles) {
+void WallEngineTest::regenerate(const std::vector<std::string>& handles) { update(handles, 0, 1); }
+
+void WallEngineTest::update(const std::vector<std::string>& handles, int undo_group, int force) {
     ads_name set;
+    baseline_set(handles, set);
+    EXPECT_EQ(walls_update(set, undo_group, force), 1);
+    ads_ssfree(set);
+}
+
+void WallEngineTest::baseline_set(const std::vector<std::string>& handles, ads_name set) {
     ASSERT_EQ(ads_ssadd(nullptr, nullptr, set), RTNORM);
     for (const std::string& h : handles) {
         ads_name e;
         ASSERT_EQ(ads_handent(h.c_str(), e), RTNORM);
         ads_ssadd(e, set, set);
     }
-    walls_update(set, 0, 1);
-    ads_ssfree(set);
 }
 
 void WallEngineTest::clear_walls() {

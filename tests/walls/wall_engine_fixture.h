@@ -52,6 +52,10 @@ protected:
     // walls_update with force over every baseline of the drawing (or the given ones, in order).
     void regenerate();
     void regenerate(const std::vector<std::string>& handles);
+    // walls_update over those baselines with the undo group and force given.
+    static void update(const std::vector<std::string>& handles, int undo_group, int force);
+    // A new selection set of the baselines (the caller frees it).
+    static void baseline_set(const std::vector<std::string>& handles, ads_name set);
     // Erases the baselines made so far with what they list, for a new plan in the same drawing.
     void clear_walls();
 
