@@ -4,7 +4,6 @@
 
 #include "core/settings.h"
 #include "walls/engine/wall_baseline.h"
-#include "walls/engine/wall_update.h"
 #include "walls/tool/wall_regen.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
