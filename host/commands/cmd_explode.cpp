@@ -3,8 +3,11 @@
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_edit.h"
 #include "host/commands/cmd_table.h"
-#include "host/commands/cmd_xform.h"
+#include "host/db/db_copy.h"
+#include "host/db/db_kept.h"
+#include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
+#include "host/select/sel_shape.h"
 #include "host/session/host_state.h"
 
 #include <cmath>
@@ -25,7 +28,7 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
     db::Drawing& d = drawing();
     std::vector<const db::Entity*> verts;
     for (db::ObjId s : pl.subs)
-        if (const db::Entity* v = d.entity(s); v && v->type == "VERTEX") verts.push_back(v);
+        if (const db::Entity* v = d.entity(s); v && v->spec().kind == db::Kind::Vertex) verts.push_back(v);
     int flags = db::group_int(pl.groups, 70);
     if (flags & (16 | 64)) c.fail("Meshes cannot be exploded here.");
     bool is3d = (flags & 8) != 0, closed = (flags & 1) != 0;
@@ -67,6 +70,32 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
     }
 }
 
+// The members of the insert's block, placed as the insert places them, in its space.
+void explode_insert(Ctx& c, const db::Entity& e) {
+    db::Drawing& d = drawing();
+    if (db::group_int(e.groups, 70, 1) > 1 || db::group_int(e.groups, 71, 1) > 1) c.fail("Cannot explode an MINSERT.");
+    const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e.groups, 2));
+    if (!b || !b->block) c.fail("The block of the insert does not exist.");
+    select::Mat4 m = select::sel_insert_matrix(e.groups, db::group_point(b->groups, 10));
+    double scale, det;
+    if (!select::sel_uniform(m, scale, det)) c.fail("Cannot explode a block inserted with unequal scales.");
+    std::vector<db::ObjId> members;
+    for (db::ObjId id : b->block->members())
+        if (const db::Entity* me = d.entity(id); me && !me->erased && !me->dead()) members.push_back(id);
+    check_carried(c, members);
+    bool paper = db::entity_in_paper_space(e);
+    for (db::ObjId id : members) {
+        db::ObjId copy = db::copy_entity(d, id);
+        if (copy == 0) continue;
+        if (paper) {
+            db::Entity* ce = d.edit_entity(copy);
+            if (ce->foreign) db::set_kept_common(*ce, 67, "1");
+            else db::set_group(ce->groups, {67, std::int16_t{1}});
+        }
+        select::sel_xform_entity(d, copy, m);
+    }
+}
+
 }  // namespace
 
 Task cmd_explode(Ctx& c) {
@@ -75,22 +104,12 @@ Task cmd_explode(Ctx& c) {
     auto* e = dynamic_cast<const db::Entity*>(db::resolve(d, r.name));
     if (!e || e->erased || e->owner != 0) c.fail("The selected entity does not exist.");
     if (!editable(e->id)) c.fail("The entity is on a locked layer.");
-    if (e->type == "INSERT") {
-        if (db::group_int(e->groups, 70, 1) > 1 || db::group_int(e->groups, 71, 1) > 1)
-            c.fail("Cannot explode an MINSERT.");
-        const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e->groups, 2));
-        if (!b || !b->block) c.fail("The block of the insert does not exist.");
-        Xform m = xf_insert(e->groups, db::group_point(b->groups, 10));
-        auto lists = entity_lists(d, b->block->members());
-        if (!transform(lists, m)) c.fail("Cannot explode a block inserted with unequal scales.");
-        for (auto& l : lists) make(c, l);
-    } else if (e->type == "POLYLINE") {
-        explode_polyline(c, *e);
-    } else {
-        c.fail("Not a block reference, polyline, dimension, or mesh.");
+    switch (e->spec().kind) {
+    case db::Kind::Insert: explode_insert(c, *e); break;
+    case db::Kind::Polyline: explode_polyline(c, *e); break;
+    default: c.fail("Not a block reference, polyline, dimension, or mesh.");
     }
-    ads_name n = {static_cast<std::int64_t>(e->id), d.tag};
-    ads_entdel(n);
+    erase_all({e->id});
 }
 
 }  // namespace planx::host::cmd
