@@ -140,6 +140,49 @@ Mat4 transpose_rigid(const Frame& f) {
     return r;
 }
 
+// A length, angle or direction left out at its default (a text's rotation, an insert's scales, an
+// MTEXT's direction) changes too: it is added for the transform, and left out again when it is
+// still the default.
+const db::Value* default_of(const db::KindSpec& spec, int code) {
+    for (const auto& kg : spec.groups)
+        if (kg.code == code && kg.presence != db::Presence::Required) return &kg.dflt;
+    return nullptr;
+}
+
+bool defaulted(Role r) { return r == Role::Angle || r == Role::Length || r == Role::Vector; }
+
+bool same_value(const db::Value& a, const db::Value& b) {
+    if (const auto* x = std::get_if<double>(&a)) {
+        const auto* y = std::get_if<double>(&b);
+        return y != nullptr && std::abs(*x - *y) < 1e-12;
+    }
+    if (const auto* p = std::get_if<db::Point3>(&a)) {
+        const auto* q = std::get_if<db::Point3>(&b);
+        return q != nullptr && std::abs((*p)[0] - (*q)[0]) < 1e-12 && std::abs((*p)[1] - (*q)[1]) < 1e-12 &&
+               std::abs((*p)[2] - (*q)[2]) < 1e-12;
+    }
+    return false;
+}
+
+std::vector<int> add_defaults(db::GroupList& g, const db::KindSpec& spec) {
+    std::vector<int> added;
+    for (const auto& r : spec.roles) {
+        if (!defaulted(r.role) || db::find_group(g, r.code) != nullptr) continue;
+        const db::Value* v = default_of(spec, r.code);
+        if (v == nullptr || (!std::holds_alternative<double>(*v) && !std::holds_alternative<db::Point3>(*v))) continue;
+        g.emplace_back(r.code, *v);
+        added.push_back(r.code);
+    }
+    return added;
+}
+
+void drop_defaults(db::GroupList& g, const db::KindSpec& spec, const std::vector<int>& added) {
+    for (int code : added) {
+        auto at = std::find_if(g.begin(), g.end(), [&](const db::Group& x) { return x.code == code; });
+        if (at != g.end() && same_value(at->value, *default_of(spec, code))) g.erase(at);
+    }
+}
+
 bool flat_polyline(const db::GroupList& g) { return (db::group_int(g, 70) & (8 | 16 | 64)) == 0; }
 
 class Transformer {
@@ -162,8 +205,10 @@ public:
         Frame before = sel_ecs(e.groups);
         Frame after = x_.frame_after(before);
         bool readable = spec.text && x_.options.readable_text && x_.u.mirror;
+        std::vector<int> added = add_defaults(e.groups, spec);
         x_.apply(e.groups, spec.roles, before, after, readable);
         if (x_.u.mirror && !readable) mirror_fixups(spec.mirror, e.groups);
+        drop_defaults(e.groups, spec, added);
         for (db::ObjId s : e.subs)
             if (const Entity* a = d_.entity(s); a && !a->dead() && a->spec().kind == db::Kind::Attrib) entity(s, depth + 1);
         if (spec.kind == db::Kind::Dimension) dimension_block(e, before, after, depth);
@@ -308,10 +353,11 @@ extern "C" int ads_xformss(const ads_name ssname, ads_matrix genmat) {
     if (!sel_uniform(m, scale, det)) return refuse(kNonUniform);
     db::Drawing& d = host::drawing();
     // Entities on locked layers stay where they are, as the host's editing commands leave them.
+    // A set the host's commands made may hold kinds kept as read: they go as the commands take them.
     std::vector<db::ObjId> ids;
     for (db::ObjId id : *items) {
         const Entity* e = d.entity(id);
-        if (e == nullptr || e->erased || e->dead() || e->foreign) continue;
+        if (e == nullptr || e->erased || e->dead()) continue;
         if (db::layer_locked(d, db::entity_layer(*e))) continue;
         ids.push_back(id);
     }
