@@ -1,5 +1,6 @@
 // EXPLODE: a block insert into its members (placed as the insert places them, attributes
-// dropped), a 2D polyline into lines and arcs, a 3D polyline into lines.
+// dropped), a dimension into its block's members, a 2D polyline into lines and arcs, a 3D
+// polyline into lines.
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_edit.h"
 #include "host/commands/cmd_table.h"
@@ -70,17 +71,11 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
     }
 }
 
-// The members of the insert's block, placed as the insert places them, in its space.
-void explode_insert(Ctx& c, const db::Entity& e) {
+// Copies of the members of a block, placed by `m`, in the space of the entity exploded.
+void place_members(Ctx& c, const db::Entity& e, const db::TableEntry& b, const select::Mat4& m) {
     db::Drawing& d = drawing();
-    if (db::group_int(e.groups, 70, 1) > 1 || db::group_int(e.groups, 71, 1) > 1) c.fail("Cannot explode an MINSERT.");
-    const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e.groups, 2));
-    if (!b || !b->block) c.fail("The block of the insert does not exist.");
-    select::Mat4 m = select::sel_insert_matrix(e.groups, db::group_point(b->groups, 10));
-    double scale, det;
-    if (!select::sel_uniform(m, scale, det)) c.fail("Cannot explode a block inserted with unequal scales.");
     std::vector<db::ObjId> members;
-    for (db::ObjId id : b->block->members())
+    for (db::ObjId id : b.block->members())
         if (const db::Entity* me = d.entity(id); me && !me->erased && !me->dead()) members.push_back(id);
     check_carried(c, members);
     bool paper = db::entity_in_paper_space(e);
@@ -96,6 +91,25 @@ void explode_insert(Ctx& c, const db::Entity& e) {
     }
 }
 
+// The members of the insert's block, placed as the insert places them.
+void explode_insert(Ctx& c, const db::Entity& e) {
+    db::Drawing& d = drawing();
+    if (db::group_int(e.groups, 70, 1) > 1 || db::group_int(e.groups, 71, 1) > 1) c.fail("Cannot explode an MINSERT.");
+    const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e.groups, 2));
+    if (!b || !b->block) c.fail("The block of the insert does not exist.");
+    select::Mat4 m = select::sel_insert_matrix(e.groups, db::group_point(b->groups, 10));
+    double scale, det;
+    if (!select::sel_uniform(m, scale, det)) c.fail("Cannot explode a block inserted with unequal scales.");
+    place_members(c, e, *b, m);
+}
+
+// The lines, arrows and text of the dimension's own block, where the dimension draws them.
+void explode_dimension(Ctx& c, const db::Entity& e) {
+    const db::TableEntry* b = drawing().find_entry("BLOCK", db::group_str(e.groups, 2));
+    if (!b || !b->block) c.fail("The dimension has no block to explode.");
+    place_members(c, e, *b, select::Mat4::from_frame(select::sel_ecs(e.groups)));
+}
+
 }  // namespace
 
 Task cmd_explode(Ctx& c) {
@@ -107,7 +121,35 @@ Task cmd_explode(Ctx& c) {
     switch (e->spec().kind) {
     case db::Kind::Insert: explode_insert(c, *e); break;
     case db::Kind::Polyline: explode_polyline(c, *e); break;
-    default: c.fail("Not a block reference, polyline, dimension, or mesh.");
+    case db::Kind::Dimension: explode_dimension(c, *e); break;
+    case db::Kind::Line:
+    case db::Kind::Point:
+    case db::Kind::Circle:
+    case db::Kind::Arc:
+    case db::Kind::Text:
+    case db::Kind::Shape:
+    case db::Kind::Attdef:
+    case db::Kind::Attrib:
+    case db::Kind::Vertex:
+    case db::Kind::Seqend:
+    case db::Kind::Solid:
+    case db::Kind::Trace:
+    case db::Kind::Face:
+    case db::Kind::Viewport:
+    case db::Kind::Ellipse:
+    case db::Kind::Mtext:
+    case db::Kind::Ray:
+    case db::Kind::Xline:
+    case db::Kind::Spline:
+    case db::Kind::Leader:
+    case db::Kind::Mline:
+    case db::Kind::Tolerance:
+    case db::Kind::Acis:
+    case db::Kind::Hatch:
+    case db::Kind::Image:
+    case db::Kind::Mesh:
+    case db::Kind::Mleader:
+    case db::Kind::Other: c.fail("Not a block reference, polyline, dimension, or mesh.");
     }
     erase_all({e->id});
 }

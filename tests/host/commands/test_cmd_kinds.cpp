@@ -285,6 +285,39 @@ TEST_P(Kinds, EachCommandEndsAsTheTransformWithItsMatrix) {
     }
 }
 
+
+// EXPLODE: what an insert or a dimension draws is what its exploded members draw.
+TEST_P(Kinds, ExplodedMembersDrawWhatTheirOwnerDrew) {
+    open_fixture(GetParam());
+    int exploded = 0;
+    for (db::Handle h : main_entities()) {
+        open_fixture(GetParam());
+        const db::Entity& e = by_handle(h);
+        db::Kind kind = e.spec().kind;
+        if (kind != db::Kind::Insert && kind != db::Kind::Dimension) continue;
+        // Attributes go and attribute definitions appear: those inserts draw otherwise.
+        const db::TableEntry* b = drawing().find_entry("BLOCK", db::group_str(e.groups, 2));
+        if (b == nullptr || !e.subs.empty()) continue;
+        bool attdefs = false;
+        for (db::ObjId m : b->block->members()) attdefs = attdefs || drawing().entity(m)->spec().kind == db::Kind::Attdef;
+        if (attdefs) continue;
+        std::string where = std::string(GetParam()) + " " + e.type + " " + std::to_string(h);
+        std::vector<geom::Flat> before = plan_of(e);
+        std::size_t count = drawing().entities().size();
+        ads_name n{static_cast<std::int64_t>(e.id), drawing().tag};
+        ASSERT_EQ(send({S("_.EXPLODE"), E(n)}), RTNORM) << where << ": " << transcript().text();
+        EXPECT_TRUE(by_handle(h).erased) << where;
+        std::vector<geom::Flat> after;
+        const auto& list = drawing().entities();
+        for (std::size_t i = count; i < list.size(); ++i)
+            if (const db::Entity* m = drawing().entity(list[i]); m && !m->erased && m->owner == 0)
+                for (auto& f : plan_of(*m)) after.push_back(std::move(f));
+        expect_carried_shape(before, Mat4::identity(), after, where);
+        ++exploded;
+    }
+    EXPECT_GT(exploded, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, Kinds, ::testing::Values("sample_r12", "every_kind_r2018"));
 
 // A selection holding a kind the drawing keeps only as read: each command refuses it whole,
