@@ -385,7 +385,10 @@ std::vector<db::RawTag> looks(const db::Entity& e) {
     std::vector<db::RawTag> out;
     for (const auto& part : e.kept)
         for (const auto& t : part.tags)
-            if (t.code == 370 || t.code == 420 || t.code == 430 || t.code == 440) out.push_back(t);
+            if (t.code == 370 || t.code == 420 || t.code == 430 || t.code == 440) {
+                std::size_t from = t.value.find_first_not_of(' '), to = t.value.find_last_not_of(' ');
+                out.push_back({t.code, from == std::string::npos ? "" : t.value.substr(from, to - from + 1)});
+            }
     return out;
 }
 
@@ -444,6 +447,35 @@ TEST_F(CmdTest, NewColourNumberRemovesTheTrueColour) {
     for (const auto& part : drawing().find_entry("LAYER", "TINTED")->kept)
         for (const auto& t : part.tags) EXPECT_NE(t.code, 420);
     EXPECT_EQ(db::group_int(drawing().find_entry("LAYER", "TINTED")->groups, 62), 3);
+}
+
+
+// The smallest drawing of the two faults: one line with a lineweight, a true colour and a
+// transparency. COPY and MIRROR kept none of them; CHPROP Color left the true colour showing.
+constexpr const char* kLookedLine =
+    "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  5\n2A\n100\nAcDbEntity\n  8\n0\n 62\n     1\n370\n    35\n420\n 13117450\n440\n 33554560\n"
+    "100\nAcDbLine\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n10.0\n 21\n0.0\n 31\n0.0\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+TEST_F(CmdTest, SmallestDrawingCopiesKeepTheLookAndANewColourDropsTheTrueColour) {
+    auto r = dxf::dxf_read_buffer(kLookedLine);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    set_drawing(std::move(r.drawing));
+    const db::Entity& line = by_handle(0x2A);
+    const std::vector<db::RawTag> want{{370, "35"}, {420, "13117450"}, {440, "33554560"}};
+    ASSERT_EQ(looks(line), want);
+    ads_name n{static_cast<std::int64_t>(line.id), drawing().tag};
+    ASSERT_EQ(send({S("_.COPY"), E(n), kEnter, P(0, 0), P(0, 5)}), RTNORM);
+    EXPECT_EQ(looks(*last()), want) << "COPY";
+    ASSERT_EQ(send({S("_.MIRROR"), E(n), kEnter, P(0, 0), P(0, 5), S("_No")}), RTNORM);
+    EXPECT_EQ(looks(*last()), want) << "MIRROR";
+    ASSERT_EQ(send({S("_.CHPROP"), E(n), kEnter, S("_Color"), I(3), kEnter}), RTNORM);
+    const std::vector<db::RawTag> recoloured{{370, "35"}, {440, "33554560"}};
+    EXPECT_EQ(looks(by_handle(0x2A)), recoloured);
+    EXPECT_EQ(db::group_int(by_handle(0x2A).groups, 62), 3);
+    std::ofstream(planx::test::dxf_out("cmd_kinds_looked_line.dxf")) << dxf_text();
 }
 
 }  // namespace
