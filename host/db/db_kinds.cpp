@@ -144,47 +144,47 @@ using C = Carry;
 using M = MirrorRule;
 using K = Kind;
 const KindSpec kKinds[] = {
-    {"3DFACE", k3dface, {}, K::Face, true, C::Roles, kFaceRoles},
-    {"3DSOLID", kAcis, {}, K::Acis, true, C::Refused},
-    {"ARC", kArc, {}, K::Arc, true, C::Roles, kArcRoles, M::SwapAngles},
-    {"ATTDEF", kAttdef, kNamesAttr, K::Attdef, true, C::Roles, kTextRoles, M::TextFlags, true},
-    {"ATTRIB", kAttrib, kNamesAttr, K::Attrib, true, C::Roles, kTextRoles, M::TextFlags, true},
-    {"BODY", kAcis, {}, K::Acis, true, C::Refused},
-    {"CIRCLE", kCircle, {}, K::Circle, true, C::Roles, kCircleRoles},
-    {"DIMENSION", kDimension, kNamesDim, K::Dimension, true, C::Roles, kDimensionRoles},
-    {"ELLIPSE", kEllipse, {}, K::Ellipse, true, C::Roles, kEllipseRoles, M::EllipseParams},
-    {"INSERT", kInsert, kNamesInsert, K::Insert, true, C::Roles, kInsertRoles, M::NegateYScale},
-    {"LEADER", kLeader, kNamesStyle3, K::Leader, true, C::Roles, kLeaderRoles},
-    {"LINE", kLine, {}, K::Line, true, C::Roles, kLineRoles},
-    {"MLINE", kMline, kNamesMline, K::Mline, true, C::Roles, kMlineRoles},
-    {"MTEXT", kMtext, kNamesText, K::Mtext, true, C::Roles, kMtextRoles, M::None, true},
-    {"POINT", kPoint, {}, K::Point, true, C::Roles, kPointRoles},
-    {"POLYLINE", kPolyline, {}, K::Polyline, true, C::Polyline},
-    {"RAY", kRay, {}, K::Ray, true, C::Roles, kRayRoles},
-    {"REGION", kAcis, {}, K::Acis, true, C::Refused},
-    {"SEQEND", {}, {}, K::Seqend, true, C::Nothing},
-    {"SHAPE", kShape, {}, K::Shape, true, C::Roles, kShapeRoles},
-    {"SOLID", kSolid, {}, K::Solid, true, C::Roles, kSolidRoles},
-    {"SPLINE", kSpline, {}, K::Spline, true, C::Roles, kSplineRoles},
-    {"TEXT", kText, kNamesText, K::Text, true, C::Roles, kTextRoles, M::TextFlags, true},
-    {"TOLERANCE", kTolerance, kNamesStyle3, K::Tolerance, true, C::Roles, kToleranceRoles},
-    {"TRACE", kSolid, {}, K::Trace, true, C::Roles, kSolidRoles},
-    {"VERTEX", kVertex, {}, K::Vertex, true, C::Polyline, {}, M::NegateBulge},
-    {"VIEWPORT", kViewport, {}, K::Viewport, true, C::Roles, kViewportRoles},
-    {"XLINE", kRay, {}, K::Xline, true, C::Roles, kRayRoles},
+    {"3DFACE", k3dface, {}, K::Face, C::Roles, kFaceRoles},
+    {"3DSOLID", kAcis, {}, K::Acis, C::Refused},
+    {"ARC", kArc, {}, K::Arc, C::Roles, kArcRoles, M::SwapAngles},
+    {"ATTDEF", kAttdef, kNamesAttr, K::Attdef, C::Roles, kTextRoles, M::TextFlags, true},
+    {"ATTRIB", kAttrib, kNamesAttr, K::Attrib, C::Roles, kTextRoles, M::TextFlags, true},
+    {"BODY", kAcis, {}, K::Acis, C::Refused},
+    {"CIRCLE", kCircle, {}, K::Circle, C::Roles, kCircleRoles},
+    {"DIMENSION", kDimension, kNamesDim, K::Dimension, C::Roles, kDimensionRoles},
+    {"ELLIPSE", kEllipse, {}, K::Ellipse, C::Roles, kEllipseRoles, M::EllipseParams},
+    {"INSERT", kInsert, kNamesInsert, K::Insert, C::Roles, kInsertRoles, M::NegateYScale},
+    {"LEADER", kLeader, kNamesStyle3, K::Leader, C::Roles, kLeaderRoles},
+    {"LINE", kLine, {}, K::Line, C::Roles, kLineRoles},
+    {"MLINE", kMline, kNamesMline, K::Mline, C::Roles, kMlineRoles},
+    {"MTEXT", kMtext, kNamesText, K::Mtext, C::Roles, kMtextRoles, M::None, true},
+    {"POINT", kPoint, {}, K::Point, C::Roles, kPointRoles},
+    {"POLYLINE", kPolyline, {}, K::Polyline, C::Polyline},
+    {"RAY", kRay, {}, K::Ray, C::Roles, kRayRoles},
+    {"REGION", kAcis, {}, K::Acis, C::Refused},
+    {"SEQEND", {}, {}, K::Seqend, C::Nothing},
+    {"SHAPE", kShape, {}, K::Shape, C::Roles, kShapeRoles},
+    {"SOLID", kSolid, {}, K::Solid, C::Roles, kSolidRoles},
+    {"SPLINE", kSpline, {}, K::Spline, C::Roles, kSplineRoles},
+    {"TEXT", kText, kNamesText, K::Text, C::Roles, kTextRoles, M::TextFlags, true},
+    {"TOLERANCE", kTolerance, kNamesStyle3, K::Tolerance, C::Roles, kToleranceRoles},
+    {"TRACE", kSolid, {}, K::Trace, C::Roles, kSolidRoles},
+    {"VERTEX", kVertex, {}, K::Vertex, C::Polyline, {}, M::NegateBulge},
+    {"VIEWPORT", kViewport, {}, K::Viewport, C::Roles, kViewportRoles},
+    {"XLINE", kRay, {}, K::Xline, C::Roles, kRayRoles},
 };
 
 // Kinds kept as read whose points, vectors and boundaries the host models enough to transform
 // and select them; the program does not see them.
 const KindSpec kKeptKinds[] = {
-    {"HATCH", {}, {}, K::Hatch, false, C::Kept},
-    {"IMAGE", {}, {}, K::Image, false, C::Kept},
-    {"MESH", {}, {}, K::Mesh, false, C::Kept},
-    {"MULTILEADER", {}, {}, K::Mleader, false, C::Kept},
-    {"WIPEOUT", {}, {}, K::Image, false, C::Kept},
+    {"HATCH", {}, {}, K::Hatch, C::Kept},
+    {"IMAGE", {}, {}, K::Image, C::Kept},
+    {"MESH", {}, {}, K::Mesh, C::Kept},
+    {"MULTILEADER", {}, {}, K::Mleader, C::Kept},
+    {"WIPEOUT", {}, {}, K::Image, C::Kept},
 };
 
-const KindSpec kReadOnly{"", {}, {}, K::Other, false, C::Refused};
+const KindSpec kReadOnly{"", {}, {}, K::Other, C::Refused};
 
 // Takes every group with this code from `in` (in order) into `out`; true when there was one.
 bool take(const GroupList& in, int code, GroupList& out) {

@@ -3,12 +3,12 @@
 //
 // The data slots are here: for the kinds of the program's model the groups each lists, which it
 // needs, their defaults and the order in which ads_entget hands them out; for every kind how its
-// geometry is carried by a transform (each group's role), what a mirror must put right, and
-// whether copies may be made. The code slots live with the layer that needs them, each a switch
-// over `Kind` with no default, so that a kind added here is refused by the compiler until every
-// slot has its case: the shape for picks, windows and snaps (select/sel_shape), the transform of
-// the kept kinds (select/sel_kept), curve access for trimming and boundaries (select/sel_curves)
-// and EXPLODE (commands/cmd_explode).
+// geometry is carried by a transform (each group's role, or the kind's own rules, or refused),
+// and what a mirror must put right. The code slots live with the layer that needs them, each a
+// switch over every `Kind` with no default, so that the compiler asks for a new kind's case in
+// each: the shape for picks, windows, extents and snaps (select/sel_shape), curve access for
+// trimming and boundaries (select/sel_curves) and EXPLODE (commands/cmd_explode). The rules of
+// the kinds kept as read whose geometry is modelled are in select/sel_kept.
 #pragma once
 
 #include "host/db/db_group.h"
@@ -80,7 +80,6 @@ struct KindSpec {
     std::span<const KindGroup> groups;
     std::span<const int> name_codes;  // groups naming a table entry or tag: upper case for the program
     Kind kind = Kind::Other;
-    bool program = true;  // in the program's model; otherwise kept as read and hidden from the program
     Carry carry = Carry::Refused;
     std::span<const GroupRole> roles;  // Carry::Roles
     MirrorRule mirror = MirrorRule::None;
