@@ -149,6 +149,8 @@ Task cmd_explode(Ctx& c) {
     case db::Kind::Image:
     case db::Kind::Mesh:
     case db::Kind::Mleader:
+    case db::Kind::Underlay:
+    case db::Kind::Helix:
     case db::Kind::Other: c.fail("Not a block reference, polyline, dimension, or mesh.");
     }
     erase_all({e->id});

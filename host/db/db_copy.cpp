@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <string_view>
 
 namespace planx::db {
 
@@ -47,15 +48,15 @@ void drop_links(Kind kind, RawTags& tags) {
         tags.erase(std::remove_if(tags.begin(), tags.end(), [](const RawTag& t) { return t.code == 360; }), tags.end());
     } else if (kind == Kind::Hatch) {
         // An associative hatch names its boundary objects (97 count, then as many 330): a copy
-        // follows no boundary of its own.
+        // follows no boundary of its own. (A 97 before fit points is a spline edge's count.)
         RawTags out;
         out.reserve(tags.size());
-        int markers = 0;
+        std::string_view subclass;
         for (std::size_t i = 0; i < tags.size(); ++i) {
             RawTag t = tags[i];
-            if (t.code == 100) ++markers;
-            if (markers >= 2 && t.code == 71) t.value = "0";
-            if (markers >= 2 && t.code == 97) {
+            if (t.code == 100) subclass = tags[i].value;
+            if (subclass == "AcDbHatch" && t.code == 71) t.value = "0";
+            if (t.code == 97 && i + 1 < tags.size() && tags[i + 1].code == 330) {
                 std::size_t j = i + 1;
                 while (j < tags.size() && tags[j].code == 330) ++j;
                 t.value = "0";

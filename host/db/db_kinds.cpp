@@ -178,10 +178,15 @@ const KindSpec kKinds[] = {
 // and select them; the program does not see them.
 const KindSpec kKeptKinds[] = {
     {"HATCH", {}, {}, K::Hatch, C::Kept},
+    {"MPOLYGON", {}, {}, K::Hatch, C::Kept},
     {"IMAGE", {}, {}, K::Image, C::Kept},
     {"MESH", {}, {}, K::Mesh, C::Kept},
     {"MULTILEADER", {}, {}, K::Mleader, C::Kept},
     {"WIPEOUT", {}, {}, K::Image, C::Kept},
+    {"PDFUNDERLAY", {}, {}, K::Underlay, C::Kept},
+    {"DWFUNDERLAY", {}, {}, K::Underlay, C::Kept},
+    {"DGNUNDERLAY", {}, {}, K::Underlay, C::Kept},
+    {"HELIX", {}, {}, K::Helix, C::Kept},
 };
 
 const KindSpec kReadOnly{"", {}, {}, K::Other, C::Refused};

@@ -22,7 +22,7 @@ namespace planx::db {
 enum class Kind : std::uint8_t {
     Line, Point, Circle, Arc, Text, Shape, Attdef, Attrib, Insert, Polyline, Vertex, Seqend, Solid, Trace,
     Face, Dimension, Viewport, Ellipse, Mtext, Ray, Xline, Spline, Leader, Mline, Tolerance, Acis,
-    Hatch, Image, Mesh, Mleader,
+    Hatch, Image, Mesh, Mleader, Underlay, Helix,
     Other,  // a kind the database keeps as read and nothing more
 };
 
@@ -90,7 +90,7 @@ struct KindSpec {
 const KindSpec* kind_spec(std::string_view type);
 
 // The spec of any entity kind: the program's, a kind kept as read whose geometry is modelled
-// (HATCH, IMAGE, WIPEOUT, MESH, MULTILEADER), or the spec of a kind kept as read only.
+// (HATCH, IMAGE, WIPEOUT, MESH, MULTILEADER, underlays, HELIX), or the spec of a kind kept as read only.
 // A program kind kept as read whole (a damaged entity read in recover mode) is read only.
 const KindSpec& entity_spec(std::string_view type, bool foreign = false);
 

@@ -109,6 +109,8 @@ std::optional<EntityCurves> sel_entity_curves(const db::Drawing& d, const db::En
     case db::Kind::Image:
     case db::Kind::Mesh:
     case db::Kind::Mleader:
+    case db::Kind::Underlay:
+    case db::Kind::Helix:
     case db::Kind::Other: return std::nullopt;
     }
     return std::nullopt;

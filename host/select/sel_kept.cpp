@@ -126,8 +126,12 @@ struct HatchModel {
 template <class Tag>
 std::optional<HatchModel> parse_hatch(const Tags<Tag>& t) {
     HatchModel h;
+    // An MPOLYGON is a hatch of its own subclass, with its version first.
     std::size_t i = t.after_marker("AcDbHatch");
+    bool mpolygon = i == kNone;
+    if (mpolygon) i = t.after_marker("AcDbMPolygon");
     if (i == kNone) return std::nullopt;
+    if (mpolygon && t.code(i) == 70) ++i;
     auto take_point2 = [&](int code, Slot slot) {
         if (t.code(i) != code || !t.has_point(i, false)) return false;
         h.items.push_back({slot, i});
@@ -151,10 +155,17 @@ std::optional<HatchModel> parse_hatch(const Tags<Tag>& t) {
         int flags = t.integer(i++);
         if (flags & 2) {
             path.polyline = true;
-            if (t.code(i) != 72) return std::nullopt;
-            bool bulges = t.integer(i++) != 0;
-            if (t.code(i) == 73) path.closed = t.integer(i++) != 0;
-            if (t.code(i) != 93) return std::nullopt;
+            // Whether it has bulges (72) and is closed (73), in either order.
+            bool bulges = false, has_bulge_flag = false;
+            for (int k = 0; k < 2; ++k) {
+                if (t.code(i) == 72) {
+                    bulges = t.integer(i++) != 0;
+                    has_bulge_flag = true;
+                } else if (t.code(i) == 73) {
+                    path.closed = t.integer(i++) != 0;
+                }
+            }
+            if (!has_bulge_flag || t.code(i) != 93) return std::nullopt;
             int n = t.integer(i++);
             for (int k = 0; k < n; ++k) {
                 std::size_t at = i;
@@ -236,6 +247,9 @@ std::optional<HatchModel> parse_hatch(const Tags<Tag>& t) {
             i += 2;
         } else if (c == 45 && t.code(i + 1) == 46) {
             h.items.push_back({Slot::PatternOffset, i});
+            i += 2;
+        } else if (c == 11 && mpolygon && t.has_point(i, false)) {
+            h.items.push_back({Slot::Vector2, i});  // the pattern's offset
             i += 2;
         } else if (c == 98) {
             int seeds = t.integer(i++);
@@ -412,7 +426,7 @@ void each_mleader_tag(const Tags<Tag>& t, Each each) {
     }
 }
 
-enum class Use { None, Point, Unit, Length };
+enum class Use { None, Point, Vector, Unit, Length };
 
 Use mleader_use(MlPart part, int code) {
     switch (part) {
@@ -444,6 +458,119 @@ void each_mesh_vertex(const Tags<Tag>& t, Each each) {
         }
 }
 
+
+// Applies the uses found: world points and directions, lengths.
+void apply_uses(const Tags<RawTag>& t, const std::vector<std::pair<std::size_t, Use>>& found, const Uniform& x) {
+    for (auto [i, u] : found) {
+        Vec3 p = t.point(i, true);
+        switch (u) {
+        case Use::Point: t.set_point(i, sel_apply_point(x.m, p), true); break;
+        case Use::Vector: t.set_point(i, sel_apply_vector(x.m, p), true); break;
+        case Use::Unit: {
+            Vec3 n;
+            if (geom::geom_unit(sel_apply_vector(x.m, p), n)) t.set_point(i, n, true);
+            break;
+        }
+        case Use::Length: t.set(i, t.real(i) * x.scale); break;
+        case Use::None: break;
+        }
+    }
+}
+
+// A helix: its spline's control and fit points, end tangents and extrusion, and its own axis
+// base and start points, axis, radius and turn height. The spline's 40s are knots, not lengths.
+Use helix_use(std::string_view subclass, int code) {
+    if (subclass == "AcDbSpline") {
+        if (code == 10 || code == 11) return Use::Point;
+        if (code == 12 || code == 13 || code == 210) return Use::Unit;
+    } else if (subclass == "AcDbHelix") {
+        if (code == 10 || code == 11) return Use::Point;
+        if (code == 12) return Use::Vector;
+        if (code == 40 || code == 42) return Use::Length;
+    }
+    return Use::None;
+}
+
+template <class Tag, class Each>
+void each_helix_tag(const Tags<Tag>& t, Each each) {
+    std::string_view subclass;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t.code(i) == 100) subclass = t.v[i]->value;
+        else each(subclass, i);
+    }
+}
+
+// An underlay (a PDF, DWF or DGN sheet), placed like an insert: its world point (10), scales
+// (41 to 43), rotation in degrees in its entity system (50) and extrusion (210), with its clip
+// boundary (11, in the sheet's units before scaling).
+struct UnderlayModel {
+    std::size_t point = kNone, angle = kNone, normal = kNone;
+    std::size_t scales[3] = {kNone, kNone, kNone};
+    std::vector<std::size_t> clip;
+};
+
+template <class Tag>
+std::optional<UnderlayModel> parse_underlay(const Tags<Tag>& t) {
+    std::size_t i = t.after_marker("AcDbUnderlayReference");
+    if (i == kNone) return std::nullopt;
+    UnderlayModel u;
+    for (; i < t.size() && t.code(i) != 100; ++i) {
+        int c = t.code(i);
+        if ((c == 10 || c == 210) && t.has_point(i, true)) {
+            (c == 10 ? u.point : u.normal) = i;
+            i += 2;
+        } else if (c == 11 && t.has_point(i, false)) {
+            u.clip.push_back(i++);
+        } else if (c >= 41 && c <= 43) {
+            u.scales[c - 41] = i;
+        } else if (c == 50) {
+            u.angle = i;
+        }
+    }
+    if (u.point == kNone) return std::nullopt;
+    return u;
+}
+
+template <class Tag>
+double real_or(const Tags<Tag>& t, std::size_t i, double dflt) {
+    return i != kNone ? t.real(i) : dflt;
+}
+
+void transform_underlay(const Tags<RawTag>& t, const UnderlayModel& u, const Uniform& x) {
+    Mapper m(x, u.normal != kNone ? t.point(u.normal, true) : Vec3{0, 0, 1});
+    t.set_point(u.point, m.world(t.point(u.point, true)), true);
+    for (std::size_t s : u.scales)
+        if (s != kNone) t.set(s, t.real(s) * x.scale);
+    // Mirrored as an insert is: turned, then its Y scale flipped.
+    if (u.angle != kNone) t.set(u.angle, m.ocs_angle_deg(t.real(u.angle)));
+    if (x.mirror && u.scales[1] != kNone) t.set(u.scales[1], -t.real(u.scales[1]));
+    if (u.normal != kNone) t.set_point(u.normal, m.after.z, true);
+}
+
+template <class Tag>
+std::vector<std::vector<Vec3>> underlay_outline(const Tags<Tag>& t, const UnderlayModel& u) {
+    Frame f = ocs(u.normal != kNone ? t.point(u.normal, true) : Vec3{0, 0, 1});
+    Vec3 at = t.point(u.point, true);
+    double sx = real_or(t, u.scales[0], 1), sy = real_or(t, u.scales[1], 1);
+    double a = real_or(t, u.angle, 0) * kDeg;
+    auto place = [&](Vec3 p) {
+        double lx = p[0] * sx, ly = p[1] * sy;
+        Vec3 d{lx * std::cos(a) - ly * std::sin(a), lx * std::sin(a) + ly * std::cos(a), 0};
+        return geom::geom_add(at, geom::geom_to_wcs(f, d, true));
+    };
+    std::vector<std::vector<Vec3>> out{{at}};
+    std::vector<Vec3> clip;
+    for (std::size_t i : u.clip) clip.push_back(t.point(i, false));
+    if (clip.size() == 2) clip = {clip[0], {clip[1][0], clip[0][1], 0}, clip[1], {clip[0][0], clip[1][1], 0}};
+    if (clip.size() >= 3) {
+        std::vector<Vec3> chain;
+        for (const auto& p : clip) chain.push_back(place(p));
+        chain.push_back(chain.front());
+        out.push_back(std::move(chain));
+    }
+    return out;
+}
+
 }  // namespace
 
 bool sel_kept_modelled(const db::Entity& e) {
@@ -453,6 +580,8 @@ bool sel_kept_modelled(const db::Entity& e) {
     case db::Kind::Image: return raster_start(t) != kNone;
     case db::Kind::Mesh: return t.after_marker("AcDbSubDMesh") != kNone;
     case db::Kind::Mleader: return t.after_marker("AcDbMLeader") != kNone;
+    case db::Kind::Underlay: return parse_underlay(t).has_value();
+    case db::Kind::Helix: return t.after_marker("AcDbSpline") != kNone && t.after_marker("AcDbHelix") != kNone;
     default: return false;
     }
 }
@@ -480,17 +609,23 @@ void sel_kept_transform(db::Entity& e, const Uniform& x) {
             if (u == Use::None || ((u == Use::Point || u == Use::Unit) && !t.has_point(i, true))) return;
             found.push_back({i, u});
         });
-        for (auto [i, u] : found) {
-            Vec3 p = t.point(i, true);
-            if (u == Use::Point) {
-                t.set_point(i, sel_apply_point(x.m, p), true);
-            } else if (u == Use::Unit) {
-                Vec3 n;
-                if (geom::geom_unit(sel_apply_vector(x.m, p), n)) t.set_point(i, n, true);
-            } else {
-                t.set(i, t.real(i) * x.scale);
-            }
-        }
+        apply_uses(t, found, x);
+        return;
+    }
+    case db::Kind::Underlay:
+        if (auto u = parse_underlay(t)) transform_underlay(t, *u, x);
+        return;
+    case db::Kind::Helix: {
+        std::vector<std::pair<std::size_t, Use>> found;
+        std::size_t hand = kNone;
+        each_helix_tag(t, [&](std::string_view subclass, std::size_t i) {
+            if (subclass == "AcDbHelix" && t.code(i) == 290) hand = i;
+            Use u = helix_use(subclass, t.code(i));
+            if (u != Use::None && (u == Use::Length || t.has_point(i, true))) found.push_back({i, u});
+        });
+        apply_uses(t, found, x);
+        // A mirrored helix turns the other way.
+        if (x.mirror && hand != kNone) t.v[hand]->value = t.integer(hand) != 0 ? "0" : "1";
         return;
     }
     default: return;
@@ -547,6 +682,18 @@ std::vector<std::vector<Vec3>> sel_kept_outline(const db::Entity& e) {
         });
         if (landing) line.push_back(*landing);
         if (!line.empty()) out.push_back(std::move(line));
+        break;
+    }
+    case db::Kind::Underlay:
+        if (auto u = parse_underlay(t)) out = underlay_outline(t, *u);
+        break;
+    case db::Kind::Helix: {
+        // Along its spline's control points.
+        std::vector<Vec3> chain;
+        each_helix_tag(t, [&](std::string_view subclass, std::size_t i) {
+            if (subclass == "AcDbSpline" && t.code(i) == 10 && t.has_point(i, true)) chain.push_back(t.point(i, true));
+        });
+        if (!chain.empty()) out.push_back(std::move(chain));
         break;
     }
     default: break;

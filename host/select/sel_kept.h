@@ -1,5 +1,5 @@
 // The kinds kept as read whose geometry the host models (Carry::Kept): HATCH, IMAGE and WIPEOUT,
-// MESH, MULTILEADER. Their tags stay as the file had them; a transform rewrites the numbers of
+// MESH, MULTILEADER, the PDF, DWF and DGN underlays, HELIX. Their tags stay as the file had them; a transform rewrites the numbers of
 // their points, vectors, lengths and angles in place, and their outlines serve picks, windows
 // and extents.
 #pragma once

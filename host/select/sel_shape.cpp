@@ -263,7 +263,9 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     case db::Kind::Hatch:
     case db::Kind::Image:
     case db::Kind::Mesh:
-    case db::Kind::Mleader: {
+    case db::Kind::Mleader:
+    case db::Kind::Underlay:
+    case db::Kind::Helix: {
         int src = source(e.id);
         for (const auto& chain : sel_kept_outline(e)) {
             if (chain.size() == 1) point(chain[0], src);

@@ -24,7 +24,9 @@ namespace {
 using select::Mat4;
 
 std::string fixture(const std::string& name) {
-    // The drawings of every kind are the DXF reader's fixtures.
+    // The drawings of every kind are the DXF reader's fixtures; a few small ones are here.
+    std::filesystem::path own = std::filesystem::path(PLANX_TEST_DATA) / (name + ".dxf");
+    if (std::filesystem::exists(own)) return own.string();
     return (std::filesystem::path(PLANX_TEST_DATA).parent_path().parent_path() / "dxf" / "data" / (name + ".dxf"))
         .string();
 }
@@ -108,16 +110,32 @@ struct Snapshot {
 std::vector<db::RawTag> comparable(const db::Entity& e) {
     std::vector<db::RawTag> out;
     bool inside = false;
+    std::string subclass;
     for (const auto& part : e.kept)
-        for (const auto& t : part.tags) {
+        for (std::size_t i = 0; i < part.tags.size(); ++i) {
+            const db::RawTag& t = part.tags[i];
+            if (t.code == 100) subclass = t.value;
             if (t.code == 102) {
                 inside = !t.value.empty() && t.value.front() == '{';
                 continue;
             }
             if (inside || t.code == 5 || t.code == 330 || t.code == 360) continue;
+            // A hatch's associativity and a path's count of boundary objects, which a copy sets
+            // to none (before the objects, the next path or the hatch's style).
+            int next = i + 1 < part.tags.size() ? part.tags[i + 1].code : 0;
+            bool sources = t.code == 97 && (next == 330 || next == 92 || next == 75);
+            if (sources || (subclass == "AcDbHatch" && t.code == 71)) continue;
             out.push_back(t);
         }
     return out;
+}
+
+// The newest main entity, of whatever kind.
+const db::Entity* newest() {
+    const auto& list = drawing().entities();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (const db::Entity* e = drawing().entity(*it); e && !e->dead() && e->owner == 0 && e->block == 0) return e;
+    return nullptr;
 }
 
 Snapshot snapshot(const db::Entity& e) {
@@ -214,11 +232,7 @@ protected:
         int rc = send(answers);
         ads_ssfree(ss);
         if (rc != RTNORM) return nullptr;
-        if (!c.copies) return &by_handle(h);
-        const auto& list = drawing().entities();
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (const db::Entity* e = drawing().entity(*it); e && !e->dead() && e->owner == 0 && e->block == 0) return e;
-        return nullptr;
+        return c.copies ? newest() : &by_handle(h);
     }
     int xform(db::Handle h, const Mat4& m) {
         ads_name ss;
@@ -271,12 +285,16 @@ TEST_P(Kinds, EachCommandEndsAsTheTransformWithItsMatrix) {
         }
     }
     // What the drawings hold: every kind a drawing commonly has is carried.
+    if (std::string(GetParam()) == "underlay_clipped" || std::string(GetParam()) == "hatch_spline") {
+        EXPECT_TRUE(carried.count("PDFUNDERLAY") || carried.count("HATCH"));
+        return;
+    }
     for (const char* k : {"LINE", "CIRCLE", "ARC", "TEXT", "INSERT", "POLYLINE", "3DFACE", "SOLID", "TRACE", "POINT",
                           "DIMENSION"})
         EXPECT_TRUE(carried.count(k)) << k;
     if (std::string(GetParam()) == "every_kind_r2018") {
         for (const char* k : {"ELLIPSE", "MTEXT", "SPLINE", "LEADER", "MLINE", "RAY", "XLINE", "TOLERANCE", "HATCH",
-                              "IMAGE", "MESH", "MULTILEADER", "WIPEOUT"})
+                              "IMAGE", "MESH", "MULTILEADER", "WIPEOUT", "PDFUNDERLAY", "HELIX", "MPOLYGON"})
             EXPECT_TRUE(carried.count(k)) << k;
         for (const char* k : {"3DSOLID", "BODY", "REGION"}) EXPECT_TRUE(refused.count(k)) << k;
         std::string names;
@@ -288,6 +306,8 @@ TEST_P(Kinds, EachCommandEndsAsTheTransformWithItsMatrix) {
 
 // EXPLODE: what an insert or a dimension draws is what its exploded members draw.
 TEST_P(Kinds, ExplodedMembersDrawWhatTheirOwnerDrew) {
+    if (std::string(GetParam()) == "underlay_clipped" || std::string(GetParam()) == "hatch_spline")
+        GTEST_SKIP() << "nothing to explode";
     open_fixture(GetParam());
     int exploded = 0;
     for (db::Handle h : main_entities()) {
@@ -318,7 +338,10 @@ TEST_P(Kinds, ExplodedMembersDrawWhatTheirOwnerDrew) {
     EXPECT_GT(exploded, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, Kinds, ::testing::Values("sample_r12", "every_kind_r2018"));
+// underlay_clipped: a sheet scaled, turned and clipped, whose clip boundary shows where it went;
+// hatch_spline: an associative hatch with a spline edge through fit points (made with ezdxf).
+INSTANTIATE_TEST_SUITE_P(Fixtures, Kinds,
+                         ::testing::Values("sample_r12", "every_kind_r2018", "underlay_clipped", "hatch_spline"));
 
 // A selection holding a kind the drawing keeps only as read: each command refuses it whole,
 // naming the kind, and the drawing's DXF text is as it was.
@@ -476,6 +499,43 @@ TEST_F(CmdTest, SmallestDrawingCopiesKeepTheLookAndANewColourDropsTheTrueColour)
     EXPECT_EQ(looks(by_handle(0x2A)), recoloured);
     EXPECT_EQ(db::group_int(by_handle(0x2A).groups, 62), 3);
     std::ofstream(planx::test::dxf_out("cmd_kinds_looked_line.dxf")) << dxf_text();
+}
+
+
+// A copy of an associative hatch follows no boundary of its own, and keeps its spline edge's
+// fit points, whose count is a 97 too.
+TEST_F(CmdTest, HatchCopyLeavesItsBoundaryAndKeepsItsSplineEdge) {
+    open_fixture("hatch_spline");
+    db::Handle hatch = 0;
+    for (db::Handle h : main_entities())
+        if (by_handle(h).type == "HATCH") hatch = h;
+    ASSERT_NE(hatch, 0u);
+    ads_name ss;
+    ASSERT_EQ(select::sel_new_set({drawing().by_handle(hatch)}, ss), RTNORM);
+    ASSERT_EQ(send({S("_.COPY"), PICKS(ss), kEnter, P(0, 0), P(10, 0)}), RTNORM);
+    ads_ssfree(ss);
+    auto tags_of = [](const db::Entity& e) {
+        std::vector<db::RawTag> out;
+        for (const auto& part : e.kept)
+            for (const auto& t : part.tags) out.push_back(t);
+        return out;
+    };
+    auto value_after = [](const std::vector<db::RawTag>& tags, int code, int next) {
+        for (std::size_t i = 0; i + 1 < tags.size(); ++i)
+            if (tags[i].code == code && tags[i + 1].code == next) return std::string(tags[i].value);
+        return std::string("none");
+    };
+    std::vector<db::RawTag> original = tags_of(by_handle(hatch)), copy = tags_of(*newest());
+    EXPECT_NE(value_after(original, 97, 330), "none");
+    EXPECT_EQ(value_after(copy, 97, 330), "none") << "the copy names no boundary";
+    EXPECT_EQ(value_after(copy, 97, 11), value_after(original, 97, 11)) << "the fit points' count stays";
+    auto flag = [](const std::vector<db::RawTag>& tags) {
+        for (const auto& t : tags)
+            if (t.code == 71) return t.value;
+        return std::string("none");
+    };
+    EXPECT_EQ(flag(copy), "0");
+    std::ofstream(planx::test::dxf_out("cmd_kinds_hatch_copy.dxf")) << dxf_text();
 }
 
 }  // namespace
