@@ -1,391 +1,21 @@
 #include "host/select/sel_kept.h"
 
-#include "host/db/db_kept.h"
 #include "host/db/db_kinds.h"
-#include "host/geom/geom_curve_path.h"
+#include "host/select/sel_kept_hatch.h"
+#include "host/select/sel_kept_tags.h"
 
-#include <cmath>
-#include <numbers>
-#include <optional>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string_view>
 
 namespace planx::select {
 
 namespace {
 
-using db::RawTag;
-using geom::Frame;
+using namespace kept;
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-constexpr double kDeg = std::numbers::pi / 180;
-constexpr int kArcChords = 16;
-
-// The kept tags of an entity in order, whatever parts they were kept in.
-template <class Tag>
-struct Tags {
-    std::vector<Tag*> v;
-
-    template <class E>
-    explicit Tags(E& e) {
-        for (auto& k : e.kept)
-            for (auto& t : k.tags) v.push_back(&t);
-    }
-    std::size_t size() const { return v.size(); }
-    int code(std::size_t i) const { return i < v.size() ? v[i]->code : -999; }
-    double real(std::size_t i) const { return i < v.size() ? db::kept_real(*v[i]).value_or(0) : 0; }
-    int integer(std::size_t i) const { return static_cast<int>(real(i)); }
-    // A point's x at i, its y next and (for 3D) its z after that.
-    bool has_point(std::size_t i, bool three) const {
-        return code(i + 1) == code(i) + 10 && (!three || code(i + 2) == code(i) + 20);
-    }
-    Vec3 point(std::size_t i, bool three) const { return {real(i), real(i + 1), three ? real(i + 2) : 0}; }
-    void set(std::size_t i, double x) const { v[i]->value = db::kept_real_text(x); }
-    void set_point(std::size_t i, const Vec3& p, bool three) const {
-        set(i, p[0]);
-        set(i + 1, p[1]);
-        if (three) set(i + 2, p[2]);
-    }
-    // The index after the subclass marker `name`, or kNone.
-    std::size_t after_marker(std::string_view name) const {
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (v[i]->code == 100 && v[i]->value == name) return i + 1;
-        return kNone;
-    }
-};
-
-Frame ocs(const Vec3& normal) {
-    Frame f;
-    if (!geom::geom_ecs_frame(normal, f)) f = Frame{};
-    return f;
-}
-
-double norm_deg(double a) {
-    a = std::fmod(a, 360.0);
-    return a < 0 ? a + 360.0 : a;
-}
-
-// A uniform transform seen from the entity systems before and after it.
-struct Mapper {
-    const Uniform& x;
-    Frame before, after;
-    double elevation = 0;
-
-    Mapper(const Uniform& u, const Vec3& normal) : x(u), before(ocs(normal)) {
-        Vec3 n;
-        after = geom::geom_unit(sel_apply_vector(x.m, before.z), n) ? ocs(n) : before;
-    }
-    Vec3 world(const Vec3& p) const { return sel_apply_point(x.m, p); }
-    Vec3 wvec(const Vec3& v) const { return sel_apply_vector(x.m, v); }
-    Vec3 unit(const Vec3& v) const {
-        Vec3 u;
-        return geom::geom_unit(wvec(v), u) ? u : v;
-    }
-    // A point of the entity system at the elevation, and a direction of its plane.
-    Vec3 ocs_point(const Vec3& p) const {
-        Vec3 w = world(geom::geom_to_wcs(before, {p[0], p[1], elevation}, false));
-        return geom::geom_from_wcs(after, w, false);
-    }
-    Vec3 ocs_vector(const Vec3& v) const {
-        return geom::geom_from_wcs(after, wvec(geom::geom_to_wcs(before, {v[0], v[1], 0}, true)), true);
-    }
-    double ocs_angle_deg(double a) const {
-        Vec3 d = ocs_vector({std::cos(a * kDeg), std::sin(a * kDeg), 0});
-        return norm_deg(std::atan2(d[1], d[0]) / kDeg);
-    }
-};
-
-// ---- HATCH -------------------------------------------------------------------------------
-
-enum class Slot { Point2, Vector2, Length, AngleDeg, Bulge, ArcEdge, EllipseEdge, PatternBase, PatternOffset };
-
-struct Item {
-    Slot slot;
-    std::size_t at;  // the first tag (ArcEdge, EllipseEdge: their 50; PatternBase: 43, PatternOffset: 45)
-};
-
-struct HatchEdge {
-    int type = 0;  // 1 line, 2 arc, 3 ellipse, 4 spline
-    std::size_t at = 0;  // its 10 (control points follow for a spline)
-    std::vector<std::size_t> points;  // a spline's control points
-};
-
-struct HatchPath {
-    bool polyline = false;
-    std::vector<std::pair<std::size_t, std::size_t>> vertices;  // 10 and its 42 (kNone)
-    bool closed = false;
-    std::vector<HatchEdge> edges;
-};
-
-struct HatchModel {
-    std::size_t elevation = kNone, normal = kNone;
-    std::vector<Item> items;
-    std::vector<HatchPath> paths;
-};
-
-template <class Tag>
-std::optional<HatchModel> parse_hatch(const Tags<Tag>& t) {
-    HatchModel h;
-    // An MPOLYGON is a hatch of its own subclass, with its version first.
-    std::size_t i = t.after_marker("AcDbHatch");
-    bool mpolygon = i == kNone;
-    if (mpolygon) i = t.after_marker("AcDbMPolygon");
-    if (i == kNone) return std::nullopt;
-    if (mpolygon && t.code(i) == 70) ++i;
-    auto take_point2 = [&](int code, Slot slot) {
-        if (t.code(i) != code || !t.has_point(i, false)) return false;
-        h.items.push_back({slot, i});
-        i += 2;
-        return true;
-    };
-    if (t.code(i) == 10 && t.has_point(i, true)) {
-        h.elevation = i;
-        i += 3;
-    }
-    if (t.code(i) == 210 && t.has_point(i, true)) {
-        h.normal = i;
-        i += 3;
-    }
-    while (i < t.size() && t.code(i) != 91) ++i;
-    if (i >= t.size()) return std::nullopt;
-    int paths = t.integer(i++);
-    for (int p = 0; p < paths; ++p) {
-        if (t.code(i) != 92) return std::nullopt;
-        HatchPath path;
-        int flags = t.integer(i++);
-        if (flags & 2) {
-            path.polyline = true;
-            // Whether it has bulges (72) and is closed (73), in either order.
-            bool bulges = false, has_bulge_flag = false;
-            for (int k = 0; k < 2; ++k) {
-                if (t.code(i) == 72) {
-                    bulges = t.integer(i++) != 0;
-                    has_bulge_flag = true;
-                } else if (t.code(i) == 73) {
-                    path.closed = t.integer(i++) != 0;
-                }
-            }
-            if (!has_bulge_flag || t.code(i) != 93) return std::nullopt;
-            int n = t.integer(i++);
-            for (int k = 0; k < n; ++k) {
-                std::size_t at = i;
-                if (!take_point2(10, Slot::Point2)) return std::nullopt;
-                std::size_t b = kNone;
-                if (bulges && t.code(i) == 42) {
-                    b = i;
-                    h.items.push_back({Slot::Bulge, i++});
-                }
-                path.vertices.push_back({at, b});
-            }
-        } else {
-            if (t.code(i) != 93) return std::nullopt;
-            int n = t.integer(i++);
-            for (int k = 0; k < n; ++k) {
-                if (t.code(i) != 72) return std::nullopt;
-                HatchEdge edge;
-                edge.type = t.integer(i++);
-                edge.at = i;
-                switch (edge.type) {
-                case 1:
-                    if (!take_point2(10, Slot::Point2) || !take_point2(11, Slot::Point2)) return std::nullopt;
-                    break;
-                case 2:
-                case 3:
-                    if (!take_point2(10, Slot::Point2)) return std::nullopt;
-                    if (edge.type == 3 && !take_point2(11, Slot::Vector2)) return std::nullopt;
-                    if (t.code(i) != 40) return std::nullopt;
-                    if (edge.type == 2) h.items.push_back({Slot::Length, i});
-                    ++i;
-                    if (t.code(i) != 50 || t.code(i + 1) != 51 || t.code(i + 2) != 73) return std::nullopt;
-                    h.items.push_back({edge.type == 2 ? Slot::ArcEdge : Slot::EllipseEdge, i});
-                    i += 3;
-                    break;
-                case 4: {
-                    for (int code : {94, 73, 74, 95, 96})
-                        if (t.code(i++) != code) return std::nullopt;
-                    bool fit_count = false;
-                    for (;;) {
-                        int c = t.code(i);
-                        if (c == 40 || c == 42) {
-                            ++i;
-                        } else if (c == 10) {
-                            edge.points.push_back(i);
-                            if (!take_point2(10, Slot::Point2)) return std::nullopt;
-                        } else if (c == 11) {
-                            if (!take_point2(11, Slot::Point2)) return std::nullopt;
-                        } else if (c == 12 || c == 13) {
-                            if (!take_point2(c, Slot::Vector2)) return std::nullopt;
-                        } else if (c == 97 && !fit_count) {
-                            fit_count = true;
-                            ++i;
-                        } else {
-                            break;
-                        }
-                    }
-                    break;
-                }
-                default: return std::nullopt;
-                }
-                path.edges.push_back(std::move(edge));
-            }
-        }
-        if (t.code(i) == 97) {
-            int sources = t.integer(i++);
-            for (int k = 0; k < sources && t.code(i) == 330; ++k) ++i;
-        }
-        h.paths.push_back(std::move(path));
-    }
-    // The pattern and the seed points.
-    while (i < t.size()) {
-        int c = t.code(i);
-        if (c == 52 || c == 53) {
-            h.items.push_back({Slot::AngleDeg, i++});
-        } else if (c == 41 || c == 49) {
-            h.items.push_back({Slot::Length, i++});
-        } else if (c == 43 && t.code(i + 1) == 44) {
-            h.items.push_back({Slot::PatternBase, i});
-            i += 2;
-        } else if (c == 45 && t.code(i + 1) == 46) {
-            h.items.push_back({Slot::PatternOffset, i});
-            i += 2;
-        } else if (c == 11 && mpolygon && t.has_point(i, false)) {
-            h.items.push_back({Slot::Vector2, i});  // the pattern's offset
-            i += 2;
-        } else if (c == 98) {
-            int seeds = t.integer(i++);
-            for (int k = 0; k < seeds; ++k)
-                if (!take_point2(10, Slot::Point2)) return std::nullopt;
-        } else {
-            ++i;
-        }
-    }
-    return h;
-}
-
-// An arc or ellipse edge's span as a counter-clockwise range (the file keeps a clockwise one as
-// the complements of its angles, swapped).
-struct Span {
-    double start, end;
-    bool ccw;
-};
-
-template <class Tag>
-Span read_span(const Tags<Tag>& t, std::size_t at) {
-    double a = t.real(at), b = t.real(at + 1);
-    bool ccw = t.integer(at + 2) != 0;
-    return ccw ? Span{a, b, true} : Span{360 - b, 360 - a, false};
-}
-
-void write_span(const Tags<RawTag>& t, std::size_t at, const Span& s) {
-    t.set(at, s.ccw ? s.start : 360 - s.end);
-    t.set(at + 1, s.ccw ? s.end : 360 - s.start);
-    t.v[at + 2]->value = s.ccw ? "1" : "0";
-}
-
-bool full_turn(const Span& s) { return std::fabs(std::fabs(s.end - s.start) - 360) < 1e-9; }
-
-void transform_hatch(const Tags<RawTag>& t, const HatchModel& h, const Uniform& x) {
-    Vec3 normal = h.normal != kNone ? t.point(h.normal, true) : Vec3{0, 0, 1};
-    Mapper m(x, normal);
-    if (h.elevation != kNone) m.elevation = t.real(h.elevation + 2);
-    for (const Item& it : h.items) {
-        switch (it.slot) {
-        case Slot::Point2: t.set_point(it.at, m.ocs_point(t.point(it.at, false)), false); break;
-        case Slot::Vector2: t.set_point(it.at, m.ocs_vector(t.point(it.at, false)), false); break;
-        case Slot::Length: t.set(it.at, t.real(it.at) * x.scale); break;
-        case Slot::AngleDeg: t.set(it.at, m.ocs_angle_deg(t.real(it.at))); break;
-        case Slot::Bulge:
-            if (x.mirror) t.set(it.at, -t.real(it.at));
-            break;
-        case Slot::PatternBase: {
-            Vec3 p = m.ocs_point({t.real(it.at), t.real(it.at + 1), 0});
-            t.set(it.at, p[0]);
-            t.set(it.at + 1, p[1]);
-            break;
-        }
-        case Slot::PatternOffset: {
-            Vec3 v = m.ocs_vector({t.real(it.at), t.real(it.at + 1), 0});
-            t.set(it.at, v[0]);
-            t.set(it.at + 1, v[1]);
-            break;
-        }
-        case Slot::ArcEdge:
-        case Slot::EllipseEdge: {
-            // An arc's angles turn with the plane; an ellipse's parameters are its own and only a
-            // mirror runs them the other way. A mirror also reverses the way the edge is run.
-            Span s = read_span(t, it.at);
-            bool arc = it.slot == Slot::ArcEdge;
-            double a = arc ? m.ocs_angle_deg(s.start) : s.start;
-            double b = arc ? m.ocs_angle_deg(s.end) : s.end;
-            Span out{a, b, s.ccw};
-            if (full_turn(s)) {
-                out = {a, a + 360, s.ccw != x.mirror};
-            } else if (x.mirror) {
-                out = arc ? Span{b, a, !s.ccw} : Span{norm_deg(-b), norm_deg(-a), !s.ccw};
-            }
-            write_span(t, it.at, out);
-            break;
-        }
-        }
-    }
-    if (h.elevation != kNone) {
-        Vec3 e = geom::geom_from_wcs(m.after, m.world(geom::geom_to_wcs(m.before, {0, 0, m.elevation}, false)), false);
-        t.set_point(h.elevation, {0, 0, e[2]}, true);
-    }
-    if (h.normal != kNone) t.set_point(h.normal, m.after.z, true);
-}
-
-template <class Tag>
-std::vector<std::vector<Vec3>> hatch_outline(const Tags<Tag>& t, const HatchModel& h) {
-    Frame f = ocs(h.normal != kNone ? t.point(h.normal, true) : Vec3{0, 0, 1});
-    double z = h.elevation != kNone ? t.real(h.elevation + 2) : 0;
-    auto flat = [&](std::size_t at) {
-        Vec3 p = t.point(at, false);
-        return geom::Vec2{p[0], p[1]};
-    };
-    std::vector<std::vector<Vec3>> out;
-    for (const HatchPath& p : h.paths) {
-        std::vector<Vec3> chain;
-        auto add = [&](const geom::Curve& c) {
-            int n = c.kind == geom::CurveKind::Line ? 1 : kArcChords;
-            for (int k = chain.empty() ? 0 : 1; k <= n; ++k) {
-                geom::Vec2 q = geom::curve_point(c, static_cast<double>(k) / n);
-                chain.push_back(geom::geom_to_wcs(f, {q.x, q.y, z}, false));
-            }
-        };
-        if (p.polyline) {
-            std::vector<geom::Vec2> pts;
-            std::vector<double> bulges;
-            for (const auto& [at, bulge] : p.vertices) {
-                pts.push_back(flat(at));
-                bulges.push_back(bulge != kNone ? t.real(bulge) : 0);
-            }
-            for (const geom::Curve& c : geom::curve_path_from_bulges(pts, bulges, p.closed).pieces) add(c);
-            if (pts.size() == 1) chain.push_back(geom::geom_to_wcs(f, {pts[0].x, pts[0].y, z}, false));
-        } else {
-            for (const HatchEdge& e : p.edges) {
-                if (e.type == 1) {
-                    add(geom::curve_line(flat(e.at), flat(e.at + 2)));
-                } else if (e.type == 2) {
-                    Span s = read_span(t, e.at + 3);
-                    add(geom::curve_arc_ccw(flat(e.at), t.real(e.at + 2), s.start * kDeg, s.end * kDeg));
-                } else if (e.type == 3) {
-                    Span s = read_span(t, e.at + 5);
-                    add(geom::curve_ellipse(flat(e.at), flat(e.at + 2), t.real(e.at + 4), s.start * kDeg, s.end * kDeg));
-                } else {
-                    for (std::size_t q : e.points) {
-                        geom::Vec2 v = flat(q);
-                        chain.push_back(geom::geom_to_wcs(f, {v.x, v.y, z}, false));
-                    }
-                }
-            }
-        }
-        if (!chain.empty()) out.push_back(std::move(chain));
-    }
-    return out;
-}
-
-// ---- IMAGE, WIPEOUT, MESH, MULTILEADER ----------------------------------------------------
+// ---- IMAGE, WIPEOUT, MESH, MULTILEADER, underlays, HELIX -----------------------------------
 
 // An image's corner (10), its pixel's U and V vectors (11, 12) and its size in pixels (13); a
 // wipeout is an image of its own subclass.
@@ -570,13 +200,12 @@ std::vector<std::vector<Vec3>> underlay_outline(const Tags<Tag>& t, const Underl
     }
     return out;
 }
-
 }  // namespace
 
 bool sel_kept_modelled(const db::Entity& e) {
     Tags<const RawTag> t(e);
     switch (e.spec().kind) {
-    case db::Kind::Hatch: return parse_hatch(t).has_value();
+    case db::Kind::Hatch: return hatch_modelled(e);
     case db::Kind::Image: return raster_start(t) != kNone;
     case db::Kind::Mesh: return t.after_marker("AcDbSubDMesh") != kNone;
     case db::Kind::Mleader: return t.after_marker("AcDbMLeader") != kNone;
@@ -589,9 +218,7 @@ bool sel_kept_modelled(const db::Entity& e) {
 void sel_kept_transform(db::Entity& e, const Uniform& x) {
     Tags<RawTag> t(e);
     switch (e.spec().kind) {
-    case db::Kind::Hatch:
-        if (auto h = parse_hatch(t)) transform_hatch(t, *h, x);
-        return;
+    case db::Kind::Hatch: hatch_transform(e, x); return;
     case db::Kind::Image:
         if (std::size_t i = raster_start(t); i != kNone) {
             t.set_point(i, sel_apply_point(x.m, t.point(i, true)), true);
@@ -636,9 +263,7 @@ std::vector<std::vector<Vec3>> sel_kept_outline(const db::Entity& e) {
     Tags<const RawTag> t(e);
     std::vector<std::vector<Vec3>> out;
     switch (e.spec().kind) {
-    case db::Kind::Hatch:
-        if (auto h = parse_hatch(t)) out = hatch_outline(t, *h);
-        break;
+    case db::Kind::Hatch: out = hatch_outline(e); break;
     case db::Kind::Image:
         if (std::size_t i = raster_start(t); i != kNone) {
             Vec3 o = t.point(i, true);
