@@ -161,6 +161,34 @@ std::optional<UnderlayModel> parse_underlay(const Tags<Tag>& t) {
     return u;
 }
 
+// An underlay written without its scales or rotation (they are then 1 and 0) gets them, in their
+// place after its point, so that a transform has them to change.
+void complete_underlay(db::Entity& e) {
+    for (auto& k : e.kept) {
+        auto& tags = k.tags;
+        auto is_marker = [](const RawTag& t) { return t.code == 100 && t.value == "AcDbUnderlayReference"; };
+        auto marker = std::find_if(tags.begin(), tags.end(), is_marker);
+        if (marker == tags.end()) continue;
+        std::ptrdiff_t from = marker - tags.begin() + 1;
+        std::ptrdiff_t at = from;  // after the point, then after each group placed
+        const std::pair<int, const char*> wanted[] = {{41, "1.0"}, {42, "1.0"}, {43, "1.0"}, {50, "0.0"}};
+        for (const auto& [code, value] : wanted) {
+            std::ptrdiff_t end = from;
+            while (end < static_cast<std::ptrdiff_t>(tags.size()) && tags[static_cast<std::size_t>(end)].code != 100) ++end;
+            auto first = tags.begin() + from, last = tags.begin() + end;
+            auto found = std::find_if(first, last, [&](const RawTag& t) { return t.code == code; });
+            if (found == last) {
+                auto point = std::find_if(first, last, [](const RawTag& t) { return t.code == 30; });
+                if (at == from && point != last) at = point - tags.begin() + 1;
+                tags.insert(tags.begin() + at, RawTag{code, value});
+                found = tags.begin() + at;
+            }
+            at = found - tags.begin() + 1;
+        }
+        return;
+    }
+}
+
 template <class Tag>
 double real_or(const Tags<Tag>& t, std::size_t i, double dflt) {
     return i != kNone ? t.real(i) : dflt;
@@ -216,6 +244,7 @@ bool sel_kept_modelled(const db::Entity& e) {
 }
 
 void sel_kept_transform(db::Entity& e, const Uniform& x) {
+    if (e.spec().kind == db::Kind::Underlay && sel_kept_modelled(e)) complete_underlay(e);
     Tags<RawTag> t(e);
     switch (e.spec().kind) {
     case db::Kind::Hatch: hatch_transform(e, x); return;
