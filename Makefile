@@ -21,6 +21,7 @@ test:
 bench: build
 	$(REL)/bench/dxf_bench build/bench
 	$(REL)/bench/select_bench
+	$(REL)/bench/ssget_bench
 	$(REL)/bench/entmake_bench
 	$(REL)/bench/walls_bench build/bench
 

@@ -110,6 +110,7 @@ struct CommandDef {
     const char* name;  // upper case, without prefixes
     CommandFn run;
     bool undo_step = true;  // wrapped in an undo step of its own (UNDO and U are not)
+    bool whole = false;     // changes all it selected or nothing: a failure takes back its step
 };
 
 // ---- helpers for the commands ----

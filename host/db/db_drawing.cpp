@@ -1,6 +1,7 @@
 #include "host/db/db_drawing.h"
 
 #include "host/db/db_construction.h"
+#include "host/db/db_kinds.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
@@ -195,7 +196,27 @@ TableEntry* Drawing::edit_entry(ObjId id) {
     return table_entry(id) != nullptr ? static_cast<TableEntry*>(edit(id)) : nullptr;
 }
 
+const KindSpec& Entity::spec() const { return spec_ != nullptr ? *spec_ : entity_spec(type, foreign); }
+
+namespace {
+constexpr std::size_t kChangeLogCap = std::size_t{1} << 16;
+}  // namespace
+
+bool Drawing::changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const {
+    if (cursor < log_base_ || cursor > change_cursor()) return false;
+    out.insert(out.end(), change_log_.begin() + static_cast<std::ptrdiff_t>(cursor - log_base_), change_log_.end());
+    return true;
+}
+
 void Drawing::restale(const Record& r) {
+    if (change_log_.empty() || change_log_.back() != r.id) {
+        // The older half goes when the log is full: a reader that far behind starts afresh.
+        if (change_log_.size() >= kChangeLogCap) {
+            change_log_.erase(change_log_.begin(), change_log_.begin() + kChangeLogCap / 2);
+            log_base_ += kChangeLogCap / 2;
+        }
+        change_log_.push_back(r.id);
+    }
     if (r.kind != RecordKind::TableEntry) return;
     for (auto& t : tables_)
         if (same_name(t.name, r.type)) {
@@ -230,6 +251,10 @@ ObjId Drawing::add(std::unique_ptr<Record> rec) {
     else
         note_handle(rec->handle);
     rec->id = next_id();
+    if (rec->kind == RecordKind::Entity) {
+        auto& e = static_cast<Entity&>(*rec);
+        e.spec_ = &entity_spec(e.type, e.foreign);
+    }
     by_handle_[rec->handle] = rec->id;
     records_.push_back(std::move(rec));
     return records_.back()->id;
