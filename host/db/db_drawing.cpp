@@ -209,14 +209,14 @@ bool Drawing::changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const
 }
 
 void Drawing::restale(const Record& r) {
-    if (change_log_.empty() || change_log_.back() != r.id) {
-        // The older half goes when the log is full: a reader that far behind starts afresh.
-        if (change_log_.size() >= kChangeLogCap) {
-            change_log_.erase(change_log_.begin(), change_log_.begin() + kChangeLogCap / 2);
-            log_base_ += kChangeLogCap / 2;
-        }
-        change_log_.push_back(r.id);
+    // Every change is logged, also one of the record logged last: a reader may have read the log
+    // between the two, and would miss the second.
+    // The older half goes when the log is full: a reader that far behind starts afresh.
+    if (change_log_.size() >= kChangeLogCap) {
+        change_log_.erase(change_log_.begin(), change_log_.begin() + kChangeLogCap / 2);
+        log_base_ += kChangeLogCap / 2;
     }
+    change_log_.push_back(r.id);
     if (r.kind != RecordKind::TableEntry) return;
     for (auto& t : tables_)
         if (same_name(t.name, r.type)) {

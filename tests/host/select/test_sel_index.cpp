@@ -92,4 +92,14 @@ TEST_F(Index, KeptUpToDateFindsWhatAFreshIndexFinds) {
     EXPECT_TRUE(redefined == query_all());
 }
 
+// The newest entity, looked up once and then moved: its second change must reach the index too.
+TEST_F(Index, AChangeOfTheRecordChangedLastAfterALookIsFiled) {
+    line({0, 0, 0}, {1, 0, 0});
+    ObjId last = line({0, 5, 0}, {1, 5, 0});
+    EXPECT_EQ(sel_window(d(), {-1, 4, 0}, {2, 6, 0}, Area::Window), std::vector<ObjId>{last});
+    ASSERT_EQ(move(last, 0, 10), RTNORM);
+    EXPECT_TRUE(sel_window(d(), {-1, 4, 0}, {2, 6, 0}, Area::Crossing).empty());
+    EXPECT_EQ(sel_window(d(), {-1, 14, 0}, {2, 16, 0}, Area::Window), std::vector<ObjId>{last});
+}
+
 }  // namespace
