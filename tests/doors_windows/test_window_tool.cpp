@@ -1,5 +1,6 @@
 // The window tool's record: a new record, window_init_mode in each mode, the type and shape
 // tables, and winadd.dfl read with its repairs, written from defaults as shipped and read back.
+#include "core/dlg.h"
 #include "core/rundefs.h"
 #include "doors_windows/test_window_fixture.h"
 #include "doors_windows/windows/window_defaults.h"
@@ -221,6 +222,30 @@ TEST_F(WindowTool, DefaultsWrittenReadBackAlike) {
     EXPECT_EQ(back.array_floors, 2);
     EXPECT_EQ(back.array_pier_mm, 125);
     EXPECT_EQ(back.array_pier_in, 4);
+}
+
+TEST_F(WindowTool, TheAddAndModifyDialogsHoldTheirTiles) {
+    stdfs::copy_file(shipped("dclswin/windows.dcl"), install / "DclsWin" / "windows.dcl");
+    const std::vector<std::string> shared = {"list1", "button1", "button2", "button3", "button4", "button6",
+                                             "button7", "button8", "edit2", "edit3", "edit4", "edit6",
+                                             "edit8", "rrow1", "rb1", "rb2", "image1", "error", "text2",
+                                             "accept", "help"};
+    const struct {
+        const char* dialog;
+        std::vector<std::string> own;
+    } rows[] = {{"win_add", {"toggle1", "edit5", "button5", "rrow2", "rb3", "rb4"}},
+                {"win_mod", {"toggle1", "toggle2", "text1"}}};
+    for (const auto& r : rows) {
+        actions({std::string("[") + r.dialog + "]", "^C"});
+        dlg_spec spec;
+        spec.file = "windows.dcl";
+        spec.name = r.dialog;
+        int ran = 0;
+        dlg_run(spec, &ran);
+        ASSERT_EQ(ran, 1) << r.dialog;
+        for (const std::vector<std::string>* keys : {&shared, &r.own})
+            for (const std::string& key : *keys) EXPECT_NE(last().tile(key), nullptr) << r.dialog << " " << key;
+    }
 }
 
 }  // namespace
