@@ -1,6 +1,7 @@
 #include "doors_windows/dw_register.h"
 
 #include "doors_windows/doors/door_read.h"
+#include "doors_windows/doors/door_style_ops.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/parl_opening.h"
 #include "doors_windows/windows/window_read.h"
@@ -10,7 +11,7 @@
 #include "walls/engine/opening_read.h"
 
 void doors_windows_register() {
-    style_kind_register(STYLE_DOOR, {.current_style = &door_current_style});
+    style_kind_register(STYLE_DOOR, door_style_ops());
     style_kind_register(STYLE_WINDOW, {.current_style = &window_current_style});
     opening_reader_register(opening_kind_door, door_read_xdata);
     opening_reader_register(opening_kind_window, window_read_xdata);

@@ -182,6 +182,7 @@ ObjId Drawing::by_handle(Handle h) const {
 Record* Drawing::edit(ObjId id) {
     Record* r = mutable_record(id);
     if (r == nullptr) return nullptr;
+    changed();
     if (journal_->recording()) journal_->note(std::make_unique<Image>(*r));
     // The caller may rename or erase an entry.
     restale(*r);
@@ -272,6 +273,7 @@ void Drawing::place(ObjId id, std::size_t at) {
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), id);
     r->listed_ = true;
     restale(*r);
+    changed();
     journal_->note(std::make_unique<Placement>(id, at, true));
 }
 
@@ -286,7 +288,12 @@ void Drawing::unplace(ObjId id) {
     r->listed_ = false;
     set_dead(id, true);
     restale(*r);
+    changed();
     journal_->note(std::make_unique<Placement>(id, at, false));
+}
+
+void Drawing::changed() {
+    if (!journal_->quiet()) modified_ = true;
 }
 
 Handle Drawing::new_handle() { return handseed_++; }
@@ -359,6 +366,7 @@ const HeaderVar* Drawing::header_var(std::string_view name) const {
 }
 
 HeaderVar& Drawing::edit_header_var(std::string_view name) {
+    changed();
     if (journal_->recording()) journal_->note(std::make_unique<HeaderImage>(*this, name));
     for (auto& v : header_)
         if (same_name(v.name, name)) return v;
@@ -367,6 +375,7 @@ HeaderVar& Drawing::edit_header_var(std::string_view name) {
 
 void Drawing::set_next_anonymous(int n) {
     if (n == next_anonymous_) return;
+    changed();
     journal_->note(std::make_unique<Counter>(next_anonymous_));
     next_anonymous_ = n;
 }
@@ -411,6 +420,7 @@ std::unique_ptr<Drawing> Drawing::new_drawing() {
     add_entry(*d, "APPID", "ACAD", {{70, std::int16_t{0}}});
     add_entry(*d, "DIMSTYLE", "STANDARD", {{70, std::int16_t{0}}});
     d->journal().clear();
+    d->modified_ = false;
     return d;
 }
 

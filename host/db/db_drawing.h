@@ -201,6 +201,11 @@ public:
     RawTags thumbnail;               // THUMBNAILIMAGE, when there was one
     std::string version = "AC1015";  // $ACADVER of the file read
 
+    // Whether the drawing changed since it was made, read or last written (its own bookkeeping,
+    // done while the journal is quiet, aside): what the host asks to save before replacing it.
+    bool modified() const { return modified_; }
+    void set_modified(bool on) { modified_ = on; }
+
     // The drawing's undo journal.
     Journal& journal() { return *journal_; }
     const Journal& journal() const { return *journal_; }
@@ -234,6 +239,7 @@ private:
     void restale(const Record& r);
     void refile(const Table& t) const;
     void set_dead(ObjId id, bool dead);
+    void changed();
 
     std::vector<std::unique_ptr<Record>> records_;
     std::unordered_map<Handle, ObjId> by_handle_;
@@ -242,6 +248,7 @@ private:
     std::vector<HeaderVar> header_;
     std::vector<Table> tables_;
     int next_anonymous_ = 1;
+    bool modified_ = false;
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<Construction> construction_;
 };

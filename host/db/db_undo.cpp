@@ -65,6 +65,7 @@ void Journal::mark() {
 // reverting it in turn (newest first again) applies them in the order they were taken back.
 Journal::Entry Journal::revert(Entry& e) {
     Entry out{e.kind, e.label, {}};
+    if (!e.changes.empty()) drawing_.set_modified(true);
     replaying_ = true;
     for (auto it = e.changes.rbegin(); it != e.changes.rend(); ++it)
         if (auto back = (*it)->revert(drawing_)) out.changes.push_back(std::move(back));

@@ -33,6 +33,8 @@ public:
     void note(std::unique_ptr<Change> change);
     // True when notes are kept: the journal is on, not replaying and not kept quiet.
     bool recording() const { return enabled_ && !replaying_ && quiet_ == 0; }
+    // True while a Quiet lives: what changes now is the drawing's own bookkeeping.
+    bool quiet() const { return quiet_ > 0; }
 
     // While one lives, nothing is noted: the drawing's own bookkeeping (reading a file,
     // completing a drawing for writing) is no change of the user's.

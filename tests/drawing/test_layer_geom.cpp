@@ -173,6 +173,10 @@ TEST_F(LayerTest, SettingLayerProperties) {
 
 TEST_F(LayerTest, DrawingAndMenuNames) {
     std::string out;
+    // The host's own base menu until another is named; no menu at all gives no name.
+    EXPECT_EQ(menu_base_name(out), 1);
+    EXPECT_EQ(out, "ACAD");
+    planx::host::sv_set_str("menuname", "");
     EXPECT_EQ(menu_base_name(out), 0);
     planx::host::sv_set_str("menuname", "C:\\Acad\\Support\\planxwin");
     EXPECT_EQ(menu_base_name(out), 1);

@@ -188,6 +188,8 @@ TEST_F(WallStyleOps, AStyleThatCannotBeSavedKeepsTheOldMesh) {
 
 TEST_F(WallStyleOps, MergeLeavesOneMeshWhenTheDrawingHasWalls) {
     write_file(defaults_dir() / "wall_lay.dfl", read_file(shipped("defaults/wall_lay.dfl")));
+    // The door part of the merge reads the door defaults an install ships.
+    write_file(defaults_dir() / "dooradd.dfl", read_file(shipped("defaults/dooradd.dfl")));
     mesh("OTHER", {{"standard", "other standard"}, {"pine", "other pine"}});
     mesh("PLAN", {{"standard", "plan standard"}, {"oak", "plan oak"}});
     baseline({0, 0, 0}, {100, 0, 0}, "oak");

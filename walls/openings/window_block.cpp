@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "doors_windows/windows/window_work.h"
 #include "drawing/al_props.h"
+#include "drawing/anon_block.h"
 #include "drawing/entmake.h"
 #include "drawing/style_unit.h"
 #include "drawing/tbl.h"
@@ -37,32 +38,6 @@ int define_library_blocks(int window_type) {
         if (!opening_library_block_define(b)) return 0;
     return 1;
 }
-
-// Abandons the definition unless it was closed.
-class open_block {
-public:
-    int open() {
-        tbl_block b;
-        tbl_init_block(b);
-        ent_set_text(b.name, "*nrv");
-        b.flags = BLK_ANONYMOUS;
-        open_ = entmake_block(b, ENT_MAKE, COORD_WCS) != 0;
-        return open_;
-    }
-    int close(std::string& name) {
-        char text[ent_name_max + 1] = "";
-        if (!entmake_endblk(text, sizeof text)) return 0;
-        open_ = false;
-        name = text;
-        return 1;
-    }
-    ~open_block() {
-        if (open_) entmake_cancel();
-    }
-
-private:
-    bool open_ = false;
-};
 
 // The fixed frame in the block's mode.
 int window_frame(const window_work& rec, const window_dims& d, double oh, double ow, double os) {
