@@ -348,7 +348,9 @@ protected:
 };
 
 TEST_F(DoorStyleMerge, CombinedDrawingsLeaveOneMesh) {
+    // The wall part of the merge reads the wall layer defaults an install ships.
     write_file(install / "Defaults" / "dooradd.dfl", read_file(shipped("defaults/dooradd.dfl")));
+    write_file(install / "Defaults" / "wall_lay.dfl", read_file(shipped("defaults/wall_lay.dfl")));
     mesh("OTHER", {{"standard", "other standard"}, {"pine", "other pine"}});
     mesh("PLAN", {{"standard", "plan standard"}, {"oak", "plan oak"}});
     clear_output();

@@ -1,5 +1,6 @@
 #include "walls/engine/opening_faces.h"
 
+#include "core/settings.h"
 #include "walls/engine/opening_meet.h"
 #include "walls/engine/wall_mesh.h"
 #include "walls/openings/opening_shape.h"
@@ -8,35 +9,38 @@
 #include <cmath>
 #include <numbers>
 
+using planx::settings;
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
 
 // The vertical frame of a head: u along the wall from the starting jamb, v the elevation; F1 the
 // face of the jamb points, F2 the other, t apart.
+// The corner lies on F2, except for the polygons (corner_on_f1), whose F2 lies at theta + pi/2.
 struct frame {
     const opening_head& o;
-    double u_dir, to_f1, thick;
-    frame(const opening_head& head, double u_direction)
-        : o(head), u_dir(u_direction), to_f1(head.theta + pi / 2), thick(2 * head.line->comp->half) {}
-    // The point on F2 at (u, v): the corner moved u along the wall.
+    double u_dir, to_f2, thick;
+    bool corner_on_f1;
+    frame(const opening_head& head, double u_direction, bool corner_f1 = false)
+        : o(head), u_dir(u_direction), to_f2(corner_f1 ? head.theta + pi / 2 : head.theta - pi / 2),
+          thick(2 * head.line->comp->half), corner_on_f1(corner_f1) {}
+    // The point on F2 at (u, v): the corner, on F2, moved u along the wall.
     void f2(double u, double v, ads_point out) const {
-        ads_polar(o.p, u_dir, u, out);
+        ads_point q;
+        ads_polar(o.p, to_f2, corner_on_f1 ? thick : 0.0, q);
+        ads_polar(q, u_dir, u, out);
         out[Z] = v;
     }
     void f1(double u, double v, ads_point out) const {
         ads_point q;
-        ads_polar(o.p, to_f1, thick, q);
+        ads_polar(o.p, to_f2 + pi, corner_on_f1 ? 0.0 : thick, q);
         ads_polar(q, u_dir, u, out);
         out[Z] = v;
     }
-    // A point of F1 on F2, and back.
+    // A point of F1 on F2.
     void onto_f2(const ads_point p, ads_point out) const {
-        ads_polar(p, to_f1 + pi, thick, out);
-        out[Z] = p[Z];
-    }
-    void onto_f1(const ads_point p, ads_point out) const {
-        ads_polar(p, to_f1, thick, out);
+        ads_polar(p, to_f2, thick, out);
         out[Z] = p[Z];
     }
 };
@@ -92,29 +96,57 @@ int meet_param(const quarter& q, const line2& edge, double* t) {
     return 1;
 }
 
+// The component's lower and upper edges seen from the jamb of the side (far: from B), their
+// elevations times sign (-1: measured downwards).
+void edge_lines(const opening_head& o, bool far, double sign, line2& lower, line2& upper) {
+    const double za = o.a[Z], zb = o.b[Z], ta = za + o.ha, tb = zb + o.hb;
+    lower = far ? line2{0, sign * zb, o.w, sign * za} : line2{0, sign * za, o.w, sign * zb};
+    upper = far ? line2{0, sign * tb, o.w, sign * ta} : line2{0, sign * ta, o.w, sign * tb};
+}
+
 // The fan of one side. far: the far jamb's side, mirrored: centre, corner and points on F2.
-int quarter_fan(const frame& f, const quarter& q, bool far, double corner_z) {
+// below: a quarter under its centre line (round and elliptic openings), measured downwards from
+// the centre with negated parameters; its corner lies on the opening's bottom, or on the
+// component's bottom when the fan closes there.
+int quarter_fan(const frame& f, const quarter& q, bool far, double corner_z, bool below = false) {
     const opening_head& o = f.o;
     const double w = o.w;
     const ads_real* jamb = far ? o.b : o.a;
     const double low = jamb[Z], top = jamb[Z] + (far ? o.hb : o.ha);
-    const line2 lower = far ? line2{0, o.b[Z], w, o.a[Z]} : line2{0, o.a[Z], w, o.b[Z]};
-    const line2 upper = far ? line2{0, o.b[Z] + o.hb, w, o.a[Z] + o.ha} : line2{0, o.a[Z] + o.ha, w, o.b[Z] + o.hb};
     double t0 = q.spring_t, t1 = q.crown_t;
     ads_point s;
     if (far)
         f.onto_f2(jamb, s);
     else
         ads_point_set(jamb, s);
-    if (low > q.spring_line) {
-        if (!meet_param(q, lower, &t0)) return 1;
-    } else {
-        s[Z] = q.spring_line;
-    }
     int close = 0;
-    if (!(top > o.ztop)) {
-        close = 1;
-        if (!meet_param(q, upper, &t1)) return 1;
+    line2 lower, upper;
+    edge_lines(o, far, below ? -1.0 : 1.0, lower, upper);
+    if (!below) {
+        if (low > q.spring_line) {
+            if (!meet_param(q, lower, &t0)) return 1;
+        } else {
+            s[Z] = q.spring_line;
+        }
+        if (!(top > o.ztop)) {
+            close = 1;
+            if (!meet_param(q, upper, &t1)) return 1;
+        }
+    } else {
+        quarter down = q;
+        down.cv = -q.cv;
+        if (top < q.cv) {
+            if (!meet_param(down, upper, &t0)) return 1;
+            s[Z] = top;
+        } else {
+            s[Z] = q.cv;
+        }
+        corner_z = q.cv - q.b;
+        if (!(corner_z > low)) {
+            close = 1;
+            corner_z = low;
+            if (!meet_param(down, lower, &t1)) return 1;
+        }
     }
     ads_point c, k, e;
     double phi;
@@ -127,10 +159,103 @@ int quarter_fan(const frame& f, const quarter& q, bool far, double corner_z) {
         f.f1(0, corner_z, k);
         phi = f.u_dir + pi;
     }
-    moved(c, phi, q.a * std::cos(t1), c[Z] + q.b * std::sin(t1), e);
-    const double step = (t1 - t0) / 10;
+    const double sign = below ? -1.0 : 1.0;
+    moved(c, phi, q.a * std::cos(t1), c[Z] + sign * q.b * std::sin(t1), e);
+    const double step = sign * (t1 - t0) / 10;
+    t0 *= sign;
     return q.ellipse ? arc_fan_faces_ellipse(phi, t0, step, 5, q.a, q.b, c, k, f.thick, s, e, close)
                      : arc_fan_faces(phi, t0, step, 5, q.a, c, k, f.thick, s, e, close);
+}
+
+// The four quarters of a round or elliptic opening, each where the component reaches past its
+// centre line: up above the upper centre line, down below the lower one.
+int four_quarters(const frame& f, const quarter& up, const quarter& down) {
+    const opening_head& o = f.o;
+    return (!(up.cv < o.a[Z] + o.ha) || quarter_fan(f, up, false, o.p[Z])) &&
+           (!(up.cv < o.b[Z] + o.hb) || quarter_fan(f, up, true, o.p[Z])) &&
+           (!(o.a[Z] < down.cv) || quarter_fan(f, down, false, 0.0, true)) &&
+           (!(o.b[Z] < down.cv) || quarter_fan(f, down, true, 0.0, true));
+}
+
+// The straight part of a jamb (a point on F1) between the elevations low and high, clipped to
+// the component there: one face across the component with those bits, when anything is left.
+int straight_jamb(const frame& f, const ads_point jamb, double height, double low, double high, int bits) {
+    const double bottom = std::max(jamb[Z], low), top = std::min(jamb[Z] + height, high);
+    if (!(top > bottom + settings().fuzzreal_tol)) return 1;
+    ads_point t1, b1, t2, b2;
+    at_z(jamb, top, t1);
+    at_z(jamb, bottom, b1);
+    f.onto_f2(t1, t2);
+    f.onto_f2(b1, b2);
+    return wall_face_quad(t1, b1, b2, t2, bits);
+}
+
+// A flat face across the component at elevation z from u0 to u1 along the wall.
+int flat_across(const frame& f, double u0, double u1, double z, int bits) {
+    ads_point a1, b1, a2, b2;
+    f.f1(u0, z, a1);
+    f.f1(u1, z, b1);
+    f.f2(u0, z, a2);
+    f.f2(u1, z, b2);
+    return wall_face_quad(a1, b1, b2, a2, bits);
+}
+
+// One corner cut of a polygonal opening (corner and jambs on F1) from the jamb of its side, the
+// cut line running from the jamb at inner to d along the wall at outer (the opening's top, or
+// its bottom for a lower corner, whose elevations are compared the other way up). end: where a
+// flat head or sill face starts, when the component reaches the opening's top or bottom there.
+int corner_cut(const frame& f, bool far, bool upper_corner, double inner, double outer, double d, ads_point end,
+               bool* has_end) {
+    const opening_head& o = f.o;
+    const ads_real* jamb = far ? o.b : o.a;
+    const double along = far ? f.u_dir + pi : f.u_dir, sign = upper_corner ? 1.0 : -1.0;
+    const double low = jamb[Z], top = jamb[Z] + (far ? o.hb : o.ha);
+    // The edge the cut starts from and the one it may end on.
+    const double near_z = upper_corner ? low : top, far_z = upper_corner ? top : low;
+    line2 lower, upper;
+    edge_lines(o, far, 1.0, lower, upper);
+    const line2& near_edge = upper_corner ? lower : upper;
+    const line2& far_edge = upper_corner ? upper : lower;
+    const line2 cut{0, inner, d, outer};
+    if (!(sign * far_z > sign * inner)) return 1;
+    ads_point s1, s2, q, e;
+    double u = 0, v = 0;
+    if (sign * inner < sign * near_z) {
+        if (!meet(near_edge, cut, &u, &v)) return 0;
+        at_z(jamb, near_z, s1);
+        moved(jamb, along, u, v, s2);
+    } else {
+        at_z(jamb, inner, s1);
+        at_z(jamb, inner, s2);
+    }
+    const double qu = far ? o.w : 0.0;
+    int close = 0;
+    if (sign * far_z > sign * outer) {
+        f.f1(qu, upper_corner ? o.p[Z] : outer, q);
+        moved(q, along, d, q[Z], e);
+        ads_point_set(e, end);
+        *has_end = true;
+    } else {
+        close = 1;
+        f.f1(qu, upper_corner ? o.p[Z] : low, q);
+        if (!meet(far_edge, cut, &u, &v)) return 0;
+        moved(jamb, along, std::min(u, d), v, e);
+        if (std::fabs(far_z - outer) <= settings().fuzzreal_tol) {
+            ads_point qo;
+            f.f1(qu, outer, qo);
+            moved(qo, along, d, outer, end);
+            *has_end = true;
+        }
+    }
+    ads_point q2, e2, s22, s12;
+    f.onto_f2(q, q2);
+    f.onto_f2(e, e2);
+    f.onto_f2(s2, s22);
+    f.onto_f2(s1, s12);
+    if (!wall_face_quad(q, e, s2, s1, 9) || !wall_face_quad(q2, e2, s22, s12, 9) ||
+        !wall_face_quad(s2, s22, e2, e, 0))
+        return 0;
+    return !close || wall_face_quad(q, e, e2, q2, 8);
 }
 
 // Both sides of a symmetric curved head.
@@ -144,11 +269,10 @@ int both_quarters(const opening_head& o, const quarter& start, const quarter& fa
 // component's top below the head the face across it. end_u: where the head line ends.
 int straight_head(const frame& f, bool far, const line2& head, double end_u, const ads_point k, const ads_point top_end) {
     const opening_head& o = f.o;
-    const double w = o.w;
     const ads_real* jamb = far ? o.b : o.a;
     const double along = far ? f.u_dir + pi : f.u_dir;
-    const line2 lower = far ? line2{0, o.b[Z], w, o.a[Z]} : line2{0, o.a[Z], w, o.b[Z]};
-    const line2 upper = far ? line2{0, o.b[Z] + o.hb, w, o.a[Z] + o.ha} : line2{0, o.a[Z] + o.ha, w, o.b[Z] + o.hb};
+    line2 lower, upper;
+    edge_lines(o, far, 1.0, lower, upper);
     const double top = jamb[Z] + (far ? o.hb : o.ha);
     ads_point s1, s2, e;
     double u = 0, v = 0;
@@ -252,6 +376,65 @@ int opening_faces_pentagon(const opening_head& o) {
     return straight_head(f, false, head, w2, k, top_end) && straight_head(f, true, head, w2, k2, top_end2);
 }
 
+int opening_faces_round(const opening_head& o) {
+    const double r = std::min(o.w, o.h) / 2;
+    if (r <= 0.0) return 1;
+    const frame f(o, o.theta);
+    const double zu = o.ztop - r, zl = o.ztop - o.h + r, zb = o.ztop - o.h, tol = settings().fuzzreal_tol;
+    const quarter up{r, zu, r, r, 0, pi / 2, zu, r, pi / 2, false};
+    const quarter down{r, zl, r, r, 0, pi / 2, zl, r, pi / 2, false};
+    if (!four_quarters(f, up, down)) return 0;
+    // A tall slot has straight jambs between the centre lines, a long one a flat head and sill.
+    if (o.h > o.w) return straight_jamb(f, o.a, o.ha, zl, zu, 10) && straight_jamb(f, o.b, o.hb, zl, zu, 10);
+    if (o.h < o.w) {
+        if (o.a[Z] + o.ha >= o.ztop - tol && o.b[Z] + o.hb >= o.ztop - tol && !flat_across(f, r, o.w - r, o.p[Z], 10))
+            return 0;
+        if (zb > o.a[Z] && zb > o.b[Z] && !flat_across(f, r, o.w - r, zb, 10)) return 0;
+    }
+    return 1;
+}
+
+int opening_faces_ellipse(const opening_head& o) {
+    const double a = o.w / 2, b = o.h / 2;
+    if (a <= 0.0 || b <= 0.0) return 1;
+    const quarter q{a, o.ztop - b, a, b, 0, pi / 2, o.ztop - b, a, pi / 2, true};
+    return four_quarters(frame(o, o.theta), q, q);
+}
+
+int opening_faces_polygon(const opening_head& o) {
+    const double w2 = o.w / 2;
+    const bool pointed = o.shape == OPENING_HEXAGON && o.w <= o.h;
+    const double d = pointed ? w2 : o.r, c = o.shape == OPENING_HEXAGON && !pointed ? o.h / 2 : o.r;
+    if (d <= 0.0 || c <= 0.0) return 1;
+    const frame f(o, o.theta + pi, true);
+    const double zb = o.ztop - o.h;
+    ads_point head_start, head_end, sill_start, sill_end;
+    bool head_a = false, head_b = false, sill_a = false, sill_b = false;
+    if (!corner_cut(f, false, true, o.ztop - c, o.ztop, d, head_start, &head_a) ||
+        !corner_cut(f, true, true, o.ztop - c, o.ztop, d, head_end, &head_b) ||
+        !corner_cut(f, false, false, zb + c, zb, d, sill_start, &sill_a) ||
+        !corner_cut(f, true, false, zb + c, zb, d, sill_end, &sill_b))
+        return 0;
+    if (o.shape == OPENING_OCTAGON || pointed) {
+        if (!straight_jamb(f, o.a, o.ha, zb + c, o.ztop - c, 0) || !straight_jamb(f, o.b, o.hb, zb + c, o.ztop - c, 0))
+            return 0;
+    }
+    if (o.shape == OPENING_OCTAGON || !pointed) {
+        ads_point x2, y2;
+        if (head_a && head_b) {
+            f.onto_f2(head_start, x2);
+            f.onto_f2(head_end, y2);
+            if (!wall_face_quad(head_start, head_end, y2, x2, 0)) return 0;
+        }
+        if (sill_a && sill_b) {
+            f.onto_f2(sill_start, x2);
+            f.onto_f2(sill_end, y2);
+            if (!wall_face_quad(sill_start, sill_end, y2, x2, 0)) return 0;
+        }
+    }
+    return 1;
+}
+
 int opening_faces_by_shape(const opening_head& o) {
     switch (o.shape) {
     case OPENING_GOTHIC: return opening_faces_gothic(o);
@@ -261,6 +444,10 @@ int opening_faces_by_shape(const opening_head& o) {
     case OPENING_TRAPEZOID: return opening_faces_trapezoid(o);
     case OPENING_PENTAGON: return opening_faces_pentagon(o);
     case OPENING_HALF_ELLIPSE: return opening_faces_half_ellipse(o);
+    case OPENING_ROUND: return opening_faces_round(o);
+    case OPENING_ELLIPSE: return opening_faces_ellipse(o);
+    case OPENING_HEXAGON:
+    case OPENING_OCTAGON: return opening_faces_polygon(o);
     default: return 1;
     }
 }

@@ -31,3 +31,8 @@ int opening_faces_half_ellipse(const opening_head& o);
 int opening_faces_quarter_round(const opening_head& o);
 int opening_faces_trapezoid(const opening_head& o);
 int opening_faces_pentagon(const opening_head& o);
+// Round and Ellipse use the height h (not the spring); Hexagon and Octagon, by the shape, cut
+// the corners of the box (the corner and both jambs on F1 here).
+int opening_faces_round(const opening_head& o);
+int opening_faces_ellipse(const opening_head& o);
+int opening_faces_polygon(const opening_head& o);
