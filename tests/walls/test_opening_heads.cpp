@@ -159,41 +159,71 @@ const head_case head_cases[] = {
     {"octagon", OPENING_OCTAGON, 36, 48, 0, 12 + 4 * 3 + 4},
 };
 
-class OpeningHeads : public WallEngineTest, public testing::WithParamInterface<head_case> {};
+class OpeningHeads : public WallEngineTest, public testing::WithParamInterface<head_case> {
+protected:
+    // The wall of those components with the case's window; the faces made and the opening's
+    // outline area.
+    std::vector<quad> cut(const std::vector<comp_spec>& comps, double* removed) {
+        const head_case& c = GetParam();
+        planx::settings().draw_3d = 1;
+        planx::settings().wallpface = 1;
+        style("standard", comps);
+        wall({0, 0, 0}, {wall_length, 0, 0}, "standard", wall_height);
+        opening_insert in;
+        in.kind = "WINDOW";
+        in.width = c.width;
+        in.height = c.height;
+        in.header_height = top_z;
+        in.shape = c.shape;
+        in.spring = c.spring;
+        in.display_mode = 5;
+        in.baseline = baselines[0];
+        const P at = {100, 0, 0};
+        opening_marker m;
+        m.kind = "S_WINDOW";
+        m.baseline = baselines[0];
+        m.insert = opening(at, in);
+        marker(at, 0.0, c.width, m);
+        regenerate();
+        // The polygons' corner cut is the one the opening's size gives.
+        double oh = 0, ow = 0, os = 0;
+        EXPECT_EQ(opening_overall_size(c.shape, c.height, c.width, c.spring, 0.0, &oh, &ow, &os, "WINDOW", 1), 1);
+        *removed = outline_area(outline_of(c.shape, c.width, c.height, os), c.width);
+        return faces_of(baselines[0]);
+    }
+    std::vector<quad> stacked(double split, double* removed) {
+        return cut({{"low", -half_thick, 2 * half_thick, 0, split, 0},
+                    {"high", -half_thick, 2 * half_thick, split, wall_height - split, 0}},
+                   removed);
+    }
+    static void expect_removed(const std::vector<quad>& faces, double removed) {
+        for (double side : {-half_thick, half_thick}) {
+            SCOPED_TRACE(side);
+            EXPECT_NEAR(wall_length * wall_height - side_area(faces, side), removed, 0.005 * removed);
+        }
+    }
+};
 
 TEST_P(OpeningHeads, FacesCoverTheWallLessTheOpening) {
-    const head_case& c = GetParam();
-    planx::settings().draw_3d = 1;
-    planx::settings().wallpface = 1;
-    style("standard", {{"wall", -half_thick, 2 * half_thick}});
-    wall({0, 0, 0}, {wall_length, 0, 0}, "standard", wall_height);
-    opening_insert in;
-    in.kind = "WINDOW";
-    in.width = c.width;
-    in.height = c.height;
-    in.header_height = top_z;
-    in.shape = c.shape;
-    in.spring = c.spring;
-    in.display_mode = 5;
-    in.baseline = baselines[0];
-    const P at = {100, 0, 0};
-    opening_marker m;
-    m.kind = "S_WINDOW";
-    m.baseline = baselines[0];
-    m.insert = opening(at, in);
-    marker(at, 0.0, c.width, m);
-    regenerate();
+    double removed = 0;
+    const std::vector<quad> faces = cut({{"wall", -half_thick, 2 * half_thick}}, &removed);
+    EXPECT_EQ(static_cast<int>(faces.size()), GetParam().faces);
+    expect_removed(faces, removed);
+}
 
-    // The polygons' corner cut is the one the opening's size gives.
-    double oh = 0, ow = 0, os = 0;
-    ASSERT_EQ(opening_overall_size(c.shape, c.height, c.width, c.spring, 0.0, &oh, &ow, &os, "WINDOW", 1), 1);
-    const double removed = outline_area(outline_of(c.shape, c.width, c.height, os), c.width);
-    const std::vector<quad> faces = faces_of(baselines[0]);
-    EXPECT_EQ(static_cast<int>(faces.size()), c.faces);
-    for (double side : {-half_thick, half_thick}) {
-        SCOPED_TRACE(side);
-        EXPECT_NEAR(wall_length * wall_height - side_area(faces, side), removed, 0.005 * removed);
-    }
+// Two components stacked, split where the head (at 75) or the lower part of the outline (at 52)
+// runs: each fills only its own band, its fans closing on the split, and together they leave
+// the same.
+TEST_P(OpeningHeads, StackedComponentsSplitInTheHeadShareTheCut) {
+    double removed = 0;
+    const std::vector<quad> faces = stacked(75, &removed);
+    expect_removed(faces, removed);
+}
+
+TEST_P(OpeningHeads, StackedComponentsSplitLowShareTheCut) {
+    double removed = 0;
+    const std::vector<quad> faces = stacked(52, &removed);
+    expect_removed(faces, removed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, OpeningHeads, testing::ValuesIn(head_cases));

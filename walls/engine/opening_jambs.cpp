@@ -303,22 +303,34 @@ int opening_cut_side(cline_draw_state& st, const wall_line& w, const wall_inters
         }
         break;
     }
-    case OPENING_TRAPEZOID:
+    case OPENING_TRAPEZOID: {
+        // The head routines measure the component's top from the points they are given: the
+        // jamb points at the component's bottom, not at the opening's sill.
+        ads_point a0, b0, r10, r20;
+        ads_point_set(slot_a, a0), ads_point_set(slot_b, b0), ads_point_set(e1p, r10), ads_point_set(e2p, r20);
+        a0[Z] = r10[Z] = z1;
+        b0[Z] = r20[Z] = z2;
         if (facing_up) {
-            if (tz - os < r1_top[Z] && !call(r1_top, theta, slot_a, slot_b, hc, hj1)) return 0;
+            if (tz - os < r1_top[Z] && !call(r1_top, theta, a0, b0, hc, hj1)) return 0;
             lower1 = std1;
             lower2 = -(oh - a2 - h2);
         } else {
-            if (tz - os < b_top[Z] && !call(b_top, theta + pi, e2p, e1p, hj1, hc)) return 0;
+            if (tz - os < b_top[Z] && !call(b_top, theta + pi, r20, r10, hj1, hc)) return 0;
             lower1 = -(oh - a1 - h1);
             lower2 = std2;
         }
         break;
-    case OPENING_PENTAGON:
-        if (tz - os < r2_top[Z] && !call(r2_top, theta, slot_b, slot_a, hc, hj1)) return 0;
+    }
+    case OPENING_PENTAGON: {
+        ads_point a0, b0;
+        ads_point_set(slot_a, a0), ads_point_set(slot_b, b0);
+        a0[Z] = z1;
+        b0[Z] = z2;
+        if (tz - os < r2_top[Z] && !call(r2_top, theta, b0, a0, hc, hj1)) return 0;
         lower1 = std1;
         lower2 = std2;
         break;
+    }
     case OPENING_ROUND:
     case OPENING_ELLIPSE:
         if (bz < b_top[Z] && !call(b_top, theta + pi, j2, j1, hj1, hc)) return 0;
