@@ -182,4 +182,18 @@ TEST_F(ParlLinesTest, ABoxCrossingNoLineIsRefused) {
     EXPECT_EQ(lines().size(), 1u);
 }
 
+// A change whose old cut is not there: the erase finds nothing inside the box, the update says
+// so and gives 0, and the lines stay as they were.
+TEST_F(ParlLinesTest, AnUpdateWithoutTheOldCutFails) {
+    planx::test::add_line({0, 0, 0}, {200, 0, 0}, "WALLS");
+    planx::test::add_line({0, 6, 0}, {200, 6, 0}, "WALLS");
+    opening_rec narrow({100, 3, 0}, 0, 1, 36), wide({100, 3, 0}, 0, 1, 48);
+    clear_output();
+    EXPECT_EQ(parl_opening_update(narrow.r, &wide.r, 1), 0);
+    EXPECT_THAT(alerts(), ElementsAre("ERROR: Erase opening failed!"));
+    const std::vector<seg> all = lines();
+    ASSERT_EQ(all.size(), 2u);
+    for (const seg& s : all) EXPECT_NEAR(s.length(), 200, 1e-6);
+}
+
 }  // namespace
