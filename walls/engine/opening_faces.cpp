@@ -200,6 +200,21 @@ int flat_across(const frame& f, double u0, double u1, double z, int bits) {
     return wall_face_quad(a1, b1, b2, a2, bits);
 }
 
+// The faces of a straight piece of outline from s2 to e with the corner k, on F1 and copied to
+// F2, its soffit, and with close the face across the component from k to e.
+int straight_faces(const frame& f, const ads_point k, const ads_point e, const ads_point s2, const ads_point s1,
+                   int close) {
+    ads_point k2, e2, s22, s12;
+    f.onto_f2(k, k2);
+    f.onto_f2(e, e2);
+    f.onto_f2(s2, s22);
+    f.onto_f2(s1, s12);
+    if (!wall_face_quad(k, e, s2, s1, 9) || !wall_face_quad(k2, e2, s22, s12, 9) ||
+        !wall_face_quad(s2, s22, e2, e, 0))
+        return 0;
+    return !close || wall_face_quad(k, e, e2, k2, 8);
+}
+
 // One corner cut of a polygonal opening (corner and jambs on F1) from the jamb of its side, the
 // cut line running from the jamb at inner to d along the wall at outer (the opening's top, or
 // its bottom for a lower corner, whose elevations are compared the other way up). end: where a
@@ -247,15 +262,7 @@ int corner_cut(const frame& f, bool far, bool upper_corner, double inner, double
             *has_end = true;
         }
     }
-    ads_point q2, e2, s22, s12;
-    f.onto_f2(q, q2);
-    f.onto_f2(e, e2);
-    f.onto_f2(s2, s22);
-    f.onto_f2(s1, s12);
-    if (!wall_face_quad(q, e, s2, s1, 9) || !wall_face_quad(q2, e2, s22, s12, 9) ||
-        !wall_face_quad(s2, s22, e2, e, 0))
-        return 0;
-    return !close || wall_face_quad(q, e, e2, q2, 8);
+    return straight_faces(f, q, e, s2, s1, close);
 }
 
 // Both sides of a symmetric curved head.
@@ -292,15 +299,7 @@ int straight_head(const frame& f, bool far, const line2& head, double end_u, con
         if (!meet(upper, head, &u, &v)) return 0;
         moved(jamb, along, std::min(u, end_u), v, e);
     }
-    ads_point k2, e2, s22, s12;
-    f.onto_f2(k, k2);
-    f.onto_f2(e, e2);
-    f.onto_f2(s2, s22);
-    f.onto_f2(s1, s12);
-    if (!wall_face_quad(k, e, s2, s1, 9) || !wall_face_quad(k2, e2, s22, s12, 9) ||
-        !wall_face_quad(s2, s22, e2, e, 0))
-        return 0;
-    return !close || wall_face_quad(k, e, e2, k2, 8);
+    return straight_faces(f, k, e, s2, s1, close);
 }
 
 }  // namespace

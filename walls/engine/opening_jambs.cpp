@@ -35,6 +35,11 @@ void moved(const ads_point p, double angle, double d, ads_point out) {
     out[Z] = p[Z];
 }
 
+void at_elevation(const ads_point p, double z, ads_point out) {
+    ads_point_set(p, out);
+    out[Z] = z;
+}
+
 void raised(const ads_point p, double h, ads_point out) {
     ads_point_set(p, out);
     out[Z] += h;
@@ -307,9 +312,10 @@ int opening_cut_side(cline_draw_state& st, const wall_line& w, const wall_inters
         // The head routines measure the component's top from the points they are given: the
         // jamb points at the component's bottom, not at the opening's sill.
         ads_point a0, b0, r10, r20;
-        ads_point_set(slot_a, a0), ads_point_set(slot_b, b0), ads_point_set(e1p, r10), ads_point_set(e2p, r20);
-        a0[Z] = r10[Z] = z1;
-        b0[Z] = r20[Z] = z2;
+        at_elevation(slot_a, z1, a0);
+        at_elevation(slot_b, z2, b0);
+        at_elevation(e1p, z1, r10);
+        at_elevation(e2p, z2, r20);
         if (facing_up) {
             if (tz - os < r1_top[Z] && !call(r1_top, theta, a0, b0, hc, hj1)) return 0;
             lower1 = std1;
@@ -323,9 +329,8 @@ int opening_cut_side(cline_draw_state& st, const wall_line& w, const wall_inters
     }
     case OPENING_PENTAGON: {
         ads_point a0, b0;
-        ads_point_set(slot_a, a0), ads_point_set(slot_b, b0);
-        a0[Z] = z1;
-        b0[Z] = z2;
+        at_elevation(slot_a, z1, a0);
+        at_elevation(slot_b, z2, b0);
         if (tz - os < r2_top[Z] && !call(r2_top, theta, b0, a0, hc, hj1)) return 0;
         lower1 = std1;
         lower2 = std2;
