@@ -131,6 +131,7 @@ struct head_case {
     int shape;
     double width, height, spring;
     int faces;  // of the whole wall
+    bool turned = false;  // the insert turned half round: a one-sided head from the other jamb
     friend void PrintTo(const head_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -143,8 +144,10 @@ const head_case head_cases[] = {
     {"gothic", OPENING_GOTHIC, 36, 48, 18 * std::sqrt(3.0), 12 + 3 + 2 * 24},
     {"half-round", OPENING_HALF_ROUND, 36, 48, 0, 12 + 3 + 2 * 24},
     {"quarter-round", OPENING_QUARTER_ROUND, 36, 48, 20, 12 + 3 + 24 + 1},
+    {"quarter-round, turned", OPENING_QUARTER_ROUND, 36, 48, 20, 12 + 3 + 24 + 1, true},
     {"radius", OPENING_RADIUS, 36, 48, 6, 12 + 3 + 2 * 24},
     {"trapezoid", OPENING_TRAPEZOID, 36, 48, 10, 12 + 3 + 3},
+    {"trapezoid, turned", OPENING_TRAPEZOID, 36, 48, 10, 12 + 3 + 3, true},
     {"pentagon", OPENING_PENTAGON, 36, 48, 10, 12 + 3 + 2 * 3},
     {"half-ellipse", OPENING_HALF_ELLIPSE, 36, 48, 12, 12 + 3 + 2 * 24},
     // Four quarters, and a tall slot its two straight jambs, a long one its flat head and sill.
@@ -182,7 +185,20 @@ protected:
         opening_marker m;
         m.kind = "S_WINDOW";
         m.baseline = baselines[0];
-        m.insert = opening(at, in);
+        ads_name insert;
+        m.insert = opening(at, in, insert);
+        if (c.turned) {
+            resbuf* list = ads_entget(insert);
+            bool turned = false;
+            for (resbuf* rb = list; rb; rb = rb->rbnext)
+                if (rb->restype == 50) {
+                    rb->resval.rreal = pi;
+                    turned = true;
+                }
+            EXPECT_TRUE(turned);
+            EXPECT_EQ(ads_entmod(list), RTNORM);
+            ads_relrb(list);
+        }
         marker(at, 0.0, c.width, m);
         regenerate();
         // The polygons' corner cut is the one the opening's size gives.
