@@ -16,8 +16,8 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 // The vertical frame of a head: u along the wall from the starting jamb, v the elevation; F1 the
-// face of the jamb points, F2 the other, t apart.
-// The corner lies on F2, except for the polygons (corner_on_f1), whose F2 lies at theta + pi/2.
+// face of the jamb points, F2 the other, the thickness apart. The corner lies on F2, except for
+// the polygons (corner_on_f1), whose F2 lies at theta + pi/2 from F1.
 struct frame {
     const opening_head& o;
     double u_dir, to_f2, thick;
