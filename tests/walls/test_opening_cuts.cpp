@@ -63,12 +63,10 @@ const cut_case cut_cases[] = {
 
 class OpeningCutsTest : public WallEngineTest {
 protected:
-    // The opening insert and its marker on the wall's baseline, linked; aside moves the marker
-    // off the baseline in plan (to the left), turn turns it from the wall's direction.
-    void place(const opening_def& o, const wall_def& w, const std::string& baseline, double width = 36,
-               double aside = 0, double turn = 0) {
+    // The opening insert and its marker on the wall's baseline, linked.
+    void place(const opening_def& o, const wall_def& w, const std::string& baseline, double width = 36) {
         const double dx = w.to[0] - w.from[0], dy = w.to[1] - w.from[1], len = std::hypot(dx, dy);
-        const P at = {w.from[0] + dx / len * o.along - dy / len * aside, w.from[1] + dy / len * o.along + dx / len * aside, 0};
+        const P at = {w.from[0] + dx / len * o.along, w.from[1] + dy / len * o.along, 0};
         opening_insert in;
         in.kind = o.kind;
         in.width = width;
@@ -81,7 +79,7 @@ protected:
         m.kind = std::string("S_") + o.kind;
         m.baseline = baseline;
         m.insert = insert;
-        marker(at, std::atan2(dy, dx) + turn, width, m);
+        marker(at, std::atan2(dy, dx), width, m);
     }
 };
 

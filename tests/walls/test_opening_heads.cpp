@@ -101,7 +101,9 @@ profile outline_of(int shape, double w, double h, double s) {
     }
     case OPENING_ROUND: {
         const double r = std::min(w, h) / 2;
-        const auto bulge = [=](double u) { return u < r ? arc_above(u, r, r) : u > w - r ? arc_above(u, w - r, r) : r; };
+        const auto bulge = [=](double u) {
+            return u < r ? arc_above(u, r, r) : u > w - r ? arc_above(u, w - r, r) : r;
+        };
         return {[=](double u) { return zb + r - bulge(u); }, [=](double u) { return top_z - r + bulge(u); }};
     }
     case OPENING_ELLIPSE: {

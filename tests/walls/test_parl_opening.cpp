@@ -82,8 +82,8 @@ const parl_case parl_cases[] = {
     {"both lines left to right", {0, 0, 0}, {200, 0, 0}, {0, 6, 0}, {200, 6, 0}, {100, 3, 0}, 0, 1, 100},
     {"the second line drawn backwards", {0, 0, 0}, {200, 0, 0}, {200, 6, 0}, {0, 6, 0}, {100, 3, 0}, 0, 1, 100},
     // Turned half round and mirrored, the opening runs the same way from its point.
-    {"an opening turned and mirrored", {0, 0, 0}, {200, 0, 0}, {0, 6, 0}, {200, 6, 0}, {100, 3, 0}, std::numbers::pi, -1,
-     100},
+    {"an opening turned and mirrored", {0, 0, 0}, {200, 0, 0}, {0, 6, 0}, {200, 6, 0}, {100, 3, 0}, std::numbers::pi,
+     -1, 100},
 };
 
 // The program's set-up makes the calculator the feet of perpendiculars come from; the install's
