@@ -1,11 +1,20 @@
 #include "doors_windows/dw_register.h"
 
+#include "doors_windows/doors/door_read.h"
 #include "doors_windows/doors/door_style_ops.h"
 #include "doors_windows/dw_state.h"
+#include "doors_windows/parl_opening.h"
+#include "doors_windows/windows/window_read.h"
 #include "doors_windows/windows/window_style_ops.h"
 #include "drawing/style_ops.h"
+#include "drawing/style_swap.h"
+#include "walls/engine/opening_data.h"
+#include "walls/engine/opening_read.h"
 
 void doors_windows_register() {
     style_kind_register(STYLE_DOOR, door_style_ops());
     style_kind_register(STYLE_WINDOW, window_style_ops());
+    opening_reader_register(opening_kind_door, door_read_xdata);
+    opening_reader_register(opening_kind_window, window_read_xdata);
+    parl_opening_register({.update = parl_opening_update, .casing_recut = parl_opening_casing_recut});
 }

@@ -27,12 +27,12 @@ int parl_missing() {
     return 0;
 }
 
-int parl_update(ent_insert& old_opening, ent_insert& new_opening, int sills) {
+int parl_update(const ent_insert& old_opening, ent_insert* new_opening, int sills) {
     auto f = parl_ops().update;
     return f ? f(old_opening, new_opening, sills) : parl_missing();
 }
 
-int parl_casing_recut(ent_insert& opening, double old_width, double new_width, int sills) {
+int parl_casing_recut(const ent_insert& opening, double old_width, double new_width, int sills) {
     auto f = parl_ops().casing_recut;
     return f ? f(opening, old_width, new_width, sills) : parl_missing();
 }
@@ -132,7 +132,7 @@ int style_swap_opening_blocks(const ads_name ss, const char* old_block, const ch
         follow_display_mode(r, &r.xdata, header);
         if (frame_changed && xtag_find(r.xdata, OPENING_TAG_PARL, nullptr)) {
             const double z = r.point[2];
-            int cut = parl_update(old.r, r, sills);
+            int cut = parl_update(old.r, &r, sills);
             r.point[2] = z;
             if (!cut) return 0;
         }

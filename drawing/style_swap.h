@@ -31,12 +31,12 @@ int style_swap_casing_blocks(const ads_name ss, const char* old_block, const cha
                              double extra_width, const ads_name wall_set);
 int style_swap_stair_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count);
 
-// The parallel-line tool's re-cuts of openings placed in plain parallel lines (sills: 0 for
-// doors); the records may be changed by the cut. Each gives 1, or 0 after the tool's own error
-// message. The tool registers them when the program starts; until then each tells the user the
-// tool is missing and fails.
+// The re-cuts of openings placed in plain parallel lines (sills: 0 for doors); update closes the
+// old cut and, with a new record (none: the opening goes), cuts again. Each gives 1, or 0 after
+// the tool's own error message. The door and window tools register them when the program starts;
+// until then each tells the user the tool is missing and fails.
 struct parl_opening_ops {
-    int (*update)(ent_insert& old_opening, ent_insert& new_opening, int sills) = nullptr;
-    int (*casing_recut)(ent_insert& opening, double old_width, double new_width, int sills) = nullptr;
+    int (*update)(const ent_insert& old_opening, ent_insert* new_opening, int sills) = nullptr;
+    int (*casing_recut)(const ent_insert& opening, double old_width, double new_width, int sills) = nullptr;
 };
 void parl_opening_register(const parl_opening_ops& ops);

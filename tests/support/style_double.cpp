@@ -174,13 +174,13 @@ style_kind_ops kind_ops() {
     return o;
 }
 
-int parl_update(ent_insert&, ent_insert& now, int sills) {
+int parl_update(const ent_insert&, ent_insert* now, int sills) {
     calls().push_back("parl_opening_update sills=" + std::to_string(sills));
-    now.point[2] += 100.0;  // the cut may move the record; the swap keeps its own Z
+    now->point[2] += 100.0;  // the cut may move the record; the swap keeps its own Z
     return parl_result;
 }
 
-int parl_recut(ent_insert&, double old_width, double new_width, int sills) {
+int parl_recut(const ent_insert&, double old_width, double new_width, int sills) {
     calls().push_back("parl_opening_casing_recut " + std::to_string(static_cast<int>(old_width)) + "->" +
                       std::to_string(static_cast<int>(new_width)) + " sills=" + std::to_string(sills));
     return parl_result;

@@ -106,7 +106,10 @@ std::vector<piece> profile(const edge_points& open, const ads_point at, double b
 bool continues(const piece& p, const piece& q, bool follows, double full_height) {
     const bool same_bottom = (p.at_bottom && q.at_bottom) || std::fabs(p.start[2] - q.start[2]) <= tol();
     if (same_bottom && std::fabs(p.height - q.height) <= tol()) return true;
-    return follows && p.topmost && q.topmost && q.at_bottom && std::fabs(q.height - full_height) <= tol();
+    // A header over an opening ends where the opening does, even when the piece that follows
+    // reaches the wall's top as well.
+    return follows && p.topmost && q.topmost && q.at_bottom && p.header == q.header &&
+           std::fabs(q.height - full_height) <= tol();
 }
 
 // Positions of the side's ends on an edge list: the last of the first run of starting events, and

@@ -1,0 +1,34 @@
+#include "openings/custom_opening_read.h"
+
+#include "drawing/xtag.h"
+#include "walls/engine/opening_data.h"
+#include "walls/engine/wall_tags.h"
+
+#include <iterator>
+
+namespace {
+
+using V = opening_values;
+
+const opening_key custom_keys[] = {
+    {.tag = OPEN_TAG_SHAPE, .integer = &V::shape, .int_default = 1},
+    {.tag = OPEN_TAG_SCALE_FLAG, .integer = &V::scale_flag, .int_default = 0},
+    {.tag = OPEN_TAG_HEIGHT, .real = &V::height, .real_default = 80.0},
+    {.tag = OPEN_TAG_WIDTH, .real = &V::width, .real_default = 36.0},
+    {.tag = OPEN_TAG_THICKNESS, .real = &V::thickness, .real_default = 1.0},
+    {.tag = OPEN_TAG_HEADER, .real = &V::header_height, .real_default = 80.0},
+    {.tag = OPEN_TAG_JUST, .integer = &V::justification, .int_default = OPEN_JUST_CENTER},
+    {.tag = OPEN_TAG_OFFSET_IN, .real = &V::offset_in_wall, .real_default = 0.0},
+    {.tag = OPEN_TAG_SPRING, .real = &V::spring, .real_default = 30.0},
+};
+
+}  // namespace
+
+int custom_opening_read_xdata(resbuf* xdata, opening_values& v) {
+    v = opening_values{};
+    opening_read_keys(xdata, custom_keys, std::size(custom_keys), v);
+    v.display_mode = opening_display_mode();
+    xtag_get_int(xdata, OPEN_TAG_DISPLAY, &v.display_mode, 1);
+    v.casing_extra = opening_casing_extra(xdata);
+    return 1;
+}

@@ -1,0 +1,146 @@
+// The readers of door, window and custom-opening inserts: each key a table row of its kind's
+// default and whether its absence warns, the casing's extra width reached through the link, and
+// the wall cuts finding each kind's reader by the kind.
+#include "doors_windows/doors/door_read.h"
+#include "doors_windows/windows/window_read.h"
+#include "openings/custom_opening_read.h"
+#include "walls/engine/opening_read.h"
+#include "walls/engine/wall_tags.h"
+#include "walls/walls_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace walls_test;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class OpeningReaders : public WallsTest {};
+
+using reader = int (*)(resbuf*, opening_values&);
+
+struct default_row {
+    const char* kind;
+    reader read;
+    const char* style;
+    double height, width, header, spring;
+    int display_warns;
+    std::vector<int> warned;      // tags whose absence is reported
+    std::vector<int> not_warned;  // tags whose absence is not
+};
+
+const default_row default_rows[] = {
+    {"DOOR", door_read_xdata, "standard", 80, 36, 80, 30, 1,
+     {10001, 18802, 18801, 18804, 18803, 17406, 18805, 12022, 18809, 18812}, {18816, 18813, 18818}},
+    {"WINDOW", window_read_xdata, "standard", 60, 60, 80, 30, 1,
+     {10001, 18802, 18801, 18804, 18803, 18805, 12022, 18809, 18812}, {18813, 18818}},
+    {"CUSTOM_OPENING", custom_opening_read_xdata, "", 80, 36, 80, 30, 1,
+     {18804, 18810, 18802, 18801, 18811, 18803, 18805, 12022, 18809, 18813}, {18812, 18818, 10001}},
+};
+
+TEST_F(OpeningReaders, MissingKeysTakeTheKindsDefaultsAndWarnWhereExpected) {
+    for (const default_row& r : default_rows) {
+        SCOPED_TRACE(r.kind);
+        clear_output();
+        resbuf* x = nullptr;
+        xtag_set_string(&x, WALL_TAG_KIND, r.kind, xtag_default_app);
+        opening_values v;
+        v.frame_width = 7;
+        EXPECT_EQ(r.read(x, v), 1);
+        EXPECT_EQ(v.style, r.style);
+        EXPECT_DOUBLE_EQ(v.height, r.height);
+        EXPECT_DOUBLE_EQ(v.width, r.width);
+        EXPECT_DOUBLE_EQ(v.header_height, r.header);
+        EXPECT_DOUBLE_EQ(v.spring, r.spring);
+        EXPECT_EQ(v.shape, 1);
+        EXPECT_EQ(v.justification, 2);
+        EXPECT_DOUBLE_EQ(v.frame_width, 0);
+        EXPECT_DOUBLE_EQ(v.casing_extra, 0);
+        EXPECT_DOUBLE_EQ(v.offset_in_wall, 0);
+        EXPECT_EQ(v.display_mode, 1 + 4);  // draw_3d on, simple_2d off
+        const std::string out = output();
+        for (int tag : r.warned) EXPECT_THAT(out, HasSubstr(std::to_string(tag))) << tag;
+        for (int tag : r.not_warned) EXPECT_THAT(out, Not(HasSubstr(std::to_string(tag)))) << tag;
+        ads_relrb(x);
+    }
+}
+
+TEST_F(OpeningReaders, AGothicDoorOrWindowRisesAsAnEquilateralArchButACustomOpeningDoesNot) {
+    const struct {
+        const char* kind;
+        reader read;
+        double spring;
+    } rows[] = {
+        {"DOOR", door_read_xdata, 40 * std::sqrt(3.0) / 2},
+        {"WINDOW", window_read_xdata, 40 * std::sqrt(3.0) / 2},
+        {"CUSTOM_OPENING", custom_opening_read_xdata, 30},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.kind);
+        resbuf* x = nullptr;
+        xtag_set_string(&x, WALL_TAG_KIND, r.kind, xtag_default_app);
+        xtag_set_int(&x, OPEN_TAG_SHAPE, 2, xtag_default_app);
+        xtag_set_real(&x, OPEN_TAG_WIDTH, 40, xtag_default_app);
+        opening_values v;
+        r.read(x, v);
+        EXPECT_NEAR(v.spring, r.spring, 1e-9);
+        ads_relrb(x);
+    }
+}
+
+TEST_F(OpeningReaders, StoredValuesAreReadAndTheCasingGivesItsExtraWidth) {
+    opening_insert o;
+    o.kind = "WINDOW";
+    o.width = 48;
+    o.height = 30;
+    o.header_height = 84;
+    o.shape = 3;
+    o.frame_width = 1.5;
+    o.spring = 12;
+    o.display_mode = 4;
+    ads_name window;
+    const std::string h = opening({10, 0, 0}, o, window);
+    const std::string c = casing({10, 0, 0}, "0", h);
+    resbuf* x = data_of(window, xtag_default_app);
+    xtag_set_handle(&x, OPEN_TAG_CASING, c.c_str(), xtag_default_app);
+    opening_values v;
+    EXPECT_EQ(window_read_xdata(x, v), 1);
+    EXPECT_DOUBLE_EQ(v.width, 48);
+    EXPECT_DOUBLE_EQ(v.height, 30);
+    EXPECT_DOUBLE_EQ(v.header_height, 84);
+    EXPECT_EQ(v.shape, 3);
+    EXPECT_DOUBLE_EQ(v.frame_width, 1.5);
+    EXPECT_DOUBLE_EQ(v.spring, 12);
+    EXPECT_EQ(v.display_mode, 4);
+    EXPECT_DOUBLE_EQ(v.casing_extra, 2.5);
+    // A dead link reads as no casing.
+    xtag_set_handle(&x, OPEN_TAG_CASING, "0", xtag_default_app);
+    EXPECT_DOUBLE_EQ(opening_casing_extra(x), 0);
+    ads_relrb(x);
+}
+
+TEST_F(OpeningReaders, TheCutsFindEachKindsReaderByItsKind) {
+    const struct {
+        const char* kind;
+        int found;
+        double width;
+    } rows[] = {{"DOOR", 1, 36}, {"WINDOW", 1, 60}, {"CUSTOM_OPENING", 1, 36}, {"CASING", 0, 0}, {nullptr, 0, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.kind ? r.kind : "no kind");
+        resbuf* x = nullptr;
+        xtag_set_int(&x, 19000, 1, xtag_default_app);
+        if (r.kind) xtag_set_string(&x, WALL_TAG_KIND, r.kind, xtag_default_app);
+        std::string kind;
+        opening_values v;
+        EXPECT_EQ(opening_read_values(x, kind, v), r.found);
+        if (r.found) {
+            EXPECT_DOUBLE_EQ(v.width, r.width);
+        }
+        ads_relrb(x);
+    }
+}
+
+}  // namespace
