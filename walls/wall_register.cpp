@@ -1,11 +1,14 @@
 #include "walls/wall_register.h"
 
+#include "core/cmdtable.h"
 #include "core/pick.h"
 #include "drawing/style_ops.h"
 #include "walls/engine/wall_baseline.h"
+#include "walls/tool/wall_command.h"
 #include "walls/tool/wall_style_ops.h"
 
 void walls_register() {
     style_kind_register(STYLE_WALL, wall_style_ops());
+    cmd_register("C:NRV_PLANX_WALLS", cmd_walls);
     pick_wall_register({.baseline = wall_get_baseline, .layer = wall_baseline_layer});
 }
