@@ -5,6 +5,9 @@
 #include "walls/engine/wall_baseline.h"
 #include "walls/engine/wall_session.h"
 #include "walls/tool/wall_add.h"
+#include "walls/tool/wall_break.h"
+#include "walls/tool/wall_command.h"
+#include "walls/tool/wall_regen.h"
 #include "walls/wall_engine_fixture.h"
 
 #include <gmock/gmock.h>
@@ -53,6 +56,27 @@ protected:
     static void make(resbuf* list) {
         ASSERT_EQ(ads_entmake(list), RTNORM);
         ads_relrb(list);
+    }
+    // Every wall of the drawing drawn in this session.
+    static void draw_all() {
+        int none = 0;
+        ASSERT_EQ(baselines_scan(&none), 1);
+        walls_update_groups(wall_current_session->groups, 1);
+    }
+    // The baselines of the walls, grouped as a selection gives them.
+    void select(const std::vector<std::string>& handles, baseline_groups& groups) {
+        ads_name set;
+        baseline_set(handles, set);
+        baseline_groups_add(set, groups);
+        ads_ssfree(set);
+    }
+    // Each baseline's plan end points, in drawing order.
+    static std::vector<std::array<double, 4>> spans() {
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        std::vector<std::array<double, 4>> out;
+        for (const wall_baseline* b : all_baselines(keep))
+            out.push_back({b->line.r.start[0], b->line.r.start[1], b->line.r.end[0], b->line.r.end[1]});
+        return out;
     }
     static void last_into(ads_name set) {
         ads_name e;
@@ -174,6 +198,159 @@ TEST_F(WallsAdd, HeightsCarryOnFromSegmentToSegment) {
     EXPECT_DOUBLE_EQ(found[0]->start_height, 120);
     EXPECT_DOUBLE_EQ(found[0]->end_height, 96);
     EXPECT_DOUBLE_EQ(found[1]->start_height, 96);
+}
+
+struct break_row {
+    const char* name;
+    P p1, p2;
+    int result;
+    std::vector<std::array<double, 4>> spans;
+};
+
+TEST_F(WallsAdd, BreakSplitsTrimsOrRefuses) {
+    const break_row rows[] = {
+        {"one point: two walls end to end", {40, 0, 0}, {40, 0, 0}, 1, {{0, 0, 40, 0}, {40, 0, 100, 0}}},
+        {"two points: the part between goes", {60, 3, 0}, {30, -3, 0}, 1, {{0, 0, 30, 0}, {60, 0, 100, 0}}},
+        {"one point before the start: trimmed there", {-10, 5, 0}, {30, 0, 0}, 1, {{30, 0, 100, 0}}},
+        {"one point beyond the end: trimmed there", {130, 0, 0}, {70, 0, 0}, 1, {{0, 0, 70, 0}}},
+        {"neither point on the wall", {-10, 0, 0}, {130, 0, 0}, 0, {{0, 0, 100, 0}}},
+        {"at the start: no piece of no length", {0, 0, 0}, {0, 0, 0}, 0, {{0, 0, 100, 0}}},
+        {"up to the end: no piece of no length", {50, 0, 0}, {100, 0, 0}, 0, {{0, 0, 100, 0}}},
+        {"trimmed at its own end: unchanged", {100, 0, 0}, {130, 0, 0}, 1, {{0, 0, 100, 0}}},
+        {"trimmed to nothing", {0, 0, 0}, {130, 0, 0}, 0, {{0, 0, 100, 0}}},
+    };
+    for (const break_row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall({0, 0, 0}, {100, 0, 0});
+        draw_all();
+        baseline_groups groups;
+        select(baselines, groups);
+        ads_name one, two;
+        EXPECT_EQ(walls_break(groups.front(), r.p1.data(), r.p2.data(), one, two), r.result);
+        const auto got = spans();
+        ASSERT_EQ(got.size(), r.spans.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[i][k], r.spans[i][k], 1e-9) << i << " " << k;
+        // Whatever was broken is drawn again: every baseline lists its wall lines.
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        baselines.clear();
+        for (const wall_baseline* b : all_baselines(keep)) {
+            EXPECT_FALSE(b->generated.empty());
+            baselines.push_back(b->handle);
+        }
+    }
+}
+
+struct glue_row {
+    const char* name;
+    P s2, e2;
+    int result, replace_start;
+    P point;
+};
+
+TEST_F(WallsAdd, GlueChecksAlignmentAndPicksTheEnd) {
+    const P s1 = {0, 0, 0}, e1 = {100, 0, 0};
+    const glue_row rows[] = {
+        {"same direction, after", {100, 0, 0}, {200, 0, 0}, 1, 0, {200, 0, 0}},
+        {"same direction, overlapping", {50, 0, 0}, {150, 0, 0}, 1, 0, {150, 0, 0}},
+        {"same direction, before", {-100, 0, 0}, {0, 0, 0}, 1, 1, {-100, 0, 0}},
+        {"opposite, after", {200, 0, 0}, {100, 0, 0}, 1, 0, {200, 0, 0}},
+        {"opposite, before", {0, 0, 0}, {-100, 0, 0}, 1, 1, {-100, 0, 0}},
+        {"parallel beside", {100, 10, 0}, {200, 10, 0}, 0, 0, {0, 0, 0}},
+        {"at an angle", {100, 0, 0}, {200, 50, 0}, 0, 0, {0, 0, 0}},
+    };
+    for (const glue_row& r : rows) {
+        SCOPED_TRACE(r.name);
+        glue_plan plan;
+        ASSERT_EQ(baselines_glue_check(s1.data(), e1.data(), r.s2.data(), r.e2.data(), 96, 120, plan), r.result);
+        if (!r.result) continue;
+        EXPECT_EQ(plan.replace_start, r.replace_start);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(plan.point[k], r.point[k], 1e-9);
+    }
+}
+
+TEST_F(WallsAdd, GluedWallsBecomeOne) {
+    wall({0, 0, 0}, {100, 0, 0});
+    wall({200, 0, 0}, {100, 0, 0});
+    draw_all();
+    int none = 0;
+    baseline_groups first, second;
+    select({baselines[0]}, first);
+    select({baselines[1]}, second);
+    ads_name one, two;
+    const P at = {50, 0, 0};
+    ASSERT_EQ(walls_glue(first.front(), at.data(), &second.front(), at.data(), one, two, 1), 1);
+    const auto got = spans();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0][0], 0, 1e-9);
+    EXPECT_NEAR(got[0][2], 200, 1e-9);
+    // A wall glued to itself is refused.
+    baselines_scan(&none);
+    baseline_groups again;
+    select({baselines[0]}, again);
+    EXPECT_EQ(walls_glue(again.front(), at.data(), &again.front(), at.data(), one, two, 1), 0);
+    EXPECT_THAT(out(), HasSubstr("Cannot glue a wall to itself."));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace walls_test;
+using ::testing::HasSubstr;
+
+class WallsMenu : public WallEngineTest {
+protected:
+    static long count_of(const std::string& text, const std::string& what) {
+        long n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(WallsMenu, OptionsThatNeedWallsSaySoInAnEmptyDrawing) {
+    const std::vector<std::string> options = {"Modify", "Remove", "Update", "Copy",    "moVe",    "V",
+                                              "Break",  "Glue",   "Dim",    "resOlve", "Project", "Layer"};
+    std::vector<std::string> lines = options;
+    // "O" is Options at the first prompt and resOlve at the second; Exit there goes back.
+    for (const char* more : {"Options", "O", "Options", "X", ""}) lines.push_back(more);
+    actions(lines);
+    clear_output();
+    cmd_walls();
+    EXPECT_EQ(count_of(out(), "At least one Wall must exist to use this option."),
+              static_cast<long>(options.size()) + 1);
+    EXPECT_EQ(count_of(out(), "\nCopy/moVe/Break/Glue/Dim/resOlve/Project/Layer/<Exit>: "), 2);
+    EXPECT_THAT(out(), HasSubstr("\nAdd/Modify/Remove/Update/Styles/Options/<Exit>: "));
+}
+
+TEST_F(WallsMenu, RemoveKeepsTheBaselineAsALineAndRedrawsTheRest) {
+    const std::string kept = wall({0, 0, 0}, {0, 100, 0});
+    const std::string gone = wall({0, 0, 0}, {100, 0, 0});
+    regenerate();
+    const auto gone_made = made_by(gone);
+    ASSERT_FALSE(gone_made.empty());
+    actions({"Remove", "50,0", "", "Y", "", "X"});
+    cmd_walls();
+    ads_name e;
+    EXPECT_NE(ads_handent(gone.c_str(), e), RTNORM);
+    for (const made_entity& m : gone_made) EXPECT_NE(ads_handent(m.handle.c_str(), e), RTNORM) << m.handle;
+    EXPECT_FALSE(made_by(kept).empty());
+    // The kept LINE: on the current layer, with no wall data.
+    long plain = 0;
+    ASSERT_EQ(ads_entnext(nullptr, e), RTNORM);
+    do {
+        resbuf* list = ads_entgetx(e, nullptr);
+        std::string type, layer;
+        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            if (rb->restype == 0) type = rb->resval.rstring;
+            if (rb->restype == 8) layer = rb->resval.rstring;
+            if (rb->restype == -3) type += "+xdata";
+        }
+        ads_relrb(list);
+        if (type == "LINE" && layer == "0") ++plain;
+    } while (ads_entnext(e, e) == RTNORM);
+    EXPECT_EQ(plain, 1);
 }
 
 }  // namespace
