@@ -7,7 +7,9 @@
 #include "walls/tool/wall_add.h"
 #include "walls/tool/wall_break.h"
 #include "walls/tool/wall_command.h"
+#include "walls/tool/wall_modify.h"
 #include "walls/tool/wall_regen.h"
+#include "walls/tool/wall_state.h"
 #include "walls/wall_engine_fixture.h"
 
 #include <gmock/gmock.h>
@@ -239,6 +241,56 @@ TEST_F(WallsAdd, BreakSplitsTrimsOrRefuses) {
             EXPECT_FALSE(b->generated.empty());
             baselines.push_back(b->handle);
         }
+    }
+}
+
+struct modify_row {
+    const char* name;
+    int various;               // the walls differ in style and no style was chosen
+    std::vector<int> boxes;    // the modify boxes given, the others varying
+    std::vector<double> values;
+    const char* style0;        // the styles and end X the two walls then have
+    const char* style1;
+    double end_x0;
+};
+
+TEST_F(WallsAdd, ModifyLeavesWhatVariesAndRefusesEndsThatMeet) {
+    style("brick", {{"brick", -2, 4}});
+    wall_styles_free(wall_current_session->styles);
+    wall_styles_load(wall_current_session->styles);
+    const modify_row rows[] = {
+        {"various styles kept", 1, {0}, {50}, "standard", "brick", 100},
+        {"the chosen style for both", 0, {0}, {50}, "brick", "brick", 100},
+        {"an end moved", 1, {5}, {80}, "standard", "brick", 80},
+        {"the end onto the start: refused", 1, {5, 6}, {0, 0}, "standard", "brick", 100},
+    };
+    for (const modify_row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall({0, 0, 0}, {100, 0, 0});
+        wall({0, 50, 0}, {100, 50, 0}, "brick");
+        draw_all();
+        wall_current_style = "brick";
+        ASSERT_EQ(wall_tool_prepare(rec, WALL_DLG_MODIFY), 1);
+        for (eb_dist& box : rec.modify_eb) box.varies = 1;
+        for (std::size_t i = 0; i < r.boxes.size(); ++i) {
+            rec.modify_eb[r.boxes[i]].varies = 0;
+            rec.modify_eb[r.boxes[i]].value = r.values[i];
+        }
+        rec.various_styles() = r.various;
+        baseline_groups groups;
+        select(baselines, groups);
+        walls_modify(groups);
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        const auto found = all_baselines(keep);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0]->style, r.style0);
+        EXPECT_EQ(found[1]->style, r.style1);
+        EXPECT_NEAR(found[0]->line.r.end[0], r.end_x0, 1e-9);
+        const bool heights_given = r.boxes == std::vector<int>{0};
+        EXPECT_DOUBLE_EQ(found[0]->start_height, heights_given ? 50 : 96);
+        EXPECT_FALSE(found[0]->generated.empty());
+        wall_current_style = "standard";
     }
 }
 

@@ -22,10 +22,12 @@
 #include "walls/tool/wall_copy.h"
 #include "walls/tool/wall_defaults.h"
 #include "walls/tool/wall_layer_change.h"
+#include "walls/tool/wall_predefined.h"
 #include "walls/tool/wall_regen.h"
 #include "walls/tool/wall_tool.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -138,18 +140,7 @@ int run_option(const std::string& answer) {
             ads_printf("%s", "\nAt least one Wall must exist to use this option.");
             return 1;
         }
-        wall_tool_rec& rec = wall_tool_current();
-        undo_mark(0);
-        control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        if (style_load(rec.kind)) {
-            wall_session& s = *wall_current_session;
-            wall_styles_load(s.styles);
-            r.run();
-            wall_styles_free(s.styles);
-        }
-        style_list_free();
-        control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
-        undo_mark(1);
+        walls_with_styles(r.run);
         return 1;
     }
     return 0;
@@ -182,31 +173,59 @@ void load_default_records(wall_tool_rec& rec) {
 
 }  // namespace
 
-void walls_command(const char* predefined, const ads_name) {
-    if (no_paper_space(1)) return;
+int walls_with_styles(const std::function<void()>& op) {
+    wall_tool_rec& rec = wall_tool_current();
+    undo_mark(0);
+    control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
+    const int loaded = style_load(rec.kind);
+    if (loaded) {
+        wall_session& s = *wall_current_session;
+        wall_styles_load(s.styles);
+        op();
+        wall_styles_free(s.styles);
+    }
+    style_list_free();
+    control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
+    undo_mark(1);
+    return loaded ? 1 : 0;
+}
+
+int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)>& body) {
+    if (no_paper_space(1)) return 0;
     cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
     opening_rename_old_blocks();
     if (!reg_app(wall_baseline_app)) {
         cmd_exit();
-        return;
+        return 0;
     }
     wall_tool_rec rec;
-    load_default_records(rec);
+    if (add) load_default_records(rec);
     void* outer = cur_tool;
-    int none = 0;
+    int none = 0, ran = 0;
     if (wall_session_begin()) {
         cur_tool = &rec;
-        rec.lisp = 0;
-        if (wall_tool_prepare(rec, WALL_DLG_NONE) && baselines_scan(&none)) {
-            // Predefined walls come with the wall LISP functions.
-            if (predefined) ads_printf("%s", "\nPredefined walls are not available yet.");
-            else menu();
+        rec.lisp = lisp;
+        if (wall_tool_prepare(rec, WALL_DLG_NONE) && (!add || wall_tool_prepare(rec, WALL_DLG_ADD)) &&
+            baselines_scan(&none)) {
+            body(rec);
+            ran = 1;
         }
         wall_tool_free_lists(rec);
     }
     wall_session_end();
     cur_tool = outer;
     cmd_exit();
+    return ran;
+}
+
+void walls_command(const char* predefined, const ads_name baselines) {
+    walls_tool_frame(0, 0, [&](wall_tool_rec&) {
+        if (!predefined) {
+            menu();
+            return;
+        }
+        walls_with_styles([&] { walls_from_predefined(predefined, baselines); });
+    });
 }
 
 int cmd_walls() {
