@@ -13,6 +13,7 @@
 #include "walls/engine/wall_generated.h"
 #include "walls/engine/wall_session.h"
 #include "walls/engine/wall_tags.h"
+#include "walls/tool/wall_group_baselines.h"
 #include "walls/tool/wall_regen.h"
 #include "walls/tool/wall_update_step.h"
 
@@ -50,13 +51,9 @@ int walls_remove(baseline_groups& groups) {
         ss_new(update_set.ss);
         // The baselines to remove, read before any goes: a removed one must not join the update.
         std::vector<wall_line*> removed;
-        int32_t n = 0;
-        ss_length(g.set, &n);
-        for (int32_t i = 0; i < n; ++i) {
-            ads_name b;
-            if (ads_ssname(g.set, i, b) != RTNORM || ads_ssmemb(b, whole->set) != RTNORM) continue;
-            wall_baseline rec;
-            if (!wall_baseline_read(b, rec, COORD_UCS) || rec.kind != wall_kind_baseline) continue;
+        for (const ename_id& id : group_baselines(g.set)) {
+            const ads_name b = {id[0], id[1]};
+            if (ads_ssmemb(b, whole->set) != RTNORM) continue;
             if (wall_line* w = wall_line_get(b, whole->set)) removed.push_back(w);
         }
         for (wall_line* w : removed) {
@@ -112,14 +109,8 @@ int walls_resolve() {
         ucs_set_zaxis(g.normal, 1);
         ss_owner update_set;
         ss_new(update_set.ss);
-        int32_t count = 0;
-        ss_length(g.set, &count);
-        for (int32_t i = 0; i < count; ++i) {
-            ads_name b;
-            wall_baseline rec;
-            if (ads_ssname(g.set, i, b) != RTNORM || !wall_baseline_read(b, rec, COORD_UCS) ||
-                rec.kind != wall_kind_baseline)
-                continue;
+        for (const ename_id& id : group_baselines(g.set)) {
+            const ads_name b = {id[0], id[1]};
             ads_ssadd(b, update_set.ss, update_set.ss);
             wall_line* w = wall_line_build(b, g.set);
             if (!w) {

@@ -16,6 +16,7 @@
 #include "walls/engine/wall_generated.h"
 #include "walls/engine/wall_session.h"
 #include "walls/engine/wall_tags.h"
+#include "walls/tool/wall_group_baselines.h"
 #include "walls/tool/wall_new_baseline.h"
 #include "walls/tool/wall_update_step.h"
 
@@ -53,21 +54,6 @@ int second_point(const ads_point base, int multiple, displacement& d) {
     return 1;
 }
 
-// The complete baselines of a selected group.
-std::vector<std::array<int64_t, 2>> baselines_of(const baseline_group& g) {
-    std::vector<std::array<int64_t, 2>> out;
-    int32_t n = 0;
-    ss_length(g.set, &n);
-    for (int32_t i = 0; i < n; ++i) {
-        ads_name b;
-        wall_baseline rec;
-        if (ads_ssname(g.set, i, b) == RTNORM && wall_baseline_read(b, rec, COORD_UCS) &&
-            rec.kind == wall_kind_baseline)
-            out.push_back({b[0], b[1]});
-    }
-    return out;
-}
-
 // The openings of the source wall copied onto its copy; with move the sources are erased.
 void copy_openings(const wall_line& source, const std::string& handle, baseline_group& whole,
                    const ads_point from, const ads_point to, double distance, int move) {
@@ -102,7 +88,7 @@ int displace_group(const baseline_group& g, const displacement& d, int openings,
     ss_new(update_set.ss);
     ss_new(copies.ss);
     long counted = 0;
-    for (const auto& id : baselines_of(g)) {
+    for (const ename_id& id : group_baselines(g.set)) {
         const ads_name b = {id[0], id[1]};
         progress_count(move ? "Moving baselines:" : "Copying baselines:", &counted);
         ads_name made;

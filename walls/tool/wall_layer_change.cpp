@@ -15,6 +15,7 @@
 #include "walls/engine/wall_layers.h"
 #include "walls/engine/wall_session.h"
 #include "walls/engine/wall_tags.h"
+#include "walls/tool/wall_group_baselines.h"
 
 #include <cstdlib>
 #include <string>
@@ -77,14 +78,10 @@ int walls_change_layer(baseline_groups& groups, ads_name moved) {
         wall_current_session->current = whole;
         ucs_set_zaxis(g.normal, 1);
         long counted = 0;
-        int32_t n = 0;
-        ss_length(g.set, &n);
-        for (int32_t i = 0; i < n; ++i) {
-            ads_name b;
+        for (const ename_id& id : group_baselines(g.set)) {
+            const ads_name b = {id[0], id[1]};
             wall_baseline rec;
-            if (ads_ssname(g.set, i, b) != RTNORM || !wall_baseline_read(b, rec, COORD_UCS) ||
-                rec.kind != wall_kind_baseline)
-                continue;
+            if (!wall_baseline_read(b, rec, COORD_UCS)) return 0;
             progress_count("Changing baselines:", &counted);
             ads_ssadd(b, moved, moved);
             wall_line* w = wall_line_get(b, whole->set);

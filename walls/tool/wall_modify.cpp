@@ -7,11 +7,11 @@
 #include "walls/engine/opening_ops.h"
 #include "walls/engine/wall_baseline.h"
 #include "walls/engine/wall_session.h"
+#include "walls/tool/wall_group_baselines.h"
 #include "walls/tool/wall_state.h"
 #include "walls/tool/wall_tool.h"
 #include "walls/tool/wall_update_step.h"
 
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -47,15 +47,11 @@ void walls_modify(baseline_groups& groups) {
         wall_lines_clear();
         wall_current_session->current = whole;
         ucs_set_zaxis(g.normal, 1);
-        std::vector<std::array<int64_t, 2>> changed;
-        int32_t n = 0;
-        ss_length(g.set, &n);
-        for (int32_t i = 0; i < n; ++i) {
-            ads_name e;
+        std::vector<ename_id> changed;
+        for (const ename_id& id : group_baselines(g.set)) {
+            const ads_name e = {id[0], id[1]};
             wall_baseline b;
-            if (ads_ssname(g.set, i, e) != RTNORM || !wall_baseline_read(e, b, COORD_UCS) ||
-                b.kind != wall_kind_baseline)
-                continue;
+            if (!wall_baseline_read(e, b, COORD_UCS)) continue;
             apply_values(rec, b);
             // The write refuses a baseline whose ends meet; that one keeps its old values.
             if (wall_baseline_write(b, ENT_MODIFY, COORD_UCS)) changed.push_back({e[0], e[1]});
