@@ -26,7 +26,6 @@
 #include "walls/tool/wall_regen.h"
 #include "walls/tool/wall_tool.h"
 
-#include <cstring>
 #include <functional>
 #include <string>
 
