@@ -1,14 +1,23 @@
 #include "walls/wall_register.h"
 
+#include "core/cmdtable.h"
 #include "core/pick.h"
 #include "drawing/style_ops.h"
 #include "walls/engine/opening_cut.h"
 #include "walls/engine/opening_jambs.h"
 #include "walls/engine/wall_baseline.h"
+#include "walls/tool/wall_command.h"
+#include "walls/tool/wall_lisp.h"
 #include "walls/tool/wall_style_ops.h"
 
 void walls_register() {
     style_kind_register(STYLE_WALL, wall_style_ops());
+    cmd_register("C:NRV_PLANX_WALLS", cmd_walls);
+    cmd_register("NRV_PLANX_WALLADD", nrv_planx_walladd);
+    cmd_register("NRV_PLANX_WALLBREAK", nrv_planx_wallbreak);
+    cmd_register("NRV_PLANX_WALLGLUE", nrv_planx_wallglue);
+    cmd_register("NRV_PLANX_WALLUPDATE", nrv_planx_wallupdate);
+    cmd_register("NRV_PLANX_QWALL", nrv_planx_qwall);
     pick_wall_register({.baseline = wall_get_baseline, .layer = wall_baseline_layer});
     opening_cut_register(opening_cut_side);
 }

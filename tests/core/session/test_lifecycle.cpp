@@ -174,11 +174,11 @@ TEST_F(Lifecycle, BrokenLinkEndsWithStatusOne) {
 }
 
 TEST_F(Lifecycle, ToolsNotBuiltAnswerWithOneLine) {
-    run({"NRV_PLANX_WALLS", "(NRV_PLANX_WALLADD 1)"});
-    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_WALLS\nNRV_PLANX_WALLS is not available in this build.\n"));
-    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_WALLADD is not available in this build.\nnil"));
+    run({"NRV_PLANX_STEEL", "(NRV_PLANX_NAVINSERT 1)"});
+    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_STEEL\nNRV_PLANX_STEEL is not available in this build.\n"));
+    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_NAVINSERT is not available in this build.\nnil"));
     EXPECT_TRUE(cmd_is_available(132));
-    EXPECT_FALSE(cmd_is_available(1));
+    EXPECT_FALSE(cmd_is_available(9));
 }
 
 namespace {
@@ -195,13 +195,13 @@ int walls_probe() {
 // next load on, and a null handler makes it unavailable again. Names outside the table are refused.
 TEST_F(Lifecycle, HandlersRegisteredByName) {
     EXPECT_EQ(cmd_register("C:NRV_PLANX_NO_SUCH", walls_probe), 0);
-    EXPECT_EQ(cmd_register("c:nrv_planx_walls", walls_probe), 0);  // names are exact
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_WALLS", walls_probe), 1);
-    EXPECT_TRUE(cmd_is_available(1));
-    run({"NRV_PLANX_WALLS"});
-    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_WALLS\nwalls here"));
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_WALLS", nullptr), 1);
-    EXPECT_FALSE(cmd_is_available(1));
+    EXPECT_EQ(cmd_register("c:nrv_planx_steel", walls_probe), 0);  // names are exact
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_STEEL", walls_probe), 1);
+    EXPECT_TRUE(cmd_is_available(9));
+    run({"NRV_PLANX_STEEL"});
+    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_STEEL\nwalls here"));
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_STEEL", nullptr), 1);
+    EXPECT_FALSE(cmd_is_available(9));
 }
 
 TEST_F(Lifecycle, ReserveIsHeldOnceAcrossLoads) {

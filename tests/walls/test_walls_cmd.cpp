@@ -1,0 +1,408 @@
+// New walls from LINEs, ARCs and CIRCLEs and drawn point by point: the pieces an arc becomes, the
+// heights they share, what cannot be converted, and the Undo and Close of the drawing.
+#include "drawing/style_kind.h"
+#include "drawing/style_mesh.h"
+#include "walls/engine/wall_baseline.h"
+#include "walls/engine/wall_session.h"
+#include "walls/tool/wall_add.h"
+#include "walls/tool/wall_break.h"
+#include "walls/tool/wall_command.h"
+#include "walls/tool/wall_modify.h"
+#include "walls/tool/wall_regen.h"
+#include "walls/tool/wall_state.h"
+#include "walls/wall_engine_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace walls_test;
+using ::testing::HasSubstr;
+
+class WallsAdd : public WallEngineTest {
+protected:
+    void SetUp() override {
+        WallEngineTest::SetUp();
+        ASSERT_EQ(wall_session_begin(), 1);
+        int none = 0;
+        ASSERT_EQ(baselines_scan(&none), 1);
+        ASSERT_EQ(style_load(rec.kind), 1);
+        wall_styles_load(wall_current_session->styles);
+        heights(96, 96);
+    }
+    void TearDown() override {
+        wall_styles_free(wall_current_session->styles);
+        wall_session_end();
+        WallEngineTest::TearDown();
+    }
+    void heights(double start, double end) {
+        rec.add_eb[WALL_EB_START_HT].value = start;
+        rec.add_eb[WALL_EB_END_HT].value = end;
+    }
+    // Every complete baseline of the drawing, in drawing order.
+    static std::vector<wall_baseline*> all_baselines(std::vector<std::unique_ptr<wall_baseline>>& keep) {
+        std::vector<wall_baseline*> out;
+        ads_name e;
+        if (ads_entnext(nullptr, e) != RTNORM) return out;
+        do {
+            auto b = std::make_unique<wall_baseline>();
+            if (wall_baseline_read(e, *b, COORD_WCS) && b->kind == wall_kind_baseline) {
+                out.push_back(b.get());
+                keep.push_back(std::move(b));
+            }
+        } while (ads_entnext(e, e) == RTNORM);
+        return out;
+    }
+    static void make(resbuf* list) {
+        ASSERT_EQ(ads_entmake(list), RTNORM);
+        ads_relrb(list);
+    }
+    // Every wall of the drawing drawn in this session.
+    static void draw_all() {
+        int none = 0;
+        ASSERT_EQ(baselines_scan(&none), 1);
+        walls_update_groups(wall_current_session->groups, 1);
+    }
+    // The baselines of the walls, grouped as a selection gives them.
+    void select(const std::vector<std::string>& handles, baseline_groups& groups) {
+        ads_name set;
+        baseline_set(handles, set);
+        baseline_groups_add(set, groups);
+        ads_ssfree(set);
+    }
+    // Each baseline's plan end points, in drawing order.
+    static std::vector<std::array<double, 4>> spans() {
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        std::vector<std::array<double, 4>> out;
+        for (const wall_baseline* b : all_baselines(keep))
+            out.push_back({b->line.r.start[0], b->line.r.start[1], b->line.r.end[0], b->line.r.end[1]});
+        return out;
+    }
+    static void last_into(ads_name set) {
+        ads_name e;
+        ads_entlast(e);
+        ads_ssadd(e, set, set);
+    }
+};
+
+struct piece_row {
+    const char* name;
+    const char* type;
+    double start_deg, end_deg;
+    long pieces;
+};
+
+TEST_F(WallsAdd, ArcsAndCirclesBecomeWallresPiecesPerTurn) {
+    const piece_row rows[] = {
+        {"quarter arc", "ARC", 0, 90, 12},
+        {"arc across 0 degrees", "ARC", 315, 45, 12},
+        {"a little more than a piece", "ARC", 0, 8, 2},
+        {"circle", "CIRCLE", 0, 0, 48},
+    };
+    for (const piece_row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        ads_point c = {10, 20, 0};
+        if (std::string(r.type) == "ARC")
+            make(ads_buildlist(RTDXF0, "ARC", 10, c, 40, 50.0, 50, r.start_deg * M_PI / 180, 51,
+                               r.end_deg * M_PI / 180, 0));
+        else
+            make(ads_buildlist(RTDXF0, "CIRCLE", 10, c, 40, 50.0, 0));
+        ads_name sel;
+        ads_ssadd(nullptr, nullptr, sel);
+        last_into(sel);
+        ASSERT_EQ(walls_generate(sel), 1);
+        ads_ssfree(sel);
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        auto found = all_baselines(keep);
+        EXPECT_EQ(static_cast<long>(found.size()), r.pieces);
+        // Every piece is a chord of the circle, end to end.
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            for (const ads_real* p : {found[i]->line.r.start, found[i]->line.r.end})
+                EXPECT_NEAR(std::hypot(p[0] - 10, p[1] - 20), 50.0, 1e-9);
+            if (i + 1 < found.size()) {
+                EXPECT_NEAR(std::hypot(found[i]->line.r.end[0] - found[i + 1]->line.r.start[0],
+                                       found[i]->line.r.end[1] - found[i + 1]->line.r.start[1]),
+                            0.0, 1e-9);
+            }
+        }
+        for (const wall_baseline* b : found) baselines.push_back(b->handle);
+        wall_lines_clear();
+    }
+}
+
+TEST_F(WallsAdd, ArcHeightsRiseEvenlyPieceByPiece) {
+    heights(96, 120);
+    ads_point c = {0, 0, 0};
+    make(ads_buildlist(RTDXF0, "ARC", 10, c, 40, 100.0, 50, 0.0, 51, M_PI / 2, 0));
+    ads_name sel;
+    ads_ssadd(nullptr, nullptr, sel);
+    last_into(sel);
+    ASSERT_EQ(walls_generate(sel), 1);
+    ads_ssfree(sel);
+    std::vector<std::unique_ptr<wall_baseline>> keep;
+    auto found = all_baselines(keep);
+    ASSERT_EQ(found.size(), 12u);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_NEAR(found[i]->start_height, 96 + 2.0 * static_cast<double>(i), 1e-9);
+        EXPECT_NEAR(found[i]->end_height, 98 + 2.0 * static_cast<double>(i), 1e-9);
+    }
+}
+
+TEST_F(WallsAdd, WhatCannotBeConvertedIsCounted) {
+    wall({0, 0, 0}, {100, 0, 0});
+    regenerate();
+    ads_name sel, e;
+    ads_ssadd(nullptr, nullptr, sel);
+    ads_handent(baselines[0].c_str(), e);
+    ads_ssadd(e, sel, sel);
+    planx::test::add_line({5, 5, 0}, {5, 5, 0});
+    last_into(sel);
+    ads_point c = {0, 0, 0};
+    make(ads_buildlist(RTDXF0, "POINT", 10, c, 0));
+    last_into(sel);
+    clear_output();
+    ASSERT_EQ(walls_generate(sel), 1);
+    ads_ssfree(sel);
+    EXPECT_THAT(out(), HasSubstr("\n1 entity selected is already a wall."));
+    EXPECT_THAT(out(), HasSubstr("\n2 entities selected are not of type LINE, CIRCLE, or ARC."));
+}
+
+TEST_F(WallsAdd, DrawnWallsUndoAndClose) {
+    // Three segments, the third taken back, then two more and Close: a closed square of four.
+    actions({"0,0", "100,0", "100,100", "50,50", "U", "0,100", "C"});
+    clear_output();
+    ASSERT_EQ(walls_draw_interactive(), 1);
+    EXPECT_THAT(out(), HasSubstr("\nHeight/<Endpoint of wall>: "));
+    EXPECT_THAT(out(), HasSubstr("\nHeight/Undo/<Endpoint of wall>: "));
+    EXPECT_THAT(out(), HasSubstr("\nClose/Height/Undo/<Endpoint of wall>: "));
+    std::vector<std::unique_ptr<wall_baseline>> keep;
+    auto found = all_baselines(keep);
+    ASSERT_EQ(found.size(), 4u);
+    const double corners[][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(found[i]->line.r.start[0], corners[i][0], 1e-9);
+        EXPECT_NEAR(found[i]->line.r.start[1], corners[i][1], 1e-9);
+        EXPECT_NEAR(found[i]->line.r.end[0], corners[(i + 1) % 4][0], 1e-9);
+        EXPECT_NEAR(found[i]->line.r.end[1], corners[(i + 1) % 4][1], 1e-9);
+        EXPECT_FALSE(found[i]->generated.empty()) << i;
+    }
+}
+
+TEST_F(WallsAdd, HeightsCarryOnFromSegmentToSegment) {
+    actions({"0,0", "H", "120", "96", "100,0", "100,100", ""});
+    ASSERT_EQ(walls_draw_interactive(), 1);
+    std::vector<std::unique_ptr<wall_baseline>> keep;
+    auto found = all_baselines(keep);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_DOUBLE_EQ(found[0]->start_height, 120);
+    EXPECT_DOUBLE_EQ(found[0]->end_height, 96);
+    EXPECT_DOUBLE_EQ(found[1]->start_height, 96);
+}
+
+struct break_row {
+    const char* name;
+    P p1, p2;
+    int result;
+    std::vector<std::array<double, 4>> spans;
+};
+
+TEST_F(WallsAdd, BreakSplitsTrimsOrRefuses) {
+    const break_row rows[] = {
+        {"one point: two walls end to end", {40, 0, 0}, {40, 0, 0}, 1, {{0, 0, 40, 0}, {40, 0, 100, 0}}},
+        {"two points: the part between goes", {60, 3, 0}, {30, -3, 0}, 1, {{0, 0, 30, 0}, {60, 0, 100, 0}}},
+        {"one point before the start: trimmed there", {-10, 5, 0}, {30, 0, 0}, 1, {{30, 0, 100, 0}}},
+        {"one point beyond the end: trimmed there", {130, 0, 0}, {70, 0, 0}, 1, {{0, 0, 70, 0}}},
+        {"neither point on the wall", {-10, 0, 0}, {130, 0, 0}, 0, {{0, 0, 100, 0}}},
+        {"at the start: no piece of no length", {0, 0, 0}, {0, 0, 0}, 0, {{0, 0, 100, 0}}},
+        {"up to the end: no piece of no length", {50, 0, 0}, {100, 0, 0}, 0, {{0, 0, 100, 0}}},
+        {"trimmed at its own end: unchanged", {100, 0, 0}, {130, 0, 0}, 1, {{0, 0, 100, 0}}},
+        {"trimmed to nothing", {0, 0, 0}, {130, 0, 0}, 0, {{0, 0, 100, 0}}},
+    };
+    for (const break_row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall({0, 0, 0}, {100, 0, 0});
+        draw_all();
+        baseline_groups groups;
+        select(baselines, groups);
+        ads_name one, two;
+        EXPECT_EQ(walls_break(groups.front(), r.p1.data(), r.p2.data(), one, two), r.result);
+        const auto got = spans();
+        ASSERT_EQ(got.size(), r.spans.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[i][k], r.spans[i][k], 1e-9) << i << " " << k;
+        // Whatever was broken is drawn again: every baseline lists its wall lines.
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        baselines.clear();
+        for (const wall_baseline* b : all_baselines(keep)) {
+            EXPECT_FALSE(b->generated.empty());
+            baselines.push_back(b->handle);
+        }
+    }
+}
+
+struct modify_row {
+    const char* name;
+    int various;               // the walls differ in style and no style was chosen
+    std::vector<int> boxes;    // the modify boxes given, the others varying
+    std::vector<double> values;
+    const char* style0;        // the styles and end X the two walls then have
+    const char* style1;
+    double end_x0;
+};
+
+TEST_F(WallsAdd, ModifyLeavesWhatVariesAndRefusesEndsThatMeet) {
+    style("brick", {{"brick", -2, 4}});
+    wall_styles_free(wall_current_session->styles);
+    wall_styles_load(wall_current_session->styles);
+    const modify_row rows[] = {
+        {"various styles kept", 1, {0}, {50}, "standard", "brick", 100},
+        {"the chosen style for both", 0, {0}, {50}, "brick", "brick", 100},
+        {"an end moved", 1, {5}, {80}, "standard", "brick", 80},
+        {"the end onto the start: refused", 1, {5, 6}, {0, 0}, "standard", "brick", 100},
+    };
+    for (const modify_row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall({0, 0, 0}, {100, 0, 0});
+        wall({0, 50, 0}, {100, 50, 0}, "brick");
+        draw_all();
+        wall_current_style = "brick";
+        ASSERT_EQ(wall_tool_prepare(rec, WALL_DLG_MODIFY), 1);
+        for (eb_dist& box : rec.modify_eb) box.varies = 1;
+        for (std::size_t i = 0; i < r.boxes.size(); ++i) {
+            rec.modify_eb[r.boxes[i]].varies = 0;
+            rec.modify_eb[r.boxes[i]].value = r.values[i];
+        }
+        rec.various_styles() = r.various;
+        baseline_groups groups;
+        select(baselines, groups);
+        walls_modify(groups);
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        const auto found = all_baselines(keep);
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0]->style, r.style0);
+        EXPECT_EQ(found[1]->style, r.style1);
+        EXPECT_NEAR(found[0]->line.r.end[0], r.end_x0, 1e-9);
+        const bool heights_given = r.boxes == std::vector<int>{0};
+        EXPECT_DOUBLE_EQ(found[0]->start_height, heights_given ? 50 : 96);
+        EXPECT_FALSE(found[0]->generated.empty());
+        wall_current_style = "standard";
+    }
+}
+
+struct glue_row {
+    const char* name;
+    P s2, e2;
+    int result, replace_start;
+    P point;
+};
+
+TEST_F(WallsAdd, GlueChecksAlignmentAndPicksTheEnd) {
+    const P s1 = {0, 0, 0}, e1 = {100, 0, 0};
+    const glue_row rows[] = {
+        {"same direction, after", {100, 0, 0}, {200, 0, 0}, 1, 0, {200, 0, 0}},
+        {"same direction, overlapping", {50, 0, 0}, {150, 0, 0}, 1, 0, {150, 0, 0}},
+        {"same direction, before", {-100, 0, 0}, {0, 0, 0}, 1, 1, {-100, 0, 0}},
+        {"opposite, after", {200, 0, 0}, {100, 0, 0}, 1, 0, {200, 0, 0}},
+        {"opposite, before", {0, 0, 0}, {-100, 0, 0}, 1, 1, {-100, 0, 0}},
+        {"parallel beside", {100, 10, 0}, {200, 10, 0}, 0, 0, {0, 0, 0}},
+        {"at an angle", {100, 0, 0}, {200, 50, 0}, 0, 0, {0, 0, 0}},
+    };
+    for (const glue_row& r : rows) {
+        SCOPED_TRACE(r.name);
+        glue_plan plan;
+        ASSERT_EQ(baselines_glue_check(s1.data(), e1.data(), r.s2.data(), r.e2.data(), 96, 120, plan), r.result);
+        if (!r.result) continue;
+        EXPECT_EQ(plan.replace_start, r.replace_start);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(plan.point[k], r.point[k], 1e-9);
+    }
+}
+
+TEST_F(WallsAdd, GluedWallsBecomeOne) {
+    wall({0, 0, 0}, {100, 0, 0});
+    wall({200, 0, 0}, {100, 0, 0});
+    draw_all();
+    int none = 0;
+    baseline_groups first, second;
+    select({baselines[0]}, first);
+    select({baselines[1]}, second);
+    ads_name one, two;
+    const P at = {50, 0, 0};
+    ASSERT_EQ(walls_glue(first.front(), at.data(), &second.front(), at.data(), one, two, 1), 1);
+    const auto got = spans();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0][0], 0, 1e-9);
+    EXPECT_NEAR(got[0][2], 200, 1e-9);
+    // A wall glued to itself is refused.
+    baselines_scan(&none);
+    baseline_groups again;
+    select({baselines[0]}, again);
+    EXPECT_EQ(walls_glue(again.front(), at.data(), &again.front(), at.data(), one, two, 1), 0);
+    EXPECT_THAT(out(), HasSubstr("Cannot glue a wall to itself."));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace walls_test;
+using ::testing::HasSubstr;
+
+class WallsMenu : public WallEngineTest {
+protected:
+    static long count_of(const std::string& text, const std::string& what) {
+        long n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(WallsMenu, OptionsThatNeedWallsSaySoInAnEmptyDrawing) {
+    const std::vector<std::string> options = {"Modify", "Remove", "Update", "Copy",    "moVe",    "V",
+                                              "Break",  "Glue",   "Dim",    "resOlve", "Project", "Layer"};
+    std::vector<std::string> lines = options;
+    // "O" is Options at the first prompt and resOlve at the second; Exit there goes back.
+    for (const char* more : {"Options", "O", "Options", "X", ""}) lines.push_back(more);
+    actions(lines);
+    clear_output();
+    cmd_walls();
+    EXPECT_EQ(count_of(out(), "At least one Wall must exist to use this option."),
+              static_cast<long>(options.size()) + 1);
+    EXPECT_EQ(count_of(out(), "\nCopy/moVe/Break/Glue/Dim/resOlve/Project/Layer/<Exit>: "), 2);
+    EXPECT_THAT(out(), HasSubstr("\nAdd/Modify/Remove/Update/Styles/Options/<Exit>: "));
+}
+
+TEST_F(WallsMenu, RemoveKeepsTheBaselineAsALineAndRedrawsTheRest) {
+    const std::string kept = wall({0, 0, 0}, {0, 100, 0});
+    const std::string gone = wall({0, 0, 0}, {100, 0, 0});
+    regenerate();
+    const auto gone_made = made_by(gone);
+    ASSERT_FALSE(gone_made.empty());
+    actions({"Remove", "50,0", "", "Y", "", "X"});
+    cmd_walls();
+    ads_name e;
+    EXPECT_NE(ads_handent(gone.c_str(), e), RTNORM);
+    for (const made_entity& m : gone_made) EXPECT_NE(ads_handent(m.handle.c_str(), e), RTNORM) << m.handle;
+    EXPECT_FALSE(made_by(kept).empty());
+    // The kept LINE: on the current layer, with no wall data.
+    long plain = 0;
+    ASSERT_EQ(ads_entnext(nullptr, e), RTNORM);
+    do {
+        resbuf* list = ads_entgetx(e, nullptr);
+        std::string type, layer;
+        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            if (rb->restype == 0) type = rb->resval.rstring;
+            if (rb->restype == 8) layer = rb->resval.rstring;
+            if (rb->restype == -3) type += "+xdata";
+        }
+        ads_relrb(list);
+        if (type == "LINE" && layer == "0") ++plain;
+    } while (ads_entnext(e, e) == RTNORM);
+    EXPECT_EQ(plain, 1);
+}
+
+}  // namespace
