@@ -55,14 +55,6 @@ void make_all(Ctx& c, const std::vector<db::GroupList>& lists) {
         }
 }
 
-void define(Ctx& c, const std::string& name, const db::Point3& base, int flags, const std::vector<db::GroupList>& members) {
-    std::vector<db::GroupList> lists;
-    lists.push_back({{0, std::string("BLOCK")}, {2, name}, {70, static_cast<std::int16_t>(flags)}, {10, base}});
-    lists.insert(lists.end(), members.begin(), members.end());
-    lists.push_back({{0, std::string("ENDBLK")}});
-    make_all(c, lists);
-}
-
 int attdef_flag(const std::vector<db::GroupList>& lists) {
     for (const auto& l : lists)
         if (!l.empty() && l.front().str() && *l.front().str() == "ATTDEF") return 2;
@@ -70,6 +62,17 @@ int attdef_flag(const std::vector<db::GroupList>& lists) {
 }
 
 }  // namespace
+
+std::string define_block(Ctx& c, const std::string& name, const db::Point3& base, int flags,
+                         const std::vector<db::GroupList>& members) {
+    db::ConstructionAside aside(drawing());
+    std::vector<db::GroupList> lists;
+    lists.push_back({{0, std::string("BLOCK")}, {2, name}, {70, static_cast<std::int16_t>(flags)}, {10, base}});
+    lists.insert(lists.end(), members.begin(), members.end());
+    lists.push_back({{0, std::string("ENDBLK")}});
+    make_all(c, lists);
+    return db::db_last_block_name(drawing());
+}
 
 std::vector<db::GroupList> entity_lists(const db::Drawing& d, const std::vector<db::ObjId>& ids) {
     std::vector<db::GroupList> out;
@@ -100,12 +103,12 @@ void define_block_from_file(Ctx& c, const std::string& block, const std::string&
         if (find_entry("BLOCK", n)) continue;
         const db::TableEntry* b = src.find_entry("BLOCK", n);
         auto lists = entity_lists(src, b->block->members());
-        define(c, n, db::group_point(b->groups, 10), db::group_int(b->groups, 70) & ~(4 | 16 | 32) , lists);
+        define_block(c, n, db::group_point(b->groups, 10), db::group_int(b->groups, 70) & ~(4 | 16 | 32), lists);
     }
     db::Point3 base{0, 0, 0};
     if (const db::HeaderVar* v = src.header_var("$INSBASE")) base = db::group_point(v->groups, 10);
     auto lists = entity_lists(src, model);
-    define(c, block, base, attdef_flag(lists), lists);
+    define_block(c, block, base, attdef_flag(lists), lists);
 }
 
 std::vector<const db::Entity*> attdefs_of(const db::TableEntry& block) {

@@ -21,6 +21,7 @@ std::span<const CommandDef> cmd_table() {
         {"ERASE", cmd_erase},
         {"EXPLODE", cmd_explode},
         {"HANDLES", cmd_handles},
+        {"HATCH", cmd_hatch},
         {"INSERT", cmd_insert},
         {"LAYER", cmd_layer},
         {"LINE", cmd_line},

@@ -50,5 +50,6 @@ Task cmd_mirror(Ctx& c);
 Task cmd_array(Ctx& c);
 Task cmd_explode(Ctx& c);
 Task cmd_divide(Ctx& c);
+Task cmd_hatch(Ctx& c);
 
 }  // namespace planx::host::cmd

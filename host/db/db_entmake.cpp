@@ -61,10 +61,11 @@ void fill_polyface_counts(PendingEntity& p) {
     if (group_int(g, 72) == 0) set_group(g, {72, std::int16_t(faces)});
 }
 
+// The host's own anonymous blocks keep their letter: "*D" dimensions, "*X" hatches, "*T" tables;
+// every other anonymous definition ("*nrv", "*U") is numbered as "*U<n>".
 std::string anonymous_prefix(const std::string& name) {
-    std::string p = "*";
-    for (size_t i = 1; i < name.size() && std::isalpha(static_cast<unsigned char>(name[i])); ++i) p += name[i];
-    return p.size() == 1 ? "*U" : upper(p);
+    std::string p = upper(name.substr(0, 2));
+    return p == "*D" || p == "*X" || p == "*T" ? p : "*U";
 }
 
 Outcome make_block_header(Drawing& d, Construction& st, const GroupList& groups, const GroupList& xgroups, bool has_x) {
@@ -229,5 +230,12 @@ void db_abandon_construction(Drawing& d) {
     d.construction().complex.reset();
     d.construction().block.reset();
 }
+
+ConstructionAside::ConstructionAside(Drawing& d)
+    : d_(d), saved_(std::make_unique<Construction>(std::move(d.construction()))) {
+    d.construction() = Construction{};
+}
+
+ConstructionAside::~ConstructionAside() { d_.construction() = std::move(*saved_); }
 
 }  // namespace planx::db

@@ -156,6 +156,10 @@ TEST_F(DbComplex, AnonymousBlocksGetTheNextFreeNumber) {
     d().place(d().add(std::move(e)));
     EXPECT_EQ(define("*U3", 1, {{{0, str("POINT")}, {10, kO}}}), "*U8") << "given digits are not kept";
     EXPECT_EQ(define("*X", 1, {}), "*X1");
+    // The application's own anonymous definitions are numbered as *U; the host's letters stay.
+    EXPECT_EQ(define("*nrv", 1, {{{0, str("POINT")}, {10, kO}}}), "*U9");
+    EXPECT_EQ(define("*D", 1, {}), "*D1");
+    EXPECT_EQ(define("*Xfoo", 1, {}), "*X2");
     EXPECT_EQ(make({{0, str("BLOCK")}, {2, str("*U")}, {70, S{0}}}), RTERROR) << "'*' needs the anonymous flag";
     EXPECT_EQ(get_errno(), 45);
 }
