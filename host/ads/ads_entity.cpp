@@ -2,6 +2,8 @@
 // ads_entnext, ads_entlast, ads_handent, ads_entmake, ads_entmod and ads_entdel.
 #include "host/ads/ads_entity.h"
 
+#include "host/ads/ads_dim.h"
+
 #include "host/db/db_entities.h"
 #include "host/db/db_entmake.h"
 #include "host/db/db_errno.h"
@@ -32,7 +34,9 @@ int answer(const Outcome& o) {
 
 int make_entity(const GroupList& list) {
     Drawing& d = drawing();
-    Outcome o = db::make_entity(d, list);
+    const Group* type = find_group(list, 0);
+    bool dimension = type != nullptr && type->str() != nullptr && same_name(*type->str(), "DIMENSION");
+    Outcome o = dimension ? make_dimension(list) : db::make_entity(d, list);
     // ads_getinput answers with the name after ENDBLK's RTKWORD.
     if (o.status == RTKWORD) input::set_last_keyword(db_last_block_name(d));
     return answer(o);

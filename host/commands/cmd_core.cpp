@@ -114,7 +114,11 @@ std::optional<Reply> resolve(const Question& s, const Input& in) {
     case Input::Text: return resolve_text(s, in.text);
     case Input::Number:
         if (s.accept & kAngle) {
-            if (!text_number(number_text(in.number), true, r.number)) return std::nullopt;
+            // A sent angle is read in the current angle units, at full precision.
+            std::ostringstream exact;
+            exact.precision(17);
+            exact << in.number;
+            if (!text_number(exact.str(), true, r.number)) return std::nullopt;
             r.kind = Reply::Number;
             return r;
         }

@@ -3,6 +3,8 @@
 #include "cmd_fixture.h"
 #include "host/ads/ads_entity.h"
 #include "host/db/db_xdata.h"
+#include "host/dxf/dxf.h"
+#include "support/dxf_out.h"
 
 #include <cmath>
 #include <numbers>
@@ -109,6 +111,7 @@ TEST_F(HatchTest, UserPatternInARoomWithAnIsland) {
     }
     EXPECT_EQ(sv_get_str("hpname"), "U");
     EXPECT_DOUBLE_EQ(sv_get_real("hpspace"), 1);
+    ASSERT_FALSE(dxf::dxf_write(drawing(), planx::test::dxf_out("cmd_hatch_room.dxf")).has_value());
 }
 
 TEST_F(HatchTest, AcadDataDescribesThePattern) {
