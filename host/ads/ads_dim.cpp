@@ -92,7 +92,7 @@ geom::DimVars dim_vars_current() {
     return v;
 }
 
-Outcome make_dimension(const GroupList& list) {
+Outcome make_dimension(const GroupList& list, bool drawn_points) {
     Drawing& d = drawing();
     int flags = group_int(list, 70);
     int type = flags & 7;
@@ -123,9 +123,11 @@ Outcome make_dimension(const GroupList& list) {
             made.insert(xdata, std::move(g));
     };
     put({2, name});
-    put({10, geom::geom_to_wcs(f, {dd.def_point.x, dd.def_point.y, z}, false)});
-    put({11, Point3{dd.text_mid.x, dd.text_mid.y, z}});
-    put({70, std::int16_t(flags | 32)});  // the block belongs to this dimension alone
+    if (drawn_points) {
+        put({10, geom::geom_to_wcs(f, {dd.def_point.x, dd.def_point.y, z}, false)});
+        put({11, Point3{dd.text_mid.x, dd.text_mid.y, z}});
+        put({70, std::int16_t(flags | 32)});  // the block belongs to this dimension alone
+    }
     return db::make_entity(d, made);
 }
 

@@ -13,9 +13,11 @@ namespace planx::host::ads {
 geom::DimVars dim_vars_current();
 
 // Makes a DIMENSION list. A rotated (70 type 0) or aligned (1) dimension whose group 2 names no
-// block gets its "*D" block first (what the application has under construction set aside), its
-// 10 on the dimension line and its 11 in the middle of the text. Other dimensions are made as
-// given.
-db::Outcome make_dimension(const db::GroupList& list);
+// block gets its "*D" block first (what the application has under construction set aside),
+// drawn from 13, 14, the dimension line through 10 and the angle 50. With `drawn_points` (the DIM
+// commands) its 10 becomes the second origin's foot on the dimension line, 11 the middle of the
+// text and 70 gets the flag of a block of its own; otherwise (ads_entmake) the list keeps the
+// application's points and flags. Other dimensions are made as given.
+db::Outcome make_dimension(const db::GroupList& list, bool drawn_points = false);
 
 }  // namespace planx::host::ads

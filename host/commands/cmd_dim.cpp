@@ -5,6 +5,7 @@
 #include "host/ads/ads_entity.h"
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
+#include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/sv_vars.h"
 
@@ -52,7 +53,11 @@ Task dim_rotated(Ctx& c) {
     g.push_back({70, std::int16_t{0}});
     g.push_back({1, t.kind == Reply::Text ? t.text : std::string()});
     g.push_back({3, sv_get_str("dimstyle")});
-    make(c, g);
+    db::Outcome made = ads::make_dimension(g, true);
+    if (made.status != RTNORM) {
+        set_errno(made.error);
+        c.fail("The DIMENSION could not be made (error " + std::to_string(made.error) + ").");
+    }
     set_lastpoint(at.pt);
 }
 
