@@ -82,6 +82,18 @@ TEST_F(DimTest, RotatedDimensionsOfTheWallTool) {
     save("cmd_dim_rotated.dxf");
 }
 
+TEST_F(DimTest, InARotatedUcsTheDimensionFollowsItsAxes) {
+    // Along the UCS Y axis, which is the world's -X after a quarter turn about Z.
+    ASSERT_EQ(send({S("_.UCS"), S("_Z"), R(90)}), RTNORM);
+    ASSERT_EQ(send({S("_.DIM1"), S("_Rotated"), R(90), P(0, 0), P(2, 5), P(-1, 0), kEnter}), RTNORM)
+        << transcript().text();
+    const db::Entity* dim = last();
+    EXPECT_NEAR(db::group_real(dim->groups, 50), kPi, 1e-12);
+    expect_point(db::group_point(dim->groups, 14), {-5, 2, 0});
+    expect_point(db::group_point(dim->groups, 10), {-5, -1, 0});
+    EXPECT_EQ(db::group_str(members_of(*dim, "TEXT")[0]->groups, 1), "5.0000");
+}
+
 TEST_F(DimTest, TypedTextAndTheVariables) {
     // DIMSCALE and DIMTSZ set at the Dim prompt: ticks instead of arrows, twice as large text.
     ASSERT_EQ(send({S("_.DIM"), S("dimscale"), S("2"), S("DIMTSZ"), R(0.1), S("_Rotated"), R(0), P(0, 0), P(6, 0),

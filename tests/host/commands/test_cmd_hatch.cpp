@@ -174,6 +174,35 @@ TEST_F(HatchTest, DefaultsComeFromTheHatchVariables) {
     for (const Seg& s : segs) EXPECT_NEAR(std::atan2(s.b[1] - s.a[1], s.b[0] - s.a[0]), 3 * kPi / 4, 1e-9);
 }
 
+TEST_F(HatchTest, TheToolsAnswersWithASelectionSet) {
+    // The pouche of the parallel-line tool: pattern, scale and angle (or angle, spacing and
+    // double for U) at their defaults, the boundary as a selection set, and the end.
+    struct Case {
+        const char* pattern;
+        std::vector<A> defaults;
+        std::size_t lines;
+    } cases[] = {
+        {"ANSI31", {kEnter, kEnter, kEnter}, 13},  // at scale 8, as above
+        {"_U", {kEnter, kEnter, kEnter, kEnter}, 7},  // y = 1 .. 7
+    };
+    for (const auto& c : cases) {
+        auto room = box({0, 0, 10, 8});
+        ads_name set;
+        ASSERT_EQ(ads_ssadd(room[0].n, nullptr, set), RTNORM);
+        sv_set_str("hpname", c.pattern);
+        sv_set_real("hpscale", 8);
+        sv_set_real("hpspace", 1);
+        std::vector<A> a{S("_.HATCH")};
+        a.insert(a.end(), c.defaults.begin(), c.defaults.end());
+        a.push_back(PICKS(set));
+        a.push_back(kEnter);
+        ASSERT_EQ(send(a), RTNORM) << c.pattern << transcript().text();
+        EXPECT_FALSE(cmd_active()) << c.pattern;
+        EXPECT_EQ(lines_of(*last()).size(), c.lines) << c.pattern;
+        ads_ssfree(set);
+    }
+}
+
 TEST_F(HatchTest, CurvedBoundaries) {
     struct Case {
         const char* what;
@@ -295,6 +324,15 @@ TEST_F(HatchTest, ListingAndRefusals) {
         {"text only", {S("ANSI31"), R(1), R(0)},
          [](HatchTest& t) {
              EXPECT_EQ(t.send({S("_.TEXT"), P(0, 0), R(1), R(0), S("X")}), RTNORM);
+             ads_name n;
+             ads_entlast(n);
+             return std::vector<std::vector<A>>{{E(n)}};
+         }},
+        {"a circle standing across the UCS", {S("ANSI31"), R(1), R(0)},
+         [](HatchTest&) {
+             EXPECT_EQ(ads::make_entity({{0, std::string("CIRCLE")}, {10, Point3{0, 0, 0}}, {40, 1.0},
+                                         {210, Point3{1, 0, 0}}}),
+                       RTNORM);
              ads_name n;
              ads_entlast(n);
              return std::vector<std::vector<A>>{{E(n)}};
