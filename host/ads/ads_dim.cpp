@@ -1,5 +1,7 @@
 #include "host/ads/ads_dim.h"
 
+#include "host/ads/ads_entity.h"
+
 #include "host/db/db_drawing.h"
 #include "host/db/db_entmake.h"
 #include "host/geom/geom_vec.h"
@@ -50,24 +52,6 @@ std::vector<GroupList> block_members(const geom::DimDrawing& dd, double z) {
     return out;
 }
 
-// Defines the block on a construction state of its own; its name, or the refusal.
-Outcome define_dim_block(Drawing& d, const std::vector<GroupList>& members, std::string& name) {
-    ConstructionAside aside(d);
-    std::vector<GroupList> lists{{{0, std::string("BLOCK")}, {2, std::string("*D")}, {70, std::int16_t{1}},
-                                  {10, Point3{0, 0, 0}}}};
-    lists.insert(lists.end(), members.begin(), members.end());
-    lists.push_back({{0, std::string("ENDBLK")}});
-    for (const auto& l : lists) {
-        Outcome o = db::make_entity(d, l);
-        if (o.status != RTNORM && o.status != RTKWORD) {
-            db_abandon_construction(d);
-            return o;
-        }
-    }
-    name = db_last_block_name(d);
-    return RTNORM;
-}
-
 }  // namespace
 
 geom::DimVars dim_vars_current() {
@@ -111,7 +95,9 @@ Outcome make_dimension(const GroupList& list, bool drawn_points) {
         return refused(err::kBadArgument);
     double z = o1[2];
     std::string name;
-    if (Outcome o = define_dim_block(d, block_members(dd, z), name); o.status != RTNORM) return o;
+    const GroupList header{{0, std::string("BLOCK")}, {2, std::string("*D")}, {70, std::int16_t{1}},
+                           {10, Point3{0, 0, 0}}};
+    if (define_block(header, block_members(dd, z), name) != RTNORM) return refused(get_errno());
     GroupList made = list;
     // Groups set before the extended data, which follows -3.
     auto put = [&made](Group g) {

@@ -3,7 +3,6 @@
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
-#include "host/db/db_entmake.h"
 #include "host/db/db_tables.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"

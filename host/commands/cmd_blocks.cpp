@@ -2,7 +2,6 @@
 
 #include "host/ads/ads_entity.h"
 #include "host/commands/cmd_tables.h"
-#include "host/db/db_entmake.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
 
@@ -47,14 +46,6 @@ void nested_blocks(const db::Drawing& src, const std::vector<db::ObjId>& ids, st
     }
 }
 
-void make_all(Ctx& c, const std::vector<db::GroupList>& lists) {
-    for (const auto& l : lists)
-        if (int rc = ads::make_entity(l); rc != RTNORM && rc != RTKWORD) {
-            db::db_abandon_construction(drawing());
-            c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
-        }
-}
-
 int attdef_flag(const std::vector<db::GroupList>& lists) {
     for (const auto& l : lists)
         if (!l.empty() && l.front().str() && *l.front().str() == "ATTDEF") return 2;
@@ -65,13 +56,11 @@ int attdef_flag(const std::vector<db::GroupList>& lists) {
 
 std::string define_block(Ctx& c, const std::string& name, const db::Point3& base, int flags,
                          const std::vector<db::GroupList>& members) {
-    db::ConstructionAside aside(drawing());
-    std::vector<db::GroupList> lists;
-    lists.push_back({{0, std::string("BLOCK")}, {2, name}, {70, static_cast<std::int16_t>(flags)}, {10, base}});
-    lists.insert(lists.end(), members.begin(), members.end());
-    lists.push_back({{0, std::string("ENDBLK")}});
-    make_all(c, lists);
-    return db::db_last_block_name(drawing());
+    std::string made;
+    if (ads::define_block({{0, std::string("BLOCK")}, {2, name}, {70, static_cast<std::int16_t>(flags)}, {10, base}},
+                          members, made) != RTNORM)
+        c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
+    return made;
 }
 
 std::vector<db::GroupList> entity_lists(const db::Drawing& d, const std::vector<db::ObjId>& ids) {
