@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace planx::host::cmd {
 
@@ -121,8 +122,60 @@ Task ask_choice(Ctx& c, Choice& ch) {
     }
 }
 
+// Points lying this close to the hatch plane count as in it.
+constexpr double kPlaneTol = 1e-6;
+
+// An entity's curves carried from its own plane into the hatch plane, and their height above it;
+// none when its plane is not parallel to the hatch plane.
+struct PlaneCurve {
+    geom::CurvePath path;
+    double level = 0;
+};
+
+std::optional<PlaneCurve> into_plane(const select::EntityCurves& ec, const geom::Frame& plane) {
+    double facing = geom::geom_dot(ec.plane.z, plane.z);
+    if (std::abs(std::abs(facing) - 1) > 1e-9) return std::nullopt;
+    bool mirrored = facing < 0;  // seen from the other side: turns run the other way
+    PlaneCurve out;
+    bool first = true;
+    bool flat = true;
+    auto map = [&](geom::Vec2 p) {
+        db::Point3 w = geom::geom_to_wcs(ec.plane, {p.x, p.y, ec.elevation}, false);
+        db::Point3 q = geom::geom_from_wcs(plane, w, false);
+        if (first) out.level = q[2];
+        else if (std::abs(q[2] - out.level) > kPlaneTol) flat = false;
+        first = false;
+        return geom::Vec2{q[0], q[1]};
+    };
+    auto angle_of = [](geom::Vec2 from, geom::Vec2 to) { return std::atan2(to.y - from.y, to.x - from.x); };
+    for (const geom::Curve& c : ec.path.pieces) {
+        if (c.kind == geom::CurveKind::Line) {
+            out.path.pieces.push_back(geom::curve_line(map(c.a), map(c.b)));
+            continue;
+        }
+        geom::Vec2 centre = map(c.centre);
+        double sweep = mirrored ? -c.sweep : c.sweep;
+        if (c.kind == geom::CurveKind::Arc) {
+            double start = angle_of(centre, map(geom::curve_start(c)));
+            out.path.pieces.push_back(geom::curve_arc(centre, c.radius, start, sweep));
+            continue;
+        }
+        // An ellipse keeps its parameters; seen mirrored they run the other way.
+        geom::Vec2 tip = map({c.centre.x + c.major.x, c.centre.y + c.major.y});
+        geom::Curve k = c;
+        k.centre = centre;
+        k.major = {tip.x - centre.x, tip.y - centre.y};
+        k.start = mirrored ? -c.start : c.start;
+        k.sweep = sweep;
+        out.path.pieces.push_back(k);
+    }
+    out.path.closed = ec.path.closed;
+    if (!flat || out.path.pieces.empty()) return std::nullopt;
+    return out;
+}
+
 // The loops of the selected entities in the plane of the UCS (its entity system), and the
-// height of that plane. Entities without a curve are passed over; open pieces must chain into
+// height of that plane. Entities without curves are passed over; open pieces must chain into
 // closed loops.
 std::vector<geom::CurvePath> boundary_loops(Ctx& c, const std::vector<db::ObjId>& picked, const geom::Frame& plane,
                                             double& level) {
@@ -132,13 +185,11 @@ std::vector<geom::CurvePath> boundary_loops(Ctx& c, const std::vector<db::ObjId>
     for (db::ObjId id : picked) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr) continue;
-        auto curve = select::sel_entity_curve(d, *e, plane);
-        if (!curve) {
-            if (e->type == "LINE" || e->type == "ARC" || e->type == "CIRCLE" || e->type == "POLYLINE")
-                c.fail("Boundary entity " + e->type + " is not parallel to the UCS.");
-            continue;
-        }
-        if (have_level && std::abs(curve->level - level) > select::kPlaneTol)
+        auto curves = select::sel_entity_curves(d, *e);
+        if (!curves) continue;
+        auto curve = into_plane(*curves, plane);
+        if (!curve) c.fail("Boundary entity " + e->type + " is not parallel to the UCS.");
+        if (have_level && std::abs(curve->level - level) > kPlaneTol)
             c.fail("The boundary entities do not lie in one plane.");
         level = curve->level;
         have_level = true;

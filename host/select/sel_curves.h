@@ -1,5 +1,6 @@
-// Curve access: an entity's outline as curve pieces in a given plane, for the commands that
-// work on curves (the boundaries of HATCH).
+// Curve access for the kinds made of planar curves: a LINE, ARC, CIRCLE or 2D POLYLINE as curve
+// pieces in the plane of its entity system, for the commands that look for boundaries
+// (geom/geom_curve_path.h). The pieces run as the entity does.
 #pragma once
 
 #include "host/db/db_drawing.h"
@@ -10,18 +11,13 @@
 
 namespace planx::select {
 
-// Points within this distance of the plane count as in it.
-inline constexpr double kPlaneTol = 1e-6;
-
-struct PlaneCurve {
-    geom::CurvePath path;  // in the plane's x and y
-    double level = 0;      // the height of the entity above the plane's origin, along its z
+struct EntityCurves {
+    geom::Frame plane;     // the entity system: the pieces lie in its XY plane ...
+    double elevation = 0;  // ... at this height along its Z axis
+    geom::CurvePath path;  // one piece for a line, arc or circle; a polyline's segments
 };
 
-// The curve of a LINE, ARC, CIRCLE or polyline (2D with its bulges, or 3D) in the coordinates of
-// `plane`. None when the kind has no curve, or the entity does not lie in one plane parallel to
-// it (a circle or arc whose extrusion is not along the plane's z, a polyline whose points are
-// at different heights).
-std::optional<PlaneCurve> sel_entity_curve(const db::Drawing& d, const db::Entity& e, const geom::Frame& plane);
+// None for the other kinds, and for a line that does not lie in a plane of its extrusion.
+std::optional<EntityCurves> sel_entity_curves(const db::Drawing& d, const db::Entity& e);
 
 }  // namespace planx::select
