@@ -4,12 +4,10 @@
 // clipped to the loops, inserted on the current layer, colour and linetype with the host's ACAD
 // data describing the pattern. The defaults are HPNAME, HPSCALE, HPANG, HPSPACE and HPDOUBLE, and
 // the answers become them.
-#include "host/ads/ads_entity.h"
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_interp.h"
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
-#include "host/db/db_tables.h"
 #include "host/files/fil_pat.h"
 #include "host/geom/geom_hatch.h"
 #include "host/select/sel_curves.h"
