@@ -114,7 +114,8 @@ Task ask_choice(Ctx& c, Choice& ch) {
         sv_set_int("hpdouble", twice ? 1 : 0);
         ch.cross = twice;
         ch.pattern = geom::geom_hatch_user_pattern(ch.scale, twice);
-    } else if (!ch.solid) {
+    } else {
+        // SOLID takes a scale and an angle too, so that one answer sequence serves every pattern.
         co_await ask_positive(c, "Scale for pattern", "hpscale", ch.scale);
         co_await ask_angle(c, "Angle for pattern", ch.angle);
     }

@@ -273,7 +273,7 @@ TEST_F(HatchTest, CurvedBoundaries) {
 
 TEST_F(HatchTest, SolidFillsTheRoomButTheIsland) {
     Box room{0, 0, 10, 8}, island{3, 2, 6, 6};
-    ASSERT_EQ(hatch({S("SOLID")}, {box(room), box(island)}), RTNORM) << transcript().text();
+    ASSERT_EQ(hatch({S("SOLID"), kEnter, kEnter}, {box(room), box(island)}), RTNORM) << transcript().text();
     double area = 0;
     for (const db::Entity* m : members(*last())) {
         ASSERT_EQ(m->type, "SOLID");
