@@ -21,7 +21,9 @@ test:
 bench: build
 	$(REL)/bench/dxf_bench build/bench
 	$(REL)/bench/select_bench
+	$(REL)/bench/ssget_bench
 	$(REL)/bench/entmake_bench
+	$(REL)/bench/walls_bench build/bench
 
 fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANX_FUZZ=ON -DPLANX_TESTS=OFF -DPLANX_BENCH=OFF >/dev/null

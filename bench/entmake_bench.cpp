@@ -3,6 +3,7 @@
 // indexed, so the two costs should stay within 1.5 times of each other.
 //
 // Usage: entmake_bench
+#include "bench/bench_host.h"
 #include "ads.h"
 #include "host/db/db_resbuf.h"
 #include "host/host_setup.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 using namespace planx;
+using bench::entmake;
+using bench::now;
 using db::Point3;
 
 namespace {
@@ -27,20 +30,7 @@ constexpr int kRuns = 15;
 constexpr int kSmall = 10, kLarge = 5000;
 constexpr double kFlat = 1.5;  // the most the larger tables may cost more
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 db::Value str(const std::string& s) { return db::Value(s); }
-
-void entmake(const db::GroupList& g) {
-    db::ResbufPtr rb(db::groups_to_resbuf(host::drawing(), g));
-    int rc = ads_entmake(rb.get());
-    if (rc != RTNORM && rc != RTKWORD) {
-        std::fprintf(stderr, "entmake refused %s (errno %d)\n", db::group_str(g, 0).c_str(), host::get_errno());
-        std::exit(1);
-    }
-}
 
 // A drawing with `n` layers and `n` blocks, and the lists that make lines on them and inserts
 // of them in turn. Both drawings hold as many records: circles in model space stand for the

@@ -36,7 +36,9 @@ function(planx_test_folder name dir)
     PLANX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLANX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data"
     PLANX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Rows of parameterised tests are named by their suites' name generators alone, not by what
+  # GoogleTest prints of a row (raw bytes for a row without a printer).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "PLANX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                FIXTURES_REQUIRED dxf_out)

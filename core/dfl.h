@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -42,3 +43,18 @@ std::string escape_sep(std::string_view text, char sep);
 std::string& strip_blanks(std::string& text);
 // 1 when the text is empty or only blanks, tabs, line feeds and carriage returns.
 int is_blank_line(std::string_view text);
+
+// The fields of one split line (split_fields into f), released with it.
+template <int N>
+struct dfl_fields {
+    char* f[N];
+    dfl_fields() { fields_clear(f, N); }
+    ~dfl_fields() { fields_free(f, N); }
+    dfl_fields(const dfl_fields&) = delete;
+    dfl_fields& operator=(const dfl_fields&) = delete;
+    // Field n (1-based) as read, and whether it holds anything.
+    const char* at(int n) const { return f[n - 1] ? f[n - 1] : ""; }
+    bool given(int n) const { return *at(n) != '\0'; }
+    double real(int n) const { return std::atof(at(n)); }
+    int integer(int n) const { return std::atoi(at(n)); }
+};

@@ -1,10 +1,7 @@
 #include "core/rundefs.h"
 
 #include "ads.h"
-#include "adsdlg.h"
 #include "core/dirs.h"
-#include "core/dlg.h"
-#include "core/help.h"
 #include "core/paths.h"
 #include "core/support.h"
 #include "core/tables.h"
@@ -31,28 +28,6 @@ constexpr dfl_file dfl_files[] = {
     {5012, "navgen.dfl", 8},   {5013, "wall_dim.dfl", 15}, {5014, "parll.dfl", 9},  {5015, "areabnd.dfl", 6},
     {5016, "rep_add.dfl", 0},
 };
-
-constexpr int savedefs_toggles = 16;
-
-void savedefs_help(ads_callback_packet*) {
-    std::string topic = "VARIABLES,Save_Defaults";
-    show_help(nullptr, &topic);
-}
-
-void savedefs_accept(ads_callback_packet* p) {
-    // Only a plain Yes copies: a box that could not be shown is no consent.
-    if (yes_no_box("Save Running Defaults", 1, PAD_CENTER, "Save current values of PLANX running defaults",
-                   "as the default values for new drawings?", nullptr) != 1)
-        return;
-    std::string target;
-    if (!support_dir("defaults", target)) return;
-    for (int t = 1; t <= savedefs_toggles; ++t) {
-        int on = 0;
-        toggle_get(p->dialog, ("toggle" + std::to_string(t)).c_str(), &on);
-        if (on) dfl_save_copy(dfl_toggle_id(t), target);
-    }
-    ads_done_dialog(p->dialog, 1);
-}
 
 }  // namespace
 
@@ -98,17 +73,4 @@ void dfl_save_copy(int id, const std::string& directory) {
     if (!n || !n->STR2 || !*n->STR2 || !path_exists(n->STR2)) return;
     std::string target = path_join(directory, n->STR3 ? n->STR3 : "");
     file_copy(n->STR2, target.c_str());
-}
-
-int cmd_savedefs() {
-    // Seam: the command context (cmd_entry with 0x80 | 0x02, cmd_exit) is opened and closed
-    // here once it is available; the dialog needs nothing else from it.
-    dlg_run({.file = "vars.dcl",
-             .name = "running_defs",
-             .actions = {{"accept", savedefs_accept}, {"help", savedefs_help}},
-             .setup = [](ads_hdlg h) {
-                 for (int t = 1; t <= savedefs_toggles; ++t) toggle_set(h, ("toggle" + std::to_string(t)).c_str(), 0);
-             }});
-    ads_retvoid();
-    return RSRSLT;
 }

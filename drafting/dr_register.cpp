@@ -1,9 +1,12 @@
 #include "drafting/dr_register.h"
 
+#include "core/cmdtable.h"
 #include "core/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/varstack.h"
 #include "drafting/dr_state.h"
+#include "drafting/prl_pouche.h"
+#include "walls/engine/wall_pouche_hatch.h"
 
 #include <string>
 
@@ -45,4 +48,6 @@ void drafting_register() {
                        .write = write,
                        .read = read,
                        .release = release});
+    cmd_register("C:NRV_PLANX_PRL_POUCHE", cmd_prl_pouche);
+    wall_pouche_hatch_register(pouche_hatch);
 }

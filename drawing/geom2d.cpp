@@ -116,11 +116,13 @@ int included_angle(const ads_point apex, const ads_point p1, const ads_point p2,
     return 1;
 }
 
-void arc_to_bulge(const ent_arc& arc, ads_point start, ads_point end, double* bulge) {
+int arc_to_bulge(const ent_arc& arc, ads_point start, ads_point end, double* bulge) {
     arc_ends(arc, start, end);
     double ang = 0;
-    if (!included_angle(arc.center, start, end, &ang)) show_alert("Could not compute the included angle.");
+    const int ok = included_angle(arc.center, start, end, &ang);
+    if (!ok) show_alert("Could not compute the included angle.");
     if (bulge) *bulge = std::tan(ang / 4);
+    return ok;
 }
 
 double arc_length(const ent_arc& arc) {

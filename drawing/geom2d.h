@@ -16,7 +16,9 @@ int perp_foot_2d(const ads_point p, const ads_point a, const ads_point b, ads_po
 // The arc of a polyline segment from p1 to p2 (bulge > 0: counter-clockwise); only the arc's
 // centre, radius and angles are written. A zero bulge is refused with an alert.
 void bulge_to_arc(double bulge, const ads_point p1, const ads_point p2, ent_arc& arc);
-void arc_to_bulge(const ent_arc& arc, ads_point start, ads_point end, double* bulge);
+// The arc's end points and bulge; 0 after the alert when its included angle cannot be computed
+// (the bulge is then 0 and means nothing).
+int arc_to_bulge(const ent_arc& arc, ads_point start, ads_point end, double* bulge);
 // The plan angle at apex from p1 to p2, counter-clockwise, radians in [0, 2 pi).
 int included_angle(const ads_point apex, const ads_point p1, const ads_point p2, double* out);
 double arc_length(const ent_arc& arc);

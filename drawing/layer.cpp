@@ -54,12 +54,14 @@ private:
     std::vector<std::unique_ptr<std::string>> texts_;
 };
 
-// The linetype a layer gets: CONTINUOUS for none, and for one that cannot be loaded (with a notice).
-std::string checked_ltype(const char* linetype) {
+// The linetype a layer gets: CONTINUOUS for none, and for one that cannot be used (with a notice).
+// One that the host's linetype file defines is loaded, since LAYER refuses a linetype the drawing
+// lacks; while the caller's LAYER command waits, which a load would interrupt, it is only checked.
+std::string checked_ltype(const char* linetype, bool load) {
     std::string lt = linetype ? linetype : "";
     if (lt.empty()) return "CONTINUOUS";
     std::string checked = lt;
-    if (!ltype_ensure_loaded(checked, 1)) {
+    if (!ltype_ensure_loaded(checked, load ? 0 : 1)) {
         show_msg(("Could not load linetype \"" + lt + "\", ... using \"CONTINUOUS\".").c_str());
         return "CONTINUOUS";
     }
@@ -125,7 +127,7 @@ int control_layer_state(const char* layer, int mode) {
 
 int layer_create(const char* layer, int colour, const char* linetype, int frozen, int off, int locked) {
     if (tbl_exists("LAYER", layer)) return 1;
-    std::string lt = checked_ltype(linetype);
+    std::string lt = checked_ltype(linetype, true);
     int c = checked_colour(colour);
     int rc = request()
                  .text(layer_cmd)
@@ -147,10 +149,12 @@ int layer_create(const char* layer, int colour, const char* linetype, int frozen
 }
 
 int layer_set(int in_command, const char* layer, int colour, const char* linetype, int frozen, int off, int locked) {
+    // The linetype is made ready before the command opens.
+    const std::string lt = linetype ? checked_ltype(linetype, !in_command) : std::string();
     if (!in_command && request().text(layer_cmd).send() != RTNORM) return failed();
     if (!tbl_exists("LAYER", layer) && request().text("_New").text(layer).send() != RTNORM) return failed();
     request options;
-    if (linetype) options.text("_Ltype").text(checked_ltype(linetype).c_str()).text(layer);
+    if (linetype) options.text("_Ltype").text(lt.c_str()).text(layer);
     if (colour != -1) options.text("_Color").number(checked_colour(colour)).text(layer);
     if (frozen != -1) options.text(frozen ? "_Freeze" : "_Thaw").text(layer);
     if (off != -1) options.text(off ? "_Off" : "_On").text(layer);

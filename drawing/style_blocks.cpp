@@ -170,7 +170,8 @@ int style_attach_blocks(resbuf** xdata, const nlist* node) {
 
 void style_index_blocks(const style_kind& kind) {
     for (nlist* s = style_list; s; s = s->NEXT) nlist_free(&s->NESTED);
-    rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, "`*U*", -3, 1001, app, 0));
+    // Every anonymous block: the builders name theirs "*nrv", which the host numbers as "*NRV<n>".
+    rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, "`**", -3, 1001, app, 0));
     ss_owner set;
     int none = 1;
     if (!ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none) || none) {

@@ -1,8 +1,8 @@
 // ARRAY: rectangular copies along the rows and columns of the UCS turned by snapang, or polar
-// copies about a centre, turned with the array or not.
+// copies about a centre, turned with the array or not. All of the selection is copied, or none
+// of it.
 #include "host/commands/cmd_edit.h"
 #include "host/commands/cmd_table.h"
-#include "host/commands/cmd_xform.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
 
@@ -12,27 +12,6 @@
 namespace planx::host::cmd {
 
 namespace {
-
-void copy_by(Ctx& c, const std::vector<db::ObjId>& ids, const Xform& m) {
-    for (db::ObjId id : ids) {
-        auto lists = lists_of(id);
-        if (!transform(lists, m)) c.fail("This kind of entity cannot be arrayed here.");
-        for (auto& l : lists) make(c, l);
-    }
-}
-
-// The world point an unturned polar copy follows: the entity's first point.
-geom::Vec3 reference_point(db::ObjId id) {
-    const db::Entity* e = drawing().entity(id);
-    if (!e) return {0, 0, 0};
-    db::Point3 p = db::group_point(e->groups, 10);
-    if (e->type == "LINE" || e->type == "POINT" || e->type == "3DFACE") return p;
-    geom::Frame f;
-    geom::geom_ecs_frame(db::group_point(e->groups, 210, {0, 0, 1}), f);
-    if (e->type == "POLYLINE" && !e->subs.empty())
-        if (const db::Entity* v = drawing().entity(e->subs.front())) p = db::group_point(v->groups, 10);
-    return geom::geom_to_wcs(f, p, false);
-}
 
 int whole(Ctx& c, const Reply& r, int dflt) {
     if (r.kind != Reply::Number) return dflt;
@@ -48,6 +27,7 @@ Task cmd_array(Ctx& c) {
     std::vector<db::ObjId> ids;
     for (db::ObjId id : picked)
         if (editable(id)) ids.push_back(id);
+    check_carried(c, ids);
     Reply k = co_await c.ask("Rectangular or Polar array (R/P) <R>: ", kEmpty, "Rectangular Polar");
     if (k.is("Polar")) {
         Reply ce = co_await c.ask("Center point of array: ", kPoint);
@@ -60,15 +40,15 @@ Task cmd_array(Ctx& c) {
         double step = std::abs(std::abs(fill) - 360.0) < 1e-9 ? fill / count : (count > 1 ? fill / (count - 1) : 0);
         geom::Vec3 center = to_wcs(ce.pt), axis = ucs_normal();
         for (int i = 1; i < count; ++i) {
-            Xform m = xf_rotate(center, axis, step * i * std::numbers::pi / 180.0);
+            select::Mat4 m = select::sel_rotation(center, axis, step * i * std::numbers::pi / 180.0);
             if (rotate) {
-                copy_by(c, ids, m);
+                copy_all(ids, m);
                 continue;
             }
             // Unturned copies move by where each entity's reference point goes.
             for (db::ObjId id : ids) {
-                geom::Vec3 ref = reference_point(id);
-                copy_by(c, {id}, xf_move(geom::geom_sub(m.apply(ref), ref)));
+                geom::Vec3 ref = select::sel_reference_point(drawing(), *drawing().entity(id));
+                copy_all({id}, select::Mat4::translation(geom::geom_sub(select::sel_apply_point(m, ref), ref)));
             }
         }
         co_return;
@@ -93,7 +73,7 @@ Task cmd_array(Ctx& c) {
         for (int k2 = 0; k2 < cols; ++k2) {
             if (r == 0 && k2 == 0) continue;
             db::Point3 d = geom::geom_add(geom::geom_scale(ux, dx * k2), geom::geom_scale(uy, dy * r));
-            copy_by(c, ids, xf_move(dir_to_wcs(d)));
+            copy_all(ids, select::Mat4::translation(dir_to_wcs(d)));
         }
 }
 

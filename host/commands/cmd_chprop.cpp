@@ -2,6 +2,7 @@
 #include "host/commands/cmd_edit.h"
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
+#include "host/db/db_kept.h"
 #include "host/db/db_tables.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
@@ -11,9 +12,19 @@ namespace planx::host::cmd {
 
 namespace {
 
+// Sets a common group (colour, layer, linetype) of each entity; a new colour number takes the
+// true colour away, which would show instead. Kinds kept as read have theirs in the kept tags.
 void set_all(const std::vector<db::ObjId>& ids, db::Group g) {
     for (db::ObjId id : ids) {
-        if (db::Entity* e = drawing().edit_entity(id)) db::set_group(e->groups, g);
+        db::Entity* e = drawing().edit_entity(id);
+        if (e == nullptr) continue;
+        if (e->foreign) {
+            const std::string* s = g.str();
+            db::set_kept_common(*e, g.code, s != nullptr ? *s : std::to_string(db::group_int(db::GroupList{g}, g.code)));
+        } else {
+            db::set_group(e->groups, g);
+        }
+        if (g.code == 62) db::drop_true_colour(*e);
     }
 }
 
@@ -52,7 +63,11 @@ Task cmd_chprop(Ctx& c) {
             set_all(ids, {6, db::upper(t->name)});
         } else if (r.is("Thickness")) {
             Reply v = co_await c.ask("New thickness <0>: ", kNumber | kEmpty);
-            set_all(ids, {39, v.kind == Reply::Number ? v.number : 0.0});
+            // Kinds kept as read have no thickness of the host's.
+            std::vector<db::ObjId> modelled;
+            for (db::ObjId id : ids)
+                if (!drawing().entity(id)->foreign) modelled.push_back(id);
+            set_all(modelled, {39, v.kind == Reply::Number ? v.number : 0.0});
         }
     }
 }

@@ -110,6 +110,7 @@ struct CommandDef {
     const char* name;  // upper case, without prefixes
     CommandFn run;
     bool undo_step = true;  // wrapped in an undo step of its own (UNDO and U are not)
+    bool whole = false;     // changes all it selected or nothing: a failure takes back its step
 };
 
 // ---- helpers for the commands ----
@@ -164,13 +165,17 @@ struct SavedView {
     db::Point3 center{0, 0, 0};
     double size = 0;
 };
+struct MenuGroup {
+    std::string group;  // upper case
+    std::string file;   // the menu file it was loaded from
+};
 struct CmdSession {
     Continuation continuation;
     std::vector<SavedUcs> ucs_previous;
     std::vector<SavedView> view_previous;
     double pline_width = 0, circle_radius = 1, donut_inside = 0.5, donut_outside = 1, text_rotation = 0;
     std::string last_block;
-    std::vector<std::string> menu_groups;
+    std::vector<MenuGroup> menu_groups;
     std::string shown_slide;  // the last slide VSLIDE showed, and how many vectors and fills it held
     std::size_t shown_slide_items = 0;
 };

@@ -2,6 +2,7 @@
 // polyline into equal lengths. An open path gets n - 1 points between its ends; a closed one n
 // points from its start (a circle from angle 0).
 #include "host/commands/cmd_table.h"
+#include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
 #include "host/geom/geom_basic.h"
 #include "host/session/host_state.h"
@@ -42,30 +43,30 @@ bool path_of(const db::Entity& e, std::vector<Segment>& out, bool& closed) {
     geom::Frame f;
     geom::geom_ecs_frame(db::group_point(e.groups, 210, {0, 0, 1}), f);
     closed = false;
-    if (e.type == "LINE") {
+    if (e.spec().kind == db::Kind::Line) {
         out.push_back({db::group_point(e.groups, 10), db::group_point(e.groups, 11)});
         return true;
     }
-    if (e.type == "ARC" || e.type == "CIRCLE") {
+    if (e.spec().kind == db::Kind::Arc || e.spec().kind == db::Kind::Circle) {
         double r = db::group_real(e.groups, 40);
-        double s = e.type == "ARC" ? db::group_real(e.groups, 50) : 0;
+        double s = e.spec().kind == db::Kind::Arc ? db::group_real(e.groups, 50) : 0;
         double sweep = 2 * std::numbers::pi;
-        if (e.type == "ARC") {
+        if (e.spec().kind == db::Kind::Arc) {
             sweep = db::group_real(e.groups, 51) - s;
             while (sweep <= 0) sweep += 2 * std::numbers::pi;
         }
-        closed = e.type == "CIRCLE";
+        closed = e.spec().kind == db::Kind::Circle;
         out.push_back(arc_segment(f, db::group_point(e.groups, 10), r, s, sweep));
         return true;
     }
-    if (e.type != "POLYLINE") return false;
+    if (e.spec().kind != db::Kind::Polyline) return false;
     int flags = db::group_int(e.groups, 70);
     if (flags & (16 | 64)) return false;
     bool is3d = (flags & 8) != 0;
     closed = (flags & 1) != 0;
     std::vector<const db::Entity*> v;
     for (db::ObjId s : e.subs)
-        if (const db::Entity* x = drawing().entity(s); x && x->type == "VERTEX") v.push_back(x);
+        if (const db::Entity* x = drawing().entity(s); x && x->spec().kind == db::Kind::Vertex) v.push_back(x);
     for (std::size_t i = 0; i + 1 < v.size() || (closed && i < v.size() && v.size() > 1); ++i) {
         db::Point3 p1 = db::group_point(v[i]->groups, 10), p2 = db::group_point(v[(i + 1) % v.size()]->groups, 10);
         double b = is3d ? 0 : db::group_real(v[i]->groups, 42);

@@ -1,4 +1,5 @@
-// ERASE: the selected entities leave the drawing (entities on locked layers stay).
+// ERASE: the selected entities leave the drawing (entities on locked layers stay), kinds the
+// drawing keeps as read included.
 #include "host/commands/cmd_edit.h"
 #include "host/commands/cmd_table.h"
 #include "host/session/host_state.h"
@@ -8,16 +9,7 @@ namespace planx::host::cmd {
 Task cmd_erase(Ctx& c) {
     std::vector<db::ObjId> picked;
     co_await select_objects(c, picked);
-    int locked = 0;
-    for (db::ObjId id : picked) {
-        if (!editable(id)) {
-            ++locked;
-            continue;
-        }
-        ads_name n = {static_cast<std::int64_t>(id), drawing().tag};
-        ads_entdel(n);
-    }
-    if (locked) c.say(std::to_string(locked) + " were on a locked layer.");
+    erase_all(editable_of(c, picked));
 }
 
 }  // namespace planx::host::cmd

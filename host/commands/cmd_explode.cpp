@@ -1,10 +1,14 @@
 // EXPLODE: a block insert into its members (placed as the insert places them, attributes
-// dropped), a 2D polyline into lines and arcs, a 3D polyline into lines.
+// dropped), a dimension into its block's members, a 2D polyline into lines and arcs, a 3D
+// polyline into lines.
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_edit.h"
 #include "host/commands/cmd_table.h"
-#include "host/commands/cmd_xform.h"
+#include "host/db/db_copy.h"
+#include "host/db/db_kept.h"
+#include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
+#include "host/select/sel_shape.h"
 #include "host/session/host_state.h"
 
 #include <cmath>
@@ -25,7 +29,7 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
     db::Drawing& d = drawing();
     std::vector<const db::Entity*> verts;
     for (db::ObjId s : pl.subs)
-        if (const db::Entity* v = d.entity(s); v && v->type == "VERTEX") verts.push_back(v);
+        if (const db::Entity* v = d.entity(s); v && v->spec().kind == db::Kind::Vertex) verts.push_back(v);
     int flags = db::group_int(pl.groups, 70);
     if (flags & (16 | 64)) c.fail("Meshes cannot be exploded here.");
     bool is3d = (flags & 8) != 0, closed = (flags & 1) != 0;
@@ -67,6 +71,45 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
     }
 }
 
+// Copies of the members of a block, placed by `m`, in the space of the entity exploded.
+void place_members(Ctx& c, const db::Entity& e, const db::TableEntry& b, const select::Mat4& m) {
+    db::Drawing& d = drawing();
+    std::vector<db::ObjId> members;
+    for (db::ObjId id : b.block->members())
+        if (const db::Entity* me = d.entity(id); me && !me->erased && !me->dead()) members.push_back(id);
+    check_carried(c, members);
+    bool paper = db::entity_in_paper_space(e);
+    for (db::ObjId id : members) {
+        db::ObjId copy = db::copy_entity(d, id);
+        if (copy == 0) continue;
+        if (paper) {
+            db::Entity* ce = d.edit_entity(copy);
+            if (ce->foreign) db::set_kept_common(*ce, 67, "1");
+            else db::set_group(ce->groups, {67, std::int16_t{1}});
+        }
+        select::sel_xform_entity(d, copy, m);
+    }
+}
+
+// The members of the insert's block, placed as the insert places them.
+void explode_insert(Ctx& c, const db::Entity& e) {
+    db::Drawing& d = drawing();
+    if (db::group_int(e.groups, 70, 1) > 1 || db::group_int(e.groups, 71, 1) > 1) c.fail("Cannot explode an MINSERT.");
+    const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e.groups, 2));
+    if (!b || !b->block) c.fail("The block of the insert does not exist.");
+    select::Mat4 m = select::sel_insert_matrix(e.groups, db::group_point(b->groups, 10));
+    double scale, det;
+    if (!select::sel_uniform(m, scale, det)) c.fail("Cannot explode a block inserted with unequal scales.");
+    place_members(c, e, *b, m);
+}
+
+// The lines, arrows and text of the dimension's own block, where the dimension draws them.
+void explode_dimension(Ctx& c, const db::Entity& e) {
+    const db::TableEntry* b = drawing().find_entry("BLOCK", db::group_str(e.groups, 2));
+    if (!b || !b->block) c.fail("The dimension has no block to explode.");
+    place_members(c, e, *b, select::Mat4::from_frame(select::sel_ecs(e.groups)));
+}
+
 }  // namespace
 
 Task cmd_explode(Ctx& c) {
@@ -75,22 +118,42 @@ Task cmd_explode(Ctx& c) {
     auto* e = dynamic_cast<const db::Entity*>(db::resolve(d, r.name));
     if (!e || e->erased || e->owner != 0) c.fail("The selected entity does not exist.");
     if (!editable(e->id)) c.fail("The entity is on a locked layer.");
-    if (e->type == "INSERT") {
-        if (db::group_int(e->groups, 70, 1) > 1 || db::group_int(e->groups, 71, 1) > 1)
-            c.fail("Cannot explode an MINSERT.");
-        const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e->groups, 2));
-        if (!b || !b->block) c.fail("The block of the insert does not exist.");
-        Xform m = xf_insert(e->groups, db::group_point(b->groups, 10));
-        auto lists = entity_lists(d, b->block->members());
-        if (!transform(lists, m)) c.fail("Cannot explode a block inserted with unequal scales.");
-        for (auto& l : lists) make(c, l);
-    } else if (e->type == "POLYLINE") {
-        explode_polyline(c, *e);
-    } else {
-        c.fail("Not a block reference, polyline, dimension, or mesh.");
+    switch (e->spec().kind) {
+    case db::Kind::Insert: explode_insert(c, *e); break;
+    case db::Kind::Polyline: explode_polyline(c, *e); break;
+    case db::Kind::Dimension: explode_dimension(c, *e); break;
+    case db::Kind::Line:
+    case db::Kind::Point:
+    case db::Kind::Circle:
+    case db::Kind::Arc:
+    case db::Kind::Text:
+    case db::Kind::Shape:
+    case db::Kind::Attdef:
+    case db::Kind::Attrib:
+    case db::Kind::Vertex:
+    case db::Kind::Seqend:
+    case db::Kind::Solid:
+    case db::Kind::Trace:
+    case db::Kind::Face:
+    case db::Kind::Viewport:
+    case db::Kind::Ellipse:
+    case db::Kind::Mtext:
+    case db::Kind::Ray:
+    case db::Kind::Xline:
+    case db::Kind::Spline:
+    case db::Kind::Leader:
+    case db::Kind::Mline:
+    case db::Kind::Tolerance:
+    case db::Kind::Acis:
+    case db::Kind::Hatch:
+    case db::Kind::Image:
+    case db::Kind::Mesh:
+    case db::Kind::Mleader:
+    case db::Kind::Underlay:
+    case db::Kind::Helix:
+    case db::Kind::Other: c.fail("Not a block reference, polyline, dimension, or mesh.");
     }
-    ads_name n = {static_cast<std::int64_t>(e->id), d.tag};
-    ads_entdel(n);
+    erase_all({e->id});
 }
 
 }  // namespace planx::host::cmd

@@ -34,11 +34,18 @@ struct Running {
     std::size_t entry = 0;
     bool step = false;              // the command is an undo step of its own
     std::int64_t step_drawing = 0;  // in the journal of this drawing
+    db::Journal::Savepoint start;   // where the journal stood when it began
 };
 
 // A step ends in the journal it began in: a drawing opened meanwhile has its own.
 void end_step(const Running& r) {
     if (r.step && drawing().tag == r.step_drawing) drawing().journal().end_step();
+}
+
+// A command that changes its selection whole and fails changes nothing: what it did before it
+// failed is taken back.
+void roll_back(const Running& r) {
+    if (r.step && r.def->whole && drawing().tag == r.step_drawing) drawing().journal().roll_back(r.start);
 }
 
 struct State {
@@ -88,6 +95,7 @@ int finish(std::deque<Input>& leftover) {
             e.end = JournalEntry::End::Failed;
             rc = RTERROR;
         }
+        if (rc == RTERROR) roll_back(*r);
     }
     end_step(*r);
     for (auto& in : r->ctx->pending) leftover.push_back(std::move(in));
@@ -151,6 +159,7 @@ bool start(const std::string& sent, std::deque<Input> rest, bool interactive, st
         r->step = true;
         r->step_drawing = drawing().tag;
         sv_set_str("cmdnames", def->name);
+        r->start = drawing().journal().savepoint();
     }
     r->task = def->run(*r->ctx);
     r->task.handle().promise().current = &r->current;

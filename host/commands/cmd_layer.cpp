@@ -1,6 +1,7 @@
 // LAYER (also run transparently as 'LAYER): make, set and change layers.
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
+#include "host/db/db_kept.h"
 #include "host/db/db_tables.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
@@ -92,7 +93,10 @@ Task cmd_layer(Ctx& c) {
             std::string t = n.kind == Reply::Number ? std::to_string(static_cast<int>(n.number)) : input::trim(n.text);
             if (!sv_color_from_text(t, col) || col < 1 || col > 255) c.fail("Invalid color \"" + t + "\".");
             Reply l = co_await c.ask("Layer name(s) for color " + std::to_string(col) + " <" + cur + ">: ", kText | kEmpty);
-            for (const db::TableEntry* e : matching(names_or_current(l))) set_color(*e, color(*e) < 0 ? -col : col);
+            for (const db::TableEntry* e : matching(names_or_current(l))) {
+                set_color(*e, color(*e) < 0 ? -col : col);
+                db::drop_true_colour(*drawing().edit(e->id));  // else the true colour still shows
+            }
         } else if (r.is("Ltype")) {
             Reply n = co_await c.ask("Linetype (or ?) <CONTINUOUS>: ", kText | kEmpty);
             std::string lt = n.kind == Reply::Text ? input::trim(n.text) : "CONTINUOUS";

@@ -1,18 +1,33 @@
-// MENULOAD and MENUUNLOAD: only the menu groups matter. A menu file names its group in a
-// "***MENUGROUP=" line; a file without one gives its group its own name.
+// MENULOAD and MENUUNLOAD of partial menus: only the menu groups matter. A menu file names its
+// group in a "***MENUGROUP=" line; a file without one gives its group its own name. The groups
+// outlive the drawing, as the host keeps its menus when another drawing is opened. (The base menu,
+// which MENUNAME names, is no partial menu: these commands leave it alone.)
 #include "host/commands/cmd_interp.h"
 #include "host/commands/cmd_table.h"
 #include "host/db/db_drawing.h"
 #include "host/files/fil_text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace planx::host::cmd {
 
 namespace {
 
-std::vector<std::string>& groups() { return cmd_session().menu_groups; }
+std::vector<MenuGroup>& groups() { return cmd_session().menu_groups; }
+
+std::vector<MenuGroup>::iterator loaded(const std::string& group) {
+    auto& all = groups();
+    return std::find_if(all.begin(), all.end(), [&](const MenuGroup& m) { return m.group == group; });
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ea, eb;
+    auto ca = std::filesystem::weakly_canonical(a, ea);
+    auto cb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
 
 std::string group_of(const std::string& path) {
     std::size_t slash = path.find_last_of("/\\:");
@@ -45,9 +60,9 @@ std::string declared_group(const std::string& file) {
 
 }  // namespace
 
-// A group that is loaded already is refused and the command asks again, waiting for another file.
+// A group loaded already from another file is refused and the command asks again, waiting for
+// another file; the same file again is loaded anew.
 Task cmd_menuload(Ctx& c) {
-    auto& all = groups();
     for (;;) {
         Reply r = co_await c.ask("Menu file name or . for none: ", kText);
         std::string name = r.text;
@@ -55,11 +70,12 @@ Task cmd_menuload(Ctx& c) {
         if (file.empty()) c.fail("Cannot find menu file \"" + name + "\".");
         std::string g = declared_group(file);
         if (g.empty()) g = group_of(name);
-        if (std::find(all.begin(), all.end(), g) != all.end()) {
+        auto it = loaded(g);
+        if (it != groups().end() && !same_file(it->file, file)) {
             c.say("Menu group \"" + g + "\" is already loaded.");
             continue;
         }
-        all.push_back(g);
+        if (it == groups().end()) groups().push_back({g, file});
         c.say("Menu group \"" + g + "\" loaded.");
         co_return;
     }
@@ -68,10 +84,9 @@ Task cmd_menuload(Ctx& c) {
 Task cmd_menuunload(Ctx& c) {
     Reply r = co_await c.ask("Menu group name: ", kText);
     std::string g = db::upper(r.text);
-    auto& all = groups();
-    auto it = std::find(all.begin(), all.end(), g);
-    if (it == all.end()) c.fail("Menu group \"" + g + "\" is not loaded.");
-    all.erase(it);
+    auto it = loaded(g);
+    if (it == groups().end()) c.fail("Menu group \"" + g + "\" is not loaded.");
+    groups().erase(it);
     c.say("Menu group \"" + g + "\" unloaded.");
 }
 

@@ -1,6 +1,7 @@
 // UCS: the user coordinate system and the UCS table.
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
+#include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
 #include "host/session/host_state.h"
@@ -67,8 +68,9 @@ bool entity_ucs(const ads_name name, Ucs& out) {
     const db::Record* r = db::resolve(drawing(), name);
     if (!r || r->erased || r->kind != db::RecordKind::Entity) return false;
     const db::GroupList& g = r->groups;
+    const db::Kind kind = static_cast<const db::Entity*>(r)->spec().kind;
     Vec3 normal = db::group_point(g, 210, {0, 0, 1});
-    if (r->type == "LINE") {
+    if (kind == db::Kind::Line) {
         Vec3 a = db::group_point(g, 10), b = db::group_point(g, 11);
         Frame f;
         if (!geom::geom_ecs_frame(normal, f)) return false;
@@ -76,7 +78,7 @@ bool entity_ucs(const ads_name name, Ucs& out) {
         Vec3 dx = geom::geom_sub(d, geom::geom_scale(f.z, geom::geom_dot(d, f.z)));
         return from_axes(a, dx, geom::geom_cross(f.z, dx), out);
     }
-    if (r->type == "VIEWPORT" || r->type == "3DFACE" || r->type == "POINT") {
+    if (kind == db::Kind::Viewport || kind == db::Kind::Face || kind == db::Kind::Point) {
         Frame f;
         if (!geom::geom_ecs_frame(normal, f)) return false;
         out = from_frame(f);
@@ -86,9 +88,8 @@ bool entity_ucs(const ads_name name, Ucs& out) {
     Frame f;
     if (!geom::geom_ecs_frame(normal, f)) return false;
     Vec3 origin = geom::geom_to_wcs(f, db::group_point(g, 10), false);
-    double rot = (r->type == "INSERT" || r->type == "TEXT" || r->type == "ATTRIB" || r->type == "SHAPE")
-                     ? db::group_real(g, 50)
-                     : 0.0;
+    bool turned = kind == db::Kind::Insert || kind == db::Kind::Text || kind == db::Kind::Attrib || kind == db::Kind::Shape;
+    double rot = turned ? db::group_real(g, 50) : 0.0;
     Vec3 x = rotate(f.x, f.z, rot), y = rotate(f.y, f.z, rot);
     out = {origin, x, y, {}};
     return true;

@@ -6,6 +6,7 @@
 #include "host/session/in_parse.h"
 #include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
+#include "host/db/db_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ bool extents(db::Point3& lo, db::Point3& hi) {
     auto visit = [&](const db::Entity& e, bool wcs_kind) {
         geom::Frame f;
         geom::geom_ecs_frame(db::group_point(e.groups, 210, {0, 0, 1}), f);
-        double r = (e.type == "CIRCLE" || e.type == "ARC") ? db::group_real(e.groups, 40) : 0;
+        double r = (e.spec().kind == db::Kind::Circle || e.spec().kind == db::Kind::Arc) ? db::group_real(e.groups, 40) : 0;
         for (const auto& g : e.groups) {
             if (g.code < 10 || g.code > 13) continue;
             const auto* p = std::get_if<db::Point3>(&g.value);
@@ -68,10 +69,10 @@ bool extents(db::Point3& lo, db::Point3& hi) {
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (!e || e->erased || e->dead() || e->foreign) continue;
-        bool wcs_kind = e->type == "LINE" || e->type == "POINT" || e->type == "3DFACE";
-        if (e->type == "POLYLINE") {
+        bool wcs_kind = e->spec().kind == db::Kind::Line || e->spec().kind == db::Kind::Point || e->spec().kind == db::Kind::Face;
+        if (e->spec().kind == db::Kind::Polyline) {
             for (db::ObjId s : e->subs)
-                if (const db::Entity* v = d.entity(s); v && v->type == "VERTEX") {
+                if (const db::Entity* v = d.entity(s); v && v->spec().kind == db::Kind::Vertex) {
                     geom::Frame f;
                     geom::geom_ecs_frame(db::group_point(e->groups, 210, {0, 0, 1}), f);
                     bool is3d = (db::group_int(e->groups, 70) & (8 | 16 | 64)) != 0;

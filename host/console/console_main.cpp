@@ -3,6 +3,7 @@
 #include "host/console/console_app.h"
 #include "host/console/console_options.h"
 #include "host/dxf/dxf.h"
+#include "host/files/fil_data.h"
 #include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
@@ -30,16 +31,29 @@ int fail(const std::string& message) {
     return 1;
 }
 
-// The install tree: the one named, else where the build put it relative to the executable, so
-// that a built tree can be moved.
-std::string support_folder(const console::Options& o) {
-    if (!o.support.empty()) return o.support;
-    std::filesystem::path dir = PLANX_SUPPORT_DIR;
+// A folder the build put where it is relative to the executable (or names absolutely), so that a
+// built tree can be moved.
+std::string beside_executable(const std::filesystem::path& dir) {
     if (dir.is_absolute()) return dir.string();
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return dir.string();
     return (exe.parent_path() / dir).lexically_normal().string();
+}
+
+// The install tree: the one named, else the build's.
+std::string support_folder(const console::Options& o) {
+    return o.support.empty() ? beside_executable(PLANX_SUPPORT_DIR) : o.support;
+}
+
+// The host's data folder: the build's, found as the install tree is; a console built without one
+// keeps the host's own default.
+std::string data_folder() {
+#ifdef PLANX_DATA_DIR
+    return beside_executable(PLANX_DATA_DIR);
+#else
+    return files::data_folder();
+#endif
 }
 
 extern "C" void on_interrupt(int) { host::input::interrupt(); }
@@ -80,6 +94,9 @@ int main(int argc, char** argv) {
     // Everything that could stop the run is checked before it starts, so that no work is lost.
     std::string support = support_folder(*opts);
     if (!std::filesystem::is_directory(support)) return fail("support folder " + support + " not found");
+    std::string data = data_folder();
+    if (!std::filesystem::is_directory(data)) return fail("host data folder " + data + " not found");
+    files::set_data_folder(data);
     std::ifstream script;
     if (!opts->script.empty()) {
         script.open(opts->script);

@@ -1,6 +1,7 @@
 #include "host/db/db_drawing.h"
 
 #include "host/db/db_construction.h"
+#include "host/db/db_kinds.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
@@ -182,6 +183,7 @@ ObjId Drawing::by_handle(Handle h) const {
 Record* Drawing::edit(ObjId id) {
     Record* r = mutable_record(id);
     if (r == nullptr) return nullptr;
+    changed();
     if (journal_->recording()) journal_->note(std::make_unique<Image>(*r));
     // The caller may rename or erase an entry.
     restale(*r);
@@ -194,7 +196,27 @@ TableEntry* Drawing::edit_entry(ObjId id) {
     return table_entry(id) != nullptr ? static_cast<TableEntry*>(edit(id)) : nullptr;
 }
 
+const KindSpec& Entity::spec() const { return spec_ != nullptr ? *spec_ : entity_spec(type, foreign); }
+
+namespace {
+constexpr std::size_t kChangeLogCap = std::size_t{1} << 16;
+}  // namespace
+
+bool Drawing::changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const {
+    if (cursor < log_base_ || cursor > change_cursor()) return false;
+    out.insert(out.end(), change_log_.begin() + static_cast<std::ptrdiff_t>(cursor - log_base_), change_log_.end());
+    return true;
+}
+
 void Drawing::restale(const Record& r) {
+    // Every change is logged, also one of the record logged last: a reader may have read the log
+    // between the two, and would miss the second.
+    // The older half goes when the log is full: a reader that far behind starts afresh.
+    if (change_log_.size() >= kChangeLogCap) {
+        change_log_.erase(change_log_.begin(), change_log_.begin() + kChangeLogCap / 2);
+        log_base_ += kChangeLogCap / 2;
+    }
+    change_log_.push_back(r.id);
     if (r.kind != RecordKind::TableEntry) return;
     for (auto& t : tables_)
         if (same_name(t.name, r.type)) {
@@ -229,6 +251,10 @@ ObjId Drawing::add(std::unique_ptr<Record> rec) {
     else
         note_handle(rec->handle);
     rec->id = next_id();
+    if (rec->kind == RecordKind::Entity) {
+        auto& e = static_cast<Entity&>(*rec);
+        e.spec_ = &entity_spec(e.type, e.foreign);
+    }
     by_handle_[rec->handle] = rec->id;
     records_.push_back(std::move(rec));
     return records_.back()->id;
@@ -272,6 +298,7 @@ void Drawing::place(ObjId id, std::size_t at) {
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), id);
     r->listed_ = true;
     restale(*r);
+    changed();
     journal_->note(std::make_unique<Placement>(id, at, true));
 }
 
@@ -286,7 +313,12 @@ void Drawing::unplace(ObjId id) {
     r->listed_ = false;
     set_dead(id, true);
     restale(*r);
+    changed();
     journal_->note(std::make_unique<Placement>(id, at, false));
+}
+
+void Drawing::changed() {
+    if (!journal_->quiet()) modified_ = true;
 }
 
 Handle Drawing::new_handle() { return handseed_++; }
@@ -359,6 +391,7 @@ const HeaderVar* Drawing::header_var(std::string_view name) const {
 }
 
 HeaderVar& Drawing::edit_header_var(std::string_view name) {
+    changed();
     if (journal_->recording()) journal_->note(std::make_unique<HeaderImage>(*this, name));
     for (auto& v : header_)
         if (same_name(v.name, name)) return v;
@@ -367,6 +400,7 @@ HeaderVar& Drawing::edit_header_var(std::string_view name) {
 
 void Drawing::set_next_anonymous(int n) {
     if (n == next_anonymous_) return;
+    changed();
     journal_->note(std::make_unique<Counter>(next_anonymous_));
     next_anonymous_ = n;
 }
@@ -411,6 +445,7 @@ std::unique_ptr<Drawing> Drawing::new_drawing() {
     add_entry(*d, "APPID", "ACAD", {{70, std::int16_t{0}}});
     add_entry(*d, "DIMSTYLE", "STANDARD", {{70, std::int16_t{0}}});
     d->journal().clear();
+    d->modified_ = false;
     return d;
 }
 

@@ -39,6 +39,7 @@ enum class RecordKind { Entity, TableEntry };
 
 class Drawing;
 struct Construction;
+struct KindSpec;
 
 // What every entity and table entry has. The drawing hands records out read-only; Drawing::edit
 // is the one way to change one, so that its before-image always reaches the journal first.
@@ -72,6 +73,13 @@ struct Entity : Record {
     ObjId block = 0;          // the BLOCK table entry of a block member; 0 in model or paper space
     std::vector<ObjId> subs;  // a complex entity's sub-entities in order, SEQEND last
     bool foreign = false;     // a kind the program's model does not hold: invisible to the program
+
+    // The behaviour spec of its kind (db_kinds.h): given when the entity joins a drawing.
+    const KindSpec& spec() const;
+
+private:
+    friend class Drawing;
+    const KindSpec* spec_ = nullptr;
 };
 
 // A block definition's parts beside its table entry.
@@ -201,6 +209,11 @@ public:
     RawTags thumbnail;               // THUMBNAILIMAGE, when there was one
     std::string version = "AC1015";  // $ACADVER of the file read
 
+    // Whether the drawing changed since it was made, read or last written (its own bookkeeping,
+    // done while the journal is quiet, aside): what the host asks to save before replacing it.
+    bool modified() const { return modified_; }
+    void set_modified(bool on) { modified_ = on; }
+
     // The drawing's undo journal.
     Journal& journal() { return *journal_; }
     const Journal& journal() const { return *journal_; }
@@ -222,6 +235,13 @@ public:
     // drawing, so that a name kept from another drawing does not resolve here.
     const std::int64_t tag;
 
+    // Every record edited, placed or taken out, in order (undo and redo included), so that an
+    // index over the drawing (selection's grid) learns what changed since it last looked: a
+    // reader keeps change_cursor() and asks for the ids noted after it. False when the cursor is
+    // older than what the log still holds: the reader starts afresh.
+    std::uint64_t change_cursor() const { return log_base_ + change_log_.size(); }
+    bool changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const;
+
 private:
     class Image;
     class Placement;
@@ -230,10 +250,12 @@ private:
 
     Record* mutable_record(ObjId id) const;
     std::vector<ObjId>* list_of(const Record& r);
-    // Notes that the entry's name or liveness may have changed: its table files it again.
+    // Notes that the record changed (the change log) and, for a table entry, that its name or
+    // liveness may have: its table files it again.
     void restale(const Record& r);
     void refile(const Table& t) const;
     void set_dead(ObjId id, bool dead);
+    void changed();
 
     std::vector<std::unique_ptr<Record>> records_;
     std::unordered_map<Handle, ObjId> by_handle_;
@@ -242,8 +264,11 @@ private:
     std::vector<HeaderVar> header_;
     std::vector<Table> tables_;
     int next_anonymous_ = 1;
+    bool modified_ = false;
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<Construction> construction_;
+    std::vector<ObjId> change_log_;
+    std::uint64_t log_base_ = 0;
 };
 
 // The BLOCK entries that stand for model and paper space layouts (*Model_Space, *Paper_Space,

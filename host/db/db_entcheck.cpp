@@ -34,7 +34,7 @@ int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups
         std::string style = group_str(groups, 7, "STANDARD");
         if (d.find_entry("STYLE", style) == nullptr) return err::kBadStyle;
     }
-    if (spec.type == "INSERT") {
+    if (spec.kind == Kind::Insert) {
         std::string name = group_str(groups, 2);
         if (!defining.empty() && same_name(name, defining)) return err::kBlockUse;
         // A layout block is none to insert (told by the name asked for: the entry found has it).

@@ -25,7 +25,7 @@ GroupList entity_view(const Drawing& d, const Entity& e) {
         else
             out.push_back(g);
     }
-    if (e.type == "SEQEND" && e.owner != 0 && d.record(e.owner) != nullptr) out.emplace_back(-2, EntRef{e.owner});
+    if (e.spec().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr) out.emplace_back(-2, EntRef{e.owner});
     return out;
 }
 

@@ -94,7 +94,7 @@ Outcome modify(Drawing& d, const GroupList& list) {
     const auto& e = static_cast<const Entity&>(*r);
     if (const Group* g0 = find_group(split.groups, 0))
         if (g0->str() == nullptr || !same_name(*g0->str(), e.type)) return refused(err::kChangeType);
-    if (e.type == "VIEWPORT") return refused(err::kViewport);
+    if (e.spec().kind == Kind::Viewport) return refused(err::kViewport);
     const KindSpec* spec = kind_spec(e.type);
     if (spec == nullptr) return refused(err::kBadEntityType);
     if (layer_locked(d, entity_layer(e))) return refused(err::kLockedLayer);
@@ -105,7 +105,7 @@ Outcome modify(Drawing& d, const GroupList& list) {
     upper_names(*spec, given);
     GroupList groups;
     if (int code = normalize_groups(*spec, merge_groups(e.groups, given), entity_layer(e), groups)) return refused(code);
-    if (e.type == "POLYLINE") set_group(groups, {66, std::int16_t{1}});
+    if (spec->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
     if (int code = check_entity(d, *spec, groups)) return refused(code);
 
     Xdata x;

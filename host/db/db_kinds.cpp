@@ -107,36 +107,89 @@ const int kNamesDim[] = {2, 3};
 const int kNamesStyle3[] = {3};
 const int kNamesMline[] = {2};
 
+using R = Role;
+const GroupRole kLineRoles[] = {{10, R::WcsPoint}, {11, R::WcsPoint}, {210, R::Normal}, {39, R::Length}};
+const GroupRole kPointRoles[] = {{10, R::WcsPoint}, {210, R::Normal}, {39, R::Length}};
+const GroupRole kCircleRoles[] = {{10, R::EcsPoint}, {40, R::Length}, {210, R::Normal}, {39, R::Length}};
+const GroupRole kArcRoles[] = {{10, R::EcsPoint}, {40, R::Length}, {50, R::Angle},
+                               {51, R::Angle},    {210, R::Normal}, {39, R::Length}};
+const GroupRole kTextRoles[] = {{10, R::EcsPoint}, {11, R::EcsPoint}, {40, R::Length},
+                                {50, R::Angle},    {210, R::Normal},  {39, R::Length}};
+const GroupRole kShapeRoles[] = {{10, R::EcsPoint}, {40, R::Length}, {50, R::Angle}, {210, R::Normal}, {39, R::Length}};
+const GroupRole kInsertRoles[] = {{10, R::EcsPoint}, {41, R::Length}, {42, R::Length}, {43, R::Length},
+                                  {44, R::Length},   {45, R::Length}, {50, R::Angle},  {210, R::Normal}};
+const GroupRole kSolidRoles[] = {{10, R::EcsPoint}, {11, R::EcsPoint}, {12, R::EcsPoint},
+                                 {13, R::EcsPoint}, {210, R::Normal},  {39, R::Length}};
+const GroupRole kFaceRoles[] = {{10, R::WcsPoint}, {11, R::WcsPoint}, {12, R::WcsPoint}, {13, R::WcsPoint}};
+const GroupRole kDimensionRoles[] = {
+    {10, R::WcsPoint}, {11, R::EcsPoint}, {12, R::EcsPoint}, {13, R::WcsPoint}, {14, R::WcsPoint}, {15, R::WcsPoint},
+    {16, R::WcsPoint}, {40, R::Length},   {50, R::Angle},    {53, R::Angle},    {210, R::Normal}};
+const GroupRole kViewportRoles[] = {{10, R::WcsPoint}, {40, R::Length}, {41, R::Length}};
+const GroupRole kEllipseRoles[] = {{10, R::WcsPoint}, {11, R::Vector}, {210, R::Normal}};
+const GroupRole kMtextRoles[] = {{10, R::WcsPoint}, {11, R::Vector}, {40, R::Length}, {41, R::Length}, {210, R::Normal}};
+const GroupRole kRayRoles[] = {{10, R::WcsPoint}, {11, R::Unit}};
+const GroupRole kSplineRoles[] = {{10, R::WcsPoint}, {11, R::WcsPoint}, {12, R::Vector}, {13, R::Vector},
+                                  {210, R::Normal}};
+const GroupRole kLeaderRoles[] = {{10, R::WcsPoint}, {40, R::Length},  {41, R::Length}, {210, R::Normal},
+                                  {211, R::Vector},  {212, R::Vector}, {213, R::Vector}};
+const GroupRole kMlineRoles[] = {{10, R::WcsPoint}, {11, R::WcsPoint}, {12, R::Unit},
+                                 {13, R::Unit},     {40, R::Length},   {210, R::Normal}};
+const GroupRole kToleranceRoles[] = {{10, R::WcsPoint}, {11, R::Vector}, {210, R::Normal}};
+
+const GroupRole kPolyline2d[] = {{10, R::Elevation}, {40, R::Length}, {41, R::Length}, {210, R::Normal}, {39, R::Length}};
+const GroupRole kVertex2d[] = {{10, R::EcsPoint}, {40, R::Length}, {41, R::Length}, {50, R::Angle}};
+const GroupRole kVertex3d[] = {{10, R::WcsPoint}};
+
+using C = Carry;
+using M = MirrorRule;
+using K = Kind;
 const KindSpec kKinds[] = {
-    {"3DFACE", k3dface, {}},
-    {"3DSOLID", kAcis, {}},
-    {"ARC", kArc, {}},
-    {"ATTDEF", kAttdef, kNamesAttr},
-    {"ATTRIB", kAttrib, kNamesAttr},
-    {"BODY", kAcis, {}},
-    {"CIRCLE", kCircle, {}},
-    {"DIMENSION", kDimension, kNamesDim},
-    {"ELLIPSE", kEllipse, {}},
-    {"INSERT", kInsert, kNamesInsert},
-    {"LEADER", kLeader, kNamesStyle3},
-    {"LINE", kLine, {}},
-    {"MLINE", kMline, kNamesMline},
-    {"MTEXT", kMtext, kNamesText},
-    {"POINT", kPoint, {}},
-    {"POLYLINE", kPolyline, {}},
-    {"RAY", kRay, {}},
-    {"REGION", kAcis, {}},
-    {"SEQEND", {}, {}},
-    {"SHAPE", kShape, {}},
-    {"SOLID", kSolid, {}},
-    {"SPLINE", kSpline, {}},
-    {"TEXT", kText, kNamesText},
-    {"TOLERANCE", kTolerance, kNamesStyle3},
-    {"TRACE", kSolid, {}},
-    {"VERTEX", kVertex, {}},
-    {"VIEWPORT", kViewport, {}},
-    {"XLINE", kRay, {}},
+    {"3DFACE", k3dface, {}, K::Face, C::Roles, kFaceRoles},
+    {"3DSOLID", kAcis, {}, K::Acis, C::Refused},
+    {"ARC", kArc, {}, K::Arc, C::Roles, kArcRoles, M::SwapAngles},
+    {"ATTDEF", kAttdef, kNamesAttr, K::Attdef, C::Roles, kTextRoles, M::TextFlags, true},
+    {"ATTRIB", kAttrib, kNamesAttr, K::Attrib, C::Roles, kTextRoles, M::TextFlags, true},
+    {"BODY", kAcis, {}, K::Acis, C::Refused},
+    {"CIRCLE", kCircle, {}, K::Circle, C::Roles, kCircleRoles},
+    {"DIMENSION", kDimension, kNamesDim, K::Dimension, C::Roles, kDimensionRoles},
+    {"ELLIPSE", kEllipse, {}, K::Ellipse, C::Roles, kEllipseRoles, M::EllipseParams},
+    {"INSERT", kInsert, kNamesInsert, K::Insert, C::Roles, kInsertRoles, M::NegateYScale},
+    {"LEADER", kLeader, kNamesStyle3, K::Leader, C::Roles, kLeaderRoles},
+    {"LINE", kLine, {}, K::Line, C::Roles, kLineRoles},
+    {"MLINE", kMline, kNamesMline, K::Mline, C::Roles, kMlineRoles},
+    {"MTEXT", kMtext, kNamesText, K::Mtext, C::Roles, kMtextRoles, M::None, true},
+    {"POINT", kPoint, {}, K::Point, C::Roles, kPointRoles},
+    {"POLYLINE", kPolyline, {}, K::Polyline, C::Polyline},
+    {"RAY", kRay, {}, K::Ray, C::Roles, kRayRoles},
+    {"REGION", kAcis, {}, K::Acis, C::Refused},
+    {"SEQEND", {}, {}, K::Seqend, C::Nothing},
+    {"SHAPE", kShape, {}, K::Shape, C::Roles, kShapeRoles},
+    {"SOLID", kSolid, {}, K::Solid, C::Roles, kSolidRoles},
+    {"SPLINE", kSpline, {}, K::Spline, C::Roles, kSplineRoles},
+    {"TEXT", kText, kNamesText, K::Text, C::Roles, kTextRoles, M::TextFlags, true},
+    {"TOLERANCE", kTolerance, kNamesStyle3, K::Tolerance, C::Roles, kToleranceRoles},
+    {"TRACE", kSolid, {}, K::Trace, C::Roles, kSolidRoles},
+    {"VERTEX", kVertex, {}, K::Vertex, C::Polyline, {}, M::NegateBulge},
+    {"VIEWPORT", kViewport, {}, K::Viewport, C::Roles, kViewportRoles},
+    {"XLINE", kRay, {}, K::Xline, C::Roles, kRayRoles},
 };
+
+// Kinds kept as read whose points, vectors and boundaries the host models enough to transform
+// and select them; the program does not see them.
+const KindSpec kKeptKinds[] = {
+    {"HATCH", {}, {}, K::Hatch, C::Kept},
+    {"MPOLYGON", {}, {}, K::Hatch, C::Kept},
+    {"IMAGE", {}, {}, K::Image, C::Kept},
+    {"MESH", {}, {}, K::Mesh, C::Kept},
+    {"MULTILEADER", {}, {}, K::Mleader, C::Kept},
+    {"WIPEOUT", {}, {}, K::Image, C::Kept},
+    {"PDFUNDERLAY", {}, {}, K::Underlay, C::Kept},
+    {"DWFUNDERLAY", {}, {}, K::Underlay, C::Kept},
+    {"DGNUNDERLAY", {}, {}, K::Underlay, C::Kept},
+    {"HELIX", {}, {}, K::Helix, C::Kept},
+};
+
+const KindSpec kReadOnly{"", {}, {}, K::Other, C::Refused};
 
 // Takes every group with this code from `in` (in order) into `out`; true when there was one.
 bool take(const GroupList& in, int code, GroupList& out) {
@@ -169,6 +222,16 @@ const KindSpec* kind_spec(std::string_view type) {
     return nullptr;
 }
 
+const KindSpec& entity_spec(std::string_view type, bool foreign) {
+    if (const KindSpec* k = kind_spec(type)) return foreign ? kReadOnly : *k;
+    for (const auto& k : kKeptKinds)
+        if (k.type == type) return k;
+    return kReadOnly;
+}
+
+std::span<const GroupRole> polyline_roles(bool flat) { return flat ? std::span<const GroupRole>(kPolyline2d) : std::span<const GroupRole>{}; }
+std::span<const GroupRole> vertex_roles(bool flat) { return flat ? std::span<const GroupRole>(kVertex2d) : std::span<const GroupRole>(kVertex3d); }
+
 std::span<const KindGroup> common_groups() { return kCommon; }
 
 bool is_common_code(int code) {
@@ -191,7 +254,7 @@ int normalize_groups(const KindSpec& spec, const GroupList& in, const std::strin
         place(kg, in, out);
     }
     bool face_record = false;
-    if (spec.type == "VERTEX") {
+    if (spec.kind == Kind::Vertex) {
         int flags = group_int(in, 70);
         face_record = (flags & 128) != 0 && (flags & 64) == 0;
     }
@@ -203,7 +266,7 @@ int normalize_groups(const KindSpec& spec, const GroupList& in, const std::strin
         if (!place(kg, in, out)) return err::kMissingField;
     }
     // The fourth corner of a three-cornered SOLID, TRACE or 3DFACE is its third.
-    if ((spec.type == "SOLID" || spec.type == "TRACE" || spec.type == "3DFACE") && find_group(in, 13) == nullptr)
+    if ((spec.kind == Kind::Solid || spec.kind == Kind::Trace || spec.kind == Kind::Face) && find_group(in, 13) == nullptr)
         set_group(out, {13, group_point(out, 12)});
     for (const auto& g : in) {
         if (g.code < 0 || g.code == 0 || g.code == 5 || g.code == 100 || g.code == 102 || g.code == 330 ||

@@ -1,13 +1,66 @@
-// The entity kinds of the program's model: which groups each kind lists, which it needs, their
-// defaults, and the order in which ads_entget hands them out.
+// The behaviour table of the entity kinds: one spec per kind, held by each entity (Entity::spec),
+// that every command, selection and ads_xformss reads instead of comparing kind names.
+//
+// The data slots are here: for the kinds of the program's model the groups each lists, which it
+// needs, their defaults and the order in which ads_entget hands them out; for every kind how its
+// geometry is carried by a transform (each group's role, or the kind's own rules, or refused),
+// and what a mirror must put right. The code slots live with the layer that needs them, each a
+// switch over every `Kind` with no default, so that the compiler asks for a new kind's case in
+// each: the shape for picks, windows, extents and snaps (select/sel_shape), curve access for
+// trimming and boundaries (select/sel_curves) and EXPLODE (commands/cmd_explode). The rules of
+// the kinds kept as read whose geometry is modelled are in select/sel_kept.
 #pragma once
 
 #include "host/db/db_group.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace planx::db {
+
+enum class Kind : std::uint8_t {
+    Line, Point, Circle, Arc, Text, Shape, Attdef, Attrib, Insert, Polyline, Vertex, Seqend, Solid, Trace,
+    Face, Dimension, Viewport, Ellipse, Mtext, Ray, Xline, Spline, Leader, Mline, Tolerance, Acis,
+    Hatch, Image, Mesh, Mleader, Underlay, Helix,
+    Other,  // a kind the database keeps as read and nothing more
+};
+
+// What a transform does with one group of a kind.
+enum class Role : std::uint8_t {
+    WcsPoint,   // a point in world coordinates
+    EcsPoint,   // a point in the entity system
+    Vector,     // a world direction with its length
+    Unit,       // a world direction of length 1
+    Normal,     // the extrusion (group 210)
+    Length,     // multiplied by the scale
+    Angle,      // an angle in the entity system
+    Elevation,  // a 2D polyline's (0, 0, elevation)
+};
+
+struct GroupRole {
+    int code;
+    Role role;
+};
+
+// How a transform carries the kind.
+enum class Carry : std::uint8_t {
+    Roles,     // its groups by their roles (a dimension's own block and an insert's attributes along)
+    Polyline,  // header and vertices by the polyline's flavour (polyline_roles, vertex_roles)
+    Kept,      // the tags kept as read, walked by the kind's own rules (select/sel_kept)
+    Nothing,   // no geometry of its own (SEQEND)
+    Refused,   // kept as read only: a command that would change its geometry refuses it
+};
+
+// What a mirror must put right so that the kind keeps its shape.
+enum class MirrorRule : std::uint8_t {
+    None,
+    SwapAngles,     // an arc: start and end trade places
+    TextFlags,      // text: drawn upside down (generation flag 4)
+    NegateYScale,   // an insert: its Y scale changes sign
+    NegateBulge,    // a vertex: its bulge changes sign
+    EllipseParams,  // an ellipse: its parameters run the other way
+};
 
 enum class Presence {
     Required,  // refused without it (errno 47)
@@ -26,10 +79,25 @@ struct KindSpec {
     std::string_view type;
     std::span<const KindGroup> groups;
     std::span<const int> name_codes;  // groups naming a table entry or tag: upper case for the program
+    Kind kind = Kind::Other;
+    Carry carry = Carry::Refused;
+    std::span<const GroupRole> roles;  // Carry::Roles
+    MirrorRule mirror = MirrorRule::None;
+    bool text = false;  // text that MIRROR keeps readable: only its place is mirrored
 };
 
-// The kind's table, or null for a kind the program's model does not hold (HATCH, LWPOLYLINE, ...).
+// The kind's spec when the program's model holds the kind, or null (HATCH, LWPOLYLINE, ...).
 const KindSpec* kind_spec(std::string_view type);
+
+// The spec of any entity kind: the program's, a kind kept as read whose geometry is modelled
+// (HATCH, IMAGE, WIPEOUT, MESH, MULTILEADER, underlays, HELIX), or the spec of a kind kept as read only.
+// A program kind kept as read whole (a damaged entity read in recover mode) is read only.
+const KindSpec& entity_spec(std::string_view type, bool foreign = false);
+
+// The roles of a polyline's header and vertices: a 2D polyline's are in its entity system, a 3D
+// polyline's and a mesh's vertices in the world (their headers have none).
+std::span<const GroupRole> polyline_roles(bool flat);
+std::span<const GroupRole> vertex_roles(bool flat);
 
 // The groups every entity has before its kind's: 67, 8, 6, 62, 48, 60, in this order.
 std::span<const KindGroup> common_groups();

@@ -1,5 +1,6 @@
 #include "host/db/db_records.h"
 
+#include "host/db/db_kept.h"
 #include "host/db/db_resbuf.h"
 
 #include <algorithm>
@@ -45,6 +46,20 @@ const std::vector<ObjId>* container_of(const Drawing& d, const Entity& e) {
     return &d.entities();
 }
 
-std::string entity_layer(const Entity& e) { return group_str(e.groups, 8, "0"); }
+std::string entity_layer(const Entity& e) {
+    if (e.foreign) {
+        const RawTag* t = kept_common(e, 8);
+        return t != nullptr ? t->value : "0";
+    }
+    return group_str(e.groups, 8, "0");
+}
+
+bool entity_in_paper_space(const Entity& e) {
+    if (e.foreign) {
+        const RawTag* t = kept_common(e, 67);
+        return t != nullptr && kept_real(*t).value_or(0) == 1;
+    }
+    return group_int(e.groups, 67) != 0;
+}
 
 }  // namespace planx::db

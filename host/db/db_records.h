@@ -23,7 +23,10 @@ std::optional<Handle> parse_handle(std::string_view text);
 // The list that holds an entity: the drawing's main entities, a block's members, or its owner's subs.
 const std::vector<ObjId>* container_of(const Drawing& d, const Entity& e);
 
-// The layer of an entity or a name-valued group, as the program sees it.
+// The layer of an entity or a name-valued group, as the program sees it (as read for a kind
+// the program does not see).
 std::string entity_layer(const Entity& e);
+// Whether the entity is in paper space (group 67).
+bool entity_in_paper_space(const Entity& e);
 
 }  // namespace planx::db

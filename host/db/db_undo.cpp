@@ -36,6 +36,36 @@ void Journal::end_step() {
     if (--depth_ == 0) step_has_entry_ = false;
 }
 
+Journal::Savepoint Journal::savepoint() const {
+    Savepoint p;
+    p.valid = recording();
+    p.entries = entries_.size();
+    p.open_entry = depth_ > 0 && step_has_entry_;
+    if (p.open_entry) p.changes = entries_.back().changes.size();
+    return p;
+}
+
+bool Journal::roll_back(const Savepoint& p) {
+    if (!p.valid || !recording() || entries_.size() < p.entries) return false;
+    if (p.open_entry && (p.entries == 0 || entries_[p.entries - 1].changes.size() < p.changes)) return false;
+    replaying_ = true;
+    while (entries_.size() > p.entries) {
+        Entry& e = entries_.back();
+        for (auto it = e.changes.rbegin(); it != e.changes.rend(); ++it) (*it)->revert(drawing_);
+        entries_.pop_back();
+    }
+    if (p.open_entry) {
+        auto& changes = entries_.back().changes;
+        while (changes.size() > p.changes) {
+            changes.back()->revert(drawing_);
+            changes.pop_back();
+        }
+    }
+    replaying_ = false;
+    step_has_entry_ = p.open_entry;
+    return true;
+}
+
 void Journal::close_open_group() {
     if (!group_open_) return;
     entries_.push_back({EntryKind::GroupEnd, "GROUP", {}});
@@ -44,14 +74,16 @@ void Journal::close_open_group() {
 }
 
 void Journal::group_begin() {
-    if (!enabled_) return;
+    if (!enabled_ || depth_ > 0) return;
     close_open_group();
     push({EntryKind::GroupBegin, "GROUP", {}});
     group_open_ = true;
     step_has_entry_ = false;
 }
 
-void Journal::group_end() { close_open_group(); }
+void Journal::group_end() {
+    if (depth_ == 0) close_open_group();
+}
 
 void Journal::mark() {
     if (!enabled_) return;
@@ -63,6 +95,7 @@ void Journal::mark() {
 // reverting it in turn (newest first again) applies them in the order they were taken back.
 Journal::Entry Journal::revert(Entry& e) {
     Entry out{e.kind, e.label, {}};
+    if (!e.changes.empty()) drawing_.set_modified(true);
     replaying_ = true;
     for (auto it = e.changes.rbegin(); it != e.changes.rend(); ++it)
         if (auto back = (*it)->revert(drawing_)) out.changes.push_back(std::move(back));

@@ -33,6 +33,8 @@ public:
     void note(std::unique_ptr<Change> change);
     // True when notes are kept: the journal is on, not replaying and not kept quiet.
     bool recording() const { return enabled_ && !replaying_ && quiet_ == 0; }
+    // True while a Quiet lives: what changes now is the drawing's own bookkeeping.
+    bool quiet() const { return quiet_ > 0; }
 
     // While one lives, nothing is noted: the drawing's own bookkeeping (reading a file,
     // completing a drawing for writing) is no change of the user's.
@@ -53,8 +55,21 @@ public:
     void begin_step(const std::string& label = {});
     void end_step();
 
+    // A place in the journal, and taking back what was noted after it: a command that fails
+    // leaves the drawing as it found it. Roll back reverts those changes newest first and forgets
+    // them; false when they cannot be taken back (the journal was off, or forgotten since).
+    struct Savepoint {
+        std::size_t entries = 0;
+        std::size_t changes = 0;  // of the open step's entry, when it had one
+        bool open_entry = false;
+        bool valid = false;
+    };
+    Savepoint savepoint() const;
+    bool roll_back(const Savepoint& p);
+
     // UNDO Group and End: the steps between them are undone as one. A Group while one is open
-    // closes the open one first; End without an open group does nothing.
+    // closes the open one first; End without an open group does nothing. Inside an open step (an
+    // application command sending UNDO) both do nothing: the step is already undone as one.
     void group_begin();
     void group_end();
     bool group_open() const { return group_open_; }

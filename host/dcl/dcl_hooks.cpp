@@ -1,12 +1,9 @@
 #include "host/dcl/dcl_hooks.h"
 
+#include "host/files/fil_data.h"
 #include "host/session/host_session.h"
 
 #include <deque>
-
-#ifndef PLANX_HOST_DATA
-#define PLANX_HOST_DATA "host/data"
-#endif
 
 namespace planx::host::dcl {
 
@@ -18,7 +15,7 @@ struct Hooks {
     std::function<void(const std::string&)> log;
     std::function<void(const std::string&)> trace;
     std::function<std::string(const std::string&)> path;
-    std::string base = std::string(PLANX_HOST_DATA) + "/base.dcl";
+    std::string base = files::data_file("base.dcl");
     std::deque<std::string> kept;
 };
 

@@ -2,6 +2,7 @@
 // tags go back under the marker they were read after.
 #include "host/db/db_unused.h"
 #include "host/dxf/dxf.h"
+#include "host/db/db_records.h"
 #include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf_kinds.h"
 #include "host/dxf/dxf_object_tags.h"
@@ -272,6 +273,21 @@ void entities(const db::Drawing& d, Out& o) {
     o.raw(0, "ENDSEC");
 }
 
+// An object owned by an entity that is not written (an erased image's reactor) goes with it.
+bool owned_by_erased(const db::Drawing& d, const db::DbObject& x) {
+    db::Handle owner = x.owner;
+    bool inside = false;
+    for (const auto& t : x.raw) {
+        if (t.code == 102) inside = !t.value.empty() && t.value.front() == '{';
+        if (t.code == 330 && !inside) {
+            owner = db::parse_handle(t.value).value_or(0);
+            break;
+        }
+    }
+    const db::Record* r = owner != 0 ? d.record(d.by_handle(owner)) : nullptr;
+    return r != nullptr && r->kind == db::RecordKind::Entity && !live(r);
+}
+
 }  // namespace
 
 void write_drawing(const db::Drawing& d, Out& o) {
@@ -282,7 +298,9 @@ void write_drawing(const db::Drawing& d, Out& o) {
     blocks(d, skipped, o);
     entities(d, o);
     section(o, "OBJECTS");
-    write_objects(o, d.objects);
+    db::Objects objects = d.objects;
+    std::erase_if(objects.list, [&](const db::DbObject& x) { return owned_by_erased(d, x); });
+    write_objects(o, objects);
     o.raw(0, "ENDSEC");
     if (!d.thumbnail.empty()) raw_section(o, "THUMBNAILIMAGE", d.thumbnail);
     o.raw(0, "EOF");

@@ -1,5 +1,7 @@
 #include "host/geom/geom_cvunit.h"
 
+#include "host/files/fil_data.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -56,7 +58,7 @@ UnitTable UnitTable::parse(std::string_view text) {
 
 const UnitTable& UnitTable::host() {
     static const UnitTable table = [] {
-        std::ifstream in(std::string(PLANX_HOST_DATA) + "/units.txt");
+        std::ifstream in(files::data_file("units.txt"));
         std::stringstream ss;
         ss << in.rdbuf();
         return parse(ss.str());

@@ -1,6 +1,8 @@
 #include "host/lisp/lisp_resbuf.h"
 
 #include "host/db/db_group.h"
+#include "host/db/db_resbuf.h"
+#include "host/lisp/lisp_print.h"
 #include "host/lisp/lisp_read.h"
 
 #include <cstdlib>
@@ -13,11 +15,10 @@ namespace {
 
 enum class Owns { Nothing, String, Binary };
 
+// As ads_relrb releases a buffer: by what its type carries (owner and pointer codes are names).
 Owns owned_storage(int type) {
-    if (type == RTSTR || type == RTDXF0) return Owns::String;
-    if (type == RTBINARY) return Owns::Binary;
-    if (type >= 5000 || type == -3) return Owns::Nothing;
-    switch (db::group_kind(type)) {
+    if (db::resbuf_valueless(type)) return Owns::Nothing;
+    switch (db::resbuf_kind(type)) {
     case db::GroupKind::String: return Owns::String;
     case db::GroupKind::Binary: return Owns::Binary;
     default: return Owns::Nothing;
@@ -162,7 +163,7 @@ ChainResult to_chain(const Value& v) {
     return finish(b);
 }
 
-ChainResult to_chain(const std::vector<Value>& values) {
+ChainResult to_chain(std::span<const Value> values) {
     Builder b;
     for (const auto& v : values)
         if (!b.value(v, 0)) break;
@@ -269,7 +270,7 @@ std::optional<Value> entity_list_value(const resbuf* rb, std::string* error) {
         if (in_xdata && (code < 1000 || app.empty()))
             return fail("group " + std::to_string(code) + " in extended data outside an application");
         Value v;
-        switch (db::group_kind(code)) {
+        switch (db::resbuf_kind(code)) {
         case db::GroupKind::String: v = Value::string(text_of(rb)); break;
         case db::GroupKind::Real: v = Value::real(rb->resval.rreal); break;
         case db::GroupKind::Int16: v = Value::integer(rb->resval.rint); break;
@@ -303,6 +304,131 @@ std::optional<Value> entity_list_value(const resbuf* rb, std::string* error) {
         groups.push_back(Value::list(std::move(x)));
     }
     return Value::list(std::move(groups));
+}
+
+namespace {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// One group of an association list appended to the chain; false (with the error) when it is no group.
+bool add_group(Builder& b, const Value& g, bool in_xdata) {
+    auto bad = [&] {
+        b.error = "bad DXF group: " + print(g);
+        return false;
+    };
+    if (!g.is_list() || g.items().front().type() != Type::Int) return bad();
+    const auto& items = g.items();
+    std::int32_t code = items.front().as_int();
+    if (code == -3 && !in_xdata) {
+        if (g.is_dotted()) return bad();
+        if (!b.add(-3)) return false;
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            const Value& app = items[i];
+            if (!app.is_list() || app.is_dotted() || app.items().front().type() != Type::Str) {
+                b.error = "bad DXF group: " + print(app);
+                return false;
+            }
+            resbuf* name = b.add(1001);
+            if (!name) return false;
+            name->resval.rstring = copy_text(app.items().front().text());
+            if (!name->resval.rstring) return false;
+            for (std::size_t k = 1; k < app.items().size(); ++k)
+                if (!add_group(b, app.items()[k], true)) return false;
+        }
+        return true;
+    }
+    if (code < -5 || code > 1071 || (in_xdata && code < 1000)) return bad();
+    // (code . value), or (code x y [z]) for a point.
+    bool pair = g.is_dotted() && items.size() == 2;
+    const Value& v = pair ? items[1] : Value::nil();
+    db::GroupKind kind = db::resbuf_valueless(code) ? db::GroupKind::None : db::resbuf_kind(code);
+    if (kind == db::GroupKind::Point) {
+        if (g.is_dotted() || items.size() < 3 || items.size() > 4) return bad();
+        for (std::size_t i = 1; i < items.size(); ++i)
+            if (!items[i].is_number()) return bad();
+        resbuf* rb = b.add(static_cast<short>(code));
+        if (!rb) return false;
+        for (std::size_t i = 1; i < items.size(); ++i) rb->resval.rpoint[i - 1] = items[i].number();
+        return true;
+    }
+    if (!pair) return bad();
+    resbuf* rb = nullptr;
+    switch (kind) {
+    case db::GroupKind::String:
+    case db::GroupKind::Binary: {
+        if (v.type() != Type::Str) return bad();
+        const std::string& t = v.text();
+        if (kind == db::GroupKind::String) {
+            if (!(rb = b.add(static_cast<short>(code)))) return false;
+            rb->resval.rstring = copy_text(t);
+            if (!rb->resval.rstring) b.error = "out of memory";
+            return rb->resval.rstring != nullptr;
+        }
+        // Binary chunks are written as their bytes in hexadecimal, as entity_list_value gives them.
+        if (t.size() % 2 != 0 || t.size() / 2 > static_cast<std::size_t>(std::numeric_limits<short>::max())) return bad();
+        std::string bytes;
+        for (std::size_t i = 0; i < t.size(); i += 2) {
+            int hi = hex_digit(t[i]), lo = hex_digit(t[i + 1]);
+            if (hi < 0 || lo < 0) return bad();
+            bytes += static_cast<char>(hi * 16 + lo);
+        }
+        if (!(rb = b.add(static_cast<short>(code)))) return false;
+        rb->resval.rbinary.clen = static_cast<short>(bytes.size());
+        rb->resval.rbinary.buf = static_cast<char*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
+        if (!rb->resval.rbinary.buf) {
+            b.error = "out of memory";
+            return false;
+        }
+        std::memcpy(rb->resval.rbinary.buf, bytes.data(), bytes.size());
+        return true;
+    }
+    case db::GroupKind::Real:
+        if (!v.is_number()) return bad();
+        if (!(rb = b.add(static_cast<short>(code)))) return false;
+        rb->resval.rreal = v.number();
+        return true;
+    case db::GroupKind::Int16:
+        if (v.type() != Type::Int || v.as_int() < std::numeric_limits<short>::min() ||
+            v.as_int() > std::numeric_limits<short>::max())
+            return bad();
+        if (!(rb = b.add(static_cast<short>(code)))) return false;
+        rb->resval.rint = static_cast<short>(v.as_int());
+        return true;
+    case db::GroupKind::Int32:
+    case db::GroupKind::Int64:
+        if (v.type() != Type::Int) return bad();
+        if (!(rb = b.add(static_cast<short>(code)))) return false;
+        if (kind == db::GroupKind::Int32) rb->resval.rlong = v.as_int();
+        else rb->resval.rlname[0] = v.as_int();
+        return true;
+    case db::GroupKind::EName:
+        if (v.type() != Type::Ename) return bad();
+        if (!(rb = b.add(static_cast<short>(code)))) return false;
+        rb->resval.rlname[0] = v.name()[0];
+        rb->resval.rlname[1] = v.name()[1];
+        return true;
+    case db::GroupKind::Point:
+    case db::GroupKind::None: break;
+    }
+    return bad();
+}
+
+}  // namespace
+
+ChainResult entity_chain(const Value& alist) {
+    Builder b;
+    if (!alist.is_nil() && (!alist.is_list() || alist.is_dotted())) {
+        b.error = "bad argument type: listp: " + print(alist);
+    } else {
+        for (const Value& g : alist.items())
+            if (!add_group(b, g, false)) break;
+    }
+    return finish(b);
 }
 
 Result result_of_chain(const resbuf* rb) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ struct ChainResult {
 // One value, or a sequence of values one after the other (the arguments of a call). Symbols
 // have no result-buffer form and are an error.
 ChainResult to_chain(const Value& v);
-ChainResult to_chain(const std::vector<Value>& values);
+ChainResult to_chain(std::span<const Value> values);
 
 struct ValuesResult {
     std::vector<Value> values;
@@ -58,5 +59,8 @@ Result result_of_chain(const resbuf* rb);
 // association list: (code . value) per group, points as (code x y z), extended data after -3
 // as (-3 ("APP" (1000 . "text") ...) ...).
 std::optional<Value> entity_list_value(const resbuf* rb, std::string* error = nullptr);
+// The other way, for ads_entmod, ads_entmake and the filters of ads_ssget: each group as a buffer
+// typed by its code (a point from two or three numbers). Anything else is "bad DXF group: ...".
+ChainResult entity_chain(const Value& alist);
 
 }  // namespace planx::lisp

@@ -1,12 +1,17 @@
 // LISP values as the host's command line knows them: nil, T, integers (32 bits) and reals kept
 // apart, strings, symbols, lists and dotted lists, entity names and selection-set names. Points
-// are lists of two or three numbers.
+// are lists of two or three numbers. A list's elements are shared between its copies (values
+// never change once made), so that passing a list around costs nothing; cdr and cons on the
+// front of a list take no copy either, as a script's loops over lists expect.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace planx::lisp {
@@ -31,6 +36,10 @@ public:
     // (a b . tail): a tail that is a list is spliced in, a nil tail gives a proper list.
     static Value dotted(std::vector<Value> items, Value tail);
     static Value pair(Value car, Value cdr);
+    // (car . cdr) as cons makes it: in front of a list the list's elements are shared.
+    static Value cons(Value car, const Value& cdr);
+    // The list without its first element (its tail for a pair); nil for nil.
+    Value rest() const;
     static Value point(double x, double y);
     static Value point(double x, double y, double z);
     static Value ename(Name n);
@@ -50,7 +59,9 @@ public:
     // The text of a string or the name of a symbol.
     const std::string& text() const { return text_; }
     // The elements of a list; in a dotted list the last one is the tail.
-    const std::vector<Value>& items() const { return items_; }
+    std::span<const Value> items() const;
+    // How deeply lists nest in the value: 0 for an atom, 1 for a list of atoms.
+    int depth() const { return depth_; }
     Name name() const { return name_; }
 
     // The same value: integers and reals are different values, as are strings and symbols.
@@ -61,11 +72,23 @@ private:
     std::int32_t int_ = 0;
     double real_ = 0.0;
     std::string text_;
-    std::vector<Value> items_;
+    // A list's elements are the cells from off_ to the end; the cells before the first one in
+    // use are room for cons.
+    struct Cells;
+    // Whether the value holds, at any depth, a list that uses these cells.
+    static bool reaches(const Value& v, const Cells* cells, std::unordered_set<const Cells*>& seen);
+    std::shared_ptr<Cells> cells_;
+    std::size_t off_ = 0;
+    int depth_ = 0;
     bool dotted_ = false;
     Name name_{0, 0};
 };
 
 std::string_view type_name(Type t);
+
+// The value of (princ) with nothing to print: a symbol without a name, which the command line
+// does not show.
+Value null_symbol();
+bool is_null_symbol(const Value& v);
 
 }  // namespace planx::lisp

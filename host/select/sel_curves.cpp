@@ -1,14 +1,17 @@
 #include "host/select/sel_curves.h"
 
+#include "host/db/db_kinds.h"
 #include "host/select/sel_shape.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace planx::select {
 
 namespace {
 
 using geom::Vec2;
+using geom::Vec3;
 
 constexpr double kFlat = 1e-9;
 
@@ -38,6 +41,19 @@ std::optional<EntityCurves> arc(const db::Entity& e, bool full) {
     return c;
 }
 
+std::optional<EntityCurves> ellipse(const db::Entity& e) {
+    EntityCurves c;
+    c.plane = sel_ecs(e.groups);
+    Vec3 centre = geom::geom_from_wcs(c.plane, db::group_point(e.groups, 10), false);
+    Vec3 major = geom::geom_from_wcs(c.plane, db::group_point(e.groups, 11), true);
+    c.elevation = centre[2];
+    geom::Curve k = geom::curve_ellipse(xy(centre), xy(major), db::group_real(e.groups, 40, 1),
+                                        db::group_real(e.groups, 41), db::group_real(e.groups, 42, 2 * std::numbers::pi));
+    c.path.closed = geom::curve_closed(k);
+    c.path.pieces.push_back(k);
+    return c;
+}
+
 std::optional<EntityCurves> polyline(const db::Drawing& d, const db::Entity& e) {
     int flags = db::group_int(e.groups, 70);
     if (flags & (8 | 16 | 64)) return std::nullopt;  // 3D polylines and meshes lie in no one plane
@@ -48,7 +64,7 @@ std::optional<EntityCurves> polyline(const db::Drawing& d, const db::Entity& e) 
     std::vector<double> bulges;
     for (db::ObjId s : e.subs) {
         const db::Entity* v = d.entity(s);
-        if (v == nullptr || v->dead() || v->type != "VERTEX") continue;
+        if (v == nullptr || v->dead() || v->spec().kind != db::Kind::Vertex) continue;
         if (db::group_int(v->groups, 70) & 16) continue;  // a spline's frame, not drawn
         pts.push_back(xy(db::group_point(v->groups, 10)));
         bulges.push_back(db::group_real(v->groups, 42));
@@ -61,10 +77,42 @@ std::optional<EntityCurves> polyline(const db::Drawing& d, const db::Entity& e) 
 }  // namespace
 
 std::optional<EntityCurves> sel_entity_curves(const db::Drawing& d, const db::Entity& e) {
-    if (e.type == "LINE") return line(e);
-    if (e.type == "ARC") return arc(e, false);
-    if (e.type == "CIRCLE") return arc(e, true);
-    if (e.type == "POLYLINE") return polyline(d, e);
+    switch (e.spec().kind) {
+    case db::Kind::Line: return line(e);
+    case db::Kind::Arc: return arc(e, false);
+    case db::Kind::Circle: return arc(e, true);
+    case db::Kind::Ellipse: return ellipse(e);
+    case db::Kind::Polyline: return polyline(d, e);
+    // Not curves of a plane, or not yet given to the commands that need them.
+    case db::Kind::Point:
+    case db::Kind::Text:
+    case db::Kind::Shape:
+    case db::Kind::Attdef:
+    case db::Kind::Attrib:
+    case db::Kind::Insert:
+    case db::Kind::Vertex:
+    case db::Kind::Seqend:
+    case db::Kind::Solid:
+    case db::Kind::Trace:
+    case db::Kind::Face:
+    case db::Kind::Dimension:
+    case db::Kind::Viewport:
+    case db::Kind::Mtext:
+    case db::Kind::Ray:
+    case db::Kind::Xline:
+    case db::Kind::Spline:
+    case db::Kind::Leader:
+    case db::Kind::Mline:
+    case db::Kind::Tolerance:
+    case db::Kind::Acis:
+    case db::Kind::Hatch:
+    case db::Kind::Image:
+    case db::Kind::Mesh:
+    case db::Kind::Mleader:
+    case db::Kind::Underlay:
+    case db::Kind::Helix:
+    case db::Kind::Other: return std::nullopt;
+    }
     return std::nullopt;
 }
 

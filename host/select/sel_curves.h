@@ -1,5 +1,6 @@
-// Curve access for the kinds made of planar curves: a LINE, ARC, CIRCLE or 2D POLYLINE as curve
-// pieces in the plane of its entity system, for the commands that look for boundaries
+// Curve access, the behaviour slot of the kinds made of planar curves: a LINE, ARC, CIRCLE,
+// ELLIPSE or 2D POLYLINE (an LWPOLYLINE is read as one) as curve pieces in the plane of its
+// entity system, for the commands that trim, fillet, join and look for boundaries
 // (geom/geom_curve_path.h). The pieces run as the entity does.
 #pragma once
 
@@ -12,9 +13,9 @@
 namespace planx::select {
 
 struct EntityCurves {
-    geom::Frame plane;     // the entity system: the pieces lie in its XY plane ...
-    double elevation = 0;  // ... at this height along its Z axis
-    geom::CurvePath path;  // one piece for a line, arc or circle; a polyline's segments
+    geom::Frame plane;      // the entity system: the pieces lie in its XY plane ...
+    double elevation = 0;   // ... at this height along its Z axis
+    geom::CurvePath path;   // one piece for a line, arc, circle or ellipse; a polyline's segments
 };
 
 // None for the other kinds, and for a line that does not lie in a plane of its extrusion.

@@ -1,5 +1,7 @@
 #include "host/select/sel_geometry.h"
 
+#include "host/db/db_records.h"
+#include "host/select/sel_index.h"
 #include "host/session/sv_frames.h"
 #include "host/session/sv_vars.h"
 
@@ -26,7 +28,7 @@ double pixels_to_units(int pixels) {
 }
 
 bool layer_visible(const db::Drawing& d, const db::Entity& e) {
-    const db::TableEntry* l = d.find_entry("LAYER", db::group_str(e.groups, 8, "0"));
+    const db::TableEntry* l = d.find_entry("LAYER", db::entity_layer(e));
     if (l == nullptr) return true;
     if (db::group_int(l->groups, 70) & 1) return false;  // frozen
     return db::group_int(l->groups, 62, 7) >= 0;         // a negative colour is off
@@ -36,11 +38,11 @@ bool in_paper_space() { return host::sv_get_int("tilemode") == 0 && host::sv_get
 
 geom::Frame display() { return host::sv_display_frame(); }
 
-// Each selectable entity with its pieces flattened into the display plane.
-void each_candidate(const db::Drawing& d,
-                    const std::function<void(const db::Entity&, const Shape&, const std::vector<geom::Flat>&)>& fn) {
-    geom::Frame view = display();
-    for (db::ObjId id : d.entities()) {
+using Visit = std::function<void(const db::Entity&, const Shape&, const std::vector<geom::Flat>&)>;
+
+// Each selectable entity of `ids` with its pieces flattened into the display plane.
+void each_of(const db::Drawing& d, const std::vector<db::ObjId>& ids, const geom::Frame& view, const Visit& fn) {
+    for (db::ObjId id : ids) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || !sel_selectable(d, *e)) continue;
         Shape s = sel_entity_shape(d, *e);
@@ -49,6 +51,13 @@ void each_candidate(const db::Drawing& d,
         for (const auto& p : s.pieces) flats.push_back(geom::geom_flatten(p.piece, view));
         fn(*e, s, flats);
     }
+}
+
+// Each selectable entity among the index's candidates, which come in the drawing's order.
+template <class Query>
+void each_indexed(const db::Drawing& d, Query query, const Visit& fn) {
+    geom::Frame view = display();
+    each_of(d, query(sel_index(d, view)), view, fn);
 }
 
 std::vector<geom::Vec2> to_display(const std::vector<Vec3>& ucs) {
@@ -60,8 +69,8 @@ std::vector<geom::Vec2> to_display(const std::vector<Vec3>& ucs) {
 }  // namespace
 
 bool sel_selectable(const db::Drawing& d, const db::Entity& e) {
-    if (e.erased || e.dead() || e.foreign || e.owner != 0 || e.block != 0) return false;
-    if ((db::group_int(e.groups, 67) != 0) != in_paper_space()) return false;
+    if (e.erased || e.dead() || e.owner != 0 || e.block != 0) return false;
+    if (db::entity_in_paper_space(e) != in_paper_space()) return false;
     return layer_visible(d, e);
 }
 
@@ -82,7 +91,7 @@ std::optional<PickHit> sel_pick(const db::Drawing& d, const Vec3& ucs_point, dou
     geom::Rect box{at.x - half_box, at.y - half_box, at.x + half_box, at.y + half_box};
     std::optional<PickHit> best;
     double best_dist = std::numeric_limits<double>::infinity();
-    each_candidate(d, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
+    each_indexed(d, [&](const SelGrid& g) { return g.meeting(box); }, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
         if (accept && !accept(e)) return;
         for (std::size_t i = 0; i < flats.size(); ++i) {
             if (!geom::geom_flat_touches_rect(flats[i], box)) continue;
@@ -102,7 +111,7 @@ std::vector<NearShape> sel_near(const db::Drawing& d, const Vec3& ucs_point, dou
     geom::Vec2 at = sel_to_display(sel_ucs_to_wcs(ucs_point));
     geom::Rect box{at.x - half_box, at.y - half_box, at.x + half_box, at.y + half_box};
     std::vector<NearShape> out;
-    each_candidate(d, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
+    each_indexed(d, [&](const SelGrid& g) { return g.meeting(box); }, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
         NearShape n;
         for (std::size_t i = 0; i < flats.size(); ++i)
             if (geom::geom_flat_touches_rect(flats[i], box)) n.near.push_back(i);
@@ -120,7 +129,8 @@ geom::Frame sel_display() { return display(); }
 std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how) {
     geom::Rect r = geom::geom_rect(sel_to_display(sel_ucs_to_wcs(ucs_a)), sel_to_display(sel_ucs_to_wcs(ucs_b)));
     std::vector<db::ObjId> out;
-    each_candidate(d, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
+    auto query = [&](const SelGrid& g) { return how == Area::Window ? g.inside(r) : g.meeting(r); };
+    each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
         if (flats.empty()) return;
         bool inside = true, touches = false;
         for (const auto& f : flats) {
@@ -136,7 +146,8 @@ std::vector<db::ObjId> sel_polygon(const db::Drawing& d, const std::vector<Vec3>
     std::vector<geom::Vec2> poly = to_display(ucs_points);
     std::vector<db::ObjId> out;
     if (poly.size() < 3) return out;
-    each_candidate(d, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
+    auto query = [&](const SelGrid& g) { return how == Area::Window ? g.inside_polygon(poly) : g.meeting_polygon(poly); };
+    each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
         if (flats.empty()) return;
         bool inside = true, touches = false;
         for (const auto& f : flats) {
@@ -152,7 +163,8 @@ std::vector<db::ObjId> sel_fence(const db::Drawing& d, const std::vector<Vec3>& 
     std::vector<geom::Vec2> chain = to_display(ucs_points);
     std::vector<db::ObjId> out;
     if (chain.size() < 2) return out;
-    each_candidate(d, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
+    auto query = [&](const SelGrid& g) { return g.crossing_fence(chain); };
+    each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
         for (const auto& f : flats)
             if (geom::geom_flat_crosses_chain(f, chain)) {
                 out.push_back(e.id);

@@ -12,7 +12,8 @@
 namespace planx::select {
 
 // Entities the user can select: live main entities of the current space on layers that are
-// neither frozen nor off.
+// neither frozen nor off, kinds kept as read included (the host's commands take them; what is
+// handed to the program leaves them out).
 bool sel_selectable(const db::Drawing& d, const db::Entity& e);
 
 // Half the side of the pick box (pickbox) and of the snap aperture (aperture), in drawing units:

@@ -39,6 +39,36 @@ Mat4 Mat4::translation(const Vec3& v) {
     return r;
 }
 
+Mat4 sel_rotation(const Vec3& center, const Vec3& axis, double angle) {
+    Vec3 k;
+    if (!geom::geom_unit(axis, k)) k = {0, 0, 1};
+    double c = std::cos(angle), s = std::sin(angle);
+    // Rodrigues: v cos + (k x v) sin + k (k . v)(1 - cos), for the images of the axes.
+    Mat4 r = Mat4::identity();
+    for (int j = 0; j < 3; ++j) {
+        Vec3 v{0, 0, 0};
+        v[j] = 1;
+        Vec3 kxv = geom::geom_cross(k, v);
+        double kv = geom::geom_dot(k, v);
+        for (int i = 0; i < 3; ++i) r.m[i][j] = v[i] * c + kxv[i] * s + k[i] * kv * (1 - c);
+    }
+    Vec3 turned = sel_apply_vector(r, center);
+    for (int i = 0; i < 3; ++i) r.m[i][3] = center[i] - turned[i];
+    return r;
+}
+
+Mat4 sel_reflection(const Vec3& a, const Vec3& b, const Vec3& normal) {
+    Vec3 pn;
+    if (!geom::geom_unit(geom::geom_cross(geom::geom_sub(b, a), normal), pn)) pn = {1, 0, 0};
+    // p - 2 ((p - a) . n) n
+    Mat4 r = Mat4::identity();
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) r.m[i][j] -= 2 * pn[i] * pn[j];
+        r.m[i][3] = 2 * geom::geom_dot(a, pn) * pn[i];
+    }
+    return r;
+}
+
 Mat4 operator*(const Mat4& a, const Mat4& b) {
     Mat4 r;
     for (int i = 0; i < 4; ++i)

@@ -22,6 +22,11 @@ struct Mat4 {
     static Mat4 translation(const Vec3& v);
 };
 
+// Rotation by `angle` about the axis through `center`, and reflection in the plane through a
+// and b that holds `normal` (world coordinates).
+Mat4 sel_rotation(const Vec3& center, const Vec3& axis, double angle);
+Mat4 sel_reflection(const Vec3& a, const Vec3& b, const Vec3& normal);
+
 // a * b: the transformation that applies b first, then a.
 Mat4 operator*(const Mat4& a, const Mat4& b);
 

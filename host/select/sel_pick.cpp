@@ -140,7 +140,8 @@ Found pick(const char* prompt, bool ask, const ads_point given) {
         f.rc = RTNORM;
         return f;
     }
-    auto hit = sel_pick(d, {a.pt[0], a.pt[1], a.pt[2]}, sel_pickbox_half());
+    // The program is handed only kinds of its model.
+    auto hit = sel_pick(d, {a.pt[0], a.pt[1], a.pt[2]}, sel_pickbox_half(), [](const db::Entity& e) { return !e.foreign; });
     if (!hit) {
         f.rc = refuse(kPickFailed);
         return f;

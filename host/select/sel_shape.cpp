@@ -1,6 +1,8 @@
 #include "host/select/sel_shape.h"
 
+#include "host/db/db_kinds.h"
 #include "host/db/db_tables.h"
+#include "host/select/sel_kept.h"
 
 #include <cmath>
 #include <numbers>
@@ -90,7 +92,7 @@ void Builder::text_box(const Entity& e, int src) {
     std::string text = db::group_str(g, 1);
     double w = static_cast<double>(text.size()) * h * wf;
     int hj = db::group_int(g, 72), vj = db::group_int(g, 73);
-    if (e.type == "ATTRIB" || e.type == "ATTDEF") vj = db::group_int(g, 74);
+    if (e.spec().kind == db::Kind::Attrib || e.spec().kind == db::Kind::Attdef) vj = db::group_int(g, 74);
     Vec3 p10 = db::group_point(g, 10), p11 = db::group_point(g, 11);
     double rot = db::group_real(g, 50);
     bool justified = hj != 0 || vj != 0;
@@ -124,21 +126,27 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     t_ = t;
     chain_ = std::move(chain);
     const GroupList& g = e.groups;
-    const std::string& k = e.type;
-    if (k == "LINE") {
-        seg(db::group_point(g, 10), db::group_point(g, 11), source(e.id));
-    } else if (k == "POINT") {
+    switch (e.spec().kind) {
+    case db::Kind::Line: seg(db::group_point(g, 10), db::group_point(g, 11), source(e.id)); break;
+    case db::Kind::Point:
         point(db::group_point(g, 10), source(e.id));
         out_.nodes.push_back(P(db::group_point(g, 10)));
-    } else if (k == "CIRCLE" || k == "ARC") {
+        break;
+    case db::Kind::Circle:
+    case db::Kind::Arc: {
         Frame f = sel_ecs(g);
         f.origin = ecs_point(f, db::group_point(g, 10));
-        bool full = k == "CIRCLE";
+        bool full = e.spec().kind == db::Kind::Circle;
         arc(f, db::group_real(g, 40), full ? 0 : db::group_real(g, 50), full ? 0 : db::group_real(g, 51), full,
             source(e.id));
-    } else if (k == "TEXT" || k == "ATTRIB" || (k == "ATTDEF" && chain_.empty())) {
-        text_box(e, source(e.id));
-    } else if (k == "MTEXT") {
+        break;
+    }
+    case db::Kind::Attdef:
+        if (!chain_.empty()) break;  // a block's attribute definitions are not drawn by its inserts
+        [[fallthrough]];
+    case db::Kind::Text:
+    case db::Kind::Attrib: text_box(e, source(e.id)); break;
+    case db::Kind::Mtext: {
         Frame f = sel_ecs(g);
         double h = db::group_real(g, 40);
         double w = db::group_real(g, 41);
@@ -157,11 +165,16 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
             corners.push_back(geom::geom_add(o, geom::geom_add(geom::geom_scale(xu, lx), geom::geom_scale(yu, ly))));
         area(corners, source(e.id));
         out_.insertion_points.push_back(P(o));
-    } else if (k == "SHAPE") {
+        break;
+    }
+    case db::Kind::Shape: {
         Vec3 p = ecs_point(sel_ecs(g), db::group_point(g, 10));
         point(p, source(e.id));
         out_.insertion_points.push_back(P(p));
-    } else if (k == "SOLID" || k == "TRACE") {
+        break;
+    }
+    case db::Kind::Solid:
+    case db::Kind::Trace: {
         Frame f = sel_ecs(g);
         Vec3 c[4];
         for (int i = 0; i < 4; ++i) c[i] = ecs_point(f, db::group_point(g, 10 + i));
@@ -170,16 +183,18 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         seg(c[1], c[3], src);
         seg(c[3], c[2], src);
         seg(c[2], c[0], src);
-    } else if (k == "3DFACE") {
+        break;
+    }
+    case db::Kind::Face: {
         int flags = db::group_int(g, 70);
         int src = source(e.id);
         for (int i = 0; i < 4; ++i)
             if (!(flags & (1 << i))) seg(db::group_point(g, 10 + i), db::group_point(g, 10 + (i + 1) % 4), src);
-    } else if (k == "POLYLINE") {
-        polyline(e);
-    } else if (k == "INSERT") {
-        insert(e, depth);
-    } else if (k == "DIMENSION") {
+        break;
+    }
+    case db::Kind::Polyline: polyline(e); break;
+    case db::Kind::Insert: insert(e, depth); break;
+    case db::Kind::Dimension: {
         Frame f = sel_ecs(g);
         Mat4 saved = t_;
         std::vector<ObjId> outer = chain_;
@@ -192,7 +207,9 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
             seg(db::group_point(g, 13), db::group_point(g, 14), src);
             point(db::group_point(g, 10), src);
         }
-    } else if (k == "ELLIPSE") {
+        break;
+    }
+    case db::Kind::Ellipse: {
         Vec3 c = db::group_point(g, 10), major = db::group_point(g, 11);
         Vec3 n;
         if (!geom::geom_unit(db::group_point(g, 210, {0, 0, 1}), n)) n = {0, 0, 1};
@@ -206,9 +223,16 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
                                                     geom::geom_scale(minor, std::sin(t))));
         };
         for (int i = 0; i < kN; ++i) seg(at(s + (en - s) * i / kN), at(s + (en - s) * (i + 1) / kN), src);
-    } else if (k == "SPLINE" || k == "LEADER" || k == "MLINE") {
-        int code = k == "MLINE" ? 11 : 10;
-        if (k == "SPLINE" && db::find_group(g, 11) != nullptr) code = 11;
+        break;
+    }
+    case db::Kind::Spline:
+    case db::Kind::Leader:
+    case db::Kind::Mline: {
+        // A spline through its fit points when it has them, else its control points; a
+        // multiline along its vertices (11), a leader along its own (10).
+        db::Kind kind = e.spec().kind;
+        int code = kind == db::Kind::Mline ? 11 : 10;
+        if (kind == db::Kind::Spline && db::find_group(g, 11) != nullptr) code = 11;
         std::vector<Vec3> pts;
         for (const auto& gr : g)
             if (gr.code == code)
@@ -216,20 +240,44 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         int src = source(e.id);
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) seg(pts[i], pts[i + 1], src);
         if (pts.size() == 1) point(pts[0], src);
-    } else if (k == "RAY" || k == "XLINE") {
+        break;
+    }
+    case db::Kind::Ray:
+    case db::Kind::Xline: {
         Vec3 p = db::group_point(g, 10), dir;
         if (!geom::geom_unit(db::group_point(g, 11), dir)) dir = {1, 0, 0};
-        Vec3 from = k == "XLINE" ? geom::geom_sub(p, geom::geom_scale(dir, kRayLength)) : p;
+        Vec3 from = e.spec().kind == db::Kind::Xline ? geom::geom_sub(p, geom::geom_scale(dir, kRayLength)) : p;
         seg(from, geom::geom_add(p, geom::geom_scale(dir, kRayLength)), source(e.id));
-    } else if (k == "VIEWPORT") {
+        break;
+    }
+    case db::Kind::Viewport: {
         Vec3 c = db::group_point(g, 10);
         double w = db::group_real(g, 40) / 2, h = db::group_real(g, 41) / 2;
         int src = source(e.id);
         Vec3 q[4] = {{c[0] - w, c[1] - h, c[2]}, {c[0] + w, c[1] - h, c[2]}, {c[0] + w, c[1] + h, c[2]},
                      {c[0] - w, c[1] + h, c[2]}};
         for (int i = 0; i < 4; ++i) seg(q[i], q[(i + 1) % 4], src);
-    } else if (k == "TOLERANCE") {
-        point(db::group_point(g, 10), source(e.id));
+        break;
+    }
+    case db::Kind::Tolerance: point(db::group_point(g, 10), source(e.id)); break;
+    case db::Kind::Hatch:
+    case db::Kind::Image:
+    case db::Kind::Mesh:
+    case db::Kind::Mleader:
+    case db::Kind::Underlay:
+    case db::Kind::Helix: {
+        int src = source(e.id);
+        for (const auto& chain : sel_kept_outline(e)) {
+            if (chain.size() == 1) point(chain[0], src);
+            for (std::size_t i = 0; i + 1 < chain.size(); ++i) seg(chain[i], chain[i + 1], src);
+        }
+        break;
+    }
+    // Drawn with their owner, or nothing to draw: solids of a modeller, kinds kept only as read.
+    case db::Kind::Vertex:
+    case db::Kind::Seqend:
+    case db::Kind::Acis:
+    case db::Kind::Other: break;
     }
 }
 
@@ -239,7 +287,7 @@ void Builder::polyline(const Entity& e) {
     std::vector<const Entity*> verts;
     for (ObjId s : e.subs) {
         const Entity* v = d_.entity(s);
-        if (live(v) && v->type == "VERTEX") verts.push_back(v);
+        if (live(v) && v->spec().kind == db::Kind::Vertex) verts.push_back(v);
     }
     auto vpt = [](const Entity* v) { return db::group_point(v->groups, 10); };
     if (flags & 64) {  // polyface mesh: faces name their corners by number; a negative one hides the edge
@@ -339,25 +387,11 @@ void Builder::insert(const Entity& e, int depth) {
     std::string name = db::group_str(g, 2);
     const db::TableEntry* b = d_.find_entry("BLOCK", name);
     Vec3 base = b ? db::group_point(b->groups, 10) : Vec3{0, 0, 0};
-    double sx = db::group_real(g, 41, 1), sy = db::group_real(g, 42, 1), sz = db::group_real(g, 43, 1);
-    double rot = db::group_real(g, 50);
     int cols = std::max(1, db::group_int(g, 70, 1)), rows = std::max(1, db::group_int(g, 71, 1));
-    double dc = db::group_real(g, 44), dr = db::group_real(g, 45);
-    Mat4 scale = Mat4::identity();
-    scale.m[0][0] = sx;
-    scale.m[1][1] = sy;
-    scale.m[2][2] = sz;
-    Mat4 turn = Mat4::identity();
-    turn.m[0][0] = std::cos(rot);
-    turn.m[0][1] = -std::sin(rot);
-    turn.m[1][0] = std::sin(rot);
-    turn.m[1][1] = std::cos(rot);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            Mat4 t = outer * Mat4::from_frame(f) * Mat4::translation(ins) * turn *
-                     Mat4::translation({c * dc, r * dr, 0}) * scale * Mat4::translation(geom::geom_scale(base, -1));
             chain_ = chain;
-            block_contents(name, t, e.id, depth);
+            block_contents(name, outer * sel_insert_matrix(g, base, c, r), e.id, depth);
         }
     t_ = outer;
     chain_ = chain;
@@ -365,7 +399,7 @@ void Builder::insert(const Entity& e, int depth) {
     // Attributes are kept in the insert's own coordinates, beside it rather than inside it.
     for (ObjId s : e.subs) {
         const Entity* a = d_.entity(s);
-        if (!live(a) || a->type != "ATTRIB") continue;
+        if (!live(a) || a->spec().kind != db::Kind::Attrib) continue;
         if (db::group_int(a->groups, 70) & 1) continue;  // invisible attribute
         entity(*a, outer, chain, depth);
     }
@@ -377,6 +411,23 @@ Frame sel_ecs(const GroupList& groups) {
     Frame f;
     if (!geom::geom_ecs_frame(db::group_point(groups, 210, {0, 0, 1}), f)) f = Frame{};
     return f;
+}
+
+Mat4 sel_insert_matrix(const GroupList& g, const Vec3& base, int col, int row) {
+    Frame f = sel_ecs(g);
+    double rot = db::group_real(g, 50);
+    Mat4 scale = Mat4::identity();
+    scale.m[0][0] = db::group_real(g, 41, 1);
+    scale.m[1][1] = db::group_real(g, 42, 1);
+    scale.m[2][2] = db::group_real(g, 43, 1);
+    Mat4 turn = Mat4::identity();
+    turn.m[0][0] = std::cos(rot);
+    turn.m[0][1] = -std::sin(rot);
+    turn.m[1][0] = std::sin(rot);
+    turn.m[1][1] = std::cos(rot);
+    Vec3 cell{col * db::group_real(g, 44), row * db::group_real(g, 45), 0};
+    return Mat4::from_frame(f) * Mat4::translation(db::group_point(g, 10)) * turn * Mat4::translation(cell) * scale *
+           Mat4::translation(geom::geom_scale(base, -1));
 }
 
 Shape sel_entity_shape(const db::Drawing& d, const db::Entity& e) {

@@ -32,6 +32,10 @@ struct Shape {
 // The shape of a main entity (block contents, attributes and sub-entities included).
 Shape sel_entity_shape(const db::Drawing& d, const db::Entity& e);
 
+// The matrix from a block's coordinates (its base point at `block_base`) to the world for an
+// INSERT's groups, for the copy in column `col` and row `row` of an MINSERT.
+Mat4 sel_insert_matrix(const db::GroupList& insert, const Vec3& block_base, int col = 0, int row = 0);
+
 // The entity system of an entity as a frame (world for the kinds kept in world coordinates).
 geom::Frame sel_ecs(const db::GroupList& groups);
 

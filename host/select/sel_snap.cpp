@@ -181,6 +181,8 @@ extern "C" int ads_osnap(const ads_point pt, const char* mode, ads_point result)
     std::vector<NearShape> found = sel_near(d, at_ucs, half);
     std::vector<const geom::HitPiece*> pieces;
     for (const auto& n : found) {
+        // The program snaps to the kinds of its model only, as it did.
+        if (d.entity(n.main)->foreign) continue;
         for (std::size_t i : n.near) {
             const geom::HitPiece& piece = n.shape.pieces[i].piece;
             pieces.push_back(&piece);

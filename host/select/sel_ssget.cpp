@@ -113,7 +113,7 @@ ObjId main_of(const db::Drawing& d, const ads_name name) {
 
 std::vector<ObjId> pick_at(const db::Drawing& d, const ads_point pt, const Filter& f) {
     auto hit = sel_pick(d, {pt[0], pt[1], pt[2]}, sel_pickbox_half(),
-                        [&](const db::Entity& e) { return f.matches(d, e); });
+                        [&](const db::Entity& e) { return !e.foreign && f.matches(d, e); });
     if (!hit) return {};
     return {hit->main};
 }

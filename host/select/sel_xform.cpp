@@ -1,16 +1,21 @@
-// ads_xformss: a 4x4 matrix applied to every entity of a set. Each kind's groups have a role
-// (a point in the world or in the entity system, a direction, a length, an angle in the entity
-// system, the extrusion); a mirror also turns arcs, bulges, inserts and texts round so that
-// they keep their shape. Attributes of inserts, polyline vertices and a dimension's own block go
-// with their entity. Matrices that do not scale alike in every direction are refused (errno 82).
+// The transform engine and ads_xformss. Each kind's groups have a role (a point in the world or
+// in the entity system, a direction, a length, an angle in the entity system, the extrusion); a
+// mirror also turns arcs, bulges, inserts and texts round so that they keep their shape.
+// ads_xformss refuses matrices that do not scale alike in every direction (errno 82) and a set
+// holding a kind kept only as read (errno 36), before it changes anything.
+#include "host/select/sel_xform.h"
+
 #include "host/db/db_errno.h"
+#include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
+#include "host/select/sel_kept.h"
 #include "host/select/sel_matrix.h"
 #include "host/select/sel_sets.h"
 #include "host/select/sel_shape.h"
 #include "host/session/host_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -20,75 +25,14 @@ namespace planx::select {
 
 namespace {
 
+using db::Carry;
 using db::Entity;
+using db::GroupRole;
+using db::Role;
 using geom::Frame;
 
 constexpr int kNonUniform = 82;
 constexpr double kTwoPi = 2 * std::numbers::pi;
-
-enum class Role {
-    WcsPoint,   // a point in world coordinates
-    EcsPoint,   // a point in the entity system
-    Vector,     // a world direction with its length
-    Unit,       // a world direction of length 1
-    Normal,     // the extrusion (group 210)
-    Length,     // multiplied by the scale
-    Angle,      // an angle in the entity system
-    Elevation,  // a 2D polyline's (0, 0, elevation)
-};
-
-struct RoleEntry {
-    std::string_view kind;
-    int code;
-    Role role;
-};
-
-using R = Role;
-constexpr RoleEntry kRoles[] = {
-    {"LINE", 10, R::WcsPoint}, {"LINE", 11, R::WcsPoint}, {"LINE", 210, R::Normal}, {"LINE", 39, R::Length},
-    {"POINT", 10, R::WcsPoint}, {"POINT", 210, R::Normal}, {"POINT", 39, R::Length},
-    {"CIRCLE", 10, R::EcsPoint}, {"CIRCLE", 40, R::Length}, {"CIRCLE", 210, R::Normal}, {"CIRCLE", 39, R::Length},
-    {"ARC", 10, R::EcsPoint}, {"ARC", 40, R::Length}, {"ARC", 50, R::Angle}, {"ARC", 51, R::Angle},
-    {"ARC", 210, R::Normal}, {"ARC", 39, R::Length},
-    {"TEXT", 10, R::EcsPoint}, {"TEXT", 11, R::EcsPoint}, {"TEXT", 40, R::Length}, {"TEXT", 50, R::Angle},
-    {"TEXT", 210, R::Normal}, {"TEXT", 39, R::Length},
-    {"ATTDEF", 10, R::EcsPoint}, {"ATTDEF", 11, R::EcsPoint}, {"ATTDEF", 40, R::Length}, {"ATTDEF", 50, R::Angle},
-    {"ATTDEF", 210, R::Normal}, {"ATTDEF", 39, R::Length},
-    {"ATTRIB", 10, R::EcsPoint}, {"ATTRIB", 11, R::EcsPoint}, {"ATTRIB", 40, R::Length}, {"ATTRIB", 50, R::Angle},
-    {"ATTRIB", 210, R::Normal}, {"ATTRIB", 39, R::Length},
-    {"SHAPE", 10, R::EcsPoint}, {"SHAPE", 40, R::Length}, {"SHAPE", 50, R::Angle}, {"SHAPE", 210, R::Normal},
-    {"SHAPE", 39, R::Length},
-    {"INSERT", 10, R::EcsPoint}, {"INSERT", 41, R::Length}, {"INSERT", 42, R::Length}, {"INSERT", 43, R::Length},
-    {"INSERT", 44, R::Length}, {"INSERT", 45, R::Length}, {"INSERT", 50, R::Angle}, {"INSERT", 210, R::Normal},
-    {"SOLID", 10, R::EcsPoint}, {"SOLID", 11, R::EcsPoint}, {"SOLID", 12, R::EcsPoint}, {"SOLID", 13, R::EcsPoint},
-    {"SOLID", 210, R::Normal}, {"SOLID", 39, R::Length},
-    {"TRACE", 10, R::EcsPoint}, {"TRACE", 11, R::EcsPoint}, {"TRACE", 12, R::EcsPoint}, {"TRACE", 13, R::EcsPoint},
-    {"TRACE", 210, R::Normal}, {"TRACE", 39, R::Length},
-    {"3DFACE", 10, R::WcsPoint}, {"3DFACE", 11, R::WcsPoint}, {"3DFACE", 12, R::WcsPoint}, {"3DFACE", 13, R::WcsPoint},
-    {"DIMENSION", 10, R::WcsPoint}, {"DIMENSION", 11, R::EcsPoint}, {"DIMENSION", 12, R::EcsPoint},
-    {"DIMENSION", 13, R::WcsPoint}, {"DIMENSION", 14, R::WcsPoint}, {"DIMENSION", 15, R::WcsPoint},
-    {"DIMENSION", 16, R::WcsPoint}, {"DIMENSION", 40, R::Length}, {"DIMENSION", 50, R::Angle},
-    {"DIMENSION", 53, R::Angle}, {"DIMENSION", 210, R::Normal},
-    {"ELLIPSE", 10, R::WcsPoint}, {"ELLIPSE", 11, R::Vector}, {"ELLIPSE", 210, R::Normal},
-    {"MTEXT", 10, R::WcsPoint}, {"MTEXT", 11, R::Vector}, {"MTEXT", 40, R::Length}, {"MTEXT", 41, R::Length},
-    {"MTEXT", 210, R::Normal},
-    {"RAY", 10, R::WcsPoint}, {"RAY", 11, R::Unit}, {"XLINE", 10, R::WcsPoint}, {"XLINE", 11, R::Unit},
-    {"SPLINE", 10, R::WcsPoint}, {"SPLINE", 11, R::WcsPoint}, {"SPLINE", 12, R::Vector}, {"SPLINE", 13, R::Vector},
-    {"SPLINE", 210, R::Normal},
-    {"LEADER", 10, R::WcsPoint}, {"LEADER", 40, R::Length}, {"LEADER", 41, R::Length}, {"LEADER", 210, R::Normal},
-    {"LEADER", 211, R::Vector}, {"LEADER", 212, R::Vector}, {"LEADER", 213, R::Vector},
-    {"MLINE", 10, R::WcsPoint}, {"MLINE", 11, R::WcsPoint}, {"MLINE", 12, R::Unit}, {"MLINE", 13, R::Unit},
-    {"MLINE", 40, R::Length}, {"MLINE", 210, R::Normal},
-    {"TOLERANCE", 10, R::WcsPoint}, {"TOLERANCE", 11, R::Vector}, {"TOLERANCE", 210, R::Normal},
-};
-
-// Polylines and their vertices depend on the kind of polyline.
-constexpr RoleEntry kPolyline2d[] = {{"POLYLINE", 10, R::Elevation}, {"POLYLINE", 40, R::Length},
-                                     {"POLYLINE", 41, R::Length},    {"POLYLINE", 210, R::Normal},
-                                     {"POLYLINE", 39, R::Length}};
-constexpr RoleEntry kVertex2d[] = {{"VERTEX", 10, R::EcsPoint}, {"VERTEX", 40, R::Length},
-                                   {"VERTEX", 41, R::Length}, {"VERTEX", 50, R::Angle}};
-constexpr RoleEntry kVertex3d[] = {{"VERTEX", 10, R::WcsPoint}};
 
 double norm_angle(double a) {
     a = std::fmod(a, kTwoPi);
@@ -96,12 +40,14 @@ double norm_angle(double a) {
     return a;
 }
 
-struct Xform {
-    Mat4 m;
-    double scale = 1;
-    bool mirror = false;
+// The roles that place text without turning it: what MIRROR applies to text it keeps readable.
+bool places(Role r) { return r != Role::Angle && r != Role::Vector && r != Role::Unit; }
 
-    Vec3 vec(const Vec3& v) const { return sel_apply_vector(m, v); }
+struct Xform {
+    Uniform u;
+    XformOptions options;
+
+    Vec3 vec(const Vec3& v) const { return sel_apply_vector(u.m, v); }
 
     // The new entity system of an extrusion.
     Frame frame_after(const Frame& before) const {
@@ -111,64 +57,76 @@ struct Xform {
         return f;
     }
 
-    template <class Table>
-    void apply(db::GroupList& groups, const Table& roles, const Frame& before, const Frame& after) const {
+    void apply(db::GroupList& groups, std::span<const GroupRole> roles, const Frame& before, const Frame& after,
+               bool readable) const {
         for (auto& g : groups) {
-            const RoleEntry* r = nullptr;
+            const GroupRole* r = nullptr;
             for (const auto& e : roles)
                 if (e.code == g.code) r = &e;
-            if (r == nullptr) continue;
+            if (r == nullptr || (readable && !places(r->role))) continue;
             if (auto* p = std::get_if<db::Point3>(&g.value)) {
                 switch (r->role) {
-                case R::WcsPoint: *p = sel_apply_point(m, *p); break;
-                case R::EcsPoint:
-                    *p = geom::geom_from_wcs(after, sel_apply_point(m, geom::geom_to_wcs(before, *p, false)), false);
+                case Role::WcsPoint: *p = sel_apply_point(u.m, *p); break;
+                case Role::EcsPoint:
+                    *p = geom::geom_from_wcs(after, sel_apply_point(u.m, geom::geom_to_wcs(before, *p, false)), false);
                     break;
-                case R::Vector: *p = vec(*p); break;
-                case R::Unit: {
-                    Vec3 u;
-                    if (geom::geom_unit(vec(*p), u)) *p = u;
+                case Role::Vector: *p = vec(*p); break;
+                case Role::Unit: {
+                    Vec3 n;
+                    if (geom::geom_unit(vec(*p), n)) *p = n;
                     break;
                 }
-                case R::Normal: *p = after.z; break;
-                case R::Elevation: {
-                    Vec3 w = sel_apply_point(m, geom::geom_to_wcs(before, {0, 0, (*p)[2]}, false));
+                case Role::Normal: *p = after.z; break;
+                case Role::Elevation: {
+                    Vec3 w = sel_apply_point(u.m, geom::geom_to_wcs(before, {0, 0, (*p)[2]}, false));
                     *p = {0, 0, geom::geom_from_wcs(after, w, false)[2]};
                     break;
                 }
-                default: break;
+                case Role::Length:
+                case Role::Angle: break;
                 }
             } else if (auto* v = std::get_if<double>(&g.value)) {
-                if (r->role == R::Length) {
-                    *v *= scale;
-                } else if (r->role == R::Angle) {
-                    Vec3 d = vec(geom::geom_add(geom::geom_scale(before.x, std::cos(*v)),
-                                                geom::geom_scale(before.y, std::sin(*v))));
+                if (r->role == Role::Length) {
+                    *v *= u.scale;
+                } else if (r->role == Role::Angle) {
+                    Vec3 d = vec(geom::geom_add(geom::geom_scale(before.x, std::cos(*v)), geom::geom_scale(before.y, std::sin(*v))));
                     *v = norm_angle(std::atan2(geom::geom_dot(d, after.y), geom::geom_dot(d, after.x)));
                 }
             }
         }
+        // An entity turned out of the world's plane keeps its new plane even when it had no 210.
+        bool has_normal = std::any_of(roles.begin(), roles.end(), [](const GroupRole& r) { return r.role == Role::Normal; });
+        if (has_normal && db::find_group(groups, 210) == nullptr &&
+            (std::abs(after.z[0]) > 1e-12 || std::abs(after.z[1]) > 1e-12 || after.z[2] < 0))
+            groups.emplace_back(210, after.z);
     }
 };
 
-// Kind rules that keep a mirrored entity's shape.
-void mirror_fixups(const std::string& kind, db::GroupList& g) {
-    if (kind == "ARC") {
+// What keeps a mirrored entity's shape.
+void mirror_fixups(db::MirrorRule rule, db::GroupList& g) {
+    switch (rule) {
+    case db::MirrorRule::None: break;
+    case db::MirrorRule::SwapAngles: {
         db::Group* a = db::find_group(g, 50);
         db::Group* b = db::find_group(g, 51);
         if (a && b) std::swap(a->value, b->value);
-    } else if (kind == "TEXT" || kind == "ATTRIB" || kind == "ATTDEF") {
+        break;
+    }
+    case db::MirrorRule::TextFlags:
         db::set_group(g, {71, static_cast<std::int16_t>(db::group_int(g, 71) ^ 4)});
-    } else if (kind == "INSERT") {
-        db::set_group(g, {42, -db::group_real(g, 42, 1)});
-    } else if (kind == "VERTEX") {
+        break;
+    case db::MirrorRule::NegateYScale: db::set_group(g, {42, -db::group_real(g, 42, 1)}); break;
+    case db::MirrorRule::NegateBulge:
         if (db::Group* b = db::find_group(g, 42))
             if (auto* v = std::get_if<double>(&b->value)) *v = -*v;
-    } else if (kind == "ELLIPSE") {
+        break;
+    case db::MirrorRule::EllipseParams: {
         double s = db::group_real(g, 41), e = db::group_real(g, 42, kTwoPi);
         db::set_group(g, {41, norm_angle(kTwoPi - e)});
         double ne = kTwoPi - s;
         db::set_group(g, {42, ne <= 0 ? kTwoPi : ne});
+        break;
+    }
     }
 }
 
@@ -182,66 +140,117 @@ Mat4 transpose_rigid(const Frame& f) {
     return r;
 }
 
+// A length, angle or direction left out at its default (a text's rotation, an insert's scales, an
+// MTEXT's direction) changes too: it is added for the transform, and left out again when it is
+// still the default.
+const db::Value* default_of(const db::KindSpec& spec, int code) {
+    for (const auto& kg : spec.groups)
+        if (kg.code == code && kg.presence != db::Presence::Required) return &kg.dflt;
+    return nullptr;
+}
+
+bool defaulted(Role r) { return r == Role::Angle || r == Role::Length || r == Role::Vector; }
+
+bool same_value(const db::Value& a, const db::Value& b) {
+    if (const auto* x = std::get_if<double>(&a)) {
+        const auto* y = std::get_if<double>(&b);
+        return y != nullptr && std::abs(*x - *y) < 1e-12;
+    }
+    if (const auto* p = std::get_if<db::Point3>(&a)) {
+        const auto* q = std::get_if<db::Point3>(&b);
+        return q != nullptr && std::abs((*p)[0] - (*q)[0]) < 1e-12 && std::abs((*p)[1] - (*q)[1]) < 1e-12 &&
+               std::abs((*p)[2] - (*q)[2]) < 1e-12;
+    }
+    return false;
+}
+
+std::vector<int> add_defaults(db::GroupList& g, const db::KindSpec& spec) {
+    std::vector<int> added;
+    for (const auto& r : spec.roles) {
+        if (!defaulted(r.role) || db::find_group(g, r.code) != nullptr) continue;
+        const db::Value* v = default_of(spec, r.code);
+        if (v == nullptr || (!std::holds_alternative<double>(*v) && !std::holds_alternative<db::Point3>(*v))) continue;
+        g.emplace_back(r.code, *v);
+        added.push_back(r.code);
+    }
+    return added;
+}
+
+void drop_defaults(db::GroupList& g, const db::KindSpec& spec, const std::vector<int>& added) {
+    for (int code : added) {
+        auto at = std::find_if(g.begin(), g.end(), [&](const db::Group& x) { return x.code == code; });
+        if (at != g.end() && same_value(at->value, *default_of(spec, code))) g.erase(at);
+    }
+}
+
+bool flat_polyline(const db::GroupList& g) { return (db::group_int(g, 70) & (8 | 16 | 64)) == 0; }
+
 class Transformer {
 public:
-    Transformer(db::Drawing& d, const Xform& x) : d_(d), x_(x) {
-        // Anonymous blocks drawn by more than one dimension are left as they are.
-        for (db::ObjId id : d.entities())
-            if (const Entity* e = d.entity(id); e && !e->dead() && e->type == "DIMENSION")
-                ++dim_uses_[db::upper(db::group_str(e->groups, 2))];
-    }
+    Transformer(db::Drawing& d, const Xform& x) : d_(d), x_(x) {}
 
     void entity(db::ObjId id, int depth = 0) {
         if (depth > 8) return;
         const Entity* seen = d_.entity(id);
         if (seen == nullptr) return;
-        const std::string& k = seen->type;
-        if (k == "VIEWPORT" || k == "SEQEND" || k == "ENDBLK") return;
+        const db::KindSpec& spec = seen->spec();
+        switch (spec.carry) {
+        case Carry::Nothing:
+        case Carry::Refused: return;
+        case Carry::Kept: sel_kept_transform(*d_.edit_entity(id), x_.u); return;
+        case Carry::Polyline: polyline(id); return;
+        case Carry::Roles: break;
+        }
         Entity& e = *d_.edit_entity(id);
         Frame before = sel_ecs(e.groups);
         Frame after = x_.frame_after(before);
-        if (k == "POLYLINE") {
-            bool flat = (db::group_int(e.groups, 70) & (8 | 16 | 64)) == 0;
-            if (flat) {
-                x_.apply(e.groups, kPolyline2d, before, after);
-            }
-            for (db::ObjId s : e.subs) {
-                const Entity* seen_vertex = d_.entity(s);
-                if (seen_vertex == nullptr || seen_vertex->type != "VERTEX") continue;
-                int vf = db::group_int(seen_vertex->groups, 70);
-                if ((vf & 128) && !(vf & 64)) continue;  // a polyface face record has no location
-                Entity* v = d_.edit_entity(s);
-                if (flat) {
-                    x_.apply(v->groups, kVertex2d, before, after);
-                    if (x_.mirror) mirror_fixups("VERTEX", v->groups);
-                } else {
-                    x_.apply(v->groups, kVertex3d, Frame{}, Frame{});
-                }
-            }
-            return;
-        }
-        std::vector<RoleEntry> roles;
-        for (const auto& r : kRoles)
-            if (r.kind == k) roles.push_back(r);
-        x_.apply(e.groups, roles, before, after);
-        if (x_.mirror) mirror_fixups(k, e.groups);
-        if (k == "INSERT")
-            for (db::ObjId s : e.subs)
-                if (const Entity* a = d_.entity(s); a && a->type == "ATTRIB") entity(s, depth + 1);
-        if (k == "DIMENSION") dimension_block(e, before, after, depth);
+        bool readable = spec.text && x_.options.readable_text && x_.u.mirror;
+        std::vector<int> added = add_defaults(e.groups, spec);
+        x_.apply(e.groups, spec.roles, before, after, readable);
+        if (x_.u.mirror && !readable) mirror_fixups(spec.mirror, e.groups);
+        drop_defaults(e.groups, spec, added);
+        for (db::ObjId s : e.subs)
+            if (const Entity* a = d_.entity(s); a && !a->dead() && a->spec().kind == db::Kind::Attrib) entity(s, depth + 1);
+        if (spec.kind == db::Kind::Dimension) dimension_block(e, before, after, depth);
     }
 
 private:
+    void polyline(db::ObjId id) {
+        Entity& e = *d_.edit_entity(id);
+        Frame before = sel_ecs(e.groups);
+        Frame after = x_.frame_after(before);
+        bool flat = flat_polyline(e.groups);
+        if (flat) x_.apply(e.groups, db::polyline_roles(true), before, after, false);
+        for (db::ObjId s : e.subs) {
+            const Entity* seen = d_.entity(s);
+            if (seen == nullptr || seen->spec().kind != db::Kind::Vertex) continue;
+            int vf = db::group_int(seen->groups, 70);
+            if ((vf & 128) && !(vf & 64)) continue;  // a polyface face record has no location
+            Entity* v = d_.edit_entity(s);
+            x_.apply(v->groups, db::vertex_roles(flat), flat ? before : Frame{}, flat ? after : Frame{}, false);
+            if (flat && x_.u.mirror) mirror_fixups(v->spec().mirror, v->groups);
+        }
+    }
+
+    // A dimension's own anonymous block goes with it, unless other dimensions draw it too.
     void dimension_block(const Entity& e, const Frame& before, const Frame& after, int depth) {
         std::string name = db::upper(db::group_str(e.groups, 2));
-        if (name.empty() || name[0] != '*' || dim_uses_[name] != 1) return;
+        if (name.empty() || name[0] != '*' || uses(name) != 1) return;
         const db::TableEntry* b = d_.find_entry("BLOCK", name);
         if (b == nullptr || !b->block) return;
         Xform inner = x_;
-        inner.m = transpose_rigid(after) * x_.m * Mat4::from_frame(before);
+        inner.u.m = transpose_rigid(after) * x_.u.m * Mat4::from_frame(before);
         Transformer t(d_, inner);
         for (db::ObjId m : b->block->members())
             if (const Entity* me = d_.entity(m); me && !me->dead()) t.entity(m, depth + 1);
+    }
+
+    int uses(const std::string& name) {
+        if (dim_uses_.empty())
+            for (db::ObjId id : d_.entities())
+                if (const Entity* e = d_.entity(id); e && !e->dead() && e->spec().kind == db::Kind::Dimension)
+                    ++dim_uses_[db::upper(db::group_str(e->groups, 2))];
+        return dim_uses_[name];
     }
 
     db::Drawing& d_;
@@ -256,6 +265,80 @@ int refuse(int code) {
 
 }  // namespace
 
+bool sel_xform_carries(const db::Entity& e) {
+    switch (e.spec().carry) {
+    case Carry::Roles:
+    case Carry::Polyline:
+    case Carry::Nothing: return true;
+    case Carry::Kept: return sel_kept_modelled(e);
+    case Carry::Refused: return false;
+    }
+    return false;
+}
+
+std::string sel_xform_refused(const db::Drawing& d, const std::vector<db::ObjId>& ids) {
+    std::vector<std::pair<std::string, int>> kinds;  // in the order met
+    for (db::ObjId id : ids) {
+        const Entity* e = d.entity(id);
+        if (e == nullptr || sel_xform_carries(*e)) continue;
+        auto it = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == e->type; });
+        if (it == kinds.end()) kinds.push_back({e->type, 1});
+        else ++it->second;
+    }
+    if (kinds.empty()) return {};
+    std::string line;
+    int total = 0;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (i > 0) line += i + 1 == kinds.size() ? " and " : ", ";
+        line += std::to_string(kinds[i].second) + " " + kinds[i].first;
+        total += kinds[i].second;
+    }
+    return line + (total == 1 ? " cannot be changed here: the drawing keeps it only as read."
+                              : " cannot be changed here: the drawing keeps them only as read.");
+}
+
+void sel_xform_entity(db::Drawing& d, db::ObjId id, const Mat4& m, const XformOptions& options) {
+    Xform x;
+    x.u.m = m;
+    double det = 1;
+    sel_uniform(m, x.u.scale, det);
+    x.u.mirror = det < 0;
+    x.options = options;
+    db::UndoCall step(d);
+    Transformer(d, x).entity(id);
+}
+
+Vec3 sel_reference_point(const db::Drawing& d, const db::Entity& e) {
+    const db::KindSpec& spec = e.spec();
+    switch (spec.carry) {
+    case Carry::Roles: {
+        Frame f = sel_ecs(e.groups);
+        for (const auto& r : spec.roles)
+            if (r.role == Role::WcsPoint || r.role == Role::EcsPoint)
+                if (const db::Group* g = db::find_group(e.groups, r.code))
+                    if (const auto* p = std::get_if<db::Point3>(&g->value))
+                        return r.role == Role::WcsPoint ? *p : geom::geom_to_wcs(f, *p, false);
+        break;
+    }
+    case Carry::Polyline:
+        for (db::ObjId s : e.subs)
+            if (const Entity* v = d.entity(s); v && v->spec().kind == db::Kind::Vertex) {
+                Vec3 p = db::group_point(v->groups, 10);
+                if (!flat_polyline(e.groups)) return p;
+                p[2] = db::group_point(e.groups, 10)[2];
+                return geom::geom_to_wcs(sel_ecs(e.groups), p, false);
+            }
+        break;
+    case Carry::Kept:
+        for (const auto& chain : sel_kept_outline(e))
+            if (!chain.empty()) return chain.front();
+        break;
+    case Carry::Nothing:
+    case Carry::Refused: break;
+    }
+    return {0, 0, 0};
+}
+
 }  // namespace planx::select
 
 using namespace planx;
@@ -265,20 +348,22 @@ extern "C" int ads_xformss(const ads_name ssname, ads_matrix genmat) {
     if (genmat == nullptr) return refuse(db::err::kNullPointer);
     const auto* items = sel_set_items(ssname);
     if (items == nullptr) return RTERROR;
-    Xform x;
-    x.m = Mat4::from_ads(genmat);
-    double det;
-    if (!sel_uniform(x.m, x.scale, det)) return refuse(kNonUniform);
-    x.mirror = det < 0;
+    Mat4 m = Mat4::from_ads(genmat);
+    double scale, det;
+    if (!sel_uniform(m, scale, det)) return refuse(kNonUniform);
     db::Drawing& d = host::drawing();
-    db::UndoCall step(d);
-    Transformer t(d, x);
+    // Entities on locked layers stay where they are, as the host's editing commands leave them.
+    // A set the host's commands made may hold kinds kept as read: they go as the commands take them.
+    std::vector<db::ObjId> ids;
     for (db::ObjId id : *items) {
         const Entity* e = d.entity(id);
-        if (e == nullptr || e->erased || e->dead() || e->foreign) continue;
-        // Entities on locked layers stay where they are, as the host's editing commands leave them.
+        if (e == nullptr || e->erased || e->dead()) continue;
         if (db::layer_locked(d, db::entity_layer(*e))) continue;
-        t.entity(id);
+        ids.push_back(id);
     }
+    // The whole set or nothing: a kind kept only as read refuses the call before anything moves.
+    if (!sel_xform_refused(d, ids).empty()) return refuse(db::err::kBadEntityType);
+    db::UndoCall step(d);
+    for (db::ObjId id : ids) sel_xform_entity(d, id, m);
     return RTNORM;
 }

@@ -4,6 +4,7 @@
 #include "host/session/in_findfile.h"
 
 #include "ads.h"
+#include "host/files/fil_data.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/link_session.h"
@@ -55,7 +56,7 @@ std::optional<std::string> find_file(const std::string& name) {
     std::vector<std::string> dirs = {parent_of(drawing_path())};
     dirs.insert(dirs.end(), search_dirs().begin(), search_dirs().end());
     dirs.push_back(parent_of(program_path()));
-    dirs.push_back(PLANX_HOST_DATA);
+    dirs.push_back(files::data_folder());
     for (const std::string& dir : dirs) {
         if (dir.empty()) continue;
         std::string p = dir;

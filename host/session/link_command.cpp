@@ -3,6 +3,7 @@
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
+#include "host/session/link_lisp.h"
 #include "host/session/link_rb.h"
 #include "host/session/link_registry.h"
 #include "host/session/link_state.h"
@@ -10,7 +11,9 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace planx::host::link {
 
@@ -40,6 +43,7 @@ bool write_drawing(const std::string& path) {
         return false;
     }
     state().save_error.clear();
+    drawing().set_modified(false);
     return true;
 }
 
@@ -59,6 +63,52 @@ void save_as(const std::string& command, const std::string& path, bool rename, s
         if (write_drawing(path) && rename) set_drawing_path(path);
         if (then) then();
     });
+}
+
+// SAVE: to the run's output while the first drawing is not saved yet, else to the drawing's own
+// file, else to a file asked for. False when no file was given; `then` runs once it is written.
+bool save_drawing(const std::string& rest, std::function<void()> then = {}) {
+    State& s = state();
+    if (s.output_pending) {
+        save_as("SAVEAS", s.output_path, true, std::move(then));
+        return true;
+    }
+    std::string path = s.drawing_path.empty() ? path_argument(rest, "Save drawing as: ") : s.drawing_path;
+    if (path.empty()) return false;
+    save_as("SAVE", path, s.drawing_path.empty(), std::move(then));
+    return true;
+}
+
+// Before another drawing replaces this one, the host asks what becomes of its unsaved changes:
+// Yes saves them first, No drops them, Cancel (as ^C and the end of the input) keeps the drawing.
+// `then` runs once the drawing may go: at once, or when it is saved.
+void unless_kept(std::function<void()> then) {
+    if (!drawing().modified()) {
+        then();
+        return;
+    }
+    static const std::vector<input::Keyword> answers = input::parse_keywords("Yes No Cancel");
+    std::string name = var_string("DWGNAME");
+    for (;;) {
+        input::Line l = input::read_answer("\nSave changes to " + name + "? [Yes/No/Cancel] <Yes>: ");
+        if (l.kind != input::Line::Text) return;
+        std::string t = input::trim(l.text);
+        std::optional<std::string> answer = input::match_keyword(answers, t.empty() ? "Yes" : t);
+        if (!answer) {
+            say("Invalid option keyword.");
+            continue;
+        }
+        if (*answer == "Cancel") return;
+        if (*answer == "No") {
+            then();
+            return;
+        }
+        // The drawing goes only when it was written: a failed save keeps it, and what it holds.
+        save_drawing({}, [then] {
+            if (state().save_error.empty()) then();
+        });
+        return;
+    }
 }
 
 // Ends the session (`command` names what the program is told ends it, if anything): the drawing
@@ -95,20 +145,43 @@ void run_lisp(const std::string& text) {
         say(r.error.empty() ? "; error: bad LISP expression" : r.error);
         return;
     }
-    if (r.printable) say(h.print_lisp ? h.print_lisp(r.value) : std::string("?"));
+    if (r.printable) say(!r.shown.empty() ? r.shown : h.print_lisp ? h.print_lisp(r.value) : std::string("?"));
     rb_free(r.value);
 }
 
-// An application command typed at the command line; false when the application has none. Words
-// after the name answer its first prompts, as a blank does on the host's command line.
-bool run_app_command(const std::string& name, const std::string& rest) {
-    if (!state().app_present) return false;
-    auto code = find_function("C:" + name);
-    if (!code) return false;
+// An undo step around an application command; it ends in the journal it began in, since the
+// command may open another drawing meanwhile.
+class AppStep {
+public:
+    explicit AppStep(const std::string& name) : tag_(drawing().tag) {
+        drawing().journal().begin_step(name);
+    }
+    ~AppStep() {
+        if (drawing().tag == tag_) drawing().journal().end_step();
+    }
+    AppStep(const AppStep&) = delete;
+    AppStep& operator=(const AppStep&) = delete;
+
+private:
+    std::int64_t tag_;
+};
+
+// Words after a command's name answer its first prompts, as a blank does on the host's command line.
+void answer_with_words(const std::string& rest) {
     std::vector<std::string> words;
     std::istringstream in(rest);
     for (std::string w; in >> w;) words.push_back(w);
     input::source().push_front(words);
+}
+
+// An application command typed at the command line; false when the application has none.
+bool run_app_command(const std::string& name, const std::string& rest) {
+    if (!state().app_present) return false;
+    auto code = find_function("C:" + name);
+    if (!code) return false;
+    answer_with_words(rest);
+    // The whole command is one undo step, as a host command is: U takes back all it did.
+    auto step = std::make_shared<AppStep>(name);
     if (has_handler(*code)) {
         CallResult r = call_function(*code, nullptr);
         rb_free(r.value);
@@ -116,19 +189,14 @@ bool run_app_command(const std::string& name, const std::string& rest) {
     }
     // No handler registered: the program dispatches the request itself (ads_getfuncode).
     push_frame(*code, nullptr);
-    send(RQSUBR, [](int) { rb_free(pop_frame().value); });
+    send(RQSUBR, [step](int) { rb_free(pop_frame().value); });
     return true;
 }
 
 bool run_session_command(const std::string& name, const std::string& rest) {
     State& s = state();
     if (name == "SAVE" || name == "QSAVE") {
-        if (s.output_pending) {
-            save_as("SAVEAS", s.output_path, true);
-            return true;
-        }
-        std::string path = s.drawing_path.empty() ? path_argument(rest, "Save drawing as: ") : s.drawing_path;
-        if (!path.empty()) save_as("SAVE", path, s.drawing_path.empty());
+        save_drawing(rest);
         return true;
     }
     if (name == "SAVEAS") {
@@ -147,13 +215,15 @@ bool run_session_command(const std::string& name, const std::string& rest) {
     }
     if (name == "NEW") {
         std::string path = rest;
-        set_session_var("CMDNAMES", "NEW");
-        send(RQQUIT, [path](int) {
-            set_drawing(db::Drawing::new_drawing());
-            set_drawing_path(path);
-            state().output_pending = false;
+        unless_kept([path] {
+            set_session_var("CMDNAMES", "NEW");
+            send(RQQUIT, [path](int) {
+                set_drawing(db::Drawing::new_drawing());
+                set_drawing_path(path);
+                state().output_pending = false;
+            });
+            load_request();
         });
-        load_request();
         return true;
     }
     if (name == "OPEN") {
@@ -166,14 +236,16 @@ bool run_session_command(const std::string& name, const std::string& rest) {
             say("Cannot open drawing \"" + path + "\": " + (error.empty() ? "read failed" : error));
             return true;
         }
-        set_session_var("CMDNAMES", "OPEN");
         auto holder = std::make_shared<std::unique_ptr<db::Drawing>>(std::move(d));
-        send(RQQUIT, [holder, path](int) {
-            set_drawing(std::move(*holder));
-            set_drawing_path(path);
-            state().output_pending = false;
+        unless_kept([holder, path] {
+            set_session_var("CMDNAMES", "OPEN");
+            send(RQQUIT, [holder, path](int) {
+                set_drawing(std::move(*holder));
+                set_drawing_path(path);
+                state().output_pending = false;
+            });
+            load_request();
         });
-        load_request();
         return true;
     }
     if (name == "UNLOAD") {
@@ -246,6 +318,14 @@ void run_command_line(const std::string& line) {
     if (run_app_command(name, rest)) return;
     auto& h = session_hooks();
     if (h.host_command && h.host_command(t)) return;
+    // A command a script defined (defun C:NAME), run as (C:NAME) with its value shown; the
+    // host's own commands come first, as on the host.
+    if (lisp_command_defined(name)) {
+        answer_with_words(rest);
+        AppStep step(name);
+        run_lisp("(C:" + name + ")");
+        return;
+    }
     say("Unknown command \"" + upper(word) + "\".  Press F1 for help.");
 }
 

@@ -17,6 +17,7 @@ struct LispEval {
     int status = RTNORM;
     resbuf* value = nullptr;
     bool printable = true;  // false when the value is "nothing" (a void return)
+    std::string shown;      // the value as the command line prints it (when empty: from `value`)
     std::string error;
 };
 

@@ -5,7 +5,9 @@
 #include "host/lisp/lisp_print.h"
 #include "host/lisp/lisp_resbuf.h"
 #include "host/session/host_session.h"
+#include "host/session/link_lisp_input.h"
 #include "host/session/link_registry.h"
+#include "host/session/tr_transcript.h"
 
 #include <set>
 
@@ -25,7 +27,7 @@ Result call_application(int code, const Args& args) {
     link::CallResult r = link::call_function(code, chain.chain.get());
     lisp::Chain value(r.value);
     set_last_call_void(r.is_void);
-    if (r.status != RTNORM) return Result::fail("; error: function failed");
+    if (r.status != RTNORM) return Result::fail("function failed");
     if (r.is_list) {
         lisp::ValuesResult items = lisp::from_chain(value.get());
         if (!items.ok()) return Result::fail(items.error);
@@ -49,12 +51,26 @@ void sync_application(lisp::Evaluator& ev, std::set<std::string>& defined) {
     defined = std::move(now);
 }
 
+// Symbols have no result-buffer form: as an answer to a prompt a symbol stands for its name.
+Value symbols_as_names(const Value& v) {
+    if (v.type() == lisp::Type::Sym) return Value::string(v.text());
+    if (!v.is_list()) return v;
+    std::vector<Value> items;
+    for (const Value& x : v.items()) items.push_back(symbols_as_names(x));
+    if (!v.is_dotted()) return Value::list(std::move(items));
+    Value tail = std::move(items.back());
+    items.pop_back();
+    return Value::dotted(std::move(items), std::move(tail));
+}
+
 struct HostLisp {
     lisp::Evaluator ev;
     std::set<std::string> app_names;
     // Set by an application function that answered with ads_retvoid, so that nothing is printed.
     bool last_call_void = false;
     HostLisp() {
+        ev.set_output([](const std::string& text) { transcript().print(text); });
+        define_input_lisp(ev);
         if (const auto& extend = session().links().extend_lisp) extend(ev);
     }
 };
@@ -75,13 +91,13 @@ LispEval eval_lisp_line(const std::string& text) {
     LispEval out;
     if (!r.ok()) {
         out.status = RTERROR;
-        out.error = r.error.rfind("; error", 0) == 0 ? r.error : "; error: " + r.error;
+        out.error = r.line();
         return out;
     }
-    out.printable = !(h.last_call_void && r.value.is_nil());
-    lisp::ChainResult c = lisp::to_chain(r.value);
+    out.printable = !(h.last_call_void && r.value.is_nil()) && !lisp::is_null_symbol(r.value);
+    out.shown = lisp::print(r.value);
+    lisp::ChainResult c = lisp::to_chain(symbols_as_names(r.value));
     if (!c.ok()) {
-        // A symbol has no buffer form; the command line still shows it.
         out.status = RTERROR;
         out.error = "; error: " + c.error;
         return out;
@@ -94,6 +110,12 @@ std::string print_lisp_chain(const resbuf* value) {
     std::string error;
     auto v = lisp::result_value(value, &error);
     return v ? lisp::print(*v) : "nil";
+}
+
+bool lisp_command_defined(const std::string& name) {
+    HostLisp& h = host_lisp();
+    sync_application(h.ev, h.app_names);
+    return h.ev.user_function("C:" + name);
 }
 
 }  // namespace planx::host

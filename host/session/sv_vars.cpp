@@ -1,6 +1,7 @@
 #include "host/session/sv_vars.h"
 
 #include "host/db/db_undo.h"
+#include "host/files/fil_data.h"
 #include "host/include/ads.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
@@ -50,6 +51,14 @@ SvValue parse_default(const SvDef& d) {
         }
     }
     }
+    return v;
+}
+
+// What a variable the session keeps holds until it is set. MENUNAME names the host's base menu
+// (without its extension), the one menu the console host has besides the partial menus.
+SvValue session_default(const SvDef& d) {
+    SvValue v = parse_default(d);
+    if (std::string_view(d.name) == "menuname") v.s = files::data_file("acad");
     return v;
 }
 
@@ -153,7 +162,7 @@ SvValue read_stored(const SvDef& d) {
         [[fallthrough]];
     case SvStore::Session: {
         auto it = vars().values.find(d.name);
-        return it == vars().values.end() ? parse_default(d) : it->second;
+        return it == vars().values.end() ? session_default(d) : it->second;
     }
     case SvStore::Computed: break;
     }

@@ -99,6 +99,35 @@ int cmd_nest() {
     return RSRSLT;
 }
 
+// Three lines: one made directly, one through LINE inside the program's own UNDO group, one
+// after it; U takes all three back at once.
+int cmd_draw() {
+    auto line = [](double y) {
+        ads_point from = {0, y, 0}, to = {10, y, 0};
+        struct resbuf* rb = ads_buildlist(RTDXF0, "LINE", 10, from, 11, to, 0);
+        ads_entmake(rb);
+        ads_relrb(rb);
+    };
+    line(0);
+    ads_command(RTSTR, "_.UNDO", RTSTR, "_Group", 0);
+    ads_point from = {0, 1, 0}, to = {10, 1, 0};
+    ads_command(RTSTR, "_.LINE", RT3DPOINT, from, RT3DPOINT, to, RTSTR, "", 0);
+    ads_command(RTSTR, "_.UNDO", RTSTR, "_End", 0);
+    line(2);
+    ads_retvoid();
+    return RSRSLT;
+}
+
+// The number of live entities in the drawing.
+int cmd_count() {
+    int n = 0;
+    ads_name e;
+    for (int rc = ads_entnext(nullptr, e); rc == RTNORM; rc = ads_entnext(e, e)) ++n;
+    ads_printf("\nEntities: %d", n);
+    ads_retvoid();
+    return RSRSLT;
+}
+
 int cmd_color() {
     struct resbuf* args = ads_buildlist(RTSTR, "acad_colordlg", RTSHORT, 3, RTT, 0);
     struct resbuf* result = nullptr;
@@ -215,6 +244,7 @@ const Entry kTable[] = {
     {"TA_ECHO", fn_echo},      {"C:TA_NEST", cmd_nest},   {"C:TA_COLOR", cmd_color},
     {"C:TA_EXIT", cmd_exit},   {"C:TA_LOOP", cmd_loop},   {"C:TA_BREAK", cmd_break},
     {"C:TA_GRREAD", cmd_grread}, {"C:TA_ALERT", cmd_alert}, {"C:TA_DIALOG", cmd_dialog},
+    {"C:TA_DRAW", cmd_draw},   {"C:TA_COUNT", cmd_count},
 };
 
 bool register_functions() {

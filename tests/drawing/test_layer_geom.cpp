@@ -173,6 +173,10 @@ TEST_F(LayerTest, SettingLayerProperties) {
 
 TEST_F(LayerTest, DrawingAndMenuNames) {
     std::string out;
+    // The host's own base menu until another is named; no menu at all gives no name.
+    EXPECT_EQ(menu_base_name(out), 1);
+    EXPECT_EQ(out, "ACAD");
+    planx::host::sv_set_str("menuname", "");
     EXPECT_EQ(menu_base_name(out), 0);
     planx::host::sv_set_str("menuname", "C:\\Acad\\Support\\planxwin");
     EXPECT_EQ(menu_base_name(out), 1);
@@ -295,7 +299,7 @@ TEST_F(Geom2d, ArcsAnglesAndLengths) {
     arc.end_angle = pi / 2;
     ads_point s, e;
     double bulge = 0;
-    arc_to_bulge(arc, s, e, &bulge);
+    EXPECT_EQ(arc_to_bulge(arc, s, e, &bulge), 1);
     expect_point(s, 2, 0, 0, "start");
     expect_point(e, 0, 2, 0, "end");
     EXPECT_NEAR(bulge, std::tan(pi / 8), 1e-9);
@@ -324,7 +328,7 @@ TEST_F(Geom2d, ArcsAnglesAndLengths) {
     ent_arc none;
     ent_init_arc(none);
     none.radius = 0;
-    arc_to_bulge(none, s, e, &bulge);
+    EXPECT_EQ(arc_to_bulge(none, s, e, &bulge), 0);
     EXPECT_THAT(dt::alerts(), ::testing::Contains("Could not compute the included angle."));
     EXPECT_EQ(arc_length(none), 0.0);
 }

@@ -1,6 +1,7 @@
 // The roof's components: the layer its parts take (the roof's own when they resolve to layer
 // "0"), and the rendering material each face record carries when materials are on.
 #include "roof_session.h"
+#include "support/case_names.h"
 
 #include <gmock/gmock.h>
 
@@ -70,7 +71,7 @@ TEST_P(Materials, OnTheFacesOfTheirComponent) {
     for (const face& f : all[0].faces) EXPECT_EQ(f.material, f.component == 0 ? c.want : "") << f.component;
 }
 
-INSTANTIATE_TEST_SUITE_P(Roofs, Materials, ::testing::ValuesIn(material_cases));
+INSTANTIATE_TEST_SUITE_P(Roofs, Materials, ::testing::ValuesIn(material_cases), planx::test::PrintedName());
 
 TEST_F(RoofRun, UpdateCountsTheRoofsItRebuilt) {
     run(hip);

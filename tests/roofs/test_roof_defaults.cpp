@@ -4,6 +4,7 @@
 
 #include "host/dcl/dcl_engine.h"
 #include "support/files.h"
+#include "support/case_names.h"
 
 #include <gmock/gmock.h>
 
@@ -55,7 +56,7 @@ TEST_P(DefaultsFile, OpensTheDialogWithIt) {
     EXPECT_EQ(tile(c.key), c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roofs, DefaultsFile, ::testing::ValuesIn(file_cases));
+INSTANTIATE_TEST_SUITE_P(Roofs, DefaultsFile, ::testing::ValuesIn(file_cases), planx::test::PrintedName());
 
 void PrintTo(const file_case& c, std::ostream* os) { *os << c.what; }
 

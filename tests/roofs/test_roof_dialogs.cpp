@@ -4,6 +4,7 @@
 #include "roof_session.h"
 
 #include "host/dcl/dcl_hooks.h"
+#include "support/case_names.h"
 
 #include <gmock/gmock.h>
 
@@ -67,6 +68,8 @@ const sections_case sections_cases[] = {
     {8, "Projected Polygon", 1}, {9, "Projected Ridge", 2},
 };
 
+void PrintTo(const sections_case& c, std::ostream* os) { *os << c.title; }
+
 class Sections : public RoofRun, public ::testing::WithParamInterface<sections_case> {};
 
 TEST_P(Sections, TheComplexPitchOffersTheShapesSections) {
@@ -83,7 +86,7 @@ TEST_P(Sections, TheComplexPitchOffersTheShapesSections) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roofs, Sections, ::testing::ValuesIn(sections_cases));
+INSTANTIATE_TEST_SUITE_P(Roofs, Sections, ::testing::ValuesIn(sections_cases), planx::test::PrintedName());
 
 TEST_F(RoofRun, EachShapeShowsItsSlides) {
     run({"NRV_PLANX_ROOFS", "Add", "[roof_add]", "@hip", "pop1=4", "@gable_hip", "!button3", "[roof_complex]",
@@ -124,6 +127,8 @@ const modify_case modify_cases[] = {
     {9, lines{"0,0", "240,0", "240,360"} + plane + lines{"10,-120", "Y"}, {"Projected Ridge"}, true},
 };
 
+void PrintTo(const modify_case& c, std::ostream* os) { *os << c.offered.front(); }
+
 class ModifyShapes : public RoofRun, public ::testing::WithParamInterface<modify_case> {};
 
 TEST_P(ModifyShapes, ARoofMayBecomeOnlyItsKindOfShape) {
@@ -139,7 +144,7 @@ TEST_P(ModifyShapes, ARoofMayBecomeOnlyItsKindOfShape) {
     EXPECT_EQ(d.enabled["toggle3"], c.reproject);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roofs, ModifyShapes, ::testing::ValuesIn(modify_cases));
+INSTANTIATE_TEST_SUITE_P(Roofs, ModifyShapes, ::testing::ValuesIn(modify_cases), planx::test::PrintedName());
 
 TEST_F(RoofRun, APickButtonTakesTheValueOnTheCommandLine) {
     std::string out = run({"NRV_PLANX_ROOFS", "Add", "[roof_add]", "!button4", "30", "[roof_add]", "@eave", "!button1",

@@ -2,6 +2,7 @@
 // order they come in, a Gable Hip's eave side must be at least half its gable side), or the
 // outline polyline of a polygon roof.
 #include "roof_session.h"
+#include "support/case_names.h"
 
 #include <gmock/gmock.h>
 
@@ -139,7 +140,7 @@ TEST_P(Outlines, GiveAPlanePerEdge) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Roofs, Outlines, ::testing::ValuesIn(outline_cases));
+INSTANTIATE_TEST_SUITE_P(Roofs, Outlines, ::testing::ValuesIn(outline_cases), planx::test::PrintedName());
 
 TEST_F(RoofRun, ARegularPolygonRisesToAnApexOverItsCentre) {
     run(lines{"PLINE", "100,0", "50,86.6025403784439", "-50,86.6025403784439", "-100,0", "-50,-86.6025403784439",

@@ -8,6 +8,7 @@
 #include "drawing/calc.h"
 #include "host/session/in_source.h"
 #include "support/session.h"
+#include "support/case_names.h"
 
 #include <gmock/gmock.h>
 
@@ -131,7 +132,7 @@ TEST_P(Project, SetsTheHeightsUpToThePlane) {
     EXPECT_THAT(planx::test::transcript_text(), HasSubstr("\nProjecting walls..."));
 }
 
-INSTANTIATE_TEST_SUITE_P(Roofs, Project, ::testing::ValuesIn(project_cases));
+INSTANTIATE_TEST_SUITE_P(Roofs, Project, ::testing::ValuesIn(project_cases), planx::test::PrintedName());
 
 TEST_F(Planes, WithoutTheRoofToolTheWallsCannotBeProjected) {
     roof_ops_register({});

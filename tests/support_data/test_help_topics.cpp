@@ -1,5 +1,6 @@
-// The help topics the wall, door, window, custom-opening, casing, stair and roof dialogs open:
-// each, as the program hands it to the host, is a topic of the help file.
+// The help topics the program opens (the core's dialogs and pickers, automatic layering, and the
+// wall, door, window, custom-opening, casing, stair and roof dialogs): each, as the program hands
+// it to the host, is a topic of the help file.
 #include "core/help.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,21 @@
 
 namespace {
 
-// The topics these tools give show_help, as their dialogs' Help buttons name them.
+// The topics the program gives show_help, as its dialogs' Help buttons name them.
 const char* const kTopics[] = {
+    "VARIABLES,PLANX",
+    "VARIABLES,Walls/Parallel_Lines",
+    "VARIABLES,Messages",
+    "VARIABLES,Save_Defaults",
+    "OBJECT_PROPERTIES",
+    "STANDARDS_TABLES",
+    "LTYPE,Select",
+    "LAYER,Select",
+    "BLOCK,Select",
+    "LAYER,Autolayer_Restricted",
+    "AUTOLAYER,Set",
+    "AUTOLAYER,Edit_Layers",
+    "STYLES,Import/Export",
     "WALLS,Styles",
     "WALLS,Component_Pouche",
     "WALLS,Add",
@@ -57,7 +71,7 @@ std::set<std::string> help_file_topics() {
     return topics;
 }
 
-TEST(HelpTopics, EveryTopicTheseToolsOpenIsInTheHelpFile) {
+TEST(HelpTopics, EveryTopicTheProgramOpensIsInTheHelpFile) {
     const std::set<std::string> topics = help_file_topics();
     for (const char* t : kTopics) {
         std::string topic = t;

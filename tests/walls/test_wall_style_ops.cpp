@@ -187,6 +187,9 @@ TEST_F(WallStyleOps, AStyleThatCannotBeSavedKeepsTheOldMesh) {
 }
 
 TEST_F(WallStyleOps, MergeLeavesOneMeshWhenTheDrawingHasWalls) {
+    // The door part of the merge reads the door defaults an install ships.
+    write_file(defaults_dir() / "dooradd.dfl", read_file(shipped("defaults/dooradd.dfl")));
+    write_file(defaults_dir() / "wall_lay.dfl", read_file(shipped("defaults/wall_lay.dfl")));
     mesh("OTHER", {{"standard", "other standard"}, {"pine", "other pine"}});
     mesh("PLAN", {{"standard", "plan standard"}, {"oak", "plan oak"}});
     baseline({0, 0, 0}, {100, 0, 0}, "oak");
@@ -205,11 +208,14 @@ TEST_F(WallStyleOps, MergeLeavesOneMeshWhenTheDrawingHasWalls) {
 }
 
 TEST_F(WallStyleOps, MergeLeavesDrawingsWithoutUnlockedWallsAlone) {
+    write_file(defaults_dir() / "wall_lay.dfl", read_file(shipped("defaults/wall_lay.dfl")));
     const struct {
         const char* name;
         bool wall;
         bool locked;
-    } rows[] = {{"no walls", false, false}, {"walls on a locked layer", true, true}};
+        const char* printed;
+    } rows[] = {{"no walls", false, false, ""},
+                {"walls on a locked layer", true, true, "\nLayer \"LOCKED_BLINE\" is locked, 1 wall(s) excluded."}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         planx::test::reset_session();
@@ -224,7 +230,7 @@ TEST_F(WallStyleOps, MergeLeavesDrawingsWithoutUnlockedWallsAlone) {
         clear_output();
         style_op_merge(STYLE_WALL);
         EXPECT_THAT(meshes(), ElementsAre("OTHER", "PLAN"));
-        EXPECT_EQ(out(), "");
+        EXPECT_EQ(out(), r.printed);
     }
 }
 

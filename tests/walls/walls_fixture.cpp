@@ -49,15 +49,17 @@ std::string make_insert(const char* block, P at, double rotation, double xscale,
 
 }  // namespace
 
-std::string WallsTest::baseline(P from, P to, const char* style, const char* layer, ads_name out) {
+std::string WallsTest::baseline(P from, P to, const char* style, const char* layer, ads_name out, double height,
+                                P normal) {
     wall_baseline b;
     ent_set_text(b.line.r.h.layer, layer);
     for (int i = 0; i < 3; ++i) {
         b.line.r.start[i] = from[i];
         b.line.r.end[i] = to[i];
+        b.line.r.extrusion[i] = normal[i];
     }
     b.style = style;
-    b.start_height = b.end_height = 96;
+    b.start_height = b.end_height = height;
     b.layer = "A-WALL";
     EXPECT_EQ(wall_baseline_write(b, ENT_MAKE, COORD_WCS), 1);
     return last_handle(out);

@@ -68,10 +68,11 @@ protected:
     stdfs::path wall_styles_dir() const { return install / "Styles" / "wall"; }
     static stdfs::path shipped(const std::string& relative) { return stdfs::path(PLANX_SOURCE_DIR) / "support" / relative; }
 
-    // A baseline LINE made through the storage record (points in the WCS) on a layer of its own;
-    // its name goes to out when given. Gives its handle.
+    // A baseline LINE made through the storage record (points in the WCS, both heights as given,
+    // extruded along normal) on a layer of its own; its name goes to out when given. Gives its
+    // handle.
     static std::string baseline(P from, P to, const char* style, const char* layer = "A-WALL_BLINE",
-                                ads_name out = nullptr);
+                                ads_name out = nullptr, double height = 96.0, P normal = {0, 0, 1});
     // An opening marker on the baseline layer: "_NRV_PX_OPEN" at the point, turned and scaled by
     // the width, with the marker's data.
     static std::string marker(P at, double rotation, double width, const opening_marker& m, ads_name out = nullptr);

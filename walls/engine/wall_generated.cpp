@@ -1,12 +1,16 @@
 #include "walls/engine/wall_generated.h"
 
+#include "core/mem.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "drawing/entmake.h"
 #include "drawing/style_guard.h"
 #include "drawing/xtag.h"
 #include "walls/engine/wall_items.h"
+#include "walls/engine/wall_session.h"
 #include "walls/engine/wall_tags.h"
+
+#include <algorithm>
 
 void wall_entity_xdata(resbuf** chain, const char* baseline_handle, int role) {
     xtag_set_string(chain, WALL_TAG_KIND, wall_kind_wall, xtag_default_app);
@@ -60,12 +64,73 @@ int baseline_erase_wall(const ads_name baseline) {
     if (!xdata) return 1;
     std::vector<std::string> listed;
     generated_handles_read(xdata, listed);
+    if (listed.empty()) return 1;
     generated_handles_write(&xdata, {});
-    for (const std::string& h : listed) {
-        ads_name e;
-        if (handle_exists(h.c_str(), e)) ads_entdel(e);
-    }
+    wall_handles_erase(listed);
     if (entmod_list(whole, 1, nullptr)) return 1;
     show_error("\nERROR: Could not remove old wall.");
     return 0;
+}
+
+namespace {
+
+// The change on a list read with xdata_entget, then the list written back.
+int update_list(resbuf* whole, resbuf* xdata, const std::function<void(resbuf** xdata)>& change) {
+    rb_owner own(whole);
+    resbuf** slot = nullptr;
+    if (xdata) {
+        for (resbuf* rb = whole; rb && !slot; rb = rb->rbnext)
+            if (rb->rbnext == xdata) slot = &rb->rbnext;
+    } else {
+        resbuf* marker = safe_newrb(-3);
+        rb_last(whole)->rbnext = marker;
+        slot = &marker->rbnext;
+    }
+    change(slot);
+    return entmod_list(whole, 1, nullptr);
+}
+
+}  // namespace
+
+int xdata_update(const ads_name e, const char* app, const std::function<void(resbuf** xdata)>& change) {
+    resbuf* whole = nullptr;
+    resbuf* xdata = nullptr;
+    if (!xdata_entget(e, app, &whole, &xdata)) return 0;
+    return update_list(whole, xdata, change);
+}
+
+int baseline_xdata_update(const ads_name baseline, const std::function<void(resbuf** xdata)>& change) {
+    return xdata_update(baseline, wall_baseline_app, change);
+}
+
+int baseline_store_handles(const ads_name baseline) {
+    std::vector<std::string> made = std::move(wall_current_session->handles);
+    wall_current_session->handles.clear();
+    resbuf* whole = nullptr;
+    resbuf* xdata = nullptr;
+    if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) {
+        show_alert("ERROR: Could not get Xdata for main wall entity!");
+        return 0;
+    }
+    std::reverse(made.begin(), made.end());  // newest first
+    if (update_list(whole, xdata, [&](resbuf** x) { generated_handles_write(x, made); })) return 1;
+    // A list the baseline cannot keep (extended data are limited) would leave entities that no
+    // later regeneration finds: they go again.
+    wall_handles_erase(made);
+    return 0;
+}
+
+void wall_handles_erase(const std::vector<std::string>& handles) {
+    for (const std::string& h : handles) {
+        ads_name e;
+        if (handle_exists(h.c_str(), e)) ads_entdel(e);
+    }
+}
+
+int wall_erase_generated(const wall_line& w, int neighbours) {
+    if (!baseline_erase_wall(w.baseline)) return 0;
+    if (!neighbours) return 1;
+    for (const wall_intersection& x : w.intersections)
+        if (x.kind == WALL_MEETS_WALL && !baseline_erase_wall(x.entity)) return 0;
+    return 1;
 }

@@ -4,8 +4,11 @@
 
 #include "ads.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+struct wall_line;
 
 // Appends the _NRV_PLANX data of a wall entity to the chain: kind "WALL" and the baseline's
 // handle, and for a LINE of a 2D wall its role (wall_line_role; -1 for none).
@@ -26,3 +29,20 @@ int baseline_add_wall_entity(const ads_name baseline, const char* handle);
 // back without the list. A baseline without baseline data is left alone (1). 0 when the write
 // fails.
 int baseline_erase_wall(const ads_name baseline);
+
+// Changes the entity's data of one application in place (the data made when it has none) and
+// writes the entity back, a locked layer unlocked for the change. 1, or 0 when it cannot be read
+// or written.
+int xdata_update(const ads_name e, const char* app, const std::function<void(resbuf** xdata)>& change);
+// The same for a baseline's _NRV_PLANX_BASELINE data.
+int baseline_xdata_update(const ads_name baseline, const std::function<void(resbuf** xdata)>& change);
+// Replaces the baseline's 13001 list by the handles the session collected for the wall just
+// drawn; the session's list is emptied either way. 0 after the alert when the baseline's data
+// cannot be read, or when it cannot be written (then the entities listed are erased, so that
+// none is left that no baseline names).
+int baseline_store_handles(const ads_name baseline);
+// Erases every still existing entity of the list.
+void wall_handles_erase(const std::vector<std::string>& handles);
+// baseline_erase_wall of the wall's baseline, and with neighbours set of the baseline of every
+// wall that meets it. 0 at the first failure.
+int wall_erase_generated(const wall_line& w, int neighbours);

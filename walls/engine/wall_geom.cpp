@@ -13,11 +13,27 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-double plan_distance(const ads_point a, const ads_point b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
-
 bool same_direction(double a, double b) { return std::fabs(a - b) <= settings().fuzzreal_tol; }
 
 }  // namespace
+
+bool plan_equal(const ads_point a, const ads_point b) {
+    const double tol = settings().fuzzpt_tol;
+    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol;
+}
+
+double plan_length(const ads_point a, const ads_point b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
+
+double plan_fraction(const ads_point a, const ads_point b, const ads_point p) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1], len2 = dx * dx + dy * dy;
+    return len2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2 : 0.0;
+}
+
+void plan_copy(const ads_point p, ads_point out) {
+    out[0] = p[0];
+    out[1] = p[1];
+    out[2] = 0.0;
+}
 
 int lines_intersect(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2, int segments_only,
                     ads_point out) {
@@ -54,7 +70,7 @@ int find_nea_point(const ads_point start, const ads_point end, const ads_point p
     ads_point across;
     ads_polar(p, ads_angle(s, e) + pi / 2, 1.0, across);
     ads_point at;
-    if (plan_distance(s, e) < settings().fuzzpt_tol || !lines_intersect(s, e, p, across, 0, at)) {
+    if (plan_length(s, e) < settings().fuzzpt_tol || !lines_intersect(s, e, p, across, 0, at)) {
         show_alert("ERROR: They don't intersect in find_nea_point().");
         return 0;
     }

@@ -5,6 +5,15 @@
 
 #include "ads.h"
 
+// Plan helpers: x and y only.
+bool plan_equal(const ads_point a, const ads_point b);  // within fuzzpt_tol in x and in y
+double plan_length(const ads_point a, const ads_point b);
+// The fraction of the way from a to b of the point's plan projection on the line a-b (0 for a
+// line without plan extent).
+double plan_fraction(const ads_point a, const ads_point b, const ads_point p);
+// The point with z 0.
+void plan_copy(const ads_point p, ads_point out);
+
 // Where the lines a1-a2 and b1-b2 meet, on the points as given: lines whose plan directions differ
 // (also with one reversed) are intersected by the host, as segments when segments_only is set;
 // parallel ones give the first of a1, a2, b1, b2 that lies on the other segment. 1 with the point,

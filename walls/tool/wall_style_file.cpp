@@ -16,19 +16,7 @@ namespace {
 
 constexpr int field_count = 8;
 
-// Fields of one split line, released with it.
-struct line_fields {
-    char* f[field_count];
-    line_fields() { fields_clear(f, field_count); }
-    ~line_fields() { fields_free(f, field_count); }
-    line_fields(const line_fields&) = delete;
-    line_fields& operator=(const line_fields&) = delete;
-    // Field n (1-based) as read, and whether it holds anything.
-    const char* at(int n) const { return f[n - 1] ? f[n - 1] : ""; }
-    bool given(int n) const { return *at(n) != '\0'; }
-    double real(int n) const { return std::atof(at(n)); }
-    int integer(int n) const { return std::atoi(at(n)); }
-};
+using line_fields = dfl_fields<field_count>;
 
 // A field without a usable name names the default component.
 std::string component_or_default(const wall_tool_rec& rec, const char* field) {

@@ -9,9 +9,11 @@
 #include "drawing/style_mesh.h"
 #include "drawing/tbl.h"
 #include "walls/engine/wall_baseline.h"
+#include "walls/engine/wall_session.h"
 #include "walls/tool/wall_state.h"
 #include "walls/tool/wall_style.h"
 #include "walls/tool/wall_tool.h"
+#include "walls/tool/wall_update_ask.h"
 
 #include <string>
 
@@ -33,14 +35,12 @@ int any_baseline(Test test) {
     return 0;
 }
 
-int on_unlocked_layer(const ads_name e) {
-    char layer[ent_name_max + 1] = "";
-    return ent_get_layer(e, layer) && !layer_is_locked(layer);
+// The walls of the styles the merge changed, regenerated.
+long merge_update(const style_kind&) {
+    long count = 0;
+    walls_update_by_style(&count, 1);
+    return count;
 }
-
-// The walls of the styles the merge changed would be regenerated here by the wall engine; until
-// it is part of the program none is redrawn.
-long merge_update(const style_kind&) { return 0; }
 
 }  // namespace
 
@@ -61,13 +61,20 @@ int wall_style_unused(const char* name) {
 }
 
 void wall_style_merge() {
-    if (!any_baseline(on_unlocked_layer)) return;
-    wall_tool_rec rec;
-    void* outer = cur_tool;
-    cur_tool = &rec;
-    if (wall_tool_prepare(rec, WALL_DLG_NONE) && wall_tool_prepare(rec, WALL_DLG_MODIFY))
-        style_merge_part(rec.kind, merge_update);
-    cur_tool = outer;
+    if (wall_current_session) return;
+    int none = 0;
+    long unlocked = 0;
+    if (wall_session_begin() && baselines_scan(&none) && !none)
+        baseline_groups_drop_locked(wall_current_session->groups, &unlocked);
+    if (unlocked > 0) {
+        wall_tool_rec rec;
+        void* outer = cur_tool;
+        cur_tool = &rec;
+        if (wall_tool_prepare(rec, WALL_DLG_NONE) && wall_tool_prepare(rec, WALL_DLG_MODIFY))
+            style_merge_part(rec.kind, merge_update);
+        cur_tool = outer;
+    }
+    wall_session_end();
 }
 
 style_kind_ops wall_style_ops() {

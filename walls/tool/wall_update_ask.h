@@ -17,6 +17,12 @@ int walls_update_ask(const ads_name set, long* count);
 // The notice of walls left unchanged: nothing for a count below 1.
 void walls_update_suppressed(long count);
 
+// Regenerates, group by group, the walls whose style is marked changed (INT2 of its loaded style
+// node), inside the wall session; groups on locked layers are skipped with an alert. Without force
+// the first such group asks (wallauto) for all. count: the walls updated, or -1 after the notice
+// of walls left unchanged. Gives 1.
+int walls_update_by_style(long* count, int force);
+
 // Reads a baseline (a LINE, points in the UCS): its style (lower case; "standard" with warning
 // -2013 when missing), its start and end heights (96.0 with the warning when missing) and its end
 // points. Every output may be null. 1, or 0 when the entity cannot be read or is no LINE.

@@ -106,9 +106,9 @@ TEST_F(Lifecycle, QuitThenLoadSetsUpAgain) {
     std::string o = out();
     EXPECT_EQ(count(o, banner_version), 2);
     EXPECT_EQ(count(o, "\nERROR: PLANXUSER environment variable"), 2);
-    // The menu groups outlive the drawing: the second set-up finds them loaded.
-    EXPECT_EQ(alerts().size(), 3u);
-    EXPECT_EQ(alerts().back(), "ERROR: Could not load menu. It may already be loaded.");
+    // The menu groups outlive the drawing: the second set-up loads the same file again, no error.
+    EXPECT_EQ(count(o, "Menu group \"PLANX\" loaded."), 2);
+    EXPECT_THAT(alerts(), Not(::testing::Contains("ERROR: Could not load menu. It may already be loaded.")));
     EXPECT_EQ(requests(), (std::vector<std::pair<int, int>>{
                               {RQXLOAD, RSRSLT}, {RQQUIT, RSRSLT}, {RQXLOAD, RSRSLT}, {RQEND, RSRSLT}}));
 }
@@ -121,12 +121,12 @@ TEST_F(Lifecycle, EndThenLoadSetsUpAgain) {
     run({"(NRV_PLANX_GETVAR \"dir\")"});
     EXPECT_EQ(count(out(), banner_version), 1);
     EXPECT_THAT(out(), HasSubstr(printed(dos(install))));
-    // The navigator's notice, the material file this install lacks (the drawing holds the record the
-    // end wrote), and the menu groups the first drawing left loaded.
-    ASSERT_EQ(alerts().size(), 3u);
+    // The navigator's notice and the material file this install lacks (the drawing holds the record
+    // the end wrote); the menu group the first drawing left loaded is loaded again from its file.
+    ASSERT_EQ(alerts().size(), 2u);
     EXPECT_EQ(alerts()[0], "The Navigator has been disabled.");
-    EXPECT_EQ(alerts()[1], "ERROR: Could not load menu. It may already be loaded.");
-    EXPECT_THAT(alerts()[2], HasSubstr("\"RDXMAT.DFT\" was not found"));
+    EXPECT_THAT(alerts()[1], HasSubstr("\"RDXMAT.DFT\" was not found"));
+    EXPECT_THAT(out(), HasSubstr("Menu group \"PLANX\" loaded."));
 }
 
 TEST_F(Lifecycle, SaveKeepsTheState) {

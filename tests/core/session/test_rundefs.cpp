@@ -1,6 +1,8 @@
 // Running-defaults files: the registry, the read and write paths with their temporary copies,
 // and SAVEDEFS copying chosen copies over the shipped files.
 #include "core/rundefs.h"
+#include "core/context.h"
+#include "core/settings.h"
 #include "core/paths.h"
 #include "core/dialogs/dlg_session.h"
 
@@ -128,6 +130,33 @@ TEST_F(RunDefs, SaveDefsHelp) {
     actions({"!help", "^C"});
     cmd_savedefs();
     EXPECT_EQ(last().name, "running_defs");
+}
+
+// The command's context: no UNDO group and no multilevel status, closed on every way out.
+TEST_F(RunDefs, SaveDefsOpensAndClosesTheCommandContext) {
+    struct Case {
+        const char* what;
+        bool dialog_file;
+        std::vector<std::string> actions;
+    } cases[] = {
+        {"OK", true, {"[running_defs]", "!accept", "!button1"}},
+        {"cancel", true, {"[running_defs]", "^C"}},
+        {"no dialog file", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.dialog_file) stdfs::remove(install / "DclsWin" / "vars.dcl");
+        planx::settings().spy = 1;
+        planx::settings().multilvl_msg = 1;
+        clear_output();
+        actions(c.actions);
+        cmd_savedefs();
+        EXPECT_THAT(out(), ::testing::StartsWith("\nSPY: Entry -->"));
+        EXPECT_THAT(out(), ::testing::Not(HasSubstr("UNDO-GROUP")));
+        EXPECT_THAT(out(), ::testing::Not(HasSubstr("Multilevel status")));
+        EXPECT_THAT(out(), ::testing::EndsWith("\nSPY: <-- Exit"));
+        EXPECT_EQ(cmd_flags, -1);
+    }
 }
 
 TEST_F(RunDefs, TheCommandRunsInTheProgram) {

@@ -48,8 +48,17 @@ TEST_F(CoreCmds, MenuCommandsUnloadAndLoadAgain) {
     EXPECT_THAT(alerts(), Not(::testing::Contains("ERROR: Could not load menu. It may already be loaded.")));
 }
 
+// The same menu file again is loaded anew; another file holding the group leaves MENULOAD waiting.
+TEST_F(CoreCmds, MenuLoadOfTheSameFileAgainIsNoError) {
+    run({"NRV_PLANX_MENULOAD"});
+    EXPECT_EQ(count(out(), "Menu group \"PLANX\" loaded."), 2);
+    EXPECT_THAT(alerts(), Not(::testing::Contains("ERROR: Could not load menu. It may already be loaded.")));
+}
+
 TEST_F(CoreCmds, MenuLoadWhileLoadedEndsTheWaitingCommand) {
-    run({"NRV_PLANX_MENULOAD", "(getvar \"cmdactive\")"});
+    write_file(root / "other.mnu", "***MENUGROUP=PLANX\n");
+    run({"NRV_PLANX_MENUUNLOAD", "MENULOAD", (root / "other.mnu").string(), "NRV_PLANX_MENULOAD",
+         "(getvar \"cmdactive\")"});
     EXPECT_THAT(alerts(), ::testing::Contains("ERROR: Could not load menu. It may already be loaded."));
     EXPECT_EQ(menus(), menu_shown) << "nothing more is shown";
     EXPECT_FALSE(host::cmd::cmd_active());

@@ -192,6 +192,35 @@ TEST_F(AlResolve, BadLayerNamesInAListingAreSkipped) {
     EXPECT_FALSE(layer("BAD.NAME").exists);
 }
 
+// A layer the listing gives a linetype the drawing lacks: one the host's linetype file defines is
+// loaded first and the layer made with it; any other is replaced by CONTINUOUS with a notice.
+TEST_F(AlResolve, ALayersLinetypeIsLoadedBeforeTheLayerIsMade) {
+    write_file(listings / "standard.lst", "GRP:Hidden\n!EDGES!3!HIDDEN!\nGRP:Unknown\n!ODD!3!NOSUCH!\n");
+    struct Case {
+        const char* group;
+        const char* layer;
+        const char* ltype;
+        const char* notice;  // null: none
+    } cases[] = {
+        {"Hidden", "EDGES", "HIDDEN", nullptr},
+        {"Unknown", "ODD", "CONTINUOUS", "\nCould not load linetype \"NOSUCH\", ... using \"CONTINUOUS\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        clear_output();
+        expect_layer(resolve(c.group), c.layer);
+        LayerState s = layer(c.layer);
+        ASSERT_TRUE(s.exists);
+        EXPECT_EQ(s.ltype, c.ltype);
+        EXPECT_EQ(s.color, 3);
+        EXPECT_THAT(out(), ::testing::Not(HasSubstr("U_ERROR")));
+        if (c.notice) {
+            EXPECT_THAT(out(), HasSubstr(c.notice));
+        }
+    }
+    EXPECT_TRUE(tbl_exists("LTYPE", "HIDDEN"));
+}
+
 TEST_F(AlResolve, GroupNamesLoseTheirBlanks) { expect_layer(resolve("SpacedOut"), "SPACED"); }
 
 struct LevelCase {

@@ -1,5 +1,5 @@
 // Without the styled tools the manager reaches their "not available" operations: each refuses
-// with a message and a result meaning failure. (The wall tool registers its own.)
+// with a message and a result meaning failure. (The wall and door tools register their own.)
 #include "core/ctx/ctx_fixture.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_ops.h"
@@ -21,7 +21,6 @@ struct stand_in_row {
 TEST_F(StandIns, EveryKindRefuses) {
     const stand_in_row rows[] = {
         {STYLE_WINDOW, "\nThe Window tool is not available in this build."},
-        {STYLE_DOOR, "\nThe Door tool is not available in this build."},
         {STYLE_STAIR, "\nThe Stair tool is not available in this build."},
         {STYLE_RECORD, "\nThe Record tool is not available in this build."},
         {STYLE_CASING, "\nThe Casing tool is not available in this build."},

@@ -1,6 +1,7 @@
 // The host's linetype and hatch-pattern files: the readers and the files shipped in host/data.
 #include "host/files/fil_lin.h"
 #include "host/files/fil_pat.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ struct BadLin {
     std::size_t types;
 };
 
+void PrintTo(const BadLin& b, std::ostream* os) { *os << b.text; }
+
 class LinErrors : public ::testing::TestWithParam<BadLin> {};
 
 TEST_P(LinErrors, BadLinesAreReportedAndSkipped) {
@@ -40,7 +43,8 @@ TEST_P(LinErrors, BadLinesAreReportedAndSkipped) {
 INSTANTIATE_TEST_SUITE_P(All, LinErrors,
                          ::testing::Values(BadLin{"A,1,-1\n", 0}, BadLin{"*,nameless\nA,1\n", 0},
                                            BadLin{"*X,x\nA,1,abc\n", 0}, BadLin{"*X,x\nAB,1\n", 0},
-                                           BadLin{"*X,x\nA,1,-1,1,-1,1,-1,1,-1,1,-1,1,-1,1\n*Y,y\nA,1\n", 1}));
+                                           BadLin{"*X,x\nA,1,-1,1,-1,1,-1,1,-1,1,-1,1,-1,1\n*Y,y\nA,1\n", 1}),
+                                           planx::test::PrintedName());
 
 TEST(LinFile, HostFileHasTheCommonLinetypes) {
     auto f = lin_read(kData + "/acad.lin");

@@ -2,6 +2,7 @@
 // the journal.
 #include "cmd_fixture.h"
 #include "host/lisp/lisp_eval.h"
+#include "support/case_names.h"
 
 namespace planx::host::cmd::testing {
 namespace {
@@ -19,7 +20,9 @@ TEST_P(Names, PrefixesNameTheSameCommand) {
     EXPECT_EQ(journal_last().end, End::Done);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Names, ::testing::Values("LINE", "line", "_LINE", "_.LINE", ".LINE", "'_.LINE", "._line"));
+INSTANTIATE_TEST_SUITE_P(All, Names,
+                         ::testing::Values("LINE", "line", "_LINE", "_.LINE", ".LINE", "'_.LINE", "._line"),
+                         planx::test::PrintedName());
 
 TEST_F(CmdTest, UnknownCommandFailsWithALine) {
     EXPECT_EQ(send({S("_.FROBNICATE"), P(0, 0)}), RTERROR);

@@ -114,6 +114,7 @@ TEST_F(CmdTest, UAfterOpenOrNewTouchesNothingOfTheNewDrawing) {
         send({S("_.LINE"), P(0, 0), P(5, 0), kEnter});
         ASSERT_FALSE(dxf::dxf_write(drawing(), path).has_value());
         send({S("_.CIRCLE"), P(0, 0), R(2)});
+        script({"No"});  // the circle is not saved
         run_command_line(c.line);
         ASSERT_EQ(live_count(), c.live);
         std::string opened = dxf::dxf_write_string(drawing());
@@ -386,8 +387,13 @@ TEST_F(CmdTest, MenuLoadAndUnload) {
     std::string menu = std::string(PLANX_HOST_DATA) + "/acad.lin";  // any existing file names a group
     ASSERT_EQ(send({S("_.MENULOAD"), S(menu)}), RTNORM);
     EXPECT_FALSE(cmd_active());
-    // A group loaded already is refused and the command waits for another file.
+    // The same file again is loaded anew.
+    transcript().clear();
     EXPECT_EQ(send({S("_.MENULOAD"), S(menu)}), RTNORM);
+    EXPECT_TRUE(said("Menu group \"ACAD\" loaded."));
+    EXPECT_FALSE(cmd_active());
+    // The group from another file is refused and the command waits for another file.
+    EXPECT_EQ(send({S("_.MENULOAD"), S(std::string(PLANX_HOST_DATA) + "/acad.pat")}), RTNORM);
     EXPECT_TRUE(said("Menu group \"ACAD\" is already loaded."));
     EXPECT_TRUE(cmd_active());
     cmd_cancel();

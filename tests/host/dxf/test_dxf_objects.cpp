@@ -4,6 +4,7 @@
 #include "host/db/db_records.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST_P(DxfObjects, DictionariesAndLayoutsOfAnotherProgramAreReadAsObjects) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DxfObjects,
                          ::testing::Values("sample_r2000", "sample_r2004", "sample_r2007", "sample_r2010",
-                                           "sample_r2013", "sample_r2018"));
+                                           "sample_r2013", "sample_r2018"), planx::test::PrintedName());
 
 TEST(DxfObjectsOwn, ANewDrawingGetsItsRootDictionaryAndLayouts) {
     auto d = db::Drawing::new_drawing();

@@ -1,6 +1,7 @@
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
 #include "dxf_model_dump.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,6 @@ TEST_P(RoundTrip, OutsideReaderSeesTheSameDrawing) {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::ValuesIn(kFixtures));
+INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::ValuesIn(kFixtures), planx::test::PrintedName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "host/lisp/lisp_eval.h"
 #include "host/lisp/lisp_print.h"
+#include "support/case_names.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -28,6 +29,12 @@ TEST_P(LispEval, ValueOrOneError) {
     EXPECT_EQ(r.ok() ? print(r.value) : r.error, GetParam().result);
 }
 
+// Each area's table (test_lisp_control.cpp, _number, _list, _string), on a fresh evaluator.
+TEST_P(LispValues, ShowsValueOrError) {
+    Evaluator e;
+    EXPECT_EQ(outcome(e, GetParam().text), GetParam().want);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LispEval,
     ::testing::Values(EvalCase{"5", "5", true}, EvalCase{"\"s\"", "\"s\"", true}, EvalCase{"nil", "nil", true},
@@ -43,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EvalCase{"((list) 1)", "bad function: (LIST)", false},
                       EvalCase{"(list . 2)", "bad function call: (LIST . 2)", false},
                       EvalCase{"(list 1", "line 1, column 1: missing right parenthesis", false},
-                      EvalCase{"", "line 1, column 1: no expression", false}));
+                      EvalCase{"", "line 1, column 1: no expression", false}), planx::test::PrintedName());
 
 TEST(LispEvaluator, HooksAreCaseInsensitiveAndGetEvaluatedArguments) {
     Evaluator e;

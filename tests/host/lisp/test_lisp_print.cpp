@@ -1,4 +1,5 @@
 #include "host/lisp/lisp_print.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispPrintReal,
                                            RealCase{1.5e-7, "1.5e-07"}, RealCase{0.0001, "0.0001"},
                                            RealCase{3.14159265, "3.14159"},
                                            RealCase{std::numeric_limits<double>::infinity(), "1.#INF"},
-                                           RealCase{-std::numeric_limits<double>::infinity(), "-1.#INF"}));
+                                           RealCase{-std::numeric_limits<double>::infinity(), "-1.#INF"}),
+                                           planx::test::PrintedName());
 
 TEST(LispPrint, NamesAsTheHostShowsThem) {
     EXPECT_EQ(print(Value::ename({0x2A, 1})), "<Entity name: 7ff70000002a>");

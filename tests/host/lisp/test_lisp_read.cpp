@@ -2,6 +2,7 @@
 
 #include "host/lisp/lisp_print.h"
 #include "host/lisp/lisp_read.h"
+#include "support/case_names.h"
 
 #include <ostream>
 
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"1e3", "1000.0"}, RoundTrip{"1.0e+06", "1.0e+06"}, RoundTrip{"2.5E-7", "2.5e-07"},
                       RoundTrip{"0.333333333", "0.333333"}, RoundTrip{"100000.0", "100000.0"},
                       RoundTrip{"123456789.0", "1.23457e+08"}, RoundTrip{"2147483647", "2147483647"},
-                      RoundTrip{"-2147483648", "-2147483648"}, RoundTrip{"2147483648", "2.14748e+09"}));
+                      RoundTrip{"-2147483648", "-2147483648"}, RoundTrip{"2147483648", "2.14748e+09"}),
+                      planx::test::PrintedName());
 
 INSTANTIATE_TEST_SUITE_P(
     Atoms, LispReadPrint,
@@ -44,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"\"a\\tb\"", "\"a\\tb\""}, RoundTrip{"\"say \\\"hi\\\"\"", "\"say \\\"hi\\\"\""},
                       RoundTrip{"\"C:\\\\ACAD\\\\X\"", "\"C:\\\\ACAD\\\\X\""}, RoundTrip{"\"\\101\\102C\"", "\"ABC\""},
                       RoundTrip{"\"\\e[\\r\\n\"", "\"\\e[\\r\\n\""}, RoundTrip{"\"\\q\"", "\"q\""},
-                      RoundTrip{"\"\\001\\177\"", "\"\\001\\177\""}, RoundTrip{"\"two\nlines\"", "\"two\\nlines\""}));
+                      RoundTrip{"\"\\001\\177\"", "\"\\001\\177\""}, RoundTrip{"\"two\nlines\"", "\"two\\nlines\""}),
+                      planx::test::PrintedName());
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, LispReadPrint,
@@ -57,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"(list 'a '\"s\")", "(LIST (QUOTE A) (QUOTE \"s\"))"},
                       RoundTrip{"((1 2)(3 4))", "((1 2) (3 4))"}, RoundTrip{"(1;comment\n2)", "(1 2)"},
                       RoundTrip{";| block\ncomment |; (x)", "(X)"}, RoundTrip{"(nil t)", "(nil T)"},
-                      RoundTrip{"(handent \"2A\")", "(HANDENT \"2A\")"}));
+                      RoundTrip{"(handent \"2A\")", "(HANDENT \"2A\")"}), planx::test::PrintedName());
 
 TEST(LispRead, IntegersAndRealsStayApart) {
     EXPECT_EQ(rd("1").type(), Type::Int);
@@ -86,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispPoints,
                          ::testing::Values(PointCase{"(1 2)", true}, PointCase{"(1.5 2 3)", true},
                                            PointCase{"(1)", false}, PointCase{"(1 2 3 4)", false},
                                            PointCase{"(1 . 2)", false}, PointCase{"(1 \"2\")", false},
-                                           PointCase{"(1 (2))", false}, PointCase{"nil", false}));
+                                           PointCase{"(1 (2))", false}, PointCase{"nil", false}),
+                                           planx::test::PrintedName());
 
 struct ErrorCase {
     const char* text;
@@ -123,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"(')", 1, 2, "quote without a value"}, ErrorCase{"(. 1)", 1, 2, "misplaced dot"},
         ErrorCase{"(1 .)", 1, 4, "misplaced dot"}, ErrorCase{"(1 . 2 3)", 1, 4, "misplaced dot"},
         ErrorCase{".", 1, 1, "misplaced dot"}, ErrorCase{"(1 .", 1, 1, "missing right parenthesis"},
-        ErrorCase{"", 1, 1, "no expression"}, ErrorCase{"  ; only a comment", 1, 19, "no expression"}));
+        ErrorCase{"", 1, 1, "no expression"}, ErrorCase{"  ; only a comment", 1, 19, "no expression"}),
+        planx::test::PrintedName());
 
 TEST(LispRead, NestingIsBoundedNotACrash) {
     std::string ok(max_depth, '(');

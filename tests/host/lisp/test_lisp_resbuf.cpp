@@ -2,6 +2,7 @@
 
 #include "host/lisp/lisp_print.h"
 #include "host/lisp/lisp_resbuf.h"
+#include "support/case_names.h"
 
 #include <cstring>
 #include <ostream>
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispToChain,
                                            ChainCase{"(1 2 . \"x\")", {RTLB, RTSHORT, RTSHORT, RTDOTE, RTSTR, RTLE}},
                                            ChainCase{"((1 2) \"a\")", {RTLB, RTPOINT, RTSTR, RTLE}},
                                            ChainCase{"(1 \"a\")", {RTLB, RTSHORT, RTSTR, RTLE}},
-                                           ChainCase{"(nil (T))", {RTLB, RTNIL, RTLB, RTT, RTLE, RTLE}}));
+                                           ChainCase{"(nil (T))", {RTLB, RTNIL, RTLB, RTT, RTLE, RTLE}}),
+                                           planx::test::PrintedName());
 
 TEST(LispToChain, ValuesInTheBuffers) {
     ChainResult r = to_chain(rd("(\"Walls\" 70000 (1 2 3) (2.5 4))"));
@@ -147,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LispChainRoundTrip,
                                            BackCase{"(1 . 2)", "(1 . 2)"}, BackCase{"(1 2 . 3)", "(1 2 . 3)"},
                                            BackCase{"((0 . \"LINE\") (10 1.0 2.0 0.0))",
                                                     "((0 . \"LINE\") (10 1.0 2.0 0.0))"},
-                                           BackCase{"(((1)))", "(((1)))"}, BackCase{"(nil nil)", "(nil nil)"}));
+                                           BackCase{"(((1)))", "(((1)))"}, BackCase{"(nil nil)", "(nil nil)"}),
+                                           planx::test::PrintedName());
 
 TEST(LispFromChain, NamesAnglesAndVoid) {
     ChainMaker m;
@@ -191,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadChain{"two dots", {RTLB, RTSHORT, RTDOTE, RTDOTE, RTSHORT, RTLE}, "misplaced RTDOTE"},
         BadChain{"dot without tail", {RTLB, RTSHORT, RTDOTE, RTLE}, "RTDOTE without a tail"},
         BadChain{"two tails", {RTLB, RTSHORT, RTDOTE, RTSHORT, RTSHORT, RTLE}, "more than one value after RTDOTE"},
-        BadChain{"group code", {RTLB, 8, RTLE}, "unexpected result buffer type 8"}));
+        BadChain{"group code", {RTLB, 8, RTLE}, "unexpected result buffer type 8"}), planx::test::PrintedName());
 
 TEST(LispFromChain, NestingIsBounded) {
     ChainMaker m;
@@ -237,6 +240,67 @@ TEST(LispEntityList, MalformedListsAreErrors) {
     unknown.sh(85, 1);
     EXPECT_FALSE(entity_list_value(unknown.head.get(), &error));
     EXPECT_EQ(error, "unexpected group code 85");
+}
+
+// Association lists as the interface takes them (entmod, entmake, ssget filters), read back the
+// way entget gives them.
+struct AlistCase {
+    const char* text;
+    const char* back;  // as entity_list_value prints the chain; the same text when empty
+};
+
+std::ostream& operator<<(std::ostream& os, const AlistCase& c) { return os << shown(c.text); }
+
+class LispEntityChain : public ::testing::TestWithParam<AlistCase> {};
+
+TEST_P(LispEntityChain, ReadsBackAsWritten) {
+    ChainResult c = entity_chain(rd(GetParam().text));
+    ASSERT_TRUE(c.ok()) << c.error;
+    std::string error;
+    auto v = entity_list_value(c.chain.get(), &error);
+    ASSERT_TRUE(v) << error;
+    EXPECT_EQ(print(*v), *GetParam().back ? GetParam().back : GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, LispEntityChain,
+    ::testing::Values(
+        AlistCase{"((0 . \"LINE\") (8 . \"WALLS\") (10 1.0 2.0 0.0) (40 . 2.5) (62 . 1))", ""},
+        AlistCase{"((10 1 2 3) (40 . 2))", "((10 1.0 2.0 3.0) (40 . 2.0))"},
+        AlistCase{"((90 . 70000) (70 . -32768))", ""},
+        AlistCase{"((0 . \"LINE\") (-3 (\"NRV\" (1000 . \"x\") (1010 1.0 2.0 3.0)) (\"B\" (1070 . 5))))", ""},
+        AlistCase{"((0 . \"LINE\") (-3 (\"NRV\")))", ""},
+        AlistCase{"((310 . \"0AFF\"))", ""},
+        AlistCase{"()", "nil"}),
+    [](const ::testing::TestParamInfo<AlistCase>& i) { return case_name(i.param.text, i.index); });
+
+TEST(LispEntityChain, WhatIsNoGroupIsRefused) {
+    struct Row {
+        const char* text;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"5", "bad argument type: listp: 5"},
+        {"(0 . \"LINE\")", "bad argument type: listp: (0 . \"LINE\")"},
+        {"((0 . 5))", "bad DXF group: (0 . 5)"},
+        {"((\"a\" . 1))", "bad DXF group: (\"a\" . 1)"},
+        {"((10 1.0))", "bad DXF group: (10 1.0)"},
+        {"((10 . 1.0))", "bad DXF group: (10 . 1.0)"},
+        {"((40 1.0 2.0))", "bad DXF group: (40 1.0 2.0)"},
+        {"((62 . 70000))", "bad DXF group: (62 . 70000)"},
+        {"((62 . 1.0))", "bad DXF group: (62 . 1.0)"},
+        {"((2000 . 1))", "bad DXF group: (2000 . 1)"},
+        {"((310 . \"ABC\"))", "bad DXF group: (310 . \"ABC\")"},
+        {"((310 . \"ZZ\"))", "bad DXF group: (310 . \"ZZ\")"},
+        {"((-3 (1 (1000 . \"x\"))))", "bad DXF group: (1 (1000 . \"x\"))"},
+        {"((-3 (\"A\" (8 . \"x\"))))", "bad DXF group: (8 . \"x\")"},
+    };
+    for (const Row& r : rows) {
+        ChainResult c = entity_chain(rd(r.text));
+        EXPECT_FALSE(c.ok()) << r.text;
+        EXPECT_EQ(c.error, r.error) << r.text;
+        EXPECT_FALSE(c.chain) << r.text;
+    }
 }
 
 }  // namespace

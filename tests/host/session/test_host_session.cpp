@@ -77,6 +77,9 @@ const std::vector<Module>& modules() {
          [] { return cmd::cmd_journal().empty() && !cmd::cmd_active(); }},
         {"LISP", [] { host_evaluator().set_variable("LEFT", planx::lisp::Value::integer(1)); },
          [] { return host_evaluator().variable("LEFT").is_nil() && host_evaluator().defined("command"); }},
+        {"LISP functions",
+         [] { ASSERT_TRUE(host_evaluator().eval_text("(defun c:left () 1)").ok()); },
+         [] { return !host_evaluator().defined("C:LEFT") && host_evaluator().defined("defun"); }},
         {"screen", [] { ASSERT_EQ(ads_grtext(-2, "status", 0), RTNORM); }, [] { return screen().boxes.empty(); }},
         {"allocations", [] { planx::db::fail_allocations_after(0); },
          [] {

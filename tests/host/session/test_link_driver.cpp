@@ -149,7 +149,7 @@ TEST_F(SessionTest, AfterUnloadTheApplicationsCommandsAreUnknown) {
 TEST_F(SessionTest, RegistrationKnowsEveryNameByItsCode) {
     run({});
     auto names = link::function_names();
-    ASSERT_EQ(names.size(), 12u);
+    ASSERT_EQ(names.size(), 14u);
     EXPECT_EQ(names.front(), "C:TA_HELLO");
     EXPECT_EQ(link::find_function("ta_add"), 2);
     EXPECT_FALSE(link::find_function("TA_NOPE"));
@@ -259,4 +259,77 @@ TEST_F(SessionTest, WordsAfterACommandAnswerItsFirstPrompts) {
     EXPECT_NE(out().find("Next point: 1,1\nNext point: 2,2\nNext point: 3,3\nNext point: \n3 points."),
               std::string::npos)
         << out();
+}
+
+// OPEN and NEW ask what becomes of unsaved changes before the drawing is replaced; the drawing
+// goes only when it was saved or its changes were dropped.
+TEST_F(SessionTest, UnsavedChangesAreAskedAboutBeforeTheDrawingIsReplaced) {
+    const std::vector<int> replaced = {RQXLOAD, RQQUIT, RQXLOAD, RQEND};
+    const std::vector<int> saved_then_replaced = {RQXLOAD, RQSAVE, RQQUIT, RQXLOAD, RQEND};
+    const std::vector<int> kept = {RQXLOAD, RQEND};
+    struct Case {
+        const char* what;
+        std::string start_path;
+        bool changed;
+        std::vector<std::string> lines;
+        bool write_works;
+        std::vector<std::string> written;
+        std::vector<int> requests;
+        std::string path_after;
+        int questions;
+    } cases[] = {
+        {"no changes, no question", "a.dxf", false, {"OPEN b.dxf"}, true, {}, replaced, "b.dxf", 0},
+        {"No drops them", "a.dxf", true, {"OPEN b.dxf", "No"}, true, {}, replaced, "b.dxf", 1},
+        {"RETURN saves them", "a.dxf", true, {"OPEN b.dxf", ""}, true, {"a.dxf"}, saved_then_replaced, "b.dxf", 1},
+        {"a save that fails keeps the drawing", "a.dxf", true, {"NEW", "y"}, false, {"a.dxf"}, {RQXLOAD, RQSAVE, RQEND},
+         "a.dxf", 1},
+        {"Cancel keeps it", "a.dxf", true, {"NEW", "Cancel"}, true, {}, kept, "a.dxf", 1},
+        {"^C keeps it", "a.dxf", true, {"OPEN b.dxf", "^C"}, true, {}, kept, "a.dxf", 1},
+        {"the end of the input keeps it", "a.dxf", true, {"NEW"}, true, {}, kept, "a.dxf", 1},
+        {"a wrong answer is asked again", "a.dxf", true, {"NEW c.dxf", "maybe", "n"}, true, {}, replaced, "c.dxf", 2},
+        {"an unnamed drawing is saved under a name asked for", "", true, {"NEW", "Yes", "first.dxf"}, true,
+         {"first.dxf"}, saved_then_replaced, "", 1},
+        {"a saved drawing asks nothing", "a.dxf", true, {"SAVE", "OPEN b.dxf"}, true, {"a.dxf"},
+         {RQXLOAD, RQSAVE, RQQUIT, RQXLOAD, RQEND}, "b.dxf", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        std::vector<std::string> written;
+        session_hooks().save_drawing = [&](planx::db::Drawing&, const std::string& path, std::string& error) {
+            written.push_back(path);
+            if (!c.write_works) error = "refused";
+            return c.write_works;
+        };
+        session_hooks().open_drawing = [](const std::string&, std::string&) {
+            return planx::db::Drawing::new_drawing();
+        };
+        set_drawing_path(c.start_path);
+        if (c.changed) drawing().edit_header_var("$USERI1");
+        run(c.lines);
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(requests(), c.requests);
+        EXPECT_EQ(drawing_path(), c.path_after);
+        std::string name = c.start_path.empty() ? "UNNAMED" : c.start_path;
+        std::string question = "Save changes to " + name + "? [Yes/No/Cancel] <Yes>: ";
+        std::size_t asked = 0;
+        for (std::size_t at = out().find(question); at != std::string::npos; at = out().find(question, at + 1)) ++asked;
+        EXPECT_EQ(asked, static_cast<std::size_t>(c.questions)) << out();
+    }
+}
+
+// A drawing is unchanged as it is made or read; a change, and an undo, change it.
+TEST_F(SessionTest, ADrawingKnowsWhetherItChanged) {
+    auto d = planx::db::Drawing::new_drawing();
+    EXPECT_FALSE(d->modified());
+    {
+        planx::db::Journal::Quiet quiet(d->journal());
+        d->edit_header_var("$USERI1");
+    }
+    EXPECT_FALSE(d->modified()) << "the drawing's own bookkeeping";
+    d->edit_header_var("$USERI2");
+    EXPECT_TRUE(d->modified());
+    d->set_modified(false);
+    d->journal().steps(1);
+    EXPECT_TRUE(d->modified()) << "undo changes the drawing too";
 }

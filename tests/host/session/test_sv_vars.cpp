@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -149,6 +150,15 @@ TEST_F(SysVars, DefaultsAndTypes) {
     SvValue t = get("tdusrtimer");
     EXPECT_EQ(t.type, RTREAL);
     EXPECT_GE(t.r, 0.0);
+}
+
+// MENUNAME names the host's base menu, without its extension, until another is set.
+TEST_F(SysVars, MenuNameIsTheBaseMenu) {
+    std::string menu = get("menuname").s;
+    EXPECT_EQ(menu, std::string(PLANX_HOST_DATA) + "/acad");
+    EXPECT_TRUE(std::filesystem::is_regular_file(menu + ".mnu")) << menu;
+    ASSERT_EQ(sv_set_str("menuname", "other"), RTNORM);
+    EXPECT_EQ(get("menuname").s, "other");
 }
 
 TEST_F(SysVars, TableNamesAreLowerCaseUniqueAndInOrder) {

@@ -2,6 +2,7 @@
 
 #include "platform/fs/fs_dir.h"
 #include "platform/fs/fs_file.h"
+#include "support/case_names.h"
 
 #include <ostream>
 
@@ -32,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"W?LLS.*", "Wlls.DFL", false}, MatchCase{"*.", "NOEXT", true},
                       MatchCase{"*.", "a.b", false}, MatchCase{"NOEXT.", "noext", true},
                       MatchCase{"a*b*c", "aXbYbZc", true}, MatchCase{"a*b*c", "aXbYbZ", false}, MatchCase{"", "", true},
-                      MatchCase{"", "a", false}, MatchCase{"**", "", true}));
+                      MatchCase{"", "a", false}, MatchCase{"**", "", true}),
+    planx::test::PrintedName());
 
 std::vector<std::string> names(const std::vector<fs::DirEntry>& v) {
     std::vector<std::string> out;
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FsList,
                                            ListCase{"D:SUPPORT\\*.", {".", "..", "Nested", "NOEXT"}},
                                            ListCase{"C:\\MIXED\\DATA.TXT", {"DATA.TXT", "Data.txt", "data.TXT"}},
                                            ListCase{"C:\\ACAD\\SUPPORT\\*.XYZ", {}},
-                                           ListCase{"C:\\*", {"Acad", "Mixed"}}));  // a root has no "." and ".."
+                                           ListCase{"C:\\*", {"Acad", "Mixed"}}),  // a root has no "." and ".."
+                         planx::test::PrintedName());
 
 TEST_F(FsTree, ListingCarriesAttributesAndSizes) {
     auto got = fs::list_directory("C:\\ACAD\\SUPPORT", "*.*");

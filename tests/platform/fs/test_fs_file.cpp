@@ -1,6 +1,7 @@
 #include "fs_tree.h"
 
 #include "platform/fs/fs_file.h"
+#include "support/case_names.h"
 
 #include <fstream>
 #include <iterator>
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FsAttributes,
                                            AttrCase{"C:\\ACAD\\SUPPORT\\RO.DFL", fs::ATTR_ARCHIVE | fs::ATTR_READONLY},
                                            AttrCase{"C:\\ACAD\\SUPPORT\\.HIDDEN.DFL",
                                                     fs::ATTR_ARCHIVE | fs::ATTR_HIDDEN},
-                                           AttrCase{"C:\\ACAD\\SUPPORT\\GONE.DFL", 0}));
+                                           AttrCase{"C:\\ACAD\\SUPPORT\\GONE.DFL", 0}), planx::test::PrintedName());
 
 TEST_F(FsTree, TestsOfExistenceAndKind) {
     EXPECT_TRUE(fs::exists("c:\\acad\\support\\walls.dfl"));
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailCase{"C:\\ACAD\\MISSING\\NEW.DFL", "a"}, OpenFailCase{"C:\\ACAD\\SUPPORT", "r"},
                       OpenFailCase{"C:\\ACAD\\SUPPORT", "w"}, OpenFailCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", ""},
                       OpenFailCase{"C:\\ACAD\\SUPPORT\\RO.DFL", "w"}, OpenFailCase{"C:\\ACAD\\SUPPORT\\RO.DFL", "a"},
-                      OpenFailCase{"C:\\ACAD\\SUPPORT\\RO.DFL", "r+"}));
+                      OpenFailCase{"C:\\ACAD\\SUPPORT\\RO.DFL", "r+"}), planx::test::PrintedName());
 
 TEST_F(FsTree, ReadOnlyFilesAreReadButNeitherWrittenNorRemoved) {
     EXPECT_TRUE(fs::open_file("C:\\ACAD\\SUPPORT\\RO.DFL", "r"));

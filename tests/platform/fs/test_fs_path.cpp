@@ -1,6 +1,7 @@
 #include "fs_tree.h"
 
 #include "platform/fs/fs_path.h"
+#include "support/case_names.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"C:\\MIXED\\Data.txt", "Mixed/Data.txt"}, ResolveCase{"C:\\MIXED\\data.TXT", "Mixed/data.TXT"},
         ResolveCase{"C:\\MIXED\\DaTa.TxT", "Mixed/DATA.TXT"}, ResolveCase{"C:\\ACAD\\MISSING\\WALLS.DFL", nullptr},
         ResolveCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", nullptr}, ResolveCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL\\X", nullptr},
-        ResolveCase{"E:\\NOWHERE-PLANX\\X", nullptr}, ResolveCase{"", nullptr}));
+        ResolveCase{"E:\\NOWHERE-PLANX\\X", nullptr}, ResolveCase{"", nullptr}), planx::test::PrintedName());
 
 struct CreateCase {
     const char* dos;
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FsCreate,
                                            CreateCase{"D:\\SUB2\\NEWDIR", "Acad/SUB2/newdir"},
                                            CreateCase{"C:\\ACAD\\MISSING\\NEW.DFL", nullptr},
                                            CreateCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL\\NEW", nullptr},
-                                           CreateCase{"C:\\", nullptr}, CreateCase{"C:\\ACAD\\..", nullptr}));
+                                           CreateCase{"C:\\", nullptr}, CreateCase{"C:\\ACAD\\..", nullptr}),
+                                           planx::test::PrintedName());
 
 TEST(FsDrives, DefaultRootIsSlashAndDrivesListConfiguredOnes) {
     fs::reset_drive_roots();

@@ -1,0 +1,190 @@
+// Regeneration of wall plans: grids of rooms of about 250, 1,000 and 4,000 walls (L joints at the
+// corners, T joints along the sides, X joints inside), drawn in 2D and in 3D by a whole run of the
+// program, printed as walls per second, against the time the resulting drawing takes to write to
+// DXF, with the peak memory of each run.
+//
+// The plans are built on the scenario drawing of two combined style sets: the style merge finds
+// "standard" in both and redraws every wall of that style, which is every wall of the grid. Each
+// run is a process of its own, so that its peak memory is its own; the program's start without
+// any wall to redraw is timed alike and taken off.
+//
+// Usage: walls_bench [OUTPUT_FOLDER]   (the drawings are written there, default build/bench)
+#include "host/db/db_drawing.h"
+#include "host/dxf/dxf.h"
+#include "host/session/host_state.h"
+#include "host/session/in_source.h"
+#include "host/session/link_session.h"
+#include "host/session/tr_transcript.h"
+#include "program/planx_main.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace planx;
+using db::Point3;
+
+namespace {
+
+double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+long status_kb(const char* key) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
+    return 0;
+}
+
+// A baseline of "standard", 96 high, from a to b.
+void baseline(db::Drawing& d, Point3 a, Point3 b) {
+    auto s = [](const char* v) { return db::Value(std::string(v)); };
+    auto e = std::make_unique<db::Entity>();
+    e->type = "LINE";
+    e->groups = {{8, s("A-WALL_BLINE")}, {10, a}, {11, b}};
+    e->xdata.push_back({"_NRV_PLANX_BASELINE",
+                        {{1070, std::int16_t{12000}}, {1000, s("BASELINE")}, {1070, std::int16_t{10001}},
+                         {1000, s("standard")}, {1070, std::int16_t{13003}}, {1040, 96.0},
+                         {1070, std::int16_t{13004}}, {1040, 96.0}, {1070, std::int16_t{13007}}, {1000, s("A-WALL")}}});
+    d.entities.push_back(d.add(std::move(e)));
+}
+
+// k by k rooms of 120 by 100, one wall per side of each room: 2 k (k + 1) walls, away from the
+// scenario's own walls.
+int rooms(db::Drawing& d, int k) {
+    const double x0 = 5000, y0 = 5000;
+    int walls = 0;
+    for (int i = 0; i <= k; ++i)
+        for (int j = 0; j < k; ++j) {
+            baseline(d, {x0 + 120.0 * j, y0 + 100.0 * i, 0}, {x0 + 120.0 * (j + 1), y0 + 100.0 * i, 0});
+            baseline(d, {x0 + 120.0 * i, y0 + 100.0 * j, 0}, {x0 + 120.0 * i, y0 + 100.0 * (j + 1), 0});
+            walls += 2;
+        }
+    return walls;
+}
+
+struct figures {
+    double run_s = 0, write_s = 0;
+    long peak_kb = 0;
+    std::size_t entities = 0;
+    bool updated = false;
+};
+
+// One run of the program over the plan in this process: the script, then the drawing written.
+figures run_once(const std::string& base, const std::string& support, int k, int draw_3d, bool merge,
+                 const std::string& out) {
+    figures f;
+    auto r = dxf::dxf_read(base);
+    if (!r.ok()) {
+        std::fprintf(stderr, "walls_bench: cannot read %s: %s\n", base.c_str(), r.error.text().c_str());
+        std::exit(1);
+    }
+    rooms(*r.drawing, k);
+    host::set_drawing(std::move(r.drawing));
+    host::set_drawing_path(out);
+    std::istringstream script("(NRV_PLANX_SETVAR \"draw_3d\" " + std::to_string(draw_3d) + ")\n" +
+                              (merge ? "NRV_PLANX_STYL_MERGE\n" : ""));
+    host::input::source().set_stream(&script);
+    host::transcript().set_output(nullptr);
+    host::transcript().set_capture(true);
+    const std::string program = (std::filesystem::path(support) / "planxwin").string();
+    double t0 = now();
+    host::run_application(planx_main, {program});
+    f.run_s = now() - t0;
+    f.updated = host::transcript().text().find("Walls were updated") != std::string::npos;
+    host::transcript().clear();
+    t0 = now();
+    if (auto err = dxf::dxf_write(host::drawing(), out)) {
+        std::fprintf(stderr, "walls_bench: %s\n", err->text().c_str());
+        std::exit(1);
+    }
+    f.write_s = now() - t0;
+    f.entities = host::drawing().entities.size();
+    f.peak_kb = status_kb("VmHWM:");
+    return f;
+}
+
+// The same in a child process; its figures come back through a pipe.
+figures run(const std::string& base, const std::string& support, int k, int draw_3d, bool merge,
+            const std::string& out) {
+    int fd[2];
+    if (pipe(fd) != 0) std::exit(1);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        figures f = run_once(base, support, k, draw_3d, merge, out);
+        if (write(fd[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(1);
+        _exit(0);
+    }
+    close(fd[1]);
+    figures f;
+    const bool got = read(fd[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    close(fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "walls_bench: the run of %d by %d rooms failed\n", k, k);
+        std::exit(1);
+    }
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string dir = argc > 1 ? argv[1] : "build/bench";
+    const std::string source = PLANX_SOURCE_DIR;
+    const std::string base = source + "/tests/scenarios/data/walls_rooms.dxf";
+    // The program writes its defaults into the install tree: a copy of its own.
+    const std::string support = dir + "/walls_support";
+    std::filesystem::remove_all(support);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(source + "/support", support, std::filesystem::copy_options::recursive);
+    std::printf("walls_bench: grids of rooms regenerated by a whole run, best of three\n");
+    for (int draw_3d : {0, 1}) {
+        double last_regen = 0;
+        int last_walls = 0;
+        long last_peak = 0;
+        for (int k : {11, 22, 44}) {
+            const int walls = 2 * k * (k + 1);
+            const std::string out = dir + "/walls_" + std::to_string(walls) + (draw_3d ? "_3d" : "_2d") + ".dxf";
+            double start = 1e9, full = 1e9, write_s = 1e9;
+            figures f;
+            for (int i = 0; i < 3; ++i) {
+                start = std::min(start, run(base, support, k, draw_3d, false, out).run_s);
+                f = run(base, support, k, draw_3d, true, out);
+                full = std::min(full, f.run_s);
+                write_s = std::min(write_s, f.write_s);
+            }
+            if (!f.updated) {
+                std::fprintf(stderr, "walls_bench: the walls of %d by %d rooms were not updated\n", k, k);
+                return 1;
+            }
+            const double regen = std::max(full - start, 1e-9);
+            std::printf("%s %5d walls  regenerate %7.3f s  %8.0f walls/s  write %7.3f s (%zu entities)  "
+                        "regenerate/write %.2f  peak %ld MB",
+                        draw_3d ? "3D" : "2D", walls, regen, walls / regen, write_s, f.entities, regen / write_s,
+                        f.peak_kb / 1024);
+            if (last_walls)
+                std::printf("  x%.2f walls: time x%.2f, peak x%.2f", static_cast<double>(walls) / last_walls,
+                            regen / last_regen, static_cast<double>(f.peak_kb) / last_peak);
+            std::printf("\n");
+            std::fflush(stdout);
+            last_regen = regen;
+            last_walls = walls;
+            last_peak = f.peak_kb;
+        }
+    }
+    std::printf("limits: time at most x2.3 per doubling (x%.1f per x4 of walls), regenerate/write at most 3\n",
+                2.3 * 2.3);
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "doors_windows/doors/door_defaults.h"
+
+#include "core/dfl.h"
+#include "core/rundefs.h"
+#include "core/settings.h"
+#include "walls/tool/wall_dfl.h"
+
+#include <cstdlib>
+
+using planx::settings;
+
+namespace {
+
+// The two-value keys in the order written, with their box.
+struct pair_key {
+    const char* key;
+    int box;
+};
+
+constexpr pair_key pair_keys[] = {
+    {"HEIGHT", DOOR_EB_HEIGHT},   {"WIDTH", DOOR_EB_WIDTH},         {"WIDTH2", DOOR_EB_LEAF_WIDTH},
+    {"HDR_DIST", DOOR_EB_HEADER}, {"OFFSET", DOOR_EB_OFFSET_ALONG}, {"OFFSET_INWALL", DOOR_EB_OFFSET_IN_WALL},
+    {"SPRING", DOOR_EB_SPRING},
+};
+
+std::string pair_text(double inches, double millimetres) {
+    return "[" + dfl_real(inches) + "][" + dfl_real(millimetres) + "]";
+}
+
+int integer(std::string value) { return std::atoi(strip_blanks(value).c_str()); }
+
+void schematic_thickness(door_tool_rec& rec) {
+    const std::string base = unit_base();
+    double t = 0.0;
+    if (settings().metric)
+        unit_convert("mm", base.c_str(), rec.schem_thickness_mm, &t);
+    else
+        unit_convert("in", base.c_str(), rec.schem_thickness_in, &t);
+    rec.schem_thickness = t == 0.0 ? 1e-07 : t;
+}
+
+}  // namespace
+
+void door_defaults_read(door_tool_rec& rec) {
+    std::string path;
+    if (!dfl_read_path(DOORADD_DFL_ID, path)) {
+        door_defaults_write(rec, path);
+        return;
+    }
+    wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+        for (const pair_key& k : pair_keys) {
+            if (key != k.key) continue;
+            std::string inches, millimetres;
+            split_pair(value, inches, millimetres);
+            rec.size_boxes[k.box].imperial_default = std::atof(inches.c_str());
+            rec.size_boxes[k.box].metric_default = std::atof(millimetres.c_str());
+            return;
+        }
+        if (key == "OPENPCT") {
+            const int open = integer(value);
+            rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = open < 0 || open > 100 ? 50 : open;
+        } else if (key == "JUSTIF") {
+            rec.justification = integer(value);
+        } else if (key == "HDR_TOG") {
+            const int t = integer(value);
+            rec.hdr_tog = t == 0 || t == 1 ? t : 1;
+        } else if (key == "OFFSET_TOG") {
+            const int t = integer(value);
+            rec.offset_tog = t == 0 || t == 1 ? t : 0;
+        } else if (key == "SCHEM_THICKNESS") {
+            std::string inches, millimetres;
+            split_pair(value, inches, millimetres);
+            rec.schem_thickness_in = std::atof(inches.c_str());
+            rec.schem_thickness_mm = std::atof(millimetres.c_str());
+            schematic_thickness(rec);
+        }
+    });
+}
+
+int door_defaults_write(const door_tool_rec& rec, const std::string& path) {
+    std::string text;
+    for (const pair_key& k : pair_keys) {
+        const eb_dist& b = rec.size_boxes[k.box];
+        text += dfl_item(k.key, pair_text(b.imperial_default, b.metric_default));
+    }
+    text += dfl_item("OPENPCT", std::to_string(static_cast<int>(rec.size_boxes[DOOR_EB_PERCENT_OPEN].value)));
+    text += dfl_item("JUSTIF", std::to_string(rec.justification));
+    text += dfl_item("HDR_TOG", std::to_string(rec.hdr_tog));
+    text += dfl_item("OFFSET_TOG", std::to_string(rec.offset_tog));
+    text += dfl_item("SCHEM_THICKNESS", pair_text(rec.schem_thickness_in, rec.schem_thickness_mm));
+    return wall_dfl_write(path, text);
+}

@@ -1,0 +1,147 @@
+#include "doors_windows/doors/door_style_ops.h"
+
+#include "core/context.h"
+#include "core/mem.h"
+#include "core/pick.h"
+#include "core/settings.h"
+#include "doors_windows/doors/door_block.h"
+#include "doors_windows/doors/door_defaults.h"
+#include "doors_windows/doors/door_style.h"
+#include "doors_windows/doors/door_tool.h"
+#include "doors_windows/dw_state.h"
+#include "drawing/style_guard.h"
+#include "drawing/style_merge.h"
+#include "drawing/style_mesh.h"
+#include "drawing/style_msg.h"
+#include "drawing/style_swap.h"
+#include "drawing/xtag.h"
+#include "walls/engine/opening_data.h"
+
+using planx::settings;
+
+namespace {
+
+// The inserts of a block; 1 when there are any.
+int inserts_of(const char* block, ss_owner& set) {
+    const std::string name = std::string("`") + block;
+    rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, name.c_str(), 0));
+    int none = 1;
+    return ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none) && !none;
+}
+
+// Rebuilds the blocks of one changed style, each with the entry's sizes.
+int regen_style(door_tool_rec& rec, nlist* style, long* count, const ads_name walls) {
+    if (settings().verbose || settings().spy) style_message(-3026, "Door", style->STR1, 0);
+    door_current_style = style->STR1;
+    door_style_from_xdata(rec, style->RB);
+    door_autolayer_nodes();
+    nlist* old = style->NESTED;
+    style->NESTED = nullptr;
+    for (const nlist* e = old; e; e = e->NEXT) {
+        ss_owner set;
+        if (!inserts_of(e->STR1, set)) continue;
+        rec.size_boxes[DOOR_EB_HEIGHT].value = e->POINT[0];
+        rec.size_boxes[DOOR_EB_WIDTH].value = e->POINT[1];
+        rec.size_boxes[DOOR_EB_SPRING].value = e->POINT[2];
+        rec.size_boxes[DOOR_EB_LEAF_WIDTH].value = e->RB ? e->RB->resval.rreal : e->POINT[1] / 2;
+        rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = e->INT2;
+        std::string made;
+        int ok = door_make_block(made, style);
+        if (!ok)
+            style_message(-3004, "Door", nullptr, 0);
+        else
+            ok = style_swap_opening_blocks(set.ss, e->STR1, made.c_str(), count, rec.top_type, e->POINT[1],
+                                           static_cast<int>(e->POINT[2]), rec.frame_width, walls,
+                                           rec.casings[0] || rec.casings[1] ? rec.casings : nullptr);
+        if (!ok) {
+            nlist_free(&style->NESTED);
+            style->NESTED = old;
+            return 0;
+        }
+    }
+    nlist_free(&old);
+    return 1;
+}
+
+long merge_update(const style_kind&) {
+    long count = 0;
+    ads_name walls = {0, 0};
+    ss_new(walls);
+    door_style_regen(&count, walls);
+    ss_free(walls);
+    return count;
+}
+
+}  // namespace
+
+int door_style_save_mesh() {
+    style_kind kind;
+    style_kind_init(STYLE_DOOR, kind);
+    return style_mesh_write(kind);
+}
+
+int door_style_index_block(resbuf* xdata, nlist* entry) {
+    opening_insert o;
+    std::string kind;
+    if (!xtag_get_string(xdata, STYLE_TAG_KIND, kind, 0) || kind != opening_kind_door ||
+        !opening_insert_decode(xdata, o))
+        return 0;
+    nlist_set_str(&entry->STR2, o.style.c_str());
+    entry->POINT[0] = o.height;
+    entry->POINT[1] = o.width;
+    entry->POINT[2] = o.spring;
+    entry->INT1 = o.display_mode;
+    // Doors store percent open as an integer.
+    int percent = static_cast<int>(o.percent_open);
+    xtag_get_int(xdata, 17406, &percent, 0);
+    entry->INT2 = percent;
+    entry->REAL = o.frame_width;
+    if (!entry->RB) entry->RB = safe_newrb(RTREAL);
+    entry->RB->restype = RTREAL;
+    entry->RB->resval.rreal = o.leaf2;
+    return 1;
+}
+
+int door_style_regen(long* count, const ads_name walls) {
+    door_tool_rec& rec = door_tool_current();
+    *count = 0;
+    for (nlist* s = style_list; s; s = s->NEXT) {
+        if (s->INT2 != 1 || !s->NESTED) continue;
+        if (!regen_style(rec, s, count, walls)) return 0;
+    }
+    return 1;
+}
+
+std::string door_style_description(const char* name) {
+    const nlist* style = style_find(name);
+    std::string text;
+    if (style) xtag_get_string(style->RB, STYLE_TAG_DESCRIPTION, text, 0);
+    return text;
+}
+
+void door_style_merge() {
+    door_tool_rec rec;
+    void* outer = cur_tool;
+    cur_tool = &rec;
+    if (door_tool_init(rec, DOOR_MODE_TABLES) && door_tool_init(rec, DOOR_MODE_CHANGE)) {
+        door_defaults_read(rec);
+        style_merge_part(rec.kind, merge_update);
+    }
+    cur_tool = outer;
+}
+
+style_kind_ops door_style_ops() {
+    style_kind_ops o;
+    o.reset = [] { door_style_reset(door_tool_current()); };
+    o.from_xdata = [](resbuf* x) { door_style_from_xdata(door_tool_current(), x); };
+    o.to_xdata = [](const char* name, resbuf** out, const nlist* blocks) {
+        door_style_to_xdata(door_tool_current(), name, out, blocks);
+    };
+    o.write_file = [](const char* path) { return door_style_write_file(door_tool_current(), path); };
+    o.read_file = [](const char* path) { return door_style_read_file(door_tool_current(), path); };
+    o.index_block = door_style_index_block;
+    o.merge = door_style_merge;
+    o.save_mesh = door_style_save_mesh;
+    o.current_style = &door_current_style;
+    return o;
+}

@@ -1,0 +1,130 @@
+#include "doors_windows/predefined/predefined.h"
+
+#include "core/dfl.h"
+#include "core/dlg.h"
+#include "core/paths.h"
+#include "core/report.h"
+#include "core/support.h"
+#include "drawing/style_kind.h"
+#include "walls/tool/wall_dfl.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+// The length of one inch in the drawing's base unit.
+double inch_factor() {
+    double k = 1.0;
+    unit_convert("in", unit_base().c_str(), 1.0, &k);
+    return k;
+}
+
+}  // namespace
+
+int predefined_setup(int kind, predefined_place& place) {
+    place.kind = kind;
+    place.word = kind == STYLE_DOOR ? "Door" : "Window";
+    place.extension = kind == STYLE_DOOR ? "PDD" : "PDW";
+    return support_dir("template\\predfn", place.folder);
+}
+
+bool predefined_name_ok(std::string_view name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '_' && c != '-') return false;
+    return true;
+}
+
+std::string predefined_path(const predefined_place& place, const std::string& name) {
+    if (!predefined_name_ok(name)) {
+        show_alert(("\"" + name + "\" is not a valid predefined " + place.word +
+                    " name: use letters, digits, \"_\" and \"-\" only.")
+                       .c_str());
+        return {};
+    }
+    std::string path = path_join(place.folder, name);
+    return fname_set_ext(path, place.extension);
+}
+
+nlist* predefined_list_files(const predefined_place& place) {
+    nlist* files = nullptr;
+    dir_list_files(&files, place.folder, "*." + place.extension);
+    nlist* list = nullptr;
+    for (const nlist* f = files; f; f = f->NEXT) {
+        const std::string path = path_join(place.folder, f->STR1);
+        std::string description;
+        bool found = false;
+        if (!wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+                if (found || key != "DESCRIPTION") return;
+                description = value;
+                found = true;
+            }))
+            continue;
+        std::string name = f->STR1;
+        fname_strip_ext(name);
+        nlist_insert(&list, nlist_new(name.c_str(), description.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
+                     NLIST_STR1_UP);
+    }
+    nlist_free(&files);
+    return list;
+}
+
+int predefined_window_read(const std::string& name, predefined_window& out, const predefined_place* chosen) {
+    predefined_place own;
+    if (!chosen) {
+        if (!predefined_setup(STYLE_WINDOW, own)) return 0;
+        chosen = &own;
+    }
+    const std::string path = predefined_path(*chosen, name);
+    if (path.empty()) return 0;
+    if (!path_exists(path)) {
+        show_alert(("Cannot find predefined " + chosen->word + "\n\"" + path + "\".").c_str());
+        return 0;
+    }
+    const double k = inch_factor();
+    out = predefined_window{};
+    out.height = 80 * k;
+    out.width = out.spring = 30 * k;
+    out.header_dist = 80 * k;
+    return wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+        std::string v = value;
+        if (strip_blanks(v).empty()) return;
+        const double length = std::atof(value.c_str()) * k;
+        if (key == "STYLE")
+            out.style = v;
+        else if (key == "HEIGHT")
+            out.height = length;
+        else if (key == "WIDTH")
+            out.width = length;
+        else if (key == "SPRING")
+            out.spring = length;
+        else if (key == "HDR_DIST")
+            out.header_dist = length;
+        else if (key == "OFFSET_INWALL")
+            out.offset_iw = std::atof(v.c_str()) * k;
+        else if (key == "JUSTIF")
+            out.justif = std::atoi(value.c_str());
+    });
+}
+
+int predefined_window_write(const predefined_place& place, const std::string& name, const std::string& description,
+                            const predefined_window& rec) {
+    const std::string path = predefined_path(place, name);
+    if (path.empty()) return 0;
+    double to_inches = 1.0;
+    unit_convert(unit_base().c_str(), "in", 1.0, &to_inches);
+    std::string text = dfl_item("DESCRIPTION", description) + dfl_item("STYLE", rec.style);
+    const struct {
+        const char* key;
+        double value;
+    } lengths[] = {{"HEIGHT", rec.height},
+                   {"WIDTH", rec.width},
+                   {"SPRING", rec.spring},
+                   {"HDR_DIST", rec.header_dist},
+                   {"OFFSET_INWALL", rec.offset_iw}};
+    for (const auto& l : lengths) text += dfl_item(l.key, dfl_real(l.value * to_inches));
+    text += dfl_item("JUSTIF", std::to_string(rec.justif));
+    return wall_dfl_write(path, text);
+}

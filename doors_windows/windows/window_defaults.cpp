@@ -1,0 +1,106 @@
+#include "doors_windows/windows/window_defaults.h"
+
+#include "core/dfl.h"
+#include "core/rundefs.h"
+#include "core/settings.h"
+#include "walls/tool/wall_dfl.h"
+
+#include <cstdlib>
+
+using planx::settings;
+
+namespace {
+
+// The two-value keys of the size boxes in the order written.
+struct box_key {
+    const char* key;
+    int box;
+};
+
+constexpr box_key box_keys[] = {
+    {"HEIGHT", WINDOW_EB_HEIGHT}, {"WIDTH", WINDOW_EB_WIDTH},         {"HDR_DIST", WINDOW_EB_HEADER},
+    {"OFFSET", WINDOW_EB_OFFSET}, {"OFFSET_IW", WINDOW_EB_OFFSET_IW}, {"SPRING", WINDOW_EB_SPRING},
+};
+
+// The array keys: the current value and its two defaults.
+struct array_key {
+    const char* key;
+    double window_work::*current;
+    double window_work::*inches;
+    double window_work::*millimetres;
+};
+
+constexpr array_key array_keys[] = {
+    {"AR_MULL_WD", &window_work::array_pier, &window_work::array_pier_in, &window_work::array_pier_mm},
+    {"AR_MIN_WD", &window_work::array_min_width, &window_work::array_min_width_in,
+     &window_work::array_min_width_mm},
+    {"AR_F2F_HT", &window_work::array_floor_height, &window_work::array_floor_height_in,
+     &window_work::array_floor_height_mm},
+};
+
+std::string pair_text(double inches, double millimetres) {
+    return "[" + dfl_real(inches) + "][" + dfl_real(millimetres) + "]";
+}
+
+void read_pair(const std::string& value, double& inches, double& millimetres) {
+    std::string a, b;
+    split_pair(value, a, b);
+    inches = std::atof(a.c_str());
+    millimetres = std::atof(b.c_str());
+}
+
+int integer(std::string value) { return std::atoi(strip_blanks(value).c_str()); }
+
+}  // namespace
+
+void window_defaults_read(window_work& rec) {
+    std::string path;
+    if (!dfl_read_path(WINADD_DFL_ID, path)) {
+        window_defaults_write(rec, path);
+        return;
+    }
+    wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+        for (const box_key& k : box_keys)
+            if (key == k.key) {
+                eb_dist& b = rec.size_eb[k.box];
+                read_pair(value, b.imperial_default, b.metric_default);
+                return;
+            }
+        for (const array_key& k : array_keys)
+            if (key == k.key) {
+                read_pair(value, rec.*k.inches, rec.*k.millimetres);
+                return;
+            }
+        if (key == "JUSTIF") {
+            rec.justif = integer(value);
+        } else if (key == "HDR_TOG") {
+            const int t = integer(value);
+            rec.hdr_tog = t == 0 || t == 1 ? t : 1;
+        } else if (key == "OFFSET_TOG") {
+            const int t = integer(value);
+            rec.offset_tog = t == 0 || t == 1 ? t : 0;
+        } else if (key == "AR_FLR_COUNT") {
+            rec.array_floors = integer(value);
+        }
+    });
+}
+
+int window_defaults_write(window_work& rec, const std::string& path) {
+    std::string text;
+    for (const box_key& k : box_keys) {
+        const eb_dist& b = rec.size_eb[k.box];
+        text += dfl_item(k.key, pair_text(b.imperial_default, b.metric_default));
+    }
+    text += dfl_item("JUSTIF", std::to_string(rec.justif));
+    text += dfl_item("HDR_TOG", std::to_string(rec.hdr_tog));
+    text += dfl_item("OFFSET_TOG", std::to_string(rec.offset_tog));
+    const bool metric = settings().metric != 0;
+    const std::string base = unit_base();
+    for (const array_key& k : array_keys) {
+        double& system_default = metric ? rec.*k.millimetres : rec.*k.inches;
+        unit_convert(base.c_str(), metric ? "mm" : "in", rec.*k.current, &system_default);
+        text += dfl_item(k.key, pair_text(rec.*k.inches, rec.*k.millimetres));
+    }
+    text += dfl_item("AR_FLR_COUNT", std::to_string(rec.array_floors));
+    return wall_dfl_write(path, text);
+}

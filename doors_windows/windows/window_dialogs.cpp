@@ -1,0 +1,269 @@
+#include "doors_windows/windows/window_dialogs.h"
+
+#include "core/dlg.h"
+#include "core/help.h"
+#include "core/prompt.h"
+#include "core/settings.h"
+#include "doors_windows/dw_state.h"
+#include "doors_windows/windows/window_preview.h"
+#include "doors_windows/windows/window_style.h"
+#include "doors_windows/windows/window_tool.h"
+#include "drawing/style_kind.h"
+#include "drawing/style_msg.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* varies = "*VARIES*";
+
+int box_count(const window_work& rec) {
+    return rec.dialog_mode == WINDOW_MODE_ADD ? window_size_box_count : window_size_box_count - 1;
+}
+
+std::string box_text(const eb_dist& b) {
+    if (b.varies) return varies;
+    char text[64] = "";
+    ads_rtos(b.value, b.units, -1, text);
+    return text;
+}
+
+void show_box(ads_hdlg dlg, const eb_dist& b) { ads_set_tile(dlg, b.key.c_str(), box_text(b).c_str()); }
+
+// Spring only for a style of its own whose shape has a rise of its own.
+void spring_tiles(ads_hdlg dlg, const window_work& rec) {
+    static constexpr int fixed_rise[] = {1, 3, 4, 6, 7, 10, 11};
+    bool on = window_current_style != varies;
+    for (int s : fixed_rise)
+        if (rec.top_type == s) on = false;
+    tile_enable(dlg, "edit8", on);
+    tile_enable(dlg, "button8", on);
+}
+
+void offset_tiles(ads_hdlg dlg, const window_work& rec) {
+    tile_enable(dlg, "edit5", rec.offset_tog);
+    tile_enable(dlg, "button5", rec.offset_tog);
+}
+
+void description_and_preview(ads_hdlg dlg, const window_work& rec) {
+    ads_set_tile(dlg, "text2", window_description_line(rec, window_current_style).c_str());
+    window_preview(dlg);
+}
+
+void cb_edit(ads_callback_packet* cpkt) {
+    if (cpkt->reason != CBR_SELECT) return;
+    window_work& rec = window_tool_current();
+    char key[TILE_STR_LIMIT + 1] = "";
+    ads_get_attr_string(cpkt->tile, "key", key, sizeof key);
+    valid_eb_dist_one(cpkt->dialog, key, rec.size_eb, box_count(rec), &rec.style_changed());
+    if (std::strcmp(key, "edit4") == 0) window_header_store(rec);
+}
+
+void cb_style(ads_callback_packet* cpkt) {
+    window_work& rec = window_tool_current();
+    const std::string chosen = cpkt->value ? cpkt->value : "";
+    if (chosen == rec.kind.list_pos) return;
+    const std::string before = rec.kind.list_pos;
+    nlist* node = chosen.empty() ? nullptr : nlist_nth(style_list, std::atoi(chosen.c_str()));
+    if (node) {
+        rec.kind.list_pos = chosen;
+        rec.style_changed() = 1;
+        window_current_style = node->STR1;
+        if (window_current_style != varies) {
+            window_style_from_xdata(rec, node->RB);
+            rec.style_varies() = 0;
+        } else {
+            rec.style_varies() = 1;
+        }
+        description_and_preview(cpkt->dialog, rec);
+    } else {
+        ads_set_tile(cpkt->dialog, "list1", before.c_str());
+    }
+    spring_tiles(cpkt->dialog, rec);
+}
+
+void cb_pick(ads_callback_packet* cpkt) {
+    char name[TILE_STR_LIMIT + 1] = "";
+    ads_get_attr_string(cpkt->tile, "key", name, sizeof name);
+    // button1 ... button8 close with 104 ... 111.
+    ads_done_dialog(cpkt->dialog, WINDOW_PICK_STYLE + std::atoi(name + std::strlen("button")) - 1);
+}
+
+void cb_header_mode(ads_callback_packet* cpkt) {
+    if (cpkt->reason != CBR_SELECT) return;
+    window_work& rec = window_tool_current();
+    rec.hdr_tog = cpkt->value && std::strcmp(cpkt->value, "rb2") == 0 ? 0 : 1;
+    eb_dist& b = rec.size_eb[WINDOW_EB_HEADER];
+    b.value = rec.hdr_tog ? rec.header_height : rec.header_elevation;
+    b.varies = rec.dialog_mode == WINDOW_MODE_MODIFY &&
+               (rec.hdr_tog ? rec.header_height_varies : rec.header_elevation_varies);
+    show_box(cpkt->dialog, b);
+}
+
+void cb_toggle1(ads_callback_packet* cpkt) {
+    window_work& rec = window_tool_current();
+    const int on = cpkt->value ? std::atoi(cpkt->value) : 0;
+    if (rec.dialog_mode == WINDOW_MODE_ADD) {
+        rec.offset_tog = on == 1;
+        offset_tiles(cpkt->dialog, rec);
+    } else {
+        rec.mirror_x = on;
+        rec.style_changed() = 1;
+    }
+}
+
+void cb_toggle2(ads_callback_packet* cpkt) {
+    window_work& rec = window_tool_current();
+    rec.mirror_y = cpkt->value ? std::atoi(cpkt->value) : 0;
+    rec.style_changed() = 1;
+}
+
+void cb_justification(ads_callback_packet* cpkt) {
+    window_work& rec = window_tool_current();
+    rec.justif = cpkt->value && std::strcmp(cpkt->value, "rb4") == 0 ? 1 : 2;
+    rec.style_changed() = 1;
+}
+
+void cb_accept(ads_callback_packet* cpkt) {
+    window_work& rec = window_tool_current();
+    if (!valid_eb_dist_all(cpkt->dialog, rec.size_eb, box_count(rec), &rec.style_changed())) return;
+    window_header_store(rec);
+    ads_done_dialog(cpkt->dialog, DLGOK);
+}
+
+void cb_help(ads_callback_packet*) {
+    std::string topic = window_tool_current().dialog_mode == WINDOW_MODE_ADD ? "WINDOWS,Add" : "WINDOWS,Modify";
+    show_help(nullptr, &topic);
+}
+
+struct pick_row {
+    int status;
+    const char* prompt;
+    int bits;
+};
+
+constexpr pick_row size_picks[] = {
+    {105, "\nWindow height ", RSG_NOZERO | RSG_NONEG},  {106, "\nWindow width ", RSG_NOZERO | RSG_NONEG},
+    {107, nullptr, 0},                                  {108, "\nWindow offset along wall ", RSG_NONEG},
+    {109, "\nWindow offset in wall ", RSG_NONEG},      {111, "\nWindow spring ", RSG_NOZERO | RSG_NONEG},
+};
+
+constexpr int size_box_of(int status) {
+    switch (status) {
+    case 105: return WINDOW_EB_HEIGHT;
+    case 106: return WINDOW_EB_WIDTH;
+    case 107: return WINDOW_EB_HEADER;
+    case 108: return WINDOW_EB_OFFSET;
+    case 109: return WINDOW_EB_OFFSET_IW;
+    default: return WINDOW_EB_SPRING;
+    }
+}
+
+}  // namespace
+
+void window_header_store(window_work& rec) {
+    const eb_dist& b = rec.size_eb[WINDOW_EB_HEADER];
+    if (rec.hdr_tog == 1) {
+        rec.header_height = b.value;
+        rec.header_height_varies = b.varies;
+    } else {
+        rec.header_elevation = b.value;
+        rec.header_elevation_varies = b.varies;
+    }
+}
+
+std::string window_description_line(const window_work& rec, const std::string& style) {
+    if (rec.description.empty() || style == varies) return {};
+    std::string text = rec.description;
+    if (text.size() > 70) text = text.substr(0, 68) + ">";
+    return "Description: " + text;
+}
+
+void window_size_fill(ads_hdlg dlg) {
+    window_work& rec = window_tool_current();
+    const bool modify = rec.dialog_mode == WINDOW_MODE_MODIFY;
+    for (int i = 0; i < box_count(rec); ++i) show_box(dlg, rec.size_eb[i]);
+    if (modify) {
+        if (rec.style_varies()) {
+            if (!nlist_find_str(style_list, varies, 1))
+                nlist_insert(&style_list, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
+                             NLIST_LAST);
+            window_current_style = varies;
+            int at = 0;
+            for (const nlist* n = style_list; n && window_current_style != n->STR1; n = n->NEXT) ++at;
+            rec.kind.list_pos = std::to_string(at);
+        }
+        const std::string line = rec.sel_style == varies ? std::string("Various styles in selection set.")
+                                                         : "Style from selection set: \"" + rec.sel_style + "\"";
+        ads_set_tile(dlg, "error", line.c_str());
+    }
+    window_preview(dlg);
+    if (modify) {
+        const char* j = rec.justif_varies ? varies : rec.justif % 2 ? "End" : rec.justif & 2 ? "Center" : "";
+        ads_set_tile(dlg, "text1", j);
+    } else {
+        ads_set_tile(dlg, "rrow2", rec.justif % 2 ? "rb4" : "rb3");
+    }
+    list_tile_fill(dlg, "list1", style_list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
+    ads_set_tile(dlg, "rrow1", rec.hdr_tog == 1 ? "rb1" : "rb2");
+    if (modify) {
+        toggle_set(dlg, "toggle1", rec.mirror_x);
+        toggle_set(dlg, "toggle2", rec.mirror_y);
+    } else {
+        toggle_set(dlg, "toggle1", rec.offset_tog);
+        offset_tiles(dlg, rec);
+    }
+    spring_tiles(dlg, rec);
+    ads_set_tile(dlg, "text2", window_description_line(rec, window_current_style).c_str());
+}
+
+void window_dialog_actions(ads_hdlg dlg, int flag) {
+    if (!flag) return;
+    window_work& rec = window_tool_current();
+    rec.dlg = dlg;
+    for (const char* key : {"edit2", "edit3", "edit4", "edit6", "edit8", "edit5"}) ads_action_tile(dlg, key, cb_edit);
+    ads_action_tile(dlg, "list1", cb_style);
+    for (const char* key : {"button1", "button2", "button3", "button4", "button5", "button6", "button7", "button8"})
+        ads_action_tile(dlg, key, cb_pick);
+    ads_action_tile(dlg, "rrow1", cb_header_mode);
+    ads_action_tile(dlg, "toggle1", cb_toggle1);
+    if (rec.dialog_mode == WINDOW_MODE_ADD)
+        ads_action_tile(dlg, "rrow2", cb_justification);
+    else
+        ads_action_tile(dlg, "toggle2", cb_toggle2);
+    ads_action_tile(dlg, "accept", cb_accept);
+    ads_action_tile(dlg, "help", cb_help);
+}
+
+void window_pick_value(int status) {
+    window_work& rec = window_tool_current();
+    if (status < WINDOW_PICK_FIRST || status > WINDOW_PICK_LAST || status == WINDOW_PICK_STYLE ||
+        status == WINDOW_PICK_MATCH)
+        return;
+    if (!rec.api_mode) style_message(-3011, nullptr, nullptr, 0);
+    if (status < WINDOW_PICK_STYLE) {
+        static constexpr const char* prompts[] = {"\nSash width ", "\nSash depth ", "\nFrame width ",
+                                                  "\nFrame depth "};
+        double* sizes[] = {&rec.sash_width, &rec.sash_depth, &rec.frame_width, &rec.frame_depth};
+        double* size = sizes[status - WINDOW_PICK_FIRST];
+        double v = 0.0;
+        if (!prompt_dist_default(RSG_NONEG, nullptr, nullptr, prompts[status - WINDOW_PICK_FIRST], *size,
+                                 rec.style_unit_mode, -1, &v, nullptr, nullptr))
+            return;
+        const std::string unit = window_style_unit(rec);
+        unit_convert(unit_base().c_str(), unit.c_str(), v, size);
+        rec.style_changed() = 1;
+        return;
+    }
+    for (const pick_row& p : size_picks) {
+        if (p.status != status) continue;
+        eb_dist& b = rec.size_eb[size_box_of(status)];
+        const char* prompt = p.prompt ? p.prompt : rec.hdr_tog == 1 ? "\nHeader height " : "\nHeader elevation ";
+        double v = 0.0;
+        if (!prompt_dist_default(p.bits, nullptr, nullptr, prompt, b.value, b.units, -1, &v, nullptr, nullptr))
+            return;
+        b.value = v;
+        if (rec.dialog_mode == WINDOW_MODE_MODIFY) b.varies = 0;
+    }
+}

@@ -1,0 +1,170 @@
+#include "doors_windows/windows/window_style.h"
+
+#include "core/report.h"
+#include "core/settings.h"
+#include "drawing/props.h"
+#include "drawing/style_blocks.h"
+#include "drawing/style_kind.h"
+#include "drawing/xtag.h"
+#include "walls/engine/wall_items.h"
+
+#include <cstdlib>
+
+using planx::settings;
+
+namespace {
+
+struct component {
+    const char* name;
+    const char* group;
+    int mode, color;
+    double id;
+};
+
+constexpr component components[] = {
+    {"*ASSEMBLY*", "Windows", 0, 7, WINDOW_PART_MAIN}, {"Frames", "NONE", 2, 0, WINDOW_PART_FRAMES},
+    {"Glass", "NONE", 2, 0, WINDOW_PART_GLASS},        {"Muntins", "NONE", 2, 0, WINDOW_PART_MUNTINS},
+    {"Sashes", "NONE", 2, 0, WINDOW_PART_SASHES},
+};
+
+// Reads a group item by item; the first item that is missing, of another type or refused by its
+// check stops it. Optional items may be cut off by the end of the group without a warning.
+class group_reader {
+public:
+    group_reader(resbuf* xdata, int tag) : tag_(tag) {
+        present_ = xtag_find(xdata, tag, nullptr) != nullptr;
+        cur_ = xgroup_first(xdata, tag);
+        ok_ = present_ && cur_;
+    }
+    void integer(int& out, window_check check = window_check::any) {
+        int v = 0;
+        if (ok_ && (ok_ = xcur_int(&cur_, &v) && window_value_ok(check, v))) out = v;
+    }
+    void real(double& out, window_check check) {
+        double v = 0.0;
+        if (ok_ && (ok_ = xcur_real(&cur_, &v) && window_value_ok(check, v))) out = v;
+    }
+    void optional_integer(int& out) {
+        if (ok_ && (!cur_ || xcur_is_close(cur_))) ended_ = true;
+        if (!ended_) integer(out);
+    }
+    ~group_reader() {
+        if (present_ && !ok_) report_warning(-2013, nullptr, tag_);
+    }
+
+private:
+    int tag_;
+    bool present_ = false, ok_ = false, ended_ = false;
+    resbuf* cur_ = nullptr;
+};
+
+}  // namespace
+
+bool window_value_ok(window_check check, double value) {
+    switch (check) {
+    case window_check::any: return true;
+    case window_check::nonneg: return value >= 0.0;
+    case window_check::positive: return value > 0.0;
+    case window_check::window_type: return value >= int{WINDOW_SINGLE_HUNG} && value <= int{WINDOW_OPENING};
+    case window_check::shape: return value >= 1 && value <= 12;
+    }
+    return false;
+}
+
+void window_style_set_unit(window_work& rec, const char* abbreviation) {
+    const nlist* unit = find_baseunit(abbreviation, 1);
+    if (!unit) return;
+    rec.style_unit = std::to_string(unit->INDEX);
+    rec.style_unit_mode = unit->INT2;
+}
+
+std::string window_style_unit(const window_work& rec) {
+    const nlist* unit = nlist_find_index(settings().baseunits, std::atoi(rec.style_unit.c_str()));
+    return unit && unit->STR2 ? unit->STR2 : "in";
+}
+
+void window_style_reset(window_work& rec) {
+    const bool metric = settings().metric != 0;
+    auto by_unit = [metric](double inches, double millimetres) { return metric ? millimetres : inches; };
+    window_style_set_unit(rec, metric ? "mm" : "in");
+    rec.top_type = 1;
+    rec.window_type = WINDOW_SINGLE_HUNG;
+    rec.frame_width = by_unit(1.5, 65);
+    rec.frame_depth = by_unit(5.5, 65);
+    rec.sash_width = rec.sash_depth = by_unit(1.5, 50);
+    rec.muntin_width = by_unit(1, 35);
+    rec.muntin_depth = by_unit(1, 50);
+    rec.lite_height = by_unit(30, 750);
+    rec.lite_width = by_unit(15, 250);
+    rec.divided_lites = 0;
+    rec.divlite_toggle1 = rec.divlite_toggle2 = rec.divlite_toggle3 = 1;
+    rec.description.clear();
+    nlist_free(&rec.props);
+    for (const component& c : components) {
+        const bool main = c.id == static_cast<double>(WINDOW_PART_MAIN);
+        const ads_real marks[3] = {main ? 0.0 : 999.999, main ? 888.888 : 0.0, main ? 666.666 : 777.777};
+        nlist_insert(&rec.props,
+                     props_node_new(c.name, c.mode, c.group, "0", c.color, "CONTINUOUS", "BYLAYER", c.id, marks),
+                     NLIST_STR1_UP);
+    }
+}
+
+void window_style_to_xdata(const window_work& rec, const char* name, resbuf** out, const nlist* blocks) {
+    const char* app = xtag_default_app;
+    *out = nullptr;
+    xtag_set_string(out, STYLE_TAG_NAME, name ? name : "", app);
+    xtag_set_string(out, STYLE_TAG_UNIT, window_style_unit(rec).c_str(), app);
+    xtag_set_string(out, STYLE_TAG_DESCRIPTION, rec.description.c_str(), app);
+    xgroup_builder g;
+    g.add(xitem_int(rec.top_type));
+    g.add(xitem_int(rec.window_type));
+    xtag_put(out, WINDOW_STYLE_TAG_TYPES, g.take(), app);
+    g.add(xitem_real(rec.sash_width));
+    g.add(xitem_real(rec.sash_depth));
+    xtag_put(out, WINDOW_STYLE_TAG_SASH, g.take(), app);
+    g.add(xitem_real(rec.frame_width));
+    g.add(xitem_real(rec.frame_depth));
+    xtag_put(out, WINDOW_STYLE_TAG_FRAME, g.take(), app);
+    g.add(xitem_int(rec.divided_lites));
+    for (double v : {rec.muntin_width, rec.muntin_depth, rec.lite_width, rec.lite_height}) g.add(xitem_real(v));
+    for (int v : {rec.divlite_toggle1, rec.divlite_toggle2, rec.divlite_toggle3}) g.add(xitem_int(v));
+    xtag_put(out, WINDOW_STYLE_TAG_LITES, g.take(), app);
+    props_to_xdata(out, STYLE_TAG_PROPS, rec.props);
+    if (blocks) style_put_blocks(out, blocks);
+}
+
+void window_style_from_xdata(window_work& rec, resbuf* xdata) {
+    window_style_reset(rec);
+    std::string unit;
+    if (xtag_get_string(xdata, STYLE_TAG_UNIT, unit, 1)) window_style_set_unit(rec, unit.c_str());
+    if (xtag_get_string(xdata, STYLE_TAG_DESCRIPTION, rec.description, 0) &&
+        rec.description.size() > window_description_max)
+        rec.description.resize(window_description_max);
+    {
+        group_reader g(xdata, WINDOW_STYLE_TAG_TYPES);
+        g.integer(rec.top_type, window_check::shape);
+        g.integer(rec.window_type, window_check::window_type);
+    }
+    {
+        group_reader g(xdata, WINDOW_STYLE_TAG_SASH);
+        g.real(rec.sash_width, window_check::nonneg);
+        g.real(rec.sash_depth, window_check::nonneg);
+    }
+    {
+        group_reader g(xdata, WINDOW_STYLE_TAG_FRAME);
+        g.real(rec.frame_width, window_check::nonneg);
+        g.real(rec.frame_depth, window_check::nonneg);
+    }
+    {
+        group_reader g(xdata, WINDOW_STYLE_TAG_LITES);
+        g.integer(rec.divided_lites);
+        g.real(rec.muntin_width, window_check::nonneg);
+        g.real(rec.muntin_depth, window_check::nonneg);
+        g.real(rec.lite_width, window_check::positive);
+        g.real(rec.lite_height, window_check::positive);
+        g.optional_integer(rec.divlite_toggle1);
+        g.optional_integer(rec.divlite_toggle2);
+        g.optional_integer(rec.divlite_toggle3);
+    }
+    props_from_xdata(xdata, STYLE_TAG_PROPS, &rec.props, 1);
+}

@@ -1,0 +1,105 @@
+// The grid index kept up to date from the drawing's changes finds what an index built afresh
+// finds, in the drawing's order, for windows, crossings, polygons and fences.
+#include "select_fixture.h"
+
+#include "host/select/sel_geometry.h"
+#include "host/select/sel_index.h"
+
+#include <algorithm>
+#include <random>
+
+using namespace planx;
+using namespace planx::select;
+using namespace planx::select::testing;
+
+namespace {
+
+class Index : public SelectTest {
+protected:
+    struct Found {
+        std::vector<std::vector<ObjId>> lists;
+        bool operator==(const Found&) const = default;
+    };
+    Found query_all() {
+        Found f;
+        for (double s : {3.0, 12.0, 40.0})
+            for (double x = -5; x < 60; x += 13) {
+                Point3 a{x, x / 2, 0}, b{x + s, x / 2 + s, 0};
+                f.lists.push_back(sel_window(d(), a, b, Area::Window));
+                f.lists.push_back(sel_window(d(), a, b, Area::Crossing));
+                std::vector<Point3> poly{a, {b[0], a[1], 0}, b};
+                f.lists.push_back(sel_polygon(d(), poly, Area::Window));
+                f.lists.push_back(sel_polygon(d(), poly, Area::Crossing));
+                f.lists.push_back(sel_fence(d(), {a, b, {b[0], a[1], 0}}));
+            }
+        return f;
+    }
+    // Files everything again: an index for another view, then for this one.
+    void rebuild() {
+        geom::Frame other;
+        other.origin = {1, 2, 3};
+        sel_index(d(), other);
+        sel_index(d(), sel_display());
+    }
+    int move(ObjId id, double dx, double dy) {
+        ads_name ss;
+        EXPECT_EQ(sel_new_set({id}, ss), RTNORM);
+        ads_matrix m;
+        Mat4::translation({dx, dy, 0}).to_ads(m);
+        int rc = ads_xformss(ss, m);
+        ads_ssfree(ss);
+        return rc;
+    }
+};
+
+TEST_F(Index, KeptUpToDateFindsWhatAFreshIndexFinds) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(0, 50), len(0.2, 8);
+    block("B", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 1, 0}}}});
+    std::vector<ObjId> ids;
+    for (int i = 0; i < 400; ++i) {
+        Point3 p{at(rng), at(rng), 0};
+        switch (i % 4) {
+        case 0: ids.push_back(line(p, {p[0] + len(rng), p[1] + len(rng), 0})); break;
+        case 1: ids.push_back(circle(p, len(rng) / 4)); break;
+        case 2: ids.push_back(arc(p, len(rng) / 3, 0.5, 2.5)); break;
+        default: ids.push_back(insert("B", p, 1, len(rng))); break;
+        }
+    }
+    Found first = query_all();
+    for (const auto& l : first.lists) EXPECT_TRUE(std::is_sorted(l.begin(), l.end())) << "in the drawing's order";
+
+    // Edits the index learns of: moves, erasures, new entities, undo, a changed block.
+    for (std::size_t i = 0; i < ids.size(); i += 7) ASSERT_EQ(move(ids[i], 9, -4), RTNORM);
+    for (std::size_t i = 3; i < ids.size(); i += 11) {
+        ads_name n{static_cast<std::int64_t>(ids[i]), d().tag};
+        ASSERT_EQ(ads_entdel(n), RTNORM);
+    }
+    for (int i = 0; i < 30; ++i) line({at(rng), at(rng), 0}, {at(rng), at(rng), 0});
+    Found edited = query_all();
+    EXPECT_FALSE(edited == first);
+    rebuild();
+    EXPECT_TRUE(edited == query_all());
+
+    d().journal().steps(40);
+    Found undone = query_all();
+    rebuild();
+    EXPECT_TRUE(undone == query_all());
+
+    block("B", {{{0, str("CIRCLE")}, {10, Point3{0, 0, 0}}, {40, 3.0}}});
+    Found redefined = query_all();
+    rebuild();
+    EXPECT_TRUE(redefined == query_all());
+}
+
+// The newest entity, looked up once and then moved: its second change must reach the index too.
+TEST_F(Index, AChangeOfTheRecordChangedLastAfterALookIsFiled) {
+    line({0, 0, 0}, {1, 0, 0});
+    ObjId last = line({0, 5, 0}, {1, 5, 0});
+    EXPECT_EQ(sel_window(d(), {-1, 4, 0}, {2, 6, 0}, Area::Window), std::vector<ObjId>{last});
+    ASSERT_EQ(move(last, 0, 10), RTNORM);
+    EXPECT_TRUE(sel_window(d(), {-1, 4, 0}, {2, 6, 0}, Area::Crossing).empty());
+    EXPECT_EQ(sel_window(d(), {-1, 14, 0}, {2, 16, 0}, Area::Window), std::vector<ObjId>{last});
+}
+
+}  // namespace

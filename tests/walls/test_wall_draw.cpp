@@ -1,0 +1,416 @@
+// What the drawing of walls makes: lines with their roles and layers in 2D, polyface meshes in 3D,
+// the list of generated entities on each baseline, and what a second update leaves.
+#include "walls/wall_engine_fixture.h"
+
+#include "core/settings.h"
+#include "walls/engine/wall_baseline.h"
+#include "walls/tool/wall_regen.h"
+#include "host/dxf/dxf.h"
+#include "support/dxf_out.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace walls_test;
+
+// A polyface mesh as its vertices and faces, with each face's layer.
+struct mesh {
+    int vertices = 0, faces = 0;
+    std::vector<std::string> face_layers;
+    P low{}, high{};  // extent of the vertices (WCS)
+};
+
+mesh mesh_of(const std::string& handle) {
+    mesh m;
+    for (int i = 0; i < 3; ++i) {
+        m.low[i] = 1e300;
+        m.high[i] = -1e300;
+    }
+    ads_name e;
+    if (ads_handent(handle.c_str(), e) != RTNORM) return m;
+    while (ads_entnext(e, e) == RTNORM) {
+        resbuf* list = ads_entget(e);
+        std::string type, layer;
+        int flags = 0;
+        P at{};
+        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            if (rb->restype == 10) at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
+            if (rb->restype == 0) type = rb->resval.rstring;
+            if (rb->restype == 8) layer = rb->resval.rstring;
+            if (rb->restype == 70) flags = rb->resval.rint;
+        }
+        ads_relrb(list);
+        if (type != "VERTEX") break;
+        if (flags == 192) {
+            ++m.vertices;
+            for (int i = 0; i < 3; ++i) {
+                m.low[i] = std::min(m.low[i], at[i]);
+                m.high[i] = std::max(m.high[i], at[i]);
+            }
+        }
+        if (flags == 128) {
+            ++m.faces;
+            m.face_layers.push_back(layer);
+        }
+    }
+    return m;
+}
+
+// Every made entity of the plan as a sortable text of its kind, layer, role and ends.
+std::vector<std::string> geometry(const std::vector<std::string>& baselines) {
+    std::vector<std::string> out;
+    char text[200];
+    for (const std::string& b : baselines)
+        for (const made_entity& m : WallEngineTest::made_by(b)) {
+            std::snprintf(text, sizeof text, "%s %s %d %.6f %.6f %.6f %.6f", m.type.c_str(), m.layer.c_str(), m.role,
+                          m.a[0], m.a[1], m.b[0], m.b[1]);
+            out.push_back(text);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> listed(const std::vector<std::string>& baselines) {
+    std::vector<std::string> out;
+    for (const std::string& b : baselines)
+        for (const made_entity& m : WallEngineTest::made_by(b)) out.push_back(m.handle);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class WallDraw : public WallEngineTest {
+protected:
+    // An L of two walls and a free-standing wall; the L's components on their own layers.
+    void plan() {
+        style("standard", {{"wall", -5, 10}});
+        style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "0"}});
+        wall({0, 0, 0}, {100, 0, 0}, "layered");
+        wall({100, 0, 0}, {100, 100, 0}, "layered");
+        wall({300, 0, 0}, {400, 0, 0});
+    }
+    // A wall of four components side by side, 10 wide, crossed by n walls 6 wide at a spacing of
+    // 10; its handle.
+    std::string crossed_wall(int n) {
+        style("standard", {{"a", -5, 2.5}, {"b", -2.5, 2.5}, {"c", 0, 2.5}, {"d", 2.5, 2.5}});
+        style("thin", {{"wall", -3, 6}});
+        const std::string through = wall({0, 0, 0}, {10.0 * (n + 1), 0, 0});
+        for (int i = 1; i <= n; ++i) wall({10.0 * i, -20, 0}, {10.0 * i, 20, 0}, "thin");
+        return through;
+    }
+    // That plan, alone in the drawing, drawn in 2D or 3D.
+    void plan_drawn(int draw_3d) {
+        planx::settings().draw_3d = draw_3d;
+        clear_walls();
+        plan();
+        regenerate();
+    }
+};
+
+TEST_F(WallDraw, Lines2DCarryTheirRolesAndLayers) {
+    planx::settings().draw_3d = 0;
+    plan();
+    regenerate();
+    // The free wall: two sides and two end lines, on the wall layer, all of role 0.
+    const std::vector<made_entity> free_wall = made_by(baselines[2]);
+    ASSERT_EQ(free_wall.size(), 4u);
+    for (const made_entity& m : free_wall) {
+        EXPECT_EQ(m.type, "LINE");
+        EXPECT_EQ(m.layer, "A-WALL");
+        EXPECT_EQ(m.role, 0);
+    }
+    // Each wall of the L: per component two sides and one end line; the finish's layer "0" is the
+    // wall layer.
+    for (int i = 0; i < 2; ++i) {
+        std::vector<std::string> layers;
+        for (const made_entity& m : made_by(baselines[i])) layers.push_back(m.layer);
+        EXPECT_THAT(layers, testing::UnorderedElementsAre("S", "S", "S", "A-WALL", "A-WALL", "A-WALL"));
+    }
+    EXPECT_EQ(listed(baselines), wall_entities());
+}
+
+TEST_F(WallDraw, MeshesOnePerWallOrOnePerComponent) {
+    struct row {
+        int wallpface;
+        std::vector<int> meshes;  // per wall
+    };
+    for (const row& r : {row{1, {1, 1, 1}}, row{0, {2, 2, 1}}}) {
+        SCOPED_TRACE(r.wallpface);
+        planx::settings().draw_3d = 1;
+        planx::settings().wallpface = r.wallpface;
+        clear_walls();
+        plan();
+        regenerate();
+        for (std::size_t i = 0; i < baselines.size(); ++i) {
+            const std::vector<made_entity> made = made_by(baselines[i]);
+            ASSERT_EQ(static_cast<int>(made.size()), r.meshes[i]) << "wall " << i;
+            int faces = 0;
+            for (const made_entity& m : made) {
+                EXPECT_EQ(m.type, "POLYLINE");
+                const mesh got = mesh_of(m.handle);
+                EXPECT_EQ(got.vertices, 4 * got.faces);
+                faces += got.faces;
+            }
+            // A free box has six faces; a component met at one end loses its end face.
+            EXPECT_EQ(faces, i == 2 ? 6 : 2 * 5) << "wall " << i;
+        }
+        // One mesh for the whole wall keeps each component's faces on its own layer.
+        if (r.wallpface) {
+            const mesh m = mesh_of(made_by(baselines[0]).front().handle);
+            EXPECT_EQ(std::count(m.face_layers.begin(), m.face_layers.end(), "S"), 5);
+            EXPECT_EQ(std::count(m.face_layers.begin(), m.face_layers.end(), "A-WALL"), 5);
+        }
+        EXPECT_EQ(listed(baselines), wall_entities());
+    }
+}
+
+TEST_F(WallDraw, ASecondUpdateGivesTheSameAndLeavesNothingBehind) {
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        plan_drawn(draw_3d);
+        const std::vector<std::string> first = geometry(baselines), first_handles = listed(baselines);
+        regenerate();
+        EXPECT_EQ(geometry(baselines), first);
+        const std::vector<std::string> second_handles = listed(baselines);
+        EXPECT_EQ(second_handles.size(), first_handles.size());
+        std::vector<std::string> both;
+        std::set_intersection(first_handles.begin(), first_handles.end(), second_handles.begin(),
+                              second_handles.end(), std::back_inserter(both));
+        EXPECT_TRUE(both.empty());
+        EXPECT_EQ(second_handles, wall_entities());
+        // Saved for the outside check, and read back whole.
+        const std::string path = planx::test::dxf_out(draw_3d ? "walls-plan-3d.dxf" : "walls-plan-2d.dxf");
+        ASSERT_FALSE(planx::dxf::dxf_write(host::drawing(), path).has_value());
+        EXPECT_TRUE(planx::dxf::dxf_read(path).ok());
+    }
+}
+
+// Face records number their vertices in 16 bits: a wall whose mesh would pass 32767 vertices goes
+// on in a second mesh, and both are listed. The wall of four components side by side is crossed by
+// n walls 6 wide at a spacing of 10: each side of a component is n + 1 faces, with two end faces,
+// the top and the bottom 2 n + 6 per component.
+TEST_F(WallDraw, AMeshThatWouldPassTheVertexLimitGoesOnInAnother) {
+    planx::settings().draw_3d = 1;
+    planx::settings().wallpface = 1;
+    const int n = 1030;
+    const std::string through = crossed_wall(n);
+    regenerate({through});
+    const std::vector<made_entity> made = made_by(through);
+    ASSERT_EQ(made.size(), 2u);
+    int faces = 0;
+    for (const made_entity& m : made) {
+        const mesh got = mesh_of(m.handle);
+        EXPECT_LE(got.vertices, 32767);
+        EXPECT_EQ(got.vertices, 4 * got.faces);
+        faces += got.faces;
+    }
+    EXPECT_EQ(faces, 4 * (2 * n + 6));
+}
+
+// A wall whose drawing fails half-way (its second component's layer cannot be made) leaves
+// nothing: what was made of its first component goes again, and no entity is left unlisted.
+TEST_F(WallDraw, AWallThatCannotBeFinishedLeavesNothing) {
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        planx::settings().draw_3d = draw_3d;
+        planx::settings().wallpface = 0;
+        clear_walls();
+        style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F<1>"}});
+        wall({0, 0, 0}, {100, 0, 0});
+        clear_output();
+        regenerate();
+        EXPECT_THAT(output(), testing::HasSubstr("ERROR: Could not redraw wall."));
+        EXPECT_TRUE(made_by(baselines[0]).empty());
+        EXPECT_TRUE(wall_entities().empty());
+    }
+}
+
+// Extended data are limited: a wall of more lines than its baseline can list (four components
+// crossed by 700 walls, 5,616 lines) is not left drawn with lines no baseline lists; they go again.
+TEST_F(WallDraw, LinesTheBaselineCannotListGoAgain) {
+    planx::settings().draw_3d = 0;
+    const std::string through = crossed_wall(700);
+    clear_output();
+    regenerate({through});
+    EXPECT_THAT(output(), testing::HasSubstr("ERROR: Could not redraw wall."));
+    EXPECT_TRUE(made_by(through).empty());
+    EXPECT_TRUE(wall_entities().empty());
+}
+
+// walls_update is the one entry: the setting wallauto (0 never, 1 always, 2 ask) decides unless
+// the caller forces the update.
+TEST_F(WallDraw, TheSettingOrForceDecidesTheUpdate) {
+    struct row {
+        const char* name;
+        int wallauto, force;
+        std::vector<std::string> answers;
+        bool drawn;
+        const char* said;
+    };
+    const row rows[] = {
+        {"never", 0, 0, {}, false, "Suppressed update of 1 wall"},
+        {"never, forced", 0, 1, {}, true, ""},
+        {"always", 1, 0, {}, true, ""},
+        {"ask, yes", 2, 0, {"Y"}, true, "Update walls?"},
+        {"ask, no", 2, 0, {"N"}, false, "Suppressed update of 1 wall"},
+        {"ask, forced", 2, 1, {}, true, ""},
+    };
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall({0, 0, 0}, {100, 0, 0});
+        planx::settings().wallauto = r.wallauto;
+        actions(r.answers);
+        clear_output();
+        update(baselines, 0, r.force);
+        EXPECT_EQ(made_by(baselines[0]).size(), r.drawn ? 4u : 0u);
+        EXPECT_THAT(output(), testing::HasSubstr(r.said));
+    }
+}
+
+// Every entity made for a wall leads back to its baseline.
+TEST_F(WallDraw, EveryMadeEntityLeadsToItsBaseline) {
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        plan_drawn(draw_3d);
+        for (const std::string& b : baselines)
+            for (const made_entity& m : made_by(b)) {
+                ads_name e, found;
+                ASSERT_EQ(ads_handent(m.handle.c_str(), e), RTNORM);
+                ASSERT_EQ(wall_get_baseline(e, found), 1);
+                EXPECT_EQ(handle_of(found), b);
+            }
+    }
+}
+
+// With its undo group the whole update is one step: undoing it gives the drawing back as it was.
+TEST_F(WallDraw, OneUndoTakesTheUpdateBack) {
+    planx::settings().draw_3d = 0;
+    plan();
+    regenerate();
+    const std::vector<std::string> before = geometry(baselines), entities = wall_entities();
+    wall({100, 100, 0}, {0, 100, 0}, "layered");  // closes the L into a U: both old walls change
+    update(baselines, 1, 1);
+    ASSERT_NE(wall_entities(), entities);
+    ASSERT_EQ(ads_command(RTSTR, "_.U", 0), RTNORM);
+    baselines.pop_back();
+    EXPECT_EQ(geometry(baselines), before);
+    EXPECT_EQ(wall_entities(), entities);
+}
+
+// A component's linetype that cannot be had gives CONTINUOUS after a warning; a material other
+// than BYLAYER goes on the mesh as rendering data, BYLAYER puts none.
+TEST_F(WallDraw, ComponentLinetypesAndMaterials) {
+    struct row {
+        const char* name;
+        int draw_3d;
+        const char* ltype;
+        const char* material;
+        const char* want_ltype;  // as the entity has it: a BYLAYER linetype is left out
+        bool warned, rendering_data;
+    };
+    const row rows[] = {
+        {"linetype missing", 0, "NOSUCH", nullptr, "CONTINUOUS", true, false},
+        {"linetype by layer", 0, "BYLAYER", nullptr, "", false, false},
+        {"material", 1, "CONTINUOUS", "BRICK", "CONTINUOUS", false, true},
+        {"material by layer", 1, "CONTINUOUS", "BYLAYER", "CONTINUOUS", false, false},
+    };
+    planx::settings().materials = 1;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        planx::settings().draw_3d = r.draw_3d;
+        clear_walls();
+        style("standard", {{"wall", -5, 10, 0, 0, 1, 0, 50, "0", nullptr, r.ltype, r.material}});
+        wall({0, 0, 0}, {100, 0, 0});
+        clear_output();
+        regenerate();
+        const std::vector<made_entity> made = made_by(baselines[0]);
+        ASSERT_FALSE(made.empty());
+        for (const made_entity& m : made) EXPECT_EQ(m.ltype, r.want_ltype);
+        EXPECT_EQ(output().find("\nWARNING: Could not use linetype \"NOSUCH\", switching to \"CONTINUOUS\".") !=
+                      std::string::npos,
+                  r.warned);
+        ads_name e;
+        ASSERT_EQ(ads_handent(made.front().handle.c_str(), e), RTNORM);
+        resbuf* rdx = data_of(e, "_NRV_RDX");
+        EXPECT_EQ(rdx != nullptr, r.rendering_data);
+        ads_relrb(rdx);
+    }
+}
+
+// A wall rises along its baseline's normal: the mesh of a wall 100 long, 10 wide and 96 high
+// spans that box in the world, whichever way its baseline is extruded.
+TEST_F(WallDraw, MeshesRiseAlongTheBaselinesNormal) {
+    struct row {
+        const char* name;
+        P from, to, normal, low, high;
+    };
+    const row rows[] = {
+        {"up", {0, 0, 0}, {100, 0, 0}, {0, 0, 1}, {0, -5, 0}, {100, 5, 96}},
+        {"down", {0, 0, 0}, {100, 0, 0}, {0, 0, -1}, {0, -5, -96}, {100, 5, 0}},
+        {"along x", {0, 0, 0}, {0, 100, 0}, {1, 0, 0}, {0, 0, -5}, {96, 100, 5}},
+    };
+    planx::settings().draw_3d = 1;
+    style("standard", {{"wall", -5, 10}});
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall(r.from, r.to, "standard", 96.0, "A-WALL_BLINE", r.normal);
+        regenerate();
+        const std::vector<made_entity> made = made_by(baselines[0]);
+        ASSERT_EQ(made.size(), 1u);
+        const mesh m = mesh_of(made[0].handle);
+        EXPECT_EQ(m.faces, 6);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(m.low[i], r.low[i], 1e-9) << i;
+            EXPECT_NEAR(m.high[i], r.high[i], 1e-9) << i;
+        }
+    }
+}
+
+// The update of whole groups (after a tool moved walls to other layers): asked once for all the
+// groups, each group redrawn under its own progress line, or all of them counted as left alone.
+TEST_F(WallDraw, GroupsAreUpdatedOnOneAnswer) {
+    struct row {
+        const char* name;
+        int force;
+        std::vector<std::string> answers;
+        bool drawn;
+    };
+    const row rows[] = {{"yes", 0, {"Y"}, true}, {"no", 0, {"N"}, false}, {"forced", 1, {}, true}};
+    planx::settings().draw_3d = 0;
+    planx::settings().wallauto = 2;
+    style("standard", {{"wall", -5, 10}});
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        wall({0, 0, 0}, {100, 0, 0});
+        wall({0, 50, 0}, {100, 50, 0}, "standard", 96.0, "B-WALL_BLINE");
+        actions(r.answers);
+        clear_output();
+        {
+            session_scope session(rec.kind);
+            baseline_groups groups;
+            ads_name set;
+            baseline_set(baselines, set);
+            baseline_groups_add(set, groups);
+            ads_ssfree(set);
+            ASSERT_EQ(groups.size(), 2u);
+            walls_update_groups(groups, r.force);
+        }
+        const std::string said = output();
+        std::size_t asked = 0;
+        for (std::size_t at = said.find("Update walls?"); at != std::string::npos; at = said.find("Update walls?", at + 1))
+            ++asked;
+        EXPECT_EQ(asked, r.force ? 0u : 1u);
+        EXPECT_EQ(said.find("\nSuppressed update of 2 walls.") != std::string::npos, !r.drawn);
+        EXPECT_EQ(said.find("baseline layer \"B-WALL_BLINE\"") != std::string::npos, r.drawn);
+        for (const std::string& h : baselines) EXPECT_EQ(made_by(h).size(), r.drawn ? 4u : 0u);
+    }
+}
+
+}  // namespace

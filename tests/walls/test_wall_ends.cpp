@@ -1,0 +1,197 @@
+// End matching at joints: what meets each wall (meeting flags and the other's end there), where
+// each component line ends after its joints are resolved, and which ends butt into another
+// component's middle. Worked out by hand on the plan: "standard" has one component on the
+// baseline; "layered" a stud on the baseline (rank 10) and a finish whose centre line lies 5.5 to
+// the left (rank 50).
+#include "walls/wall_engine_fixture.h"
+
+#include "walls/engine/wall_ends.h"
+#include "core/settings.h"
+#include "walls/engine/wall_session.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using namespace walls_test;
+
+struct cline_want {
+    double sx, sy, ex, ey;
+    int start_butt = 0, end_butt = 0;
+};
+
+struct wall_want {
+    P from, to;
+    const char* style;
+    std::vector<std::pair<int, int>> meets;  // flags and other-end value, in any order
+    std::vector<cline_want> clines;          // ascending by rank
+};
+
+struct ends_case {
+    const char* name;
+    std::vector<wall_want> walls;
+    friend void PrintTo(const ends_case& c, std::ostream* os) { *os << c.name; }
+};
+
+const ends_case ends_cases[] = {
+    {"L",
+     {{{0, 0, 0}, {100, 0, 0}, "standard", {{17, 4}}, {{0, 0, 100, 0}}},
+      {{100, 0, 0}, {100, 100, 0}, "standard", {{5, 16}}, {{100, 0, 100, 100}}}}},
+    {"T",
+     {{{0, 0, 0}, {200, 0, 0}, "standard", {{9, 4}}, {{0, 0, 200, 0}}},
+      {{100, 0, 0}, {100, 100, 0}, "standard", {{7, 8}}, {{100, 0, 100, 100, 1, 0}}}}},
+    {"T of a stem ending on the wall",
+     {{{0, 0, 0}, {200, 0, 0}, "standard", {{9, 16}}, {{0, 0, 200, 0}}},
+      {{100, 100, 0}, {100, 0, 0}, "standard", {{19, 8}}, {{100, 100, 100, 0, 0, 1}}}}},
+    {"X",
+     {{{0, 0, 0}, {200, 0, 0}, "standard", {{11, 8}}, {{0, 0, 200, 0}}},
+      {{100, -100, 0}, {100, 100, 0}, "standard", {{11, 8}}, {{100, -100, 100, 100}}}}},
+    {"collinear",
+     {{{0, 0, 0}, {100, 0, 0}, "standard", {{19, 8}}, {{0, 0, 100, 0}}},
+      {{100, 0, 0}, {200, 0, 0}, "standard", {{6, 16}}, {{100, 0, 200, 0}}}}},
+    // The finishes mitre inside the corner, 5.5 in from each baseline.
+    {"layered L inside",
+     {{{0, 0, 0}, {100, 0, 0}, "layered", {{17, 4}}, {{0, 0, 100, 0}, {0, 5.5, 94.5, 5.5}}},
+      {{100, 0, 0}, {100, 100, 0}, "layered", {{5, 16}}, {{100, 0, 100, 100}, {94.5, 5.5, 94.5, 100}}}}},
+    {"layered L outside",
+     {{{0, 0, 0}, {100, 0, 0}, "layered", {{18, 4}}, {{0, 0, 100, 0}, {0, 5.5, 105.5, 5.5}}},
+      {{100, 0, 0}, {100, -100, 0}, "layered", {{6, 16}}, {{100, 0, 100, -100}, {105.5, 5.5, 105.5, -100}}}}},
+    // The stem's stud butts into the through stud, its finish into the through finish.
+    {"layered T",
+     {{{0, 0, 0}, {200, 0, 0}, "layered", {{9, 4}}, {{0, 0, 200, 0}, {0, 5.5, 200, 5.5}}},
+      {{100, 0, 0}, {100, 100, 0}, "layered", {{7, 8}}, {{100, 0, 100, 100, 1, 0}, {94.5, 5.5, 94.5, 100, 1, 0}}}}},
+};
+
+class WallEnds : public WallEngineTest, public testing::WithParamInterface<ends_case> {};
+
+TEST_P(WallEnds, JointsTrimTheComponentLines) {
+    const ends_case& c = GetParam();
+    style("standard", {{"wall", -5, 10}});
+    style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
+    for (const wall_want& w : c.walls) wall(w.from, w.to, w.style);
+    session_scope session(rec.kind);
+    ASSERT_NE(session.group, nullptr);
+    // As the regeneration does: the walls met are built, the stems of T joints resolved first.
+    for (const std::string& h : baselines) {
+        wall_line* w = session.line(h);
+        ASSERT_NE(w, nullptr);
+        for (wall_intersection& x : w->intersections)
+            if (x.kind == WALL_MEETS_WALL && !x.line) x.line = wall_line_get(x.entity, session.group->set);
+        ASSERT_EQ(wall_ends_resolve_abutting(*w, session.group->set), 1);
+        ASSERT_EQ(wall_ends_resolve(w), 1);
+    }
+    for (std::size_t i = 0; i < c.walls.size(); ++i) {
+        SCOPED_TRACE(i);
+        const wall_line& w = *session.line(baselines[i]);
+        std::vector<std::pair<int, int>> meets;
+        for (const wall_intersection& x : w.intersections) meets.emplace_back(x.flags, x.other_end);
+        EXPECT_THAT(meets, testing::UnorderedElementsAreArray(c.walls[i].meets));
+        ASSERT_EQ(w.clines.size(), c.walls[i].clines.size());
+        std::size_t k = 0;
+        for (const cline& got : w.clines) {
+            const cline_want& want = c.walls[i].clines[k++];
+            EXPECT_NEAR(got.start[0], want.sx, 1e-9);
+            EXPECT_NEAR(got.start[1], want.sy, 1e-9);
+            EXPECT_NEAR(got.end[0], want.ex, 1e-9);
+            EXPECT_NEAR(got.end[1], want.ey, 1e-9);
+            EXPECT_EQ(got.start_butt, want.start_butt);
+            EXPECT_EQ(got.end_butt, want.end_butt);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WallEnds, testing::ValuesIn(ends_cases), case_name<ends_case>);
+
+// The grid of the group's boxes only narrows what each scan reads: what meets every wall of a plan
+// of rooms (L, T and X joints, walls of two lengths, one wall a storey up) is the same, in the
+// same order, with and without it.
+TEST_F(WallEngineTest, TheBoxGridFindsWhatTheWholeScanFinds) {
+    style("standard", {{"wall", -5, 10}});
+    for (int i = 0; i <= 4; ++i) {
+        wall({0, 100.0 * i, 0}, {400, 100.0 * i, 0});
+        for (int j = 0; j < 4; ++j) wall({100.0 * j, 100.0 * i, 0}, {100.0 * j, 100.0 * i + (i < 4 ? 100 : 0.5), 0});
+    }
+    wall({50, 50, 96}, {350, 50, 96});
+    auto scan = [&](int grid) {
+        std::vector<std::string> out;
+        session_scope session(rec.kind);
+        wall_current_session->index.enabled = grid;
+        for (const std::string& h : baselines) {
+            const wall_line* w = session.line(h);
+            if (!w) {
+                ADD_FAILURE() << h;
+                continue;
+            }
+            for (const wall_intersection& x : w->intersections)
+                out.push_back(h + " " + handle_of(x.entity) + " " + std::to_string(x.flags) + " " +
+                              std::to_string(x.other_end));
+        }
+        return out;
+    };
+    const std::vector<std::string> whole = scan(0);
+    EXPECT_GT(whole.size(), 60u);
+    EXPECT_EQ(scan(1), whole);
+}
+
+// Opening markers on a wall are found with what meets it (flags 11; other end 8 on the baseline,
+// 16 beyond it, where the opening's span still crosses the wall); until openings are cut the wall
+// is drawn whole.
+TEST_F(WallEngineTest, MarkersOnTheWallAreFoundAndNothingIsCutYet) {
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    const std::string w = wall({0, 0, 0}, {100, 0, 0});
+    std::vector<std::pair<int, int>> want;
+    for (double x : {50.0, 110.0}) {
+        opening_insert o;
+        o.kind = "DOOR";
+        o.width = 36;
+        o.baseline = w;
+        const std::string door = opening({x, 0, 0}, o);
+        opening_marker m;
+        m.kind = "S_DOOR";
+        m.baseline = w;
+        m.insert = door;
+        marker({x, 0, 0}, 0, 36, m);
+    }
+    {
+        session_scope session(rec.kind);
+        const wall_line* line = session.line(w);
+        ASSERT_NE(line, nullptr);
+        std::vector<std::pair<int, int>> markers;
+        for (const wall_intersection& x : line->intersections)
+            if (x.kind == WALL_MEETS_OPENING) markers.emplace_back(x.flags, x.other_end);
+        EXPECT_THAT(markers, testing::UnorderedElementsAre(std::pair{11, 8}, std::pair{11, 16}));
+    }
+    regenerate();
+    EXPECT_EQ(made_by(w).size(), 4u);
+}
+
+// A marker whose opening was erased is stale: the scan erases it with a notice.
+TEST_F(WallEngineTest, AStaleMarkerIsRemoved) {
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    const std::string w = wall({0, 0, 0}, {100, 0, 0});
+    opening_insert o;
+    o.kind = "DOOR";
+    o.width = 36;
+    o.baseline = w;
+    ads_name door;
+    opening({50, 0, 0}, o, door);
+    opening_marker m;
+    m.kind = "S_DOOR";
+    m.baseline = w;
+    m.insert = handle_of(door);
+    const std::string mark = marker({50, 0, 0}, 0, 36, m);
+    ASSERT_EQ(ads_entdel(door), RTNORM);
+    clear_output();
+    regenerate();
+    EXPECT_THAT(output(), testing::HasSubstr("\nStale opening found, removing ..."));
+    ads_name again;
+    EXPECT_NE(ads_handent(mark.c_str(), again), RTNORM);
+    EXPECT_EQ(made_by(w).size(), 4u);
+}
+
+}  // namespace

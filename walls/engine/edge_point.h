@@ -1,0 +1,27 @@
+// Edge events of a component's side (edge_point): where a side begins, ends or is interrupted,
+// kept on sorted lists that the edge walk reads station by station.
+#pragma once
+
+#include "ads.h"
+
+#include <vector>
+
+struct edge_point {
+    double dist = 0.0;           // signed distance along the wall from the side's middle
+    ads_point point = {0, 0, 0};  // on the side; z the bottom of the interruption
+    int ends = 0;                // 0 an interruption begins here, 1 it ends here
+    int no_sill = 0;             // 0 the component continues below it; 32 an opening without sill, 1 a crossing
+    int id = 0;                  // pairs the two events of one interruption (end caps: 0)
+    double height = 0.0;         // of the interruption
+};
+
+using edge_points = std::vector<edge_point>;
+
+edge_point edge_point_new(double dist, const ads_point point, int ends, int no_sill, int id, double height);
+void edge_point_append(edge_points& list, const edge_point& e);
+// Ascending by z; a new record goes before equal ones.
+void edge_point_insert_z(edge_points& list, const edge_point& e);
+// Ascending by distance, then z; a new record goes after equal ones.
+void edge_point_insert_sorted(edge_points& list, const edge_point& e);
+// Removes the first record of the same identifier; 0 when none.
+int edge_point_remove(edge_points& list, const edge_point& e);

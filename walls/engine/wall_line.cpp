@@ -1,0 +1,280 @@
+#include "walls/engine/wall_line.h"
+
+#include "core/rbuf.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "drawing/vec.h"
+#include "drawing/xtag.h"
+#include "walls/engine/wall_baseline.h"
+#include "walls/engine/wall_generated.h"
+#include "walls/engine/wall_geom.h"
+#include "walls/engine/wall_session.h"
+#include "walls/engine/wall_tags.h"
+#include "walls/tool/wall_state.h"
+#include "walls/tool/wall_tool.h"
+
+#include <algorithm>
+#include <cmath>
+
+using planx::settings;
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr const char* build_failed = "ERROR: Could not create wall line node!";
+
+bool near(double a, double b) { return std::fabs(a - b) <= settings().fuzzreal_tol; }
+
+// The walls tool's current heights, never 0.
+void tool_heights(double* start, double* end) {
+    wall_tool_rec& rec = wall_tool_current();
+    for (int i : {WALL_EB_START_HT, WALL_EB_END_HT})
+        if (rec.add_eb[i].value == 0.0) rec.add_eb[i].value = wall_min_height;
+    *start = rec.add_eb[WALL_EB_START_HT].value;
+    *end = rec.add_eb[WALL_EB_END_HT].value;
+}
+
+// Reads the baseline into the wall_line, completing its data; 1, or 0 after the alert.
+int take_up(const ads_name e, wall_line& w) {
+    wall_baseline b;
+    if (!wall_baseline_read(e, b, COORD_UCS) || wall_baseline_plan_length(b.line.r) < settings().fuzzpt_tol) {
+        show_alert(build_failed);
+        return 0;
+    }
+    double tool_start = 0.0, tool_end = 0.0;
+    tool_heights(&tool_start, &tool_end);
+    ads_name_set(e, w.baseline);
+    ads_point_set(b.line.r.start, w.start);
+    ads_point_set(b.line.r.end, w.end);
+    w.layer = b.has_layer ? b.layer : wall_baseline_app;
+    const bool is_new = !b.has_kind || b.kind != wall_kind_baseline;
+    std::string style = b.style;
+    if (is_new) {
+        style = wall_current_style;
+        w.start_height = tool_start;
+        w.end_height = tool_end;
+    } else {
+        if (!b.has_start_height) report_warning(-2013, nullptr, WALL_TAG_START_HT);
+        if (!b.has_end_height) report_warning(-2013, nullptr, WALL_TAG_END_HT);
+        w.start_height = b.has_start_height ? b.start_height : tool_start;
+        w.end_height = b.has_end_height ? b.end_height : tool_end;
+    }
+    const bool raise = w.start_height == 0.0 || w.end_height == 0.0;
+    if (w.start_height == 0.0) w.start_height = wall_min_height;
+    if (w.end_height == 0.0) w.end_height = wall_min_height;
+    w.style = wall_style_find(wall_current_session->styles, style);
+    if (!ent_handle(e, w.handle)) {
+        show_alert(build_failed);
+        return 0;
+    }
+    // A baseline complete and recorded already is not written again.
+    if (!is_new && !raise && b.handle == w.handle) return 1;
+    const int written = baseline_xdata_update(e, [&](resbuf** x) {
+        const char* app = wall_baseline_app;
+        if (is_new) {
+            xtag_set_string(x, WALL_TAG_KIND, wall_kind_baseline, app);
+            xtag_set_string(x, WALL_TAG_STYLE, style.c_str(), app);
+        }
+        if (is_new || raise) {
+            xtag_set_real(x, WALL_TAG_START_HT, w.start_height, app);
+            xtag_set_real(x, WALL_TAG_END_HT, w.end_height, app);
+        }
+        xtag_set_handle(x, WALL_TAG_BASELINE, w.handle.c_str(), app);
+    });
+    if (!written) {
+        show_alert(build_failed);
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void cline_insert(std::list<cline>& clines, const cline& c) {
+    auto at = std::find_if(clines.begin(), clines.end(),
+                           [&](const cline& x) { return x.comp->priority > c.comp->priority; });
+    clines.insert(at, c);
+}
+
+void wall_intersection_push(wall_line& w, const wall_intersection& x) { w.intersections.push_front(x); }
+
+int wall_intersection_remove(wall_line& w, const ads_name entity) {
+    auto at = std::find_if(w.intersections.begin(), w.intersections.end(),
+                           [&](const wall_intersection& x) { return ads_name_equal(x.entity, entity); });
+    if (at == w.intersections.end()) return 0;
+    w.intersections.erase(at);
+    return 1;
+}
+
+void wall_clines_build(wall_line& w) {
+    w.clines.clear();
+    if (!w.style) return;
+    const double theta = angle_normalize(ads_angle(w.start, w.end));
+    for (const auto& comp : w.style->components) {
+        cline c;
+        c.comp = comp.get();
+        const double across = comp->offset + comp->half;
+        ads_polar(w.start, theta + pi / 2, across, c.start);
+        ads_polar(w.end, theta + pi / 2, across, c.end);
+        c.start[2] = w.start[2] + comp->elevation + (comp->from_top ? w.start_height : 0.0);
+        c.end[2] = w.end[2] + comp->elevation + (comp->from_top ? w.end_height : 0.0);
+        cline_insert(w.clines, c);
+    }
+}
+
+wall_line* wall_line_get(const ads_name baseline, const ads_name group_set) {
+    if (wall_line* w = wall_line_find(baseline)) return w;
+    return wall_line_build(baseline, group_set);
+}
+
+wall_line* wall_line_build(const ads_name baseline, const ads_name group_set) {
+    wall_line w;
+    if (!take_up(baseline, w)) return nullptr;
+    wall_line& made = wall_line_push(std::move(w));
+    line_inter(made, group_set);
+    wall_clines_build(made);
+    return &made;
+}
+
+int wall_line_refresh(wall_line& w) {
+    wall_baseline b;
+    if (!wall_baseline_read(w.baseline, b, COORD_UCS)) return 0;
+    ads_point_set(b.line.r.start, w.start);
+    ads_point_set(b.line.r.end, w.end);
+    wall_clines_build(w);
+    return 1;
+}
+
+int wall_intersection_classify(const wall_line& w, const ads_point a, const ads_point b, double ha, double hb,
+                               ads_real* point, int* flags, int* other_end) {
+    ads_point s, e, pa, pb, at;
+    plan_copy(w.start, s);
+    plan_copy(w.end, e);
+    plan_copy(a, pa);
+    plan_copy(b, pb);
+    if (!lines_intersect(s, e, pa, pb, 1, at)) return 0;
+    const double f = plan_fraction(s, e, at), g = plan_fraction(pa, pb, at);
+    const double bottom = w.start[2] + f * (w.end[2] - w.start[2]);
+    const double top = w.start[2] + w.start_height + f * (w.end[2] + w.end_height - w.start[2] - w.start_height);
+    const double other_bottom = a[2] + g * (b[2] - a[2]);
+    const double other_top = a[2] + ha + g * (b[2] + hb - a[2] - ha);
+    const double tol = settings().fuzzreal_tol;
+    if (!(top - other_bottom > tol && other_top - bottom > tol)) return 0;
+    const double mine = angle_normalize(ads_angle(s, e)), theirs = angle_normalize(ads_angle(pa, pb));
+    const bool left = angle_normalize(theirs - mine) < pi;
+    const bool same = near(angle_normalize(theirs - mine), 0.0);
+    struct row {
+        bool test;
+        int left_flags, right_flags, end;
+    };
+    const row rows[] = {
+        {plan_equal(s, pa), 5, 6, WALL_AT_START},
+        {plan_equal(s, pb), 6, 5, WALL_AT_END},
+        {plan_equal(s, at), 7, 7, WALL_AT_MIDDLE},
+        {same && plan_equal(e, at), 19, 19, WALL_AT_MIDDLE},
+        {plan_equal(e, pa), 17, 18, WALL_AT_START},
+        {plan_equal(e, pb), 18, 17, WALL_AT_END},
+        {plan_equal(e, at), 19, 19, WALL_AT_MIDDLE},
+        {plan_equal(pa, at), 9, 10, WALL_AT_START},
+        {plan_equal(pb, at), 10, 9, WALL_AT_END},
+        {true, 11, 11, WALL_AT_MIDDLE},
+    };
+    for (const row& r : rows) {
+        if (!r.test) continue;
+        *flags = left ? r.left_flags : r.right_flags;
+        *other_end = r.end;
+        break;
+    }
+    if (point) {
+        ads_point_set(at, point);
+        point[2] = bottom;
+    }
+    return 1;
+}
+
+int point_in_z_range(const ads_point start, const ads_point end, const ads_point p) {
+    const bool level = near(start[2], end[2]);
+    if (level) return near(p[2], start[2]) ? 1 : 0;
+    const bool along_y = std::fabs(end[0] - start[0]) <= settings().fuzzpt_tol;
+    const double t = along_y ? (p[1] - start[1]) / (end[1] - start[1]) : (p[0] - start[0]) / (end[0] - start[0]);
+    const double tz = (p[2] - start[2]) / (end[2] - start[2]);
+    return near(t, tz) ? 1 : 0;
+}
+
+int point_on_segment_3d(const ads_point start, const ads_point end, const ads_point p) {
+    if (!point_in_z_range(start, end, p)) return 0;
+    const bool along_y = std::fabs(end[0] - start[0]) <= settings().fuzzpt_tol;
+    const double span = along_y ? end[1] - start[1] : end[0] - start[0];
+    if (span == 0.0) return 0;
+    const double t = along_y ? (p[1] - start[1]) / span : (p[0] - start[0]) / span;
+    const double tol = settings().fuzzreal_tol;
+    return t >= -tol && t <= 1.0 + tol ? 1 : 0;
+}
+
+int marker_on_wall(const wall_line& w, const ads_point at, double rotation, double width) {
+    ads_point from, to, s, e;
+    ads_polar(at, rotation, -width / 2, from);
+    ads_polar(from, rotation, width, to);
+    from[2] = to[2] = 0.0;
+    plan_copy(w.start, s);
+    plan_copy(w.end, e);
+    ads_point meet;
+    if (!lines_intersect(from, to, s, e, 1, meet)) return 0;
+    return point_in_z_range(w.start, w.end, at);
+}
+
+int line_inter(wall_line& w, const ads_name group_set) {
+    wall_index& index = wall_current_session->index;
+    index.use(group_set);
+    double box[4] = {std::min(w.start[0], w.end[0]), std::min(w.start[1], w.end[1]), std::max(w.start[0], w.end[0]),
+                     std::max(w.start[1], w.end[1])};
+    ads_point s, e;
+    plan_copy(w.start, s);
+    plan_copy(w.end, e);
+    for (int k : index.candidates(box)) {
+        const wall_index_entry& x = index.entries[static_cast<std::size_t>(k)];
+        if (ads_name_equal(x.entity, w.baseline)) continue;
+        if (x.kind == wall_index_entry::BASELINE) {
+            ads_point pa, pb, at;
+            plan_copy(x.a, pa);
+            plan_copy(x.b, pb);
+            if (!lines_intersect(s, e, pa, pb, 1, at)) continue;
+            if (!x.has_start_height) report_warning(-2013, nullptr, WALL_TAG_START_HT);
+            if (!x.has_end_height) report_warning(-2013, nullptr, WALL_TAG_END_HT);
+            wall_intersection m;
+            if (!wall_intersection_classify(w, x.a, x.b, x.start_height, x.end_height, nullptr, &m.flags,
+                                            &m.other_end))
+                continue;
+            ads_name_set(x.entity, m.entity);
+            m.kind = WALL_MEETS_WALL;
+            ads_point_set(x.a, m.p1);
+            ads_point_set(x.b, m.p2);
+            m.line = wall_line_find(x.entity);
+            wall_intersection_push(w, m);
+        } else if (x.kind == wall_index_entry::MARKER) {
+            if (!marker_on_wall(w, x.a, x.rotation, x.width)) continue;
+            wall_intersection m;
+            ads_name_set(x.entity, m.entity);
+            m.kind = WALL_MEETS_OPENING;
+            m.flags = 11;
+            m.other_end = point_on_segment_3d(w.start, w.end, x.a) ? WALL_AT_MIDDLE : WALL_AT_END;
+            ads_point_set(x.a, m.p1);
+            ads_point_set(x.a, m.p2);
+            wall_intersection_push(w, m);
+        }
+    }
+    return 1;
+}
+
+void cline_extent_at(const wall_line& w, const cline& c, const ads_point p, double* bottom, double* top) {
+    const double f = plan_fraction(c.start, c.end, p);
+    *bottom = c.start[2] + f * (c.end[2] - c.start[2]);
+    const wall_comp& k = *c.comp;
+    double raise_start = k.height, raise_end = k.height;
+    if (k.follows_top == 1) {
+        raise_start = (k.from_top ? 0.0 : w.start_height) - k.elevation;
+        raise_end = (k.from_top ? 0.0 : w.end_height) - k.elevation;
+    }
+    const double top_start = c.start[2] + raise_start, top_end = c.end[2] + raise_end;
+    *top = top_start + f * (top_end - top_start);
+}

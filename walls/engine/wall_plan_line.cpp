@@ -1,0 +1,93 @@
+#include "walls/engine/wall_plan_line.h"
+
+#include "core/rbuf.h"
+#include "core/report.h"
+#include "drawing/ent_read.h"
+#include "drawing/entmake.h"
+#include "drawing/layer.h"
+#include "drawing/tbl.h"
+#include "drawing/ucs.h"
+#include "walls/engine/owned_rec.h"
+#include "walls/engine/wall_geom.h"
+#include "walls/engine/wall_session.h"
+#include "walls/engine/wall_tags.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// The point above p at the baseline's elevation there; 0 when p has no foot on the baseline.
+int on_baseline(const ads_point s, const ads_point e, const ads_point p, ads_point out) {
+    ads_point ps = {s[0], s[1], 0.0}, pe = {e[0], e[1], 0.0}, pp = {p[0], p[1], 0.0}, across, foot;
+    ads_polar(pp, ads_angle(ps, pe) + pi / 2, 1.0, across);
+    if (!lines_intersect(pp, across, ps, pe, 0, foot)) return 0;
+    out[0] = p[0];
+    out[1] = p[1];
+    elevation_on_line(s, e, foot, &out[2]);
+    return 1;
+}
+
+int role_value(int role) {
+    switch (role) {
+    case WALL_ROLE_HEADER: return WALL_LINE_HEADER;
+    case WALL_ROLE_SILL: return WALL_LINE_SILL;
+    case WALL_ROLE_JAMB: return WALL_LINE_JAMB;
+    default: return WALL_LINE_SIDE;
+    }
+}
+
+// The derived layer of a header or sill line, made like the component's layer when missing.
+std::string derived_layer(const std::string& layer, int role) {
+    std::string name;
+    const int kind = role == WALL_ROLE_HEADER ? WALL_LAYER_HEADER : WALL_LAYER_SILL;
+    wall_layer_name(wall_current_session->formats, layer, name, kind);
+    tbl_layer from;
+    if (!tbl_exists("LAYER", name.c_str()) && tbl_read_layer(layer.c_str(), from, 0, nullptr))
+        layer_create(name.c_str(), from.color, from.ltype, 0, 0, 0);
+    return name;
+}
+
+}  // namespace
+
+int wall_plan_line(const ads_name baseline, const ads_point a, const ads_point b, int role) {
+    wall_session& s = *wall_current_session;
+    ads_point start, end;
+    if (const wall_line* w = wall_line_find(baseline)) {
+        ads_point_set(w->start, start);
+        ads_point_set(w->end, end);
+    } else {
+        line_rec line;
+        int found = 0;
+        if (!ent_read_line(baseline, line.r, COORD_UCS, nullptr, &found) || !found) {
+            show_alert("ERROR: Could not get baseline info.");
+            return 0;
+        }
+        ads_point_set(line.r.start, start);
+        ads_point_set(line.r.end, end);
+    }
+    ent_template& t = s.templates.line;
+    ads_real* p10 = t.p10->resval.rpoint;
+    ads_real* p11 = t.p11->resval.rpoint;
+    if (!on_baseline(start, end, a, p10) || !on_baseline(start, end, b, p11)) return 0;
+    if (!s.worlducs) {
+        pt_ucs_to_wcs(p10, p10);
+        pt_ucs_to_wcs(p11, p11);
+    }
+    t.role->resval.rint = static_cast<short>(role_value(role));
+    const std::string component_layer = t.layer->resval.rstring ? t.layer->resval.rstring : "0";
+    const bool derived = role == WALL_ROLE_HEADER || role == WALL_ROLE_SILL;
+    if (derived) template_set_text(t.layer, derived_layer(component_layer, role).c_str());
+    const int made = ads_entmake(t.list);
+    if (derived) template_set_text(t.layer, component_layer.c_str());
+    if (made != RTNORM) {
+        entmake_report(ENT_MAKE, "LINE", "");
+        return 0;
+    }
+    std::string handle;
+    if (!ent_handle(nullptr, handle)) return 0;
+    s.handles.push_back(handle);
+    return 1;
+}
