@@ -1,5 +1,7 @@
 #include "host/db/db_unused.h"
 
+#include "host/db/db_kinds.h"
+
 #include <vector>
 
 namespace planx::db {
@@ -16,7 +18,7 @@ bool live(const Entity* e) { return e != nullptr && !e->erased && !e->dead(); }
 
 // The block names an entity refers to by group 2 (INSERT, DIMENSION, and kinds kept as read).
 void names_of(const Entity& e, std::vector<std::string>& out) {
-    if (e.type == "INSERT" || e.type == "DIMENSION") out.push_back(group_str(e.groups, 2));
+    if (e.spec().kind == Kind::Insert || e.spec().kind == Kind::Dimension) out.push_back(group_str(e.groups, 2));
     if (e.foreign)
         for (const auto& k : e.kept)
             for (const auto& t : k.tags)
