@@ -5,11 +5,11 @@
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
 #include "host/session/host_session.h"
+#include "host/session/in_findfile.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
-#include "platform/fs/fs_path.h"
 
 namespace planx::host {
 
@@ -28,10 +28,7 @@ void wire_host_modules() {
     });
     dcl::dcl_set_log_hook([](const std::string& line) { transcript().print("\n" + line); });
     dcl::dcl_set_trace_hook([](const std::string& line) { transcript().trace(line); });
-    dcl::dcl_set_path_hook([](const std::string& name) {
-        auto p = fs::resolve(name);
-        return p ? *p : name;
-    });
+    dcl::dcl_set_path_hook(resolve_for_reading);
 }
 
 void reset_host() {

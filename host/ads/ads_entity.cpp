@@ -2,6 +2,8 @@
 // ads_entnext, ads_entlast, ads_handent, ads_entmake, ads_entmod and ads_entdel.
 #include "host/ads/ads_entity.h"
 
+#include "host/ads/ads_dim.h"
+
 #include "host/db/db_entities.h"
 #include "host/db/db_entmake.h"
 #include "host/db/db_errno.h"
@@ -28,14 +30,39 @@ int answer(const Outcome& o) {
     return o.status;
 }
 
+// A list made in the drawing; a dimension gets its block.
+Outcome make_one(Drawing& d, const GroupList& list) {
+    const Group* type = find_group(list, 0);
+    bool dimension = type != nullptr && type->str() != nullptr && same_name(*type->str(), "DIMENSION");
+    return dimension ? make_dimension(list) : db::make_entity(d, list);
+}
+
 }  // namespace
 
 int make_entity(const GroupList& list) {
     Drawing& d = drawing();
-    Outcome o = db::make_entity(d, list);
+    Outcome o = make_one(d, list);
     // ads_getinput answers with the name after ENDBLK's RTKWORD.
     if (o.status == RTKWORD) input::set_last_keyword(db_last_block_name(d));
     return answer(o);
+}
+
+int define_block(const GroupList& header, const std::vector<GroupList>& members, std::string& name) {
+    Drawing& d = drawing();
+    ConstructionAside aside(d);
+    auto step = [&](const GroupList& l) {
+        Outcome o = make_one(d, l);
+        if (o.status == RTNORM || o.status == RTKWORD) return true;
+        db_abandon_construction(d);
+        answer(o);
+        return false;
+    };
+    if (!step(header)) return RTERROR;
+    for (const auto& m : members)
+        if (!step(m)) return RTERROR;
+    if (!step({{0, std::string("ENDBLK")}})) return RTERROR;
+    name = db_last_block_name(d);
+    return RTNORM;
 }
 
 int modify_entity(const GroupList& list) { return answer(db::modify_entity(drawing(), list)); }

@@ -3,7 +3,6 @@
 #include "host/commands/cmd_blocks.h"
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
-#include "host/db/db_entmake.h"
 #include "host/db/db_tables.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
@@ -29,15 +28,7 @@ Task cmd_block(Ctx& c) {
     int flags = 0;
     for (auto& l : lists)
         if (l.front().str() && *l.front().str() == "ATTDEF") flags = 2;
-    std::vector<db::GroupList> all;
-    all.push_back({{0, std::string("BLOCK")}, {2, db::upper(name)}, {70, static_cast<std::int16_t>(flags)}, {10, to_wcs(b.pt)}});
-    all.insert(all.end(), lists.begin(), lists.end());
-    all.push_back({{0, std::string("ENDBLK")}});
-    for (auto& l : all)
-        if (int rc = ads::make_entity(l); rc != RTNORM && rc != RTKWORD) {
-            db::db_abandon_construction(drawing());
-            c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
-        }
+    define_block(c, db::upper(name), to_wcs(b.pt), flags, lists);
     for (db::ObjId id : picked) {
         ads_name en = {static_cast<std::int64_t>(id), d.tag};
         ads_entdel(en);

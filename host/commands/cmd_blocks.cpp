@@ -2,7 +2,6 @@
 
 #include "host/ads/ads_entity.h"
 #include "host/commands/cmd_tables.h"
-#include "host/db/db_entmake.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
 #include "host/db/db_kinds.h"
@@ -48,22 +47,6 @@ void nested_blocks(const db::Drawing& src, const std::vector<db::ObjId>& ids, st
     }
 }
 
-void make_all(Ctx& c, const std::vector<db::GroupList>& lists) {
-    for (const auto& l : lists)
-        if (int rc = ads::make_entity(l); rc != RTNORM && rc != RTKWORD) {
-            db::db_abandon_construction(drawing());
-            c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
-        }
-}
-
-void define(Ctx& c, const std::string& name, const db::Point3& base, int flags, const std::vector<db::GroupList>& members) {
-    std::vector<db::GroupList> lists;
-    lists.push_back({{0, std::string("BLOCK")}, {2, name}, {70, static_cast<std::int16_t>(flags)}, {10, base}});
-    lists.insert(lists.end(), members.begin(), members.end());
-    lists.push_back({{0, std::string("ENDBLK")}});
-    make_all(c, lists);
-}
-
 int attdef_flag(const std::vector<db::GroupList>& lists) {
     for (const auto& l : lists)
         if (!l.empty() && l.front().str() && *l.front().str() == "ATTDEF") return 2;
@@ -71,6 +54,15 @@ int attdef_flag(const std::vector<db::GroupList>& lists) {
 }
 
 }  // namespace
+
+std::string define_block(Ctx& c, const std::string& name, const db::Point3& base, int flags,
+                         const std::vector<db::GroupList>& members) {
+    std::string made;
+    if (ads::define_block({{0, std::string("BLOCK")}, {2, name}, {70, static_cast<std::int16_t>(flags)}, {10, base}},
+                          members, made) != RTNORM)
+        c.fail("The block could not be made (error " + std::to_string(get_errno()) + ").");
+    return made;
+}
 
 std::vector<db::GroupList> entity_lists(const db::Drawing& d, const std::vector<db::ObjId>& ids) {
     std::vector<db::GroupList> out;
@@ -101,12 +93,12 @@ void define_block_from_file(Ctx& c, const std::string& block, const std::string&
         if (find_entry("BLOCK", n)) continue;
         const db::TableEntry* b = src.find_entry("BLOCK", n);
         auto lists = entity_lists(src, b->block->members());
-        define(c, n, db::group_point(b->groups, 10), db::group_int(b->groups, 70) & ~(4 | 16 | 32) , lists);
+        define_block(c, n, db::group_point(b->groups, 10), db::group_int(b->groups, 70) & ~(4 | 16 | 32), lists);
     }
     db::Point3 base{0, 0, 0};
     if (const db::HeaderVar* v = src.header_var("$INSBASE")) base = db::group_point(v->groups, 10);
     auto lists = entity_lists(src, model);
-    define(c, block, base, attdef_flag(lists), lists);
+    define_block(c, block, base, attdef_flag(lists), lists);
 }
 
 std::vector<const db::Entity*> attdefs_of(const db::TableEntry& block) {

@@ -10,6 +10,11 @@
 
 namespace planx::host::cmd {
 
+// Defines (or redefines) a block of these members (lists as ads_entmake takes them) and gives
+// its name (an anonymous one's number included). What the application has under construction
+// is set aside meanwhile and comes back untouched. Fails the command when it cannot.
+std::string define_block(Ctx& c, const std::string& name, const db::Point3& base, int flags,
+                         const std::vector<db::GroupList>& members);
 // Defines (or redefines) the block from the drawing file at `path` (already found): its layers,
 // linetypes, text styles and nested blocks come along. Fails the command when it cannot.
 void define_block_from_file(Ctx& c, const std::string& block, const std::string& path);

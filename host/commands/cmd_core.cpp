@@ -1,8 +1,7 @@
 #include "host/commands/cmd_core.h"
 
 #include "host/ads/ads_entity.h"
-#include "host/select/sel_geometry.h"
-#include "host/select/sel_sets.h"
+#include "host/select/sel_objects.h"
 
 #include <algorithm>
 
@@ -114,7 +113,11 @@ std::optional<Reply> resolve(const Question& s, const Input& in) {
     case Input::Text: return resolve_text(s, in.text);
     case Input::Number:
         if (s.accept & kAngle) {
-            if (!text_number(number_text(in.number), true, r.number)) return std::nullopt;
+            // A sent angle is read in the current angle units, at full precision.
+            std::ostringstream exact;
+            exact.precision(17);
+            exact << in.number;
+            if (!text_number(exact.str(), true, r.number)) return std::nullopt;
             r.kind = Reply::Number;
             return r;
         }
@@ -362,71 +365,29 @@ std::string point_text(const db::Point3& p) {
 
 void set_select_objects(SelectObjects hook) { select_hook() = std::move(hook); }
 
-// "Select objects:" answers: entity names, selection sets, picks at a point, Window and Crossing
-// corners, Last, Previous and ALL, with Remove and Add switching what the next answers do.
+// "Select objects:" as every selection of the host reads it (select/sel_objects.h), the answers
+// coming from what the application sends and from the script.
 Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
     if (select_hook()) {
         co_await select_hook()(c, out);
         co_return;
     }
-    db::Drawing& d = drawing();
-    bool removing = false;
-    auto take = [&](const std::vector<db::ObjId>& ids) {
-        std::size_t found = 0, changed = 0;
-        for (db::ObjId id : ids) {
-            const db::Entity* e = d.entity(id);
-            if (e == nullptr || e->erased || e->dead()) continue;
-            ++found;
-            auto at = std::find(out.begin(), out.end(), id);
-            if (removing && at != out.end()) {
-                out.erase(at);
-                ++changed;
-            } else if (!removing && at == out.end()) {
-                out.push_back(id);
-                ++changed;
-            }
-        }
-        std::string line = std::to_string(found) + " found";
-        if (removing) line += ", " + std::to_string(changed) + " removed";
-        c.say(line);
-    };
-    for (;;) {
-        Reply r = co_await c.ask(removing ? "Remove objects: " : "Select objects: ",
-                                 kEmpty | kEname | kPicks | kPoint, "Window Crossing Last Previous ALL Remove Add");
-        if (r.kind == Reply::Empty) break;
-        if (r.kind == Reply::Ename) {
-            const db::Record* rec = db::resolve(d, r.name);
-            if (rec == nullptr || rec->erased) c.fail("The selected entity does not exist.");
-            take({rec->id});
-        } else if (r.kind == Reply::Picks) {
-            const std::vector<db::ObjId>* items = select::sel_set_items(r.name);
-            if (items == nullptr) c.fail("The selection set does not exist.");
-            take(*items);
-        } else if (r.kind == Reply::Point) {
-            auto hit = select::sel_pick(d, {r.pt[0], r.pt[1], r.pt[2]}, select::sel_pickbox_half());
-            take(hit ? std::vector<db::ObjId>{hit->main} : std::vector<db::ObjId>{});
-        } else if (r.is("Window") || r.is("Crossing")) {
-            Reply a = co_await c.ask("First corner: ", kPoint);
-            Reply b = co_await c.ask("Other corner: ", kPoint);
-            take(select::sel_window(d, {a.pt[0], a.pt[1], a.pt[2]}, {b.pt[0], b.pt[1], b.pt[2]},
-                                    r.is("Window") ? select::Area::Window : select::Area::Crossing));
-        } else if (r.is("Last")) {
-            ads_name n;
-            const db::Record* rec = ads_entlast(n) == RTNORM ? db::resolve(d, n) : nullptr;
-            take(rec ? std::vector<db::ObjId>{rec->id} : std::vector<db::ObjId>{});
-        } else if (r.is("Previous")) {
-            take(select::sel_previous());
-        } else if (r.is("ALL")) {
-            std::vector<db::ObjId> all;
-            for (db::ObjId id : d.entities())
-                if (const db::Entity* e = d.entity(id); e && select::sel_selectable(d, *e)) all.push_back(id);
-            take(all);
-        } else if (r.is("Remove")) {
-            removing = true;
-        } else if (r.is("Add")) {
-            removing = false;
+    using Asking = select::SelectObjects::Asking;
+    select::SelectObjects s(drawing(), nullptr, false, false);
+    while (!s.done()) {
+        unsigned accept = s.asking() == Asking::Objects ? kEmpty | kEname | kPicks | kPoint : kEmpty | kPoint;
+        Reply r = co_await c.ask(s.prompt(), accept, s.keywords());
+        switch (r.kind) {
+        case Reply::Empty: s.enter(); break;
+        case Reply::Keyword: s.option(r.text); break;
+        case Reply::Point: s.point({r.pt[0], r.pt[1], r.pt[2]}); break;
+        case Reply::Ename: s.name(r.name); break;
+        case Reply::Picks: s.set(r.name); break;
+        case Reply::Number:
+        case Reply::Text: c.fail("Invalid selection.");
         }
     }
+    out = s.items();
 }
 
 }  // namespace planx::host::cmd

@@ -6,6 +6,7 @@
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_shape.h"
 #include "host/session/host_state.h"
+#include "host/session/in_findfile.h"
 #include "host/session/in_parse.h"
 #include "host/session/sv_vars.h"
 #include "platform/fs/fs_path.h"
@@ -72,8 +73,7 @@ Task cmd_vslide(Ctx& c) {
     std::string ref = input::trim(f.text);
     sld::Slide s;
     std::string why;
-    auto resolve = [](const std::string& n) { return fs::resolve(n).value_or(n); };
-    if (!sld::sld_load(ref, resolve, s, why)) c.fail("Cannot show the slide \"" + ref + "\": " + why);
+    if (!sld::sld_load(ref, resolve_for_reading, s, why)) c.fail("Cannot show the slide \"" + ref + "\": " + why);
     cmd_session().shown_slide = ref;
     cmd_session().shown_slide_items = s.items.size();
 }

@@ -10,6 +10,7 @@
 #include "host/db/db_xdata.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -46,25 +47,57 @@ void finish(Drawing& d, Construction& st, PendingEntity p) {
     commit(d, std::move(p), 0);
 }
 
-// A polyface header made before its counts were known gets them from its vertices.
-void fill_polyface_counts(PendingEntity& p) {
-    GroupList& g = p.main->groups;
-    if ((group_int(g, 70) & 64) == 0) return;
-    int vertices = 0, faces = 0;
+// The most vertices or faces a polyface mesh holds: its counts and indexes are 16-bit.
+constexpr int kPolyfaceLimit = 32767;
+
+bool is_polyface(const PendingEntity& p) { return (group_int(p.main->groups, 70) & 64) != 0; }
+
+// A polyface mesh's vertices and face records so far.
+struct PolyfaceParts {
+    int vertices = 0;
+    std::vector<const Entity*> faces;
+};
+
+PolyfaceParts polyface_parts(const PendingEntity& p) {
+    PolyfaceParts out;
     for (const auto& s : p.subs) {
         if (s->type != "VERTEX") continue;
         int f = group_int(s->groups, 70);
-        if ((f & 128) && (f & 64)) ++vertices;
-        else if (f & 128) ++faces;
+        if ((f & 128) && (f & 64)) ++out.vertices;
+        else if (f & 128) out.faces.push_back(s.get());
     }
-    if (group_int(g, 71) == 0) set_group(g, {71, std::int16_t(vertices)});
-    if (group_int(g, 72) == 0) set_group(g, {72, std::int16_t(faces)});
+    return out;
 }
 
+// A polyface mesh at its SEQEND: at most kPolyfaceLimit vertices and faces, and every face
+// naming vertices that exist (a fourth corner of 0 makes a triangle). 0 or the errno.
+int check_polyface(const PendingEntity& p) {
+    PolyfaceParts parts = polyface_parts(p);
+    if (parts.vertices > kPolyfaceLimit || parts.faces.size() > static_cast<std::size_t>(kPolyfaceLimit))
+        return err::kOutOfRange;
+    for (const Entity* r : parts.faces)
+        for (int code : {71, 72, 73, 74}) {
+            int index = std::abs(group_int(r->groups, code));
+            if (index == 0 && code == 74) continue;
+            if (index == 0 || index > parts.vertices) return err::kOutOfRange;
+        }
+    return 0;
+}
+
+// A polyface header made before its counts were known gets them from its vertices.
+void fill_polyface_counts(PendingEntity& p) {
+    if (!is_polyface(p)) return;
+    PolyfaceParts parts = polyface_parts(p);
+    GroupList& g = p.main->groups;
+    if (group_int(g, 71) == 0) set_group(g, {71, std::int16_t(parts.vertices)});
+    if (group_int(g, 72) == 0) set_group(g, {72, std::int16_t(parts.faces.size())});
+}
+
+// The host's own anonymous blocks keep their letter: "*D" dimensions, "*X" hatches, "*T" tables;
+// every other anonymous definition ("*nrv", "*U") is numbered as "*U<n>".
 std::string anonymous_prefix(const std::string& name) {
-    std::string p = "*";
-    for (size_t i = 1; i < name.size() && std::isalpha(static_cast<unsigned char>(name[i])); ++i) p += name[i];
-    return p.size() == 1 ? "*U" : upper(p);
+    std::string p = upper(name.substr(0, 2));
+    return p == "*D" || p == "*X" || p == "*T" ? p : "*U";
 }
 
 Outcome make_block_header(Drawing& d, Construction& st, const GroupList& groups, const GroupList& xgroups, bool has_x) {
@@ -197,6 +230,8 @@ Outcome make(Drawing& d, Construction& st, const GroupList& list) {
         if (int code = check_xdata(d, split.xdata, e->xdata)) return refused(code);
 
     if (type == "SEQEND") {
+        if (is_polyface(*st.complex))
+            if (int code = check_polyface(*st.complex)) return refused(code);
         PendingEntity p = std::move(*st.complex);
         st.complex.reset();
         p.subs.push_back(std::move(e));
@@ -229,5 +264,12 @@ void db_abandon_construction(Drawing& d) {
     d.construction().complex.reset();
     d.construction().block.reset();
 }
+
+ConstructionAside::ConstructionAside(Drawing& d)
+    : d_(d), saved_(std::make_unique<Construction>(std::move(d.construction()))) {
+    d.construction() = Construction{};
+}
+
+ConstructionAside::~ConstructionAside() { d_.construction() = std::move(*saved_); }
 
 }  // namespace planx::db

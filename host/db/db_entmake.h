@@ -5,11 +5,13 @@
 #include "host/db/db_errno.h"
 #include "host/db/db_group.h"
 
+#include <memory>
 #include <string>
 
 namespace planx::db {
 
 class Drawing;
+struct Construction;
 
 // ads_entmake and ads_entmod on group lists (entity names as EntRef of the drawing, -3 before the
 // extended data): the status the call answers and the errno of a refusal. Making ENDBLK answers
@@ -27,5 +29,20 @@ bool db_making_block(const Drawing& d);
 
 // Abandons whatever is under construction (what ads_entmake(NULL) does).
 void db_abandon_construction(Drawing& d);
+
+// While it lives, the drawing has nothing under construction: the host defines a block of its
+// own (a drawing file inserted, a hatch, a dimension) on a construction state of its own, and the
+// application's open block definition or complex entity comes back untouched afterwards.
+class ConstructionAside {
+public:
+    explicit ConstructionAside(Drawing& d);
+    ~ConstructionAside();
+    ConstructionAside(const ConstructionAside&) = delete;
+    ConstructionAside& operator=(const ConstructionAside&) = delete;
+
+private:
+    Drawing& d_;
+    std::unique_ptr<Construction> saved_;
+};
 
 }  // namespace planx::db

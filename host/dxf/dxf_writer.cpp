@@ -1,5 +1,6 @@
 // The R2000 sections. Subclass markers come from the kind tables, owners from the model, and kept
 // tags go back under the marker they were read after.
+#include "host/db/db_unused.h"
 #include "host/dxf/dxf.h"
 #include "host/db/db_records.h"
 #include "host/dxf/dxf_angles.h"
@@ -8,6 +9,7 @@
 #include "host/dxf/dxf_write_parts.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace planx::dxf {
 
@@ -106,14 +108,17 @@ void table_record(std::string_view type, Handle h, Handle owner, std::string_vie
     xdata(o, x);
 }
 
-void tables(const db::Drawing& d, Out& o) {
+// Block definitions the file leaves out (anonymous ones nothing references).
+using Skipped = std::unordered_set<db::ObjId>;
+
+void tables(const db::Drawing& d, const Skipped& skipped, Out& o) {
     section(o, "TABLES");
     for (auto tname : db::kTableNames) {
         const db::Table* t = d.table(tname);
         if (t == nullptr) continue;
         std::vector<const db::TableEntry*> entries;
         for (auto id : t->entries())
-            if (const auto* e = d.table_entry(id); live(e)) entries.push_back(e);
+            if (const auto* e = d.table_entry(id); live(e) && !skipped.contains(id)) entries.push_back(e);
         bool blocks = tname == "BLOCK";
         std::string_view type = blocks ? "BLOCK_RECORD" : tname;
         table_head(d, *t, type, static_cast<int>(entries.size()), o);
@@ -215,11 +220,11 @@ Handle layout_record(const db::Drawing& d, std::string_view name) {
     return e != nullptr ? e->handle : 0;
 }
 
-void blocks(const db::Drawing& d, Out& o) {
+void blocks(const db::Drawing& d, const Skipped& skipped, Out& o) {
     section(o, "BLOCKS");
     for (auto id : d.table("BLOCK")->entries()) {
         const db::TableEntry* b = d.table_entry(id);
-        if (!live(b) || !b->block) continue;
+        if (!live(b) || !b->block || skipped.contains(id)) continue;
         const db::BlockParts& p = *b->block;
         o.raw(0, "BLOCK");
         o.handle(5, p.block_handle);
@@ -288,8 +293,9 @@ bool owned_by_erased(const db::Drawing& d, const db::DbObject& x) {
 void write_drawing(const db::Drawing& d, Out& o) {
     header(d, o);
     raw_section(o, "CLASSES", d.classes);
-    tables(d, o);
-    blocks(d, o);
+    const Skipped skipped = db::db_unreferenced_anonymous_blocks(d);
+    tables(d, skipped, o);
+    blocks(d, skipped, o);
     entities(d, o);
     section(o, "OBJECTS");
     db::Objects objects = d.objects;

@@ -66,6 +66,12 @@ std::optional<std::string> find_file(const std::string& name) {
     return std::nullopt;
 }
 
+std::string resolve_for_reading(const std::string& name) {
+    if (auto p = existing_file(name)) return *p;
+    if (auto p = find_file(name)) return *p;
+    return fs::resolve(name).value_or(name);
+}
+
 }  // namespace planx::host
 
 // The program's buffers for a found path hold at least this much, as the host's did.

@@ -84,7 +84,7 @@ protected:
 TEST_F(DoorBlock, StandardSingleDoorIn3D) {
     std::string name;
     const block_contents b = make(&name);
-    EXPECT_THAT(name, ::testing::StartsWith("*NRV"));
+    EXPECT_THAT(name, ::testing::StartsWith("*U"));
     EXPECT_DOUBLE_EQ(rec.frame_width, 1.5);
 
     // Frame: corner (-1.5, -80, 0), overall 81.5 x 39, open at the floor; the stop round the clear

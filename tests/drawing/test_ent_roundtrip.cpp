@@ -120,7 +120,13 @@ protected:
         for (const auto& f : k.fields) {
             std::string at = what + " group " + std::to_string(f.code);
             switch (f.kind) {
-            case fk::text: EXPECT_STREQ(field_ptr<char>(got, f), field_ptr<char>(want, f)) << at; break;
+            case fk::text:
+                // A dimension made without a block gets the host's "*D" block.
+                if (k.code == ET_DIMENSION && f.code == 2 && field_ptr<char>(want, f)[0] == '\0')
+                    EXPECT_EQ(std::string(field_ptr<char>(got, f)).substr(0, 2), "*D") << at;
+                else
+                    EXPECT_STREQ(field_ptr<char>(got, f), field_ptr<char>(want, f)) << at;
+                break;
             case fk::point:
                 for (int i = 0; i < 3; ++i)
                     EXPECT_NEAR(field_ptr<double>(got, f)[i], field_ptr<double>(want, f)[i], 1e-9) << at;

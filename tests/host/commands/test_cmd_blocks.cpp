@@ -65,6 +65,47 @@ TEST_F(BlockTest, InsertOfAFileThenCancelDefinesTheBlockOnly) {
     EXPECT_EQ(db::group_int(drawing().find_entry("LAYER", "DOORS")->groups, 62), 2);
 }
 
+TEST_F(BlockTest, InsertOfAFileLeavesTheApplicationsConstructionOpen) {
+    write_door("door.dxf", 3);
+    const db::GroupList line{{0, std::string("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 1, 0}}};
+    struct Case {
+        const char* what;
+        std::vector<db::GroupList> opened, closed;  // made before and after the INSERT
+        std::vector<std::string> walk;              // what the application's block holds at its end
+    } cases[] = {
+        {"a block definition",
+         {{{0, std::string("BLOCK")}, {2, std::string("*nrv")}, {70, std::int16_t{1}}, {10, Point3{0, 0, 0}}}, line},
+         {},
+         {"LINE", "INSERT"}},
+        {"a polyline inside a block definition",
+         {{{0, std::string("BLOCK")}, {2, std::string("*nrv")}, {70, std::int16_t{1}}, {10, Point3{0, 0, 0}}},
+          {{0, std::string("POLYLINE")}, {66, std::int16_t{1}}},
+          {{0, std::string("VERTEX")}, {10, Point3{0, 0, 0}}}},
+         {{{0, std::string("VERTEX")}, {10, Point3{1, 0, 0}}}, {{0, std::string("SEQEND")}}},
+         {"POLYLINE"}},
+    };
+    for (const auto& c : cases) {
+        db::db_abandon_construction(drawing());
+        for (const auto& l : c.opened) ASSERT_EQ(ads::make_entity(l), RTNORM) << c.what;
+        // Defined from the file and then cancelled: nothing is placed.
+        ASSERT_EQ(send({S("_.INSERT"), S("DOOR=" + (dir_ / "door.dxf").string())}), RTNORM) << transcript().text();
+        ASSERT_EQ(ads_command(RTNONE), RTNORM);
+        EXPECT_NE(drawing().find_entry("BLOCK", "DOOR"), nullptr) << c.what;
+        EXPECT_TRUE(db::db_making_block(drawing())) << c.what;
+        for (const auto& l : c.closed) ASSERT_EQ(ads::make_entity(l), RTNORM) << c.what;
+        // The application's insert of the new block goes into its definition.
+        if (c.walk.back() == "INSERT") {
+            ASSERT_EQ(ads::make_entity({{0, std::string("INSERT")}, {2, std::string("DOOR")}, {10, Point3{0, 0, 0}}}), RTNORM);
+        }
+        ASSERT_EQ(ads::make_entity({{0, std::string("ENDBLK")}}), RTKWORD) << c.what;
+        const db::TableEntry* b = drawing().find_entry("BLOCK", db::db_last_block_name(drawing()));
+        ASSERT_NE(b, nullptr) << c.what;
+        std::vector<std::string> walk;
+        for (db::ObjId m : b->block->members()) walk.push_back(drawing().entity(m)->type);
+        EXPECT_EQ(walk, c.walk) << c.what;
+    }
+}
+
 TEST_F(BlockTest, InsertByNameFindsTheFileAlongTheSearchPath) {
     write_door("door.dxf", 3);
     sv_set_int("attreq", 0);

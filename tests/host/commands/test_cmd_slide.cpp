@@ -72,6 +72,24 @@ TEST_F(SlideTest, VslideAndAnImageTileShowWhatMslideWrote) {
     ads_unload_dialog(id);
 }
 
+TEST_F(SlideTest, TheHostsPatternSlidesAreFoundAlongTheSearchPath) {
+    // acad.slb ships in the host's data folder, not in the working folder: the program's slide
+    // calls and VSLIDE name it as "acad(NAME)" alone.
+    ASSERT_EQ(send({S("_.VSLIDE"), S("acad(ANSI31)")}), RTNORM) << transcript().text();
+    EXPECT_GT(cmd_session().shown_slide_items, 0u);
+    std::ofstream(path("show.dcl")) << "show : dialog { : image { key = \"img\"; width = 40; height = 20; } ok_only; }\n";
+    int id = 0;
+    ASSERT_EQ(ads_load_dialog(path("show.dcl").c_str(), &id), RTNORM);
+    ads_hdlg h = BAD_DIALOG;
+    ASSERT_EQ(ads_new_dialog("show", id, NULLCB, &h), RTNORM);
+    ASSERT_EQ(ads_start_image(h, "img"), RTNORM);
+    EXPECT_EQ(ads_slide_image(0, 0, 40, 20, "acad(BRICK)"), RTNORM);
+    EXPECT_EQ(ads_slide_image(0, 0, 40, 20, "acad(NOSUCH)"), RTERROR);
+    EXPECT_EQ(ads_end_image(), RTNORM);
+    ads_term_dialog();
+    ads_unload_dialog(id);
+}
+
 TEST_F(SlideTest, AMissingSlideFailsTheCommand) {
     EXPECT_EQ(send({S("_.VSLIDE"), S(path("none"))}), RTERROR);
     EXPECT_TRUE(said("Cannot show the slide"));

@@ -92,6 +92,43 @@ TEST_F(DbComplex, PolyfaceHeaderBeforeItsCounts) {
     EXPECT_EQ(group_int(pl, 72), 1);
 }
 
+TEST_F(DbComplex, PolyfaceFacesMustNameItsVertices) {
+    struct Case {
+        const char* what;
+        std::vector<int> corners;  // groups 71 .. 74 of the one face record over three vertices
+        int status;
+    } cases[] = {
+        {"a triangle", {1, 2, 3, 0}, RTNORM},
+        {"hidden edges", {-1, 2, -3}, RTNORM},
+        {"a corner of 0", {1, 0, 3}, RTERROR},
+        {"a corner past the vertices", {1, 2, 4}, RTERROR},
+        {"a hidden corner past the vertices", {1, 2, -4}, RTERROR},
+        {"a corner beyond 16 bits", {1, 2, 40000}, RTERROR},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(make({{0, str("POLYLINE")}, {66, S{1}}, {70, S{64}}}), RTNORM) << c.what;
+        for (Point3 p : {kO, kP, kQ}) ASSERT_EQ(make({{0, str("VERTEX")}, {10, p}, {70, S{192}}}), RTNORM);
+        GroupList face{{0, str("VERTEX")}, {70, S{128}}};
+        for (std::size_t i = 0; i < c.corners.size(); ++i)
+            face.push_back({71 + static_cast<int>(i), std::int32_t(c.corners[i])});
+        ASSERT_EQ(make(face), RTNORM) << c.what;
+        EXPECT_EQ(make({{0, str("SEQEND")}}), c.status) << c.what;
+        if (c.status == RTERROR) {
+            EXPECT_EQ(get_errno(), 22) << c.what;
+            EXPECT_TRUE(db_making_complex(d())) << c.what << ": the mesh stays under construction";
+            ASSERT_EQ(ads_entmake(nullptr), RTNORM);
+        }
+    }
+}
+
+TEST_F(DbComplex, PolyfaceCountsStopAtSixteenBits) {
+    ASSERT_EQ(make({{0, str("POLYLINE")}, {66, S{1}}, {70, S{64}}}), RTNORM);
+    for (int i = 0; i < 32768; ++i)
+        ASSERT_EQ(make({{0, str("VERTEX")}, {10, Point3{double(i), 0, 0}}, {70, S{192}}}), RTNORM);
+    EXPECT_EQ(make({{0, str("SEQEND")}}), RTERROR) << "32768 vertices do not fit the header's count";
+    EXPECT_EQ(get_errno(), 22);
+}
+
 TEST_F(DbComplex, BlockDefinitionAndItsWalk) {
     Name marker = line();
     std::string name = define("win", 0,
@@ -156,6 +193,10 @@ TEST_F(DbComplex, AnonymousBlocksGetTheNextFreeNumber) {
     d().place(d().add(std::move(e)));
     EXPECT_EQ(define("*U3", 1, {{{0, str("POINT")}, {10, kO}}}), "*U8") << "given digits are not kept";
     EXPECT_EQ(define("*X", 1, {}), "*X1");
+    // The application's own anonymous definitions are numbered as *U; the host's letters stay.
+    EXPECT_EQ(define("*nrv", 1, {{{0, str("POINT")}, {10, kO}}}), "*U9");
+    EXPECT_EQ(define("*D", 1, {}), "*D1");
+    EXPECT_EQ(define("*Xfoo", 1, {}), "*X2");
     EXPECT_EQ(make({{0, str("BLOCK")}, {2, str("*U")}, {70, S{0}}}), RTERROR) << "'*' needs the anonymous flag";
     EXPECT_EQ(get_errno(), 45);
 }

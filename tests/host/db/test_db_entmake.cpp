@@ -1,4 +1,5 @@
 #include "db_fixture.h"
+#include "host/dxf/dxf.h"
 
 using namespace planx::db;
 using namespace planx::db::testing;
@@ -162,4 +163,20 @@ TEST_F(DbTest, InsertOfAnExistingBlock) {
     EXPECT_EQ(stable(*get(last())),
               (GroupList{{0, str("INSERT")}, {8, str("0")}, {2, str("DOOR")}, {10, kP}, {41, 1.0}, {42, 1.0},
                          {43, 1.0}, {50, 0.0}, {70, S{0}}, {71, S{0}}, {44, 0.0}, {45, 0.0}, {210, kZ}}));
+}
+
+TEST_F(DbTest, ArcWithThicknessAndExtrusionSurvivesASave) {
+    // The stairs' round nosing: an arc standing in the world X-Z plane, extruded along -Y.
+    const Point3 down{0, -1, 0}, centre{0.3125, 6.25, 0};
+    GroupList arc{{0, str("ARC")}, {39, 1.5}, {10, centre}, {40, 0.8125}, {210, down}, {50, 1.9656}, {51, 4.3176}};
+    ASSERT_EQ(make(arc), RTNORM);
+    auto want = stable(*get(last()));
+    EXPECT_EQ(group_real(want, 39), 1.5);
+    EXPECT_EQ(group_point(want, 210), down);
+    EXPECT_EQ(group_point(want, 10), centre) << "kept in its own entity system";
+    std::string text = planx::dxf::dxf_write_string(d());
+    auto r = planx::dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(r.ok());
+    planx::host::set_drawing(std::move(r.drawing));
+    EXPECT_EQ(stable(*get(last())), want);
 }

@@ -57,7 +57,7 @@ using WindowBlock = WindowBlockTest;
 TEST_F(WindowBlock, SingleHungRectangularIn3D) {
     std::string name;
     const block_contents b = make(&name);
-    EXPECT_THAT(name, ::testing::StartsWith("*NRV"));
+    EXPECT_THAT(name, ::testing::StartsWith("*U"));
     EXPECT_DOUBLE_EQ(rec.frame_overall, 1.5);
 
     ASSERT_EQ(b.bands.size(), 3u);
