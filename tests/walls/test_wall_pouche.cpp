@@ -160,9 +160,6 @@ TEST_F(WallPouches, ASolidPoucheIsListedWithTheLines) {
 }
 
 TEST_F(WallPouches, AHatchedPoucheIsListedWithTheLines) {
-    // Open: the host's HATCH makes its insert, but the wall engine's ads_entmod of it, with the
-    // hatch's ACAD data, is refused ("Unrecognized XDATA type"), so the pouche is not recorded.
-    GTEST_SKIP() << "the wall engine's entmod of the hatch insert is refused (errno 48)";
     style("standard", {{"wall", -5, 10, 0, 0, 1, 0, 50, "0", "ANSI31"}});
     wall({0, 0, 0}, {100, 0, 0});
     regenerate();

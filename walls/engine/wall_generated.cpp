@@ -77,16 +77,23 @@ namespace {
 // The change on a list read with xdata_entget, then the list written back.
 int update_list(resbuf* whole, resbuf* xdata, const std::function<void(resbuf** xdata)>& change) {
     rb_owner own(whole);
-    resbuf** slot = nullptr;
     if (xdata) {
+        resbuf** slot = nullptr;
         for (resbuf* rb = whole; rb && !slot; rb = rb->rbnext)
             if (rb->rbnext == xdata) slot = &rb->rbnext;
-    } else {
-        resbuf* marker = safe_newrb(-3);
-        rb_last(whole)->rbnext = marker;
-        slot = &marker->rbnext;
+        change(slot);
+        return entmod_list(whole, 1, nullptr);
     }
-    change(slot);
+    // None of the application's data yet: a change of an empty chain makes its own "-3" header
+    // (an entity with another application's data, a hatch's, was given a second one).
+    resbuf* added = nullptr;
+    change(&added);
+    if (added && added->restype != -3) {
+        resbuf* marker = safe_newrb(-3);
+        marker->rbnext = added;
+        added = marker;
+    }
+    rb_last(whole)->rbnext = added;
     return entmod_list(whole, 1, nullptr);
 }
 
