@@ -55,7 +55,7 @@ void baseline(db::Drawing& d, Point3 a, Point3 b) {
                         {{1070, std::int16_t{12000}}, {1000, s("BASELINE")}, {1070, std::int16_t{10001}},
                          {1000, s("standard")}, {1070, std::int16_t{13003}}, {1040, 96.0},
                          {1070, std::int16_t{13004}}, {1040, 96.0}, {1070, std::int16_t{13007}}, {1000, s("A-WALL")}}});
-    d.entities.push_back(d.add(std::move(e)));
+    d.place(d.add(std::move(e)));
 }
 
 // k by k rooms of 120 by 100, one wall per side of each room: 2 k (k + 1) walls, away from the
@@ -108,7 +108,7 @@ figures run_once(const std::string& base, const std::string& support, int k, int
         std::exit(1);
     }
     f.write_s = now() - t0;
-    f.entities = host::drawing().entities.size();
+    f.entities = host::drawing().entities().size();
     f.peak_kb = status_kb("VmHWM:");
     return f;
 }
