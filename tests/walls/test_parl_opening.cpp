@@ -75,6 +75,7 @@ struct parl_case {
     P at;                          // the opening's point
     double rotation, xscale;
     double gap_from;               // where the cut begins along x
+    bool turned_ucs = false;       // all of it with a UCS turned 30 degrees about Z
     friend void PrintTo(const parl_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -84,7 +85,21 @@ const parl_case parl_cases[] = {
     // Turned half round and mirrored, the opening runs the same way from its point.
     {"an opening turned and mirrored", {0, 0, 0}, {200, 0, 0}, {0, 6, 0}, {200, 6, 0}, {100, 3, 0}, std::numbers::pi,
      -1, 100},
+    // Off the world UCS the lines are found through the host's SELECT with polygons; the tools hand
+    // the opening over in the UCS, as they read it.
+    {"in a turned UCS", {0, 0, 0}, {200, 0, 0}, {0, 6, 0}, {200, 6, 0}, {100, 3, 0}, 0, 1, 100, true},
 };
+
+// The opening as the tools read it in the current UCS.
+void to_ucs(ent_insert& r) {
+    resbuf wcs{}, ucs{};
+    wcs.restype = ucs.restype = RTSHORT;
+    ucs.resval.rint = 1;
+    ads_point p;
+    ASSERT_EQ(ads_trans(r.point, &wcs, &ucs, 0, p), RTNORM);
+    ads_point_set(p, r.point);
+    r.rotation -= std::numbers::pi / 6;
+}
 
 // The program's set-up makes the calculator the feet of perpendiculars come from; the install's
 // layering list gives the header and sill groups their layers.
@@ -119,6 +134,11 @@ TEST_P(ParlOpening, CutChangedAndRemovedLeavesTheLinesWhole) {
     planx::test::add_line({c.a_from[0], c.a_from[1], c.a_from[2]}, {c.a_to[0], c.a_to[1], c.a_to[2]}, "WALLS");
     planx::test::add_line({c.b_from[0], c.b_from[1], c.b_from[2]}, {c.b_to[0], c.b_to[1], c.b_to[2]}, "WALLS");
     opening_rec narrow(c.at, c.rotation, c.xscale, 36), wide(c.at, c.rotation, c.xscale, 48);
+    if (c.turned_ucs) {
+        ASSERT_EQ(ads_command(RTSTR, "_.UCS", RTSTR, "_Z", RTREAL, 30.0, RTNONE), RTNORM);
+        to_ucs(narrow.r);
+        to_ucs(wide.r);
+    }
 
     // The cut: the pieces, two jamb lines on the wall lines' layer, header and sill lines.
     ads_point box[4];
