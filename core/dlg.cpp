@@ -48,9 +48,9 @@ void done_2(ads_callback_packet* p) { ads_done_dialog(p->dialog, 2); }
 void done_0(ads_callback_packet* p) { ads_done_dialog(p->dialog, 0); }
 
 int question_box(const char* dialog, int buttons, const char* title, const char* l1, const char* l2, const char* l3) {
-    dlg_spec spec{.file = "alert.dcl", .name = dialog, .actions = {{"button1", done_1}, {"button2", done_2}}};
-    if (buttons == 3) spec.actions.push_back({"cancel", done_0});
-    spec.setup = [&](ads_hdlg h) {
+    dlg_spec form{.file = "alert.dcl", .name = dialog, .actions = {{"button1", done_1}, {"button2", done_2}}};
+    if (buttons == 3) form.actions.push_back({"cancel", done_0});
+    form.setup = [&](ads_hdlg h) {
         if (title) ads_set_tile(h, "dbox", title);
         const char* lines[] = {l1, l2, l3};
         const char* keys[] = {"text1", "text2", "text3"};
@@ -61,7 +61,7 @@ int question_box(const char* dialog, int buttons, const char* title, const char*
             ads_set_tile(h, keys[i], padded.c_str());
         }
     };
-    return dlg_run(spec);
+    return dlg_run(form);
 }
 
 std::string format_value(const eb_dist& r, double v) {
@@ -92,10 +92,10 @@ int dcl_load(const char* file, int* dcl_id) {
     return 0;
 }
 
-int dlg_run(const dlg_spec& spec, int* ran) {
+int dlg_run(const dlg_spec& form, int* ran) {
     if (ran) *ran = 0;
-    int id = spec.dcl_id;
-    if (spec.file && !dcl_load(spec.file, &id)) return 0;
+    int id = form.dcl_id;
+    if (form.file && !dcl_load(form.file, &id)) return 0;
     // The file loaded here goes again however the run ends.
     struct loaded_file {
         int id;
@@ -103,11 +103,11 @@ int dlg_run(const dlg_spec& spec, int* ran) {
         ~loaded_file() {
             if (own) ads_unload_dialog(id);
         }
-    } file{id, spec.file != nullptr};
+    } file{id, form.file != nullptr};
     ads_hdlg h = BAD_DIALOG;
-    if (ads_new_dialog(spec.name, id, NULLCB, &h) != RTNORM || h == BAD_DIALOG) return 0;
-    for (const dlg_action& a : spec.actions) ads_action_tile(h, a.key, a.callback);
-    if (spec.setup) spec.setup(h);
+    if (ads_new_dialog(form.name, id, NULLCB, &h) != RTNORM || h == BAD_DIALOG) return 0;
+    for (const dlg_action& a : form.actions) ads_action_tile(h, a.key, a.callback);
+    if (form.setup) form.setup(h);
     int status = 0;
     if (ads_start_dialog(h, &status) != RTNORM) return 0;
     if (ran) *ran = 1;

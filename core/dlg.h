@@ -34,7 +34,7 @@ struct dlg_spec {
 };
 // The status the dialog was closed with; 0 also when the file could not be loaded or the dialog
 // opened or run (ran, when given, tells which: 1 when the dialog ran to its end).
-int dlg_run(const dlg_spec& spec, int* ran = nullptr);
+int dlg_run(const dlg_spec& form, int* ran = nullptr);
 
 // Hangs a running dialog's working state where its callbacks find it and puts back what hung
 // there before (an outer dialog's) on every way out.

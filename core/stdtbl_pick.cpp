@@ -128,15 +128,15 @@ void help_cb(ads_callback_packet* p) {
 // Opens the dialog once and gives its closing status (0 when it cannot be opened).
 int run_dialog(stdtbl_state& st, bool first) {
     static const char* const names[] = {"stdtbl1", "stdtbl2", "stdtbl3"};
-    dlg_spec spec{.dcl_id = nav_dcl_id(),
+    dlg_spec form{.dcl_id = nav_dcl_id(),
                   .name = names[st.count - 1],
                   .actions = {{"accept", accept_cb}, {"rrow1", units_cb}, {"toggle1", raw_cb}, {"help", help_cb}}};
     for (int i = 0; i < st.count; ++i) {
-        spec.actions.push_back({list_keys[i], list_cbs[i]});
-        spec.actions.push_back({edit_keys[i], edit_cbs[i]});
-        spec.actions.push_back({button_keys[i], pick_cbs[i]});
+        form.actions.push_back({list_keys[i], list_cbs[i]});
+        form.actions.push_back({edit_keys[i], edit_cbs[i]});
+        form.actions.push_back({button_keys[i], pick_cbs[i]});
     }
-    spec.setup = [&](ads_hdlg dlg) {
+    form.setup = [&](ads_hdlg dlg) {
         st.dlg = dlg;
         ads_set_tile(dlg, "dbox", st.data->titles[0].c_str());
         ads_set_tile(dlg, "text1", ("Table: " + st.path + " -- " + st.tag).c_str());
@@ -151,7 +151,7 @@ int run_dialog(stdtbl_state& st, bool first) {
         }
         ads_mode_tile(dlg, "list1", MODE_SETFOCUS);
     };
-    int status = dlg_run(spec);
+    int status = dlg_run(form);
     st.dlg = BAD_DIALOG;
     return status;
 }

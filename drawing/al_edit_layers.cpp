@@ -194,13 +194,13 @@ void al_edit_layers(al_editor& ed) {
     if (ed.dlg != BAD_DIALOG)
         for (int i = 0; i < 3; ++i) at[i] = al_tile_text(ed.dlg, ("list" + std::to_string(i + 1)).c_str(), 39);
     al_collect_layers(ed.edit_copy, &ed.layers);
-    dlg_spec spec{.dcl_id = ed.dcl_id, .name = "al_edit", .setup = [](ads_hdlg h) {
+    dlg_spec form{.dcl_id = ed.dcl_id, .name = "al_edit", .setup = [](ads_hdlg h) {
                       al_fill_layer_list(h);
                       set_buttons(h);
                   }};
     for (const char* k : {"list1", "button1", "button2", "button3", "button4", "button5", "button6", "button7", "help"})
-        spec.actions.push_back({k, edit_cb});
-    int status = dlg_run(spec);
+        form.actions.push_back({k, edit_cb});
+    int status = dlg_run(form);
     nlist_free(&ed.layers);
     if (status != 1) {
         nlist_free(&ed.edit_copy);

@@ -161,17 +161,17 @@ void rename_cb(ads_callback_packet* p) {
 }
 
 void run_name_dialog(al_editor& ed, const char* dialog, const char* title, int mode, const char* start) {
-    dlg_spec spec{.dcl_id = ed.dcl_id, .name = dialog};
-    if (start) spec.actions = {{"accept", rename_cb}};
-    else spec.actions = {{"accept", add_cb}, {"edit1", add_cb}};
-    spec.setup = [&](ads_hdlg h) {
+    dlg_spec form{.dcl_id = ed.dcl_id, .name = dialog};
+    if (start) form.actions = {{"accept", rename_cb}};
+    else form.actions = {{"accept", add_cb}, {"edit1", add_cb}};
+    form.setup = [&](ads_hdlg h) {
         ed.add_mode = mode;
         ads_set_tile(h, "dbox", title);
         ads_set_tile(h, "edit1", start ? start : "");
         ads_mode_tile(h, "edit1", MODE_SETFOCUS);
         if (start) ads_mode_tile(h, "edit1", MODE_SETSEL);
     };
-    dlg_run(spec);
+    dlg_run(form);
 }
 
 }  // namespace

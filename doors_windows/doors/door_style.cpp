@@ -1,5 +1,7 @@
 #include "doors_windows/doors/door_style.h"
 
+#include "doors_windows/dw_group_reader.h"
+
 #include "core/report.h"
 #include "core/settings.h"
 #include "drawing/props.h"
@@ -28,32 +30,7 @@ constexpr component components[] = {
     {"Swing", "NONE", 2, 0, DOOR_PART_SWING},
 };
 
-// Reads a group item by item; the first item that is missing or of another type stops it.
-class group_reader {
-public:
-    group_reader(resbuf* xdata, int tag) : tag_(tag) {
-        present_ = xtag_find(xdata, tag, nullptr) != nullptr;
-        cur_ = xgroup_first(xdata, tag);
-        ok_ = present_ && cur_;
-    }
-    bool present() const { return present_; }
-    void integer(int& out) {
-        int v = 0;
-        if (ok_ && (ok_ = xcur_int(&cur_, &v))) out = v;
-    }
-    void real(double& out) {
-        double v = 0.0;
-        if (ok_ && (ok_ = xcur_real(&cur_, &v))) out = v;
-    }
-    ~group_reader() {
-        if (present_ && !ok_) report_warning(-2013, nullptr, tag_);
-    }
-
-private:
-    int tag_;
-    bool present_ = false, ok_ = false;
-    resbuf* cur_ = nullptr;
-};
+using group_reader = dw_group_reader;
 
 }  // namespace
 

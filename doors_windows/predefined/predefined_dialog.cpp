@@ -152,11 +152,11 @@ int predefined_get_name(int dcl_id, const std::string& title, const predefined_p
                         std::string& name, std::string& description) {
     name_rec state{&place, list, {}, description};
     dlg_context<name_rec> hold(current_name, &state);
-    dlg_spec spec;
-    spec.dcl_id = dcl_id;
-    spec.name = "predfn_get_name_desc";
-    spec.actions = {{"list1", cb_name_list}, {"help", cb_name_help}, {"accept", cb_name_accept}};
-    spec.setup = [&](ads_hdlg dlg) {
+    dlg_spec form;
+    form.dcl_id = dcl_id;
+    form.name = "predfn_get_name_desc";
+    form.actions = {{"list1", cb_name_list}, {"help", cb_name_help}, {"accept", cb_name_accept}};
+    form.setup = [&](ads_hdlg dlg) {
         fill_list(dlg, list);
         ads_set_tile(dlg, "list1", "0");
         headers(dlg, title, place);
@@ -164,7 +164,7 @@ int predefined_get_name(int dcl_id, const std::string& title, const predefined_p
         ads_set_tile(dlg, "edit2", description.c_str());
         ads_mode_tile(dlg, "edit1", MODE_SETFOCUS);
     };
-    if (dlg_run(spec) != DLGOK) return 0;
+    if (dlg_run(form) != DLGOK) return 0;
     name = state.name;
     description = state.description;
     return 1;
@@ -211,11 +211,11 @@ int predefined_choose(int kind, predefined_choice& out, const predefined_window_
     r.position = "0";
     int status = 0;
     for (;;) {
-        dlg_spec spec;
-        spec.dcl_id = r.dcl_id;
-        spec.name = "predfn_main";
-        spec.actions = {{"button1", cb_save_as}, {"button3", cb_delete}, {"accept", cb_accept}, {"help", cb_help}};
-        spec.setup = [&](ads_hdlg dlg) {
+        dlg_spec form;
+        form.dcl_id = r.dcl_id;
+        form.name = "predfn_main";
+        form.actions = {{"button1", cb_save_as}, {"button3", cb_delete}, {"accept", cb_accept}, {"help", cb_help}};
+        form.setup = [&](ads_hdlg dlg) {
             headers(dlg, "Predefined " + r.place.word + "s", r.place);
             fill_list(dlg, r.list);
             if (r.list) {
@@ -225,7 +225,7 @@ int predefined_choose(int kind, predefined_choice& out, const predefined_window_
                 tile_enable(dlg, "button3", 0);
             }
         };
-        status = dlg_run(spec);
+        status = dlg_run(form);
         if (status != STATUS_SAVE_AS) break;
         predefined_save_as(r.place, &r.list, r.position, pick);
     }

@@ -1,5 +1,7 @@
 #include "doors_windows/windows/window_style.h"
 
+#include "doors_windows/dw_group_reader.h"
+
 #include "core/report.h"
 #include "core/settings.h"
 #include "drawing/props.h"
@@ -27,35 +29,16 @@ constexpr component components[] = {
     {"Sashes", "NONE", 2, 0, WINDOW_PART_SASHES},
 };
 
-// Reads a group item by item; the first item that is missing, of another type or refused by its
-// check stops it. Optional items may be cut off by the end of the group without a warning.
-class group_reader {
+// The group reader with the window's edit-box checks.
+class group_reader : public dw_group_reader {
 public:
-    group_reader(resbuf* xdata, int tag) : tag_(tag) {
-        present_ = xtag_find(xdata, tag, nullptr) != nullptr;
-        cur_ = xgroup_first(xdata, tag);
-        ok_ = present_ && cur_;
+    using dw_group_reader::dw_group_reader;
+    void integer(int& out, window_check c = window_check::any) {
+        dw_group_reader::integer(out, [c](double v) { return window_value_ok(c, v); });
     }
-    void integer(int& out, window_check check = window_check::any) {
-        int v = 0;
-        if (ok_ && (ok_ = xcur_int(&cur_, &v) && window_value_ok(check, v))) out = v;
+    void real(double& out, window_check c) {
+        dw_group_reader::real(out, [c](double v) { return window_value_ok(c, v); });
     }
-    void real(double& out, window_check check) {
-        double v = 0.0;
-        if (ok_ && (ok_ = xcur_real(&cur_, &v) && window_value_ok(check, v))) out = v;
-    }
-    void optional_integer(int& out) {
-        if (ok_ && (!cur_ || xcur_is_close(cur_))) ended_ = true;
-        if (!ended_) integer(out);
-    }
-    ~group_reader() {
-        if (present_ && !ok_) report_warning(-2013, nullptr, tag_);
-    }
-
-private:
-    int tag_;
-    bool present_ = false, ok_ = false, ended_ = false;
-    resbuf* cur_ = nullptr;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The behaviour table of the entity kinds: one spec per kind, held by each entity (Entity::spec),
+// The behaviour table of the entity kinds: one entry per kind, held by each entity (Entity::spec),
 // that every command, selection and ads_xformss reads instead of comparing kind names.
 //
 // The data slots are here: for the kinds of the program's model the groups each lists, which it
@@ -89,8 +89,8 @@ struct KindSpec {
 // The kind's spec when the program's model holds the kind, or null (HATCH, LWPOLYLINE, ...).
 const KindSpec* kind_spec(std::string_view type);
 
-// The spec of any entity kind: the program's, a kind kept as read whose geometry is modelled
-// (HATCH, IMAGE, WIPEOUT, MESH, MULTILEADER, underlays, HELIX), or the spec of a kind kept as read only.
+// The table entry of any entity kind: the program's, a kind kept as read whose geometry is modelled
+// (HATCH, IMAGE, WIPEOUT, MESH, MULTILEADER, underlays, HELIX), or the entry of a kind kept as read only.
 // A program kind kept as read whole (a damaged entity read in recover mode) is read only.
 const KindSpec& entity_spec(std::string_view type, bool foreign = false);
 
