@@ -30,24 +30,6 @@ bool block_entry_fits(const nlist* b, double height, double width, double spring
     return settings().draw_3d || ((b->INT1 & 2) != 0) == (settings().simple_2d != 0);
 }
 
-// The block of the record's style and size, found or built; 1, 0 (no such style) or -3.
-int window_block_get(window_work& work, std::string& block) {
-    work.frame_overall = 0.0;
-    if (window_block_find(window_current_style.c_str(), work.height, work.width, work.spring, block,
-                          &work.frame_overall))
-        return 1;
-    nlist* style = nlist_find_str(style_list, window_current_style.c_str(), 1);
-    if (!style) return 0;
-    window_style_from_xdata(work, style->RB);
-    window_props_resolve();
-    if (!window_make_block(block, style)) {
-        entmake_cancel();
-        style_message(-3004, "Window", nullptr, 0);
-        return -3;
-    }
-    return 1;
-}
-
 // A fresh copy of the style's components with the main one resolved for the inserts; the part
 // pointers follow the copy.
 void window_main_part(window_work& work) {
@@ -97,9 +79,27 @@ int window_block_find(const char* style, double height, double width, double spr
     return 1;
 }
 
+int window_block_get(window_work& work, std::string& block, int shape) {
+    work.frame_overall = 0.0;
+    if (window_block_find(window_current_style.c_str(), work.height, work.width, work.spring, block,
+                          &work.frame_overall))
+        return 1;
+    nlist* style = nlist_find_str(style_list, window_current_style.c_str(), 1);
+    if (!style) return 0;
+    window_style_from_xdata(work, style->RB);
+    if (shape) work.top_type = shape;
+    window_props_resolve();
+    if (!window_make_block(block, style)) {
+        entmake_cancel();
+        style_message(-3004, "Window", nullptr, 0);
+        return -3;
+    }
+    return 1;
+}
+
 int window_place_loop(window_work& work, const ads_name walls_set) {
     std::string block;
-    const int got = window_block_get(work, block);
+    const int got = window_block_get(work, block, 0);
     if (got != 1) return got;
     if (!opening_make_primitive_blocks()) return 0;
     window_main_part(work);

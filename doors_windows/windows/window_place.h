@@ -21,6 +21,11 @@ int window_place_loop(window_work& work, const ads_name walls_set);
 int window_block_find(const char* style, double height, double width, double spring, std::string& block_out,
                       double* frame_width_out);
 
+// The block for the record's style and size now: found, or built from the style (whose values the
+// record then takes; a shape other than 0 replaces the style's top shape). 1, 0 when the style is
+// not loaded, -3 after the message when it cannot be built. frame_overall is set either way.
+int window_block_get(window_work& work, std::string& block, int shape);
+
 // The marker of the window on the baseline (a LINE record in UCS points): made as an entity and
 // read back into marker_out (its _NRV_PLANX_BASELINE data with it; the caller releases it). With
 // near_given the window goes at the record's offset from the base point's foot (base_foot_out)
