@@ -76,6 +76,8 @@ TEST_F(WindowDialogs, EditBoxesRefuseWhatTheirChecksRefuse) {
         ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_ADD), 1);
         rec.top_type = 2;
         rec.offset_tog = 1;
+        // A spring the Gothic top allows at this width, so that Accept adjusts nothing.
+        rec.size_eb[WINDOW_EB_SPRING].value = 40;
         actions({"[win_add]", r.line, "!accept", "^C"});
         clear_output();
         const int status = run();
