@@ -84,16 +84,54 @@ void append_records(const window_work& work, resbuf** xdata) {
     rb_append(xdata, ade);
 }
 
-// The insert of the window block with the main component's properties.
-void insert_props(const window_work& work, const char* block, ent_insert& r) {
-    ent_set_text(r.block, block);
-    if (const nlist* m = work.part_main) {
-        if (m->STR3) ent_set_text(r.h.layer, m->STR3);
-        if (m->STR4) ent_set_text(r.h.ltype, m->STR4);
-        if (m->STR5) ent_set_text(r.h.material, m->STR5);
-        r.h.color = m->INT2;
+// Where a window stands: in a wall (its baseline and marker) or between two lines (their
+// distance and the base elevation).
+struct window_host {
+    const char* baseline = nullptr;
+    const char* marker = nullptr;
+    double line_distance = 0.0, base_z = 0.0;
+};
+
+// The window's extended data in its order, then the records of a new window; then the insert of
+// the block on the main component's properties at the point, turned by rotation (an ECS angle).
+int window_insert_make(const window_work& work, const char* block, const window_host& host, double header,
+                       const ads_point at, double rotation) {
+    resbuf* x = nullptr;
+    const char* app = xtag_default_app;
+    xtag_set_string(&x, WALL_TAG_KIND, opening_kind_window, app);
+    xtag_set_string(&x, WALL_TAG_STYLE, window_current_style.c_str(), app);
+    xtag_set_real(&x, OPEN_TAG_HEIGHT, work.height, app);
+    xtag_set_real(&x, OPEN_TAG_WIDTH, work.width, app);
+    if (host.baseline) {
+        xtag_set_handle(&x, WALL_TAG_BASELINE, host.baseline, app);
+        xtag_set_handle(&x, OPEN_TAG_MARKER, host.marker, app);
     }
-    r.xscale = r.yscale = r.zscale = 1.0;
+    xtag_set_real(&x, OPEN_TAG_HEADER, header, app);
+    xtag_set_real(&x, OPEN_TAG_OFFSET_IN, work.offset_iw, app);
+    xtag_set_real(&x, OPEN_TAG_SPRING, work.spring, app);
+    xtag_set_int(&x, OPEN_TAG_SHAPE, work.top_type, app);
+    xtag_set_int(&x, OPEN_TAG_JUST, work.justif, app);
+    xtag_set_real(&x, OPEN_TAG_FRAME, work.frame_overall, app);
+    if (!host.baseline) {
+        xtag_set_real(&x, OPEN_TAG_PARL_DIST, host.line_distance, app);
+        xtag_set_real(&x, OPEN_TAG_PARL_BASE, host.base_z, app);
+    }
+    xtag_set_int(&x, OPEN_TAG_DISPLAY, opening_display_mode(), app);
+    append_records(work, &x);
+
+    insert_rec w;
+    ent_set_text(w.r.block, block);
+    if (const nlist* m = work.part_main) {
+        if (m->STR3) ent_set_text(w.r.h.layer, m->STR3);
+        if (m->STR4) ent_set_text(w.r.h.ltype, m->STR4);
+        if (m->STR5) ent_set_text(w.r.h.material, m->STR5);
+        w.r.h.color = m->INT2;
+    }
+    w.r.xscale = w.r.yscale = w.r.zscale = 1.0;
+    ads_point_set(at, w.r.point);
+    w.r.rotation = rotation;
+    w.set_xdata(x);
+    return entmake_insert(w.r, ENT_MAKE, COORD_UCS);
 }
 
 // The points carried into a UCS whose Z axis is the extrusion (the user's UCS saved first).
@@ -163,36 +201,15 @@ int window_insert_write(const char* block, window_work& work, const ads_point ba
     std::string marker_handle, baseline_handle;
     ent_handle(marker.r.h.ename, marker_handle);
     ent_handle(baseline, baseline_handle);
-    resbuf* x = nullptr;
-    const char* app = xtag_default_app;
-    xtag_set_string(&x, WALL_TAG_KIND, opening_kind_window, app);
-    xtag_set_string(&x, WALL_TAG_STYLE, window_current_style.c_str(), app);
-    xtag_set_real(&x, OPEN_TAG_HEIGHT, work.height, app);
-    xtag_set_real(&x, OPEN_TAG_WIDTH, work.width, app);
-    xtag_set_handle(&x, WALL_TAG_BASELINE, baseline_handle.c_str(), app);
-    xtag_set_handle(&x, OPEN_TAG_MARKER, marker_handle.c_str(), app);
-    xtag_set_real(&x, OPEN_TAG_HEADER, header, app);
-    xtag_set_real(&x, OPEN_TAG_OFFSET_IN, work.offset_iw, app);
-    xtag_set_real(&x, OPEN_TAG_SPRING, work.spring, app);
-    xtag_set_int(&x, OPEN_TAG_SHAPE, work.top_type, app);
-    xtag_set_int(&x, OPEN_TAG_JUST, work.justif, app);
-    xtag_set_real(&x, OPEN_TAG_FRAME, work.frame_overall, app);
-    xtag_set_int(&x, OPEN_TAG_DISPLAY, opening_display_mode(), app);
-    append_records(work, &x);
     // A window drawn in 2D lies on the wall base.
     if (!settings().draw_3d) at[2] = mp[2];
-
-    insert_rec w;
-    insert_props(work, block, w.r);
-    ads_point_set(at, w.r.point);
-    w.r.rotation = marker.r.rotation;
-    w.set_xdata(x);
     const auto fail = [&](int code) {
         style_message(code, nullptr, nullptr, 0);
         ads_entdel(marker.r.h.ename);
         return 0;
     };
-    if (!entmake_insert(w.r, ENT_MAKE, COORD_UCS)) return fail(-3007);
+    const window_host host{baseline_handle.c_str(), marker_handle.c_str()};
+    if (!window_insert_make(work, block, host, header, at, marker.r.rotation)) return fail(-3007);
     std::string window_handle;
     if (!ent_handle(nullptr, window_handle)) return fail(-3008);
     xtag_set_handle(&marker.r.xdata, OPEN_TAG_INSERT, window_handle.c_str(), wall_baseline_app);
@@ -252,30 +269,11 @@ int window_insert_write_parl(const char* block, window_work& work, const ads_poi
         work.justif = end_justification(near_given, foot, on_first, g);
     }
 
-    resbuf* x = nullptr;
-    const char* app = xtag_default_app;
-    xtag_set_string(&x, WALL_TAG_KIND, opening_kind_window, app);
-    xtag_set_string(&x, WALL_TAG_STYLE, window_current_style.c_str(), app);
-    xtag_set_real(&x, OPEN_TAG_HEIGHT, work.height, app);
-    xtag_set_real(&x, OPEN_TAG_WIDTH, work.width, app);
-    xtag_set_real(&x, OPEN_TAG_HEADER, header, app);
-    xtag_set_real(&x, OPEN_TAG_OFFSET_IN, work.offset_iw, app);
-    xtag_set_real(&x, OPEN_TAG_SPRING, work.spring, app);
-    xtag_set_int(&x, OPEN_TAG_SHAPE, work.top_type, app);
-    xtag_set_int(&x, OPEN_TAG_JUST, work.justif, app);
-    xtag_set_real(&x, OPEN_TAG_FRAME, work.frame_overall, app);
-    xtag_set_real(&x, OPEN_TAG_PARL_DIST, work.line_distance, app);
-    xtag_set_real(&x, OPEN_TAG_PARL_BASE, p[2], app);
-    xtag_set_int(&x, OPEN_TAG_DISPLAY, opening_display_mode(), app);
-    append_records(work, &x);
     if (!settings().draw_3d) at[2] = p[2];
-
-    insert_rec w;
-    insert_props(work, block, w.r);
-    ads_point_set(at, w.r.point);
-    w.r.rotation = ucs_angle_to_wcs(g);
-    w.set_xdata(x);
-    if (!entmake_insert(w.r, ENT_MAKE, COORD_UCS)) {
+    window_host host;
+    host.line_distance = work.line_distance;
+    host.base_z = p[2];
+    if (!window_insert_make(work, block, host, header, at, ucs_angle_to_wcs(g))) {
         style_message(-3007, nullptr, nullptr, 0);
         return 0;
     }

@@ -4,6 +4,7 @@
 // and the height and spring a top shape needs.
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_plan.h"
+#include "doors_windows/windows/window_dialogs.h"
 #include "doors_windows/windows/window_modify.h"
 #include "doors_windows/windows/window_place.h"
 #include "doors_windows/windows/window_tool.h"
@@ -277,6 +278,37 @@ TEST_F(WindowModify, HeightAndSpringTheShapeNeeds) {
             EXPECT_EQ(alerts().size(), before);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The match picks of the add and modify dialogs: 110 takes a picked window's style and sizes,
+// 104 its style only; what is not a window is refused and asked again.
+TEST_F(WindowModify, MatchPicks) {
+    place({{50, 36}});
+    ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_ADD), 1);
+    rec.size_eb[WINDOW_EB_WIDTH].value = rec.width = 20;
+    rec.justif = 1;
+    // The window's frame runs along the wall 2.75 off its baseline.
+    actions({"150,0", "40,2.75"});
+    clear_output();
+    window_pick_value(WINDOW_PICK_MATCH);
+    EXPECT_THAT(output(), HasSubstr("Select a Window to match: "));
+    EXPECT_THAT(output(), HasSubstr("Selected entity is type LINE, must be INSERT.")) << output();
+    EXPECT_EQ(rec.width, 36);
+    EXPECT_EQ(rec.size_eb[WINDOW_EB_WIDTH].value, 36);
+    EXPECT_EQ(rec.size_eb[WINDOW_EB_HEIGHT].value, 48);
+    EXPECT_EQ(rec.size_eb[WINDOW_EB_HEADER].value, 84);
+    EXPECT_EQ(rec.justif, 2);
+    EXPECT_EQ(window_current_style, "standard");
+
+    actions({""});
+    clear_output();
+    window_pick_value(WINDOW_PICK_STYLE);
+    EXPECT_THAT(output(), HasSubstr("Pausing the dialogue box to obtain a style ..."));
+    EXPECT_THAT(output(), HasSubstr("Select a Window to set the style: "));
 }
 
 }  // namespace

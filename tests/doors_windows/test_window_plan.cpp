@@ -81,6 +81,21 @@ insert_list inserts(bool markers) {
     return out;
 }
 
+void make_baseline(P from, P to, const char* layer, ads_name out) {
+    wall_baseline b;
+    ent_set_text(b.line.r.h.layer, layer);
+    for (int i = 0; i < 3; ++i) {
+        b.line.r.start[i] = from[i];
+        b.line.r.end[i] = to[i];
+    }
+    b.line.r.extrusion[2] = 1;
+    b.style = "standard";
+    b.start_height = b.end_height = 96;
+    b.layer = "A-WALL";
+    ASSERT_EQ(wall_baseline_write(b, ENT_MAKE, COORD_WCS), 1);
+    ads_entlast(out);
+}
+
 void WindowPlan::SetUp() {
     WindowTest::SetUp();
     ASSERT_EQ(ads_regapp(wall_baseline_app), RTNORM);
@@ -109,21 +124,6 @@ void WindowPlan::TearDown() {
     markers_read.release();
     ads_ssfree(walls);
     WindowTest::TearDown();
-}
-
-void WindowPlan::baseline(P from, P to, ads_name out) {
-    wall_baseline b;
-    ent_set_text(b.line.r.h.layer, "A-WALL_BLINE");
-    for (int i = 0; i < 3; ++i) {
-        b.line.r.start[i] = from[i];
-        b.line.r.end[i] = to[i];
-    }
-    b.line.r.extrusion[2] = 1;
-    b.style = "standard";
-    b.start_height = b.end_height = 96;
-    b.layer = "A-WALL";
-    ASSERT_EQ(wall_baseline_write(b, ENT_MAKE, COORD_WCS), 1);
-    ads_entlast(out);
 }
 
 void WindowPlan::only_window(ent_insert& window, ent_insert& marker) {

@@ -21,6 +21,8 @@ std::string num(double v);
 // points as "{x,y,z x,y,z ...}".
 std::vector<std::string> tagged(const ads_name e, const char* app);
 std::string handle_of(const ads_name e);
+// A wall baseline of the "standard" style, 96 high, from and to these WCS points.
+void make_baseline(P from, P to, const char* layer, ads_name out);
 
 // Records read with all their extended data, released with the list.
 struct insert_list : std::vector<ent_insert> {
@@ -42,7 +44,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     stdfs::path library() const { return install / "Blks" / "08"; }
-    static void baseline(P from, P to, ads_name out);
+    static void baseline(P from, P to, ads_name out) { make_baseline(from, to, "A-WALL_BLINE", out); }
     // The one window and its marker the drawing holds.
     void only_window(ent_insert& window, ent_insert& marker);
     long walls_count() const;
