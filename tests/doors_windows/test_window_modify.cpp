@@ -7,6 +7,7 @@
 #include "doors_windows/windows/window_dialogs.h"
 #include "doors_windows/windows/window_modify.h"
 #include "doors_windows/windows/window_place.h"
+#include "doors_windows/windows/window_style_ops.h"
 #include "doors_windows/windows/window_tool.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
@@ -309,6 +310,32 @@ TEST_F(WindowModify, MatchPicks) {
     window_pick_value(WINDOW_PICK_STYLE);
     EXPECT_THAT(output(), HasSubstr("Pausing the dialogue box to obtain a style ..."));
     EXPECT_THAT(output(), HasSubstr("Select a Window to set the style: "));
+}
+
+}  // namespace
+
+namespace {
+
+// The 2D/3D swap rebuilds the windows for the display settings now: a window drawn in 3D comes
+// down to its wall's base in 2D, keeps its header height and display mode follows; its wall is
+// regenerated.
+TEST_F(WindowModify, SwapTo2D) {
+    place({{50, 36}});
+    choose_all();
+    planx::settings().draw_3d = 0;
+    clear_output();
+    window_swap(chosen);
+    const insert_list w = inserts(false);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_NEAR(w[0].point[2], 0, 1e-9);
+    double header = 0;
+    int display = 0;
+    xtag_get_real(w[0].xdata, OPEN_TAG_HEADER, &header, 0);
+    xtag_get_int(w[0].xdata, OPEN_TAG_DISPLAY, &display, 0);
+    EXPECT_EQ(header, 84);
+    EXPECT_EQ(display, 4);
+    EXPECT_THAT(output(), HasSubstr("1 Window was modified."));
+    EXPECT_THAT(output(), HasSubstr("Updating walls"));
 }
 
 }  // namespace
