@@ -16,6 +16,8 @@
 #include "walls/engine/opening_ops.h"
 #include "walls/openings/window_block.h"
 
+#include <cmath>
+
 using planx::settings;
 
 namespace {
