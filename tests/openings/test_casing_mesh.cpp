@@ -222,7 +222,9 @@ TEST_P(Outline, PathPoints) {
     const casing_outline o = casing_outline_of(c.shape, c.h, c.w, c.s, c.bottom, c.orientation, 24);
     EXPECT_EQ(o.closed, c.closed);
     EXPECT_EQ(o.vertical, c.vertical);
-    if (!c.vertical) EXPECT_DOUBLE_EQ(o.z0, c.z0);
+    if (!c.vertical) {
+        EXPECT_DOUBLE_EQ(o.z0, c.z0);
+    }
     ASSERT_EQ(o.points.size(), c.want.size());
     for (std::size_t i = 0; i < c.want.size(); ++i) {
         EXPECT_NEAR(o.points[i].x, c.want[i].x, 1e-9) << i;
