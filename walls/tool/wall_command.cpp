@@ -21,6 +21,7 @@
 #include "walls/tool/wall_break.h"
 #include "walls/tool/wall_copy.h"
 #include "walls/tool/wall_defaults.h"
+#include "walls/tool/wall_dialogs.h"
 #include "walls/tool/wall_layer_change.h"
 #include "walls/tool/wall_predefined.h"
 #include "walls/tool/wall_regen.h"
@@ -44,14 +45,6 @@ void each_selection(Op op) {
         op(groups);
         wall_lines_clear();
     }
-}
-
-void option_add() {
-    wall_tool_rec& rec = wall_tool_current();
-    wall_tool_prepare(rec, WALL_DLG_ADD);
-    walladd_defaults_read(rec);
-    eb_dist_load_defaults(rec.add_eb, wall_eb_add_count);
-    walls_add_select();
 }
 
 void option_project() {
@@ -109,6 +102,13 @@ void not_yet(const char* option) {
     ads_printf("%s", ("\nThe " + std::string(option) + " option is not available yet.").c_str());
 }
 
+void option_modify() {
+    each_selection([](baseline_groups& groups) {
+        wall_lines_clear();
+        wall_mod_dialog(groups);
+    });
+}
+
 // One option of the menu; 0 for an answer that names none.
 int run_option(const std::string& answer) {
     struct row {
@@ -117,8 +117,8 @@ int run_option(const std::string& answer) {
         void (*run)();
     };
     static const row rows[] = {
-        {"Add", 0, option_add},
-        {"Modify", 1, [] { not_yet("Modify"); }},
+        {"Add", 0, wall_add_dialog},
+        {"Modify", 1, option_modify},
         {"Remove", 1, [] { each_selection([](baseline_groups& g) { walls_remove(g); }); }},
         {"Update", 1, [] { each_selection([](baseline_groups& g) { walls_update_groups(g, 1); }); }},
         {"Styles", 0, [] { not_yet("Styles"); }},
@@ -127,7 +127,7 @@ int run_option(const std::string& answer) {
         {"V", 1, [] { each_selection([](baseline_groups& g) { walls_move(g); }); }},
         {"Break", 1, option_break},
         {"Glue", 1, option_glue},
-        {"Dim", 1, [] { not_yet("Dim"); }},
+        {"Dim", 1, wall_autodim_dialog},
         {"resOlve", 1, [] { walls_resolve(); }},
         {"O", 1, [] { walls_resolve(); }},
         {"Project", 1, option_project},
@@ -218,12 +218,11 @@ int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)
 }
 
 void walls_command(const char* predefined, const ads_name baselines) {
-    walls_tool_frame(0, 0, [&](wall_tool_rec&) {
-        if (!predefined) {
-            menu();
-            return;
-        }
-        walls_with_styles([&] { walls_from_predefined(predefined, baselines); });
+    walls_tool_frame(0, 0, [&](wall_tool_rec& rec) {
+        if (!wall_dialogs_load(rec)) return;
+        if (!predefined) menu();
+        else walls_with_styles([&] { walls_from_predefined(predefined, baselines); });
+        wall_dialogs_unload(rec);
     });
 }
 
