@@ -11,6 +11,7 @@
 #include "walls/engine/wall_session.h"
 #include "walls/tool/wall_dialogs.h"
 #include "walls/tool/wall_state.h"
+#include "walls/tool/wall_style.h"
 #include "walls/tool/wall_style_pick.h"
 #include "walls/wall_engine_fixture.h"
 
@@ -278,6 +279,119 @@ TEST_F(WallDialogs, TheDialogsHaveEveryTileTheToolUses) {
         wall_autodim_dialog();
     });
     EXPECT_THAT(planx::host::dcl::dcl_log_lines(), ::testing::IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The styles dialog over a style of two components 80 high: "brick" (priority 20) first in the
+// list, then "stud".
+class WallStylesDialog : public WallDialogs {
+protected:
+    void SetUp() override {
+        WallDialogs::SetUp();
+        style("two", {{"stud", 0, 3.5, 0, 80, 0, 0, 50}, {"brick", -4, 4, 0, 80, 0, 0, 20}});
+        wall_current_style = "two";
+    }
+    void run(std::vector<std::string> lines) {
+        in_tool([&] {
+            actions(std::move(lines));
+            wall_styles_dialog();
+        });
+    }
+    static std::vector<std::string> rows() { return last().tile("list2")->list; }
+    // The components of a style as the drawing keeps it, as (name, height follows) pairs.
+    std::vector<std::string> saved_components(const char* name) {
+        style_list_free();
+        style_load(rec.kind);
+        nlist* node = style_find(name);
+        if (!node) return {};
+        wall_style_from_xdata(rec, node->RB);
+        std::vector<std::string> out;
+        for (const nlist* c = rec.components; c; c = c->NEXT) out.push_back(c->STR1);
+        return out;
+    }
+};
+
+TEST_F(WallStylesDialog, TowTypedInLowerCaseMakesTheSelectedComponentsFollowTheTop) {
+    run({"[wall_styles]", "list2=0 1", "edit9=  tow", "^C"});
+    ASSERT_EQ(rows().size(), 2u);
+    for (const std::string& row : rows()) EXPECT_THAT(row, HasSubstr("\tTOW\t")) << row;
+}
+
+TEST_F(WallStylesDialog, ComponentNamesAreLowerCaseAndUnique) {
+    run({"[wall_styles]", "list2=1", "edit2=Core", "list2=0", "edit2=CORE", "^C"});
+    EXPECT_THAT(rows()[1], ::testing::StartsWith("core\t"));
+    EXPECT_THAT(alerts(), Contains("\"core\" is already used for a component name."));
+}
+
+TEST_F(WallStylesDialog, DeletingEveryComponentRestoresTheDefaultOne) {
+    run({"[wall_styles]", "!button4", "!button3", "^C"});
+    EXPECT_THAT(alerts(), Contains("There must be at least one wall component.\nThe default component will be restored."));
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_THAT(rows()[0], ::testing::StartsWith("wall\t"));
+}
+
+TEST_F(WallStylesDialog, AUnitChangeConvertsEveryLength) {
+    // pop1 lists the base units; find millimetres among them.
+    int mm = -1, i = 0;
+    for (const nlist* u = planx::settings().baseunits; u; u = u->NEXT, ++i)
+        if (u->STR2 && std::string(u->STR2) == "mm") mm = i;
+    ASSERT_GE(mm, 0);
+    run({"[wall_styles]", "pop1=" + std::to_string(mm), "list2=0", "!accept"});
+    // brick: edge offset -4 in and thickness 4 in.
+    EXPECT_THAT(rows()[0], HasSubstr("\t-101.6000\t101.6000\t"));
+}
+
+TEST_F(WallStylesDialog, APriorityOfTenMovesTheComponentToTheTopAndKeepsItChosen) {
+    run({"[wall_styles]", "list2=1", "edit11=10", "^C"});
+    EXPECT_THAT(rows()[0], ::testing::StartsWith("stud\t"));
+    EXPECT_EQ(tile("list2"), "0");
+    EXPECT_EQ(tile("slider1"), "10");
+}
+
+TEST_F(WallStylesDialog, CancelKeepsTheDrawingsStylesAndOkWithoutEditsUpdatesNone) {
+    run({"[wall_styles]", "list2=1", "edit2=core", "^C"});
+    EXPECT_EQ(saved_components("two"), (std::vector<std::string>{"brick", "stud"}));
+    clear_output();
+    run({"[wall_styles]", "!accept"});
+    EXPECT_THAT(out(), HasSubstr("No existing Walls were affected by the style changes."));
+    run({"[wall_styles]", "list2=1", "edit2=core", "!accept"});
+    EXPECT_EQ(saved_components("two"), (std::vector<std::string>{"brick", "core"}));
+}
+
+TEST_F(WallStylesDialog, ThePreviewCyclesAndTheSwatchHasTheComponentsColour) {
+    run({"[wall_styles]", "list2=1", "!image1", "!image1", "!image1", "^C"});
+    EXPECT_EQ(tile("text4"), "Wall Section");
+    // The second component's outline is drawn in colour 2, as its swatch is filled.
+    bool outline = false, swatch = false;
+    for (const auto& op : last().tile("image1")->image) outline |= op.kind == host::dcl::ImageOp::Vector && op.color == 2;
+    for (const auto& op : last().tile("image2")->image) swatch |= op.kind == host::dcl::ImageOp::Fill && op.color == 2;
+    EXPECT_TRUE(outline);
+    EXPECT_TRUE(swatch);
+}
+
+TEST_F(WallStylesDialog, AHatchPouchNeedsAPatternFoundWithoutRegardToCase) {
+    run({"[wall_styles]", "!button13", "[wall_comp_pouche]", "toggle1=1", "rrow1=rb1", "!accept", "edit1=ANSI31",
+         "!accept", "[wall_styles]", "!accept"});
+    EXPECT_THAT(alerts(), Contains("A pattern must be specified."));
+    EXPECT_THAT(alerts(), Not(Contains(HasSubstr("Pattern \""))));
+    saved_components("two");
+    const nlist* brick = nlist_find_str(rec.pouches, "brick", 1);
+    ASSERT_TRUE(brick);
+    EXPECT_EQ(brick->INT1, 1);
+    EXPECT_STREQ(brick->STR2, "ANSI31");
+    EXPECT_EQ(brick->POINT[2], 0.0);
+}
+
+TEST_F(WallStylesDialog, PouchesThatAreOffNeedNoPatternAndCancelPutsThemBack) {
+    run({"[wall_styles]", "!button13", "[wall_comp_pouche]", "toggle1=1", "rrow1=rb1", "edit1=nosuch", "^C",
+         "[wall_styles]", "!button13", "[wall_comp_pouche]", "!accept", "[wall_styles]", "!accept"});
+    EXPECT_THAT(alerts(), Contains("Pattern \"nosuch\" was not found."));
+    EXPECT_THAT(alerts(), Not(Contains("A pattern must be specified.")));
+    saved_components("two");
+    for (const nlist* p = rec.pouches; p; p = p->NEXT) EXPECT_EQ(p->INT1, 0) << p->STR1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // New walls from LINEs, ARCs and CIRCLEs and drawn point by point: the pieces an arc becomes, the
 // heights they share, what cannot be converted, and the Undo and Close of the drawing.
+#include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "walls/engine/wall_baseline.h"
@@ -403,6 +404,47 @@ TEST_F(WallsMenu, RemoveKeepsTheBaselineAsALineAndRedrawsTheRest) {
         if (type == "LINE" && layer == "0") ++plain;
     } while (ads_entnext(e, e) == RTNORM);
     EXPECT_EQ(plain, 1);
+}
+
+TEST_F(WallsMenu, LayerMovesTheBaselineToTheNewLayersBaselineLayer) {
+    planx::settings().wallauto = 1;
+    const std::string b = wall({0, 0, 0}, {100, 0, 0});
+    regenerate();
+    // The new layer is made when asked; then the selection again, none.
+    actions({"Layer", "50,0", "", "NewWall", "Y", "", "X"});
+    cmd_walls();
+    ads_name e;
+    ASSERT_EQ(ads_handent(b.c_str(), e), RTNORM);
+    char layer[64] = "";
+    ent_get_layer(e, layer);
+    EXPECT_STREQ(layer, "NEWWALL_BLINE");
+    wall_baseline read;
+    ASSERT_EQ(wall_baseline_read(e, read, COORD_WCS), 1);
+    EXPECT_EQ(read.layer, "NEWWALL");
+    EXPECT_FALSE(made_by(b).empty());
+}
+
+TEST_F(WallsMenu, ResolveBindsAnOpeningToTheWallItStandsOn) {
+    const std::string first = wall({0, 0, 0}, {100, 0, 0});
+    const std::string other = wall({0, 50, 0}, {100, 50, 0});
+    opening_insert in;
+    in.kind = "WINDOW";
+    in.width = 30;
+    in.display_mode = 4;
+    in.baseline = other;
+    const std::string insert = opening({50, 0, 0}, in);
+    opening_marker m;
+    m.kind = "S_WINDOW";
+    m.baseline = other;
+    m.insert = insert;
+    ads_name marked;
+    marker({50, 0, 0}, 0.0, 30, m, marked);
+    actions({"resOlve", "X"});
+    cmd_walls();
+    EXPECT_EQ(link_of(marked, wall_baseline_app, 13000), first);
+    ads_name e;
+    ASSERT_EQ(ads_handent(insert.c_str(), e), RTNORM);
+    EXPECT_EQ(link_of(e, xtag_default_app, 13000), first);
 }
 
 }  // namespace

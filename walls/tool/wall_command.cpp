@@ -12,6 +12,7 @@
 #include "drawing/style_guard.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
+#include "views/mat_load.h"
 #include "walls/engine/opening_ops.h"
 #include "walls/engine/wall_select.h"
 #include "walls/engine/wall_session.h"
@@ -98,8 +99,11 @@ void option_layer() {
     });
 }
 
-void not_yet(const char* option) {
-    ads_printf("%s", ("\nThe " + std::string(option) + " option is not available yet.").c_str());
+void option_styles() {
+    mat_load(&mat_list, &layer_mat_list);
+    wall_styles_dialog();
+    nlist_free(&mat_list);
+    nlist_free(&layer_mat_list);
 }
 
 void option_modify() {
@@ -121,7 +125,7 @@ int run_option(const std::string& answer) {
         {"Modify", 1, option_modify},
         {"Remove", 1, [] { each_selection([](baseline_groups& g) { walls_remove(g); }); }},
         {"Update", 1, [] { each_selection([](baseline_groups& g) { walls_update_groups(g, 1); }); }},
-        {"Styles", 0, [] { not_yet("Styles"); }},
+        {"Styles", 0, option_styles},
         {"Copy", 1, [] { each_selection([](baseline_groups& g) { walls_copy(g); }); }},
         {"moVe", 1, [] { each_selection([](baseline_groups& g) { walls_move(g); }); }},
         {"V", 1, [] { each_selection([](baseline_groups& g) { walls_move(g); }); }},
@@ -139,7 +143,8 @@ int run_option(const std::string& answer) {
             ads_printf("%s", "\nAt least one Wall must exist to use this option.");
             return 1;
         }
-        walls_with_styles(r.run);
+        // The styles dialog has the engine's style list built where it needs one.
+        walls_with_styles(r.run, r.run != option_styles);
         return 1;
     }
     return 0;
@@ -172,12 +177,14 @@ void load_default_records(wall_tool_rec& rec) {
 
 }  // namespace
 
-int walls_with_styles(const std::function<void()>& op) {
+int walls_with_styles(const std::function<void()>& op, int engine_styles) {
     wall_tool_rec& rec = wall_tool_current();
     undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
     const int loaded = style_load(rec.kind);
-    if (loaded) {
+    if (loaded && !engine_styles) {
+        op();
+    } else if (loaded) {
         wall_session& s = *wall_current_session;
         wall_styles_load(s.styles);
         op();

@@ -1,9 +1,11 @@
 #include "walls/tool/wall_dialogs.h"
 
+#include "core/dlg.h"
 #include "core/prompt.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
+#include "walls/tool/wall_components_edit.h"
 #include "walls/tool/wall_dialog_fill.h"
 #include "walls/tool/wall_state.h"
 #include "walls/tool/wall_style.h"
@@ -55,6 +57,34 @@ void pick_point(wall_tool_rec& rec, int code) {
     rec.style_changed() = 1;
 }
 
+// 100 to 103: a component value of the styles dialog, entered in drawing units and kept in the
+// style's unit, given to the selected components.
+void pick_component_value(wall_tool_rec& rec, int code) {
+    static constexpr const char* prompts[] = {"\nEdge offset ", "\nThickness ", "\nElevation ", "\nHeight "};
+    const int box = code - WALL_PICK_OFFSET;
+    eb_dist& e = rec.comp_eb[box];
+    const bool positive = box == WALL_EB_THICKNESS || box == WALL_EB_HEIGHT;
+    double picked = e.value;
+    if (!prompt_dist_default(positive ? RSG_NOZERO | RSG_NONEG : 0, nullptr, nullptr, prompts[box], e.value,
+                             rec.units_mode, -1, &picked, nullptr, nullptr))
+        return;
+    double value = picked;
+    unit_convert(unit_base().c_str(), wall_style_unit(rec).c_str(), picked, &value);
+    e.value = value;
+    e.varies = 0;
+    rec.style_changed() = 1;
+    wall_component_edit edit;
+    if (box == WALL_EB_OFFSET) edit.offset = value;
+    else if (box == WALL_EB_THICKNESS) edit.thickness = value;
+    else if (box == WALL_EB_ELEVATION) edit.elevation = value;
+    else {
+        edit.height = value;
+        edit.follows_top = 0;
+        rec.comp_follows_top = 0;
+    }
+    wall_components_apply_to_record(rec, edit);
+}
+
 }  // namespace
 
 int wall_dialogs_load(wall_tool_rec& rec) { return dcl_load("walls.dcl", &rec.dcl_id); }
@@ -70,6 +100,7 @@ void wall_dialog_pick(wall_tool_rec& rec, int code) {
         return;
     }
     style_message(code == WALL_PICK_START_PT || code == WALL_PICK_END_PT ? -3028 : -3011, nullptr, nullptr, 0);
-    if (code == WALL_PICK_START_HT || code == WALL_PICK_END_HT) pick_height(rec, code);
+    if (code >= WALL_PICK_OFFSET && code <= WALL_PICK_HEIGHT) pick_component_value(rec, code);
+    else if (code == WALL_PICK_START_HT || code == WALL_PICK_END_HT) pick_height(rec, code);
     else if (code == WALL_PICK_START_PT || code == WALL_PICK_END_PT) pick_point(rec, code);
 }

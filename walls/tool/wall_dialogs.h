@@ -1,6 +1,7 @@
-// The dialogs of walls.dcl that serve the walls command: wall_add (style and heights, then walls
-// drawn or made from entities), wall_mod (style, heights, end points or direction of selected
-// walls) and wall_autodim (the options of automatic wall dimensions). Their "<" buttons close
+// The dialogs of walls.dcl that serve the walls command: wall_styles (the styles and their
+// components), wall_add (style and heights, then walls drawn or made from entities), wall_mod
+// (style, heights, end points or direction of selected walls) and wall_autodim (the options of
+// automatic wall dimensions). Their "<" buttons close
 // the dialog with a code from 100 to 109, and the value is taken on the command line before the
 // dialog opens again.
 #pragma once
@@ -31,5 +32,8 @@ void wall_add_dialog();
 // For the walls selected by the walls command.
 void wall_mod_dialog(baseline_groups& groups);
 void wall_autodim_dialog();
+// The wall styles: components, unit, description, properties and pouches; OK regenerates the
+// walls of changed styles and saves the styles in the drawing.
+void wall_styles_dialog();
 // The value a pick button asks for, taken on the command line into the record.
 void wall_dialog_pick(wall_tool_rec& rec, int code);
