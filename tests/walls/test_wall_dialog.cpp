@@ -9,6 +9,7 @@
 #include "walls/engine/wall_baseline.h"
 #include "walls/engine/wall_select.h"
 #include "walls/engine/wall_session.h"
+#include "walls/tool/wall_dialog_fill.h"
 #include "walls/tool/wall_dialogs.h"
 #include "walls/tool/wall_state.h"
 #include "walls/tool/wall_style.h"
@@ -392,6 +393,35 @@ TEST_F(WallStylesDialog, PouchesThatAreOffNeedNoPatternAndCancelPutsThemBack) {
     EXPECT_THAT(alerts(), Not(Contains("A pattern must be specified.")));
     saved_components("two");
     for (const nlist* p = rec.pouches; p; p = p->NEXT) EXPECT_EQ(p->INT1, 0) << p->STR1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WallDialogs, TheDescriptionLineIsCutToTheDialogsWidth) {
+    struct row {
+        const char* name;
+        const char* style;
+        std::string description;
+        std::size_t width;
+        std::string expected;
+    };
+    const std::string long_text(60, 'x');
+    const row rows[] = {
+        {"none", "standard", "", 49, ""},
+        {"short", "standard", "Brick", 49, "Description: Brick"},
+        {"cut for the add dialog", "standard", long_text, 49, "Description: " + std::string(35, 'x') + ">"},
+        {"cut for the modify dialog", "standard", long_text, 69, "Description: " + std::string(55, 'x') + ">"},
+        {"exactly the width", "standard", std::string(36, 'x'), 49, "Description: " + std::string(36, 'x')},
+        {"various styles", "*VARIES*", "Brick", 49, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        wall_current_style = r.style;
+        rec.description = r.description;
+        EXPECT_EQ(wall_description_text(rec, r.width), r.expected);
+    }
 }
 
 }  // namespace

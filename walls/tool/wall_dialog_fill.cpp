@@ -22,17 +22,21 @@ int wall_style_make_current(wall_tool_rec& rec, std::string name) {
 std::string wall_description_text(const wall_tool_rec& rec, std::size_t width) {
     if (rec.description.empty() || wall_current_style == wall_varies) return {};
     std::string line = "Description: " + rec.description;
-    if (line.size() > width) {
+    if (line.size() > width && width > 0) {
         line.resize(width);
         line.back() = '>';
     }
     return line;
 }
 
-void wall_style_tiles_fill(ads_hdlg dlg, wall_tool_rec& rec, std::size_t description_width) {
+void wall_style_list_fill(ads_hdlg dlg, wall_tool_rec& rec) {
     list_tile_fill(dlg, "list1", style_list, -1, wall_current_style.c_str());
     if (const nlist* current = nlist_find_str(style_list, wall_current_style.c_str(), 1))
         rec.kind.list_pos = std::to_string(current->INDEX);
+}
+
+void wall_style_tiles_fill(ads_hdlg dlg, wall_tool_rec& rec, std::size_t description_width) {
+    wall_style_list_fill(dlg, rec);
     ads_set_tile(dlg, "text1", wall_description_text(rec, description_width).c_str());
     wall_section_preview(dlg, rec);
 }

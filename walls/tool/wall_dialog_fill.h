@@ -15,7 +15,9 @@ int wall_style_make_current(wall_tool_rec& rec, std::string name);
 // "Description: ..." cut to width (the last character ">" when cut); empty without a description
 // or for "*VARIES*".
 std::string wall_description_text(const wall_tool_rec& rec, std::size_t width);
-// list1 with the loaded styles, the current one selected (its position kept); text1, the preview.
+// list1 with the loaded styles, the current one selected (its position kept).
+void wall_style_list_fill(ads_hdlg dlg, wall_tool_rec& rec);
+// The same, then text1 and the preview.
 void wall_style_tiles_fill(ads_hdlg dlg, wall_tool_rec& rec, std::size_t description_width);
 // list1's action: a new position becomes the current style (a real style loaded, "*VARIES*" sets
 // the various-styles mark) and sets the style-changed mark; a position naming no style puts the

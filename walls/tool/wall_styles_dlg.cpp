@@ -51,7 +51,7 @@ void refresh_components(ads_hdlg dlg, wall_tool_rec& rec) {
 }
 
 void styles_fill(ads_hdlg dlg, wall_tool_rec& rec, bool styles, bool components, bool units) {
-    if (styles) wall_style_tiles_fill(dlg, rec, 0);
+    if (styles) wall_style_list_fill(dlg, rec);
     if (units) list_tile_fill(dlg, "pop1", planx::settings().baseunits, std::atoi(rec.unit_pos.c_str()), nullptr);
     else ads_set_tile(dlg, "pop1", rec.unit_pos.c_str());
     if (components) wall_components_list_fill(dlg, rec, nullptr);
@@ -267,7 +267,7 @@ void on_new_style(ads_callback_packet* p) {
     node->INT2 = 1;
     style_list_insert(node);
     wall_current_style = name;
-    wall_style_tiles_fill(p->dialog, rec, 0);
+    wall_style_list_fill(p->dialog, rec);
 }
 
 void on_pouches(ads_callback_packet*) {
