@@ -1,5 +1,6 @@
 // New walls from LINEs, ARCs and CIRCLEs and drawn point by point: the pieces an arc becomes, the
 // heights they share, what cannot be converted, and the Undo and Close of the drawing.
+#include "core/roof_ops.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
@@ -445,6 +446,47 @@ TEST_F(WallsMenu, ResolveBindsAnOpeningToTheWallItStandsOn) {
     ads_name e;
     ASSERT_EQ(ads_handent(insert.c_str(), e), RTNORM);
     EXPECT_EQ(link_of(e, xtag_default_app, 13000), first);
+}
+
+// The roof tool's projection stood in for: it sees one node per group with the selected
+// baselines, and its answer decides whether the walls are regenerated.
+struct projected {
+    static inline int answer = 1;
+    static inline long groups = 0, baselines = 0;
+    static int project(nlist* list) {
+        for (nlist* n = list; n; n = n->NEXT) {
+            ++groups;
+            int32_t count = 0;
+            ads_sslength(n->ENAME, &count);
+            baselines += count;
+        }
+        return answer;
+    }
+};
+
+TEST_F(WallsMenu, ProjectUpdatesTheWallsOnlyWhenAPlaneWasPicked) {
+    struct row {
+        const char* name;
+        int answer;
+        bool drawn;
+    };
+    const row rows[] = {{"a plane picked", 1, true}, {"nothing picked", 0, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        const std::string a = wall({0, 0, 0}, {100, 0, 0});
+        const std::string b = wall({0, 50, 0}, {100, 50, 0});
+        projected::answer = r.answer;
+        projected::groups = projected::baselines = 0;
+        roof_ops_register({.walls_project = projected::project});
+        actions({"Project", "50,0", "50,50", "", "", "X"});
+        cmd_walls();
+        roof_ops_register({});
+        EXPECT_EQ(projected::groups, 1);
+        EXPECT_EQ(projected::baselines, 2);
+        EXPECT_EQ(!made_by(a).empty(), r.drawn);
+        EXPECT_EQ(!made_by(b).empty(), r.drawn);
+    }
 }
 
 }  // namespace
