@@ -134,6 +134,7 @@ TEST_F(WallDialogs, ModifyOverWallsOfTwoStylesShowsVariesAndChangesNothingWithou
     EXPECT_EQ(read(a).style, "standard");
     EXPECT_EQ(read(b).style, "thick");
     EXPECT_FALSE(style_find("*VARIES*"));
+    EXPECT_EQ(wall_current_style, "standard");
 }
 
 TEST_F(WallDialogs, ModifyFlipAloneReversesBothWalls) {

@@ -44,10 +44,13 @@ void mod_fill(ads_hdlg dlg, wall_tool_rec& rec) {
     wall_style_tiles_fill(dlg, rec, mod_description_width);
 }
 
-// The list mark of various styles is the dialog's own: it leaves with the dialog.
+// The list mark of various styles is the dialog's own: it leaves with the dialog, and the tool's
+// current style is a real one again.
 struct varies_entry_guard {
+    std::string before = wall_current_style;
     ~varies_entry_guard() {
         if (nlist* n = style_find(wall_varies)) nlist_delete_node(&style_list, n, nullptr, nullptr, 0);
+        if (wall_current_style == wall_varies) wall_current_style = before;
     }
 };
 
@@ -57,9 +60,9 @@ void wall_mod_dialog(baseline_groups& groups) {
     wall_tool_rec& rec = wall_tool_current();
     wall_tool_prepare(rec, WALL_DLG_MODIFY);
     if (!wall_style_make_current(rec, wall_current_style)) return;
+    varies_entry_guard varies;
     wall_mod_collect(groups);
     rec.style_changed() = 0;
-    varies_entry_guard varies;
     for (;;) {
         dlg_spec spec;
         spec.dcl_id = rec.dcl_id;
