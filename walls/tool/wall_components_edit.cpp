@@ -163,6 +163,19 @@ void wall_component_buttons_mode(ads_hdlg dlg, const wall_tool_rec& rec) {
     tile_enable(dlg, "edit2", n <= 1);
 }
 
+wall_component_edit wall_component_value_edit(wall_tool_rec& rec, int box, double value) {
+    wall_component_edit edit;
+    if (box == WALL_EB_OFFSET) edit.offset = value;
+    else if (box == WALL_EB_THICKNESS) edit.thickness = value;
+    else if (box == WALL_EB_ELEVATION) edit.elevation = value;
+    else {
+        edit.height = value;
+        edit.follows_top = 0;
+        rec.comp_follows_top = 0;
+    }
+    return edit;
+}
+
 void wall_components_apply_edit(ads_hdlg dlg, wall_tool_rec& rec, const wall_component_edit& edit) {
     if (wall_selected_positions(rec).empty()) return;
     wall_components_apply_to_record(rec, edit);

@@ -35,6 +35,9 @@ struct wall_component_edit {
     std::optional<std::string> reference;
     std::optional<int> priority;
 };
+// The edit of one of the four values (edge offset, thickness, elevation, height); a height of its
+// own stops the components following the wall's top.
+wall_component_edit wall_component_value_edit(wall_tool_rec& rec, int box, double value);
 // Applies the edit to every selected component (a new name renames its PROPS entries and its
 // pouche), marks the style changed, refills list2 and keeps the same components selected.
 void wall_components_apply_edit(ads_hdlg dlg, wall_tool_rec& rec, const wall_component_edit& edit);

@@ -73,16 +73,7 @@ void pick_component_value(wall_tool_rec& rec, int code) {
     e.value = value;
     e.varies = 0;
     rec.style_changed() = 1;
-    wall_component_edit edit;
-    if (box == WALL_EB_OFFSET) edit.offset = value;
-    else if (box == WALL_EB_THICKNESS) edit.thickness = value;
-    else if (box == WALL_EB_ELEVATION) edit.elevation = value;
-    else {
-        edit.height = value;
-        edit.follows_top = 0;
-        rec.comp_follows_top = 0;
-    }
-    wall_components_apply_to_record(rec, edit);
+    wall_components_apply_to_record(rec, wall_component_value_edit(rec, box, value));
 }
 
 }  // namespace

@@ -121,25 +121,15 @@ void on_value(ads_callback_packet* p) {
     std::string typed;
     for (const char* c = p->value; c && *c; ++c)
         if (*c != ' ') typed += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-    wall_component_edit edit;
     if (box == WALL_EB_HEIGHT && typed == rec.tow) {
         ads_set_tile(p->dialog, key, rec.tow.c_str());
         rec.comp_follows_top = 1;
         e.varies = 0;
-        edit.follows_top = 1;
-        wall_components_apply_edit(p->dialog, rec, edit);
+        wall_components_apply_edit(p->dialog, rec, {.follows_top = 1});
         return;
     }
     if (!valid_eb_dist(p->dialog, &e, &rec.style_changed()) || e.varies) return;
-    if (box == WALL_EB_OFFSET) edit.offset = e.value;
-    else if (box == WALL_EB_THICKNESS) edit.thickness = e.value;
-    else if (box == WALL_EB_ELEVATION) edit.elevation = e.value;
-    else {
-        edit.height = e.value;
-        edit.follows_top = 0;
-        rec.comp_follows_top = 0;
-    }
-    wall_components_apply_edit(p->dialog, rec, edit);
+    wall_components_apply_edit(p->dialog, rec, wall_component_value_edit(rec, box, e.value));
 }
 
 void on_reference(ads_callback_packet* p) {
