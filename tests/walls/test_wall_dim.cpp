@@ -149,6 +149,15 @@ TEST_P(WallDimCases, StringsOfTheSelectedWalls) {
 
 INSTANTIATE_TEST_SUITE_P(Walls, WallDimCases, testing::ValuesIn(dim_cases), case_name<dim_case>);
 
+TEST_F(WallDims, CollinearWallsDrawnHeadToHeadHaveNoPointAtTheirJoint) {
+    clear_walls();
+    const std::string a = wall({0, 0, 0}, {120, 0, 0});
+    const std::string b = wall({200, 0, 0}, {120, 0, 0});
+    regenerate();
+    dimension({a, b}, only(1, 1, 1, 0, 1), "0,-50");
+    EXPECT_EQ(dims(), (std::vector<dim>{{0, 200, -50}}));
+}
+
 TEST_F(WallDims, AlongYTheWallEndWinsOverTheMeetingWall) {
     wall_dim_options o = only(1, 1, 1, 1, 1);
     o.orientation = WALL_DIM_ALONG_Y;
