@@ -2,6 +2,7 @@
 
 #include "core/prefs.h"
 #include "core/rundefs.h"
+#include "drawing/calc.h"
 #include "drawing/xtag.h"
 
 namespace custom_opening_test {
@@ -14,6 +15,7 @@ void CustomOpeningTest::SetUp() {
     settings_defaults();
     planx::settings().spy = planx::settings().verbose = 0;
     dfl_registry_init(&dfl_registry);
+    calc_init();
     ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
     host::sv_set_str("dwgname", "PLAN.DWG");
     cur_tool = &rec;
