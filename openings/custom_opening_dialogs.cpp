@@ -257,13 +257,11 @@ void custom_opening_dialog_fill(ads_hdlg dlg) {
     ads_set_tile(dlg, "text1", block_text(rec).c_str());
     toggle_set(dlg, "toggle1", rec.opening_only);
     if (modify) ads_set_tile(dlg, "text4", rec.opening_only_varies ? varies : "");
-    tile_enable(dlg, "button1", !rec.opening_only);
-    tile_enable(dlg, "text1", !rec.opening_only);
+    block_tiles(dlg, rec);
     const std::string index = custom_opening_shape_index(rec, rec.shape);
     list_tile_fill(dlg, "pop1", rec.shape_list, std::atoi(index.c_str()), nullptr);
     if (modify) ads_set_tile(dlg, "text2", rec.scale_varies ? varies : "");
     ads_set_tile(dlg, "rrow1", rec.scale == 1 ? "rb2" : "rb1");
-    tile_enable(dlg, "rb1", !rec.opening_only);
     for (int i = 0; i < custom_opening_box_count(rec); ++i) show_box(dlg, rec.size_eb[i]);
     ads_set_tile(dlg, "rrow2", rec.hdr_tog == 1 ? "rb3" : "rb4");
     if (modify) {

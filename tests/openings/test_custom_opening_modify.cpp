@@ -271,6 +271,40 @@ TEST_F(CustomOpeningModify, ElevationModeSetsTheHeaderAboveTheBase) {
     }
 }
 
+TEST_F(CustomOpeningModify, TheSwapMovesOpeningsBetweenBaseAndHeader) {
+    // Placed in 2D at the base with a header height of 80, then swapped to 3D and back.
+    const struct {
+        bool in_wall;
+        double z_2d, z_3d;
+    } rows[] = {{true, 0, 80}, {false, 0, 80}};
+    for (const auto& r : rows) {
+        planx::settings().draw_3d = 0;
+        add_mode(30);
+        place(100, r.in_wall);
+        ads_name e = {first()[0], first()[1]};
+        auto z = [&] {
+            ent_insert i;
+            ent_init_insert(i);
+            int found = 0;
+            ent_read_insert(e, i, COORD_WCS, nullptr, &found);
+            ads_relrb(i.xdata);
+            return i.point[2];
+        };
+        EXPECT_EQ(z(), r.z_2d) << r.in_wall;
+        EXPECT_EQ(tag(e, 18803), 80) << "the header height is kept in 2D";
+        planx::settings().draw_3d = 1;
+        custom_opening_swap(openings, 1);
+        EXPECT_EQ(z(), r.z_3d) << r.in_wall;
+        planx::settings().draw_3d = 0;
+        custom_opening_swap(openings, 1);
+        EXPECT_EQ(z(), r.z_2d) << r.in_wall;
+        long removed = 0;
+        custom_opening_remove_set(rec, openings, walls, &removed);
+        ss_free(openings);
+        ss_new(openings);
+    }
+}
+
 TEST_F(CustomOpeningModify, OpeningOnlyAndUserBlocksCollectAsVarying) {
     planx::test::add_block("08ZOPN01", {{{0, std::string("LINE")}, {8, std::string("0")}, {10, P{0, 0, 0}},
                                          {11, P{1, 0, 0}}}});
