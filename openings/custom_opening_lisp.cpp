@@ -138,6 +138,11 @@ struct lisp_call {
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         undo_mark(1);
         nlist_free(&rec->shape_list);
+        // Modify's casings are rebuilt before the walls are.
+        if (rec->recase_set[0] || rec->recase_set[1]) {
+            casings_update(rec->recase_set);
+            ss_free(rec->recase_set);
+        }
         if (walls_due) walls_update(walls.ss, 1, 0);
         cur_tool = nullptr;
         rec.reset();
@@ -235,8 +240,6 @@ int nrv_planx_openingmod() {
             }
         }
     }
-    casings_update(rec.recase_set);
-    ss_free(rec.recase_set);
     ads_retvoid();
     return RTNORM;
 }

@@ -88,9 +88,8 @@ int sized_block(const custom_opening_work& rec) { return rec.scale == 1 || rec.o
 // end, set off across the wall; Z is the header's in 3D, the base's in 2D.
 void insert_init(custom_opening_work& rec, ent_insert& r, const std::string& block, const ent_header& props,
                  const position& at, double base_z, double elevation) {
-    const std::string type = "INSERT";
     ent_copy_header(r.h, props, 0, 0);
-    ent_set_text(r.h.type, type.c_str());
+    ent_set_text(r.h.type, "INSERT");
     ent_set_text(r.block, block.c_str());
     r.rotation = ucs_angle_to_wcs(at.direction);
     r.xscale = sized_block(rec) ? rec.width() : 1.0;
