@@ -2,6 +2,8 @@
 
 #include "core/cmdtable.h"
 #include "drawing/style_ops.h"
+#include "openings/custom_opening_command.h"
+#include "openings/custom_opening_lisp.h"
 #include "openings/custom_opening_read.h"
 #include "openings/op_state.h"
 #include "openings/sweep/tabsurf.h"
@@ -12,4 +14,7 @@ void openings_register() {
     style_kind_register(STYLE_CASING, {.current_style = &casing_current_style});
     opening_reader_register(opening_kind_custom, custom_opening_read_xdata);
     cmd_register("C:NRV_PLANX_TABSURF", cmd_tabsurf);
+    cmd_register("C:NRV_PLANX_OPENINGS", cmd_openings);
+    cmd_register("NRV_PLANX_OPENINGADD", nrv_planx_openingadd);
+    cmd_register("NRV_PLANX_OPENINGMOD", nrv_planx_openingmod);
 }
