@@ -1,5 +1,6 @@
 #include "openings/custom_opening_place.h"
 
+#include "core/clone_props.h"
 #include "core/defdb.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
@@ -289,8 +290,14 @@ int custom_opening_place_loop(custom_opening_work& rec, ads_name walls) {
     if (!opening_make_primitive_blocks()) return 0;
     std::string group, layer, ltype, material;
     int color = 256;
-    al_group(custom_opening_al_tag, group);
-    al_resolve(rec.kind_label.c_str(), group.c_str(), layer, &color, ltype, material);
+    if (const nlist* clone = rec.api_mode ? clone_override() : nullptr) {
+        layer = clone->STR1;
+        ltype = clone->STR2 ? clone->STR2 : "BYLAYER";
+        color = clone->INT1;
+    } else {
+        al_group(custom_opening_al_tag, group);
+        al_resolve(rec.kind_label.c_str(), group.c_str(), layer, &color, ltype, material);
+    }
     ent_header props;
     ent_init_header(props, "INSERT");
     ent_set_text(props.layer, layer.c_str());
