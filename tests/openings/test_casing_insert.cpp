@@ -2,6 +2,7 @@
 // opening, blocks shared by equal openings, the insert's place and scale, removal, stale
 // casings, the face turned by Modify, and blocks gone from the drawing.
 #include "core/pick.h"
+#include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_guard.h"
@@ -12,6 +13,12 @@
 #include "openings/op_state.h"
 #include "openings/test_casing_fixture.h"
 #include "walls/engine/owned_rec.h"
+#include "walls/tool/parl_opening.h"
+#include "support/drawing_builder.h"
+#include "openings/casings/casing_style.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <gmock/gmock.h>
 
@@ -204,6 +211,91 @@ TEST_F(CasingInsert, ModifyTurnsTheFaceAndDropsStaleCasings) {
     ASSERT_EQ(casing_modify_set(rec, again.ss, &count, walls.ss, 1), 1);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(inserts_of_kind("CASING").size(), 2u);
+}
+
+// The x of every LINE across the lines (a jamb of a cut), in order.
+std::vector<double> jambs() {
+    std::vector<double> out;
+    ads_name e;
+    for (int more = ads_entnext(nullptr, e) == RTNORM; more; more = ads_entnext(e, e) == RTNORM) {
+        resbuf* list = ads_entget(e);
+        const resbuf* type = list ? ent_assoc(list, 0) : nullptr;
+        const resbuf* a = list ? ent_assoc(list, 10) : nullptr;
+        const resbuf* b = list ? ent_assoc(list, 11) : nullptr;
+        if (type && std::string(type->resval.rstring) == "LINE" && a && b &&
+            std::fabs(a->resval.rpoint[0] - b->resval.rpoint[0]) < 1e-9)
+            out.push_back(std::round(a->resval.rpoint[0] * 1e6) / 1e6);
+        ads_relrb(list);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(CasingInsert, CutInParallelLinesFollowsTheCasing) {
+    planx::test::add_line({-100, 3, 0}, {100, 3, 0});
+    planx::test::add_line({-100, -3, 0}, {100, -3, 0});
+    ads_name door;
+    add_opening({.display = 4, .in_wall = false}, 0, door);
+    {
+        insert_rec o;
+        int found = 0;
+        ASSERT_EQ(ent_read_insert(door, o.r, COORD_STORED, xtag_default_app, &found), 1);
+        ads_point box[4];
+        parl_opening_box(o.r, 0.0, false, false, box);
+        ASSERT_EQ(parl_opening_break(box[0], box[1], box[2], box[3], 0), 1);
+    }
+    using v = std::vector<double>;
+    EXPECT_EQ(jambs(), (v{-1.5, 37.5}));
+    // The standard casing cuts 4 - 0.75 wider on each side.
+    ASSERT_EQ(case_them({door}), 1);
+    EXPECT_EQ(jambs(), (v{-4.75, 40.75}));
+    EXPECT_EQ(length(walls.ss), 0);
+
+    // A wider style: the rebuild that only updates still re-cuts, as the stored width changes.
+    nlist* style = style_find("standard");
+    casing_style_from_xdata(rec, style->RB);
+    rec.size(CASING_EB_WIDTH) = 6;
+    ads_relrb(style->RB);
+    style->RB = nullptr;
+    casing_style_to_xdata(rec, "standard", &style->RB, style->NESTED);
+    ads_name c;
+    ASSERT_EQ(ads_handent(link_of(door, 18818).c_str(), c), RTNORM);
+    ss_owner set;
+    ss_new(set.ss);
+    ads_ssadd(c, set.ss, set.ss);
+    long count = 0;
+    ASSERT_EQ(casing_modify_set(rec, set.ss, &count, walls.ss, 1), 1);
+    EXPECT_EQ(jambs(), (v{-6.75, 42.75}));
+    const ent_insert ci = read(handle_of(c));
+    double extra = 0;
+    xtag_get_real(ci.xdata, 18817, &extra, 0);
+    EXPECT_DOUBLE_EQ(extra, 5.25);
+    ads_relrb(ci.xdata);
+
+    // Removing the casing narrows the cut back to the door and its frame.
+    ASSERT_EQ(casing_remove_set(set.ss, walls.ss), 1);
+    EXPECT_EQ(jambs(), (v{-1.5, 37.5}));
+}
+
+TEST_F(CasingInsert, AFailedCasingKeepsTheOldOne) {
+    ads_name door;
+    add_opening({}, 0, door);
+    ASSERT_EQ(case_them({door}), 1);
+    const std::string first = link_of(door, 18818);
+    // The style's insert component on a layer the host refuses: the new casing cannot be made.
+    nlist* style = style_find("standard");
+    casing_style_from_xdata(rec, style->RB);
+    nlist* main = nlist_find_real(rec.props, CASING_PART_MAIN);
+    main->INT1 = 1;
+    nlist_set_str(&main->STR3, "bad<layer>");
+    ads_relrb(style->RB);
+    style->RB = nullptr;
+    casing_style_to_xdata(rec, "standard", &style->RB, style->NESTED);
+    clear_output();
+    EXPECT_EQ(case_them({door}), 0);
+    EXPECT_THAT(output(), ::testing::HasSubstr("Real block insertion failed."));
+    expect_linked(door);
+    EXPECT_EQ(link_of(door, 18818), first);
 }
 
 TEST_F(CasingInsert, OtherEntitiesAreFilteredOut) {
