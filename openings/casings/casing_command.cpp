@@ -103,8 +103,9 @@ std::string rtos(double v) {
     return text;
 }
 
-// Reads the LISP arguments: the openings set (empty when not given) and the style made current.
-int casingadd_args(casing_work& rec, ads_name openings) {
+// Reads the LISP arguments: the openings set (empty when not given) and the style made current,
+// imported from its style file when the drawing lacks it.
+int casingadd_args(casing_work& rec, ads_name openings, int* imported) {
     const resbuf* args = ads_getargs();
     if (settings().spy) spy_api_args(args);
     const resbuf* set = args;
@@ -122,13 +123,12 @@ int casingadd_args(casing_work& rec, ads_name openings) {
     }
     if (name && name->restype == RTSTR && name->resval.rstring && *name->resval.rstring)
         casing_current_style = name->resval.rstring;
-    int imported = 0;
-    if (!style_autoload(rec.kind, casing_current_style, &imported) ||
+    *imported = 0;
+    if (!style_autoload(rec.kind, casing_current_style, imported) ||
         !style_apply(casing_current_style, rec.kind)) {
         ss_free(openings);
         return 0;
     }
-    rec.style_varies() = imported;
     return 1;
 }
 
@@ -183,11 +183,12 @@ int nrv_planx_casingadd() {
         bool update = false;
         if (style_load(rec->kind)) {
             ads_name openings = {0, 0};
-            if (casingadd_args(*rec, openings)) {
+            int imported = 0;
+            if (casingadd_args(*rec, openings, &imported)) {
                 update = true;
                 casing_add_select(*rec, walls.ss, openings);
                 ss_free(openings);
-                if (style_standard_created || rec->style_varies())
+                if (style_standard_created || imported)
                     casing_style_save_mesh();
                 else
                     style_update_block_lists(rec->kind);

@@ -315,9 +315,7 @@ void casing_addmod_init(ads_hdlg dlg) {
                 node->RB = nullptr;
             }
             casing_current_style = varies;
-            int at = 0;
-            for (const nlist* n = style_list; n && name_icmp(n->STR1, varies) != 0; n = n->NEXT) ++at;
-            w.kind.list_pos = std::to_string(at);
+            nlist_value_2_sindex(style_list, varies, w.kind.list_pos);
         }
         const std::string line = w.sel_style == varies ? std::string("Various styles in selection set.")
                                                        : "Style from selection set: \"" + w.sel_style + "\"";

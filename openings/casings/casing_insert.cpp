@@ -1,5 +1,6 @@
 #include "openings/casings/casing_insert.h"
 
+#include "core/dlg.h"
 #include "core/names.h"
 #include "core/objkind.h"
 #include "core/pick.h"
@@ -317,8 +318,7 @@ void casing_collect_style(casing_work& rec, const ads_name casings) {
         if (!casing_read_xdata(c.r.xdata, v)) continue;
         if (first) {
             casing_current_style = v.style;
-            nlist* s = style_find(v.style.c_str());
-            rec.kind.list_pos = std::to_string(s ? s->INDEX : 0);
+            nlist_value_2_sindex(style_list, v.style.c_str(), rec.kind.list_pos);
             first = false;
         } else if (v.style != casing_current_style) {
             rec.style_varies() = 1;

@@ -8,6 +8,7 @@
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
 #include "openings/casings/casing_dialogs.h"
+#include "openings/casings/casing_insert.h"
 #include "openings/casings/casing_preview.h"
 #include "openings/casings/casing_style.h"
 #include "openings/op_state.h"
@@ -102,6 +103,42 @@ TEST_F(CasingDialogs, PreviewAndDescription) {
     EXPECT_EQ(casing_description_line(long_text, "standard"), "Description: " + std::string(55, 'd') + ">");
     EXPECT_EQ(casing_description_line(long_text, "*VARIES*"), "");
     EXPECT_EQ(casing_description_line("", "standard"), "");
+}
+
+TEST_F(CasingDialogs, ModifyOfTwoStylesKeepsEachOne) {
+    use(in_2d);
+    // "oak": standard but wider; one door cased with each.
+    nlist* oak = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    rec.size(CASING_EB_WIDTH) = 6;
+    casing_style_to_xdata(rec, "oak", &oak->RB, nullptr);
+    style_list_insert(oak);
+    ads_name a, b, openings;
+    add_opening({}, 0, a);
+    add_opening({}, 100, b);
+    for (const auto& [door, style] : {std::pair{a, "standard"}, std::pair{b, "oak"}}) {
+        casing_current_style = style;
+        ss_new(openings);
+        ads_ssadd(door, openings, openings);
+        ASSERT_EQ(casing_insert_write(rec, openings, walls), 1);
+        ss_free(openings);
+    }
+    actions({"ALL", "", "[casing_mod]", "!accept"});
+    clear_output();
+    casing_modify(rec, walls);
+    EXPECT_EQ(tile("list1"), std::to_string(nlist_count(style_list) - 1));
+    EXPECT_EQ(tile("error"), "Various styles in selection set.");
+    EXPECT_EQ(tile("text1"), "*VARIES*");
+    EXPECT_THAT(output(), HasSubstr("2 Casings were modified."));
+    for (const auto& [door, style] : {std::pair{a, "standard"}, std::pair{b, "oak"}}) {
+        ads_name c;
+        ASSERT_EQ(ads_handent(link_of(door, 18818).c_str(), c), RTNORM);
+        resbuf* x = nullptr;
+        std::string kept;
+        xdata_get(c, xtag_default_app, &x);
+        xtag_get_string(x, 10001, kept, 0);
+        ads_relrb(x);
+        EXPECT_EQ(kept, style);
+    }
 }
 
 TEST_F(CasingDialogs, DistancePickInTheStylesUnit) {
