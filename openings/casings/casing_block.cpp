@@ -45,7 +45,7 @@ int section_2d(const nlist* part, const casing_outline& o, double width, double 
     place(simple ? CASING_P3 : CASING_P0, pl.point);
     pl.point[0] = pl.point[1] = 0.0;
     pl.vertices_follow = 1;
-    pl.flags = back_face && !simple ? 1 : 0;
+    pl.flags = back_face ? 1 : 0;
     if (!entmake_polyline(pl, ENT_MAKE, COORD_WCS)) return 0;
     ent_vertex v;
     ent_init_vertex(v);

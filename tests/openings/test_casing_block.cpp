@@ -132,7 +132,7 @@ TEST_F(CasingBlock, PlanSections) {
         int flags;
     } rows[] = {
         {"detailed", in_2d, 0, 0, "in", true, left, mirror(left), 4},
-        {"simple", simple_2d, 0, 1, "in", false, {{0, -2.5}, {0, 3}}, {{36, -2.5}, {36, 3}}, 2 + 32},
+        {"simple", simple_2d, 0, 1, "in", true, {{0, -2.5}, {0, 3}}, {{36, -2.5}, {36, 3}}, 2 + 32},
         {"other face", in_2d, 1, 0, "in", true, shifted(left, -6), shifted(mirror(left), -6), 4 + 64},
         {"style in mm", in_2d, 0, 0, "mm", true, left, mirror(left), 4},
     };
