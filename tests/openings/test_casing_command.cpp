@@ -7,6 +7,7 @@
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
 #include "openings/casings/casing_command.h"
+#include "openings/casings/casing_insert.h"
 #include "openings/casings/casing_style.h"
 #include "openings/casings/casing_style_file.h"
 #include "openings/op_state.h"
@@ -76,6 +77,27 @@ TEST_F(CasingAdd, ASetWithoutOpeningsCasesNothing) {
     call(ads_buildlist(RTPICKS, set, RTNIL, 0));
     ads_ssfree(set);
     EXPECT_TRUE(inserts_of_kind("CASING").empty());
+}
+
+TEST_F(CasingAdd, DebugListsTheGeneratedBlocks) {
+    load_styles();
+    clear_output();
+    casing_spy_blocks();
+    EXPECT_THAT(output(), HasSubstr("standard"));
+    EXPECT_THAT(output(), ::testing::Not(HasSubstr("SPY: BLOCK")));
+    ads_name door, set;
+    add_opening({}, 0, door);
+    ads_ssadd(door, nullptr, set);
+    ASSERT_EQ(casing_insert_write(rec, set, set), 1);
+    ads_ssfree(set);
+    clear_output();
+    casing_spy_blocks();
+    EXPECT_THAT(output(), HasSubstr("BOTTOM: 0, 3D: 4"));
+    EXPECT_THAT(output(), HasSubstr("HEIGHT:    80.0000"));
+    style_list_free();
+    clear_output();
+    casing_spy_blocks();
+    EXPECT_THAT(output(), HasSubstr("No style Casing blocks are defined."));
 }
 
 TEST_F(CasingAdd, RebuildOfAnEmptySetSaysNothing) {
