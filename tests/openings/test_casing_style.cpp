@@ -9,6 +9,10 @@
 #include "drawing/style_mesh.h"
 #include "drawing/style_ops.h"
 #include "drawing/xtag.h"
+#include "core/pick.h"
+#include "drawing/style_guard.h"
+#include "drawing/style_ref.h"
+#include "openings/casings/casing_insert.h"
 #include "openings/casings/casing_style.h"
 #include "openings/casings/casing_style_file.h"
 #include "openings/casings/casing_style_ops.h"
@@ -194,6 +198,37 @@ TEST_F(CasingStyle, AStyleThatCannotBeSavedKeepsThePreviousMesh) {
     style_kind_init(STYLE_CASING, kind);
     ASSERT_EQ(style_load_existing(kind), 1);
     EXPECT_NE(style_find("standard"), nullptr) << "the mesh saved before is still there";
+}
+
+TEST_F(CasingStyle, MergeRebuildsTheCasingsOfADuplicateStyleAndTheirWalls) {
+    use(in_2d);
+    load_styles();
+    ads_name door, set;
+    add_opening({}, 0, door);
+    ads_ssadd(door, nullptr, set);
+    ss_owner walls;
+    ss_new(walls.ss);
+    ASSERT_EQ(casing_insert_write(rec, set, walls.ss), 1);
+    ads_ssfree(set);
+    // The same styles saved twice, as two drawings combined would leave them.
+    ASSERT_EQ(casing_style_save_mesh(), 1);
+    style_mesh_refs_clear();
+    ASSERT_EQ(casing_style_save_mesh(), 1);
+    style_list_free();
+    planx::settings().wallauto = 0;
+    clear_output();
+    casing_style_merge();
+    EXPECT_THAT(output(), HasSubstr("1 Casing was updated to accomplish the style merge."));
+    EXPECT_THAT(output(), HasSubstr("Suppressed update of 1 wall.")) << "the walls of rebuilt casings are updated";
+    style_kind kind;
+    style_kind_init(STYLE_CASING, kind);
+    nlist *current = nullptr, *other = nullptr;
+    int n = 0, m = 0;
+    style_find_meshes(kind, &current, &other, &n, &m);
+    EXPECT_EQ(n + m, 1);
+    nlist_free(&current);
+    nlist_free(&other);
+    EXPECT_EQ(inserts_of_kind("CASING").size(), 1u);
 }
 
 TEST_F(CasingStyle, FrameTableOfDoorAndWindowStyles) {
