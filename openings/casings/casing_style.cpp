@@ -83,7 +83,7 @@ nlist* frame_node(int code, const char* name, int frame_tag) {
 
 }  // namespace
 
-bool casing_angle_ok(double angle) { return angle >= 0.0 && angle < std::numbers::pi / 2; }
+bool casing_angle_ok(double angle) { return angle >= 0.0 && angle <= casing_angle_max; }
 
 int casing_prepare(casing_work& rec, int mode) {
     rec.dialog_mode = mode;

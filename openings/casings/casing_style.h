@@ -34,7 +34,8 @@ std::string casing_style_unit(const casing_work& rec);
 // Makes the base unit of that abbreviation the style's unit (an unknown one becomes "in" after
 // find_baseunit's alert).
 void casing_style_set_unit(casing_work& rec, const char* abbreviation);
-// 1 when the approach angle leaves an approach line that meets the back of the casing.
+// 1 when the approach angle is one the style dialog accepts (0 to 89 degrees): its approach line
+// meets the back of the casing, also once written to a file and read again.
 bool casing_angle_ok(double angle);
 
 // The style's extended data: 10001 the name, 12030, 12001, 18900 to 18906, 12010 the PROPS, then

@@ -127,6 +127,8 @@ TEST_F(CasingStyle, FileLinesChangeOnlyWhatTheyGive) {
         {"ANGLE: 1.5533430342749532\n", "in|1|4,8,0.75,1,5.5,1.55334303427495,||", ""},
         {"ANGLE: 1.5707963267948966\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"ANGLE\""},
         {"ANGLE: 2\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range"},
+        // Just under 90 degrees: beyond the dialog's 89 (written again it would read as 90).
+        {"ANGLE: 1.570796326794896\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range"},
         {"ANGLE: -0.1\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range"},
         {"COLOUR: 3\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "Invalid tag \"COLOUR\""},
     };
@@ -149,7 +151,7 @@ TEST_F(CasingStyle, AnglesOutOfRangeInExtendedDataKeepTheDefault) {
     const struct {
         double angle;
         double kept;
-    } rows[] = {{0.0, 0.0}, {1.5, 1.5}, {pi / 2, pi / 4}, {3.0, pi / 4}, {-0.5, pi / 4}};
+    } rows[] = {{0.0, 0.0}, {1.5, 1.5}, {1.56, pi / 4}, {pi / 2, pi / 4}, {3.0, pi / 4}, {-0.5, pi / 4}};
     for (const auto& r : rows) {
         casing_style_reset(rec);
         rec.size(CASING_EB_ANGLE) = r.angle;
