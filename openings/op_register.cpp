@@ -7,6 +7,7 @@
 #include "openings/casings/casing_style_ops.h"
 #include "openings/custom_opening_read.h"
 #include "openings/op_state.h"
+#include "openings/sweep/tabsurf.h"
 #include "walls/engine/opening_data.h"
 #include "walls/engine/opening_read.h"
 
@@ -16,4 +17,5 @@ void openings_register() {
     casing_ops_register({.casings_update = [](const ads_name casings) { casings_rebuild(casings); }});
     cmd_register("C:NRV_PLANX_CASINGS", cmd_casings);
     cmd_register("NRV_PLANX_CASINGADD", nrv_planx_casingadd);
+    cmd_register("C:NRV_PLANX_TABSURF", cmd_tabsurf);
 }

@@ -9,7 +9,7 @@
 #include "drawing/style_unit.h"
 #include "drawing/ucs.h"
 #include "openings/casings/casing_block_3d.h"
-#include "openings/casings/casing_outline.h"
+#include "openings/casings/casing_cross_section.h"
 #include "openings/op_state.h"
 #include "walls/openings/opening_geom.h"
 #include "walls/openings/opening_shape.h"
@@ -28,7 +28,7 @@ std::string rtos(double v) {
 
 // One jamb section: the outline points mapped to ref + (px - width) * u + (py + dp_offset) * Y,
 // with u = +X (sign 1) or -X (sign -1).
-int section_2d(const nlist* part, const casing_outline& o, double width, double dp_offset, const double ref[2],
+int section_2d(const nlist* part, const casing_cross_section& o, double width, double dp_offset, const double ref[2],
                double sign, int back_face, bool simple) {
     static const int full[] = {CASING_P0, CASING_P1, CASING_P2, CASING_P3, CASING_P4, CASING_X, CASING_P5};
     static const int line[] = {CASING_P4, CASING_P3};
@@ -80,7 +80,8 @@ int casing_draw_2d(const nlist* part, double opening_width, double width, double
                    double wd_offset, double bl_offset, double frame_width, double approach_angle, int back_face,
                    double y_face) {
     const bool simple = settings().simple_2d != 0;
-    const casing_outline o = casing_outline_of(width, depth, wd_offset, dp_offset, bl_offset, approach_angle);
+    const casing_cross_section o =
+        casing_cross_section_of(width, depth, wd_offset, dp_offset, bl_offset, approach_angle);
     const double frame = simple ? 0.0 : frame_width;
     const double left[2] = {wd_offset - frame, y_face};
     const double right[2] = {opening_width - wd_offset + frame, y_face};

@@ -2,7 +2,7 @@
 
 #include "core/dlg.h"
 #include "core/names.h"
-#include "openings/casings/casing_outline.h"
+#include "openings/casings/casing_cross_section.h"
 #include "openings/casings/casing_work.h"
 #include "openings/op_state.h"
 
@@ -30,7 +30,7 @@ void frame_only(ads_hdlg dlg, const char* message) {
 casing_preview_picture casing_preview_compute(int width, int height, bool wide_margins, double W, double D,
                                              double WO, double DO, double BO, double A, int back_face) {
     casing_preview_picture pic;
-    const casing_outline o = casing_outline_of(W, D, WO, DO, BO, A);
+    const casing_cross_section o = casing_cross_section_of(W, D, WO, DO, BO, A);
     double xmin = o.pt[0][0], xmax = xmin, ymin = o.pt[0][1], ymax = ymin;
     for (const auto& p : o.pt) {
         xmin = std::min(xmin, p[0]);

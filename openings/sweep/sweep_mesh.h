@@ -16,9 +16,18 @@
 // (both read on the path only).
 inline constexpr int sweep_closed = 1;
 
-// Appends the header node; then one node per point.
-void sweep_list_header(nlist** list, int flags, const ads_point normal);
-void sweep_list_point(nlist** list, const ads_point point, double bulge, int hide_start, int hide_end);
+// Appends nodes to a list in order, in constant time each: the header first, then the points.
+class sweep_list_writer {
+public:
+    explicit sweep_list_writer(nlist** list);
+    void header(int flags, const ads_point normal);
+    void point(const ads_point point, double bulge, int hide_start, int hide_end);
+
+private:
+    void append(nlist* node);
+    nlist** head_;
+    nlist* tail_;
+};
 
 // Sets the header's normal and takes every point from the ECS of that normal into the UCS.
 int sweep_list_to_ucs(nlist* list, const ads_point normal);
@@ -51,6 +60,16 @@ int mesh_begin(ent_polyline& pl, ent_vertex& vertex, const ent_header& source);
 int mesh_end(ent_polyline& pl, ent_vertex& vertex);
 void mesh_face_list_free(mesh_face_list& list);
 
+// The most faces one polyface mesh holds: the host numbers its vertices in 16 bits. A sweep with
+// more goes on in a further mesh with the same properties.
+inline constexpr int mesh_face_limit = 32767 / 4;
+// One face of the open mesh from the vertex template: its four corners (UCS) made now, its record
+// pending with the invisible-edge mask. 1/0.
+int mesh_add_face(const ads_point c1, const ads_point c2, const ads_point c3, const ads_point c4, int mask);
+// After a failure: the open mesh abandoned (entmake_cancel), mesh_faces freed, and the meshes this
+// sweep already finished in the drawing erased, so that nothing of it remains.
+void mesh_abandon();
+
 // The faces of one band between two sections: corners old i, old i+1, new i+1, new i, and the
 // closing face when the old section is closed. Mask 1 with hide_start, plus 4 with hide_end.
 int sweep_band_faces(const nlist* old_section, int hide_start, const nlist* new_section, int hide_end);
@@ -60,5 +79,5 @@ int sweep_project_section(const nlist* section, const ads_point prev, const ads_
 
 // Flattens both lists with (n, b) and sweeps the profile along the path into the open mesh
 // (between mesh_begin and mesh_end). 0 on a user break or a geometric failure; the caller then
-// abandons the mesh (entmake_cancel) and frees mesh_faces.
+// calls mesh_abandon.
 int sweep_mesh(const nlist* profile, const nlist* path, int n, int b);

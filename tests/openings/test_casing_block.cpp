@@ -1,9 +1,13 @@
 // The casing cross-section, its plan sections in a casing block (full, simple, on the other face,
 // from a style in another unit) with the block-list node, and the preview of the style dialogs.
 #include "core/settings.h"
+#include "drawing/entmake.h"
+#include "host/dxf/dxf.h"
+#include "host/session/host_state.h"
+#include "support/dxf_out.h"
 #include "drawing/style_kind.h"
 #include "openings/casings/casing_block.h"
-#include "openings/casings/casing_outline.h"
+#include "openings/casings/casing_cross_section.h"
 #include "openings/casings/casing_preview.h"
 #include "openings/casings/casing_style.h"
 #include "openings/test_casing_fixture.h"
@@ -28,7 +32,7 @@ void expect_points(const pts& got, const pts& want, const std::string& what) {
     }
 }
 
-TEST(CasingOutline, PointsOfTheCrossSection) {
+TEST(CasingCrossSection, PointsOfTheCrossSection) {
     const struct {
         const char* what;
         double w, d, wo, dpo, bo, a;
@@ -48,7 +52,7 @@ TEST(CasingOutline, PointsOfTheCrossSection) {
          false},
     };
     for (const auto& r : rows) {
-        const casing_outline o = casing_outline_of(r.w, r.d, r.wo, r.dpo, r.bo, r.a);
+        const casing_cross_section o = casing_cross_section_of(r.w, r.d, r.wo, r.dpo, r.bo, r.a);
         pts got;
         for (const auto& p : o.pt) got.emplace_back(p[0], p[1]);
         expect_points(got, r.want, r.what);
@@ -160,6 +164,40 @@ TEST_F(CasingBlock, PlanSections) {
         EXPECT_DOUBLE_EQ(rec.cut_extra, 3.25) << r.what;
         style_list_free();
     }
+}
+
+TEST_F(CasingBlock, OneMeshForEveryShape) {
+    use(in_3d);
+    const struct {
+        int shape;
+        double width, height;
+    } rows[] = {{1, 36, 80}, {2, 36, 80}, {3, 36, 80}, {4, 36, 80}, {5, 36, 80},  {6, 36, 80}, {6, 36, 36},
+                {6, 80, 36}, {7, 36, 80}, {8, 36, 80}, {9, 36, 80}, {10, 50, 60}, {10, 80, 36}, {11, 36, 80},
+                {11, 80, 36}, {12, 36, 80}};
+    double x = 0;
+    for (const auto& r : rows) {
+        nlist* style = standard();
+        opening(r.width, 1.5, 6, 1);
+        rec.op_height = r.height;
+        rec.op_spring = 10;
+        rec.op_shape = r.shape;
+        std::string name;
+        ASSERT_EQ(casing_make_block(rec, name, style), 1) << r.shape;
+        EXPECT_EQ(block_count(name, "POLYLINE"), 1) << r.shape;
+        ASSERT_NE(style->NESTED, nullptr);
+        EXPECT_EQ(style->NESTED->INT1, 5 + 32) << r.shape;
+        EXPECT_EQ(style->NESTED->INT2, r.shape);
+        style_list_free();
+        ent_insert ins;
+        ent_init_insert(ins);
+        ent_set_text(ins.block, name.c_str());
+        ins.point[0] = x;
+        ASSERT_EQ(entmake_insert(ins, ENT_MAKE, COORD_WCS), 1);
+        x += 120;
+    }
+    // The blocks go to the outside check.
+    ASSERT_FALSE(planx::dxf::dxf_write(planx::host::drawing(), planx::test::dxf_out("openings-casing-blocks.dxf"))
+                     .has_value());
 }
 
 TEST_F(CasingBlock, ShapeWithoutAMeshIsRefused) {

@@ -146,16 +146,22 @@ TEST_F(CasingInsert, BlockKeyTellsTheFacesApart) {
 }
 
 TEST_F(CasingInsert, InsertionPointFollowsTheDisplayMode) {
+    // An opening drawn in 3D stands at its header height (80), one drawn in 2D at 0.
     const struct {
+        look now;
         int display;
         double z;
-    } rows[] = {{5, 0.0}, {4, 0.0}, {2, 0.0}};
+    } rows[] = {{in_2d, 5, 0.0}, {in_2d, 4, 0.0}, {simple_2d, 2, 0.0}, {in_3d, 4, 80.0}, {in_3d, 5, 80.0}};
     for (const auto& r : rows) {
+        use(r.now);
         ads_name o;
         add_opening({.display = r.display}, 0, o);
         ASSERT_EQ(case_them({o}), 1);
         const ent_insert c = read(link_of(o, 18818));
         EXPECT_DOUBLE_EQ(c.point[2], r.z) << r.display;
+        int mode = 0;
+        xtag_get_int(c.xdata, 12022, &mode, 0);
+        EXPECT_EQ(mode, casing_display_mode());
         ads_relrb(c.xdata);
     }
 }

@@ -5,15 +5,15 @@
 // (0, -depth).
 #pragma once
 
-// Positions in casing_outline::pt, in drawing order.
-enum { CASING_P0, CASING_P1, CASING_P2, CASING_P3, CASING_P4, CASING_X, CASING_P5, casing_outline_points };
+// Positions in casing_cross_section::pt, in drawing order.
+enum { CASING_P0, CASING_P1, CASING_P2, CASING_P3, CASING_P4, CASING_X, CASING_P5, casing_section_points };
 
-struct casing_outline {
-    double pt[casing_outline_points][2] = {};
+struct casing_cross_section {
+    double pt[casing_section_points][2] = {};
     // 0 when the approach line runs parallel to the back line (X is then P5).
     bool valid = false;
 };
 
-// The outline of the six sizes (approach angle in radians).
-casing_outline casing_outline_of(double width, double depth, double wd_offset, double dp_offset, double bl_offset,
-                                 double approach_angle);
+// The cross-section of the six sizes (approach angle in radians).
+casing_cross_section casing_cross_section_of(double width, double depth, double wd_offset, double dp_offset,
+                                             double bl_offset, double approach_angle);

@@ -1,10 +1,10 @@
-#include "openings/casings/casing_outline.h"
+#include "openings/casings/casing_cross_section.h"
 
 #include <cmath>
 
-casing_outline casing_outline_of(double width, double depth, double wd_offset, double dp_offset, double bl_offset,
-                                 double approach_angle) {
-    casing_outline o;
+casing_cross_section casing_cross_section_of(double width, double depth, double wd_offset, double dp_offset,
+                                             double bl_offset, double approach_angle) {
+    casing_cross_section o;
     auto set = [&o](int i, double x, double y) {
         o.pt[i][0] = x;
         o.pt[i][1] = y;
