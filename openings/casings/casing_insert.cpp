@@ -10,7 +10,6 @@
 #include "doors_windows/parl_opening.h"
 #include "drawing/ade.h"
 #include "drawing/al_props.h"
-#include "drawing/anon_block.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/style_guard.h"
@@ -30,7 +29,6 @@
 #include "walls/openings/opening_geom.h"
 
 #include <cmath>
-#include <strings.h>
 
 using planx::settings;
 
@@ -104,10 +102,8 @@ int casing_block_for(casing_work& rec, nlist* style, int flip, std::string& bloc
     rec.flip = flip;
     const int made = casing_make_block(rec, block, style);
     rec.flip = keep;
-    if (!made) {
-        entmake_cancel();
-        style_message(-3004, "Casing", nullptr, 0);
-    }
+    // The builder has abandoned the definition it could not finish.
+    if (!made) style_message(-3004, "Casing", nullptr, 0);
     return made;
 }
 
@@ -484,7 +480,6 @@ int casing_styles_update(long* count, const ads_name walls) {
             const int built = casing_make_block(rec, made, style);
             rec.flip = 0;
             if (!built) {
-                entmake_cancel();
                 style_message(-3004, "Casing", nullptr, 0);
                 return restore();
             }
