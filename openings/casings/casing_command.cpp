@@ -66,7 +66,8 @@ void rebuild(casing_work& rec, const ads_name casings) {
     walls_set walls;
     casing_collect_style(rec, casings);
     long count = 0;
-    modified_message(casing_modify_set(rec, casings, &count, walls.ss, 1), count);
+    const int ok = casing_modify_set(rec, casings, &count, walls.ss, 1);
+    modified_message(ok, count);
     style_update_block_lists(rec.kind);
     walls.update();
 }
@@ -246,7 +247,8 @@ void casing_update_selected(casing_work& rec, const ads_name walls) {
     if (!select_objects_of_kind(chosen.ss, nullptr, "CASING", kind_name, 1)) return;
     casing_collect_style(rec, chosen.ss);
     long count = 0;
-    modified_message(casing_modify_set(rec, chosen.ss, &count, walls, 1), count);
+    const int ok = casing_modify_set(rec, chosen.ss, &count, walls, 1);
+    modified_message(ok, count);
     style_update_block_lists(rec.kind);
 }
 

@@ -3,6 +3,8 @@
 // casing nothing; the rebuild the opening tools call, with an empty set.
 #include "core/casing_ops.h"
 #include "core/pick.h"
+#include "core/rbuf.h"
+#include "core/settings.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
@@ -10,6 +12,7 @@
 #include "openings/casings/casing_insert.h"
 #include "openings/casings/casing_style.h"
 #include "openings/casings/casing_style_file.h"
+#include "openings/casings/casing_style_ops.h"
 #include "openings/op_state.h"
 #include "openings/test_casing_fixture.h"
 #include "support/drawing_builder.h"
@@ -98,6 +101,35 @@ TEST_F(CasingAdd, DebugListsTheGeneratedBlocks) {
     clear_output();
     casing_spy_blocks();
     EXPECT_THAT(output(), HasSubstr("No style Casing blocks are defined."));
+}
+
+TEST_F(CasingAdd, SwapRebuildsIn3dAndUpdatesTheWalls) {
+    load_styles();
+    ads_name door, set, walls;
+    add_opening({.display = 4}, 0, door);
+    ads_ssadd(door, nullptr, set);
+    ss_new(walls);
+    ASSERT_EQ(casing_insert_write(rec, set, walls), 1);
+    ss_free(walls);
+    ads_ssfree(set);
+    ASSERT_EQ(casing_style_save_mesh(), 1);
+    style_list_free();
+    ads_name c;
+    ASSERT_EQ(ads_handent(link_of(door, 18818).c_str(), c), RTNORM);
+    ads_ssadd(c, nullptr, set);
+    use(in_3d);
+    planx::settings().wallauto = 0;
+    clear_output();
+    casing_swap(set);
+    ads_ssfree(set);
+    EXPECT_THAT(output(), HasSubstr("1 Casing was modified."));
+    EXPECT_THAT(output(), HasSubstr("Suppressed update of 1 wall."));
+    resbuf* list = ads_entget(c);
+    ASSERT_NE(list, nullptr);
+    const std::string block = ent_assoc(list, 2)->resval.rstring;
+    EXPECT_DOUBLE_EQ(ent_assoc(list, 10)->resval.rpoint[2], 80.0) << "raised to the door's header";
+    ads_relrb(list);
+    EXPECT_EQ(block_count(block, "POLYLINE"), 1) << "a mesh";
 }
 
 TEST_F(CasingAdd, RebuildOfAnEmptySetSaysNothing) {
