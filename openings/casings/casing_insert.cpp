@@ -233,7 +233,7 @@ int casing_insert_write(casing_work& rec, const ads_name openings, const ads_nam
     if (!style) return 0;
     casing_style_from_xdata(rec, style->RB);
     casing_props_resolve(rec);
-    rec.part_main = props_resolve_id(rec.props_resolved, CASING_PART_MAIN);
+    rec.part_main = props_resolve_id_for(rec.props_resolved, CASING_PART_MAIN, rec.api_mode);
 
     const int32_t n = set_length(openings);
     for (int32_t i = 0; i < n; ++i) {
