@@ -247,7 +247,7 @@ struct OpenSave {
 OpenSave open_save(const std::string& folder, const std::string& sample, const std::string& name, double mb,
                    const std::string& empty_script, long base_kb) {
     std::string in = folder + "/" + name + "_" + std::to_string(mb).substr(0, std::to_string(mb).find('.')) + "mb.dxf";
-    if (!fs::exists(in)) spill(in, grow(sample, mb));
+    spill(in, grow(sample, mb));
     double size = static_cast<double>(fs::file_size(in));
     int n = size > 100e6 ? 2 : 3;
     std::string out = folder + "/" + name + "_out.dxf";
@@ -265,8 +265,10 @@ OpenSave open_save(const std::string& folder, const std::string& sample, const s
         planx_wall = std::min(planx_wall, r.seconds);
         return r.cpu;
     });
+    // The drawings are large and the disk is shared: none is kept.
     fs::remove(out);
     fs::remove(folder + "/" + name + "_copy.dxf");
+    fs::remove(in);
     return {size / 1e6, floor, t, static_cast<double>(peak - base_kb) * 1024 / size, floor_wall, planx_wall};
 }
 
