@@ -334,13 +334,13 @@ Filter& Filter::operator=(Filter&&) noexcept = default;
 
 int Filter::compile(const db::Drawing& d, const resbuf* list) {
     root_.reset();
+    early_.clear();
     if (list == nullptr) return 0;
     auto groups = db::resbuf_to_groups(d, list);
     if (!groups) return kBadCode;
     auto root = std::make_unique<FilterNode>();
     Parser p{*groups};
     if (!p.items(*root, "", 0)) return p.error;
-    early_.clear();
     for (const auto& c : root->children)
         if (cheap_test(*c)) early_.push_back(c.get());
     root_ = std::move(root);
