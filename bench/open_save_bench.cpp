@@ -4,11 +4,12 @@
 //    back and synced;
 //  - the peak memory of that run per byte of file (above planx on a new drawing);
 //  - growth: the same at half the size, so that each size and its half make a pair (N and 2N);
-//  - 10,000 host commands, 1,000 LISP expressions and 10,000 UNDO steps, each also at twice the
-//    count so that the growth shows whether the cost is linear.
+//  - 10,000 host commands, 1,000 LISP expressions and 10,000 UNDO steps, each also at a larger
+//    count (twice, ten and twenty times, four times) so that the growth shows whether the cost is
+//    linear.
 //
 // Usage: open_save_bench [FOLDER [SIZE_MB...]]   (default build/bench 10 50 200; the drawings,
-// scripts and outputs go in FOLDER)
+// scripts and outputs go in FOLDER; PLANX_BENCH_EXE=path runs another build's planx)
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -202,7 +203,9 @@ struct Run {
 
 // One planx process: its times and its peak resident memory.
 Run planx(const std::string& folder, const std::string& drawing, const std::string& script, const std::string& out) {
-    std::vector<std::string> args{PLANX_EXE};
+    // PLANX_BENCH_EXE names another build's planx, to set two builds side by side.
+    const char* exe = std::getenv("PLANX_BENCH_EXE");
+    std::vector<std::string> args{exe != nullptr && *exe != '\0' ? exe : PLANX_EXE};
     if (!drawing.empty()) args.push_back(drawing);
     args.insert(args.end(), {"-s", script});
     if (!out.empty()) args.insert(args.end(), {"-o", out});
@@ -319,7 +322,7 @@ int main(int argc, char** argv) {
 
     // Host work at the command line: the time above planx doing nothing, at N and 2N.
     auto above = [&](const std::string& scr) {
-        return std::max(1e-6, best(3, [&] { return planx(folder, "", scr, "").cpu; }) - base.cpu);
+        return std::max(1e-6, best(5, [&] { return planx(folder, "", scr, "").cpu; }) - base.cpu);
     };
     const std::string line = "LINE\n0,0\n1,1\n\n";
     double lines_n = above(script(folder, "lines", line, 10000));
@@ -333,11 +336,17 @@ int main(int argc, char** argv) {
     double lisp_20n = above(script(folder, "lisp", expr, 20000));
     std::printf("%-18s %6d: %7.3f s (%6.1f us each)   10,000: %7.3f s, 20,000: %7.3f s, growth x%4.2f\n",
                 "LISP expressions", 1000, lisp_n, lisp_n / 1000 * 1e6, lisp_10n, lisp_20n, lisp_20n / lisp_10n);
-    // UNDO after the lines: its own cost is the run's less the lines'.
-    double undo_n = std::max(1e-6, above(script(folder, "undo", line, 10000, "UNDO\n10000\n")) - lines_n);
-    double undo_2n = std::max(1e-6, above(script(folder, "undo", line, 20000, "UNDO\n20000\n")) - lines_2n);
-    std::printf("%-18s %6d: %7.3f s (%6.1f us each)   x2: %7.3f s, growth x%4.2f\n", "UNDO steps", 10000, undo_n,
-                undo_n / 10000 * 1e6, undo_2n, undo_2n / undo_n);
+    // UNDO after the lines, ten times over with a REDO after each, so that its cost stands out of
+    // the lines' own spread: the run's less the lines'. The pair is N and 4N: linear is x4, a cost
+    // growing with the square x16.
+    auto undo_redo = [&](int n) {
+        std::string again;
+        for (int i = 0; i < 10; ++i) again += "UNDO\n" + std::to_string(n) + "\nREDO\n";
+        return std::max(1e-6, above(script(folder, "undo", line, n, again)) - above(script(folder, "lines", line, n)));
+    };
+    double undo_n = undo_redo(10000), undo_4n = undo_redo(40000);
+    std::printf("%-18s %6d: %7.3f s for ten UNDO and REDO (%5.2f us a step each way)   x4: %7.3f s, growth x%4.2f "
+                "(linear x4)\n", "UNDO steps", 10000, undo_n, undo_n / 10000 / 20 * 1e6, undo_4n, undo_4n / undo_n);
     if (getloadavg(load, 3) < 0) load[0] = -1;
     std::printf("open_save_bench: load %.1f at the end\n", load[0]);
     return 0;
