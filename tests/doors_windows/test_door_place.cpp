@@ -1,0 +1,293 @@
+// Doors placed in a wall: the insert and its marker with exactly their extended data in order,
+// where the swing picked puts the insertion point and the scale signs, End doors measured from a
+// base point, the header level in 2D and 3D; and a cancelled swing that leaves nothing behind.
+#include "core/pick.h"
+#include "core/rbuf.h"
+#include "core/settings.h"
+#include "doors_windows/doors/door_changes.h"
+#include "doors_windows/doors/door_place.h"
+#include "doors_windows/dw_state.h"
+#include "doors_windows/test_door_fixture.h"
+#include "drawing/ent_read.h"
+#include "drawing/style_mesh.h"
+#include "drawing/xtag.h"
+#include "walls/engine/opening_data.h"
+#include "walls/engine/opening_ops.h"
+#include "walls/engine/owned_rec.h"
+#include "walls/engine/wall_baseline.h"
+#include "walls/engine/wall_tags.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using namespace doors_test;
+using ::testing::ElementsAre;
+
+// The items of an application's extended data after its 1001, as "code value" texts.
+std::vector<std::string> items(const ads_name e, const char* app) {
+    resbuf* x = nullptr;
+    xdata_get(e, app, &x);
+    std::vector<std::string> out;
+    for (const resbuf* r = x ? x->rbnext : nullptr; r; r = r->rbnext) {
+        std::ostringstream s;
+        s.precision(10);
+        s << r->restype << " ";
+        switch (r->restype) {
+        case 1000:
+        case 1005:
+        case 1002: s << (r->resval.rstring ? r->resval.rstring : ""); break;
+        case 1040: s << r->resval.rreal; break;
+        case 1070: s << r->resval.rint; break;
+        case 1010:
+        case 1011:
+        case 1012:
+        case 1013: s << r->resval.rpoint[X] << "," << r->resval.rpoint[Y] << "," << r->resval.rpoint[Z]; break;
+        default: s << "?"; break;
+        }
+        if (r->restype == 1001) break;
+        out.push_back(s.str());
+    }
+    ads_relrb(x);
+    return out;
+}
+
+std::string handle_of(const ads_name e) {
+    std::string h;
+    ent_handle(e, h);
+    return h;
+}
+
+class DoorPlace : public DoorTest {
+protected:
+    ads_name baseline = {0, 0};
+    std::string baseline_handle;
+    std::string block;
+
+    void SetUp() override {
+        DoorTest::SetUp();
+        ASSERT_EQ(ads_regapp(wall_baseline_app), RTNORM);
+        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
+        rec.header_height = rec.header_elevation = 80;
+        use(in_2d);
+        wall_baseline b;
+        ent_set_text(b.line.r.h.layer, "A-WALL_BLINE");
+        b.line.r.end[X] = 120;
+        b.line.r.extrusion[Z] = 1;
+        b.style = "standard";
+        b.start_height = b.end_height = 96;
+        b.layer = "A-WALL";
+        ASSERT_EQ(wall_baseline_write(b, ENT_MAKE, COORD_WCS), 1);
+        ASSERT_EQ(ads_entlast(baseline), RTNORM);
+        baseline_handle = handle_of(baseline);
+        ASSERT_EQ(opening_make_primitive_blocks(), 1);
+        ASSERT_EQ(door_block_for_record(rec, block), 1);
+    }
+    // A point on the arc of one swing candidate at x, y: the swing block's base lies half a unit
+    // along its X axis, so the arc of radius w is centred half the width back from the door's
+    // centre; its point at 45 degrees belongs to that candidate alone.
+    static std::string swing_pick(double x, double y, double w, int sx, int sy) {
+        std::ostringstream s;
+        s.precision(15);
+        s << x + sx * (w * std::sqrt(0.5) - w / 2) << "," << y + sy * w * std::sqrt(0.5);
+        return s.str();
+    }
+    int place(const ads_point near_pt, const std::vector<std::string>& picks, const ads_point base = nullptr,
+              int offset_used = 0) {
+        actions(picks);
+        const ads_point origin = {0, 0, 0};
+        return door_insert_in_wall(block, rec, base ? base : origin, near_pt, offset_used, baseline);
+    }
+    // The door made last and its marker.
+    void made(insert_rec& door, insert_rec& marker, ads_name door_name, ads_name marker_name) {
+        ASSERT_EQ(ads_entlast(door_name), RTNORM);
+        ASSERT_EQ(ent_read_insert(door_name, door.r, COORD_WCS, xtag_default_app, nullptr), 1);
+        ASSERT_EQ(xtag_entity(door_name, OPEN_TAG_MARKER, marker_name, xtag_default_app), 1);
+        ASSERT_EQ(ent_read_insert(marker_name, marker.r, COORD_WCS, wall_baseline_app, nullptr), 1);
+    }
+};
+
+TEST_F(DoorPlace, TheInsertAndItsMarkerCarryTheirData) {
+    const ads_point near_pt = {40, 5, 0};
+    ASSERT_EQ(place(near_pt, {swing_pick(40, 0, 30, 1, 1)}), 1) << output();
+    insert_rec door, marker;
+    ads_name d, m;
+    made(door, marker, d, m);
+    std::ostringstream frame;
+    frame.precision(10);
+    frame << "1040 " << rec.frame_width;
+    EXPECT_THAT(items(d, xtag_default_app),
+                ElementsAre("1070 12000", "1000 DOOR", "1070 10001", "1000 standard", "1070 18802", "1040 80",
+                            "1070 18801", "1040 30", "1070 18816", "1040 15", "1070 13000", "1005 " + baseline_handle,
+                            "1070 18808", "1005 " + handle_of(m), "1070 18803", "1040 80", "1070 18809", "1040 0",
+                            "1070 18813", "1040 30", "1070 18804", "1070 1", "1070 17406", "1070 50", "1070 18805",
+                            "1070 2", "1070 18812", frame.str(), "1070 12022", "1070 4"));
+    EXPECT_THAT(items(m, wall_baseline_app),
+                ElementsAre("1070 12000", "1000 S_DOOR", "1070 13000", "1005 " + baseline_handle, "1070 18806",
+                            "1040 0", "1070 12015", "1002 {", "1010 0,0,0", "1010 1,0,0", "1010 0,1,0", "1002 }",
+                            "1070 18807", "1005 " + handle_of(d)));
+    EXPECT_STREQ(marker.r.block, opening_block_open);
+    EXPECT_STREQ(marker.r.h.layer, "A-WALL_BLINE");
+    EXPECT_STRCASEEQ(door.r.block, block.c_str());
+}
+
+TEST_F(DoorPlace, TheSwingPickedPlacesTheDoor) {
+    // A Center door 30 wide picked near x 40: marker at the pick's foot, the door 15 back along the
+    // wall, at the other end when the hinge is mirrored.
+    const struct {
+        int sx, sy;
+        double door_x, xscale, yscale;
+    } rows[] = {{1, 1, 25, 1, 1}, {-1, 1, 55, -1, 1}, {-1, -1, 55, -1, -1}, {1, -1, 25, 1, -1}};
+    for (const auto& r : rows) {
+        const ads_point near_pt = {40, 5, 0};
+        ASSERT_EQ(place(near_pt, {swing_pick(40, 0, 30, r.sx, r.sy)}), 1) << r.sx << r.sy;
+        insert_rec door, marker;
+        ads_name d, m;
+        made(door, marker, d, m);
+        EXPECT_NEAR(marker.r.point[X], 40, 1e-9);
+        EXPECT_NEAR(marker.r.point[Y], 0, 1e-9);
+        EXPECT_NEAR(marker.r.xscale, 30 * r.sx, 1e-9);
+        EXPECT_NEAR(marker.r.yscale, 30 * r.sy, 1e-9);
+        EXPECT_NEAR(door.r.point[X], r.door_x, 1e-9) << r.sx << r.sy;
+        EXPECT_NEAR(door.r.point[Y], 0, 1e-9);
+        EXPECT_EQ(door.r.xscale, r.xscale);
+        EXPECT_EQ(door.r.yscale, r.yscale);
+    }
+}
+
+TEST_F(DoorPlace, EndDoorsFromABasePoint) {
+    // 24 from a base point at x 10: the marker 24 + 15 on, justification 5 when measured along the
+    // wall, 9 against it.
+    const struct {
+        double base_x, near_x;
+        double marker_x;
+        int justification;
+    } rows[] = {{10, 60, 49, 5}, {100, 20, 61, 9}};
+    for (const auto& r : rows) {
+        rec.justification = 1;
+        rec.size_boxes[DOOR_EB_OFFSET_ALONG].value = 24;
+        const ads_point base = {r.base_x, 8, 0}, near_pt = {r.near_x, 3, 0};
+        const double sign = r.justification == 5 ? 1 : -1;
+        ASSERT_EQ(place(near_pt, {swing_pick(r.base_x + sign * 39, 0, 30, 1, 1)}, base, 1), 1);
+        insert_rec door, marker;
+        ads_name d, m;
+        made(door, marker, d, m);
+        EXPECT_NEAR(marker.r.point[X], r.marker_x, 1e-9);
+        EXPECT_EQ(rec.justification, r.justification);
+        int stored = 0;
+        xtag_get_int(door.r.xdata, OPEN_TAG_JUST, &stored, 0);
+        EXPECT_EQ(stored, r.justification);
+    }
+}
+
+TEST_F(DoorPlace, HeaderLevelIn3DAnd2D) {
+    const struct {
+        look mode;
+        int hdr_tog;
+        double header_height, header_elevation;
+        double door_z, stored_header;
+    } rows[] = {{in_3d, 1, 80, 0, 80, 80}, {in_3d, 0, 80, 100, 100, 100}, {in_2d, 0, 80, 100, 0, 100},
+                {in_2d, 1, 70, 0, 0, 70}};
+    for (const auto& r : rows) {
+        use(r.mode);
+        ASSERT_EQ(door_block_for_record(rec, block), 1);
+        rec.hdr_tog = r.hdr_tog;
+        rec.header_height = r.header_height;
+        rec.header_elevation = r.header_elevation;
+        const ads_point near_pt = {40, 5, 0};
+        ASSERT_EQ(place(near_pt, {swing_pick(40, 0, 30, 1, 1)}), 1);
+        insert_rec door, marker;
+        ads_name d, m;
+        made(door, marker, d, m);
+        EXPECT_NEAR(door.r.point[Z], r.door_z, 1e-9) << r.hdr_tog;
+        double header = 0;
+        xtag_get_real(door.r.xdata, OPEN_TAG_HEADER, &header, 0);
+        EXPECT_NEAR(header, r.stored_header, 1e-9) << r.hdr_tog;
+    }
+}
+
+TEST_F(DoorPlace, ACancelledSwingLeavesNothing) {
+    ads_name before;
+    ASSERT_EQ(ads_entlast(before), RTNORM);
+    const ads_point near_pt = {40, 5, 0};
+    EXPECT_EQ(place(near_pt, {"^C"}), 0);
+    ads_name after;
+    ASSERT_EQ(ads_entlast(after), RTNORM);
+    EXPECT_TRUE(ads_name_equal(before, after));
+}
+
+TEST_F(DoorPlace, RemoveTakesTheMarkerAndNamesTheWall) {
+    const ads_point near_pt = {40, 5, 0};
+    ASSERT_EQ(place(near_pt, {swing_pick(40, 0, 30, 1, 1)}), 1);
+    insert_rec door, marker;
+    ads_name d, m;
+    made(door, marker, d, m);
+    ads_name doors, walls;
+    ads_ssadd(d, nullptr, doors);
+    ads_ssadd(nullptr, nullptr, walls);
+    ASSERT_EQ(door_erase(doors, walls), 1);
+    insert_rec gone;
+    EXPECT_EQ(ent_read_insert(d, gone.r, COORD_WCS, nullptr, nullptr), 0);
+    EXPECT_EQ(ent_read_insert(m, gone.r, COORD_WCS, nullptr, nullptr), 0);
+    int32_t n = 0;
+    ads_sslength(walls, &n);
+    ASSERT_EQ(n, 1);
+    ads_name w;
+    ads_ssname(walls, 0, w);
+    EXPECT_TRUE(ads_name_equal(w, baseline));
+    ads_ssfree(doors);
+    ads_ssfree(walls);
+}
+
+TEST_F(DoorPlace, ModifyKeepsEachDoorsFixedEdge) {
+    // Width 30 to 36: a Center door keeps its centre (3 back against the rotation); an End door
+    // (centre 15 on from the pick, justification 5) mirrored keeps its hinge edge (6 along the
+    // rotation, its marker 3).
+    const struct {
+        int justification, sx;
+        double centre_x, door_x, marker_x;
+    } rows[] = {{2, 1, 40, 22, 40}, {5, -1, 55, 76, 58}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
+        rec.header_height = rec.header_elevation = 80;
+        rec.justification = r.justification == 2 ? 2 : 1;
+        const ads_point near_pt = {40, 5, 0};
+        ASSERT_EQ(place(near_pt, {swing_pick(r.centre_x, 0, 30, r.sx, 1)}), 1);
+        insert_rec door, marker;
+        ads_name d, m;
+        made(door, marker, d, m);
+        ads_name doors, walls;
+        ads_ssadd(d, nullptr, doors);
+        ads_ssadd(nullptr, nullptr, walls);
+        ss_new(rec.casings);
+        ASSERT_EQ(door_tool_init(rec, DOOR_MODE_CHANGE), 1);
+        door_selection_load(doors);
+        EXPECT_EQ(rec.size_boxes[DOOR_EB_WIDTH].value, 30);
+        EXPECT_EQ(rec.justification, r.justification);
+        rec.size_boxes[DOOR_EB_WIDTH].value = 36;
+        long count = 0;
+        ASSERT_EQ(door_apply(doors, &count, walls, 0), 1);
+        EXPECT_EQ(count, 1);
+        insert_rec after, marker_after;
+        ASSERT_EQ(ent_read_insert(d, after.r, COORD_WCS, xtag_default_app, nullptr), 1);
+        ASSERT_EQ(ent_read_insert(m, marker_after.r, COORD_WCS, nullptr, nullptr), 1);
+        EXPECT_NEAR(after.r.point[X], r.door_x, 1e-9) << r.justification;
+        EXPECT_NEAR(marker_after.r.point[X], r.marker_x, 1e-9) << r.justification;
+        EXPECT_NEAR(std::fabs(marker_after.r.xscale), 36, 1e-9);
+        double width = 0;
+        xtag_get_real(after.r.xdata, OPEN_TAG_WIDTH, &width, 0);
+        EXPECT_EQ(width, 36);
+        int32_t n = 0;
+        ads_sslength(walls, &n);
+        EXPECT_EQ(n, 1) << "the wall is cut again";
+        ads_ssfree(doors);
+        ads_ssfree(walls);
+        ads_ssfree(rec.casings);
+    }
+}
+
+}  // namespace
