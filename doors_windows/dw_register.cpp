@@ -1,5 +1,8 @@
 #include "doors_windows/dw_register.h"
 
+#include "core/cmdtable.h"
+#include "doors_windows/doors/door_command.h"
+#include "doors_windows/doors/door_lisp.h"
 #include "doors_windows/doors/door_read.h"
 #include "doors_windows/doors/door_style_ops.h"
 #include "doors_windows/dw_state.h"
@@ -17,4 +20,8 @@ void doors_windows_register() {
     opening_reader_register(opening_kind_door, door_read_xdata);
     opening_reader_register(opening_kind_window, window_read_xdata);
     parl_opening_register({.update = parl_opening_update, .casing_recut = parl_opening_casing_recut});
+    cmd_register("C:NRV_PLANX_DOORS", cmd_doors);
+    cmd_register("NRV_PLANX_QDOOR", nrv_planx_qdoor);
+    cmd_register("NRV_PLANX_DOORADD", nrv_planx_dooradd);
+    cmd_register("NRV_PLANX_DOORMOD", nrv_planx_doormod);
 }

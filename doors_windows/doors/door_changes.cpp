@@ -28,10 +28,6 @@ constexpr double pi = std::numbers::pi;
 
 bool same(double a, double b) { return std::fabs(a - b) <= planx::settings().fuzzreal_tol; }
 
-void move_along(ads_point p, double angle, double distance) {
-    p[X] += distance * std::cos(angle);
-    p[Y] += distance * std::sin(angle);
-}
 
 // The door's wall baseline when its link still resolves.
 int door_baseline(const ads_name door, ads_name baseline) {
@@ -66,6 +62,15 @@ bool in_parallel_lines(resbuf* xdata) {
 }
 
 }  // namespace
+
+// Moves the point in plan; walls along the axes keep exact coordinates.
+void door_move_along(ads_point p, double angle, double distance) {
+    double c = std::cos(angle), s = std::sin(angle);
+    if (std::fabs(c) < 1e-14) c = 0;
+    if (std::fabs(s) < 1e-14) s = 0;
+    p[X] += distance * c;
+    p[Y] += distance * s;
+}
 
 int door_block_for_record(door_tool_rec& rec, std::string& name) {
     const eb_dist* b = rec.size_boxes;
@@ -210,11 +215,11 @@ int door_apply(const ads_name doors, long* count, const ads_name walls, int keep
             xtag_set_real(&x, OPEN_TAG_WIDTH, width, app);
             const double d = v.width - width;
             if (justification == 2)
-                move_along(door.r.point, door.r.xscale >= 0 ? r : r + pi, d / 2);
+                door_move_along(door.r.point, door.r.xscale >= 0 ? r : r + pi, d / 2);
             else if (justification == 5) {
-                if (door.r.xscale < 0) move_along(door.r.point, r + pi, d);
+                if (door.r.xscale < 0) door_move_along(door.r.point, r + pi, d);
             } else if (door.r.xscale > 0) {
-                move_along(door.r.point, r, d);
+                door_move_along(door.r.point, r, d);
             }
             wall = marker = recut = 1;
         }
@@ -247,12 +252,12 @@ int door_apply(const ads_name doors, long* count, const ads_name walls, int keep
         // 9. Offset in wall, to the left of the wall's direction.
         if (!b[DOOR_EB_OFFSET_IN_WALL].varies) {
             const double along = in_wall ? opening_baseline_angle(e) : r;
-            move_along(door.r.point, along - pi / 2, v.offset_in_wall - b[DOOR_EB_OFFSET_IN_WALL].value);
+            door_move_along(door.r.point, along - pi / 2, v.offset_in_wall - b[DOOR_EB_OFFSET_IN_WALL].value);
             xtag_set_real(&x, OPEN_TAG_OFFSET_IN, b[DOOR_EB_OFFSET_IN_WALL].value, app);
         }
         // 10. Mirrors.
         if (rec.mirror_hinge) {
-            move_along(door.r.point, door.r.xscale >= 0 ? r : r + pi, width);
+            door_move_along(door.r.point, door.r.xscale >= 0 ? r : r + pi, width);
             door.r.xscale = -door.r.xscale;
             marker = 1;
             if (rec.top_type == 4 || rec.top_type == 8) wall = 1;
@@ -274,8 +279,8 @@ int door_apply(const ads_name doors, long* count, const ads_name walls, int keep
             m.r.rotation = door.r.rotation;
             if (!b[DOOR_EB_WIDTH].varies) {
                 const double d = (v.width - width) / 2;
-                if (justification == 5) move_along(m.r.point, r + pi, d);
-                if (justification == 9) move_along(m.r.point, r, d);
+                if (justification == 5) door_move_along(m.r.point, r + pi, d);
+                if (justification == 9) door_move_along(m.r.point, r, d);
             }
             m.r.xscale = width * door.r.xscale;
             m.r.yscale = width * door.r.yscale;

@@ -8,6 +8,9 @@
 
 #include <string>
 
+// Moves the point in plan by the distance in the direction of the angle; walls along the axes
+// keep exact coordinates.
+void door_move_along(ads_point p, double angle, double distance);
 // The block of the current style for the record's sizes: one found among the style's generated
 // blocks, else a new one. 1 with its name and the record's frame_width; 0 after -3004 when it
 // cannot be built (-1 when the style is not loaded).

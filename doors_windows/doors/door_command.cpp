@@ -331,15 +331,14 @@ int cmd_doors() {
 }
 
 int nrv_planx_qdoor() {
-    resbuf* args = ads_getargs();
+    // The host owns the argument list.
+    const resbuf* args = ads_getargs();
     spy_api_args(args);
     if (args && args->restype == RTSTR && args->resval.rstring) {
         const std::string name = args->resval.rstring;
-        ads_relrb(args);
-        door_tool(name.c_str());
+            door_tool(name.c_str());
         return RSRSLT;
     }
-    ads_relrb(args);
     report_u_error(-2025, nullptr, 0);
     ads_retvoid();
     return RSRSLT;

@@ -256,12 +256,11 @@ void door_dialog_callbacks(ads_hdlg dlg, int flag) {
         return;
     }
     const door_tool_rec& rec = door_tool_current();
-    for (const char* key : {"edit2", "edit3", "edit9", "edit4", "edit6", "edit8", "edit5"})
-        ads_action_tile(dlg, key, cb_size_box);
+    for (int i = 0; i < length_box_count(rec); ++i) ads_action_tile(dlg, rec.size_boxes[i].key.c_str(), cb_size_box);
     ads_action_tile(dlg, "list1", cb_style);
     for (const char* key :
          {"button1", "button2", "button3", "button4", "button5", "button6", "button7", "button8", "button9"})
-        ads_action_tile(dlg, key, cb_pick);
+        if (adding(rec) || std::strcmp(key, "button5") != 0) ads_action_tile(dlg, key, cb_pick);
     ads_action_tile(dlg, "rrow1", cb_header_mode);
     ads_action_tile(dlg, "slider1", cb_slider);
     ads_action_tile(dlg, "edit7", cb_percent);

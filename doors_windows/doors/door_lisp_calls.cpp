@@ -56,7 +56,8 @@ void api_frame(int mode, const std::function<void(door_tool_rec&, const ads_name
 }  // namespace
 
 int nrv_planx_dooradd() {
-    resbuf* args = ads_getargs();
+    // The host owns the argument list.
+    const resbuf* args = ads_getargs();
     api_frame(DOOR_MODE_ADD, [&](door_tool_rec& rec, const ads_name walls) {
         eb_dist_load_defaults(rec.size_boxes, 7);
         rec.header_elevation = rec.header_height = rec.size_boxes[DOOR_EB_HEADER].value;
@@ -66,12 +67,12 @@ int nrv_planx_dooradd() {
         door_defaults_store(rec);
         door_styles_save(rec, imported);
     });
-    ads_relrb(args);
     return RSRSLT;
 }
 
 int nrv_planx_doormod() {
-    resbuf* args = ads_getargs();
+    // The host owns the argument list.
+    const resbuf* args = ads_getargs();
     api_frame(DOOR_MODE_CHANGE, [&](door_tool_rec& rec, const ads_name walls) {
         ads_name doors = {0, 0};
         int imported = 0;
@@ -85,6 +86,5 @@ int nrv_planx_doormod() {
         }
         ss_free(doors);
     });
-    ads_relrb(args);
     return RSRSLT;
 }

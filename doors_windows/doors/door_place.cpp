@@ -34,10 +34,6 @@ constexpr double pi = std::numbers::pi;
 double plan_distance(const ads_point a, const ads_point b) { return std::hypot(b[X] - a[X], b[Y] - a[Y]); }
 double plan_angle(const ads_point from, const ads_point to) { return std::atan2(to[Y] - from[Y], to[X] - from[X]); }
 
-void move_along(ads_point p, double angle, double distance) {
-    p[X] += distance * std::cos(angle);
-    p[Y] += distance * std::sin(angle);
-}
 
 // The Z of the sloped line above a point of it, from the plan distance to its start.
 void slope_z(const ent_line& line, ads_point p) {
@@ -62,11 +58,11 @@ int centre_on_line(const ent_line& line, const door_tool_rec& rec, const ads_poi
         perp_foot_3d(base, line.start, line.end, foot);
         towards = plan_angle(foot, n);
         ads_point_set(foot, p);
-        move_along(p, towards, rec.size_boxes[DOOR_EB_OFFSET_ALONG].value);
+        door_move_along(p, towards, rec.size_boxes[DOOR_EB_OFFSET_ALONG].value);
         slope_z(line, p);
     }
     if (rec.justification & 1) {
-        move_along(p, towards, rec.size_boxes[DOOR_EB_WIDTH].value / 2);
+        door_move_along(p, towards, rec.size_boxes[DOOR_EB_WIDTH].value / 2);
         slope_z(line, p);
     }
     return 1;
@@ -172,12 +168,12 @@ void door_from_marker(door_tool_rec& rec, const ent_insert& m, double a, int off
     }
     door.rotation = m.rotation;
     ads_point_set(m.point, door.point);
-    move_along(door.point, a + pi, w / 2);
-    move_along(door.point, a + pi / 2, b[DOOR_EB_OFFSET_IN_WALL].value);
+    door_move_along(door.point, a + pi, w / 2);
+    door_move_along(door.point, a + pi / 2, b[DOOR_EB_OFFSET_IN_WALL].value);
     header_level = rec.hdr_tog == 1 ? door.point[Z] + rec.header_height : rec.header_elevation;
     door.xscale = 1;
     if (m.xscale <= 0) {
-        move_along(door.point, a, w);
+        door_move_along(door.point, a, w);
         door.xscale = -1;
     }
     door.yscale = m.yscale > 0 ? 1 : -1;
@@ -280,13 +276,13 @@ int door_insert_in_lines(const std::string& block, door_tool_rec& rec, const ads
     const double e = 2 * frame + w;
     ads_point f, c, g, aa;
     ads_point_set(p, f);
-    move_along(f, a, e / 2);
+    door_move_along(f, a, e / 2);
     ads_point_set(h, aa);
-    move_along(aa, a, e / 2);
+    door_move_along(aa, a, e / 2);
     ads_point_set(f, c);
-    move_along(c, a, -e);
+    door_move_along(c, a, -e);
     ads_point_set(aa, g);
-    move_along(g, a, -e);
+    door_move_along(g, a, -e);
     // The candidates stand halfway between the lines.
     ads_point centre;
     ads_polar(p, plan_angle(p, h), rec.line_distance / 2, centre);

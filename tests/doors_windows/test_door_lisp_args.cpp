@@ -81,7 +81,7 @@ TEST_F(DoorLispArgs, AddArgumentTable) {
         {"a zero width is refused", [] { return ads_buildlist(RTSTR, "standard", RTREAL, 84.0, RTREAL, 0.0, 0); }, {},
          0, "standard|h84 w30 l15 s30|hdr1 80/80|off0 0 in0|j2 p50", "(LISP) Invalid argument #3 passed to function."},
         {"a negative height is refused", [] { return ads_buildlist(RTSTR, "standard", RTREAL, -80.0, 0); }, {}, 0,
-         "standard|h80 w30 l15 s30|hdr1 80/80|off0 0 in0|j2 p50", "(LISP) Invalid argument #2 passed to function."},
+         defaults, "(LISP) Invalid argument #2 passed to function."},
         {"150 percent open is refused",
          [] {
              return ads_buildlist(RTSTR, "standard", RTREAL, 84.0, RTREAL, 36.0, RTNIL, RTNIL, RTSHORT, 1, RTREAL,
