@@ -5,6 +5,7 @@
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "doors_windows/doors/door_changes.h"
+#include "doors_windows/doors/door_lisp.h"
 #include "doors_windows/doors/door_place.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_door_fixture.h"
@@ -20,6 +21,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -288,6 +290,99 @@ TEST_F(DoorPlace, ModifyKeepsEachDoorsFixedEdge) {
         ads_ssfree(walls);
         ads_ssfree(rec.casings);
     }
+}
+
+TEST_F(DoorPlace, ModArgumentTable) {
+    // Two doors of the south wall: 30 wide Center and 30 wide mirrored, then the DOORMOD list.
+    ads_name set;
+    ads_ssadd(nullptr, nullptr, set);
+    for (double x : {40.0, 90.0}) {
+        const ads_point near_pt = {x, 5, 0};
+        ASSERT_EQ(place(near_pt, {swing_pick(x, 0, 30, 1, 1)}), 1);
+        ads_name d;
+        ads_entlast(d);
+        ads_ssadd(d, set, set);
+    }
+    ads_ssadd(baseline, set, set);  // not a door: filtered out
+    ss_new(rec.casings);
+    const struct {
+        const char* what;
+        std::function<resbuf*()> args;
+        std::vector<std::string> answers;
+        int result;
+        const char* values;
+        const char* message;
+    } rows[] = {
+        {"no selection set", [] { return ads_buildlist(RTSTR, "standard", 0); }, {}, 0, nullptr,
+         "ERROR: No selection set passed in thru API!"},
+        {"values given",
+         [&] {
+             return ads_buildlist(RTPICKS, set, RTSTR, "", RTREAL, 84.0, RTREAL, 36.0, RTREAL, 20.0, RTREAL, 12.0,
+                                  RTSHORT, 1, RTREAL, 82.0, RTREAL, 1.0, RTSHORT, 40, RTSHORT, 1, RTSHORT, 0, 0);
+         },
+         {}, 1, "h84 w36 l15 s30 hdr82 in1 p40 hinge1 swing0", nullptr},
+        {"strings skip: each door keeps its own",
+         [&] {
+             return ads_buildlist(RTPICKS, set, RTSTR, "", RTSTR, "", RTSTR, "", RTSTR, "", RTSTR, "", RTSHORT, 1,
+                                  RTSTR, "", RTSTR, "", RTSTR, "", RTSHORT, 0, RTSHORT, 0, 0);
+         },
+         {}, 1, "h80 w30 l15 s30 hdr80 in0 p50 hinge0 swing0", nullptr},
+        {"nil asks; Enter at the mirrors takes Yes",
+         [&] {
+             return ads_buildlist(RTPICKS, set, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL,
+                                  RTNIL, 0);
+         },
+         {"90", "32", "H", "", "2", "60", "", ""}, 1, "h90 w32 l15 s30 hdr80 in2 p60 hinge1 swing1", nullptr},
+        {"a cancelled mirror question ends the call",
+         [&] {
+             return ads_buildlist(RTPICKS, set, RTNIL, RTREAL, 84.0, RTREAL, 36.0, RTNIL, RTNIL, RTSHORT, 1, RTREAL,
+                                  80.0, RTREAL, 0.0, RTSHORT, 50, RTNIL, 0);
+         },
+         {"^C"}, 0, nullptr, nullptr},
+        {"a zero height is refused",
+         [&] { return ads_buildlist(RTPICKS, set, RTNIL, RTREAL, 0.0, 0); }, {}, 0, nullptr,
+         "(LISP) Invalid argument #3 passed to function."},
+        {"101 percent is refused",
+         [&] {
+             return ads_buildlist(RTPICKS, set, RTNIL, RTREAL, 84.0, RTREAL, 36.0, RTNIL, RTNIL, RTSHORT, 1, RTREAL,
+                                  80.0, RTREAL, 0.0, RTSHORT, 101, 0);
+         },
+         {}, 0, nullptr, "(LISP) Invalid argument #10 passed to function."},
+    };
+    for (const auto& r : rows) {
+        ASSERT_EQ(door_tool_init(rec, DOOR_MODE_CHANGE), 1);
+        rec.api = 1;
+        door_current_style = "standard";
+        clear_output();
+        actions(r.answers);
+        resbuf* args = r.args();
+        ads_name doors = {0, 0};
+        int imported = 0;
+        EXPECT_EQ(door_api_mod_args(args, doors, &imported), r.result) << r.what;
+        if (r.values) {
+            const eb_dist* b = rec.size_boxes;
+            std::ostringstream got;
+            got << "h" << b[DOOR_EB_HEIGHT].value << " w" << b[DOOR_EB_WIDTH].value << " l"
+                << b[DOOR_EB_LEAF_WIDTH].value << " s" << b[DOOR_EB_SPRING].value << " hdr" << rec.header_height
+                << " in" << b[DOOR_EB_OFFSET_IN_WALL].value << " p" << b[DOOR_EB_PERCENT_OPEN].value << " hinge"
+                << rec.mirror_hinge << " swing" << rec.mirror_swing;
+            EXPECT_EQ(got.str(), r.values) << r.what;
+        }
+        if (r.result) {
+            int32_t n = 0;
+            ads_sslength(doors, &n);
+            EXPECT_EQ(n, 2) << r.what << ": the doors of the set";
+            EXPECT_THAT(output(), ::testing::HasSubstr("1 entity filtered out, 2 door(s) selected.")) << r.what;
+        }
+        if (r.message) {
+            EXPECT_THAT(output() + (alerts().empty() ? "" : alerts().back()), ::testing::HasSubstr(r.message))
+                << r.what;
+        }
+        ss_free(doors);
+        ads_relrb(args);
+    }
+    ads_ssfree(set);
+    ads_ssfree(rec.casings);
 }
 
 }  // namespace
