@@ -173,13 +173,15 @@ int door_apply(const ads_name doors, long* count, const ads_name walls, int keep
         if (chosen_style == varies) {
             door_current_style = v.style;
             if (nlist* s = style_find(v.style.c_str())) door_style_from_xdata(rec, s->RB);
-        } else if (v.style != chosen_style) {
-            xtag_set_string(&x, WALL_TAG_STYLE, chosen_style.c_str(), app);
         }
-        const int shape = keep_shape ? v.shape : rec.top_type;
-        if (!keep_shape && v.shape != rec.top_type) {
-            xtag_set_int(&x, OPEN_TAG_SHAPE, rec.top_type, app);
-            wall = 1;
+        int shape = v.shape;
+        if (chosen_style != varies) {
+            if (v.style != chosen_style) xtag_set_string(&x, WALL_TAG_STYLE, chosen_style.c_str(), app);
+            if (!keep_shape && v.shape != rec.top_type) {
+                xtag_set_int(&x, OPEN_TAG_SHAPE, rec.top_type, app);
+                shape = rec.top_type;
+                wall = 1;
+            }
         }
         // The sizes this door ends with: the record's unless they vary.
         auto value = [&](int box, double own) { return b[box].varies ? own : b[box].value; };

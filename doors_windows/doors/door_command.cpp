@@ -20,6 +20,7 @@
 #include "drawing/layer.h"
 #include "drawing/record_ops.h"
 #include "drawing/style_blocks.h"
+#include "drawing/style_guard.h"
 #include "drawing/style_file.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
@@ -38,15 +39,6 @@
 namespace {
 
 constexpr const char* door_keywords = "Exit X Add Modify Remove Update Styles Debug Predefined";
-
-// A selection set freed on every way out.
-struct owned_ss {
-    ads_name ss = {0, 0};
-    owned_ss() { ss_new(ss); }
-    ~owned_ss() { ss_free(ss); }
-    owned_ss(const owned_ss&) = delete;
-    owned_ss& operator=(const owned_ss&) = delete;
-};
 
 // Runs a dialog of doors.dcl on the record until it ends: a pick status asks on the command line
 // and reopens it; status 1 runs on_ok, which tells whether to open it again.
@@ -279,7 +271,8 @@ int door_tool(const char* predefined) {
         cmd_exit();
         return RTNORM;
     }
-    owned_ss walls;
+    ss_owner walls;
+    ss_new(walls.ss);
     ss_new(rec.casings);
     for (;;) {
         std::string answer = "Predefined";
@@ -350,7 +343,8 @@ void door_swap(const ads_name doors) {
     cur_tool = &rec;
     if (door_tool_init(rec, DOOR_MODE_TABLES) && door_tool_init(rec, DOOR_MODE_CHANGE)) {
         door_defaults_read(rec);
-        owned_ss walls;
+        ss_owner walls;
+    ss_new(walls.ss);
         ss_new(rec.casings);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
         if (style_load(rec.kind)) {

@@ -44,6 +44,29 @@ int read_predefined(int kind, const std::string& name, const predefined_place* c
     });
 }
 
+// The keys doors and windows share; 1 when the key was one of them. Lengths in inches times k.
+template <class T>
+bool read_shared_key(T& out, const std::string& key, const std::string& value, double k) {
+    const double length = std::atof(value.c_str()) * k;
+    if (key == "STYLE") {
+        std::string v = value;
+        out.style = strip_blanks(v);
+    } else if (key == "HEIGHT") {
+        out.height = length;
+    } else if (key == "WIDTH") {
+        out.width = length;
+    } else if (key == "SPRING") {
+        out.spring = length;
+    } else if (key == "HDR_DIST") {
+        out.header_dist = length;
+    } else if (key == "JUSTIF") {
+        out.justif = std::atoi(value.c_str());
+    } else {
+        return false;
+    }
+    return true;
+}
+
 struct length_key {
     const char* key;
     double value;
@@ -120,23 +143,9 @@ int predefined_window_read(const std::string& name, predefined_window& out, cons
     out.width = out.spring = 30 * k;
     out.header_dist = 80 * k;
     return read_predefined(STYLE_WINDOW, name, chosen, [&](const std::string& key, const std::string& value) {
+        if (read_shared_key(out, key, value, k) || key != "OFFSET_INWALL") return;
         std::string v = value;
-        strip_blanks(v);
-        const double length = std::atof(value.c_str()) * k;
-        if (key == "STYLE")
-            out.style = v;
-        else if (key == "HEIGHT")
-            out.height = length;
-        else if (key == "WIDTH")
-            out.width = length;
-        else if (key == "SPRING")
-            out.spring = length;
-        else if (key == "HDR_DIST")
-            out.header_dist = length;
-        else if (key == "OFFSET_INWALL")
-            out.offset_iw = std::atof(v.c_str()) * k;
-        else if (key == "JUSTIF")
-            out.justif = std::atoi(value.c_str());
+        out.offset_iw = std::atof(strip_blanks(v).c_str()) * k;
     });
 }
 
@@ -157,28 +166,15 @@ int predefined_door_read(const std::string& name, predefined_door& out, const pr
     out.height = out.header_dist = 80 * k;
     out.width = out.leaf_width = out.spring = 30 * k;
     return read_predefined(STYLE_DOOR, name, chosen, [&](const std::string& key, const std::string& value) {
-        std::string v = value;
-        strip_blanks(v);
-        const double length = std::atof(value.c_str()) * k;
-        if (key == "STYLE")
-            out.style = v;
-        else if (key == "HEIGHT")
-            out.height = length;
-        else if (key == "WIDTH")
-            out.width = length;
-        else if (key == "WIDTH2")
-            out.leaf_width = length;
-        else if (key == "SPRING")
-            out.spring = length;
-        else if (key == "HDR_DIST")
-            out.header_dist = length;
-        else if (key == "OFFSET_INWALL")
-            out.offset_iw = length;
-        else if (key == "OPENPCT") {
+        if (read_shared_key(out, key, value, k)) return;
+        if (key == "WIDTH2") {
+            out.leaf_width = std::atof(value.c_str()) * k;
+        } else if (key == "OFFSET_INWALL") {
+            out.offset_iw = std::atof(value.c_str()) * k;
+        } else if (key == "OPENPCT") {
             const int pct = std::atoi(value.c_str());
             out.percent_open = pct < 0 || pct > 100 ? 50 : pct;
-        } else if (key == "JUSTIF")
-            out.justif = std::atoi(value.c_str());
+        }
     });
 }
 
