@@ -1,14 +1,18 @@
 // Doors placed in a wall: the insert and its marker with exactly their extended data in order,
 // where the swing picked puts the insertion point and the scale signs, End doors measured from a
 // base point, the header level in 2D and 3D; and a cancelled swing that leaves nothing behind.
+#include "core/casing_ops.h"
+#include "core/context.h"
 #include "core/pick.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "doors_windows/doors/door_changes.h"
+#include "doors_windows/doors/door_command.h"
 #include "doors_windows/doors/door_lisp.h"
 #include "doors_windows/doors/door_place.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_door_fixture.h"
+#include "support/drawing_builder.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
@@ -290,6 +294,87 @@ TEST_F(DoorPlace, ModifyKeepsEachDoorsFixedEdge) {
         ads_ssfree(walls);
         ads_ssfree(rec.casings);
     }
+}
+
+// Every entity of the drawing by type, counted.
+int count_of(const char* type) {
+    ads_name all;
+    resbuf filter{nullptr, 0, {}};
+    filter.restype = 0;
+    filter.resval.rstring = const_cast<char*>(type);
+    if (ads_ssget("X", nullptr, nullptr, &filter, all) != RTNORM) return 0;
+    int32_t n = 0;
+    ads_sslength(all, &n);
+    ads_ssfree(all);
+    return n;
+}
+
+TEST_F(DoorPlace, ADoorWhoseWallIsGoneIsNoDoorInParallelLines) {
+    const ads_point near_pt = {40, 5, 0};
+    ASSERT_EQ(place(near_pt, {swing_pick(40, 0, 30, 1, 1)}), 1);
+    insert_rec door, marker;
+    ads_name d, m;
+    made(door, marker, d, m);
+    // Two LINEs where a parallel-line cut of the door would fall.
+    planx::test::add_line({20, -3, 0}, {60, -3, 0});
+    planx::test::add_line({20, 3, 0}, {60, 3, 0});
+    ASSERT_EQ(ads_entdel(baseline), RTNORM);
+    const int lines = count_of("LINE");
+    ASSERT_GE(lines, 2);
+    ads_name doors, walls;
+    ads_ssadd(d, nullptr, doors);
+    ads_ssadd(nullptr, nullptr, walls);
+    ss_new(rec.casings);
+    ASSERT_EQ(door_tool_init(rec, DOOR_MODE_CHANGE), 1);
+    door_selection_load(doors);
+    rec.size_boxes[DOOR_EB_WIDTH].value = 36;
+    long count = 0;
+    EXPECT_EQ(door_apply(doors, &count, walls, 0), 1);
+    EXPECT_EQ(count_of("LINE"), lines) << "no lines cut";
+    EXPECT_EQ(door_erase(doors, walls), 1);
+    EXPECT_EQ(count_of("LINE"), lines) << "no lines joined or erased";
+    insert_rec gone;
+    EXPECT_EQ(ent_read_insert(m, gone.r, COORD_WCS, nullptr, nullptr), 0) << "its marker goes with it";
+    int32_t n = 0;
+    ads_sslength(walls, &n);
+    EXPECT_EQ(n, 0);
+    ads_ssfree(doors);
+    ads_ssfree(walls);
+    ads_ssfree(rec.casings);
+}
+
+int casing_rebuilds = 0;
+
+TEST_F(DoorPlace, SwapRebuildsTheDoorsWallsAndCasings) {
+    const ads_point near_pt = {40, 5, 0};
+    ASSERT_EQ(place(near_pt, {swing_pick(40, 0, 30, 1, 1)}), 1);
+    insert_rec door, marker;
+    ads_name d, m;
+    made(door, marker, d, m);
+    casing_rebuilds = 0;
+    casing_ops_register({.casings_update = [](const ads_name) { ++casing_rebuilds; }});
+    use(in_3d);
+    ads_name doors;
+    ads_ssadd(d, nullptr, doors);
+    clear_output();
+    door_swap(doors);
+    casing_ops_register({});
+    EXPECT_EQ(cur_tool, &rec) << "the caller's record is back on cur_tool";
+    EXPECT_THAT(output(), ::testing::HasSubstr("1 Door was modified."));
+    EXPECT_EQ(casing_rebuilds, 1);
+    insert_rec after;
+    ASSERT_EQ(ent_read_insert(d, after.r, COORD_WCS, xtag_default_app, nullptr), 1);
+    int display = 0;
+    xtag_get_int(after.r.xdata, OPEN_TAG_DISPLAY, &display, 0);
+    EXPECT_EQ(display, 1 + 4);
+    EXPECT_NEAR(after.r.point[Z], 80, 1e-9) << "a 3D door hangs at its header";
+    EXPECT_STRNE(after.r.block, door.r.block) << "a block of the 3D look";
+    // The wall was regenerated: its baseline lists what was drawn for it.
+    wall_baseline b;
+    ASSERT_EQ(wall_baseline_read(baseline, b, COORD_WCS), 1);
+    wall_baseline_decode(b);
+    EXPECT_FALSE(b.generated.empty());
+    ads_ssfree(doors);
 }
 
 TEST_F(DoorPlace, ModArgumentTable) {
