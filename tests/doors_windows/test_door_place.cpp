@@ -343,6 +343,38 @@ TEST_F(DoorPlace, ADoorWhoseWallIsGoneIsNoDoorInParallelLines) {
     ads_ssfree(rec.casings);
 }
 
+TEST_F(DoorPlace, ParallelLinesAreCutOnlyForADoorMade) {
+    ads_name first, second;
+    planx::test::add_line({300, 0, 0}, {400, 0, 0});
+    ASSERT_EQ(ads_entlast(first), RTNORM);
+    planx::test::add_line({300, 6, 0}, {400, 6, 0});
+    ASSERT_EQ(ads_entlast(second), RTNORM);
+    const int lines = count_of("LINE");
+    const ads_point origin = {0, 0, 0}, near_pt = {340, 0, 0};
+    actions({"^C"});
+    EXPECT_EQ(door_insert_in_lines(block, rec, origin, near_pt, 0, first, second), 0);
+    EXPECT_EQ(count_of("LINE"), lines) << "a cancelled swing leaves the lines whole";
+    EXPECT_EQ(count_of("INSERT"), 0);
+    actions({swing_pick(340, 3, 30, 1, 1)});
+    ASSERT_EQ(door_insert_in_lines(block, rec, origin, near_pt, 0, first, second), 1);
+    // Each line in two pieces, a jamb line at each side of the opening and its two header lines.
+    EXPECT_EQ(count_of("LINE"), lines + 6);
+    ads_name inserts, d;
+    resbuf filter{nullptr, 0, {}};
+    filter.resval.rstring = const_cast<char*>("INSERT");
+    ASSERT_EQ(ads_ssget("X", nullptr, nullptr, &filter, inserts), RTNORM);
+    ASSERT_EQ(ads_ssname(inserts, 0, d), RTNORM);
+    ads_ssfree(inserts);
+    insert_rec door;
+    ASSERT_EQ(ent_read_insert(d, door.r, COORD_WCS, xtag_default_app, nullptr), 1);
+    double distance = 0, base = -1;
+    EXPECT_EQ(xtag_get_real(door.r.xdata, OPEN_TAG_PARL_DIST, &distance, 0), 1);
+    EXPECT_EQ(xtag_get_real(door.r.xdata, OPEN_TAG_PARL_BASE, &base, 0), 1);
+    EXPECT_NEAR(distance, 6, 1e-9);
+    EXPECT_NEAR(base, 0, 1e-9);
+    EXPECT_EQ(xtag_find(door.r.xdata, WALL_TAG_BASELINE, nullptr), nullptr);
+}
+
 int casing_rebuilds = 0;
 
 TEST_F(DoorPlace, SwapRebuildsTheDoorsWallsAndCasings) {
