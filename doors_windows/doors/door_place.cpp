@@ -301,14 +301,15 @@ int door_insert_in_lines(const std::string& block, door_tool_rec& rec, const ads
     door.set_xdata(door_xdata(rec, header_level - base_z, nullptr, nullptr, base_z));
     ent_set_text(door.r.block, block.c_str());
     door.r.point[Z] = s.draw_3d ? header_level : base_z;
-    if (!entmake_insert(door.r, ENT_MAKE, COORD_UCS)) {
+    ads_name made;
+    if (!entmake_insert(door.r, ENT_MAKE, COORD_UCS) || ads_entlast(made) != RTNORM) {
         style_message(-3007, nullptr, nullptr, 0);
         return 0;
     }
-    // Cut only now, so that a cancelled swing or a door that cannot be made leaves the lines whole.
-    ads_name made;
+    // Cut only now, so that a cancelled swing or a door that cannot be made leaves the lines whole;
+    // a cut that fails takes the door away again.
     if (!parl_opening_break(f, c, aa, g, 0)) {
-        if (ads_entlast(made) == RTNORM) ads_entdel(made);
+        ads_entdel(made);
         return 0;
     }
     return 1;
