@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "doors_windows/doors/door_changes.h"
 #include "doors_windows/doors/door_command.h"
+#include "doors_windows/doors/door_dialogs.h"
 #include "doors_windows/doors/door_lisp.h"
 #include "doors_windows/doors/door_place.h"
 #include "doors_windows/dw_state.h"
@@ -373,6 +374,35 @@ TEST_F(DoorPlace, ParallelLinesAreCutOnlyForADoorMade) {
     EXPECT_NEAR(distance, 6, 1e-9);
     EXPECT_NEAR(base, 0, 1e-9);
     EXPECT_EQ(xtag_find(door.r.xdata, WALL_TAG_BASELINE, nullptr), nullptr);
+}
+
+TEST_F(DoorPlace, MatchingADoorTakesItsValues) {
+    rec.size_boxes[DOOR_EB_OFFSET_IN_WALL].value = 2;
+    rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = 70;
+    const ads_point near_pt = {40, 5, 0};
+    ASSERT_EQ(place(near_pt, {swing_pick(40, 0, 30, 1, 1)}), 1);
+    // Another record's values, then the door matched: a pick at its insertion point (a LINE is
+    // refused first).
+    ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
+    rec.size_boxes[DOOR_EB_WIDTH].value = 44;
+    rec.size_boxes[DOOR_EB_WIDTH].varies = 1;
+    rec.justification = 1;
+    rec.header_height = rec.header_elevation = 0;
+    planx::test::add_line({500, 0, 0}, {510, 0, 0});
+    actions({"505,0", "25,0"});
+    clear_output();
+    door_pick_value(DOOR_PICK_MATCH);
+    EXPECT_THAT(output(), ::testing::HasSubstr("Select a Door to match: "));
+    const eb_dist* b = rec.size_boxes;
+    EXPECT_EQ(b[DOOR_EB_WIDTH].value, 30);
+    EXPECT_EQ(b[DOOR_EB_WIDTH].varies, 0);
+    EXPECT_EQ(b[DOOR_EB_HEIGHT].value, 80);
+    EXPECT_EQ(b[DOOR_EB_OFFSET_IN_WALL].value, 2);
+    EXPECT_EQ(b[DOOR_EB_PERCENT_OPEN].value, 70);
+    EXPECT_EQ(rec.justification, 2);
+    EXPECT_EQ(rec.header_height, 80);
+    EXPECT_EQ(rec.header_elevation, 80);
+    EXPECT_EQ(door_current_style, "standard");
 }
 
 int casing_rebuilds = 0;
