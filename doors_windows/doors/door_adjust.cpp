@@ -7,20 +7,6 @@
 
 namespace {
 
-// Door types whose Gothic top keeps a spring of its own.
-bool free_gothic_spring(int door_type) {
-    switch (door_type) {
-    case DOOR_OPENING:
-    case DOOR_POCKET:
-    case DOOR_DOUBLE_POCKET:
-    case DOOR_OVERHEAD_6:
-    case DOOR_OVERHEAD_5:
-    case DOOR_OVERHEAD_4:
-    case DOOR_OVERHEAD_1: return true;
-    default: return false;
-    }
-}
-
 void tell(int messages, const char* what, double value) {
     if (!messages) return;
     char text[64] = "";
@@ -64,7 +50,7 @@ int door_size_adjust(door_tool_rec& rec, int messages) {
     switch (rec.top_type) {
     case 4: spring = w; break;
     case 2:
-        if (!free_gothic_spring(type))
+        if (!door_type_free_top(type))
             spring = gothic_rise;
         else if (w / 1.5 > spring)
             adjust(spring, 2 * w, "Spring distance");

@@ -165,17 +165,7 @@ void cb_justification(ads_callback_packet* cpkt) {
 
 bool door_spring_used(int top_type, int door_type) {
     if (top_type == 1 || top_type == 3 || top_type == 4) return false;
-    if (top_type != 2) return true;
-    switch (door_type) {
-    case DOOR_OPENING:
-    case DOOR_POCKET:
-    case DOOR_DOUBLE_POCKET:
-    case DOOR_OVERHEAD_6:
-    case DOOR_OVERHEAD_5:
-    case DOOR_OVERHEAD_4:
-    case DOOR_OVERHEAD_1: return true;
-    default: return false;
-    }
+    return top_type != 2 || door_type_free_top(door_type);
 }
 
 bool door_leaf_width_used(int door_type) {

@@ -48,12 +48,6 @@ bool overhead(int door_type) {
            door_type == DOOR_OVERHEAD_1;
 }
 
-// Door types whose leaf overlay is drawn over the rectangular outline.
-bool leaf_on_rectangle(int door_type) {
-    return door_type == DOOR_OPENING || door_type == DOOR_POCKET || door_type == DOOR_DOUBLE_POCKET ||
-           overhead(door_type);
-}
-
 std::string slide_library(const char* reference) {
     std::string library;
     expand_path(planx::dirs().sld_dirs, reference, library);
@@ -86,7 +80,7 @@ std::vector<std::string> door_slides(const std::string& style, int top_type, int
     std::vector<std::string> out;
     out.push_back(draw_3d && overhead(door_type) ? std::string(shape) + "ov1" : slide);
     if (draw_3d) {
-        out.push_back(leaf_on_rectangle(door_type) ? std::string("rec") + type + leaf : slide + leaf);
+        out.push_back(door_type_free_top(door_type) ? std::string("rec") + type + leaf : slide + leaf);
         if (hardware) out.push_back(std::string("rec") + type + "_h");
     } else if (!simple_2d && hardware) {
         out.push_back(slide + "_h");
