@@ -1,6 +1,8 @@
 #include "doors_windows/dw_register.h"
 
 #include "core/cmdtable.h"
+#include "doors_windows/doors/door_command.h"
+#include "doors_windows/doors/door_lisp.h"
 #include "doors_windows/doors/door_read.h"
 #include "doors_windows/doors/door_style_ops.h"
 #include "doors_windows/dw_state.h"
@@ -21,4 +23,8 @@ void doors_windows_register() {
     parl_opening_register({.update = parl_opening_update, .casing_recut = parl_opening_casing_recut});
     cmd_register("C:NRV_PLANX_WINDOWS", cmd_windows);
     cmd_register("NRV_PLANX_QWINDOW", nrv_planx_qwindow);
+    cmd_register("C:NRV_PLANX_DOORS", cmd_doors);
+    cmd_register("NRV_PLANX_QDOOR", nrv_planx_qdoor);
+    cmd_register("NRV_PLANX_DOORADD", nrv_planx_dooradd);
+    cmd_register("NRV_PLANX_DOORMOD", nrv_planx_doormod);
 }

@@ -87,20 +87,6 @@ char top_letter(int shape, bool paired, int leaf) {
     }
 }
 
-// Door types whose spring is the spring box's even for a Gothic top.
-bool own_spring(int door_type) {
-    switch (door_type) {
-    case DOOR_OPENING:
-    case DOOR_POCKET:
-    case DOOR_DOUBLE_POCKET:
-    case DOOR_OVERHEAD_6:
-    case DOOR_OVERHEAD_5:
-    case DOOR_OVERHEAD_4:
-    case DOOR_OVERHEAD_1: return true;
-    default: return false;
-    }
-}
-
 std::string rtos(double v) {
     char text[ADS_MAXFMT + 1] = "";
     ads_rtos(v, -1, -1, text);
@@ -194,7 +180,7 @@ int door_make_block(std::string& name, nlist* style) {
     g.S = rec.size_boxes[DOOR_EB_SPRING].value;
     if (rec.top_type == OPENING_QUARTER_ROUND)
         g.S = g.W;
-    else if (rec.top_type == OPENING_GOTHIC && !own_spring(rec.door_type))
+    else if (rec.top_type == OPENING_GOTHIC && !door_type_free_top(rec.door_type))
         g.S = std::sqrt(g.W * g.W - g.W * g.W / 4);
     const double percent = rec.size_boxes[DOOR_EB_PERCENT_OPEN].value;
     g.p = percent / 100;

@@ -4,6 +4,7 @@
 #include "core/mem.h"
 #include "core/pick.h"
 #include "core/settings.h"
+#include "doors_windows/doors/door_adjust.h"
 #include "doors_windows/doors/door_block.h"
 #include "doors_windows/doors/door_defaults.h"
 #include "doors_windows/doors/door_style.h"
@@ -45,13 +46,17 @@ int regen_style(door_tool_rec& rec, nlist* style, long* count, const ads_name wa
         rec.size_boxes[DOOR_EB_SPRING].value = e->POINT[2];
         rec.size_boxes[DOOR_EB_LEAF_WIDTH].value = e->RB ? e->RB->resval.rreal : e->POINT[1] / 2;
         rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = e->INT2;
+        // The sizes as the changed style admits them.
+        door_size_adjust(rec, 1);
         std::string made;
         int ok = door_make_block(made, style);
         if (!ok)
             style_message(-3004, "Door", nullptr, 0);
         else
-            ok = style_swap_opening_blocks(set.ss, e->STR1, made.c_str(), count, rec.top_type, e->POINT[1],
-                                           static_cast<int>(e->POINT[2]), rec.frame_width, walls,
+            ok = style_swap_opening_blocks(set.ss, e->STR1, made.c_str(), count, rec.top_type,
+                                           rec.size_boxes[DOOR_EB_WIDTH].value,
+                                           static_cast<int>(rec.size_boxes[DOOR_EB_SPRING].value), rec.frame_width,
+                                           walls,
                                            rec.casings[0] || rec.casings[1] ? rec.casings : nullptr);
         if (!ok) {
             nlist_free(&style->NESTED);

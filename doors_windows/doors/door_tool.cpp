@@ -126,25 +126,32 @@ nlist* door_type_names() { return names_of(door_types); }
 nlist* door_leaf_names() { return names_of(leaf_types); }
 nlist* door_hardware_names() { return names_of(hardware_types); }
 
-nlist* door_shape_list(int door_type, int all) {
-    static constexpr int swinging[] = {2, 3, 12, 9, 4, 1, 8}, paired[] = {2, 3, 9, 1},
-                         any[] = {2, 3, 12, 9, 4, 5, 1, 8}, straight[] = {1};
-    std::span<const int> shapes = straight;
-    switch (all ? DOOR_OPENING : door_type) {
-    case DOOR_SINGLE:
-    case DOOR_SINGLE_DHUNG: shapes = swinging; break;
-    case DOOR_DOUBLE:
-    case DOOR_DOUBLE_DHUNG:
-    case DOOR_DOUBLE_OPPOSING: shapes = paired; break;
+bool door_type_free_top(int door_type) {
+    switch (door_type) {
     case DOOR_OPENING:
     case DOOR_POCKET:
     case DOOR_DOUBLE_POCKET:
     case DOOR_OVERHEAD_6:
     case DOOR_OVERHEAD_5:
     case DOOR_OVERHEAD_4:
-    case DOOR_OVERHEAD_1: shapes = any; break;
+    case DOOR_OVERHEAD_1: return true;
+    default: return false;
+    }
+}
+
+nlist* door_shape_list(int door_type, int all) {
+    static constexpr int swinging[] = {2, 3, 12, 9, 4, 1, 8}, paired[] = {2, 3, 9, 1},
+                         any[] = {2, 3, 12, 9, 4, 5, 1, 8}, straight[] = {1};
+    std::span<const int> shapes = straight;
+    switch (door_type) {
+    case DOOR_SINGLE:
+    case DOOR_SINGLE_DHUNG: shapes = swinging; break;
+    case DOOR_DOUBLE:
+    case DOOR_DOUBLE_DHUNG:
+    case DOOR_DOUBLE_OPPOSING: shapes = paired; break;
     default: break;
     }
+    if (all || door_type_free_top(door_type)) shapes = any;
     nlist* list = nullptr;
     for (int s : shapes)
         nlist_insert(&list, nlist_new(nullptr, nullptr, nullptr, s, 0, 0.0, nullptr, nullptr), NLIST_LAST);

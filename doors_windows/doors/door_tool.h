@@ -200,5 +200,9 @@ void door_hardware_restore(door_tool_rec& rec);
 nlist* door_type_names();
 nlist* door_leaf_names();
 nlist* door_hardware_names();
+// The door types without swinging leaves in the opening's outline (the opening, the pockets and
+// the overhead doors): they take every shape, keep their own spring under a Gothic top and show
+// their leaf over the rectangular picture.
+bool door_type_free_top(int door_type);
 // The opening shapes a door type offers (DOOR_MODE_TABLES: all of them), named.
 nlist* door_shape_list(int door_type, int all);

@@ -10,7 +10,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -19,6 +21,69 @@ double inch_factor() {
     double k = 1.0;
     unit_convert("in", unit_base().c_str(), 1.0, &k);
     return k;
+}
+
+// The file of a name in chosen's folder (the kind's own folder when chosen is null), read key by
+// key; values that are blank are left out. 1, or 0 when the file cannot be found or read.
+int read_predefined(int kind, const std::string& name, const predefined_place* chosen,
+                    const std::function<void(const std::string& key, const std::string& value)>& item) {
+    predefined_place own;
+    if (!chosen) {
+        if (!predefined_setup(kind, own)) return 0;
+        chosen = &own;
+    }
+    const std::string path = predefined_path(*chosen, name);
+    if (path.empty()) return 0;
+    if (!path_exists(path)) {
+        show_alert(("Cannot find predefined " + chosen->word + "\n\"" + path + "\".").c_str());
+        return 0;
+    }
+    return wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+        std::string v = value;
+        if (!strip_blanks(v).empty()) item(key, value);
+    });
+}
+
+// The keys doors and windows share; 1 when the key was one of them. Lengths in inches times k.
+template <class T>
+bool read_shared_key(T& out, const std::string& key, const std::string& value, double k) {
+    const double length = std::atof(value.c_str()) * k;
+    if (key == "STYLE") {
+        std::string v = value;
+        out.style = strip_blanks(v);
+    } else if (key == "HEIGHT") {
+        out.height = length;
+    } else if (key == "WIDTH") {
+        out.width = length;
+    } else if (key == "SPRING") {
+        out.spring = length;
+    } else if (key == "HDR_DIST") {
+        out.header_dist = length;
+    } else if (key == "JUSTIF") {
+        out.justif = std::atoi(value.c_str());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+struct length_key {
+    const char* key;
+    double value;
+};
+
+// The description, the style, the lengths in inches and the closing integer keys.
+int write_predefined(const predefined_place& place, const std::string& name, const std::string& description,
+                     const std::string& style, std::initializer_list<length_key> lengths,
+                     std::initializer_list<std::pair<const char*, int>> integers) {
+    const std::string path = predefined_path(place, name);
+    if (path.empty()) return 0;
+    double to_inches = 1.0;
+    unit_convert(unit_base().c_str(), "in", 1.0, &to_inches);
+    std::string text = dfl_item("DESCRIPTION", description) + dfl_item("STYLE", style);
+    for (const length_key& l : lengths) text += dfl_item(l.key, dfl_real(l.value * to_inches));
+    for (const auto& [key, value] : integers) text += dfl_item(key, std::to_string(value));
+    return wall_dfl_write(path, text);
 }
 
 }  // namespace
@@ -72,59 +137,55 @@ nlist* predefined_list_files(const predefined_place& place) {
 }
 
 int predefined_window_read(const std::string& name, predefined_window& out, const predefined_place* chosen) {
-    predefined_place own;
-    if (!chosen) {
-        if (!predefined_setup(STYLE_WINDOW, own)) return 0;
-        chosen = &own;
-    }
-    const std::string path = predefined_path(*chosen, name);
-    if (path.empty()) return 0;
-    if (!path_exists(path)) {
-        show_alert(("Cannot find predefined " + chosen->word + "\n\"" + path + "\".").c_str());
-        return 0;
-    }
     const double k = inch_factor();
     out = predefined_window{};
     out.height = 80 * k;
     out.width = out.spring = 30 * k;
     out.header_dist = 80 * k;
-    return wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+    return read_predefined(STYLE_WINDOW, name, chosen, [&](const std::string& key, const std::string& value) {
+        if (read_shared_key(out, key, value, k) || key != "OFFSET_INWALL") return;
         std::string v = value;
-        if (strip_blanks(v).empty()) return;
-        const double length = std::atof(value.c_str()) * k;
-        if (key == "STYLE")
-            out.style = v;
-        else if (key == "HEIGHT")
-            out.height = length;
-        else if (key == "WIDTH")
-            out.width = length;
-        else if (key == "SPRING")
-            out.spring = length;
-        else if (key == "HDR_DIST")
-            out.header_dist = length;
-        else if (key == "OFFSET_INWALL")
-            out.offset_iw = std::atof(v.c_str()) * k;
-        else if (key == "JUSTIF")
-            out.justif = std::atoi(value.c_str());
+        out.offset_iw = std::atof(strip_blanks(v).c_str()) * k;
     });
 }
 
 int predefined_window_write(const predefined_place& place, const std::string& name, const std::string& description,
                             const predefined_window& rec) {
-    const std::string path = predefined_path(place, name);
-    if (path.empty()) return 0;
-    double to_inches = 1.0;
-    unit_convert(unit_base().c_str(), "in", 1.0, &to_inches);
-    std::string text = dfl_item("DESCRIPTION", description) + dfl_item("STYLE", rec.style);
-    const struct {
-        const char* key;
-        double value;
-    } lengths[] = {{"HEIGHT", rec.height},
-                   {"WIDTH", rec.width},
-                   {"SPRING", rec.spring},
-                   {"HDR_DIST", rec.header_dist},
-                   {"OFFSET_INWALL", rec.offset_iw}};
-    for (const auto& l : lengths) text += dfl_item(l.key, dfl_real(l.value * to_inches));
-    text += dfl_item("JUSTIF", std::to_string(rec.justif));
-    return wall_dfl_write(path, text);
+    return write_predefined(place, name, description, rec.style,
+                            {{"HEIGHT", rec.height},
+                             {"WIDTH", rec.width},
+                             {"SPRING", rec.spring},
+                             {"HDR_DIST", rec.header_dist},
+                             {"OFFSET_INWALL", rec.offset_iw}},
+                            {{"JUSTIF", rec.justif}});
+}
+
+int predefined_door_read(const std::string& name, predefined_door& out, const predefined_place* chosen) {
+    const double k = inch_factor();
+    out = predefined_door{};
+    out.height = out.header_dist = 80 * k;
+    out.width = out.leaf_width = out.spring = 30 * k;
+    return read_predefined(STYLE_DOOR, name, chosen, [&](const std::string& key, const std::string& value) {
+        if (read_shared_key(out, key, value, k)) return;
+        if (key == "WIDTH2") {
+            out.leaf_width = std::atof(value.c_str()) * k;
+        } else if (key == "OFFSET_INWALL") {
+            out.offset_iw = std::atof(value.c_str()) * k;
+        } else if (key == "OPENPCT") {
+            const int pct = std::atoi(value.c_str());
+            out.percent_open = pct < 0 || pct > 100 ? 50 : pct;
+        }
+    });
+}
+
+int predefined_door_write(const predefined_place& place, const std::string& name, const std::string& description,
+                          const predefined_door& rec) {
+    return write_predefined(place, name, description, rec.style,
+                            {{"HEIGHT", rec.height},
+                             {"WIDTH", rec.width},
+                             {"WIDTH2", rec.leaf_width},
+                             {"SPRING", rec.spring},
+                             {"HDR_DIST", rec.header_dist},
+                             {"OFFSET_INWALL", rec.offset_iw}},
+                            {{"OPENPCT", rec.percent_open}, {"JUSTIF", rec.justif}});
 }

@@ -30,6 +30,27 @@ std::string predefined_path(const predefined_place& place, const std::string& na
 // notice.
 nlist* predefined_list_files(const predefined_place& place);
 
+// One predefined door, lengths in drawing units.
+struct predefined_door {
+    std::string style = "standard";
+    double height = 0.0, width = 0.0, leaf_width = 0.0, spring = 0.0;
+    int header_flag = 1;  // the header distance is a height above the wall base
+    double header_dist = 0.0, offset_iw = 0.0;
+    int justif = 2;
+    int percent_open = 50;
+};
+
+// Reads the door file of a name from the folder of chosen (the chooser's place) or, with chosen
+// null, from the door kind's own folder. Keys missing or empty keep the defaults: style
+// "standard", 80 high, 30 wide, leaf width, spring 30 and header 80 inches, no offset, centred,
+// half open; a percent open outside 0 to 100 reads as 50. 1, or 0 after "Cannot find predefined
+// Door ..." or the -2002 warning.
+int predefined_door_read(const std::string& name, predefined_door& out, const predefined_place* chosen);
+// Writes the door file of a name into the place's folder, lengths in inches. 1, or 0 after the
+// -2003 warning (or an unusable name).
+int predefined_door_write(const predefined_place& place, const std::string& name, const std::string& description,
+                          const predefined_door& rec);
+
 // One predefined window, lengths in drawing units.
 struct predefined_window {
     std::string style = "standard";

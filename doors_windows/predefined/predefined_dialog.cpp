@@ -170,22 +170,25 @@ int predefined_get_name(int dcl_id, const std::string& title, const predefined_p
     return 1;
 }
 
-void predefined_save_as(const predefined_place& place, nlist** list, std::string& position,
-                        const predefined_window_pick& pick) {
-    predefined_window rec;
-    std::string style_description;
-    if (!pick || !pick(rec, style_description)) return;
-    if (style_description.empty()) style_description = rec.style;
-    char width[64] = "", height[64] = "";
-    ads_rtos(rec.width, -1, -1, width);
-    ads_rtos(rec.height, -1, -1, height);
-    std::string description = std::string(width) + " X " + height + "  " + style_description;
+namespace {
+
+// Save As for an object picked from the drawing: its default description from its size and its
+// style's description (or name), then the name and description asked, the file written by write
+// and the list kept in step, position taking the new file's list position.
+void save_picked(const predefined_place& place, nlist** list, std::string& position, double width, double height,
+                 const std::string& style, std::string style_description,
+                 const std::function<int(const std::string& name, const std::string& description)>& write) {
+    if (style_description.empty()) style_description = style;
+    char width_text[64] = "", height_text[64] = "";
+    ads_rtos(width, -1, -1, width_text);
+    ads_rtos(height, -1, -1, height_text);
+    std::string description = std::string(width_text) + " X " + height_text + "  " + style_description;
     description.resize(std::min<std::size_t>(description.size(), 255));
     std::string name;
     if (!predefined_get_name(current ? current->dcl_id : 0, "Save Predefined " + place.word + " As", place, *list,
                              name, description))
         return;
-    if (!predefined_window_write(place, name, description, rec)) return;
+    if (!write(name, description)) return;
     nlist* node = nullptr;
     for (nlist* n = *list; n && !node; n = n->NEXT)
         if (strcasecmp(n->STR1, name.c_str()) == 0) node = n;
@@ -199,7 +202,8 @@ void predefined_save_as(const predefined_place& place, nlist** list, std::string
     position = std::to_string(at);
 }
 
-int predefined_choose(int kind, predefined_choice& out, const predefined_window_pick& pick) {
+// predfn_main until the user chooses a file (1) or leaves (0); Save As runs save_as.
+int choose(int kind, predefined_choice& out, const std::function<void(predefined_rec& r)>& save_as) {
     predefined_rec r;
     dlg_context<predefined_rec> hold(current, &r);
     if (!dcl_load("predfn.dcl", &r.dcl_id)) return 0;
@@ -227,11 +231,43 @@ int predefined_choose(int kind, predefined_choice& out, const predefined_window_
         };
         status = dlg_run(form);
         if (status != STATUS_SAVE_AS) break;
-        predefined_save_as(r.place, &r.list, r.position, pick);
+        save_as(r);
     }
     ads_unload_dialog(r.dcl_id);
     if (status != STATUS_CHOSEN) return 0;
     out.name = r.chosen;
     out.place = r.place;
     return 1;
+}
+
+}  // namespace
+
+void predefined_save_as(const predefined_place& place, nlist** list, std::string& position,
+                        const predefined_window_pick& pick) {
+    predefined_window rec;
+    std::string style_description;
+    if (!pick || !pick(rec, style_description)) return;
+    save_picked(place, list, position, rec.width, rec.height, rec.style, style_description,
+                [&](const std::string& name, const std::string& description) {
+                    return predefined_window_write(place, name, description, rec);
+                });
+}
+
+void predefined_save_as(const predefined_place& place, nlist** list, std::string& position,
+                        const predefined_door_pick& pick) {
+    predefined_door rec;
+    std::string style_description;
+    if (!pick || !pick(rec, style_description)) return;
+    save_picked(place, list, position, rec.width, rec.height, rec.style, style_description,
+                [&](const std::string& name, const std::string& description) {
+                    return predefined_door_write(place, name, description, rec);
+                });
+}
+
+int predefined_choose(int kind, predefined_choice& out, const predefined_window_pick& pick) {
+    return choose(kind, out, [&](predefined_rec& r) { predefined_save_as(r.place, &r.list, r.position, pick); });
+}
+
+int predefined_choose(int kind, predefined_choice& out, const predefined_door_pick& pick) {
+    return choose(kind, out, [&](predefined_rec& r) { predefined_save_as(r.place, &r.list, r.position, pick); });
 }

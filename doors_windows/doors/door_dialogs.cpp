@@ -1,0 +1,264 @@
+#include "doors_windows/doors/door_dialogs.h"
+
+#include "core/dlg.h"
+#include "core/help.h"
+#include "doors_windows/doors/door_adjust.h"
+#include "doors_windows/doors/door_style.h"
+#include "doors_windows/dw_state.h"
+#include "drawing/style_kind.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char* varies = "*VARIES*";
+
+bool adding(const door_tool_rec& rec) { return rec.mode == DOOR_MODE_ADD; }
+// door_mod has no offset along wall: its boxes are the first six; door_add's the first seven.
+int length_box_count(const door_tool_rec& rec) { return adding(rec) ? 7 : 6; }
+
+std::string tile_key(ads_callback_packet* cpkt) {
+    char key[TILE_STR_LIMIT + 1] = "";
+    ads_get_attr_string(cpkt->tile, "key", key, sizeof key);
+    return key;
+}
+
+std::string box_text(const eb_dist& b) {
+    if (b.varies) return varies;
+    char text[64] = "";
+    ads_rtos(b.value, b.units, -1, text);
+    return text;
+}
+
+void show_percent(ads_hdlg dlg, const eb_dist& b) {
+    const std::string pct = std::to_string(static_cast<int>(b.value));
+    ads_set_tile(dlg, "edit7", b.varies ? varies : pct.c_str());
+    ads_set_tile(dlg, "slider1", b.varies ? "50" : pct.c_str());
+}
+
+void spring_and_leaf_tiles(ads_hdlg dlg, const door_tool_rec& rec) {
+    const bool spring = door_current_style != varies && door_spring_used(rec.top_type, rec.door_type);
+    tile_enable(dlg, "edit8", spring);
+    tile_enable(dlg, "button8", spring);
+    const bool leaf = door_leaf_width_used(rec.door_type);
+    tile_enable(dlg, "edit9", leaf);
+    tile_enable(dlg, "button9", leaf);
+}
+
+void offset_tiles(ads_hdlg dlg, const door_tool_rec& rec) {
+    tile_enable(dlg, "edit5", rec.offset_tog);
+    tile_enable(dlg, "button5", rec.offset_tog);
+}
+
+void cb_size_box(ads_callback_packet* cpkt) {
+    if (cpkt->reason != CBR_SELECT) return;
+    door_tool_rec& rec = door_tool_current();
+    const std::string key = tile_key(cpkt);
+    valid_eb_dist_one(cpkt->dialog, key.c_str(), rec.size_boxes, length_box_count(rec), &rec.changed());
+    if (key == "edit4") door_header_store(rec);
+}
+
+void cb_style(ads_callback_packet* cpkt) {
+    if (cpkt->reason != CBR_SELECT) return;
+    door_tool_rec& rec = door_tool_current();
+    const std::string chosen = cpkt->value ? cpkt->value : "";
+    if (chosen == rec.kind.list_pos) return;
+    nlist* node = chosen.empty() ? nullptr : nlist_nth(style_list, std::atoi(chosen.c_str()));
+    if (!node) {
+        ads_set_tile(cpkt->dialog, "list1", rec.kind.list_pos.c_str());
+    } else {
+        rec.kind.list_pos = chosen;
+        rec.changed() = 1;
+        door_current_style = node->STR1;
+        if (door_current_style != varies) {
+            door_style_from_xdata(rec, node->RB);
+            rec.style_varies() = 0;
+        } else {
+            rec.style_varies() = 1;
+        }
+        ads_set_tile(cpkt->dialog, "text2", door_description_line(rec, door_current_style).c_str());
+        door_image_show(cpkt->dialog);
+    }
+    spring_and_leaf_tiles(cpkt->dialog, rec);
+}
+
+void cb_pick(ads_callback_packet* cpkt) {
+    if (cpkt->reason != CBR_SELECT) return;
+    static constexpr struct {
+        const char* key;
+        int status;
+    } picks[] = {{"button1", 105}, {"button2", 106}, {"button3", 107}, {"button4", 108}, {"button5", 109},
+                 {"button6", 111}, {"button7", 112}, {"button8", 113}, {"button9", 114}};
+    const std::string key = tile_key(cpkt);
+    for (const auto& p : picks)
+        if (key == p.key) ads_done_dialog(cpkt->dialog, p.status);
+}
+
+void cb_header_mode(ads_callback_packet* cpkt) {
+    door_tool_rec& rec = door_tool_current();
+    rec.hdr_tog = cpkt->value && std::strcmp(cpkt->value, "rb2") == 0 ? 0 : 1;
+    eb_dist& b = rec.size_boxes[DOOR_EB_HEADER];
+    b.value = rec.hdr_tog ? rec.header_height : rec.header_elevation;
+    b.varies = rec.hdr_tog ? rec.header_height_varies : rec.header_elevation_varies;
+    ads_set_tile(cpkt->dialog, b.key.c_str(), b.varies && !adding(rec) ? varies : box_text(b).c_str());
+}
+
+void cb_slider(ads_callback_packet* cpkt) {
+    door_tool_rec& rec = door_tool_current();
+    eb_dist& b = rec.size_boxes[DOOR_EB_PERCENT_OPEN];
+    b.value = cpkt->value ? std::atoi(cpkt->value) : 0;
+    if (cpkt->reason == CBR_SELECT || cpkt->reason == CBR_DRAG) b.varies = 0;
+    rec.changed() = 1;
+    const std::string pct = std::to_string(static_cast<int>(b.value));
+    ads_set_tile(cpkt->dialog, "edit7", b.varies ? varies : pct.c_str());
+}
+
+void cb_percent(ads_callback_packet* cpkt) {
+    if (cpkt->reason != CBR_SELECT) return;
+    door_tool_rec& rec = door_tool_current();
+    // A refused value stays in the box with the focus on it.
+    if (valid_eb_dist_one(cpkt->dialog, "edit7", rec.size_boxes, door_size_box_count, &rec.changed()))
+        show_percent(cpkt->dialog, rec.size_boxes[DOOR_EB_PERCENT_OPEN]);
+}
+
+void cb_accept(ads_callback_packet* cpkt) {
+    door_tool_rec& rec = door_tool_current();
+    if (!valid_eb_dist_one(cpkt->dialog, "edit7", rec.size_boxes, door_size_box_count, &rec.changed())) return;
+    if (!valid_eb_dist_all(cpkt->dialog, rec.size_boxes, length_box_count(rec), &rec.changed())) return;
+    door_size_adjust(rec, 1);
+    door_header_store(rec);
+    ads_done_dialog(cpkt->dialog, DLGOK);
+}
+
+void cb_help(ads_callback_packet* cpkt) {
+    if (cpkt->reason != CBR_SELECT) return;
+    std::string topic = adding(door_tool_current()) ? "DOORS,Add" : "DOORS,Modify";
+    show_help(nullptr, &topic);
+}
+
+void cb_toggle1(ads_callback_packet* cpkt) {
+    door_tool_rec& rec = door_tool_current();
+    const int on = cpkt->value ? std::atoi(cpkt->value) : 0;
+    if (adding(rec)) {
+        rec.offset_tog = on == 1;
+        offset_tiles(cpkt->dialog, rec);
+    } else {
+        rec.mirror_hinge = on;
+        rec.changed() = 1;
+    }
+}
+
+void cb_toggle2(ads_callback_packet* cpkt) {
+    door_tool_rec& rec = door_tool_current();
+    rec.mirror_swing = cpkt->value ? std::atoi(cpkt->value) : 0;
+    rec.changed() = 1;
+}
+
+void cb_justification(ads_callback_packet* cpkt) {
+    door_tool_rec& rec = door_tool_current();
+    rec.justification = cpkt->value && std::strcmp(cpkt->value, "rb4") == 0 ? 1 : 2;
+    rec.changed() = 1;
+}
+
+}  // namespace
+
+bool door_spring_used(int top_type, int door_type) {
+    if (top_type == 1 || top_type == 3 || top_type == 4) return false;
+    return top_type != 2 || door_type_free_top(door_type);
+}
+
+bool door_leaf_width_used(int door_type) {
+    return door_type == DOOR_UNEVEN || door_type == DOOR_UNEVEN_DHUNG || door_type == DOOR_UNEVEN_OPPOSING;
+}
+
+bool door_shape_allowed(int door_type, int shape) {
+    nlist* shapes = door_shape_list(door_type, 0);
+    bool found = false;
+    for (const nlist* n = shapes; n && !found; n = n->NEXT) found = n->INT1 == shape;
+    nlist_free(&shapes);
+    return found;
+}
+
+void door_header_store(door_tool_rec& rec) {
+    const eb_dist& b = rec.size_boxes[DOOR_EB_HEADER];
+    if (rec.hdr_tog == 1) {
+        rec.header_height = b.value;
+        rec.header_height_varies = b.varies;
+    } else {
+        rec.header_elevation = b.value;
+        rec.header_elevation_varies = b.varies;
+    }
+}
+
+std::string door_description_line(const door_tool_rec& rec, const std::string& style) {
+    if (rec.description.empty() || style == varies) return {};
+    std::string text = rec.description;
+    if (text.size() > 70) text = text.substr(0, 68) + ">";
+    return "Description: " + text;
+}
+
+void door_size_fill(ads_hdlg dlg) {
+    door_tool_rec& rec = door_tool_current();
+    rec.dialog = dlg;
+    const bool modify = !adding(rec);
+    for (int i = 0; i < length_box_count(rec); ++i) {
+        const eb_dist& b = rec.size_boxes[i];
+        ads_set_tile(dlg, b.key.c_str(), modify && b.varies ? varies : box_text(b).c_str());
+    }
+    if (modify) {
+        if (rec.style_varies()) {
+            if (!nlist_find_str(style_list, varies, 1))
+                nlist_insert(&style_list, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
+                             NLIST_LAST);
+            door_current_style = varies;
+            int at = 0;
+            for (const nlist* n = style_list; n && door_current_style != n->STR1; n = n->NEXT) ++at;
+            rec.kind.list_pos = std::to_string(at);
+        }
+        const std::string line = rec.selection_style == varies
+                                     ? std::string("Various styles in selection set.")
+                                     : "Style from selection set: \"" + rec.selection_style + "\"";
+        ads_set_tile(dlg, "error", line.c_str());
+    }
+    door_image_show(dlg);
+    if (modify)
+        ads_set_tile(dlg, "text3", rec.justification_varies ? varies : rec.justification % 2 ? "End" : "Center");
+    else
+        ads_set_tile(dlg, "rrow2", rec.justification % 2 ? "rb4" : "rb3");
+    list_tile_fill(dlg, "list1", style_list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
+    ads_set_tile(dlg, "rrow1", rec.hdr_tog == 1 ? "rb1" : "rb2");
+    if (modify) {
+        toggle_set(dlg, "toggle1", rec.mirror_hinge);
+        toggle_set(dlg, "toggle2", rec.mirror_swing);
+    } else {
+        toggle_set(dlg, "toggle1", rec.offset_tog);
+        offset_tiles(dlg, rec);
+    }
+    show_percent(dlg, rec.size_boxes[DOOR_EB_PERCENT_OPEN]);
+    spring_and_leaf_tiles(dlg, rec);
+    ads_set_tile(dlg, "text2", door_description_line(rec, door_current_style).c_str());
+}
+
+void door_dialog_callbacks(ads_hdlg dlg, int flag) {
+    if (!flag) {
+        door_styles_callbacks(dlg);
+        return;
+    }
+    const door_tool_rec& rec = door_tool_current();
+    for (int i = 0; i < length_box_count(rec); ++i) ads_action_tile(dlg, rec.size_boxes[i].key.c_str(), cb_size_box);
+    ads_action_tile(dlg, "list1", cb_style);
+    for (const char* key :
+         {"button1", "button2", "button3", "button4", "button5", "button6", "button7", "button8", "button9"})
+        if (adding(rec) || std::strcmp(key, "button5") != 0) ads_action_tile(dlg, key, cb_pick);
+    ads_action_tile(dlg, "rrow1", cb_header_mode);
+    ads_action_tile(dlg, "slider1", cb_slider);
+    ads_action_tile(dlg, "edit7", cb_percent);
+    ads_action_tile(dlg, "accept", cb_accept);
+    ads_action_tile(dlg, "help", cb_help);
+    ads_action_tile(dlg, "toggle1", cb_toggle1);
+    if (adding(rec))
+        ads_action_tile(dlg, "rrow2", cb_justification);
+    else
+        ads_action_tile(dlg, "toggle2", cb_toggle2);
+}

@@ -1,0 +1,49 @@
+#include "core/context.h"
+#include "doors_windows/doors/door_changes.h"
+#include "doors_windows/doors/door_place.h"
+#include "doors_windows/opening_location.h"
+#include "drawing/al_props.h"
+#include "drawing/ucs.h"
+#include "walls/engine/opening_ops.h"
+
+int door_place_loop(door_tool_rec& rec, const ads_name walls) {
+    std::string block;
+    const int found = door_block_for_record(rec, block);
+    if (found < 0) return 0;
+    if (found == 0) return -3;
+    if (!opening_make_primitive_blocks()) return 0;
+    nlist_free(&rec.props_work);
+    rec.props_work = nlist_copy(rec.props);
+    rec.main_component = props_resolve_id(rec.props_work, DOOR_PART_MAIN);
+    int count = 0;
+    const resbuf* cursor = rec.api ? rec.api_args : nullptr;
+    const bool from_args = cursor != nullptr;
+    for (;;) {
+        ads_point base = {0, 0, 0}, near_pt = {0, 0, 0};
+        ads_name wall = {0, 0}, second = {0, 0};
+        int offset_used = 0, is_wall = 1;
+        if (from_args) {
+            if (!cursor) break;
+            double offset = rec.size_boxes[DOOR_EB_OFFSET_ALONG].value;
+            if (!opening_api_location(base, near_pt, &offset_used, wall, &is_wall, &offset, &cursor)) break;
+            rec.size_boxes[DOOR_EB_OFFSET_ALONG].value = offset;
+            offset_used = 1;
+        } else {
+            double offset = rec.size_boxes[DOOR_EB_OFFSET_ALONG].value;
+            if (!opening_pick_location(rec.offset_tog, base, &offset, near_pt, &offset_used, wall, second, &count,
+                                       &is_wall, rec.kind.display_name.c_str(), nullptr))
+                break;
+            rec.size_boxes[DOOR_EB_OFFSET_ALONG].value = offset;
+        }
+        undo_mark(0);
+        const int placed = is_wall ? door_insert_in_wall(block, rec, base, near_pt, offset_used, wall)
+                                   : door_insert_in_lines(block, rec, base, near_pt, offset_used, wall, second);
+        if (placed && is_wall) ads_ssadd(wall, walls, const_cast<int64_t*>(walls));
+        work_ucs_restore();
+        undo_mark(1);
+        if (!placed) break;
+        ++count;
+    }
+    work_ucs_restore();
+    return 1;
+}
