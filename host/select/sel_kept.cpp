@@ -172,7 +172,9 @@ void complete_underlay(db::Entity& e) {
         std::ptrdiff_t from = marker - tags.begin() + 1;
         std::ptrdiff_t at = from;  // after the point, then after each group placed
         const std::pair<int, const char*> wanted[] = {{41, "1.0"}, {42, "1.0"}, {43, "1.0"}, {50, "0.0"}};
-        for (const auto& [code, value] : wanted) {
+        for (const auto& group : wanted) {
+            const int code = group.first;  // a plain variable: lambdas cannot capture a binding everywhere
+            const char* value = group.second;
             std::ptrdiff_t end = from;
             while (end < static_cast<std::ptrdiff_t>(tags.size()) && tags[static_cast<std::size_t>(end)].code != 100) ++end;
             auto first = tags.begin() + from, last = tags.begin() + end;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* app = xtag_default_app;
-
 // The roof's program data; 0 (with the notice) when the entity is not a roof.
 int roof_data(const ads_name e, resbuf** xdata) {
     ent_polyline p;

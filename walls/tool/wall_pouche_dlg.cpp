@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::size_t pattern_max = 73;
-
 wall_tool_rec& current() { return wall_tool_current(); }
 
 nlist* pouche_at(const wall_tool_rec& rec, const std::string& position) {
