@@ -30,12 +30,16 @@ void Journal::begin_step(const std::string& label) {
     if (depth_++ == 0) {
         label_ = label;
         step_has_entry_ = false;
+        inner_groups_.clear();
     }
 }
 
 void Journal::end_step() {
     if (depth_ == 0) return;
-    if (--depth_ == 0) step_has_entry_ = false;
+    if (--depth_ == 0) {
+        step_has_entry_ = false;
+        inner_groups_.clear();
+    }
 }
 
 Journal::Savepoint Journal::savepoint() const {
@@ -76,7 +80,11 @@ void Journal::close_open_group() {
 }
 
 void Journal::group_begin() {
-    if (!enabled_ || depth_ > 0) return;
+    if (!enabled_) return;
+    if (depth_ > 0) {
+        if (recording()) inner_groups_.push_back(savepoint());
+        return;
+    }
     close_open_group();
     push({EntryKind::GroupBegin, "GROUP", {}});
     group_open_ = true;
@@ -162,6 +170,19 @@ std::vector<std::string> Journal::back() {
 std::vector<std::string> Journal::steps(int n) {
     close_open_group();
     std::vector<std::string> labels;
+    // Inside a command, its own groups go first, newest first; they are not redone.
+    while (n > 0 && depth_ > 0 && !inner_groups_.empty()) {
+        const Savepoint at = inner_groups_.back();
+        inner_groups_.pop_back();
+        if (!roll_back(at)) {
+            inner_groups_.clear();
+            break;
+        }
+        drawing_.set_modified(true);
+        labels.push_back("GROUP");
+        --n;
+    }
+    if (n == 0) return labels;
     std::vector<Entry> undone;
     for (int i = 0; i < n; ++i)
         if (!undo_one(labels, undone)) break;
@@ -209,6 +230,7 @@ void Journal::clear() {
     redo_.clear();
     group_open_ = false;
     step_has_entry_ = false;
+    inner_groups_.clear();
 }
 
 std::size_t Journal::size() const {

@@ -69,7 +69,8 @@ public:
 
     // UNDO Group and End: the steps between them are undone as one. A Group while one is open
     // closes the open one first; End without an open group does nothing. Inside an open step (an
-    // application command sending UNDO) both do nothing: the step is already undone as one.
+    // application command sending UNDO) they mark groups within the step instead: U and UNDO n
+    // sent by the command take back its last group (the step stays one step for U afterwards).
     void group_begin();
     void group_end();
     bool group_open() const { return group_open_; }
@@ -125,6 +126,7 @@ private:
     int depth_ = 0;                // open begin_step calls
     std::string label_;            // of the outermost open step
     bool step_has_entry_ = false;  // the open step already has its entry at the back
+    std::vector<Savepoint> inner_groups_;  // groups within the open step, where each began
 };
 
 // RAII step on a drawing's journal: the changes of one call form one undo step unless an outer

@@ -197,6 +197,39 @@ TEST_F(DbUndo, StepsOfCommandsAndTheirLabels) {
     EXPECT_EQ(d().entities().size(), 2u);
 }
 
+// An application command groups its own work with UNDO Group and End and sends U: each U takes
+// back its last group only, newest first; once the command ends, U takes back what is left of it
+// as one step.
+TEST_F(DbUndo, GroupsInsideACommandAreUndoneOneByOne) {
+    std::string start = dump(d());
+    d().journal().begin_step("C:PLACE");
+    line();
+    std::string before_groups = dump(d());
+    d().journal().group_begin();
+    line();
+    d().journal().group_end();
+    std::string after_first = dump(d());
+    d().journal().group_begin();
+    line();
+    line();
+    d().journal().group_end();
+    EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"GROUP"});
+    EXPECT_EQ(dump(d()), after_first);
+    d().journal().group_begin();  // a group left open is taken back too
+    line();
+    EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"GROUP"});
+    EXPECT_EQ(dump(d()), after_first);
+    EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"GROUP"});
+    EXPECT_EQ(dump(d()), before_groups);
+    d().journal().group_begin();
+    line();
+    d().journal().group_end();
+    d().journal().end_step();
+    EXPECT_EQ(d().journal().size(), 1u) << "the command stays one step";
+    EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"C:PLACE"});
+    EXPECT_EQ(dump(d()), start);
+}
+
 TEST_F(DbUndo, OffForgetsAndRecordsNothing) {
     line();
     d().journal().set_enabled(false);
