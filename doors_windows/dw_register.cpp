@@ -2,8 +2,10 @@
 
 #include "doors_windows/doors/door_read.h"
 #include "doors_windows/doors/door_style_ops.h"
+#include "core/cmdtable.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/parl_opening.h"
+#include "doors_windows/windows/window_lisp.h"
 #include "doors_windows/windows/window_read.h"
 #include "doors_windows/windows/window_style_ops.h"
 #include "drawing/style_ops.h"
@@ -16,5 +18,6 @@ void doors_windows_register() {
     style_kind_register(STYLE_WINDOW, window_style_ops());
     opening_reader_register(opening_kind_door, door_read_xdata);
     opening_reader_register(opening_kind_window, window_read_xdata);
+    cmd_register("NRV_PLANX_WINMOD", nrv_planx_winmod);
     parl_opening_register({.update = parl_opening_update, .casing_recut = parl_opening_casing_recut});
 }

@@ -7,6 +7,9 @@
 #include "ads.h"
 #include "doors_windows/windows/window_work.h"
 
+// The LISP handlers; both give LISP no value.
+int nrv_planx_winmod();
+
 // WINADD's ten arguments into the record (style, height, width, spring, header mode, header
 // value, offset mode, offset, offset in wall, justification); api_places takes what follows
 // them. imported is 1 when the style was imported from its file now. 0 when the style cannot be

@@ -9,9 +9,12 @@
 #include "doors_windows/windows/window_tool.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
+#include "support/drawing_builder.h"
+#include "support/test_host.h"
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <variant>
 
 namespace {
@@ -140,6 +143,17 @@ TEST_F(WindowLisp, WinaddArguments) {
          0, {"Use header Height/"}},
         {"justification 4 is Center", {s, 48.0, 36.0, nil{}, 1, 84.0, 0, nil{}, 0.0, 4}, {}, 1, 48, 36, 30, 1, 84, 0,
          0, 0, 2, 0, {}},
+        // Values the dialog's boxes would refuse.
+        {"zero height", {s, 0.0, 36.0}, {}, 0, 60, 60, 30, 1, 80, 0, 0, 0, 2, 0,
+         {"(LISP) Invalid argument #2 passed to function."}},
+        {"negative width", {s, 48.0, -36.0}, {}, 0, 48, 60, 30, 1, 80, 0, 0, 0, 2, 0,
+         {"(LISP) Invalid argument #3 passed to function."}},
+        {"zero spring of an arched style", {a, 48.0, 36.0, 0.0}, {}, 0, 48, 36, 30, 1, 80, 0, 0, 0, 2, 0,
+         {"(LISP) Invalid argument #4 passed to function."}},
+        {"negative offset along the wall", {s, 48.0, 36.0, nil{}, 1, 84.0, 1, -6.0}, {}, 0, 48, 36, 30, 1, 84, 1, 0,
+         0, 2, 0, {"(LISP) Invalid argument #8 passed to function."}},
+        {"negative header and offset in wall are taken", {s, 48.0, 36.0, nil{}, 0, -10.0, 0, nil{}, -2.0}, {}, 1, 48,
+         36, 30, 0, -10, 0, 0, -2, 2, 0, {}},
     };
     for (const AddCase& c : cases) {
         add_mode();
@@ -246,6 +260,48 @@ TEST_F(WindowLisp, WinmodArguments) {
         for (const std::string& q : c.asked) EXPECT_THAT(output(), HasSubstr(q)) << c.what;
         ads_relrb(args);
     }
+}
+
+}  // namespace
+
+namespace {
+
+
+TEST_F(WindowLisp, WinmodWantsASelectionSetOfWindows) {
+    planx::test::add_line({0, 0, 0}, {100, 0, 0});
+    ads_name line, set;
+    ads_entlast(line);
+    ads_ssadd(nullptr, nullptr, set);
+    ads_ssadd(line, set, set);
+    const struct {
+        const char* what;
+        std::function<resbuf*()> args;
+        bool alert;
+        const char* said;
+    } rows[] = {
+        {"no arguments", [] { return static_cast<resbuf*>(nullptr); }, true, nullptr},
+        {"nil", [] { return ads_buildlist(RTNIL, 0); }, true, nullptr},
+        {"a style name first", [] { return ads_buildlist(RTSTR, "standard", 0); }, true, nullptr},
+        {"an entity, not a set", [&] { return ads_buildlist(RTENAME, line, 0); }, true, nullptr},
+        {"a set without windows", [&] { return ads_buildlist(RTPICKS, set, RTSTR, "standard", 0); }, false,
+         "0 window(s) selected."},
+    };
+    for (const auto& r : rows) {
+        clear_output();
+        th::set_args(r.args());
+        EXPECT_EQ(nrv_planx_winmod(), RTNORM) << r.what;
+        EXPECT_EQ(th::last_result().type, RTVOID) << r.what;
+        if (r.alert) {
+            EXPECT_THAT(alerts(), ::testing::ElementsAre("ERROR: No selection set passed in thru API!")) << r.what;
+        } else {
+            EXPECT_THAT(alerts(), ::testing::IsEmpty()) << r.what;
+        }
+        if (r.said) {
+            EXPECT_THAT(output(), HasSubstr(r.said)) << r.what;
+        }
+        EXPECT_EQ(cur_tool, &rec) << r.what << ": the caller's record is back";
+    }
+    ads_ssfree(set);
 }
 
 }  // namespace
