@@ -161,7 +161,8 @@ int window_array_ask(window_work& work, window_array_row& row) {
     work.justif = 2;
     tell(window_array_start(a), a);
     const int asked = ask_layout(work, row);
-    work.width = a.width;
+    // The running defaults are written from the size box when Add ends.
+    work.width = work.size_eb[WINDOW_EB_WIDTH].value = a.width;
     work.array_pier = a.pier;
     return asked;
 }

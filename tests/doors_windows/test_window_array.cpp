@@ -112,6 +112,7 @@ TEST_F(WindowArrayAsk, Questions) {
         EXPECT_EQ(window_array_ask(rec, row), c.result) << c.what;
         EXPECT_EQ(row.layout.count, c.count) << c.what;
         EXPECT_NEAR(rec.width, c.width, 1e-9) << c.what;
+        EXPECT_NEAR(rec.size_eb[WINDOW_EB_WIDTH].value, c.width, 1e-9) << c.what << ": kept for the running defaults";
         EXPECT_NEAR(rec.array_pier, c.pier, 1e-9) << c.what;
         EXPECT_NEAR(row.layout.length, c.length, 1e-9) << c.what;
         EXPECT_NEAR(row.start[0], c.start_x, 1e-9) << c.what;
