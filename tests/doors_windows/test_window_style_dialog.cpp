@@ -313,3 +313,43 @@ TEST_F(WindowStyleDialog, DivlitesFromTheStylesDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace windows_test;
+
+class WindowStyleDialogNested : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        for (const char* f : {"windows.dcl", "styles.dcl", "props.dcl"})
+            stdfs::copy_file(shipped(std::string("dclswin/") + f), install / "DclsWin" / f);
+        stdfs::copy_file(shipped("slds/windcl.slb"), install / "Slds" / "windcl.slb");
+        planx::settings().draw_3d = 1;
+        ASSERT_EQ(style_load(rec.kind), 1);
+    }
+};
+
+// The component and import/export dialogs run over the record; Cancel in the component dialog
+// leaves the components, and the style list comes back after the import/export dialog.
+TEST_F(WindowStyleDialogNested, ComponentsAndImportExport) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int marked;
+    } rows[] = {
+        {"components cancelled", {"[win_styles]", "!button9", "[object_props]", "^C", "!accept"}, 0},
+        {"components accepted", {"[win_styles]", "!button9", "[object_props]", "!accept", "!accept"}, 1},
+        {"import/export closed", {"[win_styles]", "edit3=2", "!button10", "[style_imp_exp]", "^C", "!accept"}, 1},
+    };
+    for (const auto& r : rows) {
+        style_find("standard")->INT2 = 0;
+        actions(r.lines);
+        EXPECT_EQ(window_styles_dialog(rec), 1) << r.what;
+        EXPECT_EQ(style_find("standard")->INT2, r.marked) << r.what;
+        EXPECT_EQ(host::dcl::dcl_tile_value(last(), *last().tile("list1")), "0") << r.what;
+        EXPECT_EQ(window_current_style, "standard") << r.what;
+    }
+}
+
+}  // namespace
