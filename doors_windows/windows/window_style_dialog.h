@@ -9,10 +9,10 @@
 
 #include <string>
 
-// Runs win_styles over the loaded window styles, the record's current style first, until it ends
-// with OK or Cancel; the pick buttons take their value on the command line and reopen it. 1 when
-// it ended with OK (the caller rebuilds the windows of the styles marked changed and saves the
-// styles), else 0. The committed edits stay in style_list either way.
+// Runs win_styles over the loaded window styles for the record on cur_tool, its current style
+// first, until it ends with OK or Cancel; the pick buttons take their value on the command line
+// and reopen it. 1 when it ended with OK (the caller rebuilds the windows of the styles marked
+// changed and saves the styles), else 0. The committed edits stay in style_list either way.
 int window_styles_dialog(window_work& rec);
 
 // Fills win_styles: the style list (with_list), the unit, shape and type popups (with_popups),
