@@ -24,6 +24,7 @@ bench: build
 	$(REL)/bench/ssget_bench
 	$(REL)/bench/entmake_bench
 	$(REL)/bench/walls_bench build/bench
+	$(REL)/bench/sweep_bench
 
 fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANX_FUZZ=ON -DPLANX_TESTS=OFF -DPLANX_BENCH=OFF >/dev/null

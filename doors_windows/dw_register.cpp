@@ -1,10 +1,11 @@
 #include "doors_windows/dw_register.h"
 
+#include "core/cmdtable.h"
 #include "doors_windows/doors/door_read.h"
 #include "doors_windows/doors/door_style_ops.h"
-#include "core/cmdtable.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/parl_opening.h"
+#include "doors_windows/windows/window_command.h"
 #include "doors_windows/windows/window_lisp.h"
 #include "doors_windows/windows/window_read.h"
 #include "doors_windows/windows/window_style_ops.h"
@@ -20,4 +21,6 @@ void doors_windows_register() {
     opening_reader_register(opening_kind_window, window_read_xdata);
     cmd_register("NRV_PLANX_WINMOD", nrv_planx_winmod);
     parl_opening_register({.update = parl_opening_update, .casing_recut = parl_opening_casing_recut});
+    cmd_register("C:NRV_PLANX_WINDOWS", cmd_windows);
+    cmd_register("NRV_PLANX_QWINDOW", nrv_planx_qwindow);
 }

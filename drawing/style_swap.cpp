@@ -98,7 +98,7 @@ void follow_display_mode(ent_insert& r, resbuf** xdata, double header_height) {
 }  // namespace
 
 int style_swap_opening_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count,
-                              int shape, double width, int spring, double frame_width, const ads_name wall_set,
+                              int shape, double width, double spring, double frame_width, const ads_name wall_set,
                               const int64_t* casing_set) {
     if (settings().spy) style_message(-3032, old_block, new_block, 0);
     swap_ucs ucs;
@@ -113,12 +113,12 @@ int style_swap_opening_blocks(const ads_name ss, const char* old_block, const ch
         ent_insert& r = rec.r;
         ent_set_text(r.block, new_block);
         const int sills = sills_of(r.xdata);
-        int old_shape = 0, old_spring = 0;
-        double old_frame = 0.0, old_width = 0.0;
+        int old_shape = 0;
+        double old_frame = 0.0, old_width = 0.0, old_spring = 0.0;
         xtag_get_int(r.xdata, OPENING_TAG_SHAPE, &old_shape, 1);
         xtag_get_real(r.xdata, OPENING_TAG_FRAME, &old_frame, 1);
         xtag_get_real(r.xdata, OPENING_TAG_WIDTH, &old_width, 1);
-        xtag_get_int(r.xdata, OPENING_TAG_SPRING, &old_spring, 0);
+        xtag_get_real(r.xdata, OPENING_TAG_SPRING, &old_spring, 0);
         const bool frame_changed = old_frame != frame_width;
         if (old_shape != shape || frame_changed) {
             xtag_set_int(&r.xdata, OPENING_TAG_SHAPE, shape, app);
@@ -126,7 +126,7 @@ int style_swap_opening_blocks(const ads_name ss, const char* old_block, const ch
             add_wall(e, wall_set);
         }
         if (old_width != width) xtag_set_real(&r.xdata, OPENING_TAG_WIDTH, width, app);
-        if (old_spring != spring) xtag_set_int(&r.xdata, OPENING_TAG_SPRING, spring, app);
+        if (old_spring != spring) xtag_set_real(&r.xdata, OPENING_TAG_SPRING, spring, app);
         double header = 0.0;
         xtag_get_real(r.xdata, OPENING_TAG_HEADER, &header, 0);
         follow_display_mode(r, &r.xdata, header);

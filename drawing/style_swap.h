@@ -24,7 +24,7 @@ enum {
 // Door and window inserts of ss onto new_block with the new sizes; the host walls of changed
 // shapes or frames join wall_set, existing casings join casing_set (may be null).
 int style_swap_opening_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count,
-                              int shape, double width, int spring, double frame_width, const ads_name wall_set,
+                              int shape, double width, double spring, double frame_width, const ads_name wall_set,
                               const int64_t* casing_set);
 // Casing inserts of ss onto new_block with the new extra width; stale casings are deleted.
 int style_swap_casing_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count,

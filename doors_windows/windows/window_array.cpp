@@ -7,6 +7,7 @@
 #include "drawing/ent_read.h"
 #include "drawing/geom2d.h"
 #include "drawing/style_unit.h"
+#include "doors_windows/windows/window_place.h"
 #include "drawing/ucs.h"
 
 #include <string>
@@ -161,8 +162,51 @@ int window_array_ask(window_work& work, window_array_row& row) {
     work.justif = 2;
     tell(window_array_start(a), a);
     const int asked = ask_layout(work, row);
-    // The running defaults are written from the size box when Add ends.
-    work.width = work.size_eb[WINDOW_EB_WIDTH].value = a.width;
+    work.width = a.width;
     work.array_pier = a.pier;
     return asked;
+}
+
+// The pick near the line only chose the line: the row's centres are the windows' positions, and a
+// row is never set off from the base point.
+int window_array(window_work& work, const ads_point base, const ads_point, int, const ads_name line,
+                 const ads_name second, int in_wall) {
+    // The row is laid out in a UCS whose Z axis is the line's extrusion.
+    ent_line l{};
+    if (!ent_read_line(line, l, COORD_WCS, nullptr, nullptr)) return 0;
+    ads_point base_wcs;
+    pt_ucs_to_wcs(base, base_wcs);
+    ucs_set_zaxis(l.extrusion, 1);
+    ads_point base_ucs;
+    pt_wcs_to_ucs(base_wcs, base_ucs);
+    if (!ent_read_line(line, l, COORD_UCS, nullptr, nullptr)) return 0;
+    window_array_row row;
+    ads_point_set(l.start, row.line_start);
+    ads_point_set(l.end, row.line_end);
+    ads_point_set(l.start, row.start);
+    ads_point_set(l.end, row.end);
+    if (!window_array_ask(work, row)) return 0;
+
+    std::string block;
+    const int got = window_block_get(work, block, 0);
+    if (got != 1) return got;
+    const window_array_layout& a = row.layout;
+    const double direction = ads_angle(row.start, row.end);
+    ads_point first;
+    ads_polar(row.start, direction, a.unit() / 2 + a.end_pier(), first);
+    double& header = work.hdr_tog == 1 ? work.header_height : work.header_elevation;
+    const double kept = header;
+    int ok = 1;
+    for (int floor = 0; ok && floor < work.array_floors; ++floor) {
+        ads_point centre;
+        ads_point_set(first, centre);
+        for (int i = 0; ok && i < a.count; ++i) {
+            ok = in_wall ? window_insert_write(block.c_str(), work, base_ucs, centre, 0, line)
+                         : window_insert_write_parl(block.c_str(), work, base_ucs, centre, 0, line, second);
+            ads_polar(centre, direction, a.unit() + a.pier, centre);
+        }
+        header += work.array_floor_height;
+    }
+    header = kept;
+    return ok;
 }

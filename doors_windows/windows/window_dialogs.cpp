@@ -2,13 +2,16 @@
 
 #include "core/dlg.h"
 #include "core/help.h"
+#include "core/names.h"
 #include "core/prompt.h"
 #include "core/settings.h"
 #include "doors_windows/dw_state.h"
+#include "doors_windows/windows/window_modify.h"
 #include "doors_windows/windows/window_preview.h"
 #include "doors_windows/windows/window_style.h"
 #include "doors_windows/windows/window_tool.h"
 #include "drawing/style_kind.h"
+#include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
 
 #include <cstdlib>
@@ -129,6 +132,14 @@ void cb_accept(ads_callback_packet* cpkt) {
     window_work& rec = window_tool_current();
     if (!valid_eb_dist_all(cpkt->dialog, rec.size_eb, box_count(rec), &rec.style_changed())) return;
     window_header_store(rec);
+    window_sizes_from_boxes(rec);
+    // A size still *VARIES* has no value of its own to adjust.
+    eb_dist* b = rec.size_eb;
+    if (!b[WINDOW_EB_HEIGHT].varies && !b[WINDOW_EB_WIDTH].varies && !b[WINDOW_EB_SPRING].varies &&
+        !window_size_adjust(rec, 1)) {
+        b[WINDOW_EB_HEIGHT].value = rec.height;
+        b[WINDOW_EB_SPRING].value = rec.spring;
+    }
     ads_done_dialog(cpkt->dialog, DLGOK);
 }
 
@@ -158,6 +169,41 @@ constexpr int size_box_of(int status) {
     case 109: return WINDOW_EB_OFFSET_IW;
     default: return WINDOW_EB_SPRING;
     }
+}
+
+// The picked window's style made current; 0 when it is not loaded (after the alert) or cannot be
+// applied.
+int take_style(window_work& rec, const std::string& style) {
+    int at = 0;
+    const nlist* n = style_list;
+    for (; n && (!n->STR1 || name_icmp(n->STR1, style) != 0); n = n->NEXT) ++at;
+    if (!n) {
+        style_message(-3012, nullptr, nullptr, 0);
+        return 0;
+    }
+    window_current_style = n->STR1;
+    rec.kind.list_pos = std::to_string(at);
+    return style_apply(window_current_style, rec.kind);
+}
+
+// Style and sizes from a picked window.
+void window_match_all(window_work& rec) {
+    opening_values v;
+    if (!window_select_match(v, WINDOW_MATCH_ALL, "Window") || !take_style(rec, v.style)) return;
+    rec.height = v.height;
+    rec.width = v.width;
+    rec.offset_iw = v.offset_in_wall;
+    rec.spring = v.spring;
+    for (int i : {WINDOW_EB_HEIGHT, WINDOW_EB_WIDTH, WINDOW_EB_OFFSET_IW, WINDOW_EB_SPRING}) rec.size_eb[i].varies = 0;
+    rec.header_height = rec.header_elevation = v.header_height;
+    rec.header_height_varies = rec.header_elevation_varies = 0;
+    if (rec.dialog_mode != WINDOW_MODE_MODIFY) {
+        rec.justif = v.justification;
+        rec.justif_varies = 0;
+    }
+    rec.hdr_tog = 1;
+    rec.style_varies() = 0;
+    window_sizes_to_boxes(rec);
 }
 
 }  // namespace
@@ -222,25 +268,37 @@ void window_dialog_actions(ads_hdlg dlg, int flag) {
     if (!flag) return;
     window_work& rec = window_tool_current();
     rec.dlg = dlg;
-    for (const char* key : {"edit2", "edit3", "edit4", "edit6", "edit8", "edit5"}) ads_action_tile(dlg, key, cb_edit);
+    for (const char* key : {"edit2", "edit3", "edit4", "edit6", "edit8"}) ads_action_tile(dlg, key, cb_edit);
     ads_action_tile(dlg, "list1", cb_style);
-    for (const char* key : {"button1", "button2", "button3", "button4", "button5", "button6", "button7", "button8"})
+    for (const char* key : {"button1", "button2", "button3", "button4", "button6", "button7", "button8"})
         ads_action_tile(dlg, key, cb_pick);
     ads_action_tile(dlg, "rrow1", cb_header_mode);
     ads_action_tile(dlg, "toggle1", cb_toggle1);
-    if (rec.dialog_mode == WINDOW_MODE_ADD)
+    // The offset along the wall and the justification belong to adding only.
+    if (rec.dialog_mode == WINDOW_MODE_ADD) {
+        ads_action_tile(dlg, "edit5", cb_edit);
+        ads_action_tile(dlg, "button5", cb_pick);
         ads_action_tile(dlg, "rrow2", cb_justification);
-    else
+    } else {
         ads_action_tile(dlg, "toggle2", cb_toggle2);
+    }
     ads_action_tile(dlg, "accept", cb_accept);
     ads_action_tile(dlg, "help", cb_help);
 }
 
 void window_pick_value(int status) {
     window_work& rec = window_tool_current();
-    if (status < WINDOW_PICK_FIRST || status > WINDOW_PICK_LAST || status == WINDOW_PICK_STYLE ||
-        status == WINDOW_PICK_MATCH)
+    if (status < WINDOW_PICK_FIRST || status > WINDOW_PICK_LAST) return;
+    if (status == WINDOW_PICK_STYLE) {
+        style_message(-3010, nullptr, nullptr, 0);
+        opening_values v;
+        if (window_select_match(v, WINDOW_MATCH_STYLE, "Window") && take_style(rec, v.style)) rec.style_varies() = 0;
         return;
+    }
+    if (status == WINDOW_PICK_MATCH) {
+        window_match_all(rec);
+        return;
+    }
     if (!rec.api_mode) style_message(-3011, nullptr, nullptr, 0);
     if (status < WINDOW_PICK_STYLE) {
         static constexpr const char* prompts[] = {"\nSash width ", "\nSash depth ", "\nFrame width ",

@@ -22,6 +22,5 @@ void window_size_fill(ads_hdlg dlg);
 // Registers the callbacks of win_add and win_mod (flag non-zero).
 void window_dialog_actions(ads_hdlg dlg, int flag);
 // The command-line half of a pick button: a distance for the style sizes (100 to 103) or the size
-// boxes (105 to 109, 111). The style and match picks (104, 110) need a window read from the
-// drawing and do nothing yet.
+// boxes (105 to 109, 111), the style of a picked window (104), or its style and sizes (110).
 void window_pick_value(int status);

@@ -1,12 +1,19 @@
 #include "doors_windows/windows/window_style_ops.h"
 
+#include "core/casing_ops.h"
+#include "core/pick.h"
 #include "doors_windows/dw_state.h"
+#include "doors_windows/windows/window_modify.h"
 #include "doors_windows/windows/window_style.h"
 #include "doors_windows/windows/window_tool.h"
+#include "drawing/layer.h"
+#include "drawing/style_blocks.h"
 #include "drawing/style_merge.h"
+#include "drawing/style_msg.h"
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
 #include "walls/engine/opening_data.h"
+#include "walls/engine/wall_update.h"
 
 int window_style_save_mesh() {
     style_kind kind;
@@ -29,14 +36,66 @@ int window_style_index_block(resbuf* xdata, nlist* entry) {
     return 1;
 }
 
+namespace {
+
+// Every command that changes openings ends with their walls and casings brought up to date.
+void update_walls_and_casings(const ads_name walls, const ads_name casings) {
+    casings_update(casings);
+    walls_update(walls, 1, 0);
+}
+
+// The windows of the styles the merge changed, rebuilt; their count.
+long merge_update(const style_kind&) {
+    window_work& rec = window_work_current();
+    ads_name walls = {0, 0};
+    ss_new(walls);
+    ss_new(rec.recase_set);
+    long count = 0;
+    window_styles_update(&count, walls);
+    update_walls_and_casings(walls, rec.recase_set);
+    ss_free(walls);
+    ss_free(rec.recase_set);
+    rec.recase_set[0] = rec.recase_set[1] = 0;
+    return count;
+}
+
+}  // namespace
+
 void window_style_merge() {
     window_work rec;
     void* outer = cur_tool;
     cur_tool = &rec;
-    // The windows of changed styles are rebuilt by the window modification, which is not part of
-    // the program yet: the merged styles are saved and the windows keep their blocks.
     if (window_init_mode(rec, WINDOW_MODE_TABLES) && window_init_mode(rec, WINDOW_MODE_MODIFY))
-        style_merge_part(rec.kind, nullptr);
+        style_merge_part(rec.kind, merge_update);
+    cur_tool = outer;
+}
+
+void window_swap(const ads_name selection) {
+    window_work rec;
+    void* outer = cur_tool;
+    cur_tool = &rec;
+    if (window_init_mode(rec, WINDOW_MODE_TABLES) && window_init_mode(rec, WINDOW_MODE_MODIFY)) {
+        control_layer_state("_NRV_CONTROL", CTRL_LAYER_UNLOCK);
+        if (style_load(rec.kind)) {
+            window_collect_values(selection);
+            window_sizes_from_boxes(rec);
+            ads_name walls = {0, 0};
+            ss_new(walls);
+            ss_new(rec.recase_set);
+            long count = 0;
+            if (window_modify_set(selection, &count, walls, 1))
+                style_message(-3003, "Window", nullptr, count);
+            else
+                style_message(-3002, "Window", nullptr, 0);
+            style_update_block_lists(rec.kind);
+            update_walls_and_casings(walls, rec.recase_set);
+            ss_free(walls);
+            ss_free(rec.recase_set);
+            rec.recase_set[0] = rec.recase_set[1] = 0;
+            style_list_free();
+        }
+        control_layer_state("_NRV_CONTROL", CTRL_LAYER_LOCK);
+    }
     cur_tool = outer;
 }
 

@@ -12,8 +12,12 @@ int window_style_save_mesh();
 // Fills a generated-block entry from a window insert's extended data; 1, or 0 when it is not a
 // window's.
 int window_style_index_block(resbuf* xdata, nlist* entry);
-// The window part of the style merge: the WINSTYLE meshes merged into one.
+// The window part of the style merge: the WINSTYLE meshes merged into one, the windows of changed
+// styles rebuilt and their walls and casings updated.
 void window_style_merge();
+// The selected windows rebuilt with the current draw_3d and simple_2d settings (the 2D/3D swap),
+// their walls and casings updated.
+void window_swap(const ads_name selection);
 
 // Every operation of the window kind, for the registration.
 style_kind_ops window_style_ops();

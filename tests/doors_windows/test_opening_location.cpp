@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
 #include "doors_windows/opening_location.h"
+#include "doors_windows/test_window_plan.h"
 #include "drawing/ent.h"
 #include "drawing/xtag.h"
 #include "support/drawing_builder.h"
@@ -23,7 +24,7 @@ namespace {
 using namespace core_test;
 using testing::HasSubstr;
 using testing::Not;
-using P = std::array<double, 3>;
+using windows_test::P;
 
 enum which { none, wall, locked_wall, line1, line2, locked_line, free_line, circle };
 
@@ -53,18 +54,9 @@ protected:
         names[w] = {e[0], e[1]};
     }
     void baseline(which w, P from, P to, const char* layer) {
-        wall_baseline b;
-        ent_set_text(b.line.r.h.layer, layer);
-        for (int i = 0; i < 3; ++i) {
-            b.line.r.start[i] = from[i];
-            b.line.r.end[i] = to[i];
-        }
-        b.line.r.extrusion[2] = 1;
-        b.style = "standard";
-        b.start_height = b.end_height = 96;
-        b.layer = "A-WALL";
-        ASSERT_EQ(wall_baseline_write(b, ENT_MAKE, COORD_WCS), 1);
-        remember(w);
+        ads_name e;
+        windows_test::make_baseline(from, to, layer, e);
+        names[w] = {e[0], e[1]};
     }
     void line(which w, P from, P to, const char* layer) {
         planx::test::add_line({from[0], from[1], from[2]}, {to[0], to[1], to[2]}, layer);

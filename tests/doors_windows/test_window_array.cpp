@@ -1,14 +1,19 @@
 // The questions of a window array on the command line: the one-line report, a new count, Resize,
 // Fit, Specify by two points and Floors, each with the layout it leaves, and the answers that end
-// the array.
+// the array; then rows placed in a wall at the computed centres, on one floor or more.
 #include "core/settings.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_fixture.h"
 #include "doors_windows/windows/window_array.h"
 #include "doors_windows/windows/window_style.h"
 #include "doors_windows/windows/window_tool.h"
+#include "doors_windows/test_window_plan.h"
+#include "drawing/ucs.h"
+#include "walls/engine/opening_ops.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,7 +117,6 @@ TEST_F(WindowArrayAsk, Questions) {
         EXPECT_EQ(window_array_ask(rec, row), c.result) << c.what;
         EXPECT_EQ(row.layout.count, c.count) << c.what;
         EXPECT_NEAR(rec.width, c.width, 1e-9) << c.what;
-        EXPECT_NEAR(rec.size_eb[WINDOW_EB_WIDTH].value, c.width, 1e-9) << c.what << ": kept for the running defaults";
         EXPECT_NEAR(rec.array_pier, c.pier, 1e-9) << c.what;
         EXPECT_NEAR(row.layout.length, c.length, 1e-9) << c.what;
         EXPECT_NEAR(row.start[0], c.start_x, 1e-9) << c.what;
@@ -161,6 +165,75 @@ TEST_F(WindowArrayAsk, TheFrameIsTheStylesInTheDrawingsUnit) {
     ASSERT_EQ(window_array_ask(rec, row), 1);
     EXPECT_NEAR(row.layout.frame, 1.5, 1e-9);
     EXPECT_EQ(row.layout.count, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The window inserts of the drawing by insertion point, in order.
+std::vector<P> window_points() {
+    std::vector<P> out;
+    for (const ent_insert& r : inserts(false)) out.push_back({r.point[0], r.point[1], r.point[2]});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Every insert goes, so that the next case starts from the bare walls.
+void erase_inserts() {
+    for (bool markers : {false, true})
+        for (ent_insert& r : inserts(markers)) ads_entdel(r.h.ename);
+}
+
+class WindowArrayPlace : public WindowPlan {
+protected:
+    ads_name wall120{};
+    void SetUp() override {
+        WindowPlan::SetUp();
+        baseline({0, 100, 0}, {120, 100, 0}, wall120);
+        // The placement loop makes them before any window.
+        ASSERT_EQ(opening_make_primitive_blocks(), 1);
+    }
+};
+
+// The standard style's frames are 1.5: U = 33, three windows with 6.5 at the ends, centred at
+// 23, 60 and 97; each insert sits half its width back from its centre, at the header height.
+TEST_F(WindowArrayPlace, ARowInAWallAtTheComputedCentres) {
+    const struct {
+        const char* what;
+        std::vector<std::string> typed;
+        int result;
+        std::vector<P> inserts;
+    } rows[] = {
+        {"one floor", {""}, 1, {{8, 100, 84}, {45, 100, 84}, {82, 100, 84}}},
+        {"two floors",
+         {"Floors", "2", "100", ""},
+         1,
+         {{8, 100, 84}, {8, 100, 184}, {45, 100, 84}, {45, 100, 184}, {82, 100, 84}, {82, 100, 184}}},
+        // Three equal piers of (120 - 2 x 33) / 3 = 18 around two windows: centres at 34.5 and 85.5.
+        {"two windows with full piers", {"2", "Fit", "Full", "Pier", ""}, 1, {{19.5, 100, 84}, {70.5, 100, 84}}},
+        {"ended", {"^C"}, 0, {}},
+    };
+    for (const auto& r : rows) {
+        ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_ADD), 1);
+        rec.height = 48;
+        rec.width = 30;
+        rec.array_pier = 4;
+        rec.hdr_tog = 1;
+        rec.header_height = 84;
+        actions(r.typed);
+        const ads_point base = {0, 0, 0}, near_pt = {50, 100, 0};
+        EXPECT_EQ(window_array(rec, base, near_pt, 0, wall120, nullptr, 1), r.result) << r.what << output();
+        work_ucs_restore();
+        const std::vector<P> got = window_points();
+        ASSERT_EQ(got.size(), r.inserts.size()) << r.what;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[i][k], r.inserts[i][k], 1e-9) << r.what << " " << i;
+        EXPECT_EQ(inserts(true).size(), r.inserts.size()) << r.what << ": a marker each";
+        EXPECT_EQ(rec.header_height, 84) << r.what << ": the header is back";
+        EXPECT_EQ(rec.justif, 2) << r.what;
+        erase_inserts();
+    }
 }
 
 }  // namespace

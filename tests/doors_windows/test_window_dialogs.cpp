@@ -76,12 +76,28 @@ TEST_F(WindowDialogs, EditBoxesRefuseWhatTheirChecksRefuse) {
         ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_ADD), 1);
         rec.top_type = 2;
         rec.offset_tog = 1;
+        // A spring the Gothic top allows at this width, so that Accept adjusts nothing.
+        rec.size_eb[WINDOW_EB_SPRING].value = 40;
         actions({"[win_add]", r.line, "!accept", "^C"});
         clear_output();
         const int status = run();
         EXPECT_EQ(status, r.refused ? DLGCANCEL : DLGOK) << r.line;
         EXPECT_EQ(alerts().empty(), !r.refused) << r.line;
     }
+}
+
+// Accept keeps the sizes to what the top allows: a Gothic window 60 wide needs 90 high and a
+// spring of 60 / 1.9.
+TEST_F(WindowDialogs, AcceptAdjustsWhatTheTopNeeds) {
+    ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_ADD), 1);
+    rec.top_type = 2;
+    actions({"[win_add]", "edit2=20", "edit3=60", "edit8=30", "!accept"});
+    ASSERT_EQ(run(), DLGOK);
+    EXPECT_EQ(rec.height, 90);
+    EXPECT_NEAR(rec.spring, 60 / 1.9, 1e-9);
+    EXPECT_EQ(rec.size_eb[WINDOW_EB_HEIGHT].value, 90);
+    EXPECT_THAT(alerts(), ::testing::Contains(std::string("Height has been adjusted to 90.0000.")));
+    EXPECT_THAT(alerts(), ::testing::Contains(std::string("Spring distance has been adjusted to 31.5789.")));
 }
 
 TEST_F(WindowDialogs, TheHeaderModeShowsEachStoredValue) {

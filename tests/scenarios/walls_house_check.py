@@ -2,9 +2,13 @@
 """Checks the walls of a saved 2D plan: the number of baselines, that every baseline and wall line
 is on its layer, that each wall line has a role and names an existing baseline which lists it, that
 every entity a baseline lists exists, and that no LINE, ARC or CIRCLE was left unconverted.
+With a dimension count, the DIMENSIONs are counted and their layer checked, and every string of
+closed dimensions (one direction, one dimension line) must add up to the overall dimension of
+its direction.
 
-    walls_house_check.py DRAWING.dxf BASELINES BASELINE_LAYER WALL_LAYER
+    walls_house_check.py DRAWING.dxf BASELINES BASELINE_LAYER WALL_LAYER [DIMENSIONS DIMENSION_LAYER]
 """
+import math
 import sys
 
 import ezdxf
@@ -31,6 +35,28 @@ def listed(chain):
         elif inside and t[0] == 1002 and t[1] == "}":
             break
     return out
+
+
+def dimension_faults(doc, want, layer):
+    faults = []
+    dims = list(doc.modelspace().query("DIMENSION"))
+    if len(dims) != want:
+        faults.append(f"{len(dims)} dimensions, expected {want}")
+    strings = {}
+    for d in dims:
+        if d.dxf.layer != layer:
+            faults.append(f"dimension {d.dxf.handle} on {d.dxf.layer}")
+        a = math.radians(d.dxf.angle)
+        along = (math.cos(a), math.sin(a))
+        p, q, at = d.dxf.defpoint2, d.dxf.defpoint3, d.dxf.defpoint
+        span = abs((q[0] - p[0]) * along[0] + (q[1] - p[1]) * along[1])
+        across = round(-at[0] * along[1] + at[1] * along[0], 6)
+        strings.setdefault((round(d.dxf.angle, 6), across), []).append(span)
+    for (angle, across), spans in strings.items():
+        overall = max(max(s) for (a, _), s in strings.items() if a == angle)
+        if abs(sum(spans) - overall) > 1e-6:
+            faults.append(f"the string at {across} along {angle} degrees adds up to {sum(spans)}, not {overall}")
+    return faults
 
 
 def main():
@@ -65,6 +91,8 @@ def main():
         for made in listed(chain):
             if made not in by_handle:
                 faults.append(f"baseline {h} lists the missing {made}")
+    if len(sys.argv) > 6:
+        faults += dimension_faults(doc, int(sys.argv[5]), sys.argv[6])
     print(f"{path}: {len(baselines)} baselines, {len(walls)} wall lines, {len(faults)} fault(s)")
     for f in faults:
         print("  " + f)

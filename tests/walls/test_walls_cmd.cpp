@@ -1,5 +1,7 @@
 // New walls from LINEs, ARCs and CIRCLEs and drawn point by point: the pieces an arc becomes, the
 // heights they share, what cannot be converted, and the Undo and Close of the drawing.
+#include "core/roof_ops.h"
+#include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "walls/engine/wall_baseline.h"
@@ -403,6 +405,88 @@ TEST_F(WallsMenu, RemoveKeepsTheBaselineAsALineAndRedrawsTheRest) {
         if (type == "LINE" && layer == "0") ++plain;
     } while (ads_entnext(e, e) == RTNORM);
     EXPECT_EQ(plain, 1);
+}
+
+TEST_F(WallsMenu, LayerMovesTheBaselineToTheNewLayersBaselineLayer) {
+    planx::settings().wallauto = 1;
+    const std::string b = wall({0, 0, 0}, {100, 0, 0});
+    regenerate();
+    // The new layer is made when asked; then the selection again, none.
+    actions({"Layer", "50,0", "", "NewWall", "Y", "", "X"});
+    cmd_walls();
+    ads_name e;
+    ASSERT_EQ(ads_handent(b.c_str(), e), RTNORM);
+    char layer[64] = "";
+    ent_get_layer(e, layer);
+    EXPECT_STREQ(layer, "NEWWALL_BLINE");
+    wall_baseline read;
+    ASSERT_EQ(wall_baseline_read(e, read, COORD_WCS), 1);
+    EXPECT_EQ(read.layer, "NEWWALL");
+    EXPECT_FALSE(made_by(b).empty());
+}
+
+TEST_F(WallsMenu, ResolveBindsAnOpeningToTheWallItStandsOn) {
+    const std::string first = wall({0, 0, 0}, {100, 0, 0});
+    const std::string other = wall({0, 50, 0}, {100, 50, 0});
+    opening_insert in;
+    in.kind = "WINDOW";
+    in.width = 30;
+    in.display_mode = 4;
+    in.baseline = other;
+    const std::string insert = opening({50, 0, 0}, in);
+    opening_marker m;
+    m.kind = "S_WINDOW";
+    m.baseline = other;
+    m.insert = insert;
+    ads_name marked;
+    marker({50, 0, 0}, 0.0, 30, m, marked);
+    actions({"resOlve", "X"});
+    cmd_walls();
+    EXPECT_EQ(link_of(marked, wall_baseline_app, 13000), first);
+    ads_name e;
+    ASSERT_EQ(ads_handent(insert.c_str(), e), RTNORM);
+    EXPECT_EQ(link_of(e, xtag_default_app, 13000), first);
+}
+
+// The roof tool's projection stood in for: it sees one node per group with the selected
+// baselines, and its answer decides whether the walls are regenerated.
+struct projected {
+    static inline int answer = 1;
+    static inline long groups = 0, baselines = 0;
+    static int project(nlist* list) {
+        for (nlist* n = list; n; n = n->NEXT) {
+            ++groups;
+            int32_t count = 0;
+            ads_sslength(n->ENAME, &count);
+            baselines += count;
+        }
+        return answer;
+    }
+};
+
+TEST_F(WallsMenu, ProjectUpdatesTheWallsOnlyWhenAPlaneWasPicked) {
+    struct row {
+        const char* name;
+        int answer;
+        bool drawn;
+    };
+    const row rows[] = {{"a plane picked", 1, true}, {"nothing picked", 0, false}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        const std::string a = wall({0, 0, 0}, {100, 0, 0});
+        const std::string b = wall({0, 50, 0}, {100, 50, 0});
+        projected::answer = r.answer;
+        projected::groups = projected::baselines = 0;
+        roof_ops_register({.walls_project = projected::project});
+        actions({"Project", "50,0", "50,50", "", "", "X"});
+        cmd_walls();
+        roof_ops_register({});
+        EXPECT_EQ(projected::groups, 1);
+        EXPECT_EQ(projected::baselines, 2);
+        EXPECT_EQ(!made_by(a).empty(), r.drawn);
+        EXPECT_EQ(!made_by(b).empty(), r.drawn);
+    }
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ protected:
     void SetUp() override {
         DlgSession::SetUp();
         stdfs::create_directories(install / "Styles" / "wall");
-        stdfs::copy_file(shipped("dclswin/styles.dcl"), install / "DclsWin" / "styles.dcl");
+        for (const char* f : {"styles.dcl", "walls.dcl"})
+            stdfs::copy_file(shipped(std::string("dclswin/") + f), install / "DclsWin" / f);
         baseunits_load(&planx::settings().baseunits);
         settings_defaults();
         planx::settings().spy = planx::settings().verbose = 0;

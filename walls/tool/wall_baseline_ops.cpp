@@ -13,6 +13,7 @@
 #include "walls/engine/wall_generated.h"
 #include "walls/engine/wall_session.h"
 #include "walls/engine/wall_tags.h"
+#include "walls/tool/wall_dim.h"
 #include "walls/tool/wall_group_baselines.h"
 #include "walls/tool/wall_regen.h"
 #include "walls/tool/wall_update_step.h"
@@ -129,4 +130,18 @@ int walls_resolve() {
     }
     work_ucs_restore();
     return 1;
+}
+
+void walls_dimension_groups(baseline_groups& groups, const wall_dim_options& options) {
+    for (baseline_group& g : groups) {
+        baseline_group* whole = baseline_group_get(g.layer, g.normal);
+        if (!whole) continue;
+        ads_printf("%s", ("\nDimensioning with baseline layer \"" + g.layer + "\" ... ").c_str());
+        wall_lines_clear();
+        wall_current_session->current = whole;
+        ucs_set_zaxis(g.normal, 1);
+        walls_dimension(options, g.set, whole->set);
+        wall_lines_clear();
+    }
+    work_ucs_restore();
 }

@@ -1,8 +1,9 @@
-// Operations on selected walls through their baselines: removing walls with their openings, and
-// re-binding every opening to the wall it stands on (resOlve).
+// Operations on selected walls through their baselines: removing walls with their openings,
+// re-binding every opening to the wall it stands on (resOlve), and dimensioning them.
 #pragma once
 
 #include "walls/engine/baseline_group.h"
+#include "walls/tool/wall_defaults.h"
 
 // Asks whether to keep the baselines as LINEs on the current layer, then erases the walls, their
 // baselines and openings; the walls they met are regenerated (wallauto). 1, or 0 on a failure.
@@ -10,3 +11,5 @@ int walls_remove(baseline_groups& groups);
 // Erases every wall entity of the drawing, rebinds each opening marker to the baseline it lies on
 // and regenerates every wall. 1, or 0 on a failure.
 int walls_resolve();
+// Each group dimensioned in its own UCS against the whole of its group.
+void walls_dimension_groups(baseline_groups& groups, const wall_dim_options& options);

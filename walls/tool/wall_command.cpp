@@ -12,6 +12,7 @@
 #include "drawing/style_guard.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
+#include "views/mat_load.h"
 #include "walls/engine/opening_ops.h"
 #include "walls/engine/wall_select.h"
 #include "walls/engine/wall_session.h"
@@ -21,6 +22,7 @@
 #include "walls/tool/wall_break.h"
 #include "walls/tool/wall_copy.h"
 #include "walls/tool/wall_defaults.h"
+#include "walls/tool/wall_dialogs.h"
 #include "walls/tool/wall_layer_change.h"
 #include "walls/tool/wall_predefined.h"
 #include "walls/tool/wall_regen.h"
@@ -44,14 +46,6 @@ void each_selection(Op op) {
         op(groups);
         wall_lines_clear();
     }
-}
-
-void option_add() {
-    wall_tool_rec& rec = wall_tool_current();
-    wall_tool_prepare(rec, WALL_DLG_ADD);
-    walladd_defaults_read(rec);
-    eb_dist_load_defaults(rec.add_eb, wall_eb_add_count);
-    walls_add_select();
 }
 
 void option_project() {
@@ -105,8 +99,18 @@ void option_layer() {
     });
 }
 
-void not_yet(const char* option) {
-    ads_printf("%s", ("\nThe " + std::string(option) + " option is not available yet.").c_str());
+void option_styles() {
+    mat_load(&mat_list, &layer_mat_list);
+    wall_styles_dialog();
+    nlist_free(&mat_list);
+    nlist_free(&layer_mat_list);
+}
+
+void option_modify() {
+    each_selection([](baseline_groups& groups) {
+        wall_lines_clear();
+        wall_mod_dialog(groups);
+    });
 }
 
 // One option of the menu; 0 for an answer that names none.
@@ -117,17 +121,17 @@ int run_option(const std::string& answer) {
         void (*run)();
     };
     static const row rows[] = {
-        {"Add", 0, option_add},
-        {"Modify", 1, [] { not_yet("Modify"); }},
+        {"Add", 0, wall_add_dialog},
+        {"Modify", 1, option_modify},
         {"Remove", 1, [] { each_selection([](baseline_groups& g) { walls_remove(g); }); }},
         {"Update", 1, [] { each_selection([](baseline_groups& g) { walls_update_groups(g, 1); }); }},
-        {"Styles", 0, [] { not_yet("Styles"); }},
+        {"Styles", 0, option_styles},
         {"Copy", 1, [] { each_selection([](baseline_groups& g) { walls_copy(g); }); }},
         {"moVe", 1, [] { each_selection([](baseline_groups& g) { walls_move(g); }); }},
         {"V", 1, [] { each_selection([](baseline_groups& g) { walls_move(g); }); }},
         {"Break", 1, option_break},
         {"Glue", 1, option_glue},
-        {"Dim", 1, [] { not_yet("Dim"); }},
+        {"Dim", 1, wall_autodim_dialog},
         {"resOlve", 1, [] { walls_resolve(); }},
         {"O", 1, [] { walls_resolve(); }},
         {"Project", 1, option_project},
@@ -139,7 +143,8 @@ int run_option(const std::string& answer) {
             ads_printf("%s", "\nAt least one Wall must exist to use this option.");
             return 1;
         }
-        walls_with_styles(r.run);
+        // The styles dialog has the engine's style list built where it needs one.
+        walls_with_styles(r.run, r.run != option_styles);
         return 1;
     }
     return 0;
@@ -172,12 +177,14 @@ void load_default_records(wall_tool_rec& rec) {
 
 }  // namespace
 
-int walls_with_styles(const std::function<void()>& op) {
+int walls_with_styles(const std::function<void()>& op, int engine_styles) {
     wall_tool_rec& rec = wall_tool_current();
     undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
     const int loaded = style_load(rec.kind);
-    if (loaded) {
+    if (loaded && !engine_styles) {
+        op();
+    } else if (loaded) {
         wall_session& s = *wall_current_session;
         wall_styles_load(s.styles);
         op();
@@ -218,12 +225,11 @@ int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)
 }
 
 void walls_command(const char* predefined, const ads_name baselines) {
-    walls_tool_frame(0, 0, [&](wall_tool_rec&) {
-        if (!predefined) {
-            menu();
-            return;
-        }
-        walls_with_styles([&] { walls_from_predefined(predefined, baselines); });
+    walls_tool_frame(0, 0, [&](wall_tool_rec& rec) {
+        if (!wall_dialogs_load(rec)) return;
+        if (!predefined) menu();
+        else walls_with_styles([&] { walls_from_predefined(predefined, baselines); });
+        wall_dialogs_unload(rec);
     });
 }
 

@@ -108,7 +108,7 @@ protected:
         return x;
     }
     double z_of(ObjId id) { return insert_of(id).point[2]; }
-    int swap_opening(long* count, int shape = 1, double width = 30.0, int spring = 0, double frame = 2.0) {
+    int swap_opening(long* count, int shape = 1, double width = 30.0, double spring = 0, double frame = 2.0) {
         return style_swap_opening_blocks(chosen, "OLD", "NEW", count, shape, width, spring, frame, walls, casings);
     }
 };
@@ -124,19 +124,19 @@ TEST_F(Swap, OpeningTakesTheNewBlockAndSizes) {
     choose(door);
     settings().spy = 1;
     long count = 0;
-    ASSERT_EQ(swap_opening(&count, 2, 32.0, 1, 3.0), 1);
+    ASSERT_EQ(swap_opening(&count, 2, 32.0, 1.5, 3.0), 1);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(block_of(door), "NEW");
     EXPECT_THAT(out(), HasSubstr("\nSPY: Replacing all instances of block \"OLD\" with \"NEW\""));
     rb_owner x(data(door));
-    int shape = 0, spring = 0;
-    double frame = 0, width = 0;
+    int shape = 0;
+    double frame = 0, width = 0, spring = 0;
     xtag_get_int(x.get(), OPENING_TAG_SHAPE, &shape, 0);
-    xtag_get_int(x.get(), OPENING_TAG_SPRING, &spring, 0);
+    xtag_get_real(x.get(), OPENING_TAG_SPRING, &spring, 0);
     xtag_get_real(x.get(), OPENING_TAG_FRAME, &frame, 0);
     xtag_get_real(x.get(), OPENING_TAG_WIDTH, &width, 0);
     EXPECT_EQ(shape, 2);
-    EXPECT_EQ(spring, 1);
+    EXPECT_EQ(spring, 1.5);
     EXPECT_EQ(frame, 3.0);
     EXPECT_EQ(width, 32.0);
     EXPECT_THAT(calls(), ElementsAre("parl_opening_update sills=0"));

@@ -1,0 +1,20 @@
+// The actions of the window command's menu, each on the record on cur_tool. Each adds to
+// walls_set the baselines of the walls it changed; the command regenerates them once at its end.
+#pragma once
+
+#include "ads.h"
+
+// Windows of the current style, their sizes from win_add, placed until the dialog is cancelled.
+void window_add(const ads_name walls_set);
+// Windows of a predefined window file: the named one once, or one chosen in the predefined
+// dialog again and again.
+void window_predefined(const ads_name walls_set, const char* name);
+// Selected windows changed through win_mod.
+void window_modify(const ads_name walls_set);
+// Selected windows rebuilt with their own values and the current styles and display settings.
+void window_update_set(const ads_name walls_set);
+void window_remove(const ads_name walls_set);
+// The window styles (the style dialog).
+void window_styles(const ads_name walls_set);
+// Debug: the generated blocks of every loaded style.
+void window_spy_blocks();
