@@ -19,6 +19,7 @@ void doors_windows_register() {
     style_kind_register(STYLE_WINDOW, window_style_ops());
     opening_reader_register(opening_kind_door, door_read_xdata);
     opening_reader_register(opening_kind_window, window_read_xdata);
+    cmd_register("NRV_PLANX_WINADD", nrv_planx_winadd);
     cmd_register("NRV_PLANX_WINMOD", nrv_planx_winmod);
     parl_opening_register({.update = parl_opening_update, .casing_recut = parl_opening_casing_recut});
     cmd_register("C:NRV_PLANX_WINDOWS", cmd_windows);

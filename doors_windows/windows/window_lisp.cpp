@@ -10,7 +10,14 @@
 #include "core/settings.h"
 #include "core/objkind.h"
 #include "doors_windows/dw_state.h"
+#include "core/rundefs.h"
+#include "doors_windows/windows/window_defaults.h"
 #include "doors_windows/windows/window_dialogs.h"
+#include "doors_windows/windows/window_modify.h"
+#include "doors_windows/windows/window_place.h"
+#include "doors_windows/windows/window_style_ops.h"
+#include "drawing/style_blocks.h"
+#include "drawing/style_msg.h"
 #include "doors_windows/windows/window_tool.h"
 #include "drawing/layer.h"
 #include "drawing/record_ops.h"
@@ -208,20 +215,59 @@ const resbuf* lisp_arguments() {
 
 }  // namespace
 
+int nrv_planx_winadd() {
+    resbuf* args = const_cast<resbuf*>(lisp_arguments());
+    window_api_run(WINDOW_MODE_ADD, [args](window_work& rec, const ads_name walls) {
+        window_defaults_read(rec);
+        eb_dist_load_defaults(rec.size_eb, window_size_box_count);
+        window_sizes_from_boxes(rec);
+        rec.header_elevation = rec.header_height = rec.header_dist;
+        int imported = 0;
+        if (!window_winadd_args(rec, args, &imported)) return 0;
+        window_sizes_from_boxes(rec);
+        window_place_loop(rec, walls);
+        window_sizes_to_boxes(rec);
+        eb_dist_save_defaults(rec.size_eb, window_size_box_count);
+        std::string path;
+        if (dfl_write_path(WINADD_DFL_ID, path)) window_defaults_write(rec, path);
+        if (style_standard_created || imported)
+            window_style_save_mesh();
+        else
+            style_update_block_lists(rec.kind);
+        return 1;
+    });
+    return RTNORM;
+}
+
+int window_winmod_args(window_work& rec, const resbuf* args, ads_name selection, int* imported) {
+    if (!args || args->restype != RTPICKS) {
+        show_alert("ERROR: No selection set passed in thru API!");
+        return 0;
+    }
+    if (!ss_keep_kind(args->resval.rlname, selection, "WINDOW", "window", 1)) return 0;
+    int32_t count = 0;
+    if (ads_sslength(selection, &count) != RTNORM || count == 0) return 0;
+    window_collect_values(selection);
+    return window_winmod_values(rec, args->rbnext, imported);
+}
+
 int nrv_planx_winmod() {
     const resbuf* args = lisp_arguments();
-    window_api_run(WINDOW_MODE_MODIFY, [args](window_work&, const ads_name) {
-        if (!args || args->restype != RTPICKS) {
-            show_alert("ERROR: No selection set passed in thru API!");
-            return 0;
-        }
+    window_api_run(WINDOW_MODE_MODIFY, [args](window_work& rec, const ads_name walls) {
         ss_owner windows;
-        if (!ss_keep_kind(args->resval.rlname, windows.ss, "WINDOW", "window", 1)) return 0;
-        int32_t count = 0;
-        if (ads_sslength(windows.ss, &count) != RTNORM || count == 0) return 0;
-        // Changing windows from their stored values is not part of the program yet.
-        ads_printf("%s", "\nNRV_PLANX_WINMOD cannot change windows in this build yet.");
-        return 0;
+        int imported = 0;
+        if (!window_winmod_args(rec, args, windows.ss, &imported)) return 0;
+        window_sizes_from_boxes(rec);
+        long count = 0;
+        if (window_modify_set(windows.ss, &count, walls, 0))
+            style_message(-3003, "Window", nullptr, count);
+        else
+            style_message(-3002, "Window", nullptr, 0);
+        if (style_standard_created || imported)
+            window_style_save_mesh();
+        else
+            style_update_block_lists(rec.kind);
+        return 1;
     });
     return RTNORM;
 }

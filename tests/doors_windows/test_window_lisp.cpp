@@ -4,6 +4,7 @@
 // is looked up.
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_fixture.h"
+#include "doors_windows/test_window_plan.h"
 #include "doors_windows/windows/window_lisp.h"
 #include "doors_windows/windows/window_style.h"
 #include "doors_windows/windows/window_tool.h"
@@ -11,9 +12,11 @@
 #include "drawing/style_mesh.h"
 #include "support/drawing_builder.h"
 #include "support/test_host.h"
+#include "walls/engine/opening_read.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <variant>
 
@@ -297,9 +300,132 @@ TEST_F(WindowLisp, WinmodWantsASelectionSetOfWindows) {
             EXPECT_THAT(alerts(), ::testing::IsEmpty()) << r.what;
         }
         if (r.said) {
-            EXPECT_THAT(output(), HasSubstr(r.said)) << r.what;
+            EXPECT_THAT(output(), HasSubstr(r.said)) << r.what << output();
         }
         EXPECT_EQ(cur_tool, &rec) << r.what << ": the caller's record is back";
+    }
+    ads_ssfree(set);
+}
+
+}  // namespace
+
+namespace {
+
+// The window inserts of the drawing with their values, by insertion point.
+struct placed {
+    P point;
+    opening_values v;
+};
+std::vector<placed> windows_placed() {
+    std::vector<placed> out;
+    for (const ent_insert& r : inserts(false)) {
+        placed p{{r.point[0], r.point[1], r.point[2]}, {}};
+        std::string kind;
+        opening_read_values(r.xdata, kind, p.v);
+        out.push_back(p);
+    }
+    std::sort(out.begin(), out.end(), [](const placed& a, const placed& b) { return a.point < b.point; });
+    return out;
+}
+
+class WindowLispPlace : public WindowPlan {
+protected:
+    // The ten values of a WINADD call: 48 high, 36 wide, header height 84, no offset, Center.
+    resbuf* winadd(resbuf* groups) {
+        resbuf* args = ads_buildlist(RTSTR, "standard", RTREAL, 48.0, RTREAL, 36.0, RTNIL, RTSHORT, 1, RTREAL, 84.0,
+                                     RTSHORT, 0, RTNIL, RTREAL, 0.0, RTSHORT, 2, 0);
+        resbuf* tail = args;
+        while (tail->rbnext) tail = tail->rbnext;
+        tail->rbnext = groups;
+        return args;
+    }
+};
+
+TEST_F(WindowLispPlace, WinaddPlacesOneWindowPerGroup) {
+    const ads_point base = {20, 5, 0}, near_pt = {100, 0, 0}, base2 = {150, -4, 0};
+    const struct {
+        const char* what;
+        std::function<resbuf*()> groups;
+        std::vector<std::string> typed;
+        std::vector<P> points;
+        const char* asked;
+    } rows[] = {
+        // Centred 12 from the base point's foot (20, 0) towards the near point: the insert is
+        // half the width, 18, back from 32, at the header height.
+        {"one group", [&] { return ads_buildlist(RTENAME, wall, RT3DPOINT, base, RT3DPOINT, near_pt, RTREAL, 12.0, 0); },
+         {}, {{14, 0, 84}}, nullptr},
+        {"two groups",
+         [&] {
+             return ads_buildlist(RTENAME, wall, RT3DPOINT, base, RT3DPOINT, near_pt, RTREAL, 12.0, RTENAME, wall,
+                                  RT3DPOINT, base2, RT3DPOINT, near_pt, RTREAL, 0.0, 0);
+         },
+         {}, {{14, 0, 84}, {132, 0, 84}}, nullptr},
+        {"a group of the wrong shape ends quietly",
+         [&] { return ads_buildlist(RTSTR, "wall", RT3DPOINT, base, RT3DPOINT, near_pt, RTREAL, 12.0, 0); }, {}, {},
+         nullptr},
+        {"no groups: the user is asked", [] { return static_cast<resbuf*>(nullptr); }, {""}, {},
+         "Basepoint/Pick point NEAR wall: "},
+    };
+    for (const auto& r : rows) {
+        clear_output();
+        actions(r.typed);
+        th::set_args(winadd(r.groups()));
+        EXPECT_EQ(nrv_planx_winadd(), RTNORM) << r.what;
+        EXPECT_EQ(th::last_result().type, RTVOID) << r.what;
+        const std::vector<placed> got = windows_placed();
+        ASSERT_EQ(got.size(), r.points.size()) << r.what << output();
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[i].point[k], r.points[i][k], 1e-9) << r.what << " " << i;
+            EXPECT_EQ(got[i].v.width, 36) << r.what;
+            EXPECT_EQ(got[i].v.height, 48) << r.what;
+            EXPECT_EQ(got[i].v.header_height, 84) << r.what;
+        }
+        if (r.asked) {
+            EXPECT_THAT(output(), HasSubstr(r.asked)) << r.what;
+        } else {
+            EXPECT_THAT(output(), Not(HasSubstr("NEAR wall"))) << r.what << ": nothing asked";
+        }
+        for (bool markers : {false, true})
+            for (ent_insert& e : inserts(markers)) ads_entdel(e.h.ename);
+    }
+}
+
+TEST_F(WindowLispPlace, WinmodChangesTheWindowsOfTheSet) {
+    const ads_point base = {20, 5, 0}, near_pt = {100, 0, 0};
+    th::set_args(winadd(ads_buildlist(RTENAME, wall, RT3DPOINT, base, RT3DPOINT, near_pt, RTREAL, 12.0, 0)));
+    ASSERT_EQ(nrv_planx_winadd(), RTNORM);
+    ASSERT_EQ(windows_placed().size(), 1u);
+    ads_name window, set;
+    ads_name_set(inserts(false)[0].h.ename, window);
+    ads_ssadd(nullptr, nullptr, set);
+    ads_ssadd(window, set, set);
+    ads_ssadd(wall, set, set);  // not a window: left out
+    const struct {
+        const char* what;
+        std::function<resbuf*()> args;
+        double height, width, header;
+        const char* said;
+    } rows[] = {
+        {"only the set: its own values", [&] { return ads_buildlist(RTPICKS, set, 0); }, 48, 36, 84,
+         "1 Window was modified."},
+        {"a new height and width",
+         [&] { return ads_buildlist(RTPICKS, set, RTSTR, "", RTREAL, 40.0, RTREAL, 30.0, 0); }, 40, 30, 84,
+         "1 Window was modified."},
+        {"an integer height is passed over, a nil width asks",
+         [&] { return ads_buildlist(RTPICKS, set, RTSTR, "", RTSHORT, 20, RTNIL, RTNIL, RTSHORT, 1, RTREAL, 90.0, 0); },
+         40, 24, 90, "1 Window was modified."},
+    };
+    for (const auto& r : rows) {
+        clear_output();
+        actions({"24"});  // the nil width asks
+        th::set_args(r.args());
+        EXPECT_EQ(nrv_planx_winmod(), RTNORM) << r.what;
+        const std::vector<placed> got = windows_placed();
+        ASSERT_EQ(got.size(), 1u) << r.what;
+        EXPECT_EQ(got[0].v.height, r.height) << r.what << output();
+        EXPECT_EQ(got[0].v.width, r.width) << r.what;
+        EXPECT_EQ(got[0].v.header_height, r.header) << r.what;
+        EXPECT_THAT(output(), HasSubstr(r.said)) << r.what << output();
     }
     ads_ssfree(set);
 }
