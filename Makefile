@@ -18,7 +18,11 @@ test:
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
 
+# BENCH_SIZES: the drawing sizes in MB of open_save_bench (each is also run at its half).
+BENCH_SIZES ?= 10 50 200
+
 bench: build
+	$(REL)/bench/open_save_bench build/bench $(BENCH_SIZES)
 	$(REL)/bench/dxf_bench build/bench
 	$(REL)/bench/select_bench
 	$(REL)/bench/ssget_bench

@@ -1,5 +1,5 @@
 // Regeneration of wall plans: grids of rooms of about 250, 1,000 and 4,000 walls (L joints at the
-// corners, T joints along the sides, X joints inside), drawn in 2D and in 3D by a whole run of the
+// corners, T joints along the sides, X joints inside, a window or a door in every second wall), drawn in 2D and in 3D by a whole run of the
 // program, printed as walls per second, against the time the resulting drawing takes to write to
 // DXF, with the peak memory of each run.
 //
@@ -9,16 +9,24 @@
 // any wall to redraw is timed alike and taken off.
 //
 // Usage: walls_bench [OUTPUT_FOLDER]   (the drawings are written there, default build/bench)
+#include "bench/bench_host.h"
+#include "core/rbuf.h"
+#include "drawing/entmake.h"
 #include "host/db/db_drawing.h"
+#include "host/db/db_records.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
 #include "host/session/in_source.h"
 #include "host/session/link_session.h"
 #include "host/session/tr_transcript.h"
 #include "program/planx_main.h"
+#include "walls/engine/opening_data.h"
+#include "walls/engine/opening_ops.h"
+#include "walls/engine/owned_rec.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +35,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace planx;
 using db::Point3;
@@ -45,8 +54,8 @@ long status_kb(const char* key) {
     return 0;
 }
 
-// A baseline of "standard", 96 high, from a to b.
-void baseline(db::Drawing& d, Point3 a, Point3 b) {
+// A baseline of "standard", 96 high, from a to b; its handle.
+db::Handle baseline(db::Drawing& d, Point3 a, Point3 b) {
     auto s = [](const char* v) { return db::Value(std::string(v)); };
     auto e = std::make_unique<db::Entity>();
     e->type = "LINE";
@@ -55,27 +64,101 @@ void baseline(db::Drawing& d, Point3 a, Point3 b) {
                         {{1070, std::int16_t{12000}}, {1000, s("BASELINE")}, {1070, std::int16_t{10001}},
                          {1000, s("standard")}, {1070, std::int16_t{13003}}, {1040, 96.0},
                          {1070, std::int16_t{13004}}, {1040, 96.0}, {1070, std::int16_t{13007}}, {1000, s("A-WALL")}}});
-    d.place(d.add(std::move(e)));
+    db::ObjId id = d.add(std::move(e));
+    d.place(id);
+    return d.record(id)->handle;
 }
+
+struct plan_wall {
+    db::Handle baseline;
+    Point3 from, to;
+};
 
 // k by k rooms of 120 by 100, one wall per side of each room: 2 k (k + 1) walls, away from the
 // scenario's own walls.
-int rooms(db::Drawing& d, int k) {
+std::vector<plan_wall> rooms(db::Drawing& d, int k) {
     const double x0 = 5000, y0 = 5000;
-    int walls = 0;
+    std::vector<plan_wall> walls;
+    auto wall = [&](Point3 a, Point3 b) { walls.push_back({baseline(d, a, b), a, b}); };
     for (int i = 0; i <= k; ++i)
         for (int j = 0; j < k; ++j) {
-            baseline(d, {x0 + 120.0 * j, y0 + 100.0 * i, 0}, {x0 + 120.0 * (j + 1), y0 + 100.0 * i, 0});
-            baseline(d, {x0 + 120.0 * i, y0 + 100.0 * j, 0}, {x0 + 120.0 * i, y0 + 100.0 * (j + 1), 0});
-            walls += 2;
+            wall({x0 + 120.0 * j, y0 + 100.0 * i, 0}, {x0 + 120.0 * (j + 1), y0 + 100.0 * i, 0});
+            wall({x0 + 120.0 * i, y0 + 100.0 * j, 0}, {x0 + 120.0 * i, y0 + 100.0 * (j + 1), 0});
         }
     return walls;
+}
+
+std::string text_of(db::Handle h) { return db::handle_text(h); }
+
+// The handle of the entity made last.
+std::string last_handle() {
+    ads_name e;
+    std::string h;
+    if (ads_entlast(e) == RTNORM) ent_handle(e, h);
+    return h;
+}
+
+// An insert of the block with the chain as its extended data (taken over); its handle.
+std::string insert(const char* block, const Point3& at, double rotation, double xscale, const char* layer,
+                   resbuf* xdata) {
+    insert_rec r;
+    ent_set_text(r.r.h.layer, layer);
+    ent_set_text(r.r.block, block);
+    for (int i = 0; i < 3; ++i) r.r.point[i] = at[i];
+    r.r.rotation = rotation;
+    r.r.xscale = xscale;
+    r.r.yscale = 1.0;
+    r.set_xdata(xdata);
+    if (entmake_insert(r.r, ENT_MAKE, COORD_WCS) != 1) {
+        std::fprintf(stderr, "walls_bench: cannot make an insert of %s\n", block);
+        std::exit(1);
+    }
+    return last_handle();
+}
+
+// One opening in every second wall, at its middle, as the opening tools leave one: the window or
+// door insert linked to its baseline, and the marker on the baseline linked to the insert.
+int openings(const std::vector<plan_wall>& walls) {
+    ads_regapp("_NRV_PLANX");
+    ads_regapp("_NRV_PLANX_BASELINE");
+    if (opening_make_primitive_blocks() != 1) return 0;
+    bench::entmake({{0, db::Value(std::string("BLOCK"))}, {2, db::Value(std::string("BENCH_OPENING"))},
+                    {70, std::int16_t{0}}, {10, Point3{0, 0, 0}}});
+    bench::entmake({{0, db::Value(std::string("LINE"))}, {8, db::Value(std::string("0"))}, {10, Point3{0, 0, 0}},
+                    {11, Point3{1, 0, 0}}});
+    bench::entmake({{0, db::Value(std::string("ENDBLK"))}});
+    int made = 0;
+    for (std::size_t i = 0; i < walls.size(); i += 2) {
+        const plan_wall& w = walls[i];
+        const Point3 at{(w.from[0] + w.to[0]) / 2, (w.from[1] + w.to[1]) / 2, 0};
+        const double rotation = std::atan2(w.to[1] - w.from[1], w.to[0] - w.from[0]);
+        const bool window = (i / 2) % 2 == 0;
+        opening_insert in;
+        in.kind = window ? opening_kind_window : opening_kind_door;
+        in.width = 36;
+        in.height = window ? 48 : 80;
+        in.header_height = window ? 84 : 80;
+        in.display_mode = 4;
+        in.baseline = text_of(w.baseline);
+        resbuf* x = nullptr;
+        opening_insert_encode(in, &x);
+        opening_marker m;
+        m.kind = window ? marker_kind_window : marker_kind_door;
+        m.baseline = in.baseline;
+        m.insert = insert("BENCH_OPENING", at, rotation, in.width, window ? "A-GLAZ" : "A-DOOR", x);
+        resbuf* mx = nullptr;
+        opening_marker_encode(m, &mx);
+        insert(opening_block_open, at, rotation, in.width, "A-WALL_BLINE", mx);
+        ++made;
+    }
+    return made;
 }
 
 struct figures {
     double run_s = 0, write_s = 0;
     long peak_kb = 0;
     std::size_t entities = 0;
+    int openings = 0;
     bool updated = false;
 };
 
@@ -88,9 +171,10 @@ figures run_once(const std::string& base, const std::string& support, int k, int
         std::fprintf(stderr, "walls_bench: cannot read %s: %s\n", base.c_str(), r.error.text().c_str());
         std::exit(1);
     }
-    rooms(*r.drawing, k);
+    const std::vector<plan_wall> walls = rooms(*r.drawing, k);
     host::set_drawing(std::move(r.drawing));
     host::set_drawing_path(out);
+    f.openings = openings(walls);
     std::istringstream script("(NRV_PLANX_SETVAR \"draw_3d\" " + std::to_string(draw_3d) + ")\n" +
                               (merge ? "NRV_PLANX_STYL_MERGE\n" : ""));
     host::input::source().set_stream(&script);
@@ -170,10 +254,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
             const double regen = std::max(full - start, 1e-9);
-            std::printf("%s %5d walls  regenerate %7.3f s  %8.0f walls/s  write %7.3f s (%zu entities)  "
+            std::printf("%s %5d walls %4d openings  regenerate %7.3f s  %8.0f walls/s  write %7.3f s (%zu entities)  "
                         "regenerate/write %.2f  peak %ld MB",
-                        draw_3d ? "3D" : "2D", walls, regen, walls / regen, write_s, f.entities, regen / write_s,
-                        f.peak_kb / 1024);
+                        draw_3d ? "3D" : "2D", walls, f.openings, regen, walls / regen, write_s, f.entities,
+                        regen / write_s, f.peak_kb / 1024);
             if (last_walls)
                 std::printf("  x%.2f walls: time x%.2f, peak x%.2f", static_cast<double>(walls) / last_walls,
                             regen / last_regen, static_cast<double>(f.peak_kb) / last_peak);

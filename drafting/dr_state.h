@@ -1,14 +1,13 @@
 // State of the drafting tools that the load set-up, the drawing-info record and shutdown keep.
 #pragma once
 
+#include "core/clone_props.h"
 #include "core/nlist.h"
 
 #include <string>
 
 // CLONE's saved current properties: STR1 layer, STR2 colour, STR3 linetype, REAL thickness.
 extern nlist* clone_saved_props;
-// CLONE's entity properties: STR1 layer, STR2 linetype, INT1 colour.
-extern nlist* clone_entity_props;
 // The keynote file chosen last.
 extern std::string keynote_file_name;
 // The last multiple-parallel-line template.

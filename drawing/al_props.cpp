@@ -1,5 +1,6 @@
 #include "drawing/al_props.h"
 
+#include "core/clone_props.h"
 #include "core/context.h"
 #include "core/settings.h"
 #include "core/varstack.h"
@@ -102,6 +103,18 @@ void props_resolve_all(nlist* components) {
 nlist* props_resolve_id(nlist* components, double id) {
     nlist* c = nlist_find_real(components, id);
     if (c) props_resolve(c, 0);
+    return c;
+}
+
+nlist* props_resolve_id_for(nlist* components, double id, int api) {
+    const nlist* clone = api ? clone_override() : nullptr;
+    if (!clone) return props_resolve_id(components, id);
+    nlist* c = nlist_find_real(components, id);
+    if (!c) return nullptr;
+    nlist_set_str(&c->STR3, clone->STR1);
+    nlist_set_str(&c->STR4, clone->STR2 ? clone->STR2 : "BYLAYER");
+    c->INT2 = clone->INT1;
+    nlist_set_str(&c->STR5, "");
     return c;
 }
 

@@ -16,6 +16,9 @@ void props_resolve(nlist* component, int keep_material);
 void props_resolve_all(nlist* components);
 // The first component with this id (within fuzzreal_tol), resolved; null when none.
 nlist* props_resolve_id(nlist* components, double id);
+// As props_resolve_id, except that for a LISP call (api) while CLONE holds a layer the component
+// takes CLONE's layer, linetype and colour and no material instead of automatic layering.
+nlist* props_resolve_id_for(nlist* components, double id, int api);
 
 // Layer, colour and linetype on the entity; the material (may be null) as its rendering material
 // when materials are on.

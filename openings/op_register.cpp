@@ -1,7 +1,12 @@
 #include "openings/op_register.h"
 
+#include "core/casing_ops.h"
 #include "core/cmdtable.h"
 #include "drawing/style_ops.h"
+#include "openings/casings/casing_command.h"
+#include "openings/casings/casing_style_ops.h"
+#include "openings/custom_opening_command.h"
+#include "openings/custom_opening_lisp.h"
 #include "openings/custom_opening_read.h"
 #include "openings/op_state.h"
 #include "openings/sweep/tabsurf.h"
@@ -9,7 +14,13 @@
 #include "walls/engine/opening_read.h"
 
 void openings_register() {
-    style_kind_register(STYLE_CASING, {.current_style = &casing_current_style});
+    style_kind_register(STYLE_CASING, casing_style_ops());
     opening_reader_register(opening_kind_custom, custom_opening_read_xdata);
+    casing_ops_register({.casings_update = [](const ads_name casings) { casings_rebuild(casings); }});
+    cmd_register("C:NRV_PLANX_CASINGS", cmd_casings);
+    cmd_register("NRV_PLANX_CASINGADD", nrv_planx_casingadd);
     cmd_register("C:NRV_PLANX_TABSURF", cmd_tabsurf);
+    cmd_register("C:NRV_PLANX_OPENINGS", cmd_openings);
+    cmd_register("NRV_PLANX_OPENINGADD", nrv_planx_openingadd);
+    cmd_register("NRV_PLANX_OPENINGMOD", nrv_planx_openingmod);
 }

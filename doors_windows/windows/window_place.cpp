@@ -41,7 +41,7 @@ void window_main_part(window_work& work) {
     work.part_glass = nlist_find_real(work.props_resolved, WINDOW_PART_GLASS);
     work.part_muntins = nlist_find_real(work.props_resolved, WINDOW_PART_MUNTINS);
     work.part_sashes = nlist_find_real(work.props_resolved, WINDOW_PART_SASHES);
-    work.part_main = props_resolve_id(work.props_resolved, WINDOW_PART_MAIN);
+    work.part_main = props_resolve_id_for(work.props_resolved, WINDOW_PART_MAIN, work.api_mode);
 }
 
 // The next location: from the placement groups in LISP mode, else asked. 1 with one, 0 to stop;

@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
         host::input::source().set_stream(&std::cin, from_terminal);
         bool interactive = opts->interactive || isatty(0) != 0;
         host::input::set_interactive(interactive);
+        if (interactive) host::transcript().set_flush_each(true);
         if (interactive) catch_interrupts();
     }
 

@@ -86,10 +86,15 @@ public:
         std::vector<ObjId>* list = r != nullptr ? d.list_of(*r) : nullptr;
         if (list == nullptr) return nullptr;
         if (placed_) {
-            auto it = std::find(list->begin(), list->end(), id_);
-            if (it == list->end()) return nullptr;
-            std::size_t at = static_cast<std::size_t>(it - list->begin());
-            list->erase(it);
+            // Where it was put, unless the list moved since; else looked for from the end, where
+            // undo finds what was placed last.
+            std::size_t at = index_;
+            if (at >= list->size() || (*list)[at] != id_) {
+                auto it = std::find(list->rbegin(), list->rend(), id_);
+                if (it == list->rend()) return nullptr;
+                at = static_cast<std::size_t>(list->rend() - it) - 1;
+            }
+            list->erase(list->begin() + static_cast<std::ptrdiff_t>(at));
             r->listed_ = false;
             d.set_dead(id_, true);
             d.restale(*r);

@@ -2,7 +2,9 @@
 
 namespace planx::db {
 
-GroupKind group_kind(int code) {
+namespace {
+
+constexpr GroupKind kind_of_code(int code) {
     if (code == -1 || code == -2) return GroupKind::EName;
     if (code == -3 || code == -4) return GroupKind::String;
     if (code >= 0 && code <= 9) return GroupKind::String;
@@ -38,6 +40,20 @@ GroupKind group_kind(int code) {
     if (code >= 1060 && code <= 1070) return GroupKind::Int16;
     if (code == 1071) return GroupKind::Int32;
     return GroupKind::None;
+}
+
+// Every code from -4 to 1071 looked up at once: the writer and the list conversions ask for each group.
+constexpr int kFirstCode = -4, kLastCode = 1071;
+constexpr auto kKinds = [] {
+    std::array<GroupKind, kLastCode - kFirstCode + 1> t{};
+    for (int c = kFirstCode; c <= kLastCode; ++c) t[static_cast<std::size_t>(c - kFirstCode)] = kind_of_code(c);
+    return t;
+}();
+
+}  // namespace
+
+GroupKind group_kind(int code) {
+    return code < kFirstCode || code > kLastCode ? GroupKind::None : kKinds[static_cast<std::size_t>(code - kFirstCode)];
 }
 
 int point_y_code(int code) {

@@ -2,6 +2,8 @@
 
 #include "host/db/db_drawing.h"
 
+#include <algorithm>
+
 
 namespace planx::db {
 
@@ -103,8 +105,9 @@ Journal::Entry Journal::revert(Entry& e) {
     return out;
 }
 
-// Undoes the newest step; `undone` gets what redoes it in front, in journal order. False when
-// there is none left.
+// Undoes the newest step; what redoes it is appended to `undone`, newest first (the caller turns
+// the list round once, so that many steps cost no more than one each). False when there is none
+// left.
 bool Journal::undo_one(std::vector<std::string>& labels, std::vector<Entry>& undone) {
     while (!entries_.empty()) {
         Entry e = std::move(entries_.back());
@@ -114,7 +117,7 @@ bool Journal::undo_one(std::vector<std::string>& labels, std::vector<Entry>& und
         case EntryKind::GroupBegin:  // an empty group's leftover: not a step of its own
             continue;
         case EntryKind::Step:
-            undone.insert(undone.begin(), revert(e));
+            undone.push_back(revert(e));
             labels.push_back(e.label);
             return true;
         case EntryKind::GroupEnd: {
@@ -130,7 +133,7 @@ bool Journal::undo_one(std::vector<std::string>& labels, std::vector<Entry>& und
                 if (inner.kind == EntryKind::Step) group.push_back(revert(inner));
             }
             if (group.back().kind != EntryKind::GroupBegin) group.push_back({EntryKind::GroupBegin, "GROUP", {}});
-            for (auto& g : group) undone.insert(undone.begin(), std::move(g));
+            for (auto& g : group) undone.push_back(std::move(g));
             labels.push_back("GROUP");
             return true;
         }
@@ -151,6 +154,7 @@ std::vector<std::string> Journal::back() {
         if (!undo_one(labels, undone)) break;
     }
     step_has_entry_ = false;
+    std::reverse(undone.begin(), undone.end());
     redo_ = std::move(undone);
     return labels;
 }
@@ -162,6 +166,7 @@ std::vector<std::string> Journal::steps(int n) {
     for (int i = 0; i < n; ++i)
         if (!undo_one(labels, undone)) break;
     step_has_entry_ = false;
+    std::reverse(undone.begin(), undone.end());
     redo_ = std::move(undone);
     return labels;
 }

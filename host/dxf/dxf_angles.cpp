@@ -53,10 +53,10 @@ void dxf_groups_to_radians(std::string_view type, db::GroupList& groups) {
         if (auto* r = std::get_if<double>(&g.value); r && dxf_is_degree_group(type, g.code)) *r = dxf_radians(*r);
 }
 
-db::Group dxf_group_for_file(std::string_view type, const db::Group& g) {
+std::optional<double> dxf_file_degrees(std::string_view type, const db::Group& g) {
     const auto* r = std::get_if<double>(&g.value);
-    if (r == nullptr || !dxf_is_degree_group(type, g.code)) return g;
-    return {g.code, dxf_degrees(*r)};
+    if (r == nullptr || !dxf_is_degree_group(type, g.code)) return std::nullopt;
+    return dxf_degrees(*r);
 }
 
 }  // namespace planx::dxf

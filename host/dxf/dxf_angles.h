@@ -5,6 +5,7 @@
 
 #include "host/db/db_group.h"
 
+#include <optional>
 #include <string_view>
 
 namespace planx::dxf {
@@ -18,7 +19,8 @@ double dxf_degrees(double radians);
 
 // Converts every angle group of the list in place.
 void dxf_groups_to_radians(std::string_view type, db::GroupList& groups);
-// The group as the file holds it.
-db::Group dxf_group_for_file(std::string_view type, const db::Group& g);
+// The group's value in degrees when the file holds it so; null for any other group (written as
+// it is, without a copy).
+std::optional<double> dxf_file_degrees(std::string_view type, const db::Group& g);
 
 }  // namespace planx::dxf

@@ -50,15 +50,23 @@ void standard_entries(Drawing& d) {
 
 // Applications of extended data and layers that entities name must be in their tables.
 void named_entries(Drawing& d) {
-    std::set<std::string> apps, layers;
+    // Names as the records hold them (adding table entries moves no record); runs of one name,
+    // as drawings have them, are noted once.
+    std::set<std::string_view> app_names, layers;  // views into the records' own strings
+    std::string_view last_app, last_layer;
     auto note_x = [&](const db::Xdata& x) {
-        for (const auto& s : x) apps.insert(db::upper(s.app));
+        for (const auto& s : x)
+            if (s.app != last_app) app_names.insert(last_app = s.app);
     };
     auto note_entity = [&](db::ObjId id, auto& self) -> void {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased) return;
         note_x(e->xdata);
-        if (!e->foreign) layers.insert(db::group_str(e->groups, 8, "0"));
+        if (!e->foreign) {
+            const db::Group* g = db::find_group(e->groups, 8);
+            std::string_view layer = g != nullptr && g->str() != nullptr ? std::string_view(*g->str()) : "0";
+            if (layer != last_layer) layers.insert(last_layer = layer);
+        }
         for (auto s : e->subs) self(s, self);
     };
     for (auto id : d.entities()) note_entity(id, note_entity);
@@ -74,11 +82,13 @@ void named_entries(Drawing& d) {
             }
         }
     }
+    std::set<std::string> apps;
+    for (auto a : app_names) apps.insert(db::upper(a));
     for (const auto& a : apps)
         if (d.find_entry("APPID", a) == nullptr) add_entry(d, "APPID", a, {{70, std::int16_t{0}}});
-    for (const auto& l : layers)
+    for (auto l : layers)
         if (d.find_entry("LAYER", l) == nullptr)
-            add_entry(d, "LAYER", l, {{70, std::int16_t{0}}, {62, std::int16_t{7}}, {6, std::string{"CONTINUOUS"}}});
+            add_entry(d, "LAYER", std::string(l), {{70, std::int16_t{0}}, {62, std::int16_t{7}}, {6, std::string{"CONTINUOUS"}}});
 }
 
 const db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
@@ -186,7 +196,7 @@ void paper_layouts(Drawing& d, const db::TableEntry& paper) {
         for (auto& sub : dict->subclasses)
             if (sub.name == "AcDbDictionary") {
                 sub.groups.emplace_back(3, name);
-                sub.groups.emplace_back(350, db::handle_text(h));
+                sub.groups.emplace_back(350, db::Value(db::handle_text(h)));
             }
         d.objects.list.push_back(std::move(copy));
         set_layout(d, id, h);
@@ -204,8 +214,12 @@ void prepare_for_write(Drawing& d) {
     db::ObjId model = layout_block(d, "*Model_Space", false).id;
     db::ObjId paper = layout_block(d, "*Paper_Space", true).id;
     for (auto id : d.table("BLOCK")->entries()) {
+        // Only a definition that lacks a part is edited: a drawing saved again is left as it is.
+        const db::TableEntry* now = d.table_entry(id);
+        if (now == nullptr || (now->block && now->block->block_handle != 0 && now->block->endblk_handle != 0 &&
+                               now->block->record_handle == now->handle))
+            continue;
         db::TableEntry* b = d.edit_entry(id);
-        if (b == nullptr) continue;
         if (!b->block) b->block.emplace();
         if (b->block->block_handle == 0) b->block->block_handle = d.new_handle();
         if (b->block->endblk_handle == 0) b->block->endblk_handle = d.new_handle();

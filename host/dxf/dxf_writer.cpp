@@ -30,6 +30,12 @@ void xdata(Out& o, const db::Xdata& x) {
     }
 }
 
+// A model group of a record of this kind as the file holds it (angles in degrees).
+void file_group(Out& o, std::string_view type, const db::Group& g, bool two_d) {
+    if (auto degrees = dxf_file_degrees(type, g)) o.real(g.code, *degrees);
+    else o.group(g, two_d);
+}
+
 void section(Out& o, std::string_view name) {
     o.raw(0, "SECTION");
     o.raw(2, name);
@@ -102,7 +108,7 @@ void table_record(std::string_view type, Handle h, Handle owner, std::string_vie
     std::string_view sub = table_subclass(type);
     o.raw(100, sub);
     o.str(2, name);
-    for (const auto& g : groups) o.group(dxf_group_for_file(type, g), is_2d_table_point(type, g.code));
+    for (const auto& g : groups) file_group(o, type, g, is_2d_table_point(type, g.code));
     kept_of(o, kept, sub);
     other_kept(o, kept, {"AcDbSymbolTableRecord", sub});
     xdata(o, x);
@@ -196,7 +202,7 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
         if (k == 0 && complex) o.integer(66, 1);
         for (std::size_t i = 0; i < e.groups.size(); ++i)
             if (!common(i) && owner_of(e.groups[i].code) == k && !(own66 && e.groups[i].code == 66))
-                o.group(dxf_group_for_file(e.type, e.groups[i]), is_2d_entity_point(e.type, e.groups[i].code));
+                file_group(o, e.type, e.groups[i], is_2d_entity_point(e.type, e.groups[i].code));
         bool first_of_name = true;
         for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
         if (first_of_name) kept_of(o, e.kept, s.name);

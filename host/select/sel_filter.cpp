@@ -82,25 +82,33 @@ struct FilterNode {
     // Test
     db::Group want;
     Op ops[3] = {Op::Eq, Op::Eq, Op::Eq};
+    std::string want_upper;  // a name-valued string test's pattern, upper case
+    bool literal = false;    // the pattern has no wildcard: it matches only the text itself
     // Apps
-    std::vector<std::string> apps;
+    std::vector<std::string> apps;  // patterns, upper case
 
     bool eval(const db::GroupList& view, const db::Entity& e) const;
 };
 
 namespace {
 
+// Table names and kinds are compared without regard to case, other texts as they are.
+bool name_code(int code) { return code == 0 || code == 2 || code == 3 || code == 6 || code == 7 || code == 8; }
+
+// A string test against a text the entity has.
+bool test_text(const FilterNode& n, const std::string& want, std::string_view have) {
+    if (n.ops[0] == Op::Any) return true;
+    bool names = name_code(n.want.code);
+    bool m = n.literal ? (names ? db::same_name(have, n.want_upper) : have == want)
+                       : (names ? geom::geom_wcmatch(db::upper(have), n.want_upper) : geom::geom_wcmatch(have, want));
+    return n.ops[0] == Op::Ne ? !m : m;
+}
+
 bool test_value(const FilterNode& n, const db::Group& have) {
     const db::Value& w = n.want.value;
     if (const auto* ws = std::get_if<std::string>(&w)) {
         const std::string* hs = have.str();
-        if (hs == nullptr) return false;
-        if (n.ops[0] == Op::Any) return true;
-        // Table names and kinds are compared without regard to case, other texts as they are.
-        bool names = n.want.code == 0 || n.want.code == 2 || n.want.code == 3 || n.want.code == 6 ||
-                     n.want.code == 7 || n.want.code == 8;
-        bool m = names ? geom::geom_wcmatch(db::upper(*hs), db::upper(*ws)) : geom::geom_wcmatch(*hs, *ws);
-        return n.ops[0] == Op::Ne ? !m : m;
+        return hs != nullptr && test_text(n, *ws, *hs);
     }
     if (const auto* wr = std::get_if<double>(&w)) {
         const auto* hr = std::get_if<double>(&have.value);
@@ -145,7 +153,7 @@ bool FilterNode::eval(const db::GroupList& view, const db::Entity& e) const {
         for (const auto& pattern : apps) {
             bool found = false;
             for (const auto& sec : e.xdata)
-                if (geom::geom_wcmatch(db::upper(sec.app), db::upper(pattern))) found = true;
+                if (geom::geom_wcmatch(db::upper(sec.app), pattern)) found = true;
             if (!found) return false;
         }
         return true;
@@ -212,6 +220,10 @@ struct Parser {
         n->kind = FilterNode::Test;
         n->want = grp;
         if (grp.code == 0) n->want.code = 0;
+        if (const std::string* w = grp.str()) {
+            if (name_code(grp.code)) n->want_upper = db::upper(*w);
+            n->literal = !w->empty() && w->find_first_of("#@.*?~[`,") == std::string::npos;
+        }
         return n;
     }
 
@@ -224,7 +236,7 @@ struct Parser {
                 ++i;
                 auto n = std::make_unique<FilterNode>();
                 n->kind = FilterNode::Apps;
-                while (i < g.size() && g[i].code == 1001 && g[i].str() != nullptr) n->apps.push_back(*g[i++].str());
+                while (i < g.size() && g[i].code == 1001 && g[i].str() != nullptr) n->apps.push_back(db::upper(*g[i++].str()));
                 if (n->apps.empty()) return fail(kMissingOperand), false;
                 into.children.push_back(std::move(n));
                 continue;
@@ -291,6 +303,28 @@ db::GroupList filter_view(const db::Drawing& d, const db::Entity& e) {
     return view;
 }
 
+// Whether a test the whole filter needs can already fail on the entity itself, before its groups
+// are copied into a view: its kind (group 0), its layer (8) and its applications. A filter names
+// those first as a rule, so most entities of a drawing are turned away here at no cost.
+bool cheap_test(const FilterNode& n) {
+    return n.kind == FilterNode::Apps || (n.kind == FilterNode::Test && (n.want.code == 0 || n.want.code == 8));
+}
+
+// False only when the test fails on the view too. The view's kind is the entity's type (a record's
+// groups hold no kind); its layers are the entity's layer groups, or "0" when it has none.
+bool passes_early(const FilterNode& n, const db::Entity& e) {
+    if (n.kind == FilterNode::Apps) return n.eval({}, e);
+    const auto* want = std::get_if<std::string>(&n.want.value);
+    if (n.want.code == 0) return want == nullptr || test_text(n, *want, e.type);
+    bool any = false;
+    for (const auto& g : e.groups)
+        if (g.code == 8) {
+            any = true;
+            if (test_value(n, g)) return true;
+        }
+    return !any && (want == nullptr || test_text(n, *want, "0"));
+}
+
 }  // namespace
 
 Filter::Filter() = default;
@@ -300,18 +334,23 @@ Filter& Filter::operator=(Filter&&) noexcept = default;
 
 int Filter::compile(const db::Drawing& d, const resbuf* list) {
     root_.reset();
+    early_.clear();
     if (list == nullptr) return 0;
     auto groups = db::resbuf_to_groups(d, list);
     if (!groups) return kBadCode;
     auto root = std::make_unique<FilterNode>();
     Parser p{*groups};
     if (!p.items(*root, "", 0)) return p.error;
+    for (const auto& c : root->children)
+        if (cheap_test(*c)) early_.push_back(c.get());
     root_ = std::move(root);
     return 0;
 }
 
 bool Filter::matches(const db::Drawing& d, const db::Entity& e) const {
     if (!root_) return true;
+    for (const FilterNode* n : early_)
+        if (!passes_early(*n, e)) return false;
     return root_->eval(filter_view(d, e), e);
 }
 

@@ -31,6 +31,7 @@ public:
 
 private:
     std::unique_ptr<FilterNode> root_;
+    std::vector<const FilterNode*> early_;  // tests of root_ that need no copy of the entity's groups
 };
 
 }  // namespace planx::select

@@ -9,6 +9,8 @@
 #include "host/session/link_registry.h"
 #include "host/session/tr_transcript.h"
 
+#include <cstdint>
+#include <optional>
 #include <set>
 
 namespace planx::host {
@@ -36,8 +38,12 @@ Result call_application(int code, const Args& args) {
     return lisp::result_of_chain(value.get());
 }
 
-// The application's names change with every load: keep the evaluator's copies in step.
-void sync_application(lisp::Evaluator& ev, std::set<std::string>& defined) {
+// The application's names change with every load: keep the evaluator's copies in step. They are
+// renewed only when the names moved since the last time: most lines typed change none.
+void sync_application(lisp::Evaluator& ev, std::set<std::string>& defined, std::optional<std::uint64_t>& seen) {
+    std::uint64_t version = link::function_names_version();
+    if (seen == version) return;
+    seen = version;
     std::set<std::string> now;
     for (const std::string& name : link::function_names()) {
         auto code = link::find_function(name);
@@ -66,6 +72,7 @@ Value symbols_as_names(const Value& v) {
 struct HostLisp {
     lisp::Evaluator ev;
     std::set<std::string> app_names;
+    std::optional<std::uint64_t> names_seen;  // the registry's names version app_names follow
     // Set by an application function that answered with ads_retvoid, so that nothing is printed.
     bool last_call_void = false;
     HostLisp() {
@@ -85,7 +92,7 @@ lisp::Evaluator& host_evaluator() { return host_lisp().ev; }
 
 LispEval eval_lisp_line(const std::string& text) {
     HostLisp& h = host_lisp();
-    sync_application(h.ev, h.app_names);
+    sync_application(h.ev, h.app_names, h.names_seen);
     h.last_call_void = false;
     Result r = h.ev.eval_text(text);
     LispEval out;
@@ -114,7 +121,7 @@ std::string print_lisp_chain(const resbuf* value) {
 
 bool lisp_command_defined(const std::string& name) {
     HostLisp& h = host_lisp();
-    sync_application(h.ev, h.app_names);
+    sync_application(h.ev, h.app_names, h.names_seen);
     return h.ev.user_function("C:" + name);
 }
 

@@ -22,6 +22,7 @@ struct Frame {
 
 struct Registry {
     std::map<std::string, int> names;  // upper-case name to code
+    std::uint64_t names_version = 0;
     std::map<int, Handler> handlers;
     std::vector<Frame> frames;
     int last_code = -1;
@@ -82,11 +83,14 @@ std::vector<std::string> function_names() {
 
 bool has_handler(int code) { return reg().handlers.count(code) != 0; }
 
+std::uint64_t function_names_version() { return reg().names_version; }
+
 void refuse_defun_at(int code) { reg().refuse_defun = code; }
 void refuse_regfunc_at(int code) { reg().refuse_regfunc = code; }
 
 void clear_functions() {
     reg().names.clear();
+    ++reg().names_version;
     reg().handlers.clear();
 }
 
@@ -167,6 +171,7 @@ int ads_defun(const char* name, short funcno) {
         else ++it;
     }
     reg().names[key] = funcno;
+    ++reg().names_version;
     return RTNORM;
 }
 
@@ -175,6 +180,7 @@ int ads_undef(const char* name, short funcno) {
     auto it = reg().names.find(upper(name));
     if (it == reg().names.end() || it->second != funcno) return RTERROR;
     reg().names.erase(it);
+    ++reg().names_version;
     return RTNORM;
 }
 

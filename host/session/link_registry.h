@@ -5,6 +5,7 @@
 
 #include "ads.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ std::optional<int> find_function(const std::string& name);
 // All names the application has defined, upper case, in code order.
 std::vector<std::string> function_names();
 bool has_handler(int code);
+// Counts every change to the names (defined, renamed, undefined, cleared), so that a copy of
+// them needs renewing only when it moved.
+std::uint64_t function_names_version();
 
 // Calls the handler of a code with a copy of the arguments, as the client library does for
 // RQSUBR; the value is what the last ads_ret* call before the handler returned gave.

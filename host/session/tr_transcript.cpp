@@ -2,9 +2,18 @@
 
 #include "host/session/host_session.h"
 
+#include <unistd.h>
+
 namespace planx::host {
 
 Transcript& transcript() { return session().part<Transcript>(); }
+
+void Transcript::set_output(std::FILE* out, std::function<std::string(const std::string&)> encode) {
+    if (out_ != nullptr && out_ != out) std::fflush(out_);
+    out_ = out;
+    encode_ = std::move(encode);
+    flush_ = out != nullptr && isatty(fileno(out)) != 0;
+}
 
 void Transcript::emit(const std::string& text) {
     if (text.empty()) return;
@@ -13,7 +22,7 @@ void Transcript::emit(const std::string& text) {
     if (out_) {
         const std::string& shown = encode_ ? encode_(text) : text;
         std::fwrite(shown.data(), 1, shown.size(), out_);
-        std::fflush(out_);
+        if (flush_) std::fflush(out_);
     }
 }
 

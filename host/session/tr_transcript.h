@@ -28,11 +28,12 @@ public:
     void clear();
 
     // Where the text also goes as it is made (stdout for the console; null for none), through
-    // `encode` when given (the drawing's code page to the terminal's UTF-8).
-    void set_output(std::FILE* out, std::function<std::string(const std::string&)> encode = {}) {
-        out_ = out;
-        encode_ = std::move(encode);
-    }
+    // `encode` when given (the drawing's code page to the terminal's UTF-8). Each piece is flushed
+    // at once only when the stream is a terminal, where a person reads the prompts as they come;
+    // into a file or a pipe the stream's buffer is left to do its work.
+    void set_output(std::FILE* out, std::function<std::string(const std::string&)> encode = {});
+    // Flushes each piece also into a pipe: an interactive session whose reader answers the prompts.
+    void set_flush_each(bool on) { flush_ = on; }
     // Whether answers are written (false on an interactive terminal, where the user's typing shows).
     void set_echo(bool on) { echo_ = on; }
     void set_tracing(bool on) { tracing_ = on; }
@@ -48,6 +49,7 @@ private:
     std::string text_;
     std::vector<std::string> alerts_;
     std::FILE* out_ = nullptr;
+    bool flush_ = false;  // out_ is a terminal
     std::function<std::string(const std::string&)> encode_;
     bool echo_ = true;
     bool tracing_ = false;

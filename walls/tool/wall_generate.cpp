@@ -143,7 +143,7 @@ int wall_layers_resolve(std::string& wall_layer, std::string& baseline_layer) {
     if (style) style_op_decode(STYLE_WALL, style->RB);
     nlist_free(&rec.props_resolved);
     rec.props_resolved = nlist_copy(rec.props);
-    rec.assembly = props_resolve_id(rec.props_resolved, wall_assembly_id);
+    rec.assembly = props_resolve_id_for(rec.props_resolved, wall_assembly_id, rec.lisp);
     wall_layer = rec.assembly && rec.assembly->STR3 && *rec.assembly->STR3 ? rec.assembly->STR3 : wall_baseline_app;
     if (!wall_layer_name(wall_current_session->formats, wall_layer, baseline_layer, WALL_LAYER_BASELINE)) return 0;
     if (layer_is_locked(baseline_layer.c_str())) {

@@ -1,6 +1,7 @@
 // Resolving the components of a style's PROPS list by their layer modes, and putting resolved
 // properties on entities already in the drawing.
 #include "al_fixture.h"
+#include "core/clone_props.h"
 #include "drawing/al_props.h"
 #include "drawing/ent.h"
 #include "drawing/ent_read.h"
@@ -73,6 +74,40 @@ TEST_F(AlProps, AWholeListSkipsTheStylesOwnNode) {
     EXPECT_EQ(text(own->STR3), "WALLS");
     EXPECT_EQ(props_resolve_id(list, 7000.0), nullptr);
     nlist_free(&list);
+}
+
+// CLONE's layer, linetype and colour replace automatic layering only for a LISP call while CLONE
+// holds a layer; the material is dropped then.
+TEST_F(AlProps, CloneTakesOverOnlyForALispCallWithALayer) {
+    struct Case {
+        const char* what;
+        int api;
+        const char* clone_layer;  // null: CLONE not running
+        const char* layer;
+        int color;
+        const char* ltype;
+        const char* material;
+    };
+    const Case cases[] = {
+        {"command, CLONE running", 0, "CLONED", "WALLS", 256, "BYLAYER", "BYLAYER"},
+        {"LISP, CLONE not running", 1, nullptr, "WALLS", 256, "BYLAYER", "BYLAYER"},
+        {"LISP, CLONE without a layer", 1, "", "WALLS", 256, "BYLAYER", "BYLAYER"},
+        {"LISP, CLONE with a layer", 1, "CLONED", "CLONED", 4, "HIDDEN", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nlist* list = component(0, "Walls", "0", 6050.0);
+        if (c.clone_layer) clone_entity_props = nlist_new(c.clone_layer, "HIDDEN", nullptr, 4, 0, 0.0, nullptr, nullptr);
+        nlist* got = props_resolve_id_for(list, 6050.0, c.api);
+        ASSERT_EQ(got, list);
+        EXPECT_EQ(text(got->STR3), c.layer);
+        EXPECT_EQ(got->INT2, c.color);
+        EXPECT_EQ(text(got->STR4), c.ltype);
+        EXPECT_EQ(text(got->STR5), c.material);
+        EXPECT_EQ(props_resolve_id_for(list, 7000.0, c.api), nullptr);
+        nlist_free(&clone_entity_props);
+        nlist_free(&list);
+    }
 }
 
 TEST_F(AlProps, PropertiesGoOntoAnExistingEntity) {

@@ -357,3 +357,21 @@ TEST_F(DbUndo, RedoAfterANewChangeDoesNothing) {
     EXPECT_EQ(dump(d()), now);
     EXPECT_EQ(last(), other);
 }
+
+TEST_F(DbUndo, RedoOfStepsAroundAGroupKeepsTheirOrder) {
+    std::string before = dump(d());
+    Name a = line(kO, kP);
+    d().journal().group_begin();
+    ASSERT_EQ(mod({{-1, EntRef{id_of(a)}}, {62, S{2}}}), RTNORM);
+    Name b = line(kP, kQ);
+    ASSERT_EQ(mod({{-1, EntRef{id_of(b)}}, {10, kQ}}), RTNORM);
+    d().journal().group_end();
+    ASSERT_EQ(mod({{-1, EntRef{id_of(b)}}, {62, S{4}}}), RTNORM);
+    std::string after = dump(d());
+    EXPECT_EQ(d().journal().steps(3), (std::vector<std::string>{"", "GROUP", ""}));
+    EXPECT_EQ(dump(d()), before);
+    EXPECT_EQ(d().journal().redo(), (std::vector<std::string>{"", "GROUP", ""}));
+    EXPECT_EQ(dump(d()), after);
+    EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{""}) << "the last step stays the last";
+    EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"GROUP"});
+}

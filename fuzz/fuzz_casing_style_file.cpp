@@ -1,0 +1,80 @@
+// The CAS style-file reader on arbitrary text: every read leaves a complete style (its two
+// components with their ids, a description of at most 255 characters, an approach
+// angle the style can use); the style written back reads again to the same file. Nothing may
+// crash, hang or leak. Links planxopenings.
+#include "core/settings.h"
+#include "drawing/props.h"
+#include "host/session/tr_transcript.h"
+#include "openings/casings/casing_style.h"
+#include "openings/casings/casing_style_file.h"
+#include "platform/fs/fs_path.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::filesystem::path tree() {
+    static std::filesystem::path root = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "planx-fuzz-cas-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        // Messages go nowhere and are not kept: the run is long.
+        planx::host::transcript().set_output(nullptr);
+        planx::host::transcript().set_capture(false);
+        const char* units[][2] = {{"inches", "in"}, {"millimeters", "mm"}, {"feet", "ft"}};
+        int index = 0;
+        for (const auto& u : units) {
+            nlist* n = nlist_new(u[0], u[1], nullptr, u[1][0] == 'm', 2, 0.0, nullptr, nullptr);
+            n->INDEX = index++;
+            nlist_insert(&planx::settings().baseunits, n, NLIST_LAST);
+        }
+        return std::filesystem::path(tmpl);
+    }();
+    return root;
+}
+
+void check(const casing_work& r) {
+    const nlist* first = r.props;
+    if (!first || !first->NEXT || first->NEXT->NEXT) __builtin_trap();
+    const double a = first->REAL, b = first->NEXT->REAL;
+    if (!((a == CASING_PART_MAIN && b == CASING_PART_CASING) || (a == CASING_PART_CASING && b == CASING_PART_MAIN)))
+        __builtin_trap();
+    if (r.description.size() > casing_description_max) __builtin_trap();
+    if (!casing_angle_ok(r.size(CASING_EB_ANGLE))) __builtin_trap();
+}
+
+std::string text_of(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::filesystem::path in = tree() / "fuzz.cas", out = tree() / "back.cas", again = tree() / "again.cas";
+    // The alerts of unknown units are kept by the host until cleared.
+    planx::host::transcript().clear();
+    {
+        std::ofstream f(in, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    planx::settings().metric = static_cast<int>(size & 1);
+    casing_work first;
+    if (!casing_style_read_file(first, planx::fs::to_dos(in.string()).c_str())) __builtin_trap();
+    check(first);
+    if (!casing_style_write_file(first, planx::fs::to_dos(out.string()).c_str())) __builtin_trap();
+    casing_work second;
+    if (!casing_style_read_file(second, planx::fs::to_dos(out.string()).c_str())) __builtin_trap();
+    check(second);
+    if (!casing_style_write_file(second, planx::fs::to_dos(again.string()).c_str())) __builtin_trap();
+    if (text_of(out) != text_of(again)) __builtin_trap();
+    return 0;
+}

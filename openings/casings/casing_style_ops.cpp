@@ -1,0 +1,80 @@
+#include "openings/casings/casing_style_ops.h"
+
+#include "core/context.h"
+#include "core/mem.h"
+#include "core/pick.h"
+#include "drawing/style_guard.h"
+#include "drawing/style_merge.h"
+#include "drawing/style_mesh.h"
+#include "openings/casings/casing_insert.h"
+#include "openings/casings/casing_style.h"
+#include "openings/casings/casing_style_file.h"
+#include "openings/casings/casing_work.h"
+#include "openings/op_state.h"
+#include "walls/engine/wall_update.h"
+
+namespace {
+
+// The walls of the casings the merge rebuilt; the update callback has no other way to them.
+ads_name merge_walls = {0, 0};
+
+long merge_update(const style_kind&) {
+    long count = 0;
+    casing_styles_update(&count, merge_walls);
+    return count;
+}
+
+}  // namespace
+
+int casing_style_save_mesh() {
+    style_kind kind;
+    style_kind_init(STYLE_CASING, kind);
+    return style_mesh_write(kind, 1);
+}
+
+int casing_style_index_block(resbuf* xdata, nlist* entry) {
+    casing_values v;
+    if (!casing_read_xdata(xdata, v)) return 0;
+    nlist_set_str(&entry->STR2, v.style.c_str());
+    entry->POINT[0] = v.height;
+    entry->POINT[1] = v.width;
+    entry->POINT[2] = v.spring;
+    entry->INT1 = v.display_mode + (v.bottom ? 32 : 0);
+    entry->INT2 = v.shape;
+    entry->REAL = v.frame_depth;
+    if (!entry->RB) entry->RB = safe_newrb(RTREAL);
+    entry->RB->restype = RTREAL;
+    entry->RB->resval.rreal = v.frame_width;
+    return 1;
+}
+
+void casing_style_merge() {
+    casing_work rec;
+    void* outer = cur_tool;
+    cur_tool = &rec;
+    if (casing_prepare(rec, CASING_MODE_SETUP) && casing_prepare(rec, CASING_MODE_MODIFY)) {
+        casing_frame_table(&rec.frame_table);
+        ss_new(merge_walls);
+        style_merge_part(rec.kind, merge_update);
+        walls_update(merge_walls, 1, 0);
+        ss_free(merge_walls);
+        merge_walls[0] = merge_walls[1] = 0;
+    }
+    cur_tool = outer;
+}
+
+style_kind_ops casing_style_ops() {
+    style_kind_ops o;
+    o.reset = [] { casing_style_reset(casing_work_current()); };
+    o.from_xdata = [](resbuf* x) { casing_style_from_xdata(casing_work_current(), x); };
+    o.to_xdata = [](const char* name, resbuf** out, const nlist* blocks) {
+        casing_style_to_xdata(casing_work_current(), name, out, blocks);
+    };
+    o.write_file = [](const char* path) { return casing_style_write_file(casing_work_current(), path); };
+    o.read_file = [](const char* path) { return casing_style_read_file(casing_work_current(), path); };
+    o.index_block = casing_style_index_block;
+    o.merge = casing_style_merge;
+    o.save_mesh = casing_style_save_mesh;
+    o.current_style = &casing_current_style;
+    return o;
+}

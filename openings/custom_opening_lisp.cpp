@@ -1,0 +1,245 @@
+#include "openings/custom_opening_lisp.h"
+
+#include "core/casing_ops.h"
+#include "core/context.h"
+#include "core/dwgstate.h"
+#include "core/objkind.h"
+#include "core/pick.h"
+#include "core/prompt.h"
+#include "core/report.h"
+#include "core/rundefs.h"
+#include "core/settings.h"
+#include "drawing/layer.h"
+#include "drawing/style_guard.h"
+#include "drawing/style_kind.h"
+#include "drawing/style_msg.h"
+#include "openings/custom_opening_defaults.h"
+#include "openings/custom_opening_dialogs.h"
+#include "openings/custom_opening_modify.h"
+#include "openings/custom_opening_place.h"
+#include "walls/engine/opening_data.h"
+#include "walls/engine/opening_ops.h"
+#include "walls/engine/wall_update.h"
+#include "walls/openings/opening_shape.h"
+
+#include <memory>
+
+namespace {
+
+enum arg_state { ARG_SKIP, ARG_NIL, ARG_VALUE };
+
+// What the argument at the cursor is, and the cursor moved past it.
+struct cursor {
+    const resbuf* at;
+    const resbuf* take() {
+        const resbuf* r = at;
+        if (at) at = at->rbnext;
+        return r;
+    }
+};
+
+bool is_int(const resbuf* r) { return r && (r->restype == RTSHORT || r->restype == RTLONG); }
+int int_of(const resbuf* r) { return r->restype == RTSHORT ? r->resval.rint : static_cast<int>(r->resval.rlong); }
+bool is_number(const resbuf* r) { return r && (r->restype == RTREAL || is_int(r)); }
+double real_of(const resbuf* r) { return r->restype == RTREAL ? r->resval.rreal : int_of(r); }
+bool is_nil(const resbuf* r) { return r && r->restype == RTNIL; }
+
+// An integer setting; a value outside [low, high] is refused like one of another type.
+arg_state int_arg(const resbuf* r, int low, int high, int& out) {
+    if (is_nil(r)) return ARG_NIL;
+    if (!is_int(r) || int_of(r) < low || int_of(r) > high) return ARG_SKIP;
+    out = int_of(r);
+    return ARG_VALUE;
+}
+
+// A distance setting: the value, or for nil the pick button's prompt with its limits. 1 when the
+// box took a value.
+int dist_arg(custom_opening_work& rec, const resbuf* r, int box, int status) {
+    eb_dist& b = rec.size_eb[box];
+    if (is_number(r)) {
+        b.value = real_of(r);
+        b.varies = 0;
+        return 1;
+    }
+    if (!is_nil(r)) return 0;
+    const double before = b.value;
+    const int varied = b.varies;
+    custom_opening_pick_value(status);
+    return b.value != before || b.varies != varied;
+}
+
+// An on/off setting: 1 for the value 1, else 0; nil asks with the keywords. 0 when cancelled.
+int flag_arg(const resbuf* r, const char* keywords, const char* prompt, const char* def, const char* yes, int& out) {
+    if (is_int(r)) {
+        out = int_of(r) == 1 ? 1 : 0;
+        return 1;
+    }
+    if (!is_nil(r)) return 1;
+    std::string answer;
+    if (!prompt_kword_default(0, keywords, prompt, def, answer, nullptr)) return 0;
+    out = answer == yes ? 1 : 0;
+    return 1;
+}
+
+int block_arg(custom_opening_work& rec, const resbuf* r) {
+    if (!r || r->restype != RTSTR || !r->resval.rstring || !*r->resval.rstring) return 0;
+    const std::string name = r->resval.rstring;
+    if (!custom_opening_block_ok(name, 1)) return 0;
+    rec.block = name;
+    return 1;
+}
+
+// The header mode and the header value; with all_three the height, the elevation and the box
+// all take it (Modify).
+int header_args(custom_opening_work& rec, cursor& c, bool all_three) {
+    if (!flag_arg(c.take(), "Height Elevation", "\nUse header Height/", "Elevation", "Height", rec.hdr_tog)) return 0;
+    const resbuf* r = c.take();
+    if (dist_arg(rec, r, CUSTOM_EB_HEADER, CUSTOM_PICK_HEADER)) {
+        const double v = rec.header_dist();
+        if (all_three) {
+            rec.header_height = rec.header_elevation = v;
+            rec.header_height_varies = rec.header_elevation_varies = 0;
+        } else if (rec.hdr_tog == 1) {
+            rec.header_height = v;
+        } else {
+            rec.header_elevation = v;
+        }
+    }
+    return 1;
+}
+
+// The shapes whose spring is their own and is not read.
+bool spring_fixed(int shape) { return shape == OPENING_VARIES || !custom_opening_has_spring(shape); }
+
+void sizes_args(custom_opening_work& rec, cursor& c) {
+    dist_arg(rec, c.take(), CUSTOM_EB_HEIGHT, CUSTOM_PICK_HEIGHT);
+    dist_arg(rec, c.take(), CUSTOM_EB_WIDTH, CUSTOM_PICK_WIDTH);
+    dist_arg(rec, c.take(), CUSTOM_EB_THICKNESS, CUSTOM_PICK_THICKNESS);
+    const resbuf* spring = c.take();
+    if (!spring_fixed(rec.shape)) dist_arg(rec, spring, CUSTOM_EB_SPRING, CUSTOM_PICK_SPRING);
+}
+
+// The command context and the record of one LISP call, closed on every way out.
+struct lisp_call {
+    std::unique_ptr<custom_opening_work> rec = std::make_unique<custom_opening_work>();
+    ss_owner walls;
+    explicit lisp_call(int mode) {
+        cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
+        opening_rename_old_blocks();
+        cur_tool = rec.get();
+        rec->api_mode = 1;
+        custom_opening_init_mode(*rec, mode);
+        custom_opening_shape_list(*rec);
+        ss_new(walls.ss);
+        undo_mark(0);
+        control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
+    }
+    ~lisp_call() {
+        control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
+        undo_mark(1);
+        nlist_free(&rec->shape_list);
+        // Modify's casings are rebuilt before the walls are.
+        if (rec->recase_set[0] || rec->recase_set[1]) {
+            casings_update(rec->recase_set);
+            ss_free(rec->recase_set);
+        }
+        if (walls_due) walls_update(walls.ss, 1, 0);
+        cur_tool = nullptr;
+        rec.reset();
+        cmd_exit();
+    }
+    lisp_call(const lisp_call&) = delete;
+    lisp_call& operator=(const lisp_call&) = delete;
+    bool walls_due = false;
+};
+
+const resbuf* lisp_args() {
+    const resbuf* args = ads_getargs();
+    if (planx::settings().spy) spy_api_args(args);
+    return args;
+}
+
+}  // namespace
+
+int custom_opening_add_args(custom_opening_work& rec, const resbuf* args) {
+    cursor c{args};
+    int_arg(c.take(), 0, 1, rec.opening_only);
+    block_arg(rec, c.take());
+    int_arg(c.take(), OPENING_RECTANGULAR, OPENING_HALF_ELLIPSE, rec.shape);
+    int_arg(c.take(), 0, 1, rec.scale);
+    sizes_args(rec, c);
+    if (!header_args(rec, c, false)) return 0;
+    if (!flag_arg(c.take(), "Yes No", "\nUse along wall offset? ", "Y", "Yes", rec.offset_tog)) return 0;
+    const resbuf* offset = c.take();
+    if (rec.offset_tog == 1) dist_arg(rec, offset, CUSTOM_EB_OFFSET, CUSTOM_PICK_OFFSET);
+    dist_arg(rec, c.take(), CUSTOM_EB_OFFSET_IW, CUSTOM_PICK_OFFSET_IW);
+    const resbuf* j = c.take();
+    if (is_int(j)) {
+        rec.justif = int_of(j) % 2 ? 1 : 2;
+    } else if (is_nil(j)) {
+        std::string answer;
+        if (!prompt_kword_default(0, "End Center", "\nJustify End/", "Center", answer, nullptr)) return 0;
+        rec.justif = answer == "End" ? 1 : 2;
+    }
+    rec.api_places = c.at;
+    return 1;
+}
+
+int custom_opening_mod_args(custom_opening_work& rec, const resbuf* args) {
+    cursor c{args};
+    if (int_arg(c.take(), 0, 1, rec.opening_only) == ARG_VALUE) rec.opening_only_varies = 0;
+    if (block_arg(rec, c.take())) rec.opening_only = rec.opening_only_varies = rec.block_varies = 0;
+    if (int_arg(c.take(), OPENING_RECTANGULAR, OPENING_HALF_ELLIPSE, rec.shape) == ARG_VALUE) rec.shape_varies = 0;
+    if (int_arg(c.take(), 0, 1, rec.scale) == ARG_VALUE) rec.scale_varies = 0;
+    sizes_args(rec, c);
+    if (!header_args(rec, c, true)) return 0;
+    dist_arg(rec, c.take(), CUSTOM_EB_OFFSET_IW, CUSTOM_PICK_OFFSET_IW);
+    if (!flag_arg(c.take(), "Yes No", "\nMirror hinge? ", "Y", "Yes", rec.mirror_hinge)) return 0;
+    if (!flag_arg(c.take(), "Yes No", "\nMirror swing? ", "Y", "Yes", rec.mirror_swing)) return 0;
+    return 1;
+}
+
+int nrv_planx_openingadd() {
+    if (no_paper_space(1)) return RTNORM;
+    const resbuf* args = lisp_args();
+    lisp_call call(CUSTOM_MODE_ADD);
+    custom_opening_work& rec = *call.rec;
+    custom_opening_defaults_read(rec);
+    eb_dist_load_defaults(rec.size_eb, custom_add_box_count);
+    rec.header_height = rec.header_elevation = rec.header_dist();
+    if (custom_opening_add_args(rec, args)) {
+        custom_opening_place_loop(rec, call.walls.ss);
+        eb_dist_save_defaults(rec.size_eb, custom_add_box_count);
+        std::string path;
+        if (dfl_write_path(custom_opening_dfl_id, path)) custom_opening_defaults_write(rec, path);
+        call.walls_due = true;
+    }
+    ads_retvoid();
+    return RTNORM;
+}
+
+int nrv_planx_openingmod() {
+    if (no_paper_space(1)) return RTNORM;
+    const resbuf* args = lisp_args();
+    lisp_call call(CUSTOM_MODE_MODIFY);
+    custom_opening_work& rec = *call.rec;
+    ss_new(rec.recase_set);
+    if (!args || args->restype != RTPICKS) {
+        show_alert("ERROR: No selection set passed in thru API!");
+    } else {
+        ss_owner kept;
+        if (ss_keep_kind(args->resval.rlname, kept.ss, opening_kind_custom, "opening", 1)) {
+            custom_opening_collect_values(rec, kept.ss);
+            if (custom_opening_mod_args(rec, args->rbnext)) {
+                long count = 0;
+                if (custom_opening_modify_set(rec, kept.ss, &count, call.walls.ss))
+                    style_message(-3003, rec.kind_label.c_str(), nullptr, count);
+                else
+                    style_message(-3002, rec.kind_label.c_str(), nullptr, 0);
+                call.walls_due = true;
+            }
+        }
+    }
+    ads_retvoid();
+    return RTNORM;
+}

@@ -1,0 +1,285 @@
+// Casing styles: "standard" by the drawing's unit, the extended data and CAS files read back
+// alike, approach angles a style cannot use refused, the CASINGSTYLE mesh kept when a style
+// cannot be saved, and the frame table of the door and window styles.
+#include "doors_windows/doors/door_style.h"
+#include "doors_windows/windows/window_style.h"
+#include "core/rbuf.h"
+#include "drawing/props.h"
+#include "drawing/style_kind.h"
+#include "drawing/style_mesh.h"
+#include "drawing/style_ops.h"
+#include "drawing/xtag.h"
+#include "core/pick.h"
+#include "drawing/style_guard.h"
+#include "drawing/style_ref.h"
+#include "openings/casings/casing_insert.h"
+#include "openings/casings/casing_style.h"
+#include "openings/casings/casing_style_file.h"
+#include "openings/casings/casing_style_ops.h"
+#include "openings/test_casing_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <numbers>
+#include <sstream>
+
+namespace {
+
+using namespace casing_test;
+using ::testing::HasSubstr;
+
+constexpr double pi = std::numbers::pi;
+
+// Every style value of the record as one text, for comparing two records.
+std::string style_text(const casing_work& r) {
+    std::ostringstream out;
+    out.precision(15);
+    out << casing_style_unit(r) << "|" << r.back_face << "|";
+    for (const eb_dist& b : r.style_eb) out << b.value << ",";
+    out << "|" << r.description << "|";
+    props_write(out, r.props);
+    return out.str();
+}
+
+class CasingStyle : public CasingTest {
+protected:
+    // A style unlike "standard" in every value.
+    void walnut() {
+        casing_style_set_unit(rec, "mm");
+        rec.back_face = 0;
+        const double sizes[] = {101.25, 230.5, 12.125, 17.75, 150.0625, 0.3};
+        for (int i = 0; i < casing_eb_count; ++i) rec.size(i) = sizes[i];
+        rec.description = "Walnut, with a bead";
+        nlist* c = nlist_find_real(rec.props, CASING_PART_CASING);
+        nlist_set_str(&c->STR3, "A-TRIM");
+        c->INT2 = 3;
+    }
+    std::string file(const char* name) const { return (casing_styles_dir() / name).string(); }
+};
+
+TEST_F(CasingStyle, StandardByTheDrawingsUnit) {
+    const struct {
+        const char* unit;
+        std::string values;
+    } rows[] = {{"in", "in|1|4,8,0.75,1,5.5,0.785398163397448,||"},
+                {"mm", "mm|1|200,400,40,40,300,0.785398163397448,||"}};
+    for (const auto& r : rows) {
+        use_unit(r.unit);
+        casing_style_reset(rec);
+        const std::string text = style_text(rec);
+        EXPECT_EQ(text.substr(0, text.find("PROPS")), r.values) << r.unit;
+    }
+    std::ostringstream props;
+    props_write(props, rec.props);
+    EXPECT_EQ(props.str(),
+              "PROPS               : *ASSEMBLY*,0,Casings,0,7,CONTINUOUS,BYLAYER,6080\n"
+              "PROPS               : Casing,2,NONE,0,0,CONTINUOUS,BYLAYER,6081\n");
+    EXPECT_DOUBLE_EQ(nlist_find_real(rec.props, CASING_PART_MAIN)->POINT[1], 888.888);
+}
+
+TEST_F(CasingStyle, EditBoxesCheckAsTheDialogAsks) {
+    casing_eb_init(rec);
+    const struct {
+        int box;
+        const char* key;
+        int flags;
+    } rows[] = {{CASING_EB_WIDTH, "edit2", EB_NONNEG},     {CASING_EB_DEPTH, "edit3", EB_NONNEG},
+                {CASING_EB_WD_OFFSET, "edit4", 256},        {CASING_EB_DP_OFFSET, "edit5", EB_POSITIVE},
+                {CASING_EB_BL_OFFSET, "edit6", EB_NONNEG},  {CASING_EB_ANGLE, "edit7", EB_ANGLE | EB_RANGE}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(rec.style_eb[r.box].key, r.key);
+        EXPECT_EQ(rec.style_eb[r.box].flags, r.flags) << r.key;
+    }
+    EXPECT_NEAR(rec.style_eb[CASING_EB_ANGLE].max, 89 * pi / 180, 1e-15);
+}
+
+TEST_F(CasingStyle, ExtendedDataAndFileReadBackAlike) {
+    walnut();
+    const std::string before = style_text(rec);
+    resbuf* x = nullptr;
+    casing_style_to_xdata(rec, "walnut", &x, nullptr);
+    casing_style_reset(rec);
+    casing_style_from_xdata(rec, x);
+    EXPECT_EQ(style_text(rec), before);
+    ads_relrb(x);
+
+    ASSERT_EQ(casing_style_write_file(rec, file("WALNUT.CAS").c_str()), 1);
+    casing_style_reset(rec);
+    ASSERT_EQ(casing_style_read_file(rec, file("WALNUT.CAS").c_str()), 1);
+    EXPECT_EQ(style_text(rec), before);
+    EXPECT_EQ(output(), "");
+    const std::string text = read_file(planx::fs::map_for_create(file("WALNUT.CAS")).value_or(""));
+    EXPECT_THAT(text, HasSubstr("UNIT                : mm\nBACK_FACE           : 0\nWIDTH               : 101.25\n"));
+    EXPECT_THAT(text, HasSubstr("ANGLE               : 0.3\nDESCRIPTION         : Walnut, with a bead\n"));
+}
+
+TEST_F(CasingStyle, FileLinesChangeOnlyWhatTheyGive) {
+    use_unit("in");
+    const struct {
+        const char* lines;
+        std::string values;
+        const char* printed;
+    } rows[] = {
+        // The reset's numbers are taken as they are, not converted to the unit named.
+        {"UNIT: mm\n", "mm|1|4,8,0.75,1,5.5,0.785398163397448,||", ""},
+        {"WIDTH: 6\nBACK_FACE: 0\n# a comment\n\nDEPTH:\n", "in|0|6,8,0.75,1,5.5,0.785398163397448,||", ""},
+        {"WIDTH: abc\n", "in|1|0,8,0.75,1,5.5,0.785398163397448,||", ""},
+        {"ANGLE: 1.5533430342749532\n", "in|1|4,8,0.75,1,5.5,1.55334303427495,||", ""},
+        {"ANGLE: 1.5707963267948966\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"ANGLE\""},
+        {"ANGLE: 2\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range"},
+        // Just under 90 degrees: beyond the dialog's 89 (written again it would read as 90).
+        {"ANGLE: 1.570796326794896\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range"},
+        {"ANGLE: -0.1\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range"},
+        {"COLOUR: 3\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "Invalid tag \"COLOUR\""},
+    };
+    for (const auto& r : rows) {
+        write_file(casing_styles_dir() / "T.CAS", r.lines);
+        clear_output();
+        ASSERT_EQ(casing_style_read_file(rec, file("T.CAS").c_str()), 1) << r.lines;
+        const std::string text = style_text(rec);
+        EXPECT_EQ(text.substr(0, text.find("PROPS")), r.values) << r.lines;
+        if (*r.printed)
+            EXPECT_THAT(output(), HasSubstr(r.printed)) << r.lines;
+        else
+            EXPECT_EQ(output(), "") << r.lines;
+    }
+    clear_output();
+    EXPECT_EQ(casing_style_read_file(rec, file("MISSING.CAS").c_str()), 0);
+}
+
+TEST_F(CasingStyle, AnglesOutOfRangeInExtendedDataKeepTheDefault) {
+    const struct {
+        double angle;
+        double kept;
+    } rows[] = {{0.0, 0.0}, {1.5, 1.5}, {1.56, pi / 4}, {pi / 2, pi / 4}, {3.0, pi / 4}, {-0.5, pi / 4}};
+    for (const auto& r : rows) {
+        casing_style_reset(rec);
+        rec.size(CASING_EB_ANGLE) = r.angle;
+        resbuf* x = nullptr;
+        casing_style_to_xdata(rec, "s", &x, nullptr);
+        clear_output();
+        casing_style_from_xdata(rec, x);
+        EXPECT_DOUBLE_EQ(rec.size(CASING_EB_ANGLE), r.kept) << r.angle;
+        if (r.kept != r.angle) {
+            EXPECT_THAT(output(), HasSubstr("18905")) << r.angle;
+        }
+        ads_relrb(x);
+    }
+}
+
+TEST_F(CasingStyle, MeshSavedTwiceIsOneMesh) {
+    load_styles();
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(casing_style_save_mesh(), 1);
+    style_kind kind;
+    style_kind_init(STYLE_CASING, kind);
+    nlist *current = nullptr, *other = nullptr;
+    int n = 0, m = 0;
+    ASSERT_EQ(style_find_meshes(kind, &current, &other, &n, &m), 1);
+    EXPECT_EQ(n + m, 1);
+    nlist_free(&current);
+    nlist_free(&other);
+    style_list_free();
+    ASSERT_EQ(style_load_existing(kind), 1);
+    ASSERT_NE(style_find("standard"), nullptr);
+}
+
+TEST_F(CasingStyle, AStyleThatCannotBeSavedKeepsThePreviousMesh) {
+    load_styles();
+    ASSERT_EQ(casing_style_save_mesh(), 1);
+    // A style whose data the host refuses: more extended data than one entity may carry.
+    nlist* bad = nlist_new("bad", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    casing_style_to_xdata(rec, "bad", &bad->RB, nullptr);
+    const std::string filler(250, 'x');
+    for (int i = 0; i < 80; ++i) rb_append(&bad->RB, ads_buildlist(1000, filler.c_str(), 0));
+    style_list_insert(bad);
+    clear_output();
+    EXPECT_EQ(casing_style_save_mesh(), 0);
+    EXPECT_THAT(output(), HasSubstr("bad"));
+    style_list_free();
+    style_kind kind;
+    style_kind_init(STYLE_CASING, kind);
+    ASSERT_EQ(style_load_existing(kind), 1);
+    EXPECT_NE(style_find("standard"), nullptr) << "the mesh saved before is still there";
+}
+
+TEST_F(CasingStyle, MergeRebuildsTheCasingsOfADuplicateStyleAndTheirWalls) {
+    use(in_2d);
+    load_styles();
+    ads_name door, set;
+    add_opening({}, 0, door);
+    ads_ssadd(door, nullptr, set);
+    ss_owner walls;
+    ss_new(walls.ss);
+    ASSERT_EQ(casing_insert_write(rec, set, walls.ss), 1);
+    ads_ssfree(set);
+    // The same styles saved twice, as two drawings combined would leave them.
+    ASSERT_EQ(casing_style_save_mesh(), 1);
+    style_mesh_refs_clear();
+    ASSERT_EQ(casing_style_save_mesh(), 1);
+    style_list_free();
+    planx::settings().wallauto = 0;
+    clear_output();
+    casing_style_merge();
+    EXPECT_THAT(output(), HasSubstr("1 Casing was updated to accomplish the style merge."));
+    EXPECT_THAT(output(), HasSubstr("Suppressed update of 1 wall.")) << "the walls of rebuilt casings are updated";
+    style_kind kind;
+    style_kind_init(STYLE_CASING, kind);
+    nlist *current = nullptr, *other = nullptr;
+    int n = 0, m = 0;
+    style_find_meshes(kind, &current, &other, &n, &m);
+    EXPECT_EQ(n + m, 1);
+    nlist_free(&current);
+    nlist_free(&other);
+    EXPECT_EQ(inserts_of_kind("CASING").size(), 1u);
+}
+
+TEST_F(CasingStyle, FrameTableOfDoorAndWindowStyles) {
+    use_unit("in");
+    nlist* table = nullptr;
+    casing_frame_table(&table);
+    EXPECT_EQ(table, nullptr) << "no door or window styles";
+    nlist_free(&table);
+
+    // A door style in millimetres and a window style in inches, saved as their meshes.
+    door_tool_rec door;
+    door_style_reset(door);
+    door_style_set_unit(door, "mm");
+    door.style_boxes[DOOR_SB_FRAME_WIDTH].value = 50.8;
+    door.style_boxes[DOOR_SB_FRAME_DEPTH].value = 254;
+    nlist* d = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    door_style_to_xdata(door, "oak", &d->RB, nullptr);
+    style_list_insert(d);
+    style_kind kind;
+    style_kind_init(STYLE_DOOR, kind);
+    ASSERT_EQ(style_mesh_write(kind), 1);
+    style_list_free();
+    window_work window;
+    window_style_reset(window);
+    window.frame_width = 1.25;
+    window.frame_depth = 4.5;
+    nlist* w = nlist_new("pine", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    window_style_to_xdata(window, "pine", &w->RB, nullptr);
+    style_list_insert(w);
+    style_kind_init(STYLE_WINDOW, kind);
+    ASSERT_EQ(style_mesh_write(kind), 1);
+    style_list_free();
+
+    casing_frame_table(&rec.frame_table);
+    ASSERT_NE(rec.frame_table, nullptr);
+    EXPECT_STREQ(rec.frame_table->STR1, "WINDOW");
+    ASSERT_NE(rec.frame_table->NEXT, nullptr);
+    EXPECT_STREQ(rec.frame_table->NEXT->STR1, "DOOR");
+    const struct {
+        const char* kind;
+        const char* style;
+        double depth;
+    } rows[] = {{"DOOR", "oak", 10.0}, {"door", "OAK", 10.0}, {"WINDOW", "pine", 4.5},
+                {"DOOR", "pine", 1.0}, {"WINDOW", "none", 1.0}, {"STAIR", "oak", 1.0}};
+    for (const auto& r : rows) {
+        casing_frame_depth_lookup(rec, r.kind, r.style);
+        EXPECT_NEAR(rec.op_frame_depth, r.depth, 1e-12) << r.kind << " " << r.style;
+    }
+    EXPECT_NEAR(nlist_find_str(rec.frame_table->NEXT->NESTED, "oak", 1)->POINT[0], 2.0, 1e-12);
+}
+
+}  // namespace

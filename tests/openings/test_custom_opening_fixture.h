@@ -1,0 +1,31 @@
+// A session over a fresh install tree with the defaults files, the base units and custopen.dcl,
+// and a custom-opening record on cur_tool.
+#pragma once
+
+#include "core/dialogs/dlg_session.h"
+#include "openings/custom_opening_work.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace custom_opening_test {
+
+using namespace core_test;
+
+class CustomOpeningTest : public DlgSession {
+protected:
+    custom_opening_work rec;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    static void use_unit(const char* abbreviation);
+    static std::string linux_of(const std::string& dos) { return planx::fs::map_for_create(dos).value_or(""); }
+    static stdfs::path shipped(const std::string& relative) {
+        return stdfs::path(PLANX_SOURCE_DIR) / "support" / relative;
+    }
+    void install_defaults(const std::string& text) const { write_file(install / "Defaults" / "cstmadd.dfl", text); }
+};
+
+}  // namespace custom_opening_test
