@@ -4,27 +4,26 @@
 #include "core/context.h"
 #include "core/dwgstate.h"
 #include "core/names.h"
+#include "core/objkind.h"
 #include "core/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "core/objkind.h"
 #include "doors_windows/dw_state.h"
-#include "core/rundefs.h"
-#include "doors_windows/windows/window_defaults.h"
+#include "doors_windows/windows/window_actions.h"
 #include "doors_windows/windows/window_dialogs.h"
 #include "doors_windows/windows/window_modify.h"
 #include "doors_windows/windows/window_place.h"
 #include "doors_windows/windows/window_style_ops.h"
-#include "drawing/style_blocks.h"
-#include "drawing/style_msg.h"
 #include "doors_windows/windows/window_tool.h"
 #include "drawing/layer.h"
 #include "drawing/record_ops.h"
+#include "drawing/style_blocks.h"
 #include "drawing/style_file.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
+#include "drawing/style_msg.h"
 #include "drawing/style_name.h"
 #include "walls/engine/opening_ops.h"
 #include "walls/engine/wall_update.h"
@@ -85,8 +84,8 @@ int size_argument(window_work& rec, const resbuf* rb, int box, int pick_status, 
     return 1;
 }
 
-// A switch: an integer sets it (on when it equals on_value; with odd_on when it is odd), nil asks
-// the question, whose answer on_word turns it on. 0 when the question is cancelled.
+// A switch: an integer sets it (on when it is 1, or with odd_on when it is odd), nil asks the
+// question, whose answer on_word turns it on. 0 when the question is cancelled.
 int switch_argument(const resbuf* rb, int& target, const char* keywords, const char* prompt, const char* def,
                     const char* on_word, int on, int off, bool odd_on = false) {
     if (is_integer(rb)) {
@@ -218,22 +217,12 @@ const resbuf* lisp_arguments() {
 int nrv_planx_winadd() {
     resbuf* args = const_cast<resbuf*>(lisp_arguments());
     window_api_run(WINDOW_MODE_ADD, [args](window_work& rec, const ads_name walls) {
-        window_defaults_read(rec);
-        eb_dist_load_defaults(rec.size_eb, window_size_box_count);
-        window_sizes_from_boxes(rec);
-        rec.header_elevation = rec.header_height = rec.header_dist;
+        window_add_start(rec);
         int imported = 0;
         if (!window_winadd_args(rec, args, &imported)) return 0;
         window_sizes_from_boxes(rec);
         window_place_loop(rec, walls);
-        window_sizes_to_boxes(rec);
-        eb_dist_save_defaults(rec.size_eb, window_size_box_count);
-        std::string path;
-        if (dfl_write_path(WINADD_DFL_ID, path)) window_defaults_write(rec, path);
-        if (style_standard_created || imported)
-            window_style_save_mesh();
-        else
-            style_update_block_lists(rec.kind);
+        window_add_end(rec, imported);
         return 1;
     });
     return RTNORM;
