@@ -8,6 +8,7 @@
 #include "doors_windows/dw_state.h"
 #include "doors_windows/parl_opening.h"
 #include "doors_windows/windows/window_command.h"
+#include "doors_windows/windows/window_lisp.h"
 #include "doors_windows/windows/window_read.h"
 #include "doors_windows/windows/window_style_ops.h"
 #include "drawing/style_ops.h"
@@ -20,6 +21,8 @@ void doors_windows_register() {
     style_kind_register(STYLE_WINDOW, window_style_ops());
     opening_reader_register(opening_kind_door, door_read_xdata);
     opening_reader_register(opening_kind_window, window_read_xdata);
+    cmd_register("NRV_PLANX_WINADD", nrv_planx_winadd);
+    cmd_register("NRV_PLANX_WINMOD", nrv_planx_winmod);
     parl_opening_register({.update = parl_opening_update, .casing_recut = parl_opening_casing_recut});
     cmd_register("C:NRV_PLANX_WINDOWS", cmd_windows);
     cmd_register("NRV_PLANX_QWINDOW", nrv_planx_qwindow);

@@ -13,6 +13,7 @@
 #include "doors_windows/windows/window_modify.h"
 #include "doors_windows/windows/window_place.h"
 #include "doors_windows/windows/window_style.h"
+#include "doors_windows/windows/window_style_dialog.h"
 #include "doors_windows/windows/window_style_ops.h"
 #include "doors_windows/windows/window_tool.h"
 #include "drawing/style_blocks.h"
@@ -36,28 +37,6 @@ void array_values(window_work& work) {
     work.array_pier = (metric ? work.array_pier_mm : work.array_pier_in) * factor;
     work.array_min_width = (metric ? work.array_min_width_mm : work.array_min_width_in) * factor;
     work.array_floor_height = (metric ? work.array_floor_height_mm : work.array_floor_height_in) * factor;
-}
-
-// The record ready for adding: its mode, the running defaults and the size boxes from them.
-void add_start(window_work& work) {
-    window_init_mode(work, WINDOW_MODE_ADD);
-    window_defaults_read(work);
-    eb_dist_load_defaults(work.size_eb, window_size_box_count);
-    array_values(work);
-    window_sizes_from_boxes(work);
-    work.header_elevation = work.header_height = work.header_dist;
-}
-
-// The running defaults and the styles written back after adding.
-void add_end(window_work& work, int imported) {
-    window_sizes_to_boxes(work);
-    eb_dist_save_defaults(work.size_eb, window_size_box_count);
-    std::string path;
-    if (dfl_write_path(WINADD_DFL_ID, path)) window_defaults_write(work, path);
-    if (style_standard_created || imported)
-        window_style_save_mesh();
-    else
-        style_update_block_lists(work.kind);
 }
 
 // One run of win_add or win_mod; the status, or -1 when the dialog did not run.
@@ -123,9 +102,29 @@ std::string rtos(double v) {
 
 }  // namespace
 
+void window_add_start(window_work& work) {
+    window_init_mode(work, WINDOW_MODE_ADD);
+    window_defaults_read(work);
+    eb_dist_load_defaults(work.size_eb, window_size_box_count);
+    array_values(work);
+    window_sizes_from_boxes(work);
+    work.header_elevation = work.header_height = work.header_dist;
+}
+
+void window_add_end(window_work& work, int imported) {
+    window_sizes_to_boxes(work);
+    eb_dist_save_defaults(work.size_eb, window_size_box_count);
+    std::string path;
+    if (dfl_write_path(WINADD_DFL_ID, path)) window_defaults_write(work, path);
+    if (style_standard_created || imported)
+        window_style_save_mesh();
+    else
+        style_update_block_lists(work.kind);
+}
+
 void window_add(const ads_name walls_set) {
     window_work& work = window_work_current();
-    add_start(work);
+    window_add_start(work);
     if (!style_apply(window_current_style, work.kind)) return;
     for (;;) {
         const int status = run_dialog(work, "win_add");
@@ -136,12 +135,12 @@ void window_add(const ads_name walls_set) {
         }
         window_pick_value(status);
     }
-    add_end(work, 0);
+    window_add_end(work, 0);
 }
 
 void window_predefined(const ads_name walls_set, const char* name) {
     window_work& work = window_work_current();
-    add_start(work);
+    window_add_start(work);
     int imported = 0;
     do {
         predefined_window file;
@@ -172,7 +171,7 @@ void window_predefined(const ads_name walls_set, const char* name) {
         work.justif = file.justif;
         window_place_loop(work, walls_set);
     } while (!name);
-    add_end(work, imported);
+    window_add_end(work, imported);
 }
 
 void window_modify(const ads_name walls_set) {
@@ -219,7 +218,17 @@ void window_remove(const ads_name walls_set) {
     ss_free(ss);
 }
 
-void window_styles(const ads_name) { ads_printf("%s", "\nThe window style dialog is not available yet."); }
+void window_styles(const ads_name walls_set) {
+    window_work& work = window_work_current();
+    if (!window_styles_dialog(work)) return;
+    long count = 0;
+    if (window_styles_update(&count, walls_set)) {
+        style_message(-3001, "Window", nullptr, count);
+        window_style_save_mesh();
+    } else {
+        style_message(-3000, "Window", nullptr, 0);
+    }
+}
 
 void window_spy_blocks() {
     if (!style_list) {

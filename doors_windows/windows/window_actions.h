@@ -3,6 +3,13 @@
 #pragma once
 
 #include "ads.h"
+#include "doors_windows/windows/window_work.h"
+
+// The record ready for adding: its mode, the running defaults and the size boxes from them.
+void window_add_start(window_work& work);
+// The running defaults and the styles written back after adding (imported: a style was imported
+// from its file meanwhile).
+void window_add_end(window_work& work, int imported);
 
 // Windows of the current style, their sizes from win_add, placed until the dialog is cancelled.
 void window_add(const ads_name walls_set);
