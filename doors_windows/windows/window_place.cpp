@@ -96,6 +96,8 @@ int window_block_get(window_work& work, std::string& block, int shape) {
         style_message(-3004, "Window", nullptr, 0);
         return -3;
     }
+    // Building replaced the resolved components, which the main part pointed into.
+    window_main_part(work);
     return 1;
 }
 
@@ -131,6 +133,11 @@ int window_place_loop(window_work& work, const ads_name walls_set) {
         undo_mark(1);
         if (rc != 1) return rc == -3 ? -3 : 0;
         ++count;
+        // An array may have resized the window: the next ones need a block of the new size.
+        if (array_flag) {
+            const int again = window_block_get(work, block, 0);
+            if (again != 1) return again;
+        }
     }
     return 1;
 }

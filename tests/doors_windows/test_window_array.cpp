@@ -5,6 +5,7 @@
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_fixture.h"
 #include "doors_windows/windows/window_array.h"
+#include "doors_windows/windows/window_place.h"
 #include "doors_windows/windows/window_style.h"
 #include "doors_windows/windows/window_tool.h"
 #include "doors_windows/test_window_plan.h"
@@ -234,6 +235,24 @@ TEST_F(WindowArrayPlace, ARowInAWallAtTheComputedCentres) {
         EXPECT_EQ(rec.justif, 2) << r.what;
         erase_inserts();
     }
+}
+
+// An array that resizes the window (fitted without end piers: 103 / 3 wide) is followed in the same
+// Add by a single window of that width, which gets a block of that width too, not the one the Add
+// started with.
+TEST_F(WindowArrayPlace, AWindowAfterAResizingArrayGetsABlockOfItsWidth) {
+    ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_ADD), 1);
+    rec.height = 48;
+    rec.width = 30;
+    rec.array_pier = 4;
+    rec.hdr_tog = 1;
+    rec.header_height = 84;
+    actions({"Array", "50,100", "Fit", "None", "Window", "", "60,0", ""});
+    ASSERT_EQ(window_place_loop(rec, walls), 1) << output();
+    EXPECT_NEAR(rec.width, 103.0 / 3, 1e-9);
+    insert_list w = inserts(false);
+    ASSERT_EQ(w.size(), 4u) << output();
+    for (const ent_insert& i : w) EXPECT_STREQ(i.block, w[0].block) << "one block for one size";
 }
 
 }  // namespace
