@@ -98,12 +98,6 @@ void action(casing_work& rec, const std::string& kw, const ads_name walls) {
     undo_mark(1);
 }
 
-std::string rtos(double v) {
-    char text[ADS_MAXFMT + 1] = "";
-    ads_rtos(v, -1, -1, text);
-    return text;
-}
-
 // Reads the LISP arguments: the openings set (empty when not given) and the style made current,
 // imported from its style file when the drawing lacks it.
 int casingadd_args(casing_work& rec, ads_name openings, int* imported) {
@@ -271,9 +265,9 @@ void casing_spy_blocks() {
             std::snprintf(line, sizeof line,
                           "\nSPY: BLOCK: %6s, HEIGHT: %10s, WIDTH: %10s, SPRING: %10s, FRAME_WD: %10s, "
                           "FRAME_DP: %10s, BOTTOM: %d, 3D: %d",
-                          b->STR1 ? b->STR1 : "", rtos(b->POINT[0]).c_str(), rtos(b->POINT[1]).c_str(),
-                          rtos(b->POINT[2]).c_str(), rtos(b->RB ? b->RB->resval.rreal : 0.0).c_str(),
-                          rtos(b->REAL).c_str(), (b->INT1 & CASING_BLOCK_BOTTOM) ? 1 : 0,
+                          b->STR1 ? b->STR1 : "", dist_text(b->POINT[0]).c_str(), dist_text(b->POINT[1]).c_str(),
+                          dist_text(b->POINT[2]).c_str(), dist_text(b->RB ? b->RB->resval.rreal : 0.0).c_str(),
+                          dist_text(b->REAL).c_str(), (b->INT1 & CASING_BLOCK_BOTTOM) ? 1 : 0,
                           b->INT1 & ~(CASING_BLOCK_BOTTOM | CASING_BLOCK_FLIP));
             ads_printf("%s", line);
             if (!more_pager(&lines)) break;
