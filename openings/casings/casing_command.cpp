@@ -127,15 +127,33 @@ int casingadd_args(casing_work& rec, ads_name openings, int* imported) {
     return 1;
 }
 
+// A casing command from entry to exit: the command state entered, old opening blocks renamed and
+// a working record on cur_tool; all of it let go on every way out.
+struct casing_command_run {
+    std::unique_ptr<casing_work> rec;
+
+    explicit casing_command_run(int api_mode) {
+        cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
+        opening_rename_old_blocks();
+        rec = std::make_unique<casing_work>();
+        cur_tool = rec.get();
+        common_setup(*rec, api_mode);
+    }
+    ~casing_command_run() {
+        rec.reset();
+        cur_tool = nullptr;
+        cmd_exit();
+    }
+    casing_command_run(const casing_command_run&) = delete;
+    casing_command_run& operator=(const casing_command_run&) = delete;
+};
+
 }  // namespace
 
 int cmd_casings() {
     if (no_paper_space(1)) return RSRSLT;
-    cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
-    opening_rename_old_blocks();
-    auto rec = std::make_unique<casing_work>();
-    cur_tool = rec.get();
-    common_setup(*rec, 0);
+    casing_command_run run(0);
+    casing_work* rec = run.rec.get();
     if (dcl_load("casings.dcl", &rec->dcl_id)) {
         if (casing_prepare(*rec, CASING_MODE_SETUP)) {
             walls_set walls;
@@ -158,19 +176,13 @@ int cmd_casings() {
             ads_unload_dialog(rec->dcl_id);
         }
     }
-    rec.reset();
-    cur_tool = nullptr;
-    cmd_exit();
     return RSRSLT;
 }
 
 int nrv_planx_casingadd() {
     if (no_paper_space(1)) return RSRSLT;
-    cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
-    opening_rename_old_blocks();
-    auto rec = std::make_unique<casing_work>();
-    cur_tool = rec.get();
-    common_setup(*rec, 1);
+    casing_command_run run(1);
+    casing_work* rec = run.rec.get();
     if (casing_prepare(*rec, CASING_MODE_SETUP) && casing_prepare(*rec, CASING_MODE_ADD)) {
         walls_set walls;
         undo_mark(0);
@@ -194,9 +206,6 @@ int nrv_planx_casingadd() {
         undo_mark(1);
         if (update) walls.update();
     }
-    rec.reset();
-    cur_tool = nullptr;
-    cmd_exit();
     return RSRSLT;
 }
 
