@@ -292,6 +292,16 @@ void toggle_get(ads_hdlg dlg, const char* key, int* on) { *on = get_tile(dlg, ke
 
 void tile_enable(ads_hdlg dlg, const char* key, int on) { ads_mode_tile(dlg, key, on ? MODE_ENABLE : MODE_DISABLE); }
 
+void tile_enable(ads_hdlg dlg, std::initializer_list<const char*> keys, int on) {
+    for (const char* key : keys) tile_enable(dlg, key, on);
+}
+
+std::string callback_key(const ads_callback_packet* cpkt) {
+    char key[TILE_STR_LIMIT + 1] = "";
+    if (cpkt && cpkt->tile) ads_get_attr_string(cpkt->tile, "key", key, sizeof key);
+    return key;
+}
+
 void list_copy_selected(const nlist* source, const nlist* selection, int pos, nlist** dest) {
     for (const nlist* s = selection; s; s = s->NEXT) {
         int want = s->STR1 ? std::atoi(s->STR1) : -1;
@@ -489,6 +499,16 @@ int unit_to_dwg(double value, double* out, const char* from, int* converted) {
     if (converted) *converted = 1;
     return 1;
 }
+
+std::string eb_dist_text(const eb_dist& rec) {
+    if (rec.varies) return "*VARIES*";
+    char text[ADS_MAXFMT + 1] = "";
+    if (rec.flags & EB_ANGLE) ads_angtos(rec.value, -1, -1, text);
+    else ads_rtos(rec.value, rec.units, -1, text);
+    return text;
+}
+
+void eb_dist_show(ads_hdlg dlg, const eb_dist& rec) { ads_set_tile(dlg, rec.key.c_str(), eb_dist_text(rec).c_str()); }
 
 void eb_dist_load_defaults(eb_dist* recs, int count) {
     double f = 1.0;

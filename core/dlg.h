@@ -89,6 +89,10 @@ int word_count_class(std::string_view text);
 void toggle_set(ads_hdlg dlg, const char* key, int on);
 void toggle_get(ads_hdlg dlg, const char* key, int* on);
 void tile_enable(ads_hdlg dlg, const char* key, int on);
+// One switch for tiles that go together (an edit box and its pick button).
+void tile_enable(ads_hdlg dlg, std::initializer_list<const char*> keys, int on);
+// The key of the tile a callback came from; empty when it has none.
+std::string callback_key(const ads_callback_packet* cpkt);
 
 // Moving items between an "available" and a "chosen" list tile.
 void list_copy_selected(const nlist* source, const nlist* selection, int pos, nlist** dest);
@@ -130,6 +134,9 @@ int valid_eb_dist_all(ads_hdlg dlg, eb_dist* recs, int count, int* changed);
 int valid_eb_dist_one(ads_hdlg dlg, const char* key, eb_dist* recs, int count, int* changed);
 int valid_eb_int(ads_hdlg dlg, int* value, const char* key, const char* label, int min, int max, int varies_ok,
                  int* varies, int* changed);
+// What the box shows: "*VARIES*", or the value in its units (an angle in the angle units).
+std::string eb_dist_text(const eb_dist& rec);
+void eb_dist_show(ads_hdlg dlg, const eb_dist& rec);
 void eb_dist_load_defaults(eb_dist* recs, int count);
 void eb_dist_save_defaults(eb_dist* recs, int count);
 

@@ -33,12 +33,6 @@ std::string with_default(const char* prompt, const std::string& def) {
     return s;
 }
 
-std::string dist_text(double v, int units, int precision) {
-    char buf[ADS_MAXFMT + 1] = {};
-    ads_rtos(v, units, precision, buf);
-    return buf;
-}
-
 std::string angle_text(double v, int units, int precision) {
     char buf[ADS_MAXFMT + 1] = {};
     ads_angtos(v, units, precision, buf);
@@ -200,6 +194,12 @@ int ask_range(double def, double minimum, double maximum, double* value, std::st
 }
 
 }  // namespace
+
+std::string dist_text(double v, int units, int precision) {
+    char buf[ADS_MAXFMT + 1] = {};
+    ads_rtos(v, units, precision, buf);
+    return buf;
+}
 
 void prompt_kwords_build(const char* keywords, std::string& list_out, const char* help_topic) {
     list_out.clear();

@@ -9,6 +9,9 @@
 
 #include <string>
 
+// A distance as the host writes it; -1: the current units and precision.
+std::string dist_text(double v, int units = -1, int precision = -1);
+
 // The keyword list handed to the host: the caller's list, plus " ??" when a help topic is named.
 // Empty when the caller gives no list (and no topic).
 void prompt_kwords_build(const char* keywords, std::string& list_out, const char* help_topic);

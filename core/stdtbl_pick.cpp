@@ -43,12 +43,6 @@ struct stdtbl_state {
 // The running pick, for the tile callbacks.
 stdtbl_state* stdtbl_ctx = nullptr;
 
-std::string dist_text(double v) {
-    char buf[ADS_MAXFMT + 1] = {};
-    ads_rtos(v, -1, -1, buf);
-    return buf;
-}
-
 nlist* shown_list(const stdtbl_state& st, int i) { return st.metric_lists ? st.data->vm[i] : st.data->vi[i]; }
 
 void show_units(stdtbl_state& st, int metric_lists) {

@@ -9,8 +9,10 @@
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/style_guard.h"
+#include "drawing/style_msg.h"
 #include "drawing/style_ops.h"
 #include "drawing/style_ref.h"
+#include "drawing/tbl.h"
 #include "drawing/xtag.h"
 
 #include <algorithm>
@@ -243,6 +245,25 @@ int style_update_block_lists(const style_kind& kind) {
         ads_relrb(v.xdata);
     }
     return 1;
+}
+
+nlist* style_block_reuse(nlist* style, const std::function<bool(const nlist*)>& fits) {
+    nlist* e = style->NESTED;
+    while (e && !fits(e)) e = e->NEXT;
+    if (!e) return nullptr;
+    const char* name = e->STR1 ? e->STR1 : "";
+    if (!*name || !tbl_exists("BLOCK", name)) {
+        if (settings().spy) style_message(-3024, name, nullptr, 0);
+        nlist_delete_node(&style->NESTED, e, nullptr, nullptr, 0);
+        return nullptr;
+    }
+    if (settings().spy) style_message(-3025, name, nullptr, 0);
+    return e;
+}
+
+bool style_block_look_fits(const nlist* entry) {
+    if ((entry->INT1 & 1) != (settings().draw_3d ? 1 : 0)) return false;
+    return settings().draw_3d || ((entry->INT1 & 2) != 0) == (settings().simple_2d != 0);
 }
 
 int style_find_equal_block(int code, const nlist* list, const nlist* node, std::string& name) {

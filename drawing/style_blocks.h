@@ -9,6 +9,7 @@
 #include "core/nlist.h"
 #include "drawing/style_kind.h"
 
+#include <functional>
 #include <string>
 
 // Stores the list under tags 10002 (older flat form) and 10004, replacing older values.
@@ -27,5 +28,10 @@ int style_update_block_lists(const style_kind& kind);
 void style_condense_blocks(const style_kind& kind);
 // 1 with the other block's name when another node of the list equals node.
 int style_find_equal_block(int code, const nlist* list, const nlist* node, std::string& name);
+// The first of the style's block entries that fits and whose block is still in the drawing, or
+// null. An entry that fits but has lost its block is dropped, and null given. SPY tells which.
+nlist* style_block_reuse(nlist* style, const std::function<bool(const nlist*)>& fits);
+// Whether an entry's block was drawn in the current look: 3D, else simple or full 2D (INT1 bits 1, 2).
+bool style_block_look_fits(const nlist* entry);
 // Puts every INSERT of one block on another. 0 when the selection or a change fails.
 int blk_redirect_inserts(const char* old_block, const char* new_block);

@@ -5,7 +5,7 @@
 #include "core/dirs.h"
 #include "core/prefs.h"
 #include "core/settings.h"
-#include "host/session/tr_transcript.h"
+#include "fuzz/fuzz_tree.h"
 #include "platform/fs/fs_path.h"
 
 #include <cstddef>
@@ -15,19 +15,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 std::filesystem::path tree() {
     static std::filesystem::path root = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "planx-fuzz-dfl-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        std::filesystem::create_directories(std::filesystem::path(tmpl) / "defaults");
-        // Messages go nowhere and are not kept: the run is long.
-        planx::host::transcript().set_output(nullptr);
-        planx::host::transcript().set_capture(false);
-        return std::filesystem::path(tmpl);
+        std::filesystem::path dir = fuzz_scratch("dfl");
+        std::filesystem::create_directories(dir / "defaults");
+        return dir;
     }();
     return root;
 }

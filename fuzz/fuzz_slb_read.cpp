@@ -4,7 +4,7 @@
 // crash, hang or leak. Links planxcore.
 #include "core/nlist.h"
 #include "core/slb.h"
-#include "host/session/tr_transcript.h"
+#include "fuzz/fuzz_tree.h"
 #include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
 
@@ -14,18 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 std::filesystem::path tree() {
     static std::filesystem::path root = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "planx-fuzz-slb-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        planx::host::transcript().set_output(nullptr);
-        planx::host::transcript().set_capture(false);
-        std::ofstream(std::filesystem::path(tmpl) / "new.sld", std::ios::binary) << "NEWSLIDE";
-        return std::filesystem::path(tmpl);
+        std::filesystem::path dir = fuzz_scratch("slb");
+        std::ofstream(dir / "new.sld", std::ios::binary) << "NEWSLIDE";
+        return dir;
     }();
     return root;
 }

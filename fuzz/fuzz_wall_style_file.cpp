@@ -4,6 +4,7 @@
 // Nothing may crash, hang or leak. Links planxwalls.
 #include "core/names.h"
 #include "core/settings.h"
+#include "fuzz/fuzz_tree.h"
 #include "host/session/tr_transcript.h"
 #include "platform/fs/fs_path.h"
 #include "walls/tool/wall_style.h"
@@ -14,25 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 std::filesystem::path tree() {
     static std::filesystem::path root = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "planx-fuzz-wal-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        // Messages go nowhere and are not kept: the run is long.
-        planx::host::transcript().set_output(nullptr);
-        planx::host::transcript().set_capture(false);
-        const char* units[][2] = {{"inches", "in"}, {"millimeters", "mm"}, {"feet", "ft"}};
-        int index = 0;
-        for (const auto& u : units) {
-            nlist* n = nlist_new(u[0], u[1], nullptr, u[1][0] == 'm', 2, 0.0, nullptr, nullptr);
-            n->INDEX = index++;
-            nlist_insert(&planx::settings().baseunits, n, NLIST_LAST);
-        }
-        return std::filesystem::path(tmpl);
+        std::filesystem::path dir = fuzz_scratch("wal");
+        fuzz_base_units({{"inches", "in"}, {"millimeters", "mm"}, {"feet", "ft"}});
+        return dir;
     }();
     return root;
 }

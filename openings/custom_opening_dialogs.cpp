@@ -27,15 +27,6 @@ constexpr std::size_t abbrev_max = 50;
 
 bool modifying(const custom_opening_work& rec) { return rec.dialog_mode == CUSTOM_MODE_MODIFY; }
 
-std::string box_text(const eb_dist& b) {
-    if (b.varies) return varies;
-    char text[64] = "";
-    ads_rtos(b.value, b.units, -1, text);
-    return text;
-}
-
-void show_box(ads_hdlg dlg, const eb_dist& b) { ads_set_tile(dlg, b.key.c_str(), box_text(b).c_str()); }
-
 std::string block_text(const custom_opening_work& rec) {
     if (modifying(rec)) {
         if (rec.block_varies) return varies;
@@ -45,20 +36,15 @@ std::string block_text(const custom_opening_work& rec) {
 }
 
 void spring_tiles(ads_hdlg dlg, const custom_opening_work& rec) {
-    const int on = custom_opening_has_spring(rec.shape);
-    tile_enable(dlg, "edit9", on);
-    tile_enable(dlg, "button9", on);
+    tile_enable(dlg, {"edit9", "button9"}, custom_opening_has_spring(rec.shape));
 }
 
 void offset_tiles(ads_hdlg dlg, const custom_opening_work& rec) {
-    tile_enable(dlg, "edit6", rec.offset_tog);
-    tile_enable(dlg, "button6", rec.offset_tog);
+    tile_enable(dlg, {"edit6", "button6"}, rec.offset_tog);
 }
 
 void block_tiles(ads_hdlg dlg, const custom_opening_work& rec) {
-    tile_enable(dlg, "button1", !rec.opening_only);
-    tile_enable(dlg, "text1", !rec.opening_only);
-    tile_enable(dlg, "rb1", !rec.opening_only);
+    tile_enable(dlg, {"button1", "text1", "rb1"}, !rec.opening_only);
 }
 
 int tile_is(const ads_callback_packet* cpkt, const char* value) {
@@ -68,10 +54,9 @@ int tile_is(const ads_callback_packet* cpkt, const char* value) {
 void cb_edit(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     custom_opening_work& rec = custom_opening_current();
-    char key[TILE_STR_LIMIT + 1] = "";
-    ads_get_attr_string(cpkt->tile, "key", key, sizeof key);
-    valid_eb_dist_one(cpkt->dialog, key, rec.size_eb, custom_opening_box_count(rec), nullptr);
-    if (std::strcmp(key, "edit5") == 0) custom_opening_header_store(rec);
+    const std::string key = callback_key(cpkt);
+    valid_eb_dist_one(cpkt->dialog, key.c_str(), rec.size_eb, custom_opening_box_count(rec), nullptr);
+    if (key == "edit5") custom_opening_header_store(rec);
 }
 
 void cb_opening_only(ads_callback_packet* cpkt) {
@@ -106,10 +91,9 @@ void cb_block(ads_callback_packet* cpkt) {
 
 void cb_pick(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
-    char key[TILE_STR_LIMIT + 1] = "";
-    ads_get_attr_string(cpkt->tile, "key", key, sizeof key);
+    const std::string key = callback_key(cpkt);
     // button2 ... button9 close with 100 ... 107.
-    ads_done_dialog(cpkt->dialog, CUSTOM_PICK_HEIGHT + std::atoi(key + std::strlen("button")) - 2);
+    ads_done_dialog(cpkt->dialog, CUSTOM_PICK_HEIGHT + std::atoi(key.c_str() + std::strlen("button")) - 2);
 }
 
 void cb_shape(ads_callback_packet* cpkt) {
@@ -143,7 +127,7 @@ void cb_header_mode(ads_callback_packet* cpkt) {
     eb_dist& b = rec.size_eb[CUSTOM_EB_HEADER];
     b.value = rec.hdr_tog ? rec.header_height : rec.header_elevation;
     b.varies = rec.hdr_tog ? rec.header_height_varies : rec.header_elevation_varies;
-    show_box(cpkt->dialog, b);
+    eb_dist_show(cpkt->dialog, b);
 }
 
 void cb_toggle2(ads_callback_packet* cpkt) {
@@ -262,7 +246,7 @@ void custom_opening_dialog_fill(ads_hdlg dlg) {
     list_tile_fill(dlg, "pop1", rec.shape_list, std::atoi(index.c_str()), nullptr);
     if (modify) ads_set_tile(dlg, "text2", rec.scale_varies ? varies : "");
     ads_set_tile(dlg, "rrow1", rec.scale == 1 ? "rb2" : "rb1");
-    for (int i = 0; i < custom_opening_box_count(rec); ++i) show_box(dlg, rec.size_eb[i]);
+    for (int i = 0; i < custom_opening_box_count(rec); ++i) eb_dist_show(dlg, rec.size_eb[i]);
     ads_set_tile(dlg, "rrow2", rec.hdr_tog == 1 ? "rb3" : "rb4");
     if (modify) {
         ads_set_tile(dlg, "text3", rec.justif_varies ? varies : rec.justif % 2 ? "End" : rec.justif == 2 ? "Center" : "");

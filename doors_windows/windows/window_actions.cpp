@@ -94,12 +94,6 @@ std::string right(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string rtos(double v) {
-    char text[ADS_MAXFMT + 1] = "";
-    ads_rtos(v, -1, -1, text);
-    return text;
-}
-
 }  // namespace
 
 void window_add_start(window_work& work) {
@@ -240,9 +234,9 @@ void window_spy_blocks() {
         style_message(-3021, style->STR1 ? style->STR1 : "", nullptr, 0);
         for (const nlist* b = style->NESTED; b; b = b->NEXT) {
             const std::string line = "\nSPY: BLOCK: " + right(b->STR1 ? b->STR1 : "", 6) +
-                                     ", HEIGHT: " + right(rtos(b->POINT[0]), 10) +
-                                     ", WIDTH: " + right(rtos(b->POINT[1]), 10) +
-                                     ", SPRING: " + right(rtos(b->POINT[2]), 10) + ", 3D: " + std::to_string(b->INT1);
+                                     ", HEIGHT: " + right(dist_text(b->POINT[0]), 10) +
+                                     ", WIDTH: " + right(dist_text(b->POINT[1]), 10) +
+                                     ", SPRING: " + right(dist_text(b->POINT[2]), 10) + ", 3D: " + std::to_string(b->INT1);
             ads_printf("%s", line.c_str());
             if (!more_pager(&lines)) break;
         }

@@ -25,28 +25,17 @@ int box_count(const window_work& rec) {
     return rec.dialog_mode == WINDOW_MODE_ADD ? window_size_box_count : window_size_box_count - 1;
 }
 
-std::string box_text(const eb_dist& b) {
-    if (b.varies) return varies;
-    char text[64] = "";
-    ads_rtos(b.value, b.units, -1, text);
-    return text;
-}
-
-void show_box(ads_hdlg dlg, const eb_dist& b) { ads_set_tile(dlg, b.key.c_str(), box_text(b).c_str()); }
-
 // Spring only for a style of its own whose shape has a rise of its own.
 void spring_tiles(ads_hdlg dlg, const window_work& rec) {
     static constexpr int fixed_rise[] = {1, 3, 4, 6, 7, 10, 11};
     bool on = window_current_style != varies;
     for (int s : fixed_rise)
         if (rec.top_type == s) on = false;
-    tile_enable(dlg, "edit8", on);
-    tile_enable(dlg, "button8", on);
+    tile_enable(dlg, {"edit8", "button8"}, on);
 }
 
 void offset_tiles(ads_hdlg dlg, const window_work& rec) {
-    tile_enable(dlg, "edit5", rec.offset_tog);
-    tile_enable(dlg, "button5", rec.offset_tog);
+    tile_enable(dlg, {"edit5", "button5"}, rec.offset_tog);
 }
 
 void description_and_preview(ads_hdlg dlg, const window_work& rec) {
@@ -57,10 +46,9 @@ void description_and_preview(ads_hdlg dlg, const window_work& rec) {
 void cb_edit(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     window_work& rec = window_tool_current();
-    char key[TILE_STR_LIMIT + 1] = "";
-    ads_get_attr_string(cpkt->tile, "key", key, sizeof key);
-    valid_eb_dist_one(cpkt->dialog, key, rec.size_eb, box_count(rec), &rec.style_changed());
-    if (std::strcmp(key, "edit4") == 0) window_header_store(rec);
+    const std::string key = callback_key(cpkt);
+    valid_eb_dist_one(cpkt->dialog, key.c_str(), rec.size_eb, box_count(rec), &rec.style_changed());
+    if (key == "edit4") window_header_store(rec);
 }
 
 void cb_style(ads_callback_packet* cpkt) {
@@ -87,10 +75,9 @@ void cb_style(ads_callback_packet* cpkt) {
 }
 
 void cb_pick(ads_callback_packet* cpkt) {
-    char name[TILE_STR_LIMIT + 1] = "";
-    ads_get_attr_string(cpkt->tile, "key", name, sizeof name);
+    const std::string key = callback_key(cpkt);
     // button1 ... button8 close with 104 ... 111.
-    ads_done_dialog(cpkt->dialog, WINDOW_PICK_STYLE + std::atoi(name + std::strlen("button")) - 1);
+    ads_done_dialog(cpkt->dialog, WINDOW_PICK_STYLE + std::atoi(key.c_str() + std::strlen("button")) - 1);
 }
 
 void cb_header_mode(ads_callback_packet* cpkt) {
@@ -101,7 +88,7 @@ void cb_header_mode(ads_callback_packet* cpkt) {
     b.value = rec.hdr_tog ? rec.header_height : rec.header_elevation;
     b.varies = rec.dialog_mode == WINDOW_MODE_MODIFY &&
                (rec.hdr_tog ? rec.header_height_varies : rec.header_elevation_varies);
-    show_box(cpkt->dialog, b);
+    eb_dist_show(cpkt->dialog, b);
 }
 
 void cb_toggle1(ads_callback_packet* cpkt) {
@@ -229,7 +216,7 @@ std::string window_description_line(const window_work& rec, const std::string& s
 void window_size_fill(ads_hdlg dlg) {
     window_work& rec = window_tool_current();
     const bool modify = rec.dialog_mode == WINDOW_MODE_MODIFY;
-    for (int i = 0; i < box_count(rec); ++i) show_box(dlg, rec.size_eb[i]);
+    for (int i = 0; i < box_count(rec); ++i) eb_dist_show(dlg, rec.size_eb[i]);
     if (modify) {
         if (rec.style_varies()) {
             if (!nlist_find_str(style_list, varies, 1))

@@ -9,6 +9,7 @@
 #include "doors_windows/windows/window_style.h"
 #include "drawing/al_props.h"
 #include "drawing/entmake.h"
+#include "drawing/style_blocks.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_msg.h"
 #include "drawing/tbl.h"
@@ -28,8 +29,7 @@ bool block_entry_fits(const nlist* b, double height, double width, double spring
     const double size[3] = {height, width, spring};
     for (int i = 0; i < 3; ++i)
         if (std::abs(b->POINT[i] - size[i]) > tol) return false;
-    if ((b->INT1 & 1) != (settings().draw_3d ? 1 : 0)) return false;
-    return settings().draw_3d || ((b->INT1 & 2) != 0) == (settings().simple_2d != 0);
+    return style_block_look_fits(b);
 }
 
 // A fresh copy of the style's components with the main one resolved for the inserts; the part
@@ -66,17 +66,10 @@ int window_block_find(const char* style, double height, double width, double spr
                       double* frame_width_out) {
     nlist* node = style ? nlist_find_str(style_list, style, 1) : nullptr;
     if (!node) return 0;
-    nlist* b = node->NESTED;
-    while (b && !block_entry_fits(b, height, width, spring)) b = b->NEXT;
+    const nlist* b =
+        style_block_reuse(node, [&](const nlist* e) { return block_entry_fits(e, height, width, spring); });
     if (!b) return 0;
-    const std::string name = b->STR1 ? b->STR1 : "";
-    if (name.empty() || !tbl_exists("BLOCK", name.c_str())) {
-        if (settings().spy) style_message(-3024, name.c_str(), nullptr, 0);
-        nlist_delete_node(&node->NESTED, b, nullptr, nullptr, 0);
-        return 0;
-    }
-    if (settings().spy) style_message(-3025, name.c_str(), nullptr, 0);
-    block_out = name;
+    block_out = b->STR1;
     if (frame_width_out) *frame_width_out = b->REAL;
     return 1;
 }

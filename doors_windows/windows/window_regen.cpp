@@ -1,6 +1,7 @@
 #include "doors_windows/windows/window_modify.h"
 
 #include "core/pick.h"
+#include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "doors_windows/dw_state.h"
@@ -17,14 +18,8 @@ using planx::settings;
 
 namespace {
 
-std::string rtos(double v) {
-    char text[ADS_MAXFMT + 1] = "";
-    ads_rtos(v, -1, -1, text);
-    return text;
-}
-
 void adjusted(int report, const char* what, double value) {
-    if (report) show_alert((std::string(what) + " has been adjusted to " + rtos(value) + ".").c_str());
+    if (report) show_alert((std::string(what) + " has been adjusted to " + dist_text(value) + ".").c_str());
 }
 
 // The inserts of a block, its name matched literally; 0 when the selection fails.

@@ -1,6 +1,7 @@
 #include "openings/casings/casing_block.h"
 
 #include "core/mem.h"
+#include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "drawing/al_props.h"
@@ -19,12 +20,6 @@
 using planx::settings;
 
 namespace {
-
-std::string rtos(double v) {
-    char text[ADS_MAXFMT + 1] = "";
-    ads_rtos(v, -1, -1, text);
-    return text;
-}
 
 // One jamb section: the outline points mapped to ref + (px - width) * u + (py + dp_offset) * Y,
 // with u = +X (sign 1) or -X (sign -1).
@@ -99,8 +94,8 @@ int casing_make_block(casing_work& rec, std::string& name, nlist* style) {
     if (!block.open()) return 0;
     if (settings().spy)
         ads_printf("%s", ("\nSPY: Creating new Casing block (STYLE=" + std::string(style_name) +
-                          ", WIDTH=" + rtos(rec.op_width) + ", HEIGHT=" + rtos(rec.op_height) +
-                          ", SPRING=" + rtos(rec.op_spring) + ")")
+                          ", WIDTH=" + dist_text(rec.op_width) + ", HEIGHT=" + dist_text(rec.op_height) +
+                          ", SPRING=" + dist_text(rec.op_spring) + ")")
                              .c_str());
     const ads_point up = {0.0, 0.0, 1.0};
     ucs_set_zaxis(up, 1);

@@ -98,12 +98,6 @@ void action(casing_work& rec, const std::string& kw, const ads_name walls) {
     undo_mark(1);
 }
 
-std::string rtos(double v) {
-    char text[ADS_MAXFMT + 1] = "";
-    ads_rtos(v, -1, -1, text);
-    return text;
-}
-
 // Reads the LISP arguments: the openings set (empty when not given) and the style made current,
 // imported from its style file when the drawing lacks it.
 int casingadd_args(casing_work& rec, ads_name openings, int* imported) {
@@ -133,15 +127,33 @@ int casingadd_args(casing_work& rec, ads_name openings, int* imported) {
     return 1;
 }
 
+// A casing command from entry to exit: the command state entered, old opening blocks renamed and
+// a working record on cur_tool; all of it let go on every way out.
+struct casing_command_run {
+    std::unique_ptr<casing_work> rec;
+
+    explicit casing_command_run(int api_mode) {
+        cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
+        opening_rename_old_blocks();
+        rec = std::make_unique<casing_work>();
+        cur_tool = rec.get();
+        common_setup(*rec, api_mode);
+    }
+    ~casing_command_run() {
+        rec.reset();
+        cur_tool = nullptr;
+        cmd_exit();
+    }
+    casing_command_run(const casing_command_run&) = delete;
+    casing_command_run& operator=(const casing_command_run&) = delete;
+};
+
 }  // namespace
 
 int cmd_casings() {
     if (no_paper_space(1)) return RSRSLT;
-    cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
-    opening_rename_old_blocks();
-    auto rec = std::make_unique<casing_work>();
-    cur_tool = rec.get();
-    common_setup(*rec, 0);
+    casing_command_run run(0);
+    casing_work* rec = run.rec.get();
     if (dcl_load("casings.dcl", &rec->dcl_id)) {
         if (casing_prepare(*rec, CASING_MODE_SETUP)) {
             walls_set walls;
@@ -164,19 +176,13 @@ int cmd_casings() {
             ads_unload_dialog(rec->dcl_id);
         }
     }
-    rec.reset();
-    cur_tool = nullptr;
-    cmd_exit();
     return RSRSLT;
 }
 
 int nrv_planx_casingadd() {
     if (no_paper_space(1)) return RSRSLT;
-    cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
-    opening_rename_old_blocks();
-    auto rec = std::make_unique<casing_work>();
-    cur_tool = rec.get();
-    common_setup(*rec, 1);
+    casing_command_run run(1);
+    casing_work* rec = run.rec.get();
     if (casing_prepare(*rec, CASING_MODE_SETUP) && casing_prepare(*rec, CASING_MODE_ADD)) {
         walls_set walls;
         undo_mark(0);
@@ -200,9 +206,6 @@ int nrv_planx_casingadd() {
         undo_mark(1);
         if (update) walls.update();
     }
-    rec.reset();
-    cur_tool = nullptr;
-    cmd_exit();
     return RSRSLT;
 }
 
@@ -271,9 +274,9 @@ void casing_spy_blocks() {
             std::snprintf(line, sizeof line,
                           "\nSPY: BLOCK: %6s, HEIGHT: %10s, WIDTH: %10s, SPRING: %10s, FRAME_WD: %10s, "
                           "FRAME_DP: %10s, BOTTOM: %d, 3D: %d",
-                          b->STR1 ? b->STR1 : "", rtos(b->POINT[0]).c_str(), rtos(b->POINT[1]).c_str(),
-                          rtos(b->POINT[2]).c_str(), rtos(b->RB ? b->RB->resval.rreal : 0.0).c_str(),
-                          rtos(b->REAL).c_str(), (b->INT1 & CASING_BLOCK_BOTTOM) ? 1 : 0,
+                          b->STR1 ? b->STR1 : "", dist_text(b->POINT[0]).c_str(), dist_text(b->POINT[1]).c_str(),
+                          dist_text(b->POINT[2]).c_str(), dist_text(b->RB ? b->RB->resval.rreal : 0.0).c_str(),
+                          dist_text(b->REAL).c_str(), (b->INT1 & CASING_BLOCK_BOTTOM) ? 1 : 0,
                           b->INT1 & ~(CASING_BLOCK_BOTTOM | CASING_BLOCK_FLIP));
             ads_printf("%s", line);
             if (!more_pager(&lines)) break;

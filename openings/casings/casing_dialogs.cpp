@@ -37,21 +37,6 @@ constexpr const char* varies = "*VARIES*";
 
 casing_work& rec() { return casing_work_current(); }
 
-std::string box_text(const eb_dist& b) {
-    char text[64] = "";
-    if (b.flags & EB_ANGLE)
-        ads_angtos(b.value, -1, -1, text);
-    else
-        ads_rtos(b.value, b.units, -1, text);
-    return text;
-}
-
-std::string tile_key(const ads_callback_packet* cpkt) {
-    char key[TILE_STR_LIMIT + 1] = "";
-    ads_get_attr_string(cpkt->tile, "key", key, sizeof key);
-    return key;
-}
-
 int list_pos() { return std::atoi(rec().kind.list_pos.c_str()); }
 
 // Takes the style at a list position; 0 when there is none.
@@ -83,7 +68,7 @@ int run_dialog(const char* name, int mode, const std::function<void(ads_hdlg)>& 
 void cb_edit(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     casing_work& w = rec();
-    if (valid_eb_dist_one(cpkt->dialog, tile_key(cpkt).c_str(), w.style_eb, casing_eb_count, &w.style_changed()))
+    if (valid_eb_dist_one(cpkt->dialog, callback_key(cpkt).c_str(), w.style_eb, casing_eb_count, &w.style_changed()))
         casing_preview(cpkt->dialog);
 }
 
@@ -110,7 +95,7 @@ void cb_styles_list(ads_callback_packet* cpkt) {
 
 void cb_styles_button(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
-    const std::string key = tile_key(cpkt);
+    const std::string key = callback_key(cpkt);
     const int n = std::atoi(key.c_str() + std::strlen("button"));
     if (n == 1) {
         if (!casing_style_store(cpkt->dialog)) {
@@ -175,7 +160,7 @@ void cb_unit(ads_callback_packet* cpkt) {
         if (b.flags & EB_ANGLE) continue;
         b.value *= factor;
         b.units = mode;
-        ads_set_tile(cpkt->dialog, b.key.c_str(), box_text(b).c_str());
+        eb_dist_show(cpkt->dialog, b);
     }
 }
 
@@ -223,7 +208,7 @@ void cb_addmod_list(ads_callback_packet* cpkt) {
 
 void cb_addmod_button(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
-    ads_done_dialog(cpkt->dialog, tile_key(cpkt) == "button1" ? CASING_PICK_STYLE : CASING_PICK_MATCH);
+    ads_done_dialog(cpkt->dialog, callback_key(cpkt) == "button1" ? CASING_PICK_STYLE : CASING_PICK_MATCH);
 }
 
 void cb_accept(ads_callback_packet* cpkt) { ads_done_dialog(cpkt->dialog, DLGOK); }
@@ -291,7 +276,7 @@ void casing_styles_init(ads_hdlg dlg, int fill_list, int fill_units) {
     else ads_set_tile(dlg, "pop1", w.style_unit.c_str());
     for (eb_dist& b : w.style_eb) {
         b.units = (b.flags & EB_ANGLE) ? -1 : w.style_unit_mode;
-        ads_set_tile(dlg, b.key.c_str(), box_text(b).c_str());
+        eb_dist_show(dlg, b);
     }
     toggle_set(dlg, "toggle1", w.back_face);
     std::string library;

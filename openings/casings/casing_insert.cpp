@@ -12,6 +12,7 @@
 #include "drawing/al_props.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/style_blocks.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_swap.h"
@@ -191,25 +192,16 @@ int casing_block_find(const char* style_name, double height, double width, int s
     if (!style) return 0;
     const double tol = settings().fuzzreal_tol;
     auto near = [tol](double a, double b) { return std::fabs(a - b) <= tol; };
-    const int solid = settings().draw_3d ? 1 : 0, simple = settings().simple_2d ? 1 : 0;
-    for (nlist* e = style->NESTED; e; e = e->NEXT) {
+    const nlist* e = style_block_reuse(style, [&](const nlist* e) {
         const double fw = e->RB ? e->RB->resval.rreal : 0.0;
-        if (!near(e->POINT[0], height) || !near(e->POINT[1], width) || !near(e->POINT[2], spring) ||
-            !near(e->REAL, frame_depth) || !near(fw, frame_width) ||
-            ((e->INT1 & CASING_BLOCK_BOTTOM) != 0) != (bottom != 0) ||
-            ((e->INT1 & CASING_BLOCK_FLIP) != 0) != (flip != 0) || e->INT2 != shape || (e->INT1 & 1) != solid ||
-            (solid != 1 && ((e->INT1 & 2) != 0) != (simple != 0)))
-            continue;
-        if (!tbl_exists("BLOCK", e->STR1)) {
-            if (settings().spy) style_message(-3024, e->STR1, nullptr, 0);
-            nlist_delete_node(&style->NESTED, e, nullptr, nullptr, 0);
-            return 0;
-        }
-        if (settings().spy) style_message(-3025, e->STR1, nullptr, 0);
-        name = e->STR1;
-        return 1;
-    }
-    return 0;
+        return near(e->POINT[0], height) && near(e->POINT[1], width) && near(e->POINT[2], spring) &&
+               near(e->REAL, frame_depth) && near(fw, frame_width) &&
+               ((e->INT1 & CASING_BLOCK_BOTTOM) != 0) == (bottom != 0) &&
+               ((e->INT1 & CASING_BLOCK_FLIP) != 0) == (flip != 0) && e->INT2 == shape && style_block_look_fits(e);
+    });
+    if (!e) return 0;
+    name = e->STR1;
+    return 1;
 }
 
 int casing_add_select(casing_work& rec, const ads_name walls, const ads_name openings) {

@@ -1,27 +1,18 @@
 #include "doors_windows/test_window_fixture.h"
 
-#include "core/prefs.h"
-#include "core/rundefs.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/windows/window_style.h"
 #include "doors_windows/windows/window_tool.h"
-#include "drawing/calc.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_ref.h"
-#include "drawing/xtag.h"
+#include "support/tool_session.h"
 
 namespace windows_test {
 
 void WindowTest::SetUp() {
     DlgSession::SetUp();
     stdfs::create_directories(window_styles_dir());
-    baseunits_load(&planx::settings().baseunits);
-    settings_defaults();
-    planx::settings().spy = planx::settings().verbose = 0;
-    dfl_registry_init(&dfl_registry);
-    calc_init();
-    ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
-    host::sv_set_str("dwgname", "PLAN.DWG");
+    ASSERT_NO_FATAL_FAILURE(planx::test::tool_session_start());
     style_list_free();
     style_mesh_refs_clear();
     window_current_style = "standard";
@@ -35,13 +26,12 @@ void WindowTest::TearDown() {
     cur_tool = nullptr;
     style_list_free();
     style_mesh_refs_clear();
-    nlist_free(&dfl_registry);
+    planx::test::tool_session_end();
     DlgSession::TearDown();
 }
 
 void WindowTest::use_unit(const char* abbreviation) {
-    planx::settings().baseunit = find_baseunit(abbreviation, 1);
-    metric_from_unit(planx::settings().baseunit, &planx::settings().metric);
+    planx::test::use_base_unit(abbreviation);
 }
 
 }  // namespace windows_test

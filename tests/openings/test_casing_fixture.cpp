@@ -1,9 +1,6 @@
 #include "openings/test_casing_fixture.h"
 
-#include "core/prefs.h"
 #include "core/rbuf.h"
-#include "core/rundefs.h"
-#include "drawing/calc.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/style_kind.h"
@@ -14,6 +11,7 @@
 #include "openings/casings/casing_style.h"
 #include "openings/op_state.h"
 #include "support/drawing_builder.h"
+#include "support/tool_session.h"
 #include "walls/engine/opening_data.h"
 
 namespace casing_test {
@@ -61,13 +59,7 @@ void CasingTest::SetUp() {
     stdfs::create_directories(casing_styles_dir());
     for (const char* f : {"casings.dcl", "styles.dcl"})
         stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "dclswin" / f, install / "DclsWin" / f);
-    baseunits_load(&planx::settings().baseunits);
-    settings_defaults();
-    planx::settings().spy = planx::settings().verbose = 0;
-    dfl_registry_init(&dfl_registry);
-    calc_init();
-    ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
-    host::sv_set_str("dwgname", "PLAN.DWG");
+    ASSERT_NO_FATAL_FAILURE(planx::test::tool_session_start());
     style_list_free();
     style_mesh_refs_clear();
     casing_current_style = "standard";
@@ -84,13 +76,12 @@ void CasingTest::TearDown() {
     cur_tool = nullptr;
     style_list_free();
     style_mesh_refs_clear();
-    nlist_free(&dfl_registry);
+    planx::test::tool_session_end();
     DlgSession::TearDown();
 }
 
 void CasingTest::use_unit(const char* abbreviation) {
-    planx::settings().baseunit = find_baseunit(abbreviation, 1);
-    metric_from_unit(planx::settings().baseunit, &planx::settings().metric);
+    planx::test::use_base_unit(abbreviation);
 }
 
 void CasingTest::use(look l) {

@@ -1,5 +1,6 @@
 #include "walls/openings/window_block.h"
 
+#include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "doors_windows/windows/window_work.h"
@@ -22,12 +23,6 @@ namespace {
 
 // Hairline jambs of the simple 2D frame.
 constexpr double hairline = 0.0001;
-
-std::string rtos(double v) {
-    char text[ADS_MAXFMT + 1] = "";
-    ads_rtos(v, -1, -1, text);
-    return text;
-}
 
 // The library blocks the block's inserts name, defined while no definition is open.
 int define_library_blocks(int window_type) {
@@ -108,7 +103,8 @@ int window_make_block(std::string& name, nlist* style) {
 
     if (settings().spy)
         ads_printf("%s", ("\nSPY: Creating new Window block (STYLE=" + std::string(style_name) + ", WIDTH=" +
-                          rtos(rec.width) + ", HEIGHT=" + rtos(rec.height) + ", SPRING=" + rtos(rec.spring) + ")")
+                          dist_text(rec.width) + ", HEIGHT=" + dist_text(rec.height) +
+                          ", SPRING=" + dist_text(rec.spring) + ")")
                              .c_str());
 
     open_block block;
