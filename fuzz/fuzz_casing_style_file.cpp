@@ -33,7 +33,8 @@ void check(const casing_work& r) {
     const nlist* first = r.props;
     if (!first || !first->NEXT || first->NEXT->NEXT) __builtin_trap();
     const double a = first->REAL, b = first->NEXT->REAL;
-    if (!((a == CASING_PART_MAIN && b == CASING_PART_CASING) || (a == CASING_PART_CASING && b == CASING_PART_MAIN)))
+    const double main_id = CASING_PART_MAIN, casing_id = CASING_PART_CASING;
+    if (!((a == main_id && b == casing_id) || (a == casing_id && b == main_id)))
         __builtin_trap();
     if (r.description.size() > casing_description_max) __builtin_trap();
     if (!casing_angle_ok(r.size(CASING_EB_ANGLE))) __builtin_trap();
