@@ -357,12 +357,12 @@ void custom_opening_match() {
 
 int custom_opening_dialog_run() {
     custom_opening_work& rec = custom_opening_current();
-    dlg_spec spec;
+    dlg_spec form;
     if (rec.dcl_id >= 0)
-        spec.dcl_id = rec.dcl_id;
+        form.dcl_id = rec.dcl_id;
     else
-        spec.file = "custopen.dcl";
-    spec.name = custom_opening_dialog_name(rec);
-    spec.setup = on_dialog;
-    return dlg_run(spec);
+        form.file = "custopen.dcl";
+    form.name = custom_opening_dialog_name(rec);
+    form.setup = on_dialog;
+    return dlg_run(form);
 }

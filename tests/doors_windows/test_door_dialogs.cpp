@@ -167,18 +167,18 @@ protected:
     }
     // One run of the dialog of the record's mode; its status.
     int run(const char* name = nullptr) {
-        dlg_spec spec;
-        spec.dcl_id = rec.dcl_id;
-        spec.name = name ? name : rec.mode == DOOR_MODE_ADD ? "door_add" : "door_mod";
-        const bool styles = spec.name == std::string("door_styles");
-        spec.setup = [styles](ads_hdlg dlg) {
+        dlg_spec form;
+        form.dcl_id = rec.dcl_id;
+        form.name = name ? name : rec.mode == DOOR_MODE_ADD ? "door_add" : "door_mod";
+        const bool styles = form.name == std::string("door_styles");
+        form.setup = [styles](ads_hdlg dlg) {
             door_dialog_callbacks(dlg, styles ? 0 : 1);
             if (styles)
                 door_styles_fill(dlg, 1, 1);
             else
                 door_size_fill(dlg);
         };
-        return dlg_run(spec);
+        return dlg_run(form);
     }
     static std::string tile(const char* key) { return host::dcl::dcl_tile_value(last(), *last().tile(key)); }
     static bool enabled(const char* key) { return last().tile(key)->enabled; }

@@ -30,14 +30,14 @@ protected:
     }
     // One run of the dialog of the record's mode; its status.
     int run() {
-        dlg_spec spec;
-        spec.file = "windows.dcl";
-        spec.name = rec.dialog_mode == WINDOW_MODE_ADD ? "win_add" : "win_mod";
-        spec.setup = [](ads_hdlg dlg) {
+        dlg_spec form;
+        form.file = "windows.dcl";
+        form.name = rec.dialog_mode == WINDOW_MODE_ADD ? "win_add" : "win_mod";
+        form.setup = [](ads_hdlg dlg) {
             window_dialog_actions(dlg, 1);
             window_size_fill(dlg);
         };
-        return dlg_run(spec);
+        return dlg_run(form);
     }
     static std::string tile(const char* key) { return host::dcl::dcl_tile_value(last(), *last().tile(key)); }
     static bool enabled(const char* key) { return last().tile(key)->enabled; }
