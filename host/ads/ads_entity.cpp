@@ -17,6 +17,7 @@
 #include "host/session/in_prompt.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace planx::host::ads {
 
@@ -31,17 +32,17 @@ int answer(const Outcome& o) {
 }
 
 // A list made in the drawing; a dimension gets its block.
-Outcome make_one(Drawing& d, const GroupList& list) {
+Outcome make_one(Drawing& d, GroupList&& list) {
     const Group* type = find_group(list, 0);
     bool dimension = type != nullptr && type->str() != nullptr && same_name(*type->str(), "DIMENSION");
-    return dimension ? make_dimension(list) : db::make_entity(d, list);
+    return dimension ? make_dimension(list) : db::make_entity(d, std::move(list));
 }
 
 }  // namespace
 
-int make_entity(const GroupList& list) {
+int make_entity(GroupList list) {
     Drawing& d = drawing();
-    Outcome o = make_one(d, list);
+    Outcome o = make_one(d, std::move(list));
     // ads_getinput answers with the name after ENDBLK's RTKWORD.
     if (o.status == RTKWORD) input::set_last_keyword(db_last_block_name(d));
     return answer(o);
@@ -51,7 +52,7 @@ int define_block(const GroupList& header, const std::vector<GroupList>& members,
     Drawing& d = drawing();
     ConstructionAside aside(d);
     auto step = [&](const GroupList& l) {
-        Outcome o = make_one(d, l);
+        Outcome o = make_one(d, GroupList(l));
         if (o.status == RTNORM || o.status == RTKWORD) return true;
         db_abandon_construction(d);
         answer(o);
@@ -65,7 +66,7 @@ int define_block(const GroupList& header, const std::vector<GroupList>& members,
     return RTNORM;
 }
 
-int modify_entity(const GroupList& list) { return answer(db::modify_entity(drawing(), list)); }
+int modify_entity(GroupList list) { return answer(db::modify_entity(drawing(), std::move(list))); }
 
 namespace {
 
@@ -85,18 +86,31 @@ resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
         set_errno(err::kErasedEntity);
         return nullptr;
     }
-    GroupList list = r->kind == RecordKind::Entity ? entity_view(d, static_cast<const Entity&>(*r))
-                                                   : entry_view(d, static_cast<const TableEntry&>(*r), true);
+    // The chain is built straight from the record: no group list in between.
+    resbuf* head = nullptr;
+    resbuf** link = &head;
+    auto emit = [&](const Group& g) {
+        if (link == nullptr) return;  // out of memory: the chain so far
+        *link = group_to_resbuf(d, g);
+        link = *link != nullptr ? &(*link)->rbnext : nullptr;
+    };
+    if (r->kind == RecordKind::Entity) {
+        entity_view_each(d, static_cast<const Entity&>(*r), emit);
+    } else {
+        for (const auto& g : entry_view(d, static_cast<const TableEntry&>(*r), true)) emit(g);
+    }
     if (apps != nullptr) {
         // Each name is a wildcard pattern of application names, as the host's own entgetx takes it.
-        GroupList x = xdata_view(r->xdata, [&](const std::string& app) {
-            return std::any_of(apps->begin(), apps->end(), [&](const std::string& a) {
-                return a == "*" || same_name(a, app) || geom::geom_wcmatch(upper(app), upper(a));
-            });
-        });
-        list.insert(list.end(), x.begin(), x.end());
+        xdata_view_each(
+            r->xdata,
+            [&](const std::string& app) {
+                return std::any_of(apps->begin(), apps->end(), [&](const std::string& a) {
+                    return a == "*" || same_name(a, app) || geom::geom_wcmatch(upper(app), upper(a));
+                });
+            },
+            emit);
     }
-    return groups_to_resbuf(d, list);
+    return head;
 }
 
 }  // namespace
@@ -117,7 +131,7 @@ int ads_entmake(const struct resbuf* ent) {
     }
     auto list = resbuf_to_groups(d, ent);
     if (!list) return refuse(err::kBadArgument);
-    return make_entity(*list);
+    return make_entity(std::move(*list));
 }
 
 int ads_entmod(const struct resbuf* ent) {
@@ -125,7 +139,7 @@ int ads_entmod(const struct resbuf* ent) {
     if (ent == nullptr) return refuse(err::kNullPointer);
     auto list = resbuf_to_groups(d, ent);
     if (!list) return refuse(err::kBadArgument);
-    return modify_entity(*list);
+    return modify_entity(std::move(*list));
 }
 
 int ads_entdel(const ads_name ent) {

@@ -12,8 +12,8 @@ namespace planx::host::ads {
 // ads_entmake and ads_entmod of a group list (entity names as EntRef of the current drawing, -3
 // before the extended data): the same answers and errno, and after ENDBLK the block's name for
 // ads_getinput.
-int make_entity(const db::GroupList& list);
-int modify_entity(const db::GroupList& list);
+int make_entity(db::GroupList list);
+int modify_entity(db::GroupList list);
 
 // A block definition of the host's own: the BLOCK list, the members, ENDBLK, made on a
 // construction state of its own, so that what the application has under construction comes back

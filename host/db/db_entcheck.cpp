@@ -4,6 +4,8 @@
 #include "host/db/db_tables.h"
 #include "host/db/db_xdata.h"
 
+#include <utility>
+
 namespace planx::db {
 
 void upper_names(const KindSpec& spec, GroupList& groups) {
@@ -47,8 +49,8 @@ int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups
     return 0;
 }
 
-int check_xdata(const Drawing& d, const GroupList& xgroups, Xdata& out) {
-    if (int e = parse_xdata(d, xgroups, out)) return e;
+int check_xdata(const Drawing& d, GroupList xgroups, Xdata& out) {
+    if (int e = parse_xdata(d, std::move(xgroups), out)) return e;
     if (xdata_size(out) > kXdataLimit) return err::kXdataTooLarge;
     return 0;
 }

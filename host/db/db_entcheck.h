@@ -15,6 +15,6 @@ void upper_names(const KindSpec& spec, GroupList& groups);
 int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining = {});
 
 // Parses and checks the groups after -3 and the size limit of the result. Returns 0 or the errno.
-int check_xdata(const Drawing& d, const GroupList& xgroups, Xdata& out);
+int check_xdata(const Drawing& d, GroupList xgroups, Xdata& out);
 
 }  // namespace planx::db

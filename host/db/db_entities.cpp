@@ -8,28 +8,34 @@
 
 namespace planx::db {
 
-GroupList entity_view(const Drawing& d, const Entity& e) {
+void entity_view_each(const Drawing& d, const Entity& e, const std::function<void(const Group&)>& emit) {
     const KindSpec* spec = kind_spec(e.type);
-    // Entities read from a file hold what the file had: they are listed as complete as made ones.
-    GroupList complete;
-    bool completed = spec != nullptr && normalize_groups(*spec, e.groups, "0", complete) == 0;
-    GroupList out;
-    out.reserve((completed ? complete.size() : e.groups.size()) + 4);
-    out.emplace_back(-1, EntRef{e.id});
-    out.emplace_back(0, e.type);
-    out.emplace_back(5, handle_text(e.handle));
-    // The completed list is the view's own: its groups move over instead of being copied again.
-    auto add = [&](auto& groups) {
-        for (auto& g : groups) {
+    emit({-1, EntRef{e.id}});
+    emit({0, e.type});
+    emit({5, handle_text(e.handle)});
+    auto each = [&](const GroupList& groups) {
+        for (const auto& g : groups) {
             if (is_name_code(spec, g.code) && g.str() != nullptr)
-                out.emplace_back(g.code, upper(*g.str()));
+                emit({g.code, upper(*g.str())});
             else
-                out.push_back(std::move(g));
+                emit(g);
         }
     };
-    if (completed) add(complete);
-    else add(e.groups);
-    if (e.spec().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr) out.emplace_back(-2, EntRef{e.owner});
+    // Entities read from a file hold what the file had: they are listed as complete as made ones.
+    // Made and changed ones are stored complete already.
+    if (spec == nullptr || groups_normalized(*spec, e.groups)) {
+        each(e.groups);
+    } else {
+        GroupList complete;
+        each(normalize_groups(*spec, e.groups, "0", complete) == 0 ? complete : e.groups);
+    }
+    if (e.spec().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr) emit({-2, EntRef{e.owner}});
+}
+
+GroupList entity_view(const Drawing& d, const Entity& e) {
+    GroupList out;
+    out.reserve(e.groups.size() + 8);
+    entity_view_each(d, e, [&](const Group& g) { out.push_back(g); });
     return out;
 }
 

@@ -3,11 +3,15 @@
 
 #include "host/db/db_drawing.h"
 
+#include <functional>
+
 namespace planx::db {
 
 // -1, 0, 5 and the stored groups in the kind's order with its defaults, names upper case; a SEQEND
 // ends in -2 (its owner).
 GroupList entity_view(const Drawing& d, const Entity& e);
+// The same groups, one by one, without building the list.
+void entity_view_each(const Drawing& d, const Entity& e, const std::function<void(const Group&)>& emit);
 
 // The record after `from` in the walk (0 starts at the drawing's first entity): creation order,
 // sub-entities after their owner, a block member's walk goes on to its definition's ENDBLK. Erased

@@ -194,8 +194,8 @@ Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgro
     return RTNORM;
 }
 
-Outcome make(Drawing& d, Construction& st, const GroupList& list) {
-    SplitList split = split_at_xdata(list);
+Outcome make(Drawing& d, Construction& st, GroupList&& list) {
+    SplitList split = split_at_xdata(std::move(list));
     const Group* g0 = find_group(split.groups, 0);
     if (g0 == nullptr || g0->str() == nullptr) return refused(err::kMissingField);
     std::string type = upper(*g0->str());
@@ -217,17 +217,17 @@ Outcome make(Drawing& d, Construction& st, const GroupList& list) {
         return refused(err::kBadComplex);
     }
 
-    GroupList given = split.groups;
+    GroupList& given = split.groups;
     upper_names(*spec, given);
     std::string layer = type == "SEQEND" ? entity_layer(*st.complex->main) : upper(current_layer(d));
     auto e = std::make_unique<Entity>();
     e->type = type;
-    if (int code = normalize_groups(*spec, given, layer, e->groups)) return refused(code);
+    if (int code = normalize_groups(*spec, std::move(given), layer, e->groups)) return refused(code);
     if (type == "POLYLINE") set_group(e->groups, {66, std::int16_t{1}});
     std::string defining = st.block && !st.block->anonymous ? st.block->name : std::string{};
     if (int code = check_entity(d, *spec, e->groups, defining)) return refused(code);
     if (split.has_xdata)
-        if (int code = check_xdata(d, split.xdata, e->xdata)) return refused(code);
+        if (int code = check_xdata(d, std::move(split.xdata), e->xdata)) return refused(code);
 
     if (type == "SEQEND") {
         if (is_polyface(*st.complex))
@@ -254,7 +254,8 @@ Outcome make(Drawing& d, Construction& st, const GroupList& list) {
 
 }  // namespace
 
-Outcome make_entity(Drawing& d, const GroupList& list) { return make(d, d.construction(), list); }
+Outcome make_entity(Drawing& d, const GroupList& list) { return make(d, d.construction(), GroupList(list)); }
+Outcome make_entity(Drawing& d, GroupList&& list) { return make(d, d.construction(), std::move(list)); }
 
 const std::string& db_last_block_name(const Drawing& d) { return d.construction().last_block; }
 bool db_making_complex(const Drawing& d) { return d.construction().complex.has_value(); }

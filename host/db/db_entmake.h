@@ -17,7 +17,9 @@ struct Construction;
 // extended data): the status the call answers and the errno of a refusal. Making ENDBLK answers
 // RTKWORD; db_last_block_name then gives the block's name.
 Outcome make_entity(Drawing& d, const GroupList& list);
+Outcome make_entity(Drawing& d, GroupList&& list);  // takes the groups out of `list`
 Outcome modify_entity(Drawing& d, const GroupList& list);
+Outcome modify_entity(Drawing& d, GroupList&& list);
 
 // The name of the block the last ENDBLK completed in the drawing (the *U<n> given to an anonymous
 // one); empty before any.

@@ -9,6 +9,7 @@
 #include "host/db/db_xdata.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace planx::db {
 
@@ -79,8 +80,8 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     return RTNORM;
 }
 
-Outcome modify(Drawing& d, const GroupList& list) {
-    SplitList split = split_at_xdata(list);
+Outcome modify(Drawing& d, GroupList&& list) {
+    SplitList split = split_at_xdata(std::move(list));
     const Group* g1 = find_group(split.groups, -1);
     const auto* ref = g1 != nullptr ? std::get_if<EntRef>(&g1->value) : nullptr;
     const Record* r = ref != nullptr ? live_record(d, ref->id) : nullptr;
@@ -100,8 +101,8 @@ Outcome modify(Drawing& d, const GroupList& list) {
     if (layer_locked(d, entity_layer(e))) return refused(err::kLockedLayer);
 
     GroupList given;
-    for (const auto& g : split.groups)
-        if (!identity_code(g.code)) given.push_back(g);
+    for (auto& g : split.groups)
+        if (!identity_code(g.code)) given.push_back(std::move(g));
     upper_names(*spec, given);
     GroupList groups;
     if (int code = normalize_groups(*spec, merge_groups(e.groups, given), entity_layer(e), groups)) return refused(code);
@@ -110,7 +111,7 @@ Outcome modify(Drawing& d, const GroupList& list) {
 
     Xdata x;
     if (split.has_xdata)
-        if (int code = check_xdata(d, split.xdata, x)) return refused(code);
+        if (int code = check_xdata(d, std::move(split.xdata), x)) return refused(code);
     Xdata merged = e.xdata;
     merge_xdata(merged, x);
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
@@ -125,6 +126,7 @@ Outcome modify(Drawing& d, const GroupList& list) {
 
 }  // namespace
 
-Outcome modify_entity(Drawing& d, const GroupList& list) { return modify(d, list); }
+Outcome modify_entity(Drawing& d, const GroupList& list) { return modify(d, GroupList(list)); }
+Outcome modify_entity(Drawing& d, GroupList&& list) { return modify(d, std::move(list)); }
 
 }  // namespace planx::db

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numbers>
 #include <string>
+#include <type_traits>
 
 namespace planx::db {
 
@@ -191,18 +192,24 @@ const KindSpec kKeptKinds[] = {
 
 const KindSpec kReadOnly{"", {}, {}, K::Other, C::Refused};
 
-// Takes every group with this code from `in` (in order) into `out`; true when there was one.
-bool take(const GroupList& in, int code, GroupList& out) {
+// Takes every group with this code from `in` (in order) into `out`, moved when `in` may be
+// consumed; true when there was one.
+template <class List>
+bool take(List& in, int code, GroupList& out) {
     bool found = false;
-    for (const auto& g : in)
+    for (auto& g : in)
         if (g.code == code) {
-            out.push_back(g);
+            if constexpr (std::is_const_v<List>)
+                out.push_back(g);
+            else
+                out.push_back(std::move(g));
             found = true;
         }
     return found;
 }
 
-bool place(const KindGroup& kg, const GroupList& in, GroupList& out) {
+template <class List>
+bool place(const KindGroup& kg, List& in, GroupList& out) {
     size_t before = out.size();
     if (take(in, kg.code, out)) {
         // A WhenSet group given as its default is not listed.
@@ -244,7 +251,54 @@ bool is_name_code(const KindSpec* spec, int code) {
     return std::find(spec->name_codes.begin(), spec->name_codes.end(), code) != spec->name_codes.end();
 }
 
-int normalize_groups(const KindSpec& spec, const GroupList& in, const std::string& layer, GroupList& out) {
+namespace {
+
+// Groups that normalize_groups leaves out of the stored form.
+bool dropped_code(int code) {
+    return code <= 0 || code == 5 || code == 100 || code == 102 || code == 330 || code == 360 || code >= 1000;
+}
+
+bool listed_code(const KindSpec& spec, int code) {
+    return is_common_code(code) ||
+           std::any_of(spec.groups.begin(), spec.groups.end(), [&](const KindGroup& k) { return k.code == code; });
+}
+
+}  // namespace
+
+bool groups_normalized(const KindSpec& spec, const GroupList& in) {
+    bool face_record = false;
+    if (spec.kind == Kind::Vertex) {
+        int flags = group_int(in, 70);
+        face_record = (flags & 128) != 0 && (flags & 64) == 0;
+    }
+    if ((spec.kind == Kind::Solid || spec.kind == Kind::Trace || spec.kind == Kind::Face) && find_group(in, 13) == nullptr)
+        return false;
+    std::size_t i = 0;
+    // The run of this code's groups at i, as normalize_groups would place them there.
+    auto run = [&](const KindGroup& kg) {
+        std::size_t start = i;
+        while (i < in.size() && in[i].code == kg.code) ++i;
+        if (i == start)
+            return kg.code != 8 && !(face_record && kg.code == 10) &&
+                   (kg.presence == P::WhenSet || kg.presence == P::IfGiven);
+        return !(kg.presence == P::WhenSet && i == start + 1 && in[start].value == kg.dflt);
+    };
+    for (const auto& kg : kCommon)
+        if (!run(kg)) return false;
+    for (const auto& kg : spec.groups)
+        if (!run(kg)) return false;
+    // The rest keeps its order; none of it may be a listed or a dropped code.
+    for (; i < in.size(); ++i)
+        if (dropped_code(in[i].code) || listed_code(spec, in[i].code)) return false;
+    return true;
+}
+
+namespace {
+
+// Only groups of codes it has not taken yet are read from `in` after they were taken, so the
+// moved-from values are never looked at (codes and integers stay).
+template <class List>
+int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
     out.clear();
     for (const auto& kg : kCommon) {
         if (kg.code == 8 && find_group(in, 8) == nullptr) {
@@ -268,16 +322,24 @@ int normalize_groups(const KindSpec& spec, const GroupList& in, const std::strin
     // The fourth corner of a three-cornered SOLID, TRACE or 3DFACE is its third.
     if ((spec.kind == Kind::Solid || spec.kind == Kind::Trace || spec.kind == Kind::Face) && find_group(in, 13) == nullptr)
         set_group(out, {13, group_point(out, 12)});
-    for (const auto& g : in) {
-        if (g.code < 0 || g.code == 0 || g.code == 5 || g.code == 100 || g.code == 102 || g.code == 330 ||
-            g.code == 360 || g.code >= 1000)
-            continue;
-        if (is_common_code(g.code)) continue;
-        if (std::any_of(spec.groups.begin(), spec.groups.end(), [&](const KindGroup& k) { return k.code == g.code; }))
-            continue;
-        out.push_back(g);
+    for (auto& g : in) {
+        if (dropped_code(g.code) || listed_code(spec, g.code)) continue;
+        if constexpr (std::is_const_v<List>)
+            out.push_back(g);
+        else
+            out.push_back(std::move(g));
     }
     return 0;
+}
+
+}  // namespace
+
+int normalize_groups(const KindSpec& spec, const GroupList& in, const std::string& layer, GroupList& out) {
+    return normalize(spec, in, layer, out);
+}
+
+int normalize_groups(const KindSpec& spec, GroupList&& in, const std::string& layer, GroupList& out) {
+    return normalize(spec, in, layer, out);
 }
 
 }  // namespace planx::db

@@ -107,6 +107,11 @@ bool is_common_code(int code);
 // kind's in its order (defaults filled in, defaults of WhenSet groups dropped), then any other
 // groups as given. `layer` is used when 8 is missing. Returns 0 or the errno of a missing group.
 int normalize_groups(const KindSpec& spec, const GroupList& in, const std::string& layer, GroupList& out);
+// The same, taking the groups out of `in`.
+int normalize_groups(const KindSpec& spec, GroupList&& in, const std::string& layer, GroupList& out);
+
+// True when the groups are already in the stored form normalize_groups gives (it would give them back).
+bool groups_normalized(const KindSpec& spec, const GroupList& in);
 
 // True when the code names something the program sees upper case (8, 6 and the kind's name codes).
 bool is_name_code(const KindSpec* spec, int code);

@@ -118,6 +118,9 @@ resbuf* append_chain(resbuf* head, resbuf* tail) {
 
 std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
     GroupList out;
+    std::size_t n = 0;
+    for (const resbuf* p = rb; p != nullptr; p = p->rbnext) ++n;
+    out.reserve(n);
     for (; rb != nullptr; rb = rb->rbnext) {
         int code = rb->restype == RTDXF0 ? 0 : rb->restype;
         if (resbuf_valueless(rb->restype)) {

@@ -3,29 +3,41 @@
 #include "host/db/db_errno.h"
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
 
 namespace planx::db {
 
-SplitList split_at_xdata(const GroupList& list) {
+namespace {
+
+template <class List>
+SplitList split(List& list) {
     SplitList s;
-    for (const auto& g : list) {
-        if (s.has_xdata) {
-            s.xdata.push_back(g);
-        } else if (g.code == -3) {
-            s.has_xdata = true;
-        } else {
-            s.groups.push_back(g);
-        }
-    }
+    auto part = list.begin();
+    for (; part != list.end() && part->code != -3; ++part) {}
+    s.has_xdata = part != list.end();
+    auto move_or_copy = [](auto from, auto to, GroupList& out) {
+        if constexpr (std::is_const_v<List>)
+            out.assign(from, to);
+        else
+            out.assign(std::make_move_iterator(from), std::make_move_iterator(to));
+    };
+    move_or_copy(list.begin(), part, s.groups);
+    if (s.has_xdata) move_or_copy(part + 1, list.end(), s.xdata);
     return s;
 }
 
+}  // namespace
+
+SplitList split_at_xdata(const GroupList& list) { return split(list); }
+SplitList split_at_xdata(GroupList&& list) { return split(list); }
+
 bool app_registered(const Drawing& d, const std::string& app) { return d.find_entry("APPID", app) != nullptr; }
 
-int parse_xdata(const Drawing& d, const GroupList& groups, Xdata& out) {
+int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
     out.clear();
     int depth = 0;
-    for (const auto& g : groups) {
+    for (auto& g : groups) {
         if (g.code == 1001) {
             if (depth != 0) return err::kXdataNesting;
             const std::string* app = g.str();
@@ -45,7 +57,7 @@ int parse_xdata(const Drawing& d, const GroupList& groups, Xdata& out) {
                 return err::kXdataNesting;
             }
         }
-        out.back().groups.push_back(g);
+        out.back().groups.push_back(std::move(g));
     }
     return depth == 0 ? 0 : err::kXdataNesting;
 }
@@ -88,14 +100,21 @@ void merge_xdata(Xdata& stored, const Xdata& given) {
     }
 }
 
-GroupList xdata_view(const Xdata& x, const std::function<bool(const std::string& app)>& wanted) {
-    GroupList out;
+void xdata_view_each(const Xdata& x, const std::function<bool(const std::string& app)>& wanted,
+                     const std::function<void(const Group&)>& emit) {
+    bool any = false;
     for (const auto& sec : x) {
         if (!wanted(sec.app)) continue;
-        if (out.empty()) out.emplace_back(-3, std::monostate{});
-        out.emplace_back(1001, upper(sec.app));
-        out.insert(out.end(), sec.groups.begin(), sec.groups.end());
+        if (!any) emit({-3, std::monostate{}});
+        any = true;
+        emit({1001, upper(sec.app)});
+        for (const auto& g : sec.groups) emit(g);
     }
+}
+
+GroupList xdata_view(const Xdata& x, const std::function<bool(const std::string& app)>& wanted) {
+    GroupList out;
+    xdata_view_each(x, wanted, [&](const Group& g) { out.push_back(g); });
     return out;
 }
 

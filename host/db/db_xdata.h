@@ -21,11 +21,12 @@ struct SplitList {
     GroupList xdata;
 };
 SplitList split_at_xdata(const GroupList& list);
+SplitList split_at_xdata(GroupList&& list);  // takes the groups out of `list`
 
 // Sections of the groups after -3. A section may be empty (a bare 1001). Returns 0 or the errno:
 // 50 for groups before the first 1001 or an application that is not registered, 48 for a code
 // that is not extended data, 49 for unbalanced braces.
-int parse_xdata(const Drawing& d, const GroupList& groups, Xdata& out);
+int parse_xdata(const Drawing& d, GroupList groups, Xdata& out);
 
 // Size model: a group costs one byte for its code plus its value (strings and names their length
 // plus one, 1002 one, binary chunks their length plus one, reals 8, points 24, 1070 2, 1071 4).
@@ -41,5 +42,8 @@ bool app_registered(const Drawing& d, const std::string& app);
 // 1001 and the groups of each. Empty when none is wanted. (The caller matches the names: entgetx
 // takes wildcard patterns, which live above the database.)
 GroupList xdata_view(const Xdata& x, const std::function<bool(const std::string& app)>& wanted);
+// The same groups, one by one, without building the list.
+void xdata_view_each(const Xdata& x, const std::function<bool(const std::string& app)>& wanted,
+                     const std::function<void(const Group&)>& emit);
 
 }  // namespace planx::db
