@@ -112,10 +112,4 @@ void xdata_view_each(const Xdata& x, const std::function<bool(const std::string&
     }
 }
 
-GroupList xdata_view(const Xdata& x, const std::function<bool(const std::string& app)>& wanted) {
-    GroupList out;
-    xdata_view_each(x, wanted, [&](const Group& g) { out.push_back(g); });
-    return out;
-}
-
 }  // namespace planx::db

@@ -38,11 +38,9 @@ void merge_xdata(Xdata& stored, const Xdata& given);
 
 bool app_registered(const Drawing& d, const std::string& app);
 
-// The program's view of the sections whose application `wanted` takes, in stored order: -3, then
-// 1001 and the groups of each. Empty when none is wanted. (The caller matches the names: entgetx
-// takes wildcard patterns, which live above the database.)
-GroupList xdata_view(const Xdata& x, const std::function<bool(const std::string& app)>& wanted);
-// The same groups, one by one, without building the list.
+// The program's view of the sections whose application `wanted` takes, in stored order, group by
+// group: -3, then 1001 and the groups of each; nothing when none is wanted. (The caller matches the
+// names: entgetx takes wildcard patterns, which live above the database.)
 void xdata_view_each(const Xdata& x, const std::function<bool(const std::string& app)>& wanted,
                      const std::function<void(const Group&)>& emit);
 
