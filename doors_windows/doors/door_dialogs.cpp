@@ -86,7 +86,7 @@ void cb_header_mode(ads_callback_packet* cpkt) {
     eb_dist& b = rec.size_boxes[DOOR_EB_HEADER];
     b.value = rec.hdr_tog ? rec.header_height : rec.header_elevation;
     b.varies = rec.hdr_tog ? rec.header_height_varies : rec.header_elevation_varies;
-    ads_set_tile(cpkt->dialog, b.key.c_str(), b.varies && !adding(rec) ? varies : eb_dist_text(b).c_str());
+    eb_dist_show(cpkt->dialog, b);
 }
 
 void cb_slider(ads_callback_packet* cpkt) {
@@ -175,10 +175,7 @@ void door_size_fill(ads_hdlg dlg) {
     door_tool_rec& rec = door_tool_current();
     rec.dialog = dlg;
     const bool modify = !adding(rec);
-    for (int i = 0; i < length_box_count(rec); ++i) {
-        const eb_dist& b = rec.size_boxes[i];
-        ads_set_tile(dlg, b.key.c_str(), modify && b.varies ? varies : eb_dist_text(b).c_str());
-    }
+    for (int i = 0; i < length_box_count(rec); ++i) eb_dist_show(dlg, rec.size_boxes[i]);
     if (modify) dw_modify_style_fill(dlg, rec.style_varies(), door_current_style, rec.kind, rec.selection_style);
     door_image_show(dlg);
     if (modify)
