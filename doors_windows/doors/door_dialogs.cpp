@@ -4,6 +4,7 @@
 #include "core/help.h"
 #include "doors_windows/doors/door_adjust.h"
 #include "doors_windows/doors/door_style.h"
+#include "doors_windows/dw_dialog.h"
 #include "doors_windows/dw_state.h"
 #include "drawing/style_kind.h"
 
@@ -18,19 +19,6 @@ bool adding(const door_tool_rec& rec) { return rec.mode == DOOR_MODE_ADD; }
 // door_mod has no offset along wall: its boxes are the first six; door_add's the first seven.
 int length_box_count(const door_tool_rec& rec) { return adding(rec) ? 7 : 6; }
 
-std::string tile_key(ads_callback_packet* cpkt) {
-    char key[TILE_STR_LIMIT + 1] = "";
-    ads_get_attr_string(cpkt->tile, "key", key, sizeof key);
-    return key;
-}
-
-std::string box_text(const eb_dist& b) {
-    if (b.varies) return varies;
-    char text[64] = "";
-    ads_rtos(b.value, b.units, -1, text);
-    return text;
-}
-
 void show_percent(ads_hdlg dlg, const eb_dist& b) {
     const std::string pct = std::to_string(static_cast<int>(b.value));
     ads_set_tile(dlg, "edit7", b.varies ? varies : pct.c_str());
@@ -39,22 +27,19 @@ void show_percent(ads_hdlg dlg, const eb_dist& b) {
 
 void spring_and_leaf_tiles(ads_hdlg dlg, const door_tool_rec& rec) {
     const bool spring = door_current_style != varies && door_spring_used(rec.top_type, rec.door_type);
-    tile_enable(dlg, "edit8", spring);
-    tile_enable(dlg, "button8", spring);
+    tile_enable(dlg, {"edit8", "button8"}, spring);
     const bool leaf = door_leaf_width_used(rec.door_type);
-    tile_enable(dlg, "edit9", leaf);
-    tile_enable(dlg, "button9", leaf);
+    tile_enable(dlg, {"edit9", "button9"}, leaf);
 }
 
 void offset_tiles(ads_hdlg dlg, const door_tool_rec& rec) {
-    tile_enable(dlg, "edit5", rec.offset_tog);
-    tile_enable(dlg, "button5", rec.offset_tog);
+    tile_enable(dlg, {"edit5", "button5"}, rec.offset_tog);
 }
 
 void cb_size_box(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     door_tool_rec& rec = door_tool_current();
-    const std::string key = tile_key(cpkt);
+    const std::string key = callback_key(cpkt);
     valid_eb_dist_one(cpkt->dialog, key.c_str(), rec.size_boxes, length_box_count(rec), &rec.changed());
     if (key == "edit4") door_header_store(rec);
 }
@@ -90,7 +75,7 @@ void cb_pick(ads_callback_packet* cpkt) {
         int status;
     } picks[] = {{"button1", 105}, {"button2", 106}, {"button3", 107}, {"button4", 108}, {"button5", 109},
                  {"button6", 111}, {"button7", 112}, {"button8", 113}, {"button9", 114}};
-    const std::string key = tile_key(cpkt);
+    const std::string key = callback_key(cpkt);
     for (const auto& p : picks)
         if (key == p.key) ads_done_dialog(cpkt->dialog, p.status);
 }
@@ -101,7 +86,7 @@ void cb_header_mode(ads_callback_packet* cpkt) {
     eb_dist& b = rec.size_boxes[DOOR_EB_HEADER];
     b.value = rec.hdr_tog ? rec.header_height : rec.header_elevation;
     b.varies = rec.hdr_tog ? rec.header_height_varies : rec.header_elevation_varies;
-    ads_set_tile(cpkt->dialog, b.key.c_str(), b.varies && !adding(rec) ? varies : box_text(b).c_str());
+    eb_dist_show(cpkt->dialog, b);
 }
 
 void cb_slider(ads_callback_packet* cpkt) {
@@ -180,47 +165,18 @@ bool door_shape_allowed(int door_type, int shape) {
     return found;
 }
 
-void door_header_store(door_tool_rec& rec) {
-    const eb_dist& b = rec.size_boxes[DOOR_EB_HEADER];
-    if (rec.hdr_tog == 1) {
-        rec.header_height = b.value;
-        rec.header_height_varies = b.varies;
-    } else {
-        rec.header_elevation = b.value;
-        rec.header_elevation_varies = b.varies;
-    }
-}
+void door_header_store(door_tool_rec& rec) { dw_header_store(rec, rec.size_boxes[DOOR_EB_HEADER]); }
 
 std::string door_description_line(const door_tool_rec& rec, const std::string& style) {
-    if (rec.description.empty() || style == varies) return {};
-    std::string text = rec.description;
-    if (text.size() > 70) text = text.substr(0, 68) + ">";
-    return "Description: " + text;
+    return dw_description_line(rec.description, style);
 }
 
 void door_size_fill(ads_hdlg dlg) {
     door_tool_rec& rec = door_tool_current();
     rec.dialog = dlg;
     const bool modify = !adding(rec);
-    for (int i = 0; i < length_box_count(rec); ++i) {
-        const eb_dist& b = rec.size_boxes[i];
-        ads_set_tile(dlg, b.key.c_str(), modify && b.varies ? varies : box_text(b).c_str());
-    }
-    if (modify) {
-        if (rec.style_varies()) {
-            if (!nlist_find_str(style_list, varies, 1))
-                nlist_insert(&style_list, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
-                             NLIST_LAST);
-            door_current_style = varies;
-            int at = 0;
-            for (const nlist* n = style_list; n && door_current_style != n->STR1; n = n->NEXT) ++at;
-            rec.kind.list_pos = std::to_string(at);
-        }
-        const std::string line = rec.selection_style == varies
-                                     ? std::string("Various styles in selection set.")
-                                     : "Style from selection set: \"" + rec.selection_style + "\"";
-        ads_set_tile(dlg, "error", line.c_str());
-    }
+    for (int i = 0; i < length_box_count(rec); ++i) eb_dist_show(dlg, rec.size_boxes[i]);
+    if (modify) dw_modify_style_fill(dlg, rec.style_varies(), door_current_style, rec.kind, rec.selection_style);
     door_image_show(dlg);
     if (modify)
         ads_set_tile(dlg, "text3", rec.justification_varies ? varies : rec.justification % 2 ? "End" : "Center");

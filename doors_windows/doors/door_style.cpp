@@ -1,6 +1,7 @@
 #include "doors_windows/doors/door_style.h"
 
 #include "doors_windows/dw_group_reader.h"
+#include "doors_windows/dw_style.h"
 
 #include "core/report.h"
 #include "core/settings.h"
@@ -16,14 +17,7 @@ using planx::settings;
 
 namespace {
 
-struct component {
-    const char* name;
-    const char* group;
-    int mode, color;
-    double id;
-};
-
-constexpr component components[] = {
+constexpr dw_component components[] = {
     {"*ASSEMBLY*", "Doors", 0, 7, DOOR_PART_MAIN},  {"Door", "NONE", 2, 0, DOOR_PART_DOOR},
     {"Frame", "NONE", 2, 0, DOOR_PART_FRAME},       {"Glass", "NONE", 2, 0, DOOR_PART_GLASS},
     {"Hardware", "NONE", 2, 0, DOOR_PART_HARDWARE}, {"Stop", "NONE", 2, 0, DOOR_PART_STOP},
@@ -63,22 +57,12 @@ void door_style_reset(door_tool_rec& rec) {
     rec.push_code = rec.pull_code = HARDWARE_ROUND_KNOB;
     rec.hardware_boxes[DOOR_HB_PUSH_OFFSET].value = rec.hardware_boxes[DOOR_HB_PULL_OFFSET].value = by_unit(2, 60);
     rec.hardware_boxes[DOOR_HB_PUSH_HEIGHT].value = rec.hardware_boxes[DOOR_HB_PULL_HEIGHT].value = by_unit(41, 1100);
-    nlist_free(&rec.props);
-    for (const component& c : components) {
-        const bool main = c.id == static_cast<double>(DOOR_PART_MAIN);
-        const ads_real marks[3] = {main ? 0.0 : 999.999, main ? 888.888 : 0.0, main ? 666.666 : 777.777};
-        nlist_insert(&rec.props,
-                     props_node_new(c.name, c.mode, c.group, "0", c.color, "CONTINUOUS", "BYLAYER", c.id, marks),
-                     NLIST_STR1_UP);
-    }
+    dw_default_props(&rec.props, components, DOOR_PART_MAIN);
 }
 
 void door_style_to_xdata(const door_tool_rec& rec, const char* name, resbuf** out, const nlist* blocks) {
+    dw_style_head_to_xdata(out, name, door_style_unit(rec), rec.description);
     const char* app = xtag_default_app;
-    *out = nullptr;
-    xtag_set_string(out, STYLE_TAG_NAME, name ? name : "", app);
-    xtag_set_string(out, STYLE_TAG_UNIT, door_style_unit(rec).c_str(), app);
-    xtag_set_string(out, STYLE_TAG_DESCRIPTION, rec.description.c_str(), app);
     xgroup_builder g;
     for (int v : {rec.top_type, rec.door_type, rec.type_type}) g.add(xitem_int(v));
     xtag_put(out, DOOR_STYLE_TAG_TYPES, g.take(), app);
@@ -106,9 +90,7 @@ void door_style_from_xdata(door_tool_rec& rec, resbuf* xdata) {
     door_style_reset(rec);
     std::string unit;
     if (xtag_get_string(xdata, STYLE_TAG_UNIT, unit, 1)) door_style_set_unit(rec, unit.c_str());
-    if (xtag_get_string(xdata, STYLE_TAG_DESCRIPTION, rec.description, 0) &&
-        rec.description.size() > door_description_max)
-        rec.description.resize(door_description_max);
+    dw_style_description_from_xdata(xdata, rec.description, door_description_max);
     {
         group_reader g(xdata, DOOR_STYLE_TAG_TYPES);
         g.integer(rec.top_type);

@@ -5,6 +5,7 @@
 #include "core/names.h"
 #include "core/prompt.h"
 #include "core/settings.h"
+#include "doors_windows/dw_dialog.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/windows/window_modify.h"
 #include "doors_windows/windows/window_preview.h"
@@ -195,42 +196,17 @@ void window_match_all(window_work& rec) {
 
 }  // namespace
 
-void window_header_store(window_work& rec) {
-    const eb_dist& b = rec.size_eb[WINDOW_EB_HEADER];
-    if (rec.hdr_tog == 1) {
-        rec.header_height = b.value;
-        rec.header_height_varies = b.varies;
-    } else {
-        rec.header_elevation = b.value;
-        rec.header_elevation_varies = b.varies;
-    }
-}
+void window_header_store(window_work& rec) { dw_header_store(rec, rec.size_eb[WINDOW_EB_HEADER]); }
 
 std::string window_description_line(const window_work& rec, const std::string& style) {
-    if (rec.description.empty() || style == varies) return {};
-    std::string text = rec.description;
-    if (text.size() > 70) text = text.substr(0, 68) + ">";
-    return "Description: " + text;
+    return dw_description_line(rec.description, style);
 }
 
 void window_size_fill(ads_hdlg dlg) {
     window_work& rec = window_tool_current();
     const bool modify = rec.dialog_mode == WINDOW_MODE_MODIFY;
     for (int i = 0; i < box_count(rec); ++i) eb_dist_show(dlg, rec.size_eb[i]);
-    if (modify) {
-        if (rec.style_varies()) {
-            if (!nlist_find_str(style_list, varies, 1))
-                nlist_insert(&style_list, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
-                             NLIST_LAST);
-            window_current_style = varies;
-            int at = 0;
-            for (const nlist* n = style_list; n && window_current_style != n->STR1; n = n->NEXT) ++at;
-            rec.kind.list_pos = std::to_string(at);
-        }
-        const std::string line = rec.sel_style == varies ? std::string("Various styles in selection set.")
-                                                         : "Style from selection set: \"" + rec.sel_style + "\"";
-        ads_set_tile(dlg, "error", line.c_str());
-    }
+    if (modify) dw_modify_style_fill(dlg, rec.style_varies(), window_current_style, rec.kind, rec.sel_style);
     window_preview(dlg);
     if (modify) {
         const char* j = rec.justif_varies ? varies : rec.justif % 2 ? "End" : rec.justif & 2 ? "Center" : "";

@@ -1,6 +1,7 @@
 #include "doors_windows/windows/window_style.h"
 
 #include "doors_windows/dw_group_reader.h"
+#include "doors_windows/dw_style.h"
 
 #include "core/report.h"
 #include "core/settings.h"
@@ -16,14 +17,7 @@ using planx::settings;
 
 namespace {
 
-struct component {
-    const char* name;
-    const char* group;
-    int mode, color;
-    double id;
-};
-
-constexpr component components[] = {
+constexpr dw_component components[] = {
     {"*ASSEMBLY*", "Windows", 0, 7, WINDOW_PART_MAIN}, {"Frames", "NONE", 2, 0, WINDOW_PART_FRAMES},
     {"Glass", "NONE", 2, 0, WINDOW_PART_GLASS},        {"Muntins", "NONE", 2, 0, WINDOW_PART_MUNTINS},
     {"Sashes", "NONE", 2, 0, WINDOW_PART_SASHES},
@@ -82,22 +76,12 @@ void window_style_reset(window_work& rec) {
     rec.divided_lites = 0;
     rec.divlite_toggle1 = rec.divlite_toggle2 = rec.divlite_toggle3 = 1;
     rec.description.clear();
-    nlist_free(&rec.props);
-    for (const component& c : components) {
-        const bool main = c.id == static_cast<double>(WINDOW_PART_MAIN);
-        const ads_real marks[3] = {main ? 0.0 : 999.999, main ? 888.888 : 0.0, main ? 666.666 : 777.777};
-        nlist_insert(&rec.props,
-                     props_node_new(c.name, c.mode, c.group, "0", c.color, "CONTINUOUS", "BYLAYER", c.id, marks),
-                     NLIST_STR1_UP);
-    }
+    dw_default_props(&rec.props, components, WINDOW_PART_MAIN);
 }
 
 void window_style_to_xdata(const window_work& rec, const char* name, resbuf** out, const nlist* blocks) {
+    dw_style_head_to_xdata(out, name, window_style_unit(rec), rec.description);
     const char* app = xtag_default_app;
-    *out = nullptr;
-    xtag_set_string(out, STYLE_TAG_NAME, name ? name : "", app);
-    xtag_set_string(out, STYLE_TAG_UNIT, window_style_unit(rec).c_str(), app);
-    xtag_set_string(out, STYLE_TAG_DESCRIPTION, rec.description.c_str(), app);
     xgroup_builder g;
     g.add(xitem_int(rec.top_type));
     g.add(xitem_int(rec.window_type));
@@ -120,9 +104,7 @@ void window_style_from_xdata(window_work& rec, resbuf* xdata) {
     window_style_reset(rec);
     std::string unit;
     if (xtag_get_string(xdata, STYLE_TAG_UNIT, unit, 1)) window_style_set_unit(rec, unit.c_str());
-    if (xtag_get_string(xdata, STYLE_TAG_DESCRIPTION, rec.description, 0) &&
-        rec.description.size() > window_description_max)
-        rec.description.resize(window_description_max);
+    dw_style_description_from_xdata(xdata, rec.description, window_description_max);
     {
         group_reader g(xdata, WINDOW_STYLE_TAG_TYPES);
         g.integer(rec.top_type, window_check::shape);

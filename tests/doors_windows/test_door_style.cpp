@@ -3,6 +3,7 @@
 // through a saved and reopened drawing, and the generated-block entry read from a door insert.
 #include "doors_windows/doors/door_style.h"
 #include "doors_windows/doors/door_style_ops.h"
+#include "doors_windows/dw_test_helpers.h"
 #include "doors_windows/test_door_fixture.h"
 #include "drawing/layer.h"
 #include "drawing/props.h"
@@ -60,16 +61,8 @@ protected:
         nlist_set_str(&frame->STR3, "A-DOOR-FRAM");
         frame->INT2 = 3;
     }
-    void add_style(const char* name) {
-        nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        style_op_encode(STYLE_DOOR, name, &node->RB, nullptr);
-        style_list_insert(node);
-    }
-    static std::vector<std::string> loaded() {
-        std::vector<std::string> out;
-        for (const nlist* s = style_list; s; s = s->NEXT) out.push_back(s->STR1);
-        return out;
-    }
+    static void add_style(const char* name) { dw_test::add_style(STYLE_DOOR, name); }
+    static std::vector<std::string> loaded() { return dw_test::names(style_list); }
 };
 
 TEST_F(DoorStyle, StandardByTheDrawingsUnit) {
@@ -112,12 +105,7 @@ TEST_F(DoorStyle, ExtendedDataReadBackAlike) {
     door_style_from_xdata(rec, x);
     EXPECT_EQ(style_text(rec), before);
     EXPECT_EQ(output(), "");
-    style_kind kind;
-    style_kind_init(STYLE_DOOR, kind);
-    nlist* back = style_get_blocks(x, kind);
-    ASSERT_NE(back, nullptr);
-    EXPECT_STREQ(back->STR1, "*NRV4");
-    nlist_free(&back);
+    EXPECT_EQ(dw_test::first_style_block(x, STYLE_DOOR), "*NRV4");
     nlist_free(&blocks);
     ads_relrb(x);
 }

@@ -2,6 +2,7 @@
 // the hardware dialog's backup, and dooradd.dfl read with its repairs and written from defaults.
 #include "core/rundefs.h"
 #include "doors_windows/doors/door_defaults.h"
+#include "doors_windows/dw_test_helpers.h"
 #include "doors_windows/test_door_fixture.h"
 
 #include <gmock/gmock.h>
@@ -14,17 +15,8 @@ using namespace doors_test;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-std::vector<int> codes(const nlist* list) {
-    std::vector<int> out;
-    for (; list; list = list->NEXT) out.push_back(list->INT1);
-    return out;
-}
-
-std::vector<std::string> names(const nlist* list) {
-    std::vector<std::string> out;
-    for (; list; list = list->NEXT) out.push_back(list->STR1 ? list->STR1 : "");
-    return out;
-}
+using dw_test::codes;
+using dw_test::names;
 
 class DoorTool : public DoorTest {
 protected:

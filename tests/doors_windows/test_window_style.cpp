@@ -2,6 +2,7 @@
 // read back alike at 15 digits, values out of their edit boxes' range refused on reading, older
 // styles without the lite switches, the shipped style file, the WINSTYLE mesh through a saved
 // and reopened drawing, and the generated-block entry read from a window insert.
+#include "doors_windows/dw_test_helpers.h"
 #include "doors_windows/test_window_fixture.h"
 #include "doors_windows/windows/window_style.h"
 #include "doors_windows/windows/window_style_ops.h"
@@ -67,16 +68,8 @@ protected:
         nlist_set_str(&glass->STR3, "A-GLAZ NEW");
         glass->INT2 = 4;
     }
-    void add_style(const char* name) {
-        nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        style_op_encode(STYLE_WINDOW, name, &node->RB, nullptr);
-        style_list_insert(node);
-    }
-    static std::vector<std::string> loaded() {
-        std::vector<std::string> out;
-        for (const nlist* s = style_list; s; s = s->NEXT) out.push_back(s->STR1);
-        return out;
-    }
+    static void add_style(const char* name) { dw_test::add_style(STYLE_WINDOW, name); }
+    static std::vector<std::string> loaded() { return dw_test::names(style_list); }
     std::string win_path(const char* name) const { return (window_styles_dir() / name).string(); }
 };
 
@@ -120,12 +113,7 @@ TEST_F(WindowStyle, ExtendedDataReadBackAlike) {
     window_style_from_xdata(rec, x);
     EXPECT_EQ(style_text(rec), before);
     EXPECT_EQ(output(), "");
-    style_kind kind;
-    style_kind_init(STYLE_WINDOW, kind);
-    nlist* back = style_get_blocks(x, kind);
-    ASSERT_NE(back, nullptr);
-    EXPECT_STREQ(back->STR1, "*NRV7");
-    nlist_free(&back);
+    EXPECT_EQ(dw_test::first_style_block(x, STYLE_WINDOW), "*NRV7");
     nlist_free(&blocks);
     ads_relrb(x);
 }

@@ -2,6 +2,7 @@
 // tables, and winadd.dfl read with its repairs, written from defaults as shipped and read back.
 #include "core/dlg.h"
 #include "core/rundefs.h"
+#include "doors_windows/dw_test_helpers.h"
 #include "doors_windows/test_window_fixture.h"
 #include "doors_windows/windows/window_defaults.h"
 #include "doors_windows/windows/window_tool.h"
@@ -14,17 +15,8 @@ using namespace windows_test;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-std::vector<int> codes(const nlist* list) {
-    std::vector<int> out;
-    for (; list; list = list->NEXT) out.push_back(list->INT1);
-    return out;
-}
-
-std::vector<std::string> names(const nlist* list) {
-    std::vector<std::string> out;
-    for (; list; list = list->NEXT) out.push_back(list->STR1 ? list->STR1 : "");
-    return out;
-}
+using dw_test::codes;
+using dw_test::names;
 
 class WindowTool : public WindowTest {
 protected:

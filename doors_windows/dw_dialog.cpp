@@ -1,0 +1,31 @@
+#include "doors_windows/dw_dialog.h"
+
+#include "core/nlist.h"
+
+namespace {
+
+constexpr const char* varies = "*VARIES*";
+
+}  // namespace
+
+std::string dw_description_line(const std::string& description, const std::string& style) {
+    if (description.empty() || style == varies) return {};
+    std::string text = description;
+    if (text.size() > 70) text = text.substr(0, 68) + ">";
+    return "Description: " + text;
+}
+
+void dw_modify_style_fill(ads_hdlg dlg, int style_varies, std::string& current_style, style_kind& kind,
+                          const std::string& selection_style) {
+    if (style_varies) {
+        if (!nlist_find_str(style_list, varies, 1))
+            nlist_insert(&style_list, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        current_style = varies;
+        int at = 0;
+        for (const nlist* n = style_list; n && current_style != n->STR1; n = n->NEXT) ++at;
+        kind.list_pos = std::to_string(at);
+    }
+    const std::string line = selection_style == varies ? std::string("Various styles in selection set.")
+                                                       : "Style from selection set: \"" + selection_style + "\"";
+    ads_set_tile(dlg, "error", line.c_str());
+}

@@ -1,0 +1,44 @@
+// What the door and window tests read back alike: an nlist's codes and names in order, the
+// styles of the current kind, and the first generated block a style's extended data names.
+#pragma once
+
+#include "core/nlist.h"
+#include "drawing/style_blocks.h"
+#include "drawing/style_kind.h"
+#include "drawing/style_ops.h"
+
+#include <string>
+#include <vector>
+
+namespace dw_test {
+
+inline std::vector<int> codes(const nlist* list) {
+    std::vector<int> out;
+    for (; list; list = list->NEXT) out.push_back(list->INT1);
+    return out;
+}
+
+inline std::vector<std::string> names(const nlist* list) {
+    std::vector<std::string> out;
+    for (; list; list = list->NEXT) out.push_back(list->STR1 ? list->STR1 : "");
+    return out;
+}
+
+// The tool record's current values joined to style_list as the style name of the kind.
+inline void add_style(int kind_code, const char* name) {
+    nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    style_op_encode(kind_code, name, &node->RB, nullptr);
+    style_list_insert(node);
+}
+
+// Empty when the data names no block.
+inline std::string first_style_block(resbuf* xdata, int kind_code) {
+    style_kind kind;
+    style_kind_init(kind_code, kind);
+    nlist* blocks = style_get_blocks(xdata, kind);
+    const std::string name = blocks && blocks->STR1 ? blocks->STR1 : "";
+    nlist_free(&blocks);
+    return name;
+}
+
+}  // namespace dw_test
