@@ -164,11 +164,11 @@ bool same_value(const db::Value& a, const db::Value& b) {
     return false;
 }
 
-std::vector<int> add_defaults(db::GroupList& g, const db::KindSpec& spec) {
+std::vector<int> add_defaults(db::GroupList& g, const db::KindSpec& kind) {
     std::vector<int> added;
-    for (const auto& r : spec.roles) {
+    for (const auto& r : kind.roles) {
         if (!defaulted(r.role) || db::find_group(g, r.code) != nullptr) continue;
-        const db::Value* v = default_of(spec, r.code);
+        const db::Value* v = default_of(kind, r.code);
         if (v == nullptr || (!std::holds_alternative<double>(*v) && !std::holds_alternative<db::Point3>(*v))) continue;
         g.emplace_back(r.code, *v);
         added.push_back(r.code);

@@ -1,6 +1,6 @@
 // Transforms of entities by a 4x4 matrix: the one engine behind ads_xformss and the editing
-// commands (MOVE, COPY, MIRROR, ARRAY, EXPLODE). Each kind is carried as its spec says (db_kinds.h):
-// its groups by their roles, a polyline by its flavour, a kind kept as read by its kept tags;
+// commands (MOVE, COPY, MIRROR, ARRAY, EXPLODE). Each kind is carried as its entry in the kind
+// table says (db_kinds.h): its groups by their roles, a polyline by its flavour, a kind kept as read by its kept tags;
 // an insert's attributes, a polyline's vertices and a dimension's own block go with their entity.
 #pragma once
 
