@@ -256,3 +256,14 @@ int object_props(const char* text, nlist* list) {
     props_dcl_id = -1;
     return status == 1 ? 1 : 0;
 }
+
+int object_props_edit(const char* text, nlist** list) {
+    nlist* copy = nlist_copy(*list);
+    if (!object_props(text, copy)) {
+        nlist_free(&copy);
+        return 0;
+    }
+    nlist_free(list);
+    *list = copy;
+    return 1;
+}

@@ -15,3 +15,6 @@ inline constexpr double props_style_binding_mark = 777.777;
 // (mat_load). 1 when the user closed the dialog with OK, else 0 (also for an empty list or a
 // dialog that cannot be shown). Callers that must not keep changes on Cancel hand in a copy.
 int object_props(const char* text, nlist* list);
+// The same on a copy of *list, which takes the list's place only when the user closes with OK
+// (the old list freed); on any other end *list stays as it was. 1 when it was replaced.
+int object_props_edit(const char* text, nlist** list);

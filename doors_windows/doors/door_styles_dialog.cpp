@@ -122,14 +122,7 @@ void cb_pick(ads_callback_packet* cpkt) {
 void cb_components(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     door_tool_rec& rec = door_tool_current();
-    nlist* copy = nlist_copy(rec.props);
-    if (object_props("Doors", copy)) {
-        nlist_free(&rec.props);
-        rec.props = copy;
-        rec.changed() = 1;
-    } else {
-        nlist_free(&copy);
-    }
+    if (object_props_edit("Doors", &rec.props)) rec.changed() = 1;
 }
 
 void cb_import_export(ads_callback_packet* cpkt) {

@@ -231,14 +231,7 @@ void cb_lites(ads_callback_packet* cpkt) {
 void cb_props(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     window_work& w = rec();
-    nlist* copy = nlist_copy(w.props);
-    if (object_props("Windows", copy)) {
-        nlist_free(&w.props);
-        w.props = copy;
-        w.style_changed() = 1;
-    } else {
-        nlist_free(&copy);
-    }
+    if (object_props_edit("Windows", &w.props)) w.style_changed() = 1;
 }
 
 void cb_imp_exp(ads_callback_packet* cpkt) {

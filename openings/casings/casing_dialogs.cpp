@@ -111,14 +111,7 @@ void cb_styles_button(ads_callback_packet* cpkt) {
 void cb_props(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     casing_work& w = rec();
-    nlist* copy = nlist_copy(w.props);
-    if (object_props("Casings", copy)) {
-        nlist_free(&w.props);
-        w.props = copy;
-        w.style_changed() = 1;
-    } else {
-        nlist_free(&copy);
-    }
+    if (object_props_edit("Casings", &w.props)) w.style_changed() = 1;
 }
 
 void cb_imp_exp(ads_callback_packet* cpkt) {

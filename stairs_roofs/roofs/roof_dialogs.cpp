@@ -93,13 +93,7 @@ void on_toggle(ads_callback_packet* p) {
 void on_components(ads_callback_packet* p) {
     if (!selected(p)) return;
     roof_record& r = roof_current();
-    nlist* copy = nlist_copy(r.props);
-    if (object_props("Roofs", copy)) {
-        nlist_free(&r.props);
-        r.props = copy;
-    } else {
-        nlist_free(&copy);
-    }
+    object_props_edit("Roofs", &r.props);
 }
 
 void on_accept(ads_callback_packet* p) {

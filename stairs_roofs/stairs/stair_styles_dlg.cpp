@@ -168,14 +168,7 @@ void cb_stringers(ads_callback_packet* cpkt) {
 
 void cb_props(ads_callback_packet*) {
     stair_work& w = rec();
-    nlist* copy = nlist_copy(w.props);
-    if (object_props("Stairs", copy)) {
-        nlist_free(&w.props);
-        w.props = copy;
-        w.kind.flag2 = 1;
-    } else {
-        nlist_free(&copy);
-    }
+    if (object_props_edit("Stairs", &w.props)) w.kind.flag2 = 1;
 }
 
 void cb_imp_exp(ads_callback_packet* cpkt) {

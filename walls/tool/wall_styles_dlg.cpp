@@ -229,14 +229,7 @@ void on_pick_value(ads_callback_packet* p) {
 void on_properties(ads_callback_packet*) {
     wall_tool_rec& rec = current();
     if (!rec.components) return;
-    nlist* copy = nlist_copy(rec.props);
-    if (object_props("Walls", copy)) {
-        nlist_free(&rec.props);
-        rec.props = copy;
-        rec.style_changed() = 1;
-    } else {
-        nlist_free(&copy);
-    }
+    if (object_props_edit("Walls", &rec.props)) rec.style_changed() = 1;
 }
 
 void on_import_export(ads_callback_packet* p) {
