@@ -1,5 +1,5 @@
-// The behaviour table of the entity kinds: one entry per kind, held by each entity (Entity::spec),
-// that every command, selection and ads_xformss reads instead of comparing kind names.
+// The behaviour table of the entity kinds: one entry per kind, which each entity holds and
+// every command, selection and ads_xformss reads instead of comparing kind names.
 //
 // The data slots are here: for the kinds of the program's model the groups each lists, which it
 // needs, their defaults and the order in which ads_entget hands them out; for every kind how its

@@ -143,8 +143,8 @@ Mat4 transpose_rigid(const Frame& f) {
 // A length, angle or direction left out at its default (a text's rotation, an insert's scales, an
 // MTEXT's direction) changes too: it is added for the transform, and left out again when it is
 // still the default.
-const db::Value* default_of(const db::KindSpec& spec, int code) {
-    for (const auto& kg : spec.groups)
+const db::Value* default_of(const db::KindSpec& kind, int code) {
+    for (const auto& kg : kind.groups)
         if (kg.code == code && kg.presence != db::Presence::Required) return &kg.dflt;
     return nullptr;
 }
@@ -176,10 +176,10 @@ std::vector<int> add_defaults(db::GroupList& g, const db::KindSpec& kind) {
     return added;
 }
 
-void drop_defaults(db::GroupList& g, const db::KindSpec& spec, const std::vector<int>& added) {
+void drop_defaults(db::GroupList& g, const db::KindSpec& kind, const std::vector<int>& added) {
     for (int code : added) {
         auto at = std::find_if(g.begin(), g.end(), [&](const db::Group& x) { return x.code == code; });
-        if (at != g.end() && same_value(at->value, *default_of(spec, code))) g.erase(at);
+        if (at != g.end() && same_value(at->value, *default_of(kind, code))) g.erase(at);
     }
 }
 
@@ -193,8 +193,8 @@ public:
         if (depth > 8) return;
         const Entity* seen = d_.entity(id);
         if (seen == nullptr) return;
-        const db::KindSpec& spec = seen->spec();
-        switch (spec.carry) {
+        const db::KindSpec& entry = seen->spec();
+        switch (entry.carry) {
         case Carry::Nothing:
         case Carry::Refused: return;
         case Carry::Kept: sel_kept_transform(*d_.edit_entity(id), x_.u); return;
@@ -204,14 +204,14 @@ public:
         Entity& e = *d_.edit_entity(id);
         Frame before = sel_ecs(e.groups);
         Frame after = x_.frame_after(before);
-        bool readable = spec.text && x_.options.readable_text && x_.u.mirror;
-        std::vector<int> added = add_defaults(e.groups, spec);
-        x_.apply(e.groups, spec.roles, before, after, readable);
-        if (x_.u.mirror && !readable) mirror_fixups(spec.mirror, e.groups);
-        drop_defaults(e.groups, spec, added);
+        bool readable = entry.text && x_.options.readable_text && x_.u.mirror;
+        std::vector<int> added = add_defaults(e.groups, entry);
+        x_.apply(e.groups, entry.roles, before, after, readable);
+        if (x_.u.mirror && !readable) mirror_fixups(entry.mirror, e.groups);
+        drop_defaults(e.groups, entry, added);
         for (db::ObjId s : e.subs)
             if (const Entity* a = d_.entity(s); a && !a->dead() && a->spec().kind == db::Kind::Attrib) entity(s, depth + 1);
-        if (spec.kind == db::Kind::Dimension) dimension_block(e, before, after, depth);
+        if (entry.kind == db::Kind::Dimension) dimension_block(e, before, after, depth);
     }
 
 private:
@@ -309,11 +309,11 @@ void sel_xform_entity(db::Drawing& d, db::ObjId id, const Mat4& m, const XformOp
 }
 
 Vec3 sel_reference_point(const db::Drawing& d, const db::Entity& e) {
-    const db::KindSpec& spec = e.spec();
-    switch (spec.carry) {
+    const db::KindSpec& entry = e.spec();
+    switch (entry.carry) {
     case Carry::Roles: {
         Frame f = sel_ecs(e.groups);
-        for (const auto& r : spec.roles)
+        for (const auto& r : entry.roles)
             if (r.role == Role::WcsPoint || r.role == Role::EcsPoint)
                 if (const db::Group* g = db::find_group(e.groups, r.code))
                     if (const auto* p = std::get_if<db::Point3>(&g->value))
