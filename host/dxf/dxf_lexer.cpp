@@ -1,7 +1,14 @@
 #include "host/dxf/dxf_lexer.h"
 
+#include "platform/fs/fs_codepage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <unistd.h>
 
 namespace planx::dxf {
 
@@ -23,58 +30,213 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+bool any_high(const char* p, std::size_t n) {
+    unsigned char all = 0;
+    for (std::size_t i = 0; i < n; ++i) all |= static_cast<unsigned char>(p[i]);
+    return (all & 0x80) != 0;
+}
+
+// The first line feed in [p, end), or end; lines are short, so eight bytes are looked at a time.
+const char* find_line_end(const char* p, const char* end) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        std::uint64_t x = w ^ (kOnes * '\n');
+        // A byte of x that is zero (a line feed) sets its top bit here; the first one set is the first.
+        if (std::uint64_t zero = (x - kOnes) & ~x & kHigh) return p + (std::countr_zero(zero) >> 3);
+        p += 8;
+    }
+    while (p < end && *p != '\n') ++p;
+    return p;
+}
+
+const char* skip_bom(const char* p, const char* end) {
+    return end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? p + 3 : p;
+}
+
 }  // namespace
 
-Lexer::Lexer(std::string_view text, bool recover)
-    : pos_(text.data()), end_(text.data() + text.size()), recover_(recover) {
-    if (text.size() >= 3 && std::memcmp(pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;  // UTF-8 byte order mark
+Lexer::Lexer(std::string_view text, bool recover) : recover_(recover) {
+    Piece& p = pieces_.emplace_back();
+    p.end = p.cut = text.data() + text.size();
+    p.begin = skip_bom(text.data(), p.end);
+    enter(0);
+}
+
+Lexer::Lexer(int fd, bool recover, std::size_t piece)
+    : fd_(fd), piece_size_(std::max<std::size_t>(piece, 1)), eof_(false), recover_(recover) {
+    if (!load()) return;
+    Piece& p = pieces_.front();
+    p.begin = skip_bom(p.begin, p.end);
+    enter(0);
+}
+
+std::string_view Lexer::head() const {
+    if (pieces_.empty()) return {};
+    const Piece& p = pieces_.front();
+    return {p.begin, static_cast<std::size_t>(p.end - p.begin)};
+}
+
+void Lexer::decode_utf8() {
+    utf8_ = &fs::CodePage::named("ANSI_1252");
+    look_for_utf8();
+}
+
+void Lexer::look_for_utf8() {
+    high_ = false;
+    if (utf8_ == nullptr || pieces_.empty()) return;
+    Piece& p = piece();
+    if (p.high < 0) p.high = any_high(p.begin, static_cast<std::size_t>(p.end - p.begin)) ? 1 : 0;
+    high_ = p.high != 0;
+}
+
+void Lexer::enter(std::size_t index) {
+    piece_ = index;
+    pos_ = piece().begin;
+    end_ = piece().cut;
+    look_for_utf8();
+}
+
+bool Lexer::load() {
+    if (eof_) return false;
+    // The line the last piece ends in starts this one.
+    const char* tail = pieces_.empty() ? nullptr : pieces_.back().cut;
+    std::size_t kept = pieces_.empty() ? 0 : static_cast<std::size_t>(pieces_.back().end - tail);
+    std::size_t capacity = std::max(piece_size_, 2 * kept);
+    std::unique_ptr<char[]> buf =
+        capacity == piece_size_ && spare_ ? std::move(spare_) : std::make_unique_for_overwrite<char[]>(capacity);
+    if (kept > 0) std::memcpy(buf.get(), tail, kept);
+    std::size_t n = kept, cut = 0;
+    for (;;) {
+        while (n < capacity && !eof_) {
+            ssize_t got = ::read(fd_, buf.get() + n, capacity - n);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw ReadFault(std::strerror(errno));
+            if (got == 0) eof_ = true;
+            n += static_cast<std::size_t>(got);
+        }
+        if (eof_) {
+            cut = n;
+            break;
+        }
+        if (const void* nl = ::memrchr(buf.get(), '\n', n)) {
+            cut = static_cast<std::size_t>(static_cast<const char*>(nl) - buf.get()) + 1;
+            break;
+        }
+        // One line longer than the piece: a larger piece holds it.
+        auto larger = std::make_unique_for_overwrite<char[]>(2 * capacity);
+        std::memcpy(larger.get(), buf.get(), n);
+        buf = std::move(larger);
+        capacity *= 2;
+    }
+    if (n == 0) {
+        if (capacity == piece_size_) spare_ = std::move(buf);
+        return false;
+    }
+    Piece& p = pieces_.emplace_back();
+    p.own = std::move(buf);
+    p.capacity = capacity;
+    p.begin = p.own.get();
+    p.cut = p.begin + cut;
+    p.end = p.begin + n;
+    return true;
+}
+
+bool Lexer::more() {
+    while (pos_ >= end_) {
+        if (piece_ + 1 >= first_ + pieces_.size() && !load()) return false;
+        enter(piece_ + 1);
+    }
+    return true;
+}
+
+void Lexer::release() {
+    for (std::size_t keep = mark().piece; first_ < keep && pieces_.size() > 1; ++first_) {
+        Piece& p = pieces_.front();
+        if (p.own && p.capacity == piece_size_) spare_ = std::move(p.own);
+        pieces_.pop_front();
+    }
 }
 
 std::string_view Lexer::read_line() {
     const char* start = pos_;
-    const void* nl = std::memchr(pos_, '\n', static_cast<std::size_t>(end_ - pos_));
-    const char* stop = nl != nullptr ? static_cast<const char*>(nl) : end_;
-    pos_ = nl != nullptr ? stop + 1 : end_;
+    const char* stop = find_line_end(pos_, end_);
+    pos_ = stop < end_ ? stop + 1 : end_;
     ++line_;
     while (stop > start && stop[-1] == '\r') --stop;  // a line end, or carriage returns no line holds
-    return {start, static_cast<std::size_t>(stop - start)};
+    std::size_t size = static_cast<std::size_t>(stop - start);
+    if (high_ && any_high(start, size)) return piece().converted.emplace_back(utf8_->from_utf8({start, size}));
+    return {start, size};
 }
 
 // On to the next line "0" whose value line starts with a letter, as a record's first tag does.
 void Lexer::resync() {
-    while (pos_ < end_) {
-        Mark here{pos_, line_};
+    while (more()) {
+        Mark at = here();
         std::string_view code = trimmed(read_line());
-        if (code != "0" || pos_ >= end_) continue;
-        const char* after = pos_;
-        std::size_t after_line = line_;
+        if (code != "0" || !more()) continue;
+        Mark after = here();
         std::string_view value = read_line();
-        pos_ = after;
-        line_ = after_line;
+        reset(after);
         if (!value.empty() && value.front() >= 'A' && value.front() <= 'Z') {
-            reset(here);
+            reset(at);
             return;
         }
     }
 }
 
+// The common group code line, blanks and up to four digits, taken at once; false (nothing
+// taken) for any other, which the general path reads.
+bool Lexer::plain_code(int& value) {
+    // Most code lines are three places wide: "  0", " 10", "330".
+    if (end_ - pos_ >= 4 && pos_[3] == '\n') {
+        auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+        unsigned d0 = digit(pos_[0]), d1 = digit(pos_[1]), d2 = digit(pos_[2]);
+        int v = -1;
+        if (d2 <= 9 && d1 <= 9 && d0 <= 9) v = static_cast<int>(d0 * 100 + d1 * 10 + d2);
+        else if (d2 <= 9 && d1 <= 9 && pos_[0] == ' ') v = static_cast<int>(d1 * 10 + d2);
+        else if (d2 <= 9 && pos_[1] == ' ' && pos_[0] == ' ') v = static_cast<int>(d2);
+        if (v >= 0) {
+            pos_ += 4;
+            ++line_;
+            value = v;
+            return true;
+        }
+    }
+    const char* p = pos_;
+    while (p < end_ && *p == ' ') ++p;
+    const char* digits = p;
+    int v = 0;
+    while (p < end_ && p - digits < 4 && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+    if (p == digits || v > 1071) return false;
+    while (p < end_ && *p == '\r') ++p;
+    if (p == end_ || *p != '\n') return false;
+    pos_ = p + 1;
+    ++line_;
+    value = v;
+    return true;
+}
+
 bool Lexer::scan(Tag& t) {
     for (;;) {
-        if (pos_ >= end_) return false;
-        ahead_mark_ = {pos_, line_};
+        if (!more()) return false;
+        ahead_mark_ = here();
         t.line = line_;
-        std::string_view code = trimmed(read_line());
-        if (code.empty() && pos_ >= end_) return false;  // a blank last line
         int value = 0;
-        auto [p, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
-        if (code.empty() || ec != std::errc() || p != code.data() + code.size() || value < 0 || value > 1071) {
-            std::string message = "bad group code " + quote(code);
-            if (!recover_) fail(t.line, message);
-            if (!fault_) fault_.emplace(t.line, message);
-            resync();
-            continue;
+        if (!plain_code(value)) {
+            std::string_view code = trimmed(read_line());
+            if (code.empty() && !more()) return false;  // a blank last line
+            auto [p, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
+            if (code.empty() || ec != std::errc() || p != code.data() + code.size() || value < 0 || value > 1071) {
+                std::string message = "bad group code " + quote(code);
+                if (!recover_) fail(t.line, message);
+                if (!fault_) fault_.emplace(t.line, message);
+                resync();
+                continue;
+            }
         }
-        if (pos_ >= end_) {
+        if (!more()) {
             std::string message = "odd line count: group code " + std::to_string(value) + " has no value";
             if (!recover_) fail(t.line, message);
             if (!fault_) fault_.emplace(t.line, message);
@@ -89,31 +251,25 @@ bool Lexer::scan(Tag& t) {
     }
 }
 
-bool Lexer::peek(Tag& t) {
-    if (!has_ahead_) {
-        if (!scan(ahead_)) return false;
-        has_ahead_ = true;
-    }
-    t = ahead_;
-    return true;
+bool Lexer::fill() {
+    has_ahead_ = scan(ahead_);
+    return has_ahead_;
 }
 
-Tag Lexer::next() {
-    Tag t;
-    if (!peek(t)) fail(line_, "unexpected end of file (missing EOF)");
-    has_ahead_ = false;
-    return t;
-}
+void Lexer::at_text_end() { fail(line_, "unexpected end of file (missing EOF)"); }
 
 bool Lexer::at_end() {
     Tag t;
     return !peek(t);
 }
 
-Lexer::Mark Lexer::mark() const { return has_ahead_ ? ahead_mark_ : Mark{pos_, line_}; }
+Lexer::Mark Lexer::mark() const { return has_ahead_ ? ahead_mark_ : here(); }
 
 void Lexer::reset(const Mark& m) {
+    piece_ = m.piece;
     pos_ = m.pos;
+    end_ = pieces_.empty() ? m.pos : piece().cut;
+    look_for_utf8();
     line_ = m.line;
     has_ahead_ = false;
 }

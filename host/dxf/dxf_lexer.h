@@ -2,10 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+namespace planx::fs {
+class CodePage;
+}
 
 namespace planx::dxf {
 
@@ -15,12 +21,17 @@ struct ParseError : std::runtime_error {
     std::size_t line;
 };
 
+// The file itself could not be read (the reason as the system gives it).
+struct ReadFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 [[noreturn]] void fail(std::size_t line, const std::string& message);
 
 struct Tag {
     int code = 0;
     std::string_view value;  // the value line without its line end (a 0 group's without trailing
-                             // blanks); points into the buffer
+                             // blanks); points into the text, valid until the lexer releases it
     std::size_t line = 0;    // line number of the group code
 };
 
@@ -29,10 +40,32 @@ public:
     // When recovering, a line that is not a group code does not end the reading: it is noted as
     // a fault (see take_fault) and scanning goes on at the next line pair that starts a record.
     explicit Lexer(std::string_view text, bool recover = false);
+    // What a file is read in: large enough that reading costs few calls, small enough that the
+    // text held is a small part of the drawing it makes.
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    // The text of a file, read in pieces of about `piece` bytes as the scanning reaches them
+    // (fails with ReadFault), so that a large file is never whole in memory: see release.
+    Lexer(int fd, bool recover, std::size_t piece = kPiece);
+    Lexer(const Lexer&) = delete;
+    Lexer& operator=(const Lexer&) = delete;
+
+    // The start of the text (at least its first 64 KB when it has them), for a look at its header.
+    std::string_view head() const;
+    // From now on a line with bytes above 0x7F is UTF-8, taken in the ANSI_1252 form (see
+    // fs::CodePage::from_utf8). Set before the first tag is read.
+    void decode_utf8();
 
     // The next tag without taking it; false at the end of the text. Comments (999) are skipped.
-    bool peek(Tag& t);
-    Tag next();  // fails at the end of the text
+    bool peek(Tag& t) {
+        if (!has_ahead_ && !fill()) return false;
+        t = ahead_;
+        return true;
+    }
+    Tag next() {  // fails at the end of the text
+        if (!has_ahead_ && !fill()) at_text_end();
+        has_ahead_ = false;
+        return ahead_;
+    }
     bool at_end();
     std::size_t line() const { return line_; }  // the line after the last one taken
 
@@ -40,20 +73,54 @@ public:
     struct Mark {
         const char* pos;
         std::size_t line;
+        std::size_t piece;
     };
     Mark mark() const;
     void reset(const Mark& m);
+
+    // Frees the text before the next tag not yet taken: the caller holds no tag or mark before it.
+    void release();
 
     // The first fault skipped since the last call, if any.
     std::optional<ParseError> take_fault();
 
 private:
+    // Lines [begin, cut) of the text; a line that runs past the end of a piece read from a file
+    // starts the next piece.
+    struct Piece {
+        std::unique_ptr<char[]> own;  // null for a text given whole
+        std::size_t capacity = 0;     // of own
+        const char* begin = nullptr;
+        const char* cut = nullptr;
+        const char* end = nullptr;          // of what was read: [cut, end) starts the next piece
+        signed char high = -1;              // holds a byte above 0x7F (-1: not looked at yet)
+        std::deque<std::string> converted;  // its lines in the ANSI_1252 form, when decoding
+    };
+
+    bool fill();  // scans the tag ahead; false at the end of the text
+    [[noreturn]] void at_text_end();
     bool scan(Tag& t);
+    bool plain_code(int& value);
+    bool more();  // whether a line follows, going on to the next piece when this one is done
+    bool load();  // reads the next piece of the file; false at its end
     std::string_view read_line();
     void resync();
+    Piece& piece() { return pieces_[piece_ - first_]; }
+    void enter(std::size_t index);
+    void look_for_utf8();  // whether lines of the piece being scanned may need decoding
+    Mark here() const { return {pos_, line_, piece_}; }
 
-    const char* pos_;
-    const char* end_;
+    std::deque<Piece> pieces_;
+    std::size_t first_ = 0;  // index of pieces_.front()
+    std::size_t piece_ = 0;  // index of the piece being scanned
+    std::unique_ptr<char[]> spare_;  // a freed piece's buffer, for the next one
+    int fd_ = -1;
+    std::size_t piece_size_ = kPiece;
+    bool eof_ = true;
+    const fs::CodePage* utf8_ = nullptr;  // the code page UTF-8 lines are taken into
+    bool high_ = false;                    // decoding, and the piece being scanned has bytes above 0x7F
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
     std::size_t line_ = 1;
     Tag ahead_;
     bool has_ahead_ = false;

@@ -7,7 +7,7 @@
 #include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
-#include "platform/fs/fs_codepage.h"
+#include "platform/fs/fs_fd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,10 +44,8 @@ struct TableRead {
 
 class Reader {
 public:
-    // `owned`, when given, holds the text and is released once it has been parsed.
-    Reader(std::string_view text, std::string* owned, bool recover, std::vector<DxfError>& warnings)
-        : lx_(text, recover), d_(std::make_unique<db::Drawing>()), owned_(owned), recover_(recover),
-          warnings_(warnings) {}
+    Reader(Lexer& lx, bool recover, std::vector<DxfError>& warnings)
+        : lx_(lx), d_(std::make_unique<db::Drawing>()), recover_(recover), warnings_(warnings) {}
 
     std::unique_ptr<db::Drawing> run();
 
@@ -87,7 +85,7 @@ private:
     ObjId store(std::unique_ptr<db::Entity> e, std::vector<std::unique_ptr<db::Entity>> subs, ObjId block, int space);
     void finish();
 
-    Lexer lx_;
+    Lexer& lx_;
     std::unique_ptr<db::Drawing> d_;
     std::vector<std::unique_ptr<db::Record>> recs_;  // provisional id = index + 1
     std::vector<TableRead> tables_;
@@ -99,7 +97,6 @@ private:
     std::vector<std::string> record_order_;
     TableRead block_table_;
     bool have_block_table_ = false;
-    std::string* owned_;
     bool recover_;
     std::vector<DxfError>& warnings_;
     std::optional<DxfError> first_fault_;  // what a file with nothing to recover is refused for
@@ -202,7 +199,7 @@ std::unique_ptr<db::Drawing> Reader::run() {
         DxfError why = first_fault_.value_or(DxfError{1, "no SECTION"});
         fail(why.line, why.message);
     }
-    if (owned_ != nullptr) std::string().swap(*owned_);  // the records own their text now
+    lx_.release();  // the records own their text now
     finish();
     return std::move(d_);
 }
@@ -254,6 +251,7 @@ void Reader::header() {
 void Reader::raw_section(db::RawTags& out, bool note_handles) {
     bool after_zero = false;
     for (;;) {
+        lx_.release();  // what was read is copied
         Tag t;
         if (!peek_in(t, "section")) return;
         if (t.code == 0) {
@@ -535,6 +533,7 @@ void Reader::block(const Tag& t) {
 
 void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vector<ObjId>& out) {
     for (;;) {
+        lx_.release();  // the entities read own their text
         Tag t;
         if (!lx_.peek(t)) {
             skipped("lines skipped");
@@ -767,18 +766,13 @@ void Reader::finish() {
 
 namespace {
 
-DxfReadResult read_text(std::string_view data, std::string* owned, const DxfReadOptions& options) {
+// The text's version decides how its text is read: files from R2007 on are UTF-8.
+DxfReadResult read_with(Lexer& lx, const DxfReadOptions& options) {
     DxfReadResult out;
-    std::string converted;
-    bool utf8 = utf8_version(find_acadver(data));
-    if (utf8 && std::any_of(data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        converted = fs::CodePage::named("ANSI_1252").from_utf8(data);
-        if (owned != nullptr) std::string().swap(*owned);
-        data = converted;
-        owned = &converted;
-    }
+    bool utf8 = utf8_version(find_acadver(lx.head()));
+    if (utf8) lx.decode_utf8();
     try {
-        out.drawing = Reader(data, owned, options.recover, out.warnings).run();
+        out.drawing = Reader(lx, options.recover, out.warnings).run();
         if (utf8 && out.drawing->header_var("$DWGCODEPAGE") != nullptr) {
             db::Journal::Quiet quiet(out.drawing->journal());
             out.drawing->edit_header_var("$DWGCODEPAGE").groups = {{3, std::string("ANSI_1252")}};
@@ -790,55 +784,36 @@ DxfReadResult read_text(std::string_view data, std::string* owned, const DxfRead
     return out;
 }
 
-// The whole of a regular file; false with the reason when it is something else or cannot be read.
-bool read_file(const std::string& name, std::string& data, std::string& error) {
-    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) {
-        error = "cannot open " + name + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && S_ISDIR(st.st_mode)) {
-        error = name + " is a folder, not a drawing";
-        ok = false;
-    } else if (ok && !S_ISREG(st.st_mode)) {
-        error = name + " is not a regular file";
-        ok = false;
-    }
-    if (ok) {
-        data.reserve(static_cast<std::size_t>(st.st_size));
-        char buf[1 << 16];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            data.append(buf, static_cast<std::size_t>(n));
-        }
-        if (!ok) error = "cannot read " + name + ": " + std::strerror(errno);
-    }
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 DxfReadResult dxf_read_buffer(std::string_view data, const DxfReadOptions& options) {
-    return read_text(data, nullptr, options);
+    Lexer lx(data, options.recover);
+    return read_with(lx, options);
 }
 
 DxfReadResult dxf_read(const std::string& path, const DxfReadOptions& options) {
     std::string name = dxf_file_name(path);
     DxfReadResult out;
-    std::string data, error;
-    if (!read_file(name, data, error)) {
-        out.error = {0, error};
-        return out;
+    fs::Fd fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK));
+    struct stat st {};
+    if (fd.get() < 0) {
+        out.error = {0, "cannot open " + name + ": " + std::strerror(errno)};
+    } else if (::fstat(fd.get(), &st) != 0) {
+        out.error = {0, "cannot read " + name + ": " + std::strerror(errno)};
+    } else if (S_ISDIR(st.st_mode)) {
+        out.error = {0, name + " is a folder, not a drawing"};
+    } else if (!S_ISREG(st.st_mode)) {
+        out.error = {0, name + " is not a regular file"};
+    } else {
+        // Read in pieces as the reading goes: the text is never whole in memory.
+        try {
+            Lexer lx(fd.get(), options.recover);
+            return read_with(lx, options);
+        } catch (const ReadFault& e) {
+            out.error = {0, "cannot read " + name + ": " + e.what()};
+        }
     }
-    return read_text(data, &data, options);
+    return out;
 }
 
 }  // namespace planx::dxf

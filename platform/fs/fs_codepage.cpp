@@ -226,6 +226,14 @@ std::string CodePage::from_utf8(std::string_view s) const {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
+        // Plain ASCII is the same in every code page: a run of it is copied at once.
+        std::size_t ascii = i;
+        while (ascii < s.size() && static_cast<unsigned char>(s[ascii]) < 0x80) ++ascii;
+        if (ascii > i) {
+            out.append(s.substr(i, ascii - i));
+            i = ascii;
+            continue;
+        }
         char32_t c = 0;
         std::size_t len = utf8_at(s, i, c);
         if (len == 0) {

@@ -1,5 +1,7 @@
 #include "platform/fs/fs_save.h"
 
+#include "platform/fs/fs_fd.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -26,20 +28,6 @@ std::string name_of(const std::string& path) {
 // Temporary files of a save are hidden beside their target: ".NAME.planx-XXXXXX".
 std::string temp_prefix(const std::string& target) { return "." + name_of(target) + ".planx-"; }
 constexpr std::size_t kTempSuffix = 6;  // what mkstemp fills in
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // A save in progress holds a lock on its temporary file; one that nobody holds was left behind.
 void remove_stale_temps(const std::string& target) {

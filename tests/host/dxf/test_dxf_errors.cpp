@@ -1,4 +1,6 @@
 #include "host/dxf/dxf.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,19 @@ std::string file(const std::string& entities, const std::string& tail = "  0\nEN
 }
 
 const std::string kLine = "  0\nLINE\n  8\n0\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.0\n 21\n4.0\n 31\n0.0\n";
+
+// The same text read from a file: errors and warnings as for the text given whole.
+dxf::DxfReadResult read_as_file(const std::string& text, const dxf::DxfReadOptions& options = {}) {
+    test::TempDir dir("dxf-errors");
+    test::write_file(dir / "drawing.dxf", text);
+    return dxf::dxf_read((dir / "drawing.dxf").string(), options);
+}
+
+std::vector<std::string> warning_texts(const dxf::DxfReadResult& r) {
+    std::vector<std::string> out;
+    for (const auto& w : r.warnings) out.push_back(w.text());
+    return out;
+}
 
 struct Bad {
     const char* what;
@@ -58,6 +73,7 @@ TEST(DxfErrors, MalformedFilesAreRefusedWithTheirLine) {
     };
     for (const auto& c : cases) {
         auto r = dxf::dxf_read_buffer(c.text);
+        EXPECT_EQ(read_as_file(c.text).error.text(), r.error.text()) << c.what;
         EXPECT_FALSE(r.ok()) << c.what;
         EXPECT_EQ(r.error.line, c.line) << c.what << ": " << r.error.text();
         EXPECT_NE(r.error.message.find(c.message), std::string::npos) << c.what << ": " << r.error.text();
@@ -146,6 +162,7 @@ TEST(DxfErrors, RecoveringKeepsBadEntitiesAsReadAndSkipsWhatCannotBeRead) {
         EXPECT_FALSE(strict.ok()) << c.what << ": refused unless recovering";
         auto r = dxf::dxf_read_buffer(c.text, {.recover = true});
         ASSERT_TRUE(r.ok()) << c.what << ": " << r.error.text();
+        EXPECT_EQ(warning_texts(read_as_file(c.text, {.recover = true})), warning_texts(r)) << c.what;
         ASSERT_EQ(r.warnings.size(), c.warnings.size()) << c.what;
         for (std::size_t i = 0; i < c.warnings.size(); ++i) {
             EXPECT_EQ(r.warnings[i].line, c.warnings[i].first) << c.what << ": " << r.warnings[i].text();

@@ -30,11 +30,23 @@ TEST(FsCodePage, TextGoesBothWaysBetweenUtf8AndTheCodePage) {
         {"ISO8859-2", "\xC5\x81", "\xA3"},
         {"ANSI_932", "\xE6\x97\xA5", "\x93\xFA"},
         {"NO_SUCH_PAGE", "\xC3\xA9", "\xE9"},
+        {"ANSI_1252", "10 \xC3\x97 20 mm\xC2\xB2, \xCE\xA9 ok", "10 \xD7 20 mm\xB2, \\U+03A9 ok"},
+        {"ANSI_1251", "\xD0\x96 plain tail", "\xC6 plain tail"},
     };
     for (const auto& c : cases) {
         const fs::CodePage& cp = fs::CodePage::named(c.page);
         EXPECT_EQ(cp.from_utf8(c.utf8), c.text) << c.page << " " << c.utf8;
         EXPECT_EQ(cp.to_utf8(c.text), c.utf8) << c.page << " " << c.utf8;
+        // Runs of ASCII are copied whole: character by character the encoder gives the same.
+        std::string one_by_one;
+        std::string_view u = c.utf8;
+        for (std::size_t i = 0; i < u.size();) {
+            std::size_t n = 1;
+            while (i + n < u.size() && (static_cast<unsigned char>(u[i + n]) & 0xC0) == 0x80) ++n;
+            one_by_one += cp.from_utf8(u.substr(i, n));
+            i += n;
+        }
+        EXPECT_EQ(one_by_one, c.text) << c.page << " " << c.utf8;
     }
 }
 
