@@ -1,6 +1,8 @@
 #include "host/dxf/dxf_angles.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <numbers>
 
 namespace planx::dxf {
@@ -36,14 +38,44 @@ bool dxf_is_degree_group(std::string_view type, int code) {
 
 double dxf_radians(double degrees) { return degrees * kDegToRad; }
 
+namespace {
+
+// Significant digits of the shortest text of v.
+int shortest_digits(double v) {
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific).ptr;
+    int digits = 0;
+    for (char* c = buf; c < end && *c != 'e'; ++c) digits += *c >= '0' && *c <= '9';
+    return digits;
+}
+
+}  // namespace
+
 double dxf_degrees(double radians) {
     double d = radians / kDegToRad;
+    // The degree values that read back as these radians are a run of d's neighbours; no text of
+    // fewer digits than the shortest of theirs can be one of them.
+    if (!std::isfinite(d) || d == 0) return d;  // (zero, the commonest angle, is read back by many)
+    auto reads_back = [&](double v) { return v * kDegToRad == radians; };
+    double low = d;
+    for (int step = 0; step < 8 && !reads_back(low); ++step) low = std::nextafter(low, -HUGE_VAL);
+    if (!reads_back(low)) {
+        low = d;
+        for (int step = 0; step < 8 && !reads_back(low); ++step) low = std::nextafter(low, HUGE_VAL);
+        if (!reads_back(low)) return d;
+    }
+    double high = low;
+    while (reads_back(std::nextafter(high, HUGE_VAL))) high = std::nextafter(high, HUGE_VAL);
+    while (reads_back(std::nextafter(low, -HUGE_VAL))) low = std::nextafter(low, -HUGE_VAL);
+    if (low == high) return low;  // the one value there is
+    int fewest = 17;
+    for (double v = low; v <= high; v = std::nextafter(v, HUGE_VAL)) fewest = std::min(fewest, shortest_digits(v));
     char buf[32];
-    for (int prec = 1; prec <= 17; ++prec) {
+    for (int prec = fewest; prec <= 17; ++prec) {
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, prec);
         double v = 0;
         std::from_chars(buf, end, v);
-        if (v * kDegToRad == radians) return v;
+        if (reads_back(v)) return v;
     }
     return d;
 }

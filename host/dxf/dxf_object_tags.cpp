@@ -98,8 +98,9 @@ db::Objects read_objects(const db::RawTags& tags) {
     return out;
 }
 
-void write_objects(Out& o, const db::Objects& objects) {
+void write_objects(Out& o, const db::Objects& objects, const std::function<bool(const db::DbObject&)>& left_out) {
     for (const auto& x : objects.list) {
+        if (left_out(x)) continue;
         if (x.kept()) {
             for (const auto& t : x.raw) o.raw(t.code, t.value);
             continue;

@@ -4,6 +4,8 @@
 #include "host/db/db_objects.h"
 #include "host/dxf/dxf_out.h"
 
+#include <functional>
+
 namespace planx::dxf {
 
 // The objects of the section's tags (from the first 0 group to the last tag before ENDSEC).
@@ -11,7 +13,9 @@ namespace planx::dxf {
 // exactly; any other object is kept as read.
 db::Objects read_objects(const db::RawTags& tags);
 
-// The section's body again: objects field by field, kept ones as read.
-void write_objects(Out& o, const db::Objects& objects);
+// The section's body again: objects field by field, kept ones as read; those `left_out` picks
+// are not written.
+void write_objects(Out& o, const db::Objects& objects,
+                   const std::function<bool(const db::DbObject&)>& left_out);
 
 }  // namespace planx::dxf

@@ -2,24 +2,73 @@
 
 #include "host/dxf/dxf_value.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace planx::dxf {
 
-void Out::code(int c) {
-    if (c < -5 || c > 1071) throw WriteError("group code " + std::to_string(c) + " cannot be written");
-    if (c >= 0 && c < 10) {
-        buf_ += "  ";
-    } else if (c > -10 && c < 100) {
-        buf_ += ' ';
+namespace {
+
+constexpr int kFirstCode = -5, kLastCode = 1071;
+
+// Every group code's line, right-aligned in three places as files have them, with its line end.
+struct CodeLine {
+    char text[8];
+    unsigned char size;
+};
+
+std::array<CodeLine, kLastCode - kFirstCode + 1> make_code_lines() {
+    std::array<CodeLine, kLastCode - kFirstCode + 1> lines{};
+    for (int c = kFirstCode; c <= kLastCode; ++c) {
+        std::string s = c >= 0 && c < 10 ? "  " : c > -10 && c < 100 ? " " : "";
+        append_int(s, c);
+        s += '\n';
+        CodeLine& l = lines[static_cast<std::size_t>(c - kFirstCode)];
+        std::memcpy(l.text, s.data(), s.size());
+        l.size = static_cast<unsigned char>(s.size());
     }
-    append_int(buf_, c);
-    buf_ += '\n';
+    return lines;
+}
+
+const std::array<CodeLine, kLastCode - kFirstCode + 1> kCodeLines = make_code_lines();
+
+}  // namespace
+
+Out::Out(std::FILE* file)
+    : buf_(std::make_unique_for_overwrite<char[]>(kChunk)), at_(buf_.get()), limit_(buf_.get() + kChunk),
+      file_(file) {}
+
+void Out::code(int c) {
+    if (c < kFirstCode || c > kLastCode) throw WriteError("group code " + std::to_string(c) + " cannot be written");
+    const CodeLine& l = kCodeLines[static_cast<std::size_t>(c - kFirstCode)];
+    std::memcpy(room(sizeof l.text), l.text, sizeof l.text);
+    at_ += l.size;
+}
+
+void Out::text(std::string_view v) {
+    if (v.size() <= kChunk / 4) {
+        std::memcpy(room(v.size()), v.data(), v.size());
+        at_ += v.size();
+        return;
+    }
+    flush();  // a long text goes past the buffer
+    if (file_ == nullptr) {
+        text_ += v;
+    } else if (std::fwrite(v.data(), 1, v.size(), file_) != v.size()) {
+        throw WriteError("cannot write the file");
+    }
 }
 
 void Out::str(int c, std::string_view v) {
     code(c);
-    append_text(buf_, v);
+    if (plain_text(v)) {
+        text(v);
+    } else {
+        std::string escaped;
+        append_text(escaped, v);
+        text(escaped);
+    }
     end_line();
 }
 
@@ -27,27 +76,27 @@ void Out::raw(int c, std::string_view v) {
     if (v.find('\n') != std::string_view::npos)
         throw WriteError("kept group " + std::to_string(c) + " holds a line break");
     code(c);
-    buf_ += v;
+    text(v);
     end_line();
 }
 
 void Out::real(int c, double v) {
     if (!std::isfinite(v)) throw WriteError("group " + std::to_string(c) + " holds a number that is not finite");
     code(c);
-    append_real(buf_, v);
-    end_line();
+    at_ = format_real(room(kLine), v);
+    *at_++ = '\n';
 }
 
 void Out::integer(int c, std::int64_t v) {
     code(c);
-    append_int(buf_, v);
-    end_line();
+    at_ = format_int(room(kLine), v);
+    *at_++ = '\n';
 }
 
 void Out::handle(int c, db::Handle h) {
     code(c);
-    append_handle(buf_, h);
-    end_line();
+    at_ = format_handle(room(kLine), h);
+    *at_++ = '\n';
 }
 
 void Out::point(int c, const db::Point3& p, bool two_d) {
@@ -80,7 +129,9 @@ void Out::group(const db::Group& g, bool two_d) {
         integer(g.code, *l);
     } else if (const auto* x = std::get_if<db::Binary>(&v)) {
         code(g.code);
-        append_binary(buf_, *x);
+        std::string hex;
+        append_binary(hex, *x);
+        text(hex);
         end_line();
     } else {
         throw WriteError("group " + std::to_string(g.code) + " has no value");
@@ -88,9 +139,14 @@ void Out::group(const db::Group& g, bool two_d) {
 }
 
 void Out::flush() {
-    if (file_ == nullptr || buf_.empty()) return;
-    if (std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size()) throw WriteError("cannot write the file");
-    buf_.clear();
+    std::size_t n = static_cast<std::size_t>(at_ - buf_.get());
+    if (n == 0) return;
+    if (file_ == nullptr) {
+        text_.append(buf_.get(), n);
+    } else if (std::fwrite(buf_.get(), 1, n, file_) != n) {
+        throw WriteError("cannot write the file");
+    }
+    at_ = buf_.get();
 }
 
 }  // namespace planx::dxf

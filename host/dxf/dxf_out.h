@@ -1,9 +1,11 @@
-// The writer's output: tags appended to a buffer that is handed to a file in large pieces.
+// The writer's output: tags formatted into a buffer of fixed size that is handed to the file
+// whenever it fills.
 #pragma once
 
 #include "host/db/db_group.h"
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,7 +20,8 @@ struct WriteError : std::runtime_error {
 
 class Out {
 public:
-    explicit Out(std::FILE* file = nullptr) : file_(file) { buf_.reserve(kChunk + 4096); }
+    // Without a file the text is kept, for take.
+    explicit Out(std::FILE* file = nullptr);
 
     void str(int code, std::string_view v);  // control characters written as ^J, a caret as "^ "
     void raw(int code, std::string_view v);  // a tag kept as read
@@ -29,17 +32,28 @@ public:
     void group(const db::Group& g, bool two_d = false);  // any model group
 
     void flush();  // to the file; fails with WriteError when the file does
-    std::string take() { return std::move(buf_); }
-
-private:
-    void code(int c);
-    void end_line() {
-        buf_ += '\n';
-        if (file_ != nullptr && buf_.size() >= kChunk) flush();
+    std::string take() {
+        flush();
+        return std::move(text_);
     }
 
-    static constexpr std::size_t kChunk = 1 << 20;
-    std::string buf_;
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    static constexpr std::size_t kLine = 40;  // room for a group code or a number and its line end
+
+    // Room for n more characters.
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(limit_ - at_) < n) flush();
+        return at_;
+    }
+    void code(int c);
+    void text(std::string_view v);  // as it is, of any length
+    void end_line() { *room(1) = '\n', ++at_; }
+
+    std::unique_ptr<char[]> buf_;
+    char* at_;
+    char* limit_;
+    std::string text_;
     std::FILE* file_;
 };
 

@@ -20,9 +20,43 @@ std::string_view trimmed(std::string_view v) {
 
 }  // namespace
 
+namespace {
+
+// A plain decimal of up to 15 digits ("-12.375"), the common form, read at once: its digits
+// and the power of ten are exact doubles, so one division rounds as a full parse does. False
+// for any other form.
+bool plain_decimal(std::string_view v, double& out) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    bool minus = !v.empty() && v[0] == '-';
+    i += minus ? 1 : 0;
+    std::int64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; i < v.size(); ++i) {
+        char c = v[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15) return false;
+            digits = digits * 10 + (c - '0');
+            if (decimals >= 0) ++decimals;
+        } else if (c == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0) return false;
+    double d = static_cast<double>(digits) / kTens[decimals < 0 ? 0 : decimals];
+    out = minus ? -d : d;
+    return true;
+}
+
+}  // namespace
+
 double parse_real(const Tag& t) {
     std::string_view v = trimmed(t.value);
     double d = 0;
+    if (plain_decimal(v, d)) return d;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
     if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d)) bad_number(t, "number");
     return d;
@@ -98,7 +132,17 @@ std::string decode_text(std::string_view v) {
     return out;
 }
 
+bool plain_text(std::string_view v) {
+    for (char c : v)
+        if (auto ch = static_cast<unsigned char>(c); ch == '^' || (ch < 0x20 && ch != '\t')) return false;
+    return true;
+}
+
 void append_text(std::string& out, std::string_view v) {
+    if (plain_text(v)) {
+        out += v;
+        return;
+    }
     for (char c : v) {
         auto ch = static_cast<unsigned char>(c);
         if (ch == '^') {
@@ -123,26 +167,45 @@ db::Point3 read_point(Lexer& lx, const Tag& first) {
     return p;
 }
 
+char* format_real(char* at, double v) {
+    // Whole numbers of up to five digits, the most common, print as their digits (std::to_chars
+    // writes them so too, the exponent form being no shorter).
+    if (v > -1e5 && v < 1e5 && v == static_cast<double>(static_cast<int>(v)) && !(v == 0 && std::signbit(v))) {
+        at = std::to_chars(at, at + kNumberText, static_cast<int>(v)).ptr;
+        *at++ = '.';
+        *at++ = '0';
+        return at;
+    }
+    char* end = std::to_chars(at, at + kNumberText - 2, v).ptr;
+    for (char* c = at; c < end; ++c)
+        if (*c == '.' || *c == 'e' || *c == 'E' || *c == 'n') return end;
+    *end++ = '.';
+    *end++ = '0';
+    return end;
+}
+
+char* format_int(char* at, std::int64_t v) { return std::to_chars(at, at + kNumberText, v).ptr; }
+
+char* format_handle(char* at, db::Handle h) {
+    char* end = std::to_chars(at, at + kNumberText, h, 16).ptr;
+    for (char* c = at; c < end; ++c)
+        if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
+    return end;
+}
+
 void append_real(std::string& out, double v) {
-    char buf[32];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    std::string_view s(buf, static_cast<std::size_t>(p - buf));
-    out += s;
-    if (s.find_first_of(".eEn") == std::string_view::npos) out += ".0";
+    char buf[kNumberText];
+    out.append(buf, static_cast<std::size_t>(format_real(buf, v) - buf));
 }
 
 void append_int(std::string& out, std::int64_t v) {
-    char buf[24];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, static_cast<std::size_t>(p - buf));
+    char buf[kNumberText];
+    out.append(buf, static_cast<std::size_t>(format_int(buf, v) - buf));
 }
 
 void append_handle(std::string& out, db::Handle h) {
-    char buf[24];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, h, 16);
-    for (char* c = buf; c < p; ++c)
-        if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
-    out.append(buf, static_cast<std::size_t>(p - buf));
+    char buf[kNumberText];
+    out.append(buf, static_cast<std::size_t>(format_handle(buf, h) - buf));
 }
 
 void append_binary(std::string& out, const db::Binary& b) {

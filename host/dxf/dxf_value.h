@@ -23,9 +23,17 @@ db::Value parse_value(const Tag& t);
 // ("^J" a line feed), a caret itself "^ ". decode_text reads both back; any other caret is text.
 std::string decode_text(std::string_view v);
 void append_text(std::string& out, std::string_view v);
+// Whether append_text writes the text as it is.
+bool plain_text(std::string_view v);
 
 // A point group: x from `first`, then y (required) and z (optional) from the lexer.
 db::Point3 read_point(Lexer& lx, const Tag& first);
+
+// Formatting into a buffer with room for kNumberText characters; the end of the text written.
+constexpr std::size_t kNumberText = 32;
+char* format_real(char* at, double v);
+char* format_int(char* at, std::int64_t v);
+char* format_handle(char* at, db::Handle h);
 
 // Formatting, appended to out. Reals keep every digit (shortest text that reads back the same).
 void append_real(std::string& out, double v);

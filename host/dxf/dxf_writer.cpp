@@ -304,9 +304,7 @@ void write_drawing(const db::Drawing& d, Out& o) {
     blocks(d, skipped, o);
     entities(d, o);
     section(o, "OBJECTS");
-    db::Objects objects = d.objects;
-    std::erase_if(objects.list, [&](const db::DbObject& x) { return owned_by_erased(d, x); });
-    write_objects(o, objects);
+    write_objects(o, d.objects, [&](const db::DbObject& x) { return owned_by_erased(d, x); });
     o.raw(0, "ENDSEC");
     if (!d.thumbnail.empty()) raw_section(o, "THUMBNAILIMAGE", d.thumbnail);
     o.raw(0, "EOF");

@@ -2,6 +2,8 @@
 #include "support/dxf_out.h"
 #include "dxf_model_dump.h"
 #include "support/case_names.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,40 @@ TEST_P(RoundTrip, OutsideReaderSeesTheSameDrawing) {
     ASSERT_FALSE(dxf::dxf_write(*d.drawing, out));
     std::string cmd = "/usr/bin/python3 " PLANX_SOURCE_DIR "/tools/dxfcompare.py " + fixture(GetParam()) + " " + out;
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+
+// Read from the file or from its text, saved to a file or to a string: one drawing, one text.
+void expect_routes_agree(const std::string& text, const std::string& name) {
+    auto from_text = dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(from_text.ok()) << from_text.error.text();
+    test::TempDir dir("dxf-routes");
+    test::write_file(dir / "in.dxf", text);
+    auto from_file = dxf::dxf_read((dir / "in.dxf").string());
+    ASSERT_TRUE(from_file.ok()) << from_file.error.text();
+    std::string saved = dxf::dxf_write_string(*from_text.drawing);
+    EXPECT_EQ(dxf::dxf_write_string(*from_file.drawing), saved);
+    std::string out = test::dxf_out("routes_out_" + name + ".dxf");
+    ASSERT_FALSE(dxf::dxf_write(*from_file.drawing, out));
+    EXPECT_TRUE(file_text(out) == saved) << "the saved file differs from the saved text";
+}
+
+TEST_P(RoundTrip, FileAndTextRoutesAgree) { expect_routes_agree(file_text(fixture(GetParam())), GetParam()); }
+
+TEST(RoundTripRoutes, ValuesLongerThanTheWritersBufferAgree) {
+    // Texts of 600,000 characters, one as it is and one with a character to escape.
+    auto text_entity = [](const char* handle, const std::string& value) {
+        return "  0\nTEXT\n  5\n" + std::string(handle) + "\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 40\n1.0\n  1\n" +
+               value + "\n";
+    };
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n" + text_entity("2A", std::string(600000, 'k')) +
+                       text_entity("2B", std::string(300000, 't') + "^J" + std::string(300000, 't')) +
+                       "  0\nENDSEC\n  0\nEOF\n";
+    expect_routes_agree(text, "long_values");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::ValuesIn(kFixtures), planx::test::PrintedName());

@@ -1,9 +1,16 @@
 #include "host/dxf/dxf_codepage.h"
+#include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf_value.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <numbers>
+#include <vector>
 
 using namespace planx;
 
@@ -17,7 +24,20 @@ TEST(DxfValues, NumbersAreReadStrictlyAndWrittenExactly) {
         double value;
     } reals[] = {{"1.5", 1.5}, {"  -2 ", -2}, {"+3.25", 3.25}, {"1e+20", 1e20}, {"1.0E-05", 1e-5}, {"0", 0}};
     for (const auto& c : reals) EXPECT_EQ(dxf::parse_real(tag(40, c.text)), c.value) << c.text;
-    for (const char* bad : {"", "1,5", "nan", "inf", "1e999", "1.5x", "--1"})
+    // Decimals of every length read as the C library reads them.
+    std::vector<std::string> decimals = {"-0.0", ".5", "-.25", "7.", "0.1", "123456789012345", "1234567890123456",
+                                         "0.000000000000001", "9007199254740993", "-99.99", "00012.50"};
+    for (int i = 1; i < 3000; ++i) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.*f", i % 17, std::sin(i * 1.3) * std::pow(10.0, i % 9));
+        decimals.push_back(buf);
+    }
+    for (const auto& text : decimals) {
+        double v = dxf::parse_real(tag(10, text));
+        double c = std::strtod(text.c_str(), nullptr);
+        EXPECT_TRUE(v == c && std::signbit(v) == std::signbit(c)) << text;
+    }
+    for (const char* bad : {"", "1,5", "nan", "inf", "1e999", "1.5x", "--1", ".", "-", "1.2.3", "- 1"})
         EXPECT_THROW(dxf::parse_real(tag(40, bad)), dxf::ParseError) << bad;
 
     for (double v : {0.1, 1.0 / 3, 1e20, -1e-300, 123456789.125, 0.0, -0.0}) {
@@ -25,6 +45,16 @@ TEST(DxfValues, NumbersAreReadStrictlyAndWrittenExactly) {
         dxf::append_real(s, v);
         EXPECT_EQ(dxf::parse_real(tag(40, s)), v) << s;
         EXPECT_NE(s.find_first_of(".e"), std::string::npos) << s << " reads as a real elsewhere too";
+    }
+
+    const std::pair<double, const char*> texts[] = {
+        {0.0, "0.0"},         {-0.0, "-0.0"},   {7.0, "7.0"},     {-99999.0, "-99999.0"}, {10000.0, "10000.0"},
+        {100000.0, "1e+05"}, {1e6, "1e+06"},   {12345.5, "12345.5"}, {0.5, "0.5"},         {-3e-7, "-3e-07"},
+    };
+    for (const auto& [v, text] : texts) {
+        std::string s;
+        dxf::append_real(s, v);
+        EXPECT_EQ(s, text);
     }
 
     EXPECT_EQ(dxf::parse_value(tag(70, "65535")), db::Value(std::int16_t{-1})) << "unsigned 16-bit flags";
@@ -61,6 +91,30 @@ TEST(DxfValues, CaretsAndControlCharactersAreEscapedBothWays) {
     }
     // Carets of other programs' files that escape nothing are text.
     for (const char* text : {"x^", "^1", "a^b", "^~"}) EXPECT_EQ(dxf::decode_text(text), text) << text;
+}
+
+// The slow definition: the degree value of fewest digits that reads back as the same radians.
+double fewest_digit_degrees(double radians) {
+    double d = radians / (std::numbers::pi / 180.0);
+    char buf[40];
+    for (int prec = 1; prec <= 17; ++prec) {
+        auto end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, prec).ptr;
+        double v = 0;
+        std::from_chars(buf, end, v);
+        if (dxf::dxf_radians(v) == radians) return v;
+    }
+    return d;
+}
+
+TEST(DxfValues, AnglesKeepTheirDegreeText) {
+    // Read from a file, converted and written back: the file's own value.
+    for (double degrees : {0.0, 30.0, 45.0, 90.0, 0.1, 12.3456, 359.99, -45.0, 1e-7, 270.0, 1e5, -0.0})
+        EXPECT_EQ(dxf::dxf_degrees(dxf::dxf_radians(degrees)), degrees) << degrees;
+    // Any radians at all: the same value as the slow definition gives.
+    std::vector<double> radians = {0.0, std::numbers::pi, std::numbers::pi / 3, 1.0, -2.5, 1e-300, 6.283185307179586,
+                                   5e-324, 1e300, std::numeric_limits<double>::infinity()};
+    for (int i = 1; i <= 2000; ++i) radians.push_back(std::sin(i * 0.7548776662466927) * 7 + i * 1e-3);
+    for (double r : radians) EXPECT_EQ(dxf::dxf_degrees(r), fewest_digit_degrees(r)) << r;
 }
 
 TEST(DxfValues, FilesFromR2007OnAreUtf8) {
