@@ -143,7 +143,7 @@ bool Lexer::load() {
     return true;
 }
 
-bool Lexer::more() {
+bool Lexer::next_piece() {
     while (pos_ >= end_) {
         if (piece_ + 1 >= first_ + pieces_.size() && !load()) return false;
         enter(piece_ + 1);
@@ -159,7 +159,7 @@ void Lexer::release() {
     }
 }
 
-std::string_view Lexer::read_line() {
+inline std::string_view Lexer::read_line() {
     const char* start = pos_;
     const char* stop = find_line_end(pos_, end_);
     pos_ = stop < end_ ? stop + 1 : end_;
@@ -188,7 +188,7 @@ void Lexer::resync() {
 
 // The common group code line, blanks and up to four digits, taken at once; false (nothing
 // taken) for any other, which the general path reads.
-bool Lexer::plain_code(int& value) {
+inline bool Lexer::plain_code(int& value) {
     // Most code lines are three places wide: "  0", " 10", "330".
     if (end_ - pos_ >= 4 && pos_[3] == '\n') {
         auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };

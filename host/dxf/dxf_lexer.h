@@ -101,7 +101,9 @@ private:
     [[noreturn]] void at_text_end();
     bool scan(Tag& t);
     bool plain_code(int& value);
-    bool more();  // whether a line follows, going on to the next piece when this one is done
+    // Whether a line follows, going on to the next piece when this one is done.
+    bool more() { return pos_ < end_ || next_piece(); }
+    bool next_piece();
     bool load();  // reads the next piece of the file; false at its end
     std::string_view read_line();
     void resync();
