@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <unordered_map>
 
 namespace planx::dxf {
 
@@ -48,8 +49,9 @@ void standard_entries(Drawing& d) {
         if (d.find_entry(n.table, n.name) == nullptr) add_entry(d, n.table, n.name, n.groups);
 }
 
-// Applications of extended data and layers that entities name must be in their tables.
-void named_entries(Drawing& d) {
+// Applications of extended data and layers that entities name must be in their tables. With
+// `changed`, only those of the entities it names (the tables' own are few and always looked at).
+void named_entries(Drawing& d, const std::vector<db::ObjId>* changed) {
     // Names as the records hold them (adding table entries moves no record); runs of one name,
     // as drawings have them, are noted once.
     std::set<std::string_view> app_names, layers;  // views into the records' own strings
@@ -69,7 +71,12 @@ void named_entries(Drawing& d) {
         }
         for (auto s : e->subs) self(s, self);
     };
-    for (auto id : d.entities()) note_entity(id, note_entity);
+    if (changed == nullptr) {
+        for (auto id : d.entities()) note_entity(id, note_entity);
+    } else {
+        for (auto id : *changed)
+            if (const db::Entity* e = d.entity(id)) note_entity(e->owner != 0 ? e->owner : id, note_entity);
+    }
     for (const auto& t : d.tables()) {
         note_x(t.xdata);
         for (auto id : t.entries()) {
@@ -78,7 +85,8 @@ void named_entries(Drawing& d) {
             note_x(e->xdata);
             if (e->block) {
                 note_x(e->block->record_xdata);
-                for (auto m : e->block->members()) note_entity(m, note_entity);
+                if (changed == nullptr)
+                    for (auto m : e->block->members()) note_entity(m, note_entity);
             }
         }
     }
@@ -203,14 +211,36 @@ void paper_layouts(Drawing& d, const db::TableEntry& paper) {
     }
 }
 
+// Where each drawing's change log stood when it was last prepared, by the drawing's tag: a
+// drawing saved again is prepared only for the records changed since.
+std::unordered_map<std::int64_t, std::uint64_t>& prepared_at() {
+    static std::unordered_map<std::int64_t, std::uint64_t> at;
+    return at;
+}
+
+// The records changed since the drawing was last prepared; false when all must be looked at: it
+// never was, the log no longer goes back so far, or a layer or application entry changed (an
+// entity that did not change may name it).
+bool changed_since_prepared(const Drawing& d, std::vector<db::ObjId>& changed) {
+    auto at = prepared_at().find(d.tag);
+    if (at == prepared_at().end() || !d.changes_since(at->second, changed)) return false;
+    for (auto id : changed) {
+        const db::TableEntry* e = d.table_entry(id);
+        if (e != nullptr && (db::same_name(e->type, "LAYER") || db::same_name(e->type, "APPID"))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void prepare_for_write(Drawing& d) {
     // What a valid file needs is the file's, not a change of the user's: nothing is noted.
     db::Journal::Quiet quiet(d.journal());
+    std::vector<db::ObjId> changes;
+    const std::vector<db::ObjId>* changed = changed_since_prepared(d, changes) ? &changes : nullptr;
     for (auto name : db::kTableNames) d.ensure_table(name);
     standard_entries(d);
-    named_entries(d);
+    named_entries(d, changed);
     db::ObjId model = layout_block(d, "*Model_Space", false).id;
     db::ObjId paper = layout_block(d, "*Paper_Space", true).id;
     for (auto id : d.table("BLOCK")->entries()) {
@@ -225,12 +255,18 @@ void prepare_for_write(Drawing& d) {
         if (b->block->endblk_handle == 0) b->block->endblk_handle = d.new_handle();
         b->block->record_handle = b->handle;
     }
-    for (auto id : d.entities()) close_complex(d, id);
-    for (auto id : d.table("BLOCK")->entries())
-        if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
-            for (auto m : b->block->members()) close_complex(d, m);
+    if (changed == nullptr) {
+        for (auto id : d.entities()) close_complex(d, id);
+        for (auto id : d.table("BLOCK")->entries())
+            if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
+                for (auto m : b->block->members()) close_complex(d, m);
+    } else {
+        for (auto id : changes)
+            if (const db::Entity* e = d.entity(id)) close_complex(d, e->owner != 0 ? e->owner : id);
+    }
     if (d.objects.empty()) make_objects(d, model, paper);
     paper_layouts(d, *d.table_entry(paper));
+    prepared_at()[d.tag] = d.change_cursor();
 }
 
 }  // namespace planx::dxf

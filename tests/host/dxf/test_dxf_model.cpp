@@ -480,6 +480,53 @@ TEST(DxfModel, SavingTwiceGivesTheSameFile) {
     }
 }
 
+// A drawing saved again is prepared only for what changed since: what the changes name is in the
+// file as when the whole drawing is prepared (a drawing read from the first save, changed alike).
+TEST(DxfModel, ASaveAfterChangesHoldsWhatTheyNeed) {
+    const std::string text =
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n"
+        "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n"
+        "  0\nVERTEX\n  8\n0\n 10\n5\n 20\n0\n  0\nSEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
+    auto first_of = [](db::Drawing& d, const char* type) {
+        for (auto id : d.entities())
+            if (d.entity(id)->type == type) return id;
+        return db::ObjId{0};
+    };
+    struct Change {
+        const char* what;
+        std::function<void(db::Drawing&)> make;
+        const char* needed;  // text the saved file must hold
+    } changes[] = {
+        {"an entity moved to a new layer",
+         [&](db::Drawing& d) { db::find_group(d.edit_entity(first_of(d, "LINE"))->groups, 8)->value = "MOVED"; },
+         "  2\nMOVED\n"},
+        {"extended data of a new application",
+         [&](db::Drawing& d) { d.edit_entity(first_of(d, "LINE"))->xdata.push_back({"NEWAPP", {{1000, "x"}}}); },
+         "  2\nNEWAPP\n"},
+        {"a polyline's SEQEND erased",
+         [&](db::Drawing& d) { d.edit_entity(d.entity(first_of(d, "POLYLINE"))->subs.back())->erased = true; },
+         "SEQEND"},
+        {"a new entity on a new layer",
+         [&](db::Drawing& d) {
+             add_entity(d, "LINE", {{8, std::string("ADDED")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 2, 0}}});
+         },
+         "  2\nADDED\n"},
+    };
+    for (const auto& c : changes) {
+        auto r = dxf::dxf_read_buffer(text);
+        ASSERT_TRUE(r.ok()) << r.error.text();
+        std::string first = dxf::dxf_write_string(*r.drawing);
+        c.make(*r.drawing);
+        std::string again = dxf::dxf_write_string(*r.drawing);
+        EXPECT_NE(again.find(c.needed), std::string::npos) << c.what;
+        auto fresh = dxf::dxf_read_buffer(first);
+        ASSERT_TRUE(fresh.ok()) << fresh.error.text();
+        c.make(*fresh.drawing);
+        EXPECT_EQ(again, dxf::dxf_write_string(*fresh.drawing)) << c.what;
+        std::ofstream(test::dxf_out(std::string("saved_again_") + std::to_string(&c - changes) + ".dxf")) << again;
+    }
+}
+
 }  // namespace
 
 // The file holds degrees, the program's lists radians; what is read and written back keeps its text.
