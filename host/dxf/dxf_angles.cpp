@@ -53,9 +53,9 @@ int shortest_digits(double v) {
 
 double dxf_degrees(double radians) {
     double d = radians / kDegToRad;
+    if (!std::isfinite(d) || d == 0) return d;  // (zero, the commonest angle, is read back by many)
     // The degree values that read back as these radians are a run of d's neighbours; no text of
     // fewer digits than the shortest of theirs can be one of them.
-    if (!std::isfinite(d) || d == 0) return d;  // (zero, the commonest angle, is read back by many)
     auto reads_back = [&](double v) { return v * kDegToRad == radians; };
     double low = d;
     for (int step = 0; step < 8 && !reads_back(low); ++step) low = std::nextafter(low, -HUGE_VAL);

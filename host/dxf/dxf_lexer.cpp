@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 
@@ -102,12 +102,12 @@ bool Lexer::load() {
     if (eof_) return false;
     // The line the last piece ends in starts this one.
     const char* tail = pieces_.empty() ? nullptr : pieces_.back().cut;
-    std::size_t kept = pieces_.empty() ? 0 : static_cast<std::size_t>(pieces_.back().end - tail);
-    std::size_t capacity = std::max(piece_size_, 2 * kept);
+    std::size_t carried = pieces_.empty() ? 0 : static_cast<std::size_t>(pieces_.back().end - tail);
+    std::size_t capacity = std::max(piece_size_, 2 * carried);
     std::unique_ptr<char[]> buf =
         capacity == piece_size_ && spare_ ? std::move(spare_) : std::make_unique_for_overwrite<char[]>(capacity);
-    if (kept > 0) std::memcpy(buf.get(), tail, kept);
-    std::size_t n = kept, cut = 0;
+    if (carried > 0) std::memcpy(buf.get(), tail, carried);
+    std::size_t n = carried, cut = 0;
     for (;;) {
         while (n < capacity && !eof_) {
             ssize_t got = ::read(fd_, buf.get() + n, capacity - n);

@@ -48,7 +48,10 @@ private:
     }
     void code(int c);
     void text(std::string_view v);  // as it is, of any length
-    void end_line() { *room(1) = '\n', ++at_; }
+    void end_line() {
+        *room(1) = '\n';
+        ++at_;
+    }
 
     std::unique_ptr<char[]> buf_;
     char* at_;

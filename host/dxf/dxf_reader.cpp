@@ -696,7 +696,7 @@ void Reader::finish() {
             if (te->block->endblk_handle != 0) unique(te->block->endblk_handle);
         }
     }
-    recs_.clear();
+    std::vector<std::unique_ptr<db::Record>>().swap(recs_);  // all moved into the drawing: its list goes too
     auto remap = [&](std::vector<ObjId>& v) {
         for (auto& x : v) x = ids[x];
     };

@@ -18,10 +18,6 @@ std::string_view trimmed(std::string_view v) {
     fail(t.line, std::string("bad ") + what + " " + quote(t.value) + " in group " + std::to_string(t.code));
 }
 
-}  // namespace
-
-namespace {
-
 // A plain decimal of up to 15 digits ("-12.375"), the common form, read at once: its digits
 // and the power of ten are exact doubles, so one division rounds as a full parse does. False
 // for any other form.

@@ -107,4 +107,11 @@ TEST(DxfLexer, PiecesOfAFileGiveTheTagsOfTheWholeText) {
     }
 }
 
+TEST(DxfLexer, WhatCannotBeReadIsAFaultOfTheFileNotOfItsText) {
+    int fd = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    EXPECT_THROW(dxf::Lexer(fd, false), dxf::ReadFault);
+    ::close(fd);
+}
+
 }  // namespace
