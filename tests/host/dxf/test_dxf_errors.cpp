@@ -182,6 +182,26 @@ TEST(DxfErrors, RecoveringKeepsBadEntitiesAsReadAndSkipsWhatCannotBeRead) {
     }
 }
 
+// A file larger than the piece it is read in, with a bad polyline (read again from its start
+// when recovering) where the first piece ends in it: as the text given whole.
+TEST(DxfErrors, ABadEntityWhereAPieceOfTheFileEndsIsRecoveredAlike) {
+    const std::string head = file("");
+    std::string lines;
+    while (lines.size() < (std::size_t{1} << 20) - 200) lines += kLine;
+    const std::size_t before = head.find("  0\nENDSEC") + lines.size() + 5;  // with "999\n" and the pad's line end
+    for (std::size_t into : {1, 12, 27, 50}) {  // where in the polyline the piece ends
+        std::string pad((std::size_t{1} << 20) - before - into, 'x');
+        std::string text = file(lines + "999\n" + pad + "\n" + kBadPolyline + kLine);
+        ASSERT_EQ(text.find(kBadPolyline) + into, std::size_t{1} << 20);
+        auto whole = dxf::dxf_read_buffer(text, {.recover = true});
+        auto pieces = read_as_file(text, {.recover = true});
+        ASSERT_TRUE(whole.ok() && pieces.ok()) << into;
+        EXPECT_EQ(warning_texts(pieces), warning_texts(whole)) << into;
+        EXPECT_EQ(whole.warnings.size(), 1u) << into;
+        EXPECT_TRUE(dxf::dxf_write_string(*pieces.drawing) == dxf::dxf_write_string(*whole.drawing)) << into;
+    }
+}
+
 TEST(DxfErrors, RecoveredPartsKeepTheirHandles) {
     auto r = dxf::dxf_read_buffer(file(kBadPolyline + kLine), {.recover = true});
     ASSERT_TRUE(r.ok()) << r.error.text();
