@@ -49,7 +49,8 @@ public:
     Lexer(const Lexer&) = delete;
     Lexer& operator=(const Lexer&) = delete;
 
-    // The start of the text (at least its first 64 KB when it has them), for a look at its header.
+    // The start of the text, for a look at its header: the first piece (in pieces of kPiece, at
+    // least the first 64 KB a text has).
     std::string_view head() const;
     // From now on a line with bytes above 0x7F is UTF-8, taken in the ANSI_1252 form (see
     // fs::CodePage::from_utf8). Set before the first tag is read.
