@@ -59,4 +59,5 @@ void wall_lines_clear() {
     s.lines.clear();
     s.line_of.clear();
     s.index.clear();
+    s.opening_reads.clear();
 }
