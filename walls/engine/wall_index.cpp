@@ -52,7 +52,8 @@ wall_index_entry read_entry(const ads_name e, int coord_mode) {
             x.kind = wall_index_entry::MARKER;
             ads_point_set(m.point, x.a);
             ads_point_set(m.point, x.b);
-            // The rotation is kept in the marker's own plane; the scans want it in the UCS.
+            // The rotation is kept in the marker's own plane; the scans want it in the system the
+            // entries are read in.
             ads_point dir = {std::cos(m.rotation), std::sin(m.rotation), 0.0}, in_ucs;
             const int system = coord_mode == COORD_WCS ? CS_WCS : CS_UCS;
             x.rotation =
