@@ -53,8 +53,8 @@ struct opening_cut_data {
     double rotation = 0.0, xscale = 1.0;
 };
 
-// The insert the marker links to, read once per group; null when the link is dead or the insert
-// has no data of its own.
+// The insert the marker links to, read once per wall drawn; null when the link is dead or the
+// insert has no data of its own.
 const opening_insert_read* marker_insert(const ads_name marker) {
     auto& reads = wall_current_session->opening_reads;
     if (auto at = reads.find(key_of(marker)); at != reads.end()) return &at->second;

@@ -39,6 +39,7 @@ void state_for_wall(cline_draw_state& st, const wall_line& w) {
     if (!s.worlducs) ucs_z_axis(z);
     wall_templates_set_wall(w.handle.c_str(), z);
     s.handles.clear();
+    s.opening_reads.clear();
 }
 
 void state_for_cline(cline_draw_state& st, const cline& c) {

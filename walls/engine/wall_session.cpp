@@ -59,5 +59,4 @@ void wall_lines_clear() {
     s.lines.clear();
     s.line_of.clear();
     s.index.clear();
-    s.opening_reads.clear();
 }

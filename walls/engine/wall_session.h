@@ -73,7 +73,7 @@ struct wall_session {
     std::string progress = "\nUpdating walls from baseline layer \"%s\" ... ";
     // Candidates of the scans of the current group.
     wall_index index;
-    // The inserts of the openings cut in the current group, by their markers.
+    // The inserts of the openings cut in the wall being drawn, by their markers.
     std::unordered_map<ename_key, opening_insert_read, ename_hash> opening_reads;
     // Derived layers known to exist: each header or sill line would look its layer up again.
     std::unordered_set<std::string> derived_layers;
