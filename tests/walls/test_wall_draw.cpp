@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -184,6 +185,60 @@ TEST_F(WallDraw, ASecondUpdateGivesTheSameAndLeavesNothingBehind) {
         const std::string path = planx::test::dxf_out(draw_3d ? "walls-plan-3d.dxf" : "walls-plan-2d.dxf");
         ASSERT_FALSE(planx::dxf::dxf_write(host::drawing(), path).has_value());
         EXPECT_TRUE(planx::dxf::dxf_read(path).ok());
+    }
+}
+
+// Each made entity of the plan as a text of its kind and layer with its ends (a LINE) or its
+// vertex and face counts and extent (a mesh), in world coordinates to 1e-4, sorted.
+std::vector<std::string> world_shapes(const std::vector<std::string>& baselines) {
+    auto num = [](double v) { return std::to_string(std::round(v * 1e4) / 1e4 + 0.0); };
+    std::vector<std::string> out;
+    for (const std::string& b : baselines)
+        for (const made_entity& m : WallEngineTest::made_by(b)) {
+            std::string text = m.type + " " + m.layer;
+            if (m.type == "LINE") {
+                for (const P& p : {m.a, m.b})
+                    for (double v : p) text += " " + num(v);
+            } else {
+                const mesh x = mesh_of(m.handle);
+                text += " " + std::to_string(x.vertices) + " " + std::to_string(x.faces);
+                for (const P& p : {x.low, x.high})
+                    for (double v : p) text += " " + num(v);
+            }
+            out.push_back(text);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// While the UCS is the world's the engine reads in world coordinates, in any other UCS it reads in
+// that UCS: both give the same walls. Two by two rooms (L, T and X joints) drawn under a UCS
+// turned and moved, then under the world's.
+TEST_F(WallDraw, TheSameWallsComeOutUnderAnyUcs) {
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        planx::settings().draw_3d = draw_3d;
+        std::vector<std::string> drawn[2];
+        for (int turned : {1, 0}) {
+            clear_walls();
+            style("standard", {{"wall", -5, 10}});
+            for (int i = 0; i <= 2; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    wall({120.0 * j, 100.0 * i, 0}, {120.0 * (j + 1), 100.0 * i, 0});
+                    wall({120.0 * i, 100.0 * j, 0}, {120.0 * i, 100.0 * (j + 1), 0});
+                }
+            if (turned) {
+                ASSERT_EQ(ads_command(RTSTR, "_.UCS", RTSTR, "_Z", RTREAL, 30.0, RTNONE), RTNORM);
+                const ads_point origin = {7, 3, 0};
+                ASSERT_EQ(ads_command(RTSTR, "_.UCS", RTSTR, "_O", RT3DPOINT, origin, RTNONE), RTNORM);
+            }
+            regenerate();
+            drawn[turned] = world_shapes(baselines);
+            ASSERT_EQ(ads_command(RTSTR, "_.UCS", RTSTR, "_W", RTNONE), RTNORM);
+        }
+        // Twelve walls, each ending on others: two sides each in 2D, a mesh each in 3D.
+        EXPECT_EQ(drawn[1].size(), draw_3d ? 12u : 24u);
+        EXPECT_EQ(drawn[1], drawn[0]);
     }
 }
 

@@ -22,8 +22,7 @@ namespace {
 int opening_alive(resbuf* xdata) {
     std::string handle;
     ads_name insert;
-    return xtag_get_handle(xdata, OPEN_TAG_INSERT, handle, 0) && handle_exists(handle.c_str(), insert) &&
-           ent_exists(insert);
+    return xtag_get_handle(xdata, OPEN_TAG_INSERT, handle, 0) && handle_exists(handle.c_str(), insert);
 }
 
 baseline_group* find_group(baseline_groups& groups, const std::string& layer, const ads_point normal, bool exact) {

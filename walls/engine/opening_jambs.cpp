@@ -53,29 +53,44 @@ struct opening_cut_data {
     double rotation = 0.0, xscale = 1.0;
 };
 
-// The opening of the marker: 1 read, -1 stale (skipped), 0 an unknown kind or a failed reader.
-int read_opening(const wall_intersection& marker, opening_cut_data& d) {
+// The insert the marker links to, read once per wall drawn; null when the link is dead or the
+// insert has no data of its own.
+const opening_insert_read* marker_insert(const ads_name marker) {
+    auto& reads = wall_current_session->opening_reads;
+    if (auto at = reads.find(key_of(marker)); at != reads.end()) return &at->second;
     resbuf* mx = nullptr;
     std::string handle;
     ads_name insert;
-    const bool linked = xdata_get(marker.entity, wall_baseline_app, &mx) &&
-                        xtag_get_handle(mx, OPEN_TAG_INSERT, handle, 0) && handle != "0" &&
-                        ads_handent(handle.c_str(), insert) == RTNORM;
+    const bool linked = xdata_get(marker, wall_baseline_app, &mx) && xtag_get_handle(mx, OPEN_TAG_INSERT, handle, 0) &&
+                        handle != "0" && ads_handent(handle.c_str(), insert) == RTNORM;
     ads_relrb(mx);
     insert_rec rec;
     int found = 0;
-    if (!linked || !ent_read_insert(insert, rec.r, COORD_UCS, xtag_default_app, &found) || !found || !rec.r.xdata) {
+    if (!linked || !ent_read_insert(insert, rec.r, COORD_STORED, xtag_default_app, &found) || !found || !rec.r.xdata)
+        return nullptr;
+    opening_insert_read& r = reads[key_of(marker)];
+    r.rotation = rec.r.rotation;
+    r.xscale = rec.r.xscale;
+    r.xdata.reset(rec.r.xdata);
+    rec.r.xdata = nullptr;
+    return &r;
+}
+
+// The opening of the marker: 1 read, -1 stale (skipped), 0 an unknown kind or a failed reader.
+int read_opening(const wall_intersection& marker, opening_cut_data& d) {
+    const opening_insert_read* insert = marker_insert(marker.entity);
+    if (!insert) {
         if (settings().spy || settings().verbose) ads_printf("%s", "\nStale intersection found, skipping ...");
         return -1;
     }
-    if (!opening_read_values(rec.r.xdata, d.kind, d.v)) return 0;
+    if (!opening_read_values(insert->xdata.get(), d.kind, d.v)) return 0;
     if (d.kind == opening_kind_window) d.sill_mark = 1;
     if (d.kind == opening_kind_custom) {
         d.v.frame_width = 0.0;
         d.sill_mark = std::fabs(d.v.header_height - d.v.height) > tol();
     }
-    d.rotation = rec.r.rotation;
-    d.xscale = rec.r.xscale;
+    d.rotation = insert->rotation;
+    d.xscale = insert->xscale;
     return 1;
 }
 

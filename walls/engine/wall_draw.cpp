@@ -34,11 +34,12 @@ void state_for_wall(cline_draw_state& st, const wall_line& w) {
     st.handle = w.handle;
     st.theta = angle_normalize(ads_angle(w.start, w.end));
     wall_session& s = *wall_current_session;
-    ads_point z;
-    ucs_z_axis(z);
-    wall_templates_set_wall(w.handle.c_str(), z);
     getvar_int("worlducs", &s.worlducs);
+    ads_point z = {0.0, 0.0, 1.0};
+    if (!s.worlducs) ucs_z_axis(z);
+    wall_templates_set_wall(w.handle.c_str(), z);
     s.handles.clear();
+    s.opening_reads.clear();
 }
 
 void state_for_cline(cline_draw_state& st, const cline& c) {

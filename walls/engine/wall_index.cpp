@@ -7,6 +7,7 @@
 #include "drawing/xtag.h"
 #include "walls/engine/opening_data.h"
 #include "walls/engine/wall_tags.h"
+#include "walls/engine/wall_ucs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +32,11 @@ int is_marker_kind(const std::string& kind) {
 }
 
 // The entry of one entity of the group, as the scans read it.
-wall_index_entry read_entry(const ads_name e) {
+wall_index_entry read_entry(const ads_name e, int coord_mode) {
     wall_index_entry x;
     ads_name_set(e, x.entity);
     ent_any any;
-    if (!ent_read_any(e, any, COORD_UCS, wall_baseline_app)) return x;
+    if (!ent_read_any(e, any, coord_mode, wall_baseline_app)) return x;
     if (any.type == ET_LINE) {
         const ent_line& l = any.store.line;
         x.kind = wall_index_entry::BASELINE;
@@ -51,10 +52,12 @@ wall_index_entry read_entry(const ads_name e) {
             x.kind = wall_index_entry::MARKER;
             ads_point_set(m.point, x.a);
             ads_point_set(m.point, x.b);
-            // The rotation is kept in the marker's own plane; the scans want it in the UCS.
+            // The rotation is kept in the marker's own plane; the scans want it in the system the
+            // entries are read in.
             ads_point dir = {std::cos(m.rotation), std::sin(m.rotation), 0.0}, in_ucs;
-            x.rotation = pt_trans(dir, in_ucs, CS_ENTITY, CS_UCS, 1, e, nullptr) ? std::atan2(in_ucs[1], in_ucs[0])
-                                                                                   : m.rotation;
+            const int system = coord_mode == COORD_WCS ? CS_WCS : CS_UCS;
+            x.rotation =
+                pt_trans(dir, in_ucs, CS_ENTITY, system, 1, e, nullptr) ? std::atan2(in_ucs[1], in_ucs[0]) : m.rotation;
             x.width = m.xscale;
             ads_point from, to;
             ads_polar(m.point, x.rotation, -x.width / 2, from);
@@ -93,9 +96,10 @@ void wall_index::use(const ads_name set) {
     set_[1] = set[1];
     size_ = n;
     entries.reserve(static_cast<std::size_t>(n));
+    const int coord_mode = wall_read_mode();
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
-        if (ads_ssname(set, i, e) == RTNORM) entries.push_back(read_entry(e));
+        if (ads_ssname(set, i, e) == RTNORM) entries.push_back(read_entry(e, coord_mode));
     }
     build();
 }

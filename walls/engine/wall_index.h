@@ -13,11 +13,12 @@
 struct wall_index_entry {
     enum { OTHER, BASELINE, MARKER } kind = OTHER;
     ads_name entity = {0, 0};
-    // A baseline's start and end, or a marker's insertion point twice (UCS).
+    // A baseline's start and end, or a marker's insertion point twice (UCS; the world's while the
+    // UCS is the world's, wall_read_mode).
     ads_point a = {0, 0, 0}, b = {0, 0, 0};
     double start_height = 1.0, end_height = 1.0;  // 13003, 13004 (1.0 when missing)
     int has_start_height = 0, has_end_height = 0;
-    double rotation = 0.0;  // a marker's rotation in the UCS
+    double rotation = 0.0;  // a marker's rotation in that system
     double width = 0.0;     // a marker's X scale: the signed opening width
     double box[4] = {0, 0, 0, 0};  // plan extent: x low, y low, x high, y high
 };

@@ -10,6 +10,7 @@
 #include "walls/engine/wall_geom.h"
 #include "walls/engine/wall_session.h"
 #include "walls/engine/wall_tags.h"
+#include "walls/engine/wall_ucs.h"
 #include "walls/tool/wall_state.h"
 #include "walls/tool/wall_tool.h"
 
@@ -37,7 +38,7 @@ void tool_heights(double* start, double* end) {
 // Reads the baseline into the wall_line, completing its data; 1, or 0 after the alert.
 int take_up(const ads_name e, wall_line& w) {
     wall_baseline b;
-    if (!wall_baseline_read(e, b, COORD_UCS) || wall_baseline_plan_length(b.line.r) < settings().fuzzpt_tol) {
+    if (!wall_baseline_read(e, b, wall_read_mode()) || wall_baseline_plan_length(b.line.r) < settings().fuzzpt_tol) {
         show_alert(build_failed);
         return 0;
     }
@@ -63,7 +64,8 @@ int take_up(const ads_name e, wall_line& w) {
     if (w.start_height == 0.0) w.start_height = wall_min_height;
     if (w.end_height == 0.0) w.end_height = wall_min_height;
     w.style = wall_style_find(wall_current_session->styles, style);
-    if (!ent_handle(e, w.handle)) {
+    w.handle = b.line.r.h.handle;
+    if (w.handle.empty()) {
         show_alert(build_failed);
         return 0;
     }
@@ -138,7 +140,7 @@ wall_line* wall_line_build(const ads_name baseline, const ads_name group_set) {
 
 int wall_line_refresh(wall_line& w) {
     wall_baseline b;
-    if (!wall_baseline_read(w.baseline, b, COORD_UCS)) return 0;
+    if (!wall_baseline_read(w.baseline, b, wall_read_mode())) return 0;
     ads_point_set(b.line.r.start, w.start);
     ads_point_set(b.line.r.end, w.end);
     wall_clines_build(w);

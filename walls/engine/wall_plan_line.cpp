@@ -44,9 +44,12 @@ std::string derived_layer(const std::string& layer, int role) {
     std::string name;
     const int kind = role == WALL_ROLE_HEADER ? WALL_LAYER_HEADER : WALL_LAYER_SILL;
     wall_layer_name(wall_current_session->formats, layer, name, kind);
+    auto& known = wall_current_session->derived_layers;
+    if (known.count(name)) return name;
     tbl_layer from;
-    if (!tbl_exists("LAYER", name.c_str()) && tbl_read_layer(layer.c_str(), from, 0, nullptr))
-        layer_create(name.c_str(), from.color, from.ltype, 0, 0, 0);
+    if (tbl_exists("LAYER", name.c_str())) known.insert(name);
+    else if (tbl_read_layer(layer.c_str(), from, 0, nullptr) && layer_create(name.c_str(), from.color, from.ltype, 0, 0, 0))
+        known.insert(name);
     return name;
 }
 

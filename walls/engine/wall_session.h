@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "drawing/style_guard.h"
 #include "walls/engine/baseline_group.h"
 #include "walls/engine/edge_point.h"
 #include "walls/engine/wall_index.h"
@@ -17,6 +18,7 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // One face of the mesh being written: its invisible edges (1, 2, 4, 8 for the edges that start at
@@ -38,6 +40,13 @@ struct ename_hash {
     }
 };
 inline ename_key key_of(const ads_name e) { return {e[0], e[1]}; }
+
+// What the cuts of an opening read of its insert: every side of every component of the wall cuts
+// the same opening, and the insert does not change while its wall is drawn.
+struct opening_insert_read {
+    double rotation = 0.0, xscale = 1.0;
+    rb_owner xdata;  // the insert's _NRV_PLANX data
+};
 
 struct wall_session {
     // The wall_lines of the group being regenerated, newest first, and the newest of each baseline.
@@ -64,6 +73,10 @@ struct wall_session {
     std::string progress = "\nUpdating walls from baseline layer \"%s\" ... ";
     // Candidates of the scans of the current group.
     wall_index index;
+    // The inserts of the openings cut in the wall being drawn, by their markers.
+    std::unordered_map<ename_key, opening_insert_read, ename_hash> opening_reads;
+    // Derived layers known to exist: each header or sill line would look its layer up again.
+    std::unordered_set<std::string> derived_layers;
 };
 
 extern wall_session* wall_current_session;

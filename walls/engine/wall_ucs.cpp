@@ -1,9 +1,16 @@
 #include "walls/engine/wall_ucs.h"
 
 #include "core/varstack.h"
+#include "drawing/ent.h"
 #include "drawing/xtag.h"
 #include "walls/engine/wall_items.h"
 #include "walls/engine/wall_tags.h"
+
+int wall_read_mode() {
+    int world = 0;
+    getvar_int("worlducs", &world);
+    return world ? COORD_WCS : COORD_UCS;
+}
 
 void wall_ucs_current(wall_ucs& u) {
     getvar_point("ucsorg", u.origin);

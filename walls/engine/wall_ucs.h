@@ -10,6 +10,9 @@ struct wall_ucs {
     ads_point ydir = {0, 1, 0};
 };
 
+// The coord_mode the engine reads entities in: COORD_WCS while the UCS is the world's (the same
+// points, without a conversion of each), else COORD_UCS.
+int wall_read_mode();
 // The current UCS (ucsorg, ucsxdir, ucsydir).
 void wall_ucs_current(wall_ucs& u);
 // 1 with the group of the chain, else 0 and u unchanged.
