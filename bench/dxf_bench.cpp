@@ -34,7 +34,7 @@ long status_kb(const char* key) {
 db::ObjId add(db::Drawing& d, const char* type, db::GroupList g, db::ObjId owner = 0) {
     auto e = std::make_unique<db::Entity>();
     e->type = type;
-    e->groups = std::move(g);
+    e->groups() = std::move(g);
     e->owner = owner;
     db::ObjId id = d.add(std::move(e));
     if (owner != 0)
@@ -74,12 +74,12 @@ std::unique_ptr<db::Drawing> make(int units) {
     auto app = std::make_unique<db::TableEntry>();
     app->type = "APPID";
     app->name = "PLANX";
-    app->groups = {{70, std::int16_t{0}}};
+    app->groups() = {{70, std::int16_t{0}}};
     d->place(d->add(std::move(app)));
     auto door = std::make_unique<db::TableEntry>();
     door->type = "BLOCK";
     door->name = "DOOR";
-    door->groups = {{70, std::int16_t{2}}, {10, Point3{0, 0, 0}}};
+    door->groups() = {{70, std::int16_t{2}}, {10, Point3{0, 0, 0}}};
     door->block.emplace();
     d->place(d->add(std::move(door)));
     for (int i = 0; i < units; ++i) unit(*d, i);

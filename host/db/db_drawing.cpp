@@ -32,6 +32,81 @@ bool layout_block_name(std::string_view name) {
     return starts("*Model_Space") || starts("*Paper_Space");
 }
 
+Record::Record(const Record& o)
+    : kind(o.kind), id(o.id), handle(o.handle), type(o.type), xdata(o.xdata), erased(o.erased), dead_(o.dead_),
+      listed_(o.listed_) {
+    if (o.groups_packed_) unpack_groups(o.packed_groups_, groups_);
+    else groups_ = o.groups_;
+    if (o.kept_packed_) unpack_kept(o.packed_kept_, kept_);
+    else kept_ = o.kept_;
+}
+
+Record& Record::operator=(const Record& o) {
+    if (this != &o) {
+        Record copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void Record::unpack_groups_now() const {
+    unpack_groups(packed_groups_, groups_);
+    groups_packed_ = false;
+}
+
+void Record::unpack_kept_now() const {
+    unpack_kept(packed_kept_, kept_);
+    kept_packed_ = false;
+}
+
+const GroupList& Record::groups_view(GroupList& scratch) const {
+    if (!groups_packed_) return groups_;
+    unpack_groups(packed_groups_, scratch);
+    return scratch;
+}
+
+const Kept& Record::kept_view(Kept& scratch) const {
+    if (!kept_packed_) return kept_;
+    unpack_kept(packed_kept_, scratch);
+    return scratch;
+}
+
+bool Record::find(int code, Group& out) const {
+    if (!groups_packed_) {
+        const Group* g = find_group(groups_, code);
+        if (g != nullptr) out = *g;
+        return g != nullptr;
+    }
+    std::size_t at = find_packed_group(packed_groups_, code);
+    if (at == packed_groups_.size()) return false;
+    read_packed_group(packed_groups_, at, out);
+    return true;
+}
+
+std::optional<std::string_view> Record::find_text(int code) const {
+    if (!groups_packed_) {
+        const Group* g = find_group(groups_, code);
+        if (g == nullptr || g->str() == nullptr) return std::nullopt;
+        return std::string_view(*g->str());
+    }
+    std::size_t at = find_packed_group(packed_groups_, code);
+    if (at == packed_groups_.size()) return std::nullopt;
+    return packed_text(packed_groups_, at);
+}
+
+void Drawing::pack(Record& r) {
+    if (!r.groups_packed_ && !r.groups_.empty()) {
+        r.packed_groups_ = pack_groups(store_, r.groups_);
+        r.groups_packed_ = true;
+        GroupList().swap(r.groups_);
+    }
+    if (!r.kept_packed_ && !r.kept_.empty()) {
+        r.packed_kept_ = pack_kept(store_, r.kept_);
+        r.kept_packed_ = true;
+        Kept().swap(r.kept_);
+    }
+}
+
 // A record's content as it was: reverting puts it back and keeps what it replaces. The id, the
 // handle and what the placements keep (dead, listed, a definition's members) stay as they are.
 class Drawing::Image final : public Change {
@@ -380,7 +455,7 @@ const Entity* Drawing::block_end(ObjId block_entry) {
     auto e = std::make_unique<Entity>();
     e->type = "ENDBLK";
     e->block = block_entry;
-    e->groups = {{8, b->block->layer}};
+    e->groups() = {{8, b->block->layer}};
     // A handle already taken by another record cannot be the ENDBLK's: it gets a fresh one.
     if (b->block->endblk_handle != 0 && by_handle(b->block->endblk_handle) == 0) e->handle = b->block->endblk_handle;
     e->dead_ = b->dead_;
@@ -416,7 +491,7 @@ ObjId add_entry(Drawing& d, std::string_view tname, std::string name, GroupList 
     auto e = std::make_unique<TableEntry>();
     e->type = d.ensure_table(tname).name;
     e->name = std::move(name);
-    e->groups = std::move(groups);
+    e->groups() = std::move(groups);
     ObjId id = d.add(std::move(e));
     d.place(id);
     return id;

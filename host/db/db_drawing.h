@@ -4,6 +4,7 @@
 
 #include "host/db/db_group.h"
 #include "host/db/db_objects.h"
+#include "host/db/db_packed.h"
 #include "host/db/db_raw.h"
 #include "host/db/db_undo.h"
 
@@ -46,15 +47,59 @@ struct KindSpec;
 struct Record {
     explicit Record(RecordKind k) : kind(k) {}
     virtual ~Record() = default;
+    // A copy holds its lists decoded: it may outlive the drawing whose store the packed form is in.
+    Record(const Record& o);
+    Record& operator=(const Record& o);
+    Record(Record&&) noexcept = default;
+    Record& operator=(Record&&) noexcept = default;
 
     RecordKind kind;
     ObjId id = 0;
     Handle handle = 0;
     std::string type;  // entity kind ("LINE") or table ("LAYER"), upper case
-    GroupList groups;  // the program's view, without -1, 0, 5 and extended data
     Xdata xdata;
     bool erased = false;
-    Kept kept;  // read from a file, not in the model; written back unchanged
+
+    // The program's view, without -1, 0, 5 and extended data.
+    const GroupList& groups() const {
+        if (groups_packed_) unpack_groups_now();
+        return groups_;
+    }
+    GroupList& groups() {
+        if (groups_packed_) unpack_groups_now();
+        return groups_;
+    }
+    // Read from a file, not in the model; written back unchanged.
+    const Kept& kept() const {
+        if (kept_packed_) unpack_kept_now();
+        return kept_;
+    }
+    Kept& kept() {
+        if (kept_packed_) unpack_kept_now();
+        return kept_;
+    }
+
+    // A record read from a file keeps its lists packed in its drawing's store (db_packed.h) until
+    // something asks for them: the packed form while it is the record's, null once decoded.
+    const Bytes* packed_groups() const { return groups_packed_ ? &packed_groups_ : nullptr; }
+    const Bytes* packed_kept() const { return kept_packed_ ? &packed_kept_ : nullptr; }
+    // The lists without decoding a packed record: its own, or the packed form read into
+    // `scratch` (which a caller reuses from record to record, so that its room is kept).
+    const GroupList& groups_view(GroupList& scratch) const;
+    const Kept& kept_view(Kept& scratch) const;
+    // The first group with this code, read without decoding the list; false when there is none.
+    bool find(int code, Group& out) const;
+    // The text of the first group with this code, read without decoding: a view into the
+    // record's own storage, valid while the record is unchanged; null when there is none or it
+    // holds no text.
+    std::optional<std::string_view> find_text(int code) const;
+    // Visits the groups in order without decoding the list; `each` returns false to stop.
+    template <class Each>
+    void each_group(Each each) const {
+        if (groups_packed_) return each_packed_group(packed_groups_, each);
+        for (const auto& g : groups_)
+            if (!each(g)) return;
+    }
 
     // Taken out of its list again (by undo, by a redefinition or a purge): its name and handle
     // no longer resolve. Only the drawing's placements change it.
@@ -62,8 +107,16 @@ struct Record {
 
 private:
     friend class Drawing;
+    void unpack_groups_now() const;
+    void unpack_kept_now() const;
+
     bool dead_ = false;
     bool listed_ = false;  // in the list it belongs to (placed, not taken out again)
+    mutable bool groups_packed_ = false;
+    mutable bool kept_packed_ = false;
+    mutable GroupList groups_;
+    mutable Kept kept_;
+    Bytes packed_groups_, packed_kept_;
 };
 
 struct Entity : Record {
@@ -165,6 +218,12 @@ public:
     ObjId add(std::unique_ptr<Record> rec);
     ObjId next_id() const { return records_.size() + 1; }
 
+    // Packs a record's lists into this drawing's store until something asks for them (what the
+    // reader does with each record it reads); the record then belongs to this drawing.
+    void pack(Record& r);
+    // Bytes of the store: what the packed records hold.
+    std::size_t packed_bytes() const { return store_.bytes(); }
+
     // Puts an added record in the list it belongs to (a main entity in the drawing's list, a
     // block member in its definition, a table entry in its table), at the end or at `at`, noted
     // so that undo takes it out again and redo puts it back. Unplace takes a placed record out
@@ -257,6 +316,7 @@ private:
     void set_dead(ObjId id, bool dead);
     void changed();
 
+    PackStore store_;  // before the records, which point into it
     std::vector<std::unique_ptr<Record>> records_;
     std::unordered_map<Handle, ObjId> by_handle_;
     Handle handseed_ = 1;

@@ -72,10 +72,10 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     merge_xdata(merged, x);
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
     UndoCall step(d);
-    GroupList groups = merge_groups(e.groups, given);
+    GroupList groups = merge_groups(e.groups(), given);
     TableEntry* changed = d.edit_entry(e.id);
     changed->name = name;
-    changed->groups = std::move(groups);
+    changed->groups() = std::move(groups);
     changed->xdata = std::move(merged);
     return RTNORM;
 }
@@ -105,7 +105,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
         if (!identity_code(g.code)) given.push_back(std::move(g));
     upper_names(*spec, given);
     GroupList groups;
-    if (int code = normalize_groups(*spec, merge_groups(e.groups, given), entity_layer(e), groups)) return refused(code);
+    if (int code = normalize_groups(*spec, merge_groups(e.groups(), given), entity_layer(e), groups)) return refused(code);
     if (spec->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
     if (int code = check_entity(d, *spec, groups)) return refused(code);
 
@@ -119,7 +119,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     UndoCall step(d);
     ensure_layer(d, group_str(groups, 8));
     Record* changed = d.edit(e.id);
-    changed->groups = std::move(groups);
+    changed->groups() = std::move(groups);
     changed->xdata = std::move(merged);
     return RTNORM;
 }

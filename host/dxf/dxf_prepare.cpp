@@ -18,7 +18,7 @@ db::ObjId add_entry(Drawing& d, std::string_view table, std::string name, db::Gr
     auto e = std::make_unique<db::TableEntry>();
     e->type = d.ensure_table(table).name;
     e->name = std::move(name);
-    e->groups = std::move(groups);
+    e->groups() = std::move(groups);
     db::ObjId id = d.add(std::move(e));
     d.place(id, at);
     return id;
@@ -63,8 +63,7 @@ void named_entries(Drawing& d) {
         if (e == nullptr || e->erased) return;
         note_x(e->xdata);
         if (!e->foreign) {
-            const db::Group* g = db::find_group(e->groups, 8);
-            std::string_view layer = g != nullptr && g->str() != nullptr ? std::string_view(*g->str()) : "0";
+            std::string_view layer = e->find_text(8).value_or("0");
             if (layer != last_layer) layers.insert(last_layer = layer);
         }
         for (auto s : e->subs) self(s, self);
@@ -125,8 +124,8 @@ void close_complex(Drawing& d, db::ObjId id) {
     if ((e->type == "INSERT" && !parts) || (last != nullptr && last->type == "SEQEND")) return;
     auto end = std::make_unique<db::Entity>();
     end->type = "SEQEND";
-    for (const auto& g : e->groups)
-        if (g.code == 67 || g.code == 8) end->groups.push_back(g);
+    for (const auto& g : e->groups())
+        if (g.code == 67 || g.code == 8) end->groups().push_back(g);
     end->owner = id;
     end->block = e->block;
     db::ObjId sid = d.add(std::move(end));

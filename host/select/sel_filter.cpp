@@ -316,13 +316,14 @@ bool passes_early(const FilterNode& n, const db::Entity& e) {
     if (n.kind == FilterNode::Apps) return n.eval({}, e);
     const auto* want = std::get_if<std::string>(&n.want.value);
     if (n.want.code == 0) return want == nullptr || test_text(n, *want, e.type);
-    bool any = false;
-    for (const auto& g : e.groups)
-        if (g.code == 8) {
-            any = true;
-            if (test_value(n, g)) return true;
-        }
-    return !any && (want == nullptr || test_text(n, *want, "0"));
+    bool any = false, passed = false;
+    e.each_group([&](const db::Group& g) {
+        if (g.code != 8) return true;
+        any = true;
+        passed = test_value(n, g);
+        return !passed;
+    });
+    return passed || (!any && (want == nullptr || test_text(n, *want, "0")));
 }
 
 }  // namespace
