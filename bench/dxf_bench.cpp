@@ -51,7 +51,7 @@ void unit(db::Drawing& d, int i) {
     for (int k = 0; k < 4; ++k) {
         db::ObjId l = add(d, "LINE", {{8, s("WALLS")}, {10, Point3{x + k * 0.1234567, y, 0}},
                                       {11, Point3{x + 10.0 / 3 + k, y + 7.25, 0}}});
-        d.edit(l)->xdata.push_back({"PLANX", {{1000, s("wall")}, {1002, s("{")}, {1040, 0.24},
+        d.edit(l)->xdata().push_back({"PLANX", {{1000, s("wall")}, {1002, s("{")}, {1040, 0.24},
                                                 {1070, std::int16_t(k)}, {1002, s("}")}}});
     }
     db::ObjId pl = add(d, "POLYLINE", {{8, s("ROOMS")}, {66, std::int16_t{1}}, {70, std::int16_t{1}}});

@@ -126,7 +126,7 @@ std::unique_ptr<db::Drawing> drawing_of(const db::Drawing& from, const std::vect
         n->type = e.type;
         n->groups() = e.groups();
         db::erase_groups(n->groups(), 67);
-        n->xdata = e.xdata;
+        n->xdata() = e.xdata();
         n->owner = owner;
         n->block = block;
         note(e);

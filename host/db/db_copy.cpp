@@ -103,7 +103,7 @@ void own_dimension_block(Drawing& d, Entity& copy, int depth) {
     entry->type = "BLOCK";
     entry->name = next_anonymous_name(d, "*D");
     entry->groups() = b->groups();
-    entry->xdata = b->xdata;
+    entry->xdata() = b->xdata();
     entry->block.emplace();
     entry->block->layer = b->block->layer;
     entry->block->record_xdata = b->block->record_xdata;

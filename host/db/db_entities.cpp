@@ -37,7 +37,6 @@ void entity_view_each(const Drawing& d, const Entity& e, const std::function<voi
 
 GroupList entity_view(const Drawing& d, const Entity& e) {
     GroupList out;
-    out.reserve(32);
     entity_view_each(d, e, [&](const Group& g) { out.push_back(g); });
     return out;
 }

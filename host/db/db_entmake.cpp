@@ -149,7 +149,7 @@ Outcome make_block_end(Drawing& d, Construction& st) {
         TableEntry* entry = d.edit_entry(entry_id);
         if (!entry->block) entry->block.emplace();
         entry->groups() = b.groups;
-        entry->xdata = b.xdata;
+        entry->xdata() = b.xdata;
         entry->block->layer = b.layer;
     } else {
         d.ensure_table("BLOCK");
@@ -157,7 +157,7 @@ Outcome make_block_end(Drawing& d, Construction& st) {
         e->type = "BLOCK";
         e->name = name;
         e->groups() = b.groups;
-        e->xdata = b.xdata;
+        e->xdata() = b.xdata;
         e->block.emplace();
         e->block->layer = b.layer;
         e->block->block_handle = d.new_handle();
@@ -187,7 +187,7 @@ Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgro
             g.code != 102 && g.code != 330 && g.code != 360)
             e->groups().push_back(g);
     if (has_x)
-        if (int err = check_xdata(d, xgroups, e->xdata)) return refused(err);
+        if (int err = check_xdata(d, xgroups, e->xdata())) return refused(err);
     UndoCall step(d);
     d.ensure_table("DIMSTYLE");
     d.place(d.add(std::move(e)));
@@ -227,7 +227,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     std::string defining = st.block && !st.block->anonymous ? st.block->name : std::string{};
     if (int code = check_entity(d, *spec, e->groups(), defining)) return refused(code);
     if (split.has_xdata)
-        if (int code = check_xdata(d, std::move(split.xdata), e->xdata)) return refused(code);
+        if (int code = check_xdata(d, std::move(split.xdata), e->xdata())) return refused(code);
 
     if (type == "SEQEND") {
         if (is_polyface(*st.complex))

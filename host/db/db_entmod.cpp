@@ -68,7 +68,7 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     Xdata x;
     if (split.has_xdata)
         if (int code = check_xdata(d, split.xdata, x)) return refused(code);
-    Xdata merged = e.xdata;
+    Xdata merged = e.xdata();
     merge_xdata(merged, x);
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
     UndoCall step(d);
@@ -76,7 +76,7 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     TableEntry* changed = d.edit_entry(e.id);
     changed->name = name;
     changed->groups() = std::move(groups);
-    changed->xdata = std::move(merged);
+    changed->xdata() = std::move(merged);
     return RTNORM;
 }
 
@@ -112,7 +112,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     Xdata x;
     if (split.has_xdata)
         if (int code = check_xdata(d, std::move(split.xdata), x)) return refused(code);
-    Xdata merged = e.xdata;
+    Xdata merged = e.xdata();
     merge_xdata(merged, x);
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
 
@@ -120,7 +120,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     ensure_layer(d, group_str(groups, 8));
     Record* changed = d.edit(e.id);
     changed->groups() = std::move(groups);
-    changed->xdata = std::move(merged);
+    changed->xdata() = std::move(merged);
     return RTNORM;
 }
 

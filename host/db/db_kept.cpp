@@ -24,13 +24,15 @@ void drop_colour(RawTags& tags, std::size_t end) {
 
 }  // namespace
 
-const RawTag* kept_common(const Entity& e, int code) {
-    if (e.kept().empty()) return nullptr;
-    const RawTags& tags = e.kept().front().tags;
+std::optional<RawTag> kept_common(const Entity& e, int code) {
+    thread_local Kept read;
+    const Kept& kept = e.kept_view(read);
+    if (kept.empty()) return std::nullopt;
+    const RawTags& tags = kept.front().tags;
     std::size_t end = entity_part_end(tags);
     for (std::size_t i = 0; i < end; ++i)
-        if (tags[i].code == code) return &tags[i];
-    return nullptr;
+        if (tags[i].code == code) return tags[i];
+    return std::nullopt;
 }
 
 void set_kept_common(Entity& e, int code, std::string value) {

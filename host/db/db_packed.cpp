@@ -2,6 +2,7 @@
 
 #include "host/db/db_drawing.h"
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -72,6 +73,7 @@ public:
         std::size_t n = length();
         return {reinterpret_cast<const char*>(take(n)), n};
     }
+    void skip(std::size_t n) { take(n); }
 
 private:
     const std::byte* take(std::size_t n) {
@@ -125,12 +127,15 @@ std::byte* PackStore::allocate(std::size_t n) {
     return p;
 }
 
-Bytes pack_groups(PackStore& store, const GroupList& groups) {
+namespace {
+
+std::size_t groups_size(const GroupList& groups) {
     std::size_t n = 0;
     for (const auto& g : groups) n += group_size(g);
-    if (n == 0) return {};
-    std::byte* p = store.allocate(n);
-    Writer w(p);
+    return n;
+}
+
+void write_groups(Writer& w, const GroupList& groups) {
     for (const auto& g : groups) {
         if (g.code < INT16_MIN || g.code > INT16_MAX) throw std::logic_error("group code out of range");
         w.put(static_cast<std::int16_t>(g.code));
@@ -152,7 +157,90 @@ Bytes pack_groups(PackStore& store, const GroupList& groups) {
             },
             g.value);
     }
-    return {p, n};
+}
+
+std::size_t kept_size(const Kept& kept) {
+    if (kept.empty()) return 0;
+    std::size_t n = length_size(kept.size());
+    for (const auto& k : kept) {
+        n += length_size(k.subclass.size()) + k.subclass.size() + length_size(k.tags.size());
+        for (const auto& t : k.tags) n += sizeof(std::int16_t) + length_size(t.value.size()) + t.value.size();
+    }
+    return n;
+}
+
+void write_kept(Writer& w, const Kept& kept) {
+    if (kept.empty()) return;
+    w.length(kept.size());
+    for (const auto& k : kept) {
+        w.text(k.subclass);
+        w.length(k.tags.size());
+        for (const auto& t : k.tags) {
+            if (t.code < INT16_MIN || t.code > INT16_MAX) throw std::logic_error("group code out of range");
+            w.put(static_cast<std::int16_t>(t.code));
+            w.text(t.value);
+        }
+    }
+}
+
+// Extended data: the count of applications, then each one's name and its groups with their size
+// in front.
+std::size_t xdata_size(const Xdata& xdata) {
+    if (xdata.empty()) return 0;
+    std::size_t n = length_size(xdata.size());
+    for (const auto& s : xdata) {
+        std::size_t g = groups_size(s.groups);
+        n += length_size(s.app.size()) + s.app.size() + length_size(g) + g;
+    }
+    return n;
+}
+
+void write_xdata(Writer& w, const Xdata& xdata) {
+    if (xdata.empty()) return;
+    w.length(xdata.size());
+    for (const auto& s : xdata) {
+        w.text(s.app);
+        w.length(groups_size(s.groups));
+        write_groups(w, s.groups);
+    }
+}
+
+}  // namespace
+
+PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata) {
+    PackedLists p{nullptr, groups_size(groups), kept_size(kept), xdata_size(xdata)};
+    if (p.groups + p.kept + p.xdata == 0) return p;
+    std::byte* at = store.allocate(p.groups + p.kept + p.xdata);
+    p.data = at;
+    Writer w(at);
+    write_groups(w, groups);
+    write_kept(w, kept);
+    write_xdata(w, xdata);
+    return p;
+}
+
+void unpack_xdata(Bytes packed, Xdata& out) {
+    if (packed.empty()) {
+        out.clear();
+        return;
+    }
+    Reader r(packed, 0);
+    out.resize(r.length());
+    for (auto& s : out) {
+        s.app.assign(r.text());
+        std::size_t n = r.length();
+        unpack_groups(packed.subspan(r.at(), n), s.groups);
+        r.skip(n);
+    }
+}
+
+void each_packed_app(Bytes packed, const std::function<void(std::string_view)>& each) {
+    if (packed.empty()) return;
+    Reader r(packed, 0);
+    for (std::size_t k = r.length(); k > 0; --k) {
+        each(r.text());
+        r.skip(r.length());
+    }
 }
 
 std::size_t read_packed_group(Bytes packed, std::size_t at, Group& g) {
@@ -221,28 +309,6 @@ std::optional<std::string_view> packed_text(Bytes packed, std::size_t at) {
     r.get<std::int16_t>();
     if (r.get<unsigned char>() != 1) return std::nullopt;
     return r.text();
-}
-
-Bytes pack_kept(PackStore& store, const Kept& kept) {
-    if (kept.empty()) return {};
-    std::size_t n = length_size(kept.size());
-    for (const auto& k : kept) {
-        n += length_size(k.subclass.size()) + k.subclass.size() + length_size(k.tags.size());
-        for (const auto& t : k.tags) n += sizeof(std::int16_t) + length_size(t.value.size()) + t.value.size();
-    }
-    std::byte* p = store.allocate(n);
-    Writer w(p);
-    w.length(kept.size());
-    for (const auto& k : kept) {
-        w.text(k.subclass);
-        w.length(k.tags.size());
-        for (const auto& t : k.tags) {
-            if (t.code < INT16_MIN || t.code > INT16_MAX) throw std::logic_error("group code out of range");
-            w.put(static_cast<std::int16_t>(t.code));
-            w.text(t.value);
-        }
-    }
-    return {p, n};
 }
 
 void unpack_kept(Bytes packed, Kept& out) {

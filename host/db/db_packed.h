@@ -9,6 +9,7 @@
 #include "host/db/db_raw.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,6 +20,8 @@ namespace planx::db {
 
 struct KeptTags;
 using Kept = std::vector<KeptTags>;
+struct XdataSection;
+using Xdata = std::vector<XdataSection>;
 
 using Bytes = std::span<const std::byte>;
 
@@ -40,13 +43,20 @@ private:
     std::size_t used_ = 0;
 };
 
-// Packs the lists into the store. A list that is empty packs to nothing.
-Bytes pack_groups(PackStore& store, const GroupList& groups);
-Bytes pack_kept(PackStore& store, const Kept& kept);
+// Packs a record's lists into the store one after the other (groups, kept tags, extended data);
+// answers where they start and the size of each (a list that is empty packs to nothing).
+struct PackedLists {
+    const std::byte* data = nullptr;
+    std::size_t groups = 0, kept = 0, xdata = 0;
+};
+PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata);
 
 // The lists back, exactly as they were packed.
 void unpack_groups(Bytes packed, GroupList& out);
 void unpack_kept(Bytes packed, Kept& out);
+void unpack_xdata(Bytes packed, Xdata& out);
+// The applications of packed extended data in order, as views into the store.
+void each_packed_app(Bytes packed, const std::function<void(std::string_view)>& each);
 
 // Visits packed groups in order without building the list; `each` receives a group that lives
 // until it returns, and returns false to stop.

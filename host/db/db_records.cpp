@@ -48,16 +48,16 @@ const std::vector<ObjId>* container_of(const Drawing& d, const Entity& e) {
 
 std::string entity_layer(const Entity& e) {
     if (e.foreign) {
-        const RawTag* t = kept_common(e, 8);
-        return t != nullptr ? t->value : "0";
+        auto t = kept_common(e, 8);
+        return t ? t->value : "0";
     }
     return std::string(e.find_text(8).value_or("0"));
 }
 
 bool entity_in_paper_space(const Entity& e) {
     if (e.foreign) {
-        const RawTag* t = kept_common(e, 67);
-        return t != nullptr && kept_real(*t).value_or(0) == 1;
+        auto t = kept_common(e, 67);
+        return t && kept_real(*t).value_or(0) == 1;
     }
     return record_int(e, 67) != 0;
 }

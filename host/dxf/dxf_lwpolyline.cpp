@@ -113,8 +113,7 @@ bool written_lightweight(const db::Drawing& d, const db::Entity& e) {
     for (auto id : e.subs) {
         const db::Entity* v = d.entity(id);
         if (!live(v) || v->type == "SEQEND") continue;
-        if (v->type != "VERTEX" || v->foreign || !v->xdata.empty() || v->packed_kept() != nullptr || !v->kept().empty())
-            return false;
+        if (v->type != "VERTEX" || v->foreign || v->has_xdata() || v->has_kept()) return false;
         const db::GroupList& vertex = v->groups_view(vertex_read);
         if (db::group_int(vertex, 70) != 0 || !only_codes(vertex, {10, 40, 41, 42, 70})) return false;
         if (db::group_point(vertex, 10)[2] != at[2]) return false;

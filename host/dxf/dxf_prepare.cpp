@@ -54,14 +54,16 @@ void named_entries(Drawing& d) {
     // as drawings have them, are noted once.
     std::set<std::string_view> app_names, layers;  // views into the records' own strings
     std::string_view last_app, last_layer;
+    auto note_app = [&](std::string_view app) {
+        if (app != last_app) app_names.insert(last_app = app);
+    };
     auto note_x = [&](const db::Xdata& x) {
-        for (const auto& s : x)
-            if (s.app != last_app) app_names.insert(last_app = s.app);
+        for (const auto& s : x) note_app(s.app);
     };
     auto note_entity = [&](db::ObjId id, auto& self) -> void {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased) return;
-        note_x(e->xdata);
+        e->each_xdata_app(note_app);
         if (!e->foreign) {
             std::string_view layer = e->find_text(8).value_or("0");
             if (layer != last_layer) layers.insert(last_layer = layer);
@@ -74,7 +76,7 @@ void named_entries(Drawing& d) {
         for (auto id : t.entries()) {
             const db::TableEntry* e = d.table_entry(id);
             if (e == nullptr || e->erased) continue;
-            note_x(e->xdata);
+            e->each_xdata_app(note_app);
             if (e->block) {
                 note_x(e->block->record_xdata);
                 for (auto m : e->block->members()) note_entity(m, note_entity);

@@ -161,7 +161,7 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* 
             if (structural)
                 read_xdata_raw(lx, t, e->kept(), kept_under);
             else
-                read_xdata(lx, t, e->xdata);
+                read_xdata(lx, t, e->xdata());
             continue;
         default: break;
         }

@@ -23,7 +23,7 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
         } else if (t.code == 330 && !r13 && !owner) {
             owner = true;
         } else if (t.code == 1001) {
-            read_xdata(lx, t, e->xdata);
+            read_xdata(lx, t, e->xdata());
         } else if (t.code >= 1000) {
             fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
         } else if (t.code == 2 && !named && sub != "AcDbSymbolTableRecord") {  // the name is the record's own

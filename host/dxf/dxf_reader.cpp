@@ -401,7 +401,7 @@ void Reader::table(const Tag& head) {
             if (records_.count(key) != 0) continue;
             d_->note_handle(e->handle);
             if (e->handle != 0) record_names_[e->handle] = key;
-            records_[key] = {std::move(e->name), e->handle, std::move(e->kept()), std::move(e->xdata), false};
+            records_[key] = {std::move(e->name), e->handle, std::move(e->kept()), std::move(e->xdata()), false};
             record_order_.push_back(key);
             continue;
         }
@@ -686,6 +686,7 @@ void Reader::finish() {
         others_.insert(h);
     };
 
+    d_->reserve(recs_.size());
     std::vector<ObjId> ids(recs_.size() + 1, 0);
     for (std::size_t i = 0; i < recs_.size(); ++i) {
         auto& r = recs_[i];

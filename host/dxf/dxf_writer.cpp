@@ -135,7 +135,9 @@ void tables(const db::Drawing& d, const Skipped& skipped, Out& o) {
             } else {
                 thread_local db::GroupList groups;
                 thread_local db::Kept kept;
-                table_record(type, e->handle, t->handle, e->name, e->groups_view(groups), e->kept_view(kept), e->xdata, o);
+                thread_local db::Xdata x;
+                table_record(type, e->handle, t->handle, e->name, e->groups_view(groups), e->kept_view(kept),
+                             e->xdata_view(x), o);
             }
         }
         o.raw(0, "ENDTAB");
@@ -166,8 +168,10 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     // from record to record: the drawing stays as small as it was read.
     thread_local db::GroupList groups_read;
     thread_local db::Kept kept_read;
+    thread_local db::Xdata xdata_read;
     const db::GroupList& groups = e.groups_view(groups_read);
     const db::Kept& kept = e.kept_view(kept_read);
+    const db::Xdata& x = e.xdata_view(xdata_read);
     o.raw(0, lightweight ? "LWPOLYLINE" : e.type);
     o.handle(5, e.handle);
     if (e.foreign) {
@@ -189,7 +193,7 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     kept_of(o, kept, "AcDbEntity");
     if (lightweight) {
         write_lwpolyline_data(d, e, o);
-        xdata(o, e.xdata);
+        xdata(o, x);
         return;
     }
 
@@ -226,7 +230,7 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
             }
     }
     if (subs.count == 0) other_kept(o, kept, {"AcDbEntity"});
-    xdata(o, e.xdata);
+    xdata(o, x);
 }
 
 Handle layout_record(const db::Drawing& d, std::string_view name) {

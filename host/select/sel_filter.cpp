@@ -152,8 +152,7 @@ bool FilterNode::eval(const db::GroupList& view, const db::Entity& e) const {
     case Apps:
         for (const auto& pattern : apps) {
             bool found = false;
-            for (const auto& sec : e.xdata)
-                if (geom::geom_wcmatch(db::upper(sec.app), pattern)) found = true;
+            e.each_xdata_app([&](std::string_view app) { found = found || geom::geom_wcmatch(db::upper(app), pattern); });
             if (!found) return false;
         }
         return true;

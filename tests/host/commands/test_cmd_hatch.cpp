@@ -80,7 +80,7 @@ public:
         return out;
     }
     db::GroupList acad_data(const db::Entity& e) {
-        for (const auto& s : e.xdata)
+        for (const auto& s : e.xdata())
             if (s.app == "ACAD") return s.groups;
         return {};
     }

@@ -22,7 +22,7 @@ void dump_record(std::ostream& os, const Drawing& d, ObjId id) {
     os << "\n  #" << id << " " << r->type << " h" << r->handle << (r->erased ? " erased" : "")
        << (r->dead() ? " dead" : "") << " ";
     dump_groups(os, r->groups());
-    for (const auto& s : r->xdata) {
+    for (const auto& s : r->xdata()) {
         os << " [" << s.app << " ";
         dump_groups(os, s.groups);
         os << "]";

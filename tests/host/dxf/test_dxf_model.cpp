@@ -53,7 +53,7 @@ TEST(DxfModel, NewDrawingWrittenByUsLoadsElsewhereAndReadsBack) {
     auto d = db::Drawing::new_drawing();
     add_entity(*d, "LINE", {{8, std::string("WALLS")}, {10, Point3{0, 0, 0}}, {11, Point3{5, 0, 0}}});
     auto line = d->edit(d->entities().back());
-    line->xdata.push_back({"PLANX", {{1000, std::string("wall")}, {1002, std::string("{")}, {1070, std::int16_t{2}},
+    line->xdata().push_back({"PLANX", {{1000, std::string("wall")}, {1002, std::string("{")}, {1070, std::int16_t{2}},
                                      {1002, std::string("}")}}});
     db::ObjId pl = add_entity(*d, "POLYLINE", {{8, std::string("0")}, {66, std::int16_t{1}}, {70, std::int16_t{1}}});
     for (double x : {0.0, 1.0, 2.0}) add_entity(*d, "VERTEX", {{8, std::string("0")}, {10, Point3{x, x, 0}}}, pl);
@@ -73,7 +73,7 @@ TEST(DxfModel, NewDrawingWrittenByUsLoadsElsewhereAndReadsBack) {
     ASSERT_EQ(r.entities().size(), 3u);
     auto* l = r.entity(r.entities()[0]);
     EXPECT_EQ(l->handle, line->handle);
-    EXPECT_EQ(l->xdata, line->xdata);
+    EXPECT_EQ(l->xdata(), line->xdata());
     EXPECT_EQ(r.entity(r.entities()[1])->subs.size(), 4u);
     auto* t = r.entity(r.entities()[2]);
     EXPECT_EQ(db::group_int(t->groups(), 67), 1);
@@ -162,7 +162,7 @@ TEST(DxfModel, LightweightPolylineBecomesPolylineWithVertices) {
     const db::Entity* found = nullptr;
     for (auto id : r.drawing->entities()) {
         auto* e = r.drawing->entity(id);
-        if (e->type == "POLYLINE" && !e->xdata.empty() && db::group_int(e->groups(), 70) == 1 &&
+        if (e->type == "POLYLINE" && !e->xdata().empty() && db::group_int(e->groups(), 70) == 1 &&
             db::group_point(e->groups(), 10)[2] == 1.0)
             found = e;
     }
@@ -176,7 +176,7 @@ TEST(DxfModel, LightweightPolylineBecomesPolylineWithVertices) {
     EXPECT_EQ(db::group_real(v1->groups(), 42), 1.0);
     EXPECT_EQ(r.drawing->entity(found->subs[3])->type, "SEQEND");
     EXPECT_EQ(v1->owner, found->id);
-    EXPECT_EQ(found->xdata.size(), 2u);
+    EXPECT_EQ(found->xdata().size(), 2u);
 }
 
 // A small file with one LWPOLYLINE: two vertices, a bulge, a constant width, at elevation 2.
@@ -216,7 +216,7 @@ TEST(DxfModel, LightweightPolylineIsWrittenBackAsLongAsItIsOne) {
         {"spline fit", [&](auto&, auto& pl, auto&) { set(pl, 70, std::int16_t{4}); }, "POLYLINE VERTEX VERTEX "},
         {"a tangent", [&](auto&, auto&, auto& v) { set(v, 50, 0.5); }, "POLYLINE VERTEX VERTEX "},
         {"two default widths", [&](auto&, auto& pl, auto&) { set(pl, 41, 0.25); }, "POLYLINE VERTEX VERTEX "},
-        {"a vertex's own data", [](auto&, auto&, auto& v) { v.xdata.push_back({"PLANX", {{1000, std::string("x")}}}); },
+        {"a vertex's own data", [](auto&, auto&, auto& v) { v.xdata().push_back({"PLANX", {{1000, std::string("x")}}}); },
          "POLYLINE VERTEX VERTEX "},
         {"a vertex erased", [](auto&, auto&, auto& v) { v.erased = true; }, "LWPOLYLINE "},
     };

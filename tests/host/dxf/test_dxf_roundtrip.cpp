@@ -88,7 +88,9 @@ TEST_P(RoundTrip, OutsideReaderSeesTheSameDrawing) {
 std::size_t packed_records(const db::Drawing& d) {
     std::size_t n = 0;
     for (db::ObjId id = 1; id < d.next_id(); ++id)
-        if (const db::Record* r = d.record(id); r->packed_groups() != nullptr || r->packed_kept() != nullptr) ++n;
+        if (const db::Record* r = d.record(id);
+            !r->packed_groups().empty() || !r->packed_kept().empty() || !r->packed_xdata().empty())
+            ++n;
     return n;
 }
 
@@ -100,6 +102,7 @@ TEST_P(RoundTrip, PackedAndDecodedRecordsWriteTheSameText) {
         const db::Record* r = decoded.drawing->record(id);
         r->groups();
         r->kept();
+        r->xdata();
     }
     EXPECT_EQ(packed_records(*decoded.drawing), 0u);
     std::string a = dxf::dxf_write_string(*packed.drawing), b = dxf::dxf_write_string(*decoded.drawing);
@@ -111,10 +114,11 @@ TEST_P(RoundTrip, WritingAndScanningDecodeNoEntity) {
     auto r = dxf::dxf_read(fixture(GetParam()));
     ASSERT_TRUE(r.ok()) << r.error.text();
     const db::Drawing& d = *r.drawing;
-    auto packed_entities = [&] {
+    auto packed_entities = [&] {  // lists of entities still packed
         std::size_t n = 0;
         for (db::ObjId id = 1; id < d.next_id(); ++id)
-            if (const db::Entity* e = d.entity(id); e != nullptr && e->packed_groups() != nullptr) ++n;
+            if (const db::Entity* e = d.entity(id))
+                n += !e->packed_groups().empty() + !e->packed_kept().empty() + !e->packed_xdata().empty();
         return n;
     };
     std::size_t before = packed_entities();
@@ -125,6 +129,7 @@ TEST_P(RoundTrip, WritingAndScanningDecodeNoEntity) {
             db::entity_layer(*e);
             db::entity_in_paper_space(*e);
             db::entity_view(d, *e);
+            e->each_xdata_app([](std::string_view) {});
         }
     EXPECT_EQ(packed_entities(), before);
 }
@@ -136,7 +141,7 @@ TEST_P(RoundTrip, AnEditOfAPackedRecordUndoneWritesTheSameFile) {
     std::string before = dxf::dxf_write_string(d);
     db::ObjId target = 0;
     for (db::ObjId id : d.entities())
-        if (const db::Entity* e = d.entity(id); e->packed_groups() != nullptr && !e->foreign && !e->erased) {
+        if (const db::Entity* e = d.entity(id); !e->packed_groups().empty() && !e->foreign && !e->erased) {
             target = id;
             break;
         }
