@@ -58,8 +58,13 @@ const Record::Lists& Record::no_lists() {
     return none;
 }
 
+std::unique_ptr<Record::Lists>& Record::spare_lists() {
+    thread_local std::unique_ptr<Lists> spare;
+    return spare;
+}
+
 Record::Lists& Record::lists() const {
-    if (!lists_) lists_ = std::make_unique<Lists>();
+    if (!lists_) lists_ = spare_lists() ? std::move(spare_lists()) : std::make_unique<Lists>();
     return *lists_;
 }
 
@@ -141,7 +146,10 @@ void Drawing::pack(Record& r) {
     r.groups_packed_ = p.groups != 0;
     r.kept_packed_ = p.kept != 0;
     r.xdata_packed_ = p.xdata != 0;
-    r.lists_.reset();
+    r.lists_->groups.clear();
+    r.lists_->kept.clear();
+    r.lists_->xdata.clear();
+    Record::spare_lists() = std::move(r.lists_);
 }
 
 // A record's content as it was: reverting puts it back and keeps what it replaces. The id, the

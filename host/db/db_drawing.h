@@ -132,6 +132,9 @@ private:
         Xdata xdata;
     };
     static const Lists& no_lists();
+    // The emptied lists of the record packed last, for the next record that makes its own: a
+    // drawing being read makes and packs one record after another, and so allocates lists once.
+    static std::unique_ptr<Lists>& spare_lists();
     Lists& lists() const;
     void unpack_groups_now() const;
     void unpack_kept_now() const;

@@ -112,11 +112,11 @@ std::byte* PackStore::allocate(std::size_t n) {
     if (n > left_) {
         // A record larger than a chunk gets a chunk of its own; the current one goes on.
         if (n > kChunk / 4) {
-            chunks_.push_back(std::make_unique<std::byte[]>(n));
+            chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(n));
             used_ += n;
             return chunks_.back().get();
         }
-        chunks_.push_back(std::make_unique<std::byte[]>(kChunk));
+        chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunk));
         at_ = chunks_.back().get();
         left_ = kChunk;
     }
