@@ -256,8 +256,6 @@ public:
     // Packs a record's lists into this drawing's store until something asks for them (what the
     // reader does with each record it reads); the record then belongs to this drawing.
     void pack(Record& r);
-    // Bytes of the store: what the packed records hold.
-    std::size_t packed_bytes() const { return store_.bytes(); }
 
     // Puts an added record in the list it belongs to (a main entity in the drawing's list, a
     // block member in its definition, a table entry in its table), at the end or at `at`, noted

@@ -2,6 +2,7 @@
 
 #include "host/db/db_drawing.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -88,6 +89,17 @@ private:
     std::size_t at_;
 };
 
+// The kind byte is the value's index in Value, or kFlatPoint: a point whose z is 0 (not -0), as
+// most points of a drawing are, kept as x and y.
+constexpr unsigned char kFlatPoint = std::variant_size_v<Value>;
+
+bool flat(const Point3& p) { return std::bit_cast<std::uint64_t>(p[2]) == 0; }
+
+unsigned char kind_of(const Group& g) {
+    const auto* p = std::get_if<Point3>(&g.value);
+    return p != nullptr && flat(*p) ? kFlatPoint : static_cast<unsigned char>(g.value.index());
+}
+
 std::size_t group_size(const Group& g) {
     std::size_t n = sizeof(std::int16_t) + 1;
     std::visit(
@@ -98,6 +110,8 @@ std::size_t group_size(const Group& g) {
                 n += length_size(v.size()) + v.size();
             } else if constexpr (std::is_same_v<T, EntRef>) {
                 n += sizeof v.id;
+            } else if constexpr (std::is_same_v<T, Point3>) {
+                n += flat(v) ? 2 * sizeof(double) : sizeof v;
             } else {
                 n += sizeof v;
             }
@@ -113,7 +127,6 @@ std::byte* PackStore::allocate(std::size_t n) {
         // A record larger than a chunk gets a chunk of its own; the current one goes on.
         if (n > kChunk / 4) {
             chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(n));
-            used_ += n;
             return chunks_.back().get();
         }
         chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunk));
@@ -123,7 +136,6 @@ std::byte* PackStore::allocate(std::size_t n) {
     std::byte* p = at_;
     at_ += n;
     left_ -= n;
-    used_ += n;
     return p;
 }
 
@@ -139,7 +151,14 @@ void write_groups(Writer& w, const GroupList& groups) {
     for (const auto& g : groups) {
         if (g.code < INT16_MIN || g.code > INT16_MAX) throw std::logic_error("group code out of range");
         w.put(static_cast<std::int16_t>(g.code));
-        w.put(static_cast<unsigned char>(g.value.index()));
+        unsigned char kind = kind_of(g);
+        w.put(kind);
+        if (kind == kFlatPoint) {
+            const auto& p = std::get<Point3>(g.value);
+            w.put(p[0]);
+            w.put(p[1]);
+            continue;
+        }
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -257,6 +276,11 @@ std::size_t read_packed_group(Bytes packed, std::size_t at, Group& g) {
     }
     case 2: g.value = r.get<double>(); break;
     case 3: g.value = r.get<Point3>(); break;
+    case kFlatPoint: {
+        double x = r.get<double>();
+        g.value = Point3{x, r.get<double>(), 0.0};
+        break;
+    }
     case 4: g.value = r.get<std::int16_t>(); break;
     case 5: g.value = r.get<std::int32_t>(); break;
     case 6: g.value = r.get<std::int64_t>(); break;
@@ -289,6 +313,7 @@ std::size_t skip_packed_group(Bytes packed, std::size_t at) {
     case 8: r.text(); break;
     case 2: r.get<double>(); break;
     case 3: r.get<Point3>(); break;
+    case kFlatPoint: r.skip(2 * sizeof(double)); break;
     case 4: r.get<std::int16_t>(); break;
     case 5: r.get<std::int32_t>(); break;
     case 6: r.get<std::int64_t>(); break;

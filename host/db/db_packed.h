@@ -1,8 +1,9 @@
-// The packed form of a record's groups and kept tags: what a record read from a file holds until
-// something asks for its lists. Groups are a 16-bit code, a value kind and the value inline (reals
-// and integers in their bytes, points as three reals, texts and binary chunks with their length in
-// front); kept tags are runs of a subclass name and its tags as text. Everything lives in one store
-// per drawing, so that reading allocates nothing per group and the drawing is freed in a few steps.
+// The packed form of a record's groups, kept tags and extended data: what a record read from a
+// file holds until something asks for its lists. Groups are a 16-bit code, a value kind and the
+// value inline (reals and integers in their bytes, points as three reals, texts and binary chunks
+// with their length in front); kept tags are runs of a subclass name and its tags as text;
+// extended data is each application's name and its groups. Everything lives in one store per
+// drawing, so that reading allocates nothing per group and the drawing is freed in a few steps.
 #pragma once
 
 #include "host/db/db_group.h"
@@ -34,13 +35,11 @@ public:
     PackStore& operator=(const PackStore&) = delete;
 
     std::byte* allocate(std::size_t n);
-    std::size_t bytes() const { return used_; }  // bytes handed out
 
 private:
     std::vector<std::unique_ptr<std::byte[]>> chunks_;
     std::byte* at_ = nullptr;
     std::size_t left_ = 0;
-    std::size_t used_ = 0;
 };
 
 // Packs a record's lists into the store one after the other (groups, kept tags, extended data);

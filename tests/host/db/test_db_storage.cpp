@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <unordered_map>
 
 using namespace planx::db;
@@ -61,6 +62,9 @@ TEST(DbStorage, PackedListsDecodeToWhatWasPacked) {
           {90, std::int32_t{-100000}}, {160, std::int64_t{1} << 40}, {-2, EntRef{42}}, {310, Binary{0, 255, 7}},
           {0, Value{}}},
          {}},
+        {"points in a plane and out of it",
+         {{10, Point3{1, 2, 0}}, {11, Point3{3, 4, -0.0}}, {1010, Point3{0, 0, 0}}, {210, Point3{0, 0, 1}}},
+         {}},
         {"empty and long texts", {{1, std::string()}, {3, long_text}, {1000, std::string("a\0b", 3)}}, {}},
         {"kept runs",
          {},
@@ -96,6 +100,14 @@ TEST(DbStorage, PackedListsDecodeToWhatWasPacked) {
         EXPECT_TRUE(r.packed_kept().empty()) << c.what;
         EXPECT_TRUE(r.packed_xdata().empty()) << c.what;
     }
+}
+
+TEST(DbStorage, APackedPointKeepsTheSignOfItsZero) {
+    Drawing d;
+    ObjId id = add_packed(d, {{10, Point3{1, 2, -0.0}}, {11, Point3{1, 2, 0.0}}});
+    const GroupList& g = d.record(id)->groups();
+    EXPECT_TRUE(std::signbit(std::get<Point3>(g[0].value)[2]));
+    EXPECT_FALSE(std::signbit(std::get<Point3>(g[1].value)[2]));
 }
 
 TEST(DbStorage, APackedRecordIsReadWithoutDecodingAndCopiedDecoded) {
