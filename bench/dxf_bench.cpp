@@ -34,7 +34,7 @@ long status_kb(const char* key) {
 db::ObjId add(db::Drawing& d, const char* type, db::GroupList g, db::ObjId owner = 0) {
     auto e = std::make_unique<db::Entity>();
     e->type = type;
-    e->groups = std::move(g);
+    e->groups() = std::move(g);
     e->owner = owner;
     db::ObjId id = d.add(std::move(e));
     if (owner != 0)
@@ -51,7 +51,7 @@ void unit(db::Drawing& d, int i) {
     for (int k = 0; k < 4; ++k) {
         db::ObjId l = add(d, "LINE", {{8, s("WALLS")}, {10, Point3{x + k * 0.1234567, y, 0}},
                                       {11, Point3{x + 10.0 / 3 + k, y + 7.25, 0}}});
-        d.edit(l)->xdata.push_back({"PLANX", {{1000, s("wall")}, {1002, s("{")}, {1040, 0.24},
+        d.edit(l)->xdata().push_back({"PLANX", {{1000, s("wall")}, {1002, s("{")}, {1040, 0.24},
                                                 {1070, std::int16_t(k)}, {1002, s("}")}}});
     }
     db::ObjId pl = add(d, "POLYLINE", {{8, s("ROOMS")}, {66, std::int16_t{1}}, {70, std::int16_t{1}}});
@@ -74,12 +74,12 @@ std::unique_ptr<db::Drawing> make(int units) {
     auto app = std::make_unique<db::TableEntry>();
     app->type = "APPID";
     app->name = "PLANX";
-    app->groups = {{70, std::int16_t{0}}};
+    app->groups() = {{70, std::int16_t{0}}};
     d->place(d->add(std::move(app)));
     auto door = std::make_unique<db::TableEntry>();
     door->type = "BLOCK";
     door->name = "DOOR";
-    door->groups = {{70, std::int16_t{2}}, {10, Point3{0, 0, 0}}};
+    door->groups() = {{70, std::int16_t{2}}, {10, Point3{0, 0, 0}}};
     door->block.emplace();
     d->place(d->add(std::move(door)));
     for (int i = 0; i < units; ++i) unit(*d, i);

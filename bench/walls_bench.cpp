@@ -63,8 +63,8 @@ db::Handle baseline(db::Drawing& d, Point3 a, Point3 b) {
     auto s = [](const char* v) { return db::Value(std::string(v)); };
     auto e = std::make_unique<db::Entity>();
     e->type = "LINE";
-    e->groups = {{8, s("A-WALL_BLINE")}, {10, a}, {11, b}};
-    e->xdata.push_back({"_NRV_PLANX_BASELINE",
+    e->groups() = {{8, s("A-WALL_BLINE")}, {10, a}, {11, b}};
+    e->xdata().push_back({"_NRV_PLANX_BASELINE",
                         {{1070, std::int16_t{12000}}, {1000, s("BASELINE")}, {1070, std::int16_t{10001}},
                          {1000, s("standard")}, {1070, std::int16_t{13003}}, {1040, 96.0},
                          {1070, std::int16_t{13004}}, {1040, 96.0}, {1070, std::int16_t{13007}}, {1000, s("A-WALL")}}});

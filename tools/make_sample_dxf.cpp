@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 4; ++i) {
         for (const Point3* ring : {outer, inner}) {
             db::ObjId id = add_entity(*d, "LINE", {{8, str("WALLS")}, {10, ring[i]}, {11, ring[(i + 1) % 4]}});
-            d->edit(id)->xdata.push_back({"PLANX", {{1000, str("wall")}, {1002, str("{")}, {1040, t},
+            d->edit(id)->xdata().push_back({"PLANX", {{1000, str("wall")}, {1002, str("{")}, {1040, t},
                                                       {1070, std::int16_t(i)}, {1002, str("}")}}});
         }
     }

@@ -15,7 +15,7 @@ inline db::ObjId add_entity(db::Drawing& d, const char* type, db::GroupList grou
                             const db::TableEntry* block = nullptr) {
     auto e = std::make_unique<db::Entity>();
     e->type = type;
-    e->groups = std::move(groups);
+    e->groups() = std::move(groups);
     e->owner = owner;
     e->block = block != nullptr ? block->id : 0;
     db::ObjId id = d.add(std::move(e));
@@ -30,7 +30,7 @@ inline const db::TableEntry& add_entry(db::Drawing& d, const char* table, const 
     auto e = std::make_unique<db::TableEntry>();
     e->type = table;
     e->name = name;
-    e->groups = std::move(groups);
+    e->groups() = std::move(groups);
     if (std::string(table) == "BLOCK") e->block.emplace();
     d.ensure_table(table);
     db::ObjId id = d.add(std::move(e));

@@ -102,7 +102,7 @@ resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
     if (apps != nullptr) {
         // Each name is a wildcard pattern of application names, as the host's own entgetx takes it.
         xdata_view_each(
-            r->xdata,
+            r->xdata(),
             [&](const std::string& app) {
                 return std::any_of(apps->begin(), apps->end(), [&](const std::string& a) {
                     return a == "*" || same_name(a, app) || geom::geom_wcmatch(upper(app), upper(a));

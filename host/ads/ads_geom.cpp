@@ -39,7 +39,7 @@ bool kept_in_world(const planx::db::Entity& e) {
     std::string_view t = e.type;
     if (t == "LINE" || t == "3DFACE" || t == "POINT" || t == "VIEWPORT") return true;
     // 3D polylines, meshes and polyface meshes.
-    return t == "POLYLINE" && (planx::db::group_int(e.groups, 70) & (8 | 16 | 64)) != 0;
+    return t == "POLYLINE" && (planx::db::group_int(e.groups(), 70) & (8 | 16 | 64)) != 0;
 }
 
 // The frame an ads_trans designator names: RTSHORT 0 (WCS), 1 (UCS), 2 (display), RT3DPOINT (the
@@ -72,7 +72,7 @@ int frame_of(const resbuf* rb, Frame& f) {
             f = Frame{};
             return RTNORM;
         }
-        Vec3 n = planx::db::group_point(sys->groups, 210, {0, 0, 1});
+        Vec3 n = planx::db::group_point(sys->groups(), 210, {0, 0, 1});
         return geom_ecs_frame(n, f) ? RTNORM : fail(kErrArgs);
     }
     default: return fail(kErrSpace);

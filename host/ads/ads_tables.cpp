@@ -126,7 +126,7 @@ int ads_regapp(const char* appname) {
     auto e = std::make_unique<TableEntry>();
     e->type = "APPID";
     e->name = upper(appname);
-    e->groups = {{70, std::int16_t{0}}};
+    e->groups() = {{70, std::int16_t{0}}};
     d.place(d.add(std::move(e)));
     return RTNORM;
 }

@@ -69,12 +69,12 @@ extern "C" int ads_textbox(const struct resbuf* args, ads_point pt1, ads_point p
     // Height: the list's, else the style's fixed height, else the drawing's text size.
     double height = group_real(*list, 40, 0.0);
     if (find_group(*list, 40) == nullptr) {
-        double fixed = st != nullptr ? group_real(st->groups, 40, 0.0) : 0.0;
+        double fixed = st != nullptr ? group_real(st->groups(), 40, 0.0) : 0.0;
         const HeaderVar* ts = d.header_var("$TEXTSIZE");
         height = fixed > 0 ? fixed : ts != nullptr ? group_real(ts->groups, 40, 0.2) : 0.2;
     }
     double width = find_group(*list, 41) != nullptr ? group_real(*list, 41, 1.0)
-                   : st != nullptr                 ? group_real(st->groups, 41, 1.0)
+                   : st != nullptr                 ? group_real(st->groups(), 41, 1.0)
                                                    : 1.0;
     double len = static_cast<double>(shown_length(*text->str()));
     pt1[0] = pt1[1] = pt1[2] = 0.0;

@@ -15,7 +15,7 @@ namespace {
 
 db::GroupList list_of(const db::Entity& e) {
     db::GroupList g{{0, e.type}};
-    for (const auto& x : e.groups)
+    for (const auto& x : e.groups())
         if (x.code != 67 && x.code != -1 && x.code != 5) g.push_back(x);
     return g;
 }
@@ -28,7 +28,7 @@ void copy_entries(const db::Drawing& src, const char* table) {
     for (db::ObjId id : t->entries()) {
         const db::TableEntry* e = src.table_entry(id);
         if (!e || e->erased || e->dead() || find_entry(table, e->name)) continue;
-        add_entry(table, e->name, e->groups);
+        add_entry(table, e->name, e->groups());
     }
 }
 
@@ -38,7 +38,7 @@ void nested_blocks(const db::Drawing& src, const std::vector<db::ObjId>& ids, st
     for (db::ObjId id : ids) {
         const db::Entity* e = src.entity(id);
         if (!usable(e) || e->spec().kind != db::Kind::Insert) continue;
-        std::string name = db::upper(db::group_str(e->groups, 2));
+        std::string name = db::upper(db::group_str(e->groups(), 2));
         if (name.empty() || !seen.insert(name).second) continue;
         const db::TableEntry* b = src.find_entry("BLOCK", name);
         if (!b || !b->block) continue;
@@ -84,7 +84,7 @@ void define_block_from_file(Ctx& c, const std::string& block, const std::string&
     std::vector<db::ObjId> model;
     for (db::ObjId id : src.entities()) {
         const db::Entity* e = src.entity(id);
-        if (usable(e) && db::group_int(e->groups, 67) != 1) model.push_back(id);
+        if (usable(e) && db::group_int(e->groups(), 67) != 1) model.push_back(id);
     }
     std::vector<std::string> nested;
     std::set<std::string> seen{db::upper(block)};
@@ -93,7 +93,7 @@ void define_block_from_file(Ctx& c, const std::string& block, const std::string&
         if (find_entry("BLOCK", n)) continue;
         const db::TableEntry* b = src.find_entry("BLOCK", n);
         auto lists = entity_lists(src, b->block->members());
-        define_block(c, n, db::group_point(b->groups, 10), db::group_int(b->groups, 70) & ~(4 | 16 | 32), lists);
+        define_block(c, n, db::group_point(b->groups(), 10), db::group_int(b->groups(), 70) & ~(4 | 16 | 32), lists);
     }
     db::Point3 base{0, 0, 0};
     if (const db::HeaderVar* v = src.header_var("$INSBASE")) base = db::group_point(v->groups, 10);
@@ -106,7 +106,7 @@ std::vector<const db::Entity*> attdefs_of(const db::TableEntry& block) {
     if (!block.block) return out;
     for (db::ObjId id : block.block->members()) {
         const db::Entity* e = drawing().entity(id);
-        if (usable(e) && e->spec().kind == db::Kind::Attdef && !(db::group_int(e->groups, 70) & 2)) out.push_back(e);
+        if (usable(e) && e->spec().kind == db::Kind::Attdef && !(db::group_int(e->groups(), 70) & 2)) out.push_back(e);
     }
     return out;
 }
@@ -117,16 +117,16 @@ std::unique_ptr<db::Drawing> drawing_of(const db::Drawing& from, const std::vect
     db::Journal::Quiet quiet(d->journal());
     std::set<std::string> layers, ltypes, styles;
     std::function<void(const db::Entity&)> note = [&](const db::Entity& e) {
-        layers.insert(db::upper(db::group_str(e.groups, 8, "0")));
-        if (auto lt = db::group_str(e.groups, 6); !lt.empty()) ltypes.insert(db::upper(lt));
-        if (auto st = db::group_str(e.groups, 7); !st.empty()) styles.insert(db::upper(st));
+        layers.insert(db::upper(db::group_str(e.groups(), 8, "0")));
+        if (auto lt = db::group_str(e.groups(), 6); !lt.empty()) ltypes.insert(db::upper(lt));
+        if (auto st = db::group_str(e.groups(), 7); !st.empty()) styles.insert(db::upper(st));
     };
     auto copy = [&](const db::Entity& e, db::ObjId owner, db::ObjId block) {
         auto n = std::make_unique<db::Entity>();
         n->type = e.type;
-        n->groups = e.groups;
-        db::erase_groups(n->groups, 67);
-        n->xdata = e.xdata;
+        n->groups() = e.groups();
+        db::erase_groups(n->groups(), 67);
+        n->xdata() = e.xdata();
         n->owner = owner;
         n->block = block;
         note(e);
@@ -149,7 +149,7 @@ std::unique_ptr<db::Drawing> drawing_of(const db::Drawing& from, const std::vect
         auto entry = std::make_unique<db::TableEntry>();
         entry->type = "BLOCK";
         entry->name = b->name;
-        entry->groups = b->groups;
+        entry->groups() = b->groups();
         entry->block.emplace();
         entry->block->layer = b->block->layer;
         d->ensure_table("BLOCK");
@@ -168,14 +168,14 @@ std::unique_ptr<db::Drawing> drawing_of(const db::Drawing& from, const std::vect
             auto c = std::make_unique<db::TableEntry>();
             c->type = table;
             c->name = e->name;
-            c->groups = e->groups;
+            c->groups() = e->groups();
             d->ensure_table(table);
             d->place(d->add(std::move(c)));
         }
     };
     std::set<std::string> layer_ltypes;
     for (const std::string& l : layers)
-        if (const db::TableEntry* e = from.find_entry("LAYER", l)) layer_ltypes.insert(db::upper(db::group_str(e->groups, 6)));
+        if (const db::TableEntry* e = from.find_entry("LAYER", l)) layer_ltypes.insert(db::upper(db::group_str(e->groups(), 6)));
     ltypes.insert(layer_ltypes.begin(), layer_ltypes.end());
     bring("LTYPE", ltypes);
     bring("LAYER", layers);

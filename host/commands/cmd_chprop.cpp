@@ -22,7 +22,7 @@ void set_all(const std::vector<db::ObjId>& ids, db::Group g) {
             const std::string* s = g.str();
             db::set_kept_common(*e, g.code, s != nullptr ? *s : std::to_string(db::group_int(db::GroupList{g}, g.code)));
         } else {
-            db::set_group(e->groups, g);
+            db::set_group(e->groups(), g);
         }
         if (g.code == 62) db::drop_true_colour(*e);
     }

@@ -24,11 +24,11 @@ Task cmd_ddatte(Ctx& c) {
     c.echo = true;
     for (db::ObjId id : attribs) {
         const db::Entity* a = d.entity(id);
-        std::string tag = db::group_str(a->groups, 2);
-        std::string value = db::group_str(a->groups, 1);
+        std::string tag = db::group_str(a->groups(), 2);
+        std::string value = db::group_str(a->groups(), 1);
         Reply v = co_await c.ask(tag + " <" + value + ">: ", kText | kEmpty);
         if (v.kind != Reply::Text || v.text == value) continue;
-        db::set_group(d.edit(id)->groups, {1, v.text});
+        db::set_group(d.edit(id)->groups(), {1, v.text});
     }
 }
 

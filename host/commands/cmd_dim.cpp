@@ -71,11 +71,11 @@ Task dim_restore(Ctx& c) {
     const db::TableEntry* style = find_entry("DIMSTYLE", name);
     if (style == nullptr) c.fail("No such dimension style \"" + name + "\".");
     for (const StyleVar& v : kStyleVars) {
-        const db::Group* g = db::find_group(style->groups, v.code);
+        const db::Group* g = db::find_group(style->groups(), v.code);
         if (g == nullptr) continue;
         if (const std::string* s = g->str()) sv_set_str(v.var, *s);
         else if (auto* r = std::get_if<double>(&g->value)) sv_set_real(v.var, *r);
-        else sv_set_int(v.var, db::group_int(style->groups, v.code));
+        else sv_set_int(v.var, db::group_int(style->groups(), v.code));
     }
     sv_set_internal("dimstyle", SvValue::of_str(db::upper(style->name)));
 }

@@ -30,18 +30,18 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
     std::vector<const db::Entity*> verts;
     for (db::ObjId s : pl.subs)
         if (const db::Entity* v = d.entity(s); v && v->spec().kind == db::Kind::Vertex) verts.push_back(v);
-    int flags = db::group_int(pl.groups, 70);
+    int flags = db::group_int(pl.groups(), 70);
     if (flags & (16 | 64)) c.fail("Meshes cannot be exploded here.");
     bool is3d = (flags & 8) != 0, closed = (flags & 1) != 0;
     geom::Frame f;
-    geom::geom_ecs_frame(db::group_point(pl.groups, 210, {0, 0, 1}), f);
-    db::GroupList props = common_of(pl.groups);
+    geom::geom_ecs_frame(db::group_point(pl.groups(), 210, {0, 0, 1}), f);
+    db::GroupList props = common_of(pl.groups());
     std::size_t n = verts.size();
     for (std::size_t i = 0; i + 1 < n || (closed && i < n && n > 1); ++i) {
         const db::Entity* a = verts[i];
         const db::Entity* b = verts[(i + 1) % n];
-        db::Point3 p1 = db::group_point(a->groups, 10), p2 = db::group_point(b->groups, 10);
-        double bulge = is3d ? 0 : db::group_real(a->groups, 42);
+        db::Point3 p1 = db::group_point(a->groups(), 10), p2 = db::group_point(b->groups(), 10);
+        double bulge = is3d ? 0 : db::group_real(a->groups(), 42);
         if (bulge == 0) {
             db::GroupList l{{0, std::string("LINE")}};
             l.insert(l.end(), props.begin(), props.end());
@@ -85,7 +85,7 @@ void place_members(Ctx& c, const db::Entity& e, const db::TableEntry& b, const s
         if (paper) {
             db::Entity* ce = d.edit_entity(copy);
             if (ce->foreign) db::set_kept_common(*ce, 67, "1");
-            else db::set_group(ce->groups, {67, std::int16_t{1}});
+            else db::set_group(ce->groups(), {67, std::int16_t{1}});
         }
         select::sel_xform_entity(d, copy, m);
     }
@@ -94,10 +94,10 @@ void place_members(Ctx& c, const db::Entity& e, const db::TableEntry& b, const s
 // The members of the insert's block, placed as the insert places them.
 void explode_insert(Ctx& c, const db::Entity& e) {
     db::Drawing& d = drawing();
-    if (db::group_int(e.groups, 70, 1) > 1 || db::group_int(e.groups, 71, 1) > 1) c.fail("Cannot explode an MINSERT.");
-    const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e.groups, 2));
+    if (db::group_int(e.groups(), 70, 1) > 1 || db::group_int(e.groups(), 71, 1) > 1) c.fail("Cannot explode an MINSERT.");
+    const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(e.groups(), 2));
     if (!b || !b->block) c.fail("The block of the insert does not exist.");
-    select::Mat4 m = select::sel_insert_matrix(e.groups, db::group_point(b->groups, 10));
+    select::Mat4 m = select::sel_insert_matrix(e.groups(), db::group_point(b->groups(), 10));
     double scale, det;
     if (!select::sel_uniform(m, scale, det)) c.fail("Cannot explode a block inserted with unequal scales.");
     place_members(c, e, *b, m);
@@ -105,9 +105,9 @@ void explode_insert(Ctx& c, const db::Entity& e) {
 
 // The lines, arrows and text of the dimension's own block, where the dimension draws them.
 void explode_dimension(Ctx& c, const db::Entity& e) {
-    const db::TableEntry* b = drawing().find_entry("BLOCK", db::group_str(e.groups, 2));
+    const db::TableEntry* b = drawing().find_entry("BLOCK", db::group_str(e.groups(), 2));
     if (!b || !b->block) c.fail("The dimension has no block to explode.");
-    place_members(c, e, *b, select::Mat4::from_frame(select::sel_ecs(e.groups)));
+    place_members(c, e, *b, select::Mat4::from_frame(select::sel_ecs(e.groups())));
 }
 
 }  // namespace

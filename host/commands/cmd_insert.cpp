@@ -87,9 +87,9 @@ Task ask_values(Ctx& c, const std::vector<const db::Entity*>& defs, std::vector<
     const bool was_interactive = c.interactive_;
     if (dialog) c.interactive_ = true;
     for (const db::Entity* d : defs) {
-        std::string dflt = db::group_str(d->groups, 1);
-        std::string prompt = db::group_str(d->groups, 3, db::group_str(d->groups, 2));
-        bool preset = (db::group_int(d->groups, 70) & 8) != 0;
+        std::string dflt = db::group_str(d->groups(), 1);
+        std::string prompt = db::group_str(d->groups(), 3, db::group_str(d->groups(), 2));
+        bool preset = (db::group_int(d->groups(), 70) & 8) != 0;
         if (!ask || preset) {
             values.push_back(dflt);
             continue;
@@ -213,7 +213,7 @@ Task run_insert(Ctx& c, bool multiple) {
     ecs_pl.rot = rot;
     db::Point3 extrusion = ucs_normal();
     for (std::size_t i = 0; i < defs.size(); ++i) {
-        const db::GroupList& d = defs[i]->groups;
+        const db::GroupList& d = defs[i]->groups();
         db::GroupList a{{0, std::string("ATTRIB")}};
         a.push_back({8, db::group_str(d, 8, "0")});
         for (int code : {6, 62})

@@ -14,17 +14,17 @@ namespace planx::host::cmd {
 
 namespace {
 
-int flags(const db::TableEntry& e) { return db::group_int(e.groups, 70); }
-int color(const db::TableEntry& e) { return db::group_int(e.groups, 62, 7); }
+int flags(const db::TableEntry& e) { return db::group_int(e.groups(), 70); }
+int color(const db::TableEntry& e) { return db::group_int(e.groups(), 62, 7); }
 
 void set_flag(const db::TableEntry& e, int bit, bool on) {
     int f = flags(e);
     int nf = on ? (f | bit) : (f & ~bit);
     if (nf == f) return;
-    db::set_group(drawing().edit(e.id)->groups, {70, static_cast<std::int16_t>(nf)});
+    db::set_group(drawing().edit(e.id)->groups(), {70, static_cast<std::int16_t>(nf)});
 }
 
-void set_color(const db::TableEntry& e, int c) { db::set_group(drawing().edit(e.id)->groups, {62, static_cast<std::int16_t>(c)}); }
+void set_color(const db::TableEntry& e, int c) { db::set_group(drawing().edit(e.id)->groups(), {62, static_cast<std::int16_t>(c)}); }
 
 std::vector<const db::TableEntry*> matching(const std::string& patterns) {
     std::vector<const db::TableEntry*> out;
@@ -107,7 +107,7 @@ Task cmd_layer(Ctx& c) {
             }
             Reply l = co_await c.ask("Layer name(s) for linetype " + db::upper(lt) + " <" + cur + ">: ", kText | kEmpty);
             for (const db::TableEntry* e : matching(names_or_current(l)))
-                db::set_group(drawing().edit(e->id)->groups, {6, db::upper(t->name)});
+                db::set_group(drawing().edit(e->id)->groups(), {6, db::upper(t->name)});
         } else if (r.is("Freeze") || r.is("Thaw") || r.is("LOck") || r.is("Unlock")) {
             bool freeze = r.is("Freeze") || r.is("Thaw");
             bool on = r.is("Freeze") || r.is("LOck");
@@ -131,7 +131,7 @@ Task cmd_layer(Ctx& c) {
                 if (f & 1) state += " Frozen";
                 if (f & 4) state += " Locked";
                 c.say(db::upper(e->name) + "  " + state + "  " + std::to_string(std::abs(color(*e))) + "  " +
-                      db::group_str(e->groups, 6, "CONTINUOUS"));
+                      db::group_str(e->groups(), 6, "CONTINUOUS"));
             }
             c.say("Current layer: " + cur);
         }

@@ -59,7 +59,7 @@ Task cmd_linetype(Ctx& c) {
                 Reply y = co_await c.ask("Linetype " + db::upper(t.name) + " is already loaded.  Reload it? <Y>: ",
                                          kEmpty, "Yes No");
                 if (y.is("No")) continue;
-                drawing().edit(e->id)->groups = ltype_groups(t);
+                drawing().edit(e->id)->groups() = ltype_groups(t);
                 c.say("Linetype " + db::upper(t.name) + " reloaded.");
             } else {
                 add_entry("LTYPE", t.name, ltype_groups(t));

@@ -27,9 +27,9 @@ constexpr Kind kKinds[] = {
 
 void rename_in(const db::Record& r, const Kind& k, const std::string& from, const std::string& to) {
     if (k.entity_type[0] && r.type != k.entity_type) return;
-    const db::Group* g = db::find_group(r.groups, k.entity_code);
+    const db::Group* g = db::find_group(r.groups(), k.entity_code);
     if (!g || !g->str() || !db::same_name(*g->str(), from)) return;
-    db::find_group(drawing().edit(r.id)->groups, k.entity_code)->value = to;
+    db::find_group(drawing().edit(r.id)->groups(), k.entity_code)->value = to;
 }
 
 void follow(const Kind& k, const std::string& from, const std::string& to) {
@@ -47,9 +47,9 @@ void follow(const Kind& k, const std::string& from, const std::string& to) {
             for (db::ObjId id : b->block->members()) visit(id);
     if (k.entity_code == 6)
         for (const db::TableEntry* l : live_entries("LAYER")) {
-            const db::Group* g = db::find_group(l->groups, 6);
+            const db::Group* g = db::find_group(l->groups(), 6);
             if (g && g->str() && db::same_name(*g->str(), from))
-                db::find_group(d.edit(l->id)->groups, 6)->value = to;
+                db::find_group(d.edit(l->id)->groups(), 6)->value = to;
         }
 }
 

@@ -24,10 +24,10 @@ std::string slide_file(std::string name) {
 
 // The colour an entity shows: its own, its layer's for BYLAYER, white for BYBLOCK.
 int shown_color(const db::Drawing& d, const db::Entity& e) {
-    int color = db::group_int(e.groups, 62, 256);
+    int color = db::group_int(e.groups(), 62, 256);
     if (color == 256) {
-        const db::TableEntry* layer = d.find_entry("LAYER", db::group_str(e.groups, 8, "0"));
-        color = layer ? std::abs(db::group_int(layer->groups, 62, 7)) : 7;
+        const db::TableEntry* layer = d.find_entry("LAYER", db::group_str(e.groups(), 8, "0"));
+        color = layer ? std::abs(db::group_int(layer->groups(), 62, 7)) : 7;
     }
     return color == 0 ? 7 : color;
 }

@@ -28,7 +28,7 @@ const db::TableEntry* add_entry(const std::string& table, const std::string& nam
     auto e = std::make_unique<db::TableEntry>();
     e->type = db::upper(table);
     e->name = db::upper(name);
-    e->groups = std::move(groups);
+    e->groups() = std::move(groups);
     db::ObjId id = d.add(std::move(e));
     d.place(id);
     return d.table_entry(id);

@@ -118,8 +118,8 @@ Task run_text(Ctx& c, bool dynamic) {
         p.p1 = p.p2 = r.pt;
     }
     const db::TableEntry* st = find_entry("STYLE", style);
-    double fixed = st ? db::group_real(st->groups, 40) : 0;
-    p.width = st ? db::group_real(st->groups, 41, 1.0) : 1.0;
+    double fixed = st ? db::group_real(st->groups(), 40) : 0;
+    p.width = st ? db::group_real(st->groups(), 41, 1.0) : 1.0;
     if (p.width <= 0) p.width = 1;
     p.height = fixed > 0 ? fixed : sv_get_real("textsize");
     bool aligned = j && j->h == 3, fit = j && j->h == 5;

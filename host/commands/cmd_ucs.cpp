@@ -67,7 +67,7 @@ Vec3 rotate(const Vec3& v, const Vec3& axis, double a) {
 bool entity_ucs(const ads_name name, Ucs& out) {
     const db::Record* r = db::resolve(drawing(), name);
     if (!r || r->erased || r->kind != db::RecordKind::Entity) return false;
-    const db::GroupList& g = r->groups;
+    const db::GroupList& g = r->groups();
     const db::Kind kind = static_cast<const db::Entity*>(r)->spec().kind;
     Vec3 normal = db::group_point(g, 210, {0, 0, 1});
     if (kind == db::Kind::Line) {
@@ -107,7 +107,7 @@ Task save_named(Ctx& c, std::string name) {
             Reply r = co_await c.ask("UCS " + db::upper(name) + " already exists.  Replace it? <N>: ", kEmpty, "Yes No");
             if (!r.is("Yes")) co_return;
         }
-        drawing().edit(e->id)->groups = entry_groups(u);
+        drawing().edit(e->id)->groups() = entry_groups(u);
     } else {
         add_entry("UCS", name, entry_groups(u));
     }
@@ -174,8 +174,8 @@ Task cmd_ucs(Ctx& c) {
         Reply n = co_await c.ask("?/Name of UCS to restore: ", kText);
         const db::TableEntry* e = find_entry("UCS", n.text);
         if (!e) c.fail("Cannot find UCS " + db::upper(n.text) + ".");
-        change({db::group_point(e->groups, 10), db::group_point(e->groups, 11, {1, 0, 0}),
-                db::group_point(e->groups, 12, {0, 1, 0}), db::upper(e->name)});
+        change({db::group_point(e->groups(), 10), db::group_point(e->groups(), 11, {1, 0, 0}),
+                db::group_point(e->groups(), 12, {0, 1, 0}), db::upper(e->name)});
     } else if (r.is("Save")) {
         Reply n = co_await c.ask("?/Desired UCS name: ", kText);
         co_await save_named(c, input::trim(n.text));

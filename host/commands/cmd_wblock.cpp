@@ -46,7 +46,7 @@ Task cmd_wblock(Ctx& c) {
     } else if (!name.empty()) {
         const db::TableEntry* e = find_entry("BLOCK", name);
         if (!e || !e->block) c.fail("Block " + db::upper(name) + " not found.");
-        out = drawing_of(d, e->block->members(), db::group_point(e->groups, 10));
+        out = drawing_of(d, e->block->members(), db::group_point(e->groups(), 10));
     } else {
         Reply p = co_await c.ask("Insertion base point: ", kPoint);
         std::vector<db::ObjId> picked;

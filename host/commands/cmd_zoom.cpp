@@ -57,9 +57,9 @@ bool extents(db::Point3& lo, db::Point3& hi) {
     };
     auto visit = [&](const db::Entity& e, bool wcs_kind) {
         geom::Frame f;
-        geom::geom_ecs_frame(db::group_point(e.groups, 210, {0, 0, 1}), f);
-        double r = (e.spec().kind == db::Kind::Circle || e.spec().kind == db::Kind::Arc) ? db::group_real(e.groups, 40) : 0;
-        for (const auto& g : e.groups) {
+        geom::geom_ecs_frame(db::group_point(e.groups(), 210, {0, 0, 1}), f);
+        double r = (e.spec().kind == db::Kind::Circle || e.spec().kind == db::Kind::Arc) ? db::group_real(e.groups(), 40) : 0;
+        for (const auto& g : e.groups()) {
             if (g.code < 10 || g.code > 13) continue;
             const auto* p = std::get_if<db::Point3>(&g.value);
             if (!p) continue;
@@ -74,9 +74,9 @@ bool extents(db::Point3& lo, db::Point3& hi) {
             for (db::ObjId s : e->subs)
                 if (const db::Entity* v = d.entity(s); v && v->spec().kind == db::Kind::Vertex) {
                     geom::Frame f;
-                    geom::geom_ecs_frame(db::group_point(e->groups, 210, {0, 0, 1}), f);
-                    bool is3d = (db::group_int(e->groups, 70) & (8 | 16 | 64)) != 0;
-                    db::Point3 p = db::group_point(v->groups, 10);
+                    geom::geom_ecs_frame(db::group_point(e->groups(), 210, {0, 0, 1}), f);
+                    bool is3d = (db::group_int(e->groups(), 70) & (8 | 16 | 64)) != 0;
+                    db::Point3 p = db::group_point(v->groups(), 10);
                     add(is3d ? p : geom::geom_to_wcs(f, p, false), 0);
                 }
             continue;

@@ -84,9 +84,9 @@ std::unique_ptr<Entity> clone(const Entity& from, ObjId block) {
     e->owner = 0;
     e->subs.clear();
     e->block = block;
-    for (auto& k : e->kept) drop_brace_groups(k.tags);
+    for (auto& k : e->kept()) drop_brace_groups(k.tags);
     if (e->foreign)
-        for (auto& k : e->kept) drop_links(from.spec().kind, k.tags);
+        for (auto& k : e->kept()) drop_links(from.spec().kind, k.tags);
     return e;
 }
 
@@ -95,15 +95,15 @@ ObjId copy_in(Drawing& d, const Entity& src, ObjId block, int depth);
 // A dimension draws its own anonymous block: the copy gets a block of its own.
 void own_dimension_block(Drawing& d, Entity& copy, int depth) {
     if (copy.spec().kind != Kind::Dimension || depth > 8) return;
-    std::string name = group_str(copy.groups, 2);
+    std::string name = group_str(copy.groups(), 2);
     if (name.empty() || name[0] != '*') return;
     const TableEntry* b = d.find_entry("BLOCK", name);
     if (b == nullptr || !b->block) return;
     auto entry = std::make_unique<TableEntry>();
     entry->type = "BLOCK";
     entry->name = next_anonymous_name(d, "*D");
-    entry->groups = b->groups;
-    entry->xdata = b->xdata;
+    entry->groups() = b->groups();
+    entry->xdata() = b->xdata();
     entry->block.emplace();
     entry->block->layer = b->block->layer;
     entry->block->record_xdata = b->block->record_xdata;
@@ -111,7 +111,7 @@ void own_dimension_block(Drawing& d, Entity& copy, int depth) {
     entry->handle = d.new_handle();  // the entry stands for its block record
     entry->block->record_handle = entry->handle;
     std::vector<ObjId> members = b->block->members();
-    set_group(copy.groups, {2, entry->name});
+    set_group(copy.groups(), {2, entry->name});
     d.ensure_table("BLOCK");
     ObjId entry_id = d.add(std::move(entry));
     d.place(entry_id);
@@ -125,10 +125,10 @@ ObjId copy_in(Drawing& d, const Entity& src, ObjId block, int depth) {
     for (ObjId s : src.subs)
         if (const Entity* se = d.entity(s); se != nullptr && !se->dead()) subs.push_back(clone(*se, block));
     auto main = clone(src, block);
-    if (main->foreign && block != src.block && !main->kept.empty()) {
+    if (main->foreign && block != src.block && !main->kept().empty()) {
         // Its owner is written as read: it names the new container's record.
         Handle owner = container_record(d, block, entity_in_paper_space(*main));
-        for (auto& t : main->kept.front().tags)
+        for (auto& t : main->kept().front().tags)
             if (t.code == 330) {
                 t.value = hex(owner);
                 break;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace planx::db {
 
@@ -30,6 +31,125 @@ std::int64_t next_drawing_tag() {
 bool layout_block_name(std::string_view name) {
     auto starts = [&](std::string_view p) { return name.size() >= p.size() && same_name(name.substr(0, p.size()), p); };
     return starts("*Model_Space") || starts("*Paper_Space");
+}
+
+Record::Record(const Record& o)
+    : id(o.id), handle(o.handle), type(o.type), kind(o.kind), erased(o.erased), dead_(o.dead_), listed_(o.listed_) {
+    if (!o.lists_ && !o.groups_packed_ && !o.kept_packed_ && !o.xdata_packed_) return;
+    Lists& l = lists();
+    if (o.groups_packed_) unpack_groups(o.packed_groups(), l.groups);
+    else if (o.lists_) l.groups = o.lists_->groups;
+    if (o.kept_packed_) unpack_kept(o.packed_kept(), l.kept);
+    else if (o.lists_) l.kept = o.lists_->kept;
+    if (o.xdata_packed_) unpack_xdata(o.packed_xdata(), l.xdata);
+    else if (o.lists_) l.xdata = o.lists_->xdata;
+}
+
+Record& Record::operator=(const Record& o) {
+    if (this != &o) {
+        Record copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+const Record::Lists& Record::no_lists() {
+    static const Lists none;
+    return none;
+}
+
+std::unique_ptr<Record::Lists>& Record::spare_lists() {
+    thread_local std::unique_ptr<Lists> spare;
+    return spare;
+}
+
+Record::Lists& Record::lists() const {
+    if (!lists_) lists_ = spare_lists() ? std::move(spare_lists()) : std::make_unique<Lists>();
+    return *lists_;
+}
+
+void Record::unpack_groups_now() const {
+    unpack_groups(packed_groups(), lists().groups);
+    groups_packed_ = false;
+}
+
+void Record::unpack_kept_now() const {
+    unpack_kept(packed_kept(), lists().kept);
+    kept_packed_ = false;
+}
+
+void Record::unpack_xdata_now() const {
+    unpack_xdata(packed_xdata(), lists().xdata);
+    xdata_packed_ = false;
+}
+
+const GroupList& Record::groups_view(GroupList& scratch) const {
+    if (!groups_packed_) return groups();
+    unpack_groups(packed_groups(), scratch);
+    return scratch;
+}
+
+const Kept& Record::kept_view(Kept& scratch) const {
+    if (!kept_packed_) return kept();
+    unpack_kept(packed_kept(), scratch);
+    return scratch;
+}
+
+const Xdata& Record::xdata_view(Xdata& scratch) const {
+    if (!xdata_packed_) return xdata();
+    unpack_xdata(packed_xdata(), scratch);
+    return scratch;
+}
+
+void Record::each_xdata_app(const std::function<void(std::string_view)>& each) const {
+    if (xdata_packed_) return each_packed_app(packed_xdata(), each);
+    for (const auto& s : xdata()) each(s.app);
+}
+
+bool Record::find(int code, Group& out) const {
+    if (!groups_packed_) {
+        const Group* g = find_group(groups(), code);
+        if (g != nullptr) out = *g;
+        return g != nullptr;
+    }
+    Bytes packed = packed_groups();
+    std::size_t at = find_packed_group(packed, code);
+    if (at == packed.size()) return false;
+    read_packed_group(packed, at, out);
+    return true;
+}
+
+std::optional<std::string_view> Record::find_text(int code) const {
+    if (!groups_packed_) {
+        const Group* g = find_group(groups(), code);
+        if (g == nullptr || g->str() == nullptr) return std::nullopt;
+        return std::string_view(*g->str());
+    }
+    Bytes packed = packed_groups();
+    std::size_t at = find_packed_group(packed, code);
+    if (at == packed.size()) return std::nullopt;
+    return packed_text(packed, at);
+}
+
+void Drawing::pack(Record& r) {
+    if (!r.lists_) return;
+    // Packed afresh as a whole: both lists share one place in the store.
+    r.groups();
+    r.kept();
+    r.xdata();
+    PackedLists p = pack_lists(store_, r.lists_->groups, r.lists_->kept, r.lists_->xdata);
+    if (p.groups + p.kept + p.xdata > UINT32_MAX) return;  // kept as lists: too large to pack
+    r.packed_ = p.data;
+    r.groups_size_ = static_cast<std::uint32_t>(p.groups);
+    r.kept_size_ = static_cast<std::uint32_t>(p.kept);
+    r.xdata_size_ = static_cast<std::uint32_t>(p.xdata);
+    r.groups_packed_ = p.groups != 0;
+    r.kept_packed_ = p.kept != 0;
+    r.xdata_packed_ = p.xdata != 0;
+    r.lists_->groups.clear();
+    r.lists_->kept.clear();
+    r.lists_->xdata.clear();
+    Record::spare_lists() = std::move(r.lists_);
 }
 
 // A record's content as it was: reverting puts it back and keeps what it replaces. The id, the
@@ -181,8 +301,7 @@ const TableEntry* Drawing::table_entry(ObjId id) const {
 }
 
 ObjId Drawing::by_handle(Handle h) const {
-    auto it = by_handle_.find(h);
-    return it == by_handle_.end() ? 0 : it->second;
+    return by_handle_.find(h);
 }
 
 Record* Drawing::edit(ObjId id) {
@@ -250,6 +369,11 @@ void Drawing::refile(const Table& t) const {
     t.stale_.clear();
 }
 
+void Drawing::reserve(std::size_t more) {
+    records_.reserve(records_.size() + more);
+    by_handle_.reserve(records_.size() + more);
+}
+
 ObjId Drawing::add(std::unique_ptr<Record> rec) {
     if (rec->handle == 0)
         rec->handle = new_handle();
@@ -260,7 +384,7 @@ ObjId Drawing::add(std::unique_ptr<Record> rec) {
         auto& e = static_cast<Entity&>(*rec);
         e.spec_ = &entity_spec(e.type, e.foreign);
     }
-    by_handle_[rec->handle] = rec->id;
+    by_handle_.set(rec->handle, rec->id);
     records_.push_back(std::move(rec));
     return records_.back()->id;
 }
@@ -380,7 +504,7 @@ const Entity* Drawing::block_end(ObjId block_entry) {
     auto e = std::make_unique<Entity>();
     e->type = "ENDBLK";
     e->block = block_entry;
-    e->groups = {{8, b->block->layer}};
+    e->groups() = {{8, b->block->layer}};
     // A handle already taken by another record cannot be the ENDBLK's: it gets a fresh one.
     if (b->block->endblk_handle != 0 && by_handle(b->block->endblk_handle) == 0) e->handle = b->block->endblk_handle;
     e->dead_ = b->dead_;
@@ -416,7 +540,7 @@ ObjId add_entry(Drawing& d, std::string_view tname, std::string name, GroupList 
     auto e = std::make_unique<TableEntry>();
     e->type = d.ensure_table(tname).name;
     e->name = std::move(name);
-    e->groups = std::move(groups);
+    e->groups() = std::move(groups);
     ObjId id = d.add(std::move(e));
     d.place(id);
     return id;

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "host/db/db_group.h"
+#include "host/db/db_handles.h"
 #include "host/db/db_objects.h"
+#include "host/db/db_packed.h"
 #include "host/db/db_raw.h"
 #include "host/db/db_undo.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,7 +38,7 @@ struct KeptTags {
 };
 using Kept = std::vector<KeptTags>;
 
-enum class RecordKind { Entity, TableEntry };
+enum class RecordKind : std::uint8_t { Entity, TableEntry };
 
 class Drawing;
 struct Construction;
@@ -46,15 +49,76 @@ struct KindSpec;
 struct Record {
     explicit Record(RecordKind k) : kind(k) {}
     virtual ~Record() = default;
+    // A copy holds its lists decoded: it may outlive the drawing whose store the packed form is in.
+    Record(const Record& o);
+    Record& operator=(const Record& o);
+    Record(Record&&) noexcept = default;
+    Record& operator=(Record&&) noexcept = default;
 
-    RecordKind kind;
     ObjId id = 0;
     Handle handle = 0;
     std::string type;  // entity kind ("LINE") or table ("LAYER"), upper case
-    GroupList groups;  // the program's view, without -1, 0, 5 and extended data
-    Xdata xdata;
+    RecordKind kind;
     bool erased = false;
-    Kept kept;  // read from a file, not in the model; written back unchanged
+
+    // The program's view, without -1, 0, 5 and extended data.
+    const GroupList& groups() const {
+        if (groups_packed_) unpack_groups_now();
+        return lists_ ? lists_->groups : no_lists().groups;
+    }
+    GroupList& groups() {
+        if (groups_packed_) unpack_groups_now();
+        return lists().groups;
+    }
+    // Read from a file, not in the model; written back unchanged.
+    const Kept& kept() const {
+        if (kept_packed_) unpack_kept_now();
+        return lists_ ? lists_->kept : no_lists().kept;
+    }
+    Kept& kept() {
+        if (kept_packed_) unpack_kept_now();
+        return lists().kept;
+    }
+    // Extended data, by application in stored order.
+    const Xdata& xdata() const {
+        if (xdata_packed_) unpack_xdata_now();
+        return lists_ ? lists_->xdata : no_lists().xdata;
+    }
+    Xdata& xdata() {
+        if (xdata_packed_) unpack_xdata_now();
+        return lists().xdata;
+    }
+
+    // A record read from a file keeps its lists packed in its drawing's store (db_packed.h) until
+    // something asks for them: the packed form while it is the record's, empty once decoded.
+    Bytes packed_groups() const { return groups_packed_ ? Bytes(packed_, groups_size_) : Bytes(); }
+    Bytes packed_kept() const { return kept_packed_ ? Bytes(packed_ + groups_size_, kept_size_) : Bytes(); }
+    Bytes packed_xdata() const {
+        return xdata_packed_ ? Bytes(packed_ + groups_size_ + kept_size_, xdata_size_) : Bytes();
+    }
+    // Whether it holds any, without decoding.
+    bool has_kept() const { return kept_packed_ || (lists_ && !lists_->kept.empty()); }
+    bool has_xdata() const { return xdata_packed_ || (lists_ && !lists_->xdata.empty()); }
+    // The lists without decoding a packed record: its own, or the packed form read into
+    // `scratch` (which a caller reuses from record to record, so that its room is kept).
+    const GroupList& groups_view(GroupList& scratch) const;
+    const Kept& kept_view(Kept& scratch) const;
+    const Xdata& xdata_view(Xdata& scratch) const;
+    // The applications of its extended data in order, read without decoding.
+    void each_xdata_app(const std::function<void(std::string_view)>& each) const;
+    // The first group with this code, read without decoding the list; false when there is none.
+    bool find(int code, Group& out) const;
+    // The text of the first group with this code, read without decoding: a view into the
+    // record's own storage, valid while the record is unchanged; null when there is none or it
+    // holds no text.
+    std::optional<std::string_view> find_text(int code) const;
+    // Visits the groups in order without decoding the list; `each` returns false to stop.
+    template <class Each>
+    void each_group(Each each) const {
+        if (groups_packed_) return each_packed_group(packed_groups(), each);
+        for (const auto& g : groups())
+            if (!each(g)) return;
+    }
 
     // Taken out of its list again (by undo, by a redefinition or a purge): its name and handle
     // no longer resolve. Only the drawing's placements change it.
@@ -62,17 +126,38 @@ struct Record {
 
 private:
     friend class Drawing;
+    struct Lists {
+        GroupList groups;
+        Kept kept;
+        Xdata xdata;
+    };
+    static const Lists& no_lists();
+    // The emptied lists of the record packed last, for the next record that makes its own: a
+    // drawing being read makes and packs one record after another, and so allocates lists once.
+    static std::unique_ptr<Lists>& spare_lists();
+    Lists& lists() const;
+    void unpack_groups_now() const;
+    void unpack_kept_now() const;
+    void unpack_xdata_now() const;
+
+    // Decoded lists, made when first asked for: a record read and not asked holds none.
+    mutable std::unique_ptr<Lists> lists_;
+    const std::byte* packed_ = nullptr;  // groups, kept tags and extended data, in the drawing's store
+    std::uint32_t groups_size_ = 0, kept_size_ = 0, xdata_size_ = 0;
     bool dead_ = false;
     bool listed_ = false;  // in the list it belongs to (placed, not taken out again)
+    mutable bool groups_packed_ = false;
+    mutable bool kept_packed_ = false;
+    mutable bool xdata_packed_ = false;
 };
 
 struct Entity : Record {
     Entity() : Record(RecordKind::Entity) {}
 
+    bool foreign = false;     // a kind the program's model does not hold: invisible to the program
     ObjId owner = 0;          // the main entity of a sub-entity (VERTEX, ATTRIB, SEQEND)
     ObjId block = 0;          // the BLOCK table entry of a block member; 0 in model or paper space
     std::vector<ObjId> subs;  // a complex entity's sub-entities in order, SEQEND last
-    bool foreign = false;     // a kind the program's model does not hold: invisible to the program
 
     // The behaviour spec of its kind (db_kinds.h): given when the entity joins a drawing.
     const KindSpec& spec() const;
@@ -164,6 +249,13 @@ public:
     // fresh handle.
     ObjId add(std::unique_ptr<Record> rec);
     ObjId next_id() const { return records_.size() + 1; }
+    // Room for this many more records, so that adding a drawing's worth at once grows nothing
+    // step by step.
+    void reserve(std::size_t more);
+
+    // Packs a record's lists into this drawing's store until something asks for them (what the
+    // reader does with each record it reads); the record then belongs to this drawing.
+    void pack(Record& r);
 
     // Puts an added record in the list it belongs to (a main entity in the drawing's list, a
     // block member in its definition, a table entry in its table), at the end or at `at`, noted
@@ -257,8 +349,9 @@ private:
     void set_dead(ObjId id, bool dead);
     void changed();
 
+    PackStore store_;  // before the records, which point into it
     std::vector<std::unique_ptr<Record>> records_;
-    std::unordered_map<Handle, ObjId> by_handle_;
+    HandleIndex by_handle_;
     Handle handseed_ = 1;
     std::vector<ObjId> entities_;
     std::vector<HeaderVar> header_;

@@ -22,19 +22,21 @@ void entity_view_each(const Drawing& d, const Entity& e, const std::function<voi
         }
     };
     // Entities read from a file hold what the file had: they are listed as complete as made ones.
-    // Made and changed ones are stored complete already.
-    if (spec == nullptr || groups_normalized(*spec, e.groups)) {
-        each(e.groups);
+    // Made and changed ones are stored complete already. A packed record stays packed: a scan
+    // over the drawing (a filter's) leaves it as small as it was read.
+    GroupList unpacked;
+    const GroupList& groups = e.groups_view(unpacked);
+    if (spec == nullptr || groups_normalized(*spec, groups)) {
+        each(groups);
     } else {
         GroupList complete;
-        each(normalize_groups(*spec, e.groups, "0", complete) == 0 ? complete : e.groups);
+        each(normalize_groups(*spec, groups, "0", complete) == 0 ? complete : groups);
     }
     if (e.spec().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr) emit({-2, EntRef{e.owner}});
 }
 
 GroupList entity_view(const Drawing& d, const Entity& e) {
     GroupList out;
-    out.reserve(e.groups.size() + 8);
     entity_view_each(d, e, [&](const Group& g) { out.push_back(g); });
     return out;
 }

@@ -50,7 +50,7 @@ void finish(Drawing& d, Construction& st, PendingEntity p) {
 // The most vertices or faces a polyface mesh holds: its counts and indexes are 16-bit.
 constexpr int kPolyfaceLimit = 32767;
 
-bool is_polyface(const PendingEntity& p) { return (group_int(p.main->groups, 70) & 64) != 0; }
+bool is_polyface(const PendingEntity& p) { return (group_int(p.main->groups(), 70) & 64) != 0; }
 
 // A polyface mesh's vertices and face records so far.
 struct PolyfaceParts {
@@ -62,7 +62,7 @@ PolyfaceParts polyface_parts(const PendingEntity& p) {
     PolyfaceParts out;
     for (const auto& s : p.subs) {
         if (s->type != "VERTEX") continue;
-        int f = group_int(s->groups, 70);
+        int f = group_int(s->groups(), 70);
         if ((f & 128) && (f & 64)) ++out.vertices;
         else if (f & 128) out.faces.push_back(s.get());
     }
@@ -77,7 +77,7 @@ int check_polyface(const PendingEntity& p) {
         return err::kOutOfRange;
     for (const Entity* r : parts.faces)
         for (int code : {71, 72, 73, 74}) {
-            int index = std::abs(group_int(r->groups, code));
+            int index = std::abs(group_int(r->groups(), code));
             if (index == 0 && code == 74) continue;
             if (index == 0 || index > parts.vertices) return err::kOutOfRange;
         }
@@ -88,7 +88,7 @@ int check_polyface(const PendingEntity& p) {
 void fill_polyface_counts(PendingEntity& p) {
     if (!is_polyface(p)) return;
     PolyfaceParts parts = polyface_parts(p);
-    GroupList& g = p.main->groups;
+    GroupList& g = p.main->groups();
     if (group_int(g, 71) == 0) set_group(g, {71, std::int16_t(parts.vertices)});
     if (group_int(g, 72) == 0) set_group(g, {72, std::int16_t(parts.faces.size())});
 }
@@ -148,16 +148,16 @@ Outcome make_block_end(Drawing& d, Construction& st) {
             for (ObjId m : std::vector<ObjId>(found->block->members())) d.unplace(m);
         TableEntry* entry = d.edit_entry(entry_id);
         if (!entry->block) entry->block.emplace();
-        entry->groups = b.groups;
-        entry->xdata = b.xdata;
+        entry->groups() = b.groups;
+        entry->xdata() = b.xdata;
         entry->block->layer = b.layer;
     } else {
         d.ensure_table("BLOCK");
         auto e = std::make_unique<TableEntry>();
         e->type = "BLOCK";
         e->name = name;
-        e->groups = b.groups;
-        e->xdata = b.xdata;
+        e->groups() = b.groups;
+        e->xdata() = b.xdata;
         e->block.emplace();
         e->block->layer = b.layer;
         e->block->block_handle = d.new_handle();
@@ -181,13 +181,13 @@ Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgro
     auto e = std::make_unique<TableEntry>();
     e->type = "DIMSTYLE";
     e->name = upper(*name->str());
-    e->groups = {{70, std::int16_t(group_int(groups, 70))}};
+    e->groups() = {{70, std::int16_t(group_int(groups, 70))}};
     for (const auto& g : groups)
         if (g.code > 0 && g.code != 2 && g.code != 5 && g.code != 70 && g.code != 105 && g.code != 100 &&
             g.code != 102 && g.code != 330 && g.code != 360)
-            e->groups.push_back(g);
+            e->groups().push_back(g);
     if (has_x)
-        if (int err = check_xdata(d, xgroups, e->xdata)) return refused(err);
+        if (int err = check_xdata(d, xgroups, e->xdata())) return refused(err);
     UndoCall step(d);
     d.ensure_table("DIMSTYLE");
     d.place(d.add(std::move(e)));
@@ -222,12 +222,12 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     std::string layer = type == "SEQEND" ? entity_layer(*st.complex->main) : upper(current_layer(d));
     auto e = std::make_unique<Entity>();
     e->type = type;
-    if (int code = normalize_groups(*spec, std::move(given), layer, e->groups)) return refused(code);
-    if (type == "POLYLINE") set_group(e->groups, {66, std::int16_t{1}});
+    if (int code = normalize_groups(*spec, std::move(given), layer, e->groups())) return refused(code);
+    if (type == "POLYLINE") set_group(e->groups(), {66, std::int16_t{1}});
     std::string defining = st.block && !st.block->anonymous ? st.block->name : std::string{};
-    if (int code = check_entity(d, *spec, e->groups, defining)) return refused(code);
+    if (int code = check_entity(d, *spec, e->groups(), defining)) return refused(code);
     if (split.has_xdata)
-        if (int code = check_xdata(d, std::move(split.xdata), e->xdata)) return refused(code);
+        if (int code = check_xdata(d, std::move(split.xdata), e->xdata())) return refused(code);
 
     if (type == "SEQEND") {
         if (is_polyface(*st.complex))
@@ -243,7 +243,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
         st.complex->subs.push_back(std::move(e));
         return RTNORM;
     }
-    bool complex = type == "POLYLINE" || (type == "INSERT" && group_int(e->groups, 66) == 1);
+    bool complex = type == "POLYLINE" || (type == "INSERT" && group_int(e->groups(), 66) == 1);
     PendingEntity p{std::move(e), {}};
     if (complex)
         st.complex = std::move(p);

@@ -68,15 +68,15 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     Xdata x;
     if (split.has_xdata)
         if (int code = check_xdata(d, split.xdata, x)) return refused(code);
-    Xdata merged = e.xdata;
+    Xdata merged = e.xdata();
     merge_xdata(merged, x);
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
     UndoCall step(d);
-    GroupList groups = merge_groups(e.groups, given);
+    GroupList groups = merge_groups(e.groups(), given);
     TableEntry* changed = d.edit_entry(e.id);
     changed->name = name;
-    changed->groups = std::move(groups);
-    changed->xdata = std::move(merged);
+    changed->groups() = std::move(groups);
+    changed->xdata() = std::move(merged);
     return RTNORM;
 }
 
@@ -105,22 +105,22 @@ Outcome modify(Drawing& d, GroupList&& list) {
         if (!identity_code(g.code)) given.push_back(std::move(g));
     upper_names(*spec, given);
     GroupList groups;
-    if (int code = normalize_groups(*spec, merge_groups(e.groups, given), entity_layer(e), groups)) return refused(code);
+    if (int code = normalize_groups(*spec, merge_groups(e.groups(), given), entity_layer(e), groups)) return refused(code);
     if (spec->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
     if (int code = check_entity(d, *spec, groups)) return refused(code);
 
     Xdata x;
     if (split.has_xdata)
         if (int code = check_xdata(d, std::move(split.xdata), x)) return refused(code);
-    Xdata merged = e.xdata;
+    Xdata merged = e.xdata();
     merge_xdata(merged, x);
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
 
     UndoCall step(d);
     ensure_layer(d, group_str(groups, 8));
     Record* changed = d.edit(e.id);
-    changed->groups = std::move(groups);
-    changed->xdata = std::move(merged);
+    changed->groups() = std::move(groups);
+    changed->xdata() = std::move(merged);
     return RTNORM;
 }
 

@@ -24,18 +24,20 @@ void drop_colour(RawTags& tags, std::size_t end) {
 
 }  // namespace
 
-const RawTag* kept_common(const Entity& e, int code) {
-    if (e.kept.empty()) return nullptr;
-    const RawTags& tags = e.kept.front().tags;
+std::optional<RawTag> kept_common(const Entity& e, int code) {
+    thread_local Kept read;
+    const Kept& kept = e.kept_view(read);
+    if (kept.empty()) return std::nullopt;
+    const RawTags& tags = kept.front().tags;
     std::size_t end = entity_part_end(tags);
     for (std::size_t i = 0; i < end; ++i)
-        if (tags[i].code == code) return &tags[i];
-    return nullptr;
+        if (tags[i].code == code) return tags[i];
+    return std::nullopt;
 }
 
 void set_kept_common(Entity& e, int code, std::string value) {
-    if (e.kept.empty()) e.kept.push_back({});
-    RawTags& tags = e.kept.front().tags;
+    if (e.kept().empty()) e.kept().push_back({});
+    RawTags& tags = e.kept().front().tags;
     std::size_t end = entity_part_end(tags);
     for (std::size_t i = 0; i < end; ++i)
         if (tags[i].code == code) {
@@ -51,14 +53,14 @@ void set_kept_common(Entity& e, int code, std::string value) {
 
 void drop_true_colour(Record& r) {
     if (r.kind == RecordKind::TableEntry) {
-        for (auto& k : r.kept) drop_colour(k.tags, k.tags.size());
+        for (auto& k : r.kept()) drop_colour(k.tags, k.tags.size());
         return;
     }
     if (static_cast<const Entity&>(r).foreign) {
-        if (!r.kept.empty()) drop_colour(r.kept.front().tags, entity_part_end(r.kept.front().tags));
+        if (!r.kept().empty()) drop_colour(r.kept().front().tags, entity_part_end(r.kept().front().tags));
         return;
     }
-    for (auto& k : r.kept)
+    for (auto& k : r.kept())
         if (k.subclass == "AcDbEntity") drop_colour(k.tags, k.tags.size());
 }
 

@@ -11,8 +11,8 @@
 namespace planx::db {
 
 // The first tag with this code in the entity part of an entity kept as read (the tags before
-// its second subclass marker), or null.
-const RawTag* kept_common(const Entity& e, int code);
+// its second subclass marker), or none; read without decoding a packed record.
+std::optional<RawTag> kept_common(const Entity& e, int code);
 // Sets that tag, or adds it after the AcDbEntity marker.
 void set_kept_common(Entity& e, int code, std::string value);
 

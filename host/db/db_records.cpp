@@ -48,18 +48,26 @@ const std::vector<ObjId>* container_of(const Drawing& d, const Entity& e) {
 
 std::string entity_layer(const Entity& e) {
     if (e.foreign) {
-        const RawTag* t = kept_common(e, 8);
-        return t != nullptr ? t->value : "0";
+        auto t = kept_common(e, 8);
+        return t ? t->value : "0";
     }
-    return group_str(e.groups, 8, "0");
+    return std::string(e.find_text(8).value_or("0"));
 }
 
 bool entity_in_paper_space(const Entity& e) {
     if (e.foreign) {
-        const RawTag* t = kept_common(e, 67);
-        return t != nullptr && kept_real(*t).value_or(0) == 1;
+        auto t = kept_common(e, 67);
+        return t && kept_real(*t).value_or(0) == 1;
     }
-    return group_int(e.groups, 67) != 0;
+    return record_int(e, 67) != 0;
+}
+
+int record_int(const Record& r, int code, int dflt) {
+    Group g;
+    if (!r.find(code, g)) return dflt;
+    if (const auto* i = std::get_if<std::int16_t>(&g.value)) return *i;
+    if (const auto* l = std::get_if<std::int32_t>(&g.value)) return *l;
+    return dflt;
 }
 
 }  // namespace planx::db

@@ -29,4 +29,7 @@ std::string entity_layer(const Entity& e);
 // Whether the entity is in paper space (group 67).
 bool entity_in_paper_space(const Entity& e);
 
+// group_int of the record's groups, read without decoding a packed record.
+int record_int(const Record& r, int code, int dflt = 0);
+
 }  // namespace planx::db

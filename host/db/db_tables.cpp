@@ -25,7 +25,7 @@ const TableEntry* ensure_layer(Drawing& d, const std::string& name) {
     auto e = std::make_unique<TableEntry>();
     e->type = "LAYER";
     e->name = upper(name);
-    e->groups = {{70, std::int16_t{0}}, {62, std::int16_t{7}}, {6, std::string{"CONTINUOUS"}}};
+    e->groups() = {{70, std::int16_t{0}}, {62, std::int16_t{7}}, {6, std::string{"CONTINUOUS"}}};
     ObjId id = d.add(std::move(e));
     d.place(id);
     return d.table_entry(id);
@@ -33,7 +33,7 @@ const TableEntry* ensure_layer(Drawing& d, const std::string& name) {
 
 bool layer_locked(const Drawing& d, const std::string& name) {
     const TableEntry* e = d.find_entry("LAYER", name);
-    return e != nullptr && (group_int(e->groups, 70) & 4) != 0;
+    return e != nullptr && (group_int(e->groups(), 70) & 4) != 0;
 }
 
 std::string current_layer(const Drawing& d) {
@@ -65,7 +65,7 @@ GroupList entry_view(Drawing& d, const TableEntry& e, bool full) {
         out.emplace_back(0, type);
     }
     out.emplace_back(2, upper(e.name));
-    for (const auto& g : e.groups) {
+    for (const auto& g : e.groups()) {
         if (type == "LAYER" && g.code == 6 && g.str() != nullptr)
             out.emplace_back(6, upper(*g.str()));
         else

@@ -1,6 +1,7 @@
 #include "host/db/db_unused.h"
 
 #include "host/db/db_kinds.h"
+#include "host/db/db_records.h"
 
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace planx::db {
 namespace {
 
 bool droppable(const TableEntry& b) {
-    if (!b.block || (group_int(b.groups, 70) & 1) == 0 || b.name.size() < 2 || layout_block_name(b.name)) return false;
+    if (!b.block || (record_int(b, 70) & 1) == 0 || b.name.size() < 2 || layout_block_name(b.name)) return false;
     std::string p = upper(b.name.substr(0, 2));
     return p == "*U" || p == "*X" || p == "*D";
 }
@@ -18,9 +19,11 @@ bool live(const Entity* e) { return e != nullptr && !e->erased && !e->dead(); }
 
 // The block names an entity refers to by group 2 (INSERT, DIMENSION, and kinds kept as read).
 void names_of(const Entity& e, std::vector<std::string>& out) {
-    if (e.spec().kind == Kind::Insert || e.spec().kind == Kind::Dimension) out.push_back(group_str(e.groups, 2));
+    if (e.spec().kind == Kind::Insert || e.spec().kind == Kind::Dimension)
+        out.emplace_back(e.find_text(2).value_or(""));
+    thread_local Kept kept_read;
     if (e.foreign)
-        for (const auto& k : e.kept)
+        for (const auto& k : e.kept_view(kept_read))
             for (const auto& t : k.tags)
                 if (t.code == 2) out.push_back(t.value);
 }

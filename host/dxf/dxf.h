@@ -8,10 +8,10 @@
 // The program never sees these entries (see dxf_is_layout_block).
 //
 // What a drawing read holds (the database uses the same conventions):
-// - Entity::groups is the program's list: the common groups first (67 only when 1, then 8, 6, 62,
+// - Entity::groups() is the program's list: the common groups first (67 only when 1, then 8, 6, 62,
 //   48, 60), then the kind's groups in file order; no 0, 5, 100, 330, 102 or extended data. Points
 //   are one group (z 0 for 2D points). Groups the model does not hold (lineweight, true colour,
-//   plot style, handles of other objects, newer groups of fixed subclasses ...) are in Entity::kept
+//   plot style, handles of other objects, newer groups of fixed subclasses ...) are in Entity::kept()
 //   under the subclass marker they followed ("" before the first marker: reactor and extension
 //   dictionary braces; an R12 file's unknown groups under the kind's name) and are written back
 //   after that subclass's groups.
@@ -22,6 +22,9 @@
 // - OBJECTS: dictionaries, layouts, plot settings and groups are read as objects (db_objects.h);
 //   every other object, and one of those the model cannot hold exactly, is kept as raw tags.
 // - CLASSES and THUMBNAILIMAGE are kept as raw tags.
+// - Every record read keeps its groups, kept tags and extended data packed in the drawing's store
+//   until something asks for them (db_packed.h); the writer and the whole-drawing scans read them
+//   in place.
 #pragma once
 
 #include "host/db/db_drawing.h"

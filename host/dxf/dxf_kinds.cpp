@@ -99,14 +99,14 @@ bool Subclass::takes(int code) const {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-SubclassList entity_subclasses(const db::Entity& e) {
+SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups) {
     const std::string& t = e.type;
     if (t == "POLYLINE") {
-        int f = db::group_int(e.groups, 70);
+        int f = db::group_int(groups, 70);
         return one(f & 8 ? "AcDb3dPolyline" : f & 16 ? "AcDbPolygonMesh" : f & 64 ? "AcDbPolyFaceMesh" : "AcDb2dPolyline");
     }
     if (t == "VERTEX") {
-        int f = db::group_int(e.groups, 70);
+        int f = db::group_int(groups, 70);
         if ((f & 192) == 128) return one("AcDbFaceRecord");
         return two("AcDbVertex", Subclass{f & 32    ? "AcDb3dPolylineVertex"
                                           : (f & 192) == 192 ? "AcDbPolyFaceMeshVertex"
@@ -115,14 +115,14 @@ SubclassList entity_subclasses(const db::Entity& e) {
                                           {}});
     }
     if (t == "INSERT") {
-        bool multi = db::group_int(e.groups, 70, 1) > 1 || db::group_int(e.groups, 71, 1) > 1;
+        bool multi = db::group_int(groups, 70, 1) > 1 || db::group_int(groups, 71, 1) > 1;
         return one(multi ? "AcDbMInsertBlock" : "AcDbBlockReference");
     }
     if (t == "DIMENSION") {
         static constexpr std::string_view kNames[] = {
             "AcDbAlignedDimension", "AcDbAlignedDimension",       "AcDb2LineAngularDimension", "AcDbDiametricDimension",
             "AcDbRadialDimension",  "AcDb3PointAngularDimension", "AcDbOrdinateDimension"};
-        int type = db::group_int(e.groups, 70) & 15;
+        int type = db::group_int(groups, 70) & 15;
         if (type > 6) return one("AcDbDimension");
         SubclassList l{{rest("AcDbDimension"), Subclass{kNames[type], fixed_list("DIMENSION", kNames[type])->codes}}, 2};
         if (type == 0) l.items[l.count++] = Subclass{"AcDbRotatedDimension", {-1}};

@@ -38,9 +38,9 @@ struct SubclassList {
     int count = 0;
 };
 
-// The subclasses an entity of this kind is written with (its flags decide for POLYLINE, VERTEX,
-// INSERT and DIMENSION).
-SubclassList entity_subclasses(const db::Entity& e);
+// The subclasses an entity of this kind is written with (its flags, in `groups`, decide for
+// POLYLINE, VERTEX, INSERT and DIMENSION).
+SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups);
 
 // The subclass marker of a table's entries ("AcDbLayerTableRecord").
 std::string_view table_subclass(std::string_view table);

@@ -26,7 +26,7 @@ bool live(const db::Entity* e) { return e != nullptr && !e->erased; }
 
 void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entity>>& subs) {
     db::GroupList common, data;
-    for (auto& g : e.groups) (is_common_code(g.code) && data.empty() ? common : data).push_back(std::move(g));
+    for (auto& g : e.groups()) (is_common_code(g.code) && data.empty() ? common : data).push_back(std::move(g));
 
     struct Vertex {
         double x = 0, y = 0;
@@ -59,20 +59,20 @@ void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entit
     }
 
     e.type = "POLYLINE";
-    e.groups = common;
-    e.groups.emplace_back(66, std::int16_t{1});
-    e.groups.emplace_back(10, db::Point3{0, 0, elevation});
-    if (thickness != 0) e.groups.emplace_back(39, thickness);
-    e.groups.emplace_back(70, static_cast<std::int16_t>(flags & (1 | 128)));
+    e.groups() = common;
+    e.groups().emplace_back(66, std::int16_t{1});
+    e.groups().emplace_back(10, db::Point3{0, 0, elevation});
+    if (thickness != 0) e.groups().emplace_back(39, thickness);
+    e.groups().emplace_back(70, static_cast<std::int16_t>(flags & (1 | 128)));
     if (width && *width != 0) {
-        e.groups.emplace_back(40, *width);
-        e.groups.emplace_back(41, *width);
+        e.groups().emplace_back(40, *width);
+        e.groups().emplace_back(41, *width);
     }
-    if (extrusion) e.groups.emplace_back(210, *extrusion);
+    if (extrusion) e.groups().emplace_back(210, *extrusion);
     // Only what belongs to the entity as a whole carries over; the rest described the vertex array.
     // An empty run under the lightweight subclass says where the polyline came from.
-    std::erase_if(e.kept, [](const db::KeptTags& k) { return !k.subclass.empty() && k.subclass != "AcDbEntity"; });
-    e.kept.push_back({std::string(kLightweight), {}});
+    std::erase_if(e.kept(), [](const db::KeptTags& k) { return !k.subclass.empty() && k.subclass != "AcDbEntity"; });
+    e.kept().push_back({std::string(kLightweight), {}});
 
     db::GroupList vertex_common;
     for (const auto& g : common)
@@ -80,62 +80,72 @@ void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entit
     for (const auto& v : vertices) {
         auto vx = std::make_unique<db::Entity>();
         vx->type = "VERTEX";
-        vx->groups = common;
-        vx->groups.emplace_back(10, db::Point3{v.x, v.y, elevation});
-        if (v.start) vx->groups.emplace_back(40, *v.start);
-        if (v.end) vx->groups.emplace_back(41, *v.end);
-        if (v.bulge != 0) vx->groups.emplace_back(42, v.bulge);
-        vx->groups.emplace_back(70, std::int16_t{0});
+        vx->groups() = common;
+        vx->groups().emplace_back(10, db::Point3{v.x, v.y, elevation});
+        if (v.start) vx->groups().emplace_back(40, *v.start);
+        if (v.end) vx->groups().emplace_back(41, *v.end);
+        if (v.bulge != 0) vx->groups().emplace_back(42, v.bulge);
+        vx->groups().emplace_back(70, std::int16_t{0});
         subs.push_back(std::move(vx));
     }
     auto end = std::make_unique<db::Entity>();
     end->type = "SEQEND";
-    end->groups = vertex_common;
+    end->groups() = vertex_common;
     subs.push_back(std::move(end));
 }
 
 bool written_lightweight(const db::Drawing& d, const db::Entity& e) {
     if (e.type != "POLYLINE" || e.foreign) return false;
-    if (std::none_of(e.kept.begin(), e.kept.end(), [](const db::KeptTags& k) { return k.subclass == kLightweight; }))
+    // Read without decoding: the writer asks of every polyline, also of those read and not changed.
+    thread_local db::Kept kept_read;
+    const db::Kept& kept = e.kept_view(kept_read);
+    if (std::none_of(kept.begin(), kept.end(), [](const db::KeptTags& k) { return k.subclass == kLightweight; }))
         return false;
+    thread_local db::GroupList groups_read, vertex_read;
+    const db::GroupList& groups = e.groups_view(groups_read);
     // Still a plain 2D polyline: closed and linetype generation are the only flags it may carry,
     // and one width for the whole of it.
-    if ((db::group_int(e.groups, 70) & ~(1 | 128)) != 0 || !only_codes(e.groups, {66, 10, 39, 40, 41, 70, 210}))
+    if ((db::group_int(groups, 70) & ~(1 | 128)) != 0 || !only_codes(groups, {66, 10, 39, 40, 41, 70, 210}))
         return false;
-    if (db::group_real(e.groups, 40) != db::group_real(e.groups, 41)) return false;
-    db::Point3 at = db::group_point(e.groups, 10);
+    if (db::group_real(groups, 40) != db::group_real(groups, 41)) return false;
+    db::Point3 at = db::group_point(groups, 10);
     if (at[0] != 0 || at[1] != 0) return false;
     for (auto id : e.subs) {
         const db::Entity* v = d.entity(id);
         if (!live(v) || v->type == "SEQEND") continue;
-        if (v->type != "VERTEX" || v->foreign || !v->xdata.empty() || !v->kept.empty()) return false;
-        if (db::group_int(v->groups, 70) != 0 || !only_codes(v->groups, {10, 40, 41, 42, 70})) return false;
-        if (db::group_point(v->groups, 10)[2] != at[2]) return false;
+        if (v->type != "VERTEX" || v->foreign || v->has_xdata() || v->has_kept()) return false;
+        const db::GroupList& vertex = v->groups_view(vertex_read);
+        if (db::group_int(vertex, 70) != 0 || !only_codes(vertex, {10, 40, 41, 42, 70})) return false;
+        if (db::group_point(vertex, 10)[2] != at[2]) return false;
     }
     return true;
 }
 
 void write_lwpolyline_data(const db::Drawing& d, const db::Entity& e, Out& o) {
+    thread_local db::GroupList groups_read, vertex_read;
+    thread_local db::Kept kept_read;
+    const db::GroupList& groups = e.groups_view(groups_read);
     std::vector<const db::Entity*> vertices;
     for (auto id : e.subs)
         if (const db::Entity* v = d.entity(id); live(v) && v->type == "VERTEX") vertices.push_back(v);
     o.raw(100, kLightweight);
     o.integer(90, static_cast<std::int64_t>(vertices.size()));
-    o.integer(70, db::group_int(e.groups, 70));
-    if (const db::Group* w = db::find_group(e.groups, 40); w != nullptr && db::group_real(e.groups, 40) != 0)
-        o.real(43, db::group_real(e.groups, 40));
-    double elevation = db::group_point(e.groups, 10)[2];
+    o.integer(70, db::group_int(groups, 70));
+    if (const db::Group* w = db::find_group(groups, 40); w != nullptr && db::group_real(groups, 40) != 0)
+        o.real(43, db::group_real(groups, 40));
+    double elevation = db::group_point(groups, 10)[2];
     if (elevation != 0) o.real(38, elevation);
-    if (const db::Group* t = db::find_group(e.groups, 39)) o.group(*t);
+    if (const db::Group* t = db::find_group(groups, 39)) o.group(*t);
     for (const db::Entity* v : vertices) {
-        db::Point3 p = db::group_point(v->groups, 10);
+        const db::GroupList& vertex = v->groups_view(vertex_read);
+        db::Point3 p = db::group_point(vertex, 10);
         o.point(10, p, true);
         for (int code : {40, 41})
-            if (const db::Group* g = db::find_group(v->groups, code)) o.group(*g);
-        if (double bulge = db::group_real(v->groups, 42); bulge != 0) o.real(42, bulge);
+            if (const db::Group* g = db::find_group(vertex, code)) o.group(*g);
+        if (double bulge = db::group_real(vertex, 42); bulge != 0) o.real(42, bulge);
     }
-    if (const db::Group* x = db::find_group(e.groups, 210)) o.group(*x);
-    for (const auto& k : e.kept)
+    if (const db::Group* x = db::find_group(groups, 210)) o.group(*x);
+    for (const auto& k : e.kept_view(kept_read))
         if (k.subclass == kLightweight)
             for (const auto& t : k.tags) o.raw(t.code, t.value);
 }

@@ -19,7 +19,7 @@ db::ObjId add_entry(Drawing& d, std::string_view table, std::string name, db::Gr
     auto e = std::make_unique<db::TableEntry>();
     e->type = d.ensure_table(table).name;
     e->name = std::move(name);
-    e->groups = std::move(groups);
+    e->groups() = std::move(groups);
     db::ObjId id = d.add(std::move(e));
     d.place(id, at);
     return id;
@@ -56,17 +56,18 @@ void named_entries(Drawing& d, const std::vector<db::ObjId>* changed) {
     // as drawings have them, are noted once.
     std::set<std::string_view> app_names, layers;  // views into the records' own strings
     std::string_view last_app, last_layer;
+    auto note_app = [&](std::string_view app) {
+        if (app != last_app) app_names.insert(last_app = app);
+    };
     auto note_x = [&](const db::Xdata& x) {
-        for (const auto& s : x)
-            if (s.app != last_app) app_names.insert(last_app = s.app);
+        for (const auto& s : x) note_app(s.app);
     };
     auto note_entity = [&](db::ObjId id, auto& self) -> void {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased) return;
-        note_x(e->xdata);
+        e->each_xdata_app(note_app);
         if (!e->foreign) {
-            const db::Group* g = db::find_group(e->groups, 8);
-            std::string_view layer = g != nullptr && g->str() != nullptr ? std::string_view(*g->str()) : "0";
+            std::string_view layer = e->find_text(8).value_or("0");
             if (layer != last_layer) layers.insert(last_layer = layer);
         }
         for (auto s : e->subs) self(s, self);
@@ -82,7 +83,7 @@ void named_entries(Drawing& d, const std::vector<db::ObjId>* changed) {
         for (auto id : t.entries()) {
             const db::TableEntry* e = d.table_entry(id);
             if (e == nullptr || e->erased) continue;
-            note_x(e->xdata);
+            e->each_xdata_app(note_app);
             if (e->block) {
                 note_x(e->block->record_xdata);
                 if (changed == nullptr)
@@ -133,8 +134,8 @@ void close_complex(Drawing& d, db::ObjId id) {
     if ((e->type == "INSERT" && !parts) || (last != nullptr && last->type == "SEQEND")) return;
     auto end = std::make_unique<db::Entity>();
     end->type = "SEQEND";
-    for (const auto& g : e->groups)
-        if (g.code == 67 || g.code == 8) end->groups.push_back(g);
+    for (const auto& g : e->groups())
+        if (g.code == 67 || g.code == 8) end->groups().push_back(g);
     end->owner = id;
     end->block = e->block;
     db::ObjId sid = d.add(std::move(end));

@@ -106,7 +106,7 @@ std::unique_ptr<db::Entity> read_foreign(Lexer& lx, std::unique_ptr<db::Entity> 
             handle = true;
             continue;
         }
-        keep_tag(e->kept, "", t);
+        keep_tag(e->kept(), "", t);
     }
     return e;
 }
@@ -138,7 +138,7 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* 
         std::string_view kept_under = r13 ? sub : type;  // R12 has no markers: the kind's own part
         // An embedded object runs to the next subclass marker or to the extended data.
         if (embedded && t.code != 100 && t.code != 1001) {
-            keep_tag(e->kept, kept_under, t);
+            keep_tag(e->kept(), kept_under, t);
             continue;
         }
         switch (t.code) {
@@ -152,16 +152,16 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* 
             continue;
         case 101:  // an embedded object: kept whole with the rest of the entity
             embedded = true;
-            keep_tag(e->kept, kept_under, t);
+            keep_tag(e->kept(), kept_under, t);
             continue;
         case 102:
-            read_brace(lx, t, e->kept, sub);
+            read_brace(lx, t, e->kept(), sub);
             continue;
         case 1001:
             if (structural)
-                read_xdata_raw(lx, t, e->kept, kept_under);
+                read_xdata_raw(lx, t, e->kept(), kept_under);
             else
-                read_xdata(lx, t, e->xdata);
+                read_xdata(lx, t, e->xdata());
             continue;
         default: break;
         }
@@ -181,7 +181,7 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* 
             continue;
         }
         if ((r13 && (sub == "AcDbEntity" || is_kept_in_subclass(type, sub, t.code))) || is_kept_code(type, t.code)) {
-            keep_tag(e->kept, kept_under, t);
+            keep_tag(e->kept(), kept_under, t);
             continue;
         }
         if (db::point_y_code(t.code) != 0)
@@ -191,11 +191,11 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* 
     }
     std::size_t n = s.kind.size();
     for (const auto& c : s.common) n += c.size();
-    e->groups.reserve(n);
+    e->groups().reserve(n);
     for (auto& c : s.common)
-        for (auto& g : c) e->groups.push_back(std::move(g));
-    for (auto& g : s.kind) e->groups.push_back(std::move(g));
-    dxf_groups_to_radians(e->type, e->groups);
+        for (auto& g : c) e->groups().push_back(std::move(g));
+    for (auto& g : s.kind) e->groups().push_back(std::move(g));
+    dxf_groups_to_radians(e->type, e->groups());
     return e;
 }
 

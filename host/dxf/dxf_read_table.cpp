@@ -19,11 +19,11 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
             r13 = true;
             sub = t.value;
         } else if (t.code == 102) {
-            read_brace(lx, t, e->kept, sub);
+            read_brace(lx, t, e->kept(), sub);
         } else if (t.code == 330 && !r13 && !owner) {
             owner = true;
         } else if (t.code == 1001) {
-            read_xdata(lx, t, e->xdata);
+            read_xdata(lx, t, e->xdata());
         } else if (t.code >= 1000) {
             fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
         } else if (t.code == 2 && !named && sub != "AcDbSymbolTableRecord") {  // the name is the record's own
@@ -31,15 +31,15 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
             named = true;
         } else if (all_kept || is_kept_code(table, t.code)) {
             if (!all_kept && t.code != 999) parse_value(t);
-            keep_tag(e->kept, r13 ? sub : table_subclass(table), t);
+            keep_tag(e->kept(), r13 ? sub : table_subclass(table), t);
         } else if (db::point_y_code(t.code) != 0) {
-            e->groups.emplace_back(t.code, read_point(lx, t));
+            e->groups().emplace_back(t.code, read_point(lx, t));
         } else {
-            e->groups.emplace_back(t.code, parse_value(t));
+            e->groups().emplace_back(t.code, parse_value(t));
         }
     }
     if (!named) fail(head.line, quote(head.value) + " table entry without a name (group 2)");
-    dxf_groups_to_radians(table, e->groups);
+    dxf_groups_to_radians(table, e->groups());
     return e;
 }
 

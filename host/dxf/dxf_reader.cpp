@@ -50,7 +50,9 @@ public:
     std::unique_ptr<db::Drawing> run();
 
 private:
+    // Each record read is packed at once, so that a drawing being read holds no list per record.
     ObjId put(std::unique_ptr<db::Record> r) {
+        d_->pack(*r);
         recs_.push_back(std::move(r));
         return recs_.size();
     }
@@ -397,7 +399,7 @@ void Reader::table(const Tag& head) {
             if (records_.count(key) != 0) continue;
             d_->note_handle(e->handle);
             if (e->handle != 0) record_names_[e->handle] = key;
-            records_[key] = {std::move(e->name), e->handle, std::move(e->kept), std::move(e->xdata), false};
+            records_[key] = {std::move(e->name), e->handle, std::move(e->kept()), std::move(e->xdata()), false};
             record_order_.push_back(key);
             continue;
         }
@@ -456,7 +458,7 @@ void Reader::block(const Tag& t) {
         blk = read_entity(lx_, t, &owner);
         bool named = false;
         db::Kept common;
-        for (auto& g : blk->groups) {
+        for (auto& g : blk->groups()) {
             if (g.code == 8) {
                 if (const auto* s = g.str()) parts.layer = *s;
             } else if (g.code == 2 && !named) {
@@ -469,7 +471,7 @@ void Reader::block(const Tag& t) {
                 append_value(text, g.value);
                 common.push_back(db::KeptTags{"AcDbEntity", {{g.code, text}}});
             } else {
-                entry->groups.push_back(std::move(g));
+                entry->groups().push_back(std::move(g));
             }
         }
         parts.block_kept.insert(parts.block_kept.begin(), common.begin(), common.end());
@@ -491,8 +493,8 @@ void Reader::block(const Tag& t) {
     if (same_layout(entry->name, "*Model_Space")) entry->name = "*Model_Space";
     if (same_layout(entry->name, "*Paper_Space")) entry->name = "*Paper_Space";
     parts.block_handle = blk->handle;
-    parts.block_kept.insert(parts.block_kept.end(), std::make_move_iterator(blk->kept.begin()),
-                            std::make_move_iterator(blk->kept.end()));
+    parts.block_kept.insert(parts.block_kept.end(), std::make_move_iterator(blk->kept().begin()),
+                            std::make_move_iterator(blk->kept().end()));
     d_->note_handle(blk->handle);
     // A block's record is its owner; files without owners pair them by name.
     auto by_owner = record_names_.find(owner);
@@ -526,9 +528,9 @@ void Reader::block(const Tag& t) {
     if (skipped("the ENDBLK" + line_text(end.line) + " is skipped")) return;
     e->block->endblk_handle = endblk->handle;
     d_->note_handle(endblk->handle);
-    for (auto& g : endblk->groups)
+    for (auto& g : endblk->groups())
         if (g.code == 67) e->block->endblk_kept.push_back({"AcDbEntity", {{67, "1"}}});
-    for (auto& k : endblk->kept) e->block->endblk_kept.push_back(std::move(k));
+    for (auto& k : endblk->kept()) e->block->endblk_kept.push_back(std::move(k));
 }
 
 void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vector<ObjId>& out) {
@@ -596,7 +598,7 @@ std::unique_ptr<db::Entity> Reader::complex_entity(const Tag& head, std::vector<
     } else if (e->type == "POLYLINE" || e->type == "INSERT") {
         const char* part = e->type == "POLYLINE" ? "VERTEX" : "ATTRIB";
         Tag t;
-        bool follows = e->type == "POLYLINE" || db::group_int(e->groups, 66) == 1 ||
+        bool follows = e->type == "POLYLINE" || db::group_int(e->groups(), 66) == 1 ||
                        (lx_.peek(t) && t.code == 0 && t.value == part);
         if (follows) {
             while (lx_.peek(t) && t.code == 0 && t.value == part)
@@ -607,8 +609,8 @@ std::unique_ptr<db::Entity> Reader::complex_entity(const Tag& head, std::vector<
                 broken(head.line, e->type + " without its SEQEND", "one is added");
                 auto end = std::make_unique<db::Entity>();
                 end->type = "SEQEND";
-                for (const auto& g : e->groups)
-                    if (g.code == 67 || g.code == 8) end->groups.push_back(g);
+                for (const auto& g : e->groups())
+                    if (g.code == 67 || g.code == 8) end->groups().push_back(g);
                 subs.push_back(std::move(end));
             }
         }
@@ -639,7 +641,7 @@ std::unique_ptr<db::Entity> Reader::kept_as_read(const Lexer::Mark& at) {
                 d_->note_handle(h);
                 others_.insert(h);
             }
-            keep_tag(e->kept, "", t);
+            keep_tag(e->kept(), "", t);
         }
     };
     take_tags(true);
@@ -647,7 +649,7 @@ std::unique_ptr<db::Entity> Reader::kept_as_read(const Lexer::Mark& at) {
         const char* part = e->type == "POLYLINE" ? "VERTEX" : "ATTRIB";
         for (Tag t; lx_.peek(t) && t.code == 0 && (t.value == part || t.value == "SEQEND");) {
             t = lx_.next();
-            keep_tag(e->kept, "", t);
+            keep_tag(e->kept(), "", t);
             take_tags(false);
             if (t.value == "SEQEND") break;
         }
@@ -659,9 +661,9 @@ ObjId Reader::store(std::unique_ptr<db::Entity> e, std::vector<std::unique_ptr<d
                     int space) {
     auto place = [&](db::Entity& x) {
         x.block = block;
-        bool has67 = db::find_group(x.groups, 67) != nullptr;
-        if (space == 1 && !has67) x.groups.insert(x.groups.begin(), db::Group{67, std::int16_t{1}});
-        if (space == -1 && has67) db::erase_groups(x.groups, 67);
+        bool has67 = db::find_group(x.groups(), 67) != nullptr;
+        if (space == 1 && !has67) x.groups().insert(x.groups().begin(), db::Group{67, std::int16_t{1}});
+        if (space == -1 && has67) db::erase_groups(x.groups(), 67);
     };
     place(*e);
     ObjId id = put(std::move(e));
@@ -683,6 +685,7 @@ void Reader::finish() {
         others_.insert(h);
     };
 
+    d_->reserve(recs_.size());
     std::vector<ObjId> ids(recs_.size() + 1, 0);
     for (std::size_t i = 0; i < recs_.size(); ++i) {
         auto& r = recs_[i];
@@ -716,7 +719,7 @@ void Reader::finish() {
         entry->type = "BLOCK";
         entry->name = info.name;
         entry->handle = d_->by_handle(info.handle) != 0 || others_.count(info.handle) != 0 ? 0 : info.handle;
-        entry->groups = {{70, std::int16_t{0}}, {10, db::Point3{0, 0, 0}}};
+        entry->groups() = {{70, std::int16_t{0}}, {10, db::Point3{0, 0, 0}}};
         entry->block.emplace();
         entry->block->record_kept = std::move(info.kept);
         entry->block->record_xdata = std::move(info.xdata);

@@ -133,7 +133,11 @@ void tables(const db::Drawing& d, const Skipped& skipped, Out& o) {
                 static const db::GroupList kNone;
                 table_record(type, e->handle, t->handle, e->name, kNone, e->block->record_kept, e->block->record_xdata, o);
             } else {
-                table_record(type, e->handle, t->handle, e->name, e->groups, e->kept, e->xdata, o);
+                thread_local db::GroupList groups;
+                thread_local db::Kept kept;
+                thread_local db::Xdata x;
+                table_record(type, e->handle, t->handle, e->name, e->groups_view(groups), e->kept_view(kept),
+                             e->xdata_view(x), o);
             }
         }
         o.raw(0, "ENDTAB");
@@ -160,32 +164,40 @@ void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o
 
 void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     bool lightweight = written_lightweight(d, e);
+    // A record read and not changed since is written from its packed form, read into lists kept
+    // from record to record: the drawing stays as small as it was read.
+    thread_local db::GroupList groups_read;
+    thread_local db::Kept kept_read;
+    thread_local db::Xdata xdata_read;
+    const db::GroupList& groups = e.groups_view(groups_read);
+    const db::Kept& kept = e.kept_view(kept_read);
+    const db::Xdata& x = e.xdata_view(xdata_read);
     o.raw(0, lightweight ? "LWPOLYLINE" : e.type);
     o.handle(5, e.handle);
     if (e.foreign) {
-        for (const auto& k : e.kept)
+        for (const auto& k : kept)
             for (const auto& t : k.tags) o.raw(t.code, t.value);
         return;
     }
-    kept_of(o, e.kept, "");
+    kept_of(o, kept, "");
     o.handle(330, owner);
     o.raw(100, "AcDbEntity");
     // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
     std::size_t lead = 0;
-    while (lead < e.groups.size() && is_common_code(e.groups[lead].code)) ++lead;
+    while (lead < groups.size() && is_common_code(groups[lead].code)) ++lead;
     auto common = [&](std::size_t i) {
-        return i < lead || (is_common_code(e.groups[i].code) && !(e.type == "MTEXT" && e.groups[i].code == 48));
+        return i < lead || (is_common_code(groups[i].code) && !(e.type == "MTEXT" && groups[i].code == 48));
     };
-    for (std::size_t i = 0; i < e.groups.size(); ++i)
-        if (common(i) && (e.groups[i].code != 67 || db::group_int(e.groups, 67) == 1)) o.group(e.groups[i]);
-    kept_of(o, e.kept, "AcDbEntity");
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (common(i) && (groups[i].code != 67 || db::group_int(groups, 67) == 1)) o.group(groups[i]);
+    kept_of(o, kept, "AcDbEntity");
     if (lightweight) {
         write_lwpolyline_data(d, e, o);
-        xdata(o, e.xdata);
+        xdata(o, x);
         return;
     }
 
-    SubclassList subs = entity_subclasses(e);
+    SubclassList subs = entity_subclasses(e, groups);
     // 66 says whether sub-entities follow: written from what follows, not from the list.
     bool complex = e.type == "POLYLINE" || (e.type == "INSERT" && has_subs(d, e));
     bool own66 = e.type == "POLYLINE" || e.type == "INSERT";
@@ -200,16 +212,16 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
         const Subclass& s = subs.items[k];
         o.raw(100, s.name);
         if (k == 0 && complex) o.integer(66, 1);
-        for (std::size_t i = 0; i < e.groups.size(); ++i)
-            if (!common(i) && owner_of(e.groups[i].code) == k && !(own66 && e.groups[i].code == 66))
-                file_group(o, e.type, e.groups[i], is_2d_entity_point(e.type, e.groups[i].code));
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (!common(i) && owner_of(groups[i].code) == k && !(own66 && groups[i].code == 66))
+                file_group(o, e.type, groups[i], is_2d_entity_point(e.type, groups[i].code));
         bool first_of_name = true;
         for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
-        if (first_of_name) kept_of(o, e.kept, s.name);
+        if (first_of_name) kept_of(o, kept, s.name);
         // Kept tags of subclasses this entity is not written with (an R12 kind's own part, or a
         // marker of another layout) go with its main subclass, where they read back.
         if (k == 0)
-            for (const auto& kt : e.kept) {
+            for (const auto& kt : kept) {
                 if (kt.subclass.empty() || kt.subclass == "AcDbEntity") continue;
                 bool written = false;
                 for (int j = 0; j < subs.count; ++j) written = written || subs.items[j].name == kt.subclass;
@@ -217,8 +229,8 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
                     for (const auto& t : kt.tags) o.raw(t.code, t.value);
             }
     }
-    if (subs.count == 0) other_kept(o, e.kept, {"AcDbEntity"});
-    xdata(o, e.xdata);
+    if (subs.count == 0) other_kept(o, kept, {"AcDbEntity"});
+    xdata(o, x);
 }
 
 Handle layout_record(const db::Drawing& d, std::string_view name) {
@@ -232,22 +244,24 @@ void blocks(const db::Drawing& d, const Skipped& skipped, Out& o) {
         const db::TableEntry* b = d.table_entry(id);
         if (!live(b) || !b->block || skipped.contains(id)) continue;
         const db::BlockParts& p = *b->block;
+        thread_local db::GroupList block_groups;
+        const db::GroupList& groups = b->groups_view(block_groups);
         o.raw(0, "BLOCK");
         o.handle(5, p.block_handle);
         kept_of(o, p.block_kept, "");
         o.handle(330, b->handle);
         o.raw(100, "AcDbEntity");
         kept_of(o, p.block_kept, "AcDbEntity");
-        for (const auto& g : b->groups)
+        for (const auto& g : groups)
             if (is_common_code(g.code) && g.code != 8) o.group(g);
         o.str(8, p.layer);
         o.raw(100, "AcDbBlockBegin");
         o.str(2, b->name);
-        o.integer(70, db::group_int(b->groups, 70));
-        o.point(10, db::group_point(b->groups, 10));
+        o.integer(70, db::group_int(groups, 70));
+        o.point(10, db::group_point(groups, 10));
         o.str(3, b->name);
-        if (const db::Group* x = db::find_group(b->groups, 1)) o.group(*x);
-        for (const auto& g : b->groups)
+        if (const db::Group* x = db::find_group(groups, 1)) o.group(*x);
+        for (const auto& g : groups)
             if (g.code != 70 && g.code != 10 && g.code != 1 && g.code != 2 && g.code != 3 && !is_common_code(g.code))
                 o.group(g);
         kept_of(o, p.block_kept, "AcDbBlockBegin");
@@ -274,7 +288,7 @@ void entities(const db::Drawing& d, Out& o) {
     for (auto id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (!live(e) || e->owner != 0) continue;
-        entity_tree(d, *e, db::group_int(e->groups, 67) == 1 ? paper : model, o);
+        entity_tree(d, *e, db::record_int(*e, 67) == 1 ? paper : model, o);
     }
     o.raw(0, "ENDSEC");
 }

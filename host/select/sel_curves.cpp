@@ -19,9 +19,9 @@ Vec2 xy(const Vec3& p) { return {p[0], p[1]}; }
 
 std::optional<EntityCurves> line(const db::Entity& e) {
     EntityCurves c;
-    c.plane = sel_ecs(e.groups);
-    Vec3 a = geom::geom_from_wcs(c.plane, db::group_point(e.groups, 10), false);
-    Vec3 b = geom::geom_from_wcs(c.plane, db::group_point(e.groups, 11), false);
+    c.plane = sel_ecs(e.groups());
+    Vec3 a = geom::geom_from_wcs(c.plane, db::group_point(e.groups(), 10), false);
+    Vec3 b = geom::geom_from_wcs(c.plane, db::group_point(e.groups(), 11), false);
     if (std::abs(a[2] - b[2]) > kFlat * (1 + std::abs(a[2]))) return std::nullopt;
     c.elevation = a[2];
     c.path.pieces.push_back(geom::curve_line(xy(a), xy(b)));
@@ -30,44 +30,44 @@ std::optional<EntityCurves> line(const db::Entity& e) {
 
 std::optional<EntityCurves> arc(const db::Entity& e, bool full) {
     EntityCurves c;
-    c.plane = sel_ecs(e.groups);
-    Vec3 centre = db::group_point(e.groups, 10);
-    double r = db::group_real(e.groups, 40);
+    c.plane = sel_ecs(e.groups());
+    Vec3 centre = db::group_point(e.groups(), 10);
+    double r = db::group_real(e.groups(), 40);
     c.elevation = centre[2];
     c.path.pieces.push_back(full ? geom::curve_circle(xy(centre), r)
-                                 : geom::curve_arc_ccw(xy(centre), r, db::group_real(e.groups, 50),
-                                                       db::group_real(e.groups, 51)));
+                                 : geom::curve_arc_ccw(xy(centre), r, db::group_real(e.groups(), 50),
+                                                       db::group_real(e.groups(), 51)));
     c.path.closed = full;
     return c;
 }
 
 std::optional<EntityCurves> ellipse(const db::Entity& e) {
     EntityCurves c;
-    c.plane = sel_ecs(e.groups);
-    Vec3 centre = geom::geom_from_wcs(c.plane, db::group_point(e.groups, 10), false);
-    Vec3 major = geom::geom_from_wcs(c.plane, db::group_point(e.groups, 11), true);
+    c.plane = sel_ecs(e.groups());
+    Vec3 centre = geom::geom_from_wcs(c.plane, db::group_point(e.groups(), 10), false);
+    Vec3 major = geom::geom_from_wcs(c.plane, db::group_point(e.groups(), 11), true);
     c.elevation = centre[2];
-    geom::Curve k = geom::curve_ellipse(xy(centre), xy(major), db::group_real(e.groups, 40, 1),
-                                        db::group_real(e.groups, 41), db::group_real(e.groups, 42, 2 * std::numbers::pi));
+    geom::Curve k = geom::curve_ellipse(xy(centre), xy(major), db::group_real(e.groups(), 40, 1),
+                                        db::group_real(e.groups(), 41), db::group_real(e.groups(), 42, 2 * std::numbers::pi));
     c.path.closed = geom::curve_closed(k);
     c.path.pieces.push_back(k);
     return c;
 }
 
 std::optional<EntityCurves> polyline(const db::Drawing& d, const db::Entity& e) {
-    int flags = db::group_int(e.groups, 70);
+    int flags = db::group_int(e.groups(), 70);
     if (flags & (8 | 16 | 64)) return std::nullopt;  // 3D polylines and meshes lie in no one plane
     EntityCurves c;
-    c.plane = sel_ecs(e.groups);
-    c.elevation = db::group_point(e.groups, 10)[2];
+    c.plane = sel_ecs(e.groups());
+    c.elevation = db::group_point(e.groups(), 10)[2];
     std::vector<Vec2> pts;
     std::vector<double> bulges;
     for (db::ObjId s : e.subs) {
         const db::Entity* v = d.entity(s);
         if (v == nullptr || v->dead() || v->spec().kind != db::Kind::Vertex) continue;
-        if (db::group_int(v->groups, 70) & 16) continue;  // a spline's frame, not drawn
-        pts.push_back(xy(db::group_point(v->groups, 10)));
-        bulges.push_back(db::group_real(v->groups, 42));
+        if (db::group_int(v->groups(), 70) & 16) continue;  // a spline's frame, not drawn
+        pts.push_back(xy(db::group_point(v->groups(), 10)));
+        bulges.push_back(db::group_real(v->groups(), 42));
     }
     if (pts.size() < 2) return std::nullopt;
     c.path = geom::curve_path_from_bulges(pts, bulges, (flags & 1) != 0);

@@ -152,8 +152,7 @@ bool FilterNode::eval(const db::GroupList& view, const db::Entity& e) const {
     case Apps:
         for (const auto& pattern : apps) {
             bool found = false;
-            for (const auto& sec : e.xdata)
-                if (geom::geom_wcmatch(db::upper(sec.app), pattern)) found = true;
+            e.each_xdata_app([&](std::string_view app) { found = found || geom::geom_wcmatch(db::upper(app), pattern); });
             if (!found) return false;
         }
         return true;
@@ -316,13 +315,14 @@ bool passes_early(const FilterNode& n, const db::Entity& e) {
     if (n.kind == FilterNode::Apps) return n.eval({}, e);
     const auto* want = std::get_if<std::string>(&n.want.value);
     if (n.want.code == 0) return want == nullptr || test_text(n, *want, e.type);
-    bool any = false;
-    for (const auto& g : e.groups)
-        if (g.code == 8) {
-            any = true;
-            if (test_value(n, g)) return true;
-        }
-    return !any && (want == nullptr || test_text(n, *want, "0"));
+    bool any = false, passed = false;
+    e.each_group([&](const db::Group& g) {
+        if (g.code != 8) return true;
+        any = true;
+        passed = test_value(n, g);
+        return !passed;
+    });
+    return passed || (!any && (want == nullptr || test_text(n, *want, "0")));
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ double pixels_to_units(int pixels) {
 bool layer_visible(const db::Drawing& d, const db::Entity& e) {
     const db::TableEntry* l = d.find_entry("LAYER", db::entity_layer(e));
     if (l == nullptr) return true;
-    if (db::group_int(l->groups, 70) & 1) return false;  // frozen
-    return db::group_int(l->groups, 62, 7) >= 0;         // a negative colour is off
+    if (db::group_int(l->groups(), 70) & 1) return false;  // frozen
+    return db::group_int(l->groups(), 62, 7) >= 0;         // a negative colour is off
 }
 
 bool in_paper_space() { return host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1; }

@@ -164,7 +164,7 @@ std::optional<UnderlayModel> parse_underlay(const Tags<Tag>& t) {
 // An underlay written without its scales or rotation (they are then 1 and 0) gets them, in their
 // place after its point, so that a transform has them to change.
 void complete_underlay(db::Entity& e) {
-    for (auto& k : e.kept) {
+    for (auto& k : e.kept()) {
         auto& tags = k.tags;
         auto is_marker = [](const RawTag& t) { return t.code == 100 && t.value == "AcDbUnderlayReference"; };
         auto marker = std::find_if(tags.begin(), tags.end(), is_marker);

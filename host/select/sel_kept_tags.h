@@ -26,7 +26,7 @@ struct Tags {
 
     template <class E>
     explicit Tags(E& e) {
-        for (auto& k : e.kept)
+        for (auto& k : e.kept())
             for (auto& t : k.tags) v.push_back(&t);
     }
     std::size_t size() const { return v.size(); }

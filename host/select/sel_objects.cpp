@@ -18,14 +18,15 @@ namespace {
 
 constexpr const char* kObjectKeywords = "Window Crossing WPolygon CPolygon Fence Last Previous ALL Remove Add";
 
+// Both read an entity read from a file without decoding it: ALL looks at every entity.
 bool frozen(const db::Drawing& d, const db::Entity& e) {
-    const db::TableEntry* l = d.find_entry("LAYER", db::group_str(e.groups, 8, "0"));
-    return l != nullptr && (db::group_int(l->groups, 70) & 1) != 0;
+    const db::TableEntry* l = d.find_entry("LAYER", e.find_text(8).value_or("0"));
+    return l != nullptr && (db::group_int(l->groups(), 70) & 1) != 0;
 }
 
 bool in_current_space(const db::Entity& e) {
     bool paper = host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1;
-    return (db::group_int(e.groups, 67) != 0) == paper;
+    return (db::record_int(e, 67) != 0) == paper;
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void Builder::arc(const Frame& f, double r, double start, double end, bool full,
 }
 
 void Builder::text_box(const Entity& e, int src) {
-    const GroupList& g = e.groups;
+    const GroupList& g = e.groups();
     Frame f = sel_ecs(g);
     double h = db::group_real(g, 40);
     double wf = db::group_real(g, 41, 1.0);
@@ -125,7 +125,7 @@ void Builder::text_box(const Entity& e, int src) {
 void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth) {
     t_ = t;
     chain_ = std::move(chain);
-    const GroupList& g = e.groups;
+    const GroupList& g = e.groups();
     switch (e.spec().kind) {
     case db::Kind::Line: seg(db::group_point(g, 10), db::group_point(g, 11), source(e.id)); break;
     case db::Kind::Point:
@@ -282,24 +282,24 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
 }
 
 void Builder::polyline(const Entity& e) {
-    const GroupList& g = e.groups;
+    const GroupList& g = e.groups();
     int flags = db::group_int(g, 70);
     std::vector<const Entity*> verts;
     for (ObjId s : e.subs) {
         const Entity* v = d_.entity(s);
         if (live(v) && v->spec().kind == db::Kind::Vertex) verts.push_back(v);
     }
-    auto vpt = [](const Entity* v) { return db::group_point(v->groups, 10); };
+    auto vpt = [](const Entity* v) { return db::group_point(v->groups(), 10); };
     if (flags & 64) {  // polyface mesh: faces name their corners by number; a negative one hides the edge
         std::vector<const Entity*> corners;
         for (const Entity* v : verts)
-            if ((db::group_int(v->groups, 70) & 192) == 192) corners.push_back(v);
+            if ((db::group_int(v->groups(), 70) & 192) == 192) corners.push_back(v);
         for (const Entity* f : verts) {
-            int vf = db::group_int(f->groups, 70);
+            int vf = db::group_int(f->groups(), 70);
             if ((vf & 128) == 0 || (vf & 64) != 0) continue;
             std::vector<int> idx;
             for (int c = 71; c <= 74; ++c) {
-                int i = db::group_int(f->groups, c);
+                int i = db::group_int(f->groups(), c);
                 if (i != 0) idx.push_back(i);
             }
             int src = source(f->id);
@@ -316,7 +316,7 @@ void Builder::polyline(const Entity& e) {
     }
     std::vector<const Entity*> shown;
     for (const Entity* v : verts)
-        if ((db::group_int(v->groups, 70) & 16) == 0) shown.push_back(v);
+        if ((db::group_int(v->groups(), 70) & 16) == 0) shown.push_back(v);
     if (flags & 16) {  // polygon mesh of M x N vertices
         int m = db::group_int(g, 71), n = db::group_int(g, 72);
         if (m <= 0 || n <= 0 || static_cast<std::size_t>(m) * static_cast<std::size_t>(n) > shown.size()) return;
@@ -343,7 +343,7 @@ void Builder::polyline(const Entity& e) {
         const Entity* v = shown[i];
         Vec3 a = vpt(v), b = vpt(shown[(i + 1) % count]);
         a[2] = b[2] = elevation;
-        double bulge = db::group_real(v->groups, 42);
+        double bulge = db::group_real(v->groups(), 42);
         int src = source(v->id);
         if (bulge == 0 || (a[0] == b[0] && a[1] == b[1])) {
             seg(ecs_point(f, a), ecs_point(f, b), src);
@@ -379,14 +379,14 @@ void Builder::block_contents(const std::string& name, const Mat4& t, ObjId conta
 }
 
 void Builder::insert(const Entity& e, int depth) {
-    const GroupList& g = e.groups;
+    const GroupList& g = e.groups();
     Mat4 outer = t_;
     std::vector<ObjId> chain = chain_;
     Frame f = sel_ecs(g);
     Vec3 ins = db::group_point(g, 10);
     std::string name = db::group_str(g, 2);
     const db::TableEntry* b = d_.find_entry("BLOCK", name);
-    Vec3 base = b ? db::group_point(b->groups, 10) : Vec3{0, 0, 0};
+    Vec3 base = b ? db::group_point(b->groups(), 10) : Vec3{0, 0, 0};
     int cols = std::max(1, db::group_int(g, 70, 1)), rows = std::max(1, db::group_int(g, 71, 1));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
@@ -400,7 +400,7 @@ void Builder::insert(const Entity& e, int depth) {
     for (ObjId s : e.subs) {
         const Entity* a = d_.entity(s);
         if (!live(a) || a->spec().kind != db::Kind::Attrib) continue;
-        if (db::group_int(a->groups, 70) & 1) continue;  // invisible attribute
+        if (db::group_int(a->groups(), 70) & 1) continue;  // invisible attribute
         entity(*a, outer, chain, depth);
     }
 }

@@ -202,13 +202,13 @@ public:
         case Carry::Roles: break;
         }
         Entity& e = *d_.edit_entity(id);
-        Frame before = sel_ecs(e.groups);
+        Frame before = sel_ecs(e.groups());
         Frame after = x_.frame_after(before);
         bool readable = entry.text && x_.options.readable_text && x_.u.mirror;
-        std::vector<int> added = add_defaults(e.groups, entry);
-        x_.apply(e.groups, entry.roles, before, after, readable);
-        if (x_.u.mirror && !readable) mirror_fixups(entry.mirror, e.groups);
-        drop_defaults(e.groups, entry, added);
+        std::vector<int> added = add_defaults(e.groups(), entry);
+        x_.apply(e.groups(), entry.roles, before, after, readable);
+        if (x_.u.mirror && !readable) mirror_fixups(entry.mirror, e.groups());
+        drop_defaults(e.groups(), entry, added);
         for (db::ObjId s : e.subs)
             if (const Entity* a = d_.entity(s); a && !a->dead() && a->spec().kind == db::Kind::Attrib) entity(s, depth + 1);
         if (entry.kind == db::Kind::Dimension) dimension_block(e, before, after, depth);
@@ -217,24 +217,24 @@ public:
 private:
     void polyline(db::ObjId id) {
         Entity& e = *d_.edit_entity(id);
-        Frame before = sel_ecs(e.groups);
+        Frame before = sel_ecs(e.groups());
         Frame after = x_.frame_after(before);
-        bool flat = flat_polyline(e.groups);
-        if (flat) x_.apply(e.groups, db::polyline_roles(true), before, after, false);
+        bool flat = flat_polyline(e.groups());
+        if (flat) x_.apply(e.groups(), db::polyline_roles(true), before, after, false);
         for (db::ObjId s : e.subs) {
             const Entity* seen = d_.entity(s);
             if (seen == nullptr || seen->spec().kind != db::Kind::Vertex) continue;
-            int vf = db::group_int(seen->groups, 70);
+            int vf = db::group_int(seen->groups(), 70);
             if ((vf & 128) && !(vf & 64)) continue;  // a polyface face record has no location
             Entity* v = d_.edit_entity(s);
-            x_.apply(v->groups, db::vertex_roles(flat), flat ? before : Frame{}, flat ? after : Frame{}, false);
-            if (flat && x_.u.mirror) mirror_fixups(v->spec().mirror, v->groups);
+            x_.apply(v->groups(), db::vertex_roles(flat), flat ? before : Frame{}, flat ? after : Frame{}, false);
+            if (flat && x_.u.mirror) mirror_fixups(v->spec().mirror, v->groups());
         }
     }
 
     // A dimension's own anonymous block goes with it, unless other dimensions draw it too.
     void dimension_block(const Entity& e, const Frame& before, const Frame& after, int depth) {
-        std::string name = db::upper(db::group_str(e.groups, 2));
+        std::string name = db::upper(db::group_str(e.groups(), 2));
         if (name.empty() || name[0] != '*' || uses(name) != 1) return;
         const db::TableEntry* b = d_.find_entry("BLOCK", name);
         if (b == nullptr || !b->block) return;
@@ -249,7 +249,7 @@ private:
         if (dim_uses_.empty())
             for (db::ObjId id : d_.entities())
                 if (const Entity* e = d_.entity(id); e && !e->dead() && e->spec().kind == db::Kind::Dimension)
-                    ++dim_uses_[db::upper(db::group_str(e->groups, 2))];
+                    ++dim_uses_[db::upper(db::group_str(e->groups(), 2))];
         return dim_uses_[name];
     }
 
@@ -312,10 +312,10 @@ Vec3 sel_reference_point(const db::Drawing& d, const db::Entity& e) {
     const db::KindSpec& entry = e.spec();
     switch (entry.carry) {
     case Carry::Roles: {
-        Frame f = sel_ecs(e.groups);
+        Frame f = sel_ecs(e.groups());
         for (const auto& r : entry.roles)
             if (r.role == Role::WcsPoint || r.role == Role::EcsPoint)
-                if (const db::Group* g = db::find_group(e.groups, r.code))
+                if (const db::Group* g = db::find_group(e.groups(), r.code))
                     if (const auto* p = std::get_if<db::Point3>(&g->value))
                         return r.role == Role::WcsPoint ? *p : geom::geom_to_wcs(f, *p, false);
         break;
@@ -323,10 +323,10 @@ Vec3 sel_reference_point(const db::Drawing& d, const db::Entity& e) {
     case Carry::Polyline:
         for (db::ObjId s : e.subs)
             if (const Entity* v = d.entity(s); v && v->spec().kind == db::Kind::Vertex) {
-                Vec3 p = db::group_point(v->groups, 10);
-                if (!flat_polyline(e.groups)) return p;
-                p[2] = db::group_point(e.groups, 10)[2];
-                return geom::geom_to_wcs(sel_ecs(e.groups), p, false);
+                Vec3 p = db::group_point(v->groups(), 10);
+                if (!flat_polyline(e.groups())) return p;
+                p[2] = db::group_point(e.groups(), 10)[2];
+                return geom::geom_to_wcs(sel_ecs(e.groups()), p, false);
             }
         break;
     case Carry::Kept:

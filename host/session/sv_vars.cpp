@@ -155,7 +155,7 @@ SvValue read_stored(const SvDef& d) {
         return parse_default(d);
     case SvStore::Vport:
         if (auto* e = active_vport()) {
-            if (const auto* g = db::find_group(e->groups, d.code))
+            if (const auto* g = db::find_group(e->groups(), d.code))
                 if (auto v = usable(d, from_group(d, *g))) return *v;
             return parse_default(d);
         }
@@ -224,7 +224,7 @@ int check_special(const SvDef& d, SvValue& v) {
     std::string_view n = d.name;
     if (n == "clayer") {
         const auto* e = v.s.empty() ? nullptr : drawing().find_entry("LAYER", v.s);
-        if (!e || (db::group_int(e->groups, 70) & 1)) return kErrBadLayer;
+        if (!e || (db::group_int(e->groups(), 70) & 1)) return kErrBadLayer;
         v.s = e->name;
     } else if (n == "celtype") {
         if (db::same_name(v.s, "BYLAYER") || db::same_name(v.s, "BYBLOCK")) {
@@ -258,7 +258,7 @@ void write_stored(const SvDef& d, const SvValue& v) {
     }
     if (d.store == SvStore::Vport) {
         if (const auto* e = active_vport()) {
-            db::set_group(dwg.edit_entry(e->id)->groups, to_group(d, v));
+            db::set_group(dwg.edit_entry(e->id)->groups(), to_group(d, v));
             return;
         }
     }

@@ -25,10 +25,10 @@ std::vector<Port> tiled(const planx::db::Drawing& d, int current) {
     for (planx::db::ObjId id : t->entries()) {
         const planx::db::TableEntry* e = d.table_entry(id);
         if (e == nullptr || e->erased || e->dead() || !planx::db::same_name(e->name, "*ACTIVE")) continue;
-        int number = planx::db::group_int(e->groups, 69, next);
+        int number = planx::db::group_int(e->groups(), 69, next);
         next = std::max(next, number) + 1;
-        ports.push_back({number, planx::db::group_point(e->groups, 10, {0, 0, 0}),
-                         planx::db::group_point(e->groups, 11, {1, 1, 0})});
+        ports.push_back({number, planx::db::group_point(e->groups(), 10, {0, 0, 0}),
+                         planx::db::group_point(e->groups(), 11, {1, 1, 0})});
     }
     // The first entry is the current viewport when the drawing numbers none.
     if (!ports.empty() && std::none_of(ports.begin(), ports.end(), [&](const Port& p) { return p.id == current; }))
@@ -41,10 +41,10 @@ std::vector<Port> paper(const planx::db::Drawing& d) {
     for (planx::db::ObjId id : d.entities()) {
         const planx::db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead() || e->type != "VIEWPORT") continue;
-        if (planx::db::group_int(e->groups, 68, 1) <= 0) continue;  // off or not active
-        planx::db::Point3 c = planx::db::group_point(e->groups, 10);
-        double w = planx::db::group_real(e->groups, 40) / 2, h = planx::db::group_real(e->groups, 41) / 2;
-        ports.push_back({planx::db::group_int(e->groups, 69, 1), {c[0] - w, c[1] - h, 0}, {c[0] + w, c[1] + h, 0}});
+        if (planx::db::group_int(e->groups(), 68, 1) <= 0) continue;  // off or not active
+        planx::db::Point3 c = planx::db::group_point(e->groups(), 10);
+        double w = planx::db::group_real(e->groups(), 40) / 2, h = planx::db::group_real(e->groups(), 41) / 2;
+        ports.push_back({planx::db::group_int(e->groups(), 69, 1), {c[0] - w, c[1] - h, 0}, {c[0] + w, c[1] + h, 0}});
     }
     return ports;
 }

@@ -28,8 +28,8 @@ protected:
     static void set_locked(const char* name, bool locked) {
         auto* e = planx::host::drawing().find_entry("LAYER", name);
         ASSERT_NE(e, nullptr);
-        int flags = planx::db::group_int(e->groups, 70);
-        planx::db::set_group(planx::host::drawing().edit(e->id)->groups, {70, S(locked ? (flags | 4) : (flags & ~4))});
+        int flags = planx::db::group_int(e->groups(), 70);
+        planx::db::set_group(planx::host::drawing().edit(e->id)->groups(), {70, S(locked ? (flags | 4) : (flags & ~4))});
     }
     static ent_line line_record() {
         ent_line l;
@@ -321,7 +321,7 @@ TEST_F(Builders, LockedLayers) {
     ads_relrb(list);
     EXPECT_EQ(dt::commands().size(), 2u);
     EXPECT_TRUE(dt::alerts().empty());
-    int lockflags = planx::db::group_int(planx::host::drawing().find_entry("LAYER", "WALLS")->groups, 70);
+    int lockflags = planx::db::group_int(planx::host::drawing().find_entry("LAYER", "WALLS")->groups(), 70);
     EXPECT_EQ(lockflags & 4, 4);
 
     // Without unlocking, each locked layer is reported once.

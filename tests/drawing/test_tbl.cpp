@@ -138,8 +138,8 @@ TEST_F(Tables, ExtendedDataOfEntries) {
     ASSERT_EQ(ads_regapp("_NRV_PLANX"), RTNORM);
     ASSERT_EQ(ads_regapp("OTHER"), RTNORM);
     auto& e = add_entry("LAYER", "TAGGED", {{70, S{0}}, {62, S{7}}, {6, std::string("CONTINUOUS")}});
-    e.xdata.push_back({"_NRV_PLANX", {{1070, S{12000}}}});
-    e.xdata.push_back({"OTHER", {{1000, std::string("o")}}});
+    e.xdata().push_back({"_NRV_PLANX", {{1070, S{12000}}}});
+    e.xdata().push_back({"OTHER", {{1000, std::string("o")}}});
     tbl_layer r;
     ASSERT_EQ(tbl_read_layer("TAGGED", r, 0, "*"), 1);
     int apps = 0;

@@ -23,8 +23,8 @@ db::TableEntry& add_table_entry(const char* table, const char* name, db::GroupLi
     auto entry = std::make_unique<db::TableEntry>();
     entry->type = table;
     entry->name = name;
-    entry->groups = std::move(groups);
-    entry->groups.insert(entry->groups.begin(), {2, std::string(name)});
+    entry->groups() = std::move(groups);
+    entry->groups().insert(entry->groups().begin(), {2, std::string(name)});
     db::ObjId id = d.add(std::move(entry));
     d.ensure_table(table);
     d.place(id);

@@ -142,7 +142,7 @@ void add_entity(const char* handle, ads_name name) {
     db::Drawing& d = host::drawing();
     auto e = std::make_unique<db::Entity>();
     e->type = "LINE";
-    e->groups = {{8, std::string("0")}, {10, db::Point3{0, 0, 0}}, {11, db::Point3{1, 0, 0}}};
+    e->groups() = {{8, std::string("0")}, {10, db::Point3{0, 0, 0}}, {11, db::Point3{1, 0, 0}}};
     if (handle)
         if (auto h = db::parse_handle(handle)) e->handle = *h;
     db::ObjId id = d.add(std::move(e));

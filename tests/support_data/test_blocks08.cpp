@@ -135,7 +135,7 @@ Box block_extents(const std::string& name) {
     if (!r.ok()) return b;
     for (planx::db::ObjId id : r.drawing->entities()) {
         const planx::db::Entity* e = r.drawing->entity(id);
-        const auto& g = e->groups;
+        const auto& g = e->groups();
         EXPECT_EQ(planx::db::group_str(g, 8), "0") << name << " " << e->type;
         EXPECT_EQ(planx::db::group_int(g, 62, 256), 0) << name << " " << e->type;
         EXPECT_EQ(planx::db::group_str(g, 6), "BYBLOCK") << name << " " << e->type;

@@ -33,8 +33,8 @@ inline std::vector<ControlRecord> control_records(const db::Drawing& d) {
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (!e || e->erased || e->dead() || e->type != "POLYLINE") continue;
-        if (!db::same_name(db::group_str(e->groups, 8), "_NRV_CONTROL")) continue;
-        for (const auto& sec : e->xdata) {
+        if (!db::same_name(db::group_str(e->groups(), 8), "_NRV_CONTROL")) continue;
+        for (const auto& sec : e->xdata()) {
             if (sec.app != "_NRV_PLANX") continue;
             ControlRecord r{"", "(none)", sec.groups};
             const auto& g = sec.groups;

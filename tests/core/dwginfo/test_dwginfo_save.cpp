@@ -96,14 +96,14 @@ TEST_F(Save, RecordHoldsEveryPartInOrder) {
     for (db::ObjId id : r.drawing->entities()) {
         const db::Entity* e = r.drawing->entity(id);
         if (!e || e->type != "POLYLINE") continue;
-        EXPECT_EQ(db::group_int(e->groups, 60), 1);
-        EXPECT_EQ(db::group_int(e->groups, 70), 8);
+        EXPECT_EQ(db::group_int(e->groups(), 60), 1);
+        EXPECT_EQ(db::group_int(e->groups(), 70), 8);
         ASSERT_EQ(e->subs.size(), 3u);
         for (int i = 0; i < 2; ++i) {
             const db::Entity* v = r.drawing->entity(e->subs[i]);
             EXPECT_EQ(v->type, "VERTEX");
-            EXPECT_EQ(db::group_int(v->groups, 70), 32);
-            EXPECT_EQ(db::group_str(v->groups, 8), "_NRV_CONTROL");
+            EXPECT_EQ(db::group_int(v->groups(), 70), 32);
+            EXPECT_EQ(db::group_str(v->groups(), 8), "_NRV_CONTROL");
         }
         EXPECT_EQ(r.drawing->entity(e->subs[2])->type, "SEQEND");
     }

@@ -71,7 +71,7 @@ TEST_F(AlResolve, TheCurrentLayerIsThawedAndTurnedOnWhenKept) {
     add_layer("KEPT", 3);
     setvar_str("clayer", "KEPT");
     // The host refuses a frozen current layer; the drawing may still hold one as read.
-    host::drawing().edit(host::drawing().find_entry("LAYER", "KEPT")->id)->groups = {{2, std::string("KEPT")}, {70, std::int16_t(1)},
+    host::drawing().edit(host::drawing().find_entry("LAYER", "KEPT")->id)->groups() = {{2, std::string("KEPT")}, {70, std::int16_t(1)},
                                                             {62, std::int16_t(-3)}, {6, std::string("CONTINUOUS")}};
     settings().autolayer = 0;
     Resolved r = resolve("Walls");

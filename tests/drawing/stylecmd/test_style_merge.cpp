@@ -197,7 +197,7 @@ TEST_F(StyleMerge, ControlLayerThatStaysLockedLeavesTheKind) {
     merged_drawing();
     const db::TableEntry* layer = d().find_entry("LAYER", style_control_layer);
     ASSERT_NE(layer, nullptr);
-    db::set_group(d().edit(layer->id)->groups, {70, S(4)});
+    db::set_group(d().edit(layer->id)->groups(), {70, S(4)});
     refuse_prefix = "'_.LAYER";
 
     EXPECT_EQ(style_merge_part(rec.kind, nullptr), 0);

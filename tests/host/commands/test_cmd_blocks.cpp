@@ -58,11 +58,11 @@ TEST_F(BlockTest, InsertOfAFileThenCancelDefinesTheBlockOnly) {
     ASSERT_EQ(ads_command(RTNONE), RTNORM);
     const db::TableEntry* b = drawing().find_entry("BLOCK", "DOOR");
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(db::group_int(b->groups, 70) & 2, 2);  // it has attribute definitions
+    EXPECT_EQ(db::group_int(b->groups(), 70) & 2, 2);  // it has attribute definitions
     EXPECT_EQ(b->block->members().size(), 2u);
     EXPECT_EQ(live_count(), 0u);
     EXPECT_NE(drawing().find_entry("LAYER", "DOORS"), nullptr);
-    EXPECT_EQ(db::group_int(drawing().find_entry("LAYER", "DOORS")->groups, 62), 2);
+    EXPECT_EQ(db::group_int(drawing().find_entry("LAYER", "DOORS")->groups(), 62), 2);
 }
 
 TEST_F(BlockTest, InsertOfAFileLeavesTheApplicationsConstructionOpen) {
@@ -112,17 +112,17 @@ TEST_F(BlockTest, InsertByNameFindsTheFileAlongTheSearchPath) {
     ASSERT_EQ(send({S("_.INSERT"), S("door"), P(10, 0), R(2), kEnter, R(90)}), RTNORM) << transcript().text();
     const db::Entity* ins = last();
     ASSERT_EQ(ins->type, "INSERT");
-    EXPECT_EQ(db::group_str(ins->groups, 2), "DOOR");
-    expect_point(db::group_point(ins->groups, 10), {10, 0, 0});
-    EXPECT_DOUBLE_EQ(db::group_real(ins->groups, 41), 2.0);
-    EXPECT_DOUBLE_EQ(db::group_real(ins->groups, 42), 2.0);
-    EXPECT_NEAR(db::group_real(ins->groups, 50), kPi / 2, 1e-12);
+    EXPECT_EQ(db::group_str(ins->groups(), 2), "DOOR");
+    expect_point(db::group_point(ins->groups(), 10), {10, 0, 0});
+    EXPECT_DOUBLE_EQ(db::group_real(ins->groups(), 41), 2.0);
+    EXPECT_DOUBLE_EQ(db::group_real(ins->groups(), 42), 2.0);
+    EXPECT_NEAR(db::group_real(ins->groups(), 50), kPi / 2, 1e-12);
     // attreq 0: the attribute takes its default without a prompt.
     ASSERT_EQ(ins->subs.size(), 2u);
     const db::Entity* a = drawing().entity(ins->subs[0]);
-    EXPECT_EQ(db::group_str(a->groups, 1), "D1");
-    expect_point(db::group_point(a->groups, 10), {8, 0, 0});  // (0,1) scaled by 2 and turned by 90 degrees
-    EXPECT_DOUBLE_EQ(db::group_real(a->groups, 40), 0.5);
+    EXPECT_EQ(db::group_str(a->groups(), 1), "D1");
+    expect_point(db::group_point(a->groups(), 10), {8, 0, 0});  // (0,1) scaled by 2 and turned by 90 degrees
+    EXPECT_DOUBLE_EQ(db::group_real(a->groups(), 40), 0.5);
 }
 
 TEST_F(BlockTest, InsertAsksAttributesWithAttreq) {
@@ -130,7 +130,7 @@ TEST_F(BlockTest, InsertAsksAttributesWithAttreq) {
     ASSERT_EQ(send({S("_.INSERT"), S("door"), P(0, 0), kEnter, kEnter, kEnter, S("101")}), RTNORM);
     EXPECT_FALSE(cmd_active());
     EXPECT_TRUE(said("Door number <D1>: 101"));
-    EXPECT_EQ(db::group_str(drawing().entity(last()->subs[0])->groups, 1), "101");
+    EXPECT_EQ(db::group_str(drawing().entity(last()->subs[0])->groups(), 1), "101");
 }
 
 TEST_F(BlockTest, InsertWithAttdiaTakesTheValuesFromTheScript) {
@@ -139,7 +139,7 @@ TEST_F(BlockTest, InsertWithAttdiaTakesTheValuesFromTheScript) {
     script({"B7"});
     ASSERT_EQ(send({S("_.INSERT"), S("door"), P(0, 0), kEnter, kEnter, kEnter}), RTNORM);
     EXPECT_FALSE(cmd_active());
-    EXPECT_EQ(db::group_str(drawing().entity(last()->subs[0])->groups, 1), "B7");
+    EXPECT_EQ(db::group_str(drawing().entity(last()->subs[0])->groups(), 1), "B7");
 }
 
 TEST_F(BlockTest, NameEqualsFileRedefines) {
@@ -150,7 +150,7 @@ TEST_F(BlockTest, NameEqualsFileRedefines) {
     send({S("_.INSERT"), S("door")});
     ads_command(RTNONE);
     const db::TableEntry* b = drawing().find_entry("BLOCK", "DOOR");
-    auto line_end = [&] { return db::group_point(drawing().entity(b->block->members()[0])->groups, 11); };
+    auto line_end = [&] { return db::group_point(drawing().entity(b->block->members()[0])->groups(), 11); };
     expect_point(line_end(), {3, 0, 0});  // the drawing's definition is used as it is
     ASSERT_EQ(send({S("_.INSERT"), S("door=door2")}), RTNORM);
     ads_command(RTNONE);
@@ -169,21 +169,21 @@ TEST_F(BlockTest, ScaleAndRotateBeforeThePoint) {
     sv_set_int("attreq", 0);
     ASSERT_EQ(send({S("_.INSERT"), S("door"), S("_Scale"), R(3), S("_Rotate"), R(45), P(1, 1)}), RTNORM);
     EXPECT_FALSE(cmd_active());
-    EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 43), 3.0);
-    EXPECT_NEAR(db::group_real(last()->groups, 50), kPi / 4, 1e-12);
+    EXPECT_DOUBLE_EQ(db::group_real(last()->groups(), 43), 3.0);
+    EXPECT_NEAR(db::group_real(last()->groups(), 50), kPi / 4, 1e-12);
     ASSERT_EQ(send({S("_.INSERT"), S("door"), P(1, 1), S("_XYZ"), R(1), R(2), R(3), R(0)}), RTNORM);
-    EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 42), 2.0);
-    EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 43), 3.0);
+    EXPECT_DOUBLE_EQ(db::group_real(last()->groups(), 42), 2.0);
+    EXPECT_DOUBLE_EQ(db::group_real(last()->groups(), 43), 3.0);
 }
 
 TEST_F(BlockTest, MinsertMakesAnArray) {
     write_door("door.dxf", 3);
     ASSERT_EQ(send({S("_.MINSERT"), S("door"), P(0, 0), kEnter, kEnter, kEnter, I(2), I(3), R(4), R(5)}), RTNORM);
     const db::Entity* m = last();
-    EXPECT_EQ(db::group_int(m->groups, 70), 3);
-    EXPECT_EQ(db::group_int(m->groups, 71), 2);
-    EXPECT_DOUBLE_EQ(db::group_real(m->groups, 44), 5.0);
-    EXPECT_DOUBLE_EQ(db::group_real(m->groups, 45), 4.0);
+    EXPECT_EQ(db::group_int(m->groups(), 70), 3);
+    EXPECT_EQ(db::group_int(m->groups(), 71), 2);
+    EXPECT_DOUBLE_EQ(db::group_real(m->groups(), 44), 5.0);
+    EXPECT_DOUBLE_EQ(db::group_real(m->groups(), 45), 4.0);
 }
 
 TEST_F(BlockTest, BlockTakesTheSelectedEntitiesOut) {
@@ -197,7 +197,7 @@ TEST_F(BlockTest, BlockTakesTheSelectedEntitiesOut) {
     ASSERT_EQ(send({S("_.BLOCK"), S("B1")}), RTNORM);
     EXPECT_TRUE(said("Block B1 already exists."));
     ASSERT_EQ(send({S("_Yes"), P(0, 0), S("L"), kEnter}), RTNORM);
-    expect_point(db::group_point(drawing().entity(drawing().find_entry("BLOCK", "B1")->block->members()[0])->groups, 11),
+    expect_point(db::group_point(drawing().entity(drawing().find_entry("BLOCK", "B1")->block->members()[0])->groups(), 11),
                  {2, 2, 0});
     EXPECT_EQ(send({S("_.BLOCK"), S("B2"), P(0, 0), kEnter}), RTERROR);
 }
@@ -232,7 +232,7 @@ TEST_F(BlockTest, DdatteTakesValuesFromTheScript) {
     script({"A-12"});
     ASSERT_EQ(send({S("_.DDATTE"), E(n)}), RTNORM);
     EXPECT_FALSE(cmd_active());
-    EXPECT_EQ(db::group_str(drawing().entity(last()->subs[0])->groups, 1), "A-12");
+    EXPECT_EQ(db::group_str(drawing().entity(last()->subs[0])->groups(), 1), "A-12");
     send({S("_.POINT"), P(0, 0)});
     ads_entlast(n);
     EXPECT_EQ(send({S("_.DDATTE"), E(n)}), RTERROR);

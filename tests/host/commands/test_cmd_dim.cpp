@@ -17,7 +17,7 @@ constexpr double kPi = std::numbers::pi;
 class DimTest : public CmdTest {
 protected:
     const db::TableEntry* block_of(const db::Entity& dim) {
-        return drawing().find_entry("BLOCK", db::group_str(dim.groups, 2));
+        return drawing().find_entry("BLOCK", db::group_str(dim.groups(), 2));
     }
     // What the block holds, by kind, and its texts.
     std::map<std::string, int> kinds(const db::Entity& dim) {
@@ -59,24 +59,24 @@ TEST_F(DimTest, RotatedDimensionsOfTheWallTool) {
         EXPECT_FALSE(cmd_active()) << c.what;
         const db::Entity* dim = last();
         ASSERT_EQ(dim->type, "DIMENSION") << c.what;
-        EXPECT_EQ(db::group_str(dim->groups, 2).substr(0, 2), "*D") << c.what;
-        EXPECT_EQ(db::group_str(dim->groups, 3), "STANDARD") << c.what;
-        EXPECT_EQ(db::group_str(dim->groups, 1), "") << c.what;
-        EXPECT_NEAR(db::group_real(dim->groups, 50), c.angle, 1e-12) << c.what;
-        expect_point(db::group_point(dim->groups, 13), c.p1);
-        expect_point(db::group_point(dim->groups, 14), c.p2);
-        expect_point(db::group_point(dim->groups, 10), c.def_point);
+        EXPECT_EQ(db::group_str(dim->groups(), 2).substr(0, 2), "*D") << c.what;
+        EXPECT_EQ(db::group_str(dim->groups(), 3), "STANDARD") << c.what;
+        EXPECT_EQ(db::group_str(dim->groups(), 1), "") << c.what;
+        EXPECT_NEAR(db::group_real(dim->groups(), 50), c.angle, 1e-12) << c.what;
+        expect_point(db::group_point(dim->groups(), 13), c.p1);
+        expect_point(db::group_point(dim->groups(), 14), c.p2);
+        expect_point(db::group_point(dim->groups(), 10), c.def_point);
         auto texts = members_of(*dim, "TEXT");
         ASSERT_EQ(texts.size(), 1u) << c.what;
-        EXPECT_EQ(db::group_str(texts[0]->groups, 1), c.text) << c.what;
-        EXPECT_NEAR(db::group_real(texts[0]->groups, 40), 0.18, 1e-12) << c.what;
+        EXPECT_EQ(db::group_str(texts[0]->groups(), 1), c.text) << c.what;
+        EXPECT_NEAR(db::group_real(texts[0]->groups(), 40), 0.18, 1e-12) << c.what;
         // Two extension lines and the dimension line broken round the text; two arrowheads; the
         // three definition points on DEFPOINTS.
         auto k = kinds(*dim);
         EXPECT_EQ(k["LINE"], 4) << c.what;
         EXPECT_EQ(k["SOLID"], 2) << c.what;
         EXPECT_EQ(k["POINT"], 3) << c.what;
-        for (const db::Entity* p : members_of(*dim, "POINT")) EXPECT_EQ(db::group_str(p->groups, 8), "DEFPOINTS");
+        for (const db::Entity* p : members_of(*dim, "POINT")) EXPECT_EQ(db::group_str(p->groups(), 8), "DEFPOINTS");
     }
     EXPECT_NE(drawing().find_entry("LAYER", "DEFPOINTS"), nullptr);
     save("cmd_dim_rotated.dxf");
@@ -88,10 +88,10 @@ TEST_F(DimTest, InARotatedUcsTheDimensionFollowsItsAxes) {
     ASSERT_EQ(send({S("_.DIM1"), S("_Rotated"), R(90), P(0, 0), P(2, 5), P(-1, 0), kEnter}), RTNORM)
         << transcript().text();
     const db::Entity* dim = last();
-    EXPECT_NEAR(db::group_real(dim->groups, 50), kPi, 1e-12);
-    expect_point(db::group_point(dim->groups, 14), {-5, 2, 0});
-    expect_point(db::group_point(dim->groups, 10), {-5, -1, 0});
-    EXPECT_EQ(db::group_str(members_of(*dim, "TEXT")[0]->groups, 1), "5.0000");
+    EXPECT_NEAR(db::group_real(dim->groups(), 50), kPi, 1e-12);
+    expect_point(db::group_point(dim->groups(), 14), {-5, 2, 0});
+    expect_point(db::group_point(dim->groups(), 10), {-5, -1, 0});
+    EXPECT_EQ(db::group_str(members_of(*dim, "TEXT")[0]->groups(), 1), "5.0000");
 }
 
 TEST_F(DimTest, TypedTextAndTheVariables) {
@@ -103,11 +103,11 @@ TEST_F(DimTest, TypedTextAndTheVariables) {
     EXPECT_FALSE(cmd_active());
     EXPECT_DOUBLE_EQ(sv_get_real("dimscale"), 2);
     const db::Entity* dim = last();
-    EXPECT_EQ(db::group_str(dim->groups, 1), "<> wide");
+    EXPECT_EQ(db::group_str(dim->groups(), 1), "<> wide");
     auto texts = members_of(*dim, "TEXT");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(db::group_str(texts[0]->groups, 1), "6.0000 wide");
-    EXPECT_NEAR(db::group_real(texts[0]->groups, 40), 0.36, 1e-12);
+    EXPECT_EQ(db::group_str(texts[0]->groups(), 1), "6.0000 wide");
+    EXPECT_NEAR(db::group_real(texts[0]->groups(), 40), 0.36, 1e-12);
     EXPECT_EQ(kinds(*dim)["SOLID"], 0);
     EXPECT_TRUE(said("Current value <1> New value: "));
     // A name the prompt does not know ends the command.
@@ -125,8 +125,8 @@ TEST_F(DimTest, RestoreMakesAStyleCurrent) {
     EXPECT_EQ(sv_get_int("dimtad"), 1);
     EXPECT_EQ(sv_get_str("dimstyle"), "ARCH");
     ASSERT_EQ(send({S("_.DIM1"), S("_Rotated"), R(0), P(0, 0), P(120, 0), P(60, 24), kEnter}), RTNORM);
-    EXPECT_EQ(db::group_str(last()->groups, 3), "ARCH");
-    EXPECT_NEAR(db::group_real(members_of(*last(), "TEXT")[0]->groups, 40), 6.0, 1e-12);
+    EXPECT_EQ(db::group_str(last()->groups(), 3), "ARCH");
+    EXPECT_NEAR(db::group_real(members_of(*last(), "TEXT")[0]->groups(), 40), 6.0, 1e-12);
     EXPECT_EQ(send({S("_.DIM1"), S("_Restore"), S("NONE")}), RTERROR);
     save("cmd_dim_restore.dxf");
 }
@@ -149,7 +149,7 @@ TEST_F(DimTest, EntmadeDimensionsGetTheirBlocks) {
         ASSERT_NE(block_of(*dim), nullptr) << c.what;
         auto texts = members_of(*dim, "TEXT");
         ASSERT_EQ(texts.size(), 1u) << c.what;
-        EXPECT_EQ(db::group_str(texts[0]->groups, 1), c.text) << c.what;
+        EXPECT_EQ(db::group_str(texts[0]->groups(), 1), c.text) << c.what;
     }
     // A dimension naming a block of its own keeps it.
     ASSERT_EQ(ads::make_entity({{0, std::string("BLOCK")}, {2, std::string("*D")}, {70, std::int16_t{1}},
@@ -161,7 +161,7 @@ TEST_F(DimTest, EntmadeDimensionsGetTheirBlocks) {
     ASSERT_EQ(ads::make_entity({{0, std::string("DIMENSION")}, {2, own}, {10, Point3{0, 9, 0}},
                                 {13, Point3{0, 0, 0}}, {14, Point3{8, 6, 0}}}),
               RTNORM);
-    EXPECT_EQ(db::group_str(last()->groups, 2), own);
+    EXPECT_EQ(db::group_str(last()->groups(), 2), own);
     save("cmd_dim_entmake.dxf");
 }
 

@@ -24,35 +24,35 @@ TEST_F(CmdTest, LineTakesCurrentPropertiesAndCloses) {
     EXPECT_FALSE(cmd_active());
     ASSERT_EQ(live_count(), 3u);
     const db::Entity* l = last();
-    EXPECT_EQ(db::group_str(l->groups, 8), "WALLS");
-    EXPECT_EQ(db::group_int(l->groups, 62), 1);
-    EXPECT_DOUBLE_EQ(db::group_real(l->groups, 39), 2.5);
-    expect_point(db::group_point(l->groups, 10), {4, 3, 0});
-    expect_point(db::group_point(l->groups, 11), {0, 0, 0});
+    EXPECT_EQ(db::group_str(l->groups(), 8), "WALLS");
+    EXPECT_EQ(db::group_int(l->groups(), 62), 1);
+    EXPECT_DOUBLE_EQ(db::group_real(l->groups(), 39), 2.5);
+    expect_point(db::group_point(l->groups(), 10), {4, 3, 0});
+    expect_point(db::group_point(l->groups(), 11), {0, 0, 0});
 }
 
 TEST_F(CmdTest, LineDirectDistanceFollowsTheLastSegment) {
     ASSERT_EQ(send({S("_.LINE"), P(1, 1), P(1, 3), R(2), kEnter}), RTNORM);
-    expect_point(db::group_point(last()->groups, 11), {1, 5, 0});
+    expect_point(db::group_point(last()->groups(), 11), {1, 5, 0});
 }
 
 TEST_F(CmdTest, LineContinuesFromTheLastLine) {
     ASSERT_EQ(send({S("_.LINE"), P(0, 0), P(2, 0), kEnter}), RTNORM);
     ASSERT_EQ(send({S("_.LINE"), kEnter, P(2, 2), kEnter}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {2, 0, 0});
+    expect_point(db::group_point(last()->groups(), 10), {2, 0, 0});
 }
 
 TEST_F(CmdTest, LineUndoTakesBackTheLastSegment) {
     ASSERT_EQ(send({S("_.LINE"), P(0, 0), P(2, 0), P(2, 2), S("_Undo"), P(5, 0), kEnter}), RTNORM);
     EXPECT_EQ(live_count(), 2u);
-    expect_point(db::group_point(last()->groups, 10), {2, 0, 0});
-    expect_point(db::group_point(last()->groups, 11), {5, 0, 0});
+    expect_point(db::group_point(last()->groups(), 10), {2, 0, 0});
+    expect_point(db::group_point(last()->groups(), 11), {5, 0, 0});
 }
 
 TEST_F(CmdTest, LineInARotatedUcsStoresWorldPoints) {
     ASSERT_EQ(send({S("_.UCS"), S("_Z"), R(90)}), RTNORM);
     ASSERT_EQ(send({S("_.LINE"), P(0, 0), P(1, 0), kEnter}), RTNORM);
-    expect_point(db::group_point(last()->groups, 11), {0, 1, 0});
+    expect_point(db::group_point(last()->groups(), 11), {0, 1, 0});
 }
 
 TEST_F(CmdTest, PlineWithWidthArcAndClose) {
@@ -61,16 +61,16 @@ TEST_F(CmdTest, PlineWithWidthArcAndClose) {
               RTNORM);
     const db::Entity* pl = last();
     ASSERT_EQ(pl->type, "POLYLINE");
-    EXPECT_EQ(db::group_int(pl->groups, 70), 1);
+    EXPECT_EQ(db::group_int(pl->groups(), 70), 1);
     auto v = subs_of(pl);
     ASSERT_EQ(v.size(), 5u);  // four vertices and the SEQEND
     EXPECT_EQ(v[4]->type, "SEQEND");
-    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups, 40), 0.5);
-    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups, 41), 0.5);
+    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups(), 40), 0.5);
+    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups(), 41), 0.5);
     // The arc leaves (4,0) going east and ends at (4,4): a half circle turning left.
-    EXPECT_NEAR(db::group_real(v[1]->groups, 42), 1.0, 1e-12);
-    EXPECT_DOUBLE_EQ(db::group_real(v[2]->groups, 42), 0.0);
-    expect_point(db::group_point(v[3]->groups, 10), {0, 4, 0});
+    EXPECT_NEAR(db::group_real(v[1]->groups(), 42), 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(db::group_real(v[2]->groups(), 42), 0.0);
+    expect_point(db::group_point(v[3]->groups(), 10), {0, 4, 0});
 }
 
 TEST_F(CmdTest, PlineUndoAndTooFewVertices) {
@@ -78,31 +78,31 @@ TEST_F(CmdTest, PlineUndoAndTooFewVertices) {
     EXPECT_EQ(live_count(), 0u);
     ASSERT_EQ(send({S("_.PLINE"), P(0, 0), S("_Width"), R(0.1), R(0.2), P(3, 0), kEnter}), RTNORM);
     auto v = subs_of(last());
-    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups, 40), 0.1);
-    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups, 41), 0.2);
+    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups(), 40), 0.1);
+    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups(), 41), 0.2);
 }
 
 TEST_F(CmdTest, ArcThroughThreePoints) {
     ASSERT_EQ(send({S("_.ARC"), P(1, 0), P(0, 1), P(-1, 0)}), RTNORM);
     const db::Entity* a = last();
     ASSERT_EQ(a->type, "ARC");
-    expect_point(db::group_point(a->groups, 10), {0, 0, 0});
-    EXPECT_NEAR(db::group_real(a->groups, 40), 1.0, 1e-12);
-    EXPECT_NEAR(db::group_real(a->groups, 50), 0.0, 1e-12);
-    EXPECT_NEAR(db::group_real(a->groups, 51), kPi, 1e-12);
+    expect_point(db::group_point(a->groups(), 10), {0, 0, 0});
+    EXPECT_NEAR(db::group_real(a->groups(), 40), 1.0, 1e-12);
+    EXPECT_NEAR(db::group_real(a->groups(), 50), 0.0, 1e-12);
+    EXPECT_NEAR(db::group_real(a->groups(), 51), kPi, 1e-12);
 }
 
 TEST_F(CmdTest, ArcClockwisePointsGiveTheSameCounterClockwiseArc) {
     ASSERT_EQ(send({S("_.ARC"), P(-1, 0), P(0, 1), P(1, 0)}), RTNORM);
-    EXPECT_NEAR(db::group_real(last()->groups, 50), 0.0, 1e-12);
-    EXPECT_NEAR(db::group_real(last()->groups, 51), kPi, 1e-12);
+    EXPECT_NEAR(db::group_real(last()->groups(), 50), 0.0, 1e-12);
+    EXPECT_NEAR(db::group_real(last()->groups(), 51), kPi, 1e-12);
 }
 
 TEST_F(CmdTest, ArcContinuesTangentFromTheLastLine) {
     ASSERT_EQ(send({S("_.LINE"), P(0, 0), P(2, 0), kEnter}), RTNORM);
     ASSERT_EQ(send({S("_.ARC"), kEnter, P(2, 2)}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {2, 1, 0});
-    EXPECT_NEAR(db::group_real(last()->groups, 40), 1.0, 1e-12);
+    expect_point(db::group_point(last()->groups(), 10), {2, 1, 0});
+    EXPECT_NEAR(db::group_real(last()->groups(), 40), 1.0, 1e-12);
 }
 
 TEST_F(CmdTest, ArcOfCollinearPointsFails) {
@@ -124,8 +124,8 @@ TEST_P(Circles, Make) {
     a.insert(a.end(), GetParam().answers.begin(), GetParam().answers.end());
     ASSERT_EQ(send(a), RTNORM);
     ASSERT_EQ(last()->type, "CIRCLE");
-    expect_point(db::group_point(last()->groups, 10), GetParam().center);
-    EXPECT_NEAR(db::group_real(last()->groups, 40), GetParam().radius, 1e-12);
+    expect_point(db::group_point(last()->groups(), 10), GetParam().center);
+    EXPECT_NEAR(db::group_real(last()->groups(), 40), GetParam().radius, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Circles,
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(All, Circles,
 TEST_F(CmdTest, CircleInATiltedUcsIsStoredInItsEntitySystem) {
     ASSERT_EQ(send({S("_.UCS"), S("_X"), R(90)}), RTNORM);
     ASSERT_EQ(send({S("_.CIRCLE"), P(0, 0), R(1)}), RTNORM);
-    Point3 n = db::group_point(last()->groups, 210);
+    Point3 n = db::group_point(last()->groups(), 210);
     expect_point(n, {0, -1, 0});
 }
 
@@ -154,44 +154,44 @@ TEST_F(CmdTest, DoughnutIsAClosedWidePolyline) {
     ASSERT_EQ(send({S("_.DOUGHNUT"), R(2), R(4), P(5, 5), kEnter}), RTNORM);
     const db::Entity* pl = last();
     ASSERT_EQ(pl->type, "POLYLINE");
-    EXPECT_EQ(db::group_int(pl->groups, 70), 1);
+    EXPECT_EQ(db::group_int(pl->groups(), 70), 1);
     auto v = subs_of(pl);
     ASSERT_EQ(v.size(), 3u);
-    expect_point(db::group_point(v[0]->groups, 10), {3.5, 5, 0});
-    expect_point(db::group_point(v[1]->groups, 10), {6.5, 5, 0});
-    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups, 40), 1.0);
-    EXPECT_DOUBLE_EQ(db::group_real(v[1]->groups, 42), 1.0);
+    expect_point(db::group_point(v[0]->groups(), 10), {3.5, 5, 0});
+    expect_point(db::group_point(v[1]->groups(), 10), {6.5, 5, 0});
+    EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups(), 40), 1.0);
+    EXPECT_DOUBLE_EQ(db::group_real(v[1]->groups(), 42), 1.0);
 }
 
 TEST_F(CmdTest, PointIsStoredInTheWorld) {
     ASSERT_EQ(send({S("_.UCS"), S("_Origin"), P(10, 10)}), RTNORM);
     ASSERT_EQ(send({S("_.POINT"), P(1, 1)}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {11, 11, 0});
+    expect_point(db::group_point(last()->groups(), 10), {11, 11, 0});
 }
 
 TEST_F(CmdTest, ThreeDFaceChainsFaces) {
     ASSERT_EQ(send({S("_.3DFACE"), P(0, 0), P(1, 0), P(1, 1), kEnter, P(2, 2), P(0, 2), kEnter}), RTNORM);
     EXPECT_EQ(live_count(), 2u);
     const db::Entity* f = last();
-    expect_point(db::group_point(f->groups, 10), {1, 1, 0});  // the last two corners of the first face
-    expect_point(db::group_point(f->groups, 12), {2, 2, 0});
-    expect_point(db::group_point(f->groups, 13), {0, 2, 0});
+    expect_point(db::group_point(f->groups(), 10), {1, 1, 0});  // the last two corners of the first face
+    expect_point(db::group_point(f->groups(), 12), {2, 2, 0});
+    expect_point(db::group_point(f->groups(), 13), {0, 2, 0});
 }
 
 TEST_F(CmdTest, ThreeDFaceInvisibleEdge) {
     ASSERT_EQ(send({S("_.3DFACE"), S("I"), P(0, 0), P(1, 0), P(1, 1), P(0, 1), kEnter}), RTNORM);
-    EXPECT_EQ(db::group_int(last()->groups, 70), 1);
+    EXPECT_EQ(db::group_int(last()->groups(), 70), 1);
 }
 
 TEST_F(CmdTest, TextLeftWithHeightRotationAndText) {
     ASSERT_EQ(send({S("_.TEXT"), P(1, 2), R(0.5), R(90), S("Room 101")}), RTNORM);
     const db::Entity* t = last();
     ASSERT_EQ(t->type, "TEXT");
-    expect_point(db::group_point(t->groups, 10), {1, 2, 0});
-    EXPECT_DOUBLE_EQ(db::group_real(t->groups, 40), 0.5);
-    EXPECT_NEAR(db::group_real(t->groups, 50), kPi / 2, 1e-12);
-    EXPECT_EQ(db::group_str(t->groups, 1), "Room 101");
-    EXPECT_EQ(db::group_str(t->groups, 7), "STANDARD");
+    expect_point(db::group_point(t->groups(), 10), {1, 2, 0});
+    EXPECT_DOUBLE_EQ(db::group_real(t->groups(), 40), 0.5);
+    EXPECT_NEAR(db::group_real(t->groups(), 50), kPi / 2, 1e-12);
+    EXPECT_EQ(db::group_str(t->groups(), 1), "Room 101");
+    EXPECT_EQ(db::group_str(t->groups(), 7), "STANDARD");
     EXPECT_DOUBLE_EQ(sv_get_real("textsize"), 0.5);
 }
 
@@ -210,10 +210,10 @@ TEST_P(Justified, ThroughJustAndDirect) {
         a.insert(a.end(), {S(GetParam().keyword), P(10, 10), R(1), R(0), S("AB")});
         ASSERT_EQ(send(a), RTNORM) << GetParam().keyword;
         const db::Entity* t = last();
-        EXPECT_EQ(db::group_int(t->groups, 72), GetParam().h);
-        EXPECT_EQ(db::group_int(t->groups, 73), GetParam().v);
-        expect_point(db::group_point(t->groups, 11), {10, 10, 0});
-        expect_point(db::group_point(t->groups, 10), GetParam().start);
+        EXPECT_EQ(db::group_int(t->groups(), 72), GetParam().h);
+        EXPECT_EQ(db::group_int(t->groups(), 73), GetParam().v);
+        expect_point(db::group_point(t->groups(), 11), {10, 10, 0});
+        expect_point(db::group_point(t->groups(), 10), GetParam().start);
     }
 }
 
@@ -234,17 +234,17 @@ INSTANTIATE_TEST_SUITE_P(All, Justified,
 
 TEST_F(CmdTest, TextJustifyLeftIsThePlainStartPoint) {
     ASSERT_EQ(send({S("_.TEXT"), S("_Just"), S("_Left"), P(3, 4), R(1), R(0), S("L")}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {3, 4, 0});
-    EXPECT_EQ(db::group_int(last()->groups, 72), 0);
-    EXPECT_EQ(db::group_int(last()->groups, 73), 0);
+    expect_point(db::group_point(last()->groups(), 10), {3, 4, 0});
+    EXPECT_EQ(db::group_int(last()->groups(), 72), 0);
+    EXPECT_EQ(db::group_int(last()->groups(), 73), 0);
 }
 
 TEST_F(CmdTest, TextFitAndAlignTakeTwoPoints) {
     ASSERT_EQ(send({S("_.TEXT"), S("_Just"), S("_Aligned"), P(0, 0), P(4, 0), S("ABCD")}), RTNORM);
-    EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 40), 1.0);
-    EXPECT_EQ(db::group_int(last()->groups, 72), 3);
+    EXPECT_DOUBLE_EQ(db::group_real(last()->groups(), 40), 1.0);
+    EXPECT_EQ(db::group_int(last()->groups(), 72), 3);
     ASSERT_EQ(send({S("_.TEXT"), S("_Fit"), P(0, 0), P(8, 0), R(1), S("ABCD")}), RTNORM);
-    EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 41), 2.0);
+    EXPECT_DOUBLE_EQ(db::group_real(last()->groups(), 41), 2.0);
 }
 
 TEST_F(CmdTest, TextOfAFixedHeightStyleSkipsTheHeight) {
@@ -256,21 +256,21 @@ TEST_F(CmdTest, TextOfAFixedHeightStyleSkipsTheHeight) {
     auto n = std::make_unique<db::TableEntry>();
     n->type = "STYLE";
     n->name = "FIXED";
-    n->groups = e->groups;
-    db::set_group(n->groups, {40, 2.0});
+    n->groups() = e->groups();
+    db::set_group(n->groups(), {40, 2.0});
     db::ObjId id = drawing().add(std::move(n));
     drawing().place(id);
     ASSERT_EQ(send({S("_.TEXT"), S("_Style"), S("fixed"), P(0, 0), R(45), S("Hi")}), RTNORM);
-    EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 40), 2.0);
-    EXPECT_NEAR(db::group_real(last()->groups, 50), kPi / 4, 1e-12);
-    EXPECT_EQ(db::group_str(last()->groups, 7), "FIXED");
+    EXPECT_DOUBLE_EQ(db::group_real(last()->groups(), 40), 2.0);
+    EXPECT_NEAR(db::group_real(last()->groups(), 50), kPi / 4, 1e-12);
+    EXPECT_EQ(db::group_str(last()->groups(), 7), "FIXED");
     EXPECT_EQ(send({S("_.TEXT"), S("_Style"), S("nosuch")}), RTERROR);
 }
 
 TEST_F(CmdTest, DtextWritesLinesBelowEachOther) {
     ASSERT_EQ(send({S("_.DTEXT"), P(0, 10), R(3), R(0), S("one"), S("two"), kEnter}), RTNORM);
     EXPECT_EQ(live_count(), 2u);
-    expect_point(db::group_point(last()->groups, 10), {0, 5, 0});
+    expect_point(db::group_point(last()->groups(), 10), {0, 5, 0});
 }
 
 TEST_F(CmdTest, EmptyTextMakesNothing) {

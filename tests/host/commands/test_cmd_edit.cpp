@@ -38,17 +38,17 @@ TEST_F(EditTest, EraseSkipsLockedLayers) {
 TEST_F(EditTest, MoveByTwoPointsAndByDisplacement) {
     send({S("_.LINE"), P(0, 0), P(1, 0), kEnter});
     ASSERT_EQ(send({S("_.MOVE"), last_name(), kEnter, P(0, 0), P(2, 3)}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {2, 3, 0});
-    expect_point(db::group_point(last()->groups, 11), {3, 3, 0});
+    expect_point(db::group_point(last()->groups(), 10), {2, 3, 0});
+    expect_point(db::group_point(last()->groups(), 11), {3, 3, 0});
     ASSERT_EQ(send({S("_.MOVE"), last_name(), kEnter, P(1, 1), kEnter}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {3, 4, 0});
+    expect_point(db::group_point(last()->groups(), 10), {3, 4, 0});
 }
 
 TEST_F(EditTest, MoveCarriesPolylineVerticesAndAttributes) {
     send({S("_.PLINE"), P(0, 0), P(2, 0), P(2, 2), kEnter});
     ASSERT_EQ(send({S("_.MOVE"), last_name(), kEnter, P(0, 0), P(5, 0)}), RTNORM);
     const db::Entity* v = drawing().entity(last()->subs[2]);
-    expect_point(db::group_point(v->groups, 10), {7, 2, 0});
+    expect_point(db::group_point(v->groups(), 10), {7, 2, 0});
 }
 
 TEST_F(EditTest, MoveInAUcsUsesItsDirections) {
@@ -56,7 +56,7 @@ TEST_F(EditTest, MoveInAUcsUsesItsDirections) {
     A c = last_name();
     send({S("_.UCS"), S("_Z"), R(90)});
     ASSERT_EQ(send({S("_.MOVE"), c, kEnter, P(0, 0), P(1, 0)}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {0, 1, 0});
+    expect_point(db::group_point(last()->groups(), 10), {0, 1, 0});
 }
 
 TEST_F(EditTest, CopyOnceAndMultiple) {
@@ -64,10 +64,10 @@ TEST_F(EditTest, CopyOnceAndMultiple) {
     A c = last_name();
     ASSERT_EQ(send({S("_.COPY"), c, kEnter, P(0, 0), P(5, 0)}), RTNORM);
     EXPECT_EQ(live_count(), 2u);
-    expect_point(db::group_point(last()->groups, 10), {5, 0, 0});
+    expect_point(db::group_point(last()->groups(), 10), {5, 0, 0});
     ASSERT_EQ(send({S("_.COPY"), c, kEnter, S("_Multiple"), P(0, 0), P(0, 5), P(0, 10), kEnter}), RTNORM);
     EXPECT_EQ(live_count(), 4u);
-    expect_point(db::group_point(last()->groups, 10), {0, 10, 0});
+    expect_point(db::group_point(last()->groups(), 10), {0, 10, 0});
 }
 
 TEST_F(EditTest, ChpropChangesEachProperty) {
@@ -78,10 +78,10 @@ TEST_F(EditTest, ChpropChangesEachProperty) {
                     S("dashed"), S("_Thickness"), R(2), kEnter}),
               RTNORM);
     const db::Entity* e = last();
-    EXPECT_EQ(db::group_str(e->groups, 8), "CIRC");
-    EXPECT_EQ(db::group_int(e->groups, 62), 4);
-    EXPECT_EQ(db::group_str(e->groups, 6), "DASHED");
-    EXPECT_DOUBLE_EQ(db::group_real(e->groups, 39), 2.0);
+    EXPECT_EQ(db::group_str(e->groups(), 8), "CIRC");
+    EXPECT_EQ(db::group_int(e->groups(), 62), 4);
+    EXPECT_EQ(db::group_str(e->groups(), 6), "DASHED");
+    EXPECT_DOUBLE_EQ(db::group_real(e->groups(), 39), 2.0);
     EXPECT_EQ(send({S("_.CHPROP"), last_name(), kEnter, S("_Layer"), S("nosuch")}), RTERROR);
 }
 

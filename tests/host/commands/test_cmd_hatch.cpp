@@ -62,7 +62,7 @@ public:
     }
     // The hatch insert and the members of its block.
     const db::TableEntry* block_of(const db::Entity& ins) {
-        return drawing().find_entry("BLOCK", db::group_str(ins.groups, 2));
+        return drawing().find_entry("BLOCK", db::group_str(ins.groups(), 2));
     }
     std::vector<const db::Entity*> members(const db::Entity& ins) {
         std::vector<const db::Entity*> out;
@@ -75,12 +75,12 @@ public:
         std::vector<Seg> out;
         for (const db::Entity* m : members(ins)) {
             EXPECT_EQ(m->type, "LINE");
-            out.push_back({db::group_point(m->groups, 10), db::group_point(m->groups, 11)});
+            out.push_back({db::group_point(m->groups(), 10), db::group_point(m->groups(), 11)});
         }
         return out;
     }
     db::GroupList acad_data(const db::Entity& e) {
-        for (const auto& s : e.xdata)
+        for (const auto& s : e.xdata())
             if (s.app == "ACAD") return s.groups;
         return {};
     }
@@ -96,10 +96,10 @@ TEST_F(HatchTest, UserPatternInARoomWithAnIsland) {
     EXPECT_FALSE(cmd_active());
     const db::Entity* ins = last();
     ASSERT_EQ(ins->type, "INSERT");
-    EXPECT_EQ(db::group_str(ins->groups, 2).substr(0, 2), "*X");
-    EXPECT_EQ(db::group_str(ins->groups, 8), "HATCH");
-    EXPECT_EQ(db::group_int(ins->groups, 62), 3);
-    EXPECT_EQ(db::group_int(block_of(*ins)->groups, 70) & 1, 1);
+    EXPECT_EQ(db::group_str(ins->groups(), 2).substr(0, 2), "*X");
+    EXPECT_EQ(db::group_str(ins->groups(), 8), "HATCH");
+    EXPECT_EQ(db::group_int(ins->groups(), 62), 3);
+    EXPECT_EQ(db::group_int(block_of(*ins)->groups(), 70) & 1, 1);
     auto segs = lines_of(*ins);
     ASSERT_EQ(segs.size(), 4u + 3u * 2u);
     for (const Seg& s : segs) {
@@ -278,7 +278,7 @@ TEST_F(HatchTest, SolidFillsTheRoomButTheIsland) {
     for (const db::Entity* m : members(*last())) {
         ASSERT_EQ(m->type, "SOLID");
         Point3 c[4];
-        for (int i = 0; i < 4; ++i) c[i] = db::group_point(m->groups, 10 + i);
+        for (int i = 0; i < 4; ++i) c[i] = db::group_point(m->groups(), 10 + i);
         // Outline 0, 1, 3, 2 by the shoelace formula.
         const Point3* o[4] = {&c[0], &c[1], &c[3], &c[2]};
         double a = 0;
@@ -375,7 +375,7 @@ TEST_F(HatchTest, TheApplicationsOpenBlockStaysOpen) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->name.substr(0, 2), "*U");
     ASSERT_EQ(b->block->members().size(), 1u);
-    EXPECT_EQ(db::group_str(drawing().entity(b->block->members()[0])->groups, 2), "*X1");
+    EXPECT_EQ(db::group_str(drawing().entity(b->block->members()[0])->groups(), 2), "*X1");
 }
 
 }  // namespace

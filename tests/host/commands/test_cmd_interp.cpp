@@ -80,7 +80,7 @@ TEST_F(CmdTest, PauseReadsOneAnswerFromTheScript) {
     ASSERT_EQ(send({S("_.LINE"), P(0, 0), kPause}), RTNORM);
     EXPECT_TRUE(cmd_active());
     ASSERT_NE(last(), nullptr);
-    expect_point(db::group_point(last()->groups, 11), {3, 4, 0});
+    expect_point(db::group_point(last()->groups(), 11), {3, 4, 0});
     EXPECT_EQ(input::source().peek().value_or(""), "ignored");
     EXPECT_EQ(journal_last().answers[1], "3,4");
     EXPECT_TRUE(said("To point: 3,4\n"));
@@ -102,7 +102,7 @@ TEST_F(CmdTest, PauseReAsksOnABadScriptAnswer) {
     script({"here", "5,5"});
     ASSERT_EQ(send({S("_.POINT"), kPause}), RTNORM);
     EXPECT_TRUE(said("Invalid point."));
-    expect_point(db::group_point(last()->groups, 10), {5, 5, 0});
+    expect_point(db::group_point(last()->groups(), 10), {5, 5, 0});
 }
 
 TEST_F(CmdTest, AnswersEchoAfterTheirPrompts) {
@@ -146,9 +146,9 @@ TEST_F(CmdTest, AdsCommandTakesEveryValueType) {
     EXPECT_EQ(live_count(), 1u);
     ads_point c = {1, 1, 0};
     ASSERT_EQ(ads_command(RTSTR, "_.CIRCLE", RTPOINT, c, RTSHORT, 3, 0), RTNORM);
-    EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 40), 3.0);
+    EXPECT_DOUBLE_EQ(db::group_real(last()->groups(), 40), 3.0);
     ASSERT_EQ(ads_command(RTSTR, "_.CIRCLE", RTPOINT, c, RTREAL, 1.5, 0), RTNORM);
-    EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 40), 1.5);
+    EXPECT_DOUBLE_EQ(db::group_real(last()->groups(), 40), 1.5);
     EXPECT_EQ(ads_command(RTSTR, "_.CIRCLE", 4711, 0), RTERROR);
 }
 
@@ -162,7 +162,7 @@ TEST_F(CmdTest, TypedCommandTakesItsAnswersFromTheScript) {
 
 TEST_F(CmdTest, TypedCommandLineWordsAnswerFirst) {
     ASSERT_TRUE(cmd_run_line("_.CIRCLE 1,1 2"));
-    EXPECT_DOUBLE_EQ(db::group_real(last()->groups, 40), 2.0);
+    EXPECT_DOUBLE_EQ(db::group_real(last()->groups(), 40), 2.0);
 }
 
 TEST_F(CmdTest, HostCommandHookRunsTypedCommands) {
@@ -187,7 +187,7 @@ TEST_F(CmdTest, TransparentLayerRunsInsideAWaitingCommand) {
     EXPECT_EQ(sv_get_str("clayer"), "WALLS");
     ASSERT_TRUE(cmd_active());
     ASSERT_EQ(send({P(1, 0), kEnter}), RTNORM);
-    EXPECT_EQ(db::group_str(last()->groups, 8), "WALLS");
+    EXPECT_EQ(db::group_str(last()->groups(), 8), "WALLS");
 }
 
 TEST_F(CmdTest, LispCommandFeedsTheInterpreter) {
@@ -221,7 +221,7 @@ TEST_F(CmdTest, LispAnswerCannotStartAnotherCommand) {
     ASSERT_EQ(send({S("_.POINT"), kPause}), RTNORM);
     EXPECT_TRUE(said("a host command cannot be started while one is taking an answer"));
     EXPECT_EQ(live_count(), 1u);
-    expect_point(db::group_point(last()->groups, 10), {2, 2, 0});
+    expect_point(db::group_point(last()->groups(), 10), {2, 2, 0});
 }
 
 TEST_F(CmdTest, JournalKeepsEveryRun) {

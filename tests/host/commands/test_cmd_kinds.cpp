@@ -111,7 +111,7 @@ std::vector<db::RawTag> comparable(const db::Entity& e) {
     std::vector<db::RawTag> out;
     bool inside = false;
     std::string subclass;
-    for (const auto& part : e.kept)
+    for (const auto& part : e.kept())
         for (std::size_t i = 0; i < part.tags.size(); ++i) {
             const db::RawTag& t = part.tags[i];
             if (t.code == 100) subclass = t.value;
@@ -139,9 +139,9 @@ const db::Entity* newest() {
 }
 
 Snapshot snapshot(const db::Entity& e) {
-    Snapshot s{e.type, e.groups, comparable(e), {}};
+    Snapshot s{e.type, e.groups(), comparable(e), {}};
     for (db::ObjId id : e.subs)
-        if (const db::Entity* se = drawing().entity(id); se && !se->dead()) s.subs.push_back(se->groups);
+        if (const db::Entity* se = drawing().entity(id); se && !se->dead()) s.subs.push_back(se->groups());
     // A dimension's copy draws a block of its own.
     if (db::Group* g = db::find_group(s.groups, 2); g && g->str() && g->str()->starts_with("*")) g->value = std::string("*");
     return s;
@@ -316,7 +316,7 @@ TEST_P(Kinds, ExplodedMembersDrawWhatTheirOwnerDrew) {
         db::Kind kind = e.spec().kind;
         if (kind != db::Kind::Insert && kind != db::Kind::Dimension) continue;
         // Attributes go and attribute definitions appear: those inserts draw otherwise.
-        const db::TableEntry* b = drawing().find_entry("BLOCK", db::group_str(e.groups, 2));
+        const db::TableEntry* b = drawing().find_entry("BLOCK", db::group_str(e.groups(), 2));
         if (b == nullptr || !e.subs.empty()) continue;
         bool attdefs = false;
         for (db::ObjId m : b->block->members()) attdefs = attdefs || drawing().entity(m)->spec().kind == db::Kind::Attdef;
@@ -406,7 +406,7 @@ TEST_F(CmdTest, KeptKindsAreSelectedAndErased) {
 // every copy.
 std::vector<db::RawTag> looks(const db::Entity& e) {
     std::vector<db::RawTag> out;
-    for (const auto& part : e.kept)
+    for (const auto& part : e.kept())
         for (const auto& t : part.tags)
             if (t.code == 370 || t.code == 420 || t.code == 430 || t.code == 440) {
                 std::size_t from = t.value.find_first_not_of(' '), to = t.value.find_last_not_of(' ');
@@ -458,18 +458,18 @@ TEST_F(CmdTest, NewColourNumberRemovesTheTrueColour) {
         const db::Entity& e = *drawing().entity(id);
         for (const auto& t : looks(e)) EXPECT_NE(t.code, 420) << e.type;
         if (e.foreign) EXPECT_EQ(db::kept_common(e, 62)->value, "3") << e.type;
-        else EXPECT_EQ(db::group_int(e.groups, 62), 3) << e.type;
+        else EXPECT_EQ(db::group_int(e.groups(), 62), 3) << e.type;
     }
     std::ofstream(planx::test::dxf_out("cmd_kinds_chprop.dxf")) << dxf_text();
 
     // A layer's true colour likewise.
     ASSERT_EQ(send({S("_.LAYER"), S("_Make"), S("TINTED"), kEnter}), RTNORM);
     const db::TableEntry* layer = drawing().find_entry("LAYER", "TINTED");
-    drawing().edit(layer->id)->kept.push_back({"AcDbLayerTableRecord", {{420, "16711680"}}});
+    drawing().edit(layer->id)->kept().push_back({"AcDbLayerTableRecord", {{420, "16711680"}}});
     ASSERT_EQ(send({S("_.LAYER"), S("_Color"), I(3), S("TINTED"), kEnter}), RTNORM);
-    for (const auto& part : drawing().find_entry("LAYER", "TINTED")->kept)
+    for (const auto& part : drawing().find_entry("LAYER", "TINTED")->kept())
         for (const auto& t : part.tags) EXPECT_NE(t.code, 420);
-    EXPECT_EQ(db::group_int(drawing().find_entry("LAYER", "TINTED")->groups, 62), 3);
+    EXPECT_EQ(db::group_int(drawing().find_entry("LAYER", "TINTED")->groups(), 62), 3);
 }
 
 
@@ -497,7 +497,7 @@ TEST_F(CmdTest, SmallestDrawingCopiesKeepTheLookAndANewColourDropsTheTrueColour)
     ASSERT_EQ(send({S("_.CHPROP"), E(n), kEnter, S("_Color"), I(3), kEnter}), RTNORM);
     const std::vector<db::RawTag> recoloured{{370, "35"}, {440, "33554560"}};
     EXPECT_EQ(looks(by_handle(0x2A)), recoloured);
-    EXPECT_EQ(db::group_int(by_handle(0x2A).groups, 62), 3);
+    EXPECT_EQ(db::group_int(by_handle(0x2A).groups(), 62), 3);
     std::ofstream(planx::test::dxf_out("cmd_kinds_looked_line.dxf")) << dxf_text();
 }
 
@@ -516,7 +516,7 @@ TEST_F(CmdTest, HatchCopyLeavesItsBoundaryAndKeepsItsSplineEdge) {
     ads_ssfree(ss);
     auto tags_of = [](const db::Entity& e) {
         std::vector<db::RawTag> out;
-        for (const auto& part : e.kept)
+        for (const auto& part : e.kept())
             for (const auto& t : part.tags) out.push_back(t);
         return out;
     };

@@ -28,8 +28,8 @@ TEST_F(ModifyTest, MirrorKeepsTheOriginalWithNo) {
     ASSERT_EQ(send({S("_.MIRROR"), last_name(), kEnter, P(0, 0), P(0, 5), S("_No")}), RTNORM);
     auto lines = live("LINE");
     ASSERT_EQ(lines.size(), 2u);
-    expect_point(db::group_point(lines[1]->groups, 10), {-1, 1, 0});
-    expect_point(db::group_point(lines[1]->groups, 11), {-3, 1, 0});
+    expect_point(db::group_point(lines[1]->groups(), 10), {-1, 1, 0});
+    expect_point(db::group_point(lines[1]->groups(), 11), {-3, 1, 0});
 }
 
 TEST_F(ModifyTest, MirrorOfAnArcSwapsItsAngles) {
@@ -37,8 +37,8 @@ TEST_F(ModifyTest, MirrorOfAnArcSwapsItsAngles) {
     ASSERT_EQ(send({S("_.MIRROR"), last_name(), kEnter, P(-5, 0), P(5, 0), S("_Yes")}), RTNORM);
     auto arcs = live("ARC");
     ASSERT_EQ(arcs.size(), 1u);
-    EXPECT_NEAR(db::group_real(arcs[0]->groups, 50), kPi, 1e-12);  // now the lower half
-    EXPECT_NEAR(db::group_real(arcs[0]->groups, 51), 0.0, 1e-12);
+    EXPECT_NEAR(db::group_real(arcs[0]->groups(), 50), kPi, 1e-12);  // now the lower half
+    EXPECT_NEAR(db::group_real(arcs[0]->groups(), 51), 0.0, 1e-12);
 }
 
 TEST_F(ModifyTest, PolarArrayTurnsTheCopies) {
@@ -46,9 +46,9 @@ TEST_F(ModifyTest, PolarArrayTurnsTheCopies) {
     ASSERT_EQ(send({S("_.ARRAY"), last_name(), kEnter, S("_Polar"), P(0, 0), I(4), R(360), S("_Yes")}), RTNORM);
     auto texts = live("TEXT");
     ASSERT_EQ(texts.size(), 4u);
-    expect_point(db::group_point(texts[1]->groups, 10), {0, 1, 0});
-    EXPECT_NEAR(db::group_real(texts[1]->groups, 50), kPi / 2, 1e-12);
-    expect_point(db::group_point(texts[2]->groups, 10), {-1, 0, 0});
+    expect_point(db::group_point(texts[1]->groups(), 10), {0, 1, 0});
+    EXPECT_NEAR(db::group_real(texts[1]->groups(), 50), kPi / 2, 1e-12);
+    expect_point(db::group_point(texts[2]->groups(), 10), {-1, 0, 0});
 }
 
 TEST_F(ModifyTest, PolarArrayWithoutTurning) {
@@ -56,8 +56,8 @@ TEST_F(ModifyTest, PolarArrayWithoutTurning) {
     ASSERT_EQ(send({S("_.ARRAY"), last_name(), kEnter, S("_Polar"), P(0, 0), I(3), R(180), S("_No")}), RTNORM);
     auto circles = live("CIRCLE");
     ASSERT_EQ(circles.size(), 3u);
-    expect_point(db::group_point(circles[1]->groups, 10), {0, 2, 0});
-    expect_point(db::group_point(circles[2]->groups, 10), {-2, 0, 0});
+    expect_point(db::group_point(circles[1]->groups(), 10), {0, 2, 0});
+    expect_point(db::group_point(circles[2]->groups(), 10), {-2, 0, 0});
 }
 
 TEST_F(ModifyTest, RectangularArrayFollowsSnapang) {
@@ -66,7 +66,7 @@ TEST_F(ModifyTest, RectangularArrayFollowsSnapang) {
     ASSERT_EQ(send({S("_.ARRAY"), last_name(), kEnter, S("_Rectangular"), I(1), I(3), R(2)}), RTNORM);
     auto points = live("POINT");
     ASSERT_EQ(points.size(), 3u);
-    expect_point(db::group_point(points[2]->groups, 10), {0, 4, 0});
+    expect_point(db::group_point(points[2]->groups(), 10), {0, 4, 0});
     EXPECT_EQ(send({S("_.ARRAY"), last_name(), kEnter, S("_R"), I(1), I(1)}), RTERROR);
 }
 
@@ -78,10 +78,10 @@ TEST_F(ModifyTest, ExplodePolylineIntoLinesAndArcs) {
     ASSERT_EQ(live("LINE").size(), 2u);
     auto arcs = live("ARC");
     ASSERT_EQ(arcs.size(), 1u);
-    expect_point(db::group_point(arcs[0]->groups, 10), {4, 2, 0});
-    EXPECT_NEAR(db::group_real(arcs[0]->groups, 40), 2.0, 1e-12);
-    EXPECT_NEAR(db::group_real(arcs[0]->groups, 50), 3 * kPi / 2, 1e-12);
-    EXPECT_NEAR(db::group_real(arcs[0]->groups, 51), kPi / 2, 1e-12);
+    expect_point(db::group_point(arcs[0]->groups(), 10), {4, 2, 0});
+    EXPECT_NEAR(db::group_real(arcs[0]->groups(), 40), 2.0, 1e-12);
+    EXPECT_NEAR(db::group_real(arcs[0]->groups(), 50), 3 * kPi / 2, 1e-12);
+    EXPECT_NEAR(db::group_real(arcs[0]->groups(), 51), kPi / 2, 1e-12);
 }
 
 TEST_F(ModifyTest, ExplodeInsertPlacesTheMembers) {
@@ -91,8 +91,8 @@ TEST_F(ModifyTest, ExplodeInsertPlacesTheMembers) {
     ASSERT_EQ(send({S("_.EXPLODE"), last_name()}), RTNORM);
     auto lines = live("LINE");
     ASSERT_EQ(lines.size(), 1u);
-    expect_point(db::group_point(lines[0]->groups, 10), {5, 5, 0});
-    expect_point(db::group_point(lines[0]->groups, 11), {5, 7, 0});
+    expect_point(db::group_point(lines[0]->groups(), 10), {5, 5, 0});
+    expect_point(db::group_point(lines[0]->groups(), 11), {5, 7, 0});
     send({S("_.INSERT"), S("B"), P(0, 0), R(1), R(2), R(0)});
     EXPECT_EQ(send({S("_.EXPLODE"), last_name()}), RTERROR);
     send({S("_.POINT"), P(0, 0)});
@@ -108,8 +108,8 @@ TEST_F(ModifyTest, DivideALineGivenAsAPick) {
     EXPECT_EQ(journal_last().answers.size(), 2u);  // the pick is one answer
     auto points = live("POINT");
     ASSERT_EQ(points.size(), 2u);
-    expect_point(db::group_point(points[0]->groups, 10), {2, 0, 0});
-    expect_point(db::group_point(points[1]->groups, 10), {4, 0, 0});
+    expect_point(db::group_point(points[0]->groups(), 10), {2, 0, 0});
+    expect_point(db::group_point(points[1]->groups(), 10), {4, 0, 0});
 }
 
 TEST_F(ModifyTest, DivideByAResultBufferPick) {
@@ -133,7 +133,7 @@ TEST_F(ModifyTest, DivideByAResultBufferPick) {
     ASSERT_EQ(ads_cmd(l), RTNORM);
     link::rb_free(l);
     ASSERT_EQ(live("POINT").size(), 1u);
-    expect_point(db::group_point(live("POINT")[0]->groups, 10), {3, 0, 0});
+    expect_point(db::group_point(live("POINT")[0]->groups(), 10), {3, 0, 0});
 }
 
 TEST_F(ModifyTest, DivideClosedPathsStartAtTheirStart) {
@@ -141,13 +141,13 @@ TEST_F(ModifyTest, DivideClosedPathsStartAtTheirStart) {
     ASSERT_EQ(send({S("_.DIVIDE"), last_name(), I(4)}), RTNORM);
     auto points = live("POINT");
     ASSERT_EQ(points.size(), 4u);
-    expect_point(db::group_point(points[0]->groups, 10), {1, 0, 0});
-    expect_point(db::group_point(points[1]->groups, 10), {0, 1, 0});
+    expect_point(db::group_point(points[0]->groups(), 10), {1, 0, 0});
+    expect_point(db::group_point(points[1]->groups(), 10), {0, 1, 0});
     send({S("_.PLINE"), P(0, 0), P(2, 0), P(2, 2), P(0, 2), S("_Close")});
     ASSERT_EQ(send({S("_.DIVIDE"), last_name(), I(2)}), RTNORM);
     points = live("POINT");
     ASSERT_EQ(points.size(), 6u);
-    expect_point(db::group_point(points[5]->groups, 10), {2, 2, 0});
+    expect_point(db::group_point(points[5]->groups(), 10), {2, 2, 0});
     EXPECT_EQ(send({S("_.DIVIDE"), last_name(), I(1)}), RTERROR);
 }
 

@@ -95,12 +95,12 @@ INSTANTIATE_TEST_SUITE_P(All, Sequences, ::testing::ValuesIn(kSequences),
 TEST_F(CmdTest, ElevationGoesIntoTwoDimensionalPoints) {
     sv_set_real("elevation", 5);
     ASSERT_EQ(send({S("_.LINE"), P(0, 0), S("1,0"), kEnter}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {0, 0, 5});
-    expect_point(db::group_point(last()->groups, 11), {1, 0, 5});
+    expect_point(db::group_point(last()->groups(), 10), {0, 0, 5});
+    expect_point(db::group_point(last()->groups(), 11), {1, 0, 5});
     ASSERT_EQ(send({S("_.CIRCLE"), P(0, 0), R(1)}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {0, 0, 5});
+    expect_point(db::group_point(last()->groups(), 10), {0, 0, 5});
     ASSERT_EQ(send({S("_.LINE"), P3(0, 0, 1), P3(1, 0, 1), kEnter}), RTNORM);
-    expect_point(db::group_point(last()->groups, 10), {0, 0, 1});
+    expect_point(db::group_point(last()->groups(), 10), {0, 0, 1});
 }
 
 }  // namespace

@@ -189,12 +189,12 @@ TEST_F(CmdTest, UcsSaveOverAnExistingNameAsksUnlessExpert) {
     ASSERT_EQ(send({S("_.UCS"), S("_Save"), S("A")}), RTNORM);
     EXPECT_TRUE(cmd_active());  // "Replace it?" waits
     ASSERT_EQ(send({S("_Yes")}), RTNORM);
-    expect_point(db::group_point(drawing().find_entry("UCS", "A")->groups, 10), {1, 0, 0});
+    expect_point(db::group_point(drawing().find_entry("UCS", "A")->groups(), 10), {1, 0, 0});
     sv_set_int("expert", 5);
     send({S("_.UCS"), S("_Origin"), P(1, 0)});
     ASSERT_EQ(send({S("_.UCS"), S("_Save"), S("A")}), RTNORM);
     EXPECT_FALSE(cmd_active());
-    expect_point(db::group_point(drawing().find_entry("UCS", "A")->groups, 10), {2, 0, 0});
+    expect_point(db::group_point(drawing().find_entry("UCS", "A")->groups(), 10), {2, 0, 0});
 }
 
 TEST_F(CmdTest, UcsEntityOfACircleAndView) {
@@ -250,9 +250,9 @@ TEST_F(CmdTest, LayerSequenceOfTheApplication) {
     EXPECT_FALSE(cmd_active());
     EXPECT_EQ(sv_get_str("clayer"), "_NRV_TEMP_LAYER");
     ASSERT_NE(layer("_BOGUS_NRV_CONTROL"), nullptr);
-    EXPECT_EQ(db::group_int(layer("_bogus_nrv_control")->groups, 70) & 1, 1);
-    EXPECT_EQ(db::group_int(layer("0")->groups, 70) & 1, 1);
-    EXPECT_EQ(db::group_int(layer("_nrv_temp_layer")->groups, 70) & 1, 0);
+    EXPECT_EQ(db::group_int(layer("_bogus_nrv_control")->groups(), 70) & 1, 1);
+    EXPECT_EQ(db::group_int(layer("0")->groups(), 70) & 1, 1);
+    EXPECT_EQ(db::group_int(layer("_nrv_temp_layer")->groups(), 70) & 1, 0);
 }
 
 TEST_F(CmdTest, FreezingTheCurrentLayerIsRefusedAndTheCommandGoesOn) {
@@ -262,7 +262,7 @@ TEST_F(CmdTest, FreezingTheCurrentLayerIsRefusedAndTheCommandGoesOn) {
     ASSERT_EQ(send({S("_New"), S("B,C"), kEnter}), RTNORM);
     EXPECT_NE(layer("B"), nullptr);
     EXPECT_NE(layer("C"), nullptr);
-    EXPECT_EQ(db::group_int(layer("0")->groups, 70) & 1, 0);
+    EXPECT_EQ(db::group_int(layer("0")->groups(), 70) & 1, 0);
 }
 
 TEST_F(CmdTest, LayerColorLinetypeOnOffLockThaw) {
@@ -271,15 +271,15 @@ TEST_F(CmdTest, LayerColorLinetypeOnOffLockThaw) {
                     S("_OFF"), S("W"), S("_LOck"), S("W"), kEnter}),
               RTNORM);
     const db::TableEntry* w = layer("W");
-    EXPECT_EQ(db::group_int(w->groups, 62), -3);
-    EXPECT_EQ(db::group_str(w->groups, 6), "DASHED");
-    EXPECT_EQ(db::group_int(w->groups, 70) & 4, 4);
+    EXPECT_EQ(db::group_int(w->groups(), 62), -3);
+    EXPECT_EQ(db::group_str(w->groups(), 6), "DASHED");
+    EXPECT_EQ(db::group_int(w->groups(), 70) & 4, 4);
     ASSERT_EQ(send({S("_.LAYER"), S("_ON"), S("W"), S("_Unlock"), S("W"), S("_Freeze"), S("W"), S("_Thaw"), S("W"),
                     S("_Color"), S("red"), kEnter, kEnter}),
               RTNORM);
-    EXPECT_EQ(db::group_int(w->groups, 62), 3);
-    EXPECT_EQ(db::group_int(w->groups, 70), 0);
-    EXPECT_EQ(db::group_int(layer("0")->groups, 62), 1);  // the current layer by default
+    EXPECT_EQ(db::group_int(w->groups(), 62), 3);
+    EXPECT_EQ(db::group_int(w->groups(), 70), 0);
+    EXPECT_EQ(db::group_int(layer("0")->groups(), 62), 1);  // the current layer by default
 }
 
 TEST_F(CmdTest, LayerSetRefusesMissingAndFrozenLayers) {
@@ -301,8 +301,8 @@ TEST_F(CmdTest, LinetypeLoadFromTheHostsFile) {
     EXPECT_FALSE(cmd_active());
     const db::TableEntry* lt = drawing().find_entry("LTYPE", "HIDDEN2");
     ASSERT_NE(lt, nullptr);
-    EXPECT_EQ(db::group_int(lt->groups, 73), 2);
-    EXPECT_DOUBLE_EQ(db::group_real(lt->groups, 40), 0.1875);
+    EXPECT_EQ(db::group_int(lt->groups(), 73), 2);
+    EXPECT_DOUBLE_EQ(db::group_real(lt->groups(), 40), 0.1875);
     EXPECT_TRUE(said("Linetype HIDDEN2 loaded."));
     ASSERT_EQ(send({S("_.LINETYPE"), S("_Load"), S("CENTER*"), kEnter, kEnter}), RTNORM);
     EXPECT_NE(drawing().find_entry("LTYPE", "CENTERX2"), nullptr);
@@ -329,7 +329,7 @@ TEST_F(CmdTest, RenameBlockFollowsInserts) {
     ASSERT_EQ(send({S("_.RENAME"), S("_Block"), S("_NRV_PLANX_PRIM_OPENING"), S("_NRV_PX_OPEN")}), RTNORM);
     EXPECT_EQ(drawing().find_entry("BLOCK", "_NRV_PLANX_PRIM_OPENING"), nullptr);
     ASSERT_NE(drawing().find_entry("BLOCK", "_NRV_PX_OPEN"), nullptr);
-    EXPECT_EQ(db::group_str(last()->groups, 2), "_NRV_PX_OPEN");
+    EXPECT_EQ(db::group_str(last()->groups(), 2), "_NRV_PX_OPEN");
     EXPECT_EQ(send({S("_.RENAME"), S("_Block"), S("nosuch"), S("x")}), RTERROR);
 }
 
@@ -337,7 +337,7 @@ TEST_F(CmdTest, RenameLayerFollowsEntitiesAndClayer) {
     send({S("_.LAYER"), S("_Make"), S("OLD"), kEnter});
     send({S("_.POINT"), P(0, 0)});
     ASSERT_EQ(send({S("_.RENAME"), S("_LAyer"), S("old"), S("new")}), RTNORM);
-    EXPECT_EQ(db::group_str(last()->groups, 8), "NEW");
+    EXPECT_EQ(db::group_str(last()->groups(), 8), "NEW");
     EXPECT_EQ(sv_get_str("clayer"), "NEW");
     EXPECT_EQ(send({S("_.RENAME"), S("_LAyer"), S("0"), S("zero")}), RTERROR);
     EXPECT_EQ(send({S("_.RENAME"), S("_LAyer"), S("new"), S("0")}), RTERROR);

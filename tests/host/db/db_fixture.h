@@ -113,7 +113,7 @@ protected:
     void lock_layer(const char* name) {
         const TableEntry* e = d().find_entry("LAYER", name);
         ASSERT_NE(e, nullptr);
-        set_group(d().edit(e->id)->groups, {70, S(group_int(e->groups, 70) | 4)});
+        set_group(d().edit(e->id)->groups(), {70, S(group_int(e->groups(), 70) | 4)});
     }
 };
 

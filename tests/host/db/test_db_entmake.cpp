@@ -111,12 +111,12 @@ TEST_F(DbTest, EntitiesReadFromAFileAreListedComplete) {
     // As an old file gives them: no extrusion, groups in another order, BYLAYER spelled out.
     auto e = std::make_unique<Entity>();
     e->type = "ARC";
-    e->groups = {{8, str("Walls")}, {62, S{256}}, {51, 1.5}, {50, 0.5}, {40, 1.0}, {10, kP}};
+    e->groups() = {{8, str("Walls")}, {62, S{256}}, {51, 1.5}, {50, 0.5}, {40, 1.0}, {10, kP}};
     ObjId id = d().add(std::move(e));
     d().place(id);
     EXPECT_EQ(stable(*get(name_of(id))), (GroupList{{0, str("ARC")}, {8, str("WALLS")}, {10, kP}, {40, 1.0},
                                                     {210, kZ}, {50, 0.5}, {51, 1.5}}));
-    EXPECT_EQ(group_str(d().entity(id)->groups, 8), "Walls") << "storage is untouched";
+    EXPECT_EQ(group_str(d().entity(id)->groups(), 8), "Walls") << "storage is untouched";
 }
 
 TEST_F(DbTest, EntmakeGivesFreshHandlesAndIgnoresTheGivenOnes) {
@@ -143,15 +143,15 @@ TEST_F(DbTest, EntmakeMakesMissingLayersAndUsesTheCurrentOne) {
     const TableEntry* layer = d().find_entry("LAYER", "newlayer");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->name, "NEWLAYER");
-    EXPECT_EQ(group_int(layer->groups, 62), 7);
-    EXPECT_EQ(group_str(layer->groups, 6), "CONTINUOUS");
+    EXPECT_EQ(group_int(layer->groups(), 62), 7);
+    EXPECT_EQ(group_str(layer->groups(), 6), "CONTINUOUS");
 }
 
 TEST_F(DbTest, EntmakeWorksOnFrozenAndLockedLayers) {
     ensure_layer(d(), "L");
     lock_layer("L");
     const TableEntry* e = d().find_entry("LAYER", "L");
-    set_group(d().edit(e->id)->groups, {70, S(group_int(e->groups, 70) | 1)});
+    set_group(d().edit(e->id)->groups(), {70, S(group_int(e->groups(), 70) | 1)});
     EXPECT_EQ(make({{0, str("LINE")}, {8, str("L")}, {10, kP}, {11, kQ}}), RTNORM);
 }
 

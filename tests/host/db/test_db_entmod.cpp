@@ -69,9 +69,9 @@ TEST_F(DbTest, EntmodKeepsASpellingReadFromAFileUnlessChanged) {
     const Entity* e = d().entity(id_of(n));
     ensure_layer(d(), "X");
     d().edit_entry(d().find_entry("LAYER", "X")->id)->name = "Mixed";
-    set_group(d().edit(e->id)->groups, {8, str("Mixed")});
+    set_group(d().edit(e->id)->groups(), {8, str("Mixed")});
     ASSERT_EQ(mod({{-1, EntRef{e->id}}, {62, S{2}}}), RTNORM);
-    EXPECT_EQ(group_str(e->groups, 8), "Mixed") << "storage keeps it";
+    EXPECT_EQ(group_str(e->groups(), 8), "Mixed") << "storage keeps it";
     EXPECT_EQ(group_str(*get(n), 8), "MIXED") << "the program sees it upper case";
 }
 
@@ -80,7 +80,7 @@ TEST_F(DbTest, EntmodOnALayerWhoseNameCameFromAFile) {
     Name n = line();
     std::string long_name(40, 'W');
     d().edit_entry(ensure_layer(d(), "X")->id)->name = long_name + "|DEP";
-    set_group(d().edit(id_of(n))->groups, {8, long_name + "|DEP"});
+    set_group(d().edit(id_of(n))->groups(), {8, long_name + "|DEP"});
     EXPECT_EQ(mod({{-1, EntRef{id_of(n)}}, {62, S{2}}}), RTNORM);
     EXPECT_EQ(make({{0, str("LINE")}, {8, long_name + "|dep"}, {10, kP}, {11, kQ}}), RTNORM);
     EXPECT_EQ(make({{0, str("LINE")}, {8, long_name}, {10, kP}, {11, kQ}}), RTERROR) << "but no new one";

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <unordered_map>
+
 using namespace planx::db;
 
 TEST(DbStorage, NewDrawingHasTheHostsDefaults) {
@@ -29,4 +32,154 @@ TEST(DbStorage, HandlesAreNeverReusedAndStayAboveOnesRead) {
     EXPECT_EQ(d.record(999), nullptr);
     EXPECT_EQ(d.entity(a)->kind, RecordKind::Entity);
     EXPECT_EQ(d.table_entry(a), nullptr);
+}
+
+namespace {
+
+// A record read from a file: its lists packed in the drawing's store.
+ObjId add_packed(Drawing& d, GroupList groups, Kept kept = {}, Xdata xdata = {}) {
+    auto e = std::make_unique<Entity>();
+    e->type = "LINE";
+    e->groups() = std::move(groups);
+    e->kept() = std::move(kept);
+    e->xdata() = std::move(xdata);
+    d.pack(*e);
+    return d.add(std::move(e));
+}
+
+}  // namespace
+
+TEST(DbStorage, PackedListsDecodeToWhatWasPacked) {
+    const std::string long_text(300, 'x');  // a length of more than one byte
+    struct Case {
+        const char* what;
+        GroupList groups;
+        Kept kept;
+        Xdata xdata;
+    } cases[] = {
+        {"every value kind",
+         {{8, std::string("WALLS")}, {10, Point3{1.5, -2.25, 1e300}}, {40, -0.0}, {62, std::int16_t{-7}},
+          {90, std::int32_t{-100000}}, {160, std::int64_t{1} << 40}, {-2, EntRef{42}}, {310, Binary{0, 255, 7}},
+          {0, Value{}}},
+         {}},
+        {"points in a plane and out of it",
+         {{10, Point3{1, 2, 0}}, {11, Point3{3, 4, -0.0}}, {1010, Point3{0, 0, 0}}, {210, Point3{0, 0, 1}}},
+         {}},
+        {"empty and long texts", {{1, std::string()}, {3, long_text}, {1000, std::string("a\0b", 3)}}, {}},
+        {"kept runs",
+         {},
+         {{"", {{102, "{ACAD_REACTORS"}, {330, "1F"}, {102, "}"}}},
+          {"AcDbEntity", {{370, "-1"}, {420, long_text}}},
+          {"AcDbText", {}}}},
+        {"extended data",
+         {{8, std::string("0")}},
+         {},
+         {{"PLANX", {{1000, std::string("wall")}, {1002, std::string("{")}, {1010, Point3{1, 2, 3}}, {1070, std::int16_t{4}},
+                     {1002, std::string("}")}}},
+          {"EMPTY", {}},
+          {"LONG", {{1000, long_text}}}}},
+        {"nothing", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        Drawing d;
+        ObjId id = add_packed(d, c.groups, c.kept, c.xdata);
+        const Record& r = *d.record(id);
+        EXPECT_EQ(!r.packed_groups().empty(), !c.groups.empty()) << c.what;
+        EXPECT_EQ(!r.packed_kept().empty(), !c.kept.empty()) << c.what;
+        EXPECT_EQ(!r.packed_xdata().empty(), !c.xdata.empty()) << c.what;
+        EXPECT_EQ(r.has_kept(), !c.kept.empty()) << c.what;
+        EXPECT_EQ(r.has_xdata(), !c.xdata.empty()) << c.what;
+        std::vector<std::string> apps, want;
+        r.each_xdata_app([&](std::string_view a) { apps.emplace_back(a); });
+        for (const auto& x : c.xdata) want.push_back(x.app);
+        EXPECT_EQ(apps, want) << c.what;
+        EXPECT_EQ(r.groups(), c.groups) << c.what;
+        EXPECT_EQ(r.kept(), c.kept) << c.what;
+        EXPECT_EQ(r.xdata(), c.xdata) << c.what;
+        EXPECT_TRUE(r.packed_groups().empty()) << c.what << ": decoded once asked for";
+        EXPECT_TRUE(r.packed_kept().empty()) << c.what;
+        EXPECT_TRUE(r.packed_xdata().empty()) << c.what;
+    }
+}
+
+TEST(DbStorage, APackedPointKeepsTheSignOfItsZero) {
+    Drawing d;
+    ObjId id = add_packed(d, {{10, Point3{1, 2, -0.0}}, {11, Point3{1, 2, 0.0}}});
+    const GroupList& g = d.record(id)->groups();
+    EXPECT_TRUE(std::signbit(std::get<Point3>(g[0].value)[2]));
+    EXPECT_FALSE(std::signbit(std::get<Point3>(g[1].value)[2]));
+}
+
+TEST(DbStorage, APackedRecordIsReadWithoutDecodingAndCopiedDecoded) {
+    Drawing d;
+    GroupList groups{{8, std::string("DOORS")}, {10, Point3{1, 2, 3}}, {8, std::string("second")}};
+    Xdata xdata{{"PLANX", {{1070, std::int16_t{1}}}}};
+    ObjId id = add_packed(d, groups, {{"AcDbEntity", {{370, "25"}}}}, xdata);
+    const Record& r = *d.record(id);
+    struct Case {
+        int code;
+        bool found;
+        Value value;
+    } cases[] = {{8, true, std::string("DOORS")}, {10, true, Point3{1, 2, 3}}, {62, false, {}}};
+    for (const auto& c : cases) {
+        Group g;
+        bool found = r.find(c.code, g);
+        EXPECT_EQ(found, c.found) << c.code;
+        EXPECT_EQ(found ? g.value : Value{}, c.value) << c.code;
+    }
+    EXPECT_FALSE(r.packed_groups().empty()) << "find decodes nothing";
+
+    // A copy may outlive the store: it holds the lists themselves, and the original stays packed.
+    Entity copy(static_cast<const Entity&>(r));
+    EXPECT_TRUE(copy.packed_groups().empty());
+    EXPECT_TRUE(copy.packed_kept().empty());
+    EXPECT_FALSE(r.packed_groups().empty());
+    EXPECT_TRUE(copy.packed_xdata().empty());
+    EXPECT_EQ(copy.groups(), groups);
+    EXPECT_EQ(copy.xdata(), xdata);
+    EXPECT_EQ(copy.kept(), r.kept());
+}
+
+TEST(DbStorage, UndoOfAnEditOfAPackedRecordRestoresItsLists) {
+    Drawing d;
+    GroupList groups{{8, std::string("0")}, {10, Point3{0, 0, 0}}, {11, Point3{5, 5, 0}}};
+    Kept kept{{"AcDbEntity", {{370, "-3"}}}};
+    Xdata xdata{{"PLANX", {{1000, std::string("door")}}}};
+    ObjId id = add_packed(d, groups, kept, xdata);
+    d.place(id);
+    d.journal().clear();
+    d.journal().begin_step("CHANGE");
+    set_group(d.edit(id)->groups(), {8, std::string("MOVED")});
+    d.edit(id)->kept().clear();
+    d.edit(id)->xdata().clear();
+    d.journal().end_step();
+    EXPECT_EQ(group_str(d.record(id)->groups(), 8), "MOVED");
+    d.journal().steps(1);
+    EXPECT_EQ(d.record(id)->groups(), groups);
+    EXPECT_EQ(d.record(id)->kept(), kept);
+    EXPECT_EQ(d.record(id)->xdata(), xdata);
+    d.journal().redo();
+    EXPECT_EQ(group_str(d.record(id)->groups(), 8), "MOVED");
+    EXPECT_TRUE(d.record(id)->kept().empty());
+    EXPECT_TRUE(d.record(id)->xdata().empty());
+}
+
+TEST(DbStorage, HandleIndexFindsWhatAMapFinds) {
+    // Consecutive handles (a file's), scattered ones, large ones and one named twice.
+    std::vector<std::pair<Handle, ObjId>> named;
+    for (Handle h = 1; h <= 5000; ++h) named.push_back({h, h + 10});
+    for (Handle h = 1; h <= 200; ++h) named.push_back({h * 1000003, h});
+    named.push_back({~Handle{0}, 7});
+    named.push_back({42, 99});  // again: the later name holds
+    HandleIndex index;
+    std::unordered_map<Handle, ObjId> map;
+    for (auto [h, id] : named) {
+        index.set(h, id);
+        map[h] = id;
+    }
+    index.set(0, 5);  // no handle: never named
+    for (auto [h, id] : map) EXPECT_EQ(index.find(h), id) << h;
+    for (Handle h : {Handle{0}, Handle{5001}, Handle{1000002}, Handle{1} << 40}) EXPECT_EQ(index.find(h), 0u) << h;
+    HandleIndex empty;
+    EXPECT_EQ(empty.find(1), 0u);
 }

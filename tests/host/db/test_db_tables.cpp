@@ -132,8 +132,8 @@ TEST_F(DbTest, TextboxFollowsTheFontModel) {
 
 TEST_F(DbTest, TextboxUsesTheStylesWidthAndFixedHeight) {
     Record* st = d().edit(d().find_entry("STYLE", "STANDARD")->id);
-    set_group(st->groups, {40, 3.0});
-    set_group(st->groups, {41, 0.8});
+    set_group(st->groups(), {40, 3.0});
+    set_group(st->groups(), {41, 0.8});
     ResbufPtr rb(groups_to_resbuf(d(), {{1, str("AB")}, {7, str("standard")}}));
     ads_point a, b;
     ASSERT_EQ(ads_textbox(rb.get(), a, b), RTNORM);

@@ -21,8 +21,8 @@ void dump_record(std::ostream& os, const Drawing& d, ObjId id) {
     const Record* r = d.record(id);
     os << "\n  #" << id << " " << r->type << " h" << r->handle << (r->erased ? " erased" : "")
        << (r->dead() ? " dead" : "") << " ";
-    dump_groups(os, r->groups);
-    for (const auto& s : r->xdata) {
+    dump_groups(os, r->groups());
+    for (const auto& s : r->xdata()) {
         os << " [" << s.app << " ";
         dump_groups(os, s.groups);
         os << "]";

@@ -60,7 +60,7 @@ TEST_F(DbWalk, LongWalksStayLinear) {
         auto v = std::make_unique<Entity>();
         v->type = "VERTEX";
         v->owner = e->id;
-        v->groups = {{8, str("0")}, {10, kO}};
+        v->groups() = {{8, str("0")}, {10, kO}};
         subs.insert(subs.end() - 1, d().add(std::move(v)));
     }
     d().edit_entity(id_of(pl))->subs = subs;
@@ -137,7 +137,7 @@ TEST_F(DbWalk, ForeignEntitiesAreInvisible) {
     auto hatch = std::make_unique<Entity>();
     hatch->type = "HATCH";
     hatch->foreign = true;
-    hatch->groups = {{8, str("0")}};
+    hatch->groups() = {{8, str("0")}};
     ObjId hid = d().add(std::move(hatch));
     d().place(hid);
     Name b = line();

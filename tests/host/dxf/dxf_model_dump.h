@@ -48,14 +48,14 @@ inline DrawingDump dump(const db::Drawing& d) {
     auto add = [&](db::ObjId id, const std::string& block, auto& self) -> void {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased) return;
-        EntityDump x{e->type, e->groups, e->xdata, e->kept, e->foreign, {}, {}, 0, block};
+        EntityDump x{e->type, e->groups(), e->xdata(), e->kept(), e->foreign, {}, {}, 0, block};
         if (const db::Entity* o = d.entity(e->owner)) x.owner = o->handle;
-        bool lightweight = std::any_of(e->kept.begin(), e->kept.end(),
+        bool lightweight = std::any_of(e->kept().begin(), e->kept().end(),
                                        [](const db::KeptTags& k) { return k.subclass == "AcDbPolyline"; });
         for (auto s : e->subs) {
             if (lightweight) {
                 const db::Entity* v = d.entity(s);
-                if (v != nullptr && !v->erased) x.parts.emplace_back(v->type, v->groups);
+                if (v != nullptr && !v->erased) x.parts.emplace_back(v->type, v->groups());
                 continue;
             }
             x.subs.push_back(d.record(s)->handle);
@@ -71,7 +71,7 @@ inline DrawingDump dump(const db::Drawing& d) {
         for (auto id : t.entries()) {
             const db::TableEntry* e = d.table_entry(id);
             if (e == nullptr || e->erased) continue;
-            EntryDump x{e->handle, e->groups, e->xdata, e->kept, {}};
+            EntryDump x{e->handle, e->groups(), e->xdata(), e->kept(), {}};
             if (e->block) {
                 for (auto m : e->block->members()) {
                     add(m, e->name, add);

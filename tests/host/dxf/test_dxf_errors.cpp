@@ -91,7 +91,7 @@ TEST(DxfErrors, LineEndsCommentsAndSpacesAreAccepted) {
         ASSERT_TRUE(r.ok()) << r.error.text();
         ASSERT_EQ(r.drawing->entities().size(), 1u);
         auto* e = r.drawing->entity(r.drawing->entities()[0]);
-        EXPECT_EQ(db::group_point(e->groups, 11), (db::Point3{3, 4, 0}));
+        EXPECT_EQ(db::group_point(e->groups(), 11), (db::Point3{3, 4, 0}));
     }
 }
 

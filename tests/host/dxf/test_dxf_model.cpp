@@ -26,7 +26,7 @@ std::string slurp(const std::string& path) {
 db::ObjId add_entity(db::Drawing& d, const char* type, db::GroupList groups, db::ObjId owner = 0) {
     auto e = std::make_unique<db::Entity>();
     e->type = type;
-    e->groups = std::move(groups);
+    e->groups() = std::move(groups);
     e->owner = owner;
     db::ObjId id = d.add(std::move(e));
     if (owner != 0)
@@ -53,7 +53,7 @@ TEST(DxfModel, NewDrawingWrittenByUsLoadsElsewhereAndReadsBack) {
     auto d = db::Drawing::new_drawing();
     add_entity(*d, "LINE", {{8, std::string("WALLS")}, {10, Point3{0, 0, 0}}, {11, Point3{5, 0, 0}}});
     auto line = d->edit(d->entities().back());
-    line->xdata.push_back({"PLANX", {{1000, std::string("wall")}, {1002, std::string("{")}, {1070, std::int16_t{2}},
+    line->xdata().push_back({"PLANX", {{1000, std::string("wall")}, {1002, std::string("{")}, {1070, std::int16_t{2}},
                                      {1002, std::string("}")}}});
     db::ObjId pl = add_entity(*d, "POLYLINE", {{8, std::string("0")}, {66, std::int16_t{1}}, {70, std::int16_t{1}}});
     for (double x : {0.0, 1.0, 2.0}) add_entity(*d, "VERTEX", {{8, std::string("0")}, {10, Point3{x, x, 0}}}, pl);
@@ -73,11 +73,11 @@ TEST(DxfModel, NewDrawingWrittenByUsLoadsElsewhereAndReadsBack) {
     ASSERT_EQ(r.entities().size(), 3u);
     auto* l = r.entity(r.entities()[0]);
     EXPECT_EQ(l->handle, line->handle);
-    EXPECT_EQ(l->xdata, line->xdata);
+    EXPECT_EQ(l->xdata(), line->xdata());
     EXPECT_EQ(r.entity(r.entities()[1])->subs.size(), 4u);
     auto* t = r.entity(r.entities()[2]);
-    EXPECT_EQ(db::group_int(t->groups, 67), 1);
-    EXPECT_EQ(db::group_str(t->groups, 1), "line\nbreak") << "a line break is written ^J and read back";
+    EXPECT_EQ(db::group_int(t->groups(), 67), 1);
+    EXPECT_EQ(db::group_str(t->groups(), 1), "line\nbreak") << "a line break is written ^J and read back";
 
     // Saving the drawing read back gives the same handles to the parts the first save added.
     std::string again = test::dxf_out("new_drawing_again.dxf");
@@ -103,7 +103,7 @@ TEST(DxfModel, ComplexEntitiesAreWrittenSoThatTheyReadBack) {
     auto door = std::make_unique<db::TableEntry>();
     door->type = "BLOCK";
     door->name = "B";
-    door->groups = {{70, std::int16_t{0}}, {10, Point3{0, 0, 0}}};
+    door->groups() = {{70, std::int16_t{0}}, {10, Point3{0, 0, 0}}};
     door->block.emplace();
     d->place(d->add(std::move(door)));
     for (const auto& c : cases) {
@@ -162,21 +162,21 @@ TEST(DxfModel, LightweightPolylineBecomesPolylineWithVertices) {
     const db::Entity* found = nullptr;
     for (auto id : r.drawing->entities()) {
         auto* e = r.drawing->entity(id);
-        if (e->type == "POLYLINE" && !e->xdata.empty() && db::group_int(e->groups, 70) == 1 &&
-            db::group_point(e->groups, 10)[2] == 1.0)
+        if (e->type == "POLYLINE" && !e->xdata().empty() && db::group_int(e->groups(), 70) == 1 &&
+            db::group_point(e->groups(), 10)[2] == 1.0)
             found = e;
     }
     ASSERT_NE(found, nullptr) << "the closed LWPOLYLINE at elevation 1";
     ASSERT_EQ(found->subs.size(), 4u);
     auto* v1 = r.drawing->entity(found->subs[1]);
     EXPECT_EQ(v1->type, "VERTEX");
-    EXPECT_EQ(db::group_point(v1->groups, 10), (Point3{5, 0, 1}));
-    EXPECT_EQ(db::group_real(v1->groups, 40), 0.2);
-    EXPECT_EQ(db::group_real(v1->groups, 41), 0.1);
-    EXPECT_EQ(db::group_real(v1->groups, 42), 1.0);
+    EXPECT_EQ(db::group_point(v1->groups(), 10), (Point3{5, 0, 1}));
+    EXPECT_EQ(db::group_real(v1->groups(), 40), 0.2);
+    EXPECT_EQ(db::group_real(v1->groups(), 41), 0.1);
+    EXPECT_EQ(db::group_real(v1->groups(), 42), 1.0);
     EXPECT_EQ(r.drawing->entity(found->subs[3])->type, "SEQEND");
     EXPECT_EQ(v1->owner, found->id);
-    EXPECT_EQ(found->xdata.size(), 2u);
+    EXPECT_EQ(found->xdata().size(), 2u);
 }
 
 // A small file with one LWPOLYLINE: two vertices, a bulge, a constant width, at elevation 2.
@@ -200,12 +200,12 @@ TEST(DxfModel, LightweightPolylineIsWrittenBackAsLongAsItIsOne) {
         const char* kinds;  // the kinds the saved file holds
     };
     auto set = [](db::Entity& e, int code, db::Value v) {
-        for (auto& g : e.groups)
+        for (auto& g : e.groups())
             if (g.code == code) {
                 g.value = v;
                 return;
             }
-        e.groups.emplace_back(code, v);
+        e.groups().emplace_back(code, v);
     };
     const Case cases[] = {
         {"untouched", [](auto&, auto&, auto&) {}, "LWPOLYLINE "},
@@ -216,7 +216,7 @@ TEST(DxfModel, LightweightPolylineIsWrittenBackAsLongAsItIsOne) {
         {"spline fit", [&](auto&, auto& pl, auto&) { set(pl, 70, std::int16_t{4}); }, "POLYLINE VERTEX VERTEX "},
         {"a tangent", [&](auto&, auto&, auto& v) { set(v, 50, 0.5); }, "POLYLINE VERTEX VERTEX "},
         {"two default widths", [&](auto&, auto& pl, auto&) { set(pl, 41, 0.25); }, "POLYLINE VERTEX VERTEX "},
-        {"a vertex's own data", [](auto&, auto&, auto& v) { v.xdata.push_back({"PLANX", {{1000, std::string("x")}}}); },
+        {"a vertex's own data", [](auto&, auto&, auto& v) { v.xdata().push_back({"PLANX", {{1000, std::string("x")}}}); },
          "POLYLINE VERTEX VERTEX "},
         {"a vertex erased", [](auto&, auto&, auto& v) { v.erased = true; }, "LWPOLYLINE "},
     };
@@ -235,8 +235,8 @@ TEST(DxfModel, LightweightPolylineIsWrittenBackAsLongAsItIsOne) {
         EXPECT_EQ(pl2.handle, 0x20u) << c.what;
         std::vector<db::GroupList> before, after;
         for (auto id : pl.subs)
-            if (!d.entity(id)->erased) before.push_back(d.entity(id)->groups);
-        for (auto id : pl2.subs) after.push_back(back.drawing->entity(id)->groups);
+            if (!d.entity(id)->erased) before.push_back(d.entity(id)->groups());
+        for (auto id : pl2.subs) after.push_back(back.drawing->entity(id)->groups());
         EXPECT_EQ(before, after) << c.what;
         // Saving the drawing read back gives the same file: the vertices' handles come and go.
         EXPECT_EQ(dxf::dxf_write_string(*back.drawing), text) << c.what;
@@ -290,15 +290,15 @@ TEST(DxfModel, ProgramViewHoldsNoFileStructure) {
             ++foreign;
             continue;
         }
-        for (const auto& g : e->groups) {
+        for (const auto& g : e->groups()) {
             EXPECT_TRUE(g.code != 0 && g.code != 5 && g.code != 100 && g.code != 330 && g.code != 102 &&
                         g.code < 1000 && g.code != 370)
                 << e->type << " holds group " << g.code;
         }
-        if (e->block == 0 && db::group_int(e->groups, 67) == 1) ++paper;
+        if (e->block == 0 && db::group_int(e->groups(), 67) == 1) ++paper;
         // Common groups come first.
         bool kind_started = false;
-        for (const auto& g : e->groups) {
+        for (const auto& g : e->groups()) {
             bool common = g.code == 8 || g.code == 67 || g.code == 62 || g.code == 6;
             EXPECT_FALSE(common && kind_started && e->type != "MTEXT") << e->type << " group " << g.code;
             kind_started = kind_started || !common;
@@ -308,13 +308,13 @@ TEST(DxfModel, ProgramViewHoldsNoFileStructure) {
     EXPECT_EQ(paper, 3) << "line, text and viewport of the paper layout";
     const auto* layer = r.drawing->find_entry("LAYER", "WALLS");
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(db::group_int(layer->groups, 62), 3);
+    EXPECT_EQ(db::group_int(layer->groups(), 62), 3);
     bool lineweight_kept = false;
-    for (const auto& k : layer->kept)
+    for (const auto& k : layer->kept())
         for (const auto& t : k.tags) lineweight_kept = lineweight_kept || t.code == 370;
     EXPECT_TRUE(lineweight_kept);
     EXPECT_EQ(r.drawing->find_entry("LAYER", "walls"), layer);
-    EXPECT_EQ(db::group_str(r.drawing->entity(r.drawing->entities()[4])->groups, 1), "Grundri\xDF \xD8" "25 \xB0" "C")
+    EXPECT_EQ(db::group_str(r.drawing->entity(r.drawing->entities()[4])->groups(), 1), "Grundri\xDF \xD8" "25 \xB0" "C")
         << "UTF-8 text read into the code page";
 }
 
@@ -404,9 +404,9 @@ TEST(DxfModel, KeptGroupsOfR12RecordsStayInTheirPart) {
             for (const auto& t : part.tags) out.push_back(std::to_string(t.code) + " " + t.value);
         return out;
     };
-    EXPECT_EQ(tags(line->kept), tags(r.drawing->entity(r.drawing->entities()[0])->kept));
-    EXPECT_EQ(line->kept.front().subclass, "AcDbLine");
-    EXPECT_EQ(db::group_point(line->groups, 11), (Point3{1, 1, 0}));
+    EXPECT_EQ(tags(line->kept()), tags(r.drawing->entity(r.drawing->entities()[0])->kept()));
+    EXPECT_EQ(line->kept().front().subclass, "AcDbLine");
+    EXPECT_EQ(db::group_point(line->groups(), 11), (Point3{1, 1, 0}));
 }
 
 TEST(DxfModel, DrawingNamesDenoteTheirDxfFile) {
@@ -498,10 +498,10 @@ TEST(DxfModel, ASaveAfterChangesHoldsWhatTheyNeed) {
         const char* needed;  // text the saved file must hold
     } changes[] = {
         {"an entity moved to a new layer",
-         [&](db::Drawing& d) { db::find_group(d.edit_entity(first_of(d, "LINE"))->groups, 8)->value = "MOVED"; },
+         [&](db::Drawing& d) { db::find_group(d.edit_entity(first_of(d, "LINE"))->groups(), 8)->value = "MOVED"; },
          "  2\nMOVED\n"},
         {"extended data of a new application",
-         [&](db::Drawing& d) { d.edit_entity(first_of(d, "LINE"))->xdata.push_back({"NEWAPP", {{1000, "x"}}}); },
+         [&](db::Drawing& d) { d.edit_entity(first_of(d, "LINE"))->xdata().push_back({"NEWAPP", {{1000, "x"}}}); },
          "  2\nNEWAPP\n"},
         {"a polyline's SEQEND erased",
          [&](db::Drawing& d) { d.edit_entity(d.entity(first_of(d, "POLYLINE"))->subs.back())->erased = true; },
@@ -558,10 +558,10 @@ TEST(DxfModel, AnglesAreRadiansInTheModelAndDegreesInTheFile) {
     for (const auto& c : cases) {
         const db::Entity* e = r.drawing->entity(r.drawing->by_handle(c.handle));
         ASSERT_NE(e, nullptr);
-        EXPECT_DOUBLE_EQ(db::group_real(e->groups, c.code), c.radians) << e->type << " " << c.code;
+        EXPECT_DOUBLE_EQ(db::group_real(e->groups(), c.code), c.radians) << e->type << " " << c.code;
         EXPECT_NE(out.find(c.written), std::string::npos) << e->type << " " << c.code;
     }
     // A value the program sets in radians is written as the degrees it stands for.
-    db::set_group(r.drawing->edit(r.drawing->by_handle(0x20))->groups, {50, 3.14159265358979323846 / 4});
+    db::set_group(r.drawing->edit(r.drawing->by_handle(0x20))->groups(), {50, 3.14159265358979323846 / 4});
     EXPECT_NE(dxf::dxf_write_string(*r.drawing).find("\n 50\n45.0\n"), std::string::npos);
 }

@@ -1,3 +1,5 @@
+#include "host/db/db_entities.h"
+#include "host/db/db_records.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
 #include "dxf_model_dump.h"
@@ -116,6 +118,80 @@ TEST(RoundTripRoutes, ValuesLongerThanTheWritersBufferAgree) {
                        text_entity("2B", std::string(300000, 't') + "^J" + std::string(300000, 't')) +
                        "  0\nENDSEC\n  0\nEOF\n";
     expect_routes_agree(text, "long_values");
+}
+
+// Records of the drawing whose groups or kept tags are still in packed form.
+std::size_t packed_records(const db::Drawing& d) {
+    std::size_t n = 0;
+    for (db::ObjId id = 1; id < d.next_id(); ++id)
+        if (const db::Record* r = d.record(id);
+            !r->packed_groups().empty() || !r->packed_kept().empty() || !r->packed_xdata().empty())
+            ++n;
+    return n;
+}
+
+TEST_P(RoundTrip, PackedAndDecodedRecordsWriteTheSameText) {
+    auto packed = dxf::dxf_read(fixture(GetParam())), decoded = dxf::dxf_read(fixture(GetParam()));
+    ASSERT_TRUE(packed.ok() && decoded.ok()) << packed.error.text();
+    EXPECT_GT(packed_records(*decoded.drawing), 0u) << "records read are packed";
+    for (db::ObjId id = 1; id < decoded.drawing->next_id(); ++id) {
+        const db::Record* r = decoded.drawing->record(id);
+        r->groups();
+        r->kept();
+        r->xdata();
+    }
+    EXPECT_EQ(packed_records(*decoded.drawing), 0u);
+    std::string a = dxf::dxf_write_string(*packed.drawing), b = dxf::dxf_write_string(*decoded.drawing);
+    EXPECT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "files differ at line " << std::count(a.begin(), std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first, '\n') + 1;
+}
+
+TEST_P(RoundTrip, WritingAndScanningDecodeNoEntity) {
+    auto r = dxf::dxf_read(fixture(GetParam()));
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    const db::Drawing& d = *r.drawing;
+    auto packed_entities = [&] {  // lists of entities still packed
+        std::size_t n = 0;
+        for (db::ObjId id = 1; id < d.next_id(); ++id)
+            if (const db::Entity* e = d.entity(id))
+                n += !e->packed_groups().empty() + !e->packed_kept().empty() + !e->packed_xdata().empty();
+        return n;
+    };
+    std::size_t before = packed_entities();
+    EXPECT_GT(before, 0u);
+    EXPECT_FALSE(dxf::dxf_write_string(*r.drawing).empty());
+    for (db::ObjId id = 1; id < d.next_id(); ++id)
+        if (const db::Entity* e = d.entity(id)) {
+            db::entity_layer(*e);
+            db::entity_in_paper_space(*e);
+            db::entity_view(d, *e);
+            e->each_xdata_app([](std::string_view) {});
+        }
+    EXPECT_EQ(packed_entities(), before);
+}
+
+TEST_P(RoundTrip, AnEditOfAPackedRecordUndoneWritesTheSameFile) {
+    auto r = dxf::dxf_read(fixture(GetParam()));
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    db::Drawing& d = *r.drawing;
+    std::string before = dxf::dxf_write_string(d);
+    db::ObjId target = 0;
+    for (db::ObjId id : d.entities())
+        if (const db::Entity* e = d.entity(id); !e->packed_groups().empty() && !e->foreign && !e->erased) {
+            target = id;
+            break;
+        }
+    ASSERT_NE(target, 0u);
+    d.journal().clear();
+    d.journal().begin_step("CHANGE");
+    db::set_group(d.edit(target)->groups(), {62, std::int16_t{3}});  // a colour: saving adds no table entry for it
+    d.edit(target)->kept().clear();
+    d.journal().end_step();
+    EXPECT_NE(dxf::dxf_write_string(d), before);
+    d.journal().steps(1);
+    std::string after = dxf::dxf_write_string(d);
+    EXPECT_TRUE(before == after) << "files differ at line "
+                                 << std::count(before.begin(), std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first, '\n') + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::ValuesIn(kFixtures), planx::test::PrintedName());

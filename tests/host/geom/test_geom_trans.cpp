@@ -114,11 +114,11 @@ TEST_F(TransTilted, EntitySystemByName) {
     auto& dwg = planx::host::drawing();
     auto circle = std::make_unique<planx::db::Entity>();
     circle->type = "CIRCLE";
-    circle->groups = {{10, Point3{1, 2, 3}}, {40, 1.0}, {210, Point3{0, 0, -1}}};
+    circle->groups() = {{10, Point3{1, 2, 3}}, {40, 1.0}, {210, Point3{0, 0, -1}}};
     auto circle_id = dwg.add(std::move(circle));
     auto line = std::make_unique<planx::db::Entity>();
     line->type = "LINE";
-    line->groups = {{10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}, {210, Point3{0, 0, -1}}};
+    line->groups() = {{10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}, {210, Point3{0, 0, -1}}};
     auto line_id = dwg.add(std::move(line));
     auto plain = std::make_unique<planx::db::Entity>();
     plain->type = "TEXT";
@@ -145,7 +145,7 @@ TEST_F(TransTilted, ThreeDimensionalPolylinesKeepWorldCoordinates) {
     auto& dwg = planx::host::drawing();
     auto poly = std::make_unique<planx::db::Entity>();
     poly->type = "POLYLINE";
-    poly->groups = {{70, std::int16_t{8}}, {210, Point3{0, 0, -1}}};
+    poly->groups() = {{70, std::int16_t{8}}, {210, Point3{0, 0, -1}}};
     auto poly_id = dwg.add(std::move(poly));
     auto vertex = std::make_unique<planx::db::Entity>();
     vertex->type = "VERTEX";
@@ -153,7 +153,7 @@ TEST_F(TransTilted, ThreeDimensionalPolylinesKeepWorldCoordinates) {
     auto vertex_id = dwg.add(std::move(vertex));
     expect_near(trans({1, 2, 3}, ename(poly_id), code(0), 0).p, {1, 2, 3}, "3D polyline");
     expect_near(trans({1, 2, 3}, ename(vertex_id), code(0), 0).p, {1, 2, 3}, "its vertex");
-    dwg.edit(poly_id)->groups[0].value = std::int16_t{0};
+    dwg.edit(poly_id)->groups()[0].value = std::int16_t{0};
     expect_near(trans({1, 2, 3}, ename(vertex_id), code(0), 0).p, {-1, 2, -3}, "2D polyline vertex");
 }
 

@@ -41,7 +41,7 @@ TEST_F(DragTest, CursorLinesReachTheCallback) {
     // The set is not moved by the drag itself.
     ads_name e;
     ASSERT_EQ(ads_ssname(ss, 0, e), RTNORM);
-    expect_near(db::group_point(ent(id_of(e)).groups, 10), {0, 0, 0});
+    expect_near(db::group_point(ent(id_of(e)).groups(), 10), {0, 0, 0});
 }
 
 TEST_F(DragTest, Answers) {

@@ -49,14 +49,14 @@ protected:
 
 Group op(const char* s) { return {-4, str(s)}; }
 
-}  // namespace
+struct FilterCase {
+    const char* what;
+    GroupList filter;
+    const char* expect;
+};
 
-TEST_F(FilterTest, GroupsOperatorsAndWildcards) {
-    struct Case {
-        const char* what;
-        GroupList filter;
-        const char* expect;
-    } cases[] = {
+const std::vector<FilterCase>& filter_cases() {
+    static const std::vector<FilterCase> cases = {
         {"no filter", {}, "C1 I1 I2 L1 L2 P1 PS T1"},
         {"type", {{0, str("LINE")}}, "L1 L2 PS"},
         {"type in any case", {{0, str("circle")}}, "C1"},
@@ -108,7 +108,28 @@ TEST_F(FilterTest, GroupsOperatorsAndWildcards) {
         {"xor", {op("<XOR"), {8, str("WALL")}, {0, str("LINE")}, op("XOR>")}, "C1 L2 PS"},
         {"lower-case clause names", {op("<or"), {0, str("CIRCLE")}, {0, str("TEXT")}, op("or>")}, "C1 T1"},
     };
-    for (const auto& c : cases) EXPECT_EQ(select(c.filter), c.expect) << c.what;
+    return cases;
+}
+
+}  // namespace
+
+TEST_F(FilterTest, GroupsOperatorsAndWildcards) {
+    for (const auto& c : filter_cases()) EXPECT_EQ(select(c.filter), c.expect) << c.what;
+}
+
+TEST_F(FilterTest, PackedEntitiesSelectTheSameAndStayPacked) {
+    // As a drawing read from a file holds them: every record packed. Selecting reads them in place.
+    auto packed = [&] {
+        std::size_t n = 0;
+        for (ObjId id = 1; id < d().next_id(); ++id)
+            if (const db::Entity* e = d().entity(id)) n += !e->packed_groups().empty() + !e->packed_xdata().empty();
+        return n;
+    };
+    for (ObjId id = 1; id < d().next_id(); ++id) d().pack(*d().edit(id));
+    std::size_t before = packed();
+    EXPECT_GT(before, ids.size());
+    for (const auto& c : filter_cases()) EXPECT_EQ(select(c.filter), c.expect) << c.what;
+    EXPECT_EQ(packed(), before);
 }
 
 TEST_F(FilterTest, MalformedFiltersGiveTheirErrorNumbers) {

@@ -23,9 +23,9 @@ protected:
         ids["O"] = line({2, 2, 0}, {3, 2, 0}, "OFF");
         ids["C"] = circle({5, 0, 0}, 1);
         const db::TableEntry* fl = d().find_entry("LAYER", "FROZEN");
-        db::set_group(d().edit(fl->id)->groups, {70, S(1)});
+        db::set_group(d().edit(fl->id)->groups(), {70, S(1)});
         const db::TableEntry* ol = d().find_entry("LAYER", "OFF");
-        db::set_group(d().edit(ol->id)->groups, {62, S(-7)});
+        db::set_group(d().edit(ol->id)->groups(), {62, S(-7)});
     }
 
     std::string labels(const ads_name ss) {

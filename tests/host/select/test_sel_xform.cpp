@@ -49,10 +49,10 @@ protected:
         ads_ssfree(ss);
         return rc;
     }
-    Point3 pt(ObjId id, int code) { return db::group_point(ent(id).groups, code); }
-    double real(ObjId id, int code) { return db::group_real(ent(id).groups, code); }
+    Point3 pt(ObjId id, int code) { return db::group_point(ent(id).groups(), code); }
+    double real(ObjId id, int code) { return db::group_real(ent(id).groups(), code); }
     // A point of an entity kept in its entity system, in world coordinates.
-    Point3 wcs(ObjId id, int code) { return geom::geom_to_wcs(sel_ecs(ent(id).groups), pt(id, code), false); }
+    Point3 wcs(ObjId id, int code) { return geom::geom_to_wcs(sel_ecs(ent(id).groups()), pt(id, code), false); }
 };
 
 }  // namespace
@@ -121,7 +121,7 @@ TEST_F(XformTest, MirrorsKeepTheShape) {
     EXPECT_EQ(real(v0, 42), -1.0);
     // Text is drawn upside down at half a turn: the same as mirrored.
     EXPECT_NEAR(real(t, 50), kPi, 1e-12);
-    EXPECT_EQ(db::group_int(ent(t).groups, 71) & 4, 4);
+    EXPECT_EQ(db::group_int(ent(t).groups(), 71) & 4, 4);
     expect_near(pt(t, 10), {-1, 0, 0});
 }
 
@@ -179,7 +179,7 @@ TEST_F(XformTest, UndoPutsTheSetBackAndLockedLayersStay) {
     ObjId l = line({0, 0, 0}, {1, 0, 0});
     ObjId k = line({0, 5, 0}, {1, 5, 0}, "LOCKED");
     const db::TableEntry* layer = d().find_entry("LAYER", "LOCKED");
-    db::set_group(d().edit(layer->id)->groups, {70, S(4)});
+    db::set_group(d().edit(layer->id)->groups(), {70, S(4)});
     ASSERT_EQ(xform({l, k}, move(0, 1)), RTNORM);
     expect_near(pt(l, 10), {0, 1, 0});
     expect_near(pt(k, 10), {0, 5, 0});

@@ -38,7 +38,7 @@ protected:
         auto e = std::make_unique<planx::db::TableEntry>();
         e->type = table;
         e->name = name;
-        e->groups = std::move(groups);
+        e->groups() = std::move(groups);
         auto id = dwg.add(std::move(e));
         dwg.ensure_table(table);
         dwg.place(id);
@@ -434,15 +434,15 @@ TEST_F(SysVars, ViewAndSnapLiveInTheActiveViewport) {
     ASSERT_EQ(set_point("snapbase", RTPOINT, {2, 3, 0}), RTNORM);
     const auto* vp = drawing().find_entry("VPORT", "*ACTIVE");
     ASSERT_NE(vp, nullptr);
-    EXPECT_EQ(planx::db::group_int(vp->groups, 75), 1);
-    EXPECT_EQ(planx::db::group_real(vp->groups, 50), 0.5);
-    EXPECT_EQ(planx::db::group_point(vp->groups, 13), (Point3{2, 3, 0}));
+    EXPECT_EQ(planx::db::group_int(vp->groups(), 75), 1);
+    EXPECT_EQ(planx::db::group_real(vp->groups(), 50), 0.5);
+    EXPECT_EQ(planx::db::group_point(vp->groups(), 13), (Point3{2, 3, 0}));
     // The view centre is kept in display terms and handed out in the UCS.
     sv_set_point("ucsorg", {1, 1, 0});
     EXPECT_EQ(get("viewctr"), SvValue::of_point3({5.5, 3.5, 0}));
     EXPECT_EQ(get("worlducs").i, 0);
     ASSERT_EQ(sv_set_point("viewctr", {0, 0, 0}), RTNORM);
-    EXPECT_EQ(planx::db::group_point(vp->groups, 12), (Point3{1, 1, 0}));
+    EXPECT_EQ(planx::db::group_point(vp->groups(), 12), (Point3{1, 1, 0}));
 }
 
 TEST_F(SysVars, WithoutAViewportTheSessionKeepsThem) {

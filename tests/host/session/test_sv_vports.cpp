@@ -37,7 +37,7 @@ TEST(Vports, PaperSpaceListsItsActiveViewportsCurrentFirst) {
     auto add = [&](int id, double cx, double cy, double w, double h, int status) {
         auto e = std::make_unique<planx::db::Entity>();
         e->type = "VIEWPORT";
-        e->groups = {{67, std::int16_t{1}}, {8, std::string("0")}, {10, planx::db::Point3{cx, cy, 0}},
+        e->groups() = {{67, std::int16_t{1}}, {8, std::string("0")}, {10, planx::db::Point3{cx, cy, 0}},
                      {40, w}, {41, h}, {68, std::int16_t(status)}, {69, std::int16_t(id)}};
         d->place(d->add(std::move(e)));
     };

@@ -1,0 +1,357 @@
+#include "host/db/db_packed.h"
+
+#include "host/db/db_drawing.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace planx::db {
+
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+// Lengths as 7-bit groups, low first: most texts of a drawing are shorter than 128 bytes.
+std::size_t length_size(std::size_t n) {
+    std::size_t k = 1;
+    while (n >= 0x80) {
+        n >>= 7;
+        ++k;
+    }
+    return k;
+}
+
+class Writer {
+public:
+    explicit Writer(std::byte* at) : at_(at) {}
+
+    void bytes(const void* p, std::size_t n) {
+        if (n != 0) std::memcpy(at_, p, n);
+        at_ += n;
+    }
+    template <class T>
+    void put(T v) {
+        bytes(&v, sizeof v);
+    }
+    void length(std::size_t n) {
+        while (n >= 0x80) {
+            put(static_cast<unsigned char>((n & 0x7f) | 0x80));
+            n >>= 7;
+        }
+        put(static_cast<unsigned char>(n));
+    }
+    void text(std::string_view s) {
+        length(s.size());
+        bytes(s.data(), s.size());
+    }
+
+private:
+    std::byte* at_;
+};
+
+class Reader {
+public:
+    Reader(Bytes b, std::size_t at) : b_(b), at_(at) {}
+
+    std::size_t at() const { return at_; }
+    template <class T>
+    T get() {
+        T v;
+        std::memcpy(&v, take(sizeof v), sizeof v);
+        return v;
+    }
+    std::size_t length() {
+        std::size_t n = 0;
+        for (int shift = 0;; shift += 7) {
+            auto c = get<unsigned char>();
+            n |= static_cast<std::size_t>(c & 0x7f) << shift;
+            if ((c & 0x80) == 0) return n;
+        }
+    }
+    std::string_view text() {
+        std::size_t n = length();
+        return {reinterpret_cast<const char*>(take(n)), n};
+    }
+    void skip(std::size_t n) { take(n); }
+
+private:
+    const std::byte* take(std::size_t n) {
+        // The store is written by this file alone: running past its end is a fault of ours.
+        if (n > b_.size() - at_) throw std::logic_error("packed record ends early");
+        const std::byte* p = b_.data() + at_;
+        at_ += n;
+        return p;
+    }
+
+    Bytes b_;
+    std::size_t at_;
+};
+
+// The kind byte is the value's index in Value, or kFlatPoint: a point whose z is 0 (not -0), as
+// most points of a drawing are, kept as x and y.
+constexpr unsigned char kFlatPoint = std::variant_size_v<Value>;
+
+bool flat(const Point3& p) { return std::bit_cast<std::uint64_t>(p[2]) == 0; }
+
+unsigned char kind_of(const Group& g) {
+    const auto* p = std::get_if<Point3>(&g.value);
+    return p != nullptr && flat(*p) ? kFlatPoint : static_cast<unsigned char>(g.value.index());
+}
+
+std::size_t group_size(const Group& g) {
+    std::size_t n = sizeof(std::int16_t) + 1;
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+            } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Binary>) {
+                n += length_size(v.size()) + v.size();
+            } else if constexpr (std::is_same_v<T, EntRef>) {
+                n += sizeof v.id;
+            } else if constexpr (std::is_same_v<T, Point3>) {
+                n += flat(v) ? 2 * sizeof(double) : sizeof v;
+            } else {
+                n += sizeof v;
+            }
+        },
+        g.value);
+    return n;
+}
+
+}  // namespace
+
+std::byte* PackStore::allocate(std::size_t n) {
+    if (n > left_) {
+        // A record larger than a chunk gets a chunk of its own; the current one goes on.
+        if (n > kChunk / 4) {
+            chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(n));
+            return chunks_.back().get();
+        }
+        chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunk));
+        at_ = chunks_.back().get();
+        left_ = kChunk;
+    }
+    std::byte* p = at_;
+    at_ += n;
+    left_ -= n;
+    return p;
+}
+
+namespace {
+
+std::size_t groups_size(const GroupList& groups) {
+    std::size_t n = 0;
+    for (const auto& g : groups) n += group_size(g);
+    return n;
+}
+
+void write_groups(Writer& w, const GroupList& groups) {
+    for (const auto& g : groups) {
+        if (g.code < INT16_MIN || g.code > INT16_MAX) throw std::logic_error("group code out of range");
+        w.put(static_cast<std::int16_t>(g.code));
+        unsigned char kind = kind_of(g);
+        w.put(kind);
+        if (kind == kFlatPoint) {
+            const auto& p = std::get<Point3>(g.value);
+            w.put(p[0]);
+            w.put(p[1]);
+            continue;
+        }
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::monostate>) {
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    w.text(v);
+                } else if constexpr (std::is_same_v<T, Binary>) {
+                    w.length(v.size());
+                    w.bytes(v.data(), v.size());
+                } else if constexpr (std::is_same_v<T, EntRef>) {
+                    w.put(v.id);
+                } else {
+                    w.put(v);
+                }
+            },
+            g.value);
+    }
+}
+
+std::size_t kept_size(const Kept& kept) {
+    if (kept.empty()) return 0;
+    std::size_t n = length_size(kept.size());
+    for (const auto& k : kept) {
+        n += length_size(k.subclass.size()) + k.subclass.size() + length_size(k.tags.size());
+        for (const auto& t : k.tags) n += sizeof(std::int16_t) + length_size(t.value.size()) + t.value.size();
+    }
+    return n;
+}
+
+void write_kept(Writer& w, const Kept& kept) {
+    if (kept.empty()) return;
+    w.length(kept.size());
+    for (const auto& k : kept) {
+        w.text(k.subclass);
+        w.length(k.tags.size());
+        for (const auto& t : k.tags) {
+            if (t.code < INT16_MIN || t.code > INT16_MAX) throw std::logic_error("group code out of range");
+            w.put(static_cast<std::int16_t>(t.code));
+            w.text(t.value);
+        }
+    }
+}
+
+// Extended data: the count of applications, then each one's name and its groups with their size
+// in front.
+std::size_t xdata_size(const Xdata& xdata) {
+    if (xdata.empty()) return 0;
+    std::size_t n = length_size(xdata.size());
+    for (const auto& s : xdata) {
+        std::size_t g = groups_size(s.groups);
+        n += length_size(s.app.size()) + s.app.size() + length_size(g) + g;
+    }
+    return n;
+}
+
+void write_xdata(Writer& w, const Xdata& xdata) {
+    if (xdata.empty()) return;
+    w.length(xdata.size());
+    for (const auto& s : xdata) {
+        w.text(s.app);
+        w.length(groups_size(s.groups));
+        write_groups(w, s.groups);
+    }
+}
+
+}  // namespace
+
+PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata) {
+    PackedLists p{nullptr, groups_size(groups), kept_size(kept), xdata_size(xdata)};
+    if (p.groups + p.kept + p.xdata == 0) return p;
+    std::byte* at = store.allocate(p.groups + p.kept + p.xdata);
+    p.data = at;
+    Writer w(at);
+    write_groups(w, groups);
+    write_kept(w, kept);
+    write_xdata(w, xdata);
+    return p;
+}
+
+void unpack_xdata(Bytes packed, Xdata& out) {
+    if (packed.empty()) {
+        out.clear();
+        return;
+    }
+    Reader r(packed, 0);
+    out.resize(r.length());
+    for (auto& s : out) {
+        s.app.assign(r.text());
+        std::size_t n = r.length();
+        unpack_groups(packed.subspan(r.at(), n), s.groups);
+        r.skip(n);
+    }
+}
+
+void each_packed_app(Bytes packed, const std::function<void(std::string_view)>& each) {
+    if (packed.empty()) return;
+    Reader r(packed, 0);
+    for (std::size_t k = r.length(); k > 0; --k) {
+        each(r.text());
+        r.skip(r.length());
+    }
+}
+
+std::size_t read_packed_group(Bytes packed, std::size_t at, Group& g) {
+    Reader r(packed, at);
+    g.code = r.get<std::int16_t>();
+    switch (r.get<unsigned char>()) {
+    case 0: g.value = std::monostate{}; break;
+    case 1: {
+        std::string_view s = r.text();
+        // Keeps the room of a text the group already holds: a walk allocates only for long texts.
+        if (auto* old = std::get_if<std::string>(&g.value)) old->assign(s);
+        else g.value = std::string(s);
+        break;
+    }
+    case 2: g.value = r.get<double>(); break;
+    case 3: g.value = r.get<Point3>(); break;
+    case kFlatPoint: {
+        double x = r.get<double>();
+        g.value = Point3{x, r.get<double>(), 0.0};
+        break;
+    }
+    case 4: g.value = r.get<std::int16_t>(); break;
+    case 5: g.value = r.get<std::int32_t>(); break;
+    case 6: g.value = r.get<std::int64_t>(); break;
+    case 7: g.value = EntRef{r.get<ObjId>()}; break;
+    case 8: {
+        std::string_view b = r.text();
+        g.value = Binary(b.begin(), b.end());
+        break;
+    }
+    default: throw std::logic_error("packed group of an unknown kind");
+    }
+    return r.at();
+}
+
+void unpack_groups(Bytes packed, GroupList& out) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < packed.size(); ++count) at = skip_packed_group(packed, at);
+    // Read in place: a list reused from record to record keeps the room of its texts.
+    out.resize(count);
+    std::size_t at = 0;
+    for (auto& g : out) at = read_packed_group(packed, at, g);
+}
+
+std::size_t skip_packed_group(Bytes packed, std::size_t at) {
+    Reader r(packed, at);
+    r.get<std::int16_t>();
+    switch (r.get<unsigned char>()) {
+    case 0: break;
+    case 1:
+    case 8: r.text(); break;
+    case 2: r.get<double>(); break;
+    case 3: r.get<Point3>(); break;
+    case kFlatPoint: r.skip(2 * sizeof(double)); break;
+    case 4: r.get<std::int16_t>(); break;
+    case 5: r.get<std::int32_t>(); break;
+    case 6: r.get<std::int64_t>(); break;
+    case 7: r.get<ObjId>(); break;
+    default: throw std::logic_error("packed group of an unknown kind");
+    }
+    return r.at();
+}
+
+std::size_t find_packed_group(Bytes packed, int code) {
+    for (std::size_t at = 0; at < packed.size(); at = skip_packed_group(packed, at))
+        if (Reader(packed, at).get<std::int16_t>() == code) return at;
+    return packed.size();
+}
+
+std::optional<std::string_view> packed_text(Bytes packed, std::size_t at) {
+    Reader r(packed, at);
+    r.get<std::int16_t>();
+    if (r.get<unsigned char>() != 1) return std::nullopt;
+    return r.text();
+}
+
+void unpack_kept(Bytes packed, Kept& out) {
+    if (packed.empty()) {
+        out.clear();
+        return;
+    }
+    Reader r(packed, 0);
+    // Resized in place: a list reused from record to record keeps the room of its texts.
+    out.resize(r.length());
+    for (auto& k : out) {
+        k.subclass.assign(r.text());
+        k.tags.resize(r.length());
+        for (auto& t : k.tags) {
+            t.code = r.get<std::int16_t>();
+            t.value.assign(r.text());
+        }
+    }
+}
+
+}  // namespace planx::db
