@@ -43,6 +43,8 @@ std::unordered_set<ObjId> db_unreferenced_anonymous_blocks(const Drawing& d) {
         else
             work.insert(work.end(), b->block->members().begin(), b->block->members().end());
     }
+    // Most drawings have no block that could be dropped: then no entity need be looked at.
+    if (unreached.empty()) return unreached;
     for (ObjId id : d.entities())
         if (const Entity* e = d.entity(id); live(e) && e->owner == 0) work.push_back(id);
     std::vector<std::string> names;

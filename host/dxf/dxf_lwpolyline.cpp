@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_set>
 
 namespace planx::dxf {
 
@@ -153,20 +152,15 @@ void write_lwpolyline_data(const db::Drawing& d, const db::Entity& e, Out& o) {
 db::Handle written_handseed(const db::Drawing& d) {
     // Vertices of a lightweight polyline have handles only while the drawing is open; when they
     // are the newest, the next session may give them again, so that saving twice gives one file.
-    std::unordered_set<db::Handle> transient;
-    auto note = [&](db::ObjId id) {
-        const db::Entity* e = d.entity(id);
-        if (!live(e) || !written_lightweight(d, *e)) return;
-        for (auto s : e->subs)
-            if (const db::Entity* v = d.entity(s)) transient.insert(v->handle);
+    // Walked down from the seed: only the newest handles can be given back.
+    auto transient = [&](db::Handle h) {
+        const db::Entity* v = d.entity(d.by_handle(h));
+        if (v == nullptr || v->owner == 0) return false;
+        const db::Entity* e = d.entity(v->owner);
+        return live(e) && !e->dead() && e->owner == 0 && written_lightweight(d, *e);
     };
-    for (auto id : d.entities()) note(id);
-    if (const db::Table* blocks = d.table("BLOCK"))
-        for (auto id : blocks->entries())
-            if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
-                for (auto m : b->block->members()) note(m);
     db::Handle seed = d.handseed();
-    while (seed > 1 && transient.count(seed - 1) != 0) --seed;
+    while (seed > 1 && transient(seed - 1)) --seed;
     return seed;
 }
 
