@@ -22,7 +22,9 @@ bool resbuf_valueless(int restype) {
     }
 }
 
-GroupKind resbuf_kind(int restype) {
+namespace {
+
+GroupKind kind_of(int restype) {
     switch (restype) {
     case RTREAL: case RTANG: case RTORINT: return GroupKind::Real;
     case RTPOINT: case RT3DPOINT: return GroupKind::Point;
@@ -38,6 +40,17 @@ GroupKind resbuf_kind(int restype) {
     // Owner and pointer codes are entity names in a result buffer, whatever a file holds there.
     if (restype >= 330 && restype <= 369) return GroupKind::EName;
     return group_kind(restype);
+}
+
+}  // namespace
+
+GroupKind resbuf_kind(int restype) {
+    // Asked for every node read, made and released: each type's answer is kept once found.
+    static unsigned char known[1 << 16] = {};  // the kind plus one; 0 while not asked
+    if (restype < -32768 || restype > 32767) return kind_of(restype);
+    unsigned char& k = known[static_cast<std::size_t>(restype + 32768)];
+    if (k == 0) k = static_cast<unsigned char>(static_cast<int>(kind_of(restype)) + 1);
+    return static_cast<GroupKind>(k - 1);
 }
 
 void make_name(const Drawing& d, ObjId id, ads_name out) {
@@ -229,11 +242,9 @@ struct resbuf* ads_newrb(int type) {
 int ads_relrb(struct resbuf* rb) {
     while (rb != nullptr) {
         resbuf* next = rb->rbnext;
-        if (!resbuf_valueless(rb->restype)) {
-            GroupKind k = resbuf_kind(rb->restype);
-            if (k == GroupKind::String) std::free(rb->resval.rstring);
-            if (k == GroupKind::Binary) std::free(rb->resval.rbinary.buf);
-        }
+        GroupKind k = resbuf_kind(rb->restype);  // none for the codes without a value
+        if (k == GroupKind::String) std::free(rb->resval.rstring);
+        if (k == GroupKind::Binary) std::free(rb->resval.rbinary.buf);
         node_pool().give(rb);
         rb = next;
     }
