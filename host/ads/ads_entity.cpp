@@ -105,7 +105,8 @@ resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
             r->xdata(),
             [&](const std::string& app) {
                 return std::any_of(apps->begin(), apps->end(), [&](const std::string& a) {
-                    return a == "*" || same_name(a, app) || geom::geom_wcmatch(upper(app), upper(a));
+                    return a == "*" || same_name(a, app) ||
+                           (!geom::geom_wcmatch_literal(a) && geom::geom_wcmatch(upper(app), upper(a)));
                 });
             },
             emit);

@@ -2,9 +2,12 @@
 
 #include "host/db/db_records.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace planx::db {
 
@@ -19,7 +22,9 @@ bool resbuf_valueless(int restype) {
     }
 }
 
-GroupKind resbuf_kind(int restype) {
+namespace {
+
+GroupKind kind_of(int restype) {
     switch (restype) {
     case RTREAL: case RTANG: case RTORINT: return GroupKind::Real;
     case RTPOINT: case RT3DPOINT: return GroupKind::Point;
@@ -37,6 +42,17 @@ GroupKind resbuf_kind(int restype) {
     return group_kind(restype);
 }
 
+}  // namespace
+
+GroupKind resbuf_kind(int restype) {
+    // Asked for every node read, made and released: each type's answer is kept once found.
+    static unsigned char known[1 << 16] = {};  // the kind plus one; 0 while not asked
+    if (restype < -32768 || restype > 32767) return kind_of(restype);
+    unsigned char& k = known[static_cast<std::size_t>(restype + 32768)];
+    if (k == 0) k = static_cast<unsigned char>(static_cast<int>(kind_of(restype)) + 1);
+    return static_cast<GroupKind>(k - 1);
+}
+
 void make_name(const Drawing& d, ObjId id, ads_name out) {
     out[0] = static_cast<std::int64_t>(id);
     out[1] = id == 0 ? 0 : d.tag;
@@ -46,6 +62,47 @@ ObjId name_id(const Drawing& d, const ads_name name) {
     if (name == nullptr || name[1] != d.tag || name[0] <= 0) return 0;
     return static_cast<ObjId>(name[0]);
 }
+
+namespace {
+
+// Nodes released by ads_relrb, handed out again by the next allocations: the program reads a list,
+// releases it and reads the next, so most nodes come from here. Each node stays a malloc'd block of
+// its own, so a caller that frees one itself with free() is still right. A kept node is poisoned for
+// the address checker, so a use after release is still caught.
+class NodePool {
+public:
+    NodePool() { kept_.reserve(kKeep); }
+
+    resbuf* take() {
+        if (kept_.empty()) return static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+        resbuf* rb = kept_.back();
+        kept_.pop_back();
+        ASAN_UNPOISON_MEMORY_REGION(rb, sizeof(resbuf));
+        std::memset(static_cast<void*>(rb), 0, sizeof(resbuf));
+        return rb;
+    }
+
+    void give(resbuf* rb) {
+        if (kept_.size() >= kKeep) {
+            std::free(rb);
+            return;
+        }
+        ASAN_POISON_MEMORY_REGION(rb, sizeof(resbuf));
+        kept_.push_back(rb);
+    }
+
+private:
+    static constexpr std::size_t kKeep = 4096;
+    std::vector<resbuf*> kept_;
+};
+
+// Never destroyed: a chain may be released while the process's statics go.
+NodePool& node_pool() {
+    static NodePool* pool = new NodePool;
+    return *pool;
+}
+
+}  // namespace
 
 char* dup_cstr(const std::string& s) {
     char* p = static_cast<char*>(std::malloc(s.size() + 1));
@@ -84,7 +141,7 @@ void set_value(const Drawing& d, resbuf* rb, const Value& v) {
 }  // namespace
 
 resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
-    resbuf* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+    resbuf* rb = node_pool().take();
     if (rb == nullptr) return nullptr;
     rb->restype = static_cast<short>(g.code);
     if (resbuf_kind(g.code) == GroupKind::EName && g.str() != nullptr) {
@@ -175,7 +232,7 @@ extern "C" {
 
 struct resbuf* ads_newrb(int type) {
     if (!allocation_allowed()) return nullptr;
-    resbuf* rb = static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
+    resbuf* rb = node_pool().take();
     if (rb == nullptr) return nullptr;
     rb->restype = static_cast<short>(type);
     // A string or binary buffer starts without storage: the caller allocates it with malloc.
@@ -185,12 +242,10 @@ struct resbuf* ads_newrb(int type) {
 int ads_relrb(struct resbuf* rb) {
     while (rb != nullptr) {
         resbuf* next = rb->rbnext;
-        if (!resbuf_valueless(rb->restype)) {
-            GroupKind k = resbuf_kind(rb->restype);
-            if (k == GroupKind::String) std::free(rb->resval.rstring);
-            if (k == GroupKind::Binary) std::free(rb->resval.rbinary.buf);
-        }
-        std::free(rb);
+        GroupKind k = resbuf_kind(rb->restype);  // none for the codes without a value
+        if (k == GroupKind::String) std::free(rb->resval.rstring);
+        if (k == GroupKind::Binary) std::free(rb->resval.rbinary.buf);
+        node_pool().give(rb);
         rb = next;
     }
     return RTNORM;

@@ -143,7 +143,13 @@ std::vector<std::string_view> alternatives(std::string_view p) {
 
 }  // namespace
 
+bool geom_wcmatch_literal(std::string_view pattern) {
+    return pattern.find_first_of("#@.*?~[`,") == std::string_view::npos;
+}
+
 bool geom_wcmatch(std::string_view text, std::string_view pattern) {
+    // Most patterns are plain names (layers, applications): compared directly, nothing compiled.
+    if (geom_wcmatch_literal(pattern)) return text == pattern;
     for (std::string_view alt : alternatives(pattern)) {
         bool negate = !alt.empty() && alt[0] == '~';
         if (negate) alt.remove_prefix(1);

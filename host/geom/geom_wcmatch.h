@@ -13,4 +13,7 @@ namespace planx::geom {
 
 bool geom_wcmatch(std::string_view text, std::string_view pattern);
 
+// True when no character of the pattern has a meaning: it matches only itself.
+bool geom_wcmatch_literal(std::string_view pattern);
+
 }  // namespace planx::geom

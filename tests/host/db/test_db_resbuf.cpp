@@ -1,5 +1,6 @@
 #include "db_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace planx::db;
@@ -80,6 +81,40 @@ TEST(DbResbuf, NewrbAndRelrbOwnStrings) {
     rb->rbnext = ads_newrb(RTSHORT);
     EXPECT_EQ(ads_relrb(rb), RTNORM);  // the sanitizer reports a leak when the string stays
     EXPECT_EQ(ads_relrb(nullptr), RTNORM);
+}
+
+TEST(DbResbuf, ReleasedNodesComeBackEmpty) {
+    // Nodes released with values and links in them are handed out again: each must start as new.
+    const int kinds[] = {RTSTR, RT3DPOINT, RTENAME, RTSHORT, RTREAL, 1004, RTLB};
+    for (int round = 0; round < 3; ++round) {
+        ads_point p{1, 2, 3};
+        ads_name n{7, 9};
+        ASSERT_EQ(ads_relrb(ads_buildlist(RTSTR, "text", RT3DPOINT, p, RTENAME, n, RTREAL, 2.5, RTSTR, "more", 0)),
+                  RTNORM);
+        for (int type : kinds) {
+            resbuf* rb = ads_newrb(type);
+            ASSERT_NE(rb, nullptr);
+            EXPECT_EQ(rb->restype, type);
+            EXPECT_EQ(rb->rbnext, nullptr) << "type " << type;
+            EXPECT_EQ(rb->resval.rpoint[0], 0.0) << "type " << type;
+            EXPECT_EQ(rb->resval.rpoint[1], 0.0) << "type " << type;
+            EXPECT_EQ(rb->resval.rpoint[2], 0.0) << "type " << type;
+            ads_relrb(rb);
+        }
+    }
+}
+
+TEST(DbResbuf, ANodeUnlinkedAndFreedByTheCallerLeavesTheRestWhole) {
+    ResbufPtr rb(ads_buildlist(RTSTR, "a", RTSTR, "b", RTSTR, "c", 0));
+    ASSERT_NE(rb, nullptr);
+    resbuf* mid = rb->rbnext;
+    rb->rbnext = mid->rbnext;
+    std::free(mid->resval.rstring);
+    std::free(mid);  // the sanitizer reports a bad free unless each node is a block of its own
+    ResbufPtr again(ads_buildlist(RTSTR, "d", RTSTR, "e", 0));
+    EXPECT_EQ(types(rb.get()), (std::vector<int>{RTSTR, RTSTR}));
+    EXPECT_STREQ(rb->rbnext->resval.rstring, "c");
+    EXPECT_STREQ(again->rbnext->resval.rstring, "e");
 }
 
 TEST_F(DbTest, GroupsRoundTripThroughResbufs) {

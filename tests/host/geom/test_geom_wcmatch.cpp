@@ -20,6 +20,11 @@ TEST(Wcmatch, EachElementOfThePatternSyntax) {
         {"WALL", "WAL", false},
         {"", "", true},
         {"A", "", false},
+        {"", "A", false},
+        {"WAL", "WALL", false},
+        {"WALLS", "WALL", false},
+        {"a-b]", "a-b]", true},  // a dash or closing bracket outside a set is itself
+        {"a-c", "a-b]", false},
         // # @ . ?
         {"A1", "@#", true},
         {"AB", "@#", false},
