@@ -333,6 +333,8 @@ public:
     // older than what the log still holds: the reader starts afresh.
     std::uint64_t change_cursor() const { return log_base_ + change_log_.size(); }
     bool changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const;
+    // Where the change log stood when the drawing was last prepared for saving (none: never was).
+    std::optional<std::uint64_t> prepared_at;
 
 private:
     class Image;

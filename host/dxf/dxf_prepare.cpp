@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
-#include <unordered_map>
 
 namespace planx::dxf {
 
@@ -212,19 +211,11 @@ void paper_layouts(Drawing& d, const db::TableEntry& paper) {
     }
 }
 
-// Where each drawing's change log stood when it was last prepared, by the drawing's tag: a
-// drawing saved again is prepared only for the records changed since.
-std::unordered_map<std::int64_t, std::uint64_t>& prepared_at() {
-    static std::unordered_map<std::int64_t, std::uint64_t> at;
-    return at;
-}
-
 // The records changed since the drawing was last prepared; false when all must be looked at: it
 // never was, the log no longer goes back so far, or a layer or application entry changed (an
 // entity that did not change may name it).
 bool changed_since_prepared(const Drawing& d, std::vector<db::ObjId>& changed) {
-    auto at = prepared_at().find(d.tag);
-    if (at == prepared_at().end() || !d.changes_since(at->second, changed)) return false;
+    if (!d.prepared_at || !d.changes_since(*d.prepared_at, changed)) return false;
     for (auto id : changed) {
         const db::TableEntry* e = d.table_entry(id);
         if (e != nullptr && (db::same_name(e->type, "LAYER") || db::same_name(e->type, "APPID"))) return false;
@@ -267,7 +258,7 @@ void prepare_for_write(Drawing& d) {
     }
     if (d.objects.empty()) make_objects(d, model, paper);
     paper_layouts(d, *d.table_entry(paper));
-    prepared_at()[d.tag] = d.change_cursor();
+    d.prepared_at = d.change_cursor();
 }
 
 }  // namespace planx::dxf
