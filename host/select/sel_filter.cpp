@@ -5,6 +5,7 @@
 #include "host/db/db_resbuf.h"
 #include "host/geom/geom_wcmatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -343,6 +344,10 @@ int Filter::compile(const db::Drawing& d, const resbuf* list) {
     if (!p.items(*root, "", 0)) return p.error;
     for (const auto& c : root->children)
         if (cheap_test(*c)) early_.push_back(c.get());
+    // The kind is in the record itself and whether it has extended data too; its layer is a read
+    // of its groups: the tests that touch the least come first.
+    auto cost = [](const FilterNode* n) { return n->kind == FilterNode::Apps ? 1 : n->want.code == 0 ? 0 : 2; };
+    std::stable_sort(early_.begin(), early_.end(), [&](auto* a, auto* b) { return cost(a) < cost(b); });
     root_ = std::move(root);
     return 0;
 }
