@@ -282,6 +282,56 @@ TEST_F(WallDraw, AWallThatCannotBeFinishedLeavesNothing) {
     }
 }
 
+// What a baseline records of itself after an update: its kind, the handle it names as its own
+// (13000) and how many entities it lists (13001).
+struct recorded {
+    std::string kind, own;
+    std::size_t listed = 0;
+    bool operator==(const recorded&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const recorded& r) {
+    return out << r.kind << " own \"" << r.own << "\" listing " << r.listed;
+}
+
+recorded record_of(const std::string& handle) {
+    ads_name e;
+    wall_baseline b;
+    recorded r;
+    if (ads_handent(handle.c_str(), e) != RTNORM || !wall_baseline_read(e, b, COORD_WCS)) return r;
+    return {b.kind, b.handle, b.generated.size()};
+}
+
+// A baseline taken up for the first time records its own handle whatever comes of its drawing: a
+// wall drawn lists what it made, a wall whose drawing fails half-way lists nothing, and a wall
+// built only for its joints with the one redrawn lists what it listed before (nothing here). Drawn,
+// the wall of two components is four sides and the two caps of its free start: six lines.
+TEST_F(WallDraw, ABaselineTakenUpRecordsItselfWhateverComesOfTheDrawing) {
+    struct row {
+        const char* name;
+        bool second_layer_fails;
+        std::size_t redrawn_lists;
+    };
+    const row rows[] = {
+        {"drawn", false, 6},
+        {"failing half-way", true, 0},
+    };
+    planx::settings().draw_3d = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"},
+                           {"finish", 5, 1, 0, 0, 1, 0, 50, r.second_layer_fails ? "F<1>" : "F"}});
+        const std::string redrawn = wall({0, 0, 0}, {100, 0, 0});
+        const std::string joined = wall({100, 0, 0}, {100, 80, 0});
+        EXPECT_EQ(record_of(redrawn), (recorded{"BASELINE", "", 0}));
+        regenerate({redrawn});
+        EXPECT_EQ(record_of(redrawn), (recorded{"BASELINE", redrawn, r.redrawn_lists}));
+        EXPECT_EQ(record_of(joined), (recorded{"BASELINE", joined, 0}));
+        EXPECT_EQ(wall_entities().size(), r.redrawn_lists);
+    }
+}
+
 // Extended data are limited: a wall of more lines than its baseline can list (four components
 // crossed by 700 walls, 5,616 lines) is not left drawn with lines no baseline lists; they go again.
 TEST_F(WallDraw, LinesTheBaselineCannotListGoAgain) {
