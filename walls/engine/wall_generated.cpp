@@ -120,7 +120,15 @@ int baseline_store_handles(const ads_name baseline) {
         return 0;
     }
     std::reverse(made.begin(), made.end());  // newest first
-    if (update_list(whole, xdata, [&](resbuf** x) { generated_handles_write(x, made); })) return 1;
+    wall_line* w = wall_line_find(baseline);
+    const bool name_itself = w && w->names_itself_later;
+    if (update_list(whole, xdata, [&](resbuf** x) {
+            if (name_itself) xtag_set_handle(x, WALL_TAG_BASELINE, w->handle.c_str(), wall_baseline_app);
+            generated_handles_write(x, made);
+        })) {
+        if (name_itself) w->names_itself_later = false;
+        return 1;
+    }
     // A list the baseline cannot keep (extended data are limited) would leave entities that no
     // later regeneration finds: they go again.
     wall_handles_erase(made);

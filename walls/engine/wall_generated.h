@@ -37,7 +37,8 @@ int xdata_update(const ads_name e, const char* app, const std::function<void(res
 // The same for a baseline's _NRV_PLANX_BASELINE data.
 int baseline_xdata_update(const ads_name baseline, const std::function<void(resbuf** xdata)>& change);
 // Replaces the baseline's 13001 list by the handles the session collected for the wall just
-// drawn; the session's list is emptied either way. 0 after the alert when the baseline's data
+// drawn (with the baseline's own handle when its wall_line left that to now); the session's list
+// is emptied either way. 0 after the alert when the baseline's data
 // cannot be read, or when it cannot be written (then the entities listed are erased, so that
 // none is left that no baseline names).
 int baseline_store_handles(const ads_name baseline);

@@ -69,8 +69,13 @@ int take_up(const ads_name e, wall_line& w) {
         show_alert(build_failed);
         return 0;
     }
-    // A baseline complete and recorded already is not written again.
+    // A baseline complete and recorded already is not written again; one that only lacks its own
+    // handle gets it with the handles of its drawing, one write in place of two.
     if (!is_new && !raise && b.handle == w.handle) return 1;
+    if (!is_new && !raise && wall_current_session->own_handle_with_drawing) {
+        w.names_itself_later = true;
+        return 1;
+    }
     const int written = baseline_xdata_update(e, [&](resbuf** x) {
         const char* app = wall_baseline_app;
         if (is_new) {
@@ -136,6 +141,21 @@ wall_line* wall_line_build(const ads_name baseline, const ads_name group_set) {
     line_inter(made, group_set);
     wall_clines_build(made);
     return &made;
+}
+
+int wall_lines_name_themselves() {
+    int all = 1;
+    auto& lines = wall_current_session->lines;
+    for (auto w = lines.rbegin(); w != lines.rend(); ++w) {
+        if (!w->names_itself_later) continue;
+        w->names_itself_later = false;
+        const std::string& handle = w->handle;
+        if (!baseline_xdata_update(w->baseline, [&](resbuf** x) {
+                xtag_set_handle(x, WALL_TAG_BASELINE, handle.c_str(), wall_baseline_app);
+            }))
+            all = 0;
+    }
+    return all;
 }
 
 int wall_line_refresh(wall_line& w) {

@@ -51,6 +51,9 @@ struct wall_line {
     double start_height = 0.0, end_height = 0.0;
     std::list<cline> clines;                      // ascending by priority
     std::list<wall_intersection> intersections;  // newest first
+    // The baseline does not name itself (13000) yet: written with the handles of its drawing, or
+    // by wall_lines_name_themselves when it is not drawn.
+    bool names_itself_later = false;
 };
 
 // List utilities of the engine's records.
@@ -65,6 +68,9 @@ wall_line* wall_line_get(const ads_name baseline, const ads_name group_set);
 // Reads the baseline (completing its data when it is a LINE taken up for the first time), finds
 // what meets it, builds its clines and puts it at the head of the session's list.
 wall_line* wall_line_build(const ads_name baseline, const ads_name group_set);
+// Writes the own handle of every baseline of the session's wall_lines that was left to the
+// drawing of its wall (wall_session::own_handle_with_drawing). 0 when a write fails.
+int wall_lines_name_themselves();
 // Reads the baseline LINE again and builds the clines anew; 0 when it is no longer a LINE.
 int wall_line_refresh(wall_line& w);
 // The clines of the wall's style at the wall's present start and end.

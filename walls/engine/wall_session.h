@@ -77,6 +77,9 @@ struct wall_session {
     std::unordered_map<ename_key, opening_insert_read, ename_hash> opening_reads;
     // Derived layers known to exist: each header or sill line would look its layer up again.
     std::unordered_set<std::string> derived_layers;
+    // While set, a baseline taken up that lacks only its own handle is written once, with the
+    // handles of its drawing (walls_regenerate).
+    bool own_handle_with_drawing = false;
 };
 
 extern wall_session* wall_current_session;

@@ -19,9 +19,7 @@ bool is_line(const ads_name e) {
     return ent_get_type(e, type) && std::strcmp(type, "LINE") == 0;
 }
 
-}  // namespace
-
-int walls_regenerate(const ads_name baselines, const ads_name group_set) {
+int regenerate_each(const ads_name baselines, const ads_name group_set) {
     int32_t n = 0;
     ss_length(baselines, &n);
     long counted = 0;
@@ -41,6 +39,19 @@ int walls_regenerate(const ads_name baselines, const ads_name group_set) {
         }
     }
     return 1;
+}
+
+}  // namespace
+
+int walls_regenerate(const ads_name baselines, const ads_name group_set) {
+    // A baseline that lacks only its own handle is written once, with the handles of its drawing;
+    // the ones not drawn (built for their joints, or failed) get it here.
+    wall_session& s = *wall_current_session;
+    s.own_handle_with_drawing = true;
+    const int drawn = regenerate_each(baselines, group_set);
+    s.own_handle_with_drawing = false;
+    const int named = wall_lines_name_themselves();
+    return drawn && named;
 }
 
 void walls_update_groups(baseline_groups& groups, int force) {
