@@ -72,6 +72,14 @@ TEST_F(WallGeom, WhereLinesMeet) {
         {"parallel, first inside", {6, 0, 0}, {8, 0, 0}, {0, 0, 0}, {10, 0, 0}, 1, 1, {6, 0, 0}},
         {"parallel, apart", {0, 0, 0}, {10, 0, 0}, {0, 3, 0}, {10, 3, 0}, 0, 0, {}},
         {"collinear, apart", {0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, 0, 0, {}},
+        // Directions within the angle tolerance (1e-8) are parallel, however far off they would
+        // meet; a little more apart (3e-8, 1e-6 radians) they cross. Slopes of 2^-30, 2^-25 and
+        // 2^-20 about the middle of a run of 1024.
+        {"within the angle tolerance", {0, 0, 0}, {1024, 0, 0}, {0, 1, 0}, {1024, 1 + 0x1p-20, 0}, 0, 0, {}},
+        {"within it, reversed", {0, 0, 0}, {1024, 0, 0}, {1024, 1 + 0x1p-20, 0}, {0, 1, 0}, 0, 0, {}},
+        {"three tolerances apart", {0, 0, 0}, {1024, 0, 0}, {0, -0x1p-16, 0}, {1024, 0x1p-16, 0}, 1, 1, {512, 0, 0}},
+        {"three apart, reversed", {0, 0, 0}, {1024, 0, 0}, {1024, 0x1p-16, 0}, {0, -0x1p-16, 0}, 1, 1, {512, 0, 0}},
+        {"a microradian apart", {0, 0, 0}, {1024, 0, 0}, {0, -0x1p-11, 0}, {1024, 0x1p-11, 0}, 1, 1, {512, 0, 0}},
     };
     for (const meet_row& r : rows) {
         SCOPED_TRACE(r.name);

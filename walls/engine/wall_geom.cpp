@@ -15,6 +15,26 @@ constexpr double pi = 3.14159265358979323846;
 
 bool same_direction(double a, double b) { return std::fabs(a - b) <= settings().fuzzreal_tol; }
 
+// Whether the plan directions of the two lines are so far from parallel that the comparison of
+// their normalized angles cannot find them parallel: each angle is within the tolerance of its
+// direction (normalizing snaps near 0), the reversed one within twice that, so directions more
+// than four tolerances apart (mod pi) always compare unequal. Checked on the cross product, with no
+// angle computed; lines too near parallel for this, or degenerate, are left to the comparison.
+bool clearly_crossing(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
+    static double for_tol = -1.0, min_sin2 = 2.0;
+    const double tol = settings().fuzzreal_tol;
+    if (tol != for_tol) {
+        const double apart = 4 * tol + 1e-9;
+        // 1e-12 over the sine covers the rounding of the cross product and of the angles.
+        const double s = apart < pi / 4 ? std::sin(apart) + 1e-12 : 2.0;
+        for_tol = tol;
+        min_sin2 = s * s;
+    }
+    const double ax = a2[0] - a1[0], ay = a2[1] - a1[1], bx = b2[0] - b1[0], by = b2[1] - b1[1];
+    const double cross = ax * by - ay * bx;
+    return cross * cross > min_sin2 * ((ax * ax + ay * ay) * (bx * bx + by * by));
+}
+
 }  // namespace
 
 bool plan_equal(const ads_point a, const ads_point b) {
@@ -37,6 +57,7 @@ void plan_copy(const ads_point p, ads_point out) {
 
 int lines_intersect(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2, int segments_only,
                     ads_point out) {
+    if (clearly_crossing(a1, a2, b1, b2)) return ads_inters(a1, a2, b1, b2, segments_only ? 1 : 0, out) == RTNORM ? 1 : 0;
     const double ta = angle_normalize(ads_angle(a1, a2));
     const double tb = angle_normalize(ads_angle(b1, b2));
     const bool parallel = same_direction(ta, tb) || same_direction(ta, angle_normalize(tb + pi));
