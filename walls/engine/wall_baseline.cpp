@@ -1,16 +1,19 @@
 #include "walls/engine/wall_baseline.h"
 
 #include "core/names.h"
+#include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/style_guard.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 #include "walls/engine/wall_generated.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using planx::settings;
 
@@ -30,6 +33,23 @@ int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode) {
     b.line.set_xdata(nullptr);
     int found = 0;
     if (!ent_read_line(e, b.line.r, coord_mode, wall_baseline_app, &found) || !found) return 0;
+    wall_baseline_decode(b);
+    return 1;
+}
+
+int wall_baseline_read_data(const ads_name e, wall_baseline& b) {
+    b.line.set_xdata(nullptr);
+    resbuf* list = nullptr;
+    if (!ent_get_list(e, wall_baseline_app, &list)) return 0;
+    rb_owner own(list);
+    const resbuf* type = ent_assoc(list, 0);
+    if (!type || !type->resval.rstring || std::strcmp(type->resval.rstring, "LINE") != 0) return 0;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == -3) {
+            b.line.set_xdata(rb->rbnext);
+            rb->rbnext = nullptr;
+            break;
+        }
     wall_baseline_decode(b);
     return 1;
 }

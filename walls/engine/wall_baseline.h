@@ -33,6 +33,8 @@ struct wall_baseline {
 // Reads the entity as a LINE with its baseline data, points in coord_mode. 1 when it is a LINE
 // (whatever data it has), 0 when it cannot be read or is another kind.
 int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode);
+// The same without the points (the LINE record holds only the chain): 1 when it is a LINE.
+int wall_baseline_read_data(const ads_name e, wall_baseline& b);
 // The record's fields from the baseline data its LINE record holds.
 void wall_baseline_decode(wall_baseline& b);
 // The record's fields written into its chain: 12000, 10001 (lower-cased), 13003 and 13004 (0

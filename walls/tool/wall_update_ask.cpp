@@ -37,7 +37,8 @@ void walls_update_suppressed(long count) {
 int wall_read_baseline(const ads_name baseline, std::string* style, double* start_height, double* end_height,
                        ads_point start, ads_point end) {
     wall_baseline b;
-    if (!wall_baseline_read(baseline, b, COORD_UCS)) return 0;
+    // Points are converted only when asked for.
+    if (!(start || end ? wall_baseline_read(baseline, b, COORD_UCS) : wall_baseline_read_data(baseline, b))) return 0;
     if (start) ads_point_set(b.line.r.start, start);
     if (end) ads_point_set(b.line.r.end, end);
     if (!b.has_style) {
