@@ -58,12 +58,15 @@ struct opening_cut_data {
 const opening_insert_read* marker_insert(const ads_name marker) {
     auto& reads = wall_current_session->opening_reads;
     if (auto at = reads.find(key_of(marker)); at != reads.end()) return &at->second;
-    resbuf* mx = nullptr;
     std::string handle;
+    int has_link = 0;
+    if (!wall_current_session->index.kept_link(marker, &has_link, handle)) {
+        resbuf* mx = nullptr;
+        has_link = xdata_get(marker, wall_baseline_app, &mx) && xtag_get_handle(mx, OPEN_TAG_INSERT, handle, 0);
+        ads_relrb(mx);
+    }
     ads_name insert;
-    const bool linked = xdata_get(marker, wall_baseline_app, &mx) && xtag_get_handle(mx, OPEN_TAG_INSERT, handle, 0) &&
-                        handle != "0" && ads_handent(handle.c_str(), insert) == RTNORM;
-    ads_relrb(mx);
+    const bool linked = has_link && handle != "0" && ads_handent(handle.c_str(), insert) == RTNORM;
     insert_rec rec;
     int found = 0;
     if (!linked || !ent_read_insert(insert, rec.r, COORD_STORED, xtag_default_app, &found) || !found || !rec.r.xdata)

@@ -34,7 +34,7 @@ void state_for_wall(cline_draw_state& st, const wall_line& w) {
     st.handle = w.handle;
     st.theta = angle_normalize(ads_angle(w.start, w.end));
     wall_session& s = *wall_current_session;
-    getvar_int("worlducs", &s.worlducs);
+    if (!s.regenerating) getvar_int("worlducs", &s.worlducs);
     ads_point z = {0.0, 0.0, 1.0};
     if (!s.worlducs) ucs_z_axis(z);
     wall_templates_set_wall(w.handle.c_str(), z);

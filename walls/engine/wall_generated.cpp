@@ -127,6 +127,7 @@ int baseline_store_handles(const ads_name baseline) {
             generated_handles_write(x, made);
         })) {
         if (name_itself) w->names_itself_later = false;
+        if (w) w->lists_nothing = false;
         return 1;
     }
     // A list the baseline cannot keep (extended data are limited) would leave entities that no
@@ -143,7 +144,7 @@ void wall_handles_erase(const std::vector<std::string>& handles) {
 }
 
 int wall_erase_generated(const wall_line& w, int neighbours) {
-    if (!baseline_erase_wall(w.baseline)) return 0;
+    if (!w.lists_nothing && !baseline_erase_wall(w.baseline)) return 0;
     if (!neighbours) return 1;
     for (const wall_intersection& x : w.intersections)
         if (x.kind == WALL_MEETS_WALL && !baseline_erase_wall(x.entity)) return 0;

@@ -6,6 +6,7 @@
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 #include "walls/engine/opening_data.h"
+#include "walls/engine/wall_session.h"
 #include "walls/engine/wall_tags.h"
 #include "walls/engine/wall_ucs.h"
 
@@ -45,6 +46,12 @@ wall_index_entry read_entry(const ads_name e, int coord_mode) {
         x.has_start_height = xtag_get_real(l.xdata, WALL_TAG_START_HT, &x.start_height, 0);
         x.has_end_height = xtag_get_real(l.xdata, WALL_TAG_END_HT, &x.end_height, 0);
         box_of(x.a, x.b, x.box);
+        if (wall_current_session->regenerating) {
+            x.record = std::make_unique<wall_baseline>();
+            x.record->line.set_xdata(nullptr);
+            x.record->line.r = l;
+            any.store.line.xdata = nullptr;
+        }
     } else if (any.type == ET_INSERT) {
         const ent_insert& m = any.store.insert;
         std::string kind;
@@ -59,6 +66,10 @@ wall_index_entry read_entry(const ads_name e, int coord_mode) {
             x.rotation =
                 pt_trans(dir, in_ucs, CS_ENTITY, system, 1, e, nullptr) ? std::atan2(in_ucs[1], in_ucs[0]) : m.rotation;
             x.width = m.xscale;
+            if (wall_current_session->regenerating) {
+                x.link_kept = 1;
+                x.has_link = xtag_get_handle(m.xdata, OPEN_TAG_INSERT, x.insert_link, 0);
+            }
             ads_point from, to;
             ads_polar(m.point, x.rotation, -x.width / 2, from);
             ads_polar(from, x.rotation, x.width, to);
@@ -80,6 +91,7 @@ double wall_index_margin(const double box[4]) {
 
 void wall_index::clear() {
     entries.clear();
+    kept_.clear();
     cells_.clear();
     large_.clear();
     seen_.clear();
@@ -99,7 +111,10 @@ void wall_index::use(const ads_name set) {
     const int coord_mode = wall_read_mode();
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
-        if (ads_ssname(set, i, e) == RTNORM) entries.push_back(read_entry(e, coord_mode));
+        if (ads_ssname(set, i, e) != RTNORM) continue;
+        entries.push_back(read_entry(e, coord_mode));
+        if (entries.back().record || entries.back().link_kept)
+            kept_[e[0]].push_back(static_cast<int>(entries.size() - 1));
     }
     build();
 }
@@ -134,6 +149,39 @@ void wall_index::build() {
         for (long i = i0; i <= i1; ++i)
             for (long j = j0; j <= j1; ++j) cells_[key(i, j)].push_back(static_cast<int>(k));
     }
+}
+
+std::unique_ptr<wall_baseline> wall_index::take_record(const ads_name e) {
+    auto at = kept_.find(e[0]);
+    if (at == kept_.end()) return nullptr;
+    for (int k : at->second) {
+        wall_index_entry& x = entries[static_cast<std::size_t>(k)];
+        if (x.record && ads_name_equal(x.entity, e)) return std::move(x.record);
+    }
+    return nullptr;
+}
+
+int wall_index::kept_link(const ads_name marker, int* has_link, std::string& handle) const {
+    auto at = kept_.find(marker[0]);
+    if (at == kept_.end()) return 0;
+    for (int k : at->second) {
+        const wall_index_entry& x = entries[static_cast<std::size_t>(k)];
+        if (!x.link_kept || !ads_name_equal(x.entity, marker)) continue;
+        *has_link = x.has_link;
+        if (x.has_link) handle = x.insert_link;
+        return 1;
+    }
+    return 0;
+}
+
+void wall_index::drop_records() {
+    for (auto& [first, positions] : kept_)
+        for (int k : positions) {
+            wall_index_entry& x = entries[static_cast<std::size_t>(k)];
+            x.record.reset();
+            x.link_kept = 0;
+        }
+    kept_.clear();
 }
 
 const std::vector<int>& wall_index::candidates(const double box[4]) {

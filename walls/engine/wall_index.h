@@ -5,8 +5,11 @@
 #pragma once
 
 #include "ads.h"
+#include "walls/engine/wall_baseline.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +24,12 @@ struct wall_index_entry {
     double rotation = 0.0;  // a marker's rotation in that system
     double width = 0.0;     // a marker's X scale: the signed opening width
     double box[4] = {0, 0, 0, 0};  // plan extent: x low, y low, x high, y high
+    // A baseline's record as read (its chain not yet decoded), kept while regenerating until
+    // take_up takes it: the baseline is not read again.
+    std::unique_ptr<wall_baseline> record;
+    // A marker's link to its opening insert (OPEN_TAG_INSERT), kept alike; link_kept 0 when not.
+    std::string insert_link;
+    int link_kept = 0, has_link = 0;
 };
 
 struct wall_index {
@@ -33,6 +42,13 @@ struct wall_index {
     void clear();
     // The positions of the entries whose boxes meet the box, ascending.
     const std::vector<int>& candidates(const double box[4]);
+    // The record kept of the baseline, taken out of the index; null when none is kept.
+    std::unique_ptr<wall_baseline> take_record(const ads_name e);
+    // The link kept of the marker: 1 with has_link and the handle (when has_link), 0 when none
+    // is kept.
+    int kept_link(const ads_name marker, int* has_link, std::string& handle) const;
+    // Every record and link kept is dropped (the entities may be written from now on).
+    void drop_records();
 
 private:
     int64_t set_[2] = {0, 0};
@@ -43,6 +59,8 @@ private:
     std::vector<unsigned> seen_;
     unsigned stamp_ = 0;
     std::vector<int> found_;
+    // The entries with a record or a link kept, by the entity's name (its first half).
+    std::unordered_map<int64_t, std::vector<int>> kept_;
     void build();
     int64_t key(long i, long j) const { return (static_cast<int64_t>(i) << 32) ^ static_cast<uint32_t>(j); }
 };

@@ -37,8 +37,13 @@ void tool_heights(double* start, double* end) {
 
 // Reads the baseline into the wall_line, completing its data; 1, or 0 after the alert.
 int take_up(const ads_name e, wall_line& w) {
-    wall_baseline b;
-    if (!wall_baseline_read(e, b, wall_read_mode()) || wall_baseline_plan_length(b.line.r) < settings().fuzzpt_tol) {
+    wall_session& s = *wall_current_session;
+    std::unique_ptr<wall_baseline> kept = s.index.take_record(e);
+    wall_baseline read;
+    wall_baseline& b = kept ? *kept : read;
+    if (kept) wall_baseline_decode(b);
+    const bool read_ok = kept || wall_baseline_read(e, b, wall_read_mode());
+    if (!read_ok || wall_baseline_plan_length(b.line.r) < settings().fuzzpt_tol) {
         show_alert(build_failed);
         return 0;
     }
@@ -63,8 +68,9 @@ int take_up(const ads_name e, wall_line& w) {
     const bool raise = w.start_height == 0.0 || w.end_height == 0.0;
     if (w.start_height == 0.0) w.start_height = wall_min_height;
     if (w.end_height == 0.0) w.end_height = wall_min_height;
-    w.style = wall_style_find(wall_current_session->styles, style);
+    w.style = wall_style_find(s.styles, style);
     w.handle = b.line.r.h.handle;
+    w.lists_nothing = s.regenerating && b.generated.empty();
     if (w.handle.empty()) {
         show_alert(build_failed);
         return 0;
@@ -72,7 +78,7 @@ int take_up(const ads_name e, wall_line& w) {
     // A baseline complete and recorded already is not written again; one that only lacks its own
     // handle gets it with the handles of its drawing, one write in place of two.
     if (!is_new && !raise && b.handle == w.handle) return 1;
-    if (!is_new && !raise && wall_current_session->own_handle_with_drawing) {
+    if (!is_new && !raise && s.regenerating) {
         w.names_itself_later = true;
         return 1;
     }
@@ -143,10 +149,12 @@ wall_line* wall_line_build(const ads_name baseline, const ads_name group_set) {
     return &made;
 }
 
-int wall_lines_name_themselves() {
+int wall_lines_regenerated() {
+    wall_session& s = *wall_current_session;
+    s.index.drop_records();
     int all = 1;
-    auto& lines = wall_current_session->lines;
-    for (auto w = lines.rbegin(); w != lines.rend(); ++w) {
+    for (auto w = s.lines.rbegin(); w != s.lines.rend(); ++w) {
+        w->lists_nothing = false;
         if (!w->names_itself_later) continue;
         w->names_itself_later = false;
         const std::string& handle = w->handle;

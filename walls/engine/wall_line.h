@@ -52,8 +52,10 @@ struct wall_line {
     std::list<cline> clines;                      // ascending by priority
     std::list<wall_intersection> intersections;  // newest first
     // The baseline does not name itself (13000) yet: written with the handles of its drawing, or
-    // by wall_lines_name_themselves when it is not drawn.
+    // by wall_lines_regenerated when it is not drawn.
     bool names_itself_later = false;
+    // Read while regenerating with no 13001 list: nothing of an earlier drawing to erase.
+    bool lists_nothing = false;
 };
 
 // List utilities of the engine's records.
@@ -68,9 +70,10 @@ wall_line* wall_line_get(const ads_name baseline, const ads_name group_set);
 // Reads the baseline (completing its data when it is a LINE taken up for the first time), finds
 // what meets it, builds its clines and puts it at the head of the session's list.
 wall_line* wall_line_build(const ads_name baseline, const ads_name group_set);
-// Writes the own handle of every baseline of the session's wall_lines that was left to the
-// drawing of its wall (wall_session::own_handle_with_drawing). 0 when a write fails.
-int wall_lines_name_themselves();
+// The end of walls_regenerate: writes the own handle of every baseline of the session's
+// wall_lines that was left to the drawing of its wall, and forgets what was read of the
+// baselines (wall_session::regenerating). 0 when a write fails.
+int wall_lines_regenerated();
 // Reads the baseline LINE again and builds the clines anew; 0 when it is no longer a LINE.
 int wall_line_refresh(wall_line& w);
 // The clines of the wall's style at the wall's present start and end.

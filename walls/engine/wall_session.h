@@ -77,9 +77,11 @@ struct wall_session {
     std::unordered_map<ename_key, opening_insert_read, ename_hash> opening_reads;
     // Derived layers known to exist: each header or sill line would look its layer up again.
     std::unordered_set<std::string> derived_layers;
-    // While set, a baseline taken up that lacks only its own handle is written once, with the
-    // handles of its drawing (walls_regenerate).
-    bool own_handle_with_drawing = false;
+    // Set while walls_regenerate runs. The UCS stays the group's: worlducs is the one read at its
+    // start. A baseline taken up that lacks only its own handle is written once, with the handles
+    // of its drawing. Nothing but the engine writes a baseline, so what its wall_line read of it
+    // holds until its wall is drawn.
+    bool regenerating = false;
 };
 
 extern wall_session* wall_current_session;

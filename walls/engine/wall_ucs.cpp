@@ -4,11 +4,13 @@
 #include "drawing/ent.h"
 #include "drawing/xtag.h"
 #include "walls/engine/wall_items.h"
+#include "walls/engine/wall_session.h"
 #include "walls/engine/wall_tags.h"
 
 int wall_read_mode() {
     int world = 0;
-    getvar_int("worlducs", &world);
+    if (wall_current_session && wall_current_session->regenerating) world = wall_current_session->worlducs;
+    else getvar_int("worlducs", &world);
     return world ? COORD_WCS : COORD_UCS;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/dwgstate.h"
 #include "core/pick.h"
+#include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/ucs.h"
 #include "walls/engine/wall_draw.h"
@@ -25,7 +26,8 @@ int regenerate_each(const ads_name baselines, const ads_name group_set) {
     long counted = 0;
     for (int32_t i = 0; i < n; ++i) {
         ads_name b;
-        if (ads_ssname(baselines, i, b) != RTNORM || !is_line(b)) continue;
+        // A baseline with a wall_line already was read as a LINE.
+        if (ads_ssname(baselines, i, b) != RTNORM || (!wall_line_find(b) && !is_line(b))) continue;
         progress_count("Updating walls:", &counted);
         wall_line* w = wall_line_get(b, group_set);
         if (!w || !wall_erase_generated(*w, 0)) return 0;
@@ -44,13 +46,15 @@ int regenerate_each(const ads_name baselines, const ads_name group_set) {
 }  // namespace
 
 int walls_regenerate(const ads_name baselines, const ads_name group_set) {
-    // A baseline that lacks only its own handle is written once, with the handles of its drawing;
-    // the ones not drawn (built for their joints, or failed) get it here.
+    // The UCS stays the group's throughout. A baseline that lacks only its own handle is written
+    // once, with the handles of its drawing; the ones not drawn (built for their joints, or
+    // failed) get it at the end.
     wall_session& s = *wall_current_session;
-    s.own_handle_with_drawing = true;
+    getvar_int("worlducs", &s.worlducs);
+    s.regenerating = true;
     const int drawn = regenerate_each(baselines, group_set);
-    s.own_handle_with_drawing = false;
-    const int named = wall_lines_name_themselves();
+    s.regenerating = false;
+    const int named = wall_lines_regenerated();
     return drawn && named;
 }
 
