@@ -218,8 +218,7 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
                       int flags) {
     const double phi = st.theta + (side == SIDE_LEFT ? pi / 2 : -pi / 2);
     ads_point es, ee, mid;
-    ads_polar(mine.start, phi, st.t, es);
-    ads_polar(mine.end, phi, st.t, ee);
+    polar_pair(mine.start, mine.end, phi, st.t, es, ee);
     for (int i = 0; i < 3; ++i) mid[i] = (es[i] + ee[i]) / 2;
     es[2] = ee[2] = 0.0;
     const double r = angle_normalize(ads_angle(other.start, other.end));
@@ -227,8 +226,7 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
     if (!same_angle(r, st.theta) && !same_angle(r, st.theta + pi)) {
         for (int k = 0; k < 2; ++k) {
             const double to = r + (k == 0 ? pi / 2 : -pi / 2);
-            ads_polar(other.start, to, other.comp->half, lines[k][0]);
-            ads_polar(other.end, to, other.comp->half, lines[k][1]);
+            polar_pair(other.start, other.end, to, other.comp->half, lines[k][0], lines[k][1]);
         }
     } else {
         ads_point s, e;

@@ -55,6 +55,17 @@ void plan_copy(const ads_point p, ads_point out) {
     out[2] = 0.0;
 }
 
+void polar_pair(const ads_point a, const ads_point b, double angle, double distance, ads_point out_a,
+                ads_point out_b) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    out_a[0] = a[0] + distance * c;
+    out_a[1] = a[1] + distance * s;
+    out_a[2] = a[2];
+    out_b[0] = b[0] + distance * c;
+    out_b[1] = b[1] + distance * s;
+    out_b[2] = b[2];
+}
+
 int lines_intersect(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2, int segments_only,
                     ads_point out) {
     if (clearly_crossing(a1, a2, b1, b2)) return ads_inters(a1, a2, b1, b2, segments_only ? 1 : 0, out) == RTNORM ? 1 : 0;

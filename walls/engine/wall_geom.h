@@ -13,6 +13,10 @@ double plan_length(const ads_point a, const ads_point b);
 double plan_fraction(const ads_point a, const ads_point b, const ads_point p);
 // The point with z 0.
 void plan_copy(const ads_point p, ads_point out);
+// ads_polar of a and of b by the same angle and distance, the same points it gives, with the
+// angle's cosine and sine found once. The outputs may not be a or b.
+void polar_pair(const ads_point a, const ads_point b, double angle, double distance, ads_point out_a,
+                ads_point out_b);
 
 // Where the lines a1-a2 and b1-b2 meet, on the points as given: lines whose plan directions differ
 // (also with one reversed) are intersected by the host, as segments when segments_only is set;

@@ -127,8 +127,7 @@ void wall_clines_build(wall_line& w) {
         cline c;
         c.comp = comp.get();
         const double across = comp->offset + comp->half;
-        ads_polar(w.start, theta + pi / 2, across, c.start);
-        ads_polar(w.end, theta + pi / 2, across, c.end);
+        polar_pair(w.start, w.end, theta + pi / 2, across, c.start, c.end);
         c.start[2] = w.start[2] + comp->elevation + (comp->from_top ? w.start_height : 0.0);
         c.end[2] = w.end[2] + comp->elevation + (comp->from_top ? w.end_height : 0.0);
         cline_insert(w.clines, c);
@@ -175,14 +174,16 @@ int wall_line_refresh(wall_line& w) {
     return 1;
 }
 
-int wall_intersection_classify(const wall_line& w, const ads_point a, const ads_point b, double ha, double hb,
-                               ads_real* point, int* flags, int* other_end) {
-    ads_point s, e, pa, pb, at;
+namespace {
+
+// wall_intersection_classify once the plan lines are known to meet at the point.
+int classify_at(const wall_line& w, const ads_point a, const ads_point b, double ha, double hb, const ads_point at,
+                ads_real* point, int* flags, int* other_end) {
+    ads_point s, e, pa, pb;
     plan_copy(w.start, s);
     plan_copy(w.end, e);
     plan_copy(a, pa);
     plan_copy(b, pb);
-    if (!lines_intersect(s, e, pa, pb, 1, at)) return 0;
     const double f = plan_fraction(s, e, at), g = plan_fraction(pa, pb, at);
     const double bottom = w.start[2] + f * (w.end[2] - w.start[2]);
     const double top = w.start[2] + w.start_height + f * (w.end[2] + w.end_height - w.start[2] - w.start_height);
@@ -220,6 +221,19 @@ int wall_intersection_classify(const wall_line& w, const ads_point a, const ads_
         point[2] = bottom;
     }
     return 1;
+}
+
+}  // namespace
+
+int wall_intersection_classify(const wall_line& w, const ads_point a, const ads_point b, double ha, double hb,
+                               ads_real* point, int* flags, int* other_end) {
+    ads_point s, e, pa, pb, at;
+    plan_copy(w.start, s);
+    plan_copy(w.end, e);
+    plan_copy(a, pa);
+    plan_copy(b, pb);
+    if (!lines_intersect(s, e, pa, pb, 1, at)) return 0;
+    return classify_at(w, a, b, ha, hb, at, point, flags, other_end);
 }
 
 int point_in_z_range(const ads_point start, const ads_point end, const ads_point p) {
@@ -272,9 +286,7 @@ int line_inter(wall_line& w, const ads_name group_set) {
             if (!x.has_start_height) report_warning(-2013, nullptr, WALL_TAG_START_HT);
             if (!x.has_end_height) report_warning(-2013, nullptr, WALL_TAG_END_HT);
             wall_intersection m;
-            if (!wall_intersection_classify(w, x.a, x.b, x.start_height, x.end_height, nullptr, &m.flags,
-                                            &m.other_end))
-                continue;
+            if (!classify_at(w, x.a, x.b, x.start_height, x.end_height, at, nullptr, &m.flags, &m.other_end)) continue;
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_WALL;
             ads_point_set(x.a, m.p1);

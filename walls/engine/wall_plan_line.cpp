@@ -19,14 +19,25 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// The point above p at the baseline's elevation there; 0 when p has no foot on the baseline.
-int on_baseline(const ads_point s, const ads_point e, const ads_point p, ads_point out) {
-    ads_point ps = {s[0], s[1], 0.0}, pe = {e[0], e[1], 0.0}, pp = {p[0], p[1], 0.0}, across, foot;
-    ads_polar(pp, ads_angle(ps, pe) + pi / 2, 1.0, across);
-    if (!lines_intersect(pp, across, ps, pe, 0, foot)) return 0;
-    out[0] = p[0];
-    out[1] = p[1];
-    elevation_on_line(s, e, foot, &out[2]);
+// The points above a and b at the baseline's elevation there; 0 when one has no foot on the
+// baseline (b is not looked at when a has none).
+int on_baseline(const ads_point s, const ads_point e, const ads_point a, const ads_point b, ads_point out_a,
+                ads_point out_b) {
+    ads_point ps = {s[0], s[1], 0.0}, pe = {e[0], e[1], 0.0}, pa = {a[0], a[1], 0.0}, pb = {b[0], b[1], 0.0};
+    ads_point across_a, across_b, foot;
+    polar_pair(pa, pb, ads_angle(ps, pe) + pi / 2, 1.0, across_a, across_b);
+    const struct {
+        const ads_real* p;
+        const ads_real* across;
+        ads_real* out;
+    } ends[] = {{a, across_a, out_a}, {b, across_b, out_b}};
+    for (const auto& end : ends) {
+        const ads_point pp = {end.p[0], end.p[1], 0.0};
+        if (!lines_intersect(pp, end.across, ps, pe, 0, foot)) return 0;
+        end.out[0] = end.p[0];
+        end.out[1] = end.p[1];
+        elevation_on_line(s, e, foot, &end.out[2]);
+    }
     return 1;
 }
 
@@ -74,7 +85,7 @@ int wall_plan_line(const ads_name baseline, const ads_point a, const ads_point b
     ent_template& t = s.templates.line;
     ads_real* p10 = t.p10->resval.rpoint;
     ads_real* p11 = t.p11->resval.rpoint;
-    if (!on_baseline(start, end, a, p10) || !on_baseline(start, end, b, p11)) return 0;
+    if (!on_baseline(start, end, a, b, p10, p11)) return 0;
     if (!s.worlducs) {
         pt_ucs_to_wcs(p10, p10);
         pt_ucs_to_wcs(p11, p11);
