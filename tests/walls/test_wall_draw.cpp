@@ -242,6 +242,32 @@ TEST_F(WallDraw, TheSameWallsComeOutUnderAnyUcs) {
     }
 }
 
+// What walls are drawn from is their baselines alone: rooms updated wall by wall first, each wall
+// in an update of its own (the walls it meets read only for its joints), come out of a whole
+// update as rooms drawn in one update from the start.
+TEST_F(WallDraw, AWholeUpdateAfterWallByWallUpdatesGivesTheSame) {
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        planx::settings().draw_3d = draw_3d;
+        std::vector<std::string> drawn[2];
+        for (int one_by_one : {0, 1}) {
+            clear_walls();
+            style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10}, {"finish", 5, 1, 0, 0, 1, 0, 50}});
+            for (int i = 0; i <= 2; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    wall({120.0 * j, 100.0 * i, 0}, {120.0 * (j + 1), 100.0 * i, 0});
+                    wall({120.0 * i, 100.0 * j, 0}, {120.0 * i, 100.0 * (j + 1), 0});
+                }
+            if (one_by_one)
+                for (const std::string& b : std::vector<std::string>(baselines)) regenerate({b});
+            regenerate();
+            drawn[one_by_one] = world_shapes(baselines);
+        }
+        EXPECT_FALSE(drawn[0].empty());
+        EXPECT_EQ(drawn[1], drawn[0]);
+    }
+}
+
 // Face records number their vertices in 16 bits: a wall whose mesh would pass 32767 vertices goes
 // on in a second mesh, and both are listed. The wall of four components side by side is crossed by
 // n walls 6 wide at a spacing of 10: each side of a component is n + 1 faces, with two end faces,
