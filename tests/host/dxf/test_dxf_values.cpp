@@ -70,6 +70,40 @@ TEST(DxfValues, NumbersAreReadStrictlyAndWrittenExactly) {
     EXPECT_EQ(h, "ABCDEF");
 }
 
+// The general definition of a written real: std::to_chars's shortest text, ".0" after a whole number.
+std::string general_real(double v) {
+    char buf[40];
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    if (s.find_first_of(".en") == std::string::npos) s += ".0";
+    return s;
+}
+
+TEST(DxfValues, RealsOfEveryFormAreWrittenAsTheGeneralRouteWritesThem) {
+    std::vector<double> values = {0.001,  0.00099, 0.0015, 0.000999, 0.0001, 0.01, 0.1, 0.3, 2.5, -0.635, 1e15 - 0.5,
+                                  999999999999999.0, 99999999999999.9, 123456789012.125, 0.03937007874,
+                                  0.7071067811865475, -0.9999999999999999, 1e-3 * 3, 0.1 + 0.2, 1e20, 5e-324, -1e-300,
+                                  std::nextafter(0.25, 1.0), std::nextafter(0.001, 0.0), 1e5, 99999.5, 100000.5};
+    // Short decimals of every length and size, as drawings hold them, and their neighbours.
+    for (int k = 0; k <= 10; ++k)
+        for (long long digits : {1LL, 7LL, 25LL, 125LL, 999LL, 1001LL, 31415LL, 123456789LL, 99999999999999LL,
+                                 999999999999999LL, 1234567890123456LL}) {
+            double v = static_cast<double>(digits) / std::pow(10.0, k);
+            for (double x : {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), v * 3, v / 7}) values.push_back(x);
+        }
+    // Values printed with few digits and read back, and computed ones.
+    for (int i = 1; i < 5000; ++i) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.*f", i % 10, std::sin(i * 1.3) * std::pow(10.0, i % 12 - 3));
+        values.push_back(std::strtod(buf, nullptr));
+        values.push_back(std::cos(i * 0.37) * std::pow(10.0, i % 20 - 6));
+    }
+    for (double v : values) {
+        std::string s;
+        dxf::append_real(s, v);
+        ASSERT_EQ(s, general_real(v)) << v;
+    }
+}
+
 TEST(DxfValues, CaretsAndControlCharactersAreEscapedBothWays) {
     struct Case {
         const char* text;
