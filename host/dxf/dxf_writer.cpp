@@ -152,22 +152,26 @@ bool has_subs(const db::Drawing& d, const db::Entity& e) {
     return false;
 }
 
-void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
+// Answers whether it was written as an LWPOLYLINE, its vertices with it.
+bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
 
 // A complex entity with its sub-entities: a POLYLINE always, an INSERT only with attributes (an
 // INSERT without them has neither 66 nor SEQEND in a file).
 void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
-    entity(d, e, owner, o);
-    if ((e.type == "INSERT" && !has_subs(d, e)) || written_lightweight(d, e)) return;
+    bool lightweight = entity(d, e, owner, o);
+    if ((e.type == "INSERT" && !has_subs(d, e)) || lightweight) return;
     for (auto id : e.subs)
         if (const auto* s = d.entity(id); live(s)) entity(d, *s, e.handle, o);
+}
+
+void tags_of(Out& o, const RecordRefs& r, const db::RunRef& run) {
+    for (std::size_t i = run.first; i < run.first + run.count; ++i) o.raw(r.tags[i].code, r.tags[i].value);
 }
 
 // Kept tags of one subclass, from views.
 void kept_of(Out& o, const RecordRefs& r, std::string_view subclass) {
     for (const auto& run : r.kept)
-        if (run.name == subclass)
-            for (std::size_t i = run.first; i < run.first + run.count; ++i) o.raw(r.tags[i].code, r.tags[i].value);
+        if (run.name == subclass) tags_of(o, r, run);
 }
 
 void xdata(Out& o, const RecordRefs& r) {
@@ -183,13 +187,26 @@ SubclassList subclasses_of(const db::Entity& e, const std::vector<db::GroupRef>&
     flags.clear();
     for (int code : {70, 71})
         if (const db::GroupRef* g = find_ref(groups, code); g != nullptr && (g->kind == 4 || g->kind == 5)) {
-            if (g->kind == 4) flags.emplace_back(code, static_cast<std::int16_t>(g->integer));
-            else flags.emplace_back(code, static_cast<std::int32_t>(g->integer));
+            db::Group& f = flags.emplace_back();
+            f.code = code;
+            if (g->kind == 4) f.value.emplace<std::int16_t>(static_cast<std::int16_t>(g->integer));
+            else f.value.emplace<std::int32_t>(static_cast<std::int32_t>(g->integer));
         }
     return entity_subclasses(e, flags);
 }
 
-void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
+// The angle groups of a kind, looked up again only when the kind changes.
+std::span<const int> degree_codes(const std::string& type) {
+    thread_local std::string last_type = "\n";  // (no kind)
+    thread_local std::span<const int> codes;
+    if (type != last_type) {
+        last_type = type;
+        codes = dxf_degree_codes(type);
+    }
+    return codes;
+}
+
+bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     bool lightweight = written_lightweight(d, e);
     // A record read and not changed since is written from its packed form, read in place.
     thread_local RecordRefs r;
@@ -199,26 +216,30 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     o.handle(5, e.handle);
     if (e.foreign) {
         for (const auto& t : r.tags) o.raw(t.code, t.value);
-        return;
+        return false;
     }
     kept_of(o, r, "");
     o.handle(330, owner);
     o.raw(100, "AcDbEntity");
+    // Where each group goes, found once: the common part, a subclass (its index), or nowhere.
+    constexpr signed char kCommon = -2, kNowhere = -1;
+    thread_local std::vector<signed char> place;
+    place.assign(groups.size(), kNowhere);
     // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
-    std::size_t lead = 0;
-    while (lead < groups.size() && is_common_code(groups[lead].code)) ++lead;
-    bool mtext = e.type == "MTEXT";
-    auto common = [&](std::size_t i) {
-        return i < lead || (is_common_code(groups[i].code) && !(mtext && groups[i].code == 48));
-    };
+    bool mtext = e.type == "MTEXT", leading = true;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        bool common = is_common_code(groups[i].code);
+        leading = leading && common;
+        if (leading || (common && !(mtext && groups[i].code == 48))) place[i] = kCommon;
+    }
     bool paper = ref_int(groups, 67) == 1;
     for (std::size_t i = 0; i < groups.size(); ++i)
-        if (common(i) && (groups[i].code != 67 || paper)) o.group(groups[i]);
+        if (place[i] == kCommon && (groups[i].code != 67 || paper)) o.group(groups[i]);
     kept_of(o, r, "AcDbEntity");
     if (lightweight) {
         write_lwpolyline_data(d, e, o);
         xdata(o, r);
-        return;
+        return true;
     }
 
     SubclassList subs = subclasses_of(e, groups);
@@ -232,12 +253,11 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
             if (subs.items[k].takes_rest()) return k;
         return subs.count - 1;
     };
-    // Each group's subclass, found once: -1 for the common ones and a 66 written from what follows.
-    thread_local std::vector<signed char> place;
-    place.resize(groups.size());
+    // (a 66 is written from what follows)
     for (std::size_t i = 0; i < groups.size(); ++i)
-        place[i] = static_cast<signed char>(common(i) || (own66 && groups[i].code == 66) ? -1 : owner_of(groups[i].code));
-    std::span<const int> degrees = dxf_degree_codes(e.type);
+        if (place[i] != kCommon && !(own66 && groups[i].code == 66))
+            place[i] = static_cast<signed char>(owner_of(groups[i].code));
+    std::span<const int> degrees = degree_codes(e.type);
     for (int k = 0; k < subs.count; ++k) {
         const Subclass& s = subs.items[k];
         o.raw(100, s.name);
@@ -261,15 +281,14 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
                 if (run.name.empty() || run.name == "AcDbEntity") continue;
                 bool written = false;
                 for (int j = 0; j < subs.count; ++j) written = written || subs.items[j].name == run.name;
-                if (!written)
-                    for (std::size_t i = run.first; i < run.first + run.count; ++i) o.raw(r.tags[i].code, r.tags[i].value);
+                if (!written) tags_of(o, r, run);
             }
     }
     if (subs.count == 0)
         for (const auto& run : r.kept)
-            if (!run.name.empty() && run.name != "AcDbEntity")
-                for (std::size_t i = run.first; i < run.first + run.count; ++i) o.raw(r.tags[i].code, r.tags[i].value);
+            if (!run.name.empty() && run.name != "AcDbEntity") tags_of(o, r, run);
     xdata(o, r);
+    return false;
 }
 
 }  // namespace

@@ -506,6 +506,13 @@ TEST(DxfModel, ASaveAfterChangesHoldsWhatTheyNeed) {
         {"a polyline's SEQEND erased",
          [&](db::Drawing& d) { d.edit_entity(d.entity(first_of(d, "POLYLINE"))->subs.back())->erased = true; },
          "SEQEND"},
+        {"a polyline moved to a new layer, its SEQEND erased",
+         [&](db::Drawing& d) {
+             db::ObjId pl = first_of(d, "POLYLINE");
+             d.edit_entity(d.entity(pl)->subs.back())->erased = true;
+             db::find_group(d.edit_entity(pl)->groups(), 8)->value = "PLMOVED";
+         },
+         "  2\nPLMOVED\n"},
         {"a new entity on a new layer",
          [&](db::Drawing& d) {
              add_entity(d, "LINE", {{8, std::string("ADDED")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 2, 0}}});
