@@ -44,7 +44,8 @@ Out::Out(std::FILE* file)
     : buf_(std::make_unique_for_overwrite<char[]>(kChunk)), at_(buf_.get()), limit_(buf_.get() + kChunk),
       file_(file) {}
 
-void Out::code(int c) {
+// Written for every tag: inlined into the calls that write them.
+[[gnu::always_inline]] inline void Out::code(int c) {
     if (c < kFirstCode || c > kLastCode) [[unlikely]]
         unwritable("group code ", c, " cannot be written");
     const CodeLine& l = kCodeLines[static_cast<std::size_t>(c - kFirstCode)];

@@ -204,6 +204,38 @@ char* short_decimal(char* at, double v) {
     return nullptr;
 }
 
+// A whole number below 10^15 (there every whole number is a double, and its digits without their
+// trailing zeros are its shortest text): its digits, or the exponent form where that is shorter,
+// as the general route writes them. Null for any other value.
+char* whole_number(char* at, double v) {
+    if (!(v > -1e15 && v < 1e15) || v != std::trunc(v) || (v == 0 && std::signbit(v))) return nullptr;
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(std::fabs(v))).ptr;
+    auto count = static_cast<int>(end - text);
+    int significant = count;
+    while (significant > 1 && text[significant - 1] == '0') --significant;
+    if (v < 0) *at++ = '-';
+    // "d.ddde+XX" against "dddd.0": the general route writes "dddd" when that is no longer.
+    if (count <= significant + (significant > 1 ? 1 : 0) + 4) {
+        std::memcpy(at, text, static_cast<std::size_t>(count));
+        at += count;
+        *at++ = '.';
+        *at++ = '0';
+        return at;
+    }
+    *at++ = text[0];
+    if (significant > 1) {
+        *at++ = '.';
+        std::memcpy(at, text + 1, static_cast<std::size_t>(significant - 1));
+        at += significant - 1;
+    }
+    *at++ = 'e';
+    *at++ = '+';
+    *at++ = static_cast<char>('0' + (count - 1) / 10);
+    *at++ = static_cast<char>('0' + (count - 1) % 10);
+    return at;
+}
+
 // The shortest text that reads back the same, in the form std::to_chars chooses; a whole number
 // gets ".0", so that it reads as a real elsewhere too.
 char* format_real_shortest(char* at, double v) {
@@ -227,6 +259,7 @@ char* format_real(char* at, double v) {
         return at;
     }
     if (char* end = short_decimal(at, v)) return end;
+    if (char* end = whole_number(at, v)) return end;
     return format_real_shortest(at, v);
 }
 

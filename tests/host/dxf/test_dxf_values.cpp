@@ -90,6 +90,13 @@ TEST(DxfValues, RealsOfEveryFormAreWrittenAsTheGeneralRouteWritesThem) {
             double v = static_cast<double>(digits) / std::pow(10.0, k);
             for (double x : {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), v * 3, v / 7}) values.push_back(x);
         }
+    // Whole numbers of every length, with and without trailing zeros.
+    for (long long whole = 1; whole < 10000000000000000LL; whole *= 10)
+        for (long long times : {1LL, 2LL, 12LL, 120LL, 1001LL, 99999LL})
+            if (times < 10000000000000000LL / whole)
+                for (double x : {static_cast<double>(whole * times), -static_cast<double>(whole * times),
+                                 static_cast<double>(whole * times + 1)})
+                    values.push_back(x);
     // Values printed with few digits and read back, and computed ones.
     for (int i = 1; i < 5000; ++i) {
         char buf[40];
