@@ -158,9 +158,7 @@ void write_lwpolyline_data(const db::Drawing& d, const db::Entity& e, Out& o) {
         if (double bulge = ref_real(vertex.groups, 42); bulge != 0) o.real(42, bulge);
     }
     if (const db::GroupRef* x = find_ref(groups, 210)) o.group(*x);
-    for (const auto& run : refs.kept)
-        if (run.name == kLightweight)
-            for (std::size_t i = run.first; i < run.first + run.count; ++i) o.raw(refs.tags[i].code, refs.tags[i].value);
+    kept_of(o, refs, kLightweight);
 }
 
 db::Handle written_handseed(const db::Drawing& d) {

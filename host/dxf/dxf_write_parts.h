@@ -34,6 +34,9 @@ struct RecordRefs {
     void fill_kept(const db::Record& r);
 };
 
+// The kept tags of one subclass of a record, from its views.
+void kept_of(Out& o, const RecordRefs& r, std::string_view subclass);
+
 // group_int over views: the first group with the code, when it is an integer of 16 or 32 bits.
 int ref_int(const std::vector<db::GroupRef>& groups, int code, int dflt = 0);
 const db::GroupRef* find_ref(const std::vector<db::GroupRef>& groups, int code);

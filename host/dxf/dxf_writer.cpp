@@ -168,12 +168,6 @@ void tags_of(Out& o, const RecordRefs& r, const db::RunRef& run) {
     for (std::size_t i = run.first; i < run.first + run.count; ++i) o.raw(r.tags[i].code, r.tags[i].value);
 }
 
-// Kept tags of one subclass, from views.
-void kept_of(Out& o, const RecordRefs& r, std::string_view subclass) {
-    for (const auto& run : r.kept)
-        if (run.name == subclass) tags_of(o, r, run);
-}
-
 void xdata(Out& o, const RecordRefs& r) {
     for (const auto& app : r.xdata) {
         o.str(1001, app.name);
@@ -311,6 +305,11 @@ void RecordRefs::fill(const db::Record& rec) {
     if (db::Bytes p = rec.packed_xdata(); !p.empty()) return db::packed_xdata_refs(p, xdata, xgroups);
     db::Xdata none;
     db::xdata_refs(rec.xdata_view(none), xdata, xgroups);
+}
+
+void kept_of(Out& o, const RecordRefs& r, std::string_view subclass) {
+    for (const auto& run : r.kept)
+        if (run.name == subclass) tags_of(o, r, run);
 }
 
 const db::GroupRef* find_ref(const std::vector<db::GroupRef>& groups, int code) {
