@@ -53,13 +53,15 @@ Out::Out(std::FILE* file)
     at_ += l.size;
 }
 
-void Out::text(std::string_view v) {
-    if (v.size() <= kChunk / 4) {
-        std::memcpy(room(v.size()), v.data(), v.size());
-        at_ += v.size();
-        return;
-    }
-    flush();  // a long text goes past the buffer
+[[gnu::always_inline]] inline void Out::text(std::string_view v) {
+    if (v.size() > kChunk / 4) [[unlikely]]
+        return long_text(v);
+    std::memcpy(room(v.size()), v.data(), v.size());
+    at_ += v.size();
+}
+
+void Out::long_text(std::string_view v) {
+    flush();  // it goes past the buffer
     if (file_ == nullptr) {
         text_ += v;
     } else if (std::fwrite(v.data(), 1, v.size(), file_) != v.size()) {

@@ -50,6 +50,7 @@ private:
     }
     void code(int c);
     void text(std::string_view v);  // as it is, of any length
+    void long_text(std::string_view v);
     void end_line() {
         *room(1) = '\n';
         ++at_;
