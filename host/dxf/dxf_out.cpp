@@ -69,7 +69,7 @@ void Out::long_text(std::string_view v) {
     }
 }
 
-void Out::str(int c, std::string_view v) {
+[[gnu::always_inline]] inline void Out::put_str(int c, std::string_view v) {
     code(c);
     if (plain_text(v)) {
         text(v);
@@ -81,6 +81,8 @@ void Out::str(int c, std::string_view v) {
     end_line();
 }
 
+void Out::str(int c, std::string_view v) { put_str(c, v); }
+
 void Out::raw(int c, std::string_view v) {
     if (v.find('\n') != std::string_view::npos) [[unlikely]]
         unwritable("kept group ", c, " holds a line break");
@@ -89,7 +91,8 @@ void Out::raw(int c, std::string_view v) {
     end_line();
 }
 
-void Out::real(int c, double v) {
+// The commonest tag of all, inlined into the calls that write reals and points.
+[[gnu::always_inline]] inline void Out::put_real(int c, double v) {
     if (!std::isfinite(v)) [[unlikely]]
         unwritable("group ", c, " holds a number that is not finite");
     code(c);
@@ -97,11 +100,15 @@ void Out::real(int c, double v) {
     *at_++ = '\n';
 }
 
-void Out::integer(int c, std::int64_t v) {
+void Out::real(int c, double v) { put_real(c, v); }
+
+[[gnu::always_inline]] inline void Out::put_int(int c, std::int64_t v) {
     code(c);
     at_ = format_int(room(kLine), v);
     *at_++ = '\n';
 }
+
+void Out::integer(int c, std::int64_t v) { put_int(c, v); }
 
 void Out::handle(int c, db::Handle h) {
     code(c);
@@ -110,9 +117,9 @@ void Out::handle(int c, db::Handle h) {
 }
 
 void Out::point(int c, const db::Point3& p, bool two_d) {
-    real(c, p[0]);
-    real(c + 10, p[1]);
-    if (!two_d) real(c + 20, p[2]);
+    put_real(c, p[0]);
+    put_real(c + 10, p[1]);
+    if (!two_d) put_real(c + 20, p[2]);
 }
 
 void Out::group(const db::Group& g, bool two_d) { group(db::group_ref(g), two_d); }
@@ -123,10 +130,10 @@ void Out::group(const db::GroupRef& g, bool two_d) {
         unwritable("group code ", g.code, " cannot be written");
     // (the kinds are the indices of the value's type in db::Value)
     switch (g.kind) {
-    case 1: str(g.code, g.bytes); return;
+    case 1: put_str(g.code, g.bytes); return;
     case 2:
         if (kind == db::GroupKind::Point) point(g.code, {g.point[0], 0, 0}, two_d);
-        else real(g.code, g.point[0]);
+        else put_real(g.code, g.point[0]);
         return;
     case 3:
         if (kind != db::GroupKind::Point) unwritable("group ", g.code, " holds a point");
@@ -134,7 +141,7 @@ void Out::group(const db::GroupRef& g, bool two_d) {
         return;
     case 4:
     case 5:
-    case 6: integer(g.code, g.integer); return;
+    case 6: put_int(g.code, g.integer); return;
     case 8: {
         code(g.code);
         std::string hex;

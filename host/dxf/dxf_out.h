@@ -49,6 +49,10 @@ private:
         return at_;
     }
     void code(int c);
+    // The bodies of real, str and integer, for the calls of this file.
+    void put_real(int c, double v);
+    void put_str(int c, std::string_view v);
+    void put_int(int c, std::int64_t v);
     void text(std::string_view v);  // as it is, of any length
     void long_text(std::string_view v);
     void end_line() {
