@@ -266,10 +266,12 @@ char* format_real(char* at, double v) {
 char* format_int(char* at, std::int64_t v) { return std::to_chars(at, at + kNumberText, v).ptr; }
 
 char* format_handle(char* at, db::Handle h) {
-    char* end = std::to_chars(at, at + kNumberText, h, 16).ptr;
-    for (char* c = at; c < end; ++c)
-        if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
-    return end;
+    // Upper-case hex digits, most significant first: one per four bits, at least one.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    int digits = 1;
+    while (digits < 16 && (h >> (4 * digits)) != 0) ++digits;
+    for (int i = digits - 1; i >= 0; --i) *at++ = kHex[(h >> (4 * i)) & 15];
+    return at;
 }
 
 void append_real(std::string& out, double v) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -65,9 +66,16 @@ TEST(DxfValues, NumbersAreReadStrictlyAndWrittenExactly) {
     EXPECT_EQ(dxf::parse_handle(tag(5, "1aF")), 0x1AFu);
     EXPECT_EQ(dxf::parse_value(tag(310, "00FF10")), db::Value(db::Binary{0, 255, 16}));
     EXPECT_THROW(dxf::parse_value(tag(310, "0F1")), dxf::ParseError);
-    std::string h;
-    dxf::append_handle(h, 0xABCDEF);
-    EXPECT_EQ(h, "ABCDEF");
+    // Handles as the general route writes them: hex digits, upper case, without leading zeros.
+    for (db::Handle v : {db::Handle{0}, db::Handle{1}, db::Handle{0xF}, db::Handle{0x10}, db::Handle{0xABCDEF},
+                         db::Handle{0x7FFFFFFF}, db::Handle{0x100000000}, ~db::Handle{0}, db::Handle{1} << 63}) {
+        char buf[20];
+        std::string expected(buf, std::to_chars(buf, buf + sizeof buf, v, 16).ptr);
+        for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string h;
+        dxf::append_handle(h, v);
+        EXPECT_EQ(h, expected) << expected;
+    }
 }
 
 // The general definition of a written real: std::to_chars's shortest text, ".0" after a whole number.
