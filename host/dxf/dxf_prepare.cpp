@@ -113,7 +113,15 @@ void named_entries(Drawing& d, const std::vector<db::ObjId>* changed, std::vecto
         note_x(t.xdata);
         for (auto id : t.entries()) {
             const db::TableEntry* e = d.table_entry(id);
-            if (e == nullptr || e->erased) continue;
+            if (e == nullptr) continue;
+            if (e->erased) {
+                // An erased definition names nothing; its complex entities are closed all the
+                // same, for the definition brought back.
+                if (e->block && changed == nullptr)
+                    for (auto m : e->block->members())
+                        if (const db::Entity* x = d.entity(m); x != nullptr && lacks_seqend(d, *x)) open.push_back(m);
+                continue;
+            }
             e->each_xdata_app(note_app);
             if (e->block) {
                 note_x(e->block->record_xdata);
