@@ -355,3 +355,126 @@ void unpack_kept(Bytes packed, Kept& out) {
 }
 
 }  // namespace planx::db
+
+// ---- Reading in place.
+namespace planx::db {
+
+namespace {
+
+constexpr auto kPointKind = static_cast<std::uint8_t>(3);  // Point3's index in Value
+
+}  // namespace
+
+std::size_t read_packed_ref(Bytes packed, std::size_t at, GroupRef& g) {
+    Reader r(packed, at);
+    g.code = r.get<std::int16_t>();
+    auto kind = r.get<unsigned char>();
+    g.kind = kind == kFlatPoint ? kPointKind : kind;
+    switch (kind) {
+    case 0: break;
+    case 1:
+    case 8: g.bytes = r.text(); break;
+    case 2: g.point[0] = r.get<double>(); break;
+    case 3: g.point = r.get<Point3>(); break;
+    case kFlatPoint:
+        g.point[0] = r.get<double>();
+        g.point[1] = r.get<double>();
+        g.point[2] = 0.0;
+        break;
+    case 4: g.integer = r.get<std::int16_t>(); break;
+    case 5: g.integer = r.get<std::int32_t>(); break;
+    case 6: g.integer = r.get<std::int64_t>(); break;
+    case 7: g.integer = static_cast<std::int64_t>(r.get<ObjId>()); break;
+    default: throw std::logic_error("packed group of an unknown kind");
+    }
+    return r.at();
+}
+
+GroupRef group_ref(const Group& g) {
+    GroupRef out;
+    out.code = g.code;
+    out.kind = static_cast<std::uint8_t>(g.value.index());
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                out.bytes = v;
+            } else if constexpr (std::is_same_v<T, Binary>) {
+                out.bytes = {reinterpret_cast<const char*>(v.data()), v.size()};
+            } else if constexpr (std::is_same_v<T, double>) {
+                out.point[0] = v;
+            } else if constexpr (std::is_same_v<T, Point3>) {
+                out.point = v;
+            } else if constexpr (std::is_same_v<T, EntRef>) {
+                out.integer = static_cast<std::int64_t>(v.id);
+            } else if constexpr (std::is_integral_v<T>) {
+                out.integer = v;
+            }
+        },
+        g.value);
+    return out;
+}
+
+void packed_group_refs(Bytes packed, std::vector<GroupRef>& out) {
+    out.clear();
+    for (std::size_t at = 0; at < packed.size();) at = read_packed_ref(packed, at, out.emplace_back());
+}
+
+void group_refs(const GroupList& groups, std::vector<GroupRef>& out) {
+    out.clear();
+    for (const auto& g : groups) out.push_back(group_ref(g));
+}
+
+void packed_kept_refs(Bytes packed, std::vector<RunRef>& runs, std::vector<TagRef>& tags) {
+    runs.clear();
+    tags.clear();
+    if (packed.empty()) return;
+    Reader r(packed, 0);
+    for (std::size_t k = r.length(); k > 0; --k) {
+        RunRef& run = runs.emplace_back();
+        run.name = r.text();
+        run.first = tags.size();
+        run.count = r.length();
+        for (std::size_t i = 0; i < run.count; ++i) {
+            int code = r.get<std::int16_t>();
+            tags.push_back({code, r.text()});
+        }
+    }
+}
+
+void kept_refs(const Kept& kept, std::vector<RunRef>& runs, std::vector<TagRef>& tags) {
+    runs.clear();
+    tags.clear();
+    for (const auto& k : kept) {
+        runs.push_back({k.subclass, tags.size(), k.tags.size()});
+        for (const auto& t : k.tags) tags.push_back({t.code, t.value});
+    }
+}
+
+void packed_xdata_refs(Bytes packed, std::vector<RunRef>& apps, std::vector<GroupRef>& groups) {
+    apps.clear();
+    groups.clear();
+    if (packed.empty()) return;
+    Reader r(packed, 0);
+    for (std::size_t k = r.length(); k > 0; --k) {
+        RunRef& app = apps.emplace_back();
+        app.name = r.text();
+        app.first = groups.size();
+        std::size_t n = r.length();
+        Bytes own = packed.subspan(r.at(), n);
+        for (std::size_t at = 0; at < own.size();) at = read_packed_ref(own, at, groups.emplace_back());
+        app.count = groups.size() - app.first;
+        r.skip(n);
+    }
+}
+
+void xdata_refs(const Xdata& xdata, std::vector<RunRef>& apps, std::vector<GroupRef>& groups) {
+    apps.clear();
+    groups.clear();
+    for (const auto& s : xdata) {
+        apps.push_back({s.app, groups.size(), s.groups.size()});
+        for (const auto& g : s.groups) groups.push_back(group_ref(g));
+    }
+}
+
+}  // namespace planx::db

@@ -82,3 +82,41 @@ void each_packed_group(Bytes packed, Each each) {
 }
 
 }  // namespace planx::db
+
+// ---- Reading in place: the groups, kept tags and extended data of a record as views, without
+// building its lists (what the writer walks). Texts and binary chunks are views into the store,
+// or into the decoded lists they were taken from, and live as long as those.
+namespace planx::db {
+
+struct GroupRef {
+    int code = 0;
+    std::uint8_t kind = 0;       // the index of the value's type in Value
+    Point3 point{};              // a real is point[0]
+    std::int64_t integer = 0;    // the 16-, 32- and 64-bit integers and an EntRef's id
+    std::string_view bytes;      // a text or a binary chunk
+};
+struct TagRef {
+    int code = 0;
+    std::string_view value;
+};
+// A run of kept tags (its subclass) or an application's extended data: its items in a list of
+// their own, from `first`, `count` of them.
+struct RunRef {
+    std::string_view name;
+    std::size_t first = 0, count = 0;
+};
+
+// The group at `at` of packed groups; answers where the next one starts.
+std::size_t read_packed_ref(Bytes packed, std::size_t at, GroupRef& g);
+GroupRef group_ref(const Group& g);
+
+// Clear the lists and fill them: every group; every run of kept tags with its tags; every
+// application's extended data with its groups.
+void packed_group_refs(Bytes packed, std::vector<GroupRef>& out);
+void group_refs(const GroupList& groups, std::vector<GroupRef>& out);
+void packed_kept_refs(Bytes packed, std::vector<RunRef>& runs, std::vector<TagRef>& tags);
+void kept_refs(const Kept& kept, std::vector<RunRef>& runs, std::vector<TagRef>& tags);
+void packed_xdata_refs(Bytes packed, std::vector<RunRef>& apps, std::vector<GroupRef>& groups);
+void xdata_refs(const Xdata& xdata, std::vector<RunRef>& apps, std::vector<GroupRef>& groups);
+
+}  // namespace planx::db

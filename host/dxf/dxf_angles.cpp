@@ -26,14 +26,15 @@ constexpr DegreeGroups kDegreeGroups[] = {
 
 }  // namespace
 
-bool dxf_is_degree_group(std::string_view type, int code) {
+std::span<const int> dxf_degree_codes(std::string_view type) {
     for (const auto& k : kDegreeGroups)
-        if (k.type == type) {
-            for (int c : k.codes)
-                if (c == code) return true;
-            return false;
-        }
-    return false;
+        if (k.type == type) return {k.codes, static_cast<std::size_t>(std::find(k.codes, k.codes + 4, 0) - k.codes)};
+    return {};
+}
+
+bool dxf_is_degree_group(std::string_view type, int code) {
+    auto codes = dxf_degree_codes(type);
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 double dxf_radians(double degrees) { return degrees * kDegToRad; }

@@ -6,12 +6,15 @@
 #include "host/db/db_group.h"
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace planx::dxf {
 
 // Whether a group of an entity kind or symbol table ("ARC", "STYLE") is an angle in degrees.
 bool dxf_is_degree_group(std::string_view type, int code);
+// The angle groups of a kind, to look up once for all of a record's groups.
+std::span<const int> dxf_degree_codes(std::string_view type);
 
 double dxf_radians(double degrees);
 // The shortest degree value that reads back as the same radians.

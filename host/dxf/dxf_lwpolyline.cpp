@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::string_view kLightweight = "AcDbPolyline";
 
-bool only_codes(const db::GroupList& groups, std::initializer_list<int> allowed) {
-    return std::all_of(groups.begin(), groups.end(), [&](const db::Group& g) {
-        return is_common_code(g.code) || std::find(allowed.begin(), allowed.end(), g.code) != allowed.end();
-    });
-}
-
 bool live(const db::Entity* e) { return e != nullptr && !e->erased; }
 
 }  // namespace
@@ -93,60 +87,78 @@ void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entit
     subs.push_back(std::move(end));
 }
 
+namespace {
+
+bool only_codes(const std::vector<db::GroupRef>& groups, std::initializer_list<int> allowed) {
+    return std::all_of(groups.begin(), groups.end(), [&](const db::GroupRef& g) {
+        return is_common_code(g.code) || std::find(allowed.begin(), allowed.end(), g.code) != allowed.end();
+    });
+}
+
+double ref_real(const std::vector<db::GroupRef>& groups, int code) {
+    const db::GroupRef* g = find_ref(groups, code);
+    return g != nullptr && g->kind == 2 ? g->point[0] : 0.0;
+}
+
+db::Point3 ref_point(const std::vector<db::GroupRef>& groups, int code) {
+    const db::GroupRef* g = find_ref(groups, code);
+    return g != nullptr && g->kind == 3 ? g->point : db::Point3{0, 0, 0};
+}
+
+}  // namespace
+
 bool written_lightweight(const db::Drawing& d, const db::Entity& e) {
     if (e.type != "POLYLINE" || e.foreign) return false;
-    // Read without decoding: the writer asks of every polyline, also of those read and not changed.
-    thread_local db::Kept kept_read;
-    const db::Kept& kept = e.kept_view(kept_read);
-    if (std::none_of(kept.begin(), kept.end(), [](const db::KeptTags& k) { return k.subclass == kLightweight; }))
+    // Read in place: the writer asks of every polyline, also of those read and not changed.
+    thread_local RecordRefs refs, vertex;
+    refs.fill_kept(e);
+    if (std::none_of(refs.kept.begin(), refs.kept.end(), [](const db::RunRef& k) { return k.name == kLightweight; }))
         return false;
-    thread_local db::GroupList groups_read, vertex_read;
-    const db::GroupList& groups = e.groups_view(groups_read);
+    refs.fill_groups(e);
+    const auto& groups = refs.groups;
     // Still a plain 2D polyline: closed and linetype generation are the only flags it may carry,
     // and one width for the whole of it.
-    if ((db::group_int(groups, 70) & ~(1 | 128)) != 0 || !only_codes(groups, {66, 10, 39, 40, 41, 70, 210}))
+    if ((ref_int(groups, 70) & ~(1 | 128)) != 0 || !only_codes(groups, {66, 10, 39, 40, 41, 70, 210}))
         return false;
-    if (db::group_real(groups, 40) != db::group_real(groups, 41)) return false;
-    db::Point3 at = db::group_point(groups, 10);
+    if (ref_real(groups, 40) != ref_real(groups, 41)) return false;
+    db::Point3 at = ref_point(groups, 10);
     if (at[0] != 0 || at[1] != 0) return false;
     for (auto id : e.subs) {
         const db::Entity* v = d.entity(id);
         if (!live(v) || v->type == "SEQEND") continue;
         if (v->type != "VERTEX" || v->foreign || v->has_xdata() || v->has_kept()) return false;
-        const db::GroupList& vertex = v->groups_view(vertex_read);
-        if (db::group_int(vertex, 70) != 0 || !only_codes(vertex, {10, 40, 41, 42, 70})) return false;
-        if (db::group_point(vertex, 10)[2] != at[2]) return false;
+        vertex.fill_groups(*v);
+        if (ref_int(vertex.groups, 70) != 0 || !only_codes(vertex.groups, {10, 40, 41, 42, 70})) return false;
+        if (ref_point(vertex.groups, 10)[2] != at[2]) return false;
     }
     return true;
 }
 
 void write_lwpolyline_data(const db::Drawing& d, const db::Entity& e, Out& o) {
-    thread_local db::GroupList groups_read, vertex_read;
-    thread_local db::Kept kept_read;
-    const db::GroupList& groups = e.groups_view(groups_read);
-    std::vector<const db::Entity*> vertices;
+    thread_local RecordRefs refs, vertex;
+    refs.fill_groups(e);
+    refs.fill_kept(e);
+    const auto& groups = refs.groups;
+    thread_local std::vector<const db::Entity*> vertices;
+    vertices.clear();
     for (auto id : e.subs)
         if (const db::Entity* v = d.entity(id); live(v) && v->type == "VERTEX") vertices.push_back(v);
     o.raw(100, kLightweight);
     o.integer(90, static_cast<std::int64_t>(vertices.size()));
-    o.integer(70, db::group_int(groups, 70));
-    if (const db::Group* w = db::find_group(groups, 40); w != nullptr && db::group_real(groups, 40) != 0)
-        o.real(43, db::group_real(groups, 40));
-    double elevation = db::group_point(groups, 10)[2];
+    o.integer(70, ref_int(groups, 70));
+    if (double width = ref_real(groups, 40); find_ref(groups, 40) != nullptr && width != 0) o.real(43, width);
+    double elevation = ref_point(groups, 10)[2];
     if (elevation != 0) o.real(38, elevation);
-    if (const db::Group* t = db::find_group(groups, 39)) o.group(*t);
+    if (const db::GroupRef* t = find_ref(groups, 39)) o.group(*t);
     for (const db::Entity* v : vertices) {
-        const db::GroupList& vertex = v->groups_view(vertex_read);
-        db::Point3 p = db::group_point(vertex, 10);
-        o.point(10, p, true);
+        vertex.fill_groups(*v);
+        o.point(10, ref_point(vertex.groups, 10), true);
         for (int code : {40, 41})
-            if (const db::Group* g = db::find_group(vertex, code)) o.group(*g);
-        if (double bulge = db::group_real(vertex, 42); bulge != 0) o.real(42, bulge);
+            if (const db::GroupRef* g = find_ref(vertex.groups, code)) o.group(*g);
+        if (double bulge = ref_real(vertex.groups, 42); bulge != 0) o.real(42, bulge);
     }
-    if (const db::Group* x = db::find_group(groups, 210)) o.group(*x);
-    for (const auto& k : e.kept_view(kept_read))
-        if (k.subclass == kLightweight)
-            for (const auto& t : k.tags) o.raw(t.code, t.value);
+    if (const db::GroupRef* x = find_ref(groups, 210)) o.group(*x);
+    kept_of(o, refs, kLightweight);
 }
 
 db::Handle written_handseed(const db::Drawing& d) {

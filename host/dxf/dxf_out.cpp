@@ -33,26 +33,35 @@ std::array<CodeLine, kLastCode - kFirstCode + 1> make_code_lines() {
 
 const std::array<CodeLine, kLastCode - kFirstCode + 1> kCodeLines = make_code_lines();
 
+// The faults, kept out of the way of the writing they interrupt.
+[[noreturn, gnu::noinline, gnu::cold]] void unwritable(const char* before, int code, const char* after) {
+    throw WriteError(before + std::to_string(code) + after);
+}
+
 }  // namespace
 
 Out::Out(std::FILE* file)
     : buf_(std::make_unique_for_overwrite<char[]>(kChunk)), at_(buf_.get()), limit_(buf_.get() + kChunk),
       file_(file) {}
 
-void Out::code(int c) {
-    if (c < kFirstCode || c > kLastCode) throw WriteError("group code " + std::to_string(c) + " cannot be written");
+// Written for every tag: inlined into the calls that write them.
+[[gnu::always_inline]] inline void Out::code(int c) {
+    if (c < kFirstCode || c > kLastCode) [[unlikely]]
+        unwritable("group code ", c, " cannot be written");
     const CodeLine& l = kCodeLines[static_cast<std::size_t>(c - kFirstCode)];
     std::memcpy(room(sizeof l.text), l.text, sizeof l.text);
     at_ += l.size;
 }
 
-void Out::text(std::string_view v) {
-    if (v.size() <= kChunk / 4) {
-        std::memcpy(room(v.size()), v.data(), v.size());
-        at_ += v.size();
-        return;
-    }
-    flush();  // a long text goes past the buffer
+[[gnu::always_inline]] inline void Out::text(std::string_view v) {
+    if (v.size() > kChunk / 4) [[unlikely]]
+        return long_text(v);
+    std::memcpy(room(v.size()), v.data(), v.size());
+    at_ += v.size();
+}
+
+void Out::long_text(std::string_view v) {
+    flush();  // it goes past the buffer
     if (file_ == nullptr) {
         text_ += v;
     } else if (std::fwrite(v.data(), 1, v.size(), file_) != v.size()) {
@@ -60,7 +69,7 @@ void Out::text(std::string_view v) {
     }
 }
 
-void Out::str(int c, std::string_view v) {
+[[gnu::always_inline]] inline void Out::put_str(int c, std::string_view v) {
     code(c);
     if (plain_text(v)) {
         text(v);
@@ -72,26 +81,34 @@ void Out::str(int c, std::string_view v) {
     end_line();
 }
 
+void Out::str(int c, std::string_view v) { put_str(c, v); }
+
 void Out::raw(int c, std::string_view v) {
-    if (v.find('\n') != std::string_view::npos)
-        throw WriteError("kept group " + std::to_string(c) + " holds a line break");
+    if (v.find('\n') != std::string_view::npos) [[unlikely]]
+        unwritable("kept group ", c, " holds a line break");
     code(c);
     text(v);
     end_line();
 }
 
-void Out::real(int c, double v) {
-    if (!std::isfinite(v)) throw WriteError("group " + std::to_string(c) + " holds a number that is not finite");
+// The commonest tag of all, inlined into the calls that write reals and points.
+[[gnu::always_inline]] inline void Out::put_real(int c, double v) {
+    if (!std::isfinite(v)) [[unlikely]]
+        unwritable("group ", c, " holds a number that is not finite");
     code(c);
     at_ = format_real(room(kLine), v);
     *at_++ = '\n';
 }
 
-void Out::integer(int c, std::int64_t v) {
+void Out::real(int c, double v) { put_real(c, v); }
+
+[[gnu::always_inline]] inline void Out::put_int(int c, std::int64_t v) {
     code(c);
     at_ = format_int(room(kLine), v);
     *at_++ = '\n';
 }
+
+void Out::integer(int c, std::int64_t v) { put_int(c, v); }
 
 void Out::handle(int c, db::Handle h) {
     code(c);
@@ -100,41 +117,40 @@ void Out::handle(int c, db::Handle h) {
 }
 
 void Out::point(int c, const db::Point3& p, bool two_d) {
-    real(c, p[0]);
-    real(c + 10, p[1]);
-    if (!two_d) real(c + 20, p[2]);
+    put_real(c, p[0]);
+    put_real(c + 10, p[1]);
+    if (!two_d) put_real(c + 20, p[2]);
 }
 
-void Out::group(const db::Group& g, bool two_d) {
+void Out::group(const db::Group& g, bool two_d) { group(db::group_ref(g), two_d); }
+
+void Out::group(const db::GroupRef& g, bool two_d) {
     db::GroupKind kind = db::group_kind(g.code);
     if (kind == db::GroupKind::None || kind == db::GroupKind::EName)
-        throw WriteError("group code " + std::to_string(g.code) + " cannot be written");
-    const db::Value& v = g.value;
-    if (const auto* p = std::get_if<db::Point3>(&v)) {
-        if (kind != db::GroupKind::Point) throw WriteError("group " + std::to_string(g.code) + " holds a point");
-        point(g.code, *p, two_d);
-    } else if (const auto* s = std::get_if<std::string>(&v)) {
-        str(g.code, *s);
-    } else if (const auto* r = std::get_if<double>(&v)) {
-        if (kind == db::GroupKind::Point) {
-            point(g.code, {*r, 0, 0}, two_d);
-        } else {
-            real(g.code, *r);
-        }
-    } else if (const auto* a = std::get_if<std::int16_t>(&v)) {
-        integer(g.code, *a);
-    } else if (const auto* b = std::get_if<std::int32_t>(&v)) {
-        integer(g.code, *b);
-    } else if (const auto* l = std::get_if<std::int64_t>(&v)) {
-        integer(g.code, *l);
-    } else if (const auto* x = std::get_if<db::Binary>(&v)) {
+        unwritable("group code ", g.code, " cannot be written");
+    // (the kinds are the indices of the value's type in db::Value)
+    switch (g.kind) {
+    case 1: put_str(g.code, g.bytes); return;
+    case 2:
+        if (kind == db::GroupKind::Point) point(g.code, {g.point[0], 0, 0}, two_d);
+        else put_real(g.code, g.point[0]);
+        return;
+    case 3:
+        if (kind != db::GroupKind::Point) unwritable("group ", g.code, " holds a point");
+        point(g.code, g.point, two_d);
+        return;
+    case 4:
+    case 5:
+    case 6: put_int(g.code, g.integer); return;
+    case 8: {
         code(g.code);
         std::string hex;
-        append_binary(hex, *x);
+        append_binary(hex, {reinterpret_cast<const unsigned char*>(g.bytes.data()), g.bytes.size()});
         text(hex);
         end_line();
-    } else {
-        throw WriteError("group " + std::to_string(g.code) + " has no value");
+        return;
+    }
+    default: unwritable("group ", g.code, " has no value");
     }
 }
 

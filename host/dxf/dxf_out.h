@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/db/db_group.h"
+#include "host/db/db_packed.h"
 
 #include <cstdio>
 #include <memory>
@@ -30,6 +31,7 @@ public:
     void handle(int code, db::Handle h);
     void point(int code, const db::Point3& p, bool two_d = false);
     void group(const db::Group& g, bool two_d = false);  // any model group
+    void group(const db::GroupRef& g, bool two_d = false);  // the same, read in place
 
     void flush();  // to the file; fails with WriteError when the file does
     std::string take() {
@@ -47,7 +49,12 @@ private:
         return at_;
     }
     void code(int c);
+    // The bodies of real, str and integer, for the calls of this file.
+    void put_real(int c, double v);
+    void put_str(int c, std::string_view v);
+    void put_int(int c, std::int64_t v);
     void text(std::string_view v);  // as it is, of any length
+    void long_text(std::string_view v);
     void end_line() {
         *room(1) = '\n';
         ++at_;

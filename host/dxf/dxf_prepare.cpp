@@ -48,9 +48,37 @@ void standard_entries(Drawing& d) {
         if (d.find_entry(n.table, n.name) == nullptr) add_entry(d, n.table, n.name, n.groups);
 }
 
+// A POLYLINE, or an INSERT with attributes, ends in a live SEQEND: whether this one lacks it.
+bool lacks_seqend(const Drawing& d, const db::Entity& e) {
+    // (one kept as read carries its parts in its own tags)
+    if (e.erased || e.foreign || (e.type != "POLYLINE" && e.type != "INSERT")) return false;
+    bool parts = false;
+    const db::Entity* last = nullptr;
+    for (auto s : e.subs)
+        if (const db::Entity* x = d.entity(s); x != nullptr && !x->erased) {
+            parts = parts || x->type != "SEQEND";
+            last = x;
+        }
+    return !((e.type == "INSERT" && !parts) || (last != nullptr && last->type == "SEQEND"));
+}
+
+void close_complex(Drawing& d, db::ObjId id) {
+    const db::Entity* e = d.entity(id);
+    auto end = std::make_unique<db::Entity>();
+    end->type = "SEQEND";
+    for (const auto& g : e->groups())
+        if (g.code == 67 || g.code == 8) end->groups().push_back(g);
+    end->owner = id;
+    end->block = e->block;
+    db::ObjId sid = d.add(std::move(end));
+    d.edit_entity(id)->subs.push_back(sid);
+}
+
 // Applications of extended data and layers that entities name must be in their tables. With
 // `changed`, only those of the entities it names (the tables' own are few and always looked at).
-void named_entries(Drawing& d, const std::vector<db::ObjId>* changed) {
+// The same walk finds the complex entities that lack their SEQEND, for `open`: one pass over the
+// drawing, not two.
+void named_entries(Drawing& d, const std::vector<db::ObjId>* changed, std::vector<db::ObjId>& open) {
     // Names as the records hold them (adding table entries moves no record); runs of one name,
     // as drawings have them, are noted once.
     std::set<std::string_view> app_names, layers;  // views into the records' own strings
@@ -61,32 +89,44 @@ void named_entries(Drawing& d, const std::vector<db::ObjId>* changed) {
     auto note_x = [&](const db::Xdata& x) {
         for (const auto& s : x) note_app(s.app);
     };
-    auto note_entity = [&](db::ObjId id, auto& self) -> void {
+    auto note_entity = [&](db::ObjId id, auto& self) -> const db::Entity* {
         const db::Entity* e = d.entity(id);
-        if (e == nullptr || e->erased) return;
-        e->each_xdata_app(note_app);
+        if (e == nullptr || e->erased) return nullptr;
+        if (e->has_xdata()) e->each_xdata_app(note_app);
         if (!e->foreign) {
             std::string_view layer = e->find_text(8).value_or("0");
             if (layer != last_layer) layers.insert(last_layer = layer);
         }
         for (auto s : e->subs) self(s, self);
+        return e;
+    };
+    auto note_main = [&](db::ObjId id) {
+        if (const db::Entity* e = note_entity(id, note_entity); e != nullptr && lacks_seqend(d, *e)) open.push_back(id);
     };
     if (changed == nullptr) {
-        for (auto id : d.entities()) note_entity(id, note_entity);
+        for (auto id : d.entities()) note_main(id);
     } else {
         for (auto id : *changed)
-            if (const db::Entity* e = d.entity(id)) note_entity(e->owner != 0 ? e->owner : id, note_entity);
+            if (const db::Entity* e = d.entity(id)) note_main(e->owner != 0 ? e->owner : id);
     }
     for (const auto& t : d.tables()) {
         note_x(t.xdata);
         for (auto id : t.entries()) {
             const db::TableEntry* e = d.table_entry(id);
-            if (e == nullptr || e->erased) continue;
+            if (e == nullptr) continue;
+            if (e->erased) {
+                // An erased definition names nothing; its complex entities are closed all the
+                // same, for the definition brought back.
+                if (e->block && changed == nullptr)
+                    for (auto m : e->block->members())
+                        if (const db::Entity* x = d.entity(m); x != nullptr && lacks_seqend(d, *x)) open.push_back(m);
+                continue;
+            }
             e->each_xdata_app(note_app);
             if (e->block) {
                 note_x(e->block->record_xdata);
                 if (changed == nullptr)
-                    for (auto m : e->block->members()) note_entity(m, note_entity);
+                    for (auto m : e->block->members()) note_main(m);
             }
         }
     }
@@ -116,29 +156,6 @@ const db::TableEntry& layout_block(Drawing& d, const char* name, bool paper) {
         e.block->endblk_kept.push_back({"AcDbEntity", {{67, "1"}}});
     }
     return e;
-}
-
-// A POLYLINE, or an INSERT with attributes, ends in a live SEQEND.
-void close_complex(Drawing& d, db::ObjId id) {
-    const db::Entity* e = d.entity(id);
-    // (one kept as read carries its parts in its own tags)
-    if (e == nullptr || e->erased || e->foreign || (e->type != "POLYLINE" && e->type != "INSERT")) return;
-    bool parts = false;
-    const db::Entity* last = nullptr;
-    for (auto s : e->subs)
-        if (const db::Entity* x = d.entity(s); x != nullptr && !x->erased) {
-            parts = parts || x->type != "SEQEND";
-            last = x;
-        }
-    if ((e->type == "INSERT" && !parts) || (last != nullptr && last->type == "SEQEND")) return;
-    auto end = std::make_unique<db::Entity>();
-    end->type = "SEQEND";
-    for (const auto& g : e->groups())
-        if (g.code == 67 || g.code == 8) end->groups().push_back(g);
-    end->owner = id;
-    end->block = e->block;
-    db::ObjId sid = d.add(std::move(end));
-    d.edit_entity(id)->subs.push_back(sid);
 }
 
 // The layout a block record names (its 340 group); 0 for none.
@@ -232,7 +249,8 @@ void prepare_for_write(Drawing& d) {
     const std::vector<db::ObjId>* changed = changed_since_prepared(d, changes) ? &changes : nullptr;
     for (auto name : db::kTableNames) d.ensure_table(name);
     standard_entries(d);
-    named_entries(d, changed);
+    std::vector<db::ObjId> open;  // complex entities without their end
+    named_entries(d, changed, open);
     db::ObjId model = layout_block(d, "*Model_Space", false).id;
     db::ObjId paper = layout_block(d, "*Paper_Space", true).id;
     for (auto id : d.table("BLOCK")->entries()) {
@@ -247,15 +265,9 @@ void prepare_for_write(Drawing& d) {
         if (b->block->endblk_handle == 0) b->block->endblk_handle = d.new_handle();
         b->block->record_handle = b->handle;
     }
-    if (changed == nullptr) {
-        for (auto id : d.entities()) close_complex(d, id);
-        for (auto id : d.table("BLOCK")->entries())
-            if (const db::TableEntry* b = d.table_entry(id); b != nullptr && b->block)
-                for (auto m : b->block->members()) close_complex(d, m);
-    } else {
-        for (auto id : changes)
-            if (const db::Entity* e = d.entity(id)) close_complex(d, e->owner != 0 ? e->owner : id);
-    }
+    // (an entity listed twice, changed twice over, is closed once)
+    for (auto id : open)
+        if (const db::Entity* e = d.entity(id); e != nullptr && lacks_seqend(d, *e)) close_complex(d, id);
     if (d.objects.empty()) make_objects(d, model, paper);
     paper_layouts(d, *d.table_entry(paper));
     d.prepared_at = d.change_cursor();

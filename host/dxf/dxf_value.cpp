@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace planx::dxf {
 
@@ -163,6 +164,91 @@ db::Point3 read_point(Lexer& lx, const Tag& first) {
     return p;
 }
 
+namespace {
+
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+// A value that is a decimal of at most 15 digits with up to 8 after the point ("12.375",
+// "-0.0625"), as most values of a drawing are, written without the general shortest-text search:
+// when digits / 10^k reads back as v, those digits are v's shortest text (two decimals of 15
+// digits or fewer never read as one double), and the fixed form is the shorter one while no more
+// than two zeros follow the point. Null for any other value.
+char* short_decimal(char* at, double v) {
+    double size = std::fabs(v);
+    if (!(size >= 1e-3 && size < 1e15)) return nullptr;
+    for (int k = 1; k <= 8; ++k) {
+        double scaled = size * kPowers[k];
+        if (scaled >= 1e15) return nullptr;
+        auto digits = static_cast<std::int64_t>(scaled);
+        if (static_cast<double>(digits) != scaled) continue;
+        // (a last digit 0 has a shorter text, which did not read back: leave it to the search)
+        if (digits % 10 == 0 || static_cast<double>(digits) / kPowers[k] != size) return nullptr;
+        char text[24];
+        char* end = std::to_chars(text, text + sizeof text, digits).ptr;
+        auto count = static_cast<int>(end - text);
+        if (k - count > 2) return nullptr;
+        if (v < 0) *at++ = '-';
+        if (count <= k) {
+            *at++ = '0';
+            *at++ = '.';
+            for (int z = count; z < k; ++z) *at++ = '0';
+            std::memcpy(at, text, static_cast<std::size_t>(count));
+            return at + count;
+        }
+        std::memcpy(at, text, static_cast<std::size_t>(count - k));
+        at += count - k;
+        *at++ = '.';
+        std::memcpy(at, text + (count - k), static_cast<std::size_t>(k));
+        return at + k;
+    }
+    return nullptr;
+}
+
+// A whole number below 10^15 (there every whole number is a double, and its digits without their
+// trailing zeros are its shortest text): its digits, or the exponent form where that is shorter,
+// as the general route writes them. Null for any other value.
+char* whole_number(char* at, double v) {
+    if (!(v > -1e15 && v < 1e15) || v != std::trunc(v) || (v == 0 && std::signbit(v))) return nullptr;
+    char text[24];
+    char* end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(std::fabs(v))).ptr;
+    auto count = static_cast<int>(end - text);
+    int significant = count;
+    while (significant > 1 && text[significant - 1] == '0') --significant;
+    if (v < 0) *at++ = '-';
+    // "d.ddde+XX" against "dddd.0": the general route writes "dddd" when that is no longer.
+    if (count <= significant + (significant > 1 ? 1 : 0) + 4) {
+        std::memcpy(at, text, static_cast<std::size_t>(count));
+        at += count;
+        *at++ = '.';
+        *at++ = '0';
+        return at;
+    }
+    *at++ = text[0];
+    if (significant > 1) {
+        *at++ = '.';
+        std::memcpy(at, text + 1, static_cast<std::size_t>(significant - 1));
+        at += significant - 1;
+    }
+    *at++ = 'e';
+    *at++ = '+';
+    *at++ = static_cast<char>('0' + (count - 1) / 10);
+    *at++ = static_cast<char>('0' + (count - 1) % 10);
+    return at;
+}
+
+// The shortest text that reads back the same, in the form std::to_chars chooses; a whole number
+// gets ".0", so that it reads as a real elsewhere too.
+char* format_real_shortest(char* at, double v) {
+    char* end = std::to_chars(at, at + kNumberText - 2, v).ptr;
+    for (char* c = at; c < end; ++c)
+        if (*c == '.' || *c == 'e' || *c == 'E' || *c == 'n') return end;
+    *end++ = '.';
+    *end++ = '0';
+    return end;
+}
+
+}  // namespace
+
 char* format_real(char* at, double v) {
     // Whole numbers of up to five digits, the most common, print as their digits (std::to_chars
     // writes them so too, the exponent form being no shorter).
@@ -172,21 +258,20 @@ char* format_real(char* at, double v) {
         *at++ = '0';
         return at;
     }
-    char* end = std::to_chars(at, at + kNumberText - 2, v).ptr;
-    for (char* c = at; c < end; ++c)
-        if (*c == '.' || *c == 'e' || *c == 'E' || *c == 'n') return end;
-    *end++ = '.';
-    *end++ = '0';
-    return end;
+    if (char* end = short_decimal(at, v)) return end;
+    if (char* end = whole_number(at, v)) return end;
+    return format_real_shortest(at, v);
 }
 
 char* format_int(char* at, std::int64_t v) { return std::to_chars(at, at + kNumberText, v).ptr; }
 
 char* format_handle(char* at, db::Handle h) {
-    char* end = std::to_chars(at, at + kNumberText, h, 16).ptr;
-    for (char* c = at; c < end; ++c)
-        if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
-    return end;
+    // Upper-case hex digits, most significant first: one per four bits, at least one.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    int digits = 1;
+    while (digits < 16 && (h >> (4 * digits)) != 0) ++digits;
+    for (int i = digits - 1; i >= 0; --i) *at++ = kHex[(h >> (4 * i)) & 15];
+    return at;
 }
 
 void append_real(std::string& out, double v) {
@@ -204,7 +289,7 @@ void append_handle(std::string& out, db::Handle h) {
     out.append(buf, static_cast<std::size_t>(format_handle(buf, h) - buf));
 }
 
-void append_binary(std::string& out, const db::Binary& b) {
+void append_binary(std::string& out, std::span<const unsigned char> b) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (unsigned char c : b) {
         out += kHex[c >> 4];

@@ -4,6 +4,7 @@
 #include "host/db/db_group.h"
 #include "host/dxf/dxf_lexer.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,7 @@ char* format_handle(char* at, db::Handle h);
 void append_real(std::string& out, double v);
 void append_int(std::string& out, std::int64_t v);
 void append_handle(std::string& out, db::Handle h);
-void append_binary(std::string& out, const db::Binary& b);
+void append_binary(std::string& out, std::span<const unsigned char> b);
 // Any value but a point; strings as they are.
 void append_value(std::string& out, const db::Value& v);
 

@@ -20,6 +20,27 @@ void set_layout(db::Drawing& d, db::ObjId block, db::Handle layout);
 
 void write_drawing(const db::Drawing& d, Out& o);
 
+// A record's lists as views (db_packed.h): read in place from its packed form, or pointing into
+// its decoded lists; both are written by one route, so that they give the same text.
+struct RecordRefs {
+    std::vector<db::GroupRef> groups;
+    std::vector<db::RunRef> kept;  // runs of `tags`
+    std::vector<db::TagRef> tags;
+    std::vector<db::RunRef> xdata;  // runs of `xgroups`
+    std::vector<db::GroupRef> xgroups;
+
+    void fill(const db::Record& r);
+    void fill_groups(const db::Record& r);
+    void fill_kept(const db::Record& r);
+};
+
+// The kept tags of one subclass of a record, from its views.
+void kept_of(Out& o, const RecordRefs& r, std::string_view subclass);
+
+// group_int over views: the first group with the code, when it is an integer of 16 or 32 bits.
+int ref_int(const std::vector<db::GroupRef>& groups, int code, int dflt = 0);
+const db::GroupRef* find_ref(const std::vector<db::GroupRef>& groups, int code);
+
 // A POLYLINE read from an LWPOLYLINE goes back as one while it still is a 2D polyline whose
 // vertices hold nothing an LWPOLYLINE cannot: its data after the common part, and the $HANDSEED
 // that leaves out its vertices' handles when they are the newest.

@@ -9,6 +9,7 @@
 #include "host/dxf/dxf_write_parts.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_set>
 
 namespace planx::dxf {
@@ -151,53 +152,91 @@ bool has_subs(const db::Drawing& d, const db::Entity& e) {
     return false;
 }
 
-void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
+// Answers whether it was written as an LWPOLYLINE, its vertices with it.
+bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
 
 // A complex entity with its sub-entities: a POLYLINE always, an INSERT only with attributes (an
 // INSERT without them has neither 66 nor SEQEND in a file).
 void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
-    entity(d, e, owner, o);
-    if ((e.type == "INSERT" && !has_subs(d, e)) || written_lightweight(d, e)) return;
+    bool lightweight = entity(d, e, owner, o);
+    if ((e.type == "INSERT" && !has_subs(d, e)) || lightweight) return;
     for (auto id : e.subs)
         if (const auto* s = d.entity(id); live(s)) entity(d, *s, e.handle, o);
 }
 
-void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
+void tags_of(Out& o, const RecordRefs& r, const db::RunRef& run) {
+    for (std::size_t i = run.first; i < run.first + run.count; ++i) o.raw(r.tags[i].code, r.tags[i].value);
+}
+
+void xdata(Out& o, const RecordRefs& r) {
+    for (const auto& app : r.xdata) {
+        o.str(1001, app.name);
+        for (std::size_t i = app.first; i < app.first + app.count; ++i) o.group(r.xgroups[i]);
+    }
+}
+
+// The subclasses of an entity are chosen by its flags alone (70, and 71 of an INSERT).
+SubclassList subclasses_of(const db::Entity& e, const std::vector<db::GroupRef>& groups) {
+    thread_local db::GroupList flags;
+    flags.clear();
+    for (int code : {70, 71})
+        if (const db::GroupRef* g = find_ref(groups, code); g != nullptr && (g->kind == 4 || g->kind == 5)) {
+            db::Group& f = flags.emplace_back();
+            f.code = code;
+            if (g->kind == 4) f.value.emplace<std::int16_t>(static_cast<std::int16_t>(g->integer));
+            else f.value.emplace<std::int32_t>(static_cast<std::int32_t>(g->integer));
+        }
+    return entity_subclasses(e, flags);
+}
+
+// The angle groups of a kind, looked up again only when the kind changes.
+std::span<const int> degree_codes(const std::string& type) {
+    thread_local std::string last_type = "\n";  // (no kind)
+    thread_local std::span<const int> codes;
+    if (type != last_type) {
+        last_type = type;
+        codes = dxf_degree_codes(type);
+    }
+    return codes;
+}
+
+bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     bool lightweight = written_lightweight(d, e);
-    // A record read and not changed since is written from its packed form, read into lists kept
-    // from record to record: the drawing stays as small as it was read.
-    thread_local db::GroupList groups_read;
-    thread_local db::Kept kept_read;
-    thread_local db::Xdata xdata_read;
-    const db::GroupList& groups = e.groups_view(groups_read);
-    const db::Kept& kept = e.kept_view(kept_read);
-    const db::Xdata& x = e.xdata_view(xdata_read);
+    // A record read and not changed since is written from its packed form, read in place.
+    thread_local RecordRefs r;
+    r.fill(e);
+    const std::vector<db::GroupRef>& groups = r.groups;
     o.raw(0, lightweight ? "LWPOLYLINE" : e.type);
     o.handle(5, e.handle);
     if (e.foreign) {
-        for (const auto& k : kept)
-            for (const auto& t : k.tags) o.raw(t.code, t.value);
-        return;
+        for (const auto& t : r.tags) o.raw(t.code, t.value);
+        return false;
     }
-    kept_of(o, kept, "");
+    kept_of(o, r, "");
     o.handle(330, owner);
     o.raw(100, "AcDbEntity");
+    // Where each group goes, found once: the common part, a subclass (its index), or nowhere.
+    constexpr signed char kCommon = -2, kNowhere = -1;
+    thread_local std::vector<signed char> place;
+    place.assign(groups.size(), kNowhere);
     // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
-    std::size_t lead = 0;
-    while (lead < groups.size() && is_common_code(groups[lead].code)) ++lead;
-    auto common = [&](std::size_t i) {
-        return i < lead || (is_common_code(groups[i].code) && !(e.type == "MTEXT" && groups[i].code == 48));
-    };
+    bool mtext = e.type == "MTEXT", leading = true;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        bool common = is_common_code(groups[i].code);
+        leading = leading && common;
+        if (leading || (common && !(mtext && groups[i].code == 48))) place[i] = kCommon;
+    }
+    bool paper = ref_int(groups, 67) == 1;
     for (std::size_t i = 0; i < groups.size(); ++i)
-        if (common(i) && (groups[i].code != 67 || db::group_int(groups, 67) == 1)) o.group(groups[i]);
-    kept_of(o, kept, "AcDbEntity");
+        if (place[i] == kCommon && (groups[i].code != 67 || paper)) o.group(groups[i]);
+    kept_of(o, r, "AcDbEntity");
     if (lightweight) {
         write_lwpolyline_data(d, e, o);
-        xdata(o, x);
-        return;
+        xdata(o, r);
+        return true;
     }
 
-    SubclassList subs = entity_subclasses(e, groups);
+    SubclassList subs = subclasses_of(e, groups);
     // 66 says whether sub-entities follow: written from what follows, not from the list.
     bool complex = e.type == "POLYLINE" || (e.type == "INSERT" && has_subs(d, e));
     bool own66 = e.type == "POLYLINE" || e.type == "INSERT";
@@ -208,30 +247,83 @@ void entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
             if (subs.items[k].takes_rest()) return k;
         return subs.count - 1;
     };
+    // (a 66 is written from what follows)
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (place[i] != kCommon && !(own66 && groups[i].code == 66))
+            place[i] = static_cast<signed char>(owner_of(groups[i].code));
+    std::span<const int> degrees = degree_codes(e.type);
     for (int k = 0; k < subs.count; ++k) {
         const Subclass& s = subs.items[k];
         o.raw(100, s.name);
         if (k == 0 && complex) o.integer(66, 1);
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            if (!common(i) && owner_of(groups[i].code) == k && !(own66 && groups[i].code == 66))
-                file_group(o, e.type, groups[i], is_2d_entity_point(e.type, groups[i].code));
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            if (place[i] != k) continue;
+            const db::GroupRef& g = groups[i];
+            // (angles in degrees in the file)
+            if (g.kind == 2 && std::find(degrees.begin(), degrees.end(), g.code) != degrees.end())
+                o.real(g.code, dxf_degrees(g.point[0]));
+            else
+                o.group(g, is_2d_entity_point(e.type, g.code));
+        }
         bool first_of_name = true;
         for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
-        if (first_of_name) kept_of(o, kept, s.name);
+        if (first_of_name) kept_of(o, r, s.name);
         // Kept tags of subclasses this entity is not written with (an R12 kind's own part, or a
         // marker of another layout) go with its main subclass, where they read back.
         if (k == 0)
-            for (const auto& kt : kept) {
-                if (kt.subclass.empty() || kt.subclass == "AcDbEntity") continue;
+            for (const auto& run : r.kept) {
+                if (run.name.empty() || run.name == "AcDbEntity") continue;
                 bool written = false;
-                for (int j = 0; j < subs.count; ++j) written = written || subs.items[j].name == kt.subclass;
-                if (!written)
-                    for (const auto& t : kt.tags) o.raw(t.code, t.value);
+                for (int j = 0; j < subs.count; ++j) written = written || subs.items[j].name == run.name;
+                if (!written) tags_of(o, r, run);
             }
     }
-    if (subs.count == 0) other_kept(o, kept, {"AcDbEntity"});
-    xdata(o, x);
+    if (subs.count == 0)
+        for (const auto& run : r.kept)
+            if (!run.name.empty() && run.name != "AcDbEntity") tags_of(o, r, run);
+    xdata(o, r);
+    return false;
 }
+
+}  // namespace
+
+void RecordRefs::fill_groups(const db::Record& rec) {
+    if (db::Bytes p = rec.packed_groups(); !p.empty()) return db::packed_group_refs(p, groups);
+    db::GroupList none;  // (a packed record without groups reads into it: nothing)
+    db::group_refs(rec.groups_view(none), groups);
+}
+
+void RecordRefs::fill_kept(const db::Record& rec) {
+    if (db::Bytes p = rec.packed_kept(); !p.empty()) return db::packed_kept_refs(p, kept, tags);
+    db::Kept none;
+    db::kept_refs(rec.kept_view(none), kept, tags);
+}
+
+void RecordRefs::fill(const db::Record& rec) {
+    fill_groups(rec);
+    fill_kept(rec);
+    if (db::Bytes p = rec.packed_xdata(); !p.empty()) return db::packed_xdata_refs(p, xdata, xgroups);
+    db::Xdata none;
+    db::xdata_refs(rec.xdata_view(none), xdata, xgroups);
+}
+
+void kept_of(Out& o, const RecordRefs& r, std::string_view subclass) {
+    for (const auto& run : r.kept)
+        if (run.name == subclass) tags_of(o, r, run);
+}
+
+const db::GroupRef* find_ref(const std::vector<db::GroupRef>& groups, int code) {
+    for (const auto& g : groups)
+        if (g.code == code) return &g;
+    return nullptr;
+}
+
+int ref_int(const std::vector<db::GroupRef>& groups, int code, int dflt) {
+    const db::GroupRef* g = find_ref(groups, code);
+    return g != nullptr && (g->kind == 4 || g->kind == 5) ? static_cast<int>(g->integer) : dflt;
+}
+
+namespace {
 
 Handle layout_record(const db::Drawing& d, std::string_view name) {
     const db::TableEntry* e = d.find_entry("BLOCK", name);

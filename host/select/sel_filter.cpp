@@ -87,6 +87,7 @@ struct FilterNode {
     bool literal = false;    // the pattern has no wildcard: it matches only the text itself
     // Apps
     std::vector<std::string> apps;  // patterns, upper case
+    std::vector<bool> literal_apps;  // the pattern of the same place has no wildcard
 
     bool eval(const db::GroupList& view, const db::Entity& e) const;
 };
@@ -151,9 +152,13 @@ bool FilterNode::eval(const db::GroupList& view, const db::Entity& e) const {
     case Xor: return children[0]->eval(view, e) != children[1]->eval(view, e);
     case Not: return !children[0]->eval(view, e);
     case Apps:
-        for (const auto& pattern : apps) {
+        if (!e.has_xdata()) return false;
+        for (std::size_t k = 0; k < apps.size(); ++k) {
+            const std::string& pattern = apps[k];
             bool found = false;
-            e.each_xdata_app([&](std::string_view app) { found = found || geom::geom_wcmatch(db::upper(app), pattern); });
+            e.each_xdata_app([&](std::string_view app) {
+                found = found || (literal_apps[k] ? db::same_name(app, pattern) : geom::geom_wcmatch(db::upper(app), pattern));
+            });
             if (!found) return false;
         }
         return true;
@@ -236,7 +241,10 @@ struct Parser {
                 ++i;
                 auto n = std::make_unique<FilterNode>();
                 n->kind = FilterNode::Apps;
-                while (i < g.size() && g[i].code == 1001 && g[i].str() != nullptr) n->apps.push_back(db::upper(*g[i++].str()));
+                while (i < g.size() && g[i].code == 1001 && g[i].str() != nullptr) {
+                    n->literal_apps.push_back(geom::geom_wcmatch_literal(*g[i].str()));
+                    n->apps.push_back(db::upper(*g[i++].str()));
+                }
                 if (n->apps.empty()) return fail(kMissingOperand), false;
                 into.children.push_back(std::move(n));
                 continue;

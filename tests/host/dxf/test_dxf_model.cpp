@@ -480,6 +480,38 @@ TEST(DxfModel, SavingTwiceGivesTheSameFile) {
     }
 }
 
+// A definition erased when the drawing is first saved and brought back before the next save: its
+// polyline without a SEQEND was closed all the same, and the file reads back as it was written.
+TEST(DxfModel, AComplexEntityOfAnErasedDefinitionIsClosedForItsReturn) {
+    auto d = db::Drawing::new_drawing();
+    auto def = std::make_unique<db::TableEntry>();
+    def->type = "BLOCK";
+    def->name = "B";
+    def->groups() = {{70, std::int16_t{0}}, {10, Point3{0, 0, 0}}};
+    def->block.emplace();
+    db::ObjId block = d->add(std::move(def));
+    d->place(block);
+    auto pl = std::make_unique<db::Entity>();
+    pl->type = "POLYLINE";
+    pl->groups() = {{8, std::string("0")}, {66, std::int16_t{1}}, {10, Point3{0, 0, 0}}};
+    pl->block = block;
+    db::ObjId member = d->add(std::move(pl));
+    d->place(member);
+    add_entity(*d, "VERTEX", {{8, std::string("0")}, {10, Point3{1, 1, 0}}}, member);
+    d->edit_entry(block)->erased = true;
+    EXPECT_FALSE(dxf::dxf_write_string(*d).empty());
+    d->edit_entry(block)->erased = false;
+    std::string text = dxf::dxf_write_string(*d);
+    auto r = dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    const db::TableEntry* b = r.drawing->find_entry("BLOCK", "B");
+    ASSERT_TRUE(b != nullptr && b->block && b->block->members().size() == 1u);
+    const db::Entity* read = r.drawing->entity(b->block->members()[0]);
+    ASSERT_EQ(read->subs.size(), 2u);
+    EXPECT_EQ(r.drawing->entity(read->subs[1])->type, "SEQEND");
+    std::ofstream(test::dxf_out("erased_definition_back.dxf")) << text;
+}
+
 // A drawing saved again is prepared only for what changed since: what the changes name is in the
 // file as when the whole drawing is prepared (a drawing read from the first save, changed alike).
 TEST(DxfModel, ASaveAfterChangesHoldsWhatTheyNeed) {
@@ -506,6 +538,13 @@ TEST(DxfModel, ASaveAfterChangesHoldsWhatTheyNeed) {
         {"a polyline's SEQEND erased",
          [&](db::Drawing& d) { d.edit_entity(d.entity(first_of(d, "POLYLINE"))->subs.back())->erased = true; },
          "SEQEND"},
+        {"a polyline moved to a new layer, its SEQEND erased",
+         [&](db::Drawing& d) {
+             db::ObjId pl = first_of(d, "POLYLINE");
+             d.edit_entity(d.entity(pl)->subs.back())->erased = true;
+             db::find_group(d.edit_entity(pl)->groups(), 8)->value = "PLMOVED";
+         },
+         "  2\nPLMOVED\n"},
         {"a new entity on a new layer",
          [&](db::Drawing& d) {
              add_entity(d, "LINE", {{8, std::string("ADDED")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 2, 0}}});

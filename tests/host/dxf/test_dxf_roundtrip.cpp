@@ -19,7 +19,7 @@ using planx::test::dump;
 namespace {
 
 const char* kFixtures[] = {"sample_r12", "sample_r2000", "sample_r2004", "sample_r2007",
-                           "sample_r2010", "sample_r2013", "sample_r2018"};
+                           "sample_r2010", "sample_r2013", "sample_r2018", "every_kind_r2018"};
 
 std::string fixture(const std::string& name) { return std::string(PLANX_TEST_DATA) + "/" + name + ".dxf"; }
 

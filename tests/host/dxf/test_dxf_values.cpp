@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -65,9 +66,57 @@ TEST(DxfValues, NumbersAreReadStrictlyAndWrittenExactly) {
     EXPECT_EQ(dxf::parse_handle(tag(5, "1aF")), 0x1AFu);
     EXPECT_EQ(dxf::parse_value(tag(310, "00FF10")), db::Value(db::Binary{0, 255, 16}));
     EXPECT_THROW(dxf::parse_value(tag(310, "0F1")), dxf::ParseError);
-    std::string h;
-    dxf::append_handle(h, 0xABCDEF);
-    EXPECT_EQ(h, "ABCDEF");
+    // Handles as the general route writes them: hex digits, upper case, without leading zeros.
+    for (db::Handle v : {db::Handle{0}, db::Handle{1}, db::Handle{0xF}, db::Handle{0x10}, db::Handle{0xABCDEF},
+                         db::Handle{0x7FFFFFFF}, db::Handle{0x100000000}, ~db::Handle{0}, db::Handle{1} << 63}) {
+        char buf[20];
+        std::string expected(buf, std::to_chars(buf, buf + sizeof buf, v, 16).ptr);
+        for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string h;
+        dxf::append_handle(h, v);
+        EXPECT_EQ(h, expected) << expected;
+    }
+}
+
+// The general definition of a written real: std::to_chars's shortest text, ".0" after a whole number.
+std::string general_real(double v) {
+    char buf[40];
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    if (s.find_first_of(".en") == std::string::npos) s += ".0";
+    return s;
+}
+
+TEST(DxfValues, RealsOfEveryFormAreWrittenAsTheGeneralRouteWritesThem) {
+    std::vector<double> values = {0.001,  0.00099, 0.0015, 0.000999, 0.0001, 0.01, 0.1, 0.3, 2.5, -0.635, 1e15 - 0.5,
+                                  999999999999999.0, 99999999999999.9, 123456789012.125, 0.03937007874,
+                                  0.7071067811865475, -0.9999999999999999, 1e-3 * 3, 0.1 + 0.2, 1e20, 5e-324, -1e-300,
+                                  std::nextafter(0.25, 1.0), std::nextafter(0.001, 0.0), 1e5, 99999.5, 100000.5};
+    // Short decimals of every length and size, as drawings hold them, and their neighbours.
+    for (int k = 0; k <= 10; ++k)
+        for (long long digits : {1LL, 7LL, 25LL, 125LL, 999LL, 1001LL, 31415LL, 123456789LL, 99999999999999LL,
+                                 999999999999999LL, 1234567890123456LL}) {
+            double v = static_cast<double>(digits) / std::pow(10.0, k);
+            for (double x : {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), v * 3, v / 7}) values.push_back(x);
+        }
+    // Whole numbers of every length, with and without trailing zeros.
+    for (long long whole = 1; whole < 10000000000000000LL; whole *= 10)
+        for (long long times : {1LL, 2LL, 12LL, 120LL, 1001LL, 99999LL})
+            if (times < 10000000000000000LL / whole)
+                for (double x : {static_cast<double>(whole * times), -static_cast<double>(whole * times),
+                                 static_cast<double>(whole * times + 1)})
+                    values.push_back(x);
+    // Values printed with few digits and read back, and computed ones.
+    for (int i = 1; i < 5000; ++i) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.*f", i % 10, std::sin(i * 1.3) * std::pow(10.0, i % 12 - 3));
+        values.push_back(std::strtod(buf, nullptr));
+        values.push_back(std::cos(i * 0.37) * std::pow(10.0, i % 20 - 6));
+    }
+    for (double v : values) {
+        std::string s;
+        dxf::append_real(s, v);
+        ASSERT_EQ(s, general_real(v)) << v;
+    }
 }
 
 TEST(DxfValues, CaretsAndControlCharactersAreEscapedBothWays) {
