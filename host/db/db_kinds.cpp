@@ -6,6 +6,7 @@
 #include <numbers>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 
 namespace planx::db {
 
@@ -221,19 +222,33 @@ bool place(const KindGroup& kg, List& in, GroupList& out) {
     return true;
 }
 
+// Every entity added to a drawing looks its kind up: by name in a table made once.
+struct Found {
+    const KindSpec* spec;
+    bool program;  // of the program's model (kKinds), else kept as read (kKeptKinds)
+};
+
+const std::unordered_map<std::string_view, Found>& specs_by_type() {
+    static const auto by_type = [] {
+        std::unordered_map<std::string_view, Found> m;
+        for (const auto& k : kKinds) m.emplace(k.type, Found{&k, true});
+        for (const auto& k : kKeptKinds) m.emplace(k.type, Found{&k, false});
+        return m;
+    }();
+    return by_type;
+}
+
 }  // namespace
 
 const KindSpec* kind_spec(std::string_view type) {
-    for (const auto& k : kKinds)
-        if (k.type == type) return &k;
-    return nullptr;
+    auto it = specs_by_type().find(type);
+    return it == specs_by_type().end() || !it->second.program ? nullptr : it->second.spec;
 }
 
 const KindSpec& entity_spec(std::string_view type, bool foreign) {
-    if (const KindSpec* k = kind_spec(type)) return foreign ? kReadOnly : *k;
-    for (const auto& k : kKeptKinds)
-        if (k.type == type) return k;
-    return kReadOnly;
+    auto it = specs_by_type().find(type);
+    if (it == specs_by_type().end()) return kReadOnly;
+    return it->second.program && foreign ? kReadOnly : *it->second.spec;
 }
 
 std::span<const GroupRole> polyline_roles(bool flat) { return flat ? std::span<const GroupRole>(kPolyline2d) : std::span<const GroupRole>{}; }

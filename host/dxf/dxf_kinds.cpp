@@ -1,6 +1,7 @@
 #include "host/dxf/dxf_kinds.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace planx::dxf {
 
@@ -75,7 +76,9 @@ SubclassList two(std::string_view a, Subclass b) { return {{rest(a), b}, 2}; }
 }  // namespace
 
 bool is_program_kind(std::string_view type) {
-    return std::find(std::begin(kKinds), std::end(kKinds), type) != std::end(kKinds);
+    // Asked of every entity read: a set made once.
+    static const std::unordered_set<std::string_view> kinds(std::begin(kKinds), std::end(kKinds));
+    return kinds.count(type) != 0;
 }
 
 bool is_common_code(int code) {
