@@ -1,12 +1,13 @@
 #include "host/db/db_kinds.h"
 
 #include "host/db/db_errno.h"
+#include "host/db/db_names.h"
 
 #include <algorithm>
 #include <numbers>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
+#include <vector>
 
 namespace planx::db {
 
@@ -224,31 +225,34 @@ bool place(const KindGroup& kg, List& in, GroupList& out) {
 
 // Every entity added to a drawing looks its kind up: by name in a table made once.
 struct Found {
-    const KindSpec* spec;
-    bool program;  // of the program's model (kKinds), else kept as read (kKeptKinds)
+    const KindSpec* spec = nullptr;
+    bool program = false;  // of the program's model (kKinds), else kept as read (kKeptKinds)
 };
 
-const std::unordered_map<std::string_view, Found>& specs_by_type() {
-    static const auto by_type = [] {
-        std::unordered_map<std::string_view, Found> m;
-        for (const auto& k : kKinds) m.emplace(k.type, Found{&k, true});
-        for (const auto& k : kKeptKinds) m.emplace(k.type, Found{&k, false});
-        return m;
-    }();
-    return by_type;
+std::vector<Found> all_kinds() {
+    std::vector<Found> all;
+    for (const auto& k : kKinds) all.push_back({&k, true});
+    for (const auto& k : kKeptKinds) all.push_back({&k, false});
+    return all;
+}
+
+const NameTable<Found>& by_type() {
+    static const NameTable<Found> table(all_kinds(), [](const Found& f) { return f.spec->type; },
+                                        [](const Found& f) { return f; });
+    return table;
 }
 
 }  // namespace
 
 const KindSpec* kind_spec(std::string_view type) {
-    auto it = specs_by_type().find(type);
-    return it == specs_by_type().end() || !it->second.program ? nullptr : it->second.spec;
+    const Found* f = by_type().find(type);
+    return f == nullptr || !f->program ? nullptr : f->spec;
 }
 
 const KindSpec& entity_spec(std::string_view type, bool foreign) {
-    auto it = specs_by_type().find(type);
-    if (it == specs_by_type().end()) return kReadOnly;
-    return it->second.program && foreign ? kReadOnly : *it->second.spec;
+    const Found* f = by_type().find(type);
+    if (f == nullptr) return kReadOnly;
+    return f->program && foreign ? kReadOnly : *f->spec;
 }
 
 std::span<const GroupRole> polyline_roles(bool flat) { return flat ? std::span<const GroupRole>(kPolyline2d) : std::span<const GroupRole>{}; }

@@ -239,32 +239,20 @@ PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& ke
     return p;
 }
 
-std::byte* PackBuilder::Buffer::grow(std::size_t n) {
-    if (n > capacity - size) {
-        std::size_t cap = std::max({capacity * 2, size + n, std::size_t{256}});
-        auto more = std::make_unique_for_overwrite<std::byte[]>(cap);
-        if (size != 0) std::memcpy(more.get(), data.get(), size);
-        data = std::move(more);
-        capacity = cap;
-    }
-    std::byte* at = data.get() + size;
-    size += n;
-    return at;
+void PackBuilder::Buffer::enlarge(std::size_t n) {
+    std::size_t cap = std::max({capacity * 2, size + n, std::size_t{256}});
+    auto more = std::make_unique_for_overwrite<std::byte[]>(cap);
+    if (size != 0) std::memcpy(more.get(), data.get(), size);
+    data = std::move(more);
+    capacity = cap;
 }
+
+void PackBuilder::code_out_of_range() { throw std::logic_error("group code out of range"); }
 
 void PackBuilder::clear() {
     for (auto& r : runs_) r.size = 0;
     kept_.size = 0;
     kept_count_ = app_count_ = 0;
-}
-
-std::byte* PackBuilder::group_head(std::size_t run, int code, unsigned char kind, std::size_t value_size) {
-    if (code < INT16_MIN || code > INT16_MAX) throw std::logic_error("group code out of range");
-    std::byte* at = runs_[run].grow(sizeof(std::int16_t) + 1 + value_size);
-    auto c = static_cast<std::int16_t>(code);
-    std::memcpy(at, &c, sizeof c);
-    at[sizeof c] = static_cast<std::byte>(kind);
-    return at + sizeof c + 1;
 }
 
 namespace {
@@ -327,7 +315,7 @@ void PackBuilder::ename(std::size_t run, int code, EntRef v) {
 }
 
 void PackBuilder::keep(std::string_view subclass, int code, std::string_view value) {
-    if (code < INT16_MIN || code > INT16_MAX) throw std::logic_error("group code out of range");
+    if (code < INT16_MIN || code > INT16_MAX) code_out_of_range();
     if (kept_count_ == 0 || kept_runs_[kept_count_ - 1].name != subclass) {
         if (kept_count_ > 0) kept_runs_[kept_count_ - 1].end = kept_.size;
         if (kept_count_ == kept_runs_.size()) kept_runs_.emplace_back();

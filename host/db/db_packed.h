@@ -11,6 +11,8 @@
 #include "host/db/db_raw.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,13 +93,29 @@ private:
     struct Buffer {
         std::unique_ptr<std::byte[]> data;
         std::size_t size = 0, capacity = 0;
-        std::byte* grow(std::size_t n);  // room for n more bytes at the end, counted in
+        // Room for n more bytes at the end, counted in.
+        std::byte* grow(std::size_t n) {
+            if (n > capacity - size) enlarge(n);
+            std::byte* at = data.get() + size;
+            size += n;
+            return at;
+        }
+        void enlarge(std::size_t n);
     };
     struct Run {
         std::string name;  // the subclass or the application
         std::size_t begin = 0, end = 0, tags = 0;  // in kept_ or in the extended data's run
     };
-    std::byte* group_head(std::size_t run, int code, unsigned char kind, std::size_t value_size);
+    // A group's code and kind at the end of the run, and where its value of `value_size` goes.
+    std::byte* group_head(std::size_t run, int code, unsigned char kind, std::size_t value_size) {
+        if (code < INT16_MIN || code > INT16_MAX) code_out_of_range();
+        std::byte* at = runs_[run].grow(sizeof(std::int16_t) + 1 + value_size);
+        auto c = static_cast<std::int16_t>(code);
+        std::memcpy(at, &c, sizeof c);
+        at[sizeof c] = static_cast<std::byte>(kind);
+        return at + sizeof c + 1;
+    }
+    [[noreturn]] static void code_out_of_range();
     std::size_t groups_size() const;
     std::size_t kept_size() const;
     std::size_t xdata_size() const;

@@ -1,7 +1,8 @@
 #include "host/dxf/dxf_kinds.h"
 
+#include "host/db/db_names.h"
+
 #include <algorithm>
-#include <unordered_set>
 
 namespace planx::dxf {
 
@@ -77,12 +78,8 @@ SubclassList two(std::string_view a, Subclass b) { return {{rest(a), b}, 2}; }
 
 bool is_program_kind(std::string_view type) {
     // Asked of every entity read: a set made once.
-    static const std::unordered_set<std::string_view> kinds(std::begin(kKinds), std::end(kKinds));
-    return kinds.count(type) != 0;
-}
-
-bool is_common_code(int code) {
-    return std::find(std::begin(kCommonCodes), std::end(kCommonCodes), code) != std::end(kCommonCodes);
+    static const db::NameTable<bool> kinds(kKinds, [](std::string_view k) { return k; }, [](std::string_view) { return true; });
+    return kinds.find(type) != nullptr;
 }
 
 bool is_kept_code(std::string_view type, int code) {
@@ -103,7 +100,7 @@ bool Subclass::takes(int code) const {
 }
 
 SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups) {
-    const std::string& t = e.type;
+    std::string_view t = e.type;
     if (t == "POLYLINE") {
         int f = db::group_int(groups, 70);
         return one(f & 8 ? "AcDb3dPolyline" : f & 16 ? "AcDbPolygonMesh" : f & 64 ? "AcDbPolyFaceMesh" : "AcDb2dPolyline");
@@ -131,9 +128,11 @@ SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups)
         if (type == 0) l.items[l.count++] = Subclass{"AcDbRotatedDimension", {-1}};
         return l;
     }
-    for (const auto& k : kFixed)
-        if (k.type == t) return k.list;
-    return {};
+    // Asked of every entity written: by name in a table made once.
+    static const db::NameTable<const SubclassList*> fixed(kFixed, [](const KindSubclasses& k) { return k.type; },
+                                                          [](const KindSubclasses& k) { return &k.list; });
+    const SubclassList* const* found = fixed.find(t);
+    return found != nullptr ? **found : SubclassList{};
 }
 
 std::string_view table_subclass(std::string_view table) {

@@ -239,3 +239,42 @@ TEST(DbStorage, HandleIndexFindsWhatAMapFinds) {
     HandleIndex empty;
     EXPECT_EQ(empty.find(1), 0u);
 }
+
+TEST(DbStorage, ARecordInTheDrawingsRoomOrOnTheHeapIsUndoneAndRedoneInPlace) {
+    for (bool pooled : {true, false}) {
+        Drawing d;
+        Owned<Entity> e = pooled ? d.make<Entity>() : owned(std::make_unique<Entity>());
+        EXPECT_EQ(e->room.pooled(), pooled);
+        e->type = "LINE";
+        e->groups() = {{8, std::string("0")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 1, 0}}};
+        ObjId id = d.add(std::move(e));
+        const Record* at = d.record(id);
+
+        // Placed in a step, then taken out by undo: the journal's record stays valid, and redo
+        // puts the same record back.
+        d.journal().begin_step("LINE");
+        d.place(id);
+        d.journal().end_step();
+        d.journal().steps(1);
+        EXPECT_EQ(d.record(id), at) << pooled;
+        EXPECT_TRUE(d.record(id)->dead()) << pooled;
+        d.journal().redo();
+        EXPECT_FALSE(d.record(id)->dead()) << pooled;
+
+        // An edit undone puts the content back into the record where it is, which keeps its room.
+        d.journal().begin_step("CHANGE");
+        set_group(d.edit(id)->groups(), {8, std::string("MOVED")});
+        d.journal().end_step();
+        d.journal().steps(1);
+        EXPECT_EQ(d.record(id), at) << pooled;
+        EXPECT_EQ(d.record(id)->room.pooled(), pooled);
+        EXPECT_EQ(group_str(d.record(id)->groups(), 8), "0") << pooled;
+        d.journal().redo();
+        EXPECT_EQ(d.record(id)->room.pooled(), pooled);
+        EXPECT_EQ(group_str(d.record(id)->groups(), 8), "MOVED") << pooled;
+
+        // A copy is the heap's, whatever the room of what it copies.
+        Entity copy(*d.entity(id));
+        EXPECT_FALSE(copy.room.pooled());
+    }
+}
