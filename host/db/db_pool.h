@@ -1,5 +1,5 @@
 // Room for a drawing's records: they are made in place in large chunks the drawing owns, so that
-// reading a drawing allocates per chunk rather than per record, and its records go at once.
+// reading a drawing allocates per chunk rather than per record, and its room goes in a few steps.
 #pragma once
 
 #include "host/db/db_chunk.h"
@@ -17,8 +17,8 @@ struct Record;
 class RecordRoom {
 public:
     RecordRoom() = default;
-    RecordRoom(const RecordRoom&) {}
-    RecordRoom& operator=(const RecordRoom&) { return *this; }
+    RecordRoom(const RecordRoom&) noexcept {}
+    RecordRoom& operator=(const RecordRoom&) noexcept { return *this; }
     bool pooled() const { return pooled_; }
 
 private:

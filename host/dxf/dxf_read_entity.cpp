@@ -3,6 +3,9 @@
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
 
+#include <array>
+#include <cstdint>
+
 namespace planx::dxf {
 
 void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t) {
@@ -113,10 +116,10 @@ void with_text(std::string_view raw, Use use) {
     use(std::string_view(decoded));
 }
 
-// A tag's value typed as parse_value types it, packed into `run`; reals of an angle group in
-// degrees are packed in radians.
-void pack_value(db::PackBuilder& b, std::size_t run, const Tag& t, bool degrees = false) {
-    switch (db::group_kind(t.code)) {
+// A tag's value typed as parse_value types it (by `kind`, its code's), packed into `run`; reals
+// of an angle group in degrees are packed in radians.
+void pack_value(db::PackBuilder& b, std::size_t run, const Tag& t, db::GroupKind kind, bool degrees = false) {
+    switch (kind) {
     case db::GroupKind::Real: {
         double v = parse_real(t);
         b.real(run, t.code, degrees ? dxf_radians(v) : v);
@@ -141,7 +144,7 @@ void pack_xdata(Lexer& lx, const Tag& first, db::PackBuilder& b) {
         else if (db::point_y_code(t.code) != 0)
             b.point(db::PackBuilder::kXdata, t.code, read_point(lx, t));
         else
-            pack_value(b, db::PackBuilder::kXdata, t);
+            pack_value(b, db::PackBuilder::kXdata, t, db::group_kind(t.code));
     });
 }
 
@@ -181,6 +184,36 @@ std::size_t common_run(int code) {
     for (std::size_t i = 0; i < std::size(kCommonCodes); ++i)
         if (kCommonCodes[i] == code) return i;
     return kKindRun;
+}
+
+// What reading asks of every group code, from one table: its kind, whether it is a point's x,
+// its run, and whether it is kept as read (for every kind, or asked of the kind).
+struct CodeInfo {
+    db::GroupKind kind = db::GroupKind::None;
+    bool point = false;
+    std::uint8_t run = kKindRun;
+    bool kept = false, ask_kind = false;
+};
+
+// Codes a file can hold: the lexer takes no other.
+constexpr int kLastFileCode = 1071;
+
+const CodeInfo& code_info(int code) {
+    static const auto table = [] {
+        std::array<CodeInfo, kLastFileCode + 2> t{};
+        for (int c = 0; c <= kLastFileCode; ++c) {
+            CodeInfo& i = t[static_cast<std::size_t>(c)];
+            i.kind = db::group_kind(c);
+            i.point = db::point_y_code(c) != 0;
+            i.run = static_cast<std::uint8_t>(common_run(c));
+            // Whether a code is kept depends on the kind only for these.
+            i.ask_kind = is_kept_code("LTYPE", c) != is_kept_code("", c) || is_kept_code("MLINE", c) != is_kept_code("", c);
+            i.kept = is_kept_code("", c);
+        }
+        t.back().ask_kind = true;  // any other code: asked as it is
+        return t;
+    }();
+    return table[code >= 0 && code <= kLastFileCode ? static_cast<std::size_t>(code) : table.size() - 1];
 }
 
 void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead& how) {
@@ -229,21 +262,22 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
         if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
         // Common groups belong to the entity part wherever a file puts them, except MTEXT's column width.
         bool entity_part = !r13 || sub == "AcDbEntity";
-        if (std::size_t run = common_run(t.code);
-            run != kKindRun && (entity_part || !(type == "MTEXT" && t.code == 48))) {
+        const CodeInfo& info = code_info(t.code);
+        if (info.run != kKindRun && (entity_part || !(type == "MTEXT" && t.code == 48))) {
             // Model space is the default: a 67 group of any other value than 1 is not kept.
             if (t.code == 67 && parse_integer(t, -32768, 65535) != 1) continue;
-            pack_value(b, run, t);
+            pack_value(b, info.run, t, info.kind);
             continue;
         }
-        if ((r13 && (sub == "AcDbEntity" || is_kept_in_subclass(type, sub, t.code))) || is_kept_code(type, t.code)) {
+        bool kept = info.ask_kind ? is_kept_code(type, t.code) : info.kept;
+        if ((r13 && (sub == "AcDbEntity" || is_kept_in_subclass(type, sub, t.code))) || kept) {
             keep(t);
             continue;
         }
-        if (db::point_y_code(t.code) != 0)
+        if (info.point)
             b.point(kKindRun, t.code, read_point(lx, t));
         else
-            pack_value(b, kKindRun, t, dxf_is_degree_group(type, t.code));
+            pack_value(b, kKindRun, t, info.kind, info.kind == db::GroupKind::Real && dxf_is_degree_group(type, t.code));
     }
 }
 
