@@ -148,14 +148,6 @@ void pack_xdata(Lexer& lx, const Tag& first, db::PackBuilder& b) {
     });
 }
 
-}  // namespace
-
-void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_view subclass) {
-    xdata_raw(lx, first, [&](const Tag& t) { keep_tag(kept, subclass, t); });
-}
-
-namespace {
-
 db::Handle handle_of(const Tag& t, bool renew_bad_handle) {
     return renew_bad_handle ? handle_or_zero(t) : parse_handle(t);
 }

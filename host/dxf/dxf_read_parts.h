@@ -17,9 +17,8 @@ void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t);
 // A 102 "{name" group up to its closing 102 "}", kept as read.
 void read_brace(Lexer& lx, const Tag& open, db::Kept& kept, std::string_view subclass);
 
-// Extended data from its first 1001 group to the end of the record: typed, or raw into `kept`.
+// Extended data from its first 1001 group to the end of the record, typed.
 void read_xdata(Lexer& lx, const Tag& first, db::Xdata& out);
-void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_view subclass);
 
 // How an entity is read: packed into a drawing's store as it is read, or into lists of its own;
 // with its space settled (1: paper space, a 67 group added when it has none; -1: model space, its
