@@ -90,8 +90,8 @@ private:
     void block(const Tag& head);
     void entity_list(std::string_view stop, ObjId block, int space, std::vector<ObjId>& out);
     // An entity and its parts, in the space given (see EntityRead).
-    db::Owned<db::Entity> complex_entity(const Tag& head, std::vector<db::Owned<db::Entity>>& subs,
-                                               int space, bool renew_bad_handles = false);
+    db::Owned<db::Entity> complex_entity(const Tag& head, std::vector<db::Owned<db::Entity>>& subs, int space,
+                                         bool renew_bad_handles = false);
     db::Owned<db::Entity> kept_as_read(const Lexer::Mark& at, int space);
     ObjId store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> subs, ObjId block);
     void finish();
