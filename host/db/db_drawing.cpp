@@ -139,6 +139,23 @@ void Drawing::pack(Record& r) {
     r.xdata();
     PackedLists p = pack_lists(store_, r.lists_->groups, r.lists_->kept, r.lists_->xdata);
     if (p.groups + p.kept + p.xdata > UINT32_MAX) return;  // kept as lists: too large to pack
+    set_packed(r, p);
+    r.lists_->groups.clear();
+    r.lists_->kept.clear();
+    r.lists_->xdata.clear();
+    Record::spare_lists() = std::move(r.lists_);
+}
+
+void Drawing::pack(Record& r, const PackBuilder& lists) {
+    std::size_t n = lists.size();
+    if (n > UINT32_MAX) {  // kept as lists: too large to pack
+        lists.unpack(r.groups(), r.kept(), r.xdata());
+        return;
+    }
+    set_packed(r, n == 0 ? PackedLists{} : lists.write(store_.allocate(n)));
+}
+
+void Drawing::set_packed(Record& r, const PackedLists& p) {
     r.packed_ = p.data;
     r.groups_size_ = static_cast<std::uint32_t>(p.groups);
     r.kept_size_ = static_cast<std::uint32_t>(p.kept);
@@ -146,10 +163,6 @@ void Drawing::pack(Record& r) {
     r.groups_packed_ = p.groups != 0;
     r.kept_packed_ = p.kept != 0;
     r.xdata_packed_ = p.xdata != 0;
-    r.lists_->groups.clear();
-    r.lists_->kept.clear();
-    r.lists_->xdata.clear();
-    Record::spare_lists() = std::move(r.lists_);
 }
 
 // A record's content as it was: reverting puts it back and keeps what it replaces. The id, the
@@ -374,7 +387,7 @@ void Drawing::reserve(std::size_t more) {
     by_handle_.reserve(records_.size() + more);
 }
 
-ObjId Drawing::add(std::unique_ptr<Record> rec) {
+ObjId Drawing::add(Owned<Record> rec) {
     if (rec->handle == 0)
         rec->handle = new_handle();
     else
@@ -428,7 +441,8 @@ void Drawing::place(ObjId id, std::size_t at) {
     r->listed_ = true;
     restale(*r);
     changed();
-    journal_->note(std::make_unique<Placement>(id, at, true));
+    // Nothing is made for a journal that notes nothing (a drawing being read places every record).
+    if (journal_->recording()) journal_->note(std::make_unique<Placement>(id, at, true));
 }
 
 void Drawing::unplace(ObjId id) {
@@ -443,7 +457,7 @@ void Drawing::unplace(ObjId id) {
     set_dead(id, true);
     restale(*r);
     changed();
-    journal_->note(std::make_unique<Placement>(id, at, false));
+    if (journal_->recording()) journal_->note(std::make_unique<Placement>(id, at, false));
 }
 
 void Drawing::changed() {
@@ -530,7 +544,7 @@ HeaderVar& Drawing::edit_header_var(std::string_view name) {
 void Drawing::set_next_anonymous(int n) {
     if (n == next_anonymous_) return;
     changed();
-    journal_->note(std::make_unique<Counter>(next_anonymous_));
+    if (journal_->recording()) journal_->note(std::make_unique<Counter>(next_anonymous_));
     next_anonymous_ = n;
 }
 

@@ -6,6 +6,7 @@
 #include "host/db/db_handles.h"
 #include "host/db/db_objects.h"
 #include "host/db/db_packed.h"
+#include "host/db/db_pool.h"
 #include "host/db/db_raw.h"
 #include "host/db/db_undo.h"
 
@@ -60,6 +61,7 @@ struct Record {
     std::string type;  // entity kind ("LINE") or table ("LAYER"), upper case
     RecordKind kind;
     bool erased = false;
+    RecordRoom room;  // a drawing's pool or the heap
 
     // The program's view, without -1, 0, 5 and extended data.
     const GroupList& groups() const {
@@ -247,7 +249,14 @@ public:
     // Adds a record to the drawing's store, in no list yet: the next id (ids count up from 1, so a
     // complex entity's subs can be named before they are added) and, when its handle is 0, a
     // fresh handle.
-    ObjId add(std::unique_ptr<Record> rec);
+    ObjId add(Owned<Record> rec);
+    ObjId add(std::unique_ptr<Record> rec) { return add(owned(std::move(rec))); }
+    // A new record in the drawing's own room, to be added to it (what the reader makes): it goes
+    // with the drawing, and must not outlive it.
+    template <class T>
+    Owned<T> make() {
+        return pool_.make<T>();
+    }
     ObjId next_id() const { return records_.size() + 1; }
     // Room for this many more records, so that adding a drawing's worth at once grows nothing
     // step by step.
@@ -256,6 +265,8 @@ public:
     // Packs a record's lists into this drawing's store until something asks for them (what the
     // reader does with each record it reads); the record then belongs to this drawing.
     void pack(Record& r);
+    // The same for lists packed as they were read (the record holds no lists of its own).
+    void pack(Record& r, const PackBuilder& lists);
 
     // Puts an added record in the list it belongs to (a main entity in the drawing's list, a
     // block member in its definition, a table entry in its table), at the end or at `at`, noted
@@ -343,6 +354,7 @@ private:
     class Counter;
 
     Record* mutable_record(ObjId id) const;
+    static void set_packed(Record& r, const PackedLists& p);
     std::vector<ObjId>* list_of(const Record& r);
     // Notes that the record changed (the change log) and, for a table entry, that its name or
     // liveness may have: its table files it again.
@@ -351,8 +363,9 @@ private:
     void set_dead(ObjId id, bool dead);
     void changed();
 
-    PackStore store_;  // before the records, which point into it
-    std::vector<std::unique_ptr<Record>> records_;
+    PackStore store_;   // before the records, which point into it
+    RecordPool pool_;   // and the room of most of them
+    std::vector<Owned<Record>> records_;
     HandleIndex by_handle_;
     Handle handseed_ = 1;
     std::vector<ObjId> entities_;

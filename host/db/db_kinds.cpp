@@ -1,11 +1,13 @@
 #include "host/db/db_kinds.h"
 
 #include "host/db/db_errno.h"
+#include "host/db/db_names.h"
 
 #include <algorithm>
 #include <numbers>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace planx::db {
 
@@ -221,19 +223,36 @@ bool place(const KindGroup& kg, List& in, GroupList& out) {
     return true;
 }
 
+// Every entity added to a drawing looks its kind up: by name in a table made once.
+struct Found {
+    const KindSpec* spec = nullptr;
+    bool program = false;  // of the program's model (kKinds), else kept as read (kKeptKinds)
+};
+
+std::vector<Found> all_kinds() {
+    std::vector<Found> all;
+    for (const auto& k : kKinds) all.push_back({&k, true});
+    for (const auto& k : kKeptKinds) all.push_back({&k, false});
+    return all;
+}
+
+const NameTable<Found>& by_type() {
+    static const NameTable<Found> table(all_kinds(), [](const Found& f) { return f.spec->type; },
+                                        [](const Found& f) { return f; });
+    return table;
+}
+
 }  // namespace
 
 const KindSpec* kind_spec(std::string_view type) {
-    for (const auto& k : kKinds)
-        if (k.type == type) return &k;
-    return nullptr;
+    const Found* f = by_type().find(type);
+    return f == nullptr || !f->program ? nullptr : f->spec;
 }
 
 const KindSpec& entity_spec(std::string_view type, bool foreign) {
-    if (const KindSpec* k = kind_spec(type)) return foreign ? kReadOnly : *k;
-    for (const auto& k : kKeptKinds)
-        if (k.type == type) return k;
-    return kReadOnly;
+    const Found* f = by_type().find(type);
+    if (f == nullptr) return kReadOnly;
+    return f->program && foreign ? kReadOnly : *f->spec;
 }
 
 std::span<const GroupRole> polyline_roles(bool flat) { return flat ? std::span<const GroupRole>(kPolyline2d) : std::span<const GroupRole>{}; }

@@ -2,6 +2,7 @@
 
 #include "host/db/db_drawing.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,7 @@ namespace planx::db {
 
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr std::size_t kChunk = kChunkSize;
 
 // Lengths as 7-bit groups, low first: most texts of a drawing are shorter than 128 bytes.
 std::size_t length_size(std::size_t n) {
@@ -126,10 +127,10 @@ std::byte* PackStore::allocate(std::size_t n) {
     if (n > left_) {
         // A record larger than a chunk gets a chunk of its own; the current one goes on.
         if (n > kChunk / 4) {
-            chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(n));
+            chunks_.push_back(new_chunk(n));
             return chunks_.back().get();
         }
-        chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kChunk));
+        chunks_.push_back(new_chunk());
         at_ = chunks_.back().get();
         left_ = kChunk;
     }
@@ -236,6 +237,172 @@ PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& ke
     write_kept(w, kept);
     write_xdata(w, xdata);
     return p;
+}
+
+void PackBuilder::Buffer::enlarge(std::size_t n) {
+    std::size_t cap = std::max({capacity * 2, size + n, std::size_t{256}});
+    auto more = std::make_unique_for_overwrite<std::byte[]>(cap);
+    if (size != 0) std::memcpy(more.get(), data.get(), size);
+    data = std::move(more);
+    capacity = cap;
+}
+
+void PackBuilder::code_out_of_range() { throw std::logic_error("group code out of range"); }
+
+void PackBuilder::clear() {
+    for (auto& r : runs_) r.size = 0;
+    kept_.size = 0;
+    kept_count_ = app_count_ = 0;
+}
+
+namespace {
+
+std::byte* put_length(std::byte* at, std::size_t n) {
+    Writer w(at);
+    w.length(n);
+    return at + length_size(n);
+}
+
+// Index of the value's type in Value, as the packed form's kind byte.
+template <class T>
+constexpr unsigned char kind_byte() {
+    Value v{T{}};
+    return static_cast<unsigned char>(v.index());
+}
+
+}  // namespace
+
+void PackBuilder::none(std::size_t run, int code) { group_head(run, code, kind_byte<std::monostate>(), 0); }
+
+void PackBuilder::text(std::size_t run, int code, std::string_view s) {
+    std::byte* at = group_head(run, code, kind_byte<std::string>(), length_size(s.size()) + s.size());
+    at = put_length(at, s.size());
+    if (!s.empty()) std::memcpy(at, s.data(), s.size());
+}
+
+void PackBuilder::real(std::size_t run, int code, double v) {
+    std::memcpy(group_head(run, code, kind_byte<double>(), sizeof v), &v, sizeof v);
+}
+
+void PackBuilder::point(std::size_t run, int code, const Point3& p) {
+    if (flat(p)) {
+        std::memcpy(group_head(run, code, kFlatPoint, 2 * sizeof(double)), p.data(), 2 * sizeof(double));
+        return;
+    }
+    std::memcpy(group_head(run, code, kind_byte<Point3>(), sizeof p), p.data(), sizeof p);
+}
+
+void PackBuilder::int16(std::size_t run, int code, std::int16_t v) {
+    std::memcpy(group_head(run, code, kind_byte<std::int16_t>(), sizeof v), &v, sizeof v);
+}
+
+void PackBuilder::int32(std::size_t run, int code, std::int32_t v) {
+    std::memcpy(group_head(run, code, kind_byte<std::int32_t>(), sizeof v), &v, sizeof v);
+}
+
+void PackBuilder::int64(std::size_t run, int code, std::int64_t v) {
+    std::memcpy(group_head(run, code, kind_byte<std::int64_t>(), sizeof v), &v, sizeof v);
+}
+
+void PackBuilder::binary(std::size_t run, int code, std::span<const unsigned char> b) {
+    std::byte* at = group_head(run, code, kind_byte<Binary>(), length_size(b.size()) + b.size());
+    at = put_length(at, b.size());
+    if (!b.empty()) std::memcpy(at, b.data(), b.size());
+}
+
+void PackBuilder::ename(std::size_t run, int code, EntRef v) {
+    std::memcpy(group_head(run, code, kind_byte<EntRef>(), sizeof v.id), &v.id, sizeof v.id);
+}
+
+void PackBuilder::keep(std::string_view subclass, int code, std::string_view value) {
+    if (code < INT16_MIN || code > INT16_MAX) code_out_of_range();
+    if (kept_count_ == 0 || kept_runs_[kept_count_ - 1].name != subclass) {
+        if (kept_count_ > 0) kept_runs_[kept_count_ - 1].end = kept_.size;
+        if (kept_count_ == kept_runs_.size()) kept_runs_.emplace_back();
+        Run& r = kept_runs_[kept_count_++];
+        r.name.assign(subclass);
+        r.begin = r.end = kept_.size;
+        r.tags = 0;
+    }
+    ++kept_runs_[kept_count_ - 1].tags;
+    std::byte* at = kept_.grow(sizeof(std::int16_t) + length_size(value.size()) + value.size());
+    auto c = static_cast<std::int16_t>(code);
+    std::memcpy(at, &c, sizeof c);
+    at = put_length(at + sizeof c, value.size());
+    if (!value.empty()) std::memcpy(at, value.data(), value.size());
+    kept_runs_[kept_count_ - 1].end = kept_.size;
+}
+
+void PackBuilder::app(std::string_view name) {
+    if (app_count_ > 0) apps_[app_count_ - 1].end = runs_[kXdata].size;
+    if (app_count_ == apps_.size()) apps_.emplace_back();
+    Run& r = apps_[app_count_++];
+    r.name.assign(name);
+    r.begin = r.end = runs_[kXdata].size;
+}
+
+std::size_t PackBuilder::groups_size() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < kRuns; ++i) n += runs_[i].size;
+    return n;
+}
+
+std::size_t PackBuilder::kept_size() const {
+    if (kept_count_ == 0) return 0;
+    std::size_t n = length_size(kept_count_) + kept_.size;
+    for (std::size_t i = 0; i < kept_count_; ++i) {
+        const Run& r = kept_runs_[i];
+        n += length_size(r.name.size()) + r.name.size() + length_size(r.tags);
+    }
+    return n;
+}
+
+std::size_t PackBuilder::xdata_size() const {
+    if (app_count_ == 0) return 0;
+    std::size_t n = length_size(app_count_);
+    for (std::size_t i = 0; i < app_count_; ++i) {
+        const Run& r = apps_[i];
+        std::size_t end = i + 1 == app_count_ ? runs_[kXdata].size : r.end;
+        n += length_size(r.name.size()) + r.name.size() + length_size(end - r.begin) + (end - r.begin);
+    }
+    return n;
+}
+
+std::size_t PackBuilder::size() const { return groups_size() + kept_size() + xdata_size(); }
+
+PackedLists PackBuilder::write(std::byte* at) const {
+    PackedLists p{at, groups_size(), kept_size(), xdata_size()};
+    Writer w(at);
+    for (std::size_t i = 0; i < kRuns; ++i) w.bytes(runs_[i].data.get(), runs_[i].size);
+    if (kept_count_ != 0) {
+        w.length(kept_count_);
+        for (std::size_t i = 0; i < kept_count_; ++i) {
+            const Run& r = kept_runs_[i];
+            w.text(r.name);
+            w.length(r.tags);
+            w.bytes(kept_.data.get() + r.begin, r.end - r.begin);
+        }
+    }
+    if (app_count_ != 0) {
+        w.length(app_count_);
+        for (std::size_t i = 0; i < app_count_; ++i) {
+            const Run& r = apps_[i];
+            std::size_t end = i + 1 == app_count_ ? runs_[kXdata].size : r.end;
+            w.text(r.name);
+            w.length(end - r.begin);
+            w.bytes(runs_[kXdata].data.get() + r.begin, end - r.begin);
+        }
+    }
+    return p;
+}
+
+void PackBuilder::unpack(GroupList& groups, Kept& kept, Xdata& xdata) const {
+    thread_local Buffer scratch;
+    scratch.size = 0;
+    PackedLists p = write(scratch.grow(size()));
+    unpack_groups(Bytes(p.data, p.groups), groups);
+    unpack_kept(Bytes(p.data + p.groups, p.kept), kept);
+    unpack_xdata(Bytes(p.data + p.groups + p.kept, p.xdata), xdata);
 }
 
 void unpack_xdata(Bytes packed, Xdata& out) {

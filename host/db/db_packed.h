@@ -6,13 +6,17 @@
 // drawing, so that reading allocates nothing per group and the drawing is freed in a few steps.
 #pragma once
 
+#include "host/db/db_chunk.h"
 #include "host/db/db_group.h"
 #include "host/db/db_raw.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -37,7 +41,7 @@ public:
     std::byte* allocate(std::size_t n);
 
 private:
-    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    std::vector<Chunk> chunks_;
     std::byte* at_ = nullptr;
     std::size_t left_ = 0;
 };
@@ -49,6 +53,78 @@ struct PackedLists {
     std::size_t groups = 0, kept = 0, xdata = 0;
 };
 PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata);
+
+// A record's lists packed as they are read, value by value, without building them: the bytes
+// pack_lists makes of the same lists. Groups go to numbered runs that are joined in order (a
+// reader may put groups it reads later before others); kept tags and extended data follow. Its
+// room is kept from record to record.
+class PackBuilder {
+public:
+    static constexpr std::size_t kRuns = 7;
+    // The run of the extended data's groups: they belong to the application named last.
+    static constexpr std::size_t kXdata = kRuns;
+
+    void clear();
+
+    void none(std::size_t run, int code);
+    void text(std::size_t run, int code, std::string_view s);
+    void real(std::size_t run, int code, double v);
+    void point(std::size_t run, int code, const Point3& p);
+    void int16(std::size_t run, int code, std::int16_t v);
+    void int32(std::size_t run, int code, std::int32_t v);
+    void int64(std::size_t run, int code, std::int64_t v);
+    void binary(std::size_t run, int code, std::span<const unsigned char> b);
+    void ename(std::size_t run, int code, EntRef v);
+    bool run_empty(std::size_t run) const { return runs_[run].size == 0; }
+    void clear_run(std::size_t run) { runs_[run].size = 0; }
+
+    // A kept tag under `subclass`, joining the run of tags before it when that is of the same one.
+    void keep(std::string_view subclass, int code, std::string_view value);
+    // Starts an application's section of extended data.
+    void app(std::string_view name);
+
+    // The packed size of the lists, and the lists written at `at` (room for size() bytes).
+    std::size_t size() const;
+    PackedLists write(std::byte* at) const;
+    // The lists themselves, for a record that is to hold them.
+    void unpack(GroupList& groups, Kept& kept, Xdata& xdata) const;
+
+private:
+    struct Buffer {
+        std::unique_ptr<std::byte[]> data;
+        std::size_t size = 0, capacity = 0;
+        // Room for n more bytes at the end, counted in.
+        std::byte* grow(std::size_t n) {
+            if (n > capacity - size) enlarge(n);
+            std::byte* at = data.get() + size;
+            size += n;
+            return at;
+        }
+        void enlarge(std::size_t n);
+    };
+    struct Run {
+        std::string name;  // the subclass or the application
+        std::size_t begin = 0, end = 0, tags = 0;  // in kept_ or in the extended data's run
+    };
+    // A group's code and kind at the end of the run, and where its value of `value_size` goes.
+    std::byte* group_head(std::size_t run, int code, unsigned char kind, std::size_t value_size) {
+        if (code < INT16_MIN || code > INT16_MAX) code_out_of_range();
+        std::byte* at = runs_[run].grow(sizeof(std::int16_t) + 1 + value_size);
+        auto c = static_cast<std::int16_t>(code);
+        std::memcpy(at, &c, sizeof c);
+        at[sizeof c] = static_cast<std::byte>(kind);
+        return at + sizeof c + 1;
+    }
+    [[noreturn]] static void code_out_of_range();
+    std::size_t groups_size() const;
+    std::size_t kept_size() const;
+    std::size_t xdata_size() const;
+
+    Buffer runs_[kRuns + 1];
+    Buffer kept_;
+    std::vector<Run> kept_runs_, apps_;  // the first kept_count_ and app_count_ are this record's
+    std::size_t kept_count_ = 0, app_count_ = 0;
+};
 
 // The lists back, exactly as they were packed.
 void unpack_groups(Bytes packed, GroupList& out);

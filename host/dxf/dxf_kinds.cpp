@@ -1,5 +1,7 @@
 #include "host/dxf/dxf_kinds.h"
 
+#include "host/db/db_names.h"
+
 #include <algorithm>
 
 namespace planx::dxf {
@@ -75,11 +77,9 @@ SubclassList two(std::string_view a, Subclass b) { return {{rest(a), b}, 2}; }
 }  // namespace
 
 bool is_program_kind(std::string_view type) {
-    return std::find(std::begin(kKinds), std::end(kKinds), type) != std::end(kKinds);
-}
-
-bool is_common_code(int code) {
-    return std::find(std::begin(kCommonCodes), std::end(kCommonCodes), code) != std::end(kCommonCodes);
+    // Asked of every entity read: a set made once.
+    static const db::NameTable<bool> kinds(kKinds, [](std::string_view k) { return k; }, [](std::string_view) { return true; });
+    return kinds.find(type) != nullptr;
 }
 
 bool is_kept_code(std::string_view type, int code) {
@@ -100,7 +100,7 @@ bool Subclass::takes(int code) const {
 }
 
 SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups) {
-    const std::string& t = e.type;
+    std::string_view t = e.type;
     if (t == "POLYLINE") {
         int f = db::group_int(groups, 70);
         return one(f & 8 ? "AcDb3dPolyline" : f & 16 ? "AcDbPolygonMesh" : f & 64 ? "AcDbPolyFaceMesh" : "AcDb2dPolyline");
@@ -128,9 +128,11 @@ SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups)
         if (type == 0) l.items[l.count++] = Subclass{"AcDbRotatedDimension", {-1}};
         return l;
     }
-    for (const auto& k : kFixed)
-        if (k.type == t) return k.list;
-    return {};
+    // Asked of every entity written: by name in a table made once.
+    static const db::NameTable<const SubclassList*> fixed(kFixed, [](const KindSubclasses& k) { return k.type; },
+                                                          [](const KindSubclasses& k) { return &k.list; });
+    const SubclassList* const* found = fixed.find(t);
+    return found != nullptr ? **found : SubclassList{};
 }
 
 std::string_view table_subclass(std::string_view table) {

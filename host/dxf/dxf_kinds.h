@@ -14,8 +14,12 @@ bool is_program_kind(std::string_view type);
 
 // Groups every entity has, held first in the program's list: space, layer, linetype, colour,
 // linetype scale, visibility.
-bool is_common_code(int code);
 inline constexpr int kCommonCodes[] = {67, 8, 6, 62, 48, 60};
+constexpr bool is_common_code(int code) {
+    for (int c : kCommonCodes)
+        if (c == code) return true;
+    return false;
+}
 
 // Groups of a kind's data (or a table entry's) that the model does not hold: they are kept as
 // read. `type` is the entity kind or table name.

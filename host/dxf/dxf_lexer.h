@@ -84,6 +84,8 @@ public:
 
     // The first fault skipped since the last call, if any.
     std::optional<ParseError> take_fault();
+    // Whether take_fault has one, without taking it.
+    bool has_fault() const { return fault_.has_value(); }
 
 private:
     // Lines [begin, cut) of the text; a line that runs past the end of a piece read from a file

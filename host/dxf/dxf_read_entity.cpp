@@ -3,6 +3,9 @@
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
 
+#include <array>
+#include <cstdint>
+
 namespace planx::dxf {
 
 void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t) {
@@ -10,20 +13,30 @@ void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t) {
     kept.back().tags.push_back({t.code, std::string(t.value)});
 }
 
-void read_brace(Lexer& lx, const Tag& open, db::Kept& kept, std::string_view subclass) {
+namespace {
+
+// A 102 group up to its closing one, each tag given to `keep`.
+template <class Keep>
+void brace_tags(Lexer& lx, const Tag& open, Keep keep) {
     if (open.value.empty() || open.value.front() != '{')
         fail(open.line, "102 group " + quote(open.value) + " closes no group");
-    keep_tag(kept, subclass, open);
+    keep(open);
     for (;;) {
         Tag t;
         if (!lx.peek(t) || t.code == 0) fail(open.line, "102 group " + quote(open.value) + " is not closed");
         t = lx.next();
-        keep_tag(kept, subclass, t);
+        keep(t);
         if (t.code == 102) {
             if (t.value == "}") return;
             fail(t.line, "102 group " + quote(t.value) + " inside " + quote(open.value));
         }
     }
+}
+
+}  // namespace
+
+void read_brace(Lexer& lx, const Tag& open, db::Kept& kept, std::string_view subclass) {
+    brace_tags(lx, open, [&](const Tag& t) { keep_tag(kept, subclass, t); });
 }
 
 namespace {
@@ -82,68 +95,136 @@ void read_xdata(Lexer& lx, const Tag& first, db::Xdata& out) {
     close();
 }
 
-void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_view subclass) {
+namespace {
+
+// Checks a raw extended-data group's value and gives it to `keep` as text.
+template <class Keep>
+void xdata_raw(Lexer& lx, const Tag& first, Keep keep) {
     walk_xdata(lx, first, [&](const Tag& t) {
         if (t.code != 1001 && t.code != 1002 && t.code != 1000 && t.code != 1003 && t.code != 1005 && t.code != 1004)
             parse_value(t);  // checked, kept as text
-        keep_tag(kept, subclass, t);
+        keep(t);
     });
 }
 
-namespace {
+// A text value as the model holds it (carets decoded), handed to `use` as a view.
+template <class Use>
+void with_text(std::string_view raw, Use use) {
+    if (raw.find('^') == std::string_view::npos) return use(raw);
+    thread_local std::string decoded;
+    decoded = decode_text(raw);
+    use(std::string_view(decoded));
+}
+
+// A tag's value typed as parse_value types it (by `kind`, its code's), packed into `run`; reals
+// of an angle group in degrees are packed in radians.
+void pack_value(db::PackBuilder& b, std::size_t run, const Tag& t, db::GroupKind kind, bool degrees = false) {
+    switch (kind) {
+    case db::GroupKind::Real: {
+        double v = parse_real(t);
+        b.real(run, t.code, degrees ? dxf_radians(v) : v);
+        return;
+    }
+    case db::GroupKind::Int16: b.int16(run, t.code, static_cast<std::int16_t>(parse_integer(t, -32768, 65535))); return;
+    case db::GroupKind::Int32:
+        b.int32(run, t.code,
+                static_cast<std::int32_t>(parse_integer(t, INT32_MIN, static_cast<std::int64_t>(UINT32_MAX))));
+        return;
+    case db::GroupKind::Int64: b.int64(run, t.code, parse_integer(t, INT64_MIN, INT64_MAX)); return;
+    case db::GroupKind::Binary: b.binary(run, t.code, parse_binary(t)); return;
+    case db::GroupKind::Point: b.point(run, t.code, db::Point3{parse_real(t), 0, 0}); return;
+    default: with_text(t.value, [&](std::string_view v) { b.text(run, t.code, v); }); return;
+    }
+}
+
+void pack_xdata(Lexer& lx, const Tag& first, db::PackBuilder& b) {
+    walk_xdata(lx, first, [&](const Tag& t) {
+        if (t.code == 1001)
+            with_text(t.value, [&](std::string_view app) { b.app(app); });
+        else if (db::point_y_code(t.code) != 0)
+            b.point(db::PackBuilder::kXdata, t.code, read_point(lx, t));
+        else
+            pack_value(b, db::PackBuilder::kXdata, t, db::group_kind(t.code));
+    });
+}
 
 db::Handle handle_of(const Tag& t, bool renew_bad_handle) {
     return renew_bad_handle ? handle_or_zero(t) : parse_handle(t);
 }
 
-std::unique_ptr<db::Entity> read_foreign(Lexer& lx, std::unique_ptr<db::Entity> e, bool renew_bad_handle) {
-    e->foreign = true;
+void read_foreign(Lexer& lx, db::Entity& e, db::PackBuilder& b, bool renew_bad_handle) {
+    e.foreign = true;
     bool handle = false;
     for (Tag t; lx.peek(t) && t.code != 0;) {
         t = lx.next();
         if (t.code == 5 && !handle) {
-            e->handle = handle_of(t, renew_bad_handle);
+            e.handle = handle_of(t, renew_bad_handle);
             handle = true;
             continue;
         }
-        keep_tag(e->kept(), "", t);
+        b.keep("", t.code, t.value);
     }
-    return e;
 }
 
-// Scratch lists reused from entity to entity, so that each entity's list is allocated once.
-struct Scratch {
-    db::GroupList common[std::size(kCommonCodes)];
-    db::GroupList kind;
+// The runs of an entity's groups: the common groups first, in the order of kCommonCodes, then the
+// kind's own.
+static_assert(std::size(kCommonCodes) < db::PackBuilder::kRuns);
+constexpr std::size_t kKindRun = std::size(kCommonCodes);
+static_assert(kCommonCodes[0] == 67, "the space is the first run");
+
+std::size_t common_run(int code) {
+    for (std::size_t i = 0; i < std::size(kCommonCodes); ++i)
+        if (kCommonCodes[i] == code) return i;
+    return kKindRun;
+}
+
+// What reading asks of every group code, from one table: its kind, whether it is a point's x,
+// its run, and whether it is kept as read (for every kind, or asked of the kind).
+struct CodeInfo {
+    db::GroupKind kind = db::GroupKind::None;
+    bool point = false;
+    std::uint8_t run = kKindRun;
+    bool kept = false, ask_kind = false;
 };
 
-}  // namespace
+// Codes a file can hold: the lexer takes no other.
+constexpr int kLastFileCode = 1071;
 
-std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* owner_handle, bool renew_bad_handle) {
-    auto e = std::make_unique<db::Entity>();
-    std::string_view type = head.value;
-    e->type = type;
+const CodeInfo& code_info(int code) {
+    static const auto table = [] {
+        std::array<CodeInfo, kLastFileCode + 2> t{};
+        for (int c = 0; c <= kLastFileCode; ++c) {
+            CodeInfo& i = t[static_cast<std::size_t>(c)];
+            i.kind = db::group_kind(c);
+            i.point = db::point_y_code(c) != 0;
+            i.run = static_cast<std::uint8_t>(common_run(c));
+            // Whether a code is kept depends on the kind only for these.
+            i.ask_kind = is_kept_code("LTYPE", c) != is_kept_code("", c) || is_kept_code("MLINE", c) != is_kept_code("", c);
+            i.kept = is_kept_code("", c);
+        }
+        t.back().ask_kind = true;  // any other code: asked as it is
+        return t;
+    }();
+    return table[code >= 0 && code <= kLastFileCode ? static_cast<std::size_t>(code) : table.size() - 1];
+}
+
+void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead& how) {
+    std::string_view type = e.type;
     bool structural = type == "BLOCK" || type == "ENDBLK";
-    if (!structural && !is_program_kind(type) && type != "LWPOLYLINE")
-        return read_foreign(lx, std::move(e), renew_bad_handle);
-
-    thread_local Scratch s;
-    for (auto& c : s.common) c.clear();
-    s.kind.clear();
-
     std::string_view sub;  // the subclass being read; empty before the first marker
     bool r13 = false, owner = false, embedded = false;
     for (Tag t; lx.peek(t) && t.code != 0;) {
         t = lx.next();
         std::string_view kept_under = r13 ? sub : type;  // R12 has no markers: the kind's own part
+        auto keep = [&](const Tag& k) { b.keep(kept_under, k.code, k.value); };
         // An embedded object runs to the next subclass marker or to the extended data.
         if (embedded && t.code != 100 && t.code != 1001) {
-            keep_tag(e->kept(), kept_under, t);
+            keep(t);
             continue;
         }
         switch (t.code) {
         case 5:
-            e->handle = handle_of(t, renew_bad_handle);
+            e.handle = handle_of(t, how.renew_bad_handle);
             continue;
         case 100:
             r13 = true;
@@ -152,50 +233,66 @@ std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* 
             continue;
         case 101:  // an embedded object: kept whole with the rest of the entity
             embedded = true;
-            keep_tag(e->kept(), kept_under, t);
+            keep(t);
             continue;
         case 102:
-            read_brace(lx, t, e->kept(), sub);
+            brace_tags(lx, t, [&](const Tag& k) { b.keep(sub, k.code, k.value); });
             continue;
         case 1001:
             if (structural)
-                read_xdata_raw(lx, t, e->kept(), kept_under);
+                xdata_raw(lx, t, keep);
             else
-                read_xdata(lx, t, e->xdata());
+                pack_xdata(lx, t, b);
             continue;
         default: break;
         }
         if (t.code == 330 && !r13 && !owner) {  // the owner: written from the model
             owner = true;
-            if (owner_handle != nullptr) *owner_handle = parse_handle(t);
+            if (how.owner_handle != nullptr) *how.owner_handle = parse_handle(t);
             continue;
         }
         if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
         // Common groups belong to the entity part wherever a file puts them, except MTEXT's column width.
         bool entity_part = !r13 || sub == "AcDbEntity";
-        if (is_common_code(t.code) && (entity_part || !(type == "MTEXT" && t.code == 48))) {
-            db::Value v = parse_value(t);
-            if (t.code == 67 && v != db::Value{std::int16_t{1}}) continue;  // model space is the default
-            for (std::size_t i = 0; i < std::size(kCommonCodes); ++i)
-                if (kCommonCodes[i] == t.code) s.common[i].emplace_back(t.code, std::move(v));
+        const CodeInfo& info = code_info(t.code);
+        if (info.run != kKindRun && (entity_part || !(type == "MTEXT" && t.code == 48))) {
+            // Model space is the default: a 67 group of any other value than 1 is not kept.
+            if (t.code == 67 && parse_integer(t, -32768, 65535) != 1) continue;
+            pack_value(b, info.run, t, info.kind);
             continue;
         }
-        if ((r13 && (sub == "AcDbEntity" || is_kept_in_subclass(type, sub, t.code))) || is_kept_code(type, t.code)) {
-            keep_tag(e->kept(), kept_under, t);
+        bool kept = info.ask_kind ? is_kept_code(type, t.code) : info.kept;
+        if ((r13 && (sub == "AcDbEntity" || is_kept_in_subclass(type, sub, t.code))) || kept) {
+            keep(t);
             continue;
         }
-        if (db::point_y_code(t.code) != 0)
-            s.kind.emplace_back(t.code, read_point(lx, t));
+        if (info.point)
+            b.point(kKindRun, t.code, read_point(lx, t));
         else
-            s.kind.emplace_back(t.code, parse_value(t));
+            pack_value(b, kKindRun, t, info.kind, info.kind == db::GroupKind::Real && dxf_is_degree_group(type, t.code));
     }
-    std::size_t n = s.kind.size();
-    for (const auto& c : s.common) n += c.size();
-    e->groups().reserve(n);
-    for (auto& c : s.common)
-        for (auto& g : c) e->groups().push_back(std::move(g));
-    for (auto& g : s.kind) e->groups().push_back(std::move(g));
-    dxf_groups_to_radians(e->type, e->groups());
+}
+
+}  // namespace
+
+db::Owned<db::Entity> read_entity(Lexer& lx, const Tag& head, const EntityRead& how) {
+    auto e = how.into != nullptr ? how.into->make<db::Entity>() : db::owned(std::make_unique<db::Entity>());
+    std::string_view type = head.value;
+    e->type = type;
+    // Built in place from record to record: reading allocates nothing per group.
+    thread_local db::PackBuilder b;
+    b.clear();
+    bool structural = type == "BLOCK" || type == "ENDBLK";
+    if (!structural && !is_program_kind(type) && type != "LWPOLYLINE")
+        read_foreign(lx, *e, b, how.renew_bad_handle);
+    else
+        read_groups(lx, *e, b, how);
+    if (how.space == -1) b.clear_run(0);
+    if (how.space == 1 && b.run_empty(0)) b.int16(0, 67, 1);
+    if (how.into != nullptr && type != "LWPOLYLINE")
+        how.into->pack(*e, b);
+    else
+        b.unpack(e->groups(), e->kept(), e->xdata());
     return e;
 }
 

@@ -17,16 +17,26 @@ void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t);
 // A 102 "{name" group up to its closing 102 "}", kept as read.
 void read_brace(Lexer& lx, const Tag& open, db::Kept& kept, std::string_view subclass);
 
-// Extended data from its first 1001 group to the end of the record: typed, or raw into `kept`.
+// Extended data from its first 1001 group to the end of the record, typed.
 void read_xdata(Lexer& lx, const Tag& first, db::Xdata& out);
-void read_xdata_raw(Lexer& lx, const Tag& first, db::Kept& kept, std::string_view subclass);
 
-// An entity (head is its 0 group). Kinds outside the program's model come back foreign, with
-// their tags kept whole. BLOCK and ENDBLK are read with their extended data kept raw. The owner
-// handle (330), which the model does not hold, is given to `owner` when asked for. With
-// `renew_bad_handle` a handle that is not one leaves the entity without (it gets a fresh one).
-std::unique_ptr<db::Entity> read_entity(Lexer& lx, const Tag& head, db::Handle* owner_handle = nullptr,
-                                        bool renew_bad_handle = false);
+// How an entity is read: packed into a drawing's store as it is read, or into lists of its own;
+// with its space settled (1: paper space, a 67 group added when it has none; -1: model space, its
+// 67 groups dropped; 0: as read). The owner handle (330), which the model does not hold, is given
+// to `owner_handle` when asked for. With `renew_bad_handle` a handle that is not one leaves the
+// entity without (it gets a fresh one).
+struct EntityRead {
+    db::Drawing* into = nullptr;
+    int space = 0;
+    db::Handle* owner_handle = nullptr;
+    bool renew_bad_handle = false;
+};
+
+// An entity (head is its 0 group), made in the room of the drawing it is packed into (see
+// Drawing::make). Kinds outside the program's model come back foreign, with their tags kept
+// whole. BLOCK and ENDBLK are read with their extended data kept raw. An LWPOLYLINE always comes
+// with lists: it is made a POLYLINE next.
+db::Owned<db::Entity> read_entity(Lexer& lx, const Tag& head, const EntityRead& how = {});
 
 // A symbol-table entry of `table`. With all_kept, every group but the name goes to `kept`.
 std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std::string_view table,

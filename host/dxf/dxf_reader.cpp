@@ -1,6 +1,7 @@
 // Reading a DXF text into a drawing. Records are built first and added to the drawing only once
 // the whole text has been read, so that fresh handles (for R12 files without handles, vertices of
 // LWPOLYLINE, duplicates) stay above every handle of the file, and a refused file leaves nothing.
+#include "host/db/db_records.h"
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_codepage.h"
 #include "host/dxf/dxf_kinds.h"
@@ -50,8 +51,10 @@ public:
     std::unique_ptr<db::Drawing> run();
 
 private:
-    // Each record read is packed at once, so that a drawing being read holds no list per record.
-    ObjId put(std::unique_ptr<db::Record> r) {
+    // Each record read is packed at once (most are packed as they are read), so that a drawing
+    // being read holds no list per record.
+    ObjId put(std::unique_ptr<db::Record> r) { return put(db::owned(std::move(r))); }
+    ObjId put(db::Owned<db::Record> r) {
         d_->pack(*r);
         recs_.push_back(std::move(r));
         return recs_.size();
@@ -65,6 +68,11 @@ private:
     // When recovering: whether lines were skipped as unreadable since the last look (warned, with
     // what became of the record being read).
     bool skipped(const std::string& outcome);
+    // The same with the outcome made only when there is one to tell: asked after every record.
+    template <class Outcome>
+    bool skipped_by(Outcome outcome) {
+        return lx_.has_fault() && skipped(outcome());
+    }
     // The next tag of a section or table; at the end of the text the file is refused, or when
     // recovering `what` is warned of as not closed.
     bool peek_in(Tag& t, const std::string& what);
@@ -81,15 +89,16 @@ private:
     void blocks();
     void block(const Tag& head);
     void entity_list(std::string_view stop, ObjId block, int space, std::vector<ObjId>& out);
-    std::unique_ptr<db::Entity> complex_entity(const Tag& head, std::vector<std::unique_ptr<db::Entity>>& subs,
-                                               bool renew_bad_handles = false);
-    std::unique_ptr<db::Entity> kept_as_read(const Lexer::Mark& at);
-    ObjId store(std::unique_ptr<db::Entity> e, std::vector<std::unique_ptr<db::Entity>> subs, ObjId block, int space);
+    // An entity and its parts, in the space given (see EntityRead).
+    db::Owned<db::Entity> complex_entity(const Tag& head, std::vector<db::Owned<db::Entity>>& subs, int space,
+                                         bool renew_bad_handles = false);
+    db::Owned<db::Entity> kept_as_read(const Lexer::Mark& at, int space);
+    ObjId store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> subs, ObjId block);
     void finish();
 
     Lexer& lx_;
     std::unique_ptr<db::Drawing> d_;
-    std::vector<std::unique_ptr<db::Record>> recs_;  // provisional id = index + 1
+    std::vector<db::Owned<db::Record>> recs_;  // provisional id = index + 1; in d_'s room, and gone before it
     std::vector<TableRead> tables_;
     std::vector<ObjId> entities_;
     std::map<ObjId, std::vector<ObjId>> members_;  // of each block definition, by provisional ids
@@ -453,9 +462,9 @@ void Reader::block(const Tag& t) {
     auto entry = std::make_unique<db::TableEntry>();
     entry->type = "BLOCK";
     db::BlockParts& parts = entry->block.emplace();
-    std::unique_ptr<db::Entity> blk;
+    db::Owned<db::Entity> blk;
     try {
-        blk = read_entity(lx_, t, &owner);
+        blk = read_entity(lx_, t, {.owner_handle = &owner});
         bool named = false;
         db::Kept common;
         for (auto& g : blk->groups()) {
@@ -516,7 +525,7 @@ void Reader::block(const Tag& t) {
     Tag end;
     if (!lx_.peek(end) || end.code != 0 || end.value != "ENDBLK") return;  // not closed: warned of
     lx_.next();
-    std::unique_ptr<db::Entity> endblk;
+    db::Owned<db::Entity> endblk;
     try {
         endblk = read_entity(lx_, end);
     } catch (const ParseError& err) {
@@ -542,7 +551,7 @@ void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vec
             broken(lx_.line(), "missing EOF");
             return;
         }
-        skipped("lines skipped");
+        skipped_by([] { return std::string("lines skipped"); });
         if (t.code != 0) {
             broken(t.line, "group " + std::to_string(t.code) + " outside an entity", "skipped");
             lx_.next();
@@ -563,54 +572,59 @@ void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vec
             skip_record();
             continue;
         }
-        std::string kind(t.value);
-        std::vector<std::unique_ptr<db::Entity>> subs;
-        std::unique_ptr<db::Entity> e;
+        std::string_view kind = t.value;  // the text stays until the next release
+        std::vector<db::Owned<db::Entity>> subs;
+        db::Owned<db::Entity> e;
         try {
-            e = complex_entity(t, subs);
+            e = complex_entity(t, subs, space);
         } catch (const ParseError& err) {
             if (!recover_) throw;
-            std::string outcome = "the " + kind + line_text(t.line);
+            std::string outcome = "the " + std::string(kind) + line_text(t.line);
             // A handle that is not one is only given a new one; any other bad value keeps the
             // entity as it was read.
             subs.clear();
             lx_.reset(at);
             try {
-                e = complex_entity(lx_.next(), subs, true);
+                e = complex_entity(lx_.next(), subs, space, true);
                 outcome += " gets a new handle";
             } catch (const ParseError&) {
                 subs.clear();
-                e = kept_as_read(at);
+                e = kept_as_read(at, space);
                 outcome += " is kept as read";
             }
             warn(err.line, std::string(err.what()) + ": " + outcome);
         }
-        if (skipped("the " + kind + line_text(t.line) + " is skipped")) continue;
-        out.push_back(store(std::move(e), std::move(subs), block, space));
+        if (skipped_by([&] { return "the " + std::string(kind) + line_text(t.line) + " is skipped"; })) continue;
+        out.push_back(store(std::move(e), std::move(subs), block));
     }
 }
 
-std::unique_ptr<db::Entity> Reader::complex_entity(const Tag& head, std::vector<std::unique_ptr<db::Entity>>& subs,
-                                                   bool renew_bad_handles) {
-    auto e = read_entity(lx_, head, nullptr, renew_bad_handles);
+db::Owned<db::Entity> Reader::complex_entity(const Tag& head, std::vector<db::Owned<db::Entity>>& subs, int space,
+                                             bool renew_bad_handles) {
+    const EntityRead how{.into = d_.get(), .space = space, .renew_bad_handle = renew_bad_handles};
+    auto e = read_entity(lx_, head, how);
     if (e->type == "LWPOLYLINE") {
-        lwpolyline_to_polyline(*e, subs);
+        std::vector<std::unique_ptr<db::Entity>> parts;
+        lwpolyline_to_polyline(*e, parts);
+        for (auto& p : parts) subs.push_back(db::owned(std::move(p)));
     } else if (e->type == "POLYLINE" || e->type == "INSERT") {
         const char* part = e->type == "POLYLINE" ? "VERTEX" : "ATTRIB";
         Tag t;
-        bool follows = e->type == "POLYLINE" || db::group_int(e->groups(), 66) == 1 ||
+        bool follows = e->type == "POLYLINE" || db::record_int(*e, 66) == 1 ||
                        (lx_.peek(t) && t.code == 0 && t.value == part);
         if (follows) {
             while (lx_.peek(t) && t.code == 0 && t.value == part)
-                subs.push_back(read_entity(lx_, lx_.next(), nullptr, renew_bad_handles));
+                subs.push_back(read_entity(lx_, lx_.next(), how));
             if (lx_.peek(t) && t.code == 0 && t.value == "SEQEND") {
-                subs.push_back(read_entity(lx_, lx_.next(), nullptr, renew_bad_handles));
+                subs.push_back(read_entity(lx_, lx_.next(), how));
             } else {
                 broken(head.line, e->type + " without its SEQEND", "one is added");
-                auto end = std::make_unique<db::Entity>();
+                auto end = d_->make<db::Entity>();
                 end->type = "SEQEND";
-                for (const auto& g : e->groups())
+                e->each_group([&](const db::Group& g) {
                     if (g.code == 67 || g.code == 8) end->groups().push_back(g);
+                    return true;
+                });
                 subs.push_back(std::move(end));
             }
         }
@@ -620,10 +634,10 @@ std::unique_ptr<db::Entity> Reader::complex_entity(const Tag& head, std::vector<
 
 // The entity at `at` with every tag as the file has it (a POLYLINE or INSERT with the parts that
 // follow it), as a kind the program does not see.
-std::unique_ptr<db::Entity> Reader::kept_as_read(const Lexer::Mark& at) {
+db::Owned<db::Entity> Reader::kept_as_read(const Lexer::Mark& at, int space) {
     lx_.reset(at);
     Tag head = lx_.next();
-    auto e = std::make_unique<db::Entity>();
+    auto e = d_->make<db::Entity>();
     e->type = head.value;
     e->foreign = true;
     bool own_handle = false;
@@ -654,21 +668,15 @@ std::unique_ptr<db::Entity> Reader::kept_as_read(const Lexer::Mark& at) {
             if (t.value == "SEQEND") break;
         }
     }
+    if (space == 1) e->groups().emplace_back(67, std::int16_t{1});  // as every entity of paper space
     return e;
 }
 
-ObjId Reader::store(std::unique_ptr<db::Entity> e, std::vector<std::unique_ptr<db::Entity>> subs, ObjId block,
-                    int space) {
-    auto place = [&](db::Entity& x) {
-        x.block = block;
-        bool has67 = db::find_group(x.groups(), 67) != nullptr;
-        if (space == 1 && !has67) x.groups().insert(x.groups().begin(), db::Group{67, std::int16_t{1}});
-        if (space == -1 && has67) db::erase_groups(x.groups(), 67);
-    };
-    place(*e);
+ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> subs, ObjId block) {
+    e->block = block;
     ObjId id = put(std::move(e));
     for (auto& s : subs) {
-        place(*s);
+        s->block = block;
         s->owner = id;
         ObjId sid = put(std::move(s));
         ent(id)->subs.push_back(sid);
@@ -699,7 +707,7 @@ void Reader::finish() {
             if (te->block->endblk_handle != 0) unique(te->block->endblk_handle);
         }
     }
-    std::vector<std::unique_ptr<db::Record>>().swap(recs_);  // all moved into the drawing: its list goes too
+    std::vector<db::Owned<db::Record>>().swap(recs_);  // all moved into the drawing: its list goes too
     auto remap = [&](std::vector<ObjId>& v) {
         for (auto& x : v) x = ids[x];
     };

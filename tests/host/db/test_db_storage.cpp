@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <variant>
 
 using namespace planx::db;
 
@@ -45,6 +47,24 @@ ObjId add_packed(Drawing& d, GroupList groups, Kept kept = {}, Xdata xdata = {})
     e->xdata() = std::move(xdata);
     d.pack(*e);
     return d.add(std::move(e));
+}
+
+// The same lists packed value by value, as the reader packs them.
+void build(PackBuilder& b, std::size_t run, const Group& g) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) b.none(run, g.code);
+            else if constexpr (std::is_same_v<T, std::string>) b.text(run, g.code, v);
+            else if constexpr (std::is_same_v<T, double>) b.real(run, g.code, v);
+            else if constexpr (std::is_same_v<T, Point3>) b.point(run, g.code, v);
+            else if constexpr (std::is_same_v<T, std::int16_t>) b.int16(run, g.code, v);
+            else if constexpr (std::is_same_v<T, std::int32_t>) b.int32(run, g.code, v);
+            else if constexpr (std::is_same_v<T, std::int64_t>) b.int64(run, g.code, v);
+            else if constexpr (std::is_same_v<T, Binary>) b.binary(run, g.code, v);
+            else if constexpr (std::is_same_v<T, EntRef>) b.ename(run, g.code, v);
+        },
+        g.value);
 }
 
 }  // namespace
@@ -97,6 +117,42 @@ TEST(DbStorage, PackedListsDecodeToWhatWasPacked) {
         EXPECT_EQ(r.kept(), c.kept) << c.what;
         EXPECT_EQ(r.xdata(), c.xdata) << c.what;
         EXPECT_TRUE(r.packed_groups().empty()) << c.what << ": decoded once asked for";
+
+        // Built value by value, in runs given out of order: the same bytes. The builder is reused
+        // from case to case, as the reader reuses it.
+        static PackBuilder b;
+        b.clear();
+        // The first groups in runs of their own, the rest in the last run, given last run first.
+        constexpr std::size_t last = PackBuilder::kRuns - 1;
+        for (std::size_t i = last; i < c.groups.size(); ++i) build(b, last, c.groups[i]);
+        for (std::size_t i = std::min(last, c.groups.size()); i-- > 0;) build(b, i, c.groups[i]);
+        for (const auto& k : c.kept) {
+            if (k.tags.empty()) continue;  // a run of no tags is not a thing the reader makes
+            for (const auto& t : k.tags) b.keep(k.subclass, t.code, t.value);
+        }
+        for (const auto& x : c.xdata) {
+            b.app(x.app);
+            for (const auto& g : x.groups) build(b, PackBuilder::kXdata, g);
+        }
+        Kept kept_made;
+        for (const auto& k : c.kept)
+            if (!k.tags.empty()) kept_made.push_back(k);
+        PackStore store;
+        PackedLists packed = pack_lists(store, c.groups, kept_made, c.xdata);
+        std::vector<std::byte> got(b.size());
+        PackedLists made = b.write(got.data());
+        EXPECT_EQ(made.groups, packed.groups) << c.what;
+        EXPECT_EQ(made.kept, packed.kept) << c.what;
+        EXPECT_EQ(made.xdata, packed.xdata) << c.what;
+        ASSERT_EQ(got.size(), packed.groups + packed.kept + packed.xdata) << c.what;
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), packed.data)) << c.what;
+        GroupList groups;
+        Kept kept;
+        Xdata xdata;
+        b.unpack(groups, kept, xdata);
+        EXPECT_EQ(groups, c.groups) << c.what;
+        EXPECT_EQ(kept, kept_made) << c.what;
+        EXPECT_EQ(xdata, c.xdata) << c.what;
         EXPECT_TRUE(r.packed_kept().empty()) << c.what;
         EXPECT_TRUE(r.packed_xdata().empty()) << c.what;
     }
@@ -182,4 +238,43 @@ TEST(DbStorage, HandleIndexFindsWhatAMapFinds) {
     for (Handle h : {Handle{0}, Handle{5001}, Handle{1000002}, Handle{1} << 40}) EXPECT_EQ(index.find(h), 0u) << h;
     HandleIndex empty;
     EXPECT_EQ(empty.find(1), 0u);
+}
+
+TEST(DbStorage, ARecordInTheDrawingsRoomOrOnTheHeapIsUndoneAndRedoneInPlace) {
+    for (bool pooled : {true, false}) {
+        Drawing d;
+        Owned<Entity> e = pooled ? d.make<Entity>() : owned(std::make_unique<Entity>());
+        EXPECT_EQ(e->room.pooled(), pooled);
+        e->type = "LINE";
+        e->groups() = {{8, std::string("0")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 1, 0}}};
+        ObjId id = d.add(std::move(e));
+        const Record* at = d.record(id);
+
+        // Placed in a step, then taken out by undo: the journal's record stays valid, and redo
+        // puts the same record back.
+        d.journal().begin_step("LINE");
+        d.place(id);
+        d.journal().end_step();
+        d.journal().steps(1);
+        EXPECT_EQ(d.record(id), at) << pooled;
+        EXPECT_TRUE(d.record(id)->dead()) << pooled;
+        d.journal().redo();
+        EXPECT_FALSE(d.record(id)->dead()) << pooled;
+
+        // An edit undone puts the content back into the record where it is, which keeps its room.
+        d.journal().begin_step("CHANGE");
+        set_group(d.edit(id)->groups(), {8, std::string("MOVED")});
+        d.journal().end_step();
+        d.journal().steps(1);
+        EXPECT_EQ(d.record(id), at) << pooled;
+        EXPECT_EQ(d.record(id)->room.pooled(), pooled);
+        EXPECT_EQ(group_str(d.record(id)->groups(), 8), "0") << pooled;
+        d.journal().redo();
+        EXPECT_EQ(d.record(id)->room.pooled(), pooled);
+        EXPECT_EQ(group_str(d.record(id)->groups(), 8), "MOVED") << pooled;
+
+        // A copy is the heap's, whatever the room of what it copies.
+        Entity copy(*d.entity(id));
+        EXPECT_FALSE(copy.room.pooled());
+    }
 }

@@ -146,6 +146,34 @@ TEST_P(RoundTrip, PackedAndDecodedRecordsWriteTheSameText) {
     EXPECT_TRUE(a == b) << "files differ at line " << std::count(a.begin(), std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first, '\n') + 1;
 }
 
+TEST_P(RoundTrip, RecordsPackedAsReadHoldWhatTheirListsPackTo) {
+    auto r = dxf::dxf_read(fixture(GetParam()));
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    const db::Drawing& d = *r.drawing;
+    db::PackStore store;
+    std::size_t compared = 0;
+    for (db::ObjId id = 1; id < d.next_id(); ++id) {
+        const db::Record* rec = d.record(id);
+        auto g = rec->packed_groups(), k = rec->packed_kept(), x = rec->packed_xdata();
+        if (g.empty() && k.empty() && x.empty()) continue;
+        db::GroupList groups;
+        db::Kept kept;
+        db::Xdata xdata;
+        db::unpack_groups(g, groups);
+        db::unpack_kept(k, kept);
+        db::unpack_xdata(x, xdata);
+        db::PackedLists p = db::pack_lists(store, groups, kept, xdata);
+        ASSERT_EQ(p.groups, g.size()) << rec->type << " " << rec->handle;
+        ASSERT_EQ(p.kept, k.size()) << rec->type << " " << rec->handle;
+        ASSERT_EQ(p.xdata, x.size()) << rec->type << " " << rec->handle;
+        auto same = [](const std::byte* a, db::Bytes b) { return std::equal(b.begin(), b.end(), a); };
+        EXPECT_TRUE(same(p.data, g) && same(p.data + p.groups, k) && same(p.data + p.groups + p.kept, x))
+            << rec->type << " " << rec->handle;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0u);
+}
+
 TEST_P(RoundTrip, WritingAndScanningDecodeNoEntity) {
     auto r = dxf::dxf_read(fixture(GetParam()));
     ASSERT_TRUE(r.ok()) << r.error.text();

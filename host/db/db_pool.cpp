@@ -1,0 +1,34 @@
+#include "host/db/db_pool.h"
+
+#include "host/db/db_drawing.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace planx::db {
+
+void RecordDrop::operator()(Record* r) const {
+    if (r->room.pooled())
+        r->~Record();
+    else
+        delete r;
+}
+
+void* RecordPool::allocate(std::size_t n, std::size_t align) {
+    // Records are small: a chunk holds thousands.
+    if (n + align > kChunkSize || align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        throw std::logic_error("record too large for its pool");
+    auto pad = [&] { return (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align; };
+    if (at_ == nullptr || n + pad() > left_) {
+        chunks_.push_back(new_chunk());
+        at_ = chunks_.back().get();
+        left_ = kChunkSize;
+    }
+    std::size_t skip = pad();
+    std::byte* p = at_ + skip;
+    at_ += skip + n;
+    left_ -= skip + n;
+    return p;
+}
+
+}  // namespace planx::db
