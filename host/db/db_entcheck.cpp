@@ -3,15 +3,23 @@
 #include "host/db/db_errno.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_xdata.h"
+#include "platform/fs/fs_codepage.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace planx::db {
 
+void upper_name(std::string& name) {
+    const fs::CodePage& cp = fs::ansi_code_page();
+    if (std::any_of(name.begin(), name.end(), [&](char c) { return cp.is_lower(static_cast<unsigned char>(c)); }))
+        name = upper(name);
+}
+
 void upper_names(const KindSpec& spec, GroupList& groups) {
     for (auto& g : groups)
         if (is_name_code(&spec, g.code))
-            if (auto* s = std::get_if<std::string>(&g.value)) *s = upper(*s);
+            if (auto* s = std::get_if<std::string>(&g.value)) upper_name(*s);
 }
 
 int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining) {

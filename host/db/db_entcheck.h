@@ -6,6 +6,9 @@
 
 namespace planx::db {
 
+// Upper-cases a name in place; one already upper case (as the program gives them) stays untouched.
+void upper_name(std::string& name);
+
 // Upper-cases the name-valued groups (layer, linetype, style, block, tag) of a list the program gave.
 void upper_names(const KindSpec& spec, GroupList& groups);
 

@@ -198,7 +198,8 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     SplitList split = split_at_xdata(std::move(list));
     const Group* g0 = find_group(split.groups, 0);
     if (g0 == nullptr || g0->str() == nullptr) return refused(err::kMissingField);
-    std::string type = upper(*g0->str());
+    std::string type = *g0->str();
+    upper_name(type);
 
     if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
     if (type == "ENDBLK") return make_block_end(d, st);
@@ -219,7 +220,8 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
 
     GroupList& given = split.groups;
     upper_names(*spec, given);
-    std::string layer = type == "SEQEND" ? entity_layer(*st.complex->main) : upper(current_layer(d));
+    std::string layer = type == "SEQEND" ? entity_layer(*st.complex->main) : current_layer(d);
+    if (type != "SEQEND") upper_name(layer);  // the owner's layer stays as it is
     auto e = std::make_unique<Entity>();
     e->type = type;
     if (int code = normalize_groups(*spec, std::move(given), layer, e->groups())) return refused(code);

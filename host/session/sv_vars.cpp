@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace planx::host {
 
@@ -34,7 +35,7 @@ const auto g_started = std::chrono::steady_clock::now();
 bool is_point(short t) { return t == RTPOINT || t == RT3DPOINT; }
 bool is_int(short t) { return t == RTSHORT || t == RTLONG; }
 
-SvValue parse_default(const SvDef& d) {
+SvValue parse_text(const SvDef& d) {
     SvValue v;
     v.type = d.type;
     switch (d.type) {
@@ -52,6 +53,15 @@ SvValue parse_default(const SvDef& d) {
     }
     }
     return v;
+}
+
+// Read for every variable the drawing does not hold (the UCS of each point converted): each
+// default text is parsed once.
+SvValue parse_default(const SvDef& d) {
+    static std::unordered_map<const SvDef*, SvValue> parsed;
+    auto it = parsed.find(&d);
+    if (it == parsed.end()) it = parsed.emplace(&d, parse_text(d)).first;
+    return it->second;
 }
 
 // What a variable the session keeps holds until it is set. MENUNAME names the host's base menu
