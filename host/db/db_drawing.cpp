@@ -342,6 +342,7 @@ void Drawing::restale(const Record& r) {
     }
     change_log_.push_back(r.id);
     if (r.kind != RecordKind::TableEntry) return;
+    ++table_changes_;
     for (auto& t : tables_)
         if (same_name(t.name, r.type)) {
             if (t.stale_.empty() || t.stale_.back() != r.id) t.stale_.push_back(r.id);

@@ -335,6 +335,9 @@ public:
     bool changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const;
     // Where the change log stood when the drawing was last prepared for saving (none: never was).
     std::optional<std::uint64_t> prepared_at;
+    // Counts the changes of table entries (the same as the change log's): a lookup by name answers
+    // the same while it stays.
+    std::uint64_t table_changes() const { return table_changes_; }
 
 private:
     class Image;
@@ -359,6 +362,7 @@ private:
     std::vector<HeaderVar> header_;
     std::vector<Table> tables_;
     int next_anonymous_ = 1;
+    std::uint64_t table_changes_ = 0;
     bool modified_ = false;
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<Construction> construction_;

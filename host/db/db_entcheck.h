@@ -6,6 +6,11 @@
 
 namespace planx::db {
 
+// Whether a table of the drawing lists a live entry of that name (as find_entry finds one). The
+// answer is kept until the drawing's tables change: the entities of one draw name the same few
+// layers, linetypes, styles and applications.
+bool entry_exists(const Drawing& d, std::string_view table, std::string_view name);
+
 // Upper-cases a name in place; one already upper case (as the program gives them) stays untouched.
 void upper_name(std::string& name);
 

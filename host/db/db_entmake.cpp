@@ -21,8 +21,12 @@ namespace {
 // Adds a finished entity with its sub-entities to the drawing or to the block entry `block`. The
 // subs are named before they are added: they take the ids after their owner's.
 ObjId commit(Drawing& d, PendingEntity p, ObjId block) {
-    ensure_layer(d, entity_layer(*p.main));
-    for (const auto& s : p.subs) ensure_layer(d, entity_layer(*s));
+    auto layer = [&](const Entity& e) {
+        std::string name = entity_layer(e);
+        if (!entry_exists(d, "LAYER", name)) ensure_layer(d, name);
+    };
+    layer(*p.main);
+    for (const auto& s : p.subs) layer(*s);
     ObjId id = d.next_id();
     p.main->block = block;
     for (std::size_t i = 0; i < p.subs.size(); ++i) p.main->subs.push_back(id + 1 + i);

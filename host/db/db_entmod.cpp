@@ -113,7 +113,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
 
     UndoCall step(d);
-    ensure_layer(d, group_str(groups, 8));
+    if (std::string layer = group_str(groups, 8); !entry_exists(d, "LAYER", layer)) ensure_layer(d, layer);
     Record* changed = d.edit(e.id);
     changed->groups() = std::move(groups);
     changed->xdata() = std::move(merged);
