@@ -247,6 +247,7 @@ public:
 
     std::unique_ptr<Change> revert(Drawing& d) override {
         auto back = std::make_unique<HeaderImage>(d, name_);
+        ++d.header_changes_;
         auto& h = d.header_;
         auto it = std::find_if(h.begin(), h.end(), [&](const HeaderVar& v) { return same_name(v.name, name_); });
         if (!saved_) {
@@ -522,6 +523,7 @@ const HeaderVar* Drawing::header_var(std::string_view name) const {
 
 HeaderVar& Drawing::edit_header_var(std::string_view name) {
     changed();
+    ++header_changes_;
     if (journal_->recording()) journal_->note(std::make_unique<HeaderImage>(*this, name));
     for (auto& v : header_)
         if (same_name(v.name, name)) return v;
