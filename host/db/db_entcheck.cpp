@@ -36,10 +36,13 @@ bool entry_exists(const Drawing& d, std::string_view table, std::string_view nam
     return k.exists;
 }
 
-void upper_name(std::string& name) {
+bool name_is_upper(std::string_view name) {
     const fs::CodePage& cp = fs::ansi_code_page();
-    if (std::any_of(name.begin(), name.end(), [&](char c) { return cp.is_lower(static_cast<unsigned char>(c)); }))
-        name = upper(name);
+    return std::none_of(name.begin(), name.end(), [&](char c) { return cp.is_lower(static_cast<unsigned char>(c)); });
+}
+
+void upper_name(std::string& name) {
+    if (!name_is_upper(name)) name = upper(name);
 }
 
 void upper_names(const KindSpec& spec, GroupList& groups) {

@@ -11,6 +11,8 @@ namespace planx::db {
 // layers, linetypes, styles and applications.
 bool entry_exists(const Drawing& d, std::string_view table, std::string_view name);
 
+// Whether a name has no letter the code page would upper-case (then upper() gives it back as it is).
+bool name_is_upper(std::string_view name);
 // Upper-cases a name in place; one already upper case (as the program gives them) stays untouched.
 void upper_name(std::string& name);
 

@@ -139,13 +139,23 @@ private:
 };
 
 bool world_ucs() {
+    // Asked before every wall is drawn: the variables are read again once the header changed.
+    static struct {
+        std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
+        std::uint64_t header_changes = 0;
+        bool world = true;
+    } kept;
+    const db::Drawing& d = drawing();
+    if (kept.drawing == d.tag && kept.header_changes == d.header_changes()) return kept.world;
     auto near = [](const db::Point3& a, const db::Point3& b) {
         for (int k = 0; k < 3; ++k)
             if (std::fabs(a[k] - b[k]) > 1e-10) return false;
         return true;
     };
-    return near(sv_get_point("ucsorg"), {0, 0, 0}) && near(sv_get_point("ucsxdir"), {1, 0, 0}) &&
-           near(sv_get_point("ucsydir"), {0, 1, 0});
+    kept = {d.tag, d.header_changes(),
+            near(sv_get_point("ucsorg"), {0, 0, 0}) && near(sv_get_point("ucsxdir"), {1, 0, 0}) &&
+                near(sv_get_point("ucsydir"), {0, 1, 0})};
+    return kept.world;
 }
 
 int check_limits(const SvDef& d, const SvValue& v);

@@ -123,6 +123,25 @@ TEST_F(DbTest, EntitiesReadFromAFileAreListedComplete) {
     EXPECT_EQ(group_str(d().entity(id)->groups(), 8), "Walls") << "storage is untouched";
 }
 
+TEST_F(DbTest, NamesReadFromAFileAreListedUpperCase) {
+    const struct {
+        const char* stored;
+        const char* listed;
+    } cases[] = {{"Walls", "WALLS"},   {"WALLS", "WALLS"},          {"w\xE9", "W\xC9"},
+                 {"A-1_b", "A-1_B"},   {"\xC9T\xC9", "\xC9T\xC9"}};
+    for (const auto& c : cases) {
+        auto e = std::make_unique<Entity>();
+        e->type = "LINE";
+        e->groups() = {{8, str(c.stored)}, {6, str(c.stored)}, {10, kP}, {11, kQ}};
+        ObjId id = d().add(std::move(e));
+        d().place(id);
+        auto listed = get(name_of(id));
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(group_str(*listed, 8), c.listed) << c.stored;
+        EXPECT_EQ(group_str(*listed, 6), c.listed) << c.stored;
+    }
+}
+
 TEST_F(DbTest, EntmakeGivesFreshHandlesAndIgnoresTheGivenOnes) {
     Name a = line();
     ASSERT_EQ(make({{0, str("LINE")}, {5, str("1")}, {10, kP}, {11, kQ}}), RTNORM);
