@@ -14,11 +14,6 @@ using planx::settings;
 
 namespace planx {
 
-program_settings& settings() {
-    static program_settings s;
-    return s;
-}
-
 program_dirs& dirs() {
     static program_dirs d;
     return d;

@@ -45,7 +45,11 @@ struct program_dirs {
     nlist* dcl_dirs = nullptr;
 };
 
-program_settings& settings();
+// Read in the engine's inner loops (tolerances): inline, so that a read is a load and no call.
+inline program_settings& settings() {
+    static program_settings s;
+    return s;
+}
 program_dirs& dirs();
 // Both back to where a new start of the program finds them: what they own released, every
 // value at its built-in default, no base unit and no directory.

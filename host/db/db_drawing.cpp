@@ -260,6 +260,7 @@ public:
 
     std::unique_ptr<Change> revert(Drawing& d) override {
         auto back = std::make_unique<HeaderImage>(d, name_);
+        ++d.header_changes_;
         auto& h = d.header_;
         auto it = std::find_if(h.begin(), h.end(), [&](const HeaderVar& v) { return same_name(v.name, name_); });
         if (!saved_) {
@@ -355,6 +356,7 @@ void Drawing::restale(const Record& r) {
     }
     change_log_.push_back(r.id);
     if (r.kind != RecordKind::TableEntry) return;
+    ++table_changes_;
     for (auto& t : tables_)
         if (same_name(t.name, r.type)) {
             if (t.stale_.empty() || t.stale_.back() != r.id) t.stale_.push_back(r.id);
@@ -535,6 +537,7 @@ const HeaderVar* Drawing::header_var(std::string_view name) const {
 
 HeaderVar& Drawing::edit_header_var(std::string_view name) {
     changed();
+    ++header_changes_;
     if (journal_->recording()) journal_->note(std::make_unique<HeaderImage>(*this, name));
     for (auto& v : header_)
         if (same_name(v.name, name)) return v;

@@ -346,6 +346,12 @@ public:
     bool changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const;
     // Where the change log stood when the drawing was last prepared for saving (none: never was).
     std::optional<std::uint64_t> prepared_at;
+    // Counts the changes of table entries (the same as the change log's): a lookup by name answers
+    // the same while it stays.
+    std::uint64_t table_changes() const { return table_changes_; }
+    // Counts the changes of header variables (set, read, undone): what is worked out of them stays
+    // right while it stays.
+    std::uint64_t header_changes() const { return header_changes_; }
 
 private:
     class Image;
@@ -372,6 +378,8 @@ private:
     std::vector<HeaderVar> header_;
     std::vector<Table> tables_;
     int next_anonymous_ = 1;
+    std::uint64_t table_changes_ = 0;
+    std::uint64_t header_changes_ = 0;
     bool modified_ = false;
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<Construction> construction_;

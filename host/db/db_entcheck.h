@@ -6,6 +6,16 @@
 
 namespace planx::db {
 
+// Whether a table of the drawing lists a live entry of that name (as find_entry finds one). The
+// answer is kept until the drawing's tables change: the entities of one draw name the same few
+// layers, linetypes, styles and applications.
+bool entry_exists(const Drawing& d, std::string_view table, std::string_view name);
+
+// Whether a name has no letter the code page would upper-case (then upper() gives it back as it is).
+bool name_is_upper(std::string_view name);
+// Upper-cases a name in place; one already upper case (as the program gives them) stays untouched.
+void upper_name(std::string& name);
+
 // Upper-cases the name-valued groups (layer, linetype, style, block, tag) of a list the program gave.
 void upper_names(const KindSpec& spec, GroupList& groups);
 

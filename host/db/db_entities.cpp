@@ -1,5 +1,6 @@
 #include "host/db/db_entities.h"
 
+#include "host/db/db_entcheck.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
@@ -15,7 +16,7 @@ void entity_view_each(const Drawing& d, const Entity& e, const std::function<voi
     emit({5, handle_text(e.handle)});
     auto each = [&](const GroupList& groups) {
         for (const auto& g : groups) {
-            if (is_name_code(spec, g.code) && g.str() != nullptr)
+            if (is_name_code(spec, g.code) && g.str() != nullptr && !name_is_upper(*g.str()))
                 emit({g.code, upper(*g.str())});
             else
                 emit(g);

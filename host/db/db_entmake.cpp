@@ -21,8 +21,12 @@ namespace {
 // Adds a finished entity with its sub-entities to the drawing or to the block entry `block`. The
 // subs are named before they are added: they take the ids after their owner's.
 ObjId commit(Drawing& d, PendingEntity p, ObjId block) {
-    ensure_layer(d, entity_layer(*p.main));
-    for (const auto& s : p.subs) ensure_layer(d, entity_layer(*s));
+    auto layer = [&](const Entity& e) {
+        std::string name = entity_layer(e);
+        if (!entry_exists(d, "LAYER", name)) ensure_layer(d, name);
+    };
+    layer(*p.main);
+    for (const auto& s : p.subs) layer(*s);
     ObjId id = d.next_id();
     p.main->block = block;
     for (std::size_t i = 0; i < p.subs.size(); ++i) p.main->subs.push_back(id + 1 + i);
@@ -198,7 +202,8 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     SplitList split = split_at_xdata(std::move(list));
     const Group* g0 = find_group(split.groups, 0);
     if (g0 == nullptr || g0->str() == nullptr) return refused(err::kMissingField);
-    std::string type = upper(*g0->str());
+    std::string type = *g0->str();
+    upper_name(type);
 
     if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
     if (type == "ENDBLK") return make_block_end(d, st);
@@ -219,7 +224,8 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
 
     GroupList& given = split.groups;
     upper_names(*spec, given);
-    std::string layer = type == "SEQEND" ? entity_layer(*st.complex->main) : upper(current_layer(d));
+    std::string layer = type == "SEQEND" ? entity_layer(*st.complex->main) : current_layer(d);
+    if (type != "SEQEND") upper_name(layer);  // the owner's layer stays as it is
     auto e = std::make_unique<Entity>();
     e->type = type;
     if (int code = normalize_groups(*spec, std::move(given), layer, e->groups())) return refused(code);

@@ -24,31 +24,27 @@ bool identity_code(int code) {
 // stored groups of that code in order; extra ones follow the last of them, fewer drop the rest.
 GroupList merge_groups(const GroupList& stored, const GroupList& given) {
     GroupList out;
+    out.reserve(stored.size() + given.size());
     std::vector<int> done;
-    auto given_of = [&](int code) {
-        GroupList g;
-        for (const auto& x : given)
-            if (x.code == code) g.push_back(x);
-        return g;
+    auto given_has = [&](int code) {
+        return std::any_of(given.begin(), given.end(), [code](const Group& x) { return x.code == code; });
     };
-    for (size_t i = 0; i < stored.size(); ++i) {
-        int code = stored[i].code;
-        GroupList repl = given_of(code);
-        if (repl.empty()) {
-            out.push_back(stored[i]);
+    auto put_given = [&](int code) {
+        done.push_back(code);
+        for (const auto& x : given)
+            if (x.code == code) out.push_back(x);
+    };
+    for (const auto& g : stored) {
+        if (!given_has(g.code)) {
+            out.push_back(g);
             continue;
         }
-        if (std::find(done.begin(), done.end(), code) != done.end()) continue;
-        done.push_back(code);
-        out.insert(out.end(), repl.begin(), repl.end());
+        if (std::find(done.begin(), done.end(), g.code) == done.end()) put_given(g.code);
     }
     for (const auto& g : given) {
         if (identity_code(g.code)) continue;
-        if (find_group(stored, g.code) == nullptr && std::find(done.begin(), done.end(), g.code) == done.end()) {
-            done.push_back(g.code);
-            GroupList repl = given_of(g.code);
-            out.insert(out.end(), repl.begin(), repl.end());
-        }
+        if (find_group(stored, g.code) == nullptr && std::find(done.begin(), done.end(), g.code) == done.end())
+            put_given(g.code);
     }
     return out;
 }
@@ -117,7 +113,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
 
     UndoCall step(d);
-    ensure_layer(d, group_str(groups, 8));
+    if (std::string layer = group_str(groups, 8); !entry_exists(d, "LAYER", layer)) ensure_layer(d, layer);
     Record* changed = d.edit(e.id);
     changed->groups() = std::move(groups);
     changed->xdata() = std::move(merged);

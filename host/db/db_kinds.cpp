@@ -4,6 +4,7 @@
 #include "host/db/db_names.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <type_traits>
@@ -245,8 +246,13 @@ const NameTable<Found>& by_type() {
 }  // namespace
 
 const KindSpec* kind_spec(std::string_view type) {
+    // Asked for every entity made, added and listed, mostly for the kind asked for last (the
+    // vertices of a mesh); else the name table.
+    static const KindSpec* last = nullptr;
+    if (last != nullptr && last->type == type) return last;
     const Found* f = by_type().find(type);
-    return f == nullptr || !f->program ? nullptr : f->spec;
+    if (f == nullptr || !f->program) return nullptr;
+    return last = f->spec;
 }
 
 const KindSpec& entity_spec(std::string_view type, bool foreign) {
@@ -317,8 +323,9 @@ namespace {
 // Only groups of codes it has not taken yet are read from `in` after they were taken, so the
 // moved-from values are never looked at (codes and integers stay).
 template <class List>
-int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
+int normalize_in(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
     out.clear();
+    out.reserve(std::size(kCommon) + spec.groups.size() + in.size());
     for (const auto& kg : kCommon) {
         if (kg.code == 8 && find_group(in, 8) == nullptr) {
             out.emplace_back(8, layer);
@@ -349,6 +356,17 @@ int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupLis
             out.push_back(std::move(g));
     }
     return 0;
+}
+
+// Put together in a list kept from call to call, then moved into `out` at its size: the stored
+// list is one allocation and no larger than it needs.
+template <class List>
+int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
+    static GroupList work;
+    int code = normalize_in(spec, in, layer, work);
+    out.assign(std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
+    work.clear();
+    return code;
 }
 
 }  // namespace

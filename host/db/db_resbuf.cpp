@@ -44,13 +44,13 @@ GroupKind kind_of(int restype) {
 
 }  // namespace
 
-GroupKind resbuf_kind(int restype) {
-    // Asked for every node read, made and released: each type's answer is kept once found.
-    static unsigned char known[1 << 16] = {};  // the kind plus one; 0 while not asked
-    if (restype < -32768 || restype > 32767) return kind_of(restype);
-    unsigned char& k = known[static_cast<std::size_t>(restype + 32768)];
-    if (k == 0) k = static_cast<unsigned char>(static_cast<int>(kind_of(restype)) + 1);
-    return static_cast<GroupKind>(k - 1);
+unsigned char resbuf_detail::known_kinds[1 << 16] = {};
+
+GroupKind resbuf_detail::first_kind(int restype) {
+    GroupKind k = kind_of(restype);
+    if (restype >= -32768 && restype <= 32767)
+        known_kinds[static_cast<std::size_t>(restype + 32768)] = static_cast<unsigned char>(static_cast<int>(k) + 1);
+    return k;
 }
 
 void make_name(const Drawing& d, ObjId id, ads_name out) {
@@ -144,7 +144,7 @@ resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
     resbuf* rb = node_pool().take();
     if (rb == nullptr) return nullptr;
     rb->restype = static_cast<short>(g.code);
-    if (resbuf_kind(g.code) == GroupKind::EName && g.str() != nullptr) {
+    if (g.str() != nullptr && resbuf_kind(g.code) == GroupKind::EName) {
         // A handle kept as text: the name of the record it leads to, nil when none.
         auto h = parse_handle(*g.str());
         make_name(d, h ? d.by_handle(*h) : 0, rb->resval.rlname);
@@ -180,11 +180,12 @@ std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
     out.reserve(n);
     for (; rb != nullptr; rb = rb->rbnext) {
         int code = rb->restype == RTDXF0 ? 0 : rb->restype;
-        if (resbuf_valueless(rb->restype)) {
+        GroupKind kind = resbuf_kind(rb->restype);  // none for the valueless codes as well
+        if (kind == GroupKind::None && resbuf_valueless(rb->restype)) {
             out.emplace_back(code, std::monostate{});
             continue;
         }
-        switch (resbuf_kind(rb->restype)) {
+        switch (kind) {
         case GroupKind::String:
             out.emplace_back(code, std::string(rb->resval.rstring != nullptr ? rb->resval.rstring : ""));
             break;

@@ -16,9 +16,22 @@ struct ResbufDeleter {
 };
 using ResbufPtr = std::unique_ptr<resbuf, ResbufDeleter>;
 
+namespace resbuf_detail {
+// Each 16-bit type's kind plus one once asked for, 0 before.
+extern unsigned char known_kinds[1 << 16];
+// Finds the kind of a type and keeps it when the type fits the table.
+GroupKind first_kind(int restype);
+}  // namespace resbuf_detail
+
 // What a result buffer of this type carries: group codes by group_kind, the RT codes by their
 // value; RTDXF0 counts as group 0. None for types without a value (RTLB, RTLE, -3, RTNIL, ...).
-GroupKind resbuf_kind(int restype);
+// Asked for every node read, made and released: a kept answer is read inline.
+inline GroupKind resbuf_kind(int restype) {
+    if (restype >= -32768 && restype <= 32767)
+        if (unsigned char k = resbuf_detail::known_kinds[static_cast<std::size_t>(restype + 32768)])
+            return static_cast<GroupKind>(k - 1);
+    return resbuf_detail::first_kind(restype);
+}
 
 // True for the codes that carry no value in a list (RTLB, RTLE, RTDOTE, RTNIL, RTT, RTVOID, RTNONE, -3).
 bool resbuf_valueless(int restype);

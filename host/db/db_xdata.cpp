@@ -1,5 +1,6 @@
 #include "host/db/db_xdata.h"
 
+#include "host/db/db_entcheck.h"
 #include "host/db/db_errno.h"
 
 #include <algorithm>
@@ -32,17 +33,21 @@ SplitList split(List& list) {
 SplitList split_at_xdata(const GroupList& list) { return split(list); }
 SplitList split_at_xdata(GroupList&& list) { return split(list); }
 
-bool app_registered(const Drawing& d, const std::string& app) { return d.find_entry("APPID", app) != nullptr; }
+bool app_registered(const Drawing& d, const std::string& app) { return entry_exists(d, "APPID", app); }
 
 int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
     out.clear();
     int depth = 0;
-    for (auto& g : groups) {
+    auto is_app = [](const Group& x) { return x.code == 1001; };
+    for (auto it = groups.begin(); it != groups.end(); ++it) {
+        Group& g = *it;
         if (g.code == 1001) {
             if (depth != 0) return err::kXdataNesting;
             const std::string* app = g.str();
             if (app == nullptr || !app_registered(d, *app)) return err::kXdataApp;
             out.push_back({upper(*app), {}});
+            // The section runs to the next application's name: room for all of it at once.
+            out.back().groups.reserve(static_cast<std::size_t>(std::find_if(it + 1, groups.end(), is_app) - it - 1));
             continue;
         }
         if (g.code < 1000 || g.code > 1071 || group_kind(g.code) == GroupKind::None) return err::kBadXdataType;

@@ -1,5 +1,7 @@
 #include "host/session/sv_frames.h"
 
+#include "host/db/db_drawing.h"
+#include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
 
 #include <cmath>
@@ -8,7 +10,9 @@ namespace planx::host {
 
 using namespace planx::geom;
 
-Frame sv_ucs_frame() {
+namespace {
+
+Frame ucs_of_variables() {
     Frame f;
     f.origin = sv_get_point("ucsorg");
     Vec3 x, y;
@@ -19,6 +23,21 @@ Frame sv_ucs_frame() {
     f.y = y;
     f.z = geom_cross(x, y);
     return f;
+}
+
+}  // namespace
+
+Frame sv_ucs_frame() {
+    // Asked for every point converted: the variables are read again once the header changed.
+    static struct {
+        std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
+        std::uint64_t header_changes = 0;
+        Frame frame;
+    } kept;
+    const db::Drawing& d = drawing();
+    if (kept.drawing != d.tag || kept.header_changes != d.header_changes())
+        kept = {d.tag, d.header_changes(), ucs_of_variables()};
+    return kept.frame;
 }
 
 Frame sv_display_frame() {

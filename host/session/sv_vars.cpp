@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 namespace planx::host {
 
@@ -34,7 +35,7 @@ const auto g_started = std::chrono::steady_clock::now();
 bool is_point(short t) { return t == RTPOINT || t == RT3DPOINT; }
 bool is_int(short t) { return t == RTSHORT || t == RTLONG; }
 
-SvValue parse_default(const SvDef& d) {
+SvValue parse_text(const SvDef& d) {
     SvValue v;
     v.type = d.type;
     switch (d.type) {
@@ -52,6 +53,15 @@ SvValue parse_default(const SvDef& d) {
     }
     }
     return v;
+}
+
+// Read for every variable the drawing does not hold (the UCS of each point converted): each
+// default text is parsed once.
+SvValue parse_default(const SvDef& d) {
+    static std::unordered_map<const SvDef*, SvValue> parsed;
+    auto it = parsed.find(&d);
+    if (it == parsed.end()) it = parsed.emplace(&d, parse_text(d)).first;
+    return it->second;
 }
 
 // What a variable the session keeps holds until it is set. MENUNAME names the host's base menu
@@ -129,13 +139,23 @@ private:
 };
 
 bool world_ucs() {
+    // Asked before every wall is drawn: the variables are read again once the header changed.
+    static struct {
+        std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
+        std::uint64_t header_changes = 0;
+        bool world = true;
+    } kept;
+    const db::Drawing& d = drawing();
+    if (kept.drawing == d.tag && kept.header_changes == d.header_changes()) return kept.world;
     auto near = [](const db::Point3& a, const db::Point3& b) {
         for (int k = 0; k < 3; ++k)
             if (std::fabs(a[k] - b[k]) > 1e-10) return false;
         return true;
     };
-    return near(sv_get_point("ucsorg"), {0, 0, 0}) && near(sv_get_point("ucsxdir"), {1, 0, 0}) &&
-           near(sv_get_point("ucsydir"), {0, 1, 0});
+    kept = {d.tag, d.header_changes(),
+            near(sv_get_point("ucsorg"), {0, 0, 0}) && near(sv_get_point("ucsxdir"), {1, 0, 0}) &&
+                near(sv_get_point("ucsydir"), {0, 1, 0})};
+    return kept.world;
 }
 
 int check_limits(const SvDef& d, const SvValue& v);

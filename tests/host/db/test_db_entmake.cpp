@@ -1,5 +1,9 @@
 #include "db_fixture.h"
+#include "host/db/db_entcheck.h"
 #include "host/dxf/dxf.h"
+#include "platform/fs/fs_codepage.h"
+
+#include <functional>
 
 using namespace planx::db;
 using namespace planx::db::testing;
@@ -119,6 +123,25 @@ TEST_F(DbTest, EntitiesReadFromAFileAreListedComplete) {
     EXPECT_EQ(group_str(d().entity(id)->groups(), 8), "Walls") << "storage is untouched";
 }
 
+TEST_F(DbTest, NamesReadFromAFileAreListedUpperCase) {
+    const struct {
+        const char* stored;
+        const char* listed;
+    } cases[] = {{"Walls", "WALLS"},   {"WALLS", "WALLS"},          {"w\xE9", "W\xC9"},
+                 {"A-1_b", "A-1_B"},   {"\xC9T\xC9", "\xC9T\xC9"}};
+    for (const auto& c : cases) {
+        auto e = std::make_unique<Entity>();
+        e->type = "LINE";
+        e->groups() = {{8, str(c.stored)}, {6, str(c.stored)}, {10, kP}, {11, kQ}};
+        ObjId id = d().add(std::move(e));
+        d().place(id);
+        auto listed = get(name_of(id));
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(group_str(*listed, 8), c.listed) << c.stored;
+        EXPECT_EQ(group_str(*listed, 6), c.listed) << c.stored;
+    }
+}
+
 TEST_F(DbTest, EntmakeGivesFreshHandlesAndIgnoresTheGivenOnes) {
     Name a = line();
     ASSERT_EQ(make({{0, str("LINE")}, {5, str("1")}, {10, kP}, {11, kQ}}), RTNORM);
@@ -179,4 +202,41 @@ TEST_F(DbTest, ArcWithThicknessAndExtrusionSurvivesASave) {
     ASSERT_TRUE(r.ok());
     planx::host::set_drawing(std::move(r.drawing));
     EXPECT_EQ(stable(*get(last())), want);
+}
+
+TEST_F(DbTest, TableLookupsOfEntmakeFollowEveryChangeOfTheTables) {
+    // The answers entmake and entmod keep between calls must be find_entry's after each change.
+    const struct {
+        const char* table;
+        const char* name;
+    } probes[] = {{"LAYER", "NEW"}, {"LAYER", "new"}, {"LAYER", "RENAMED"}, {"LAYER", "0"},
+                  {"APPID", "APP"}, {"LTYPE", "CONTINUOUS"}, {"LAYER", "\xE9t\xE9"}};
+    auto agree = [&](const Drawing& dr, const char* step) {
+        for (const auto& p : probes)
+            EXPECT_EQ(entry_exists(dr, p.table, p.name), dr.find_entry(p.table, p.name) != nullptr)
+                << step << ": " << p.table << " " << p.name;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"a new drawing", [] {}},
+        {"a layer made", [&] { ensure_layer(d(), "NEW"); }},
+        {"an application registered", [&] { regapp("APP"); }},
+        {"the layer renamed",
+         [&] { d().edit_entry(d().find_entry("LAYER", "NEW")->id)->name = "RENAMED"; }},
+        {"the layer erased", [&] { d().edit_entry(d().find_entry("LAYER", "RENAMED")->id)->erased = true; }},
+        {"undone", [&] { d().journal().steps(1); }},
+        {"a layer of a letter the code page upper-cases", [&] { ensure_layer(d(), "\xC9T\xC9"); }},
+        {"another code page", [] { planx::fs::set_ansi_code_page("DOS850"); }},
+        {"the first code page again", [] { planx::fs::set_ansi_code_page("ANSI_1252"); }},
+        {"a layer made by entmake", [&] { line(kP, kQ, "NEW"); }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        agree(d(), s.what);
+    }
+    auto other = Drawing::new_drawing();
+    agree(*other, "another drawing");
+    agree(d(), "the first drawing again");
 }

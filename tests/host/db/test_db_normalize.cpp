@@ -54,4 +54,35 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DbNormalize, ::testing::ValuesIn(normalize_cases
                              return planx::test::case_name(info.param.what, info.index, taken);
                          });
 
+TEST_F(DbTest, NormalisingAfterARefusalKeepsNothingOfIt) {
+    const GroupList line = {{10, kO}, {11, kP}};
+    GroupList alone;
+    ASSERT_EQ(normalize_groups(*kind_spec("LINE"), line, "0", alone), 0);
+    GroupList refused;
+    EXPECT_NE(normalize_groups(*kind_spec("CIRCLE"), GroupList{{10, kP}, {62, S{3}}}, "0", refused), 0)
+        << "a circle without its radius";
+    GroupList after;
+    ASSERT_EQ(normalize_groups(*kind_spec("LINE"), GroupList(line), "WALLS", after), 0);
+    set_group(alone, {8, str("WALLS")});
+    EXPECT_EQ(after, alone);
+    EXPECT_EQ(after.capacity(), after.size()) << "a stored list takes no more room than it needs";
+}
+
+TEST(DbKinds, EachNameFindsItsKindWhateverWasAskedBefore) {
+    // Asked in this order: the kind asked for last is tried first, and must not answer for another.
+    const struct {
+        const char* type;
+        bool known;
+    } asked[] = {{"LINE", true},   {"VERTEX", true}, {"VERTEX", true}, {"line", false}, {"", false},
+                 {"ARC", true},    {"ATTRIB", true}, {"ATTDEF", true}, {"LINE", true},  {"LINES", false},
+                 {"XLINE", true},  {"NOSUCH", false}, {"3DFACE", true}, {"LINE", true}};
+    for (const auto& a : asked) {
+        const KindSpec* k = kind_spec(a.type);
+        ASSERT_EQ(k != nullptr, a.known) << '"' << a.type << '"';
+        if (k != nullptr) {
+            EXPECT_EQ(k->type, a.type);
+        }
+    }
+}
+
 }  // namespace

@@ -160,3 +160,40 @@ TEST_F(DbTest, NamesOfAnotherDrawingDoNotResolve) {
     EXPECT_NE(next->tag, d().tag);
     EXPECT_NE(next->tag, 0);
 }
+
+TEST(DbResbuf, KindsOfTypesAskedAgainAreTheSame) {
+    // The first answer is kept: asked a second time, each type must answer as it did first.
+    const struct {
+        int type;
+        GroupKind kind;
+    } cases[] = {
+        {RTSTR, GroupKind::String},   {RTDXF0, GroupKind::String},  {0, GroupKind::String},
+        {8, GroupKind::String},       {10, GroupKind::Point},       {RTPOINT, GroupKind::Point},
+        {RT3DPOINT, GroupKind::Point}, {40, GroupKind::Real},       {RTANG, GroupKind::Real},
+        {62, GroupKind::Int16},       {RTSHORT, GroupKind::Int16},  {90, GroupKind::Int32},
+        {RTLONG, GroupKind::Int32},   {330, GroupKind::EName},      {360, GroupKind::EName},
+        {RTENAME, GroupKind::EName},  {RTPICKS, GroupKind::EName},  {1004, GroupKind::Binary},
+        {RTBINARY, GroupKind::Binary}, {RTLB, GroupKind::None},     {RTLE, GroupKind::None},
+        {RTNIL, GroupKind::None},     {-3, GroupKind::None},        {-1, GroupKind::EName},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) EXPECT_EQ(resbuf_kind(c.type), c.kind) << "type " << c.type << " round " << round;
+    EXPECT_EQ(resbuf_kind(70000), resbuf_kind(70000)) << "a type outside 16 bits is answered each time";
+}
+
+TEST_F(DbTest, ValuelessTypesReadAsEmptyGroupsAndUnknownOnesAsNone) {
+    const struct {
+        int type;
+        bool read;  // false: the chain is refused
+    } cases[] = {{RTLB, true}, {RTLE, true}, {RTDOTE, true}, {RTNIL, true}, {RTT, true}, {RTVOID, true},
+                 {RTNONE, true}, {-3, true}, {4242, false}, {-4242, false}};
+    for (const auto& c : cases) {
+        ResbufPtr rb(ads_newrb(c.type));
+        ASSERT_NE(rb, nullptr);
+        auto got = resbuf_to_groups(d(), rb.get());
+        ASSERT_EQ(got.has_value(), c.read) << "type " << c.type;
+        if (c.read) {
+            EXPECT_EQ(*got, (GroupList{{c.type, std::monostate{}}})) << "type " << c.type;
+        }
+    }
+}

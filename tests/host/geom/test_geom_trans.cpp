@@ -1,7 +1,9 @@
 #include "geom_fixture.h"
+#include "host/db/db_undo.h"
 #include "host/include/ads.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -208,3 +210,43 @@ TEST_F(TransDisplay, OriginAtTargetAndZTowardTheViewer) {
 }
 
 }  // namespace
+
+TEST_F(FreshSession, TheUcsOfAConversionFollowsEveryChange) {
+    // The UCS (and whether it is the world) is worked out once and kept: each change of it must be
+    // seen by the next conversion.
+    using planx::host::sv_set_point;
+    planx::db::Journal* journal = &planx::host::drawing().journal();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Point3 ucs;  // of the world point (1, 2, 3)
+        int world;   // worlducs
+    } steps[] = {
+        {"the world", [] {}, {1, 2, 3}, 1},
+        {"origin moved", [] { sv_set_point("ucsorg", {1, 1, 1}); }, {0, 1, 2}, 0},
+        {"tilted: X along world Y, Y along world Z",
+         [] {
+             sv_set_point("ucsydir", {0, 0, 1});
+             sv_set_point("ucsxdir", {0, 1, 0});
+         },
+         {1, 2, 0}, 0},
+        {"the X axis undone: Y along world Z, Z along world -Y", [&] { journal->steps(1); }, {0, 2, -1}, 0},
+        {"redone", [&] { journal->redo(); }, {1, 2, 0}, 0},
+        {"a new drawing", [&] {
+             planx::host::reset_host();
+             journal = &planx::host::drawing().journal();
+         },
+         {1, 2, 3}, 1},
+        {"the header set by a file's reader", [] {
+             planx::host::drawing().edit_header_var("$UCSORG").groups = {{10, Point3{0, 0, 3}}};
+         },
+         {1, 2, 0}, 0},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        Trans t = trans({1, 2, 3}, code(0), code(1), 0);
+        ASSERT_EQ(t.status, RTNORM) << s.what;
+        expect_near(t.p, s.ucs, s.what);
+        EXPECT_EQ(planx::host::sv_get_int("worlducs"), s.world) << s.what;
+    }
+}
