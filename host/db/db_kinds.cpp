@@ -340,7 +340,7 @@ int normalize_in(const KindSpec& spec, List& in, const std::string& layer, Group
     }
     for (const auto& kg : spec.groups) {
         if (face_record && kg.code == 10 && find_group(in, 10) == nullptr) {
-            out.emplace_back(10, Point3{0, 0, 0});
+            out.push_back(Group(10, Point3{0, 0, 0}));
             continue;
         }
         if (!place(kg, in, out)) return err::kMissingField;
