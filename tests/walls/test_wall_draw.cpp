@@ -268,6 +268,98 @@ TEST_F(WallDraw, AWholeUpdateAfterWallByWallUpdatesGivesTheSame) {
     }
 }
 
+// Joints of walls of a stud and a finish updated one wall at a time, in several orders, come out
+// as from one update of all of them, and in 2D every line ends on another line.
+struct one_by_one_case {
+    const char* name;
+    std::vector<std::pair<P, P>> walls;
+    std::vector<std::vector<int>> orders;
+    // Ends of 2D lines that lie on no other line. Where the two collinear walls of a T are older
+    // than its stem, one finish end stays loose in the whole update as well: still to be mended.
+    int loose = 0;
+    friend void PrintTo(const one_by_one_case& c, std::ostream* os) { *os << c.name; }
+};
+
+const one_by_one_case one_by_one_cases[] = {
+    {"L", {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {100, 100, 0}}}, {{0, 1}, {1, 0}}},
+    {"T of a through wall", {{{0, 0, 0}, {200, 0, 0}}, {{100, 0, 0}, {100, 100, 0}}}, {{0, 1}, {1, 0}}},
+    {"T of three ends, stem made first",
+     {{{100, -100, 0}, {100, 0, 0}}, {{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}},
+     {{0, 1, 2}, {1, 2, 0}, {2, 1, 0}}},
+    {"T of three ends, stem made last",
+     {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}, {{100, 100, 0}, {100, 0, 0}}},
+     {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}},
+     1},
+    {"X of four ends",
+     {{{0, 0, 0}, {100, 0, 0}}, {{100, -100, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}, {{100, 0, 0}, {100, 100, 0}}},
+     {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}}},
+    {"collinear", {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}}, {{0, 1}, {1, 0}}},
+};
+
+class WallOneByOne : public WallDraw, public testing::WithParamInterface<one_by_one_case> {};
+
+TEST_P(WallOneByOne, JointsComeOutAsFromOneUpdate) {
+    const one_by_one_case& c = GetParam();
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        planx::settings().draw_3d = draw_3d;
+        auto draw = [&](const std::vector<int>* order) {
+            clear_walls();
+            style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10}, {"finish", 5, 1, 0, 0, 1, 0, 50}});
+            for (const auto& [from, to] : c.walls) wall(from, to);
+            if (!order) regenerate();
+            else
+                for (int i : *order) regenerate({baselines[i]});
+            if (!draw_3d) {
+                std::vector<made_entity> all;
+                for (const std::string& b : baselines)
+                    for (const made_entity& m : made_by(b)) all.push_back(m);
+                EXPECT_EQ(loose_ends(all), c.loose);
+            }
+            return world_shapes(baselines);
+        };
+        const std::vector<std::string> whole = draw(nullptr);
+        EXPECT_FALSE(whole.empty());
+        for (const std::vector<int>& order : c.orders) {
+            SCOPED_TRACE(testing::PrintToString(order));
+            EXPECT_EQ(draw(&order), whole);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WallOneByOne, testing::ValuesIn(one_by_one_cases), case_name<one_by_one_case>);
+
+// Rooms updated wall by wall come out as from one update without a whole update after them.
+TEST_F(WallDraw, RoomsUpdatedWallByWallComeOutAsFromOneUpdate) {
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        planx::settings().draw_3d = draw_3d;
+        std::vector<std::string> drawn[2];
+        for (int one_by_one : {0, 1}) {
+            clear_walls();
+            style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10}, {"finish", 5, 1, 0, 0, 1, 0, 50}});
+            for (int i = 0; i <= 2; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    wall({120.0 * j, 100.0 * i, 0}, {120.0 * (j + 1), 100.0 * i, 0});
+                    wall({120.0 * i, 100.0 * j, 0}, {120.0 * i, 100.0 * (j + 1), 0});
+                }
+            if (one_by_one)
+                for (const std::string& b : std::vector<std::string>(baselines)) regenerate({b});
+            else
+                regenerate();
+            drawn[one_by_one] = world_shapes(baselines);
+            if (!draw_3d) {
+                std::vector<made_entity> all;
+                for (const std::string& b : baselines)
+                    for (const made_entity& m : made_by(b)) all.push_back(m);
+                EXPECT_EQ(loose_ends(all), 0);
+            }
+        }
+        EXPECT_FALSE(drawn[0].empty());
+        EXPECT_EQ(drawn[1], drawn[0]);
+    }
+}
+
 // Face records number their vertices in 16 bits: a wall whose mesh would pass 32767 vertices goes
 // on in a second mesh, and both are listed. The wall of four components side by side is crossed by
 // n walls 6 wide at a spacing of 10: each side of a component is n + 1 faces, with two end faces,
