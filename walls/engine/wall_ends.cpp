@@ -7,9 +7,9 @@
 #include "walls/engine/wall_session.h"
 
 #include <algorithm>
-#include <string>
 #include <cmath>
 #include <set>
+#include <string>
 
 using planx::settings;
 
