@@ -243,14 +243,17 @@ TEST_F(WallDraw, TheSameWallsComeOutUnderAnyUcs) {
 }
 
 // What walls are drawn from is their baselines alone: rooms updated wall by wall first, each wall
-// in an update of its own (the walls it meets read only for its joints), come out of a whole
-// update as rooms drawn in one update from the start.
+// in an update of its own (the walls it meets read only for its joints), come out as rooms drawn
+// in one update from the start, with a whole update after them or without, every line ending on
+// another.
 TEST_F(WallDraw, AWholeUpdateAfterWallByWallUpdatesGivesTheSame) {
     for (int draw_3d : {0, 1}) {
         SCOPED_TRACE(draw_3d);
         planx::settings().draw_3d = draw_3d;
-        std::vector<std::string> drawn[2];
-        for (int one_by_one : {0, 1}) {
+        // Route 0: one whole update; 1: wall by wall, then a whole update; 2: wall by wall alone.
+        std::vector<std::string> drawn[3];
+        for (int route : {0, 1, 2}) {
+            SCOPED_TRACE(route);
             clear_walls();
             style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10}, {"finish", 5, 1, 0, 0, 1, 0, 50}});
             for (int i = 0; i <= 2; ++i)
@@ -258,15 +261,84 @@ TEST_F(WallDraw, AWholeUpdateAfterWallByWallUpdatesGivesTheSame) {
                     wall({120.0 * j, 100.0 * i, 0}, {120.0 * (j + 1), 100.0 * i, 0});
                     wall({120.0 * i, 100.0 * j, 0}, {120.0 * i, 100.0 * (j + 1), 0});
                 }
-            if (one_by_one)
+            if (route)
                 for (const std::string& b : std::vector<std::string>(baselines)) regenerate({b});
-            regenerate();
-            drawn[one_by_one] = world_shapes(baselines);
+            if (route != 2) regenerate();
+            drawn[route] = world_shapes(baselines);
+            if (!draw_3d) {
+                std::vector<made_entity> all;
+                for (const std::string& b : baselines)
+                    for (const made_entity& m : made_by(b)) all.push_back(m);
+                EXPECT_EQ(loose_ends(all), 0);
+            }
         }
         EXPECT_FALSE(drawn[0].empty());
         EXPECT_EQ(drawn[1], drawn[0]);
+        EXPECT_EQ(drawn[2], drawn[0]);
     }
 }
+
+// Joints of walls of a stud and a finish updated one wall at a time, in several orders, come out
+// as from one update of all of them, and in 2D every line ends on another line.
+struct one_by_one_case {
+    const char* name;
+    std::vector<std::pair<P, P>> walls;
+    std::vector<std::vector<int>> orders;
+    // Ends of 2D lines that lie on no other line. Where the two collinear walls of a T are older
+    // than its stem, the first one's stud side on the stem's side runs on to the joint, past the
+    // stem's side, in the whole update as well: still to be mended.
+    int loose = 0;
+    friend void PrintTo(const one_by_one_case& c, std::ostream* os) { *os << c.name; }
+};
+
+const one_by_one_case one_by_one_cases[] = {
+    {"L", {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {100, 100, 0}}}, {{0, 1}, {1, 0}}},
+    {"T of a through wall", {{{0, 0, 0}, {200, 0, 0}}, {{100, 0, 0}, {100, 100, 0}}}, {{0, 1}, {1, 0}}},
+    {"T of three ends, stem made first",
+     {{{100, -100, 0}, {100, 0, 0}}, {{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}},
+     {{0, 1, 2}, {1, 2, 0}, {2, 1, 0}}},
+    {"T of three ends, stem made last",
+     {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}, {{100, 100, 0}, {100, 0, 0}}},
+     {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}},
+     1},
+    {"X of four ends",
+     {{{0, 0, 0}, {100, 0, 0}}, {{100, -100, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}, {{100, 0, 0}, {100, 100, 0}}},
+     {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}}},
+    {"collinear", {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}}, {{0, 1}, {1, 0}}},
+};
+
+class WallOneByOne : public WallDraw, public testing::WithParamInterface<one_by_one_case> {};
+
+TEST_P(WallOneByOne, JointsComeOutAsFromOneUpdate) {
+    const one_by_one_case& c = GetParam();
+    for (int draw_3d : {0, 1}) {
+        SCOPED_TRACE(draw_3d);
+        planx::settings().draw_3d = draw_3d;
+        auto draw = [&](const std::vector<int>* order) {
+            clear_walls();
+            style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10}, {"finish", 5, 1, 0, 0, 1, 0, 50}});
+            for (const auto& [from, to] : c.walls) wall(from, to);
+            if (!order) regenerate();
+            else
+                for (int i : *order) regenerate({baselines[i]});
+            if (!draw_3d) {
+                std::vector<made_entity> all;
+                for (const std::string& b : baselines)
+                    for (const made_entity& m : made_by(b)) all.push_back(m);
+                EXPECT_EQ(loose_ends(all), c.loose);
+            }
+            return world_shapes(baselines);
+        };
+        const std::vector<std::string> whole = draw(nullptr);
+        EXPECT_FALSE(whole.empty());
+        for (const std::vector<int>& order : c.orders) {
+            SCOPED_TRACE(testing::PrintToString(order));
+            EXPECT_EQ(draw(&order), whole);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WallOneByOne, testing::ValuesIn(one_by_one_cases), case_name<one_by_one_case>);
 
 // Face records number their vertices in 16 bits: a wall whose mesh would pass 32767 vertices goes
 // on in a second mesh, and both are listed. The wall of four components side by side is crossed by

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 using planx::settings;
 
@@ -188,6 +189,34 @@ void resove_match_list(end_matches& list) {
     }
 }
 
+namespace {
+
+// A cline whose partner it meets away from the partner's ends butts into it.
+void butt_marks(end_matches& list) {
+    for (end_match& m : list) {
+        if (!m.partner || m.kind == WALL_AT_MIDDLE) continue;
+        ads_point at;
+        if (!clines_meet(m, *m.partner, 1, at)) continue;
+        if (plan_equal(at, m.partner->c->start) || plan_equal(at, m.partner->c->end)) continue;
+        (m.kind == WALL_AT_START ? m.c->start_butt : m.c->end_butt) = 1;
+    }
+}
+
+// Handles are hexadecimal: the shorter is the older.
+bool older(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+
+// The end of one wall alone (4 its start, 16 its end), as wall_ends_resolve matches it.
+void wall_end_resolve(wall_line& w, int kind) {
+    end_matches start, end;
+    end_matches_collect(w, start, end);
+    end_matches& list = kind == WALL_AT_START ? start : end;
+    if (list.empty()) return;
+    resove_match_list(list);
+    butt_marks(list);
+}
+
+}  // namespace
+
 int wall_ends_resolve(wall_line* w) {
     if (!w) return 0;
     end_matches start, end;
@@ -195,15 +224,26 @@ int wall_ends_resolve(wall_line* w) {
     if (start.empty() && end.empty()) return 1;
     resove_match_list(start);
     resove_match_list(end);
-    for (end_matches* list : {&start, &end})
-        for (end_match& m : *list) {
-            if (!m.partner || m.kind == WALL_AT_MIDDLE) continue;
-            ads_point at;
-            if (!clines_meet(m, *m.partner, 1, at)) continue;
-            if (plan_equal(at, m.partner->c->start) || plan_equal(at, m.partner->c->end)) continue;
-            (m.kind == WALL_AT_START ? m.c->start_butt : m.c->end_butt) = 1;
-        }
+    butt_marks(start);
+    butt_marks(end);
     return 1;
+}
+
+void wall_ends_resolve_oldest_first(wall_line& w) {
+    for (int kind : {WALL_AT_START, WALL_AT_END}) {
+        const ads_real* joint = kind == WALL_AT_START ? w.start : w.end;
+        wall_line* oldest = &w;
+        int oldest_end = kind;
+        for (wall_intersection& x : w.intersections) {
+            if (x.kind != WALL_MEETS_WALL || !(x.flags & kind) || !met_line(x)) continue;
+            const int end = plan_equal(x.p1, joint) ? WALL_AT_START : plan_equal(x.p2, joint) ? WALL_AT_END : 0;
+            if (end && older(x.line->handle, oldest->handle)) {
+                oldest = x.line;
+                oldest_end = end;
+            }
+        }
+        if (oldest != &w) wall_end_resolve(*oldest, oldest_end);
+    }
 }
 
 void end_marks_reset(std::list<wall_intersection>& met) {

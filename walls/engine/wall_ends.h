@@ -41,3 +41,7 @@ void end_marks_reset(std::list<wall_intersection>& met);
 // Before the wall is drawn, the ends of the walls that end on its middle (T joints) are resolved,
 // so that it is cut alike whichever of them is drawn first. 0 when a wall_line cannot be had.
 int wall_ends_resolve_abutting(wall_line& w, const ads_name group_set);
+// Before the wall's ends are resolved: each joint at its start or end is matched first from the
+// oldest wall ending there (the lowest handle), so that the joint comes out alike whichever of its
+// walls an update draws, alone or with the others. The walls met must have their wall_lines.
+void wall_ends_resolve_oldest_first(wall_line& w);

@@ -34,6 +34,7 @@ int regenerate_each(const ads_name baselines, const ads_name group_set) {
         for (wall_intersection& x : w->intersections)
             if (x.kind == WALL_MEETS_WALL && !x.line && !(x.line = wall_line_get(x.entity, group_set))) return 0;
         if (!wall_ends_resolve_abutting(*w, group_set)) return 0;
+        wall_ends_resolve_oldest_first(*w);
         wall_ends_resolve(w);
         if (!wall_draw(*w, group_set)) {
             ads_printf("%s", "\nERROR: Could not redraw wall.");
