@@ -252,22 +252,20 @@ OpenSave open_save(const std::string& folder, const std::string& sample, const s
     std::string in = folder + "/" + name + "_" + std::to_string(mb).substr(0, std::to_string(mb).find('.')) + "mb.dxf";
     spill(in, grow(sample, mb));
     double size = static_cast<double>(fs::file_size(in));
-    int n = size > 100e6 ? 2 : 3;
+    const int n = 3;
     std::string out = folder + "/" + name + "_out.dxf";
-    double floor_wall = 1e30, planx_wall = 1e30;
-    double floor = best(n, [&] {
-        double wall = 0;
-        double cpu = copy_floor_s(in, folder + "/" + name + "_copy.dxf", wall);
-        floor_wall = std::min(floor_wall, wall);
-        return cpu;
-    });
+    // The floor and planx take turns, so that both see the same spells of a shared machine.
+    double floor = 1e30, t = 1e30, floor_wall = 1e30, planx_wall = 1e30;
     long peak = 0;
-    double t = best(n, [&] {
+    for (int i = 0; i < n; ++i) {
+        double wall = 0;
+        floor = std::min(floor, copy_floor_s(in, folder + "/" + name + "_copy.dxf", wall));
+        floor_wall = std::min(floor_wall, wall);
         Run r = planx(folder, in, empty_script, out);
         peak = std::max(peak, r.peak_kb);
         planx_wall = std::min(planx_wall, r.seconds);
-        return r.cpu;
-    });
+        t = std::min(t, r.cpu);
+    }
     // The drawings are large and the disk is shared: none is kept.
     fs::remove(out);
     fs::remove(folder + "/" + name + "_copy.dxf");
@@ -308,7 +306,7 @@ int main(int argc, char** argv) {
     std::string empty = script(folder, "empty", "", 0);
     Run base = planx(folder, "", empty, "");
     std::printf("planx on a new drawing, nothing done: %.3f s, peak %ld MB\n", base.cpu, base.peak_kb / 1024);
-    std::printf("times are processor time (user and system) of the best of 2-3 runs\n");
+    std::printf("times are processor time (user and system) of the best of 3 runs, the floor and planx taking turns\n");
 
     const std::string data = std::string(PLANX_SOURCE_DIR) + "/tests/host/dxf/data/";
     for (auto [version, file] : {std::pair{"R2000", "sample_r2000.dxf"}, std::pair{"R2018", "sample_r2018.dxf"}}) {
