@@ -1,11 +1,16 @@
 // Plan geometry of wall lines: a picked point projected onto an unbounded wall line with the
 // line's elevation there, where two lines meet, and the elevation of a sloped line.
 #include "walls/engine/wall_geom.h"
+#include "core/settings.h"
+#include "drawing/vec.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -113,6 +118,65 @@ TEST_F(WallGeom, ElevationAlongASlope) {
         EXPECT_EQ(elevation_on_line(s, e, p, &z), 1);
         EXPECT_NEAR(z, r.z, 1e-12);
     }
+}
+
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// The remembered answers are the ones asked for, to the bit: the host's angle of two points, and
+// the cosine, the sine and ads_polar of an angle, each asked cold and again after others (more
+// than are remembered) took their places; signed zeros keep their own answers.
+TEST_F(WallGeom, RememberedAnglesAreTheOnesAskedFor) {
+    const struct {
+        const char* name;
+        P a, b;
+    } rows[] = {
+        {"east", {0, 0, 0}, {10, 0, 0}},
+        {"west", {10, 0, 0}, {0, 0, 0}},
+        {"north", {0, 0, 0}, {0, 10, 0}},
+        {"south", {0, 10, 0}, {0, 0, 0}},
+        {"diagonal", {1, 2, 0}, {4, 6, 0}},
+        {"west on a negative zero", {10, -0.0, 0}, {0, -0.0, 0}},
+        {"west on a positive zero", {10, 0.0, 0}, {0, 0.0, 0}},
+        {"east, a negative zero rise", {0, 0.0, 0}, {10, -0.0, 0}},
+        {"north from a negative zero", {-0.0, 0, 0}, {0.0, 5, 0}},
+        {"no plan extent", {3, 3, 0}, {3, 3, 9}},
+        {"heights differ", {0, 0, 5}, {7, 7, -5}},
+        {"far off", {5000.25, 5100.5, 0}, {5120.75, 5100.5, 0}},
+        {"a little above east", {0, 0, 0}, {10, 0.5, 0}},
+        {"a little below east", {0, 0, 0}, {10, -0.5, 0}},
+    };
+    std::vector<double> angles = {0.0, -0.0, 3.14159265358979323846 / 2, -3.14159265358979323846, 1e-300, 7.5};
+    for (int i = 0; i < 300; ++i) angles.push_back(0.0137 * i - 2.0);
+    const double tol = planx::settings().fuzzreal_tol;
+    // The third round normalizes with a coarse tolerance, which snaps the angles near east to 0.
+    for (int round = 0; round < 3; ++round) {
+        if (round == 2) planx::settings().fuzzreal_tol = 0.1;
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.name);
+            ads_point a, b;
+            set(a, r.a);
+            set(b, r.b);
+            EXPECT_EQ(bits(remembered_angle(a, b)), bits(ads_angle(a, b))) << round;
+            EXPECT_EQ(bits(remembered_direction(a, b)), bits(angle_normalize(ads_angle(a, b)))) << round;
+        }
+        for (double angle : angles) {
+            SCOPED_TRACE(angle);
+            double c = 2, s = 2;
+            plan_cos_sin(angle, &c, &s);
+            EXPECT_EQ(bits(c), bits(std::cos(angle))) << round;
+            EXPECT_EQ(bits(s), bits(std::sin(angle))) << round;
+            const ads_point from = {-0.0, 12.5, 3}, to = {100, -0.0, 4};
+            ads_point pa, pb, ha, hb;
+            polar_pair(from, to, angle, 2.5, pa, pb);
+            ads_polar(from, angle, 2.5, ha);
+            ads_polar(to, angle, 2.5, hb);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(bits(pa[k]), bits(ha[k])) << round << " " << k;
+                EXPECT_EQ(bits(pb[k]), bits(hb[k])) << round << " " << k;
+            }
+        }
+    }
+    planx::settings().fuzzreal_tol = tol;
 }
 
 }  // namespace

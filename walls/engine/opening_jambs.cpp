@@ -101,8 +101,8 @@ int read_opening(const wall_intersection& marker, opening_cut_data& d) {
 double signed_from(const ads_point m, const ads_point p, double theta) {
     const double d = ads_distance(m, p);
     if (d <= 0.0) return 0.0;
-    return std::fabs(angle_normalize(ads_angle(m, p) - theta)) > tol() &&
-                   std::fabs(angle_normalize(ads_angle(m, p) - theta) - 2 * pi) > tol()
+    return std::fabs(angle_normalize(remembered_angle(m, p) - theta)) > tol() &&
+                   std::fabs(angle_normalize(remembered_angle(m, p) - theta) - 2 * pi) > tol()
                ? -d
                : d;
 }

@@ -7,6 +7,7 @@
 #include "drawing/ucs.h"
 #include "drawing/vec.h"
 #include "walls/engine/opening_cut.h"
+#include "walls/engine/wall_geom.h"
 #include "walls/engine/wall_generated.h"
 #include "walls/engine/wall_mesh.h"
 #include "walls/engine/wall_session.h"
@@ -32,7 +33,7 @@ int discard_wall() {
 void state_for_wall(cline_draw_state& st, const wall_line& w) {
     ads_name_set(w.baseline, st.baseline);
     st.handle = w.handle;
-    st.theta = angle_normalize(ads_angle(w.start, w.end));
+    st.theta = remembered_direction(w.start, w.end);
     wall_session& s = *wall_current_session;
     if (!s.regenerating) getvar_int("worlducs", &s.worlducs);
     ads_point z = {0.0, 0.0, 1.0};

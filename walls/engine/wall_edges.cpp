@@ -74,9 +74,9 @@ int draw_piece(const cline_draw_state& st, const cline& c, const piece& p, const
     return wall_face_quad(p1, p2, p3, p4, bits);
 }
 
-// The side's profile at a station from the open gaps.
-std::vector<piece> profile(const edge_points& open, const ads_point at, double bottom, double top, bool first) {
-    std::vector<piece> out;
+// The side's profile at a station from the open gaps, into out (emptied first).
+void profile(const edge_points& open, const ads_point at, double bottom, double top, bool first, std::vector<piece>& out) {
+    out.clear();
     double cursor = bottom;
     auto make = [&](double up_to, bool topmost, bool sill, bool header) {
         piece p;
@@ -100,7 +100,6 @@ std::vector<piece> profile(const edge_points& open, const ads_point at, double b
         }
     }
     if (top > cursor + tol()) make(top, true, false, cursor > bottom + tol());
-    return out;
 }
 
 bool continues(const piece& p, const piece& q, bool follows, double full_height) {
@@ -221,9 +220,10 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
     polar_pair(mine.start, mine.end, phi, st.t, es, ee);
     for (int i = 0; i < 3; ++i) mid[i] = (es[i] + ee[i]) / 2;
     es[2] = ee[2] = 0.0;
-    const double r = angle_normalize(ads_angle(other.start, other.end));
+    const double r = remembered_direction(other.start, other.end);
     ads_point lines[2][2];
-    if (!same_angle(r, st.theta) && !same_angle(r, st.theta + pi)) {
+    const bool along = same_angle(r, st.theta), against = same_angle(r, st.theta + pi);
+    if (!along && !against) {
         for (int k = 0; k < 2; ++k) {
             const double to = r + (k == 0 ? pi / 2 : -pi / 2);
             polar_pair(other.start, other.end, to, other.comp->half, lines[k][0], lines[k][1]);
@@ -232,7 +232,7 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
         ads_point s, e;
         ads_point_set(other.start, s);
         ads_point_set(other.end, e);
-        if (same_angle(r, st.theta + pi)) std::swap(s, e);
+        if (against) std::swap(s, e);
         const ads_real* through = plan_equal(mine.start, e) ? e : s;
         for (auto& l : lines) {
             ads_point_set(through, l[0]);
@@ -241,10 +241,12 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
     }
     double dist[2];
     ads_point hit[2];
+    double cos_theta, sin_theta;
+    plan_cos_sin(st.theta, &cos_theta, &sin_theta);
     for (int k = 0; k < 2; ++k) {
         lines[k][0][2] = lines[k][1][2] = 0.0;
         if (!lines_intersect(es, ee, lines[k][0], lines[k][1], 0, hit[k])) return 1;
-        dist[k] = (hit[k][0] - mid[0]) * std::cos(st.theta) + (hit[k][1] - mid[1]) * std::sin(st.theta);
+        dist[k] = (hit[k][0] - mid[0]) * cos_theta + (hit[k][1] - mid[1]) * sin_theta;
         hit[k][2] = span[0];
     }
     const int u = dist[0] <= dist[1] ? 0 : 1, w = 1 - u;
@@ -326,7 +328,7 @@ int end_pieces(cline_draw_state& st, const wall_line& w, const cline& c, int end
 }  // namespace
 
 bool walls_in_line(const wall_line& w, const wall_line& o) {
-    const double turn = angle_normalize(ads_angle(o.start, o.end) - ads_angle(w.start, w.end));
+    const double turn = angle_normalize(remembered_angle(o.start, o.end) - remembered_angle(w.start, w.end));
     return turn <= tol() || std::fabs(turn - pi) <= tol() || 2 * pi - turn <= tol();
 }
 
@@ -361,7 +363,9 @@ int cline_end_caps(cline_draw_state& st, int start_met, int end_met, const wall_
 int cline_edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int side) {
     const edge_points& list = side == SIDE_LEFT ? st.left : st.right;
     edge_points open;
-    std::vector<piece> before;
+    // Reused from station to station: a side has many.
+    std::vector<piece> before, now;
+    std::vector<char> taken;
     bool opened = false;
     const bool follows = c.comp->follows_top == 1;
     for (std::size_t i = 0; i < list.size();) {
@@ -380,8 +384,8 @@ int cline_edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, i
         const double f = plan_fraction(w.start, w.end, at);
         const double bottom = base_z(w, f) + comp_bottom_offset(w, *c.comp, f);
         const double height = comp_height(w, *c.comp, f);
-        std::vector<piece> now = profile(open, at, bottom, bottom + height, i == 0);
-        std::vector<bool> taken(now.size(), false);
+        profile(open, at, bottom, bottom + height, i == 0, now);
+        taken.assign(now.size(), 0);
         for (const piece& p : before) {
             std::size_t q = 0;
             while (q < now.size() && (taken[q] || !continues(p, now[q], follows, height))) ++q;
@@ -400,7 +404,7 @@ int cline_edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, i
             }
             if (!draw_piece(st, c, p, at, bottom, bottom + height, !now.empty())) return 0;
         }
-        before = std::move(now);
+        before.swap(now);
         i = next;
     }
     return 1;

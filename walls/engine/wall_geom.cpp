@@ -5,7 +5,9 @@
 #include "drawing/geom2d.h"
 #include "drawing/vec.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using planx::settings;
 
@@ -55,9 +57,69 @@ void plan_copy(const ads_point p, ads_point out) {
     out[2] = 0.0;
 }
 
+void plan_cos_sin(double angle, double* c, double* s) {
+    // A wall's drawing turns to a handful of angles (its direction and the normals either side,
+    // those of the walls meeting it) again and again: they are remembered by the bits of the
+    // angle (so that -0.0 keeps its own sine), one slot per hash.
+    struct known {
+        std::uint64_t angle;
+        double c, s;
+        bool used;
+    };
+    constexpr std::size_t size = 64;
+    static known seen[size];
+    const auto key = std::bit_cast<std::uint64_t>(angle);
+    known& k = seen[((key * 0x9e3779b97f4a7c15ULL) >> 58) % size];
+    if (!k.used || k.angle != key) k = {key, std::cos(angle), std::sin(angle), true};
+    *c = k.c;
+    *s = k.s;
+}
+
+namespace {
+
+// The host's angle of two points, remembered with its normalized value. The angle depends on
+// the plan coordinates alone; the walls met while one is drawn ask for the same lines again and
+// again. One slot per hash of the four coordinates' bits.
+struct known_angle {
+    std::uint64_t key[4];
+    double angle;
+    double normalized;
+    std::uint64_t normalized_tol;  // the bits of the tolerance normalized with; 0 none yet
+    bool used;
+};
+
+known_angle& angle_slot(const ads_point a, const ads_point b) {
+    constexpr std::size_t size = 256;
+    static known_angle seen[size];
+    const std::uint64_t key[4] = {std::bit_cast<std::uint64_t>(a[0]), std::bit_cast<std::uint64_t>(a[1]),
+                                  std::bit_cast<std::uint64_t>(b[0]), std::bit_cast<std::uint64_t>(b[1])};
+    std::uint64_t h = key[0] * 0x9e3779b97f4a7c15ULL;
+    for (int i = 1; i < 4; ++i) h = (h ^ (h >> 29) ^ key[i]) * 0x9e3779b97f4a7c15ULL;
+    known_angle& k = seen[(h >> 56) % size];
+    if (!k.used || k.key[0] != key[0] || k.key[1] != key[1] || k.key[2] != key[2] || k.key[3] != key[3])
+        k = {{key[0], key[1], key[2], key[3]}, ads_angle(a, b), 0.0, 0, true};
+    return k;
+}
+
+}  // namespace
+
+double remembered_angle(const ads_point a, const ads_point b) { return angle_slot(a, b).angle; }
+
+double remembered_direction(const ads_point a, const ads_point b) {
+    known_angle& k = angle_slot(a, b);
+    // A tolerance of 0.0 has the bits 0: it is normalized each time, which is right if slower.
+    const auto tol = std::bit_cast<std::uint64_t>(settings().fuzzreal_tol);
+    if (k.normalized_tol != tol || tol == 0) {
+        k.normalized = angle_normalize(k.angle);
+        k.normalized_tol = tol;
+    }
+    return k.normalized;
+}
+
 void polar_pair(const ads_point a, const ads_point b, double angle, double distance, ads_point out_a,
                 ads_point out_b) {
-    const double c = std::cos(angle), s = std::sin(angle);
+    double c, s;
+    plan_cos_sin(angle, &c, &s);
     out_a[0] = a[0] + distance * c;
     out_a[1] = a[1] + distance * s;
     out_a[2] = a[2];
@@ -69,8 +131,8 @@ void polar_pair(const ads_point a, const ads_point b, double angle, double dista
 int lines_intersect(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2, int segments_only,
                     ads_point out) {
     if (clearly_crossing(a1, a2, b1, b2)) return ads_inters(a1, a2, b1, b2, segments_only ? 1 : 0, out) == RTNORM ? 1 : 0;
-    const double ta = angle_normalize(ads_angle(a1, a2));
-    const double tb = angle_normalize(ads_angle(b1, b2));
+    const double ta = remembered_direction(a1, a2);
+    const double tb = remembered_direction(b1, b2);
     const bool parallel = same_direction(ta, tb) || same_direction(ta, angle_normalize(tb + pi));
     if (!parallel) return ads_inters(a1, a2, b1, b2, segments_only ? 1 : 0, out) == RTNORM ? 1 : 0;
     const struct {

@@ -13,6 +13,11 @@ double plan_length(const ads_point a, const ads_point b);
 double plan_fraction(const ads_point a, const ads_point b, const ads_point p);
 // The point with z 0.
 void plan_copy(const ads_point p, ads_point out);
+// The cosine and sine of the plan angle, as std::cos and std::sin give them.
+void plan_cos_sin(double angle, double* c, double* s);
+// ads_angle of the two points, the same value it gives; and angle_normalize of it.
+double remembered_angle(const ads_point a, const ads_point b);
+double remembered_direction(const ads_point a, const ads_point b);
 // ads_polar of a and of b by the same angle and distance, the same points it gives, with the
 // angle's cosine and sine found once. The outputs may not be a or b.
 void polar_pair(const ads_point a, const ads_point b, double angle, double distance, ads_point out_a,

@@ -122,7 +122,7 @@ int wall_intersection_remove(wall_line& w, const ads_name entity) {
 void wall_clines_build(wall_line& w) {
     w.clines.clear();
     if (!w.style) return;
-    const double theta = angle_normalize(ads_angle(w.start, w.end));
+    const double theta = remembered_direction(w.start, w.end);
     for (const auto& comp : w.style->components) {
         cline c;
         c.comp = comp.get();
@@ -191,29 +191,32 @@ int classify_at(const wall_line& w, const ads_point a, const ads_point b, double
     const double other_top = a[2] + ha + g * (b[2] + hb - a[2] - ha);
     const double tol = settings().fuzzreal_tol;
     if (!(top - other_bottom > tol && other_top - bottom > tol)) return 0;
-    const double mine = angle_normalize(ads_angle(s, e)), theirs = angle_normalize(ads_angle(pa, pb));
-    const bool left = angle_normalize(theirs - mine) < pi;
-    const bool same = near(angle_normalize(theirs - mine), 0.0);
-    struct row {
-        bool test;
+    const double mine = remembered_direction(s, e), theirs = remembered_direction(pa, pb);
+    const double turn = angle_normalize(theirs - mine);
+    const bool left = turn < pi;
+    const bool same = near(turn, 0.0);
+    // The first case that holds, in this order; each is tested only when those before fail.
+    const struct {
+        int kind;  // 0 the points are equal, 1 the same with the directions equal
+        const ads_real *p, *q;
         int left_flags, right_flags, end;
+    } cases[] = {
+        {0, s, pa, 5, 6, WALL_AT_START},
+        {0, s, pb, 6, 5, WALL_AT_END},
+        {0, s, at, 7, 7, WALL_AT_MIDDLE},
+        {1, e, at, 19, 19, WALL_AT_MIDDLE},
+        {0, e, pa, 17, 18, WALL_AT_START},
+        {0, e, pb, 18, 17, WALL_AT_END},
+        {0, e, at, 19, 19, WALL_AT_MIDDLE},
+        {0, pa, at, 9, 10, WALL_AT_START},
+        {0, pb, at, 10, 9, WALL_AT_END},
     };
-    const row rows[] = {
-        {plan_equal(s, pa), 5, 6, WALL_AT_START},
-        {plan_equal(s, pb), 6, 5, WALL_AT_END},
-        {plan_equal(s, at), 7, 7, WALL_AT_MIDDLE},
-        {same && plan_equal(e, at), 19, 19, WALL_AT_MIDDLE},
-        {plan_equal(e, pa), 17, 18, WALL_AT_START},
-        {plan_equal(e, pb), 18, 17, WALL_AT_END},
-        {plan_equal(e, at), 19, 19, WALL_AT_MIDDLE},
-        {plan_equal(pa, at), 9, 10, WALL_AT_START},
-        {plan_equal(pb, at), 10, 9, WALL_AT_END},
-        {true, 11, 11, WALL_AT_MIDDLE},
-    };
-    for (const row& r : rows) {
-        if (!r.test) continue;
-        *flags = left ? r.left_flags : r.right_flags;
-        *other_end = r.end;
+    *flags = 11;
+    *other_end = WALL_AT_MIDDLE;
+    for (const auto& c : cases) {
+        if ((c.kind == 1 && !same) || !plan_equal(c.p, c.q)) continue;
+        *flags = left ? c.left_flags : c.right_flags;
+        *other_end = c.end;
         break;
     }
     if (point) {

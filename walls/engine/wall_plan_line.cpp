@@ -25,7 +25,7 @@ int on_baseline(const ads_point s, const ads_point e, const ads_point a, const a
                 ads_point out_b) {
     ads_point ps = {s[0], s[1], 0.0}, pe = {e[0], e[1], 0.0}, pa = {a[0], a[1], 0.0}, pb = {b[0], b[1], 0.0};
     ads_point across_a, across_b, foot;
-    polar_pair(pa, pb, ads_angle(ps, pe) + pi / 2, 1.0, across_a, across_b);
+    polar_pair(pa, pb, remembered_angle(ps, pe) + pi / 2, 1.0, across_a, across_b);
     const struct {
         const ads_real* p;
         const ads_real* across;
