@@ -94,6 +94,21 @@ TEST_F(WallUpdateAsk, ABaselineReadWithItsDefaults) {
     EXPECT_DOUBLE_EQ(e[0], 5);
     for (const char* tag : {"10001", "13003", "13004"}) EXPECT_THAT(out(), HasSubstr(tag));
 
+    // Read without its points, a baseline gives the same style, heights and warnings.
+    for (const int64_t* b : {full, bare}) {
+        std::string with_style, data_style;
+        double with[2] = {0, 0}, data[2] = {0, 0};
+        clear_output();
+        ASSERT_EQ(wall_read_baseline(b, &with_style, &with[0], &with[1], s, e), 1);
+        const std::string with_out = out();
+        clear_output();
+        ASSERT_EQ(wall_read_baseline(b, &data_style, &data[0], &data[1], nullptr, nullptr), 1);
+        EXPECT_EQ(data_style, with_style);
+        EXPECT_EQ(data[0], with[0]);
+        EXPECT_EQ(data[1], with[1]);
+        EXPECT_EQ(out(), with_out);
+    }
+
     ads_name circle;
     planx::test::add_circle({0, 0, 0}, 5);
     ads_entlast(circle);

@@ -50,17 +50,22 @@ int wall_baseline_read_data(const ads_name e, wall_baseline& b) {
             rb->rbnext = nullptr;
             break;
         }
-    wall_baseline_decode(b);
+    wall_baseline_decode_style(b);
     return 1;
+}
+
+void wall_baseline_decode_style(wall_baseline& b) {
+    resbuf* x = b.line.r.xdata;
+    b.has_style = xtag_get_string(x, WALL_TAG_STYLE, b.style, 0);
+    downcase(b.style);
+    b.has_start_height = xtag_get_real(x, WALL_TAG_START_HT, &b.start_height, 0);
+    b.has_end_height = xtag_get_real(x, WALL_TAG_END_HT, &b.end_height, 0);
 }
 
 void wall_baseline_decode(wall_baseline& b) {
     resbuf* x = b.line.r.xdata;
     b.has_kind = xtag_get_string(x, WALL_TAG_KIND, b.kind, 0);
-    b.has_style = xtag_get_string(x, WALL_TAG_STYLE, b.style, 0);
-    downcase(b.style);
-    b.has_start_height = xtag_get_real(x, WALL_TAG_START_HT, &b.start_height, 0);
-    b.has_end_height = xtag_get_real(x, WALL_TAG_END_HT, &b.end_height, 0);
+    wall_baseline_decode_style(b);
     b.has_layer = xtag_get_string(x, WALL_TAG_LAYER, b.layer, 0);
     if (!xtag_get_handle(x, WALL_TAG_BASELINE, b.handle, 0)) b.handle.clear();
     b.has_ucs = wall_ucs_read(x, b.ucs);

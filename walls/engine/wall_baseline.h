@@ -33,10 +33,13 @@ struct wall_baseline {
 // Reads the entity as a LINE with its baseline data, points in coord_mode. 1 when it is a LINE
 // (whatever data it has), 0 when it cannot be read or is another kind.
 int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode);
-// The same without the points (the LINE record holds only the chain): 1 when it is a LINE.
+// The same without the points (the LINE record holds only the chain), and of the data only the
+// style and the two heights decoded: 1 when it is a LINE.
 int wall_baseline_read_data(const ads_name e, wall_baseline& b);
 // The record's fields from the baseline data its LINE record holds.
 void wall_baseline_decode(wall_baseline& b);
+// Of those only the style (10001) and the heights (13003, 13004).
+void wall_baseline_decode_style(wall_baseline& b);
 // The record's fields written into its chain: 12000, 10001 (lower-cased), 13003 and 13004 (0
 // raised to wall_min_height), 13007 (upper-cased), 12015, then 13000 when a handle is known and
 // 13001 when any entity is listed (else removed).

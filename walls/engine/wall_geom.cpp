@@ -39,11 +39,6 @@ bool clearly_crossing(const ads_point a1, const ads_point a2, const ads_point b1
 
 }  // namespace
 
-bool plan_equal(const ads_point a, const ads_point b) {
-    const double tol = settings().fuzzpt_tol;
-    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol;
-}
-
 double plan_length(const ads_point a, const ads_point b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
 double plan_fraction(const ads_point a, const ads_point b, const ads_point p) {

@@ -4,9 +4,16 @@
 #pragma once
 
 #include "ads.h"
+#include "core/settings.h"
+
+#include <cmath>
 
 // Plan helpers: x and y only.
-bool plan_equal(const ads_point a, const ads_point b);  // within fuzzpt_tol in x and in y
+// Within fuzzpt_tol in x and in y; inline, as the edge walks and the meeting tests ask it most.
+inline bool plan_equal(const ads_point a, const ads_point b) {
+    const double tol = planx::settings().fuzzpt_tol;
+    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol;
+}
 double plan_length(const ads_point a, const ads_point b);
 // The fraction of the way from a to b of the point's plan projection on the line a-b (0 for a
 // line without plan extent).
