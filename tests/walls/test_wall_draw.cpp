@@ -17,49 +17,6 @@ namespace {
 
 using namespace walls_test;
 
-// A polyface mesh as its vertices and faces, with each face's layer.
-struct mesh {
-    int vertices = 0, faces = 0;
-    std::vector<std::string> face_layers;
-    P low{}, high{};  // extent of the vertices (WCS)
-};
-
-mesh mesh_of(const std::string& handle) {
-    mesh m;
-    for (int i = 0; i < 3; ++i) {
-        m.low[i] = 1e300;
-        m.high[i] = -1e300;
-    }
-    ads_name e;
-    if (ads_handent(handle.c_str(), e) != RTNORM) return m;
-    while (ads_entnext(e, e) == RTNORM) {
-        resbuf* list = ads_entget(e);
-        std::string type, layer;
-        int flags = 0;
-        P at{};
-        for (resbuf* rb = list; rb; rb = rb->rbnext) {
-            if (rb->restype == 10) at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
-            if (rb->restype == 0) type = rb->resval.rstring;
-            if (rb->restype == 8) layer = rb->resval.rstring;
-            if (rb->restype == 70) flags = rb->resval.rint;
-        }
-        ads_relrb(list);
-        if (type != "VERTEX") break;
-        if (flags == 192) {
-            ++m.vertices;
-            for (int i = 0; i < 3; ++i) {
-                m.low[i] = std::min(m.low[i], at[i]);
-                m.high[i] = std::max(m.high[i], at[i]);
-            }
-        }
-        if (flags == 128) {
-            ++m.faces;
-            m.face_layers.push_back(layer);
-        }
-    }
-    return m;
-}
-
 // Every made entity of the plan as a sortable text of its kind, layer, role and ends.
 std::vector<std::string> geometry(const std::vector<std::string>& baselines) {
     std::vector<std::string> out;
@@ -188,29 +145,6 @@ TEST_F(WallDraw, ASecondUpdateGivesTheSameAndLeavesNothingBehind) {
     }
 }
 
-// Each made entity of the plan as a text of its kind and layer with its ends (a LINE) or its
-// vertex and face counts and extent (a mesh), in world coordinates to 1e-4, sorted.
-std::vector<std::string> world_shapes(const std::vector<std::string>& baselines) {
-    auto num = [](double v) { return std::to_string(std::round(v * 1e4) / 1e4 + 0.0); };
-    std::vector<std::string> out;
-    for (const std::string& b : baselines)
-        for (const made_entity& m : WallEngineTest::made_by(b)) {
-            std::string text = m.type + " " + m.layer;
-            if (m.type == "LINE") {
-                for (const P& p : {m.a, m.b})
-                    for (double v : p) text += " " + num(v);
-            } else {
-                const mesh x = mesh_of(m.handle);
-                text += " " + std::to_string(x.vertices) + " " + std::to_string(x.faces);
-                for (const P& p : {x.low, x.high})
-                    for (double v : p) text += " " + num(v);
-            }
-            out.push_back(text);
-        }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // While the UCS is the world's the engine reads in world coordinates, in any other UCS it reads in
 // that UCS: both give the same walls. Two by two rooms (L, T and X joints) drawn under a UCS
 // turned and moved, then under the world's.
@@ -284,23 +218,46 @@ struct one_by_one_case {
     const char* name;
     std::vector<std::pair<P, P>> walls;
     std::vector<std::vector<int>> orders;
-    // Ends of 2D lines that lie on no other line. Where the two collinear walls of a T are older
-    // than its stem, the first one's stud side on the stem's side runs on to the joint, past the
-    // stem's side, in the whole update as well: still to be mended.
-    int loose = 0;
+    int loose = 0;  // ends of 2D lines that lie on no other line
     friend void PrintTo(const one_by_one_case& c, std::ostream* os) { *os << c.name; }
 };
 
 const one_by_one_case one_by_one_cases[] = {
     {"L", {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {100, 100, 0}}}, {{0, 1}, {1, 0}}},
     {"T of a through wall", {{{0, 0, 0}, {200, 0, 0}}, {{100, 0, 0}, {100, 100, 0}}}, {{0, 1}, {1, 0}}},
+    {"T of a through wall, stem ending from the left",
+     {{{0, 0, 0}, {200, 0, 0}}, {{100, 100, 0}, {100, 0, 0}}},
+     {{0, 1}, {1, 0}}},
+    {"T of a through wall, stem ending from the right",
+     {{{0, 0, 0}, {200, 0, 0}}, {{100, -100, 0}, {100, 0, 0}}},
+     {{0, 1}, {1, 0}}},
     {"T of three ends, stem made first",
      {{{100, -100, 0}, {100, 0, 0}}, {{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}},
      {{0, 1, 2}, {1, 2, 0}, {2, 1, 0}}},
     {"T of three ends, stem made last",
      {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}, {{100, 100, 0}, {100, 0, 0}}},
-     {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}},
-     1},
+     {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}}},
+    {"T of three ends, stem from below made last",
+     {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}, {{100, -100, 0}, {100, 0, 0}}},
+     {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}}},
+    {"T of three ends, stem made between",
+     {{{0, 0, 0}, {100, 0, 0}}, {{100, 100, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}},
+     {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}}},
+    {"T of three ends, stem from above made first",
+     {{{100, 100, 0}, {100, 0, 0}}, {{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}},
+     {{0, 1, 2}, {1, 2, 0}, {2, 1, 0}}},
+    {"T of three ends reversed, stem made last",
+     {{{200, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {0, 0, 0}}, {{100, 100, 0}, {100, 0, 0}}},
+     {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}}},
+    {"T of three ends reversed, stem from below made last",
+     {{{200, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {0, 0, 0}}, {{100, -100, 0}, {100, 0, 0}}},
+     {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}}},
+    {"T of three ends upright, stem from the left made last",
+     {{{0, 0, 0}, {0, 100, 0}}, {{0, 100, 0}, {0, 200, 0}}, {{-100, 100, 0}, {0, 100, 0}}},
+     {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}}},
+    {"T of three ends upright, stem from the right made last",
+     {{{0, 0, 0}, {0, 100, 0}}, {{0, 100, 0}, {0, 200, 0}}, {{100, 100, 0}, {0, 100, 0}}},
+     {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}}},
     {"X of four ends",
      {{{0, 0, 0}, {100, 0, 0}}, {{100, -100, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}, {{100, 0, 0}, {100, 100, 0}}},
      {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}}},

@@ -60,6 +60,16 @@ const joint_case joint_cases[] = {
     {"T from the right", {{{0, 0, 0}, {200, 0, 0}}, {{100, 0, 0}, {100, -100, 0}}}, {{2950, 8}}, {{2000, 4}, {950, 4}}},
     {"T stem ending on the wall", {{{0, 0, 0}, {200, 0, 0}}, {{100, 100, 0}, {100, 0, 0}}}, {{2950, 8}}, {{2000, 4}, {950, 4}}},
     {"T on an upright wall", {{{0, 0, 0}, {0, 200, 0}}, {{-100, 100, 0}, {0, 100, 0}}}, {{2950, 8}}, {{2000, 4}, {950, 4}}},
+    // Two walls in line ending where a third, made after them, ends: the side facing the stem
+    // stops at the stem's side (95 along), the other runs on to the joint.
+    {"T of three ends, stem made last",
+     {{{0, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}, {{100, 100, 0}, {100, 0, 0}}},
+     {{2950, 8}},
+     {{975, 4}, {975, 4}, {950, 4}}},
+    {"T of three ends reversed, stem from below made last",
+     {{{200, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {0, 0, 0}}, {{100, -100, 0}, {100, 0, 0}}},
+     {{2950, 8}},
+     {{975, 4}, {975, 4}, {950, 4}}},
     // Two through walls share the 10 by 10 square at the crossing.
     {"X", {{{0, 0, 0}, {200, 0, 0}}, {{100, -100, 0}, {100, 100, 0}}}, {{3900, 12}}, {{2000, 4}, {2000, 4}}},
     {"X of four ends", 
@@ -183,6 +193,25 @@ const layered_case layered_cases[] = {
     // The stem stops at the through stud, its finish too; the finish on the far side runs on.
     {"T from the bare side",
      {{{0, 0, 0}, {200, 0, 0}, "layered"}, {{100, 0, 0}, {100, -100, 0}, "layered"}},
+     {{2950, 8}},
+     {{200, 4}},
+     2},
+    // T joints of two walls in line and a stem, all three ending at the joint: a finish the stem's
+    // stud passes through ends on that stud; on the bare side the finishes run through.
+    {"T of three ends into the finish",
+     {{{0, 0, 0}, {100, 0, 0}, "layered"}, {{100, 0, 0}, {200, 0, 0}, "layered"}, {{100, 100, 0}, {100, 0, 0}, "layered"}},
+     {{2950, 8}},
+     {},
+     4},
+    // Made first, the stem's finish side also closes the corner it shares with the second wall's
+    // finish: their L (95 by 1 and 1 by 94) is one loop.
+    {"T of three ends into the finish, stem made first",
+     {{{100, 100, 0}, {100, 0, 0}, "layered"}, {{0, 0, 0}, {100, 0, 0}, "layered"}, {{100, 0, 0}, {200, 0, 0}, "layered"}},
+     {{2950, 8}},
+     {{95 + 94, 6}},
+     2},
+    {"T of three ends from the bare side",
+     {{{0, 0, 0}, {100, 0, 0}, "layered"}, {{100, 0, 0}, {200, 0, 0}, "layered"}, {{100, -100, 0}, {100, 0, 0}, "layered"}},
      {{2950, 8}},
      {{200, 4}},
      2},

@@ -1,6 +1,7 @@
 // New walls from LINEs, ARCs and CIRCLEs and drawn point by point: the pieces an arc becomes, the
 // heights they share, what cannot be converted, and the Undo and Close of the drawing.
 #include "core/roof_ops.h"
+#include "core/settings.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
@@ -190,6 +191,76 @@ TEST_F(WallsAdd, DrawnWallsUndoAndClose) {
         EXPECT_NEAR(found[i]->line.r.end[0], corners[(i + 1) % 4][0], 1e-9);
         EXPECT_NEAR(found[i]->line.r.end[1], corners[(i + 1) % 4][1], 1e-9);
         EXPECT_FALSE(found[i]->generated.empty()) << i;
+    }
+}
+
+// New walls of a T of two walls in line and a stem, all ending at the joint, from selected LINEs
+// or drawn point by point among walls already drawn: they come out as one update of all the
+// walls draws them, and in 2D every line ends on another.
+struct new_walls_row {
+    const char* name;
+    std::vector<std::pair<P, P>> before;  // walls there and drawn first
+    std::vector<std::pair<P, P>> lines;   // LINEs selected, in order
+    std::vector<std::string> points;      // drawn instead, point by point
+};
+
+TEST_F(WallsAdd, NewWallsOfATComeOutAsOneUpdate) {
+    const std::pair<P, P> left = {{0, 0, 0}, {100, 0, 0}}, right = {{100, 0, 0}, {200, 0, 0}},
+                          stem = {{100, 100, 0}, {100, 0, 0}};
+    const new_walls_row rows[] = {
+        {"stem from a LINE", {left, right}, {stem}, {}},
+        {"stem from below from a LINE", {left, right}, {{{100, -100, 0}, {100, 0, 0}}}, {}},
+        {"all from LINEs, stem last", {}, {left, right, stem}, {}},
+        {"all from LINEs, stem first", {}, {stem, left, right}, {}},
+        {"stem drawn", {left, right}, {}, {"100,100", "100,0", ""}},
+        {"stem drawn from below", {left, right}, {}, {"100,-100", "100,0", ""}},
+        {"stem and second wall drawn", {left}, {}, {"100,100", "100,0", "200,0", ""}},
+        {"reversed, stem drawn", {{{200, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {0, 0, 0}}}, {}, {"100,100", "100,0", ""}},
+    };
+    style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10}, {"finish", 5, 1, 0, 0, 1, 0, 50}});
+    ASSERT_EQ(style_load(rec.kind), 1);
+    wall_styles_free(wall_current_session->styles);
+    wall_styles_load(wall_current_session->styles);
+    for (int draw_3d : {0, 1}) {
+        planx::settings().draw_3d = draw_3d;
+        for (const new_walls_row& r : rows) {
+            SCOPED_TRACE(std::string(r.name) + (draw_3d ? " in 3D" : " in 2D"));
+            clear_walls();
+            // On the layer the tool puts its new baselines on, so that all are one group.
+            for (const auto& [from, to] : r.before) wall(from, to, "standard", 96.0, "0_BLINE");
+            draw_all();
+            if (!r.lines.empty()) {
+                ads_name sel;
+                ads_ssadd(nullptr, nullptr, sel);
+                for (const auto& [from, to] : r.lines) {
+                    planx::test::add_line(from, to);
+                    last_into(sel);
+                }
+                ASSERT_EQ(walls_add_from_set(sel), 1);
+                ads_ssfree(sel);
+            } else {
+                actions(r.points);
+                ASSERT_EQ(walls_draw_interactive(), 1);
+                wall_lines_clear();
+            }
+            baselines.clear();
+            ads_name e;
+            for (int more = ads_entnext(nullptr, e); more == RTNORM; more = ads_entnext(e, e)) {
+                wall_baseline b;
+                if (wall_baseline_read(e, b, COORD_WCS) && b.kind == wall_kind_baseline) baselines.push_back(handle_of(e));
+            }
+            ASSERT_EQ(baselines.size(), 3u);
+            const std::vector<std::string> drawn = world_shapes(baselines);
+            if (!draw_3d) {
+                std::vector<made_entity> all;
+                for (const std::string& b : baselines)
+                    for (const made_entity& m : made_by(b)) all.push_back(m);
+                EXPECT_EQ(loose_ends(all), 0);
+            }
+            draw_all();
+            EXPECT_FALSE(drawn.empty());
+            EXPECT_EQ(drawn, world_shapes(baselines));
+        }
     }
 }
 

@@ -339,4 +339,61 @@ int loose_ends(const std::vector<made_entity>& lines) {
     return loose;
 }
 
+mesh mesh_of(const std::string& handle) {
+    mesh m;
+    for (int i = 0; i < 3; ++i) {
+        m.low[i] = 1e300;
+        m.high[i] = -1e300;
+    }
+    ads_name e;
+    if (ads_handent(handle.c_str(), e) != RTNORM) return m;
+    while (ads_entnext(e, e) == RTNORM) {
+        resbuf* list = ads_entget(e);
+        std::string type, layer;
+        int flags = 0;
+        P at{};
+        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            if (rb->restype == 10) at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
+            if (rb->restype == 0) type = rb->resval.rstring;
+            if (rb->restype == 8) layer = rb->resval.rstring;
+            if (rb->restype == 70) flags = rb->resval.rint;
+        }
+        ads_relrb(list);
+        if (type != "VERTEX") break;
+        if (flags == 192) {
+            ++m.vertices;
+            for (int i = 0; i < 3; ++i) {
+                m.low[i] = std::min(m.low[i], at[i]);
+                m.high[i] = std::max(m.high[i], at[i]);
+            }
+        }
+        if (flags == 128) {
+            ++m.faces;
+            m.face_layers.push_back(layer);
+        }
+    }
+    return m;
+}
+
+std::vector<std::string> world_shapes(const std::vector<std::string>& baselines) {
+    auto num = [](double v) { return std::to_string(std::round(v * 1e4) / 1e4 + 0.0); };
+    std::vector<std::string> out;
+    for (const std::string& b : baselines)
+        for (const made_entity& m : WallEngineTest::made_by(b)) {
+            std::string text = m.type + " " + m.layer;
+            if (m.type == "LINE") {
+                for (const P& p : {m.a, m.b})
+                    for (double v : p) text += " " + num(v);
+            } else {
+                const mesh x = mesh_of(m.handle);
+                text += " " + std::to_string(x.vertices) + " " + std::to_string(x.faces);
+                for (const P& p : {x.low, x.high})
+                    for (double v : p) text += " " + num(v);
+            }
+            out.push_back(text);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 }  // namespace walls_test

@@ -118,4 +118,15 @@ outlines chain(const std::vector<made_entity>& lines);
 // leaves none.
 int loose_ends(const std::vector<made_entity>& lines);
 
+// A polyface mesh as its vertices and faces, with each face's layer.
+struct mesh {
+    int vertices = 0, faces = 0;
+    std::vector<std::string> face_layers;
+    P low{}, high{};  // extent of the vertices (WCS)
+};
+mesh mesh_of(const std::string& handle);
+// Each made entity of the baselines as a text of its kind and layer with its ends (a LINE) or its
+// vertex and face counts and extent (a mesh), in world coordinates to 1e-4, sorted.
+std::vector<std::string> world_shapes(const std::vector<std::string>& baselines);
+
 }  // namespace walls_test

@@ -153,7 +153,9 @@ void end_match_try(end_match& m, end_match& c) {
     if (!clines_meet(m, c, extend, at)) return;
     const ads_real* far = m.kind == WALL_AT_START ? m.c->end : m.c->start;
     const double d = ads_distance(at, far);
-    if (m.best != 0.0 && !(d < m.best)) return;
+    // Meeting points found by two routes (a line crossed, a line continued) differ by rounding
+    // alone: within the point tolerance that is a tie, and the earlier, higher ranked one stays.
+    if (m.best != 0.0 && !(d < m.best - settings().fuzzpt_tol)) return;
     m.partner = &c;
     ads_point_set(at, m.meet);
     m.best = d;

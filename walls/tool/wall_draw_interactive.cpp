@@ -69,7 +69,10 @@ int draw_segment(drawing_state& st, const ads_point from, const ads_point to) {
     wall_line* w = new_wall_join(b, group_set, st.neighbours, nullptr);
     if (!w) return 0;
     end_marks_reset(w->intersections);
-    if (!wall_ends_resolve_abutting(*w, group_set) || !wall_ends_resolve(w)) return 0;
+    if (!wall_ends_resolve_abutting(*w, group_set)) return 0;
+    // Its joints as an update of all the walls matches them, the oldest wall's end first.
+    wall_ends_resolve_oldest_first(*w);
+    if (!wall_ends_resolve(w)) return 0;
     if (!wall_draw(*w, group_set)) {
         show_alert("ERROR: Could not draw new wall.");
         return 0;

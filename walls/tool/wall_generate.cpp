@@ -217,7 +217,10 @@ int walls_generate(const ads_name set) {
             if (!x.line && !(x.line = wall_line_get(x.entity, group->set))) return 0;
             if (ads_ssmemb(x.entity, fresh.ss) != RTNORM) ads_ssadd(x.entity, neighbours.ss, neighbours.ss);
         }
-        if (!wall_ends_resolve_abutting(*w, group->set) || !wall_ends_resolve(w)) return 0;
+        if (!wall_ends_resolve_abutting(*w, group->set)) return 0;
+        // Its joints as an update of all the walls matches them, the oldest wall's end first.
+        wall_ends_resolve_oldest_first(*w);
+        if (!wall_ends_resolve(w)) return 0;
         if (!wall_draw(*w, group->set)) {
             if (settings().spy) show_alert("ERROR: Could not draw a wall.");
             break;
