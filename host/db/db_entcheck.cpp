@@ -46,14 +46,29 @@ void upper_name(std::string& name) {
 }
 
 void upper_names(const KindSpec& spec, GroupList& groups) {
+    // Only text can be a name: the code is looked up for text alone.
     for (auto& g : groups)
-        if (is_name_code(&spec, g.code))
-            if (auto* s = std::get_if<std::string>(&g.value)) upper_name(*s);
+        if (auto* s = std::get_if<std::string>(&g.value))
+            if (is_name_code(&spec, g.code)) upper_name(*s);
 }
+
+namespace {
+
+// A group's text as group_str reads it, without a copy.
+const std::string& text_of(const GroupList& groups, int code, const std::string& dflt) {
+    const Group* g = find_group(groups, code);
+    const std::string* s = g != nullptr ? g->str() : nullptr;
+    return s != nullptr ? *s : dflt;
+}
+
+const std::string kNoText;
+const std::string kStandard = "STANDARD";
+
+}  // namespace
 
 int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining) {
     // A layer that exists is fine whatever its name (files bring names longer or freer than ours).
-    std::string layer = group_str(groups, 8);
+    const std::string& layer = text_of(groups, 8, kNoText);
     if (!entry_exists(d, "LAYER", layer) && !valid_symbol_name(layer)) return err::kBadLayer;
     if (const Group* g = find_group(groups, 6)) {
         const std::string* lt = g->str();
@@ -70,11 +85,11 @@ int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups
         if (space != 0 && space != 1) return err::kOutOfRange;
     }
     if (is_name_code(&spec, 7)) {
-        std::string style = group_str(groups, 7, "STANDARD");
+        const std::string& style = text_of(groups, 7, kStandard);
         if (!entry_exists(d, "STYLE", style)) return err::kBadStyle;
     }
     if (spec.kind == Kind::Insert) {
-        std::string name = group_str(groups, 2);
+        const std::string& name = text_of(groups, 2, kNoText);
         if (!defining.empty() && same_name(name, defining)) return err::kBlockUse;
         // A layout block is none to insert (told by the name asked for: the entry found has it).
         if (layout_block_name(name) || !entry_exists(d, "BLOCK", name)) return err::kBadBlockName;

@@ -11,27 +11,33 @@ namespace planx::db {
 
 namespace {
 
-template <class List>
-SplitList split(List& list) {
-    SplitList s;
-    auto part = list.begin();
-    for (; part != list.end() && part->code != -3; ++part) {}
-    s.has_xdata = part != list.end();
-    auto move_or_copy = [](auto from, auto to, GroupList& out) {
-        if constexpr (std::is_const_v<List>)
-            out.assign(from, to);
-        else
-            out.assign(std::make_move_iterator(from), std::make_move_iterator(to));
-    };
-    move_or_copy(list.begin(), part, s.groups);
-    if (s.has_xdata) move_or_copy(part + 1, list.end(), s.xdata);
-    return s;
+GroupList::const_iterator xdata_mark(const GroupList& list) {
+    return std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; });
 }
 
 }  // namespace
 
-SplitList split_at_xdata(const GroupList& list) { return split(list); }
-SplitList split_at_xdata(GroupList&& list) { return split(list); }
+SplitList split_at_xdata(const GroupList& list) {
+    SplitList s;
+    auto part = xdata_mark(list);
+    s.has_xdata = part != list.end();
+    s.groups.assign(list.begin(), part);
+    if (s.has_xdata) s.xdata.assign(part + 1, list.end());
+    return s;
+}
+
+// The list itself becomes the groups: only the extended data is moved.
+SplitList split_at_xdata(GroupList&& list) {
+    SplitList s;
+    auto part = list.begin() + (xdata_mark(list) - list.cbegin());
+    s.has_xdata = part != list.end();
+    if (s.has_xdata) {
+        s.xdata.assign(std::make_move_iterator(part + 1), std::make_move_iterator(list.end()));
+        list.erase(part, list.end());
+    }
+    s.groups = std::move(list);
+    return s;
+}
 
 bool app_registered(const Drawing& d, const std::string& app) { return entry_exists(d, "APPID", app); }
 
@@ -43,11 +49,14 @@ int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
         Group& g = *it;
         if (g.code == 1001) {
             if (depth != 0) return err::kXdataNesting;
-            const std::string* app = g.str();
+            auto* app = std::get_if<std::string>(&g.value);
             if (app == nullptr || !app_registered(d, *app)) return err::kXdataApp;
-            out.push_back({upper(*app), {}});
+            // The name is the section's own: taken, upper case as the program mostly gives it.
+            XdataSection& sec = out.emplace_back();
+            sec.app = std::move(*app);
+            upper_name(sec.app);
             // The section runs to the next application's name: room for all of it at once.
-            out.back().groups.reserve(static_cast<std::size_t>(std::find_if(it + 1, groups.end(), is_app) - it - 1));
+            sec.groups.reserve(static_cast<std::size_t>(std::find_if(it + 1, groups.end(), is_app) - it - 1));
             continue;
         }
         if (g.code < 1000 || g.code > 1071 || group_kind(g.code) == GroupKind::None) return err::kBadXdataType;

@@ -1,5 +1,9 @@
 #include "db_fixture.h"
 
+#include "host/db/db_xdata.h"
+
+#include <algorithm>
+
 using namespace planx::db;
 using namespace planx::db::testing;
 using planx::host::get_errno;
@@ -166,4 +170,30 @@ TEST_F(DbXdata, TableEntriesCarryExtendedDataForEntgetx) {
     auto got = getx(n, {"APP_A"});
     ASSERT_TRUE(got);
     EXPECT_EQ(xpart(*got), (GroupList{{1001, str("APP_A")}, {1000, str("tag")}}));
+}
+
+TEST(DbSplit, AListKeptAndAListGivenAwaySplitAlike) {
+    const struct {
+        const char* what;
+        GroupList list;
+        std::size_t before;  // groups before -3; all of them when there is none
+    } cases[] = {
+        {"no extended data", {{0, str("LINE")}, {10, kP}, {11, kQ}}, 3},
+        {"extended data after the groups", line_with({{1001, str("APP_A")}, {1000, str("a")}}), 3},
+        {"a bare -3 at the end", {{0, str("LINE")}, {-3, std::monostate{}}}, 1},
+        {"-3 first", {{-3, std::monostate{}}, {1001, str("APP_A")}, {1040, 2.0}}, 0},
+        {"an empty list", {}, 0},
+        {"only the first -3 splits", {{8, str("A")}, {-3, std::monostate{}}, {1001, str("APP_A")}, {-3, std::monostate{}}}, 1},
+    };
+    for (const auto& c : cases) {
+        SplitList kept = split_at_xdata(c.list);
+        SplitList taken = split_at_xdata(GroupList(c.list));
+        bool marked = std::any_of(c.list.begin(), c.list.end(), [](const Group& g) { return g.code == -3; });
+        EXPECT_EQ(kept.has_xdata, marked) << c.what;
+        EXPECT_EQ(kept.groups, GroupList(c.list.begin(), c.list.begin() + static_cast<std::ptrdiff_t>(c.before))) << c.what;
+        EXPECT_EQ(kept.xdata, xpart(c.list)) << c.what;
+        EXPECT_EQ(taken.has_xdata, kept.has_xdata) << c.what;
+        EXPECT_EQ(taken.groups, kept.groups) << c.what;
+        EXPECT_EQ(taken.xdata, kept.xdata) << c.what;
+    }
 }
