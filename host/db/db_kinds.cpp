@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -334,8 +335,13 @@ CodeSlots make_slots(const KindSpec& spec) {
     CodeSlots s;
     s.of.fill(kNoSlot);
     std::uint8_t at = 0;
-    for (const auto& kg : kCommon) s.of[static_cast<std::size_t>(kg.code)] = at++;
-    for (const auto& kg : spec.groups) s.of[static_cast<std::size_t>(kg.code)] = at++;
+    auto put = [&](const KindGroup& kg) {
+        if (kg.code < 0 || kg.code >= static_cast<int>(s.of.size()) || s.of[static_cast<std::size_t>(kg.code)] != kNoSlot)
+            throw std::logic_error("a kind's codes must be below 256 and listed once");
+        s.of[static_cast<std::size_t>(kg.code)] = at++;
+    };
+    for (const auto& kg : kCommon) put(kg);
+    for (const auto& kg : spec.groups) put(kg);
     return s;
 }
 
@@ -369,12 +375,18 @@ int normalize_in(const KindSpec& spec, List& in, const std::string& layer, Group
     const std::size_t listed = common + spec.groups.size();
     const std::size_t rest = listed;  // the chain of groups of no slot kept as given
     struct Chain {
-        std::uint32_t head = kEnd, tail = kEnd, count = 0;
+        std::uint32_t head, tail, count;
     };
+    constexpr Chain kEmpty{kEnd, kEnd, 0};
     static std::vector<std::uint32_t> next;
-    static std::vector<Chain> chains;
     if (next.size() < in.size()) next.resize(in.size());
-    chains.assign(listed + 1, Chain{});
+    // Every kind's chains fit on the stack; a longer kind of no table takes a kept list.
+    constexpr std::size_t kOnStack = 32;
+    std::array<Chain, kOnStack> near;  // the chains in use are set below
+    static std::vector<Chain> far;
+    if (listed + 1 > kOnStack) far.resize(listed + 1);
+    std::span<Chain> chains = listed + 1 > kOnStack ? std::span<Chain>(far) : std::span<Chain>(near.data(), listed + 1);
+    std::fill(chains.begin(), chains.end(), kEmpty);
     for (std::size_t i = 0; i < in.size(); ++i) {
         int code = in[i].code;
         std::size_t s = slot_of(slots, code);

@@ -186,12 +186,10 @@ std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
         g.code = rb->restype == RTDXF0 ? 0 : rb->restype;
         Value& v = g.value;
         switch (kind) {
-        case GroupKind::String: {
-            // Made first and moved in: the variant makes a string in place only through a copy of itself.
-            std::string text(rb->resval.rstring != nullptr ? rb->resval.rstring : "");
-            v.emplace<std::string>(std::move(text));
+        case GroupKind::String:
+            // Made empty and then filled: the variant makes a string from text only through a copy of itself.
+            v.emplace<std::string>().assign(rb->resval.rstring != nullptr ? rb->resval.rstring : "");
             break;
-        }
         case GroupKind::Real: v.emplace<double>(rb->resval.rreal); break;
         case GroupKind::Point:
             v.emplace<Point3>(Point3{rb->resval.rpoint[0], rb->resval.rpoint[1],

@@ -4,8 +4,10 @@
 #include "host/db/db_errno.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <type_traits>
+#include <variant>
 
 namespace planx::db {
 
@@ -41,6 +43,21 @@ SplitList split_at_xdata(GroupList&& list) {
 
 bool app_registered(const Drawing& d, const std::string& app) { return entry_exists(d, "APPID", app); }
 
+namespace {
+
+// Whether a code is one of extended data (1000 to 1071 with a kind), answered from a table.
+bool xdata_code(int code) {
+    constexpr int kFirst = 1000, kLast = 1071;
+    static const auto known = [] {
+        std::array<bool, kLast - kFirst + 1> k{};
+        for (int c = kFirst; c <= kLast; ++c) k[static_cast<std::size_t>(c - kFirst)] = group_kind(c) != GroupKind::None;
+        return k;
+    }();
+    return code >= kFirst && code <= kLast && known[static_cast<std::size_t>(code - kFirst)];
+}
+
+}  // namespace
+
 int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
     out.clear();
     int depth = 0;
@@ -51,15 +68,16 @@ int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
             if (depth != 0) return err::kXdataNesting;
             auto* app = std::get_if<std::string>(&g.value);
             if (app == nullptr || !app_registered(d, *app)) return err::kXdataApp;
-            // The name is the section's own: taken, upper case as the program mostly gives it.
+            if (out.capacity() == 0) out.reserve(1);  // most lists have one application
             XdataSection& sec = out.emplace_back();
+            // The name is the section's own: taken, upper case as the program mostly gives it.
             sec.app = std::move(*app);
             upper_name(sec.app);
             // The section runs to the next application's name: room for all of it at once.
             sec.groups.reserve(static_cast<std::size_t>(std::find_if(it + 1, groups.end(), is_app) - it - 1));
             continue;
         }
-        if (g.code < 1000 || g.code > 1071 || group_kind(g.code) == GroupKind::None) return err::kBadXdataType;
+        if (!xdata_code(g.code)) return err::kBadXdataType;
         if (out.empty()) return err::kXdataApp;
         if (g.code == 1002) {
             const std::string* s = g.str();
@@ -82,20 +100,29 @@ std::size_t xdata_size(const Xdata& x) {
         n += 1 + sec.app.size() + 1;
         for (const auto& g : sec.groups) {
             n += 1;
-            if (g.code == 1002)
+            if (g.code == 1002) {
                 n += 1;
-            else if (const auto* s = g.str())
-                n += s->size() + 1;
-            else if (const auto* b = std::get_if<Binary>(&g.value))
-                n += b->size() + 1;
-            else if (std::holds_alternative<double>(g.value))
-                n += 8;
-            else if (std::holds_alternative<Point3>(g.value))
-                n += 24;
-            else if (std::holds_alternative<std::int16_t>(g.value))
-                n += 2;
-            else if (std::holds_alternative<std::int32_t>(g.value))
-                n += 4;
+                continue;
+            }
+            // By the value's type, looked at once; the others (none, names, 64-bit integers) cost
+            // their code alone.
+            n += std::visit(
+                [](const auto& x) -> std::size_t {
+                    using T = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Binary>)
+                        return x.size() + 1;
+                    else if constexpr (std::is_same_v<T, double>)
+                        return 8;
+                    else if constexpr (std::is_same_v<T, Point3>)
+                        return 24;
+                    else if constexpr (std::is_same_v<T, std::int16_t>)
+                        return 2;
+                    else if constexpr (std::is_same_v<T, std::int32_t>)
+                        return 4;
+                    else
+                        return 0;
+                },
+                g.value);
         }
     }
     return n;

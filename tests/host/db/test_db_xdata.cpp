@@ -89,6 +89,28 @@ TEST_F(DbXdata, SizeLimitIsSixteenKilobytes) {
     EXPECT_EQ(mod(b), RTNORM);
 }
 
+TEST(DbXdataSize, EachValueCostsItsOwnBytes) {
+    // An application costs its name and two bytes; a group one byte and its value's.
+    const struct {
+        const char* what;
+        Xdata x;
+        std::size_t size;
+    } cases[] = {
+        {"bare application", {{"APP", {}}}, 5},
+        {"string", {{"APP", {{1000, str("abc")}}}}, 5 + 1 + 4},
+        {"handle", {{"APP", {{1005, str("1F")}}}}, 5 + 1 + 3},
+        {"brace", {{"APP", {{1002, str("{")}, {1002, str("}")}}}}, 5 + 2 + 2},
+        {"binary chunk", {{"APP", {{1004, Binary{1, 2, 3}}}}}, 5 + 1 + 4},
+        {"empty chunk", {{"APP", {{1004, Binary{}}}}}, 5 + 1 + 1},
+        {"real", {{"APP", {{1040, 2.0}}}}, 5 + 1 + 8},
+        {"point", {{"APP", {{1010, kP}}}}, 5 + 1 + 24},
+        {"short", {{"APP", {{1070, S{7}}}}}, 5 + 1 + 2},
+        {"long", {{"APP", {{1071, std::int32_t{7}}}}}, 5 + 1 + 4},
+        {"two applications", {{"A", {}}, {"BB", {{1040, 1.0}, {1000, str("")}}}}, 3 + 4 + 1 + 8 + 1 + 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(xdata_size(c.x), c.size) << c.what;
+}
+
 TEST_F(DbXdata, EntgetxFiltersByApplicationInStoredOrder) {
     ASSERT_EQ(make(line_with({{1001, str("APP_B")}, {1000, str("b")}, {1001, str("APP_A")}, {1070, S{1}}})), RTNORM);
     Name n = last();
