@@ -368,16 +368,19 @@ std::uint8_t slot_of(const CodeSlots& s, int code) {
 // its own), the stored size is counted from the chains and the list is filled at that size: one
 // allocation, and each group is looked at once.
 template <class List>
-int normalize_in(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
+int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
     constexpr std::uint32_t kEnd = 0xFFFFFFFF;
     const CodeSlots& slots = slots_of(spec);
     const std::size_t common = std::size(kCommon);
     const std::size_t listed = common + spec.groups.size();
     const std::size_t rest = listed;  // the chain of groups of no slot kept as given
+    // What each slot puts in the stored form: its groups, none, or one made here.
+    enum class Put : std::uint8_t { Given, Nothing, Default, Layer, Origin };
     struct Chain {
         std::uint32_t head, tail, count;
+        Put put;
     };
-    constexpr Chain kEmpty{kEnd, kEnd, 0};
+    constexpr Chain kEmpty{kEnd, kEnd, 0, Put::Given};
     static std::vector<std::uint32_t> next;
     if (next.size() < in.size()) next.resize(in.size());
     // Every kind's chains fit on the stack; a longer kind of no table takes a kept list.
@@ -412,30 +415,25 @@ int normalize_in(const KindSpec& spec, List& in, const std::string& layer, Group
     auto kind_group = [&](std::size_t s) -> const KindGroup& {
         return s < common ? kCommon[s] : spec.groups[s - common];
     };
-    // What each slot puts in the stored form: its groups, none, or one made here; noted in the
-    // slot's tail, which the filling does not need.
-    enum Put : std::uint32_t { Given, Nothing, Default, Layer, Origin };
     std::size_t last = listed;  // a missing required group ends the list there
     std::size_t size = 0;
     for (std::size_t s = 0; s < listed; ++s) {
         const KindGroup& kg = kind_group(s);
         Chain& c = chains[s];
-        Put p = Given;
         if (c.count == 0) {
             if (s < common && kg.code == 8)
-                p = Layer;
+                c.put = Put::Layer;
             else if (s >= common && face_record && kg.code == 10)
-                p = Origin;
+                c.put = Put::Origin;
             else if (kg.presence == P::Required) {
                 last = s;
                 break;
             } else
-                p = kg.presence == P::Always ? Default : Nothing;
+                c.put = kg.presence == P::Always ? Put::Default : Put::Nothing;
         } else if (kg.presence == P::WhenSet && c.count == 1 && in[c.head].value == kg.dflt) {
-            p = Nothing;  // a WhenSet group given as its default is not listed
+            c.put = Put::Nothing;  // a WhenSet group given as its default is not listed
         }
-        c.tail = p;
-        size += p == Given ? c.count : p == Nothing ? 0 : 1;
+        size += c.put == Put::Given ? c.count : c.put == Put::Nothing ? 0 : 1;
     }
     if (last == listed) size += chains[rest].count;
     if (out.capacity() < size) {
@@ -455,12 +453,12 @@ int normalize_in(const KindSpec& spec, List& in, const std::string& layer, Group
     };
     for (std::size_t s = 0; s < last; ++s) {
         const KindGroup& kg = kind_group(s);
-        switch (chains[s].tail) {
-        case Given: take(s); break;
-        case Default: out.emplace_back(kg.code, kg.dflt); break;
-        case Layer: out.emplace_back(8, layer); break;
-        case Origin: out.push_back(Group(10, Point3{0, 0, 0})); break;
-        default: break;
+        switch (chains[s].put) {
+        case Put::Given: take(s); break;
+        case Put::Nothing: break;
+        case Put::Default: out.emplace_back(kg.code, kg.dflt); break;
+        case Put::Layer: out.emplace_back(8, layer); break;
+        case Put::Origin: out.push_back(Group(10, Point3{0, 0, 0})); break;
         }
     }
     if (last != listed) return err::kMissingField;
@@ -469,11 +467,6 @@ int normalize_in(const KindSpec& spec, List& in, const std::string& layer, Group
         set_group(out, {13, group_point(out, 12)});
     take(rest);
     return 0;
-}
-
-template <class List>
-int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
-    return normalize_in(spec, in, layer, out);
 }
 
 }  // namespace
