@@ -364,6 +364,14 @@ std::uint8_t slot_of(const CodeSlots& s, int code) {
     return code >= 0 && code < 256 ? s.of[static_cast<std::size_t>(code)] : kNoSlot;
 }
 
+// Values compared as == does, the kinds' defaults of one number read without a visit.
+bool same_value(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* x = std::get_if<std::int16_t>(&a)) return *x == std::get<std::int16_t>(b);
+    if (const auto* x = std::get_if<double>(&a)) return *x == std::get<double>(b);
+    return a == b;
+}
+
 // The groups are chained by slot in one pass (a group's next of its slot, the rest in a chain of
 // its own), the stored size is counted from the chains and the list is filled at that size: one
 // allocation, and each group is looked at once.
@@ -430,7 +438,7 @@ int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupLis
                 break;
             } else
                 c.put = kg.presence == P::Always ? Put::Default : Put::Nothing;
-        } else if (kg.presence == P::WhenSet && c.count == 1 && in[c.head].value == kg.dflt) {
+        } else if (kg.presence == P::WhenSet && c.count == 1 && same_value(in[c.head].value, kg.dflt)) {
             c.put = Put::Nothing;  // a WhenSet group given as its default is not listed
         }
         size += c.put == Put::Given ? c.count : c.put == Put::Nothing ? 0 : 1;

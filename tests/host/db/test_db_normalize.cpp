@@ -82,6 +82,8 @@ const StoredCase stored_cases[] = {
      {{8, str("WALLS")}, {10, kO}, {11, kP}, {210, kZ}}, 0},
     {"a default given twice stays twice", "LINE", {{62, S{256}}, {10, kO}, {62, S{256}}, {11, kP}}, "0",
      {{8, str("0")}, {62, S{256}}, {62, S{256}}, {10, kO}, {11, kP}, {210, kZ}}, 0},
+    {"a thickness of minus zero is the default", "LINE", {{39, -0.0}, {10, kO}, {11, kP}}, "0",
+     {{8, str("0")}, {10, kO}, {11, kP}, {210, kZ}}, 0},
     {"a default of another type stays", "LINE", {{62, std::int32_t{256}}, {10, kO}, {11, kP}}, "0",
      {{8, str("0")}, {62, std::int32_t{256}}, {10, kO}, {11, kP}, {210, kZ}}, 0},
     {"names, handles, markers and extended data go; unlisted groups follow in their order", "LINE",
