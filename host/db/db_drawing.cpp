@@ -530,9 +530,18 @@ const Entity* Drawing::block_end(ObjId block_entry) {
 }
 
 const HeaderVar* Drawing::header_var(std::string_view name) const {
-    for (const auto& v : header_)
-        if (same_name(v.name, name)) return &v;
-    return nullptr;
+    HeaderHint& h = header_hint_;
+    const void* cp = &fs::ansi_code_page();
+    if (h.set && h.changes == header_changes_ && h.code_page == cp && h.name == name)
+        return h.found ? &header_[h.index] : nullptr;
+    auto it = std::find_if(header_.begin(), header_.end(), [&](const HeaderVar& v) { return same_name(v.name, name); });
+    h.set = true;
+    h.changes = header_changes_;
+    h.code_page = cp;
+    h.name.assign(name);
+    h.found = it != header_.end();
+    h.index = static_cast<std::size_t>(it - header_.begin());
+    return h.found ? &*it : nullptr;
 }
 
 HeaderVar& Drawing::edit_header_var(std::string_view name) {

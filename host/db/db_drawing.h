@@ -380,6 +380,16 @@ private:
     int next_anonymous_ = 1;
     std::uint64_t table_changes_ = 0;
     std::uint64_t header_changes_ = 0;
+    // The variable looked up last, until the header changes: every entity made reads $CLAYER.
+    struct HeaderHint {
+        bool set = false;
+        std::uint64_t changes = 0;
+        const void* code_page = nullptr;  // names compare by its letters
+        std::string name;
+        std::size_t index = 0;
+        bool found = false;
+    };
+    mutable HeaderHint header_hint_;
     bool modified_ = false;
     std::unique_ptr<Journal> journal_;
     std::unique_ptr<Construction> construction_;

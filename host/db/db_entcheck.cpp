@@ -46,40 +46,83 @@ void upper_name(std::string& name) {
 }
 
 void upper_names(const KindSpec& spec, GroupList& groups) {
+    // Only text can be a name: the code is looked up for text alone.
     for (auto& g : groups)
-        if (is_name_code(&spec, g.code))
-            if (auto* s = std::get_if<std::string>(&g.value)) upper_name(*s);
+        if (auto* s = std::get_if<std::string>(&g.value))
+            if (is_name_code(&spec, g.code)) upper_name(*s);
 }
 
+namespace {
+
+const std::string kNoText;
+const std::string kStandard = "STANDARD";
+
+// The first group of each code the checks read, found in one pass.
+struct Checked {
+    const Group *layer = nullptr, *linetype = nullptr, *color = nullptr, *space = nullptr, *style = nullptr,
+                *block = nullptr, *normal = nullptr;
+
+    explicit Checked(const GroupList& groups) {
+        auto first = [](const Group*& at, const Group& g) {
+            if (at == nullptr) at = &g;
+        };
+        for (const auto& g : groups) switch (g.code) {
+            case 8: first(layer, g); break;
+            case 6: first(linetype, g); break;
+            case 62: first(color, g); break;
+            case 67: first(space, g); break;
+            case 7: first(style, g); break;
+            case 2: first(block, g); break;
+            case 210: first(normal, g); break;
+            default: break;
+            }
+    }
+
+    // A group's text as group_str reads it, without a copy.
+    static const std::string& text(const Group* g, const std::string& dflt) {
+        const std::string* s = g != nullptr ? g->str() : nullptr;
+        return s != nullptr ? *s : dflt;
+    }
+    // A group's integer as group_int reads it.
+    static int integer(const Group* g, int dflt) {
+        if (const auto* i = std::get_if<std::int16_t>(&g->value)) return *i;
+        if (const auto* l = std::get_if<std::int32_t>(&g->value)) return *l;
+        return dflt;
+    }
+};
+
+}  // namespace
+
 int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining) {
+    const Checked at(groups);
     // A layer that exists is fine whatever its name (files bring names longer or freer than ours).
-    std::string layer = group_str(groups, 8);
+    const std::string& layer = Checked::text(at.layer, kNoText);
     if (!entry_exists(d, "LAYER", layer) && !valid_symbol_name(layer)) return err::kBadLayer;
-    if (const Group* g = find_group(groups, 6)) {
+    if (const Group* g = at.linetype) {
         const std::string* lt = g->str();
         if (lt == nullptr) return err::kBadLinetype;
         if (!same_name(*lt, "BYLAYER") && !same_name(*lt, "BYBLOCK") && !entry_exists(d, "LTYPE", *lt))
             return err::kBadLinetype;
     }
-    if (const Group* g = find_group(groups, 62)) {
-        int c = group_int(groups, 62, -1);
+    if (const Group* g = at.color) {
+        int c = Checked::integer(g, -1);
         if (!std::holds_alternative<std::int16_t>(g->value) || c < 0 || c > 256) return err::kBadColor;
     }
-    if (find_group(groups, 67) != nullptr) {
-        int space = group_int(groups, 67, -1);
+    if (const Group* g = at.space) {
+        int space = Checked::integer(g, -1);
         if (space != 0 && space != 1) return err::kOutOfRange;
     }
     if (is_name_code(&spec, 7)) {
-        std::string style = group_str(groups, 7, "STANDARD");
+        const std::string& style = Checked::text(at.style, kStandard);
         if (!entry_exists(d, "STYLE", style)) return err::kBadStyle;
     }
     if (spec.kind == Kind::Insert) {
-        std::string name = group_str(groups, 2);
+        const std::string& name = Checked::text(at.block, kNoText);
         if (!defining.empty() && same_name(name, defining)) return err::kBlockUse;
         // A layout block is none to insert (told by the name asked for: the entry found has it).
         if (layout_block_name(name) || !entry_exists(d, "BLOCK", name)) return err::kBadBlockName;
     }
-    if (const Group* g = find_group(groups, 210)) {
+    if (const Group* g = at.normal) {
         const auto* p = std::get_if<Point3>(&g->value);
         if (p == nullptr || ((*p)[0] == 0 && (*p)[1] == 0 && (*p)[2] == 0)) return err::kBadNormal;
     }

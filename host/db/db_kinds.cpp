@@ -4,8 +4,12 @@
 #include "host/db/db_names.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <iterator>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -320,53 +324,157 @@ bool groups_normalized(const KindSpec& spec, const GroupList& in) {
 
 namespace {
 
-// Only groups of codes it has not taken yet are read from `in` after they were taken, so the
-// moved-from values are never looked at (codes and integers stay).
+// Where each code goes in a kind's stored form: its slot among the common groups and then the
+// kind's (every listed code is below 256 and listed once), or none.
+constexpr std::uint8_t kNoSlot = 0xFF;
+struct CodeSlots {
+    std::array<std::uint8_t, 256> of;
+};
+
+CodeSlots make_slots(const KindSpec& spec) {
+    CodeSlots s;
+    s.of.fill(kNoSlot);
+    std::uint8_t at = 0;
+    auto put = [&](const KindGroup& kg) {
+        if (kg.code < 0 || kg.code >= static_cast<int>(s.of.size()) || s.of[static_cast<std::size_t>(kg.code)] != kNoSlot)
+            throw std::logic_error("a kind's codes must be below 256 and listed once");
+        s.of[static_cast<std::size_t>(kg.code)] = at++;
+    };
+    for (const auto& kg : kCommon) put(kg);
+    for (const auto& kg : spec.groups) put(kg);
+    return s;
+}
+
+// Made once for the program's kinds; a kind of no table is looked at afresh.
+const CodeSlots& slots_of(const KindSpec& spec) {
+    static const auto tables = [] {
+        std::array<CodeSlots, std::size(kKinds)> t;
+        for (std::size_t i = 0; i < t.size(); ++i) t[i] = make_slots(kKinds[i]);
+        return t;
+    }();
+    std::less<const KindSpec*> before;
+    if (!before(&spec, std::begin(kKinds)) && before(&spec, std::end(kKinds)))
+        return tables[static_cast<std::size_t>(&spec - std::begin(kKinds))];
+    static CodeSlots other;
+    other = make_slots(spec);
+    return other;
+}
+
+std::uint8_t slot_of(const CodeSlots& s, int code) {
+    return code >= 0 && code < 256 ? s.of[static_cast<std::size_t>(code)] : kNoSlot;
+}
+
+// Values compared as == does, the kinds' defaults of one number read without a visit.
+bool same_value(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* x = std::get_if<std::int16_t>(&a)) return *x == std::get<std::int16_t>(b);
+    if (const auto* x = std::get_if<double>(&a)) return *x == std::get<double>(b);
+    return a == b;
+}
+
+// The groups are chained by slot in one pass (a group's next of its slot, the rest in a chain of
+// its own), the stored size is counted from the chains and the list is filled at that size: one
+// allocation, and each group is looked at once.
 template <class List>
-int normalize_in(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
-    out.clear();
-    out.reserve(std::size(kCommon) + spec.groups.size() + in.size());
-    for (const auto& kg : kCommon) {
-        if (kg.code == 8 && find_group(in, 8) == nullptr) {
-            out.emplace_back(8, layer);
-            continue;
+int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
+    constexpr std::uint32_t kEnd = 0xFFFFFFFF;
+    const CodeSlots& slots = slots_of(spec);
+    const std::size_t common = std::size(kCommon);
+    const std::size_t listed = common + spec.groups.size();
+    const std::size_t rest = listed;  // the chain of groups of no slot kept as given
+    // What each slot puts in the stored form: its groups, none, or one made here.
+    enum class Put : std::uint8_t { Given, Nothing, Default, Layer, Origin };
+    struct Chain {
+        std::uint32_t head, tail, count;
+        Put put;
+    };
+    constexpr Chain kEmpty{kEnd, kEnd, 0, Put::Given};
+    static std::vector<std::uint32_t> next;
+    if (next.size() < in.size()) next.resize(in.size());
+    // Every kind's chains fit on the stack; a longer kind of no table takes a kept list.
+    constexpr std::size_t kOnStack = 32;
+    std::array<Chain, kOnStack> near;  // the chains in use are set below
+    static std::vector<Chain> far;
+    if (listed + 1 > kOnStack) far.resize(listed + 1);
+    std::span<Chain> chains = listed + 1 > kOnStack ? std::span<Chain>(far) : std::span<Chain>(near.data(), listed + 1);
+    std::fill(chains.begin(), chains.end(), kEmpty);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        int code = in[i].code;
+        std::size_t s = slot_of(slots, code);
+        if (s == kNoSlot) {
+            if (dropped_code(code)) continue;
+            s = rest;
         }
-        place(kg, in, out);
+        Chain& c = chains[s];
+        auto at = static_cast<std::uint32_t>(i);
+        next[i] = kEnd;
+        if (c.head == kEnd)
+            c.head = at;
+        else
+            next[c.tail] = at;
+        c.tail = at;
+        ++c.count;
     }
     bool face_record = false;
     if (spec.kind == Kind::Vertex) {
         int flags = group_int(in, 70);
         face_record = (flags & 128) != 0 && (flags & 64) == 0;
     }
-    for (const auto& kg : spec.groups) {
-        if (face_record && kg.code == 10 && find_group(in, 10) == nullptr) {
-            out.push_back(Group(10, Point3{0, 0, 0}));
-            continue;
+    auto kind_group = [&](std::size_t s) -> const KindGroup& {
+        return s < common ? kCommon[s] : spec.groups[s - common];
+    };
+    std::size_t last = listed;  // a missing required group ends the list there
+    std::size_t size = 0;
+    for (std::size_t s = 0; s < listed; ++s) {
+        const KindGroup& kg = kind_group(s);
+        Chain& c = chains[s];
+        if (c.count == 0) {
+            if (s < common && kg.code == 8)
+                c.put = Put::Layer;
+            else if (s >= common && face_record && kg.code == 10)
+                c.put = Put::Origin;
+            else if (kg.presence == P::Required) {
+                last = s;
+                break;
+            } else
+                c.put = kg.presence == P::Always ? Put::Default : Put::Nothing;
+        } else if (kg.presence == P::WhenSet && c.count == 1 && same_value(in[c.head].value, kg.dflt)) {
+            c.put = Put::Nothing;  // a WhenSet group given as its default is not listed
         }
-        if (!place(kg, in, out)) return err::kMissingField;
+        size += c.put == Put::Given ? c.count : c.put == Put::Nothing ? 0 : 1;
     }
+    if (last == listed) size += chains[rest].count;
+    if (out.capacity() < size) {
+        GroupList fresh;
+        fresh.reserve(size);
+        out.swap(fresh);
+    } else {
+        out.clear();
+    }
+    auto take = [&](std::size_t s) {
+        for (std::uint32_t i = chains[s].head; i != kEnd; i = next[i]) {
+            if constexpr (std::is_const_v<List>)
+                out.push_back(in[i]);
+            else
+                out.push_back(std::move(in[i]));
+        }
+    };
+    for (std::size_t s = 0; s < last; ++s) {
+        const KindGroup& kg = kind_group(s);
+        switch (chains[s].put) {
+        case Put::Given: take(s); break;
+        case Put::Nothing: break;
+        case Put::Default: out.emplace_back(kg.code, kg.dflt); break;
+        case Put::Layer: out.emplace_back(8, layer); break;
+        case Put::Origin: out.push_back(Group(10, Point3{0, 0, 0})); break;
+        }
+    }
+    if (last != listed) return err::kMissingField;
     // The fourth corner of a three-cornered SOLID, TRACE or 3DFACE is its third.
     if ((spec.kind == Kind::Solid || spec.kind == Kind::Trace || spec.kind == Kind::Face) && find_group(in, 13) == nullptr)
         set_group(out, {13, group_point(out, 12)});
-    for (auto& g : in) {
-        if (dropped_code(g.code) || listed_code(spec, g.code)) continue;
-        if constexpr (std::is_const_v<List>)
-            out.push_back(g);
-        else
-            out.push_back(std::move(g));
-    }
+    take(rest);
     return 0;
-}
-
-// Put together in a list kept from call to call, then moved into `out` at its size: the stored
-// list is one allocation and no larger than it needs.
-template <class List>
-int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
-    static GroupList work;
-    int code = normalize_in(spec, in, layer, work);
-    out.assign(std::make_move_iterator(work.begin()), std::make_move_iterator(work.end()));
-    work.clear();
-    return code;
 }
 
 }  // namespace

@@ -178,34 +178,34 @@ std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
     std::size_t n = 0;
     for (const resbuf* p = rb; p != nullptr; p = p->rbnext) ++n;
     out.reserve(n);
+    // Each value is made in its group's place: no value is made and then moved there.
     for (; rb != nullptr; rb = rb->rbnext) {
-        int code = rb->restype == RTDXF0 ? 0 : rb->restype;
         GroupKind kind = resbuf_kind(rb->restype);  // none for the valueless codes as well
-        if (kind == GroupKind::None && resbuf_valueless(rb->restype)) {
-            out.emplace_back(code, std::monostate{});
-            continue;
-        }
+        if (kind == GroupKind::None && !resbuf_valueless(rb->restype)) return std::nullopt;
+        Group& g = out.emplace_back();
+        g.code = rb->restype == RTDXF0 ? 0 : rb->restype;
+        Value& v = g.value;
         switch (kind) {
         case GroupKind::String:
-            out.emplace_back(code, std::string(rb->resval.rstring != nullptr ? rb->resval.rstring : ""));
+            // Made empty and then filled: the variant makes a string from text only through a copy of itself.
+            v.emplace<std::string>().assign(rb->resval.rstring != nullptr ? rb->resval.rstring : "");
             break;
-        case GroupKind::Real: out.emplace_back(code, rb->resval.rreal); break;
+        case GroupKind::Real: v.emplace<double>(rb->resval.rreal); break;
         case GroupKind::Point:
-            out.emplace_back(code, Point3{rb->resval.rpoint[0], rb->resval.rpoint[1],
-                                          rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]});
+            v.emplace<Point3>(Point3{rb->resval.rpoint[0], rb->resval.rpoint[1],
+                                     rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]});
             break;
-        case GroupKind::Int16: out.emplace_back(code, std::int16_t{rb->resval.rint}); break;
-        case GroupKind::Int32: out.emplace_back(code, std::int32_t{rb->resval.rlong}); break;
-        case GroupKind::Int64: out.emplace_back(code, std::int64_t{rb->resval.rlname[0]}); break;
-        case GroupKind::EName: out.emplace_back(code, EntRef{name_id(d, rb->resval.rlname)}); break;
+        case GroupKind::Int16: v.emplace<std::int16_t>(rb->resval.rint); break;
+        case GroupKind::Int32: v.emplace<std::int32_t>(rb->resval.rlong); break;
+        case GroupKind::Int64: v.emplace<std::int64_t>(rb->resval.rlname[0]); break;
+        case GroupKind::EName: v.emplace<EntRef>(EntRef{name_id(d, rb->resval.rlname)}); break;
         case GroupKind::Binary: {
-            Binary b;
+            Binary& b = v.emplace<Binary>();
             if (rb->resval.rbinary.buf != nullptr && rb->resval.rbinary.clen > 0)
                 b.assign(rb->resval.rbinary.buf, rb->resval.rbinary.buf + rb->resval.rbinary.clen);
-            out.emplace_back(code, std::move(b));
             break;
         }
-        case GroupKind::None: return std::nullopt;
+        case GroupKind::None: break;  // a code without a value
         }
     }
     return out;

@@ -4,36 +4,59 @@
 #include "host/db/db_errno.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <type_traits>
+#include <variant>
 
 namespace planx::db {
 
 namespace {
 
-template <class List>
-SplitList split(List& list) {
-    SplitList s;
-    auto part = list.begin();
-    for (; part != list.end() && part->code != -3; ++part) {}
-    s.has_xdata = part != list.end();
-    auto move_or_copy = [](auto from, auto to, GroupList& out) {
-        if constexpr (std::is_const_v<List>)
-            out.assign(from, to);
-        else
-            out.assign(std::make_move_iterator(from), std::make_move_iterator(to));
-    };
-    move_or_copy(list.begin(), part, s.groups);
-    if (s.has_xdata) move_or_copy(part + 1, list.end(), s.xdata);
-    return s;
+GroupList::const_iterator xdata_mark(const GroupList& list) {
+    return std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; });
 }
 
 }  // namespace
 
-SplitList split_at_xdata(const GroupList& list) { return split(list); }
-SplitList split_at_xdata(GroupList&& list) { return split(list); }
+SplitList split_at_xdata(const GroupList& list) {
+    SplitList s;
+    auto part = xdata_mark(list);
+    s.has_xdata = part != list.end();
+    s.groups.assign(list.begin(), part);
+    if (s.has_xdata) s.xdata.assign(part + 1, list.end());
+    return s;
+}
+
+// The list itself becomes the groups: only the extended data is moved.
+SplitList split_at_xdata(GroupList&& list) {
+    SplitList s;
+    auto part = list.begin() + (xdata_mark(list) - list.cbegin());
+    s.has_xdata = part != list.end();
+    if (s.has_xdata) {
+        s.xdata.assign(std::make_move_iterator(part + 1), std::make_move_iterator(list.end()));
+        list.erase(part, list.end());
+    }
+    s.groups = std::move(list);
+    return s;
+}
 
 bool app_registered(const Drawing& d, const std::string& app) { return entry_exists(d, "APPID", app); }
+
+namespace {
+
+// Whether a code is one of extended data (1000 to 1071 with a kind), answered from a table.
+bool xdata_code(int code) {
+    constexpr int kFirst = 1000, kLast = 1071;
+    static const auto known = [] {
+        std::array<bool, kLast - kFirst + 1> k{};
+        for (int c = kFirst; c <= kLast; ++c) k[static_cast<std::size_t>(c - kFirst)] = group_kind(c) != GroupKind::None;
+        return k;
+    }();
+    return code >= kFirst && code <= kLast && known[static_cast<std::size_t>(code - kFirst)];
+}
+
+}  // namespace
 
 int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
     out.clear();
@@ -43,14 +66,18 @@ int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
         Group& g = *it;
         if (g.code == 1001) {
             if (depth != 0) return err::kXdataNesting;
-            const std::string* app = g.str();
+            auto* app = std::get_if<std::string>(&g.value);
             if (app == nullptr || !app_registered(d, *app)) return err::kXdataApp;
-            out.push_back({upper(*app), {}});
+            if (out.capacity() == 0) out.reserve(1);  // most lists have one application
+            XdataSection& sec = out.emplace_back();
+            // The name is the section's own: taken, upper case as the program mostly gives it.
+            sec.app = std::move(*app);
+            upper_name(sec.app);
             // The section runs to the next application's name: room for all of it at once.
-            out.back().groups.reserve(static_cast<std::size_t>(std::find_if(it + 1, groups.end(), is_app) - it - 1));
+            sec.groups.reserve(static_cast<std::size_t>(std::find_if(it + 1, groups.end(), is_app) - it - 1));
             continue;
         }
-        if (g.code < 1000 || g.code > 1071 || group_kind(g.code) == GroupKind::None) return err::kBadXdataType;
+        if (!xdata_code(g.code)) return err::kBadXdataType;
         if (out.empty()) return err::kXdataApp;
         if (g.code == 1002) {
             const std::string* s = g.str();
@@ -73,20 +100,29 @@ std::size_t xdata_size(const Xdata& x) {
         n += 1 + sec.app.size() + 1;
         for (const auto& g : sec.groups) {
             n += 1;
-            if (g.code == 1002)
+            if (g.code == 1002) {
                 n += 1;
-            else if (const auto* s = g.str())
-                n += s->size() + 1;
-            else if (const auto* b = std::get_if<Binary>(&g.value))
-                n += b->size() + 1;
-            else if (std::holds_alternative<double>(g.value))
-                n += 8;
-            else if (std::holds_alternative<Point3>(g.value))
-                n += 24;
-            else if (std::holds_alternative<std::int16_t>(g.value))
-                n += 2;
-            else if (std::holds_alternative<std::int32_t>(g.value))
-                n += 4;
+                continue;
+            }
+            // By the value's type, looked at once; the others (none, names, 64-bit integers) cost
+            // their code alone.
+            n += std::visit(
+                [](const auto& x) -> std::size_t {
+                    using T = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, Binary>)
+                        return x.size() + 1;
+                    else if constexpr (std::is_same_v<T, double>)
+                        return 8;
+                    else if constexpr (std::is_same_v<T, Point3>)
+                        return 24;
+                    else if constexpr (std::is_same_v<T, std::int16_t>)
+                        return 2;
+                    else if constexpr (std::is_same_v<T, std::int32_t>)
+                        return 4;
+                    else
+                        return 0;
+                },
+                g.value);
         }
     }
     return n;

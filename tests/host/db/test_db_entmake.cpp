@@ -39,6 +39,8 @@ TEST_F(DbTest, EntmakeAcceptsAndRefuses) {
         {"colour 256", {{0, str("LINE")}, {62, S{256}}, {10, kP}, {11, kQ}}, RTNORM, 0},
         {"colour 257", {{0, str("LINE")}, {62, S{257}}, {10, kP}, {11, kQ}}, RTERROR, 27},
         {"colour -1", {{0, str("LINE")}, {62, S{-1}}, {10, kP}, {11, kQ}}, RTERROR, 27},
+        {"the first of two colours counts", {{0, str("LINE")}, {62, S{999}}, {10, kP}, {62, S{3}}, {11, kQ}}, RTERROR, 27},
+        {"a second colour is not looked at", {{0, str("LINE")}, {62, S{3}}, {10, kP}, {62, S{999}}, {11, kQ}}, RTNORM, 0},
         {"linetype BYBLOCK", {{0, str("LINE")}, {6, str("BYBLOCK")}, {10, kP}, {11, kQ}}, RTNORM, 0},
         {"linetype continuous", {{0, str("LINE")}, {6, str("continuous")}, {10, kP}, {11, kQ}}, RTNORM, 0},
         {"linetype not loaded", {{0, str("LINE")}, {6, str("DASHED")}, {10, kP}, {11, kQ}}, RTERROR, 26},
@@ -51,6 +53,7 @@ TEST_F(DbTest, EntmakeAcceptsAndRefuses) {
         {"insert of missing block", {{0, str("INSERT")}, {2, str("NOPE")}, {10, kP}}, RTERROR, 39},
         {"zero extrusion", {{0, str("CIRCLE")}, {10, kP}, {40, 1.0}, {210, kO}}, RTERROR, 42},
         {"space 2", {{0, str("LINE")}, {67, S{2}}, {10, kP}, {11, kQ}}, RTERROR, 22},
+        {"insert of a layout", {{0, str("INSERT")}, {2, str("*Model_Space")}, {10, kP}}, RTERROR, 39},
         {"viewport", {{0, str("VIEWPORT")}, {10, kP}, {40, 1.0}, {41, 1.0}}, RTERROR, 54},
         {"kind outside the model", {{0, str("HATCH")}, {10, kP}}, RTERROR, 36},
         {"layer entry", {{0, str("LAYER")}, {2, str("X")}}, RTERROR, 36},
@@ -69,6 +72,27 @@ TEST_F(DbTest, EntmakeAcceptsAndRefuses) {
         planx::host::set_errno(0);
         EXPECT_EQ(make(c.list), c.result) << c.what;
         EXPECT_EQ(get_errno(), c.err) << c.what;
+    }
+}
+
+// Values of another type than their code's reach the database from the host's own callers (a
+// result buffer takes its type from its code).
+TEST_F(DbTest, EntmakeOfTheHostRefusesValuesOfAnotherType) {
+    const MakeCase cases[] = {
+        {"colour as a long", {{0, str("LINE")}, {62, std::int32_t{3}}, {10, kP}, {11, kQ}}, RTERROR, 27},
+        {"linetype not a name", {{0, str("LINE")}, {6, S{1}}, {10, kP}, {11, kQ}}, RTERROR, 26},
+        {"layer not a name", {{0, str("LINE")}, {8, S{1}}, {10, kP}, {11, kQ}}, RTERROR, 25},
+        {"paper space as a long", {{0, str("LINE")}, {67, std::int32_t{1}}, {10, kP}, {11, kQ}}, RTNORM, 0},
+        {"space 2 as a long", {{0, str("LINE")}, {67, std::int32_t{2}}, {10, kP}, {11, kQ}}, RTERROR, 22},
+        {"extrusion not a point", {{0, str("CIRCLE")}, {10, kP}, {40, 1.0}, {210, 1.0}}, RTERROR, 42},
+        {"style not a name", {{0, str("TEXT")}, {7, 2.0}, {10, kP}, {40, 1.0}, {1, str("x")}}, RTNORM, 0},
+    };
+    for (const auto& c : cases) {
+        Outcome o = planx::db::make_entity(d(), c.list);
+        EXPECT_EQ(o.status, c.result) << c.what;
+        if (c.result == RTERROR) {
+            EXPECT_EQ(o.error, c.err) << c.what;
+        }
     }
 }
 

@@ -124,9 +124,20 @@ TEST_F(DbTest, GroupsRoundTripThroughResbufs) {
                    {40, 1.5},
                    {62, S{5}},
                    {90, std::int32_t{-7}},
+                   {1, str("")},
+                   {3, str("a text longer than any short string kept inside its own object")},
+                   {70, S{-32768}},
+                   {160, std::int64_t{1} << 40},
+                   {210, Point3{0, 0, -1}},
                    {-3, std::monostate{}},
                    {1001, str("APP")},
+                   {1002, str("{")},
                    {1004, Binary{1, 2}},
+                   {1004, Binary{}},
+                   {1010, Point3{-1, 0.5, 7}},
+                   {1040, -0.25},
+                   {1070, S{-3}},
+                   {1002, str("}")},
                    {1071, std::int32_t{9}}};
     ResbufPtr rb(groups_to_resbuf(d(), g));
     EXPECT_EQ(rb->resval.rlname[1], d().tag);

@@ -1,7 +1,9 @@
 #include "db_fixture.h"
 
 #include "host/db/db_entities.h"
+#include "platform/fs/fs_codepage.h"
 
+#include <functional>
 #include <sstream>
 
 using namespace planx::db;
@@ -407,4 +409,43 @@ TEST_F(DbUndo, RedoOfStepsAroundAGroupKeepsTheirOrder) {
     EXPECT_EQ(dump(d()), after);
     EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{""}) << "the last step stays the last";
     EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"GROUP"});
+}
+
+// A header variable looked up is the one a walk of the header finds, whatever was looked up and
+// changed before (the last lookup is remembered): after edits, undo, redo and a new code page.
+TEST_F(DbTest, HeaderLookupsFollowEveryChangeOfTheHeader) {
+    auto walked = [&](const char* name) -> const HeaderVar* {
+        for (const auto& v : d().header())
+            if (same_name(v.name, name)) return &v;
+        return nullptr;
+    };
+    auto set = [&](const char* name, const char* layer) {
+        UndoCall step(d());
+        d().edit_header_var(name).groups = {{8, str(layer)}};
+    };
+    const char* names[] = {"$CLAYER", "$clayer", "$CLAYER", "$TEXTSTYLE", "$NOSUCH", "$CLAYER"};
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"as made", [] {}},
+        {"a variable added", [&] { set("$CLAYER", "WALLS"); }},
+        {"another added before it is asked for", [&] { set("$TEXTSTYLE", "NOTES"); }},
+        {"its value changed", [&] { set("$CLAYER", "DOORS"); }},
+        {"undone", [&] { d().journal().steps(1); }},
+        {"undone to nothing", [&] { d().journal().steps(2); }},
+        {"redone", [&] { d().journal().redo(); }},
+        {"another code page", [] { planx::fs::set_ansi_code_page("ANSI_1251"); }},
+        {"the first code page", [] { planx::fs::set_ansi_code_page("ANSI_1252"); }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        for (const char* n : names) {
+            const HeaderVar* v = d().header_var(n);
+            EXPECT_EQ(v, walked(n)) << s.what << ": " << n;
+            if (v != nullptr) {
+                EXPECT_EQ(v->groups, walked(n)->groups) << s.what << ": " << n;
+            }
+        }
+    }
 }

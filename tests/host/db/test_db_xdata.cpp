@@ -1,5 +1,9 @@
 #include "db_fixture.h"
 
+#include "host/db/db_xdata.h"
+
+#include <algorithm>
+
 using namespace planx::db;
 using namespace planx::db::testing;
 using planx::host::get_errno;
@@ -85,6 +89,28 @@ TEST_F(DbXdata, SizeLimitIsSixteenKilobytes) {
     EXPECT_EQ(mod(b), RTNORM);
 }
 
+TEST(DbXdataSize, EachValueCostsItsOwnBytes) {
+    // An application costs its name and two bytes; a group one byte and its value's.
+    const struct {
+        const char* what;
+        Xdata x;
+        std::size_t size;
+    } cases[] = {
+        {"bare application", {{"APP", {}}}, 5},
+        {"string", {{"APP", {{1000, str("abc")}}}}, 5 + 1 + 4},
+        {"handle", {{"APP", {{1005, str("1F")}}}}, 5 + 1 + 3},
+        {"brace", {{"APP", {{1002, str("{")}, {1002, str("}")}}}}, 5 + 2 + 2},
+        {"binary chunk", {{"APP", {{1004, Binary{1, 2, 3}}}}}, 5 + 1 + 4},
+        {"empty chunk", {{"APP", {{1004, Binary{}}}}}, 5 + 1 + 1},
+        {"real", {{"APP", {{1040, 2.0}}}}, 5 + 1 + 8},
+        {"point", {{"APP", {{1010, kP}}}}, 5 + 1 + 24},
+        {"short", {{"APP", {{1070, S{7}}}}}, 5 + 1 + 2},
+        {"long", {{"APP", {{1071, std::int32_t{7}}}}}, 5 + 1 + 4},
+        {"two applications", {{"A", {}}, {"BB", {{1040, 1.0}, {1000, str("")}}}}, 3 + 4 + 1 + 8 + 1 + 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(xdata_size(c.x), c.size) << c.what;
+}
+
 TEST_F(DbXdata, EntgetxFiltersByApplicationInStoredOrder) {
     ASSERT_EQ(make(line_with({{1001, str("APP_B")}, {1000, str("b")}, {1001, str("APP_A")}, {1070, S{1}}})), RTNORM);
     Name n = last();
@@ -166,4 +192,30 @@ TEST_F(DbXdata, TableEntriesCarryExtendedDataForEntgetx) {
     auto got = getx(n, {"APP_A"});
     ASSERT_TRUE(got);
     EXPECT_EQ(xpart(*got), (GroupList{{1001, str("APP_A")}, {1000, str("tag")}}));
+}
+
+TEST(DbSplit, AListKeptAndAListGivenAwaySplitAlike) {
+    const struct {
+        const char* what;
+        GroupList list;
+        std::size_t before;  // groups before -3; all of them when there is none
+    } cases[] = {
+        {"no extended data", {{0, str("LINE")}, {10, kP}, {11, kQ}}, 3},
+        {"extended data after the groups", line_with({{1001, str("APP_A")}, {1000, str("a")}}), 3},
+        {"a bare -3 at the end", {{0, str("LINE")}, {-3, std::monostate{}}}, 1},
+        {"-3 first", {{-3, std::monostate{}}, {1001, str("APP_A")}, {1040, 2.0}}, 0},
+        {"an empty list", {}, 0},
+        {"only the first -3 splits", {{8, str("A")}, {-3, std::monostate{}}, {1001, str("APP_A")}, {-3, std::monostate{}}}, 1},
+    };
+    for (const auto& c : cases) {
+        SplitList kept = split_at_xdata(c.list);
+        SplitList taken = split_at_xdata(GroupList(c.list));
+        bool marked = std::any_of(c.list.begin(), c.list.end(), [](const Group& g) { return g.code == -3; });
+        EXPECT_EQ(kept.has_xdata, marked) << c.what;
+        EXPECT_EQ(kept.groups, GroupList(c.list.begin(), c.list.begin() + static_cast<std::ptrdiff_t>(c.before))) << c.what;
+        EXPECT_EQ(kept.xdata, xpart(c.list)) << c.what;
+        EXPECT_EQ(taken.has_xdata, kept.has_xdata) << c.what;
+        EXPECT_EQ(taken.groups, kept.groups) << c.what;
+        EXPECT_EQ(taken.xdata, kept.xdata) << c.what;
+    }
 }
