@@ -3,6 +3,7 @@
 #include "host/db/db_entities.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_resbuf.h"
+#include "host/db/db_viewcache.h"
 #include "host/geom/geom_wcmatch.h"
 
 #include <algorithm>
@@ -300,7 +301,8 @@ struct Parser {
 
 // The entity's groups as the program sees them, with the defaults of groups not listed.
 db::GroupList filter_view(const db::Drawing& d, const db::Entity& e) {
-    db::GroupList view = db::entity_view(d, e);
+    const db::GroupList* kept = db::kept_entity_view(d, e, true);
+    db::GroupList view = kept != nullptr ? *kept : db::entity_view(d, e);
     auto add_default = [&](const db::KindGroup& k) {
         if (db::find_group(view, k.code) == nullptr && !std::holds_alternative<std::monostate>(k.dflt))
             view.emplace_back(k.code, k.dflt);
