@@ -301,12 +301,14 @@ struct resbuf* ads_newrb(int type) {
 }
 
 int ads_relrb(struct resbuf* rb) {
+    NodePool& nodes = node_pool();
+    TextPool& texts = text_pool();
     while (rb != nullptr) {
         resbuf* next = rb->rbnext;
         GroupKind k = resbuf_kind(rb->restype);  // none for the codes without a value
-        if (k == GroupKind::String) text_pool().give(rb->resval.rstring);
+        if (k == GroupKind::String) texts.give(rb->resval.rstring);
         if (k == GroupKind::Binary) std::free(rb->resval.rbinary.buf);
-        node_pool().give(rb);
+        nodes.give(rb);
         rb = next;
     }
     return RTNORM;

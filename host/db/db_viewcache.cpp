@@ -4,6 +4,7 @@
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace {
 // places keeps the memory the same for a plan of any size.
 constexpr std::size_t kPlaces = 8192;
 constexpr ObjId kMask = kPlaces - 1;
-// Room for the groups of most views, so that filling a place grows it once.
-constexpr std::size_t kRoom = 24;
+// Room for the groups of most views: a view is built once in a list that keeps its room.
+constexpr std::size_t kRoom = 64;
 
 struct KeptView {
     ObjId id = 0;
@@ -30,6 +31,7 @@ struct ViewCache {
     std::vector<KeptView> kept;
     std::vector<ObjId> read_once;  // at each place, the id read last and not kept yet
     std::vector<ObjId> changed;
+    GroupList scratch;
 
     void drop(KeptView& k) {
         k.id = 0;
@@ -81,9 +83,15 @@ const GroupList* kept_entity_view(const Drawing& d, const Entity& e, bool keep_f
         once = e.id;
         return nullptr;
     }
+    // Built in a list of room enough and moved into a place of its own size, so that what is kept
+    // is no larger than the views.
+    GroupList& built = c.scratch;
+    built.clear();
+    built.reserve(kRoom);
+    entity_view_each(d, e, [&](const Group& g) { built.push_back(g); });
     k.view.clear();
-    k.view.reserve(kRoom);
-    entity_view_each(d, e, [&](const Group& g) { k.view.push_back(g); });
+    k.view.reserve(built.size());
+    std::move(built.begin(), built.end(), std::back_inserter(k.view));
     k.id = e.id;
     return &k.view;
 }
