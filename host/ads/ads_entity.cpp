@@ -110,6 +110,9 @@ struct Chain {
     void emit(const Group& g) {
         if (open()) add(group_to_resbuf(d, g));
     }
+    void add_all(const GroupList& groups) {
+        if (open()) link = append_groups(d, groups, link);
+    }
 };
 
 resbuf* get_list(const ads_name ent, const std::vector<AppPattern>* apps) {
@@ -129,7 +132,7 @@ resbuf* get_list(const ads_name ent, const std::vector<AppPattern>* apps) {
     if (r->kind == RecordKind::Entity) {
         const auto& e = static_cast<const Entity&>(*r);
         if (const GroupList* kept = kept_entity_view(d, e))
-            for (const auto& g : *kept) chain.emit(g);
+            chain.add_all(*kept);
         else
             entity_view_each(d, e, emit);
     } else {
@@ -145,7 +148,7 @@ resbuf* get_list(const ads_name ent, const std::vector<AppPattern>* apps) {
             // The application's name in capitals.
             if (chain.open())
                 chain.add(name_is_upper(sec.app) ? text_resbuf(1001, sec.app) : text_resbuf(1001, upper(sec.app)));
-            for (const auto& g : sec.groups) chain.emit(g);
+            chain.add_all(sec.groups);
         }
     }
     return chain.head;

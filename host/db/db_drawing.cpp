@@ -13,6 +13,8 @@ namespace planx::db {
 // Names compare and are handed out in capitals by the letters of the program's code page.
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Mostly a name is compared with its own spelling.
+    if (a == b) return true;
     const fs::CodePage& cp = fs::ansi_code_page();
     return std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
         return cp.upper(static_cast<unsigned char>(x)) == cp.upper(static_cast<unsigned char>(y));

@@ -170,9 +170,10 @@ resbuf* text_resbuf(int code, std::string_view text) {
     return rb;
 }
 
-resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
-    resbuf* rb = node_pool().take();
-    if (rb == nullptr) return nullptr;
+namespace {
+
+// A fresh node's value from the group.
+inline void fill(const Drawing& d, const Group& g, resbuf* rb) {
     rb->restype = static_cast<short>(g.code);
     const Value& v = g.value;
     switch (v.index()) {
@@ -211,17 +212,31 @@ resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
     }
     default: break;  // no value
     }
+}
+
+}  // namespace
+
+resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
+    resbuf* rb = node_pool().take();
+    if (rb != nullptr) fill(d, g, rb);
     return rb;
+}
+
+resbuf** append_groups(const Drawing& d, const GroupList& groups, resbuf** link) {
+    NodePool& nodes = node_pool();
+    for (const auto& g : groups) {
+        resbuf* rb = nodes.take();
+        *link = rb;
+        if (rb == nullptr) return nullptr;
+        fill(d, g, rb);
+        link = &rb->rbnext;
+    }
+    return link;
 }
 
 resbuf* groups_to_resbuf(const Drawing& d, const GroupList& list) {
     resbuf* head = nullptr;
-    resbuf** link = &head;
-    for (const auto& g : list) {
-        *link = group_to_resbuf(d, g);
-        if (*link == nullptr) break;
-        link = &(*link)->rbnext;
-    }
+    append_groups(d, list, &head);
     return head;
 }
 

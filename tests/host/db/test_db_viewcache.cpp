@@ -15,9 +15,7 @@ using namespace planx::db::testing;
 
 namespace {
 
-const Point3 kO{0, 0, 0};
-const Point3 kP{1, 2, 0};
-const Point3 kQ{4, 6, 0};
+const Point3 kO{0, 0, 0}, kP{3, 1, 0}, kQ{5, 7, 0};
 
 class DbViewCache : public DbTest {
 protected:
