@@ -77,18 +77,25 @@ int refuse(int code) {
     return RTERROR;
 }
 
-// An application pattern of ads_entgetx, worked out once for all the sections it is held to.
+// An application pattern of ads_entgetx, worked out once for all the sections it is held to, and
+// only as far as a section needs: most name their application as it is.
 struct AppPattern {
     std::string_view text;
     bool star = false;
-    bool literal = false;
-    std::string upper;  // for a wildcard match
+    bool known = false;    // whether `literal` and `upper` are worked out
+    bool literal = false;  // no wildcard in it
+    std::string upper;     // for a wildcard match
 };
 
-bool wanted_app(const std::vector<AppPattern>& apps, const std::string& app) {
+bool wanted_app(std::vector<AppPattern>& apps, const std::string& app) {
     std::string app_upper;
-    for (const auto& a : apps) {
+    for (auto& a : apps) {
         if (a.star || same_name(a.text, app)) return true;
+        if (!a.known) {
+            a.known = true;
+            a.literal = geom::geom_wcmatch_literal(a.text);
+            if (!a.literal) a.upper = upper(a.text);
+        }
         if (a.literal) continue;
         if (app_upper.empty()) app_upper = upper(app);
         if (geom::geom_wcmatch(app_upper, a.upper)) return true;
@@ -115,7 +122,7 @@ struct Chain {
     }
 };
 
-resbuf* get_list(const ads_name ent, const std::vector<AppPattern>* apps) {
+resbuf* get_list(const ads_name ent, std::vector<AppPattern>* apps) {
     Drawing& d = drawing();
     const Record* r = resolve(d, ent);
     if (r == nullptr) {
@@ -209,8 +216,6 @@ struct resbuf* ads_entgetx(const ads_name ent, const struct resbuf* apps) {
         AppPattern& p = patterns.emplace_back();
         p.text = a->resval.rstring;
         p.star = p.text == "*";
-        p.literal = geom::geom_wcmatch_literal(p.text);
-        if (!p.star && !p.literal) p.upper = upper(p.text);
     }
     return get_list(ent, &patterns);
 }
