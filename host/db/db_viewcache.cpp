@@ -4,8 +4,8 @@
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace planx::db {
