@@ -4,6 +4,7 @@
 
 #include "host/ads/ads_dim.h"
 
+#include "host/db/db_entcheck.h"
 #include "host/db/db_entities.h"
 #include "host/db/db_entmake.h"
 #include "host/db/db_errno.h"
@@ -11,12 +12,13 @@
 #include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
+#include "host/db/db_viewcache.h"
 #include "host/db/db_xdata.h"
 #include "host/geom/geom_wcmatch.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 
-#include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace planx::host::ads {
@@ -75,7 +77,52 @@ int refuse(int code) {
     return RTERROR;
 }
 
-resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
+// An application pattern of ads_entgetx, worked out once for all the sections it is held to, and
+// only as far as a section needs: most name their application as it is.
+struct AppPattern {
+    std::string_view text;
+    bool star = false;
+    bool known = false;    // whether `literal` and `upper` are worked out
+    bool literal = false;  // no wildcard in it
+    std::string upper;     // for a wildcard match
+};
+
+bool wanted_app(std::vector<AppPattern>& apps, const std::string& app) {
+    std::string app_upper;
+    for (auto& a : apps) {
+        if (a.star || same_name(a.text, app)) return true;
+        if (!a.known) {
+            a.known = true;
+            a.literal = geom::geom_wcmatch_literal(a.text);
+            if (!a.literal) a.upper = upper(a.text);
+        }
+        if (a.literal) continue;
+        if (app_upper.empty()) app_upper = upper(app);
+        if (geom::geom_wcmatch(app_upper, a.upper)) return true;
+    }
+    return false;
+}
+
+// A chain grown at its end; after a failed allocation it stays the chain so far.
+struct Chain {
+    const Drawing& d;
+    resbuf* head = nullptr;
+    resbuf** link = &head;
+
+    bool open() const { return link != nullptr; }
+    void add(resbuf* rb) {
+        *link = rb;
+        link = rb != nullptr ? &rb->rbnext : nullptr;
+    }
+    void emit(const Group& g) {
+        if (open()) add(group_to_resbuf(d, g));
+    }
+    void add_all(const GroupList& groups) {
+        if (open()) link = append_groups(d, groups, link);
+    }
+};
+
+resbuf* get_list(const ads_name ent, std::vector<AppPattern>* apps) {
     Drawing& d = drawing();
     const Record* r = resolve(d, ent);
     if (r == nullptr) {
@@ -86,32 +133,32 @@ resbuf* get_list(const ads_name ent, const std::vector<std::string>* apps) {
         set_errno(err::kErasedEntity);
         return nullptr;
     }
-    // The chain is built straight from the record: no group list in between.
-    resbuf* head = nullptr;
-    resbuf** link = &head;
-    auto emit = [&](const Group& g) {
-        if (link == nullptr) return;  // out of memory: the chain so far
-        *link = group_to_resbuf(d, g);
-        link = *link != nullptr ? &(*link)->rbnext : nullptr;
-    };
+    // The chain is built straight from the record, or from its view kept since the last read.
+    Chain chain{d};
+    auto emit = [&chain](const Group& g) { chain.emit(g); };
     if (r->kind == RecordKind::Entity) {
-        entity_view_each(d, static_cast<const Entity&>(*r), emit);
+        const auto& e = static_cast<const Entity&>(*r);
+        if (const GroupList* kept = kept_entity_view(d, e))
+            chain.add_all(*kept);
+        else
+            entity_view_each(d, e, emit);
     } else {
-        for (const auto& g : entry_view(d, static_cast<const TableEntry&>(*r), true)) emit(g);
+        for (const auto& g : entry_view(d, static_cast<const TableEntry&>(*r), true)) chain.emit(g);
     }
-    if (apps != nullptr) {
+    if (apps != nullptr && r->has_xdata()) {
         // Each name is a wildcard pattern of application names, as the host's own entgetx takes it.
-        xdata_view_each(
-            r->xdata(),
-            [&](const std::string& app) {
-                return std::any_of(apps->begin(), apps->end(), [&](const std::string& a) {
-                    return a == "*" || same_name(a, app) ||
-                           (!geom::geom_wcmatch_literal(a) && geom::geom_wcmatch(upper(app), upper(a)));
-                });
-            },
-            emit);
+        bool any = false;
+        for (const auto& sec : r->xdata()) {
+            if (!wanted_app(*apps, sec.app)) continue;
+            if (!any) chain.emit({-3, std::monostate{}});
+            any = true;
+            // The application's name in capitals.
+            if (chain.open())
+                chain.add(name_is_upper(sec.app) ? text_resbuf(1001, sec.app) : text_resbuf(1001, upper(sec.app)));
+            chain.add_all(sec.groups);
+        }
     }
-    return head;
+    return chain.head;
 }
 
 }  // namespace
@@ -163,10 +210,14 @@ int ads_entdel(const ads_name ent) {
 struct resbuf* ads_entget(const ads_name ent) { return get_list(ent, nullptr); }
 
 struct resbuf* ads_entgetx(const ads_name ent, const struct resbuf* apps) {
-    std::vector<std::string> names;
-    for (const resbuf* a = apps; a != nullptr; a = a->rbnext)
-        if (a->restype == RTSTR && a->resval.rstring != nullptr) names.emplace_back(a->resval.rstring);
-    return get_list(ent, &names);
+    std::vector<AppPattern> patterns;
+    for (const resbuf* a = apps; a != nullptr; a = a->rbnext) {
+        if (a->restype != RTSTR || a->resval.rstring == nullptr) continue;
+        AppPattern& p = patterns.emplace_back();
+        p.text = a->resval.rstring;
+        p.star = p.text == "*";
+    }
+    return get_list(ent, &patterns);
 }
 
 int ads_entnext(const ads_name ent, ads_name result) {

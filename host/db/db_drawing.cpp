@@ -14,9 +14,12 @@ namespace planx::db {
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     const fs::CodePage& cp = fs::ansi_code_page();
-    return std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-        return cp.upper(static_cast<unsigned char>(x)) == cp.upper(static_cast<unsigned char>(y));
-    });
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        // Mostly a name is compared with its own spelling: alike bytes need no looking up.
+        if (x != y && cp.upper(x) != cp.upper(y)) return false;
+    }
+    return true;
 }
 
 std::string upper(std::string_view s) { return fs::ansi_code_page().upper(s); }

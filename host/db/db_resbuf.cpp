@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
+#include <string_view>
 #include <vector>
 
 namespace planx::db {
@@ -96,45 +98,119 @@ private:
     std::vector<resbuf*> kept_;
 };
 
+// The same for the small strings of released nodes, by the room of their blocks: most texts of a
+// list are names and handles, read again and again. A block handed out stays malloc'd, so the
+// caller may free it or keep it; only as many bytes as the text needs are open to the checker.
+class TextPool {
+public:
+    char* take(std::size_t n) {
+        std::size_t c = room_class(n);
+        if (c >= kClasses) return static_cast<char*>(std::malloc(n));
+        if (kept_[c].empty()) {
+            // The whole room of the class, so that the block comes back to it.
+            std::size_t room = (c + 1) * kStep;
+            char* p = static_cast<char*>(std::malloc(room));
+            if (p != nullptr) ASAN_POISON_MEMORY_REGION(p + n, room - n);
+            return p;
+        }
+        char* p = kept_[c].back();
+        kept_[c].pop_back();
+        ASAN_UNPOISON_MEMORY_REGION(p, n);
+        return p;
+    }
+
+    void give(char* p) {
+        if (p == nullptr) return;
+        std::size_t room = malloc_usable_size(p);
+        // A block is kept in the class of the texts it can hold all of.
+        std::size_t c = room >= kStep ? room / kStep - 1 : kClasses;
+        if (c >= kClasses || kept_[c].size() >= kKeep) {
+            std::free(p);
+            return;
+        }
+        ASAN_POISON_MEMORY_REGION(p, room);
+        kept_[c].push_back(p);
+    }
+
+private:
+    static constexpr std::size_t kStep = 16, kClasses = 4, kKeep = 2048;
+    // The class whose every block holds n bytes.
+    static std::size_t room_class(std::size_t n) { return n <= kStep ? 0 : (n + kStep - 1) / kStep - 1; }
+    std::vector<char*> kept_[kClasses];
+};
+
 // Never destroyed: a chain may be released while the process's statics go.
 NodePool& node_pool() {
     static NodePool* pool = new NodePool;
     return *pool;
 }
 
+TextPool& text_pool() {
+    static TextPool* pool = new TextPool;
+    return *pool;
+}
+
+char* dup_text(std::string_view s) {
+    char* p = text_pool().take(s.size() + 1);
+    if (p == nullptr) return nullptr;
+    std::memcpy(p, s.data(), s.size());
+    p[s.size()] = '\0';
+    return p;
+}
+
 }  // namespace
 
-char* dup_cstr(const std::string& s) {
-    char* p = static_cast<char*>(std::malloc(s.size() + 1));
-    if (p == nullptr) return nullptr;
-    std::memcpy(p, s.c_str(), s.size() + 1);
-    return p;
+char* dup_cstr(const std::string& s) { return dup_text(s); }
+
+resbuf* text_resbuf(int code, std::string_view text) {
+    resbuf* rb = node_pool().take();
+    if (rb == nullptr) return nullptr;
+    rb->restype = static_cast<short>(code);
+    rb->resval.rstring = dup_text(text);
+    return rb;
 }
 
 namespace {
 
-void set_value(const Drawing& d, resbuf* rb, const Value& v) {
-    if (const auto* s = std::get_if<std::string>(&v)) {
-        rb->resval.rstring = dup_cstr(*s);
-    } else if (const auto* r = std::get_if<double>(&v)) {
-        rb->resval.rreal = *r;
-    } else if (const auto* p = std::get_if<Point3>(&v)) {
-        for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = (*p)[i];
-    } else if (const auto* i16 = std::get_if<std::int16_t>(&v)) {
-        rb->resval.rint = *i16;
-    } else if (const auto* i32 = std::get_if<std::int32_t>(&v)) {
-        rb->resval.rlong = *i32;
-    } else if (const auto* i64 = std::get_if<std::int64_t>(&v)) {
-        rb->resval.rlname[0] = *i64;
+// A fresh node's value from the group.
+inline void fill(const Drawing& d, const Group& g, resbuf* rb) {
+    rb->restype = static_cast<short>(g.code);
+    const Value& v = g.value;
+    switch (v.index()) {
+    case 1: {
+        const std::string& s = *std::get_if<std::string>(&v);
+        if (resbuf_kind(g.code) == GroupKind::EName) {
+            // A handle kept as text: the name of the record it leads to, nil when none.
+            auto h = parse_handle(s);
+            make_name(d, h ? d.by_handle(*h) : 0, rb->resval.rlname);
+        } else {
+            rb->resval.rstring = dup_text(s);
+        }
+        break;
+    }
+    case 2: rb->resval.rreal = *std::get_if<double>(&v); break;
+    case 3: {
+        const Point3& p = *std::get_if<Point3>(&v);
+        for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = p[i];
+        break;
+    }
+    case 4: rb->resval.rint = *std::get_if<std::int16_t>(&v); break;
+    case 5: rb->resval.rlong = *std::get_if<std::int32_t>(&v); break;
+    case 6:
+        rb->resval.rlname[0] = *std::get_if<std::int64_t>(&v);
         rb->resval.rlname[1] = 0;
-    } else if (const auto* e = std::get_if<EntRef>(&v)) {
-        make_name(d, e->id, rb->resval.rlname);
-    } else if (const auto* b = std::get_if<Binary>(&v)) {
+        break;
+    case 7: make_name(d, std::get_if<EntRef>(&v)->id, rb->resval.rlname); break;
+    case 8: {
         // A chunk longer than a short can say is cut: the host's chunks are at most 127 bytes.
-        size_t n = std::min<size_t>(b->size(), 32767);
+        const Binary& b = *std::get_if<Binary>(&v);
+        size_t n = std::min<size_t>(b.size(), 32767);
         rb->resval.rbinary.clen = static_cast<short>(n);
         rb->resval.rbinary.buf = static_cast<char*>(std::malloc(n == 0 ? 1 : n));
-        if (rb->resval.rbinary.buf != nullptr && n > 0) std::memcpy(rb->resval.rbinary.buf, b->data(), n);
+        if (rb->resval.rbinary.buf != nullptr && n > 0) std::memcpy(rb->resval.rbinary.buf, b.data(), n);
+        break;
+    }
+    default: break;  // no value
     }
 }
 
@@ -142,26 +218,25 @@ void set_value(const Drawing& d, resbuf* rb, const Value& v) {
 
 resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
     resbuf* rb = node_pool().take();
-    if (rb == nullptr) return nullptr;
-    rb->restype = static_cast<short>(g.code);
-    if (g.str() != nullptr && resbuf_kind(g.code) == GroupKind::EName) {
-        // A handle kept as text: the name of the record it leads to, nil when none.
-        auto h = parse_handle(*g.str());
-        make_name(d, h ? d.by_handle(*h) : 0, rb->resval.rlname);
-        return rb;
-    }
-    set_value(d, rb, g.value);
+    if (rb != nullptr) fill(d, g, rb);
     return rb;
+}
+
+resbuf** append_groups(const Drawing& d, const GroupList& groups, resbuf** link) {
+    NodePool& nodes = node_pool();
+    for (const auto& g : groups) {
+        resbuf* rb = nodes.take();
+        *link = rb;
+        if (rb == nullptr) return nullptr;
+        fill(d, g, rb);
+        link = &rb->rbnext;
+    }
+    return link;
 }
 
 resbuf* groups_to_resbuf(const Drawing& d, const GroupList& list) {
     resbuf* head = nullptr;
-    resbuf** link = &head;
-    for (const auto& g : list) {
-        *link = group_to_resbuf(d, g);
-        if (*link == nullptr) break;
-        link = &(*link)->rbnext;
-    }
+    append_groups(d, list, &head);
     return head;
 }
 
@@ -241,12 +316,14 @@ struct resbuf* ads_newrb(int type) {
 }
 
 int ads_relrb(struct resbuf* rb) {
+    NodePool& nodes = node_pool();
+    TextPool& texts = text_pool();
     while (rb != nullptr) {
         resbuf* next = rb->rbnext;
         GroupKind k = resbuf_kind(rb->restype);  // none for the codes without a value
-        if (k == GroupKind::String) std::free(rb->resval.rstring);
+        if (k == GroupKind::String) texts.give(rb->resval.rstring);
         if (k == GroupKind::Binary) std::free(rb->resval.rbinary.buf);
-        node_pool().give(rb);
+        nodes.give(rb);
         rb = next;
     }
     return RTNORM;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace planx::db {
 
@@ -42,6 +43,11 @@ ObjId name_id(const Drawing& d, const ads_name name);  // 0 when the name is of 
 
 // One group as a fresh result buffer (restype = code, 0 stays 0). EntRef groups become names of `d`.
 resbuf* group_to_resbuf(const Drawing& d, const Group& g);
+// The groups as fresh result buffers linked at *link, in order; the link after the last, or null
+// when an allocation failed (the chain holds what was made before).
+resbuf** append_groups(const Drawing& d, const GroupList& groups, resbuf** link);
+// A fresh result buffer of a text group, without a group in between.
+resbuf* text_resbuf(int code, std::string_view text);
 
 // A group list as a chain; null for an empty list.
 resbuf* groups_to_resbuf(const Drawing& d, const GroupList& list);

@@ -141,16 +141,4 @@ void merge_xdata(Xdata& stored, const Xdata& given) {
     }
 }
 
-void xdata_view_each(const Xdata& x, const std::function<bool(const std::string& app)>& wanted,
-                     const std::function<void(const Group&)>& emit) {
-    bool any = false;
-    for (const auto& sec : x) {
-        if (!wanted(sec.app)) continue;
-        if (!any) emit({-3, std::monostate{}});
-        any = true;
-        emit({1001, upper(sec.app)});
-        for (const auto& g : sec.groups) emit(g);
-    }
-}
-
 }  // namespace planx::db

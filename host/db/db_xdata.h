@@ -38,10 +38,4 @@ void merge_xdata(Xdata& stored, const Xdata& given);
 
 bool app_registered(const Drawing& d, const std::string& app);
 
-// The program's view of the sections whose application `wanted` takes, in stored order, group by
-// group: -3, then 1001 and the groups of each; nothing when none is wanted. (The caller matches the
-// names: entgetx takes wildcard patterns, which live above the database.)
-void xdata_view_each(const Xdata& x, const std::function<bool(const std::string& app)>& wanted,
-                     const std::function<void(const Group&)>& emit);
-
 }  // namespace planx::db

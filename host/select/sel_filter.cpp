@@ -3,6 +3,7 @@
 #include "host/db/db_entities.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_resbuf.h"
+#include "host/db/db_viewcache.h"
 #include "host/geom/geom_wcmatch.h"
 
 #include <algorithm>
@@ -300,13 +301,21 @@ struct Parser {
 
 // The entity's groups as the program sees them, with the defaults of groups not listed.
 db::GroupList filter_view(const db::Drawing& d, const db::Entity& e) {
-    db::GroupList view = db::entity_view(d, e);
+    const db::GroupList* kept = db::kept_entity_view(d, e, true);
+    db::GroupList built;
+    if (kept == nullptr) built = db::entity_view(d, e);
+    const db::GroupList& groups = kept != nullptr ? *kept : built;
+    const db::KindSpec* spec = db::kind_spec(e.type);
+    const auto common = db::common_groups();
+    db::GroupList view;
+    view.reserve(groups.size() + common.size() + (spec != nullptr ? spec->groups.size() : 0));
+    view.insert(view.end(), groups.begin(), groups.end());
     auto add_default = [&](const db::KindGroup& k) {
         if (db::find_group(view, k.code) == nullptr && !std::holds_alternative<std::monostate>(k.dflt))
             view.emplace_back(k.code, k.dflt);
     };
-    for (const auto& k : db::common_groups()) add_default(k);
-    if (const db::KindSpec* spec = db::kind_spec(e.type))
+    for (const auto& k : common) add_default(k);
+    if (spec != nullptr)
         for (const auto& k : spec->groups) add_default(k);
     return view;
 }

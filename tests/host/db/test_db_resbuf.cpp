@@ -117,6 +117,34 @@ TEST(DbResbuf, ANodeUnlinkedAndFreedByTheCallerLeavesTheRestWhole) {
     EXPECT_STREQ(again->rbnext->resval.rstring, "e");
 }
 
+TEST_F(DbTest, TextsOfEveryLengthComeBackWholeFromReleasedBlocks) {
+    // Around each room a released text block may have: each text read again must be its own,
+    // whether the caller left its block to the release, freed it itself or put one of its own.
+    const std::size_t lengths[] = {0, 1, 14, 15, 16, 17, 23, 24, 31, 32, 33, 47, 48, 49, 63, 64, 65, 80, 200};
+    GroupList texts;
+    for (std::size_t n : lengths) texts.emplace_back(1000, std::string(n, static_cast<char>('a' + n % 26)));
+    for (int round = 0; round < 4; ++round) {
+        resbuf* rb = groups_to_resbuf(d(), texts);
+        auto back = resbuf_to_groups(d(), rb);
+        ASSERT_TRUE(back) << "round " << round;
+        EXPECT_EQ(*back, texts) << "round " << round;
+        std::size_t i = 0;
+        for (resbuf* p = rb; p != nullptr; p = p->rbnext, ++i) {
+            ASSERT_EQ(std::strlen(p->resval.rstring), lengths[i]) << "round " << round;
+            if (round == 1 && i % 3 == 0) {
+                std::free(p->resval.rstring);
+                p->resval.rstring = strdup("the caller's own");
+            }
+            if (round == 2 && i % 3 == 1) {
+                char* kept = p->resval.rstring;
+                p->resval.rstring = nullptr;
+                std::free(kept);  // the sanitizer reports a bad free unless it is a block of its own
+            }
+        }
+        ads_relrb(rb);
+    }
+}
+
 TEST_F(DbTest, GroupsRoundTripThroughResbufs) {
     GroupList g = {{-1, EntRef{3}},
                    {0, str("LINE")},

@@ -192,3 +192,21 @@ TEST_F(DbTables, OfTwoSpellingsReadFromAFileTheFirstIsFound) {
     d().unplace(ids[0]);
     EXPECT_EQ(d().find_entry("LAYER", "mixed")->id, ids[1]) << "the other while the first is out";
 }
+
+TEST(DbNames, NamesCompareWithoutRegardToCaseByTheCodePage) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"A-WALL", "A-WALL", true},   {"A-WALL", "a-wall", true},  {"Layer1", "LAYER1", true},
+        {"", "", true},               {"A", "B", false},           {"AB", "A", false},
+        {"WALL", "WALL ", false},     {"\xE9t\xE9", "\xC9T\xC9", true}, {"\xE9", "E", false},
+        {"_NRV_PLANX_BASELINE", "_nrv_planx_baseline", true},      {"_NRV_PLANX", "_NRV_PLANY", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(same_name(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(same_name(c.b, c.a), c.same) << c.b << " / " << c.a;
+        EXPECT_EQ(same_name(c.a, c.b), upper(c.a) == upper(c.b)) << c.a << " / " << c.b << ": as their capitals compare";
+    }
+}

@@ -132,14 +132,18 @@ TEST_F(DbXdata, EntgetxTakesApplicationPatterns) {
     Name n = last();
     const GroupList a = {{1001, str("APP_A")}, {1070, S{1}}};
     const GroupList b = {{1001, str("APP_B")}, {1000, str("b")}};
+    const GroupList both = xpart(*getx(n, {"*"}));
     const struct {
-        const char* pattern;
+        std::vector<const char*> patterns;
         GroupList expect;
     } cases[] = {
-        {"~APP_A", b},  {"~app_b", a},   {"APP_?", xpart(*getx(n, {"*"}))}, {"*_A", a},
-        {"APP_[B]", b}, {"~APP_*", {}},  {"APP_A,APP_B", xpart(*getx(n, {"*"}))},
+        {{"~APP_A"}, b},  {{"~app_b"}, a},   {{"APP_?"}, both}, {{"*_A"}, a},
+        {{"APP_[B]"}, b}, {{"~APP_*"}, {}},  {{"APP_A,APP_B"}, both},
+        // A name that matches no section before a pattern that matches one, and the other way.
+        {{"APP_X", "*_B"}, b}, {{"*_B", "APP_X"}, b}, {{"app_x", "APP_?", "APP_A"}, both},
+        {{"APP_X", "~*"}, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(xpart(*getx(n, {c.pattern})), c.expect) << c.pattern;
+    for (const auto& c : cases) EXPECT_EQ(xpart(*getx(n, c.patterns)), c.expect) << c.patterns.front();
 }
 
 TEST_F(DbXdata, EntmodReplacesOnlyTheApplicationsGiven) {

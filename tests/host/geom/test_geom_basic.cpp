@@ -1,8 +1,12 @@
+#include "host/geom/geom_basic.h"
 #include "host/include/ads.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <numbers>
 
@@ -20,8 +24,31 @@ TEST(GeomBasic, AngleInThePlanFromTheXAxis) {
         {{1, 1, 0}, {0, 0, 0}, 5 * kPi / 4},
         {{0, 0, 0}, {1, -1, 0}, 7 * kPi / 4},
         {{2, 2, 2}, {2, 2, 9}, 0},  // same plan point
+        {{3, 1, 0}, {-2, 1, 0}, kPi},
+        {{0, 4, 0}, {0, -4, 0}, 3 * kPi / 2},
+        {{-1, -1, 0}, {-1, 7, 0}, kPi / 2},
     };
     for (const auto& c : cases) EXPECT_NEAR(ads_angle(c.a, c.b), c.angle, 1e-12);
+}
+
+TEST(GeomBasic, AngleAlongAnAxisIsTheArcTangentsToTheBit) {
+    // The angle of the host's call and that of the arc tangent in the geometry module, bit for
+    // bit, signed zeros and not-a-number included.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        ads_point a, b;
+    } cases[] = {
+        {{0, 0, 0}, {5, 0, 0}},   {{5, 0, 0}, {0, 0, 0}},    {{0, 0, 0}, {0, 5, 0}},   {{0, 5, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {5, -0.0, 0}}, {{0, 0, 0}, {-5, -0.0, 0}}, {{-0.0, 0, 0}, {0, 3, 0}}, {{0, 0, 0}, {-0.0, -3, 0}},
+        {{1e300, 7, 0}, {-1e300, 7, 0}}, {{2, 1e-300, 0}, {2, 0, 0}}, {{0, 0, 0}, {1e-320, 0, 0}},
+        {{0, 0, 0}, {nan, 0, 0}}, {{0, 0, 0}, {0, nan, 0}}, {{0, 0, 0}, {3, 4, 0}}, {{1, 1, 1}, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        double fast = ads_angle(c.a, c.b);
+        double general = planx::geom::geom_angle({c.a[0], c.a[1], c.a[2]}, {c.b[0], c.b[1], c.b[2]});
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(general))
+            << c.a[0] << "," << c.a[1] << " to " << c.b[0] << "," << c.b[1] << ": " << fast << " and " << general;
+    }
 }
 
 TEST(GeomBasic, DistanceInSpaceAndPolarInThePlan) {

@@ -1,5 +1,6 @@
 #include "select_fixture.h"
 
+#include <functional>
 #include <map>
 
 using namespace planx;
@@ -130,6 +131,38 @@ TEST_F(FilterTest, PackedEntitiesSelectTheSameAndStayPacked) {
     EXPECT_GT(before, ids.size());
     for (const auto& c : filter_cases()) EXPECT_EQ(select(c.filter), c.expect) << c.what;
     EXPECT_EQ(packed(), before);
+}
+
+TEST_F(FilterTest, SelectionsFollowEveryChangeOfWhatTheyLookedAtBefore) {
+    // Each filter is run before and after each change: the entities it looked at closely are kept
+    // between the runs, and a change must reach the next run all the same.
+    const std::vector<GroupList> filters = {
+        {{8, str("WALL")}}, {op(">"), {40, 1.5}}, {{0, str("LINE")}, op("!="), {62, S(1)}}, {{10, Point3{5, 5, 0}}}};
+    auto set = [&](const char* label, Group g) {
+        GroupList list = {{-1, db::EntRef{ids[label]}}, g};
+        db::ResbufPtr rb(db::groups_to_resbuf(d(), list));
+        ASSERT_EQ(ads_entmod(rb.get()), RTNORM) << label;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<const char*> expect;  // by filter
+    } steps[] = {
+        {"as made", [] {}, {"C1 L1", "C1", "L2 PS", "C1"}},
+        {"a line to another layer", [&] { set("L1", {8, str("DOOR")}); }, {"C1", "C1", "L2 PS", "C1"}},
+        {"a radius smaller", [&] { set("C1", {40, 1.0}); }, {"C1", "", "L2 PS", "C1"}},
+        {"a colour given", [&] { set("L2", {62, S(1)}); }, {"C1", "", "PS", "C1"}},
+        {"a centre moved", [&] { set("C1", {10, Point3{6, 5, 0}}); }, {"C1", "", "PS", ""}},
+        {"undone", [&] { d().journal().steps(1); }, {"C1", "", "PS", "C1"}},
+        {"all undone", [&] { d().journal().steps(3); }, {"C1 L1", "C1", "L2 PS", "C1"}},
+        {"redone", [&] { d().journal().redo(); }, {"C1", "", "PS", "C1"}},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        for (std::size_t f = 0; f < filters.size(); ++f)
+            for (int run = 1; run <= 2; ++run)
+                EXPECT_EQ(select(filters[f]), s.expect[f]) << s.what << ", filter " << f << ", run " << run;
+    }
 }
 
 TEST_F(FilterTest, MalformedFiltersGiveTheirErrorNumbers) {

@@ -1,0 +1,17 @@
+// The program's view of the entities it reads again and again (a wall's baseline is read many
+// times over while the walls are drawn), kept so that a read of one that did not change since
+// costs no rebuilding of its groups.
+#pragma once
+
+#include "host/db/db_drawing.h"
+
+namespace planx::db {
+
+// The entity's view, the same groups as entity_view, when it is kept; an entity is kept from its
+// second read on, so null on a first read (the caller walks entity_view_each), unless `keep_first`
+// (a selection's filter: what it looks at closely is read again soon). What is kept goes with every
+// change of the entity the drawing notes (edits, undo and redo included), with another drawing and
+// with another code page. The list is valid until the next call or the next change.
+const GroupList* kept_entity_view(const Drawing& d, const Entity& e, bool keep_first = false);
+
+}  // namespace planx::db

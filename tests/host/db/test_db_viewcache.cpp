@@ -1,0 +1,149 @@
+// Entities read again and again are answered from their kept view: every read must give what the
+// view built afresh gives, through every kind of change between the reads.
+#include "db_fixture.h"
+
+#include "host/db/db_entities.h"
+#include "host/db/db_viewcache.h"
+#include "platform/fs/fs_codepage.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+
+using namespace planx::db;
+using namespace planx::db::testing;
+
+namespace {
+
+const Point3 kO{0, 0, 0}, kP{3, 1, 0}, kQ{5, 7, 0};
+
+class DbViewCache : public DbTest {
+protected:
+    void TearDown() override {
+        planx::fs::set_ansi_code_page("ANSI_1252");
+        DbTest::TearDown();
+    }
+
+    // A record added as a file leaves it: its groups as read, not in the stored form.
+    ObjId as_read(const char* type, GroupList groups, bool packed) {
+        auto e = std::make_unique<Entity>();
+        e->type = type;
+        e->groups() = std::move(groups);
+        ObjId id = d().add(std::move(e));
+        d().place(id);
+        if (packed) d().pack(*d().edit(id));
+        return id;
+    }
+
+    // The list built afresh from the record, as a chain and back; nothing for an entity no read finds.
+    std::optional<GroupList> afresh(ObjId id) {
+        const Record* r = resolve(d(), name_of(id).data());
+        if (r == nullptr || r->erased) return std::nullopt;
+        return take(groups_to_resbuf(d(), entity_view(d(), *d().entity(id))));
+    }
+};
+
+}  // namespace
+
+TEST_F(DbViewCache, ReadsAgreeWithTheViewBuiltAfreshThroughEveryChange) {
+    regapp("APP");
+    std::map<std::string, ObjId> probes;
+    probes["made line"] = id_of(line(kO, kP, "walls"));
+    probes["line as read"] = as_read("LINE", {{8, str("\xE9t\xE9")}, {10, kO}, {11, kQ}}, false);
+    probes["packed text as read"] =
+        as_read("TEXT", {{1, str("Study")}, {10, kP}, {40, 0.3}, {7, str("standard")}}, true);
+    ASSERT_EQ(make({{0, str("CIRCLE")}, {10, kP}, {40, 2.0}, {-3, {}}, {1001, str("APP")}, {1000, str("x")}}), RTNORM);
+    probes["circle with extended data"] = id_of(last());
+    ASSERT_EQ(make({{0, str("POLYLINE")}, {66, S{1}}, {70, S{1}}}), RTNORM);
+    ASSERT_EQ(make({{0, str("VERTEX")}, {10, kP}}), RTNORM);
+    ASSERT_EQ(make({{0, str("SEQEND")}}), RTNORM);
+    const Entity* pl = d().entity(id_of(last()));
+    ASSERT_EQ(pl->subs.size(), 2u);
+    probes["vertex"] = pl->subs[0];
+    probes["seqend"] = pl->subs[1];
+
+    auto set_layer = [&](ObjId id, const char* layer) {
+        GroupList g = *get(name_of(id));
+        set_group(g, {8, str(layer)});
+        ASSERT_EQ(mod(g), RTNORM);
+    };
+    Name made = name_of(probes["made line"]);
+    // Each step with whether it changes what a read of some probe gives (extended data included).
+    const struct {
+        const char* what;
+        bool changes;
+        std::function<void()> change;
+    } steps[] = {
+        {"first reads", false, [] {}},
+        {"entmod of a layer", true, [&] { set_layer(probes["made line"], "OTHER"); }},
+        {"entmod of a vertex", true, [&] {
+             GroupList g = *get(name_of(probes["vertex"]));
+             set_group(g, {10, kQ});
+             ASSERT_EQ(mod(g), RTNORM);
+         }},
+        {"the host's own edit", true, [&] { set_group(d().edit(probes["line as read"])->groups(), {11, kP}); }},
+        {"undone", true, [&] { d().journal().steps(1); }},
+        {"redone", true, [&] { d().journal().redo(); }},
+        {"undone twice", true, [&] { d().journal().steps(2); }},
+        {"erased", true, [&] { ASSERT_EQ(ads_entdel(made.data()), RTNORM); }},
+        {"unerased", true, [&] { ASSERT_EQ(ads_entdel(made.data()), RTNORM); }},
+        {"packed as a reader packs", false, [&] { d().pack(*d().edit(probes["line as read"])); }},
+        {"extended data replaced", true,
+         [&] { ASSERT_EQ(mod({{-1, EntRef{probes["circle with extended data"]}}, {-3, {}}, {1001, str("APP")},
+                              {1000, str("y")}}), RTNORM); }},
+        {"another code page", true, [] { planx::fs::set_ansi_code_page("DOS850"); }},
+        {"the first code page again", true, [] { planx::fs::set_ansi_code_page("ANSI_1252"); }},
+        {"another entity made", false, [&] { line(kQ, kO, "walls"); }},
+        {"a making undone", false, [&] { d().journal().steps(1); }},
+        {"everything undone", true, [&] { d().journal().back(); }},
+        {"and redone", true, [&] { d().journal().redo(); }},
+    };
+    std::map<std::string, std::optional<GroupList>> before;
+    for (const auto& s : steps) {
+        s.change();
+        std::map<std::string, std::optional<GroupList>> now;
+        for (const auto& [what, id] : probes) {
+            auto want = afresh(id);
+            auto with_x = getx(name_of(id), {"*"});
+            for (int read = 1; read <= 3; ++read) {
+                EXPECT_EQ(get(name_of(id)), want) << s.what << ": " << what << ", read " << read;
+                EXPECT_EQ(getx(name_of(id), {"*"}), with_x) << s.what << ": " << what << ", read " << read;
+            }
+            ASSERT_EQ(with_x.has_value(), want.has_value()) << s.what << ": " << what;
+            if (want) {
+                ASSERT_GE(with_x->size(), want->size()) << s.what << ": " << what;
+                EXPECT_EQ(GroupList(with_x->begin(), with_x->begin() + static_cast<std::ptrdiff_t>(want->size())), *want)
+                    << s.what << ": " << what << ", the extended data come after the view";
+                // So that the reads after the first were answered from what was kept.
+                EXPECT_NE(kept_entity_view(d(), *d().entity(id)), nullptr) << s.what << ": " << what;
+            }
+            now[what] = with_x;
+        }
+        if (!before.empty()) {
+            EXPECT_EQ(now != before, s.changes) << s.what;
+        }
+        before = std::move(now);
+    }
+}
+
+TEST_F(DbViewCache, AnEntityOfAnotherDrawingUnderTheSameIdIsNotTakenForIt) {
+    ObjId first = id_of(line(kO, kP, "A"));
+    for (int read = 0; read < 2; ++read) ASSERT_TRUE(get(name_of(first)));
+    planx::host::reset_host();
+    ASSERT_EQ(make({{0, str("CIRCLE")}, {8, str("B")}, {10, kP}, {40, 2.0}}), RTNORM);
+    ObjId second = id_of(last());
+    ASSERT_EQ(second, first) << "the same id in the new drawing";
+    for (int read = 1; read <= 3; ++read) EXPECT_EQ(get(name_of(second)), afresh(second)) << "read " << read;
+    EXPECT_EQ(group_str(*get(name_of(second)), 0), "CIRCLE");
+}
+
+TEST_F(DbViewCache, AReadOnceEntityIsNotKeptAndAFilterKeepsAtOnce) {
+    const Entity& a = *d().entity(id_of(line(kO, kP)));
+    EXPECT_EQ(kept_entity_view(d(), a), nullptr) << "a first read";
+    const GroupList* kept = kept_entity_view(d(), a);
+    ASSERT_NE(kept, nullptr) << "a second read";
+    EXPECT_EQ(*kept, entity_view(d(), a));
+    const Entity& b = *d().entity(id_of(line(kP, kQ)));
+    ASSERT_NE(kept_entity_view(d(), b, true), nullptr);
+    EXPECT_EQ(*kept_entity_view(d(), b), entity_view(d(), b));
+}
