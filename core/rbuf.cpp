@@ -173,6 +173,18 @@ int dxf_restype(int code) {
     return RTNONE;
 }
 
+int rb_copyable(int code) {
+    // Extended data first, as most chains checked are: every code of 1000 to 1071 has a value
+    // but 1014 to 1037.
+    if (code >= 1000 && code <= 1071) return code < 1014 || code > 1037;
+    if (code == -3 || is_binary(code)) return 1;
+    switch (dxf_restype(code)) {
+    case RTSHORT: case RTREAL: case RTLONG: case RTPOINT: case RT3DPOINT: case RTENAME: case RTPICKS: case -1:
+    case RTSTR: return 1;
+    default: return 0;
+    }
+}
+
 resbuf* rb_dup(const resbuf* rb) {
     if (!rb) return nullptr;
     const int code = rb->restype;

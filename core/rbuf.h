@@ -33,6 +33,8 @@ int rb_count(const resbuf* chain);
 
 // The value kind of a type code, so DXF groups and RT codes are handled alike.
 int dxf_restype(int code);
+// 1 when rb_dup copies an element of this type code.
+int rb_copyable(int code);
 // A copy of one element (null, with the -2029 report, for a kind that cannot be copied).
 resbuf* rb_dup(const resbuf* rb);
 // A copy of a chain in order; elements that cannot be copied are reported and left out.

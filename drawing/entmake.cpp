@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using planx::settings;
 
@@ -31,19 +32,9 @@ resbuf* rb_point(int code, const ads_point p) {
     ads_point_set(p, rb->resval.rpoint);
     return rb;
 }
-resbuf* rb_real(int code, double v) {
-    resbuf* rb = safe_newrb(code);
-    rb->resval.rreal = v;
-    return rb;
-}
 resbuf* rb_short(int code, int v) {
     resbuf* rb = safe_newrb(code);
     rb->resval.rint = static_cast<short>(v);
-    return rb;
-}
-resbuf* rb_ename(int code, const ads_name n) {
-    resbuf* rb = safe_newrb(code);
-    ads_name_set(n, rb->resval.rlname);
     return rb;
 }
 
@@ -73,25 +64,77 @@ int send(resbuf* list, int mode) {
     return rc;
 }
 
-void write_field(resbuf**& tail, const ent_kind& k, const kind_field& f, void* rec, const ads_real* point) {
+// 1 when a copy of the chain made for the host would equal it: every element is copied and no
+// handle would be cleared.
+bool sent_as_is(const resbuf* chain) {
+    for (; chain; chain = chain->rbnext) {
+        if (!rb_copyable(chain->restype)) return false;
+        ads_name e;
+        if (chain->restype == 1005 && (!chain->resval.rstring || ads_handent(chain->resval.rstring, e) != RTNORM))
+            return false;
+    }
+    return true;
+}
+
+// The nodes of a list that the host only reads and that goes right after: one block, linked
+// when complete, texts pointing at the record's own.
+class node_block {
+public:
+    explicit node_block(std::size_t most) { nodes_.reserve(most); }
+    resbuf& add(int code) {
+        resbuf& rb = nodes_.emplace_back();
+        rb.restype = static_cast<short>(code);
+        return rb;
+    }
+    void text(int code, const char* s) { add(code).resval.rstring = const_cast<char*>(s ? s : ""); }
+    void point(int code, const ads_point p) {
+        resbuf& rb = add(code);  // the setters are macros: the node is added once
+        ads_point_set(p, rb.resval.rpoint);
+    }
+    void name(int code, const ads_name n) {
+        resbuf& rb = add(code);
+        ads_name_set(n, rb.resval.rlname);
+    }
+    void real(int code, double v) { add(code).resval.rreal = v; }
+    void int16(int code, int v) { add(code).resval.rint = static_cast<short>(v); }
+    // The chain of the nodes, the last one followed by rest.
+    resbuf* link(resbuf* rest) {
+        for (std::size_t i = nodes_.size(); i-- > 0;) {
+            nodes_[i].rbnext = rest;
+            rest = &nodes_[i];
+        }
+        return rest;
+    }
+
+private:
+    std::vector<resbuf> nodes_;
+};
+
+// The header groups (-1, 0, 5, 8, 6, 60, 62) of a record whose colour and linetype are checked.
+void header_groups(node_block& out, const ent_header& h, int color) {
+    out.name(-1, h.ename);
+    out.text(0, h.type);
+    out.text(5, h.handle);
+    if (h.layer[0] != '\0') out.text(8, h.layer);
+    out.text(6, h.ltype);
+    out.int16(60, h.invisible);
+    out.int16(62, color);
+}
+
+void write_field(node_block& out, const ent_kind& k, const kind_field& f, void* rec, const ads_real* point) {
     switch (f.kind) {
-    case fk::text: push(tail, rb_text(f.code, field_ptr<char>(rec, f))); break;
-    case fk::point: push(tail, rb_point(f.code, point ? point : field_ptr<ads_real>(rec, f))); break;
+    case fk::text: out.text(f.code, field_ptr<char>(rec, f)); break;
+    case fk::point: out.point(f.code, point ? point : field_ptr<ads_real>(rec, f)); break;
     case fk::real: {
         double v = *field_ptr<double>(rec, f);
         // The host refuses a zero scale; the record keeps its own value.
         if (k.code == ET_INSERT && (f.code == 41 || f.code == 42 || f.code == 43) && v == 0.0) v = 0.00001;
-        push(tail, rb_real(f.code, v));
+        out.real(f.code, v);
         break;
     }
-    case fk::int16: push(tail, rb_short(f.code, *field_ptr<int>(rec, f))); break;
-    case fk::int32: {
-        resbuf* rb = safe_newrb(f.code);
-        rb->resval.rlong = *field_ptr<int32_t>(rec, f);
-        push(tail, rb);
-        break;
-    }
-    case fk::ename: push(tail, rb_ename(f.code, field_ptr<int64_t>(rec, f))); break;
+    case fk::int16: out.int16(f.code, *field_ptr<int>(rec, f)); break;
+    case fk::int32: out.add(f.code).resval.rlong = *field_ptr<int32_t>(rec, f); break;
+    case fk::ename: out.name(f.code, field_ptr<int64_t>(rec, f)); break;
     default: break;  // variable parts belong to kinds without a builder
     }
 }
@@ -109,69 +152,9 @@ void convert_out(const ads_real* in, ads_real* out, space sp, int coord_mode, co
     }
 }
 
-int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* owner_extrusion) {
-    const ent_kind& k = *ent_kind_of(code);
-    auto& h = *static_cast<ent_header*>(rec);
-    if (dialog_active(1)) return 0;
-
-    ads_real* extrusion = kind_extrusion(k, rec);
-    if (mode == ENT_MAKE && coord_mode == COORD_UCS && k.ucs_extrusion && extrusion) {
-        bool flat = code != ET_POLYLINE || !(static_cast<ent_polyline*>(rec)->flags & (8 | 16));
-        if (flat) ucs_z_axis(extrusion);
-    }
-    const ads_point world_z = {0.0, 0.0, 1.0};
-    const ads_real* ecs = extrusion ? extrusion : world_z;
-    if (code == ET_VERTEX) ecs = owner_extrusion ? owner_extrusion : world_z;
-
-    resbuf* list = nullptr;
-    if (!entmake_props(h, &list)) {
-        if (list) ads_relrb(list);
-        return 0;
-    }
-    resbuf** tail = list_end(&list);
-    for (const auto& f : k.fields) {
-        if (f.kind == fk::point && f.sp != space::none) {
-            ads_point out;
-            space sp = point_space(k, f, rec);
-            convert_out(field_ptr<ads_real>(rec, f), out, sp == space::wcs ? space::wcs : space::ecs, coord_mode,
-                        ecs);
-            write_field(tail, k, f, rec, out);
-        } else {
-            write_field(tail, k, f, rec, nullptr);
-        }
-    }
-
-    bool material = material_written(k, h, mode);
-    if (material && !reg_app(rdx_app)) {
-        ads_relrb(list);
-        return 0;
-    }
-    resbuf* own = *xdata_slot(rec, k);
-    if (own || material) {
-        resbuf* copy = rb_dup_chain(own);
-        resbuf** xtail = list_end(&copy);
-        if (material) {
-            push(xtail, rb_text(1001, rdx_app));
-            push(xtail, rb_short(1070, material_tag));
-            push(xtail, rb_text(1000, h.material));
-        }
-        if (copy->restype != -3) {
-            resbuf* marker = safe_newrb(-3);
-            marker->rbnext = copy;
-            copy = marker;
-        }
-        xdata_clear_stale_handles(copy);
-        *tail = copy;
-    }
-    if (send(list, mode) == RTNORM) return 1;
-    if (code == ET_INSERT) ads_printf("\nERROR: Blkname = \"%s\"", static_cast<ent_insert*>(rec)->block);
-    entmake_report(mode, k.type, h.layer);
-    return 0;
-}
-
-}  // namespace
-
-int entmake_props(ent_header& h, resbuf** list) {
+// The record's colour and linetype corrected as the host takes them; color receives the colour
+// written. 0 while a dialog is active or without a type name.
+int props_checked(ent_header& h, int* color_out) {
     if (dialog_active(1)) return 0;
     if (h.type[0] == '\0') {
         show_error("\nU_ERROR-P: No entity type specified in entmake_props().");
@@ -192,15 +175,85 @@ int entmake_props(ent_header& h, resbuf** list) {
         }
         ent_set_text(h.ltype, name.c_str());
     }
-    resbuf* head = rb_ename(-1, h.ename);
-    resbuf** tail = &head->rbnext;
-    push(tail, rb_text(0, h.type));
-    push(tail, rb_text(5, h.handle));
-    if (h.layer[0] != '\0') push(tail, rb_text(8, h.layer));
-    push(tail, rb_text(6, h.ltype));
-    push(tail, rb_short(60, h.invisible));
-    push(tail, rb_short(62, color));
-    *tail = *list;
+    *color_out = color;
+    return 1;
+}
+
+int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* owner_extrusion) {
+    const ent_kind& k = *ent_kind_of(code);
+    auto& h = *static_cast<ent_header*>(rec);
+    if (dialog_active(1)) return 0;
+
+    ads_real* extrusion = kind_extrusion(k, rec);
+    if (mode == ENT_MAKE && coord_mode == COORD_UCS && k.ucs_extrusion && extrusion) {
+        bool flat = code != ET_POLYLINE || !(static_cast<ent_polyline*>(rec)->flags & (8 | 16));
+        if (flat) ucs_z_axis(extrusion);
+    }
+    const ads_point world_z = {0.0, 0.0, 1.0};
+    const ads_real* ecs = extrusion ? extrusion : world_z;
+    if (code == ET_VERTEX) ecs = owner_extrusion ? owner_extrusion : world_z;
+
+    int color = 0;
+    if (!props_checked(h, &color)) return 0;
+    node_block nodes(k.fields.size() + 7);
+    header_groups(nodes, h, color);
+    for (const auto& f : k.fields) {
+        if (f.kind == fk::point && f.sp != space::none) {
+            ads_point out;
+            space sp = point_space(k, f, rec);
+            convert_out(field_ptr<ads_real>(rec, f), out, sp == space::wcs ? space::wcs : space::ecs, coord_mode,
+                        ecs);
+            write_field(nodes, k, f, rec, out);
+        } else {
+            write_field(nodes, k, f, rec, nullptr);
+        }
+    }
+
+    bool material = material_written(k, h, mode);
+    if (material && !reg_app(rdx_app)) return 0;
+    resbuf* own = *xdata_slot(rec, k);
+    resbuf marker{};  // heads a lent chain that has no -3 of its own
+    resbuf* copy = nullptr;
+    resbuf* xdata = nullptr;
+    if (own && !material && sent_as_is(own)) {
+        // A copy would equal the record's own chain: the host reads that one.
+        marker.restype = -3;
+        marker.rbnext = own;
+        xdata = own->restype == -3 ? own : &marker;
+    } else if (own || material) {
+        copy = rb_dup_chain(own);
+        resbuf** xtail = list_end(&copy);
+        if (material) {
+            push(xtail, rb_text(1001, rdx_app));
+            push(xtail, rb_short(1070, material_tag));
+            push(xtail, rb_text(1000, h.material));
+        }
+        if (copy->restype != -3) {
+            resbuf* head = safe_newrb(-3);
+            head->rbnext = copy;
+            copy = head;
+        }
+        xdata_clear_stale_handles(copy);
+        xdata = copy;
+    }
+    const resbuf* list = nodes.link(xdata);
+    const int rc = mode == ENT_MAKE ? ads_entmake(list) : ads_entmod(list);
+    if (copy) ads_relrb(copy);
+    if (rc == RTNORM) return 1;
+    if (code == ET_INSERT) ads_printf("\nERROR: Blkname = \"%s\"", static_cast<ent_insert*>(rec)->block);
+    entmake_report(mode, k.type, h.layer);
+    return 0;
+}
+
+}  // namespace
+
+int entmake_props(ent_header& h, resbuf** list) {
+    int color = 0;
+    if (!props_checked(h, &color)) return 0;
+    node_block nodes(7);
+    header_groups(nodes, h, color);
+    resbuf* head = rb_dup_chain(nodes.link(nullptr));
+    *list_end(&head) = *list;
     *list = head;
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -135,6 +136,21 @@ TEST_F(Rbuf, UncopyableKindsAreReportedAndLeftOut) {
     ads_relrb(copy);
     ads_relrb(chain);
     EXPECT_EQ(rb_dup(nullptr), nullptr);
+}
+
+// The copyable test agrees with the copy itself for every code of the entity and extended-data
+// ranges and the result types.
+TEST_F(Rbuf, CopyableAgreesWithTheCopy) {
+    std::vector<int> codes;
+    for (int code = -5; code <= 1100; ++code) codes.push_back(code);
+    for (int code = 4999; code <= 5031; ++code) codes.push_back(code);
+    for (int code : codes) {
+        resbuf* rb = rb_of(code);
+        resbuf* copy = rb_dup(rb);
+        EXPECT_EQ(rb_copyable(code) != 0, copy != nullptr) << "code " << code;
+        if (copy) ads_relrb(copy);
+        ads_relrb(rb);
+    }
 }
 
 TEST_F(Rbuf, LinkDropAndUnlink) {

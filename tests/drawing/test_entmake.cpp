@@ -9,7 +9,9 @@
 #include "host/db/db_drawing.h"
 #include "host/db/db_group.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 using planx::settings;
@@ -245,6 +247,121 @@ TEST_F(Builders, StaleHandlesBecomeZero) {
     ASSERT_NE(h, nullptr);
     EXPECT_STREQ(h->resval.rstring, "0");
     ads_relrb(raw);
+}
+
+// A record's extended data reach the host as the same chain given raw: the record made or
+// modified through its builder and a raw list of the same groups give the same stored data,
+// whether the chain has its own -3, holds handles alive or gone, or values of every kind; the
+// record's own chain is left as it was.
+TEST_F(Builders, RecordChainAndRawListAgree) {
+    ent_line gone_line = line_record(), kept_line = line_record();
+    ASSERT_EQ(entmake_line(gone_line, ENT_MAKE, COORD_WCS), 1);
+    ads_name ge, ke;
+    ASSERT_EQ(ads_entlast(ge), RTNORM);
+    ASSERT_EQ(entmake_line(kept_line, ENT_MAKE, COORD_WCS), 1);
+    ASSERT_EQ(ads_entlast(ke), RTNORM);
+    std::string gone, kept;
+    ASSERT_EQ(ent_handle(ge, gone), 1);
+    ASSERT_EQ(ent_handle(ke, kept), 1);
+    ASSERT_EQ(ads_entdel(ge), RTNORM);
+    const ads_point p = {1, 2, 3};
+    struct Case {
+        const char* what;
+        int mode;
+        int leading_marker;  // the chain begins with its own -3
+        int null_handle;     // the last 1005 has no text
+        std::function<resbuf*()> chain;
+    } cases[] = {
+        {"live handle", ENT_MAKE, 0, 0, [&] { return ads_buildlist(1001, "_NRV_PLANX", 1070, 13000, 1005, kept.c_str(), 0); }},
+        {"own marker", ENT_MAKE, 1, 0, [&] { return ads_buildlist(1001, "_NRV_PLANX", 1000, "X", 1005, kept.c_str(), 0); }},
+        {"gone handle", ENT_MAKE, 0, 0,
+         [&] { return ads_buildlist(1001, "_NRV_PLANX", 1005, kept.c_str(), 1005, gone.c_str(), 0); }},
+        {"handle without text", ENT_MAKE, 0, 1,
+         [&] { return ads_buildlist(1001, "_NRV_PLANX", 1005, kept.c_str(), 1005, kept.c_str(), 0); }},
+        {"every value kind", ENT_MAKE, 0, 0,
+         [&] {
+             return ads_buildlist(1001, "_NRV_PLANX", 1002, "{", 1040, 2.5, 1010, p, 1071, 70000L, 1070, 7, 1002, "}",
+                                  0);
+         }},
+        {"live handle, modified", ENT_MODIFY, 0, 0,
+         [&] { return ads_buildlist(1001, "_NRV_PLANX", 1070, 13001, 1005, kept.c_str(), 0); }},
+        {"gone handle, modified", ENT_MODIFY, 1, 0,
+         [&] { return ads_buildlist(1001, "_NRV_PLANX", 1005, gone.c_str(), 1000, "Y", 0); }},
+    };
+    auto texts = [](const resbuf* rb) {
+        std::string out;
+        for (; rb; rb = rb->rbnext) out += rb_to_text(rb, 0) + ";";
+        return out;
+    };
+    auto stored = [&](const ads_name e) {
+        resbuf apps{};
+        apps.restype = RTSTR;
+        apps.resval.rstring = const_cast<char*>("_NRV_PLANX");
+        resbuf* list = ads_entgetx(e, &apps);
+        const resbuf* x = list;
+        while (x && x->restype != -3) x = x->rbnext;
+        std::string out = texts(x);
+        ads_relrb(list);
+        return out;
+    };
+    for (const auto& c : cases) {
+        auto chain = [&] {
+            resbuf* x = c.chain();
+            if (c.null_handle) {
+                resbuf* last = nullptr;
+                for (resbuf* rb = x; rb; rb = rb->rbnext)
+                    if (rb->restype == 1005) last = rb;
+                std::free(last->resval.rstring);
+                last->resval.rstring = nullptr;
+            }
+            if (c.leading_marker) {
+                resbuf* m = ads_newrb(-3);
+                m->rbnext = x;
+                x = m;
+            }
+            return x;
+        };
+        ent_line l = line_record();
+        ads_name made;
+        if (c.mode == ENT_MODIFY) {
+            ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
+            ASSERT_EQ(ads_entlast(made), RTNORM);
+            ads_name_set(made, l.h.ename);
+        }
+        l.xdata = chain();
+        const std::string before = texts(l.xdata);
+        ASSERT_EQ(entmake_line(l, c.mode, COORD_WCS), 1) << c.what;
+        if (c.mode == ENT_MAKE) {
+            ASSERT_EQ(ads_entlast(made), RTNORM);
+        }
+        EXPECT_EQ(texts(l.xdata), before) << c.what;
+        ads_relrb(l.xdata);
+
+        ads_name raw_made;
+        resbuf* raw = ads_buildlist(RTDXF0, "LINE", 10, l.start, 11, l.end, 0);
+        if (c.mode == ENT_MODIFY) {
+            ASSERT_EQ(entmake_list(raw), 1);
+            ASSERT_EQ(ads_entlast(raw_made), RTNORM);
+            ads_relrb(raw);
+            raw = ads_buildlist(-1, raw_made, 0);
+        }
+        resbuf* x = chain();
+        if (x->restype != -3) {
+            resbuf* m = ads_newrb(-3);
+            m->rbnext = x;
+            x = m;
+        }
+        resbuf* tail = raw;
+        while (tail->rbnext) tail = tail->rbnext;
+        tail->rbnext = x;
+        ASSERT_EQ(c.mode == ENT_MAKE ? entmake_list(raw) : entmod_list(raw, 0, nullptr), 1) << c.what;
+        if (c.mode == ENT_MAKE) {
+            ASSERT_EQ(ads_entlast(raw_made), RTNORM);
+        }
+        ads_relrb(raw);
+        EXPECT_EQ(stored(made), stored(raw_made)) << c.what;
+        EXPECT_NE(stored(made).find("1001 . \"_NRV_PLANX\""), std::string::npos) << c.what;
+    }
 }
 
 TEST_F(Builders, Reports) {

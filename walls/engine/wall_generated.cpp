@@ -75,7 +75,8 @@ int baseline_erase_wall(const ads_name baseline) {
 namespace {
 
 // The change on a list read with xdata_entget, then the list written back.
-int update_list(resbuf* whole, resbuf* xdata, const std::function<void(resbuf** xdata)>& change) {
+template <class Change>
+int update_list(resbuf* whole, resbuf* xdata, const Change& change) {
     rb_owner own(whole);
     if (xdata) {
         resbuf** slot = nullptr;
