@@ -22,13 +22,20 @@ Vec3 geom_polar(const Vec3& p, double angle, double dist) {
 
 bool geom_inters(const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2, bool on_segments, Vec3& out) {
     Vec3 d1 = geom_sub(a2, a1), d2 = geom_sub(b2, b1), r = geom_sub(b1, a1);
-    double l1 = geom_length(d1), l2 = geom_length(d2);
-    if (!(l1 > 0.0) || !(l2 > 0.0)) return false;
+    // A length is positive exactly when its square is; the lengths themselves serve only parallel plans.
+    if (!(geom_dot(d1, d1) > 0.0) || !(geom_dot(d2, d2) > 0.0)) return false;
     constexpr double kParallel = 1e-12;
     double t = 0.0, u = 0.0;
     double den = d1[0] * d2[1] - d1[1] * d2[0];
-    double plan = std::hypot(d1[0], d1[1]) * std::hypot(d2[0], d2[1]);
-    if (std::fabs(den) > kParallel * plan && plan > 0.0) {
+    // hypot(x, y) <= |x| + |y|: well away from parallel, the plan lengths need not be worked out. The
+    // margin covers rounding; tiny bounds take the exact test.
+    const double bound = (std::fabs(d1[0]) + std::fabs(d1[1])) * (std::fabs(d2[0]) + std::fabs(d2[1]));
+    bool crossing = bound > 1e-200 && std::fabs(den) > kParallel * bound * 1.000001;
+    if (!crossing) {
+        double plan = std::hypot(d1[0], d1[1]) * std::hypot(d2[0], d2[1]);
+        crossing = std::fabs(den) > kParallel * plan && plan > 0.0;
+    }
+    if (crossing) {
         t = (r[0] * d2[1] - r[1] * d2[0]) / den;
         u = (r[0] * d1[1] - r[1] * d1[0]) / den;
     } else {
@@ -40,7 +47,7 @@ bool geom_inters(const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
         t = (e * c - b * f) / den3;
         u = (b * e - a * f) / den3;
         Vec3 gap = geom_sub(geom_add(a1, geom_scale(d1, t)), geom_add(b1, geom_scale(d2, u)));
-        double scale = std::max({l1, l2, geom_length(r), 1.0});
+        double scale = std::max({geom_length(d1), geom_length(d2), geom_length(r), 1.0});
         if (geom_length(gap) > 1e-10 * scale) return false;
     }
     if (!std::isfinite(t) || !std::isfinite(u)) return false;
