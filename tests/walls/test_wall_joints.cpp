@@ -70,6 +70,16 @@ const joint_case joint_cases[] = {
      {{{200, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {0, 0, 0}}, {{100, -100, 0}, {100, 0, 0}}},
      {{2950, 8}},
      {{975, 4}, {975, 4}, {950, 4}}},
+    // The same with the walls in line meeting head to head, or tail to tail with the stem from
+    // below.
+    {"T of three ends head to head",
+     {{{0, 0, 0}, {100, 0, 0}}, {{200, 0, 0}, {100, 0, 0}}, {{100, 100, 0}, {100, 0, 0}}},
+     {{2950, 8}},
+     {{975, 4}, {975, 4}, {950, 4}}},
+    {"T of three ends tail to tail, stem from below",
+     {{{100, 0, 0}, {0, 0, 0}}, {{100, 0, 0}, {200, 0, 0}}, {{100, -100, 0}, {100, 0, 0}}},
+     {{2950, 8}},
+     {{975, 4}, {975, 4}, {950, 4}}},
     // Two through walls share the 10 by 10 square at the crossing.
     {"X", {{{0, 0, 0}, {200, 0, 0}}, {{100, -100, 0}, {100, 100, 0}}}, {{3900, 12}}, {{2000, 4}, {2000, 4}}},
     {"X of four ends", 
@@ -215,6 +225,37 @@ const layered_case layered_cases[] = {
      {{2950, 8}},
      {{200, 4}},
      2},
+    // Walls in line meeting head to head or tail to tail: the finish goes over to the other face
+    // at the joint. On the face the stem comes from, the finish the stem's stud passes through
+    // ends on that stud (95 along) and the stem's finish on the stud of the wall in line; the
+    // finish of the other face runs on to the joint (100 along) and is closed there.
+    {"T of three ends head to head",
+     {{{0, 0, 0}, {100, 0, 0}, "layered"}, {{200, 0, 0}, {100, 0, 0}, "layered"}, {{100, 100, 0}, {100, 0, 0}, "layered"}},
+     {{2950, 8}},
+     {{100, 4}},
+     4},
+    {"T of three ends head to head, stem from below",
+     {{{0, 0, 0}, {100, 0, 0}, "layered"}, {{200, 0, 0}, {100, 0, 0}, "layered"}, {{100, -100, 0}, {100, 0, 0}, "layered"}},
+     {{2950, 8}},
+     {{100, 4}},
+     4},
+    // Where the stem's finish faces the finish in line, the two make an L inside the corner of
+    // the studs (95 by 1 and 1 by 94).
+    {"T of three ends head to head, stem starting at the joint",
+     {{{0, 0, 0}, {100, 0, 0}, "layered"}, {{200, 0, 0}, {100, 0, 0}, "layered"}, {{100, 0, 0}, {100, 100, 0}, "layered"}},
+     {{2950, 8}},
+     {{100, 4}, {95 + 94, 6}},
+     0},
+    {"T of three ends tail to tail",
+     {{{100, 0, 0}, {0, 0, 0}, "layered"}, {{100, 0, 0}, {200, 0, 0}, "layered"}, {{100, 100, 0}, {100, 0, 0}, "layered"}},
+     {{2950, 8}},
+     {{100, 4}, {95 + 94, 6}},
+     0},
+    {"T of three ends tail to tail, stem from below",
+     {{{100, 0, 0}, {0, 0, 0}, "layered"}, {{100, 0, 0}, {200, 0, 0}, "layered"}, {{100, -100, 0}, {100, 0, 0}, "layered"}},
+     {{2950, 8}},
+     {{100, 4}, {95 + 94, 6}},
+     0},
     // Each stud opens the other wall's finish on both sides; the finishes meet at one corner.
     {"X", {{{0, 0, 0}, {200, 0, 0}, "layered"}, {{100, -100, 0}, {100, 100, 0}, "layered"}}, {{3900, 12}}, {}, 6},
 };

@@ -57,14 +57,20 @@ void state_for_cline(cline_draw_state& st, const cline& c) {
 // The cuts of walls and openings and the end caps of one component. 1, or 0 after the alert.
 int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, const cline& c) {
     int start_joined = 0, end_joined = 0;
-    end_neighbours in_line;
+    // The walls in line at each end; of those, the ones whose components meet this one there.
+    end_neighbours in_line, in_line_joined;
     ads_point jamb_a = {0, 0, 0}, jamb_b = {0, 0, 0};
     for (wall_intersection& x : w.intersections) {
         if (x.kind == WALL_MEETS_WALL) {
-            if (!component_cut_by_walls(group_set, st, w, x, c, &start_joined, &end_joined)) return 0;
+            int joins_start = 0, joins_end = 0;
+            if (!component_cut_by_walls(group_set, st, w, x, c, &joins_start, &joins_end)) return 0;
+            start_joined |= joins_start;
+            end_joined |= joins_end;
             if (walls_in_line(w, *x.line)) {
                 if (x.flags & WALL_AT_START) in_line[0].push_back(x.line);
                 if (x.flags & WALL_AT_END) in_line[1].push_back(x.line);
+                if (joins_start) in_line_joined[0].push_back(x.line);
+                if (joins_end) in_line_joined[1].push_back(x.line);
             }
         } else if (x.kind == WALL_MEETS_OPENING && st.t > 0.0) {
             if (!opening_cut(st, w, x, c, jamb_a, jamb_b, SIDE_LEFT) ||
@@ -74,6 +80,11 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
             }
         }
     }
+    // At an end other walls meet, only the walls in line that meet this component there give it a
+    // step: a finish that goes over to the other face where walls meet head to head or tail to
+    // tail is met there by the stem alone, whose stud or finish closes it.
+    if (start_joined) in_line[0].swap(in_line_joined[0]);
+    if (end_joined) in_line[1].swap(in_line_joined[1]);
     if (start_joined && end_joined && in_line[0].empty() && in_line[1].empty()) return 1;
     return cline_end_caps(st, start_joined, end_joined, w, c, in_line);
 }

@@ -57,7 +57,10 @@ void each_active(end_matches& list, int level, F f) {
 void search(end_matches& list, int level) {
     each_active(list, level, [&](end_match& m) {
         if (m.kind != WALL_AT_MIDDLE && own_end_fixed(m)) return;
+        // Nothing found leaves no partner: an end forced then stays where it is, not moved to a
+        // meeting with a line it no longer meets.
         m.best = 0.0;
+        m.partner = nullptr;
         for (end_match& c : list)
             if (priority_of(c) <= priority_of(m) && c.line != m.line) end_match_try(m, c);
     });
