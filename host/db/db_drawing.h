@@ -20,6 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace planx::fs {
+class CodePage;
+}
+
 namespace planx::db {
 
 // Extended data of one registered application: the groups after its 1001 group.
@@ -70,6 +74,7 @@ struct Record {
     }
     GroupList& groups() {
         if (groups_packed_) unpack_groups_now();
+        view_form_ = nullptr;
         return lists().groups;
     }
     // Read from a file, not in the model; written back unchanged.
@@ -122,6 +127,12 @@ struct Record {
             if (!each(g)) return;
     }
 
+    // The code page under which the groups are known to be the program's view already (complete,
+    // in order, names upper case), or null: set where an entity is made or changed so, dropped by
+    // any later change of its groups and not copied, so that a first read need not look again.
+    const fs::CodePage* view_form() const { return view_form_; }
+    void set_view_form(const fs::CodePage* cp) { view_form_ = cp; }
+
     // Taken out of its list again (by undo, by a redefinition or a purge): its name and handle
     // no longer resolve. Only the drawing's placements change it.
     bool dead() const { return dead_; }
@@ -146,6 +157,7 @@ private:
     mutable std::unique_ptr<Lists> lists_;
     const std::byte* packed_ = nullptr;  // groups, kept tags and extended data, in the drawing's store
     std::uint32_t groups_size_ = 0, kept_size_ = 0, xdata_size_ = 0;
+    const fs::CodePage* view_form_ = nullptr;
     bool dead_ = false;
     bool listed_ = false;  // in the list it belongs to (placed, not taken out again)
     mutable bool groups_packed_ = false;

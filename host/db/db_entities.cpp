@@ -4,16 +4,26 @@
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
 
 namespace planx::db {
 
 void entity_view_each(const Drawing& d, const Entity& e, const std::function<void(const Group&)>& emit) {
-    const KindSpec* spec = kind_spec(e.type);
     emit({-1, EntRef{e.id}});
     emit({0, e.type});
     emit({5, handle_text(e.handle)});
+    auto owner = [&] {
+        if (e.spec().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr) emit({-2, EntRef{e.owner}});
+    };
+    // Made or changed in the view's form (the first read of an entity just made): as stored.
+    GroupList unpacked;
+    if (e.view_form() == &fs::ansi_code_page()) {
+        for (const auto& g : e.groups_view(unpacked)) emit(g);
+        return owner();
+    }
+    const KindSpec* spec = kind_spec(e.type);
     auto each = [&](const GroupList& groups) {
         for (const auto& g : groups) {
             if (is_name_code(spec, g.code) && g.str() != nullptr && !name_is_upper(*g.str()))
@@ -25,7 +35,6 @@ void entity_view_each(const Drawing& d, const Entity& e, const std::function<voi
     // Entities read from a file hold what the file had: they are listed as complete as made ones.
     // Made and changed ones are stored complete already. A packed record stays packed: a scan
     // over the drawing (a filter's) leaves it as small as it was read.
-    GroupList unpacked;
     const GroupList& groups = e.groups_view(unpacked);
     if (spec == nullptr || groups_normalized(*spec, groups)) {
         each(groups);
@@ -33,7 +42,7 @@ void entity_view_each(const Drawing& d, const Entity& e, const std::function<voi
         GroupList complete;
         each(normalize_groups(*spec, groups, "0", complete) == 0 ? complete : groups);
     }
-    if (e.spec().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr) emit({-2, EntRef{e.owner}});
+    owner();
 }
 
 GroupList entity_view(const Drawing& d, const Entity& e) {

@@ -8,6 +8,7 @@
 #include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_xdata.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -22,8 +23,14 @@ namespace {
 // subs are named before they are added: they take the ids after their owner's.
 ObjId commit(Drawing& d, PendingEntity p, ObjId block) {
     auto layer = [&](const Entity& e) {
-        std::string name = entity_layer(e);
-        if (!entry_exists(d, "LAYER", name)) ensure_layer(d, name);
+        // A made entity's layer is its own group: looked at in place, copied only to make the layer.
+        if (e.foreign) {
+            std::string name = entity_layer(e);
+            if (!entry_exists(d, "LAYER", name)) ensure_layer(d, name);
+            return;
+        }
+        std::string_view name = e.find_text(8).value_or("0");
+        if (!entry_exists(d, "LAYER", name)) ensure_layer(d, std::string(name));
     };
     layer(*p.main);
     for (const auto& s : p.subs) layer(*s);
@@ -54,7 +61,7 @@ void finish(Drawing& d, Construction& st, PendingEntity p) {
 // The most vertices or faces a polyface mesh holds: its counts and indexes are 16-bit.
 constexpr int kPolyfaceLimit = 32767;
 
-bool is_polyface(const PendingEntity& p) { return (group_int(p.main->groups(), 70) & 64) != 0; }
+bool is_polyface(const PendingEntity& p) { return (group_int(std::as_const(*p.main).groups(), 70) & 64) != 0; }
 
 // A polyface mesh's vertices and face records so far.
 struct PolyfaceParts {
@@ -66,7 +73,7 @@ PolyfaceParts polyface_parts(const PendingEntity& p) {
     PolyfaceParts out;
     for (const auto& s : p.subs) {
         if (s->type != "VERTEX") continue;
-        int f = group_int(s->groups(), 70);
+        int f = group_int(std::as_const(*s).groups(), 70);
         if ((f & 128) && (f & 64)) ++out.vertices;
         else if (f & 128) out.faces.push_back(s.get());
     }
@@ -205,18 +212,22 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     std::string type = *g0->str();
     upper_name(type);
 
-    if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
-    if (type == "ENDBLK") return make_block_end(d, st);
-    if (type == "DIMSTYLE") return make_dimstyle(d, split.groups, split.xdata, split.has_xdata);
-    if (type == "VIEWPORT") return refused(err::kViewport);
+    // The kinds are told apart by their table entry; the three records of no entry by name.
     const KindSpec* spec = kind_spec(type);
-    if (spec == nullptr) return refused(err::kBadEntityType);
+    if (spec == nullptr) {
+        if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
+        if (type == "ENDBLK") return make_block_end(d, st);
+        if (type == "DIMSTYLE") return make_dimstyle(d, split.groups, split.xdata, split.has_xdata);
+        return refused(err::kBadEntityType);
+    }
+    const Kind kind = spec->kind;
+    if (kind == Kind::Viewport) return refused(err::kViewport);
 
-    bool sub = type == "VERTEX" || type == "ATTRIB" || type == "SEQEND";
+    bool sub = kind == Kind::Vertex || kind == Kind::Attrib || kind == Kind::Seqend;
     if (sub) {
         if (!st.complex) return refused(err::kBadComplex);
         const std::string& owner = st.complex->main->type;
-        if ((type == "VERTEX" && owner != "POLYLINE") || (type == "ATTRIB" && owner != "INSERT"))
+        if ((kind == Kind::Vertex && owner != "POLYLINE") || (kind == Kind::Attrib && owner != "INSERT"))
             return refused(err::kBadComplex);
     } else if (st.complex) {
         return refused(err::kBadComplex);
@@ -224,18 +235,20 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
 
     GroupList& given = split.groups;
     upper_names(*spec, given);
-    std::string layer = type == "SEQEND" ? entity_layer(*st.complex->main) : current_layer(d);
-    if (type != "SEQEND") upper_name(layer);  // the owner's layer stays as it is
+    std::string layer = kind == Kind::Seqend ? entity_layer(*st.complex->main) : current_layer(d);
+    if (kind != Kind::Seqend) upper_name(layer);  // the owner's layer stays as it is
     auto e = std::make_unique<Entity>();
     e->type = type;
     if (int code = normalize_groups(*spec, std::move(given), layer, e->groups())) return refused(code);
-    if (type == "POLYLINE") set_group(e->groups(), {66, std::int16_t{1}});
+    if (kind == Kind::Polyline) set_group(e->groups(), {66, std::int16_t{1}});
     std::string defining = st.block && !st.block->anonymous ? st.block->name : std::string{};
     if (int code = check_entity(d, *spec, e->groups(), defining)) return refused(code);
     if (split.has_xdata)
         if (int code = check_xdata(d, std::move(split.xdata), e->xdata())) return refused(code);
+    // Its names were put upper case and its groups in order above: a read lists them as they are.
+    e->set_view_form(&fs::ansi_code_page());
 
-    if (type == "SEQEND") {
+    if (kind == Kind::Seqend) {
         if (is_polyface(*st.complex))
             if (int code = check_polyface(*st.complex)) return refused(code);
         PendingEntity p = std::move(*st.complex);
@@ -249,7 +262,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
         st.complex->subs.push_back(std::move(e));
         return RTNORM;
     }
-    bool complex = type == "POLYLINE" || (type == "INSERT" && group_int(e->groups(), 66) == 1);
+    bool complex = kind == Kind::Polyline || (kind == Kind::Insert && group_int(std::as_const(*e).groups(), 66) == 1);
     PendingEntity p{std::move(e), {}};
     if (complex)
         st.complex = std::move(p);

@@ -7,6 +7,7 @@
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
 #include "host/db/db_xdata.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
 #include <utility>
@@ -65,7 +66,7 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     if (split.has_xdata)
         if (int code = check_xdata(d, split.xdata, x)) return refused(code);
     Xdata merged = e.xdata();
-    merge_xdata(merged, x);
+    merge_xdata(merged, std::move(x));
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
     UndoCall step(d);
     GroupList groups = merge_groups(e.groups(), given);
@@ -109,14 +110,17 @@ Outcome modify(Drawing& d, GroupList&& list) {
     if (split.has_xdata)
         if (int code = check_xdata(d, std::move(split.xdata), x)) return refused(code);
     Xdata merged = e.xdata();
-    merge_xdata(merged, x);
+    merge_xdata(merged, std::move(x));
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
 
+    // Stored names were upper case already, the given ones are put so above: the merge is the view.
+    const fs::CodePage* view = e.view_form() == &fs::ansi_code_page() ? e.view_form() : nullptr;
     UndoCall step(d);
     if (std::string layer = group_str(groups, 8); !entry_exists(d, "LAYER", layer)) ensure_layer(d, layer);
     Record* changed = d.edit(e.id);
     changed->groups() = std::move(groups);
     changed->xdata() = std::move(merged);
+    changed->set_view_form(view);
     return RTNORM;
 }
 

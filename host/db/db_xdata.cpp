@@ -7,6 +7,7 @@
 #include <array>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace planx::db {
@@ -58,8 +59,40 @@ bool xdata_code(int code) {
 
 }  // namespace
 
+namespace {
+
+// One application's list with nothing wrong in it: its groups after the name are data groups,
+// braces balanced, no second application.
+bool one_sound_section(const GroupList& groups) {
+    if (groups.empty() || groups.front().code != 1001) return false;
+    int depth = 0;
+    for (auto it = groups.begin() + 1; it != groups.end(); ++it) {
+        if (it->code == 1001 || !xdata_code(it->code)) return false;
+        if (it->code != 1002) continue;
+        const std::string* s = it->str();
+        if (s != nullptr && *s == "{") ++depth;
+        else if (s == nullptr || *s != "}" || --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+}  // namespace
+
 int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
     out.clear();
+    // Most lists hold one application and nothing wrong: the list becomes its section's groups.
+    if (one_sound_section(groups)) {
+        auto* app = std::get_if<std::string>(&groups.front().value);
+        if (app != nullptr && app_registered(d, *app)) {
+            out.reserve(1);
+            XdataSection& sec = out.emplace_back();
+            sec.app = std::move(*app);
+            upper_name(sec.app);
+            groups.erase(groups.begin());
+            sec.groups = std::move(groups);
+            return 0;
+        }
+    }
     int depth = 0;
     auto is_app = [](const Group& x) { return x.code == 1001; };
     for (auto it = groups.begin(); it != groups.end(); ++it) {
@@ -128,17 +161,27 @@ std::size_t xdata_size(const Xdata& x) {
     return n;
 }
 
-void merge_xdata(Xdata& stored, const Xdata& given) {
-    for (const auto& sec : given) {
+namespace {
+
+template <class Given>
+void merge_sections(Xdata& stored, Given& given) {
+    for (auto& sec : given) {
         auto it = std::find_if(stored.begin(), stored.end(), [&](const XdataSection& s) { return same_name(s.app, sec.app); });
         if (sec.groups.empty()) {
             if (it != stored.end()) stored.erase(it);
         } else if (it != stored.end()) {
-            it->groups = sec.groups;
+            if constexpr (std::is_const_v<Given>) it->groups = sec.groups;
+            else it->groups = std::move(sec.groups);
         } else {
-            stored.push_back(sec);
+            if constexpr (std::is_const_v<Given>) stored.push_back(sec);
+            else stored.push_back(std::move(sec));
         }
     }
 }
+
+}  // namespace
+
+void merge_xdata(Xdata& stored, const Xdata& given) { merge_sections(stored, given); }
+void merge_xdata(Xdata& stored, Xdata&& given) { merge_sections(stored, given); }
 
 }  // namespace planx::db

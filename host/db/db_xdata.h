@@ -35,6 +35,8 @@ std::size_t xdata_size(const Xdata& x);
 // Replaces the stored sections of the applications in `given`; an empty section removes that
 // application's data; new applications go at the end in the order given.
 void merge_xdata(Xdata& stored, const Xdata& given);
+// The same, taking the given sections' groups.
+void merge_xdata(Xdata& stored, Xdata&& given);
 
 bool app_registered(const Drawing& d, const std::string& app);
 

@@ -147,3 +147,84 @@ TEST_F(DbViewCache, AReadOnceEntityIsNotKeptAndAFilterKeepsAtOnce) {
     ASSERT_NE(kept_entity_view(d(), b, true), nullptr);
     EXPECT_EQ(*kept_entity_view(d(), b), entity_view(d(), b));
 }
+
+// An entity made or changed is listed as stored, without a second look; a copy of the record is
+// listed the long way (normalised, names put upper case). Both must give the same view, and the
+// short way must be the one taken where it is expected.
+TEST_F(DbViewCache, MadeEntitiesListedAsStoredAgreeWithTheLongWay) {
+    regapp("APP");
+    using Lists = std::vector<GroupList>;
+    const struct {
+        const char* what;
+        Lists made;                        // entmake calls in order; the last main entity is looked at
+        std::optional<GroupList> changed;  // then an entmod of it (-1 added), if any
+        bool short_way;                    // the main entity is read as stored
+        const char* code_page = nullptr;   // set after making
+    } rows[] = {
+        {"line, lower case layer", {{{0, str("line")}, {8, str("walls")}, {10, kO}, {11, kP}}}, {}, true},
+        {"circle, colour and thickness given as defaults",
+         {{{0, str("CIRCLE")}, {62, S{256}}, {39, 0.0}, {10, kP}, {40, 2.0}}}, {}, true},
+        {"solid of three corners", {{{0, str("SOLID")}, {10, kO}, {11, kP}, {12, kQ}}}, {}, true},
+        {"text, lower case style, groups out of order",
+         {{{0, str("TEXT")}, {40, 0.3}, {1, str("Study")}, {7, str("standard")}, {10, kP}, {8, str("notes")}}}, {},
+         true},
+        {"arc with extended data",
+         {{{0, str("ARC")}, {10, kO}, {40, 1.0}, {50, 0.5}, {51, 2.0}, {-3, {}}, {1001, str("APP")}, {1000, str("x")}}},
+         {}, true},
+        {"point with a normal", {{{0, str("POINT")}, {10, kQ}, {210, Point3{0, 0, -1}}}}, {}, true},
+        {"polyline with vertices",
+         {{{0, str("POLYLINE")}, {8, str("walls")}, {66, S{1}}, {70, S{1}}},
+          {{0, str("VERTEX")}, {10, kP}, {42, 0.5}},
+          {{0, str("VERTEX")}, {10, kQ}, {8, str("other")}},
+          {{0, str("SEQEND")}}},
+         {}, true},
+        {"polyface mesh, counts filled in",
+         {{{0, str("POLYLINE")}, {66, S{1}}, {70, S{64}}},
+          {{0, str("VERTEX")}, {10, kO}, {70, S{192}}},
+          {{0, str("VERTEX")}, {10, kP}, {70, S{192}}},
+          {{0, str("VERTEX")}, {10, kQ}, {70, S{192}}},
+          {{0, str("VERTEX")}, {10, kO}, {70, S{128}}, {71, S{1}}, {72, S{2}}, {73, S{3}}},
+          {{0, str("SEQEND")}}},
+         {}, false},
+        {"line changed: lower case layer, a colour",
+         {{{0, str("LINE")}, {8, str("walls")}, {10, kO}, {11, kP}}},
+         GroupList{{8, str("other")}, {62, S{3}}}, true},
+        {"circle changed: extended data replaced",
+         {{{0, str("CIRCLE")}, {10, kP}, {40, 2.0}, {-3, {}}, {1001, str("APP")}, {1000, str("x")}}},
+         GroupList{{40, 3.0}, {-3, {}}, {1001, str("APP")}, {1000, str("y")}}, true},
+        {"made under one code page, read under another",
+         {{{0, str("LINE")}, {8, str("\xE9tage")}, {10, kO}, {11, kP}}}, {}, false, "DOS850"},
+    };
+    for (const auto& row : rows) {
+        for (const auto& list : row.made) ASSERT_EQ(make(list), RTNORM) << row.what;
+        ObjId id = id_of(last());
+        if (row.changed) {
+            GroupList change = *row.changed;
+            change.insert(change.begin(), {-1, EntRef{id}});
+            ASSERT_EQ(mod(change), RTNORM) << row.what;
+        }
+        if (row.code_page) planx::fs::set_ansi_code_page(row.code_page);
+        const Entity& main = *d().entity(id);
+        EXPECT_EQ(main.view_form() == &planx::fs::ansi_code_page(), row.short_way) << row.what;
+        std::vector<ObjId> ids{id};
+        ids.insert(ids.end(), main.subs.begin(), main.subs.end());
+        for (ObjId each : ids) {
+            const Entity& e = *d().entity(each);
+            Entity copy(e);
+            ASSERT_EQ(copy.view_form(), nullptr) << row.what;
+            EXPECT_EQ(entity_view(d(), e), entity_view(d(), copy)) << row.what << ", entity " << each;
+            EXPECT_EQ(get(name_of(each)), take(groups_to_resbuf(d(), entity_view(d(), copy))))
+                << row.what << ", entity " << each;
+        }
+        planx::fs::set_ansi_code_page("ANSI_1252");
+    }
+}
+
+TEST_F(DbViewCache, AChangeOfAnEntityAsReadIsListedTheLongWay) {
+    ObjId id = as_read("LINE", {{8, str("walls")}, {10, kO}, {11, kQ}}, false);
+    ASSERT_EQ(mod({{-1, EntRef{id}}, {62, S{2}}}), RTNORM);
+    const Entity& e = *d().entity(id);
+    EXPECT_EQ(e.view_form(), nullptr) << "its stored names were as read";
+    EXPECT_EQ(group_str(*get(name_of(id)), 8), "WALLS");
+    EXPECT_EQ(entity_view(d(), e), entity_view(d(), Entity(e)));
+}

@@ -57,11 +57,28 @@ TEST_F(DbXdata, WhatEntmakeAccepts) {
                                             {1002, str("}")}}, RTERROR, 49},
         {"not a brace", {{1001, str("APP_A")}, {1002, str("(")}}, RTERROR, 49},
         {"ordinary group after -3", {{1001, str("APP_A")}, {8, str("0")}}, RTERROR, 48},
+        {"application name only", {{1001, str("APP_A")}}, RTNORM, 0},
+        {"braces closed before opened", {{1001, str("APP_A")}, {1002, str("}")}, {1002, str("{")}}, RTERROR, 49},
+        {"unregistered in lower case", {{1001, str("app_c")}, {1000, str("s")}}, RTERROR, 50},
     };
     for (const auto& c : cases) {
         planx::host::set_errno(0);
         EXPECT_EQ(make(line_with(c.x)), c.result) << c.what;
         EXPECT_EQ(get_errno(), c.err) << c.what;
+        // A list of one application is taken whole; with a second (empty) one after it, the
+        // sections are read one by one. Both must read the first part alike.
+        GroupList longer = c.x;
+        longer.push_back({1001, str("APP_B")});
+        Xdata whole, by_sections;
+        int e1 = parse_xdata(d(), c.x, whole);
+        int e2 = parse_xdata(d(), longer, by_sections);
+        EXPECT_EQ(e1, c.err) << c.what;
+        EXPECT_EQ(e2, e1) << c.what;
+        if (e1 == 0 && e2 == 0) {
+            ASSERT_EQ(by_sections.size(), whole.size() + 1) << c.what;
+            EXPECT_EQ(Xdata(by_sections.begin(), by_sections.end() - 1), whole) << c.what;
+            EXPECT_TRUE(by_sections.back().groups.empty()) << c.what;
+        }
     }
 }
 
@@ -221,5 +238,30 @@ TEST(DbSplit, AListKeptAndAListGivenAwaySplitAlike) {
         EXPECT_EQ(taken.has_xdata, kept.has_xdata) << c.what;
         EXPECT_EQ(taken.groups, kept.groups) << c.what;
         EXPECT_EQ(taken.xdata, kept.xdata) << c.what;
+    }
+}
+
+TEST(DbXdataMerge, TakingTheGivenSectionsMergesAsCopyingThem) {
+    auto sec = [](const char* app, GroupList g) { return XdataSection{app, std::move(g)}; };
+    const XdataSection a = sec("APP_A", {{1000, str("a")}}), b = sec("APP_B", {{1070, S{2}}, {1040, 0.5}});
+    const struct {
+        const char* what;
+        Xdata stored, given, want;
+    } cases[] = {
+        {"replaced", {a, b}, {sec("app_b", {{1000, str("new")}})}, {a, sec("APP_B", {{1000, str("new")}})}},
+        {"removed", {a, b}, {sec("APP_A", {})}, {b}},
+        {"added at the end", {a}, {b}, {a, b}},
+        {"given twice: the last one stays", {a}, {sec("APP_B", {{1000, str("1")}}), sec("APP_B", {{1000, str("2")}})},
+         {a, sec("APP_B", {{1000, str("2")}})}},
+        {"added and removed again", {a}, {b, sec("APP_B", {})}, {a}},
+        {"nothing given", {a, b}, {}, {a, b}},
+    };
+    for (const auto& c : cases) {
+        Xdata copied = c.stored, taken = c.stored;
+        merge_xdata(copied, c.given);
+        Xdata given = c.given;
+        merge_xdata(taken, std::move(given));
+        EXPECT_EQ(copied, c.want) << c.what;
+        EXPECT_EQ(taken, c.want) << c.what;
     }
 }
