@@ -331,7 +331,7 @@ struct CodeSlots {
     std::array<std::uint8_t, 256> of;
 };
 
-CodeSlots make_slots(const KindSpec& spec) {
+CodeSlots make_slots(const KindSpec& ks) {
     CodeSlots s;
     s.of.fill(kNoSlot);
     std::uint8_t at = 0;
@@ -341,22 +341,22 @@ CodeSlots make_slots(const KindSpec& spec) {
         s.of[static_cast<std::size_t>(kg.code)] = at++;
     };
     for (const auto& kg : kCommon) put(kg);
-    for (const auto& kg : spec.groups) put(kg);
+    for (const auto& kg : ks.groups) put(kg);
     return s;
 }
 
 // Made once for the program's kinds; a kind of no table is looked at afresh.
-const CodeSlots& slots_of(const KindSpec& spec) {
+const CodeSlots& slots_of(const KindSpec& ks) {
     static const auto tables = [] {
         std::array<CodeSlots, std::size(kKinds)> t;
         for (std::size_t i = 0; i < t.size(); ++i) t[i] = make_slots(kKinds[i]);
         return t;
     }();
     std::less<const KindSpec*> before;
-    if (!before(&spec, std::begin(kKinds)) && before(&spec, std::end(kKinds)))
-        return tables[static_cast<std::size_t>(&spec - std::begin(kKinds))];
+    if (!before(&ks, std::begin(kKinds)) && before(&ks, std::end(kKinds)))
+        return tables[static_cast<std::size_t>(&ks - std::begin(kKinds))];
     static CodeSlots other;
-    other = make_slots(spec);
+    other = make_slots(ks);
     return other;
 }
 
@@ -376,11 +376,11 @@ bool same_value(const Value& a, const Value& b) {
 // its own), the stored size is counted from the chains and the list is filled at that size: one
 // allocation, and each group is looked at once.
 template <class List>
-int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupList& out) {
+int normalize(const KindSpec& ks, List& in, const std::string& layer, GroupList& out) {
     constexpr std::uint32_t kEnd = 0xFFFFFFFF;
-    const CodeSlots& slots = slots_of(spec);
+    const CodeSlots& slots = slots_of(ks);
     const std::size_t common = std::size(kCommon);
-    const std::size_t listed = common + spec.groups.size();
+    const std::size_t listed = common + ks.groups.size();
     const std::size_t rest = listed;  // the chain of groups of no slot kept as given
     // What each slot puts in the stored form: its groups, none, or one made here.
     enum class Put : std::uint8_t { Given, Nothing, Default, Layer, Origin };
@@ -416,12 +416,12 @@ int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupLis
         ++c.count;
     }
     bool face_record = false;
-    if (spec.kind == Kind::Vertex) {
+    if (ks.kind == Kind::Vertex) {
         int flags = group_int(in, 70);
         face_record = (flags & 128) != 0 && (flags & 64) == 0;
     }
     auto kind_group = [&](std::size_t s) -> const KindGroup& {
-        return s < common ? kCommon[s] : spec.groups[s - common];
+        return s < common ? kCommon[s] : ks.groups[s - common];
     };
     std::size_t last = listed;  // a missing required group ends the list there
     std::size_t size = 0;
@@ -471,7 +471,7 @@ int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupLis
     }
     if (last != listed) return err::kMissingField;
     // The fourth corner of a three-cornered SOLID, TRACE or 3DFACE is its third.
-    if ((spec.kind == Kind::Solid || spec.kind == Kind::Trace || spec.kind == Kind::Face) && find_group(in, 13) == nullptr)
+    if ((ks.kind == Kind::Solid || ks.kind == Kind::Trace || ks.kind == Kind::Face) && find_group(in, 13) == nullptr)
         set_group(out, {13, group_point(out, 12)});
     take(rest);
     return 0;
@@ -479,12 +479,12 @@ int normalize(const KindSpec& spec, List& in, const std::string& layer, GroupLis
 
 }  // namespace
 
-int normalize_groups(const KindSpec& spec, const GroupList& in, const std::string& layer, GroupList& out) {
-    return normalize(spec, in, layer, out);
+int normalize_groups(const KindSpec& ks, const GroupList& in, const std::string& layer, GroupList& out) {
+    return normalize(ks, in, layer, out);
 }
 
-int normalize_groups(const KindSpec& spec, GroupList&& in, const std::string& layer, GroupList& out) {
-    return normalize(spec, in, layer, out);
+int normalize_groups(const KindSpec& ks, GroupList&& in, const std::string& layer, GroupList& out) {
+    return normalize(ks, in, layer, out);
 }
 
 }  // namespace planx::db
