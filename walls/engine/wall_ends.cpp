@@ -41,7 +41,7 @@ void end_match_apply(end_match& m) {
 }
 
 bool parallel(const cline& a, const cline& b) {
-    const double ta = angle_normalize(ads_angle(a.start, a.end)), tb = angle_normalize(ads_angle(b.start, b.end));
+    const double ta = remembered_direction(a.start, a.end), tb = remembered_direction(b.start, b.end);
     const double tol = settings().fuzzreal_tol;
     auto same = [&](double x, double y) { return std::fabs(angle_normalize(x - y)) <= tol; };
     return same(ta, tb) || same(ta, angle_normalize(tb + pi));
