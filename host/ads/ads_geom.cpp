@@ -13,7 +13,6 @@
 #include "host/session/sv_vars.h"
 
 #include <cstring>
-#include <numbers>
 #include <string_view>
 
 using namespace planx::geom;
@@ -151,19 +150,7 @@ int ads_trans(const ads_point pt, const struct resbuf* from, const struct resbuf
     return RTNORM;
 }
 
-ads_real ads_angle(const ads_point pt1, const ads_point pt2) {
-    // Along an axis (most lines of a plan) the angle needs no arc tangent: the same value to the bit.
-    constexpr double kPi = std::numbers::pi;
-    double dx = pt2[0] - pt1[0], dy = pt2[1] - pt1[1];
-    if (dy == 0.0) {
-        if (dx > 0.0) return dy;  // its sign too, as the arc tangent gives it
-        if (dx < 0.0) return kPi;
-    } else if (dx == 0.0) {
-        if (dy > 0.0) return kPi / 2;
-        if (dy < 0.0) return -kPi / 2 + 2.0 * kPi;
-    }
-    return geom_angle(vec(pt1), vec(pt2));
-}
+ads_real ads_angle(const ads_point pt1, const ads_point pt2) { return geom_angle(vec(pt1), vec(pt2)); }
 
 ads_real ads_distance(const ads_point pt1, const ads_point pt2) { return geom_distance(vec(pt1), vec(pt2)); }
 

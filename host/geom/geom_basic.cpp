@@ -9,6 +9,14 @@ namespace planx::geom {
 double geom_angle(const Vec3& p1, const Vec3& p2) {
     double dx = p2[0] - p1[0], dy = p2[1] - p1[1];
     if (dx == 0.0 && dy == 0.0) return 0.0;
+    // Along an axis (most lines of a plan) no arc tangent is needed: the same value to the bit.
+    if (dy == 0.0) {
+        if (dx > 0.0) return dy;  // its sign too, as the arc tangent gives it
+        if (dx < 0.0) return std::numbers::pi;
+    } else if (dx == 0.0) {
+        if (dy > 0.0) return std::numbers::pi / 2;
+        if (dy < 0.0) return -std::numbers::pi / 2 + 2.0 * std::numbers::pi;
+    }
     double a = std::atan2(dy, dx);
     if (a < 0.0) a += 2.0 * std::numbers::pi;
     return a >= 2.0 * std::numbers::pi ? 0.0 : a;
