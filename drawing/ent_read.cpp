@@ -72,11 +72,9 @@ void fill_field(void* rec, const kind_field& f, const resbuf* rb, ent_chunk** ch
     }
 }
 
-int read_kind(int code, const ads_name e, void* rec, int coord_mode, const char* app, int* found,
-              const ads_real* owner_extrusion) {
+// The record of the kind from the entity's list, which it releases.
+int read_list(int code, resbuf* list, void* rec, int coord_mode, int* found, const ads_real* owner_extrusion) {
     const ent_kind& k = *ent_kind_of(code);
-    resbuf* list = nullptr;
-    if (!ent_get_list(e, app, &list)) return 0;
     ent_init_code(code, rec);
     auto& h = *static_cast<ent_header*>(rec);
     int r = ent_parse_header(list, h, k.type, found);
@@ -111,6 +109,22 @@ int read_kind(int code, const ads_name e, void* rec, int coord_mode, const char*
     return 1;
 }
 
+int read_kind(int code, const ads_name e, void* rec, int coord_mode, const char* app, int* found,
+              const ads_real* owner_extrusion) {
+    resbuf* list = nullptr;
+    if (!ent_get_list(e, app, &list)) return 0;
+    return read_list(code, list, rec, coord_mode, found, owner_extrusion);
+}
+
+// The entity's list with the extended data asked for, as ent_get_list reads it; null unreported.
+resbuf* fetch_list(const ads_name ename, const char* app) {
+    if (!app) return ads_entget(ename);
+    resbuf apps{};
+    apps.restype = RTSTR;
+    apps.resval.rstring = const_cast<char*>(*app ? app : own_app);
+    return ads_entgetx(ename, &apps);
+}
+
 int get_group_text(const ads_name e, int code, char* out, std::size_t size) {
     resbuf* list = ads_entget(e);
     resbuf* g = list ? ent_assoc(list, code) : nullptr;
@@ -127,15 +141,7 @@ int get_group_text(const ads_name e, int code, char* out, std::size_t size) {
 }  // namespace
 
 int ent_get_list(const ads_name ename, const char* app, resbuf** out) {
-    resbuf* list;
-    if (!app) {
-        list = ads_entget(ename);
-    } else {
-        resbuf apps{};
-        apps.restype = RTSTR;
-        apps.resval.rstring = const_cast<char*>(*app ? app : own_app);
-        list = ads_entgetx(ename, &apps);
-    }
+    resbuf* list = fetch_list(ename, app);
     if (!list) {
         report_u_error(-1001, nullptr, 0);
         return 0;
@@ -209,9 +215,18 @@ int ent_read_vertex(const ads_name e, ent_vertex& r, int coord_mode, const char*
 }
 
 int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app) {
+    // One read gives the kind and the record: the list asked for starts with the entity's type.
+    resbuf* list = fetch_list(e, app);
+    const resbuf* g = list ? ent_assoc(list, 0) : nullptr;
+    if (!g) {
+        if (list) ads_relrb(list);
+        report_u_error(-1000, nullptr, 0);
+        return 0;
+    }
     ent_name_text type;
-    if (!ent_get_type(e, type)) return 0;
+    ent_copy_text(type, sizeof type, g->resval.rstring);
     int code = ent_type_from_name(type);
+    if (code == 0 || code == ET_ENDBLK) ads_relrb(list);
     if (code == 0) {
         ads_printf("\nU_ERROR: Unknown entity type encountered! (\"%s\")", type);
         return 0;
@@ -222,7 +237,7 @@ int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app
         ent_init_code(code, any.rec);
         return 1;
     }
-    return read_kind(code, e, any.rec, coord_mode, app, nullptr, nullptr) ? 1 : 0;
+    return read_list(code, list, any.rec, coord_mode, nullptr, nullptr) ? 1 : 0;
 }
 
 int ent_get_type(const ads_name e, char* out, std::size_t size) { return get_group_text(e, 0, out, size); }

@@ -18,8 +18,11 @@
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 
+#include <array>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace planx::host::ads {
 
@@ -87,10 +90,11 @@ struct AppPattern {
     std::string upper;     // for a wildcard match
 };
 
-bool wanted_app(std::vector<AppPattern>& apps, const std::string& app) {
+bool wanted_app(std::span<AppPattern> apps, const std::string& app) {
     std::string app_upper;
     for (auto& a : apps) {
-        if (a.star || same_name(a.text, app)) return true;
+        // Most name the application as it is stored.
+        if (a.star || a.text == app || same_name(a.text, app)) return true;
         if (!a.known) {
             a.known = true;
             a.literal = geom::geom_wcmatch_literal(a.text);
@@ -120,9 +124,33 @@ struct Chain {
     void add_all(const GroupList& groups) {
         if (open()) link = append_groups(d, groups, link);
     }
+    void add_text(int code, std::string_view text) {
+        if (open()) add(text_resbuf(code, text));
+    }
+    // The view of an entity whose groups are stored as the view has them.
+    void add_stored(const Entity& e, const StoredView& stored) {
+        emit({-1, EntRef{e.id}});
+        add_text(0, e.type);
+        add_text(5, handle_digits(e.handle));
+        add_all(*stored.groups);
+        if (stored.owner != 0) emit({-2, EntRef{stored.owner}});
+    }
+
+    // The handle's text as handle_text writes it (upper-case hex), without a string of its own.
+    std::string_view handle_digits(Handle h) {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        char* end = handle_room + sizeof handle_room;
+        char* p = end;
+        do {
+            *--p = digits[h & 15];
+            h >>= 4;
+        } while (h != 0);
+        return {p, static_cast<std::size_t>(end - p)};
+    }
+    char handle_room[16];
 };
 
-resbuf* get_list(const ads_name ent, std::vector<AppPattern>* apps) {
+resbuf* get_list(const ads_name ent, std::span<AppPattern>* apps) {
     Drawing& d = drawing();
     const Record* r = resolve(d, ent);
     if (r == nullptr) {
@@ -138,7 +166,10 @@ resbuf* get_list(const ads_name ent, std::vector<AppPattern>* apps) {
     auto emit = [&chain](const Group& g) { chain.emit(g); };
     if (r->kind == RecordKind::Entity) {
         const auto& e = static_cast<const Entity&>(*r);
-        if (const GroupList* kept = kept_entity_view(d, e))
+        GroupList unpacked;
+        if (StoredView stored = stored_entity_view(d, e, unpacked); stored.groups != nullptr)
+            chain.add_stored(e, stored);
+        else if (const GroupList* kept = kept_entity_view(d, e))
             chain.add_all(*kept);
         else
             entity_view_each(d, e, emit);
@@ -210,10 +241,17 @@ int ads_entdel(const ads_name ent) {
 struct resbuf* ads_entget(const ads_name ent) { return get_list(ent, nullptr); }
 
 struct resbuf* ads_entgetx(const ads_name ent, const struct resbuf* apps) {
-    std::vector<AppPattern> patterns;
+    auto named = [](const resbuf* a) { return a->restype == RTSTR && a->resval.rstring != nullptr; };
+    std::size_t n = 0;
+    for (const resbuf* a = apps; a != nullptr; a = a->rbnext) n += named(a) ? 1 : 0;
+    // Most reads name one or two applications: their patterns need no room of their own.
+    std::array<AppPattern, 4> few;
+    std::vector<AppPattern> many(n > few.size() ? n : 0);
+    std::span<AppPattern> patterns = n > few.size() ? std::span<AppPattern>(many) : std::span<AppPattern>(few.data(), n);
+    std::size_t i = 0;
     for (const resbuf* a = apps; a != nullptr; a = a->rbnext) {
-        if (a->restype != RTSTR || a->resval.rstring == nullptr) continue;
-        AppPattern& p = patterns.emplace_back();
+        if (!named(a)) continue;
+        AppPattern& p = patterns[i++];
         p.text = a->resval.rstring;
         p.star = p.text == "*";
     }

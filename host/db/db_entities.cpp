@@ -4,24 +4,39 @@
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
+#include "host/db/db_viewcache.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
 
 namespace planx::db {
 
+namespace {
+
+ObjId view_owner(const Drawing& d, const Entity& e) {
+    return e.spec().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr ? e.owner : 0;
+}
+
+}  // namespace
+
+StoredView stored_entity_view(const Drawing& d, const Entity& e, GroupList& scratch) {
+    // Made or changed in the view's form (the first read of an entity just made): as stored.
+    if (e.view_form() != &fs::ansi_code_page()) return {};
+    return {&e.groups_view(scratch), view_owner(d, e)};
+}
+
 void entity_view_each(const Drawing& d, const Entity& e, const std::function<void(const Group&)>& emit) {
     emit({-1, EntRef{e.id}});
     emit({0, e.type});
     emit({5, handle_text(e.handle)});
     auto owner = [&] {
-        if (e.spec().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr) emit({-2, EntRef{e.owner}});
+        if (ObjId o = view_owner(d, e)) emit({-2, EntRef{o}});
     };
-    // Made or changed in the view's form (the first read of an entity just made): as stored.
     GroupList unpacked;
-    if (e.view_form() == &fs::ansi_code_page()) {
-        for (const auto& g : e.groups_view(unpacked)) emit(g);
-        return owner();
+    if (StoredView stored = stored_entity_view(d, e, unpacked); stored.groups != nullptr) {
+        for (const auto& g : *stored.groups) emit(g);
+        if (stored.owner != 0) emit({-2, EntRef{stored.owner}});
+        return;
     }
     const KindSpec* spec = kind_spec(e.type);
     auto each = [&](const GroupList& groups) {

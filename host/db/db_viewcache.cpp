@@ -96,4 +96,9 @@ const GroupList* kept_entity_view(const Drawing& d, const Entity& e, bool keep_f
     return &k.view;
 }
 
+void keep_entity_view(const Drawing& d, const Entity& e) {
+    GroupList scratch;
+    if (stored_entity_view(d, e, scratch).groups == nullptr) kept_entity_view(d, e, true);
+}
+
 }  // namespace planx::db

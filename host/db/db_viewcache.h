@@ -14,4 +14,16 @@ namespace planx::db {
 // with another code page. The list is valid until the next call or the next change.
 const GroupList* kept_entity_view(const Drawing& d, const Entity& e, bool keep_first = false);
 
+// An entity made or changed in the view's form has its groups as stored for a view: then the view
+// is -1, 0, 5, `groups` and, when `owner` is not 0, -2 with the owner. Null `groups` when the view
+// has to be built. `scratch` holds the groups of a packed record.
+struct StoredView {
+    const GroupList* groups = nullptr;
+    ObjId owner = 0;
+};
+StoredView stored_entity_view(const Drawing& d, const Entity& e, GroupList& scratch);
+
+// Keeps the view of an entity that is read again soon, unless its groups are its view already.
+void keep_entity_view(const Drawing& d, const Entity& e);
+
 }  // namespace planx::db

@@ -155,12 +155,17 @@ bool FilterNode::eval(const db::GroupList& view, const db::Entity& e) const {
     case Apps:
         if (!e.has_xdata()) return false;
         for (std::size_t k = 0; k < apps.size(); ++k) {
-            const std::string& pattern = apps[k];
-            bool found = false;
-            e.each_xdata_app([&](std::string_view app) {
-                found = found || (literal_apps[k] ? db::same_name(app, pattern) : geom::geom_wcmatch(db::upper(app), pattern));
+            // One reference in the visitor, so that it needs no room of its own.
+            struct Look {
+                const std::string& pattern;
+                bool literal;
+                bool found = false;
+            } look{apps[k], literal_apps[k]};
+            e.each_xdata_app([&look](std::string_view app) {
+                look.found = look.found ||
+                             (look.literal ? db::same_name(app, look.pattern) : geom::geom_wcmatch(db::upper(app), look.pattern));
             });
-            if (!found) return false;
+            if (!look.found) return false;
         }
         return true;
     case Test:
@@ -343,6 +348,13 @@ bool passes_early(const FilterNode& n, const db::Entity& e) {
     return passed || (!any && (want == nullptr || test_text(n, *want, "0")));
 }
 
+// Whether the node's outcome depends on the entity's groups: only the applications' tests do not.
+bool needs_view(const FilterNode& n) {
+    if (n.kind == FilterNode::Test) return true;
+    if (n.kind == FilterNode::Apps) return false;
+    return std::any_of(n.children.begin(), n.children.end(), [](const auto& c) { return needs_view(*c); });
+}
+
 }  // namespace
 
 Filter::Filter() = default;
@@ -353,6 +365,8 @@ Filter& Filter::operator=(Filter&&) noexcept = default;
 int Filter::compile(const db::Drawing& d, const resbuf* list) {
     root_.reset();
     early_.clear();
+    needs_view_ = true;
+    early_decides_ = false;
     if (list == nullptr) return 0;
     auto groups = db::resbuf_to_groups(d, list);
     if (!groups) return kBadCode;
@@ -365,6 +379,8 @@ int Filter::compile(const db::Drawing& d, const resbuf* list) {
     // of its groups: the tests that touch the least come first.
     auto cost = [](const FilterNode* n) { return n->kind == FilterNode::Apps ? 1 : n->want.code == 0 ? 0 : 2; };
     std::stable_sort(early_.begin(), early_.end(), [&](auto* a, auto* b) { return cost(a) < cost(b); });
+    needs_view_ = needs_view(*root);
+    early_decides_ = !needs_view_ && early_.size() == root->children.size();
     root_ = std::move(root);
     return 0;
 }
@@ -373,7 +389,12 @@ bool Filter::matches(const db::Drawing& d, const db::Entity& e) const {
     if (!root_) return true;
     for (const FilterNode* n : early_)
         if (!passes_early(*n, e)) return false;
-    return root_->eval(filter_view(d, e), e);
+    if (needs_view_) return root_->eval(filter_view(d, e), e);
+    // Tests of applications only (a scan for a program's entities): what passes is read again soon.
+    static const db::GroupList no_groups;
+    if (!early_decides_ && !root_->eval(no_groups, e)) return false;
+    db::keep_entity_view(d, e);
+    return true;
 }
 
 }  // namespace planx::select

@@ -32,6 +32,8 @@ public:
 private:
     std::unique_ptr<FilterNode> root_;
     std::vector<const FilterNode*> early_;  // tests of root_ that need no copy of the entity's groups
+    bool needs_view_ = true;                // whether any test of root_ reads the entity's groups
+    bool early_decides_ = false;            // every test of root_ is an early one and reads no groups
 };
 
 }  // namespace planx::select

@@ -19,14 +19,32 @@ namespace {
 constexpr int kTooManySets = 3;
 constexpr int kBadSet = 4;
 
+// While its items ascend (a scan of the drawing adds them so) a set finds its members among them;
+// from the first item out of order on it keeps them hashed as well.
 struct Set {
     std::vector<db::ObjId> items;
     std::unordered_set<db::ObjId> members;
+    bool hashed = false;
 
+    bool has(db::ObjId id) const {
+        return hashed ? members.count(id) != 0 : std::binary_search(items.begin(), items.end(), id);
+    }
     void add(db::ObjId id) {
+        if (!hashed) {
+            if (items.empty() || items.back() < id) return items.push_back(id);
+            if (has(id)) return;
+            members.insert(items.begin(), items.end());
+            hashed = true;
+        }
         if (members.insert(id).second) items.push_back(id);
     }
     bool remove(db::ObjId id) {
+        if (!hashed) {
+            auto at = std::lower_bound(items.begin(), items.end(), id);
+            if (at == items.end() || *at != id) return false;
+            items.erase(at);
+            return true;
+        }
         if (members.erase(id) == 0) return false;
         items.erase(std::find(items.begin(), items.end(), id));
         return true;
@@ -168,7 +186,7 @@ int ads_ssmemb(const ads_name ename, const ads_name ss) {
     if (s == nullptr) return refuse(kBadSet);
     db::ObjId id = db::name_id(host::drawing(), ename);
     // "Not a member" is an answer, not a failure: errno stays.
-    return id != 0 && s->members.count(id) ? RTNORM : RTERROR;
+    return id != 0 && s->has(id) ? RTNORM : RTERROR;
 }
 
 int ads_ssfree(const ads_name sname) {

@@ -11,6 +11,7 @@
 #include "walls/engine/wall_ucs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -114,8 +115,9 @@ void wall_index::use(const ads_name set) {
         if (ads_ssname(set, i, e) != RTNORM) continue;
         entries.push_back(read_entry(e, coord_mode));
         if (entries.back().record || entries.back().link_kept)
-            kept_[e[0]].push_back(static_cast<int>(entries.size() - 1));
+            kept_.emplace_back(e[0], static_cast<int>(entries.size() - 1));
     }
+    std::sort(kept_.begin(), kept_.end());
     build();
 }
 
@@ -147,25 +149,31 @@ void wall_index::build() {
             continue;
         }
         for (long i = i0; i <= i1; ++i)
-            for (long j = j0; j <= j1; ++j) cells_[key(i, j)].push_back(static_cast<int>(k));
+            for (long j = j0; j <= j1; ++j) cells_.emplace_back(key(i, j), static_cast<int>(k));
     }
+    std::sort(cells_.begin(), cells_.end());
+}
+
+std::pair<const std::pair<int64_t, int>*, const std::pair<int64_t, int>*> wall_index::kept_of(int64_t first) const {
+    auto lower = std::lower_bound(kept_.begin(), kept_.end(), std::pair<int64_t, int>(first, INT_MIN));
+    auto upper = lower;
+    while (upper != kept_.end() && upper->first == first) ++upper;
+    return {kept_.data() + (lower - kept_.begin()), kept_.data() + (upper - kept_.begin())};
 }
 
 std::unique_ptr<wall_baseline> wall_index::take_record(const ads_name e) {
-    auto at = kept_.find(e[0]);
-    if (at == kept_.end()) return nullptr;
-    for (int k : at->second) {
-        wall_index_entry& x = entries[static_cast<std::size_t>(k)];
+    auto [from, to] = kept_of(e[0]);
+    for (auto at = from; at != to; ++at) {
+        wall_index_entry& x = entries[static_cast<std::size_t>(at->second)];
         if (x.record && ads_name_equal(x.entity, e)) return std::move(x.record);
     }
     return nullptr;
 }
 
 int wall_index::kept_link(const ads_name marker, int* has_link, std::string& handle) const {
-    auto at = kept_.find(marker[0]);
-    if (at == kept_.end()) return 0;
-    for (int k : at->second) {
-        const wall_index_entry& x = entries[static_cast<std::size_t>(k)];
+    auto [from, to] = kept_of(marker[0]);
+    for (auto at = from; at != to; ++at) {
+        const wall_index_entry& x = entries[static_cast<std::size_t>(at->second)];
         if (!x.link_kept || !ads_name_equal(x.entity, marker)) continue;
         *has_link = x.has_link;
         if (x.has_link) handle = x.insert_link;
@@ -175,12 +183,11 @@ int wall_index::kept_link(const ads_name marker, int* has_link, std::string& han
 }
 
 void wall_index::drop_records() {
-    for (auto& [first, positions] : kept_)
-        for (int k : positions) {
-            wall_index_entry& x = entries[static_cast<std::size_t>(k)];
-            x.record.reset();
-            x.link_kept = 0;
-        }
+    for (const auto& [first, k] : kept_) {
+        wall_index_entry& x = entries[static_cast<std::size_t>(k)];
+        x.record.reset();
+        x.link_kept = 0;
+    }
     kept_.clear();
 }
 
@@ -215,9 +222,9 @@ const std::vector<int>& wall_index::candidates(const double box[4]) {
     } else {
         for (long i = i0; i <= i1; ++i)
             for (long j = j0; j <= j1; ++j) {
-                auto cell = cells_.find(key(i, j));
-                if (cell == cells_.end()) continue;
-                for (int k : cell->second) consider(k);
+                const int64_t c = key(i, j);
+                auto at = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int>(c, INT_MIN));
+                for (; at != cells_.end() && at->first == c; ++at) consider(at->second);
             }
         for (int k : large_) consider(k);
     }

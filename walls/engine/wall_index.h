@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct wall_index_entry {
@@ -54,13 +54,18 @@ private:
     int64_t set_[2] = {0, 0};
     long size_ = -1;
     double cell_ = 1.0, x0_ = 0.0, y0_ = 0.0;
-    std::unordered_map<int64_t, std::vector<int>> cells_;
+    // (cell key, entry position) of every cell an entry lies in, sorted: a cell's entries in
+    // ascending order next to each other.
+    std::vector<std::pair<int64_t, int>> cells_;
     std::vector<int> large_;  // entries over too many cells, checked by their boxes on every query
     std::vector<unsigned> seen_;
     unsigned stamp_ = 0;
     std::vector<int> found_;
-    // The entries with a record or a link kept, by the entity's name (its first half).
-    std::unordered_map<int64_t, std::vector<int>> kept_;
+    // The entries with a record or a link kept: the entity's name (its first half) and the
+    // entry's position, sorted.
+    std::vector<std::pair<int64_t, int>> kept_;
+    // The positions kept under the name's first half.
+    std::pair<const std::pair<int64_t, int>*, const std::pair<int64_t, int>*> kept_of(int64_t first) const;
     void build();
     int64_t key(long i, long j) const { return (static_cast<int64_t>(i) << 32) ^ static_cast<uint32_t>(j); }
 };

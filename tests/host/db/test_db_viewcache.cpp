@@ -114,8 +114,12 @@ TEST_F(DbViewCache, ReadsAgreeWithTheViewBuiltAfreshThroughEveryChange) {
                 ASSERT_GE(with_x->size(), want->size()) << s.what << ": " << what;
                 EXPECT_EQ(GroupList(with_x->begin(), with_x->begin() + static_cast<std::ptrdiff_t>(want->size())), *want)
                     << s.what << ": " << what << ", the extended data come after the view";
-                // So that the reads after the first were answered from what was kept.
-                EXPECT_NE(kept_entity_view(d(), *d().entity(id)), nullptr) << s.what << ": " << what;
+                // So that the reads after the first were answered from what was kept, or from the
+                // groups of an entity stored in the view's form.
+                GroupList scratch;
+                const Entity& e = *d().entity(id);
+                EXPECT_TRUE(stored_entity_view(d(), e, scratch).groups != nullptr || kept_entity_view(d(), e) != nullptr)
+                    << s.what << ": " << what;
             }
             now[what] = with_x;
         }
@@ -227,4 +231,60 @@ TEST_F(DbViewCache, AChangeOfAnEntityAsReadIsListedTheLongWay) {
     EXPECT_EQ(e.view_form(), nullptr) << "its stored names were as read";
     EXPECT_EQ(group_str(*get(name_of(id)), 8), "WALLS");
     EXPECT_EQ(entity_view(d(), e), entity_view(d(), Entity(e)));
+}
+
+// A made entity's handle is written straight into its list: every length of handle must read as
+// the long way writes it, and as the record's own handle in upper-case hex.
+TEST_F(DbViewCache, HandlesOfEveryLengthAreListedAsTheLongWayWritesThem) {
+    const struct {
+        Handle handle;
+        const char* text;
+    } rows[] = {
+        {0x2F, "2F"},
+        {0xA0, "A0"},
+        {0x100, "100"},
+        {0xFFFF, "FFFF"},
+        {0x10000, "10000"},
+        {0xABCDEF12, "ABCDEF12"},
+        {0x123456789ABCDEFull, "123456789ABCDEF"},
+        {0xFEDCBA9876543210ull, "FEDCBA9876543210"},
+    };
+    line(kO, kP, "walls");  // its layer made beforehand: each line below takes just its own handle
+    for (const auto& row : rows) {
+        d().note_handle(row.handle - 1);
+        ASSERT_EQ(d().handseed(), row.handle) << "the rows ascend";
+        ObjId id = id_of(line(kO, kP, "walls"));
+        const Entity& e = *d().entity(id);
+        ASSERT_EQ(e.handle, row.handle);
+        ASSERT_EQ(e.view_form(), &planx::fs::ansi_code_page()) << row.text << ": the short way";
+        auto got = get(name_of(id));
+        ASSERT_TRUE(got) << row.text;
+        EXPECT_EQ(group_str(*got, 5), row.text);
+        EXPECT_EQ(got, take(groups_to_resbuf(d(), entity_view(d(), Entity(e))))) << row.text;
+    }
+}
+
+// What a filter passes is read again soon: its view is kept at once, unless the entity is stored
+// in the view's form, whose reads need no view kept.
+TEST_F(DbViewCache, AFilterKeepsTheViewOfWhatItPassesUnlessStoredAsTheView) {
+    const struct {
+        const char* what;
+        std::function<ObjId()> make_one;
+        bool kept;
+    } rows[] = {
+        {"made line", [&] { return id_of(line(kO, kP, "walls")); }, false},
+        {"line as read", [&] { return as_read("LINE", {{8, str("walls")}, {10, kO}, {11, kQ}}, false); }, true},
+        {"packed text as read",
+         [&] { return as_read("TEXT", {{1, str("Study")}, {10, kP}, {40, 0.3}}, true); }, true},
+    };
+    for (const auto& row : rows) {
+        const Entity& e = *d().entity(row.make_one());
+        keep_entity_view(d(), e);
+        const GroupList* kept = kept_entity_view(d(), e);
+        EXPECT_EQ(kept != nullptr, row.kept) << row.what;
+        if (kept != nullptr) {
+            EXPECT_EQ(*kept, entity_view(d(), e)) << row.what;
+        }
+        EXPECT_EQ(get(name_of(e.id)), take(groups_to_resbuf(d(), entity_view(d(), e)))) << row.what;
+    }
 }

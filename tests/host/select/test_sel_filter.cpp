@@ -108,6 +108,15 @@ const std::vector<FilterCase>& filter_cases() {
         {"not", {{0, str("LINE")}, op("<NOT"), {8, str("WALL")}, op("NOT>")}, "L2 PS"},
         {"xor", {op("<XOR"), {8, str("WALL")}, {0, str("LINE")}, op("XOR>")}, "C1 L2 PS"},
         {"lower-case clause names", {op("<or"), {0, str("CIRCLE")}, {0, str("TEXT")}, op("or>")}, "C1 T1"},
+        {"application by a wildcard", {{-3, std::monostate{}}, {1001, str("APP?")}}, "L2"},
+        {"either application", {op("<OR"), {-3, std::monostate{}}, {1001, str("APP1")}, {-3, std::monostate{}},
+                                {1001, str("OTHER")}, op("OR>")}, "C1 L2"},
+        {"without the application", {op("<NOT"), {-3, std::monostate{}}, {1001, str("APP1")}, op("NOT>")},
+         "C1 I1 I2 L1 P1 PS T1"},
+        {"one application or the other", {op("<XOR"), {-3, std::monostate{}}, {1001, str("OTHER")},
+                                          {-3, std::monostate{}}, {1001, str("*")}, op("XOR>")}, "L2"},
+        {"two application tests", {{-3, std::monostate{}}, {1001, str("*")}, {-3, std::monostate{}}, {1001, str("O*")}},
+         "C1"},
     };
     return cases;
 }
@@ -116,6 +125,17 @@ const std::vector<FilterCase>& filter_cases() {
 
 TEST_F(FilterTest, GroupsOperatorsAndWildcards) {
     for (const auto& c : filter_cases()) EXPECT_EQ(select(c.filter), c.expect) << c.what;
+}
+
+// A filter of application tests alone is decided without the entity's groups; one more test that
+// any layer passes takes the way through the groups: both must select the same.
+TEST_F(FilterTest, FiltersThatNeedNoGroupsSelectAsTheWayThroughTheGroups) {
+    for (const auto& c : filter_cases()) {
+        GroupList through = c.filter;
+        through.push_back(op("*"));
+        through.push_back({8, str("")});
+        EXPECT_EQ(select(c.filter), select(through)) << c.what;
+    }
 }
 
 TEST_F(FilterTest, PackedEntitiesSelectTheSameAndStayPacked) {

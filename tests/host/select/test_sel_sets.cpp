@@ -1,5 +1,8 @@
 #include "select_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace planx;
 using namespace planx::select;
 using namespace planx::select::testing;
@@ -118,4 +121,57 @@ TEST_F(SelectTest, PreviousSelectionComesFromSelect) {
     EXPECT_EQ(members(p), (std::set<ObjId>{a}));
     ASSERT_EQ(ads_entdel(na.data()), RTNORM);
     EXPECT_EQ(ads_ssget("P", nullptr, nullptr, nullptr, p), RTERROR);  // erased entities never come back
+}
+
+// A set finds its members among its items while they ascend and hashes them from the first one out
+// of order on: both ways must keep what a plain list of the calls keeps, in the same order.
+TEST_F(SelectTest, SetCallsAgreeWithAPlainListInAnyOrderOfAdding) {
+    std::vector<ObjId> lines;
+    for (int i = 0; i < 6; ++i) lines.push_back(line({0, double(i), 0}, {1, double(i), 0}));
+    // Each step: '+' adds, '-' deletes, the digit the line.
+    const struct {
+        const char* what;
+        const char* steps;
+    } rows[] = {
+        {"ascending", "+0+1+2+3+4+5"},
+        {"descending", "+5+4+3+2+1+0"},
+        {"ascending with duplicates", "+0+0+1+2+2+5+5"},
+        {"a duplicate before the last", "+0+2+4+2+5"},
+        {"one out of order, then ascending again", "+1+3+0+4+5+0"},
+        {"deletes while ascending, then adds after them", "+0+1+2+3-1-3-3+4+1"},
+        {"a deleted one added back out of order", "+0+1+2-0+0+1"},
+        {"deletes after hashing", "+3+1+2-1-1+1-3+3"},
+        {"everything deleted and added again", "+0+1-0-1+1+0"},
+    };
+    for (const auto& row : rows) {
+        ads_name ss;
+        ASSERT_EQ(ads_ssadd(nullptr, nullptr, ss), RTNORM) << row.what;
+        std::vector<ObjId> model;
+        for (const char* p = row.steps; p[0] != '\0'; p += 2) {
+            ObjId id = lines[static_cast<std::size_t>(p[1] - '0')];
+            Name n = name_of(id);
+            auto at = std::find(model.begin(), model.end(), id);
+            ads_name r;
+            if (p[0] == '+') {
+                EXPECT_EQ(ads_ssadd(n.data(), ss, r), RTNORM) << row.what;
+                if (at == model.end()) model.push_back(id);
+            } else {
+                EXPECT_EQ(ads_ssdel(n.data(), ss), at == model.end() ? RTERROR : RTNORM) << row.what << " at " << p;
+                if (at != model.end()) model.erase(at);
+            }
+            int32_t len = -1;
+            ASSERT_EQ(ads_sslength(ss, &len), RTNORM);
+            ASSERT_EQ(static_cast<std::size_t>(len), model.size()) << row.what << " at " << p;
+            for (std::size_t i = 0; i < model.size(); ++i) {
+                ads_name e;
+                ASSERT_EQ(ads_ssname(ss, static_cast<int32_t>(i), e), RTNORM);
+                EXPECT_EQ(id_of(e), model[i]) << row.what << " at " << p << ", item " << i;
+            }
+            for (ObjId each : lines) {
+                bool member = std::find(model.begin(), model.end(), each) != model.end();
+                EXPECT_EQ(ads_ssmemb(name_of(each).data(), ss), member ? RTNORM : RTERROR) << row.what << " at " << p;
+            }
+        }
+        ASSERT_EQ(ads_ssfree(ss), RTNORM);
+    }
 }
