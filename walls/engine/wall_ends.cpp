@@ -7,8 +7,8 @@
 #include "walls/engine/wall_session.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
-#include <set>
 #include <string>
 
 using planx::settings;
@@ -16,6 +16,9 @@ using planx::settings;
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
+
+// The ends a list makes room for at its first.
+constexpr std::size_t end_match_room = 16;
 
 int priority_of(const end_match& m) { return m.c->comp->priority; }
 
@@ -41,6 +44,7 @@ void end_match_apply(end_match& m) {
 }
 
 bool parallel(const cline& a, const cline& b) {
+    if (plan_clearly_crossing(a.start, a.end, b.start, b.end)) return false;
     const double ta = remembered_direction(a.start, a.end), tb = remembered_direction(b.start, b.end);
     const double tol = settings().fuzzreal_tol;
     auto same = [&](double x, double y) { return std::fabs(angle_normalize(x - y)) <= tol; };
@@ -99,6 +103,8 @@ void end_match_add(end_matches& list, cline* c, wall_line* w, int kind) {
     m.c = c;
     m.line = w;
     m.kind = kind;
+    // Room for a joint's ends at once, not grown one by one.
+    if (list.capacity() == 0) list.reserve(end_match_room);
     auto at = std::find_if(list.begin(), list.end(),
                            [&](const end_match& x) { return priority_of(x) > c->comp->priority; });
     list.insert(at, m);
@@ -164,10 +170,28 @@ void end_match_try(end_match& m, end_match& c) {
     m.best = d;
 }
 
+namespace {
+
+// The lowest priority of the list above the level (any, for the first); false when none is left.
+bool next_level(const end_matches& list, bool first, int* level) {
+    bool found = false;
+    int lowest = 0;
+    for (const end_match& m : list) {
+        const int p = priority_of(m);
+        if ((first || p > *level) && (!found || p < lowest)) {
+            lowest = p;
+            found = true;
+        }
+    }
+    if (found) *level = lowest;
+    return found;
+}
+
+}  // namespace
+
 void resove_match_list(end_matches& list) {
-    std::set<int> levels;
-    for (const end_match& m : list) levels.insert(priority_of(m));
-    for (int level : levels) {
+    int level = 0;
+    for (bool first = true; next_level(list, first, &level); first = false) {
         for (;;) {
             search(list, level);
             if (accept(list, level)) continue;
@@ -210,9 +234,18 @@ void butt_marks(end_matches& list) {
 // Handles are hexadecimal: the shorter is the older.
 bool older(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
 
+// The two lists of one resolution, on a buffer of their own: the ends meeting at a joint are
+// few, and the lists are gone when it is resolved.
+struct end_lists {
+    alignas(end_match) std::byte buffer[2 * end_match_room * sizeof(end_match)];
+    std::pmr::monotonic_buffer_resource arena{buffer, sizeof buffer};
+    end_matches start{&arena}, end{&arena};
+};
+
 // The end of one wall alone (4 its start, 16 its end), as wall_ends_resolve matches it.
 void wall_end_resolve(wall_line& w, int kind) {
-    end_matches start, end;
+    end_lists lists;
+    end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(w, start, end);
     end_matches& list = kind == WALL_AT_START ? start : end;
     if (list.empty()) return;
@@ -224,7 +257,8 @@ void wall_end_resolve(wall_line& w, int kind) {
 
 int wall_ends_resolve(wall_line* w) {
     if (!w) return 0;
-    end_matches start, end;
+    end_lists lists;
+    end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(*w, start, end);
     if (start.empty() && end.empty()) return 1;
     resove_match_list(start);

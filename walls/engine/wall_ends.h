@@ -8,6 +8,8 @@
 #include "walls/engine/wall_line.h"
 
 #include <list>
+#include <memory_resource>
+#include <vector>
 
 struct end_match {
     cline* c = nullptr;
@@ -19,7 +21,9 @@ struct end_match {
     wall_line* line = nullptr;
 };
 
-using end_matches = std::list<end_match>;
+// The end_matches of one end: partners point into the list, so it is not added to once matching
+// has begun.
+using end_matches = std::pmr::vector<end_match>;
 
 // Ascending by the cline's priority, after equal ones.
 void end_match_add(end_matches& list, cline* c, wall_line* w, int kind);

@@ -176,45 +176,51 @@ int wall_line_refresh(wall_line& w) {
 
 namespace {
 
-// wall_intersection_classify once the plan lines are known to meet at the point.
-int classify_at(const wall_line& w, const ads_point a, const ads_point b, double ha, double hb, const ads_point at,
-                ads_real* point, int* flags, int* other_end) {
-    ads_point s, e, pa, pb;
-    plan_copy(w.start, s);
-    plan_copy(w.end, e);
-    plan_copy(a, pa);
-    plan_copy(b, pb);
-    const double f = plan_fraction(s, e, at), g = plan_fraction(pa, pb, at);
+// The wall's plan line and its direction, found once for everything that may meet it.
+struct plan_wall {
+    ads_point s, e;
+    double direction;
+};
+
+void plan_wall_of(const wall_line& w, plan_wall& p) {
+    plan_copy(w.start, p.s);
+    plan_copy(w.end, p.e);
+    p.direction = remembered_direction(p.s, p.e);
+}
+
+// The meeting cases of wall_intersection_classify, the first that holds deciding. The points:
+// 0 this wall's start, 1 its end, 2 the other's start, 3 its end, 4 the meeting point.
+struct meeting_case {
+    bool same_only;  // holds only when the directions are equal
+    int p, q;        // the points that are equal in plan
+    int left_flags, right_flags, end;
+};
+constexpr meeting_case meeting_cases[] = {
+    {false, 0, 2, 5, 6, WALL_AT_START},  {false, 0, 3, 6, 5, WALL_AT_END},    {false, 0, 4, 7, 7, WALL_AT_MIDDLE},
+    {true, 1, 4, 19, 19, WALL_AT_MIDDLE}, {false, 1, 2, 17, 18, WALL_AT_START}, {false, 1, 3, 18, 17, WALL_AT_END},
+    {false, 1, 4, 19, 19, WALL_AT_MIDDLE}, {false, 2, 4, 9, 10, WALL_AT_START}, {false, 3, 4, 10, 9, WALL_AT_END},
+};
+
+// wall_intersection_classify once the plan lines are known to meet at the point; pa and pb are
+// the other's points in plan.
+int classify_at(const wall_line& w, const plan_wall& pw, const ads_point a, const ads_point b, const ads_point pa,
+                const ads_point pb, double ha, double hb, const ads_point at, ads_real* point, int* flags,
+                int* other_end) {
+    const double f = plan_fraction(pw.s, pw.e, at), g = plan_fraction(pa, pb, at);
     const double bottom = w.start[2] + f * (w.end[2] - w.start[2]);
     const double top = w.start[2] + w.start_height + f * (w.end[2] + w.end_height - w.start[2] - w.start_height);
     const double other_bottom = a[2] + g * (b[2] - a[2]);
     const double other_top = a[2] + ha + g * (b[2] + hb - a[2] - ha);
     const double tol = settings().fuzzreal_tol;
     if (!(top - other_bottom > tol && other_top - bottom > tol)) return 0;
-    const double mine = remembered_direction(s, e), theirs = remembered_direction(pa, pb);
-    const double turn = angle_normalize(theirs - mine);
+    const double turn = angle_normalize(remembered_direction(pa, pb) - pw.direction);
     const bool left = turn < pi;
     const bool same = near(turn, 0.0);
-    // The first case that holds, in this order; each is tested only when those before fail.
-    const struct {
-        int kind;  // 0 the points are equal, 1 the same with the directions equal
-        const ads_real *p, *q;
-        int left_flags, right_flags, end;
-    } cases[] = {
-        {0, s, pa, 5, 6, WALL_AT_START},
-        {0, s, pb, 6, 5, WALL_AT_END},
-        {0, s, at, 7, 7, WALL_AT_MIDDLE},
-        {1, e, at, 19, 19, WALL_AT_MIDDLE},
-        {0, e, pa, 17, 18, WALL_AT_START},
-        {0, e, pb, 18, 17, WALL_AT_END},
-        {0, e, at, 19, 19, WALL_AT_MIDDLE},
-        {0, pa, at, 9, 10, WALL_AT_START},
-        {0, pb, at, 10, 9, WALL_AT_END},
-    };
+    const ads_real* points[] = {pw.s, pw.e, pa, pb, at};
     *flags = 11;
     *other_end = WALL_AT_MIDDLE;
-    for (const auto& c : cases) {
-        if ((c.kind == 1 && !same) || !plan_equal(c.p, c.q)) continue;
+    for (const meeting_case& c : meeting_cases) {
+        if ((c.same_only && !same) || !plan_equal(points[c.p], points[c.q])) continue;
         *flags = left ? c.left_flags : c.right_flags;
         *other_end = c.end;
         break;
@@ -230,13 +236,13 @@ int classify_at(const wall_line& w, const ads_point a, const ads_point b, double
 
 int wall_intersection_classify(const wall_line& w, const ads_point a, const ads_point b, double ha, double hb,
                                ads_real* point, int* flags, int* other_end) {
-    ads_point s, e, pa, pb, at;
-    plan_copy(w.start, s);
-    plan_copy(w.end, e);
+    plan_wall pw;
+    plan_wall_of(w, pw);
+    ads_point pa, pb, at;
     plan_copy(a, pa);
     plan_copy(b, pb);
-    if (!lines_intersect(s, e, pa, pb, 1, at)) return 0;
-    return classify_at(w, a, b, ha, hb, at, point, flags, other_end);
+    if (!lines_intersect(pw.s, pw.e, pa, pb, 1, at)) return 0;
+    return classify_at(w, pw, a, b, pa, pb, ha, hb, at, point, flags, other_end);
 }
 
 int point_in_z_range(const ads_point start, const ads_point end, const ads_point p) {
@@ -275,9 +281,8 @@ int line_inter(wall_line& w, const ads_name group_set) {
     index.use(group_set);
     double box[4] = {std::min(w.start[0], w.end[0]), std::min(w.start[1], w.end[1]), std::max(w.start[0], w.end[0]),
                      std::max(w.start[1], w.end[1])};
-    ads_point s, e;
-    plan_copy(w.start, s);
-    plan_copy(w.end, e);
+    plan_wall pw;
+    plan_wall_of(w, pw);
     for (int k : index.candidates(box)) {
         const wall_index_entry& x = index.entries[static_cast<std::size_t>(k)];
         if (ads_name_equal(x.entity, w.baseline)) continue;
@@ -285,11 +290,13 @@ int line_inter(wall_line& w, const ads_name group_set) {
             ads_point pa, pb, at;
             plan_copy(x.a, pa);
             plan_copy(x.b, pb);
-            if (!lines_intersect(s, e, pa, pb, 1, at)) continue;
+            if (!lines_intersect(pw.s, pw.e, pa, pb, 1, at)) continue;
             if (!x.has_start_height) report_warning(-2013, nullptr, WALL_TAG_START_HT);
             if (!x.has_end_height) report_warning(-2013, nullptr, WALL_TAG_END_HT);
             wall_intersection m;
-            if (!classify_at(w, x.a, x.b, x.start_height, x.end_height, at, nullptr, &m.flags, &m.other_end)) continue;
+            if (!classify_at(w, pw, x.a, x.b, pa, pb, x.start_height, x.end_height, at, nullptr, &m.flags,
+                             &m.other_end))
+                continue;
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_WALL;
             ads_point_set(x.a, m.p1);
