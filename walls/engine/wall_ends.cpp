@@ -15,8 +15,6 @@ using planx::settings;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
 // The ends a list makes room for at its first.
 constexpr std::size_t end_match_room = 16;
 
@@ -41,14 +39,6 @@ void end_match_apply(end_match& m) {
     ads_real* p = m.kind == WALL_AT_START ? m.c->start : m.c->end;
     p[0] = m.meet[0];
     p[1] = m.meet[1];
-}
-
-bool parallel(const cline& a, const cline& b) {
-    if (plan_clearly_crossing(a.start, a.end, b.start, b.end)) return false;
-    const double ta = remembered_direction(a.start, a.end), tb = remembered_direction(b.start, b.end);
-    const double tol = settings().fuzzreal_tol;
-    auto same = [&](double x, double y) { return std::fabs(angle_normalize(x - y)) <= tol; };
-    return same(ta, tb) || same(ta, angle_normalize(tb + pi));
 }
 
 // Every end_match of the list of priority up to the level.
@@ -157,7 +147,7 @@ int clines_meet(const end_match& m, const end_match& c, int extend, ads_point ou
 }
 
 void end_match_try(end_match& m, end_match& c) {
-    const int extend = !parallel(*m.c, *c.c) && own_end_fixed(c) ? 1 : 0;
+    const int extend = own_end_fixed(c) && !plan_parallel(m.c->start, m.c->end, c.c->start, c.c->end) ? 1 : 0;
     ads_point at;
     if (!clines_meet(m, c, extend, at)) return;
     const ads_real* far = m.kind == WALL_AT_START ? m.c->end : m.c->start;
@@ -285,7 +275,7 @@ void wall_ends_resolve_oldest_first(wall_line& w) {
     }
 }
 
-void end_marks_reset(std::list<wall_intersection>& met) {
+void end_marks_reset(wall_intersections& met) {
     for (wall_intersection& x : met) {
         if (x.kind != WALL_MEETS_WALL || !met_line(x)) continue;
         for (cline& c : x.line->clines) {

@@ -74,6 +74,19 @@ double remembered_direction(const ads_point a, const ads_point b) {
     return k.normalized;
 }
 
+int plan_turn_compared(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
+    const double turn = angle_normalize(remembered_direction(b1, b2) - remembered_direction(a1, a2));
+    if (std::fabs(turn) <= settings().fuzzreal_tol) return 0;
+    return turn < pi ? 1 : -1;
+}
+
+bool plan_parallel_compared(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
+    const double ta = remembered_direction(a1, a2), tb = remembered_direction(b1, b2);
+    const double tol = settings().fuzzreal_tol;
+    auto same = [&](double x, double y) { return std::fabs(angle_normalize(x - y)) <= tol; };
+    return same(ta, tb) || same(ta, angle_normalize(tb + pi));
+}
+
 int lines_intersect_compared(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2,
                              int segments_only, ads_point out) {
     const double ta = remembered_direction(a1, a2);

@@ -73,14 +73,36 @@ inline double plan_crossing_tol = -1.0, plan_crossing_sin2 = 2.0;
 
 // Whether the plan directions of the lines a1-a2 and b1-b2 are so far from parallel that no
 // comparison of their normalized angles within fuzzreal_tol (directly or with one reversed) can
-// find them parallel. Decided on the cross product, with no angle computed; lines too near
-// parallel for this, or degenerate, give false and are left to the comparison.
-inline bool plan_clearly_crossing(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
+// find them parallel, and which way the second turns from the first then: 1 to the left
+// (counter-clockwise), -1 to the right. Decided on the cross product, with no angle computed;
+// lines too near parallel for this, or degenerate, give 0 and are left to the comparison.
+inline int plan_crossing_turn(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
     const double tol = planx::settings().fuzzreal_tol;
     const double min_sin2 = tol == plan_crossing_tol ? plan_crossing_sin2 : plan_crossing_min_sin2(tol);
     const double ax = a2[0] - a1[0], ay = a2[1] - a1[1], bx = b2[0] - b1[0], by = b2[1] - b1[1];
     const double cross = ax * by - ay * bx;
-    return cross * cross > min_sin2 * ((ax * ax + ay * ay) * (bx * bx + by * by));
+    if (!(cross * cross > min_sin2 * ((ax * ax + ay * ay) * (bx * bx + by * by)))) return 0;
+    return cross > 0.0 ? 1 : -1;
+}
+inline bool plan_clearly_crossing(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
+    return plan_crossing_turn(a1, a2, b1, b2) != 0;
+}
+
+// The turn from the direction of a1-a2 to that of b1-b2 by their normalized angles: 0 the same
+// direction (the turn within fuzzreal_tol of 0), 1 to the left (the turn below pi), else -1.
+int plan_turn_compared(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2);
+// The same answer, clearly crossing lines told by the cross product.
+inline int plan_turn(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
+    const int turn = plan_crossing_turn(a1, a2, b1, b2);
+    return turn ? turn : plan_turn_compared(a1, a2, b1, b2);
+}
+
+// Whether the normalized angles of the two directions are within fuzzreal_tol of each other,
+// their difference normalized, directly or with the second reversed.
+bool plan_parallel_compared(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2);
+// The same answer, clearly crossing lines passed without their angles.
+inline bool plan_parallel(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
+    return !plan_clearly_crossing(a1, a2, b1, b2) && plan_parallel_compared(a1, a2, b1, b2);
 }
 
 // Where the lines a1-a2 and b1-b2 meet, on the points as given: lines whose plan directions differ

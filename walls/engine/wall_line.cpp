@@ -15,6 +15,10 @@
 #include "walls/tool/wall_tool.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
 #include <cmath>
 
 using planx::settings;
@@ -109,6 +113,55 @@ void cline_insert(std::list<cline>& clines, const cline& c) {
     clines.insert(at, c);
 }
 
+namespace {
+
+// Blocks big enough for a list node of a wall_intersection, carved from chunks and reused once
+// freed; anything larger goes to the heap.
+class node_pool final : public std::pmr::memory_resource {
+    static constexpr std::size_t align = alignof(std::max_align_t);
+    static constexpr std::size_t block_size = (sizeof(wall_intersection) + 2 * sizeof(void*) + align - 1) / align * align;
+    static constexpr std::size_t per_chunk = 256;
+    struct free_block {
+        free_block* next;
+    };
+    free_block* free_ = nullptr;
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+
+    static bool pooled(std::size_t bytes, std::size_t alignment) { return bytes <= block_size && alignment <= align; }
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        if (!pooled(bytes, alignment)) return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+        if (free_) {
+            void* p = free_;
+            free_ = free_->next;
+            return p;
+        }
+        if (left_ == 0) {
+            chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size * per_chunk));
+            next_ = chunks_.back().get();
+            left_ = per_chunk;
+        }
+        void* p = next_;
+        next_ += block_size;
+        --left_;
+        return p;
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+        if (!pooled(bytes, alignment)) return std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+        free_ = new (p) free_block{free_};
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+}  // namespace
+
+std::pmr::memory_resource* wall_intersection_pool() {
+    // Never destroyed: wall_lines held by statics may be freed after this module's statics.
+    static node_pool* pool = new node_pool;
+    return pool;
+}
+
 void wall_intersection_push(wall_line& w, const wall_intersection& x) { w.intersections.push_front(x); }
 
 int wall_intersection_remove(wall_line& w, const ads_name entity) {
@@ -176,16 +229,14 @@ int wall_line_refresh(wall_line& w) {
 
 namespace {
 
-// The wall's plan line and its direction, found once for everything that may meet it.
+// The wall's plan line, found once for everything that may meet it.
 struct plan_wall {
     ads_point s, e;
-    double direction;
 };
 
 void plan_wall_of(const wall_line& w, plan_wall& p) {
     plan_copy(w.start, p.s);
     plan_copy(w.end, p.e);
-    p.direction = remembered_direction(p.s, p.e);
 }
 
 // The meeting cases of wall_intersection_classify, the first that holds deciding. The points:
@@ -213,9 +264,8 @@ int classify_at(const wall_line& w, const plan_wall& pw, const ads_point a, cons
     const double other_top = a[2] + ha + g * (b[2] + hb - a[2] - ha);
     const double tol = settings().fuzzreal_tol;
     if (!(top - other_bottom > tol && other_top - bottom > tol)) return 0;
-    const double turn = angle_normalize(remembered_direction(pa, pb) - pw.direction);
-    const bool left = turn < pi;
-    const bool same = near(turn, 0.0);
+    const int turn = plan_turn(pw.s, pw.e, pa, pb);
+    const bool left = turn >= 0, same = turn == 0;
     const ads_real* points[] = {pw.s, pw.e, pa, pb, at};
     *flags = 11;
     *other_end = WALL_AT_MIDDLE;

@@ -8,6 +8,7 @@
 #include "walls/engine/wall_styles.h"
 
 #include <list>
+#include <memory_resource>
 #include <string>
 
 // The line along the middle of one component, at the component's bottom elevation.
@@ -42,6 +43,11 @@ struct wall_intersection {
     ads_point p1 = {0, 0, 0}, p2 = {0, 0, 0};  // the other's start and end, or twice the marker's point
 };
 
+// Where the wall_intersections of every wall_line are kept: many small records made with each
+// regeneration and freed with it, so they come from pools of one size, not one by one.
+std::pmr::memory_resource* wall_intersection_pool();
+using wall_intersections = std::pmr::list<wall_intersection>;
+
 struct wall_line {
     const wall_style_node* style = nullptr;
     ads_name baseline = {0, 0};
@@ -50,7 +56,7 @@ struct wall_line {
     ads_point start = {0, 0, 0}, end = {0, 0, 0};
     double start_height = 0.0, end_height = 0.0;
     std::list<cline> clines;                      // ascending by priority
-    std::list<wall_intersection> intersections;  // newest first
+    wall_intersections intersections{wall_intersection_pool()};  // newest first
     // The baseline does not name itself (13000) yet: written with the handles of its drawing, or
     // by wall_lines_regenerated when it is not drawn.
     bool names_itself_later = false;
