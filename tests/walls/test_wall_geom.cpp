@@ -194,8 +194,9 @@ TEST_F(WallGeom, ElevationAlongASlope) {
 }
 
 // The remembered answers are the ones asked for, to the bit: the host's angle of two points, and
-// the cosine, the sine and ads_polar of an angle, each asked cold and again after others (more
-// than are remembered) took their places; signed zeros keep their own answers.
+// the cosine, the sine and ads_polar of an angle (for one point and for two), each asked cold and
+// again after others (more than are remembered) took their places; signed zeros keep their own
+// answers.
 TEST_F(WallGeom, RememberedAnglesAreTheOnesAskedFor) {
     const struct {
         const char* name;
@@ -241,9 +242,13 @@ TEST_F(WallGeom, RememberedAnglesAreTheOnesAskedFor) {
             polar_pair(from, to, angle, 2.5, pa, pb);
             ads_polar(from, angle, 2.5, ha);
             ads_polar(to, angle, 2.5, hb);
+            ads_point one, host_one;
+            plan_polar(to, angle, -7.25, one);
+            ads_polar(to, angle, -7.25, host_one);
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ(bits(pa[k]), bits(ha[k])) << round << " " << k;
                 EXPECT_EQ(bits(pb[k]), bits(hb[k])) << round << " " << k;
+                EXPECT_EQ(bits(one[k]), bits(host_one[k])) << round << " " << k;
             }
         }
     }

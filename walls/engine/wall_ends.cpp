@@ -232,8 +232,14 @@ struct end_lists {
     end_matches start{&arena}, end{&arena};
 };
 
+// Nothing of the wall is left to match: both its end lists would be empty.
+bool all_ends_fixed(const wall_line& w) {
+    return std::all_of(w.clines.begin(), w.clines.end(), [](const cline& c) { return c.start_fixed && c.end_fixed; });
+}
+
 // The end of one wall alone (4 its start, 16 its end), as wall_ends_resolve matches it.
 void wall_end_resolve(wall_line& w, int kind) {
+    if (all_ends_fixed(w)) return;
     end_lists lists;
     end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(w, start, end);
@@ -247,6 +253,7 @@ void wall_end_resolve(wall_line& w, int kind) {
 
 int wall_ends_resolve(wall_line* w) {
     if (!w) return 0;
+    if (all_ends_fixed(*w)) return 1;
     end_lists lists;
     end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(*w, start, end);

@@ -52,18 +52,28 @@ inline void plan_cos_sin(double angle, double* c, double* s) {
 // ads_angle of the two points, the same value it gives; and angle_normalize of it.
 double remembered_angle(const ads_point a, const ads_point b);
 double remembered_direction(const ads_point a, const ads_point b);
+// The point a moved by dx and dy in plan.
+inline void plan_moved(const ads_point a, double dx, double dy, ads_point out) {
+    out[0] = a[0] + dx;
+    out[1] = a[1] + dy;
+    out[2] = a[2];
+}
+// ads_polar of a by the angle and distance, the same point it gives, the angle's cosine and sine
+// remembered. The output may not be a.
+inline void plan_polar(const ads_point a, double angle, double distance, ads_point out) {
+    double c, s;
+    plan_cos_sin(angle, &c, &s);
+    plan_moved(a, distance * c, distance * s, out);
+}
 // ads_polar of a and of b by the same angle and distance, the same points it gives, with the
 // angle's cosine and sine found once. The outputs may not be a or b.
 inline void polar_pair(const ads_point a, const ads_point b, double angle, double distance, ads_point out_a,
                        ads_point out_b) {
     double c, s;
     plan_cos_sin(angle, &c, &s);
-    out_a[0] = a[0] + distance * c;
-    out_a[1] = a[1] + distance * s;
-    out_a[2] = a[2];
-    out_b[0] = b[0] + distance * c;
-    out_b[1] = b[1] + distance * s;
-    out_b[2] = b[2];
+    const double dx = distance * c, dy = distance * s;
+    plan_moved(a, dx, dy, out_a);
+    plan_moved(b, dx, dy, out_b);
 }
 
 // The least squared sine of the angle between two directions that plan_clearly_crossing takes,

@@ -316,8 +316,8 @@ int point_on_segment_3d(const ads_point start, const ads_point end, const ads_po
 
 int marker_on_wall(const wall_line& w, const ads_point at, double rotation, double width) {
     ads_point from, to, s, e;
-    ads_polar(at, rotation, -width / 2, from);
-    ads_polar(from, rotation, width, to);
+    plan_polar(at, rotation, -width / 2, from);
+    plan_polar(from, rotation, width, to);
     from[2] = to[2] = 0.0;
     plan_copy(w.start, s);
     plan_copy(w.end, e);
@@ -366,17 +366,4 @@ int line_inter(wall_line& w, const ads_name group_set) {
         }
     }
     return 1;
-}
-
-void cline_extent_at(const wall_line& w, const cline& c, const ads_point p, double* bottom, double* top) {
-    const double f = plan_fraction(c.start, c.end, p);
-    *bottom = c.start[2] + f * (c.end[2] - c.start[2]);
-    const wall_comp& k = *c.comp;
-    double raise_start = k.height, raise_end = k.height;
-    if (k.follows_top == 1) {
-        raise_start = (k.from_top ? 0.0 : w.start_height) - k.elevation;
-        raise_end = (k.from_top ? 0.0 : w.end_height) - k.elevation;
-    }
-    const double top_start = c.start[2] + raise_start, top_end = c.end[2] + raise_end;
-    *top = top_start + f * (top_end - top_start);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads.h"
+#include "walls/engine/wall_geom.h"
 #include "walls/engine/wall_styles.h"
 
 #include <list>
@@ -100,5 +101,18 @@ int point_in_z_range(const ads_point start, const ads_point end, const ads_point
 // The same test with the parameter also in [0, 1].
 int point_on_segment_3d(const ads_point start, const ads_point end, const ads_point p);
 
-// Vertical extent of the component of a cline of the wall at a plan point.
-void cline_extent_at(const wall_line& w, const cline& c, const ads_point p, double* bottom, double* top);
+// Vertical extent of the component of a cline of the wall at a plan point. Inline: end matching
+// asks it for both lines of every pair it tries.
+inline void cline_extent_at(const wall_line& w, const cline& c, const ads_point p, double* bottom, double* top) {
+    const double f = plan_fraction(c.start, c.end, p);
+    *bottom = c.start[2] + f * (c.end[2] - c.start[2]);
+    const wall_comp& k = *c.comp;
+    double raise_start = k.height, raise_end = k.height;
+    if (k.follows_top == 1) {
+        raise_start = (k.from_top ? 0.0 : w.start_height) - k.elevation;
+        raise_end = (k.from_top ? 0.0 : w.end_height) - k.elevation;
+    }
+    const double top_start = c.start[2] + raise_start, top_end = c.end[2] + raise_end;
+    *top = top_start + f * (top_end - top_start);
+}
+
