@@ -162,7 +162,9 @@ std::pmr::memory_resource* wall_intersection_pool() {
     return pool;
 }
 
-void wall_intersection_push(wall_line& w, const wall_intersection& x) { w.intersections.push_front(x); }
+void wall_intersection_push(wall_line& w, const wall_intersection& x) { wall_intersection_push(w) = x; }
+
+wall_intersection& wall_intersection_push(wall_line& w) { return w.intersections.emplace_front(); }
 
 int wall_intersection_remove(wall_line& w, const ads_name entity) {
     auto at = std::find_if(w.intersections.begin(), w.intersections.end(),
@@ -343,26 +345,27 @@ int line_inter(wall_line& w, const ads_name group_set) {
             if (!lines_intersect(pw.s, pw.e, pa, pb, 1, at)) continue;
             if (!x.has_start_height) report_warning(-2013, nullptr, WALL_TAG_START_HT);
             if (!x.has_end_height) report_warning(-2013, nullptr, WALL_TAG_END_HT);
-            wall_intersection m;
-            if (!classify_at(w, pw, x.a, x.b, pa, pb, x.start_height, x.end_height, at, nullptr, &m.flags,
-                             &m.other_end))
+            int flags = 0, other_end = WALL_AT_MIDDLE;
+            if (!classify_at(w, pw, x.a, x.b, pa, pb, x.start_height, x.end_height, at, nullptr, &flags, &other_end))
                 continue;
+            wall_intersection& m = wall_intersection_push(w);
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_WALL;
+            m.flags = flags;
+            m.other_end = other_end;
             ads_point_set(x.a, m.p1);
             ads_point_set(x.b, m.p2);
             m.line = wall_line_find(x.entity);
-            wall_intersection_push(w, m);
         } else if (x.kind == wall_index_entry::MARKER) {
             if (!marker_on_wall(w, x.a, x.rotation, x.width)) continue;
-            wall_intersection m;
+            const int other_end = point_on_segment_3d(w.start, w.end, x.a) ? WALL_AT_MIDDLE : WALL_AT_END;
+            wall_intersection& m = wall_intersection_push(w);
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_OPENING;
             m.flags = 11;
-            m.other_end = point_on_segment_3d(w.start, w.end, x.a) ? WALL_AT_MIDDLE : WALL_AT_END;
+            m.other_end = other_end;
             ads_point_set(x.a, m.p1);
             ads_point_set(x.a, m.p2);
-            wall_intersection_push(w, m);
         }
     }
     return 1;

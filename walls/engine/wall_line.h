@@ -69,6 +69,8 @@ struct wall_line {
 // A cline goes after those of equal priority.
 void cline_insert(std::list<cline>& clines, const cline& c);
 void wall_intersection_push(wall_line& w, const wall_intersection& x);
+// A new intersection at the head of the wall's list, to be filled in place.
+wall_intersection& wall_intersection_push(wall_line& w);
 // Removes the first intersection with that entity; 0 when none.
 int wall_intersection_remove(wall_line& w, const ads_name entity);
 
