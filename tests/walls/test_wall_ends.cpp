@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -35,6 +36,25 @@ struct ends_case {
     std::vector<wall_want> walls;
     friend void PrintTo(const ends_case& c, std::ostream* os) { *os << c.name; }
 };
+
+// Nine walls of three components, all on the baseline, from one point 40 degrees apart: each end
+// list holds 27 ends (more than a list makes room for at first). Every component line passes
+// through the point, so each stays as drawn; each wall has four on its left and four on its right.
+ends_case star() {
+    ends_case c{"a star of nine walls of three components", {}};
+    constexpr double pi = 3.14159265358979323846;
+    for (int k = 0; k < 9; ++k) {
+        const double x = 100 * std::cos(k * pi * 2 / 9), y = 100 * std::sin(k * pi * 2 / 9);
+        wall_want w{{0, 0, 0}, {x, y, 0}, "triple", {}, {}};
+        for (int i = 0; i < 4; ++i) {
+            w.meets.emplace_back(5, 4);
+            w.meets.emplace_back(6, 4);
+        }
+        for (int i = 0; i < 3; ++i) w.clines.push_back({0, 0, x, y});
+        c.walls.push_back(w);
+    }
+    return c;
+}
 
 const ends_case ends_cases[] = {
     {"L",
@@ -63,6 +83,7 @@ const ends_case ends_cases[] = {
     {"layered T",
      {{{0, 0, 0}, {200, 0, 0}, "layered", {{9, 4}}, {{0, 0, 200, 0}, {0, 5.5, 200, 5.5}}},
       {{100, 0, 0}, {100, 100, 0}, "layered", {{7, 8}}, {{100, 0, 100, 100, 1, 0}, {94.5, 5.5, 94.5, 100, 1, 0}}}}},
+    star(),
 };
 
 class WallEnds : public WallEngineTest, public testing::WithParamInterface<ends_case> {};
@@ -71,6 +92,9 @@ TEST_P(WallEnds, JointsTrimTheComponentLines) {
     const ends_case& c = GetParam();
     style("standard", {{"wall", -5, 10}});
     style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
+    style("triple", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"},
+                     {"core", -5, 10, 0, 0, 1, 0, 20, "C"},
+                     {"finish", -5, 10, 0, 0, 1, 0, 30, "F"}});
     for (const wall_want& w : c.walls) wall(w.from, w.to, w.style);
     session_scope session(rec.kind);
     ASSERT_NE(session.group, nullptr);

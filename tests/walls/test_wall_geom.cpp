@@ -22,6 +22,8 @@ void set(ads_point out, P p) {
     for (int i = 0; i < 3; ++i) out[i] = p[i];
 }
 
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
 struct nea_row {
     const char* name;
     P start, end, picked, expected;
@@ -99,6 +101,77 @@ TEST_F(WallGeom, WhereLinesMeet) {
     }
 }
 
+// The quick answers for lines clearly far from parallel are the answers of the angle
+// comparison, to the bit, on both sides of where the quick test gives up (four tolerances apart):
+// whether the directions are parallel, which way the second turns, and where the lines meet (as
+// lines and as segments, crossing at one point or one shifted aside). The expectations are those
+// of the angles themselves; -1 leaves one to the cross-check (a turn of a half circle, a quick
+// test a little over four tolerances apart).
+TEST_F(WallGeom, QuickAnswersForCrossingLinesAreThoseOfTheAngles) {
+    constexpr double pi = 3.14159265358979323846;
+    const struct {
+        const char* name;
+        double tols, radians;  // the turn of the second direction from the first
+        int parallel, turn, clearly;
+    } rows[] = {
+        {"the same direction", 0, 0, 1, 0, 0},
+        {"half a tolerance left", 0.5, 0, 1, 0, 0},
+        {"half a tolerance right", -0.5, 0, 1, 0, 0},
+        {"two tolerances left", 2, 0, 0, 1, 0},
+        {"two tolerances right", -2, 0, 0, -1, 0},
+        {"four tolerances left", 4, 0, 0, 1, 0},
+        {"four tolerances right", -4, 0, 0, -1, 0},
+        {"five tolerances left", 5, 0, 0, 1, -1},
+        {"ten tolerances right", -10, 0, 0, -1, 1},
+        {"a right angle left", 0, pi / 2, 0, 1, 1},
+        {"a right angle right", 0, -pi / 2, 0, -1, 1},
+        {"obtuse", 0, 2.0, 0, 1, 1},
+        {"opposite", 0, pi, 1, -1, 0},
+        {"opposite, half a tolerance off", 0.5, pi, 1, -1, 0},
+        {"opposite, two tolerances off", 2, pi, 0, -1, 0},
+        {"opposite, ten tolerances off", -10, pi, 0, 1, 1},
+    };
+    const double bases[] = {0.0, pi / 2, 0.3, 2.5, 4.0, 2 * pi - 1e-9};
+    const double tol = planx::settings().fuzzreal_tol;
+    for (double round_tol : {tol, 1e-4}) {
+        planx::settings().fuzzreal_tol = round_tol;
+        for (const auto& r : rows)
+            for (double base : bases) {
+                SCOPED_TRACE(testing::Message() << r.name << ", from " << base << ", tolerance " << round_tol);
+                const double other = base + r.radians + r.tols * round_tol;
+                const ads_point centre = {3.25, -7.5, 0};
+                ads_point a1, a2, b1, b2;
+                for (int k = 0; k < 3; ++k) a1[k] = a2[k] = b1[k] = b2[k] = centre[k];
+                a1[0] -= 60 * std::cos(base), a1[1] -= 60 * std::sin(base);
+                a2[0] += 40 * std::cos(base), a2[1] += 40 * std::sin(base);
+                b1[0] -= 25 * std::cos(other), b1[1] -= 25 * std::sin(other);
+                b2[0] += 1024 * std::cos(other), b2[1] += 1024 * std::sin(other);
+                if (r.clearly >= 0) {
+                    EXPECT_EQ(plan_clearly_crossing(a1, a2, b1, b2), r.clearly == 1);
+                }
+                const bool parallel = plan_parallel_compared(a1, a2, b1, b2);
+                EXPECT_EQ(parallel, r.parallel == 1);
+                EXPECT_EQ(plan_parallel(a1, a2, b1, b2), parallel);
+                const int turn = plan_turn_compared(a1, a2, b1, b2);
+                if (r.radians != pi || r.tols != 0) {
+                    EXPECT_EQ(turn, r.turn);
+                }
+                EXPECT_EQ(plan_turn(a1, a2, b1, b2), turn);
+                for (double aside : {0.0, 2.0}) {
+                    ads_point c1 = {b1[0], b1[1] + aside, 0}, c2 = {b2[0], b2[1] + aside, 0};
+                    for (int segments = 0; segments < 2; ++segments) {
+                        ads_point quick = {-1, -1, -1}, compared = {-1, -1, -1};
+                        const int meets = lines_intersect_compared(a1, a2, c1, c2, segments, compared);
+                        ASSERT_EQ(lines_intersect(a1, a2, c1, c2, segments, quick), meets) << aside << segments;
+                        if (!meets) continue;
+                        for (int k = 0; k < 3; ++k) EXPECT_EQ(bits(quick[k]), bits(compared[k])) << k;
+                    }
+                }
+            }
+    }
+    planx::settings().fuzzreal_tol = tol;
+}
+
 TEST_F(WallGeom, ElevationAlongASlope) {
     const struct {
         P start, end, point;
@@ -120,11 +193,10 @@ TEST_F(WallGeom, ElevationAlongASlope) {
     }
 }
 
-std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-
 // The remembered answers are the ones asked for, to the bit: the host's angle of two points, and
-// the cosine, the sine and ads_polar of an angle, each asked cold and again after others (more
-// than are remembered) took their places; signed zeros keep their own answers.
+// the cosine, the sine and ads_polar of an angle (for one point and for two), each asked cold and
+// again after others (more than are remembered) took their places; signed zeros keep their own
+// answers.
 TEST_F(WallGeom, RememberedAnglesAreTheOnesAskedFor) {
     const struct {
         const char* name;
@@ -170,9 +242,13 @@ TEST_F(WallGeom, RememberedAnglesAreTheOnesAskedFor) {
             polar_pair(from, to, angle, 2.5, pa, pb);
             ads_polar(from, angle, 2.5, ha);
             ads_polar(to, angle, 2.5, hb);
+            ads_point one, host_one;
+            plan_polar(to, angle, -7.25, one);
+            ads_polar(to, angle, -7.25, host_one);
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ(bits(pa[k]), bits(ha[k])) << round << " " << k;
                 EXPECT_EQ(bits(pb[k]), bits(hb[k])) << round << " " << k;
+                EXPECT_EQ(bits(one[k]), bits(host_one[k])) << round << " " << k;
             }
         }
     }

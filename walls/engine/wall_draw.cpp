@@ -58,7 +58,13 @@ void state_for_cline(cline_draw_state& st, const cline& c) {
 int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, const cline& c) {
     int start_joined = 0, end_joined = 0;
     // The walls in line at each end; of those, the ones whose components meet this one there.
-    end_neighbours in_line, in_line_joined;
+    // Kept from one component to the next, as nothing drawn from here comes back to a wall's
+    // cuts: a component seldom meets more than two walls at an end.
+    static end_neighbours in_line, in_line_joined;
+    for (int end = 0; end < 2; ++end) {
+        in_line[end].clear();
+        in_line_joined[end].clear();
+    }
     ads_point jamb_a = {0, 0, 0}, jamb_b = {0, 0, 0};
     for (wall_intersection& x : w.intersections) {
         if (x.kind == WALL_MEETS_WALL) {
@@ -66,7 +72,8 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
             if (!component_cut_by_walls(group_set, st, w, x, c, &joins_start, &joins_end)) return 0;
             start_joined |= joins_start;
             end_joined |= joins_end;
-            if (walls_in_line(w, *x.line)) {
+            // Only a wall meeting this one at its start or end can be one of them.
+            if ((x.flags & (WALL_AT_START | WALL_AT_END)) && walls_in_line(w, *x.line)) {
                 if (x.flags & WALL_AT_START) in_line[0].push_back(x.line);
                 if (x.flags & WALL_AT_END) in_line[1].push_back(x.line);
                 if (joins_start) in_line_joined[0].push_back(x.line);

@@ -7,15 +7,16 @@
 #include "walls/engine/wall_session.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
-#include <set>
 #include <string>
 
 using planx::settings;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+// The ends a list makes room for at its first.
+constexpr std::size_t end_match_room = 16;
 
 int priority_of(const end_match& m) { return m.c->comp->priority; }
 
@@ -38,13 +39,6 @@ void end_match_apply(end_match& m) {
     ads_real* p = m.kind == WALL_AT_START ? m.c->start : m.c->end;
     p[0] = m.meet[0];
     p[1] = m.meet[1];
-}
-
-bool parallel(const cline& a, const cline& b) {
-    const double ta = remembered_direction(a.start, a.end), tb = remembered_direction(b.start, b.end);
-    const double tol = settings().fuzzreal_tol;
-    auto same = [&](double x, double y) { return std::fabs(angle_normalize(x - y)) <= tol; };
-    return same(ta, tb) || same(ta, angle_normalize(tb + pi));
 }
 
 // Every end_match of the list of priority up to the level.
@@ -99,6 +93,8 @@ void end_match_add(end_matches& list, cline* c, wall_line* w, int kind) {
     m.c = c;
     m.line = w;
     m.kind = kind;
+    // Room for a joint's ends at once, not grown one by one.
+    if (list.capacity() == 0) list.reserve(end_match_room);
     auto at = std::find_if(list.begin(), list.end(),
                            [&](const end_match& x) { return priority_of(x) > c->comp->priority; });
     list.insert(at, m);
@@ -151,7 +147,7 @@ int clines_meet(const end_match& m, const end_match& c, int extend, ads_point ou
 }
 
 void end_match_try(end_match& m, end_match& c) {
-    const int extend = !parallel(*m.c, *c.c) && own_end_fixed(c) ? 1 : 0;
+    const int extend = own_end_fixed(c) && !plan_parallel(m.c->start, m.c->end, c.c->start, c.c->end) ? 1 : 0;
     ads_point at;
     if (!clines_meet(m, c, extend, at)) return;
     const ads_real* far = m.kind == WALL_AT_START ? m.c->end : m.c->start;
@@ -164,10 +160,28 @@ void end_match_try(end_match& m, end_match& c) {
     m.best = d;
 }
 
+namespace {
+
+// The lowest priority of the list above the level (any, for the first); false when none is left.
+bool next_level(const end_matches& list, bool first, int* level) {
+    bool found = false;
+    int lowest = 0;
+    for (const end_match& m : list) {
+        const int p = priority_of(m);
+        if ((first || p > *level) && (!found || p < lowest)) {
+            lowest = p;
+            found = true;
+        }
+    }
+    if (found) *level = lowest;
+    return found;
+}
+
+}  // namespace
+
 void resove_match_list(end_matches& list) {
-    std::set<int> levels;
-    for (const end_match& m : list) levels.insert(priority_of(m));
-    for (int level : levels) {
+    int level = 0;
+    for (bool first = true; next_level(list, first, &level); first = false) {
         for (;;) {
             search(list, level);
             if (accept(list, level)) continue;
@@ -210,9 +224,24 @@ void butt_marks(end_matches& list) {
 // Handles are hexadecimal: the shorter is the older.
 bool older(const std::string& a, const std::string& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
 
+// The two lists of one resolution, on a buffer of their own: the ends meeting at a joint are
+// few, and the lists are gone when it is resolved.
+struct end_lists {
+    alignas(end_match) std::byte buffer[2 * end_match_room * sizeof(end_match)];
+    std::pmr::monotonic_buffer_resource arena{buffer, sizeof buffer};
+    end_matches start{&arena}, end{&arena};
+};
+
+// Nothing of the wall is left to match: both its end lists would be empty.
+bool all_ends_fixed(const wall_line& w) {
+    return std::all_of(w.clines.begin(), w.clines.end(), [](const cline& c) { return c.start_fixed && c.end_fixed; });
+}
+
 // The end of one wall alone (4 its start, 16 its end), as wall_ends_resolve matches it.
 void wall_end_resolve(wall_line& w, int kind) {
-    end_matches start, end;
+    if (all_ends_fixed(w)) return;
+    end_lists lists;
+    end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(w, start, end);
     end_matches& list = kind == WALL_AT_START ? start : end;
     if (list.empty()) return;
@@ -224,7 +253,9 @@ void wall_end_resolve(wall_line& w, int kind) {
 
 int wall_ends_resolve(wall_line* w) {
     if (!w) return 0;
-    end_matches start, end;
+    if (all_ends_fixed(*w)) return 1;
+    end_lists lists;
+    end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(*w, start, end);
     if (start.empty() && end.empty()) return 1;
     resove_match_list(start);
@@ -251,7 +282,7 @@ void wall_ends_resolve_oldest_first(wall_line& w) {
     }
 }
 
-void end_marks_reset(std::list<wall_intersection>& met) {
+void end_marks_reset(wall_intersections& met) {
     for (wall_intersection& x : met) {
         if (x.kind != WALL_MEETS_WALL || !met_line(x)) continue;
         for (cline& c : x.line->clines) {

@@ -8,6 +8,8 @@
 #include "walls/engine/wall_line.h"
 
 #include <list>
+#include <memory_resource>
+#include <vector>
 
 struct end_match {
     cline* c = nullptr;
@@ -19,7 +21,9 @@ struct end_match {
     wall_line* line = nullptr;
 };
 
-using end_matches = std::list<end_match>;
+// The end_matches of one end: partners point into the list, so it is not added to once matching
+// has begun.
+using end_matches = std::pmr::vector<end_match>;
 
 // Ascending by the cline's priority, after equal ones.
 void end_match_add(end_matches& list, cline* c, wall_line* w, int kind);
@@ -37,7 +41,7 @@ void resove_match_list(end_matches& list);
 int wall_ends_resolve(wall_line* w);
 // Before a new wall is resolved among walls resolved earlier: the fixed marks of each met wall's
 // end at the joint are cleared, so that the joint is matched again with the new wall.
-void end_marks_reset(std::list<wall_intersection>& met);
+void end_marks_reset(wall_intersections& met);
 // Before the wall is drawn, the ends of the walls that end on its middle (T joints) are resolved,
 // so that it is cut alike whichever of them is drawn first. 0 when a wall_line cannot be had.
 int wall_ends_resolve_abutting(wall_line& w, const ads_name group_set);

@@ -17,57 +17,20 @@ constexpr double pi = 3.14159265358979323846;
 
 bool same_direction(double a, double b) { return std::fabs(a - b) <= settings().fuzzreal_tol; }
 
-// Whether the plan directions of the two lines are so far from parallel that the comparison of
-// their normalized angles cannot find them parallel: each angle is within the tolerance of its
-// direction (normalizing snaps near 0), the reversed one within twice that, so directions more
-// than four tolerances apart (mod pi) always compare unequal. Checked on the cross product, with no
-// angle computed; lines too near parallel for this, or degenerate, are left to the comparison.
-bool clearly_crossing(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
-    static double for_tol = -1.0, min_sin2 = 2.0;
-    const double tol = settings().fuzzreal_tol;
-    if (tol != for_tol) {
-        const double apart = 4 * tol + 1e-9;
-        // 1e-12 over the sine covers the rounding of the cross product and of the angles.
-        const double s = apart < pi / 4 ? std::sin(apart) + 1e-12 : 2.0;
-        for_tol = tol;
-        min_sin2 = s * s;
-    }
-    const double ax = a2[0] - a1[0], ay = a2[1] - a1[1], bx = b2[0] - b1[0], by = b2[1] - b1[1];
-    const double cross = ax * by - ay * bx;
-    return cross * cross > min_sin2 * ((ax * ax + ay * ay) * (bx * bx + by * by));
-}
-
 }  // namespace
 
 double plan_length(const ads_point a, const ads_point b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
 
-double plan_fraction(const ads_point a, const ads_point b, const ads_point p) {
-    const double dx = b[0] - a[0], dy = b[1] - a[1], len2 = dx * dx + dy * dy;
-    return len2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2 : 0.0;
-}
-
-void plan_copy(const ads_point p, ads_point out) {
-    out[0] = p[0];
-    out[1] = p[1];
-    out[2] = 0.0;
-}
-
-void plan_cos_sin(double angle, double* c, double* s) {
-    // A wall's drawing turns to a handful of angles (its direction and the normals either side,
-    // those of the walls meeting it) again and again: they are remembered by the bits of the
-    // angle (so that -0.0 keeps its own sine), one slot per hash.
-    struct known {
-        std::uint64_t angle;
-        double c, s;
-        bool used;
-    };
-    constexpr std::size_t size = 64;
-    static known seen[size];
-    const auto key = std::bit_cast<std::uint64_t>(angle);
-    known& k = seen[((key * 0x9e3779b97f4a7c15ULL) >> 58) % size];
-    if (!k.used || k.angle != key) k = {key, std::cos(angle), std::sin(angle), true};
-    *c = k.c;
-    *s = k.s;
+double plan_crossing_min_sin2(double tol) {
+    // Each angle is within the tolerance of its direction (normalizing snaps near 0), the reversed
+    // one within twice that, and the comparison adds one more: directions more than four
+    // tolerances apart (mod pi) always compare unequal.
+    const double apart = 4 * tol + 1e-9;
+    // 1e-12 over the sine covers the rounding of the cross product and of the angles.
+    const double s = apart < pi / 4 ? std::sin(apart) + 1e-12 : 2.0;
+    plan_crossing_tol = tol;
+    plan_crossing_sin2 = s * s;
+    return plan_crossing_sin2;
 }
 
 namespace {
@@ -111,21 +74,21 @@ double remembered_direction(const ads_point a, const ads_point b) {
     return k.normalized;
 }
 
-void polar_pair(const ads_point a, const ads_point b, double angle, double distance, ads_point out_a,
-                ads_point out_b) {
-    double c, s;
-    plan_cos_sin(angle, &c, &s);
-    out_a[0] = a[0] + distance * c;
-    out_a[1] = a[1] + distance * s;
-    out_a[2] = a[2];
-    out_b[0] = b[0] + distance * c;
-    out_b[1] = b[1] + distance * s;
-    out_b[2] = b[2];
+int plan_turn_compared(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
+    const double turn = angle_normalize(remembered_direction(b1, b2) - remembered_direction(a1, a2));
+    if (std::fabs(turn) <= settings().fuzzreal_tol) return 0;
+    return turn < pi ? 1 : -1;
 }
 
-int lines_intersect(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2, int segments_only,
-                    ads_point out) {
-    if (clearly_crossing(a1, a2, b1, b2)) return ads_inters(a1, a2, b1, b2, segments_only ? 1 : 0, out) == RTNORM ? 1 : 0;
+bool plan_parallel_compared(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2) {
+    const double ta = remembered_direction(a1, a2), tb = remembered_direction(b1, b2);
+    const double tol = settings().fuzzreal_tol;
+    auto same = [&](double x, double y) { return std::fabs(angle_normalize(x - y)) <= tol; };
+    return same(ta, tb) || same(ta, angle_normalize(tb + pi));
+}
+
+int lines_intersect_compared(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2,
+                             int segments_only, ads_point out) {
     const double ta = remembered_direction(a1, a2);
     const double tb = remembered_direction(b1, b2);
     const bool parallel = same_direction(ta, tb) || same_direction(ta, angle_normalize(tb + pi));

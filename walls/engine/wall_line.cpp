@@ -15,6 +15,10 @@
 #include "walls/tool/wall_tool.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
 #include <cmath>
 
 using planx::settings;
@@ -109,7 +113,58 @@ void cline_insert(std::list<cline>& clines, const cline& c) {
     clines.insert(at, c);
 }
 
-void wall_intersection_push(wall_line& w, const wall_intersection& x) { w.intersections.push_front(x); }
+namespace {
+
+// Blocks big enough for a list node of a wall_intersection, carved from chunks and reused once
+// freed; anything larger goes to the heap.
+class node_pool final : public std::pmr::memory_resource {
+    static constexpr std::size_t align = alignof(std::max_align_t);
+    static constexpr std::size_t block_size = (sizeof(wall_intersection) + 2 * sizeof(void*) + align - 1) / align * align;
+    static constexpr std::size_t per_chunk = 256;
+    struct free_block {
+        free_block* next;
+    };
+    free_block* free_ = nullptr;
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+
+    static bool pooled(std::size_t bytes, std::size_t alignment) { return bytes <= block_size && alignment <= align; }
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        if (!pooled(bytes, alignment)) return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+        if (free_) {
+            void* p = free_;
+            free_ = free_->next;
+            return p;
+        }
+        if (left_ == 0) {
+            chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size * per_chunk));
+            next_ = chunks_.back().get();
+            left_ = per_chunk;
+        }
+        void* p = next_;
+        next_ += block_size;
+        --left_;
+        return p;
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
+        if (!pooled(bytes, alignment)) return std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+        free_ = new (p) free_block{free_};
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+}  // namespace
+
+std::pmr::memory_resource* wall_intersection_pool() {
+    // Never destroyed: wall_lines held by statics may be freed after this module's statics.
+    static node_pool* pool = new node_pool;
+    return pool;
+}
+
+void wall_intersection_push(wall_line& w, const wall_intersection& x) { wall_intersection_push(w) = x; }
+
+wall_intersection& wall_intersection_push(wall_line& w) { return w.intersections.emplace_front(); }
 
 int wall_intersection_remove(wall_line& w, const ads_name entity) {
     auto at = std::find_if(w.intersections.begin(), w.intersections.end(),
@@ -176,45 +231,48 @@ int wall_line_refresh(wall_line& w) {
 
 namespace {
 
-// wall_intersection_classify once the plan lines are known to meet at the point.
-int classify_at(const wall_line& w, const ads_point a, const ads_point b, double ha, double hb, const ads_point at,
-                ads_real* point, int* flags, int* other_end) {
-    ads_point s, e, pa, pb;
-    plan_copy(w.start, s);
-    plan_copy(w.end, e);
-    plan_copy(a, pa);
-    plan_copy(b, pb);
-    const double f = plan_fraction(s, e, at), g = plan_fraction(pa, pb, at);
+// The wall's plan line, found once for everything that may meet it.
+struct plan_wall {
+    ads_point s, e;
+};
+
+void plan_wall_of(const wall_line& w, plan_wall& p) {
+    plan_copy(w.start, p.s);
+    plan_copy(w.end, p.e);
+}
+
+// The meeting cases of wall_intersection_classify, the first that holds deciding. The points:
+// 0 this wall's start, 1 its end, 2 the other's start, 3 its end, 4 the meeting point.
+struct meeting_case {
+    bool same_only;  // holds only when the directions are equal
+    int p, q;        // the points that are equal in plan
+    int left_flags, right_flags, end;
+};
+constexpr meeting_case meeting_cases[] = {
+    {false, 0, 2, 5, 6, WALL_AT_START},  {false, 0, 3, 6, 5, WALL_AT_END},    {false, 0, 4, 7, 7, WALL_AT_MIDDLE},
+    {true, 1, 4, 19, 19, WALL_AT_MIDDLE}, {false, 1, 2, 17, 18, WALL_AT_START}, {false, 1, 3, 18, 17, WALL_AT_END},
+    {false, 1, 4, 19, 19, WALL_AT_MIDDLE}, {false, 2, 4, 9, 10, WALL_AT_START}, {false, 3, 4, 10, 9, WALL_AT_END},
+};
+
+// wall_intersection_classify once the plan lines are known to meet at the point; pa and pb are
+// the other's points in plan.
+int classify_at(const wall_line& w, const plan_wall& pw, const ads_point a, const ads_point b, const ads_point pa,
+                const ads_point pb, double ha, double hb, const ads_point at, ads_real* point, int* flags,
+                int* other_end) {
+    const double f = plan_fraction(pw.s, pw.e, at), g = plan_fraction(pa, pb, at);
     const double bottom = w.start[2] + f * (w.end[2] - w.start[2]);
     const double top = w.start[2] + w.start_height + f * (w.end[2] + w.end_height - w.start[2] - w.start_height);
     const double other_bottom = a[2] + g * (b[2] - a[2]);
     const double other_top = a[2] + ha + g * (b[2] + hb - a[2] - ha);
     const double tol = settings().fuzzreal_tol;
     if (!(top - other_bottom > tol && other_top - bottom > tol)) return 0;
-    const double mine = remembered_direction(s, e), theirs = remembered_direction(pa, pb);
-    const double turn = angle_normalize(theirs - mine);
-    const bool left = turn < pi;
-    const bool same = near(turn, 0.0);
-    // The first case that holds, in this order; each is tested only when those before fail.
-    const struct {
-        int kind;  // 0 the points are equal, 1 the same with the directions equal
-        const ads_real *p, *q;
-        int left_flags, right_flags, end;
-    } cases[] = {
-        {0, s, pa, 5, 6, WALL_AT_START},
-        {0, s, pb, 6, 5, WALL_AT_END},
-        {0, s, at, 7, 7, WALL_AT_MIDDLE},
-        {1, e, at, 19, 19, WALL_AT_MIDDLE},
-        {0, e, pa, 17, 18, WALL_AT_START},
-        {0, e, pb, 18, 17, WALL_AT_END},
-        {0, e, at, 19, 19, WALL_AT_MIDDLE},
-        {0, pa, at, 9, 10, WALL_AT_START},
-        {0, pb, at, 10, 9, WALL_AT_END},
-    };
+    const int turn = plan_turn(pw.s, pw.e, pa, pb);
+    const bool left = turn >= 0, same = turn == 0;
+    const ads_real* points[] = {pw.s, pw.e, pa, pb, at};
     *flags = 11;
     *other_end = WALL_AT_MIDDLE;
-    for (const auto& c : cases) {
-        if ((c.kind == 1 && !same) || !plan_equal(c.p, c.q)) continue;
+    for (const meeting_case& c : meeting_cases) {
+        if ((c.same_only && !same) || !plan_equal(points[c.p], points[c.q])) continue;
         *flags = left ? c.left_flags : c.right_flags;
         *other_end = c.end;
         break;
@@ -230,13 +288,13 @@ int classify_at(const wall_line& w, const ads_point a, const ads_point b, double
 
 int wall_intersection_classify(const wall_line& w, const ads_point a, const ads_point b, double ha, double hb,
                                ads_real* point, int* flags, int* other_end) {
-    ads_point s, e, pa, pb, at;
-    plan_copy(w.start, s);
-    plan_copy(w.end, e);
+    plan_wall pw;
+    plan_wall_of(w, pw);
+    ads_point pa, pb, at;
     plan_copy(a, pa);
     plan_copy(b, pb);
-    if (!lines_intersect(s, e, pa, pb, 1, at)) return 0;
-    return classify_at(w, a, b, ha, hb, at, point, flags, other_end);
+    if (!lines_intersect(pw.s, pw.e, pa, pb, 1, at)) return 0;
+    return classify_at(w, pw, a, b, pa, pb, ha, hb, at, point, flags, other_end);
 }
 
 int point_in_z_range(const ads_point start, const ads_point end, const ads_point p) {
@@ -260,8 +318,8 @@ int point_on_segment_3d(const ads_point start, const ads_point end, const ads_po
 
 int marker_on_wall(const wall_line& w, const ads_point at, double rotation, double width) {
     ads_point from, to, s, e;
-    ads_polar(at, rotation, -width / 2, from);
-    ads_polar(from, rotation, width, to);
+    plan_polar(at, rotation, -width / 2, from);
+    plan_polar(from, rotation, width, to);
     from[2] = to[2] = 0.0;
     plan_copy(w.start, s);
     plan_copy(w.end, e);
@@ -275,9 +333,8 @@ int line_inter(wall_line& w, const ads_name group_set) {
     index.use(group_set);
     double box[4] = {std::min(w.start[0], w.end[0]), std::min(w.start[1], w.end[1]), std::max(w.start[0], w.end[0]),
                      std::max(w.start[1], w.end[1])};
-    ads_point s, e;
-    plan_copy(w.start, s);
-    plan_copy(w.end, e);
+    plan_wall pw;
+    plan_wall_of(w, pw);
     for (int k : index.candidates(box)) {
         const wall_index_entry& x = index.entries[static_cast<std::size_t>(k)];
         if (ads_name_equal(x.entity, w.baseline)) continue;
@@ -285,41 +342,31 @@ int line_inter(wall_line& w, const ads_name group_set) {
             ads_point pa, pb, at;
             plan_copy(x.a, pa);
             plan_copy(x.b, pb);
-            if (!lines_intersect(s, e, pa, pb, 1, at)) continue;
+            if (!lines_intersect(pw.s, pw.e, pa, pb, 1, at)) continue;
             if (!x.has_start_height) report_warning(-2013, nullptr, WALL_TAG_START_HT);
             if (!x.has_end_height) report_warning(-2013, nullptr, WALL_TAG_END_HT);
-            wall_intersection m;
-            if (!classify_at(w, x.a, x.b, x.start_height, x.end_height, at, nullptr, &m.flags, &m.other_end)) continue;
+            int flags = 0, other_end = WALL_AT_MIDDLE;
+            if (!classify_at(w, pw, x.a, x.b, pa, pb, x.start_height, x.end_height, at, nullptr, &flags, &other_end))
+                continue;
+            wall_intersection& m = wall_intersection_push(w);
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_WALL;
+            m.flags = flags;
+            m.other_end = other_end;
             ads_point_set(x.a, m.p1);
             ads_point_set(x.b, m.p2);
             m.line = wall_line_find(x.entity);
-            wall_intersection_push(w, m);
         } else if (x.kind == wall_index_entry::MARKER) {
             if (!marker_on_wall(w, x.a, x.rotation, x.width)) continue;
-            wall_intersection m;
+            const int other_end = point_on_segment_3d(w.start, w.end, x.a) ? WALL_AT_MIDDLE : WALL_AT_END;
+            wall_intersection& m = wall_intersection_push(w);
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_OPENING;
             m.flags = 11;
-            m.other_end = point_on_segment_3d(w.start, w.end, x.a) ? WALL_AT_MIDDLE : WALL_AT_END;
+            m.other_end = other_end;
             ads_point_set(x.a, m.p1);
             ads_point_set(x.a, m.p2);
-            wall_intersection_push(w, m);
         }
     }
     return 1;
-}
-
-void cline_extent_at(const wall_line& w, const cline& c, const ads_point p, double* bottom, double* top) {
-    const double f = plan_fraction(c.start, c.end, p);
-    *bottom = c.start[2] + f * (c.end[2] - c.start[2]);
-    const wall_comp& k = *c.comp;
-    double raise_start = k.height, raise_end = k.height;
-    if (k.follows_top == 1) {
-        raise_start = (k.from_top ? 0.0 : w.start_height) - k.elevation;
-        raise_end = (k.from_top ? 0.0 : w.end_height) - k.elevation;
-    }
-    const double top_start = c.start[2] + raise_start, top_end = c.end[2] + raise_end;
-    *top = top_start + f * (top_end - top_start);
 }

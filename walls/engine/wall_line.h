@@ -5,9 +5,11 @@
 #pragma once
 
 #include "ads.h"
+#include "walls/engine/wall_geom.h"
 #include "walls/engine/wall_styles.h"
 
 #include <list>
+#include <memory_resource>
 #include <string>
 
 // The line along the middle of one component, at the component's bottom elevation.
@@ -42,6 +44,11 @@ struct wall_intersection {
     ads_point p1 = {0, 0, 0}, p2 = {0, 0, 0};  // the other's start and end, or twice the marker's point
 };
 
+// Where the wall_intersections of every wall_line are kept: many small records made with each
+// regeneration and freed with it, so they come from pools of one size, not one by one.
+std::pmr::memory_resource* wall_intersection_pool();
+using wall_intersections = std::pmr::list<wall_intersection>;
+
 struct wall_line {
     const wall_style_node* style = nullptr;
     ads_name baseline = {0, 0};
@@ -50,7 +57,7 @@ struct wall_line {
     ads_point start = {0, 0, 0}, end = {0, 0, 0};
     double start_height = 0.0, end_height = 0.0;
     std::list<cline> clines;                      // ascending by priority
-    std::list<wall_intersection> intersections;  // newest first
+    wall_intersections intersections{wall_intersection_pool()};  // newest first
     // The baseline does not name itself (13000) yet: written with the handles of its drawing, or
     // by wall_lines_regenerated when it is not drawn.
     bool names_itself_later = false;
@@ -62,6 +69,8 @@ struct wall_line {
 // A cline goes after those of equal priority.
 void cline_insert(std::list<cline>& clines, const cline& c);
 void wall_intersection_push(wall_line& w, const wall_intersection& x);
+// A new intersection at the head of the wall's list, to be filled in place.
+wall_intersection& wall_intersection_push(wall_line& w);
 // Removes the first intersection with that entity; 0 when none.
 int wall_intersection_remove(wall_line& w, const ads_name entity);
 
@@ -94,5 +103,18 @@ int point_in_z_range(const ads_point start, const ads_point end, const ads_point
 // The same test with the parameter also in [0, 1].
 int point_on_segment_3d(const ads_point start, const ads_point end, const ads_point p);
 
-// Vertical extent of the component of a cline of the wall at a plan point.
-void cline_extent_at(const wall_line& w, const cline& c, const ads_point p, double* bottom, double* top);
+// Vertical extent of the component of a cline of the wall at a plan point. Inline: end matching
+// asks it for both lines of every pair it tries.
+inline void cline_extent_at(const wall_line& w, const cline& c, const ads_point p, double* bottom, double* top) {
+    const double f = plan_fraction(c.start, c.end, p);
+    *bottom = c.start[2] + f * (c.end[2] - c.start[2]);
+    const wall_comp& k = *c.comp;
+    double raise_start = k.height, raise_end = k.height;
+    if (k.follows_top == 1) {
+        raise_start = (k.from_top ? 0.0 : w.start_height) - k.elevation;
+        raise_end = (k.from_top ? 0.0 : w.end_height) - k.elevation;
+    }
+    const double top_start = c.start[2] + raise_start, top_end = c.end[2] + raise_end;
+    *top = top_start + f * (top_end - top_start);
+}
+
