@@ -133,10 +133,8 @@ int read_opening(const wall_intersection& marker, opening_cut_data& d) {
 double signed_from(const ads_point m, const ads_point p, double theta) {
     const double d = ads_distance(m, p);
     if (d <= 0.0) return 0.0;
-    return std::fabs(angle_normalize(remembered_angle(m, p) - theta)) > tol() &&
-                   std::fabs(angle_normalize(remembered_angle(m, p) - theta) - 2 * pi) > tol()
-               ? -d
-               : d;
+    const double turn = angle_normalize(remembered_angle(m, p) - theta);
+    return std::fabs(turn) > tol() && std::fabs(turn - 2 * pi) > tol() ? -d : d;
 }
 
 double fraction_on(const cline& c, const ads_point p) {
@@ -210,8 +208,7 @@ int opening_cut_side(cline_draw_state& st, const wall_line& w, const wall_inters
 
     // The jambs on this side.
     ads_point es, ee, mid, ps, j1, j2;
-    moved(c.start, phi, t, es);
-    moved(c.end, phi, t, ee);
+    polar_pair(c.start, c.end, phi, t, es, ee);
     polar_along_line(es, es, ee, len / 2, mid);
     moved(p, phi, t, ps);
     const double sl = slope_length(c.start, c.end, w2);

@@ -50,6 +50,16 @@ void end_extent(const wall_line& w, const cline& c, int end, double* bottom, dou
     *top = k.follows_top == 1 ? h + p[2] - b : p[2] + k.height;
 }
 
+// The bodies of comp_bottom_offset and comp_height, for the edge walk to have them inline.
+inline double bottom_offset_at(const wall_line& w, const wall_comp& k, double f) {
+    return k.elevation + (k.from_top ? w.start_height + f * (w.end_height - w.start_height) : 0.0);
+}
+
+inline double height_at(const wall_line& w, const wall_comp& k, double f) {
+    if (k.follows_top != 1) return k.height;
+    return w.start_height + f * (w.end_height - w.start_height) - bottom_offset_at(w, k, f);
+}
+
 // One piece of a side's vertical profile at a station.
 struct piece {
     ads_point start = {0, 0, 0};  // where it began; z its bottom there
@@ -249,14 +259,9 @@ cline_draw_state::~cline_draw_state() {
     give_back(right);
 }
 
-double comp_bottom_offset(const wall_line& w, const wall_comp& k, double f) {
-    return k.elevation + (k.from_top ? w.start_height + f * (w.end_height - w.start_height) : 0.0);
-}
+double comp_bottom_offset(const wall_line& w, const wall_comp& k, double f) { return bottom_offset_at(w, k, f); }
 
-double comp_height(const wall_line& w, const wall_comp& k, double f) {
-    if (k.follows_top != 1) return k.height;
-    return w.start_height + f * (w.end_height - w.start_height) - comp_bottom_offset(w, k, f);
-}
+double comp_height(const wall_line& w, const wall_comp& k, double f) { return height_at(w, k, f); }
 
 int wall_overlap_span(const cline& mine, const cline& other, const wall_line& w, const wall_line& o, double span[2]) {
     ads_point a1 = {mine.start[0], mine.start[1], 0}, a2 = {mine.end[0], mine.end[1], 0};
@@ -407,7 +412,9 @@ void bands_covered(const wall_line& w, const cline& c, const ads_point at, doubl
                    std::vector<std::pair<double, double>>& covered) {
     double bottom, top;
     cline_extent_at(w, c, at, &bottom, &top);
-    const double nx = -std::sin(theta), ny = std::cos(theta);
+    double cos_theta, sin_theta;
+    plan_cos_sin(theta, &cos_theta, &sin_theta);
+    const double nx = -sin_theta, ny = cos_theta;
     for (const cline& d : o.clines) {
         if (d.comp->priority > c.comp->priority) continue;
         const ads_real* near_end = plan_length(d.start, at) <= plan_length(d.end, at) ? d.start : d.end;
@@ -517,8 +524,8 @@ int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int sid
             ++next;
         }
         const double f = plan_fraction(w.start, w.end, at);
-        const double bottom = base_z(w, f) + comp_bottom_offset(w, *c.comp, f);
-        const double height = comp_height(w, *c.comp, f);
+        const double bottom = base_z(w, f) + bottom_offset_at(w, *c.comp, f);
+        const double height = height_at(w, *c.comp, f);
         profile(open, at, bottom, bottom + height, i == 0, now);
         taken.assign(now.size(), 0);
         for (const piece& p : before) {
