@@ -5,6 +5,7 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
+#include "walls/engine/wall_generated.h"
 #include "walls/engine/wall_tags.h"
 
 #include <gmock/gmock.h>
@@ -188,6 +189,23 @@ TEST_P(OpeningMisses, BandsTheOpeningDoesNotReachStayWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Bands, OpeningMisses, testing::ValuesIn(band_cases));
 
+// The wall along x (10 wide) has no jamb lines and each of its sides is one line from x = from to
+// x = to.
+void expect_one_side_span(const std::string& baseline, double from, double to) {
+    const std::vector<made_entity> made = WallEngineTest::made_by(baseline);
+    EXPECT_TRUE(with_roles(made, {WALL_LINE_JAMB}).empty());
+    for (const double y : {-5.0, 5.0}) {
+        SCOPED_TRACE(y);
+        std::vector<std::array<double, 2>> spans;
+        for (const made_entity& m : with_roles(made, {WALL_LINE_SIDE}))
+            if (std::fabs(m.a[1] - y) < 1e-9 && std::fabs(m.b[1] - y) < 1e-9)
+                spans.push_back({std::min(m.a[0], m.b[0]), std::max(m.a[0], m.b[0])});
+        ASSERT_EQ(spans.size(), 1u);
+        EXPECT_NEAR(spans[0][0], from, 1e-6);
+        EXPECT_NEAR(spans[0][1], to, 1e-6);
+    }
+}
+
 // A marker beyond the baseline's end, whose span still crosses it, carries the off-baseline mark:
 // it is placed back on the baseline at its distance from the nearer end (5 before the end), the
 // gap is cut there (from 177 on), but no jamb lines are drawn.
@@ -198,18 +216,7 @@ TEST_F(OpeningCutsTest, AMarkerOffTheBaselineCutsTheGapWithoutJambs) {
     wall(w.from, w.to);
     place({0, 205, "WINDOW", 48, 84}, w, baselines[0]);
     regenerate();
-    const std::vector<made_entity> made = made_by(baselines[0]);
-    EXPECT_TRUE(with_roles(made, {WALL_LINE_JAMB}).empty());
-    for (const double y : {-5.0, 5.0}) {
-        SCOPED_TRACE(y);
-        std::vector<std::array<double, 2>> spans;
-        for (const made_entity& m : with_roles(made, {WALL_LINE_SIDE}))
-            if (std::fabs(m.a[1] - y) < 1e-9 && std::fabs(m.b[1] - y) < 1e-9)
-                spans.push_back({std::min(m.a[0], m.b[0]), std::max(m.a[0], m.b[0])});
-        ASSERT_EQ(spans.size(), 1u);
-        EXPECT_NEAR(spans[0][0], 0, 1e-6);
-        EXPECT_NEAR(spans[0][1], 177, 1e-6);
-    }
+    expect_one_side_span(baselines[0], 0, 177);
 }
 
 // Lengths that reach zero: a baseline shorter than the point tolerance (the storage refuses to
@@ -239,6 +246,56 @@ TEST_F(OpeningCutsTest, LengthsOfZeroGiveNoUndefinedPoints) {
         regenerate();
         for (const made_entity& m : made_by(baselines[0]))
             for (double v : {m.a[0], m.a[1], m.a[2], m.b[0], m.b[1], m.b[2]}) EXPECT_TRUE(std::isfinite(v)) << m.type;
+    }
+}
+
+// A marker whose link leads to an entity that is no opening insert (another kind, or an insert
+// without data of its own) cuts nothing: the wall is drawn whole and, verbose, the cut says it
+// skipped a stale intersection.
+TEST_F(OpeningCutsTest, AMarkerLinkedToNoOpeningInsertCutsNothing) {
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    const P a = {100, 20, 0}, b = {120, 20, 0};
+    const struct {
+        const char* name;
+        bool line;
+    } rows[] = {{"a line", true}, {"an insert without data of its own", false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        baselines.clear();
+        const wall_def w{{0, 0, 0}, {200, 0, 0}};
+        wall(w.from, w.to);
+        // A real opening elsewhere makes sure of the block.
+        opening_insert in;
+        in.kind = "WINDOW";
+        opening({500, 500, 0}, in);
+        resbuf* list = r.line ? ads_buildlist(RTDXF0, "LINE", 8, "0", 10, a.data(), 11, b.data(), 0)
+                              : ads_buildlist(RTDXF0, "INSERT", 2, "OPENING", 8, "0", 10, a.data(), 0);
+        ASSERT_EQ(ads_entmake(list), RTNORM);
+        ads_relrb(list);
+        ads_name linked;
+        ASSERT_EQ(ads_entlast(linked), RTNORM);
+        // The line carries an opening's data, so that only its kind tells it from an insert.
+        if (r.line) {
+            ASSERT_EQ(xdata_update(linked, xtag_default_app,
+                                   [](resbuf** x) {
+                                       xtag_set_string(x, WALL_TAG_KIND, "WINDOW", xtag_default_app);
+                                       xtag_set_real(x, OPEN_TAG_WIDTH, 36, xtag_default_app);
+                                   }),
+                      1);
+        }
+        opening_marker m;
+        m.kind = "S_WINDOW";
+        m.baseline = baselines[0];
+        m.insert = handle_of(linked);
+        marker({100, 0, 0}, 0.0, 36, m);
+        planx::settings().verbose = 1;
+        clear_output();
+        regenerate();
+        planx::settings().verbose = 0;
+        EXPECT_THAT(output(), testing::HasSubstr("\nStale intersection found, skipping ..."));
+        expect_one_side_span(baselines[0], 0, 200);
     }
 }
 

@@ -134,6 +134,7 @@ struct head_case {
     double width, height, spring;
     int faces;  // of the whole wall
     bool turned = false;  // the insert turned half round: a one-sided head from the other jamb
+    bool mirrored = false;  // its X scale negative: the head from the other jamb as well
     friend void PrintTo(const head_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -150,6 +151,8 @@ const head_case head_cases[] = {
     {"radius", OPENING_RADIUS, 36, 48, 6, 12 + 3 + 2 * 24},
     {"trapezoid", OPENING_TRAPEZOID, 36, 48, 10, 12 + 3 + 3},
     {"trapezoid, turned", OPENING_TRAPEZOID, 36, 48, 10, 12 + 3 + 3, true},
+    {"quarter-round, mirrored", OPENING_QUARTER_ROUND, 36, 48, 20, 12 + 3 + 24 + 1, false, true},
+    {"trapezoid, mirrored", OPENING_TRAPEZOID, 36, 48, 10, 12 + 3 + 3, false, true},
     {"pentagon", OPENING_PENTAGON, 36, 48, 10, 12 + 3 + 2 * 3},
     {"half-ellipse", OPENING_HALF_ELLIPSE, 36, 48, 12, 12 + 3 + 2 * 24},
     // Four quarters, and a tall slot its two straight jambs, a long one its flat head and sill.
@@ -189,12 +192,12 @@ protected:
         m.baseline = baselines[0];
         ads_name insert;
         m.insert = opening(at, in, insert);
-        if (c.turned) {
+        if (c.turned || c.mirrored) {
             resbuf* list = ads_entget(insert);
             bool turned = false;
             for (resbuf* rb = list; rb; rb = rb->rbnext)
-                if (rb->restype == 50) {
-                    rb->resval.rreal = pi;
+                if (rb->restype == (c.turned ? 50 : 41)) {
+                    rb->resval.rreal = c.turned ? pi : -1.0;
                     turned = true;
                 }
             EXPECT_TRUE(turned);

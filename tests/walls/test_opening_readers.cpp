@@ -4,6 +4,7 @@
 #include "doors_windows/doors/door_read.h"
 #include "doors_windows/windows/window_read.h"
 #include "openings/custom_opening_read.h"
+#include "core/mem.h"
 #include "walls/engine/opening_read.h"
 #include "walls/engine/wall_tags.h"
 #include "walls/walls_fixture.h"
@@ -11,6 +12,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -139,6 +142,97 @@ TEST_F(OpeningReaders, TheCutsFindEachKindsReaderByItsKind) {
         if (r.found) {
             EXPECT_DOUBLE_EQ(v.width, r.width);
         }
+        ads_relrb(x);
+    }
+}
+
+// One item of a hand-made extended data chain.
+struct item {
+    int type;
+    double real = 0.0;
+    int integer = 0;
+    const char* text = nullptr;
+};
+
+resbuf* chain_of(const std::vector<item>& items) {
+    resbuf* head = nullptr;
+    resbuf** tail = &head;
+    for (const item& i : items) {
+        resbuf* rb = safe_newrb(i.type);
+        if (i.type == 1040) rb->resval.rreal = i.real;
+        else if (i.type == 1070) rb->resval.rint = static_cast<short>(i.integer);
+        else rb->resval.rstring = safe_strdup(i.text ? i.text : "");
+        *tail = rb;
+        tail = &rb->rbnext;
+    }
+    return head;
+}
+
+item app(const char* name) { return {1001, 0, 0, name}; }
+item tag(int t) { return {1070, 0, t}; }
+item real(double v) { return {1040, v}; }
+item integer(int v) { return {1070, 0, v}; }
+item text(const char* v) { return {1000, 0, 0, v}; }
+item brace(const char* b) { return {1002, 0, 0, b}; }
+
+TEST_F(OpeningReaders, TheKeyTableReadsEachKeyAsItsOwnLookupDoes) {
+    using V = opening_values;
+    // Two keys of one tag, keys that warn and keys that do not.
+    const opening_key keys[] = {
+        {.tag = 100, .real = &V::height, .real_default = 80.0},
+        {.tag = 101, .integer = &V::shape, .int_default = 1},
+        {.tag = 102, .text = &V::style, .text_default = "standard"},
+        {.tag = 103, .real = &V::width, .real_default = 36.0, .warn = 0},
+        {.tag = 100, .real = &V::spring, .real_default = 30.0},
+        {.tag = 104, .integer = &V::justification, .int_default = 2, .warn = 0},
+    };
+    const struct {
+        const char* name;
+        std::vector<item> items;
+    } rows[] = {
+        {"every key", {app("_NRV_PLANX"), tag(100), real(7), tag(101), integer(3), tag(102), text("ARCH"), tag(103),
+                       real(9), tag(104), integer(1)}},
+        {"no data", {}},
+        {"keys missing", {app("_NRV_PLANX"), tag(102), text("ARCH")}},
+        {"the first of a tag twice", {app("_NRV_PLANX"), tag(100), real(1), tag(100), real(2)}},
+        {"a tag as another's value", {app("_NRV_PLANX"), tag(105), tag(100), real(5), tag(101), integer(4)}},
+        {"a tag inside a group", {app("_NRV_PLANX"), tag(106), brace("{"), tag(100), real(5), brace("}"), tag(101),
+                                  integer(4)}},
+        {"a group never closed", {app("_NRV_PLANX"), tag(106), brace("{"), tag(100), real(5)}},
+        {"a tag in the next application", {app("_NRV_PLANX"), tag(101), integer(4), app("OTHER"), tag(100), real(5)}},
+        {"a value of the wrong type", {app("_NRV_PLANX"), tag(100), text("7"), tag(101), real(2), tag(102), real(1)}},
+        {"a tag without a value at the end", {app("_NRV_PLANX"), tag(101), integer(4), tag(100)}},
+        {"a tag met as the last value", {app("_NRV_PLANX"), tag(107), tag(100)}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        resbuf* x = chain_of(r.items);
+        // Each key looked up on its own, as the readers do outside the table.
+        clear_output();
+        V each;
+        for (const opening_key& k : keys) {
+            if (k.real) {
+                each.*k.real = k.real_default;
+                xtag_get_real(x, k.tag, &(each.*k.real), k.warn);
+            } else if (k.integer) {
+                each.*k.integer = k.int_default;
+                xtag_get_int(x, k.tag, &(each.*k.integer), k.warn);
+            } else {
+                each.*k.text = k.text_default;
+                xtag_get_string(x, k.tag, each.*k.text, k.warn);
+            }
+        }
+        const std::string each_said = output();
+        clear_output();
+        V table;
+        opening_read_keys(x, keys, std::size(keys), table);
+        EXPECT_EQ(output(), each_said);
+        EXPECT_EQ(table.height, each.height);
+        EXPECT_EQ(table.shape, each.shape);
+        EXPECT_EQ(table.style, each.style);
+        EXPECT_EQ(table.width, each.width);
+        EXPECT_EQ(table.spring, each.spring);
+        EXPECT_EQ(table.justification, each.justification);
         ads_relrb(x);
     }
 }

@@ -89,6 +89,40 @@ TEST_F(WallDraw, Lines2DCarryTheirRolesAndLayers) {
     EXPECT_EQ(listed(baselines), wall_entities());
 }
 
+TEST_F(WallDraw, Lines2DStandAtTheBaselinesElevationAboveTheirEnds) {
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    const struct {
+        const char* name;
+        P from, to;
+    } rows[] = {
+        {"level on the ground", {0, 0, 0}, {100, 0, 0}},
+        {"level above", {0, 0, 12.5}, {100, 0, 12.5}},
+        {"level below, diagonal", {10, 10, -7}, {70, 90, -7}},
+        {"level at minus zero", {0, 0, -0.0}, {100, 0, -0.0}},
+        {"rising", {0, 0, 0}, {100, 0, 20}},
+        {"falling, diagonal", {10, 10, 30}, {70, 90, -10}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        const std::string b = wall(r.from, r.to);
+        regenerate();
+        const std::vector<made_entity> made = made_by(b);
+        ASSERT_EQ(made.size(), 4u);  // two sides, two ends
+        const double dx = r.to[0] - r.from[0], dy = r.to[1] - r.from[1], len2 = dx * dx + dy * dy;
+        for (const made_entity& m : made)
+            for (const P& p : {m.a, m.b}) {
+                if (r.from[2] == r.to[2]) {
+                    EXPECT_EQ(p[2], r.from[2]);
+                    continue;
+                }
+                const double f = ((p[0] - r.from[0]) * dx + (p[1] - r.from[1]) * dy) / len2;
+                EXPECT_NEAR(p[2], r.from[2] + f * (r.to[2] - r.from[2]), 1e-9);
+            }
+    }
+}
+
 TEST_F(WallDraw, MeshesOnePerWallOrOnePerComponent) {
     struct row {
         int wallpface;

@@ -18,6 +18,7 @@
 #include "walls/openings/opening_shape.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 using planx::settings;
@@ -53,6 +54,39 @@ struct opening_cut_data {
     double rotation = 0.0, xscale = 1.0;
 };
 
+// The rotation, X scale and own data of the opening's insert as stored, with the defaults of a
+// list without them: 1 for an INSERT, 0 for another entity or a list that cannot be had (after
+// its error).
+int insert_values(const ads_name insert, double* rotation, double* xscale, resbuf** xdata) {
+    resbuf* list = nullptr;
+    if (!ent_get_list(insert, xtag_default_app, &list)) return 0;
+    bool is_insert = false;
+    *rotation = 0.0;
+    *xscale = 1.0;
+    *xdata = nullptr;
+    for (resbuf* rb = list; rb; rb = rb->rbnext) {
+        if (rb->restype == -3) {
+            *xdata = rb->rbnext;
+            rb->rbnext = nullptr;
+            break;
+        }
+        if (rb->restype == 0) {
+            char type[ent_name_max + 1];
+            ent_copy_text(type, sizeof type, rb->resval.rstring);
+            is_insert = std::strcmp(type, "INSERT") == 0;
+        } else if (rb->restype == 41) {
+            *xscale = rb->resval.rreal;
+        } else if (rb->restype == 50) {
+            *rotation = rb->resval.rreal;
+        }
+    }
+    ads_relrb(list);
+    if (is_insert) return 1;
+    ads_relrb(*xdata);
+    *xdata = nullptr;
+    return 0;
+}
+
 // The insert the marker links to, read once per wall drawn; null when the link is dead or the
 // insert has no data of its own.
 const opening_insert_read* marker_insert(const ads_name marker) {
@@ -67,15 +101,13 @@ const opening_insert_read* marker_insert(const ads_name marker) {
     }
     ads_name insert;
     const bool linked = has_link && handle != "0" && ads_handent(handle.c_str(), insert) == RTNORM;
-    insert_rec rec;
-    int found = 0;
-    if (!linked || !ent_read_insert(insert, rec.r, COORD_STORED, xtag_default_app, &found) || !found || !rec.r.xdata)
-        return nullptr;
+    double rotation = 0.0, xscale = 1.0;
+    resbuf* xdata = nullptr;
+    if (!linked || !insert_values(insert, &rotation, &xscale, &xdata) || !xdata) return nullptr;
     opening_insert_read& r = reads[key_of(marker)];
-    r.rotation = rec.r.rotation;
-    r.xscale = rec.r.xscale;
-    r.xdata.reset(rec.r.xdata);
-    rec.r.xdata = nullptr;
+    r.rotation = rotation;
+    r.xscale = xscale;
+    r.xdata.reset(xdata);
     return &r;
 }
 
@@ -101,10 +133,8 @@ int read_opening(const wall_intersection& marker, opening_cut_data& d) {
 double signed_from(const ads_point m, const ads_point p, double theta) {
     const double d = ads_distance(m, p);
     if (d <= 0.0) return 0.0;
-    return std::fabs(angle_normalize(remembered_angle(m, p) - theta)) > tol() &&
-                   std::fabs(angle_normalize(remembered_angle(m, p) - theta) - 2 * pi) > tol()
-               ? -d
-               : d;
+    const double turn = angle_normalize(remembered_angle(m, p) - theta);
+    return std::fabs(turn) > tol() && std::fabs(turn - 2 * pi) > tol() ? -d : d;
 }
 
 double fraction_on(const cline& c, const ads_point p) {
@@ -178,8 +208,7 @@ int opening_cut_side(cline_draw_state& st, const wall_line& w, const wall_inters
 
     // The jambs on this side.
     ads_point es, ee, mid, ps, j1, j2;
-    moved(c.start, phi, t, es);
-    moved(c.end, phi, t, ee);
+    polar_pair(c.start, c.end, phi, t, es, ee);
     polar_along_line(es, es, ee, len / 2, mid);
     moved(p, phi, t, ps);
     const double sl = slope_length(c.start, c.end, w2);

@@ -14,7 +14,10 @@
 #include "walls/engine/wall_session.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 using planx::settings;
@@ -45,6 +48,16 @@ void end_extent(const wall_line& w, const cline& c, int end, double* bottom, dou
     const double b = k.elevation + (k.from_top ? h : 0.0);
     *bottom = p[2];
     *top = k.follows_top == 1 ? h + p[2] - b : p[2] + k.height;
+}
+
+// The bodies of comp_bottom_offset and comp_height, for the edge walk to have them inline.
+inline double bottom_offset_at(const wall_line& w, const wall_comp& k, double f) {
+    return k.elevation + (k.from_top ? w.start_height + f * (w.end_height - w.start_height) : 0.0);
+}
+
+inline double height_at(const wall_line& w, const wall_comp& k, double f) {
+    if (k.follows_top != 1) return k.height;
+    return w.start_height + f * (w.end_height - w.start_height) - bottom_offset_at(w, k, f);
 }
 
 // One piece of a side's vertical profile at a station.
@@ -178,16 +191,77 @@ int pouche_made() {
     return 1;
 }
 
+// Emptied edge lists with their room, for the next walls' states.
+std::vector<edge_points>& spare_lists() {
+    static std::vector<edge_points> spares = [] {
+        std::vector<edge_points> v;
+        v.reserve(8);  // give_back never grows it, so it cannot throw
+        return v;
+    }();
+    return spares;
+}
+
+void take_spare(edge_points& list) {
+    auto& spares = spare_lists();
+    if (spares.empty()) return;
+    list.swap(spares.back());
+    spares.pop_back();
+}
+
+void give_back(edge_points& list) {
+    auto& spares = spare_lists();
+    if (list.capacity() == 0 || spares.size() >= spares.capacity()) return;
+    list.clear();
+    spares.push_back(std::move(list));
+}
+
+// Working lists kept from one call to the next with their room. A call made while they are in
+// use (from a host call below) gets lists of its own.
+template <class T>
+struct kept {
+    T lists;
+    bool busy = false;
+};
+
+template <class T>
+class borrowed {
+public:
+    explicit borrowed(kept<T>& k) : k_(k), mine_(!k.busy) { k_.busy = true; }
+    ~borrowed() {
+        if (mine_) k_.busy = false;
+    }
+    borrowed(const borrowed&) = delete;
+    borrowed& operator=(const borrowed&) = delete;
+    T& get() { return mine_ ? k_.lists : own_; }
+
+private:
+    kept<T>& k_;
+    bool mine_;
+    T own_;
+};
+
+// The lists an edge walk works with.
+struct walk_lists {
+    edge_points open;
+    std::vector<piece> before, now;
+    std::vector<char> taken;
+};
+
 }  // namespace
 
-double comp_bottom_offset(const wall_line& w, const wall_comp& k, double f) {
-    return k.elevation + (k.from_top ? w.start_height + f * (w.end_height - w.start_height) : 0.0);
+cline_draw_state::cline_draw_state() {
+    take_spare(left);
+    take_spare(right);
 }
 
-double comp_height(const wall_line& w, const wall_comp& k, double f) {
-    if (k.follows_top != 1) return k.height;
-    return w.start_height + f * (w.end_height - w.start_height) - comp_bottom_offset(w, k, f);
+cline_draw_state::~cline_draw_state() {
+    give_back(left);
+    give_back(right);
 }
+
+double comp_bottom_offset(const wall_line& w, const wall_comp& k, double f) { return bottom_offset_at(w, k, f); }
+
+double comp_height(const wall_line& w, const wall_comp& k, double f) { return height_at(w, k, f); }
 
 int wall_overlap_span(const cline& mine, const cline& other, const wall_line& w, const wall_line& o, double span[2]) {
     ads_point a1 = {mine.start[0], mine.start[1], 0}, a2 = {mine.end[0], mine.end[1], 0};
@@ -213,17 +287,59 @@ int wall_overlap_span(const cline& mine, const cline& other, const wall_line& w,
     return span[1] - span[0] > tol() ? 1 : 0;
 }
 
-int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& st, int side, const double span[2],
-                      int flags) {
+namespace {
+
+template <std::size_t N>
+bool same_bits(const double (&a)[N], const double (&b)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
+    return true;
+}
+
+// The component's side (es-ee in plan, mid its middle) and the wall's direction, worked out once
+// per side of the component.
+const cut_memo::side_line& side_line_of(cline_draw_state& st, const cline& mine, int side) {
     const double phi = st.theta + (side == SIDE_LEFT ? pi / 2 : -pi / 2);
-    ads_point es, ee, mid;
-    polar_pair(mine.start, mine.end, phi, st.t, es, ee);
-    for (int i = 0; i < 3; ++i) mid[i] = (es[i] + ee[i]) / 2;
-    es[2] = ee[2] = 0.0;
+    const double key[9] = {mine.start[0], mine.start[1], mine.start[2], mine.end[0], mine.end[1],
+                           mine.end[2],   phi,           st.t,          st.theta};
+    cut_memo::side_line& m = st.memo.sides[side == SIDE_LEFT ? 1 : 0];
+    if (m.used && same_bits(m.key, key)) return m;
+    polar_pair(mine.start, mine.end, phi, st.t, m.es, m.ee);
+    for (int i = 0; i < 3; ++i) m.mid[i] = (m.es[i] + m.ee[i]) / 2;
+    m.es[2] = m.ee[2] = 0.0;
+    plan_cos_sin(st.theta, &m.cos_theta, &m.sin_theta);
+    std::memcpy(m.key, key, sizeof key);
+    m.used = true;
+    return m;
+}
+
+// Whether the direction runs along the wall or against it.
+const cut_memo::direction& direction_of(cline_draw_state& st, double r) {
+    const double key[3] = {r, st.theta, tol()};
+    for (const cut_memo::direction& d : st.memo.directions)
+        if (d.used && same_bits(d.key, key)) return d;
+    cut_memo::direction& d = st.memo.directions[st.memo.next_direction];
+    st.memo.next_direction = (st.memo.next_direction + 1) % 4;
+    d.along = same_angle(r, st.theta);
+    d.against = same_angle(r, st.theta + pi);
+    std::memcpy(d.key, key, sizeof key);
+    d.used = true;
+    return d;
+}
+
+// The two lines of the other component that cut this one's sides: its own sides, or for a
+// component in line the line across through its end at this one's start. Both sides of this
+// component ask for the same.
+const cut_memo::other_lines& other_lines_of(cline_draw_state& st, const cline& other, const cline& mine) {
+    const double key[12] = {other.start[0], other.start[1], other.start[2], other.end[0],
+                            other.end[1],   other.end[2],   other.comp->half, st.theta,
+                            mine.start[0],  mine.start[1],  tol(),          settings().fuzzpt_tol};
+    cut_memo::other_lines& m = st.memo.other;
+    if (m.used && same_bits(m.key, key)) return m;
     const double r = remembered_direction(other.start, other.end);
-    ads_point lines[2][2];
-    const bool along = same_angle(r, st.theta), against = same_angle(r, st.theta + pi);
-    if (!along && !against) {
+    const cut_memo::direction& d = direction_of(st, r);
+    auto& lines = m.lines;
+    if (!d.along && !d.against) {
         for (int k = 0; k < 2; ++k) {
             const double to = r + (k == 0 ? pi / 2 : -pi / 2);
             polar_pair(other.start, other.end, to, other.comp->half, lines[k][0], lines[k][1]);
@@ -232,21 +348,38 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
         ads_point s, e;
         ads_point_set(other.start, s);
         ads_point_set(other.end, e);
-        if (against) std::swap(s, e);
+        if (d.against) std::swap(s, e);
         const ads_real* through = plan_equal(mine.start, e) ? e : s;
-        for (auto& l : lines) {
-            ads_point_set(through, l[0]);
-            ads_polar(through, r + pi / 2, 1.0, l[1]);
-        }
+        // Both lines are the one line across.
+        ads_point_set(through, lines[0][0]);
+        ads_polar(through, r + pi / 2, 1.0, lines[0][1]);
+        ads_point_set(lines[0][0], lines[1][0]);
+        ads_point_set(lines[0][1], lines[1][1]);
     }
+    for (auto& l : lines) l[0][2] = l[1][2] = 0.0;
+    m.in_line = d.along || d.against;
+    std::memcpy(m.key, key, sizeof key);
+    m.used = true;
+    return m;
+}
+
+}  // namespace
+
+int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& st, int side, const double span[2],
+                      int flags) {
+    const cut_memo::side_line& edge = side_line_of(st, mine, side);
+    const cut_memo::other_lines& cut = other_lines_of(st, other, mine);
     double dist[2];
     ads_point hit[2];
-    double cos_theta, sin_theta;
-    plan_cos_sin(st.theta, &cos_theta, &sin_theta);
     for (int k = 0; k < 2; ++k) {
-        lines[k][0][2] = lines[k][1][2] = 0.0;
-        if (!lines_intersect(es, ee, lines[k][0], lines[k][1], 0, hit[k])) return 1;
-        dist[k] = (hit[k][0] - mid[0]) * cos_theta + (hit[k][1] - mid[1]) * sin_theta;
+        if (k == 1 && cut.in_line) {
+            // The same line again meets the side where it did.
+            dist[1] = dist[0];
+            ads_point_set(hit[0], hit[1]);
+            break;
+        }
+        if (!lines_intersect(edge.es, edge.ee, cut.lines[k][0], cut.lines[k][1], 0, hit[k])) return 1;
+        dist[k] = (hit[k][0] - edge.mid[0]) * edge.cos_theta + (hit[k][1] - edge.mid[1]) * edge.sin_theta;
         hit[k][2] = span[0];
     }
     const int u = dist[0] <= dist[1] ? 0 : 1, w = 1 - u;
@@ -279,7 +412,9 @@ void bands_covered(const wall_line& w, const cline& c, const ads_point at, doubl
                    std::vector<std::pair<double, double>>& covered) {
     double bottom, top;
     cline_extent_at(w, c, at, &bottom, &top);
-    const double nx = -std::sin(theta), ny = std::cos(theta);
+    double cos_theta, sin_theta;
+    plan_cos_sin(theta, &cos_theta, &sin_theta);
+    const double nx = -sin_theta, ny = cos_theta;
     for (const cline& d : o.clines) {
         if (d.comp->priority > c.comp->priority) continue;
         const ads_real* near_end = plan_length(d.start, at) <= plan_length(d.end, at) ? d.start : d.end;
@@ -308,7 +443,10 @@ int end_piece(cline_draw_state& st, const ads_point at, double lo, double hi, do
 // cover.
 int end_pieces(cline_draw_state& st, const wall_line& w, const cline& c, int end, const std::vector<const wall_line*>& in_line) {
     const ads_real* at = end ? c.end : c.start;
-    std::vector<std::pair<double, double>> covered;
+    static kept<std::vector<std::pair<double, double>>> lists;
+    borrowed<std::vector<std::pair<double, double>>> use(lists);
+    auto& covered = use.get();
+    covered.clear();
     for (const wall_line* o : in_line) bands_covered(w, c, at, st.theta, *o, covered);
     std::sort(covered.begin(), covered.end());
     const wall_comp& k = *c.comp;
@@ -360,12 +498,16 @@ int cline_end_caps(cline_draw_state& st, int start_met, int end_met, const wall_
     return 1;
 }
 
-int cline_edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int side) {
+namespace {
+
+int edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int side, walk_lists& l) {
     const edge_points& list = side == SIDE_LEFT ? st.left : st.right;
-    edge_points open;
-    // Reused from station to station: a side has many.
-    std::vector<piece> before, now;
-    std::vector<char> taken;
+    edge_points& open = l.open;
+    std::vector<piece>& before = l.before;
+    std::vector<piece>& now = l.now;
+    std::vector<char>& taken = l.taken;
+    open.clear();
+    before.clear();
     bool opened = false;
     const bool follows = c.comp->follows_top == 1;
     for (std::size_t i = 0; i < list.size();) {
@@ -382,8 +524,8 @@ int cline_edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, i
             ++next;
         }
         const double f = plan_fraction(w.start, w.end, at);
-        const double bottom = base_z(w, f) + comp_bottom_offset(w, *c.comp, f);
-        const double height = comp_height(w, *c.comp, f);
+        const double bottom = base_z(w, f) + bottom_offset_at(w, *c.comp, f);
+        const double height = height_at(w, *c.comp, f);
         profile(open, at, bottom, bottom + height, i == 0, now);
         taken.assign(now.size(), 0);
         for (const piece& p : before) {
@@ -408,6 +550,14 @@ int cline_edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, i
         i = next;
     }
     return 1;
+}
+
+}  // namespace
+
+int cline_edges_walk(cline_draw_state& st, const wall_line& w, const cline& c, int side) {
+    static kept<walk_lists> lists;
+    borrowed<walk_lists> use(lists);
+    return edges_walk(st, w, c, side, use.get());
 }
 
 int cline_faces_top_bottom(cline_draw_state& st, const wall_line& w, const cline& c, int top) {

@@ -14,7 +14,32 @@
 #include <string>
 #include <vector>
 
-// The state of the component being drawn.
+// What the cuts of one wall's crossings work out again and again, kept with the values they were
+// worked out from (compared bit for bit): the component's side lines, the other component's side
+// lines (both sides of this one cut the same), and whether a direction runs along the wall.
+struct cut_memo {
+    struct side_line {
+        bool used = false;
+        double key[9] = {};
+        ads_point es = {0, 0, 0}, ee = {0, 0, 0}, mid = {0, 0, 0};
+        double cos_theta = 0.0, sin_theta = 0.0;
+    } sides[2];
+    struct other_lines {
+        bool used = false;
+        double key[12] = {};
+        ads_point lines[2][2] = {};
+        bool in_line = false;
+    } other;
+    struct direction {
+        bool used = false;
+        double key[3] = {};
+        bool along = false, against = false;
+    } directions[4];
+    int next_direction = 0;
+};
+
+// The state of the component being drawn. Its edge lists come from a few kept spare lists and go
+// back to them, so that walls drawn one after another do not allocate them again.
 struct cline_draw_state {
     ads_name baseline = {0, 0};
     std::string handle;
@@ -24,6 +49,12 @@ struct cline_draw_state {
     cline line;          // a copy of the cline
     ads_point left_start = {0, 0, 0}, right_start = {0, 0, 0}, left_end = {0, 0, 0}, right_end = {0, 0, 0};
     edge_points left, right;
+    cut_memo memo;
+
+    cline_draw_state();
+    cline_draw_state(const cline_draw_state&) = delete;
+    cline_draw_state& operator=(const cline_draw_state&) = delete;
+    ~cline_draw_state();
 };
 
 enum { SIDE_RIGHT = 0, SIDE_LEFT = 1 };

@@ -2,6 +2,7 @@
 
 #include "core/rbuf.h"
 #include "core/report.h"
+#include "core/settings.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/layer.h"
@@ -21,8 +22,31 @@ constexpr double pi = 3.14159265358979323846;
 
 // The points above a and b at the baseline's elevation there; 0 when one has no foot on the
 // baseline (b is not looked at when a has none).
+// Whether the feet of a and b on the baseline need not be found: on a level baseline the points
+// take its elevation whatever their feet, and with finite coordinates of sane size, a baseline
+// with a length and a small angle tolerance the feet are always found. A baseline at -0.0 keeps the
+// general route, where the foot's sign can turn it to +0.0.
+bool level_and_sure(const ads_point s, const ads_point e, const ads_point a, const ads_point b) {
+    if (!(s[2] == e[2]) || !std::isfinite(s[2]) || (s[2] == 0.0 && std::signbit(s[2]))) return false;
+    if (!(planx::settings().fuzzreal_tol < 0.01)) return false;
+    constexpr double big = 1e12;
+    for (const ads_real* p : {s, e, a, b})
+        if (!(std::fabs(p[0]) < big && std::fabs(p[1]) < big)) return false;
+    const double dx = e[0] - s[0], dy = e[1] - s[1];
+    return dx * dx + dy * dy >= 1e-12;
+}
+
 int on_baseline(const ads_point s, const ads_point e, const ads_point a, const ads_point b, ads_point out_a,
                 ads_point out_b) {
+    if (level_and_sure(s, e, a, b)) {
+        out_a[0] = a[0];
+        out_a[1] = a[1];
+        out_a[2] = s[2];
+        out_b[0] = b[0];
+        out_b[1] = b[1];
+        out_b[2] = s[2];
+        return 1;
+    }
     ads_point ps = {s[0], s[1], 0.0}, pe = {e[0], e[1], 0.0}, pa = {a[0], a[1], 0.0}, pb = {b[0], b[1], 0.0};
     ads_point across_a, across_b, foot;
     polar_pair(pa, pb, remembered_angle(ps, pe) + pi / 2, 1.0, across_a, across_b);
@@ -91,11 +115,17 @@ int wall_plan_line(const ads_name baseline, const ads_point a, const ads_point b
         pt_ucs_to_wcs(p11, p11);
     }
     t.role->resval.rint = static_cast<short>(role_value(role));
-    const std::string component_layer = t.layer->resval.rstring ? t.layer->resval.rstring : "0";
-    const bool derived = role == WALL_ROLE_HEADER || role == WALL_ROLE_SILL;
-    if (derived) template_set_text(t.layer, derived_layer(component_layer, role).c_str());
-    const int made = ads_entmake(t.list);
-    if (derived) template_set_text(t.layer, component_layer.c_str());
+    int made = 0;
+    if (role == WALL_ROLE_HEADER || role == WALL_ROLE_SILL) {
+        // The derived name stands in the template while the line is made, the component's after.
+        char* const component_layer = t.layer->resval.rstring;
+        std::string name = derived_layer(component_layer ? component_layer : "0", role);
+        t.layer->resval.rstring = name.data();
+        made = ads_entmake(t.list);
+        t.layer->resval.rstring = component_layer;
+    } else {
+        made = ads_entmake(t.list);
+    }
     if (made != RTNORM) {
         entmake_report(ENT_MAKE, "LINE", "");
         return 0;

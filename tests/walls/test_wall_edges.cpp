@@ -1,0 +1,229 @@
+// The events a crossing wall puts on a component's sides, worked out by hand from the plan, and
+// the same events from a state that has cut other walls before (what it keeps from one cut to
+// the next must never stand in for a cut that differs).
+#include "walls/engine/wall_edges.h"
+#include "walls/engine/wall_geom.h"
+#include "walls/walls_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using namespace walls_test;
+
+constexpr double pi = 3.14159265358979323846;
+
+struct comp_line {
+    P start, end;
+    double half;
+};
+
+struct event {
+    double dist, x, y;
+    int ends;
+};
+
+struct cut_case {
+    const char* name;
+    comp_line mine, other;
+    int side, flags;
+    double theta_turn = 0.0;  // added to the baseline's own angle: a state drawn for another wall
+    std::vector<event> expected;  // when worked out by hand; empty: cross-checked only
+};
+
+const double s2 = std::sqrt(2.0);
+
+// Mine runs from (0,0) to (100,0), 4 thick unless the row says otherwise: its left side lies at
+// y = 2, its right side at y = -2, both measured from x = 50.
+const cut_case cut_cases[] = {
+    {"a crossing 6 thick at the middle, left",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{50, -50, 0}, {50, 50, 0}, 3},
+     SIDE_LEFT,
+     WALL_AT_MIDDLE | WALL_AT_LEFT,
+     0,
+     {{-3, 47, 2, 0}, {3, 53, 2, 1}}},
+    {"the same crossing, right",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{50, -50, 0}, {50, 50, 0}, 3},
+     SIDE_RIGHT,
+     WALL_AT_MIDDLE | WALL_AT_RIGHT,
+     0,
+     {{-3, 47, -2, 0}, {3, 53, -2, 1}}},
+    {"a thinner crossing at the same place",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{50, -50, 0}, {50, 50, 0}, 1},
+     SIDE_RIGHT,
+     WALL_AT_MIDDLE | WALL_AT_RIGHT,
+     0,
+     {{-1, 49, -2, 0}, {1, 51, -2, 1}}},
+    {"the crossing moved along",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{70, -50, 0}, {70, 50, 0}, 1},
+     SIDE_RIGHT,
+     WALL_AT_MIDDLE | WALL_AT_RIGHT,
+     0,
+     {{19, 69, -2, 0}, {21, 71, -2, 1}}},
+    {"a thicker component",
+     {{0, 0, 0}, {100, 0, 0}, 5},
+     {{70, -50, 0}, {70, 50, 0}, 1},
+     SIDE_RIGHT,
+     WALL_AT_MIDDLE | WALL_AT_RIGHT,
+     0,
+     {{19, 69, -5, 0}, {21, 71, -5, 1}}},
+    {"the component shifted",
+     {{0, 10, 0}, {100, 10, 0}, 5},
+     {{70, -50, 0}, {70, 50, 0}, 1},
+     SIDE_LEFT,
+     WALL_AT_MIDDLE | WALL_AT_LEFT,
+     0,
+     {{19, 69, 15, 0}, {21, 71, 15, 1}}},
+    {"a diagonal crossing 2 s2 wide along the side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, -50, 0}, {100, 50, 0}, 1},
+     SIDE_LEFT,
+     WALL_AT_MIDDLE | WALL_AT_LEFT,
+     0,
+     {{2 - s2, 52 - s2, 2, 0}, {2 + s2, 52 + s2, 2, 1}}},
+    {"a wall meeting the start from the left, its side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 0, 0}, {0, 50, 0}, 3},
+     SIDE_LEFT,
+     WALL_AT_START | WALL_AT_LEFT,
+     0,
+     {{-47, 3, 2, 1}}},
+    {"the same wall, the opposite side",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 0, 0}, {0, 50, 0}, 3},
+     SIDE_RIGHT,
+     WALL_AT_START | WALL_AT_LEFT,
+     0,
+     {{-53, -3, -2, 1}}},
+    {"a wall meeting the end from the right",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{100, 0, 0}, {100, -50, 0}, 3},
+     SIDE_RIGHT,
+     WALL_AT_END | WALL_AT_RIGHT,
+     0,
+     {{47, 97, -2, 0}}},
+    {"a wall in line at the end",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{100, 0, 0}, {150, 0, 0}, 3},
+     SIDE_LEFT,
+     WALL_AT_END | WALL_AT_LEFT | WALL_AT_RIGHT,
+     0,
+     {{50, 100, 2, 0}}},
+    {"a wall in line the other way at the start",
+     {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 0, 0}, {-50, 0, 0}, 3},
+     SIDE_RIGHT,
+     WALL_AT_START | WALL_AT_LEFT | WALL_AT_RIGHT,
+     0,
+     {{-50, 0, -2, 1}}},
+    {"the same wall, the state's angle turned half round", {{0, 0, 0}, {100, 0, 0}, 2},
+     {{0, 0, 0}, {-50, 0, 0}, 3}, SIDE_RIGHT, WALL_AT_START | WALL_AT_LEFT | WALL_AT_RIGHT, pi, {}},
+    {"a crossing, the state's angle turned a little", {{0, 0, 0}, {100, 0, 0}, 2},
+     {{50, -50, 0}, {50, 50, 0}, 3}, SIDE_LEFT, WALL_AT_MIDDLE | WALL_AT_LEFT, 1e-3, {}},
+    {"a crossing rising", {{0, 0, 0}, {100, 0, 0}, 2}, {{50, -50, 0}, {50, 50, 12}, 3}, SIDE_LEFT,
+     WALL_AT_MIDDLE | WALL_AT_LEFT, 0, {}},
+    {"the component rising", {{0, 0, 0}, {100, 0, 8}, 2}, {{50, -50, 0}, {50, 50, 12}, 3}, SIDE_LEFT,
+     WALL_AT_MIDDLE | WALL_AT_LEFT, 0, {}},
+};
+
+class WallEdges : public WallsTest {};
+
+// The events the case puts on its side, from a state whose angle and thickness are the case's.
+std::vector<edge_point> cut(cline_draw_state& st, const cut_case& c, wall_comp& mine_comp, wall_comp& other_comp) {
+    mine_comp.half = c.mine.half;
+    other_comp.half = c.other.half;
+    cline mine, other;
+    for (int i = 0; i < 3; ++i) {
+        mine.start[i] = c.mine.start[i];
+        mine.end[i] = c.mine.end[i];
+        other.start[i] = c.other.start[i];
+        other.end[i] = c.other.end[i];
+    }
+    mine.comp = &mine_comp;
+    other.comp = &other_comp;
+    st.theta = remembered_direction(mine.start, mine.end) + c.theta_turn;
+    st.t = c.mine.half;
+    st.cuts = 1;
+    st.left.clear();
+    st.right.clear();
+    const double span[2] = {0.0, 96.0};
+    EXPECT_EQ(cline_cut_by_wall(other, mine, st, c.side, span, c.flags), 1);
+    return c.side == SIDE_LEFT ? st.left : st.right;
+}
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Bit for bit.
+bool same(const std::vector<edge_point>& a, const std::vector<edge_point>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const edge_point &x = a[i], &y = b[i];
+        if (!same_bits(x.dist, y.dist) || !same_bits(x.height, y.height) || x.ends != y.ends ||
+            x.no_sill != y.no_sill || x.id != y.id)
+            return false;
+        for (int k = 0; k < 3; ++k)
+            if (!same_bits(x.point[k], y.point[k])) return false;
+    }
+    return true;
+}
+
+TEST_F(WallEdges, ACrossingWallsSidesOpenTheComponentsSideWhereTheyMeetIt) {
+    wall_comp mine_comp, other_comp;
+    for (const cut_case& c : cut_cases) {
+        if (c.expected.empty()) continue;
+        SCOPED_TRACE(c.name);
+        cline_draw_state st;
+        const std::vector<edge_point> got = cut(st, c, mine_comp, other_comp);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].dist, c.expected[i].dist, 1e-9) << i;
+            EXPECT_NEAR(got[i].point[0], c.expected[i].x, 1e-9) << i;
+            EXPECT_NEAR(got[i].point[1], c.expected[i].y, 1e-9) << i;
+            EXPECT_EQ(got[i].point[2], 0.0) << i;
+            EXPECT_EQ(got[i].ends, c.expected[i].ends) << i;
+            EXPECT_EQ(got[i].height, 96.0) << i;
+        }
+    }
+}
+
+TEST_F(WallEdges, AStateThatCutOtherWallsBeforeGivesTheEventsOfAFreshOne) {
+    wall_comp mine_comp, other_comp, kept_mine, kept_other;
+    cline_draw_state kept;
+    // Forwards, backwards and each case twice running, so that every case follows others.
+    std::vector<const cut_case*> order;
+    for (const cut_case& c : cut_cases) order.push_back(&c);
+    for (auto it = std::rbegin(cut_cases); it != std::rend(cut_cases); ++it) order.insert(order.end(), 2, &*it);
+    for (const cut_case* c : order) {
+        SCOPED_TRACE(c->name);
+        cline_draw_state fresh;
+        const std::vector<edge_point> expected = cut(fresh, *c, mine_comp, other_comp);
+        EXPECT_TRUE(same(cut(kept, *c, kept_mine, kept_other), expected));
+    }
+}
+
+TEST_F(WallEdges, StatesMadeOneAfterAnotherStartWithEmptyLists) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        cline_draw_state st;
+        EXPECT_TRUE(st.left.empty());
+        EXPECT_TRUE(st.right.empty());
+        edge_point e;
+        e.dist = round;
+        for (int i = 0; i < 5; ++i) {
+            edge_point_insert_sorted(st.left, e);
+            edge_point_insert_sorted(st.right, e);
+        }
+    }
+}
+
+}  // namespace
