@@ -155,12 +155,12 @@ Outcome modify(Drawing& d, GroupList&& list) {
     const KindSpec* spec = kind_spec(e.type);
     if (spec == nullptr) return refused(err::kBadEntityType);
     const std::string layer = entity_layer(e);
-    if (layer_locked(d, layer)) return refused(err::kLockedLayer);
+    // Looked up once: it is mostly the layer the entity stays on.
+    const TableEntry* on_layer = d.find_entry("LAYER", layer);
+    if (on_layer != nullptr && (group_int(on_layer->groups(), 70) & 4) != 0) return refused(err::kLockedLayer);
 
-    GroupList given;
-    given.reserve(split.groups.size());
-    for (auto& g : split.groups)
-        if (!identity_code(g.code)) given.push_back(std::move(g));
+    GroupList& given = split.groups;
+    std::erase_if(given, [](const Group& g) { return identity_code(g.code); });
     upper_names(*spec, given);
     // Given as they will be stored (the entity's own list, as entget gives it), the groups need
     // neither the merge nor normalizing.
@@ -182,7 +182,12 @@ Outcome modify(Drawing& d, GroupList&& list) {
     // Stored names were upper case already, the given ones are put so above: the merge is the view.
     const fs::CodePage* view = e.view_form() == &fs::ansi_code_page() ? e.view_form() : nullptr;
     UndoCall step(d);
-    if (std::string on = group_str(groups, 8); !entry_exists(d, "LAYER", on)) ensure_layer(d, on);
+    const Group* g8 = find_group(groups, 8);
+    const std::string* on = g8 != nullptr ? g8->str() : nullptr;
+    if (on == nullptr || on_layer == nullptr || *on != layer) {
+        std::string name = on != nullptr ? *on : std::string();
+        if (!entry_exists(d, "LAYER", name)) ensure_layer(d, name);
+    }
     Record* changed = d.edit_replacing(e.id, true);
     changed->groups() = std::move(groups);
     changed->xdata() = std::move(merged);
