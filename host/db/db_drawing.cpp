@@ -173,7 +173,7 @@ void Drawing::set_packed(Record& r, const PackedLists& p) {
 class Drawing::Image final : public Change {
 public:
     explicit Image(const Record& r) : saved_(copy(r)) {}
-    // The lists the change replaces move into the image and leave r empty; the rest is copied.
+    // The lists the change replaces move into the image (r is left without them); the rest is copied.
     Image(Record& r, bool groups_too) {
         Record::Lists taken;
         if (Record::Lists* l = r.lists_.get()) {
@@ -346,12 +346,7 @@ Record* Drawing::edit_replacing(ObjId id, bool groups_too) {
     Record* r = mutable_record(id);
     if (r == nullptr) return nullptr;
     changed();
-    if (journal_->recording()) {
-        journal_->note(std::make_unique<Image>(*r, groups_too));
-    } else {
-        if (groups_too) r->groups().clear();
-        r->xdata().clear();
-    }
+    if (journal_->recording()) journal_->note(std::make_unique<Image>(*r, groups_too));
     restale(*r);
     return r;
 }

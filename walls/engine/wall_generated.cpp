@@ -118,7 +118,11 @@ namespace {
 // A handle item is typed only after the list's own handles are made good, which leaves it alone.
 class lent_items {
 public:
-    explicit lent_items(std::size_t n) { items_.reserve(n); }
+    // Room for n items, to be lent to the list and taken back from it however the call ends.
+    lent_items(resbuf* list, std::size_t n) : list_(list) { items_.reserve(n); }
+    ~lent_items() { take_back(); }
+    lent_items(const lent_items&) = delete;
+    lent_items& operator=(const lent_items&) = delete;
 
     resbuf* tag(int tag) {
         resbuf* rb = add(1070);
@@ -153,9 +157,9 @@ public:
             if (i != known_ && ads_handent(rb.resval.rstring, e) != RTNORM) rb.resval.rstring = zero;
         }
     }
-    // Takes every lent item out of the chain.
-    void take_back(resbuf* chain) const {
-        for (resbuf* rb = chain; rb; rb = rb->rbnext)
+    // Takes every lent item out of the list.
+    void take_back() const {
+        for (resbuf* rb = list_; rb; rb = rb->rbnext)
             while (rb->rbnext && lent(rb->rbnext)) rb->rbnext = rb->rbnext->rbnext;
     }
 
@@ -170,6 +174,7 @@ private:
     }
     bool lent(const resbuf* rb) const { return rb >= items_.data() && rb < items_.data() + items_.size(); }
 
+    resbuf* list_;
     std::vector<resbuf> items_;
     std::size_t known_ = SIZE_MAX;
 };
@@ -192,7 +197,7 @@ void lend_value(resbuf** xdata, int tag, lent_items& lent, std::size_t from, res
 // The baseline's own handle and the wall's handles written into its list for the modification,
 // as xtag_set_handle and generated_handles_write write them, but lent.
 int store_lent(resbuf* whole, resbuf** xdata, const wall_line* self, const std::vector<std::string>& made) {
-    lent_items lent(made.size() + 6);
+    lent_items lent(whole, made.size() + 6);
     static char open[] = "{", close[] = "}";
     resbuf* tail = nullptr;
     if (self) {
@@ -212,9 +217,7 @@ int store_lent(resbuf* whole, resbuf** xdata, const wall_line* self, const std::
     }
     xdata_clear_stale_handles(whole);
     lent.type_handles();
-    const int done = entmod_list_checked(whole, 1, nullptr);
-    lent.take_back(whole);
-    return done;
+    return entmod_list_checked(whole, 1, nullptr);
 }
 
 }  // namespace
