@@ -393,10 +393,14 @@ int entmake_list(resbuf* list) {
 }
 
 int entmod_list(resbuf* list, int unlock, nlist** reported) {
-    const char* layer = nullptr;
-    for (resbuf* rb = list; rb; rb = rb->rbnext)
-        if (rb->restype == 8 && !layer) layer = rb->resval.rstring;
     xdata_clear_stale_handles(list);
+    return entmod_list_checked(list, unlock, reported);
+}
+
+int entmod_list_checked(resbuf* list, int unlock, nlist** reported) {
+    const char* layer = nullptr;
+    for (resbuf* rb = list; rb && !layer; rb = rb->rbnext)
+        if (rb->restype == 8) layer = rb->resval.rstring;
     if (ads_entmod(list) == RTNORM) return 1;
     int err = 0;
     getvar_int("ERRNO", &err);

@@ -62,6 +62,8 @@ int entmake_marker_point(ads_name out);
 // layer for the change when unlock is set; otherwise each locked layer is reported once per list.
 int entmake_list(resbuf* list);
 int entmod_list(resbuf* list, int unlock, nlist** reported);
+// entmod_list for a list whose handles the caller has made good already.
+int entmod_list_checked(resbuf* list, int unlock, nlist** reported);
 // Every 1005 handle of the chain that no longer resolves becomes "0".
 void xdata_clear_stale_handles(resbuf* chain);
 void entmake_report(int mode, const char* type, const char* layer);

@@ -4,6 +4,7 @@
 #include "core/rbuf.h"
 #include "core/report.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -70,6 +71,25 @@ int cur_text(resbuf** cur, std::string& out, int type) {
     if (type == 1000 && out.size() > 255) out.resize(255);
     *cur = (*cur)->rbnext;
     return 1;
+}
+
+// Puts the text in an item's string, in its own room when it fits (the room of a string is at
+// least its length and the end).
+void set_text(resbuf* rb, const char* text) {
+    const std::size_t n = std::strlen(text);
+    if (rb->resval.rstring && std::strlen(rb->resval.rstring) >= n) {
+        std::memcpy(rb->resval.rstring, text, n + 1);
+        return;
+    }
+    std::free(rb->resval.rstring);
+    rb->resval.rstring = safe_strdup(text);
+}
+
+// The tag's value when it is one item of the type: the item, else null.
+resbuf* single_value(resbuf* list, int tag, int type) {
+    resbuf* t = list ? xtag_find(list, tag, nullptr) : nullptr;
+    resbuf* v = t ? t->rbnext : nullptr;
+    return v && v->restype == type ? v : nullptr;
 }
 
 resbuf* new_point(int type, const ads_point p) {
@@ -182,7 +202,7 @@ resbuf* xtag_find(resbuf* list, int tag, resbuf** before) {
     return nullptr;
 }
 
-void xtag_put(resbuf** list, int tag, resbuf* value, const char* app) {
+resbuf* xtag_exchange(resbuf** list, int tag, resbuf* value, const char* app) {
     if (!*list) {
         *list = safe_newrb(-3);
         (*list)->rbnext = new_text(1001, app_or_default(app));
@@ -190,27 +210,31 @@ void xtag_put(resbuf** list, int tag, resbuf* value, const char* app) {
     resbuf* before = nullptr;
     resbuf* t = xtag_find(*list, tag, &before);
     if (!t) {
-        if (!value) return;
+        if (!value) return nullptr;
         resbuf* item = safe_newrb(1070);
         item->resval.rint = static_cast<short>(tag);
         item->rbnext = value;
         rb_last(*list)->rbnext = item;
-        return;
+        return nullptr;
     }
     resbuf* old = t->rbnext;
     resbuf* old_end = old ? value_end(old) : nullptr;
     resbuf* after = old_end ? old_end->rbnext : nullptr;
     if (old_end) old_end->rbnext = nullptr;
-    if (old) ads_relrb(old);
     if (value) {
         t->rbnext = value;
         rb_last(value)->rbnext = after;
-        return;
+        return old;
     }
     if (before) before->rbnext = after;
     else *list = after;
     t->rbnext = nullptr;
     ads_relrb(t);
+    return old;
+}
+
+void xtag_put(resbuf** list, int tag, resbuf* value, const char* app) {
+    if (resbuf* old = xtag_exchange(list, tag, value, app)) ads_relrb(old);
 }
 
 resbuf* xtag_take(resbuf** list, int tag) {
@@ -334,8 +358,49 @@ void xtag_set_wdir(resbuf** list, int tag, const ads_point value, const char* ap
     xtag_put(list, tag, new_point(1013, value), app);
 }
 void xtag_set_string(resbuf** list, int tag, const char* value, const char* app) {
+    if (resbuf* v = single_value(*list, tag, 1000)) return set_text(v, value ? value : "");
     xtag_put(list, tag, new_text(1000, value), app);
 }
 void xtag_set_handle(resbuf** list, int tag, const char* value, const char* app) {
+    if (resbuf* v = single_value(*list, tag, 1005)) return set_text(v, value ? value : "");
     xtag_put(list, tag, new_text(1005, value), app);
+}
+
+void xtag_set_text_group(resbuf** list, int tag, int type, const std::vector<std::string>& texts, const char* app) {
+    resbuf* t = *list ? xtag_find(*list, tag, nullptr) : nullptr;
+    resbuf* open = t ? t->rbnext : nullptr;
+    resbuf* close = is_brace(open, '{') ? group_end(open) : nullptr;
+    bool reuse = close && close != open && is_brace(close, '}');
+    for (resbuf* rb = open; reuse && rb->rbnext != close; rb = rb->rbnext)
+        reuse = rb->rbnext->restype == type && rb->rbnext->resval.rstring;
+    if (!reuse) {
+        resbuf* items = nullptr;
+        resbuf** tail = &items;
+        for (const std::string& text : texts) {
+            *tail = new_text(type, text.c_str());
+            tail = &(*tail)->rbnext;
+        }
+        xdata_wrap_group(&items);
+        xtag_put(list, tag, items, app);
+        return;
+    }
+    // The items there take the texts in order; more texts get new items, fewer drop the rest.
+    resbuf* prev = open;
+    for (const std::string& text : texts) {
+        if (prev->rbnext == close) {
+            resbuf* item = new_text(type, text.c_str());
+            item->rbnext = close;
+            prev->rbnext = item;
+        } else {
+            set_text(prev->rbnext, text.c_str());
+        }
+        prev = prev->rbnext;
+    }
+    if (prev->rbnext == close) return;
+    resbuf* rest = prev->rbnext;
+    resbuf* last = rest;
+    while (last->rbnext != close) last = last->rbnext;
+    last->rbnext = nullptr;
+    prev->rbnext = close;
+    ads_relrb(rest);
 }

@@ -7,6 +7,7 @@
 #include "core/nlist.h"
 
 #include <string>
+#include <vector>
 
 // The program's own application, the default wherever an application is null or empty.
 inline constexpr const char* xtag_default_app = "_NRV_PLANX";
@@ -33,6 +34,9 @@ void xtag_put(resbuf** list, int tag, resbuf* value, const char* app);
 // Unlinks the tag and its value and gives the value (a group's inner items, null for an empty
 // group).
 resbuf* xtag_take(resbuf** list, int tag);
+// Sets the tag's value as xtag_put does, but hands the value it replaces (unlinked, null when
+// there was none) to the caller rather than releasing it.
+resbuf* xtag_exchange(resbuf** list, int tag, resbuf* value, const char* app);
 int xtag_delete(resbuf** list, int tag);
 // The still existing entity whose handle is the tag's value. 1 with found, else 0.
 int xtag_entity(const ads_name ename, int tag, ads_name found, const char* app);
@@ -63,3 +67,6 @@ void xtag_set_point(resbuf** list, int tag, const ads_point value, const char* a
 void xtag_set_wdir(resbuf** list, int tag, const ads_point value, const char* app);
 void xtag_set_string(resbuf** list, int tag, const char* value, const char* app);
 void xtag_set_handle(resbuf** list, int tag, const char* value, const char* app);
+// Sets the tag's value to a brace group of text items of one type (1000 or 1005), one per text;
+// a group of such items already there is rewritten in place. No texts give an empty group.
+void xtag_set_text_group(resbuf** list, int tag, int type, const std::vector<std::string>& texts, const char* app);

@@ -173,6 +173,17 @@ void Drawing::set_packed(Record& r, const PackedLists& p) {
 class Drawing::Image final : public Change {
 public:
     explicit Image(const Record& r) : saved_(copy(r)) {}
+    // The lists the change replaces move into the image (r is left without them); the rest is copied.
+    Image(Record& r, bool groups_too) {
+        Record::Lists taken;
+        if (Record::Lists* l = r.lists_.get()) {
+            if (groups_too && !r.groups_packed_) taken.groups.swap(l->groups);
+            if (!r.xdata_packed_) taken.xdata.swap(l->xdata);
+        }
+        saved_ = copy(r);
+        if (!taken.groups.empty()) saved_->lists().groups.swap(taken.groups);
+        if (!taken.xdata.empty()) saved_->lists().xdata.swap(taken.xdata);
+    }
 
     std::unique_ptr<Change> revert(Drawing& d) override {
         Record* cur = d.mutable_record(saved_->id);
@@ -327,6 +338,15 @@ Record* Drawing::edit(ObjId id) {
     changed();
     if (journal_->recording()) journal_->note(std::make_unique<Image>(*r));
     // The caller may rename or erase an entry.
+    restale(*r);
+    return r;
+}
+
+Record* Drawing::edit_replacing(ObjId id, bool groups_too) {
+    Record* r = mutable_record(id);
+    if (r == nullptr) return nullptr;
+    changed();
+    if (journal_->recording()) journal_->note(std::make_unique<Image>(*r, groups_too));
     restale(*r);
     return r;
 }

@@ -255,6 +255,10 @@ public:
     // The one way to change a record: its before-image goes to the journal first (while the
     // journal records), so that undo puts it back exactly. Null when unknown.
     Record* edit(ObjId id);
+    // The same for a change that replaces the record's extended data, and its groups too when
+    // `groups_too`: the before-image takes those lists over instead of copying them, so the
+    // caller sets them anew.
+    Record* edit_replacing(ObjId id, bool groups_too);
     Entity* edit_entity(ObjId id);
     TableEntry* edit_entry(ObjId id);
 

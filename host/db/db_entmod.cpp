@@ -50,6 +50,65 @@ GroupList merge_groups(const GroupList& stored, const GroupList& given) {
     return out;
 }
 
+// Whether merge_groups would give the given groups back as they are: every stored code is given,
+// and the given codes run, each in one run, in the order of the stored ones, new codes after them.
+// The entity's own list handed back is so.
+bool merge_gives_given(const GroupList& stored, const GroupList& given) {
+    std::size_t at = 0;  // where the next stored code's run must start
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const int code = stored[i].code;
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j) seen = stored[j].code == code;
+        if (seen) continue;
+        if (at == given.size() || given[at].code != code) return false;
+        while (at < given.size() && given[at].code == code) ++at;
+    }
+    for (std::size_t i = at; i < given.size(); ++i) {
+        if (i > at && given[i - 1].code == given[i].code) continue;
+        for (std::size_t j = 0; j < i; ++j)
+            if (given[j].code == given[i].code) return false;
+    }
+    return true;
+}
+
+// The stored extended data with the given sections in their place, as merge_xdata makes it, but
+// without copying what is replaced: a stored section is replaced when it is the first of an
+// application given (keeping its spelling), dropped when that section is empty; new ones follow
+// in the order given. Sections given twice for one application take merge_xdata itself.
+Xdata merged_xdata(const Xdata& stored, Xdata&& given) {
+    Xdata out;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        for (std::size_t j = i + 1; j < given.size(); ++j)
+            if (same_name(given[i].app, given[j].app)) {
+                out = stored;
+                merge_xdata(out, std::move(given));
+                return out;
+            }
+    auto named = [](const Xdata& list, std::size_t end, const std::string& app) {
+        std::size_t i = 0;
+        while (i < end && !same_name(list[i].app, app)) ++i;
+        return i;
+    };
+    out.reserve(stored.size() + given.size());
+    for (std::size_t s = 0; s < stored.size(); ++s) {
+        const XdataSection& sec = stored[s];
+        const std::size_t g = named(given, given.size(), sec.app);
+        if (g == given.size() || named(stored, s, sec.app) != s) {
+            out.push_back(sec);
+            continue;
+        }
+        XdataSection& in = given[g];
+        if (in.groups.empty()) continue;
+        if (in.app == sec.app)
+            out.push_back(std::move(in));
+        else
+            out.push_back({sec.app, std::move(in.groups)});
+    }
+    for (auto& in : given)
+        if (!in.groups.empty() && named(stored, stored.size(), in.app) == stored.size()) out.push_back(std::move(in));
+    return out;
+}
+
 Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split) {
     GroupList given;
     for (const auto& g : split.groups)
@@ -95,29 +154,41 @@ Outcome modify(Drawing& d, GroupList&& list) {
     if (e.spec().kind == Kind::Viewport) return refused(err::kViewport);
     const KindSpec* spec = kind_spec(e.type);
     if (spec == nullptr) return refused(err::kBadEntityType);
-    if (layer_locked(d, entity_layer(e))) return refused(err::kLockedLayer);
+    const std::string layer = entity_layer(e);
+    // Looked up once: it is mostly the layer the entity stays on.
+    const TableEntry* on_layer = d.find_entry("LAYER", layer);
+    if (on_layer != nullptr && (group_int(on_layer->groups(), 70) & 4) != 0) return refused(err::kLockedLayer);
 
-    GroupList given;
-    for (auto& g : split.groups)
-        if (!identity_code(g.code)) given.push_back(std::move(g));
+    GroupList& given = split.groups;
+    std::erase_if(given, [](const Group& g) { return identity_code(g.code); });
     upper_names(*spec, given);
+    // Given as they will be stored (the entity's own list, as entget gives it), the groups need
+    // neither the merge nor normalizing.
+    const GroupList& stored = e.groups();
     GroupList groups;
-    if (int code = normalize_groups(*spec, merge_groups(e.groups(), given), entity_layer(e), groups)) return refused(code);
+    if (merge_gives_given(stored, given) && groups_normalized(*spec, given))
+        groups = std::move(given);
+    else if (int code = normalize_groups(*spec, merge_groups(stored, given), layer, groups))
+        return refused(code);
     if (spec->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
     if (int code = check_entity(d, *spec, groups)) return refused(code);
 
     Xdata x;
     if (split.has_xdata)
         if (int code = check_xdata(d, std::move(split.xdata), x)) return refused(code);
-    Xdata merged = e.xdata();
-    merge_xdata(merged, std::move(x));
+    Xdata merged = merged_xdata(e.xdata(), std::move(x));
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
 
     // Stored names were upper case already, the given ones are put so above: the merge is the view.
     const fs::CodePage* view = e.view_form() == &fs::ansi_code_page() ? e.view_form() : nullptr;
     UndoCall step(d);
-    if (std::string layer = group_str(groups, 8); !entry_exists(d, "LAYER", layer)) ensure_layer(d, layer);
-    Record* changed = d.edit(e.id);
+    const Group* g8 = find_group(groups, 8);
+    const std::string* on = g8 != nullptr ? g8->str() : nullptr;
+    if (on == nullptr || on_layer == nullptr || *on != layer) {
+        std::string name = on != nullptr ? *on : std::string();
+        if (!entry_exists(d, "LAYER", name)) ensure_layer(d, name);
+    }
+    Record* changed = d.edit_replacing(e.id, true);
     changed->groups() = std::move(groups);
     changed->xdata() = std::move(merged);
     changed->set_view_form(view);

@@ -146,6 +146,90 @@ TEST_F(Xtag, PutReplacesInPlace) {
     ads_relrb(other);
 }
 
+// A group of texts set on the group there (its items rewritten in place) and texts set on the
+// item there read as the value built afresh and put would; exchange gives back what put releases.
+TEST_F(Xtag, ValuesRewrittenInPlaceReadAsFreshOnes) {
+    auto fresh_group = [](int type, const std::vector<std::string>& texts) {
+        resbuf* items = nullptr;
+        resbuf** tail = &items;
+        for (const auto& t : texts) {
+            *tail = ads_buildlist(type, t.c_str(), 0);
+            tail = &(*tail)->rbnext;
+        }
+        xdata_wrap_group(&items);
+        return items;
+    };
+    struct Case {
+        const char* what;
+        resbuf* before;  // the tag's value there, or null
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"absent", nullptr, {"2A", "2B"}},
+        {"as many, longer", ads_buildlist(1002, "{", 1005, "1", 1005, "2", 1002, "}", 0), {"1FF", "200"}},
+        {"as many, shorter", ads_buildlist(1002, "{", 1005, "1FFF", 1005, "2000", 1002, "}", 0), {"A", "B"}},
+        {"more", ads_buildlist(1002, "{", 1005, "10", 1002, "}", 0), {"11", "12", "13"}},
+        {"fewer", ads_buildlist(1002, "{", 1005, "10", 1005, "11", 1005, "12", 1002, "}", 0), {"13"}},
+        {"none", ads_buildlist(1002, "{", 1005, "10", 1002, "}", 0), {}},
+        {"an empty group", ads_buildlist(1002, "{", 1002, "}", 0), {"5"}},
+        {"a group of other items", ads_buildlist(1002, "{", 1070, 3, 1005, "1", 1002, "}", 0), {"7", "8"}},
+        {"a nested group", ads_buildlist(1002, "{", 1002, "{", 1005, "1", 1002, "}", 1002, "}", 0), {"7"}},
+        {"one item", ads_buildlist(1005, "1", 0), {"7"}},
+        {"an unclosed group", ads_buildlist(1002, "{", 1005, "1", 0), {"7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resbuf* rewritten = sample();
+        resbuf* built = sample();
+        if (c.before) {
+            // The same value on both: a copy for the one built afresh.
+            resbuf* copy = rb_dup_chain(c.before);
+            xtag_put(&rewritten, 13001, c.before, nullptr);
+            xtag_put(&built, 13001, copy, nullptr);
+        }
+        xtag_set_text_group(&rewritten, 13001, 1005, c.texts, nullptr);
+        xtag_put(&built, 13001, fresh_group(1005, c.texts), nullptr);
+        EXPECT_EQ(show(rewritten), show(built));
+        ads_relrb(rewritten);
+        ads_relrb(built);
+    }
+
+    struct Text {
+        const char* what;
+        int tag;
+        const char* text;
+    } texts[] = {
+        {"a string, shorter", 12000, "D"},
+        {"a string, longer", 12000, "A DOOR OF A LONGER NAME"},
+        {"over a group", 12010, "flat"},
+        {"absent", 555, "new"},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        resbuf* set = sample();
+        resbuf* put = sample();
+        xtag_set_string(&set, t.tag, t.text, nullptr);
+        xtag_put(&put, t.tag, ads_buildlist(1000, t.text, 0), nullptr);
+        EXPECT_EQ(show(set), show(put));
+        xtag_set_handle(&set, t.tag, "3F", nullptr);
+        xtag_put(&put, t.tag, ads_buildlist(1005, "3F", 0), nullptr);
+        EXPECT_EQ(show(set), show(put));
+        ads_relrb(set);
+        ads_relrb(put);
+    }
+
+    resbuf* list = sample();
+    resbuf* old = xtag_exchange(&list, 12010, ads_buildlist(1000, "flat", 0), nullptr);
+    EXPECT_EQ(show(old), "{ i10002 { sdeep } }");
+    EXPECT_EQ(show(list), "-3 @_NRV_PLANX i12000 sDOOR i12022 i10001 i12010 sflat i10003 r3.5 @OTHER i10004 sx");
+    ads_relrb(old);
+    EXPECT_EQ(xtag_exchange(&list, 555, ads_buildlist(1000, "new", 0), nullptr), nullptr) << "added";
+    old = xtag_exchange(&list, 12000, nullptr, nullptr);
+    EXPECT_EQ(show(old), "sDOOR");
+    EXPECT_EQ(show(list), "-3 @_NRV_PLANX i12022 i10001 i12010 sflat i10003 r3.5 @OTHER i10004 sx i555 snew");
+    ads_relrb(old);
+    ads_relrb(list);
+}
+
 TEST_F(Xtag, Take) {
     resbuf* list = sample();
     resbuf* v = xtag_take(&list, 12010);

@@ -4,6 +4,11 @@
 
 #include "core/settings.h"
 #include "walls/engine/wall_baseline.h"
+#include "walls/engine/wall_generated.h"
+#include "walls/engine/wall_session.h"
+#include "walls/engine/wall_tags.h"
+#include "drawing/xtag.h"
+#include "support/drawing_builder.h"
 #include "walls/tool/wall_regen.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
@@ -627,6 +632,94 @@ TEST_F(WallDraw, GroupsAreUpdatedOnOneAnswer) {
         EXPECT_EQ(said.find("\nSuppressed update of 2 walls.") != std::string::npos, !r.drawn);
         EXPECT_EQ(said.find("baseline layer \"B-WALL_BLINE\"") != std::string::npos, r.drawn);
         for (const std::string& h : baselines) EXPECT_EQ(made_by(h).size(), r.drawn ? 4u : 0u);
+    }
+}
+
+// The baseline's extended data as text, item by item.
+std::string baseline_data(const std::string& baseline) {
+    ads_name e;
+    resbuf* x = nullptr;
+    if (ads_handent(baseline.c_str(), e) != RTNORM || !xdata_get(e, wall_baseline_app, &x)) return "none";
+    std::string out;
+    char text[100];
+    for (const resbuf* rb = x; rb; rb = rb->rbnext) {
+        if (rb->restype == 1070) std::snprintf(text, sizeof text, " %d:%d", rb->restype, rb->resval.rint);
+        else if (rb->restype == 1040) std::snprintf(text, sizeof text, " %d:%.17g", rb->restype, rb->resval.rreal);
+        else if (rb->restype == 1010)
+            std::snprintf(text, sizeof text, " %d:%.17g,%.17g,%.17g", rb->restype, rb->resval.rpoint[0],
+                          rb->resval.rpoint[1], rb->resval.rpoint[2]);
+        else std::snprintf(text, sizeof text, " %d:%s", rb->restype, rb->resval.rstring ? rb->resval.rstring : "-");
+        out += text;
+    }
+    ads_relrb(x);
+    return out;
+}
+
+// Storing the handles of a wall just drawn writes the baseline's data as the plain update of its
+// data with the handle setters writes it: its own handle when it names itself, the handles newest
+// first, one whose entity is gone as "0", no list when nothing was made; the session's list is
+// emptied.
+TEST_F(WallDraw, StoringTheHandlesWritesWhatThePlainUpdateWrites) {
+    struct row {
+        const char* name;
+        int listed_before, made;
+        bool one_gone, names_itself;
+    };
+    const row rows[] = {
+        {"a first drawing", 0, 3, false, true},
+        {"nothing made", 0, 0, false, true},
+        {"more than listed before", 2, 5, false, false},
+        {"fewer than listed before, one gone", 4, 2, true, true},
+        {"none of those listed before", 3, 0, false, false},
+        {"one made, gone", 0, 1, true, false},
+    };
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    auto new_line = [](double y) {
+        planx::test::add_line({0, y, 0}, {100, y, 0});
+        ads_name e;
+        ads_entlast(e);
+        return handle_of(e);
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        clear_walls();
+        const std::string base = wall({0, 0, 0}, {100, 0, 0});
+        ads_name e;
+        ASSERT_EQ(ads_handent(base.c_str(), e), RTNORM);
+        for (int i = 0; i < r.listed_before; ++i)
+            ASSERT_EQ(baseline_add_wall_entity(e, new_line(10.0 + i).c_str()), 1);
+        std::vector<std::string> made;  // oldest first, as a drawing collects them
+        for (int i = 0; i < r.made; ++i) made.push_back(new_line(-10.0 - i));
+        if (r.one_gone) {
+            ads_name gone;
+            ASSERT_EQ(ads_handent(made.front().c_str(), gone), RTNORM);
+            ASSERT_EQ(ads_entdel(gone), RTNORM);
+        }
+        session_scope session(rec.kind);
+        wall_line* w = session.line(base);
+        ASSERT_NE(w, nullptr);
+        w->names_itself_later = r.names_itself;
+        resbuf* before = nullptr;
+        resbuf* xdata = nullptr;
+        ASSERT_EQ(xdata_entget(e, wall_baseline_app, &before, &xdata), 1);
+
+        std::vector<std::string> newest_first(made.rbegin(), made.rend());
+        ASSERT_EQ(baseline_xdata_update(e, [&](resbuf** x) {
+                      if (r.names_itself) xtag_set_handle(x, WALL_TAG_BASELINE, w->handle.c_str(), wall_baseline_app);
+                      generated_handles_write(x, newest_first);
+                  }),
+                  1);
+        const std::string plain = baseline_data(base);
+        ASSERT_EQ(ads_entmod(before), RTNORM);
+        ads_relrb(before);
+
+        wall_current_session->handles = made;
+        EXPECT_EQ(baseline_store_handles(e), 1);
+        EXPECT_EQ(baseline_data(base), plain);
+        EXPECT_TRUE(wall_current_session->handles.empty());
+        EXPECT_FALSE(w->names_itself_later);
+        EXPECT_EQ(plain.find(" 1005:0") != std::string::npos, r.one_gone) << plain;
     }
 }
 

@@ -11,6 +11,8 @@
 #include "walls/engine/wall_tags.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 void wall_entity_xdata(resbuf** chain, const char* baseline_handle, int role) {
     xtag_set_string(chain, WALL_TAG_KIND, wall_kind_wall, xtag_default_app);
@@ -38,9 +40,7 @@ void generated_handles_write(resbuf** chain, const std::vector<std::string>& han
         xtag_delete(chain, WALL_TAG_GENERATED);
         return;
     }
-    xgroup_builder g;
-    for (const std::string& h : handles) g.add(xitem_text(1005, h.c_str()));
-    xtag_put(chain, WALL_TAG_GENERATED, g.take(), wall_baseline_app);
+    xtag_set_text_group(chain, WALL_TAG_GENERATED, 1005, handles, wall_baseline_app);
 }
 
 int baseline_add_wall_entity(const ads_name baseline, const char* handle) {
@@ -111,6 +111,117 @@ int baseline_xdata_update(const ads_name baseline, const std::function<void(resb
     return xdata_update(baseline, wall_baseline_app, change);
 }
 
+namespace {
+
+// Items of one modification that are not the list's: spliced into it for the call and taken out
+// again before the list is released, their texts the caller's (a wall's handles are not copied).
+// A handle item is typed only after the list's own handles are made good, which leaves it alone.
+class lent_items {
+public:
+    // Room for n items, to be lent to the list and taken back from it however the call ends.
+    lent_items(resbuf* list, std::size_t n) : list_(list) { items_.reserve(n); }
+    ~lent_items() { take_back(); }
+    lent_items(const lent_items&) = delete;
+    lent_items& operator=(const lent_items&) = delete;
+
+    resbuf* tag(int tag) {
+        resbuf* rb = add(1070);
+        rb->resval.rint = static_cast<short>(tag);
+        return rb;
+    }
+    resbuf* text(int type, const char* text) {
+        resbuf* rb = add(type);
+        rb->resval.rstring = const_cast<char*>(text);
+        return rb;
+    }
+    // A handle known to lead to its entity is not looked up.
+    resbuf* handle(const std::string& h, bool known) {
+        if (known) known_ = items_.size();
+        return text(0, h.c_str());
+    }
+    // The chain of the items added since `from`, linked in order.
+    resbuf* chain(std::size_t from) {
+        for (std::size_t i = from; i + 1 < items_.size(); ++i) items_[i].rbnext = &items_[i + 1];
+        return from < items_.size() ? &items_[from] : nullptr;
+    }
+    std::size_t size() const { return items_.size(); }
+
+    // The handles typed; one that no longer leads to an entity becomes "0", as in the list.
+    void type_handles() {
+        static char zero[] = "0";
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            resbuf& rb = items_[i];
+            if (rb.restype != 0) continue;
+            rb.restype = 1005;
+            ads_name e;
+            if (i != known_ && ads_handent(rb.resval.rstring, e) != RTNORM) rb.resval.rstring = zero;
+        }
+    }
+    // Takes every lent item out of the list.
+    void take_back() const {
+        for (resbuf* rb = list_; rb; rb = rb->rbnext)
+            while (rb->rbnext && lent(rb->rbnext)) rb->rbnext = rb->rbnext->rbnext;
+    }
+
+private:
+    resbuf* add(int type) {
+        // The items are linked by address: the room is made once.
+        if (items_.size() == items_.capacity()) throw std::length_error("lent_items: more items than room");
+        resbuf& rb = items_.emplace_back();
+        rb.rbnext = nullptr;
+        rb.restype = static_cast<short>(type);
+        return &rb;
+    }
+    bool lent(const resbuf* rb) const { return rb >= items_.data() && rb < items_.data() + items_.size(); }
+
+    resbuf* list_;
+    std::vector<resbuf> items_;
+    std::size_t known_ = SIZE_MAX;
+};
+
+// The tag's value replaced by lent items from `from` on (the old value released), or the pair
+// added at the end, lent too; `tail` is the list's last item when known, and stays so.
+void lend_value(resbuf** xdata, int tag, lent_items& lent, std::size_t from, resbuf*& tail) {
+    resbuf* value = lent.chain(from);
+    if (xtag_find(*xdata, tag, nullptr)) {
+        if (resbuf* old = xtag_exchange(xdata, tag, value, wall_baseline_app)) ads_relrb(old);
+        tail = nullptr;
+        return;
+    }
+    resbuf* pair = lent.tag(tag);
+    pair->rbnext = value;
+    (tail ? tail : rb_last(*xdata))->rbnext = pair;
+    tail = rb_last(value);
+}
+
+// The baseline's own handle and the wall's handles written into its list for the modification,
+// as xtag_set_handle and generated_handles_write write them, but lent.
+int store_lent(resbuf* whole, resbuf** xdata, const wall_line* self, const std::vector<std::string>& made) {
+    lent_items lent(whole, made.size() + 6);
+    static char open[] = "{", close[] = "}";
+    resbuf* tail = nullptr;
+    if (self) {
+        // The entity's own handle leads to it: it was just read.
+        const std::size_t from = lent.size();
+        lent.handle(self->handle, true);
+        lend_value(xdata, WALL_TAG_BASELINE, lent, from, tail);
+    }
+    if (made.empty()) {
+        xtag_delete(xdata, WALL_TAG_GENERATED);
+    } else {
+        const std::size_t from = lent.size();
+        lent.text(1002, open);
+        for (const std::string& h : made) lent.handle(h, false);
+        lent.text(1002, close);
+        lend_value(xdata, WALL_TAG_GENERATED, lent, from, tail);
+    }
+    xdata_clear_stale_handles(whole);
+    lent.type_handles();
+    return entmod_list_checked(whole, 1, nullptr);
+}
+
+}  // namespace
+
 int baseline_store_handles(const ads_name baseline) {
     std::vector<std::string> made = std::move(wall_current_session->handles);
     wall_current_session->handles.clear();
@@ -123,10 +234,20 @@ int baseline_store_handles(const ads_name baseline) {
     std::reverse(made.begin(), made.end());  // newest first
     wall_line* w = wall_line_find(baseline);
     const bool name_itself = w && w->names_itself_later;
-    if (update_list(whole, xdata, [&](resbuf** x) {
+    int done;
+    if (xdata) {
+        rb_owner own(whole);
+        resbuf** slot = nullptr;
+        for (resbuf* rb = whole; rb && !slot; rb = rb->rbnext)
+            if (rb->rbnext == xdata) slot = &rb->rbnext;
+        done = store_lent(whole, slot, name_itself ? w : nullptr, made);
+    } else {
+        done = update_list(whole, xdata, [&](resbuf** x) {
             if (name_itself) xtag_set_handle(x, WALL_TAG_BASELINE, w->handle.c_str(), wall_baseline_app);
             generated_handles_write(x, made);
-        })) {
+        });
+    }
+    if (done) {
         if (name_itself) w->names_itself_later = false;
         if (w) w->lists_nothing = false;
         return 1;

@@ -1,5 +1,10 @@
 #include "db_fixture.h"
 
+#include "host/db/db_xdata.h"
+
+#include <algorithm>
+#include <optional>
+
 using namespace planx::db;
 using namespace planx::db::testing;
 using planx::host::get_errno;
@@ -134,5 +139,169 @@ TEST_F(DbTest, EntmodOfRepeatedGroupsReplacesThemAll) {
         ASSERT_EQ(mod(m), RTNORM);
         EXPECT_EQ(tens(), points(count)) << count;
         EXPECT_EQ(group_int(*get(n), 71), 3) << "the other groups stay";
+    }
+}
+
+namespace {
+
+// The list entgetx gives with the application's value changed, as the wall engine hands a
+// baseline back; `reordered` puts the layer group last, which the merge must put in its place.
+GroupList own_list_changed(GroupList list, bool reordered) {
+    for (auto& g : list)
+        if (g.code == 1000) g.value = std::string("changed");
+    if (!reordered) return list;
+    auto layer = std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == 8; });
+    auto xdata = std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; });
+    std::rotate(layer, layer + 1, xdata);
+    return list;
+}
+
+}  // namespace
+
+// An entity's own list handed back with its extended data changed is stored as the same list in
+// another order is: names upper case, the stored form completed, other applications kept. Undo
+// puts the record back exactly and redo brings the change again.
+TEST_F(DbTest, EntmodOfTheEntitysOwnListStoresWhatAnyOrderStores) {
+    regapp("APPA");
+    regapp("APPB");
+    const Point3 kX{1, 0, 0};
+    struct row {
+        const char* what;
+        std::vector<GroupList> made;            // the entity (a complex one with its subs)
+        std::optional<GroupList> stored;        // its groups as a file left them, or as made
+        bool as_seen = true;                    // stored as entget lists it
+    };
+    const GroupList line_made = {{0, str("LINE")}, {10, kP}, {11, kQ}};
+    const row rows[] = {
+        {"as made", {line_made}, std::nullopt},
+        {"read without its extrusion", {line_made}, GroupList{{8, str("0")}, {10, kP}, {11, kQ}}},
+        {"names in lower case", {line_made}, GroupList{{8, str("walls")}, {6, str("continuous")}, {10, kP}, {11, kQ}, {210, kZ}}},
+        // Listed upper case, the linetype is the default, which is not stored.
+        {"a linetype given as its default", {line_made}, GroupList{{8, str("0")}, {6, str("bylayer")}, {10, kP}, {11, kQ}, {210, kZ}}, false},
+        {"out of order", {line_made}, GroupList{{11, kQ}, {8, str("0")}, {10, kP}, {210, kZ}}},
+        {"a colour of its layer's", {line_made}, GroupList{{8, str("0")}, {62, S{256}}, {10, kP}, {11, kQ}, {210, kZ}}},
+        {"a circle", {{{0, str("CIRCLE")}, {10, kP}, {40, 2.0}}}, std::nullopt},
+        {"a tilted circle read", {{{0, str("CIRCLE")}, {10, kP}, {40, 2.0}}}, GroupList{{8, str("0")}, {10, kP}, {40, 2.0}, {210, kX}}},
+        {"repeated points of a spline",
+         {{{0, str("SPLINE")}, {70, S{8}}, {71, S{3}}, {10, kP}, {10, kQ}, {10, kZ}}}, std::nullopt},
+        {"a polyline header",
+         {{{0, str("POLYLINE")}, {66, S{1}}, {70, S{0}}}, {{0, str("VERTEX")}, {10, kP}}, {{0, str("SEQEND")}}},
+         std::nullopt},
+    };
+    ensure_layer(d(), "WALLS");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        // Two alike: one given its own list, one the list reordered.
+        std::array<ObjId, 2> ids{};
+        for (ObjId& id : ids) {
+            for (const auto& l : r.made) ASSERT_EQ(make(l), RTNORM);
+            id = d().entities().back();
+            Record* stored = d().edit(id);
+            if (r.stored) stored->groups() = *r.stored;
+            stored->xdata() = {{"APPA", {{1000, str("a")}}}, {"APPB", {{1000, str("b")}}}};
+        }
+        const Entity& a = *d().entity(ids[0]);
+        const Entity& b = *d().entity(ids[1]);
+        const GroupList seen = stable(*getx(name_of(a.id), {}));
+        const GroupList groups_before = a.groups();
+        const Xdata xdata_before = a.xdata();
+
+        ASSERT_EQ(mod(own_list_changed(*getx(name_of(a.id), {"APPA"}), false)), RTNORM);
+        ASSERT_EQ(mod(own_list_changed(*getx(name_of(b.id), {"APPA"}), true)), RTNORM);
+        EXPECT_EQ(a.groups(), b.groups());
+        EXPECT_EQ(a.xdata(), b.xdata());
+        EXPECT_EQ(a.view_form(), b.view_form());
+        GroupList as_seen = seen;
+        std::erase_if(as_seen, [](const Group& g) { return g.code == 0; });
+        if (r.as_seen) {
+            EXPECT_EQ(a.groups(), as_seen) << "stored as the program saw it";
+        } else {
+            EXPECT_EQ(find_group(a.groups(), 6), nullptr);
+        }
+        EXPECT_EQ(a.xdata(), (Xdata{{"APPA", {{1000, str("changed")}}}, {"APPB", {{1000, str("b")}}}}));
+
+        const GroupList groups_after = b.groups();
+        const Xdata xdata_after = b.xdata();
+        ASSERT_FALSE(d().journal().steps(1).empty());
+        EXPECT_EQ(b.groups(), groups_before) << "undone";
+        EXPECT_EQ(b.xdata(), xdata_before) << "undone";
+        ASSERT_FALSE(d().journal().redo().empty());
+        EXPECT_EQ(b.groups(), groups_after) << "redone";
+        EXPECT_EQ(b.xdata(), xdata_after) << "redone";
+    }
+}
+
+// The extended data given replace the stored sections as merge_xdata replaces them, whatever the
+// sections stored and given.
+TEST_F(DbTest, EntmodReplacesExtendedDataAsTheMergeDoes) {
+    for (const char* app : {"APPA", "APPB", "APPC"}) regapp(app);
+    const XdataSection a{"APPA", {{1000, str("a")}}}, b{"APPB", {{1000, str("b")}}};
+    struct row {
+        const char* what;
+        Xdata stored;
+        GroupList given;  // after -3
+    };
+    const row rows[] = {
+        {"one of two replaced", {a, b}, {{1001, str("APPA")}, {1000, str("x")}}},
+        {"the second replaced", {a, b}, {{1001, str("APPB")}, {1070, S{7}}}},
+        {"a new one after them", {a, b}, {{1001, str("APPC")}, {1000, str("c")}}},
+        {"a bare name removes", {a, b}, {{1001, str("APPA")}}},
+        {"removed and added", {a, b}, {{1001, str("APPB")}, {1001, str("APPC")}, {1000, str("c")}}},
+        {"spelled otherwise where stored", {{"AppA", {{1000, str("a")}}}, b}, {{1001, str("APPA")}, {1000, str("x")}}},
+        {"given twice", {a, b}, {{1001, str("APPA")}, {1000, str("x")}, {1001, str("APPA")}, {1000, str("y")}}},
+        {"given twice, removed first", {a}, {{1001, str("APPA")}, {1001, str("APPA")}, {1000, str("y")}}},
+        {"stored twice", {a, {"APPA", {{1000, str("a2")}}}, b}, {{1001, str("APPA")}, {1000, str("x")}}},
+        {"none stored", {}, {{1001, str("APPB")}, {1000, str("x")}, {1001, str("APPA")}, {1000, str("y")}}},
+        {"none given", {a, b}, {}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Name n = line(kP, kQ);
+        d().edit(id_of(n))->xdata() = r.stored;
+        Xdata expected = r.stored;
+        Xdata given;
+        ASSERT_EQ(parse_xdata(d(), r.given, given), 0);
+        merge_xdata(expected, given);
+        GroupList list = {{-1, EntRef{id_of(n)}}, {-3, {}}};
+        list.insert(list.end(), r.given.begin(), r.given.end());
+        ASSERT_EQ(mod(list), RTNORM);
+        EXPECT_EQ(d().entity(id_of(n))->xdata(), expected);
+    }
+}
+
+// A list given complete and in order still changes only what it gives: stored groups it leaves
+// out stay.
+TEST_F(DbTest, EntmodOfAListInStoredFormKeepsWhatItLeavesOut) {
+    const Point3 kR{7, 7, 0};
+    struct row {
+        const char* what;
+        GroupList stored, given, expected;
+    };
+    const row rows[] = {
+        {"a colour left out",
+         {{8, str("0")}, {62, S{3}}, {10, kP}, {11, kQ}, {210, kZ}},
+         {{8, str("0")}, {10, kQ}, {11, kP}, {210, kZ}},
+         {{8, str("0")}, {62, S{3}}, {10, kQ}, {11, kP}, {210, kZ}}},
+        {"a thickness left out",
+         {{8, str("0")}, {39, 2.0}, {10, kP}, {11, kQ}, {210, kZ}},
+         {{8, str("0")}, {10, kP}, {11, kR}, {210, kZ}},
+         {{8, str("0")}, {39, 2.0}, {10, kP}, {11, kR}, {210, kZ}}},
+        {"stored out of order",
+         {{11, kQ}, {8, str("0")}, {10, kP}, {210, kZ}},
+         {{8, str("0")}, {10, kP}, {11, kR}, {210, kZ}},
+         {{8, str("0")}, {10, kP}, {11, kR}, {210, kZ}}},
+        {"the extrusion alone",
+         {{8, str("0")}, {10, kP}, {11, kQ}},
+         {{210, kZ}},
+         {{8, str("0")}, {10, kP}, {11, kQ}, {210, kZ}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Name n = line();
+        d().edit(id_of(n))->groups() = r.stored;
+        GroupList list = {{-1, EntRef{id_of(n)}}};
+        list.insert(list.end(), r.given.begin(), r.given.end());
+        ASSERT_EQ(mod(list), RTNORM);
+        EXPECT_EQ(d().entity(id_of(n))->groups(), r.expected);
     }
 }
