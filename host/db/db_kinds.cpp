@@ -399,7 +399,7 @@ void empty_with_room(GroupList& out, std::size_t size) {
     }
 }
 
-// How the last list of groups moved into stored form went, for the next list of the same codes
+// How a list of groups moved into stored form went, for the next list of the same codes
 // (a program makes its entities from one list, its values changed): which given group goes
 // where, which defaults are filled in, which WhenSet group is compared with its default.
 struct Plan {
@@ -426,9 +426,32 @@ struct Plan {
     }
 };
 
-Plan& last_plan() {
-    static Plan plan;
-    return plan;
+// The plans of the last two lists of other codes: a program's lists of one kind come between
+// those of another (a wall's lines between its arcs).
+struct Plans {
+    std::array<Plan, 2> kept;
+    std::size_t older = 0;  // the one a new plan takes
+
+    const Plan* fitting(const KindSpec& ks, std::span<const Group> in) {
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (kept[i].fits(ks, in)) {
+                older = 1 - i;
+                return &kept[i];
+            }
+        return nullptr;
+    }
+    Plan& fresh() {
+        Plan& p = kept[older];
+        older = 1 - older;
+        p.ks = nullptr;  // until made whole
+        p.steps.clear();
+        return p;
+    }
+};
+
+Plans& last_plans() {
+    static Plans plans;
+    return plans;
 }
 
 // The stored form by the plan the list fits.
@@ -459,11 +482,9 @@ int normalize(const KindSpec& ks, std::span<G> in, const std::string& layer, Gro
     Plan* plan = nullptr;  // the plan being made of this list
     if constexpr (moving) {
         if (Plan::plannable(ks)) {
-            Plan& last = last_plan();
-            if (last.fits(ks, in)) return follow(last, in, layer, out);
-            plan = &last;
-            plan->ks = nullptr;  // until made whole below
-            plan->steps.clear();
+            Plans& plans = last_plans();
+            if (const Plan* p = plans.fitting(ks, in)) return follow(*p, in, layer, out);
+            plan = &plans.fresh();
         }
     }
     constexpr std::uint32_t kEnd = 0xFFFFFFFF;

@@ -240,6 +240,35 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DbFollowForm, ::testing::ValuesIn(follow_cases),
                              return planx::test::case_name(info.param.what, info.index, taken);
                          });
 
+// Lists of a few sets of codes by turns, each set with values that list and drop its defaults:
+// each gives what it gives read afresh, whichever lists came before it.
+TEST_F(DbTest, ListsOfCodesTakenByTurnsGiveTheirOwnStoredForms) {
+    const struct {
+        const char* kind;
+        GroupList given;
+    } turns[] = {
+        {"LINE", {{0, str("LINE")}, {6, str("BYLAYER")}, {8, str("A")}, {39, 0.0}, {62, S{256}}, {10, kO}, {11, kP}}},
+        {"ARC", {{0, str("ARC")}, {8, str("A")}, {10, kO}, {40, 1.0}, {50, 0.0}, {51, 90.0}, {62, S{3}}}},
+        {"LINE", {{0, str("LINE")}, {6, str("DASHED")}, {8, str("B")}, {39, 1.0}, {62, S{2}}, {10, kA}, {11, kB}}},
+        {"CIRCLE", {{10, kP}, {40, 2.0}, {39, 0.0}}},
+        {"ARC", {{0, str("ARC")}, {8, str("B")}, {10, kP}, {40, 2.0}, {50, 1.0}, {51, 2.0}, {62, S{256}}}},
+        {"LINE", {{0, str("LINE")}, {6, str("BYLAYER")}, {8, str("C")}, {39, 0.0}, {62, S{7}}, {10, kB}, {11, kA}}},
+        {"CIRCLE", {{10, kA}, {40, 3.0}, {39, 4.0}}},
+        {"RAY", {{10, kA}, {40, 3.0}, {39, 4.0}}},
+        {"CIRCLE", {{10, kB}, {40, 1.0}, {39, 0.0}}},
+        {"LINE", {{0, str("LINE")}, {6, str("DASHED")}, {8, str("A")}, {39, 0.0}, {62, S{256}}, {10, kO}, {11, kP}}},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& t : turns) {
+            const KindSpec* spec = kind_spec(t.kind);
+            ASSERT_NE(spec, nullptr) << t.kind;
+            GroupList kept, taken;
+            int kept_err = normalize_groups(*spec, t.given, "0", kept);
+            EXPECT_EQ(normalize_groups(*spec, GroupList(t.given), "0", taken), kept_err) << t.kind;
+            EXPECT_EQ(taken, kept) << t.kind << ", round " << round;
+        }
+}
+
 TEST_F(DbTest, NormalisingAfterARefusalKeepsNothingOfIt) {
     const GroupList line = {{10, kO}, {11, kP}};
     GroupList alone;
