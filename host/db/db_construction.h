@@ -11,9 +11,10 @@
 
 namespace planx::db {
 
+// Made in the drawing's own room: it is added to that drawing or dropped.
 struct PendingEntity {
-    std::unique_ptr<Entity> main;
-    std::vector<std::unique_ptr<Entity>> subs;
+    Owned<Entity> main;
+    std::vector<Owned<Entity>> subs;
 };
 
 struct PendingBlock {

@@ -45,11 +45,13 @@ void upper_name(std::string& name) {
     if (!name_is_upper(name)) name = upper(name);
 }
 
-void upper_names(const KindSpec& spec, GroupList& groups) {
-    // Only text can be a name: the code is looked up for text alone.
+void upper_names(const KindSpec& spec, GroupList& groups) { upper_names(spec, std::span<Group>(groups)); }
+
+void upper_names(const KindSpec& spec, std::span<Group> groups) {
+    // Only text can be a name: the code is looked up for text alone (the type is none).
     for (auto& g : groups)
         if (auto* s = std::get_if<std::string>(&g.value))
-            if (is_name_code(&spec, g.code)) upper_name(*s);
+            if (g.code != 0 && is_name_code(&spec, g.code)) upper_name(*s);
 }
 
 namespace {
@@ -94,10 +96,17 @@ struct Checked {
 }  // namespace
 
 int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining) {
+    bool layer_exists = false;
+    return check_entity(d, spec, groups, defining, layer_exists);
+}
+
+int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining,
+                 bool& layer_exists) {
     const Checked at(groups);
     // A layer that exists is fine whatever its name (files bring names longer or freer than ours).
     const std::string& layer = Checked::text(at.layer, kNoText);
-    if (!entry_exists(d, "LAYER", layer) && !valid_symbol_name(layer)) return err::kBadLayer;
+    layer_exists = entry_exists(d, "LAYER", layer);
+    if (!layer_exists && !valid_symbol_name(layer)) return err::kBadLayer;
     if (const Group* g = at.linetype) {
         const std::string* lt = g->str();
         if (lt == nullptr) return err::kBadLinetype;
@@ -131,6 +140,12 @@ int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups
 
 int check_xdata(const Drawing& d, GroupList xgroups, Xdata& out) {
     if (int e = parse_xdata(d, std::move(xgroups), out)) return e;
+    if (xdata_size(out) > kXdataLimit) return err::kXdataTooLarge;
+    return 0;
+}
+
+int check_xdata(const Drawing& d, std::span<Group> xgroups, Xdata& out) {
+    if (int e = parse_xdata(d, xgroups, out)) return e;
     if (xdata_size(out) > kXdataLimit) return err::kXdataTooLarge;
     return 0;
 }

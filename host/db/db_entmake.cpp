@@ -10,9 +10,11 @@
 #include "host/db/db_xdata.h"
 #include "platform/fs/fs_codepage.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace planx::db {
@@ -20,8 +22,9 @@ namespace planx::db {
 namespace {
 
 // Adds a finished entity with its sub-entities to the drawing or to the block entry `block`. The
-// subs are named before they are added: they take the ids after their owner's.
-ObjId commit(Drawing& d, PendingEntity p, ObjId block) {
+// subs are named before they are added: they take the ids after their owner's. `layer_exists`:
+// the main entity's layer was found just now, with nothing changed since.
+ObjId commit(Drawing& d, PendingEntity p, ObjId block, bool layer_exists = false) {
     auto layer = [&](const Entity& e) {
         // A made entity's layer is its own group: looked at in place, copied only to make the layer.
         if (e.foreign) {
@@ -32,7 +35,7 @@ ObjId commit(Drawing& d, PendingEntity p, ObjId block) {
         std::string_view name = e.find_text(8).value_or("0");
         if (!entry_exists(d, "LAYER", name)) ensure_layer(d, std::string(name));
     };
-    layer(*p.main);
+    if (!layer_exists) layer(*p.main);
     for (const auto& s : p.subs) layer(*s);
     ObjId id = d.next_id();
     p.main->block = block;
@@ -49,13 +52,13 @@ ObjId commit(Drawing& d, PendingEntity p, ObjId block) {
 
 // A finished entity goes into the open block definition (added to the drawing at ENDBLK), or
 // into the drawing now.
-void finish(Drawing& d, Construction& st, PendingEntity p) {
+void finish(Drawing& d, Construction& st, PendingEntity p, bool layer_exists = false) {
     if (st.block) {
         st.block->members.push_back(std::move(p));
         return;
     }
     UndoCall step(d);
-    commit(d, std::move(p), 0);
+    commit(d, std::move(p), 0, layer_exists);
 }
 
 // The most vertices or faces a polyface mesh holds: its counts and indexes are 16-bit.
@@ -206,15 +209,26 @@ Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgro
 }
 
 Outcome make(Drawing& d, Construction& st, GroupList&& list) {
-    SplitList split = split_at_xdata(std::move(list));
-    const Group* g0 = find_group(split.groups, 0);
-    if (g0 == nullptr || g0->str() == nullptr) return refused(err::kMissingField);
+    // Whatever the answer, the list's room goes to the next list read.
+    struct GiveBack {
+        GroupList& list;
+        ~GiveBack() { give_back_room(std::move(list)); }
+    } give_back{list};
+    // The list is read where it is: its groups before -3, and the extended data after it.
+    const auto mark = static_cast<std::size_t>(
+        std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; }) - list.begin());
+    const bool has_xdata = mark != list.size();
+    std::span<Group> given(list.data(), mark);
+    std::span<Group> xgiven = has_xdata ? std::span<Group>(list).subspan(mark + 1) : std::span<Group>();
+    auto g0 = std::find_if(given.begin(), given.end(), [](const Group& g) { return g.code == 0; });
+    if (g0 == given.end() || g0->str() == nullptr) return refused(err::kMissingField);
     std::string type = *g0->str();
     upper_name(type);
 
     // The kinds are told apart by their table entry; the three records of no entry by name.
     const KindSpec* spec = kind_spec(type);
     if (spec == nullptr) {
+        SplitList split = split_at_xdata(std::move(list));
         if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
         if (type == "ENDBLK") return make_block_end(d, st);
         if (type == "DIMSTYLE") return make_dimstyle(d, split.groups, split.xdata, split.has_xdata);
@@ -233,18 +247,23 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
         return refused(err::kBadComplex);
     }
 
-    GroupList& given = split.groups;
     upper_names(*spec, given);
-    std::string layer = kind == Kind::Seqend ? entity_layer(*st.complex->main) : current_layer(d);
-    if (kind != Kind::Seqend) upper_name(layer);  // the owner's layer stays as it is
-    auto e = std::make_unique<Entity>();
-    e->type = type;
-    if (int code = normalize_groups(*spec, std::move(given), layer, e->groups())) return refused(code);
-    if (kind == Kind::Polyline) set_group(e->groups(), {66, std::int16_t{1}});
+    // The layer of its own or the one it is given: looked up only for a list without one.
+    std::string layer;
+    if (std::none_of(given.begin(), given.end(), [](const Group& g) { return g.code == 8; })) {
+        layer = kind == Kind::Seqend ? entity_layer(*st.complex->main) : current_layer(d);
+        if (kind != Kind::Seqend) upper_name(layer);  // the owner's layer stays as it is
+    }
+    Owned<Entity> e = d.make<Entity>();
+    e->type = std::move(type);
+    GroupList& stored = e->groups();
+    if (int code = normalize_groups(*spec, given, layer, stored)) return refused(code);
+    if (kind == Kind::Polyline) set_group(stored, {66, std::int16_t{1}});
     std::string defining = st.block && !st.block->anonymous ? st.block->name : std::string{};
-    if (int code = check_entity(d, *spec, e->groups(), defining)) return refused(code);
-    if (split.has_xdata)
-        if (int code = check_xdata(d, std::move(split.xdata), e->xdata())) return refused(code);
+    bool layer_exists = false;
+    if (int code = check_entity(d, *spec, stored, defining, layer_exists)) return refused(code);
+    if (has_xdata)
+        if (int code = check_xdata(d, xgiven, e->xdata())) return refused(code);
     // Its names were put upper case and its groups in order above: a read lists them as they are.
     e->set_view_form(&fs::ansi_code_page());
 
@@ -267,7 +286,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     if (complex)
         st.complex = std::move(p);
     else
-        finish(d, st, std::move(p));
+        finish(d, st, std::move(p), layer_exists);
     return RTNORM;
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -38,6 +40,9 @@ struct Group {
 
     Group() = default;
     Group(int c, Value v) : code(c), value(std::move(v)) {}
+    // The value made in place as the variant's alternative I.
+    template <std::size_t I, class... Args>
+    Group(int c, std::in_place_index_t<I> at, Args&&... args) : code(c), value(at, std::forward<Args>(args)...) {}
 
     const std::string* str() const { return std::get_if<std::string>(&value); }
     bool operator==(const Group&) const = default;

@@ -260,7 +260,10 @@ const KindSpec* kind_spec(std::string_view type) {
 }
 
 const KindSpec& entity_spec(std::string_view type, bool foreign) {
-    const Found* f = by_type().find(type);
+    // Every entity added asks: mostly for the kind of the one before.
+    static const Found* last = nullptr;
+    const Found* f = last != nullptr && last->spec->type == type ? last : by_type().find(type);
+    last = f;
     if (f == nullptr) return kReadOnly;
     return f->program && foreign ? kReadOnly : *f->spec;
 }
@@ -372,11 +375,118 @@ bool same_value(const Value& a, const Value& b) {
     return a == b;
 }
 
+// group_int over a part of a list.
+template <class G>
+int first_int(std::span<G> in, int code) {
+    for (const Group& g : in)
+        if (g.code == code) {
+            if (const auto* i = std::get_if<std::int16_t>(&g.value)) return *i;
+            if (const auto* l = std::get_if<std::int32_t>(&g.value)) return *l;
+            return 0;
+        }
+    return 0;
+}
+
+// The list emptied with room for exactly `size` groups when it has less: a stored list takes no
+// more room than it needs.
+void empty_with_room(GroupList& out, std::size_t size) {
+    if (out.capacity() < size) {
+        GroupList fresh;
+        fresh.reserve(size);
+        out.swap(fresh);
+    } else {
+        out.clear();
+    }
+}
+
+// How a list of groups moved into stored form went, for the next list of the same codes
+// (a program makes its entities from one list, its values changed): which given group goes
+// where, which defaults are filled in, which WhenSet group is compared with its default.
+struct Plan {
+    enum class Op : std::uint8_t { Move, WhenSet, Default, Layer };
+    struct Step {
+        Op op;
+        std::uint32_t from;  // Move and WhenSet: the given group
+        const KindGroup* kg;  // WhenSet and Default
+    };
+    const KindSpec* ks = nullptr;  // none yet
+    std::vector<int> codes;        // the given codes in order
+    std::vector<Step> steps;
+
+    // Whether the kind's form hangs on its codes alone: a vertex's on its flags, a solid's on
+    // its corners' being given.
+    static bool plannable(const KindSpec& ks) {
+        return ks.kind != Kind::Vertex && ks.kind != Kind::Solid && ks.kind != Kind::Trace && ks.kind != Kind::Face;
+    }
+    bool fits(const KindSpec& k, std::span<const Group> in) const {
+        if (ks != &k || codes.size() != in.size()) return false;
+        for (std::size_t i = 0; i < in.size(); ++i)
+            if (codes[i] != in[i].code) return false;
+        return true;
+    }
+};
+
+// The plans of the last two lists of other codes: a program's lists of one kind come between
+// those of another (a wall's lines between its arcs).
+struct Plans {
+    std::array<Plan, 2> kept;
+    std::size_t older = 0;  // the one a new plan takes
+
+    const Plan* fitting(const KindSpec& ks, std::span<const Group> in) {
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (kept[i].fits(ks, in)) {
+                older = 1 - i;
+                return &kept[i];
+            }
+        return nullptr;
+    }
+    Plan& fresh() {
+        Plan& p = kept[older];
+        older = 1 - older;
+        p.ks = nullptr;  // until made whole
+        p.steps.clear();
+        return p;
+    }
+};
+
+Plans& last_plans() {
+    static Plans plans;
+    return plans;
+}
+
+// The stored form by the plan the list fits.
+int follow(const Plan& plan, std::span<Group> in, const std::string& layer, GroupList& out) {
+    auto listed = [&](const Plan::Step& st) {
+        return st.op != Plan::Op::WhenSet || !same_value(in[st.from].value, st.kg->dflt);
+    };
+    std::size_t size = 0;
+    for (const auto& st : plan.steps) size += listed(st) ? 1 : 0;
+    empty_with_room(out, size);
+    for (const auto& st : plan.steps) switch (st.op) {
+        case Plan::Op::Move: out.push_back(std::move(in[st.from])); break;
+        case Plan::Op::WhenSet:
+            if (listed(st)) out.push_back(std::move(in[st.from]));
+            break;
+        case Plan::Op::Default: out.emplace_back(st.kg->code, st.kg->dflt); break;
+        case Plan::Op::Layer: out.emplace_back(8, layer); break;
+        }
+    return 0;
+}
+
 // The groups are chained by slot in one pass (a group's next of its slot, the rest in a chain of
 // its own), the stored size is counted from the chains and the list is filled at that size: one
 // allocation, and each group is looked at once.
-template <class List>
-int normalize(const KindSpec& ks, List& in, const std::string& layer, GroupList& out) {
+template <class G>
+int normalize(const KindSpec& ks, std::span<G> in, const std::string& layer, GroupList& out) {
+    constexpr bool moving = !std::is_const_v<G>;
+    Plan* plan = nullptr;  // the plan being made of this list
+    if constexpr (moving) {
+        if (Plan::plannable(ks)) {
+            Plans& plans = last_plans();
+            if (const Plan* p = plans.fitting(ks, in)) return follow(*p, in, layer, out);
+            plan = &plans.fresh();
+        }
+    }
     constexpr std::uint32_t kEnd = 0xFFFFFFFF;
     const CodeSlots& slots = slots_of(ks);
     const std::size_t common = std::size(kCommon);
@@ -417,7 +527,7 @@ int normalize(const KindSpec& ks, List& in, const std::string& layer, GroupList&
     }
     bool face_record = false;
     if (ks.kind == Kind::Vertex) {
-        int flags = group_int(in, 70);
+        int flags = first_int(in, 70);
         face_record = (flags & 128) != 0 && (flags & 64) == 0;
     }
     auto kind_group = [&](std::size_t s) -> const KindGroup& {
@@ -444,46 +554,64 @@ int normalize(const KindSpec& ks, List& in, const std::string& layer, GroupList&
         size += c.put == Put::Given ? c.count : c.put == Put::Nothing ? 0 : 1;
     }
     if (last == listed) size += chains[rest].count;
-    if (out.capacity() < size) {
-        GroupList fresh;
-        fresh.reserve(size);
-        out.swap(fresh);
-    } else {
-        out.clear();
-    }
-    auto take = [&](std::size_t s) {
+    empty_with_room(out, size);
+    auto step = [&](Plan::Op op, std::uint32_t from, const KindGroup* kg) {
+        if (plan != nullptr) plan->steps.push_back({op, from, kg});
+    };
+    // A single WhenSet group is listed or not by its value: the plan compares it each time.
+    auto take = [&](std::size_t s, bool when_set = false) {
         for (std::uint32_t i = chains[s].head; i != kEnd; i = next[i]) {
-            if constexpr (std::is_const_v<List>)
+            if constexpr (std::is_const_v<G>)
                 out.push_back(in[i]);
             else
                 out.push_back(std::move(in[i]));
+            step(when_set ? Plan::Op::WhenSet : Plan::Op::Move, i, when_set ? &kind_group(s) : nullptr);
         }
     };
     for (std::size_t s = 0; s < last; ++s) {
         const KindGroup& kg = kind_group(s);
+        const bool when_set = kg.presence == P::WhenSet && chains[s].count == 1;
         switch (chains[s].put) {
-        case Put::Given: take(s); break;
-        case Put::Nothing: break;
-        case Put::Default: out.emplace_back(kg.code, kg.dflt); break;
-        case Put::Layer: out.emplace_back(8, layer); break;
+        case Put::Given: take(s, when_set); break;
+        case Put::Nothing:
+            if (when_set) step(Plan::Op::WhenSet, chains[s].head, &kg);
+            break;
+        case Put::Default:
+            out.emplace_back(kg.code, kg.dflt);
+            step(Plan::Op::Default, 0, &kg);
+            break;
+        case Put::Layer:
+            out.emplace_back(8, layer);
+            step(Plan::Op::Layer, 0, nullptr);
+            break;
         case Put::Origin: out.push_back(Group(10, Point3{0, 0, 0})); break;
         }
     }
     if (last != listed) return err::kMissingField;
     // The fourth corner of a three-cornered SOLID, TRACE or 3DFACE is its third.
-    if ((ks.kind == Kind::Solid || ks.kind == Kind::Trace || ks.kind == Kind::Face) && find_group(in, 13) == nullptr)
+    if ((ks.kind == Kind::Solid || ks.kind == Kind::Trace || ks.kind == Kind::Face) &&
+        std::none_of(in.begin(), in.end(), [](const Group& g) { return g.code == 13; }))
         set_group(out, {13, group_point(out, 12)});
     take(rest);
+    if (plan != nullptr) {
+        plan->codes.clear();
+        for (const auto& g : in) plan->codes.push_back(g.code);
+        plan->ks = &ks;
+    }
     return 0;
 }
 
 }  // namespace
 
 int normalize_groups(const KindSpec& ks, const GroupList& in, const std::string& layer, GroupList& out) {
-    return normalize(ks, in, layer, out);
+    return normalize(ks, std::span<const Group>(in), layer, out);
 }
 
 int normalize_groups(const KindSpec& ks, GroupList&& in, const std::string& layer, GroupList& out) {
+    return normalize(ks, std::span<Group>(in), layer, out);
+}
+
+int normalize_groups(const KindSpec& ks, std::span<Group> in, const std::string& layer, GroupList& out) {
     return normalize(ks, in, layer, out);
 }
 

@@ -109,6 +109,8 @@ bool is_common_code(int code);
 int normalize_groups(const KindSpec& spec, const GroupList& in, const std::string& layer, GroupList& out);
 // The same, taking the groups out of `in`.
 int normalize_groups(const KindSpec& spec, GroupList&& in, const std::string& layer, GroupList& out);
+// The same over a part of a list (the groups before its -3), taking the groups out of it.
+int normalize_groups(const KindSpec& spec, std::span<Group> in, const std::string& layer, GroupList& out);
 
 // True when the groups are already in the stored form normalize_groups gives (it would give them back).
 bool groups_normalized(const KindSpec& spec, const GroupList& in);

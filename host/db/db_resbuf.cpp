@@ -248,42 +248,65 @@ resbuf* append_chain(resbuf* head, resbuf* tail) {
     return head;
 }
 
+namespace {
+
+// The room of the last list given back, for the next list read from a chain: a program makes
+// entity after entity, and each list read is done with before the next.
+GroupList& spare_list() {
+    static GroupList* spare = new GroupList;  // never destroyed, as the pools above
+    return *spare;
+}
+
+}  // namespace
+
+void give_back_room(GroupList&& list) {
+    // A list of more groups than entities mostly have is let go: its room would only be held.
+    constexpr std::size_t kKeepUpTo = 64;
+    GroupList& spare = spare_list();
+    if (list.capacity() <= spare.capacity() || list.capacity() > kKeepUpTo) return;
+    list.clear();
+    spare = std::move(list);
+}
+
 std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
-    GroupList out;
     std::size_t n = 0;
     for (const resbuf* p = rb; p != nullptr; p = p->rbnext) ++n;
+    std::optional<GroupList> made(std::in_place, std::move(spare_list()));
+    GroupList& out = *made;
     out.reserve(n);
     // Each value is made in its group's place: no value is made and then moved there.
     for (; rb != nullptr; rb = rb->rbnext) {
         GroupKind kind = resbuf_kind(rb->restype);  // none for the valueless codes as well
-        if (kind == GroupKind::None && !resbuf_valueless(rb->restype)) return std::nullopt;
-        Group& g = out.emplace_back();
-        g.code = rb->restype == RTDXF0 ? 0 : rb->restype;
-        Value& v = g.value;
+        if (kind == GroupKind::None && !resbuf_valueless(rb->restype)) {
+            give_back_room(std::move(out));
+            return std::nullopt;
+        }
+        const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
         switch (kind) {
         case GroupKind::String:
-            // Made empty and then filled: the variant makes a string from text only through a copy of itself.
-            v.emplace<std::string>().assign(rb->resval.rstring != nullptr ? rb->resval.rstring : "");
+            out.emplace_back(code, std::in_place_index<1>,
+                             rb->resval.rstring != nullptr ? std::string_view(rb->resval.rstring) : std::string_view());
             break;
-        case GroupKind::Real: v.emplace<double>(rb->resval.rreal); break;
+        case GroupKind::Real: out.emplace_back(code, std::in_place_index<2>, rb->resval.rreal); break;
         case GroupKind::Point:
-            v.emplace<Point3>(Point3{rb->resval.rpoint[0], rb->resval.rpoint[1],
-                                     rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]});
+            out.emplace_back(code, std::in_place_index<3>,
+                             Point3{rb->resval.rpoint[0], rb->resval.rpoint[1],
+                                    rb->restype == RTPOINT ? 0.0 : rb->resval.rpoint[2]});
             break;
-        case GroupKind::Int16: v.emplace<std::int16_t>(rb->resval.rint); break;
-        case GroupKind::Int32: v.emplace<std::int32_t>(rb->resval.rlong); break;
-        case GroupKind::Int64: v.emplace<std::int64_t>(rb->resval.rlname[0]); break;
-        case GroupKind::EName: v.emplace<EntRef>(EntRef{name_id(d, rb->resval.rlname)}); break;
+        case GroupKind::Int16: out.emplace_back(code, std::in_place_index<4>, rb->resval.rint); break;
+        case GroupKind::Int32: out.emplace_back(code, std::in_place_index<5>, rb->resval.rlong); break;
+        case GroupKind::Int64: out.emplace_back(code, std::in_place_index<6>, rb->resval.rlname[0]); break;
+        case GroupKind::EName: out.emplace_back(code, std::in_place_index<7>, EntRef{name_id(d, rb->resval.rlname)}); break;
         case GroupKind::Binary: {
-            Binary& b = v.emplace<Binary>();
+            Binary& b = std::get<Binary>(out.emplace_back(code, std::in_place_index<8>).value);
             if (rb->resval.rbinary.buf != nullptr && rb->resval.rbinary.clen > 0)
                 b.assign(rb->resval.rbinary.buf, rb->resval.rbinary.buf + rb->resval.rbinary.clen);
             break;
         }
-        case GroupKind::None: break;  // a code without a value
+        case GroupKind::None: out.emplace_back(code, std::in_place_index<0>); break;  // a code without a value
         }
     }
-    return out;
+    return made;
 }
 
 namespace {

@@ -57,6 +57,8 @@ resbuf* append_chain(resbuf* head, resbuf* tail);
 // A chain as a group list: RTDXF0 becomes 0, names become EntRef of `d` (id 0 when foreign), -3 and the
 // other valueless codes become monostate groups. Nothing when a buffer has a type without a known value.
 std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb);
+// The room of a list that is done with, kept for the next list resbuf_to_groups makes.
+void give_back_room(GroupList&& list);
 
 // Copies a C string into a malloc'd one (never null).
 char* dup_cstr(const std::string& s);

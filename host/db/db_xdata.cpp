@@ -46,24 +46,22 @@ bool app_registered(const Drawing& d, const std::string& app) { return entry_exi
 
 namespace {
 
-// Whether a code is one of extended data (1000 to 1071 with a kind), answered from a table.
-bool xdata_code(int code) {
-    constexpr int kFirst = 1000, kLast = 1071;
-    static const auto known = [] {
-        std::array<bool, kLast - kFirst + 1> k{};
-        for (int c = kFirst; c <= kLast; ++c) k[static_cast<std::size_t>(c - kFirst)] = group_kind(c) != GroupKind::None;
-        return k;
-    }();
-    return code >= kFirst && code <= kLast && known[static_cast<std::size_t>(code - kFirst)];
+// Which codes are extended data (1000 to 1071 with a kind), made before any list is read.
+constexpr int kFirstXdata = 1000, kLastXdata = 1071;
+const std::array<bool, kLastXdata - kFirstXdata + 1> kXdataCodes = [] {
+    std::array<bool, kLastXdata - kFirstXdata + 1> k{};
+    for (int c = kFirstXdata; c <= kLastXdata; ++c)
+        k[static_cast<std::size_t>(c - kFirstXdata)] = group_kind(c) != GroupKind::None;
+    return k;
+}();
+
+inline bool xdata_code(int code) {
+    return code >= kFirstXdata && code <= kLastXdata && kXdataCodes[static_cast<std::size_t>(code - kFirstXdata)];
 }
-
-}  // namespace
-
-namespace {
 
 // One application's list with nothing wrong in it: its groups after the name are data groups,
 // braces balanced, no second application.
-bool one_sound_section(const GroupList& groups) {
+bool one_sound_section(std::span<const Group> groups) {
     if (groups.empty() || groups.front().code != 1001) return false;
     int depth = 0;
     for (auto it = groups.begin() + 1; it != groups.end(); ++it) {
@@ -76,23 +74,8 @@ bool one_sound_section(const GroupList& groups) {
     return depth == 0;
 }
 
-}  // namespace
-
-int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
-    out.clear();
-    // Most lists hold one application and nothing wrong: the list becomes its section's groups.
-    if (one_sound_section(groups)) {
-        auto* app = std::get_if<std::string>(&groups.front().value);
-        if (app != nullptr && app_registered(d, *app)) {
-            out.reserve(1);
-            XdataSection& sec = out.emplace_back();
-            sec.app = std::move(*app);
-            upper_name(sec.app);
-            groups.erase(groups.begin());
-            sec.groups = std::move(groups);
-            return 0;
-        }
-    }
+// The sections of any list, its groups moved into them.
+int parse_sections(const Drawing& d, std::span<Group> groups, Xdata& out) {
     int depth = 0;
     auto is_app = [](const Group& x) { return x.code == 1001; };
     for (auto it = groups.begin(); it != groups.end(); ++it) {
@@ -125,6 +108,47 @@ int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
         out.back().groups.push_back(std::move(g));
     }
     return depth == 0 ? 0 : err::kXdataNesting;
+}
+
+// The one application of a sound list, when it is registered.
+std::string* sound_app(const Drawing& d, std::span<Group> groups) {
+    if (!one_sound_section(groups)) return nullptr;
+    auto* app = std::get_if<std::string>(&groups.front().value);
+    return app != nullptr && app_registered(d, *app) ? app : nullptr;
+}
+
+// The one section of a sound list, its application's name taken from the list.
+XdataSection& app_section(Xdata& out, std::string& app) {
+    out.reserve(1);
+    XdataSection& sec = out.emplace_back();
+    sec.app = std::move(app);
+    upper_name(sec.app);
+    return sec;
+}
+
+}  // namespace
+
+int parse_xdata(const Drawing& d, GroupList groups, Xdata& out) {
+    out.clear();
+    // Most lists hold one application and nothing wrong: the list becomes its section's groups.
+    if (std::string* app = sound_app(d, groups)) {
+        app_section(out, *app);
+        groups.erase(groups.begin());
+        out.back().groups = std::move(groups);
+        return 0;
+    }
+    return parse_sections(d, groups, out);
+}
+
+int parse_xdata(const Drawing& d, std::span<Group> groups, Xdata& out) {
+    out.clear();
+    // A sound list of one application: its groups after the name are moved into their section at once.
+    if (std::string* app = sound_app(d, groups)) {
+        app_section(out, *app).groups.assign(std::make_move_iterator(groups.begin() + 1),
+                                             std::make_move_iterator(groups.end()));
+        return 0;
+    }
+    return parse_sections(d, groups, out);
 }
 
 std::size_t xdata_size(const Xdata& x) {

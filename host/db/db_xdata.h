@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ SplitList split_at_xdata(GroupList&& list);  // takes the groups out of `list`
 // 50 for groups before the first 1001 or an application that is not registered, 48 for a code
 // that is not extended data, 49 for unbalanced braces.
 int parse_xdata(const Drawing& d, GroupList groups, Xdata& out);
+// The same over a part of a list, its groups moved out of it.
+int parse_xdata(const Drawing& d, std::span<Group> groups, Xdata& out);
 
 // Size model: a group costs one byte for its code plus its value (strings and names their length
 // plus one, 1002 one, binary chunks their length plus one, reals 8, points 24, 1070 2, 1071 4).

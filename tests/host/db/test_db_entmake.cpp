@@ -1,9 +1,13 @@
 #include "db_fixture.h"
 #include "host/db/db_entcheck.h"
+#include "host/db/db_kinds.h"
 #include "host/dxf/dxf.h"
 #include "platform/fs/fs_codepage.h"
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 using namespace planx::db;
 using namespace planx::db::testing;
@@ -263,4 +267,133 @@ TEST_F(DbTest, TableLookupsOfEntmakeFollowEveryChangeOfTheTables) {
     auto other = Drawing::new_drawing();
     agree(*other, "another drawing");
     agree(d(), "the first drawing again");
+}
+
+namespace {
+
+GroupList line_x(GroupList xdata) {
+    GroupList g = {{0, str("LINE")}, {10, kP}, {11, kQ}, {-3, std::monostate{}}};
+    g.insert(g.end(), xdata.begin(), xdata.end());
+    return g;
+}
+
+// A run of lists made one after another, as a program hands them over.
+struct RunCase {
+    const char* what;
+    std::vector<GroupList> lists;
+};
+
+GroupList wall_line(const char* ltype, const char* layer, double thickness, S color, Point3 a, Point3 b,
+                    const char* handle) {
+    return {{0, str("LINE")},    {6, str(ltype)},     {8, str(layer)},      {39, thickness},
+            {62, S{color}},      {67, S{0}},          {210, kZ},            {10, a},
+            {11, b},             {-3, std::monostate{}}, {1001, str("PLANX")}, {1070, S{1}},
+            {1000, str("WALL")}, {1005, str(handle)}, {1070, S{2}},         {1070, S{3}}};
+}
+
+const RunCase run_cases[] = {
+    {"wall lines of defaults and of values",
+     {wall_line("CONTINUOUS", "A-WALL", 0.0, 256, kO, kP, "1A"), wall_line("BYLAYER", "a-wall", 2.0, 3, kP, kQ, "1B"),
+      wall_line("CONTINUOUS", "A-WALL", 0.0, 256, kQ, kO, "1C")}},
+    {"a refusal between lines of the same codes",
+     {wall_line("CONTINUOUS", "A-WALL", 0.0, 256, kO, kP, "1A"), wall_line("CONTINUOUS", "A-WALL", 0.0, 257, kO, kP, "1A"),
+      wall_line("CONTINUOUS", "A<B", 0.0, 7, kO, kP, "1A"), wall_line("DASHED", "A-WALL", 0.0, 7, kO, kP, "1A"),
+      wall_line("CONTINUOUS", "A-WALL", 0.0, 7, kO, kP, "1A")}},
+    {"values of another type",
+     {{{0, str("LINE")}, {62, 3.0}, {10, kP}, {11, kQ}},
+      {{0, str("LINE")}, {62, S{3}}, {10, kP}, {11, kQ}},
+      {{0, str("LINE")}, {62, S{3}}, {10, str("here")}, {11, kQ}},
+      {{0, str("LINE")}, {8, 1.5}, {10, kP}, {11, kQ}}}},
+    {"missing groups",
+     {{{0, str("CIRCLE")}, {10, kP}}, {{0, str("CIRCLE")}, {10, kQ}}, {{0, str("CIRCLE")}, {10, kQ}, {40, 2.0}},
+      {{8, str("0")}, {10, kP}}, {{0, str("ARC")}, {10, kP}, {40, 1.0}, {50, 0.0}}}},
+    {"odd extended data",
+     {line_x({{1001, str("PLANX")}, {1002, str("{")}, {1000, str("a")}, {1002, str("}")}}),
+      line_x({{1001, str("PLANX")}, {1002, str("{")}, {1000, str("a")}}),
+      line_x({{1001, str("planx")}, {1000, str("a")}, {1001, str("OTHER")}}),
+      line_x({{1000, str("a")}, {1001, str("PLANX")}}), line_x({{1001, str("PLANX")}, {8, str("0")}}),
+      line_x({{1001, str("PLANX")}}), line_x({}), line_x({{1001, str("PLANX")}, {1040, 2.0}, {1001, str("PLANX")}})}},
+    {"a polyline and its vertices",
+     {{{0, str("POLYLINE")}, {66, S{1}}, {70, S{1}}, {8, str("P")}},
+      {{0, str("VERTEX")}, {10, kP}, {-3, std::monostate{}}, {1001, str("PLANX")}, {1070, S{1}}},
+      {{0, str("VERTEX")}, {10, kQ}, {42, 1.0}},
+      {{0, str("VERTEX")}, {10, kO}},
+      {{0, str("LINE")}, {10, kP}, {11, kQ}},
+      {{0, str("SEQEND")}},
+      {{0, str("SEQEND")}}}},
+    {"a polyface mesh",
+     {{{0, str("POLYLINE")}, {66, S{1}}, {70, S{64}}},
+      {{0, str("VERTEX")}, {10, kP}, {70, S{192}}},
+      {{0, str("VERTEX")}, {10, kQ}, {70, S{192}}},
+      {{0, str("VERTEX")}, {10, kO}, {70, S{192}}},
+      {{0, str("VERTEX")}, {70, S{128}}, {71, S{1}}, {72, S{2}}, {73, S{3}}},
+      {{0, str("VERTEX")}, {70, S{128}}, {71, S{1}}, {72, S{2}}, {73, S{9}}},
+      {{0, str("SEQEND")}}}},
+    {"a block, its members and an insert of it",
+     {{{0, str("BLOCK")}, {2, str("DOOR")}, {70, S{0}}, {10, kO}},
+      {{0, str("LINE")}, {10, kP}, {11, kQ}},
+      {{0, str("LINE")}, {10, kQ}, {11, kP}, {8, str("INNER")}},
+      {{0, str("INSERT")}, {2, str("DOOR")}, {10, kP}},
+      {{0, str("ENDBLK")}},
+      {{0, str("INSERT")}, {2, str("DOOR")}, {10, kP}},
+      {{0, str("INSERT")}, {2, str("door")}, {10, kQ}, {41, 2.0}},
+      {{0, str("INSERT")}, {2, str("NONE")}, {10, kQ}}}},
+    {"an insert with attributes",
+     {{{0, str("BLOCK")}, {2, str("TAG")}, {70, S{2}}, {10, kO}},
+      {{0, str("ATTDEF")}, {10, kO}, {40, 1.0}, {1, str("v")}, {2, str("T")}, {3, str("p")}},
+      {{0, str("ENDBLK")}},
+      {{0, str("INSERT")}, {66, S{1}}, {2, str("TAG")}, {10, kP}},
+      {{0, str("ATTRIB")}, {10, kP}, {40, 1.0}, {1, str("one")}, {2, str("t")}},
+      {{0, str("ATTRIB")}, {10, kQ}, {40, 1.0}, {1, str("two")}, {2, str("T")}},
+      {{0, str("SEQEND")}}}},
+    {"texts, solids and a table entry",
+     {{{0, str("TEXT")}, {10, kP}, {40, 1.0}, {1, str("a")}, {7, str("standard")}},
+      {{0, str("TEXT")}, {10, kQ}, {40, 2.0}, {1, str("b")}, {7, str("ROMANS")}},
+      {{0, str("SOLID")}, {10, kO}, {11, kP}, {12, kQ}},
+      {{0, str("SOLID")}, {10, kQ}, {11, kP}, {12, kO}},
+      {{0, str("DIMSTYLE")}, {2, str("MINE")}, {70, S{0}}},
+      {{0, str("VIEWPORT")}, {10, kP}, {40, 1.0}, {41, 1.0}}}},
+};
+
+}  // namespace
+
+// Each list made right after one of its codes (the way it went is followed) and after a list of
+// other codes (worked out afresh) answers alike and leaves the same records.
+TEST_F(DbTest, ListsMadeAfterTheirOwnCodesMakeWhatTheyMakeAfterOthers) {
+    struct Made {
+        std::vector<std::pair<int, int>> answers;
+        std::vector<std::tuple<std::string, Handle, GroupList, Xdata, bool>> records;
+    };
+    auto run = [&](const RunCase& c, bool primed) {
+        planx::host::reset_host();
+        regapp("PLANX");
+        Made m;
+        for (const auto& l : c.lists) {
+            // Primed with the list's own groups before -3, or with a list of codes none of them has.
+            auto mark = std::find_if(l.begin(), l.end(), [](const Group& g) { return g.code == -3; });
+            const Group* type = find_group(l, 0);
+            const KindSpec* spec = type != nullptr && type->str() != nullptr ? kind_spec(upper(*type->str())) : nullptr;
+            GroupList scratch;
+            if (primed && spec != nullptr)
+                normalize_groups(*spec, GroupList(l.begin(), mark), "0", scratch);
+            else
+                normalize_groups(*kind_spec("POINT"), GroupList{{10, kP}}, "0", scratch);
+            Outcome o = make_entity(d(), GroupList(l));
+            m.answers.emplace_back(o.status, o.error);
+        }
+        for (ObjId id = 1; id < d().next_id(); ++id)
+            if (const Record* r = d().record(id))
+                m.records.emplace_back(r->type, r->handle, r->groups(), r->xdata(), r->dead());
+        return m;
+    };
+    for (const auto& c : run_cases) {
+        Made fresh = run(c, false);
+        Made followed = run(c, true);
+        EXPECT_EQ(followed.answers, fresh.answers) << c.what;
+        EXPECT_EQ(followed.records.size(), fresh.records.size()) << c.what;
+        EXPECT_TRUE(followed.records == fresh.records) << c.what;
+        EXPECT_TRUE(std::any_of(fresh.answers.begin(), fresh.answers.end(),
+                                [](const auto& a) { return a.first != RTERROR; }))
+            << c.what << ": something is made";
+    }
 }

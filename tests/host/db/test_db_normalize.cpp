@@ -7,6 +7,7 @@
 #include "support/case_names.h"
 
 #include <set>
+#include <span>
 #include <string>
 
 using namespace planx::db;
@@ -141,6 +142,132 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DbStoredForm, ::testing::ValuesIn(stored_cases),
                              static std::set<std::string> taken;
                              return planx::test::case_name(info.param.what, info.index, taken);
                          });
+
+// A list taken after one of the same codes follows how that one went: it must give what the
+// kept list (read afresh each time) gives, whatever its values say about its defaults.
+struct FollowCase {
+    const char* what;
+    const char* kind;
+    GroupList before;  // taken first
+    const char* before_layer;
+    GroupList given;   // then this one
+    const char* layer;
+};
+
+const FollowCase follow_cases[] = {
+    {"wall line, defaults first and then values that are none", "LINE",
+     {{0, str("LINE")}, {6, str("BYLAYER")}, {8, str("A-WALL")}, {39, 0.0}, {62, S{256}}, {67, S{0}}, {210, kZ},
+      {10, kO}, {11, kP}},
+     "0",
+     {{0, str("LINE")}, {6, str("DASHED")}, {8, str("A-DOOR")}, {39, 2.5}, {62, S{3}}, {67, S{1}}, {210, kZ},
+      {10, kA}, {11, kB}},
+     "0"},
+    {"wall line, values first and then the defaults", "LINE",
+     {{0, str("LINE")}, {6, str("DASHED")}, {8, str("A-DOOR")}, {39, 2.5}, {62, S{3}}, {67, S{1}}, {210, kZ},
+      {10, kA}, {11, kB}},
+     "0",
+     {{0, str("LINE")}, {6, str("BYLAYER")}, {8, str("A-WALL")}, {39, 0.0}, {62, S{256}}, {67, S{0}}, {210, kZ},
+      {10, kO}, {11, kP}},
+     "0"},
+    {"no layer of its own: the one given each time", "LINE", {{10, kO}, {11, kP}}, "WALLS", {{10, kA}, {11, kB}}, "DOORS"},
+    {"a default of another type after one of its own", "LINE", {{62, S{256}}, {10, kO}, {11, kP}}, "0",
+     {{62, std::int32_t{256}}, {10, kO}, {11, kP}}, "0"},
+    {"a default given twice", "LINE", {{62, S{3}}, {10, kO}, {62, S{256}}, {11, kP}}, "0",
+     {{62, S{256}}, {10, kO}, {62, S{256}}, {11, kP}}, "0"},
+    {"the same codes of another kind", "RAY", {{10, kO}, {11, kP}}, "0", {{10, kA}, {11, kB}}, "0"},
+    {"kind of the same codes before", "LINE", {{10, kO}, {11, kP}}, "0", {{10, kA}, {11, kB}}, "0"},
+    {"dropped and unlisted groups", "LINE",
+     {{-1, EntRef{7}}, {5, str("1F")}, {10, kO}, {999, str("note")}, {1000, str("x")}, {11, kP}, {3, str("a")}},
+     "0",
+     {{-1, EntRef{8}}, {5, str("20")}, {10, kA}, {999, str("other")}, {1000, str("y")}, {11, kB}, {3, str("b")}},
+     "0"},
+    {"a refused list, then the same codes", "CIRCLE", {{10, kP}, {62, S{3}}}, "0", {{10, kA}, {62, S{256}}}, "0"},
+    {"a refusal does not stand for the next list", "CIRCLE", {{10, kP}, {62, S{3}}}, "0",
+     {{10, kP}, {62, S{3}}, {40, 2.0}}, "0"},
+    {"spline with repeated groups", "SPLINE", {{10, kO}, {40, 0.0}, {10, kA}, {40, 1.0}, {11, kB}, {10, kP}}, "0",
+     {{10, kP}, {40, 0.5}, {10, kB}, {40, 1.5}, {11, kA}, {10, kO}}, "0"},
+    {"vertex: a face record, then a plain vertex without a location", "VERTEX",
+     {{70, S{128}}, {71, S{1}}, {72, S{2}}, {73, S{3}}}, "0", {{70, S{0}}, {71, S{1}}, {72, S{2}}, {73, S{3}}}, "0"},
+    {"vertex: a plain vertex, then a face record", "VERTEX", {{10, kP}, {70, S{0}}}, "0",
+     {{10, kA}, {70, S{128}}}, "0"},
+    {"solid of three corners, then three again", "SOLID", {{10, kO}, {11, kA}, {12, kB}}, "0",
+     {{10, kP}, {11, kB}, {12, kA}}, "0"},
+    {"text: every name and default", "TEXT",
+     {{1, str("Study")}, {10, kO}, {40, 0.3}, {7, str("STANDARD")}, {50, 0.0}, {72, S{0}}}, "0",
+     {{1, str("Hall")}, {10, kA}, {40, 0.5}, {7, str("OTHER")}, {50, 90.0}, {72, S{1}}}, "0"},
+    {"insert with its attributes flag, then without", "INSERT", {{66, S{1}}, {2, str("DOOR")}, {10, kP}}, "0",
+     {{66, S{0}}, {2, str("DOOR")}, {10, kA}}, "0"},
+};
+
+class DbFollowForm : public DbTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(DbFollowForm, AListAfterOneOfItsCodesGivesItsOwnStoredForm) {
+    const FollowCase& c = GetParam();
+    const KindSpec* spec = kind_spec(c.kind);
+    ASSERT_NE(spec, nullptr) << c.what;
+    GroupList first;
+    int first_err = normalize_groups(*spec, GroupList(c.before), c.before_layer, first);
+    GroupList first_kept;
+    EXPECT_EQ(first_err, normalize_groups(*spec, c.before, c.before_layer, first_kept)) << c.what;
+    GroupList kept;
+    int kept_err = normalize_groups(*spec, c.given, c.layer, kept);
+    // Taken twice over: after the list before it, and after itself.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            GroupList again;
+            normalize_groups(*spec, GroupList(c.given), c.layer, again);
+        }
+        GroupList taken;
+        int taken_err = normalize_groups(*spec, GroupList(c.given), c.layer, taken);
+        EXPECT_EQ(taken_err, kept_err) << c.what << ", round " << round;
+        if (kept_err != 0) continue;
+        EXPECT_EQ(taken, kept) << c.what << ", round " << round;
+        EXPECT_EQ(taken.capacity(), taken.size()) << c.what << ": no more room than it needs";
+        // Through a part of a longer list, as entmake hands it over.
+        GroupList longer = c.given;
+        longer.push_back({-3, std::monostate{}});
+        longer.push_back({1001, str("APP")});
+        GroupList part;
+        EXPECT_EQ(normalize_groups(*spec, std::span<Group>(longer.data(), c.given.size()), c.layer, part), 0) << c.what;
+        EXPECT_EQ(part, kept) << c.what << ", round " << round;
+        EXPECT_EQ(longer.back(), Group(1001, str("APP"))) << c.what << ": the groups after the part stay";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DbFollowForm, ::testing::ValuesIn(follow_cases),
+                         [](const ::testing::TestParamInfo<FollowCase>& info) {
+                             static std::set<std::string> taken;
+                             return planx::test::case_name(info.param.what, info.index, taken);
+                         });
+
+// Lists of a few sets of codes by turns, each set with values that list and drop its defaults:
+// each gives what it gives read afresh, whichever lists came before it.
+TEST_F(DbTest, ListsOfCodesTakenByTurnsGiveTheirOwnStoredForms) {
+    const struct {
+        const char* kind;
+        GroupList given;
+    } turns[] = {
+        {"LINE", {{0, str("LINE")}, {6, str("BYLAYER")}, {8, str("A")}, {39, 0.0}, {62, S{256}}, {10, kO}, {11, kP}}},
+        {"ARC", {{0, str("ARC")}, {8, str("A")}, {10, kO}, {40, 1.0}, {50, 0.0}, {51, 90.0}, {62, S{3}}}},
+        {"LINE", {{0, str("LINE")}, {6, str("DASHED")}, {8, str("B")}, {39, 1.0}, {62, S{2}}, {10, kA}, {11, kB}}},
+        {"CIRCLE", {{10, kP}, {40, 2.0}, {39, 0.0}}},
+        {"ARC", {{0, str("ARC")}, {8, str("B")}, {10, kP}, {40, 2.0}, {50, 1.0}, {51, 2.0}, {62, S{256}}}},
+        {"LINE", {{0, str("LINE")}, {6, str("BYLAYER")}, {8, str("C")}, {39, 0.0}, {62, S{7}}, {10, kB}, {11, kA}}},
+        {"CIRCLE", {{10, kA}, {40, 3.0}, {39, 4.0}}},
+        {"RAY", {{10, kA}, {40, 3.0}, {39, 4.0}}},
+        {"CIRCLE", {{10, kB}, {40, 1.0}, {39, 0.0}}},
+        {"LINE", {{0, str("LINE")}, {6, str("DASHED")}, {8, str("A")}, {39, 0.0}, {62, S{256}}, {10, kO}, {11, kP}}},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& t : turns) {
+            const KindSpec* spec = kind_spec(t.kind);
+            ASSERT_NE(spec, nullptr) << t.kind;
+            GroupList kept, taken;
+            int kept_err = normalize_groups(*spec, t.given, "0", kept);
+            EXPECT_EQ(normalize_groups(*spec, GroupList(t.given), "0", taken), kept_err) << t.kind;
+            EXPECT_EQ(taken, kept) << t.kind << ", round " << round;
+        }
+}
 
 TEST_F(DbTest, NormalisingAfterARefusalKeepsNothingOfIt) {
     const GroupList line = {{10, kO}, {11, kP}};

@@ -236,3 +236,42 @@ TEST_F(DbTest, ValuelessTypesReadAsEmptyGroupsAndUnknownOnesAsNone) {
         }
     }
 }
+
+// A list read into the room of one given back (of any size, its groups still there) reads as it
+// does into fresh room.
+TEST_F(DbTest, ListsReadIntoRoomGivenBackReadWhole) {
+    auto texts = [](std::size_t n) {
+        GroupList g;
+        for (std::size_t i = 0; i < n; ++i) g.emplace_back(1000, std::string(40, char('a' + i % 26)));
+        return g;
+    };
+    const struct {
+        const char* what;
+        GroupList back;  // given back before the read
+        GroupList read;
+    } cases[] = {
+        {"a short list into a long room", texts(40), {{0, str("LINE")}, {10, Point3{1, 2, 3}}, {11, Point3{4, 5, 6}}}},
+        {"a long list into a short room", texts(2), texts(30)},
+        {"into room too large to keep", texts(200), {{0, str("POINT")}, {10, Point3{1, 2, 0}}}},
+        {"into no room", {}, {{0, str("CIRCLE")}, {40, 2.5}, {62, S{3}}, {-3, std::monostate{}}, {1001, str("A")}}},
+        {"every kind of value", texts(3),
+         {{0, str("LINE")}, {39, 1.5}, {70, S{-2}}, {90, std::int32_t{7}}, {160, std::int64_t{1} << 40},
+          {1, str("a text longer than any short string kept inside its own object")}, {1004, Binary{1, 2, 3}},
+          {-3, std::monostate{}}, {1071, std::int32_t{-9}}}},
+        {"an empty list", texts(5), {}},
+    };
+    for (const auto& c : cases) {
+        ResbufPtr rb(groups_to_resbuf(d(), c.read));
+        auto fresh = resbuf_to_groups(d(), rb.get());
+        ASSERT_TRUE(fresh) << c.what;
+        give_back_room(GroupList(c.back));
+        auto again = resbuf_to_groups(d(), rb.get());
+        ASSERT_TRUE(again) << c.what;
+        EXPECT_EQ(*again, c.read) << c.what;
+        EXPECT_EQ(*fresh, c.read) << c.what;
+        give_back_room(std::move(*fresh));
+        // A chain refused after room was given back leaves nothing of it behind.
+        ResbufPtr bad(ads_newrb(4242));
+        EXPECT_FALSE(resbuf_to_groups(d(), bad.get())) << c.what;
+    }
+}

@@ -3,6 +3,7 @@
 #include "host/db/db_xdata.h"
 
 #include <algorithm>
+#include <span>
 
 using namespace planx::db;
 using namespace planx::db::testing;
@@ -74,6 +75,15 @@ TEST_F(DbXdata, WhatEntmakeAccepts) {
         int e2 = parse_xdata(d(), longer, by_sections);
         EXPECT_EQ(e1, c.err) << c.what;
         EXPECT_EQ(e2, e1) << c.what;
+        // Read in place from a part of a longer list (as entmake reads it), the groups moved out.
+        GroupList list = line_with(c.x);
+        Xdata in_place;
+        int e3 = parse_xdata(d(), std::span<Group>(list).subspan(4), in_place);
+        EXPECT_EQ(e3, e1) << c.what;
+        if (e1 == 0 && e3 == 0) {
+            EXPECT_EQ(in_place, whole) << c.what;
+        }
+        EXPECT_EQ(GroupList(list.begin(), list.begin() + 4), GroupList(line_with({}))) << c.what << ": the groups before stay";
         if (e1 == 0 && e2 == 0) {
             ASSERT_EQ(by_sections.size(), whole.size() + 1) << c.what;
             EXPECT_EQ(Xdata(by_sections.begin(), by_sections.end() - 1), whole) << c.what;
