@@ -20,8 +20,6 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
-// The points above a and b at the baseline's elevation there; 0 when one has no foot on the
-// baseline (b is not looked at when a has none).
 // Whether the feet of a and b on the baseline need not be found: on a level baseline the points
 // take its elevation whatever their feet, and with finite coordinates of sane size, a baseline
 // with a length and a small angle tolerance the feet are always found. A baseline at -0.0 keeps the
@@ -36,6 +34,8 @@ bool level_and_sure(const ads_point s, const ads_point e, const ads_point a, con
     return dx * dx + dy * dy >= 1e-12;
 }
 
+// The points above a and b at the baseline's elevation there; 0 when one has no foot on the
+// baseline (b is not looked at when a has none).
 int on_baseline(const ads_point s, const ads_point e, const ads_point a, const ads_point b, ads_point out_a,
                 ads_point out_b) {
     if (level_and_sure(s, e, a, b)) {
