@@ -4,6 +4,7 @@
 #include "core/rbuf.h"
 #include "core/report.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,12 +51,49 @@ resbuf* fetch(const ads_name ename, const char* app) {
 
 // Reads the item after the tag through a cursor call; the warning when asked.
 template <class F>
-int get_with(resbuf* list, int tag, int warn, F read) {
-    resbuf* t = xtag_find(list, tag, nullptr);
+int get_at(resbuf* t, int tag, int warn, F read) {
     resbuf* cur = t ? t->rbnext : nullptr;
     if (cur && read(&cur)) return 1;
     if (warn) report_warning(-2013, nullptr, tag);
     return 0;
+}
+
+template <class F>
+int get_with(resbuf* list, int tag, int warn, F read) {
+    return get_at(xtag_find(list, tag, nullptr), tag, warn, read);
+}
+
+// Walks the tag items of the first application section at its top level, each tag's value
+// stepped over (a group entered, so that its braces are counted), until on_tag(tag item, item
+// in front) says it is done.
+template <class OnTag>
+void walk_tags(resbuf* list, OnTag on_tag) {
+    int depth = 0, apps = 0;
+    resbuf* prev = nullptr;
+    resbuf* rb = list;
+    while (rb) {
+        if (rb->restype == 1001) {
+            if (++apps == 2) return;
+        } else if (rb->restype == 1002) {
+            if (is_brace(rb, '{')) ++depth;
+            else if (is_brace(rb, '}')) --depth;
+        } else if (rb->restype == 1070 && depth == 0) {
+            if (on_tag(rb, prev)) return;
+            resbuf* value = rb->rbnext;
+            if (!value) return;
+            if (value->restype == 1002 || value->restype == 1001) {
+                // A group is entered so that its braces are counted; the next section ends the walk.
+                prev = rb;
+                rb = value;
+                continue;
+            }
+            prev = value;
+            rb = value->rbnext;
+            continue;
+        }
+        prev = rb;
+        rb = rb->rbnext;
+    }
 }
 
 int cur_point(resbuf** cur, ads_point out, int type) {
@@ -170,36 +208,27 @@ void xdata_wrap_group(resbuf** chain) {
 
 resbuf* xtag_find(resbuf* list, int tag, resbuf** before) {
     const short wanted = static_cast<short>(tag);
-    int depth = 0, apps = 0;
-    resbuf* prev = nullptr;
-    resbuf* rb = list;
-    while (rb) {
-        if (rb->restype == 1001) {
-            if (++apps == 2) return nullptr;
-        } else if (rb->restype == 1002) {
-            if (is_brace(rb, '{')) ++depth;
-            else if (is_brace(rb, '}')) --depth;
-        } else if (rb->restype == 1070 && depth == 0) {
-            if (rb->resval.rint == wanted) {
-                if (before) *before = prev;
-                return rb;
+    resbuf* found = nullptr;
+    walk_tags(list, [&](resbuf* t, resbuf* prev) {
+        if (t->resval.rint != wanted) return false;
+        if (before) *before = prev;
+        found = t;
+        return true;
+    });
+    return found;
+}
+
+void xtag_find_each(resbuf* list, const int* tags, std::size_t count, resbuf** at) {
+    std::fill(at, at + count, nullptr);
+    std::size_t missing = count;
+    walk_tags(list, [&](resbuf* t, resbuf*) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!at[i] && t->resval.rint == static_cast<short>(tags[i])) {
+                at[i] = t;
+                --missing;
             }
-            resbuf* value = rb->rbnext;
-            if (!value) return nullptr;
-            if (value->restype == 1002 || value->restype == 1001) {
-                // A group is entered so that its braces are counted; the next section ends the walk.
-                prev = rb;
-                rb = value;
-                continue;
-            }
-            prev = value;
-            rb = value->rbnext;
-            continue;
-        }
-        prev = rb;
-        rb = rb->rbnext;
-    }
-    return nullptr;
+        return missing == 0;
+    });
 }
 
 resbuf* xtag_exchange(resbuf** list, int tag, resbuf* value, const char* app) {
@@ -336,6 +365,15 @@ int xtag_get_wdir(resbuf* list, int tag, ads_point out, int warn) {
 }
 int xtag_get_string(resbuf* list, int tag, std::string& out, int warn) {
     return get_with(list, tag, warn, [&](resbuf** c) { return xcur_string(c, out); });
+}
+int xtag_get_int_at(resbuf* item, int tag, int* out, int warn) {
+    return get_at(item, tag, warn, [&](resbuf** c) { return xcur_int(c, out); });
+}
+int xtag_get_real_at(resbuf* item, int tag, double* out, int warn) {
+    return get_at(item, tag, warn, [&](resbuf** c) { return xcur_real(c, out); });
+}
+int xtag_get_string_at(resbuf* item, int tag, std::string& out, int warn) {
+    return get_at(item, tag, warn, [&](resbuf** c) { return xcur_string(c, out); });
 }
 int xtag_get_handle(resbuf* list, int tag, std::string& out, int warn) {
     return get_with(list, tag, warn, [&](resbuf** c) { return xcur_handle(c, out); });

@@ -6,6 +6,7 @@
 #include "ads.h"
 #include "core/nlist.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ void xdata_wrap_group(resbuf** chain);
 
 // The tag item in the first application section, or null; before receives the item in front.
 resbuf* xtag_find(resbuf* list, int tag, resbuf** before);
+// The tag items of count tags (null for one not there), each as xtag_find finds it, in one walk.
+void xtag_find_each(resbuf* list, const int* tags, std::size_t count, resbuf** at);
 // Sets the tag's value (one item or one brace group, taken over) or, with a null value, removes
 // the pair. An empty list is created for the application first.
 void xtag_put(resbuf** list, int tag, resbuf* value, const char* app);
@@ -59,6 +62,10 @@ int xtag_get_point(resbuf* list, int tag, ads_point out, int warn);
 int xtag_get_wdir(resbuf* list, int tag, ads_point out, int warn);
 int xtag_get_string(resbuf* list, int tag, std::string& out, int warn);
 int xtag_get_handle(resbuf* list, int tag, std::string& out, int warn);
+// The same, the tag's item found already (null when it is not there).
+int xtag_get_int_at(resbuf* item, int tag, int* out, int warn);
+int xtag_get_real_at(resbuf* item, int tag, double* out, int warn);
+int xtag_get_string_at(resbuf* item, int tag, std::string& out, int warn);
 
 // Setters: one new item as the tag's value.
 void xtag_set_int(resbuf** list, int tag, int value, const char* app);

@@ -5,6 +5,7 @@
 #include "core/rbuf.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -67,6 +68,29 @@ TEST_F(Xtag, SearchRule) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(before->restype, 1000);
     ads_relrb(list);
+}
+
+// One walk for many tags finds each where the search for it alone does, whatever the order of
+// the tags asked and however often one is asked.
+TEST_F(Xtag, TagsFoundInOneWalkAreThoseFoundOneByOne) {
+    struct Case {
+        const char* name;
+        resbuf* list;
+    } cases[] = {
+        {"sample", sample()},
+        {"a tag twice", ads_buildlist(1001, "A", 1070, 7, 1000, "a", 1070, 7, 1000, "b", 1070, 8, 1040, 1.0, 0)},
+        {"a dangling tag", ads_buildlist(1001, "A", 1070, 1, 1000, "a", 1070, 2, 0)},
+        {"an unclosed group", ads_buildlist(1001, "A", 1070, 1, 1002, "{", 1070, 2, 1000, "x", 0)},
+        {"empty", nullptr},
+    };
+    const int tags[] = {10004, 12010, 7, 12000, 2, 10003, 8, 12022, 1, 10002, 12000, 10001, 4242};
+    constexpr std::size_t n = std::size(tags);
+    for (const auto& c : cases) {
+        resbuf* at[n];
+        xtag_find_each(c.list, tags, n, at);
+        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(at[i], xtag_find(c.list, tags[i], nullptr)) << c.name << " " << tags[i];
+        ads_relrb(c.list);
+    }
 }
 
 TEST_F(Xtag, GettersReadTheirOwnTypesOnly) {
