@@ -3,6 +3,7 @@
 // fixtures, dispensers and chairs full size in inches), on layer "0" in BYBLOCK, its plan block the
 // view from above of its 3D block, with the attribute definitions the tools read; and the
 // fixture slides show every fixture of the lists.
+#include "core/names.h"
 #include "host/db/db_drawing.h"
 #include "host/dxf/dxf.h"
 #include "host/files/sld_library.h"
@@ -248,9 +249,8 @@ TEST(LayoutBlocks, TheFixtureSlidesShowEveryFixtureInPlanAndIn3D) {
     std::set<std::string> want;
     for (const lib::Block& k : lib::all_blocks())
         if (k.fixture) {
-            std::string upper = k.name;
-            for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            want.insert(upper);
+            std::string name = k.name;
+            want.insert(upcase(name));
         }
     EXPECT_EQ(slides, want);
 }

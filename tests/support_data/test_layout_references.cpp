@@ -6,6 +6,7 @@
 // that none of them asks for.
 #include "core/defdb.h"
 #include "core/dirs.h"
+#include "core/names.h"
 #include "core/paths.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
@@ -105,10 +106,7 @@ std::pair<std::string, std::string> folder_and_name(const std::string& ref) {
     return {ref.substr(2, slash - 2), ref.substr(slash + 1)};
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string upper(std::string s) { return upcase(s); }
 
 // ------------------------------------------------------------ the install tree, as loaded
 

@@ -3,6 +3,7 @@
 // names the levels it sets, the heights are in inches whatever unit the building was laid out in,
 // and writing what was read back gives the file again.
 #include "core/dfl.h"
+#include "core/names.h"
 #include "core/tables.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +93,7 @@ std::vector<stdfs::path> templates() {
     return out;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string upper(std::string s) { return upcase(s); }
 
 // Two identifiers conflict when equal, or when the shorter begins or ends the longer.
 bool conflict(const std::string& a, const std::string& b) {
