@@ -39,9 +39,9 @@ struct Side {
 // A line picked; the first prompt also sets the radius and the trim mode.
 Task pick_line(Ctx& c, bool first, std::optional<Pick>& out) {
     for (;;) {
-        Reply r = first ? co_await c.ask("Polyline/Radius/Trim/<Select first object>: ", kEname | kPoint,
-                                         "Polyline Radius Trim")
-                        : co_await c.ask("Select second object: ", kEname | kPoint);
+        Reply r;
+        if (first) r = co_await c.ask("Polyline/Radius/Trim/<Select first object>: ", kEname | kPoint, "Polyline Radius Trim");
+        else r = co_await c.ask("Select second object: ", kEname | kPoint);
         if (r.is("Radius")) {
             double now = sv_get_real("filletrad");
             Reply v = co_await c.ask("Enter fillet radius <" + number_text(now) + ">: ", kNumber | kEmpty);
