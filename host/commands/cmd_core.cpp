@@ -385,7 +385,6 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out, std::vector<SelectWindo
     }
     using Asking = select::SelectObjects::Asking;
     select::SelectObjects s(drawing(), nullptr, false, false);
-    bool crossing = false;
     while (!s.done()) {
         unsigned accept = s.asking() == Asking::Objects ? kEmpty | kEname | kPicks | kPoint : kEmpty | kPoint;
         Asking asked = s.asking();
@@ -393,13 +392,9 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out, std::vector<SelectWindo
         Reply r = co_await c.ask(s.prompt(), accept, s.keywords());
         switch (r.kind) {
         case Reply::Empty: s.enter(); break;
-        case Reply::Keyword:
-            if (s.option(r.text) && asked == Asking::Objects && s.asking() == Asking::FirstCorner)
-                crossing = r.text == "Crossing";
-            break;
+        case Reply::Keyword: s.option(r.text); break;
         case Reply::Point:
-            if (windows && asked == Asking::OtherCorner && corner)
-                windows->push_back({{(*corner)[0], (*corner)[1], (*corner)[2]}, r.pt, crossing});
+            if (windows && asked == Asking::OtherCorner && corner) windows->push_back({*corner, r.pt});
             s.point({r.pt[0], r.pt[1], r.pt[2]});
             break;
         case Reply::Ename: s.name(r.name); break;

@@ -147,10 +147,9 @@ std::string point_text(const db::Point3& p);
 // The answers of "Select objects:" as a list of entity names; tests may replace them.
 using SelectObjects = std::function<Task(Ctx& c, std::vector<db::ObjId>& out)>;
 void set_select_objects(SelectObjects hook);
-// A window given while selecting: its two corners (UCS) and whether it was a crossing one.
+// A window given while selecting (Window or Crossing): its two corners (UCS).
 struct SelectWindow {
     db::Point3 a{0, 0, 0}, b{0, 0, 0};
-    bool crossing = false;
 };
 // With `windows`, the windows given are noted there in order.
 Task select_objects(Ctx& c, std::vector<db::ObjId>& out, std::vector<SelectWindow>* windows = nullptr);

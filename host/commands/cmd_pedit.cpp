@@ -82,7 +82,7 @@ void set_width(db::ObjId id, double w) {
 
 // The plane a LINE turned into a polyline lies in: the UCS's when it lies flat in it, else its
 // own entity system's.
-std::optional<select::EntityCurves> line_plane(const db::Entity& line, const select::EntityCurves& own) {
+select::EntityCurves line_plane(const db::Entity& line, const select::EntityCurves& own) {
     select::EntityCurves ucs;
     geom::geom_ecs_frame(ucs_normal(), ucs.plane);
     ucs.elevation = geom::geom_from_wcs(ucs.plane, db::group_point(line.groups(), 10), false)[2];
@@ -100,7 +100,7 @@ db::ObjId convert(Ctx& c, const db::Entity& e) {
     auto own = select::sel_entity_curves(d, e);
     if (!own) c.fail("The entity does not lie in one plane.");
     select::EntityCurves where = *own;
-    if (e.spec().kind == db::Kind::Line) where = *line_plane(e, *own);
+    if (e.spec().kind == db::Kind::Line) where = line_plane(e, *own);
     const geom::Curve& k = where.path.pieces.front();
     double bulge = geom::curve_bulge(k).value_or(0);
 

@@ -126,6 +126,23 @@ inline A entmake(const db::GroupList& groups) {
 }
 inline db::ObjId id_of(const A& name) { return db::name_id(drawing(), name.n); }
 
+// A 2D polyline in the world's XY plane made through ads_entmake, vertex by vertex (the bulge and
+// widths of the segment leaving each); its name.
+struct Vx {
+    double x = 0, y = 0, bulge = 0, start = 0, end = 0;
+};
+inline A pline(const std::vector<Vx>& v, int flags = 0) {
+    entmake({{0, std::string("POLYLINE")}, {66, std::int16_t{1}}, {10, Point3{0, 0, 0}}, {70, static_cast<std::int16_t>(flags)}});
+    for (const Vx& x : v) {
+        db::GroupList g{{0, std::string("VERTEX")}, {10, Point3{x.x, x.y, 0}}};
+        if (x.start != 0) g.push_back({40, x.start});
+        if (x.end != 0) g.push_back({41, x.end});
+        if (x.bulge != 0) g.push_back({42, x.bulge});
+        entmake(g);
+    }
+    return entmake({{0, std::string("SEQEND")}});
+}
+
 class CmdTest : public ::testing::Test {
 protected:
     void SetUp() override { reset_host(); }
@@ -141,6 +158,18 @@ protected:
     void script(const std::vector<std::string>& lines) { input::source().set_lines(lines); }
 
     const db::Entity* last() { return drawing().entity(db::last_entity(drawing())); }
+    A last_name() {
+        ads_name n;
+        EXPECT_EQ(ads_entlast(n), RTNORM);
+        return E(n);
+    }
+    // The live main entities of a kind, in the drawing's order.
+    std::vector<const db::Entity*> live(const char* type) {
+        std::vector<const db::Entity*> out;
+        for (db::ObjId id : drawing().entities())
+            if (const db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead() && e->type == type) out.push_back(e);
+        return out;
+    }
     std::size_t live_count() {
         std::size_t n = 0;
         for (db::ObjId id : drawing().entities())

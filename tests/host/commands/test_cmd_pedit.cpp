@@ -17,10 +17,6 @@ constexpr double kPi = std::numbers::pi;
 using G = db::GroupList;
 using S16 = std::int16_t;
 
-struct Vx {
-    double x = 0, y = 0, bulge = 0, start = 0, end = 0;
-};
-
 std::vector<Vx> vertices_of(const db::Entity& pl) {
     std::vector<Vx> out;
     for (db::ObjId s : pl.subs) {
@@ -49,31 +45,12 @@ double length_of(const std::vector<Vx>& v, bool closed) {
     return sum;
 }
 
-std::vector<const db::Entity*> live_polylines() {
-    std::vector<const db::Entity*> out;
-    for (db::ObjId id : drawing().entities())
-        if (const db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead() && e->type == "POLYLINE")
-            out.push_back(e);
-    return out;
-}
-
 A line(double x0, double y0, double x1, double y1) {
     return entmake({{0, std::string("LINE")}, {10, Point3{x0, y0, 0}}, {11, Point3{x1, y1, 0}}});
 }
 // Counter-clockwise from `from` to `to` (degrees).
 A arc(double cx, double cy, double r, double from, double to) {
     return entmake({{0, std::string("ARC")}, {10, Point3{cx, cy, 0}}, {40, r}, {50, from * kPi / 180}, {51, to * kPi / 180}});
-}
-A pline(const std::vector<Vx>& v, int flags = 0) {
-    entmake({{0, std::string("POLYLINE")}, {66, S16{1}}, {10, Point3{0, 0, 0}}, {70, static_cast<S16>(flags)}});
-    for (const Vx& x : v) {
-        G g{{0, std::string("VERTEX")}, {10, Point3{x.x, x.y, 0}}};
-        if (x.start != 0) g.push_back({40, x.start});
-        if (x.end != 0) g.push_back({41, x.end});
-        if (x.bulge != 0) g.push_back({42, x.bulge});
-        entmake(g);
-    }
-    return entmake({{0, std::string("SEQEND")}});
 }
 A every_entity() {
     ads_name ss;
@@ -83,11 +60,6 @@ A every_entity() {
 
 class PeditTest : public CmdTest {
 protected:
-    A last_name() {
-        ads_name n;
-        EXPECT_EQ(ads_entlast(n), RTNORM);
-        return E(n);
-    }
     void expect_vertices(const std::vector<Vx>& got, const std::vector<Vx>& want, const std::string& what) {
         ASSERT_EQ(got.size(), want.size()) << what;
         for (std::size_t i = 0; i < want.size(); ++i) {
@@ -130,7 +102,7 @@ TEST_F(PeditTest, JoinsInEveryOrderAndDirectionGiveOnePolyline) {
             for (int k : order) answers.push_back(pieces[static_cast<std::size_t>(k)]);
             answers.insert(answers.end(), {kEnter, S("_X")});
             ASSERT_EQ(send(answers), RTNORM) << transcript().text();
-            auto pls = live_polylines();
+            auto pls = live("POLYLINE");
             ASSERT_EQ(pls.size(), 1u);
             EXPECT_EQ(live_count(), 1u) << "the pieces joined are erased";
             EXPECT_EQ(last(), pls[0]) << "the joined polyline is the last entity";
@@ -265,7 +237,7 @@ TEST_P(PeditSequences, LeaveThePolylineTheToolExpects) {
     EXPECT_EQ(cmd_active(), row.then_empty_call);
     if (row.then_empty_call) ads_command(RTNONE);
     EXPECT_FALSE(cmd_active());
-    auto pls = live_polylines();
+    auto pls = live("POLYLINE");
     ASSERT_EQ(pls.size(), 1u);
     EXPECT_EQ(live_count(), 1u);
     EXPECT_EQ(last(), pls[0]);
@@ -300,7 +272,7 @@ TEST_F(PeditTest, UTakesTheCommandBackWhole) {
     ASSERT_EQ(send({S("_.U")}), RTNORM);
     EXPECT_EQ(without_handseed(dxf_text()), before);
     ASSERT_EQ(send({S("_.REDO")}), RTNORM);
-    auto pls = live_polylines();
+    auto pls = live("POLYLINE");
     ASSERT_EQ(pls.size(), 1u);
     EXPECT_EQ(vertices_of(*pls[0]).size(), 4u);
     EXPECT_EQ(live_count(), 1u);

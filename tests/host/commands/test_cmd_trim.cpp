@@ -12,7 +12,6 @@ namespace planx::host::cmd::testing {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-using S16 = std::int16_t;
 
 A line(double x0, double y0, double x1, double y1, const char* layer = "0") {
     return entmake({{0, std::string("LINE")}, {8, std::string(layer)}, {10, Point3{x0, y0, 0}}, {11, Point3{x1, y1, 0}}});
@@ -23,20 +22,6 @@ A circle(double cx, double cy, double r) {
 }
 A arc(double cx, double cy, double r, double from, double to) {
     return entmake({{0, std::string("ARC")}, {10, Point3{cx, cy, 0}}, {40, r}, {50, from}, {51, to}});
-}
-struct Vx {
-    double x = 0, y = 0, bulge = 0, start = 0, end = 0;
-};
-A pline(const std::vector<Vx>& v, int flags = 0) {
-    entmake({{0, std::string("POLYLINE")}, {66, S16{1}}, {10, Point3{0, 0, 0}}, {70, static_cast<S16>(flags)}});
-    for (const Vx& x : v) {
-        db::GroupList g{{0, std::string("VERTEX")}, {10, Point3{x.x, x.y, 0}}};
-        if (x.start != 0) g.push_back({40, x.start});
-        if (x.end != 0) g.push_back({41, x.end});
-        if (x.bulge != 0) g.push_back({42, x.bulge});
-        entmake(g);
-    }
-    return entmake({{0, std::string("SEQEND")}});
 }
 A edges_set() {
     ads_name ss;
