@@ -1,6 +1,11 @@
-// What the layout generators give the rest of the program when they start: nothing yet, so their
-// commands answer that they are not available.
+// What the layout generators give the rest of the program when they start: their commands.
 
+#include "app/cmdtable.h"
 #include "core/registry.h"
+#include "generators/steel_command.h"
 
-reg_status generators_register() { return reg_status::ok; }
+reg_status generators_register() {
+    return reg_all({
+        cmd_register("C:NRV_PLANX_STEEL", cmd_steel),
+    });
+}
