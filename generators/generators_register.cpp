@@ -2,10 +2,14 @@
 
 #include "app/cmdtable.h"
 #include "core/registry.h"
+#include "generators/parking_command.h"
 #include "generators/steel_command.h"
 
 reg_status generators_register() {
     return reg_all({
         cmd_register("C:NRV_PLANX_STEEL", cmd_steel),
+        cmd_register("C:NRV_PLANX_PARKING", cmd_parking),
+        cmd_register("C:NRV_PLANX_PARKING_C", cmd_parking_c),
+        cmd_register("C:NRV_PLANX_PARKING_CT", cmd_parking_ct),
     });
 }
