@@ -57,6 +57,7 @@ protected:
     // A file of the install tree replaced.
     void write_support(const std::string& relative, const std::string& text);
 
+public:
     // The live entities of the drawing in drawing order, of one type (all when null).
     static std::vector<entity> entities(const char* type = nullptr);
     // The entities of a block definition.
