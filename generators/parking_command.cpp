@@ -37,21 +37,8 @@ void erase_position(parking_state& st) {
 }
 
 int change_sizes(parking_state& st) {
-    double v = st.w;
-    if (!prompt_dist_range(6, nullptr, nullptr, "\nStall width ", st.w, st.min_w, st.D, -1, -1, &v, nullptr, nullptr))
-        return 0;
-    st.w = v;
-    parking_geometry(st, 0);
-    v = st.L;
-    if (!prompt_dist_range(6, nullptr, nullptr, "\nStall length ", st.L, st.min_L, st.max_L, -1, -1, &v, nullptr,
-                           nullptr))
-        return 0;
-    st.L = v;
-    v = st.t;
-    if (!prompt_dist_range(6, nullptr, nullptr, "\nStall paint width ", st.t, 0.0, st.D, -1, -1, &v, nullptr, nullptr))
-        return 0;
-    st.t = v;
-    v = st.angle;
+    if (!parking_size_prompts(st, st.D, st.D)) return 0;
+    double v = st.angle;
     if (!prompt_angle_range(6, nullptr, nullptr, "\nStall angle ", st.angle, st.min_angle, st.max_angle, -1, -1, &v,
                             nullptr, nullptr))
         return 0;
@@ -76,6 +63,26 @@ int close_row(parking_state& st, const ads_point first_start) {
 }
 
 }  // namespace
+
+int parking_size_prompts(parking_state& st, double max_width, double max_paint) {
+    double v = st.w;
+    if (!prompt_dist_range(6, nullptr, nullptr, "\nStall width ", st.w, st.min_w, max_width, -1, -1, &v, nullptr,
+                           nullptr))
+        return 0;
+    st.w = v;
+    parking_geometry(st, 0);
+    v = st.L;
+    if (!prompt_dist_range(6, nullptr, nullptr, "\nStall length ", st.L, st.min_L, st.max_L, -1, -1, &v, nullptr,
+                           nullptr))
+        return 0;
+    st.L = v;
+    v = st.t;
+    if (!prompt_dist_range(6, nullptr, nullptr, "\nStall paint width ", st.t, 0.0, max_paint, -1, -1, &v, nullptr,
+                           nullptr))
+        return 0;
+    st.t = v;
+    return 1;
+}
 
 int parking_fit_prompt(parking_state& st) {
     for (;;) {

@@ -147,22 +147,8 @@ int parking_size_prompt(parking_state& st, const ads_point p0, double bulge) {
             report_u_error(-2007, kw.c_str(), 0);
             return 0;
         }
-        double v = st.w;
-        if (!prompt_dist_range(6, nullptr, nullptr, "\nStall width ", st.w, st.min_w, 0.0, -1, -1, &v, nullptr,
-                               nullptr))
-            return 0;
-        st.w = v;
-        parking_geometry(st, 0);
-        v = st.L;
-        if (!prompt_dist_range(6, nullptr, nullptr, "\nStall length ", st.L, st.min_L, st.max_L, -1, -1, &v, nullptr,
-                               nullptr))
-            return 0;
-        st.L = v;
-        v = st.t;
-        if (!prompt_dist_range(6, nullptr, nullptr, "\nStall paint width ", st.t, 0.0, 0.0, -1, -1, &v, nullptr,
-                               nullptr))
-            return 0;
-        st.t = v;
+        // No row length bounds the width and the paint here.
+        if (!parking_size_prompts(st, 0.0, 0.0)) return 0;
         parking_erase_last(st, 0);
         if (!parking_stall_line(st, p0, line_angle(st, bulge), 0.0, st.L)) return 0;
         ads_entlast(st.last[0]);
