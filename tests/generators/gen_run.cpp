@@ -1,17 +1,12 @@
 #include "gen_run.h"
 
-#include "app/lifecycle.h"
-#include "core/dirs.h"
-#include "core/varstack.h"
-#include "host/dcl/dcl_hooks.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
 #include "host/session/in_source.h"
-#include "host/session/link_session.h"
 #include "host/session/tr_transcript.h"
-#include "program/planx_main.h"
 #include "support/dxf_out.h"
 #include "support/files.h"
+#include "support/program_run.h"
 #include "support/session.h"
 
 #include <cmath>
@@ -32,24 +27,8 @@ std::string num(double v) {
     return buf;
 }
 
-std::string item_text(const resbuf* rb) {
-    switch (rb->restype) {
-    case 1000:
-    case 1001:
-    case 1002:
-    case 1005: return rb->resval.rstring ? rb->resval.rstring : "";
-    case 1070: return std::to_string(rb->resval.rint);
-    case 1071: return std::to_string(rb->resval.rlong);
-    case 1040: return num(rb->resval.rreal);
-    default: return "?";
-    }
-}
-
-const resbuf* group(const resbuf* list, int code) {
-    for (; list; list = list->rbnext)
-        if (list->restype == code) return list;
-    return nullptr;
-}
+using planx::test::rb_group;
+using planx::test::rb_item_text;
 
 pt point_of(const resbuf* rb) { return {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]}; }
 
@@ -60,12 +39,12 @@ resbuf* get(const ads_name e) {
 }
 
 std::string text_of(const resbuf* list, int code) {
-    const resbuf* g = group(list, code);
+    const resbuf* g = rb_group(list, code);
     return g && g->resval.rstring ? g->resval.rstring : "";
 }
 
 double real_of(const resbuf* list, int code, double def) {
-    const resbuf* g = group(list, code);
+    const resbuf* g = rb_group(list, code);
     return g ? g->resval.rreal : def;
 }
 
@@ -77,10 +56,10 @@ entity read(const ads_name e) {
     out.layer = text_of(list, 8);
     out.linetype = text_of(list, 6);
     out.block = text_of(list, 2);
-    if (const resbuf* c = group(list, 62)) out.color = c->resval.rint;
-    if (const resbuf* f = group(list, 70)) out.flags = f->resval.rint;
-    if (const resbuf* p = group(list, 10)) out.p10 = point_of(p);
-    if (const resbuf* x = group(list, 210)) out.extrusion = point_of(x);
+    if (const resbuf* c = rb_group(list, 62)) out.color = c->resval.rint;
+    if (const resbuf* f = rb_group(list, 70)) out.flags = f->resval.rint;
+    if (const resbuf* p = rb_group(list, 10)) out.p10 = point_of(p);
+    if (const resbuf* x = rb_group(list, 210)) out.extrusion = point_of(x);
     out.xscale = real_of(list, 41, 1);
     out.yscale = real_of(list, 42, 1);
     out.zscale = real_of(list, 43, 1);
@@ -88,12 +67,12 @@ entity read(const ads_name e) {
     out.thickness = real_of(list, 39, 0);
     out.width = real_of(list, 40, 0);
     bool in = false;
-    for (const resbuf* rb = group(list, -3); rb; rb = rb->rbnext) {
+    for (const resbuf* rb = rb_group(list, -3); rb; rb = rb->rbnext) {
         if (rb->restype == 1001) {
             in = rb->resval.rstring && std::strcmp(rb->resval.rstring, "_NRV_PLANX") == 0;
             continue;
         }
-        if (in) out.xdata.emplace_back(rb->restype, item_text(rb));
+        if (in) out.xdata.emplace_back(rb->restype, rb_item_text(rb));
     }
     ads_relrb(list);
     if (out.type != "POLYLINE") return out;
@@ -109,7 +88,7 @@ entity read(const ads_name e) {
             break;
         }
         vertex x;
-        x.p = point_of(group(v, 10));
+        x.p = point_of(rb_group(v, 10));
         x.bulge = real_of(v, 42, 0);
         x.start_width = real_of(v, 40, 0);
         x.end_width = real_of(v, 41, 0);
@@ -148,32 +127,16 @@ double enclosed_area(const std::vector<vertex>& v) {
 }
 
 void GenRun::SetUp() {
-    planx::test::reset_session();
-    planx::test::register_program();
-    for (const char* v : {"PLANXUSER", "PLANXBLKS", "PLANXSLDS", "PLANXDCLS", "PLANXTMP"}) unsetenv(v);
-    tmp.emplace("planx-generators");
-    install = tmp->path() / "install";
-    const stdfs::path shipped = stdfs::path(PLANX_SOURCE_DIR) / "support";
-    stdfs::create_directories(install / "blks");
-    for (const char* d : {"defaults", "dclswin", "slds", "menu", "autolayr", "steel", "blks/10", "blks/15"})
-        stdfs::copy(shipped / d, install / d, stdfs::copy_options::recursive);
-    stdfs::create_directories(install / "tmp");
-    planx::test::clear_transcript();
+    planx::test::program_run_begin(tmp, "planx-generators", install,
+                                   {"defaults", "dclswin", "slds", "menu", "autolayr", "steel", "blks/10", "blks/15"});
 }
 
-void GenRun::TearDown() {
-    shutdown();
-    dirs_free();
-    var_stack_discard();
-    planx::test::reset_session();
-    host::dcl::dcl_set_path_hook(nullptr);
-    tmp.reset();
-}
+void GenRun::TearDown() { planx::test::program_run_end(tmp); }
 
 std::string GenRun::run(const std::vector<std::string>& lines) {
     planx::test::clear_transcript();
     host::input::source().set_lines(lines);
-    host::run_application(planx_main, {(install / "planxwin.exe").string()});
+    planx::test::program_run(install);
     host::input::source().set_lines({});
     return planx::test::transcript_text();
 }
@@ -202,7 +165,7 @@ std::vector<entity> GenRun::entities(const char* type) {
 std::vector<entity> GenRun::block(const std::string& name) {
     std::vector<entity> out;
     resbuf* head = ads_tblsearch("BLOCK", name.c_str(), 0);
-    const resbuf* first = group(head, -2);
+    const resbuf* first = rb_group(head, -2);
     if (!first) {
         ads_relrb(head);
         return out;
