@@ -307,7 +307,7 @@ TEST_F(CasingInsert, AFailedCasingKeepsTheOldOne) {
 // The casings' own component gives their inserts' layer, whether the casing needs a new block or
 // finds one (the openings stand on layer 0).
 TEST_F(CasingInsert, CasingsTakeTheirOwnComponentsLayer) {
-    nlist* style = style_find("standard");
+    nlist* style = rec.styles.find("standard");
     casing_style_from_xdata(rec, style->RB);
     nlist* main = nlist_find_real(rec.props, CASING_PART_MAIN);
     main->INT1 = 1;
