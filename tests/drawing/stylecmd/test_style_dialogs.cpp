@@ -37,6 +37,7 @@ struct StyleDlg : DlgSession {
     }
     void TearDown() override {
         style_state_clear();
+        remove_doubles();  // the next test's program registers the tools' own
         cur_tool = nullptr;
         DlgSession::TearDown();
     }
