@@ -48,18 +48,16 @@ int walls_update(const ads_name set, int undo_group, int force) {
         return 1;
     }
     wall_tool_rec rec;
-    void* outer = cur_tool;
-    cur_tool = &rec;
+    work_scope hang(rec);
     if (!wall_tool_prepare(rec, WALL_DLG_NONE)) {
         wall_session_end();
-        cur_tool = outer;
         return 1;
     }
     if (undo_group) undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    if (style_load(rec.kind)) {
+    if (style_load(rec)) {
         wall_session& s = *wall_current_session;
-        wall_styles_load(s.styles);
+        wall_styles_load(rec, s.styles);
         baseline_groups touched;
         baseline_groups_add(set, touched);
         baseline_groups_drop_locked(touched, nullptr);
@@ -67,9 +65,8 @@ int walls_update(const ads_name set, int undo_group, int force) {
         wall_styles_free(s.styles);
     }
     wall_session_end();
-    style_list_free();
+    rec.styles.clear();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     if (undo_group) undo_mark(1);
-    cur_tool = outer;
     return 1;
 }

@@ -178,16 +178,16 @@ int walls_with_styles(const std::function<void()>& op, int engine_styles) {
     wall_tool_rec& rec = wall_tool_current();
     undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    const int loaded = style_load(rec.kind);
+    const int loaded = style_load(rec);
     if (loaded && !engine_styles) {
         op();
     } else if (loaded) {
         wall_session& s = *wall_current_session;
-        wall_styles_load(s.styles);
+        wall_styles_load(rec, s.styles);
         op();
         wall_styles_free(s.styles);
     }
-    style_list_free();
+    rec.styles.clear();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     undo_mark(1);
     return loaded ? 1 : 0;
@@ -203,10 +203,9 @@ int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)
     }
     wall_tool_rec rec;
     if (add) load_default_records(rec);
-    void* outer = cur_tool;
     int none = 0, ran = 0;
     if (wall_session_begin()) {
-        cur_tool = &rec;
+        work_scope hang(rec);
         rec.lisp = lisp;
         if (wall_tool_prepare(rec, WALL_DLG_NONE) && (!add || wall_tool_prepare(rec, WALL_DLG_ADD)) &&
             baselines_scan(&none)) {
@@ -216,7 +215,6 @@ int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)
         wall_tool_free_lists(rec);
     }
     wall_session_end();
-    cur_tool = outer;
     cmd_exit();
     return ran;
 }

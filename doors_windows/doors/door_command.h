@@ -10,7 +10,7 @@ int door_tool(const char* predefined);
 int cmd_doors();
 int nrv_planx_qdoor();
 
-// The subcommands, on the record on cur_tool; walls collects the baselines to regenerate.
+// The subcommands, on the record hung; walls collects the baselines to regenerate.
 void door_cmd_add(const ads_name walls);
 void door_cmd_modify(const ads_name walls);
 void door_cmd_update(const ads_name walls);
@@ -29,4 +29,4 @@ void door_load_default_records(door_tool_rec& rec);
 void door_defaults_store(door_tool_rec& rec);
 // Saves the door styles after adding: the whole mesh when a style was created or imported, else
 // the generated-block lists.
-void door_styles_save(const door_tool_rec& rec, int imported);
+void door_styles_save(door_tool_rec& rec, int imported);

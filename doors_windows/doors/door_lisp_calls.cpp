@@ -25,10 +25,9 @@ void api_frame(int mode, const std::function<void(door_tool_rec&, const ads_name
     if (no_paper_space(1)) return;
     cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
     opening_rename_old_blocks();
-    void* outer = cur_tool;
     door_tool_rec rec;
     if (mode == DOOR_MODE_ADD) door_load_default_records(rec);
-    cur_tool = &rec;
+    work_scope hang(rec);
     rec.api = 1;
     if (door_tool_init(rec, DOOR_MODE_TABLES) && door_tool_init(rec, mode)) {
         ads_name walls = {0, 0};
@@ -36,11 +35,11 @@ void api_frame(int mode, const std::function<void(door_tool_rec&, const ads_name
         ss_new(rec.casings);
         undo_mark(0);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        if (style_load(rec.kind)) {
+        if (style_load(rec)) {
             door_defaults_read(rec);
             body(rec, walls);
         }
-        style_list_free();
+        rec.styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         undo_mark(1);
         door_tool_free(rec);
@@ -49,7 +48,6 @@ void api_frame(int mode, const std::function<void(door_tool_rec&, const ads_name
         walls_update(walls, 1, 0);
         ss_free(walls);
     }
-    cur_tool = outer;
     cmd_exit();
 }
 

@@ -1,5 +1,5 @@
 // The door kind's part of the style manager: the operations it calls for door styles, on the
-// door tool's record that hangs on cur_tool, and the door style work of the door tool itself.
+// door tool's record that hangs, and the door style work of the door tool itself.
 #pragma once
 
 #include "ads.h"
@@ -9,7 +9,7 @@
 
 // Writes every loaded door style into a new DOORSTYLE mesh, replacing the previous one (the
 // caller unlocks the control layer around it). 1 or 0.
-int door_style_save_mesh();
+int door_style_save_mesh(style_work& rec);
 // Fills a generated-block entry from a door insert's extended data; 1, or 0 when it is not a
 // door's.
 int door_style_index_block(resbuf* xdata, nlist* entry);

@@ -1,5 +1,5 @@
 // The door tool's working record (door_tool_rec): one per run of a door command, door LISP
-// function, door swap or door style merge, hung on cur_tool while it runs. It holds the current
+// function, door swap or door style merge, hung while it runs. It holds the current
 // door style, the sizes of the doors being added or changed with the tables of their edit boxes,
 // the component nodes the door block is drawn with and the state of the dialog being shown.
 #pragma once
@@ -109,7 +109,7 @@ struct door_hardware_values {
 
 inline constexpr std::size_t door_description_max = 255;
 
-struct door_tool_rec {
+struct door_tool_rec : style_work {
     int api = 0;                 // 1 for NRV_PLANX_DOORADD and NRV_PLANX_DOORMOD
     resbuf* api_args = nullptr;  // the placement groups not yet consumed (not owned)
     int dcl_id = -1;             // doors.dcl once loaded
@@ -148,9 +148,8 @@ struct door_tool_rec {
 
     nlist* records = nullptr;  // object_record of the default records of new doors
 
-    // Kind 11 with the current style's list position; flag1 marks various styles among the
-    // doors being changed, flag2 a style value changed in a dialog.
-    style_kind kind;
+    // The kind (style_work): 11 with the current style's list position; flag1 marks various
+    // styles among the doors being changed, flag2 a style value changed in a dialog.
     ads_hdlg dialog = nullptr;
     int mirror_swing = 0, mirror_hinge = 0;
     int hdr_tog = 1;
@@ -180,7 +179,7 @@ struct door_tool_rec {
     ~door_tool_rec();
 };
 
-// The record on cur_tool (the style manager calls the door operations only while one hangs
+// The record hung (the style manager calls the door operations only while one hangs
 // there).
 door_tool_rec& door_tool_current();
 

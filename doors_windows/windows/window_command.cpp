@@ -29,7 +29,7 @@ constexpr int window_cmd_flags = 26;  // no UNDO group of its own, the applicati
 void run_action(window_work& work, const std::string& answer, const char* name, const ads_name walls) {
     undo_mark(0);
     control_layer_state(control_layer, CTRL_LAYER_UNLOCK);
-    if (style_load(work.kind)) {
+    if (style_load(work)) {
         if (answer == "Add") {
             window_add(walls);
         } else if (answer == "Modify") {
@@ -48,7 +48,7 @@ void run_action(window_work& work, const std::string& answer, const char* name, 
             window_predefined(walls, name);
         }
     }
-    style_list_free();
+    work.styles.clear();
     control_layer_state(control_layer, CTRL_LAYER_LOCK);
     undo_mark(1);
 }
@@ -66,8 +66,7 @@ void window_command(const char* name) {
     cmd_entry(window_cmd_flags);
     opening_rename_old_blocks();
     window_work work;
-    void* outer = cur_tool;
-    cur_tool = &work;
+    work_scope hang(work);
     work.api_mode = 0;
     if (settings().record_pl) {
         nlist* styles = nullptr;
@@ -75,7 +74,6 @@ void window_command(const char* name) {
         nlist_free(&styles);
     }
     if (!dcl_load("windows.dcl", &work.dcl_id)) {
-        cur_tool = outer;
         cmd_exit();
         return;
     }
@@ -108,7 +106,6 @@ void window_command(const char* name) {
         walls_update(walls, 1, 0);
         ss_free(walls);
     }
-    cur_tool = outer;
     cmd_exit();
 }
 

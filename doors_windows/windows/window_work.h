@@ -1,5 +1,5 @@
-// The window tool's working record (window_work): one per run of a window entry point, hung on
-// cur_tool while it runs. It holds the style and size values the window block generator builds
+// The window tool's working record (window_work): one per run of a window entry point, hung
+// while it runs. It holds the style and size values the window block generator builds
 // from (window_block_values) and the tool's dialog and placement state.
 #pragma once
 
@@ -32,7 +32,7 @@ struct window_divlite_values {
     int toggle1 = 1, toggle2 = 1, toggle3 = 1;
 };
 
-struct window_work : window_block_values {
+struct window_work : style_work, window_block_values {
     int api_mode = 0;                    // 1 for NRV_PLANX_WINADD and NRV_PLANX_WINMOD
     resbuf* api_places = nullptr;        // placement groups not yet consumed (not owned)
     int dcl_id = -1;                     // windows.dcl once loaded
@@ -59,9 +59,8 @@ struct window_work : window_block_values {
 
     nlist* default_records = nullptr;    // object_record of the records of new windows
 
-    // Kind 10 with the current style's list position; flag1 marks various styles among the
-    // windows being modified, flag2 a value edited in a dialog.
-    style_kind kind;
+    // The kind (style_work): 10 with the current style's list position; flag1 marks various
+    // styles among the windows being modified, flag2 a value edited in a dialog.
     ads_hdlg dlg = nullptr;
     int mirror_x = 0, mirror_y = 0;
     int hdr_tog = 1;
@@ -96,5 +95,5 @@ struct window_work : window_block_values {
     }
 };
 
-// The record of the running window command (cur_tool).
-inline window_work& window_work_current() { return *static_cast<window_work*>(cur_tool); }
+// The record of the running window command.
+inline window_work& window_work_current() { return work_current<window_work>(); }

@@ -25,6 +25,7 @@
 #include "wall_engine/wall_update.h"
 
 #include <memory>
+#include <optional>
 
 using planx::settings;
 
@@ -67,7 +68,7 @@ void rebuild(casing_work& rec, const ads_name casings) {
     long count = 0;
     const int ok = casing_modify_set(rec, casings, &count, walls.ss, 1);
     modified_message(ok, count);
-    style_update_block_lists(rec.kind);
+    style_update_block_lists(rec);
     walls.update();
 }
 
@@ -75,7 +76,7 @@ void rebuild(casing_work& rec, const ads_name casings) {
 void action(casing_work& rec, const std::string& kw, const ads_name walls) {
     undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    if (style_load(rec.kind)) {
+    if (style_load(rec)) {
         if (kw == "Add") {
             casing_add(rec, walls);
         } else if (kw == "Modify") {
@@ -92,7 +93,7 @@ void action(casing_work& rec, const std::string& kw, const ads_name walls) {
             material_lists_free();
         }
     }
-    style_list_free();
+    rec.styles.clear();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     undo_mark(1);
 }
@@ -118,8 +119,8 @@ int casingadd_args(casing_work& rec, ads_name openings, int* imported) {
     if (name && name->restype == RTSTR && name->resval.rstring && *name->resval.rstring)
         casing_current_style = name->resval.rstring;
     *imported = 0;
-    if (!style_autoload(rec.kind, casing_current_style, imported) ||
-        !style_apply(casing_current_style, rec.kind)) {
+    if (!style_autoload(rec, casing_current_style, imported) ||
+        !style_apply(casing_current_style, rec)) {
         ss_free(openings);
         return 0;
     }
@@ -127,20 +128,21 @@ int casingadd_args(casing_work& rec, ads_name openings, int* imported) {
 }
 
 // A casing command from entry to exit: the command state entered, old opening blocks renamed and
-// a working record on cur_tool; all of it let go on every way out.
+// a working record hung; all of it let go on every way out.
 struct casing_command_run {
     std::unique_ptr<casing_work> rec;
+    std::optional<work_scope> hang;
 
     explicit casing_command_run(int api_mode) {
         cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
         opening_rename_old_blocks();
         rec = std::make_unique<casing_work>();
-        cur_tool = rec.get();
+        hang.emplace(*rec);
         common_setup(*rec, api_mode);
     }
     ~casing_command_run() {
+        hang.reset();
         rec.reset();
-        cur_tool = nullptr;
         cmd_exit();
     }
     casing_command_run(const casing_command_run&) = delete;
@@ -187,20 +189,20 @@ int nrv_planx_casingadd() {
         undo_mark(0);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
         bool update = false;
-        if (style_load(rec->kind)) {
+        if (style_load(*rec)) {
             ads_name openings = {0, 0};
             int imported = 0;
             if (casingadd_args(*rec, openings, &imported)) {
                 update = true;
                 casing_add_select(*rec, walls.ss, openings);
                 ss_free(openings);
-                if (style_standard_created || imported)
-                    casing_style_save_mesh();
+                if (rec->styles.standard_created || imported)
+                    casing_style_save_mesh(*rec);
                 else
-                    style_update_block_lists(rec->kind);
+                    style_update_block_lists(*rec);
             }
         }
-        style_list_free();
+        rec->styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         undo_mark(1);
         if (update) walls.update();
@@ -212,35 +214,33 @@ int casings_rebuild(const ads_name casings) {
     int32_t n = 0;
     ss_length(casings, &n);
     if (n == 0) return 1;
-    void* outer = cur_tool;
     auto rec = std::make_unique<casing_work>();
-    cur_tool = rec.get();
+    work_scope hang(*rec);
     common_setup(*rec, 0);
     int ok = casing_prepare(*rec, CASING_MODE_SETUP) && casing_prepare(*rec, CASING_MODE_MODIFY);
     if (ok) {
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        if (style_load(rec->kind)) rebuild(*rec, casings);
-        style_list_free();
+        if (style_load(*rec)) rebuild(*rec, casings);
+        rec->styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     }
+    hang.end();
     rec.reset();
-    cur_tool = outer;
     return ok;
 }
 
 void casing_swap(const ads_name casings) {
-    void* outer = cur_tool;
     auto rec = std::make_unique<casing_work>();
-    cur_tool = rec.get();
+    work_scope hang(*rec);
     casing_frame_table(&rec->frame_table);
     if (casing_prepare(*rec, CASING_MODE_SETUP) && casing_prepare(*rec, CASING_MODE_MODIFY)) {
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        if (style_load(rec->kind)) rebuild(*rec, casings);
-        style_list_free();
+        if (style_load(*rec)) rebuild(*rec, casings);
+        rec->styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     }
+    hang.end();
     rec.reset();
-    cur_tool = outer;
 }
 
 void casing_update_selected(casing_work& rec, const ads_name walls) {
@@ -251,7 +251,7 @@ void casing_update_selected(casing_work& rec, const ads_name walls) {
     long count = 0;
     const int ok = casing_modify_set(rec, chosen.ss, &count, walls, 1);
     modified_message(ok, count);
-    style_update_block_lists(rec.kind);
+    style_update_block_lists(rec);
 }
 
 void casing_remove(const ads_name walls) {
@@ -261,12 +261,13 @@ void casing_remove(const ads_name walls) {
 }
 
 void casing_spy_blocks() {
-    if (!style_list) {
+    const casing_work& rec = casing_work_current();
+    if (!rec.styles.list) {
         style_message(-3020, kind_name, nullptr, 0);
         return;
     }
     int lines = 0;
-    for (const nlist* s = style_list; s; s = s->NEXT) {
+    for (const nlist* s = rec.styles.list; s; s = s->NEXT) {
         style_message(-3021, s->STR1, nullptr, 0);
         for (const nlist* b = s->NESTED; b; b = b->NEXT) {
             char line[512];

@@ -1,5 +1,5 @@
-// The casing tool's working record (casing_work): one per run of a casing entry point, hung on
-// cur_tool while it runs. It holds the current casing style (the six sizes are the values of its
+// The casing tool's working record (casing_work): one per run of a casing entry point, hung
+// while it runs. It holds the current casing style (the six sizes are the values of its
 // edit-box records), the dialog state and the values of the opening being cased.
 #pragma once
 
@@ -44,7 +44,7 @@ enum { CASING_BLOCK_BOTTOM = 32, CASING_BLOCK_FLIP = 64 };
 // the back of the casing.
 inline constexpr double casing_angle_max = 89 * std::numbers::pi / 180;
 
-struct casing_work {
+struct casing_work : style_work {
     int api_mode = 0;                    // 1 for NRV_PLANX_CASINGADD
     int dcl_id = -1;                     // casings.dcl once loaded (command only)
     int dialog_mode = CASING_MODE_SETUP;
@@ -57,8 +57,8 @@ struct casing_work {
     nlist* part_main = nullptr;          // node of props_resolved: the casing insert
     nlist* default_records = nullptr;    // records of new casings
     nlist* frame_table = nullptr;        // "WINDOW" and "DOOR", each listing its styles' frame sizes
-    // Kind 15; flag1 marks various styles among the chosen casings, flag2 an edited style value.
-    style_kind kind;
+    // The kind (style_work): 15; flag1 marks various styles among the chosen casings, flag2 an
+    // edited style value.
     ads_hdlg dlg = nullptr;
     int flip = 0;                        // the casing on the other face of the opening
     int back_face = 1;
@@ -87,5 +87,5 @@ struct casing_work {
     }
 };
 
-// The record of the running casing entry point (cur_tool).
-inline casing_work& casing_work_current() { return *static_cast<casing_work*>(cur_tool); }
+// The record of the running casing entry point.
+inline casing_work& casing_work_current() { return work_current<casing_work>(); }

@@ -64,19 +64,19 @@ void DoorTest::SetUp() {
     calc_init();
     ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
     host::sv_set_str("dwgname", "PLAN.DWG");
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
     door_current_style = "standard";
     ASSERT_EQ(door_tool_init(rec, DOOR_MODE_TABLES), 1);
-    cur_tool = &rec;
+    hang.emplace(rec);
     door_style_reset(rec);
     door_autolayer_nodes();
     clear_output();
 }
 
 void DoorTest::TearDown() {
-    cur_tool = nullptr;
-    style_list_free();
+    hang.reset();
+    rec.styles.clear();
     style_mesh_refs_clear();
     nlist_free(&dfl_registry);
     DlgSession::TearDown();

@@ -78,7 +78,7 @@ protected:
     void SetUp() override {
         DoorTest::SetUp();
         ASSERT_EQ(ads_regapp(wall_baseline_app), RTNORM);
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
         ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
         rec.header_height = rec.header_elevation = 80;
         use(in_2d);
@@ -424,7 +424,7 @@ TEST_F(DoorPlace, SwapRebuildsTheDoorsWallsAndCasings) {
         clear_output();
         door_swap(doors);
     }
-    EXPECT_EQ(cur_tool, &rec) << "the caller's record is back on cur_tool";
+    EXPECT_EQ(work_hung(), &rec) << "the caller's record is back";
     EXPECT_THAT(output(), ::testing::HasSubstr("1 Door was modified."));
     EXPECT_EQ(casing_rebuilds, 1);
     insert_rec after;

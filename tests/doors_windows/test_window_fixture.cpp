@@ -13,18 +13,18 @@ void WindowTest::SetUp() {
     DlgSession::SetUp();
     stdfs::create_directories(window_styles_dir());
     ASSERT_NO_FATAL_FAILURE(planx::test::tool_session_start());
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
     window_current_style = "standard";
     ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_TABLES), 1);
-    cur_tool = &rec;
+    hang.emplace(rec);
     window_style_reset(rec);
     clear_output();
 }
 
 void WindowTest::TearDown() {
-    cur_tool = nullptr;
-    style_list_free();
+    hang.reset();
+    rec.styles.clear();
     style_mesh_refs_clear();
     planx::test::tool_session_end();
     DlgSession::TearDown();

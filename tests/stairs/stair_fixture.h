@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
 #include "core/prefs.h"
+#include "core/work_record.h"
 #include "drawing/calc.h"
 #include "drawing/ent.h"
 #include "drawing/ent_read.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace stair_test {
 
@@ -44,6 +46,7 @@ struct block_entity {
 class StairTest : public DlgSession {
 protected:
     stair_work rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override {
         DlgSession::SetUp();
@@ -58,20 +61,20 @@ protected:
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         calc_init();
         style_mesh_refs_clear();
-        style_list_free();
+        rec.styles.clear();
         stair_current_style = "standard";
-        cur_tool = &rec;
+        hang.emplace(rec);
         stair_eb_init();
         ASSERT_EQ(stair_init(0), 1);
         stair_style_reset();
         clear_output();
     }
     void TearDown() override {
-        cur_tool = &rec;
+        hang.emplace(rec);
         stair_free_lists();
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
-        cur_tool = nullptr;
+        hang.reset();
         DlgSession::TearDown();
     }
 
@@ -95,7 +98,7 @@ protected:
     nlist* standard_with_one_flight() {
         nlist* style = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
         stair_style_to_xdata("standard", &style->RB, nullptr);
-        style_list_insert(style);
+        rec.styles.insert(style);
         main_values(7, 11, 17);
         stair_item_defaults();
         EXPECT_EQ(stair_first_flight(), 1);

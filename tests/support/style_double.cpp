@@ -27,18 +27,18 @@ std::vector<std::string>& styles_in_use() {
     return s;
 }
 
-void record_reset(work_record& r) {
+void record_reset(double_record& r) {
     r.description = standard_description;
     r.size = standard_size;
 }
 
-void record_decode(work_record& r, resbuf* xdata) {
+void record_decode(double_record& r, resbuf* xdata) {
     record_reset(r);
     xtag_get_string(xdata, STYLE_TAG_DESCRIPTION, r.description, 1);
     xtag_get_real(xdata, TAG_SIZE, &r.size, 1);
 }
 
-void record_encode(const work_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks) {
+void record_encode(const double_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks) {
     *out = nullptr;
     xtag_set_string(out, STYLE_TAG_NAME, name, nullptr);
     xtag_set_string(out, STYLE_TAG_DESCRIPTION, r.description.c_str(), nullptr);
@@ -76,7 +76,7 @@ std::array<std::string, 6>& names() {
     return n;
 }
 
-work_record& work() { return *static_cast<work_record*>(cur_tool); }
+double_record& work(style_work& w) { return work_as<double_record>(w); }
 
 void log(int code, const char* op) {
     static const char* const prefix[] = {"window", "door", "wall", "stair", "rec", "casing"};
@@ -84,47 +84,44 @@ void log(int code, const char* op) {
 }
 
 // A style file of two lines: "DESCRIPTION=text" and "SIZE=number".
-int write_file(const char* path) {
+int write_file(double_record& r, const char* path) {
     if (refuse_files) return 0;
     std::ofstream out = planx::fs::open_out(path);
     if (!out) return 0;
-    out << "DESCRIPTION=" << work().description << "\nSIZE=" << work().size << "\n";
+    out << "DESCRIPTION=" << r.description << "\nSIZE=" << r.size << "\n";
     return out.good() ? 1 : 0;
 }
 
-int read_file(const char* path) {
-    record_reset(work());
+int read_file(double_record& r, const char* path) {
+    record_reset(r);
     if (refuse_files) return 0;
     std::ifstream in = planx::fs::open_in(path);
     if (!in) return 0;
     bool described = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("DESCRIPTION=", 0) == 0) {
-            work().description = line.substr(12);
+            r.description = line.substr(12);
             described = true;
         } else if (line.rfind("SIZE=", 0) == 0) {
-            work().size = std::stod(line.substr(5));
+            r.size = std::stod(line.substr(5));
         }
     }
     return described ? 1 : 0;
 }
 
 // The tool would regenerate the objects of the changed styles; the double counts those styles.
-long update_changed(const style_kind& kind) {
+long update_changed(style_work& rec) {
     long n = 0;
-    for (const nlist* s = style_list; s; s = s->NEXT)
+    for (const nlist* s = rec.styles.list; s; s = s->NEXT)
         if (s->INT2 == 1) ++n;
-    calls().push_back(kind.display_name + " update " + std::to_string(n));
+    calls().push_back(rec.kind.display_name + " update " + std::to_string(n));
     return n;
 }
 
 void merge_part(int code) {
-    work_record r;
+    double_record r;
     style_kind_init(code, r.kind);
-    void* outer = cur_tool;
-    cur_tool = &r;
-    style_merge_part(r.kind, update_changed);
-    cur_tool = outer;
+    style_merge_part(r, update_changed);
 }
 
 int unused(const char* name) {
@@ -137,25 +134,25 @@ template <int Code>
 style_kind_ops kind_ops() {
     constexpr bool blocks = Code != STYLE_WALL && Code != STYLE_RECORD;
     style_kind_ops o;
-    o.reset = [] {
+    o.reset = [](style_work& w) {
         log(Code, "reset");
-        record_reset(work());
+        record_reset(work(w));
     };
-    o.from_xdata = [](resbuf* x) {
+    o.from_xdata = [](style_work& w, resbuf* x) {
         log(Code, "from_xdata");
-        record_decode(work(), x);
+        record_decode(work(w), x);
     };
-    o.to_xdata = [](const char* n, resbuf** out, const nlist* b) {
+    o.to_xdata = [](style_work& w, const char* n, resbuf** out, const nlist* b) {
         log(Code, "to_xdata");
-        record_encode(work(), n, out, b, blocks);
+        record_encode(work(w), n, out, b, blocks);
     };
-    o.write_file = [](const char* p) {
+    o.write_file = [](style_work& w, const char* p) {
         log(Code, "write_file");
-        return write_file(p);
+        return write_file(work(w), p);
     };
-    o.read_file = [](const char* p) {
+    o.read_file = [](style_work& w, const char* p) {
         log(Code, "read_file");
-        return read_file(p);
+        return read_file(work(w), p);
     };
     if constexpr (blocks)
         o.index_block = [](resbuf* x, nlist* n) {
@@ -167,9 +164,9 @@ style_kind_ops kind_ops() {
         log(Code, "merge");
         merge_part(Code);
     };
-    o.save_mesh = [] {
+    o.save_mesh = [](style_work& w) {
         log(Code, "save_mesh");
-        return style_mesh_write(work().kind);
+        return style_mesh_write(w);
     };
     o.current_style = &names()[Code - STYLE_WINDOW];
     return o;

@@ -1,5 +1,5 @@
 // One double for the six styled kinds and the parallel-line re-cuts, registered in place of the
-// tools: each kind's operations work on one small record hung on cur_tool; styles round-trip
+// tools: each kind's operations work on the small record they are given; styles round-trip
 // through extended data and through style files of two keys, and each kind's merge part runs the
 // shared merge steps. Every call is logged.
 #pragma once
@@ -20,8 +20,7 @@ enum {
 };
 
 // The working record of every kind: the descriptor and two style values.
-struct work_record {
-    style_kind kind;
+struct double_record : style_work {
     std::string description;
     double size = 0.0;
 };
@@ -30,10 +29,10 @@ struct work_record {
 inline constexpr const char* standard_description = "built-in";
 inline constexpr double standard_size = 36.0;
 
-void record_reset(work_record& r);
+void record_reset(double_record& r);
 // A style's values from its extended data, over the built-in ones.
-void record_decode(work_record& r, resbuf* xdata);
-void record_encode(const work_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks);
+void record_decode(double_record& r, resbuf* xdata);
+void record_encode(const double_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks);
 // A generated insert carries its style's name and two sizes; doors and casings also give the
 // extra real, windows the sizes alone and stairs only the style name.
 int index_generated(resbuf* xdata, nlist* node, bool sizes, bool extra);

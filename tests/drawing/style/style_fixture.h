@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/context.h"
+#include "core/work_record.h"
 #include "drawing/style_block_makers.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_kind.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace style_test {
 
@@ -22,22 +24,23 @@ using namespace style_doubles;
 
 class StyleTest : public StyleBlockTest {
 protected:
-    work_record rec;
+    double_record rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override {
         StyleBlockTest::SetUp();
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         host::sv_set_str("dwgname", "PLAN.DWG");
         style_mesh_refs_clear();
-        style_list_free();
-        style_standard_created = 0;
+        rec.styles.clear();
+        rec.styles.standard_created = 0;
         install_doubles();
         use(STYLE_DOOR);
     }
     void TearDown() override {
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
-        cur_tool = nullptr;
+        hang.reset();
         remove_doubles();
         StyleBlockTest::TearDown();
     }
@@ -45,7 +48,7 @@ protected:
     // The working record of that kind hangs on cur_tool.
     void use(int code) {
         style_kind_init(code, rec.kind);
-        cur_tool = &rec;
+        hang.emplace(rec);
     }
     int code() const { return rec.kind.code; }
     static std::vector<std::string> alerts() { return host::transcript().alerts(); }
@@ -55,8 +58,8 @@ protected:
         rec.description = description;
         rec.size = size;
         nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        style_op_encode(code(), name, &node->RB, nullptr);
-        style_list_insert(node);
+        style_op_encode(rec, name, &node->RB, nullptr);
+        rec.styles.insert(node);
         return node;
     }
     // A block-index node as the kinds fill them.
@@ -70,7 +73,7 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const nlist* n = style_list; n; n = n->NEXT) out.push_back(n->STR1);
+        for (const nlist* n = rec.styles.list; n; n = n->NEXT) out.push_back(n->STR1);
         return out;
     }
     // The meshes in the drawing, of any kind.
@@ -92,10 +95,10 @@ protected:
         if (loaded) *loaded = flag;
         return handle;
     }
-    // Saves style_list as a mesh and forgets it, as a tool's command would end.
+    // Saves rec.styles.list as a mesh and forgets it, as a tool's command would end.
     void save_and_forget() {
-        ASSERT_EQ(style_op_save_mesh(code()), 1);
-        style_list_free();
+        ASSERT_EQ(style_op_save_mesh(rec), 1);
+        rec.styles.clear();
     }
 };
 

@@ -5,10 +5,11 @@
 #pragma once
 
 #include "core/context.h"
-#include "drawing/style_block_makers.h"
 #include "core/dirs.h"
 #include "core/names.h"
 #include "core/rbuf.h"
+#include "core/work_record.h"
+#include "drawing/style_block_makers.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ops.h"
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace stylecmd_test {
 
@@ -41,14 +43,15 @@ inline stdfs::path style_folder(const stdfs::path& install, const style_kind& ki
 
 class StyleCmdTest : public StyleBlockTest {
 protected:
-    work_record rec;
+    double_record rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
     planx::test::TempDir tmp{"planx-stylecmd"};
 
     void SetUp() override {
         StyleBlockTest::SetUp();
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         host::sv_set_str("dwgname", "PLAN.DWG");
-        style_state_clear();
+        style_state_clear(rec);
         // The install tree is also the user tree.
         for (int code : all_kinds) {
             style_kind k;
@@ -61,9 +64,9 @@ protected:
         use(STYLE_DOOR);
     }
     void TearDown() override {
-        style_state_clear();
+        style_state_clear(rec);
         remove_doubles();
-        cur_tool = nullptr;
+        hang.reset();
         planx::dirs().dir.clear();
         planx::dirs().user_dir.clear();
         StyleBlockTest::TearDown();
@@ -78,7 +81,7 @@ protected:
 
     void use(int code) {
         style_kind_init(code, rec.kind);
-        cur_tool = &rec;
+        hang.emplace(rec);
     }
     int code() const { return rec.kind.code; }
     stdfs::path folder() const { return style_folder(tmp.path(), rec.kind); }
@@ -91,18 +94,18 @@ protected:
         return add_loaded_style(rec, name, description, size);
     }
     std::string description_of(const char* name) { return loaded_description(rec, name); }
-    static std::vector<std::string> names() { return loaded_names(); }
+    std::vector<std::string> names() const { return loaded_names(rec); }
     // A mesh of the current kind branded with the drawing name, holding the styles (name and
     // description); the mesh is forgotten afterwards, as when it came in with another drawing.
     // Gives its handle.
     std::string mesh(const char* drawing, const std::vector<std::pair<const char*, const char*>>& styles) {
         host::sv_set_str("dwgname", std::string(drawing) + ".DWG");
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         for (const auto& s : styles) add_style(s.first, s.second, 30.0);
-        EXPECT_EQ(style_mesh_write(rec.kind), 1);
+        EXPECT_EQ(style_mesh_write(rec), 1);
         std::string handle = remembered(code());
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         host::sv_set_str("dwgname", "PLAN.DWG");
         return handle;
