@@ -4,6 +4,7 @@ namespace planx::host::cmd {
 
 std::span<const CommandDef> cmd_table() {
     static const CommandDef table[] = {
+        {"-BOUNDARY", cmd_boundary, true, true},
         {"3DFACE", cmd_3dface},
         {"ARC", cmd_arc},
         {"AREA", cmd_area},

@@ -51,6 +51,7 @@ Task cmd_array(Ctx& c);
 Task cmd_explode(Ctx& c);
 Task cmd_divide(Ctx& c);
 Task cmd_hatch(Ctx& c);
+Task cmd_boundary(Ctx& c);
 Task cmd_dim(Ctx& c);
 Task cmd_dim1(Ctx& c);
 Task cmd_dview(Ctx& c);

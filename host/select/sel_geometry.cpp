@@ -27,13 +27,6 @@ double pixels_to_units(int pixels) {
     return pixels * viewsize / height;
 }
 
-bool layer_visible(const db::Drawing& d, const db::Entity& e) {
-    const db::TableEntry* l = d.find_entry("LAYER", db::entity_layer(e));
-    if (l == nullptr) return true;
-    if (db::group_int(l->groups(), 70) & 1) return false;  // frozen
-    return db::group_int(l->groups(), 62, 7) >= 0;         // a negative colour is off
-}
-
 bool in_paper_space() { return host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1; }
 
 geom::Frame display() { return host::sv_display_frame(); }
@@ -71,7 +64,14 @@ std::vector<geom::Vec2> to_display(const std::vector<Vec3>& ucs) {
 bool sel_selectable(const db::Drawing& d, const db::Entity& e) {
     if (e.erased || e.dead() || e.owner != 0 || e.block != 0) return false;
     if (db::entity_in_paper_space(e) != in_paper_space()) return false;
-    return layer_visible(d, e);
+    return sel_layer_shown(d, e);
+}
+
+bool sel_layer_shown(const db::Drawing& d, const db::Entity& e) {
+    const db::TableEntry* l = d.find_entry("LAYER", db::entity_layer(e));
+    if (l == nullptr) return true;
+    if (db::group_int(l->groups(), 70) & 1) return false;  // frozen
+    return db::group_int(l->groups(), 62, 7) >= 0;         // a negative colour is off
 }
 
 double sel_pickbox_half() { return pixels_to_units(host::sv_get_int("pickbox")); }

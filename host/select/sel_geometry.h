@@ -15,6 +15,8 @@ namespace planx::select {
 // neither frozen nor off, kinds kept as read included (the host's commands take them; what is
 // handed to the program leaves them out).
 bool sel_selectable(const db::Drawing& d, const db::Entity& e);
+// Whether the entity's layer is neither frozen nor off (a missing layer counts as shown).
+bool sel_layer_shown(const db::Drawing& d, const db::Entity& e);
 
 // Half the side of the pick box (pickbox) and of the snap aperture (aperture), in drawing units:
 // pixels times viewsize over the screen's height.
