@@ -8,6 +8,7 @@
 #include "host/db/db_resbuf.h"
 #include "host/dxf/dxf.h"
 #include "host/select/sel_sets.h"
+#include "host/session/sv_frames.h"
 #include "support/case_names.h"
 #include "support/drawing_builder.h"
 #include "support/dxf_out.h"
@@ -247,6 +248,132 @@ INSTANTIATE_TEST_SUITE_P(Table, BoundaryTest, ::testing::ValuesIn(kRooms),
                              static std::set<std::string> taken;
                              return planx::test::case_name(info.param.what, info.index, taken);
                          });
+
+class Boundary : public CmdTest {
+protected:
+    // The polylines made since the drawing had `before` main entities, each as its ring.
+    std::vector<std::vector<planx::test::RingVertex>> made_since(std::size_t before) {
+        std::vector<std::vector<planx::test::RingVertex>> out;
+        const auto& all = drawing().entities();
+        for (std::size_t i = before; i < all.size(); ++i) {
+            const db::Entity* pl = drawing().entity(all[i]);
+            if (pl == nullptr || pl->erased || pl->type != "POLYLINE") continue;
+            std::vector<planx::test::RingVertex> ring;
+            for (db::ObjId s : pl->subs) {
+                const db::Entity* v = drawing().entity(s);
+                if (v == nullptr || v->spec().kind != db::Kind::Vertex) continue;
+                Point3 q = db::group_point(v->groups(), 10);
+                ring.push_back({q[0], q[1], db::group_real(v->groups(), 42)});
+            }
+            out.push_back(std::move(ring));
+        }
+        return out;
+    }
+};
+
+// What the prompts take and refuse, typed or sent; the room is the rectangle with a line across
+// it at x = 5 that the boundary set leaves out.
+TEST_F(Boundary, PromptsAndRefusals) {
+    Set set;
+    rectangle(set);
+    add_line({5, -1, 0}, {5, 7, 0});
+    ads_name ss;
+    ASSERT_EQ(select::sel_new_set(set, ss), RTNORM);
+    struct Case {
+        const char* what;
+        std::vector<A> answers;
+        int rc;
+        const char* says;  // a line the transcript holds ("" for none)
+        std::vector<double> areas;  // of the polylines made
+    } cases[] = {
+        {"RETURN at once", {S("_.-BOUNDARY"), kEnter}, RTNORM, "", {}},
+        {"two points", {S("_.-BOUNDARY"), P(2, 2), P(8, 2), kEnter}, RTNORM, "BOUNDARY created 2 polylines.", {30, 30}},
+        {"a point in a region found already", {S("_.-BOUNDARY"), P(2, 2), P(3, 3), kEnter}, RTNORM,
+         "The point lies in a boundary already found.", {30}},
+        {"the boundary set", {S("_.-BOUNDARY"), S("_A"), S("_B"), S("_N"), PICKS(ss), kEnter, kEnter, P(2, 2), kEnter},
+         RTNORM, "", {60}},
+        {"the boundary set, then everything again",
+         {S("_.-BOUNDARY"), S("_A"), S("_B"), S("_N"), PICKS(ss), kEnter, S("_B"), S("_E"), S("_X"), P(2, 2), kEnter},
+         RTNORM, "", {30}},
+        {"a new boundary set of nothing",
+         {S("_.-BOUNDARY"), S("_A"), S("_B"), S("_N"), kEnter, kEnter, P(2, 2), kEnter}, RTNORM,
+         "No objects selected: the boundary set is everything.", {30}},
+        {"polylines are what it makes", {S("_.-BOUNDARY"), S("_A"), S("_O"), S("_P"), kEnter, P(8, 2), kEnter}, RTNORM, "", {30}},
+        {"a failed point acknowledged, then RETURN", {S("_.-BOUNDARY"), P(50, 50), kEnter, kEnter}, RTNORM,
+         "No closed boundary was found round the point.", {}},
+        {"a failed point, then a good one", {S("_.-BOUNDARY"), P(5, 0), kEnter, P(8, 2), kEnter}, RTNORM,
+         "The point lies on a boundary.", {30}},
+        {"regions refused", {S("_.-BOUNDARY"), S("_Advanced"), S("_Object"), S("_Region")}, RTERROR,
+         "Boundary objects of type Region are not available here.", {}},
+        {"an unknown option", {S("_.-BOUNDARY"), S("_Advanced"), S("_Islands")}, RTERROR, "Unknown option", {}},
+        {"a number for the point", {S("_.-BOUNDARY"), R(3)}, RTERROR, "", {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        transcript().clear();
+        std::size_t before = drawing().entities().size();
+        EXPECT_EQ(send(k.answers), k.rc) << transcript().text();
+        EXPECT_FALSE(cmd_active());
+        if (*k.says) {
+            EXPECT_TRUE(said(k.says)) << transcript().text();
+        }
+        auto made = made_since(before);
+        ASSERT_EQ(made.size(), k.areas.size());
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_NEAR(std::abs(planx::test::ring_area(made[i])), k.areas[i], 1e-9) << "polyline " << i;
+        if (!made.empty()) {
+            ASSERT_EQ(send({S("_.U")}), RTNORM);
+        }
+    }
+}
+
+// Several rooms in one command: each room's outer boundary and then its islands, in the order
+// the points came.
+TEST_F(Boundary, RegionsInTheOrderOfTheirPoints) {
+    Set set;
+    rectangle(set);
+    lines(set, {{10, 0, 0}, {20, 0, 0}, {20, 6, 0}, {10, 6, 0}});
+    planx::test::add_circle({15, 3, 0}, 1);
+    closed_polyline({{12, 1, 0}, {13, 1, 0}, {13, 2, 0}, {12, 2, 0}});
+    std::size_t before = drawing().entities().size();
+    ASSERT_EQ(send({S("_.-BOUNDARY"), P(18, 5), P(2, 2), kEnter}), RTNORM);
+    auto made = made_since(before);
+    ASSERT_EQ(made.size(), 4u);
+    std::vector<double> areas;
+    for (const auto& r : made) areas.push_back(std::abs(planx::test::ring_area(r)));
+    EXPECT_NEAR(areas[0], 60, 1e-9);
+    // Its islands, the circle and the square, in either order; then the first room.
+    EXPECT_NEAR(areas[1] + areas[2], kPi + 1, 1e-9);
+    EXPECT_NEAR(areas[1] * areas[2], kPi, 1e-9);
+    EXPECT_NEAR(areas[3], 60, 1e-9);
+    for (const auto& v : made[0]) EXPECT_GE(v.x, 10 - 1e-9) << "the first polyline is the east room's";
+    for (const auto& v : made[3]) EXPECT_LE(v.x, 10 + 1e-9) << "the last polyline is the west room's";
+}
+
+// In a UCS moved up and turned, the polyline lies in the UCS's plane at the point's height, its
+// corners those of the room seen from above.
+TEST_F(Boundary, InTheCurrentUcs) {
+    Set set;
+    rectangle(set);
+    ASSERT_EQ(send({S("_.UCS"), S("_Origin"), P3(2, 3, 5)}), RTNORM);
+    ASSERT_EQ(send({S("_.UCS"), S("_Z"), S("30")}), RTNORM);
+    Point3 inside = sv_wcs_to_ucs({4, 2, 5}, false);
+    EXPECT_NEAR(inside[2], 0, 1e-9);
+    std::size_t before = drawing().entities().size();
+    ASSERT_EQ(send({S("_.-BOUNDARY"), P3(inside[0], inside[1], 1), kEnter}), RTNORM) << transcript().text();
+    ASSERT_EQ(drawing().entities().size(), before + 1);
+    const db::Entity* pl = last();
+    ASSERT_NE(pl, nullptr);
+    EXPECT_NEAR(db::group_point(pl->groups(), 10)[2], 6, 1e-9) << "at the point's height in the UCS";
+    auto made = made_since(before);
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(made[0].size(), 4u);
+    EXPECT_NEAR(std::abs(planx::test::ring_area(made[0])), 60, 1e-9);
+    for (const auto& v : made[0]) {
+        bool corner = (std::abs(v.x) < 1e-9 || std::abs(v.x - 10) < 1e-9) && (std::abs(v.y) < 1e-9 || std::abs(v.y - 6) < 1e-9);
+        EXPECT_TRUE(corner) << v.x << "," << v.y;
+    }
+}
 
 }  // namespace
 }  // namespace planx::host::cmd::testing
