@@ -10,7 +10,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <unordered_set>
 
 namespace planx::select {
 
@@ -56,7 +55,10 @@ public:
         : d_(d), ucs_(host::sv_ucs_frame()), view_(sel_display()), level_(ucs_point[2]), p_{ucs_point[0], ucs_point[1]} {
         if (among) {
             among_ = among;
-            members_.insert(among->begin(), among->end());
+            // Ids number the drawing's records from 1, so a flag for each is cheap to fill.
+            db::ObjId most = among->empty() ? 0 : *std::max_element(among->begin(), among->end());
+            member_.assign(static_cast<std::size_t>(most) + 1, false);
+            for (db::ObjId id : *among) member_[static_cast<std::size_t>(id)] = true;
         }
     }
 
@@ -100,7 +102,8 @@ private:
 
     bool eligible(const db::Entity& e) const {
         if (!among_) return sel_selectable(d_, e);
-        return !e.erased && !e.dead() && e.owner == 0 && e.block == 0 && members_.count(e.id) != 0;
+        return !e.erased && !e.dead() && e.owner == 0 && e.block == 0 && e.id < member_.size() &&
+               member_[static_cast<std::size_t>(e.id)];
     }
 
     // The curves of the entities, those that meet the window (UCS) when there is one.
@@ -191,7 +194,7 @@ private:
     double level_;
     Vec2 p_;
     const std::vector<db::ObjId>* among_ = nullptr;
-    std::unordered_set<db::ObjId> members_;
+    std::vector<bool> member_;
 };
 
 }  // namespace
