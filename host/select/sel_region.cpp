@@ -56,9 +56,12 @@ public:
         if (among) {
             among_ = among;
             // Ids number the drawing's records from 1, so a flag for each is cheap to fill.
-            db::ObjId most = among->empty() ? 0 : *std::max_element(among->begin(), among->end());
+            db::ObjId most = 0;
+            for (db::ObjId id : *among)
+                if (d.entity(id) != nullptr) most = std::max(most, id);
             member_.assign(static_cast<std::size_t>(most) + 1, false);
-            for (db::ObjId id : *among) member_[static_cast<std::size_t>(id)] = true;
+            for (db::ObjId id : *among)
+                if (id <= most) member_[static_cast<std::size_t>(id)] = true;
         }
     }
 
