@@ -83,7 +83,7 @@ void SelectObjects::take(const std::vector<db::ObjId>& found) {
     for (db::ObjId id : found) most = std::max(most, id);
     if (most >= chosen_.size()) chosen_.resize(static_cast<std::size_t>(most) + 1, false);
     for (db::ObjId id : found) {
-        auto flag = chosen_[static_cast<std::size_t>(id)];
+        std::vector<bool>::reference flag = chosen_[static_cast<std::size_t>(id)];
         if (removing_) {
             if (flag) {
                 flag = false;

@@ -3,9 +3,9 @@
 each must be: its area (the shoelace sum of its chords plus the circular segment of each bulge)
 and vertex count, or an area below a bound with a segment that is an arc of a given radius.
 
-    boundary_walls_check.py DRAWING.dxf LAYER SPEC [SPEC ...]
+    boundary_walls_check.py DRAWING.dxf LAYER WANT [WANT ...]
 
-A SPEC is "=AREA/VERTICES" or "<AREA/rRADIUS".
+A WANT is "=AREA/VERTICES" or "<AREA/rRADIUS".
 """
 import math
 import sys
@@ -51,16 +51,16 @@ def main(argv):
         print(__doc__)
         return 2
     found = rings(argv[1], argv[2])
-    specs = argv[3:]
+    wants = argv[3:]
     failed = []
-    if len(found) != len(specs):
-        failed.append(f"{len(found)} polylines on layer {argv[2]}, expected {len(specs)}")
-    for n, ((pts, closed), spec) in enumerate(zip(found, specs)):
+    if len(found) != len(wants):
+        failed.append(f"{len(found)} polylines on layer {argv[2]}, expected {len(wants)}")
+    for n, ((pts, closed), want_text) in enumerate(zip(found, wants)):
         area, radii = area_and_radii(pts)
-        want, other = spec[1:].split("/")
+        want, other = want_text[1:].split("/")
         if not closed:
             failed.append(f"polyline {n} is not closed")
-        if spec[0] == "=":
+        if want_text[0] == "=":
             if abs(area - float(want)) > TOL * max(1.0, float(want)):
                 failed.append(f"polyline {n}: area {area}, expected {want}")
             if len(pts) != int(other):
