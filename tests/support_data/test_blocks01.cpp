@@ -156,9 +156,9 @@ TEST(Blocks01, TheToolsFindTheAttributesTheyFill) {
         {"01pgsc01", {"NUMBER1", "NUMBER2", "NUMBER3", "NUMBER4"}, false},  // graphic scale labels
         {"01pkyn01", {"KEYNOTE"}, false},                              // keynote symbol
         {"01pkyx01", {"KEYEXT"}, false},                               // keynote legend symbol
-        {"01psdw06", {"_WIDTH", "_HEIGHT"}, false},                    // door tags with size specs
+        {"01psdw06", {"_WIDTH", "_HEIGHT"}, false},                    // door tags with size formats
         {"01psdw08", {"_WIDTH", "_HEIGHT"}, false},
-        {"01pare01", {"_AREA"}, false},                                // room tags with the area spec
+        {"01pare01", {"_AREA"}, false},                                // room tags with the area format
         {"01pare02", {"_AREA"}, false},
         {"01psgb01", {"TEXT"}, false},                                 // column grid bubbles
         {"01psgb02", {"TEXT"}, false},

@@ -56,7 +56,7 @@ TEST(RecordFiles, TheDefaultsAreWhatTheirOwnersWriteWhenTheyAreMissing) {
         recobmap += kind + ": " + styles + "\n";
     EXPECT_EQ(slurp(kDefaults / "recobmap.dfl"), recobmap);
 
-    // The tag blocks on offer, each followed by its attribute specs.
+    // The tag blocks on offer, each followed by the formats of its attributes.
     std::string assoctag = header();
     auto tag = [&](const char* block, const char* size, const char* group) {
         assoctag += padded("TAG_BLK", std::string(",^/01(") + block + "),^/01/" + block + "," + size + "," + group);

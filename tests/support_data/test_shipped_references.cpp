@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,26 @@ TEST_F(ShippedReferences, TheNavigatorsSampleLibrary) {
         for (const auto& [t, d] : dirs)
             if (t == f[4]) expect_block_ref(d + "/" + f[1]);
     }
+}
+
+TEST_F(ShippedReferences, TheLayerGroupsTheShippedDataNamesAreInTheStandardListing) {
+    std::set<std::string> groups;
+    std::ifstream listing(kSupport / "autolayr" / "standard.lst");
+    for (std::string line; std::getline(listing, line);)
+        if (line.rfind("GRP:", 0) == 0) groups.insert(line.substr(4));
+    std::vector<std::string> named;
+    std::ifstream tags(kSupport / "defaults" / "assoctag.dfl");
+    for (std::string line; std::getline(tags, line);) {
+        auto [key, value] = key_value(line);
+        if (key == "TAG_BLK") named.push_back(fields(value, ',').at(4));
+    }
+    std::ifstream nvi(kSupport / "nav" / "standard.nvi");
+    for (std::string line; std::getline(nvi, line);) {
+        auto [key, value] = key_value(line);
+        if (key == "GRP") named.push_back(value);
+    }
+    ASSERT_FALSE(named.empty());
+    for (const std::string& g : named) EXPECT_TRUE(groups.count(g)) << g;
 }
 
 }  // namespace
