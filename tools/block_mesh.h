@@ -29,7 +29,7 @@ public:
 
     void line(V3 a, V3 b) { add("LINE", {{10, pt(a)}, {11, pt(b)}}); }
     void circle(V3 c, double r) { add("CIRCLE", {{10, pt(c)}, {40, r}}); }
-    // Counter-clockwise from a0 to a1, in radians.
+    // Counter-clockwise from angle a0 to a1, in radians.
     void arc(V3 c, double r, double a0, double a1) { add("ARC", {{10, pt(c)}, {40, r}, {50, a0}, {51, a1}}); }
     // A filled area of three or four corners, taken round its outline.
     void fill(V3 a, V3 b, V3 c) { fill(a, b, c, c); }
@@ -47,12 +47,20 @@ public:
         double rotation = 0;
     };
     void text(const std::string& s, const Place& p) { add("TEXT", text_groups(s, p, 73)); }
-    // An attribute definition: its tag, the prompt the host asks with and the default value.
-    void attdef(const std::string& tag, const std::string& prompt, const std::string& value, const Place& p) {
+    // An attribute definition: its tag, the prompt the host asks with and the default value, its
+    // text where the place puts it; flags 1 makes it invisible.
+    void attdef(const std::string& tag, const std::string& prompt, const std::string& value, const Place& p,
+                int flags = 0) {
         db::GroupList g = text_groups(value, p, 74);
         g.push_back({3, prompt});
         g.push_back({2, tag});
+        g.push_back({70, static_cast<std::int16_t>(flags)});
         add("ATTDEF", std::move(g));
+    }
+    // The same with its text of the given height, left-justified on its baseline from the point.
+    void attdef(V3 at, double height, const std::string& tag, const std::string& prompt, const std::string& value,
+                int flags = 0) {
+        attdef(tag, prompt, value, {at, height, 0, 0}, flags);
     }
     // hidden: the invisible edges, bit 1 for the first to the second point ... bit 8 for the
     // fourth back to the first.
@@ -117,6 +125,7 @@ public:
     }
 
     std::optional<dxf::DxfError> save(const std::string& path) { return dxf::dxf_write(*d_, path); }
+    const db::Drawing& drawing() const { return *d_; }
 
 private:
     // The outline turns at b by more than a facet of a round shape does.

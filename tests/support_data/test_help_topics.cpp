@@ -1,7 +1,8 @@
 // The help topics the program opens (the core's dialogs and pickers, automatic layering, the
-// wall, door, window, custom-opening, casing, stair and roof dialogs, and the dialogs of the
-// keynote, multiple-line, area-boundary, layer, record, report and navigator tools): each, as the
-// program hands it to the host, is a topic of the help file.
+// wall, door, window, custom-opening, casing, stair and roof dialogs, those of the views, levels
+// and layout generators, and those of the keynote, multiple-line, area-boundary, layer, record,
+// report and navigator tools): each, as the program hands it to the host, is a topic of the help
+// file.
 #include "core/help.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,20 @@ const char* const kTopics[] = {
     "ROOFS,Add",
     "ROOFS,Modify",
     "ROOFS,Complex_Pitch",
+    "2D_PROJECTOR,Main",
+    "2D_PROJECTOR,Options",
+    "ELEVATIONS",
+    "SLIDE_SHOW,Make",
+    "SLIDE_SHOW,Camera_Add/Delete",
+    "MATERIALS",
+    "MULTILEVEL,Editor",
+    "MULTILEVEL,Add/Modify_Level",
+    "MULTILEVEL,Configure_Overlays",
+    "MULTILEVEL,Set_Level/Overlay",
+    "CAMERAS",
+    "STEEL",
+    "COLUMN_GRID",
+    "COLUMN_GRID,Bubbles",
     "KEYNOTES,Add",
     "MULTILINES,Editor",
     "AREA_BOUNDARY",

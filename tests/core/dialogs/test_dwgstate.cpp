@@ -1,5 +1,5 @@
 // Drawing-state refusals and measurements of the view and drawing.
-#include "core/dwgstate.h"
+#include "drawing/dwgstate.h"
 #include "core/dialogs/dlg_session.h"
 #include "host/session/sv_vars.h"
 
