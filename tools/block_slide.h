@@ -75,9 +75,10 @@ struct BlockView {
 
 // `scale` stretches the drawing along the world axes first, as an insert with those scales would
 // (a block drawn at unit size is seen at the size of a common insert of it).
-inline BlockView block_view(const db::Drawing& d, int color = 7, geom::Vec3 scale = {1, 1, 1}) {
+inline BlockView block_view(const db::Drawing& d, const geom::Frame& display, int color = 7,
+                            geom::Vec3 scale = {1, 1, 1}) {
     BlockView out;
-    const geom::Frame display = block_display(d);
+    const bool stretched_view = scale[0] != 1 || scale[1] != 1 || scale[2] != 1;
     auto seen = [&](geom::Vec3 p) {
         geom::Vec3 q = geom::geom_from_wcs(display, {p[0] * scale[0], p[1] * scale[1], p[2] * scale[2]}, false);
         return geom::Vec2{q[0], q[1]};
@@ -111,9 +112,15 @@ inline BlockView block_view(const db::Drawing& d, int color = 7, geom::Vec3 scal
             continue;
         }
         for (const auto& piece : select::sel_entity_shape(d, *e).pieces) {
-            if (const auto* s = std::get_if<geom::HitSegment>(&piece.piece)) {
+            if (std::holds_alternative<geom::HitArea>(piece.piece)) continue;
+            if (!stretched_view) {
+                geom::Flat f = geom::geom_flatten(piece.piece, display);
+                for (std::size_t i = 1; i < f.pts.size(); ++i)
+                    out.vectors.push_back({f.pts[i - 1].x, f.pts[i - 1].y, f.pts[i].x, f.pts[i].y, color});
+            } else if (const auto* s = std::get_if<geom::HitSegment>(&piece.piece)) {
                 segment(s->a, s->b);
             } else if (const auto* a = std::get_if<geom::HitArc>(&piece.piece)) {
+                // A stretched arc is no arc: its points are stretched one by one.
                 const int n = 64;
                 const double sweep = geom::geom_arc_sweep(*a);
                 for (int i = 0; i < n; ++i)
@@ -123,6 +130,11 @@ inline BlockView block_view(const db::Drawing& d, int color = 7, geom::Vec3 scal
         }
     }
     return out;
+}
+
+// In its own display: plan, or from the south-east for a block with height.
+inline BlockView block_view(const db::Drawing& d, int color = 7, geom::Vec3 scale = {1, 1, 1}) {
+    return block_view(d, block_display(d), color, scale);
 }
 
 // The slide of a block drawing: what it shows fitted into the slide with a margin of a tenth of
