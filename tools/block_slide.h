@@ -1,8 +1,8 @@
 // Slides drawn from library block drawings, for the slide libraries that show blocks: what the
-// host shows of each entity (the shapes its MSLIDE saves, fills as solid fills), seen from above, or from the south-east
-// and above when the block has height; texts and attribute definitions in stroke letters (an
-// attribute shows its default value, or its tag when it has none). The drawing fills the slide with
-// a margin round it.
+// host shows of each entity (the shapes its MSLIDE saves, fills as solid fills), seen from above,
+// or from the south-east and above when the block has height; texts and attribute definitions in
+// stroke letters (an attribute shows its default value, or its tag when it has none; invisible
+// ones show nothing). The drawing fills the slide with a margin round it.
 #pragma once
 
 #include "host/db/db_drawing.h"
@@ -93,6 +93,7 @@ inline BlockView block_view(const db::Drawing& d, const geom::Frame& display, in
         const db::GroupList& g = e->groups();
         const db::Kind kind = e->spec().kind;
         if (kind == db::Kind::Text || kind == db::Kind::Attdef || kind == db::Kind::Attrib) {
+            if (kind != db::Kind::Text && (db::group_int(g, 70) & 1)) continue;  // invisible
             std::string shown = db::group_str(g, 1);
             if (shown.empty()) shown = db::group_str(g, 2);
             geom::Frame stretched = display;

@@ -240,12 +240,12 @@ TEST(NavLibrary, EveryEntryHasADataSectionItsReadersTake) {
 }
 
 TEST(NavLibrary, SwappableEntriesNameEachOther) {
-    // A swap name of an entry's own view is its own block; the names of the other views are
-    // entries of the same group, so that a swap finds the version shown in that view.
+    // An entry's swap names are of the other views, each the block of an entry of its group in
+    // that view, so that a swap finds the version the group shows there.
     auto data = sections(kNav / "standard.nvi");
-    std::map<std::string, std::map<char, std::string>> groups;
+    std::map<std::string, std::map<char, std::set<std::string>>> groups;
     const auto items = read_index();
-    for (const Item& i : items) groups[i.group][i.view] = i.block;
+    for (const Item& i : items) groups[i.group][i.view].insert(i.block);
     const std::map<std::string, char> view_of{{"SWAP_2D", 'p'}, {"SWAP_3D", 'z'}, {"SWAP_QUICK", 'q'}};
     int swaps = 0;
     for (const Item& i : items)
@@ -256,7 +256,7 @@ TEST(NavLibrary, SwappableEntriesNameEachOther) {
             ++swaps;
             const char v = view_of.at(key);
             EXPECT_NE(v, i.view) << i.tag << ": " << key;
-            EXPECT_EQ(value.substr(value.find_last_of("/\\") + 1), groups[i.group][v]) << i.tag << ": " << key;
+            EXPECT_TRUE(groups[i.group][v].count(value.substr(value.find_last_of("/\\") + 1))) << i.tag << ": " << key;
         }
     EXPECT_GT(swaps, 0);
 }
