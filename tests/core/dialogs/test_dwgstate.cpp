@@ -1,6 +1,6 @@
 // Drawing-state refusals and measurements of the view and drawing.
-#include "drawing/dwgstate.h"
 #include "core/dialogs/dlg_session.h"
+#include "drawing/dwgstate.h"
 #include "host/session/sv_vars.h"
 
 #include <gmock/gmock.h>
