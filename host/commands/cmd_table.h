@@ -54,5 +54,9 @@ Task cmd_hatch(Ctx& c);
 Task cmd_dim(Ctx& c);
 Task cmd_dim1(Ctx& c);
 Task cmd_dview(Ctx& c);
+Task cmd_pedit(Ctx& c);
+Task cmd_trim(Ctx& c);
+Task cmd_fillet(Ctx& c);
+Task cmd_stretch(Ctx& c);
 
 }  // namespace planx::host::cmd
