@@ -54,5 +54,8 @@ Task cmd_hatch(Ctx& c);
 Task cmd_dim(Ctx& c);
 Task cmd_dim1(Ctx& c);
 Task cmd_dview(Ctx& c);
+Task cmd_mview(Ctx& c);
+Task cmd_vpoint(Ctx& c);
+Task cmd_vplayer(Ctx& c);
 
 }  // namespace planx::host::cmd
