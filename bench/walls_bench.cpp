@@ -15,6 +15,7 @@
 #include "bench/bench_host.h"
 #include "core/rbuf.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "host/db/db_drawing.h"
 #include "host/db/db_records.h"
 #include "host/dxf/dxf.h"
@@ -22,10 +23,9 @@
 #include "host/session/in_source.h"
 #include "host/session/link_session.h"
 #include "host/session/tr_transcript.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/opening_ops.h"
 #include "program/planx_main.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/owned_rec.h"
 
 #include <algorithm>
 #include <chrono>

@@ -12,6 +12,34 @@ function(planx_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# The program is one library per folder. The shared layers stand bottom up, each linking the one
+# below it; the tools stand side by side on the layers and link none of each other. The test
+# link_graph holds the libraries, and the headers they include, to that.
+
+# planx_layer(target folder [BELOW library]): a shared layer of every source under the folder.
+function(planx_layer target folder)
+  cmake_parse_arguments(L "" "BELOW" "" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${L_BELOW} ${PLANX_HOST_TARGET})
+  set_property(GLOBAL APPEND PROPERTY PLANX_LAYERS "${folder}:${target}")
+  set_property(GLOBAL PROPERTY PLANX_TOP_LAYER ${target})
+endfunction()
+
+# planx_tool(folder): a tool of every source under the folder, over all the shared layers. Its
+# folder holds folder_register.cpp defining `folder_register()`, which the program calls when it
+# starts, in the order of the planx_tool lines.
+function(planx_tool folder)
+  cmake_parse_arguments(T "" "" "LINKS" ${ARGN})
+  get_property(top GLOBAL PROPERTY PLANX_TOP_LAYER)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  add_library(planxtool_${folder} STATIC ${srcs})
+  target_include_directories(planxtool_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(planxtool_${folder} PUBLIC ${T_LINKS} ${top} ${PLANX_HOST_TARGET})
+  set_property(GLOBAL APPEND PROPERTY PLANX_TOOLS ${folder})
+endfunction()
+
 # How test code is compiled: with line tables only where the build has full debug information
 # (enough for the sanitizers' reports), and with the precompiled standard and GoogleTest headers
 # (tests/CMakeLists.txt).

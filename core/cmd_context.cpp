@@ -3,9 +3,9 @@
 #include "core/context.h"
 
 #include "core/hostcmd.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
+#include "core/selset.h"
 #include "core/settings.h"
 #include "core/varstack.h"
 #include "core/view_ops.h"

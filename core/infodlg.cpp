@@ -4,13 +4,15 @@
 #include "core/dlg.h"
 #include "core/names.h"
 #include "core/paths.h"
-#include "core/picker.h"
+#include "core/picker_state.h"
 #include "core/report.h"
 #include "core/tables.h"
 #include "platform/fs/fs_file.h"
 
 #include <cctype>
 #include <string_view>
+
+picker_state* picker_ctx = nullptr;
 
 namespace {
 

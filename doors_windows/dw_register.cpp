@@ -1,20 +1,20 @@
 #include "doors_windows/dw_register.h"
 
-#include "core/cmdtable.h"
+#include "app/cmdtable.h"
 #include "doors_windows/doors/door_command.h"
 #include "doors_windows/doors/door_lisp.h"
 #include "doors_windows/doors/door_read.h"
 #include "doors_windows/doors/door_style_ops.h"
 #include "doors_windows/dw_state.h"
-#include "doors_windows/parl_opening.h"
 #include "doors_windows/windows/window_command.h"
 #include "doors_windows/windows/window_lisp.h"
 #include "doors_windows/windows/window_read.h"
 #include "doors_windows/windows/window_style_ops.h"
 #include "drawing/style_ops.h"
 #include "drawing/style_swap.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/opening_read.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/opening_read.h"
+#include "opening_model/parl_recut.h"
 
 void doors_windows_register() {
     style_kind_register(STYLE_DOOR, door_style_ops());

@@ -1,12 +1,12 @@
 #include "drafting/dr_register.h"
 
-#include "core/cmdtable.h"
-#include "core/dwginfo_rec.h"
+#include "app/cmdtable.h"
+#include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/varstack.h"
 #include "drafting/dr_state.h"
 #include "drafting/prl_pouche.h"
-#include "walls/engine/wall_pouche_hatch.h"
+#include "wall_engine/wall_pouche_hatch.h"
 
 #include <string>
 

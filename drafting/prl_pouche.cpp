@@ -1,8 +1,8 @@
 #include "drafting/prl_pouche.h"
 
+#include "app/pick.h"
 #include "core/hostcmd.h"
 #include "core/mem.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/rbuf.h"
 #include "core/report.h"

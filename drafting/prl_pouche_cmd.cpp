@@ -1,18 +1,18 @@
 // The command C:NRV_PLANX_PRL_POUCHE: pairs of lines filled with a SOLID or hatched, one pair after
 // another, with the kind and the hatch chosen once. Optional LISP arguments: kind, pattern, scale,
 // angle.
+#include "app/pick.h"
 #include "core/context.h"
 #include "core/defdb.h"
-#include "core/dwgstate.h"
 #include "core/names.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "drafting/prl_pouche.h"
 #include "drawing/al_resolve.h"
+#include "drawing/dwgstate.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
-#include "walls/engine/owned_rec.h"
+#include "drawing/owned_rec.h"
 
 #include <cmath>
 #include <string>

@@ -5,12 +5,12 @@
 #include "core/dlg.h"
 #include "core/help.h"
 #include "core/names.h"
-#include "core/picker.h"
 #include "core/view_ops.h"
 #include "drawing/al_edit_ui.h"
 #include "drawing/al_menu.h"
 #include "drawing/color.h"
 #include "drawing/layerlst.h"
+#include "drawing/picker.h"
 
 #include <cstdlib>
 #include <string_view>

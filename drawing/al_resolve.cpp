@@ -2,7 +2,6 @@
 
 #include "core/dfl.h"
 #include "core/names.h"
-#include "core/picker.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/tables.h"
@@ -13,6 +12,7 @@
 #include "drawing/color.h"
 #include "drawing/layer.h"
 #include "drawing/layerlst.h"
+#include "drawing/picker.h"
 #include "drawing/tbl.h"
 
 #include <cstring>

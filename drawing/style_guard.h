@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ads.h"
-#include "core/pick.h"
+#include "core/selset.h"
 
 #include <memory>
 

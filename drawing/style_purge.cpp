@@ -1,7 +1,7 @@
 #include "drawing/style_purge.h"
 
 #include "ads.h"
-#include "core/pick.h"
+#include "core/selset.h"
 #include "drawing/style_ops.h"
 #include "drawing/xtag.h"
 

@@ -1,6 +1,6 @@
 #include "drawing/style_select.h"
 
-#include "core/pick.h"
+#include "core/selset.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_kind.h"

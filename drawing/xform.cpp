@@ -2,9 +2,9 @@
 // to_local, so a move, turn or scale means the same in every UCS.
 #include "drawing/xform.h"
 
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
+#include "core/selset.h"
 #include "core/settings.h"
 #include "core/varstack.h"
 #include "drawing/ucs.h"

@@ -6,10 +6,10 @@
 #include "core/mem.h"
 #include "core/settings.h"
 #include "host/session/tr_transcript.h"
-#include "stairs_roofs/stairs/stair_item.h"
-#include "stairs_roofs/stairs/stair_layout.h"
-#include "stairs_roofs/stairs/stair_storage.h"
-#include "stairs_roofs/stairs/stair_work.h"
+#include "stairs/stair_item.h"
+#include "stairs/stair_layout.h"
+#include "stairs/stair_storage.h"
+#include "stairs/stair_work.h"
 
 #include <cmath>
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include "core/settings.h"
 #include "drawing/props.h"
 #include "host/session/tr_transcript.h"
-#include "stairs_roofs/stairs/stair_style.h"
-#include "stairs_roofs/stairs/stair_work.h"
+#include "stairs/stair_style.h"
+#include "stairs/stair_work.h"
 
 #include <cmath>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "fuzz/fuzz_tree.h"
 #include "host/session/tr_transcript.h"
 #include "platform/fs/fs_path.h"
-#include "walls/tool/wall_predefined.h"
+#include "walls/wall_predefined.h"
 
 #include <cctype>
 #include <cmath>

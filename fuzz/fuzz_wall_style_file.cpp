@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_tree.h"
 #include "host/session/tr_transcript.h"
 #include "platform/fs/fs_path.h"
-#include "walls/tool/wall_style.h"
+#include "wall_engine/wall_style.h"
 
 #include <cstddef>
 #include <cstdint>

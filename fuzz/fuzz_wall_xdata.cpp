@@ -5,9 +5,9 @@
 #include "core/mem.h"
 #include "core/settings.h"
 #include "host/session/tr_transcript.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/wall_baseline.h"
-#include "walls/tool/wall_style.h"
+#include "opening_model/opening_data.h"
+#include "wall_engine/wall_baseline.h"
+#include "wall_engine/wall_style.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "navigator/nav_register.h"
 
-#include "core/dwginfo_rec.h"
+#include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/names.h"
 #include "drawing/xtag.h"

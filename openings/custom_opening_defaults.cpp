@@ -1,8 +1,8 @@
 #include "openings/custom_opening_defaults.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/rundefs.h"
-#include "walls/tool/wall_dfl.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -63,7 +63,7 @@ void custom_opening_defaults_read(custom_opening_work& rec) {
         custom_opening_defaults_write(rec, path);
         return;
     }
-    wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+    dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         if (read_pair(rec, key, value)) return;
         for (const int_key& k : int_keys)
             if (key == k.key) {
@@ -94,5 +94,5 @@ int custom_opening_defaults_write(custom_opening_work& rec, const std::string& p
     text += dfl_item("BLOCK", custom_opening_file_part(rec.block));
     for (const int_key& k : int_keys) text += dfl_item(k.key, std::to_string(rec.*k.field));
     text += dfl_item("JUSTIF", std::to_string(rec.justif));
-    return wall_dfl_write(path, text);
+    return dfl_write_file(path, text);
 }

@@ -1,21 +1,21 @@
 #include "openings/custom_opening_dialogs.h"
 
+#include "app/pick.h"
 #include "core/dlg.h"
 #include "core/help.h"
 #include "core/names.h"
-#include "core/pick.h"
-#include "core/picker.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "drawing/blk.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
+#include "drawing/picker.h"
 #include "drawing/style_msg.h"
 #include "drawing/xtag.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/opening_shape.h"
+#include "opening_model/wall_tags.h"
 #include "openings/custom_opening_read.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/owned_rec.h"
-#include "walls/engine/wall_tags.h"
-#include "walls/openings/opening_shape.h"
 
 #include <cstdlib>
 #include <cstring>

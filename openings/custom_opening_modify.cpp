@@ -1,20 +1,20 @@
 #include "openings/custom_opening_modify.h"
 
-#include "core/pick.h"
+#include "app/pick.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
-#include "doors_windows/parl_opening.h"
 #include "drawing/blk.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/opening_ops.h"
+#include "opening_model/parl_recut.h"
+#include "opening_model/wall_tags.h"
 #include "openings/custom_opening_place.h"
 #include "openings/custom_opening_read.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/owned_rec.h"
-#include "walls/engine/wall_tags.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ads.h"
-#include "walls/engine/opening_read.h"
+#include "opening_model/opening_read.h"
 
 // The custom opening's shape, scale flag, sizes, thickness, header, justification, display mode,
 // offset in wall, spring and casing extra width, each missing key taking the custom-opening

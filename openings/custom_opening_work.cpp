@@ -3,7 +3,7 @@
 #include "core/names.h"
 #include "core/paths.h"
 #include "core/report.h"
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_shape.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "openings/op_register.h"
 
+#include "app/cmdtable.h"
 #include "core/casing_ops.h"
-#include "core/cmdtable.h"
 #include "drawing/style_ops.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/opening_read.h"
 #include "openings/casings/casing_command.h"
 #include "openings/casings/casing_style_ops.h"
 #include "openings/custom_opening_command.h"
@@ -10,8 +12,6 @@
 #include "openings/custom_opening_read.h"
 #include "openings/op_state.h"
 #include "openings/sweep/tabsurf.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/opening_read.h"
 
 void openings_register() {
     style_kind_register(STYLE_CASING, casing_style_ops());

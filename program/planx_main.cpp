@@ -1,10 +1,10 @@
 #include "program/planx_main.h"
 
 #include "ads.h"
-#include "core/cmdtable.h"
-#include "core/dwginfo.h"
+#include "app/cmdtable.h"
+#include "app/dwginfo.h"
+#include "app/lifecycle.h"
 #include "core/hostcall.h"
-#include "core/lifecycle.h"
 #include "core/menu.h"
 #include "program/planx_register.h"
 

@@ -1,6 +1,6 @@
 #include "records/rec_register.h"
 
-#include "core/dwginfo_rec.h"
+#include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "drawing/record_ops.h"
 #include "drawing/style_ops.h"

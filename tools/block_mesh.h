@@ -1,6 +1,6 @@
-// The entities of one library block drawing: lines, circles and 3D faces on layer "0" in colour
-// and linetype BYBLOCK (so that each insert gives them its own), with the solids of 3D blocks
-// made of faces, written with the host's DXF writer.
+// The entities of one library block drawing: lines, arcs, circles, 3D faces and attribute
+// definitions on layer "0" in colour and linetype BYBLOCK (so that each insert gives them its own),
+// with the solids of 3D blocks made of faces, written with the host's DXF writer.
 #pragma once
 
 #include "host/db/db_kinds.h"
@@ -29,6 +29,19 @@ public:
 
     void line(V3 a, V3 b) { add("LINE", {{10, pt(a)}, {11, pt(b)}}); }
     void circle(V3 c, double r) { add("CIRCLE", {{10, pt(c)}, {40, r}}); }
+    // Counter-clockwise from angle a0 to a1, in radians.
+    void arc(V3 c, double r, double a0, double a1) { add("ARC", {{10, pt(c)}, {40, r}, {50, a0}, {51, a1}}); }
+    // An attribute definition: its tag, prompt and default value, text of the given height from
+    // the point; flags 1 makes it invisible.
+    void attdef(V3 at, double height, const std::string& tag, const std::string& prompt, const std::string& value,
+                int flags = 0) {
+        add("ATTDEF", {{10, pt(at)},
+                       {40, height},
+                       {1, db::Value(value)},
+                       {3, db::Value(prompt)},
+                       {2, db::Value(tag)},
+                       {70, static_cast<std::int16_t>(flags)}});
+    }
     // hidden: the invisible edges, bit 1 for the first to the second point ... bit 8 for the
     // fourth back to the first.
     void face(V3 a, V3 b, V3 c, V3 d, int hidden = 0) {
@@ -92,6 +105,7 @@ public:
     }
 
     std::optional<dxf::DxfError> save(const std::string& path) { return dxf::dxf_write(*d_, path); }
+    const db::Drawing& drawing() const { return *d_; }
 
 private:
     // The outline turns at b by more than a facet of a round shape does.

@@ -1,6 +1,6 @@
 #include "views/views_register.h"
 
-#include "core/dwginfo_rec.h"
+#include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/paths.h"
 #include "core/settings.h"

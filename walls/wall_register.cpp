@@ -1,14 +1,14 @@
 #include "walls/wall_register.h"
 
-#include "core/cmdtable.h"
-#include "core/pick.h"
+#include "app/cmdtable.h"
+#include "app/pick.h"
 #include "drawing/style_ops.h"
-#include "walls/engine/opening_cut.h"
-#include "walls/engine/opening_jambs.h"
-#include "walls/engine/wall_baseline.h"
-#include "walls/tool/wall_command.h"
-#include "walls/tool/wall_lisp.h"
-#include "walls/tool/wall_style_ops.h"
+#include "wall_engine/opening_cut.h"
+#include "wall_engine/opening_jambs.h"
+#include "wall_engine/wall_baseline.h"
+#include "walls/wall_command.h"
+#include "walls/wall_lisp.h"
+#include "walls/wall_style_ops.h"
 
 void walls_register() {
     style_kind_register(STYLE_WALL, wall_style_ops());

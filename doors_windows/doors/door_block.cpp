@@ -12,8 +12,8 @@
 #include "drawing/style_msg.h"
 #include "drawing/style_unit.h"
 #include "drawing/tbl.h"
-#include "walls/openings/opening_frame.h"
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_frame.h"
+#include "opening_model/opening_shape.h"
 
 #include <cmath>
 #include <numbers>

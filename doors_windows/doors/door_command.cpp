@@ -3,8 +3,8 @@
 #include "core/casing_ops.h"
 #include "core/context.h"
 #include "core/dlg.h"
-#include "core/dwgstate.h"
-#include "core/pick.h"
+#include "drawing/dwgstate.h"
+#include "app/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/rundefs.h"
@@ -27,9 +27,9 @@
 #include "drawing/style_msg.h"
 #include "drawing/style_select.h"
 #include "views/mat_load.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/wall_update.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/opening_ops.h"
+#include "wall_engine/wall_update.h"
 
 #include <algorithm>
 #include <functional>

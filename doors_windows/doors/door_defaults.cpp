@@ -1,9 +1,9 @@
 #include "doors_windows/doors/door_defaults.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
-#include "walls/tool/wall_dfl.h"
 
 #include <cstdlib>
 
@@ -47,7 +47,7 @@ void door_defaults_read(door_tool_rec& rec) {
         door_defaults_write(rec, path);
         return;
     }
-    wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+    dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         for (const pair_key& k : pair_keys) {
             if (key != k.key) continue;
             std::string inches, millimetres;
@@ -88,5 +88,5 @@ int door_defaults_write(const door_tool_rec& rec, const std::string& path) {
     text += dfl_item("HDR_TOG", std::to_string(rec.hdr_tog));
     text += dfl_item("OFFSET_TOG", std::to_string(rec.offset_tog));
     text += dfl_item("SCHEM_THICKNESS", pair_text(rec.schem_thickness_in, rec.schem_thickness_mm));
-    return wall_dfl_write(path, text);
+    return dfl_write_file(path, text);
 }

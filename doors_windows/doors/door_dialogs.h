@@ -5,7 +5,7 @@
 
 #include "adsdlg.h"
 #include "doors_windows/doors/door_tool.h"
-#include "walls/engine/opening_read.h"
+#include "opening_model/opening_read.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "doors_windows/doors/door_layouts.h"
 
 #include "core/settings.h"
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_shape.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
 #include "doors_windows/doors/door_lisp.h"
 
+#include "app/objkind.h"
 #include "core/context.h"
-#include "core/objkind.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "doors_windows/doors/door_changes.h"
@@ -10,7 +10,7 @@
 #include "drawing/style_file.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
-#include "walls/engine/opening_data.h"
+#include "opening_model/opening_data.h"
 
 #include <string>
 

@@ -1,19 +1,19 @@
+#include "app/pick.h"
 #include "core/casing_ops.h"
 #include "core/context.h"
-#include "core/dwgstate.h"
-#include "core/pick.h"
 #include "core/rundefs.h"
 #include "doors_windows/doors/door_changes.h"
 #include "doors_windows/doors/door_command.h"
 #include "doors_windows/doors/door_defaults.h"
 #include "doors_windows/doors/door_lisp.h"
 #include "doors_windows/doors/door_place.h"
+#include "drawing/dwgstate.h"
 #include "drawing/layer.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/wall_update.h"
+#include "opening_model/opening_ops.h"
+#include "wall_engine/wall_update.h"
 
 #include <functional>
 

@@ -5,9 +5,9 @@
 #include "core/settings.h"
 #include "doors_windows/doors/door_block.h"
 #include "drawing/entmake.h"
-#include "walls/openings/opening_frame.h"
-#include "walls/openings/opening_geom.h"
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_frame.h"
+#include "opening_model/opening_geom.h"
+#include "opening_model/opening_shape.h"
 
 #include <strings.h>
 

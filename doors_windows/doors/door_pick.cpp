@@ -1,4 +1,4 @@
-#include "core/pick.h"
+#include "app/pick.h"
 #include "core/prompt.h"
 #include "doors_windows/doors/door_dialogs.h"
 #include "doors_windows/doors/door_read.h"
@@ -8,7 +8,7 @@
 #include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
+#include "opening_model/opening_data.h"
 
 #include <strings.h>
 

@@ -1,6 +1,6 @@
 #include "doors_windows/doors/door_place.h"
 
-#include "core/pick.h"
+#include "app/pick.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -11,17 +11,17 @@
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/geom2d.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_unit.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/owned_rec.h"
-#include "walls/engine/wall_geom.h"
-#include "walls/engine/wall_tags.h"
-#include "walls/engine/wall_ucs.h"
-#include "walls/tool/parl_opening.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/opening_ops.h"
+#include "opening_model/parl_cut.h"
+#include "opening_model/wall_tags.h"
+#include "opening_model/wall_ucs.h"
+#include "wall_engine/wall_geom.h"
 
 #include <array>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "core/context.h"
 #include "doors_windows/doors/door_changes.h"
 #include "doors_windows/doors/door_place.h"
-#include "doors_windows/opening_location.h"
 #include "drawing/al_props.h"
 #include "drawing/ucs.h"
-#include "walls/engine/opening_ops.h"
+#include "opening_model/opening_location.h"
+#include "opening_model/opening_ops.h"
 
 int door_place_loop(door_tool_rec& rec, const ads_name walls) {
     std::string block;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ads.h"
-#include "walls/engine/opening_read.h"
+#include "opening_model/opening_read.h"
 
 // The door's style, sizes, shape, header, percent open, justification, display mode, offset in
 // wall, spring, frame width and casing extra width, each missing key taking the door default (and

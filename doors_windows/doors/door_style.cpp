@@ -1,15 +1,15 @@
 #include "doors_windows/doors/door_style.h"
 
-#include "doors_windows/dw_group_reader.h"
 #include "doors_windows/dw_style.h"
+#include "opening_model/style_group_reader.h"
 
 #include "core/report.h"
 #include "core/settings.h"
 #include "drawing/props.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_kind.h"
+#include "drawing/xitems.h"
 #include "drawing/xtag.h"
-#include "walls/engine/wall_items.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 // DOR files: one door style in the data-file format.
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "doors_windows/doors/door_style.h"
 #include "drawing/props.h"
 #include "drawing/style_msg.h"
-#include "walls/tool/wall_dfl.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -48,13 +48,13 @@ int door_style_write_file(const door_tool_rec& rec, const char* path) {
                                     reals({h[DOOR_HB_PULL_OFFSET].value, h[DOOR_HB_PULL_HEIGHT].value}));
     out << dfl_item("DESCRIPTION", rec.description);
     props_write(out, rec.props);
-    return wall_dfl_write(path, out.str());
+    return dfl_write_file(path, out.str());
 }
 
 int door_style_read_file(door_tool_rec& rec, const char* path) {
     door_style_reset(rec);
     line_fields v;
-    return wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+    return dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         if (key == "DESCRIPTION") {
             rec.description = value.substr(0, door_description_max);
             return;

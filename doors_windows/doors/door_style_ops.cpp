@@ -1,8 +1,8 @@
 #include "doors_windows/doors/door_style_ops.h"
 
+#include "app/pick.h"
 #include "core/context.h"
 #include "core/mem.h"
-#include "core/pick.h"
 #include "core/settings.h"
 #include "doors_windows/doors/door_adjust.h"
 #include "doors_windows/doors/door_block.h"
@@ -16,7 +16,7 @@
 #include "drawing/style_msg.h"
 #include "drawing/style_swap.h"
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
+#include "opening_model/opening_data.h"
 
 using planx::settings;
 

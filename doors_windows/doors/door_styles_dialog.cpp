@@ -1,6 +1,6 @@
+#include "app/objprops.h"
 #include "core/dlg.h"
 #include "core/help.h"
-#include "core/objprops.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "doors_windows/doors/door_dialogs.h"

@@ -1,6 +1,6 @@
 #include "doors_windows/doors/door_tool.h"
 
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_shape.h"
 
 #include <initializer_list>
 #include <span>

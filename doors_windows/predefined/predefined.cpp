@@ -1,12 +1,12 @@
 #include "doors_windows/predefined/predefined.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/dlg.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/support.h"
 #include "drawing/style_kind.h"
-#include "walls/tool/wall_dfl.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -38,7 +38,7 @@ int read_predefined(int kind, const std::string& name, const predefined_place* c
         show_alert(("Cannot find predefined " + chosen->word + "\n\"" + path + "\".").c_str());
         return 0;
     }
-    return wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+    return dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         std::string v = value;
         if (!strip_blanks(v).empty()) item(key, value);
     });
@@ -83,7 +83,7 @@ int write_predefined(const predefined_place& place, const std::string& name, con
     std::string text = dfl_item("DESCRIPTION", description) + dfl_item("STYLE", style);
     for (const length_key& l : lengths) text += dfl_item(l.key, dfl_real(l.value * to_inches));
     for (const auto& [key, value] : integers) text += dfl_item(key, std::to_string(value));
-    return wall_dfl_write(path, text);
+    return dfl_write_file(path, text);
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ nlist* predefined_list_files(const predefined_place& place) {
         const std::string path = path_join(place.folder, f->STR1);
         std::string description;
         bool found = false;
-        if (!wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+        if (!dfl_read_items(path, [&](const std::string& key, const std::string& value) {
                 if (found || key != "DESCRIPTION") return;
                 description = value;
                 found = true;

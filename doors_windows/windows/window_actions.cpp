@@ -1,7 +1,7 @@
 #include "doors_windows/windows/window_actions.h"
 
+#include "app/pick.h"
 #include "core/dlg.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/rundefs.h"
 #include "core/settings.h"

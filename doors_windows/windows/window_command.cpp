@@ -1,22 +1,22 @@
 #include "doors_windows/windows/window_command.h"
 
+#include "app/pick.h"
 #include "core/casing_ops.h"
 #include "core/context.h"
 #include "core/dlg.h"
-#include "core/dwgstate.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/view_ops.h"
 #include "doors_windows/windows/window_actions.h"
 #include "doors_windows/windows/window_tool.h"
+#include "drawing/dwgstate.h"
 #include "drawing/layer.h"
 #include "drawing/record_ops.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/wall_update.h"
+#include "opening_model/opening_ops.h"
+#include "wall_engine/wall_update.h"
 
 #include <string>
 

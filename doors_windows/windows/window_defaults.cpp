@@ -1,9 +1,9 @@
 #include "doors_windows/windows/window_defaults.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
-#include "walls/tool/wall_dfl.h"
 
 #include <cstdlib>
 
@@ -59,7 +59,7 @@ void window_defaults_read(window_work& rec) {
         window_defaults_write(rec, path);
         return;
     }
-    wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+    dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         for (const box_key& k : box_keys)
             if (key == k.key) {
                 eb_dist& b = rec.size_eb[k.box];
@@ -102,5 +102,5 @@ int window_defaults_write(window_work& rec, const std::string& path) {
         text += dfl_item(k.key, pair_text(rec.*k.inches, rec.*k.millimetres));
     }
     text += dfl_item("AR_FLR_COUNT", std::to_string(rec.array_floors));
-    return wall_dfl_write(path, text);
+    return dfl_write_file(path, text);
 }

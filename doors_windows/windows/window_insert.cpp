@@ -7,15 +7,15 @@
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/geom2d.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_unit.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/owned_rec.h"
-#include "walls/engine/wall_geom.h"
-#include "walls/engine/wall_tags.h"
-#include "walls/tool/parl_opening.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/parl_cut.h"
+#include "opening_model/wall_tags.h"
+#include "wall_engine/wall_geom.h"
 
 #include <cmath>
 #include <numbers>

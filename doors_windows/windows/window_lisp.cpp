@@ -1,11 +1,10 @@
 #include "doors_windows/windows/window_lisp.h"
 
+#include "app/objkind.h"
+#include "app/pick.h"
 #include "core/casing_ops.h"
 #include "core/context.h"
-#include "core/dwgstate.h"
 #include "core/names.h"
-#include "core/objkind.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -16,6 +15,7 @@
 #include "doors_windows/windows/window_place.h"
 #include "doors_windows/windows/window_style_ops.h"
 #include "doors_windows/windows/window_tool.h"
+#include "drawing/dwgstate.h"
 #include "drawing/layer.h"
 #include "drawing/record_ops.h"
 #include "drawing/style_blocks.h"
@@ -25,8 +25,8 @@
 #include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_name.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/wall_update.h"
+#include "opening_model/opening_ops.h"
+#include "wall_engine/wall_update.h"
 
 #include <functional>
 #include <string>

@@ -1,18 +1,18 @@
 #include "doors_windows/windows/window_modify.h"
 
+#include "app/pick.h"
 #include "core/names.h"
-#include "core/pick.h"
 #include "core/settings.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/windows/window_read.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_msg.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/owned_rec.h"
-#include "walls/engine/wall_tags.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/wall_tags.h"
 
 #include <cmath>
 

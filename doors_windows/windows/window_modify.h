@@ -6,7 +6,7 @@
 
 #include "ads.h"
 #include "doors_windows/windows/window_work.h"
-#include "walls/engine/opening_read.h"
+#include "opening_model/opening_read.h"
 
 // Modes of window_select_match: the prompt it shows.
 enum { WINDOW_MATCH_STYLE = 104, WINDOW_MATCH_ALL = 110, WINDOW_MATCH_PREDEFINED = 200 };

@@ -4,7 +4,6 @@
 #include "core/nlist.h"
 #include "core/settings.h"
 #include "doors_windows/dw_state.h"
-#include "doors_windows/opening_location.h"
 #include "doors_windows/windows/window_array.h"
 #include "doors_windows/windows/window_style.h"
 #include "drawing/al_props.h"
@@ -14,8 +13,9 @@
 #include "drawing/style_msg.h"
 #include "drawing/tbl.h"
 #include "drawing/ucs.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/openings/window_block.h"
+#include "opening_model/opening_location.h"
+#include "opening_model/opening_ops.h"
+#include "opening_model/window_block.h"
 
 #include <cmath>
 

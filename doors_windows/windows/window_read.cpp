@@ -1,8 +1,8 @@
 #include "doors_windows/windows/window_read.h"
 
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/wall_tags.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/wall_tags.h"
 
 #include <iterator>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ads.h"
-#include "walls/engine/opening_read.h"
+#include "opening_model/opening_read.h"
 
 // The window's style, sizes, shape, header, justification, frame width, display mode, offset in
 // wall, spring and casing extra width, each missing key taking the window default (and the

@@ -1,6 +1,6 @@
 #include "doors_windows/windows/window_modify.h"
 
-#include "core/pick.h"
+#include "app/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -10,7 +10,7 @@
 #include "drawing/style_kind.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_swap.h"
-#include "walls/openings/window_block.h"
+#include "opening_model/window_block.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "doors_windows/windows/window_style_dialog.h"
 
+#include "app/objprops.h"
 #include "core/dlg.h"
 #include "core/help.h"
-#include "core/objprops.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/support.h"

@@ -1,9 +1,9 @@
 // WIN files: one window style in the data-file format.
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "doors_windows/windows/window_style.h"
 #include "drawing/props.h"
 #include "drawing/style_msg.h"
-#include "walls/tool/wall_dfl.h"
 
 #include <sstream>
 
@@ -68,13 +68,13 @@ int window_style_write_file(const window_work& rec, const char* path) {
                                          std::to_string(rec.divlite_toggle3));
     out << dfl_item("DESCRIPTION", rec.description);
     props_write(out, rec.props);
-    return wall_dfl_write(path, out.str());
+    return dfl_write_file(path, out.str());
 }
 
 int window_style_read_file(window_work& rec, const char* path) {
     window_style_reset(rec);
     line_fields v;
-    return wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+    return dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         if (key == "DESCRIPTION") {
             rec.description = value.substr(0, window_description_max);
             return;

@@ -1,7 +1,7 @@
 #include "doors_windows/windows/window_style_ops.h"
 
 #include "core/casing_ops.h"
-#include "core/pick.h"
+#include "app/pick.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/windows/window_modify.h"
 #include "doors_windows/windows/window_style.h"
@@ -12,8 +12,8 @@
 #include "drawing/style_msg.h"
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/wall_update.h"
+#include "opening_model/opening_data.h"
+#include "wall_engine/wall_update.h"
 
 int window_style_save_mesh() {
     style_kind kind;

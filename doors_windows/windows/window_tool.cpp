@@ -1,7 +1,7 @@
 #include "doors_windows/windows/window_tool.h"
 
 #include "core/settings.h"
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_shape.h"
 
 #include <initializer_list>
 #include <span>

@@ -9,11 +9,11 @@
 #include "drawing/entmake.h"
 #include "drawing/style_unit.h"
 #include "drawing/ucs.h"
+#include "opening_model/opening_geom.h"
+#include "opening_model/opening_shape.h"
 #include "openings/casings/casing_block_3d.h"
 #include "openings/casings/casing_cross_section.h"
 #include "openings/op_state.h"
-#include "walls/openings/opening_geom.h"
-#include "walls/openings/opening_shape.h"
 
 #include <string>
 

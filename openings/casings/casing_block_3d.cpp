@@ -1,8 +1,8 @@
 #include "openings/casings/casing_block_3d.h"
 
 #include "core/report.h"
-#include "walls/openings/opening_geom.h"
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_geom.h"
+#include "opening_model/opening_shape.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 #include "openings/casings/casing_command.h"
 
+#include "app/objkind.h"
+#include "app/pick.h"
 #include "core/context.h"
 #include "core/dlg.h"
-#include "core/dwgstate.h"
-#include "core/objkind.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/view_ops.h"
+#include "drawing/dwgstate.h"
 #include "drawing/layer.h"
 #include "drawing/record_ops.h"
 #include "drawing/style_blocks.h"
@@ -17,13 +17,13 @@
 #include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_select.h"
+#include "opening_model/opening_ops.h"
 #include "openings/casings/casing_dialogs.h"
 #include "openings/casings/casing_insert.h"
 #include "openings/casings/casing_style.h"
 #include "openings/casings/casing_style_ops.h"
 #include "openings/op_state.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/wall_update.h"
+#include "wall_engine/wall_update.h"
 
 #include <memory>
 

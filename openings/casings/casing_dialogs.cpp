@@ -1,11 +1,11 @@
 #include "openings/casings/casing_dialogs.h"
 
+#include "app/objprops.h"
+#include "app/pick.h"
 #include "core/dlg.h"
 #include "core/help.h"
 #include "core/names.h"
-#include "core/objprops.h"
 #include "core/paths.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"

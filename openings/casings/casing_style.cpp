@@ -4,14 +4,14 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "doors_windows/doors/door_style.h"
-#include "doors_windows/dw_group_reader.h"
 #include "doors_windows/windows/window_style.h"
 #include "drawing/layer.h"
 #include "drawing/props.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_mesh.h"
+#include "drawing/xitems.h"
 #include "drawing/xtag.h"
-#include "walls/engine/wall_items.h"
+#include "opening_model/style_group_reader.h"
 
 #include <cstdlib>
 #include <numbers>

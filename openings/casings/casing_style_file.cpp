@@ -1,10 +1,10 @@
 #include "openings/casings/casing_style_file.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "drawing/props.h"
 #include "drawing/style_msg.h"
 #include "openings/casings/casing_style.h"
-#include "walls/tool/wall_dfl.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -36,12 +36,12 @@ int casing_style_write_file(const casing_work& rec, const char* path) {
     for (const size_key& k : size_keys) out << dfl_item(k.key, dfl_real(rec.size(k.box)));
     out << dfl_item("DESCRIPTION", rec.description);
     props_write(out, rec.props);
-    return wall_dfl_write(path, out.str());
+    return dfl_write_file(path, out.str());
 }
 
 int casing_style_read_file(casing_work& rec, const char* path) {
     casing_style_reset(rec);
-    return wall_dfl_read(path, [&](const std::string& key, const std::string& value) {
+    return dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         if (key == "DESCRIPTION") {
             rec.description = value.substr(0, casing_description_max);
             return;

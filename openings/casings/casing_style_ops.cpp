@@ -1,8 +1,8 @@
 #include "openings/casings/casing_style_ops.h"
 
+#include "app/pick.h"
 #include "core/context.h"
 #include "core/mem.h"
-#include "core/pick.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_merge.h"
 #include "drawing/style_mesh.h"
@@ -11,7 +11,7 @@
 #include "openings/casings/casing_style_file.h"
 #include "openings/casings/casing_work.h"
 #include "openings/op_state.h"
-#include "walls/engine/wall_update.h"
+#include "wall_engine/wall_update.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "core/settings.h"
 #include "drawing/ucs.h"
+#include "opening_model/opening_shape.h"
 #include "openings/sweep/casing_outline.h"
 #include "openings/sweep/sweep_mesh.h"
-#include "walls/openings/opening_shape.h"
 
 namespace {
 

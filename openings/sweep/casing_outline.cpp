@@ -1,7 +1,7 @@
 #include "openings/sweep/casing_outline.h"
 
 #include "core/settings.h"
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_shape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "openings/sweep/sweep_mesh.h"
 
-#include "core/dwgstate.h"
 #include "core/report.h"
+#include "drawing/dwgstate.h"
 #include "drawing/geom2d.h"
 
 // How far the construction lines reach: the projection lines and the open path's last cut.

@@ -1,7 +1,7 @@
 #include "openings/sweep/tabsurf.h"
 
+#include "app/pick.h"
 #include "core/context.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "drawing/ent_read.h"

@@ -3,7 +3,7 @@
 // base point, the header level in 2D and 3D; and a cancelled swing that leaves nothing behind.
 #include "core/casing_ops.h"
 #include "core/context.h"
-#include "core/pick.h"
+#include "app/pick.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "doors_windows/doors/door_changes.h"
@@ -17,11 +17,11 @@
 #include "drawing/ent_read.h"
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/owned_rec.h"
-#include "walls/engine/wall_baseline.h"
-#include "walls/engine/wall_tags.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/opening_ops.h"
+#include "drawing/owned_rec.h"
+#include "wall_engine/wall_baseline.h"
+#include "opening_model/wall_tags.h"
 
 #include <gmock/gmock.h>
 

@@ -1,19 +1,19 @@
 // Regenerating the doors of a changed style: each generated block that doors use is rebuilt with
 // the style's new values and its doors moved onto it; unused blocks are dropped from the list.
-#include "core/pick.h"
+#include "app/pick.h"
 #include "doors_windows/doors/door_block.h"
 #include "doors_windows/doors/door_style.h"
 #include "doors_windows/doors/door_style_ops.h"
 #include "doors_windows/test_door_fixture.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ops.h"
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/owned_rec.h"
+#include "opening_model/opening_data.h"
 
 #include <gmock/gmock.h>
 

@@ -5,12 +5,12 @@
 // a circle.
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
-#include "doors_windows/opening_location.h"
 #include "doors_windows/test_window_plan.h"
 #include "drawing/ent.h"
 #include "drawing/xtag.h"
+#include "opening_model/opening_location.h"
 #include "support/drawing_builder.h"
-#include "walls/engine/wall_baseline.h"
+#include "wall_engine/wall_baseline.h"
 
 #include <gmock/gmock.h>
 

@@ -10,7 +10,7 @@
 #include "doors_windows/windows/window_tool.h"
 #include "doors_windows/test_window_plan.h"
 #include "drawing/ucs.h"
-#include "walls/engine/opening_ops.h"
+#include "opening_model/opening_ops.h"
 
 #include <gmock/gmock.h>
 

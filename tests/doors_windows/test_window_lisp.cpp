@@ -10,9 +10,9 @@
 #include "doors_windows/windows/window_tool.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
+#include "opening_model/opening_read.h"
 #include "support/drawing_builder.h"
 #include "support/test_host.h"
-#include "walls/engine/opening_read.h"
 
 #include <gmock/gmock.h>
 

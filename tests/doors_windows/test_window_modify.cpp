@@ -12,8 +12,8 @@
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "drawing/xtag.h"
+#include "opening_model/wall_tags.h"
 #include "support/drawing_builder.h"
-#include "walls/engine/wall_tags.h"
 
 #include <gmock/gmock.h>
 

@@ -15,10 +15,10 @@
 #include "drawing/tbl.h"
 #include "drawing/xtag.h"
 #include "support/drawing_builder.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/wall_baseline.h"
-#include "walls/engine/wall_tags.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/opening_ops.h"
+#include "wall_engine/wall_baseline.h"
+#include "opening_model/wall_tags.h"
 
 #include <gmock/gmock.h>
 

@@ -5,8 +5,8 @@
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
 #include "doors_windows/windows/window_tool.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/wall_baseline.h"
+#include "opening_model/opening_data.h"
+#include "wall_engine/wall_baseline.h"
 
 #include <sstream>
 

@@ -14,8 +14,8 @@
 #include "drawing/style_ref.h"
 #include "drawing/xtag.h"
 #include "host/dxf/dxf.h"
+#include "opening_model/opening_data.h"
 #include "support/dxf_out.h"
-#include "walls/engine/opening_data.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 // NRV_PLANX_CASINGADD: a style found only as a CAS file imported and saved with the casings, a
 // set of openings and other entities cased only where it holds openings, a set without openings
 // casing nothing; the rebuild the opening tools call, with an empty set.
+#include "app/pick.h"
 #include "core/casing_ops.h"
-#include "core/pick.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/style_kind.h"

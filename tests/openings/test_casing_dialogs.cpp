@@ -1,8 +1,8 @@
 // The casing dialogs on scripted actions: a style edited and saved with OK and lost with Cancel,
 // the approach angle's range, the preview drawn into image2 from the record, the description
 // line, and the picks of distances in another unit.
+#include "app/pick.h"
 #include "core/dlg.h"
-#include "core/pick.h"
 #include "core/settings.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"

@@ -8,11 +8,11 @@
 #include "drawing/style_ref.h"
 #include "drawing/tbl.h"
 #include "drawing/xtag.h"
+#include "opening_model/opening_data.h"
 #include "openings/casings/casing_style.h"
 #include "openings/op_state.h"
 #include "support/drawing_builder.h"
 #include "support/tool_session.h"
-#include "walls/engine/opening_data.h"
 
 namespace casing_test {
 

@@ -1,7 +1,7 @@
 // Casing inserts on doors, windows and custom openings: linked both ways, one casing per
 // opening, blocks shared by equal openings, the insert's place and scale, removal, stale
 // casings, the face turned by Modify, and blocks gone from the drawing.
-#include "core/pick.h"
+#include "app/pick.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/ent_read.h"
@@ -12,8 +12,8 @@
 #include "openings/casings/casing_insert.h"
 #include "openings/op_state.h"
 #include "openings/test_casing_fixture.h"
-#include "walls/engine/owned_rec.h"
-#include "walls/tool/parl_opening.h"
+#include "drawing/owned_rec.h"
+#include "opening_model/parl_cut.h"
 #include "support/drawing_builder.h"
 #include "openings/casings/casing_style.h"
 

@@ -6,12 +6,12 @@
 #include "host/db/db_entmake.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
+#include "opening_model/opening_shape.h"
 #include "openings/sweep/casing_mesh.h"
 #include "openings/sweep/casing_outline.h"
 #include "openings/test_sweep_fixture.h"
 #include "support/dxf_out.h"
 #include "support/test_host.h"
-#include "walls/openings/opening_shape.h"
 
 #include <cmath>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "drawing/style_mesh.h"
 #include "drawing/style_ops.h"
 #include "drawing/xtag.h"
-#include "core/pick.h"
+#include "app/pick.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_ref.h"
 #include "openings/casings/casing_insert.h"

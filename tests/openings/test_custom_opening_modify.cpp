@@ -2,16 +2,16 @@
 // removed: values that vary kept per opening, a new width kept centred or at the fixed end, the
 // lines cut again for whatever shapes the cut, which changes call for the wall, and removal that
 // leaves the lines whole and names the wall.
-#include "core/pick.h"
+#include "app/pick.h"
 #include "drawing/ent_read.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
+#include "opening_model/opening_ops.h"
 #include "openings/custom_opening_modify.h"
 #include "openings/custom_opening_place.h"
 #include "openings/test_custom_opening_fixture.h"
 #include "support/drawing_builder.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/wall_baseline.h"
+#include "wall_engine/wall_baseline.h"
 
 #include <gmock/gmock.h>
 

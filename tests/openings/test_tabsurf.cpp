@@ -1,5 +1,5 @@
 // TABSURF: reading polylines into sweep lists, and the command run on scripted answers.
-#include "core/cmdtable.h"
+#include "app/cmdtable.h"
 #include "drawing/ent.h"
 #include "drawing/entmake.h"
 #include "host/session/in_source.h"

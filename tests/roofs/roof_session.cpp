@@ -1,7 +1,7 @@
 #include "roof_session.h"
 
+#include "app/lifecycle.h"
 #include "core/dirs.h"
-#include "core/lifecycle.h"
 #include "core/varstack.h"
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"

@@ -14,11 +14,11 @@
 #include "drawing/style_mesh.h"
 #include "drawing/style_ref.h"
 #include "drawing/xtag.h"
-#include "stairs_roofs/st_state.h"
-#include "stairs_roofs/stairs/stair_builder.h"
-#include "stairs_roofs/stairs/stair_item.h"
-#include "stairs_roofs/stairs/stair_style.h"
-#include "stairs_roofs/stairs/stair_work.h"
+#include "stairs/stair_builder.h"
+#include "stairs/stair_item.h"
+#include "stairs/stair_state.h"
+#include "stairs/stair_style.h"
+#include "stairs/stair_work.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // with colour and linetype BYBLOCK, the block recorded in its style's list.
 #include "stair_fixture.h"
 
-#include "stairs_roofs/stairs/stair_block.h"
-#include "stairs_roofs/stairs/stair_layout.h"
+#include "stairs/stair_block.h"
+#include "stairs/stair_layout.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 #include "stair_fixture.h"
 
 #include "core/rundefs.h"
-#include "stairs_roofs/stairs/stair_defaults.h"
+#include "stairs/stair_defaults.h"
 
 #include <gmock/gmock.h>
 

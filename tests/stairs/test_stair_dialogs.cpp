@@ -5,9 +5,9 @@
 
 #include "core/rundefs.h"
 #include "drawing/style_guard.h"
-#include "stairs_roofs/stairs/stair_command.h"
-#include "stairs_roofs/stairs/stair_dialogs.h"
-#include "stairs_roofs/stairs/stair_storage.h"
+#include "stairs/stair_command.h"
+#include "stairs/stair_dialogs.h"
+#include "stairs/stair_storage.h"
 
 #include <gmock/gmock.h>
 

@@ -3,8 +3,8 @@
 // 17-riser stair and the items that result, as label, risers and elevation in tread rises.
 #include "stair_fixture.h"
 
-#include "stairs_roofs/stairs/stair_items_edit.h"
-#include "stairs_roofs/stairs/stair_layout.h"
+#include "stairs/stair_items_edit.h"
+#include "stairs/stair_layout.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 // their count.
 #include "stair_fixture.h"
 
-#include "stairs_roofs/stairs/stair_block.h"
+#include "stairs/stair_block.h"
 
 #include <gmock/gmock.h>
 

@@ -3,7 +3,7 @@
 // geometry (a landing's width, a flight's run), not from the layout's own steps.
 #include "stair_fixture.h"
 
-#include "stairs_roofs/stairs/stair_layout.h"
+#include "stairs/stair_layout.h"
 
 #include <gmock/gmock.h>
 

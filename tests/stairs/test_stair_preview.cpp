@@ -2,7 +2,7 @@
 // built-in style and for its variants: no risers, a square nosing, no nosing, a raked riser.
 #include "stair_fixture.h"
 
-#include "stairs_roofs/stairs/stair_dialogs.h"
+#include "stairs/stair_dialogs.h"
 
 #include <gmock/gmock.h>
 

@@ -5,10 +5,10 @@
 
 #include "core/rbuf.h"
 #include "drawing/style_guard.h"
-#include "stairs_roofs/stairs/stair_command.h"
-#include "stairs_roofs/stairs/stair_items_edit.h"
-#include "stairs_roofs/stairs/stair_layout.h"
-#include "stairs_roofs/stairs/stair_storage.h"
+#include "stairs/stair_command.h"
+#include "stairs/stair_items_edit.h"
+#include "stairs/stair_layout.h"
+#include "stairs/stair_storage.h"
 #include "support/drawing_builder.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 #include "stair_fixture.h"
 
 #include "drawing/props.h"
-#include "stairs_roofs/stairs/stair_block.h"
+#include "stairs/stair_block.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,7 @@
-// The shipped defaults files of walls, doors, windows, custom openings, stairs and roofs: each is
-// found where the program looks for it, opens with the data-file header, writes every line as the
-// data-file writer does, and the core's reader takes back every key, in order, with its value.
+// The shipped defaults files of walls, doors, windows, custom openings, stairs, roofs, the views
+// and the layout generators: each is found where the program looks for it, opens with the
+// data-file header, writes every line as the data-file writer does, and the core's reader takes
+// back every key, in order, with its value.
 #include "core/dfl.h"
 #include "core/nlist.h"
 #include "core/rundefs.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +31,40 @@ struct Item {
 };
 Item pair(const char* key, double imperial, double metric) { return {key, nullptr, imperial, metric}; }
 Item one(const char* key, const char* value) { return {key, value}; }
+
+// The texts of the items below live as long as the test program.
+const char* keep(std::string s) {
+    static std::vector<std::unique_ptr<std::string>> kept;
+    kept.push_back(std::make_unique<std::string>(std::move(s)));
+    return kept.back()->c_str();
+}
+
+// A fixture of the toilet and urinal lists: no text, its plan and 3D blocks and slides of library
+// "15" and its height above the floor.
+Item icon(const char* stem, double inches, double mm) {
+    char heights[64];
+    std::snprintf(heights, sizeof heights, ",%.15g,%.15g", inches, mm);
+    const std::string s = stem;
+    return one("FIXTURE_ICON",
+               keep(",^/15/15p" + s + ",^/15(15p" + s + "),^/15/15z" + s + ",^/15(15z" + s + ")" + heights));
+}
+
+// The stall sizes of both stall commands, in their order in the file.
+std::vector<Item> stall_sizes(const double (&v)[11][2]) {
+    const char* keys[] = {"STALL_LEN",     "STALL_MAX_LEN", "STALL_MIN_LEN", "STALL_WID",
+                          "STALL_MAX_WID", "STALL_MIN_WID", "STALL_HT",      "STALL_MAX_HT",
+                          "STALL_MIN_HT",  "STALL_THICK",   "STALL_FLR_GAP"};
+    std::vector<Item> out;
+    for (int i = 0; i < 11; ++i) out.push_back(pair(keys[i], v[i][0], v[i][1]));
+    return out;
+}
+
+template <class... Lists>
+std::vector<Item> joined(Lists... lists) {
+    std::vector<Item> out;
+    (out.insert(out.end(), lists.begin(), lists.end()), ...);
+    return out;
+}
 
 struct DefaultsFile {
     const char* name;
@@ -75,6 +111,143 @@ const std::vector<DefaultsFile>& shipped_files() {
          {pair("RISE_1", 6, 30), pair("RISE_2", 6, 30), pair("RISE_3", 6, 30), pair("RISE_4", 6, 30),
           pair("RUN", 12, 100), pair("EAVE", 18, 700), pair("GABLE", 24, 700), pair("FASCIA", 5.5, 250),
           pair("RAFTER", 3.5, 300), pair("WALL", 6, 150), one("TYPE", "1"), one("SOFFITS", "0"), one("INTERIOR", "0")}},
+        {"proj3d2d.dfl",
+         5010,
+         {one("CREATE_INSERT", "1"), one("INSERT_NAME", ""), one("LOCATION", "0"), one("TM1_SCALE", "1"),
+          one("TM0_MS_SCALE", "1"), one("TM0_PS_SCALE", "1"), one("CREATE_DWG", "0"), one("DWG_NAME", ""),
+          one("HIDE", "1"), one("OPTIMIZATION", "6")}},
+        {"sldshw.dfl", 5011, {one("DIR", ""), one("OUTPUT_VIEW", "3")}},
+        // Metric stall sizes in keeping with the imperial ones (the stall width above its minimum).
+        {"parking.dfl",
+         5006,
+         {pair("STALL_LEN", 216, 5500), pair("STALL_MAX_LEN", 1200, 30500), pair("STALL_MIN_LEN", 96, 2400),
+          pair("STALL_WID", 108, 2700), pair("STALL_MAX_WID", 192, 4900), pair("STALL_MIN_WID", 36, 900),
+          pair("STALL_THICK", 4, 100)}},
+        {"toilets.dfl", 5009,
+         joined(std::vector<Item>{one("FIXTURE_BLKNAME", "^/15/15ptoi06,^/15/15ztoi06"),
+                                  one("STALL_BLKNAME", "^/15/15ptsp04,^/15/15ztsp04"),
+                                  one("SEAT_BLKNAME", "^/10/10pbac12,^/10/10zbac12"),
+                                  one("TP_BLKNAME", "^/10/10pbac01,^/10/10zbac01"),
+                                  one("STR_BLKNAME", "^/15/15ptrl01,^/15/15ztrl01"),
+                                  one("RND_BLKNAME", "^/15/15ptrl02,^/15/15ztrl02"),
+                                  one("DOOR_BLKNAME", "^/15/15ptsd03,^/15/15ztsd03")},
+                stall_sizes({{60, 1500},
+                             {240, 6100},
+                             {36, 900},
+                             {36, 900},
+                             {120, 3050},
+                             {20, 500},
+                             {60, 1500},
+                             {200, 5100},
+                             {36, 900},
+                             {1, 25},
+                             {12, 300}}),
+                std::vector<Item>{pair("TP_HT", 18, 450),
+                                  pair("TP_WALL_OFFSET", 20, 500),
+                                  pair("SEAT_HT", 36, 900),
+                                  pair("DOOR_WIDTH", 30, 750),
+                                  pair("RAIL_DIA", 2, 50),
+                                  pair("MAX_RAIL_DIA", 10, 250),
+                                  pair("MIN_RAIL_DIA", 0.5, 12),
+                                  pair("RAIL_HT", 32, 800),
+                                  pair("MAX_RAIL_HT", 60, 1500),
+                                  pair("MIN_RAIL_HT", 24, 580),
+                                  pair("RAIL_WID", 30, 750),
+                                  pair("RAIL_LEN", 36, 900),
+                                  pair("RAIL_DEPTH", 4, 100),
+                                  one("SEAT_DISPENSER", "1"),
+                                  one("TP_DISPENSER", "1"),
+                                  one("HANDICAP", "0"),
+                                  icon("bdt01", 0, 0),
+                                  icon("toi01", 0, 0),
+                                  icon("toi02", 0, 0),
+                                  icon("toi03", 0, 0),
+                                  icon("toi04", 0, 0),
+                                  icon("toi05", 0, 0),
+                                  icon("toi06", 0, 0),
+                                  icon("toi07", 0, 0),
+                                  icon("toi08", 0, 0),
+                                  icon("toi09", 0, 0),
+                                  icon("toi10", 0, 0),
+                                  icon("toi11", 0, 0),
+                                  icon("toi12", 0, 0)})},
+        {"urinals.dfl", 5008,
+         joined(std::vector<Item>{one("FIXTURE_BLKNAME", "^/15/15purn02,^/15/15zurn02"),
+                                  one("STALL_BLKNAME", "^/15/15ptsp04,^/15/15ztsp04")},
+                stall_sizes({{18, 450},
+                             {36, 900},
+                             {6, 150},
+                             {30, 750},
+                             {192, 4800},
+                             {12, 300},
+                             {60, 1500},
+                             {200, 5100},
+                             {36, 900},
+                             {1, 25},
+                             {12, 300}}),
+                std::vector<Item>{icon("urn01", 24, 600), icon("urn02", 0, 0), icon("urn04", 24, 600),
+                                  icon("urn05", 0, 0), icon("urn06", 24, 600)})},
+        {"colgrid.dfl",
+         5001,
+         {pair("BAY_WD", 240, 6000), pair("COL_DIA", 24, 600), pair("COL_LEN", 24, 600), pair("COL_WD", 24, 600),
+          pair("COL_SCALE", 1, 1), pair("COL_THICK", 96, 3000), one("DIM_BAYS", "1,1"), one("INS_BUBS", "1,1"),
+          one("COL_TYPE", "0"), one("LABEL_TYPE", "0,0"), one("LABEL_ORDER", "0,0"), one("LABEL_NUM", "1,1"),
+          one("LABEL_LET", "A,A"), one("EXCLUDE_IO", "1,1"), one("BUB_NAME", "01psgb01,01psgb01"),
+          // The six components follow (checked below), then the bubble blocks.
+          one("PROPS", "*ASSEMBLY*,0,Column_grid,0,7,CONTINUOUS,BYLAYER,6015"),
+          one("PROPS", "Bay Lines,2,NONE,0,0,CENTER,BYLAYER,6010"),
+          one("PROPS", "Bubble Text,2,NONE,0,0,CONTINUOUS,BYLAYER,6013"),
+          one("PROPS", "Bubbles,2,NONE,0,0,CONTINUOUS,BYLAYER,6012"),
+          one("PROPS", "Columns,2,NONE,0,0,CONTINUOUS,BYLAYER,6011"),
+          one("PROPS", "Dimensions,2,NONE,0,0,CONTINUOUS,BYLAYER,6014"),
+          one("BUBBLE_BLK", "01psgb01,^/01(01psgb01),^/01"), one("BUBBLE_BLK", "01psgb02,^/01(01psgb02),^/01"),
+          one("BUBBLE_BLK", "01psgb03,^/01(01psgb03),^/01")}},
+        // The current folder and the new index in "nav" are where the generator runs: empty here,
+        // so that it takes them where it runs.
+        {"navgen.dfl",
+         5012,
+         {one("PROCESS_DIR", ""),
+          one("INDEX", ""),
+          one("DIV", "New"),
+          one("GRP", "New"),
+          one("BLK_USE_PATH", "0"),
+          one("BLK_USE_PREFIX", "0"),
+          one("BLK_PREFIX", ""),
+          one("BLK_DIR", ""),
+          one("BLK_VIEW", "1"),
+          one("HEIGHT_OFF", "0"),
+          one("BLK_AL_GROUP", ""),
+          one("BLK_FUNC_TYPE", "1"),
+          one("BLK_TYPE", "0"),
+          one("UNIT", "in"),
+          one("ALLOW_ROTATE", "1"),
+          one("ALLOW_FLIP", "1"),
+          one("ATTRIB_ROT", "0"),
+          one("REPEAT", "0"),
+          one("ATTRIB_STYLE", "0"),
+          one("TBL_USE_PATH", "0"),
+          one("TBL_USE_PREFIX", "0"),
+          one("TBL_PREFIX", ""),
+          one("TBL_PATH", ""),
+          one("TBL_FILE", ""),
+          one("TBL_TAG", ""),
+          one("SLD_USE_PATH", "0"),
+          one("SLD_USE_PREFIX", "0"),
+          one("SLD_PREFIX", ""),
+          one("SLD_DIR", ""),
+          one("SLD_HIDE", "1"),
+          one("SLD_CREATE_SLB", "1"),
+          one("SLD_SLBNAME", ""),
+          one("DATA_USE_PATH", "0"),
+          one("DATA_USE_PREFIX", "0"),
+          one("DATA_PREFIX", ""),
+          one("DATA_NVI", ""),
+          one("DATA_DESC", "This is a new block."),
+          one("NVD_USE_PREFIX", "0"),
+          one("NVD_PREFIX", ""),
+          one("NVD_PATH", ""),
+          one("NVD_FILE", ""),
+          one("NVD_TAG", "")}},
     };
     return files;
 }
@@ -143,33 +316,51 @@ TEST(Defaults, EveryShippedFileReadsBackWithEveryKey) {
     }
 }
 
-TEST(Defaults, TheRoofComponentsAreTheRoofToolsOwnInNameOrder) {
-    // The five components of the roof working record, as the component writer writes them.
+TEST(Defaults, TheComponentsAreTheToolsOwnInNameOrder) {
+    // The components of the roof and column grid working records, as the component writer
+    // writes them.
     const ads_point part_marks = {999.999, 0, 777.777}, assembly_marks = {0, 888.888, 666.666};
-    nlist* props = nullptr;
-    const struct {
+    struct Part {
         const char* name;
         const char* group;
         int mode, color;
+        const char* linetype;
         double id;
         const ads_real* marks;
-    } parts[] = {{"Fascia", "NONE", 1, 256, 6000, part_marks},
-                 {"Roof Exterior", "NONE", 1, 256, 6001, part_marks},
-                 {"Roof Interior", "NONE", 1, 256, 6002, part_marks},
-                 {"Soffit", "NONE", 1, 256, 6003, part_marks},
-                 {"*ASSEMBLY*", "Roof", 0, 7, 6004, assembly_marks}};
-    for (const auto& p : parts)
-        nlist_insert(&props,
-                     props_node_new(p.name, p.mode, p.group, "0", p.color, "CONTINUOUS", "BYLAYER", p.id, p.marks),
-                     NLIST_STR1_UP);
-    std::ostringstream want;
-    props_write(want, props);
-    nlist_free(&props);
+    };
+    const struct {
+        const char* file;
+        std::vector<Part> parts;
+    } files[] = {
+        {"roofs.dfl",
+         {{"Fascia", "NONE", 1, 256, "CONTINUOUS", 6000, part_marks},
+          {"Roof Exterior", "NONE", 1, 256, "CONTINUOUS", 6001, part_marks},
+          {"Roof Interior", "NONE", 1, 256, "CONTINUOUS", 6002, part_marks},
+          {"Soffit", "NONE", 1, 256, "CONTINUOUS", 6003, part_marks},
+          {"*ASSEMBLY*", "Roof", 0, 7, "CONTINUOUS", 6004, assembly_marks}}},
+        {"colgrid.dfl",
+         {{"Bay Lines", "NONE", 2, 0, "CENTER", 6010, part_marks},
+          {"Columns", "NONE", 2, 0, "CONTINUOUS", 6011, part_marks},
+          {"Bubbles", "NONE", 2, 0, "CONTINUOUS", 6012, part_marks},
+          {"Bubble Text", "NONE", 2, 0, "CONTINUOUS", 6013, part_marks},
+          {"Dimensions", "NONE", 2, 0, "CONTINUOUS", 6014, part_marks},
+          {"*ASSEMBLY*", "Column_grid", 0, 7, "CONTINUOUS", 6015, assembly_marks}}},
+    };
+    for (const auto& f : files) {
+        nlist* props = nullptr;
+        for (const Part& p : f.parts)
+            nlist_insert(&props,
+                         props_node_new(p.name, p.mode, p.group, "0", p.color, p.linetype, "BYLAYER", p.id, p.marks),
+                         NLIST_STR1_UP);
+        std::ostringstream want;
+        props_write(want, props);
+        nlist_free(&props);
 
-    std::string header, got;
-    for (const Line& l : read_items(kDefaults / "roofs.dfl", &header))
-        if (l.key == "PROPS") got += l.text + "\n";
-    EXPECT_EQ(got, want.str());
+        std::string header, got;
+        for (const Line& l : read_items(kDefaults / f.file, &header))
+            if (l.key == "PROPS") got += l.text + "\n";
+        EXPECT_EQ(got, want.str()) << f.file;
+    }
 }
 
 TEST(Defaults, TheRunningDefaultsAreWhereTheProgramLooksForThem) {

@@ -1,6 +1,7 @@
 // The help topics the program opens (the core's dialogs and pickers, automatic layering, and the
-// wall, door, window, custom-opening, casing, stair and roof dialogs): each, as the program hands
-// it to the host, is a topic of the help file.
+// wall, door, window, custom-opening, casing, stair and roof dialogs, and those of the views,
+// levels and layout generators): each, as the program hands it to the host, is a topic of the help
+// file.
 #include "core/help.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,20 @@ const char* const kTopics[] = {
     "ROOFS,Add",
     "ROOFS,Modify",
     "ROOFS,Complex_Pitch",
+    "2D_PROJECTOR,Main",
+    "2D_PROJECTOR,Options",
+    "ELEVATIONS",
+    "SLIDE_SHOW,Make",
+    "SLIDE_SHOW,Camera_Add/Delete",
+    "MATERIALS",
+    "MULTILEVEL,Editor",
+    "MULTILEVEL,Add/Modify_Level",
+    "MULTILEVEL,Configure_Overlays",
+    "MULTILEVEL,Set_Level/Overlay",
+    "CAMERAS",
+    "STEEL",
+    "COLUMN_GRID",
+    "COLUMN_GRID,Bubbles",
 };
 
 // The help file's topics: a heading line underlined by as many dashes, followed by its text.

@@ -5,8 +5,8 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
-#include "walls/engine/wall_generated.h"
-#include "walls/engine/wall_tags.h"
+#include "opening_model/wall_tags.h"
+#include "wall_engine/wall_generated.h"
 
 #include <gmock/gmock.h>
 

@@ -1,8 +1,8 @@
 // The keys of opening markers and inserts: read with the defaults of each kind, dead links read as
 // missing, and written back without disturbing the keys of one kind's tool.
 #include "drawing/xtag.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/wall_tags.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/wall_tags.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

@@ -6,7 +6,7 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_shape.h"
 
 #include <gmock/gmock.h>
 

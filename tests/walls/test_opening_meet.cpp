@@ -4,9 +4,9 @@
 #include "walls/walls_fixture.h"
 
 #include "drawing/calc.h"
-#include "walls/engine/opening_faces.h"
-#include "walls/engine/opening_meet.h"
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_shape.h"
+#include "wall_engine/opening_faces.h"
+#include "wall_engine/opening_meet.h"
 
 #include <gmock/gmock.h>
 

@@ -3,11 +3,11 @@
 // deleting.
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/tbl.h"
 #include "drawing/xtag.h"
 #include "host/db/db_group.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/owned_rec.h"
+#include "opening_model/opening_ops.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

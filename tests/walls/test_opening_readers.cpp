@@ -5,8 +5,8 @@
 #include "doors_windows/windows/window_read.h"
 #include "openings/custom_opening_read.h"
 #include "core/mem.h"
-#include "walls/engine/opening_read.h"
-#include "walls/engine/wall_tags.h"
+#include "opening_model/opening_read.h"
+#include "opening_model/wall_tags.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // Opening shapes: the display names of the codes, and the overall size of an opening with its
 // frame by shape and kind, against values worked out by hand from the outlines grown by the frame.
-#include "walls/openings/opening_shape.h"
+#include "opening_model/opening_shape.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

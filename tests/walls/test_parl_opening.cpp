@@ -3,11 +3,11 @@
 // its old start to its old end.
 #include "walls/walls_fixture.h"
 
-#include "doors_windows/parl_opening.h"
 #include "drawing/calc.h"
 #include "drawing/xtag.h"
-#include "walls/engine/wall_tags.h"
-#include "walls/tool/parl_opening.h"
+#include "opening_model/parl_cut.h"
+#include "opening_model/parl_recut.h"
+#include "opening_model/wall_tags.h"
 
 #include <gmock/gmock.h>
 

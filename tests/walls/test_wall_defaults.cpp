@@ -3,7 +3,7 @@
 // only as patterns with one place for the name.
 #include "core/dlg.h"
 #include "core/rundefs.h"
-#include "walls/tool/wall_defaults.h"
+#include "wall_engine/wall_defaults.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

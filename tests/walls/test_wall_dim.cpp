@@ -2,9 +2,9 @@
 // read back from the drawing as extension-line origins and dimension-line position.
 #include "core/settings.h"
 #include "core/varstack.h"
-#include "walls/engine/wall_session.h"
-#include "walls/tool/wall_baseline_ops.h"
-#include "walls/tool/wall_dim.h"
+#include "wall_engine/wall_session.h"
+#include "walls/wall_baseline_ops.h"
+#include "walls/wall_dim.h"
 #include "walls/wall_engine_fixture.h"
 
 #include <gmock/gmock.h>

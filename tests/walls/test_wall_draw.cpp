@@ -3,13 +3,13 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
-#include "walls/engine/wall_baseline.h"
-#include "walls/engine/wall_generated.h"
-#include "walls/engine/wall_session.h"
-#include "walls/engine/wall_tags.h"
+#include "wall_engine/wall_baseline.h"
+#include "wall_engine/wall_generated.h"
+#include "wall_engine/wall_session.h"
+#include "opening_model/wall_tags.h"
 #include "drawing/xtag.h"
 #include "support/drawing_builder.h"
-#include "walls/tool/wall_regen.h"
+#include "wall_engine/wall_regen.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
 

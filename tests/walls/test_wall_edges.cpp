@@ -1,8 +1,8 @@
 // The events a crossing wall puts on a component's sides, worked out by hand from the plan, and
 // the same events from a state that has cut other walls before (what it keeps from one cut to
 // the next must never stand in for a cut that differs).
-#include "walls/engine/wall_edges.h"
-#include "walls/engine/wall_geom.h"
+#include "wall_engine/wall_edges.h"
+#include "wall_engine/wall_geom.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // Plan geometry of wall lines: a picked point projected onto an unbounded wall line with the
 // line's elevation there, where two lines meet, and the elevation of a sloped line.
-#include "walls/engine/wall_geom.h"
+#include "wall_engine/wall_geom.h"
 #include "core/settings.h"
 #include "drawing/vec.h"
 #include "walls/walls_fixture.h"

@@ -4,7 +4,7 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
-#include "walls/engine/wall_line.h"
+#include "wall_engine/wall_line.h"
 
 #include <gmock/gmock.h>
 

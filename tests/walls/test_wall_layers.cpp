@@ -1,7 +1,7 @@
 // The layers derived from a wall's layer: which formats may name layers, the literal filling of
 // the one "%s", the 31-character rule with its notice, and the baseline layer made when missing.
 #include "drawing/tbl.h"
-#include "walls/engine/wall_layers.h"
+#include "wall_engine/wall_layers.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 // from any part of a wall to its baseline.
 #include "drawing/entmake.h"
 #include "drawing/xtag.h"
-#include "walls/engine/wall_generated.h"
+#include "wall_engine/wall_generated.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 // repairs and written back as they came, and the extended data of a style; every load leaves a
 // complete style.
 #include "drawing/xtag.h"
-#include "walls/tool/wall_style.h"
+#include "wall_engine/wall_style.h"
 #include "walls/wall_style_text.h"
 #include "walls/walls_fixture.h"
 

@@ -1,7 +1,7 @@
 // Wall styles through the style manager: "standard" made when missing, the WALLSTYLE mesh written
 // and read back through a saved and reopened drawing, a failed save that keeps the old mesh, the
 // style merge of drawings that were combined, and the purge of styles no wall uses.
-#include "core/cmdtable.h"
+#include "app/cmdtable.h"
 #include "drawing/layer.h"
 #include "drawing/style_file.h"
 #include "drawing/style_impexp.h"
@@ -10,8 +10,8 @@
 #include "drawing/style_purge.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
-#include "walls/tool/wall_style_ops.h"
-#include "walls/tool/wall_state.h"
+#include "walls/wall_style_ops.h"
+#include "wall_engine/wall_state.h"
 #include "walls/wall_style_text.h"
 #include "walls/walls_fixture.h"
 

@@ -1,6 +1,6 @@
 // The walls tool's working record: what each preparation mode sets up, the edit-box tables of the
 // wall dialogs, and the lists a record frees.
-#include "walls/tool/wall_tool.h"
+#include "wall_engine/wall_tool.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

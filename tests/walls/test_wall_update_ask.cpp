@@ -1,6 +1,6 @@
 // Whether walls are regenerated now: the setting wallauto with its question and the notice of walls
 // left unchanged; and reading one baseline with the defaults of what it lacks.
-#include "walls/tool/wall_update_ask.h"
+#include "wall_engine/wall_update_ask.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

@@ -5,15 +5,15 @@
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
-#include "walls/engine/wall_baseline.h"
-#include "walls/engine/wall_session.h"
-#include "walls/tool/wall_add.h"
-#include "walls/tool/wall_break.h"
-#include "walls/tool/wall_command.h"
-#include "walls/tool/wall_modify.h"
-#include "walls/tool/wall_regen.h"
-#include "walls/tool/wall_state.h"
+#include "wall_engine/wall_baseline.h"
+#include "wall_engine/wall_regen.h"
+#include "wall_engine/wall_session.h"
+#include "wall_engine/wall_state.h"
+#include "walls/wall_add.h"
+#include "walls/wall_break.h"
+#include "walls/wall_command.h"
 #include "walls/wall_engine_fixture.h"
+#include "walls/wall_modify.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 // The wall functions for LISP programs: their argument tables, good and bad, and predefined walls.
 #include "core/settings.h"
 #include "support/test_host.h"
-#include "walls/engine/wall_baseline.h"
-#include "walls/tool/wall_lisp.h"
-#include "walls/tool/wall_predefined.h"
+#include "wall_engine/wall_baseline.h"
 #include "walls/wall_engine_fixture.h"
+#include "walls/wall_lisp.h"
+#include "walls/wall_predefined.h"
 
 #include <gmock/gmock.h>
 

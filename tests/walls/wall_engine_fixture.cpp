@@ -8,12 +8,12 @@
 #include "drawing/props.h"
 #include "drawing/style_ops.h"
 #include "drawing/xtag.h"
-#include "walls/engine/wall_generated.h"
-#include "walls/engine/wall_session.h"
-#include "walls/engine/wall_styles.h"
-#include "walls/engine/wall_tags.h"
-#include "walls/engine/wall_update.h"
-#include "walls/tool/wall_style_ops.h"
+#include "wall_engine/wall_generated.h"
+#include "wall_engine/wall_session.h"
+#include "wall_engine/wall_styles.h"
+#include "opening_model/wall_tags.h"
+#include "wall_engine/wall_update.h"
+#include "walls/wall_style_ops.h"
 
 #include <algorithm>
 #include <cmath>

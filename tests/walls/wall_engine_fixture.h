@@ -4,8 +4,8 @@
 // helpers.
 #pragma once
 
-#include "walls/engine/baseline_group.h"
-#include "walls/engine/wall_line.h"
+#include "wall_engine/baseline_group.h"
+#include "wall_engine/wall_line.h"
 #include "walls/walls_fixture.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/nlist.h"
-#include "walls/tool/wall_tool.h"
+#include "wall_engine/wall_tool.h"
 
 #include <cstdio>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/tbl.h"
+#include "opening_model/opening_ops.h"
 #include "support/drawing_builder.h"
-#include "walls/engine/opening_ops.h"
-#include "walls/engine/owned_rec.h"
 
 namespace walls_test {
 

@@ -14,10 +14,10 @@
 #include "drawing/style_ref.h"
 #include "drawing/xtag.h"
 #include "support/drawing_builder.h"
-#include "walls/engine/opening_data.h"
-#include "walls/engine/wall_baseline.h"
-#include "walls/tool/wall_style.h"
-#include "walls/tool/wall_tool.h"
+#include "opening_model/opening_data.h"
+#include "wall_engine/wall_baseline.h"
+#include "wall_engine/wall_style.h"
+#include "wall_engine/wall_tool.h"
 
 #include <gtest/gtest.h>
 

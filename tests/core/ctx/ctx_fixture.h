@@ -5,8 +5,8 @@
 #pragma once
 
 #include "ads.h"
+#include "app/pick.h"
 #include "core/context.h"
-#include "core/pick.h"
 #include "core/prompt.h"
 #include "core/rbuf.h"
 #include "core/settings.h"

@@ -3,7 +3,7 @@
 // pick-first set and the count of the sets held.
 #include "ctx_fixture.h"
 #include "drawing/xtag.h"
-#include "walls/engine/wall_baseline.h"
+#include "wall_engine/wall_baseline.h"
 
 #include <gmock/gmock.h>
 

@@ -1,6 +1,6 @@
 // Drawing-state refusals and measurements of the view and drawing.
-#include "core/dwgstate.h"
-#include "core/picker.h"
+#include "drawing/dwgstate.h"
+#include "drawing/picker.h"
 #include "core/dialogs/dlg_session.h"
 #include "host/session/sv_vars.h"
 

@@ -4,9 +4,9 @@
 #include "core/dlg.h"
 #include "core/hostcall.h"
 #include "core/infodlg.h"
-#include "core/picker.h"
 #include "core/varstack.h"
 #include "dlg_session.h"
+#include "drawing/picker.h"
 #include "host/db/db_drawing.h"
 #include "support/drawing_builder.h"
 

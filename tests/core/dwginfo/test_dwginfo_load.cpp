@@ -10,10 +10,10 @@
 #include "navigator/nav_state.h"
 #include "openings/op_state.h"
 #include "records/rec_state.h"
-#include "stairs_roofs/st_state.h"
+#include "stairs/stair_state.h"
 #include "views/mat_state.h"
 #include "views/multilvl.h"
-#include "walls/tool/wall_state.h"
+#include "wall_engine/wall_state.h"
 
 using planx::settings;
 

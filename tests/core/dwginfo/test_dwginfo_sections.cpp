@@ -3,7 +3,7 @@
 // and each part's reset and release run.
 #include <gmock/gmock.h>
 
-#include "core/dwginfo_rec.h"
+#include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/rbuf.h"
 #include "drawing/xtag.h"

@@ -3,8 +3,8 @@
 // read the transcript, the alerts, the requests answered and the files written.
 #pragma once
 
+#include "app/lifecycle.h"
 #include "core/dirs.h"
-#include "core/lifecycle.h"
 #include "core/names.h"
 #include "core/settings.h"
 #include "core/varstack.h"

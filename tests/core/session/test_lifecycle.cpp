@@ -1,6 +1,6 @@
 // The program's life in a host session: loads, saves, ends, unloads, the broken link and the
 // registration of the command table.
-#include "core/cmdtable.h"
+#include "app/cmdtable.h"
 #include "core/mem.h"
 #include "core_session.h"
 #include "support/dxf_out.h"

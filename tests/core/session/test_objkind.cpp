@@ -1,5 +1,5 @@
 // Object kinds: what picked entities resolve to, and the selection filters built on that.
-#include "core/objkind.h"
+#include "app/objkind.h"
 #include "core/rbuf.h"
 #include "core/dialogs/dlg_session.h"
 

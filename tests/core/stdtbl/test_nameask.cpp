@@ -1,6 +1,6 @@
 // Layer and block name questions: typed names, wildcards, "~" for the pickers and "=" for picks
 // in the drawing, against a small drawing of layers, blocks and inserts.
-#include "core/nameask.h"
+#include "app/nameask.h"
 #include "core/rbuf.h"
 #include "core/tables.h"
 #include "drawing/tbl.h"
@@ -8,7 +8,7 @@
 #include "host/db/db_resbuf.h"
 #include "host/session/sv_vars.h"
 #include "stdtbl_session.h"
-#include "walls/engine/wall_baseline.h"
+#include "wall_engine/wall_baseline.h"
 
 #include <gmock/gmock.h>
 

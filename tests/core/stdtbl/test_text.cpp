@@ -1,7 +1,7 @@
 // Text heights from the drawing's styles, the height question with its table and style options,
 // justification names, text extents and TEXT entities placed through the host's TEXT command.
+#include "app/text.h"
 #include "core/settings.h"
-#include "core/text.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "host/session/sv_vars.h"

@@ -1,9 +1,9 @@
 // The object properties dialog on scripted actions: each layer mode shown with where its values
 // come from, the marks, mode changes, the pickers writing into the component list, and Cancel
 // keeping the edits.
+#include "app/objprops.h"
 #include "core/dialogs/dlg_session.h"
-#include "core/objprops.h"
-#include "core/picker.h"
+#include "drawing/picker.h"
 #include "drawing/props.h"
 #include "host/db/db_drawing.h"
 #include "support/drawing_builder.h"

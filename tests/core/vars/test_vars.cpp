@@ -1,10 +1,10 @@
 // The Variables dialog on scripted dialog actions: OK copies the tiles and the sub-dialogs'
 // choices into the settings, Cancel changes nothing, the two buttons save and reload the
 // preference file, and the walls and msgs dialogs edit only the working record.
+#include "app/vars.h"
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
 #include "core/prefs.h"
-#include "core/vars.h"
 
 #include <gmock/gmock.h>
 

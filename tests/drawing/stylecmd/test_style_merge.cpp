@@ -1,6 +1,6 @@
 // The style merge: a drawing that took in another drawing's style meshes is left with one mesh per
 // kind holding every style once, the current drawing's styles winning over duplicates.
-#include "core/cmdtable.h"
+#include "app/cmdtable.h"
 #include "drawing/style_merge.h"
 #include "host/db/db_group.h"
 #include "host/db/db_undo.h"

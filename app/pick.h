@@ -1,0 +1,56 @@
+// Entity picks: the host's picks with the program's rules (no picks during a dialog, snap off
+// while picking when the user wants it, type checks, keyword answers as text), the grouping of a
+// selection by extrusion, and the turning of a nested pick into the entity a tool works on. The
+// selection sets themselves are the core's (core/selset.h).
+#pragma once
+
+#include "ads.h"
+#include "core/nlist.h"
+#include "core/selset.h"
+
+#include <string>
+
+// Flags of resolve_nested_pick.
+enum {
+    NEST_VERTEX = 0x01,      // a VERTEX is the result as picked
+    NEST_ATTRIB = 0x02,      // an ATTRIB is the result as picked
+    NEST_ASK_VERTEX = 0x04,  // ask whether a VERTEX's POLYLINE is meant
+    NEST_ASK_ATTRIB = 0x08,  // ask whether an ATTRIB's INSERT is meant
+    NEST_PICKED = 0x10,      // inside an insert: the entity picked, without asking
+    NEST_OUTER = 0x20,       // inside an insert: the outermost insert, without asking
+};
+
+// Outputs, kw_answer and none_flag may be null. required_type is a host type name or null.
+int pick_entity(const char* keywords, const char* prompt, ads_name entity_out, ads_point point_out,
+                const char* required_type, std::string* kw_answer, int allow_none, int* none_flag);
+// With pick_here set and a point given the host picks at the point without asking. The container
+// chain (innermost first) goes to containers_out (the caller releases it) or is released.
+int pick_nentity(const char* keywords, const char* prompt, ads_name entity_out, ads_point point, int pick_here,
+                 ads_matrix matrix_out, resbuf** containers_out, const char* required_type, std::string* kw_answer,
+                 int allow_none, int* none_flag);
+
+// One node per extrusion direction (POINT), ENAME a new set of its entities; newest first.
+void ss_group_by_normal(const ads_name ss, nlist** list);
+void ss_group_free(nlist** list);
+
+// An object snap at the point with the aperture of the pick box.
+int osnap_point(const ads_point point, const char* mode, ads_point point_out);
+// The owner of a sub-entity: the entity named by the SEQEND that follows it.
+int ent_owner(const ads_name entity, ads_name owner_out);
+// The entity name of a chain's last element (the outermost container); 0 for an empty chain.
+int rb_last_ename(const resbuf* chain, ads_name name_out);
+int resolve_nested_pick(const ads_name picked, ads_name entity_out, const resbuf* containers, int flags);
+// The direction of a picked LINE, ARC, POLYLINE (a wall's baseline), TEXT or INSERT, in the UCS.
+int pick_orientation(double* angle_out);
+
+// What picking asks of the wall tool: the baseline of the wall an entity belongs to (the entity
+// itself when it is one), and the layer a wall's baseline keeps for the wall. Each gives 1 with
+// the answer, 0 for an entity that is not part of a wall. The tool registers them when the
+// program starts; until then no entity is part of a wall.
+struct pick_wall_ops {
+    int (*baseline)(const ads_name entity, ads_name baseline_out) = nullptr;
+    int (*layer)(const ads_name entity, std::string& layer_out) = nullptr;
+};
+void pick_wall_register(const pick_wall_ops& ops);
+int pick_wall_baseline(const ads_name entity, ads_name baseline_out);
+int pick_wall_layer(const ads_name entity, std::string& layer_out);

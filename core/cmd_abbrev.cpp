@@ -1,9 +1,0 @@
-#include "ads.h"
-#include "core/corecmd.h"
-#include "core/report.h"
-
-int cmd_abbrev_msg() {
-    show_alert("Use Data Mode to insert abbreviations.");
-    ads_retvoid();
-    return RSRSLT;
-}

@@ -1,0 +1,67 @@
+#include "opening_model/opening_read.h"
+
+#include "core/rbuf.h"
+#include "drawing/ent_read.h"
+#include "drawing/xtag.h"
+#include "opening_model/wall_tags.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+std::map<std::string, opening_reader_fn>& readers() {
+    static std::map<std::string, opening_reader_fn> r;
+    return r;
+}
+
+}  // namespace
+
+void opening_read_keys(resbuf* xdata, const opening_key* keys, std::size_t count, opening_values& v) {
+    std::vector<int> tags(count);
+    for (std::size_t i = 0; i < count; ++i) tags[i] = keys[i].tag;
+    std::vector<resbuf*> at(count);
+    xtag_find_each(xdata, tags.data(), count, at.data());
+    for (std::size_t i = 0; i < count; ++i) {
+        const opening_key& k = keys[i];
+        if (k.real) {
+            v.*k.real = k.real_default;
+            xtag_get_real_at(at[i], k.tag, &(v.*k.real), k.warn);
+        } else if (k.integer) {
+            v.*k.integer = k.int_default;
+            xtag_get_int_at(at[i], k.tag, &(v.*k.integer), k.warn);
+        } else if (k.text) {
+            v.*k.text = k.text_default;
+            xtag_get_string_at(at[i], k.tag, v.*k.text, k.warn);
+        }
+    }
+}
+
+double opening_casing_extra(resbuf* xdata) {
+    std::string handle;
+    ads_name casing;
+    if (!xtag_get_handle(xdata, OPEN_TAG_CASING, handle, 0) || handle == "0" || !handle_exists(handle.c_str(), casing))
+        return 0.0;
+    ent_insert r;
+    ent_init_insert(r);
+    int found = 0;
+    double extra = 0.0;
+    if (ent_read_insert(casing, r, 0, xtag_default_app, &found) && found)
+        xtag_get_real(r.xdata, OPEN_TAG_CASING_EXTRA, &extra, 1);
+    ads_relrb(r.xdata);
+    return extra;
+}
+
+void opening_reader_register(const char* kind, opening_reader_fn reader) {
+    if (reader)
+        readers()[kind] = reader;
+    else
+        readers().erase(kind);
+}
+
+int opening_read_values(resbuf* xdata, std::string& kind, opening_values& v) {
+    kind.clear();
+    if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0)) return 0;
+    auto it = readers().find(kind);
+    return it != readers().end() && it->second(xdata, v);
+}

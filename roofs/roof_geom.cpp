@@ -1,0 +1,15 @@
+#include "roofs/roof_geom.h"
+
+#include <cmath>
+
+roof_pt roof_polar(const roof_pt& p, double angle, double d) {
+    roof_pt out;
+    ads_polar(p.data(), angle, d, out.data());
+    return out;
+}
+
+double roof_angle(const roof_pt& a, const roof_pt& b) { return ads_angle(a.data(), b.data()); }
+
+double roof_dist(const roof_pt& a, const roof_pt& b) { return ads_distance(a.data(), b.data()); }
+
+double roof_plan_dist(const roof_pt& a, const roof_pt& b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }

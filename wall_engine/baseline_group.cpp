@@ -1,0 +1,163 @@
+#include "wall_engine/baseline_group.h"
+
+#include "app/pick.h"
+#include "core/names.h"
+#include "core/rbuf.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "drawing/ent_read.h"
+#include "drawing/style_guard.h"
+#include "drawing/tbl.h"
+#include "drawing/xtag.h"
+#include "opening_model/wall_tags.h"
+#include "wall_engine/wall_session.h"
+
+#include <cmath>
+
+using planx::settings;
+
+namespace {
+
+// 1 when the marker's opening insert still exists and can be read.
+int opening_alive(resbuf* xdata) {
+    std::string handle;
+    ads_name insert;
+    return xtag_get_handle(xdata, OPEN_TAG_INSERT, handle, 0) && handle_exists(handle.c_str(), insert);
+}
+
+baseline_group* find_group(baseline_groups& groups, const std::string& layer, const ads_point normal, bool exact) {
+    for (baseline_group& g : groups)
+        if ((exact ? g.layer == layer : name_icmp(g.layer, layer) == 0) && normals_equal(g.normal, normal)) return &g;
+    return nullptr;
+}
+
+// A new group at the head of the list, with a selection set of its own; null when none can be had.
+baseline_group* new_group(baseline_groups& groups, const std::string& layer, const ads_point normal) {
+    ads_name ss;
+    if (!ss_new(ss)) return nullptr;
+    baseline_group& g = groups.emplace_front();
+    g.layer = layer;
+    ads_point_set(normal, g.normal);
+    ads_name_set(ss, g.set);
+    return &g;
+}
+
+std::string no_set_alert(const std::string& layer) {
+    return "ERROR: Could not obtain a new selection set for\nbaseline layer \"" + layer + "\".";
+}
+
+}  // namespace
+
+baseline_group::~baseline_group() { ss_free(set); }
+
+long baseline_group::count() const {
+    int32_t n = 0;
+    if (!ads_name_nil(set)) ss_length(set, &n);
+    return n;
+}
+
+int normals_equal(const ads_point a, const ads_point b) {
+    const double tol = settings().fuzzpt_tol;
+    return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol && std::fabs(a[2] - b[2]) <= tol;
+}
+
+int baselines_scan(int* none_found) {
+    wall_session& s = *wall_current_session;
+    baseline_groups_free(s.groups);
+    s.current = nullptr;
+    *none_found = 0;
+    if (settings().verbose) ads_printf("%s", "\nSearching/sorting baselines ...");
+    rb_owner filter(ads_buildlist(-3, 1001, wall_baseline_app, 0));
+    ss_owner all;
+    int none = 0;
+    if (!ss_get("_X", nullptr, nullptr, filter.get(), all.ss, 1, &none)) return 0;
+    if (none) {
+        all.release();
+        *none_found = 1;
+        if (settings().verbose || settings().spy) ads_printf("%s", "\nNo existing walls found ...");
+        return 1;
+    }
+    baseline_groups_add(all.ss, s.groups);
+    return 1;
+}
+
+int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal) {
+    resbuf* list = nullptr;
+    if (!ent_get_list(entity, wall_baseline_app, &list)) return 0;
+    rb_owner own(list);
+    resbuf* xdata = nullptr;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == -3) xdata = rb->rbnext;
+    std::string kind;
+    if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0)) return 0;
+    if (kind != wall_kind_baseline && !opening_alive(xdata)) {
+        ads_printf("%s", "\nStale opening found, removing ...");
+        ads_entdel(entity);
+        return 0;
+    }
+    const resbuf* l = ent_assoc(list, 8);
+    const resbuf* n = ent_assoc(list, 210);
+    if (!l) {
+        report_u_error(-1000, nullptr, 8);
+        return 0;
+    }
+    if (!n) {
+        report_u_error(-1000, nullptr, 210);
+        return 0;
+    }
+    layer = l->resval.rstring ? l->resval.rstring : "";
+    ads_point_set(n->resval.rpoint, normal);
+    return 1;
+}
+
+void baseline_groups_add(const ads_name set, baseline_groups& groups) {
+    int32_t n = 0;
+    ss_length(set, &n);
+    for (int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        std::string layer;
+        ads_point normal;
+        if (ads_ssname(set, i, e) != RTNORM || !baseline_group_key(e, layer, normal)) continue;
+        baseline_group* g = find_group(groups, layer, normal, true);
+        if (!g) {
+            g = new_group(groups, layer, normal);
+            if (!g) {
+                show_alert((no_set_alert(layer) + "\nWalls on remaining baselines will be skipped.").c_str());
+                return;
+            }
+            if (settings().spy) ads_printf("%s", ("\nSPY: Added baseline ss for \"" + layer + "\" ...").c_str());
+        }
+        ads_ssadd(e, g->set, g->set);
+    }
+}
+
+baseline_group* baseline_group_get(const std::string& layer, const ads_point normal) {
+    baseline_groups& groups = wall_current_session->groups;
+    if (baseline_group* g = find_group(groups, layer, normal, false)) return g;
+    baseline_group* g = new_group(groups, layer, normal);
+    if (!g) show_alert(no_set_alert(layer).c_str());
+    return g;
+}
+
+void baseline_groups_drop_locked(baseline_groups& groups, long* count) {
+    long kept = 0;
+    for (auto g = groups.begin(); g != groups.end();) {
+        const long n = g->count();
+        if (layer_is_locked(g->layer.c_str())) {
+            ads_printf("%s", ("\nLayer \"" + g->layer + "\" is locked, " + std::to_string(n) + " wall(s) excluded.").c_str());
+            g = groups.erase(g);
+            continue;
+        }
+        kept += n;
+        ++g;
+    }
+    if (count) *count = kept;
+}
+
+int walls_exist() {
+    for (const baseline_group& g : wall_current_session->groups)
+        if (g.count() > 0) return 1;
+    return 0;
+}
+
+void baseline_groups_free(baseline_groups& groups) { groups.clear(); }

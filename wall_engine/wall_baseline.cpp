@@ -1,0 +1,142 @@
+#include "wall_engine/wall_baseline.h"
+
+#include "core/names.h"
+#include "core/rbuf.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "drawing/ent_read.h"
+#include "drawing/entmake.h"
+#include "drawing/style_guard.h"
+#include "drawing/ucs.h"
+#include "drawing/xtag.h"
+#include "wall_engine/wall_generated.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using planx::settings;
+
+namespace {
+
+double kept_height(double h) { return h == 0.0 ? wall_min_height : h; }
+
+// A direction of the record's coordinate system in the world.
+void direction_to_wcs(const ads_point v, int coord_mode, ads_point out) {
+    ads_point_set(v, out);
+    if (coord_mode == COORD_UCS) pt_trans(v, out, CS_UCS, CS_WCS, 1, nullptr, nullptr);
+}
+
+}  // namespace
+
+int wall_baseline_read(const ads_name e, wall_baseline& b, int coord_mode) {
+    b.line.set_xdata(nullptr);
+    int found = 0;
+    if (!ent_read_line(e, b.line.r, coord_mode, wall_baseline_app, &found) || !found) return 0;
+    wall_baseline_decode(b);
+    return 1;
+}
+
+int wall_baseline_read_data(const ads_name e, wall_baseline& b) {
+    b.line.set_xdata(nullptr);
+    resbuf* list = nullptr;
+    if (!ent_get_list(e, wall_baseline_app, &list)) return 0;
+    rb_owner own(list);
+    const resbuf* type = ent_assoc(list, 0);
+    if (!type || !type->resval.rstring || std::strcmp(type->resval.rstring, "LINE") != 0) return 0;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == -3) {
+            b.line.set_xdata(rb->rbnext);
+            rb->rbnext = nullptr;
+            break;
+        }
+    wall_baseline_decode_style(b);
+    return 1;
+}
+
+void wall_baseline_decode_style(wall_baseline& b) {
+    resbuf* x = b.line.r.xdata;
+    b.has_style = xtag_get_string(x, WALL_TAG_STYLE, b.style, 0);
+    downcase(b.style);
+    b.has_start_height = xtag_get_real(x, WALL_TAG_START_HT, &b.start_height, 0);
+    b.has_end_height = xtag_get_real(x, WALL_TAG_END_HT, &b.end_height, 0);
+}
+
+void wall_baseline_decode(wall_baseline& b) {
+    resbuf* x = b.line.r.xdata;
+    b.has_kind = xtag_get_string(x, WALL_TAG_KIND, b.kind, 0);
+    wall_baseline_decode_style(b);
+    b.has_layer = xtag_get_string(x, WALL_TAG_LAYER, b.layer, 0);
+    if (!xtag_get_handle(x, WALL_TAG_BASELINE, b.handle, 0)) b.handle.clear();
+    b.has_ucs = wall_ucs_read(x, b.ucs);
+    generated_handles_read(x, b.generated);
+}
+
+void wall_baseline_put(wall_baseline& b) {
+    resbuf** x = &b.line.r.xdata;
+    const char* app = wall_baseline_app;
+    b.kind = wall_kind_baseline;
+    downcase(b.style);
+    upcase(b.layer);
+    b.start_height = kept_height(b.start_height);
+    b.end_height = kept_height(b.end_height);
+    xtag_set_string(x, WALL_TAG_KIND, b.kind.c_str(), app);
+    xtag_set_string(x, WALL_TAG_STYLE, b.style.c_str(), app);
+    xtag_set_real(x, WALL_TAG_START_HT, b.start_height, app);
+    xtag_set_real(x, WALL_TAG_END_HT, b.end_height, app);
+    xtag_set_string(x, WALL_TAG_LAYER, b.layer.c_str(), app);
+    wall_ucs_write(x, b.ucs, app);
+    if (!b.handle.empty()) xtag_set_handle(x, WALL_TAG_BASELINE, b.handle.c_str(), app);
+    generated_handles_write(x, b.generated);
+}
+
+double wall_baseline_plan_length(const ent_line& line) {
+    ads_point d = {line.end[0] - line.start[0], line.end[1] - line.start[1], line.end[2] - line.start[2]};
+    ads_point w;
+    direction_to_wcs(d, line.h.coord_mode, w);
+    ads_point n;
+    if (line.h.coord_mode == COORD_UCS && line.h.ename[0] == 0 && line.h.ename[1] == 0) ucs_z_axis(n);
+    else ads_point_set(line.extrusion, n);
+    double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (len < 1e-12) {
+        n[0] = n[1] = 0.0;
+        n[2] = len = 1.0;
+    }
+    double along = (w[0] * n[0] + w[1] * n[1] + w[2] * n[2]) / len;
+    double total = w[0] * w[0] + w[1] * w[1] + w[2] * w[2];
+    return std::sqrt(std::max(0.0, total - along * along));
+}
+
+int wall_baseline_write(wall_baseline& b, int mode, int coord_mode) {
+    b.line.r.h.coord_mode = coord_mode;
+    if (mode == ENT_MAKE) b.line.r.h.ename[0] = b.line.r.h.ename[1] = 0;
+    if (wall_baseline_plan_length(b.line.r) < settings().fuzzpt_tol) {
+        show_error("\nERROR: A wall baseline of zero length was refused.");
+        return 0;
+    }
+    wall_baseline_put(b);
+    return entmake_line(b.line.r, mode, coord_mode);
+}
+
+int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
+    resbuf* data = nullptr;
+    if (xdata_get(entity, wall_baseline_app, &data)) {
+        std::string kind;
+        int is_baseline = xtag_get_string(data, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline;
+        ads_relrb(data);
+        if (is_baseline) {
+            ads_name_set(entity, baseline_out);
+            return 1;
+        }
+    }
+    return xtag_entity(entity, WALL_TAG_BASELINE, baseline_out, nullptr);
+}
+
+int wall_baseline_layer(const ads_name entity, std::string& layer_out) {
+    ads_name baseline;
+    resbuf* data = nullptr;
+    if (!wall_get_baseline(entity, baseline) || !xdata_get(baseline, wall_baseline_app, &data)) return 0;
+    int found = xtag_get_string(data, WALL_TAG_LAYER, layer_out, 0);
+    ads_relrb(data);
+    return found;
+}

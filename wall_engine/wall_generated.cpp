@@ -1,0 +1,274 @@
+#include "wall_engine/wall_generated.h"
+
+#include "core/mem.h"
+#include "core/rbuf.h"
+#include "core/report.h"
+#include "drawing/entmake.h"
+#include "drawing/style_guard.h"
+#include "drawing/xitems.h"
+#include "drawing/xtag.h"
+#include "opening_model/wall_tags.h"
+#include "wall_engine/wall_session.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+void wall_entity_xdata(resbuf** chain, const char* baseline_handle, int role) {
+    xtag_set_string(chain, WALL_TAG_KIND, wall_kind_wall, xtag_default_app);
+    xtag_set_handle(chain, WALL_TAG_BASELINE, baseline_handle ? baseline_handle : "0", xtag_default_app);
+    if (role >= 0) xtag_set_int(chain, WALL_TAG_ROLE, role, xtag_default_app);
+}
+
+int wall_entity_read(resbuf* xdata, std::string& baseline_handle, int* role) {
+    std::string kind;
+    if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0) || kind != wall_kind_wall) return 0;
+    if (!xtag_get_handle(xdata, WALL_TAG_BASELINE, baseline_handle, 0) || baseline_handle == "0")
+        baseline_handle.clear();
+    if (role && !xtag_get_int(xdata, WALL_TAG_ROLE, role, 0)) *role = -1;
+    return 1;
+}
+
+void generated_handles_read(resbuf* xdata, std::vector<std::string>& handles) {
+    handles.clear();
+    resbuf* cur = xgroup_first(xdata, WALL_TAG_GENERATED);
+    for (std::string h; xcur_handle(&cur, h);) handles.push_back(h);
+}
+
+void generated_handles_write(resbuf** chain, const std::vector<std::string>& handles) {
+    if (handles.empty()) {
+        xtag_delete(chain, WALL_TAG_GENERATED);
+        return;
+    }
+    xtag_set_text_group(chain, WALL_TAG_GENERATED, 1005, handles, wall_baseline_app);
+}
+
+int baseline_add_wall_entity(const ads_name baseline, const char* handle) {
+    resbuf* whole = nullptr;
+    resbuf* xdata = nullptr;
+    if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) return 0;
+    rb_owner own(whole);
+    if (!xdata) return 0;
+    std::vector<std::string> listed;
+    generated_handles_read(xdata, listed);
+    listed.insert(listed.begin(), handle ? handle : "0");
+    generated_handles_write(&xdata, listed);
+    return entmod_list(whole, 1, nullptr);
+}
+
+int baseline_erase_wall(const ads_name baseline) {
+    resbuf* whole = nullptr;
+    resbuf* xdata = nullptr;
+    if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) return 0;
+    rb_owner own(whole);
+    if (!xdata) return 1;
+    std::vector<std::string> listed;
+    generated_handles_read(xdata, listed);
+    if (listed.empty()) return 1;
+    generated_handles_write(&xdata, {});
+    wall_handles_erase(listed);
+    if (entmod_list(whole, 1, nullptr)) return 1;
+    show_error("\nERROR: Could not remove old wall.");
+    return 0;
+}
+
+namespace {
+
+// The change on a list read with xdata_entget, then the list written back.
+template <class Change>
+int update_list(resbuf* whole, resbuf* xdata, const Change& change) {
+    rb_owner own(whole);
+    if (xdata) {
+        resbuf** slot = nullptr;
+        for (resbuf* rb = whole; rb && !slot; rb = rb->rbnext)
+            if (rb->rbnext == xdata) slot = &rb->rbnext;
+        change(slot);
+        return entmod_list(whole, 1, nullptr);
+    }
+    // None of the application's data yet: a change of an empty chain makes its own "-3" header
+    // (an entity with another application's data, a hatch's, was given a second one).
+    resbuf* added = nullptr;
+    change(&added);
+    if (added && added->restype != -3) {
+        resbuf* marker = safe_newrb(-3);
+        marker->rbnext = added;
+        added = marker;
+    }
+    rb_last(whole)->rbnext = added;
+    return entmod_list(whole, 1, nullptr);
+}
+
+}  // namespace
+
+int xdata_update(const ads_name e, const char* app, const std::function<void(resbuf** xdata)>& change) {
+    resbuf* whole = nullptr;
+    resbuf* xdata = nullptr;
+    if (!xdata_entget(e, app, &whole, &xdata)) return 0;
+    return update_list(whole, xdata, change);
+}
+
+int baseline_xdata_update(const ads_name baseline, const std::function<void(resbuf** xdata)>& change) {
+    return xdata_update(baseline, wall_baseline_app, change);
+}
+
+namespace {
+
+// Items of one modification that are not the list's: spliced into it for the call and taken out
+// again before the list is released, their texts the caller's (a wall's handles are not copied).
+// A handle item is typed only after the list's own handles are made good, which leaves it alone.
+class lent_items {
+public:
+    // Room for n items, to be lent to the list and taken back from it however the call ends.
+    lent_items(resbuf* list, std::size_t n) : list_(list) { items_.reserve(n); }
+    ~lent_items() { take_back(); }
+    lent_items(const lent_items&) = delete;
+    lent_items& operator=(const lent_items&) = delete;
+
+    resbuf* tag(int tag) {
+        resbuf* rb = add(1070);
+        rb->resval.rint = static_cast<short>(tag);
+        return rb;
+    }
+    resbuf* text(int type, const char* text) {
+        resbuf* rb = add(type);
+        rb->resval.rstring = const_cast<char*>(text);
+        return rb;
+    }
+    // A handle known to lead to its entity is not looked up.
+    resbuf* handle(const std::string& h, bool known) {
+        if (known) known_ = items_.size();
+        return text(0, h.c_str());
+    }
+    // The chain of the items added since `from`, linked in order.
+    resbuf* chain(std::size_t from) {
+        for (std::size_t i = from; i + 1 < items_.size(); ++i) items_[i].rbnext = &items_[i + 1];
+        return from < items_.size() ? &items_[from] : nullptr;
+    }
+    std::size_t size() const { return items_.size(); }
+
+    // The handles typed; one that no longer leads to an entity becomes "0", as in the list.
+    void type_handles() {
+        static char zero[] = "0";
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            resbuf& rb = items_[i];
+            if (rb.restype != 0) continue;
+            rb.restype = 1005;
+            ads_name e;
+            if (i != known_ && ads_handent(rb.resval.rstring, e) != RTNORM) rb.resval.rstring = zero;
+        }
+    }
+    // Takes every lent item out of the list.
+    void take_back() const {
+        for (resbuf* rb = list_; rb; rb = rb->rbnext)
+            while (rb->rbnext && lent(rb->rbnext)) rb->rbnext = rb->rbnext->rbnext;
+    }
+
+private:
+    resbuf* add(int type) {
+        // The items are linked by address: the room is made once.
+        if (items_.size() == items_.capacity()) throw std::length_error("lent_items: more items than room");
+        resbuf& rb = items_.emplace_back();
+        rb.rbnext = nullptr;
+        rb.restype = static_cast<short>(type);
+        return &rb;
+    }
+    bool lent(const resbuf* rb) const { return rb >= items_.data() && rb < items_.data() + items_.size(); }
+
+    resbuf* list_;
+    std::vector<resbuf> items_;
+    std::size_t known_ = SIZE_MAX;
+};
+
+// The tag's value replaced by lent items from `from` on (the old value released), or the pair
+// added at the end, lent too; `tail` is the list's last item when known, and stays so.
+void lend_value(resbuf** xdata, int tag, lent_items& lent, std::size_t from, resbuf*& tail) {
+    resbuf* value = lent.chain(from);
+    if (xtag_find(*xdata, tag, nullptr)) {
+        if (resbuf* old = xtag_exchange(xdata, tag, value, wall_baseline_app)) ads_relrb(old);
+        tail = nullptr;
+        return;
+    }
+    resbuf* pair = lent.tag(tag);
+    pair->rbnext = value;
+    (tail ? tail : rb_last(*xdata))->rbnext = pair;
+    tail = rb_last(value);
+}
+
+// The baseline's own handle and the wall's handles written into its list for the modification,
+// as xtag_set_handle and generated_handles_write write them, but lent.
+int store_lent(resbuf* whole, resbuf** xdata, const wall_line* self, const std::vector<std::string>& made) {
+    lent_items lent(whole, made.size() + 6);
+    static char open[] = "{", close[] = "}";
+    resbuf* tail = nullptr;
+    if (self) {
+        // The entity's own handle leads to it: it was just read.
+        const std::size_t from = lent.size();
+        lent.handle(self->handle, true);
+        lend_value(xdata, WALL_TAG_BASELINE, lent, from, tail);
+    }
+    if (made.empty()) {
+        xtag_delete(xdata, WALL_TAG_GENERATED);
+    } else {
+        const std::size_t from = lent.size();
+        lent.text(1002, open);
+        for (const std::string& h : made) lent.handle(h, false);
+        lent.text(1002, close);
+        lend_value(xdata, WALL_TAG_GENERATED, lent, from, tail);
+    }
+    xdata_clear_stale_handles(whole);
+    lent.type_handles();
+    return entmod_list_checked(whole, 1, nullptr);
+}
+
+}  // namespace
+
+int baseline_store_handles(const ads_name baseline) {
+    std::vector<std::string> made = std::move(wall_current_session->handles);
+    wall_current_session->handles.clear();
+    resbuf* whole = nullptr;
+    resbuf* xdata = nullptr;
+    if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) {
+        show_alert("ERROR: Could not get Xdata for main wall entity!");
+        return 0;
+    }
+    std::reverse(made.begin(), made.end());  // newest first
+    wall_line* w = wall_line_find(baseline);
+    const bool name_itself = w && w->names_itself_later;
+    int done;
+    if (xdata) {
+        rb_owner own(whole);
+        resbuf** slot = nullptr;
+        for (resbuf* rb = whole; rb && !slot; rb = rb->rbnext)
+            if (rb->rbnext == xdata) slot = &rb->rbnext;
+        done = store_lent(whole, slot, name_itself ? w : nullptr, made);
+    } else {
+        done = update_list(whole, xdata, [&](resbuf** x) {
+            if (name_itself) xtag_set_handle(x, WALL_TAG_BASELINE, w->handle.c_str(), wall_baseline_app);
+            generated_handles_write(x, made);
+        });
+    }
+    if (done) {
+        if (name_itself) w->names_itself_later = false;
+        if (w) w->lists_nothing = false;
+        return 1;
+    }
+    // A list the baseline cannot keep (extended data are limited) would leave entities that no
+    // later regeneration finds: they go again.
+    wall_handles_erase(made);
+    return 0;
+}
+
+void wall_handles_erase(const std::vector<std::string>& handles) {
+    for (const std::string& h : handles) {
+        ads_name e;
+        if (handle_exists(h.c_str(), e)) ads_entdel(e);
+    }
+}
+
+int wall_erase_generated(const wall_line& w, int neighbours) {
+    if (!w.lists_nothing && !baseline_erase_wall(w.baseline)) return 0;
+    if (!neighbours) return 1;
+    for (const wall_intersection& x : w.intersections)
+        if (x.kind == WALL_MEETS_WALL && !baseline_erase_wall(x.entity)) return 0;
+    return 1;
+}

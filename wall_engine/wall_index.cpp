@@ -1,0 +1,233 @@
+#include "wall_engine/wall_index.h"
+
+#include "app/pick.h"
+#include "core/settings.h"
+#include "drawing/ent_read.h"
+#include "drawing/ucs.h"
+#include "drawing/xtag.h"
+#include "opening_model/opening_data.h"
+#include "opening_model/wall_tags.h"
+#include "opening_model/wall_ucs.h"
+#include "wall_engine/wall_session.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+using planx::settings;
+
+namespace {
+
+// An entry or a query over more cells than this is not spread over the grid.
+constexpr long large_cells = 4096;
+
+void box_of(const ads_point a, const ads_point b, double box[4]) {
+    box[0] = std::min(a[0], b[0]);
+    box[1] = std::min(a[1], b[1]);
+    box[2] = std::max(a[0], b[0]);
+    box[3] = std::max(a[1], b[1]);
+}
+
+int is_marker_kind(const std::string& kind) {
+    return kind == marker_kind_window || kind == marker_kind_door || kind == marker_kind_custom;
+}
+
+// The entry of one entity of the group, as the scans read it.
+wall_index_entry read_entry(const ads_name e, int coord_mode) {
+    wall_index_entry x;
+    ads_name_set(e, x.entity);
+    ent_any any;
+    if (!ent_read_any(e, any, coord_mode, wall_baseline_app)) return x;
+    if (any.type == ET_LINE) {
+        const ent_line& l = any.store.line;
+        x.kind = wall_index_entry::BASELINE;
+        ads_point_set(l.start, x.a);
+        ads_point_set(l.end, x.b);
+        x.has_start_height = xtag_get_real(l.xdata, WALL_TAG_START_HT, &x.start_height, 0);
+        x.has_end_height = xtag_get_real(l.xdata, WALL_TAG_END_HT, &x.end_height, 0);
+        box_of(x.a, x.b, x.box);
+        if (wall_current_session->regenerating) {
+            x.record = std::make_unique<wall_baseline>();
+            x.record->line.set_xdata(nullptr);
+            x.record->line.r = l;
+            any.store.line.xdata = nullptr;
+        }
+    } else if (any.type == ET_INSERT) {
+        const ent_insert& m = any.store.insert;
+        std::string kind;
+        if (xtag_get_string(m.xdata, WALL_TAG_KIND, kind, 0) && is_marker_kind(kind)) {
+            x.kind = wall_index_entry::MARKER;
+            ads_point_set(m.point, x.a);
+            ads_point_set(m.point, x.b);
+            // The rotation is kept in the marker's own plane; the scans want it in the system the
+            // entries are read in.
+            ads_point dir = {std::cos(m.rotation), std::sin(m.rotation), 0.0}, in_ucs;
+            const int system = coord_mode == COORD_WCS ? CS_WCS : CS_UCS;
+            x.rotation =
+                pt_trans(dir, in_ucs, CS_ENTITY, system, 1, e, nullptr) ? std::atan2(in_ucs[1], in_ucs[0]) : m.rotation;
+            x.width = m.xscale;
+            if (wall_current_session->regenerating) {
+                x.link_kept = 1;
+                x.has_link = xtag_get_handle(m.xdata, OPEN_TAG_INSERT, x.insert_link, 0);
+            }
+            ads_point from, to;
+            ads_polar(m.point, x.rotation, -x.width / 2, from);
+            ads_polar(from, x.rotation, x.width, to);
+            box_of(from, to, x.box);
+        }
+    }
+    ent_any_free(any);
+    ent_free_parts(any);
+    return x;
+}
+
+}  // namespace
+
+double wall_index_margin(const double box[4]) {
+    double size = 0.0;
+    for (int i = 0; i < 4; ++i) size = std::max(size, std::fabs(box[i]));
+    return 4 * settings().fuzzpt_tol + 1e-9 * size;
+}
+
+void wall_index::clear() {
+    entries.clear();
+    kept_.clear();
+    cells_.clear();
+    large_.clear();
+    seen_.clear();
+    set_[0] = set_[1] = 0;
+    size_ = -1;
+}
+
+void wall_index::use(const ads_name set) {
+    int32_t n = 0;
+    ss_length(set, &n);
+    if (size_ == n && set_[0] == set[0] && set_[1] == set[1]) return;
+    clear();
+    set_[0] = set[0];
+    set_[1] = set[1];
+    size_ = n;
+    entries.reserve(static_cast<std::size_t>(n));
+    const int coord_mode = wall_read_mode();
+    for (int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        if (ads_ssname(set, i, e) != RTNORM) continue;
+        entries.push_back(read_entry(e, coord_mode));
+        if (entries.back().record || entries.back().link_kept)
+            kept_.emplace_back(e[0], static_cast<int>(entries.size() - 1));
+    }
+    std::sort(kept_.begin(), kept_.end());
+    build();
+}
+
+void wall_index::build() {
+    // Cells about twice the mean extent of an entry, so that a wall lies in few cells.
+    double sum = 0.0, x_low = 0.0, y_low = 0.0;
+    int counted = 0;
+    for (const auto& x : entries) {
+        if (x.kind == wall_index_entry::OTHER) continue;
+        sum += std::max(x.box[2] - x.box[0], x.box[3] - x.box[1]);
+        x_low = counted ? std::min(x_low, x.box[0]) : x.box[0];
+        y_low = counted ? std::min(y_low, x.box[1]) : x.box[1];
+        ++counted;
+    }
+    cell_ = counted && sum > 0.0 ? 2.0 * sum / counted : 1.0;
+    x0_ = x_low;
+    y0_ = y_low;
+    seen_.assign(entries.size(), 0);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const auto& x = entries[k];
+        if (x.kind == wall_index_entry::OTHER) continue;
+        const double m = wall_index_margin(x.box);
+        const long i0 = std::lround(std::floor((x.box[0] - m - x0_) / cell_));
+        const long i1 = std::lround(std::floor((x.box[2] + m - x0_) / cell_));
+        const long j0 = std::lround(std::floor((x.box[1] - m - y0_) / cell_));
+        const long j1 = std::lround(std::floor((x.box[3] + m - y0_) / cell_));
+        if ((i1 - i0 + 1) * (j1 - j0 + 1) > large_cells) {
+            large_.push_back(static_cast<int>(k));
+            continue;
+        }
+        for (long i = i0; i <= i1; ++i)
+            for (long j = j0; j <= j1; ++j) cells_.emplace_back(key(i, j), static_cast<int>(k));
+    }
+    std::sort(cells_.begin(), cells_.end());
+}
+
+std::pair<const std::pair<int64_t, int>*, const std::pair<int64_t, int>*> wall_index::kept_of(int64_t first) const {
+    auto lower = std::lower_bound(kept_.begin(), kept_.end(), std::pair<int64_t, int>(first, INT_MIN));
+    auto upper = lower;
+    while (upper != kept_.end() && upper->first == first) ++upper;
+    return {kept_.data() + (lower - kept_.begin()), kept_.data() + (upper - kept_.begin())};
+}
+
+std::unique_ptr<wall_baseline> wall_index::take_record(const ads_name e) {
+    auto [from, to] = kept_of(e[0]);
+    for (auto at = from; at != to; ++at) {
+        wall_index_entry& x = entries[static_cast<std::size_t>(at->second)];
+        if (x.record && ads_name_equal(x.entity, e)) return std::move(x.record);
+    }
+    return nullptr;
+}
+
+int wall_index::kept_link(const ads_name marker, int* has_link, std::string& handle) const {
+    auto [from, to] = kept_of(marker[0]);
+    for (auto at = from; at != to; ++at) {
+        const wall_index_entry& x = entries[static_cast<std::size_t>(at->second)];
+        if (!x.link_kept || !ads_name_equal(x.entity, marker)) continue;
+        *has_link = x.has_link;
+        if (x.has_link) handle = x.insert_link;
+        return 1;
+    }
+    return 0;
+}
+
+void wall_index::drop_records() {
+    for (const auto& [first, k] : kept_) {
+        wall_index_entry& x = entries[static_cast<std::size_t>(k)];
+        x.record.reset();
+        x.link_kept = 0;
+    }
+    kept_.clear();
+}
+
+const std::vector<int>& wall_index::candidates(const double box[4]) {
+    found_.clear();
+    if (!enabled) {
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (entries[k].kind != wall_index_entry::OTHER) found_.push_back(static_cast<int>(k));
+        return found_;
+    }
+    if (++stamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        stamp_ = 1;
+    }
+    const double m = wall_index_margin(box);
+    auto consider = [&](int k) {
+        if (seen_[static_cast<std::size_t>(k)] == stamp_) return;
+        seen_[static_cast<std::size_t>(k)] = stamp_;
+        const double* b = entries[static_cast<std::size_t>(k)].box;
+        const double mb = std::max(m, wall_index_margin(b));
+        if (b[0] - mb <= box[2] + mb && b[2] + mb >= box[0] - mb && b[1] - mb <= box[3] + mb && b[3] + mb >= box[1] - mb)
+            found_.push_back(k);
+    };
+    const long i0 = std::lround(std::floor((box[0] - m - x0_) / cell_));
+    const long i1 = std::lround(std::floor((box[2] + m - x0_) / cell_));
+    const long j0 = std::lround(std::floor((box[1] - m - y0_) / cell_));
+    const long j1 = std::lround(std::floor((box[3] + m - y0_) / cell_));
+    if ((i1 - i0 + 1) * (j1 - j0 + 1) > large_cells) {
+        // A query over most of the plan: every entry is looked at once.
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (entries[k].kind != wall_index_entry::OTHER) consider(static_cast<int>(k));
+    } else {
+        for (long i = i0; i <= i1; ++i)
+            for (long j = j0; j <= j1; ++j) {
+                const int64_t c = key(i, j);
+                auto at = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int>(c, INT_MIN));
+                for (; at != cells_.end() && at->first == c; ++at) consider(at->second);
+            }
+        for (int k : large_) consider(k);
+    }
+    std::sort(found_.begin(), found_.end());
+    return found_;
+}

@@ -1,0 +1,74 @@
+// What the scans of one baseline group read of its baselines and opening markers, read once per
+// group, and a grid of their plan boxes. A scan asks for the entities whose boxes meet a box and
+// gets them in the group's own order, so that it finds exactly what a scan of every entity of the
+// group finds, at a cost that does not grow with the size of the group.
+#pragma once
+
+#include "ads.h"
+#include "wall_engine/wall_baseline.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct wall_index_entry {
+    enum { OTHER, BASELINE, MARKER } kind = OTHER;
+    ads_name entity = {0, 0};
+    // A baseline's start and end, or a marker's insertion point twice (UCS; the world's while the
+    // UCS is the world's, wall_read_mode).
+    ads_point a = {0, 0, 0}, b = {0, 0, 0};
+    double start_height = 1.0, end_height = 1.0;  // 13003, 13004 (1.0 when missing)
+    int has_start_height = 0, has_end_height = 0;
+    double rotation = 0.0;  // a marker's rotation in that system
+    double width = 0.0;     // a marker's X scale: the signed opening width
+    double box[4] = {0, 0, 0, 0};  // plan extent: x low, y low, x high, y high
+    // A baseline's record as read (its chain not yet decoded), kept while regenerating until
+    // take_up takes it: the baseline is not read again.
+    std::unique_ptr<wall_baseline> record;
+    // A marker's link to its opening insert (OPEN_TAG_INSERT), kept alike; link_kept 0 when not.
+    std::string insert_link;
+    int link_kept = 0, has_link = 0;
+};
+
+struct wall_index {
+    // With enabled 0 every entry is a candidate (the scan of the whole group).
+    int enabled = 1;
+    std::vector<wall_index_entry> entries;  // in the group set's order
+
+    // Reads the set unless it is the one read last (same name and size).
+    void use(const ads_name set);
+    void clear();
+    // The positions of the entries whose boxes meet the box, ascending.
+    const std::vector<int>& candidates(const double box[4]);
+    // The record kept of the baseline, taken out of the index; null when none is kept.
+    std::unique_ptr<wall_baseline> take_record(const ads_name e);
+    // The link kept of the marker: 1 with has_link and the handle (when has_link), 0 when none
+    // is kept.
+    int kept_link(const ads_name marker, int* has_link, std::string& handle) const;
+    // Every record and link kept is dropped (the entities may be written from now on).
+    void drop_records();
+
+private:
+    int64_t set_[2] = {0, 0};
+    long size_ = -1;
+    double cell_ = 1.0, x0_ = 0.0, y0_ = 0.0;
+    // (cell key, entry position) of every cell an entry lies in, sorted: a cell's entries in
+    // ascending order next to each other.
+    std::vector<std::pair<int64_t, int>> cells_;
+    std::vector<int> large_;  // entries over too many cells, checked by their boxes on every query
+    std::vector<unsigned> seen_;
+    unsigned stamp_ = 0;
+    std::vector<int> found_;
+    // The entries with a record or a link kept: the entity's name (its first half) and the
+    // entry's position, sorted.
+    std::vector<std::pair<int64_t, int>> kept_;
+    // The positions kept under the name's first half.
+    std::pair<const std::pair<int64_t, int>*, const std::pair<int64_t, int>*> kept_of(int64_t first) const;
+    void build();
+    int64_t key(long i, long j) const { return (static_cast<int64_t>(i) << 32) ^ static_cast<uint32_t>(j); }
+};
+
+// The margin by which plan boxes are grown: more than any tolerance a scan compares with.
+double wall_index_margin(const double box[4]);

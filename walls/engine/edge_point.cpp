@@ -1,3 +1,0 @@
-#include "walls/engine/edge_point.h"
-
-void edge_point_append(edge_points& list, const edge_point& e) { list.push_back(e); }

@@ -1,3 +1,0 @@
-#include "walls/tool/wall_state.h"
-
-std::string wall_current_style = "standard";
