@@ -176,12 +176,22 @@ void layout_refresh() {
     int most = std::max(2, sv_get_int("maxactvp"));
     int order = 1;
     const db::Drawing& d = drawing();
+    std::vector<int> ids{1};
     for (db::ObjId id : layout_viewports()) {
         const db::Entity* e = d.entity(id);
         if (id == paper) {
             set_status(id, 1);
             continue;
         }
+        // A copy of a viewport is a viewport of its own.
+        if (int vid = id_of(*e); std::find(ids.begin(), ids.end(), vid) != ids.end()) {
+            int next = layout_next_id();
+            db::set_group(drawing().edit_entity(id)->groups(), {69, static_cast<std::int16_t>(next)});
+            ids.push_back(next);
+        } else {
+            ids.push_back(vid);
+        }
+        e = d.entity(id);
         if (status_of(*e) == 0) continue;  // turned off
         const db::GroupList& g = e->groups();
         db::Point3 c = db::group_point(g, 10);

@@ -34,7 +34,8 @@ const db::ViewportView& layout_view(db::ObjId viewport);
 // Changes it; for the overall viewport its rectangle follows the paper view.
 void layout_set_view(db::ObjId viewport, const db::ViewportView& v);
 
-// Brings every viewport's status in line with the paper view (after commands and paper zooms).
+// Brings every viewport's status in line with the paper view (after commands and paper zooms);
+// a viewport whose id another has already (a copy) gets an id of its own.
 void layout_refresh();
 
 // What TILEMODE's change does to the layout: to 0 the overall viewport is made when there is

@@ -412,6 +412,17 @@ TEST_F(ViewTest, MviewMakesTheNextIdWithTheModelViewOnOnlyInThePaperView) {
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST_F(ViewTest, ACopiedViewportIsOneOfItsOwn) {
+    ads_name two;
+    ASSERT_TRUE(name_of(2, two));
+    ASSERT_EQ(send({S("_.COPY"), E(two), kEnter, P(0, 0), P(0, 4)}), RTNORM) << transcript().text();
+    std::map<int, resbuf> copy = groups(4);
+    ASSERT_FALSE(copy.empty()) << "the copy takes the next id";
+    EXPECT_DOUBLE_EQ(copy[10].resval.rpoint[1], 6.5);
+    EXPECT_EQ(groups(2)[69].resval.rint, 2);
+    EXPECT_EQ(mview(4).height, mview(2).height) << "with the same view";
+}
+
 TEST_F(ViewTest, MspaceMakesTheLastViewportCurrentAndPspaceThePaper) {
     ASSERT_EQ(send({S("_.MSPACE")}), RTNORM);
     EXPECT_EQ(sv_get_int("cvport"), 3);
