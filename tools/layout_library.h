@@ -92,8 +92,7 @@ inline constexpr Fixture fixtures[] = {
 inline constexpr const char* fixture_folder = "15";
 inline constexpr const char* fixture_views = "pz";
 
-// The folders the blocks lie in, and the slide library of the fixtures' pictures.
-inline constexpr const char* folders[] = {"03", "09", "10", "12", "15"};
+// The slide library of the fixtures' pictures.
 inline constexpr const char* fixture_slides = "15.slb";
 
 // One block: its folder, name, view letter (0 for a name of its own), frame and piece; a fixture
