@@ -11,7 +11,6 @@
 #include "host/session/sv_vars.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace planx::host::cmd {
 
@@ -20,14 +19,6 @@ namespace {
 constexpr int kFrozenInNew = 2;  // LAYER flag: frozen in new viewports
 
 bool has_wildcard(const std::string& s) { return s.find_first_of("*?@#.~[`") != std::string::npos; }
-
-std::vector<std::string> split_names(const std::string& list) {
-    std::vector<std::string> out;
-    std::stringstream ss(list);
-    for (std::string n; std::getline(ss, n, ',');)
-        if (!input::trim(n).empty()) out.push_back(input::trim(n));
-    return out;
-}
 
 // The layers a list names (names and wildcard patterns, comma-separated), as they are spelled.
 std::vector<const db::TableEntry*> named_layers(Ctx& c, const std::string& list) {
