@@ -12,6 +12,8 @@
 
 namespace {
 
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
 // The parts of the program behind these names register their handlers when it starts; until
 // then each answers that it is missing, so a typed command or a LISP call never goes unanswered.
 int cmd_not_available() {
@@ -184,13 +186,16 @@ int cmd_is_available(int code) {
     return e && e->handler != cmd_not_available;
 }
 
-int cmd_register(const char* name, int (*handler)()) {
+reg_status cmd_register(const char* name, int (*handler)()) {
     for (cmd_entry& e : cmd_table)
         if (name && std::string_view(e.name) == name) {
-            e.handler = handler ? handler : cmd_not_available;
-            return 1;
+            if (!handler) handler = cmd_not_available;
+            if (e.handler != cmd_not_available && handler != cmd_not_available && e.handler != handler)
+                return reg_refuse(reg_status::duplicate, "The command", quoted(name));
+            e.handler = handler;
+            return reg_status::ok;
         }
-    return 0;
+    return reg_refuse(reg_status::unknown, "The command", quoted(name ? name : ""));
 }
 
 int register_functions() {

@@ -2,6 +2,8 @@
 // its registration with the host on each load.
 #pragma once
 
+#include "core/registry.h"
+
 constexpr int cmd_table_size = 140;
 
 struct cmd_entry {
@@ -18,8 +20,8 @@ const cmd_entry* cmd_find(int code);
 int cmd_is_available(int code);
 
 // Gives the entry of that name (exact) its handler; a null handler makes it unavailable again.
-// 1, or 0 when no entry has the name.
-int cmd_register(const char* name, int (*handler)());
+// Refused: a name no entry has (unknown), an entry another handler has (duplicate).
+reg_status cmd_register(const char* name, int (*handler)());
 
 // Defines and registers every entry in order; 1, or 0 at the first refusal (with its message).
 int register_functions();

@@ -59,18 +59,20 @@ void release() { nlist_free(&al_menu_map); }
 
 }  // namespace
 
-void drawing_register() {
-    cmd_register("C:NRV_PLANX_AUTOLAYER", cmd_autolayer);
-    cmd_register("C:NRV_PLANX_STYL_MERGE", style_merge_command);
-    cmd_register("C:NRV_PLANX_ALSET", cmd_alset);
-    cmd_register("NRV_PLANX_AL_RESOLVE", nrv_planx_al_resolve);
-    cmd_register("NRV_PLANX_AL_RESTORE", nrv_planx_al_restore);
-    cmd_register("NRV_PLANX_AL_CURRENT", nrv_planx_al_current);
-    lifecycle_register_setup("calculator", calc_init);
-    dwg_info_register({.name = "drawing",
-                       .tags = {tag_menu_map},
-                       .reset = reset,
-                       .write = write,
-                       .read = read,
-                       .release = release});
+reg_status drawing_register() {
+    return reg_all({
+        cmd_register("C:NRV_PLANX_AUTOLAYER", cmd_autolayer),
+        cmd_register("C:NRV_PLANX_STYL_MERGE", style_merge_command),
+        cmd_register("C:NRV_PLANX_ALSET", cmd_alset),
+        cmd_register("NRV_PLANX_AL_RESOLVE", nrv_planx_al_resolve),
+        cmd_register("NRV_PLANX_AL_RESTORE", nrv_planx_al_restore),
+        cmd_register("NRV_PLANX_AL_CURRENT", nrv_planx_al_current),
+        lifecycle_register_setup("calculator", calc_init),
+        dwg_info_register({.name = "drawing",
+                           .tags = {tag_menu_map},
+                           .reset = reset,
+                           .write = write,
+                           .read = read,
+                           .release = release}),
+    });
 }

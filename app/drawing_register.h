@@ -1,5 +1,7 @@
-// What the drawing layer gives the core when the program starts: its commands and LISP
-// functions, the geometry calculator's set-up and its part of the drawing-info record.
+// What the drawing layer gives the application frame when the program starts: its commands and
+// LISP functions, the geometry calculator's set-up and its part of the drawing-info record.
 #pragma once
 
-void drawing_register();
+#include "core/registry.h"
+
+reg_status drawing_register();

@@ -2,17 +2,18 @@
 
 #include "ads.h"
 #include "adsdlg.h"
+#include "app/dwginfo.h"
 #include "core/context.h"
 #include "core/dirs.h"
-#include "app/dwginfo.h"
 #include "core/dwginfo_sections.h"
 #include "core/mem.h"
 #include "core/menu.h"
 #include "core/names.h"
 #include "core/paths.h"
 #include "core/prefs.h"
-#include "core/rundefs.h"
+#include "core/registry.h"
 #include "core/report.h"
+#include "core/rundefs.h"
 #include "core/settings.h"
 #include "core/support.h"
 #include "core/varstack.h"
@@ -32,12 +33,10 @@ bool first_load = true;
 bool shut_down = false;
 int nav_id = 0;
 
-struct setup_part {
-    std::string name;
-    void (*setup)();
-};
-std::vector<setup_part>& setup_parts() {
-    static std::vector<setup_part> parts;
+using setup_fn = void (*)();
+
+registry<std::string, setup_fn>& setup_parts() {
+    static registry<std::string, setup_fn> parts("The set-up");
     return parts;
 }
 
@@ -89,7 +88,7 @@ void program_setup() {
     nav_dialog_load();
     prefs_load();
     menu_load();
-    for (const setup_part& p : setup_parts()) p.setup();
+    for (const auto& [name, setup] : setup_parts()) setup();
     first_load = false;
     shut_down = false;
 }
@@ -132,11 +131,8 @@ void shutdown() {
     shut_down = true;
 }
 
-void lifecycle_register_setup(const char* name, void (*setup)()) {
-    for (setup_part& p : setup_parts())
-        if (p.name == name) {
-            p.setup = setup;
-            return;
-        }
-    if (setup) setup_parts().push_back({name, setup});
+reg_status lifecycle_register_setup(const char* name, void (*setup)()) {
+    if (setup) return setup_parts().add(name, setup);
+    setup_parts().remove(name);
+    return reg_status::ok;
 }

@@ -2,6 +2,8 @@
 // program-wide state (the request loop that calls them is program/planx_main).
 #pragma once
 
+#include "core/registry.h"
+
 #include <string>
 
 // The set-up for a load request.
@@ -18,9 +20,9 @@ int program_state_ready();
 int nav_dcl_id();
 
 // Program-wide set-up that another part of the program does on the first load (and after a
-// shutdown), after the menus, in the order of registration; one per name, registering again
-// replaces it.
-void lifecycle_register_setup(const char* name, void (*setup)());
+// shutdown), after the menus, in the order of registration; one per name (a null set-up removes
+// it). Refused: a name another set-up has.
+reg_status lifecycle_register_setup(const char* name, void (*setup)());
 
 // The product's version text shown in the banner.
 inline constexpr const char* planx_version = "13.0b";

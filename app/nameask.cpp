@@ -6,6 +6,7 @@
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/tables.h"
+#include "core/tool_hooks.h"
 #include "drawing/ent_read.h"
 #include "drawing/layer.h"
 #include "drawing/picker.h"

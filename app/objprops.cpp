@@ -7,7 +7,7 @@
 #include "core/names.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "core/view_ops.h"
+#include "core/tool_hooks.h"
 #include "core/words.h"
 #include "drawing/al_menu.h"
 #include "drawing/color.h"

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/tbl.h"
@@ -364,23 +365,4 @@ int pick_orientation(double* angle_out) {
     }
     if (angle_out) *angle_out = angle;
     return 1;
-}
-
-namespace {
-
-pick_wall_ops& wall_ops() {
-    static pick_wall_ops ops;
-    return ops;
-}
-
-}  // namespace
-
-void pick_wall_register(const pick_wall_ops& ops) { wall_ops() = ops; }
-
-int pick_wall_baseline(const ads_name entity, ads_name baseline_out) {
-    return wall_ops().baseline ? wall_ops().baseline(entity, baseline_out) : 0;
-}
-
-int pick_wall_layer(const ads_name entity, std::string& layer_out) {
-    return wall_ops().layer ? wall_ops().layer(entity, layer_out) : 0;
 }

@@ -43,14 +43,3 @@ int resolve_nested_pick(const ads_name picked, ads_name entity_out, const resbuf
 // The direction of a picked LINE, ARC, POLYLINE (a wall's baseline), TEXT or INSERT, in the UCS.
 int pick_orientation(double* angle_out);
 
-// What picking asks of the wall tool: the baseline of the wall an entity belongs to (the entity
-// itself when it is one), and the layer a wall's baseline keeps for the wall. Each gives 1 with
-// the answer, 0 for an entity that is not part of a wall. The tool registers them when the
-// program starts; until then no entity is part of a wall.
-struct pick_wall_ops {
-    int (*baseline)(const ads_name entity, ads_name baseline_out) = nullptr;
-    int (*layer)(const ads_name entity, std::string& layer_out) = nullptr;
-};
-void pick_wall_register(const pick_wall_ops& ops);
-int pick_wall_baseline(const ads_name entity, ads_name baseline_out);
-int pick_wall_layer(const ads_name entity, std::string& layer_out);

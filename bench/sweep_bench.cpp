@@ -13,6 +13,7 @@
 #include "program/planx_register.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -67,7 +68,7 @@ nlist* path(int segments) {
 double measure(int segments) {
     planx::host::reset_host();
     host_calls_set(host_calls_ads());
-    planx_register();
+    if (planx_register() != reg_status::ok) std::abort();
     settings_defaults();
     calc_init();
     nlist* prof = profile();

@@ -31,12 +31,11 @@ endfunction()
 # folder holds folder_register.cpp defining `folder_register()`, which the program calls when it
 # starts, in the order of the planx_tool lines.
 function(planx_tool folder)
-  cmake_parse_arguments(T "" "" "LINKS" ${ARGN})
   get_property(top GLOBAL PROPERTY PLANX_TOP_LAYER)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   add_library(planxtool_${folder} STATIC ${srcs})
   target_include_directories(planxtool_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(planxtool_${folder} PUBLIC ${T_LINKS} ${top} ${PLANX_HOST_TARGET})
+  target_link_libraries(planxtool_${folder} PUBLIC ${top} ${PLANX_HOST_TARGET})
   set_property(GLOBAL APPEND PROPERTY PLANX_TOOLS ${folder})
 endfunction()
 

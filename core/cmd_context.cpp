@@ -7,8 +7,8 @@
 #include "core/report.h"
 #include "core/selset.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "core/varstack.h"
-#include "core/view_ops.h"
 
 #include <string>
 

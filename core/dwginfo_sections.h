@@ -5,11 +5,12 @@
 #pragma once
 
 #include "ads.h"
+#include "core/registry.h"
 
 #include <vector>
 
 struct dwg_info_section {
-    const char* name = "";    // one registration per name; registering again replaces it
+    const char* name = "";    // one registration per name
     std::vector<int> tags;    // the record's tags the section writes and reads
     // Every load, before the record is read.
     void (*reset)() = nullptr;
@@ -22,9 +23,13 @@ struct dwg_info_section {
     void (*loaded)() = nullptr;
     // Program shutdown (and the set-up that follows one): what the reset made is released.
     void (*release)() = nullptr;
+
+    bool operator==(const dwg_info_section&) const = default;
 };
 
-void dwg_info_register(const dwg_info_section& section);
+// Refused: a name another section has, a tag another section writes (the section given again as it
+// is changes nothing).
+reg_status dwg_info_register(const dwg_info_section& section);
 void dwg_info_unregister(const char* name);
 // The section that writes the tag, or null.
 const dwg_info_section* dwg_info_section_of(int tag);

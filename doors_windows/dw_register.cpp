@@ -1,6 +1,8 @@
-#include "doors_windows/dw_register.h"
+// What the door and window tools give the rest of the program when it starts: their style kinds,
+// the readers of their inserts, and the re-cut of openings in plain parallel lines.
 
 #include "app/cmdtable.h"
+#include "core/tool_hooks.h"
 #include "doors_windows/doors/door_command.h"
 #include "doors_windows/doors/door_lisp.h"
 #include "doors_windows/doors/door_read.h"
@@ -11,23 +13,24 @@
 #include "doors_windows/windows/window_read.h"
 #include "doors_windows/windows/window_style_ops.h"
 #include "drawing/style_ops.h"
-#include "drawing/style_swap.h"
 #include "opening_model/opening_data.h"
 #include "opening_model/opening_read.h"
 #include "opening_model/parl_recut.h"
 
-void doors_windows_register() {
-    style_kind_register(STYLE_DOOR, door_style_ops());
-    style_kind_register(STYLE_WINDOW, window_style_ops());
-    opening_reader_register(opening_kind_door, door_read_xdata);
-    opening_reader_register(opening_kind_window, window_read_xdata);
-    cmd_register("NRV_PLANX_WINADD", nrv_planx_winadd);
-    cmd_register("NRV_PLANX_WINMOD", nrv_planx_winmod);
-    parl_opening_register({.update = parl_opening_update, .casing_recut = parl_opening_casing_recut});
-    cmd_register("C:NRV_PLANX_WINDOWS", cmd_windows);
-    cmd_register("NRV_PLANX_QWINDOW", nrv_planx_qwindow);
-    cmd_register("C:NRV_PLANX_DOORS", cmd_doors);
-    cmd_register("NRV_PLANX_QDOOR", nrv_planx_qdoor);
-    cmd_register("NRV_PLANX_DOORADD", nrv_planx_dooradd);
-    cmd_register("NRV_PLANX_DOORMOD", nrv_planx_doormod);
+reg_status doors_windows_register() {
+    return reg_all({
+        style_kind_register(STYLE_DOOR, door_style_ops()),
+        style_kind_register(STYLE_WINDOW, window_style_ops()),
+        opening_reader_register(opening_kind_door, door_read_xdata),
+        opening_reader_register(opening_kind_window, window_read_xdata),
+        cmd_register("NRV_PLANX_WINADD", nrv_planx_winadd),
+        cmd_register("NRV_PLANX_WINMOD", nrv_planx_winmod),
+        tool_hooks_provide({.parl_update = parl_opening_update, .parl_casing_recut = parl_opening_casing_recut}),
+        cmd_register("C:NRV_PLANX_WINDOWS", cmd_windows),
+        cmd_register("NRV_PLANX_QWINDOW", nrv_planx_qwindow),
+        cmd_register("C:NRV_PLANX_DOORS", cmd_doors),
+        cmd_register("NRV_PLANX_QDOOR", nrv_planx_qdoor),
+        cmd_register("NRV_PLANX_DOORADD", nrv_planx_dooradd),
+        cmd_register("NRV_PLANX_DOORMOD", nrv_planx_doormod),
+    });
 }

@@ -1,12 +1,14 @@
-#include "drafting/dr_register.h"
+// What the drafting tools give the rest of the program when they start: their part of the
+// drawing-info record and CLONE's property nodes, their commands, and the hatch of the walls'
+// pouches.
 
 #include "app/cmdtable.h"
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
+#include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drafting/dr_state.h"
 #include "drafting/prl_pouche.h"
-#include "wall_engine/wall_pouche_hatch.h"
 
 #include <string>
 
@@ -41,13 +43,15 @@ void read(int tag, resbuf* xdata) { dwg_info_take_text(xdata, tag, text_of(tag))
 
 }  // namespace
 
-void drafting_register() {
-    dwg_info_register({.name = "drafting",
-                       .tags = {tag_keynote_file, tag_mparl_template},
-                       .reset = reset,
-                       .write = write,
-                       .read = read,
-                       .release = release});
-    cmd_register("C:NRV_PLANX_PRL_POUCHE", cmd_prl_pouche);
-    wall_pouche_hatch_register(pouche_hatch);
+reg_status drafting_register() {
+    return reg_all({
+        dwg_info_register({.name = "drafting",
+                           .tags = {tag_keynote_file, tag_mparl_template},
+                           .reset = reset,
+                           .write = write,
+                           .read = read,
+                           .release = release}),
+        cmd_register("C:NRV_PLANX_PRL_POUCHE", cmd_prl_pouche),
+        tool_hooks_provide({.pouche_hatch = pouche_hatch}),
+    });
 }

@@ -9,7 +9,7 @@
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
-#include "core/view_ops.h"
+#include "core/tool_hooks.h"
 #include "drawing/al_edit_ui.h"
 #include "drawing/al_group.h"
 #include "drawing/al_menu.h"

@@ -5,7 +5,7 @@
 #include "core/dlg.h"
 #include "core/help.h"
 #include "core/names.h"
-#include "core/view_ops.h"
+#include "core/tool_hooks.h"
 #include "drawing/al_edit_ui.h"
 #include "drawing/al_menu.h"
 #include "drawing/color.h"

@@ -3,7 +3,7 @@
 #include "core/names.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "core/view_ops.h"
+#include "core/tool_hooks.h"
 #include "drawing/layer.h"
 #include "drawing/tbl.h"
 

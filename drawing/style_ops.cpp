@@ -1,6 +1,7 @@
 #include "drawing/style_ops.h"
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -26,11 +27,18 @@ const style_kind_ops& ops(int code) {
 
 }  // namespace
 
-void style_kind_register(int code, const style_kind_ops& o) {
-    if (known(code)) registered()[code - STYLE_WINDOW] = o;
+reg_status style_kind_register(int code, const style_kind_ops& o) {
+    if (!known(code)) return reg_refuse(reg_status::unknown, "The style kind", std::to_string(code));
+    style_kind_ops& held = registered()[code - STYLE_WINDOW];
+    if (held != style_kind_ops{} && held != o)
+        return reg_refuse(reg_status::duplicate, "The style kind", std::to_string(code));
+    held = o;
+    return reg_status::ok;
 }
 
-void style_kind_unregister(int code) { style_kind_register(code, style_kind_ops{}); }
+void style_kind_unregister(int code) {
+    if (known(code)) registered()[code - STYLE_WINDOW] = style_kind_ops{};
+}
 
 void style_op_reset(int code) {
     if (auto f = ops(code).reset) f();

@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "core/registry.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -35,11 +36,13 @@ struct style_kind_ops {
     int (*save_mesh)() = nullptr;
     // The tool's current style name, set to "standard" on every load and by the style merge.
     std::string* current_style = nullptr;
+
+    bool operator==(const style_kind_ops&) const = default;
 };
 
-// The tool's operations for a kind code (10 to 15; other codes are ignored). Registering again
-// replaces what was registered before.
-void style_kind_register(int code, const style_kind_ops& ops);
+// The tool's operations for a kind code (10 to 15). Refused: another code (unknown), a kind
+// whose operations another tool registered (duplicate).
+reg_status style_kind_register(int code, const style_kind_ops& ops);
 // Back to the "not available" operations.
 void style_kind_unregister(int code);
 

@@ -2,6 +2,7 @@
 
 #include "core/rbuf.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/style_kind.h"
@@ -16,26 +17,6 @@ using planx::settings;
 namespace {
 
 constexpr const char* app = xtag_default_app;
-
-parl_opening_ops& parl_ops() {
-    static parl_opening_ops ops;
-    return ops;
-}
-
-int parl_missing() {
-    ads_printf("%s", "\nThe Parallel Lines tool is not available in this build.");
-    return 0;
-}
-
-int parl_update(const ent_insert& old_opening, ent_insert* new_opening, int sills) {
-    auto f = parl_ops().update;
-    return f ? f(old_opening, new_opening, sills) : parl_missing();
-}
-
-int parl_casing_recut(const ent_insert& opening, double old_width, double new_width, int sills) {
-    auto f = parl_ops().casing_recut;
-    return f ? f(opening, old_width, new_width, sills) : parl_missing();
-}
 
 // An insert record whose extended data is released with it.
 struct insert_rec {
@@ -132,7 +113,7 @@ int style_swap_opening_blocks(const ads_name ss, const char* old_block, const ch
         follow_display_mode(r, &r.xdata, header);
         if (frame_changed && xtag_find(r.xdata, OPENING_TAG_PARL, nullptr)) {
             const double z = r.point[2];
-            int cut = parl_update(old.r, &r, sills);
+            int cut = parl_recut_opening(old.r, &r, sills);
             r.point[2] = z;
             if (!cut) return 0;
         }
@@ -181,7 +162,7 @@ int style_swap_casing_blocks(const ads_name ss, const char* old_block, const cha
             xtag_set_real(&r.xdata, OPENING_TAG_CASING_WIDTH, extra_width, app);
             if (xtag_find(opening.r.xdata, OPENING_TAG_PARL, nullptr)) {
                 const double z = r.point[2];
-                int cut = parl_casing_recut(opening.r, old_width, extra_width, sills);
+                int cut = parl_recut_casing(opening.r, old_width, extra_width, sills);
                 r.point[2] = z;
                 if (!cut) return 0;
             }
@@ -207,4 +188,3 @@ int style_swap_stair_blocks(const ads_name ss, const char* old_block, const char
     return 1;
 }
 
-void parl_opening_register(const parl_opening_ops& ops) { parl_ops() = ops; }

@@ -30,13 +30,3 @@ int style_swap_opening_blocks(const ads_name ss, const char* old_block, const ch
 int style_swap_casing_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count,
                              double extra_width, const ads_name wall_set);
 int style_swap_stair_blocks(const ads_name ss, const char* old_block, const char* new_block, long* count);
-
-// The re-cuts of openings placed in plain parallel lines (sills: 0 for doors); update closes the
-// old cut and, with a new record (none: the opening goes), cuts again. Each gives 1, or 0 after
-// the tool's own error message. The door and window tools register them when the program starts;
-// until then each tells the user the tool is missing and fails.
-struct parl_opening_ops {
-    int (*update)(const ent_insert& old_opening, ent_insert* new_opening, int sills) = nullptr;
-    int (*casing_recut)(const ent_insert& opening, double old_width, double new_width, int sills) = nullptr;
-};
-void parl_opening_register(const parl_opening_ops& ops);

@@ -1,4 +1,6 @@
-#include "generators/generators_register.h"
+// What the layout generators give the rest of the program when they start: nothing yet, so their
+// commands answer that they are not available.
 
-// The layout generators register nothing yet: their commands answer that they are not available.
-void generators_register() {}
+#include "core/registry.h"
+
+reg_status generators_register() { return reg_status::ok; }

@@ -1,4 +1,5 @@
-#include "navigator/nav_register.h"
+// What the block library navigator gives the rest of the program when it starts: its part of the
+// drawing-info record.
 
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
@@ -28,6 +29,7 @@ void read(int tag, resbuf* xdata) {
 
 }  // namespace
 
-void navigator_register() {
-    dwg_info_register({.name = "navigator", .tags = {tag_last_choice}, .reset = reset, .write = write, .read = read});
+reg_status navigator_register() {
+    return dwg_info_register(
+        {.name = "navigator", .tags = {tag_last_choice}, .reset = reset, .write = write, .read = read});
 }

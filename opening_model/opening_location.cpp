@@ -4,6 +4,7 @@
 #include "core/hostcmd.h"
 #include "core/prompt.h"
 #include "core/report.h"
+#include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/tbl.h"

@@ -1,17 +1,17 @@
 #include "opening_model/opening_read.h"
 
 #include "core/rbuf.h"
+#include "core/registry.h"
 #include "drawing/ent_read.h"
 #include "drawing/xtag.h"
 #include "opening_model/wall_tags.h"
 
-#include <map>
 #include <vector>
 
 namespace {
 
-std::map<std::string, opening_reader_fn>& readers() {
-    static std::map<std::string, opening_reader_fn> r;
+registry<std::string, opening_reader_fn>& readers() {
+    static registry<std::string, opening_reader_fn> r("The opening reader of");
     return r;
 }
 
@@ -52,16 +52,15 @@ double opening_casing_extra(resbuf* xdata) {
     return extra;
 }
 
-void opening_reader_register(const char* kind, opening_reader_fn reader) {
-    if (reader)
-        readers()[kind] = reader;
-    else
-        readers().erase(kind);
+reg_status opening_reader_register(const char* kind, opening_reader_fn reader) {
+    if (reader) return readers().add(kind, reader);
+    readers().remove(kind);
+    return reg_status::ok;
 }
 
 int opening_read_values(resbuf* xdata, std::string& kind, opening_values& v) {
     kind.clear();
     if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0)) return 0;
-    auto it = readers().find(kind);
-    return it != readers().end() && it->second(xdata, v);
+    const opening_reader_fn* reader = readers().find(kind);
+    return reader && (*reader)(xdata, v);
 }

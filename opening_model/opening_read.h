@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads.h"
+#include "core/registry.h"
 
 #include <string>
 
@@ -46,8 +47,9 @@ double opening_casing_extra(resbuf* xdata);
 
 // A kind's reader: 1 with the values.
 using opening_reader_fn = int (*)(resbuf* xdata, opening_values& v);
-// The reader of one kind of opening insert (12000); a null reader removes it.
-void opening_reader_register(const char* kind, opening_reader_fn reader);
+// The reader of one kind of opening insert (12000); a null reader removes it. Refused: a kind
+// another reader has.
+reg_status opening_reader_register(const char* kind, opening_reader_fn reader);
 // The values of the insert by the reader of its kind. 0 when the kind is missing, has no reader,
 // or the reader fails; kind gets the kind read.
 int opening_read_values(resbuf* xdata, std::string& kind, opening_values& v);

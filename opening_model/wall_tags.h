@@ -48,5 +48,9 @@ enum {
     OPEN_TAG_PERCENT_OPEN = 17406,  // door
 };
 
+// Where door and window styles keep their frame sizes (a group: width and depth first), which the
+// casings read to fit round the frames.
+enum { OPEN_STYLE_TAG_DOOR_FRAME = 17404, OPEN_STYLE_TAG_WINDOW_FRAME = 17304 };
+
 // Justification of an opening along its wall (tag 18805).
 enum opening_justification { OPEN_JUST_CENTER = 2, OPEN_JUST_END = 5, OPEN_JUST_END_AGAINST = 9 };

@@ -3,7 +3,6 @@
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "doors_windows/windows/window_work.h"
 #include "drawing/al_props.h"
 #include "drawing/anon_block.h"
 #include "drawing/entmake.h"
@@ -35,7 +34,7 @@ int define_library_blocks(int window_type) {
 }
 
 // The fixed frame in the block's mode.
-int window_frame(const window_work& rec, const window_dims& d, double oh, double ow, double os) {
+int window_frame(const window_block_values& rec, const window_dims& d, double oh, double ow, double os) {
     const double fw = d.frame_width, fd = d.frame_depth, H = d.height, W = d.width;
     if (!settings().draw_3d) {
         const ads_point corner = {settings().simple_2d ? 0.0 : -fw, 0.0, 0.0};
@@ -60,8 +59,7 @@ int window_frame(const window_work& rec, const window_dims& d, double oh, double
 
 }  // namespace
 
-void window_props_resolve() {
-    window_work& rec = window_work_current();
+void window_props_resolve(window_block_values& rec) {
     nlist_free(&rec.props_resolved);
     rec.props_resolved = nlist_copy(rec.props);
     props_resolve_all(rec.props_resolved);
@@ -71,8 +69,7 @@ void window_props_resolve() {
     rec.part_sashes = nlist_find_real(rec.props_resolved, WINDOW_PART_SASHES);
 }
 
-int window_make_block(std::string& name, nlist* style) {
-    window_work& rec = window_work_current();
+int window_make_block(window_block_values& rec, std::string& name, nlist* style) {
     const sash_builder sashes = window_sash_builder(rec.window_type);
     if (!sashes) {
         show_alert("Window type selected is not supported.");

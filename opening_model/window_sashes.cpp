@@ -18,7 +18,7 @@ namespace {
 // The parts of one window's sashes, drawn with the record's component nodes; a, b, c: the
 // window's clear opening inside one sash width.
 struct sash_parts {
-    const window_work& rec;
+    const window_block_values& rec;
     const window_dims& d;
     const bool in_3d = settings().draw_3d != 0;
     const int shape = rec.top_type;
@@ -26,7 +26,7 @@ struct sash_parts {
     const double px, py, pz;
     double a = 0.0, b = 0.0, c = 0.0;
 
-    sash_parts(const window_work& r, const window_dims& dims, const ads_point P)
+    sash_parts(const window_block_values& r, const window_dims& dims, const ads_point P)
         : rec(r), d(dims), px(P[0]), py(P[1]), pz(P[2]) {
         sash_inner_outline(shape, H, W, S, sw, &a, &b, &c);
     }
@@ -47,15 +47,15 @@ struct sash_parts {
     }
 };
 
-int sashes_none(const window_work&, const window_dims&, const ads_point) { return 1; }
+int sashes_none(const window_block_values&, const window_dims&, const ads_point) { return 1; }
 
-int symbol_only(const window_work&, const window_dims& d, const ads_point P) {
+int symbol_only(const window_block_values&, const window_dims& d, const ads_point P) {
     return window_symbol_2d(d.frame_depth, d.width, P, d.symbol.c_str());
 }
 
 }  // namespace
 
-int sashes_single_hung(const window_work& rec, const window_dims& d, const ads_point P) {
+int sashes_single_hung(const window_block_values& rec, const window_dims& d, const ads_point P) {
     const sash_parts s(rec, d, P);
     const double hL = s.shape == OPENING_RECTANGULAR ? (s.sw + s.H) / 2 : (s.sw + s.a - s.c) / 2;
     return s.sash(s.px, s.py, s.pz - s.dp / 2, hL, s.W, OPENING_RECTANGULAR, s.S) &&
@@ -64,7 +64,7 @@ int sashes_single_hung(const window_work& rec, const window_dims& d, const ads_p
            s.pane(s.px + s.sw, s.py + hL, s.pz + s.dp / 2, s.a + s.sw - hL, s.b, s.shape, s.c, 2);
 }
 
-int sashes_double_hung(const window_work& rec, const window_dims& d, const ads_point P) {
+int sashes_double_hung(const window_block_values& rec, const window_dims& d, const ads_point P) {
     const sash_parts s(rec, d, P);
     const double q = s.shape == OPENING_RECTANGULAR ? (s.sw + s.H) / 2 : (s.sw + s.a - s.c) / 2;
     const double x = q - 2 * s.sw;
@@ -79,7 +79,7 @@ int sashes_double_hung(const window_work& rec, const window_dims& d, const ads_p
            (!head || s.pane(s.px + s.sw, s.py + 2 * q, back, s.a - 3 * s.sw - 2 * x, s.b, s.shape, s.c, 1));
 }
 
-int sashes_awning(const window_work& rec, const window_dims& d, const ads_point P) {
+int sashes_awning(const window_block_values& rec, const window_dims& d, const ads_point P) {
     const sash_parts s(rec, d, P);
     const bool shaped = s.shape != OPENING_RECTANGULAR;
     const double hL = shaped ? s.a - s.c : s.H / 2;
@@ -90,7 +90,7 @@ int sashes_awning(const window_work& rec, const window_dims& d, const ads_point 
            s.pane(s.px + s.sw, s.py + hL + s.sw, s.pz, shaped ? s.a - hL : hL - 2 * s.sw, s.b, s.shape, s.c, 1);
 }
 
-int sashes_transom(const window_work& rec, const window_dims& d, const ads_point P) {
+int sashes_transom(const window_block_values& rec, const window_dims& d, const ads_point P) {
     const sash_parts s(rec, d, P);
     const double hL = s.shape == OPENING_RECTANGULAR ? s.H / 2 : (s.a - s.c) / 2;
     return s.sash(s.px, s.py, s.pz, hL, s.W, OPENING_RECTANGULAR, s.S) &&
@@ -99,7 +99,7 @@ int sashes_transom(const window_work& rec, const window_dims& d, const ads_point
            s.pane(s.px + s.sw, s.py + hL + s.sw, s.pz, s.a - hL, s.b, s.shape, s.c, 2);
 }
 
-int sashes_glider(const window_work& rec, const window_dims& d, const ads_point P) {
+int sashes_glider(const window_block_values& rec, const window_dims& d, const ads_point P) {
     const sash_parts s(rec, d, P);
     const double hL = s.shape == OPENING_RECTANGULAR ? s.H : s.a - s.c, wL = (s.sw + s.W) / 2;
     const bool head = s.shape != OPENING_RECTANGULAR && s.in_3d;
@@ -114,7 +114,7 @@ int sashes_glider(const window_work& rec, const window_dims& d, const ads_point 
            (!head || s.pane(s.px + s.sw, s.py + hL + s.sw, back, s.a - hL, s.b, s.shape, s.c, 1));
 }
 
-int sashes_casement(const window_work& rec, const window_dims& d, const ads_point P) {
+int sashes_casement(const window_block_values& rec, const window_dims& d, const ads_point P) {
     const sash_parts s(rec, d, P);
     const double half = s.W / 2;
     int left = s.shape, right = s.shape;
@@ -150,7 +150,7 @@ int sashes_casement(const window_work& rec, const window_dims& d, const ads_poin
            s.pane(s.px + half + s.sw, s.py + s.sw, s.pz, ra, rb, right, rc, 2);
 }
 
-int sashes_picture(const window_work& rec, const window_dims& d, const ads_point P) {
+int sashes_picture(const window_block_values& rec, const window_dims& d, const ads_point P) {
     const sash_parts s(rec, d, P);
     int outline = s.shape;
     if (outline == OPENING_HEXAGON) outline = s.W > s.H ? OPENING_HEXAGON_WIDE : OPENING_HEXAGON_TALL;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ads.h"
-#include "doors_windows/windows/window_work.h"
+#include "opening_model/window_block.h"
 
 #include <string>
 
@@ -23,17 +23,17 @@ struct window_dims {
 // A builder: the record (its shape, lite switches and component nodes), the sizes and P, the
 // lower-left corner of the nominal opening (x along the wall, y up, e across). 1, or 0 at the
 // first part that cannot be made.
-using sash_builder = int (*)(const window_work& rec, const window_dims& dims, const ads_point P);
+using sash_builder = int (*)(const window_block_values& rec, const window_dims& dims, const ads_point P);
 
 // In 3D and in 2D (where the head sashes of double-hung and glider windows and the upper awning
 // sash are left out, and no lites are drawn).
-int sashes_single_hung(const window_work& rec, const window_dims& dims, const ads_point P);
-int sashes_double_hung(const window_work& rec, const window_dims& dims, const ads_point P);
-int sashes_awning(const window_work& rec, const window_dims& dims, const ads_point P);
-int sashes_casement(const window_work& rec, const window_dims& dims, const ads_point P);
-int sashes_glider(const window_work& rec, const window_dims& dims, const ads_point P);
-int sashes_picture(const window_work& rec, const window_dims& dims, const ads_point P);
-int sashes_transom(const window_work& rec, const window_dims& dims, const ads_point P);
+int sashes_single_hung(const window_block_values& rec, const window_dims& dims, const ads_point P);
+int sashes_double_hung(const window_block_values& rec, const window_dims& dims, const ads_point P);
+int sashes_awning(const window_block_values& rec, const window_dims& dims, const ads_point P);
+int sashes_casement(const window_block_values& rec, const window_dims& dims, const ads_point P);
+int sashes_glider(const window_block_values& rec, const window_dims& dims, const ads_point P);
+int sashes_picture(const window_block_values& rec, const window_dims& dims, const ads_point P);
+int sashes_transom(const window_block_values& rec, const window_dims& dims, const ads_point P);
 
 // The builder of a window type (20 to 27; the Opening, 27, has no sashes and a builder that
 // makes nothing), in simple 2D one that draws the symbol; null for any other type.

@@ -2,12 +2,12 @@
 
 #include "app/objkind.h"
 #include "app/pick.h"
-#include "core/casing_ops.h"
 #include "core/context.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "drawing/dwgstate.h"
 #include "drawing/layer.h"
 #include "drawing/style_guard.h"

@@ -13,7 +13,9 @@
 
 int planx_main(int argc, char** argv) {
     host_calls_set(host_calls_ads());
-    planx_register();
+    // Two parts claiming one name, tag, kind or hook: the messages are out, and every load is
+    // refused.
+    const bool wired = planx_register() == reg_status::ok;
     ads_init(argc, argv);
     lifecycle_start(argc > 0 && argv && argv[0] ? argv[0] : "");
     int result = RSRSLT;
@@ -36,6 +38,10 @@ int planx_main(int argc, char** argv) {
             break;
         case RQQUIT: shutdown(); break;
         case RQXLOAD:
+            if (!wired) {
+                result = RSERR;
+                break;
+            }
             on_load();
             if (!register_functions()) result = RSERR;
             break;

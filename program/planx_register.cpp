@@ -2,7 +2,4 @@
 
 #include "app/drawing_register.h"
 
-void planx_register() {
-    drawing_register();
-    planx_register_tools();
-}
+reg_status planx_register() { return reg_all({drawing_register(), planx_register_tools()}); }

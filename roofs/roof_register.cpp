@@ -1,11 +1,14 @@
-#include "roofs/roof_register.h"
+// What the roof tool gives the rest of the program when it starts: the roof command and the
+// walls command's projection of wall heights.
 
 #include "app/cmdtable.h"
-#include "core/roof_ops.h"
+#include "core/tool_hooks.h"
 #include "roofs/roof_tool.h"
 #include "roofs/roof_walls.h"
 
-void roofs_register() {
-    cmd_register("C:NRV_PLANX_ROOFS", cmd_roofs);
-    roof_ops_register({.walls_project = walls_project});
+reg_status roofs_register() {
+    return reg_all({
+        cmd_register("C:NRV_PLANX_ROOFS", cmd_roofs),
+        tool_hooks_provide({.walls_project = walls_project}),
+    });
 }

@@ -6,7 +6,7 @@
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/rundefs.h"
-#include "core/view_ops.h"
+#include "core/tool_hooks.h"
 #include "drawing/al_props.h"
 #include "drawing/dwgstate.h"
 #include "drawing/layer.h"

@@ -1,11 +1,12 @@
-#include "views/views_register.h"
+// What the views tools give the rest of the program when they start: the multilevel state and
+// level check, the materials and their chooser, and their part of the drawing-info record.
 
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/support.h"
-#include "core/view_ops.h"
+#include "core/tool_hooks.h"
 #include "views/mat_layers.h"
 #include "views/mat_load.h"
 #include "views/mat_state.h"
@@ -57,23 +58,25 @@ void loaded() {
 
 }  // namespace
 
-void views_register() {
-    multilevel_register({.template_name = &multilvl_template_name,
-                         .level_format = &multilvl_level_format,
-                         .check_level = multilvl_check_level,
-                         .format_layer = multilvl_format_layer});
-    material_register({.names = &mat_list,
-                       .layers = &layer_mat_list,
-                       .load = mat_load,
-                       .choose = get_mat,
-                       .layer_list = matbylayer_layer_list,
-                       .read_record = matbylayer_read,
-                       .save_record = matbylayer_save,
-                       .notify_record = mat_notify_handle});
-    dwg_info_register({.name = "views",
-                       .tags = {tag_mat_file, tag_template, tag_level_format},
-                       .reset = reset,
-                       .write = write,
-                       .read = read,
-                       .loaded = loaded});
+reg_status views_register() {
+    return reg_all({
+        tool_hooks_provide({.multilevel = {.template_name = &multilvl_template_name,
+                                           .level_format = &multilvl_level_format,
+                                           .check_level = multilvl_check_level,
+                                           .format_layer = multilvl_format_layer},
+                            .materials = {.names = &mat_list,
+                                          .layers = &layer_mat_list,
+                                          .load = mat_load,
+                                          .choose = get_mat,
+                                          .layer_list = matbylayer_layer_list,
+                                          .read_record = matbylayer_read,
+                                          .save_record = matbylayer_save,
+                                          .notify_record = mat_notify_handle}}),
+        dwg_info_register({.name = "views",
+                           .tags = {tag_mat_file, tag_template, tag_level_format},
+                           .reset = reset,
+                           .write = write,
+                           .read = read,
+                           .loaded = loaded}),
+    });
 }

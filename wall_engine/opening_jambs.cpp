@@ -4,18 +4,18 @@
 #include "core/settings.h"
 #include "drawing/ent_read.h"
 #include "drawing/geom2d.h"
+#include "drawing/owned_rec.h"
 #include "drawing/vec.h"
 #include "drawing/xtag.h"
-#include "wall_engine/opening_faces.h"
+#include "opening_model/opening_data.h"
 #include "opening_model/opening_read.h"
-#include "drawing/owned_rec.h"
+#include "opening_model/opening_shape.h"
+#include "opening_model/wall_tags.h"
+#include "wall_engine/opening_faces.h"
 #include "wall_engine/wall_geom.h"
 #include "wall_engine/wall_mesh.h"
 #include "wall_engine/wall_plan_line.h"
 #include "wall_engine/wall_session.h"
-#include "opening_model/wall_tags.h"
-#include "opening_model/opening_data.h"
-#include "opening_model/opening_shape.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The cut of a door, window or custom opening into one side of a wall component: its two jamb
 // events on the side's edge list (and on the session's top and bottom breaks) and, on the second
 // (right) call, what closes the gap: the jamb lines of a 2D wall, or the sill, jamb and header
-// faces of a 3D one. The engine reaches it through opening_cut, where the walls register it.
+// faces of a 3D one.
 #pragma once
 
 #include "ads.h"

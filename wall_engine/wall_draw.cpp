@@ -6,9 +6,9 @@
 #include "core/varstack.h"
 #include "drawing/ucs.h"
 #include "drawing/vec.h"
-#include "wall_engine/opening_cut.h"
-#include "wall_engine/wall_geom.h"
+#include "wall_engine/opening_jambs.h"
 #include "wall_engine/wall_generated.h"
+#include "wall_engine/wall_geom.h"
 #include "wall_engine/wall_mesh.h"
 #include "wall_engine/wall_session.h"
 
@@ -80,8 +80,8 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
                 if (joins_end) in_line_joined[1].push_back(x.line);
             }
         } else if (x.kind == WALL_MEETS_OPENING && st.t > 0.0) {
-            if (!opening_cut(st, w, x, c, jamb_a, jamb_b, SIDE_LEFT) ||
-                !opening_cut(st, w, x, c, jamb_a, jamb_b, SIDE_RIGHT)) {
+            if (!opening_cut_side(st, w, x, c, jamb_a, jamb_b, SIDE_LEFT) ||
+                !opening_cut_side(st, w, x, c, jamb_a, jamb_b, SIDE_RIGHT)) {
                 show_alert("ERROR: Could not draw opening in wall.");
                 return 0;
             }

@@ -2,6 +2,7 @@
 
 #include "core/rbuf.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "drawing/entmake.h"
 #include "drawing/owned_rec.h"
 #include "drawing/vec.h"
@@ -10,7 +11,6 @@
 #include "wall_engine/wall_geom.h"
 #include "wall_engine/wall_mesh.h"
 #include "wall_engine/wall_plan_line.h"
-#include "wall_engine/wall_pouche_hatch.h"
 #include "wall_engine/wall_session.h"
 
 #include <algorithm>

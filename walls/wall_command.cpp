@@ -4,17 +4,15 @@
 #include "core/nlist.h"
 #include "core/prompt.h"
 #include "core/report.h"
-#include "core/roof_ops.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "drawing/dwgstate.h"
 #include "drawing/layer.h"
-#include "drawing/record_ops.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "opening_model/opening_ops.h"
 #include "opening_model/wall_tags.h"
-#include "views/mat_load.h"
 #include "wall_engine/wall_defaults.h"
 #include "wall_engine/wall_regen.h"
 #include "wall_engine/wall_select.h"
@@ -100,10 +98,9 @@ void option_layer() {
 }
 
 void option_styles() {
-    mat_load(&mat_list, &layer_mat_list);
+    material_lists_load();
     wall_styles_dialog();
-    nlist_free(&mat_list);
-    nlist_free(&layer_mat_list);
+    material_lists_free();
 }
 
 void option_modify() {

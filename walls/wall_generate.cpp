@@ -1,14 +1,14 @@
 #include "walls/wall_add.h"
 
-#include "core/context.h"
-#include "drawing/dwgstate.h"
-#include "core/names.h"
 #include "app/pick.h"
+#include "core/context.h"
+#include "core/names.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "drawing/al_props.h"
 #include "drawing/ade.h"
+#include "drawing/al_props.h"
+#include "drawing/dwgstate.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_kind.h"
@@ -20,11 +20,11 @@
 #include "wall_engine/wall_draw.h"
 #include "wall_engine/wall_ends.h"
 #include "wall_engine/wall_session.h"
-#include "walls/wall_new_baseline.h"
 #include "wall_engine/wall_state.h"
 #include "wall_engine/wall_style.h"
 #include "wall_engine/wall_tool.h"
 #include "wall_engine/wall_update_ask.h"
+#include "walls/wall_new_baseline.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,14 +1,13 @@
 #include "doors_windows/doors/door_command.h"
 
-#include "core/casing_ops.h"
+#include "app/pick.h"
 #include "core/context.h"
 #include "core/dlg.h"
-#include "drawing/dwgstate.h"
-#include "app/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "doors_windows/doors/door_changes.h"
 #include "doors_windows/doors/door_defaults.h"
 #include "doors_windows/doors/door_dialogs.h"
@@ -17,16 +16,15 @@
 #include "doors_windows/doors/door_style_ops.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/predefined/predefined_dialog.h"
+#include "drawing/dwgstate.h"
 #include "drawing/layer.h"
-#include "drawing/record_ops.h"
 #include "drawing/style_blocks.h"
-#include "drawing/style_guard.h"
 #include "drawing/style_file.h"
+#include "drawing/style_guard.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_select.h"
-#include "views/mat_load.h"
 #include "opening_model/opening_data.h"
 #include "opening_model/opening_ops.h"
 #include "wall_engine/wall_update.h"
@@ -295,10 +293,9 @@ int door_tool(const char* predefined) {
             else if (answer == "Debug") door_cmd_debug();
             else if (answer == "Predefined") door_cmd_predefined(walls.ss, predefined);
             else {
-                mat_load(&mat_list, &layer_mat_list);
+                material_lists_load();
                 door_cmd_styles(walls.ss);
-                nlist_free(&mat_list);
-                nlist_free(&layer_mat_list);
+                material_lists_free();
             }
         }
         style_list_free();

@@ -1,7 +1,7 @@
 #include "app/pick.h"
-#include "core/casing_ops.h"
 #include "core/context.h"
 #include "core/rundefs.h"
+#include "core/tool_hooks.h"
 #include "doors_windows/doors/door_changes.h"
 #include "doors_windows/doors/door_command.h"
 #include "doors_windows/doors/door_defaults.h"

@@ -7,6 +7,7 @@
 #include "ads.h"
 #include "core/nlist.h"
 #include "doors_windows/doors/door_tool.h"
+#include "opening_model/wall_tags.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@
 enum {
     DOOR_STYLE_TAG_TYPES = 17402,     // TOP_TYPE, DOOR_TYPE, TYPE_TYPE
     DOOR_STYLE_TAG_STOP = 17403,      // stop width, stop depth
-    DOOR_STYLE_TAG_FRAME = 17404,     // frame width, frame depth, door thickness
+    DOOR_STYLE_TAG_FRAME = OPEN_STYLE_TAG_DOOR_FRAME,     // frame width, frame depth, door thickness
     DOOR_STYLE_TAG_HARDWARE = 17407,  // on, push on, code, offset, height, pull on, code, offset, height
 };
 

@@ -83,8 +83,8 @@ int window_block_get(window_work& work, std::string& block, int shape) {
     if (!style) return 0;
     window_style_from_xdata(work, style->RB);
     if (shape) work.top_type = shape;
-    window_props_resolve();
-    if (!window_make_block(block, style)) {
+    window_props_resolve(work);
+    if (!window_make_block(work, block, style)) {
         entmake_cancel();
         style_message(-3004, "Window", nullptr, 0);
         return -3;

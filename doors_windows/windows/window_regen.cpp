@@ -48,7 +48,7 @@ int update_style(window_work& work, nlist* style, long* count, const ads_name wa
     if (settings().spy || settings().verbose) style_message(-3026, "Window", style->STR1, 0);
     window_current_style = style->STR1;
     window_style_from_xdata(work, style->RB);
-    window_props_resolve();
+    window_props_resolve(work);
     nlist* detached = style->NESTED;
     style->NESTED = nullptr;
     for (nlist* b = detached; b; b = b->NEXT) {
@@ -64,7 +64,7 @@ int update_style(window_work& work, nlist* style, long* count, const ads_name wa
         work.spring = b->POINT[2];
         window_size_adjust(work, 1);
         std::string made;
-        if (!window_make_block(made, style)) {
+        if (!window_make_block(work, made, style)) {
             entmake_cancel();
             style_message(-3004, "Window", nullptr, 0);
             ss_free(ss);

@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "doors_windows/windows/window_work.h"
+#include "opening_model/wall_tags.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@
 enum {
     WINDOW_STYLE_TAG_TYPES = 17302,  // TOP_TYPE, WINDOW_TYPE
     WINDOW_STYLE_TAG_SASH = 17303,   // sash width, sash depth
-    WINDOW_STYLE_TAG_FRAME = 17304,  // frame width, frame depth
+    WINDOW_STYLE_TAG_FRAME = OPEN_STYLE_TAG_WINDOW_FRAME,  // frame width, frame depth
     WINDOW_STYLE_TAG_LITES = 17305,  // on, muntin width, depth, lite width, height, three switches
 };
 

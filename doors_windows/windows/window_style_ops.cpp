@@ -1,7 +1,7 @@
 #include "doors_windows/windows/window_style_ops.h"
 
-#include "core/casing_ops.h"
 #include "app/pick.h"
+#include "core/tool_hooks.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/windows/window_modify.h"
 #include "doors_windows/windows/window_style.h"
@@ -9,8 +9,8 @@
 #include "drawing/layer.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_merge.h"
-#include "drawing/style_msg.h"
 #include "drawing/style_mesh.h"
+#include "drawing/style_msg.h"
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
 #include "wall_engine/wall_update.h"

@@ -3,8 +3,6 @@
 #include "core/dfl.h"
 #include "core/report.h"
 #include "core/settings.h"
-#include "doors_windows/doors/door_style.h"
-#include "doors_windows/windows/window_style.h"
 #include "drawing/layer.h"
 #include "drawing/props.h"
 #include "drawing/style_blocks.h"
@@ -12,6 +10,7 @@
 #include "drawing/xitems.h"
 #include "drawing/xtag.h"
 #include "opening_model/style_group_reader.h"
+#include "opening_model/wall_tags.h"
 
 #include <cstdlib>
 #include <numbers>
@@ -181,8 +180,8 @@ void casing_style_from_xdata(casing_work& rec, resbuf* xdata) {
 void casing_frame_table(nlist** out) {
     nlist_free(out);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    if (nlist* door = frame_node(STYLE_DOOR, "DOOR", DOOR_STYLE_TAG_FRAME)) nlist_insert(out, door, NLIST_FIRST);
-    if (nlist* window = frame_node(STYLE_WINDOW, "WINDOW", WINDOW_STYLE_TAG_FRAME))
+    if (nlist* door = frame_node(STYLE_DOOR, "DOOR", OPEN_STYLE_TAG_DOOR_FRAME)) nlist_insert(out, door, NLIST_FIRST);
+    if (nlist* window = frame_node(STYLE_WINDOW, "WINDOW", OPEN_STYLE_TAG_WINDOW_FRAME))
         nlist_insert(out, window, NLIST_FIRST);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
 }

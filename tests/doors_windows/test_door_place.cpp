@@ -1,11 +1,11 @@
 // Doors placed in a wall: the insert and its marker with exactly their extended data in order,
 // where the swing picked puts the insertion point and the scale signs, End doors measured from a
 // base point, the header level in 2D and 3D; and a cancelled swing that leaves nothing behind.
-#include "core/casing_ops.h"
-#include "core/context.h"
 #include "app/pick.h"
+#include "core/context.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "doors_windows/doors/door_changes.h"
 #include "doors_windows/doors/door_command.h"
 #include "doors_windows/doors/door_dialogs.h"
@@ -13,15 +13,16 @@
 #include "doors_windows/doors/door_place.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_door_fixture.h"
-#include "support/drawing_builder.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
 #include "opening_model/opening_ops.h"
-#include "drawing/owned_rec.h"
-#include "wall_engine/wall_baseline.h"
 #include "opening_model/wall_tags.h"
+#include "support/drawing_builder.h"
+#include "support/hooks_double.h"
+#include "wall_engine/wall_baseline.h"
 
 #include <gmock/gmock.h>
 
@@ -414,13 +415,15 @@ TEST_F(DoorPlace, SwapRebuildsTheDoorsWallsAndCasings) {
     ads_name d, m;
     made(door, marker, d, m);
     casing_rebuilds = 0;
-    casing_ops_register({.casings_update = [](const ads_name) { ++casing_rebuilds; }});
-    use(in_3d);
     ads_name doors;
-    ads_ssadd(d, nullptr, doors);
-    clear_output();
-    door_swap(doors);
-    casing_ops_register({});
+    {
+        planx::test::hooks_double casings(
+            [](tool_hooks& t) { t.casings_update = [](const ads_name) { ++casing_rebuilds; }; });
+        use(in_3d);
+        ads_ssadd(d, nullptr, doors);
+        clear_output();
+        door_swap(doors);
+    }
     EXPECT_EQ(cur_tool, &rec) << "the caller's record is back on cur_tool";
     EXPECT_THAT(output(), ::testing::HasSubstr("1 Door was modified."));
     EXPECT_EQ(casing_rebuilds, 1);

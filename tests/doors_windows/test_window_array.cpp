@@ -4,11 +4,11 @@
 #include "core/settings.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_fixture.h"
+#include "doors_windows/test_window_plan.h"
 #include "doors_windows/windows/window_array.h"
 #include "doors_windows/windows/window_place.h"
 #include "doors_windows/windows/window_style.h"
 #include "doors_windows/windows/window_tool.h"
-#include "doors_windows/test_window_plan.h"
 #include "drawing/ucs.h"
 #include "opening_model/opening_ops.h"
 

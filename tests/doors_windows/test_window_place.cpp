@@ -6,19 +6,19 @@
 #include "core/rbuf.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_plan.h"
-#include "doors_windows/windows/window_tool.h"
 #include "doors_windows/windows/window_place.h"
 #include "doors_windows/windows/window_style.h"
+#include "doors_windows/windows/window_tool.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/tbl.h"
 #include "drawing/xtag.h"
-#include "support/drawing_builder.h"
 #include "opening_model/opening_data.h"
 #include "opening_model/opening_ops.h"
-#include "wall_engine/wall_baseline.h"
 #include "opening_model/wall_tags.h"
+#include "support/drawing_builder.h"
+#include "wall_engine/wall_baseline.h"
 
 #include <gmock/gmock.h>
 

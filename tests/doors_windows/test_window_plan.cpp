@@ -1,10 +1,10 @@
 #include "doors_windows/test_window_plan.h"
 
 #include "core/rbuf.h"
+#include "doors_windows/windows/window_tool.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
-#include "doors_windows/windows/window_tool.h"
 #include "opening_model/opening_data.h"
 #include "wall_engine/wall_baseline.h"
 

@@ -92,12 +92,10 @@ void OpeningsTest::SetUp() {
     rec.part_glass = nlist_find_real(parts, WINDOW_PART_GLASS);
     rec.part_muntins = nlist_find_real(parts, WINDOW_PART_MUNTINS);
     rec.part_sashes = nlist_find_real(parts, WINDOW_PART_SASHES);
-    cur_tool = &rec;
     clear_output();
 }
 
 void OpeningsTest::TearDown() {
-    cur_tool = nullptr;
     nlist_free(&parts);
     DlgSession::TearDown();
 }
@@ -141,7 +139,7 @@ void WindowBlockTest::use(mode m) {
 
 block_contents WindowBlockTest::make(std::string* out) {
     std::string name;
-    EXPECT_EQ(window_make_block(name, style), 1) << output();
+    EXPECT_EQ(window_make_block(rec, name, style), 1) << output();
     EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     if (out) *out = name;
     return read_block(name);

@@ -1,11 +1,11 @@
 // A session over a fresh install tree whose block folder holds the window parts of folder "08",
-// the calculator and the base units set up, and a window tool record on cur_tool whose component
+// the calculator and the base units set up, and the values of a window block whose component
 // nodes carry layers and colours of their own; readers of the blocks the builders make.
 #pragma once
 
 #include "core/dialogs/dlg_session.h"
-#include "doors_windows/windows/window_work.h"
 #include "drawing/ent.h"
+#include "opening_model/window_block.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ double face_area(const ent_3dface& f);
 
 class OpeningsTest : public DlgSession {
 protected:
-    window_work rec;
+    window_block_values rec;
     nlist* parts = nullptr;  // the component nodes the record points at
 
     void SetUp() override;

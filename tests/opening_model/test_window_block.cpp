@@ -428,13 +428,13 @@ TEST_F(WindowBlock, ComponentsComeFromTheStyleResolved) {
                  NLIST_LAST);
     nlist_insert(&rec.props, props_node_new("Glass", PROPS_MODE_KEEP, "NONE", "G-2", 6, "BYLAYER", "", 6021, none),
                  NLIST_LAST);
-    window_props_resolve();
+    window_props_resolve(rec);
     ASSERT_NE(rec.part_frames, nullptr);
     ASSERT_NE(rec.part_glass, nullptr);
     EXPECT_EQ(rec.part_muntins, nullptr) << "a component the style lacks";
     EXPECT_EQ(rec.part_sashes, nullptr);
     // Again: a new copy, the nodes pointing into it.
-    window_props_resolve();
+    window_props_resolve(rec);
     bool in_copy = false;
     for (const nlist* n = rec.props_resolved; n; n = n->NEXT) in_copy = in_copy || n == rec.part_frames;
     EXPECT_TRUE(in_copy);
@@ -477,7 +477,7 @@ TEST_F(WindowBlock, RefusedWindowsLeaveNoBlockOpen) {
         host::transcript().clear();
         rec.window_type = type;
         std::string name;
-        EXPECT_EQ(window_make_block(name, style), 0);
+        EXPECT_EQ(window_make_block(rec, name, style), 0);
         EXPECT_THAT(alerts(), ::testing::ElementsAre("Window type selected is not supported.")) << type;
         EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     }
@@ -488,14 +488,14 @@ TEST_F(WindowBlock, RefusedWindowsLeaveNoBlockOpen) {
     stdfs::remove_all(install / "Blks" / "08");
     host::transcript().clear();
     std::string name;
-    EXPECT_EQ(window_make_block(name, style), 0);
+    EXPECT_EQ(window_make_block(rec, name, style), 0);
     EXPECT_THAT(alerts(), ::testing::ElementsAre(HasSubstr("The block \"08pwic01\" was not found")));
     EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     // A frame that cannot be drawn: the block abandoned, the next one made as usual.
     use(in_3d);
     rec.top_type = 5;
     rec.spring = 0;
-    EXPECT_EQ(window_make_block(name, style), 0);
+    EXPECT_EQ(window_make_block(rec, name, style), 0);
     EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     EXPECT_EQ(style->NESTED, nullptr);
     // The window tool abandons the definition once more; nothing is left to abandon.

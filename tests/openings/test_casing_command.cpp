@@ -2,9 +2,9 @@
 // set of openings and other entities cased only where it holds openings, a set without openings
 // casing nothing; the rebuild the opening tools call, with an empty set.
 #include "app/pick.h"
-#include "core/casing_ops.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"

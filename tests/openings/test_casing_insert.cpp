@@ -5,17 +5,17 @@
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_kind.h"
 #include "drawing/xtag.h"
+#include "opening_model/parl_cut.h"
 #include "openings/casings/casing_block.h"
 #include "openings/casings/casing_insert.h"
+#include "openings/casings/casing_style.h"
 #include "openings/op_state.h"
 #include "openings/test_casing_fixture.h"
-#include "drawing/owned_rec.h"
-#include "opening_model/parl_cut.h"
 #include "support/drawing_builder.h"
-#include "openings/casings/casing_style.h"
 
 #include <algorithm>
 #include <cmath>

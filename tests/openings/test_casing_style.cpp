@@ -1,17 +1,17 @@
 // Casing styles: "standard" by the drawing's unit, the extended data and CAS files read back
 // alike, approach angles a style cannot use refused, the CASINGSTYLE mesh kept when a style
 // cannot be saved, and the frame table of the door and window styles.
+#include "app/pick.h"
+#include "core/rbuf.h"
 #include "doors_windows/doors/door_style.h"
 #include "doors_windows/windows/window_style.h"
-#include "core/rbuf.h"
 #include "drawing/props.h"
+#include "drawing/style_guard.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ops.h"
-#include "drawing/xtag.h"
-#include "app/pick.h"
-#include "drawing/style_guard.h"
 #include "drawing/style_ref.h"
+#include "drawing/xtag.h"
 #include "openings/casings/casing_insert.h"
 #include "openings/casings/casing_style.h"
 #include "openings/casings/casing_style_file.h"

@@ -1,10 +1,10 @@
 // TABSURF: reading polylines into sweep lists, and the command run on scripted answers.
 #include "app/cmdtable.h"
+#include "drawing/calc.h"
 #include "drawing/ent.h"
 #include "drawing/entmake.h"
 #include "host/session/in_source.h"
 #include "openings/sweep/tabsurf.h"
-#include "drawing/calc.h"
 #include "openings/test_sweep_fixture.h"
 #include "support/session.h"
 #include "support/test_host.h"

@@ -4,11 +4,12 @@
 #include "roof_session.h"
 
 #include "core/nlist.h"
-#include "core/roof_ops.h"
+#include "core/tool_hooks.h"
 #include "drawing/calc.h"
 #include "host/session/in_source.h"
-#include "support/session.h"
 #include "support/case_names.h"
+#include "support/hooks_double.h"
+#include "support/session.h"
 
 #include <gmock/gmock.h>
 
@@ -135,11 +136,10 @@ TEST_P(Project, SetsTheHeightsUpToThePlane) {
 INSTANTIATE_TEST_SUITE_P(Roofs, Project, ::testing::ValuesIn(project_cases), planx::test::PrintedName());
 
 TEST_F(Planes, WithoutTheRoofToolTheWallsCannotBeProjected) {
-    roof_ops_register({});
+    planx::test::hooks_double no_roofs([](tool_hooks& t) { t.walls_project = nullptr; });
     planx::test::clear_transcript();
     EXPECT_EQ(roof_walls_project(nullptr), 0);
     EXPECT_EQ(planx::test::transcript_text(), "\nThe Roofs tool is not available in this build.");
-    planx::test::register_program();
 }
 
 TEST_F(Planes, NothingPickedChangesNoWall) {

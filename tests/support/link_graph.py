@@ -1,15 +1,29 @@
 #!/usr/bin/env python3
-"""Checks the link graph of the program's libraries against their layers.
+"""Checks the program's libraries, and the headers their sources include, against their layers.
 
-Input: a file of lines "layer target files link-library...", bottom layer first (written by
-tests/CMakeLists.txt); files are the target's archives, joined by commas (an interface library
-stands for the archives that implement it). A library may declare and use only libraries of its own layer or below,
-the declared graph has no cycle, and every symbol a library leaves undefined that another of
-the program's libraries defines comes from a library it declares (directly or through them).
-Exit status 0 when all holds; each violation is one line on standard output otherwise.
+Usage: link_graph.py GRAPH [ROOT]
+
+GRAPH: lines "layer target folder files link-library...", bottom layer first (written by
+tests/CMakeLists.txt). folder is the target's source folder under ROOT ("-" for none); files are
+the target's archives, joined by commas ("-" for none; an interface library stands for the
+archives that implement it). The layer "tools" holds the tools, which stand side by side.
+
+The rules:
+- a library links only libraries of its own layer or below, and no tool links another tool;
+- the declared links form no cycle;
+- every symbol a library leaves undefined that another of the program's libraries defines
+  comes from a library it links (directly or through them);
+- a source of a folder includes headers only of its own folder and of the folders of the layers
+  below it, and a tool's source no header of another tool (ROOT given).
+Exit status 0 when all holds; each breach is one line on standard output otherwise.
 """
+import os
+import re
 import subprocess
 import sys
+
+TOOLS = "tools"
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def symbols(paths, defined):
@@ -24,24 +38,36 @@ def symbols(paths, defined):
     return names
 
 
-def main(graph_file):
-    layer, file, links, order = {}, {}, {}, []
+def read_graph(graph_file):
+    layer, folder, file, links, order = {}, {}, {}, {}, []
     for line in open(graph_file):
         parts = line.split()
-        if len(parts) < 3:
+        if len(parts) < 4:
             continue
-        lay, target, path = parts[0], parts[1], parts[2]
+        lay, target, dir_, path = parts[0], parts[1], parts[2], parts[3]
         if lay not in order:
             order.append(lay)
-        layer[target], file[target], links[target] = lay, path, [l for l in parts[3:] if l]
+        layer[target], links[target] = lay, [l for l in parts[4:] if l]
+        if dir_ != "-":
+            folder[target] = dir_
+        if path != "-":
+            file[target] = path
+    return layer, folder, file, links, order
+
+
+def link_problems(layer, file, links, order):
     rank = {t: order.index(l) for t, l in layer.items()}
     problems = []
 
-    # Declared edges: never up, only between the program's libraries and what they stand on.
+    # Declared edges: never up, never from one tool to another.
     for t, deps in links.items():
         for d in deps:
-            if d in rank and rank[d] > rank[t]:
+            if d not in rank:
+                continue
+            if rank[d] > rank[t]:
                 problems.append(f"{t} ({layer[t]}) links {d} of the layer above ({layer[d]})")
+            elif layer[t] == TOOLS and layer[d] == TOOLS and d != t:
+                problems.append(f"the tool {t} links the tool {d}")
 
     # No cycle among the declared edges.
     state = {}
@@ -84,10 +110,46 @@ def main(graph_file):
             used = sorted(needed & theirs)
             if used:
                 problems.append(f"{t} uses {len(used)} symbol(s) of {other}, which it does not link: {used[0]}")
+    return problems
+
+
+def header_problems(root, layer, folder, order):
+    rank = {folder[t]: order.index(layer[t]) for t in folder}
+    kind = {folder[t]: layer[t] for t in folder}
+    problems = []
+    for own in sorted(rank):
+        base = os.path.join(root, own)
+        for dirpath, _, names in sorted(os.walk(base)):
+            for name in sorted(names):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dirpath, name)
+                rel = os.path.relpath(path, root)
+                with open(path, errors="replace") as source:
+                    for number, line in enumerate(source, 1):
+                        m = INCLUDE.match(line)
+                        if not m or "/" not in m.group(1):
+                            continue
+                        header = m.group(1)
+                        other = header.split("/", 1)[0]
+                        if other == own or other not in rank:
+                            continue
+                        if kind[own] == TOOLS and kind[other] == TOOLS:
+                            problems.append(f"{rel}:{number} includes {header}: the tool {own} includes the tool {other}")
+                        elif rank[other] > rank[own]:
+                            problems.append(f"{rel}:{number} includes {header}: {own} is below {other}")
+    return problems
+
+
+def main(argv):
+    layer, folder, file, links, order = read_graph(argv[1])
+    problems = link_problems(layer, file, links, order)
+    if len(argv) > 2:
+        problems += header_problems(argv[2], layer, folder, order)
     for p in problems:
         print(p)
     return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv))

@@ -8,6 +8,8 @@
 #include "host/session/tr_transcript.h"
 #include "program/planx_register.h"
 
+#include <gtest/gtest.h>
+
 namespace planx::test {
 
 // The host as a new process has it; its transcript is captured and shown nowhere.
@@ -31,7 +33,7 @@ std::string transcript_text() {
 
 void register_program() {
     host_calls_set(host_calls_ads());
-    planx_register();
+    EXPECT_EQ(planx_register(), reg_status::ok) << "two parts of the program claim one thing";
 }
 
 void reset_program() {

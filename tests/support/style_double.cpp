@@ -6,6 +6,7 @@
 #include "drawing/style_ops.h"
 #include "drawing/style_swap.h"
 #include "platform/fs/fs_file.h"
+#include "support/hooks_double.h"
 
 #include <algorithm>
 #include <array>
@@ -200,18 +201,29 @@ void install_doubles() {
     refuse_files = 0;
     parl_result = 1;
     for (std::string& n : names()) n = "standard";
-    style_kind_register(STYLE_WINDOW, kind_ops<STYLE_WINDOW>());
-    style_kind_register(STYLE_DOOR, kind_ops<STYLE_DOOR>());
-    style_kind_register(STYLE_WALL, kind_ops<STYLE_WALL>());
-    style_kind_register(STYLE_STAIR, kind_ops<STYLE_STAIR>());
-    style_kind_register(STYLE_RECORD, kind_ops<STYLE_RECORD>());
-    style_kind_register(STYLE_CASING, kind_ops<STYLE_CASING>());
-    parl_opening_register({.update = parl_update, .casing_recut = parl_recut});
+    // In place of the tools' own.
+    for (int code : all_kinds) style_kind_unregister(code);
+    EXPECT_EQ(reg_all({
+                  style_kind_register(STYLE_WINDOW, kind_ops<STYLE_WINDOW>()),
+                  style_kind_register(STYLE_DOOR, kind_ops<STYLE_DOOR>()),
+                  style_kind_register(STYLE_WALL, kind_ops<STYLE_WALL>()),
+                  style_kind_register(STYLE_STAIR, kind_ops<STYLE_STAIR>()),
+                  style_kind_register(STYLE_RECORD, kind_ops<STYLE_RECORD>()),
+                  style_kind_register(STYLE_CASING, kind_ops<STYLE_CASING>()),
+              }),
+              reg_status::ok);
+    planx::test::hooks_set([](tool_hooks& t) {
+        t.parl_update = parl_update;
+        t.parl_casing_recut = parl_recut;
+    });
 }
 
 void remove_doubles() {
     for (int code : all_kinds) style_kind_unregister(code);
-    parl_opening_register({});
+    planx::test::hooks_set([](tool_hooks& t) {
+        t.parl_update = nullptr;
+        t.parl_casing_recut = nullptr;
+    });
 }
 
 }  // namespace style_doubles

@@ -1,12 +1,12 @@
 // The readers of door, window and custom-opening inserts: each key a table row of its kind's
 // default and whether its absence warns, the casing's extra width reached through the link, and
 // the wall cuts finding each kind's reader by the kind.
+#include "core/mem.h"
 #include "doors_windows/doors/door_read.h"
 #include "doors_windows/windows/window_read.h"
-#include "openings/custom_opening_read.h"
-#include "core/mem.h"
 #include "opening_model/opening_read.h"
 #include "opening_model/wall_tags.h"
+#include "openings/custom_opening_read.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

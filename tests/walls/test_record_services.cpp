@@ -1,6 +1,6 @@
 // What new walls and doors ask of the records tool before it is built: no kind has record styles
 // attached, so a new object gets no default records.
-#include "drawing/record_ops.h"
+#include "core/tool_hooks.h"
 #include "walls/walls_fixture.h"
 
 namespace {

@@ -3,18 +3,18 @@
 // start point, the dimension options (their checks, their modes and the file written on OK),
 // the style taken from a picked wall or door, and the section preview.
 #include "core/rundefs.h"
-#include "host/dcl/dcl_hooks.h"
 #include "core/settings.h"
 #include "drawing/style_kind.h"
+#include "host/dcl/dcl_hooks.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_select.h"
 #include "wall_engine/wall_session.h"
-#include "walls/wall_dialog_fill.h"
-#include "walls/wall_dialogs.h"
 #include "wall_engine/wall_state.h"
 #include "wall_engine/wall_style.h"
-#include "walls/wall_style_pick.h"
+#include "walls/wall_dialog_fill.h"
+#include "walls/wall_dialogs.h"
 #include "walls/wall_engine_fixture.h"
+#include "walls/wall_style_pick.h"
 
 #include <gmock/gmock.h>
 

@@ -3,15 +3,15 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
+#include "drawing/xtag.h"
+#include "host/dxf/dxf.h"
+#include "opening_model/wall_tags.h"
+#include "support/drawing_builder.h"
+#include "support/dxf_out.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_generated.h"
-#include "wall_engine/wall_session.h"
-#include "opening_model/wall_tags.h"
-#include "drawing/xtag.h"
-#include "support/drawing_builder.h"
 #include "wall_engine/wall_regen.h"
-#include "host/dxf/dxf.h"
-#include "support/dxf_out.h"
+#include "wall_engine/wall_session.h"
 
 #include <gmock/gmock.h>
 

@@ -5,8 +5,8 @@
 // the left (rank 50).
 #include "walls/wall_engine_fixture.h"
 
-#include "wall_engine/wall_ends.h"
 #include "core/settings.h"
+#include "wall_engine/wall_ends.h"
 #include "wall_engine/wall_session.h"
 
 #include <gmock/gmock.h>

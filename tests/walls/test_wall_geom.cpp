@@ -1,8 +1,8 @@
 // Plan geometry of wall lines: a picked point projected onto an unbounded wall line with the
 // line's elevation there, where two lines meet, and the elevation of a sloped line.
-#include "wall_engine/wall_geom.h"
 #include "core/settings.h"
 #include "drawing/vec.h"
+#include "wall_engine/wall_geom.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>

@@ -10,8 +10,8 @@
 #include "drawing/style_purge.h"
 #include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
-#include "walls/wall_style_ops.h"
 #include "wall_engine/wall_state.h"
+#include "walls/wall_style_ops.h"
 #include "walls/wall_style_text.h"
 #include "walls/walls_fixture.h"
 

@@ -1,10 +1,11 @@
 // New walls from LINEs, ARCs and CIRCLEs and drawn point by point: the pieces an arc becomes, the
 // heights they share, what cannot be converted, and the Undo and Close of the drawing.
-#include "core/roof_ops.h"
 #include "core/settings.h"
+#include "core/tool_hooks.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
+#include "support/hooks_double.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_regen.h"
 #include "wall_engine/wall_session.h"
@@ -549,10 +550,11 @@ TEST_F(WallsMenu, ProjectUpdatesTheWallsOnlyWhenAPlaneWasPicked) {
         const std::string b = wall({0, 50, 0}, {100, 50, 0});
         projected::answer = r.answer;
         projected::groups = projected::baselines = 0;
-        roof_ops_register({.walls_project = projected::project});
-        actions({"Project", "50,0", "50,50", "", "", "X"});
-        cmd_walls();
-        roof_ops_register({});
+        {
+            planx::test::hooks_double roofs([](tool_hooks& t) { t.walls_project = projected::project; });
+            actions({"Project", "50,0", "50,50", "", "", "X"});
+            cmd_walls();
+        }
         EXPECT_EQ(projected::groups, 1);
         EXPECT_EQ(projected::baselines, 2);
         EXPECT_EQ(!made_by(a).empty(), r.drawn);

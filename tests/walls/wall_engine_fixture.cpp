@@ -2,16 +2,16 @@
 
 #include "core/context.h"
 #include "core/rbuf.h"
-#include "drawing/calc.h"
 #include "drawing/al_props.h"
+#include "drawing/calc.h"
 #include "drawing/layer.h"
 #include "drawing/props.h"
 #include "drawing/style_ops.h"
 #include "drawing/xtag.h"
+#include "opening_model/wall_tags.h"
 #include "wall_engine/wall_generated.h"
 #include "wall_engine/wall_session.h"
 #include "wall_engine/wall_styles.h"
-#include "opening_model/wall_tags.h"
 #include "wall_engine/wall_update.h"
 #include "walls/wall_style_ops.h"
 

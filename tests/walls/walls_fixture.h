@@ -5,16 +5,16 @@
 #pragma once
 
 #include "core/context.h"
+#include "core/dialogs/dlg_session.h"
 #include "core/prefs.h"
 #include "core/rbuf.h"
 #include "core/rundefs.h"
-#include "core/dialogs/dlg_session.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ref.h"
 #include "drawing/xtag.h"
-#include "support/drawing_builder.h"
 #include "opening_model/opening_data.h"
+#include "support/drawing_builder.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_style.h"
 #include "wall_engine/wall_tool.h"

@@ -1,7 +1,7 @@
 // Drawing-state refusals and measurements of the view and drawing.
+#include "core/dialogs/dlg_session.h"
 #include "drawing/dwgstate.h"
 #include "drawing/picker.h"
-#include "core/dialogs/dlg_session.h"
 #include "host/session/sv_vars.h"
 
 #include <gmock/gmock.h>

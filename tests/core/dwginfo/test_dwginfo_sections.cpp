@@ -99,19 +99,32 @@ TEST_F(Sections, APartLeftOutOfANewDrawingWritesNothing) {
 
 std::vector<std::string> events;
 
-// A part registered again replaces the first; every load resets it and shutdown releases it.
-TEST_F(Sections, OnePartPerNameResetAndReleased) {
+// One part per name and one writer per tag: a second claim is refused with a message and the
+// first part stays, the same part given again is no claim. Every load resets a part and shutdown
+// releases it.
+TEST_F(Sections, OnePartPerNameAndTagResetAndReleased) {
     events.clear();
-    dwg_info_section part{.name = "probe", .reset = [] { events.push_back("reset 1"); }};
-    dwg_info_register(part);
-    part.reset = [] { events.push_back("reset 2"); };
-    part.release = [] { events.push_back("release"); };
-    dwg_info_register(part);
+    dwg_info_section part{.name = "probe",
+                          .tags = {19990},
+                          .reset = [] { events.push_back("reset 1"); },
+                          .release = [] { events.push_back("release"); }};
+    ASSERT_EQ(dwg_info_register(part), reg_status::ok);
+    EXPECT_EQ(dwg_info_register(part), reg_status::ok);
+    dwg_info_section other = part;
+    other.reset = [] { events.push_back("reset 2"); };
+    const dwg_info_section thief{.name = "thief", .tags = {19991, 12045}};
+    planx::test::clear_transcript();
+    EXPECT_EQ(dwg_info_register(other), reg_status::duplicate);
+    EXPECT_EQ(dwg_info_register(thief), reg_status::duplicate);
+    EXPECT_EQ(planx::test::transcript_text(),
+              "\nP_ERROR: The drawing-info section \"probe\" is registered twice."
+              "\nP_ERROR: The drawing-info tag 12045 is registered twice.");
+    EXPECT_EQ(dwg_info_section_of(19991), nullptr);
     dwg_info_reset();
     dwg_info_sections_release();
     dwg_info_unregister("probe");
     dwg_info_reset();
-    EXPECT_THAT(events, ElementsAre("reset 2", "release"));
+    EXPECT_THAT(events, ElementsAre("reset 1", "release"));
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include "app/cmdtable.h"
 #include "core/mem.h"
 #include "core_session.h"
-#include "support/dxf_out.h"
 #include "host/session/link_state.h"
+#include "support/dxf_out.h"
 
 #include <gmock/gmock.h>
 
@@ -189,18 +189,28 @@ int walls_probe() {
     return RSRSLT;
 }
 
+int other_probe() { return RSRSLT; }
+
 }  // namespace
 
 // A part of the program gives a name of the table its handler; the name is run by it from the
-// next load on, and a null handler makes it unavailable again. Names outside the table are refused.
+// next load on, and a null handler makes it unavailable again. Names outside the table, and a
+// name another handler has, are refused with a message; the same handler given again is no claim.
 TEST_F(Lifecycle, HandlersRegisteredByName) {
-    EXPECT_EQ(cmd_register("C:NRV_PLANX_NO_SUCH", walls_probe), 0);
-    EXPECT_EQ(cmd_register("c:nrv_planx_steel", walls_probe), 0);  // names are exact
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_STEEL", walls_probe), 1);
+    planx::test::clear_transcript();
+    EXPECT_EQ(cmd_register("C:NRV_PLANX_NO_SUCH", walls_probe), reg_status::unknown);
+    EXPECT_EQ(cmd_register("c:nrv_planx_steel", walls_probe), reg_status::unknown);  // names are exact
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_STEEL", walls_probe), reg_status::ok);
+    EXPECT_EQ(cmd_register("C:NRV_PLANX_STEEL", walls_probe), reg_status::ok);
+    EXPECT_EQ(cmd_register("C:NRV_PLANX_STEEL", other_probe), reg_status::duplicate);
+    EXPECT_EQ(planx::test::transcript_text(),
+              "\nP_ERROR: The command \"C:NRV_PLANX_NO_SUCH\" cannot be registered."
+              "\nP_ERROR: The command \"c:nrv_planx_steel\" cannot be registered."
+              "\nP_ERROR: The command \"C:NRV_PLANX_STEEL\" is registered twice.");
     EXPECT_TRUE(cmd_is_available(9));
     run({"NRV_PLANX_STEEL"});
     EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_STEEL\nwalls here"));
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_STEEL", nullptr), 1);
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_STEEL", nullptr), reg_status::ok);
     EXPECT_FALSE(cmd_is_available(9));
 }
 

@@ -1,7 +1,7 @@
 // Object kinds: what picked entities resolve to, and the selection filters built on that.
 #include "app/objkind.h"
-#include "core/rbuf.h"
 #include "core/dialogs/dlg_session.h"
+#include "core/rbuf.h"
 
 #include <gmock/gmock.h>
 

@@ -5,6 +5,7 @@
 #include "drawing/style_guard.h"
 #include "drawing/style_swap.h"
 #include "style_fixture.h"
+#include "support/hooks_double.h"
 
 #include <gmock/gmock.h>
 
@@ -287,7 +288,10 @@ TEST_F(Swap, CasingWidthUnchangedNeedsNoCut) {
 // Without the parallel-line tool neither cut can be renewed: the tool is named and the swap
 // stops at the insert that needed it.
 TEST_F(Swap, CutsRefusedWithoutTheParallelLineTool) {
-    parl_opening_register({});
+    planx::test::hooks_double no_parl([](tool_hooks& t) {
+        t.parl_update = nullptr;
+        t.parl_casing_recut = nullptr;
+    });
     const std::string missing = "\nThe Parallel Lines tool is not available in this build.";
     ObjId door = opening("DOOR", line({0, 0, 0}, {100, 0, 0}));
     tags(door, [](resbuf** x) { xtag_set_int(x, OPENING_TAG_PARL, 1, nullptr); });

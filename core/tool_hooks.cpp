@@ -1,0 +1,181 @@
+#include "core/tool_hooks.h"
+
+namespace {
+
+tool_hooks& table() {
+    static tool_hooks hooks;
+    return hooks;
+}
+
+// One hook: taken when given and still free, refused when another tool has it (the first
+// refusal is the result).
+template <class T>
+void take(T& slot, T given, const char* name, reg_status& result) {
+    if (!given || slot == given) return;
+    if (!slot) {
+        slot = given;
+        return;
+    }
+    reg_status refused = reg_refuse(reg_status::duplicate, "The hook", name);
+    if (result == reg_status::ok) result = refused;
+}
+
+const std::string& empty_text() {
+    static const std::string none;
+    return none;
+}
+
+void missing(const char* tool) {
+    ads_printf("%s", ("\nThe " + std::string(tool) + " tool is not available in this build.").c_str());
+}
+
+}  // namespace
+
+reg_status tool_hooks_provide(const tool_hooks& given) {
+    tool_hooks& t = table();
+    reg_status r = reg_status::ok;
+    take(t.casings_update, given.casings_update, "casings_update", r);
+    take(t.walls_project, given.walls_project, "walls_project", r);
+    take(t.pouche_hatch, given.pouche_hatch, "pouche_hatch", r);
+    take(t.parl_update, given.parl_update, "parl_update", r);
+    take(t.parl_casing_recut, given.parl_casing_recut, "parl_casing_recut", r);
+    take(t.wall_baseline, given.wall_baseline, "wall_baseline", r);
+    take(t.wall_layer, given.wall_layer, "wall_layer", r);
+    take(t.record_styles, given.record_styles, "record_styles", r);
+    take(t.record_defaults, given.record_defaults, "record_defaults", r);
+    const multilevel_hooks& m = given.multilevel;
+    take(t.multilevel.template_name, m.template_name, "multilevel.template_name", r);
+    take(t.multilevel.level_format, m.level_format, "multilevel.level_format", r);
+    take(t.multilevel.check_level, m.check_level, "multilevel.check_level", r);
+    take(t.multilevel.format_layer, m.format_layer, "multilevel.format_layer", r);
+    const material_hooks& a = given.materials;
+    take(t.materials.names, a.names, "materials.names", r);
+    take(t.materials.layers, a.layers, "materials.layers", r);
+    take(t.materials.load, a.load, "materials.load", r);
+    take(t.materials.choose, a.choose, "materials.choose", r);
+    take(t.materials.layer_list, a.layer_list, "materials.layer_list", r);
+    take(t.materials.read_record, a.read_record, "materials.read_record", r);
+    take(t.materials.save_record, a.save_record, "materials.save_record", r);
+    take(t.materials.notify_record, a.notify_record, "materials.notify_record", r);
+    return r;
+}
+
+const tool_hooks& tool_hooks_now() { return table(); }
+
+void tool_hooks_clear() { table() = tool_hooks{}; }
+
+void casings_update(const ads_name casings) {
+    if (auto f = table().casings_update) f(casings);
+}
+
+int roof_walls_project(nlist* groups) {
+    if (auto f = table().walls_project) return f(groups);
+    missing("Roofs");
+    return 0;
+}
+
+int wall_pouche_hatch(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2,
+                      const char* pattern, double scale, double angle, int angle_given, const ent_header& props) {
+    auto f = table().pouche_hatch;
+    return f ? f(a1, a2, b1, b2, pattern, scale, angle, angle_given, props) : 0;
+}
+
+int parl_recut_opening(const ent_insert& old_opening, ent_insert* new_opening, int sills) {
+    if (auto f = table().parl_update) return f(old_opening, new_opening, sills);
+    missing("Parallel Lines");
+    return 0;
+}
+
+int parl_recut_casing(const ent_insert& opening, double old_width, double new_width, int sills) {
+    if (auto f = table().parl_casing_recut) return f(opening, old_width, new_width, sills);
+    missing("Parallel Lines");
+    return 0;
+}
+
+int pick_wall_baseline(const ads_name entity, ads_name baseline_out) {
+    auto f = table().wall_baseline;
+    return f ? f(entity, baseline_out) : 0;
+}
+
+int pick_wall_layer(const ads_name entity, std::string& layer_out) {
+    auto f = table().wall_layer;
+    return f ? f(entity, layer_out) : 0;
+}
+
+int recobmap_get_styles(const char* kind, nlist** names) {
+    *names = nullptr;
+    auto f = table().record_styles;
+    return f ? f(kind, names) : 0;
+}
+
+int rec_load_default_records(const nlist* names, nlist** records) {
+    *records = nullptr;
+    auto f = table().record_defaults;
+    return f ? f(names, records) : 0;
+}
+
+const std::string& multilevel_template() {
+    const std::string* t = table().multilevel.template_name;
+    return t ? *t : empty_text();
+}
+
+const std::string& multilevel_format() {
+    const std::string* f = table().multilevel.level_format;
+    return f ? *f : empty_text();
+}
+
+int multilevel_check_level() {
+    auto f = table().multilevel.check_level;
+    return f ? f() : 0;
+}
+
+std::string multilevel_format_layer(const std::string& format, const std::string& name) {
+    auto f = table().multilevel.format_layer;
+    return f ? f(format, name) : name;
+}
+
+nlist* material_names() {
+    nlist** n = table().materials.names;
+    return n ? *n : nullptr;
+}
+
+nlist* material_layers() {
+    nlist** l = table().materials.layers;
+    return l ? *l : nullptr;
+}
+
+void material_lists_free() {
+    const material_hooks& m = table().materials;
+    if (m.names) nlist_free(m.names);
+    if (m.layers) nlist_free(m.layers);
+}
+
+int material_lists_load() {
+    const material_hooks& m = table().materials;
+    if (!m.load || !m.names || !m.layers) return 1;
+    return m.load(m.names, m.layers);
+}
+
+int material_choose(const nlist* names, std::string& out, const char* def, int allow_by, int dcl_id,
+                    const char* previous) {
+    if (auto f = table().materials.choose) return f(names, out, def, allow_by, dcl_id, previous);
+    missing("Materials");
+    return 0;
+}
+
+void material_layer_list(nlist** list) {
+    if (auto f = table().materials.layer_list) f(list);
+}
+
+void material_read_record(nlist* list, int skip) {
+    if (auto f = table().materials.read_record) f(list, skip);
+}
+
+int material_save_record(const nlist* list) {
+    auto f = table().materials.save_record;
+    return f ? f(list) : 0;
+}
+
+void material_notify_record() {
+    if (auto f = table().materials.notify_record) f();
+}

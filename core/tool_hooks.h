@@ -1,0 +1,131 @@
+// The calls that run up across the program's parts: from one tool into another, and from the
+// core, the drawing layer and the shared layers into a tool. Each hook belongs to the one tool
+// that gives it when the program starts (tool_hooks_provide); until then each call below answers
+// as the program does without that tool. A tool never calls another tool but through here.
+#pragma once
+
+#include "ads.h"
+#include "core/nlist.h"
+#include "core/registry.h"
+
+#include <string>
+
+struct ent_header;
+struct ent_insert;
+
+// Views: the multilevel state and level check.
+struct multilevel_hooks {
+    // The current template, empty when none is active, and the current level's layer-name
+    // format, one "%s" for a name, empty when no level is active.
+    const std::string* template_name = nullptr;
+    std::string* level_format = nullptr;
+    // 1 when the current level is a level of the current template; otherwise the user is told
+    // why, the level format is emptied and 0.
+    int (*check_level)() = nullptr;
+    // The level format with name in place of its "%s".
+    std::string (*format_layer)(const std::string& format, const std::string& name) = nullptr;
+};
+
+// Views: the rendering add-on's materials with their chooser.
+struct material_hooks {
+    // The lists the tool dialogs share while one runs: the material names and every layer with
+    // its material. load fills them, the caller frees them.
+    nlist** names = nullptr;
+    nlist** layers = nullptr;
+    // Both lists emptied and filled (nothing more with the setting materials off); 1, or 0 when
+    // the material file cannot be opened.
+    int (*load)(nlist** names, nlist** layers) = nullptr;
+    // The material chooser: 1 with out set on OK, else 0 and out untouched. dcl_id: an open
+    // props.dcl, or -1 to load it; previous: the material before the change, "*VARIES*" or null.
+    int (*choose)(const nlist* names, std::string& out, const char* def, int allow_by, int dcl_id,
+                  const char* previous) = nullptr;
+    // The drawing's material-by-layer record: every layer with "NONE"; the record's materials
+    // applied to such a list (skip set: only the record settled); the list written as the new
+    // record (1 or 0); the rendering add-on told its new handle.
+    void (*layer_list)(nlist** list) = nullptr;
+    void (*read_record)(nlist* list, int skip) = nullptr;
+    int (*save_record)(const nlist* list) = nullptr;
+    void (*notify_record)() = nullptr;
+};
+
+struct tool_hooks {
+    // Casings: the casings of the set (CASING inserts whose openings changed) rebuilt.
+    void (*casings_update)(const ads_name casings) = nullptr;
+    // Roofs: every baseline's start and end wall heights set to a picked roof, wall or 3D-face
+    // plane. groups: one node per UCS, its Z axis in POINT and a selection set of wall baselines in
+    // ENAME. 1, or 0 when no plane was picked.
+    int (*walls_project)(nlist* groups) = nullptr;
+    // Drafting: the quadrilateral between the first side a1-a2 and the second side b1-b2 hatched
+    // with the pattern (scale 0: the distance between the sides; the angle used when angle_given,
+    // else the first side's), on the header's layer, colour and linetype. 1 with the hatch the last
+    // entity.
+    int (*pouche_hatch)(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2,
+                        const char* pattern, double scale, double angle, int angle_given,
+                        const ent_header& props) = nullptr;
+    // Doors and windows: the re-cut of an opening standing in plain parallel lines (sills: 0 for
+    // doors): the old cut closed and, with a new record (none: the opening goes), cut again; and
+    // the same for a casing changing from the old extra width to the new one. 1, or 0 after the
+    // tool's own message.
+    int (*parl_update)(const ent_insert& old_opening, ent_insert* new_opening, int sills) = nullptr;
+    int (*parl_casing_recut)(const ent_insert& opening, double old_width, double new_width, int sills) = nullptr;
+    // Walls: the baseline of the wall an entity belongs to (the entity itself when it is one), and
+    // the layer a wall's baseline keeps for the wall. 1 with the answer, 0 for an entity that is
+    // not part of a wall.
+    int (*wall_baseline)(const ads_name entity, ads_name baseline_out) = nullptr;
+    int (*wall_layer)(const ads_name entity, std::string& layer_out) = nullptr;
+    // Records: the record styles attached automatically to new objects of a kind, and an
+    // object_record of their default values.
+    int (*record_styles)(const char* kind, nlist** names) = nullptr;
+    int (*record_defaults)(const nlist* names, nlist** records) = nullptr;
+    multilevel_hooks multilevel;
+    material_hooks materials;
+};
+
+// Takes the hooks given (entries left null are not the tool's; one given again as it is changes
+// nothing); a hook another tool gave already is refused and stays that tool's.
+reg_status tool_hooks_provide(const tool_hooks& given);
+// The hooks given so far.
+const tool_hooks& tool_hooks_now();
+// No hook given (a new start of the program).
+void tool_hooks_clear();
+
+// Casings: nothing when the set is empty or no casing tool is there (then no casing can exist).
+void casings_update(const ads_name casings);
+// Roofs: without the tool the option tells the user the tool is missing and gives 0.
+int roof_walls_project(nlist* groups);
+// Drafting: 0 without the tool (no hatch is made).
+int wall_pouche_hatch(const ads_point a1, const ads_point a2, const ads_point b1, const ads_point b2,
+                      const char* pattern, double scale, double angle, int angle_given, const ent_header& props);
+// Doors and windows: without the tools each tells the user the tool is missing and gives 0.
+int parl_recut_opening(const ent_insert& old_opening, ent_insert* new_opening, int sills);
+int parl_recut_casing(const ent_insert& opening, double old_width, double new_width, int sills);
+// Walls: without the tool no entity is part of a wall.
+int pick_wall_baseline(const ads_name entity, ads_name baseline_out);
+int pick_wall_layer(const ads_name entity, std::string& layer_out);
+// Records: the names of the record styles attached to new objects of the kind ("BASELINE",
+// "DOOR"), at most 10, one node each; 1 when there are any, else 0 with none. Then: makes sure
+// the named record styles exist and gives the records of their defaults for a new object (the
+// caller frees them); 1, or 0 with none.
+int recobmap_get_styles(const char* kind, nlist** names);
+int rec_load_default_records(const nlist* names, nlist** records);
+
+// Views: without the tool no template or level is active, no level is checked (0, silently),
+// names stay as they are, no material is available.
+const std::string& multilevel_template();
+const std::string& multilevel_format();
+int multilevel_check_level();
+std::string multilevel_format_layer(const std::string& format, const std::string& name);
+// The shared lists (null without the tool) and their release.
+nlist* material_names();
+nlist* material_layers();
+void material_lists_free();
+// Fills the shared lists; without the tool they stay empty and the result is 1.
+int material_lists_load();
+// The chooser; without the tool it tells the user so and gives 0.
+int material_choose(const nlist* names, std::string& out, const char* def, int allow_by, int dcl_id,
+                    const char* previous);
+// The material-by-layer record; without the tool the list stays empty and nothing is saved (0).
+void material_layer_list(nlist** list);
+void material_read_record(nlist* list, int skip);
+int material_save_record(const nlist* list);
+void material_notify_record();

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "core/core_up.h"

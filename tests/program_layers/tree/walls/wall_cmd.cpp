@@ -1,0 +1,4 @@
+#include "walls/wall_cmd.h"
+
+#include "drawing/ent.h"
+#include "doors/door.h"
