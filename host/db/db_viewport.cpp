@@ -267,7 +267,6 @@ bool views_agree(const ViewportView& a, const ViewportView& b) {
     return true;
 }
 
-const std::vector<int> kCodes = {12, 13, 14, 15, 16, 17, 40, 42, 43, 44, 50, 51, 71, 72, 73, 74, 75, 76, 77, 78};
 
 }  // namespace
 
@@ -395,8 +394,6 @@ bool set_viewport_view_group(ViewportView& v, const Group& g) {
     default: return false;
     }
 }
-
-const std::vector<int>& viewport_view_codes() { return kCodes; }
 
 void complete_active_vports(Drawing& d) {
     const Table* t = d.table("VPORT");

@@ -56,9 +56,6 @@ GroupList viewport_mview_groups(const ViewportView& v);
 bool viewport_view_group(const ViewportView& v, int code, Group& out);
 bool set_viewport_view_group(ViewportView& v, const Group& g);
 
-// Every VPORT table code a view holds, in table order.
-const std::vector<int>& viewport_view_codes();
-
 // The *ACTIVE entries of the VPORT table get every group of a tiled view that they lack (10 to
 // 17, 40 to 44, 50, 51, 68 to 78; 69 numbers them from 2). The file leaves 68 and 69 out: R2000
 // has no place for them in the table.

@@ -31,6 +31,7 @@ struct SessionVars {
     std::map<std::string, SvValue, std::less<>> values;
     std::function<int()> cmdactive;
     SvExtentsHook extents;
+    std::int64_t cvport_drawing = 0;  // the drawing CVPORT was last set in
 };
 
 SessionVars& vars() { return session().part<SessionVars>(); }
@@ -208,10 +209,15 @@ SvValue read_stored(const SvDef& d) {
     case SvStore::Session: {
         auto it = vars().values.find(d.name);
         SvValue v = it == vars().values.end() ? session_default(d) : it->second;
-        // In a layout, a CVPORT that names no viewport on is paper space.
-        if (d.name == std::string_view("cvport") && v.i != 1 && sv_get_int("tilemode") == 0) {
-            db::ObjId vp = layout_viewport(v.i);
-            if (vp == 0 || db::record_int(*drawing().entity(vp), 68, 0) <= 0) v.i = 1;
+        if (d.name == std::string_view("cvport")) {
+            // A drawing opened in a layout starts in paper space, and a CVPORT that names no
+            // viewport on is paper space.
+            bool layout = sv_get_int("tilemode") == 0;
+            if (vars().cvport_drawing != drawing().tag) v.i = layout ? 1 : 2;
+            if (layout && v.i != 1) {
+                db::ObjId vp = layout_viewport(v.i);
+                if (vp == 0 || db::record_int(*drawing().entity(vp), 68, 0) <= 0) v.i = 1;
+            }
         }
         return v;
     }
@@ -323,6 +329,7 @@ void write_stored(const SvDef& d, const SvValue& v) {
     }
     dwg.journal().note(std::make_unique<SessionValue>(d));
     vars().values[d.name] = v;
+    if (d.name == std::string_view("cvport")) vars().cvport_drawing = dwg.tag;
 }
 
 // Values of the view kept in the viewport's own terms, handed out in the UCS.

@@ -435,6 +435,22 @@ TEST_F(ViewTest, MspaceMakesTheLastViewportCurrentAndPspaceThePaper) {
     EXPECT_EQ(sv_get_int("cvport"), 1);
 }
 
+TEST_F(ViewTest, ADrawingOpenedInALayoutStartsInPaperSpace) {
+    sv_set_int("cvport", 2);
+    ASSERT_EQ(send({S("_.ZOOM"), S("2x")}), RTNORM);
+    std::string path = planx::test::dxf_out("views-reopened.dxf");
+    ASSERT_FALSE(dxf::dxf_write(drawing(), path).has_value());
+    auto back = dxf::dxf_read(path);
+    ASSERT_TRUE(back.ok()) << back.error.text();
+    set_drawing(std::move(back.drawing));
+    EXPECT_EQ(sv_get_int("tilemode"), 0);
+    EXPECT_EQ(sv_get_int("cvport"), 1);
+    ASSERT_EQ(send({S("_.MSPACE")}), RTNORM);
+    EXPECT_EQ(sv_get_int("cvport"), 3);
+    sv_set_int("cvport", 2);
+    EXPECT_DOUBLE_EQ(sv_get_real("viewsize"), 4.5) << "viewport 2 keeps its zoom";
+}
+
 TEST_F(ViewTest, EntitiesMadeInPaperSpaceStayThere) {
     ASSERT_EQ(send({S("_.LINE"), P(0, 0), P(1, 1), kEnter}), RTNORM);
     EXPECT_TRUE(db::entity_in_paper_space(*last()));
