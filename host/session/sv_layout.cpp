@@ -201,7 +201,7 @@ void layout_refresh() {
     }
 }
 
-void layout_tilemode_set(int tilemode) {
+void layout_tilemode_set(int tilemode, int cvport) {
     LayoutState& s = state();
     if (tilemode == 0) {
         bool first = layout_viewport(1) == 0;
@@ -212,7 +212,7 @@ void layout_tilemode_set(int tilemode) {
         layout_refresh();
         return;
     }
-    if (int cv = sv_get_int("cvport"); layout_viewport(1) != 0) s.layout_cvport = cv;
+    if (layout_viewport(1) != 0) s.layout_cvport = cvport;
     sv_set_int("cvport", 2);
 }
 

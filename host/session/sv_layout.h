@@ -40,8 +40,8 @@ void layout_refresh();
 
 // What TILEMODE's change does to the layout: to 0 the overall viewport is made when there is
 // none and the layout's viewport is current again (paper space the first time); to 1 the model
-// view is the tiled one.
-void layout_tilemode_set(int tilemode);
+// view is the tiled one, and the layout keeps the CVPORT it had (`cvport`, read before).
+void layout_tilemode_set(int tilemode, int cvport);
 
 // Whether a layer is frozen in the current viewport (never with TILEMODE 1).
 bool layout_frozen_here(std::string_view layer);

@@ -370,9 +370,9 @@ int set_var(std::string_view name, const SvValue& in, bool internal) {
     if (int e = check_limits(*d, v)) return fail(e);
     if (int e = check_special(*d, v)) return fail(e);
     bool tilemode = d->name == std::string_view("tilemode");
-    int was = tilemode ? read_stored(*d).i : 0;
+    int was = tilemode ? read_stored(*d).i : 0, cvport = tilemode ? sv_get_int("cvport") : 0;
     write_stored(*d, view_from_ucs(*d, v));
-    if (tilemode && was != v.i) layout_tilemode_set(v.i);
+    if (tilemode && was != v.i) layout_tilemode_set(v.i, cvport);
     return RTNORM;
 }
 

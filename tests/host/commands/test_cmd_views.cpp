@@ -218,6 +218,8 @@ TEST_P(Options, SetTheViewOfTheCurrentViewportOnly) {
         if (id != o.cvport) others[id] = mview(id);
     ASSERT_EQ(send(o.answers), RTNORM) << transcript().text();
     EXPECT_FALSE(cmd_active());
+    // The empty call the program sends after a view command changes nothing.
+    EXPECT_EQ(send({}), RTNORM);
     for (const Want& w : o.want) expect_value(w.var, w.value);
 
     // The viewport's data shows the same view, in the WCS.
