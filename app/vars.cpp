@@ -31,7 +31,7 @@ const toggle_setting pxvars_toggles[] = {
 const char* const prefs_sub = "defaults";
 const char* const prefs_name = "planxprf.dfl";
 
-vars_record* record() { return static_cast<vars_record*>(cur_tool); }
+vars_record* record() { return &work_current<vars_record>(); }
 
 std::string tile_text(ads_hdlg dlg, const char* key) {
     char buf[64] = {};
@@ -188,27 +188,28 @@ void vars_apply(ads_hdlg dlg) {
 
 int cmd_vars() {
     cmd_entry(CMD_NO_MLSTATUS | CMD_NO_UNDO);
-    vars_record rec;
-    cur_tool = &rec;
-    // The sub-dialogs open from the same file.
-    if (dcl_load("vars.dcl", &rec.dcl_id)) {
-        dlg_run({.dcl_id = rec.dcl_id,
-                 .name = "pxvars",
-                 .actions = {{"accept", vars_accept_cb},
-                             {"help", vars_help_cb},
-                             {"button1", vars_save_cb},
-                             {"button2", vars_load_cb},
-                             {"button3", vars_walls_cb},
-                             {"button4", vars_msgs_cb}},
-                 .setup =
-                     [&](ads_hdlg h) {
-                         resolution_init(rec.resolution);
-                         vars_fill(h, &rec);
-                     }});
-        ads_unload_dialog(rec.dcl_id);
+    {
+        vars_record rec;
+        work_scope hang(rec);
+        // The sub-dialogs open from the same file.
+        if (dcl_load("vars.dcl", &rec.dcl_id)) {
+            dlg_run({.dcl_id = rec.dcl_id,
+                     .name = "pxvars",
+                     .actions = {{"accept", vars_accept_cb},
+                                 {"help", vars_help_cb},
+                                 {"button1", vars_save_cb},
+                                 {"button2", vars_load_cb},
+                                 {"button3", vars_walls_cb},
+                                 {"button4", vars_msgs_cb}},
+                     .setup =
+                         [&](ads_hdlg h) {
+                             resolution_init(rec.resolution);
+                             vars_fill(h, &rec);
+                         }});
+            ads_unload_dialog(rec.dcl_id);
+        }
+        // The record dies here; no later callback may find it.
     }
-    // The record dies here; no later callback may find it.
-    cur_tool = nullptr;
     cmd_exit();
     return RSRSLT;
 }

@@ -5,9 +5,10 @@
 
 #include "adsdlg.h"
 #include "core/dlg.h"
+#include "core/work_record.h"
 
-// The command's working record, hung on cur_tool while it runs.
-struct vars_record {
+// The command's working record, hung while it runs.
+struct vars_record : work_record {
     int dcl_id = 0;
     int cmdecho = 0, verbose = 0, spy = 0, pushpop = 0, multilvl_msg = 0;
     // The msgs dialog's reserved radio row: -1, 0 or 1; kept for the run and applied to nothing.
@@ -22,7 +23,7 @@ int cmd_vars();
 
 // Sets the pxvars tiles from the settings and copies the sub-dialogs' settings into the record.
 void vars_fill(ads_hdlg dlg, vars_record* rec);
-// Copies the pxvars tiles and the record in cur_tool into the settings.
+// Copies the pxvars tiles and the record hung into the settings.
 void vars_apply(ads_hdlg dlg);
 
 // The sub-dialogs, opened from the record's dialog file; they change only the record.

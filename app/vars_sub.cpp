@@ -9,7 +9,7 @@
 
 namespace {
 
-vars_record* record() { return static_cast<vars_record*>(cur_tool); }
+vars_record* record() { return &work_current<vars_record>(); }
 
 std::string tile_text(ads_hdlg dlg, const char* key) {
     char buf[64] = {};

@@ -20,7 +20,6 @@ int implied_pending = 0;
 resbuf* implied_filter = nullptr;
 int saved_cmdecho = 0;
 std::string saved_clayer;
-void* cur_tool = nullptr;
 
 namespace {
 

@@ -31,8 +31,6 @@ extern int implied_pending;
 extern resbuf* implied_filter;
 extern int saved_cmdecho;
 extern std::string saved_clayer;
-// The working record of the command that runs (the command owns it; the context never touches it).
-extern void* cur_tool;
 
 void cmd_entry(int flags);
 // The handler's last action; gives the host no visible value.

@@ -21,7 +21,7 @@ using planx::settings;
 
 namespace {
 
-al_set_record& record() { return *static_cast<al_set_record*>(cur_tool); }
+al_set_record& record() { return work_current<al_set_record>(); }
 
 void set_modes(ads_hdlg dlg) {
     const al_set_record& r = record();
@@ -97,7 +97,7 @@ int cmd_alset() {
     cmd_entry(CMD_NO_MLSTATUS);
     al_set_record r;
     r.autolayer = settings().autolayer;
-    cur_tool = &r;
+    work_scope hang(r);
     int id = 0;
     if (dcl_load("autolayr.dcl", &id)) {
         std::string first_path;
@@ -122,7 +122,6 @@ int cmd_alset() {
         ads_unload_dialog(id);
     }
     nlist_free(&r.groups);
-    cur_tool = nullptr;
     cmd_exit();
     return RSRSLT;
 }

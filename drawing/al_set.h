@@ -3,11 +3,12 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/work_record.h"
 
 #include <string>
 
-// The command's working record, on cur_tool while its dialog runs.
-struct al_set_record {
+// The command's working record, hung while its dialog runs.
+struct al_set_record : work_record {
     nlist* groups = nullptr;      // group names of the listing shown (owned)
     nlist* chosen = nullptr;      // the group chosen on OK
     int autolayer = 0;            // toggle1

@@ -5,7 +5,7 @@
 #include "drawing/style_kind.h"
 
 // Runs the dialog "style_imp_exp" of styles.dcl for the kind; the tools call it from their
-// styles dialogs while their working record hangs on cur_tool. Imports and purges change only
+// styles dialogs while their working record hangs. Imports and purges change only
 // style_list (the tool saves it to the drawing afterwards); exports and deletions change the
 // files at once. Nothing happens when the kind's style directory does not exist.
 void style_imp_exp(style_kind& kind);

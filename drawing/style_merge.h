@@ -18,7 +18,7 @@ int style_merge_kind(style_kind& kind);
 // other one. 1.
 int style_read_all_meshes(style_kind& kind);
 
-// What a kind's merge part does once its working record hangs on cur_tool: with the control
+// What a kind's merge part does once its working record hangs: with the control
 // layer unlocked, style_merge_kind, the objects of changed styles updated (update gives their
 // count; null updates none) with the count printed, the merged list saved as the kind's new mesh
 // and freed, the layer locked again. 0, touching nothing, when the control layer cannot be

@@ -1,6 +1,6 @@
 // The kind operations as the style manager calls them. Each styled kind's operations belong to
 // the tool that owns the kind, which registers them when the program starts; they work on the
-// tool's working record, found through cur_tool. Until a tool registers an operation, the kind
+// tool's working record, the one hung. Until a tool registers an operation, the kind
 // has the "not available" one, which tells the user so and fails.
 #pragma once
 

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader r{data, size};
     resbuf* chain = chain_from(r);
     stair_work w;
-    cur_tool = &w;
+    work_scope hang(w);
     std::string style;
     if (stair_read_xdata(chain, &style, 1)) {
         for (const nlist* n = w.items; n; n = n->NEXT) {
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ads_relrb(chain);
     stair_free_lists();
-    cur_tool = nullptr;
+    hang.end();
     // The host keeps every alert it showed; a long run forgets them.
     planx::host::transcript().clear();
     return 0;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -61,20 +62,20 @@ bool same(stair_work& a, stair_work& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setup();
     stair_work read, back;
-    cur_tool = &read;
+    std::optional<work_scope> hang(std::in_place, read);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     stair_style_read_stream(in, "FUZZ.STR");
     check(read);
     resbuf* xdata = nullptr;
     stair_style_to_xdata("fuzz", &xdata, nullptr);
-    cur_tool = &back;
+    hang.emplace(back);
     stair_style_from_xdata(xdata);
     if (!same(read, back)) __builtin_trap();
     ads_relrb(xdata);
     stair_free_lists();
-    cur_tool = &read;
+    hang.emplace(read);
     stair_free_lists();
-    cur_tool = nullptr;
+    hang.reset();
     // The host keeps every alert it showed; a long run forgets them.
     planx::host::transcript().clear();
     return 0;

@@ -48,7 +48,7 @@ int cmd_openings() {
     cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
     opening_rename_old_blocks();
     auto rec = std::make_unique<custom_opening_work>();
-    cur_tool = rec.get();
+    work_scope hang(*rec);
     if (dcl_load("custopen.dcl", &rec->dcl_id)) {
         ss_owner walls;
         ss_new(walls.ss);
@@ -63,13 +63,12 @@ int cmd_openings() {
             else
                 report_u_error(-2007, kw.c_str(), 0);
         }
-        cur_tool = rec.get();
         ads_unload_dialog(rec->dcl_id);
         casings_update(rec->recase_set);
         ss_free(rec->recase_set);
         walls_update(walls.ss, 1, 0);
     }
-    cur_tool = nullptr;
+    hang.end();
     rec.reset();
     cmd_exit();
     return RSRSLT;

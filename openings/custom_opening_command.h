@@ -1,5 +1,5 @@
 // The custom-opening command C:NRV_PLANX_OPENINGS: its menu and the Add, Modify and Remove
-// actions, each run on the record hung on cur_tool.
+// actions, each run on the record hung.
 #pragma once
 
 #include "ads.h"

@@ -1,5 +1,5 @@
 // The custom-opening dialogs cust_add and cust_mod of custopen.dcl: filling them from the record
-// on cur_tool, their callbacks and checks, and the command-line half of their pick buttons.
+// hung, their callbacks and checks, and the command-line half of their pick buttons.
 #pragma once
 
 #include "adsdlg.h"

@@ -23,6 +23,7 @@
 #include "wall_engine/wall_update.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -122,11 +123,12 @@ void sizes_args(custom_opening_work& rec, cursor& c) {
 // The command context and the record of one LISP call, closed on every way out.
 struct lisp_call {
     std::unique_ptr<custom_opening_work> rec = std::make_unique<custom_opening_work>();
+    std::optional<work_scope> hang;
     ss_owner walls;
     explicit lisp_call(int mode) {
         cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
         opening_rename_old_blocks();
-        cur_tool = rec.get();
+        hang.emplace(*rec);
         rec->api_mode = 1;
         custom_opening_init_mode(*rec, mode);
         custom_opening_shape_list(*rec);
@@ -144,7 +146,7 @@ struct lisp_call {
             ss_free(rec->recase_set);
         }
         if (walls_due) walls_update(walls.ss, 1, 0);
-        cur_tool = nullptr;
+        hang.reset();
         rec.reset();
         cmd_exit();
     }

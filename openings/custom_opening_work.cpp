@@ -31,9 +31,7 @@ constexpr int shapes_by_name[] = {7, 2, 12, 3, 10, 11, 9, 4, 5, 1, 6, 8};
 }  // namespace
 
 custom_opening_work& custom_opening_current() {
-    // Without a record on cur_tool the operations work on one of their own rather than on none.
-    static custom_opening_work spare;
-    return cur_tool ? *static_cast<custom_opening_work*>(cur_tool) : spare;
+    return work_current<custom_opening_work>();
 }
 
 void custom_opening_init_mode(custom_opening_work& rec, int mode) {

@@ -1,11 +1,12 @@
 // The custom-opening tool's working record (custom_opening_work): one per run of the command or
-// of a LISP entry point, hung on cur_tool while its dialogs and placement run.
+// of a LISP entry point, hung while its dialogs and placement run.
 #pragma once
 
 #include "adsdlg.h"
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/work_record.h"
 
 #include <string>
 
@@ -31,7 +32,7 @@ inline constexpr const char* custom_opening_only_block = "08zopn01";
 // Its block sub-directory.
 inline constexpr const char* custom_opening_only_dir = "08";
 
-struct custom_opening_work {
+struct custom_opening_work : work_record {
     int api_mode = 0;                  // 1 for NRV_PLANX_OPENINGADD and NRV_PLANX_OPENINGMOD
     const resbuf* api_places = nullptr;  // placement groups not yet consumed (not owned)
     ads_hdlg dlg = nullptr;
@@ -76,7 +77,7 @@ struct custom_opening_work {
     ~custom_opening_work() { nlist_free(&shape_list); }
 };
 
-// The record on cur_tool.
+// The record hung.
 custom_opening_work& custom_opening_current();
 
 // Sets dialog_mode, fills size_eb for the mode (values the metric or imperial defaults of the

@@ -17,7 +17,7 @@ roof_record::~roof_record() {
     if (vertex.xdata) ads_relrb(vertex.xdata);
 }
 
-roof_record& roof_current() { return *static_cast<roof_record*>(cur_tool); }
+roof_record& roof_current() { return work_current<roof_record>(); }
 
 void roof_faces_clear(roof_record& r) {
     while (r.faces) {

@@ -1,11 +1,12 @@
 // The roof tool's working record: what the user chose (shape, pitch, overhangs, thicknesses,
 // options, components), the dimensions derived from it, the footprint and projection planes in
 // the current UCS, the roof being replaced and the links to parent and child roofs, and the
-// entity records of the mesh under construction. One per run of the command, on cur_tool.
+// entity records of the mesh under construction. One per run of the command, hung.
 #pragma once
 
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/work_record.h"
 #include "drawing/ent.h"
 #include "drawing/entmake.h"
 
@@ -89,7 +90,7 @@ struct roof_nodes {
     nlist* roof = nullptr;
 };
 
-struct roof_record {
+struct roof_record : work_record {
     roof_record();
     ~roof_record();
     roof_record(const roof_record&) = delete;
@@ -146,7 +147,7 @@ struct roof_record {
     double rise(int section) const { return pitch[section].value; }
 };
 
-// The record of the running roof command (cur_tool).
+// The record of the running roof command.
 roof_record& roof_current();
 
 // The pending faces discarded.

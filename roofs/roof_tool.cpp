@@ -27,8 +27,9 @@ int cmd_roofs() {
         return RSRSLT;
     }
     auto r = std::make_unique<roof_record>();
-    cur_tool = r.get();
+    work_scope hang(*r);
     if (!dcl_load("roofs.dcl", &r->dcl_id)) {
+        hang.end();
         r.reset();
         cmd_exit();
         return RSRSLT;
@@ -56,6 +57,7 @@ int cmd_roofs() {
         }
     }
     roof_free(*r);
+    hang.end();
     r.reset();
     cmd_exit();
     return RSRSLT;

@@ -1,6 +1,6 @@
 // The stair block: one anonymous block holding, for every item of the stair, inserts of the
 // item's component blocks (tread and riser units, stringers, landing), each built once in the
-// item's own frame. Works on the stair_work on cur_tool and the style made current in it.
+// item's own frame. Works on the stair_work hung and the style made current in it.
 #pragma once
 
 #include "core/nlist.h"

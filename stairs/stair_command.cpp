@@ -110,9 +110,8 @@ int cmd_stairs() {
     if (no_paper_space(1)) return RSRSLT;
     cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
     auto rec = std::make_unique<stair_work>();
-    cur_tool = rec.get();
+    work_scope hang(*rec);
     if (!dcl_load("stairs.dcl", &rec->dcl_id)) {
-        cur_tool = nullptr;
         cmd_exit();
         return RSRSLT;
     }
@@ -129,10 +128,9 @@ int cmd_stairs() {
                 report_u_error(-2007, kw.c_str(), 0);
         }
     }
-    cur_tool = rec.get();
     stair_free_lists();
     ads_unload_dialog(rec->dcl_id);
-    cur_tool = nullptr;
+    hang.end();
     cmd_exit();
     return RSRSLT;
 }

@@ -1,6 +1,6 @@
 // Stair styles: the style fields of stair_work with their built-in defaults, the style's extended
 // data on the STAIRSTYLE mesh, the STR style file, and the stair kind's operations of the style
-// manager. Every function works on the stair_work on cur_tool.
+// manager. Every function works on the stair_work hung.
 #pragma once
 
 #include "ads.h"

@@ -92,7 +92,7 @@ void free_items_and_components(stair_work& w) {
 
 }  // namespace
 
-stair_work& stair_rec() { return *static_cast<stair_work*>(cur_tool); }
+stair_work& stair_rec() { return work_current<stair_work>(); }
 
 void stair_eb_init() {
     stair_work& w = stair_rec();
@@ -159,14 +159,9 @@ void stair_free_lists() {
     nlist_free(&w.nosing_shapes);
 }
 
-stair_work_scope::stair_work_scope() : outer_(cur_tool) {
-    cur_tool = &rec_;
+stair_work_scope::stair_work_scope() : hang_(rec_) {
     stair_eb_init();
     ready_ = stair_init(0) && stair_init(STAIR_MODE_MODIFY);
 }
 
-stair_work_scope::~stair_work_scope() {
-    cur_tool = &rec_;
-    stair_free_lists();
-    cur_tool = outer_;
-}
+stair_work_scope::~stair_work_scope() { stair_free_lists(); }

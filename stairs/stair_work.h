@@ -1,12 +1,13 @@
 // The stair tool's working record: the current stair style's fields, the main values of the
 // add/modify dialog with their ranges, the items list with the items dialog's state, the edit-box
 // tables of the five dialogs and the choice lists. One record per run of the command (or of the
-// swap and the style merge), hung on cur_tool while it works.
+// swap and the style merge), hung while it works.
 #pragma once
 
 #include "adsdlg.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/work_record.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -72,7 +73,7 @@ struct stair_items_fields {
     double eb[stair_items_eb_count] = {};
 };
 
-struct stair_work {
+struct stair_work : work_record {
     int dcl_id = -1;
     int stair_mode = 0;
 
@@ -163,7 +164,7 @@ struct stair_work {
     double& item_rise() { return items_eb[STAIR_EB_ITEM_RISE].value; }
 };
 
-// The record of the running stair command; cur_tool must point to one.
+// The record of the running stair command; one must be hung.
 stair_work& stair_rec();
 
 // Prepares the record for a mode (3 stands for the stringers dialog and sets mode 2); 1, or 0
@@ -176,9 +177,9 @@ void stair_eb_init();
 // Remembers total rise, tread rise, total risers, tread run and total run.
 void stair_snapshot();
 
-// A record on cur_tool for a routine that runs without the command (the swap, the style merge):
-// made, initialised for its lists and the modify mode, and freed with its lists on every way
-// out, cur_tool put back.
+// A record hung for a routine that runs without the command (the swap, the style merge): made,
+// initialised for its lists and the modify mode, and freed with its lists on every way out, the
+// outer record put back.
 class stair_work_scope {
 public:
     stair_work_scope();
@@ -190,6 +191,6 @@ public:
 
 private:
     stair_work rec_;
-    void* outer_;
+    work_scope hang_;
     int ready_ = 0;
 };

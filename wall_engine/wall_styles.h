@@ -42,7 +42,7 @@ struct wall_style_node {
 using wall_style_list = std::vector<std::unique_ptr<wall_style_node>>;
 
 // Builds the list from the loaded wall styles (style_list), "standard" made sure of first; each
-// style is decoded into the walls tool's record on cur_tool. The newest style comes first, as
+// style is decoded into the walls tool's record hung. The newest style comes first, as
 // the list grows at its head. 1.
 int wall_styles_load(wall_style_list& out);
 void wall_styles_free(wall_style_list& list);

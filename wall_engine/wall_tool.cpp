@@ -58,9 +58,7 @@ wall_tool_rec::~wall_tool_rec() {
 }
 
 wall_tool_rec& wall_tool_current() {
-    // Without a record on cur_tool the operations work on one of their own rather than on none.
-    static wall_tool_rec spare;
-    return cur_tool ? *static_cast<wall_tool_rec*>(cur_tool) : spare;
+    return work_current<wall_tool_rec>();
 }
 
 void wall_eb_init(wall_tool_rec& rec, wall_eb_table table) {

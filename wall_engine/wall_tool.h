@@ -1,11 +1,12 @@
 // The walls tool's working record (wall_tool_rec): what every wall operation works on while it
-// hangs on cur_tool. It holds the current wall style in its editable form, the values of the wall
+// hangs. It holds the current wall style in its editable form, the values of the wall
 // dialogs with the tables of their edit boxes, and the state of the dialog being shown.
 #pragma once
 
 #include "adsdlg.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/work_record.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -26,7 +27,7 @@ enum { WALL_EB_OFFSET = 0, WALL_EB_THICKNESS = 1, WALL_EB_ELEVATION = 2, WALL_EB
 enum { WALL_EB_START_HT = 0, WALL_EB_END_HT = 1 };
 enum { WALL_EB_SCALE = 0, WALL_EB_ROTATION = 1 };
 
-struct wall_tool_rec {
+struct wall_tool_rec : work_record {
     int lisp = 0;                  // 1 while a LISP function runs the tool
     int dcl_id = -1;               // walls.dcl once loaded
     int dialog_mode = WALL_DLG_NONE;
@@ -87,7 +88,7 @@ struct wall_tool_rec {
 
 inline constexpr std::size_t wall_description_max = 255;
 
-// The record on cur_tool (the style manager calls the wall operations only while one hangs
+// The record hung (the style manager calls the wall operations only while one hangs
 // there).
 wall_tool_rec& wall_tool_current();
 

@@ -48,11 +48,9 @@ int walls_update(const ads_name set, int undo_group, int force) {
         return 1;
     }
     wall_tool_rec rec;
-    void* outer = cur_tool;
-    cur_tool = &rec;
+    work_scope hang(rec);
     if (!wall_tool_prepare(rec, WALL_DLG_NONE)) {
         wall_session_end();
-        cur_tool = outer;
         return 1;
     }
     if (undo_group) undo_mark(0);
@@ -70,6 +68,5 @@ int walls_update(const ads_name set, int undo_group, int force) {
     style_list_free();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     if (undo_group) undo_mark(1);
-    cur_tool = outer;
     return 1;
 }

@@ -203,10 +203,9 @@ int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)
     }
     wall_tool_rec rec;
     if (add) load_default_records(rec);
-    void* outer = cur_tool;
     int none = 0, ran = 0;
     if (wall_session_begin()) {
-        cur_tool = &rec;
+        work_scope hang(rec);
         rec.lisp = lisp;
         if (wall_tool_prepare(rec, WALL_DLG_NONE) && (!add || wall_tool_prepare(rec, WALL_DLG_ADD)) &&
             baselines_scan(&none)) {
@@ -216,7 +215,6 @@ int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)
         wall_tool_free_lists(rec);
     }
     wall_session_end();
-    cur_tool = outer;
     cmd_exit();
     return ran;
 }

@@ -8,7 +8,7 @@
 #include <functional>
 
 // The frame every entry of the tool shares: refused in paper space; the command context, the
-// baseline application, the default records (add), a wall session and a tool record on cur_tool
+// baseline application, the default records (add), a wall session and a tool record hung
 // (marked as run by LISP when lisp is 1, prepared for adding when add is 1) with every baseline
 // scanned; then the body, and all of it undone again. 1 when the body ran.
 int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)>& body);

@@ -68,11 +68,9 @@ void wall_style_merge() {
         baseline_groups_drop_locked(wall_current_session->groups, &unlocked);
     if (unlocked > 0) {
         wall_tool_rec rec;
-        void* outer = cur_tool;
-        cur_tool = &rec;
+        work_scope hang(rec);
         if (wall_tool_prepare(rec, WALL_DLG_NONE) && wall_tool_prepare(rec, WALL_DLG_MODIFY))
             style_merge_part(rec.kind, merge_update);
-        cur_tool = outer;
     }
     wall_session_end();
 }

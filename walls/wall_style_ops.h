@@ -1,5 +1,5 @@
 // The wall kind's part of the style manager: the operations it calls for wall styles, on the
-// walls tool's record that hangs on cur_tool.
+// walls tool's record that hangs.
 #pragma once
 
 #include "drawing/style_ops.h"

@@ -1,5 +1,5 @@
 // The door block builder: every door is an insert of an anonymous block built from the door
-// tool's record on cur_tool: the frame round the opening, the stop, the leaves with their glass,
+// tool's record hung: the frame round the opening, the stop, the leaves with their glass,
 // the hardware and the swing arcs of the door type, in 3D, as a 2D plan symbol or as the simple
 // 2D symbol as the draw_3d and simple_2d settings say. Its base point lies at the head of the
 // door on the left jamb of the clear opening, on the wall's centre line: X along the opening, Y

@@ -15,7 +15,7 @@ void door_move_along(ads_point p, double angle, double distance);
 // blocks, else a new one. 1 with its name and the record's frame_width; 0 after -3004 when it
 // cannot be built (-1 when the style is not loaded).
 int door_block_for_record(door_tool_rec& rec, std::string& name);
-// Loads the doors of the set into the record on cur_tool (mode 2).
+// Loads the doors of the set into the record hung (mode 2).
 void door_selection_load(const ads_name doors);
 // Applies the record to every door of the set; count the doors changed, walls collects the
 // baselines to regenerate and the record's casings set the casings to rebuild. keep_shape 1

@@ -253,19 +253,16 @@ int door_tool(const char* predefined) {
     if (no_paper_space(1)) return RTNORM;
     cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
     opening_rename_old_blocks();
-    void* outer = cur_tool;
     door_tool_rec rec;
     door_load_default_records(rec);
-    cur_tool = &rec;
+    work_scope hang(rec);
     rec.api = 0;
     if (!dcl_load("doors.dcl", &rec.dcl_id)) {
-        cur_tool = outer;
         cmd_exit();
         return RTNORM;
     }
     if (!door_tool_init(rec, DOOR_MODE_TABLES)) {
         ads_unload_dialog(rec.dcl_id);
-        cur_tool = outer;
         cmd_exit();
         return RTNORM;
     }
@@ -308,9 +305,8 @@ int door_tool(const char* predefined) {
     ads_unload_dialog(rec.dcl_id);
     casings_update(rec.casings);
     ss_free(rec.casings);
-    // walls_update hangs its own record on cur_tool: ours goes back only after it.
+    // walls_update hangs its own record: ours comes back after it.
     walls_update(walls.ss, 1, 0);
-    cur_tool = outer;
     cmd_exit();
     return RTNORM;
 }
@@ -335,9 +331,8 @@ int nrv_planx_qdoor() {
 }
 
 void door_swap(const ads_name doors) {
-    void* outer = cur_tool;
     door_tool_rec rec;
-    cur_tool = &rec;
+    work_scope hang(rec);
     if (door_tool_init(rec, DOOR_MODE_TABLES) && door_tool_init(rec, DOOR_MODE_CHANGE)) {
         door_defaults_read(rec);
         ss_owner walls;
@@ -356,5 +351,4 @@ void door_swap(const ads_name doors) {
         walls_update(walls.ss, 1, 0);
     }
     door_tool_free(rec);
-    cur_tool = outer;
 }

@@ -10,7 +10,7 @@ int door_tool(const char* predefined);
 int cmd_doors();
 int nrv_planx_qdoor();
 
-// The subcommands, on the record on cur_tool; walls collects the baselines to regenerate.
+// The subcommands, on the record hung; walls collects the baselines to regenerate.
 void door_cmd_add(const ads_name walls);
 void door_cmd_modify(const ads_name walls);
 void door_cmd_update(const ads_name walls);

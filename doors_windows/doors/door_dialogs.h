@@ -25,7 +25,7 @@ std::vector<std::string> door_slides(const std::string& style, int top_type, int
                                      int hardware, int draw_3d, int simple_2d);
 // The slide of a hardware code in hrdwdcl.slb.
 const char* door_hardware_slide(int code);
-// Draws image1 of the open dialog from the record on cur_tool; an unknown type alerts instead.
+// Draws image1 of the open dialog from the record hung; an unknown type alerts instead.
 void door_image_show(ads_hdlg dlg);
 // Draws a hardware image (image1 push side, image2 pull side) of a code.
 void door_hardware_image(ads_hdlg dlg, const char* key, int code);
@@ -41,7 +41,7 @@ bool door_leaf_width_used(int door_type);
 // 1 when the door type admits the shape.
 bool door_shape_allowed(int door_type, int shape);
 
-// Fills door_add (mode 1) or door_mod (mode 2) from the record on cur_tool.
+// Fills door_add (mode 1) or door_mod (mode 2) from the record hung.
 void door_size_fill(ads_hdlg dlg);
 // Registers the callbacks: flag 0 door_styles, 1 door_add and door_mod.
 void door_dialog_callbacks(ads_hdlg dlg, int flag);

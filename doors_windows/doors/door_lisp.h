@@ -9,7 +9,7 @@
 int nrv_planx_dooradd();
 int nrv_planx_doormod();
 
-// Reads DOORADD's twelve arguments into the record on cur_tool (mode 1, styles loaded); the
+// Reads DOORADD's twelve arguments into the record hung (mode 1, styles loaded); the
 // placement groups that follow are left in api_args. imported: the style was imported. 1, or 0
 // when the call must end (a style that cannot be loaded, a cancelled question, or a value out of
 // its box's range, reported as -2024 with the argument's number).

@@ -25,10 +25,9 @@ void api_frame(int mode, const std::function<void(door_tool_rec&, const ads_name
     if (no_paper_space(1)) return;
     cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
     opening_rename_old_blocks();
-    void* outer = cur_tool;
     door_tool_rec rec;
     if (mode == DOOR_MODE_ADD) door_load_default_records(rec);
-    cur_tool = &rec;
+    work_scope hang(rec);
     rec.api = 1;
     if (door_tool_init(rec, DOOR_MODE_TABLES) && door_tool_init(rec, mode)) {
         ads_name walls = {0, 0};
@@ -49,7 +48,6 @@ void api_frame(int mode, const std::function<void(door_tool_rec&, const ads_name
         walls_update(walls, 1, 0);
         ss_free(walls);
     }
-    cur_tool = outer;
     cmd_exit();
 }
 

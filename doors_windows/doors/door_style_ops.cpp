@@ -126,13 +126,11 @@ std::string door_style_description(const char* name) {
 
 void door_style_merge() {
     door_tool_rec rec;
-    void* outer = cur_tool;
-    cur_tool = &rec;
+    work_scope hang(rec);
     if (door_tool_init(rec, DOOR_MODE_TABLES) && door_tool_init(rec, DOOR_MODE_CHANGE)) {
         door_defaults_read(rec);
         style_merge_part(rec.kind, merge_update);
     }
-    cur_tool = outer;
 }
 
 style_kind_ops door_style_ops() {

@@ -1,5 +1,5 @@
 // The door kind's part of the style manager: the operations it calls for door styles, on the
-// door tool's record that hangs on cur_tool, and the door style work of the door tool itself.
+// door tool's record that hangs, and the door style work of the door tool itself.
 #pragma once
 
 #include "ads.h"

@@ -117,9 +117,7 @@ door_tool_rec::~door_tool_rec() {
 }
 
 door_tool_rec& door_tool_current() {
-    // Without a record on cur_tool the operations work on one of their own rather than on none.
-    static door_tool_rec spare;
-    return cur_tool ? *static_cast<door_tool_rec*>(cur_tool) : spare;
+    return work_current<door_tool_rec>();
 }
 
 nlist* door_type_names() { return names_of(door_types); }

@@ -1,5 +1,5 @@
 // The door tool's working record (door_tool_rec): one per run of a door command, door LISP
-// function, door swap or door style merge, hung on cur_tool while it runs. It holds the current
+// function, door swap or door style merge, hung while it runs. It holds the current
 // door style, the sizes of the doors being added or changed with the tables of their edit boxes,
 // the component nodes the door block is drawn with and the state of the dialog being shown.
 #pragma once
@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/work_record.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -109,7 +110,7 @@ struct door_hardware_values {
 
 inline constexpr std::size_t door_description_max = 255;
 
-struct door_tool_rec {
+struct door_tool_rec : work_record {
     int api = 0;                 // 1 for NRV_PLANX_DOORADD and NRV_PLANX_DOORMOD
     resbuf* api_args = nullptr;  // the placement groups not yet consumed (not owned)
     int dcl_id = -1;             // doors.dcl once loaded
@@ -180,7 +181,7 @@ struct door_tool_rec {
     ~door_tool_rec();
 };
 
-// The record on cur_tool (the style manager calls the door operations only while one hangs
+// The record hung (the style manager calls the door operations only while one hangs
 // there).
 door_tool_rec& door_tool_current();
 

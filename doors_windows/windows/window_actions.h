@@ -1,4 +1,4 @@
-// The actions of the window command's menu, each on the record on cur_tool. Each adds to
+// The actions of the window command's menu, each on the record hung. Each adds to
 // walls_set the baselines of the walls it changed; the command regenerates them once at its end.
 #pragma once
 

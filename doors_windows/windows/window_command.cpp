@@ -66,8 +66,7 @@ void window_command(const char* name) {
     cmd_entry(window_cmd_flags);
     opening_rename_old_blocks();
     window_work work;
-    void* outer = cur_tool;
-    cur_tool = &work;
+    work_scope hang(work);
     work.api_mode = 0;
     if (settings().record_pl) {
         nlist* styles = nullptr;
@@ -75,7 +74,6 @@ void window_command(const char* name) {
         nlist_free(&styles);
     }
     if (!dcl_load("windows.dcl", &work.dcl_id)) {
-        cur_tool = outer;
         cmd_exit();
         return;
     }
@@ -108,7 +106,6 @@ void window_command(const char* name) {
         walls_update(walls, 1, 0);
         ss_free(walls);
     }
-    cur_tool = outer;
     cmd_exit();
 }
 

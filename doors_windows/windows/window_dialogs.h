@@ -1,5 +1,5 @@
-// The window dialogs win_add and win_mod of windows.dcl: filling them from the window record on
-// cur_tool, their callbacks, and the command-line half of their pick buttons.
+// The window dialogs win_add and win_mod of windows.dcl: filling them from the window record hung,
+// their callbacks, and the command-line half of their pick buttons.
 #pragma once
 
 #include "adsdlg.h"

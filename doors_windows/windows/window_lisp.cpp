@@ -168,7 +168,7 @@ int window_winmod_values(window_work& rec, const resbuf* args, int* imported) {
 
 namespace {
 
-// One run of a window LISP function: the command context, the record on cur_tool in the mode of
+// One run of a window LISP function: the command context, the record hung in the mode of
 // the function, the walls set and the casings set, the UNDO group with the control layer
 // unlocked and the window styles loaded around body. body gives 1 when it got past its
 // arguments: only then are the touched casings and walls rebuilt.
@@ -182,8 +182,7 @@ void window_api_run(int mode, const std::function<int(window_work&, const ads_na
         if (recobmap_get_styles("WINDOW", &names)) rec_load_default_records(names, &rec.default_records);
         nlist_free(&names);
     }
-    void* outer = cur_tool;
-    cur_tool = &rec;
+    work_scope hang(rec);
     rec.api_mode = 1;
     ss_owner walls;
     if (window_init_mode(rec, WINDOW_MODE_TABLES) && window_init_mode(rec, mode) && ss_new(walls.ss) &&
@@ -201,7 +200,6 @@ void window_api_run(int mode, const std::function<int(window_work&, const ads_na
         }
     }
     ss_free(rec.recase_set);
-    cur_tool = outer;
     cmd_exit();
 }
 

@@ -1,7 +1,7 @@
 // Windows already in the drawing: one picked to copy from, the working record loaded from a
 // selection (values that differ marked *VARIES*), the record applied to every selected window,
 // windows removed, the windows of changed styles rebuilt, and the rule that keeps a window's
-// height and spring possible for its top shape. All work on the record on cur_tool.
+// height and spring possible for its top shape. All work on the record hung.
 #pragma once
 
 #include "ads.h"

@@ -13,6 +13,6 @@
 // Ellipse, Hexagon and Octagon exist only as Picture and Opening) or the type is unknown.
 std::string window_slide_name(const std::string& style, int top_type, int window_type, int divided_lites,
                               int draw_3d, int simple_2d);
-// Draws the slide of the window record on cur_tool and the current style into "image1"; without
+// Draws the slide of the window record hung and the current style into "image1"; without
 // a slide the alert "P_ERROR: Unknown window type encountered!" and the image is left alone.
 void window_preview(ads_hdlg dlg);

@@ -1,6 +1,6 @@
 // The window style dialogs of windows.dcl: win_styles, where the drawing's window styles are
 // edited, created, imported and exported, and the nested win_divlite for the divided lites of the
-// current style. Edits go into the record on cur_tool at once and reach the style list only
+// current style. Edits go into the record hung at once and reach the style list only
 // through a commit.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 #include <string>
 
-// Runs win_styles over the loaded window styles for the record on cur_tool, its current style
+// Runs win_styles over the loaded window styles for the record hung, its current style
 // first, until it ends with OK or Cancel; the pick buttons take their value on the command line
 // and reopen it. 1 when it ended with OK (the caller rebuilds the windows of the styles marked
 // changed and saves the styles), else 0. The committed edits stay in style_list either way.

@@ -63,17 +63,14 @@ long merge_update(const style_kind&) {
 
 void window_style_merge() {
     window_work rec;
-    void* outer = cur_tool;
-    cur_tool = &rec;
+    work_scope hang(rec);
     if (window_init_mode(rec, WINDOW_MODE_TABLES) && window_init_mode(rec, WINDOW_MODE_MODIFY))
         style_merge_part(rec.kind, merge_update);
-    cur_tool = outer;
 }
 
 void window_swap(const ads_name selection) {
     window_work rec;
-    void* outer = cur_tool;
-    cur_tool = &rec;
+    work_scope hang(rec);
     if (window_init_mode(rec, WINDOW_MODE_TABLES) && window_init_mode(rec, WINDOW_MODE_MODIFY)) {
         control_layer_state("_NRV_CONTROL", CTRL_LAYER_UNLOCK);
         if (style_load(rec.kind)) {
@@ -96,7 +93,6 @@ void window_swap(const ads_name selection) {
         }
         control_layer_state("_NRV_CONTROL", CTRL_LAYER_LOCK);
     }
-    cur_tool = outer;
 }
 
 style_kind_ops window_style_ops() {

@@ -1,5 +1,5 @@
 // The window kind's part of the style manager: the operations it calls for window styles, on the
-// window tool's record that hangs on cur_tool.
+// window tool's record that hangs.
 #pragma once
 
 #include "ads.h"

@@ -85,9 +85,7 @@ void size_boxes_init(window_work& rec, int modifying) {
 }  // namespace
 
 window_work& window_tool_current() {
-    // Without a record on cur_tool the operations work on one of their own rather than on none.
-    static window_work spare;
-    return cur_tool ? *static_cast<window_work*>(cur_tool) : spare;
+    return work_current<window_work>();
 }
 
 nlist* window_type_names() {

@@ -4,7 +4,7 @@
 
 #include "doors_windows/windows/window_work.h"
 
-// The record on cur_tool (the style manager calls the window operations only while one hangs
+// The record hung (the style manager calls the window operations only while one hangs
 // there).
 window_work& window_tool_current();
 

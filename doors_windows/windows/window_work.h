@@ -1,5 +1,5 @@
-// The window tool's working record (window_work): one per run of a window entry point, hung on
-// cur_tool while it runs. It holds the style and size values the window block generator builds
+// The window tool's working record (window_work): one per run of a window entry point, hung
+// while it runs. It holds the style and size values the window block generator builds
 // from (window_block_values) and the tool's dialog and placement state.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/work_record.h"
 #include "drawing/style_kind.h"
 #include "opening_model/window_block.h"
 
@@ -32,7 +33,7 @@ struct window_divlite_values {
     int toggle1 = 1, toggle2 = 1, toggle3 = 1;
 };
 
-struct window_work : window_block_values {
+struct window_work : work_record, window_block_values {
     int api_mode = 0;                    // 1 for NRV_PLANX_WINADD and NRV_PLANX_WINMOD
     resbuf* api_places = nullptr;        // placement groups not yet consumed (not owned)
     int dcl_id = -1;                     // windows.dcl once loaded
@@ -96,5 +97,5 @@ struct window_work : window_block_values {
     }
 };
 
-// The record of the running window command (cur_tool).
-inline window_work& window_work_current() { return *static_cast<window_work*>(cur_tool); }
+// The record of the running window command.
+inline window_work& window_work_current() { return work_current<window_work>(); }

@@ -1,5 +1,5 @@
 // The casing block builder: the anonymous block of one casing, from the current style and the
-// opening values of the casing working record (cur_tool). In 3D it holds the cross-section swept
+// opening values of the casing working record. In 3D it holds the cross-section swept
 // around the opening's outline; in 2D the two jamb sections in plan. Each block is listed under
 // its style for reuse.
 #pragma once

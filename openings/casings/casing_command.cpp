@@ -25,6 +25,7 @@
 #include "wall_engine/wall_update.h"
 
 #include <memory>
+#include <optional>
 
 using planx::settings;
 
@@ -127,20 +128,21 @@ int casingadd_args(casing_work& rec, ads_name openings, int* imported) {
 }
 
 // A casing command from entry to exit: the command state entered, old opening blocks renamed and
-// a working record on cur_tool; all of it let go on every way out.
+// a working record hung; all of it let go on every way out.
 struct casing_command_run {
     std::unique_ptr<casing_work> rec;
+    std::optional<work_scope> hang;
 
     explicit casing_command_run(int api_mode) {
         cmd_entry(CMD_NO_UNDO | CMD_XDATA | CMD_HANDLES);
         opening_rename_old_blocks();
         rec = std::make_unique<casing_work>();
-        cur_tool = rec.get();
+        hang.emplace(*rec);
         common_setup(*rec, api_mode);
     }
     ~casing_command_run() {
+        hang.reset();
         rec.reset();
-        cur_tool = nullptr;
         cmd_exit();
     }
     casing_command_run(const casing_command_run&) = delete;
@@ -212,9 +214,8 @@ int casings_rebuild(const ads_name casings) {
     int32_t n = 0;
     ss_length(casings, &n);
     if (n == 0) return 1;
-    void* outer = cur_tool;
     auto rec = std::make_unique<casing_work>();
-    cur_tool = rec.get();
+    work_scope hang(*rec);
     common_setup(*rec, 0);
     int ok = casing_prepare(*rec, CASING_MODE_SETUP) && casing_prepare(*rec, CASING_MODE_MODIFY);
     if (ok) {
@@ -223,15 +224,14 @@ int casings_rebuild(const ads_name casings) {
         style_list_free();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     }
+    hang.end();
     rec.reset();
-    cur_tool = outer;
     return ok;
 }
 
 void casing_swap(const ads_name casings) {
-    void* outer = cur_tool;
     auto rec = std::make_unique<casing_work>();
-    cur_tool = rec.get();
+    work_scope hang(*rec);
     casing_frame_table(&rec->frame_table);
     if (casing_prepare(*rec, CASING_MODE_SETUP) && casing_prepare(*rec, CASING_MODE_MODIFY)) {
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
@@ -239,8 +239,8 @@ void casing_swap(const ads_name casings) {
         style_list_free();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     }
+    hang.end();
     rec.reset();
-    cur_tool = outer;
 }
 
 void casing_update_selected(casing_work& rec, const ads_name walls) {

@@ -24,5 +24,5 @@ struct casing_preview_picture {
 // casing_add and casing_mod, narrow (30, base 15) for casing_styles.
 casing_preview_picture casing_preview_compute(int width, int height, bool wide_margins, double W, double D,
                                              double WO, double DO, double BO, double A, int back_face);
-// Draws image2 and sets text1 from the record on cur_tool.
+// Draws image2 and sets text1 from the record hung.
 void casing_preview(ads_hdlg dlg);

@@ -50,8 +50,7 @@ int casing_style_index_block(resbuf* xdata, nlist* entry) {
 
 void casing_style_merge() {
     casing_work rec;
-    void* outer = cur_tool;
-    cur_tool = &rec;
+    work_scope hang(rec);
     if (casing_prepare(rec, CASING_MODE_SETUP) && casing_prepare(rec, CASING_MODE_MODIFY)) {
         casing_frame_table(&rec.frame_table);
         ss_new(merge_walls);
@@ -60,7 +59,6 @@ void casing_style_merge() {
         ss_free(merge_walls);
         merge_walls[0] = merge_walls[1] = 0;
     }
-    cur_tool = outer;
 }
 
 style_kind_ops casing_style_ops() {

@@ -1,5 +1,5 @@
 // The casing kind's part of the style manager: the operations it calls for casing styles, on
-// the casing working record that hangs on cur_tool.
+// the casing working record that hangs.
 #pragma once
 
 #include "ads.h"

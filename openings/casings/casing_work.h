@@ -1,5 +1,5 @@
-// The casing tool's working record (casing_work): one per run of a casing entry point, hung on
-// cur_tool while it runs. It holds the current casing style (the six sizes are the values of its
+// The casing tool's working record (casing_work): one per run of a casing entry point, hung
+// while it runs. It holds the current casing style (the six sizes are the values of its
 // edit-box records), the dialog state and the values of the opening being cased.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/work_record.h"
 #include "drawing/style_kind.h"
 
 #include <numbers>
@@ -44,7 +45,7 @@ enum { CASING_BLOCK_BOTTOM = 32, CASING_BLOCK_FLIP = 64 };
 // the back of the casing.
 inline constexpr double casing_angle_max = 89 * std::numbers::pi / 180;
 
-struct casing_work {
+struct casing_work : work_record {
     int api_mode = 0;                    // 1 for NRV_PLANX_CASINGADD
     int dcl_id = -1;                     // casings.dcl once loaded (command only)
     int dialog_mode = CASING_MODE_SETUP;
@@ -87,5 +88,5 @@ struct casing_work {
     }
 };
 
-// The record of the running casing entry point (cur_tool).
-inline casing_work& casing_work_current() { return *static_cast<casing_work*>(cur_tool); }
+// The record of the running casing entry point.
+inline casing_work& casing_work_current() { return work_current<casing_work>(); }

@@ -68,14 +68,14 @@ void DoorTest::SetUp() {
     style_mesh_refs_clear();
     door_current_style = "standard";
     ASSERT_EQ(door_tool_init(rec, DOOR_MODE_TABLES), 1);
-    cur_tool = &rec;
+    hang.emplace(rec);
     door_style_reset(rec);
     door_autolayer_nodes();
     clear_output();
 }
 
 void DoorTest::TearDown() {
-    cur_tool = nullptr;
+    hang.reset();
     style_list_free();
     style_mesh_refs_clear();
     nlist_free(&dfl_registry);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/dialogs/dlg_session.h"
+#include "core/work_record.h"
 #include "doors_windows/doors/door_tool.h"
 #include "drawing/ent.h"
 
@@ -11,6 +12,7 @@
 
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace doors_test {
 
@@ -35,6 +37,7 @@ block_contents read_block(const std::string& name);
 class DoorTest : public DlgSession {
 protected:
     door_tool_rec rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override;
     void TearDown() override;

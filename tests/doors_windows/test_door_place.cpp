@@ -424,7 +424,7 @@ TEST_F(DoorPlace, SwapRebuildsTheDoorsWallsAndCasings) {
         clear_output();
         door_swap(doors);
     }
-    EXPECT_EQ(cur_tool, &rec) << "the caller's record is back on cur_tool";
+    EXPECT_EQ(work_hung(), &rec) << "the caller's record is back";
     EXPECT_THAT(output(), ::testing::HasSubstr("1 Door was modified."));
     EXPECT_EQ(casing_rebuilds, 1);
     insert_rec after;

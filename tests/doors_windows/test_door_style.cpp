@@ -342,9 +342,9 @@ TEST_F(DoorStyleMerge, CombinedDrawingsLeaveOneMesh) {
     mesh("OTHER", {{"standard", "other standard"}, {"pine", "other pine"}});
     mesh("PLAN", {{"standard", "plan standard"}, {"oak", "plan oak"}});
     clear_output();
-    void* outer = cur_tool;
+    work_record* outer = work_hung();
     EXPECT_EQ(style_merge_command(), RSRSLT);
-    EXPECT_EQ(cur_tool, outer) << "the caller's record is back on cur_tool";
+    EXPECT_EQ(work_hung(), outer) << "the caller's record is back";
     EXPECT_THAT(output(), HasSubstr("\nDuplicate Door style \"standard\" found, ignored ..."));
     EXPECT_THAT(output(), HasSubstr("\nNo existing Doors were affected by the style merge."));
     EXPECT_THAT(alerts(), ::testing::IsEmpty());

@@ -23,7 +23,7 @@ protected:
         stdfs::create_directories(install / "Template" / "predfn");
         stdfs::copy_file(shipped("template/predfn/w36x60.pdw"), install / "Template" / "predfn" / "w36x60.pdw");
         stdfs::copy_file(shipped("styles/window/dblhung.win"), window_styles_dir() / "dblhung.win");
-        cur_tool = nullptr;
+        hang.reset();
     }
     static int count(const std::string& text, const std::string& part) {
         int n = 0;

@@ -17,13 +17,13 @@ void WindowTest::SetUp() {
     style_mesh_refs_clear();
     window_current_style = "standard";
     ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_TABLES), 1);
-    cur_tool = &rec;
+    hang.emplace(rec);
     window_style_reset(rec);
     clear_output();
 }
 
 void WindowTest::TearDown() {
-    cur_tool = nullptr;
+    hang.reset();
     style_list_free();
     style_mesh_refs_clear();
     planx::test::tool_session_end();

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "core/dialogs/dlg_session.h"
+#include "core/work_record.h"
 #include "doors_windows/windows/window_work.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <optional>
 
 namespace windows_test {
 
@@ -17,6 +19,7 @@ using namespace core_test;
 class WindowTest : public DlgSession {
 protected:
     window_work rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override;
     void TearDown() override;

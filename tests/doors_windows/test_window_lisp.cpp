@@ -302,7 +302,7 @@ TEST_F(WindowLisp, WinmodWantsASelectionSetOfWindows) {
         if (r.said) {
             EXPECT_THAT(output(), HasSubstr(r.said)) << r.what << output();
         }
-        EXPECT_EQ(cur_tool, &rec) << r.what << ": the caller's record is back";
+        EXPECT_EQ(work_hung(), &rec) << r.what << ": the caller's record is back";
     }
     ads_ssfree(set);
 }

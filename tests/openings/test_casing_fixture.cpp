@@ -63,7 +63,7 @@ void CasingTest::SetUp() {
     style_list_free();
     style_mesh_refs_clear();
     casing_current_style = "standard";
-    cur_tool = &rec;
+    hang.emplace(rec);
     ASSERT_EQ(casing_prepare(rec, CASING_MODE_SETUP), 1);
     casing_eb_init(rec);
     casing_style_reset(rec);
@@ -73,7 +73,7 @@ void CasingTest::SetUp() {
 }
 
 void CasingTest::TearDown() {
-    cur_tool = nullptr;
+    hang.reset();
     style_list_free();
     style_mesh_refs_clear();
     planx::test::tool_session_end();

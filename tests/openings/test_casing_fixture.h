@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/dialogs/dlg_session.h"
+#include "core/work_record.h"
 #include "drawing/ent.h"
 #include "openings/casings/casing_work.h"
 
@@ -11,6 +12,7 @@
 
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace casing_test {
 
@@ -40,6 +42,7 @@ struct opening_spec {
 class CasingTest : public DlgSession {
 protected:
     casing_work rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override;
     void TearDown() override;

@@ -9,12 +9,12 @@ void CustomOpeningTest::SetUp() {
     for (const char* f : {"custopen.dcl", "generic.dcl"})
         stdfs::copy_file(shipped(std::string("dclswin/") + f), install / "DclsWin" / f);
     ASSERT_NO_FATAL_FAILURE(planx::test::tool_session_start());
-    cur_tool = &rec;
+    hang.emplace(rec);
     clear_output();
 }
 
 void CustomOpeningTest::TearDown() {
-    cur_tool = nullptr;
+    hang.reset();
     planx::test::tool_session_end();
     DlgSession::TearDown();
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "core/dialogs/dlg_session.h"
+#include "core/work_record.h"
 #include "openings/custom_opening_work.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <optional>
 
 namespace custom_opening_test {
 
@@ -16,6 +18,7 @@ using namespace core_test;
 class CustomOpeningTest : public DlgSession {
 protected:
     custom_opening_work rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override;
     void TearDown() override;

@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
 #include "core/prefs.h"
+#include "core/work_record.h"
 #include "drawing/calc.h"
 #include "drawing/ent.h"
 #include "drawing/ent_read.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace stair_test {
 
@@ -44,6 +46,7 @@ struct block_entity {
 class StairTest : public DlgSession {
 protected:
     stair_work rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override {
         DlgSession::SetUp();
@@ -60,18 +63,18 @@ protected:
         style_mesh_refs_clear();
         style_list_free();
         stair_current_style = "standard";
-        cur_tool = &rec;
+        hang.emplace(rec);
         stair_eb_init();
         ASSERT_EQ(stair_init(0), 1);
         stair_style_reset();
         clear_output();
     }
     void TearDown() override {
-        cur_tool = &rec;
+        hang.emplace(rec);
         stair_free_lists();
         style_list_free();
         style_mesh_refs_clear();
-        cur_tool = nullptr;
+        hang.reset();
         DlgSession::TearDown();
     }
 

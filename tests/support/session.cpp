@@ -4,6 +4,7 @@
 #include "core/hostcall.h"
 #include "core/settings.h"
 #include "core/varstack.h"
+#include "core/work_record.h"
 #include "host/host_setup.h"
 #include "host/session/tr_transcript.h"
 #include "program/planx_register.h"
@@ -41,7 +42,7 @@ void reset_program() {
     settings_defaults();
     var_stack_discard();
     cmd_context_reset();
-    cur_tool = nullptr;
+    work_unhang_all();
     register_program();
 }
 

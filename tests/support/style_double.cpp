@@ -27,18 +27,18 @@ std::vector<std::string>& styles_in_use() {
     return s;
 }
 
-void record_reset(work_record& r) {
+void record_reset(double_record& r) {
     r.description = standard_description;
     r.size = standard_size;
 }
 
-void record_decode(work_record& r, resbuf* xdata) {
+void record_decode(double_record& r, resbuf* xdata) {
     record_reset(r);
     xtag_get_string(xdata, STYLE_TAG_DESCRIPTION, r.description, 1);
     xtag_get_real(xdata, TAG_SIZE, &r.size, 1);
 }
 
-void record_encode(const work_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks) {
+void record_encode(const double_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks) {
     *out = nullptr;
     xtag_set_string(out, STYLE_TAG_NAME, name, nullptr);
     xtag_set_string(out, STYLE_TAG_DESCRIPTION, r.description.c_str(), nullptr);
@@ -76,7 +76,7 @@ std::array<std::string, 6>& names() {
     return n;
 }
 
-work_record& work() { return *static_cast<work_record*>(cur_tool); }
+double_record& work() { return work_current<double_record>(); }
 
 void log(int code, const char* op) {
     static const char* const prefix[] = {"window", "door", "wall", "stair", "rec", "casing"};
@@ -119,12 +119,10 @@ long update_changed(const style_kind& kind) {
 }
 
 void merge_part(int code) {
-    work_record r;
+    double_record r;
     style_kind_init(code, r.kind);
-    void* outer = cur_tool;
-    cur_tool = &r;
+    work_scope hang(r);
     style_merge_part(r.kind, update_changed);
-    cur_tool = outer;
 }
 
 int unused(const char* name) {

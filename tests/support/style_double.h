@@ -4,6 +4,7 @@
 // shared merge steps. Every call is logged.
 #pragma once
 
+#include "core/work_record.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_kind.h"
 #include "drawing/xtag.h"
@@ -20,7 +21,7 @@ enum {
 };
 
 // The working record of every kind: the descriptor and two style values.
-struct work_record {
+struct double_record : work_record {
     style_kind kind;
     std::string description;
     double size = 0.0;
@@ -30,10 +31,10 @@ struct work_record {
 inline constexpr const char* standard_description = "built-in";
 inline constexpr double standard_size = 36.0;
 
-void record_reset(work_record& r);
+void record_reset(double_record& r);
 // A style's values from its extended data, over the built-in ones.
-void record_decode(work_record& r, resbuf* xdata);
-void record_encode(const work_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks);
+void record_decode(double_record& r, resbuf* xdata);
+void record_encode(const double_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks);
 // A generated insert carries its style's name and two sizes; doors and casings also give the
 // extra real, windows the sizes alone and stairs only the style name.
 int index_generated(resbuf* xdata, nlist* node, bool sizes, bool extra);

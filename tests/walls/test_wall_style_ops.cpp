@@ -204,7 +204,7 @@ TEST_F(WallStyleOps, MergeLeavesOneMeshWhenTheDrawingHasWalls) {
     EXPECT_THAT(loaded(), ElementsAre("oak", "pine", "standard"));
     EXPECT_EQ(description_of("standard"), "plan standard");
     EXPECT_EQ(description_of("pine"), "other pine");
-    EXPECT_EQ(cur_tool, &rec) << "the caller's record is back on cur_tool";
+    EXPECT_EQ(work_hung(), &rec) << "the caller's record is back";
 }
 
 TEST_F(WallStyleOps, MergeLeavesDrawingsWithoutUnlockedWallsAlone) {

@@ -9,6 +9,7 @@
 #include "core/prefs.h"
 #include "core/rbuf.h"
 #include "core/rundefs.h"
+#include "core/work_record.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ref.h"
@@ -24,6 +25,7 @@
 #include <array>
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace walls_test {
 
@@ -33,6 +35,7 @@ using P = std::array<double, 3>;
 class WallsTest : public DlgSession {
 protected:
     wall_tool_rec rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override {
         DlgSession::SetUp();
@@ -49,11 +52,11 @@ protected:
         style_list_free();
         style_mesh_refs_clear();
         ASSERT_EQ(wall_tool_prepare(rec, WALL_DLG_NONE), 1);
-        cur_tool = &rec;
+        hang.emplace(rec);
         clear_output();
     }
     void TearDown() override {
-        cur_tool = nullptr;
+        hang.reset();
         style_list_free();
         style_mesh_refs_clear();
         nlist_free(&dfl_registry);

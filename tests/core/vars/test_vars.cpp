@@ -5,8 +5,11 @@
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
 #include "core/prefs.h"
+#include "core/work_record.h"
 
 #include <gmock/gmock.h>
+
+#include <optional>
 
 using planx::settings;
 
@@ -151,7 +154,7 @@ TEST_F(Vars, CancelChangesNothing) {
     EXPECT_EQ(settings().wallres, 48);
     EXPECT_EQ(settings().wallauto, 1);
     EXPECT_EQ(settings().spy, 0);
-    EXPECT_EQ(cur_tool, nullptr) << "the record is gone with the command";
+    EXPECT_EQ(work_hung(), nullptr) << "the record is gone with the command";
     EXPECT_EQ(cmd_flags, -1);
 }
 
@@ -268,7 +271,7 @@ TEST_F(Vars, MissingDialogFileChangesNothing) {
     EXPECT_EQ(alerts().size(), 1u);
     EXPECT_EQ(settings().draw_3d, 1);
     EXPECT_EQ(cmd_flags, -1);
-    EXPECT_EQ(cur_tool, nullptr);
+    EXPECT_EQ(work_hung(), nullptr);
 }
 
 TEST_F(Vars, HelpTopics) {
@@ -302,6 +305,7 @@ TEST_F(Vars, FromTheCommandLineSavedDefaultsReachTheNextLoad) {
 // The sub-dialogs on their own, so that their tiles can be read when they close.
 struct VarsSub : Vars {
     vars_record rec;
+    std::optional<work_scope> hang;
     void SetUp() override {
         Vars::SetUp();
         ASSERT_EQ(dcl_load("vars.dcl", &rec.dcl_id), 1);
@@ -314,10 +318,10 @@ struct VarsSub : Vars {
         rec.resolution.value = 48;
         rec.wallpface = 1;
         rec.wallauto = 1;
-        cur_tool = &rec;
+        hang.emplace(rec);
     }
     void TearDown() override {
-        cur_tool = nullptr;
+        hang.reset();
         ads_unload_dialog(rec.dcl_id);
         Vars::TearDown();
     }

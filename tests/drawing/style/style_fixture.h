@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/context.h"
+#include "core/work_record.h"
 #include "drawing/style_block_makers.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_kind.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace style_test {
 
@@ -22,7 +24,8 @@ using namespace style_doubles;
 
 class StyleTest : public StyleBlockTest {
 protected:
-    work_record rec;
+    double_record rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override {
         StyleBlockTest::SetUp();
@@ -37,7 +40,7 @@ protected:
     void TearDown() override {
         style_list_free();
         style_mesh_refs_clear();
-        cur_tool = nullptr;
+        hang.reset();
         remove_doubles();
         StyleBlockTest::TearDown();
     }
@@ -45,7 +48,7 @@ protected:
     // The working record of that kind hangs on cur_tool.
     void use(int code) {
         style_kind_init(code, rec.kind);
-        cur_tool = &rec;
+        hang.emplace(rec);
     }
     int code() const { return rec.kind.code; }
     static std::vector<std::string> alerts() { return host::transcript().alerts(); }

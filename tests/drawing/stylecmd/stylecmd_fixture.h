@@ -5,10 +5,11 @@
 #pragma once
 
 #include "core/context.h"
-#include "drawing/style_block_makers.h"
 #include "core/dirs.h"
 #include "core/names.h"
 #include "core/rbuf.h"
+#include "core/work_record.h"
+#include "drawing/style_block_makers.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ops.h"
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <optional>
 
 namespace stylecmd_test {
 
@@ -41,7 +43,8 @@ inline stdfs::path style_folder(const stdfs::path& install, const style_kind& ki
 
 class StyleCmdTest : public StyleBlockTest {
 protected:
-    work_record rec;
+    double_record rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
     planx::test::TempDir tmp{"planx-stylecmd"};
 
     void SetUp() override {
@@ -63,7 +66,7 @@ protected:
     void TearDown() override {
         style_state_clear();
         remove_doubles();
-        cur_tool = nullptr;
+        hang.reset();
         planx::dirs().dir.clear();
         planx::dirs().user_dir.clear();
         StyleBlockTest::TearDown();
@@ -78,7 +81,7 @@ protected:
 
     void use(int code) {
         style_kind_init(code, rec.kind);
-        cur_tool = &rec;
+        hang.emplace(rec);
     }
     int code() const { return rec.kind.code; }
     stdfs::path folder() const { return style_folder(tmp.path(), rec.kind); }

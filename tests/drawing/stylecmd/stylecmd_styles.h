@@ -14,7 +14,7 @@ namespace stylecmd_test {
 using namespace style_doubles;
 
 // A loaded style encoded by the kind from these values.
-inline nlist* add_loaded_style(work_record& rec, const char* name, const char* description, double size) {
+inline nlist* add_loaded_style(double_record& rec, const char* name, const char* description, double size) {
     rec.description = description;
     rec.size = size;
     nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
@@ -24,7 +24,7 @@ inline nlist* add_loaded_style(work_record& rec, const char* name, const char* d
 }
 
 // The description of a loaded style, decoded by the kind.
-inline std::string loaded_description(work_record& rec, const char* name) {
+inline std::string loaded_description(double_record& rec, const char* name) {
     nlist* n = style_find(name);
     if (!n) return "(not loaded)";
     style_op_decode(rec.kind.code, n->RB);

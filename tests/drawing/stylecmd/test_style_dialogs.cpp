@@ -4,12 +4,14 @@
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
 #include "core/dlg.h"
+#include "core/work_record.h"
 #include "drawing/style_impexp.h"
 #include "drawing/style_new.h"
 #include "drawing/xtag.h"
 #include "stylecmd_styles.h"
 
 #include <gmock/gmock.h>
+#include <optional>
 
 namespace {
 
@@ -24,7 +26,8 @@ const char* const buttons[] = {"button1", "button2", "button3", "button4",
                                "button5", "button6", "button7", "button8"};
 
 struct StyleDlg : DlgSession {
-    work_record rec;
+    double_record rec;
+    std::optional<work_scope> hang;  // the record hung while a test runs
 
     void SetUp() override {
         DlgSession::SetUp();
@@ -37,12 +40,12 @@ struct StyleDlg : DlgSession {
     }
     void TearDown() override {
         style_state_clear();
-        cur_tool = nullptr;
+        hang.reset();
         DlgSession::TearDown();
     }
     void use(int code) {
         style_kind_init(code, rec.kind);
-        cur_tool = &rec;
+        hang.emplace(rec);
         stdfs::create_directories(folder());
     }
     stdfs::path folder() const { return install / "Styles" / rec.kind.folder; }
