@@ -15,15 +15,16 @@ std::string dw_description_line(const std::string& description, const std::strin
     return "Description: " + text;
 }
 
-void dw_modify_style_fill(ads_hdlg dlg, int style_varies, std::string& current_style, style_kind& kind,
+void dw_modify_style_fill(ads_hdlg dlg, int style_varies, std::string& current_style, style_work& rec,
                           const std::string& selection_style) {
     if (style_varies) {
-        if (!nlist_find_str(style_list, varies, 1))
-            nlist_insert(&style_list, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist** loaded = &rec.styles.list;
+        if (!nlist_find_str(*loaded, varies, 1))
+            nlist_insert(loaded, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
         current_style = varies;
         int at = 0;
-        for (const nlist* n = style_list; n && current_style != n->STR1; n = n->NEXT) ++at;
-        kind.list_pos = std::to_string(at);
+        for (const nlist* n = *loaded; n && current_style != n->STR1; n = n->NEXT) ++at;
+        rec.kind.list_pos = std::to_string(at);
     }
     const std::string line = selection_style == varies ? std::string("Various styles in selection set.")
                                                        : "Style from selection set: \"" + selection_style + "\"";

@@ -11,10 +11,10 @@
 // description or for various styles.
 std::string dw_description_line(const std::string& description, const std::string& style);
 
-// The modify dialog's style line: with various styles among the selection "*VARIES*" joins
-// style_list and becomes the current style and the list position; the error tile names the
-// selection's style.
-void dw_modify_style_fill(ads_hdlg dlg, int style_varies, std::string& current_style, style_kind& kind,
+// The modify dialog's style line: with various styles among the selection "*VARIES*" joins the
+// record's loaded styles and becomes the current style and the list position; the error tile
+// names the selection's style.
+void dw_modify_style_fill(ads_hdlg dlg, int style_varies, std::string& current_style, style_work& rec,
                           const std::string& selection_style);
 
 // The header box's value goes to the header height or elevation, as the header toggle says.

@@ -158,20 +158,21 @@ nlist* style_get_blocks(resbuf* xdata, const style_kind& kind) {
     return list;
 }
 
-int style_attach_blocks(resbuf** xdata, const nlist* node) {
+int style_attach_blocks(const style_store& styles, resbuf** xdata, const nlist* node) {
     if (!*xdata) return 1;
     if (!node) {
         std::string name;
         if (!xtag_get_string(*xdata, STYLE_TAG_NAME, name, 1)) return 0;
-        node = style_find(name.c_str());
+        node = styles.find(name.c_str());
         if (!node) return 0;
     }
     style_put_blocks(xdata, node->NESTED);
     return 1;
 }
 
-void style_index_blocks(const style_kind& kind) {
-    for (nlist* s = style_list; s; s = s->NEXT) nlist_free(&s->NESTED);
+void style_index_blocks(style_work& rec) {
+    const style_kind& kind = rec.kind;
+    for (nlist* s = rec.styles.list; s; s = s->NEXT) nlist_free(&s->NESTED);
     // Every anonymous block: the builders name theirs "*nrv", which the host numbers as "*NRV<n>".
     rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, "`**", -3, 1001, app, 0));
     ss_owner set;
@@ -205,7 +206,7 @@ void style_index_blocks(const style_kind& kind) {
             nlist_free(&node);
             continue;
         }
-        nlist* style = node->STR2 ? style_find(node->STR2) : nullptr;
+        nlist* style = node->STR2 ? rec.styles.find(node->STR2) : nullptr;
         if (!style) {
             ads_printf("\nU_ERROR: Could not locate style for a Ublock!");
             nlist_free(&node);
@@ -215,7 +216,8 @@ void style_index_blocks(const style_kind& kind) {
     }
 }
 
-int style_update_block_lists(const style_kind& kind) {
+int style_update_block_lists(style_work& rec) {
+    const style_kind& kind = rec.kind;
     // Walls and records keep no blocks: their vertices are left as they are.
     if (!style_kind_has_blocks(kind.code)) return 1;
     char handle[style_handle_max + 1] = "";
@@ -239,7 +241,7 @@ int style_update_block_lists(const style_kind& kind) {
             break;
         }
         ads_name_set(next, cur);
-        if (style_attach_blocks(&v.xdata, nullptr) && !entmake_vertex(v, ENT_MODIFY, COORD_STORED, pl.extrusion) &&
+        if (style_attach_blocks(rec.styles, &v.xdata, nullptr) && !entmake_vertex(v, ENT_MODIFY, COORD_STORED, pl.extrusion) &&
             settings().spy)
             ads_printf("\nSPY: Couldn't update a ublock list!");
         ads_relrb(v.xdata);
@@ -280,9 +282,10 @@ int style_find_equal_block(int code, const nlist* list, const nlist* node, std::
     return 0;
 }
 
-void style_condense_blocks(const style_kind& kind) {
+void style_condense_blocks(style_work& rec) {
+    const style_kind& kind = rec.kind;
     if (kind.code != STYLE_WINDOW && kind.code != STYLE_DOOR && kind.code != STYLE_CASING) return;
-    for (nlist* s = style_list; s; s = s->NEXT) {
+    for (nlist* s = rec.styles.list; s; s = s->NEXT) {
         if (s->INT2 != 1) continue;
         nlist* b = s->NESTED;
         while (b) {

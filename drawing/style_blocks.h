@@ -18,14 +18,14 @@ void style_put_blocks(resbuf** xdata, const nlist* blocks);
 // kinds without blocks.
 nlist* style_get_blocks(resbuf* xdata, const style_kind& kind);
 // 1 at once for empty data; otherwise puts the style's block list into the data (the style found
-// by tag 10001 when node is null: 0 when it is not loaded) and gives 1.
-int style_attach_blocks(resbuf** xdata, const nlist* node);
-// Rebuilds the block lists of all loaded styles from the drawing's inserts.
-void style_index_blocks(const style_kind& kind);
+// among the loaded ones by tag 10001 when node is null: 0 when it is not loaded) and gives 1.
+int style_attach_blocks(const style_store& styles, resbuf** xdata, const nlist* node);
+// Rebuilds the block lists of all the record's styles from the drawing's inserts.
+void style_index_blocks(style_work& rec);
 // Rewrites the block lists into every vertex of the kind's remembered mesh; 1.
-int style_update_block_lists(const style_kind& kind);
-// Drops equal blocks of changed styles, moving their inserts onto the one kept.
-void style_condense_blocks(const style_kind& kind);
+int style_update_block_lists(style_work& rec);
+// Drops equal blocks of the record's changed styles, moving their inserts onto the one kept.
+void style_condense_blocks(style_work& rec);
 // 1 with the other block's name when another node of the list equals node.
 int style_find_equal_block(int code, const nlist* list, const nlist* node, std::string& name);
 // The first of the style's block entries that fits and whose block is still in the drawing, or

@@ -57,17 +57,17 @@ int style_list_files(nlist** disk, const style_kind& kind, std::string& director
     return 1;
 }
 
-int style_export_one(const nlist* style, const style_kind& kind, const std::string& path) {
-    style_op_decode(kind.code, style->RB);
-    return style_op_write_file(kind.code, path.c_str());
+int style_export_one(const nlist* style, style_work& rec, const std::string& path) {
+    style_op_decode(rec, style->RB);
+    return style_op_write_file(rec, path.c_str());
 }
 
-int style_import_file(const std::string& name, const style_kind& kind, const std::string& path) {
-    nlist* node = style_find(name.c_str());
+int style_import_file(const std::string& name, style_work& rec, const std::string& path) {
+    nlist* node = rec.styles.find(name.c_str());
     const bool fresh = node == nullptr;
     if (fresh) node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     resbuf* xdata = nullptr;
-    if (style_op_read_file(kind.code, path.c_str())) style_op_encode(kind.code, name.c_str(), &xdata, node->NESTED);
+    if (style_op_read_file(rec, path.c_str())) style_op_encode(rec, name.c_str(), &xdata, node->NESTED);
     // A kind that cannot build the style's data has not imported it: the loaded style stays.
     if (!xdata) {
         if (fresh) nlist_free(&node);
@@ -75,14 +75,15 @@ int style_import_file(const std::string& name, const style_kind& kind, const std
     }
     if (node->RB) ads_relrb(node->RB);
     node->RB = xdata;
-    if (fresh) style_list_insert(node);
+    if (fresh) rec.styles.insert(node);
     else node->INT2 = 1;
     return 1;
 }
 
-int style_autoload(const style_kind& kind, const std::string& name, int* loaded) {
+int style_autoload(style_work& rec, const std::string& name, int* loaded) {
+    const style_kind& kind = rec.kind;
     if (loaded) *loaded = 0;
-    if (style_find(name.c_str())) {
+    if (rec.styles.find(name.c_str())) {
         if (settings().spy) print_line("\nSPY: Autoloading style \"" + name + "\" ... already exists.");
         return 1;
     }
@@ -95,7 +96,7 @@ int style_autoload(const style_kind& kind, const std::string& name, int* loaded)
     if (style_file_path(directory, lower, kind, path) && path_exists(path) && !is_directory(path)) {
         if (settings().spy || settings().verbose)
             print_line("\nImporting " + kind.display_name + " style \"" + name + "\" ...");
-        if (style_import_file(lower, kind, path)) {
+        if (style_import_file(lower, rec, path)) {
             if (loaded) *loaded = 1;
             return 1;
         }

@@ -22,11 +22,12 @@ int style_file_path(const std::string& directory, const std::string& name, const
 int style_list_files(nlist** disk, const style_kind& kind, std::string& directory, int look_up);
 
 // Decodes the loaded style into the working record and writes it as a style file; 1 or 0.
-int style_export_one(const nlist* style, const style_kind& kind, const std::string& path);
-// Reads a style file into style_list under the name: a loaded style of that name is replaced and
-// marked changed, else a new one is added in name order. 1, or 0 when the file cannot be read.
-int style_import_file(const std::string& name, const style_kind& kind, const std::string& path);
+int style_export_one(const nlist* style, style_work& rec, const std::string& path);
+// Reads a style file into the record's styles under the name: a loaded style of that name is
+// replaced and marked changed, else a new one is added in name order. 1, or 0 when the file cannot
+// be read.
+int style_import_file(const std::string& name, style_work& rec, const std::string& path);
 // Makes sure the named style is loaded, importing it (under the lower-cased name) from its file
 // when the drawing lacks it; loaded is 1 only when it was imported now. 1, or 0 (with an alert
 // when the directory exists but the style cannot be imported).
-int style_autoload(const style_kind& kind, const std::string& name, int* loaded);
+int style_autoload(style_work& rec, const std::string& name, int* loaded);

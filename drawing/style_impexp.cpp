@@ -20,6 +20,7 @@ enum { SIDE_DRAWING = 0, SIDE_DISK = 1 };
 
 // The dialog's state while it runs; the callbacks reach it through imp_exp_now.
 struct imp_exp_state {
+    style_work* rec = nullptr;
     style_kind* kind = nullptr;
     nlist* disk = nullptr;
     std::string directory;
@@ -30,7 +31,7 @@ struct imp_exp_state {
 imp_exp_state* imp_exp_now = nullptr;
 
 const char* list_key(int side) { return side == SIDE_DRAWING ? "list1" : "list2"; }
-nlist* side_list(const imp_exp_state& st, int side) { return side == SIDE_DRAWING ? style_list : st.disk; }
+nlist* side_list(const imp_exp_state& st, int side) { return side == SIDE_DRAWING ? st.rec->styles.list : st.disk; }
 
 void button_set(ads_hdlg dlg, int number, bool enabled) {
     int& now = imp_exp_now->disabled[static_cast<std::size_t>(number - 1)];
@@ -48,7 +49,7 @@ void side_buttons(ads_hdlg dlg, int side, bool selected) {
 }
 
 void select_all_buttons(ads_hdlg dlg) {
-    button_set(dlg, 1, style_list != nullptr);
+    button_set(dlg, 1, imp_exp_now->rec->styles.list != nullptr);
     button_set(dlg, 5, imp_exp_now->disk != nullptr);
 }
 
@@ -156,8 +157,8 @@ void export_cb(ads_callback_packet* p) {
     for (const std::string& n : names) {
         const bool named = style_file_path(st.directory, n, *st.kind, path) != 0;
         if (named && answer == 2 && planx::fs::exists(path)) continue;
-        const nlist* style = style_find(n.c_str());
-        if (named && style && style_export_one(style, *st.kind, path)) ++exported;
+        const nlist* style = imp_exp_now->rec->styles.find(n.c_str());
+        if (named && style && style_export_one(style, *st.rec, path)) ++exported;
         else alert_style("Could not export", n);
     }
     message(dlg, std::to_string(exported) + " style(s) exported.");
@@ -171,15 +172,15 @@ void import_cb(ads_callback_packet* p) {
     const std::vector<std::string> names = selected_names(dlg, SIDE_DISK);
     int loaded = 0;
     for (const std::string& n : names)
-        if (style_find(n.c_str())) ++loaded;
+        if (imp_exp_now->rec->styles.find(n.c_str())) ++loaded;
     const int answer = overwrite_answer("Style Import", loaded, " of the selected styles already exist(s) in this",
                                         "drawing. Overwrite existing styles?");
     if (answer == 0) return;
     int imported = 0;
     std::string path;
     for (const std::string& n : names) {
-        if (answer == 2 && style_find(n.c_str())) continue;
-        if (style_file_path(st.directory, n, *st.kind, path) && style_import_file(n, *st.kind, path)) ++imported;
+        if (answer == 2 && imp_exp_now->rec->styles.find(n.c_str())) continue;
+        if (style_file_path(st.directory, n, *st.kind, path) && style_import_file(n, *st.rec, path)) ++imported;
         else alert_style("Could not import", n);
     }
     refill(dlg, SIDE_DRAWING);
@@ -193,10 +194,10 @@ void purge_cb(ads_callback_packet* p) {
     int purged = 0;
     for (const std::string& n : selected_names(dlg, SIDE_DRAWING)) {
         message(dlg, "Searching for references to style \"" + n + "\" ...");
-        nlist* style = style_find(n.c_str());
+        nlist* style = imp_exp_now->rec->styles.find(n.c_str());
         const int unused = style ? style_unused(*imp_exp_now->kind, style) : -1;
         if (unused == 1) {
-            nlist_delete_node(&style_list, style, nullptr, nullptr, 0);
+            nlist_delete_node(&imp_exp_now->rec->styles.list, style, nullptr, nullptr, 0);
             ++purged;
         } else if (unused == 0) {
             std::string msg = "Style \"" + n + "\" is still referenced and cannot be purged.";
@@ -234,8 +235,10 @@ void help_cb(ads_callback_packet* p) {
 
 }  // namespace
 
-void style_imp_exp(style_kind& kind) {
+void style_imp_exp(style_work& rec) {
+    style_kind& kind = rec.kind;
     imp_exp_state st;
+    st.rec = &rec;
     st.kind = &kind;
     if (!style_list_files(&st.disk, kind, st.directory, 1)) return;
     dlg_context<imp_exp_state> ctx(imp_exp_now, &st);

@@ -4,8 +4,8 @@
 
 #include "drawing/style_kind.h"
 
-// Runs the dialog "style_imp_exp" of styles.dcl for the kind; the tools call it from their
-// styles dialogs while their working record hangs. Imports and purges change only
-// style_list (the tool saves it to the drawing afterwards); exports and deletions change the
-// files at once. Nothing happens when the kind's style directory does not exist.
-void style_imp_exp(style_kind& kind);
+// Runs the dialog "style_imp_exp" of styles.dcl for the record's kind; the tools call it from
+// their styles dialogs. Imports and purges change only the record's loaded styles (the tool saves
+// them to the drawing afterwards); exports and deletions change the files at once. Nothing
+// happens when the kind's style directory does not exist.
+void style_imp_exp(style_work& rec);

@@ -28,9 +28,6 @@ const kind_texts* texts_of(int code) {
 
 }  // namespace
 
-nlist* style_list = nullptr;
-int style_standard_created = 0;
-
 int style_kind_init(int code, style_kind& kind) {
     kind.code = code;
     kind.list_pos = "0";
@@ -54,8 +51,8 @@ int style_kind_has_blocks(int code) {
     return code == STYLE_WINDOW || code == STYLE_DOOR || code == STYLE_STAIR || code == STYLE_CASING;
 }
 
-nlist* style_find(const char* name) { return name ? nlist_find_str(style_list, name, 1) : nullptr; }
+nlist* style_store::find(const char* name) const { return name ? nlist_find_str(list, name, 1) : nullptr; }
 
-void style_list_insert(nlist* node) { nlist_insert(&style_list, node, NLIST_STR1_UP); }
+void style_store::insert(nlist* node) { nlist_insert(&list, node, NLIST_STR1_UP); }
 
-void style_list_free() { nlist_free(&style_list); }
+void style_store::clear() { nlist_free(&list); }

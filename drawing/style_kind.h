@@ -1,8 +1,9 @@
 // The styled kinds (window, door, wall, stair, record, casing): the descriptor each tool keeps in
-// its working record, and the program-wide list of the loaded styles of the kind being worked on.
+// its working record, with the loaded styles of the kind.
 #pragma once
 
 #include "core/nlist.h"
+#include "core/work_record.h"
 
 #include <string>
 
@@ -54,13 +55,27 @@ int style_kind_has_blocks(int code);
 
 // The loaded styles of one kind, in ascending name order (case-insensitive), each name once.
 // Node: STR1 the name, RB the style's extended data, NESTED its generated blocks, INT2 1 when it
-// changed and must be saved, INDEX its position in a dialog list.
-extern nlist* style_list;
-// 1 when the last style_ensure_standard had to create "standard".
-extern int style_standard_created;
+// changed and must be saved, INDEX its position in a dialog list. Freed with the store.
+struct style_store {
+    nlist* list = nullptr;
+    // 1 when the last style_ensure_standard had to create "standard".
+    int standard_created = 0;
 
-// The loaded style of that name (case-insensitive), or null.
-nlist* style_find(const char* name);
-// Links a node into style_list in name order.
-void style_list_insert(nlist* node);
-void style_list_free();
+    style_store() = default;
+    style_store(const style_store&) = delete;
+    style_store& operator=(const style_store&) = delete;
+    ~style_store() { clear(); }
+
+    // The loaded style of that name (case-insensitive), or null.
+    nlist* find(const char* name) const;
+    // Links a node in, in name order.
+    void insert(nlist* node);
+    void clear();
+};
+
+// The working record of a tool that owns a styled kind: the kind's descriptor and its loaded
+// styles. The style manager works on it and hands it to the kind's operations.
+struct style_work : work_record {
+    style_kind kind;
+    style_store styles;
+};

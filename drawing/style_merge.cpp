@@ -46,7 +46,8 @@ void erase_others(const nlist* meshes, const ads_name kept) {
 
 }  // namespace
 
-int style_read_all_meshes(style_kind& kind) {
+int style_read_all_meshes(style_work& rec) {
+    const style_kind& kind = rec.kind;
     mesh_lists found;
     if (!style_find_meshes(kind, &found.current, &found.other, &found.current_count, &found.other_count)) {
         if (settings().spy || settings().verbose) print_line("\nNo " + kind.display_name + " styles found ... ");
@@ -58,36 +59,36 @@ int style_read_all_meshes(style_kind& kind) {
         print_line("\nSPY: Found " + std::to_string(found.other_count) + " polymesh(s) with other drawing names.");
     }
     print_line("\nRetrieving " + kind.display_name + " styles ... ");
-    style_read_meshes(found.current, kind);
-    style_read_meshes(found.other, kind);
+    style_read_meshes(found.current, rec);
+    style_read_meshes(found.other, rec);
     if (style_kind_has_blocks(kind.code)) {
         print_line("\nResolving " + kind.display_name + " block references ...");
-        style_index_blocks(kind);
+        style_index_blocks(rec);
     }
     ads_name kept;
     ads_name_set(found.current ? found.current->ENAME : found.other->ENAME, kept);
     remember_mesh(kind, kept);
-    style_condense_blocks(kind);
+    style_condense_blocks(rec);
     erase_others(found.current, kept);
     erase_others(found.other, kept);
-    style_update_block_lists(kind);
+    style_update_block_lists(rec);
     return 1;
 }
 
-int style_merge_kind(style_kind& kind) {
-    style_list_free();
-    style_read_all_meshes(kind);
-    style_ensure_standard(kind);
+int style_merge_kind(style_work& rec) {
+    rec.styles.clear();
+    style_read_all_meshes(rec);
+    style_ensure_standard(rec);
     return 1;
 }
 
-int style_merge_part(style_kind& kind, long (*update)(const style_kind& kind)) {
+int style_merge_part(style_work& rec, long (*update)(style_work& rec)) {
     if (!control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK)) return 0;
-    style_merge_kind(kind);
-    long count = update ? update(kind) : 0;
-    style_message(-3033, kind.display_name.c_str(), nullptr, count);
-    int saved = style_op_save_mesh(kind.code);
-    style_list_free();
+    style_merge_kind(rec);
+    long count = update ? update(rec) : 0;
+    style_message(-3033, rec.kind.display_name.c_str(), nullptr, count);
+    int saved = style_op_save_mesh(rec);
+    rec.styles.clear();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     return saved;
 }

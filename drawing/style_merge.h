@@ -9,18 +9,18 @@
 // wall, record, casing, with the current style names back at "standard".
 int style_merge_command();
 
-// Replaces style_list with the styles of every mesh of the kind and makes "standard" when
+// Replaces the record's styles with those of every mesh of its kind and makes "standard" when
 // missing; 1. Each kind's merge part calls it.
-int style_merge_kind(style_kind& kind);
-// Reads every mesh of the kind into style_list (the current drawing's meshes first: a name met
+int style_merge_kind(style_work& rec);
+// Reads every mesh of the kind into the record's styles (the current drawing's meshes first: a name met
 // again is a duplicate, reported and ignored, and the style read first is marked changed),
 // re-indexes the generated blocks, remembers the first mesh as the kind's mesh and erases every
 // other one. 1.
-int style_read_all_meshes(style_kind& kind);
+int style_read_all_meshes(style_work& rec);
 
-// What a kind's merge part does once its working record hangs: with the control
+// What a kind's merge part does with its working record: with the control
 // layer unlocked, style_merge_kind, the objects of changed styles updated (update gives their
 // count; null updates none) with the count printed, the merged list saved as the kind's new mesh
 // and freed, the layer locked again. 0, touching nothing, when the control layer cannot be
 // unlocked; else the result of the save.
-int style_merge_part(style_kind& kind, long (*update)(const style_kind& kind));
+int style_merge_part(style_work& rec, long (*update)(style_work& rec));

@@ -60,17 +60,18 @@ void free_mesh_lists(nlist** current, nlist** other) {
 
 }  // namespace
 
-int style_load(style_kind& kind) { return style_load_kind(kind, 1); }
+int style_load(style_work& rec) { return style_load_kind(rec, 1); }
 
-int style_load_existing(style_kind& kind) { return style_load_kind(kind, 0); }
+int style_load_existing(style_work& rec) { return style_load_kind(rec, 0); }
 
-int style_load_kind(style_kind& kind, int make_standard) {
-    style_list_free();
+int style_load_kind(style_work& rec, int make_standard) {
+    const style_kind& kind = rec.kind;
+    rec.styles.clear();
     var_push_int("HIGHLIGHT", 0);
     ads_name previous{0, 0};
     int none = 1;
     if (!ss_get("_P", nullptr, nullptr, nullptr, previous, 1, &none)) none = 1;
-    int ok = style_read_kind(kind);
+    int ok = style_read_kind(rec);
     if (!none) {
         // Selecting the set again keeps it as the host's previous set.
         resbuf* request = ads_buildlist(RTSTR, "_.SELECT", RTPICKS, previous, RTSTR, "", 0);
@@ -80,19 +81,20 @@ int style_load_kind(style_kind& kind, int make_standard) {
     }
     var_pop("HIGHLIGHT");
     if (!ok) return 0;
-    if (make_standard) style_ensure_standard(kind);
+    if (make_standard) style_ensure_standard(rec);
     char handle[style_handle_max + 1] = "";
     style_mesh_handle_get(kind.code, handle, nullptr);
     style_mesh_handle_set(kind.code, handle, 1);
     return 1;
 }
 
-int style_read_kind(style_kind& kind) {
+int style_read_kind(style_work& rec) {
+    const style_kind& kind = rec.kind;
     ads_name mesh;
     if (remembered_mesh(kind.code, mesh)) {
         if (settings().spy) ads_printf("\nSPY: Using polymesh handle ...");
         pline_rec p;
-        if (read_mesh_pline(mesh, kind.code, p)) style_read_mesh(p.r, kind);
+        if (read_mesh_pline(mesh, kind.code, p)) style_read_mesh(p.r, rec);
         return 1;
     }
     if (settings().spy) ads_printf("\nSPY: Stale polymesh handle ...");
@@ -111,16 +113,16 @@ int style_read_kind(style_kind& kind) {
     int result = 1;
     if (ncur + nother == 1) {
         ads_printf("\nRetrieving %s styles ... ", kind.display_name.c_str());
-        style_read_meshes(current, kind);
-        style_read_meshes(other, kind);
+        style_read_meshes(current, rec);
+        style_read_meshes(other, rec);
         if (style_kind_has_blocks(kind.code)) {
             ads_printf("\nResolving %s block references ...", kind.display_name.c_str());
-            style_index_blocks(kind);
+            style_index_blocks(rec);
         }
         const nlist* kept = current ? current : other;
         std::string handle;
         if (ent_handle(kept->ENAME, handle)) style_mesh_handle_set(kind.code, handle.c_str(), 1);
-        style_update_block_lists(kind);
+        style_update_block_lists(rec);
     } else {
         show_alert(
             "WARNING: Multiple Style polymeshes were encountered.\nThis is most likely the result of merging two "
@@ -163,15 +165,16 @@ int style_find_meshes(const style_kind& kind, nlist** current, nlist** other, in
     return *current_count + *other_count > 0;
 }
 
-void style_read_meshes(const nlist* meshes, const style_kind& kind) {
+void style_read_meshes(const nlist* meshes, style_work& rec) {
     for (const nlist* m = meshes; m; m = m->NEXT) {
         pline_rec p;
         int found = 0;
-        if (ent_read_polyline(m->ENAME, p.r, COORD_STORED, "", &found) && found) style_read_mesh(p.r, kind);
+        if (ent_read_polyline(m->ENAME, p.r, COORD_STORED, "", &found) && found) style_read_mesh(p.r, rec);
     }
 }
 
-void style_read_mesh(const ent_polyline& pline, const style_kind& kind) {
+void style_read_mesh(const ent_polyline& pline, style_work& rec) {
+    const style_kind& kind = rec.kind;
     if (!pline.vertices_follow) return;
     ads_name cur;
     ads_name_set(pline.h.ename, cur);
@@ -189,45 +192,46 @@ void style_read_mesh(const ent_polyline& pline, const style_kind& kind) {
         std::string name;
         // The safety vertex carries no style.
         if (!data || !xtag_get_string(data.get(), STYLE_TAG_NAME, name, 0)) continue;
-        if (nlist* loaded = style_find(name.c_str())) {
+        if (nlist* loaded = rec.styles.find(name.c_str())) {
             style_message(-3018, kind.display_name.c_str(), name.c_str(), 0);
             loaded->INT2 = 1;
             continue;
         }
         nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, data.release());
         if (style_kind_has_blocks(kind.code)) node->NESTED = style_get_blocks(node->RB, kind);
-        style_list_insert(node);
+        rec.styles.insert(node);
     }
 }
 
-int style_apply(std::string& name, style_kind& kind) {
+int style_apply(std::string& name, style_work& rec) {
     if (name.empty() || name == "*VARIES*" || name == "VARIES") name = "standard";
-    nlist* node = style_find(name.c_str());
+    nlist* node = rec.styles.find(name.c_str());
     if (!node) {
         name = "standard";
-        node = style_find(name.c_str());
+        node = rec.styles.find(name.c_str());
         if (!node) return 0;
     }
-    style_op_decode(kind.code, node->RB);
+    style_op_decode(rec, node->RB);
     int pos = 0;
-    for (nlist* n = style_list; n && n != node; n = n->NEXT) ++pos;
-    kind.list_pos = std::to_string(pos);
+    for (nlist* n = rec.styles.list; n && n != node; n = n->NEXT) ++pos;
+    rec.kind.list_pos = std::to_string(pos);
     return 1;
 }
 
-void style_ensure_standard(style_kind& kind) {
-    if (style_find("standard")) {
-        style_standard_created = 0;
+void style_ensure_standard(style_work& rec) {
+    if (rec.styles.find("standard")) {
+        rec.styles.standard_created = 0;
         return;
     }
-    style_standard_created = 1;
+    rec.styles.standard_created = 1;
     nlist* node = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    style_list_insert(node);
-    style_op_reset(kind.code);
-    style_op_encode(kind.code, "standard", &node->RB, nullptr);
+    rec.styles.insert(node);
+    style_op_reset(rec);
+    style_op_encode(rec, "standard", &node->RB, nullptr);
 }
 
-int style_mesh_write(const style_kind& kind, int keep_all) {
+int style_mesh_write(style_work& rec, int keep_all) {
+    const style_kind& kind = rec.kind;
     const char* display = kind.display_name.c_str();
     if (!reg_app(app)) {
         style_message(-3013, display, nullptr, 0);
@@ -260,9 +264,9 @@ int style_mesh_write(const style_kind& kind, int keep_all) {
         return 0;
     }
     if (settings().spy) style_message(-3015, display, nullptr, 0);
-    for (nlist* s = style_list; s; s = s->NEXT) {
+    for (nlist* s = rec.styles.list; s; s = s->NEXT) {
         if (settings().spy) style_message(-3016, display, s->STR1, 0);
-        if (style_kind_has_blocks(kind.code)) style_attach_blocks(&s->RB, s);
+        if (style_kind_has_blocks(kind.code)) style_attach_blocks(rec.styles, &s->RB, s);
         v.xdata = s->RB;
         int made = entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion);
         v.xdata = nullptr;

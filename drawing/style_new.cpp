@@ -12,8 +12,12 @@ namespace {
 // Longest text read from the edit box; longer names are refused by the rule anyway.
 constexpr int typed_max = 40;
 
-// The accepted name while the dialog runs.
-std::string* style_new_result = nullptr;
+// The styles loaded and the accepted name while the dialog runs.
+struct new_name {
+    const style_store* loaded = nullptr;
+    std::string typed;
+};
+new_name* style_new_now = nullptr;
 
 void accept_cb(ads_callback_packet* p) {
     if (p->reason != CBR_SELECT) return;
@@ -25,26 +29,26 @@ void accept_cb(ads_callback_packet* p) {
         ads_mode_tile(p->dialog, "edit1", MODE_SETFOCUS);
         return;
     }
-    if (style_find(name.c_str())) {
+    if (style_new_now->loaded->find(name.c_str())) {
         std::string msg = "The name \"" + name + "\" is already in use.";
         show_alert(msg.c_str());
         ads_mode_tile(p->dialog, "edit1", MODE_SETFOCUS);
         return;
     }
-    *style_new_result = name;
+    style_new_now->typed = name;
     ads_done_dialog(p->dialog, DLGOK);
 }
 
 }  // namespace
 
-int style_new(std::string& name) {
-    std::string typed;
-    dlg_context<std::string> ctx(style_new_result, &typed);
+int style_new(const style_store& loaded, std::string& name) {
+    new_name state{.loaded = &loaded};
+    dlg_context<new_name> ctx(style_new_now, &state);
     int status = dlg_run({.file = "styles.dcl",
                           .name = "style_new",
                           .actions = {{"accept", accept_cb}},
                           .setup = [](ads_hdlg dlg) { ads_mode_tile(dlg, "edit1", MODE_SETFOCUS); }});
     if (status != DLGOK) return 0;
-    name = typed;
+    name = state.typed;
     return 1;
 }

@@ -40,31 +40,32 @@ void style_kind_unregister(int code) {
     if (known(code)) registered()[code - STYLE_WINDOW] = style_kind_ops{};
 }
 
-void style_op_reset(int code) {
-    if (auto f = ops(code).reset) f();
-    else not_available(code);
+void style_op_reset(style_work& rec) {
+    if (auto f = ops(rec.kind.code).reset) f(rec);
+    else not_available(rec.kind.code);
 }
 
-void style_op_decode(int code, resbuf* xdata) {
-    if (auto f = ops(code).from_xdata) f(xdata);
-    else not_available(code);
+void style_op_decode(style_work& rec, resbuf* xdata) {
+    if (auto f = ops(rec.kind.code).from_xdata) f(rec, xdata);
+    else not_available(rec.kind.code);
 }
 
-void style_op_encode(int code, const char* name, resbuf** out, const nlist* blocks) {
+void style_op_encode(style_work& rec, const char* name, resbuf** out, const nlist* blocks) {
+    const int code = rec.kind.code;
     *out = nullptr;
-    if (auto f = ops(code).to_xdata) f(name, out, style_kind_has_blocks(code) ? blocks : nullptr);
+    if (auto f = ops(code).to_xdata) f(rec, name, out, style_kind_has_blocks(code) ? blocks : nullptr);
     else not_available(code);
 }
 
-int style_op_write_file(int code, const char* path) {
-    if (auto f = ops(code).write_file) return f(path);
-    not_available(code);
+int style_op_write_file(style_work& rec, const char* path) {
+    if (auto f = ops(rec.kind.code).write_file) return f(rec, path);
+    not_available(rec.kind.code);
     return 0;
 }
 
-int style_op_read_file(int code, const char* path) {
-    if (auto f = ops(code).read_file) return f(path);
-    not_available(code);
+int style_op_read_file(style_work& rec, const char* path) {
+    if (auto f = ops(rec.kind.code).read_file) return f(rec, path);
+    not_available(rec.kind.code);
     return 0;
 }
 
@@ -86,9 +87,9 @@ void style_op_merge(int code) {
     else not_available(code);
 }
 
-int style_op_save_mesh(int code) {
-    if (auto f = ops(code).save_mesh) return f();
-    not_available(code);
+int style_op_save_mesh(style_work& rec) {
+    if (auto f = ops(rec.kind.code).save_mesh) return f(rec);
+    not_available(rec.kind.code);
     return 0;
 }
 

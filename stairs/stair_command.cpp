@@ -59,10 +59,11 @@ void run_items(int caller, int* fresh) {
 }
 
 void save_styles_after_add() {
-    if (style_standard_created)
-        stair_style_save_mesh();
+    stair_work& w = stair_rec();
+    if (w.styles.standard_created)
+        stair_style_save_mesh(w);
     else
-        style_update_block_lists(stair_rec().kind);
+        style_update_block_lists(stair_rec());
 }
 
 // The properties of a new stair's insert: the style's own component, resolved.
@@ -82,7 +83,7 @@ void action(const std::string& kw) {
     stair_work& w = stair_rec();
     undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    if (style_load(w.kind)) {
+    if (style_load(w)) {
         if (kw == "Add") {
             stair_add();
         } else if (kw == "Modify") {
@@ -99,7 +100,7 @@ void action(const std::string& kw) {
             material_lists_free();
         }
     }
-    style_list_free();
+    w.styles.clear();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     undo_mark(1);
 }
@@ -139,7 +140,7 @@ void stair_add() {
     stair_work& w = stair_rec();
     if (!stair_init(STAIR_MODE_ADD)) return;
     start_from_defaults();
-    if (!style_apply(stair_current_style, w.kind)) return;
+    if (!style_apply(stair_current_style, w)) return;
     int fresh = 1;
     for (;;) {
         int status = stair_main_dialog("stair_add");
@@ -178,7 +179,7 @@ void stair_modify() {
         return;
     }
     stair_current_style = style;
-    if (!style_apply(stair_current_style, w.kind)) return;
+    if (!style_apply(stair_current_style, w)) return;
     stair_take_location(r);
     stair_risers_range();
     int fresh = 0;
@@ -187,7 +188,7 @@ void stair_modify() {
         if (status == 1) {
             stair_snapshot();
             stair_write_insert(picked, nullptr);
-            style_update_block_lists(w.kind);
+            style_update_block_lists(w);
             break;
         }
         if (status == STAIR_STATUS_ITEMS) {
@@ -221,7 +222,7 @@ int stair_update_set(const ads_name ss, long* count) {
             return 0;
         }
         stair_current_style = style;
-        if (!style_apply(stair_current_style, w.kind)) return 0;
+        if (!style_apply(stair_current_style, w)) return 0;
         stair_take_location(r);
         if (stair_write_insert(e, nullptr) == STAIR_WRITE_DONE)
             ++*count;
@@ -241,7 +242,7 @@ void stair_update() {
         style_message(-3003, kind_name, nullptr, count);
     else
         style_message(-3002, kind_name, nullptr, 0);
-    style_update_block_lists(w.kind);
+    style_update_block_lists(w);
 }
 
 void stair_swap(const ads_name ss) {
@@ -249,25 +250,26 @@ void stair_swap(const ads_name ss) {
     if (!scope.ready()) return;
     stair_work& w = stair_rec();
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    if (style_load(w.kind)) {
+    if (style_load(w)) {
         long count = 0;
         if (stair_update_set(ss, &count))
             style_message(-3003, kind_name, nullptr, count);
         else
             style_message(-3002, kind_name, nullptr, 0);
-        style_update_block_lists(w.kind);
+        style_update_block_lists(w);
     }
-    style_list_free();
+    w.styles.clear();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
 }
 
 void stair_list_style_blocks() {
-    if (!style_list) {
+    const stair_work& w = stair_rec();
+    if (!w.styles.list) {
         style_message(-3020, kind_name, nullptr, 0);
         return;
     }
     int lines = 0;
-    for (const nlist* s = style_list; s; s = s->NEXT) {
+    for (const nlist* s = w.styles.list; s; s = s->NEXT) {
         style_message(-3021, s->STR1, nullptr, 0);
         for (const nlist* b = s->NESTED; b; b = b->NEXT) {
             stair_print(stair_printf("\nBLOCK: %6s", b->STR1 ? b->STR1 : ""));

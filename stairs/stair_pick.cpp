@@ -68,12 +68,12 @@ void pick_style() {
     rb_owner data(xdata);
     std::string style;
     stair_read_xdata(data.get(), &style, 0);
-    if (!style_find(style.c_str())) {
+    if (!w.styles.find(style.c_str())) {
         style_message(-3012, nullptr, nullptr, 0);
         return;
     }
     stair_current_style = style;
-    style_apply(stair_current_style, w.kind);
+    style_apply(stair_current_style, w);
 }
 
 void pick_elevation() {
@@ -215,7 +215,7 @@ void stair_match() {
     if (!stair_pick_insert("\nSelect the stair to match: ", e)) return;
     ent_insert r;
     std::string style;
-    if (!stair_read_insert(e, r, style) || (stair_current_style = style, !style_apply(stair_current_style, w.kind))) {
+    if (!stair_read_insert(e, r, style) || (stair_current_style = style, !style_apply(stair_current_style, w))) {
         show_alert("Could not extract the style and values from the selected stair.");
         return;
     }

@@ -6,18 +6,46 @@
 #include "stairs/stair_command.h"
 #include "stairs/stair_state.h"
 #include "stairs/stair_style.h"
+#include "stairs/stair_work.h"
+
+namespace {
+
+// The stair style functions work on the stair record hung: each operation hangs the record it is
+// given for its call.
+style_kind_ops stair_style_ops() {
+    style_kind_ops o;
+    o.reset = [](style_work& w) {
+        work_scope hang(work_as<stair_work>(w));
+        stair_style_reset();
+    };
+    o.from_xdata = [](style_work& w, resbuf* x) {
+        work_scope hang(work_as<stair_work>(w));
+        stair_style_from_xdata(x);
+    };
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist* blocks) {
+        work_scope hang(work_as<stair_work>(w));
+        stair_style_to_xdata(name, out, blocks);
+    };
+    o.write_file = [](style_work& w, const char* path) {
+        work_scope hang(work_as<stair_work>(w));
+        return stair_style_write_file(path);
+    };
+    o.read_file = [](style_work& w, const char* path) {
+        work_scope hang(work_as<stair_work>(w));
+        return stair_style_read_file(path);
+    };
+    o.index_block = stair_style_index_block;
+    o.merge = stair_style_merge;
+    o.save_mesh = stair_style_save_mesh;
+    o.current_style = &stair_current_style;
+    return o;
+}
+
+}  // namespace
 
 reg_status stairs_register() {
     return reg_all({
         cmd_register("C:NRV_PLANX_STAIRS", cmd_stairs),
-        style_kind_register(STYLE_STAIR, {.reset = stair_style_reset,
-                                          .from_xdata = stair_style_from_xdata,
-                                          .to_xdata = stair_style_to_xdata,
-                                          .write_file = stair_style_write_file,
-                                          .read_file = stair_style_read_file,
-                                          .index_block = stair_style_index_block,
-                                          .merge = stair_style_merge,
-                                          .save_mesh = stair_style_save_mesh,
-                                          .current_style = &stair_current_style}),
+        style_kind_register(STYLE_STAIR, stair_style_ops()),
     });
 }

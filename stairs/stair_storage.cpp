@@ -106,7 +106,7 @@ int read_item(resbuf** cur) {
 
 // The stair's insert in the drawing goes; its block leaves the styles' block lists.
 void replace_old(int64_t* existing, const char* old_block) {
-    for (nlist* s = style_list; s; s = s->NEXT) nlist_delete_str1(&s->NESTED, old_block, nullptr, nullptr, 0);
+    for (nlist* s = stair_rec().styles.list; s; s = s->NEXT) nlist_delete_str1(&s->NESTED, old_block, nullptr, nullptr, 0);
     ads_name made;
     if (ads_entlast(made) != RTNORM) return;
     ads_entdel(existing);
@@ -220,7 +220,7 @@ int stair_style_update_blocks(long* count) {
         std::string value;
         ~restore_current() { name = value; }
     } keep{stair_current_style, current};
-    for (nlist* s = style_list; s; s = s->NEXT) {
+    for (nlist* s = stair_rec().styles.list; s; s = s->NEXT) {
         if (s->INT2 != 1 || !s->NESTED) continue;
         if (settings().verbose) style_message(-3026, kind_name, s->STR1, 0);
         stair_current_style = s->STR1 ? s->STR1 : "";

@@ -88,7 +88,7 @@ double stair_style_unit_factor() {
     return f;
 }
 
-nlist* stair_current_style_node() { return style_find(stair_current_style.c_str()); }
+nlist* stair_current_style_node() { return stair_rec().styles.find(stair_current_style.c_str()); }
 
 void stair_style_reset() {
     stair_work& w = stair_rec();
@@ -174,12 +174,12 @@ int stair_style_index_block(resbuf* xdata, nlist* node) {
     return 1;
 }
 
-int stair_style_save_mesh() { return style_mesh_write(stair_rec().kind, 1); }
+int stair_style_save_mesh(style_work& rec) { return style_mesh_write(rec, 1); }
 
 void stair_style_merge() {
     stair_work_scope scope;
     if (!scope.ready()) return;
-    style_merge_part(stair_rec().kind, [](const style_kind&) {
+    style_merge_part(stair_rec(), [](style_work&) {
         long count = 0;
         stair_style_update_blocks(&count);
         return count;

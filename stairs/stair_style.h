@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "drawing/style_kind.h"
 
 #include <iosfwd>
 #include <string>
@@ -32,7 +33,7 @@ int stair_style_write_file(const char* path);
 int stair_style_index_block(resbuf* xdata, nlist* node);
 void stair_style_merge();
 // All loaded stair styles as a new STAIRSTYLE mesh; 1, or 0 with the old mesh kept.
-int stair_style_save_mesh();
+int stair_style_save_mesh(style_work& rec);
 
 // The unit abbreviation of the style's unit position ("in" when the position names none).
 std::string stair_style_unit_abbrev();

@@ -68,7 +68,7 @@ void show_style_boxes(ads_hdlg dlg) {
 void styles_fill(ads_hdlg dlg, bool lists) {
     stair_work& w = rec();
     w.dlg = dlg;
-    if (lists) list_tile_fill(dlg, "list1", style_list, -1, stair_current_style.c_str());
+    if (lists) list_tile_fill(dlg, "list1", w.styles.list, -1, stair_current_style.c_str());
     list_tile_fill(dlg, "pop1", settings().baseunits, std::atoi(w.unit.c_str()), nullptr);
     list_tile_fill(dlg, "pop2", w.nosing_shapes, choice_index(w.nosing_shapes, w.nosing_shape), nullptr);
     show_style_boxes(dlg);
@@ -79,7 +79,7 @@ void styles_fill(ads_hdlg dlg, bool lists) {
     style_modes(dlg);
 }
 
-void restore_list(ads_hdlg dlg) { list_tile_fill(dlg, "list1", style_list, -1, stair_current_style.c_str()); }
+void restore_list(ads_hdlg dlg) { list_tile_fill(dlg, "list1", rec().styles.list, -1, stair_current_style.c_str()); }
 
 void cb_style_edit(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
@@ -93,7 +93,7 @@ void cb_style_list(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     stair_work& w = rec();
     ads_hdlg dlg = cpkt->dialog;
-    nlist* chosen = cpkt->value && *cpkt->value ? nlist_find_index(style_list, std::atoi(cpkt->value)) : nullptr;
+    nlist* chosen = cpkt->value && *cpkt->value ? nlist_find_index(w.styles.list, std::atoi(cpkt->value)) : nullptr;
     if (!chosen) {
         restore_list(dlg);
         return;
@@ -114,11 +114,11 @@ void cb_new_style(ads_callback_packet* cpkt) {
     stair_work& w = rec();
     if (!stair_style_commit()) return;
     std::string name;
-    if (!style_new(name)) return;
+    if (!style_new(w.styles, name)) return;
     nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     stair_style_to_xdata(name.c_str(), &node->RB, nullptr);
     w.kind.flag2 = 0;
-    style_list_insert(node);
+    w.styles.insert(node);
     stair_current_style = name;
     restore_list(cpkt->dialog);
     w.kind.list_pos = std::to_string(node->INDEX);
@@ -174,9 +174,9 @@ void cb_props(ads_callback_packet*) {
 void cb_imp_exp(ads_callback_packet* cpkt) {
     stair_work& w = rec();
     if (!stair_style_commit()) return;
-    style_imp_exp(w.kind);
-    style_ensure_standard(w.kind);
-    style_apply(stair_current_style, w.kind);
+    style_imp_exp(w);
+    style_ensure_standard(w);
+    style_apply(stair_current_style, w);
     restore_list(cpkt->dialog);
     styles_fill(cpkt->dialog, false);
 }
@@ -223,7 +223,7 @@ int stair_style_commit() {
 void stair_styles_dialog() {
     stair_work& w = rec();
     stair_init(STAIR_MODE_STYLES);
-    if (!style_apply(stair_current_style, w.kind)) return;
+    if (!style_apply(stair_current_style, w)) return;
     std::vector<dlg_action> actions = {
         {"list1", cb_style_list},     {"button7", cb_stringers_button}, {"button8", cb_props},
         {"button9", cb_imp_exp},      {"button12", cb_new_style},       {"pop1", cb_unit},
@@ -242,7 +242,7 @@ void stair_styles_dialog() {
             long count = 0;
             if (stair_style_update_blocks(&count)) {
                 style_message(-3001, kind_name, nullptr, count);
-                stair_style_save_mesh();
+                stair_style_save_mesh(w);
             } else {
                 style_message(-3000, kind_name, nullptr, 0);
             }

@@ -7,7 +7,6 @@
 #include "adsdlg.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
-#include "core/work_record.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -73,7 +72,7 @@ struct stair_items_fields {
     double eb[stair_items_eb_count] = {};
 };
 
-struct stair_work : work_record {
+struct stair_work : style_work {
     int dcl_id = -1;
     int stair_mode = 0;
 
@@ -106,8 +105,8 @@ struct stair_work : work_record {
     nlist* stringer_sides = nullptr;
     nlist* nosing_shapes = nullptr;
 
-    // flag1: the chosen style is *VARIES*; flag2: style fields (or main values) changed.
-    style_kind kind;
+    // The kind (style_work): flag1 the chosen style is *VARIES*, flag2 style fields (or main
+    // values) changed.
 
     ads_hdlg dlg = nullptr;
     int changed2 = 0;

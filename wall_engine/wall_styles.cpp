@@ -73,11 +73,10 @@ std::unique_ptr<wall_style_node> style_node_of(wall_tool_rec& rec, const char* n
 
 }  // namespace
 
-int wall_styles_load(wall_style_list& out) {
+int wall_styles_load(wall_tool_rec& rec, wall_style_list& out) {
     wall_styles_free(out);
-    wall_tool_rec& rec = wall_tool_current();
-    style_ensure_standard(rec.kind);
-    for (const nlist* s = style_list; s; s = s->NEXT) {
+    style_ensure_standard(rec);
+    for (const nlist* s = rec.styles.list; s; s = s->NEXT) {
         wall_style_from_xdata(rec, s->RB);
         out.insert(out.begin(), style_node_of(rec, s->STR1));
     }

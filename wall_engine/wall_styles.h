@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct wall_tool_rec;
+
 // The hatch or fill of a component's band in a 2D wall.
 struct wall_pouche {
     int on = 0;             // INT1 of the style's pouche entry
@@ -41,10 +43,9 @@ struct wall_style_node {
 
 using wall_style_list = std::vector<std::unique_ptr<wall_style_node>>;
 
-// Builds the list from the loaded wall styles (style_list), "standard" made sure of first; each
-// style is decoded into the walls tool's record hung. The newest style comes first, as
-// the list grows at its head. 1.
-int wall_styles_load(wall_style_list& out);
+// Builds the list from the record's loaded wall styles, "standard" made sure of first; each style
+// is decoded into the record. The newest style comes first, as the list grows at its head. 1.
+int wall_styles_load(wall_tool_rec& rec, wall_style_list& out);
 void wall_styles_free(wall_style_list& list);
 // The style of that name (case-insensitive; empty: the current wall style), else "standard",
 // else the first of the list; null for an empty list.

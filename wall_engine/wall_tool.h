@@ -6,7 +6,6 @@
 #include "adsdlg.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
-#include "core/work_record.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -27,7 +26,7 @@ enum { WALL_EB_OFFSET = 0, WALL_EB_THICKNESS = 1, WALL_EB_ELEVATION = 2, WALL_EB
 enum { WALL_EB_START_HT = 0, WALL_EB_END_HT = 1 };
 enum { WALL_EB_SCALE = 0, WALL_EB_ROTATION = 1 };
 
-struct wall_tool_rec : work_record {
+struct wall_tool_rec : style_work {
     int lisp = 0;                  // 1 while a LISP function runs the tool
     int dcl_id = -1;               // walls.dcl once loaded
     int dialog_mode = WALL_DLG_NONE;
@@ -65,9 +64,9 @@ struct wall_tool_rec : work_record {
     eb_dist modify_eb[wall_eb_modify_count];
     eb_dist priority_eb[wall_eb_priority_count];
 
-    // Kind 12 with the current style's list position; flag1 marks various styles among the
-    // walls being modified, flag2 a change of the style being edited or of the values modified.
-    style_kind kind;
+    // The kind (style_work): 12 with the current style's list position; flag1 marks various
+    // styles among the walls being modified, flag2 a change of the style being edited or of the
+    // values modified.
     ads_hdlg dialog = nullptr;
 
     int preview_mode = 0;

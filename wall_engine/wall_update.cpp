@@ -55,9 +55,9 @@ int walls_update(const ads_name set, int undo_group, int force) {
     }
     if (undo_group) undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    if (style_load(rec.kind)) {
+    if (style_load(rec)) {
         wall_session& s = *wall_current_session;
-        wall_styles_load(s.styles);
+        wall_styles_load(rec, s.styles);
         baseline_groups touched;
         baseline_groups_add(set, touched);
         baseline_groups_drop_locked(touched, nullptr);
@@ -65,7 +65,7 @@ int walls_update(const ads_name set, int undo_group, int force) {
         wall_styles_free(s.styles);
     }
     wall_session_end();
-    style_list_free();
+    rec.styles.clear();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     if (undo_group) undo_mark(1);
     return 1;

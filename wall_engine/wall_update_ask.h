@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct wall_tool_rec;
+
 // The height a baseline without one is read with.
 inline constexpr double wall_height_default = 96.0;
 
@@ -21,7 +23,7 @@ void walls_update_suppressed(long count);
 // node), inside the wall session; groups on locked layers are skipped with an alert. Without force
 // the first such group asks (wallauto) for all. count: the walls updated, or -1 after the notice
 // of walls left unchanged. Gives 1.
-int walls_update_by_style(long* count, int force);
+int walls_update_by_style(wall_tool_rec& rec, long* count, int force);
 
 // Reads a baseline (a LINE, points in the UCS): its style (lower case; "standard" with warning
 // -2013 when missing), its start and end heights (96.0 with the warning when missing) and its end

@@ -178,16 +178,16 @@ int walls_with_styles(const std::function<void()>& op, int engine_styles) {
     wall_tool_rec& rec = wall_tool_current();
     undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    const int loaded = style_load(rec.kind);
+    const int loaded = style_load(rec);
     if (loaded && !engine_styles) {
         op();
     } else if (loaded) {
         wall_session& s = *wall_current_session;
-        wall_styles_load(s.styles);
+        wall_styles_load(rec, s.styles);
         op();
         wall_styles_free(s.styles);
     }
-    style_list_free();
+    rec.styles.clear();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     undo_mark(1);
     return loaded ? 1 : 0;

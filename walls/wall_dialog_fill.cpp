@@ -13,7 +13,7 @@
 #include <cstring>
 
 int wall_style_make_current(wall_tool_rec& rec, std::string name) {
-    if (!style_apply(name, rec.kind)) return 0;
+    if (!style_apply(name, rec)) return 0;
     wall_current_style = name;
     rec.various_styles() = 0;
     return 1;
@@ -30,8 +30,8 @@ std::string wall_description_text(const wall_tool_rec& rec, std::size_t width) {
 }
 
 void wall_style_list_fill(ads_hdlg dlg, wall_tool_rec& rec) {
-    list_tile_fill(dlg, "list1", style_list, -1, wall_current_style.c_str());
-    if (const nlist* current = nlist_find_str(style_list, wall_current_style.c_str(), 1))
+    list_tile_fill(dlg, "list1", rec.styles.list, -1, wall_current_style.c_str());
+    if (const nlist* current = nlist_find_str(rec.styles.list, wall_current_style.c_str(), 1))
         rec.kind.list_pos = std::to_string(current->INDEX);
 }
 
@@ -44,7 +44,7 @@ void wall_style_tiles_fill(ads_hdlg dlg, wall_tool_rec& rec, std::size_t descrip
 void wall_style_chosen(ads_callback_packet* p, wall_tool_rec& rec, std::size_t description_width) {
     const std::string chosen = p->value ? p->value : "";
     if (chosen == rec.kind.list_pos) return;
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(style_list, std::atoi(chosen.c_str()));
+    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
     if (!node) {
         ads_set_tile(p->dialog, "list1", rec.kind.list_pos.c_str());
         return;

@@ -20,7 +20,7 @@ void pick_style(wall_tool_rec& rec) {
     style_message(-3010, nullptr, nullptr, 0);
     std::string style;
     if (!wall_pick_style(style)) return;
-    if (!style_find(style.c_str())) {
+    if (!rec.styles.find(style.c_str())) {
         style_message(-3012, nullptr, nullptr, 0);
         return;
     }

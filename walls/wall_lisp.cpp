@@ -100,7 +100,7 @@ int nrv_planx_walladd() {
         walls_with_styles([&] {
             if (arg[0] && arg[0]->restype == RTSTR && arg[0]->resval.rstring && *arg[0]->resval.rstring) {
                 std::string name = arg[0]->resval.rstring;
-                style_apply(name, rec.kind);
+                style_apply(name, rec);
                 wall_current_style = name;
             }
             walladd_defaults_read(rec);

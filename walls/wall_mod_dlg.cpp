@@ -32,8 +32,8 @@ void on_help(ads_callback_packet*) { wall_dialog_help("WALLS,Modify"); }
 void mod_fill(ads_hdlg dlg, wall_tool_rec& rec) {
     for (const eb_dist& e : rec.modify_eb) wall_box_show(dlg, e);
     if (rec.various_styles()) {
-        if (!style_find(wall_varies))
-            style_list_insert(nlist_new(wall_varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
+        if (!rec.styles.find(wall_varies))
+            rec.styles.insert(nlist_new(wall_varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
         wall_current_style = wall_varies;
         ads_set_tile(dlg, "error", "Various styles in selection set.");
     } else {
@@ -47,9 +47,10 @@ void mod_fill(ads_hdlg dlg, wall_tool_rec& rec) {
 // The list mark of various styles is the dialog's own: it leaves with the dialog, and the tool's
 // current style is a real one again.
 struct varies_entry_guard {
+    wall_tool_rec& rec;
     std::string before = wall_current_style;
     ~varies_entry_guard() {
-        if (nlist* n = style_find(wall_varies)) nlist_delete_node(&style_list, n, nullptr, nullptr, 0);
+        if (nlist* n = rec.styles.find(wall_varies)) nlist_delete_node(&rec.styles.list, n, nullptr, nullptr, 0);
         if (wall_current_style == wall_varies) wall_current_style = before;
     }
 };
@@ -60,7 +61,7 @@ void wall_mod_dialog(baseline_groups& groups) {
     wall_tool_rec& rec = wall_tool_current();
     wall_tool_prepare(rec, WALL_DLG_MODIFY);
     if (!wall_style_make_current(rec, wall_current_style)) return;
-    varies_entry_guard varies;
+    varies_entry_guard varies{rec};
     wall_mod_collect(groups);
     rec.style_changed() = 0;
     for (;;) {

@@ -97,12 +97,12 @@ void walls_from_predefined(const char* name, const ads_name baselines) {
         ads_printf("%s", ("\nUsing predefined wall \"" + std::string(name) + "\" ...").c_str());
     const std::string style = wall.has_style ? wall.style : wall_current_style;
     int imported = 0;
-    if (!style_autoload(rec.kind, style, &imported)) return;
+    if (!style_autoload(rec, style, &imported)) return;
     wall_session& s = *wall_current_session;
     wall_styles_free(s.styles);
-    wall_styles_load(s.styles);
+    wall_styles_load(rec, s.styles);
     std::string current = style;
-    style_apply(current, rec.kind);
+    style_apply(current, rec);
     wall_current_style = current;
     if (wall.has_start) rec.add_eb[WALL_EB_START_HT].value = wall.start_height;
     if (wall.has_end) rec.add_eb[WALL_EB_END_HT].value = wall.end_height;
@@ -114,5 +114,5 @@ void walls_from_predefined(const char* name, const ads_name baselines) {
     std::string path;
     dfl_write_path(WALLADD_DFL_ID, path);
     walladd_defaults_write(rec, path);
-    if (style_standard_created || imported) wall_style_save_mesh();
+    if (rec.styles.standard_created || imported) wall_style_save_mesh(rec);
 }

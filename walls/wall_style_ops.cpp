@@ -36,19 +36,15 @@ int any_baseline(Test test) {
 }
 
 // The walls of the styles the merge changed, regenerated.
-long merge_update(const style_kind&) {
+long merge_update(style_work& rec) {
     long count = 0;
-    walls_update_by_style(&count, 1);
+    walls_update_by_style(work_as<wall_tool_rec>(rec), &count, 1);
     return count;
 }
 
 }  // namespace
 
-int wall_style_save_mesh() {
-    style_kind kind;
-    style_kind_init(STYLE_WALL, kind);
-    return style_mesh_write(kind);
-}
+int wall_style_save_mesh(style_work& rec) { return style_mesh_write(rec); }
 
 int wall_style_unused(const char* name) {
     std::string wanted = name ? name : "";
@@ -70,18 +66,18 @@ void wall_style_merge() {
         wall_tool_rec rec;
         work_scope hang(rec);
         if (wall_tool_prepare(rec, WALL_DLG_NONE) && wall_tool_prepare(rec, WALL_DLG_MODIFY))
-            style_merge_part(rec.kind, merge_update);
+            style_merge_part(rec, merge_update);
     }
     wall_session_end();
 }
 
 style_kind_ops wall_style_ops() {
     style_kind_ops o;
-    o.reset = [] { wall_style_reset(wall_tool_current()); };
-    o.from_xdata = [](resbuf* x) { wall_style_from_xdata(wall_tool_current(), x); };
-    o.to_xdata = [](const char* name, resbuf** out, const nlist*) { wall_style_to_xdata(wall_tool_current(), name, out); };
-    o.write_file = [](const char* path) { return wall_style_write_file(wall_tool_current(), path); };
-    o.read_file = [](const char* path) { return wall_style_read_file(wall_tool_current(), path); };
+    o.reset = [](style_work& w) { wall_style_reset(work_as<wall_tool_rec>(w)); };
+    o.from_xdata = [](style_work& w, resbuf* x) { wall_style_from_xdata(work_as<wall_tool_rec>(w), x); };
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist*) { wall_style_to_xdata(work_as<wall_tool_rec>(w), name, out); };
+    o.write_file = [](style_work& w, const char* path) { return wall_style_write_file(work_as<wall_tool_rec>(w), path); };
+    o.read_file = [](style_work& w, const char* path) { return wall_style_read_file(work_as<wall_tool_rec>(w), path); };
     o.unused = wall_style_unused;
     o.merge = wall_style_merge;
     o.save_mesh = wall_style_save_mesh;

@@ -67,7 +67,7 @@ int style_commit(ads_hdlg dlg, wall_tool_rec& rec) {
     const bool described = text != rec.description;
     if (described) rec.description = text;
     if (!rec.style_changed() && !described) return 1;
-    nlist* node = style_find(wall_current_style.c_str());
+    nlist* node = rec.styles.find(wall_current_style.c_str());
     if (!node) return 0;
     ads_relrb(node->RB);
     node->RB = nullptr;
@@ -79,7 +79,7 @@ int style_commit(ads_hdlg dlg, wall_tool_rec& rec) {
 void choose_style(ads_hdlg dlg, wall_tool_rec& rec, const char* value) {
     const std::string chosen = value ? value : "";
     const std::string before = rec.kind.list_pos;
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(style_list, std::atoi(chosen.c_str()));
+    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
     if (chosen != before && (!node || !style_commit(dlg, rec))) {
         ads_set_tile(dlg, "list1", before.c_str());
         return;
@@ -235,8 +235,8 @@ void on_properties(ads_callback_packet*) {
 void on_import_export(ads_callback_packet* p) {
     wall_tool_rec& rec = current();
     if (!style_commit(p->dialog, rec)) return;
-    style_imp_exp(rec.kind);
-    style_ensure_standard(rec.kind);
+    style_imp_exp(rec);
+    style_ensure_standard(rec);
     wall_style_make_current(rec, wall_current_style);
     styles_fill(p->dialog, rec, true, true, false);
 }
@@ -244,11 +244,11 @@ void on_import_export(ads_callback_packet* p) {
 void on_new_style(ads_callback_packet* p) {
     wall_tool_rec& rec = current();
     std::string name;
-    if (!style_commit(p->dialog, rec) || !style_new(name)) return;
+    if (!style_commit(p->dialog, rec) || !style_new(rec.styles, name)) return;
     nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     wall_style_to_xdata(rec, name.c_str(), &node->RB);
     node->INT2 = 1;
-    style_list_insert(node);
+    rec.styles.insert(node);
     wall_current_style = name;
     wall_style_list_fill(p->dialog, rec);
 }
@@ -317,9 +317,9 @@ void wall_styles_dialog() {
         }
         if (status != DLGOK) return;
         long count = 0;
-        walls_update_by_style(&count, 0);
+        walls_update_by_style(rec, &count, 0);
         if (count != -1) style_message(-3001, "Wall", nullptr, count);
-        wall_style_save_mesh();
+        wall_style_save_mesh(rec);
         return;
     }
 }

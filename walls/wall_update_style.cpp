@@ -7,13 +7,14 @@
 #include "drawing/ucs.h"
 #include "wall_engine/wall_regen.h"
 #include "wall_engine/wall_session.h"
+#include "wall_engine/wall_tool.h"
 
 #include <string>
 
 namespace {
 
 // The baselines of the group whose style changed, into the set.
-void changed_walls(const baseline_group& g, ads_name into) {
+void changed_walls(const wall_tool_rec& rec, const baseline_group& g, ads_name into) {
     int32_t n = 0;
     ss_length(g.set, &n);
     for (int32_t i = 0; i < n; ++i) {
@@ -21,23 +22,23 @@ void changed_walls(const baseline_group& g, ads_name into) {
         std::string style;
         if (ads_ssname(g.set, i, e) != RTNORM) continue;
         if (!wall_read_baseline(e, &style, nullptr, nullptr, nullptr, nullptr)) continue;
-        const nlist* node = style_find(style.c_str());
+        const nlist* node = rec.styles.find(style.c_str());
         if (node && node->INT2 == 1) ads_ssadd(e, into, into);
     }
 }
 
 }  // namespace
 
-int walls_update_by_style(long* count, int force) {
+int walls_update_by_style(wall_tool_rec& rec, long* count, int force) {
     wall_session& s = *wall_current_session;
-    wall_styles_load(s.styles);
+    wall_styles_load(rec, s.styles);
     *count = 0;
     work_ucs_saved = 0;
     int asked = 0, answer = 1;
     for (baseline_group& g : s.groups) {
         ss_owner set;
         if (!ss_new(set.ss)) break;
-        changed_walls(g, set.ss);
+        changed_walls(rec, g, set.ss);
         int32_t n = 0;
         ss_length(set.ss, &n);
         if (n == 0) continue;

@@ -221,7 +221,7 @@ int door_make_block(std::string& name, nlist* style) {
 
 int door_find_block(const char* style_name, double height, double width, double leaf_width, int percent_open,
                     std::string& name, double spring, double* frame_width) {
-    nlist* style = style_find(style_name);
+    nlist* style = door_tool_current().styles.find(style_name);
     if (!style) return 0;
     const double tol = settings().fuzzreal_tol;
     auto near = [tol](double a, double b) { return std::fabs(a - b) <= tol; };

@@ -78,7 +78,7 @@ int door_block_for_record(door_tool_rec& rec, std::string& name) {
                         b[DOOR_EB_LEAF_WIDTH].value, static_cast<int>(b[DOOR_EB_PERCENT_OPEN].value), name,
                         b[DOOR_EB_SPRING].value, &rec.frame_width))
         return 1;
-    nlist* style = style_find(door_current_style.c_str());
+    nlist* style = rec.styles.find(door_current_style.c_str());
     if (!style) return -1;
     door_style_from_xdata(rec, style->RB);
     door_autolayer_nodes();
@@ -111,7 +111,7 @@ void door_selection_load(const ads_name doors) {
             first = 0;
             door_current_style = v.style;
             int at = 0;
-            for (const nlist* s = style_list; s && door_current_style != s->STR1; s = s->NEXT) ++at;
+            for (const nlist* s = rec.styles.list; s && door_current_style != s->STR1; s = s->NEXT) ++at;
             rec.kind.list_pos = std::to_string(at);
             for (int k = 0; k < 6; ++k) {
                 b[boxes[k]].value = values[k];
@@ -172,7 +172,7 @@ int door_apply(const ads_name doors, long* count, const ads_name walls, int keep
         // 1. Style and shape.
         if (chosen_style == varies) {
             door_current_style = v.style;
-            if (nlist* s = style_find(v.style.c_str())) door_style_from_xdata(rec, s->RB);
+            if (nlist* s = rec.styles.find(v.style.c_str())) door_style_from_xdata(rec, s->RB);
         }
         int shape = v.shape;
         if (chosen_style != varies) {

@@ -76,7 +76,7 @@ void apply_and_report(door_tool_rec& rec, const ads_name doors, const ads_name w
         style_message(-3003, rec.kind.display_name.c_str(), nullptr, count);
     else
         style_message(-3002, rec.kind.display_name.c_str(), nullptr, 0);
-    style_update_block_lists(rec.kind);
+    style_update_block_lists(rec);
 }
 
 void sizes_to_drawing_unit(door_tool_rec& rec) { eb_dist_load_defaults(rec.size_boxes, 7); }
@@ -93,7 +93,7 @@ void change_doors(const ads_name walls, int ask) {
         apply_and_report(rec, doors, walls, 1);
     } else {
         std::string style = door_current_style;
-        if (style_apply(style, rec.kind)) {
+        if (style_apply(style, rec)) {
             door_current_style = style;
             run_dialog(rec, "door_mod", 1, [&] {
                 apply_and_report(rec, doors, walls, 0);
@@ -119,11 +119,11 @@ void door_defaults_store(door_tool_rec& rec) {
     if (dfl_write_path(DOORADD_DFL_ID, path)) door_defaults_write(rec, path);
 }
 
-void door_styles_save(const door_tool_rec& rec, int imported) {
-    if (style_standard_created || imported)
-        door_style_save_mesh();
+void door_styles_save(door_tool_rec& rec, int imported) {
+    if (rec.styles.standard_created || imported)
+        door_style_save_mesh(rec);
     else
-        style_update_block_lists(rec.kind);
+        style_update_block_lists(rec);
 }
 
 void door_cmd_add(const ads_name walls) {
@@ -132,7 +132,7 @@ void door_cmd_add(const ads_name walls) {
     door_defaults_read(rec);
     sizes_to_drawing_unit(rec);
     rec.header_elevation = rec.header_height = rec.size_boxes[DOOR_EB_HEADER].value;
-    if (!style_apply(door_current_style, rec.kind)) return;
+    if (!style_apply(door_current_style, rec)) return;
     run_dialog(rec, "door_add", 1, [&] { return door_place_loop(rec, walls) != -3; });
     door_defaults_store(rec);
     door_styles_save(rec, 0);
@@ -171,9 +171,9 @@ void door_cmd_predefined(const ads_name walls, const char* name) {
                 break;
         }
         int loaded = 0;
-        if (!style_autoload(rec.kind, d.style, &loaded)) break;
+        if (!style_autoload(rec, d.style, &loaded)) break;
         imported |= loaded;
-        nlist* style = style_find(d.style.c_str());
+        nlist* style = rec.styles.find(d.style.c_str());
         if (!style) break;
         door_style_from_xdata(rec, style->RB);
         door_current_style = style->STR1;
@@ -209,12 +209,12 @@ void door_cmd_styles(const ads_name walls) {
     door_tool_rec& rec = door_tool_current();
     door_tool_init(rec, DOOR_MODE_STYLES);
     door_defaults_read(rec);
-    if (!style_apply(door_current_style, rec.kind)) return;
+    if (!style_apply(door_current_style, rec)) return;
     run_dialog(rec, "door_styles", 0, [&] {
         long count = 0;
         if (door_style_regen(&count, walls)) {
             style_message(-3001, rec.kind.display_name.c_str(), nullptr, count);
-            door_style_save_mesh();
+            door_style_save_mesh(rec);
         } else {
             style_message(-3000, rec.kind.display_name.c_str(), nullptr, 0);
         }
@@ -224,12 +224,12 @@ void door_cmd_styles(const ads_name walls) {
 
 void door_cmd_debug() {
     door_tool_rec& rec = door_tool_current();
-    if (!style_list) {
+    if (!rec.styles.list) {
         style_message(-3020, rec.kind.display_name.c_str(), nullptr, 0);
         return;
     }
     int lines = 0;
-    for (const nlist* s = style_list; s; s = s->NEXT) {
+    for (const nlist* s = rec.styles.list; s; s = s->NEXT) {
         style_message(-3021, s->STR1, nullptr, 0);
         for (const nlist* b = s->NESTED; b; b = b->NEXT) {
             if (!more_pager(&lines)) break;
@@ -282,7 +282,7 @@ int door_tool(const char* predefined) {
         }
         undo_mark(0);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        if (style_load(rec.kind)) {
+        if (style_load(rec)) {
             if (answer == "Add") door_cmd_add(walls.ss);
             else if (answer == "Remove") door_cmd_remove(walls.ss);
             else if (answer == "Modify") door_cmd_modify(walls.ss);
@@ -295,7 +295,7 @@ int door_tool(const char* predefined) {
                 material_lists_free();
             }
         }
-        style_list_free();
+        rec.styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         undo_mark(1);
         if (predefined) break;
@@ -339,11 +339,11 @@ void door_swap(const ads_name doors) {
     ss_new(walls.ss);
         ss_new(rec.casings);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        if (style_load(rec.kind)) {
+        if (style_load(rec)) {
             door_selection_load(doors);
             apply_and_report(rec, doors, walls.ss, 1);
         }
-        style_list_free();
+        rec.styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         // The doors changed: so do their casings and walls.
         casings_update(rec.casings);

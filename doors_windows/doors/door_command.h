@@ -29,4 +29,4 @@ void door_load_default_records(door_tool_rec& rec);
 void door_defaults_store(door_tool_rec& rec);
 // Saves the door styles after adding: the whole mesh when a style was created or imported, else
 // the generated-block lists.
-void door_styles_save(const door_tool_rec& rec, int imported);
+void door_styles_save(door_tool_rec& rec, int imported);

@@ -49,7 +49,7 @@ void cb_style(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
     const std::string chosen = cpkt->value ? cpkt->value : "";
     if (chosen == rec.kind.list_pos) return;
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(style_list, std::atoi(chosen.c_str()));
+    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
     if (!node) {
         ads_set_tile(cpkt->dialog, "list1", rec.kind.list_pos.c_str());
     } else {
@@ -176,13 +176,13 @@ void door_size_fill(ads_hdlg dlg) {
     rec.dialog = dlg;
     const bool modify = !adding(rec);
     for (int i = 0; i < length_box_count(rec); ++i) eb_dist_show(dlg, rec.size_boxes[i]);
-    if (modify) dw_modify_style_fill(dlg, rec.style_varies(), door_current_style, rec.kind, rec.selection_style);
+    if (modify) dw_modify_style_fill(dlg, rec.style_varies(), door_current_style, rec, rec.selection_style);
     door_image_show(dlg);
     if (modify)
         ads_set_tile(dlg, "text3", rec.justification_varies ? varies : rec.justification % 2 ? "End" : "Center");
     else
         ads_set_tile(dlg, "rrow2", rec.justification % 2 ? "rb4" : "rb3");
-    list_tile_fill(dlg, "list1", style_list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
+    list_tile_fill(dlg, "list1", rec.styles.list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
     ads_set_tile(dlg, "rrow1", rec.hdr_tog == 1 ? "rb1" : "rb2");
     if (modify) {
         toggle_set(dlg, "toggle1", rec.mirror_hinge);

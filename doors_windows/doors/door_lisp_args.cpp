@@ -113,9 +113,9 @@ int style_arg(arg_cursor& c, int* imported, bool keep_varies) {
     if (r && r->restype == RTSTR && r->resval.rstring && *r->resval.rstring) door_current_style = r->resval.rstring;
     if (keep_varies && door_current_style == varies) return 1;
     int loaded = 0;
-    if (!style_autoload(rec.kind, door_current_style, &loaded)) return 0;
+    if (!style_autoload(rec, door_current_style, &loaded)) return 0;
     *imported |= loaded;
-    return style_apply(door_current_style, rec.kind);
+    return style_apply(door_current_style, rec);
 }
 
 // Arched tops keep a spring of their own; the Gothic one only in openings, pockets and the

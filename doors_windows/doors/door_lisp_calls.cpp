@@ -35,11 +35,11 @@ void api_frame(int mode, const std::function<void(door_tool_rec&, const ads_name
         ss_new(rec.casings);
         undo_mark(0);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        if (style_load(rec.kind)) {
+        if (style_load(rec)) {
             door_defaults_read(rec);
             body(rec, walls);
         }
-        style_list_free();
+        rec.styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         undo_mark(1);
         door_tool_free(rec);

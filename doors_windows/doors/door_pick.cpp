@@ -15,23 +15,23 @@
 namespace {
 
 // The position of a loaded style by name, or -1.
-int style_position(const std::string& name) {
+int style_position(const door_tool_rec& rec, const std::string& name) {
     int at = 0;
-    for (const nlist* n = style_list; n; n = n->NEXT, ++at)
+    for (const nlist* n = rec.styles.list; n; n = n->NEXT, ++at)
         if (n->STR1 && strcasecmp(n->STR1, name.c_str()) == 0) return at;
     return -1;
 }
 
 // Makes the picked door's style current. 0 after -3012 when it is not loaded.
 int take_style(door_tool_rec& rec, const std::string& style) {
-    const int at = style_position(style);
+    const int at = style_position(rec, style);
     if (at < 0) {
         style_message(-3012, nullptr, nullptr, 0);
         return 0;
     }
-    door_current_style = nlist_nth(style_list, at)->STR1;
+    door_current_style = nlist_nth(rec.styles.list, at)->STR1;
     rec.kind.list_pos = std::to_string(at);
-    style_apply(door_current_style, rec.kind);
+    style_apply(door_current_style, rec);
     return 1;
 }
 

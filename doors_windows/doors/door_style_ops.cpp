@@ -68,7 +68,7 @@ int regen_style(door_tool_rec& rec, nlist* style, long* count, const ads_name wa
     return 1;
 }
 
-long merge_update(const style_kind&) {
+long merge_update(style_work&) {
     long count = 0;
     ads_name walls = {0, 0};
     ss_new(walls);
@@ -79,11 +79,7 @@ long merge_update(const style_kind&) {
 
 }  // namespace
 
-int door_style_save_mesh() {
-    style_kind kind;
-    style_kind_init(STYLE_DOOR, kind);
-    return style_mesh_write(kind);
-}
+int door_style_save_mesh(style_work& rec) { return style_mesh_write(rec); }
 
 int door_style_index_block(resbuf* xdata, nlist* entry) {
     opening_insert o;
@@ -110,7 +106,7 @@ int door_style_index_block(resbuf* xdata, nlist* entry) {
 int door_style_regen(long* count, const ads_name walls) {
     door_tool_rec& rec = door_tool_current();
     *count = 0;
-    for (nlist* s = style_list; s; s = s->NEXT) {
+    for (nlist* s = rec.styles.list; s; s = s->NEXT) {
         if (s->INT2 != 1 || !s->NESTED) continue;
         if (!regen_style(rec, s, count, walls)) return 0;
     }
@@ -118,7 +114,7 @@ int door_style_regen(long* count, const ads_name walls) {
 }
 
 std::string door_style_description(const char* name) {
-    const nlist* style = style_find(name);
+    const nlist* style = door_tool_current().styles.find(name);
     std::string text;
     if (style) xtag_get_string(style->RB, STYLE_TAG_DESCRIPTION, text, 0);
     return text;
@@ -129,19 +125,19 @@ void door_style_merge() {
     work_scope hang(rec);
     if (door_tool_init(rec, DOOR_MODE_TABLES) && door_tool_init(rec, DOOR_MODE_CHANGE)) {
         door_defaults_read(rec);
-        style_merge_part(rec.kind, merge_update);
+        style_merge_part(rec, merge_update);
     }
 }
 
 style_kind_ops door_style_ops() {
     style_kind_ops o;
-    o.reset = [] { door_style_reset(door_tool_current()); };
-    o.from_xdata = [](resbuf* x) { door_style_from_xdata(door_tool_current(), x); };
-    o.to_xdata = [](const char* name, resbuf** out, const nlist* blocks) {
-        door_style_to_xdata(door_tool_current(), name, out, blocks);
+    o.reset = [](style_work& w) { door_style_reset(work_as<door_tool_rec>(w)); };
+    o.from_xdata = [](style_work& w, resbuf* x) { door_style_from_xdata(work_as<door_tool_rec>(w), x); };
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist* blocks) {
+        door_style_to_xdata(work_as<door_tool_rec>(w), name, out, blocks);
     };
-    o.write_file = [](const char* path) { return door_style_write_file(door_tool_current(), path); };
-    o.read_file = [](const char* path) { return door_style_read_file(door_tool_current(), path); };
+    o.write_file = [](style_work& w, const char* path) { return door_style_write_file(work_as<door_tool_rec>(w), path); };
+    o.read_file = [](style_work& w, const char* path) { return door_style_read_file(work_as<door_tool_rec>(w), path); };
     o.index_block = door_style_index_block;
     o.merge = door_style_merge;
     o.save_mesh = door_style_save_mesh;

@@ -9,7 +9,7 @@
 
 // Writes every loaded door style into a new DOORSTYLE mesh, replacing the previous one (the
 // caller unlocks the control layer around it). 1 or 0.
-int door_style_save_mesh();
+int door_style_save_mesh(style_work& rec);
 // Fills a generated-block entry from a door insert's extended data; 1, or 0 when it is not a
 // door's.
 int door_style_index_block(resbuf* xdata, nlist* entry);

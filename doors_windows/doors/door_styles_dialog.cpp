@@ -94,7 +94,7 @@ void cb_list(ads_callback_packet* cpkt) {
         ads_set_tile(cpkt->dialog, "list1", rec.kind.list_pos.c_str());
         return;
     }
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(style_list, std::atoi(chosen.c_str()));
+    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
     if (!node) {
         ads_set_tile(cpkt->dialog, "list1", rec.kind.list_pos.c_str());
         return;
@@ -128,9 +128,9 @@ void cb_components(ads_callback_packet* cpkt) {
 void cb_import_export(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
     if (!door_style_commit(cpkt->dialog, rec)) return;
-    style_imp_exp(rec.kind);
-    style_ensure_standard(rec.kind);
-    style_apply(door_current_style, rec.kind);
+    style_imp_exp(rec);
+    style_ensure_standard(rec);
+    style_apply(door_current_style, rec);
     door_styles_fill(cpkt->dialog, 1, 0);
 }
 
@@ -139,17 +139,17 @@ void cb_new_style(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
     if (!door_style_commit(cpkt->dialog, rec)) return;
     std::string name;
-    if (!style_new(name)) return;
+    if (!style_new(rec.styles, name)) return;
     resbuf* xdata = nullptr;
     door_style_to_xdata(rec, name.c_str(), &xdata, nullptr);
     rec.changed() = 0;
     nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 1, 0.0, nullptr, xdata);
-    style_list_insert(node);
+    rec.styles.insert(node);
     door_current_style = name;
     int at = 0;
-    for (const nlist* n = style_list; n && n != node; n = n->NEXT) ++at;
+    for (const nlist* n = rec.styles.list; n && n != node; n = n->NEXT) ++at;
     rec.kind.list_pos = std::to_string(at);
-    list_tile_fill(cpkt->dialog, "list1", style_list, at, nullptr);
+    list_tile_fill(cpkt->dialog, "list1", rec.styles.list, at, nullptr);
 }
 
 void cb_unit(ads_callback_packet* cpkt) {
@@ -296,7 +296,7 @@ void door_styles_callbacks(ads_hdlg dlg) {
 
 void door_styles_fill(ads_hdlg dlg, int fill_list, int fill_popups) {
     door_tool_rec& rec = door_tool_current();
-    if (fill_list) list_tile_fill(dlg, "list1", style_list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
+    if (fill_list) list_tile_fill(dlg, "list1", rec.styles.list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
     if (fill_popups) {
         ads_start_list(dlg, "pop1", LIST_NEW, 0);
         for (const nlist* n = planx::settings().baseunits; n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
@@ -321,7 +321,7 @@ int door_style_commit(ads_hdlg dlg, door_tool_rec& rec) {
     if (described) rec.description = description;
     if (!valid_eb_dist_all(dlg, rec.style_boxes, door_style_box_count, &rec.changed())) return 0;
     if (!rec.changed() && !described) return 1;
-    nlist* node = style_find(door_current_style.c_str());
+    nlist* node = rec.styles.find(door_current_style.c_str());
     if (!node) return 0;
     resbuf* xdata = nullptr;
     door_style_to_xdata(rec, node->STR1, &xdata, node->NESTED);

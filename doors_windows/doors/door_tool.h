@@ -8,7 +8,6 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
-#include "core/work_record.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -110,7 +109,7 @@ struct door_hardware_values {
 
 inline constexpr std::size_t door_description_max = 255;
 
-struct door_tool_rec : work_record {
+struct door_tool_rec : style_work {
     int api = 0;                 // 1 for NRV_PLANX_DOORADD and NRV_PLANX_DOORMOD
     resbuf* api_args = nullptr;  // the placement groups not yet consumed (not owned)
     int dcl_id = -1;             // doors.dcl once loaded
@@ -149,9 +148,8 @@ struct door_tool_rec : work_record {
 
     nlist* records = nullptr;  // object_record of the default records of new doors
 
-    // Kind 11 with the current style's list position; flag1 marks various styles among the
-    // doors being changed, flag2 a style value changed in a dialog.
-    style_kind kind;
+    // The kind (style_work): 11 with the current style's list position; flag1 marks various
+    // styles among the doors being changed, flag2 a style value changed in a dialog.
     ads_hdlg dialog = nullptr;
     int mirror_swing = 0, mirror_hinge = 0;
     int hdr_tog = 1;

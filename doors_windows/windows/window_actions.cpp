@@ -82,7 +82,7 @@ int pick_predefined(window_work& work, predefined_window& out, std::string& desc
     out.offset_iw = v.offset_in_wall;
     out.justif = v.justification;
     description.clear();
-    if (nlist* style = nlist_find_str(style_list, v.style.c_str(), 1)) {
+    if (nlist* style = nlist_find_str(work.styles.list, v.style.c_str(), 1)) {
         window_style_from_xdata(work, style->RB);
         description = work.description;
     }
@@ -110,16 +110,16 @@ void window_add_end(window_work& work, int imported) {
     eb_dist_save_defaults(work.size_eb, window_size_box_count);
     std::string path;
     if (dfl_write_path(WINADD_DFL_ID, path)) window_defaults_write(work, path);
-    if (style_standard_created || imported)
-        window_style_save_mesh();
+    if (work.styles.standard_created || imported)
+        window_style_save_mesh(work);
     else
-        style_update_block_lists(work.kind);
+        style_update_block_lists(work);
 }
 
 void window_add(const ads_name walls_set) {
     window_work& work = window_work_current();
     window_add_start(work);
-    if (!style_apply(window_current_style, work.kind)) return;
+    if (!style_apply(window_current_style, work)) return;
     for (;;) {
         const int status = run_dialog(work, "win_add");
         if (status <= DLGCANCEL) break;
@@ -152,9 +152,9 @@ void window_predefined(const ads_name walls_set, const char* name) {
                 break;
         }
         int loaded = 0;
-        if (!style_autoload(work.kind, file.style, &loaded)) break;
+        if (!style_autoload(work, file.style, &loaded)) break;
         if (loaded) imported = 1;
-        if (nlist* style = nlist_find_str(style_list, file.style.c_str(), 1)) window_style_from_xdata(work, style->RB);
+        if (nlist* style = nlist_find_str(work.styles.list, file.style.c_str(), 1)) window_style_from_xdata(work, style->RB);
         window_current_style = file.style;
         work.height = file.height;
         work.width = file.width;
@@ -174,7 +174,7 @@ void window_modify(const ads_name walls_set) {
     ads_name ss;
     if (!select_windows(ss)) return;
     window_collect_values(ss);
-    if (style_apply(window_current_style, work.kind)) {
+    if (style_apply(window_current_style, work)) {
         for (;;) {
             const int status = run_dialog(work, "win_mod");
             if (status <= DLGCANCEL) break;
@@ -182,7 +182,7 @@ void window_modify(const ads_name walls_set) {
                 long count = 0;
                 const int ok = window_modify_set(ss, &count, walls_set, 0);
                 report_changed(ok, count);
-                style_update_block_lists(work.kind);
+                style_update_block_lists(work);
                 break;
             }
             window_pick_value(status);
@@ -201,7 +201,7 @@ void window_update_set(const ads_name walls_set) {
     long count = 0;
     const int ok = window_modify_set(ss, &count, walls_set, 1);
     report_changed(ok, count);
-    style_update_block_lists(work.kind);
+    style_update_block_lists(work);
     ss_free(ss);
 }
 
@@ -218,19 +218,20 @@ void window_styles(const ads_name walls_set) {
     long count = 0;
     if (window_styles_update(&count, walls_set)) {
         style_message(-3001, "Window", nullptr, count);
-        window_style_save_mesh();
+        window_style_save_mesh(work);
     } else {
         style_message(-3000, "Window", nullptr, 0);
     }
 }
 
 void window_spy_blocks() {
-    if (!style_list) {
+    const window_work& work = window_work_current();
+    if (!work.styles.list) {
         style_message(-3020, "Window", nullptr, 0);
         return;
     }
     int lines = 0;
-    for (const nlist* style = style_list; style; style = style->NEXT) {
+    for (const nlist* style = work.styles.list; style; style = style->NEXT) {
         style_message(-3021, style->STR1 ? style->STR1 : "", nullptr, 0);
         for (const nlist* b = style->NESTED; b; b = b->NEXT) {
             const std::string line = "\nSPY: BLOCK: " + right(b->STR1 ? b->STR1 : "", 6) +

@@ -29,7 +29,7 @@ constexpr int window_cmd_flags = 26;  // no UNDO group of its own, the applicati
 void run_action(window_work& work, const std::string& answer, const char* name, const ads_name walls) {
     undo_mark(0);
     control_layer_state(control_layer, CTRL_LAYER_UNLOCK);
-    if (style_load(work.kind)) {
+    if (style_load(work)) {
         if (answer == "Add") {
             window_add(walls);
         } else if (answer == "Modify") {
@@ -48,7 +48,7 @@ void run_action(window_work& work, const std::string& answer, const char* name, 
             window_predefined(walls, name);
         }
     }
-    style_list_free();
+    work.styles.clear();
     control_layer_state(control_layer, CTRL_LAYER_LOCK);
     undo_mark(1);
 }

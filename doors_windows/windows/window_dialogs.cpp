@@ -57,7 +57,7 @@ void cb_style(ads_callback_packet* cpkt) {
     const std::string chosen = cpkt->value ? cpkt->value : "";
     if (chosen == rec.kind.list_pos) return;
     const std::string before = rec.kind.list_pos;
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(style_list, std::atoi(chosen.c_str()));
+    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
     if (node) {
         rec.kind.list_pos = chosen;
         rec.style_changed() = 1;
@@ -163,7 +163,7 @@ constexpr int size_box_of(int status) {
 // applied.
 int take_style(window_work& rec, const std::string& style) {
     int at = 0;
-    const nlist* n = style_list;
+    const nlist* n = rec.styles.list;
     for (; n && (!n->STR1 || name_icmp(n->STR1, style) != 0); n = n->NEXT) ++at;
     if (!n) {
         style_message(-3012, nullptr, nullptr, 0);
@@ -171,7 +171,7 @@ int take_style(window_work& rec, const std::string& style) {
     }
     window_current_style = n->STR1;
     rec.kind.list_pos = std::to_string(at);
-    return style_apply(window_current_style, rec.kind);
+    return style_apply(window_current_style, rec);
 }
 
 // Style and sizes from a picked window.
@@ -206,7 +206,7 @@ void window_size_fill(ads_hdlg dlg) {
     window_work& rec = window_tool_current();
     const bool modify = rec.dialog_mode == WINDOW_MODE_MODIFY;
     for (int i = 0; i < box_count(rec); ++i) eb_dist_show(dlg, rec.size_eb[i]);
-    if (modify) dw_modify_style_fill(dlg, rec.style_varies(), window_current_style, rec.kind, rec.sel_style);
+    if (modify) dw_modify_style_fill(dlg, rec.style_varies(), window_current_style, rec, rec.sel_style);
     window_preview(dlg);
     if (modify) {
         const char* j = rec.justif_varies ? varies : rec.justif % 2 ? "End" : rec.justif & 2 ? "Center" : "";
@@ -214,7 +214,7 @@ void window_size_fill(ads_hdlg dlg) {
     } else {
         ads_set_tile(dlg, "rrow2", rec.justif % 2 ? "rb4" : "rb3");
     }
-    list_tile_fill(dlg, "list1", style_list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
+    list_tile_fill(dlg, "list1", rec.styles.list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
     ads_set_tile(dlg, "rrow1", rec.hdr_tog == 1 ? "rb1" : "rb2");
     if (modify) {
         toggle_set(dlg, "toggle1", rec.mirror_x);

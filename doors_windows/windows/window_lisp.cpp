@@ -122,9 +122,9 @@ int style_argument(window_work& rec, const resbuf* rb, bool modifying, int* impo
     downcase(name);
     if (!style_name_valid(name, 0)) return 0;
     int loaded = 0;
-    if (!style_autoload(rec.kind, name, &loaded)) return 0;
+    if (!style_autoload(rec, name, &loaded)) return 0;
     if (imported && loaded) *imported = 1;
-    return style_apply(window_current_style, rec.kind);
+    return style_apply(window_current_style, rec);
 }
 
 }  // namespace
@@ -189,8 +189,8 @@ void window_api_run(int mode, const std::function<int(window_work&, const ads_na
         ss_new(rec.recase_set)) {
         undo_mark(0);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        const int done = style_load(rec.kind) ? body(rec, walls.ss) : 0;
-        style_list_free();
+        const int done = style_load(rec) ? body(rec, walls.ss) : 0;
+        rec.styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         undo_mark(1);
         window_work_free(rec);
@@ -249,10 +249,10 @@ int nrv_planx_winmod() {
             style_message(-3003, "Window", nullptr, count);
         else
             style_message(-3002, "Window", nullptr, 0);
-        if (style_standard_created || imported)
-            window_style_save_mesh();
+        if (rec.styles.standard_created || imported)
+            window_style_save_mesh(rec);
         else
-            style_update_block_lists(rec.kind);
+            style_update_block_lists(rec);
         return 1;
     });
     return RTNORM;

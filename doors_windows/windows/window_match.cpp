@@ -30,7 +30,7 @@ bool differs(double a, double b) { return std::abs(a - b) > settings().fuzzreal_
 
 int style_position(const std::string& name) {
     int at = 0;
-    for (const nlist* n = style_list; n; n = n->NEXT, ++at)
+    for (const nlist* n = window_work_current().styles.list; n; n = n->NEXT, ++at)
         if (n->STR1 && name_icmp(n->STR1, name) == 0) return at;
     return 0;
 }

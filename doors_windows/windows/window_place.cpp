@@ -64,7 +64,7 @@ int next_location(window_work& work, ads_point base, ads_point near_pt, int* nea
 
 int window_block_find(const char* style, double height, double width, double spring, std::string& block_out,
                       double* frame_width_out) {
-    nlist* node = style ? nlist_find_str(style_list, style, 1) : nullptr;
+    nlist* node = style ? window_work_current().styles.find(style) : nullptr;
     if (!node) return 0;
     const nlist* b =
         style_block_reuse(node, [&](const nlist* e) { return block_entry_fits(e, height, width, spring); });
@@ -79,7 +79,7 @@ int window_block_get(window_work& work, std::string& block, int shape) {
     if (window_block_find(window_current_style.c_str(), work.height, work.width, work.spring, block,
                           &work.frame_overall))
         return 1;
-    nlist* style = nlist_find_str(style_list, window_current_style.c_str(), 1);
+    nlist* style = nlist_find_str(work.styles.list, window_current_style.c_str(), 1);
     if (!style) return 0;
     window_style_from_xdata(work, style->RB);
     if (shape) work.top_type = shape;

@@ -89,7 +89,7 @@ int update_style(window_work& work, nlist* style, long* count, const ads_name wa
 int window_styles_update(long* count, const ads_name walls_set) {
     window_work& work = window_work_current();
     *count = 0;
-    for (nlist* style = style_list; style; style = style->NEXT) {
+    for (nlist* style = work.styles.list; style; style = style->NEXT) {
         if (style->INT2 != 1 || !style->NESTED || !style->STR1) continue;
         if (!update_style(work, style, count, walls_set)) return 0;
     }

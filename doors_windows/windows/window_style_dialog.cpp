@@ -152,7 +152,7 @@ void divlite_fill(ads_hdlg dlg) {
 // win_styles
 
 void restore_list(ads_hdlg dlg) {
-    list_tile_fill(dlg, "list1", style_list, std::atoi(rec().kind.list_pos.c_str()), nullptr);
+    list_tile_fill(dlg, "list1", rec().styles.list, std::atoi(rec().kind.list_pos.c_str()), nullptr);
 }
 
 void cb_style_edit(ads_callback_packet* cpkt) {
@@ -173,7 +173,7 @@ void cb_style_list(ads_callback_packet* cpkt) {
         restore_list(dlg);
         return;
     }
-    nlist* node = chosen.empty() ? nullptr : nlist_find_index(style_list, std::atoi(chosen.c_str()));
+    nlist* node = chosen.empty() ? nullptr : nlist_find_index(w.styles.list, std::atoi(chosen.c_str()));
     if (!node) {
         restore_list(dlg);
         return;
@@ -237,9 +237,9 @@ void cb_props(ads_callback_packet* cpkt) {
 void cb_imp_exp(ads_callback_packet* cpkt) {
     window_work& w = rec();
     if (!window_style_commit()) return;
-    style_imp_exp(w.kind);
-    style_ensure_standard(w.kind);
-    if (style_apply(window_current_style, w.kind)) window_styles_fill(cpkt->dialog, 1, 0);
+    style_imp_exp(w);
+    style_ensure_standard(w);
+    if (style_apply(window_current_style, w)) window_styles_fill(cpkt->dialog, 1, 0);
 }
 
 void cb_new_style(ads_callback_packet* cpkt) {
@@ -247,13 +247,13 @@ void cb_new_style(ads_callback_packet* cpkt) {
     window_work& w = rec();
     if (!window_style_commit()) return;
     std::string name;
-    if (!style_new(name)) return;
+    if (!style_new(w.styles, name)) return;
     nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     window_style_to_xdata(w, name.c_str(), &node->RB, nullptr);
     w.style_changed() = 0;
-    style_list_insert(node);
+    w.styles.insert(node);
     window_current_style = name;
-    list_tile_fill(cpkt->dialog, "list1", style_list, -1, name.c_str());
+    list_tile_fill(cpkt->dialog, "list1", w.styles.list, -1, name.c_str());
     w.kind.list_pos = std::to_string(node->INDEX);
 }
 
@@ -370,7 +370,7 @@ int window_style_commit() {
         sizes_from_boxes(w.style_eb, style_sizes(w));
     }
     if (!w.style_changed() && !described) return 1;
-    nlist* node = style_find(window_current_style.c_str());
+    nlist* node = w.styles.find(window_current_style.c_str());
     if (!node) return 0;
     resbuf* data = nullptr;
     window_style_to_xdata(w, node->STR1, &data, node->NESTED);
@@ -397,7 +397,7 @@ void window_divlite_dialog(ads_callback_packet* cpkt) {
 
 int window_styles_dialog(window_work& w) {
     window_init_mode(w, WINDOW_MODE_STYLES);
-    if (!style_apply(window_current_style, w.kind)) return 0;
+    if (!style_apply(window_current_style, w)) return 0;
     dlg_spec form = window_form(w, "win_styles");
     form.actions = styles_actions();
     form.setup = [](ads_hdlg dlg) { window_styles_fill(dlg, 1, 1); };

@@ -12,13 +12,13 @@
 // Runs win_styles over the loaded window styles for the record hung, its current style
 // first, until it ends with OK or Cancel; the pick buttons take their value on the command line
 // and reopen it. 1 when it ended with OK (the caller rebuilds the windows of the styles marked
-// changed and saves the styles), else 0. The committed edits stay in style_list either way.
+// changed and saves the styles), else 0. The committed edits stay in the loaded styles either way.
 int window_styles_dialog(window_work& rec);
 
 // Fills win_styles: the style list (with_list), the unit, shape and type popups (with_popups),
 // then the current style's values, the lites switch, the preview and the description.
 void window_styles_fill(ads_hdlg dlg, int with_list, int with_popups);
-// Puts the dialog's edits of the current style into its node of style_list; a style whose
+// Puts the dialog's edits of the current style into its node of the loaded styles; a style whose
 // geometry changed is marked (INT2 1). 1 when stored or nothing changed, 0 when an edit box
 // refuses its text or the style is not loaded.
 int window_style_commit();

@@ -15,11 +15,7 @@
 #include "opening_model/opening_data.h"
 #include "wall_engine/wall_update.h"
 
-int window_style_save_mesh() {
-    style_kind kind;
-    style_kind_init(STYLE_WINDOW, kind);
-    return style_mesh_write(kind, 1);
-}
+int window_style_save_mesh(style_work& rec) { return style_mesh_write(rec, 1); }
 
 int window_style_index_block(resbuf* xdata, nlist* entry) {
     opening_insert o;
@@ -45,7 +41,7 @@ void update_walls_and_casings(const ads_name walls, const ads_name casings) {
 }
 
 // The windows of the styles the merge changed, rebuilt; their count.
-long merge_update(const style_kind&) {
+long merge_update(style_work&) {
     window_work& rec = window_work_current();
     ads_name walls = {0, 0};
     ss_new(walls);
@@ -65,7 +61,7 @@ void window_style_merge() {
     window_work rec;
     work_scope hang(rec);
     if (window_init_mode(rec, WINDOW_MODE_TABLES) && window_init_mode(rec, WINDOW_MODE_MODIFY))
-        style_merge_part(rec.kind, merge_update);
+        style_merge_part(rec, merge_update);
 }
 
 void window_swap(const ads_name selection) {
@@ -73,7 +69,7 @@ void window_swap(const ads_name selection) {
     work_scope hang(rec);
     if (window_init_mode(rec, WINDOW_MODE_TABLES) && window_init_mode(rec, WINDOW_MODE_MODIFY)) {
         control_layer_state("_NRV_CONTROL", CTRL_LAYER_UNLOCK);
-        if (style_load(rec.kind)) {
+        if (style_load(rec)) {
             window_collect_values(selection);
             window_sizes_from_boxes(rec);
             ads_name walls = {0, 0};
@@ -84,12 +80,12 @@ void window_swap(const ads_name selection) {
                 style_message(-3003, "Window", nullptr, count);
             else
                 style_message(-3002, "Window", nullptr, 0);
-            style_update_block_lists(rec.kind);
+            style_update_block_lists(rec);
             update_walls_and_casings(walls, rec.recase_set);
             ss_free(walls);
             ss_free(rec.recase_set);
             rec.recase_set[0] = rec.recase_set[1] = 0;
-            style_list_free();
+            rec.styles.clear();
         }
         control_layer_state("_NRV_CONTROL", CTRL_LAYER_LOCK);
     }
@@ -97,13 +93,13 @@ void window_swap(const ads_name selection) {
 
 style_kind_ops window_style_ops() {
     style_kind_ops o;
-    o.reset = [] { window_style_reset(window_tool_current()); };
-    o.from_xdata = [](resbuf* x) { window_style_from_xdata(window_tool_current(), x); };
-    o.to_xdata = [](const char* name, resbuf** out, const nlist* blocks) {
-        window_style_to_xdata(window_tool_current(), name, out, blocks);
+    o.reset = [](style_work& w) { window_style_reset(work_as<window_work>(w)); };
+    o.from_xdata = [](style_work& w, resbuf* x) { window_style_from_xdata(work_as<window_work>(w), x); };
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist* blocks) {
+        window_style_to_xdata(work_as<window_work>(w), name, out, blocks);
     };
-    o.write_file = [](const char* path) { return window_style_write_file(window_tool_current(), path); };
-    o.read_file = [](const char* path) { return window_style_read_file(window_tool_current(), path); };
+    o.write_file = [](style_work& w, const char* path) { return window_style_write_file(work_as<window_work>(w), path); };
+    o.read_file = [](style_work& w, const char* path) { return window_style_read_file(work_as<window_work>(w), path); };
     o.index_block = window_style_index_block;
     o.merge = window_style_merge;
     o.save_mesh = window_style_save_mesh;

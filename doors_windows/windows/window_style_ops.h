@@ -8,7 +8,7 @@
 // Writes every loaded window style into a new WINSTYLE mesh and deletes the previous one (the
 // caller unlocks the control layer around it). A style whose vertex cannot be made keeps the
 // previous mesh in place, so that no style is lost. 1 or 0.
-int window_style_save_mesh();
+int window_style_save_mesh(style_work& rec);
 // Fills a generated-block entry from a window insert's extended data; 1, or 0 when it is not a
 // window's.
 int window_style_index_block(resbuf* xdata, nlist* entry);

@@ -7,7 +7,6 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
-#include "core/work_record.h"
 #include "drawing/style_kind.h"
 #include "opening_model/window_block.h"
 
@@ -33,7 +32,7 @@ struct window_divlite_values {
     int toggle1 = 1, toggle2 = 1, toggle3 = 1;
 };
 
-struct window_work : work_record, window_block_values {
+struct window_work : style_work, window_block_values {
     int api_mode = 0;                    // 1 for NRV_PLANX_WINADD and NRV_PLANX_WINMOD
     resbuf* api_places = nullptr;        // placement groups not yet consumed (not owned)
     int dcl_id = -1;                     // windows.dcl once loaded
@@ -60,9 +59,8 @@ struct window_work : work_record, window_block_values {
 
     nlist* default_records = nullptr;    // object_record of the records of new windows
 
-    // Kind 10 with the current style's list position; flag1 marks various styles among the
-    // windows being modified, flag2 a value edited in a dialog.
-    style_kind kind;
+    // The kind (style_work): 10 with the current style's list position; flag1 marks various
+    // styles among the windows being modified, flag2 a value edited in a dialog.
     ads_hdlg dlg = nullptr;
     int mirror_x = 0, mirror_y = 0;
     int hdr_tog = 1;

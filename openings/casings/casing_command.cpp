@@ -68,7 +68,7 @@ void rebuild(casing_work& rec, const ads_name casings) {
     long count = 0;
     const int ok = casing_modify_set(rec, casings, &count, walls.ss, 1);
     modified_message(ok, count);
-    style_update_block_lists(rec.kind);
+    style_update_block_lists(rec);
     walls.update();
 }
 
@@ -76,7 +76,7 @@ void rebuild(casing_work& rec, const ads_name casings) {
 void action(casing_work& rec, const std::string& kw, const ads_name walls) {
     undo_mark(0);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    if (style_load(rec.kind)) {
+    if (style_load(rec)) {
         if (kw == "Add") {
             casing_add(rec, walls);
         } else if (kw == "Modify") {
@@ -93,7 +93,7 @@ void action(casing_work& rec, const std::string& kw, const ads_name walls) {
             material_lists_free();
         }
     }
-    style_list_free();
+    rec.styles.clear();
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     undo_mark(1);
 }
@@ -119,8 +119,8 @@ int casingadd_args(casing_work& rec, ads_name openings, int* imported) {
     if (name && name->restype == RTSTR && name->resval.rstring && *name->resval.rstring)
         casing_current_style = name->resval.rstring;
     *imported = 0;
-    if (!style_autoload(rec.kind, casing_current_style, imported) ||
-        !style_apply(casing_current_style, rec.kind)) {
+    if (!style_autoload(rec, casing_current_style, imported) ||
+        !style_apply(casing_current_style, rec)) {
         ss_free(openings);
         return 0;
     }
@@ -189,20 +189,20 @@ int nrv_planx_casingadd() {
         undo_mark(0);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
         bool update = false;
-        if (style_load(rec->kind)) {
+        if (style_load(*rec)) {
             ads_name openings = {0, 0};
             int imported = 0;
             if (casingadd_args(*rec, openings, &imported)) {
                 update = true;
                 casing_add_select(*rec, walls.ss, openings);
                 ss_free(openings);
-                if (style_standard_created || imported)
-                    casing_style_save_mesh();
+                if (rec->styles.standard_created || imported)
+                    casing_style_save_mesh(*rec);
                 else
-                    style_update_block_lists(rec->kind);
+                    style_update_block_lists(*rec);
             }
         }
-        style_list_free();
+        rec->styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         undo_mark(1);
         if (update) walls.update();
@@ -220,8 +220,8 @@ int casings_rebuild(const ads_name casings) {
     int ok = casing_prepare(*rec, CASING_MODE_SETUP) && casing_prepare(*rec, CASING_MODE_MODIFY);
     if (ok) {
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        if (style_load(rec->kind)) rebuild(*rec, casings);
-        style_list_free();
+        if (style_load(*rec)) rebuild(*rec, casings);
+        rec->styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     }
     hang.end();
@@ -235,8 +235,8 @@ void casing_swap(const ads_name casings) {
     casing_frame_table(&rec->frame_table);
     if (casing_prepare(*rec, CASING_MODE_SETUP) && casing_prepare(*rec, CASING_MODE_MODIFY)) {
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-        if (style_load(rec->kind)) rebuild(*rec, casings);
-        style_list_free();
+        if (style_load(*rec)) rebuild(*rec, casings);
+        rec->styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     }
     hang.end();
@@ -251,7 +251,7 @@ void casing_update_selected(casing_work& rec, const ads_name walls) {
     long count = 0;
     const int ok = casing_modify_set(rec, chosen.ss, &count, walls, 1);
     modified_message(ok, count);
-    style_update_block_lists(rec.kind);
+    style_update_block_lists(rec);
 }
 
 void casing_remove(const ads_name walls) {
@@ -261,12 +261,13 @@ void casing_remove(const ads_name walls) {
 }
 
 void casing_spy_blocks() {
-    if (!style_list) {
+    const casing_work& rec = casing_work_current();
+    if (!rec.styles.list) {
         style_message(-3020, kind_name, nullptr, 0);
         return;
     }
     int lines = 0;
-    for (const nlist* s = style_list; s; s = s->NEXT) {
+    for (const nlist* s = rec.styles.list; s; s = s->NEXT) {
         style_message(-3021, s->STR1, nullptr, 0);
         for (const nlist* b = s->NESTED; b; b = b->NEXT) {
             char line[512];

@@ -40,7 +40,7 @@ casing_work& rec() { return casing_work_current(); }
 int list_pos() { return std::atoi(rec().kind.list_pos.c_str()); }
 
 // Takes the style at a list position; 0 when there is none.
-nlist* style_at(const char* pos) { return pos && *pos ? nlist_nth(style_list, std::atoi(pos)) : nullptr; }
+nlist* style_at(const char* pos) { return pos && *pos ? nlist_nth(rec().styles.list, std::atoi(pos)) : nullptr; }
 
 void description_show(ads_hdlg dlg) {
     ads_set_tile(dlg, "text2", casing_description_line(rec().description, casing_current_style).c_str());
@@ -117,9 +117,9 @@ void cb_props(ads_callback_packet* cpkt) {
 void cb_imp_exp(ads_callback_packet* cpkt) {
     casing_work& w = rec();
     if (!casing_style_store(cpkt->dialog)) return;
-    style_imp_exp(w.kind);
-    style_ensure_standard(w.kind);
-    style_apply(casing_current_style, w.kind);
+    style_imp_exp(w);
+    style_ensure_standard(w);
+    style_apply(casing_current_style, w);
     casing_styles_init(cpkt->dialog, 1, 0);
 }
 
@@ -128,13 +128,13 @@ void cb_new_style(ads_callback_packet* cpkt) {
     casing_work& w = rec();
     if (!casing_style_store(cpkt->dialog)) return;
     std::string name;
-    if (!style_new(name)) return;
+    if (!style_new(w.styles, name)) return;
     nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     casing_style_to_xdata(w, name.c_str(), &node->RB, nullptr);
     w.style_changed() = 0;
-    style_list_insert(node);
+    w.styles.insert(node);
     casing_current_style = name;
-    list_tile_fill(cpkt->dialog, "list1", style_list, -1, name.c_str());
+    list_tile_fill(cpkt->dialog, "list1", w.styles.list, -1, name.c_str());
     w.kind.list_pos = std::to_string(node->INDEX);
 }
 
@@ -220,12 +220,12 @@ bool take_picked_style(int code) {
     casing_work& w = rec();
     std::string style;
     if (!casing_pick(style, code)) return false;
-    if (!style_find(style.c_str())) {
+    if (!w.styles.find(style.c_str())) {
         style_message(-3012, nullptr, nullptr, 0);
         return false;
     }
     casing_current_style = style;
-    style_apply(casing_current_style, w.kind);
+    style_apply(casing_current_style, w);
     return true;
 }
 
@@ -263,7 +263,7 @@ void casing_dialog_callbacks(ads_hdlg dlg, int mode) {
 
 void casing_styles_init(ads_hdlg dlg, int fill_list, int fill_units) {
     casing_work& w = rec();
-    if (fill_list) list_tile_fill(dlg, "list1", style_list, list_pos(), nullptr);
+    if (fill_list) list_tile_fill(dlg, "list1", w.styles.list, list_pos(), nullptr);
     else ads_set_tile(dlg, "list1", w.kind.list_pos.c_str());
     if (fill_units) list_tile_fill(dlg, "pop1", settings().baseunits, std::atoi(w.style_unit.c_str()), nullptr);
     else ads_set_tile(dlg, "pop1", w.style_unit.c_str());
@@ -284,23 +284,23 @@ void casing_addmod_init(ads_hdlg dlg) {
     casing_work& w = rec();
     if (w.dialog_mode == CASING_MODE_MODIFY) {
         if (w.style_varies()) {
-            nlist* node = nlist_find_str(style_list, varies, 1);
+            nlist* node = nlist_find_str(w.styles.list, varies, 1);
             if (!node)
-                nlist_insert(&style_list, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
+                nlist_insert(&w.styles.list, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
                              NLIST_LAST);
             else if (node->RB) {
                 ads_relrb(node->RB);
                 node->RB = nullptr;
             }
             casing_current_style = varies;
-            nlist_value_2_sindex(style_list, varies, w.kind.list_pos);
+            nlist_value_2_sindex(w.styles.list, varies, w.kind.list_pos);
         }
         const std::string line = w.sel_style == varies ? std::string("Various styles in selection set.")
                                                        : "Style from selection set: \"" + w.sel_style + "\"";
         ads_set_tile(dlg, "error", line.c_str());
     }
     casing_preview(dlg);
-    list_tile_fill(dlg, "list1", style_list, list_pos(), nullptr);
+    list_tile_fill(dlg, "list1", w.styles.list, list_pos(), nullptr);
     toggle_set(dlg, "toggle1", w.flip);
     description_show(dlg);
 }
@@ -313,7 +313,7 @@ int casing_style_store(ads_hdlg dlg) {
     if (described) w.description = text;
     if (!valid_eb_dist_all(dlg, w.style_eb, casing_eb_count, &w.style_changed())) return 0;
     if (!w.style_changed() && !described) return 1;
-    nlist* node = style_find(casing_current_style.c_str());
+    nlist* node = w.styles.find(casing_current_style.c_str());
     if (!node) return 0;
     resbuf* x = nullptr;
     casing_style_to_xdata(w, node->STR1, &x, node->NESTED);
@@ -356,20 +356,20 @@ void casing_dialog_pick(int code) {
 }
 
 void casing_styles(casing_work& w, const ads_name walls) {
-    if (!casing_prepare(w, CASING_MODE_STYLES) || !style_apply(casing_current_style, w.kind)) return;
+    if (!casing_prepare(w, CASING_MODE_STYLES) || !style_apply(casing_current_style, w)) return;
     const int status = run_dialog("casing_styles", 0, [](ads_hdlg dlg) { casing_styles_init(dlg, 1, 1); });
     if (status != 1) return;
     long count = 0;
     if (casing_styles_update(&count, walls)) {
         style_message(-3001, kind_name, nullptr, count);
-        casing_style_save_mesh();
+        casing_style_save_mesh(w);
     } else {
         style_message(-3000, kind_name, nullptr, 0);
     }
 }
 
 void casing_add(casing_work& w, const ads_name walls) {
-    if (!casing_prepare(w, CASING_MODE_ADD) || !style_apply(casing_current_style, w.kind)) return;
+    if (!casing_prepare(w, CASING_MODE_ADD) || !style_apply(casing_current_style, w)) return;
     for (;;) {
         w.style_varies() = 0;
         if (run_dialog("casing_add", 1, casing_addmod_init) != 1) break;
@@ -377,10 +377,10 @@ void casing_add(casing_work& w, const ads_name walls) {
         ss_new(openings.ss);
         if (casing_add_select(w, walls, openings.ss) == -3) break;
     }
-    if (style_standard_created)
-        casing_style_save_mesh();
+    if (w.styles.standard_created)
+        casing_style_save_mesh(w);
     else
-        style_update_block_lists(w.kind);
+        style_update_block_lists(w);
 }
 
 void casing_modify(casing_work& w, const ads_name walls) {
@@ -389,12 +389,12 @@ void casing_modify(casing_work& w, const ads_name walls) {
     if (!select_objects_of_kind(chosen.ss, nullptr, "CASING", kind_name, 1)) return;
     casing_collect_style(w, chosen.ss);
     std::string shown = casing_current_style;
-    style_apply(shown, w.kind);
+    style_apply(shown, w);
     if (run_dialog("casing_mod", 1, casing_addmod_init) != 1) return;
     long count = 0;
     if (casing_modify_set(w, chosen.ss, &count, walls, 0))
         style_message(-3003, kind_name, nullptr, count);
     else
         style_message(-3002, kind_name, nullptr, 0);
-    style_update_block_lists(w.kind);
+    style_update_block_lists(w);
 }

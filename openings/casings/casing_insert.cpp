@@ -188,7 +188,7 @@ int casing_read_xdata(resbuf* xdata, casing_values& v) {
 
 int casing_block_find(const char* style_name, double height, double width, int shape, double spring,
                       double frame_width, double frame_depth, int bottom, int flip, std::string& name) {
-    nlist* style = style_find(style_name);
+    nlist* style = casing_work_current().styles.find(style_name);
     if (!style) return 0;
     const double tol = settings().fuzzreal_tol;
     auto near = [tol](double a, double b) { return std::fabs(a - b) <= tol; };
@@ -221,7 +221,7 @@ int casing_add_select(casing_work& rec, const ads_name walls, const ads_name ope
 }
 
 int casing_insert_write(casing_work& rec, const ads_name openings, const ads_name walls) {
-    nlist* style = style_find(casing_current_style.c_str());
+    nlist* style = rec.styles.find(casing_current_style.c_str());
     if (!style) return 0;
     casing_style_from_xdata(rec, style->RB);
     casing_props_resolve(rec);
@@ -306,7 +306,7 @@ void casing_collect_style(casing_work& rec, const ads_name casings) {
         if (!casing_read_xdata(c.r.xdata, v)) continue;
         if (first) {
             casing_current_style = v.style;
-            nlist_value_2_sindex(style_list, v.style.c_str(), rec.kind.list_pos);
+            nlist_value_2_sindex(rec.styles.list, v.style.c_str(), rec.kind.list_pos);
             first = false;
         } else if (v.style != casing_current_style) {
             rec.style_varies() = 1;
@@ -361,7 +361,7 @@ int casing_modify_set(casing_work& rec, const ads_name casings, long* count, con
             xtag_set_int(&c.r.xdata, OPEN_TAG_DISPLAY, casing_display_mode(), xtag_default_app);
             changed = true;
         }
-        nlist* style = style_find(casing_current_style.c_str());
+        nlist* style = rec.styles.find(casing_current_style.c_str());
         if (!style) {
             ok = 0;
             break;
@@ -369,7 +369,7 @@ int casing_modify_set(casing_work& rec, const ads_name casings, long* count, con
         casing_style_from_xdata(rec, style->RB);
         // The block keeps the face the casing's block has; flip turns the insert over instead.
         int face = 0;
-        if (const nlist* s = style_find(cv.style.c_str()))
+        if (const nlist* s = rec.styles.find(cv.style.c_str()))
             if (const nlist* b = nlist_find_str(s->NESTED, c.r.block, 1)) face = (b->INT1 & CASING_BLOCK_FLIP) ? 1 : 0;
         std::string block;
         if (!casing_block_for(rec, style, face, block)) {
@@ -439,7 +439,7 @@ int casing_remove_set(const ads_name casings, const ads_name walls) {
 int casing_styles_update(long* count, const ads_name walls) {
     casing_work& rec = casing_work_current();
     *count = 0;
-    for (nlist* style = style_list; style; style = style->NEXT) {
+    for (nlist* style = rec.styles.list; style; style = style->NEXT) {
         if (style->INT2 != 1 || !style->NESTED) continue;
         if (settings().verbose || settings().spy) style_message(-3026, "Casing", style->STR1, 0);
         casing_current_style = style->STR1;

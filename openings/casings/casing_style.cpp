@@ -56,13 +56,11 @@ constexpr component components[] = {
 
 // The frame sizes of one kind's styles, or null when the drawing has none.
 nlist* frame_node(int code, const char* name, int frame_tag) {
-    style_kind kind;
-    if (!style_kind_init(code, kind) || !style_load_existing(kind) || !style_list) {
-        style_list_free();
-        return nullptr;
-    }
+    // The kind's styles as they are in the drawing (none is made), apart from the casing record's.
+    style_work other;
+    if (!style_kind_init(code, other.kind) || !style_load_existing(other) || !other.styles.list) return nullptr;
     nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    for (const nlist* s = style_list; s; s = s->NEXT) {
+    for (const nlist* s = other.styles.list; s; s = s->NEXT) {
         double width = 1.0, depth = 1.0, factor = 1.0;
         std::string unit;
         if (xtag_get_string(s->RB, STYLE_TAG_UNIT, unit, 0) &&
@@ -76,7 +74,6 @@ nlist* frame_node(int code, const char* name, int frame_tag) {
         const ads_point size = {width * factor, depth * factor, 0.0};
         nlist_insert(&node->NESTED, nlist_new(s->STR1, nullptr, nullptr, 0, 0, 0.0, size, nullptr), NLIST_FIRST);
     }
-    style_list_free();
     return node;
 }
 

@@ -18,7 +18,7 @@ namespace {
 // The walls of the casings the merge rebuilt; the update callback has no other way to them.
 ads_name merge_walls = {0, 0};
 
-long merge_update(const style_kind&) {
+long merge_update(style_work&) {
     long count = 0;
     casing_styles_update(&count, merge_walls);
     return count;
@@ -26,11 +26,7 @@ long merge_update(const style_kind&) {
 
 }  // namespace
 
-int casing_style_save_mesh() {
-    style_kind kind;
-    style_kind_init(STYLE_CASING, kind);
-    return style_mesh_write(kind, 1);
-}
+int casing_style_save_mesh(style_work& rec) { return style_mesh_write(rec, 1); }
 
 int casing_style_index_block(resbuf* xdata, nlist* entry) {
     casing_values v;
@@ -54,7 +50,7 @@ void casing_style_merge() {
     if (casing_prepare(rec, CASING_MODE_SETUP) && casing_prepare(rec, CASING_MODE_MODIFY)) {
         casing_frame_table(&rec.frame_table);
         ss_new(merge_walls);
-        style_merge_part(rec.kind, merge_update);
+        style_merge_part(rec, merge_update);
         walls_update(merge_walls, 1, 0);
         ss_free(merge_walls);
         merge_walls[0] = merge_walls[1] = 0;
@@ -63,13 +59,13 @@ void casing_style_merge() {
 
 style_kind_ops casing_style_ops() {
     style_kind_ops o;
-    o.reset = [] { casing_style_reset(casing_work_current()); };
-    o.from_xdata = [](resbuf* x) { casing_style_from_xdata(casing_work_current(), x); };
-    o.to_xdata = [](const char* name, resbuf** out, const nlist* blocks) {
-        casing_style_to_xdata(casing_work_current(), name, out, blocks);
+    o.reset = [](style_work& w) { casing_style_reset(work_as<casing_work>(w)); };
+    o.from_xdata = [](style_work& w, resbuf* x) { casing_style_from_xdata(work_as<casing_work>(w), x); };
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist* blocks) {
+        casing_style_to_xdata(work_as<casing_work>(w), name, out, blocks);
     };
-    o.write_file = [](const char* path) { return casing_style_write_file(casing_work_current(), path); };
-    o.read_file = [](const char* path) { return casing_style_read_file(casing_work_current(), path); };
+    o.write_file = [](style_work& w, const char* path) { return casing_style_write_file(work_as<casing_work>(w), path); };
+    o.read_file = [](style_work& w, const char* path) { return casing_style_read_file(work_as<casing_work>(w), path); };
     o.index_block = casing_style_index_block;
     o.merge = casing_style_merge;
     o.save_mesh = casing_style_save_mesh;

@@ -7,7 +7,6 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
-#include "core/work_record.h"
 #include "drawing/style_kind.h"
 
 #include <numbers>
@@ -45,7 +44,7 @@ enum { CASING_BLOCK_BOTTOM = 32, CASING_BLOCK_FLIP = 64 };
 // the back of the casing.
 inline constexpr double casing_angle_max = 89 * std::numbers::pi / 180;
 
-struct casing_work : work_record {
+struct casing_work : style_work {
     int api_mode = 0;                    // 1 for NRV_PLANX_CASINGADD
     int dcl_id = -1;                     // casings.dcl once loaded (command only)
     int dialog_mode = CASING_MODE_SETUP;
@@ -58,8 +57,8 @@ struct casing_work : work_record {
     nlist* part_main = nullptr;          // node of props_resolved: the casing insert
     nlist* default_records = nullptr;    // records of new casings
     nlist* frame_table = nullptr;        // "WINDOW" and "DOOR", each listing its styles' frame sizes
-    // Kind 15; flag1 marks various styles among the chosen casings, flag2 an edited style value.
-    style_kind kind;
+    // The kind (style_work): 15; flag1 marks various styles among the chosen casings, flag2 an
+    // edited style value.
     ads_hdlg dlg = nullptr;
     int flip = 0;                        // the casing on the other face of the opening
     int back_face = 1;

@@ -24,11 +24,11 @@ inline std::vector<std::string> names(const nlist* list) {
     return out;
 }
 
-// The tool record's current values joined to style_list as the style name of the kind.
-inline void add_style(int kind_code, const char* name) {
+// The tool record's current values joined to its loaded styles as the style name of the kind.
+inline void add_style(style_work& rec, const char* name) {
     nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    style_op_encode(kind_code, name, &node->RB, nullptr);
-    style_list_insert(node);
+    style_op_encode(rec, name, &node->RB, nullptr);
+    rec.styles.insert(node);
 }
 
 // Empty when the data names no block.

@@ -528,7 +528,7 @@ TEST_F(DoorBlock, Simple2DKeepsTheStylesFrameWidthInItsEntry) {
 
 TEST_F(DoorBlock, BlocksAreReusedAndGoneOnesPruned) {
     nlist* node = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    style_list_insert(node);
+    rec.styles.insert(node);
     std::string made;
     ASSERT_EQ(door_make_block(made, node), 1);
     std::string found;

@@ -157,7 +157,7 @@ protected:
             stdfs::copy_file(shipped(std::string("slds/") + lib), install / "Slds" / lib);
         planx::settings().draw_3d = 1;
         planx::settings().simple_2d = 0;
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
         ASSERT_EQ(dcl_load("doors.dcl", &rec.dcl_id), 1);
     }
     void TearDown() override {

@@ -64,7 +64,7 @@ void DoorTest::SetUp() {
     calc_init();
     ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
     host::sv_set_str("dwgname", "PLAN.DWG");
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
     door_current_style = "standard";
     ASSERT_EQ(door_tool_init(rec, DOOR_MODE_TABLES), 1);
@@ -76,7 +76,7 @@ void DoorTest::SetUp() {
 
 void DoorTest::TearDown() {
     hang.reset();
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
     nlist_free(&dfl_registry);
     DlgSession::TearDown();

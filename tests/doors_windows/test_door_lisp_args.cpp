@@ -21,7 +21,7 @@ class DoorLispArgs : public DoorTest {
 protected:
     void SetUp() override {
         DoorTest::SetUp();
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
     }
     void add_mode() {
         ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
@@ -150,7 +150,7 @@ TEST_F(DoorLispArgs, LeafWidthAndSpringOnlyWhereTheDoorHasThem) {
         // The style gives the type and shape (making it current reloads it).
         rec.door_type = r.type;
         rec.top_type = r.shape;
-        nlist* node = style_find("standard");
+        nlist* node = rec.styles.find("standard");
         ASSERT_NE(node, nullptr);
         resbuf* xdata = nullptr;
         door_style_to_xdata(rec, "standard", &xdata, node->NESTED);

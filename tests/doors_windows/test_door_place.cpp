@@ -78,7 +78,7 @@ protected:
     void SetUp() override {
         DoorTest::SetUp();
         ASSERT_EQ(ads_regapp(wall_baseline_app), RTNORM);
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
         ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
         rec.header_height = rec.header_elevation = 80;
         use(in_2d);

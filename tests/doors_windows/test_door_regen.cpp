@@ -51,8 +51,8 @@ protected:
 
 TEST_F(DoorRegen, DoorsOfAChangedStyleMoveToNewBlocks) {
     planx::settings().draw_3d = 1;
-    ASSERT_EQ(style_load(rec.kind), 1);
-    nlist* style = style_find("standard");
+    ASSERT_EQ(style_load(rec), 1);
+    nlist* style = rec.styles.find("standard");
     ASSERT_NE(style, nullptr);
     sizes(36, 80, 50);
     std::string used, unused;
@@ -96,8 +96,8 @@ TEST_F(DoorRegen, DoorsOfAChangedStyleMoveToNewBlocks) {
 }
 
 TEST_F(DoorRegen, UnchangedStylesAreLeftAlone) {
-    ASSERT_EQ(style_load(rec.kind), 1);
-    nlist* style = style_find("standard");
+    ASSERT_EQ(style_load(rec), 1);
+    nlist* style = rec.styles.find("standard");
     sizes(36, 80, 50);
     std::string used;
     ASSERT_EQ(door_make_block(used, style), 1);
@@ -122,15 +122,15 @@ namespace {
 using namespace doors_test;
 
 TEST_F(DoorRegen, BuiltBlocksAreIndexedFromTheirDoors) {
-    ASSERT_EQ(style_load(rec.kind), 1);
-    nlist* style = style_find("standard");
+    ASSERT_EQ(style_load(rec), 1);
+    nlist* style = rec.styles.find("standard");
     sizes(36, 80, 50);
     std::string used;
     ASSERT_EQ(door_make_block(used, style), 1);
     ads_name door;
     door_of(used, door);
     nlist_free(&style->NESTED);
-    style_index_blocks(rec.kind);
+    style_index_blocks(rec);
     ASSERT_NE(style->NESTED, nullptr);
     EXPECT_EQ(std::string(style->NESTED->STR1), used);
     EXPECT_EQ(style->NESTED->POINT[1], 36);

@@ -61,8 +61,8 @@ protected:
         nlist_set_str(&frame->STR3, "A-DOOR-FRAM");
         frame->INT2 = 3;
     }
-    static void add_style(const char* name) { dw_test::add_style(STYLE_DOOR, name); }
-    static std::vector<std::string> loaded() { return dw_test::names(style_list); }
+    void add_style(const char* name) { dw_test::add_style(rec, name); }
+    std::vector<std::string> loaded() const { return dw_test::names(rec.styles.list); }
 };
 
 TEST_F(DoorStyle, StandardByTheDrawingsUnit) {
@@ -178,17 +178,16 @@ TEST_F(DoorStyle, FileLinesChangeOnlyWhatTheyGive) {
 }
 
 TEST_F(DoorStyle, MeshSurvivesASavedAndReopenedDrawing) {
-    style_kind& kind = rec.kind;
-    ASSERT_EQ(style_load(kind), 1);
-    EXPECT_EQ(style_standard_created, 1);
+    ASSERT_EQ(style_load(rec), 1);
+    EXPECT_EQ(rec.styles.standard_created, 1);
     oak();
     add_style("oak");
     door_style_reset(rec);
     rec.door_type = DOOR_POCKET;
     add_style("pine");
     ASSERT_EQ(control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK), 1);
-    ASSERT_EQ(door_style_save_mesh(), 1);
-    ASSERT_EQ(door_style_save_mesh(), 1) << "a second save replaces the first mesh";
+    ASSERT_EQ(door_style_save_mesh(rec), 1);
+    ASSERT_EQ(door_style_save_mesh(rec), 1) << "a second save replaces the first mesh";
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
 
     // One POLYLINE: the safety vertex and one per style, then SEQEND.
@@ -218,7 +217,7 @@ TEST_F(DoorStyle, MeshSurvivesASavedAndReopenedDrawing) {
     std::vector<std::string> before;
     for (const char* name : {"oak", "pine", "standard"}) {
         std::string s = name;
-        ASSERT_EQ(style_apply(s, kind), 1);
+        ASSERT_EQ(style_apply(s, rec), 1);
         before.push_back(style_text(rec));
     }
     const std::string path = planx::test::dxf_out("doors-doorstyle-mesh.dxf");
@@ -226,15 +225,15 @@ TEST_F(DoorStyle, MeshSurvivesASavedAndReopenedDrawing) {
     auto reopened = planx::dxf::dxf_read(path);
     ASSERT_TRUE(reopened.ok()) << reopened.error.text();
     host::set_drawing(std::move(reopened.drawing));
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
-    ASSERT_EQ(style_load(kind), 1);
-    EXPECT_EQ(style_standard_created, 0);
+    ASSERT_EQ(style_load(rec), 1);
+    EXPECT_EQ(rec.styles.standard_created, 0);
     EXPECT_THAT(loaded(), ElementsAre("oak", "pine", "standard"));
     std::vector<std::string> after;
     for (const char* name : {"oak", "pine", "standard"}) {
         std::string s = name;
-        ASSERT_EQ(style_apply(s, kind), 1);
+        ASSERT_EQ(style_apply(s, rec), 1);
         after.push_back(style_text(rec));
     }
     EXPECT_EQ(after, before);
@@ -247,10 +246,10 @@ TEST_F(DoorStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     rec.description = "saved before";
     add_style("oak");
     ASSERT_EQ(control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK), 1);
-    ASSERT_EQ(door_style_save_mesh(), 1);
+    ASSERT_EQ(door_style_save_mesh(rec), 1);
     // Too many generated blocks for one vertex's extended data.
     add_style("huge");
-    nlist* huge = style_find("huge");
+    nlist* huge = rec.styles.find("huge");
     const ads_point size = {80, 36, 30};
     for (int i = 0; i < 800; ++i) {
         resbuf* leaf = ads_newrb(RTREAL);
@@ -260,11 +259,11 @@ TEST_F(DoorStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
                      NLIST_FIRST);
     }
     clear_output();
-    EXPECT_EQ(door_style_save_mesh(), 0);
+    EXPECT_EQ(door_style_save_mesh(rec), 0);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     EXPECT_THAT(output(), HasSubstr("\nCould not save Door style \"huge\" in the drawing."));
-    style_list_free();
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    rec.styles.clear();
+    ASSERT_EQ(style_load_existing(rec), 1);
     EXPECT_THAT(loaded(), ElementsAre("oak")) << "the old mesh, whole";
     EXPECT_EQ(door_style_description("oak"), "saved before");
 }
@@ -319,17 +318,17 @@ protected:
     // given; forgotten afterwards, as when it came in with another drawing.
     void mesh(const char* drawing, const std::vector<std::pair<const char*, const char*>>& styles) {
         host::sv_set_str("dwgname", std::string(drawing) + ".DWG");
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         for (const auto& s : styles) {
             door_style_reset(rec);
             rec.description = s.second;
             nlist* node = nlist_new(s.first, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-            style_op_encode(STYLE_DOOR, s.first, &node->RB, nullptr);
-            style_list_insert(node);
+            style_op_encode(rec, s.first, &node->RB, nullptr);
+            rec.styles.insert(node);
         }
-        EXPECT_EQ(door_style_save_mesh(), 1);
-        style_list_free();
+        EXPECT_EQ(door_style_save_mesh(rec), 1);
+        rec.styles.clear();
         style_mesh_refs_clear();
         host::sv_set_str("dwgname", "PLAN.DWG");
     }
@@ -348,9 +347,9 @@ TEST_F(DoorStyleMerge, CombinedDrawingsLeaveOneMesh) {
     EXPECT_THAT(output(), HasSubstr("\nDuplicate Door style \"standard\" found, ignored ..."));
     EXPECT_THAT(output(), HasSubstr("\nNo existing Doors were affected by the style merge."));
     EXPECT_THAT(alerts(), ::testing::IsEmpty());
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     std::vector<std::string> names;
-    for (const nlist* s = style_list; s; s = s->NEXT) names.push_back(s->STR1);
+    for (const nlist* s = rec.styles.list; s; s = s->NEXT) names.push_back(s->STR1);
     EXPECT_THAT(names, ElementsAre("oak", "pine", "standard"));
     EXPECT_EQ(door_style_description("standard"), "plan standard");
     EXPECT_EQ(door_style_description("pine"), "other pine");

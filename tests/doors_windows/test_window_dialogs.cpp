@@ -26,7 +26,7 @@ protected:
         stdfs::copy_file(shipped("dclswin/windows.dcl"), install / "DclsWin" / "windows.dcl");
         stdfs::copy_file(shipped("slds/windcl.slb"), install / "Slds" / "windcl.slb");
         planx::settings().draw_3d = 1;
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
     }
     // One run of the dialog of the record's mode; its status.
     int run() {

@@ -13,7 +13,7 @@ void WindowTest::SetUp() {
     DlgSession::SetUp();
     stdfs::create_directories(window_styles_dir());
     ASSERT_NO_FATAL_FAILURE(planx::test::tool_session_start());
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
     window_current_style = "standard";
     ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_TABLES), 1);
@@ -24,7 +24,7 @@ void WindowTest::SetUp() {
 
 void WindowTest::TearDown() {
     hang.reset();
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
     planx::test::tool_session_end();
     DlgSession::TearDown();

@@ -66,7 +66,7 @@ class WindowLisp : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
         // A second style with a shape that has a spring.
         window_work arched;
         window_init_mode(arched, WINDOW_MODE_TABLES);
@@ -74,7 +74,7 @@ protected:
         arched.top_type = 2;
         nlist* node = nlist_new("arched", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
         window_style_to_xdata(arched, "arched", &node->RB, nullptr);
-        style_list_insert(node);
+        rec.styles.insert(node);
     }
     // Add with the running defaults; both header slots start from the header box.
     void add_mode() {
@@ -216,7 +216,7 @@ TEST_F(WindowLisp, AStyleFileIsImported) {
     ASSERT_EQ(window_winadd_args(rec, args, &imported), 1) << output();
     EXPECT_EQ(imported, 1);
     EXPECT_EQ(rec.window_type, WINDOW_PICTURE);
-    EXPECT_NE(style_find("bay"), nullptr);
+    EXPECT_NE(rec.styles.find("bay"), nullptr);
     ads_relrb(args);
 }
 

@@ -221,7 +221,7 @@ TEST_F(WindowModify, RemovedFromParallelLines) {
 // A changed style rebuilds its windows on new blocks; a block no window uses is dropped.
 TEST_F(WindowModify, ChangedStyleRebuildsItsWindows) {
     place({{50, 36}});
-    nlist* style = nlist_find_str(style_list, "standard", 1);
+    nlist* style = nlist_find_str(rec.styles.list, "standard", 1);
     ASSERT_NE(style, nullptr);
     ASSERT_NE(style->NESTED, nullptr);
     const std::string old_block = style->NESTED->STR1;

@@ -219,7 +219,7 @@ TEST_F(WindowPlace, GeneratedBlocksAreReused) {
     planx::settings().draw_3d = 1;
 
     // The entry now names a block the drawing lacks.
-    nlist* style = nlist_find_str(style_list, "standard", 1);
+    nlist* style = nlist_find_str(rec.styles.list, "standard", 1);
     ASSERT_NE(style, nullptr);
     ASSERT_NE(style->NESTED, nullptr);
     nlist_set_str(&style->NESTED->STR1, "*U9999");

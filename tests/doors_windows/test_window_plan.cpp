@@ -106,7 +106,7 @@ void WindowPlan::SetUp() {
         stdfs::copy_file(shipped("blks/08/" + std::string(f)), library() / f);
     planx::settings().draw_3d = 1;
     planx::settings().simple_2d = 0;
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_ADD), 1);
     rec.height = 48;
     rec.width = 36;

@@ -68,8 +68,8 @@ protected:
         nlist_set_str(&glass->STR3, "A-GLAZ NEW");
         glass->INT2 = 4;
     }
-    static void add_style(const char* name) { dw_test::add_style(STYLE_WINDOW, name); }
-    static std::vector<std::string> loaded() { return dw_test::names(style_list); }
+    void add_style(const char* name) { dw_test::add_style(rec, name); }
+    std::vector<std::string> loaded() const { return dw_test::names(rec.styles.list); }
     std::string win_path(const char* name) const { return (window_styles_dir() / name).string(); }
 };
 
@@ -286,17 +286,16 @@ TEST_F(WindowStyle, LongDescriptionsAreCutToTheRecordsSize) {
 }
 
 TEST_F(WindowStyle, MeshSurvivesASavedAndReopenedDrawing) {
-    style_kind& kind = rec.kind;
-    ASSERT_EQ(style_load(kind), 1);
-    EXPECT_EQ(style_standard_created, 1);
+    ASSERT_EQ(style_load(rec), 1);
+    EXPECT_EQ(rec.styles.standard_created, 1);
     arched();
     add_style("arched");
     window_style_reset(rec);
     rec.window_type = WINDOW_GLIDER;
     add_style("glider");
     ASSERT_EQ(control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK), 1);
-    ASSERT_EQ(window_style_save_mesh(), 1);
-    ASSERT_EQ(style_op_save_mesh(STYLE_WINDOW), 1) << "a second save replaces the first mesh";
+    ASSERT_EQ(window_style_save_mesh(rec), 1);
+    ASSERT_EQ(style_op_save_mesh(rec), 1) << "a second save replaces the first mesh";
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
 
     ads_name ss;
@@ -311,7 +310,7 @@ TEST_F(WindowStyle, MeshSurvivesASavedAndReopenedDrawing) {
     std::vector<std::string> before;
     for (const char* name : {"arched", "glider", "standard"}) {
         std::string s = name;
-        ASSERT_EQ(style_apply(s, kind), 1);
+        ASSERT_EQ(style_apply(s, rec), 1);
         before.push_back(style_text(rec));
     }
     const std::string path = planx::test::dxf_out("windows-winstyle-mesh.dxf");
@@ -319,15 +318,15 @@ TEST_F(WindowStyle, MeshSurvivesASavedAndReopenedDrawing) {
     auto reopened = planx::dxf::dxf_read(path);
     ASSERT_TRUE(reopened.ok()) << reopened.error.text();
     host::set_drawing(std::move(reopened.drawing));
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
-    ASSERT_EQ(style_load(kind), 1);
-    EXPECT_EQ(style_standard_created, 0);
+    ASSERT_EQ(style_load(rec), 1);
+    EXPECT_EQ(rec.styles.standard_created, 0);
     EXPECT_THAT(loaded(), ElementsAre("arched", "glider", "standard"));
     std::vector<std::string> after;
     for (const char* name : {"arched", "glider", "standard"}) {
         std::string s = name;
-        ASSERT_EQ(style_apply(s, kind), 1);
+        ASSERT_EQ(style_apply(s, rec), 1);
         after.push_back(style_text(rec));
     }
     EXPECT_EQ(after, before);
@@ -338,24 +337,24 @@ TEST_F(WindowStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     rec.description = "saved before";
     add_style("arched");
     ASSERT_EQ(control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK), 1);
-    ASSERT_EQ(window_style_save_mesh(), 1);
+    ASSERT_EQ(window_style_save_mesh(rec), 1);
     // Too many generated blocks for one vertex's extended data.
     add_style("huge");
-    nlist* huge = style_find("huge");
+    nlist* huge = rec.styles.find("huge");
     const ads_point size = {60, 36, 30};
     for (int i = 0; i < 800; ++i)
         nlist_insert(&huge->NESTED, nlist_new(("*NRV" + std::to_string(i)).c_str(), "huge", nullptr, 5, 0, 1.5, size,
                                               nullptr),
                      NLIST_FIRST);
     clear_output();
-    EXPECT_EQ(window_style_save_mesh(), 0);
+    EXPECT_EQ(window_style_save_mesh(rec), 0);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     EXPECT_THAT(output(), HasSubstr("\nCould not save Window style \"huge\" in the drawing."));
-    style_list_free();
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    rec.styles.clear();
+    ASSERT_EQ(style_load_existing(rec), 1);
     EXPECT_THAT(loaded(), ElementsAre("arched")) << "the old mesh, whole";
     std::string description;
-    xtag_get_string(style_find("arched")->RB, STYLE_TAG_DESCRIPTION, description, 0);
+    xtag_get_string(rec.styles.find("arched")->RB, STYLE_TAG_DESCRIPTION, description, 0);
     EXPECT_EQ(description, "saved before");
 }
 

@@ -26,7 +26,7 @@ protected:
             stdfs::copy_file(shipped(std::string("dclswin/") + f), install / "DclsWin" / f);
         stdfs::copy_file(shipped("slds/windcl.slb"), install / "Slds" / "windcl.slb");
         planx::settings().draw_3d = 1;
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
     }
     // A second loaded style with its own values.
     void add_style(const char* name, int window_type, int top_type, double sash_width) {
@@ -38,16 +38,16 @@ protected:
         other.sash_width = sash_width;
         nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
         window_style_to_xdata(other, name, &node->RB, nullptr);
-        style_list_insert(node);
+        rec.styles.insert(node);
     }
     // The style as stored in the list, decoded into a record of its own.
-    static void decode(const char* name, window_work& out) {
+    void decode(const char* name, window_work& out) const {
         window_init_mode(out, WINDOW_MODE_TABLES);
-        nlist* node = style_find(name);
+        nlist* node = rec.styles.find(name);
         ASSERT_NE(node, nullptr) << name;
         window_style_from_xdata(out, node->RB);
     }
-    static int marked(const char* name) { return style_find(name) ? style_find(name)->INT2 : -1; }
+    int marked(const char* name) const { return rec.styles.find(name) ? rec.styles.find(name)->INT2 : -1; }
     static std::string tile(const char* key) { return host::dcl::dcl_tile_value(last(), *last().tile(key)); }
     static const std::vector<std::string>& items(const char* key) { return last().tile(key)->list; }
     static bool enabled(const char* key) { return last().tile(key)->enabled; }
@@ -118,7 +118,7 @@ TEST_F(WindowStyleDialog, TypeChangesRebuildTheShapes) {
         {WINDOW_SINGLE_HUNG, 1, "7", 12, 1, "(recpicw)"},  // Opening draws no lites
     };
     for (const auto& r : rows) {
-        style_list_free();
+        rec.styles.clear();
         add_style("standard", r.from_type, r.from_shape, 1.5);
         rec.style_changed() = 0;
         actions({"[win_styles]", "toggle1=1", std::string("pop3=") + r.chosen_type, "!accept"});
@@ -226,7 +226,7 @@ TEST_F(WindowStyleDialog, NewWithAnInvalidBoxAsksNoName) {
     EXPECT_EQ(window_styles_dialog(rec), 0);
     EXPECT_EQ(alerts().size(), 2u) << "typed, then the commit of New";
     EXPECT_EQ(last().name, "win_styles") << "style_new never opened";
-    EXPECT_EQ(nlist_count(style_list), 1);
+    EXPECT_EQ(nlist_count(rec.styles.list), 1);
 }
 
 TEST_F(WindowStyleDialog, PickButtonsTakeTheValueAndReopen) {
@@ -326,7 +326,7 @@ protected:
             stdfs::copy_file(shipped(std::string("dclswin/") + f), install / "DclsWin" / f);
         stdfs::copy_file(shipped("slds/windcl.slb"), install / "Slds" / "windcl.slb");
         planx::settings().draw_3d = 1;
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
     }
 };
 
@@ -343,10 +343,10 @@ TEST_F(WindowStyleDialogNested, ComponentsAndImportExport) {
         {"import/export closed", {"[win_styles]", "edit3=2", "!button10", "[style_imp_exp]", "^C", "!accept"}, 1},
     };
     for (const auto& r : rows) {
-        style_find("standard")->INT2 = 0;
+        rec.styles.find("standard")->INT2 = 0;
         actions(r.lines);
         EXPECT_EQ(window_styles_dialog(rec), 1) << r.what;
-        EXPECT_EQ(style_find("standard")->INT2, r.marked) << r.what;
+        EXPECT_EQ(rec.styles.find("standard")->INT2, r.marked) << r.what;
         EXPECT_EQ(host::dcl::dcl_tile_value(last(), *last().tile("list1")), "0") << r.what;
         EXPECT_EQ(window_current_style, "standard") << r.what;
     }

@@ -109,7 +109,7 @@ protected:
     }
     nlist* standard() {
         load_styles();
-        return style_find("standard");
+        return rec.styles.find("standard");
     }
 };
 
@@ -162,7 +162,7 @@ TEST_F(CasingBlock, PlanSections) {
         EXPECT_EQ(style->NESTED->STR1, name);
         EXPECT_EQ(style->NESTED->INT1, r.flags) << r.what;
         EXPECT_DOUBLE_EQ(rec.cut_extra, 3.25) << r.what;
-        style_list_free();
+        rec.styles.clear();
     }
 }
 
@@ -187,7 +187,7 @@ TEST_F(CasingBlock, OneMeshForEveryShape) {
         ASSERT_NE(style->NESTED, nullptr);
         EXPECT_EQ(style->NESTED->INT1, 5 + 32) << r.shape;
         EXPECT_EQ(style->NESTED->INT2, r.shape);
-        style_list_free();
+        rec.styles.clear();
         ent_insert ins;
         ent_init_insert(ins);
         ent_set_text(ins.block, name.c_str());

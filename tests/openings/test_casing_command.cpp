@@ -66,10 +66,10 @@ TEST_F(CasingAdd, AStyleFromItsFileIsImportedAndSaved) {
     EXPECT_EQ(style_of(casings[0]), "oak");
     EXPECT_EQ(link_of(door, 18818), casings[0]);
     // The imported style is in the drawing's casing styles now.
-    style_list_free();
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
-    EXPECT_NE(style_find("oak"), nullptr);
-    EXPECT_NE(style_find("standard"), nullptr);
+    rec.styles.clear();
+    ASSERT_EQ(style_load_existing(rec), 1);
+    EXPECT_NE(rec.styles.find("oak"), nullptr);
+    EXPECT_NE(rec.styles.find("standard"), nullptr);
 }
 
 TEST_F(CasingAdd, ASetWithoutOpeningsCasesNothing) {
@@ -97,7 +97,7 @@ TEST_F(CasingAdd, DebugListsTheGeneratedBlocks) {
     casing_spy_blocks();
     EXPECT_THAT(output(), HasSubstr("BOTTOM: 0, 3D: 4"));
     EXPECT_THAT(output(), HasSubstr("HEIGHT:    80.0000"));
-    style_list_free();
+    rec.styles.clear();
     clear_output();
     casing_spy_blocks();
     EXPECT_THAT(output(), HasSubstr("No style Casing blocks are defined."));
@@ -112,8 +112,8 @@ TEST_F(CasingAdd, SwapRebuildsIn3dAndUpdatesTheWalls) {
     ASSERT_EQ(casing_insert_write(rec, set, walls), 1);
     ss_free(walls);
     ads_ssfree(set);
-    ASSERT_EQ(casing_style_save_mesh(), 1);
-    style_list_free();
+    ASSERT_EQ(casing_style_save_mesh(rec), 1);
+    rec.styles.clear();
     ads_name c;
     ASSERT_EQ(ads_handent(link_of(door, 18818).c_str(), c), RTNORM);
     ads_ssadd(c, nullptr, set);

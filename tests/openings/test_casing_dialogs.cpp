@@ -47,10 +47,10 @@ protected:
     }
     // The saved width of "standard", read back from the drawing.
     double saved_width() {
-        style_list_free();
-        style_load_existing(rec.kind);
+        rec.styles.clear();
+        style_load_existing(rec);
         double w = -1;
-        if (const nlist* s = style_find("standard")) xtag_get_real(s->RB, 18900, &w, 0);
+        if (const nlist* s = rec.styles.find("standard")) xtag_get_real(s->RB, 18900, &w, 0);
         return w;
     }
 };
@@ -111,7 +111,7 @@ TEST_F(CasingDialogs, ModifyOfTwoStylesKeepsEachOne) {
     nlist* oak = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     rec.size(CASING_EB_WIDTH) = 6;
     casing_style_to_xdata(rec, "oak", &oak->RB, nullptr);
-    style_list_insert(oak);
+    rec.styles.insert(oak);
     ads_name a, b, openings;
     add_opening({}, 0, a);
     add_opening({}, 100, b);
@@ -125,7 +125,7 @@ TEST_F(CasingDialogs, ModifyOfTwoStylesKeepsEachOne) {
     actions({"ALL", "", "[casing_mod]", "!accept"});
     clear_output();
     casing_modify(rec, walls);
-    EXPECT_EQ(tile("list1"), std::to_string(nlist_count(style_list) - 1));
+    EXPECT_EQ(tile("list1"), std::to_string(nlist_count(rec.styles.list) - 1));
     EXPECT_EQ(tile("error"), "Various styles in selection set.");
     EXPECT_EQ(tile("text1"), "*VARIES*");
     EXPECT_THAT(output(), HasSubstr("2 Casings were modified."));

@@ -60,7 +60,7 @@ void CasingTest::SetUp() {
     for (const char* f : {"casings.dcl", "styles.dcl"})
         stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "dclswin" / f, install / "DclsWin" / f);
     ASSERT_NO_FATAL_FAILURE(planx::test::tool_session_start());
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
     casing_current_style = "standard";
     hang.emplace(rec);
@@ -74,7 +74,7 @@ void CasingTest::SetUp() {
 
 void CasingTest::TearDown() {
     hang.reset();
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
     planx::test::tool_session_end();
     DlgSession::TearDown();
@@ -90,8 +90,8 @@ void CasingTest::use(look l) {
 }
 
 void CasingTest::load_styles() {
-    ASSERT_EQ(style_load(rec.kind), 1);
-    ASSERT_EQ(style_apply(casing_current_style, rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
+    ASSERT_EQ(style_apply(casing_current_style, rec), 1);
 }
 
 void CasingTest::add_opening(const opening_spec& s, double x, ads_name out) {

@@ -121,11 +121,11 @@ TEST_F(CasingInsert, EqualOpeningsShareABlockAndAGoneBlockIsRebuilt) {
     const ent_insert ca = read(link_of(a, 18818)), cb = read(link_of(b, 18818)), cc = read(link_of(c, 18818));
     EXPECT_STREQ(ca.block, cb.block);
     EXPECT_STRNE(ca.block, cc.block);
-    EXPECT_EQ(nlist_count(style_find("standard")->NESTED), 2);
+    EXPECT_EQ(nlist_count(rec.styles.find("standard")->NESTED), 2);
     for (const ent_insert& i : {ca, cb, cc}) ads_relrb(i.xdata);
 
     // A listed block that is no longer in the drawing leaves the list.
-    nlist* style = style_find("standard");
+    nlist* style = rec.styles.find("standard");
     nlist_set_str(&style->NESTED->STR1, "*U999");
     std::string name;
     EXPECT_EQ(casing_block_find("standard", 80, 30, 1, 30, 1.5, 1.0, 0, 0, name), 0);
@@ -258,7 +258,7 @@ TEST_F(CasingInsert, CutInParallelLinesFollowsTheCasing) {
     EXPECT_EQ(length(walls.ss), 0);
 
     // A wider style: the rebuild that only updates still re-cuts, as the stored width changes.
-    nlist* style = style_find("standard");
+    nlist* style = rec.styles.find("standard");
     casing_style_from_xdata(rec, style->RB);
     rec.size(CASING_EB_WIDTH) = 6;
     ads_relrb(style->RB);
@@ -289,7 +289,7 @@ TEST_F(CasingInsert, AFailedCasingKeepsTheOldOne) {
     ASSERT_EQ(case_them({door}), 1);
     const std::string first = link_of(door, 18818);
     // The style's insert component on a layer the host refuses: the new casing cannot be made.
-    nlist* style = style_find("standard");
+    nlist* style = rec.styles.find("standard");
     casing_style_from_xdata(rec, style->RB);
     nlist* main = nlist_find_real(rec.props, CASING_PART_MAIN);
     main->INT1 = 1;

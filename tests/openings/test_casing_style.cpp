@@ -169,7 +169,7 @@ TEST_F(CasingStyle, AnglesOutOfRangeInExtendedDataKeepTheDefault) {
 
 TEST_F(CasingStyle, MeshSavedTwiceIsOneMesh) {
     load_styles();
-    for (int i = 0; i < 2; ++i) ASSERT_EQ(casing_style_save_mesh(), 1);
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(casing_style_save_mesh(rec), 1);
     style_kind kind;
     style_kind_init(STYLE_CASING, kind);
     nlist *current = nullptr, *other = nullptr;
@@ -178,28 +178,28 @@ TEST_F(CasingStyle, MeshSavedTwiceIsOneMesh) {
     EXPECT_EQ(n + m, 1);
     nlist_free(&current);
     nlist_free(&other);
-    style_list_free();
-    ASSERT_EQ(style_load_existing(kind), 1);
-    ASSERT_NE(style_find("standard"), nullptr);
+    rec.styles.clear();
+    ASSERT_EQ(style_load_existing(rec), 1);
+    ASSERT_NE(rec.styles.find("standard"), nullptr);
 }
 
 TEST_F(CasingStyle, AStyleThatCannotBeSavedKeepsThePreviousMesh) {
     load_styles();
-    ASSERT_EQ(casing_style_save_mesh(), 1);
+    ASSERT_EQ(casing_style_save_mesh(rec), 1);
     // A style whose data the host refuses: more extended data than one entity may carry.
     nlist* bad = nlist_new("bad", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     casing_style_to_xdata(rec, "bad", &bad->RB, nullptr);
     const std::string filler(250, 'x');
     for (int i = 0; i < 80; ++i) rb_append(&bad->RB, ads_buildlist(1000, filler.c_str(), 0));
-    style_list_insert(bad);
+    rec.styles.insert(bad);
     clear_output();
-    EXPECT_EQ(casing_style_save_mesh(), 0);
+    EXPECT_EQ(casing_style_save_mesh(rec), 0);
     EXPECT_THAT(output(), HasSubstr("bad"));
-    style_list_free();
-    style_kind kind;
-    style_kind_init(STYLE_CASING, kind);
-    ASSERT_EQ(style_load_existing(kind), 1);
-    EXPECT_NE(style_find("standard"), nullptr) << "the mesh saved before is still there";
+    rec.styles.clear();
+    style_work loaded;
+    style_kind_init(STYLE_CASING, loaded.kind);
+    ASSERT_EQ(style_load_existing(loaded), 1);
+    EXPECT_NE(loaded.styles.find("standard"), nullptr) << "the mesh saved before is still there";
 }
 
 TEST_F(CasingStyle, MergeRebuildsTheCasingsOfADuplicateStyleAndTheirWalls) {
@@ -213,10 +213,10 @@ TEST_F(CasingStyle, MergeRebuildsTheCasingsOfADuplicateStyleAndTheirWalls) {
     ASSERT_EQ(casing_insert_write(rec, set, walls.ss), 1);
     ads_ssfree(set);
     // The same styles saved twice, as two drawings combined would leave them.
-    ASSERT_EQ(casing_style_save_mesh(), 1);
+    ASSERT_EQ(casing_style_save_mesh(rec), 1);
     style_mesh_refs_clear();
-    ASSERT_EQ(casing_style_save_mesh(), 1);
-    style_list_free();
+    ASSERT_EQ(casing_style_save_mesh(rec), 1);
+    rec.styles.clear();
     planx::settings().wallauto = 0;
     clear_output();
     casing_style_merge();
@@ -248,21 +248,18 @@ TEST_F(CasingStyle, FrameTableOfDoorAndWindowStyles) {
     door.style_boxes[DOOR_SB_FRAME_DEPTH].value = 254;
     nlist* d = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     door_style_to_xdata(door, "oak", &d->RB, nullptr);
-    style_list_insert(d);
-    style_kind kind;
-    style_kind_init(STYLE_DOOR, kind);
-    ASSERT_EQ(style_mesh_write(kind), 1);
-    style_list_free();
+    style_kind_init(STYLE_DOOR, door.kind);
+    door.styles.insert(d);
+    ASSERT_EQ(style_mesh_write(door), 1);
     window_work window;
     window_style_reset(window);
     window.frame_width = 1.25;
     window.frame_depth = 4.5;
     nlist* w = nlist_new("pine", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     window_style_to_xdata(window, "pine", &w->RB, nullptr);
-    style_list_insert(w);
-    style_kind_init(STYLE_WINDOW, kind);
-    ASSERT_EQ(style_mesh_write(kind), 1);
-    style_list_free();
+    style_kind_init(STYLE_WINDOW, window.kind);
+    window.styles.insert(w);
+    ASSERT_EQ(style_mesh_write(window), 1);
 
     casing_frame_table(&rec.frame_table);
     ASSERT_NE(rec.frame_table, nullptr);

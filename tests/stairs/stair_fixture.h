@@ -61,7 +61,7 @@ protected:
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         calc_init();
         style_mesh_refs_clear();
-        style_list_free();
+        rec.styles.clear();
         stair_current_style = "standard";
         hang.emplace(rec);
         stair_eb_init();
@@ -72,7 +72,7 @@ protected:
     void TearDown() override {
         hang.emplace(rec);
         stair_free_lists();
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         hang.reset();
         DlgSession::TearDown();
@@ -98,7 +98,7 @@ protected:
     nlist* standard_with_one_flight() {
         nlist* style = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
         stair_style_to_xdata("standard", &style->RB, nullptr);
-        style_list_insert(style);
+        rec.styles.insert(style);
         main_values(7, 11, 17);
         stair_item_defaults();
         EXPECT_EQ(stair_first_flight(), 1);

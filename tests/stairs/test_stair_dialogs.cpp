@@ -27,7 +27,7 @@ protected:
                          install / "Autolayr" / "standard.lst");
         dfl_registry_init(&dfl_registry);
         ASSERT_EQ(dcl_load("stairs.dcl", &rec.dcl_id), 1);
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
         clear_output();
     }
     void TearDown() override {
@@ -186,12 +186,12 @@ TEST_F(StairDialogs, ItemsDialogRefusals) {
 
 TEST_F(StairDialogs, StyleUnitChangeScalesTheLengthsButNotTheAngle) {
     rec.riser_angle() = 0.25;
-    nlist* standard = style_find("standard");
+    nlist* standard = rec.styles.find("standard");
     ads_relrb(standard->RB);
     stair_style_to_xdata("standard", &standard->RB, nullptr);
     actions({"[stair_styles]", "pop1=0", "!accept"});
     stair_styles_dialog();
-    stair_style_from_xdata(style_find("standard")->RB);
+    stair_style_from_xdata(rec.styles.find("standard")->RB);
     EXPECT_EQ(stair_style_unit_abbrev(), "mm");
     EXPECT_DOUBLE_EQ(rec.tread_thickness(), 1.5 * 25.4);
     EXPECT_DOUBLE_EQ(rec.nosing_width(), 0.5 * 25.4);

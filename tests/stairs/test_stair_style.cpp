@@ -190,17 +190,17 @@ TEST_F(StairStyle, IndexTakesTheStairsStyle) {
 }
 
 TEST_F(StairStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
-    auto add = [](const char* name, int blocks) {
+    auto add = [this](const char* name, int blocks) {
         nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
         stair_style_to_xdata(name, &node->RB, nullptr);
         for (int i = 0; i < blocks; ++i)
             nlist_insert(&node->NESTED,
                          nlist_new(("*U" + std::to_string(i)).c_str(), name, nullptr, 0, 0, 0.0, nullptr, nullptr),
                          NLIST_FIRST);
-        style_list_insert(node);
+        rec.styles.insert(node);
     };
     add("standard", 0);
-    ASSERT_EQ(stair_style_save_mesh(), 1);
+    ASSERT_EQ(stair_style_save_mesh(rec), 1);
     char handle[64] = "";
     int loaded = 0;
     style_mesh_handle_get(STYLE_STAIR, handle, &loaded);
@@ -209,7 +209,7 @@ TEST_F(StairStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     // A style whose generated-block list makes its vertex larger than an entity may carry.
     add("huge", 3000);
     clear_output();
-    EXPECT_EQ(stair_style_save_mesh(), 0);
+    EXPECT_EQ(stair_style_save_mesh(rec), 0);
     EXPECT_THAT(out(), HasSubstr("Could not save Stair style \"huge\" in the drawing."));
     style_mesh_handle_get(STYLE_STAIR, handle, &loaded);
     EXPECT_EQ(std::string(handle), first) << "the old mesh is still the stairs' mesh";

@@ -76,7 +76,7 @@ std::array<std::string, 6>& names() {
     return n;
 }
 
-double_record& work() { return work_current<double_record>(); }
+double_record& work(style_work& w) { return work_as<double_record>(w); }
 
 void log(int code, const char* op) {
     static const char* const prefix[] = {"window", "door", "wall", "stair", "rec", "casing"};
@@ -84,45 +84,44 @@ void log(int code, const char* op) {
 }
 
 // A style file of two lines: "DESCRIPTION=text" and "SIZE=number".
-int write_file(const char* path) {
+int write_file(double_record& r, const char* path) {
     if (refuse_files) return 0;
     std::ofstream out = planx::fs::open_out(path);
     if (!out) return 0;
-    out << "DESCRIPTION=" << work().description << "\nSIZE=" << work().size << "\n";
+    out << "DESCRIPTION=" << r.description << "\nSIZE=" << r.size << "\n";
     return out.good() ? 1 : 0;
 }
 
-int read_file(const char* path) {
-    record_reset(work());
+int read_file(double_record& r, const char* path) {
+    record_reset(r);
     if (refuse_files) return 0;
     std::ifstream in = planx::fs::open_in(path);
     if (!in) return 0;
     bool described = false;
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("DESCRIPTION=", 0) == 0) {
-            work().description = line.substr(12);
+            r.description = line.substr(12);
             described = true;
         } else if (line.rfind("SIZE=", 0) == 0) {
-            work().size = std::stod(line.substr(5));
+            r.size = std::stod(line.substr(5));
         }
     }
     return described ? 1 : 0;
 }
 
 // The tool would regenerate the objects of the changed styles; the double counts those styles.
-long update_changed(const style_kind& kind) {
+long update_changed(style_work& rec) {
     long n = 0;
-    for (const nlist* s = style_list; s; s = s->NEXT)
+    for (const nlist* s = rec.styles.list; s; s = s->NEXT)
         if (s->INT2 == 1) ++n;
-    calls().push_back(kind.display_name + " update " + std::to_string(n));
+    calls().push_back(rec.kind.display_name + " update " + std::to_string(n));
     return n;
 }
 
 void merge_part(int code) {
     double_record r;
     style_kind_init(code, r.kind);
-    work_scope hang(r);
-    style_merge_part(r.kind, update_changed);
+    style_merge_part(r, update_changed);
 }
 
 int unused(const char* name) {
@@ -135,25 +134,25 @@ template <int Code>
 style_kind_ops kind_ops() {
     constexpr bool blocks = Code != STYLE_WALL && Code != STYLE_RECORD;
     style_kind_ops o;
-    o.reset = [] {
+    o.reset = [](style_work& w) {
         log(Code, "reset");
-        record_reset(work());
+        record_reset(work(w));
     };
-    o.from_xdata = [](resbuf* x) {
+    o.from_xdata = [](style_work& w, resbuf* x) {
         log(Code, "from_xdata");
-        record_decode(work(), x);
+        record_decode(work(w), x);
     };
-    o.to_xdata = [](const char* n, resbuf** out, const nlist* b) {
+    o.to_xdata = [](style_work& w, const char* n, resbuf** out, const nlist* b) {
         log(Code, "to_xdata");
-        record_encode(work(), n, out, b, blocks);
+        record_encode(work(w), n, out, b, blocks);
     };
-    o.write_file = [](const char* p) {
+    o.write_file = [](style_work& w, const char* p) {
         log(Code, "write_file");
-        return write_file(p);
+        return write_file(work(w), p);
     };
-    o.read_file = [](const char* p) {
+    o.read_file = [](style_work& w, const char* p) {
         log(Code, "read_file");
-        return read_file(p);
+        return read_file(work(w), p);
     };
     if constexpr (blocks)
         o.index_block = [](resbuf* x, nlist* n) {
@@ -165,9 +164,9 @@ style_kind_ops kind_ops() {
         log(Code, "merge");
         merge_part(Code);
     };
-    o.save_mesh = [] {
+    o.save_mesh = [](style_work& w) {
         log(Code, "save_mesh");
-        return style_mesh_write(work().kind);
+        return style_mesh_write(w);
     };
     o.current_style = &names()[Code - STYLE_WINDOW];
     return o;

@@ -1,10 +1,9 @@
 // One double for the six styled kinds and the parallel-line re-cuts, registered in place of the
-// tools: each kind's operations work on one small record hung on cur_tool; styles round-trip
+// tools: each kind's operations work on the small record they are given; styles round-trip
 // through extended data and through style files of two keys, and each kind's merge part runs the
 // shared merge steps. Every call is logged.
 #pragma once
 
-#include "core/work_record.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_kind.h"
 #include "drawing/xtag.h"
@@ -21,8 +20,7 @@ enum {
 };
 
 // The working record of every kind: the descriptor and two style values.
-struct double_record : work_record {
-    style_kind kind;
+struct double_record : style_work {
     std::string description;
     double size = 0.0;
 };

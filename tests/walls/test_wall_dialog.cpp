@@ -38,7 +38,7 @@ protected:
     // The session and walls.dcl around the body, as the walls command has them.
     template <class Body>
     void in_tool(Body body) {
-        session_scope scope(rec.kind);
+        session_scope scope(rec);
         ASSERT_EQ(wall_dialogs_load(rec), 1);
         body();
         wall_dialogs_unload(rec);
@@ -133,7 +133,7 @@ TEST_F(WallDialogs, ModifyOverWallsOfTwoStylesShowsVariesAndChangesNothingWithou
     EXPECT_THAT(out(), HasSubstr("No changes were made, so no walls were updated."));
     EXPECT_EQ(read(a).style, "standard");
     EXPECT_EQ(read(b).style, "thick");
-    EXPECT_FALSE(style_find("*VARIES*"));
+    EXPECT_FALSE(rec.styles.find("*VARIES*"));
     EXPECT_EQ(wall_current_style, "standard");
 }
 
@@ -305,9 +305,9 @@ protected:
     static std::vector<std::string> rows() { return last().tile("list2")->list; }
     // The components of a style as the drawing keeps it, as (name, height follows) pairs.
     std::vector<std::string> saved_components(const char* name) {
-        style_list_free();
-        style_load(rec.kind);
-        nlist* node = style_find(name);
+        rec.styles.clear();
+        style_load(rec);
+        nlist* node = rec.styles.find(name);
         if (!node) return {};
         wall_style_from_xdata(rec, node->RB);
         std::vector<std::string> out;

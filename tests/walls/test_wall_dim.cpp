@@ -62,7 +62,7 @@ protected:
     // walls_dimension over the baselines with the options, the location answered.
     void dimension(const std::vector<std::string>& selected, const wall_dim_options& o, const char* location) {
         actions({location});
-        session_scope scope(rec.kind);
+        session_scope scope(rec);
         ads_name set;
         baseline_set(selected, set);
         baseline_groups groups;

@@ -615,7 +615,7 @@ TEST_F(WallDraw, GroupsAreUpdatedOnOneAnswer) {
         actions(r.answers);
         clear_output();
         {
-            session_scope session(rec.kind);
+            session_scope session(rec);
             baseline_groups groups;
             ads_name set;
             baseline_set(baselines, set);
@@ -696,7 +696,7 @@ TEST_F(WallDraw, StoringTheHandlesWritesWhatThePlainUpdateWrites) {
             ASSERT_EQ(ads_handent(made.front().c_str(), gone), RTNORM);
             ASSERT_EQ(ads_entdel(gone), RTNORM);
         }
-        session_scope session(rec.kind);
+        session_scope session(rec);
         wall_line* w = session.line(base);
         ASSERT_NE(w, nullptr);
         w->names_itself_later = r.names_itself;

@@ -96,7 +96,7 @@ TEST_P(WallEnds, JointsTrimTheComponentLines) {
                      {"core", -5, 10, 0, 0, 1, 0, 20, "C"},
                      {"finish", -5, 10, 0, 0, 1, 0, 30, "F"}});
     for (const wall_want& w : c.walls) wall(w.from, w.to, w.style);
-    session_scope session(rec.kind);
+    session_scope session(rec);
     ASSERT_NE(session.group, nullptr);
     // As the regeneration does: the walls met are built, the stems of T joints resolved first.
     for (const std::string& h : baselines) {
@@ -141,7 +141,7 @@ TEST_F(WallEngineTest, TheBoxGridFindsWhatTheWholeScanFinds) {
     wall({50, 50, 96}, {350, 50, 96});
     auto scan = [&](int grid) {
         std::vector<std::string> out;
-        session_scope session(rec.kind);
+        session_scope session(rec);
         wall_current_session->index.enabled = grid;
         for (const std::string& h : baselines) {
             const wall_line* w = session.line(h);
@@ -181,7 +181,7 @@ TEST_F(WallEngineTest, MarkersOnTheWallAreFoundAndNothingIsCutYet) {
         marker({x, 0, 0}, 0, 36, m);
     }
     {
-        session_scope session(rec.kind);
+        session_scope session(rec);
         const wall_line* line = session.line(w);
         ASSERT_NE(line, nullptr);
         std::vector<std::pair<int, int>> markers;

@@ -31,20 +31,20 @@ protected:
     void add_style(const char* name, const char* description) {
         rec.description = description;
         nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        style_op_encode(STYLE_WALL, name, &node->RB, nullptr);
-        style_list_insert(node);
+        style_op_encode(rec, name, &node->RB, nullptr);
+        rec.styles.insert(node);
     }
     // A WALLSTYLE mesh branded with the drawing's name, holding the styles; forgotten afterwards,
     // as when it came in with another drawing.
     void mesh(const char* drawing, const std::vector<std::pair<const char*, const char*>>& styles) {
         host::sv_set_str("dwgname", std::string(drawing) + ".DWG");
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         wall_style_reset(rec);
         wall_style_complete(rec);
         for (const auto& s : styles) add_style(s.first, s.second);
-        EXPECT_EQ(wall_style_save_mesh(), 1);
-        style_list_free();
+        EXPECT_EQ(wall_style_save_mesh(rec), 1);
+        rec.styles.clear();
         style_mesh_refs_clear();
         host::sv_set_str("dwgname", "PLAN.DWG");
     }
@@ -73,12 +73,12 @@ protected:
         return out;
     }
     std::string description_of(const char* name) {
-        nlist* n = style_find(name);
+        nlist* n = rec.styles.find(name);
         if (!n) return "(not loaded)";
-        style_op_decode(STYLE_WALL, n->RB);
+        style_op_decode(rec, n->RB);
         return rec.description;
     }
-    static std::vector<std::string> loaded() { return names_of(style_list); }
+    std::vector<std::string> loaded() const { return names_of(rec.styles.list); }
     // A baseline as an older drawing may hold it: the style name as it was typed.
     static void raw_baseline(const char* style, const char* layer) {
         planx::test::make_entity({{0, std::string("LINE")}, {8, std::string(layer)}, {10, P{0, 0, 0}},
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(WallStyleOps, TheWallToolOwnsItsKind) {
     clear_output();
-    style_op_reset(STYLE_WALL);
+    style_op_reset(rec);
     EXPECT_EQ(out(), "") << "no longer the stand-in";
     EXPECT_EQ(style_op_unused(STYLE_WALL, "nosuch"), 1);
     wall_current_style = "oak";
@@ -100,16 +100,16 @@ TEST_F(WallStyleOps, TheWallToolOwnsItsKind) {
 
 TEST_F(WallStyleOps, StandardIsMadeWhenMissing) {
     use_unit("mm");
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(loaded(), ElementsAre("standard"));
-    EXPECT_EQ(style_standard_created, 1);
+    EXPECT_EQ(rec.styles.standard_created, 1);
     // Stored with empty groups; loading it gives the default component.
-    resbuf* group = xtag_find(style_list->RB, 13006, nullptr);
+    resbuf* group = xtag_find(rec.styles.list->RB, 13006, nullptr);
     ASSERT_NE(group, nullptr);
     EXPECT_STREQ(group->rbnext->resval.rstring, "{");
     EXPECT_STREQ(group->rbnext->rbnext->resval.rstring, "}");
     std::string name = "";
-    ASSERT_EQ(style_apply(name, rec.kind), 1);
+    ASSERT_EQ(style_apply(name, rec), 1);
     EXPECT_THAT(components_text(rec), ElementsAre("wall:-150,300,0,0,1,0,50"));
     EXPECT_EQ(wall_style_unit(rec), "mm");
 }
@@ -124,17 +124,17 @@ TEST_F(WallStyleOps, MeshSurvivesASavedAndReopenedDrawing) {
     for (const char* name : {"exterior", "interior"}) {
         std::string path;
         ASSERT_EQ(style_file_path(dir, name, kind, path), 1);
-        ASSERT_EQ(style_import_file(name, kind, path), 1) << name;
+        ASSERT_EQ(style_import_file(name, rec, path), 1) << name;
     }
-    style_ensure_standard(kind);
+    style_ensure_standard(rec);
     ASSERT_EQ(control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK), 1);
-    ASSERT_EQ(wall_style_save_mesh(), 1);
+    ASSERT_EQ(wall_style_save_mesh(rec), 1);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
     EXPECT_THAT(meshes(), ElementsAre("PLAN"));
     std::vector<std::string> before;
     for (const char* name : {"exterior", "interior", "standard"}) {
         std::string n = name;
-        ASSERT_EQ(style_apply(n, kind), 1);
+        ASSERT_EQ(style_apply(n, rec), 1);
         for (const auto& t : {components_text(rec), pouches_text(rec), props_text(rec)})
             before.insert(before.end(), t.begin(), t.end());
         before.push_back(rec.description + "|" + wall_style_unit(rec));
@@ -145,16 +145,16 @@ TEST_F(WallStyleOps, MeshSurvivesASavedAndReopenedDrawing) {
     auto reopened = planx::dxf::dxf_read(path);
     ASSERT_TRUE(reopened.ok()) << reopened.error.text();
     host::set_drawing(std::move(reopened.drawing));
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
 
-    ASSERT_EQ(style_load(kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(loaded(), ElementsAre("exterior", "interior", "standard"));
-    EXPECT_EQ(style_standard_created, 0);
+    EXPECT_EQ(rec.styles.standard_created, 0);
     std::vector<std::string> after;
     for (const char* name : {"exterior", "interior", "standard"}) {
         std::string n = name;
-        ASSERT_EQ(style_apply(n, kind), 1);
+        ASSERT_EQ(style_apply(n, rec), 1);
         for (const auto& t : {components_text(rec), pouches_text(rec), props_text(rec)})
             after.insert(after.end(), t.begin(), t.end());
         after.push_back(rec.description + "|" + wall_style_unit(rec));
@@ -167,7 +167,7 @@ TEST_F(WallStyleOps, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     wall_style_reset(rec);
     wall_style_complete(rec);
     add_style("oak", "saved before");
-    ASSERT_EQ(wall_style_save_mesh(), 1);
+    ASSERT_EQ(wall_style_save_mesh(rec), 1);
     ASSERT_THAT(meshes(), ElementsAre("PLAN"));
     // Too many components for one vertex's extended data.
     for (int i = 0; i < 400; ++i) {
@@ -177,11 +177,11 @@ TEST_F(WallStyleOps, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     wall_style_complete(rec);
     add_style("huge", "too large");
     clear_output();
-    EXPECT_EQ(wall_style_save_mesh(), 0);
+    EXPECT_EQ(wall_style_save_mesh(rec), 0);
     EXPECT_THAT(out(), HasSubstr("\nCould not save Wall style \"huge\" in the drawing."));
     EXPECT_THAT(meshes(), ElementsAre("PLAN")) << "one mesh, the old one";
-    style_list_free();
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    rec.styles.clear();
+    ASSERT_EQ(style_load_existing(rec), 1);
     EXPECT_THAT(loaded(), ElementsAre("oak"));
     EXPECT_EQ(description_of("oak"), "saved before");
 }
@@ -200,7 +200,7 @@ TEST_F(WallStyleOps, MergeLeavesOneMeshWhenTheDrawingHasWalls) {
     EXPECT_THAT(out(), HasSubstr("\nNo existing Walls were affected by the style merge."));
     EXPECT_THAT(out(), Not(HasSubstr("The Wall tool is not available")));
     EXPECT_THAT(alerts(), IsEmpty());
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(loaded(), ElementsAre("oak", "pine", "standard"));
     EXPECT_EQ(description_of("standard"), "plan standard");
     EXPECT_EQ(description_of("pine"), "other pine");
@@ -257,7 +257,7 @@ TEST_F(WallStyleOps, PurgeInTheImportExportDialogKeepsStylesInUse) {
     wall_style_complete(rec);
     for (const char* name : {"brick", "standard", "stud"}) add_style(name, name);
     actions({"[style_imp_exp]", "!button1", "!button4", "[px_yes_nod]", "!button1", "[style_imp_exp]", "!accept"});
-    style_imp_exp(rec.kind);
+    style_imp_exp(rec);
     EXPECT_THAT(loaded(), ElementsAre("brick"));
     EXPECT_THAT(alerts(), ElementsAre("Style \"brick\" is still referenced and cannot be purged."));
 }
@@ -269,11 +269,11 @@ TEST_F(WallStyleOps, ExportAndImportUseLowerCaseFileNames) {
     std::string dir, path;
     ASSERT_EQ(style_dir_find(rec.kind, dir), 1);
     ASSERT_EQ(style_file_path(dir, "BRICK", rec.kind, path), 1);
-    ASSERT_EQ(style_export_one(style_find("brick"), rec.kind, path), 1);
+    ASSERT_EQ(style_export_one(rec.styles.find("brick"), rec, path), 1);
     EXPECT_TRUE(stdfs::exists(wall_styles_dir() / "brick.wal"));
     EXPECT_THAT(read_file(wall_styles_dir() / "brick.wal"), HasSubstr("DESCRIPTION         : exported\n"));
-    style_list_free();
-    ASSERT_EQ(style_import_file("brick", rec.kind, path), 1);
+    rec.styles.clear();
+    ASSERT_EQ(style_import_file("brick", rec, path), 1);
     EXPECT_THAT(loaded(), ElementsAre("brick"));
     EXPECT_EQ(description_of("brick"), "exported");
 }

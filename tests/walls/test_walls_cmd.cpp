@@ -32,8 +32,8 @@ protected:
         ASSERT_EQ(wall_session_begin(), 1);
         int none = 0;
         ASSERT_EQ(baselines_scan(&none), 1);
-        ASSERT_EQ(style_load(rec.kind), 1);
-        wall_styles_load(wall_current_session->styles);
+        ASSERT_EQ(style_load(rec), 1);
+        wall_styles_load(rec, wall_current_session->styles);
         heights(96, 96);
     }
     void TearDown() override {
@@ -219,9 +219,9 @@ TEST_F(WallsAdd, NewWallsOfATComeOutAsOneUpdate) {
         {"reversed, stem drawn", {{{200, 0, 0}, {100, 0, 0}}, {{100, 0, 0}, {0, 0, 0}}}, {}, {"100,100", "100,0", ""}},
     };
     style("standard", {{"stud", -5, 10, 0, 0, 1, 0, 10}, {"finish", 5, 1, 0, 0, 1, 0, 50}});
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     wall_styles_free(wall_current_session->styles);
-    wall_styles_load(wall_current_session->styles);
+    wall_styles_load(rec, wall_current_session->styles);
     for (int draw_3d : {0, 1}) {
         planx::settings().draw_3d = draw_3d;
         for (const new_walls_row& r : rows) {
@@ -331,7 +331,7 @@ struct modify_row {
 TEST_F(WallsAdd, ModifyLeavesWhatVariesAndRefusesEndsThatMeet) {
     style("brick", {{"brick", -2, 4}});
     wall_styles_free(wall_current_session->styles);
-    wall_styles_load(wall_current_session->styles);
+    wall_styles_load(rec, wall_current_session->styles);
     const modify_row rows[] = {
         {"various styles kept", 1, {0}, {50}, "standard", "brick", 100},
         {"the chosen style for both", 0, {0}, {50}, "brick", "brick", 100},

@@ -32,10 +32,9 @@ void WallEngineTest::SetUp() {
 void WallEngineTest::TearDown() { WallsTest::TearDown(); }
 
 void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps) {
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
-    style_kind& kind = rec.kind;
-    style_load(kind);
+    style_load(rec);
     wall_style_reset(rec);
     for (const comp_spec& c : comps) {
         nlist_insert(&rec.components,
@@ -61,14 +60,14 @@ void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps
         p->POINT[2] = solid ? 1 : 0;
         nlist_set_str(&p->STR2, solid ? "" : c.pouche);
     }
-    nlist_delete_str1(&style_list, name, nullptr, nullptr, 0);
+    nlist_delete_str1(&rec.styles.list, name, nullptr, nullptr, 0);
     nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    style_op_encode(STYLE_WALL, name, &node->RB, nullptr);
-    style_list_insert(node);
+    style_op_encode(rec, name, &node->RB, nullptr);
+    rec.styles.insert(node);
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    EXPECT_EQ(wall_style_save_mesh(), 1);
+    EXPECT_EQ(wall_style_save_mesh(rec), 1);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
 }
 
@@ -245,13 +244,13 @@ double area(const std::vector<XY>& polygon) {
     return std::fabs(a) / 2;
 }
 
-session_scope::session_scope(style_kind& kind, const char* layer) {
+session_scope::session_scope(wall_tool_rec& rec, const char* layer) : rec_(rec) {
     EXPECT_EQ(reg_app(wall_baseline_app), 1);
     EXPECT_EQ(wall_session_begin(), 1);
     int none = 0;
     EXPECT_EQ(baselines_scan(&none), 1);
-    EXPECT_EQ(style_load(kind), 1);
-    wall_styles_load(wall_current_session->styles);
+    EXPECT_EQ(style_load(rec), 1);
+    wall_styles_load(rec, wall_current_session->styles);
     const ads_point z = {0, 0, 1};
     group = baseline_group_get(layer, z);
     wall_current_session->current = group;
@@ -261,7 +260,7 @@ session_scope::~session_scope() {
     wall_lines_clear();
     wall_styles_free(wall_current_session->styles);
     wall_session_end();
-    style_list_free();
+    rec_.styles.clear();
 }
 
 wall_line* session_scope::line(const std::string& baseline) {

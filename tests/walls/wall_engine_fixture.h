@@ -78,13 +78,16 @@ protected:
 // steps one by one; the group of the layer with normal (0,0,1) is the current group.
 class session_scope {
 public:
-    explicit session_scope(style_kind& kind, const char* layer = "A-WALL_BLINE");
+    explicit session_scope(wall_tool_rec& rec, const char* layer = "A-WALL_BLINE");
     ~session_scope();
     session_scope(const session_scope&) = delete;
     session_scope& operator=(const session_scope&) = delete;
     // The wall_line of the baseline (built when not yet), null when it cannot be had.
     wall_line* line(const std::string& baseline);
     baseline_group* group = nullptr;
+
+private:
+    wall_tool_rec& rec_;
 };
 
 // The name of a table case as a test name: its name with every other character than letters and

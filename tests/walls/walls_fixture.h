@@ -49,7 +49,7 @@ protected:
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         ASSERT_EQ(ads_regapp(wall_baseline_app), RTNORM);
         host::sv_set_str("dwgname", "PLAN.DWG");
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         ASSERT_EQ(wall_tool_prepare(rec, WALL_DLG_NONE), 1);
         hang.emplace(rec);
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override {
         hang.reset();
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         nlist_free(&dfl_registry);
         DlgSession::TearDown();

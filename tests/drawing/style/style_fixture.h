@@ -32,13 +32,13 @@ protected:
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         host::sv_set_str("dwgname", "PLAN.DWG");
         style_mesh_refs_clear();
-        style_list_free();
-        style_standard_created = 0;
+        rec.styles.clear();
+        rec.styles.standard_created = 0;
         install_doubles();
         use(STYLE_DOOR);
     }
     void TearDown() override {
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         hang.reset();
         remove_doubles();
@@ -58,8 +58,8 @@ protected:
         rec.description = description;
         rec.size = size;
         nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        style_op_encode(code(), name, &node->RB, nullptr);
-        style_list_insert(node);
+        style_op_encode(rec, name, &node->RB, nullptr);
+        rec.styles.insert(node);
         return node;
     }
     // A block-index node as the kinds fill them.
@@ -73,7 +73,7 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const nlist* n = style_list; n; n = n->NEXT) out.push_back(n->STR1);
+        for (const nlist* n = rec.styles.list; n; n = n->NEXT) out.push_back(n->STR1);
         return out;
     }
     // The meshes in the drawing, of any kind.
@@ -95,10 +95,10 @@ protected:
         if (loaded) *loaded = flag;
         return handle;
     }
-    // Saves style_list as a mesh and forgets it, as a tool's command would end.
+    // Saves rec.styles.list as a mesh and forgets it, as a tool's command would end.
     void save_and_forget() {
-        ASSERT_EQ(style_op_save_mesh(code()), 1);
-        style_list_free();
+        ASSERT_EQ(style_op_save_mesh(rec), 1);
+        rec.styles.clear();
     }
 };
 

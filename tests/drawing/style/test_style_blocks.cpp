@@ -200,12 +200,12 @@ TEST_F(StyleBlocks, AttachFindsTheStyleByName) {
     double x = 0.5;
     nlist_insert(&oak->NESTED, block_node("*U1", p, 1, 2, 3.0, &x), NLIST_LAST);
     resbuf* none = nullptr;
-    EXPECT_EQ(style_attach_blocks(&none, nullptr), 1);
+    EXPECT_EQ(style_attach_blocks(rec.styles, &none, nullptr), 1);
     EXPECT_EQ(none, nullptr);
 
     resbuf* data = nullptr;
     xtag_set_string(&data, STYLE_TAG_NAME, "OAK", nullptr);
-    EXPECT_EQ(style_attach_blocks(&data, nullptr), 1);
+    EXPECT_EQ(style_attach_blocks(rec.styles, &data, nullptr), 1);
     nlist* back = style_get_blocks(data, rec.kind);
     EXPECT_THAT(block_list_names(back), ElementsAre("*U1"));
     nlist_free(&back);
@@ -213,12 +213,12 @@ TEST_F(StyleBlocks, AttachFindsTheStyleByName) {
 
     resbuf* unknown = nullptr;
     xtag_set_string(&unknown, STYLE_TAG_NAME, "pine", nullptr);
-    EXPECT_EQ(style_attach_blocks(&unknown, nullptr), 0);
+    EXPECT_EQ(style_attach_blocks(rec.styles, &unknown, nullptr), 0);
     EXPECT_EQ(xtag_find(unknown, STYLE_TAG_BLOCKS, nullptr), nullptr);
     ads_relrb(unknown);
     resbuf* nameless = nullptr;
     xtag_set_string(&nameless, STYLE_TAG_DESCRIPTION, "x", nullptr);
-    EXPECT_EQ(style_attach_blocks(&nameless, nullptr), 0);
+    EXPECT_EQ(style_attach_blocks(rec.styles, &nameless, nullptr), 0);
     EXPECT_THAT(out(), HasSubstr("10001"));
     ads_relrb(nameless);
 }
@@ -234,21 +234,21 @@ TEST_F(StyleBlocks, IndexFromInserts) {
     generated(orphan, "DOOR", "gone", 28, 84);
     generated(window, "WINDOW", "oak", 48, 36);
     settings().spy = 1;
-    style_index_blocks(rec.kind);
-    const nlist* oak = style_find("oak");
+    style_index_blocks(rec);
+    const nlist* oak = rec.styles.find("oak");
     ASSERT_THAT(block_list_names(oak->NESTED), ElementsAre(shared));
     EXPECT_EQ(oak->NESTED->POINT[0], 30);
     EXPECT_EQ(oak->NESTED->POINT[2], 110);
     ASSERT_NE(oak->NESTED->RB, nullptr);
     EXPECT_EQ(oak->NESTED->RB->resval.rreal, 40);
-    EXPECT_THAT(block_list_names(style_find("pine")->NESTED), ElementsAre(single));
+    EXPECT_THAT(block_list_names(rec.styles.find("pine")->NESTED), ElementsAre(single));
     EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not locate style for a Ublock!"));
     EXPECT_THAT(out(), HasSubstr("\nSPY: Indexing block \"" + shared + "\" ..."));
     EXPECT_EQ(SS_count, 0);
 
     // Indexing again starts from empty lists.
-    style_index_blocks(rec.kind);
-    EXPECT_EQ(nlist_count(style_find("oak")->NESTED), 1);
+    style_index_blocks(rec);
+    EXPECT_EQ(nlist_count(rec.styles.find("oak")->NESTED), 1);
 }
 
 TEST_F(StyleBlocks, IndexWithoutInsertsEmptiesTheLists) {
@@ -256,7 +256,7 @@ TEST_F(StyleBlocks, IndexWithoutInsertsEmptiesTheLists) {
     ads_point p = {1, 2, 3};
     nlist_insert(&oak->NESTED, block_node("*U1", p, 1, 2, 3.0, nullptr), NLIST_LAST);
     settings().spy = 1;
-    style_index_blocks(rec.kind);
+    style_index_blocks(rec);
     EXPECT_EQ(oak->NESTED, nullptr);
     EXPECT_THAT(out(), HasSubstr("\nSPY: No Door blocks to index ..."));
 }
@@ -268,20 +268,20 @@ TEST_F(StyleBlocks, SearchedLoadRewritesTheMeshLists) {
     std::string block = anon_block();
     generated(block, "DOOR", "oak", 30, 80);
     style_mesh_refs_clear();
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(out(), HasSubstr("\nResolving Door block references ..."));
-    EXPECT_THAT(block_list_names(style_find("oak")->NESTED), ElementsAre(block));
+    EXPECT_THAT(block_list_names(rec.styles.find("oak")->NESTED), ElementsAre(block));
 
     // Read through the remembered mesh, without indexing.
-    style_list_free();
+    rec.styles.clear();
     clear_out();
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(out(), Not(HasSubstr("Resolving")));
-    EXPECT_THAT(block_list_names(style_find("oak")->NESTED), ElementsAre(block));
+    EXPECT_THAT(block_list_names(rec.styles.find("oak")->NESTED), ElementsAre(block));
 }
 
 TEST_F(StyleBlocks, UpdateWithoutMeshAlerts) {
-    EXPECT_EQ(style_update_block_lists(rec.kind), 1);
+    EXPECT_EQ(style_update_block_lists(rec), 1);
     EXPECT_THAT(alerts(), ElementsAre("Could not update style Ublock list."));
 }
 
@@ -324,7 +324,7 @@ TEST_F(Condense, EqualDoorBlocksOfAChangedStyleBecomeOne) {
     ads_point p1 = {30, 80, 110}, p2 = {30 + 1e-7, 80, 110 - 1e-7};
     std::string a, b;
     nlist* s = style_with("oak", 1, p1, p2, 2, 2, 4.0, 4.0 + 5e-7, a, b);
-    style_condense_blocks(rec.kind);
+    style_condense_blocks(rec);
     EXPECT_THAT(block_list_names(s->NESTED), ElementsAre(b));
     EXPECT_THAT(insert_blocks(), ElementsAre(b, b));
 }
@@ -349,11 +349,11 @@ TEST_F(Condense, BlocksThatStayApart) {
     };
     for (const apart_row& row : rows) {
         use(row.kind);
-        style_list_free();
+        rec.styles.clear();
         ads_point p1 = {30, 80, 110}, p2 = {30 + row.dx, 80, 110};
         std::string a, b;
         nlist* s = style_with("oak", row.changed, p1, p2, 2, row.i2b, 4.0, row.xb, a, b);
-        style_condense_blocks(rec.kind);
+        style_condense_blocks(rec);
         EXPECT_EQ(nlist_count(s->NESTED), 2) << row.what;
     }
 }
@@ -379,7 +379,7 @@ TEST_F(Condense, LastOfEqualBlocksSurvives) {
     generated(c, "DOOR", "oak", 30, 80);
     double x = 4.0;
     nlist_insert(&s->NESTED, block_node(c.c_str(), p, 1, 2, 0.0, &x), NLIST_LAST);
-    style_condense_blocks(rec.kind);
+    style_condense_blocks(rec);
     EXPECT_THAT(block_list_names(s->NESTED), ElementsAre(c));
     EXPECT_THAT(insert_blocks(), ElementsAre(c, c, c));
 }

@@ -79,11 +79,11 @@ TEST_F(StyleMesh, RoundTripForEachKind) {
         save_and_forget();
         style_mesh_refs_clear();
 
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
         EXPECT_THAT(names(), ElementsAre("brick", "oak", "standard"));
-        EXPECT_EQ(style_standard_created, 1);
+        EXPECT_EQ(rec.styles.standard_created, 1);
         std::string name = "oak";
-        ASSERT_EQ(style_apply(name, rec.kind), 1);
+        ASSERT_EQ(style_apply(name, rec), 1);
         EXPECT_EQ(rec.description, "Oak veneer");
         EXPECT_EQ(rec.size, 30.0);
         EXPECT_EQ(rec.kind.list_pos, "1");
@@ -91,7 +91,7 @@ TEST_F(StyleMesh, RoundTripForEachKind) {
         int loaded = 0;
         EXPECT_FALSE(remembered(&loaded).empty());
         EXPECT_EQ(loaded, 1);
-        style_list_free();
+        rec.styles.clear();
     }
 }
 
@@ -142,7 +142,7 @@ TEST_F(StyleMesh, WallStylesCarryNoBlockTags) {
         add_style("brick", "Brick", 12.0);
         save_and_forget();
         style_mesh_refs_clear();
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
         EXPECT_THAT(out(), Not(HasSubstr("Resolving")));
         ads_name mesh, vertex;
         ASSERT_EQ(ads_handent(remembered().c_str(), mesh), RTNORM);
@@ -153,7 +153,7 @@ TEST_F(StyleMesh, WallStylesCarryNoBlockTags) {
         EXPECT_EQ(xtag_find(xdata, STYLE_TAG_BLOCKS, nullptr), nullptr);
         EXPECT_EQ(xtag_find(xdata, STYLE_TAG_BLOCKS_OLD, nullptr), nullptr);
         ads_relrb(xdata);
-        style_list_free();
+        rec.styles.clear();
     }
 }
 
@@ -162,19 +162,19 @@ TEST_F(StyleMesh, SafetyVertexIsNeverAStyle) {
     add_style("oak", "Oak", 30.0);
     nlist* nameless = nlist_new("zz", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     xtag_set_string(&nameless->RB, STYLE_TAG_DESCRIPTION, "no name", nullptr);
-    style_list_insert(nameless);
+    rec.styles.insert(nameless);
     save_and_forget();
     style_mesh_refs_clear();
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    ASSERT_EQ(style_load_existing(rec), 1);
     EXPECT_THAT(names(), ElementsAre("oak"));
 }
 
 TEST_F(StyleMesh, NoMeshGivesStandardEveryTime) {
     settings().verbose = 1;
     for (int pass = 0; pass < 2; ++pass) {
-        ASSERT_EQ(style_load(rec.kind), 1);
+        ASSERT_EQ(style_load(rec), 1);
         EXPECT_THAT(names(), ElementsAre("standard"));
-        EXPECT_EQ(style_standard_created, 1);
+        EXPECT_EQ(rec.styles.standard_created, 1);
         EXPECT_EQ(rec.description, standard_description);
         EXPECT_EQ(rec.size, standard_size);
     }
@@ -183,19 +183,19 @@ TEST_F(StyleMesh, NoMeshGivesStandardEveryTime) {
     EXPECT_EQ(mesh_count(), 0);
     // The built-in standard was encoded by the kind under its name.
     std::string name;
-    ASSERT_EQ(xtag_get_string(style_list->RB, STYLE_TAG_NAME, name, 0), 1);
+    ASSERT_EQ(xtag_get_string(rec.styles.list->RB, STYLE_TAG_NAME, name, 0), 1);
     EXPECT_EQ(name, "standard");
     EXPECT_THAT(calls(), ElementsAre("door_style_reset", "door_style_to_xdata", "door_style_reset",
                                      "door_style_to_xdata"));
 }
 
 TEST_F(StyleMesh, ExistingLoadAddsNoStandard) {
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
-    EXPECT_EQ(style_list, nullptr);
+    ASSERT_EQ(style_load_existing(rec), 1);
+    EXPECT_EQ(rec.styles.list, nullptr);
     add_style("standard", "Saved", 20.0);
     save_and_forget();
-    ASSERT_EQ(style_load(rec.kind), 1);
-    EXPECT_EQ(style_standard_created, 0);
+    ASSERT_EQ(style_load(rec), 1);
+    EXPECT_EQ(rec.styles.standard_created, 0);
     EXPECT_THAT(names(), ElementsAre("standard"));
 }
 
@@ -204,7 +204,7 @@ TEST_F(StyleMesh, RememberedHandleSparesTheSearch) {
     save_and_forget();
     settings().spy = 1;
     clear_out();
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(out(), HasSubstr("\nSPY: Using polymesh handle ..."));
     EXPECT_THAT(out(), Not(HasSubstr("Retrieving")));
     EXPECT_THAT(names(), ElementsAre("oak", "standard"));
@@ -225,7 +225,7 @@ TEST_F(StyleMesh, StaleHandleFallsBackToTheSearch) {
     style_mesh_handle_set(code(), foreign.c_str(), 1);
     settings().spy = 1;
     clear_out();
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(out(), HasSubstr("\nSPY: Stale polymesh handle ..."));
     EXPECT_THAT(out(), HasSubstr("\nRetrieving Door styles ... "));
     EXPECT_THAT(out(), HasSubstr("\nSPY: Found 1 polymesh(s) with current drawing name."));
@@ -236,7 +236,7 @@ TEST_F(StyleMesh, StaleHandleFallsBackToTheSearch) {
     ads_name mesh;
     ASSERT_EQ(ads_handent(real.c_str(), mesh), RTNORM);
     ASSERT_EQ(ads_entdel(mesh), RTNORM);
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(names(), ElementsAre("standard"));
     EXPECT_EQ(remembered(), "");
 }
@@ -245,12 +245,12 @@ TEST_F(StyleMesh, SavingReplacesThePreviousMesh) {
     add_style("oak", "Oak", 30.0);
     save_and_forget();
     std::string first = remembered();
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     add_style("pine", "Pine", 28.0);
     save_and_forget();
     EXPECT_EQ(mesh_count(), 1);
     EXPECT_NE(remembered(), first);
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(names(), ElementsAre("oak", "pine", "standard"));
 }
 
@@ -261,13 +261,13 @@ TEST_F(StyleMesh, FailedSaveKeepsThePreviousMesh) {
     std::string first = remembered();
     add_style("pine", "Pine", 28.0);
     dialog_up();  // no entity is made while a dialog is active
-    EXPECT_EQ(style_mesh_write(rec.kind), 0);
+    EXPECT_EQ(style_mesh_write(rec), 0);
     host::sv_set_cmdactive_hook(nullptr);
     EXPECT_THAT(alerts(), ::testing::Contains("ERROR: Could not save Door styles in drawing."));
     EXPECT_EQ(mesh_count(), 1);
     EXPECT_EQ(remembered(), first);
-    style_list_free();
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    rec.styles.clear();
+    ASSERT_EQ(style_load_existing(rec), 1);
     EXPECT_THAT(names(), ElementsAre("oak"));
 }
 
@@ -278,7 +278,7 @@ TEST_F(StyleMesh, StyleTooLargeForItsVertexKeepsThePreviousMesh) {
     add_style("oak", "Oak", 30.0);
     save_and_forget();
     const std::string first = remembered();
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     nlist* pine = add_style("pine", "Pine", 28.0);
     const double extra = 0.5;
     for (int i = 0; i < 400; ++i) {
@@ -286,14 +286,14 @@ TEST_F(StyleMesh, StyleTooLargeForItsVertexKeepsThePreviousMesh) {
         std::string name = "*U" + std::to_string(1000 + i);
         nlist_insert(&pine->NESTED, block_node(name.c_str(), p, 1, 2, 1.0, &extra), NLIST_LAST);
     }
-    EXPECT_EQ(style_op_save_mesh(code()), 0);
+    EXPECT_EQ(style_op_save_mesh(rec), 0);
     EXPECT_THAT(out(), HasSubstr("\nCould not save Door style \"pine\" in the drawing."));
     EXPECT_THAT(alerts(), ::testing::Contains("ERROR: Could not save Door styles in drawing."));
     EXPECT_EQ(mesh_count(), 1);
     EXPECT_EQ(remembered(), first);
-    style_list_free();
+    rec.styles.clear();
     style_mesh_refs_clear();
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    ASSERT_EQ(style_load_existing(rec), 1);
     EXPECT_THAT(names(), ElementsAre("oak"));
 }
 
@@ -305,7 +305,7 @@ TEST_F(StyleMesh, MeshOfAnotherDrawingNameIsRead) {
     host::sv_set_str("dwgname", "PLAN.DWG");
     style_mesh_refs_clear();
     settings().spy = 1;
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(out(), HasSubstr("\nSPY: Found 1 polymesh(s) with other drawing names."));
     EXPECT_THAT(names(), ElementsAre("oak", "standard"));
 }
@@ -327,8 +327,8 @@ TEST_F(StyleMesh, TwoMeshesOfOneKindFailTheLoad) {
     save_and_forget();
     use(STYLE_DOOR);
 
-    EXPECT_EQ(style_load(rec.kind), 0);
-    EXPECT_EQ(style_list, nullptr);
+    EXPECT_EQ(style_load(rec), 0);
+    EXPECT_EQ(rec.styles.list, nullptr);
     EXPECT_THAT(alerts(), ElementsAre("WARNING: Multiple Style polymeshes were encountered.\nThis is most likely "
                                       "the result of merging two drawings.\nRun the \"Style Merge\" command to "
                                       "update style information properly."));
@@ -336,7 +336,7 @@ TEST_F(StyleMesh, TwoMeshesOfOneKindFailTheLoad) {
     remembered(&loaded);
     EXPECT_EQ(loaded, 0);
     use(STYLE_WINDOW);
-    EXPECT_EQ(style_load(rec.kind), 1);
+    EXPECT_EQ(style_load(rec), 1);
 }
 
 // Names match without regard to case: the first one read wins and is marked changed.
@@ -344,16 +344,16 @@ TEST_F(StyleMesh, DuplicateNameIsIgnored) {
     add_style("brick", "First", 10.0);
     nlist* second = nlist_new("Brick", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     rec.description = "Second";
-    style_op_encode(code(), "Brick", &second->RB, nullptr);
-    nlist_insert(&style_list, second, NLIST_LAST);
+    style_op_encode(rec, "Brick", &second->RB, nullptr);
+    nlist_insert(&rec.styles.list, second, NLIST_LAST);
     save_and_forget();
     style_mesh_refs_clear();
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
+    ASSERT_EQ(style_load_existing(rec), 1);
     EXPECT_THAT(out(), HasSubstr("\nDuplicate Door style \"Brick\" found, ignored ..."));
     ASSERT_THAT(names(), ElementsAre("brick"));
-    EXPECT_EQ(style_list->INT2, 1);
+    EXPECT_EQ(rec.styles.list->INT2, 1);
     std::string name = "BRICK";
-    ASSERT_EQ(style_apply(name, rec.kind), 1);
+    ASSERT_EQ(style_apply(name, rec), 1);
     EXPECT_EQ(rec.description, "First");
 }
 
@@ -361,7 +361,7 @@ TEST_F(StyleMesh, DuplicateNameIsIgnored) {
 TEST_F(StyleMesh, PreviousSelectionSurvives) {
     planx::select::sel_set_previous({line({0, 0, 0}, {1, 1, 0})});
     requests.clear();
-    ASSERT_EQ(style_load(rec.kind), 1);
+    ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(requests, ElementsAre("_.SELECT|?|"));
 }
 
@@ -382,7 +382,7 @@ TEST_F(StyleMesh, ApplyFallsBackToStandard) {
     };
     for (const apply_row& row : rows) {
         std::string name = row.given;
-        ASSERT_EQ(style_apply(name, rec.kind), 1) << row.given;
+        ASSERT_EQ(style_apply(name, rec), 1) << row.given;
         EXPECT_EQ(name, row.kept);
         EXPECT_EQ(rec.description, row.description);
         EXPECT_EQ(rec.kind.list_pos, row.pos);
@@ -392,7 +392,7 @@ TEST_F(StyleMesh, ApplyFallsBackToStandard) {
 TEST_F(StyleMesh, ApplyWithoutStandardFails) {
     add_style("oak", "Oak", 30.0);
     std::string name = "pine";
-    EXPECT_EQ(style_apply(name, rec.kind), 0);
+    EXPECT_EQ(style_apply(name, rec), 0);
     EXPECT_EQ(name, "standard");
 }
 

@@ -28,17 +28,19 @@ TEST_F(StandIns, EveryKindRefuses) {
     for (const stand_in_row& row : rows) {
         SCOPED_TRACE(row.code);
         style_kind_unregister(row.code);
+        style_work rec;
+        style_kind_init(row.code, rec.kind);
         clear_out();
-        style_op_reset(row.code);
+        style_op_reset(rec);
         EXPECT_EQ(out(), row.message);
         resbuf* out_chain = ads_newrb(RTSHORT);
         resbuf* keep = out_chain;
-        style_op_encode(row.code, "standard", &out_chain, nullptr);
+        style_op_encode(rec, "standard", &out_chain, nullptr);
         EXPECT_EQ(out_chain, nullptr);
         ads_relrb(keep);
-        EXPECT_EQ(style_op_write_file(row.code, "X.DOR"), 0);
-        EXPECT_EQ(style_op_read_file(row.code, "X.DOR"), 0);
-        EXPECT_EQ(style_op_save_mesh(row.code), 0);
+        EXPECT_EQ(style_op_write_file(rec, "X.DOR"), 0);
+        EXPECT_EQ(style_op_read_file(rec, "X.DOR"), 0);
+        EXPECT_EQ(style_op_save_mesh(rec), 0);
         EXPECT_EQ(style_op_index_block(row.code, nullptr, nullptr), 0);
         clear_out();
         style_op_merge(row.code);

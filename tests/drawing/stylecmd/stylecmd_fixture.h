@@ -51,7 +51,7 @@ protected:
         StyleBlockTest::SetUp();
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         host::sv_set_str("dwgname", "PLAN.DWG");
-        style_state_clear();
+        style_state_clear(rec);
         // The install tree is also the user tree.
         for (int code : all_kinds) {
             style_kind k;
@@ -64,7 +64,7 @@ protected:
         use(STYLE_DOOR);
     }
     void TearDown() override {
-        style_state_clear();
+        style_state_clear(rec);
         remove_doubles();
         hang.reset();
         planx::dirs().dir.clear();
@@ -94,18 +94,18 @@ protected:
         return add_loaded_style(rec, name, description, size);
     }
     std::string description_of(const char* name) { return loaded_description(rec, name); }
-    static std::vector<std::string> names() { return loaded_names(); }
+    std::vector<std::string> names() const { return loaded_names(rec); }
     // A mesh of the current kind branded with the drawing name, holding the styles (name and
     // description); the mesh is forgotten afterwards, as when it came in with another drawing.
     // Gives its handle.
     std::string mesh(const char* drawing, const std::vector<std::pair<const char*, const char*>>& styles) {
         host::sv_set_str("dwgname", std::string(drawing) + ".DWG");
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         for (const auto& s : styles) add_style(s.first, s.second, 30.0);
-        EXPECT_EQ(style_mesh_write(rec.kind), 1);
+        EXPECT_EQ(style_mesh_write(rec), 1);
         std::string handle = remembered(code());
-        style_list_free();
+        rec.styles.clear();
         style_mesh_refs_clear();
         host::sv_set_str("dwgname", "PLAN.DWG");
         return handle;

@@ -18,30 +18,30 @@ inline nlist* add_loaded_style(double_record& rec, const char* name, const char*
     rec.description = description;
     rec.size = size;
     nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    style_op_encode(rec.kind.code, name, &node->RB, nullptr);
-    style_list_insert(node);
+    style_op_encode(rec, name, &node->RB, nullptr);
+    rec.styles.insert(node);
     return node;
 }
 
 // The description of a loaded style, decoded by the kind.
 inline std::string loaded_description(double_record& rec, const char* name) {
-    nlist* n = style_find(name);
+    nlist* n = rec.styles.find(name);
     if (!n) return "(not loaded)";
-    style_op_decode(rec.kind.code, n->RB);
+    style_op_decode(rec, n->RB);
     return rec.description;
 }
 
-inline std::vector<std::string> loaded_names() {
+inline std::vector<std::string> loaded_names(const double_record& rec) {
     std::vector<std::string> out;
-    for (const nlist* n = style_list; n; n = n->NEXT) out.push_back(n->STR1);
+    for (const nlist* n = rec.styles.list; n; n = n->NEXT) out.push_back(n->STR1);
     return out;
 }
 
 // The loaded styles and the doubles' state, cleared around every test.
-inline void style_state_clear() {
-    style_list_free();
+inline void style_state_clear(double_record& rec) {
+    rec.styles.clear();
     style_mesh_refs_clear();
-    style_standard_created = 0;
+    rec.styles.standard_created = 0;
     install_doubles();
 }
 

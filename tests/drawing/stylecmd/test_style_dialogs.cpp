@@ -35,11 +35,11 @@ struct StyleDlg : DlgSession {
                          install / "DclsWin" / "styles.dcl");
         write_file(install / "planxwin.hlp", "help");
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
-        style_state_clear();
+        style_state_clear(rec);
         use(STYLE_DOOR);
     }
     void TearDown() override {
-        style_state_clear();
+        style_state_clear(rec);
         hang.reset();
         DlgSession::TearDown();
     }
@@ -66,7 +66,7 @@ struct StyleDlg : DlgSession {
         lines.insert(lines.begin(), "[style_imp_exp]");
         lines.push_back("!accept");
         actions(lines);
-        style_imp_exp(rec.kind);
+        style_imp_exp(rec);
         ASSERT_NE(host::dcl::dcl_last_closed(), nullptr);
         ASSERT_EQ(last().name, "style_imp_exp");
     }
@@ -136,7 +136,7 @@ TEST_F(StyleDlg, ButtonsFollowTheSelections) {
         {true, {"!button5", "!button1"}, {Y, Y, Y, Y, Y, N, N, N}, "0 1", ""},
     };
     for (const Case& c : cases) {
-        style_list_free();
+        rec.styles.clear();
         if (c.styles) load({{"oak", "o"}, {"standard", "s"}});
         disk("oak", "o");
         disk("pine", "p");
@@ -164,7 +164,7 @@ TEST_F(StyleDlg, ExportAsksBeforeOverwriting) {
         {true, {"[px_yes_no_canceld]", ""}, "", "(no file)", "disk pine"},  // Cancel is the default
     };
     for (const Case& c : cases) {
-        style_list_free();
+        rec.styles.clear();
         stdfs::remove_all(folder());
         stdfs::create_directories(folder());
         load({{"oak", "drawing oak"}, {"pine", "drawing pine"}, {"standard", "drawing standard"}});
@@ -217,7 +217,7 @@ TEST_F(StyleDlg, ImportAsksBeforeReplacing) {
         {{"[px_yes_no_canceld]", "!cancel"}, "", {"oak", "standard"}, "drawing oak", 0},
     };
     for (const Case& c : cases) {
-        style_list_free();
+        rec.styles.clear();
         load({{"oak", "drawing oak"}, {"standard", "drawing standard"}});
         disk("oak", "disk oak");
         disk("birch", "disk birch");
@@ -225,13 +225,13 @@ TEST_F(StyleDlg, ImportAsksBeforeReplacing) {
         lines.insert(lines.end(), c.answer.begin(), c.answer.end());
         run_dialog(lines);
         EXPECT_EQ(tile("error"), c.message);
-        EXPECT_EQ(loaded_names(), c.names) << c.message;
+        EXPECT_EQ(loaded_names(rec), c.names) << c.message;
         EXPECT_EQ(items("list1"), c.names) << c.message;
         EXPECT_EQ(loaded_description(rec, "oak"), c.oak) << c.message;
-        EXPECT_EQ(style_find("oak")->INT2, c.oak_changed) << c.message;
-        if (style_find("birch")) {
+        EXPECT_EQ(rec.styles.find("oak")->INT2, c.oak_changed) << c.message;
+        if (rec.styles.find("birch")) {
             EXPECT_EQ(loaded_description(rec, "birch"), "disk birch");
-            EXPECT_EQ(style_find("birch")->INT2, 0);
+            EXPECT_EQ(rec.styles.find("birch")->INT2, 0);
         }
     }
 }
@@ -242,7 +242,7 @@ TEST_F(StyleDlg, ImportWithoutQuestionAndAFileThatCannotBeRead) {
     run_dialog({"!button5", "!button7"});
     EXPECT_THAT(alerts(), ElementsAre("Could not import Door style \"bad\"."));
     EXPECT_EQ(tile("error"), "1 style(s) imported.");
-    EXPECT_THAT(loaded_names(), ElementsAre("birch"));
+    EXPECT_THAT(loaded_names(rec), ElementsAre("birch"));
     EXPECT_TRUE(last().tile("button1")->enabled);
 }
 
@@ -261,13 +261,13 @@ TEST_F(StyleDlg, PurgeKeepsStylesStillInUse) {
         {{"[px_yes_nod]", ""}, {"brick", "standard", "stud"}, {}},  // No is the default
     };
     for (const Case& c : cases) {
-        style_list_free();
+        rec.styles.clear();
         host::transcript().clear();
         load({{"brick", "b"}, {"stud", "s"}, {"standard", "x"}});
         std::vector<std::string> lines = {"!button1", "!button4"};
         lines.insert(lines.end(), c.answer.begin(), c.answer.end());
         run_dialog(lines);
-        EXPECT_EQ(loaded_names(), c.names);
+        EXPECT_EQ(loaded_names(rec), c.names);
         EXPECT_EQ(items("list1"), c.names);
         EXPECT_EQ(alerts(), c.alerts);
         EXPECT_EQ(tile("error"), "");
@@ -289,9 +289,9 @@ TEST_F(StyleDlg, PurgeLooksForTheInsertsOfDoorBlocks) {
         ads_relrb(rb);
     }
     load({{"oak", "o"}, {"pine", "p"}, {"standard", "s"}});
-    style_find("oak")->NESTED = nlist_new("DOORBLK", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    rec.styles.find("oak")->NESTED = nlist_new("DOORBLK", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     run_dialog({"!button1", "!button4", "[px_yes_nod]", "!button1"});
-    EXPECT_THAT(loaded_names(), ElementsAre("oak"));
+    EXPECT_THAT(loaded_names(rec), ElementsAre("oak"));
     EXPECT_THAT(alerts(), ElementsAre("Style \"oak\" is still referenced and cannot be purged."));
 }
 
@@ -304,7 +304,7 @@ TEST_F(StyleDlg, DeleteRemovesTheSelectedFiles) {
     EXPECT_TRUE(stdfs::exists(folder() / "oak.dor"));
     EXPECT_THAT(items("list2"), ElementsAre("oak"));
     EXPECT_THAT(enabled_buttons(), ElementsAre(true, false, false, false, true, false, false, false));
-    EXPECT_THAT(loaded_names(), ElementsAre("oak"));
+    EXPECT_THAT(loaded_names(rec), ElementsAre("oak"));
 
     run_dialog({"!button5", "!button8", "[px_yes_nod]", "!button2"});
     EXPECT_TRUE(stdfs::exists(folder() / "oak.dor"));
@@ -319,7 +319,7 @@ TEST_F(StyleDlg, HelpOpensTheTopic) {
 TEST_F(StyleDlg, MissingFolderOpensNoDialog) {
     stdfs::remove_all(folder());
     actions({"!accept"});
-    style_imp_exp(rec.kind);
+    style_imp_exp(rec);
     EXPECT_EQ(host::dcl::dcl_last_closed(), nullptr);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_THAT(alerts()[0], HasSubstr("\"STYLES\\DOOR\" was not found"));
@@ -351,7 +351,7 @@ TEST_F(StyleDlg, NewStyleNames) {
         lines.insert(lines.begin(), "[style_new]");
         actions(lines);
         std::string name = "keep";
-        EXPECT_EQ(style_new(name), c.result) << c.lines[0];
+        EXPECT_EQ(style_new(rec.styles, name), c.result) << c.lines[0];
         EXPECT_EQ(name, c.name) << c.lines[0];
         EXPECT_EQ(alerts(), c.alerts) << c.lines[0];
         EXPECT_EQ(last().focus, "edit1") << c.lines[0];
@@ -361,7 +361,7 @@ TEST_F(StyleDlg, NewStyleNames) {
 TEST_F(StyleDlg, NewStyleWithoutItsDialogFile) {
     stdfs::remove(install / "DclsWin" / "styles.dcl");
     std::string name = "keep";
-    EXPECT_EQ(style_new(name), 0);
+    EXPECT_EQ(style_new(rec.styles, name), 0);
     EXPECT_EQ(name, "keep");
     EXPECT_EQ(alerts().size(), 1u);
 }

@@ -98,18 +98,18 @@ TEST_F(StyleFile, PathsOnlyForValidNames) {
 TEST_F(StyleFile, ExportThenImportForEachKind) {
     for (int c : all_kinds) {
         use(c);
-        style_list_free();
+        rec.styles.clear();
         add_style("oak", "Oak veneer", 32.5);
         const std::string path = path_of("oak");
-        ASSERT_EQ(style_export_one(style_find("oak"), rec.kind, path), 1) << rec.kind.display_name;
+        ASSERT_EQ(style_export_one(rec.styles.find("oak"), rec, path), 1) << rec.kind.display_name;
         ASSERT_TRUE(stdfs::exists(folder() / ("oak." + lower_copy(rec.kind.extension))));
 
-        style_list_free();
-        ASSERT_EQ(style_import_file("oak", rec.kind, path), 1);
+        rec.styles.clear();
+        ASSERT_EQ(style_import_file("oak", rec, path), 1);
         ASSERT_THAT(names(), ElementsAre("oak"));
-        EXPECT_EQ(style_list->INT2, 0) << "a new style is not a change";
+        EXPECT_EQ(rec.styles.list->INT2, 0) << "a new style is not a change";
         std::string tagged;
-        xtag_get_string(style_list->RB, STYLE_TAG_NAME, tagged, 0);
+        xtag_get_string(rec.styles.list->RB, STYLE_TAG_NAME, tagged, 0);
         EXPECT_EQ(tagged, "oak");
         EXPECT_EQ(description_of("oak"), "Oak veneer");
         EXPECT_DOUBLE_EQ(rec.size, 32.5);
@@ -123,10 +123,10 @@ TEST_F(StyleFile, ImportReplacesALoadedStyleAndKeepsItsBlocks) {
     ads_point p = {30, 80, 110};
     oak->NESTED = nlist_new("*U7", nullptr, nullptr, 1, 2, 0.5, p, nullptr);
 
-    ASSERT_EQ(style_import_file("oak", rec.kind, path_of("oak")), 1);
+    ASSERT_EQ(style_import_file("oak", rec, path_of("oak")), 1);
 
     EXPECT_THAT(names(), ElementsAre("birch", "oak"));
-    ASSERT_EQ(style_find("oak"), oak);
+    ASSERT_EQ(rec.styles.find("oak"), oak);
     EXPECT_EQ(oak->INT2, 1);
     EXPECT_EQ(description_of("oak"), "From disk");
     ASSERT_NE(oak->NESTED, nullptr);
@@ -134,7 +134,7 @@ TEST_F(StyleFile, ImportReplacesALoadedStyleAndKeepsItsBlocks) {
     ASSERT_EQ(nlist_count(stored), 1);
     EXPECT_STREQ(stored->STR1, "*U7");
     nlist_free(&stored);
-    EXPECT_EQ(style_find("birch")->INT2, 0);
+    EXPECT_EQ(rec.styles.find("birch")->INT2, 0);
 }
 
 TEST_F(StyleFile, FailedImportChangesNothing) {
@@ -150,7 +150,7 @@ TEST_F(StyleFile, FailedImportChangesNothing) {
         stdfs::remove(folder() / (std::string(c.name) + ".dor"));
         if (c.file) style_file(std::string(c.name) + ".dor", "From disk", 40);
         refuse_files = c.refuse;
-        EXPECT_EQ(style_import_file(c.name, rec.kind, path), 0) << c.name;
+        EXPECT_EQ(style_import_file(c.name, rec, path), 0) << c.name;
         EXPECT_THAT(names(), ElementsAre("oak"));
         EXPECT_EQ(oak->INT2, 0);
         EXPECT_EQ(description_of("oak"), "In drawing");
@@ -180,9 +180,9 @@ TEST_F(StyleFile, Autoload) {
     };
     for (const Case& c : cases) {
         clear_out();
-        nlist_delete_str1(&style_list, "oak", nullptr, nullptr, 0);
+        nlist_delete_str1(&rec.styles.list, "oak", nullptr, nullptr, 0);
         int loaded = -1;
-        EXPECT_EQ(style_autoload(rec.kind, c.name, &loaded), c.result) << c.name;
+        EXPECT_EQ(style_autoload(rec, c.name, &loaded), c.result) << c.name;
         EXPECT_EQ(loaded, c.loaded) << c.name;
         EXPECT_EQ(names(), c.after) << c.name;
         if (*c.alert) EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.name;
@@ -197,7 +197,7 @@ TEST_F(StyleFile, Autoload) {
 TEST_F(StyleFile, AutoloadWithoutFolder) {
     stdfs::remove_all(folder());
     int loaded = -1;
-    EXPECT_EQ(style_autoload(rec.kind, "oak", &loaded), 0);
+    EXPECT_EQ(style_autoload(rec, "oak", &loaded), 0);
     EXPECT_EQ(loaded, 0);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_THAT(alerts()[0], HasSubstr("was not found"));

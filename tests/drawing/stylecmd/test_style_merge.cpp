@@ -68,26 +68,26 @@ TEST_F(StyleMerge, CommandLeavesOneMeshPerKind) {
         int loaded = 0;
         EXPECT_THAT(mesh_handles(c), ElementsAre(remembered(c, &loaded))) << display;
         EXPECT_EQ(loaded, 1);
-        ASSERT_EQ(style_load(rec.kind), 1) << display;
+        ASSERT_EQ(style_load(rec), 1) << display;
         EXPECT_THAT(names(), ElementsAre("oak", "pine", "standard"));
         EXPECT_EQ(description_of("standard"), "plan standard") << display;
         EXPECT_EQ(description_of("pine"), "other pine");
         EXPECT_EQ(description_of("oak"), "plan oak");
-        for (const nlist* s = style_list; s; s = s->NEXT) EXPECT_EQ(s->INT2, 0) << "saved styles are unchanged";
+        for (const nlist* s = rec.styles.list; s; s = s->NEXT) EXPECT_EQ(s->INT2, 0) << "saved styles are unchanged";
     }
-    EXPECT_EQ(style_standard_created, 0);
+    EXPECT_EQ(rec.styles.standard_created, 0);
 }
 
 // Only the meshes' styles are read, the current drawing's first; duplicates are marked changed.
 TEST_F(StyleMerge, DuplicatesAreMarkedChanged) {
     merged_drawing();
-    ASSERT_EQ(style_merge_kind(rec.kind), 1);
+    ASSERT_EQ(style_merge_kind(rec), 1);
     ASSERT_THAT(names(), ElementsAre("oak", "pine", "standard"));
     std::vector<int> changed;
-    for (const nlist* s = style_list; s; s = s->NEXT) changed.push_back(s->INT2);
+    for (const nlist* s = rec.styles.list; s; s = s->NEXT) changed.push_back(s->INT2);
     EXPECT_THAT(changed, ElementsAre(0, 0, 1));
     EXPECT_EQ(description_of("standard"), "plan standard");
-    EXPECT_EQ(style_standard_created, 0);
+    EXPECT_EQ(rec.styles.standard_created, 0);
     EXPECT_EQ(count(out(), "Duplicate"), 1);
     EXPECT_THAT(out(), HasSubstr("\nRetrieving Door styles ... "));
     EXPECT_THAT(out(), HasSubstr("\nResolving Door block references ..."));
@@ -112,12 +112,12 @@ TEST_F(StyleMerge, KeepsOneMeshAndErasesTheOthers) {
     for (const Case& c : cases) {
         host::set_drawing(db::Drawing::new_drawing());
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
-        style_state_clear();
+        style_state_clear(rec);
         std::vector<std::string> handles;
         for (const char* d : c.drawings) handles.push_back(mesh(d, {{"oak", d}}));
         const std::string trace = std::to_string(c.drawings.size()) + " meshes, kept " + std::to_string(c.kept);
 
-        ASSERT_EQ(style_read_all_meshes(rec.kind), 1);
+        ASSERT_EQ(style_read_all_meshes(rec), 1);
         int loaded = 0;
         EXPECT_EQ(remembered(code(), &loaded), handles[static_cast<std::size_t>(c.kept)]) << trace;
         EXPECT_EQ(loaded, 1);
@@ -132,7 +132,7 @@ TEST_F(StyleMerge, KeptMeshIsNeverErasedOnTheWay) {
     for (int c : {STYLE_WALL, STYLE_DOOR}) {
         host::set_drawing(db::Drawing::new_drawing());
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
-        style_state_clear();
+        style_state_clear(rec);
         use(c);
         const std::string before = mesh("OTHER", {{"oak", "other oak"}});
         const std::string kept = mesh("PLAN", {{"pine", "plan pine"}});
@@ -141,7 +141,7 @@ TEST_F(StyleMerge, KeptMeshIsNeverErasedOnTheWay) {
         journal.set_enabled(true);
         journal.clear();
 
-        ASSERT_EQ(style_read_all_meshes(rec.kind), 1);
+        ASSERT_EQ(style_read_all_meshes(rec), 1);
         ASSERT_THAT(mesh_handles(c), ElementsAre(kept)) << rec.kind.display_name;
 
         int undone = 0;
@@ -163,7 +163,7 @@ TEST_F(StyleMerge, DrawingWithoutMeshesGetsStandardForEachKind) {
         EXPECT_THAT(out(), HasSubstr("\nNo " + display + " styles found ... "));
         EXPECT_THAT(out(), HasSubstr("\nNo existing " + display + "s were affected by the style merge."));
         EXPECT_THAT(meshes_of(c), ElementsAre("PLAN")) << display;
-        ASSERT_EQ(style_load_existing(rec.kind), 1);
+        ASSERT_EQ(style_load_existing(rec), 1);
         EXPECT_THAT(names(), ElementsAre("standard"));
         EXPECT_EQ(description_of("standard"), standard_description);
     }
@@ -183,13 +183,13 @@ TEST_F(StyleMerge, GeneratedBlocksOfTheDrawingsAreResolved) {
     EXPECT_EQ(block_of(a), block_of(b));
     EXPECT_EQ(block_of(p), pine);
     use(STYLE_DOOR);
-    ASSERT_EQ(style_load_existing(rec.kind), 1);
-    ASSERT_NE(style_find("standard"), nullptr);
-    ASSERT_EQ(nlist_count(style_find("standard")->NESTED), 1);
-    EXPECT_EQ(style_find("standard")->NESTED->STR1, block_of(a));
-    ASSERT_EQ(nlist_count(style_find("pine")->NESTED), 1);
-    EXPECT_EQ(std::string(style_find("pine")->NESTED->STR1), pine);
-    EXPECT_EQ(style_find("oak")->NESTED, nullptr);
+    ASSERT_EQ(style_load_existing(rec), 1);
+    ASSERT_NE(rec.styles.find("standard"), nullptr);
+    ASSERT_EQ(nlist_count(rec.styles.find("standard")->NESTED), 1);
+    EXPECT_EQ(rec.styles.find("standard")->NESTED->STR1, block_of(a));
+    ASSERT_EQ(nlist_count(rec.styles.find("pine")->NESTED), 1);
+    EXPECT_EQ(std::string(rec.styles.find("pine")->NESTED->STR1), pine);
+    EXPECT_EQ(rec.styles.find("oak")->NESTED, nullptr);
 }
 
 // A merge part that cannot unlock the control layer leaves its kind as it was.
@@ -200,11 +200,11 @@ TEST_F(StyleMerge, ControlLayerThatStaysLockedLeavesTheKind) {
     db::set_group(d().edit(layer->id)->groups(), {70, S(4)});
     refuse_prefix = "'_.LAYER";
 
-    EXPECT_EQ(style_merge_part(rec.kind, nullptr), 0);
+    EXPECT_EQ(style_merge_part(rec, nullptr), 0);
 
     EXPECT_THAT(alerts(), ElementsAre("Could not unlock layer \"_NRV_CONTROL\"."));
     EXPECT_THAT(meshes_of(STYLE_DOOR), ElementsAre("OTHER", "PLAN"));
-    EXPECT_EQ(style_list, nullptr);
+    EXPECT_EQ(rec.styles.list, nullptr);
 }
 
 TEST_F(StyleMerge, MergedTwiceIsStillOneMeshPerKind) {
@@ -222,11 +222,11 @@ TEST_F(StyleMerge, MergedTwiceIsStillOneMeshPerKind) {
     for (int c : all_kinds) {
         use(c);
         EXPECT_THAT(meshes_of(c), ElementsAre("PLAN"));
-        ASSERT_EQ(style_load_existing(rec.kind), 1);
+        ASSERT_EQ(style_load_existing(rec), 1);
         EXPECT_THAT(names(), ElementsAre("birch", "oak", "pine", "standard"));
         EXPECT_EQ(description_of("standard"), "plan standard");
     }
-    style_list_free();
+    rec.styles.clear();
     EXPECT_FALSE(planx::dxf::dxf_write(d(), planx::test::dxf_out("stylecmd-merged-twice.dxf")).has_value());
 }
 

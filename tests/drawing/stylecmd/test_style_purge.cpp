@@ -26,7 +26,7 @@ TEST_F(StylePurge, BlockKindsLookForInsertsOfTheirBlocks) {
     make({{0, str("INSERT")}, {2, plain}, {10, Point3{5, 0, 0}}});  // no program data
     for (int c : {STYLE_WINDOW, STYLE_DOOR, STYLE_STAIR, STYLE_CASING}) {
         use(c);
-        style_list_free();
+        rec.styles.clear();
         struct Case {
             const char* style;
             std::vector<std::string> blocks;
@@ -44,7 +44,7 @@ TEST_F(StylePurge, BlockKindsLookForInsertsOfTheirBlocks) {
             nlist* s = add_style(k.style, "x", 1);
             blocks(s, k.blocks);
             EXPECT_EQ(style_unused(rec.kind, s), k.unused) << rec.kind.display_name << " " << k.style;
-            style_list_free();
+            rec.styles.clear();
         }
     }
     EXPECT_THAT(alerts(), IsEmpty());
@@ -73,7 +73,7 @@ TEST_F(StylePurge, WallsAndRecordsAskTheirTool) {
             nlist* s = add_style(name, "x", 1);
             EXPECT_EQ(style_unused(rec.kind, s), std::string(name) == "brick" ? 0 : 1) << name;
         }
-        style_list_free();
+        rec.styles.clear();
     }
 }
 
