@@ -47,9 +47,18 @@ input::PointContext point_context() {
     return c;
 }
 
-bool text_number(const std::string& t, bool angle, double& out) {
+bool text_number(const std::string& typed, bool angle, double& out) {
     auto& h = session_hooks();
     ads_real v = 0;
+    std::string t = typed;
+    if (angle && t.starts_with("<<")) {
+        // Decimal degrees counter-clockwise from east, whatever the angle units say.
+        double deg = 0;
+        if (!input::parse_real(t.substr(2), &deg)) return false;
+        out = deg * std::numbers::pi / 180.0;
+        return true;
+    }
+    if (angle && t.starts_with("<")) t = input::trim(t.substr(1));  // an angle in the current units
     if (angle) {
         if (h.angtof && h.angtof(t.c_str(), -1, &v) == RTNORM) {
             out = v;
@@ -141,6 +150,8 @@ std::optional<Reply> resolve(const Question& s, const Input& in) {
         if (!(s.accept & kEname)) return std::nullopt;
         r.kind = Reply::Ename;
         ads_name_set(in.name, r.name);
+        r.picked = in.picked;
+        if (in.picked) r.pt = in.pt;
         return r;
     case Input::Picks:
         if (!(s.accept & kPicks)) return std::nullopt;
@@ -367,7 +378,7 @@ void set_select_objects(SelectObjects hook) { select_hook() = std::move(hook); }
 
 // "Select objects:" as every selection of the host reads it (select/sel_objects.h), the answers
 // coming from what the application sends and from the script.
-Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
+Task select_objects(Ctx& c, std::vector<db::ObjId>& out, std::vector<SelectWindow>* windows) {
     if (select_hook()) {
         co_await select_hook()(c, out);
         co_return;
@@ -376,11 +387,16 @@ Task select_objects(Ctx& c, std::vector<db::ObjId>& out) {
     select::SelectObjects s(drawing(), nullptr, false, false);
     while (!s.done()) {
         unsigned accept = s.asking() == Asking::Objects ? kEmpty | kEname | kPicks | kPoint : kEmpty | kPoint;
+        Asking asked = s.asking();
+        std::optional<select::Vec3> corner = s.base();
         Reply r = co_await c.ask(s.prompt(), accept, s.keywords());
         switch (r.kind) {
         case Reply::Empty: s.enter(); break;
         case Reply::Keyword: s.option(r.text); break;
-        case Reply::Point: s.point({r.pt[0], r.pt[1], r.pt[2]}); break;
+        case Reply::Point:
+            if (windows && asked == Asking::OtherCorner && corner) windows->push_back({*corner, r.pt});
+            s.point({r.pt[0], r.pt[1], r.pt[2]});
+            break;
         case Reply::Ename: s.name(r.name); break;
         case Reply::Picks: s.set(r.name); break;
         case Reply::Number:

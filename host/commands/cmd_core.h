@@ -24,8 +24,9 @@ struct Input {
     std::string text;
     double number = 0;
     bool integer = false;
-    db::Point3 pt{0, 0, 0};  // UCS
+    db::Point3 pt{0, 0, 0};  // UCS; an entity's pick point when `picked`
     ads_name name = {0, 0};
+    bool picked = false;  // an entity name sent with the point it was picked at
 };
 
 // What a prompt accepts.
@@ -51,6 +52,7 @@ struct Reply {
     double number = 0;
     std::string text;  // keyword (global name) or text
     ads_name name = {0, 0};
+    bool picked = false;  // an entity name that came with its pick point (pt)
     bool is(const char* keyword) const { return kind == Keyword && text == keyword; }
 };
 
@@ -89,6 +91,10 @@ public:
     [[noreturn]] void fail(const std::string& message);
     // Whether the answers are read from the script rather than sent (typed command, pause).
     bool interactive() const { return interactive_; }
+    // What the command keeps of its work when it is cancelled (an empty call, ^C in the script):
+    // run once, inside the command's undo step, after the command itself has stopped; it must
+    // own what it needs.
+    std::function<void(Ctx&)> on_cancel;
 
     // --- interpreter side ---
     std::deque<Input> pending;
@@ -142,7 +148,12 @@ std::string point_text(const db::Point3& p);
 // The answers of "Select objects:" as a list of entity names; tests may replace them.
 using SelectObjects = std::function<Task(Ctx& c, std::vector<db::ObjId>& out)>;
 void set_select_objects(SelectObjects hook);
-Task select_objects(Ctx& c, std::vector<db::ObjId>& out);
+// A window given while selecting (Window or Crossing): its two corners (UCS).
+struct SelectWindow {
+    db::Point3 a{0, 0, 0}, b{0, 0, 0};
+};
+// With `windows`, the windows given are noted there in order.
+Task select_objects(Ctx& c, std::vector<db::ObjId>& out, std::vector<SelectWindow>* windows = nullptr);
 
 }  // namespace planx::host::cmd
 

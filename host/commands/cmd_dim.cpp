@@ -1,5 +1,6 @@
 // DIM and DIM1: the dimensioning prompt, for one dimensioning command (DIM1) or until Exit (DIM).
-// Rotated draws a linear dimension at an angle between two extension-line origins; Restore makes
+// Rotated draws a linear dimension at an angle between two extension-line origins, HORizontal and
+// VErtical one along the UCS's X or Y axis; Restore makes
 // a dimension style current with its variables; a dimension variable's name shows and sets it.
 #include "host/ads/ads_dim.h"
 #include "host/ads/ads_entity.h"
@@ -34,9 +35,8 @@ double measured_distance(const db::Point3& a, const db::Point3& b, double angle)
     return std::abs((b[0] - a[0]) * std::cos(angle) + (b[1] - a[1]) * std::sin(angle));
 }
 
-Task dim_rotated(Ctx& c) {
-    Reply a = co_await c.ask("Dimension line angle <0>: ", kAngle | kEmpty);
-    double angle = a.kind == Reply::Number ? a.number : 0;
+// A linear dimension measured along the angle (UCS).
+Task dim_linear(Ctx& c, double angle) {
     Reply p1 = co_await c.ask("First extension line origin or RETURN to select: ", kPoint);
     Reply p2 = co_await c.ask("Second extension line origin: ", kPoint);
     Reply at = co_await c.ask("Dimension line location: ", kPoint);
@@ -59,6 +59,11 @@ Task dim_rotated(Ctx& c) {
         c.fail("The DIMENSION could not be made (error " + std::to_string(made.error) + ").");
     }
     set_lastpoint(at.pt);
+}
+
+Task dim_rotated(Ctx& c) {
+    Reply a = co_await c.ask("Dimension line angle <0>: ", kAngle | kEmpty);
+    co_await dim_linear(c, a.kind == Reply::Number ? a.number : 0);
 }
 
 Task dim_restore(Ctx& c) {
@@ -116,7 +121,7 @@ Task dim_variable(Ctx& c, const std::string& name, const SvValue& current) {
 
 // One answer at the "Dim:" prompt; false when it ends the dimensioning.
 Task dim_step(Ctx& c, bool& go_on) {
-    Reply r = co_await c.ask("Dim: ", kText | kEmpty, "ROTated REStore Exit");
+    Reply r = co_await c.ask("Dim: ", kText | kEmpty, "ROTated HORizontal VErtical REStore Exit");
     go_on = true;
     if (r.kind == Reply::Empty) co_return;
     if (r.is("Exit")) {
@@ -125,6 +130,10 @@ Task dim_step(Ctx& c, bool& go_on) {
     }
     if (r.is("ROTated")) {
         co_await dim_rotated(c);
+        co_return;
+    }
+    if (r.is("HORizontal") || r.is("VErtical")) {
+        co_await dim_linear(c, r.is("HORizontal") ? 0 : std::numbers::pi / 2);
         co_return;
     }
     if (r.is("REStore")) {

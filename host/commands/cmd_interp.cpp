@@ -73,6 +73,19 @@ const CommandDef* find(const std::string& sent) {
 
 void say(const std::string& line) { transcript().print("\n" + line); }
 
+// A cancelled command keeps what it says it keeps, inside its own step.
+void keep_on_cancel(Running& r) {
+    auto keep = std::move(r.ctx->on_cancel);
+    r.ctx->on_cancel = nullptr;
+    if (!keep || (r.step && drawing().tag != r.step_drawing)) return;
+    try {
+        keep(*r.ctx);
+    } catch (const CmdError& x) {
+        say(x.what());
+    } catch (const CmdCancel&) {
+    }
+}
+
 // Ends the top command after its task finished; the answers it left go back to the caller.
 int finish(std::deque<Input>& leftover) {
     State& s = state();
@@ -91,6 +104,7 @@ int finish(std::deque<Input>& leftover) {
         } catch (const CmdCancel&) {
             e.end = JournalEntry::End::Cancelled;
             rc = RTCAN;
+            keep_on_cancel(*r);
         } catch (const std::exception& x) {
             say(std::string("; error: ") + x.what());
             e.end = JournalEntry::End::Failed;
@@ -288,13 +302,17 @@ int cmd_feed(const resbuf* answers) {
         if (std::optional<int> rc = stand_in()(answers)) return *rc;
     std::deque<Input> inputs;
     for (const resbuf* rb = answers; rb && rb->restype != RTNONE; rb = rb->rbnext) {
-        // A pick: (entity point) names the entity; the point only goes with it.
+        // A pick: (entity point) names the entity, picked at the point.
         if (rb->restype == RTLB && rb->rbnext && rb->rbnext->restype == RTENAME && rb->rbnext->rbnext &&
             (rb->rbnext->rbnext->restype == RTPOINT || rb->rbnext->rbnext->restype == RT3DPOINT) &&
             rb->rbnext->rbnext->rbnext && rb->rbnext->rbnext->rbnext->restype == RTLE) {
             Input in;
             in.kind = Input::Ename;
             ads_name_set(rb->rbnext->resval.rlname, in.name);
+            const resbuf* at = rb->rbnext->rbnext;
+            in.pt = {at->resval.rpoint[0], at->resval.rpoint[1],
+                     at->restype == RTPOINT ? sv_get_real("elevation") : at->resval.rpoint[2]};
+            in.picked = true;
             inputs.push_back(std::move(in));
             rb = rb->rbnext->rbnext->rbnext;
             continue;
@@ -321,6 +339,7 @@ void cmd_cancel() {
         std::unique_ptr<Running> r = std::move(s.stack.back());
         s.stack.pop_back();
         if (s.journal[r->entry].end == JournalEntry::End::Active) s.journal[r->entry].end = JournalEntry::End::Cancelled;
+        keep_on_cancel(*r);
         end_step(*r);
         // r's task is destroyed here, releasing what the command held.
     }

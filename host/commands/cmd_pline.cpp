@@ -1,8 +1,10 @@
 // PLINE: a 2D polyline in the UCS plane, with widths, arc segments (tangent or through a second
-// point), Close and Undo. The polyline is made when the command ends.
+// point), Close and Undo. The polyline is made when the command ends, also when it is cancelled
+// (the segments given so far).
 #include "host/commands/cmd_table.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace planx::host::cmd {
@@ -66,15 +68,37 @@ void make_polyline(Ctx& c, std::vector<Vertex>& verts, bool closed) {
     make(c, s);
 }
 
+// What the command has been given so far: the cancel hook keeps it after the command stopped.
+struct Drawn {
+    std::vector<Vertex> verts;
+    double start_w = 0, end_w = 0;
+    bool closed = false;
+};
+
+void finish(Ctx& c, Drawn& p) {
+    if (!p.closed) {
+        p.verts.back().start = p.start_w;
+        p.verts.back().end = p.end_w;
+    }
+    default_width() = p.end_w;
+    if (p.verts.size() >= 2) make_polyline(c, p.verts, p.closed);
+}
+
 }  // namespace
 
 Task cmd_pline(Ctx& c) {
     Reply r = co_await c.ask("From point: ", kPoint);
-    std::vector<Vertex> verts{{r.pt}};
+    auto drawn = std::make_shared<Drawn>();
+    drawn->verts = {{r.pt}};
+    drawn->start_w = drawn->end_w = default_width();
+    c.on_cancel = [drawn](Ctx& cx) { finish(cx, *drawn); };
+    std::vector<Vertex>& verts = drawn->verts;
     set_lastpoint(r.pt);
-    double start_w = default_width(), end_w = default_width();
+    double& start_w = drawn->start_w;
+    double& end_w = drawn->end_w;
     c.say("Current line-width is " + number_text(default_width()));
-    bool arc = false, closed = false;
+    bool arc = false;
+    bool& closed = drawn->closed;
     double dir = 0;  // direction of travel at the last vertex
     bool have_dir = false;
     for (;;) {
@@ -149,13 +173,8 @@ Task cmd_pline(Ctx& c) {
         start_w = end_w;
         set_lastpoint(to);
     }
-    if (!closed) {
-        verts.back().start = start_w;
-        verts.back().end = end_w;
-    }
-    default_width() = end_w;
-    if (verts.size() < 2) co_return;
-    make_polyline(c, verts, closed);
+    c.on_cancel = nullptr;
+    finish(c, *drawn);
 }
 
 }  // namespace planx::host::cmd

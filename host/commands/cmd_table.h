@@ -57,5 +57,9 @@ Task cmd_dview(Ctx& c);
 Task cmd_mview(Ctx& c);
 Task cmd_vpoint(Ctx& c);
 Task cmd_vplayer(Ctx& c);
+Task cmd_pedit(Ctx& c);
+Task cmd_trim(Ctx& c);
+Task cmd_fillet(Ctx& c);
+Task cmd_stretch(Ctx& c);
 
 }  // namespace planx::host::cmd

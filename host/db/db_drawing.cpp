@@ -465,6 +465,7 @@ void Drawing::place(ObjId id, std::size_t at) {
     at = std::min(at, list->size());
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), id);
     r->listed_ = true;
+    if (r->dead_) set_dead(id, false);  // taken out before: back to life in its new place
     restale(*r);
     changed();
     // Nothing is made for a journal that notes nothing (a drawing being read places every record).

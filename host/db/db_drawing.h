@@ -287,7 +287,8 @@ public:
     // Puts an added record in the list it belongs to (a main entity in the drawing's list, a
     // block member in its definition, a table entry in its table), at the end or at `at`, noted
     // so that undo takes it out again and redo puts it back. Unplace takes a placed record out
-    // (dead, with its subs, members and ENDBLK), noted so that undo puts it back in its place.
+    // (dead, with its subs, members and ENDBLK), noted so that undo puts it back in its place;
+    // placing it again brings it back to life (an entity moved to the end of its list).
     static constexpr std::size_t kAtEnd = static_cast<std::size_t>(-1);
     void place(ObjId id, std::size_t at = kAtEnd);
     void unplace(ObjId id);

@@ -7,7 +7,9 @@
 #include "host/db/db_entities.h"
 #include "host/db/db_entmake.h"
 #include "host/db/db_tables.h"
+#include "host/db/db_resbuf.h"
 #include "host/db/db_undo.h"
+#include "host/dxf/dxf.h"
 #include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,15 @@ inline A E(const ads_name n) {
     a.n[1] = n[1];
     return a;
 }
+// An entity name with the point it was picked at, sent as the list (name point).
+constexpr int kPickAt = 0;
+inline A PICK_AT(const ads_name n, double x, double y) {
+    A a{kPickAt};
+    a.n[0] = n[0];
+    a.n[1] = n[1];
+    a.p = {x, y, 0};
+    return a;
+}
 inline const A kPause = S("\\");
 inline const A kEnter = S("");
 
@@ -60,6 +72,20 @@ inline resbuf* chain(const std::vector<A>& answers) {
     resbuf* head = nullptr;
     resbuf** tail = &head;
     for (const A& a : answers) {
+        if (a.type == kPickAt) {
+            for (int t : {RTLB, RTENAME, RTPOINT, RTLE}) {
+                resbuf* rb = link::rb_new(t);
+                if (t == RTENAME) {
+                    rb->resval.rlname[0] = a.n[0];
+                    rb->resval.rlname[1] = a.n[1];
+                }
+                if (t == RTPOINT)
+                    for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = a.p[static_cast<std::size_t>(i)];
+                *tail = rb;
+                tail = &rb->rbnext;
+            }
+            continue;
+        }
         resbuf* rb = a.type == RTSTR ? link::rb_string(a.s) : link::rb_new(a.type);
         if (a.type == RTREAL) rb->resval.rreal = a.r;
         if (a.type == RTSHORT) rb->resval.rint = static_cast<short>(a.r);
@@ -73,6 +99,48 @@ inline resbuf* chain(const std::vector<A>& answers) {
         tail = &rb->rbnext;
     }
     return head;
+}
+
+// The drawing as the DXF writer gives it, and without the handle seed (handles are never given
+// out twice, so a drawing taken back by undo differs there only).
+inline std::string dxf_text() {
+    dxf::DxfError err;
+    std::string t = dxf::dxf_write_string(drawing(), &err);
+    EXPECT_FALSE(t.empty()) << err.text();
+    return t;
+}
+inline std::string without_handseed(const std::string& text) {
+    static const std::regex seed("\\$HANDSEED\r?\n *5\r?\n[0-9A-Fa-f]+");
+    return std::regex_replace(text, seed, "$$HANDSEED");
+}
+
+// An entity made through ads_entmake; the name of the last entity then (a complex entity's
+// once its SEQEND is made).
+inline A entmake(const db::GroupList& groups) {
+    resbuf* rb = db::groups_to_resbuf(drawing(), groups);
+    EXPECT_EQ(ads_entmake(rb), RTNORM);
+    link::rb_free(rb);
+    ads_name n = {0, 0};
+    ads_entlast(n);
+    return E(n);
+}
+inline db::ObjId id_of(const A& name) { return db::name_id(drawing(), name.n); }
+
+// A 2D polyline in the world's XY plane made through ads_entmake, vertex by vertex (the bulge and
+// widths of the segment leaving each); its name.
+struct Vx {
+    double x = 0, y = 0, bulge = 0, start = 0, end = 0;
+};
+inline A pline(const std::vector<Vx>& v, int flags = 0) {
+    entmake({{0, std::string("POLYLINE")}, {66, std::int16_t{1}}, {10, Point3{0, 0, 0}}, {70, static_cast<std::int16_t>(flags)}});
+    for (const Vx& x : v) {
+        db::GroupList g{{0, std::string("VERTEX")}, {10, Point3{x.x, x.y, 0}}};
+        if (x.start != 0) g.push_back({40, x.start});
+        if (x.end != 0) g.push_back({41, x.end});
+        if (x.bulge != 0) g.push_back({42, x.bulge});
+        entmake(g);
+    }
+    return entmake({{0, std::string("SEQEND")}});
 }
 
 class CmdTest : public ::testing::Test {
@@ -90,6 +158,18 @@ protected:
     void script(const std::vector<std::string>& lines) { input::source().set_lines(lines); }
 
     const db::Entity* last() { return drawing().entity(db::last_entity(drawing())); }
+    A last_name() {
+        ads_name n;
+        EXPECT_EQ(ads_entlast(n), RTNORM);
+        return E(n);
+    }
+    // The live main entities of a kind, in the drawing's order.
+    std::vector<const db::Entity*> live(const char* type) {
+        std::vector<const db::Entity*> out;
+        for (db::ObjId id : drawing().entities())
+            if (const db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead() && e->type == type) out.push_back(e);
+        return out;
+    }
     std::size_t live_count() {
         std::size_t n = 0;
         for (db::ObjId id : drawing().entities())

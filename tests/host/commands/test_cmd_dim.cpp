@@ -7,6 +7,7 @@
 #include "support/dxf_out.h"
 
 #include <map>
+#include <set>
 #include <numbers>
 
 namespace planx::host::cmd::testing {
@@ -35,6 +36,42 @@ protected:
         ASSERT_FALSE(dxf::dxf_write(drawing(), planx::test::dxf_out(name)).has_value());
     }
 };
+
+// The column grid dimensions its bays with HORizontal and VErtical: rotated dimensions along the
+// UCS's X and Y axes, each with its own "*D" block.
+TEST_F(DimTest, HorizontalAndVerticalDimensionsOfTheColumnGrid) {
+    struct Case {
+        const char* option;
+        Point3 p1, p2, at;
+        double angle;
+        std::string text;
+        Point3 def_point;
+    } cases[] = {
+        {"_Horizontal", {0, 0, 0}, {10, 5, 0}, {5, 8, 0}, 0, "10.0000", {10, 8, 0}},
+        {"_Vertical", {0, 0, 0}, {10, 5, 0}, {-3, 2, 0}, kPi / 2, "5.0000", {-3, 5, 0}},
+        {"_HOR", {2, 2, 0}, {-4, 0, 0}, {0, -3, 0}, 0, "6.0000", {-4, -3, 0}},
+        {"_VE", {0, 12, 0}, {0, 0, 0}, {4, 0, 0}, kPi / 2, "12.0000", {4, 0, 0}},
+    };
+    std::set<std::string> blocks;
+    for (const auto& c : cases) {
+        ASSERT_EQ(send({S("_.DIM1"), S(c.option), P3(c.p1[0], c.p1[1], c.p1[2]), P3(c.p2[0], c.p2[1], c.p2[2]),
+                        P3(c.at[0], c.at[1], c.at[2]), S("")}),
+                  RTNORM)
+            << c.option << transcript().text();
+        EXPECT_FALSE(cmd_active()) << c.option;
+        const db::Entity* dim = last();
+        ASSERT_EQ(dim->type, "DIMENSION") << c.option;
+        std::string block = db::group_str(dim->groups(), 2);
+        EXPECT_EQ(block.substr(0, 2), "*D") << c.option;
+        EXPECT_TRUE(blocks.insert(block).second) << "a block of its own";
+        EXPECT_NEAR(db::group_real(dim->groups(), 50), c.angle, 1e-12) << c.option;
+        expect_point(db::group_point(dim->groups(), 10), c.def_point);
+        auto texts = members_of(*dim, "TEXT");
+        ASSERT_EQ(texts.size(), 1u) << c.option;
+        EXPECT_EQ(db::group_str(texts[0]->groups(), 1), c.text) << c.option;
+    }
+    save("cmd_dim_horizontal_vertical.dxf");
+}
 
 TEST_F(DimTest, RotatedDimensionsOfTheWallTool) {
     // The wall tool sends the angle in radians (aunits 3), the points as 3D points and "" for the

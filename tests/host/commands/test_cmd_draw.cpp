@@ -82,6 +82,74 @@ TEST_F(CmdTest, PlineUndoAndTooFewVertices) {
     EXPECT_DOUBLE_EQ(db::group_real(v[0]->groups(), 41), 0.2);
 }
 
+// PLINE keeps the segments given when it is ended by an empty call or cancelled: the way the
+// drawing aids end it after sending points one call at a time.
+TEST_F(CmdTest, PlineKeepsItsSegmentsWhenCancelled) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<A>> calls;  // an empty call ends the command
+        std::vector<std::string> script;
+        std::vector<Point3> vertices;
+    } cases[] = {
+        {"an empty call", {{S("_.PLINE"), P(0, 0), P(5, 0), P(5, 5)}, {}}, {}, {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}},
+        {"points one call at a time, Undo among them",
+         {{S("_.PLINE"), P(0, 0)}, {P(10, 0)}, {P(10, 5)}, {S("_Undo")}, {P(20, 0)}, {}},
+         {},
+         {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}},
+        {"a cancel at a pause", {{S("_.PLINE"), P(0, 0), P(3, 0), kPause}}, {"^C"}, {{0, 0, 0}, {3, 0, 0}}},
+        {"nothing but a start point", {{S("_.PLINE"), P(0, 0)}, {}}, {}, {}},
+    };
+    for (const Case& k : cases) {
+        set_drawing(db::Drawing::new_drawing());
+        script(k.script);
+        for (const auto& call : k.calls) {
+            if (call.empty()) ads_command(RTNONE);
+            else send(call);
+        }
+        EXPECT_FALSE(cmd_active()) << k.what;
+        if (k.vertices.empty()) {
+            EXPECT_EQ(live_count(), 0u) << k.what;
+            continue;
+        }
+        ASSERT_EQ(live_count(), 1u) << k.what;
+        const db::Entity* pl = last();
+        ASSERT_EQ(pl->type, "POLYLINE") << k.what;
+        auto v = subs_of(pl);
+        ASSERT_EQ(v.size(), k.vertices.size() + 1) << k.what;
+        for (std::size_t i = 0; i < k.vertices.size(); ++i) expect_point(db::group_point(v[i]->groups(), 10), k.vertices[i]);
+        // The polyline kept is the command's own step.
+        ASSERT_EQ(send({S("_.U")}), RTNORM);
+        EXPECT_EQ(live_count(), 0u) << k.what;
+    }
+}
+
+// A typed angle "<<a" is decimal degrees counter-clockwise from east whatever the angle units,
+// base and direction; "<a" is an angle in the current units.
+TEST_F(CmdTest, TypedAnglesAtTheRotationPrompt) {
+    struct Case {
+        int aunits;
+        double angbase;
+        int angdir;
+        const char* typed;
+        double radians;
+    } cases[] = {
+        {0, 0, 0, "<<45", kPi / 4},      {3, 0, 0, "<<45", kPi / 4},    {0, kPi / 2, 1, "<<45", kPi / 4},
+        {2, 0, 0, "<<90", kPi / 2},      {1, 0, 0, "<<12.5", 12.5 * kPi / 180},
+        {3, 0, 0, "<0.5", 0.5},          {2, 0, 0, "<100", kPi / 2},    {0, 0, 0, "30", kPi / 6},
+    };
+    for (const auto& k : cases) {
+        sv_set_int("aunits", k.aunits);
+        sv_set_real("angbase", k.angbase);
+        sv_set_int("angdir", k.angdir);
+        ASSERT_EQ(send({S("_.TEXT"), S("_Ce"), P(0, 0), R(1), S(k.typed), S("X")}), RTNORM) << k.typed << transcript().text();
+        EXPECT_NEAR(db::group_real(last()->groups(), 50), k.radians, 1e-12) << k.typed << " in units " << k.aunits;
+    }
+    sv_set_int("aunits", 0);
+    sv_set_real("angbase", 0);
+    sv_set_int("angdir", 0);
+    EXPECT_EQ(send({S("_.TEXT"), P(0, 0), R(1), S("<<x"), S("X")}), RTERROR);
+}
+
 TEST_F(CmdTest, ArcThroughThreePoints) {
     ASSERT_EQ(send({S("_.ARC"), P(1, 0), P(0, 1), P(-1, 0)}), RTNORM);
     const db::Entity* a = last();

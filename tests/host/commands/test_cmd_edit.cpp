@@ -7,14 +7,7 @@
 namespace planx::host::cmd::testing {
 namespace {
 
-class EditTest : public CmdTest {
-protected:
-    A last_name() {
-        ads_name n;
-        EXPECT_EQ(ads_entlast(n), RTNORM);
-        return E(n);
-    }
-};
+class EditTest : public CmdTest {};
 
 TEST_F(EditTest, EraseTheLastAndANamedEntity) {
     send({S("_.POINT"), P(0, 0)});

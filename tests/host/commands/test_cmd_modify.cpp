@@ -8,20 +8,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-class ModifyTest : public CmdTest {
-protected:
-    A last_name() {
-        ads_name n;
-        EXPECT_EQ(ads_entlast(n), RTNORM);
-        return E(n);
-    }
-    std::vector<const db::Entity*> live(const char* type) {
-        std::vector<const db::Entity*> out;
-        for (db::ObjId id : drawing().entities())
-            if (const db::Entity* e = drawing().entity(id); e && !e->erased && !e->dead() && e->type == type) out.push_back(e);
-        return out;
-    }
-};
+class ModifyTest : public CmdTest {};
 
 TEST_F(ModifyTest, MirrorKeepsTheOriginalWithNo) {
     send({S("_.LINE"), P(1, 1), P(3, 1), kEnter});

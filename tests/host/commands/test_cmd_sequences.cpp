@@ -111,6 +111,16 @@ const Sequence kSequences[] = {
     {"insert", {S("_.INSERT"), S("_NRV_PLANX_DOOR_SWING"), P(1, 1), R(1), R(1), R(0)},
      {"_NRV_PLANX_DOOR_SWING", "1,1,0", "1", "1", "0"}},
     {"unknown_option", {S("_.HANDLES"), S("_Off")}, {"_Off"}, End::Failed},
+    {"dim1_horizontal", {S("_.DIM1"), S("_Horizontal"), P(0, 0), P(10, 3), P(5, 6), S("")},
+     {"_Horizontal", "0,0,0", "10,3,0", "5,6,0", ""}},
+    {"dim1_vertical", {S("_.DIM1"), S("_Vertical"), P(0, 0), P(10, 3), P(-2, 1), S("")},
+     {"_Vertical", "0,0,0", "10,3,0", "-2,1,0", ""}},
+    {"text_typed_angle", {S("_.TEXT"), S("_Ce"), P(0, 0), R(1), S("<<45"), S("A")}, {"_Ce", "0,0,0", "1", "<<45", "A"}},
+    {"pedit_waits_for_a_polyline", {S("_.PEDIT")}, {}, End::Active},
+    {"trim_every_edge_nothing_picked", {S("_.TRIM"), kEnter, kEnter}, {"", ""}},
+    {"fillet_radius_then_waits", {S("_.FILLET"), S("_Radius"), R(2)}, {"_Radius", "2"}, End::Active},
+    {"stretch_crossing", {S("_.STRETCH"), S("_Crossing"), P(-1, -1), P(1, 1), kEnter, P(0, 0), P(1, 0)},
+     {"_Crossing", "-1,-1,0", "1,1,0", "", "0,0,0", "1,0,0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(All, Sequences, ::testing::ValuesIn(kSequences),

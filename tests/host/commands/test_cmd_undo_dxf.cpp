@@ -1,26 +1,12 @@
 // UNDO restores a drawing exactly: its DXF text after a run of commands and UNDO Back is the
 // text before them (the handle seed aside: handles are never given out twice).
 #include "cmd_fixture.h"
-#include "host/dxf/dxf.h"
 #include "support/dxf_out.h"
 
 #include <fstream>
-#include <regex>
 
 namespace planx::host::cmd::testing {
 namespace {
-
-std::string without_handseed(const std::string& text) {
-    static const std::regex seed("\\$HANDSEED\r?\n *5\r?\n[0-9A-Fa-f]+");
-    return std::regex_replace(text, seed, "$$HANDSEED");
-}
-
-std::string dxf_text() {
-    dxf::DxfError err;
-    std::string t = dxf::dxf_write_string(drawing(), &err);
-    EXPECT_FALSE(t.empty()) << err.text();
-    return t;
-}
 
 class UndoDxf : public CmdTest {
 protected:
