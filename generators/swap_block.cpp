@@ -30,6 +30,9 @@ void swap_record(ent_insert& rec, const char* description, const std::string& gr
 
 int swap_insert(ent_insert& rec, const block_item& item, const ads_point at, double xscale, double yscale,
                 double zscale, double rotation, const double* height, ads_name ss) {
+    // A piece of no length (a bracket when the rail stands off the wall by just its bend) is left
+    // out: an insert of scale 0 is no entity a CAD program takes.
+    if (xscale == 0.0 || yscale == 0.0 || zscale == 0.0) return 1;
     ent_insert r = rec;
     r.xdata = nullptr;
     ent_set_text(r.block, item.name.c_str());

@@ -21,7 +21,7 @@ int block_item_define(block_item& item);
 // An insert of the item at the point (current UCS) with these scales, its rotation measured from
 // the UCS X axis; its layer, colour, linetype and material from rec. The SWAP_BLK data names the
 // item's references, and height (when given) goes under the height tag. The insert joins ss when
-// ss is given. 1, or 0 when it could not be made.
+// ss is given. A piece with a zero scale is left out. 1, or 0 when it could not be made.
 int swap_insert(ent_insert& rec, const block_item& item, const ads_point at, double xscale, double yscale,
                 double zscale, double rotation, const double* height, ads_name ss);
 

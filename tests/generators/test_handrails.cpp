@@ -116,5 +116,15 @@ TEST_F(HandrailRun, RefusalsAndAnswersCarriedOver) {
     EXPECT_NEAR(ins[5].xscale, 5 - 3, 1e-9) << "the second rail's brackets take the first rail's depth";
 }
 
+// At the least depth, 1.5 diameters, the bends meet the wall: the brackets have no length and
+// are left out, never inserted at a zero scale.
+TEST_F(HandrailRun, BracketsOfNoLengthAreLeftOut) {
+    run({"NRV_PLANX_HANDRAILS", "0,0", "60,0", "2", "3", "32", ""});
+    auto ins = entities("INSERT");
+    ASSERT_EQ(ins.size(), 3u);
+    for (const entity& e : ins) EXPECT_NE(e.xscale, 0.0) << e.block;
+    EXPECT_NEAR(ins[0].xscale, 54, 1e-9) << "the rail between the bends";
+}
+
 }  // namespace
 }  // namespace gen_test
