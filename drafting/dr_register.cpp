@@ -8,6 +8,7 @@
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drafting/dr_state.h"
+#include "drafting/ldr_leader.h"
 #include "drafting/prl_pouche.h"
 
 #include <string>
@@ -52,6 +53,9 @@ reg_status drafting_register() {
                            .read = read,
                            .release = release}),
         cmd_register("C:NRV_PLANX_PRL_POUCHE", cmd_prl_pouche),
+        cmd_register("C:NRV_PLANX_LDR_ARC", cmd_ldr_arc),
+        cmd_register("C:NRV_PLANX_LDR_LINE", cmd_ldr_line),
+        cmd_register("C:NRV_PLANX_LDR_BUBBLE", cmd_ldr_bubble),
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }
