@@ -9,6 +9,7 @@
 #include "core/varstack.h"
 #include "drafting/dr_state.h"
 #include "drafting/ldr_leader.h"
+#include "drafting/sym_frame.h"
 #include "drafting/prl_pouche.h"
 
 #include <string>
@@ -56,6 +57,12 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_LDR_ARC", cmd_ldr_arc),
         cmd_register("C:NRV_PLANX_LDR_LINE", cmd_ldr_line),
         cmd_register("C:NRV_PLANX_LDR_BUBBLE", cmd_ldr_bubble),
+        cmd_register("C:NRV_PLANX_DETAIL_BUB", cmd_detail_bub),
+        cmd_register("C:NRV_PLANX_EXT_ELEV", cmd_ext_elev),
+        cmd_register("C:NRV_PLANX_INT_ELEV", cmd_int_elev),
+        cmd_register("C:NRV_PLANX_ELEVPT", cmd_elevpt),
+        cmd_register("C:NRV_PLANX_FINISH1", cmd_finish1),
+        cmd_register("C:NRV_PLANX_FINISH2", cmd_finish2),
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }

@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/varstack.h"
+#include "drafting/dr_insert.h"
 #include "drafting/ldr_leader.h"
 #include "drawing/al_current.h"
 #include "drawing/blk.h"
@@ -97,7 +98,7 @@ int cmd_ldr_arc() {
             const double a = arrow_size();
             ads_point aim;
             chord_end(first.r, start, a, aim);
-            const int rc = leader_insert(w, w.arrow.c_str(), start, a, ads_angle(start, aim), nullptr, 0, nullptr,
+            const int rc = dr_insert(w.ins.r, w.arrow.c_str(), start, a, ads_angle(start, aim), nullptr, 0, nullptr,
                                          nullptr);
             if (rc == 0 || rc == -3) break;
             if (!leader_text(w, probe.r.end, probe.r.start[X] <= probe.r.end[X])) break;

@@ -5,6 +5,7 @@
 #include "core/nlist.h"
 #include "core/prompt.h"
 #include "core/varstack.h"
+#include "drafting/dr_insert.h"
 #include "drafting/ldr_leader.h"
 #include "drawing/blk.h"
 #include "drawing/blkins.h"
@@ -57,7 +58,7 @@ int ask_numbering(bool& automatic, counter& c) {
 // One bubble with its line and arrow; 1 to go on, 0 to end the command.
 int bubble(leader_work& w, const ads_point start, int att_flag, nlist* prefill) {
     ads_name ent;
-    int rc = leader_insert(w, bubble_block, start, w.text.r.height, 0.0, "Bubble center point",
+    int rc = dr_insert(w.ins.r, bubble_block, start, w.text.r.height, 0.0, "Bubble center point",
                            BLKINS_DRAG_AT | BLKINS_VPSCALE | att_flag, prefill, ent);
     if (rc == 0 || rc == -3) return 0;
     insert_rec placed;
@@ -68,7 +69,7 @@ int bubble(leader_work& w, const ads_point start, int att_flag, nlist* prefill) 
     ads_point_set(start, l.start);
     ads_polar(c, ads_angle(c, start), bubble_edge * placed.r.xscale, l.end);
     if (!entmake_line(l, ENT_MAKE, COORD_UCS)) return 0;
-    rc = leader_insert(w, w.arrow.c_str(), start, arrow_size(), ads_angle(start, c), nullptr, 0, nullptr, nullptr);
+    rc = dr_insert(w.ins.r, w.arrow.c_str(), start, arrow_size(), ads_angle(start, c), nullptr, 0, nullptr, nullptr);
     return rc == 0 || rc == -3 ? 0 : 1;
 }
 

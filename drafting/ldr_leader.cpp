@@ -7,7 +7,6 @@
 #include "core/varstack.h"
 #include "drawing/al_resolve.h"
 #include "drawing/blk.h"
-#include "drawing/blkins.h"
 #include "drawing/dwgstate.h"
 #include "drawing/entmake.h"
 #include "drawing/ucs.h"
@@ -97,14 +96,4 @@ int leader_text(leader_work& w, const ads_point e, bool right) {
     }
     t.height = base_height;
     return rc;
-}
-
-int leader_insert(leader_work& w, const char* block, const ads_point at, double scale, double ucs_rotation,
-                  const char* prompt, int flags, nlist* prefill, ads_name out) {
-    ent_insert& r = w.ins.r;
-    ent_set_text(r.block, block);
-    ads_point_set(at, r.point);
-    r.xscale = r.yscale = r.zscale = scale;
-    r.rotation = ucs_angle_to_wcs(ucs_rotation);
-    return blk_insert(prompt, r, flags, prefill, out, nullptr);
 }

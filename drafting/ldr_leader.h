@@ -42,10 +42,6 @@ double leader_text_height(const leader_work& w);
 // answer is a TEXT, one line step below the one before. The first answer always makes a TEXT.
 // 1 when an empty answer ended the text, 0 on cancel or failure.
 int leader_text(leader_work& w, const ads_point e, bool right);
-// An insert of the block with the leader's properties at the point, scaled and turned (UCS angle);
-// 1, 0 or -3 as blk_insert gives.
-int leader_insert(leader_work& w, const char* block, const ads_point at, double scale, double ucs_rotation,
-                  const char* prompt, int flags, nlist* prefill, ads_name out);
 
 // Draws the two arcs of an arc leader from the start through the user's picks, and the short
 // probe line that continues the second arc; gives the probe (deleted again) and the first arc as

@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/prompt.h"
 #include "core/varstack.h"
+#include "drafting/dr_insert.h"
 #include "drafting/ldr_leader.h"
 #include "drawing/entmake.h"
 
@@ -45,7 +46,7 @@ int cmd_ldr_line() {
         }
         if (!go || segments == 0) break;
         const double a = arrow_size();
-        const int rc = leader_insert(w, w.arrow.c_str(), start, a, ads_angle(start, first_end), nullptr, 0, nullptr,
+        const int rc = dr_insert(w.ins.r, w.arrow.c_str(), start, a, ads_angle(start, first_end), nullptr, 0, nullptr,
                                      nullptr);
         if (rc == 0 || rc == -3) break;
         if (!leader_text(w, last_end, last_end[X] > last_start[X])) break;
