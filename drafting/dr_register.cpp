@@ -8,6 +8,7 @@
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drafting/dr_state.h"
+#include "drafting/keynote_cmd.h"
 #include "drafting/ldr_leader.h"
 #include "drafting/sym_frame.h"
 #include "drafting/prl_pouche.h"
@@ -63,6 +64,7 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_ELEVPT", cmd_elevpt),
         cmd_register("C:NRV_PLANX_FINISH1", cmd_finish1),
         cmd_register("C:NRV_PLANX_FINISH2", cmd_finish2),
+        cmd_register("C:NRV_PLANX_KEYNOTES", cmd_keynotes),
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }
