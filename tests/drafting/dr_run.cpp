@@ -6,10 +6,7 @@
 #include "host/dcl/dcl_hooks.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
-#include "host/session/in_source.h"
-#include "host/session/link_session.h"
 #include "host/session/tr_transcript.h"
-#include "program/planx_main.h"
 #include "support/dxf_out.h"
 #include "support/session.h"
 
@@ -132,11 +129,7 @@ void DraftRun::TearDown() {
 }
 
 std::string DraftRun::run(const lines& script) {
-    planx::test::clear_transcript();
-    host::input::source().set_lines(script);
-    host::run_application(planx_main, {(install / "planxwin.exe").string()});
-    host::input::source().set_lines({});
-    return planx::test::transcript_text();
+    return planx::test::run_with_checkpoints((install / "planxwin.exe").string(), script, seen);
 }
 
 const std::vector<std::string>& DraftRun::alerts() const { return host::transcript().alerts(); }
@@ -150,7 +143,8 @@ std::vector<entity> DraftRun::entities(const char* type) {
         entity x = read(list);
         ads_relrb(list);
         if (x.type == "ATTRIB" && !out.empty() && out.back().type == "INSERT") {
-            out.back().attribs.emplace_back(x.block.empty() ? std::string() : x.block, x.text);
+            out.back().attribs.emplace_back(x.block, x.text);
+            out.back().attrib_rotations.push_back(x.rotation);
         } else if (x.type == "VERTEX" && !out.empty() && out.back().type == "POLYLINE") {
             out.back().vertices.push_back(x.p10);
         } else if (x.type != "SEQEND") {

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "ads.h"
+#include "support/script_run.h"
 #include "support/temp_dir.h"
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ struct entity {
     int hjust = 0, vjust = 0;          // TEXT
     int space = 0;                     // 67
     std::vector<std::pair<std::string, std::string>> attribs;  // tag, value
+    std::vector<double> attrib_rotations;                      // degrees
     std::vector<std::pair<int, std::string>> xdata;            // _NRV_PLANX items as (code, text)
     std::vector<pt> vertices;          // POLYLINE
     std::string attrib(const std::string& tag) const;
@@ -46,7 +49,9 @@ protected:
     void TearDown() override;
 
     // The program run on these lines (the input's end sends it RQEND); the transcript of the run.
+    // A line "@label" is no input: the dialog running when it is reached is kept in seen[label].
     std::string run(const lines& script);
+    std::map<std::string, planx::test::dialog_state> seen;
     const std::vector<std::string>& alerts() const;
 
     // Every entity of the drawing that is not erased, in drawing order (attributes with their
