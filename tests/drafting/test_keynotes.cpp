@@ -243,6 +243,28 @@ TEST_F(Keynotes, TheLegendStepsDownByLinesAndKeynotes) {
     EXPECT_NEAR(symbol_y[2], -5 * step, 1e-4);
 }
 
+struct layout_case {
+    const char* answer;
+    int space;  // of the legend's entities
+};
+
+class LegendInALayout : public Keynotes, public ::testing::WithParamInterface<layout_case> {};
+
+TEST_P(LegendInALayout, GoesToPaperSpaceWhenAskedAndBackToTheViewport) {
+    std::string out = run(add() + lines{"!accept", "0,0", "-20,0", ""} + leave +
+                          lines{"(setvar \"dimscale\" 0.0)", "(setvar \"tilemode\" 0)", "MVIEW", "1,1", "9,7",
+                                "MSPACE", "NRV_PLANX_KEYNOTES", "Legend", "(ssget \"X\" '((2 . \"01PKYN01\")))", "",
+                                "", "", GetParam().answer, "9.5,6", "0.125", "", "(getvar \"cvport\")"});
+    EXPECT_THAT(out, HasSubstr("Place keynotes in paper space <Y>: "));
+    EXPECT_THAT(out, HasSubstr("(getvar \"cvport\")\n2\n"));
+    auto legend = on_layer("TEXT");
+    ASSERT_EQ(legend.size(), 3u);  // the symbol and the two lines of K1
+    for (const auto& e : legend) EXPECT_EQ(e.space, GetParam().space) << e.type;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LegendInALayout,
+                         ::testing::Values(layout_case{"Yes", 1}, layout_case{"No", 0}));
+
 TEST_F(Keynotes, ALegendOfNoKeynotesSaysSo) {
     std::string out = run({"LINE", "0,0", "10,0", "", "NRV_PLANX_KEYNOTES", "Legend", "ALL", "", "", ""});
     EXPECT_THAT(out, HasSubstr("No Keynote tags \"KEYNOTE\" found in that selection set."));

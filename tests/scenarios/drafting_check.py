@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the annotation of a saved drawing: every keynote symbol and keynote text carries the id
-its attribute or first line shows, the legend lists each keynote of the plan once in order with
-the text the keynote file gives it, each bubble's line ends on its edge, and the arc leader is one
+its attribute or first line shows, the legend in paper space lists each keynote of the plan once in
+order with the text the keynote file gives it, each bubble's line ends on its edge, and the arc leader is one
 polyline with an arrow at its start.
 
     drafting_check.py DRAWING.dxf KEYNOTE_FILE
@@ -58,13 +58,14 @@ def main():
             if e.dxf.text != notes[k][0]:
                 fail("keynote text %s is not the first line of %s" % (e.dxf.handle, k))
             placed.append(k)
-    legend = [({a.dxf.tag: a.dxf.text for a in e.attribs}["KEYEXT"], e) for e in msp.query("INSERT[name=='01PKYX01']")]
+    paper = doc.layouts.active_layout()
+    legend = [({a.dxf.tag: a.dxf.text for a in e.attribs}["KEYEXT"], e) for e in paper.query("INSERT[name=='01PKYX01']")]
     ids = [k for k, _ in legend]
     if ids != sorted(set(placed), key=str.lower):
         fail("legend %r is not the sorted keynotes %r" % (ids, placed))
     # The legend texts are middle-left justified on the legend symbols' layer.
     layer = legend[0][1].dxf.layer if legend else None
-    texts = [t for t in msp.query("TEXT") if t.dxf.layer == layer and t.dxf.valign == 2]
+    texts = [t for t in paper.query("TEXT") if t.dxf.layer == layer and t.dxf.valign == 2]
     wanted = [line for k in ids for line in notes[k]]
     if [t.dxf.text for t in texts] != wanted:
         fail("legend texts %r, expected %r" % ([t.dxf.text for t in texts], wanted))
