@@ -1,25 +1,27 @@
 #include "roof_session.h"
 
+#include "app/lifecycle.h"
+#include "core/dirs.h"
+#include "core/varstack.h"
 #include "host/dcl/dcl_engine.h"
+#include "host/dcl/dcl_hooks.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
 #include "host/session/in_source.h"
 #include "host/session/link_registry.h"
+#include "host/session/link_session.h"
 #include "host/session/tr_transcript.h"
+#include "program/planx_main.h"
 #include "support/dxf_out.h"
 #include "support/files.h"
-#include "support/program_run.h"
 #include "support/session.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <sstream>
-#include <istream>
-#include <streambuf>
 
 namespace roof_test {
 
@@ -33,7 +35,28 @@ std::string num(double v) {
     return buf;
 }
 
-using planx::test::rb_group;
+std::string item_text(const resbuf* rb) {
+    switch (rb->restype) {
+    case 1000:
+    case 1001:
+    case 1002:
+    case 1005: return rb->resval.rstring ? rb->resval.rstring : "";
+    case 1070: return std::to_string(rb->resval.rint);
+    case 1071: return std::to_string(rb->resval.rlong);
+    case 1040: return num(rb->resval.rreal);
+    case 1010:
+    case 1011:
+    case 1013:
+        return num(rb->resval.rpoint[0]) + "," + num(rb->resval.rpoint[1]) + "," + num(rb->resval.rpoint[2]);
+    default: return "?";
+    }
+}
+
+const resbuf* group(const resbuf* list, int code) {
+    for (; list; list = list->rbnext)
+        if (list->restype == code) return list;
+    return nullptr;
+}
 
 pt point_of(const resbuf* rb) { return {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]}; }
 
@@ -50,12 +73,12 @@ resbuf* get(const ads_name e) {
 std::vector<std::pair<int, std::string>> app_items(const resbuf* list, const char* app) {
     std::vector<std::pair<int, std::string>> out;
     bool in = false;
-    for (const resbuf* rb = rb_group(list, -3); rb; rb = rb->rbnext) {
+    for (const resbuf* rb = group(list, -3); rb; rb = rb->rbnext) {
         if (rb->restype == 1001) {
             in = rb->resval.rstring && std::strcmp(rb->resval.rstring, app) == 0;
             continue;
         }
-        if (in) out.emplace_back(rb->restype, planx::test::rb_item_text(rb));
+        if (in) out.emplace_back(rb->restype, item_text(rb));
     }
     return out;
 }
@@ -69,14 +92,14 @@ int int_after(const std::vector<std::pair<int, std::string>>& items, int tag) {
 std::optional<roof> read_roof(const ads_name e) {
     resbuf* list = get(e);
     if (!list) return std::nullopt;
-    const resbuf* type = rb_group(list, 0);
-    const resbuf* flags = rb_group(list, 70);
+    const resbuf* type = group(list, 0);
+    const resbuf* flags = group(list, 70);
     roof r;
     r.xdata = app_items(list, "_NRV_PLANX");
     bool is_roof = type && std::strcmp(type->resval.rstring, "POLYLINE") == 0 && flags && (flags->resval.rint & 64) &&
                    r.xdata.size() > 1 && r.xdata[1].second == "ROOF";
-    if (const resbuf* h = rb_group(list, 5)) r.handle = h->resval.rstring;
-    if (const resbuf* l = rb_group(list, 8)) r.layer = l->resval.rstring;
+    if (const resbuf* h = group(list, 5)) r.handle = h->resval.rstring;
+    if (const resbuf* l = group(list, 8)) r.layer = l->resval.rstring;
     ads_relrb(list);
     if (!is_roof) return std::nullopt;
     std::vector<pt> corners;
@@ -87,25 +110,25 @@ std::optional<roof> read_roof(const ads_name e) {
         cur[0] = next[0];
         cur[1] = next[1];
         resbuf* v = get(cur);
-        const resbuf* t = rb_group(v, 0);
+        const resbuf* t = group(v, 0);
         if (!t || std::strcmp(t->resval.rstring, "VERTEX") != 0) {
             ads_relrb(v);
             break;
         }
-        int f = rb_group(v, 70) ? rb_group(v, 70)->resval.rint : 0;
+        int f = group(v, 70) ? group(v, 70)->resval.rint : 0;
         if ((f & 192) == 192) {
-            corners.push_back(point_of(rb_group(v, 10)));
+            corners.push_back(point_of(group(v, 10)));
         } else if (f & 128) {
             face fc;
-            if (const resbuf* h = rb_group(v, 5)) fc.handle = h->resval.rstring;
+            if (const resbuf* h = group(v, 5)) fc.handle = h->resval.rstring;
             auto items = app_items(v, "_NRV_PLANX");
             fc.component = int_after(items, 17607);
             fc.code = int_after(items, 17614);
             auto rdx = app_items(v, "_NRV_RDX");
             if (rdx.size() >= 2) fc.material = rdx[1].second;
-            fc.layer = rb_group(v, 8) ? rb_group(v, 8)->resval.rstring : "";
+            fc.layer = group(v, 8) ? group(v, 8)->resval.rstring : "";
             for (int k = 0; k < 4; ++k) {
-                const resbuf* c = rb_group(v, 71 + k);
+                const resbuf* c = group(v, 71 + k);
                 int n = c ? c->resval.rint : 0;
                 if (n < 0) fc.edges |= 1 << k;
                 std::size_t at = static_cast<std::size_t>(std::abs(n));
@@ -117,46 +140,6 @@ std::optional<roof> read_roof(const ads_name e) {
     }
     r.vertices = static_cast<int>(corners.size());
     return r;
-}
-
-// The script's lines as a stream, read one line at a time, so that a checkpoint line is met
-// exactly when everything before it has been taken.
-class checkpoint_lines : public std::streambuf {
-public:
-    checkpoint_lines(std::vector<std::string> lines, std::function<void(const std::string&)> check)
-        : lines_(lines.begin(), lines.end()), check_(std::move(check)) {}
-
-protected:
-    int_type underflow() override {
-        while (!lines_.empty() && !lines_.front().empty() && lines_.front()[0] == '@') {
-            check_(lines_.front().substr(1));
-            lines_.pop_front();
-        }
-        if (lines_.empty()) return traits_type::eof();
-        current_ = lines_.front() + "\n";
-        lines_.pop_front();
-        setg(current_.data(), current_.data(), current_.data() + current_.size());
-        return traits_type::to_int_type(current_[0]);
-    }
-
-private:
-    std::deque<std::string> lines_;
-    std::function<void(const std::string&)> check_;
-    std::string current_;
-};
-
-dialog_state state_of(const planx::host::dcl::Dialog& d) {
-    dialog_state s;
-    s.name = d.name;
-    for (const auto& t : d.tiles) {
-        if (t->key.empty()) continue;
-        s.value[t->key] = planx::host::dcl::dcl_tile_value(d, *t);
-        s.enabled[t->key] = planx::host::dcl::dcl_tile_enabled(d, *t);
-        s.list[t->key] = t->list;
-        for (const auto& op : t->image)
-            if (op.kind == planx::host::dcl::ImageOp::Slide && !op.drawn.empty()) s.slides[t->key].push_back(op.slide);
-    }
-    return s;
 }
 
 }  // namespace
@@ -251,22 +234,30 @@ double roof::area(int component) const {
 }
 
 void RoofRun::SetUp() {
-    planx::test::program_run_begin(tmp, "planx-roofs", install, {"defaults", "dclswin", "slds", "menu", "autolayr"});
+    planx::test::reset_session();
+    planx::test::register_program();
+    for (const char* v : {"PLANXUSER", "PLANXBLKS", "PLANXSLDS", "PLANXDCLS", "PLANXTMP"}) unsetenv(v);
+    tmp.emplace("planx-roofs");
+    install = tmp->path() / "install";
+    const stdfs::path shipped = stdfs::path(PLANX_SOURCE_DIR) / "support";
+    stdfs::create_directories(install);
+    for (const char* d : {"defaults", "dclswin", "slds", "menu", "autolayr"})
+        stdfs::copy(shipped / d, install / d, stdfs::copy_options::recursive);
+    stdfs::create_directories(install / "tmp");
+    planx::test::clear_transcript();
 }
 
-void RoofRun::TearDown() { planx::test::program_run_end(tmp); }
+void RoofRun::TearDown() {
+    shutdown();
+    dirs_free();
+    var_stack_discard();
+    planx::test::reset_session();
+    host::dcl::dcl_set_path_hook(nullptr);
+    tmp.reset();
+}
 
 std::string RoofRun::run(const std::vector<std::string>& lines) {
-    planx::test::clear_transcript();
-    checkpoint_lines buffer(lines, [this](const std::string& label) {
-        const planx::host::dcl::Dialog* d = planx::host::dcl::dcl_running_dialog();
-        seen[label] = d ? state_of(*d) : dialog_state{};
-    });
-    std::istream in(&buffer);
-    host::input::source().set_stream(&in);
-    planx::test::program_run(install);
-    host::input::source().set_lines({});
-    return planx::test::transcript_text();
+    return planx::test::run_with_checkpoints((install / "planxwin.exe").string(), lines, seen);
 }
 
 void RoofRun::defaults_file(const std::string& text) { planx::test::write_file(install / "defaults" / "roofs.dfl", text); }
@@ -310,7 +301,7 @@ int RoofRun::count_entities(const char* type) {
     if (ads_entnext(nullptr, e) != RTNORM) return 0;
     for (;;) {
         resbuf* list = ads_entget(e);
-        const resbuf* t = rb_group(list, 0);
+        const resbuf* t = group(list, 0);
         n += t && std::strcmp(t->resval.rstring, type) == 0;
         ads_relrb(list);
         ads_name next;
