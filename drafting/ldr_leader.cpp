@@ -2,7 +2,6 @@
 
 #include "app/text.h"
 #include "core/prompt.h"
-#include "core/settings.h"
 #include "core/varstack.h"
 #include "drafting/dr_props.h"
 #include "drawing/blk.h"
