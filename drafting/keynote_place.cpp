@@ -8,8 +8,8 @@
 #include "core/settings.h"
 #include "core/varstack.h"
 #include "drafting/dr_insert.h"
+#include "drafting/dr_props.h"
 #include "drafting/ldr_leader.h"
-#include "drawing/al_resolve.h"
 #include "drawing/blk.h"
 #include "drawing/blkins.h"
 #include "drawing/ent_read.h"
@@ -31,55 +31,8 @@ constexpr int keynote_text_group = 2012;
 constexpr int keynote_sym_group = 2013;
 constexpr int keynote_att_tag = 3000;
 constexpr int legend_att_tag = 3001;
-constexpr int line_spacing_tag = 1023;
 // Symbols are eight text heights to the unit.
 constexpr double symbol_per_height = 8.0;
-
-double line_spacing() {
-    double s = 1.66667;
-    defdb_real(line_spacing_tag, &s, 0);
-    return s;
-}
-
-// The layer, colour and linetype of a keynote group into the header.
-void resolve(int group_tag, const char* description, ent_header& h) {
-    std::string group, layer, ltype, material;
-    int color = 256;
-    al_group(group_tag, group);
-    al_resolve(description, group.c_str(), layer, &color, ltype, material);
-    ent_set_text(h.layer, layer.c_str());
-    ent_set_text(h.ltype, ltype.c_str());
-    h.color = color;
-}
-
-// The leader's first and last segments.
-struct leader_path {
-    ads_point start = {0, 0, 0}, first_end = {0, 0, 0}, last_start = {0, 0, 0}, last_end = {0, 0, 0};
-};
-
-enum class leader_result { cancelled, no_segment, drawn };
-
-leader_result leader_input(ent_line& line, leader_path& path) {
-    int none = 0;
-    if (!prompt_point(0, nullptr, nullptr, "\nLeader start: ", path.start, nullptr, &none, nullptr) || none)
-        return leader_result::cancelled;
-    ads_point prev;
-    ads_point_set(path.start, prev);
-    for (int segments = 0;; ++segments) {
-        ads_point to;
-        ads_point_set(prev, to);
-        none = 0;
-        if (!prompt_point(0, nullptr, prev, "\nTo point: ", to, nullptr, &none, nullptr)) return leader_result::cancelled;
-        if (none) return segments ? leader_result::drawn : leader_result::no_segment;
-        ads_point_set(prev, line.start);
-        ads_point_set(to, line.end);
-        if (!entmake_line(line, ENT_MAKE, COORD_UCS)) return leader_result::cancelled;
-        if (segments == 0) ads_point_set(to, path.first_end);
-        ads_point_set(prev, path.last_start);
-        ads_point_set(to, path.last_end);
-        ads_point_set(to, prev);
-    }
-}
 
 int leader_arrow(ent_insert& ins, const std::string& arrow, const leader_path& path) {
     return dr_insert(ins, arrow.c_str(), path.start, arrow_size(), ads_angle(path.start, path.first_end), nullptr, 0,
@@ -125,7 +78,7 @@ int keynote_setup(ent_insert& ins, ent_line& line, ent_text& text, std::string& 
     ent_init_text(text);
     if (!prompt_text_height(text, nullptr, fixed, 1)) return 0;
     if (!blk_find("01", arrow, nullptr, 1, 1) || !blk_find("01", symbol, nullptr, 1, 1)) return 0;
-    resolve(keynote_sym_group, "Keynote Symbols", ins.h);
+    dr_resolve(keynote_sym_group, "Keynote Symbols", ins.h);
     ent_copy_header(line.h, ins.h, 0, 0);
     ent_copy_header(text.h, ins.h, 0, 0);
     return 1;
@@ -136,7 +89,7 @@ int keynote_text_leader(ent_insert& ins, ent_line& line, ent_text& text, const s
     height_kept kept(text);
     const double h = scaled_height(text, fixed);
     leader_path path;
-    const leader_result got = leader_input(line, path);
+    const leader_result got = leader_segments(line, path);
     if (got != leader_result::drawn) return got == leader_result::no_segment ? 1 : 0;
     if (!leader_arrow(ins, arrow, path)) return 0;
     // The height that makes the digit "0" h tall in the text's style.
@@ -150,7 +103,7 @@ int keynote_text_leader(ent_insert& ins, ent_line& line, ent_text& text, const s
         at[X] = path.last_end[X] - h / 2;
         if (lines && box_of(text, lines->STR1, ll, ur)) at[X] -= ur[X] - ll[X];
     }
-    const double step = h * line_spacing();
+    const double step = h * dr_line_spacing();
     for (const nlist* l = lines; l; l = l->NEXT) {
         owned_rec<ent_text, ent_init_text> t;
         t.r = text;
@@ -170,7 +123,7 @@ int keynote_symbol_leader(ent_insert& ins, ent_line& line, ent_text& text, const
     att_style(keynote_att_tag, &att_flag);
     const int flags = BLKINS_ATT_UCS | att_flag | (planx::settings().textpspace == 1 ? BLKINS_VPSCALE : 0);
     leader_path path;
-    const leader_result got = leader_input(line, path);
+    const leader_result got = leader_segments(line, path);
     if (got != leader_result::drawn) return got == leader_result::no_segment ? 1 : 0;
     const double turn = path.last_end[X] < path.last_start[X] ? std::numbers::pi : 0.0;
     ads_name ent;
@@ -221,7 +174,7 @@ int legend_column(nlist** keynotes, int sort_mode, const std::string& legend, en
         !prompt_text_height(text, at, &fixed, 1))
         return 0;
     const double h = scaled_height(text, fixed);
-    const double step = h * line_spacing();
+    const double step = h * dr_line_spacing();
     text.height = h;
     text.hjust = 0;
     text.vjust = 2;
@@ -256,7 +209,7 @@ int keynote_legend_place(nlist** keynotes, int sort_mode) {
     if (!blk_find("01", legend, nullptr, 1, 1)) return 0;
     owned_rec<ent_text, ent_init_text> text;
     owned_rec<ent_insert, ent_init_insert> ins;
-    resolve(keynote_text_group, "Keynote Text", text.r.h);
+    dr_resolve(keynote_text_group, "Keynote Text", text.r.h);
     ent_copy_header(ins.r.h, text.r.h, 0, 0);
     int att_flag = 0;
     att_style(legend_att_tag, &att_flag);

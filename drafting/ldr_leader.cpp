@@ -1,11 +1,9 @@
 #include "drafting/ldr_leader.h"
 
 #include "app/text.h"
-#include "core/defdb.h"
 #include "core/prompt.h"
-#include "core/settings.h"
 #include "core/varstack.h"
-#include "drawing/al_resolve.h"
+#include "drafting/dr_props.h"
 #include "drawing/blk.h"
 #include "drawing/dwgstate.h"
 #include "drawing/entmake.h"
@@ -16,7 +14,6 @@
 namespace {
 
 constexpr int leaders_group_tag = 2014;
-constexpr int line_spacing_tag = 1023;
 
 }  // namespace
 
@@ -39,12 +36,10 @@ int arrow_block(std::string& name) {
 }
 
 int leader_begin(leader_work& w, const char* also_block) {
-    std::string group, material;
-    al_group(leaders_group_tag, group);
-    al_resolve("Leaders", group.c_str(), w.layer, &w.color, w.ltype, material);
-    ent_set_text(w.ins.r.h.layer, w.layer.c_str());
-    ent_set_text(w.ins.r.h.ltype, w.ltype.c_str());
-    w.ins.r.h.color = w.color;
+    dr_resolve(leaders_group_tag, "Leaders", w.ins.r.h);
+    w.layer = w.ins.r.h.layer;
+    w.ltype = w.ins.r.h.ltype;
+    w.color = w.ins.r.h.color;
     ent_copy_header(w.line.r.h, w.ins.r.h, 0, 0);
     ent_copy_header(w.text.r.h, w.ins.r.h, 0, 0);
     if (!arrow_block(w.arrow)) return 0;
@@ -61,8 +56,7 @@ double leader_text_height(const leader_work& w) {
 
 int leader_text(leader_work& w, const ads_point e, bool right) {
     const double h = leader_text_height(w);
-    double spacing = 1.66667;
-    defdb_real(line_spacing_tag, &spacing, 0);
+    const double spacing = dr_line_spacing();
     std::string answer;
     if (!prompt_string(1, "\nText: ", answer, 1, nullptr)) return 0;
     ads_point at = {e[X] + h, e[Y] - h / 2, w.elevation};
@@ -96,4 +90,26 @@ int leader_text(leader_work& w, const ads_point e, bool right) {
     }
     t.height = base_height;
     return rc;
+}
+
+leader_result leader_segments(ent_line& line, leader_path& path) {
+    int none = 0;
+    if (!prompt_point(0, nullptr, nullptr, "\nLeader start: ", path.start, nullptr, &none, nullptr) || none)
+        return leader_result::cancelled;
+    ads_point prev;
+    ads_point_set(path.start, prev);
+    for (int segments = 0;; ++segments) {
+        ads_point to;
+        ads_point_set(prev, to);
+        none = 0;
+        if (!prompt_point(0, nullptr, prev, "\nTo point: ", to, nullptr, &none, nullptr)) return leader_result::cancelled;
+        if (none) return segments ? leader_result::drawn : leader_result::no_segment;
+        ads_point_set(prev, line.start);
+        ads_point_set(to, line.end);
+        if (!entmake_line(line, ENT_MAKE, COORD_UCS)) return leader_result::cancelled;
+        if (segments == 0) ads_point_set(to, path.first_end);
+        ads_point_set(prev, path.last_start);
+        ads_point_set(to, path.last_end);
+        ads_point_set(to, prev);
+    }
 }

@@ -43,6 +43,16 @@ double leader_text_height(const leader_work& w);
 // 1 when an empty answer ended the text, 0 on cancel or failure.
 int leader_text(leader_work& w, const ads_point e, bool right);
 
+// A leader of straight segments: its start and its first and last segments.
+struct leader_path {
+    ads_point start = {0, 0, 0}, first_end = {0, 0, 0}, last_start = {0, 0, 0}, last_end = {0, 0, 0};
+};
+enum class leader_result { cancelled, no_segment, drawn };
+// Asks "Leader start: " and then "To point: " from each point until RETURN, making a LINE of the
+// record's properties per segment. Cancelled also for RETURN at the start; the lines made before a
+// cancel stay.
+leader_result leader_segments(ent_line& line, leader_path& path);
+
 // Draws the two arcs of an arc leader from the start through the user's picks, and the short
 // probe line that continues the second arc; gives the probe (deleted again) and the first arc as
 // records (UCS) and both arcs' names. 1, or 0 on cancel or failure.

@@ -1,7 +1,7 @@
 #include "drafting/sym_frame.h"
 
 #include "core/defdb.h"
-#include "drawing/al_resolve.h"
+#include "drafting/dr_props.h"
 #include "drawing/blk.h"
 #include "drawing/blkins.h"
 #include "drawing/ent_read.h"
@@ -15,13 +15,7 @@ int symbol_begin(symbol_work& w, const symbol_kind& kind, const char* second_blo
         std::string second = second_block;
         if (!blk_find("01", second, nullptr, 1, 1)) return 0;
     }
-    std::string group, layer, ltype, material;
-    int color = 256;
-    al_group(kind.group_tag, group);
-    al_resolve(kind.description, group.c_str(), layer, &color, ltype, material);
-    ent_set_text(w.ins.r.h.layer, layer.c_str());
-    ent_set_text(w.ins.r.h.ltype, ltype.c_str());
-    w.ins.r.h.color = color;
+    dr_resolve(kind.group_tag, kind.description, w.ins.r.h);
     ent_copy_header(w.line.r.h, w.ins.r.h, 0, 0);
     defdb_real(kind.size_tag, &w.size, 1);
     att_style(kind.att_tag, &w.att_flag);
