@@ -194,8 +194,7 @@ struct dialog_file {
     ~dialog_file() { ads_unload_dialog(id); }
 };
 
-}  // namespace
-
+// The dialog "knotes_add" run once on the record hung; its end status.
 int keynote_add_dialog(keynote_dialog& d) {
     dlg_spec form;
     form.dcl_id = d.dcl_id;
@@ -206,6 +205,8 @@ int keynote_add_dialog(keynote_dialog& d) {
     form.setup = fill;
     return dlg_run(form);
 }
+
+}  // namespace
 
 int keynote_add(const char* tag) {
     keynote_dialog d;

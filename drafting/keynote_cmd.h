@@ -29,7 +29,5 @@ int keynote_id_of(const ads_name ent, const char* tag, std::string& id);
 int keynote_add(const char* tag);
 int keynote_preview(const char* tag);
 int keynote_legend(const char* tag);
-// The dialog "knotes_add" run once on the record hung; its end status.
-int keynote_add_dialog(keynote_dialog& d);
 
 int cmd_keynotes();

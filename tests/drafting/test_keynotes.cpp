@@ -79,6 +79,7 @@ TEST_P(KeynoteSymbol, SitsAtTheLeadersEndWithItsId) {
     EXPECT_EQ(arrow.p10, (pt{0, 0, 0}));
     EXPECT_NEAR(arrow.scale, 0.18 * 48, 1e-9);
     EXPECT_NEAR(arrow.rotation, degrees(made[0].p10, made[0].p11), 1e-6);
+    save(std::string("drafting-keynote-") + c.name + ".dxf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeynoteSymbol,

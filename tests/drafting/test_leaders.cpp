@@ -152,6 +152,7 @@ TEST_P(ArcLeader, JoinsTheArcsAimsTheArrowAlongTheFirstAndWritesBesideTheEnd) {
     const double x = c.right ? c.probe_end[0] + h : c.probe_end[0] - h - 4 * h;
     EXPECT_NEAR(texts[0].p10[0], x, 1e-2);
     EXPECT_NEAR(texts[0].p10[1], c.probe_end[1] - h / 2, 1e-2);
+    save(std::string("drafting-arc-leader-") + c.name + ".dxf");
 }
 
 INSTANTIATE_TEST_SUITE_P(

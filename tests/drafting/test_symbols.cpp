@@ -42,6 +42,7 @@ TEST_P(Symbols, PlaceTheSymbolAndItsSecondElement) {
     EXPECT_NEAR(inserts[0].scale, c.scale, 1e-9);
     EXPECT_EQ(inserts[0].attribs, c.first_attribs);
     for (const auto& i : inserts) EXPECT_EQ(i.layer, "SYMBOLS") << i.block;
+    save(std::string("drafting-symbol-") + c.name + ".dxf");
 }
 
 const lines detail = lines{"NRV_PLANX_DETAIL_BUB"} + drag_to(100, 100) + lines{"3", "A-501", "200,100", ""};
