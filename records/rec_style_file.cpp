@@ -14,7 +14,7 @@ namespace {
 const style_schema& rec_schema() {
     static const style_schema schema = [] {
         schema_field description{.name = "description", .max_length = rec_description_max};
-        schema_field name{.name = "field name", .required = true};
+        schema_field name{.name = "field name", .required = true, .max_length = rec_value_max};
         // Old files hold other codes, which mean a character field.
         schema_field type{.name = "field type",
                           .kind = schema_kind::integer,
