@@ -2,6 +2,13 @@
 # checked by the test link_graph).
 set(PLANX_HOST_TARGET planxhost_api)
 
+# The kind of the program's and the host's libraries (PLANX_SHARED_LIBS).
+if(PLANX_SHARED_LIBS)
+  set(PLANX_LIB_KIND SHARED)
+else()
+  set(PLANX_LIB_KIND STATIC)
+endif()
+
 # Every folder's sources are picked up by globbing, so adding a file needs no build edit.
 function(planx_sources out)
   set(files)
@@ -20,7 +27,7 @@ endfunction()
 function(planx_layer target folder)
   cmake_parse_arguments(L "" "BELOW" "" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  add_library(${target} STATIC ${srcs})
+  add_library(${target} ${PLANX_LIB_KIND} ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${L_BELOW} ${PLANX_HOST_TARGET})
   set_property(GLOBAL APPEND PROPERTY PLANX_LAYERS "${folder}:${target}")
@@ -33,17 +40,24 @@ endfunction()
 function(planx_tool folder)
   get_property(top GLOBAL PROPERTY PLANX_TOP_LAYER)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  add_library(planxtool_${folder} STATIC ${srcs})
+  add_library(planxtool_${folder} ${PLANX_LIB_KIND} ${srcs})
   target_include_directories(planxtool_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(planxtool_${folder} PUBLIC ${top} ${PLANX_HOST_TARGET})
   set_property(GLOBAL APPEND PROPERTY PLANX_TOOLS ${folder})
 endfunction()
 
+# GCC 12 warns falsely when optimising the tests' strings and variants built in place (its bugs
+# 105329 and 105562).
+set(PLANX_TEST_WARNING_OPTIONS "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(PLANX_TEST_WARNING_OPTIONS -Wno-array-bounds -Wno-stringop-overflow -Wno-maybe-uninitialized)
+endif()
+
 # How test code is compiled: with line tables only where the build has full debug information
 # (enough for the sanitizers' reports), and with the precompiled standard and GoogleTest headers
 # (tests/CMakeLists.txt).
 function(planx_test_build target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g1> ${PLANX_TEST_WARNING_OPTIONS})
   # One code model for the header and every test (it is only linked into test executables).
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_precompile_headers(${target} REUSE_FROM planx_test_pch)
@@ -63,12 +77,11 @@ function(planx_test_folder name dir)
     PLANX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLANX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/data"
     PLANX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Rows of parameterised tests are named by their suites' name generators alone, not by what
-  # GoogleTest prints of a row (raw bytes for a row without a printer).
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "PLANX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-               FIXTURES_REQUIRED dxf_out)
+  # One test entry per executable, which runs all its cases in one process. Its output (shown
+  # when it fails) names each case as it starts, so that a crash names the case it happened in.
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "PLANX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                                          FIXTURES_REQUIRED dxf_out)
 endfunction()
 
 # Fuzzing builds instrument every library for coverage and with the sanitizers (clang only);

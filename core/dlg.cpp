@@ -356,6 +356,15 @@ void nlist_remove_indexes(nlist** list, const nlist* indexes) {
     }
 }
 
+int eb_dist_accepts(const eb_dist& r, double v) {
+    if (!std::isfinite(v)) return 0;
+    if (r.flags & EB_NONNEG) return v >= 0.0;
+    if (r.flags & EB_POSITIVE) return v > 0.0;
+    if (r.flags & EB_RANGE) return v >= r.min && v <= r.max;
+    if (r.flags & EB_NONZERO) return std::fabs(v) > settings().fuzzreal_tol;
+    return 1;
+}
+
 int valid_eb_dist(ads_hdlg dlg, eb_dist* r, int* changed) {
     const char* key = r->key.c_str();
     std::string text = get_tile(dlg, key, 40);
@@ -384,29 +393,21 @@ int valid_eb_dist(ads_hdlg dlg, eb_dist* r, int* changed) {
         refuse(dlg, key, "The value for " + quoted(r->label) + " is not in the proper format.");
         return 0;
     }
-    std::string label = quoted(r->label);
-    if (r->flags & EB_NONNEG) {
-        if (v < 0.0) {
+    if (!eb_dist_accepts(*r, v)) {
+        const std::string label = quoted(r->label);
+        if (r->flags & EB_NONNEG)
             refuse(dlg, key, "The value for " + label + " cannot be negative.");
-            return 0;
-        }
-    } else if (r->flags & EB_POSITIVE) {
-        if (v <= 0.0) {
+        else if (r->flags & EB_POSITIVE)
             refuse(dlg, key, "The value for " + label + " must be positive and non-zero.");
-            return 0;
-        }
-    } else if (r->flags & EB_RANGE) {
-        if (v < r->min || v > r->max) {
+        else if (r->flags & EB_RANGE)
             refuse(dlg, key,
                    "The value for " + label + " must be in the range\n" + format_value(*r, r->min) + " to " +
                        format_value(*r, r->max) + ".");
-            return 0;
-        }
-    } else if (r->flags & EB_NONZERO) {
-        if (std::fabs(v) <= settings().fuzzreal_tol) {
+        else if (r->flags & EB_NONZERO)
             refuse(dlg, key, "The value for " + label + " cannot be zero.");
-            return 0;
-        }
+        else
+            refuse(dlg, key, "The value for " + label + " is not in the proper format.");
+        return 0;
     }
     r->varies = 0;
     if (format_value(*r, r->value) == text) return 1;

@@ -32,9 +32,11 @@ enum arg_state { ARG_SKIP, ARG_NIL, ARG_VALUE };
 // What the argument at the cursor is, and the cursor moved past it.
 struct cursor {
     const resbuf* at;
+    int number = 0;  // the position just taken, from 1
     const resbuf* take() {
         const resbuf* r = at;
         if (at) at = at->rbnext;
+        ++number;
         return r;
     }
 };
@@ -54,10 +56,14 @@ arg_state int_arg(const resbuf* r, int low, int high, int& out) {
 }
 
 // A distance setting: the value, or for nil the pick button's prompt with its limits. 1 when the
-// box took a value.
-int dist_arg(custom_opening_work& rec, const resbuf* r, int box, int status) {
+// box took a value; -1 after -2024 naming the argument (number) for a value the box refuses.
+int dist_arg(custom_opening_work& rec, const resbuf* r, int box, int status, int number) {
     eb_dist& b = rec.size_eb[box];
     if (is_number(r)) {
+        if (!eb_dist_accepts(b, real_of(r))) {
+            report_u_error(-2024, nullptr, number);
+            return -1;
+        }
         b.value = real_of(r);
         b.varies = 0;
         return 1;
@@ -95,7 +101,9 @@ int block_arg(custom_opening_work& rec, const resbuf* r) {
 int header_args(custom_opening_work& rec, cursor& c, bool all_three) {
     if (!flag_arg(c.take(), "Height Elevation", "\nUse header Height/", "Elevation", "Height", rec.hdr_tog)) return 0;
     const resbuf* r = c.take();
-    if (dist_arg(rec, r, CUSTOM_EB_HEADER, CUSTOM_PICK_HEADER)) {
+    const int took = dist_arg(rec, r, CUSTOM_EB_HEADER, CUSTOM_PICK_HEADER, c.number);
+    if (took < 0) return 0;
+    if (took) {
         const double v = rec.header_dist();
         if (all_three) {
             rec.header_height = rec.header_elevation = v;
@@ -112,12 +120,19 @@ int header_args(custom_opening_work& rec, cursor& c, bool all_three) {
 // The shapes whose spring is their own and is not read.
 bool spring_fixed(int shape) { return shape == OPENING_VARIES || !custom_opening_has_spring(shape); }
 
-void sizes_args(custom_opening_work& rec, cursor& c) {
-    dist_arg(rec, c.take(), CUSTOM_EB_HEIGHT, CUSTOM_PICK_HEIGHT);
-    dist_arg(rec, c.take(), CUSTOM_EB_WIDTH, CUSTOM_PICK_WIDTH);
-    dist_arg(rec, c.take(), CUSTOM_EB_THICKNESS, CUSTOM_PICK_THICKNESS);
+// The distance at the cursor; 0 when the box refused it.
+int next_dist(custom_opening_work& rec, cursor& c, int box, int status) {
+    const resbuf* r = c.take();
+    return dist_arg(rec, r, box, status, c.number) >= 0;
+}
+
+// The four sizes; 0 when a box refused its value.
+int sizes_args(custom_opening_work& rec, cursor& c) {
+    if (!next_dist(rec, c, CUSTOM_EB_HEIGHT, CUSTOM_PICK_HEIGHT) || !next_dist(rec, c, CUSTOM_EB_WIDTH, CUSTOM_PICK_WIDTH) ||
+        !next_dist(rec, c, CUSTOM_EB_THICKNESS, CUSTOM_PICK_THICKNESS))
+        return 0;
     const resbuf* spring = c.take();
-    if (!spring_fixed(rec.shape)) dist_arg(rec, spring, CUSTOM_EB_SPRING, CUSTOM_PICK_SPRING);
+    return spring_fixed(rec.shape) || dist_arg(rec, spring, CUSTOM_EB_SPRING, CUSTOM_PICK_SPRING, c.number) >= 0;
 }
 
 // The command context and the record of one LISP call, closed on every way out.
@@ -169,12 +184,11 @@ int custom_opening_add_args(custom_opening_work& rec, const resbuf* args) {
     block_arg(rec, c.take());
     int_arg(c.take(), OPENING_RECTANGULAR, OPENING_HALF_ELLIPSE, rec.shape);
     int_arg(c.take(), 0, 1, rec.scale);
-    sizes_args(rec, c);
-    if (!header_args(rec, c, false)) return 0;
+    if (!sizes_args(rec, c) || !header_args(rec, c, false)) return 0;
     if (!flag_arg(c.take(), "Yes No", "\nUse along wall offset? ", "Y", "Yes", rec.offset_tog)) return 0;
     const resbuf* offset = c.take();
-    if (rec.offset_tog == 1) dist_arg(rec, offset, CUSTOM_EB_OFFSET, CUSTOM_PICK_OFFSET);
-    dist_arg(rec, c.take(), CUSTOM_EB_OFFSET_IW, CUSTOM_PICK_OFFSET_IW);
+    if (rec.offset_tog == 1 && dist_arg(rec, offset, CUSTOM_EB_OFFSET, CUSTOM_PICK_OFFSET, c.number) < 0) return 0;
+    if (!next_dist(rec, c, CUSTOM_EB_OFFSET_IW, CUSTOM_PICK_OFFSET_IW)) return 0;
     const resbuf* j = c.take();
     if (is_int(j)) {
         rec.justif = int_of(j) % 2 ? 1 : 2;
@@ -188,14 +202,14 @@ int custom_opening_add_args(custom_opening_work& rec, const resbuf* args) {
 }
 
 int custom_opening_mod_args(custom_opening_work& rec, const resbuf* args) {
-    cursor c{args};
+    // The list starts at the function's second argument.
+    cursor c{args, 1};
     if (int_arg(c.take(), 0, 1, rec.opening_only) == ARG_VALUE) rec.opening_only_varies = 0;
     if (block_arg(rec, c.take())) rec.opening_only = rec.opening_only_varies = rec.block_varies = 0;
     if (int_arg(c.take(), OPENING_RECTANGULAR, OPENING_HALF_ELLIPSE, rec.shape) == ARG_VALUE) rec.shape_varies = 0;
     if (int_arg(c.take(), 0, 1, rec.scale) == ARG_VALUE) rec.scale_varies = 0;
-    sizes_args(rec, c);
-    if (!header_args(rec, c, true)) return 0;
-    dist_arg(rec, c.take(), CUSTOM_EB_OFFSET_IW, CUSTOM_PICK_OFFSET_IW);
+    if (!sizes_args(rec, c) || !header_args(rec, c, true)) return 0;
+    if (!next_dist(rec, c, CUSTOM_EB_OFFSET_IW, CUSTOM_PICK_OFFSET_IW)) return 0;
     if (!flag_arg(c.take(), "Yes No", "\nMirror hinge? ", "Y", "Yes", rec.mirror_hinge)) return 0;
     if (!flag_arg(c.take(), "Yes No", "\nMirror swing? ", "Y", "Yes", rec.mirror_swing)) return 0;
     return 1;

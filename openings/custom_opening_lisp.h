@@ -10,8 +10,9 @@ int nrv_planx_openingadd();
 int nrv_planx_openingmod();
 
 // Reads the fourteen settings of OPENINGADD from the list into the record; api_places becomes the
-// rest of the list. 0 when a keyword prompt was cancelled.
+// rest of the list. 0 when a keyword prompt was cancelled or a size the edit box would refuse was
+// given (after the error naming the argument).
 int custom_opening_add_args(custom_opening_work& rec, const resbuf* args);
 // Reads settings 2 to 14 of OPENINGMOD (args at the second). 0 when a keyword prompt was
-// cancelled.
+// cancelled or a size was refused, as for OPENINGADD.
 int custom_opening_mod_args(custom_opening_work& rec, const resbuf* args);

@@ -20,6 +20,7 @@
 #include "opening_model/wall_tags.h"
 #include "opening_model/wall_ucs.h"
 #include "openings/custom_opening_read.h"
+#include "wall_engine/opening_fit.h"
 #include "wall_engine/wall_geom.h"
 
 #include <cmath>
@@ -190,6 +191,7 @@ int custom_opening_insert_write(custom_opening_work& rec, const ads_point base_i
         return 0;
     position at;
     if (!locate(rec, line.r, base_used, near_point, base, at)) return 0;
+    if (opening_fits_wall(baseline, at.centre, rec.width(), "Opening") == OPENING_REFUSED) return -1;
     insert_rec marker;
     ads_name marker_name;
     if (!marker_write(rec, line.r, baseline_handle, at, marker, marker_name)) return 0;
@@ -322,9 +324,11 @@ int custom_opening_place_loop(custom_opening_work& rec, ads_name walls) {
         undo_mark(0);
         const int ok = is_wall ? custom_opening_insert_write(rec, base, near_point, base_used, wall, props)
                                : custom_opening_insert_write_parl(rec, base, near_point, base_used, wall, second, props);
-        if (ok && is_wall) ads_ssadd(wall, walls, walls);
+        if (ok > 0 && is_wall) ads_ssadd(wall, walls, walls);
         work_ucs_restore();
         undo_mark(1);
+        // A location the opening does not fit is refused with its message: the next is asked.
+        if (ok < 0) continue;
         if (!ok) break;
         ++count;
     }

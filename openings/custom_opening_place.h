@@ -19,7 +19,8 @@ int custom_opening_place_loop(custom_opening_work& rec, ads_name walls);
 // block's name is one INSERT would treat specially.
 int custom_opening_block_resolve(const custom_opening_work& rec, std::string& name_out);
 
-// The opening in a wall (points in the current UCS). 1, or 0 with no marker left behind.
+// The opening in a wall (points in the current UCS). 1, or 0 with no marker left behind; -1 with
+// nothing made when the opening does not fit the wall there (after the message saying why).
 int custom_opening_insert_write(custom_opening_work& rec, const ads_point base, const ads_point near_point,
                                 int base_used, const ads_name baseline, const ent_header& props);
 // The opening between two parallel LINEs: the insert, then the cut. 1, or 0 with the lines and

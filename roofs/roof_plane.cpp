@@ -61,7 +61,8 @@ int read_pick(const ads_name e, int component, picked& out) {
         out.label = "generic 3DFACE";
         return 1;
     }
-    ent_vertex v;
+    // (a record no reader filled holds no chain)
+    ent_vertex v{};
     int found = 0;
     if (std::strcmp(type, "VERTEX") == 0 && ent_read_vertex(e, v, COORD_STORED, "", &found, nullptr) && found &&
         (v.flags & VTX_PFACE_FACE) && !(v.flags & VTX_MESH)) {

@@ -15,11 +15,12 @@
 #include "wall_engine/wall_tool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <numbers>
 #include <vector>
-#include <cmath>
 
 using planx::settings;
 
@@ -254,6 +255,25 @@ constexpr meeting_case meeting_cases[] = {
     {false, 1, 4, 19, 19, WALL_AT_MIDDLE}, {false, 2, 4, 9, 10, WALL_AT_START}, {false, 3, 4, 10, 9, WALL_AT_END},
 };
 
+// Two walls leaving a joint at less than this angle to each other would mitre far beyond it (half
+// a wall's width over the sine of half the angle): they are taken not to meet, and each ends
+// square at the joint.
+constexpr double mitre_limit_angle = 10.0 * std::numbers::pi / 180.0;
+
+// The plan angle between the directions a wall leaves a meeting point in, the nearer of the two
+// for a wall passing by (a middle meeting); -1 when neither wall ends there.
+double leaving_angle(const plan_wall& pw, const ads_point pa, const ads_point pb, int flags, int other_end) {
+    const bool mine_ends = flags & (WALL_AT_START | WALL_AT_END), other_ends = other_end != WALL_AT_MIDDLE;
+    if (!mine_ends && !other_ends) return -1.0;
+    const double mine = std::atan2(pw.e[1] - pw.s[1], pw.e[0] - pw.s[0]) + ((flags & WALL_AT_END) ? std::numbers::pi : 0.0);
+    const double other = std::atan2(pb[1] - pa[1], pb[0] - pa[0]) + (other_end == WALL_AT_END ? std::numbers::pi : 0.0);
+    double a = std::fmod(std::fabs(mine - other), 2 * std::numbers::pi);
+    if (a > std::numbers::pi) a = 2 * std::numbers::pi - a;
+    // A wall passing by leaves the point both ways.
+    if (!mine_ends || !other_ends) a = std::min(a, std::numbers::pi - a);
+    return a;
+}
+
 // wall_intersection_classify once the plan lines are known to meet at the point; pa and pb are
 // the other's points in plan.
 int classify_at(const wall_line& w, const plan_wall& pw, const ads_point a, const ads_point b, const ads_point pa,
@@ -277,6 +297,8 @@ int classify_at(const wall_line& w, const plan_wall& pw, const ads_point a, cons
         *other_end = c.end;
         break;
     }
+    const double leaving = leaving_angle(pw, pa, pb, *flags, *other_end);
+    if (leaving > tol && leaving < mitre_limit_angle) return 0;
     if (point) {
         ads_point_set(at, point);
         point[2] = bottom;

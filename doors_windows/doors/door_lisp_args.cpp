@@ -32,14 +32,6 @@ struct arg_cursor {
 
 bool is_nil(const resbuf* r) { return !r || r->restype == RTNIL; }
 
-// 1 when the value passes the box's sign and range checks.
-bool in_range(const eb_dist& b, double v) {
-    if (b.flags & EB_POSITIVE) return v > 0;
-    if (b.flags & EB_NONNEG) return v >= 0;
-    if (b.flags & EB_RANGE) return v >= b.min && v <= b.max;
-    return true;
-}
-
 // A length position: a real goes into the box (varies cleared), nil asks with the pick status,
 // anything else keeps the box. 0 after -2024 for a value outside the box's range.
 int length_arg(arg_cursor& c, int box, int status, bool used) {
@@ -52,7 +44,7 @@ int length_arg(arg_cursor& c, int box, int status, bool used) {
         return 1;
     }
     if (r->restype != RTREAL) return 1;
-    if (!in_range(b, r->resval.rreal)) {
+    if (!eb_dist_accepts(b, r->resval.rreal)) {
         report_u_error(-2024, nullptr, c.number);
         return 0;
     }
@@ -97,7 +89,7 @@ int percent_arg(arg_cursor& c) {
         return 1;
     }
     if (r->restype != RTSHORT) return 1;
-    if (!in_range(b, r->resval.rint)) {
+    if (!eb_dist_accepts(b, r->resval.rint)) {
         report_u_error(-2024, nullptr, c.number);
         return 0;
     }

@@ -21,6 +21,7 @@
 #include "opening_model/parl_cut.h"
 #include "opening_model/wall_tags.h"
 #include "opening_model/wall_ucs.h"
+#include "wall_engine/opening_fit.h"
 #include "wall_engine/wall_geom.h"
 
 #include <array>
@@ -205,6 +206,7 @@ int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_
     const double a = plan_angle(line.r.start, line.r.end);
     ads_point p, foot = {0, 0, 0};
     if (!centre_on_line(line.r, rec, n, b, offset_used, p, foot)) return 0;
+    if (opening_fits_wall(baseline, p, w, "Door") == OPENING_REFUSED) return -1;
     insert_rec tmpl;
     tmpl.r.rotation = ucs_angle_to_wcs(a);
     opening_marker mk;

@@ -13,7 +13,8 @@
 // failure, -3 when the door block could not be built.
 int door_place_loop(door_tool_rec& rec, const ads_name walls);
 // One door in the wall of the baseline, at the near point or at the offset along wall from the
-// base point (offset_used). 1, or 0 after the message of the step that failed.
+// base point (offset_used). 1, 0 after the message of the step that failed, or -1 when the door does
+// not fit the wall there (after the message saying why).
 int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_point base, const ads_point near_pt,
                         int offset_used, const ads_name baseline);
 // One door between the two LINEs, whose cut is made once the door exists. 1 or 0.

@@ -38,9 +38,11 @@ int door_place_loop(door_tool_rec& rec, const ads_name walls) {
         undo_mark(0);
         const int placed = is_wall ? door_insert_in_wall(block, rec, base, near_pt, offset_used, wall)
                                    : door_insert_in_lines(block, rec, base, near_pt, offset_used, wall, second);
-        if (placed && is_wall) ads_ssadd(wall, walls, const_cast<int64_t*>(walls));
+        if (placed > 0 && is_wall) ads_ssadd(wall, walls, const_cast<int64_t*>(walls));
         work_ucs_restore();
         undo_mark(1);
+        // A location the door does not fit is refused with its message: the next is asked.
+        if (placed < 0) continue;
         if (!placed) break;
         ++count;
     }

@@ -201,8 +201,9 @@ int window_array(window_work& work, const ads_point base, const ads_point, int, 
         ads_point centre;
         ads_point_set(first, centre);
         for (int i = 0; ok && i < a.count; ++i) {
-            ok = in_wall ? window_insert_write(block.c_str(), work, base_ucs, centre, 0, line)
-                         : window_insert_write_parl(block.c_str(), work, base_ucs, centre, 0, line, second);
+            // A window of the array that does not fit the wall is left out with its message.
+            ok = (in_wall ? window_insert_write(block.c_str(), work, base_ucs, centre, 0, line)
+                          : window_insert_write_parl(block.c_str(), work, base_ucs, centre, 0, line, second)) != 0;
             ads_polar(centre, direction, a.unit() + a.pier, centre);
         }
         header += work.array_floor_height;

@@ -15,6 +15,7 @@
 #include "opening_model/opening_data.h"
 #include "opening_model/parl_cut.h"
 #include "opening_model/wall_tags.h"
+#include "wall_engine/opening_fit.h"
 #include "wall_engine/wall_geom.h"
 
 #include <cmath>
@@ -156,6 +157,7 @@ int window_marker_write(const ent_line& baseline, ent_insert& marker_out, int ne
     m.r.yscale = m.r.zscale = 1.0;
     m.r.rotation = ucs_angle_to_wcs(plan_angle(baseline.start, baseline.end));
     if (!window_position(baseline, m.r.point, near_given, near_pt, base, base_foot_out, work)) return 0;
+    if (opening_fits_wall(baseline.h.ename, m.r.point, work.width, "Window") == OPENING_REFUSED) return -1;
 
     opening_marker data;
     data.kind = marker_kind_window;
@@ -187,7 +189,7 @@ int window_insert_write(const char* block, window_work& work, const ads_point ba
 
     insert_rec marker;
     ads_point foot = {0, 0, 0};
-    if (!window_marker_write(line.r, marker.r, near_given, n, b, foot, work)) return 0;
+    if (const int made = window_marker_write(line.r, marker.r, near_given, n, b, foot, work); made != 1) return made;
     const ads_real* mp = marker.r.point;
     const double d = plan_angle(line.r.start, line.r.end);
 

@@ -58,19 +58,12 @@ int integer_of(const resbuf* rb) { return rb->restype == RTSHORT ? rb->resval.ri
 // Only these shapes have a rise of their own: Gothic, Radius, Trapezoid, Half-ellipse.
 bool has_spring(int top_type) { return top_type == 2 || top_type == 5 || top_type == 8 || top_type == 12; }
 
-// 1 when the box's own check takes the value (a window of no height or width cannot be built).
-bool box_takes(const eb_dist& box, double v) {
-    if (box.flags & EB_POSITIVE) return v > 0;
-    if (box.flags & EB_NONNEG) return v >= 0;
-    return true;
-}
-
 // A size box, argument number of the list: a real sets it, nil asks with the box's pick prompt;
 // both clear its *VARIES* mark. 0 for a value the box refuses.
 int size_argument(window_work& rec, const resbuf* rb, int box, int pick_status, int number) {
     eb_dist& b = rec.size_eb[box];
     if (is_real(rb)) {
-        if (!box_takes(b, rb->resval.rreal)) {
+        if (!eb_dist_accepts(b, rb->resval.rreal)) {
             report_u_error(-2024, nullptr, number);
             return 0;
         }

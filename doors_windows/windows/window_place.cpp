@@ -124,6 +124,8 @@ int window_place_loop(window_work& work, const ads_name walls_set) {
         }
         work_ucs_restore();
         undo_mark(1);
+        // A location the window does not fit is refused with its message: the next is asked.
+        if (rc == -1) continue;
         if (rc != 1) return rc == -3 ? -3 : 0;
         ++count;
         // An array may have resized the window: the next ones need a block of the new size.

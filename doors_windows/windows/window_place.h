@@ -29,11 +29,13 @@ int window_block_get(window_work& work, std::string& block, int shape);
 // The marker of the window on the baseline (a LINE record in UCS points): made as an entity and
 // read back into marker_out (its _NRV_PLANX_BASELINE data with it; the caller releases it). With
 // near_given the window goes at the record's offset from the base point's foot (base_foot_out)
-// towards the near point; near_pt becomes the foot of the near point. 1 or 0 after the message.
+// towards the near point; near_pt becomes the foot of the near point. 1, 0 after the message, or
+// -1 (nothing made) when the window does not fit the wall there, after the message saying why.
 int window_marker_write(const ent_line& baseline, ent_insert& marker_out, int near_given, ads_point near_pt,
                         const ads_point base, ads_point base_foot_out, window_work& work);
 // One window in the wall of the baseline: the marker, then the insert of the block, linked both
-// ways. Points in the current UCS. 1, or 0 with nothing left behind.
+// ways. Points in the current UCS. 1, or 0 (or -1, the window not fitting the wall) with nothing
+// left behind.
 int window_insert_write(const char* block, window_work& work, const ads_point base, const ads_point near_pt,
                         int near_given, const ads_name baseline);
 

@@ -23,7 +23,15 @@ using lisp::Value;
 
 void set_last_call_void(bool is_void);
 
-Result call_application(int code, const Args& args) {
+// A function of the application typed while the application waits for input inside another
+// call is refused, as a host whose application is busy does (the application's own calls go
+// through ads_invoke and are nested).
+Result call_application(const std::string& name, int code, const Args& args) {
+    if (auto busy = link::outermost_call()) {
+        std::string active = link::function_name(*busy);
+        if (active.rfind("C:", 0) == 0) active.erase(0, 2);
+        return Result::fail(name + " cannot be called while " + active + " is active");
+    }
     lisp::ChainResult chain = lisp::to_chain(args);
     if (!chain.ok()) return Result::fail(chain.error);
     link::CallResult r = link::call_function(code, chain.chain.get());
@@ -50,7 +58,7 @@ void sync_application(lisp::Evaluator& ev, std::set<std::string>& defined, std::
         if (!code) continue;
         now.insert(name);
         int c = *code;
-        ev.define(name, [c](const Args& args) { return call_application(c, args); });
+        ev.define(name, [c, name](const Args& args) { return call_application(name, c, args); });
     }
     for (const std::string& old : defined)
         if (!now.count(old)) ev.undefine(old);

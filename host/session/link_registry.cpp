@@ -96,6 +96,17 @@ void clear_functions() {
 
 int dispatch_depth() { return static_cast<int>(reg().frames.size()); }
 
+std::optional<int> outermost_call() {
+    if (reg().frames.empty()) return std::nullopt;
+    return reg().frames.front().code;
+}
+
+std::string function_name(int code) {
+    for (const auto& [n, c] : reg().names)
+        if (c == code) return n;
+    return {};
+}
+
 void push_frame(int code, const resbuf* args) {
     Frame f;
     f.code = code;

@@ -45,6 +45,10 @@ void clear_functions();
 
 // Depth of dispatch frames in progress (0 outside every handler).
 int dispatch_depth();
+// The code of the outermost call in progress, none outside every handler.
+std::optional<int> outermost_call();
+// The name defined for a code (the last one given), empty when none.
+std::string function_name(int code);
 
 // A frame for a call the program answers itself (RQSUBR handed to it): pushed before the
 // request goes out and popped with the result when its answer comes back.

@@ -10,7 +10,8 @@
 
 #include <string>
 
-// props_resolved := a resolved copy of props; part_casing its component 6081 (or null).
+// props_resolved := a resolved copy of props; part_casing its component 6081 (or null); part_main,
+// when it was set, its component 6080 resolved again in the copy.
 void casing_props_resolve(casing_work& rec);
 // The display mode of what is drawn now: draw_3d + 2 with simple_2d on, else draw_3d + 4.
 int casing_display_mode();

@@ -143,6 +143,17 @@ TEST_F(DoorPlace, TheInsertAndItsMarkerCarryTheirData) {
     EXPECT_STRCASEEQ(door.r.block, block.c_str());
 }
 
+// A door that would lie beyond its wall is refused before the swing is asked, with nothing made.
+TEST_F(DoorPlace, ADoorOffItsWallIsRefusedBeforeTheSwing) {
+    const ads_point near_pt = {150, 5, 0};
+    EXPECT_EQ(place(near_pt, {}), -1);
+    EXPECT_THAT(output(), ::testing::HasSubstr("Door not placed: it lies beyond the ends of its wall."));
+    EXPECT_THAT(output(), ::testing::Not(::testing::HasSubstr("swing")));
+    ads_name last;
+    ASSERT_EQ(ads_entlast(last), RTNORM);
+    EXPECT_EQ(ads_name_equal(last, baseline), 1) << "nothing was made after the wall";
+}
+
 TEST_F(DoorPlace, TheSwingPickedPlacesTheDoor) {
     // A Center door 30 wide picked near x 40: marker at the pick's foot, the door 15 back along the
     // wall, at the other end when the hinge is mirrored.

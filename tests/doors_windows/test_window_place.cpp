@@ -242,6 +242,19 @@ TEST_F(WindowPlace, UndoTakesBackTheLastWindow) {
     expect_point(w[0].point, {32, 0, 84}, "the first window stays");
 }
 
+// A location where the window would lie beyond its wall is refused with its message and the next
+// is asked; one that runs past the wall's free end is placed with a warning.
+TEST_F(WindowPlace, ALocationOffTheWallIsRefusedAndTheNextAsked) {
+    actions({"B", "20,0", "300", "100,0", "190,0", ""});
+    ASSERT_EQ(window_place_loop(rec, walls), 1);
+    EXPECT_THAT(output(), HasSubstr("Window not placed: it lies beyond the ends of its wall."));
+    EXPECT_THAT(output(), HasSubstr("WARNING: Window runs past the end of its wall."));
+    insert_list w = inserts(false);
+    ASSERT_EQ(w.size(), 1u);
+    expect_point(w[0].point, {172, 0, 84}, "the window past the free end");
+    EXPECT_EQ(walls_count(), 1);
+}
+
 // LISP placement groups: one window per group, no question asked; a group of the wrong shape
 // ends the placement quietly.
 TEST_F(WindowPlace, LispPlacementGroups) {

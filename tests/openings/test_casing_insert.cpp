@@ -304,6 +304,29 @@ TEST_F(CasingInsert, AFailedCasingKeepsTheOldOne) {
     EXPECT_EQ(link_of(door, 18818), first);
 }
 
+// The casings' own component gives their inserts' layer, whether the casing needs a new block or
+// finds one (the openings stand on layer 0).
+TEST_F(CasingInsert, CasingsTakeTheirOwnComponentsLayer) {
+    nlist* style = rec.styles.find("standard");
+    casing_style_from_xdata(rec, style->RB);
+    nlist* main = nlist_find_real(rec.props, CASING_PART_MAIN);
+    main->INT1 = 1;
+    nlist_set_str(&main->STR3, "A-CASE");
+    ads_relrb(style->RB);
+    style->RB = nullptr;
+    casing_style_to_xdata(rec, "standard", &style->RB, style->NESTED);
+    ads_name a, b;
+    add_opening({}, 0, a);
+    add_opening({}, 100, b);
+    ASSERT_EQ(case_them({a}), 1);
+    ASSERT_EQ(case_them({b}), 1);
+    for (const int64_t* o : {a, b}) {
+        const ent_insert c = read(link_of(o, 18818));
+        EXPECT_STREQ(c.h.layer, "A-CASE") << (o == a ? "new block" : "block found");
+        ads_relrb(c.xdata);
+    }
+}
+
 TEST_F(CasingInsert, OtherEntitiesAreFilteredOut) {
     ads_name door, stair;
     add_opening({}, 0, door);

@@ -135,6 +135,39 @@ TEST_F(CustomOpeningLisp, AddArgumentsGoodAndBad) {
     }
 }
 
+// Sizes the edit boxes refuse stop the call with the error naming the argument (its position in
+// the function's list), the record left as it was.
+TEST_F(CustomOpeningLisp, SizesTheBoxesRefuseStopTheCall) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, arg>> changes;
+        int argument;
+    } adds[] = {
+        {"height negative", {{5, R(-80)}}, 5},
+        {"width zero", {{6, R(0)}}, 6},
+        {"width zero as an integer", {{6, I(0)}}, 6},
+        {"thickness negative", {{7, R(-1.75)}}, 7},
+        {"spring of a gothic zero", {{3, I(2)}, {8, R(0)}}, 8},
+    };
+    for (const auto& r : adds) {
+        add_mode();
+        clear_output();
+        arg_list list(add_list(r.changes));
+        EXPECT_EQ(custom_opening_add_args(rec, list.head), 0) << r.what;
+        EXPECT_THAT(output(), HasSubstr("Invalid argument #" + std::to_string(r.argument) + " passed")) << r.what;
+        EXPECT_EQ(rec.width(), 30) << r.what;
+    }
+    // OPENINGMOD: the list starts at the second argument, so the width is argument 7.
+    custom_opening_init_mode(rec, CUSTOM_MODE_MODIFY);
+    rec.api_mode = 1;
+    rec.width() = 30;
+    clear_output();
+    arg_list mod({I(0), S("ARCH"), I(1), I(1), R(80), R(0)});
+    EXPECT_EQ(custom_opening_mod_args(rec, mod.head), 0);
+    EXPECT_THAT(output(), HasSubstr("Invalid argument #7 passed"));
+    EXPECT_EQ(rec.width(), 30);
+}
+
 TEST_F(CustomOpeningLisp, AddLeavesThePlacementGroups) {
     add_mode();
     std::vector<arg> a = add_list({});

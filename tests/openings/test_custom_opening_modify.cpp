@@ -135,6 +135,21 @@ protected:
     }
 };
 
+// An opening that would lie beyond its wall is refused with its message and nothing made.
+TEST_F(CustomOpeningModify, AnOpeningOffItsWallIsRefused) {
+    add_mode(30);
+    ent_header props;
+    ent_init_header(props, "INSERT");
+    const ads_point base = {0, 0, 0}, beyond = {430, 0, 0};
+    clear_output();
+    EXPECT_EQ(custom_opening_insert_write(rec, base, beyond, 0, baseline, props), -1);
+    work_ucs_restore();
+    EXPECT_THAT(output(), ::testing::HasSubstr("Opening not placed: it lies beyond the ends of its wall."));
+    ads_name last;
+    ASSERT_EQ(ads_entlast(last), RTNORM);
+    EXPECT_EQ(ads_name_equal(last, baseline), 1) << "nothing was made after the wall";
+}
+
 TEST_F(CustomOpeningModify, WidthsKeptWhileTheyVaryAndGrownAboutTheirFixedPoint) {
     const struct {
         const char* what;

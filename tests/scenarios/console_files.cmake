@@ -2,6 +2,7 @@
 # clear message, and loses nothing (the files it must not touch keep their contents).
 #   -DPLANX=exe -DWORK=dir -DDRAWING=a DXF to start from -DDXF_OUT=dir
 # Runs in WORK; the drawings it saves are copied to DXF_OUT for the outside check.
+include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/folder.dxf ${WORK}/real)
 file(COPY_FILE ${DRAWING} ${WORK}/plan.dxf)
@@ -14,7 +15,7 @@ file(WRITE ${WORK}/open_folder.scr "LAYER\nMake\nUNSAVED\n\nOPEN folder.dxf\nTA_
 # run(NAME RC rc [ERR text] [OUT text] [NO_OUT text] ARGS args...): runs the console in WORK.
 function(run name)
   cmake_parse_arguments(C "" "RC;ERR;OUT;NO_OUT" "ARGS" ${ARGN})
-  execute_process(COMMAND ${PLANX} ${C_ARGS} WORKING_DIRECTORY ${WORK}
+  execute_process(COMMAND ${LAUNCH} ${PLANX} ${C_ARGS} WORKING_DIRECTORY ${WORK}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   set(where "${name}: planx ${C_ARGS}\nstdout:\n${out}\nstderr:\n${err}")
   if(NOT rc EQUAL C_RC)

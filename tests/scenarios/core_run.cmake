@@ -4,6 +4,7 @@
 #   [-DEXPECT_RC=n] [-DFILES=dir]
 # FILES holds the files the run must have written, at their places under WORK.
 # OUTPUT is where the drawing is saved (under dxf-out/, where the outside check reads it).
+include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
 if(NOT DEFINED EXPECT_RC)
   set(EXPECT_RC 0)
 endif()
@@ -23,7 +24,7 @@ if(DEFINED OUTPUT)
   file(REMOVE ${OUTPUT})
   list(APPEND args -o ${OUTPUT})
 endif()
-execute_process(COMMAND ${PLANX} ${args} --support ${WORK}/support -s ${SCRIPT}
+execute_process(COMMAND ${LAUNCH} ${PLANX} ${args} --support ${WORK}/support -s ${SCRIPT}
                 WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL EXPECT_RC)
@@ -59,7 +60,7 @@ endif()
 # saves nothing, and its output is compared too. It runs in WORK with the install tree named
 # relatively, so that paths in its messages do not depend on the build folder.
 if(DEFINED REOPEN_SCRIPT)
-  execute_process(COMMAND ${PLANX} ${OUTPUT} --support support -s ${REOPEN_SCRIPT}
+  execute_process(COMMAND ${LAUNCH} ${PLANX} ${OUTPUT} --support support -s ${REOPEN_SCRIPT}
                   WORKING_DIRECTORY ${WORK}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

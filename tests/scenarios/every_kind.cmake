@@ -4,12 +4,13 @@
 # text. With PROGRAM the program runs on it too (it adds its own record, and loses nothing).
 #   -DPLANX=exe [-DPROGRAM=exe] -DPYTHON=python with ezdxf -DCOMPARE=dxfcompare.py -DDRAWING=file
 #   -DWORK=dir -DDXF_OUT=dir
+include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK} ${DXF_OUT})
 file(WRITE ${WORK}/empty.scr "")
 
 function(save console from to)
-  execute_process(COMMAND ${console} ${from} -s empty.scr -o ${to} WORKING_DIRECTORY ${WORK}
+  execute_process(COMMAND ${LAUNCH} ${console} ${from} -s empty.scr -o ${to} WORKING_DIRECTORY ${WORK}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   string(FIND "${out}" "Warning" warned)
   if(NOT rc EQUAL 0 OR NOT warned EQUAL -1)

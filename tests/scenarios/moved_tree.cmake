@@ -2,23 +2,32 @@
 # a built tree that is moved starts the program on its own support files (the configuration names
 # them) with no alerts, and loads linetypes and converts units from its own data.
 #   -DPLANX=exe -DSOURCE=source tree -DWORK=dir
+# The executable keeps its place relative to the source tree, which the build may have put
+# anywhere (inside the checkout or beside it): the moved executable goes as many folders deep
+# under WORK/moved as the way from it to the source tree climbs, and the sources go where that
+# way then leads.
 file(REMOVE_RECURSE ${WORK})
 get_filename_component(exe_dir ${PLANX} DIRECTORY)
 get_filename_component(exe_name ${PLANX} NAME)
-file(RELATIVE_PATH exe_rel ${SOURCE} ${exe_dir})
-file(MAKE_DIRECTORY ${WORK}/moved/${exe_rel})
-file(COPY ${PLANX} DESTINATION ${WORK}/moved/${exe_rel})
-file(COPY ${SOURCE}/support DESTINATION ${WORK}/moved)
-file(COPY ${SOURCE}/host/data DESTINATION ${WORK}/moved/host)
+file(RELATIVE_PATH to_source ${exe_dir} ${SOURCE})
+string(REGEX MATCH "^(\\.\\./)*" climb "${to_source}/")
+string(REPLACE "../" "up/" moved_exe_rel "${climb}")
+set(moved_exe_dir ${WORK}/moved/${moved_exe_rel})
+cmake_path(SET moved_source NORMALIZE "${WORK}/moved/${moved_exe_rel}${to_source}")
+string(REGEX REPLACE "/$" "" moved_source "${moved_source}")
+file(MAKE_DIRECTORY ${moved_exe_dir} ${moved_source}/host)
+file(COPY ${PLANX} DESTINATION ${moved_exe_dir})
+file(COPY ${SOURCE}/support DESTINATION ${moved_source})
+file(COPY ${SOURCE}/host/data DESTINATION ${moved_source}/host)
 # A linetype only the moved data folder defines: loading it shows which folder the host read.
-file(APPEND ${WORK}/moved/host/data/acad.lin "*MOVED,Only in the moved tree __ __\nA,0.5,-0.25\n")
+file(APPEND ${moved_source}/host/data/acad.lin "*MOVED,Only in the moved tree __ __\nA,0.5,-0.25\n")
 # The configuration; a linetype loaded from the host's file; the base unit set to millimetres in
 # the settings dialog, which converts from inches with the host's unit table.
 file(WRITE ${WORK}/cfg.scr "NRV_PLANX_CFG\nLINETYPE\n_Load\nMOVED\n\n\nNRV_PLANX_VARS\npop1=0\n!accept\n"
                            "(NRV_PLANX_GETVAR \"baseunit\")\n")
-execute_process(COMMAND ${WORK}/moved/${exe_rel}/${exe_name} -s cfg.scr WORKING_DIRECTORY ${WORK}
+execute_process(COMMAND ${moved_exe_dir}/${exe_name} -s cfg.scr WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
-string(REPLACE "/" "\\" moved_dos "C:${WORK}/moved/support")
+string(REPLACE "/" "\\" moved_dos "C:${moved_source}/support")
 string(TOUPPER "${moved_dos}" moved_dos)
 string(FIND "${out}" "PLANX directory:            \"${moved_dos}\"" own)
 string(FIND "${out}" "Linetype MOVED loaded." linetype)

@@ -5,6 +5,7 @@
 # OUTPUT is where the drawing is saved (under dxf-out/, where the outside check reads it), named
 # <OUTPUT> in the transcript;
 # OUTPUT_HEX are byte runs (lower-case hexadecimal) the saved file must hold.
+include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
 if(NOT DEFINED EXPECT_RC)
   set(EXPECT_RC 0)
 endif()
@@ -15,10 +16,10 @@ if(DEFINED OUTPUT)
   list(APPEND ARGS -o ${OUTPUT})
 endif()
 if(MODE STREQUAL "stdin")
-  execute_process(COMMAND ${PLANX} ${ARGS} INPUT_FILE ${SCRIPT}
+  execute_process(COMMAND ${LAUNCH} ${PLANX} ${ARGS} INPUT_FILE ${SCRIPT}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 else()
-  execute_process(COMMAND ${PLANX} ${ARGS} -s ${SCRIPT}
+  execute_process(COMMAND ${LAUNCH} ${PLANX} ${ARGS} -s ${SCRIPT}
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 endif()
 if(NOT rc EQUAL EXPECT_RC)

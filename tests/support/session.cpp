@@ -34,7 +34,9 @@ std::string transcript_text() {
 
 void register_program() {
     host_calls_set(host_calls_ads());
-    EXPECT_EQ(planx_register(), reg_status::ok) << "two parts of the program claim one thing";
+    const std::size_t from = host::transcript().text().size();
+    EXPECT_EQ(planx_register(), reg_status::ok)
+        << "two parts of the program claim one thing:" << host::transcript().text().substr(from);
 }
 
 void reset_program() {

@@ -170,6 +170,42 @@ TEST_P(WallJoints, OutlinesCloseAndCoverThePlan) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallJoints, testing::ValuesIn(joint_cases), case_name<joint_case>);
 
+// Two walls leaving one joint almost the same way would mitre far beyond it (half the width over
+// the sine of half the angle between them): below the mitre limit each ends square at the joint,
+// its outline the 10 by 100 rectangle of a lone wall; above it the two still close one outline.
+TEST_F(WallEngineTest, WallsAtASharpAngleEndSquare) {
+    const struct {
+        const char* name;
+        double angle;  // degrees between the two walls
+        bool square;
+    } rows[] = {{"a thousandth off parallel", std::atan2(0.001, 100) * 180 / M_PI, true},
+                {"five degrees", 5, true},
+                {"twenty degrees", 20, false}};
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    for (const auto& r : rows) {
+        const double a = r.angle * M_PI / 180;
+        wall({0, 0, 0}, {100, 0, 0});
+        wall({0, 0, 0}, {100 * std::cos(a), 100 * std::sin(a), 0});
+        regenerate();
+        std::vector<made_entity> all;
+        for (const std::string& b : baselines) {
+            const std::vector<made_entity> made = made_by(b);
+            all.insert(all.end(), made.begin(), made.end());
+            if (!r.square) continue;
+            for (const made_entity& m : made)
+                EXPECT_LE(std::hypot(m.b[0] - m.a[0], m.b[1] - m.a[1]), 100 + 1e-6) << r.name;
+            const std::vector<XY> h = hull(line_points(b));
+            EXPECT_NEAR(area(h), 1000, 1e-6) << r.name;
+            EXPECT_EQ(h.size(), 4u) << r.name;
+        }
+        if (!r.square) {
+            EXPECT_EQ(chain(all).open, 0) << r.name;
+        }
+        clear_walls();
+    }
+}
+
 // Walls of a stud 10 wide on its baseline (layer "S", rank 10) with a finish 1 thick on its left
 // (layer "F", rank 50, between 5 and 6 left of the baseline). Each layer's lines close on their
 // own: the studs mitre as one wall, the finishes mitre with each other at the corner.
@@ -316,6 +352,12 @@ const meeting_case meeting_cases[] = {
     {"a storey above", {0, 0, 96}, {0, 100, 96}, 96, 0, 0, 0},
     {"half a storey above", {0, 0, 48}, {0, 100, 48}, 96, 1, 5, 4},
     {"below and reaching up", {50, -50, -100}, {50, 50, -100}, 101, 1, 11, 8},
+    // Walls leaving one point at a sharp angle would mitre far beyond it: they do not meet.
+    {"leaving the start almost along it", {0, 0, 0}, {100, 0.001, 0}, 96, 0, 0, 0},
+    {"arriving at the end almost along it", {0, 0.001, 0}, {100, 0, 0}, 96, 0, 0, 0},
+    {"a stem leaving at five degrees", {50, 0, 0}, {150, 8.7489, 0}, 96, 0, 0, 0},
+    {"leaving the start at twenty degrees", {0, 0, 0}, {93.97, 34.2, 0}, 96, 1, 5, 4},
+    {"crossing at a sharp angle", {0, -1, 0}, {100, 1, 0}, 96, 1, 11, 8},
 };
 
 class WallMeetings : public testing::TestWithParam<meeting_case> {};

@@ -40,6 +40,7 @@ struct StyleDlg : DlgSession {
     }
     void TearDown() override {
         style_state_clear(rec);
+        remove_doubles();  // the next test's program registers the tools' own
         hang.reset();
         DlgSession::TearDown();
     }

@@ -1,0 +1,15 @@
+// Whether a new door, window or custom opening fits the wall it is placed in: it must overlap
+// the wall and may not run across a joint with another wall of the wall's group; running past a
+// free end of the wall or over another opening of it is allowed, with a warning.
+#pragma once
+
+#include "ads.h"
+
+enum opening_fit_result { OPENING_REFUSED = 0, OPENING_FITS = 1 };
+
+// The opening of the width centred at the point (the current UCS, whose Z axis is the baseline's
+// extrusion) in the wall of the baseline. OPENING_REFUSED after a message naming the kind
+// ("Door", "Window", ...) when it lies wholly beyond the wall's ends or a joint lies inside its
+// span; else OPENING_FITS, after a warning for each free end it runs past and for an overlap with
+// another opening of the wall.
+opening_fit_result opening_fits_wall(const ads_name baseline, const ads_point centre, double width, const char* kind);
