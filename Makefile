@@ -50,6 +50,7 @@ bench: configure-release
 	$(REL)/bench/ssget_bench
 	$(REL)/bench/entmake_bench
 	$(REL)/bench/walls_bench build/bench
+	$(REL)/bench/boundary_bench
 	$(REL)/bench/sweep_bench
 
 fuzz:

@@ -4,6 +4,7 @@
 #include "host/commands/cmd_interp.h"
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
+#include "host/select/sel_extents.h"
 #include "host/session/host_session.h"
 #include "host/session/in_findfile.h"
 #include "host/session/in_prompt.h"
@@ -21,6 +22,9 @@ void wire_host_modules() {
         cmd::cmd_install_lisp(ev);
     };
     sv_set_cmdactive_hook([] { return cmd::cmd_active_bits() | (dcl::dcl_running_count() > 0 ? 8 : 0); });
+    sv_set_extents_hook([](const db::Drawing& d, bool paper, db::Point3& lo, db::Point3& hi) {
+        select::sel_space_extents(d, paper, lo, hi);
+    });
     dcl::dcl_set_input_hook([]() -> std::optional<std::string> {
         if (input::interactive())
             if (const dcl::Dialog* d = dcl::dcl_running_dialog()) transcript().print("\n" + dcl::dcl_text_form(*d));

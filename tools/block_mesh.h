@@ -1,6 +1,6 @@
-// The entities of one library block drawing: lines, arcs, circles, 3D faces and attribute
-// definitions on layer "0" in colour and linetype BYBLOCK (so that each insert gives them its own),
-// with the solids of 3D blocks made of faces, written with the host's DXF writer.
+// The entities of one library block drawing: lines, arcs, circles, fills, 3D faces, texts and
+// attribute definitions on layer "0" in colour and linetype BYBLOCK (so that each insert gives them
+// its own), with the solids of 3D blocks made of faces, written with the host's DXF writer.
 #pragma once
 
 #include "host/db/db_kinds.h"
@@ -31,16 +31,36 @@ public:
     void circle(V3 c, double r) { add("CIRCLE", {{10, pt(c)}, {40, r}}); }
     // Counter-clockwise from angle a0 to a1, in radians.
     void arc(V3 c, double r, double a0, double a1) { add("ARC", {{10, pt(c)}, {40, r}, {50, a0}, {51, a1}}); }
-    // An attribute definition: its tag, prompt and default value, text of the given height from
-    // the point; flags 1 makes it invisible.
+    // A filled area of three or four corners, taken round its outline.
+    void fill(V3 a, V3 b, V3 c) { fill(a, b, c, c); }
+    void fill(V3 a, V3 b, V3 c, V3 d) {
+        // The host fills a SOLID's corners in the order 1, 2, 4, 3.
+        add("SOLID", {{10, pt(a)}, {11, pt(b)}, {12, pt(d)}, {13, pt(c)}});
+    }
+
+    // Where a text stands: its point, height and rotation, and its justification (horizontal 0 left,
+    // 1 centre, 2 right; vertical 0 baseline, 1 bottom, 2 middle, 3 top).
+    struct Place {
+        V3 at;
+        double height;
+        int horizontal = 1, vertical = 2;
+        double rotation = 0;
+    };
+    void text(const std::string& s, const Place& p) { add("TEXT", text_groups(s, p, 73)); }
+    // An attribute definition: its tag, the prompt the host asks with and the default value, its
+    // text where the place puts it; flags 1 makes it invisible.
+    void attdef(const std::string& tag, const std::string& prompt, const std::string& value, const Place& p,
+                int flags = 0) {
+        db::GroupList g = text_groups(value, p, 74);
+        g.push_back({3, prompt});
+        g.push_back({2, tag});
+        g.push_back({70, static_cast<std::int16_t>(flags)});
+        add("ATTDEF", std::move(g));
+    }
+    // The same with its text of the given height, left-justified on its baseline from the point.
     void attdef(V3 at, double height, const std::string& tag, const std::string& prompt, const std::string& value,
                 int flags = 0) {
-        add("ATTDEF", {{10, pt(at)},
-                       {40, height},
-                       {1, db::Value(value)},
-                       {3, db::Value(prompt)},
-                       {2, db::Value(tag)},
-                       {70, static_cast<std::int16_t>(flags)}});
+        attdef(tag, prompt, value, {at, height, 0, 0}, flags);
     }
     // hidden: the invisible edges, bit 1 for the first to the second point ... bit 8 for the
     // fourth back to the first.
@@ -117,6 +137,17 @@ private:
         return cosine < std::cos(40.0 * std::numbers::pi / 180.0);
     }
     static db::Point3 pt(V3 p) { return {clean(p.x), clean(p.y), clean(p.z)}; }
+    // A text's groups; a justified text keeps its point as the alignment point too.
+    static db::GroupList text_groups(const std::string& s, const Place& p, int vertical_code) {
+        db::GroupList g{{10, pt(p.at)}, {40, p.height}, {1, s}};
+        if (p.rotation != 0) g.push_back({50, p.rotation});
+        if (p.horizontal != 0 || p.vertical != 0) {
+            g.push_back({72, static_cast<std::int16_t>(p.horizontal)});
+            g.push_back({vertical_code, static_cast<std::int16_t>(p.vertical)});
+            g.push_back({11, pt(p.at)});
+        }
+        return g;
+    }
     // No "-0" in the files, and no trace of rounding where a value is meant to be whole.
     static double clean(double v) {
         double r = std::round(v * 1e9) / 1e9;

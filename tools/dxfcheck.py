@@ -5,7 +5,9 @@ Usage: dxfcheck.py FILE_OR_FOLDER...
 
 Each file is loaded with ezdxf's recovering reader and audited: any error or fix fails it.
 Then the checks ezdxf does not make: every 1001 application is in the APPID table, 1002 braces
-balance, handles are unique and below $HANDSEED. Exit status 1 when any file fails.
+balance, handles are unique and below $HANDSEED, and every VIEWPORT's "ACAD" MVIEW data shows
+the view its R2000 groups give (target, direction, twist, height, centre, lens, clipping, frozen
+layers). Exit status 1 when any file fails.
 """
 import os
 import sys
@@ -80,6 +82,49 @@ def own_checks(path, doc):
     return problems
 
 
+def close(a, b):
+    return abs(a - b) <= 1e-6 * max(1.0, abs(a), abs(b))
+
+
+def viewport_checks(doc):
+    """The two forms of each viewport's view agree."""
+    problems = []
+    for vp in doc.entitydb.query("VIEWPORT"):
+        if not vp.has_xdata("ACAD"):
+            continue
+        tags = [t for t in vp.get_xdata("ACAD")]
+        values = [t.value for t in tags]
+        if not values or values[0] != "MVIEW":
+            continue
+        where = f"VIEWPORT #{vp.dxf.handle}"
+        v = values[3:]
+        if len(v) < 27:
+            problems.append(f"{where}: MVIEW data too short")
+            continue
+        d = vp.dxf
+        pairs = [
+            ("target", v[0], d.view_target_point), ("direction", v[1], d.view_direction_vector),
+        ]
+        for name, a, b in pairs:
+            if not all(close(x, y) for x, y in zip(a, b)):
+                problems.append(f"{where}: {name} {tuple(a)} in MVIEW, {tuple(b)} in the groups")
+        scalars = [("twist", v[2], d.view_twist_angle), ("height", v[3], d.view_height),
+                   ("centre x", v[4], d.view_center_point.x), ("centre y", v[5], d.view_center_point.y),
+                   ("lens", v[6], d.perspective_lens_length), ("front clip", v[7], d.front_clip_plane_z_value),
+                   ("back clip", v[8], d.back_clip_plane_z_value)]
+        for name, a, b in scalars:
+            if not close(a, b):
+                problems.append(f"{where}: {name} {a} in MVIEW, {b} in the groups")
+        if v[9] != (d.flags & 31):
+            problems.append(f"{where}: view mode {v[9]} in MVIEW, flags {d.flags} in the groups")
+        frozen_xdata = [str(x).upper() for x in v[26:] if isinstance(x, str) and x not in ("{", "}")]
+        frozen_groups = [n.upper() for n in vp.frozen_layers]
+        existing = {l.dxf.name.upper() for l in doc.layers}
+        if [n for n in frozen_xdata if n in existing] != frozen_groups:
+            problems.append(f"{where}: frozen layers {frozen_xdata} in MVIEW, {frozen_groups} in the groups")
+    return problems
+
+
 def check(path):
     try:
         doc, auditor = recover.readfile(path)
@@ -92,6 +137,7 @@ def check(path):
         for f in a.fixes:
             problems.append(f"audit fix: {f.message}")
     problems += own_checks(path, doc)
+    problems += viewport_checks(doc)
     return problems
 
 

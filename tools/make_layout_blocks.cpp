@@ -9,10 +9,9 @@
 //   unit-sized, the tools giving their sizes as scales;
 // - fixtures, dispensers and chairs are drawn full size in inches, inserted at the inch's size in
 //   the drawing's unit: fixtures and dispensers from the wall outwards (X), chairs facing +X.
-#include "host/geom/geom_hit_shape.h"
-#include "host/select/sel_shape.h"
 #include "host/session/tr_transcript.h"
 #include "tools/block_mesh.h"
+#include "tools/block_slide.h"
 #include "tools/fixture_designs.h"
 #include "tools/layout_library.h"
 #include "tools/plane_outline.h"
@@ -380,33 +379,20 @@ geom::Frame view_frame(geom::Vec3 v) {
     return f;
 }
 
-struct Segment {
-    Pt a, b;
-};
-
-// The block's shapes in the view: plan blocks from above, 3D blocks from in front of the wall, to
-// the right and above.
-std::vector<Segment> block_view(const BlockDrawing& b, bool in_3d) {
-    const geom::Frame display = in_3d ? view_frame({1, -0.6, 0.7}) : geom::Frame{};
-    const planx::db::Drawing& d = b.drawing();
-    std::vector<Segment> out;
-    for (planx::db::ObjId id : d.entities())
-        for (const auto& piece : planx::select::sel_entity_shape(d, *d.entity(id)).pieces) {
-            geom::Flat f = geom::geom_flatten(piece.piece, display);
-            for (std::size_t i = 1; i < f.pts.size(); ++i)
-                out.push_back({{f.pts[i - 1].x, f.pts[i - 1].y}, {f.pts[i].x, f.pts[i].y}});
-        }
-    return out;
+// The block's view: plan blocks from above, 3D blocks from in front of the wall, to the right and
+// above.
+std::vector<planx::host::sld::ViewVector> fixture_view(const BlockDrawing& b, bool in_3d) {
+    return block_view(b.drawing(), in_3d ? view_frame({1, -0.6, 0.7}) : geom::Frame{}).vectors;
 }
 
 // A card of the dialog's icon list: the block's view fitted above its name.
 planx::host::sld::Slide fixture_card(const Block& k) {
     BlockDrawing b;
     draw(b, k);
-    const std::vector<Segment> view = block_view(b, k.view == 'z');
+    const auto view = fixture_view(b, k.view == 'z');
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const Segment& s : view)
-        for (Pt p : {s.a, s.b}) {
+    for (const auto& s : view)
+        for (Pt p : {Pt{s.x1, s.y1}, Pt{s.x2, s.y2}}) {
             x0 = std::min(x0, p.x);
             y0 = std::min(y0, p.y);
             x1 = std::max(x1, p.x);
@@ -418,8 +404,7 @@ planx::host::sld::Slide fixture_card(const Block& k) {
     const double ox = (rx0 + rx1) / 2 - k_fit * (x0 + x1) / 2, oy = (ry0 + ry1) / 2 - k_fit * (y0 + y1) / 2;
     Sketch card;
     card.frame();
-    for (const Segment& s : view)
-        card.line({ox + k_fit * s.a.x, oy + k_fit * s.a.y}, {ox + k_fit * s.b.x, oy + k_fit * s.b.y});
+    for (const auto& s : view) card.line({ox + k_fit * s.x1, oy + k_fit * s.y1}, {ox + k_fit * s.x2, oy + k_fit * s.y2});
     card.name(k.name, Sketch::Slot::BottomLeft);
     return card.slide();
 }

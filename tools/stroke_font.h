@@ -1,4 +1,4 @@
-// A tiny stroke font for the names on slides: capitals, digits, "_" and "?", each a few polylines
+// A tiny stroke font for the texts on slides: capitals, digits and a few signs, each a few polylines
 // on a grid 4 wide and 6 high.
 #pragma once
 
@@ -51,6 +51,19 @@ inline std::string_view glyph(char c) {
     case '9': return "0,1 1,0 3,0 4,1 4,5 3,6 1,6 0,5 0,4 1,3 4,3";
     case '_': return "0,0 4,0";
     case '?': return "0,5 1,6 3,6 4,5 4,4 2,3 2,2;2,0.6 2,0";
+    case '.': return "2,0 2,0.6";
+    case ',': return "2,0.6 1.4,-0.8";
+    case '-': return "0.5,3 3.5,3";
+    case '+': return "0.5,3 3.5,3;2,1.5 2,4.5";
+    case '=': return "0.5,2 3.5,2;0.5,4 3.5,4";
+    case '*': return "0.5,2 3.5,4;0.5,4 3.5,2;2,1.5 2,4.5";
+    case '/': return "0,0 4,6";
+    case ':': return "2,1 2,1.6;2,4 2,4.6";
+    case '\'': return "2,6 2,4.5";
+    case '"': return "1.3,6 1.3,4.5;2.7,6 2.7,4.5";
+    case '(': return "3,6 1.5,4.5 1.5,1.5 3,0";
+    case ')': return "1,6 2.5,4.5 2.5,1.5 1,0";
+    case '#': return "1,0 1.5,6;2.5,0 3,6;0,2 4,2;0,4 4,4";
     default: return "";
     }
 }

@@ -13,10 +13,12 @@
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
 #include "host/db/db_viewcache.h"
+#include "host/db/db_viewport.h"
 #include "host/db/db_xdata.h"
 #include "host/geom/geom_wcmatch.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
+#include "host/session/sv_layout.h"
 
 #include <array>
 #include <span>
@@ -47,6 +49,12 @@ Outcome make_one(Drawing& d, GroupList&& list) {
 
 int make_entity(GroupList list) {
     Drawing& d = drawing();
+    // Made while paper space is current, an entity of a list that names no space goes there.
+    if (host::layout_in_paper_space() && !db_making_block(d) && find_group(list, 67) == nullptr) {
+        const Group* type = find_group(list, 0);
+        std::string t = type != nullptr && type->str() != nullptr ? upper(*type->str()) : std::string();
+        if (t != "BLOCK" && t != "ENDBLK") list.push_back({67, std::int16_t{1}});
+    }
     Outcome o = make_one(d, std::move(list));
     // ads_getinput answers with the name after ENDBLK's RTKWORD.
     if (o.status == RTKWORD) input::set_last_keyword(db_last_block_name(d));
@@ -176,9 +184,18 @@ resbuf* get_list(const ads_name ent, std::span<AppPattern>* apps) {
     } else {
         for (const auto& g : entry_view(d, static_cast<const TableEntry&>(*r), true)) chain.emit(g);
     }
-    if (apps != nullptr && r->has_xdata()) {
+    // A viewport read without its "ACAD" data (another program's file) has it from its view.
+    bool view_data = r->kind == RecordKind::Entity && r->type == "VIEWPORT" &&
+                     std::none_of(r->xdata().begin(), r->xdata().end(), [](const XdataSection& s) { return same_name(s.app, "ACAD"); });
+    if (apps != nullptr && (r->has_xdata() || view_data)) {
         // Each name is a wildcard pattern of application names, as the host's own entgetx takes it.
         bool any = false;
+        if (view_data && wanted_app(*apps, "ACAD")) {
+            chain.emit({-3, std::monostate{}});
+            any = true;
+            if (chain.open()) chain.add(text_resbuf(1001, "ACAD"));
+            chain.add_all(viewport_mview_groups(viewport_view(d, static_cast<const Entity&>(*r))));
+        }
         for (const auto& sec : r->xdata()) {
             if (!wanted_app(*apps, sec.app)) continue;
             if (!any) chain.emit({-3, std::monostate{}});

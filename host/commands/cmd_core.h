@@ -9,6 +9,7 @@
 #include "host/session/in_keywords.h"
 
 #include <deque>
+#include <map>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -183,7 +184,7 @@ struct MenuGroup {
 struct CmdSession {
     Continuation continuation;
     std::vector<SavedUcs> ucs_previous;
-    std::vector<SavedView> view_previous;
+    std::map<int, std::vector<SavedView>> view_previous;  // by view: 0 the tiled one, else the viewport
     double pline_width = 0, circle_radius = 1, donut_inside = 0.5, donut_outside = 1, text_rotation = 0;
     std::string last_block;
     std::vector<MenuGroup> menu_groups;

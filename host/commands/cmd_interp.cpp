@@ -12,6 +12,7 @@
 #include "host/session/host_session.h"
 #include "host/session/in_parse.h"
 #include "host/session/link_hooks.h"
+#include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
 #include "platform/fs/fs_file.h"
@@ -111,6 +112,9 @@ int finish(std::deque<Input>& leftover) {
         }
         if (rc == RTERROR) roll_back(*r);
     }
+    // A viewport moved, made or erased, or the paper view changed: the statuses follow, in the
+    // command's own step.
+    if (r->step && drawing().tag == r->step_drawing) layout_refresh();
     end_step(*r);
     for (auto& in : r->ctx->pending) leftover.push_back(std::move(in));
     return rc;

@@ -8,7 +8,6 @@
 #include "host/session/sv_vars.h"
 
 #include <cstdlib>
-#include <sstream>
 
 namespace planx::host::cmd {
 
@@ -35,14 +34,6 @@ std::vector<const db::TableEntry*> matching(const std::string& patterns) {
 
 std::string names_or_current(const Reply& r) {
     return r.kind == Reply::Text ? input::trim(r.text) : sv_get_str("clayer");
-}
-
-std::vector<std::string> split_names(const std::string& list) {
-    std::vector<std::string> out;
-    std::stringstream ss(list);
-    for (std::string n; std::getline(ss, n, ',');)
-        if (!input::trim(n).empty()) out.push_back(input::trim(n));
-    return out;
 }
 
 }  // namespace

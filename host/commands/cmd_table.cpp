@@ -4,6 +4,7 @@ namespace planx::host::cmd {
 
 std::span<const CommandDef> cmd_table() {
     static const CommandDef table[] = {
+        {"-BOUNDARY", cmd_boundary, true, true},
         {"3DFACE", cmd_3dface},
         {"ARC", cmd_arc},
         {"AREA", cmd_area},
@@ -37,6 +38,7 @@ std::span<const CommandDef> cmd_table() {
         {"MOVE", cmd_move, true, true},
         {"MSLIDE", cmd_mslide},
         {"MSPACE", cmd_mspace},
+        {"MVIEW", cmd_mview},
         {"PEDIT", cmd_pedit, true, true},
         {"PLINE", cmd_pline},
         {"POINT", cmd_point},
@@ -51,6 +53,8 @@ std::span<const CommandDef> cmd_table() {
         {"U", cmd_u, false},
         {"UCS", cmd_ucs},
         {"UNDO", cmd_undo, false},
+        {"VPLAYER", cmd_vplayer},
+        {"VPOINT", cmd_vpoint},
         {"VSLIDE", cmd_vslide},
         {"WBLOCK", cmd_wblock},
         {"ZOOM", cmd_zoom},

@@ -3,6 +3,9 @@
 #include "ads.h"
 #include "host/db/db_tables.h"
 #include "host/session/host_state.h"
+#include "host/session/in_parse.h"
+
+#include <sstream>
 
 namespace planx::host::cmd {
 
@@ -35,6 +38,14 @@ const db::TableEntry* add_entry(const std::string& table, const std::string& nam
 }
 
 void remove_entry(const db::TableEntry& e) { drawing().unplace(e.id); }
+
+std::vector<std::string> split_names(const std::string& list) {
+    std::vector<std::string> out;
+    std::stringstream ss(list);
+    for (std::string n; std::getline(ss, n, ',');)
+        if (!input::trim(n).empty()) out.push_back(input::trim(n));
+    return out;
+}
 
 bool name_matches(const std::string& name, const std::string& patterns) {
     return ads_wcmatch(db::upper(name).c_str(), db::upper(patterns).c_str()) == RTNORM;

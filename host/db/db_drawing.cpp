@@ -2,6 +2,7 @@
 
 #include "host/db/db_construction.h"
 #include "host/db/db_kinds.h"
+#include "host/db/db_viewport.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
@@ -623,6 +624,7 @@ std::unique_ptr<Drawing> Drawing::new_drawing() {
                                         {4, std::string{}}});
     add_entry(*d, "APPID", "ACAD", {{70, std::int16_t{0}}});
     add_entry(*d, "DIMSTYLE", "STANDARD", {{70, std::int16_t{0}}});
+    complete_active_vports(*d);
     d->journal().clear();
     d->modified_ = false;
     return d;

@@ -2,6 +2,7 @@
 #include "host/dxf/dxf_write_parts.h"
 
 #include "host/db/db_records.h"
+#include "host/db/db_viewport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +47,7 @@ void standard_entries(Drawing& d) {
     };
     for (const auto& n : needs)
         if (d.find_entry(n.table, n.name) == nullptr) add_entry(d, n.table, n.name, n.groups);
+    db::complete_active_vports(d);
 }
 
 // A POLYLINE, or an INSERT with attributes, ends in a live SEQEND: whether this one lacks it.

@@ -2,6 +2,7 @@
 // the whole text has been read, so that fresh handles (for R12 files without handles, vertices of
 // LWPOLYLINE, duplicates) stay above every handle of the file, and a refused file leaves nothing.
 #include "host/db/db_records.h"
+#include "host/db/db_viewport.h"
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_codepage.h"
 #include "host/dxf/dxf_kinds.h"
@@ -762,6 +763,12 @@ void Reader::finish() {
         }
     }
     for (auto name : db::kTableNames) d_->ensure_table(name);
+    // The view a viewport shows is held twice; a file may carry one form only (R12, or another
+    // program's R2000), and the program reads the other.
+    for (ObjId id : d_->entities())
+        if (const db::Entity* e = d_->entity(id); e != nullptr && !e->foreign && e->type == "VIEWPORT")
+            db::normalize_viewport(*d_, id);
+    db::complete_active_vports(*d_);
 
     // Anonymous block names stay stable: new ones continue after the highest *U<n> read.
     for (ObjId id : d_->table("BLOCK")->entries()) {

@@ -109,7 +109,10 @@ void table_record(std::string_view type, Handle h, Handle owner, std::string_vie
     std::string_view sub = table_subclass(type);
     o.raw(100, sub);
     o.str(2, name);
-    for (const auto& g : groups) file_group(o, type, g, is_2d_table_point(type, g.code));
+    for (const auto& g : groups) {
+        if (type == "VPORT" && (g.code == 68 || g.code == 69)) continue;  // the program's, not the file's
+        file_group(o, type, g, is_2d_table_point(type, g.code));
+    }
     kept_of(o, kept, sub);
     other_kept(o, kept, {"AcDbSymbolTableRecord", sub});
     xdata(o, x);

@@ -317,4 +317,36 @@ std::optional<double> curve_bulge(const Curve& c) {
     return std::nullopt;
 }
 
+std::optional<Curve> curve_mapped(const Curve& c, const CurveMap& m, double tol) {
+    auto linear = [&](Vec2 v) { return Vec2{m.xx * v.x + m.xy * v.y, m.yx * v.x + m.yy * v.y}; };
+    if (c.kind == CurveKind::Line) return curve_line(add(linear(c.a), m.d), add(linear(c.b), m.d));
+    // The piece is centre + u cos(angle) + v sin(angle) for its angles; so is its image, with
+    // the images of u and v, which are conjugate half-diameters of an ellipse.
+    Vec2 u = c.kind == CurveKind::Arc ? Vec2{c.radius, 0} : c.major;
+    Vec2 v = c.kind == CurveKind::Arc ? Vec2{0, c.radius} : ellipse_minor(c);
+    u = linear(u);
+    v = linear(v);
+    Vec2 centre = add(linear(c.centre), m.d);
+    double turn = cross(u, v);
+    if (!(std::fabs(turn) > tol * std::max(len(u), len(v)))) return std::nullopt;
+    // The principal axes: u cos(alpha) + v sin(alpha) is the longest of those half-diameters.
+    double alpha = std::atan2(2 * dot(u, v), dot(u, u) - dot(v, v)) / 2;
+    Vec2 major = add(mul(u, std::cos(alpha)), mul(v, std::sin(alpha)));
+    Vec2 minor = add(mul(u, -std::sin(alpha)), mul(v, std::cos(alpha)));
+    double a = len(major), b = len(minor);
+    // A point at angle t is centre + major cos(t - alpha) + minor sin(t - alpha); a mirroring map
+    // puts minor a quarter turn clockwise of major, so the new angle runs the other way.
+    double start = c.start - alpha, sweep = c.sweep;
+    if (turn < 0) start = -start, sweep = -sweep;
+    if (a - b <= tol) return curve_arc(centre, (a + b) / 2, angle_of(major) + start, sweep);
+    Curve out;
+    out.kind = CurveKind::Ellipse;
+    out.centre = centre;
+    out.major = major;
+    out.ratio = b / a;
+    out.start = start;
+    out.sweep = sweep;
+    return out;
+}
+
 }  // namespace planx::geom

@@ -75,6 +75,18 @@ Curve curve_sub(const Curve& c, double t0, double t1);
 std::vector<Curve> curve_split(const Curve& c, std::vector<double> params, double tol = kCurveTol);
 Curve curve_reverse(const Curve& c);
 
+// A map of the plane, p -> (xx p.x + xy p.y + d.x, yx p.x + yy p.y + d.y): a move, turn, mirror,
+// scale or shear, as a block's insert or a view of a parallel plane makes.
+struct CurveMap {
+    double xx = 1, xy = 0, yx = 0, yy = 1;
+    Vec2 d;
+};
+
+// The piece under the map, running as it did. An arc stays an arc where the map scales alike in
+// every direction and becomes an elliptical arc elsewhere; an ellipse that comes out round
+// within `tol` becomes an arc. None for an arc or ellipse the map flattens (seen edge-on).
+std::optional<Curve> curve_mapped(const Curve& c, const CurveMap& m, double tol = kCurveTol);
+
 // A polyline segment from `a` to `b`: an arc whose included angle is 4 atan(bulge), counter-
 // clockwise for a positive bulge; a line for bulge 0 or equal ends.
 Curve curve_from_bulge(Vec2 a, Vec2 b, double bulge);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace planx::geom {
 
@@ -23,7 +24,99 @@ void append(CurvePath& to, const CurvePath& from) {
     to.pieces.insert(to.pieces.end(), from.pieces.begin(), from.pieces.end());
 }
 
+// The arc from a through m to b; a line when the three lie on one line.
+Curve arc_through(Vec2 a, Vec2 m, Vec2 b, double tol) {
+    Vec2 ab = sub(b, a), am = sub(m, a);
+    double d = 2 * cross(am, ab);
+    if (std::fabs(d) <= tol * len(ab)) return curve_line(a, b);
+    double am2 = dot(am, am), ab2 = dot(ab, ab);
+    Vec2 centre = add(a, Vec2{(ab.y * am2 - am.y * ab2) / d, (am.x * ab2 - ab.x * am2) / d});
+    double start = angle_of(sub(a, centre)), end = angle_of(sub(b, centre));
+    // Counter-clockwise when m lies to the right of a->b.
+    double sweep = d > 0 ? norm_angle(end - start) : -norm_angle(start - end);
+    return curve_arc(centre, dist(centre, a), start, sweep);
+}
+
+// An elliptical piece as arcs through its points at even steps of its parameter, each also
+// through the point half way: as many as keep the quarter points within `tol`.
+void ellipse_arcs(const Curve& c, double tol, std::vector<Curve>& out) {
+    int n = std::max(4, static_cast<int>(std::ceil(std::fabs(c.sweep) / (std::numbers::pi / 8))));
+    std::vector<Curve> arcs;
+    for (; n <= 1 << 14; n *= 2) {
+        arcs.clear();
+        double worst = 0;
+        for (int i = 0; i < n; ++i) {
+            double t0 = static_cast<double>(i) / n, t1 = static_cast<double>(i + 1) / n, h = t1 - t0;
+            Curve a = arc_through(curve_point(c, t0), curve_point(c, t0 + h / 2), curve_point(c, t1), tol);
+            for (double q : {t0 + h / 4, t0 + 3 * h / 4}) {
+                Vec2 p = curve_point(c, q);
+                worst = std::max(worst, dist(p, curve_point(a, curve_closest(a, p))));
+            }
+            arcs.push_back(a);
+        }
+        if (worst <= tol) break;
+    }
+    out.insert(out.end(), arcs.begin(), arcs.end());
+}
+
+bool same_line_on(const Curve& a, const Curve& b, double tol) {
+    if (a.kind != CurveKind::Line || b.kind != CurveKind::Line) return false;
+    Vec2 d = sub(b.b, a.a);
+    double l = len(d);
+    return l > tol && dot(sub(a.b, a.a), sub(b.b, b.a)) > 0 && std::fabs(cross(d, sub(a.b, a.a))) / l <= tol;
+}
+
+bool same_arc_on(const Curve& a, const Curve& b, double tol) {
+    return a.kind == CurveKind::Arc && b.kind == CurveKind::Arc && dist(a.centre, b.centre) <= tol &&
+           std::fabs(a.radius - b.radius) <= tol && (a.sweep > 0) == (b.sweep > 0) &&
+           std::fabs(a.sweep + b.sweep) < kTwoPi * (1 - 1e-9);
+}
+
+// The piece running over a and then b, when they carry on one another.
+std::optional<Curve> merged(const Curve& a, const Curve& b, double tol) {
+    if (same_line_on(a, b, tol)) return curve_line(a.a, b.b);
+    if (same_arc_on(a, b, tol)) return curve_arc(a.centre, a.radius, a.start, a.sweep + b.sweep);
+    return std::nullopt;
+}
+
 }  // namespace
+
+CurvePath curve_path_arcs(const CurvePath& path, double tol) {
+    CurvePath out;
+    out.closed = path.closed;
+    for (const auto& c : path.pieces) {
+        if (c.kind == CurveKind::Ellipse) {
+            ellipse_arcs(c, tol, out.pieces);
+        } else if (curve_closed(c)) {
+            out.pieces.push_back(curve_sub(c, 0, 0.5));
+            out.pieces.push_back(curve_sub(c, 0.5, 1));
+        } else {
+            out.pieces.push_back(c);
+        }
+    }
+    return out;
+}
+
+CurvePath curve_path_merge(const CurvePath& path, double tol) {
+    CurvePath out;
+    out.closed = path.closed;
+    for (const auto& c : path.pieces) {
+        if (!out.pieces.empty())
+            if (auto m = merged(out.pieces.back(), c, tol)) {
+                out.pieces.back() = *m;
+                continue;
+            }
+        out.pieces.push_back(c);
+    }
+    while (out.closed && out.pieces.size() > 1)
+        if (auto m = merged(out.pieces.back(), out.pieces.front(), tol)) {
+            out.pieces.front() = *m;
+            out.pieces.pop_back();
+        } else {
+            break;
+        }
+    return out;
+}
 
 CurvePath curve_path_from_bulges(const std::vector<Vec2>& pts, const std::vector<double>& bulges, bool closed) {
     CurvePath path;

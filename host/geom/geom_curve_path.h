@@ -23,6 +23,14 @@ CurvePath curve_path_from_bulges(const std::vector<Vec2>& pts, const std::vector
 // (bulge 0).
 bool curve_path_to_bulges(const CurvePath& path, std::vector<Vec2>& pts, std::vector<double>& bulges);
 
+// The path as lines and arcs alone, which curve_path_to_bulges takes: each elliptical piece as
+// arcs that keep within `tol` of it (meeting it at their ends), each whole circle as two halves.
+CurvePath curve_path_arcs(const CurvePath& path, double tol = kCurveTol);
+// The path with neighbours that carry on one another made one piece: lines of one line running
+// the same way, arcs of one circle turning the same way (while they stay short of a whole
+// turn). A closed path is also joined across its start.
+CurvePath curve_path_merge(const CurvePath& path, double tol = kCurveTol);
+
 double curve_path_length(const CurvePath& path);
 Vec2 curve_path_point(const CurvePath& path, double s);
 Vec2 curve_path_start(const CurvePath& path);

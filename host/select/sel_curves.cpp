@@ -1,6 +1,9 @@
 #include "host/select/sel_curves.h"
 
 #include "host/db/db_kinds.h"
+#include "host/db/db_records.h"
+#include "host/db/db_tables.h"
+#include "host/select/sel_geometry.h"
 #include "host/select/sel_shape.h"
 
 #include <cmath>
@@ -74,7 +77,69 @@ std::optional<EntityCurves> polyline(const db::Drawing& d, const db::Entity& e) 
     return c;
 }
 
+constexpr int kMaxDepth = 32;  // a block that inserts itself must not recurse for ever
+
+// World coordinates to those of the frame.
+Mat4 from_world(const geom::Frame& f) {
+    Mat4 m = Mat4::identity();
+    const Vec3* axes[3] = {&f.x, &f.y, &f.z};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Vec3& a = *axes[i];
+        for (std::size_t j = 0; j < 3; ++j) m.m[i][j] = a[j];
+        m.m[i][3] = -(a[0] * f.origin[0] + a[1] * f.origin[1] + a[2] * f.origin[2]);
+    }
+    return m;
+}
+
+bool level(double dz, double across) { return std::abs(dz) <= kFlat * (1 + across); }
+
+// The pieces of an entity's own plane, carried by `t` from the world into the target plane.
+void carry(const EntityCurves& ec, const Mat4& t, std::vector<geom::Curve>& out) {
+    Mat4 m = t * Mat4::from_frame(ec.plane);
+    auto column = [&](std::size_t j) { return std::hypot(m.m[0][j], m.m[1][j], m.m[2][j]); };
+    if (!level(m.m[2][0], column(0)) || !level(m.m[2][1], column(1))) return;
+    geom::CurveMap map{m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1],
+                       {m.m[0][2] * ec.elevation + m.m[0][3], m.m[1][2] * ec.elevation + m.m[1][3]}};
+    for (const geom::Curve& c : ec.path.pieces)
+        if (auto moved = geom::curve_mapped(c, map)) out.push_back(*moved);
+}
+
+void plane_curves(const db::Drawing& d, const db::Entity& e, const Mat4& t, int depth, std::vector<geom::Curve>& out) {
+    const db::GroupList& g = e.groups();
+    if (e.spec().kind == db::Kind::Line) {
+        Vec3 a = sel_apply_point(t, db::group_point(g, 10)), b = sel_apply_point(t, db::group_point(g, 11));
+        if (level(a[2] - b[2], std::hypot(a[0] - b[0], a[1] - b[1]) + std::abs(a[2])))
+            out.push_back(geom::curve_line(xy(a), xy(b)));
+        return;
+    }
+    if (e.spec().kind != db::Kind::Insert) {
+        if (auto ec = sel_entity_curves(d, e)) carry(*ec, t, out);
+        return;
+    }
+    if (depth >= kMaxDepth) return;
+    const db::TableEntry* b = d.find_entry("BLOCK", db::group_str(g, 2));
+    if (b == nullptr || !b->block) return;
+    Vec3 base = db::group_point(b->groups(), 10);
+    int cols = std::max(1, db::group_int(g, 70, 1)), rows = std::max(1, db::group_int(g, 71, 1));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            Mat4 inner = t * sel_insert_matrix(g, base, c, r);
+            for (db::ObjId id : b->block->members()) {
+                const db::Entity* m = d.entity(id);
+                if (m == nullptr || m->erased || m->dead() || m->foreign) continue;
+                // Members on layer 0 are drawn on the insert's layer, which is shown.
+                if (!db::same_name(db::entity_layer(*m), "0") && !sel_layer_shown(d, *m)) continue;
+                plane_curves(d, *m, inner, depth + 1, out);
+            }
+        }
+}
+
 }  // namespace
+
+void sel_plane_curves(const db::Drawing& d, const db::Entity& e, const geom::Frame& plane,
+                      std::vector<geom::Curve>& out) {
+    plane_curves(d, e, from_world(plane), 0, out);
+}
 
 std::optional<EntityCurves> sel_entity_curves(const db::Drawing& d, const db::Entity& e) {
     switch (e.spec().kind) {

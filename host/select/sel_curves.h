@@ -9,6 +9,7 @@
 #include "host/geom/geom_vec.h"
 
 #include <optional>
+#include <vector>
 
 namespace planx::select {
 
@@ -20,5 +21,13 @@ struct EntityCurves {
 
 // None for the other kinds, and for a line that does not lie in a plane of its extrusion.
 std::optional<EntityCurves> sel_entity_curves(const db::Drawing& d, const db::Entity& e);
+
+// The curves an entity draws in planes parallel to the XY plane of `plane`, in that plane's
+// coordinates whatever their height: its own, or a block's through every level of insert (each
+// copy of an MINSERT), placed as the inserts place them (an arc scaled unevenly becomes an
+// elliptical arc). Curves of other planes, lines that do not lie level, the other kinds, and
+// block members on layers that are off or frozen are left out.
+void sel_plane_curves(const db::Drawing& d, const db::Entity& e, const geom::Frame& plane,
+                      std::vector<geom::Curve>& out);
 
 }  // namespace planx::select

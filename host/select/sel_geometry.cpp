@@ -3,6 +3,7 @@
 #include "host/db/db_records.h"
 #include "host/select/sel_index.h"
 #include "host/session/sv_frames.h"
+#include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
 
 #include <cmath>
@@ -27,28 +28,23 @@ double pixels_to_units(int pixels) {
     return pixels * viewsize / height;
 }
 
-bool layer_visible(const db::Drawing& d, const db::Entity& e) {
-    const db::TableEntry* l = d.find_entry("LAYER", db::entity_layer(e));
-    if (l == nullptr) return true;
-    if (db::group_int(l->groups(), 70) & 1) return false;  // frozen
-    return db::group_int(l->groups(), 62, 7) >= 0;         // a negative colour is off
-}
-
-bool in_paper_space() { return host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1; }
+bool in_paper_space() { return host::layout_in_paper_space(); }
 
 geom::Frame display() { return host::sv_display_frame(); }
 
 using Visit = std::function<void(const db::Entity&, const Shape&, const std::vector<geom::Flat>&)>;
 
-// Each selectable entity of `ids` with its pieces flattened into the display plane.
-void each_of(const db::Drawing& d, const std::vector<db::ObjId>& ids, const geom::Frame& view, const Visit& fn) {
+// Each selectable entity of `ids` with what the view shows of its pieces, flattened into the
+// display plane.
+void each_of(const db::Drawing& d, const std::vector<db::ObjId>& ids, const geom::ViewProjection& view,
+             const Visit& fn) {
     for (db::ObjId id : ids) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || !sel_selectable(d, *e)) continue;
-        Shape s = sel_entity_shape(d, *e);
+        Shape s = sel_view_shape(d, *e, view);
         std::vector<geom::Flat> flats;
         flats.reserve(s.pieces.size());
-        for (const auto& p : s.pieces) flats.push_back(geom::geom_flatten(p.piece, view));
+        for (const auto& p : s.pieces) flats.push_back(geom::geom_view_flatten(p.piece, view));
         fn(*e, s, flats);
     }
 }
@@ -56,7 +52,7 @@ void each_of(const db::Drawing& d, const std::vector<db::ObjId>& ids, const geom
 // Each selectable entity among the index's candidates, which come in the drawing's order.
 template <class Query>
 void each_indexed(const db::Drawing& d, Query query, const Visit& fn) {
-    geom::Frame view = display();
+    geom::ViewProjection view = host::sv_view_projection();
     each_of(d, query(sel_index(d, view)), view, fn);
 }
 
@@ -71,14 +67,40 @@ std::vector<geom::Vec2> to_display(const std::vector<Vec3>& ucs) {
 bool sel_selectable(const db::Drawing& d, const db::Entity& e) {
     if (e.erased || e.dead() || e.owner != 0 || e.block != 0) return false;
     if (db::entity_in_paper_space(e) != in_paper_space()) return false;
-    return layer_visible(d, e);
+    if (sel_overall_viewport(e)) return false;  // the paper view's own window
+    return sel_layer_shown(d, e);
+}
+
+bool sel_layer_shown(const db::Drawing& d, const db::Entity& e) {
+    std::string layer = db::entity_layer(e);
+    if (host::layout_frozen_here(layer)) return false;  // frozen in the current viewport
+    const db::TableEntry* l = d.find_entry("LAYER", layer);
+    if (l == nullptr) return true;
+    if (db::group_int(l->groups(), 70) & 1) return false;  // frozen
+    return db::group_int(l->groups(), 62, 7) >= 0;         // a negative colour is off
+}
+
+bool sel_overall_viewport(const db::Entity& e) { return e.type == "VIEWPORT" && db::record_int(e, 69, 0) == 1; }
+
+Shape sel_view_shape(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view) {
+    Shape s = sel_entity_shape(d, e);
+    if (!view.clips()) return s;
+    std::vector<ShapePiece> kept;
+    std::vector<geom::HitPiece> parts;
+    for (auto& p : s.pieces) {
+        parts.clear();
+        geom::geom_view_clip(view, p.piece, parts);
+        for (auto& part : parts) kept.push_back({std::move(part), p.source});
+    }
+    s.pieces = std::move(kept);
+    return s;
 }
 
 double sel_pickbox_half() { return pixels_to_units(host::sv_get_int("pickbox")); }
 double sel_aperture_half() { return pixels_to_units(host::sv_get_int("aperture")); }
 
 geom::Vec2 sel_to_display(const Vec3& wcs) {
-    Vec3 p = geom::geom_from_wcs(display(), wcs, false);
+    Vec3 p = geom::geom_view_point(host::sv_view_projection(), wcs);
     return {p[0], p[1]};
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/db/db_drawing.h"
+#include "host/geom/geom_view.h"
 #include "host/select/sel_shape.h"
 
 #include <functional>
@@ -15,12 +16,22 @@ namespace planx::select {
 // neither frozen nor off, kinds kept as read included (the host's commands take them; what is
 // handed to the program leaves them out).
 bool sel_selectable(const db::Drawing& d, const db::Entity& e);
+// Whether the entity's layer is neither frozen nor off (a missing layer counts as shown).
+bool sel_layer_shown(const db::Drawing& d, const db::Entity& e);
+
+// The paper space's overall VIEWPORT (id 1): the paper view's window, never selected or drawn.
+bool sel_overall_viewport(const db::Entity& e);
+
+// The shape of a main entity as the view shows it: cut by the view's clipping planes (and, in
+// perspective, at the eye).
+Shape sel_view_shape(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view);
 
 // Half the side of the pick box (pickbox) and of the snap aperture (aperture), in drawing units:
 // pixels times viewsize over the screen's height.
 double sel_pickbox_half();
 double sel_aperture_half();
 
+// A point as the current view shows it (display coordinates; through the eye in perspective).
 geom::Vec2 sel_to_display(const Vec3& wcs);
 Vec3 sel_ucs_to_wcs(const Vec3& ucs);
 Vec3 sel_wcs_to_ucs(const Vec3& wcs);

@@ -132,6 +132,12 @@ bool SelGrid::span(const Rect& box, int& cx0, int& cy0, int& cx1, int& cy1) cons
 
 void SelGrid::place(const Entry& e) {
     if (holds_nothing(e.box)) return;
+    if (bounded(e.box)) {
+        bounds_ = bounded_any_ ? Rect{std::min(bounds_.x0, e.box.x0), std::min(bounds_.y0, e.box.y0),
+                                      std::max(bounds_.x1, e.box.x1), std::max(bounds_.y1, e.box.y1)}
+                               : e.box;
+        bounded_any_ = true;
+    }
     int cx0, cy0, cx1, cy1;
     if (!span(e.box, cx0, cy0, cx1, cy1)) {
         aside_.push_back({e.box, e.id});
@@ -163,6 +169,8 @@ void SelGrid::build(const std::vector<Item>& items) {
     free_.clear();
     slot_.clear();
     aside_.clear();
+    bounds_ = {};
+    bounded_any_ = false;
     fit(items);
     entries_.reserve(items.size());
     slot_.reserve(items.size());

@@ -16,6 +16,7 @@
 #include "host/geom/geom_hit_shape.h"
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -39,6 +40,17 @@ public:
     bool erase(Id id);
     bool contains(Id id) const { return slot_.count(id) != 0; }
     std::size_t size() const { return slot_.size(); }
+    // The box held for an id; null when the id is not there.
+    const geom::Rect* box(Id id) const {
+        auto found = slot_.find(id);
+        return found == slot_.end() ? nullptr : &entries_[found->second].box;
+    }
+    // A rectangle round every bounded box held (and perhaps round some erased since); none
+    // when no bounded box is held.
+    std::optional<geom::Rect> bounds() const {
+        if (!bounded_any_) return std::nullopt;
+        return bounds_;
+    }
 
     // Boxes wholly inside the rectangle (window) and boxes that meet it (crossing, a pick box).
     std::vector<Id> inside(const geom::Rect& r) const;
@@ -83,6 +95,8 @@ private:
     double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, ix_ = 1, iy_ = 1;  // origin, cell sizes and their inverses
     int cols_ = 1, rows_ = 1;
     std::size_t fitted_ = 0;  // boxes the cells were fitted to
+    geom::Rect bounds_;
+    bool bounded_any_ = false;
 };
 
 }  // namespace planx::select

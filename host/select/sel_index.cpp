@@ -1,5 +1,6 @@
 #include "host/select/sel_index.h"
 
+#include "host/select/sel_geometry.h"
 #include "host/select/sel_shape.h"
 #include "host/session/host_session.h"
 
@@ -13,25 +14,30 @@ namespace {
 struct Index {
     std::int64_t drawing = 0;
     std::uint64_t cursor = 0;
-    geom::Frame view;
+    geom::ViewProjection view;
     SelGrid grid;
 };
 
 bool same(const geom::Vec3& a, const geom::Vec3& b) { return a == b; }
 
-bool same_view(const geom::Frame& a, const geom::Frame& b) {
+bool same_frame(const geom::Frame& a, const geom::Frame& b) {
     return same(a.origin, b.origin) && same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
+
+bool same_view(const geom::ViewProjection& a, const geom::ViewProjection& b) {
+    return same_frame(a.display, b.display) && a.eye == b.eye && a.clip_front == b.clip_front &&
+           a.clip_back == b.clip_back && a.front == b.front && a.back == b.back;
 }
 
 bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
 
-void file(SelGrid& grid, const db::Drawing& d, const db::Entity& e, const geom::Frame& view) {
+void file(SelGrid& grid, const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view) {
     geom::Rect box;
     if (!e.erased && !e.dead() && sel_display_extents(d, e, view, box)) grid.insert(e.id, box);
     else grid.erase(e.id);
 }
 
-void rebuild(Index& x, const db::Drawing& d, const geom::Frame& view) {
+void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     std::vector<SelGrid::Item> items;
     items.reserve(d.entities().size());
     for (db::ObjId id : d.entities()) {
@@ -70,11 +76,11 @@ bool catch_up(Index& x, const db::Drawing& d) {
 
 }  // namespace
 
-bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::Frame& display, geom::Rect& out) {
-    Shape s = sel_entity_shape(d, e);
+bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
+    Shape s = sel_view_shape(d, e, view);
     bool any = false;
     for (const auto& p : s.pieces) {
-        geom::Flat f = geom::geom_flatten(p.piece, display);
+        geom::Flat f = geom::geom_view_flatten(p.piece, view);
         for (const auto& q : f.pts) {
             if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
             if (!any) out = {q.x, q.y, q.x, q.y};
@@ -85,9 +91,9 @@ bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::
     return any;
 }
 
-const SelGrid& sel_index(const db::Drawing& d, const geom::Frame& display) {
+const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view) {
     Index& x = host::session().part<Index>();
-    if (x.drawing != d.tag || !same_view(x.view, display) || !catch_up(x, d)) rebuild(x, d, display);
+    if (x.drawing != d.tag || !same_view(x.view, view) || !catch_up(x, d)) rebuild(x, d, view);
     return x.grid;
 }
 

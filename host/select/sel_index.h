@@ -4,15 +4,19 @@
 #pragma once
 
 #include "host/db/db_drawing.h"
+#include "host/geom/geom_view.h"
 #include "host/select/sel_grid.h"
 
 namespace planx::select {
 
-// The index as it stands for the drawing and the display frame: every live main entity that
-// draws anything, under its id, with the extents of what it draws.
-const SelGrid& sel_index(const db::Drawing& d, const geom::Frame& display);
+// The index as it stands for the drawing and the view: every live main entity that the view shows
+// anything of, under its id, with the extents of what it shows.
+const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view);
+inline const SelGrid& sel_index(const db::Drawing& d, const geom::Frame& display) {
+    return sel_index(d, geom::geom_parallel_view(display));
+}
 
-// The extents in the display plane of what a main entity draws; false when it draws nothing.
-bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::Frame& display, geom::Rect& out);
+// The extents in the display plane of what the view shows of a main entity; false for nothing.
+bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out);
 
 }  // namespace planx::select

@@ -79,13 +79,19 @@ std::optional<Vec3> SelectObjects::base() const {
 
 void SelectObjects::take(const std::vector<db::ObjId>& found) {
     int duplicates = 0, removed = 0;
+    db::ObjId most = 0;
+    for (db::ObjId id : found) most = std::max(most, id);
+    if (most >= chosen_.size()) chosen_.resize(static_cast<std::size_t>(most) + 1, false);
     for (db::ObjId id : found) {
+        std::vector<bool>::reference flag = chosen_[static_cast<std::size_t>(id)];
         if (removing_) {
-            if (members_.erase(id)) {
+            if (flag) {
+                flag = false;
                 items_.erase(std::find(items_.begin(), items_.end(), id));
                 ++removed;
             }
-        } else if (members_.insert(id).second) {
+        } else if (!flag) {
+            flag = true;
             items_.push_back(id);
         } else {
             ++duplicates;

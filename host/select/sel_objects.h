@@ -21,7 +21,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace planx::select {
@@ -84,7 +83,7 @@ private:
     std::vector<Vec3> pts_;
     bool removing_ = false, done_ = false;
     std::vector<db::ObjId> items_;
-    std::unordered_set<db::ObjId> members_;
+    std::vector<bool> chosen_;  // by id (ids number the drawing's records from 1)
 };
 
 // Reads the answers from the script, as the host's own prompts read them (a LISP answer gives an

@@ -47,6 +47,8 @@ SessionHooks make_defaults() {
         return std::move(r.drawing);
     };
     h.save_drawing = [](db::Drawing& drawing, const std::string& path, std::string& error) {
+        // The extents the header keeps are brought up to date; a drawing saved unchanged keeps its own.
+        if (drawing.modified()) sv_extents_to_header(drawing);
         if (auto e = dxf::dxf_write(drawing, fs::linux_name(path))) {
             error = fs::ansi_code_page().from_utf8(e->text());
             return false;

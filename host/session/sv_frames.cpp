@@ -2,6 +2,7 @@
 
 #include "host/db/db_drawing.h"
 #include "host/session/host_state.h"
+#include "host/include/ads.h"
 #include "host/session/sv_vars.h"
 
 #include <cmath>
@@ -45,15 +46,86 @@ Frame sv_display_frame() {
     sv_get_stored("viewdir", dir);
     sv_get_stored("target", target);
     sv_get_stored("viewtwist", twist);
-    Frame e;
-    if (!geom_ecs_frame(dir.p, e)) e = Frame{};
-    double c = std::cos(twist.r), s = std::sin(twist.r);
-    Frame f;
-    f.origin = target.p;
-    f.z = e.z;
-    f.x = geom_sub(geom_scale(e.x, c), geom_scale(e.y, s));
-    f.y = geom_add(geom_scale(e.x, s), geom_scale(e.y, c));
-    return f;
+    return geom_display_frame(dir.p, target.p, twist.r);
+}
+
+namespace {
+
+ViewProjection projection_of_variables() { return geom_view_of(sv_view_state()); }
+
+}  // namespace
+
+ViewProjection sv_view_projection() {
+    // Asked for every point a selection projects.
+    static struct {
+        std::int64_t drawing = 0;
+        std::uint64_t changes = 0, header = 0, generation = 0;
+        ViewProjection view;
+    } kept;
+    const db::Drawing& d = drawing();
+    if (kept.drawing != d.tag || kept.changes != d.change_cursor() || kept.header != d.header_changes() ||
+        kept.generation != sv_generation())
+        kept = {d.tag, d.change_cursor(), d.header_changes(), sv_generation(), projection_of_variables()};
+    return kept.view;
+}
+
+ViewWindow sv_view_window() {
+    ViewWindow w;
+    w.view = sv_view_projection();
+    SvValue centre;
+    sv_get_stored("viewctr", centre);
+    w.center_x = centre.p[0];
+    w.center_y = centre.p[1];
+    w.height = sv_get_real("viewsize");
+    db::Point3 screen = sv_get_point("screensize");
+    w.width = w.height * (screen[0] > 0 && screen[1] > 0 ? screen[0] / screen[1] : 4.0 / 3.0);
+    return w;
+}
+
+namespace {
+
+struct ViewVar {
+    const char* name;
+    int code;
+};
+constexpr ViewVar kViewVars[] = {{"viewctr", 12},   {"snapbase", 13},    {"snapunit", 14},   {"gridunit", 15},
+                                 {"viewdir", 16},   {"target", 17},      {"viewsize", 40},   {"lenslength", 42},
+                                 {"frontz", 43},    {"backz", 44},       {"snapang", 50},    {"viewtwist", 51},
+                                 {"viewmode", 71},  {"ucsicon", 74},     {"snapmode", 75},   {"gridmode", 76},
+                                 {"snapstyl", 77},  {"snapisopair", 78}};
+
+db::Group group_of(const SvValue& v, int code) {
+    switch (v.type) {
+    case RTSHORT:
+    case RTLONG: return {code, static_cast<std::int16_t>(v.i)};
+    case RTREAL: return {code, v.r};
+    default: return {code, v.p};
+    }
+}
+
+}  // namespace
+
+db::ViewportView sv_view_state() {
+    db::ViewportView view;
+    for (const auto& [name, code] : kViewVars) {
+        SvValue v;
+        if (sv_get_stored(name, v) == RTNORM) db::set_viewport_view_group(view, group_of(v, code));
+    }
+    return view;
+}
+
+void sv_set_view_state(const db::ViewportView& view) {
+    db::ViewportView now = sv_view_state();
+    for (const auto& [name, code] : kViewVars) {
+        db::Group want, was;
+        if (!db::viewport_view_group(view, code, want) || !db::viewport_view_group(now, code, was) || want == was)
+            continue;
+        SvValue v;
+        if (const auto* p = std::get_if<db::Point3>(&want.value)) v = SvValue::of_point3(*p);
+        else if (const auto* r = std::get_if<double>(&want.value)) v = SvValue::of_real(*r);
+        else v = SvValue::of_short(std::get<std::int16_t>(want.value));
+        sv_set_stored(name, v);
+    }
 }
 
 Vec3 sv_ucs_to_wcs(const Vec3& p, bool disp) { return geom_to_wcs(sv_ucs_frame(), p, disp); }

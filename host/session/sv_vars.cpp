@@ -1,11 +1,14 @@
 #include "host/session/sv_vars.h"
 
+#include "host/db/db_records.h"
 #include "host/db/db_undo.h"
+#include "host/db/db_viewport.h"
 #include "host/files/fil_data.h"
 #include "host/include/ads.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_frames.h"
+#include "host/session/sv_layout.h"
 
 #include <chrono>
 #include <cmath>
@@ -27,9 +30,14 @@ constexpr int kErrReadOnly = 20, kErrZero = 21, kErrRange = 22, kErrName = 83, k
 struct SessionVars {
     std::map<std::string, SvValue, std::less<>> values;
     std::function<int()> cmdactive;
+    SvExtentsHook extents;
+    std::int64_t cvport_drawing = 0;  // the drawing CVPORT was last set in
 };
 
 SessionVars& vars() { return session().part<SessionVars>(); }
+// Counts the writes of variables the session keeps (set or undone): with the drawing's own
+// counters it tells whether a value worked out of the variables still holds.
+std::uint64_t g_generation = 0;
 const auto g_started = std::chrono::steady_clock::now();
 
 bool is_point(short t) { return t == RTPOINT || t == RT3DPOINT; }
@@ -126,6 +134,7 @@ public:
     }
     std::unique_ptr<db::Change> revert(db::Drawing&) override {
         auto back = std::make_unique<SessionValue>(def_);
+        ++g_generation;
         if (saved_)
             vars().values[def_.name] = *saved_;
         else
@@ -160,6 +169,17 @@ bool world_ucs() {
 
 int check_limits(const SvDef& d, const SvValue& v);
 
+// The extents of the current space (paper space while its viewport is current); an empty space
+// has EXTMAX below EXTMIN.
+SvValue extents_value(bool min) {
+    db::Point3 lo{1e20, 1e20, 1e20}, hi{-1e20, -1e20, -1e20};
+    if (const auto& hook = vars().extents) {
+        bool paper = sv_get_int("tilemode") == 0 && sv_get_int("cvport") == 1;
+        hook(drawing(), paper, lo, hi);
+    }
+    return SvValue::of_point3(min ? lo : hi);
+}
+
 // A stored value the variable cannot hold (a damaged file) reads as the default.
 std::optional<SvValue> usable(const SvDef& d, std::optional<SvValue> v) {
     if (v && check_limits(d, *v) != 0) return std::nullopt;
@@ -174,6 +194,12 @@ SvValue read_stored(const SvDef& d) {
                 if (auto v = usable(d, from_group(d, *g))) return *v;
         return parse_default(d);
     case SvStore::Vport:
+        if (db::ObjId vp = layout_current()) {
+            db::Group g;
+            if (db::viewport_view_group(layout_view(vp), d.code, g))
+                if (auto v = usable(d, from_group(d, g))) return *v;
+            return parse_default(d);
+        }
         if (auto* e = active_vport()) {
             if (const auto* g = db::find_group(e->groups(), d.code))
                 if (auto v = usable(d, from_group(d, *g))) return *v;
@@ -182,7 +208,18 @@ SvValue read_stored(const SvDef& d) {
         [[fallthrough]];
     case SvStore::Session: {
         auto it = vars().values.find(d.name);
-        return it == vars().values.end() ? session_default(d) : it->second;
+        SvValue v = it == vars().values.end() ? session_default(d) : it->second;
+        if (d.name == std::string_view("cvport")) {
+            // A drawing opened in a layout starts in paper space, and a CVPORT that names no
+            // viewport on is paper space.
+            bool layout = sv_get_int("tilemode") == 0;
+            if (vars().cvport_drawing != drawing().tag) v.i = layout ? 1 : 2;
+            if (layout && v.i != 1) {
+                db::ObjId vp = layout_viewport(v.i);
+                if (vp == 0 || db::record_int(*drawing().entity(vp), 68, 0) <= 0) v.i = 1;
+            }
+        }
+        return v;
     }
     case SvStore::Computed: break;
     }
@@ -190,6 +227,7 @@ SvValue read_stored(const SvDef& d) {
     if (n == "errno") return SvValue::of_short(get_errno());
     if (n == "cmdactive") return SvValue::of_short(vars().cmdactive ? vars().cmdactive() : 0);
     if (n == "worlducs") return SvValue::of_short(world_ucs() ? 1 : 0);
+    if (n == "extmin" || n == "extmax") return extents_value(n == "extmin");
     if (n == "tdusrtimer") {
         std::chrono::duration<double> s = std::chrono::steady_clock::now() - g_started;
         return SvValue::of_real(s.count() / 86400.0);
@@ -267,6 +305,7 @@ int check_special(const SvDef& d, SvValue& v) {
 }
 
 void write_stored(const SvDef& d, const SvValue& v) {
+    ++g_generation;
     if (d.store == SvStore::Computed) {
         if (d.name == std::string_view("errno")) set_errno(v.i);
         return;
@@ -277,6 +316,12 @@ void write_stored(const SvDef& d, const SvValue& v) {
         return;
     }
     if (d.store == SvStore::Vport) {
+        if (db::ObjId vp = layout_current()) {
+            db::ViewportView view = layout_view(vp);
+            db::set_viewport_view_group(view, to_group(d, v));
+            layout_set_view(vp, view);
+            return;
+        }
         if (const auto* e = active_vport()) {
             db::set_group(dwg.edit_entry(e->id)->groups(), to_group(d, v));
             return;
@@ -284,6 +329,7 @@ void write_stored(const SvDef& d, const SvValue& v) {
     }
     dwg.journal().note(std::make_unique<SessionValue>(d));
     vars().values[d.name] = v;
+    if (d.name == std::string_view("cvport")) vars().cvport_drawing = dwg.tag;
 }
 
 // Values of the view kept in the viewport's own terms, handed out in the UCS.
@@ -323,7 +369,10 @@ int set_var(std::string_view name, const SvValue& in, bool internal) {
     if (int e = coerce(*d, in, v)) return fail(e);
     if (int e = check_limits(*d, v)) return fail(e);
     if (int e = check_special(*d, v)) return fail(e);
+    bool tilemode = d->name == std::string_view("tilemode");
+    int was = tilemode ? read_stored(*d).i : 0, cvport = tilemode ? sv_get_int("cvport") : 0;
     write_stored(*d, view_from_ucs(*d, v));
+    if (tilemode && was != v.i) layout_tilemode_set(v.i, cvport);
     return RTNORM;
 }
 
@@ -333,6 +382,7 @@ int sv_get(std::string_view name, SvValue& out) {
     const SvDef* d = sv_find(name);
     if (!d) return fail(kErrName);
     out = view_to_ucs(*d, read_stored(*d));
+    if (d->name == std::string_view("screensize")) out.p = layout_screen(out.p);
     if ((d->flags & kSvTableName) && out.type == RTSTR) out.s = db::upper(out.s);
     return RTNORM;
 }
@@ -341,6 +391,15 @@ int sv_get_stored(std::string_view name, SvValue& out) {
     const SvDef* d = sv_find(name);
     if (!d) return fail(kErrName);
     out = read_stored(*d);
+    return RTNORM;
+}
+
+int sv_set_stored(std::string_view name, const SvValue& v) {
+    const SvDef* d = sv_find(name);
+    if (!d || d->store == SvStore::Computed) return fail(kErrName);
+    SvValue typed;
+    if (int e = coerce(*d, v, typed)) return fail(e);
+    write_stored(*d, typed);
     return RTNORM;
 }
 
@@ -374,6 +433,22 @@ int sv_set_point(std::string_view name, db::Point3 v) {
 }
 
 void sv_set_cmdactive_hook(std::function<int()> hook) { vars().cmdactive = std::move(hook); }
+
+std::uint64_t sv_generation() { return g_generation; }
+
+void sv_set_extents_hook(SvExtentsHook hook) { vars().extents = std::move(hook); }
+
+void sv_extents_to_header(db::Drawing& d) {
+    const auto& hook = vars().extents;
+    if (!hook) return;
+    db::Journal::Quiet quiet(d.journal());
+    for (bool paper : {false, true}) {
+        db::Point3 lo{1e20, 1e20, 1e20}, hi{-1e20, -1e20, -1e20};
+        hook(d, paper, lo, hi);
+        d.edit_header_var(paper ? "$PEXTMIN" : "$EXTMIN").groups = {{10, lo}};
+        d.edit_header_var(paper ? "$PEXTMAX" : "$EXTMAX").groups = {{10, hi}};
+    }
+}
 
 bool sv_color_from_text(std::string_view text, int& color) {
     static constexpr std::pair<std::string_view, int> kNames[] = {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads.h"
+#include "host/db/db_drawing.h"
 #include "host/session/sv_table.h"
 #include "host/session/sv_value.h"
 
@@ -32,6 +33,8 @@ bool sv_value_from_resbuf(const struct resbuf* rb, SvValue& out);
 // The stored value, without the conversions some reads make (viewctr, viewdir and target are
 // kept in the viewport as the DXF file has them and handed out in the UCS).
 int sv_get_stored(std::string_view name, SvValue& out);
+// Writes a value in those stored terms, without the checks (the view commands keep the view).
+int sv_set_stored(std::string_view name, const SvValue& v);
 
 // Typed shortcuts for host modules; a failed read (unknown name, errno 83) or a variable of
 // another type gives 0, "" or the origin. sv_set_int takes any integer variable, sv_set_real a
@@ -45,8 +48,20 @@ int sv_set_real(std::string_view name, double v);
 int sv_set_str(std::string_view name, std::string v);
 int sv_set_point(std::string_view name, db::Point3 v);  // as the variable's own point type
 
+// Changes with every write of a variable the session keeps (cvport, screensize ...), set or
+// undone; what is worked out of variables holds while it, the drawing's change cursor and its
+// header counter stay.
+std::uint64_t sv_generation();
+
 // The value of cmdactive comes from the session's command state.
 void sv_set_cmdactive_hook(std::function<int()> hook);
+
+// EXTMIN and EXTMAX come from the shapes of the entities (WCS): the extents of model or paper
+// space, left as they are for a space without entities. sv_extents_to_header puts both spaces'
+// extents into the drawing's header ($EXTMIN, $EXTMAX, $PEXTMIN, $PEXTMAX) before it is saved.
+using SvExtentsHook = std::function<void(const db::Drawing& d, bool paper, db::Point3& lo, db::Point3& hi)>;
+void sv_set_extents_hook(SvExtentsHook hook);
+void sv_extents_to_header(db::Drawing& d);
 
 // Colour texts of cecolor: "BYLAYER" 256, "BYBLOCK" 0, "1".."255" and the seven colour names.
 bool sv_color_from_text(std::string_view text, int& color);

@@ -5,6 +5,7 @@
 #include "ads.h"
 #include "host/db/db_resbuf.h"
 #include "host/session/host_state.h"
+#include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
 
 #include <algorithm>
@@ -38,9 +39,8 @@ std::vector<Port> tiled(const planx::db::Drawing& d, int current) {
 
 std::vector<Port> paper(const planx::db::Drawing& d) {
     std::vector<Port> ports;
-    for (planx::db::ObjId id : d.entities()) {
+    for (planx::db::ObjId id : planx::host::layout_viewports()) {
         const planx::db::Entity* e = d.entity(id);
-        if (e == nullptr || e->erased || e->dead() || e->type != "VIEWPORT") continue;
         if (planx::db::group_int(e->groups(), 68, 1) <= 0) continue;  // off or not active
         planx::db::Point3 c = planx::db::group_point(e->groups(), 10);
         double w = planx::db::group_real(e->groups(), 40) / 2, h = planx::db::group_real(e->groups(), 41) / 2;

@@ -1,7 +1,7 @@
-// The shipped defaults files of walls, doors, windows, custom openings, stairs, roofs, the views
-// and the layout generators: each is found where the program looks for it, opens with the
-// data-file header, writes every line as the data-file writer does, and the core's reader takes
-// back every key, in order, with its value.
+// The shipped defaults files of walls, doors, windows, custom openings, stairs, roofs, the views,
+// the layout generators, parallel lines, area boundaries and reports: each is found where the
+// program looks for it, opens with the data-file header, writes every line as the data-file writer
+// does, and the core's reader takes back every key, in order, with its value.
 #include "core/dfl.h"
 #include "core/nlist.h"
 #include "core/rundefs.h"
@@ -105,6 +105,16 @@ const std::vector<DefaultsFile>& shipped_files() {
          {pair("TOTAL_RISE", 120, 3050), pair("TREAD_RUN", 10, 250), one("DIRECTION", "0"), one("TOTAL_RISERS", "17"),
           pair("MAX_TREAD_RISE", 9, 220), pair("MIN_TREAD_RISE", 4, 75), pair("MAX_TREAD_RUN", 18, 500),
           pair("MIN_TREAD_RUN", 9, 75), pair("MIN_STAIR_WIDTH", 24, 600)}},
+        {"parll.dfl", 5014, {pair("WIDTH", 6, 50), one("JUSTIF", "501")}},
+        {"areabnd.dfl",
+         5015,
+         {one("USER", "0"), one("BASELINES", "1"), one("WALLS", "1"), one("HEADERS", "0"), one("DOORS", "0"),
+          one("WINDOWS", "0"), one("OPENINGS", "0"), one("ASSOCTAG", "1")}},
+        {"rep_add.dfl",
+         5016,
+         {one("USER", "1"), one("WALLS", "0"), one("DOORS", "0"), one("WINDOWS", "0"), one("OPENINGS", "0"),
+          one("AREABND", "0"), one("ALL", "0"), one("OUTPUT_TYPE", "0")}},
+        {"rep_page.dfl", 0, {pair("PAGE_LEN", 0, 0), pair("PAGE_GAP", 1, 10)}},
         // The roof components follow as the component writer writes them (checked below).
         {"roofs.dfl",
          5000,

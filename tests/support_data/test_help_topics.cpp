@@ -1,6 +1,7 @@
-// The help topics the program opens (the core's dialogs and pickers, automatic layering, and the
-// wall, door, window, custom-opening, casing, stair and roof dialogs, and those of the views,
-// levels and layout generators): each, as the program hands it to the host, is a topic of the help
+// The help topics the program opens (the core's dialogs and pickers, automatic layering, the
+// wall, door, window, custom-opening, casing, stair and roof dialogs, those of the views, levels
+// and layout generators, and those of the keynote, multiple-line, area-boundary, layer, record,
+// report and navigator tools): each, as the program hands it to the host, is a topic of the help
 // file.
 #include "core/help.h"
 
@@ -72,6 +73,38 @@ const char* const kTopics[] = {
     "STEEL",
     "COLUMN_GRID",
     "COLUMN_GRID,Bubbles",
+    "KEYNOTES,Add",
+    "MULTILINES,Editor",
+    "AREA_BOUNDARY",
+    "LAYER_BY_DIALOGUE",
+    "LAYER_STYLE,Save",
+    "LAYER_STYLE,Restore",
+    "RECORDS,Styles",
+    "RECORDS,Add",
+    "RECORDS,Modify",
+    "RECORDS,FieldAdd",
+    "RECORDS,FieldModify",
+    "REPORTS,Editor",
+    "REPORTS,Field_Spec",
+    "REPORTS,AddDelete_Fields",
+    "REPORTS,Modify_Field",
+    "REPORTS,Functions",
+    "REPORTS,Tag_Scan",
+    "REPORTS,Add",
+    "REPORTS,Properties",
+    "REPORTS,Concatenation",
+    "REPORTS,Sorting",
+    "NAVIGATOR",
+    "NAVIGATOR,Division",
+    "NAVIGATOR,Text_Magnify",
+    "NAV_FILE_GEN,Main",
+    "NAV_FILE_GEN,Division/Group",
+    "NAV_FILE_GEN,Blocks",
+    "NAV_FILE_GEN,Function",
+    "NAV_FILE_GEN,File/Tag",
+    "NAV_FILE_GEN,Slides",
+    "NAV_FILE_GEN,Data",
+    "NAV_FILE_GEN,Description",
 };
 
 // The help file's topics: a heading line underlined by as many dashes, followed by its text.

@@ -1,6 +1,7 @@
 // Drawing-state refusals and measurements of the view and drawing.
 #include "core/dialogs/dlg_session.h"
 #include "drawing/dwgstate.h"
+#include "drawing/picker.h"
 #include "host/session/sv_vars.h"
 
 #include <gmock/gmock.h>
@@ -27,6 +28,10 @@ TEST_F(State, Refusals) {
     const Case cases[] = {
         {1, 2, 0, 0, 0}, {0, 1, 0, 1, 0}, {0, 2, 0, 0, 0}, {1, 2, 1, 0, 1},
     };
+    // The layout has a model viewport (id 2) to be current in.
+    var("TILEMODE", 0);
+    ads_point lo = {1, 1, 0}, hi = {5, 4, 0};
+    ASSERT_EQ(ads_command(RTSTR, "_.MVIEW", RTPOINT, lo, RTPOINT, hi, RTNONE), RTNORM);
     for (const auto& c : cases) {
         host::transcript().clear();
         var("TILEMODE", c.tilemode);
@@ -55,8 +60,11 @@ TEST_F(State, Scale) {
 }
 
 TEST_F(State, ExtentsAndPlanView) {
-    host::sv_set_point("EXTMIN", {1, 2, 0});
-    host::sv_set_point("EXTMAX", {5, 10, 2});
+    // The extents of model space: a line from (1,2,0) to (5,10,2).
+    ads_point a = {1, 2, 0}, b = {5, 10, 2};
+    resbuf* line = ads_buildlist(RTDXF0, "LINE", 10, a, 11, b, 0);
+    ASSERT_EQ(ads_entmake(line), RTNORM);
+    ads_relrb(line);
     ads_point size, centre;
     ext_size(size);
     ext_center(centre);
@@ -122,6 +130,41 @@ TEST_F(State, ViewportsFromTheHostsList) {
     var("TILEMODE", 0);
     EXPECT_EQ(viewport_check(0, "\nSelect a viewport: ", 1), 0);
     EXPECT_THAT(alerts(), ElementsAre("There must be at least 1 active model space viewport."));
+}
+
+// The program's viewport calls over the host's layout: two model viewports made by MVIEW.
+TEST_F(State, ViewportsOfTheHostsLayout) {
+    var("TILEMODE", 0);
+    ads_point a = {1, 1, 0}, b = {5, 4, 0}, c = {6, 1, 0}, d = {10, 4, 0};
+    ASSERT_EQ(ads_command(RTSTR, "_.MVIEW", RTPOINT, a, RTPOINT, b, RTNONE), RTNORM);
+    ASSERT_EQ(ads_command(RTSTR, "_.MVIEW", RTPOINT, c, RTPOINT, d, RTNONE), RTNORM);
+    // From paper space with two model viewports: model space without asking.
+    EXPECT_EQ(viewport_check(0, "\nSelect a viewport: ", 1), 1);
+    EXPECT_EQ(host::sv_get_int("CVPORT"), 3);
+    EXPECT_EQ(no_paper_space(0), 0);
+    // The drawing scale of a viewport zoomed to 1/8 of paper space: its view is 8 times its height.
+    host::sv_set_real("DIMSCALE", 0);
+    ASSERT_EQ(ads_command(RTSTR, "_.ZOOM", RTSTR, "0.125xp", RTNONE), RTNORM);
+    double s = 0;
+    dwg_scale(&s);
+    EXPECT_DOUBLE_EQ(s, 8);
+    // The layers VPLAYER froze in the current viewport.
+    ads_point o = {0, 0, 0}, e = {1, 0, 0};
+    resbuf* line = ads_buildlist(RTDXF0, "LINE", 8, "WALL", 10, o, 11, e, 0);
+    ASSERT_EQ(ads_entmake(line), RTNORM);
+    ads_relrb(line);
+    ASSERT_EQ(ads_command(RTSTR, "_.VPLAYER", RTSTR, "_Freeze", RTSTR, "WALL,0", RTSTR, "", RTSTR, "", RTNONE), RTNORM);
+    nlist* frozen = nullptr;
+    vp_frozen_layers(&frozen);
+    std::vector<std::string> names;
+    for (nlist* n = frozen; n; n = n->NEXT) names.push_back(n->STR1);
+    nlist_free(&frozen);
+    EXPECT_THAT(names, ElementsAre("WALL", "0"));
+    // Paper space again, then the first model viewport on.
+    ASSERT_EQ(ads_command(RTSTR, "_.PSPACE", RTNONE), RTNORM);
+    EXPECT_EQ(no_paper_space(0), 1);
+    EXPECT_EQ(goto_mspace(), 1);
+    EXPECT_NE(host::sv_get_int("CVPORT"), 1);
 }
 
 TEST_F(State, ModelSpaceWithoutViewports) {

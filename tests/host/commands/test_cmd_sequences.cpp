@@ -12,7 +12,7 @@ struct Sequence {
     std::vector<A> answers;  // the command name first
     std::vector<std::string> journal;
     End end = End::Done;
-    bool layout = false;  // tilemode 0 first
+    bool layout = false;  // tilemode 0 and one model viewport first
 };
 
 class Sequences : public CmdTest, public ::testing::WithParamInterface<Sequence> {
@@ -33,7 +33,11 @@ protected:
 
 TEST_P(Sequences, EndAndJournal) {
     const Sequence& s = GetParam();
-    if (s.layout) sv_set_int("tilemode", 0);
+    if (s.layout) {
+        sv_set_int("tilemode", 0);
+        ASSERT_EQ(send({S("_.MVIEW"), P(0, 0), P(4, 3)}), RTNORM) << transcript().text();
+        cmd_journal_clear();
+    }
     int rc = send(s.answers);
     EXPECT_EQ(rc, s.end == End::Failed ? RTERROR : RTNORM) << transcript().text();
     ASSERT_FALSE(cmd_journal().empty());
@@ -75,6 +79,26 @@ const Sequence kSequences[] = {
     {"mspace", {S("_.MSPACE")}, {}, End::Done, true},
     {"pspace", {S("_.PSPACE")}, {}, End::Done, true},
     {"mspace_tiled", {S("_.MSPACE")}, {}, End::Failed},
+    {"mview", {S("_.MVIEW"), P3(2, 2, 0), P3(6, 5, 0)}, {"2,2,0", "6,5,0"}, End::Done, true},
+    {"mview_hideplot", {S("_.MVIEW"), S("_Hideplot"), S("_On"), S("_Last"), kEnter}, {"_Hideplot", "_On", "_Last", ""},
+     End::Done, true},
+    {"mview_tiled", {S("_.MVIEW"), P3(2, 2, 0), P3(6, 5, 0)}, {}, End::Failed},
+    {"vpoint", {S("_.VPOINT"), S("0,-1,0")}, {"0,-1,0"}},
+    {"dview_clip_off", {S("_.DVIEW"), S("_Last"), kEnter, S("_Clip"), S("_Off"), kEnter},
+     {"_Last", "", "_Clip", "_Off", ""}},
+    {"dview_perspective",
+     {S("_.DVIEW"), S("_Last"), kEnter, S("_Points"), P3(10, 10, 0), P3(0, 0, 5), S("_Distance"), kEnter, S("_Zoom"),
+      R(35), kEnter},
+     {"_Last", "", "_Points", "10,10,0", "0,0,5", "_Distance", "", "_Zoom", "35", ""}},
+    {"dview_section",
+     {S("_.DVIEW"), S("_Last"), kEnter, S("_Points"), P3(10, 0, 1), P3(0, 0, 1), S("_Clip"), S("_Back"), R(-120),
+      S("_Clip"), S("_Front"), R(10), kEnter},
+     {"_Last", "", "_Points", "10,0,1", "0,0,1", "_Clip", "_Back", "-120", "_Clip", "_Front", "10", ""}},
+    {"vplayer_current", {S("_.VPLAYER"), S("_Freeze"), S("0"), kEnter, kEnter}, {"_Freeze", "0", "", ""}, End::Done,
+     true},
+    {"vplayer_vpvisdflt", {S("_.VPLAYER"), S("Vpvisdflt"), S("0"), S("Frozen"), kEnter}, {"Vpvisdflt", "0", "Frozen", ""},
+     End::Done, true},
+    {"vplayer_tiled", {S("_.VPLAYER"), S("_Freeze"), S("0"), kEnter, kEnter}, {}, End::Failed},
     {"ddlmodes", {S("_.DDLMODES")}, {}},
     {"regen", {S("_.REGEN")}, {}},
     {"menuunload", {S("_.MENUUNLOAD"), S("acad")}, {"acad"}},

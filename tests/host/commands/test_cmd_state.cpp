@@ -375,10 +375,13 @@ TEST_F(CmdTest, SpacesNeedALayout) {
     EXPECT_EQ(send({S("_.MSPACE")}), RTERROR);
     EXPECT_TRUE(said("** Command not allowed unless TILEMODE is set to 0 **"));
     sv_set_int("tilemode", 0);
-    ASSERT_EQ(send({S("_.PSPACE")}), RTNORM);
-    EXPECT_EQ(sv_get_int("cvport"), 1);
+    EXPECT_EQ(sv_get_int("cvport"), 1) << "the first layout is paper space";
+    EXPECT_EQ(send({S("_.MSPACE")}), RTERROR) << "no model viewport yet";
+    ASSERT_EQ(send({S("_.MVIEW"), P(1, 1), P(5, 4)}), RTNORM);
     ASSERT_EQ(send({S("_.MSPACE")}), RTNORM);
     EXPECT_EQ(sv_get_int("cvport"), 2);
+    ASSERT_EQ(send({S("_.PSPACE")}), RTNORM);
+    EXPECT_EQ(sv_get_int("cvport"), 1);
 }
 
 // ---- menus and recorded commands ----

@@ -211,9 +211,10 @@ TEST_F(SysVars, ReadOnlyVariablesRefuseSetvar) {
         EXPECT_EQ(get_errno(), 20) << n;
         EXPECT_EQ(get(n), before) << n;
     }
-    // Host modules keep them current.
-    ASSERT_EQ(sv_set_point("extmin", {1, 2, 3}), RTNORM);
-    EXPECT_EQ(get("extmin"), SvValue::of_point3({1, 2, 3}));
+    // Host modules keep them current; the extents follow the entities only.
+    ASSERT_EQ(sv_set_point("ucsorg", {1, 2, 3}), RTNORM);
+    EXPECT_EQ(get("ucsorg"), SvValue::of_point3({1, 2, 3}));
+    EXPECT_EQ(sv_set_point("extmin", {1, 2, 3}), RTERROR);
     ASSERT_EQ(sv_set_str("dwgname", "PLAN.DWG"), RTNORM);
     EXPECT_EQ(get("dwgname").s, "PLAN.DWG");
     EXPECT_EQ(sv_set_int("cmdactive", 1), RTERROR);  // follows the hook only
@@ -380,7 +381,7 @@ TEST_F(SysVars, DrawingVariablesLiveInTheHeader) {
         {"textstyle", SvValue::of_str("standard"), "$TEXTSTYLE", 7, std::string("STANDARD")},
         {"insbase", SvValue::of_point3({1, 2, 3}), "$INSBASE", 10, Point3{1, 2, 3}},
         {"limmax", SvValue::of_point({24, 18, 0}), "$LIMMAX", 10, Point3{24, 18, 0}},
-        {"extmin", SvValue::of_point3({-1, -2, 0}), "$EXTMIN", 10, Point3{-1, -2, 0}},
+        {"elevation", SvValue::of_real(2.5), "$ELEVATION", 40, 2.5},
         {"dimblk", SvValue::of_str("DOT"), "$DIMBLK", 1, std::string("DOT")},
         {"osmode", SvValue::of_short(33), "$OSMODE", 70, std::int16_t{33}},
     };
@@ -403,7 +404,7 @@ TEST_F(SysVars, HeaderReadFromAFileGivesTheValues) {
     h("$LUNITS").groups = {{70, std::int16_t{4}}};
     h("$CLAYER").groups = {{8, std::string("Walls")}};
     h("$CECOLOR").groups = {{62, std::int16_t{3}}};
-    h("$EXTMAX").groups = {{10, Point3{100, 50, 7}}};
+    h("$INSBASE").groups = {{10, Point3{100, 50, 7}}};
     h("$LIMMAX").groups = {{10, Point3{24, 18, 0}}};
     h("$TEXTSIZE").groups = {{1, std::string("junk")}};  // a group of another type: default
     h("$LUPREC").groups = {{70, std::int16_t{99}}};         // out of range: default
@@ -411,7 +412,7 @@ TEST_F(SysVars, HeaderReadFromAFileGivesTheValues) {
     EXPECT_EQ(get("lunits").i, 4);
     EXPECT_EQ(get("clayer").s, "WALLS");
     EXPECT_EQ(get("cecolor").s, "3");
-    EXPECT_EQ(get("extmax"), SvValue::of_point3({100, 50, 7}));
+    EXPECT_EQ(get("insbase"), SvValue::of_point3({100, 50, 7}));
     EXPECT_EQ(get("limmax"), SvValue::of_point({24, 18, 0}));
     EXPECT_EQ(get("textsize").r, 0.2);
     EXPECT_EQ(get("luprec").i, 4);
