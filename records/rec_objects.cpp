@@ -102,6 +102,26 @@ void resolve(ads_name e) {
     object_kind(e, kind, 1, 0);
 }
 
+// Every object the user selects, each once (entities resolved to the objects they stand for),
+// with its records as read; 0 when no selection was made.
+template <class F>
+int each_selected_object(F f) {
+    ss_owner set;
+    if (!ask_objects(set)) return 0;
+    std::set<entity_key> done;
+    long progress = 0;
+    each_in_set(set.ss, [&](const ads_name picked) {
+        progress_count("Processing entities:", &progress);
+        ads_name e;
+        ads_name_set(picked, e);
+        resolve(e);
+        if (!done.insert(key_of(e)).second) return;
+        object_records obj;
+        if (obj.read(e)) f(e, obj);
+    });
+    return 1;
+}
+
 // Brings one group of an object in line with its style's fields; true when anything changed.
 bool update_group(nlist* group, const record_fields& fields) {
     bool changed = false;
@@ -161,24 +181,15 @@ void rec_group_merge(nlist** groups, const nlist* group) {
 }
 
 int rec_add_to_objects(record_tool& tool) {
-    ss_owner set;
-    if (!ask_objects(set)) return 0;
     nlist* group = rec_group_from_style(rec_current_style, tool.current_fields());
-    std::set<entity_key> done;
     reported_layers reported;
-    long progress = 0, count = 0;
-    each_in_set(set.ss, [&](const ads_name picked) {
-        progress_count("Processing entities:", &progress);
-        ads_name e;
-        ads_name_set(picked, e);
-        resolve(e);
-        if (!done.insert(key_of(e)).second) return;
-        object_records obj;
-        if (!obj.read(e)) return;
+    long count = 0;
+    const int selected = each_selected_object([&](const ads_name, object_records& obj) {
         rec_group_merge(&obj.groups, group);
         if (obj.write(&reported.list)) ++count;
     });
     nlist_free(&group);
+    if (!selected) return 0;
     const std::string text = count == 1 ? "\nRecord style \"" + rec_current_style + "\" added to 1 entity."
                                         : "\nRecord style \"" + rec_current_style + "\" added to " +
                                               std::to_string(count) + " entities.";
@@ -187,19 +198,9 @@ int rec_add_to_objects(record_tool& tool) {
 }
 
 int rec_gather_from_objects(record_tool& tool, ads_name objects) {
-    ss_owner set;
-    if (!ask_objects(set)) return 0;
     tool.groups.clear();
-    std::set<entity_key> done;
-    long progress = 0, filtered = 0;
-    each_in_set(set.ss, [&](const ads_name picked) {
-        progress_count("Processing entities:", &progress);
-        ads_name e;
-        ads_name_set(picked, e);
-        resolve(e);
-        if (!done.insert(key_of(e)).second) return;
-        object_records obj;
-        if (!obj.read(e)) return;
+    long filtered = 0;
+    const int selected = each_selected_object([&](const ads_name e, object_records& obj) {
         if (!obj.groups) {
             ++filtered;
             return;
@@ -248,6 +249,7 @@ int rec_gather_from_objects(record_tool& tool, ads_name objects) {
         ads_ssadd(e, objects, objects);
     });
     rec_style_reset(tool);
+    if (!selected) return 0;
     if (filtered == 1)
         ads_printf("\n1 entity without Records was filtered out.");
     else if (filtered > 1)
