@@ -124,6 +124,8 @@ int symbol_name_valid(const char* name, int bar_allowed, int* out_bar) {
 
 int ltype_ensure_loaded(std::string& name, int checking) {
     if (dialog_active(1)) return 0;
+    // One the drawing has is used whatever its name (files bring names longer than new ones may be).
+    if (!name.empty() && name.find('|') == std::string::npos && ltype_in_drawing(name)) return 1;
     if (name.empty() || !symbol_name_valid(name.c_str(), 1, nullptr)) return 0;
     if (name.find('|') != std::string::npos) {
         std::string msg = "Xref dependent linetype " + quoted(name.c_str()) + " specified, using " +

@@ -8,6 +8,9 @@
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drafting/dr_state.h"
+#include "drafting/keynote_cmd.h"
+#include "drafting/ldr_leader.h"
+#include "drafting/sym_frame.h"
 #include "drafting/prl_pouche.h"
 
 #include <string>
@@ -52,6 +55,16 @@ reg_status drafting_register() {
                            .read = read,
                            .release = release}),
         cmd_register("C:NRV_PLANX_PRL_POUCHE", cmd_prl_pouche),
+        cmd_register("C:NRV_PLANX_LDR_ARC", cmd_ldr_arc),
+        cmd_register("C:NRV_PLANX_LDR_LINE", cmd_ldr_line),
+        cmd_register("C:NRV_PLANX_LDR_BUBBLE", cmd_ldr_bubble),
+        cmd_register("C:NRV_PLANX_DETAIL_BUB", cmd_detail_bub),
+        cmd_register("C:NRV_PLANX_EXT_ELEV", cmd_ext_elev),
+        cmd_register("C:NRV_PLANX_INT_ELEV", cmd_int_elev),
+        cmd_register("C:NRV_PLANX_ELEVPT", cmd_elevpt),
+        cmd_register("C:NRV_PLANX_FINISH1", cmd_finish1),
+        cmd_register("C:NRV_PLANX_FINISH2", cmd_finish2),
+        cmd_register("C:NRV_PLANX_KEYNOTES", cmd_keynotes),
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }

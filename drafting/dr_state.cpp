@@ -1,5 +1,8 @@
 #include "drafting/dr_state.h"
 
+#include <numbers>
+
 nlist* clone_saved_props = nullptr;
 std::string keynote_file_name;
 std::string mparl_last_template = "standard";
+double elevpt_text_angle = std::numbers::pi / 4;

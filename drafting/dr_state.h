@@ -10,5 +10,7 @@
 extern nlist* clone_saved_props;
 // The keynote file chosen last.
 extern std::string keynote_file_name;
+// The text angle of elevation points (UCS, radians): the last one answered while the program runs.
+extern double elevpt_text_angle;
 // The last multiple-parallel-line template.
 extern std::string mparl_last_template;

@@ -88,7 +88,10 @@ int blk_make_insert(ent_insert& rec, const tbl_block& block, ads_point point_out
     if (flags & BLKINS_DRAG) {
         int type = 0;
         resbuf rb{};
-        if (ads_grread(1, &type, &rb) == RTNORM && (type == 5 || type == 3)) ads_point_set(rb.resval.rpoint, rec.point);
+        const int rc = ads_grread(1, &type, &rb);
+        // A cancel while waiting for the cursor cancels the insertion.
+        if (rc == RTCAN) return 0;
+        if (rc == RTNORM && (type == 5 || type == 3)) ads_point_set(rb.resval.rpoint, rec.point);
     }
     ads_point_set(rec.point, point_out);
     rec.point[2] += elevation;

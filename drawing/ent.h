@@ -14,10 +14,13 @@ enum { ENT_MAKE = 200, ENT_MODIFY = 201 };
 // coord_mode: the convention of a record's points.
 enum { COORD_UCS = 1, COORD_WCS = 0, COORD_STORED = -1 };
 
-// Text fields hold the host's limits: 31 characters for names, 255 for text values. Longer
-// values are cut at the limit (ent_set_text).
-inline constexpr std::size_t ent_name_max = 31;
-inline constexpr std::size_t ent_text_max = 255;
+// Text fields hold names of any table entry a drawing may bring (255 characters) and text values
+// up to ent_text_max. An entity with a longer one is not read into a record (ent_read.h), so
+// that writing the record back never cuts it; ent_set_text cuts what the program itself sets.
+inline constexpr std::size_t ent_name_max = 255;
+inline constexpr std::size_t ent_text_max = 2047;
+// A new table entry's name is at most this long (the host makes no longer ones).
+inline constexpr std::size_t ent_new_name_max = 31;
 using ent_name_text = char[ent_name_max + 1];
 using ent_value_text = char[ent_text_max + 1];
 

@@ -13,6 +13,11 @@ namespace {
 
 constexpr const char* own_app = "_NRV_PLANX";
 
+// A record would cut a name or text of the entity: it is not read, so that no tool writes it back cut.
+void too_long_notice() {
+    ads_printf("%s", "\nERROR: An entity holds a name or text too long to be edited; it is left as it is.");
+}
+
 void convert_point(ads_point p, space sp, int coord_mode, const ads_point extrusion, const ads_name ename) {
     if (coord_mode == COORD_STORED || sp == space::none) return;
     bool to_ucs = coord_mode == COORD_UCS;
@@ -31,9 +36,18 @@ void convert_point(ads_point p, space sp, int coord_mode, const ads_point extrus
     }
 }
 
-void fill_field(void* rec, const kind_field& f, const resbuf* rb, ent_chunk** chunk_tail) {
+// Whether a text of the list fits a field of size bytes whole.
+bool fits(const resbuf* rb, std::size_t size) {
+    return !rb->resval.rstring || std::strlen(rb->resval.rstring) < size;
+}
+
+// 0 when a text is too long for its field (the record would cut it).
+int fill_field(void* rec, const kind_field& f, const resbuf* rb, ent_chunk** chunk_tail) {
     switch (f.kind) {
-    case fk::text: ent_copy_text(field_ptr<char>(rec, f), f.size, rb->resval.rstring); break;
+    case fk::text:
+        if (!fits(rb, f.size)) return 0;
+        ent_copy_text(field_ptr<char>(rec, f), f.size, rb->resval.rstring);
+        break;
     case fk::point: ads_point_set(rb->resval.rpoint, field_ptr<ads_real>(rec, f)); break;
     case fk::real: *field_ptr<double>(rec, f) = rb->resval.rreal; break;
     case fk::int16: *field_ptr<int>(rec, f) = rb->resval.rint; break;
@@ -70,6 +84,7 @@ void fill_field(void* rec, const kind_field& f, const resbuf* rb, ent_chunk** ch
         break;
     }
     }
+    return 1;
 }
 
 // The record of the kind from the entity's list, which it releases.
@@ -83,15 +98,24 @@ int read_list(int code, resbuf* list, void* rec, int coord_mode, int* found, con
         return r;
     }
     ent_chunk* tail = nullptr;
-    for (resbuf* rb = list; rb; rb = rb->rbnext) {
+    int whole = 1;
+    for (resbuf* rb = list; rb && whole; rb = rb->rbnext) {
         if (rb->restype == -3) {
             *xdata_slot(rec, k) = rb->rbnext;
             rb->rbnext = nullptr;
             break;
         }
-        if (const kind_field* f = kind_field_of(k, rb->restype)) fill_field(rec, *f, rb, &tail);
+        if (const kind_field* f = kind_field_of(k, rb->restype)) whole = fill_field(rec, *f, rb, &tail);
     }
     ads_relrb(list);
+    if (!whole) {
+        too_long_notice();
+        ent_any any;
+        any.type = code;
+        any.rec = rec;
+        ent_free_parts(any);
+        return 0;
+    }
     h.coord_mode = coord_mode;
     if (code == ET_SEQEND) h.coord_mode = COORD_STORED;
     if (coord_mode == COORD_STORED) return 1;
@@ -152,6 +176,11 @@ int ent_get_list(const ads_name ename, const char* app, resbuf** out) {
 
 int ent_parse_header(const resbuf* list, ent_header& h, const char* type, int* found) {
     for (const resbuf* rb = list; rb && rb->restype != -3; rb = rb->rbnext) {
+        const int code = rb->restype;
+        if ((code == 0 || code == 5 || code == 6 || code == 8) && !fits(rb, sizeof(ent_name_text))) {
+            too_long_notice();
+            return 0;
+        }
         switch (rb->restype) {
         case -1: ads_name_set(rb->resval.rlname, h.ename); break;
         case 0: ent_set_text(h.type, rb->resval.rstring); break;

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-using tbl_name_text = char[32];
+using tbl_name_text = char[256];  // names of up to 255 characters, as drawings hold them
 using tbl_long_text = char[256];
 using tbl_handle_text = char[50];
 

@@ -12,3 +12,7 @@ if /usr/bin/python3 -c "import ezdxf" 2>/dev/null; then
 else
     echo "ezdxf not installed: build/demo/sample-out.dxf not checked"
 fi
+if command -v librecad >/dev/null 2>&1; then
+    /usr/bin/python3 "$here/../tools/dxfrender.py" inserts build/demo/sample-out.dxf
+    echo "build/demo/sample-out.dxf: LibreCAD draws its inserts"
+fi

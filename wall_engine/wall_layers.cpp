@@ -43,7 +43,7 @@ int wall_layer_name(const wall_layer_formats& formats, const std::string& layer,
     if (!row) return 0;
     const std::string& format = formats.*(row->format);
     std::string name = layer;
-    const std::size_t room = format.size() < ent_name_max ? ent_name_max - format.size() : 0;
+    const std::size_t room = format.size() < ent_new_name_max ? ent_new_name_max - format.size() : 0;
     if (name.size() > room) {
         name.resize(room);
         ads_printf("%s", ("\nTruncating wall " + std::string(row->word) + " layer to \"" + name + "\" ... ").c_str());

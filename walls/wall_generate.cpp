@@ -54,24 +54,39 @@ void chord(const arc_cut& a, long i, ads_point from, ads_point to) {
     pt_ecs_to_ucs(q, to, a.normal);
 }
 
-// Makes the pieces of an arc or circle; each failure reported on its own. 1 when all were made.
-int cut_into_baselines(new_baseline_maker& make, const arc_cut& a, const char* failure) {
+// Whether a chord is long enough to be a baseline (all chords of a cut are equally long).
+bool chord_long_enough(const ads_point from, const ads_point to) {
+    ent_line l;
+    ent_init_line(l);
+    l.h.coord_mode = COORD_UCS;
+    ads_point_set(from, l.start);
+    ads_point_set(to, l.end);
+    return wall_baseline_plan_length(l) >= settings().fuzzpt_tol;
+}
+
+// Makes the pieces of an arc or circle, the failure reported once: an arc too small for baselines
+// is not tried. The number of pieces made.
+long cut_into_baselines(new_baseline_maker& make, const arc_cut& a, const char* failure) {
     wall_tool_rec& rec = wall_tool_current();
     const double h0 = rec.add_eb[WALL_EB_START_HT].value, h1 = rec.add_eb[WALL_EB_END_HT].value;
     const double rise = (h1 - h0) / static_cast<double>(a.pieces);
-    int all = 1;
-    for (long i = 0; i < a.pieces; ++i) {
-        ads_point from, to;
-        chord(a, i, from, to);
-        if (!make.make(from, to, h0 + static_cast<double>(i) * rise, h0 + static_cast<double>(i + 1) * rise)) {
-            ads_printf("%s", failure);
-            all = 0;
-        }
+    ads_point from, to;
+    chord(a, 0, from, to);
+    if (!chord_long_enough(from, to)) {
+        ads_printf("%s", failure);
+        return 0;
     }
-    return all;
+    long made = 0;
+    for (long i = 0; i < a.pieces; ++i) {
+        chord(a, i, from, to);
+        if (make.make(from, to, h0 + static_cast<double>(i) * rise, h0 + static_cast<double>(i + 1) * rise)) ++made;
+    }
+    if (made < a.pieces) ads_printf("%s", failure);
+    return made;
 }
 
-enum convert_result { CONVERTED, ALREADY_WALL, NOT_CONVERTIBLE };
+// NOT_MADE: no baseline could be made of it; the entity stays.
+enum convert_result { CONVERTED, ALREADY_WALL, NOT_CONVERTIBLE, NOT_MADE };
 
 convert_result convert_one(new_baseline_maker& make, const ads_name e) {
     ads_name owner;
@@ -103,7 +118,7 @@ convert_result convert_one(new_baseline_maker& make, const ads_name e) {
         a.start = r.start_angle;
         a.sweep = angle_normalize(r.end_angle - r.start_angle);
         a.pieces = std::max(1L, static_cast<long>(std::ceil(a.sweep / two_pi * static_cast<double>(per_turn) - 1e-9)));
-        cut_into_baselines(make, a, "\nERROR: Could not convert an ARC to baselines.");
+        if (!cut_into_baselines(make, a, "\nERROR: Could not convert an ARC to baselines.")) return NOT_MADE;
     } else if (std::strcmp(type, "CIRCLE") == 0) {
         ent_circle r;
         ent_init_circle(r);
@@ -112,7 +127,7 @@ convert_result convert_one(new_baseline_maker& make, const ads_name e) {
         ads_point_set(r.extrusion, a.normal);
         a.radius = r.radius;
         a.pieces = per_turn;
-        cut_into_baselines(make, a, "\nERROR: Could not convert a CIRCLE to baselines.");
+        if (!cut_into_baselines(make, a, "\nERROR: Could not convert a CIRCLE to baselines.")) return NOT_MADE;
     } else {
         return NOT_CONVERTIBLE;
     }

@@ -20,6 +20,7 @@
 #include "host/session/in_prompt.h"
 #include "host/session/sv_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -53,7 +54,9 @@ int make_entity(GroupList list) {
     if (host::layout_in_paper_space() && !db_making_block(d) && find_group(list, 67) == nullptr) {
         const Group* type = find_group(list, 0);
         std::string t = type != nullptr && type->str() != nullptr ? upper(*type->str()) : std::string();
-        if (t != "BLOCK" && t != "ENDBLK") list.push_back({67, std::int16_t{1}});
+        // Before the extended data, where the list's own groups end.
+        auto xdata = std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; });
+        if (t != "BLOCK" && t != "ENDBLK") list.insert(xdata, {67, std::int16_t{1}});
     }
     Outcome o = make_one(d, std::move(list));
     // ads_getinput answers with the name after ENDBLK's RTKWORD.

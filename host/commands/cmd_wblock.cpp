@@ -60,7 +60,9 @@ Task cmd_wblock(Ctx& c) {
     }
     // A new file gets its name through the path layer (lower case), as every file the host makes.
     std::string target = fs::map_for_create(path).value_or(path);
-    if (auto err = dxf::dxf_write(*out, target)) c.fail("Cannot write \"" + file + "\": " + err->text());
+    std::vector<dxf::DxfError> warnings;
+    if (auto err = dxf::dxf_write(*out, target, &warnings)) c.fail("Cannot write \"" + file + "\": " + err->text());
+    for (const auto& w : warnings) c.say("Warning: " + file + ", " + w.text());
 }
 
 }  // namespace planx::host::cmd

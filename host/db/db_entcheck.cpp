@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace planx::db {
@@ -59,16 +60,34 @@ namespace {
 const std::string kNoText;
 const std::string kStandard = "STANDARD";
 
+bool finite_value(const Value& v) {
+    if (const auto* r = std::get_if<double>(&v)) return std::isfinite(*r);
+    if (const auto* p = std::get_if<Point3>(&v)) return std::isfinite((*p)[0]) && std::isfinite((*p)[1]) && std::isfinite((*p)[2]);
+    return true;
+}
+
+// The size limit and the numbers of parsed extended data.
+int check_parsed(const Xdata& x) {
+    if (xdata_size(x) > kXdataLimit) return err::kXdataTooLarge;
+    for (const auto& section : x)
+        for (const auto& g : section.groups)
+            if (!finite_value(g.value)) return err::kOutOfRange;
+    return 0;
+}
+
 // The first group of each code the checks read, found in one pass.
 struct Checked {
     const Group *layer = nullptr, *linetype = nullptr, *color = nullptr, *space = nullptr, *style = nullptr,
-                *block = nullptr, *normal = nullptr;
+                *block = nullptr, *normal = nullptr, *radius = nullptr;
+    bool finite = true;  // every real and point of the list
 
     explicit Checked(const GroupList& groups) {
         auto first = [](const Group*& at, const Group& g) {
             if (at == nullptr) at = &g;
         };
-        for (const auto& g : groups) switch (g.code) {
+        for (const auto& g : groups) {
+            finite = finite && finite_value(g.value);
+            switch (g.code) {
             case 8: first(layer, g); break;
             case 6: first(linetype, g); break;
             case 62: first(color, g); break;
@@ -76,8 +95,10 @@ struct Checked {
             case 7: first(style, g); break;
             case 2: first(block, g); break;
             case 210: first(normal, g); break;
+            case 40: first(radius, g); break;
             default: break;
             }
+        }
     }
 
     // A group's text as group_str reads it, without a copy.
@@ -135,19 +156,23 @@ int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups
         const auto* p = std::get_if<Point3>(&g->value);
         if (p == nullptr || ((*p)[0] == 0 && (*p)[1] == 0 && (*p)[2] == 0)) return err::kBadNormal;
     }
+    // An infinity or a NaN could never be saved; nor is a circle without a positive radius one.
+    if (!at.finite) return err::kOutOfRange;
+    if ((spec.kind == Kind::Circle || spec.kind == Kind::Arc) && at.radius != nullptr) {
+        const auto* r = std::get_if<double>(&at.radius->value);
+        if (r != nullptr && !(*r > 0)) return err::kOutOfRange;
+    }
     return 0;
 }
 
 int check_xdata(const Drawing& d, GroupList xgroups, Xdata& out) {
     if (int e = parse_xdata(d, std::move(xgroups), out)) return e;
-    if (xdata_size(out) > kXdataLimit) return err::kXdataTooLarge;
-    return 0;
+    return check_parsed(out);
 }
 
 int check_xdata(const Drawing& d, std::span<Group> xgroups, Xdata& out) {
     if (int e = parse_xdata(d, xgroups, out)) return e;
-    if (xdata_size(out) > kXdataLimit) return err::kXdataTooLarge;
-    return 0;
+    return check_parsed(out);
 }
 
 }  // namespace planx::db

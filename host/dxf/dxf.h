@@ -72,11 +72,12 @@ DxfReadResult dxf_read_buffer(std::string_view data, const DxfReadOptions& optio
 // renamed over it, so a failed save leaves an existing file as it was. Parts a valid file needs
 // and the drawing lacks (layout blocks, standard table entries, the objects of a drawing read
 // from R12, handles of new block definitions) are added to the drawing first, so that saving
-// twice gives the same handles.
-std::optional<DxfError> dxf_write(db::Drawing& d, const std::string& path);
+// twice gives the same handles. An entity or header variable holding a number that is not
+// finite is left out of the file, so that the rest is saved; `warnings` (when given) names each.
+std::optional<DxfError> dxf_write(db::Drawing& d, const std::string& path, std::vector<DxfError>* warnings = nullptr);
 
 // The same file text in memory; empty with *error set when a value cannot be written.
-std::string dxf_write_string(db::Drawing& d, DxfError* error = nullptr);
+std::string dxf_write_string(db::Drawing& d, DxfError* error = nullptr, std::vector<DxfError>* warnings = nullptr);
 
 // The file a drawing name denotes: NAME.DWG -> NAME.DXF (case kept: .dwg -> .dxf).
 std::string dxf_file_name(const std::string& path);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace planx::dxf {
 
@@ -34,6 +35,9 @@ public:
     void group(const db::GroupRef& g, bool two_d = false);  // the same, read in place
 
     void flush();  // to the file; fails with WriteError when the file does
+
+    // What the writer left out of the file, one sentence each, for the caller's warnings.
+    std::vector<std::string> left_out;
     std::string take() {
         flush();
         return std::move(text_);

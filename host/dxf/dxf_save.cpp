@@ -6,11 +6,21 @@
 
 namespace planx::dxf {
 
-std::string dxf_write_string(db::Drawing& d, DxfError* error) {
+namespace {
+
+void note_left_out(const Out& o, std::vector<DxfError>* warnings) {
+    if (warnings == nullptr) return;
+    for (const auto& what : o.left_out) warnings->push_back({0, what});
+}
+
+}  // namespace
+
+std::string dxf_write_string(db::Drawing& d, DxfError* error, std::vector<DxfError>* warnings) {
     try {
         prepare_for_write(d);
         Out o;
         write_drawing(d, o);
+        note_left_out(o, warnings);
         return o.take();
     } catch (const WriteError& e) {
         if (error != nullptr) *error = {0, e.what()};
@@ -18,14 +28,17 @@ std::string dxf_write_string(db::Drawing& d, DxfError* error) {
     }
 }
 
-std::optional<DxfError> dxf_write(db::Drawing& d, const std::string& path) {
+std::optional<DxfError> dxf_write(db::Drawing& d, const std::string& path, std::vector<DxfError>* warnings) {
     std::string name = dxf_file_name(path);
+    std::vector<DxfError> notes;
     auto problem = fs::save_file(name, [&](std::FILE* f, std::string& error) {
         try {
             prepare_for_write(d);
             Out o(f);
             write_drawing(d, o);
             o.flush();
+            notes.clear();
+            note_left_out(o, &notes);
             return true;
         } catch (const WriteError& e) {
             error = e.what();
@@ -33,6 +46,7 @@ std::optional<DxfError> dxf_write(db::Drawing& d, const std::string& path) {
         }
     });
     if (problem) return DxfError{0, "cannot write " + name + ": " + *problem};
+    if (warnings != nullptr) warnings->insert(warnings->end(), notes.begin(), notes.end());
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "host/dxf/dxf_write_parts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <unordered_set>
 
@@ -37,6 +38,13 @@ void file_group(Out& o, std::string_view type, const db::Group& g, bool two_d) {
     else o.group(g, two_d);
 }
 
+bool finite_value(const db::Value& v) {
+    if (const auto* r = std::get_if<double>(&v)) return std::isfinite(*r);
+    if (const auto* p = std::get_if<db::Point3>(&v))
+        return std::isfinite((*p)[0]) && std::isfinite((*p)[1]) && std::isfinite((*p)[2]);
+    return true;
+}
+
 void section(Out& o, std::string_view name) {
     o.raw(0, "SECTION");
     o.raw(2, name);
@@ -54,6 +62,10 @@ void header(const db::Drawing& d, Out& o) {
     }
     for (const auto& v : d.header()) {
         if (db::same_name(v.name, "$ACADVER") || db::same_name(v.name, "$HANDSEED")) continue;
+        if (!std::all_of(v.groups.begin(), v.groups.end(), [](const db::Group& g) { return finite_value(g.value); })) {
+            o.left_out.push_back("variable " + v.name + " holds a number that is not finite and is left out");
+            continue;
+        }
         o.str(9, v.name);
         bool two_d = is_2d_header_point(v.name);
         for (const auto& g : v.groups) o.group(g, two_d);
@@ -160,7 +172,34 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
 
 // A complex entity with its sub-entities: a POLYLINE always, an INSERT only with attributes (an
 // INSERT without them has neither 66 nor SEQEND in a file).
+// Whether every number of a record can be written. One read and not changed since holds only
+// what the reader took, which was finite: only records of the session are looked at.
+bool finite_record(const db::Record& r) {
+    if (r.packed_groups().empty()) {
+        thread_local db::GroupList scratch;
+        for (const auto& g : r.groups_view(scratch))
+            if (!finite_value(g.value)) return false;
+    }
+    if (r.has_xdata() && r.packed_xdata().empty()) {
+        thread_local db::Xdata scratch;
+        for (const auto& section : r.xdata_view(scratch))
+            for (const auto& g : section.groups)
+                if (!finite_value(g.value)) return false;
+    }
+    return true;
+}
+
 void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
+    // An entity with a number no file can hold (and its parts) is left out, so that the rest of
+    // the drawing is saved.
+    bool finite = e.foreign || finite_record(e);
+    for (auto id : e.subs)
+        if (const auto* s = d.entity(id); finite && live(s)) finite = finite_record(*s);
+    if (!finite) {
+        o.left_out.push_back("entity " + db::handle_text(e.handle) + " (" + e.type +
+                             ") holds a number that is not finite and is left out");
+        return;
+    }
     bool lightweight = entity(d, e, owner, o);
     if ((e.type == "INSERT" && !has_subs(d, e)) || lightweight) return;
     for (auto id : e.subs)
@@ -254,6 +293,14 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     for (std::size_t i = 0; i < groups.size(); ++i)
         if (place[i] != kCommon && !(own66 && groups[i].code == 66))
             place[i] = static_cast<signed char>(owner_of(groups[i].code));
+    // The model holds 0 for the column and row counts of a single insert, which other programs
+    // read as no copy at all: a single insert is written without them (their default is 1). One
+    // kept as its file had it is written so.
+    if (e.type == "INSERT" && e.packed_groups().empty())
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if ((groups[i].code == 70 || groups[i].code == 71) && (groups[i].kind == 4 || groups[i].kind == 5) &&
+                (groups[i].integer == 0 || groups[i].integer == 1))
+                place[i] = kNowhere;
     std::span<const int> degrees = degree_codes(e.type);
     for (int k = 0; k < subs.count; ++k) {
         const Subclass& s = subs.items[k];

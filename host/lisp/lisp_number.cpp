@@ -18,6 +18,12 @@ namespace {
 
 std::int32_t wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
+// A real result beyond the range of reals is an error: an infinity would reach the drawing.
+double finite(double r) {
+    if (!std::isfinite(r)) throw Error{"floating-point overflow"};
+    return r;
+}
+
 // Whether a real is among the numbers (so the result is one); anything else is refused.
 bool any_real(const Args& a) {
     bool real = false;
@@ -53,7 +59,7 @@ Result fold(Op op, const Args& a) {
     if (real) {
         double acc = a[0].number();
         if (a.size() == 1 && op == Op::Sub) acc = -acc;
-        for (std::size_t i = 1; i < a.size(); ++i) acc = step_of(op, acc, a[i].number());
+        for (std::size_t i = 1; i < a.size(); ++i) acc = finite(step_of(op, acc, a[i].number()));
         return Result::of(Value::real(acc));
     }
     std::int32_t acc = a[0].as_int();
@@ -70,7 +76,7 @@ Result rem(Evaluator&, const Args& a) { return fold(Op::Rem, a); }
 
 Result step(const Value& v, int by) {
     arg_number(v);
-    if (v.type() == Type::Real) return Result::of(Value::real(v.as_real() + by));
+    if (v.type() == Type::Real) return Result::of(Value::real(finite(v.as_real() + by)));
     return Result::of(Value::integer(wrap(static_cast<std::int64_t>(v.as_int()) + by)));
 }
 
@@ -115,7 +121,7 @@ Result atan_fn(Evaluator&, const Args& a) {
     return Result::of(Value::real(a.size() == 1 ? std::atan(y) : std::atan2(y, arg_number(a[1]))));
 }
 
-Result exp_fn(Evaluator&, const Args& a) { return Result::of(Value::real(std::exp(arg_number(a[0])))); }
+Result exp_fn(Evaluator&, const Args& a) { return Result::of(Value::real(finite(std::exp(arg_number(a[0]))))); }
 
 Result log_fn(Evaluator&, const Args& a) {
     double x = arg_number(a[0]);
@@ -223,8 +229,8 @@ Result polar(Evaluator&, const Args& a) {
     const auto& p = arg_point(a[0]);
     double ang = arg_number(a[1]);
     double dist = arg_number(a[2]);
-    double x = p[0].number() + dist * std::cos(ang);
-    double y = p[1].number() + dist * std::sin(ang);
+    double x = finite(p[0].number() + dist * std::cos(ang));
+    double y = finite(p[1].number() + dist * std::sin(ang));
     return Result::of(p.size() == 2 ? Value::point(x, y) : Value::point(x, y, p[2].number()));
 }
 
@@ -235,7 +241,7 @@ Result distance(Evaluator&, const Args& a) {
     double dx = q[0].number() - p[0].number();
     double dy = q[1].number() - p[1].number();
     double dz = p.size() == 3 && q.size() == 3 ? q[2].number() - p[2].number() : 0.0;
-    return Result::of(Value::real(std::sqrt(dx * dx + dy * dy + dz * dz)));
+    return Result::of(Value::real(finite(std::sqrt(dx * dx + dy * dy + dz * dz))));
 }
 
 // In the XY plane, from 0 up to 2 pi.

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -84,6 +85,7 @@ Result atof(Evaluator&, const Args& a) {
         if (digits()) end = i;
     }
     double v = std::strtod(s.substr(start, end - start).c_str(), nullptr);
+    if (!std::isfinite(v)) throw Error{"floating-point overflow"};
     return Result::of(Value::real(v));
 }
 

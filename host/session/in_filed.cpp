@@ -6,9 +6,20 @@
 #include "host/session/link_rb.h"
 #include "host/session/tr_transcript.h"
 
+#include <cctype>
 #include <filesystem>
 
 using namespace planx::host;
+
+namespace {
+
+// A path from a root or from a drive (C:\...), as the program names its files, is no relative one.
+bool absolute(const std::string& path) {
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -31,7 +42,7 @@ int ads_getfiled(const char* title, const char* defawlt, const char* ext, int fl
             if (!default_is_file) return RTCAN;
             path = deflt;
         }
-        if ((flags & 16) && !deflt.empty() && std::filesystem::path(path).is_relative())
+        if ((flags & 16) && !deflt.empty() && !absolute(path))
             path = (std::filesystem::path(deflt) / path).string();
         // The dialog adds its extension to a name typed without one.
         if (!extension.empty() && extension != "*" && std::filesystem::path(path).extension().empty())

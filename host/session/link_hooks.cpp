@@ -49,10 +49,12 @@ SessionHooks make_defaults() {
     h.save_drawing = [](db::Drawing& drawing, const std::string& path, std::string& error) {
         // The extents the header keeps are brought up to date; a drawing saved unchanged keeps its own.
         if (drawing.modified()) sv_extents_to_header(drawing);
-        if (auto e = dxf::dxf_write(drawing, fs::linux_name(path))) {
+        std::vector<dxf::DxfError> warnings;
+        if (auto e = dxf::dxf_write(drawing, fs::linux_name(path), &warnings)) {
             error = fs::ansi_code_page().from_utf8(e->text());
             return false;
         }
+        for (const auto& w : warnings) transcript().print("\nWarning: " + path + ", " + w.text());
         return true;
     };
     h.file_exists = [](const std::string& path) { return fs::exists(path); };

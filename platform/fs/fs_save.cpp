@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -72,6 +73,27 @@ bool rewrite_in_place(int from, const std::string& target) {
     return ::fsync(to.get()) == 0;
 }
 
+// While it is held, a write beyond the file size limit fails (EFBIG) instead of killing the
+// process: such a save fails as one on a full disk does.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        held_ = ::sigaction(SIGXFSZ, &ignore, &old_) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (held_) ::sigaction(SIGXFSZ, &old_, nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+private:
+    struct sigaction old_ {};
+    bool held_ = false;
+};
+
 }  // namespace
 
 std::string save_target(const std::string& path) {
@@ -109,6 +131,7 @@ std::optional<std::string> save_file(const std::string& path,
     if (auto problem = save_problem(path)) return problem;
     std::string target = save_target(path);
     remove_stale_temps(target);
+    FileSizeSignalIgnored over_the_limit_fails;
 
     struct stat old {};
     bool exists = ::stat(target.c_str(), &old) == 0;

@@ -91,14 +91,16 @@ TEST(EntRecords, EveryHeaderStartsTheSameWithItsTypeName) {
 TEST(EntRecords, TextFieldsAreCutAtTheirLimit) {
     ent_line l;
     ent_init_line(l);
-    std::string longname(40, 'L');
+    std::string longname(300, 'L');
+    ent_set_text(l.h.layer, longname.substr(0, 255).c_str());
+    EXPECT_EQ(std::strlen(l.h.layer), 255u) << "the longest name a drawing holds fits";
     ent_set_text(l.h.layer, longname.c_str());
-    EXPECT_EQ(std::strlen(l.h.layer), 31u);
+    EXPECT_EQ(std::strlen(l.h.layer), 255u);
     ent_text t;
     ent_init_text(t);
-    std::string longtext(300, 'x');
+    std::string longtext(3000, 'x');
     ent_set_text(t.value, longtext.c_str());
-    EXPECT_EQ(std::strlen(t.value), 255u);
+    EXPECT_EQ(std::strlen(t.value), ent_text_max);
     ent_set_text(t.value, nullptr);
     EXPECT_STREQ(t.value, "");
 }

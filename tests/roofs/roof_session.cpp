@@ -20,11 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <sstream>
-#include <istream>
-#include <streambuf>
 
 namespace roof_test {
 
@@ -145,46 +142,6 @@ std::optional<roof> read_roof(const ads_name e) {
     return r;
 }
 
-// The script's lines as a stream, read one line at a time, so that a checkpoint line is met
-// exactly when everything before it has been taken.
-class checkpoint_lines : public std::streambuf {
-public:
-    checkpoint_lines(std::vector<std::string> lines, std::function<void(const std::string&)> check)
-        : lines_(lines.begin(), lines.end()), check_(std::move(check)) {}
-
-protected:
-    int_type underflow() override {
-        while (!lines_.empty() && !lines_.front().empty() && lines_.front()[0] == '@') {
-            check_(lines_.front().substr(1));
-            lines_.pop_front();
-        }
-        if (lines_.empty()) return traits_type::eof();
-        current_ = lines_.front() + "\n";
-        lines_.pop_front();
-        setg(current_.data(), current_.data(), current_.data() + current_.size());
-        return traits_type::to_int_type(current_[0]);
-    }
-
-private:
-    std::deque<std::string> lines_;
-    std::function<void(const std::string&)> check_;
-    std::string current_;
-};
-
-dialog_state state_of(const planx::host::dcl::Dialog& d) {
-    dialog_state s;
-    s.name = d.name;
-    for (const auto& t : d.tiles) {
-        if (t->key.empty()) continue;
-        s.value[t->key] = planx::host::dcl::dcl_tile_value(d, *t);
-        s.enabled[t->key] = planx::host::dcl::dcl_tile_enabled(d, *t);
-        s.list[t->key] = t->list;
-        for (const auto& op : t->image)
-            if (op.kind == planx::host::dcl::ImageOp::Slide && !op.drawn.empty()) s.slides[t->key].push_back(op.slide);
-    }
-    return s;
-}
-
 }  // namespace
 
 double face::area() const {
@@ -300,16 +257,7 @@ void RoofRun::TearDown() {
 }
 
 std::string RoofRun::run(const std::vector<std::string>& lines) {
-    planx::test::clear_transcript();
-    checkpoint_lines buffer(lines, [this](const std::string& label) {
-        const planx::host::dcl::Dialog* d = planx::host::dcl::dcl_running_dialog();
-        seen[label] = d ? state_of(*d) : dialog_state{};
-    });
-    std::istream in(&buffer);
-    host::input::source().set_stream(&in);
-    host::run_application(planx_main, {(install / "planxwin.exe").string()});
-    host::input::source().set_lines({});
-    return planx::test::transcript_text();
+    return planx::test::run_with_checkpoints((install / "planxwin.exe").string(), lines, seen);
 }
 
 void RoofRun::defaults_file(const std::string& text) { planx::test::write_file(install / "defaults" / "roofs.dfl", text); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads.h"
+#include "support/script_run.h"
 #include "support/temp_dir.h"
 
 #include <array>
@@ -57,15 +58,7 @@ struct roof {
     double area(int component) const;
 };
 
-// A dialog as it was at a checkpoint of a run: each keyed tile's value and whether it could be
-// used.
-struct dialog_state {
-    std::string name;
-    std::map<std::string, std::string> value;
-    std::map<std::string, bool> enabled;
-    std::map<std::string, std::vector<std::string>> list;
-    std::map<std::string, std::vector<std::string>> slides;  // drawn into an image tile
-};
+using dialog_state = planx::test::dialog_state;
 
 class RoofRun : public ::testing::Test {
 protected:

@@ -174,6 +174,41 @@ TEST_F(WallsAdd, WhatCannotBeConvertedIsCounted) {
     EXPECT_THAT(out(), HasSubstr("\n2 entities selected are not of type LINE, CIRCLE, or ARC."));
 }
 
+// An arc or circle too small for baselines (its chords shorter than the point tolerance) is kept
+// as it was, and the failure said once.
+TEST_F(WallsAdd, AnArcTooSmallForBaselinesIsKept) {
+    const struct {
+        const char* what;
+        const char* type;
+        const char* failure;
+    } cases[] = {
+        {"arc", "ARC", "\nERROR: Could not convert an ARC to baselines."},
+        {"circle", "CIRCLE", "\nERROR: Could not convert a CIRCLE to baselines."},
+    };
+    for (const auto& c : cases) {
+        ads_point centre = {10, 10, 0};
+        if (std::string(c.type) == "ARC") make(ads_buildlist(RTDXF0, c.type, 10, centre, 40, 1e-9, 50, 0.0, 51, M_PI, 0));
+        else make(ads_buildlist(RTDXF0, c.type, 10, centre, 40, 1e-9, 0));
+        ads_name sel, e;
+        ASSERT_EQ(ads_entlast(e), RTNORM);
+        ads_ssadd(nullptr, nullptr, sel);
+        ads_ssadd(e, sel, sel);
+        clear_output();
+        ASSERT_EQ(walls_generate(sel), 1) << c.what;
+        ads_ssfree(sel);
+        std::string text = out();
+        std::size_t first = text.find(c.failure);
+        EXPECT_NE(first, std::string::npos) << c.what << text;
+        EXPECT_EQ(text.find(c.failure, first + 1), std::string::npos) << c.what << ": said once\n" << text;
+        EXPECT_EQ(text.find("zero length"), std::string::npos) << c.what << text;
+        resbuf* kept = ads_entget(e);
+        EXPECT_NE(kept, nullptr) << c.what << ": the source is kept";
+        if (kept) ads_relrb(kept);
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        EXPECT_TRUE(all_baselines(keep).empty()) << c.what;
+    }
+}
+
 TEST_F(WallsAdd, DrawnWallsUndoAndClose) {
     // Three segments, the third taken back, then two more and Close: a closed square of four.
     actions({"0,0", "100,0", "100,100", "50,50", "U", "0,100", "C"});

@@ -93,6 +93,7 @@ TEST_F(BlkIns, InsertionPromptKeywordsAndTheirResults) {
         {"RETURN", 0x0020, {""}, -3, "\nInsertion point: ", 0, 1, 1},
         {"Resize", 0x0028, {"Resize"}, -2, "\nResize/<Insertion point>: ", 0, 1, 1},
         {"cancel", 0x0020, {"^C"}, 0, "\nInsertion point: ", 0, 1, 1},
+        {"cancel before the cursor moves", 0x0001, {"^C", "5,5"}, 0, "", 0, 1, 1},
     };
     for (const auto& c : cases) {
         host::set_drawing(db::Drawing::new_drawing());

@@ -461,6 +461,17 @@ TEST_F(ViewTest, EntitiesMadeInPaperSpaceStayThere) {
     EXPECT_FALSE(db::entity_in_paper_space(*last()));
 }
 
+TEST_F(ViewTest, AnEntityMadeInPaperSpaceKeepsItsExtendedData) {
+    ASSERT_EQ(ads_regapp("PX_TEST"), RTNORM);
+    ads_point a = {0, 0, 0}, b = {1, 1, 0};
+    resbuf* list = ads_buildlist(RTDXF0, "LINE", 10, a, 11, b, -3, 1001, "PX_TEST", 1000, "kept", 0);
+    EXPECT_EQ(ads_entmake(list), RTNORM);
+    ads_relrb(list);
+    EXPECT_TRUE(db::entity_in_paper_space(*last()));
+    ASSERT_EQ(last()->xdata().size(), 1u);
+    EXPECT_EQ(last()->xdata()[0].app, "PX_TEST");
+}
+
 TEST_F(ViewTest, ExtentsAreThoseOfTheCurrentSpace) {
     // Model space: the floor and the post.
     sv_set_int("cvport", 2);

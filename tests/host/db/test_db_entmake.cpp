@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -19,6 +20,8 @@ const Point3 kP{1, 2, 0};
 const Point3 kQ{4, 6, 0};
 const Point3 kZ{0, 0, 1};
 const Point3 kO{0, 0, 0};
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct MakeCase {
     const char* what;
@@ -71,6 +74,19 @@ TEST_F(DbTest, EntmakeAcceptsAndRefuses) {
         {"xdata of unknown app", {{0, str("LINE")}, {10, kP}, {11, kQ}, {-3, {}}, {1001, str("OTHER")},
                                   {1000, str("v")}}, RTERROR, 50},
         {"ignores -1 and 5", {{-1, EntRef{12345}}, {0, str("POINT")}, {5, str("0")}, {10, kP}}, RTNORM, 0},
+        // numbers no drawing file can hold, and circles that are none
+        {"infinite point", {{0, str("LINE")}, {10, Point3{kInf, 0, 0}}, {11, kQ}}, RTERROR, 22},
+        {"NaN in a point", {{0, str("LINE")}, {10, kP}, {11, Point3{0, 0, kNaN}}}, RTERROR, 22},
+        {"infinite thickness", {{0, str("LINE")}, {39, -kInf}, {10, kP}, {11, kQ}}, RTERROR, 22},
+        {"NaN angle", {{0, str("ARC")}, {10, kP}, {40, 1.0}, {50, kNaN}, {51, 1.0}}, RTERROR, 22},
+        {"infinite real in extended data", {{0, str("LINE")}, {10, kP}, {11, kQ}, {-3, {}}, {1001, str("PLANX")},
+                                            {1040, kInf}}, RTERROR, 22},
+        {"NaN point in extended data", {{0, str("LINE")}, {10, kP}, {11, kQ}, {-3, {}}, {1001, str("PLANX")},
+                                        {1010, Point3{kNaN, 0, 0}}}, RTERROR, 22},
+        {"largest real", {{0, str("LINE")}, {10, Point3{1.7e308, 0, 0}}, {11, kQ}}, RTNORM, 0},
+        {"circle of negative radius", {{0, str("CIRCLE")}, {10, kP}, {40, -2.0}}, RTERROR, 22},
+        {"circle of radius 0", {{0, str("CIRCLE")}, {10, kP}, {40, 0.0}}, RTERROR, 22},
+        {"arc of negative radius", {{0, str("ARC")}, {10, kP}, {40, -1.0}, {50, 0.0}, {51, 1.0}}, RTERROR, 22},
     };
     for (const auto& c : cases) {
         planx::host::set_errno(0);

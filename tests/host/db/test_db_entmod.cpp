@@ -3,6 +3,7 @@
 #include "host/db/db_xdata.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 using namespace planx::db;
@@ -45,6 +46,9 @@ TEST_F(DbTest, EntmodRefusals) {
         {"change of type", {{-1, EntRef{id_of(free_line)}}, {0, str("CIRCLE")}, {40, 1.0}}, 24},
         {"bad colour", {{-1, EntRef{id_of(free_line)}}, {62, S{300}}}, 27},
         {"missing linetype", {{-1, EntRef{id_of(free_line)}}, {6, str("HIDDEN")}}, 26},
+        {"infinite point", {{-1, EntRef{id_of(free_line)}}, {10, Point3{std::numeric_limits<double>::infinity(), 0, 0}}}, 22},
+        {"NaN real in extended data", {{-1, EntRef{id_of(free_line)}}, {-3, {}}, {1001, str("ACAD")},
+                                       {1040, std::numeric_limits<double>::quiet_NaN()}}, 22},
         {"table entry other than DIMSTYLE", {{-1, EntRef{d().find_entry("LAYER", "0")->id}}, {62, S{1}}}, 36},
     };
     for (const auto& c : cases) {

@@ -141,7 +141,6 @@ TEST(DxfModel, FailedSaveLeavesTheOldFile) {
         Group bad;
     } cases[] = {
         {"a code the format lacks", {5000, std::string("x")}},
-        {"a number that is not finite", {40, std::numeric_limits<double>::infinity()}},
         {"a point in a real group", {40, Point3{1, 2, 3}}},
     };
     for (const auto& c : cases) {
@@ -154,6 +153,100 @@ TEST(DxfModel, FailedSaveLeavesTheOldFile) {
     }
     for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         EXPECT_EQ(f.path().filename().string().find("atomic.dxf."), std::string::npos) << "temporary left behind";
+}
+
+// A number that is not finite costs its entity (with its parts), never the drawing: the rest is
+// saved and a warning names what was left out.
+TEST(DxfModel, AnEntityHoldingANumberThatIsNotFiniteIsLeftOut) {
+    static const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const db::GroupList line = {{8, std::string("0")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 0, 0}}};
+    struct Case {
+        const char* what;
+        std::function<void(db::Drawing&)> add;  // the bad entity or variable
+        const char* named;                       // in the warning
+    } cases[] = {
+        {"infinite radius", [](db::Drawing& d) { add_entity(d, "CIRCLE", {{8, std::string("0")}, {10, Point3{0, 0, 0}}, {40, inf}}); },
+         "(CIRCLE)"},
+        {"NaN in a point", [](db::Drawing& d) { add_entity(d, "POINT", {{8, std::string("0")}, {10, Point3{1, nan, 0}}}); },
+         "(POINT)"},
+        {"infinity in extended data",
+         [&](db::Drawing& d) {
+             db::ObjId id = add_entity(d, "LINE", line);
+             d.edit(id)->xdata().push_back({"PLANX", {{1040, -inf}}});
+         },
+         "(LINE)"},
+        {"a vertex of a polyline",
+         [](db::Drawing& d) {
+             db::ObjId pl = add_entity(d, "POLYLINE", {{8, std::string("0")}, {66, std::int16_t{1}}});
+             add_entity(d, "VERTEX", {{8, std::string("0")}, {10, Point3{0, 0, 0}}}, pl);
+             add_entity(d, "VERTEX", {{8, std::string("0")}, {10, Point3{inf, 0, 0}}}, pl);
+             add_entity(d, "SEQEND", {{8, std::string("0")}}, pl);
+         },
+         "(POLYLINE)"},
+        {"a header variable", [](db::Drawing& d) { d.edit_header_var("$TEXTSIZE").groups = {{40, nan}}; }, "$TEXTSIZE"},
+    };
+    for (const auto& c : cases) {
+        auto d = db::Drawing::new_drawing();
+        add_entity(*d, "LINE", line);
+        c.add(*d);
+        add_entity(*d, "TEXT", {{8, std::string("0")}, {10, Point3{0, 0, 0}}, {40, 1.0}, {1, std::string("after")}});
+        std::string path = test::dxf_out("not_finite.dxf");
+        std::vector<dxf::DxfError> warnings;
+        ASSERT_FALSE(dxf::dxf_write(*d, path, &warnings)) << c.what;
+        ASSERT_EQ(warnings.size(), 1u) << c.what;
+        EXPECT_NE(warnings[0].text().find(c.named), std::string::npos) << c.what << ": " << warnings[0].text();
+        auto back = dxf::dxf_read(path);
+        ASSERT_TRUE(back.ok()) << c.what << ": " << back.error.text();
+        std::vector<std::string> kinds;
+        for (auto id : back.drawing->entities()) kinds.push_back(back.drawing->entity(id)->type);
+        EXPECT_EQ(kinds.front(), "LINE") << c.what;
+        EXPECT_EQ(kinds.back(), "TEXT") << c.what;
+        EXPECT_EQ(kinds.size(), 2u) << c.what << ": only the bad one is left out";
+    }
+}
+
+// The column and row counts of an insert: other programs draw nothing of an insert of 0 columns,
+// which is what the model holds for a single one.
+TEST(DxfModel, ASingleInsertIsWrittenWithoutItsCounts) {
+    auto d = db::Drawing::new_drawing();
+    auto block = std::make_unique<db::TableEntry>();
+    block->type = "BLOCK";
+    block->name = "B";
+    block->groups() = {{70, std::int16_t{0}}, {10, Point3{0, 0, 0}}};
+    block->block.emplace();
+    d->place(d->add(std::move(block)));
+    struct Case {
+        const char* what;
+        std::int16_t columns, rows;
+        const char* written;  // the counts in the file, "" for none
+    } cases[] = {
+        {"single, as the model holds it", 0, 0, ""},
+        {"single, counted", 1, 1, ""},
+        {"three columns", 3, 0, " 70\n3\n"},
+        {"two rows", 1, 2, " 71\n2\n"},
+    };
+    for (const auto& c : cases) {
+        add_entity(*d, "INSERT", {{8, std::string("0")}, {2, std::string("B")}, {10, Point3{0, 0, 0}},
+                                  {70, c.columns}, {71, c.rows}, {44, 1.0}, {45, 1.0}});
+        std::string text = dxf::dxf_write_string(*d);
+        std::size_t at = text.find("\nINSERT\n", text.find("ENTITIES"));
+        ASSERT_NE(at, std::string::npos) << c.what;
+        std::string entity = text.substr(at, text.find("\n  0\n", at + 1) - at);
+        std::string counts;
+        for (const char* code : {" 70\n", " 71\n"})
+            if (std::size_t p = entity.find(code); p != std::string::npos)
+                counts += entity.substr(p, entity.find('\n', p + 4) - p + 1);
+        EXPECT_EQ(counts, c.written) << c.what;
+        d->edit(d->entities().back())->erased = true;
+    }
+    // A file's own counts are written back as it had them.
+    const char* file = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nB\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                       "  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  5\n20\n  8\n0\n  2\nB\n"
+                       " 10\n0.0\n 20\n0.0\n 30\n0.0\n 70\n0\n 71\n0\n  0\nENDSEC\n  0\nEOF\n";
+    auto r = dxf::dxf_read_buffer(file);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    std::string text = dxf::dxf_write_string(*r.drawing);
+    EXPECT_NE(text.find(" 70\n0\n 71\n0\n"), std::string::npos);
 }
 
 TEST(DxfModel, LightweightPolylineBecomesPolylineWithVertices) {

@@ -61,6 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
         LispCase{"(list (zerop 0.0) (minusp -1) (numberp 'a) (numberp 2))", "(T T nil T)"}),
     lisp_case_name);
 
+// A real beyond the range of reals is an error, never an infinity or a NaN handed on.
+INSTANTIATE_TEST_SUITE_P(
+    Overflow, LispValues,
+    ::testing::Values(
+        LispCase{"(* 1e300 1e300)", "; error: floating-point overflow in (*)"},
+        LispCase{"(+ 1.7e308 1.7e308)", "; error: floating-point overflow in (+)"},
+        LispCase{"(- -1.7e308 1.7e308)", "; error: floating-point overflow in (-)"},
+        LispCase{"(/ 1e300 1e-300)", "; error: floating-point overflow in (/)"},
+        LispCase{"(* 1e200 1e200 0)", "; error: floating-point overflow in (*)"},
+        LispCase{"(* 1e154 1e154)", "1.0e+308"},
+        LispCase{"(exp 1000)", "; error: floating-point overflow in (EXP)"},
+        LispCase{"(expt 10.0 400)", "; error: function undefined for argument: 10.0 in (EXPT)"},
+        LispCase{"(polar '(0 0) 0 1e308 )", "(1.0e+308 0.0)"},
+        LispCase{"(polar '(1.7e308 0) 0 1.7e308)", "; error: floating-point overflow in (POLAR)"},
+        LispCase{"(distance '(-1e300 0) '(1e300 0))", "; error: floating-point overflow in (DISTANCE)"}),
+    lisp_case_name);
+
 INSTANTIATE_TEST_SUITE_P(
     Comparison, LispValues,
     ::testing::Values(

@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         LispCase{"(atof \"2.5\")", "2.5"},
         LispCase{"(atof \"x\")", "0.0"},
         LispCase{"(atof \"1e3\")", "1000.0"},
+        LispCase{"(atof \"1e999\")", "; error: floating-point overflow in (ATOF)"},
         LispCase{"(atof \".5m\")", "0.5"},
         LispCase{"(atof \"7\")", "7.0"},
         LispCase{"(atof 7)", "; error: bad argument type: stringp: 7 in (ATOF)"},

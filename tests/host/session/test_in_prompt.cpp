@@ -226,6 +226,9 @@ TEST_F(SessionTest, FileDialogTakesATypedPath) {
         {{"^C"}, nullptr, "txt", 1, RTCAN, nullptr},
         {{}, nullptr, "txt", 1, RTCAN, nullptr},
         {{"/no/such/file.txt", "^C"}, nullptr, "txt", 0, RTCAN, nullptr},
+        // Beside a default folder a path from a drive or a root stays as typed.
+        {{"C:\\KEYS\\A.KEY"}, "C:\\DEFAULTS", "KEY", 1 | 16, RTNORM, "C:\\KEYS\\A.KEY"},
+        {{"\\KEYS\\A.KEY"}, "C:\\DEFAULTS", "KEY", 1 | 16, RTNORM, "\\KEYS\\A.KEY"},
     };
     for (const auto& c : cases) {
         answers(c.lines);

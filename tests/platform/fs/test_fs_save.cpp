@@ -6,7 +6,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +137,29 @@ TEST(FsSave, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
     });
     ASSERT_TRUE(problem);
     EXPECT_EQ(*problem, "no room");
+    EXPECT_EQ(slurp(t / "plan.dxf"), "old");
+    EXPECT_EQ(others(t.path(), {"plan.dxf"}), std::vector<std::string>{});
+}
+
+// A save beyond the process's file size limit is a failed save, as on a full disk (the limit's
+// signal would otherwise end the process with the temporary file left behind).
+TEST(FsSave, ASaveBeyondTheFileSizeLimitFailsAndLeavesTheTarget) {
+    planx::test::TempDir t;
+    put(t / "plan.dxf", "old");
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto problem = fs::save_file((t / "plan.dxf").string(), [](std::FILE* f, std::string& error) {
+        const std::string block(1 << 16, 'x');
+        bool ok = std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0;
+        if (!ok) error = std::string("cannot write: ") + std::strerror(errno);
+        return ok;
+    });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(*problem, "cannot write: File too large");
     EXPECT_EQ(slurp(t / "plan.dxf"), "old");
     EXPECT_EQ(others(t.path(), {"plan.dxf"}), std::vector<std::string>{});
 }
