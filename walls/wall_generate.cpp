@@ -219,7 +219,10 @@ int walls_generate(const ads_name set) {
     long counted = 0;
     for (int32_t i = 0; i < n; ++i) {
         if (ads_usrbrk()) {
+            // The baselines made stay, complete: an update draws the walls not drawn yet.
             ads_printf("%s", "\nWall generation canceled.");
+            count_notice(static_cast<long>(n - i), "\n1 new baseline has no wall yet: Update draws it.",
+                         "\n%ld new baselines have no walls yet: Update draws them.");
             break;
         }
         progress_count("Drawing walls:", &counted);

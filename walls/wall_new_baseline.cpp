@@ -10,6 +10,13 @@
 #include "wall_engine/wall_update_ask.h"
 #include "walls/wall_add.h"
 
+#include "core/report.h"
+#include "core/settings.h"
+#include "core/selset.h"
+
+#include <algorithm>
+#include <cmath>
+
 int new_baseline_maker::begin() {
     if (!wall_layers_resolve(wall_layer, baseline_layer)) return 0;
     wall_ucs_current(ucs);
@@ -21,8 +28,62 @@ int new_baseline_maker::begin() {
     return 1;
 }
 
+namespace {
+
+// Whether the segment q1..q2 lies on the line of from..to (in the same plane of the UCS) and shares
+// more than the tolerance of its length.
+bool overlapping(const ads_point from, const ads_point to, const ads_point q1, const ads_point q2, double tol) {
+    if (std::fabs(q1[2] - from[2]) > tol || std::fabs(q2[2] - from[2]) > tol || std::fabs(to[2] - from[2]) > tol)
+        return false;
+    const double dx = to[0] - from[0], dy = to[1] - from[1];
+    const double length = std::hypot(dx, dy);
+    if (length < tol) return false;
+    const double ux = dx / length, uy = dy / length;
+    auto across = [&](const ads_point q) { return std::fabs(ux * (q[1] - from[1]) - uy * (q[0] - from[0])); };
+    if (across(q1) > tol || across(q2) > tol) return false;
+    const double t1 = ux * (q1[0] - from[0]) + uy * (q1[1] - from[1]);
+    const double t2 = ux * (q2[0] - from[0]) + uy * (q2[1] - from[1]);
+    return std::min(length, std::max(t1, t2)) - std::max(0.0, std::min(t1, t2)) > tol;
+}
+
+bool alive(const ads_name e) {
+    resbuf* list = ads_entget(e);
+    if (!list) return false;
+    ads_relrb(list);
+    return true;
+}
+
+}  // namespace
+
+int new_baseline_maker::lies_along_another(const ads_point from, const ads_point to) {
+    if (!scanned_) {
+        scanned_ = true;
+        int32_t n = 0;
+        ss_length(group->set, &n);
+        for (int32_t i = 0; i < n; ++i) {
+            placed p;
+            wall_baseline b;
+            if (ads_ssname(group->set, i, p.entity) != RTNORM || !wall_baseline_read(p.entity, b, COORD_UCS) ||
+                b.kind != wall_kind_baseline)
+                continue;
+            ads_point_set(b.line.r.start, p.from);
+            ads_point_set(b.line.r.end, p.to);
+            placed_.push_back(p);
+        }
+    }
+    const double tol = planx::settings().fuzzpt_tol;
+    for (const placed& p : placed_)
+        // (one taken back since is erased)
+        if (overlapping(from, to, p.from, p.to, tol) && alive(p.entity)) return 1;
+    return 0;
+}
+
 int new_baseline_maker::make(const ads_point from, const ads_point to, double start_height, double end_height,
                              int64_t* made) {
+    if (lies_along_another(from, to)) {
+        show_error("\nERROR: A wall along an existing wall was refused: walls cannot overlap.");
+        return 0;
+    }
     wall_baseline b;
     ads_point_set(from, b.line.r.start);
     ads_point_set(to, b.line.r.end);
@@ -37,6 +98,11 @@ int new_baseline_maker::make(const ads_point from, const ads_point to, double st
     ads_name e;
     if (!wall_baseline_write(b, ENT_MAKE, COORD_UCS) || ads_entlast(e) != RTNORM) return 0;
     ads_ssadd(e, group->set, group->set);
+    placed p;
+    ads_name_set(e, p.entity);
+    ads_point_set(from, p.from);
+    ads_point_set(to, p.to);
+    placed_.push_back(p);
     if (collect[0] || collect[1]) ads_ssadd(e, collect, collect);
     std::string handle;
     if (ent_handle(e, handle)) handles.push_back(handle);

@@ -26,9 +26,21 @@ struct new_baseline_maker {
     // The layers and the current group (made the session's current one). 1/0.
     int begin();
     // A complete baseline from..to (UCS) with the tool's style and the heights given, in the group
-    // set (and the collect set). 1 with its name, 0 when it cannot be made.
+    // set (and the collect set). 1 with its name, 0 when it cannot be made: also when it would lie
+    // along a baseline of the group (in either direction, or overlapping it in part), where the
+    // two walls would lose or cover each other's faces (refused with a message).
     int make(const ads_point from, const ads_point to, double start_height, double end_height,
              int64_t* made = nullptr);
+
+private:
+    // The baselines of the group as read once (UCS), and the ones made since.
+    struct placed {
+        ads_name entity;
+        ads_point from, to;
+    };
+    std::vector<placed> placed_;
+    bool scanned_ = false;
+    int lies_along_another(const ads_point from, const ads_point to);
 };
 
 struct wall_line;

@@ -209,6 +209,68 @@ TEST_F(WallsAdd, AnArcTooSmallForBaselinesIsKept) {
     }
 }
 
+// A wall along an existing one, in either direction or overlapping it in part, would lose both
+// walls' faces or draw them over each other: it is refused and its LINE kept. Walls meeting it
+// end to end, beside it, across it or above it are made.
+TEST_F(WallsAdd, AWallAlongAnExistingOneIsRefused) {
+    const struct {
+        const char* what;
+        planx::db::Point3 from, to;
+        bool made;
+    } cases[] = {
+        {"the first wall", {0, 0, 0}, {100, 0, 0}, true},
+        {"the same again", {0, 0, 0}, {100, 0, 0}, false},
+        {"the opposite way", {100, 0, 0}, {0, 0, 0}, false},
+        {"overlapping in part", {50, 0, 0}, {150, 0, 0}, false},
+        {"inside it", {20, 0, 0}, {80, 0, 0}, false},
+        {"over it at both ends", {-50, 0, 0}, {150, 0, 0}, false},
+        {"end to end", {100, 0, 0}, {200, 0, 0}, true},
+        {"beside it", {0, 10, 0}, {100, 10, 0}, true},
+        {"across it", {50, -50, 0}, {50, 50, 0}, true},
+        {"above it", {0, 0, 120}, {100, 0, 120}, true},
+    };
+    std::size_t walls = 0;
+    for (const auto& c : cases) {
+        planx::test::add_line(c.from, c.to);
+        ads_name line, sel;
+        ASSERT_EQ(ads_entlast(line), RTNORM);
+        ads_ssadd(nullptr, nullptr, sel);
+        ads_ssadd(line, sel, sel);
+        clear_output();
+        ASSERT_EQ(walls_generate(sel), 1) << c.what;
+        ads_ssfree(sel);
+        wall_lines_clear();
+        if (c.made) ++walls;
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        EXPECT_EQ(all_baselines(keep).size(), walls) << c.what;
+        resbuf* kept = ads_entget(line);
+        EXPECT_EQ(kept != nullptr, !c.made) << c.what << ": the LINE stays when no wall is made of it";
+        if (kept) ads_relrb(kept);
+        EXPECT_EQ(out().find("walls cannot overlap") != std::string::npos, !c.made) << c.what << out();
+    }
+}
+
+// A break while the walls are drawn leaves the new baselines complete, without walls yet, and
+// says what an update draws (the whole run, with the update and U, is scenario.walls_cancel).
+TEST_F(WallsAdd, ABreakDuringGenerationSaysWhatUpdateDraws) {
+    ads_name sel;
+    ads_ssadd(nullptr, nullptr, sel);
+    for (double y : {0.0, 50.0, 100.0}) {
+        planx::test::add_line({0, y, 0}, {100, y, 0});
+        last_into(sel);
+    }
+    actions({"#break"});
+    clear_output();
+    ASSERT_EQ(walls_generate(sel), 1);
+    ads_ssfree(sel);
+    wall_lines_clear();
+    EXPECT_THAT(out(), HasSubstr("\nWall generation canceled.\n3 new baselines have no walls yet: Update draws them."));
+    std::vector<std::unique_ptr<wall_baseline>> keep;
+    auto found = all_baselines(keep);
+    ASSERT_EQ(found.size(), 3u);
+    for (const wall_baseline* b : found) EXPECT_TRUE(b->generated.empty());
+}
+
 TEST_F(WallsAdd, DrawnWallsUndoAndClose) {
     // Three segments, the third taken back, then two more and Close: a closed square of four.
     actions({"0,0", "100,0", "100,100", "50,50", "U", "0,100", "C"});
