@@ -170,9 +170,16 @@ int ask_string(int allow_blanks, const char* prompt, const char* topic, std::str
 }
 
 // Asks through base until the value lies in range; a bound replaces the default when it is not.
+// A range with its maximum below its minimum is refused with a message (0).
 template <class Base>
 int ask_range(double def, double minimum, double maximum, double* value, std::string* kw_answer, const char* what,
               std::string (*format)(double, int, int), int units, int precision, Base&& base) {
+    // No answer could ever be taken: refused at once rather than asked for ever.
+    if (minimum != 0.0 && maximum != 0.0 && maximum < minimum) {
+        ads_printf("\nNo %s fits: the minimum %s is above the maximum %s.", what,
+                   format(minimum, units, precision).c_str(), format(maximum, units, precision).c_str());
+        return 0;
+    }
     double cur = def;
     for (;;) {
         double got = cur;

@@ -46,7 +46,8 @@ int prompt_angle_default(int bits, const char* keywords, const ads_point base_po
 int prompt_angle(int bits, const char* keywords, const ads_point base_point, const char* prompt, double* value,
                  std::string* kw_answer, int* none_flag, const char* help_topic);
 // The default prompts, asked again with a bound as the new default while the answer lies outside
-// minimum..maximum (a bound of 0.0 is no bound).
+// minimum..maximum (a bound of 0.0 is no bound). A maximum below the minimum admits no answer:
+// the prompt says so and gives 0 without asking.
 int prompt_dist_range(int bits, const char* keywords, const ads_point base_point, const char* prompt, double def,
                       double minimum, double maximum, int units, int precision, double* value,
                       std::string* kw_answer, const char* help_topic);

@@ -219,10 +219,14 @@ std::size_t join(Ctx& c, db::ObjId id, const std::vector<db::ObjId>& picked) {
             grew = true;
         }
     }
+    // A chain that comes back to its start is a closed polyline, the meeting vertex given once.
+    const bool loop = added > 0 && chain.size() > 2 && meet(chain.front().p, chain.back().p);
+    if (loop) chain.pop_back();
     if (added > 0) {
         write_vertices(d, id, chain);
         erase_all(taken);
     }
+    if (loop) set_flags(id, 1, 0);
     move_to_end(d, id);
     c.say(std::to_string(added) + " segments added to polyline");
     return added;

@@ -244,6 +244,28 @@ TEST_F(Prompt, DistanceRange) {
     EXPECT_EQ(v, 10);
 }
 
+// A maximum below the minimum admits no answer: refused with a message, nothing asked.
+TEST_F(Prompt, RangeWithItsMaximumBelowItsMinimumIsRefused) {
+    struct Case {
+        bool angle;
+        double minimum, maximum;
+        const char* said;
+    } cases[] = {{false, 36, 28, "\nNo distance fits: the minimum 36.0 is above the maximum 28.0."},
+                 {true, 1.0, 0.5, "\nNo angle fits: the minimum 57 is above the maximum 29."}};
+    for (const Case& c : cases) {
+        clear_out();
+        answers({"30"});
+        double v = 30;
+        const int rc = c.angle ? prompt_angle_range(0, nullptr, nullptr, "\nA ", v, c.minimum, c.maximum, 0, 0, &v,
+                                                    nullptr, nullptr)
+                               : prompt_dist_range(0, nullptr, nullptr, "\nW ", v, c.minimum, c.maximum, 2, 1, &v,
+                                                   nullptr, nullptr);
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(out(), c.said);
+        EXPECT_EQ(v, 30);
+    }
+}
+
 TEST_F(Prompt, AngleRange) {
     answers({"100", "45"});
     double v = 0.1;

@@ -174,11 +174,11 @@ TEST_F(Lifecycle, BrokenLinkEndsWithStatusOne) {
 }
 
 TEST_F(Lifecycle, ToolsNotBuiltAnswerWithOneLine) {
-    run({"NRV_PLANX_STEEL", "(NRV_PLANX_NAVINSERT 1)"});
-    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_STEEL\nNRV_PLANX_STEEL is not available in this build.\n"));
+    run({"NRV_PLANX_SECTSYM", "(NRV_PLANX_NAVINSERT 1)"});
+    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_SECTSYM\nNRV_PLANX_SECTSYM is not available in this build.\n"));
     EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_NAVINSERT is not available in this build.\nnil"));
     EXPECT_TRUE(cmd_is_available(132));
-    EXPECT_FALSE(cmd_is_available(9));
+    EXPECT_FALSE(cmd_is_available(10));
 }
 
 namespace {
@@ -199,19 +199,19 @@ int other_probe() { return RSRSLT; }
 TEST_F(Lifecycle, HandlersRegisteredByName) {
     planx::test::clear_transcript();
     EXPECT_EQ(cmd_register("C:NRV_PLANX_NO_SUCH", walls_probe), reg_status::unknown);
-    EXPECT_EQ(cmd_register("c:nrv_planx_steel", walls_probe), reg_status::unknown);  // names are exact
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_STEEL", walls_probe), reg_status::ok);
-    EXPECT_EQ(cmd_register("C:NRV_PLANX_STEEL", walls_probe), reg_status::ok);
-    EXPECT_EQ(cmd_register("C:NRV_PLANX_STEEL", other_probe), reg_status::duplicate);
+    EXPECT_EQ(cmd_register("c:nrv_planx_sectsym", walls_probe), reg_status::unknown);  // names are exact
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_SECTSYM", walls_probe), reg_status::ok);
+    EXPECT_EQ(cmd_register("C:NRV_PLANX_SECTSYM", walls_probe), reg_status::ok);
+    EXPECT_EQ(cmd_register("C:NRV_PLANX_SECTSYM", other_probe), reg_status::duplicate);
     EXPECT_EQ(planx::test::transcript_text(),
               "\nP_ERROR: The command \"C:NRV_PLANX_NO_SUCH\" cannot be registered."
-              "\nP_ERROR: The command \"c:nrv_planx_steel\" cannot be registered."
-              "\nP_ERROR: The command \"C:NRV_PLANX_STEEL\" is registered twice.");
-    EXPECT_TRUE(cmd_is_available(9));
-    run({"NRV_PLANX_STEEL"});
-    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_STEEL\nwalls here"));
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_STEEL", nullptr), reg_status::ok);
-    EXPECT_FALSE(cmd_is_available(9));
+              "\nP_ERROR: The command \"c:nrv_planx_sectsym\" cannot be registered."
+              "\nP_ERROR: The command \"C:NRV_PLANX_SECTSYM\" is registered twice.");
+    EXPECT_TRUE(cmd_is_available(10));
+    run({"NRV_PLANX_SECTSYM"});
+    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_SECTSYM\nwalls here"));
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_SECTSYM", nullptr), reg_status::ok);
+    EXPECT_FALSE(cmd_is_available(10));
 }
 
 TEST_F(Lifecycle, ReserveIsHeldOnceAcrossLoads) {

@@ -227,6 +227,14 @@ const SequenceRow kRows[] = {
          return std::vector<A>{S("_.PEDIT"), c[1], S("_Yes"), S("_Join"), every_entity(), kEnter, kEnter};
      },
      4, 0, 0, kChain},
+    // The chain closed by a line back to its start: one closed polyline, its start given once.
+    {"outline_that_comes_back_to_its_start",
+     [] {
+         auto c = open_chain();
+         line(0, 10, 0, 0);
+         return std::vector<A>{S("_.PEDIT"), c[2], S("_Yes"), S("_Join"), every_entity(), kEnter, kEnter};
+     },
+     4, 1, 0, kChain + 10},
 };
 
 TEST_P(PeditSequences, LeaveThePolylineTheToolExpects) {
