@@ -103,9 +103,10 @@ int parl_recut_casing(const ent_insert& opening, double old_width, double new_wi
 int pick_wall_baseline(const ads_name entity, ads_name baseline_out);
 int pick_wall_layer(const ads_name entity, std::string& layer_out);
 // Records: the names of the record styles attached to new objects of the kind ("BASELINE",
-// "DOOR"), at most 10, one node each; 1 when there are any, else 0 with none. Then: makes sure
-// the named record styles exist and gives the records of their defaults for a new object (the
-// caller frees them); 1, or 0 with none.
+// "DOOR"), at most 10, one node each; 1 when the record map names the kind (the list may be
+// empty), else 0 with none. Then: makes sure the named record styles exist and gives the records
+// of their defaults for a new object (the caller frees them); 1, or 0 with none. Without the
+// records tool no kind has record styles.
 int recobmap_get_styles(const char* kind, nlist** names);
 int rec_load_default_records(const nlist* names, nlist** records);
 

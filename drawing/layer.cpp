@@ -6,6 +6,7 @@
 #include "core/report.h"
 #include "core/tables.h"
 #include "core/varstack.h"
+#include "drawing/style_kind.h"
 #include "drawing/tbl.h"
 
 #include <memory>
@@ -80,6 +81,17 @@ int failed() {
 }
 
 }  // namespace
+
+control_layer_unlocked::control_layer_unlocked() {
+    tbl_layer rec;
+    tbl_init_layer(rec);
+    if (tbl_read_layer(style_control_layer, rec, 0, nullptr)) was_locked_ = rec.locked != 0;
+    ok_ = control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
+}
+
+control_layer_unlocked::~control_layer_unlocked() {
+    if (was_locked_) control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
+}
 
 int control_layer_state(const char* layer, int mode) {
     const bool quiet = mode == CTRL_LAYER_QUIET_LOCK;

@@ -14,6 +14,23 @@ enum {
 
 // The current layer is never frozen. 1, or 0 after the alert.
 int control_layer_state(const char* layer, int mode);
+// The control layer unlocked for as long as it lives, for a routine that may run inside a tool
+// that has unlocked it already: at the end it is locked again only when it was locked (or
+// missing) before.
+class control_layer_unlocked {
+public:
+    control_layer_unlocked();
+    ~control_layer_unlocked();
+    control_layer_unlocked(const control_layer_unlocked&) = delete;
+    control_layer_unlocked& operator=(const control_layer_unlocked&) = delete;
+    // 1 when the layer could be unlocked.
+    int ok() const { return ok_; }
+
+private:
+    bool was_locked_ = true;
+    int ok_ = 0;
+};
+
 // Makes a layer that does not exist (an existing one is left as it is). An empty linetype is
 // CONTINUOUS; a linetype that cannot be loaded and a colour outside 1..255 are replaced with a notice.
 int layer_create(const char* layer, int colour, const char* linetype, int frozen, int off, int locked);

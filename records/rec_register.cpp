@@ -1,11 +1,15 @@
 // What the record, tag and report tools give the rest of the program when they start: the record
-// style kind, the record styles of new objects and their part of the drawing-info record.
+// style kind, the records of new objects, the RECORDS command and their part of the drawing-info
+// record.
 
+#include "app/cmdtable.h"
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/tool_hooks.h"
 #include "drawing/style_ops.h"
+#include "records/rec_command.h"
 #include "records/rec_objmap.h"
+#include "records/rec_style_ops.h"
 #include "records/rec_state.h"
 
 namespace {
@@ -20,8 +24,9 @@ void read(int tag, resbuf* xdata) { dwg_info_take_text(xdata, tag, report_last_t
 
 reg_status records_register() {
     return reg_all({
-        style_kind_register(STYLE_RECORD, {.current_style = &rec_current_style}),
-        tool_hooks_provide({.record_styles = rec_objmap_styles, .record_defaults = rec_objmap_default_records}),
+        cmd_register("C:NRV_PLANX_RECORDS", cmd_records),
+        style_kind_register(STYLE_RECORD, rec_style_kind_ops()),
+        tool_hooks_provide({.record_styles = recobmap_styles, .record_defaults = rec_default_records}),
         dwg_info_register(
             {.name = "records", .tags = {tag_report_template}, .reset = reset, .write = write, .read = read}),
     });

@@ -124,6 +124,8 @@ resbuf* casing_xdata(const casing_work& rec, const std::string& style, const std
     if (rec.default_records) {
         resbuf* ade = nullptr;
         ade_write_groups(rec.default_records, &ade);
+        // The chain goes after the casing's own data: without its -3 head.
+        if (ade && ade->restype == -3) rb_drop_end(&ade, 1);
         rb_append(&x, ade);
     }
     return x;

@@ -1,6 +1,7 @@
-// What new walls and doors ask of the records tool before it is built: no kind has record styles
-// attached, so a new object gets no default records.
+// What new walls and doors get from the records seam when the records tool is not there: no kind
+// has record styles attached, so a new object gets no default records, quietly.
 #include "core/tool_hooks.h"
+#include "support/hooks_double.h"
 #include "walls/walls_fixture.h"
 
 namespace {
@@ -9,7 +10,11 @@ using namespace walls_test;
 
 class RecordServices : public WallsTest {};
 
-TEST_F(RecordServices, NewObjectsGetNoRecords) {
+TEST_F(RecordServices, WithoutTheRecordsToolNewObjectsGetNoRecords) {
+    planx::test::hooks_double absent([](tool_hooks& t) {
+        t.record_styles = nullptr;
+        t.record_defaults = nullptr;
+    });
     for (const char* kind : {"BASELINE", "DOOR", "WINDOW"}) {
         nlist* names = nlist_new("left over", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
         nlist* keep = names;
