@@ -1,8 +1,8 @@
-// Keynote files: plain text files of notes known by an id, grouped into divisions. A line "***NAME"
-// opens a division, a line "**ID" a keynote (blanks in the id vanish), and the lines after a
-// keynote up to the next line beginning "**" are its text ("##" stands for a leading "#", a line
-// of one "#" and an empty line are skipped, tabs are four blanks). Lines that belong to no keynote
-// are comments when they begin with "#" or are empty, and are reported otherwise.
+// Keynote files: text files of numbered notes under division headings. "***NAME" starts a
+// division and "**ID" a keynote (its id with the blanks taken out); the keynote's text runs to the
+// next line starting "**". Inside the text "##" is a literal leading "#", lone "#" lines and empty
+// lines are dropped, and a tab counts as four blanks. Outside any keynote, "#" lines and empty
+// lines are comments; any other line is warned about.
 #pragma once
 
 #include "core/nlist.h"
@@ -12,15 +12,15 @@
 // The division that holds keynotes met before any division line.
 inline constexpr const char* keynote_unnamed_division = "*UNNAMED*";
 
-// Appends the file's divisions to the list given, in file order: each division's STR1 is its
-// name and NESTED its keynotes; each keynote's STR1 its id and NESTED its text lines (STR1 the
-// line, INT1 1). 1 when the file was opened (also when it holds nothing usable); 0 after the
-// warning that it cannot be read, the list unchanged.
+// Adds the file's divisions to the list in file order. A division node: STR1 name, NESTED its
+// keynotes; a keynote node: STR1 id, NESTED its text lines (STR1 text, INT1 1). 1 once the file
+// is open, even if nothing in it is usable; 0 with a warning when it cannot be read (list
+// untouched).
 int keynote_read_file(const char* path, nlist** divisions);
-// Reads the text of the wanted keynotes (STR1 an id, INT2 0) from a file the user chooses: a
-// keynote found gets INT2 1 and its text lines in NESTED, the lines of every keynote of that id
-// in file order; ids are matched without regard to case. The file chosen becomes the drawing's
-// keynote file. 1 when a file was read; 0 when the user cancelled or it cannot be read.
+// Asks for a keynote file and fills in the wanted keynotes (STR1 the id, INT2 0): each one found
+// is marked INT2 1 and gets in NESTED the text of every keynote with that id, in file order; ids
+// compare case-insensitively. The chosen file is remembered as the drawing's keynote file. 1
+// after a file was read; 0 on cancel or when the file cannot be read.
 int keynote_file_lookup(nlist* wanted);
 // The same from the named file, without asking. 1 when the file was read, else 0 after the warning.
 int keynote_file_read_ids(const char* path, nlist* wanted);

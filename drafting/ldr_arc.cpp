@@ -1,5 +1,5 @@
-// C:NRV_PLANX_LDR_ARC: a curved leader of two tangent arcs drawn by the host's ARC and joined into
-// one polyline, an arrow at its start aimed along the first arc, lines of text at its end.
+// C:NRV_PLANX_LDR_ARC: a leader bent as two arcs meeting tangentially, drawn with the host's ARC
+// and joined into one polyline; the arrow points along the first arc, the text goes at the end.
 #include "core/context.h"
 #include "core/hostcmd.h"
 #include "core/prompt.h"
@@ -28,9 +28,9 @@ int send(resbuf* request, const char* name) {
 
 int last_entity(ads_name out) { return ads_entlast(out) == RTNORM ? 1 : 0; }
 
-// The far end of the chord of length a from the start along the first arc: the arc is left from
-// its start angle counter-clockwise, so from its start point the chord turns one way and from its
-// end point the other. An arrow longer than the arc's diameter lies along the diameter.
+// Where a chord of length a, laid from `start` along the first arc, meets the arc again. Arcs run
+// counter-clockwise from their start angle, so the chord turns to opposite sides from the arc's
+// two end points. An arrow longer than the diameter is laid along the diameter.
 void chord_end(const ent_arc& arc, const ads_point start, double a, ads_point p) {
     const double r = arc.radius;
     const double c = std::clamp((2 * r * r - a * a) / (2 * r * r), -1.0, 1.0);

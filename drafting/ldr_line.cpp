@@ -1,5 +1,5 @@
-// C:NRV_PLANX_LDR_LINE: a leader of straight segments with an arrow at its start along the first
-// segment and lines of text at its end.
+// C:NRV_PLANX_LDR_LINE: a leader made of straight segments; the arrow at the first point follows
+// the first segment, the text goes at the last point.
 #include "core/context.h"
 #include "core/varstack.h"
 #include "drafting/dr_insert.h"

@@ -1,6 +1,5 @@
-// Style meshes: the control polyline that holds the styles of one kind in the drawing, one
-// vertex per style behind a safety vertex; loading them into a working record's styles, writing
-// them back and making a style current.
+// A kind's styles live in the drawing as one control polyline: a safety vertex, then a vertex
+// per style. Reading them into a working record, writing them back, choosing the current style.
 #pragma once
 
 #include "ads.h"
@@ -15,9 +14,9 @@
 int style_load(style_work& rec);
 // style_load_kind without making "standard".
 int style_load_existing(style_work& rec);
-// Replaces the record's styles with those of its kind; the host's previous selection set
-// survives. 1 when the styles were read (also when the drawing has none), 0 when several meshes
-// of the kind exist.
+// The record's styles replaced by the drawing's styles of its kind (the host's previous selection
+// set is left alone). 1 after reading, also with no styles in the drawing; 0 when the kind has
+// more than one mesh.
 int style_load_kind(style_work& rec, int make_standard);
 // Fills the record's styles from the kind's mesh: the remembered one, else the one found. 1, or 0
 // with the alert when several meshes exist.
@@ -29,16 +28,15 @@ int style_find_meshes(const style_kind& kind, nlist** current, nlist** other, in
 // Adds the styles of every mesh of the list, or of one mesh, to the record's.
 void style_read_meshes(const nlist* meshes, style_work& rec);
 void style_read_mesh(const ent_polyline& pline, style_work& rec);
-// Makes a style current in the working record; the name is changed in place (empty, "*VARIES*",
-// "VARIES" or an unknown name become "standard"). 0 only when neither is loaded.
+// Sets the record's current style. An empty, varying or unknown name is replaced in place by
+// "standard"; 0 only when that is missing too.
 int style_apply(std::string& name, style_work& rec);
-// Creates "standard" from the kind's built-in defaults when the record's styles lack it and sets
-// their standard_created; the working record then holds the defaults.
+// Adds a "standard" style made from the kind's built-in defaults when there is none (and flags
+// standard_created); the record is left holding those defaults.
 void style_ensure_standard(style_work& rec);
 
-// The save-mesh operations' common part: writes the record's styles as a new mesh of the kind, deletes
-// the previous mesh and remembers the new one. The caller unlocks the control layer around it.
-// 1, or 0 when the polyline or the safety vertex cannot be made. A style whose vertex cannot be
-// made is reported and left out; with keep_all set the new mesh is abandoned instead and the
-// previous one kept (0), so that no style is lost.
+// Shared by the save-mesh operations: the record's styles become a new mesh of the kind, which
+// replaces and deletes the old one. The caller unlocks the control layer. 0 when the polyline or
+// its safety vertex fails. A style that cannot get a vertex is reported and dropped, unless
+// keep_all is set: then the new mesh is thrown away and the old one stays (0), losing nothing.
 int style_mesh_write(style_work& rec, int keep_all = 0);

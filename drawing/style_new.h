@@ -5,7 +5,7 @@
 
 #include <string>
 
-// Runs "style_new" of styles.dcl: the typed name is lower-cased and must follow the style name
-// rule and not be one of the loaded styles (the dialog stays open otherwise). 1 with the name, 0
-// when the dialog was cancelled or could not be loaded or opened (name unchanged).
+// Shows "style_new" from styles.dcl and keeps it open until the lower-cased name is a valid style
+// name that no loaded style has. 1 with the name; 0 on cancel or when the dialog cannot be shown
+// (name untouched).
 int style_new(const style_store& loaded, std::string& name);

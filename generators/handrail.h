@@ -1,5 +1,5 @@
-// C:NRV_PLANX_HANDRAILS: wall handrails between picked points, each a straight rail held off
-// the wall by two brackets with a bend at each end.
+// C:NRV_PLANX_HANDRAILS: handrails along a wall between picked points: a straight rail on two
+// brackets, bent back at both ends.
 #pragma once
 
 #include "ads.h"
@@ -8,7 +8,7 @@
 
 int cmd_handrails();
 
-// The five pieces of one rail from p1 to p2 (p2 at p1's elevation): diameter d, depth p from the
-// wall, height h. Each piece joins ss. 1, or 0 when an insert failed.
+// Inserts the five blocks of a rail from p1 to p2 (p2 taken at p1's elevation) of diameter d,
+// standing p off the wall at height h, adding each to ss. 0 when an insert fails.
 int handrail_place(const ads_point p1, const ads_point p2, double d, double p, double h, ads_name ss,
                    const block_item& straight, const block_item& corner, ent_insert& rec);

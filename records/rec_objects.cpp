@@ -95,15 +95,14 @@ int ask_objects(ss_owner& set) {
     return ss_get(nullptr, nullptr, nullptr, nullptr, set.ss, 0, &none) && !none;
 }
 
-// The object a picked entity stands for: a tag for its tagged object, a wall entity for its
-// baseline, an opening marker for its opening.
+// Turns a picked entity into the object it belongs to (a tag's object, a wall piece's baseline, a
+// marker's opening).
 void resolve(ads_name e) {
     std::string kind;
     object_kind(e, kind, 1, 0);
 }
 
-// Every object the user selects, each once (entities resolved to the objects they stand for),
-// with its records as read; 0 when no selection was made.
+// Calls f once per object behind the user's selection, with its records; 0 without a selection.
 template <class F>
 int each_selected_object(F f) {
     ss_owner set;

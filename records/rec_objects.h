@@ -1,9 +1,7 @@
-// Records on objects: the values an object carries for the fields of record styles, kept in its
-// "ADE" extended data (drawing/ade.h gives the object_record form: a name list of groups, STR1
-// the style or "ADE", NESTED the fields with STR1 name, STR2 value, INT1 1 when numeric). Adding a
-// record to selected objects, gathering and changing the records of selected objects, bringing
-// every object in line after styles changed, the default records of new objects and the field
-// catalogue of the report editor.
+// The records objects carry: field values of record styles, stored in the object's "ADE" data
+// (form in drawing/ade.h: groups with STR1 the style, NESTED the fields as STR1 name, STR2 value,
+// INT1 1 for numbers). Adding, reading and editing them on selected objects, keeping them in step
+// with changed styles, and the field list the report editor offers.
 #pragma once
 
 #include "ads.h"
@@ -16,37 +14,34 @@
 // answers false.
 void rec_each_object_with_records(const std::function<bool(const ads_name entity, const nlist* groups)>& visit);
 
-// The object_record group of a style from fields: a node {style} whose fields are the fields'
-// names with their values (a varying one empty) and INT1 their type.
+// A group for the style built from fields: one node per field with its value (empty where it
+// varies) and its type in INT1.
 nlist* rec_group_from_style(const std::string& style, const record_fields& fields);
-// Adds a copy of the group to the object's groups: an object without groups gets the copy; a
-// group of the same style (case-insensitive) has its fields replaced by the copy's; otherwise
-// the copy is appended.
+// Puts a copy of group into groups: it replaces the fields of a group of the same style (names
+// compared case-insensitively), else it is appended.
 void rec_group_merge(nlist** groups, const nlist* group);
 
-// RECORDS Add after its dialog: asks for objects and gives each (resolved to its object: a tag to
-// the tagged object, a wall entity to its baseline, an opening marker to its opening; each object
-// once) the record of rec_current_style with the tool's current fields and values. 0 when no
-// selection was made, else 1.
+// The Add step after its dialog: the user selects, and every object behind the selection (tags,
+// wall pieces and markers count as their objects, each object once) gets a record of
+// rec_current_style with the tool's fields and values. 0 without a selection.
 int rec_add_to_objects(record_tool& tool);
-// RECORDS Modify before its dialog: asks for objects and fills tool.groups with the record styles
-// they carry (sorted by name), each with its object count and the fields' common values
-// (varies where they differ); objects gets the objects with "ADE" data. 1, -1 when none of the
-// objects carries records, 0 when the selection failed or was cancelled.
+// The Modify step before its dialog: the user selects, and tool.groups lists the record styles on
+// those objects by name, with how many objects carry each and the values they share (varies
+// otherwise); objects receives the ones with records. 1; -1 when none has records; 0 without a
+// selection.
 int rec_gather_from_objects(record_tool& tool, ads_name objects);
-// After the Modify dialog: the records of the removed styles taken off the objects, and every
-// value that does not vary copied into the objects' fields of the same name (fields are neither
-// added nor removed). count: objects rewritten. 1.
+// Applies the Modify dialog: records of styles removed there are taken off, and each value set
+// (not varying) is written to the same-named field of every object; no field is added or
+// removed. count: the objects rewritten.
 int rec_modify_objects(record_tool& tool, const ads_name objects, long* count);
-// After record styles changed (the loaded styles marked changed): every object's records of those
-// styles get the fields the style has (missing ones with their default), lose those it has not,
-// and a field whose numeric marker no longer suits its type takes the default. count: objects
-// rewritten. 1.
+// Brings the drawing's records of the changed styles in step with them: missing fields are added
+// with their defaults, dropped ones removed, and a field whose type changed is reset to its
+// default. count: the objects rewritten.
 int rec_update_objects(record_tool& tool, long* count);
 
 // Removes every loaded style without fields.
 void rec_styles_drop_empty(record_tool& tool);
 
-// The field catalogue: one node per field of every record style of the drawing (STR1 style, STR2
-// field, STR3 type letter), put at the front of list in turn. 1 when the styles could be loaded.
+// Every field of every record style in the drawing, one node each pushed onto the front of list
+// (STR1 style, STR2 field, STR3 type letter). 1 when the styles loaded.
 int rec_field_catalogue(nlist** list);
