@@ -484,6 +484,15 @@ int valid_eb_int(ads_hdlg dlg, int* value, const char* key, const char* label, i
 
 std::string unit_base() { return settings().baseunit && settings().baseunit->STR2 ? settings().baseunit->STR2 : "in"; }
 
+double unit_system_factor(bool to_base) {
+    const char* system = settings().metric ? "mm" : "in";
+    const std::string base = unit_base();
+    double f = 1.0;
+    if (to_base) unit_convert(system, base.c_str(), 1.0, &f);
+    else unit_convert(base.c_str(), system, 1.0, &f);
+    return f;
+}
+
 int unit_convert(const char* from, const char* to, double value, double* out) {
     *out = value;
     double r = value;

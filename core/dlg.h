@@ -149,6 +149,8 @@ int unit_convert(const char* from, const char* to, double value, double* out);
 int unit_to_dwg(double value, double* out, const char* from, int* converted);
 // The base unit's abbreviation ("in" when none is set).
 std::string unit_base();
+// The factor from the unit system's defaults (mm when metric, else in) to the base unit, or back.
+double unit_system_factor(bool to_base);
 void unit_mode_check(int* mode);
 
 // Image tiles; image_rect and image_box draw between ads_start_image and ads_end_image.

@@ -27,15 +27,6 @@ constexpr std::array<double, PK_SIZES> inch_defaults = {216, 1200, 96, 108, 192,
 // A stall of 2700 mm above its minimum of 900 mm, in keeping with the inch sizes.
 constexpr std::array<double, PK_SIZES> mm_defaults = {5500, 30500, 2400, 2700, 4900, 900, 100};
 
-double factor(bool to_base) {
-    const char* system = settings().metric ? "mm" : "in";
-    const std::string base = unit_base();
-    double f = 1.0;
-    if (to_base) unit_convert(system, base.c_str(), 1.0, &f);
-    else unit_convert(base.c_str(), system, 1.0, &f);
-    return f;
-}
-
 double* working(parking_state& st, int k) {
     double* v[PK_SIZES] = {&st.L, &st.max_L, &st.min_L, &st.w, &st.max_w, &st.min_w, &st.t};
     return v[k];
@@ -96,7 +87,7 @@ void parking_defaults_read(parking_state& st) {
             }
         }
     }
-    const double f = factor(true);
+    const double f = unit_system_factor(true);
     for (int k = 0; k < PK_SIZES; ++k)
         *working(st, k) = (settings().metric ? st.mm : st.inch)[static_cast<std::size_t>(k)] * f;
     st.angle = pi / 2;
@@ -105,7 +96,7 @@ void parking_defaults_read(parking_state& st) {
 }
 
 void parking_defaults_write(parking_state& st) {
-    const double f = factor(false);
+    const double f = unit_system_factor(false);
     for (int k = 0; k < PK_SIZES; ++k)
         (settings().metric ? st.mm : st.inch)[static_cast<std::size_t>(k)] = *working(st, k) * f;
     std::string path;

@@ -165,17 +165,8 @@ void write_settings(stall_work& m, const std::string& path, bool urinal) {
     out << text.str();
 }
 
-double factor(bool to_base) {
-    const char* system = settings().metric ? "mm" : "in";
-    const std::string base = unit_base();
-    double f = 1.0;
-    if (to_base) unit_convert(system, base.c_str(), 1.0, &f);
-    else unit_convert(base.c_str(), system, 1.0, &f);
-    return f;
-}
-
 void load_values(stall_work& w, bool urinal) {
-    const double f = factor(true);
+    const double f = unit_system_factor(true);
     for (const size_key& k : size_keys) {
         if (urinal && !k.urinal) continue;
         size_triple& t = k.get(w);
@@ -184,7 +175,7 @@ void load_values(stall_work& w, bool urinal) {
 }
 
 void save_values(stall_work& w, bool urinal) {
-    const double f = factor(false);
+    const double f = unit_system_factor(false);
     for (const size_key& k : size_keys) {
         if (urinal && !k.urinal) continue;
         size_triple& t = k.get(w);

@@ -82,16 +82,6 @@ int flag_value(std::string value) {
     return !value.empty() && value[0] == '1' ? 1 : 0;
 }
 
-// The factor from (to_base) or to the drawing's base unit, for the unit system's defaults.
-double unit_factor(bool to_base) {
-    const char* system = settings().metric ? "mm" : "in";
-    std::string base = unit_base();
-    double f = 1.0;
-    if (to_base) unit_convert(system, base.c_str(), 1.0, &f);
-    else unit_convert(base.c_str(), system, 1.0, &f);
-    return f;
-}
-
 }  // namespace
 
 void roof_tables_init(roof_record& r) {
@@ -181,7 +171,7 @@ void roof_defaults_write(const roof_record& r, const std::string& path) {
 }
 
 void roof_units_from_defaults(eb_dist* table, int count, int first_two_plain) {
-    double f = unit_factor(true);
+    double f = unit_system_factor(true);
     for (int i = 0; i < count; ++i) {
         double d = settings().metric ? table[i].metric_default : table[i].imperial_default;
         table[i].value = first_two_plain && i >= 2 ? d * f : d;
@@ -189,7 +179,7 @@ void roof_units_from_defaults(eb_dist* table, int count, int first_two_plain) {
 }
 
 void roof_units_to_defaults(eb_dist* table, int count, int first_two_plain) {
-    double f = unit_factor(false);
+    double f = unit_system_factor(false);
     for (int i = 0; i < count; ++i) {
         double d = first_two_plain && i >= 2 ? table[i].value * f : table[i].value;
         (settings().metric ? table[i].metric_default : table[i].imperial_default) = d;

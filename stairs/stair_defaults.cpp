@@ -50,17 +50,6 @@ std::string file_text(stair_work& w) {
     return out.str();
 }
 
-double factor(bool to_base) {
-    double f = 1.0;
-    std::string base = unit_base();
-    const char* system = settings().metric ? "mm" : "in";
-    if (to_base)
-        unit_convert(system, base.c_str(), 1.0, &f);
-    else
-        unit_convert(base.c_str(), system, 1.0, &f);
-    return f;
-}
-
 }  // namespace
 
 void stair_defaults_reset() {
@@ -120,7 +109,7 @@ int stair_defaults_write(const std::string& path) {
 
 void stair_defaults_to_values() {
     stair_work& w = stair_rec();
-    double f = factor(true);
+    double f = unit_system_factor(true);
     bool metric = settings().metric != 0;
     auto value = [&](double imperial, double m) { return (metric ? m : imperial) * f; };
     eb_dist& rise = w.main_eb[STAIR_EB_TOTAL_RISE];
@@ -134,7 +123,7 @@ void stair_defaults_to_values() {
 
 void stair_values_to_defaults() {
     stair_work& w = stair_rec();
-    double f = factor(false);
+    double f = unit_system_factor(false);
     for (eb_dist* r : {&w.main_eb[STAIR_EB_TOTAL_RISE], &w.main_eb[STAIR_EB_TREAD_RUN]}) {
         if (settings().metric)
             r->metric_default = r->value * f;
