@@ -1,0 +1,31 @@
+# Opens a drawing with the program loaded and saves it, then opens the saved drawing and saves it
+# again: the two files are the same to the byte (nothing is made anew that did not change).
+#   -DPLANX=exe -DSUPPORT=dir -DWORK=dir -DDRAWING=file -DOUTPUT=file
+include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
+foreach(var PLANXUSER PLANXBLKS PLANXSLDS PLANXDCLS PLANXTMP)
+  unset(ENV{${var}})
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${SUPPORT} DESTINATION ${WORK})
+file(WRITE ${WORK}/end.scr "END\n")
+get_filename_component(out_dir ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${out_dir})
+set(first ${WORK}/first.dxf)
+foreach(step "${DRAWING};${first}" "${first};${OUTPUT}")
+  list(GET step 0 from)
+  list(GET step 1 to)
+  file(REMOVE ${to})
+  execute_process(COMMAND ${LAUNCH} ${PLANX} ${from} -o ${to} --support ${WORK}/support -s ${WORK}/end.scr
+                  WORKING_DIRECTORY ${WORK}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${to})
+    message(FATAL_ERROR "saving ${from} to ${to}: exit status ${rc}\nstdout:\n${out}\nstderr:\n${err}")
+  endif()
+endforeach()
+file(SHA256 ${first} a)
+file(SHA256 ${OUTPUT} b)
+if(NOT a STREQUAL b)
+  execute_process(COMMAND diff ${first} ${OUTPUT} OUTPUT_VARIABLE d)
+  message(FATAL_ERROR "the second save differs from the first:\n${d}")
+endif()
