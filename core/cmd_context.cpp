@@ -229,7 +229,8 @@ int cmd_dispatch(int (*handler)()) {
     struct level_scope {
         int level = ++call_level;
         ~level_scope() {
-            --call_level;
+            // A new load inside the call starts the count afresh.
+            if (call_level > 0) --call_level;
             if (!std::uncaught_exceptions()) unwind_returned(level);
         }
     } scope;
