@@ -6,6 +6,7 @@
 #include "core/dwginfo_sections.h"
 #include "core/names.h"
 #include "drawing/xtag.h"
+#include "navigator/nav_browser.h"
 #include "navigator/nav_insert.h"
 #include "navigator/nav_state.h"
 
@@ -33,6 +34,8 @@ void read(int tag, resbuf* xdata) {
 
 reg_status navigator_register() {
     return reg_all({
+        cmd_register("C:NRV_PLANX_NAV", cmd_nav),
+        cmd_register("C:NRV_PLANX_BLK_INFO", cmd_blk_info),
         cmd_register("NRV_PLANX_NAVINSERT", nrv_planx_navinsert),
         dwg_info_register(
             {.name = "navigator", .tags = {tag_last_choice}, .reset = reset, .write = write, .read = read}),
