@@ -120,7 +120,7 @@ const char* related_label(const std::string& label) {
 int open_data(const std::string& file, std::string& path, std::ifstream& in) {
     if (!nav_data_path(file, path)) return 0;
     in = planx::fs::open_in(path);
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return 0;
     }
@@ -296,7 +296,7 @@ int nvd_read_tag(std::vector<std::string>& lines, const std::string& file, const
     std::string path;
     expand_path_dir(dir, file, path);
     std::ifstream in = planx::fs::open_in(path);
-    if (!in) {
+    if (!in.is_open()) {
         std::string ext;
         fname_get_ext(path, ext);
         if (ext.empty()) {
@@ -304,7 +304,7 @@ int nvd_read_tag(std::vector<std::string>& lines, const std::string& file, const
             in = planx::fs::open_in(path);
         }
     }
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return 0;
     }

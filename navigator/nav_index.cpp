@@ -119,7 +119,7 @@ int nvx_parse(std::istream& in, nav_index& out) {
 
 int nvx_read(const std::string& path, nav_index& out) {
     std::ifstream in = planx::fs::open_in(path);
-    if (!in) {
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return 0;
     }

@@ -123,6 +123,10 @@ TEST_F(NavFiles, MissingIndexFile) {
     nav_index index;
     index.push_back({"kept", {}});
     EXPECT_EQ(nvx_read("C:\\NO\\SUCH\\DIR\\X.NVX", index), 0);
+    // Reported as a file that cannot be read, not as an index without divisions.
+    const std::string out = planx::test::transcript_text();
+    EXPECT_NE(out.find("C:\\NO\\SUCH\\DIR\\X.NVX"), std::string::npos) << out;
+    EXPECT_EQ(out.find("no divisions"), std::string::npos) << out;
     ASSERT_EQ(index.size(), 1u);
     EXPECT_EQ(index[0].name, "kept");
 }
