@@ -62,6 +62,9 @@ Task cmd_pedit(Ctx& c);
 Task cmd_trim(Ctx& c);
 Task cmd_fillet(Ctx& c);
 Task cmd_stretch(Ctx& c);
+Task cmd_plot(Ctx& c);
+Task cmd_hide(Ctx& c);
+Task cmd_shade(Ctx& c);
 // Commands that only start interactive work (cmd_starter.cpp).
 Task cmd_3dpoly(Ctx& c);
 Task cmd_attdef(Ctx& c);
