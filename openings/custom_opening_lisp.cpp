@@ -260,7 +260,10 @@ int nrv_planx_openingmod() {
         show_alert("ERROR: No selection set passed in thru API!");
     } else {
         ss_owner kept;
-        if (ss_keep_kind(args->resval.rlname, kept.ss, opening_kind_custom, "opening", 1)) {
+        int32_t count = 0;
+        // A set holding none of the openings ends here: there is nothing to ask values for.
+        if (ss_keep_kind(args->resval.rlname, kept.ss, opening_kind_custom, "opening", 1) &&
+            ads_sslength(kept.ss, &count) == RTNORM && count > 0) {
             custom_opening_collect_values(rec, kept.ss);
             if (custom_opening_mod_args(rec, args->rbnext)) {
                 long count = 0;

@@ -4,6 +4,8 @@
 // groups left for the placement loop.
 #include "openings/custom_opening_lisp.h"
 #include "openings/test_custom_opening_fixture.h"
+#include "support/drawing_builder.h"
+#include "support/test_host.h"
 
 #include <gmock/gmock.h>
 
@@ -205,6 +207,21 @@ TEST_F(CustomOpeningLisp, ACancelledKeywordPromptStopsTheCall) {
         arg_list list(add_list({{at, NIL}}));
         EXPECT_EQ(custom_opening_add_args(rec, list.head), 0) << at;
     }
+}
+
+// OPENINGMOD over a set holding no custom opening ends after the count: nothing is asked.
+TEST_F(CustomOpeningLisp, ModifyOfASetWithoutOpeningsAsksNothing) {
+    planx::test::add_line({0, 0, 0}, {100, 0, 0});
+    ads_name line, set;
+    ads_entlast(line);
+    ads_ssadd(line, nullptr, set);
+    actions({"90", "32", "", ""});
+    clear_output();
+    th::set_args(ads_buildlist(RTPICKS, set, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL, 0));
+    EXPECT_EQ(nrv_planx_openingmod(), RTNORM);
+    EXPECT_THAT(output(), HasSubstr("0 opening(s) selected."));
+    EXPECT_THAT(output(), Not(HasSubstr("<")));
+    ads_ssfree(set);
 }
 
 TEST_F(CustomOpeningLisp, ModifyArgumentsClearWhatTheyGive) {
