@@ -20,6 +20,30 @@
 
 namespace {
 
+// The longest line read; a longer one is damaged and skipped whole.
+constexpr std::size_t line_max = 499;
+// The longest PROPS value taken: written back with its numbers in full and its position as id,
+// it still fits a line the reader takes.
+constexpr std::size_t props_value_max = 440;
+
+// The next line of at most line_max characters without its line end; a longer line is skipped.
+bool next_line(std::istream& in, std::string& line) {
+    for (;;) {
+        if (!dfl_read_line(in, line, line_max)) return false;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            break;
+        }
+        if (in.peek() == std::char_traits<char>::eof()) break;
+        // Cut: skip the rest of this line.
+        std::string rest;
+        while (dfl_read_line(in, rest, line_max) && (rest.empty() || rest.back() != '\n')) {
+        }
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
 double inch_factor(bool to_base) {
     double f = 1.0;
     const std::string base = unit_base();
@@ -69,12 +93,11 @@ void mparl_template_parse(std::istream& in, mparl_record& rec, double factor) {
     rec.description.clear();
     nlist* components = nullptr;
     std::string line;
-    while (dfl_read_line(in, line, 499)) {
-        if (!line.empty() && line.back() == '\n') line.pop_back();
+    while (next_line(in, line)) {
         if (line.empty() || line[0] == '#' || is_blank_line(line)) continue;
         std::string key, value;
         split_key_value(line, key, value);
-        if (key == "PROPS") {
+        if (key == "PROPS" && value.size() <= props_value_max) {
             dfl_fields<8> f;
             split_fields(value, f.f, 8, ',', 1);
             nlist* c = mparl_default_component().release();

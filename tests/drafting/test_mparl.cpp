@@ -103,6 +103,15 @@ TEST(Mlt, ALongDescriptionIsCutToItsField) {
     ASSERT_EQ(back->lines.size(), 1u);
 }
 
+// A line longer than the reader takes is damaged: it is skipped whole, not read as two lines.
+TEST(Mlt, AnOverlongLineIsSkippedWhole) {
+    auto r = parsed(std::string(header) + "DESCRIPTION         : " + std::string(477, 'x') + "LINE : 0,5\n" +
+                    line(0, "3"));
+    EXPECT_EQ(r->description, "");
+    ASSERT_EQ(r->lines.size(), 1u);
+    EXPECT_EQ(r->lines[0].offset, 3);
+}
+
 // A template of three lines, written into the install tree's template folder.
 void put_template(const stdfs::path& install, const std::string& name, const std::string& text) {
     stdfs::create_directories(install / "template" / "mparll");
