@@ -5,6 +5,7 @@
 #include "core/work_record.h"
 #include "drafting/mparl_record.h"
 #include "fuzz/fuzz_tree.h"
+#include "host/session/tr_transcript.h"
 #include "platform/fs/fs_path.h"
 
 #include <cmath>
@@ -63,6 +64,8 @@ void save_from(mparl_record& r, const std::filesystem::path& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path in = tree() / "fuzz.mlt", back = tree() / "back.mlt", again = tree() / "again.mlt";
+    // The host keeps the alerts of unit conversions until cleared.
+    planx::host::transcript().clear();
     {
         std::ofstream f(in, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
