@@ -13,11 +13,25 @@
 #include <cmath>
 #include <cstdlib>
 #include <istream>
+#include <limits>
 #include <sstream>
 
 namespace {
 
 std::string num(int v) { return std::to_string(v); }
+
+int clamp_int(long v) {
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+// A real written as an integer (the double-line switch, the component id), saturated.
+int whole(double v) {
+    if (!(v > std::numeric_limits<int>::min())) return v != v ? 0 : std::numeric_limits<int>::min();
+    if (!(v < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
 std::string real(double v) { return dfl_real(v); }
 
 std::string join(std::initializer_list<std::string> parts) {
@@ -51,7 +65,7 @@ struct line_parts {
         static const std::string none;
         return has(n) ? p[n - 1] : none;
     }
-    int integer(std::size_t n) const { return std::atoi(text(n).c_str()); }
+    int integer(std::size_t n) const { return clamp_int(std::strtol(text(n).c_str(), nullptr, 10)); }
     double number(std::size_t n) const {
         const double v = std::strtod(text(n).c_str(), nullptr);
         return std::isfinite(v) ? v : 0.0;
@@ -163,8 +177,8 @@ std::string report_template_text(const report_def& def, double factor) {
         auto s = [](const char* t) { return rpt_escape(t ? t : ""); };
         out += dfl_item("REPORT_PROPS",
                         join({s(c->STR1), num(c->INT1), s(c->STR2), s(c->STR3), num(c->INT2), s(c->STR4), s(c->STR5),
-                              num(static_cast<int>(std::lround(c->REAL))), real(c->POINT[0] * factor),
-                              num(static_cast<int>(c->POINT[1])), real(c->POINT[2] * factor)}));
+                              num(whole(std::round(c->REAL))), real(c->POINT[0] * factor),
+                              num(whole(c->POINT[1])), real(c->POINT[2] * factor)}));
     }
     for (const report_field& f : def.fields) {
         const report_field_spec& s = f.spec;
@@ -210,9 +224,9 @@ void report_template_parse(report_def& def, std::istream& in, double factor) {
         } else if (key == "DESCRIPTION") {
             def.description = value;
         } else if (key == "DRAW_TITLE") {
-            def.draw_title = std::atoi(value.c_str());
+            def.draw_title = clamp_int(std::strtol(value.c_str(), nullptr, 10));
         } else if (key == "DRAW_HEADINGS") {
-            def.draw_headings = std::atoi(value.c_str());
+            def.draw_headings = clamp_int(std::strtol(value.c_str(), nullptr, 10));
         } else if (key == "FIELD") {
             def.fields.push_back(field_from(split(value, 20), static_cast<int>(def.fields.size()), factor));
         } else if (key == "SORTING") {
