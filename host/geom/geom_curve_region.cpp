@@ -342,9 +342,8 @@ CurveRegion curve_region_at(const std::vector<Curve>& pieces, Vec2 p, double tol
         if (part == face->part || !(l->area < 0) || !within(l->box, face->box)) continue;
         Vec2 q = curve_path_start(l->path);
         if (curve_point_in_loop(face->path, q, tol) != LoopSide::Inside) continue;
-        const int this_part = part;  // clang 14 cannot capture a structured binding
         bool deeper = std::any_of(inner.begin(), inner.end(), [&](const Map::Loop* d) {
-            return d->part != this_part && holds(d->box, q) && curve_point_in_loop(d->path, q, tol) == LoopSide::Inside;
+            return d->part != part && holds(d->box, q) && curve_point_in_loop(d->path, q, tol) == LoopSide::Inside;
         });
         if (!deeper) out.islands.push_back(curve_path_merge(l->path, tol));
     }
