@@ -76,6 +76,7 @@ std::span<const CommandDef> cmd_table() {
         {"VSLIDE", cmd_vslide},
         {"WBLOCK", cmd_wblock},
         {"XLINE", cmd_xline},
+        {"XREF", cmd_xref, true, true},
         {"ZOOM", cmd_zoom, true, false, true},
     };
     return table;

@@ -65,6 +65,7 @@ Task cmd_stretch(Ctx& c);
 Task cmd_plot(Ctx& c);
 Task cmd_hide(Ctx& c);
 Task cmd_shade(Ctx& c);
+Task cmd_xref(Ctx& c);
 // Commands that only start interactive work (cmd_starter.cpp).
 Task cmd_3dpoly(Ctx& c);
 Task cmd_attdef(Ctx& c);
