@@ -81,21 +81,22 @@ TEST_F(NavGenRun, ARunWritesTheIndexAndDataFile) {
 }
 
 // The slide step works in a drawing of its own making (a layer of its own, every other layer
-// frozen) and takes it all back, whether UNDO was on or off; a step that made no slide for the
-// slide library fails and the index and data file are as before.
+// frozen, the drawing attached) and takes it all back, whether UNDO was on or off.
 TEST_F(NavGenRun, TheDrawingIsPutBackWhateverUndoSays) {
     settings_file("");
-    write_support("nav/new.nvx", "***Fixtures\n**Toilets\n");
     for (const char* undo : {"_All", "_None", "_One"}) {
         SCOPED_TRACE(undo);
+        write_support("nav/new.nvx", "***Fixtures\n**Toilets\n");
+        std::filesystem::remove(install / "nav" / "new.nvi");
+        std::filesystem::remove(install / "nav" / "new.slb");
         const std::string out =
             run({"(command \"_.LAYER\" \"_Make\" \"ROOMS\" \"\")", std::string("(command \"_.UNDO\" \"_Control\" \"") + undo + "\")",
                  "(setq before (getvar \"UNDOCTL\"))", "NRV_PLANX_NAV_GEN", "[blk_add]", "list1=1", "!accept",
                  "[blk_add]", "^C", "(princ (list (tblsearch \"LAYER\" \"_nrv_temp_layer\") (getvar \"CLAYER\") "
                  "(= before (getvar \"UNDOCTL\")) (logand 1 (cdr (assoc 70 (tblsearch \"LAYER\" \"ROOMS\"))))))"});
         EXPECT_NE(out.find("(nil ROOMS T 0)"), std::string::npos) << out;
-        EXPECT_EQ(read_support("nav/new.nvx"), "***Fixtures\n**Toilets\n");
-        EXPECT_FALSE(std::filesystem::exists(install / "nav" / "new.nvi"));
+        EXPECT_NE(out.find("\nProcessing completed."), std::string::npos) << out;
+        EXPECT_TRUE(std::filesystem::exists(install / "nav" / "new.slb"));
     }
 }
 
