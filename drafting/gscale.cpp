@@ -57,8 +57,9 @@ int gscale_lookup(double* s) {
     unit_convert(unit_base().c_str(), unit, *s, &v);
     std::string path;
     if (!support_file("defaults", "gscale.dft", path, 0)) return 0;
-    std::ifstream in = planx::fs::open_in(path, true);
-    if (!in) {
+    std::ifstream in;
+    if (planx::fs::is_file(path)) in = planx::fs::open_in(path, true);
+    if (!in.is_open()) {
         report_warning(-2002, path.c_str(), 0);
         return 0;
     }
