@@ -8,6 +8,9 @@
 namespace dr_test {
 
 class AnnoRun : public DraftRun {
+public:
+    using DraftRun::entities;
+
 protected:
     void SetUp() override;
 };

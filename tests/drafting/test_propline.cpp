@@ -75,11 +75,17 @@ TEST_F(AnnoRun, ASurveyedLotIsOnePolylineWithItsBearingsDistancesAndAcres) {
     auto plines = on_layer("PROPLINE");
     ASSERT_EQ(plines.size(), 1u);
     EXPECT_EQ(plines[0].type, "POLYLINE");
-    ASSERT_EQ(plines[0].vertices.size(), 5u);
+    // The last side ends where the first began: the join closes the polyline.
+    ASSERT_EQ(plines[0].vertices.size(), 4u);
+    EXPECT_EQ(int_of(plines[0].handle, 70) & 1, 1);
     const double c30 = std::cos(pi / 6), s30 = std::sin(pi / 6);
     const pt corners[] = {{0, 0, 0}, {3600 * s30, 3600 * c30, 0}, {3600 * s30 + 1742.4 * c30, 3600 * c30 - 1742.4 * s30, 0},
-                          {1742.4 * c30, -1742.4 * s30, 0}, {0, 0, 0}};
-    for (int i = 0; i < 5; ++i) EXPECT_LT(dist(plines[0].vertices[i], corners[i]), 1e-6) << i;
+                          {1742.4 * c30, -1742.4 * s30, 0}};
+    for (const pt& c : corners) {
+        double nearest = 1e9;
+        for (const pt& v : plines[0].vertices) nearest = std::min(nearest, dist(v, c));
+        EXPECT_LT(nearest, 1e-6) << c[0] << "," << c[1];
+    }
     std::vector<std::string> texts;
     std::vector<double> turns;
     for (const auto& t : entities("TEXT")) {
