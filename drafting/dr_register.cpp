@@ -12,6 +12,8 @@
 #include "drafting/keynote_cmd.h"
 #include "drafting/ldr_leader.h"
 #include "drafting/sym_frame.h"
+#include "drafting/prl_clean.h"
+#include "drafting/prl_lines.h"
 #include "drafting/prl_pouche.h"
 
 #include <string>
@@ -56,6 +58,11 @@ reg_status drafting_register() {
                            .read = read,
                            .release = release}),
         cmd_register("C:NRV_PLANX_PRL_POUCHE", cmd_prl_pouche),
+        cmd_register("C:NRV_PLANX_PRL_LINES", cmd_prl_lines),
+        cmd_register("C:NRV_PLANX_PRL_CLEAN", cmd_prl_clean),
+        cmd_register("C:NRV_PLANX_PRL_XCLEAN", cmd_prl_xclean),
+        cmd_register("C:NRV_PLANX_PRL_LCLEAN", cmd_prl_lclean),
+        cmd_register("C:NRV_PLANX_PRL_TCLEAN", cmd_prl_tclean),
         cmd_register("C:NRV_PLANX_LDR_ARC", cmd_ldr_arc),
         cmd_register("C:NRV_PLANX_LDR_LINE", cmd_ldr_line),
         cmd_register("C:NRV_PLANX_LDR_BUBBLE", cmd_ldr_bubble),

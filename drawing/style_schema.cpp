@@ -83,6 +83,8 @@ namespace {
 int check_field(const schema_field& f, std::string& text) {
     text = f.keep_blanks ? trimmed(text) : without_blanks(text);
     if (text.empty()) return f.required ? 0 : 1;
+    // Every style value ends up in the drawing's texts, which cannot hold a NUL.
+    if (text.find('\0') != std::string::npos) return 0;
     if (f.kind == schema_kind::text) return f.max_length == 0 || text.size() <= f.max_length;
     double v = 0.0;
     if (!schema_number(text, f.kind, v)) return 0;
@@ -97,7 +99,10 @@ int check_field(const schema_field& f, std::string& text) {
 }  // namespace
 
 void schema_warn(const std::string& key, const std::string& value, const std::string& path) {
-    const std::string text = "\nWARNING: Invalid value \"" + value + "\" for " + key + " in style file \"" + path +
+    // A NUL would end the message there: it is shown as \0.
+    std::string shown;
+    for (char c : value) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    const std::string text = "\nWARNING: Invalid value \"" + shown + "\" for " + key + " in style file \"" + path +
                              "\", ignored ...";
     show_error(text.c_str());
 }

@@ -335,7 +335,10 @@ CurveRegion curve_region_at(const std::vector<Curve>& pieces, Vec2 p, double tol
     }
     std::vector<std::pair<int, const Map::Loop*>> parts(outline.begin(), outline.end());
     std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [part, l] : parts) {
+    for (const auto& entry : parts) {
+        // Named copies: clang before 16 cannot capture structured bindings in the lambda below.
+        const int part = entry.first;
+        const Map::Loop* l = entry.second;
         if (part == face->part || !(l->area < 0) || !within(l->box, face->box)) continue;
         Vec2 q = curve_path_start(l->path);
         if (curve_point_in_loop(face->path, q, tol) != LoopSide::Inside) continue;

@@ -151,6 +151,7 @@ TEST_F(RecordStyle, FileLinesRefusedOneByOne) {
          "for VAL"},
         {"a field named twice", "TAG : f,0\nVAL : a\nTAG : f,1\nVAL : 2\n", "|f:N=2", 0, ""},
         {"blanks in names kept, at the ends dropped", "TAG :  room name , 1 \nVAL : 3\n", "|room name:N=3", 0, ""},
+        {"a NUL in a name", std::string("TAG : a\0b,0\nTAG : g,0\n", 22), "|g:C=", 1, "for TAG"},
         {"comments and blank lines", "# note\n\nTAG : f,0\n   \n", "|f:C=", 0, ""},
     };
     for (const row& r : rows) {
