@@ -36,8 +36,10 @@ void transform_all(const std::vector<db::ObjId>& ids, const select::Mat4& m, con
 
 void copy_all(const std::vector<db::ObjId>& ids, const select::Mat4& m, const select::XformOptions& o) {
     db::Drawing& d = drawing();
-    for (db::ObjId id : ids)
-        if (db::ObjId copy = db::copy_entity(d, id)) select::sel_xform_entity(d, copy, m, o);
+    // Copied together, so that links among them (a hatch and its boundary) name the copies.
+    db::UndoCall step(d);
+    for (db::ObjId copy : db::copy_entities(d, ids))
+        if (copy != 0) select::sel_xform_entity(d, copy, m, o);
 }
 
 void erase_all(const std::vector<db::ObjId>& ids) {

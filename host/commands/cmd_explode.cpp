@@ -5,6 +5,7 @@
 #include "host/commands/cmd_edit.h"
 #include "host/commands/cmd_table.h"
 #include "host/db/db_copy.h"
+#include "host/db/db_entities.h"
 #include "host/db/db_kept.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
@@ -20,9 +21,24 @@ namespace {
 
 db::GroupList common_of(const db::GroupList& g) {
     db::GroupList out;
-    for (int code : {8, 6, 62, 39})
+    for (int code : {67, 8, 6, 62, 48, 60, 39})
         if (const db::Group* x = db::find_group(g, code)) out.push_back(*x);
     return out;
+}
+
+// The piece made last takes what the polyline kept of its common part as read: lineweight, true
+// colour, transparency, material, plot style.
+void keep_common_of(const db::Entity& pl) {
+    db::Drawing& d = drawing();
+    db::Kept common;
+    for (const auto& k : pl.kept())
+        if (k.subclass == "AcDbEntity") common.push_back(k);
+    if (common.empty()) return;
+    if (db::Entity* piece = d.edit_entity(db::last_entity(d))) {
+        auto& kept = piece->kept();
+        std::erase_if(kept, [](const db::KeptTags& k) { return k.subclass == "AcDbEntity"; });
+        kept.insert(kept.end(), common.begin(), common.end());
+    }
 }
 
 void explode_polyline(Ctx& c, const db::Entity& pl) {
@@ -49,6 +65,7 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
             l.push_back({11, is3d ? p2 : geom::geom_to_wcs(f, p2, false)});
             if (!is3d) l.push_back({210, f.z});
             make(c, l);
+            keep_common_of(pl);
             continue;
         }
         double vx = p2[0] - p1[0], vy = p2[1] - p1[1];
@@ -68,6 +85,7 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
         arc.push_back({51, bulge > 0 ? e : s});
         arc.push_back({210, f.z});
         make(c, arc);
+        keep_common_of(pl);
     }
 }
 
@@ -79,8 +97,7 @@ void place_members(Ctx& c, const db::Entity& e, const db::TableEntry& b, const s
         if (const db::Entity* me = d.entity(id); me && !me->erased && !me->dead()) members.push_back(id);
     check_carried(c, members);
     bool paper = db::entity_in_paper_space(e);
-    for (db::ObjId id : members) {
-        db::ObjId copy = db::copy_entity(d, id);
+    for (db::ObjId copy : db::copy_entities(d, members)) {
         if (copy == 0) continue;
         if (paper) {
             db::Entity* ce = d.edit_entity(copy);

@@ -1,6 +1,6 @@
 // MSLIDE and VSLIDE: a slide of the current view (what sel_view_lines gives: the tiled view, a
-// model viewport, or paper space with its viewports), and a slide shown, which here is only read
-// and recorded.
+// model viewport, or paper space with its viewports; hidden lines removed after HIDE or SHADE),
+// and a slide shown, which here is only read and recorded.
 #include "host/commands/cmd_table.h"
 #include "host/files/sld_library.h"
 #include "host/files/sld_slide.h"
@@ -9,6 +9,7 @@
 #include "host/session/in_findfile.h"
 #include "host/session/in_parse.h"
 #include "host/session/sv_frames.h"
+#include "host/session/sv_hidden.h"
 #include "host/session/sv_vars.h"
 #include "platform/fs/fs_path.h"
 
@@ -25,7 +26,7 @@ std::string slide_file(std::string name) {
 
 std::vector<sld::ViewVector> view_vectors(const db::Drawing& d) {
     std::vector<sld::ViewVector> out;
-    for (const auto& l : select::sel_view_lines(d)) out.push_back({l.x1, l.y1, l.x2, l.y2, l.color});
+    for (const auto& l : select::sel_view_lines(d, host::sv_view_hidden())) out.push_back({l.x1, l.y1, l.x2, l.y2, l.color});
     return out;
 }
 

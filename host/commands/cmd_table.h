@@ -62,5 +62,8 @@ Task cmd_pedit(Ctx& c);
 Task cmd_trim(Ctx& c);
 Task cmd_fillet(Ctx& c);
 Task cmd_stretch(Ctx& c);
+Task cmd_plot(Ctx& c);
+Task cmd_hide(Ctx& c);
+Task cmd_shade(Ctx& c);
 
 }  // namespace planx::host::cmd

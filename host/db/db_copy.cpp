@@ -2,6 +2,7 @@
 
 #include "host/db/db_kept.h"
 #include "host/db/db_kinds.h"
+#include "host/db/db_links.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <string_view>
+#include <unordered_set>
 
 namespace planx::db {
 
@@ -25,51 +27,6 @@ std::string hex(Handle h) {
     return s;
 }
 
-// Reactors and the extension dictionary are brace groups (102 "{ACAD_..." to 102 "}"): they name
-// objects that belong to the original.
-void drop_brace_groups(RawTags& tags) {
-    RawTags out;
-    out.reserve(tags.size());
-    bool inside = false;
-    for (auto& t : tags) {
-        if (t.code == 102) {
-            inside = !t.value.empty() && t.value.front() == '{';
-            continue;
-        }
-        if (!inside) out.push_back(std::move(t));
-    }
-    tags = std::move(out);
-}
-
-// Tags of a kept kind that tie it to objects of the original's own.
-void drop_links(Kind kind, RawTags& tags) {
-    if (kind == Kind::Image) {
-        // The image's reactor object is the original's.
-        tags.erase(std::remove_if(tags.begin(), tags.end(), [](const RawTag& t) { return t.code == 360; }), tags.end());
-    } else if (kind == Kind::Hatch) {
-        // An associative hatch names its boundary objects (97 count, then as many 330): a copy
-        // follows no boundary of its own. (A 97 before fit points is a spline edge's count.)
-        RawTags out;
-        out.reserve(tags.size());
-        std::string_view subclass;
-        for (std::size_t i = 0; i < tags.size(); ++i) {
-            RawTag t = tags[i];
-            if (t.code == 100) subclass = tags[i].value;
-            if (subclass == "AcDbHatch" && t.code == 71) t.value = "0";
-            if (t.code == 97 && i + 1 < tags.size() && tags[i + 1].code == 330) {
-                std::size_t j = i + 1;
-                while (j < tags.size() && tags[j].code == 330) ++j;
-                t.value = "0";
-                out.push_back(t);
-                i = j - 1;
-                continue;
-            }
-            out.push_back(std::move(t));
-        }
-        tags = std::move(out);
-    }
-}
-
 // The record of a block definition, or of model or paper space.
 Handle container_record(const Drawing& d, ObjId block, bool paper) {
     const TableEntry* b = block != 0 ? d.table_entry(block)
@@ -77,17 +34,22 @@ Handle container_record(const Drawing& d, ObjId block, bool paper) {
     return b != nullptr && b->block ? b->block->record_handle : 0;
 }
 
-std::unique_ptr<Entity> clone(const Entity& from, ObjId block) {
+// A copy under a handle of its own, its links not yet its own (see own_links).
+std::unique_ptr<Entity> clone(Drawing& d, const Entity& from, ObjId block) {
     auto e = std::make_unique<Entity>(from);
-    e->handle = 0;
+    e->handle = d.new_handle();
     e->erased = false;
     e->owner = 0;
     e->subs.clear();
     e->block = block;
-    for (auto& k : e->kept()) drop_brace_groups(k.tags);
-    if (e->foreign)
-        for (auto& k : e->kept()) drop_links(from.spec().kind, k.tags);
     return e;
+}
+
+// The copy's links name the copies of what was copied with it (db_links.h).
+void own_links(Entity& e, const HandleMap& map) {
+    std::string_view kind = e.foreign ? std::string_view(e.type) : std::string_view();
+    for (auto& k : e.kept()) remap_tags(k.tags, map, kind);
+    if (e.has_xdata()) remap_xdata(e.xdata(), map);
 }
 
 ObjId copy_in(Drawing& d, const Entity& src, ObjId block, int depth);
@@ -120,11 +82,28 @@ void own_dimension_block(Drawing& d, Entity& copy, int depth) {
     d.block_end(entry_id);
 }
 
-ObjId copy_in(Drawing& d, const Entity& src, ObjId block, int depth) {
+// The copies of an entity and its live sub-entities, with the handles they take in `map`.
+struct Copied {
+    std::unique_ptr<Entity> main;
     std::vector<std::unique_ptr<Entity>> subs;
+};
+
+Copied copy_of(Drawing& d, const Entity& src, ObjId block, HandleMap& map) {
+    Copied c;
+    c.main = clone(d, src, block);
+    map[src.handle] = c.main->handle;
     for (ObjId s : src.subs)
-        if (const Entity* se = d.entity(s); se != nullptr && !se->dead()) subs.push_back(clone(*se, block));
-    auto main = clone(src, block);
+        if (const Entity* se = d.entity(s); se != nullptr && !se->dead()) {
+            c.subs.push_back(clone(d, *se, block));
+            map[se->handle] = c.subs.back()->handle;
+        }
+    return c;
+}
+
+ObjId place_copy(Drawing& d, Copied c, const Entity& src, ObjId block, const HandleMap& map, int depth) {
+    auto& main = c.main;
+    own_links(*main, map);
+    for (auto& s : c.subs) own_links(*s, map);
     if (main->foreign && block != src.block && !main->kept().empty()) {
         // Its owner is written as read: it names the new container's record.
         Handle owner = container_record(d, block, entity_in_paper_space(*main));
@@ -136,9 +115,9 @@ ObjId copy_in(Drawing& d, const Entity& src, ObjId block, int depth) {
     }
     own_dimension_block(d, *main, depth);
     ObjId id = d.next_id();
-    for (std::size_t i = 0; i < subs.size(); ++i) main->subs.push_back(id + 1 + i);
+    for (std::size_t i = 0; i < c.subs.size(); ++i) main->subs.push_back(id + 1 + i);
     d.add(std::move(main));
-    for (auto& s : subs) {
+    for (auto& s : c.subs) {
         s->owner = id;
         d.add(std::move(s));
     }
@@ -146,13 +125,68 @@ ObjId copy_in(Drawing& d, const Entity& src, ObjId block, int depth) {
     return id;
 }
 
+ObjId copy_in(Drawing& d, const Entity& src, ObjId block, int depth) {
+    HandleMap map;
+    Copied c = copy_of(d, src, block, map);
+    return place_copy(d, std::move(c), src, block, map, depth);
+}
+
+// Copies of the objects the originals own (extension dictionaries and what they hold, an
+// image's reactor object), under fresh handles noted in `map`; an object left behind that lists
+// one of them among its reactors (an image's definition) lists its copy too.
+void copy_owned_objects(Drawing& d, const std::vector<Handle>& originals, HandleMap& map) {
+    if (d.objects.empty()) return;
+    HandleSet roots(originals.begin(), originals.end());
+    std::vector<Handle> owned = objects_owned(d.objects, roots);
+    if (owned.empty()) return;
+    for (Handle h : owned) map[h] = d.new_handle();
+    std::vector<DbObject> copies;
+    for (Handle h : owned) {
+        DbObject o = *d.objects.find(h);
+        remap_object(o, map);
+        copies.push_back(std::move(o));
+    }
+    HandleSet copied(owned.begin(), owned.end());
+    std::vector<std::pair<Handle, Handle>> reactor_of;  // (object left behind, reactor copy)
+    for (const auto& o : d.objects.list) {
+        if (copied.contains(o.handle) || o.handle == 0) continue;
+        for (Handle h : owned)
+            if (reactors_name(o, h)) reactor_of.emplace_back(o.handle, map[h]);
+    }
+    for (auto& o : copies) d.add_object(std::move(o));
+    for (auto [object, reactor] : reactor_of)
+        if (DbObject* o = d.edit_object(object)) add_reactor(*o, reactor);
+}
+
 }  // namespace
 
-ObjId copy_entity(Drawing& d, ObjId id, ObjId block) {
-    const Entity* e = d.entity(id);
-    if (!live(e) || e->owner != 0) return 0;
+std::vector<ObjId> copy_entities(Drawing& d, const std::vector<ObjId>& ids, ObjId block) {
     UndoCall step(d);
-    return copy_in(d, *e, block, 0);
+    HandleMap map;
+    std::vector<Copied> copies;
+    std::vector<const Entity*> sources;
+    std::vector<Handle> originals;
+    std::unordered_set<ObjId> seen;
+    for (ObjId id : ids) {
+        const Entity* e = d.entity(id);
+        if (!live(e) || e->owner != 0 || !seen.insert(id).second) {
+            copies.emplace_back();
+            sources.push_back(nullptr);
+            continue;
+        }
+        copies.push_back(copy_of(d, *e, block, map));
+        sources.push_back(e);
+        originals.push_back(e->handle);
+        for (ObjId s : e->subs)
+            if (const Entity* se = d.entity(s); se != nullptr && !se->dead()) originals.push_back(se->handle);
+    }
+    copy_owned_objects(d, originals, map);
+    std::vector<ObjId> out;
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        out.push_back(sources[i] != nullptr ? place_copy(d, std::move(copies[i]), *sources[i], block, map, 0) : 0);
+    return out;
 }
+
+ObjId copy_entity(Drawing& d, ObjId id, ObjId block) { return copy_entities(d, {id}, block).front(); }
 
 }  // namespace planx::db

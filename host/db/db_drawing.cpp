@@ -307,6 +307,56 @@ private:
     int value_;
 };
 
+// An object as it was at its place in the list, or absent (it was added).
+class Drawing::ObjectImage final : public Change {
+public:
+    ObjectImage(const Drawing& d, Handle h) : handle_(h) {
+        auto& l = d.objects.list;
+        for (std::size_t i = 0; i < l.size(); ++i)
+            if (l[i].handle == h) {
+                saved_ = l[i];
+                index_ = i;
+                break;
+            }
+    }
+
+    std::unique_ptr<Change> revert(Drawing& d) override {
+        auto back = std::make_unique<ObjectImage>(d, handle_);
+        auto& l = d.objects.list;
+        auto it = std::find_if(l.begin(), l.end(), [&](const DbObject& o) { return o.handle == handle_; });
+        if (!saved_) {
+            if (it != l.end()) l.erase(it);
+        } else if (it != l.end()) {
+            *it = *saved_;
+        } else {
+            l.insert(l.begin() + static_cast<std::ptrdiff_t>(std::min(index_, l.size())), *saved_);
+        }
+        d.changed();
+        return back;
+    }
+
+private:
+    Handle handle_;
+    std::optional<DbObject> saved_;
+    std::size_t index_ = 0;
+};
+
+void Drawing::add_object(DbObject o) {
+    changed();
+    if (o.handle == 0) o.handle = new_handle();
+    else note_handle(o.handle);
+    if (journal_->recording()) journal_->note(std::make_unique<ObjectImage>(*this, o.handle));
+    objects.list.push_back(std::move(o));
+}
+
+DbObject* Drawing::edit_object(Handle h) {
+    auto it = std::find_if(objects.list.begin(), objects.list.end(), [&](const DbObject& o) { return o.handle == h; });
+    if (it == objects.list.end()) return nullptr;
+    changed();
+    if (journal_->recording()) journal_->note(std::make_unique<ObjectImage>(*this, h));
+    return &*it;
+}
+
 Drawing::Drawing()
     : tag(next_drawing_tag()), journal_(std::make_unique<Journal>(*this)), construction_(std::make_unique<Construction>()) {}
 

@@ -325,7 +325,20 @@ public:
     void set_next_anonymous(int n);
 
     RawTags classes;                 // the CLASSES section as read
+    // A section the host does not know (ACDSDATA, an application's own), kept as read and written
+    // back after the known section it followed (`after`, empty when it came before every one).
+    struct OtherSection {
+        std::string name;
+        std::string after;
+        RawTags tags;
+    };
+    std::vector<OtherSection> other_sections;
     Objects objects;                 // the OBJECTS section (db_objects.h)
+    // An edit's changes of the objects, noted so that undo takes them back: an object added at
+    // the end, one changed in place (null when no object has the handle). Reading and completing a
+    // drawing for writing set `objects` themselves.
+    void add_object(DbObject o);
+    DbObject* edit_object(Handle h);
     RawTags thumbnail;               // THUMBNAILIMAGE, when there was one
     std::string version = "AC1015";  // $ACADVER of the file read
 
@@ -375,6 +388,7 @@ private:
     class Placement;
     class HeaderImage;
     class Counter;
+    class ObjectImage;
 
     Record* mutable_record(ObjId id) const;
     static void set_packed(Record& r, const PackedLists& p);

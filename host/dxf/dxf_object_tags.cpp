@@ -98,20 +98,39 @@ db::Objects read_objects(const db::RawTags& tags) {
     return out;
 }
 
-void write_objects(Out& o, const db::Objects& objects, const std::function<bool(const db::DbObject&)>& left_out) {
+void write_objects(Out& o, const db::Objects& objects) {
+    auto gone = [&](const db::Group& g) {
+        const std::string* s = g.str();
+        return o.gone != nullptr && s != nullptr && db::named_gone(*o.gone, *s);
+    };
+    auto out = [&](int code, std::string_view value) { o.raw(code, value); };
     for (const auto& x : objects.list) {
-        if (left_out(x)) continue;
+        if (o.gone != nullptr && x.handle != 0 && o.gone->contains(x.handle)) continue;
         if (x.kept()) {
-            for (const auto& t : x.raw) o.raw(t.code, t.value);
+            if (o.gone != nullptr) db::write_without(*o.gone, x.raw, x.type, out);
+            else
+                for (const auto& t : x.raw) o.raw(t.code, t.value);
             continue;
         }
         o.raw(0, x.type);
         o.handle(5, x.handle);
-        for (const auto& t : x.head) o.raw(t.code, t.value);
+        if (o.gone != nullptr) db::write_without(*o.gone, x.head, x.type, out);
+        else
+            for (const auto& t : x.head) o.raw(t.code, t.value);
         o.handle(330, x.owner);
         for (const auto& sub : x.subclasses) {
             o.raw(100, sub.name);
-            for (const auto& g : sub.groups) o.group(g, flat_point(x.type, g.code));
+            const auto& g = sub.groups;
+            for (std::size_t i = 0; i < g.size(); ++i) {
+                // A dictionary's entry and a group's member that are not written go.
+                if (sub.name == "AcDbDictionary" && g[i].code == 3 && i + 1 < g.size() &&
+                    (g[i + 1].code == 350 || g[i + 1].code == 360) && gone(g[i + 1])) {
+                    ++i;
+                    continue;
+                }
+                if (sub.name == "AcDbGroup" && g[i].code == 340 && gone(g[i])) continue;
+                o.group(g[i], flat_point(x.type, g[i].code));
+            }
         }
     }
 }

@@ -4,7 +4,6 @@
 #include "host/db/db_objects.h"
 #include "host/dxf/dxf_out.h"
 
-#include <functional>
 
 namespace planx::dxf {
 
@@ -13,9 +12,8 @@ namespace planx::dxf {
 // exactly; any other object is kept as read.
 db::Objects read_objects(const db::RawTags& tags);
 
-// The section's body again: objects field by field, kept ones as read; those `left_out` picks
-// are not written.
-void write_objects(Out& o, const db::Objects& objects,
-                   const std::function<bool(const db::DbObject&)>& left_out);
+// The section's body again: objects field by field, kept ones as read; those among `o.gone`
+// are not written, nor links to them.
+void write_objects(Out& o, const db::Objects& objects);
 
 }  // namespace planx::dxf

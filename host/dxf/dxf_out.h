@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/db/db_group.h"
+#include "host/db/db_links.h"
 #include "host/db/db_packed.h"
 
 #include <cstdio>
@@ -35,6 +36,10 @@ public:
     void group(const db::GroupRef& g, bool two_d = false);  // the same, read in place
 
     void flush();  // to the file; fails with WriteError when the file does
+
+    // The handles of what the file leaves out (erased entities, the objects they own), or null
+    // when it leaves out nothing: links to them are not written (db_links.h).
+    const db::HandleSet* gone = nullptr;
 
     // What the writer left out of the file, one sentence each, for the caller's warnings.
     std::vector<std::string> left_out;

@@ -12,6 +12,7 @@
 #include "platform/fs/fs_fd.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -158,10 +159,46 @@ std::string section_name(Lexer& lx, const Tag& head, bool recover) {
     return std::string(lx.next().value);
 }
 
+constexpr std::string_view kKnownSections[] = {"HEADER",  "CLASSES", "TABLES",         "BLOCKS",
+                                               "ENTITIES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"};
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diag = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// The known section a name is a slip of (one or two letters off, or another case), or empty.
+std::string misspelt_section(std::string_view name) {
+    std::string up = db::upper(name);
+    for (std::string_view known : kKnownSections) {
+        if (up == known) return up == name ? std::string() : std::string(known);
+        if (up.size() >= 5 && edit_distance(up, known) <= 2) return std::string(known);
+    }
+    return {};
+}
+
+// A name an application would give its section: letters, digits and underscores.
+bool plain_section_name(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
 std::unique_ptr<db::Drawing> Reader::run() {
     // Reading makes the drawing: nothing of it is a change to undo.
     db::Journal::Quiet quiet(d_->journal());
     bool any_section = false;
+    std::string last_known;  // the known section read last: where a section kept as read goes back
     for (;;) {
         Tag t;
         if (!lx_.peek(t)) {
@@ -202,9 +239,21 @@ std::unique_ptr<db::Drawing> Reader::run() {
             d_->objects = read_objects(tags);
         } else if (name == "THUMBNAILIMAGE") {
             raw_section(d_->thumbnail, false);
+        } else if (name.empty()) {
+            skip_section();
         } else {
-            skip_section();  // ACDSDATA and the like: nothing an R2000 file can carry
+            // ACDSDATA (the modeller data of solids), an application's own or a misspelt name:
+            // nothing is lost by keeping it, and a misspelling is told.
+            if (std::string like = misspelt_section(name); !like.empty())
+                warn(t.line, "section " + quote(name) + " is none the host knows (" + like + "?): kept as read");
+            else if (!plain_section_name(name))
+                warn(t.line, "section " + quote(name) + " is none the host knows: kept as read");
+            db::Drawing::OtherSection other{name, last_known, {}};
+            raw_section(other.tags, true);
+            d_->other_sections.push_back(std::move(other));
+            continue;
         }
+        last_known = name;
     }
     // Nothing of a drawing to recover: the file is refused for its first fault.
     if (recover_ && !any_section) {

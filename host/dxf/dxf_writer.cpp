@@ -251,10 +251,20 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     o.raw(0, lightweight ? "LWPOLYLINE" : e.type);
     o.handle(5, e.handle);
     if (e.foreign) {
-        for (const auto& t : r.tags) o.raw(t.code, t.value);
+        if (o.gone != nullptr)
+            db::write_without(*o.gone, r.tags, e.type, [&](int code, std::string_view v) { o.raw(code, v); });
+        else
+            for (const auto& t : r.tags) o.raw(t.code, t.value);
         return false;
     }
-    kept_of(o, r, "");
+    if (o.gone != nullptr) {
+        for (const auto& run : r.kept)
+            if (run.name.empty())
+                db::write_without(*o.gone, std::span<const db::TagRef>(r.tags).subspan(run.first, run.count), "",
+                                  [&](int code, std::string_view v) { o.raw(code, v); });
+    } else {
+        kept_of(o, r, "");
+    }
     o.handle(330, owner);
     o.raw(100, "AcDbEntity");
     // Where each group goes, found once: the common part, a subclass (its index), or nowhere.
@@ -435,35 +445,70 @@ void entities(const db::Drawing& d, Out& o) {
     o.raw(0, "ENDSEC");
 }
 
-// An object owned by an entity that is not written (an erased image's reactor) goes with it.
-bool owned_by_erased(const db::Drawing& d, const db::DbObject& x) {
-    db::Handle owner = x.owner;
-    bool inside = false;
-    for (const auto& t : x.raw) {
-        if (t.code == 102) inside = !t.value.empty() && t.value.front() == '{';
-        if (t.code == 330 && !inside) {
-            owner = db::parse_handle(t.value).value_or(0);
-            break;
+// What the file leaves out: entities erased or taken out, block definitions not written with
+// their members, and every object owned (through any chain) by one of them.
+db::HandleSet not_written(const db::Drawing& d, const Skipped& skipped) {
+    db::HandleSet gone;
+    for (db::ObjId id = 1; id < d.next_id(); ++id) {
+        const db::Record* r = d.record(id);
+        if (r == nullptr || r->handle == 0) continue;
+        if (r->kind == db::RecordKind::Entity) {
+            if (r->erased || r->dead()) gone.insert(r->handle);
+        } else if (skipped.contains(id) || r->erased || r->dead()) {
+            const auto* b = static_cast<const db::TableEntry*>(r);
+            if (!b->block) continue;
+            gone.insert(b->handle);
+            for (db::ObjId m : b->block->members())
+                if (const db::Entity* me = d.entity(m)) {
+                    gone.insert(me->handle);
+                    for (db::ObjId s : me->subs)
+                        if (const db::Entity* se = d.entity(s)) gone.insert(se->handle);
+                }
         }
     }
-    const db::Record* r = owner != 0 ? d.record(d.by_handle(owner)) : nullptr;
-    return r != nullptr && r->kind == db::RecordKind::Entity && !live(r);
+    if (gone.empty()) return gone;
+    for (db::Handle h : db::objects_owned(d.objects, gone)) gone.insert(h);
+    // A group none of whose members is written goes too (readers drop an empty group).
+    for (const auto& o : d.objects.list) {
+        if (o.type != "GROUP" || o.kept()) continue;
+        std::vector<db::Handle> members = db::group_members(o);
+        if (!members.empty() && std::all_of(members.begin(), members.end(), [&](db::Handle h) { return gone.contains(h); }))
+            gone.insert(o.handle);
+    }
+    return gone;
 }
 
 }  // namespace
 
+// The sections kept as read that followed `known` in the file read (those that came first go
+// after the header, which readers want first).
+void others_after(const db::Drawing& d, std::string_view known, Out& o) {
+    for (const auto& s : d.other_sections)
+        if (s.after == known || (known == "HEADER" && s.after.empty())) raw_section(o, s.name, s.tags);
+}
+
 void write_drawing(const db::Drawing& d, Out& o) {
     header(d, o);
+    others_after(d, "HEADER", o);
     raw_section(o, "CLASSES", d.classes);
+    others_after(d, "CLASSES", o);
     const Skipped skipped = db::db_unreferenced_anonymous_blocks(d);
+    const db::HandleSet gone = not_written(d, skipped);
+    o.gone = gone.empty() ? nullptr : &gone;
     tables(d, skipped, o);
+    others_after(d, "TABLES", o);
     blocks(d, skipped, o);
+    others_after(d, "BLOCKS", o);
     entities(d, o);
+    others_after(d, "ENTITIES", o);
     section(o, "OBJECTS");
-    write_objects(o, d.objects, [&](const db::DbObject& x) { return owned_by_erased(d, x); });
+    write_objects(o, d.objects);
     o.raw(0, "ENDSEC");
+    others_after(d, "OBJECTS", o);
     if (!d.thumbnail.empty()) raw_section(o, "THUMBNAILIMAGE", d.thumbnail);
+    others_after(d, "THUMBNAILIMAGE", o);
     o.raw(0, "EOF");
+    o.gone = nullptr;
 }
 
 }  // namespace planx::dxf

@@ -35,6 +35,11 @@ private:
     Vec3 P(const Vec3& p) const { return sel_apply_point(t_, p); }
     void seg(const Vec3& a, const Vec3& b, int src) { out_.pieces.push_back({geom::HitSegment{P(a), P(b)}, src}); }
     void point(const Vec3& p, int src) { out_.pieces.push_back({geom::HitPoint{P(p)}, src}); }
+    void face(const std::vector<Vec3>& corners) {
+        std::vector<Vec3> w;
+        for (const auto& c : corners) w.push_back(P(c));
+        out_.faces.push_back(std::move(w));
+    }
     void area(const std::vector<Vec3>& corners, int src) {
         geom::HitArea a;
         for (const auto& c : corners) a.corners.push_back(P(c));
@@ -190,6 +195,7 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         int src = source(e.id);
         for (int i = 0; i < 4; ++i)
             if (!(flags & (1 << i))) seg(db::group_point(g, 10 + i), db::group_point(g, 10 + (i + 1) % 4), src);
+        face({db::group_point(g, 10), db::group_point(g, 11), db::group_point(g, 12), db::group_point(g, 13)});
         break;
     }
     case db::Kind::Polyline: polyline(e); break;
@@ -303,6 +309,11 @@ void Builder::polyline(const Entity& e) {
                 if (i != 0) idx.push_back(i);
             }
             int src = source(f->id);
+            std::vector<Vec3> shape;
+            for (int i : idx)
+                if (std::size_t k = static_cast<std::size_t>(std::abs(i)); k >= 1 && k <= corners.size())
+                    shape.push_back(vpt(corners[k - 1]));
+            if (shape.size() >= 3) face(shape);
             for (std::size_t i = 0; i < idx.size(); ++i) {
                 int a = idx[i], b = idx[(i + 1) % idx.size()];
                 if (a < 0) continue;
@@ -326,6 +337,8 @@ void Builder::polyline(const Entity& e) {
                 int src = source(at(i, j)->id);
                 if (j + 1 < n || (flags & 32)) seg(vpt(at(i, j)), vpt(at(i, (j + 1) % n)), src);
                 if (i + 1 < m || (flags & 1)) seg(vpt(at(i, j)), vpt(at((i + 1) % m, j)), src);
+                if ((j + 1 < n || (flags & 32)) && (i + 1 < m || (flags & 1)))
+                    face({vpt(at(i, j)), vpt(at(i, (j + 1) % n)), vpt(at((i + 1) % m, (j + 1) % n)), vpt(at((i + 1) % m, j))});
             }
         return;
     }

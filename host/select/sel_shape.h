@@ -27,6 +27,9 @@ struct Shape {
     std::vector<ShapePiece> pieces;
     std::vector<Vec3> insertion_points;  // INSERT, TEXT, ATTRIB, SHAPE... (world)
     std::vector<Vec3> nodes;             // POINT entities (world)
+    // Faces that hide what lies behind them once hidden lines are removed: 3D faces and the
+    // faces of meshes, as their corners (world).
+    std::vector<std::vector<Vec3>> faces;
 };
 
 // The shape of a main entity (block contents, attributes and sub-entities included).

@@ -1,6 +1,7 @@
 #include "host/select/sel_view.h"
 
 #include "host/db/db_records.h"
+#include "host/geom/geom_hide.h"
 #include "host/geom/geom_view.h"
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_shape.h"
@@ -15,11 +16,39 @@ namespace {
 
 using Emit = std::function<void(geom::Vec2, geom::Vec2, int)>;
 
-void lines_of(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, const Emit& emit) {
-    int color = sel_shown_color(d, e);
-    for (const auto& piece : sel_view_shape(d, e, view).pieces) {
-        geom::Flat f = geom::geom_view_flatten(piece.piece, view);
-        for (std::size_t i = 1; i < f.pts.size(); ++i) emit(f.pts[i - 1], f.pts[i], color);
+// What a view shows of some entities: every line, or with `hide` the parts no face hides
+// (every shape is then needed at once, for its faces).
+void lines_of(const db::Drawing& d, const std::vector<const db::Entity*>& shown, const geom::ViewProjection& view,
+              bool hide, const Emit& emit) {
+    if (!hide) {
+        for (const db::Entity* e : shown) {
+            int color = sel_shown_color(d, *e);
+            for (const auto& piece : sel_view_shape(d, *e, view).pieces) {
+                geom::Flat f = geom::geom_view_flatten(piece.piece, view);
+                for (std::size_t i = 1; i < f.pts.size(); ++i) emit(f.pts[i - 1], f.pts[i], color);
+            }
+        }
+        return;
+    }
+    std::vector<Shape> shapes;
+    shapes.reserve(shown.size());
+    std::vector<std::vector<geom::Vec3>> faces;
+    for (const db::Entity* e : shown) {
+        shapes.push_back(sel_view_shape(d, *e, view));
+        faces.insert(faces.end(), shapes.back().faces.begin(), shapes.back().faces.end());
+    }
+    geom::HiddenLines hidden(view, faces);
+    std::vector<std::pair<geom::Vec2, geom::Vec2>> parts;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        int color = sel_shown_color(d, *shown[k]);
+        for (const auto& piece : shapes[k].pieces) {
+            std::vector<geom::Vec3> chain = geom::geom_piece_chain(piece.piece);
+            for (std::size_t i = 1; i < chain.size(); ++i) {
+                parts.clear();
+                hidden.visible(chain[i - 1], chain[i], parts);
+                for (const auto& [a, b] : parts) emit(a, b, color);
+            }
+        }
     }
 }
 
@@ -29,8 +58,37 @@ bool layer_shown(const db::Drawing& d, const std::string& layer, const db::Viewp
     return l == nullptr || (!(db::group_int(l->groups(), 70) & 1) && db::group_int(l->groups(), 62, 7) >= 0);
 }
 
-// The part of a-b inside the rectangle (Liang-Barsky); false when none is.
-bool clip_to(geom::Vec2& a, geom::Vec2& b, const geom::Rect& r) {
+// What one model viewport shows, in paper units.
+void viewport_lines(const db::Drawing& d, db::ObjId port, bool hide, std::vector<ShownLine>& out) {
+    const db::Entity& vp = *d.entity(port);
+    const db::GroupList& g = vp.groups();
+    db::Point3 c = db::group_point(g, 10);
+    double w = db::group_real(g, 40), h = db::group_real(g, 41);
+    const db::ViewportView& view = host::layout_view(port);
+    if (!(w > 0 && h > 0 && view.height > 0)) return;
+    double scale = h / view.height;
+    geom::Rect edge{c[0] - w / 2, c[1] - h / 2, c[0] + w / 2, c[1] + h / 2};
+    geom::ViewProjection proj = geom::geom_view_of(view);
+    auto to_paper = [&](geom::Vec2 p) {
+        return geom::Vec2{c[0] + (p.x - view.center_x) * scale, c[1] + (p.y - view.center_y) * scale};
+    };
+    std::vector<const db::Entity*> shown;
+    for (db::ObjId id : d.entities()) {
+        const db::Entity* e = d.entity(id);
+        if (e == nullptr || e->erased || e->dead() || db::entity_in_paper_space(*e)) continue;
+        if (layer_shown(d, db::entity_layer(*e), &view)) shown.push_back(e);
+    }
+    lines_of(d, shown, proj, hide, [&](geom::Vec2 a, geom::Vec2 b, int color) {
+        a = to_paper(a);
+        b = to_paper(b);
+        if (sel_clip_to(a, b, edge)) out.push_back({a.x, a.y, b.x, b.y, color});
+    });
+}
+
+}  // namespace
+
+// Liang-Barsky.
+bool sel_clip_to(geom::Vec2& a, geom::Vec2& b, const geom::Rect& r) {
     double t0 = 0, t1 = 1, dx = b.x - a.x, dy = b.y - a.y;
     auto edge = [&](double p, double q) {
         if (p == 0) return q >= 0;
@@ -52,34 +110,6 @@ bool clip_to(geom::Vec2& a, geom::Vec2& b, const geom::Rect& r) {
     return true;
 }
 
-// What one model viewport shows, in paper units.
-void viewport_lines(const db::Drawing& d, db::ObjId port, std::vector<ShownLine>& out) {
-    const db::Entity& vp = *d.entity(port);
-    const db::GroupList& g = vp.groups();
-    db::Point3 c = db::group_point(g, 10);
-    double w = db::group_real(g, 40), h = db::group_real(g, 41);
-    const db::ViewportView& view = host::layout_view(port);
-    if (!(w > 0 && h > 0 && view.height > 0)) return;
-    double scale = h / view.height;
-    geom::Rect edge{c[0] - w / 2, c[1] - h / 2, c[0] + w / 2, c[1] + h / 2};
-    geom::ViewProjection proj = geom::geom_view_of(view);
-    auto to_paper = [&](geom::Vec2 p) {
-        return geom::Vec2{c[0] + (p.x - view.center_x) * scale, c[1] + (p.y - view.center_y) * scale};
-    };
-    for (db::ObjId id : d.entities()) {
-        const db::Entity* e = d.entity(id);
-        if (e == nullptr || e->erased || e->dead() || db::entity_in_paper_space(*e)) continue;
-        if (!layer_shown(d, db::entity_layer(*e), &view)) continue;
-        lines_of(d, *e, proj, [&](geom::Vec2 a, geom::Vec2 b, int color) {
-            a = to_paper(a);
-            b = to_paper(b);
-            if (clip_to(a, b, edge)) out.push_back({a.x, a.y, b.x, b.y, color});
-        });
-    }
-}
-
-}  // namespace
-
 int sel_shown_color(const db::Drawing& d, const db::Entity& e) {
     int color = db::group_int(e.groups(), 62, 256);
     if (color == 256) {
@@ -89,18 +119,20 @@ int sel_shown_color(const db::Drawing& d, const db::Entity& e) {
     return color == 0 ? 7 : color;
 }
 
-std::vector<ShownLine> sel_view_lines(const db::Drawing& d) {
+std::vector<ShownLine> sel_view_lines(const db::Drawing& d, bool hide) {
     std::vector<ShownLine> out;
     geom::ViewProjection view = host::sv_view_projection();
+    std::vector<const db::Entity*> shown;
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
-        if (e == nullptr || !sel_selectable(d, *e)) continue;
-        lines_of(d, *e, view, [&](geom::Vec2 a, geom::Vec2 b, int color) { out.push_back({a.x, a.y, b.x, b.y, color}); });
+        if (e != nullptr && sel_selectable(d, *e)) shown.push_back(e);
     }
+    lines_of(d, shown, view, hide,
+             [&](geom::Vec2 a, geom::Vec2 b, int color) { out.push_back({a.x, a.y, b.x, b.y, color}); });
     if (!host::layout_in_paper_space()) return out;
     for (db::ObjId port : host::layout_viewports()) {
         const db::Entity& vp = *d.entity(port);
-        if (db::record_int(vp, 69, 0) > 1 && db::record_int(vp, 68, 0) > 0) viewport_lines(d, port, out);
+        if (db::record_int(vp, 69, 0) > 1 && db::record_int(vp, 68, 0) > 0) viewport_lines(d, port, hide, out);
     }
     return out;
 }

@@ -17,7 +17,11 @@ struct ShownLine {
     int color = 7;
 };
 
-std::vector<ShownLine> sel_view_lines(const db::Drawing& d);
+// With `hide`, faces hide what lies behind them (in each viewport of paper space alike).
+std::vector<ShownLine> sel_view_lines(const db::Drawing& d, bool hide = false);
+
+// The part of a-b inside the rectangle; false when none is.
+bool sel_clip_to(geom::Vec2& a, geom::Vec2& b, const geom::Rect& r);
 
 // The colour an entity shows in: its own, its layer's for BYLAYER, white for BYBLOCK.
 int sel_shown_color(const db::Drawing& d, const db::Entity& e);

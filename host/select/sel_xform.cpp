@@ -194,6 +194,7 @@ public:
         const Entity* seen = d_.entity(id);
         if (seen == nullptr) return;
         const db::KindSpec& entry = seen->spec();
+        if (entry.carry != Carry::Nothing && entry.carry != Carry::Refused) xdata_points(id);
         switch (entry.carry) {
         case Carry::Nothing:
         case Carry::Refused: return;
@@ -215,6 +216,30 @@ public:
     }
 
 private:
+    // Points of extended data go as the host carries them: 1011 is a position, 1012 a
+    // displacement (turned and scaled), 1013 a direction (turned, its length kept); 1010 stays.
+    void xdata_points(db::ObjId id) {
+        const Entity* seen = d_.entity(id);
+        if (!seen->has_xdata()) return;
+        thread_local db::Xdata scratch;
+        bool any = false;
+        for (const auto& section : seen->xdata_view(scratch))
+            for (const auto& g : section.groups) any = any || (g.code >= 1011 && g.code <= 1013);
+        if (!any) return;
+        for (auto& section : d_.edit_entity(id)->xdata())
+            for (auto& g : section.groups) {
+                auto* p = std::get_if<db::Point3>(&g.value);
+                if (p == nullptr) continue;
+                if (g.code == 1011) *p = sel_apply_point(x_.u.m, *p);
+                if (g.code == 1012) *p = sel_apply_vector(x_.u.m, *p);
+                if (g.code == 1013) {
+                    Vec3 v = sel_apply_vector(x_.u.m, *p);
+                    double was = geom::geom_length(*p), now = geom::geom_length(v);
+                    *p = now > 0 ? geom::geom_scale(v, was / now) : *p;
+                }
+            }
+    }
+
     void polyline(db::ObjId id) {
         Entity& e = *d_.edit_entity(id);
         Frame before = sel_ecs(e.groups());

@@ -9,6 +9,7 @@
 #include "host/session/host_state.h"
 #include "host/session/sv_frames.h"
 #include "host/session/sv_layout.h"
+#include "host/session/sv_plotters.h"
 
 #include <chrono>
 #include <cmath>
@@ -300,6 +301,12 @@ int check_special(const SvDef& d, SvValue& v) {
         int c = 0;
         if (!sv_color_from_text(v.s, c)) return kErrBadColor;
         v.s = sv_color_text(c);
+    } else if (n == "plotter") {
+        if (v.i < 0 || static_cast<std::size_t>(v.i) >= sv_plotters().size()) return kErrRange;
+    } else if (n == "plotid") {
+        int i = sv_plotter_index(v.s);
+        if (i < 0) return kErrRange;
+        v.s = sv_plotters()[static_cast<std::size_t>(i)].name;
     }
     return 0;
 }
@@ -369,6 +376,14 @@ int set_var(std::string_view name, const SvValue& in, bool internal) {
     if (int e = coerce(*d, in, v)) return fail(e);
     if (int e = check_limits(*d, v)) return fail(e);
     if (int e = check_special(*d, v)) return fail(e);
+    if (d->name == std::string_view("plotid")) {
+        // PLOTID names the configuration PLOTTER counts: the index is what is kept.
+        const SvDef* index = sv_find("plotter");
+        SvValue i;
+        if (int e = coerce(*index, SvValue::of_long(sv_plotter_index(v.s)), i)) return fail(e);
+        write_stored(*index, i);
+        return RTNORM;
+    }
     bool tilemode = d->name == std::string_view("tilemode");
     int was = tilemode ? read_stored(*d).i : 0, cvport = tilemode ? sv_get_int("cvport") : 0;
     write_stored(*d, view_from_ucs(*d, v));
@@ -383,6 +398,10 @@ int sv_get(std::string_view name, SvValue& out) {
     if (!d) return fail(kErrName);
     out = view_to_ucs(*d, read_stored(*d));
     if (d->name == std::string_view("screensize")) out.p = layout_screen(out.p);
+    if (d->name == std::string_view("plotid")) {
+        const files::PlotterDef* p = sv_current_plotter();
+        out.s = p ? p->name : std::string();
+    }
     if ((d->flags & kSvTableName) && out.type == RTSTR) out.s = db::upper(out.s);
     return RTNORM;
 }
