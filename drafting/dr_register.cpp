@@ -9,9 +9,11 @@
 #include "core/varstack.h"
 #include "drafting/dr_annot.h"
 #include "drafting/dr_state.h"
+#include "drafting/grp_tools.h"
 #include "drafting/keynote_cmd.h"
 #include "drafting/ldr_leader.h"
 #include "drafting/sym_frame.h"
+#include "drafting/mparl_record.h"
 #include "drafting/prl_clean.h"
 #include "drafting/prl_lines.h"
 #include "drafting/prl_pouche.h"
@@ -63,6 +65,9 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_PRL_XCLEAN", cmd_prl_xclean),
         cmd_register("C:NRV_PLANX_PRL_LCLEAN", cmd_prl_lclean),
         cmd_register("C:NRV_PLANX_PRL_TCLEAN", cmd_prl_tclean),
+        cmd_register("C:NRV_PLANX_MPARL", cmd_mparl),
+        cmd_register("C:NRV_PLANX_GRP_CURVE", cmd_grp_curve),
+        cmd_register("C:NRV_PLANX_GRP_JOIN", cmd_grp_join),
         cmd_register("C:NRV_PLANX_LDR_ARC", cmd_ldr_arc),
         cmd_register("C:NRV_PLANX_LDR_LINE", cmd_ldr_line),
         cmd_register("C:NRV_PLANX_LDR_BUBBLE", cmd_ldr_bubble),

@@ -60,6 +60,7 @@ std::span<const CommandDef> cmd_table() {
         {"VPOINT", cmd_vpoint},
         {"VSLIDE", cmd_vslide},
         {"WBLOCK", cmd_wblock},
+        {"XREF", cmd_xref, true, true},
         {"ZOOM", cmd_zoom},
     };
     return table;

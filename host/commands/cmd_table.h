@@ -65,5 +65,6 @@ Task cmd_stretch(Ctx& c);
 Task cmd_plot(Ctx& c);
 Task cmd_hide(Ctx& c);
 Task cmd_shade(Ctx& c);
+Task cmd_xref(Ctx& c);
 
 }  // namespace planx::host::cmd
