@@ -232,7 +232,10 @@ int defdb_number(int tag, const char* name, double* out, int convert) {
     double v = 1.0;
     int found = defdb_read(tag, name, text);
     if (found) {
-        v = std::strtod(text.c_str(), nullptr);
+        if (!dfl_real_parse(text, v)) {
+            show_msg(("WARNING: DEFDB value \"" + text + "\" is not a usable number, using 1.0 as default value!").c_str());
+            v = 1.0;
+        }
     } else if (name) {
         show_msg(("WARNING: Could not find DEFDB tag \"" + std::string(name) + "\", using 1.0 as default value!").c_str());
     } else {

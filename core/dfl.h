@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/dfl_num.h"
+
 // Longest text of one line read; the rest of a longer line comes back as a line of its own.
 constexpr std::size_t dfl_line_max = 498;
 
@@ -57,4 +59,8 @@ struct dfl_fields {
     bool given(int n) const { return *at(n) != '\0'; }
     double real(int n) const { return std::atof(at(n)); }
     int integer(int n) const { return std::atoi(at(n)); }
+    // Field n as a number within bounds (dfl_real_parse, dfl_int_parse); false, out unchanged,
+    // when it holds none.
+    bool number(int n, double& out) const { return dfl_real_parse(at(n), out); }
+    bool number(int n, int& out) const { return dfl_int_parse(at(n), out); }
 };

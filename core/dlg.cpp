@@ -1,5 +1,7 @@
 #include "core/dlg.h"
 
+#include "core/dfl_num.h"
+
 #include "core/dirs.h"
 #include "core/paths.h"
 #include "core/report.h"
@@ -357,7 +359,7 @@ void nlist_remove_indexes(nlist** list, const nlist* indexes) {
 }
 
 int eb_dist_accepts(const eb_dist& r, double v) {
-    if (!std::isfinite(v)) return 0;
+    if (!real_in_bounds(v)) return 0;
     if (r.flags & EB_NONNEG) return v >= 0.0;
     if (r.flags & EB_POSITIVE) return v > 0.0;
     if (r.flags & EB_RANGE) return v >= r.min && v <= r.max;
@@ -395,7 +397,9 @@ int valid_eb_dist(ads_hdlg dlg, eb_dist* r, int* changed) {
     }
     if (!eb_dist_accepts(*r, v)) {
         const std::string label = quoted(r->label);
-        if (r->flags & EB_NONNEG)
+        if (!real_in_bounds(v))
+            refuse(dlg, key, "The value for " + label + " is too large.");
+        else if (r->flags & EB_NONNEG)
             refuse(dlg, key, "The value for " + label + " cannot be negative.");
         else if (r->flags & EB_POSITIVE)
             refuse(dlg, key, "The value for " + label + " must be positive and non-zero.");

@@ -128,9 +128,9 @@ struct eb_dist {
     double max = 0.0;
 };
 
-// 1 when the box's check takes the value: the first of its sign and range bits, as valid_eb_dist
-// applies it (a box of none takes any finite value). Readers of files and LISP arguments check
-// the values they take with it.
+// 1 when the box's check takes the value: within real_bound, then the first of its sign and range
+// bits, as valid_eb_dist applies it. Readers of files and LISP arguments check the values they
+// take with it.
 int eb_dist_accepts(const eb_dist& rec, double v);
 // 1 accepted, 0 refused (alert shown, focus back in the box). changed may be null.
 int valid_eb_dist(ads_hdlg dlg, eb_dist* rec, int* changed);

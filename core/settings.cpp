@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "core/dfl_num.h"
 
 #include "ads.h"
 #include "core/mem.h"
@@ -202,7 +203,10 @@ void pref_apply(const char* key, const char* value) {
             if (d.setvar == R::fuzz) tolerances_update();
             break;
         case T::unit: set_unit(value); break;
-        case T::real: *d.r = std::strtod(value, nullptr); break;
+        case T::real:
+            // A number that is none, not finite or too large keeps the setting, with a warning.
+            if (!dfl_real_parse(value, *d.r)) dfl_warn_value(key, "preference file", "planxprf.dfl");
+            break;
         case T::text: *d.s = value; break;
         }
         return;

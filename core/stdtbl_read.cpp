@@ -31,7 +31,7 @@ double decimal_value(const std::string& text) {
     double v = 0.0;
     const char* first = text.data() + i;
     auto [end, ec] = std::from_chars(first, text.data() + text.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end == first || !std::isfinite(v)) return 0.0;
+    if (ec != std::errc() || end == first || !real_in_bounds(v)) return 0.0;
     return v;
 }
 

@@ -60,7 +60,8 @@ void props_write(std::ostream& out, const nlist* list) {
 }
 
 void props_merge(char** fields, nlist* list) {
-    double id = std::strtod(text_or_empty(fields[7]), nullptr);
+    double id = 0.0;
+    if (!dfl_real_parse(text_or_empty(fields[7]), id)) return;
     nlist* n = list;
     while (n && n->REAL != id) n = n->NEXT;
     if (!n) return;

@@ -71,6 +71,7 @@ bool schema_number(const std::string& text, schema_kind kind, double& out) {
         out = static_cast<double>(v);
     } else {
         double v = std::strtod(t.c_str(), &end);
+        // Record values are data, not geometry: any finite number is one.
         if (errno || *end || !std::isfinite(v)) return false;
         out = v;
     }

@@ -81,9 +81,13 @@ void parking_defaults_read(parking_state& st) {
             split_key_value(line, key, value);
             for (int k = 0; k < PK_SIZES; ++k) {
                 if (key != keys[k]) continue;
-                split_pair(value, imperial, metric);
-                st.inch[static_cast<std::size_t>(k)] = std::strtod(imperial.c_str(), nullptr);
-                st.mm[static_cast<std::size_t>(k)] = std::strtod(metric.c_str(), nullptr);
+                double a = 0.0, b = 0.0;
+                if (dfl_pair_parse(value, a, b) && a >= 0.0 && b >= 0.0) {
+                    st.inch[static_cast<std::size_t>(k)] = a;
+                    st.mm[static_cast<std::size_t>(k)] = b;
+                } else {
+                    dfl_warn_value(key, "defaults file", path);
+                }
             }
         }
     }

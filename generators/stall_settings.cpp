@@ -127,9 +127,11 @@ void read_settings(stall_work& w, int id, bool urinal) {
         }
         for (const size_key& k : size_keys) {
             if (key != k.key || (urinal && !k.urinal)) continue;
-            std::string a, b;
-            split_pair(value, a, b);
-            set(k.get(w), std::strtod(a.c_str(), nullptr), std::strtod(b.c_str(), nullptr));
+            double a = 0.0, b = 0.0;
+            if (dfl_pair_parse(value, a, b) && a >= 0.0 && b >= 0.0)
+                set(k.get(w), a, b);
+            else
+                dfl_warn_value(key, "defaults file", path);
         }
         if (!urinal)
             for (const switch_key& k : switch_keys)

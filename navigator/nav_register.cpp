@@ -1,11 +1,15 @@
-// What the block library navigator gives the rest of the program when it starts: its part of the
-// drawing-info record.
+// What the block library navigator gives the rest of the program when it starts: its commands,
+// its LISP function and its part of the drawing-info record.
 
+#include "app/cmdtable.h"
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/names.h"
 #include "drawing/xtag.h"
+#include "navigator/nav_browser.h"
+#include "navigator/nav_insert.h"
 #include "navigator/nav_state.h"
+#include "navigator/navgen_settings.h"
 
 namespace {
 
@@ -30,6 +34,12 @@ void read(int tag, resbuf* xdata) {
 }  // namespace
 
 reg_status navigator_register() {
-    return dwg_info_register(
-        {.name = "navigator", .tags = {tag_last_choice}, .reset = reset, .write = write, .read = read});
+    return reg_all({
+        cmd_register("C:NRV_PLANX_NAV", cmd_nav),
+        cmd_register("C:NRV_PLANX_BLK_INFO", cmd_blk_info),
+        cmd_register("C:NRV_PLANX_NAV_GEN", cmd_nav_gen),
+        cmd_register("NRV_PLANX_NAVINSERT", nrv_planx_navinsert),
+        dwg_info_register(
+            {.name = "navigator", .tags = {tag_last_choice}, .reset = reset, .write = write, .read = read}),
+    });
 }

@@ -3,6 +3,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The navigator's last index, division, group and view.
 extern std::array<std::string, 4> nav_last_choice;
+
+// Description lines copied in the data dialog, kept until the next copy.
+extern std::vector<std::string> nav_clipboard;

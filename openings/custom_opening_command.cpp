@@ -35,6 +35,8 @@ void action(const std::string& kw, ads_name walls) {
         custom_opening_add(walls);
     else if (kw == "Modify")
         custom_opening_modify(walls);
+    else if (kw == "Update")
+        custom_opening_update(walls);
     else
         custom_opening_remove(walls);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
@@ -55,10 +57,11 @@ int cmd_openings() {
         ss_new(rec->recase_set);
         for (;;) {
             std::string kw;
-            if (!prompt_kword_default(0, "Exit X Add Modify Remove", "\nAdd/Modify/Remove/", "Exit", kw, nullptr))
+            if (!prompt_kword_default(0, "Exit X Add Modify Remove Update", "\nAdd/Modify/Remove/Update/", "Exit", kw,
+                                      nullptr))
                 break;
             if (kw == "Exit" || kw == "X") break;
-            if (kw == "Add" || kw == "Modify" || kw == "Remove")
+            if (kw == "Add" || kw == "Modify" || kw == "Remove" || kw == "Update")
                 action(kw, walls.ss);
             else
                 report_u_error(-2007, kw.c_str(), 0);
@@ -118,6 +121,21 @@ void custom_opening_modify(ads_name walls) {
         custom_opening_pick_value(status);
     }
     nlist_free(&rec.shape_list);
+}
+
+void custom_opening_update(ads_name walls) {
+    custom_opening_work& rec = custom_opening_current();
+    custom_opening_init_mode(rec, CUSTOM_MODE_MODIFY);
+    ss_owner set;
+    if (!select_objects_of_kind(set.ss, nullptr, opening_kind_custom, rec.kind_label.c_str(), 0)) return;
+    // Each opening keeps its own values (the collected ones vary where the openings differ); what
+    // changes is what the drawing's settings give, such as 2D or 3D.
+    custom_opening_collect_values(rec, set.ss);
+    long count = 0;
+    if (custom_opening_modify_set(rec, set.ss, &count, walls))
+        style_message(-3003, rec.kind_label.c_str(), nullptr, count);
+    else
+        style_message(-3002, rec.kind_label.c_str(), nullptr, 0);
 }
 
 void custom_opening_remove(ads_name walls) {

@@ -1,4 +1,4 @@
-// The custom-opening command C:NRV_PLANX_OPENINGS: its menu and the Add, Modify and Remove
+// The custom-opening command C:NRV_PLANX_OPENINGS: its menu and the Add, Modify, Remove and Update
 // actions, each run on the record hung.
 #pragma once
 
@@ -12,3 +12,5 @@ void custom_opening_add(ads_name walls);
 void custom_opening_modify(ads_name walls);
 // Remove: the selected custom openings with their markers and casings.
 void custom_opening_remove(ads_name walls);
+// The selected openings redrawn with their own values under the drawing's current settings.
+void custom_opening_update(ads_name walls);

@@ -40,16 +40,26 @@ std::string pair_text(const eb_dist& b) {
     return "[" + dfl_real(b.imperial_default) + "][" + dfl_real(b.metric_default) + "]";
 }
 
-int integer(std::string value) { return std::atoi(strip_blanks(value).c_str()); }
+// 0 when the value holds no integer that fits.
+int integer(std::string value) {
+    int v = 0;
+    dfl_int_parse(strip_blanks(value), v);
+    return v;
+}
 
-bool read_pair(custom_opening_work& rec, const std::string& key, const std::string& value) {
+// A pair key's two defaults, each checked as its box checks a value; a refused pair is warned
+// about and the defaults kept.
+bool read_pair(custom_opening_work& rec, const std::string& key, const std::string& value, const std::string& path) {
     for (const pair_key& k : pairs) {
         if (key != k.key) continue;
         eb_dist& b = rec.size_eb[k.box];
-        std::string first, second;
-        split_pair(value, first, second);
-        b.imperial_default = std::atof(first.c_str());
-        b.metric_default = std::atof(second.c_str());
+        double first = 0.0, second = 0.0;
+        if (dfl_pair_parse(value, first, second) && eb_dist_accepts(b, first) && eb_dist_accepts(b, second)) {
+            b.imperial_default = first;
+            b.metric_default = second;
+        } else {
+            dfl_warn_value(key, "defaults file", path);
+        }
         return true;
     }
     return false;
@@ -64,7 +74,7 @@ void custom_opening_defaults_read(custom_opening_work& rec) {
         return;
     }
     dfl_read_items(path, [&](const std::string& key, const std::string& value) {
-        if (read_pair(rec, key, value)) return;
+        if (read_pair(rec, key, value, path)) return;
         for (const int_key& k : int_keys)
             if (key == k.key) {
                 const int v = integer(value);

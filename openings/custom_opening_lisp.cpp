@@ -55,6 +55,19 @@ arg_state int_arg(const resbuf* r, int low, int high, int& out) {
     return ARG_VALUE;
 }
 
+// The shape code: an integer outside the shapes is refused with -2024 naming the argument
+// (it was drawn as a rectangle). False when refused.
+bool shape_arg(custom_opening_work& rec, cursor& c, bool& given) {
+    const resbuf* r = c.take();
+    given = false;
+    if (is_int(r) && (int_of(r) < OPENING_RECTANGULAR || int_of(r) > OPENING_HALF_ELLIPSE)) {
+        report_u_error(-2024, nullptr, c.number);
+        return false;
+    }
+    given = int_arg(r, OPENING_RECTANGULAR, OPENING_HALF_ELLIPSE, rec.shape) == ARG_VALUE;
+    return true;
+}
+
 // A distance setting: the value, or for nil the pick button's prompt with its limits. 1 when the
 // box took a value; -1 after -2024 naming the argument (number) for a value the box refuses.
 int dist_arg(custom_opening_work& rec, const resbuf* r, int box, int status, int number) {
@@ -182,7 +195,8 @@ int custom_opening_add_args(custom_opening_work& rec, const resbuf* args) {
     cursor c{args};
     int_arg(c.take(), 0, 1, rec.opening_only);
     block_arg(rec, c.take());
-    int_arg(c.take(), OPENING_RECTANGULAR, OPENING_HALF_ELLIPSE, rec.shape);
+    bool shape_given = false;
+    if (!shape_arg(rec, c, shape_given)) return 0;
     int_arg(c.take(), 0, 1, rec.scale);
     if (!sizes_args(rec, c) || !header_args(rec, c, false)) return 0;
     if (!flag_arg(c.take(), "Yes No", "\nUse along wall offset? ", "Y", "Yes", rec.offset_tog)) return 0;
@@ -206,7 +220,9 @@ int custom_opening_mod_args(custom_opening_work& rec, const resbuf* args) {
     cursor c{args, 1};
     if (int_arg(c.take(), 0, 1, rec.opening_only) == ARG_VALUE) rec.opening_only_varies = 0;
     if (block_arg(rec, c.take())) rec.opening_only = rec.opening_only_varies = rec.block_varies = 0;
-    if (int_arg(c.take(), OPENING_RECTANGULAR, OPENING_HALF_ELLIPSE, rec.shape) == ARG_VALUE) rec.shape_varies = 0;
+    bool shape_given = false;
+    if (!shape_arg(rec, c, shape_given)) return 0;
+    if (shape_given) rec.shape_varies = 0;
     if (int_arg(c.take(), 0, 1, rec.scale) == ARG_VALUE) rec.scale_varies = 0;
     if (!sizes_args(rec, c) || !header_args(rec, c, true)) return 0;
     if (!next_dist(rec, c, CUSTOM_EB_OFFSET_IW, CUSTOM_PICK_OFFSET_IW)) return 0;
@@ -244,7 +260,10 @@ int nrv_planx_openingmod() {
         show_alert("ERROR: No selection set passed in thru API!");
     } else {
         ss_owner kept;
-        if (ss_keep_kind(args->resval.rlname, kept.ss, opening_kind_custom, "opening", 1)) {
+        int32_t count = 0;
+        // A set holding none of the openings ends here: there is nothing to ask values for.
+        if (ss_keep_kind(args->resval.rlname, kept.ss, opening_kind_custom, "opening", 1) &&
+            ads_sslength(kept.ss, &count) == RTNORM && count > 0) {
             custom_opening_collect_values(rec, kept.ss);
             if (custom_opening_mod_args(rec, args->rbnext)) {
                 long count = 0;

@@ -29,7 +29,7 @@ struct box_row {
 };
 
 constexpr box_row dims_rows[DIM_COUNT] = {
-    {"edit1", "roof rise", 6, 30, decimal_units, EB_NONZERO | EB_VARIES},
+    {"edit1", "roof rise", 6, 30, decimal_units, EB_POSITIVE | EB_VARIES},
     {"edit2", "roof run", 12, 100, decimal_units, EB_POSITIVE},
     {"edit4", "eave overhang", 18, 700, drawing_units, EB_NONNEG},
     {"edit5", "gable overhang", 24, 700, drawing_units, EB_NONNEG},
@@ -39,11 +39,11 @@ constexpr box_row dims_rows[DIM_COUNT] = {
 };
 
 constexpr box_row pitch_rows[PITCH_COUNT] = {
-    {"edit2", "roof run", 6, 30, decimal_units, EB_NONZERO | EB_VARIES},
-    {"edit3", "section 1 rise", 6, 30, decimal_units, EB_NONZERO | EB_VARIES},
-    {"edit4", "section 2 rise", 6, 30, decimal_units, EB_NONZERO | EB_VARIES},
-    {"edit5", "section 3 rise", 6, 30, decimal_units, EB_NONZERO | EB_VARIES},
-    {"edit6", "section 4 rise", 6, 30, decimal_units, EB_NONZERO | EB_VARIES},
+    {"edit2", "roof run", 6, 30, decimal_units, EB_POSITIVE | EB_VARIES},
+    {"edit3", "section 1 rise", 6, 30, decimal_units, EB_POSITIVE | EB_VARIES},
+    {"edit4", "section 2 rise", 6, 30, decimal_units, EB_POSITIVE | EB_VARIES},
+    {"edit5", "section 3 rise", 6, 30, decimal_units, EB_POSITIVE | EB_VARIES},
+    {"edit6", "section 4 rise", 6, 30, decimal_units, EB_POSITIVE | EB_VARIES},
 };
 
 void fill(eb_dist* table, const box_row* rows, int count) {
@@ -127,17 +127,20 @@ void roof_defaults_read(roof_record& r) {
         bool known = false;
         for (const file_key& k : length_keys) {
             if (key != k.key) continue;
-            std::string imperial, metric;
-            split_pair(value, imperial, metric);
             eb_dist& e = k.in_pitch ? r.pitch[k.entry] : r.dims[k.entry];
-            e.imperial_default = std::strtod(imperial.c_str(), nullptr);
-            e.metric_default = std::strtod(metric.c_str(), nullptr);
+            double imperial = 0.0, metric = 0.0;
+            if (dfl_pair_parse(value, imperial, metric) && eb_dist_accepts(e, imperial) && eb_dist_accepts(e, metric)) {
+                e.imperial_default = imperial;
+                e.metric_default = metric;
+            } else {
+                dfl_warn_value(key, "defaults file", path);
+            }
             known = true;
         }
         if (known) continue;
         if (key == "TYPE") {
             strip_blanks(value);
-            r.type = std::atoi(value.c_str());
+            if (!dfl_int_parse(value, r.type)) dfl_warn_value(key, "defaults file", path);
         } else if (key == "SOFFITS") {
             r.soffits = flag_value(value);
         } else if (key == "INTERIOR") {

@@ -3,6 +3,7 @@
 #include "app/pick.h"
 #include "core/prompt.h"
 #include "core/report.h"
+#include "core/settings.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/ucs.h"
@@ -10,8 +11,11 @@
 #include "roofs/roof_geom.h"
 #include "roofs/roof_plane.h"
 
+#include <cmath>
 #include <numbers>
 #include <vector>
+
+using planx::settings;
 
 namespace {
 
@@ -82,6 +86,42 @@ prompts corner_prompts(int type) {
 }
 
 // The outline polyline of a polygon roof; 1, 0 or -1 as roof_get_outline.
+// The distance of p from the line through a and b (a and b apart).
+double off_line(const roof_pt& a, const roof_pt& b, const roof_pt& p) {
+    const double vx = b[0] - a[0], vy = b[1] - a[1];
+    return std::fabs((p[0] - a[0]) * vy - (p[1] - a[1]) * vx) / std::hypot(vx, vy);
+}
+
+// Two corners within the point tolerance, or the third on the line of the first two, span no roof.
+bool corners_degenerate(const roof_pt& a, const roof_pt& b, const roof_pt& c) {
+    const double tol = settings().fuzzpt_tol;
+    if (std::hypot(a[0] - b[0], a[1] - b[1]) <= tol || std::hypot(c[0] - b[0], c[1] - b[1]) <= tol) return true;
+    return off_line(a, b, c) <= tol;
+}
+
+// An open outline whose ends coincide has no eave direction; a polygon roof over vertices on one
+// line has no area (a projected roof may stand on one straight wall).
+bool outline_degenerate(const std::vector<roof_pt>& points, const roof_pt& first, const roof_pt& last, bool closed,
+                        bool area) {
+    const double tol = settings().fuzzpt_tol;
+    if (!closed && std::hypot(first[0] - last[0], first[1] - last[1]) <= tol) return true;
+    // Fewer than three vertices are said to be too few where the faces are made.
+    if (!area || points.size() < 3) return false;
+    const roof_pt* far = &points.front();
+    double reach = 0.0;
+    for (const roof_pt& p : points) {
+        const double d = std::hypot(p[0] - points.front()[0], p[1] - points.front()[1]);
+        if (d > reach) {
+            reach = d;
+            far = &p;
+        }
+    }
+    if (reach <= tol) return true;
+    for (const roof_pt& p : points)
+        if (off_line(points.front(), *far, p) > tol) return false;
+    return true;
+}
+
 int pick_outline(roof_record& r) {
     for (;;) {
         ads_name e;
@@ -104,6 +144,10 @@ int pick_outline(roof_record& r) {
         }
         int count = 0;
         if (!roof_polyline_ends(e, r.corners[0], r.corners[1], &count)) return 0;
+        if (outline_degenerate(points, r.corners[0], r.corners[1], closed, !r.projected)) {
+            show_alert("The polyline's ends must be different points, and its vertices\nmust not all lie on one line.");
+            continue;
+        }
         const double a = roof_angle(r.corners[0], r.corners[1]) + std::numbers::pi / 2;
         const double eave = r.dim(DIM_EAVE);
         r.corners[3] = roof_polar(r.corners[0], a, eave);
@@ -132,6 +176,10 @@ int pick_corners(roof_record& r) {
     vars.push("osmode", 129);
     if (!prompt_point(RSG_NONULL, nullptr, c[1].data(), text.third, c[2].data(), nullptr, nullptr, nullptr)) return 0;
     c[1][2] = c[2][2] = c[0][2];
+    if (corners_degenerate(c[0], c[1], c[2])) {
+        show_alert("The roof corners must be three different points\nthat do not lie on one line.");
+        return -1;
+    }
     if (r.type == ROOF_HIP && roof_dist(c[1], c[2]) < roof_dist(c[0], c[1])) std::swap(c[0], c[2]);
     if (r.type == ROOF_GABLE_HIP && roof_dist(c[1], c[2]) < roof_dist(c[0], c[1]) / 2) {
         show_alert("The gable side of the roof must be shorter\nthan the eave side of the roof.");

@@ -50,6 +50,31 @@ std::string file_text(stair_work& w) {
     return out.str();
 }
 
+constexpr double builtin[][2] = {{120, 3050}, {10, 250}, {9, 220}, {4, 75}, {18, 500}, {9, 75}, {24, 600}};
+
+// A range whose minimum is above its maximum cannot be met by any stair: it is said so and the
+// built-in pair used.
+void stair_limits_check(stair_work& w, const std::string& path) {
+    struct range {
+        const char *min_key, *max_key;
+        stair_range *min, *max;
+        int min_row, max_row;
+    };
+    const range ranges[] = {
+        {"MIN_TREAD_RISE", "MAX_TREAD_RISE", &w.min_tread_rise, &w.max_tread_rise, 3, 2},
+        {"MIN_TREAD_RUN", "MAX_TREAD_RUN", &w.min_tread_run, &w.max_tread_run, 5, 4},
+    };
+    for (const range& r : ranges) {
+        if (r.min->imperial <= r.max->imperial && r.min->metric <= r.max->metric) continue;
+        stair_print("\nWARNING: " + std::string(r.min_key) + " is greater than " + r.max_key + " in defaults file \"" +
+                    path + "\", the built-in values are used ...");
+        r.min->imperial = builtin[r.min_row][0];
+        r.min->metric = builtin[r.min_row][1];
+        r.max->imperial = builtin[r.max_row][0];
+        r.max->metric = builtin[r.max_row][1];
+    }
+}
+
 }  // namespace
 
 void stair_defaults_reset() {
@@ -59,7 +84,6 @@ void stair_defaults_reset() {
         *metric = m;
     };
     std::vector<length_slot> l = lengths(w);
-    const double builtin[][2] = {{120, 3050}, {10, 250}, {9, 220}, {4, 75}, {18, 500}, {9, 75}, {24, 600}};
     for (std::size_t i = 0; i < l.size(); ++i) set(l[i].imperial, l[i].metric, builtin[i][0], builtin[i][1]);
     w.total_risers = 17;
     w.main_eb[STAIR_EB_X].value = w.main_eb[STAIR_EB_Y].value = w.main_eb[STAIR_EB_Z].value = 0.0;
@@ -86,19 +110,26 @@ void stair_defaults_read() {
         bool known = false;
         for (const length_slot& s : l)
             if (key == s.key) {
-                split_pair(value, first, second);
-                *s.imperial = std::atof(first.c_str());
-                *s.metric = std::atof(second.c_str());
+                // Every length of the file is a size: above zero, or the default stays.
+                double imperial = 0.0, metric = 0.0;
+                if (dfl_pair_parse(value, imperial, metric) && imperial > 0.0 && metric > 0.0) {
+                    *s.imperial = imperial;
+                    *s.metric = metric;
+                } else {
+                    dfl_warn_value(key, "defaults file", path);
+                }
                 known = true;
             }
         if (known) continue;
         if (key == "DIRECTION") {
-            w.direction() = std::atof(strip_blanks(value).c_str());
+            if (!dfl_real_parse(strip_blanks(value), w.direction())) dfl_warn_value(key, "defaults file", path);
         } else if (key == "TOTAL_RISERS") {
-            int n = std::atoi(strip_blanks(value).c_str());
+            int n = 0;
+            dfl_int_parse(strip_blanks(value), n);
             w.total_risers = n > 0 ? n : 17;
         }
     }
+    stair_limits_check(w, path);
 }
 
 int stair_defaults_write(const std::string& path) {

@@ -42,7 +42,7 @@ struct slot {
 };
 
 slot int_slot(int& v, int lo, int hi) { return {&v, lo, hi, nullptr, 0, 0}; }
-slot length_slot(double& v) { return {nullptr, 0, 0, &v, 0.0, HUGE_VAL}; }
+slot length_slot(double& v) { return {nullptr, 0, 0, &v, 0.0, real_bound}; }
 slot angle_slot(double& v) { return {nullptr, 0, 0, &v, 0.0, std::numbers::pi / 4}; }
 
 void refuse(const char* text, const std::string& key, const char* path) {
@@ -56,14 +56,14 @@ void apply(char** f, const std::string& key, std::initializer_list<slot> slots, 
         const char* text = f[k++];
         if (!text || !*text) continue;
         if (s.i) {
-            long v = std::strtol(text, nullptr, 10);
-            if (v < s.lo || v > s.hi)
+            int v = 0;
+            if (!dfl_int_parse(text, v) || v < s.lo || v > s.hi)
                 refuse(text, key, path);
             else
                 *s.i = static_cast<int>(v);
         } else {
-            double v = std::strtod(text, nullptr);
-            if (!std::isfinite(v) || v < s.rlo || v > s.rhi)
+            double v = 0.0;
+            if (!dfl_real_parse(text, v) || v < s.rlo || v > s.rhi)
                 refuse(text, key, path);
             else
                 *s.r = v;

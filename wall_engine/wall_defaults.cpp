@@ -67,10 +67,15 @@ void walladd_defaults_read(wall_tool_rec& rec) {
     dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         int box = key == "START_HT" ? WALL_EB_START_HT : key == "END_HT" ? WALL_EB_END_HT : -1;
         if (box < 0) return;
-        std::string inches, millimetres;
-        split_pair(value, inches, millimetres);
-        rec.add_eb[box].imperial_default = std::atof(inches.c_str());
-        rec.add_eb[box].metric_default = std::atof(millimetres.c_str());
+        // Heights as the add boxes take them (not negative); a refused pair keeps the defaults.
+        eb_dist& b = rec.add_eb[box];
+        double inches = 0.0, millimetres = 0.0;
+        if (dfl_pair_parse(value, inches, millimetres) && inches >= 0.0 && millimetres >= 0.0) {
+            b.imperial_default = inches;
+            b.metric_default = millimetres;
+        } else {
+            dfl_warn_value(key, "defaults file", path);
+        }
     });
 }
 
@@ -101,7 +106,8 @@ void wall_layer_formats_read(wall_layer_formats& formats) {
         for (const layer_format_key& k : layer_format_keys)
             if (key == k.key) take_format(formats.*(k.format), value, k.key);
         if (key == "BLINE_COLOR") {
-            const int color = std::atoi(value.c_str());
+            int color = 0;
+            dfl_int_parse(value, color);
             formats.baseline_color = color >= 1 && color <= 255 ? color : 1;
         }
     });
@@ -122,7 +128,8 @@ void wall_dim_defaults_read(wall_dim_options& options) {
         return;
     }
     dfl_read_items(path, [&](const std::string& key, const std::string& value) {
-        const int number = std::atoi(value.c_str());
+        int number = 0;
+        dfl_int_parse(value, number);
         for (const dim_flag_key& k : dim_flag_keys)
             if (key == k.key) {
                 options.*(k.flag) = number;
@@ -130,7 +137,9 @@ void wall_dim_defaults_read(wall_dim_options& options) {
             }
         if (key == "ORIENTATION")
             options.orientation = number == WALL_DIM_ALONG_Y || number == WALL_DIM_ROTATED ? number : WALL_DIM_ALONG_X;
-        else if (key == "ROTATION") options.rotation.value = std::atof(value.c_str());
+        else if (key == "ROTATION") {
+            if (!dfl_real_parse(value, options.rotation.value)) dfl_warn_value(key, "defaults file", path);
+        }
         else if (key == "OPENING_REF")
             options.opening_ref = number == WALL_DIM_EDGES || number == WALL_DIM_FRAME ? number : WALL_DIM_CENTER;
     });

@@ -104,6 +104,13 @@ void wall_autodim_dialog() {
     wall_dim_options options;
     wall_dim_defaults_read(options);
     dlg_context<wall_dim_options> hold(shown, &options);
+    // The options are written however the dialog ends (OK, Cancel, nothing selected), but not when
+    // it could not be shown.
+    const auto keep = [&options] {
+        std::string path;
+        dfl_write_path(WALL_DIM_DFL_ID, path);
+        wall_dim_defaults_write(options, path);
+    };
     for (;;) {
         dlg_spec spec;
         spec.dcl_id = rec.dcl_id;
@@ -118,13 +125,11 @@ void wall_autodim_dialog() {
             pick_angle(options);
             continue;
         }
-        if (status != DLGOK) return;
-        // The options are kept once accepted, whatever the selection brings.
-        std::string path;
-        dfl_write_path(WALL_DIM_DFL_ID, path);
-        wall_dim_defaults_write(options, path);
+        if (status != DLGOK) return keep();
+        // Written before the selection too, so that a break there keeps what was accepted.
+        keep();
         baseline_groups groups;
-        if (!walls_select(groups)) return;
+        if (!walls_select(groups)) return keep();
         walls_dimension_groups(groups, options);
     }
 }

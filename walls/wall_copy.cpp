@@ -3,6 +3,7 @@
 #include "app/pick.h"
 #include "core/prompt.h"
 #include "core/rbuf.h"
+#include "core/settings.h"
 #include "drawing/dwgstate.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
@@ -67,6 +68,42 @@ void copy_openings(const wall_line& source, const std::string& handle, baseline_
     }
 }
 
+// The ends (UCS) of the baselines a displaced wall must not lie along: every baseline of the
+// group as it stands, apart from the ones a move takes away.
+struct standing_baseline {
+    ads_point from, to;
+};
+
+std::vector<standing_baseline> standing_baselines(const baseline_group& whole, const baseline_group& moving, int move) {
+    std::vector<standing_baseline> out;
+    for (const ename_id& id : group_baselines(whole.set)) {
+        const ads_name b = {id[0], id[1]};
+        if (move && ads_ssmemb(b, moving.set) == RTNORM) continue;
+        wall_baseline w;
+        if (!wall_baseline_read(b, w, COORD_UCS) || w.kind != wall_kind_baseline) continue;
+        standing_baseline s;
+        ads_point_set(w.line.r.start, s.from);
+        ads_point_set(w.line.r.end, s.to);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Whether the baseline, displaced, would lie along one that stands.
+bool lands_along(const ads_name b, const std::vector<standing_baseline>& standing, const ads_point from,
+                 const ads_point to, double distance) {
+    line_rec rec;
+    int found = 0;
+    if (!ent_read_line(b, rec.r, COORD_UCS, "*", &found) || !found) return false;
+    ads_point p, q;
+    polar_along_line(rec.r.start, from, to, distance, p);
+    polar_along_line(rec.r.end, from, to, distance, q);
+    const double tol = planx::settings().fuzzpt_tol;
+    for (const standing_baseline& s : standing)
+        if (baselines_overlap(p, q, s.from, s.to, tol)) return true;
+    return false;
+}
+
 // Copies (or moves) one group's baselines. 0 when a wall_line cannot be built.
 int displace_group(const baseline_group& g, const displacement& d, int openings, int move, wall_update_step& update) {
     const char* verb = move ? "Moving" : "Copying";
@@ -88,9 +125,15 @@ int displace_group(const baseline_group& g, const displacement& d, int openings,
     ss_new(update_set.ss);
     ss_new(copies.ss);
     long counted = 0;
+    const std::vector<standing_baseline> standing = standing_baselines(*whole, g, move);
     for (const ename_id& id : group_baselines(g.set)) {
         const ads_name b = {id[0], id[1]};
         progress_count(move ? "Moving baselines:" : "Copying baselines:", &counted);
+        // A wall landing along another would lose or cover both walls' faces: it stays where it is.
+        if (lands_along(b, standing, from, to, distance)) {
+            wall_overlap_refused();
+            continue;
+        }
         ads_name made;
         std::string handle;
         if (!baseline_copy_displaced(b, made, handle, from, to, distance)) {

@@ -28,11 +28,7 @@ int new_baseline_maker::begin() {
     return 1;
 }
 
-namespace {
-
-// Whether the segment q1..q2 lies on the line of from..to (in the same plane of the UCS) and shares
-// more than the tolerance of its length.
-bool overlapping(const ads_point from, const ads_point to, const ads_point q1, const ads_point q2, double tol) {
+bool baselines_overlap(const ads_point from, const ads_point to, const ads_point q1, const ads_point q2, double tol) {
     if (std::fabs(q1[2] - from[2]) > tol || std::fabs(q2[2] - from[2]) > tol || std::fabs(to[2] - from[2]) > tol)
         return false;
     const double dx = to[0] - from[0], dy = to[1] - from[1];
@@ -45,6 +41,10 @@ bool overlapping(const ads_point from, const ads_point to, const ads_point q1, c
     const double t2 = ux * (q2[0] - from[0]) + uy * (q2[1] - from[1]);
     return std::min(length, std::max(t1, t2)) - std::max(0.0, std::min(t1, t2)) > tol;
 }
+
+void wall_overlap_refused() { show_error("\nERROR: A wall along an existing wall was refused: walls cannot overlap."); }
+
+namespace {
 
 bool alive(const ads_name e) {
     resbuf* list = ads_entget(e);
@@ -74,14 +74,14 @@ int new_baseline_maker::lies_along_another(const ads_point from, const ads_point
     const double tol = planx::settings().fuzzpt_tol;
     for (const placed& p : placed_)
         // (one taken back since is erased)
-        if (overlapping(from, to, p.from, p.to, tol) && alive(p.entity)) return 1;
+        if (baselines_overlap(from, to, p.from, p.to, tol) && alive(p.entity)) return 1;
     return 0;
 }
 
 int new_baseline_maker::make(const ads_point from, const ads_point to, double start_height, double end_height,
                              int64_t* made) {
     if (lies_along_another(from, to)) {
-        show_error("\nERROR: A wall along an existing wall was refused: walls cannot overlap.");
+        wall_overlap_refused();
         return 0;
     }
     wall_baseline b;

@@ -16,6 +16,12 @@ inline bool points_coincide(const ads_point a, const ads_point b) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
+// Whether the segment q1..q2 lies on the line of from..to (in the same plane of the UCS) and
+// shares more than tol of its length: two such walls lose or cover each other's faces.
+bool baselines_overlap(const ads_point from, const ads_point to, const ads_point q1, const ads_point q2, double tol);
+// The message of a wall refused for lying along another.
+void wall_overlap_refused();
+
 struct new_baseline_maker {
     std::string wall_layer, baseline_layer;
     wall_ucs ucs;

@@ -2,6 +2,7 @@
 
 #include "app/pick.h"
 #include "core/dfl_file.h"
+#include "core/dfl_num.h"
 #include "core/dlg.h"
 #include "core/paths.h"
 #include "core/report.h"
@@ -28,12 +29,10 @@ using planx::settings;
 namespace {
 
 // A height in inches from the file, in drawing units; 0 for an empty or unreadable value, and for
-// one that is no height (not a finite number above 0).
+// one that is no height (not a number above 0 within bounds).
 int inches_value(const std::string& text, double* out) {
-    if (text.empty()) return 0;
-    char* end = nullptr;
-    const double inches = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(inches) || inches <= 0.0) return 0;
+    double inches = 0.0;
+    if (text.empty() || !dfl_real_parse(text, inches) || inches <= 0.0) return 0;
     double factor = 1.0;
     unit_convert("in", unit_base().c_str(), 1.0, &factor);
     *out = inches * factor;

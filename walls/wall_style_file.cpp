@@ -26,29 +26,71 @@ std::string component_or_default(const wall_tool_rec& rec, const char* field) {
 
 std::string escaped(const char* text) { return escape_sep(text ? text : "", ','); }
 
-void read_component(wall_tool_rec& rec, const line_fields& v) {
+// Takes the numbers of one line: an empty field leaves its value alone, one that is no number or
+// one out of its range too, with one warning for the line.
+class line_reader {
+public:
+    line_reader(const line_fields& v, const std::string& key, const char* path) : v_(v), key_(key), path_(path) {}
+    template <class Ok>
+    void real(int n, double& out, Ok ok) {
+        if (!v_.given(n)) return;
+        double x = 0.0;
+        if (v_.number(n, x) && ok(x))
+            out = x;
+        else
+            refused_ = true;
+    }
+    void real(int n, double& out) {
+        real(n, out, [](double) { return true; });
+    }
+    void integer(int n, int& out) {
+        if (!v_.given(n)) return;
+        int x = 0;
+        if (v_.number(n, x))
+            out = x;
+        else
+            refused_ = true;
+    }
+    ~line_reader() {
+        if (refused_) dfl_warn_value(key_, "style file", path_);
+    }
+
+private:
+    const line_fields& v_;
+    const std::string& key_;
+    std::string path_;
+    bool refused_ = false;
+};
+
+bool positive(double v) { return v > 0.0; }
+bool nonneg(double v) { return v >= 0.0; }
+
+// Sizes as the component boxes take them: a thickness above zero, a height not below it (0
+// follows the wall's top).
+void read_component(wall_tool_rec& rec, const line_fields& v, line_reader& r) {
     const std::string name = component_or_default(rec, v.at(1));
     nlist* c = wall_component_new(name.c_str(), "0", 1, wall_priority_default, 0.0, -0.5, 1.0, 0.0);
-    for (int i = 0; i < 3; ++i)
-        if (v.given(2 + i)) c->POINT[i] = v.real(2 + i);
-    if (v.given(5)) c->REAL = v.real(5);
+    r.real(2, c->POINT[0]);
+    r.real(3, c->POINT[1], positive);
+    r.real(4, c->POINT[2]);
+    r.real(5, c->REAL, nonneg);
     if (v.given(6) && v.integer(6) == 0) c->INT1 = 0;
     if (std::string(v.at(7)) == "1") nlist_set_str(&c->STR2, "1");
     if (v.given(8) && v.integer(8) >= 1 && v.integer(8) <= 100) c->INT2 = v.integer(8);
     wall_list_replace(&rec.components, c);
 }
 
-void read_pouche(wall_tool_rec& rec, const line_fields& v) {
+void read_pouche(wall_tool_rec& rec, const line_fields& v, line_reader& r) {
     const std::string name = component_or_default(rec, v.at(1));
     nlist* p = wall_pouche_new(name.c_str());
-    if (v.given(2)) p->INT1 = v.integer(2);
+    r.integer(2, p->INT1);
     std::string pattern = v.at(3);
     nlist_set_str(&p->STR2, downcase(pattern).c_str());
-    if (v.given(4)) p->INT2 = v.integer(4);
-    if (v.given(5)) p->POINT[0] = v.real(5);
-    if (v.given(6)) p->REAL = v.real(6);
-    if (v.given(7)) p->POINT[1] = v.real(7);
-    if (v.given(8)) p->POINT[2] = v.real(8);
+    r.integer(4, p->INT2);
+    r.real(5, p->POINT[0], positive);
+    r.real(6, p->REAL);
+    r.real(7, p->POINT[1]);
+    r.real(8, p->POINT[2]);
     wall_list_replace(&rec.pouches, p);
 }
 
@@ -101,12 +143,13 @@ int wall_style_read_file(wall_tool_rec& rec, const char* path) {
             return;
         }
         split_fields(value, v.f, field_count, ',', 1);
+        line_reader r(v, key, path);
         if (key == "UNIT") {
             if (v.given(1)) wall_style_set_unit(rec, v.at(1));
         } else if (key == "WALL_COMPONENT") {
-            read_component(rec, v);
+            read_component(rec, v, r);
         } else if (key == "COMPONENT_POUCHE") {
-            read_pouche(rec, v);
+            read_pouche(rec, v, r);
         } else if (key == "PROPS") {
             read_props(rec, v);
         } else {

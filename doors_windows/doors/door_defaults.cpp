@@ -27,7 +27,12 @@ std::string pair_text(double inches, double millimetres) {
     return "[" + dfl_real(inches) + "][" + dfl_real(millimetres) + "]";
 }
 
-int integer(std::string value) { return std::atoi(strip_blanks(value).c_str()); }
+// 0 when the value holds no integer that fits.
+int integer(std::string value) {
+    int v = 0;
+    dfl_int_parse(strip_blanks(value), v);
+    return v;
+}
 
 void schematic_thickness(door_tool_rec& rec) {
     const std::string base = unit_base();
@@ -50,10 +55,15 @@ void door_defaults_read(door_tool_rec& rec) {
     dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         for (const pair_key& k : pair_keys) {
             if (key != k.key) continue;
-            std::string inches, millimetres;
-            split_pair(value, inches, millimetres);
-            rec.size_boxes[k.box].imperial_default = std::atof(inches.c_str());
-            rec.size_boxes[k.box].metric_default = std::atof(millimetres.c_str());
+            eb_dist& box = rec.size_boxes[k.box];
+            double inches = 0.0, millimetres = 0.0;
+            if (dfl_pair_parse(value, inches, millimetres) && eb_dist_accepts(box, inches) &&
+                eb_dist_accepts(box, millimetres)) {
+                box.imperial_default = inches;
+                box.metric_default = millimetres;
+            } else {
+                dfl_warn_value(key, "defaults file", path);
+            }
             return;
         }
         if (key == "OPENPCT") {
@@ -68,10 +78,13 @@ void door_defaults_read(door_tool_rec& rec) {
             const int t = integer(value);
             rec.offset_tog = t == 0 || t == 1 ? t : 0;
         } else if (key == "SCHEM_THICKNESS") {
-            std::string inches, millimetres;
-            split_pair(value, inches, millimetres);
-            rec.schem_thickness_in = std::atof(inches.c_str());
-            rec.schem_thickness_mm = std::atof(millimetres.c_str());
+            double inches = 0.0, millimetres = 0.0;
+            if (dfl_pair_parse(value, inches, millimetres) && inches >= 0.0 && millimetres >= 0.0) {
+                rec.schem_thickness_in = inches;
+                rec.schem_thickness_mm = millimetres;
+            } else {
+                dfl_warn_value(key, "defaults file", path);
+            }
             schematic_thickness(rec);
         }
     });

@@ -156,6 +156,9 @@ int door_api_mod_args(const resbuf* args, ads_name doors, int* imported) {
         return 0;
     }
     if (!ss_keep_kind(set->resval.rlname, doors, opening_kind_door, "door", 1)) return 0;
+    // A set holding none of the doors ends here, as WINMOD does: there is nothing to ask values for.
+    int32_t count = 0;
+    if (ads_sslength(doors, &count) != RTNORM || count == 0) return 0;
     door_selection_load(doors);
     if (!style_arg(c, imported, true)) return 0;
     const bool own_style = door_current_style != varies;

@@ -14,13 +14,40 @@ constexpr int field_count = 9;
 
 using line_fields = dfl_fields<field_count>;
 
-// An empty field leaves the value alone.
-void take(const line_fields& v, int n, int& out) {
-    if (v.given(n)) out = v.integer(n);
-}
-void take(const line_fields& v, int n, double& out) {
-    if (v.given(n)) out = v.real(n);
-}
+// Takes the fields of one line: an empty field leaves its value alone, one that is no number
+// or one its box refuses too, with one warning for the line.
+class line_reader {
+public:
+    line_reader(const line_fields& v, const std::string& key, const char* path) : v_(v), key_(key), path_(path) {}
+    void take(int n, int& out) {
+        if (!v_.given(n)) return;
+        int x = 0;
+        if (v_.number(n, x))
+            out = x;
+        else
+            refused_ = true;
+    }
+    // flags: the check of the value's box (the record's boxes need not be set up to read a file).
+    void take(int n, eb_dist& box, int flags) {
+        if (!v_.given(n)) return;
+        eb_dist check;
+        check.flags = flags;
+        double x = 0.0;
+        if (v_.number(n, x) && eb_dist_accepts(check, x))
+            box.value = x;
+        else
+            refused_ = true;
+    }
+    ~line_reader() {
+        if (refused_) dfl_warn_value(key_, "style file", path_);
+    }
+
+private:
+    const line_fields& v_;
+    const std::string& key_;
+    std::string path_;
+    bool refused_ = false;
+};
 
 std::string reals(std::initializer_list<double> values) {
     std::string text;
@@ -69,31 +96,32 @@ int door_style_read_file(door_tool_rec& rec, const char* path) {
         split_fields(value, v.f, field_count, ',', 1);
         eb_dist* s = rec.style_boxes;
         eb_dist* h = rec.hardware_boxes;
+        line_reader r(v, key, path);
         if (key == "UNIT") {
             if (v.given(1)) door_style_set_unit(rec, v.at(1));
         } else if (key == "DOOR_TYPE") {
-            take(v, 1, rec.door_type);
+            r.take(1, rec.door_type);
         } else if (key == "TOP_TYPE") {
-            take(v, 1, rec.top_type);
+            r.take(1, rec.top_type);
         } else if (key == "TYPE_TYPE") {
-            take(v, 1, rec.type_type);
+            r.take(1, rec.type_type);
         } else if (key == "FRAME") {
-            take(v, 1, s[DOOR_SB_FRAME_WIDTH].value);
-            take(v, 2, s[DOOR_SB_FRAME_DEPTH].value);
-            take(v, 3, s[DOOR_SB_THICKNESS].value);
+            r.take(1, s[DOOR_SB_FRAME_WIDTH], EB_NONNEG);
+            r.take(2, s[DOOR_SB_FRAME_DEPTH], EB_NONNEG);
+            r.take(3, s[DOOR_SB_THICKNESS], EB_POSITIVE);
         } else if (key == "STOP") {
-            take(v, 1, s[DOOR_SB_STOP_WIDTH].value);
-            take(v, 2, s[DOOR_SB_STOP_DEPTH].value);
+            r.take(1, s[DOOR_SB_STOP_WIDTH], EB_NONNEG);
+            r.take(2, s[DOOR_SB_STOP_DEPTH], EB_NONNEG);
         } else if (key == "HARDWARE") {
-            take(v, 1, rec.hardware);
-            take(v, 2, rec.push_hardware);
-            take(v, 3, rec.push_code);
-            take(v, 4, h[DOOR_HB_PUSH_OFFSET].value);
-            take(v, 5, h[DOOR_HB_PUSH_HEIGHT].value);
-            take(v, 6, rec.pull_hardware);
-            take(v, 7, rec.pull_code);
-            take(v, 8, h[DOOR_HB_PULL_OFFSET].value);
-            take(v, 9, h[DOOR_HB_PULL_HEIGHT].value);
+            r.take(1, rec.hardware);
+            r.take(2, rec.push_hardware);
+            r.take(3, rec.push_code);
+            r.take(4, h[DOOR_HB_PUSH_OFFSET], EB_NONNEG);
+            r.take(5, h[DOOR_HB_PUSH_HEIGHT], EB_NONNEG);
+            r.take(6, rec.pull_hardware);
+            r.take(7, rec.pull_code);
+            r.take(8, h[DOOR_HB_PULL_OFFSET], EB_NONNEG);
+            r.take(9, h[DOOR_HB_PULL_HEIGHT], EB_NONNEG);
         } else {
             style_message(-3030, key.c_str(), path, 0);
         }

@@ -24,9 +24,10 @@ double inch_factor() {
 }
 
 // The file of a name in chosen's folder (the kind's own folder when chosen is null), read key by
-// key; values that are blank are left out. 1, or 0 when the file cannot be found or read.
+// key; values that are blank are left out, and a value item refuses (no number, or out of its
+// range) is warned about and leaves the default. 1, or 0 when the file cannot be found or read.
 int read_predefined(int kind, const std::string& name, const predefined_place* chosen,
-                    const std::function<void(const std::string& key, const std::string& value)>& item) {
+                    const std::function<bool(const std::string& key, const std::string& value)>& item) {
     predefined_place own;
     if (!chosen) {
         if (!predefined_setup(kind, own)) return 0;
@@ -40,30 +41,41 @@ int read_predefined(int kind, const std::string& name, const predefined_place* c
     }
     return dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         std::string v = value;
-        if (!strip_blanks(v).empty()) item(key, value);
+        if (strip_blanks(v).empty()) return;
+        if (!item(key, value)) dfl_warn_value(key, "predefined " + chosen->word + " file", path);
     });
 }
 
-// The keys doors and windows share; 1 when the key was one of them. Lengths in inches times k.
+// A length in inches times k when the value holds one that ok takes; false, out unchanged, when not.
+template <class Ok>
+bool length_in(const std::string& value, double k, double& out, Ok ok) {
+    double v = 0.0;
+    if (!dfl_real_parse(value, v) || !real_in_bounds(v * k) || !ok(v)) return false;
+    out = v * k;
+    return true;
+}
+
+bool positive(double v) { return v > 0.0; }
+bool nonneg(double v) { return v >= 0.0; }
+bool any(double) { return true; }
+
+// The keys doors and windows share: handled is set when the key was one of them; false when its
+// value was refused. Lengths in inches times k; heights and widths above zero, the spring not
+// below it (a file saved from an opening without one holds 0).
 template <class T>
-bool read_shared_key(T& out, const std::string& key, const std::string& value, double k) {
-    const double length = std::atof(value.c_str()) * k;
+bool read_shared_key(T& out, const std::string& key, const std::string& value, double k, bool& handled) {
+    handled = true;
     if (key == "STYLE") {
         std::string v = value;
         out.style = strip_blanks(v);
-    } else if (key == "HEIGHT") {
-        out.height = length;
-    } else if (key == "WIDTH") {
-        out.width = length;
-    } else if (key == "SPRING") {
-        out.spring = length;
-    } else if (key == "HDR_DIST") {
-        out.header_dist = length;
-    } else if (key == "JUSTIF") {
-        out.justif = std::atoi(value.c_str());
-    } else {
-        return false;
+        return true;
     }
+    if (key == "HEIGHT") return length_in(value, k, out.height, positive);
+    if (key == "WIDTH") return length_in(value, k, out.width, positive);
+    if (key == "SPRING") return length_in(value, k, out.spring, nonneg);
+    if (key == "HDR_DIST") return length_in(value, k, out.header_dist, any);
+    if (key == "JUSTIF") return dfl_int_parse(value, out.justif);
+    handled = false;
     return true;
 }
 
@@ -143,9 +155,11 @@ int predefined_window_read(const std::string& name, predefined_window& out, cons
     out.width = out.spring = 30 * k;
     out.header_dist = 80 * k;
     return read_predefined(STYLE_WINDOW, name, chosen, [&](const std::string& key, const std::string& value) {
-        if (read_shared_key(out, key, value, k) || key != "OFFSET_INWALL") return;
+        bool handled = false;
+        const bool taken = read_shared_key(out, key, value, k, handled);
+        if (handled || key != "OFFSET_INWALL") return taken;
         std::string v = value;
-        out.offset_iw = std::atof(strip_blanks(v).c_str()) * k;
+        return length_in(strip_blanks(v), k, out.offset_iw, any);
     });
 }
 
@@ -166,15 +180,18 @@ int predefined_door_read(const std::string& name, predefined_door& out, const pr
     out.height = out.header_dist = 80 * k;
     out.width = out.leaf_width = out.spring = 30 * k;
     return read_predefined(STYLE_DOOR, name, chosen, [&](const std::string& key, const std::string& value) {
-        if (read_shared_key(out, key, value, k)) return;
-        if (key == "WIDTH2") {
-            out.leaf_width = std::atof(value.c_str()) * k;
-        } else if (key == "OFFSET_INWALL") {
-            out.offset_iw = std::atof(value.c_str()) * k;
-        } else if (key == "OPENPCT") {
-            const int pct = std::atoi(value.c_str());
+        bool handled = false;
+        const bool taken = read_shared_key(out, key, value, k, handled);
+        if (handled) return taken;
+        // A leaf width of 0 is what a door saved without a second leaf holds.
+        if (key == "WIDTH2") return length_in(value, k, out.leaf_width, nonneg);
+        if (key == "OFFSET_INWALL") return length_in(value, k, out.offset_iw, any);
+        if (key == "OPENPCT") {
+            int pct = 50;
+            if (!dfl_int_parse(value, pct)) return false;
             out.percent_open = pct < 0 || pct > 100 ? 50 : pct;
         }
+        return true;
     });
 }
 

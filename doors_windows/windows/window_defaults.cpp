@@ -42,14 +42,22 @@ std::string pair_text(double inches, double millimetres) {
     return "[" + dfl_real(inches) + "][" + dfl_real(millimetres) + "]";
 }
 
-void read_pair(const std::string& value, double& inches, double& millimetres) {
-    std::string a, b;
-    split_pair(value, a, b);
-    inches = std::atof(a.c_str());
-    millimetres = std::atof(b.c_str());
+// The pair when both its numbers hold and ok takes them; false, both unchanged, when not.
+template <class Ok>
+bool read_pair(const std::string& value, double& inches, double& millimetres, Ok ok) {
+    double a = 0.0, b = 0.0;
+    if (!dfl_pair_parse(value, a, b) || !ok(a) || !ok(b)) return false;
+    inches = a;
+    millimetres = b;
+    return true;
 }
 
-int integer(std::string value) { return std::atoi(strip_blanks(value).c_str()); }
+// 0 when the value holds no integer that fits.
+int integer(std::string value) {
+    int v = 0;
+    dfl_int_parse(strip_blanks(value), v);
+    return v;
+}
 
 }  // namespace
 
@@ -63,12 +71,15 @@ void window_defaults_read(window_work& rec) {
         for (const box_key& k : box_keys)
             if (key == k.key) {
                 eb_dist& b = rec.size_eb[k.box];
-                read_pair(value, b.imperial_default, b.metric_default);
+                if (!read_pair(value, b.imperial_default, b.metric_default,
+                               [&b](double v) { return eb_dist_accepts(b, v) != 0; }))
+                    dfl_warn_value(key, "defaults file", path);
                 return;
             }
         for (const array_key& k : array_keys)
             if (key == k.key) {
-                read_pair(value, rec.*k.inches, rec.*k.millimetres);
+                if (!read_pair(value, rec.*k.inches, rec.*k.millimetres, [](double v) { return v >= 0.0; }))
+                    dfl_warn_value(key, "defaults file", path);
                 return;
             }
         if (key == "JUSTIF") {
@@ -80,7 +91,11 @@ void window_defaults_read(window_work& rec) {
             const int t = integer(value);
             rec.offset_tog = t == 0 || t == 1 ? t : 0;
         } else if (key == "AR_FLR_COUNT") {
-            rec.array_floors = integer(value);
+            const int floors = integer(value);
+            if (floors >= 1)
+                rec.array_floors = floors;
+            else
+                dfl_warn_value(key, "defaults file", path);
         }
     });
 }

@@ -26,15 +26,17 @@ public:
     line_reader(const line_fields& v, const std::string& key, const char* path) : v_(v), key_(key), path_(path) {}
     void integer(int n, int& out, window_check check = window_check::any) {
         if (!v_.given(n)) return;
-        if (window_value_ok(check, v_.integer(n)))
-            out = v_.integer(n);
+        int x = 0;
+        if (v_.number(n, x) && window_value_ok(check, x))
+            out = x;
         else
             refused_ = true;
     }
     void real(int n, double& out, window_check check) {
         if (!v_.given(n)) return;
-        if (window_value_ok(check, v_.real(n)))
-            out = v_.real(n);
+        double x = 0.0;
+        if (v_.number(n, x) && window_value_ok(check, x))
+            out = x;
         else
             refused_ = true;
     }

@@ -459,8 +459,11 @@ void blocks(const db::Drawing& d, const Skipped& skipped, Out& o) {
                 o.group(g);
         kept_of(o, p.block_kept, "AcDbBlockBegin");
         other_kept(o, p.block_kept, {"AcDbEntity", "AcDbBlockBegin"});
-        for (auto mid : p.members())
-            if (const auto* m = d.entity(mid); live(m)) entity_tree(d, *m, b->handle, o);
+        // An xref and the blocks that depend on it are the referenced file's: their contents are
+        // read from it, not kept here.
+        if (!(db::group_int(groups, 70) & (4 | 16)))
+            for (auto mid : p.members())
+                if (const auto* m = d.entity(mid); live(m)) entity_tree(d, *m, b->handle, o);
         o.raw(0, "ENDBLK");
         o.handle(5, p.endblk_handle);
         kept_of(o, p.endblk_kept, "");

@@ -81,6 +81,14 @@ nlist* frame_node(int code, const char* name, int frame_tag) {
 
 bool casing_angle_ok(double angle) { return angle >= 0.0 && angle <= casing_angle_max; }
 
+bool casing_size_ok(int box, double v) {
+    if (box < 0 || box >= casing_eb_count) return false;
+    if (box == CASING_EB_ANGLE) return real_in_bounds(v) && casing_angle_ok(v);
+    eb_dist check;
+    check.flags = box_rows[box].flags;
+    return eb_dist_accepts(check, v) != 0;
+}
+
 int casing_prepare(casing_work& rec, int mode) {
     rec.dialog_mode = mode;
     switch (mode) {
@@ -164,7 +172,7 @@ void casing_style_from_xdata(casing_work& rec, resbuf* xdata) {
     for (int i = 0; i < casing_eb_count; ++i) {
         double v = 0.0;
         if (!xtag_get_real(xdata, size_tags[i], &v, 1)) continue;
-        if (i == CASING_EB_ANGLE && !casing_angle_ok(v)) {
+        if (!casing_size_ok(i, v)) {
             report_warning(-2013, nullptr, size_tags[i]);
             continue;
         }

@@ -37,6 +37,9 @@ void casing_style_set_unit(casing_work& rec, const char* abbreviation);
 // 1 when the approach angle is one the style dialog accepts (0 to 89 degrees): its approach line
 // meets the back of the casing, also once written to a file and read again.
 bool casing_angle_ok(double angle);
+// 1 when a size box (CASING_EB_...) takes the value as its edit box does; readers of files and of
+// the drawing's style data check with it.
+bool casing_size_ok(int box, double v);
 
 // The style's extended data: 10001 the name, 12030, 12001, 18900 to 18906, 12010 the PROPS, then
 // the block list when given.

@@ -22,10 +22,7 @@ constexpr size_key size_keys[] = {
     {"DP_OFFSET", CASING_EB_DP_OFFSET}, {"BL_OFFSET", CASING_EB_BL_OFFSET}, {"ANGLE", CASING_EB_ANGLE},
 };
 
-void out_of_range(const std::string& key, const char* path) {
-    ads_printf("%s",
-               ("\nWARNING: Value out of range for \"" + key + "\" in style file \"" + path + "\", ignored ...").c_str());
-}
+void out_of_range(const std::string& key, const char* path) { dfl_warn_value(key, "style file", path); }
 
 }  // namespace
 
@@ -48,7 +45,8 @@ int casing_style_read_file(casing_work& rec, const char* path) {
         }
         if (key == "PROPS") {
             char* f[props_fields] = {};
-            split_fields(value, f, props_fields, ',', 1);
+            // Layer names may hold blanks: the fields keep them, as the other style files do.
+            split_fields(value, f, props_fields, ',', 0);
             props_merge(f, rec.props);
             fields_free(f, props_fields);
             return;
@@ -60,14 +58,14 @@ int casing_style_read_file(casing_work& rec, const char* path) {
             return;
         }
         if (key == "BACK_FACE") {
-            if (!v.empty()) rec.back_face = std::atoi(v.c_str());
+            if (!v.empty() && !dfl_int_parse(v, rec.back_face)) out_of_range(key, path);
             return;
         }
         for (const size_key& k : size_keys) {
             if (key != k.key) continue;
             if (v.empty()) return;
-            const double x = std::atof(v.c_str());
-            if (k.box == CASING_EB_ANGLE && !casing_angle_ok(x))
+            double x = 0.0;
+            if (!dfl_real_parse(v, x) || !casing_size_ok(k.box, x))
                 out_of_range(key, path);
             else
                 rec.size(k.box) = x;

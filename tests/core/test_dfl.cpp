@@ -20,6 +20,43 @@ TEST(Dfl, HeaderAndItemLines) {
     EXPECT_EQ(dfl_item("k", ""), "k                   : \n");
 }
 
+// Numbers of the data files: what atof read is read, but nothing is taken from a text with no
+// number, nor a number that is not finite or larger than the geometry can square.
+TEST(Dfl, NumbersWithinBounds) {
+    const struct {
+        const char* text;
+        bool taken;
+        double value;
+    } reals[] = {
+        {"12", true, 12},       {"  3.5x", true, 3.5},   {"-0.25", true, -0.25}, {"1e10", true, 1e10},
+        {"-1e10", true, -1e10}, {"1e-400", true, 0},     {"", false, 7},         {"abc", false, 7},
+        {"inf", false, 7},      {"-infinity", false, 7}, {"nan", false, 7},      {"1e400", false, 7},
+        {"1.0000001e10", false, 7}, {"-1e308", false, 7},
+    };
+    for (const auto& r : reals) {
+        double v = 7;
+        EXPECT_EQ(dfl_real_parse(r.text, v), r.taken) << r.text;
+        EXPECT_EQ(v, r.value) << r.text;
+    }
+    const struct {
+        const char* text;
+        bool taken;
+        int value;
+    } ints[] = {{"12", true, 12}, {" -4 ", true, -4}, {"2147483647", true, 2147483647}, {"2147483648", false, 7},
+                {"99999999999", false, 7}, {"x", false, 7}, {"", false, 7}};
+    for (const auto& r : ints) {
+        int v = 7;
+        EXPECT_EQ(dfl_int_parse(r.text, v), r.taken) << r.text;
+        EXPECT_EQ(v, r.value) << r.text;
+    }
+    double a = 1, b = 2;
+    EXPECT_TRUE(dfl_pair_parse("[3][76.2]", a, b));
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 76.2);
+    EXPECT_FALSE(dfl_pair_parse("[4][inf]", a, b));
+    EXPECT_EQ(a, 3) << "a pair is taken whole or not at all";
+}
+
 TEST(Dfl, KeyAndValue) {
     const struct {
         const char* line;

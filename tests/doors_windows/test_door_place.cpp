@@ -542,6 +542,20 @@ TEST_F(DoorPlace, ModArgumentTable) {
         ss_free(doors);
         ads_relrb(args);
     }
+    // A set holding no door ends the call after the count: no value is asked.
+    ads_name none;
+    ads_ssadd(baseline, nullptr, none);
+    clear_output();
+    actions({"90", "32"});
+    resbuf* args = ads_buildlist(RTPICKS, none, RTNIL, RTNIL, RTNIL, 0);
+    ads_name doors = {0, 0};
+    int imported = 0;
+    EXPECT_EQ(door_api_mod_args(args, doors, &imported), 0);
+    EXPECT_THAT(output(), ::testing::HasSubstr("0 door(s) selected."));
+    EXPECT_THAT(output(), ::testing::Not(::testing::HasSubstr("Door height")));
+    ss_free(doors);
+    ads_relrb(args);
+    ads_ssfree(none);
     ads_ssfree(set);
     ads_ssfree(rec.casings);
 }

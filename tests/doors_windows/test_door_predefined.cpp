@@ -49,7 +49,7 @@ TEST_F(DoorPredefined, FilesReadByTheDrawingsUnit) {
         {"in", "wide", "OPENPCT : 150\nWIDTH : 42\nJUSTIF : 1\n", "standard|80,42,30,30,80,0|1,1,50"},
         {"in", "below", "OPENPCT : -1\nOFFSET_INWALL : 2.5\n", "standard|80,30,30,30,80,2.5|1,2,50"},
         {"in", "shut", "OPENPCT : 0\nSTYLE : my style\n", "mystyle|80,30,30,30,80,0|1,2,0"},
-        {"in", "junk", "HEIGHT : tall\nWIDTH2 : 12x\nCOLOUR : 3\n", "standard|0,30,12,30,80,0|1,2,50"},
+        {"in", "junk", "HEIGHT : tall\nWIDTH2 : 12x\nCOLOUR : 3\n", "standard|80,30,12,30,80,0|1,2,50"},
     };
     for (const auto& r : rows) {
         use_unit(r.unit);
@@ -60,6 +60,44 @@ TEST_F(DoorPredefined, FilesReadByTheDrawingsUnit) {
         predefined_door own;
         ASSERT_EQ(predefined_door_read(r.file, own, nullptr), 1) << "standalone: " << r.file;
         EXPECT_EQ(values(own), r.values) << r.file;
+    }
+}
+
+// Sizes the door boxes refuse, and numbers no box can hold, are warned about by key and leave the
+// built-in value; a leaf width or spring of 0 is what a door saved without them holds.
+TEST_F(DoorPredefined, ValuesOutOfRangeAreWarnedAndKeepTheDefault) {
+    const struct {
+        const char* text;
+        const char* values;
+        const char* warned;  // the key named, or null for no warning
+    } rows[] = {
+        {"HEIGHT : 0\n", "standard|80,30,30,30,80,0|1,2,50", "HEIGHT"},
+        {"HEIGHT : -80\n", "standard|80,30,30,30,80,0|1,2,50", "HEIGHT"},
+        {"WIDTH : -36\n", "standard|80,30,30,30,80,0|1,2,50", "WIDTH"},
+        {"WIDTH2 : -1\n", "standard|80,30,30,30,80,0|1,2,50", "WIDTH2"},
+        {"SPRING : -2\n", "standard|80,30,30,30,80,0|1,2,50", "SPRING"},
+        {"WIDTH2 : 0\nSPRING : 0\n", "standard|80,30,0,0,80,0|1,2,50", nullptr},
+        {"HEIGHT : 1e400\n", "standard|80,30,30,30,80,0|1,2,50", "HEIGHT"},
+        {"HEIGHT : inf\n", "standard|80,30,30,30,80,0|1,2,50", "HEIGHT"},
+        {"WIDTH : nan\n", "standard|80,30,30,30,80,0|1,2,50", "WIDTH"},
+        {"HDR_DIST : 1e11\n", "standard|80,30,30,30,80,0|1,2,50", "HDR_DIST"},
+        {"OFFSET_INWALL : -1e300\n", "standard|80,30,30,30,80,0|1,2,50", "OFFSET_INWALL"},
+        {"OPENPCT : 99999999999\n", "standard|80,30,30,30,80,0|1,2,50", "OPENPCT"},
+        {"JUSTIF : x\n", "standard|80,30,30,30,80,0|1,2,50", "JUSTIF"},
+    };
+    use_unit("in");
+    for (const auto& r : rows) {
+        install_file("bad.pdd", r.text);
+        clear_output();
+        predefined_door d;
+        ASSERT_EQ(predefined_door_read("bad", d, &place), 1) << r.text;
+        EXPECT_EQ(values(d), r.values) << r.text;
+        if (r.warned)
+            EXPECT_THAT(output(), HasSubstr("WARNING: Value out of range for \"" + std::string(r.warned) +
+                                            "\" in predefined Door file \""))
+                << r.text;
+        else
+            EXPECT_THAT(output(), ::testing::Not(HasSubstr("WARNING"))) << r.text;
     }
 }
 

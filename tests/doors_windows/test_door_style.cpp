@@ -177,6 +177,38 @@ TEST_F(DoorStyle, FileLinesChangeOnlyWhatTheyGive) {
     EXPECT_EQ(door_style_read_file(rec, (door_styles_dir() / "NONE.DOR").string().c_str()), 0);
 }
 
+// Sizes the style boxes refuse, and numbers no box holds, leave the style's value with one
+// warning for the line; the line's other fields are still taken.
+TEST_F(DoorStyle, FileValuesOutOfRangeKeepTheStyles) {
+    const struct {
+        const char* line;
+        int box;           // the style box the line's first refused field is for
+        double kept;       // its value afterwards
+        const char* key;
+    } rows[] = {
+        {"FRAME : -1.5\n", DOOR_SB_FRAME_WIDTH, 1.5, "FRAME"},
+        {"FRAME : 2,3,0\n", DOOR_SB_THICKNESS, 1.75, "FRAME"},
+        {"FRAME : ,,1e400\n", DOOR_SB_THICKNESS, 1.75, "FRAME"},
+        {"STOP : nan\n", DOOR_SB_STOP_WIDTH, 1.5, "STOP"},
+        {"STOP : ,-inf\n", DOOR_SB_STOP_DEPTH, 1.5, "STOP"},
+        {"STOP : 2e10\n", DOOR_SB_STOP_WIDTH, 1.5, "STOP"},
+    };
+    for (const auto& r : rows) {
+        door_style_reset(rec);
+        const std::string path = (door_styles_dir() / "T.DOR").string();
+        write_file(path, std::string("## header\n") + r.line);
+        clear_output();
+        EXPECT_EQ(door_style_read_file(rec, path.c_str()), 1) << r.line;
+        EXPECT_EQ(rec.style_boxes[r.box].value, r.kept) << r.line;
+        EXPECT_THAT(output(), HasSubstr("WARNING: Value out of range for \"" + std::string(r.key) + "\" in style file"))
+            << r.line;
+    }
+    write_file(door_styles_dir() / "T.DOR", "## header\nFRAME : 2,3,0\n");
+    door_style_read_file(rec, (door_styles_dir() / "T.DOR").string().c_str());
+    EXPECT_EQ(rec.style_boxes[DOOR_SB_FRAME_WIDTH].value, 2) << "the line's good fields are taken";
+    EXPECT_EQ(rec.style_boxes[DOOR_SB_FRAME_DEPTH].value, 3);
+}
+
 TEST_F(DoorStyle, MeshSurvivesASavedAndReopenedDrawing) {
     ASSERT_EQ(style_load(rec), 1);
     EXPECT_EQ(rec.styles.standard_created, 1);

@@ -58,7 +58,8 @@ TEST_F(WindowPredefined, FilesReadByTheDrawingsUnit) {
         {"mm", "bare", "STYLE :\n", "standard|2032,762,762,2032,0|1,2"},
         {"in", "spaced", "STYLE : my style\nOFFSET_INWALL : 1 2\nHEIGHT : 48x\nJUSTIF : 1\n",
          "mystyle|48,30,30,80,12|1,1"},
-        {"in", "junk", "HEIGHT : tall\nWIDTH : \nCOLOUR : 3\n", "standard|0,30,30,80,0|1,2"},
+        {"in", "junk", "HEIGHT : tall\nWIDTH : \nCOLOUR : 3\n", "standard|80,30,30,80,0|1,2"},
+        {"in", "sizeless", "HEIGHT : -80\nWIDTH : 0\nSPRING : 1e999\n", "standard|80,30,30,80,0|1,2"},
     };
     for (const auto& r : rows) {
         use_unit(r.unit);

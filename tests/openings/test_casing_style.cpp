@@ -123,7 +123,16 @@ TEST_F(CasingStyle, FileLinesChangeOnlyWhatTheyGive) {
         // The reset's numbers are taken as they are, not converted to the unit named.
         {"UNIT: mm\n", "mm|1|4,8,0.75,1,5.5,0.785398163397448,||", ""},
         {"WIDTH: 6\nBACK_FACE: 0\n# a comment\n\nDEPTH:\n", "in|0|6,8,0.75,1,5.5,0.785398163397448,||", ""},
-        {"WIDTH: abc\n", "in|1|0,8,0.75,1,5.5,0.785398163397448,||", ""},
+        {"WIDTH: abc\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"WIDTH\""},
+        // Each size as its edit box checks it: the cut below a window narrowed by a negative width.
+        {"WIDTH: -4\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"WIDTH\""},
+        {"DEPTH: -1\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"DEPTH\""},
+        {"DP_OFFSET: 0\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"DP_OFFSET\""},
+        {"BL_OFFSET: -1\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"BL_OFFSET\""},
+        {"WD_OFFSET: -1\nWIDTH: 0\n", "in|1|0,8,-1,1,5.5,0.785398163397448,||", ""},
+        {"WIDTH: 1e400\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"WIDTH\""},
+        {"DEPTH: nan\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"DEPTH\""},
+        {"BACK_FACE: yes\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"BACK_FACE\""},
         {"ANGLE: 1.5533430342749532\n", "in|1|4,8,0.75,1,5.5,1.55334303427495,||", ""},
         {"ANGLE: 1.5707963267948966\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range for \"ANGLE\""},
         {"ANGLE: 2\n", "in|1|4,8,0.75,1,5.5,0.785398163397448,||", "out of range"},
@@ -145,6 +154,34 @@ TEST_F(CasingStyle, FileLinesChangeOnlyWhatTheyGive) {
     }
     clear_output();
     EXPECT_EQ(casing_style_read_file(rec, file("MISSING.CAS").c_str()), 0);
+    // Layer names keep their inner blanks, as in the other style files.
+    write_file(casing_styles_dir() / "T.CAS", "PROPS: Casing,1,Casings,A CASE TRIM,3,DASHED,WOOD,6081\n");
+    ASSERT_EQ(casing_style_read_file(rec, file("T.CAS").c_str()), 1);
+    const nlist* casing = nlist_find_real(rec.props, CASING_PART_CASING);
+    ASSERT_NE(casing, nullptr);
+    EXPECT_STREQ(casing->STR3, "A CASE TRIM");
+}
+
+TEST_F(CasingStyle, SizesOutOfRangeInExtendedDataKeepTheDefault) {
+    const struct {
+        int box;
+        double value, kept;
+    } rows[] = {{CASING_EB_WIDTH, -4, 4},     {CASING_EB_DEPTH, -1, 8},      {CASING_EB_DP_OFFSET, 0, 1},
+                {CASING_EB_BL_OFFSET, -1, 5.5}, {CASING_EB_WIDTH, 6, 6},     {CASING_EB_WD_OFFSET, -2, -2}};
+    for (const auto& r : rows) {
+        casing_style_reset(rec);
+        rec.size(r.box) = r.value;
+        resbuf* x = nullptr;
+        casing_style_to_xdata(rec, "s", &x, nullptr);
+        casing_style_reset(rec);
+        clear_output();
+        casing_style_from_xdata(rec, x);
+        EXPECT_DOUBLE_EQ(rec.size(r.box), r.kept) << r.box << " " << r.value;
+        if (r.kept != r.value) {
+            EXPECT_THAT(output(), HasSubstr("WARNING: Xdata for tag")) << r.box;
+        }
+        ads_relrb(x);
+    }
 }
 
 TEST_F(CasingStyle, AnglesOutOfRangeInExtendedDataKeepTheDefault) {

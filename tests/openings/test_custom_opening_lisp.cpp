@@ -4,6 +4,8 @@
 // groups left for the placement loop.
 #include "openings/custom_opening_lisp.h"
 #include "openings/test_custom_opening_fixture.h"
+#include "support/drawing_builder.h"
+#include "support/test_host.h"
 
 #include <gmock/gmock.h>
 
@@ -78,8 +80,7 @@ TEST_F(CustomOpeningLisp, AddArgumentsGoodAndBad) {
         {"plain", {}, {}, 0, 1, 1, 1, 0, 2, "ARCH", 30, 15, 84, 80, 0, nullptr},
         {"opening only", {{1, I(1)}}, {}, 1, 1, 1, 1, 0, 2, "ARCH", 30, 15, 84, 80, 0, nullptr},
         {"opening only out of range", {{1, I(2)}}, {}, 0, 1, 1, 1, 0, 2, "ARCH", 30, 15, 84, 80, 0, nullptr},
-        {"shape out of range", {{3, I(99)}}, {}, 0, 1, 1, 1, 0, 2, "ARCH", 30, 15, 84, 80, 0, nullptr},
-        {"shape zero", {{3, I(0)}}, {}, 0, 1, 1, 1, 0, 2, "ARCH", 30, 15, 84, 80, 0, nullptr},
+        {"shape as a real", {{3, R(3)}}, {}, 0, 1, 1, 1, 0, 2, "ARCH", 30, 15, 84, 80, 0, nullptr},
         {"scale out of range", {{4, I(3)}}, {}, 0, 1, 0, 1, 0, 2, "ARCH", 30, 15, 84, 80, 0, nullptr},
         {"scale absolute", {{4, I(0)}}, {}, 0, 1, 0, 1, 0, 2, "ARCH", 30, 15, 84, 80, 0, nullptr},
         {"empty block", {{2, S("")}}, {}, 0, 1, 1, 1, 0, 2, "", 30, 15, 84, 80, 0, nullptr},
@@ -148,6 +149,12 @@ TEST_F(CustomOpeningLisp, SizesTheBoxesRefuseStopTheCall) {
         {"width zero as an integer", {{6, I(0)}}, 6},
         {"thickness negative", {{7, R(-1.75)}}, 7},
         {"spring of a gothic zero", {{3, I(2)}, {8, R(0)}}, 8},
+        {"width beyond any drawing", {{6, R(1e300)}}, 6},
+        // Shape codes no shape has were drawn as rectangles.
+        {"shape 9999", {{3, I(9999)}}, 3},
+        {"shape -3", {{3, I(-3)}}, 3},
+        {"shape zero", {{3, I(0)}}, 3},
+        {"shape 13, a builder's own", {{3, I(13)}}, 3},
     };
     for (const auto& r : adds) {
         add_mode();
@@ -166,6 +173,12 @@ TEST_F(CustomOpeningLisp, SizesTheBoxesRefuseStopTheCall) {
     EXPECT_EQ(custom_opening_mod_args(rec, mod.head), 0);
     EXPECT_THAT(output(), HasSubstr("Invalid argument #7 passed"));
     EXPECT_EQ(rec.width(), 30);
+    clear_output();
+    rec.shape = 1;
+    arg_list shape({I(0), S("ARCH"), I(9999)});
+    EXPECT_EQ(custom_opening_mod_args(rec, shape.head), 0);
+    EXPECT_THAT(output(), HasSubstr("Invalid argument #4 passed"));
+    EXPECT_EQ(rec.shape, 1);
 }
 
 TEST_F(CustomOpeningLisp, AddLeavesThePlacementGroups) {
@@ -196,6 +209,21 @@ TEST_F(CustomOpeningLisp, ACancelledKeywordPromptStopsTheCall) {
     }
 }
 
+// OPENINGMOD over a set holding no custom opening ends after the count: nothing is asked.
+TEST_F(CustomOpeningLisp, ModifyOfASetWithoutOpeningsAsksNothing) {
+    planx::test::add_line({0, 0, 0}, {100, 0, 0});
+    ads_name line, set;
+    ads_entlast(line);
+    ads_ssadd(line, nullptr, set);
+    actions({"90", "32", "", ""});
+    clear_output();
+    th::set_args(ads_buildlist(RTPICKS, set, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL, RTNIL, 0));
+    EXPECT_EQ(nrv_planx_openingmod(), RTNORM);
+    EXPECT_THAT(output(), HasSubstr("0 opening(s) selected."));
+    EXPECT_THAT(output(), Not(HasSubstr("<")));
+    ads_ssfree(set);
+}
+
 TEST_F(CustomOpeningLisp, ModifyArgumentsClearWhatTheyGive) {
     // Settings 2 to 14 of OPENINGMOD; the selection is read by the caller.
     const struct {
@@ -208,7 +236,7 @@ TEST_F(CustomOpeningLisp, ModifyArgumentsClearWhatTheyGive) {
         {"nothing given", {}, 18, 1, 1, 1, 1, 1, 0, 0, 1, 1, 30, 80},
         {"all nil-free", {I(0), S("ARCH"), I(5), I(0), R(80), R(40), R(2), R(15), I(1), R(90), R(0), I(1), I(0)},
          5, 0, 0, 0, 0, 0, 1, 0, 0, 0, 40, 90},
-        {"out of range", {I(7), I(0), I(44), I(9)}, 18, 1, 1, 1, 1, 1, 0, 0, 1, 1, 30, 80},
+        {"out of range", {I(7), I(0), R(4), I(9)}, 18, 1, 1, 1, 1, 1, 0, 0, 1, 1, 30, 80},
         {"wrong types", {S("1"), I(3), S("2"), R(1), S("40")}, 18, 1, 1, 1, 1, 1, 0, 0, 1, 1, 30, 80},
         // The sizes asked for take Enter as their current value, which no longer varies.
         {"spring of varying shapes", {NIL, NIL, NIL, NIL, NIL, NIL, NIL, R(9)}, 18, 1, 1, 1, 1, 1, 0, 0, 0, 1,

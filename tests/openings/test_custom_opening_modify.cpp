@@ -135,6 +135,33 @@ protected:
     }
 };
 
+// Update (the collected values, no change asked) redraws an opening placed in 2D at its header
+// once the drawing is in 3D, in a wall and between lines alike; it stood under the floor before.
+TEST_F(CustomOpeningModify, UpdateRaisesOpeningsPlacedIn2DOnceTheDrawingIs3D) {
+    planx::settings().draw_3d = 0;
+    add_mode(30);
+    place(100, true);
+    place(300, false);
+    auto z_of = [](int i, const ads_name set) {
+        ads_name e;
+        ads_ssname(set, i, e);
+        ent_insert r;
+        ent_init_insert(r);
+        int found = 0;
+        ent_read_insert(e, r, COORD_WCS, xtag_default_app, &found);
+        ads_relrb(r.xdata);
+        return r.point[2];
+    };
+    EXPECT_EQ(z_of(0, openings), 0);
+    EXPECT_EQ(z_of(1, openings), 0);
+    planx::settings().draw_3d = 1;
+    modify_mode();
+    ASSERT_EQ(modify(), 1) << output();
+    EXPECT_NEAR(z_of(0, openings), 80, 1e-9);
+    EXPECT_NEAR(z_of(1, openings), 80, 1e-9);
+    EXPECT_EQ(count(walls), 1) << "the wall is cut again";
+}
+
 // An opening that would lie beyond its wall is refused with its message and nothing made.
 TEST_F(CustomOpeningModify, AnOpeningOffItsWallIsRefused) {
     add_mode(30);

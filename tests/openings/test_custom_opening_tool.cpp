@@ -116,12 +116,27 @@ TEST_F(CustomOpeningTool, DefaultsReadWithTheirChecks) {
     }
 }
 
+// Size pairs the boxes refuse (zero, negative, not finite) keep both built-in values.
+TEST_F(CustomOpeningTool, SizePairsTheBoxesRefuseKeepTheBuiltIns) {
+    for (const char* line : {"WIDTH : [0][800]", "WIDTH : [-30][-800]", "WIDTH : [inf][800]", "WIDTH : [30][1e400]"}) {
+        install_defaults(std::string(line) + "\n");
+        custom_opening_init_mode(rec, CUSTOM_MODE_ADD);
+        clear_output();
+        custom_opening_defaults_read(rec);
+        EXPECT_EQ(rec.size_eb[CUSTOM_EB_WIDTH].imperial_default, 30) << line;
+        EXPECT_EQ(rec.size_eb[CUSTOM_EB_WIDTH].metric_default, 800) << line;
+        EXPECT_THAT(output(), ::testing::HasSubstr("Value out of range for \"WIDTH\" in defaults file")) << line;
+    }
+}
+
 TEST_F(CustomOpeningTool, MissingKeysKeepTheBuiltInValues) {
     install_defaults("HEIGHT : [90]\nTYPE : 5\n");
     custom_opening_init_mode(rec, CUSTOM_MODE_ADD);
     custom_opening_defaults_read(rec);
-    EXPECT_EQ(rec.size_eb[CUSTOM_EB_HEIGHT].imperial_default, 90);
-    EXPECT_EQ(rec.size_eb[CUSTOM_EB_HEIGHT].metric_default, 0) << "a pair without its second number";
+    // A pair without its second number is no pair: both built-in values stay, with a warning.
+    EXPECT_EQ(rec.size_eb[CUSTOM_EB_HEIGHT].imperial_default, 80);
+    EXPECT_EQ(rec.size_eb[CUSTOM_EB_HEIGHT].metric_default, 2100);
+    EXPECT_THAT(output(), ::testing::HasSubstr("WARNING: Value out of range for \"HEIGHT\" in defaults file"));
     EXPECT_EQ(rec.size_eb[CUSTOM_EB_WIDTH].imperial_default, 30);
     EXPECT_EQ(rec.size_eb[CUSTOM_EB_WIDTH].metric_default, 800);
     EXPECT_EQ(rec.shape, 5);

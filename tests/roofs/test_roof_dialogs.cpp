@@ -11,6 +11,7 @@
 namespace roof_test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -153,6 +154,26 @@ TEST_F(RoofRun, APickButtonTakesTheValueOnTheCommandLine) {
     EXPECT_THAT(out, HasSubstr("Eave overhang <18.0000>: 30"));
     EXPECT_EQ(seen["eave"].value["edit4"], "30.0000");
     EXPECT_EQ(seen["rise"].value["edit1"], "5.0000");
+}
+
+// A negative rise or run built the roof upside down, and a huge one overflowed the faces: the boxes
+// refuse them and keep the dialog open.
+TEST_F(RoofRun, TheRiseAndRunBoxesRefuseWhatBuildsNoRoof) {
+    const struct {
+        const char* set;
+        const char* alert;
+    } rows[] = {
+        {"edit1=-6", "The value for \"roof rise\" must be positive and non-zero."},
+        {"edit1=0", "The value for \"roof rise\" must be positive and non-zero."},
+        {"edit1=1e300", "The value for \"roof rise\" is too large."},
+        {"edit2=-12", "The value for \"roof run\" must be positive and non-zero."},
+        {"edit4=1e11", "The value for \"eave overhang\" is too large."},
+    };
+    for (const auto& r : rows) {
+        run({"NRV_PLANX_ROOFS", "Add", "[roof_add]", r.set, "!accept", "^C", "", ""});
+        EXPECT_THAT(alerts(), Contains(r.alert)) << r.set;
+        EXPECT_TRUE(roofs().empty()) << r.set;
+    }
 }
 
 }  // namespace

@@ -84,6 +84,30 @@ TEST_F(RoofRun, TheThirdPointMakesAParallelogram) {
     EXPECT_NEAR(corners[3][1], 360, 1e-9);
 }
 
+// Corners that coincide or lie on one line span no roof (it was built with no depth): refused with
+// a message, and the corners asked again.
+TEST_F(RoofRun, CornersOnOneLineAreRefusedAndAskedAgain) {
+    const struct {
+        const char* what;
+        lines picks;
+    } rows[] = {
+        {"three in line", {"0,0", "240,0", "480,0"}},
+        {"the third back on the first", {"0,0", "240,0", "0,0"}},
+        {"the first two together", {"0,0", "0,0", "240,360"}},
+        {"the last two together", {"0,0", "240,0", "240,0"}},
+    };
+    for (const auto& r : rows)
+        for (int position : {0, 1, 2}) {
+            std::string out = run(add(position, r.picks + lines{"0,0", "240,0", "240,360"}));
+            EXPECT_EQ(std::count(alerts().begin(), alerts().end(),
+                                 "The roof corners must be three different points\nthat do not lie on one line."),
+                      1)
+                << r.what << " " << position;
+            EXPECT_EQ(roofs().size(), 1u) << r.what << " " << position << out;
+            run({"ERASE", "ALL", ""});
+        }
+}
+
 struct outline_case {
     const char* what;
     lines polyline;   // drawn with PLINE
@@ -106,6 +130,10 @@ const outline_case outline_cases[] = {
     {"two points", {"0,0", "240,0", ""}, 3, {"0,0"}, -1, 2,
      "At least 3 segments are needed\nto create a primary polygon roof."},
     {"three points in line", {"0,0", "100,0", "200,0", "200,100", "C"}, 3, {"0,0"}, -1, 5, "Intersection failed."},
+    {"every vertex on one line", {"0,0", "100,0", "200,0", "300,0", ""}, 3, {"0,0"}, -1, 0,
+     "The polyline's ends must be different points, and its vertices\nmust not all lie on one line."},
+    {"an open outline back at its start", {"0,0", "0,-120", "240,-120", "0,0", ""}, 8, {"0,0"}, -1, 0,
+     "The polyline's ends must be different points, and its vertices\nmust not all lie on one line."},
     // The circle through the first three points is centred at 50,50, on the line of the edge
     // from 100,100 to 200,200: that edge has no plane rising to the apex.
     {"an apex on the line of an edge", {"0,0", "100,0", "100,100", "200,200", "0,200", "C"}, 3, {"0,0"}, -1, 6,

@@ -52,6 +52,39 @@ TEST_F(StairDefaults, RiserCountsThatAreNotPositive) {
     }
 }
 
+// Lengths that are no size keep the built-in value with a warning; a range whose minimum is above
+// its maximum is said so and the built-in range used.
+TEST_F(StairDefaults, LengthsOutOfRangeAndRangesTurnedOverKeepTheBuiltIns) {
+    const struct {
+        const char* lines;
+        double total_rise, min_rise, max_rise, min_run, max_run;
+        const char* printed;
+    } rows[] = {
+        {"TOTAL_RISE : [-120][3050]\n", 120, 4, 9, 9, 18, "Value out of range for \"TOTAL_RISE\""},
+        {"TOTAL_RISE : [1e400][3050]\n", 120, 4, 9, 9, 18, "Value out of range for \"TOTAL_RISE\""},
+        {"MIN_TREAD_RISE : [0][75]\n", 120, 4, 9, 9, 18, "Value out of range for \"MIN_TREAD_RISE\""},
+        {"MIN_TREAD_RISE : [10][75]\n", 120, 4, 9, 9, 18,
+         "MIN_TREAD_RISE is greater than MAX_TREAD_RISE in defaults file"},
+        {"MAX_TREAD_RUN : [8][500]\n", 120, 4, 9, 9, 18, "MIN_TREAD_RUN is greater than MAX_TREAD_RUN"},
+        {"MIN_TREAD_RISE : [5][100]\nMAX_TREAD_RISE : [8][200]\n", 120, 5, 8, 9, 18, nullptr},
+    };
+    for (const auto& r : rows) {
+        shipped(r.lines);
+        clear_output();
+        stair_defaults_read();
+        stair_defaults_to_values();
+        EXPECT_DOUBLE_EQ(rec.total_rise(), r.total_rise) << r.lines;
+        EXPECT_DOUBLE_EQ(rec.min_tread_rise.value, r.min_rise) << r.lines;
+        EXPECT_DOUBLE_EQ(rec.max_tread_rise.value, r.max_rise) << r.lines;
+        EXPECT_DOUBLE_EQ(rec.min_tread_run.value, r.min_run) << r.lines;
+        EXPECT_DOUBLE_EQ(rec.max_tread_run.value, r.max_run) << r.lines;
+        if (r.printed)
+            EXPECT_THAT(output(), ::testing::HasSubstr(r.printed)) << r.lines;
+        else
+            EXPECT_THAT(output(), ::testing::Not(::testing::HasSubstr("WARNING"))) << r.lines;
+    }
+}
+
 TEST_F(StairDefaults, WrittenFileReadsBack) {
     shipped(
         "TOTAL_RISE          : [96.5][2450]\nTREAD_RUN           : [11][280]\nDIRECTION           : 1.5\n"

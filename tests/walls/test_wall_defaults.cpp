@@ -109,6 +109,22 @@ TEST_F(WallDefaults, HeightsInBothUnits) {
     }
 }
 
+// A height the add boxes refuse (negative) or no drawing holds keeps the built-in pair, with a
+// warning naming the key.
+TEST_F(WallDefaults, HeightsOutOfRangeKeepTheBuiltIns) {
+    for (const char* line : {"START_HT : [-96][3000]\n", "START_HT : [96][-3000]\n", "START_HT : [inf][3000]\n",
+                             "START_HT : [1e11][3000]\n", "START_HT : [tall][3000]\n"}) {
+        write_file(file("walladd.dfl"), std::string(header) + line);
+        use_unit("in");
+        wall_tool_prepare(rec, WALL_DLG_ADD);
+        clear_output();
+        walladd_defaults_read(rec);
+        EXPECT_DOUBLE_EQ(rec.add_eb[WALL_EB_START_HT].imperial_default, 96) << line;
+        EXPECT_DOUBLE_EQ(rec.add_eb[WALL_EB_START_HT].metric_default, 3000) << line;
+        EXPECT_THAT(out(), HasSubstr("WARNING: Value out of range for \"START_HT\" in defaults file")) << line;
+    }
+}
+
 TEST_F(WallDefaults, TheLevelsToolsSetBothHeights) {
     use_unit("ft");
     EXPECT_EQ(walladd_defaults_set_height(10.0), 1);
@@ -137,6 +153,8 @@ TEST_F(WallDefaults, DimensionOptionsAreRepaired) {
         {"ORIENTATION : 402\nOPENING_REF : 403\nROTATION : 0.5\n", 1, 402, 403, 0.5},
         {"OPENING_REF : 7\nOVERALL : 7\n", 1, 400, 404, 0},
         {"OVERALL : 0\nROTATION : x\n", 0, 400, 404, 0},
+        {"ROTATION : 1e400\n", 1, 400, 404, 0},
+        {"ROTATION : nan\n", 1, 400, 404, 0},
     };
     for (const dim_row& r : rows) {
         SCOPED_TRACE(r.body);

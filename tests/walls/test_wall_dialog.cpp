@@ -206,7 +206,8 @@ TEST_F(WallDialogs, DimensionOptionsNeedOneStringAndEnableTheAngleWhenRotated) {
     EXPECT_FALSE(enabled("rrow1"));
 }
 
-TEST_F(WallDialogs, DimensionOptionsAreWrittenWhenAcceptedOnly) {
+// The options are written however the dialog ends: what its actions set is kept on Cancel too.
+TEST_F(WallDialogs, DimensionOptionsAreWrittenHoweverTheDialogEnds) {
     in_tool([&] {
         actions({"[wall_autodim]", "toggle1=0", "^C"});
         wall_autodim_dialog();
@@ -216,15 +217,22 @@ TEST_F(WallDialogs, DimensionOptionsAreWrittenWhenAcceptedOnly) {
     EXPECT_FALSE(enabled("edit1"));
     wall_dim_options read_back;
     wall_dim_defaults_read(read_back);
-    EXPECT_EQ(read_back.overall, 1);
+    EXPECT_EQ(read_back.overall, 1) << "a toggle is read on OK only";
+    in_tool([&] {
+        actions({"[wall_autodim]", "toggle5=0", "rcol1=rb2", "^C"});
+        wall_autodim_dialog();
+    });
+    wall_dim_defaults_read(read_back);
+    EXPECT_EQ(read_back.openings, 0);
+    EXPECT_EQ(read_back.orientation, WALL_DIM_ALONG_Y);
     in_tool([&] {
         // OK, then no walls selected: the options are kept all the same.
-        actions({"[wall_autodim]", "toggle1=0", "rcol1=rb2", "rrow1=rb6", "!accept", ""});
+        actions({"[wall_autodim]", "toggle1=0", "toggle5=1", "rcol1=rb3", "rrow1=rb6", "!accept", ""});
         wall_autodim_dialog();
     });
     wall_dim_defaults_read(read_back);
     EXPECT_EQ(read_back.overall, 0);
-    EXPECT_EQ(read_back.orientation, WALL_DIM_ALONG_Y);
+    EXPECT_EQ(read_back.orientation, WALL_DIM_ROTATED);
     EXPECT_EQ(read_back.opening_ref, WALL_DIM_FRAME);
 }
 

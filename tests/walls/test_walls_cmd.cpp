@@ -13,11 +13,13 @@
 #include "walls/wall_add.h"
 #include "walls/wall_break.h"
 #include "walls/wall_command.h"
+#include "walls/wall_copy.h"
 #include "walls/wall_engine_fixture.h"
 #include "walls/wall_modify.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -247,6 +249,51 @@ TEST_F(WallsAdd, AWallAlongAnExistingOneIsRefused) {
         EXPECT_EQ(kept != nullptr, !c.made) << c.what << ": the LINE stays when no wall is made of it";
         if (kept) ads_relrb(kept);
         EXPECT_EQ(out().find("walls cannot overlap") != std::string::npos, !c.made) << c.what << out();
+    }
+}
+
+// A wall copied or moved onto another (or a copy along its own source) is refused as a new wall
+// along another is: the two would lose or cover each other's faces. The wall stays where it was.
+TEST_F(WallsAdd, CopiesAndMovesOntoAnotherWallAreRefused) {
+    using span = std::array<double, 4>;
+    const std::vector<span> standing = {{0, 0, 100, 0}, {0, 50, 100, 50}, {200, 0, 300, 0}};
+    const struct {
+        const char* what;
+        bool move;
+        std::vector<std::string> input;
+        std::vector<span> spans;
+        bool refused;
+    } rows[] = {
+        {"copy onto the wall beside", false, {"N", "0,0", "0,50"}, standing, true},
+        {"copy along its source", false, {"N", "0,0", "50,0"}, standing, true},
+        {"copy into the wall in line", false, {"N", "0,0", "150,0"}, standing, true},
+        {"copy clear of all", false, {"N", "0,0", "0,25"}, {{0, 0, 100, 0}, {0, 25, 100, 25}, {0, 50, 100, 50},
+                                                           {200, 0, 300, 0}}, false},
+        {"move onto the wall beside", true, {"0,0", "0,50"}, standing, true},
+        {"move into the wall in line", true, {"0,0", "150,0"}, standing, true},
+        {"move along itself", true, {"0,0", "50,0"}, {{0, 50, 100, 50}, {50, 0, 150, 0}, {200, 0, 300, 0}}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        clear_walls();
+        const std::string a = wall({0, 0, 0}, {100, 0, 0});
+        wall({0, 50, 0}, {100, 50, 0});
+        wall({200, 0, 0}, {300, 0, 0});
+        draw_all();
+        baseline_groups groups;
+        select({a}, groups);
+        actions(r.input);
+        clear_output();
+        EXPECT_EQ(r.move ? walls_move(groups) : walls_copy(groups), 1);
+        auto got = spans();
+        for (span& s : got)
+            for (double& v : s) v = std::round(v * 1e6) / 1e6;
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, r.spans);
+        EXPECT_EQ(out().find("walls cannot overlap") != std::string::npos, r.refused) << out();
+        std::vector<std::unique_ptr<wall_baseline>> keep;
+        baselines.clear();
+        for (const wall_baseline* b : all_baselines(keep)) baselines.push_back(b->handle);
     }
 }
 

@@ -174,9 +174,9 @@ TEST_F(Lifecycle, BrokenLinkEndsWithStatusOne) {
 }
 
 TEST_F(Lifecycle, ToolsNotBuiltAnswerWithOneLine) {
-    run({"NRV_PLANX_SECTSYM", "(NRV_PLANX_NAVINSERT 1)"});
+    run({"NRV_PLANX_SECTSYM", "(C:NRV_PLANX_SECTIONS 1)"});
     EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_SECTSYM\nNRV_PLANX_SECTSYM is not available in this build.\n"));
-    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_NAVINSERT is not available in this build.\nnil"));
+    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_SECTIONS is not available in this build.\n"));
     EXPECT_TRUE(cmd_is_available(132));
     EXPECT_FALSE(cmd_is_available(10));
 }

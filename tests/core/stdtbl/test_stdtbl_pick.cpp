@@ -46,10 +46,10 @@ TEST_F(Pick, ShippedDialogsOfferTheirTiles) {
     ads_unload_dialog(id);
 }
 
-TEST_F(Pick, ShippedNavigatorFileLoadsAndTheNavigatorStaysAPlaceholder) {
+TEST_F(Pick, ShippedNavigatorFileLoadsAndTheNavigatorRuns) {
     run({"NRV_PLANX_NAV"});
-    EXPECT_TRUE(alerts().empty());
-    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_NAV\nNRV_PLANX_NAV is not available in this build."));
+    for (const std::string& a : alerts()) EXPECT_THAT(a, Not(HasSubstr("The Navigator")));
+    EXPECT_THAT(out(), Not(HasSubstr("NRV_PLANX_NAV is not available in this build.")));
 }
 
 TEST_F(Pick, OneValue) {
