@@ -1,5 +1,5 @@
-// The report definition: the working record of REPORTS (title, switches, the thirteen property
-// components and the field list with each field's specification and function), its built-in
+// What a report is made of: REPORTS' working record (title, switches, the thirteen property
+// components, and the field list, each field with how it is laid out and computed), its built-in
 // defaults and the small operations on field lists that the editor and report generation share.
 #pragma once
 
@@ -128,7 +128,7 @@ void report_def_init(report_def& def);
 // Frees the lists and the fields.
 void report_def_free(report_def& def);
 
-// A field with the built-in specification.
+// A field laid out as the built-in default lays out fields.
 report_field report_field_node(const std::string& source, const std::string& name, const std::string& type,
                                int precision);
 // Renumbers INDEX by position.

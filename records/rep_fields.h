@@ -1,7 +1,7 @@
-// Field values of objects for reports and tags: which object a picked entity stands for (a tag's
-// object, a wall piece's baseline, an opening marker's opening), the program's fields (PLANX),
-// the host's (ACAD) and attribute values (ATTRIB), the fields a tag block's attributes ask for,
-// and the text operations the report cells use.
+// The values reports and tags read off objects. A picked entity first resolves to the object it
+// stands for (a tag to its object, a piece of wall to the baseline, a marker to its opening);
+// then come our own fields (PLANX), the host's (ACAD), attribute values (ATTRIB), the fields a
+// tag block's attributes want, and the text helpers report cells use.
 //
 // Value groups have the shape of an object's records: a name list of groups (STR1 the source),
 // each holding in NESTED its values {STR1 field name, STR2 value}; new groups and values go in

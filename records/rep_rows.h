@@ -1,6 +1,6 @@
-// The row engine of reports: one row per selected object with the values of the report's fields,
-// then quantities condensed (or totals in place), function fields computed, rows sorted with
-// sub-totals, and concatenated fields joined into their column. It draws nothing.
+// Builds a report's table without drawing it: a row for each object picked, holding its field
+// values; equal rows merged into a quantity (or totalled where they stand); computed fields
+// filled; rows ordered, with sub-totals; joined fields put together in their column.
 #pragma once
 
 #include "ads.h"
