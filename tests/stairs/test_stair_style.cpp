@@ -99,9 +99,11 @@ TEST_F(StairStyle, StyleFileLines) {
         clear_output();
         ASSERT_EQ(stair_style_read_file(p.c_str()), 1) << c.what;
         EXPECT_EQ(fields(), c.expect) << c.what;
+        // Messages name the file as the file system spells it.
+        const std::string shown = (root / "case.str").string();
         std::string printed = c.printed;
-        for (std::size_t at = printed.find("FILE"); at != std::string::npos; at = printed.find("FILE", at + p.size()))
-            printed.replace(at, 4, p);
+        for (std::size_t at = printed.find("FILE"); at != std::string::npos; at = printed.find("FILE", at + shown.size()))
+            printed.replace(at, 4, shown);
         EXPECT_EQ(out(), printed) << c.what;
     }
 }

@@ -131,7 +131,7 @@ TEST_F(WallStyle, ComponentSizesOutOfRangeKeepTheirDefaults) {
         EXPECT_THAT(components_text(rec), ElementsAre(r.component)) << r.line;
         if (r.warned)
             EXPECT_THAT(out(), HasSubstr("\nWARNING: Value out of range for \"WALL_COMPONENT\" in style file \"" +
-                                         path("t.wal") + "\", ignored ..."))
+                                         (wall_styles_dir() / "t.wal").string() + "\", ignored ..."))
                 << r.line;
         else
             EXPECT_THAT(out(), Not(HasSubstr("WARNING"))) << r.line;
@@ -146,7 +146,8 @@ TEST_F(WallStyle, UnknownKeysAndUnitsAreReported) {
     ASSERT_EQ(read_text("UNIT : furlong\nCOLOUR : red\nWALL_COMPONENT : a\n"), 1);
     EXPECT_EQ(wall_style_unit(rec), "in");
     EXPECT_FALSE(alerts().empty()) << "the unit alert";
-    EXPECT_THAT(out(), HasSubstr("\nInvalid tag \"COLOUR\" in style file \"" + path("t.wal") + "\", ignored ..."));
+    EXPECT_THAT(out(), HasSubstr("\nInvalid tag \"COLOUR\" in style file \"" + (wall_styles_dir() / "t.wal").string() +
+                                 "\", ignored ..."));
     EXPECT_THAT(names_of(rec.components), ElementsAre("a"));
 }
 
