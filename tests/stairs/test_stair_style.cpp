@@ -140,7 +140,7 @@ TEST_F(StairStyle, FilesThatCannotBeOpened) {
     rec.tread_thickness() = 3;
     clear_output();
     EXPECT_EQ(stair_style_read_file(path("none.str").c_str()), 0);
-    EXPECT_THAT(out(), HasSubstr("NONE.STR\" (read)."));
+    EXPECT_THAT(out(), HasSubstr("/none.str\" (read)."));
     EXPECT_DOUBLE_EQ(rec.tread_thickness(), 3) << "nothing changes before the file is open";
     clear_output();
     EXPECT_EQ(stair_style_write_file(path("no-dir/x.str").c_str()), 0);

@@ -160,7 +160,7 @@ TEST_F(WallStyle, UnreadableAndUnwritableFiles) {
     rec.style_changed() = 1;
     const std::string nowhere = planx::fs::to_dos((root / "no" / "such" / "x.wal").string());
     EXPECT_EQ(wall_style_write_file(rec, nowhere.c_str()), 0);
-    EXPECT_THAT(out(), HasSubstr(upper(nowhere)));
+    EXPECT_THAT(out(), HasSubstr("\"" + nowhere + "\" (write)."));
     EXPECT_EQ(rec.style_changed(), 1);
     EXPECT_EQ(wall_style_write_file(rec, path("ok.wal").c_str()), 1);
     EXPECT_EQ(rec.style_changed(), 0) << "a written style is saved";
