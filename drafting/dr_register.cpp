@@ -7,10 +7,13 @@
 #include "core/dwginfo_sections.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
+#include "drafting/dr_annot.h"
 #include "drafting/dr_state.h"
+#include "drafting/grp_tools.h"
 #include "drafting/keynote_cmd.h"
 #include "drafting/ldr_leader.h"
 #include "drafting/sym_frame.h"
+#include "drafting/mparl_record.h"
 #include "drafting/prl_clean.h"
 #include "drafting/prl_lines.h"
 #include "drafting/prl_pouche.h"
@@ -62,6 +65,9 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_PRL_XCLEAN", cmd_prl_xclean),
         cmd_register("C:NRV_PLANX_PRL_LCLEAN", cmd_prl_lclean),
         cmd_register("C:NRV_PLANX_PRL_TCLEAN", cmd_prl_tclean),
+        cmd_register("C:NRV_PLANX_MPARL", cmd_mparl),
+        cmd_register("C:NRV_PLANX_GRP_CURVE", cmd_grp_curve),
+        cmd_register("C:NRV_PLANX_GRP_JOIN", cmd_grp_join),
         cmd_register("C:NRV_PLANX_LDR_ARC", cmd_ldr_arc),
         cmd_register("C:NRV_PLANX_LDR_LINE", cmd_ldr_line),
         cmd_register("C:NRV_PLANX_LDR_BUBBLE", cmd_ldr_bubble),
@@ -72,6 +78,18 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_FINISH1", cmd_finish1),
         cmd_register("C:NRV_PLANX_FINISH2", cmd_finish2),
         cmd_register("C:NRV_PLANX_KEYNOTES", cmd_keynotes),
+        // Cutting, labelling and sketching tools.
+        cmd_register("C:NRV_PLANX_BRKLINE", cmd_brkline),
+        cmd_register("C:NRV_PLANX_LINELABEL", cmd_linelabel),
+        cmd_register("C:NRV_PLANX_FLRDRAIN", cmd_flrdrain),
+        cmd_register("C:NRV_PLANX_PROPLINE", cmd_propline),
+        cmd_register("C:NRV_PLANX_CLNG_GRID", cmd_clng_grid),
+        cmd_register("C:NRV_PLANX_AREA_BUBBL", cmd_area_bubbl),
+        cmd_register("C:NRV_PLANX_GSCALE", cmd_gscale),
+        cmd_register("C:NRV_PLANX_REVCLOUD", cmd_revcloud),
+        cmd_register("C:NRV_PLANX_ROOFLINE", cmd_roofline),
+        cmd_register("C:NRV_PLANX_PAINT", cmd_paint),
+        // End of the cutting, labelling and sketching tools.
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }

@@ -124,7 +124,12 @@ Outcome make_block_header(Drawing& d, Construction& st, const GroupList& groups,
     int flags = group_int(groups, 70);
     b.anonymous = !b.name.empty() && b.name[0] == '*';
     if (b.anonymous && (flags & 1) == 0) return refused(err::kAnonymous);
-    if (!valid_symbol_name(b.name, b.anonymous)) return refused(err::kBadBlockName);
+    // A block that depends on an xref is named XREF|BLOCK.
+    std::size_t bar = b.name.find('|');
+    bool dependent = (flags & 16) && bar != std::string::npos && !b.anonymous;
+    if (dependent ? !valid_symbol_name(b.name.substr(0, bar)) || !valid_symbol_name(b.name.substr(bar + 1))
+                  : !valid_symbol_name(b.name, b.anonymous))
+        return refused(err::kBadBlockName);
     b.layer = upper(group_str(groups, 8, "0"));
     if (!valid_symbol_name(b.layer)) return refused(err::kBadLayer);
     b.groups = {{70, std::int16_t(flags)}, {10, group_point(groups, 10)}};

@@ -113,7 +113,7 @@ void DraftRun::SetUp() {
     install = tmp->path() / "install";
     const stdfs::path shipped = stdfs::path(PLANX_SOURCE_DIR) / "support";
     stdfs::create_directories(install / "blks");
-    for (const char* d : {"defaults", "dclswin", "slds", "menu", "autolayr", "blks/01"})
+    for (const char* d : {"defaults", "dclswin", "slds", "menu", "autolayr", "blks/01", "template"})
         stdfs::copy(shipped / d, install / d, stdfs::copy_options::recursive);
     stdfs::create_directories(install / "tmp");
     planx::test::clear_transcript();

@@ -127,7 +127,9 @@ protected:
             EXPECT_NEAR(got[i].y1, (w.y1 - ly) * per_unit, 1) << i;
             EXPECT_NEAR(got[i].x2, (w.x2 - lx) * per_unit, 1) << i;
             EXPECT_NEAR(got[i].y2, (w.y2 - ly) * per_unit, 1) << i;
-            if (!from_lowest) EXPECT_EQ(got[i].pen, hpgl ? (w.color - 1) % 8 + 1 : w.color) << i;
+            if (!from_lowest) {
+                EXPECT_EQ(got[i].pen, hpgl ? (w.color - 1) % 8 + 1 : w.color) << i;
+            }
         }
     }
 };
