@@ -29,6 +29,7 @@ constexpr int tag_end_height = 13004;
 constexpr int tag_wall_layer = 13007;
 constexpr int tag_tagged_object = 10025;
 constexpr int tag_object_tags = 10026;
+constexpr int tag_islands = 10027;
 constexpr int tag_marker_opening = 18807;
 constexpr int tag_width = 18801;
 constexpr int tag_height = 18802;
@@ -102,6 +103,34 @@ bool read_object(const ads_name e, field_object& object) {
             break;
         }
     return true;
+}
+
+// The area and perimeter the host's AREA gives for the entity; 0 after reporting a refusal.
+bool area_of(const ads_name e, double* area, double* perimeter) {
+    if (ads_command(RTSTR, "_.AREA", RTSTR, "_Entity", RTENAME, e, RTNONE) != RTNORM) {
+        report_u_error(-2000, "_.AREA", 0);
+        return false;
+    }
+    resbuf a{}, p{};
+    if (ads_getvar("AREA", &a) != RTNORM || ads_getvar("PERIMETER", &p) != RTNORM) return false;
+    *area = a.resval.rreal;
+    *perimeter = p.resval.rreal;
+    return true;
+}
+
+// The handles of the brace group (or the one handle) under the tag.
+std::vector<std::string> handles_under(resbuf* section, int tag) {
+    std::vector<std::string> out;
+    resbuf* at = section ? xtag_find(section, tag, nullptr) : nullptr;
+    if (!at || !at->rbnext) return out;
+    resbuf* cur = at->rbnext;
+    if (!xcur_is_open(cur)) {
+        if (cur->restype == 1005 && cur->resval.rstring) out.emplace_back(cur->resval.rstring);
+        return out;
+    }
+    for (cur = cur->rbnext; cur && !xcur_is_close(cur); cur = cur->rbnext)
+        if (cur->restype == 1005 && cur->resval.rstring) out.emplace_back(cur->resval.rstring);
+    return out;
 }
 
 void spy(const char* text) {
@@ -367,14 +396,17 @@ void field_acad_values(const field_object& object, const std::string& kind, nlis
     point_of(object.data, 210, normal);
     const bool saved_before = work_ucs_saved != 0;
     ucs_set_zaxis(normal, 1);
-    if (ads_command(RTSTR, "_.AREA", RTSTR, "_Entity", RTENAME, object.ename, RTNONE) != RTNORM) {
-        report_u_error(-2000, "_.AREA", 0);
-    } else {
-        resbuf area{}, perimeter{};
-        if (ads_getvar("AREA", &area) == RTNORM && ads_getvar("PERIMETER", &perimeter) == RTNORM) {
-            field_value_add(g, "_area", real_text(area.resval.rreal));
-            field_value_add(g, "_perimeter", real_text(perimeter.resval.rreal));
-        }
+    double area = 0.0, perimeter = 0.0;
+    if (area_of(object.ename, &area, &perimeter)) {
+        // A room's outline leaves out the areas of the islands inside it.
+        if (kind == "AREABND")
+            for (const std::string& h : handles_under(object.section(planx_app), tag_islands)) {
+                ads_name island;
+                double a = 0.0, p = 0.0;
+                if (handle_exists(h.c_str(), island) && area_of(island, &a, &p)) area -= a;
+            }
+        field_value_add(g, "_area", real_text(area));
+        field_value_add(g, "_perimeter", real_text(perimeter));
     }
     if (!saved_before) work_ucs_restore();
 }
