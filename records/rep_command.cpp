@@ -14,6 +14,7 @@
 #include "drawing/xtag.h"
 #include "records/rep_create.h"
 #include "records/rep_def.h"
+#include "records/rep_ed.h"
 #include "records/rep_output.h"
 
 #include <memory>
@@ -39,7 +40,6 @@ void bracketed(void (*action)()) {
     undo_mark(1);
 }
 
-void templates_action() { say("\nThe report template editor is not available in this version."); }
 
 // What the entity's extended data says of a report: the row's objects and the template.
 struct found_parts {
@@ -202,7 +202,7 @@ int cmd_reports() {
             if (kw == "Exit" || kw == "X") break;
             if (kw == "Add") bracketed(report_add);
             else if (kw == "Update") bracketed(report_update);
-            else if (kw == "Templates") bracketed(templates_action);
+            else if (kw == "Templates") bracketed(rep_ed_run);
             else if (kw == "Identify") report_identify();
             else report_u_error(-2007, kw.c_str(), 0);
         }
