@@ -17,6 +17,7 @@
 #include "drafting/prl_clean.h"
 #include "drafting/prl_lines.h"
 #include "drafting/prl_pouche.h"
+#include "drafting/swap_tools.h"
 
 #include <string>
 
@@ -90,6 +91,10 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_ROOFLINE", cmd_roofline),
         cmd_register("C:NRV_PLANX_PAINT", cmd_paint),
         // End of the cutting, labelling and sketching tools.
+        // Swappable symbols: partitions, seating, the 2D/3D swap and CLONE.
+        cmd_register("C:NRV_PLANX_PANELS", cmd_panels),
+        cmd_register("C:NRV_PLANX_TBLCHAIRS", cmd_tblchairs),
+        // End of the swappable symbols.
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }
