@@ -7,6 +7,7 @@
 #include "core/dwginfo_sections.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
+#include "drafting/areabnd.h"
 #include "drafting/blk_util.h"
 #include "drafting/dr_annot.h"
 #include "drafting/dr_state.h"
@@ -92,6 +93,7 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_ROOFLINE", cmd_roofline),
         cmd_register("C:NRV_PLANX_PAINT", cmd_paint),
         // End of the cutting, labelling and sketching tools.
+        cmd_register("C:NRV_PLANX_AREABND", cmd_areabnd),
         // Block, layer, variable-style and inspection utilities.
         cmd_register("C:NRV_PLANX_BLK_COUNT", cmd_blk_count),
         cmd_register("C:NRV_PLANX_BLK_REPLAC", cmd_blk_replac),
