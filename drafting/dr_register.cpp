@@ -89,6 +89,20 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_REVCLOUD", cmd_revcloud),
         cmd_register("C:NRV_PLANX_ROOFLINE", cmd_roofline),
         cmd_register("C:NRV_PLANX_PAINT", cmd_paint),
+        cmd_register("C:NRV_PLANX_TEXT_IMPRT", cmd_text_imprt),
+        cmd_register("C:NRV_PLANX_TEXT_EXPRT", cmd_text_exprt),
+        cmd_register("C:NRV_PLANX_CIRCTEXT", cmd_circtext),
+        cmd_register("C:NRV_PLANX_ARRAYNUM", cmd_arraynum),
+        cmd_register("C:NRV_PLANX_MATCH_PROP", cmd_match_prop),
+        cmd_register("C:NRV_PLANX_MATCHTEXT", cmd_matchtext),
+        cmd_register("C:NRV_PLANX_GLUE_LINES", cmd_glue_lines),
+        cmd_register("C:NRV_PLANX_ROTXHAIRS", cmd_rotxhairs),
+        // Typed as commands of their own until the host takes commands inside commands.
+        cmd_register("C:NRV_PLANX_ISNAP_INT", cmd_isnap_int),
+        cmd_register("C:NRV_PLANX_ISNAP_MID", cmd_isnap_mid),
+        cmd_register("C:NRV_PLANX_XYBOX", cmd_xybox),
+        cmd_register("C:NRV_PLANX_XYLINE", cmd_xyline),
+        cmd_register("C:NRV_PLANX_UCS_UTIL", cmd_ucs_util),
         // End of the cutting, labelling and sketching tools.
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
