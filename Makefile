@@ -43,7 +43,7 @@ memcheck:
 BENCH_SIZES ?= 10 50 200
 
 bench: configure-release
-	$(CMAKE) --build $(REL) -j $(JOBS) --target planx open_save_bench dxf_bench select_bench ssget_bench entmake_bench walls_bench sweep_bench
+	$(CMAKE) --build $(REL) -j $(JOBS) --target planx open_save_bench dxf_bench select_bench ssget_bench entmake_bench walls_bench sweep_bench report_bench nav_bench
 	$(REL)/bench/open_save_bench build/bench $(BENCH_SIZES)
 	$(REL)/bench/dxf_bench build/bench
 	$(REL)/bench/select_bench
@@ -52,6 +52,8 @@ bench: configure-release
 	$(REL)/bench/walls_bench build/bench
 	$(REL)/bench/boundary_bench
 	$(REL)/bench/sweep_bench
+	$(REL)/bench/report_bench
+	$(REL)/bench/nav_bench build/bench
 
 fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLANX_FUZZ=ON -DPLANX_TESTS=OFF -DPLANX_BENCH=OFF >/dev/null

@@ -3,6 +3,7 @@
 #include "ads.h"
 #include "app/corecmd.h"
 #include "app/vars.h"
+#include "core/cmd_dispatch.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
 
@@ -27,6 +28,13 @@ int cmd_not_available() {
     if (command) ads_retvoid();
     else ads_retnil();
     return RSRSLT;
+}
+
+// Every handler runs through the command context's dispatch, which knows when one runs inside
+// another.
+int dispatch() {
+    const auto* e = cmd_find(ads_getfuncode());
+    return cmd_dispatch(e ? e->handler : nullptr);
 }
 
 }  // namespace
@@ -205,7 +213,7 @@ int register_functions() {
             ads_printf("%s", ("\nU_ERROR: Could not define function \"" + std::string(e.name) + "\" ...").c_str());
             return 0;
         }
-        if (ads_regfunc(e.handler, code) != RTNORM) {
+        if (ads_regfunc(dispatch, code) != RTNORM) {
             ads_printf("%s", ("\nU_ERROR: Could not register function \"" + std::string(e.name) + "\" ...").c_str());
             return 0;
         }

@@ -118,6 +118,57 @@ int make_record(resbuf* xdata, ads_name made) {
     return ads_entlast(made) == RTNORM ? 1 : 0;
 }
 
+// Whether two extended-data chains hold the same values (the application's head aside).
+bool same_values(const resbuf* a, const resbuf* b) {
+    auto past_head = [](const resbuf* r) {
+        while (r != nullptr && (r->restype == -3 || r->restype == 1001)) r = r->rbnext;
+        return r;
+    };
+    a = past_head(a);
+    b = past_head(b);
+    for (; a != nullptr && b != nullptr; a = a->rbnext, b = b->rbnext) {
+        if (a->restype != b->restype) return false;
+        int t = a->restype;
+        if ((t >= 1000 && t <= 1009) || t == RTSTR) {
+            if (!a->resval.rstring || !b->resval.rstring) {
+                if (a->resval.rstring != b->resval.rstring) return false;
+            } else if (std::string(a->resval.rstring) != b->resval.rstring) {
+                return false;
+            }
+        } else if ((t >= 1010 && t <= 1039) || t == RTPOINT || t == RT3DPOINT) {
+            for (int i = 0; i < 3; ++i)
+                if (a->resval.rpoint[i] != b->resval.rpoint[i]) return false;
+        } else if ((t >= 1040 && t <= 1059) || t == RTREAL) {
+            if (a->resval.rreal != b->resval.rreal) return false;
+        } else if (t == 1071 || t == RTLONG) {
+            if (a->resval.rlong != b->resval.rlong) return false;
+        } else if (a->resval.rint != b->resval.rint) {
+            return false;
+        }
+    }
+    return a == nullptr && b == nullptr;
+}
+
+// Whether the drawing holds one record, its own, with what would be written now: then it stays,
+// and so do its handles, so that a drawing saved again unchanged is the same file.
+bool record_unchanged(const resbuf* wanted) {
+    nlist* own = nullptr;
+    nlist* other = nullptr;
+    int own_count = 0, other_count = 0;
+    bool found = find_control_meshes(kind_text, xtag_default_app, &own, &other, &own_count, &other_count);
+    ads_name e = {0, 0};
+    bool single = found && own_count == 1 && other_count == 0;
+    if (single) ads_name_set(own->ENAME, e);
+    nlist_free(&own);
+    nlist_free(&other);
+    if (!single) return false;
+    ent_polyline pl;
+    if (!ent_read_polyline(e, pl, COORD_STORED, xtag_default_app, nullptr)) return false;
+    bool same = same_values(pl.xdata, wanted);
+    if (pl.xdata) ads_relrb(pl.xdata);
+    return same;
+}
+
 }  // namespace
 
 void dwg_info_load() {
@@ -159,9 +210,16 @@ void dwg_info_save(int saving) {
     drawing_name(current, 0);
     brand_target(saving, command, current, name, rebrand);
 
-    // The new record comes first, so that a failed write leaves the old one in place.
-    if (!control_layer_state(control_layer_name, CTRL_LAYER_UNLOCK)) return;
     resbuf* xdata = dwg_info_xdata(name.c_str());
+    if (!rebrand && record_unchanged(xdata)) {
+        ads_relrb(xdata);
+        return;
+    }
+    // The new record comes first, so that a failed write leaves the old one in place.
+    if (!control_layer_state(control_layer_name, CTRL_LAYER_UNLOCK)) {
+        ads_relrb(xdata);
+        return;
+    }
     ads_name made;
     int ok = make_record(xdata, made);
     ads_relrb(xdata);

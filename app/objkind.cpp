@@ -62,9 +62,20 @@ int keep_by(const ads_name source, ads_name target, const char* wanted, kind_tes
     return 1;
 }
 
+// Tags followed to reach an object at most this deep; a longer chain leads round in a circle.
+constexpr int max_tag_links = 64;
+
+int object_kind_at(ads_name ename, std::string& kind, int follow_tags, int announce, int links);
+
 }  // namespace
 
 int object_kind(ads_name ename, std::string& kind, int follow_tags, int announce) {
+    return object_kind_at(ename, kind, follow_tags, announce, 0);
+}
+
+namespace {
+
+int object_kind_at(ads_name ename, std::string& kind, int follow_tags, int announce, int links) {
     kind.clear();
     rb_owner whole;
     resbuf* xdata = nullptr;
@@ -103,13 +114,19 @@ int object_kind(ads_name ename, std::string& kind, int follow_tags, int announce
             if (settings().spy) print("\nSPY: stale handle (tag link).");
             return 0;
         }
+        if (links >= max_tag_links || ads_name_equal(tagged, ename)) {
+            if (settings().spy) print("\nSPY: tag link leads round in a circle.");
+            return 0;
+        }
         name_copy(ename, tagged);
         if (announce || settings().spy) print("\nTag selected, referencing tagged object ...");
-        return object_kind(ename, kind, follow_tags, announce);
+        return object_kind_at(ename, kind, follow_tags, announce, links + 1);
     }
     kind = k == "SWAP_BLK" ? "NAV_BLK" : k;
     return 1;
 }
+
+}  // namespace
 
 int ss_keep_kind(const ads_name source, ads_name target, const char* kind, const char* label, int report) {
     std::string l = label ? label : "";

@@ -2,6 +2,7 @@
 // drawing layer links without the rest).
 #include "core/context.h"
 
+#include "core/cmd_dispatch.h"
 #include "core/hostcmd.h"
 #include "core/prompt.h"
 #include "core/report.h"
@@ -9,8 +10,12 @@
 #include "core/settings.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
+#include "core/work_record.h"
 
+#include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 using planx::settings;
 
@@ -37,6 +42,8 @@ void screen_box(int box, const char* text) { ads_grtext(box, text, -2); }
 
 int undo_mark(int mode) {
     if (mode != 0 && mode != 1) return 0;
+    // Inside a nested command the outer command's group holds: one step for all of it.
+    if (cmd_nesting() > 1) return 0;
     int undoctl = 0;
     getvar_int("undoctl", &undoctl);
     if (!(undoctl & 1) || (undoctl & 2)) return 0;
@@ -122,7 +129,122 @@ void spy_api_args(const resbuf* args) {
     rb_print(args);
 }
 
+namespace {
+
+// What a command context holds while another one runs inside it (a program function called
+// through ads_invoke from a running command): the outer command gets all of it back at the inner
+// one's exit.
+struct cmd_frame {
+    int flags = -1;
+    int level = 0;              // the call level it was opened at
+    std::size_t var_mark = 0;   // the variable stack's depth at entry
+    work_record* tool = nullptr;  // the working record hung at entry
+    ads_name implied_ss = {0, 0};
+    int implied_pending = 0;
+    resbuf* implied_filter = nullptr;  // owned
+    int saved_cmdecho = 0;
+    std::string saved_clayer;
+};
+
+// The open context's own part of the frame; the rest is in the globals above.
+cmd_frame open_frame;
+// The frames of the commands around the open one, innermost last.
+std::vector<cmd_frame> outer_frames;
+// How many program functions the host is running, one inside the other.
+int call_level = 0;
+
+bool nested() { return cmd_flags != -1 && !outer_frames.empty(); }
+
+// The globals into the frame, and back.
+void save_globals(cmd_frame& f) {
+    f.flags = cmd_flags;
+    ads_name_set(implied_ss, f.implied_ss);
+    f.implied_pending = implied_pending;
+    f.saved_cmdecho = saved_cmdecho;
+    f.saved_clayer = saved_clayer;
+}
+
+void load_globals(const cmd_frame& f) {
+    cmd_flags = f.flags;
+    ads_name_set(f.implied_ss, implied_ss);
+    implied_pending = f.implied_pending;
+    saved_cmdecho = f.saved_cmdecho;
+    saved_clayer = f.saved_clayer;
+}
+
+void release_filter(resbuf*& filter) {
+    if (filter) ads_relrb(filter);
+    filter = nullptr;
+}
+
+void free_pending_set() {
+    if (implied_pending) ss_free(implied_ss);
+    ads_name_clear(implied_ss);
+    implied_pending = 0;
+}
+
+// Everything the open context restores, in the order that keeps the restorations inside the
+// command's UNDO step. A nested context has no UNDO group of its own.
+void restore_open(bool nested_frame) {
+    release_filter(open_frame.implied_filter);
+    if (implied_filter) ads_relrb(implied_filter);
+    implied_filter = nullptr;
+    free_pending_set();
+    if (cmd_flags & CMD_SAVE_UCS) {
+        if (settings().spy) ads_printf("%s", "\nSPY: UCS-RESTORE");
+        tmp_ucs(TMP_UCS_RESTORE);
+    }
+    if (cmd_flags & CMD_SAVE_LAYER) {
+        if (settings().spy) ads_printf("\nSPY: LAYER-RESET: \"%s\"", saved_clayer.c_str());
+        setvar_str("clayer", saved_clayer.c_str());
+    }
+    var_pop_to(open_frame.var_mark);
+    if (!(cmd_flags & CMD_NO_UNDO) && !nested_frame) {
+        if (settings().spy) ads_printf("%s", "\nSPY: UNDO-END");
+        undo_mark(1);
+    }
+    setvar_int("cmdecho", saved_cmdecho);
+}
+
+// The outer command's frame open again.
+void pop_outer() {
+    work_restore(open_frame.tool);
+    open_frame = std::move(outer_frames.back());
+    outer_frames.pop_back();
+    load_globals(open_frame);
+}
+
+// A nested command that returned without its exit: its frame is closed for it, so that the
+// command around it goes on with its own.
+void unwind_returned(int level) {
+    while (nested() && open_frame.level >= level) {
+        restore_open(true);
+        pop_outer();
+    }
+}
+
+}  // namespace
+
+int cmd_dispatch(int (*handler)()) {
+    struct level_scope {
+        int level = ++call_level;
+        ~level_scope() {
+            // A new load inside the call starts the count afresh.
+            if (call_level > 0) --call_level;
+            if (!std::uncaught_exceptions()) unwind_returned(level);
+        }
+    } scope;
+    return handler ? handler() : RSERR;
+}
+
+int cmd_nesting() { return cmd_flags == -1 ? 0 : static_cast<int>(outer_frames.size()) + 1; }
+
 void cmd_context_reset() {
+    for (cmd_frame& f : outer_frames) release_filter(f.implied_filter);
+    outer_frames.clear();
+    release_filter(open_frame.implied_filter);
+    open_frame = cmd_frame{};
+    call_level = 0;
     cmd_flags = -1;
     implied_pending = 0;
     ads_name_clear(implied_ss);
@@ -132,11 +254,27 @@ void cmd_context_reset() {
 }
 
 void cmd_entry(int flags) {
-    // Entries of a command that never exited belong to nothing now.
-    if (var_stack) var_stack_discard();
+    const int level = call_level;
+    // Frames opened at this call level or deeper belong to commands that returned without exit.
+    unwind_returned(level);
+    const bool inner = cmd_flags != -1 && open_frame.level < level;
+    if (inner) {
+        save_globals(open_frame);
+        outer_frames.push_back(std::move(open_frame));
+    } else {
+        // Entries of a command that never exited belong to nothing now, and a pick-first set
+        // still waiting for it goes back to the host.
+        if (var_stack) var_stack_discard();
+        release_filter(open_frame.implied_filter);
+        free_pending_set();
+    }
+    open_frame = cmd_frame{};
+    open_frame.level = level;
+    open_frame.var_mark = var_stack_depth();
+    open_frame.tool = work_hung();
+    // The command's filter is the context's from here on.
+    open_frame.implied_filter = implied_filter;
     cmd_flags = flags;
-    // A pick-first set still waiting belongs to a command that never exited: the host gets it back.
-    if (implied_pending) ss_free(implied_ss);
     ads_name_clear(implied_ss);
     implied_pending = 0;
     if (flags & CMD_IMPLIED_SS) {
@@ -152,6 +290,7 @@ void cmd_entry(int flags) {
             }
         }
     }
+    implied_filter = nullptr;
     int active = 0;
     getvar_int("cmdactive", &active);
     if (active && !(flags & CMD_TRANSPARENT)) host_cmd(nullptr);
@@ -168,7 +307,7 @@ void cmd_entry(int flags) {
         if (flags & CMD_IMPLIED_SS) line += " IMPLIED-SS";
         ads_printf("%s", line.c_str());
     }
-    if (!(flags & CMD_NO_UNDO)) undo_mark(0);
+    if (!(flags & CMD_NO_UNDO) && !inner) undo_mark(0);
     if (flags & CMD_SAVE_UCS) tmp_ucs(TMP_UCS_SAVE);
     if (flags & CMD_XDATA) reg_app("_NRV_PLANX");
     if (flags & CMD_HANDLES) handles_on();
@@ -183,27 +322,15 @@ void cmd_entry(int flags) {
 void cmd_exit() {
     if (settings().spy) ads_printf("%s", "\nSPY: <-- Exit");
     if (cmd_flags == -1) return;
-    if (implied_filter) ads_relrb(implied_filter);
-    implied_filter = nullptr;
-    if (implied_pending) {
-        ss_free(implied_ss);
-        ads_name_clear(implied_ss);
-        implied_pending = 0;
+    // Functions this command called that returned without their exit: their frames go first.
+    unwind_returned(call_level + 1);
+    const bool inner = nested();
+    restore_open(inner);
+    if (inner) {
+        pop_outer();
+    } else {
+        open_frame = cmd_frame{};
+        cmd_flags = -1;
     }
-    if (cmd_flags & CMD_SAVE_UCS) {
-        if (settings().spy) ads_printf("%s", "\nSPY: UCS-RESTORE");
-        tmp_ucs(TMP_UCS_RESTORE);
-    }
-    if (cmd_flags & CMD_SAVE_LAYER) {
-        if (settings().spy) ads_printf("\nSPY: LAYER-RESET: \"%s\"", saved_clayer.c_str());
-        setvar_str("clayer", saved_clayer.c_str());
-    }
-    var_pop_all();
-    if (!(cmd_flags & CMD_NO_UNDO)) {
-        if (settings().spy) ads_printf("%s", "\nSPY: UNDO-END");
-        undo_mark(1);
-    }
-    setvar_int("cmdecho", saved_cmdecho);
-    cmd_flags = -1;
     ads_retvoid();
 }

@@ -32,11 +32,17 @@ extern resbuf* implied_filter;
 extern int saved_cmdecho;
 extern std::string saved_clayer;
 
+// Opens a context. Opened while another command's context is open (a program function called
+// through ads_invoke from a running command), it is a frame of its own over the outer one: the
+// outer command's flags, variable-stack entries, working record, pick-first set, command echo
+// and saved layer are kept for it, and the nested one opens no UNDO group.
 void cmd_entry(int flags);
-// The handler's last action; gives the host no visible value.
+// The handler's last action; gives the host no visible value. Closes only the innermost frame.
 void cmd_exit();
 // No context open and no pick-first set held (every load).
 void cmd_context_reset();
+// How many contexts are open, the innermost included (0 when none).
+int cmd_nesting();
 
 // Mode 0 opens an UNDO group, mode 1 ends it; only while UNDO is fully enabled.
 int undo_mark(int mode);

@@ -218,11 +218,24 @@ void var_pop(const char* name) {
     nlist_free(&node);
 }
 
-void var_pop_all() {
-    for (int i = 0; i < pop_all_limit && var_stack; ++i) {
+void var_pop_all() { var_pop_to(0); }
+
+std::size_t var_stack_depth() { return static_cast<std::size_t>(nlist_count(var_stack)); }
+
+void var_pop_to(std::size_t mark) {
+    for (int i = 0; i < pop_all_limit && var_stack && var_stack_depth() > mark; ++i) {
         std::string name = var_stack->STR1 ? var_stack->STR1 : "";
         var_pop(name.c_str());
     }
 }
 
 void var_stack_discard() { nlist_free(&var_stack); }
+
+void var_stack_discard_to(std::size_t mark) {
+    while (var_stack && var_stack_depth() > mark) {
+        nlist* top = var_stack;
+        var_stack = top->NEXT;
+        top->NEXT = nullptr;
+        nlist_free(&top);
+    }
+}

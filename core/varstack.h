@@ -5,6 +5,7 @@
 #include "ads.h"
 #include "core/nlist.h"
 
+#include <cstddef>
 #include <string>
 
 // The stack: newest entry first; STR1 the name as pushed, RB the value the host had.
@@ -35,3 +36,9 @@ void var_pop(const char* name);
 void var_pop_all();
 // Drops every entry without restoring it.
 void var_stack_discard();
+// The number of entries; a command context keeps it as its mark at entry.
+std::size_t var_stack_depth();
+// Pops the top entry while the stack holds more than mark entries, at most 50 times.
+void var_pop_to(std::size_t mark);
+// Drops the entries above the mark without restoring them.
+void var_stack_discard_to(std::size_t mark);

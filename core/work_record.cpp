@@ -39,6 +39,8 @@ work_record* work_hung() { return hung(); }
 
 void work_unhang_all() { hung() = nullptr; }
 
+void work_restore(work_record* record) { hung() = record; }
+
 void work_kind_fault(const std::type_info& wanted, const work_record* found) {
     const std::string text = "\nP_ERROR: The working record is " +
                              (found ? "a " + kind_name(typeid(*found)) : std::string("missing")) +

@@ -34,6 +34,9 @@ private:
 work_record* work_hung();
 // Nothing hung (a new start of the program).
 void work_unhang_all();
+// Hangs again the record that was hung when a nested command context opened: the context's
+// exit gives the outer command its record back, whatever the nested one left hung.
+void work_restore(work_record* record);
 
 // Taking a record as a kind it is not (or taking none) is a fault of the program: the message
 // names both kinds, and the program ends.

@@ -1,6 +1,6 @@
-// The multiple-line tool's working record and its templates: a list of lines, each at an offset
-// from the drawn path with its own component (layer, colour, linetype, material), kept in MLT
-// files of the template folder "mparll" and edited in the dialog "mparll_ed".
+// MPARL's working record. A template is a set of lines offset from the path drawn, each with its
+// own layer, colour, linetype and material; templates live as MLT files in the "mparll" folder
+// and are edited in the "mparll_ed" dialog.
 #pragma once
 
 #include "adsdlg.h"

@@ -1,7 +1,6 @@
-// Clean-ups of parallel-line bands where two of them meet: L (a corner), T (one band ending
-// against the other) and X (two bands crossing). The lines of a selection are split into the two
-// bands, each sorted across its lines from a reference point, and the lines are trimmed, extended
-// and opened pairwise. Wall lines keep their baseline's list of wall entities up to date.
+// Joints between two bands of parallel lines: a corner (L), a band stopping at another (T), a
+// crossing (X). A picked set is parted into its two bands, each ordered from a reference point,
+// and the lines are then cut back, lengthened or broken open two at a time. Wall lines keep their baseline's list of wall entities up to date.
 #pragma once
 
 #include "ads.h"

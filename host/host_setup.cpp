@@ -17,6 +17,14 @@ namespace planx::host {
 void wire_host_modules() {
     ModuleLinks& links = session().links();
     links.run_host_command = [](const std::string& line) { return cmd::cmd_run_line(line); };
+    links.start_host_command = [](const std::string& name) {
+        if (!cmd::cmd_known(name)) return false;
+        resbuf rb{};
+        rb.restype = RTSTR;
+        std::string text = name;
+        rb.resval.rstring = text.data();
+        return cmd::cmd_feed(&rb) == RTNORM;
+    };
     links.extend_lisp = [](lisp::Evaluator& ev) {
         ads::define_lisp(ev);
         cmd::cmd_install_lisp(ev);

@@ -1,8 +1,7 @@
-// Running a navigator entry: the host's INSERT (the program only finds and defines the block),
-// the program's own insertion blkins (scales by block type, layer by automatic layering, the
-// NAV_BLK extended data, default records, attribute prefill) or any LISP-callable function the
-// entry's FUNC line names; and the LISP function NRV_PLANX_NAVINSERT that runs one entry
-// without a dialog.
+// What a navigator entry does when chosen: hand its block to the host's INSERT (we only find and
+// define the block), place it ourselves with blkins (scaled for its block type, layered
+// automatically, tagged with NAV_BLK data, given default records and attribute values), or call
+// the function its FUNC line names. NRV_PLANX_NAVINSERT does the same for one entry, no dialog.
 #pragma once
 
 #include "navigator/nav_files.h"

@@ -9,6 +9,7 @@
 #include "navigator/nav_browser.h"
 #include "navigator/nav_insert.h"
 #include "navigator/nav_state.h"
+#include "navigator/navgen_settings.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ reg_status navigator_register() {
     return reg_all({
         cmd_register("C:NRV_PLANX_NAV", cmd_nav),
         cmd_register("C:NRV_PLANX_BLK_INFO", cmd_blk_info),
+        cmd_register("C:NRV_PLANX_NAV_GEN", cmd_nav_gen),
         cmd_register("NRV_PLANX_NAVINSERT", nrv_planx_navinsert),
         dwg_info_register(
             {.name = "navigator", .tags = {tag_last_choice}, .reset = reset, .write = write, .read = read}),

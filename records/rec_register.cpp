@@ -11,6 +11,7 @@
 #include "records/rec_objmap.h"
 #include "records/rec_style_ops.h"
 #include "records/rec_state.h"
+#include "records/rep_command.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void read(int tag, resbuf* xdata) { dwg_info_take_text(xdata, tag, report_last_t
 reg_status records_register() {
     return reg_all({
         cmd_register("C:NRV_PLANX_RECORDS", cmd_records),
+        cmd_register("C:NRV_PLANX_REPORTS", cmd_reports),
         style_kind_register(STYLE_RECORD, rec_style_kind_ops()),
         tool_hooks_provide({.record_styles = recobmap_styles, .record_defaults = rec_default_records}),
         dwg_info_register(

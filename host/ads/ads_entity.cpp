@@ -1,5 +1,6 @@
 // The entity calls of the host's interface over the current drawing: ads_entget, ads_entgetx,
 // ads_entnext, ads_entlast, ads_handent, ads_entmake, ads_entmod and ads_entdel.
+#include "host/db/db_handle_limit.h"
 #include "host/ads/ads_entity.h"
 
 #include "host/ads/ads_dim.h"
@@ -58,7 +59,14 @@ int make_entity(GroupList list) {
         auto xdata = std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; });
         if (t != "BLOCK" && t != "ENDBLK") list.insert(xdata, {67, std::int16_t{1}});
     }
-    Outcome o = make_one(d, std::move(list));
+    Outcome o;
+    try {
+        o = make_one(d, std::move(list));
+    } catch (const db::HandlesExhausted&) {
+        Outcome none(RTERROR);  // no handle is left for it
+        none.error = err::kOutOfRange;
+        return answer(none);
+    }
     // ads_getinput answers with the name after ENDBLK's RTKWORD.
     if (o.status == RTKWORD) input::set_last_keyword(db_last_block_name(d));
     return answer(o);

@@ -1,5 +1,7 @@
 #include "host/commands/cmd_core.h"
 
+#include "host/commands/cmd_interp.h"
+
 #include "host/ads/ads_entity.h"
 #include "host/select/sel_objects.h"
 
@@ -266,7 +268,17 @@ std::optional<Reply> Ctx::from_script(const Question& q, bool prompt_done) {
             transcript().answer("*Cancel*");
             throw CmdCancel{};
         }
+        if (q.yields_to_commands && cmd_names_command(t)) {
+            input::source().push_front({*raw});
+            transcript().answer("");
+            return Reply{};
+        }
         transcript().answer(*raw);
+        if (t.size() > 1 && t[0] == '\'') {
+            if (auto r = after_transparent(q, t)) return r;
+            shown = false;
+            continue;
+        }
         if (journal) journal->push_back(*raw);
         std::optional<Reply> r;
         if (!t.empty() && t[0] == '(') {
@@ -285,6 +297,31 @@ std::optional<Reply> Ctx::from_script(const Question& q, bool prompt_done) {
         say(invalid_message(q));
         shown = false;
     }
+}
+
+std::optional<Reply> Ctx::after_transparent(const Question& q, const std::string& typed) {
+    transparent_answers.clear();
+    transparent_cancel = false;
+    if (run_transparent(*this, typed) != Transparent::Ran) return std::nullopt;
+    std::deque<Input> sent = std::move(transparent_answers);
+    transparent_answers.clear();
+    if (transparent_cancel) {
+        transparent_cancel = false;
+        say("*Cancel*");
+        throw CmdCancel{};
+    }
+    say("Resuming " + name_ + " command.");
+    if (sent.empty()) return std::nullopt;
+    Input in = std::move(sent.front());
+    sent.pop_front();
+    // Further answers it sent answer the prompts that follow.
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it) pending.push_front(std::move(*it));
+    transcript().prompt("\n" + q.prompt);
+    transcript().answer(input_text(in));
+    if (journal) journal->push_back(input_text(in));
+    if (auto r = resolve(q, in)) return r;
+    say(invalid_message(q));
+    return std::nullopt;
 }
 
 std::optional<Reply> Ctx::next(const Question& q) {

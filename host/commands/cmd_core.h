@@ -44,6 +44,9 @@ struct Question {
     std::string prompt;
     unsigned accept = 0;
     std::string keywords;  // as ads_initget takes them ("Group End Back")
+    // A command name read from the script is no answer: the line stays for the command prompt
+    // and the question gets RETURN (the starters end so at the next command).
+    bool yields_to_commands = false;
 };
 
 struct Reply {
@@ -85,6 +88,7 @@ public:
     Ask ask(std::string prompt, unsigned accept, std::string keywords = {}) {
         return Ask{this, Question{std::move(prompt), accept, std::move(keywords)}};
     }
+    Ask ask(Question q) { return Ask{this, std::move(q)}; }
     // A line of the command's output (messages, listings).
     void say(const std::string& line);
     // Ends the command with RTERROR and the message.
@@ -103,11 +107,17 @@ public:
     bool prompt_shown = false;
     std::optional<Question> waiting;
     std::vector<std::string>* journal = nullptr;  // answers of the journal entry
+    // What a transparent command run at this command's prompt sent it (ads_command while the
+    // command waits), and whether it cancelled the command (an empty call).
+    std::deque<Input> transparent_answers;
+    bool transparent_cancel = false;
     // Resolves the next answer to the question; none when the command must wait for one.
     std::optional<Reply> next(const Question& q);
 
 private:
     std::optional<Reply> from_script(const Question& q, bool prompt_done);
+    // 'NAME read at the prompt: runs it; the reply it sent, or none when the prompt is asked again.
+    std::optional<Reply> after_transparent(const Question& q, const std::string& typed);
     std::string name_;
 };
 
@@ -116,9 +126,17 @@ using CommandFn = Task (*)(Ctx&);
 struct CommandDef {
     const char* name;  // upper case, without prefixes
     CommandFn run;
-    bool undo_step = true;  // wrapped in an undo step of its own (UNDO and U are not)
-    bool whole = false;     // changes all it selected or nothing: a failure takes back its step
+    bool undo_step = true;     // wrapped in an undo step of its own (UNDO and U are not)
+    bool whole = false;        // changes all it selected or nothing: a failure takes back its step
+    bool transparent = false;  // may run as 'NAME at another command's prompt
 };
+
+// 'NAME typed at a prompt of a running command: a transparent host command, an application
+// command or a LISP C: function runs with the waiting command suspended; what it sends with
+// ads_command lands in the waiting command's transparent_answers. Refused (the host's message
+// shown): a host command that is not transparent, or a name that is no command.
+enum class Transparent { Ran, Refused };
+Transparent run_transparent(Ctx& waiting, const std::string& typed);
 
 // ---- helpers for the commands ----
 

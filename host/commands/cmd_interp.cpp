@@ -12,6 +12,7 @@
 #include "host/session/host_session.h"
 #include "host/session/in_parse.h"
 #include "host/session/link_hooks.h"
+#include "host/session/link_session.h"
 #include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
 #include "host/session/tr_transcript.h"
@@ -53,6 +54,9 @@ struct State {
     std::vector<std::unique_ptr<Running>> stack;  // transparent commands above the one they interrupt
     std::vector<JournalEntry> journal;
     bool driving = false;  // a command is running: a LISP answer may not start another one
+    // Commands waiting at a prompt while a transparent application command or LISP function
+    // runs: what it sends answers the innermost one.
+    std::vector<Ctx*> answering;
 };
 
 State& state() { return session().part<State>(); }
@@ -124,10 +128,12 @@ int finish(std::deque<Input>& leftover) {
 bool drive(std::deque<Input>& leftover, int& rc) {
     Running& r = *state().stack.back();
     r.ctx->waiting.reset();
+    // A transparent command runs inside the drive of the one it interrupts.
     struct Driving {
         bool& flag;
-        explicit Driving(bool& f) : flag(f) { flag = true; }
-        ~Driving() { flag = false; }
+        bool was;
+        explicit Driving(bool& f) : flag(f), was(f) { flag = true; }
+        ~Driving() { flag = was; }
     } driving(state().driving);
     r.current.resume();
     if (!r.task.done()) return false;
@@ -189,6 +195,14 @@ bool start(const std::string& sent, std::deque<Input> rest, bool interactive, st
 
 int feed(std::deque<Input> inputs) {
     State& s = state();
+    if (s.driving && !s.answering.empty()) {
+        // A transparent command answering the prompt it was typed at; an empty call cancels
+        // the waiting command once it is back.
+        Ctx& waiting = *s.answering.back();
+        if (inputs.empty()) waiting.transparent_cancel = true;
+        for (auto& in : inputs) waiting.transparent_answers.push_back(std::move(in));
+        return RTNORM;
+    }
     if (s.driving) {
         // A LISP answer of a running command calling (command ...): the command is in the middle
         // of taking an answer and cannot take others now.
@@ -203,7 +217,7 @@ int feed(std::deque<Input> inputs) {
     while (!inputs.empty()) {
         const Input& first = inputs.front();
         bool transparent = !s.stack.empty() && first.kind == Input::Text && !first.text.empty() &&
-                           first.text[0] == '\'' && find(first.text) != nullptr;
+                           first.text[0] == '\'' && find(first.text) && find(first.text)->transparent;
         std::deque<Input> leftover;
         bool ended;
         if (!s.stack.empty() && !transparent) {
@@ -347,6 +361,35 @@ void cmd_cancel() {
 }
 
 bool cmd_known(const std::string& name) { return find(name) != nullptr; }
+
+bool cmd_names_command(const std::string& word) {
+    std::string t = input::trim(word);
+    if (t.empty() || t.find_first_of(" \t") != std::string::npos) return false;
+    return cmd_known(t) || names_command(t);
+}
+
+Transparent run_transparent(Ctx& waiting, const std::string& typed) {
+    State& s = state();
+    if (const CommandDef* def = find(typed)) {
+        if (!def->transparent) {
+            say("** That command may not be invoked transparently **");
+            return Transparent::Refused;
+        }
+        // It takes its answers from the script and ends before the waiting command goes on.
+        std::deque<Input> leftover;
+        int rc = RTNORM;
+        start(typed, {}, true, leftover, rc);
+        return Transparent::Ran;
+    }
+    s.answering.push_back(&waiting);
+    struct Answered {
+        std::vector<Ctx*>& stack;
+        ~Answered() { stack.pop_back(); }
+    } answered{s.answering};
+    if (run_transparent_application(canonical(typed))) return Transparent::Ran;
+    say("Unknown command \"" + canonical(typed) + "\".  Press F1 for help.");
+    return Transparent::Refused;
+}
 
 bool cmd_run_line(const std::string& line) {
     State& s = state();

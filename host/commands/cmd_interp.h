@@ -47,6 +47,9 @@ void cmd_cancel();
 bool cmd_run_line(const std::string& line);
 // Whether the name (prefixes allowed) is a host command.
 bool cmd_known(const std::string& name);
+// Whether a word given as an answer names a command: of the host, the session, the application
+// or a script's LISP.
+bool cmd_names_command(const std::string& word);
 
 // Defines the LISP function `command` on an evaluator (arguments as ads_command takes them;
 // the symbol PAUSE is defined as "\\").

@@ -66,5 +66,22 @@ Task cmd_plot(Ctx& c);
 Task cmd_hide(Ctx& c);
 Task cmd_shade(Ctx& c);
 Task cmd_xref(Ctx& c);
+// Commands that only start interactive work (cmd_starter.cpp).
+Task cmd_3dpoly(Ctx& c);
+Task cmd_attdef(Ctx& c);
+Task cmd_bhatch(Ctx& c);
+Task cmd_ellipse(Ctx& c);
+Task cmd_leader(Ctx& c);
+Task cmd_mline(Ctx& c);
+Task cmd_mtext(Ctx& c);
+Task cmd_pface(Ctx& c);
+Task cmd_ray(Ctx& c);
+Task cmd_region(Ctx& c);
+Task cmd_shape(Ctx& c);
+Task cmd_solid(Ctx& c);
+Task cmd_spline(Ctx& c);
+Task cmd_tolerance(Ctx& c);
+Task cmd_trace(Ctx& c);
+Task cmd_xline(Ctx& c);
 
 }  // namespace planx::host::cmd

@@ -10,6 +10,7 @@
 #include "host/session/in_source.h"
 #include "host/session/link_hooks.h"
 #include "host/session/link_session.h"
+#include "host/session/link_stand_ins.h"
 #include "host/session/tr_transcript.h"
 #include "platform/fs/fs_codepage.h"
 #include "platform/fs/fs_save.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
         if (interactive) catch_interrupts();
     }
 
+    for (const std::string& app : opts->apps) host::load_named_stand_in(app);
     std::string program = (std::filesystem::path(support) / "planxwin").string();
     host::RunResult r = host::run_application(console::registered_application(), {program});
 

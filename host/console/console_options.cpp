@@ -1,9 +1,25 @@
 #include "host/console/console_options.h"
 
+#include "host/session/link_stand_ins.h"
+
+#include <cctype>
+
 namespace planx::console {
 
+namespace {
+
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
 const char* usage() {
-    return "usage: planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--trace] [--interactive]\n"
+    return "usage: planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--app NAME]... [--trace]\n"
+           "             [--interactive]\n"
            "       planx --help | --version\n";
 }
 
@@ -18,6 +34,9 @@ const char* help() {
            "  -s SCRIPT       the lines to run, one answer a line (default: standard input)\n"
            "  -o OUT.dxf      where the drawing is saved when the input runs out or at END\n"
            "  --support DIR   the install tree (default: the one beside the executable)\n"
+           "  --app NAME      load the stand-in of another application beside the program (it shows\n"
+           "                  in ads_loaded and answers its functions); may be given more than once.\n"
+           "                  rdx90: the rendering add-on (GET_MATFILE, GET_PMESH, SET_PMESH)\n"
            "  --trace         show dialogs and host commands in the transcript\n"
            "  --interactive   read standard input as a terminal session even when it is piped\n"
            "  --help          show this text\n"
@@ -42,6 +61,18 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             if (!value(o.output)) return std::nullopt;
         } else if (a == "--support") {
             if (!value(o.support)) return std::nullopt;
+        } else if (a == "--app") {
+            std::string name;
+            if (!value(name)) return std::nullopt;
+            bool known = false;
+            for (const std::string& n : host::stand_in_names()) known = known || same_name(n, name);
+            if (!known) {
+                error = "unknown application " + name;
+                return std::nullopt;
+            }
+            bool twice = false;
+            for (const std::string& n : o.apps) twice = twice || same_name(n, name);
+            if (!twice) o.apps.push_back(name);
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--interactive") {

@@ -1,5 +1,5 @@
 // The console's command line:
-// planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--trace] [--interactive]
+// planx [DRAWING.dxf] [-s SCRIPT] [-o OUT.dxf] [--support DIR] [--app NAME]... [--trace] [--interactive]
 // planx --help | --version
 #pragma once
 
@@ -14,6 +14,7 @@ struct Options {
     std::string script;   // empty: standard input
     std::string output;   // empty: not saved at the end
     std::string support;  // the install tree; empty: the one beside the executable
+    std::vector<std::string> apps;  // stand-in applications loaded beside the program (--app)
     bool trace = false;
     // Standard input read as a terminal session even when piped: prompts before the answers,
     // answers not echoed, open dialogs shown as text forms.

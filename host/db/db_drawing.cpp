@@ -1,6 +1,7 @@
 #include "host/db/db_drawing.h"
 
 #include "host/db/db_construction.h"
+#include "host/db/db_handle_limit.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_viewport.h"
 #include "platform/fs/fs_codepage.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 namespace planx::db {
 
@@ -17,6 +19,12 @@ bool same_name(std::string_view a, std::string_view b) {
     const fs::CodePage& cp = fs::ansi_code_page();
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        // A double-byte character has no case: both its bytes compare as they are.
+        if (cp.is_lead(x) && i + 1 < a.size()) {
+            if (x != y || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
         // Mostly a name is compared with its own spelling: alike bytes need no looking up.
         if (x != y && cp.upper(x) != cp.upper(y)) return false;
     }
@@ -541,10 +549,16 @@ void Drawing::changed() {
     if (!journal_->quiet()) modified_ = true;
 }
 
-Handle Drawing::new_handle() { return handseed_++; }
+// A seed of 0 says that the last handle is taken (0 is no handle): none is handed out past it.
+Handle Drawing::new_handle() {
+    if (handseed_ == 0) throw HandlesExhausted();
+    return handseed_++;
+}
 
 void Drawing::note_handle(Handle h) {
-    if (h >= handseed_) handseed_ = h + 1;
+    if (handseed_ == 0) return;
+    if (h == std::numeric_limits<Handle>::max()) handseed_ = 0;
+    else if (h >= handseed_) handseed_ = h + 1;
 }
 
 const Table* Drawing::table(std::string_view name) const {

@@ -1,6 +1,7 @@
 #include "host/db/db_tables.h"
 
 #include "host/db/db_records.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,9 +10,15 @@ namespace planx::db {
 
 bool valid_symbol_name(std::string_view name, bool allow_star) {
     if (name.empty() || name.size() > 31) return false;
+    const fs::CodePage& cp = fs::ansi_code_page();
     for (size_t i = 0; i < name.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(name[i]);
         if (c < 32 || c == 127) return false;
+        // A double-byte character's second byte is its own, whatever it looks like alone.
+        if (cp.is_lead(c) && i + 1 < name.size()) {
+            ++i;
+            continue;
+        }
         if (c == '*' && allow_star && i == 0) continue;
         if (std::string_view("<>/\\\":;?*|,=`").find(static_cast<char>(c)) != std::string_view::npos) return false;
     }

@@ -81,9 +81,40 @@ double dxf_degrees(double radians) {
     return d;
 }
 
-void dxf_groups_to_radians(std::string_view type, db::GroupList& groups) {
+bool dxf_degrees_shared(double degrees) {
+    double r = dxf_radians(degrees);
+    if (!std::isfinite(r) || degrees == 0) return false;
+    // Only a value with a neighbour of the same radians can fail to come back.
+    bool neighbour = std::nextafter(degrees, HUGE_VAL) * kDegToRad == r || std::nextafter(degrees, -HUGE_VAL) * kDegToRad == r;
+    return neighbour && dxf_degrees(r) != degrees;
+}
+
+const char* dxf_angle_as_read(const db::Kept& kept, int code, double radians) {
+    for (const auto& k : kept) {
+        if (k.subclass != kAnglesAsRead) continue;
+        for (const auto& t : k.tags) {
+            if (t.code != code) continue;
+            double v = 0;
+            std::string_view text = t.value;
+            while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec == std::errc() && dxf_radians(v) == radians) return t.value.c_str();
+        }
+    }
+    return nullptr;
+}
+
+void dxf_groups_to_radians(std::string_view type, db::GroupList& groups, db::Kept* kept) {
     for (auto& g : groups)
-        if (auto* r = std::get_if<double>(&g.value); r && dxf_is_degree_group(type, g.code)) *r = dxf_radians(*r);
+        if (auto* r = std::get_if<double>(&g.value); r && dxf_is_degree_group(type, g.code)) {
+            if (kept != nullptr && dxf_degrees_shared(*r)) {
+                char buf[32];
+                char* end = std::to_chars(buf, buf + sizeof buf, *r).ptr;
+                if (kept->empty() || kept->back().subclass != kAnglesAsRead) kept->push_back({std::string(kAnglesAsRead), {}});
+                kept->back().tags.push_back({g.code, std::string(buf, end)});
+            }
+            *r = dxf_radians(*r);
+        }
 }
 
 std::optional<double> dxf_file_degrees(std::string_view type, const db::Group& g) {

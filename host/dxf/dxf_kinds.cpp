@@ -72,7 +72,6 @@ const List* fixed_list(std::string_view type, std::string_view subclass) {
 }
 
 SubclassList one(std::string_view a) { return {{rest(a)}, 1}; }
-SubclassList two(std::string_view a, Subclass b) { return {{rest(a), b}, 2}; }
 
 }  // namespace
 
@@ -108,11 +107,12 @@ SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups)
     if (t == "VERTEX") {
         int f = db::group_int(groups, 70);
         if ((f & 192) == 128) return one("AcDbFaceRecord");
-        return two("AcDbVertex", Subclass{f & 32    ? "AcDb3dPolylineVertex"
-                                          : (f & 192) == 192 ? "AcDbPolyFaceMeshVertex"
-                                          : f & 64           ? "AcDbPolygonMeshVertex"
-                                                             : "AcDb2dVertex",
-                                          {}});
+        // AcDbVertex holds no group of its own: the vertex's groups follow the second marker.
+        return {{Subclass{"AcDbVertex", {-1}}, rest(f & 32             ? "AcDb3dPolylineVertex"
+                                                     : (f & 192) == 192 ? "AcDbPolyFaceMeshVertex"
+                                                     : f & 64           ? "AcDbPolygonMeshVertex"
+                                                                        : "AcDb2dVertex")},
+                2};
     }
     if (t == "INSERT") {
         bool multi = db::group_int(groups, 70, 1) > 1 || db::group_int(groups, 71, 1) > 1;
@@ -133,6 +133,52 @@ SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups)
                                                           [](const KindSubclasses& k) { return &k.list; });
     const SubclassList* const* found = fixed.find(t);
     return found != nullptr ? **found : SubclassList{};
+}
+
+bool dimension_group_of_no_kind(const db::Entity& e, const db::GroupList& groups, const db::Group& g) {
+    if (e.type != "DIMENSION" || !(g.code == 13 || g.code == 14 || g.code == 15 || g.code == 16 || g.code == 40 || g.code == 50))
+        return false;
+    const auto* r = std::get_if<double>(&g.value);
+    const auto* p = std::get_if<db::Point3>(&g.value);
+    if (!(r != nullptr && *r == 0) && !(p != nullptr && (*p)[0] == 0 && (*p)[1] == 0 && (*p)[2] == 0)) return false;
+    SubclassList subs = entity_subclasses(e, groups);
+    for (int k = 0; k < subs.count; ++k) {
+        const Subclass& s = subs.items[static_cast<std::size_t>(k)];
+        if (!s.takes_rest() && s.takes(g.code)) return false;
+    }
+    return true;
+}
+
+bool is_known_subclass(std::string_view type, std::string_view subclass) {
+    if (subclass == "AcDbEntity") return true;
+    static constexpr std::pair<std::string_view, std::string_view> kFlagged[] = {
+        {"POLYLINE", "AcDb2dPolyline"},        {"POLYLINE", "AcDb3dPolyline"},
+        {"POLYLINE", "AcDbPolygonMesh"},       {"POLYLINE", "AcDbPolyFaceMesh"},
+        {"POLYLINE", "AcDbPolyline"},  // read from an LWPOLYLINE
+        {"VERTEX", "AcDbVertex"},              {"VERTEX", "AcDb2dVertex"},
+        {"VERTEX", "AcDb3dPolylineVertex"},    {"VERTEX", "AcDbPolygonMeshVertex"},
+        {"VERTEX", "AcDbPolyFaceMeshVertex"},  {"VERTEX", "AcDbFaceRecord"},
+        {"INSERT", "AcDbBlockReference"},      {"INSERT", "AcDbMInsertBlock"},
+        {"DIMENSION", "AcDbDimension"},        {"DIMENSION", "AcDbAlignedDimension"},
+        {"DIMENSION", "AcDbRotatedDimension"}, {"DIMENSION", "AcDb2LineAngularDimension"},
+        {"DIMENSION", "AcDb3PointAngularDimension"}, {"DIMENSION", "AcDbDiametricDimension"},
+        {"DIMENSION", "AcDbRadialDimension"},  {"DIMENSION", "AcDbOrdinateDimension"},
+        {"DIMENSION", "AcDbArcDimension"},     {"DIMENSION", "AcDbRadialDimensionLarge"},
+    };
+    bool flagged = false;
+    for (const auto& [t, name] : kFlagged)
+        if (t == type) {
+            flagged = true;
+            if (name == subclass) return true;
+        }
+    if (flagged) return false;
+    for (const auto& k : kFixed)
+        if (k.type == type) {
+            for (int i = 0; i < k.list.count; ++i)
+                if (k.list.items[static_cast<std::size_t>(i)].name == subclass) return true;
+            return false;
+        }
+    return true;
 }
 
 std::string_view table_subclass(std::string_view table) {

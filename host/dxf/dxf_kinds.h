@@ -29,6 +29,16 @@ bool is_kept_code(std::string_view type, int code);
 // dimension ...) that are not on the list: newer groups, kept as read.
 bool is_kept_in_subclass(std::string_view type, std::string_view subclass, int code);
 
+// An R12 dimension holds every definition point and angle (13 to 16, 40, 50), zero where its
+// kind has none: whether the group is such a one, which no subclass of the dimension's kind
+// takes, and so no part of it.
+bool dimension_group_of_no_kind(const db::Entity& e, const db::GroupList& groups, const db::Group& g);
+
+// Whether a subclass marker is one the kind is written with under some flags (AcDbEntity
+// included); a kind without fixed markers knows every one. Groups after a marker the kind does
+// not know are kept under it as read, and the marker is written back before them.
+bool is_known_subclass(std::string_view type, std::string_view subclass);
+
 // One R2000 subclass of an entity kind and the model groups written under it.
 struct Subclass {
     std::string_view name;

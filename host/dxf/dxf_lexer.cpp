@@ -78,8 +78,8 @@ std::string_view Lexer::head() const {
     return {p.begin, static_cast<std::size_t>(p.end - p.begin)};
 }
 
-void Lexer::decode_utf8() {
-    utf8_ = &fs::CodePage::named("ANSI_1252");
+void Lexer::decode_utf8(const fs::CodePage& into) {
+    utf8_ = &into;
     look_for_utf8();
 }
 

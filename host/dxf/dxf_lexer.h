@@ -52,9 +52,9 @@ public:
     // The start of the text, for a look at its header: the first piece (in pieces of kPiece, at
     // least the first 64 KB a text has).
     std::string_view head() const;
-    // From now on a line with bytes above 0x7F is UTF-8, taken in the ANSI_1252 form (see
-    // fs::CodePage::from_utf8). Set before the first tag is read.
-    void decode_utf8();
+    // From now on a line with bytes above 0x7F is UTF-8, taken in the form of the code page
+    // given (see fs::CodePage::from_utf8). Set before the first tag is read.
+    void decode_utf8(const fs::CodePage& into);
 
     // The next tag without taking it; false at the end of the text. Comments (999) are skipped.
     bool peek(Tag& t) {

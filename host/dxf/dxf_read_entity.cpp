@@ -8,7 +8,8 @@
 
 namespace planx::dxf {
 
-void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t) {
+void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t, bool as_read) {
+    if (!as_read) check_kept_value(t);
     if (kept.empty() || kept.back().subclass != subclass) kept.push_back({std::string(subclass), {}});
     kept.back().tags.push_back({t.code, std::string(t.value)});
 }
@@ -123,6 +124,7 @@ void pack_value(db::PackBuilder& b, std::size_t run, const Tag& t, db::GroupKind
     case db::GroupKind::Real: {
         double v = parse_real(t);
         b.real(run, t.code, degrees ? dxf_radians(v) : v);
+        if (degrees && dxf_degrees_shared(v)) b.keep(kAnglesAsRead, t.code, t.value);
         return;
     }
     case db::GroupKind::Int16: b.int16(run, t.code, static_cast<std::int16_t>(parse_integer(t, -32768, 65535))); return;
@@ -162,6 +164,7 @@ void read_foreign(Lexer& lx, db::Entity& e, db::PackBuilder& b, bool renew_bad_h
             handle = true;
             continue;
         }
+        check_kept_value(t);
         b.keep("", t.code, t.value);
     }
 }
@@ -213,12 +216,16 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
     bool structural = type == "BLOCK" || type == "ENDBLK";
     std::string_view sub;  // the subclass being read; empty before the first marker
     bool r13 = false, owner = false, embedded = false;
+    bool unknown = false;  // after a marker the kind is not written with: kept whole, marker and all
     for (Tag t; lx.peek(t) && t.code != 0;) {
         t = lx.next();
         std::string_view kept_under = r13 ? sub : type;  // R12 has no markers: the kind's own part
-        auto keep = [&](const Tag& k) { b.keep(kept_under, k.code, k.value); };
+        auto keep = [&](const Tag& k) {
+            check_kept_value(k);
+            b.keep(kept_under, k.code, k.value);
+        };
         // An embedded object runs to the next subclass marker or to the extended data.
-        if (embedded && t.code != 100 && t.code != 1001) {
+        if ((embedded || unknown) && t.code != 100 && t.code != 1001 && t.code != 102) {
             keep(t);
             continue;
         }
@@ -230,13 +237,17 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
             r13 = true;
             embedded = false;
             sub = t.value;
+            unknown = !structural && !is_known_subclass(type, sub);
             continue;
         case 101:  // an embedded object: kept whole with the rest of the entity
             embedded = true;
             keep(t);
             continue;
         case 102:
-            brace_tags(lx, t, [&](const Tag& k) { b.keep(sub, k.code, k.value); });
+            brace_tags(lx, t, [&](const Tag& k) {
+                check_kept_value(k);
+                b.keep(sub, k.code, k.value);
+            });
             continue;
         case 1001:
             if (structural)

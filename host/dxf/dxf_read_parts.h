@@ -12,7 +12,9 @@
 namespace planx::dxf {
 
 // Appends a tag to `kept` under `subclass`, merging with the previous run of that subclass.
-void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t);
+// Its value is checked against its code's form first (check_kept_value), unless `as_read`: a
+// record kept whole because it could not be read.
+void keep_tag(db::Kept& kept, std::string_view subclass, const Tag& t, bool as_read = false);
 
 // A 102 "{name" group up to its closing 102 "}", kept as read.
 void read_brace(Lexer& lx, const Tag& open, db::Kept& kept, std::string_view subclass);

@@ -39,7 +39,7 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
         }
     }
     if (!named) fail(head.line, quote(head.value) + " table entry without a name (group 2)");
-    dxf_groups_to_radians(table, e->groups());
+    dxf_groups_to_radians(table, e->groups(), &e->kept());
     return e;
 }
 

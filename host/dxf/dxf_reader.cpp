@@ -1,7 +1,10 @@
 // Reading a DXF text into a drawing. Records are built first and added to the drawing only once
 // the whole text has been read, so that fresh handles (for R12 files without handles, vertices of
 // LWPOLYLINE, duplicates) stay above every handle of the file, and a refused file leaves nothing.
+#include "host/db/db_handle_limit.h"
+#include "host/db/db_links.h"
 #include "host/db/db_records.h"
+#include "host/db/db_unused.h"
 #include "host/db/db_viewport.h"
 #include "host/dxf/dxf.h"
 #include "host/dxf/dxf_codepage.h"
@@ -9,6 +12,7 @@
 #include "host/dxf/dxf_object_tags.h"
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
+#include "platform/fs/fs_codepage.h"
 #include "platform/fs/fs_fd.h"
 
 #include <algorithm>
@@ -84,8 +88,11 @@ private:
     void skip_records_to(std::string_view stop);
 
     void header();
-    void raw_section(db::RawTags& out, bool note_handles);
+    // With `kinds`, a record whose kind is no word is skipped (CLASSES and OBJECTS).
+    void raw_section(db::RawTags& out, bool note_handles, bool kinds = false);
     void skip_section();
+    // Dictionaries name no object that was left out (cut short by damage).
+    void forget_left_out_objects();
     void tables();
     void table(const Tag& head);
     void blocks();
@@ -113,6 +120,7 @@ private:
     bool recover_;
     std::vector<DxfError>& warnings_;
     std::optional<DxfError> first_fault_;  // what a file with nothing to recover is refused for
+    db::HandleSet left_out_;  // objects cut short and left out
 };
 
 std::string line_text(std::size_t line) { return " at line " + std::to_string(line); }
@@ -157,6 +165,17 @@ std::string section_name(Lexer& lx, const Tag& head, bool recover) {
         return {};
     }
     return std::string(lx.next().value);
+}
+
+// A record's kind is a word of capitals, digits and underscores that begins with a capital or
+// a digit (3DFACE).
+bool record_kind(std::string_view kind) {
+    if (kind.empty() || !(std::isupper(static_cast<unsigned char>(kind[0])) || std::isdigit(static_cast<unsigned char>(kind[0]))))
+        return false;
+    return std::all_of(kind.begin(), kind.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return std::isupper(u) || std::isdigit(u) || c == '_';
+    });
 }
 
 constexpr std::string_view kKnownSections[] = {"HEADER",  "CLASSES", "TABLES",         "BLOCKS",
@@ -225,7 +244,7 @@ std::unique_ptr<db::Drawing> Reader::run() {
         if (name == "HEADER") {
             header();
         } else if (name == "CLASSES") {
-            raw_section(d_->classes, false);
+            raw_section(d_->classes, false, true);
         } else if (name == "TABLES") {
             tables();
         } else if (name == "BLOCKS") {
@@ -235,8 +254,9 @@ std::unique_ptr<db::Drawing> Reader::run() {
             if (Tag e; lx_.peek(e) && e.code == 0 && e.value == "ENDSEC") lx_.next();
         } else if (name == "OBJECTS") {
             db::RawTags tags;
-            raw_section(tags, true);
+            raw_section(tags, true, true);
             d_->objects = read_objects(tags);
+            forget_left_out_objects();
         } else if (name == "THUMBNAILIMAGE") {
             raw_section(d_->thumbnail, false);
         } else if (name.empty()) {
@@ -285,9 +305,10 @@ void Reader::header() {
         db::HeaderVar var{decode_text(t.value), {}};
         db::Handle seed = 0;
         try {
+            if (var.name.empty() || var.name.front() != '$') fail(t.line, "header variable " + quote(var.name) + " without its $");
             for (Tag g; lx_.peek(g) && g.code != 0 && g.code != 9;) {
                 g = lx_.next();
-                if (db::group_kind(g.code) == db::GroupKind::None)
+                if (db::group_kind(g.code) == db::GroupKind::None || (g.code >= 100 && g.code <= 102) || g.code >= 1000)
                     fail(g.line, "group code " + std::to_string(g.code) + " has no place in header variable " + var.name);
                 if (db::point_y_code(g.code) != 0)
                     var.groups.emplace_back(g.code, read_point(lx_, g));
@@ -309,12 +330,24 @@ void Reader::header() {
     }
 }
 
-void Reader::raw_section(db::RawTags& out, bool note_handles) {
+void Reader::raw_section(db::RawTags& out, bool note_handles, bool kinds) {
     bool after_zero = false;
+    std::optional<std::size_t> record_at;  // where the record being read begins in `out`
+    std::size_t record_line = 0;
     for (;;) {
         lx_.release();  // what was read is copied
         Tag t;
         if (!peek_in(t, "section")) return;
+        // Lines skipped as unreadable cut the record they were in short: it is left out whole
+        // rather than written half.
+        if (record_at && lx_.has_fault()) {
+            std::string type = out[*record_at].value;
+            if (*record_at + 1 < out.size() && out[*record_at + 1].code == 5)
+                if (auto h = db::parse_handle(out[*record_at + 1].value)) left_out_.insert(*h);
+            out.resize(*record_at);
+            record_at.reset();
+            skipped("the " + type + line_text(record_line) + " is left out");
+        }
         if (t.code == 0) {
             if (t.value == "EOF" || t.value == "SECTION") {
                 broken(t.line, "section not closed (missing ENDSEC)");
@@ -322,22 +355,57 @@ void Reader::raw_section(db::RawTags& out, bool note_handles) {
             }
             lx_.next();
             if (t.value == "ENDSEC") return;
+            if (kinds && !record_kind(t.value)) {
+                broken(t.line, "bad record kind " + quote(t.value), "skipped");
+                skip_record();
+                record_at.reset();
+                continue;
+            }
+            record_at = out.size();
+            record_line = t.line;
         } else {
             lx_.next();
         }
         skipped("lines skipped");
-        if (note_handles && after_zero && t.code == 5) {
-            try {
+        try {
+            check_kept_value(t);
+            if (note_handles && after_zero && t.code == 5) {
                 db::Handle h = parse_handle(t);
                 d_->note_handle(h);
                 others_.insert(h);
-            } catch (const ParseError& e) {
-                if (!recover_) throw;
-                warn(e.line, std::string(e.what()) + ": the object is kept as read");
             }
+        } catch (const ParseError& e) {
+            // Objects and sections kept as read are kept so, told even when not recovering.
+            warn(e.line, std::string(e.what()) + ": kept as read");
         }
         after_zero = t.code == 0;
         out.push_back({t.code, std::string(t.value)});
+    }
+}
+
+void Reader::forget_left_out_objects() {
+    if (left_out_.empty()) return;
+    for (auto& o : d_->objects.list) {
+        if (o.kept()) {
+            db::RawTags kept;
+            db::write_without(left_out_, o.raw, o.type, [&](int code, std::string_view v) {
+                kept.push_back({code, std::string(v)});
+            });
+            o.raw = std::move(kept);
+            continue;
+        }
+        for (auto& sub : o.subclasses) {
+            if (sub.name != "AcDbDictionary") continue;
+            auto& g = sub.groups;
+            for (std::size_t i = 0; i + 1 < g.size();) {
+                const std::string* h = g[i + 1].str();
+                if (g[i].code == 3 && (g[i + 1].code == 350 || g[i + 1].code == 360) && h != nullptr &&
+                    db::named_gone(left_out_, *h))
+                    g.erase(g.begin() + static_cast<std::ptrdiff_t>(i), g.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+                else
+                    ++i;
+            }
+        }
     }
 }
 
@@ -384,9 +452,25 @@ void Reader::table(const Tag& head) {
     TableRead tb;
     std::string_view sub;
     bool r13 = false;
+    // The head of an entry whose 0 group is damaged: the table's head ends there, and the entry
+    // is read as one (the head never takes its handle).
+    std::optional<std::string> lost_entry;
+    std::size_t lost_line = 0;
     try {
         for (Tag t; lx_.peek(t) && t.code != 0;) {
             t = lx_.next();
+            if (!tb.name.empty() && t.code != 2 && t.value == tb.name) {
+                broken(t.line, "group " + std::to_string(t.code) + " where a " + tb.name + " entry begins (group 0)",
+                       "read as its start");
+                lost_entry = std::string(t.value);
+                lost_line = t.line;
+                break;
+            }
+            if (t.code == 5 && tb.handle != 0) {
+                broken(t.line, "a second handle in the head of table " + tb.name, "the rest of the head is skipped");
+                skip_record();
+                break;
+            }
             if (t.code == 2 && tb.name.empty()) {
                 tb.name = db::upper(t.value);
             } else if (t.code == 5) {
@@ -422,30 +506,36 @@ void Reader::table(const Tag& head) {
                                                             tb.name) != std::end(db::kTableNames));
     for (;;) {
         Tag t;
-        if (!lx_.peek(t)) {
-            broken(lx_.line(), "table " + tb.name + " not closed (missing ENDTAB)");
-            break;
-        }
-        if (t.code != 0) {
-            broken(t.line, "expected a table entry (group 0)", "skipped");
-            skip_record();
-            continue;
-        }
-        if (t.value == "ENDTAB") {
+        if (lost_entry) {
+            t = Tag{0, *lost_entry, lost_line};
+        } else {
+            if (!lx_.peek(t)) {
+                broken(lx_.line(), "table " + tb.name + " not closed (missing ENDTAB)");
+                break;
+            }
+            if (t.code != 0) {
+                broken(t.line, "expected a table entry (group 0)", "skipped");
+                skip_record();
+                continue;
+            }
+            if (t.value == "ENDTAB") {
+                lx_.next();
+                break;
+            }
+            if (t.value == "ENDSEC" || t.value == "EOF" || t.value == "TABLE") {
+                broken(head.line, "table " + tb.name + " not closed (missing ENDTAB)");
+                break;
+            }
             lx_.next();
-            break;
         }
-        if (t.value == "ENDSEC" || t.value == "EOF" || t.value == "TABLE") {
-            broken(head.line, "table " + tb.name + " not closed (missing ENDTAB)");
-            break;
-        }
-        lx_.next();
         std::unique_ptr<db::TableEntry> e;
         std::string what = "the " + std::string(t.value) + " entry" + line_text(t.line) + " is skipped";
         try {
             e = read_table_entry(lx_, t, blocks ? "BLOCK_RECORD" : tb.name, blocks);
+            lost_entry.reset();
         } catch (const ParseError& err) {
             if (!recover_) throw;
+            lost_entry.reset();
             warn(err.line, std::string(err.what()) + ": " + what);
             skip_record();
             continue;
@@ -623,6 +713,11 @@ void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vec
             continue;
         }
         std::string_view kind = t.value;  // the text stays until the next release
+        if (!record_kind(kind)) {
+            broken(t.line, "bad entity kind " + quote(kind), "skipped");
+            skip_record();
+            continue;
+        }
         std::vector<db::Owned<db::Entity>> subs;
         db::Owned<db::Entity> e;
         try {
@@ -705,7 +800,7 @@ db::Owned<db::Entity> Reader::kept_as_read(const Lexer::Mark& at, int space) {
                 d_->note_handle(h);
                 others_.insert(h);
             }
-            keep_tag(e->kept(), "", t);
+            keep_tag(e->kept(), "", t, true);
         }
     };
     take_tags(true);
@@ -713,7 +808,7 @@ db::Owned<db::Entity> Reader::kept_as_read(const Lexer::Mark& at, int space) {
         const char* part = e->type == "POLYLINE" ? "VERTEX" : "ATTRIB";
         for (Tag t; lx_.peek(t) && t.code == 0 && (t.value == part || t.value == "SEQEND");) {
             t = lx_.next();
-            keep_tag(e->kept(), "", t);
+            keep_tag(e->kept(), "", t, true);
             take_tags(false);
             if (t.value == "SEQEND") break;
         }
@@ -819,6 +914,49 @@ void Reader::finish() {
             db::normalize_viewport(*d_, id);
     db::complete_active_vports(*d_);
 
+    // The definition points and angles an R12 dimension holds for kinds other than its own go.
+    auto own_groups_only = [&](ObjId id) {
+        const db::Entity* e = d_->entity(id);
+        if (e == nullptr || e->foreign || e->type != "DIMENSION") return;
+        const db::GroupList& g = e->groups();
+        if (std::none_of(g.begin(), g.end(), [&](const db::Group& x) { return dimension_group_of_no_kind(*e, g, x); }))
+            return;
+        db::Entity* w = d_->edit_entity(id);
+        db::GroupList& list = w->groups();
+        db::GroupList keep;
+        for (const auto& x : list)
+            if (!dimension_group_of_no_kind(*w, list, x)) keep.push_back(x);
+        list = std::move(keep);
+        d_->pack(*w);
+    };
+    for (ObjId id : d_->entities()) own_groups_only(id);
+    for (ObjId id : d_->table("BLOCK")->entries())
+        if (const auto* te = d_->table_entry(id); te != nullptr && te->block)
+            for (ObjId m : te->block->members()) own_groups_only(m);
+
+    // A dimension draws its own block: one naming a block the file lacks shows nothing, and the
+    // anonymous block it may have drawn, which nothing names then, is not saved again.
+    bool missing = false;
+    auto check_dimension = [&](ObjId id) {
+        const db::Entity* e = d_->entity(id);
+        if (e == nullptr || e->erased || e->foreign || e->type != "DIMENSION") return;
+        std::string name(e->find_text(2).value_or(""));
+        if (!name.empty() && d_->find_entry("BLOCK", name) != nullptr) return;
+        missing = true;
+        warn(0, "DIMENSION " + db::handle_text(e->handle) +
+                    (name.empty() ? std::string(" names no block")
+                                  : " names block " + quote(name) + ", which the drawing does not have") +
+                    ": it is drawn without one");
+    };
+    for (ObjId id : d_->entities()) check_dimension(id);
+    for (ObjId id : d_->table("BLOCK")->entries())
+        if (const auto* te = d_->table_entry(id); te != nullptr && te->block)
+            for (ObjId m : te->block->members()) check_dimension(m);
+    if (missing)
+        for (ObjId id : db::db_unreferenced_anonymous_blocks(*d_))
+            if (const auto* te = d_->table_entry(id); te != nullptr && db::same_name(te->name.substr(0, 2), "*D"))
+                warn(0, "block " + quote(te->name) + " is named by no dimension: it is not saved");
+
     // Anonymous block names stay stable: new ones continue after the highest *U<n> read.
     for (ObjId id : d_->table("BLOCK")->entries()) {
         const auto* te = d_->table_entry(id);
@@ -837,16 +975,22 @@ namespace {
 DxfReadResult read_with(Lexer& lx, const DxfReadOptions& options) {
     DxfReadResult out;
     bool utf8 = utf8_version(find_acadver(lx.head()));
-    if (utf8) lx.decode_utf8();
+    // A UTF-8 file's text goes into the code page it names, where the drawing's text is kept.
+    const fs::CodePage& page = fs::CodePage::named(find_header_text(lx.head(), "$DWGCODEPAGE"));
+    if (utf8) lx.decode_utf8(page);
     try {
         out.drawing = Reader(lx, options.recover, out.warnings).run();
         if (utf8 && out.drawing->header_var("$DWGCODEPAGE") != nullptr) {
             db::Journal::Quiet quiet(out.drawing->journal());
-            out.drawing->edit_header_var("$DWGCODEPAGE").groups = {{3, std::string("ANSI_1252")}};
+            out.drawing->edit_header_var("$DWGCODEPAGE").groups = {{3, page.name()}};
         }
     } catch (const ParseError& e) {
         out.drawing.reset();
         out.error = {e.line, e.what()};
+    } catch (const db::HandlesExhausted& e) {
+        // The file takes the last handle, and something read needs one of its own.
+        out.drawing.reset();
+        out.error = {0, e.what()};
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "host/dxf/dxf_value.h"
 
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstring>
 
@@ -73,6 +74,31 @@ db::Handle parse_handle(const Tag& t) {
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), h, 16);
     if (v.empty() || ec != std::errc() || p != v.data() + v.size()) bad_number(t, "handle");
     return h;
+}
+
+void check_kept_value(const Tag& t) {
+    const int c = t.code;
+    if (c == 5 || c == 105 || (c >= 320 && c <= 369) || (c >= 390 && c <= 399) || c == 480 || c == 481 || c == 1005) {
+        parse_handle(t);
+        return;
+    }
+    if ((c >= 310 && c <= 319) || c == 1004) {
+        parse_binary(t);
+        return;
+    }
+    switch (db::group_kind(c)) {
+    case db::GroupKind::Real:
+    case db::GroupKind::Point: parse_real(t); return;
+    case db::GroupKind::Int16:
+    case db::GroupKind::Int32:
+    case db::GroupKind::Int64:
+        parse_integer(t, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+        return;
+    case db::GroupKind::None:
+    case db::GroupKind::String:
+    case db::GroupKind::EName:
+    case db::GroupKind::Binary: return;
+    }
 }
 
 db::Handle handle_or_zero(const Tag& t) {

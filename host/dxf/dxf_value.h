@@ -16,6 +16,10 @@ db::Handle parse_handle(const Tag& t);  // hexadecimal; fails on anything else
 db::Handle handle_or_zero(const Tag& t);  // the same, 0 for anything else
 db::Binary parse_binary(const Tag& t);
 
+// A value kept as read is still checked against the form of its code (a number, a handle, a
+// binary chunk), so that damage in it is told: fails with ParseError like a parsed value.
+void check_kept_value(const Tag& t);
+
 // A tag's value typed by its code's kind; points are read by read_point instead. Text comes with
 // its carets decoded (see decode_text).
 db::Value parse_value(const Tag& t);

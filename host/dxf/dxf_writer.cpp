@@ -9,6 +9,7 @@
 #include "host/dxf/dxf_write_parts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <span>
 #include <unordered_set>
@@ -33,9 +34,13 @@ void xdata(Out& o, const db::Xdata& x) {
 }
 
 // A model group of a record of this kind as the file holds it (angles in degrees).
-void file_group(Out& o, std::string_view type, const db::Group& g, bool two_d) {
-    if (auto degrees = dxf_file_degrees(type, g)) o.real(g.code, *degrees);
-    else o.group(g, two_d);
+void file_group(Out& o, std::string_view type, const db::Group& g, bool two_d, const db::Kept& kept) {
+    if (auto degrees = dxf_file_degrees(type, g)) {
+        if (const char* text = dxf_angle_as_read(kept, g.code, std::get<double>(g.value))) o.raw(g.code, text);
+        else o.real(g.code, *degrees);
+    } else {
+        o.group(g, two_d);
+    }
 }
 
 bool finite_value(const db::Value& v) {
@@ -84,7 +89,9 @@ bool live(const db::Record* r) { return r != nullptr && !r->erased; }
 // Kept tags of subclasses a record is no longer written with go after its last subclass.
 void other_kept(Out& o, const db::Kept& kept, std::initializer_list<std::string_view> written) {
     for (const auto& k : kept) {
-        if (k.subclass.empty() || std::find(written.begin(), written.end(), k.subclass) != written.end()) continue;
+        if (k.subclass.empty() || k.subclass == kAnglesAsRead ||
+            std::find(written.begin(), written.end(), k.subclass) != written.end())
+            continue;
         for (const auto& t : k.tags) o.raw(t.code, t.value);
     }
 }
@@ -123,7 +130,7 @@ void table_record(std::string_view type, Handle h, Handle owner, std::string_vie
     o.str(2, name);
     for (const auto& g : groups) {
         if (type == "VPORT" && (g.code == 68 || g.code == 69)) continue;  // the program's, not the file's
-        file_group(o, type, g, is_2d_table_point(type, g.code));
+        file_group(o, type, g, is_2d_table_point(type, g.code), kept);
     }
     kept_of(o, kept, sub);
     other_kept(o, kept, {"AcDbSymbolTableRecord", sub});
@@ -208,6 +215,30 @@ void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o
 
 void tags_of(Out& o, const RecordRefs& r, const db::RunRef& run) {
     for (std::size_t i = run.first; i < run.first + run.count; ++i) o.raw(r.tags[i].code, r.tags[i].value);
+}
+
+// An angle in degrees: as read while it holds the radians read (dxf_angles.h).
+void angle(Out& o, const RecordRefs& r, int code, double radians) {
+    for (const auto& run : r.kept) {
+        if (run.name != kAnglesAsRead) continue;
+        for (std::size_t i = run.first; i < run.first + run.count; ++i) {
+            if (r.tags[i].code != code) continue;
+            std::string_view text = r.tags[i].value;
+            while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+            double v = 0;
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec == std::errc() && dxf_radians(v) == radians) return o.raw(code, r.tags[i].value);
+        }
+    }
+    o.real(code, dxf_degrees(radians));
+}
+
+// Kept tags of a subclass the entity is not written with: after their own marker when it is one
+// the kind does not know (another program's), else (an R12 kind's part, a layout of other flags)
+// with the main subclass, where they read back.
+void unknown_run(Out& o, const db::Entity& e, const RecordRefs& r, const db::RunRef& run) {
+    if (run.name != e.type && !is_known_subclass(e.type, run.name)) o.raw(100, run.name);
+    tags_of(o, r, run);
 }
 
 void xdata(Out& o, const RecordRefs& r) {
@@ -303,6 +334,16 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     for (std::size_t i = 0; i < groups.size(); ++i)
         if (place[i] != kCommon && !(own66 && groups[i].code == 66))
             place[i] = static_cast<signed char>(owner_of(groups[i].code));
+    // An R12 dimension holds every definition point and angle, zero where its kind has none:
+    // those no subclass of its kind takes are no part of an R2000 dimension.
+    if (e.type == "DIMENSION")
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const db::GroupRef& g = groups[i];
+            bool definition = g.code == 13 || g.code == 14 || g.code == 15 || g.code == 16 || g.code == 40 || g.code == 50;
+            if (!definition || place[i] < 0 || !subs.items[static_cast<std::size_t>(place[i])].takes_rest()) continue;
+            bool zero = (g.kind == 2 && g.point[0] == 0) || (g.kind == 3 && g.point[0] == 0 && g.point[1] == 0 && g.point[2] == 0);
+            if (zero) place[i] = kNowhere;
+        }
     // The model holds 0 for the column and row counts of a single insert, which other programs
     // read as no copy at all: a single insert is written without them (their default is 1). One
     // kept as its file had it is written so.
@@ -321,7 +362,7 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
             const db::GroupRef& g = groups[i];
             // (angles in degrees in the file)
             if (g.kind == 2 && std::find(degrees.begin(), degrees.end(), g.code) != degrees.end())
-                o.real(g.code, dxf_degrees(g.point[0]));
+                angle(o, r, g.code, g.point[0]);
             else
                 o.group(g, is_2d_entity_point(e.type, g.code));
         }
@@ -332,15 +373,15 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
         // marker of another layout) go with its main subclass, where they read back.
         if (k == 0)
             for (const auto& run : r.kept) {
-                if (run.name.empty() || run.name == "AcDbEntity") continue;
+                if (run.name.empty() || run.name == "AcDbEntity" || run.name == kAnglesAsRead) continue;
                 bool written = false;
                 for (int j = 0; j < subs.count; ++j) written = written || subs.items[j].name == run.name;
-                if (!written) tags_of(o, r, run);
+                if (!written) unknown_run(o, e, r, run);
             }
     }
     if (subs.count == 0)
         for (const auto& run : r.kept)
-            if (!run.name.empty() && run.name != "AcDbEntity") tags_of(o, r, run);
+            if (!run.name.empty() && run.name != "AcDbEntity" && run.name != kAnglesAsRead) unknown_run(o, e, r, run);
     xdata(o, r);
     return false;
 }

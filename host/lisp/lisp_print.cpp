@@ -1,5 +1,7 @@
 #include "host/lisp/lisp_print.h"
 
+#include "platform/fs/fs_codepage.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -59,8 +61,16 @@ std::string print_real(double r) {
 
 std::string quote_string(std::string_view s) {
     std::string out = "\"";
-    for (char ch : s) {
+    const fs::CodePage& cp = fs::ansi_code_page();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char ch = s[i];
         unsigned char c = static_cast<unsigned char>(ch);
+        // A double-byte character goes as it is: its second byte is no quote or backslash.
+        if (cp.is_lead(c) && i + 1 < s.size()) {
+            out += ch;
+            out += s[++i];
+            continue;
+        }
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

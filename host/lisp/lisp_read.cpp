@@ -1,5 +1,7 @@
 #include "host/lisp/lisp_read.h"
 
+#include "platform/fs/fs_codepage.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -194,6 +196,12 @@ std::optional<Value> Reader::string() {
     while (pos_ < text_.size()) {
         char c = text_[pos_++];
         if (c == '"') return Value::string(std::move(s));
+        // A double-byte character's second byte is no quote or escape.
+        if (fs::ansi_code_page().is_lead(static_cast<unsigned char>(c)) && pos_ < text_.size()) {
+            s += c;
+            s += text_[pos_++];
+            continue;
+        }
         if (c != '\\') {
             s += c;
             continue;

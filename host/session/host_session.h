@@ -24,6 +24,9 @@ namespace planx::host {
 struct ModuleLinks {
     // Runs a host command typed at the command line (the whole line); false when there is none.
     std::function<bool(const std::string& line)> run_host_command;
+    // Starts a host command called as a function (ads_invoke "C:NAME"), as ads_command starts it:
+    // it waits for its answers. False when there is no such command.
+    std::function<bool(const std::string& name)> start_host_command;
     // Adds the functions of the modules above (entity calls, `command`) to the command line's LISP.
     std::function<void(lisp::Evaluator& ev)> extend_lisp;
 };

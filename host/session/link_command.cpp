@@ -329,4 +329,37 @@ void run_command_line(const std::string& line) {
     say("Unknown command \"" + upper(word) + "\".  Press F1 for help.");
 }
 
+bool names_command(const std::string& word) {
+    using namespace link;
+    std::string name = upper(input::trim(word));
+    std::size_t skip = name.find_first_not_of("_.'");
+    if (skip == std::string::npos || name.find_first_of(" \t") != std::string::npos) return false;
+    name = name.substr(skip);
+    static const char* const session_commands[] = {"SAVE", "QSAVE", "SAVEAS", "END", "QUIT", "NEW", "OPEN", "UNLOAD"};
+    for (const char* c : session_commands)
+        if (name == c) return true;
+    if (state().app_present && find_function("C:" + name)) return true;
+    return lisp_command_defined(name);
+}
+
+bool run_transparent_application(const std::string& name) {
+    using namespace link;
+    if (name.empty()) return false;
+    if (state().app_present) {
+        auto code = find_function("C:" + name);
+        if (code && has_handler(*code)) {
+            CallResult r = call_function(*code, nullptr);
+            rb_free(r.value);
+            return true;
+        }
+    }
+    if (!lisp_command_defined(name)) return false;
+    auto& h = session_hooks();
+    if (!h.eval_lisp) return false;
+    LispEval r = h.eval_lisp("(C:" + name + ")");
+    if (r.status != RTNORM) say(r.error.empty() ? "; error: bad LISP expression" : r.error);
+    rb_free(r.value);
+    return true;
+}
+
 }  // namespace planx::host

@@ -110,9 +110,11 @@ int ads_invoke(const struct resbuf* args, struct resbuf** result) {
         auto it = app.functions.find(name);
         if (it != app.functions.end()) return it->second(rest, result);
     }
-    // A host command called as a function ("C:BHATCH").
-    if (name.rfind("C:", 0) == 0 && session_hooks().host_command) {
-        if (session_hooks().host_command(name.substr(2))) return RTNORM;
+    // A host command called as a function ("C:BHATCH"): started as ads_command starts it, and
+    // left waiting for its answers.
+    if (name.rfind("C:", 0) == 0) {
+        const auto& start = session().links().start_host_command;
+        if (start && start(name.substr(2))) return RTNORM;
     }
     return RTERROR;
 }

@@ -56,6 +56,14 @@ const std::vector<RequestRecord>& request_log();
 // expression, a session command or a host command).
 void run_command_line(const std::string& line);
 
+// An application command (C:NAME) or a LISP C:NAME function typed as 'NAME at a prompt of a
+// waiting host command: run there and then, nested in whatever runs; false when NAME is neither.
+bool run_transparent_application(const std::string& name);
+
+// Whether a word typed at a prompt names a command of the session, of the application or of a
+// script's LISP (C:NAME), rather than an answer. Host commands are the interpreter's to know.
+bool names_command(const std::string& word);
+
 // Test hook: from now on ads_link answers the status (negative: a broken link); 0 ends it.
 void break_link(int status);
 

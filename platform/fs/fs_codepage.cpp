@@ -76,10 +76,11 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+// One escape per character: four hex digits, eight past U+FFFF.
 void append_escape(std::string& out, char32_t unit) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out += "\\U+";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 15];
+    for (int shift = unit > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 15];
 }
 
 int hex_digit(char c) {
@@ -90,6 +91,18 @@ int hex_digit(char c) {
 }
 
 // The UTF-16 unit of a \U+XXXX at s[i], or -1.
+// A character past U+FFFF escaped with eight hex digits (\U+0001F600), or -1.
+long long_escape_at(std::string_view s, std::size_t i) {
+    if (i + 11 > s.size() || s[i] != '\\' || (s[i + 1] != 'U' && s[i + 1] != 'u') || s[i + 2] != '+') return -1;
+    long v = 0;
+    for (std::size_t k = 3; k < 11; ++k) {
+        int d = hex_digit(s[i + k]);
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v >= 0x10000 && v < 0x110000 ? v : -1;
+}
+
 long escape_at(std::string_view s, std::size_t i) {
     if (i + 7 > s.size() || s[i] != '\\' || (s[i + 1] != 'U' && s[i + 1] != 'u') || s[i + 2] != '+') return -1;
     long v = 0;
@@ -214,12 +227,7 @@ void CodePage::encode(char32_t c, std::string& out) const {
             return;
         }
     }
-    if (c < 0x10000) {
-        append_escape(out, c);
-    } else {
-        append_escape(out, 0xD800 + ((c - 0x10000) >> 10));
-        append_escape(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
+    append_escape(out, c);
 }
 
 std::string CodePage::from_utf8(std::string_view s) const {
@@ -254,6 +262,9 @@ std::string CodePage::to_utf8(std::string_view s) const {
         if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\\') {
             out += "\\\\";  // a backslash written twice stands for itself, not for an escape
             i += 2;
+        } else if (long wide = long_escape_at(s, i); wide >= 0) {
+            append_utf8(out, static_cast<char32_t>(wide));
+            i += 11;
         } else if (long unit = escape_at(s, i); unit >= 0) {
             char32_t c = static_cast<char32_t>(unit);
             i += 7;

@@ -17,8 +17,8 @@ public:
 
     const std::string& name() const { return name_; }
 
-    // UTF-8 to this code page; a character it lacks becomes \U+XXXX (a pair of them beyond
-    // U+FFFF). Bytes that are not UTF-8 are kept as they are; the line structure is unchanged.
+    // UTF-8 to this code page; a character it lacks becomes \U+XXXX (\U+XXXXXXXX beyond
+    // U+FFFF: one escape per character). Bytes that are not UTF-8 are kept as they are; the line structure is unchanged.
     std::string from_utf8(std::string_view text) const;
     // This code page to UTF-8, \U+XXXX decoded (not after a second backslash, which makes it text);
     // a byte the code page does not define is kept.
@@ -31,6 +31,9 @@ public:
     bool is_upper(unsigned char c) const { return lower_[c] != c; }
     bool is_lower(unsigned char c) const { return upper_[c] != c; }
     std::string upper(std::string_view text) const;
+    // Whether the byte begins a double-byte character: the byte after it is that character's,
+    // never a separator, escape or letter of its own.
+    bool is_lead(unsigned char c) const { return lead_[c]; }
 
 private:
     explicit CodePage(std::string name);

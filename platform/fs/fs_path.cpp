@@ -192,7 +192,9 @@ PathParts split_path(std::string_view dos) {
     }
     while (!rest.empty()) {
         std::size_t n = 0;
-        while (n < rest.size() && !is_sep(rest[n])) ++n;
+        const CodePage& cp = ansi_code_page();
+        while (n < rest.size() && !is_sep(rest[n])) n += cp.is_lead(static_cast<unsigned char>(rest[n])) ? 2 : 1;
+        n = std::min(n, rest.size());
         std::string_view c = rest.substr(0, n);
         if (!c.empty() && c != ".") p.parts.push_back(linux_name(c));
         rest.remove_prefix(n < rest.size() ? n + 1 : n);

@@ -239,12 +239,34 @@ struct Entry {
     int (*handler)();
 };
 
+// Transparent at a point prompt: the point halfway between two points, sent to the waiting
+// command.
+int cmd_mid() {
+    ads_point a, b;
+    if (ads_getpoint(nullptr, "\nFirst point: ", a) != RTNORM || ads_getpoint(a, "\nSecond point: ", b) != RTNORM) {
+        ads_retvoid();
+        return RSRSLT;
+    }
+    ads_point mid = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, a[2]};
+    ads_command(RT3DPOINT, mid, 0);
+    ads_retvoid();
+    return RSRSLT;
+}
+
+// Transparent, but it cancels the command it was typed at (an empty call).
+int cmd_stop() {
+    ads_command(0);
+    ads_retvoid();
+    return RSRSLT;
+}
+
 const Entry kTable[] = {
     {"C:TA_HELLO", cmd_hello}, {"C:TA_ASK", cmd_ask},     {"TA_ADD", fn_add},
     {"TA_ECHO", fn_echo},      {"C:TA_NEST", cmd_nest},   {"C:TA_COLOR", cmd_color},
     {"C:TA_EXIT", cmd_exit},   {"C:TA_LOOP", cmd_loop},   {"C:TA_BREAK", cmd_break},
     {"C:TA_GRREAD", cmd_grread}, {"C:TA_ALERT", cmd_alert}, {"C:TA_DIALOG", cmd_dialog},
-    {"C:TA_DRAW", cmd_draw},   {"C:TA_COUNT", cmd_count},
+    {"C:TA_DRAW", cmd_draw},   {"C:TA_COUNT", cmd_count}, {"C:TA_MID", cmd_mid},
+    {"C:TA_STOP", cmd_stop},
 };
 
 bool register_functions() {

@@ -59,6 +59,8 @@ endfunction()
 
 run(help RC 0 OUT "usage: planx" ARGS --help)
 run(version RC 0 OUT "planx 13.0b" ARGS --version)
+run(help_app RC 0 OUT "--app NAME" ARGS --help)
+run(unknown_app RC 2 NO_OUT "loaded" ARGS --app nosuch -s hello.scr)
 run(missing_support RC 1 ERR "support folder no-such-folder not found" NO_OUT "loaded"
     ARGS --support no-such-folder -s hello.scr)
 

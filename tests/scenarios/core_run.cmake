@@ -1,7 +1,8 @@
 # Runs the console with the program over a fresh copy of the install tree and compares its
 # output and exit status with the expected ones.
 #   -DPLANX=exe -DSUPPORT=dir -DWORK=dir -DSCRIPT=file -DEXPECTED=file [-DDRAWING=file] [-DOUTPUT=file]
-#   [-DEXPECT_RC=n] [-DFILES=dir]
+#   [-DEXPECT_RC=n] [-DFILES=dir] [-DAPPS=name;...]
+# APPS names stand-in applications loaded beside the program (--app).
 # FILES holds the files the run must have written, at their places under WORK.
 # OUTPUT is where the drawing is saved (under dxf-out/, where the outside check reads it).
 include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
@@ -24,6 +25,9 @@ if(DEFINED OUTPUT)
   file(REMOVE ${OUTPUT})
   list(APPEND args -o ${OUTPUT})
 endif()
+foreach(app IN LISTS APPS)
+  list(APPEND args --app ${app})
+endforeach()
 execute_process(COMMAND ${LAUNCH} ${PLANX} ${args} --support ${WORK}/support -s ${SCRIPT}
                 WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)

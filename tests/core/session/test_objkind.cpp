@@ -109,6 +109,36 @@ TEST_F(Kinds, StaleLinks) {
     EXPECT_THAT(out(), HasSubstr("\nSPY: stale handle (tag link)."));
 }
 
+TEST_F(Kinds, TagsLeadingRoundInACircle) {
+    // A tag of itself, and two tags of each other: no object, and no endless walk.
+    ads_name self{}, ring_a{}, ring_b{};
+    make(self, "_NRV_PLANX", {{12000, "TAG"}});
+    make(ring_a, "_NRV_PLANX", {{12000, "TAG"}});
+    make(ring_b, "_NRV_PLANX", {{12000, "TAG"}}, 10025, ring_a);
+    auto link = [](const ads_name from, const ads_name to) {
+        std::string h;
+        ent_handle(to, h);
+        resbuf* list = ads_entget(from);
+        resbuf* end = list;
+        while (end->rbnext) end = end->rbnext;
+        end->rbnext = ads_buildlist(-3, 1001, "_NRV_PLANX", 1070, 12000, 1000, "TAG", 1070, 10025, 1005, h.c_str(), 0);
+        EXPECT_EQ(ads_entmod(list), RTNORM);
+        ads_relrb(list);
+    };
+    link(self, self);
+    link(ring_a, ring_b);
+    settings().spy = 1;
+    for (int64_t* ent : {self, ring_a, ring_b}) {
+        clear_output();
+        ads_name e = {ent[0], ent[1]};
+        std::string kind = "junk";
+        EXPECT_EQ(object_kind(e, kind, 1, 0), 0);
+        EXPECT_EQ(kind, "");
+        EXPECT_THAT(out(), HasSubstr("\nSPY: tag link leads round in a circle."));
+    }
+    settings().spy = 0;
+}
+
 TEST_F(Kinds, Filters) {
     ads_name src, dst;
     ASSERT_EQ(ads_ssadd(wall1, nullptr, src), RTNORM);

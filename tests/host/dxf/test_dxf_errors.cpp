@@ -153,6 +153,22 @@ TEST(DxfErrors, RecoveringKeepsBadEntitiesAsReadAndSkipsWhatCannotBeRead) {
          "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nBAD\n 62\nred\n  0\nLAYER\n  2\n"
          "GOOD\n 62\n1\n  0\nENDTAB\n  0\nENDSEC\n" + file(kLine),
          {{13, "bad integer \"red\" in group 62: the LAYER entry at line 9 is skipped"}}, 1, 0, ""},
+        // Values kept as read are checked by their codes too.
+        {"bad lineweight", file("  0\nLINE\n100\nAcDbEntity\n  8\n0\n370\n5x\n100\nAcDbLine\n 10\n1.0\n 20\n2.0\n" + kLine),
+         {{11, "bad integer \"5x\" in group 370: the LINE at line 5 is kept as read"}}, 1, 1, "370\n5x\n"},
+        {"bad reactor", file("  0\nLINE\n102\n{ACAD_REACTORS\n330\nZZ\n102\n}\n  8\n0\n" + kLine),
+         {{9, "bad handle \"ZZ\" in group 330: the LINE at line 5 is kept as read"}}, 1, 1, "330\nZZ\n"},
+        {"bad value of a kind kept as read", file("  0\nWIPEOUT\n  8\n0\n 90\nxx\n" + kLine),
+         {{9, "bad integer \"xx\" in group 90: the WIPEOUT at line 5 is kept as read"}}, 1, 1, " 90\nxx\n"},
+        // A table head never takes its first entry's handle.
+        {"entry start damaged",
+         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  5\n2\n 70\n1\n 10\nLAYER\n  5\n10\n  2\nWALLS\n"
+         " 70\n0\n 62\n1\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n" + file(kLine),
+         {{13, "group 10 where a LAYER entry begins (group 0): read as its start"}}, 1, 0, "  2\nWALLS\n"},
+        {"object cut short",
+         "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n330\n0\n100\nAcDbDictionary\n  3\nNOTE\n350\nD\n"
+         "  0\nXRECORD\n  5\nD\n330\nC\n100\nAcDbXrecord\n  1\nfirst\nx1\nbad\n  1\nlost\n  0\nENDSEC\n" + file(kLine),
+         {{27, "bad group code \"x1\": the XRECORD at line 17 is left out"}}, 1, 0, "AcDbDictionary\n"},
         {"bad header variable",
          "  0\nSECTION\n  2\nHEADER\n  9\n$LTSCALE\n 40\nbig\n  9\n$TEXTSIZE\n 40\n2.5\n  0\nENDSEC\n" + file(kLine),
          {{7, "header variable $LTSCALE skipped"}}, 1, 0, ""},
@@ -175,6 +191,9 @@ TEST(DxfErrors, RecoveringKeepsBadEntitiesAsReadAndSkipsWhatCannotBeRead) {
         EXPECT_EQ(kept, c.kept) << c.what;
         std::string out = dxf::dxf_write_string(*r.drawing);
         EXPECT_NE(out.find(c.written), std::string::npos) << c.what << ":\n" << out;
+        // Nothing of what was left out, nor of the damage skipped, is written half.
+        for (const char* gone : {"first", "lost", "NOTE", "x1"})
+            EXPECT_EQ(out.find(std::string("\n") + gone + "\n"), std::string::npos) << c.what << ": " << gone;
         // What was kept as read stays so: the saved file recovers to the same file.
         auto again = dxf::dxf_read_buffer(out, {.recover = true});
         ASSERT_TRUE(again.ok()) << c.what << ": " << again.error.text();

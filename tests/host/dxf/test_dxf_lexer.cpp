@@ -1,5 +1,6 @@
 // A file read in pieces gives the tags a text given whole gives, wherever the pieces end.
 #include "host/dxf/dxf_lexer.h"
+#include "platform/fs/fs_codepage.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // Everything a walk over a text meets: its tags, faults and the error that ends it.
 std::string walk(dxf::Lexer& lx, bool utf8) {
-    if (utf8) lx.decode_utf8();
+    if (utf8) lx.decode_utf8(fs::CodePage::named("ANSI_1252"));
     std::ostringstream out;
     try {
         std::size_t n = 0;

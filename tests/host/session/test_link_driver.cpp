@@ -149,7 +149,7 @@ TEST_F(SessionTest, AfterUnloadTheApplicationsCommandsAreUnknown) {
 TEST_F(SessionTest, RegistrationKnowsEveryNameByItsCode) {
     run({});
     auto names = link::function_names();
-    ASSERT_EQ(names.size(), 14u);
+    ASSERT_EQ(names.size(), 16u);
     EXPECT_EQ(names.front(), "C:TA_HELLO");
     EXPECT_EQ(link::find_function("ta_add"), 2);
     EXPECT_FALSE(link::find_function("TA_NOPE"));

@@ -20,7 +20,7 @@ TEST(FsCodePage, TextGoesBothWaysBetweenUtf8AndTheCodePage) {
         {"ANSI_1252", "\xE2\x82\xAC 5", "\x80 5"},
         {"ANSI_1252", "\xC3\x89""b\xC3\xA8ne", "\xC9""b\xE8ne"},
         {"ANSI_1252", "\xCE\xA9", "\\U+03A9"},
-        {"ANSI_1252", "\xF0\x9F\x98\x80", "\\U+D83D\\U+DE00"},
+        {"ANSI_1252", "\xF0\x9F\x98\x80", "\\U+0001F600"},  // one escape per character
         {"ansi_1252", "\xC5\x92", "\x8C"},
         {"ANSI_1251", "\xD0\x96\xD0\xB0", "\xC6\xE0"},
         {"ANSI_1251", "\xC3\xA9", "\\U+00E9"},

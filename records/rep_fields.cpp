@@ -1,0 +1,476 @@
+#include "records/rep_fields.h"
+
+#include "core/names.h"
+#include "core/rbuf.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "drawing/color.h"
+#include "drawing/ucs.h"
+#include "drawing/xtag.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+using planx::settings;
+
+namespace {
+
+constexpr const char* planx_app = "_NRV_PLANX";
+constexpr const char* baseline_app = "_NRV_PLANX_BASELINE";
+constexpr int tag_kind = 12000;
+constexpr int tag_style = 10001;
+constexpr int tag_wall_baseline = 13000;
+constexpr int tag_start_height = 13003;
+constexpr int tag_end_height = 13004;
+constexpr int tag_wall_layer = 13007;
+constexpr int tag_tagged_object = 10025;
+constexpr int tag_object_tags = 10026;
+constexpr int tag_marker_opening = 18807;
+constexpr int tag_width = 18801;
+constexpr int tag_height = 18802;
+
+// Tags followed to reach an object at most this deep; a longer chain leads round in a circle.
+constexpr int max_tag_links = 64;
+
+std::string real_text(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+void say(const char* text) { ads_printf("%s", text); }
+
+const resbuf* group_of(const resbuf* list, int code) {
+    for (; list && list->restype != -3; list = list->rbnext)
+        if (list->restype == code) return list;
+    return nullptr;
+}
+
+std::string text_of(const resbuf* list, int code) {
+    const resbuf* rb = group_of(list, code);
+    return rb && rb->resval.rstring ? rb->resval.rstring : "";
+}
+
+int int_of(const resbuf* list, int code, int def) {
+    const resbuf* rb = group_of(list, code);
+    return rb ? rb->resval.rint : def;
+}
+
+bool point_of(const resbuf* list, int code, ads_point out) {
+    const resbuf* rb = group_of(list, code);
+    if (!rb) return false;
+    ads_point_set(rb->resval.rpoint, out);
+    return true;
+}
+
+// The section's kind (tag 12000), empty without one.
+std::string kind_of(resbuf* section) {
+    std::string k;
+    if (section) xtag_get_string(section, tag_kind, k, 0);
+    return k;
+}
+
+// The entity named by the handle under the tag, when it still exists.
+bool follow(resbuf* section, int tag, ads_name out) {
+    std::string handle;
+    if (!section) return false;
+    if (!xtag_get_handle(section, tag, handle, 0) && !xtag_get_string(section, tag, handle, 0)) return false;
+    return handle_exists(handle.c_str(), out) != 0;
+}
+
+bool read_object(const ads_name e, field_object& object) {
+    object.release();
+    resbuf app{nullptr, RTSTR, {}};
+    app.resval.rstring = const_cast<char*>("*");
+    resbuf* list = ads_entgetx(e, &app);
+    if (!list) return false;
+    object.data = list;
+    ads_name_set(e, object.ename);
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == -3) {
+            object.xdata = rb->rbnext;
+            break;
+        }
+    return true;
+}
+
+void spy(const char* text) {
+    if (settings().spy) say(text);
+}
+
+}  // namespace
+
+const acad_field_name acad_field_names[12] = {
+    {"_layer", ACAD_LAYER},         {"_color", ACAD_COLOR},         {"_color_bl", ACAD_COLOR_BL},
+    {"_color_blc", ACAD_COLOR_BLC}, {"_linetype", ACAD_LINETYPE},   {"_linetype_bl", ACAD_LINETYPE_BL},
+    {"_etype", ACAD_ETYPE},         {"_thickness", ACAD_THICKNESS}, {"_handle", ACAD_HANDLE},
+    {"_area", ACAD_AREA},           {"_perimeter", ACAD_PERIMETER}, {"_blockname", ACAD_BLOCKNAME},
+};
+
+int acad_field_bit(const std::string& name) {
+    for (const acad_field_name& f : acad_field_names)
+        if (name_icmp(name, f.name) == 0) return f.bit;
+    return 0;
+}
+
+field_object::~field_object() { release(); }
+
+void field_object::release() {
+    if (data) ads_relrb(data);
+    data = xdata = nullptr;
+}
+
+resbuf* field_object::section(const char* app) const { return xdata ? xdata_find_app(xdata, app) : nullptr; }
+
+int field_entity_kind(ads_name ename, field_object& object, std::string& kind, int announce) {
+    kind.clear();
+    std::set<std::pair<long, long>> visited;
+    for (int links = 0;; ++links) {
+        if (!read_object(ename, object)) return 0;
+        if (!object.xdata) return 1;
+        resbuf* own = object.section(planx_app);
+        const std::string k = kind_of(own);
+        if (!k.empty()) {
+            if (k == "WALL") {
+                ads_name baseline;
+                if (!follow(own, tag_wall_baseline, baseline)) {
+                    spy("\nSPY: stale handle (baseline link).");
+                    object.release();
+                    return 0;
+                }
+                field_object base;
+                if (!read_object(baseline, base) || kind_of(base.section(baseline_app)) != "BASELINE") {
+                    object.release();
+                    return 0;
+                }
+                object.release();
+                std::swap(object.data, base.data);
+                std::swap(object.xdata, base.xdata);
+                ads_name_set(baseline, object.ename);
+                ads_name_set(baseline, ename);
+                kind = "BASELINE";
+                return 1;
+            }
+            if (k == "TAG") {
+                ads_name tagged;
+                if (!follow(own, tag_tagged_object, tagged)) {
+                    spy("\nSPY: stale handle (tag link).");
+                    object.release();
+                    return 0;
+                }
+                // A tag that leads back to itself, directly or through other tags, stands for
+                // no object.
+                visited.insert({ename[0], ename[1]});
+                if (links >= max_tag_links || visited.count({tagged[0], tagged[1]})) {
+                    spy("\nSPY: tag link leads round in a circle.");
+                    object.release();
+                    return 0;
+                }
+                ads_name_set(tagged, ename);
+                if (announce || settings().spy) say("\nTag selected, referencing tagged object ...");
+                continue;
+            }
+            kind = k;
+            return 1;
+        }
+        const std::string b = kind_of(object.section(baseline_app));
+        if (b == "S_WINDOW" || b == "S_DOOR" || b == "S_CUSTOM_OPENING") {
+            ads_name opening;
+            if (!follow(object.section(baseline_app), tag_marker_opening, opening) || !read_object(opening, object)) {
+                object.release();
+                return 0;
+            }
+            ads_name_set(opening, ename);
+            kind = kind_of(object.section(planx_app));
+            return 1;
+        }
+        kind = b;
+        return 1;
+    }
+}
+
+nlist* field_group(nlist** groups, const char* source) {
+    if (nlist* g = nlist_find_str(*groups, source, 1)) return g;
+    nlist* g = nlist_new(source, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    nlist_insert(groups, g, NLIST_FIRST);
+    return g;
+}
+
+void field_value_add(nlist* group, const char* name, const std::string& value) {
+    nlist_insert(&group->NESTED, nlist_new(name, value.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_FIRST);
+}
+
+void field_object_values(const field_object& object, const std::string& kind, nlist** groups,
+                         const nlist* descriptions) {
+    nlist* g = field_group(groups, "PLANX");
+    auto description = [&](const char* of, const std::string& style, std::string& out) {
+        const nlist* group = nlist_find_str(const_cast<nlist*>(descriptions), of, 1);
+        const nlist* d = group ? nlist_find_str(group->NESTED, style.c_str(), 1) : nullptr;
+        if (!d) return false;
+        out = d->STR2 ? d->STR2 : "";
+        return true;
+    };
+    if (kind == "BASELINE") {
+        field_value_add(g, "_objtype", "WALL");
+        resbuf* base = object.section(baseline_app);
+        std::string style, desc;
+        if (xtag_get_string(base, tag_style, style, 1)) {
+            field_value_add(g, "_style", style);
+            field_value_add(g, "_wall_style", style);
+            if (description("WALL", style, desc)) {
+                field_value_add(g, "_description", desc);
+                field_value_add(g, "_wall_description", desc);
+            }
+        }
+        double h = 0.0;
+        if (xtag_get_real(base, tag_start_height, &h, 1)) field_value_add(g, "_wall_st_height", real_text(h));
+        if (xtag_get_real(base, tag_end_height, &h, 1)) field_value_add(g, "_wall_end_height", real_text(h));
+        ads_point a, b;
+        if (point_of(object.data, 10, a) && point_of(object.data, 11, b))
+            field_value_add(g, "_wall_length", real_text(ads_distance(a, b)));
+        return;
+    }
+    struct opening_names {
+        const char* kind;
+        const char* objtype;
+        const char* style;
+        const char* desc;
+        const char* height;
+        const char* width;
+    };
+    static const opening_names openings[] = {
+        {"WINDOW", "WINDOW", "_win_style", "_win_description", "_win_height", "_win_width"},
+        {"DOOR", "DOOR", "_door_style", "_door_description", "_door_height", "_door_width"},
+        {"CUSTOM_OPENING", "CUSTOM OPENING", nullptr, nullptr, "_cust_height", "_cust_width"},
+    };
+    for (const opening_names& o : openings) {
+        if (kind != o.kind) continue;
+        field_value_add(g, "_objtype", o.objtype);
+        resbuf* own = object.section(planx_app);
+        std::string style, desc;
+        if (o.style && xtag_get_string(own, tag_style, style, 1)) {
+            field_value_add(g, "_style", style);
+            field_value_add(g, o.style, style);
+            if (description(o.kind, style, desc)) {
+                field_value_add(g, "_description", desc);
+                field_value_add(g, o.desc, desc);
+            }
+        }
+        double v = 0.0;
+        if (xtag_get_real(own, tag_height, &v, 1)) {
+            field_value_add(g, "_height", real_text(v));
+            field_value_add(g, o.height, real_text(v));
+        }
+        if (xtag_get_real(own, tag_width, &v, 1)) {
+            field_value_add(g, "_width", real_text(v));
+            field_value_add(g, o.width, real_text(v));
+        }
+        return;
+    }
+    static const std::pair<const char*, const char*> named[] = {
+        {"STAIR", "STAIRWAY"},           {"ROOF", "ROOF"},
+        {"COLUMN_GRID", "COLUMN GRID"},  {"PARKING_STALL", "PARKING STALL"},
+        {"AREABND", "AREA BOUNDARY"},
+    };
+    for (const auto& [k, text] : named)
+        if (kind == k) {
+            field_value_add(g, "_objtype", text);
+            return;
+        }
+    if (kind.empty() || kind == "SWAP_BLK" || kind == "STEEL_BLK" || kind == "NAV_BLK")
+        field_value_add(g, "_objtype", text_of(object.data, 0));
+    else
+        field_value_add(g, "_objtype", kind);
+}
+
+void field_acad_values(const field_object& object, const std::string& kind, nlist** groups, int mask) {
+    nlist* g = field_group(groups, "ACAD");
+    std::string layer = text_of(object.data, 8);
+    if (kind == "BASELINE") {
+        std::string wall_layer;
+        if (xtag_get_string(object.section(baseline_app), tag_wall_layer, wall_layer, 0)) layer = wall_layer;
+    }
+    int layer_color = 0;
+    std::string layer_ltype;
+    bool layer_found = false;
+    if (resbuf* entry = ads_tblsearch("LAYER", layer.c_str(), 0)) {
+        layer_found = true;
+        layer_color = std::abs(int_of(entry, 62, 7));
+        layer_ltype = text_of(entry, 6);
+        ads_relrb(entry);
+    }
+    const int color = int_of(object.data, 62, 256);
+    const std::string ltype = group_of(object.data, 6) ? text_of(object.data, 6) : "BYLAYER";
+    const std::string type = text_of(object.data, 0);
+    if (mask & ACAD_LAYER) field_value_add(g, "_layer", layer);
+    if (mask & ACAD_COLOR) field_value_add(g, "_color", std::to_string(color));
+    if (mask & ACAD_COLOR_BL)
+        field_value_add(g, "_color_bl", std::to_string(color == 256 && layer_found ? layer_color : color));
+    if (mask & ACAD_COLOR_BLC) {
+        std::string text;
+        if (color == 256 && layer_found) {
+            color_to_text(layer_color, text, 1);
+            text += "  (BYLAYER)";
+        } else {
+            color_to_text(color, text, 1);
+        }
+        field_value_add(g, "_color_blc", text);
+    }
+    if (mask & ACAD_LINETYPE) field_value_add(g, "_linetype", ltype);
+    if (mask & ACAD_LINETYPE_BL)
+        field_value_add(g, "_linetype_bl", ltype == "BYLAYER" && layer_found ? layer_ltype + " (BYLAYER)" : ltype);
+    if (mask & ACAD_ETYPE) field_value_add(g, "_etype", type);
+    if (mask & ACAD_HANDLE) field_value_add(g, "_handle", text_of(object.data, 5));
+    if (mask & ACAD_THICKNESS) {
+        const resbuf* t = group_of(object.data, 39);
+        field_value_add(g, "_thickness", real_text(t ? t->resval.rreal : 0.0));
+    }
+    if ((mask & ACAD_BLOCKNAME) && type == "INSERT") field_value_add(g, "_blockname", text_of(object.data, 2));
+    if (!(mask & (ACAD_AREA | ACAD_PERIMETER))) return;
+    const bool circle = type == "CIRCLE";
+    const bool plain_pline = type == "POLYLINE" && !(int_of(object.data, 70, 0) & (16 | 32 | 64));
+    if (!circle && !plain_pline) return;
+    ads_point normal = {0.0, 0.0, 1.0};
+    point_of(object.data, 210, normal);
+    const bool saved_before = work_ucs_saved != 0;
+    ucs_set_zaxis(normal, 1);
+    if (ads_command(RTSTR, "_.AREA", RTSTR, "_Entity", RTENAME, object.ename, RTNONE) != RTNORM) {
+        report_u_error(-2000, "_.AREA", 0);
+    } else {
+        resbuf area{}, perimeter{};
+        if (ads_getvar("AREA", &area) == RTNORM && ads_getvar("PERIMETER", &perimeter) == RTNORM) {
+            field_value_add(g, "_area", real_text(area.resval.rreal));
+            field_value_add(g, "_perimeter", real_text(perimeter.resval.rreal));
+        }
+    }
+    if (!saved_before) work_ucs_restore();
+}
+
+void field_attrib_values(const ads_name insert, nlist** groups) {
+    resbuf* head = ads_entget(insert);
+    if (!head) return;
+    const bool follows = text_of(head, 0) == "INSERT" && int_of(head, 66, 0) == 1;
+    ads_relrb(head);
+    if (!follows) return;
+    ads_name e;
+    ads_name_set(insert, e);
+    nlist* g = nullptr;
+    for (;;) {
+        ads_name next;
+        if (ads_entnext(e, next) != RTNORM) break;
+        ads_name_set(next, e);
+        resbuf* a = ads_entget(e);
+        if (!a) break;
+        if (text_of(a, 0) != "ATTRIB") {
+            ads_relrb(a);
+            break;
+        }
+        if (!g) g = field_group(groups, "ATTRIB");
+        field_value_add(g, text_of(a, 2).c_str(), text_of(a, 1));
+        ads_relrb(a);
+    }
+}
+
+void field_tag_attrib_values(const field_object& object, nlist** groups) {
+    resbuf* own = object.section(planx_app);
+    if (!own) return;
+    resbuf* at = xtag_find(own, tag_object_tags, nullptr);
+    if (!at || !at->rbnext) return;
+    resbuf* cur = at->rbnext;
+    if (!xcur_is_open(cur)) return;
+    for (cur = cur->rbnext; cur && !xcur_is_close(cur); cur = cur->rbnext) {
+        if (cur->restype != 1005 || !cur->resval.rstring) continue;
+        ads_name tag;
+        if (handle_exists(cur->resval.rstring, tag)) field_attrib_values(tag, groups);
+    }
+}
+
+int field_names_of_block(const std::string& block, std::vector<std::pair<std::string, std::string>>& names) {
+    names.clear();
+    resbuf* entry = ads_tblsearch("BLOCK", block.c_str(), 0);
+    if (!entry) return 0;
+    const bool has_attributes = (int_of(entry, 70, 0) & 2) != 0;
+    const resbuf* first = group_of(entry, -2);
+    ads_name e = {0, 0};
+    const bool any = first != nullptr;
+    if (any) ads_name_set(first->resval.rlname, e);
+    ads_relrb(entry);
+    if (!has_attributes || !any) return 1;
+    for (bool more = true; more;) {
+        resbuf* d = ads_entget(e);
+        if (!d) break;
+        if (text_of(d, 0) == "ATTDEF" && !(int_of(d, 70, 0) & 2)) {
+            const std::string tag = text_of(d, 2);
+            const std::string source = acad_field_bit(tag) ? "ACAD" : !tag.empty() && tag[0] == '_' ? "PLANX" : "*";
+            bool present = false;
+            for (const auto& [s, t] : names)
+                if (s == source && name_icmp(t, tag) == 0) present = true;
+            if (!present) names.emplace_back(source, tag);
+        }
+        ads_relrb(d);
+        ads_name next;
+        more = ads_entnext(e, next) == RTNORM;
+        if (more) ads_name_set(next, e);
+    }
+    return 1;
+}
+
+bool source_matches(const std::string& pattern, const std::string& group) {
+    std::string p = pattern, g = group;
+    for (char& c : p) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : g) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ads_wcmatch(g.c_str(), p.c_str()) == RTNORM;
+}
+
+const report_field* field_source_match(const report_fields& fields, const std::string& group) {
+    for (const report_field& f : fields)
+        if (source_matches(f.source, group)) return &f;
+    return nullptr;
+}
+
+const report_field* field_match(const report_fields& fields, const std::string& group, const std::string& name) {
+    for (const report_field& f : fields)
+        if (name_icmp(f.name, name) == 0 && source_matches(f.source, group)) return &f;
+    return nullptr;
+}
+
+std::string text_unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            ++i;
+            out += text[i] == 'n' ? '\n' : text[i];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string text_capitalize(std::string_view text) {
+    std::string out(text);
+    bool start = true;
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isspace(u) || std::ispunct(u)) {
+            start = true;
+            continue;
+        }
+        c = static_cast<char>(start ? std::toupper(u) : std::tolower(u));
+        start = false;
+    }
+    return out;
+}
+
+std::vector<std::string> text_lines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n') lines.emplace_back();
+        else lines.back() += c;
+    }
+    return lines;
+}

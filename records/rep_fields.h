@@ -1,0 +1,98 @@
+// The values reports and tags read off objects. A picked entity first resolves to the object it
+// stands for (a tag to its object, a piece of wall to the baseline, a marker to its opening);
+// then come our own fields (PLANX), the host's (ACAD), attribute values (ATTRIB), the fields a
+// tag block's attributes want, and the text helpers report cells use.
+//
+// Value groups have the shape of an object's records: a name list of groups (STR1 the source),
+// each holding in NESTED its values {STR1 field name, STR2 value}; new groups and values go in
+// front.
+#pragma once
+
+#include "ads.h"
+#include "core/nlist.h"
+#include "records/rep_def.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Bits of the ACAD mask: which host fields to compute.
+enum {
+    ACAD_LAYER = 0x1,
+    ACAD_COLOR = 0x2,
+    ACAD_COLOR_BL = 0x4,
+    ACAD_COLOR_BLC = 0x8,
+    ACAD_LINETYPE = 0x10,
+    ACAD_LINETYPE_BL = 0x20,
+    ACAD_ETYPE = 0x40,
+    ACAD_THICKNESS = 0x80,
+    ACAD_HANDLE = 0x100,
+    ACAD_AREA = 0x200,
+    ACAD_PERIMETER = 0x400,
+    ACAD_BLOCKNAME = 0x800,
+};
+
+// The host fields by name with their mask bits, in bit order.
+struct acad_field_name {
+    const char* name;
+    int bit;
+};
+extern const acad_field_name acad_field_names[12];
+// The bit of an ACAD field name (without regard to case), 0 for none.
+int acad_field_bit(const std::string& name);
+
+// The object fields are taken from: its data list with the extended data of every application
+// (owned), and the start of that extended data (the first 1001 item, null without any).
+struct field_object {
+    ads_name ename = {0, 0};
+    resbuf* data = nullptr;
+    resbuf* xdata = nullptr;
+
+    field_object() = default;
+    field_object(const field_object&) = delete;
+    field_object& operator=(const field_object&) = delete;
+    ~field_object();
+    void release();
+    // The section of one application, or null.
+    resbuf* section(const char* app) const;
+};
+
+// Reads the entity and resolves it to the object that fields come from; ename becomes that
+// object. 1 with its data and kind (empty for an entity without program data), 0 when it cannot
+// be read or a link is stale or leads round in a circle. announce: say when a tag is followed.
+int field_entity_kind(ads_name ename, field_object& object, std::string& kind, int announce);
+
+// The program's fields of the object (descriptions: groups "WALL", "DOOR", "WINDOW" of
+// {style, description}, may be null).
+void field_object_values(const field_object& object, const std::string& kind, nlist** groups,
+                         const nlist* descriptions);
+// The host fields chosen by the mask.
+void field_acad_values(const field_object& object, const std::string& kind, nlist** groups, int mask);
+// The attribute values of a block insert.
+void field_attrib_values(const ads_name insert, nlist** groups);
+// The attribute values of every tag linked to the object.
+void field_tag_attrib_values(const field_object& object, nlist** groups);
+// The fields the attribute definitions of a tag block ask for: {source, attribute tag}, source
+// "ACAD", "PLANX" or "*". 1, or 0 when the block is not in the drawing.
+int field_names_of_block(const std::string& block, std::vector<std::pair<std::string, std::string>>& names);
+
+// The group of that source (found without regard to case, else made in front).
+nlist* field_group(nlist** groups, const char* source);
+// Puts {name, value} in front of the group's values.
+void field_value_add(nlist* group, const char* name, const std::string& value);
+
+// The first field whose source pattern matches the group name, or null.
+const report_field* field_source_match(const report_fields& fields, const std::string& group);
+// The first field whose source pattern matches the group name and whose name equals name
+// (without regard to case), or null.
+const report_field* field_match(const report_fields& fields, const std::string& group, const std::string& name);
+// The same, when the group is one: source patterns matched without regard to case.
+bool source_matches(const std::string& pattern, const std::string& group);
+
+// "\n" becomes a line break, "\x" gives x; a backslash that ends the text stays.
+std::string text_unescape(std::string_view text);
+// The first letter of every word upper case and the rest lower case; words end at blanks and
+// punctuation.
+std::string text_capitalize(std::string_view text);
+// The lines of a text, in order; an empty text is one empty line.
+std::vector<std::string> text_lines(std::string_view text);

@@ -1,0 +1,618 @@
+#include "records/rep_rows.h"
+
+#include "core/names.h"
+#include "core/report.h"
+#include "core/settings.h"
+#include "drawing/ade.h"
+#include "drawing/dwgstate.h"
+#include "records/rep_fields.h"
+#include "records/rep_postfix.h"
+#include "records/rep_sources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+using planx::settings;
+
+namespace {
+
+void say(const std::string& text) { ads_printf("%s", text.c_str()); }
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+int clamp_precision(int p) { return std::clamp(p, 0, 8); }
+
+double read_back(const std::string& text, int mode) {
+    double v = 0.0;
+    if (ads_distof(text.c_str(), mode, &v) == RTNORM) return v;
+    return std::strtod(text.c_str(), nullptr);
+}
+
+struct group_list {
+    nlist* list = nullptr;
+    group_list() = default;
+    group_list(const group_list&) = delete;
+    group_list& operator=(const group_list&) = delete;
+    ~group_list() { nlist_free(&list); }
+};
+
+const resbuf* group_of(const resbuf* list, int code) {
+    for (; list && list->restype != -3; list = list->rbnext)
+        if (list->restype == code) return list;
+    return nullptr;
+}
+
+// What a row shows in the compared columns, as one text: rows match exactly when these agree.
+std::string match_key(const report_row& row, const report_fields& fields, const std::vector<int>* excluded) {
+    std::string key;
+    for (const report_field& f : fields) {
+        if (excluded) {
+            if (std::find(excluded->begin(), excluded->end(), f.index) != excluded->end()) continue;
+        } else if (f.source == "PLANX" && f.name == "_quantity") {
+            continue;
+        }
+        const report_cell* c = row.present(f.index);
+        if (!c) {
+            key += '\x01';
+        } else if (f.type == "C" || f.type == "B") {
+            key += '\x02';
+            key += std::to_string(c->text.size());
+            key += ':';
+            key += c->text;
+        } else {
+            key += '\x03';
+            char bits[sizeof(double)];
+            const double r = c->rounded == 0.0 ? 0.0 : c->rounded;  // -0 equals 0
+            std::memcpy(bits, &r, sizeof r);
+            key.append(bits, sizeof bits);
+        }
+    }
+    return key;
+}
+
+void join_handles(report_row& into, const report_row& from) {
+    into.handles.insert(into.handles.end(), from.handles.begin(), from.handles.end());
+}
+
+void format_cell(report_cell& c, const report_field* f) {
+    const int mode = f ? f->spec.number_format : -1;
+    const int prec = f ? f->spec.precision : -1;
+    c.text = report_rtos(c.value, mode, prec);
+    c.rounded = read_back(c.text, mode >= 1 && mode <= 5 ? mode : -1);
+    c.empty = false;
+}
+
+bool is_func(const report_field& f) { return f.source == "FUNC"; }
+
+}  // namespace
+
+report_cell* report_row::cell(int index) {
+    for (report_cell& c : cells)
+        if (c.index == index) return &c;
+    return nullptr;
+}
+
+const report_cell* report_row::cell(int index) const {
+    for (const report_cell& c : cells)
+        if (c.index == index) return &c;
+    return nullptr;
+}
+
+const report_cell* report_row::present(int index) const {
+    const report_cell* c = cell(index);
+    return c && !c->text.empty() ? c : nullptr;
+}
+
+std::string report_rtos(double value, int mode, int precision) {
+    if (mode < 1 || mode > 5) mode = -1;
+    if (precision != -1) precision = clamp_precision(precision);
+    char text[ADS_MAXFMT + 1] = "";
+    if (ads_rtos(value, mode, precision, text) != RTNORM) return std::to_string(value);
+    return text;
+}
+
+const report_field* report_field_at(const report_fields& fields, int index) {
+    for (const report_field& f : fields)
+        if (f.index == index) return &f;
+    return nullptr;
+}
+
+const report_field* report_quantity_field(const report_fields& fields, bool exact) {
+    for (const report_field& f : fields) {
+        if (exact ? (f.source == "PLANX" && f.name == "_quantity")
+                  : (name_icmp(f.source, "PLANX") == 0 && name_icmp(f.name, "_quantity") == 0))
+            return &f;
+    }
+    return nullptr;
+}
+
+report_cell report_cell_make(const report_field& field, const std::string& value) {
+    report_cell c;
+    c.index = field.index;
+    c.text = value;
+    if (value.empty()) return c;
+    c.empty = false;
+    if (field.type == "N") {
+        c.value = std::strtod(value.c_str(), nullptr);
+        c.text = report_rtos(c.value, 2, field.spec.precision);
+        c.rounded = std::strtod(c.text.c_str(), nullptr);
+    } else if (field.type == "B") {
+        c.text = bool_text(value.c_str());
+    } else {
+        c.text = text_unescape(value);
+        switch (field.spec.letter_case) {
+        case 1: c.text = upper(c.text); break;
+        case 2: c.text = lower(c.text); break;
+        case 3: c.text = text_capitalize(c.text); break;
+        default: break;
+        }
+    }
+    return c;
+}
+
+int report_collect_rows(const ads_name selection, const report_fields& fields, report_rows& rows,
+                        std::vector<std::string>& handles, const ads_name picked) {
+    rows.clear();
+    handles.clear();
+    field_sources sources;
+    field_sources_scan(fields, sources);
+    std::set<std::pair<int64_t, int64_t>> reported;
+    long progress = 0, filtered = 0, without = 0;
+    int32_t n = 0;
+    if (ads_sslength(selection, &n) != RTNORM) n = 0;
+    int made = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        ads_name as_picked;
+        if (ads_ssname(selection, i, as_picked) != RTNORM) continue;
+        progress_count("Processing entities:", &progress);
+        ads_name e;
+        ads_name_set(as_picked, e);
+        field_object object;
+        std::string kind;
+        if (!field_entity_kind(e, object, kind, 0)) {
+            ++filtered;
+            continue;
+        }
+        if (!reported.insert({e[0], e[1]}).second) {
+            ++filtered;
+            continue;
+        }
+        group_list groups;
+        if (object.xdata) ade_read_groups(object.xdata, &groups.list);
+        if (sources.attrib) {
+            field_attrib_values(e, &groups.list);
+            field_tag_attrib_values(object, &groups.list);
+        }
+        if (sources.planx) field_object_values(object, kind, &groups.list, sources.descriptions);
+        if (sources.acad) field_acad_values(object, kind, &groups.list, sources.mask);
+        if (!groups.list) {
+            ++without;
+            continue;
+        }
+        const resbuf* h = group_of(object.data, 5);
+        const std::string handle = h && h->resval.rstring ? h->resval.rstring : "";
+        if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.push_back(handle);
+        report_row* row = nullptr;
+        for (const nlist* g = groups.list; g; g = g->NEXT) {
+            const std::string source = g->STR1 ? g->STR1 : "";
+            if (!field_source_match(fields, source)) continue;
+            for (const nlist* v = g->NESTED; v; v = v->NEXT) {
+                const report_field* f = field_match(fields, source, v->STR1 ? v->STR1 : "");
+                if (!f) continue;
+                if (!row) {
+                    rows.push_back(report_row{REP_ROW_DATA, made++, {handle}, {}});
+                    row = &rows.back();
+                }
+                if (row->cell(f->index)) {
+                    if (settings().verbose)
+                        say("\nWARNING: Duplicate entry found in row " + std::to_string(made) + ", field \"" +
+                            f->source + ":" + f->name + "\".\n");
+                    continue;
+                }
+                row->cells.push_back(report_cell_make(*f, v->STR2 ? v->STR2 : ""));
+            }
+        }
+    }
+    if (filtered == 1) say("\n1 PLANX sub-entity filtered out.");
+    else if (filtered > 1) say("\n" + std::to_string(filtered) + " PLANX sub-entities filtered out.");
+    if (without == 1) say("\n1 entity without any of the specified fields was filtered out.");
+    else if (without > 1)
+        say("\n" + std::to_string(without) + " entities without any of the specified fields were filtered out.");
+    if (rows.empty()) {
+        say("\nNo entities selected contained the specified fields.");
+        return -1;
+    }
+    return 1;
+}
+
+int report_rows_match(const report_row& a, const report_row& b, const report_fields& fields,
+                      const std::vector<int>* excluded) {
+    return match_key(a, fields, excluded) == match_key(b, fields, excluded);
+}
+
+int report_quantity_factor(const report_fields& fields, const report_row& row, const report_field& field) {
+    const report_field* q = report_quantity_field(fields, true);
+    if (is_func(field) || (q && q == &field)) return 1;
+    if (!q) return 1;
+    const report_cell* c = row.present(q->index);
+    return c ? std::atoi(c->text.c_str()) : 1;
+}
+
+void report_totals_in_place(const report_fields& fields, report_rows& rows, const std::vector<int>& columns) {
+    if (columns.empty()) return;
+    say("\nGenerating totals in place ...");
+    report_rows kept;
+    std::unordered_map<std::string, report_row*> by_key;
+    while (!rows.empty()) {
+        const std::string key = match_key(rows.front(), fields, &columns);
+        auto it = by_key.find(key);
+        if (it == by_key.end()) {
+            kept.splice(kept.end(), rows, rows.begin());
+            by_key.emplace(key, &kept.back());
+            continue;
+        }
+        report_row& into = *it->second;
+        const report_row& taken = rows.front();
+        for (int col : columns) {
+            const report_cell* t = taken.cell(col);
+            if (!t) continue;
+            if (report_cell* k = into.cell(col)) {
+                k->value += t->value;
+            } else {
+                report_cell c;
+                c.index = col;
+                c.value = t->value;
+                c.empty = false;
+                into.cells.insert(into.cells.begin(), c);
+            }
+        }
+        join_handles(into, taken);
+        rows.pop_front();
+    }
+    for (report_row& r : kept)
+        for (int col : columns)
+            if (report_cell* c = r.cell(col)) format_cell(*c, report_field_at(fields, col));
+    rows.swap(kept);
+}
+
+void report_condense_quantity(const report_fields& fields, report_rows& rows) {
+    std::vector<int> in_place;
+    for (const report_field& f : fields)
+        if (f.spec.totals_in_place) in_place.push_back(f.index);
+    const report_field* q = report_quantity_field(fields, false);
+    if (!q) {
+        report_totals_in_place(fields, rows, in_place);
+        return;
+    }
+    if (!in_place.empty())
+        show_alert("One or more fields are marked to \"Add Totals in Place\",\nwhich cannot be done when a quantity "
+                   "field is used.\n\"Add Totals in Place\" settings will be ignored.");
+    say("\nCondensing quantity list ...");
+    report_rows kept;
+    std::unordered_map<std::string, report_row*> by_key;
+    std::unordered_map<report_row*, int> counts;
+    while (!rows.empty()) {
+        const std::string key = match_key(rows.front(), fields, nullptr);
+        auto it = by_key.find(key);
+        if (it != by_key.end()) {
+            ++counts[it->second];
+            join_handles(*it->second, rows.front());
+            rows.pop_front();
+            continue;
+        }
+        report_cell qc;
+        qc.index = q->index;
+        rows.front().cells.push_back(qc);
+        kept.splice(kept.end(), rows, rows.begin());
+        by_key.emplace(key, &kept.back());
+        counts[&kept.back()] = 1;
+    }
+    for (report_row& r : kept) {
+        report_cell* c = r.cell(q->index);
+        const int count = counts[&r];
+        c->text = std::to_string(count);
+        c->empty = false;
+        c->value = c->rounded = count;
+    }
+    rows.swap(kept);
+}
+
+void report_eval_functions(report_fields& fields, report_rows& rows) {
+    bool first = true;
+    for (report_field& f : fields) {
+        if (f.source != "FUNC" || !f.spec.function || f.spec.function->postfix.empty()) continue;
+        const report_function& fn = *f.spec.function;
+        if (first) say("\nEvaluating function fields ...");
+        first = false;
+        if (settings().spy) say("\nSPY: FUNC \"" + fn.postfix + "\"");
+        std::vector<postfix_var> vars;
+        bool invalid = false;
+        for (const report_function_var& v : fn.vars) {
+            int column = -1;
+            for (const report_field& g : fields)
+                if (name_icmp(g.source, v.source) == 0 && name_icmp(g.name, v.field) == 0) {
+                    if (name_icmp(g.source, "FUNC") != 0 || g.index < f.index) {
+                        column = g.index;
+                    } else {
+                        invalid = true;
+                    }
+                    break;
+                }
+            if (invalid) break;
+            vars.push_back({v.name, column});
+        }
+        if (invalid) {
+            show_alert(("WARNING: Function fields cannot reference other function\nfields whose value has not yet "
+                        "been computed.\nResults for field " +
+                        std::to_string(f.index + 1) + " are invalid.")
+                           .c_str());
+            f.type = "C";
+            for (report_row& r : rows) {
+                if (r.kind != REP_ROW_DATA) continue;
+                report_cell c;
+                c.index = f.index;
+                c.text = "*INVALID*";
+                c.empty = false;
+                r.cells.insert(r.cells.begin(), c);
+            }
+            continue;
+        }
+        for (report_row& r : rows) {
+            if (r.kind != REP_ROW_DATA) continue;
+            const postfix_cell number = [&](int column) -> std::optional<double> {
+                const report_field* g = report_field_at(fields, column);
+                const report_cell* c = r.present(column);
+                if (!g || !c || g->type != "N") return std::nullopt;
+                return c->value;
+            };
+            double value = 0.0;
+            const int got = postfix_eval_row(fn.postfix, vars, number, &value);
+            if (got == 0) break;
+            if (got != 1) continue;
+            report_cell c;
+            c.index = f.index;
+            c.value = value;
+            format_cell(c, &f);
+            r.cells.insert(r.cells.begin(), c);
+        }
+    }
+}
+
+namespace {
+
+struct bucket_key {
+    std::string text;
+    double value;
+};
+
+struct sub_bucket {
+    bucket_key key;
+    report_rows rows;
+};
+
+void split(const report_field& key, report_rows& bucket, std::vector<report_rows>& out) {
+    if (bucket.size() <= 1) {
+        out.push_back(std::move(bucket));
+        return;
+    }
+    const bool numeric = key.type == "N";
+    auto before = [&key, numeric](const bucket_key& a, const bucket_key& b) {
+        if (numeric) return key.spec.ascending ? a.value < b.value : a.value > b.value;
+        const int c = key.spec.case_sensitive ? a.text.compare(b.text) : name_icmp(a.text, b.text);
+        return key.spec.ascending ? c < 0 : c > 0;
+    };
+    using sub_list = std::list<sub_bucket>;
+    sub_list subs;
+    std::multimap<bucket_key, sub_list::iterator, decltype(before)> ordered(before);
+    std::unordered_map<std::string, sub_list::iterator> by_text;  // upper-case text
+    report_rows none;
+    while (!bucket.empty()) {
+        const report_cell* c = bucket.front().present(key.index);
+        if (!c) {
+            none.splice(none.begin(), bucket, bucket.begin());
+            continue;
+        }
+        std::string folded = upper(c->text);
+        auto it = by_text.find(folded);
+        if (it == by_text.end()) {
+            // A new sub-bucket goes after every one that does not sort after it.
+            const bucket_key k{c->text, c->rounded};
+            auto after = ordered.upper_bound(k);
+            auto at = subs.insert(after == ordered.end() ? subs.end() : after->second, sub_bucket{k, {}});
+            ordered.emplace(k, at);
+            it = by_text.emplace(std::move(folded), at).first;
+        }
+        report_rows& into = it->second->rows;
+        into.splice(into.begin(), bucket, bucket.begin());
+    }
+    for (sub_bucket& s : subs) out.push_back(std::move(s.rows));
+    if (!none.empty()) out.push_back(std::move(none));
+}
+
+}  // namespace
+
+int report_sort(const report_fields& fields, report_rows& rows) {
+    std::vector<const report_field*> keys;
+    for (const report_field& f : fields) {
+        if (!f.spec.sort_on) continue;
+        const int n = f.spec.sort_priority - 1;
+        const auto at = n <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), keys.size());
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), &f);
+    }
+    if (keys.empty()) return 1;
+    std::vector<report_rows> buckets(1);
+    buckets[0].swap(rows);
+    for (const report_field* k : keys) {
+        if (settings().verbose || settings().spy)
+            say("\nSorting by field \"" + k->source + ":" + k->name + "\" ...");
+        std::vector<report_rows> next;
+        for (report_rows& b : buckets) split(*k, b, next);
+        buckets.swap(next);
+    }
+    for (report_rows& b : buckets) rows.splice(rows.end(), b);
+    report_subtotals(fields, keys, rows);
+    return 1;
+}
+
+void report_subtotals(const report_fields& fields, const std::vector<const report_field*>& keys, report_rows& rows) {
+    struct level {
+        const report_field* field;
+        bool numeric;
+        std::vector<double> sums;
+    };
+    std::vector<level> levels;
+    for (const report_field* k : keys)
+        if (k->spec.subtotals) levels.push_back({k, k->type == "N", {}});
+    if (levels.empty()) return;
+    std::vector<const report_field*> totals;
+    for (const report_field& f : fields)
+        if (f.spec.totals) totals.push_back(&f);
+    if (totals.empty()) {
+        say("\nNo fields require totals, sub-totals skipped.");
+        return;
+    }
+    say("\nGenerating sub-totals ...");
+    for (level& l : levels) l.sums.assign(totals.size(), 0.0);
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (it->kind != REP_ROW_DATA) continue;
+        auto next = std::next(it);
+        const report_row* following = next != rows.end() ? &*next : nullptr;
+        std::size_t first_break = levels.size();
+        for (std::size_t li = 0; li < levels.size(); ++li) {
+            level& l = levels[li];
+            const report_cell* a = it->present(l.field->index);
+            const report_cell* b = following ? following->present(l.field->index) : nullptr;
+            if (!a && !b) continue;
+            for (std::size_t t = 0; t < totals.size(); ++t)
+                if (const report_cell* c = it->cell(totals[t]->index))
+                    l.sums[t] += c->value * report_quantity_factor(fields, *it, *totals[t]);
+            const bool breaks = !a || !b || (!l.numeric && a->text != b->text) || a->rounded != b->rounded;
+            if (breaks && first_break == levels.size()) first_break = li;
+        }
+        if (first_break == levels.size()) continue;
+        // The deepest level's row directly after the data row, the first breaking level's last.
+        auto at = next;
+        for (std::size_t li = first_break; li < levels.size(); ++li) {
+            level& l = levels[li];
+            report_row sub;
+            sub.kind = REP_ROW_SUBTOTAL;
+            sub.index = -1;
+            for (std::size_t t = 0; t < totals.size(); ++t) {
+                report_cell c;
+                c.index = totals[t]->index;
+                c.value = l.sums[t];
+                c.empty = false;
+                sub.cells.push_back(c);
+            }
+            at = rows.insert(at, std::move(sub));
+            std::fill(l.sums.begin(), l.sums.end(), 0.0);
+        }
+        it = std::prev(next);
+    }
+}
+
+std::string concat_format_apply(const std::string& format, const std::vector<std::string>& texts) {
+    // Widths beyond a text's longest never come from a real template: they are cut there.
+    constexpr long max_width = 255;
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == '\\' && i + 1 < format.size() && format[i + 1] == '^') {
+            out += '^';
+            ++i;
+            continue;
+        }
+        if (c != '^') {
+            out += c;
+            continue;
+        }
+        const char after = i + 1 < format.size() ? format[i + 1] : '\0';
+        const bool digit_after_sign = i + 2 < format.size() && std::isdigit(static_cast<unsigned char>(format[i + 2]));
+        long width = 0;
+        bool has_width = false;
+        if (after == '-' || (after == '+' && digit_after_sign) || std::isdigit(static_cast<unsigned char>(after))) {
+            has_width = true;
+            std::size_t j = i + 1;
+            const bool negative = after == '-';
+            if (after == '-' || after == '+') ++j;
+            long w = 0;
+            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j]))) {
+                w = std::min(max_width, w * 10 + (format[j] - '0'));
+                ++j;
+            }
+            width = negative ? -w : w;
+            i = j - 1;
+        }
+        if (next >= texts.size()) continue;
+        const std::string& t = texts[next++];
+        const std::size_t pad = static_cast<std::size_t>(std::labs(width));
+        if (!has_width || t.size() >= pad) {
+            out += t;
+        } else if (width < 0) {
+            out += t;
+            out.append(pad - t.size(), ' ');
+        } else {
+            out.append(pad - t.size(), ' ');
+            out += t;
+        }
+    }
+    return out;
+}
+
+int concat_format_count(const std::string& format) {
+    int n = 0;
+    for (std::size_t i = 0; i < format.size(); ++i)
+        if (format[i] == '^' && (i == 0 || format[i - 1] != '\\')) ++n;
+    return n;
+}
+
+void report_concatenate(report_fields& fields, report_rows& rows) {
+    bool first = true;
+    for (std::size_t h = 0; h < fields.size(); ++h) {
+        if (fields[h].role != REP_CONCAT_HEAD) continue;
+        // A head without a format joins nothing; its members stay columns of their own.
+        if (!fields[h].concat_format || fields[h].concat_format->empty()) continue;
+        if (first) say("\nConcatenating fields ...");
+        first = false;
+        std::size_t end = h + 1;
+        while (end < fields.size() && fields[end].role == REP_CONCAT_MEMBER) ++end;
+        for (report_row& r : rows) {
+            if (r.kind != REP_ROW_DATA) continue;
+            std::vector<std::string> texts;
+            for (std::size_t m = h; m < end; ++m) {
+                const report_field& f = fields[m];
+                const report_cell* c = r.present(f.index);
+                if (f.spec.invisible || !c) texts.emplace_back();
+                else if (f.type == "N") texts.push_back(report_rtos(c->value, f.spec.number_format, f.spec.precision));
+                else texts.push_back(c->text);
+            }
+            const std::string joined = concat_format_apply(*fields[h].concat_format, texts);
+            if (report_cell* c = r.cell(fields[h].index)) {
+                c->text = joined;
+                c->empty = joined.empty();
+            } else {
+                report_cell c2;
+                c2.index = fields[h].index;
+                c2.text = joined;
+                c2.empty = joined.empty();
+                r.cells.insert(r.cells.begin(), c2);
+            }
+        }
+        fields[h].type = "C";
+        fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(h + 1), fields.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+}

@@ -1,0 +1,420 @@
+// Field values of objects: a drawing holding one object of every kind with the extended data the
+// object tools give them (a wall's baseline and one of its generated entities, doors with their
+// markers and tags, a window, a custom opening, stairs, roofs, area boundaries, casings, library
+// blocks, plain entities), read through what a user picks; tags that lead round in a circle; the
+// fields a tag block asks for; and the text operations of the cells.
+#include "rec_session.h"
+
+#include "core/rbuf.h"
+#include "core/settings.h"
+#include "drawing/xtag.h"
+#include "records/rep_fields.h"
+#include "records/rep_sources.h"
+#include "support/drawing_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+
+namespace rec_test {
+namespace {
+
+using planx::test::add_block;
+using planx::test::add_layer;
+using planx::test::make_entity;
+using S = std::int16_t;
+using texts = std::vector<std::string>;
+
+std::string str(const char* s) { return s; }
+
+struct ename {
+    ads_name n = {0, 0};
+};
+
+ename newest() {
+    ename e;
+    EXPECT_EQ(ads_entlast(e.n), RTNORM);
+    return e;
+}
+
+std::string handle(const ename& e) {
+    std::string h;
+    ent_handle(e.n, h);
+    return h;
+}
+
+std::string dump(const resbuf* list) {
+    std::string s;
+    for (; list; list = list->rbnext) s += rb_to_text(list, 0) + " ";
+    return s;
+}
+
+// Gives the entity extended data made by the setters.
+void set_xdata(const ename& e, resbuf* chain) {
+    resbuf* list = ads_entget(e.n);
+    resbuf* tail = list;
+    while (tail->rbnext) tail = tail->rbnext;
+    if (chain->restype == -3) {
+        tail->rbnext = chain;
+    } else {
+        tail->rbnext = ads_newrb(-3);
+        tail->rbnext->rbnext = chain;
+    }
+    const int rc = ads_entmod(list);
+    EXPECT_EQ(rc, RTNORM) << dump(list);
+    ads_relrb(list);
+}
+
+ename entity(const planx::db::GroupList& groups, resbuf* xdata = nullptr) {
+    make_entity(groups);
+    ename e = newest();
+    if (xdata) set_xdata(e, xdata);
+    return e;
+}
+
+resbuf* planx(std::initializer_list<std::pair<int, std::string>> strings, std::initializer_list<std::pair<int, double>> reals = {},
+              const char* app = "_NRV_PLANX") {
+    resbuf* x = nullptr;
+    for (const auto& [tag, s] : strings)
+        if (tag == 10025 || tag == 13000 || tag == 18807) xtag_set_handle(&x, tag, s.c_str(), app);
+        else xtag_set_string(&x, tag, s.c_str(), app);
+    for (const auto& [tag, v] : reals) xtag_set_real(&x, tag, v, app);
+    return x;
+}
+
+planx::db::GroupList line(const char* layer = "0") {
+    return {{0, str("LINE")}, {8, str(layer)}, {10, planx::db::Point3{0, 0, 0}}, {11, planx::db::Point3{1, 0, 0}}};
+}
+
+planx::db::GroupList insert(const char* block, const char* layer = "0", bool attributes = false) {
+    planx::db::GroupList g = {{0, str("INSERT")}, {8, str(layer)}, {2, str(block)}, {10, planx::db::Point3{5, 5, 0}}};
+    if (attributes) g.push_back({66, S(1)});
+    return g;
+}
+
+void attrib(const char* tag, const char* value) {
+    make_entity({{0, str("ATTRIB")}, {10, planx::db::Point3{0, 0, 0}}, {40, 1.0}, {1, str(value)}, {2, str(tag)},
+                 {70, S(0)}});
+}
+
+// A group list as "source{name=value,...}" with the values sorted.
+std::map<std::string, texts> groups_of(const nlist* groups) {
+    std::map<std::string, texts> out;
+    for (const nlist* g = groups; g; g = g->NEXT) {
+        texts& v = out[g->STR1];
+        for (const nlist* f = g->NESTED; f; f = f->NEXT) v.push_back(std::string(f->STR1) + "=" + (f->STR2 ? f->STR2 : ""));
+        std::sort(v.begin(), v.end());
+    }
+    return out;
+}
+
+class FieldValues : public RecSession {
+protected:
+    std::map<std::string, ename> obj;
+    nlist* descriptions = nullptr;
+
+    void SetUp() override {
+        RecSession::SetUp();
+        ASSERT_EQ(ads_regapp("_NRV_PLANX_BASELINE"), RTNORM);
+        planx::test::add_ltype("HIDDEN", {0.25, -0.125});
+        planx::test::add_ltype("DASHED", {0.5, -0.25});
+        add_layer("WALLS", 3);
+        add_layer("DOORS", 1, 0, "HIDDEN");
+        add_block("D1", {});
+        add_block("TAGB", {{{0, str("ATTDEF")}, {10, planx::db::Point3{0, 0, 0}}, {40, 1.0}, {1, str("")}, {3, str("?")},
+                            {2, str("_door_width")}, {70, S(0)}}},
+                  2);
+        const char* B = "_NRV_PLANX_BASELINE";
+        obj["baseline"] = entity({{0, str("LINE")}, {8, str("WALLS_BLINE")}, {10, planx::db::Point3{1, 2, 0}},
+                                  {11, planx::db::Point3{31, 42, 0}}},
+                                 planx({{12000, "BASELINE"}, {10001, "brick"}, {13007, "WALLS"}},
+                                       {{13003, 96}, {13004, 108}}, B));
+        obj["wall face"] = entity(line("WALLS"), planx({{12000, "WALL"}, {13000, handle(obj["baseline"])}}));
+        obj["door"] = entity(insert("D1", "DOORS"), planx({{12000, "DOOR"}, {10001, "hm"}}, {{18801, 36}, {18802, 84}}));
+        obj["door marker"] = entity(line(), planx({{12000, "S_DOOR"}, {18807, handle(obj["door"])}}, {}, B));
+        obj["window"] = entity(insert("D1"), planx({{12000, "WINDOW"}, {10001, "fixed"}}, {{18801, 48}, {18802, 60.5}}));
+        obj["custom"] = entity(insert("D1"), planx({{12000, "CUSTOM_OPENING"}}, {{18801, 30}, {18802, 40}}));
+        for (const char* k : {"STAIR", "ROOF", "COLUMN_GRID", "PARKING_STALL", "CASING", "SWAP_BLK", "NAV_BLK"})
+            obj[k] = entity(insert("D1"), planx({{12000, k}}));
+        make_entity({{0, str("POLYLINE")}, {66, S(1)}, {10, planx::db::Point3{0, 0, 0}}, {70, S(1)}});
+        for (auto p : {planx::db::Point3{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 20, 0}})
+            make_entity({{0, str("VERTEX")}, {10, p}});
+        make_entity({{0, str("SEQEND")}});
+        obj["AREABND"] = newest();  // a complex entity is made at its end
+        set_xdata(obj["AREABND"], planx({{12000, "AREABND"}}));
+        obj["line"] = entity({{0, str("LINE")}, {8, str("DOORS")}, {62, S(5)}, {6, str("DASHED")}, {39, 2.5},
+                              {10, planx::db::Point3{0, 0, 0}}, {11, planx::db::Point3{3, 4, 0}}});
+        obj["circle"] = entity({{0, str("CIRCLE")}, {10, planx::db::Point3{0, 0, 0}}, {40, 2.0}});
+        obj["arc"] = entity({{0, str("ARC")}, {10, planx::db::Point3{0, 0, 0}}, {40, 2.0}, {50, 0.0}, {51, 1.0}});
+        // A tag of the door, with its attribute; the door lists its tag.
+        make_entity(insert("TAGB", "0", true));
+        attrib("_door_width", "3'-0\"");
+        make_entity({{0, str("SEQEND")}});
+        obj["tag"] = newest();
+        set_xdata(obj["tag"], planx({{12000, "TAG"}, {10025, handle(obj["door"])}}));
+        resbuf* door_x = nullptr;
+        xdata_get(obj["door"].n, "_NRV_PLANX", &door_x);
+        xtag_set_text_group(&door_x, 10026, 1005, {handle(obj["tag"]), "FFFF"}, "_NRV_PLANX");
+        set_xdata(obj["door"], door_x);
+        // A tag of a tag, a tag of itself, two tags of each other, a tag of an erased object.
+        obj["tag of tag"] = entity(insert("D1"), planx({{12000, "TAG"}, {10025, handle(obj["tag"])}}));
+        obj["self tag"] = entity(insert("D1"), planx({{12000, "TAG"}}));
+        set_xdata(obj["self tag"], planx({{12000, "TAG"}, {10025, handle(obj["self tag"])}}));
+        obj["ring a"] = entity(insert("D1"), planx({{12000, "TAG"}}));
+        obj["ring b"] = entity(insert("D1"), planx({{12000, "TAG"}, {10025, handle(obj["ring a"])}}));
+        set_xdata(obj["ring a"], planx({{12000, "TAG"}, {10025, handle(obj["ring b"])}}));
+        const ename gone = entity(line());
+        obj["stale tag"] = entity(insert("D1"), planx({{12000, "TAG"}, {10025, handle(gone)}}));
+        ads_entdel(gone.n);
+        // The styles' descriptions as the scan gives them.
+        nlist* wall = nlist_new("WALL", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+        wall->NESTED = nlist_new("BRICK", "Brick wall", nullptr, 0, 0, 0.0, nullptr, nullptr);
+        nlist* door = nlist_new("DOOR", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+        door->NESTED = nlist_new("hm", "Hollow metal", nullptr, 0, 0, 0.0, nullptr, nullptr);
+        nlist_insert(&descriptions, wall, NLIST_LAST);
+        nlist_insert(&descriptions, door, NLIST_LAST);
+        clear_output();
+    }
+    void TearDown() override {
+        nlist_free(&descriptions);
+        planx::settings().spy = 0;
+        RecSession::TearDown();
+    }
+};
+
+TEST_F(FieldValues, WhatAPickedEntityStandsFor) {
+    struct row {
+        const char* picked;
+        int result;
+        const char* kind;
+        const char* object;  // what the name becomes; null: unchanged
+        const char* spy;     // printed with spy on
+    } rows[] = {
+        {"baseline", 1, "BASELINE", nullptr, nullptr},
+        {"wall face", 1, "BASELINE", "baseline", nullptr},
+        {"door", 1, "DOOR", nullptr, nullptr},
+        {"door marker", 1, "DOOR", "door", nullptr},
+        {"tag", 1, "DOOR", "door", "Tag selected, referencing tagged object ..."},
+        {"tag of tag", 1, "DOOR", "door", "Tag selected, referencing tagged object ..."},
+        {"window", 1, "WINDOW", nullptr, nullptr},
+        {"STAIR", 1, "STAIR", nullptr, nullptr},
+        {"SWAP_BLK", 1, "SWAP_BLK", nullptr, nullptr},
+        {"line", 1, "", nullptr, nullptr},
+        {"stale tag", 0, "", nullptr, "SPY: stale handle (tag link)."},
+        {"self tag", 0, "", nullptr, "SPY: tag link leads round in a circle."},
+        {"ring a", 0, "", nullptr, "SPY: tag link leads round in a circle."},
+    };
+    for (int spy : {0, 1}) {
+        planx::settings().spy = spy;
+        for (const row& r : rows) {
+            clear_output();
+            ads_name e;
+            ads_name_set(obj[r.picked].n, e);
+            field_object o;
+            std::string kind = "x";
+            EXPECT_EQ(field_entity_kind(e, o, kind, 0), r.result) << r.picked;
+            EXPECT_EQ(kind, r.kind) << r.picked;
+            if (r.result && r.object) {
+                EXPECT_TRUE(ads_name_equal(e, obj[r.object].n)) << r.picked;
+            }
+            if (r.result) {
+                EXPECT_TRUE(ads_name_equal(o.ename, e)) << r.picked;
+            }
+            if (spy && r.spy) {
+                EXPECT_NE(out().find(r.spy), std::string::npos) << r.picked << out();
+            }
+            if (!spy) {
+                EXPECT_EQ(out(), "") << r.picked;
+            }
+        }
+    }
+    // Announced when asked for.
+    planx::settings().spy = 0;
+    clear_output();
+    ads_name e;
+    ads_name_set(obj["tag"].n, e);
+    field_object o;
+    std::string kind;
+    ASSERT_EQ(field_entity_kind(e, o, kind, 1), 1);
+    EXPECT_EQ(out(), "\nTag selected, referencing tagged object ...");
+}
+
+TEST_F(FieldValues, ProgramFieldsOfEveryKind) {
+    struct row {
+        const char* picked;
+        texts values;
+    } rows[] = {
+        {"wall face",
+         {"_description=Brick wall", "_objtype=WALL", "_style=brick", "_wall_description=Brick wall",
+          "_wall_end_height=108", "_wall_length=50", "_wall_st_height=96", "_wall_style=brick"}},
+        {"door marker",
+         {"_description=Hollow metal", "_door_description=Hollow metal", "_door_height=84", "_door_style=hm",
+          "_door_width=36", "_height=84", "_objtype=DOOR", "_style=hm", "_width=36"}},
+        {"window",
+         {"_height=60.5", "_objtype=WINDOW", "_style=fixed", "_width=48", "_win_height=60.5", "_win_style=fixed",
+          "_win_width=48"}},
+        {"custom", {"_cust_height=40", "_cust_width=30", "_height=40", "_objtype=CUSTOM OPENING", "_width=30"}},
+        {"STAIR", {"_objtype=STAIRWAY"}},
+        {"ROOF", {"_objtype=ROOF"}},
+        {"COLUMN_GRID", {"_objtype=COLUMN GRID"}},
+        {"PARKING_STALL", {"_objtype=PARKING STALL"}},
+        {"AREABND", {"_objtype=AREA BOUNDARY"}},
+        {"CASING", {"_objtype=CASING"}},
+        {"SWAP_BLK", {"_objtype=INSERT"}},
+        {"NAV_BLK", {"_objtype=INSERT"}},
+        {"line", {"_objtype=LINE"}},
+    };
+    for (const row& r : rows) {
+        ads_name e;
+        ads_name_set(obj[r.picked].n, e);
+        field_object o;
+        std::string kind;
+        ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1) << r.picked;
+        nlist* groups = nullptr;
+        field_object_values(o, kind, &groups, descriptions);
+        EXPECT_EQ(groups_of(groups), (std::map<std::string, texts>{{"PLANX", r.values}})) << r.picked;
+        nlist_free(&groups);
+    }
+    // Without descriptions the description fields are left out.
+    field_object o;
+    std::string kind;
+    ads_name e;
+    ads_name_set(obj["door"].n, e);
+    ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1);
+    nlist* groups = nullptr;
+    field_object_values(o, kind, &groups, nullptr);
+    EXPECT_EQ(groups_of(groups)["PLANX"].size(), 7u);
+    nlist_free(&groups);
+    EXPECT_EQ(out(), "");
+}
+
+TEST_F(FieldValues, HostFieldsOfEntities) {
+    const int all = 0xfff;
+    struct row {
+        const char* picked;
+        int mask;
+        texts values;
+    } rows[] = {
+        {"door", all,
+         {"_blockname=D1", "_color=256", "_color_bl=1", "_color_blc=1-RED  (BYLAYER)", "_etype=INSERT",
+          "_handle=" + handle(obj["door"]), "_layer=DOORS", "_linetype=BYLAYER", "_linetype_bl=HIDDEN (BYLAYER)",
+          "_thickness=0"}},
+        // A wall reports the layer of its wall, not of its baseline.
+        {"wall face", ACAD_LAYER | ACAD_COLOR_BL | ACAD_ETYPE, {"_color_bl=3", "_etype=LINE", "_layer=WALLS"}},
+        {"line", all,
+         {"_color=5", "_color_bl=5", "_color_blc=5-BLUE", "_etype=LINE", "_handle=" + handle(obj["line"]),
+          "_layer=DOORS", "_linetype=DASHED", "_linetype_bl=DASHED", "_thickness=2.5"}},
+        {"AREABND", ACAD_AREA, {"_area=200", "_perimeter=60"}},
+        {"AREABND", ACAD_PERIMETER | ACAD_LAYER, {"_area=200", "_layer=0", "_perimeter=60"}},
+        {"arc", ACAD_AREA | ACAD_PERIMETER, {}},
+        {"door", ACAD_AREA, {}},
+    };
+    for (const row& r : rows) {
+        ads_name e;
+        ads_name_set(obj[r.picked].n, e);
+        field_object o;
+        std::string kind;
+        ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1) << r.picked;
+        nlist* groups = nullptr;
+        field_acad_values(o, kind, &groups, r.mask);
+        EXPECT_EQ(groups_of(groups)["ACAD"], r.values) << r.picked;
+        nlist_free(&groups);
+    }
+    // A circle's area and circumference.
+    ads_name e;
+    ads_name_set(obj["circle"].n, e);
+    field_object o;
+    std::string kind;
+    ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1);
+    nlist* groups = nullptr;
+    field_acad_values(o, kind, &groups, ACAD_AREA);
+    const nlist* area = nlist_find_str(field_group(&groups, "ACAD")->NESTED, "_area", 1);
+    ASSERT_NE(area, nullptr);
+    EXPECT_NEAR(std::atof(area->STR2), 4 * std::numbers::pi, 1e-9);
+    nlist_free(&groups);
+}
+
+TEST_F(FieldValues, AttributesOfInsertsAndOfTags) {
+    nlist* groups = nullptr;
+    field_attrib_values(obj["tag"].n, &groups);
+    EXPECT_EQ(groups_of(groups), (std::map<std::string, texts>{{"ATTRIB", {"_DOOR_WIDTH=3'-0\""}}}));
+    nlist_free(&groups);
+    // An insert without attributes gives nothing.
+    field_attrib_values(obj["door"].n, &groups);
+    EXPECT_EQ(groups, nullptr);
+    // The door's tags: the tag found, the handle that names nothing skipped.
+    ads_name e;
+    ads_name_set(obj["door"].n, e);
+    field_object o;
+    std::string kind;
+    ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1);
+    field_tag_attrib_values(o, &groups);
+    EXPECT_EQ(groups_of(groups), (std::map<std::string, texts>{{"ATTRIB", {"_DOOR_WIDTH=3'-0\""}}}));
+    nlist_free(&groups);
+}
+
+TEST_F(FieldValues, FieldsATagBlockAsksFor) {
+    add_block("TAGS",
+              {
+                  {{0, str("ATTDEF")}, {10, planx::db::Point3{0, 0, 0}}, {40, 1.0}, {1, str("")}, {3, str("?")},
+                   {2, str("_LAYER")}, {70, S(0)}},
+                  {{0, str("ATTDEF")}, {10, planx::db::Point3{0, 0, 0}}, {40, 1.0}, {1, str("")}, {3, str("?")},
+                   {2, str("_WIDTH")}, {70, S(0)}},
+                  {{0, str("ATTDEF")}, {10, planx::db::Point3{0, 0, 0}}, {40, 1.0}, {1, str("")}, {3, str("?")},
+                   {2, str("room")}, {70, S(0)}},
+                  {{0, str("ATTDEF")}, {10, planx::db::Point3{0, 0, 0}}, {40, 1.0}, {1, str("x")}, {3, str("?")},
+                   {2, str("fixed")}, {70, S(2)}},
+                  {{0, str("ATTDEF")}, {10, planx::db::Point3{0, 0, 0}}, {40, 1.0}, {1, str("")}, {3, str("?")},
+                   {2, str("_width")}, {70, S(0)}},
+                  {{0, str("LINE")}, {10, planx::db::Point3{0, 0, 0}}, {11, planx::db::Point3{1, 1, 0}}},
+              },
+              2);
+    std::vector<std::pair<std::string, std::string>> names;
+    ASSERT_EQ(field_names_of_block("TAGS", names), 1);
+    EXPECT_EQ(names, (std::vector<std::pair<std::string, std::string>>{
+                         {"ACAD", "_LAYER"}, {"PLANX", "_WIDTH"}, {"*", "ROOM"}}));
+    ASSERT_EQ(field_names_of_block("D1", names), 1);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(field_names_of_block("NO_SUCH", names), 0);
+}
+
+TEST_F(FieldValues, SourcesAFieldListAsks) {
+    report_fields fields = {report_field_node("door", "cost", "N", 0), report_field_node("acad", "_LAYER", "C", 0),
+                            report_field_node("ACAD", "_area", "N", 0), report_field_node("ACAD", "_nothing", "C", 0),
+                            report_field_node("Attrib", "x", "C", 0)};
+    field_sources s;
+    field_sources_scan(fields, s);
+    EXPECT_TRUE(s.attrib);
+    EXPECT_TRUE(s.acad);
+    EXPECT_FALSE(s.planx);
+    EXPECT_EQ(s.mask, ACAD_LAYER | ACAD_AREA);
+    EXPECT_EQ(s.descriptions, nullptr);
+    // Field matching: source patterns without regard to case, names likewise, the first wins.
+    EXPECT_EQ(field_match(fields, "DOOR", "COST"), &fields[0]);
+    EXPECT_EQ(field_match(fields, "ACAD", "_layer"), &fields[1]);
+    EXPECT_EQ(field_match(fields, "window", "cost"), nullptr);
+    fields.push_back(report_field_node("d*", "frame", "C", 0));
+    EXPECT_EQ(field_match(fields, "door", "frame"), &fields[5]);
+    EXPECT_EQ(field_source_match(fields, "DOOR"), &fields[0]);
+    EXPECT_EQ(field_source_match(fields, "dx"), &fields[5]);
+    EXPECT_EQ(field_source_match(fields, "window"), nullptr);
+}
+
+TEST_F(FieldValues, TextsOfCells) {
+    EXPECT_EQ(text_lines("a\n\nb"), (texts{"a", "", "b"}));
+    EXPECT_EQ(text_lines(""), (texts{""}));
+    EXPECT_EQ(text_lines("x\n"), (texts{"x", ""}));
+    EXPECT_EQ(text_unescape("a\\nb\\\\c\\;"), "a\nb\\c;");
+    EXPECT_EQ(text_unescape("end\\"), "end\\");
+    EXPECT_EQ(text_capitalize("hELLO wORLD-wide o'neil  x"), "Hello World-Wide O'Neil  X");
+    struct row {
+        const char* value;
+        const char* text;
+    } rows[] = {{nullptr, "F"}, {"", "F"}, {"F", "F"}, {"false", "F"}, {"FaLsE", "F"}, {"0", "F"},
+                {"00", "T"},    {"yes", "T"}, {"T", "T"}, {" 0", "T"}, {"no", "T"}};
+    for (const row& r : rows) EXPECT_EQ(bool_text(r.value), r.text) << (r.value ? r.value : "(none)");
+}
+
+}  // namespace
+}  // namespace rec_test
