@@ -28,6 +28,8 @@ constexpr int tag_mparl_template = 12047;
 void release() {
     nlist_free(&clone_saved_props);
     nlist_free(&clone_entity_props);
+    // XYBOX and XYLINE keep their mode and lengths only while the program stays loaded.
+    xy_aid = {};
 }
 
 // CLONE starts every drawing from the host's current layer, colour, linetype and thickness.

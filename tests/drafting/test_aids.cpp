@@ -23,6 +23,11 @@ pt var_point(const char* name) {
     return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.restype == RT3DPOINT ? rb.resval.rpoint[2] : 0.0};
 }
 
+int var_int(const char* name) {
+    resbuf rb;
+    return ads_getvar(name, &rb) == RTNORM ? rb.resval.rint : -1;
+}
+
 double var_real(const char* name) {
     resbuf rb;
     return ads_getvar(name, &rb) == RTNORM ? rb.resval.rreal : -1;
@@ -131,10 +136,14 @@ struct xyline_case {
 class XyLine : public AnnoRun, public ::testing::WithParamInterface<xyline_case> {};
 
 TEST_P(XyLine, AlternatesXAndYDistances) {
-    run(lines{"NRV_PLANX_XYLINE", "0,0"} + GetParam().answers);
-    std::vector<std::pair<pt, pt>> got;
-    for (const auto& l : entities("LINE")) got.emplace_back(l.p10, l.p11);
-    EXPECT_EQ(got, GetParam().segments);
+    const std::string out = run(lines{"NRV_PLANX_XYLINE", "0,0"} + GetParam().answers);
+    const auto made = entities("LINE");
+    const auto& want = GetParam().segments;
+    ASSERT_EQ(made.size(), want.size()) << out;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_LT(dist(made[i].p10, want[i].first), 1e-9) << "segment " << i;
+        EXPECT_LT(dist(made[i].p11, want[i].second), 1e-9) << "segment " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,8 +176,9 @@ TEST_F(AnnoRun, EachOriginChangeAddsAnIconAndOnlyTheLastIsHot) {
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].p10, (pt{10, 0, 0}));
     EXPECT_EQ(marks[1].p10, (pt{10, 5, 0}));
-    EXPECT_EQ(int_of(marks[0].handle, 62), 160);  // GRIPCOLOR
-    EXPECT_EQ(int_of(marks[1].handle, 62), 1);    // GRIPHOT
+    EXPECT_EQ(int_of(marks[0].handle, 62), var_int("GRIPCOLOR"));
+    EXPECT_EQ(int_of(marks[1].handle, 62), var_int("GRIPHOT"));
+    EXPECT_NE(var_int("GRIPCOLOR"), var_int("GRIPHOT"));
     EXPECT_EQ(marks[0].layer, "UCS_SYMBOLS");
     const pt origin = var_point("UCSORG");
     EXPECT_EQ(origin, (pt{10, 5, 0}));
@@ -183,7 +193,8 @@ TEST_F(AnnoRun, ModifyMovesThePickedIconWithItsSystem) {
     EXPECT_NEAR(marks[0].rotation, 0, 1e-9);
     EXPECT_EQ(marks[1].p10, (pt{10, 0, 0}));
     EXPECT_NEAR(marks[1].rotation, 90, 1e-9);
-    EXPECT_EQ(int_of(marks[1].handle, 62), 1);
+    EXPECT_EQ(int_of(marks[1].handle, 62), var_int("GRIPHOT"));
+    EXPECT_EQ(int_of(marks[0].handle, 62), var_int("GRIPCOLOR"));
 }
 
 TEST_F(AnnoRun, SetRefusesAnInsertThatIsNoIcon) {

@@ -121,9 +121,17 @@ TEST_F(TextFiles, AJustifiedImportPlacesTheJustificationPoint) {
     EXPECT_EQ(texts[0].vjust, 2);
 }
 
-TEST_F(TextFiles, AMissingImportFileIsReported) {
-    std::string out = run({"NRV_PLANX_TEXT_IMPRT", dos("none.txt"), "0,0", "1", "0", "", "N"});
-    EXPECT_THAT(out, HasSubstr("(read)."));
+// The host's dialog asks again for a missing file; a path that exists but is no file fails the read.
+TEST_F(TextFiles, AnUnreadableImportFileIsReported) {
+    stdfs::create_directory(install / "folder.txt");
+    std::string out = run({"NRV_PLANX_TEXT_IMPRT", dos("folder.txt"), "0,0", "1", "0", "", "N"});
+    EXPECT_THAT(out, HasSubstr("FOLDER.TXT\" (read)."));
+    EXPECT_TRUE(entities("TEXT").empty());
+}
+
+TEST_F(TextFiles, AMissingImportFileIsAskedAgain) {
+    std::string out = run({"NRV_PLANX_TEXT_IMPRT", dos("none.txt"), "^C"});
+    EXPECT_THAT(out, HasSubstr("File not found: "));
     EXPECT_TRUE(entities("TEXT").empty());
 }
 
