@@ -9,19 +9,12 @@
 #include "drawing/ent_read.h"
 #include "drawing/owned_rec.h"
 
+#include <cmath>
+
 namespace {
 
-// The point goes to the waiting command; with none waiting it becomes the last point, for "@".
+// Typed at another command's point prompt: the point answers that prompt.
 void hand_over(const ads_point p) {
-    int active = 0;
-    getvar_int("CMDACTIVE", &active);
-    if (!(active & 1)) {
-        resbuf rb;
-        rb.restype = RT3DPOINT;
-        ads_point_set(p, rb.resval.rpoint);
-        ads_setvar("LASTPOINT", &rb);
-        return;
-    }
     var_push_int("OSMODE", 0);
     dr_send(ads_buildlist(RT3DPOINT, p, 0), "point");
     var_pop("OSMODE");
@@ -53,8 +46,10 @@ void isnap_mid() {
     if (!prompt_point(1, nullptr, nullptr, "\nFirst point: ", a, nullptr, nullptr, nullptr) ||
         !prompt_point(1, nullptr, a, "\nSecond point: ", b, nullptr, nullptr, nullptr))
         return;
+    // Half the distance in plan: the 3D distance would overshoot the middle of points at two
+    // elevations. The point keeps the first one's elevation.
     ads_point p;
-    ads_polar(a, ads_angle(a, b), ads_distance(a, b) / 2, p);
+    ads_polar(a, ads_angle(a, b), std::hypot(b[X] - a[X], b[Y] - a[Y]) / 2, p);
     p[Z] = a[Z];
     hand_over(p);
 }

@@ -99,7 +99,7 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_MATCHTEXT", cmd_matchtext),
         cmd_register("C:NRV_PLANX_GLUE_LINES", cmd_glue_lines),
         cmd_register("C:NRV_PLANX_ROTXHAIRS", cmd_rotxhairs),
-        // Typed as commands of their own until the host takes commands inside commands.
+        // Transparent: typed at another command's point prompt ('NRV_PLANX_ISNAP_MID).
         cmd_register("C:NRV_PLANX_ISNAP_INT", cmd_isnap_int),
         cmd_register("C:NRV_PLANX_ISNAP_MID", cmd_isnap_mid),
         cmd_register("C:NRV_PLANX_XYBOX", cmd_xybox),

@@ -92,21 +92,38 @@ INSTANTIATE_TEST_SUITE_P(
         hairs_case{"text", {"TEXT 2,1 1 60 T", "NRV_PLANX_ROTXHAIRS", "E", "2.2,1.2"}, {2, 1, 0}, pi / 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AnnoRun, TheMiddleOfTwoPointsBecomesTheLastPoint) {
-    run({"NRV_PLANX_ISNAP_MID", "0,0,0", "10,0,0"});
-    EXPECT_EQ(var_point("LASTPOINT"), (pt{5, 0, 0}));
+// Typed at LINE's point prompts, the snaps answer them: the line drawn runs to the snapped point.
+struct isnap_case {
+    const char* name;
+    lines draw;     // before the LINE
+    lines answers;  // at LINE's "To point: "
+    pt to;
+    const char* said;
+};
+
+class Isnap : public AnnoRun, public ::testing::WithParamInterface<isnap_case> {};
+
+TEST_P(Isnap, AnswersTheWaitingPrompt) {
+    const isnap_case& c = GetParam();
+    std::string out = run(c.draw + lines{"LINE", "0,10"} + c.answers + lines{""});
+    auto made = entities("LINE");
+    ASSERT_FALSE(made.empty()) << out;
+    EXPECT_EQ(made.back().p10, (pt{0, 10, 0}));
+    EXPECT_LT(dist(made.back().p11, c.to), 1e-9) << out;
+    EXPECT_THAT(out, HasSubstr("Resuming LINE command."));
+    EXPECT_THAT(out, HasSubstr(c.said));
 }
 
-TEST_F(AnnoRun, TheIntersectionOfTwoLinesTakenAsInfinite) {
-    run({"LINE 0,0 2,2", "", "LINE 10,0 8,2", "", "NRV_PLANX_ISNAP_INT", "1,1", "9,1"});
-    EXPECT_EQ(var_point("LASTPOINT"), (pt{5, 5, 0}));
-}
-
-TEST_F(AnnoRun, ParallelLinesAskForAPoint) {
-    std::string out = run({"LINE 0,0 10,0", "", "LINE 0,5 10,5", "", "NRV_PLANX_ISNAP_INT", "5,0", "5,5", "7,7"});
-    EXPECT_THAT(out, HasSubstr("Lines do not ever intersect."));
-    EXPECT_EQ(var_point("LASTPOINT"), (pt{7, 7, 0}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Isnap,
+    ::testing::Values(
+        isnap_case{"middle", {}, {"'NRV_PLANX_ISNAP_MID", "0,0,0", "10,0,0"}, {5, 0, 0}, "Second point: "},
+        isnap_case{"middle_keeps_first_elevation", {}, {"'NRV_PLANX_ISNAP_MID", "0,0,2", "10,4,6"}, {5, 2, 2}, "First point: "},
+        isnap_case{"lines_as_infinite", {"LINE 0,0 2,2", "", "LINE 10,0 8,2", ""},
+                   {"'NRV_PLANX_ISNAP_INT", "1,1", "9,1"}, {5, 5, 0}, "Select second line: "},
+        isnap_case{"parallel_asks_a_point", {"LINE 0,0 10,0", "", "LINE 0,5 10,5", ""},
+                   {"'NRV_PLANX_ISNAP_INT", "5,0", "5,5", "7,7"}, {7, 7, 0}, "Lines do not ever intersect."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnnoRun, ARectangleOfTenDefaultsItsSideAndTheNextOffersTen) {
     std::string out = run({"NRV_PLANX_XYBOX", "0,0", "10", "", "20,0", "", "4", ""});
