@@ -7,6 +7,7 @@
 #include "core/dwginfo_sections.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
+#include "drafting/areabnd.h"
 #include "drafting/dr_annot.h"
 #include "drafting/dr_state.h"
 #include "drafting/grp_tools.h"
@@ -106,6 +107,7 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_XYLINE", cmd_xyline),
         cmd_register("C:NRV_PLANX_UCS_UTIL", cmd_ucs_util),
         // End of the cutting, labelling and sketching tools.
+        cmd_register("C:NRV_PLANX_AREABND", cmd_areabnd),
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }
