@@ -125,7 +125,7 @@ TEST_F(TextFiles, AJustifiedImportPlacesTheJustificationPoint) {
 TEST_F(TextFiles, AnUnreadableImportFileIsReported) {
     stdfs::create_directory(install / "folder.txt");
     std::string out = run({"NRV_PLANX_TEXT_IMPRT", dos("folder.txt"), "0,0", "1", "0", "", "N"});
-    EXPECT_THAT(out, HasSubstr("FOLDER.TXT\" (read)."));
+    EXPECT_THAT(out, HasSubstr("folder.txt\" (read)."));
     EXPECT_TRUE(entities("TEXT").empty());
 }
 
