@@ -149,21 +149,20 @@ void multilvl_template_parse(std::istream& in, multilvl_template& t, double fact
 
 void multilvl_template_format(std::ostream& out, const multilvl_template& t, double factor) {
     dfl_header(out);
-    out << dfl_item("DESCRIPTION", t.description) << '\n';
+    out << dfl_item("DESCRIPTION", t.description);
     for (const multilvl_level& l : t.levels) {
         std::string v = l.id + ";" + description_field(l.description) + ";" + std::to_string(l.mode) + ";" +
                         l.overlay + ";" + l.ucs;
         for (const double* p : {l.origin, l.xdir, l.ydir})
             for (int i = 0; i < 3; ++i) v += ";" + real_text(p[i]);
         v += ";" + real_text(l.elevation * factor) + ";" + real_text(l.ceiling * factor);
-        out << dfl_item("LEVEL", v) << '\n';
+        out << dfl_item("LEVEL", v);
     }
     for (const multilvl_overlay& o : t.overlays) {
-        out << dfl_item("OVERLAY", o.name) << '\n';
+        out << dfl_item("OVERLAY", o.name);
         for (const multilvl_level_state& s : o.entries)
             out << dfl_item("O_LEVEL", s.id + ";" + std::to_string(s.on) + ";" + std::to_string(s.thawed) + ";" +
-                                           std::to_string(static_cast<long long>(std::trunc(s.unlocked))))
-                << '\n';
+                                           std::to_string(static_cast<long long>(std::trunc(s.unlocked))));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "views/mat_load.h"
 #include "views/mat_state.h"
 #include "views/multilvl.h"
+#include "views/multilvl_editor.h"
 #include "views/multilvl_level.h"
 #include "views/multilvl_set.h"
 
@@ -88,6 +89,7 @@ reg_status views_register() {
                                           .save_record = matbylayer_save,
                                           .notify_record = mat_notify_handle}}),
         // Levels.
+        cmd_register("C:NRV_PLANX_LEVEL_ED", cmd_level_ed),
         cmd_register("C:NRV_PLANX_LEVEL_SET", cmd_level_set),
         dwg_info_register({.name = "views",
                            .tags = {tag_mat_file, tag_template, tag_level_format},

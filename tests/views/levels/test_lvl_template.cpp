@@ -14,6 +14,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class LvlText : public ::testing::Test {
 protected:
@@ -38,7 +39,7 @@ std::string formatted(const multilvl_template& t, double factor = 1.0) {
 }
 
 const std::string header = "## a\n## b\n## c\n";
-std::string level(const std::string& fields) { return dfl_item("LEVEL", fields) + "\n"; }
+std::string level(const std::string& fields) { return dfl_item("LEVEL", fields); }
 
 struct format_case {
     const char* format;
@@ -78,8 +79,11 @@ TEST_F(LvlText, TheLevelFormatNamesLayersByConcatenation) {
 
 TEST_F(LvlText, TheShippedOfficeTemplateReads) {
     std::ifstream in(std::string(PLANX_SOURCE_DIR) + "/support/template/multilvl/office.lvl", std::ios::binary);
-    multilvl_template t;
-    multilvl_template_parse(in, t, 1.0);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const multilvl_template t = parsed(text.str());
+    // Written again it is the shipped file, line for line.
+    EXPECT_EQ(formatted(t), text.str());
     EXPECT_EQ(t.description, "Three-storey office with basement and roof");
     ASSERT_EQ(t.levels.size(), 5u);
     EXPECT_EQ(t.levels[1].id, "L1_");
@@ -98,11 +102,11 @@ TEST_F(LvlText, TheShippedOfficeTemplateReads) {
 }
 
 TEST_F(LvlText, WrittenAndReadBackIsTheSame) {
-    const std::string text = header + dfl_item("DESCRIPTION", "Tower; two wings") + "\n" +
+    const std::string text = header + dfl_item("DESCRIPTION", "Tower; two wings") +
                              level("B_;Basement\\; east and west\\;;1;Low;*WORLD*;1;2;3;0;1;0;-1;0;0;-120;108") +
                              level("A_;Ground;0;*CURRENT*;ENTRY;5;0;0;1;0;0;0;1;0;0;132.5") +
-                             dfl_item("OVERLAY", "Low") + "\n" + dfl_item("O_LEVEL", "B_;1;0;1") + "\n" +
-                             dfl_item("O_LEVEL", "A_;0;1;0") + "\n";
+                             dfl_item("OVERLAY", "Low") + dfl_item("O_LEVEL", "B_;1;0;1") +
+                             dfl_item("O_LEVEL", "A_;0;1;0");
     const multilvl_template first = parsed(text);
     ASSERT_EQ(first.levels.size(), 2u);
     EXPECT_EQ(first.levels[0].description, "Basement; east and west;");
@@ -112,6 +116,7 @@ TEST_F(LvlText, WrittenAndReadBackIsTheSame) {
                                    "0;0;-120;108\n"));
     const multilvl_template back = parsed(written);
     EXPECT_EQ(formatted(back), written);
+    EXPECT_THAT(written, Not(HasSubstr("\n\n")));
     EXPECT_EQ(back.description, "Tower; two wings");
     ASSERT_EQ(back.overlays.size(), 1u);
     EXPECT_EQ(back.overlays[0].entries[1].on, 0);
@@ -176,9 +181,9 @@ TEST_F(LvlText, OneLevelLine) {
 
 TEST_F(LvlText, OverlaysByNameTheFirstEntryOfALevelWins) {
     const multilvl_template t =
-        parsed(header + dfl_item("O_LEVEL", "A1;0;0;0") + "\n" + dfl_item("OVERLAY", "upper") + "\n" +
-               dfl_item("O_LEVEL", "a1;0;1;1") + "\n" + dfl_item("O_LEVEL", "A1;1;0;0") + "\n" +
-               dfl_item("OVERLAY", "Lower") + "\n" + dfl_item("O_LEVEL", "B1;1;1;0.9") + "\n");
+        parsed(header + dfl_item("O_LEVEL", "A1;0;0;0") + dfl_item("OVERLAY", "upper") +
+               dfl_item("O_LEVEL", "a1;0;1;1") + dfl_item("O_LEVEL", "A1;1;0;0") +
+               dfl_item("OVERLAY", "Lower") + dfl_item("O_LEVEL", "B1;1;1;0.9"));
     ASSERT_EQ(t.overlays.size(), 2u);
     EXPECT_EQ(t.overlays[0].name, "Lower");
     EXPECT_EQ(t.overlays[1].name, "upper");
