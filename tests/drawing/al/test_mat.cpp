@@ -208,7 +208,14 @@ TEST_F(Mat, TheChooserAcceptsListedNamesAndTheWordsItAllows) {
     const GetMatCase cases[] = {
         {"a row", {"[get_mat]", "list1=1", "!accept"}, 0, 1, "STEEL", nullptr},
         {"typed, as typed", {"[get_mat]", "edit1=steel", "!accept"}, 0, 1, "steel", nullptr},
-        {"none as typed", {"[get_mat]", "edit1=none", "!accept"}, 0, 1, "none", nullptr},
+        {"none in any case", {"[get_mat]", "edit1=nOne", "!accept"}, 0, 1, "NONE", nullptr},
+        // The box keeps 49 characters: a longer name is cut there and then refused.
+        {"a name longer than kept",
+         {"[get_mat]", "edit1=" + std::string(50, 'W'), "!accept", "^C"},
+         1,
+         0,
+         "",
+         "\"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\" is not a valid material."},
         {"by layer allowed", {"[get_mat]", "edit1=bylayer", "!accept"}, 1, 1, "BYLAYER", nullptr},
         {"by block button", {"[get_mat]", "!button2", "!accept"}, 1, 1, "BYBLOCK", nullptr},
         {"by layer refused",
