@@ -59,6 +59,17 @@ bool ucs_name(std::string& name) {
     return true;
 }
 
+// An overlay name longer than the editor's field is cut, the same in OVERLAY lines and in the
+// levels that name it, so that they still meet.
+std::string overlay_name(std::string name) {
+    if (name.size() <= multilvl_name_max) return name;
+    ads_printf("%s", ("\nOverlay name \"" + name + "\" cut to " + std::to_string(multilvl_name_max) +
+                      " characters.")
+                         .c_str());
+    name.resize(multilvl_name_max);
+    return name;
+}
+
 void parse_level(const dfl_fields<16>& f, multilvl_template& t, double factor) {
     multilvl_level l;
     l.id = f.at(1);
@@ -70,7 +81,7 @@ void parse_level(const dfl_fields<16>& f, multilvl_template& t, double factor) {
     l.description = f.at(2);
     // Only 1 marks a suffix level; anything else was written as, and named layers as, a prefix.
     l.mode = integer(f.at(3)) == 1 ? 1 : 0;
-    l.overlay = f.at(4);
+    l.overlay = overlay_name(f.at(4));
     if (l.overlay.empty() || name_icmp(l.overlay, multilvl_current) == 0) l.overlay = multilvl_current;
     l.ucs = f.at(5);
     if (!ucs_name(l.ucs)) {
@@ -93,6 +104,8 @@ void parse_state(const dfl_fields<4>& f, multilvl_overlay& o) {
     multilvl_level_state s;
     s.id = f.at(1);
     upcase(s.id);
+    // An entry can only stand for a level: one that names no valid identifier is dropped.
+    if (!multilvl_id_valid(s.id)) return;
     for (const multilvl_level_state& e : o.entries)
         if (e.id == s.id) return;
     s.on = integer(f.at(2));
@@ -137,7 +150,7 @@ void multilvl_template_parse(std::istream& in, multilvl_template& t, double fact
             parse_level(f, t, factor);
         } else if (key == "OVERLAY") {
             multilvl_overlay o;
-            o.name = value;
+            o.name = overlay_name(value);
             open = multilvl_insert_overlay(t.overlays, std::move(o));
         } else if (key == "O_LEVEL" && open >= 0) {
             dfl_fields<4> f;

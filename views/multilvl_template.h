@@ -16,6 +16,8 @@ inline constexpr const char* multilvl_unnamed = "*UNNAMED*";
 inline constexpr std::size_t multilvl_description_max = 255;
 inline constexpr std::size_t multilvl_overlay_max = 12;
 inline constexpr std::size_t multilvl_line_max = 998;
+// The longest overlay name a level can name (the editor's field); longer ones are cut when read.
+inline constexpr std::size_t multilvl_name_max = 49;
 
 struct multilvl_level {
     std::string id;  // upper case, a valid identifier

@@ -5,6 +5,8 @@
 #include "drawing/al_layer.h"
 #include "drawing/al_resolve.h"
 #include "drawing/xtag.h"
+#include "host/session/link_rb.h"
+#include "host/session/link_session.h"
 #include "views/mat_layers.h"
 #include "views/mat_load.h"
 #include "views/mat_state.h"
@@ -266,5 +268,60 @@ TEST_F(Mat, TheChooserRefusesWithoutMaterials) {
     EXPECT_EQ(out, "kept");
     nlist_free(&names);
 }
+
+struct state_case {
+    const char* what;
+    int materials;
+    bool addon;
+    std::vector<std::string> names;
+    std::vector<std::string> layers;
+    std::vector<std::string> calls;  // the add-on's functions called, in order
+};
+
+struct MatStates : Mat, ::testing::WithParamInterface<state_case> {};
+
+// mat_load with materials off or on and the rendering add-on loaded or not: the names come from
+// the add-on's material file when it is there, else from the shipped defaults; with materials off
+// nothing is read and the add-on is not asked.
+TEST_P(MatStates, LoadInEachState) {
+    const state_case& c = GetParam();
+    add_layer("WALLS");
+    write_file(install / "Defaults" / "rdxmat.dft", "mat_str 1 glass\nmat_str 2 BRICK\n");
+    write_file(root / "addon.mat", "mat_str 1 marble\n");
+    std::vector<std::string> calls;
+    const std::string addon_file = dos(root / "addon.mat");
+    if (c.addon)
+        planx::host::load_stand_in("C:/RDX/RDX90.EXP",
+                                   {{"C:NRV_RDX90_GET_MATFILE",
+                                     [&](const resbuf*, resbuf** result) {
+                                         calls.push_back("GET_MATFILE");
+                                         *result = planx::host::link::rb_string(addon_file);
+                                         return RTNORM;
+                                     }},
+                                    {"C:NRV_RDX90_GET_PMESH", [&](const resbuf*, resbuf**) {
+                                         calls.push_back("GET_PMESH");
+                                         return RTNORM;
+                                     }}});
+    settings().materials = c.materials;
+    nlist* names = nullptr;
+    nlist* layers = nullptr;
+    EXPECT_EQ(mat_load(&names, &layers), 1);
+    EXPECT_EQ(pairs(names), c.names);
+    EXPECT_EQ(pairs(layers), c.layers);
+    EXPECT_EQ(calls, c.calls);
+    if (c.materials) {
+        EXPECT_EQ(mat_file_path, c.addon ? addon_file : dos(install / "Defaults" / "rdxmat.dft"));
+    }
+    nlist_free(&names);
+    nlist_free(&layers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FourStates, MatStates,
+    ::testing::Values(state_case{"off_alone", 0, false, {}, {}, {}}, state_case{"off_with_addon", 0, true, {}, {}, {}},
+                      state_case{"on_alone", 1, false, {"BRICK=", "GLASS="}, {"0=NONE", "WALLS=NONE"}, {}},
+                      state_case{"on_with_addon", 1, true, {"MARBLE="}, {"0=NONE", "WALLS=NONE"},
+                                 {"GET_PMESH", "GET_MATFILE"}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(LvlText, OneLevelLine) {
 TEST_F(LvlText, OverlaysByNameTheFirstEntryOfALevelWins) {
     const multilvl_template t =
         parsed(header + dfl_item("O_LEVEL", "A1;0;0;0") + dfl_item("OVERLAY", "upper") +
-               dfl_item("O_LEVEL", "a1;0;1;1") + dfl_item("O_LEVEL", "A1;1;0;0") +
+               dfl_item("O_LEVEL", "a1;0;1;1") + dfl_item("O_LEVEL", "A1;1;0;0") + dfl_item("O_LEVEL", "A 1;1;0;0") +
                dfl_item("OVERLAY", "Lower") + dfl_item("O_LEVEL", "B1;1;1;0.9"));
     ASSERT_EQ(t.overlays.size(), 2u);
     EXPECT_EQ(t.overlays[0].name, "Lower");
@@ -192,6 +192,25 @@ TEST_F(LvlText, OverlaysByNameTheFirstEntryOfALevelWins) {
     EXPECT_EQ(t.overlays[1].entries[0].thawed, 1);
     // Written as an integer: 0.9 is locked.
     EXPECT_THAT(formatted(t), HasSubstr("O_LEVEL             : B1;1;1;0\n"));
+}
+
+// An overlay name longer than the editor's field is cut alike where it is defined and where a
+// level names it, so that the level still finds it and every line written stays readable.
+TEST_F(LvlText, LongOverlayNamesAreCutAlike) {
+    const std::string name(300, 'o');
+    std::string description;
+    for (int i = 0; i < 255; ++i) description += "\\;";
+    const multilvl_template t = parsed(header + level("A1;" + description + ";0;" + name) +
+                                       dfl_item("OVERLAY", name) + dfl_item("O_LEVEL", "A1;1;1;1"));
+    ASSERT_EQ(t.levels.size(), 1u);
+    ASSERT_EQ(t.overlays.size(), 1u);
+    EXPECT_EQ(t.overlays[0].name, std::string(49, 'o'));
+    EXPECT_EQ(t.levels[0].overlay, t.overlays[0].name);
+    EXPECT_THAT(planx::test::transcript_text(), HasSubstr("cut to 49 characters."));
+    const multilvl_template back = parsed(formatted(t));
+    ASSERT_EQ(back.levels.size(), 1u);
+    EXPECT_EQ(back.levels[0].overlay, t.overlays[0].name);
+    EXPECT_EQ(back.levels[0].description, std::string(255, ';'));
 }
 
 }  // namespace
