@@ -15,6 +15,11 @@
 #include "views/multilvl_editor.h"
 #include "views/multilvl_level.h"
 #include "views/multilvl_set.h"
+// Edge visibility, the perspective view, 3D rotation, elevations and sections.
+#include "views/edge_vis.h"
+#include "views/elev.h"
+#include "views/pview.h"
+#include "views/rot3d.h"
 
 #include <string>
 
@@ -97,5 +102,10 @@ reg_status views_register() {
                            .write = write,
                            .read = read,
                            .loaded = loaded}),
+        // Edge visibility, the perspective view, 3D rotation, elevations and sections.
+        cmd_register("C:NRV_PLANX_EDGEOFF", cmd_edgeoff),
+        cmd_register("C:NRV_PLANX_EDGEON", cmd_edgeon),
+        cmd_register("C:NRV_PLANX_PVIEW", cmd_pview),
+        cmd_register("C:NRV_PLANX_3DROT", cmd_3drot),
     });
 }
