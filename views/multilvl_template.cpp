@@ -62,11 +62,14 @@ bool ucs_name(std::string& name) {
 // An overlay name longer than the editor's field is cut, the same in OVERLAY lines and in the
 // levels that name it, so that they still meet.
 std::string overlay_name(std::string name) {
-    if (name.size() <= multilvl_name_max) return name;
-    ads_printf("%s", ("\nOverlay name \"" + name + "\" cut to " + std::to_string(multilvl_name_max) +
-                      " characters.")
-                         .c_str());
-    name.resize(multilvl_name_max);
+    if (name.size() > multilvl_name_max) {
+        ads_printf("%s", ("\nOverlay name \"" + name + "\" cut to " + std::to_string(multilvl_name_max) +
+                          " characters.")
+                             .c_str());
+        name.resize(multilvl_name_max);
+    }
+    // A backslash at the end would escape the separator after the name in a LEVEL line.
+    while (!name.empty() && name.back() == '\\') name.pop_back();
     return name;
 }
 
@@ -123,6 +126,15 @@ std::string description_field(const std::string& text) {
     return out;
 }
 
+std::string level_line(const multilvl_level& l, const std::string& description, double factor) {
+    std::string v = l.id + ";" + description_field(description) + ";" + std::to_string(l.mode) + ";" +
+                    escape_sep(l.overlay, ';') + ";" + l.ucs;
+    for (const double* p : {l.origin, l.xdir, l.ydir})
+        for (int i = 0; i < 3; ++i) v += ";" + real_text(p[i]);
+    v += ";" + real_text(l.elevation * factor) + ";" + real_text(l.ceiling * factor);
+    return dfl_item("LEVEL", v);
+}
+
 }  // namespace
 
 double multilvl_inch_factor(bool to_base) {
@@ -164,12 +176,13 @@ void multilvl_template_format(std::ostream& out, const multilvl_template& t, dou
     dfl_header(out);
     out << dfl_item("DESCRIPTION", t.description);
     for (const multilvl_level& l : t.levels) {
-        std::string v = l.id + ";" + description_field(l.description) + ";" + std::to_string(l.mode) + ";" +
-                        l.overlay + ";" + l.ucs;
-        for (const double* p : {l.origin, l.xdir, l.ydir})
-            for (int i = 0; i < 3; ++i) v += ";" + real_text(p[i]);
-        v += ";" + real_text(l.elevation * factor) + ";" + real_text(l.ceiling * factor);
-        out << dfl_item("LEVEL", v);
+        // A line the reader would skip loses the end of the description instead of the level.
+        std::string description = l.description, line = level_line(l, description, factor);
+        while (line.size() > multilvl_line_max && !description.empty()) {
+            description.pop_back();
+            line = level_line(l, description, factor);
+        }
+        out << line;
     }
     for (const multilvl_overlay& o : t.overlays) {
         out << dfl_item("OVERLAY", o.name);

@@ -213,4 +213,32 @@ TEST_F(LvlText, LongOverlayNamesAreCutAlike) {
     EXPECT_EQ(back.levels[0].description, std::string(255, ';'));
 }
 
+// Names and descriptions that would break a LEVEL line: a ";" in an overlay name, a backslash at
+// the end of one, and the longest fields there can be. Written, each reads back to itself.
+TEST_F(LvlText, LevelLinesStayReadable) {
+    std::string description;
+    for (int i = 0; i < 255; ++i) description += "\\;";
+    const std::string tiny = ";-1.23456789012345e-300";
+    std::string numbers;
+    for (int i = 0; i < 11; ++i) numbers += tiny;
+    const multilvl_template t =
+        parsed(header + level("A1;d;0;semi\\;colon;*CURRENT*") + level("B1;d;0;slash\\") +
+               level("C1;" + description + ";0;" + std::string(49, 'o') + ";ABCDEFGHIJKLMNOPQRSTUVWXYZ12345" +
+                     numbers + ";0;0"));
+    ASSERT_EQ(t.levels.size(), 3u);
+    EXPECT_EQ(t.levels[0].overlay, "semi;colon");
+    EXPECT_EQ(t.levels[1].overlay, "slash");
+    const std::string written = formatted(t);
+    const multilvl_template back = parsed(written);
+    ASSERT_EQ(back.levels.size(), 3u);
+    EXPECT_EQ(back.levels[0].overlay, "semi;colon");
+    EXPECT_EQ(back.levels[1].overlay, "slash");
+    EXPECT_EQ(back.levels[2].overlay, std::string(49, 'o'));
+    EXPECT_EQ(back.levels[2].description, std::string(255, ';'));
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), multilvl_line_max) << line;
+    EXPECT_EQ(back.levels[2].ucs, "ABCDEFGHIJKLMNOPQRSTUVWXYZ12345");
+    EXPECT_EQ(formatted(back), written);
+}
+
 }  // namespace
