@@ -6,12 +6,14 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/support.h"
+#include "app/cmdtable.h"
 #include "core/tool_hooks.h"
 #include "views/mat_layers.h"
 #include "views/mat_load.h"
 #include "views/mat_state.h"
 #include "views/multilvl.h"
 #include "views/multilvl_level.h"
+#include "views/proj_tool.h"
 
 #include <string>
 
@@ -78,5 +80,7 @@ reg_status views_register() {
                            .write = write,
                            .read = read,
                            .loaded = loaded}),
+        // The 2D projection.
+        cmd_register("C:NRV_PLANX_PROJ3D2D", cmd_proj3d2d),
     });
 }
