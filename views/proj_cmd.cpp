@@ -19,6 +19,8 @@
 #include "drawing/ucs.h"
 #include "platform/fs/fs_file.h"
 
+#include <algorithm>
+
 using planx::dirs;
 
 namespace {
@@ -114,7 +116,10 @@ int wblock(const std::string& block, const std::string& target) {
         report_u_error(-2000, "_.WBLOCK", 0);
         return 0;
     }
-    fname_set_ext(temp, "DWG");
+    // Named quietly: this file is ours alone and never seen.
+    const std::size_t cut = temp.find_last_of("\\/");
+    const std::size_t base = cut == std::string::npos ? 0 : cut + 1;
+    temp = temp.substr(0, std::min(temp.size(), base + 8)) + ".DWG";
     const std::string written = drawing_file(temp);
     planx::fs::remove_file(written);
     var_push_int("CMDDIA", 0);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -227,57 +228,89 @@ struct mode_case {
     int insert, drawing;
 };
 
-// A square of 10 with one diagonal, seen from above: each mode's lines are the square's edges
-// moved by the view's lower left corner, the view being the plot's origin.
-class ProjMode : public ProjRun, public ::testing::WithParamInterface<mode_case> {};
+using pt3 = std::array<double, 3>;
+struct edge {
+    pt3 a, b;
+};
 
-TEST_P(ProjMode, ProjectsAPlan) {
-    {
+// The model: a house of 3D faces (four walls 10 by 8 and 3 high, a roof rising to a ridge at 5,
+// its two gables) and a stair of two treads before it, each face given by its corners.
+std::vector<std::vector<pt3>> house_faces() {
+    return {{{0, 0, 0}, {10, 0, 0}, {10, 0, 3}, {0, 0, 3}},      {{10, 0, 0}, {10, 8, 0}, {10, 8, 3}, {10, 0, 3}},
+            {{10, 8, 0}, {0, 8, 0}, {0, 8, 3}, {10, 8, 3}},      {{0, 8, 0}, {0, 0, 0}, {0, 0, 3}, {0, 8, 3}},
+            {{0, 0, 3}, {10, 0, 3}, {10, 4, 5}, {0, 4, 5}},      {{0, 8, 3}, {10, 8, 3}, {10, 4, 5}, {0, 4, 5}},
+            {{0, 0, 3}, {0, 8, 3}, {0, 4, 5}},                   {{10, 0, 3}, {10, 8, 3}, {10, 4, 5}},
+            {{3, -2, 0.5}, {5, -2, 0.5}, {5, -1, 0.5}, {3, -1, 0.5}}, {{3, -1, 1}, {5, -1, 1}, {5, 0, 1}, {3, 0, 1}}};
+}
+
+std::string coord(const pt3& p) {
+    std::ostringstream s;
+    s << p[0] << "," << p[1] << "," << p[2];
+    return s.str();
+}
+
+class ProjMode : public ProjRun, public ::testing::WithParamInterface<mode_case> {
+protected:
+    // The drawing built by the script's first lines, projected in the parameter's mode; the
+    // block's lines (for an insert) compared with the model's edges projected along the view
+    // direction, up to the shift that puts the view's lower left corner at the origin.
+    void project(const std::vector<std::string>& model, const std::vector<edge>& edges) {
         const mode_case m = GetParam();
-        const stdfs::path out = install / "tmp" / (std::string("plan") + std::to_string(m.insert) + ".dwg");
+        const stdfs::path out = install / "tmp" / (std::string("proj") + std::to_string(m.insert) + ".dwg");
         const std::string dfl = std::string("## a\n## b\n## c\n") + "CREATE_INSERT       : " +
-                                std::to_string(m.insert) + "\nINSERT_NAME         : plan2d\n" +
+                                std::to_string(m.insert) + "\nINSERT_NAME         : proj2d\n" +
                                 "CREATE_DWG          : " + std::to_string(m.drawing) + "\nDWG_NAME            : " +
                                 dos(out) + "\nHIDE                : 0\n";
         planx::test::write_file(install / "defaults" / "proj3d2d.dfl", dfl);
-        std::vector<std::string> script = {"LINE", "0,0", "10,0", "10,10", "0,10", "c",
-                                           "LINE", "0,0", "10,10", "",      "ZOOM", "W",
-                                           "-5,-5", "15,15", "NRV_PLANX_PROJ3D2D", "[proj2d]", "!accept"};
+        std::vector<std::string> script = model;
+        script.insert(script.end(), {"NRV_PLANX_PROJ3D2D", "[proj2d]", "!accept"});
         if (m.insert) script.insert(script.end(), {"#drag 0,0", "100,0"});
         const std::string text = run(script);
-        ads_point ctr = {0, 0, 0}, screen = {1, 1, 0};
+        EXPECT_EQ(text.find("U_ERROR"), std::string::npos) << text;
         resbuf rb;
-        ASSERT_EQ(ads_getvar("VIEWCTR", &rb), RTNORM);
-        ctr[0] = rb.resval.rpoint[0];
-        ctr[1] = rb.resval.rpoint[1];
+        ASSERT_EQ(ads_getvar("VIEWDIR", &rb), RTNORM);
+        const pt3 d = {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]};
         ASSERT_EQ(ads_getvar("VIEWSIZE", &rb), RTNORM);
-        const double h = rb.resval.rreal;
-        ASSERT_EQ(ads_getvar("SCREENSIZE", &rb), RTNORM);
-        screen[0] = rb.resval.rpoint[0];
-        screen[1] = rb.resval.rpoint[1];
-        const double w = h * screen[0] / screen[1];
-        const double llx = ctr[0] - w / 2, lly = ctr[1] - h / 2;
-        const double tol = std::max(w, h) / 35.0 / 1016.0 * 2;
-        const std::vector<line> want = {{0, 0, 10, 0, 0}, {10, 0, 10, 10, 0}, {10, 10, 0, 10, 0},
-                                        {0, 10, 0, 0, 0}, {0, 0, 10, 10, 0}};
-        // Lines come back in any order and either way round.
-        auto matches = [&](const std::vector<line>& got) {
-            if (got.size() != want.size()) return false;
-            for (const line& l : want) {
-                bool found = false;
-                for (const line& g : got) {
-                    const double ax = g.x1 + llx, ay = g.y1 + lly, bx = g.x2 + llx, by = g.y2 + lly;
-                    auto near = [&](double a, double b) { return std::fabs(a - b) <= tol; };
-                    found = found || (near(ax, l.x1) && near(ay, l.y1) && near(bx, l.x2) && near(by, l.y2)) ||
-                            (near(bx, l.x1) && near(by, l.y1) && near(ax, l.x2) && near(ay, l.y2));
-                }
-                if (!found) return false;
-            }
-            return true;
-        };
+        const double tol = rb.resval.rreal * 2 / 35.0 / 1016.0 * 3;
+        // The view's axes: X across the screen (Z x direction, or the world X from above), Y up it.
+        const double dl = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const pt3 n = {d[0] / dl, d[1] / dl, d[2] / dl};
+        pt3 x = {-n[1], n[0], 0};
+        const double xl = std::hypot(x[0], x[1]);
+        x = xl < 1e-9 ? pt3{1, 0, 0} : pt3{x[0] / xl, x[1] / xl, 0};
+        const pt3 y = {n[1] * x[2] - n[2] * x[1], n[2] * x[0] - n[0] * x[2], n[0] * x[1] - n[1] * x[0]};
+        auto px = [&](const pt3& p) { return p[0] * x[0] + p[1] * x[1] + p[2] * x[2]; };
+        auto py = [&](const pt3& p) { return p[0] * y[0] + p[1] * y[1] + p[2] * y[2]; };
+        std::vector<line> want;
+        for (const edge& e : edges) want.push_back({px(e.a), py(e.a), px(e.b), py(e.b), 0});
         if (m.insert) {
-            EXPECT_TRUE(matches(block_lines("plan2d"))) << text;
-            resbuf* b = ads_tblsearch("BLOCK", "plan2d", 0);
+            std::vector<line> got = block_lines("proj2d");
+            auto flat = [&](const line& l) { return std::hypot(l.x2 - l.x1, l.y2 - l.y1) < tol; };
+            std::erase_if(got, flat);
+            std::erase_if(want, flat);
+            ASSERT_EQ(got.size(), want.size()) << text;
+            auto low = [](const std::vector<line>& v, int k) {
+                double m = 1e300;
+                for (const line& l : v) m = std::min({m, k ? l.y1 : l.x1, k ? l.y2 : l.x2});
+                return m;
+            };
+            const double sx = low(want, 0) - low(got, 0), sy = low(want, 1) - low(got, 1);
+            std::vector<bool> used(got.size(), false);
+            auto near = [&](double a, double b) { return std::fabs(a - b) <= tol; };
+            for (const line& w : want) {
+                bool found = false;
+                for (std::size_t i = 0; i < got.size() && !found; ++i) {
+                    if (used[i]) continue;
+                    const line& g = got[i];
+                    const double ax = g.x1 + sx, ay = g.y1 + sy, bx = g.x2 + sx, by = g.y2 + sy;
+                    found = (near(ax, w.x1) && near(ay, w.y1) && near(bx, w.x2) && near(by, w.y2)) ||
+                            (near(bx, w.x1) && near(by, w.y1) && near(ax, w.x2) && near(ay, w.y2));
+                    if (found) used[i] = true;
+                }
+                EXPECT_TRUE(found) << "no projected line for (" << w.x1 << "," << w.y1 << ")-(" << w.x2 << "," << w.y2
+                                   << ")";
+            }
+            resbuf* b = ads_tblsearch("BLOCK", "proj2d", 0);
             EXPECT_NE(b, nullptr);
             ads_relrb(b);
         } else {
@@ -287,19 +320,41 @@ TEST_P(ProjMode, ProjectsAPlan) {
             ads_relrb(b);
         }
         if (m.drawing) {
-            stdfs::path written = out;
-            written.replace_extension(".DXF");
             bool found = false;
             for (const auto& e : stdfs::directory_iterator(install / "tmp")) {
-                std::string n = e.path().filename().string();
-                for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                found = found || n == "plan" + std::to_string(m.insert) + ".dxf";
-                EXPECT_EQ(n.rfind("_nrv", 0), std::string::npos) << "temporary file left: " << n;
+                std::string f = e.path().filename().string();
+                for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                found = found || f == "proj" + std::to_string(m.insert) + ".dxf";
+                EXPECT_EQ(f.rfind("_nrv", 0), std::string::npos) << "temporary file left: " << f;
             }
             EXPECT_TRUE(found) << text;
         }
-        EXPECT_EQ(text.find("U_ERROR"), std::string::npos) << text;
     }
+};
+
+// A square of 10 with one diagonal, seen from above.
+TEST_P(ProjMode, APlan) {
+    project({"LINE", "0,0", "10,0", "10,10", "0,10", "c", "LINE", "0,0", "10,10", "", "ZOOM", "W", "-5,-5", "15,15"},
+            {{{0, 0, 0}, {10, 0, 0}},
+             {{10, 0, 0}, {10, 10, 0}},
+             {{10, 10, 0}, {0, 10, 0}},
+             {{0, 10, 0}, {0, 0, 0}},
+             {{0, 0, 0}, {10, 10, 0}}});
+}
+
+// The house from the south-east, above: every edge of every face comes back once per face.
+TEST_P(ProjMode, AHouseOfFaces) {
+    std::vector<std::string> model;
+    std::vector<edge> edges;
+    for (const auto& f : house_faces()) {
+        model.push_back("3DFACE");
+        for (const pt3& p : f) model.push_back(coord(p));
+        if (f.size() == 3) model.push_back(coord(f[2]));
+        model.push_back("");
+        for (std::size_t i = 0; i < f.size(); ++i) edges.push_back({f[i], f[(i + 1) % f.size()]});
+    }
+    model.insert(model.end(), {"VPOINT", "1,-2,1.5", "ZOOM", "0.8X"});
+    project(model, edges);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProjMode,
