@@ -256,9 +256,12 @@ protected:
     // direction, up to the shift that puts the view's lower left corner at the origin.
     void project(const std::vector<std::string>& model, const std::vector<edge>& edges) {
         const mode_case m = GetParam();
-        const stdfs::path out = install / "tmp" / (std::string("proj") + std::to_string(m.insert) + ".dwg");
+        // Blanks inside the names are kept (only the ends of a value are trimmed).
+        const stdfs::path dir = install / "tmp" / "out dir";
+        stdfs::create_directories(dir);
+        const stdfs::path out = dir / (std::string("proj") + std::to_string(m.insert) + ".dwg");
         const std::string dfl = std::string("## a\n## b\n## c\n") + "CREATE_INSERT       : " +
-                                std::to_string(m.insert) + "\nINSERT_NAME         : proj2d\n" +
+                                std::to_string(m.insert) + "\nINSERT_NAME         :  proj 2d \n" +
                                 "CREATE_DWG          : " + std::to_string(m.drawing) + "\nDWG_NAME            : " +
                                 dos(out) + "\nHIDE                : 0\n";
         planx::test::write_file(install / "defaults" / "proj3d2d.dfl", dfl);
@@ -284,7 +287,7 @@ protected:
         std::vector<line> want;
         for (const edge& e : edges) want.push_back({px(e.a), py(e.a), px(e.b), py(e.b), 0});
         if (m.insert) {
-            std::vector<line> got = block_lines("proj2d");
+            std::vector<line> got = block_lines("PROJ 2D");
             auto flat = [&](const line& l) { return std::hypot(l.x2 - l.x1, l.y2 - l.y1) < tol; };
             std::erase_if(got, flat);
             std::erase_if(want, flat);
@@ -310,7 +313,7 @@ protected:
                 EXPECT_TRUE(found) << "no projected line for (" << w.x1 << "," << w.y1 << ")-(" << w.x2 << "," << w.y2
                                    << ")";
             }
-            resbuf* b = ads_tblsearch("BLOCK", "proj2d", 0);
+            resbuf* b = ads_tblsearch("BLOCK", "PROJ 2D", 0);
             EXPECT_NE(b, nullptr);
             ads_relrb(b);
         } else {
@@ -321,7 +324,7 @@ protected:
         }
         if (m.drawing) {
             bool found = false;
-            for (const auto& e : stdfs::directory_iterator(install / "tmp")) {
+            for (const auto& e : stdfs::directory_iterator(dir)) {
                 std::string f = e.path().filename().string();
                 for (char& c : f) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 found = found || f == "proj" + std::to_string(m.insert) + ".dxf";
@@ -355,6 +358,23 @@ TEST_P(ProjMode, AHouseOfFaces) {
     }
     model.insert(model.end(), {"VPOINT", "1,-2,1.5", "ZOOM", "0.8X"});
     project(model, edges);
+}
+
+// A drawing file alone needs UNDO to take its block back: with UNDO off the command says so and
+// makes nothing, neither the file nor a block.
+TEST_F(ProjRun, DrawingOnlyIsRefusedWithUndoOff) {
+    const stdfs::path out = install / "tmp" / "off.dwg";
+    planx::test::write_file(install / "defaults" / "proj3d2d.dfl",
+                            "## a\n## b\n## c\nCREATE_INSERT       : 0\nCREATE_DWG          : 1\nDWG_NAME            : " +
+                                dos(out) + "\n");
+    const std::string text = run({"LINE", "0,0", "10,0", "", "UNDO", "Control", "None", "NRV_PLANX_PROJ3D2D",
+                                  "[proj2d]", "!accept"});
+    EXPECT_EQ(alert_count("UNDO"), 1) << text;
+    EXPECT_EQ(text.find("Creating Plot"), std::string::npos) << text;
+    EXPECT_FALSE(stdfs::exists(install / "tmp" / "off.dxf"));
+    resbuf* b = ads_tblsearch("BLOCK", "nrv_temp0", 0);
+    EXPECT_EQ(b, nullptr);
+    ads_relrb(b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProjMode,
