@@ -6,14 +6,16 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/support.h"
+// The 2D projection.
 #include "app/cmdtable.h"
+#include "views/proj_tool.h"
+// End of the 2D projection.
 #include "core/tool_hooks.h"
 #include "views/mat_layers.h"
 #include "views/mat_load.h"
 #include "views/mat_state.h"
 #include "views/multilvl.h"
 #include "views/multilvl_level.h"
-#include "views/proj_tool.h"
 
 #include <string>
 
@@ -62,6 +64,8 @@ void loaded() {
 
 reg_status views_register() {
     return reg_all({
+        // The 2D projection.
+        cmd_register("C:NRV_PLANX_PROJ3D2D", cmd_proj3d2d),
         tool_hooks_provide({.multilevel = {.template_name = &multilvl_template_name,
                                            .level_format = &multilvl_level_format,
                                            .check_level = multilvl_check_level,
@@ -80,7 +84,5 @@ reg_status views_register() {
                            .write = write,
                            .read = read,
                            .loaded = loaded}),
-        // The 2D projection.
-        cmd_register("C:NRV_PLANX_PROJ3D2D", cmd_proj3d2d),
     });
 }
