@@ -174,9 +174,9 @@ TEST_F(Lifecycle, BrokenLinkEndsWithStatusOne) {
 }
 
 TEST_F(Lifecycle, ToolsNotBuiltAnswerWithOneLine) {
-    run({"NRV_PLANX_ROTXHAIRS", "(C:NRV_PLANX_PR 1)"});
+    run({"NRV_PLANX_ROTXHAIRS", "(C:NRV_PLANX_PROJ3D2D 1)"});
     EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_ROTXHAIRS\nNRV_PLANX_ROTXHAIRS is not available in this build.\n"));
-    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_PR is not available in this build.\n"));
+    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_PROJ3D2D is not available in this build.\n"));
     EXPECT_TRUE(cmd_is_available(132));
     EXPECT_FALSE(cmd_is_available(44));
 }
