@@ -7,6 +7,7 @@
 #include "core/dwginfo_sections.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
+#include "drafting/areabnd.h"
 #include "drafting/dr_annot.h"
 #include "drafting/dr_state.h"
 #include "drafting/grp_tools.h"
@@ -90,6 +91,7 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_ROOFLINE", cmd_roofline),
         cmd_register("C:NRV_PLANX_PAINT", cmd_paint),
         // End of the cutting, labelling and sketching tools.
+        cmd_register("C:NRV_PLANX_AREABND", cmd_areabnd),
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }
