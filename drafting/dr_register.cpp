@@ -8,16 +8,19 @@
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drafting/areabnd.h"
+#include "drafting/blk_util.h"
 #include "drafting/dr_annot.h"
 #include "drafting/dr_state.h"
 #include "drafting/grp_tools.h"
 #include "drafting/keynote_cmd.h"
+#include "drafting/lay_util.h"
 #include "drafting/ldr_leader.h"
 #include "drafting/sym_frame.h"
 #include "drafting/mparl_record.h"
 #include "drafting/prl_clean.h"
 #include "drafting/prl_lines.h"
 #include "drafting/prl_pouche.h"
+#include "drafting/swap_tools.h"
 
 #include <string>
 
@@ -91,7 +94,23 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_ROOFLINE", cmd_roofline),
         cmd_register("C:NRV_PLANX_PAINT", cmd_paint),
         // End of the cutting, labelling and sketching tools.
+        // Swappable symbols: partitions, seating, the 2D/3D swap and CLONE.
+        cmd_register("C:NRV_PLANX_PANELS", cmd_panels),
+        cmd_register("C:NRV_PLANX_TBLCHAIRS", cmd_tblchairs),
+        // End of the swappable symbols.
         cmd_register("C:NRV_PLANX_AREABND", cmd_areabnd),
+        // Block, layer, variable-style and inspection utilities.
+        cmd_register("C:NRV_PLANX_BLK_COUNT", cmd_blk_count),
+        cmd_register("C:NRV_PLANX_BLK_REPLAC", cmd_blk_replac),
+        cmd_register("C:NRV_PLANX_BLK_PROPS", cmd_blk_props),
+        cmd_register("C:NRV_PLANX_WBLKM", cmd_wblkm),
+        cmd_register("C:NRV_PLANX_BLK_UPDATE", cmd_blk_update),
+        cmd_register("C:NRV_PLANX_CP2LAY", cmd_cp2lay),
+        cmd_register("C:NRV_PLANX_LAYBYENT", cmd_laybyent),
+        cmd_register("C:NRV_PLANX_VPLAYBYENT", cmd_vplaybyent),
+        cmd_register("C:NRV_PLANX_LAYF", cmd_layf),
+        cmd_register("C:NRV_PLANX_LAYT", cmd_layt),
+        // End of the block, layer, variable-style and inspection utilities.
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }

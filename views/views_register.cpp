@@ -12,6 +12,12 @@
 #include "views/mat_state.h"
 #include "views/multilvl.h"
 #include "views/multilvl_level.h"
+// Edge visibility, the perspective view, 3D rotation, elevations and sections.
+#include "app/cmdtable.h"
+#include "views/edge_vis.h"
+#include "views/elev.h"
+#include "views/pview.h"
+#include "views/rot3d.h"
 
 #include <string>
 
@@ -80,5 +86,10 @@ reg_status views_register() {
                            .write = write,
                            .read = read,
                            .loaded = loaded}),
+        // Edge visibility, the perspective view, 3D rotation, elevations and sections.
+        cmd_register("C:NRV_PLANX_EDGEOFF", cmd_edgeoff),
+        cmd_register("C:NRV_PLANX_EDGEON", cmd_edgeon),
+        cmd_register("C:NRV_PLANX_PVIEW", cmd_pview),
+        cmd_register("C:NRV_PLANX_3DROT", cmd_3drot),
     });
 }
