@@ -18,6 +18,7 @@
 #include "views/elev.h"
 #include "views/pview.h"
 #include "views/rot3d.h"
+#include "views/sect.h"
 
 #include <string>
 
@@ -91,5 +92,8 @@ reg_status views_register() {
         cmd_register("C:NRV_PLANX_EDGEON", cmd_edgeon),
         cmd_register("C:NRV_PLANX_PVIEW", cmd_pview),
         cmd_register("C:NRV_PLANX_3DROT", cmd_3drot),
+        cmd_register("C:NRV_PLANX_ELEVATIONS", cmd_elevations),
+        cmd_register("C:NRV_PLANX_SECTSYM", cmd_sectsym),
+        cmd_register("C:NRV_PLANX_SECTIONS", cmd_sections),
     });
 }
