@@ -12,6 +12,10 @@
 #include "views/mat_state.h"
 #include "views/multilvl.h"
 #include "views/multilvl_level.h"
+// Cameras and slide shows.
+#include "app/cmdtable.h"
+#include "views/cam_tool.h"
+#include "views/sld_show.h"
 
 #include <string>
 
@@ -78,5 +82,10 @@ reg_status views_register() {
                            .write = write,
                            .read = read,
                            .loaded = loaded}),
+        // Cameras and slide shows.
+        cmd_register("C:NRV_PLANX_CAMERAS", cmd_cameras),
+        cmd_register("C:NRV_PLANX_SLDSHOW", cmd_sldshow),
+        cmd_register("C:NRV_PLANX_VSLDSHOW", cmd_vsldshow),
+        // End of cameras and slide shows.
     });
 }
