@@ -14,6 +14,7 @@
 #include "core/selset.h"
 #include "core/settings.h"
 #include "drawing/ent_read.h"
+#include "drawing/layer.h"
 #include "drawing/owned_rec.h"
 #include "drawing/xtag.h"
 #include "views/cam_geom.h"
@@ -383,6 +384,7 @@ void put_back(const nlist* found) {
         return;
     }
     ads_name e;
+    control_layer_unlocked unlocked;
     if (!sldshow_handle.handle.empty() && ads_handent(sldshow_handle.handle.c_str(), e) == RTNORM && ent_exists(e))
         ads_entdel(e);
     sldshow_handle = {};

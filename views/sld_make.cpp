@@ -116,7 +116,7 @@ int sldshow_make_slides(nlist* views, int view, nlist** slides) {
             ok = 0;
             break;
         }
-        fname_set_ext(name, "SLD");
+        name += ".SLD";  // the temporary name has no extension of its own
         var_push_int("FILEDIA", 0);
         const int rc = host_cmd_texts({"_.MSLIDE", name.c_str()});
         var_pop("FILEDIA");

@@ -119,6 +119,7 @@ void sldshow_load_mesh(nlist** list) {
     spy("\nSPY: Found " + std::to_string(own_count) + " polymesh(es) with current drawing name.");
     spy("\nSPY: Found " + std::to_string(other_count) + " polymesh(es) with other drawing names.");
     if (settings().spy || settings().verbose) ads_printf("%s", "\nResolving Slide Show polymesh ... ");
+    control_layer_unlocked unlocked;
     // The merge: this drawing's records first, each read and then deleted.
     for (nlist* group : {own, other})
         for (nlist* m = group; m; m = m->NEXT) {
@@ -135,6 +136,8 @@ void sldshow_load_mesh(nlist** list) {
 
 void sldshow_save_mesh(nlist* list) {
     spy("\nSPY: Saving Slide Show polymesh ... ");
+    // The old record goes from the control layer, which is locked again if it was.
+    control_layer_unlocked unlocked;
     std::string me;
     drawing_name(me, 0);
     ent_polyline p;
