@@ -91,6 +91,8 @@ int camera_frames(int frames, double lens0, double lens1, const char* camera_pat
                   const ads_point camera_point, const ads_point target_point, nlist** views) {
     nlist_free(views);
     const bool camera_moves = is_path(camera_path), target_moves = is_path(target_path);
+    // A path is divided into at least 3 frames, whatever a camera's data says.
+    if ((camera_moves || target_moves) && frames < 3) frames = 3;
     std::vector<frame_point> cams, targets;
     if (camera_moves && target_moves && std::string(camera_path) == target_path) {
         std::vector<frame_point> pts;

@@ -114,6 +114,61 @@ INSTANTIATE_TEST_SUITE_P(
                     {{10, 0, 0}, {0, 10, 0}, {-10, 0, 0}, {0, -10, 0}, {10, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Frame views: a fixed camera repeats its view, a moving one looks from each path point, one
+// camera and target on one path look from each point to the next; a path is never divided
+// into fewer than 3 frames.
+struct views_case {
+    const char* name;
+    int frames;
+    bool camera_on_path, target_on_path;
+    std::vector<std::pair<pt, pt>> views;  // camera, target
+};
+
+class FrameViews : public ViewRun, public ::testing::WithParamInterface<views_case> {};
+
+TEST_P(FrameViews, PairCameraAndTarget) {
+    const views_case& c = GetParam();
+    run({"(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 90.0 0.0 0.0)))"});
+    ads_name e;
+    ASSERT_EQ(ads_entnext(nullptr, e), RTNORM);
+    resbuf* h = ads_entget(e);
+    std::string handle;
+    for (resbuf* rb = h; rb; rb = rb->rbnext)
+        if (rb->restype == 5) handle = rb->resval.rstring;
+    ads_relrb(h);
+    const ads_point cam = {0, -50, 0}, tgt = {45, 50, 0};
+    nlist* views = nullptr;
+    ASSERT_TRUE(camera_frames(c.frames, 50, 100, c.camera_on_path ? handle.c_str() : "0",
+                              c.target_on_path ? handle.c_str() : "0", cam, tgt, &views));
+    ASSERT_EQ(nlist_count(views), static_cast<int>(c.views.size()));
+    int k = 0;
+    for (const nlist* v = views; v; v = v->NEXT, ++k) {
+        EXPECT_EQ(v->INDEX, k + 1);
+        const auto& [want_cam, want_tgt] = c.views[static_cast<std::size_t>(k)];
+        EXPECT_LT(dist({v->POINT[0], v->POINT[1], v->POINT[2]}, want_cam), 1e-9) << "view " << k;
+        const double* t = v->RB->resval.rpoint;
+        EXPECT_LT(dist({t[0], t[1], t[2]}, want_tgt), 1e-9) << "view " << k;
+    }
+    EXPECT_DOUBLE_EQ(views->REAL, 50);
+    nlist_free(&views);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameViews,
+    ::testing::Values(
+        views_case{"fixed", 2, false, false, {{{0, -50, 0}, {45, 50, 0}}, {{0, -50, 0}, {45, 50, 0}}}},
+        views_case{"camera_moves", 4, true, false,
+                   {{{0, 0, 0}, {45, 50, 0}}, {{30, 0, 0}, {45, 50, 0}}, {{60, 0, 0}, {45, 50, 0}},
+                    {{90, 0, 0}, {45, 50, 0}}}},
+        views_case{"target_moves", 3, false, true,
+                   {{{0, -50, 0}, {0, 0, 0}}, {{0, -50, 0}, {45, 0, 0}}, {{0, -50, 0}, {90, 0, 0}}}},
+        views_case{"shared_path", 3, true, true,
+                   {{{0, 0, 0}, {30, 0, 0}}, {{30, 0, 0}, {60, 0, 0}}, {{60, 0, 0}, {90, 0, 0}}}},
+        // One frame in a moving camera's data still gives 3.
+        views_case{"moving_one_frame", 1, true, false,
+                   {{{0, 0, 0}, {45, 50, 0}}, {{45, 0, 0}, {45, 50, 0}}, {{90, 0, 0}, {45, 50, 0}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CameraLens, ChangesEvenlyOverTheFrames) {
     const double five[] = {50, 62.5, 75, 87.5, 100};
     for (int k = 1; k <= 5; ++k) EXPECT_DOUBLE_EQ(camera_lens(k, 5, 50, 100), five[k - 1]);
