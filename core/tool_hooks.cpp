@@ -43,6 +43,9 @@ reg_status tool_hooks_provide(const tool_hooks& given) {
     take(t.wall_layer, given.wall_layer, "wall_layer", r);
     take(t.record_styles, given.record_styles, "record_styles", r);
     take(t.record_defaults, given.record_defaults, "record_defaults", r);
+    take(t.tags.run_begin, given.tags.run_begin, "tags.run_begin", r);
+    take(t.tags.attach, given.tags.attach, "tags.attach", r);
+    take(t.tags.run_end, given.tags.run_end, "tags.run_end", r);
     const multilevel_hooks& m = given.multilevel;
     take(t.multilevel.template_name, m.template_name, "multilevel.template_name", r);
     take(t.multilevel.level_format, m.level_format, "multilevel.level_format", r);
@@ -112,6 +115,20 @@ int rec_load_default_records(const nlist* names, nlist** records) {
     *records = nullptr;
     auto f = table().record_defaults;
     return f ? f(names, records) : 0;
+}
+
+assoctag_run* assoctag_run_begin() {
+    auto f = table().tags.run_begin;
+    return f ? f() : nullptr;
+}
+
+int assoctag_attach(assoctag_run* run, const ads_name object, const ads_point point) {
+    auto f = table().tags.attach;
+    return f && run ? f(*run, object, point) : 0;
+}
+
+void assoctag_run_end(assoctag_run* run) {
+    if (auto f = table().tags.run_end; f && run) f(run);
 }
 
 const std::string& multilevel_template() {

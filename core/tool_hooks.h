@@ -48,6 +48,16 @@ struct material_hooks {
     void (*notify_record)() = nullptr;
 };
 
+// Records: associative tags attached one after another at given points (the area boundaries'
+// room tags). A run keeps the tag block chosen on its first attach; it is the records tool's.
+struct assoctag_run;
+struct tag_hooks {
+    assoctag_run* (*run_begin)() = nullptr;
+    // 1 when a tag was placed on the object at the point (UCS), 0 on cancel or failure.
+    int (*attach)(assoctag_run& run, const ads_name object, const ads_point point) = nullptr;
+    void (*run_end)(assoctag_run* run) = nullptr;
+};
+
 struct tool_hooks {
     // Casings: the casings of the set (CASING inserts whose openings changed) rebuilt.
     void (*casings_update)(const ads_name casings) = nullptr;
@@ -77,6 +87,7 @@ struct tool_hooks {
     // object_record of their default values.
     int (*record_styles)(const char* kind, nlist** names) = nullptr;
     int (*record_defaults)(const nlist* names, nlist** records) = nullptr;
+    tag_hooks tags;
     multilevel_hooks multilevel;
     material_hooks materials;
 };
@@ -109,6 +120,11 @@ int pick_wall_layer(const ads_name entity, std::string& layer_out);
 // records tool no kind has record styles.
 int recobmap_get_styles(const char* kind, nlist** names);
 int rec_load_default_records(const nlist* names, nlist** records);
+// Records: a run of tags (null without the records tool), a tag attached in it (0 without a run:
+// nothing is placed) and the run's end (null is ignored).
+assoctag_run* assoctag_run_begin();
+int assoctag_attach(assoctag_run* run, const ads_name object, const ads_point point);
+void assoctag_run_end(assoctag_run* run);
 
 // Views: without the tool no template or level is active, no level is checked (0, silently),
 // names stay as they are, no material is available.
