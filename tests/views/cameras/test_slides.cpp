@@ -100,7 +100,9 @@ TEST_F(Slides, OKSavesTheShowWithItsCamerasInOrder) {
     EXPECT_EQ(meshes[0].layer, "_NRV_CONTROL");
     EXPECT_EQ(meshes[0].tag(12000), "SLDSHOWS");
     for (const auto& v : entities("VERTEX", "_NRV_PLANX")) {
-        if (!v.tag(SLD_NAME).empty()) EXPECT_EQ(v.tag(SLD_VIEW), "2");
+        if (v.tag(SLD_NAME).empty()) continue;
+        EXPECT_EQ(v.tag(SLD_VIEW), "2");
+        EXPECT_FALSE(v.tag(SLD_DIR).empty());
     }
 }
 
@@ -235,6 +237,48 @@ TEST_F(Slides, AFileThatIsNoLibraryIsRefused) {
     run({"NRV_PLANX_VSLDSHOW", dos(install / "notlib.slb"), "^C"});
     EXPECT_THAT(alerts(), Contains(HasSubstr("does not appear to be a valid")));
 }
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+// Three fixed cameras a, b and c, and a show whose cameras are edited in cam_add_del.
+const lines three_cameras = {"NRV_PLANX_CAMERAS", "!button1", "edit1=a", "!accept", "edit2=10", "!button1", "edit1=b",
+                             "!accept", "edit2=20", "!button1", "edit1=c", "!accept", "edit2=30", ""};
+
+struct add_case {
+    const char* name;
+    lines edits;  // in cam_add_del
+    std::vector<const char*> order;
+};
+
+class ShowCameras : public Slides, public ::testing::WithParamInterface<add_case> {};
+
+TEST_P(ShowCameras, AreAddedAfterTheHighlightedOne) {
+    run(three_cameras + lines{"NRV_PLANX_SLDSHOW", "!button1", "edit1=tour", "!accept", "!button4"} + GetParam().edits +
+        lines{"", ""});
+    auto shows = saved_shows();
+    ASSERT_EQ(shows.size(), 1u);
+    std::vector<std::string> want = {"tour"};
+    for (const char* n : GetParam().order) want.push_back(camera_handle(n));
+    EXPECT_EQ(shows[0], want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowCameras,
+    ::testing::Values(
+        add_case{"all", {"!button1", "!button3"}, {"a", "b", "c"}},
+        // a and c first; then b after the highlighted a.
+        add_case{"after_anchor", {"list1=0 2", "!button3", "list2=0", "list1=1", "!button3"}, {"a", "b", "c"}},
+        // With nothing in the show highlighted the cameras go in front.
+        add_case{"in_front", {"list1=2", "!button3", "list2=", "list1=0", "!button3"}, {"a", "c"}},
+        // Adding a camera the show has moves it: each appears once.
+        add_case{"once", {"!button1", "!button3", "list2=2", "list1=0", "!button3"}, {"b", "c", "a"}},
+        add_case{"removed", {"!button1", "!button3", "list2=1", "!button6"}, {"a", "c"}},
+        add_case{"picked", {"!button7", "30,0,0", "10,0,0", ""}, {"c", "a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace view_test
