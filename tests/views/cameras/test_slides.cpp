@@ -280,5 +280,13 @@ INSTANTIATE_TEST_SUITE_P(
         add_case{"picked", {"!button7", "30,0,0", "10,0,0", ""}, {"c", "a"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Slides, ALibraryOfOneSlideIsShownWithoutTheDialog) {
+    cmd::cmd_journal_clear();
+    std::string out = run(scene + lines{"NRV_PLANX_SLDSHOW", "!button1", "edit1=one", "!accept", "!button4", "list1=0",
+                                        "!button3", "", "!button5", "", "^C"});
+    EXPECT_THAT(out, HasSubstr("Viewing Slide Show ONE ...\nPress RETURN to continue: "));
+    EXPECT_EQ(commands({"VSLIDE"}).size(), 1u);
+}
+
 }  // namespace
 }  // namespace view_test
