@@ -2,6 +2,7 @@
 
 #include "ads.h"
 #include "core/dfl.h"
+#include "core/path_shown.h"
 
 #include <cerrno>
 #include <climits>
@@ -47,6 +48,6 @@ bool dfl_pair_parse(std::string_view value, double& first, double& second) {
 
 void dfl_warn_value(std::string_view key, std::string_view what, std::string_view path) {
     const std::string text = "\nWARNING: Value out of range for \"" + std::string(key) + "\" in " +
-                             std::string(what) + " \"" + std::string(path) + "\", ignored ...";
+                             std::string(what) + " \"" + path_shown(path) + "\", ignored ...";
     ads_printf("%s", text.c_str());
 }

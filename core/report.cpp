@@ -3,6 +3,7 @@
 #include "ads.h"
 #include "core/hostcall.h"
 #include "core/names.h"
+#include "core/path_shown.h"
 #include "core/settings.h"
 
 #include <iterator>
@@ -219,9 +220,9 @@ void show_error(const char* text) {
 }
 
 void report_u_error(int code, const char* text, int number) {
-    // Path arguments are shown upper-cased; the caller's text is left as it is.
+    // Path arguments are shown as the file system spells them.
     std::string arg = text ? text : "";
-    if (is_path_code(code)) upcase(arg);
+    if (is_path_code(code)) arg = path_shown(arg);
     if (code == -2000) host_command_cancel();
     if (reports_errno_first(code)) report_ads_errno();
     const message* m = find(u_errors, code);
@@ -232,7 +233,7 @@ void report_u_error(int code, const char* text, int number) {
 
 void report_warning(int code, const char* text, int number) {
     std::string arg = text ? text : "";
-    if (code <= -2002 && code >= -2005) upcase(arg);
+    if (code <= -2002 && code >= -2005) arg = path_shown(arg);
     const message* m = find(warnings, code);
     std::string line = m ? compose(*m, arg, number) : "\nN_ERROR: Unknown Error!";
     show_error(line.c_str());

@@ -7,16 +7,20 @@
 #include "core/dwginfo_sections.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
+#include "drafting/areabnd.h"
+#include "drafting/blk_util.h"
 #include "drafting/dr_annot.h"
 #include "drafting/dr_state.h"
 #include "drafting/grp_tools.h"
 #include "drafting/keynote_cmd.h"
+#include "drafting/lay_util.h"
 #include "drafting/ldr_leader.h"
 #include "drafting/sym_frame.h"
 #include "drafting/mparl_record.h"
 #include "drafting/prl_clean.h"
 #include "drafting/prl_lines.h"
 #include "drafting/prl_pouche.h"
+#include "drafting/swap_tools.h"
 
 #include <string>
 
@@ -28,6 +32,8 @@ constexpr int tag_mparl_template = 12047;
 void release() {
     nlist_free(&clone_saved_props);
     nlist_free(&clone_entity_props);
+    // XYBOX and XYLINE keep their mode and lengths only while the program stays loaded.
+    xy_aid = {};
 }
 
 // CLONE starts every drawing from the host's current layer, colour, linetype and thickness.
@@ -89,7 +95,38 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_REVCLOUD", cmd_revcloud),
         cmd_register("C:NRV_PLANX_ROOFLINE", cmd_roofline),
         cmd_register("C:NRV_PLANX_PAINT", cmd_paint),
+        cmd_register("C:NRV_PLANX_TEXT_IMPRT", cmd_text_imprt),
+        cmd_register("C:NRV_PLANX_TEXT_EXPRT", cmd_text_exprt),
+        cmd_register("C:NRV_PLANX_CIRCTEXT", cmd_circtext),
+        cmd_register("C:NRV_PLANX_ARRAYNUM", cmd_arraynum),
+        cmd_register("C:NRV_PLANX_MATCH_PROP", cmd_match_prop),
+        cmd_register("C:NRV_PLANX_MATCHTEXT", cmd_matchtext),
+        cmd_register("C:NRV_PLANX_GLUE_LINES", cmd_glue_lines),
+        cmd_register("C:NRV_PLANX_ROTXHAIRS", cmd_rotxhairs),
+        // Transparent: typed at another command's point prompt ('NRV_PLANX_ISNAP_MID).
+        cmd_register("C:NRV_PLANX_ISNAP_INT", cmd_isnap_int),
+        cmd_register("C:NRV_PLANX_ISNAP_MID", cmd_isnap_mid),
+        cmd_register("C:NRV_PLANX_XYBOX", cmd_xybox),
+        cmd_register("C:NRV_PLANX_XYLINE", cmd_xyline),
+        cmd_register("C:NRV_PLANX_UCS_UTIL", cmd_ucs_util),
         // End of the cutting, labelling and sketching tools.
+        // Swappable symbols: partitions, seating, the 2D/3D swap and CLONE.
+        cmd_register("C:NRV_PLANX_PANELS", cmd_panels),
+        cmd_register("C:NRV_PLANX_TBLCHAIRS", cmd_tblchairs),
+        // End of the swappable symbols.
+        cmd_register("C:NRV_PLANX_AREABND", cmd_areabnd),
+        // Block, layer, variable-style and inspection utilities.
+        cmd_register("C:NRV_PLANX_BLK_COUNT", cmd_blk_count),
+        cmd_register("C:NRV_PLANX_BLK_REPLAC", cmd_blk_replac),
+        cmd_register("C:NRV_PLANX_BLK_PROPS", cmd_blk_props),
+        cmd_register("C:NRV_PLANX_WBLKM", cmd_wblkm),
+        cmd_register("C:NRV_PLANX_BLK_UPDATE", cmd_blk_update),
+        cmd_register("C:NRV_PLANX_CP2LAY", cmd_cp2lay),
+        cmd_register("C:NRV_PLANX_LAYBYENT", cmd_laybyent),
+        cmd_register("C:NRV_PLANX_VPLAYBYENT", cmd_vplaybyent),
+        cmd_register("C:NRV_PLANX_LAYF", cmd_layf),
+        cmd_register("C:NRV_PLANX_LAYT", cmd_layt),
+        // End of the block, layer, variable-style and inspection utilities.
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });
 }

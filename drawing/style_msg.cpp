@@ -1,6 +1,7 @@
 #include "drawing/style_msg.h"
 
 #include "ads.h"
+#include "core/path_shown.h"
 #include "core/report.h"
 
 #include <array>
@@ -101,6 +102,9 @@ int style_message(int code, const char* text, const char* text2, long count) {
         const char* pattern = count == 1 ? c.one : (count == 0 && c.none ? c.none : c.many);
         return show(false, fill(pattern, text, text2, count));
     }
+    // The file of an unknown tag is named as the file system spells it.
+    const std::string shown = code == -3030 && text2 ? path_shown(text2) : std::string();
+    if (code == -3030 && text2) text2 = shown.c_str();
     for (const message& m : messages)
         if (m.code == code) return show(m.alert, fill(m.text, text, text2, count));
     return ads_printf("\nP_ERROR: Unknown Style message %d.", code);

@@ -2,6 +2,7 @@
 
 #include "core/dfl.h"
 #include "core/dfl_file.h"
+#include "core/path_shown.h"
 #include "core/report.h"
 #include "drawing/style_msg.h"
 
@@ -103,7 +104,8 @@ void schema_warn(const std::string& key, const std::string& value, const std::st
     // A NUL would end the message there: it is shown as \0.
     std::string shown;
     for (char c : value) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    const std::string text = "\nWARNING: Invalid value \"" + shown + "\" for " + key + " in style file \"" + path +
+    const std::string text = "\nWARNING: Invalid value \"" + shown + "\" for " + key + " in style file \"" +
+                             path_shown(path) +
                              "\", ignored ...";
     show_error(text.c_str());
 }

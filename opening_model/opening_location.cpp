@@ -164,15 +164,27 @@ int opening_pick_location(int offset_mode, ads_point base_out, double* offset, a
     }
 }
 
+// At the end of the list: 0. A group of another shape: 0, the cursor unmoved, after a message
+// naming the part that is wrong.
 int opening_api_location(ads_point base_out, ads_point near_out, int* near_given, ads_name wall_out, int* is_wall,
                          double* offset, const resbuf** cursor) {
     const resbuf* e = *cursor;
     const resbuf* base = e ? e->rbnext : nullptr;
     const resbuf* near = base ? base->rbnext : nullptr;
     const resbuf* dist = near ? near->rbnext : nullptr;
-    if (!e || e->restype != RTENAME || !base || base->restype != RT3DPOINT || !near || near->restype != RT3DPOINT ||
-        !dist || dist->restype != RTREAL)
+    // The end of the list ends the placements; a group of another shape is said so, by its part.
+    if (!e) return 0;
+    const char* wrong = e->restype != RTENAME                  ? "wall entity"
+                        : !base || base->restype != RT3DPOINT ? "base point"
+                        : !near || near->restype != RT3DPOINT ? "point near the wall"
+                        : !dist || dist->restype != RTREAL    ? "offset from the base point (a real)"
+                                                              : nullptr;
+    if (wrong) {
+        ads_printf("%s", (std::string("\nPLANX_API_ERROR: A placement group's ") + wrong +
+                          " is missing or of another type; no more openings are placed.")
+                             .c_str());
         return 0;
+    }
     *cursor = dist->rbnext;
     ads_point_set(base->resval.rpoint, base_out);
     snap_near(near->resval.rpoint, near_out);

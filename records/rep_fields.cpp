@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 
 using planx::settings;
 
@@ -28,6 +29,7 @@ constexpr int tag_end_height = 13004;
 constexpr int tag_wall_layer = 13007;
 constexpr int tag_tagged_object = 10025;
 constexpr int tag_object_tags = 10026;
+constexpr int tag_islands = 10027;
 constexpr int tag_marker_opening = 18807;
 constexpr int tag_width = 18801;
 constexpr int tag_height = 18802;
@@ -42,6 +44,12 @@ std::string real_text(double v) {
 }
 
 void say(const char* text) { ads_printf("%s", text); }
+
+std::string upper_text(const char* text) {
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
 
 const resbuf* group_of(const resbuf* list, int code) {
     for (; list && list->restype != -3; list = list->rbnext)
@@ -95,6 +103,34 @@ bool read_object(const ads_name e, field_object& object) {
             break;
         }
     return true;
+}
+
+// The area and perimeter the host's AREA gives for the entity; 0 after reporting a refusal.
+bool area_of(const ads_name e, double* area, double* perimeter) {
+    if (ads_command(RTSTR, "_.AREA", RTSTR, "_Entity", RTENAME, e, RTNONE) != RTNORM) {
+        report_u_error(-2000, "_.AREA", 0);
+        return false;
+    }
+    resbuf a{}, p{};
+    if (ads_getvar("AREA", &a) != RTNORM || ads_getvar("PERIMETER", &p) != RTNORM) return false;
+    *area = a.resval.rreal;
+    *perimeter = p.resval.rreal;
+    return true;
+}
+
+// The handles of the brace group (or the one handle) under the tag.
+std::vector<std::string> handles_under(resbuf* section, int tag) {
+    std::vector<std::string> out;
+    resbuf* at = section ? xtag_find(section, tag, nullptr) : nullptr;
+    if (!at || !at->rbnext) return out;
+    resbuf* cur = at->rbnext;
+    if (!xcur_is_open(cur)) {
+        if (cur->restype == 1005 && cur->resval.rstring) out.emplace_back(cur->resval.rstring);
+        return out;
+    }
+    for (cur = cur->rbnext; cur && !xcur_is_close(cur); cur = cur->rbnext)
+        if (cur->restype == 1005 && cur->resval.rstring) out.emplace_back(cur->resval.rstring);
+    return out;
 }
 
 void spy(const char* text) {
@@ -204,8 +240,12 @@ void field_value_add(nlist* group, const char* name, const std::string& value) {
 }
 
 void field_object_values(const field_object& object, const std::string& kind, nlist** groups,
-                         const nlist* descriptions) {
+                         const nlist* descriptions, const std::unordered_set<std::string>* wanted) {
     nlist* g = field_group(groups, "PLANX");
+    auto add = [&](const char* name, const std::string& value) {
+        if (wanted && !wanted->count(upper_text(name))) return;
+        field_value_add(g, name, value);
+    };
     auto description = [&](const char* of, const std::string& style, std::string& out) {
         const nlist* group = nlist_find_str(const_cast<nlist*>(descriptions), of, 1);
         const nlist* d = group ? nlist_find_str(group->NESTED, style.c_str(), 1) : nullptr;
@@ -214,23 +254,23 @@ void field_object_values(const field_object& object, const std::string& kind, nl
         return true;
     };
     if (kind == "BASELINE") {
-        field_value_add(g, "_objtype", "WALL");
+        add("_objtype", "WALL");
         resbuf* base = object.section(baseline_app);
         std::string style, desc;
         if (xtag_get_string(base, tag_style, style, 1)) {
-            field_value_add(g, "_style", style);
-            field_value_add(g, "_wall_style", style);
+            add("_style", style);
+            add("_wall_style", style);
             if (description("WALL", style, desc)) {
-                field_value_add(g, "_description", desc);
-                field_value_add(g, "_wall_description", desc);
+                add("_description", desc);
+                add("_wall_description", desc);
             }
         }
         double h = 0.0;
-        if (xtag_get_real(base, tag_start_height, &h, 1)) field_value_add(g, "_wall_st_height", real_text(h));
-        if (xtag_get_real(base, tag_end_height, &h, 1)) field_value_add(g, "_wall_end_height", real_text(h));
+        if (xtag_get_real(base, tag_start_height, &h, 1)) add("_wall_st_height", real_text(h));
+        if (xtag_get_real(base, tag_end_height, &h, 1)) add("_wall_end_height", real_text(h));
         ads_point a, b;
         if (point_of(object.data, 10, a) && point_of(object.data, 11, b))
-            field_value_add(g, "_wall_length", real_text(ads_distance(a, b)));
+            add("_wall_length", real_text(ads_distance(a, b)));
         return;
     }
     struct opening_names {
@@ -248,25 +288,25 @@ void field_object_values(const field_object& object, const std::string& kind, nl
     };
     for (const opening_names& o : openings) {
         if (kind != o.kind) continue;
-        field_value_add(g, "_objtype", o.objtype);
+        add("_objtype", o.objtype);
         resbuf* own = object.section(planx_app);
         std::string style, desc;
         if (o.style && xtag_get_string(own, tag_style, style, 1)) {
-            field_value_add(g, "_style", style);
-            field_value_add(g, o.style, style);
+            add("_style", style);
+            add(o.style, style);
             if (description(o.kind, style, desc)) {
-                field_value_add(g, "_description", desc);
-                field_value_add(g, o.desc, desc);
+                add("_description", desc);
+                add(o.desc, desc);
             }
         }
         double v = 0.0;
         if (xtag_get_real(own, tag_height, &v, 1)) {
-            field_value_add(g, "_height", real_text(v));
-            field_value_add(g, o.height, real_text(v));
+            add("_height", real_text(v));
+            add(o.height, real_text(v));
         }
         if (xtag_get_real(own, tag_width, &v, 1)) {
-            field_value_add(g, "_width", real_text(v));
-            field_value_add(g, o.width, real_text(v));
+            add("_width", real_text(v));
+            add(o.width, real_text(v));
         }
         return;
     }
@@ -277,31 +317,50 @@ void field_object_values(const field_object& object, const std::string& kind, nl
     };
     for (const auto& [k, text] : named)
         if (kind == k) {
-            field_value_add(g, "_objtype", text);
+            add("_objtype", text);
             return;
         }
     if (kind.empty() || kind == "SWAP_BLK" || kind == "STEEL_BLK" || kind == "NAV_BLK")
-        field_value_add(g, "_objtype", text_of(object.data, 0));
+        add("_objtype", text_of(object.data, 0));
     else
-        field_value_add(g, "_objtype", kind);
+        add("_objtype", kind);
 }
 
-void field_acad_values(const field_object& object, const std::string& kind, nlist** groups, int mask) {
+namespace {
+
+field_layer_info layer_info(const std::string& layer) {
+    field_layer_info info;
+    if (resbuf* entry = ads_tblsearch("LAYER", layer.c_str(), 0)) {
+        info.found = true;
+        info.color = std::abs(int_of(entry, 62, 7));
+        info.ltype = text_of(entry, 6);
+        ads_relrb(entry);
+    }
+    return info;
+}
+
+}  // namespace
+
+void field_acad_values(const field_object& object, const std::string& kind, nlist** groups, int mask,
+                       field_layer_cache* layers) {
     nlist* g = field_group(groups, "ACAD");
     std::string layer = text_of(object.data, 8);
     if (kind == "BASELINE") {
         std::string wall_layer;
         if (xtag_get_string(object.section(baseline_app), tag_wall_layer, wall_layer, 0)) layer = wall_layer;
     }
-    int layer_color = 0;
-    std::string layer_ltype;
-    bool layer_found = false;
-    if (resbuf* entry = ads_tblsearch("LAYER", layer.c_str(), 0)) {
-        layer_found = true;
-        layer_color = std::abs(int_of(entry, 62, 7));
-        layer_ltype = text_of(entry, 6);
-        ads_relrb(entry);
+    field_layer_info looked;
+    const field_layer_info* entry = &looked;
+    if (layers) {
+        auto it = layers->find(layer);
+        if (it == layers->end()) it = layers->emplace(layer, layer_info(layer)).first;
+        entry = &it->second;
+    } else {
+        looked = layer_info(layer);
     }
+    const bool layer_found = entry->found;
+    const int layer_color = entry->color;
+    const std::string& layer_ltype = entry->ltype;
     const int color = int_of(object.data, 62, 256);
     const std::string ltype = group_of(object.data, 6) ? text_of(object.data, 6) : "BYLAYER";
     const std::string type = text_of(object.data, 0);
@@ -337,14 +396,17 @@ void field_acad_values(const field_object& object, const std::string& kind, nlis
     point_of(object.data, 210, normal);
     const bool saved_before = work_ucs_saved != 0;
     ucs_set_zaxis(normal, 1);
-    if (ads_command(RTSTR, "_.AREA", RTSTR, "_Entity", RTENAME, object.ename, RTNONE) != RTNORM) {
-        report_u_error(-2000, "_.AREA", 0);
-    } else {
-        resbuf area{}, perimeter{};
-        if (ads_getvar("AREA", &area) == RTNORM && ads_getvar("PERIMETER", &perimeter) == RTNORM) {
-            field_value_add(g, "_area", real_text(area.resval.rreal));
-            field_value_add(g, "_perimeter", real_text(perimeter.resval.rreal));
-        }
+    double area = 0.0, perimeter = 0.0;
+    if (area_of(object.ename, &area, &perimeter)) {
+        // A room's outline leaves out the areas of the islands inside it.
+        if (kind == "AREABND")
+            for (const std::string& h : handles_under(object.section(planx_app), tag_islands)) {
+                ads_name island;
+                double a = 0.0, p = 0.0;
+                if (handle_exists(h.c_str(), island) && area_of(island, &a, &p)) area -= a;
+            }
+        field_value_add(g, "_area", real_text(area));
+        field_value_add(g, "_perimeter", real_text(perimeter));
     }
     if (!saved_before) work_ucs_restore();
 }

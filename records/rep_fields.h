@@ -13,6 +13,8 @@
 #include "records/rep_def.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -63,11 +65,20 @@ struct field_object {
 int field_entity_kind(ads_name ename, field_object& object, std::string& kind, int announce);
 
 // The program's fields of the object (descriptions: groups "WALL", "DOOR", "WINDOW" of
-// {style, description}, may be null).
+// {style, description}, may be null). wanted: when given, only the names in it (upper case).
 void field_object_values(const field_object& object, const std::string& kind, nlist** groups,
-                         const nlist* descriptions);
-// The host fields chosen by the mask.
-void field_acad_values(const field_object& object, const std::string& kind, nlist** groups, int mask);
+                         const nlist* descriptions, const std::unordered_set<std::string>* wanted = nullptr);
+// What the host fields need of a layer entry, kept per layer name over one collection.
+struct field_layer_info {
+    bool found = false;
+    int color = 0;
+    std::string ltype;
+};
+using field_layer_cache = std::unordered_map<std::string, field_layer_info>;
+
+// The host fields chosen by the mask. layers: entries already looked up (may be null).
+void field_acad_values(const field_object& object, const std::string& kind, nlist** groups, int mask,
+                       field_layer_cache* layers = nullptr);
 // The attribute values of a block insert.
 void field_attrib_values(const ads_name insert, nlist** groups);
 // The attribute values of every tag linked to the object.

@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 using planx::settings;
 
@@ -163,13 +163,68 @@ report_cell report_cell_make(const report_field& field, const std::string& value
     return c;
 }
 
+namespace {
+
+// Lookups that give the same answer for every object of one collection, kept so that a schedule
+// of thousands of objects matches patterns and formats each distinct value once.
+struct collect_cache {
+    const report_fields& fields;
+    std::unordered_map<std::string, const report_field*> sources;
+    std::unordered_map<std::string, const report_field*> names;
+    std::unordered_map<std::string, report_cell> cells;
+    field_layer_cache layers;
+
+    // Distinct values beyond this are formatted each time (handles, lengths): no unbounded table.
+    static constexpr std::size_t max_cells = 1 << 14;
+
+    explicit collect_cache(const report_fields& f) : fields(f) {}
+
+    const report_field* source(const std::string& group) {
+        auto it = sources.find(group);
+        if (it == sources.end()) it = sources.emplace(group, field_source_match(fields, group)).first;
+        return it->second;
+    }
+
+    const report_field* name(const std::string& group, const char* value_name) {
+        std::string key = group;
+        key += '\x1f';
+        key += value_name;
+        auto it = names.find(key);
+        if (it == names.end()) it = names.emplace(std::move(key), field_match(fields, group, value_name)).first;
+        return it->second;
+    }
+
+    report_cell cell(const report_field& f, const char* value) {
+        const report_field* at = &f;
+        std::string key(reinterpret_cast<const char*>(&at), sizeof at);
+        key += value;
+        if (auto it = cells.find(key); it != cells.end()) return it->second;
+        report_cell c = report_cell_make(f, value);
+        if (cells.size() < max_cells) cells.emplace(std::move(key), c);
+        return c;
+    }
+};
+
+struct ename_hash {
+    std::size_t operator()(const std::pair<int64_t, int64_t>& e) const noexcept {
+        return std::hash<int64_t>()(e.first) * 31 + std::hash<int64_t>()(e.second);
+    }
+};
+
+}  // namespace
+
 int report_collect_rows(const ads_name selection, const report_fields& fields, report_rows& rows,
                         std::vector<std::string>& handles, const ads_name picked) {
     rows.clear();
     handles.clear();
     field_sources sources;
     field_sources_scan(fields, sources);
-    std::set<std::pair<int64_t, int64_t>> reported;
+    collect_cache cache(fields);
+    // Program values no field asks for are not gathered at all.
+    std::unordered_set<std::string> planx_names;
+    for (const report_field& f : fields)
+        if (source_matches(f.source, "PLANX")) planx_names.insert(upper(f.name));
+    std::unordered_set<std::pair<int64_t, int64_t>, ename_hash> reported;
     long progress = 0, filtered = 0, without = 0;
     int32_t n = 0;
     if (ads_sslength(selection, &n) != RTNORM) n = 0;
@@ -196,8 +251,8 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
             field_attrib_values(e, &groups.list);
             field_tag_attrib_values(object, &groups.list);
         }
-        if (sources.planx) field_object_values(object, kind, &groups.list, sources.descriptions);
-        if (sources.acad) field_acad_values(object, kind, &groups.list, sources.mask);
+        if (sources.planx) field_object_values(object, kind, &groups.list, sources.descriptions, &planx_names);
+        if (sources.acad) field_acad_values(object, kind, &groups.list, sources.mask, &cache.layers);
         if (!groups.list) {
             ++without;
             continue;
@@ -208,9 +263,9 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
         report_row* row = nullptr;
         for (const nlist* g = groups.list; g; g = g->NEXT) {
             const std::string source = g->STR1 ? g->STR1 : "";
-            if (!field_source_match(fields, source)) continue;
+            if (!cache.source(source)) continue;
             for (const nlist* v = g->NESTED; v; v = v->NEXT) {
-                const report_field* f = field_match(fields, source, v->STR1 ? v->STR1 : "");
+                const report_field* f = cache.name(source, v->STR1 ? v->STR1 : "");
                 if (!f) continue;
                 if (!row) {
                     rows.push_back(report_row{REP_ROW_DATA, made++, {handle}, {}});
@@ -222,7 +277,7 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
                             f->source + ":" + f->name + "\".\n");
                     continue;
                 }
-                row->cells.push_back(report_cell_make(*f, v->STR2 ? v->STR2 : ""));
+                row->cells.push_back(cache.cell(*f, v->STR2 ? v->STR2 : ""));
             }
         }
     }

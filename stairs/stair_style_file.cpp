@@ -3,6 +3,7 @@
 // imported again keeps its values; a value outside what the styles dialog accepts is reported
 // and the default kept.
 #include "core/dfl.h"
+#include "core/path_shown.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "drawing/props.h"
@@ -47,7 +48,7 @@ slot angle_slot(double& v) { return {nullptr, 0, 0, &v, 0.0, std::numbers::pi / 
 
 void refuse(const char* text, const std::string& key, const char* path) {
     stair_print(stair_printf("\nInvalid value \"%s\" for \"%s\" in style file \"%s\", ignored ...", text, key.c_str(),
-                             path ? path : ""));
+                             path_shown(path ? path : "").c_str()));
 }
 
 void apply(char** f, const std::string& key, std::initializer_list<slot> slots, const char* path) {

@@ -4,6 +4,7 @@
 #include "core/dfl_file.h"
 #include "core/dfl_num.h"
 #include "core/dlg.h"
+#include "core/path_shown.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/rundefs.h"
@@ -39,7 +40,9 @@ int inches_value(const std::string& text, double* out) {
     return 1;
 }
 
-void no_such_wall(const std::string& path) { show_alert(("Cannot find predefined wall\n\"" + path + "\".").c_str()); }
+void no_such_wall(const std::string& path) {
+    show_alert(("Cannot find predefined wall\n\"" + path_shown(path) + "\".").c_str());
+}
 
 }  // namespace
 

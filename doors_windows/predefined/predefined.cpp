@@ -3,6 +3,7 @@
 #include "core/dfl.h"
 #include "core/dfl_file.h"
 #include "core/dlg.h"
+#include "core/path_shown.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/support.h"
@@ -36,7 +37,7 @@ int read_predefined(int kind, const std::string& name, const predefined_place* c
     const std::string path = predefined_path(*chosen, name);
     if (path.empty()) return 0;
     if (!path_exists(path)) {
-        show_alert(("Cannot find predefined " + chosen->word + "\n\"" + path + "\".").c_str());
+        show_alert(("Cannot find predefined " + chosen->word + "\n\"" + path_shown(path) + "\".").c_str());
         return 0;
     }
     return dfl_read_items(path, [&](const std::string& key, const std::string& value) {

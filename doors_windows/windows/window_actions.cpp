@@ -41,7 +41,7 @@ void array_values(window_work& work) {
 
 // One run of win_add or win_mod; the status, or -1 when the dialog did not run.
 int run_dialog(window_work& work, const char* name) {
-    dlg_spec spec;
+    dlg_form spec;
     spec.dcl_id = work.dcl_id;
     spec.name = name;
     spec.setup = [&work](ads_hdlg dlg) {
@@ -122,6 +122,11 @@ void window_add(const ads_name walls_set) {
     if (!style_apply(window_current_style, work)) return;
     for (;;) {
         const int status = run_dialog(work, "win_add");
+        if (status == DLGCANCEL) {
+            // What the boxes show is kept for the next Add, as the other tools keep it.
+            window_header_store(work);
+            window_sizes_from_boxes(work);
+        }
         if (status <= DLGCANCEL) break;
         if (status == DLGOK) {
             if (window_place_loop(work, walls_set) == -3) break;

@@ -2,6 +2,7 @@
 
 #include "ads.h"
 #include "host/session/host_session.h"
+#include "host/session/in_help.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
@@ -107,6 +108,9 @@ int ads_help(const char* szFilename, const char* szTopic, int iCmd) {
     // The viewer cannot open a file that is not there.
     auto& exists = session_hooks().file_exists;
     if (file.empty() || (exists && !exists(file))) return RTERROR;
+    // The console has no help window: the topic's text is printed where the user reads.
+    const std::string shown = help_shown(file, iCmd == 3 || !szTopic ? "" : szTopic);
+    if (!shown.empty()) transcript().print(shown);
     return RTNORM;
 }
 

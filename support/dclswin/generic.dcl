@@ -73,3 +73,10 @@ px_get_layer_multiple : dialog {
   }
   ok_cancel_help;
 }
+
+blk_count : dialog {
+  label = "Block Count";
+  : text { label = "Block Name                               Quantity   Type"; }
+  : list_box { key = "list1"; width = 66; height = 14; }
+  ok_only;
+}

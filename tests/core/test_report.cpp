@@ -37,9 +37,10 @@ TEST_F(Report, EveryProgramErrorHasItsText) {
         {-1003, nullptr, 0, "\nU_ERROR: Could not make entity, ads_entmake()."},
         {-1004, nullptr, 0, "\nU_ERROR: Could not retrieve last entity, ads_entlast()."},
         {-2000, "_.UCS", 0, "\nU_ERROR: Could not execute the _.UCS command."},
-        {-2001, "a.dfl", 0, "\nU_ERROR: Bad file format in \"A.DFL\"."},
-        {-2002, "x/y.dfl", 0, "\nU_ERROR: Could not open file \"X/Y.DFL\" (read)."},
-        {-2003, "out.txt", 0, "\nU_ERROR: Could not open file \"OUT.TXT\" (write)."},
+        // A path in no folder that exists is shown as given (files that exist, as they are spelt).
+        {-2001, "/none/a.dfl", 0, "\nU_ERROR: Bad file format in \"/none/a.dfl\"."},
+        {-2002, "/none/x/y.dfl", 0, "\nU_ERROR: Could not open file \"/none/x/y.dfl\" (read)."},
+        {-2003, "/none/out.txt", 0, "\nU_ERROR: Could not open file \"/none/out.txt\" (write)."},
         {-2004, "t", 0, "\nU_ERROR: Unknown Error!"},
         {-2005, "t", 0, "\nU_ERROR: Unknown Error!"},
         {-2006, nullptr, 0, "\nU_ERROR: Could not search entity data, ads_entnext()."},
@@ -79,10 +80,10 @@ TEST_F(Report, EveryProgramErrorHasItsText) {
 
 TEST_F(Report, WarningsHaveTheirOwnTexts) {
     const message_case cases[] = {
-        {-2002, "a.dfl", 0, "\nCould not open file \"A.DFL\" (read)."},
-        {-2003, "a.dfl", 0, "\nCould not open file \"A.DFL\" (write)."},
-        {-2004, "_nrv1", 0, "\nCould not open temp file \"_NRV1\" (read)."},
-        {-2005, "_nrv1", 0, "\nCould not open temp file \"_NRV1\" (write)."},
+        {-2002, "/none/a.dfl", 0, "\nCould not open file \"/none/a.dfl\" (read)."},
+        {-2003, "/none/a.dfl", 0, "\nCould not open file \"/none/a.dfl\" (write)."},
+        {-2004, "/none/_nrv1", 0, "\nCould not open temp file \"/none/_nrv1\" (read)."},
+        {-2005, "/none/_nrv1", 0, "\nCould not open temp file \"/none/_nrv1\" (write)."},
         {-2013, nullptr, 12050, "\nWARNING: Xdata for tag 12050 missing or not in expected format."},
         {-2023, "Mark", 0, "\nWARNING: Xdata for ADE var Mark missing or not in expected format."},
         {-2000, "x", 0, "\nN_ERROR: Unknown Error!"},
@@ -100,8 +101,8 @@ TEST_F(Report, CallersTextIsNeverChangedNorReadAsAFormat) {
     report_u_error(-2002, path, 0);
     report_warning(-2003, path, 0);
     EXPECT_STREQ(path, "c:/planx/%s%n%d.dfl");
-    EXPECT_EQ(th::printed(), "\nU_ERROR: Could not open file \"C:/PLANX/%S%N%D.DFL\" (read)."
-                             "\nCould not open file \"C:/PLANX/%S%N%D.DFL\" (write).");
+    EXPECT_EQ(th::printed(), "\nU_ERROR: Could not open file \"c:/planx/%s%n%d.dfl\" (read)."
+                             "\nCould not open file \"c:/planx/%s%n%d.dfl\" (write).");
     th::reset();
     show_error("\n100% done %s");
     show_msg("50%d");

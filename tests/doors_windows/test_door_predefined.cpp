@@ -130,7 +130,7 @@ TEST_F(DoorPredefined, MissingFilesAndUnusableNames) {
     EXPECT_EQ(predefined_door_read("nothere", d, &place), 0);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_THAT(alerts()[0], HasSubstr("Cannot find predefined Door\n\""));
-    EXPECT_THAT(alerts()[0], HasSubstr("NOTHERE.PDD\"."));
+    EXPECT_THAT(alerts()[0], HasSubstr("/nothere.pdd\"."));
     for (const char* name : {"..\\..\\defaults\\dooradd", "../d36x80", "d36 x", "", "$HOME$"}) {
         clear_output();
         EXPECT_EQ(predefined_door_read(name, d, &place), 0) << name;

@@ -235,8 +235,13 @@ struct api_case {
 
 const api_case api_cases[] = {
     {"a wall", wall, RT3DPOINT, true, 1, true, 1, "", ""},
-    {"two-dimensional points", wall, RTPOINT, true, 0, false, -1, "", ""},
-    {"no offset", wall, RT3DPOINT, false, 0, false, -1, "", ""},
+    {"two-dimensional points", wall, RTPOINT, true, 0, false, -1,
+     "\nPLANX_API_ERROR: A placement group's base point is missing or of another type; no more openings are placed.",
+     ""},
+    {"no offset", wall, RT3DPOINT, false, 0, false, -1,
+     "\nPLANX_API_ERROR: A placement group's offset from the base point (a real) is missing or of another type; no "
+     "more openings are placed.",
+     ""},
     {"a plain line", line1, RT3DPOINT, true, 0, true, 0, "\nPLANX_API_ERROR: Invalid wall entity passed!", ""},
     {"a circle", circle, RT3DPOINT, true, 0, true, 0, "\nPLANX_API_ERROR: Invalid wall entity passed!", ""},
     {"a wall on a locked layer", locked_wall, RT3DPOINT, true, 0, true, -1, "",

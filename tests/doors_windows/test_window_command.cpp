@@ -68,6 +68,15 @@ TEST_F(WindowCommand, AddThenLeave) {
     EXPECT_GT(out.find("Updating walls from baseline layer"), left) << "after the menu is left";
 }
 
+// Cancel keeps the values typed for the next Add, as the door and custom-opening tools do.
+TEST_F(WindowCommand, CancelledAddKeepsTheValuesTyped) {
+    actions({"Add", "[win_add]", "edit2=48", "edit3=40", "!cancel", "Add", "[win_add]", "!cancel", "Exit"});
+    window_command(nullptr);
+    EXPECT_EQ(last().tile("edit2")->value, "48.0000");
+    EXPECT_EQ(last().tile("edit3")->value, "40.0000");
+    EXPECT_TRUE(inserts(false).empty());
+}
+
 TEST_F(WindowCommand, QuickWindow) {
     struct row {
         const char* name;

@@ -103,7 +103,7 @@ TEST_F(WindowPredefined, AMissingFileIsReported) {
     EXPECT_EQ(predefined_window_read("nothere", w, &place), 0);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_THAT(alerts()[0], HasSubstr("Cannot find predefined Window\n\""));
-    EXPECT_THAT(alerts()[0], HasSubstr("NOTHERE.PDW\"."));
+    EXPECT_THAT(alerts()[0], HasSubstr("/nothere.pdw\"."));
 }
 
 TEST_F(WindowPredefined, OnlyPlainBaseNamesBecomePaths) {

@@ -277,7 +277,7 @@ TEST_F(AnnoRun, AScaleFileThatCannotBeReadIsReportedAndNothingPlaced) {
     stdfs::create_directory(install / "defaults" / "gscale.dft");
     std::string out = run({"NRV_PLANX_GSCALE", ""});
     EXPECT_THAT(out, HasSubstr("Could not open file"));
-    EXPECT_THAT(out, HasSubstr("GSCALE.DFT\" (read)."));
+    EXPECT_THAT(out, HasSubstr("defaults/gscale.dft\" (read)."));
     EXPECT_TRUE(entities("INSERT").empty());
 }
 

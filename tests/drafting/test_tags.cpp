@@ -1,7 +1,7 @@
 // Associative tags run as a user runs TAGS over a small plan of walls with a door: the tag texts
-// of a door in either unit system, the two-way link, a second tag of the same block, Identify
-// both ways, Update after the tagged wall changed and after a tag was erased, and a door on a
-// locked layer, which keeps no tag at all.
+// of a door and a window in either unit system, the two-way link, a tag picked standing for its
+// object, a second tag of the same block, Identify both ways, Update after the tagged wall changed
+// and after a tag was erased, and a door on a locked layer, which keeps no tag at all.
 #include "dr_run.h"
 
 #include <fstream>
@@ -87,29 +87,56 @@ protected:
 };
 
 struct unit_case {
+    const char* name;
     bool metric;
+    bool window;  // the window in the top wall, else the door
     const char* width;
     const char* height;
 };
 
-class DoorTag : public Tags, public ::testing::WithParamInterface<unit_case> {};
+class SizeTag : public Tags, public ::testing::WithParamInterface<unit_case> {};
 
-TEST_P(DoorTag, ShowsTheDoorsSizesInTheDrawingsUnits) {
+TEST_P(SizeTag, ShowsTheOpeningsSizesInTheDrawingsUnits) {
     const unit_case& c = GetParam();
-    const std::string out = run(plan(c.metric) + lines{"NRV_PLANX_TAGS"} + add_tag(5, pick_door, point(60, -60)) + lines{"X"});
+    const double k = c.metric ? 30 : 1;
+    lines script = plan(c.metric);
+    if (c.window) script = script + lines{"NRV_PLANX_WINDOWS", "Add", "[win_add]", "!accept", point(120 * k, 180 * k), "",
+                                          "[win_add]", "^C", ""};
+    const std::string layer = c.window ? "WINDOWS" : "DOORS";
+    const std::string pick = "(ssname (ssget \"X\" '((0 . \"INSERT\") (8 . \"" + layer + "\"))) 0)";
+    const std::string out = run(script + lines{"NRV_PLANX_TAGS"} + add_tag(5, pick, point(60, -60)) + lines{"X"});
     auto made = tags();
     ASSERT_EQ(made.size(), 1u) << out;
     EXPECT_EQ(made[0].block, "01PSDW06");
     EXPECT_EQ(made[0].attrib("_WIDTH"), c.width);
     EXPECT_EQ(made[0].attrib("_HEIGHT"), c.height);
-    const entity d = door();
-    EXPECT_EQ(tagged(made[0]), d.handle);
-    EXPECT_EQ(tag_list(d), std::vector<std::string>{made[0].handle});
+    entity object;
+    for (const entity& e : entities("INSERT"))
+        if (e.layer == layer) object = e;
+    EXPECT_EQ(tagged(made[0]), object.handle);
+    EXPECT_EQ(tag_list(object), std::vector<std::string>{made[0].handle});
     EXPECT_EQ(made[0].layer, "DOOR_TAGS");
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, DoorTag,
-                         ::testing::Values(unit_case{false, "30.0000", "80.0000"}, unit_case{true, "90 cm", "210 cm"}));
+INSTANTIATE_TEST_SUITE_P(Kinds, SizeTag,
+                         ::testing::Values(unit_case{"DoorInches", false, false, "30.0000", "80.0000"},
+                                           unit_case{"DoorMillimetres", true, false, "90 cm", "210 cm"},
+                                           unit_case{"WindowInches", false, true, "60.0000", "60.0000"},
+                                           unit_case{"WindowMillimetres", true, true, "120 cm", "160 cm"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(Tags, ATagPickedStandsForItsObject) {
+    const std::string out = run(plan(false) + lines{"NRV_PLANX_TAGS"} + add_tag(5, pick_door, point(60, -60)) +
+                                add_tag(6, "(entlast)", point(60, -90)) + lines{"X"});
+    auto made = tags();
+    ASSERT_EQ(made.size(), 2u) << out;
+    EXPECT_EQ(count(out, "Tag selected, referencing tagged object ..."), 1) << out;
+    EXPECT_EQ(made[1].block, "01PSDW08");
+    EXPECT_EQ(tagged(made[1]), door().handle);
+    EXPECT_EQ(made[1].attrib("NUMBER"), "");  // the door record's number, not given yet
+    EXPECT_EQ(made[1].attrib("_WIDTH"), "30.0000");
+    EXPECT_EQ(tag_list(door()), (std::vector<std::string>{made[1].handle, made[0].handle}));
+}
 
 TEST_F(Tags, ASecondTagOfTheBlockIsAskedForAndIdentifyFindsBoth) {
     const std::string out =

@@ -39,6 +39,8 @@ endif()
 string(REPLACE "/" "\\" work_dos "C:${WORK}")
 string(TOUPPER "${work_dos}" work_dos)
 string(REPLACE "${work_dos}" "<WORK>" out "${out}")
+# Messages name files as the file system spells them: the work folder reads <WORK> there too.
+string(REPLACE "${WORK}" "<WORK>" out "${out}")
 file(READ ${EXPECTED} want)
 if(NOT out STREQUAL want)
   file(WRITE ${WORK}/actual.out "${out}")

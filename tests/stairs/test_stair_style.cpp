@@ -99,9 +99,11 @@ TEST_F(StairStyle, StyleFileLines) {
         clear_output();
         ASSERT_EQ(stair_style_read_file(p.c_str()), 1) << c.what;
         EXPECT_EQ(fields(), c.expect) << c.what;
+        // Messages name the file as the file system spells it.
+        const std::string shown = (root / "case.str").string();
         std::string printed = c.printed;
-        for (std::size_t at = printed.find("FILE"); at != std::string::npos; at = printed.find("FILE", at + p.size()))
-            printed.replace(at, 4, p);
+        for (std::size_t at = printed.find("FILE"); at != std::string::npos; at = printed.find("FILE", at + shown.size()))
+            printed.replace(at, 4, shown);
         EXPECT_EQ(out(), printed) << c.what;
     }
 }
@@ -138,7 +140,7 @@ TEST_F(StairStyle, FilesThatCannotBeOpened) {
     rec.tread_thickness() = 3;
     clear_output();
     EXPECT_EQ(stair_style_read_file(path("none.str").c_str()), 0);
-    EXPECT_THAT(out(), HasSubstr("NONE.STR\" (read)."));
+    EXPECT_THAT(out(), HasSubstr("/none.str\" (read)."));
     EXPECT_DOUBLE_EQ(rec.tread_thickness(), 3) << "nothing changes before the file is open";
     clear_output();
     EXPECT_EQ(stair_style_write_file(path("no-dir/x.str").c_str()), 0);

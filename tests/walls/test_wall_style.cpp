@@ -131,7 +131,7 @@ TEST_F(WallStyle, ComponentSizesOutOfRangeKeepTheirDefaults) {
         EXPECT_THAT(components_text(rec), ElementsAre(r.component)) << r.line;
         if (r.warned)
             EXPECT_THAT(out(), HasSubstr("\nWARNING: Value out of range for \"WALL_COMPONENT\" in style file \"" +
-                                         path("t.wal") + "\", ignored ..."))
+                                         (wall_styles_dir() / "t.wal").string() + "\", ignored ..."))
                 << r.line;
         else
             EXPECT_THAT(out(), Not(HasSubstr("WARNING"))) << r.line;
@@ -146,7 +146,8 @@ TEST_F(WallStyle, UnknownKeysAndUnitsAreReported) {
     ASSERT_EQ(read_text("UNIT : furlong\nCOLOUR : red\nWALL_COMPONENT : a\n"), 1);
     EXPECT_EQ(wall_style_unit(rec), "in");
     EXPECT_FALSE(alerts().empty()) << "the unit alert";
-    EXPECT_THAT(out(), HasSubstr("\nInvalid tag \"COLOUR\" in style file \"" + path("t.wal") + "\", ignored ..."));
+    EXPECT_THAT(out(), HasSubstr("\nInvalid tag \"COLOUR\" in style file \"" + (wall_styles_dir() / "t.wal").string() +
+                                 "\", ignored ..."));
     EXPECT_THAT(names_of(rec.components), ElementsAre("a"));
 }
 
@@ -159,7 +160,7 @@ TEST_F(WallStyle, UnreadableAndUnwritableFiles) {
     rec.style_changed() = 1;
     const std::string nowhere = planx::fs::to_dos((root / "no" / "such" / "x.wal").string());
     EXPECT_EQ(wall_style_write_file(rec, nowhere.c_str()), 0);
-    EXPECT_THAT(out(), HasSubstr(upper(nowhere)));
+    EXPECT_THAT(out(), HasSubstr("\"" + nowhere + "\" (write)."));
     EXPECT_EQ(rec.style_changed(), 1);
     EXPECT_EQ(wall_style_write_file(rec, path("ok.wal").c_str()), 1);
     EXPECT_EQ(rec.style_changed(), 0) << "a written style is saved";

@@ -142,7 +142,7 @@ TEST_F(Listing, UnreadableFile) {
     tree = al_layer_node_new("x", 1, "", "");
     EXPECT_EQ(al_read_listing(path("none.lst"), &tree, 0), 0);
     EXPECT_EQ(tree, nullptr);
-    EXPECT_THAT(out(), HasSubstr("NONE.LST"));
+    EXPECT_THAT(out(), HasSubstr("/none.lst\" (read)."));
 }
 
 TEST(LayerDesignation, Defaults) {

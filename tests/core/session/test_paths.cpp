@@ -1,4 +1,5 @@
 // Path texts and directory listings.
+#include "core/path_shown.h"
 #include "core/paths.h"
 #include "core_session.h"
 #include "platform/fs/fs_file.h"
@@ -103,6 +104,23 @@ TEST(Paths, SetExtension) {
 }
 
 struct Listings : CoreSession {};
+
+// Messages name files as the file system spells them, not in the program's upper-case DOS form.
+TEST_F(Listings, PathsShownAsTheFileSystemSpellsThem) {
+    write_file(install / "Defaults" / "Mixed.Dfl", "x");
+    std::string upper = dos(install / "defaults" / "mixed.dfl");
+    path_normalize(upper);
+    const struct {
+        std::string given, shown;
+    } rows[] = {
+        {dos(install / "Defaults" / "Mixed.Dfl"), (install / "Defaults" / "Mixed.Dfl").string()},
+        {upper, (install / "Defaults" / "Mixed.Dfl").string()},
+        {dos(install / "Defaults" / "NEW.DFL"), (install / "Defaults" / "new.dfl").string()},
+        {"Q:\\NO\\SUCH\\FILE.DFL", "Q:\\NO\\SUCH\\FILE.DFL"},
+        {"", ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(path_shown(r.given), r.shown) << r.given;
+}
 
 TEST_F(Listings, PlainFilesOnly) {
     stdfs::path d = install / "Slds";

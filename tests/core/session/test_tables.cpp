@@ -81,7 +81,7 @@ TEST_F(Tables, FileCopy) {
     EXPECT_EQ(file_copy(src.c_str(), dst.c_str()), 1);
     EXPECT_EQ(read_file(install / "Tmp" / "copy.bin"), bytes);
     EXPECT_EQ(file_copy(dos(install / "none").c_str(), dst.c_str()), 0);
-    EXPECT_THAT(out(), HasSubstr("\nCould not open file \"" + dos(install / "none") + "\" (read)."));
+    EXPECT_THAT(out(), HasSubstr("\nCould not open file \"" + (install / "none").string() + "\" (read)."));
     EXPECT_EQ(file_copy(src.c_str(), dos(root / "no" / "dir.bin").c_str()), 0);
     EXPECT_THAT(out(), HasSubstr("(write)."));
 }
@@ -90,7 +90,7 @@ TEST_F(Tables, FileCopyReportsFailedWrites) {
     write_file(install / "Tmp" / "s.bin", std::string(2000, 'x'));
     clear_output();
     EXPECT_EQ(file_copy(dos(install / "tmp" / "s.bin").c_str(), "/dev/full"), 0);
-    EXPECT_EQ(out(), "\nCould not open file \"/DEV/FULL\" (write).");
+    EXPECT_EQ(out(), "\nCould not open file \"/dev/full\" (write).");
 }
 
 TEST_F(Tables, TemporaryNamesAreUniqueInTheDirectory) {

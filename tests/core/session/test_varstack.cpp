@@ -154,13 +154,13 @@ TEST_F(VarStack, TypedReadersAndWriters) {
 
 TEST_F(VarStack, ErrorsGoToAnAlertWhileADialogIsUp) {
     host::sv_set_cmdactive_hook([] { return 8; });
-    report_u_error(-2002, "c:\\x\\y.dfl", 0);
+    report_u_error(-2002, "c:\\none\\y.dfl", 0);
     ASSERT_EQ(alerts().size(), 1u);
-    EXPECT_EQ(alerts()[0], "\nU_ERROR: Could not open file \"C:\\X\\Y.DFL\" (read).");
+    EXPECT_EQ(alerts()[0], "\nU_ERROR: Could not open file \"c:\\none\\y.dfl\" (read).");
     host::sv_set_cmdactive_hook([] { return 1; });
-    report_warning(-2003, "out.txt", 0);
+    report_warning(-2003, "c:\\none\\out.txt", 0);
     EXPECT_EQ(alerts().size(), 1u);
-    EXPECT_THAT(out(), HasSubstr("\nCould not open file \"OUT.TXT\" (write)."));
+    EXPECT_THAT(out(), HasSubstr("\nCould not open file \"c:\\none\\out.txt\" (write)."));
 }
 
 TEST_F(VarStack, HostErrorNumberComesFirst) {

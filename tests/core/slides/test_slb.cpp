@@ -100,7 +100,7 @@ TEST_F(Slb, CreationRefusals) {
     add(file("a.sld", "a"));
     add(root / "missing.sld");
     EXPECT_EQ(slb_create(slides, lib().c_str(), 1, 1), 0);
-    EXPECT_NE(out().find("Could not open file \"" + dos(root / "missing.sld") + "\" (read)."), std::string::npos)
+    EXPECT_NE(out().find("Could not open file \"" + (root / "missing.sld").string() + "\" (read)."), std::string::npos)
         << out();
     EXPECT_FALSE(stdfs::exists(root / "show.slb"));
     EXPECT_TRUE(stdfs::exists(root / "a.sld")) << "nothing is deleted when the library was not made";
@@ -218,7 +218,7 @@ TEST_F(Slb, MissingNewSlide) {
         settings().spy = 0;
         EXPECT_EQ(owns, 1);
         EXPECT_NE(out().find("Could not add to slide library\n\"" + lib() + "\"."), std::string::npos);
-        bool named = out().find("Could not open file \"" + dos(root / "gone.sld") + "\" (read).") != std::string::npos;
+        bool named = out().find("Could not open file \"" + (root / "gone.sld").string() + "\" (read).") != std::string::npos;
         EXPECT_EQ(named, spying == 1) << out();
         EXPECT_EQ(read_file(root / "show.slb"), three());
     }

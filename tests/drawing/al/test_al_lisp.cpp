@@ -127,7 +127,7 @@ TEST_F(AlLisp, CurrentTakesTheFileNameCutToEightCharacters) {
 
 TEST_F(AlLisp, CurrentRefusesAMissingListingAndNeedsAMenu) {
     run_lisp({"(NRV_PLANX_AL_CURRENT nil \"missing\")"});
-    EXPECT_THAT(out(), HasSubstr("U_ERROR: Could not open file \"" + dos(listings) + "\\MISSING.LST\" (read).\nnil"));
+    EXPECT_THAT(out(), HasSubstr("U_ERROR: Could not open file \"" + (listings / "missing.lst").string() + "\" (read).\nnil"));
 
     clear_output();
     run_lisp({"(NRV_PLANX_AL_CURRENT nil \"other\")", "(NRV_PLANX_AL_RESOLVE \"W\" \"Walls\")"}, "");

@@ -46,7 +46,7 @@ TEST_F(AlMenu, GroupNamesOfTheCurrentListingSortedWithoutBlanks) {
     path = dos(listings) + "\\NONE.LST";
     EXPECT_EQ(al_group_names(&list, path, 0), 0);
     EXPECT_EQ(list, nullptr);
-    EXPECT_THAT(out(), ::testing::HasSubstr("NONE.LST"));
+    EXPECT_THAT(out(), ::testing::HasSubstr("/none.lst\" (read)."));
 }
 
 TEST_F(AlMenu, DistinctLayersComeFromTheirFirstDesignation) {

@@ -35,7 +35,8 @@ const msg_row msg_rows[] = {
     {-3018, "Wall", "brick", 0, false, "\nDuplicate Wall style \"brick\" found, ignored ..."},
     {-3021, "oak", nullptr, 0, false, "\nUBLOCKS for style: oak                             --->>>"},
     {-3026, "Casing", "plain", 0, false, "\nUpdating Casings using style \"plain\" ..."},
-    {-3030, "COLOUR", "OAK.DOR", 0, false, "\nInvalid tag \"COLOUR\" in style file \"OAK.DOR\", ignored ..."},
+    // A file in no folder that exists is named as given.
+    {-3030, "COLOUR", "/none/OAK.DOR", 0, false, "\nInvalid tag \"COLOUR\" in style file \"/none/OAK.DOR\", ignored ..."},
     {-3032, "*U1", "*U2", 0, false, "\nSPY: Replacing all instances of block \"*U1\" with \"*U2\""},
     {-3033, "Record", nullptr, 0, false, "\nNo existing Records were affected by the style merge."},
     {-3033, "Record", nullptr, 1, false, "\n1 Record was updated to accomplish the style merge."},

@@ -5,6 +5,8 @@
 #include "host/commands/cmd_interp.h"
 #include "views/mat_state.h"
 #include "views/sld_show.h"
+#include "core/slb.h"
+#include "platform/fs/fs_file.h"
 #include "platform/fs/fs_path.h"
 #include "support/files.h"
 
@@ -115,6 +117,21 @@ TEST_F(Slides, MakeGivesOneSlidePerFrameThroughDviewHideAndMslide) {
     for (int i = 0; i < 6; ++i) want.insert(want.end(), {"DVIEW", "HIDE", "MSLIDE"});
     EXPECT_EQ(commands({"DVIEW", "HIDE", "SHADE", "MSLIDE"}), want);
     EXPECT_TRUE(library("tour.slb"));
+    // The library's slides stand in the order they were made.
+    std::vector<std::string> made, listed;
+    for (const auto& e : cmd::cmd_journal())
+        if (e.name == "MSLIDE" && !e.answers.empty()) {
+            std::string n = e.answers[0].substr(e.answers[0].find_last_of('\\') + 1);
+            made.push_back(n.substr(0, n.rfind('.')));
+        }
+    auto f = planx::fs::open_file(dos(install / "TOUR.SLB"), "rb");
+    ASSERT_TRUE(f);
+    nlist* dir = nullptr;
+    int64_t size = 0;
+    ASSERT_TRUE(slb_read_dir(f.get(), "tour", 0, &dir, &size));
+    for (const nlist* n = dir; n; n = n->NEXT) listed.emplace_back(n->STR2);
+    nlist_free(&dir);
+    EXPECT_EQ(listed, made);
     // The library plays once (the pass limit is 1) after it is made.
     EXPECT_THAT(out, HasSubstr("Slide show bail out reached."));
     EXPECT_EQ(commands({"VSLIDE"}).size(), 6u);
