@@ -36,7 +36,9 @@ constexpr int tag_template = 12048;
 constexpr int tag_level_format = 12049;
 
 void reset() {
-    mat_file_path.clear();
+    // A drawing without a record starts on the shipped material file, which a record without a
+    // path is given when it is read: its first save holds what every later save writes.
+    support_file_find("defaults", "rdxmat.dft", mat_file_path);
     multilvl_template_name.clear();
     multilvl_level_format.clear();
     matbylayer_handle = {};
