@@ -21,6 +21,9 @@
 #include "views/pview.h"
 #include "views/rot3d.h"
 #include "views/sect.h"
+// Cameras and slide shows.
+#include "views/cam_tool.h"
+#include "views/sld_show.h"
 
 #include <string>
 
@@ -113,5 +116,10 @@ reg_status views_register() {
         cmd_register("C:NRV_PLANX_ELEVATIONS", cmd_elevations),
         cmd_register("C:NRV_PLANX_SECTSYM", cmd_sectsym),
         cmd_register("C:NRV_PLANX_SECTIONS", cmd_sections),
+        // Cameras and slide shows.
+        cmd_register("C:NRV_PLANX_CAMERAS", cmd_cameras),
+        cmd_register("C:NRV_PLANX_SLDSHOW", cmd_sldshow),
+        cmd_register("C:NRV_PLANX_VSLDSHOW", cmd_vsldshow),
+        // End of cameras and slide shows.
     });
 }
