@@ -25,6 +25,9 @@
 #include "views/pview.h"
 #include "views/rot3d.h"
 #include "views/sect.h"
+// Cameras and slide shows.
+#include "views/cam_tool.h"
+#include "views/sld_show.h"
 
 #include <string>
 
@@ -37,7 +40,9 @@ constexpr int tag_template = 12048;
 constexpr int tag_level_format = 12049;
 
 void reset() {
-    mat_file_path.clear();
+    // A drawing without a record starts on the shipped material file, which a record without a
+    // path is given when it is read: its first save holds what every later save writes.
+    support_file_find("defaults", "rdxmat.dft", mat_file_path);
     multilvl_template_name.clear();
     multilvl_level_format.clear();
     matbylayer_handle = {};
@@ -117,5 +122,10 @@ reg_status views_register() {
         cmd_register("C:NRV_PLANX_ELEVATIONS", cmd_elevations),
         cmd_register("C:NRV_PLANX_SECTSYM", cmd_sectsym),
         cmd_register("C:NRV_PLANX_SECTIONS", cmd_sections),
+        // Cameras and slide shows.
+        cmd_register("C:NRV_PLANX_CAMERAS", cmd_cameras),
+        cmd_register("C:NRV_PLANX_SLDSHOW", cmd_sldshow),
+        cmd_register("C:NRV_PLANX_VSLDSHOW", cmd_vsldshow),
+        // End of cameras and slide shows.
     });
 }
