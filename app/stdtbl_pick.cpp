@@ -122,7 +122,7 @@ void help_cb(ads_callback_packet* p) {
 // Opens the dialog once and gives its closing status (0 when it cannot be opened).
 int run_dialog(stdtbl_state& st, bool first) {
     static const char* const names[] = {"stdtbl1", "stdtbl2", "stdtbl3"};
-    dlg_spec form{.dcl_id = nav_dcl_id(),
+    dlg_form form{.dcl_id = nav_dcl_id(),
                   .name = names[st.count - 1],
                   .actions = {{"accept", accept_cb}, {"rrow1", units_cb}, {"toggle1", raw_cb}, {"help", help_cb}}};
     for (int i = 0; i < st.count; ++i) {

@@ -50,7 +50,7 @@ void done_2(ads_callback_packet* p) { ads_done_dialog(p->dialog, 2); }
 void done_0(ads_callback_packet* p) { ads_done_dialog(p->dialog, 0); }
 
 int question_box(const char* dialog, int buttons, const char* title, const char* l1, const char* l2, const char* l3) {
-    dlg_spec form{.file = "alert.dcl", .name = dialog, .actions = {{"button1", done_1}, {"button2", done_2}}};
+    dlg_form form{.file = "alert.dcl", .name = dialog, .actions = {{"button1", done_1}, {"button2", done_2}}};
     if (buttons == 3) form.actions.push_back({"cancel", done_0});
     form.setup = [&](ads_hdlg h) {
         if (title) ads_set_tile(h, "dbox", title);
@@ -94,7 +94,7 @@ int dcl_load(const char* file, int* dcl_id) {
     return 0;
 }
 
-int dlg_run(const dlg_spec& form, int* ran) {
+int dlg_run(const dlg_form& form, int* ran) {
     if (ran) *ran = 0;
     int id = form.dcl_id;
     if (form.file && !dcl_load(form.file, &id)) return 0;

@@ -25,7 +25,7 @@ struct dlg_action {
 
 // One run of a dialog: the dialog file loaded for it (file) or one already loaded (dcl_id), the
 // dialog's name, its tiles' callbacks, and what fills its tiles once the callbacks are bound.
-struct dlg_spec {
+struct dlg_form {
     const char* file = nullptr;  // loaded here and unloaded on every way out; null: dcl_id is open
     int dcl_id = 0;
     const char* name = "";
@@ -34,7 +34,9 @@ struct dlg_spec {
 };
 // The status the dialog was closed with; 0 also when the file could not be loaded or the dialog
 // opened or run (ran, when given, tells which: 1 when the dialog ran to its end).
-int dlg_run(const dlg_spec& form, int* ran = nullptr);
+int dlg_run(const dlg_form& form, int* ran = nullptr);
+
+using dlg_spec = dlg_form;  // old name, going away
 
 // Hangs a running dialog's working state where its callbacks find it and puts back what hung
 // there before (an outer dialog's) on every way out.

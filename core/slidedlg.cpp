@@ -99,7 +99,7 @@ void icon_cb(ads_callback_packet* cb) {
 // Runs the dialog with the pager; false when it cannot be shown.
 bool run(const char* dialog, const char* title, pager& p) {
     dlg_context<pager> ctx(pager_now, &p);
-    dlg_spec spec{.file = "icon.dcl",
+    dlg_form spec{.file = "icon.dcl",
                   .name = dialog,
                   .actions = {{"button1", page_cb}, {"button2", page_cb}, {"button3", page_cb}, {"button4", page_cb}}};
     if (p.icons)

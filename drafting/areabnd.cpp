@@ -362,7 +362,7 @@ int cmd_areabnd() {
     areabnd_props props;
     al_group(al_tag_areabnd, group);
     al_resolve("Area Boundary", group.c_str(), props.layer, &props.color, props.ltype, material);
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = dcl_id;
     form.name = "area_boundary";
     form.actions = {{"accept", accept_cb}, {"help", help_cb}};

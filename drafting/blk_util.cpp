@@ -101,7 +101,7 @@ int blk_count_show(nlist* list) {
     ut_list lines;
     for (nlist* n = list; n; n = n->NEXT)
         nlist_add(lines.addr(), blk_count_screen_line(n->STR1, n->INT2, blk_kind_text(n->STR1)).c_str(), NLIST_LAST);
-    dlg_spec form;
+    dlg_form form;
     form.file = "generic.dcl";
     form.name = "blk_count";
     form.setup = [&](ads_hdlg dlg) { list_tile_fill(dlg, "list1", lines.head, -1, nullptr); };

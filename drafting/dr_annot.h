@@ -5,6 +5,7 @@
 
 #include "ads.h"
 
+#include <iosfwd>
 #include <string>
 
 int cmd_brkline();
@@ -47,3 +48,39 @@ std::string area_text(double area);
 // The bar scale of the first line of gscale.dft that holds the drawing scale (inches or
 // millimetres) for the unit system's key; 1 when one does.
 int gscale_match(std::istream& in, bool metric, double scale, double* bar);
+
+int cmd_text_imprt();
+int cmd_text_exprt();
+int cmd_circtext();
+int cmd_arraynum();
+
+// The layout of circular text: the answers in, the spacing, first angle and step out.
+enum class circ_just { left, centered, aligned };
+struct circ_layout {
+    double radius = 1.0;
+    bool clockwise = true;
+    circ_just justification = circ_just::left;
+    double start = 0.0, end = 0.0;  // UCS radians; end for Aligned only
+    double height = 0.0;            // in; for Aligned also out
+    double width = 1.0;             // the style's width factor
+    int count = 0;                  // characters
+    double spacing = 0.0;           // out: arc length per character
+    double first = 0.0;             // out: the angle of the first character
+    double step = 0.0;              // out: the angle to the next one (clockwise positive)
+};
+// Fills the outputs; null, or the message that refuses the text.
+const char* circtext_layout(circ_layout& l);
+
+// How many numbers run from start to end by inc ((end - start) / inc + 1, at least 0).
+int arraynum_count(int start, int end, int inc);
+
+int cmd_match_prop();
+int cmd_matchtext();
+
+int cmd_glue_lines();
+int cmd_rotxhairs();
+int cmd_isnap_int();
+int cmd_isnap_mid();
+int cmd_xybox();
+int cmd_xyline();
+int cmd_ucs_util();

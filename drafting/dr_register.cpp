@@ -26,6 +26,7 @@
 #include "drafting/prl_pouche.h"
 #include "drafting/tblinq.h"
 #include "drafting/varsty.h"
+#include "drafting/swap_tools.h"
 
 #include <string>
 
@@ -37,6 +38,8 @@ constexpr int tag_mparl_template = 12047;
 void release() {
     nlist_free(&clone_saved_props);
     nlist_free(&clone_entity_props);
+    // XYBOX and XYLINE keep their mode and lengths only while the program stays loaded.
+    xy_aid = {};
 }
 
 // CLONE starts every drawing from the host's current layer, colour, linetype and thickness.
@@ -98,7 +101,25 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_REVCLOUD", cmd_revcloud),
         cmd_register("C:NRV_PLANX_ROOFLINE", cmd_roofline),
         cmd_register("C:NRV_PLANX_PAINT", cmd_paint),
+        cmd_register("C:NRV_PLANX_TEXT_IMPRT", cmd_text_imprt),
+        cmd_register("C:NRV_PLANX_TEXT_EXPRT", cmd_text_exprt),
+        cmd_register("C:NRV_PLANX_CIRCTEXT", cmd_circtext),
+        cmd_register("C:NRV_PLANX_ARRAYNUM", cmd_arraynum),
+        cmd_register("C:NRV_PLANX_MATCH_PROP", cmd_match_prop),
+        cmd_register("C:NRV_PLANX_MATCHTEXT", cmd_matchtext),
+        cmd_register("C:NRV_PLANX_GLUE_LINES", cmd_glue_lines),
+        cmd_register("C:NRV_PLANX_ROTXHAIRS", cmd_rotxhairs),
+        // Transparent: typed at another command's point prompt ('NRV_PLANX_ISNAP_MID).
+        cmd_register("C:NRV_PLANX_ISNAP_INT", cmd_isnap_int),
+        cmd_register("C:NRV_PLANX_ISNAP_MID", cmd_isnap_mid),
+        cmd_register("C:NRV_PLANX_XYBOX", cmd_xybox),
+        cmd_register("C:NRV_PLANX_XYLINE", cmd_xyline),
+        cmd_register("C:NRV_PLANX_UCS_UTIL", cmd_ucs_util),
         // End of the cutting, labelling and sketching tools.
+        // Swappable symbols: partitions, seating, the 2D/3D swap and CLONE.
+        cmd_register("C:NRV_PLANX_PANELS", cmd_panels),
+        cmd_register("C:NRV_PLANX_TBLCHAIRS", cmd_tblchairs),
+        // End of the swappable symbols.
         cmd_register("C:NRV_PLANX_AREABND", cmd_areabnd),
         // Block, layer, variable-style and inspection utilities.
         cmd_register("C:NRV_PLANX_BLK_COUNT", cmd_blk_count),

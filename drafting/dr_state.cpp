@@ -6,3 +6,4 @@ nlist* clone_saved_props = nullptr;
 std::string keynote_file_name;
 std::string mparl_last_template = "standard";
 double elevpt_text_angle = std::numbers::pi / 4;
+xy_aid_state xy_aid;

@@ -14,3 +14,11 @@ extern std::string keynote_file_name;
 extern double elevpt_text_angle;
 // The last multiple-parallel-line template.
 extern std::string mparl_last_template;
+// XYBOX and XYLINE: polylines or lines, the rectangle's X length and the line's X and Y
+// distances, kept while the program runs.
+struct xy_aid_state {
+    bool polylines = false;
+    double box_x = 1.0;
+    double line_x = 1.0, line_y = 1.0;
+};
+extern xy_aid_state xy_aid;

@@ -145,7 +145,7 @@ void magnify_cb(ads_callback_packet* p) {
     if (!k) return;
     d.selected = k;
     d.magnified = k;
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = d.dcl_id;
     form.name = "knotes_magnify";
     form.actions = {{"button2", previous_cb}, {"button3", next_cb}};
@@ -196,7 +196,7 @@ struct dialog_file {
 
 // The dialog "knotes_add" run once on the record hung; its end status.
 int keynote_add_dialog(keynote_dialog& d) {
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = d.dcl_id;
     form.name = "knotes_add";
     form.actions = {{"list2", division_cb}, {"list1", keynote_cb}, {"button2", file_cb},

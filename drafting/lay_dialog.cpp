@@ -116,7 +116,7 @@ void lay_dialog_run(bool freeze) {
             show_alert(freeze ? "There are no Thawed or On layers." : "There are no Frozen or Off layers.");
         } else {
             work_scope hang(r);
-            dlg_spec form;
+            dlg_form form;
             form.dcl_id = dcl.id;
             form.name = freeze ? "lay_freeze" : "lay_thaw";
             form.actions = {{"list1", list_cb}, {"button1", select_all_cb}, {"button2", clear_cb},

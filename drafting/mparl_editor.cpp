@@ -304,7 +304,7 @@ void mparl_template_editor() {
     int dcl_id = 0;
     if (!dcl_load("parll.dcl", &dcl_id)) return;
     if (prepare()) {
-        dlg_spec form{.file = nullptr,
+        dlg_form form{.file = nullptr,
                       .dcl_id = dcl_id,
                       .name = "mparll_ed",
                       .actions = {{"edit1", description_cb},

@@ -194,7 +194,7 @@ void al_edit_layers(al_editor& ed) {
     if (ed.dlg != BAD_DIALOG)
         for (int i = 0; i < 3; ++i) at[i] = al_tile_text(ed.dlg, ("list" + std::to_string(i + 1)).c_str(), 39);
     al_collect_layers(ed.edit_copy, &ed.layers);
-    dlg_spec form{.dcl_id = ed.dcl_id, .name = "al_edit", .setup = [](ads_hdlg h) {
+    dlg_form form{.dcl_id = ed.dcl_id, .name = "al_edit", .setup = [](ads_hdlg h) {
                       al_fill_layer_list(h);
                       set_buttons(h);
                   }};

@@ -161,7 +161,7 @@ void rename_cb(ads_callback_packet* p) {
 }
 
 void run_name_dialog(al_editor& ed, const char* dialog, const char* title, int mode, const char* start) {
-    dlg_spec form{.dcl_id = ed.dcl_id, .name = dialog};
+    dlg_form form{.dcl_id = ed.dcl_id, .name = dialog};
     if (start) form.actions = {{"accept", rename_cb}};
     else form.actions = {{"accept", add_cb}, {"edit1", add_cb}};
     form.setup = [&](ads_hdlg h) {

@@ -357,7 +357,7 @@ void custom_opening_match() {
 
 int custom_opening_dialog_run() {
     custom_opening_work& rec = custom_opening_current();
-    dlg_spec form;
+    dlg_form form;
     if (rec.dcl_id >= 0)
         form.dcl_id = rec.dcl_id;
     else

@@ -212,7 +212,7 @@ void roof_enable(roof_record& r, ads_hdlg dlg) {
 int roof_dialog(roof_record& r) {
     const char* name = r.mode == ROOF_ADD ? "roof_add" : "roof_mod";
     for (;;) {
-        dlg_spec spec;
+        dlg_form spec;
         spec.dcl_id = r.dcl_id;
         spec.name = name;
         spec.setup = [&r](ads_hdlg dlg) {
@@ -270,7 +270,7 @@ int roof_complex_run(roof_record& r) {
     for (;;) {
         const nlist* shape = roof_shape_current(r);
         const std::string title = std::string(shape && shape->STR1 ? shape->STR1 : "") + " -- Complex Pitch";
-        dlg_spec spec;
+        dlg_form spec;
         spec.dcl_id = r.dcl_id;
         spec.name = "roof_complex";
         spec.actions = {{"edit2", on_complex_box},     {"edit3", on_complex_box},   {"edit4", on_complex_box},

@@ -157,7 +157,7 @@ private:
         db::GroupList groups{{8, str("0")}, {6, str("BYBLOCK")}, {62, std::int16_t{0}}};
         groups.insert(groups.end(), geometry.begin(), geometry.end());
         db::GroupList stored;
-        db::normalize_groups(*db::kind_spec(type), groups, "0", stored);
+        db::normalize_groups(*db::kind_row(type), groups, "0", stored);
         add_entity(*d_, type, stored);
     }
     std::unique_ptr<db::Drawing> d_;

@@ -91,7 +91,7 @@ inline BlockView block_view(const db::Drawing& d, const geom::Frame& display, in
         const db::Entity* e = d.entity(id);
         if (!e || e->dead() || e->erased || e->owner != 0) continue;
         const db::GroupList& g = e->groups();
-        const db::Kind kind = e->spec().kind;
+        const db::Kind kind = e->row().kind;
         if (kind == db::Kind::Text || kind == db::Kind::Attdef || kind == db::Kind::Attrib) {
             if (kind != db::Kind::Text && (db::group_int(g, 70) & 1)) continue;  // invisible
             std::string shown = db::group_str(g, 1);

@@ -16,6 +16,9 @@ using planx::settings;
 
 namespace {
 
+// The longest material name the tools keep.
+constexpr std::size_t mat_name_max = 49;
+
 struct mat_dialog {
     nlist* items = nullptr;  // a copy: filling the list tile numbers the nodes
     int allow_by = 0;
@@ -79,7 +82,17 @@ void accept_cb(ads_callback_packet* p) {
         ads_done_dialog(p->dialog, 1);
         return;
     }
-    if (up == "NONE" || nlist_find_str(mat_ctx->items, typed.c_str(), 1)) {
+    // Every reader of a material compares "NONE" exactly.
+    if (up == "NONE") {
+        mat_ctx->chosen = "NONE";
+        ads_done_dialog(p->dialog, 1);
+        return;
+    }
+    if (typed.size() > mat_name_max) {
+        refuse(p->dialog, "A material name can have at most " + std::to_string(mat_name_max) + " characters.");
+        return;
+    }
+    if (nlist_find_str(mat_ctx->items, typed.c_str(), 1)) {
         mat_ctx->chosen = typed;
         ads_done_dialog(p->dialog, 1);
         return;

@@ -225,7 +225,9 @@ int matbylayer_save(const nlist* list) {
         ads_printf("%s", "\nU_ERROR: Could not save the MATBYLAYER polymesh!");
         return 0;
     }
+    // From here a failure abandons the open polyline, so that no later entity joins it.
     if (!make_vertex(nullptr)) {
+        entmake_cancel();
         report_u_error(-2022, nullptr, 0);
         return 0;
     }
@@ -242,11 +244,17 @@ int matbylayer_save(const nlist* list) {
             tail = tail->rbnext->rbnext;
         }
         tail->rbnext = ads_buildlist(1002, "}", 0);
-        if (!make_vertex(xd)) return 0;
+        if (!make_vertex(xd)) {
+            entmake_cancel();
+            return 0;
+        }
     }
     ent_seqend s;
     ent_init_seqend(s);
-    if (!entmake_seqend(s, ENT_MAKE, 0, &p.h)) return 0;
+    if (!entmake_seqend(s, ENT_MAKE, 0, &p.h)) {
+        entmake_cancel();
+        return 0;
+    }
     ads_name old;
     if (!matbylayer_handle.handle.empty() && ads_handent(matbylayer_handle.handle.c_str(), old) == RTNORM &&
         ent_exists(old))

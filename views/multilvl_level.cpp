@@ -46,7 +46,9 @@ int multilvl_check_level() {
         report_warning(-2002, path.c_str(), 0);
         return no_level(fallback);
     }
-    const std::string level = multilvl_format_layer(multilvl_level_format, "");
+    std::string level;
+    int mode = 0;
+    if (!multilvl_format_parse(multilvl_level_format, level, mode)) return no_level(fallback);
     std::string line, key, value;
     fields_holder h;
     while (dfl_read_line(in, line, level_line_max)) {

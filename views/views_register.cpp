@@ -1,6 +1,7 @@
 // What the views tools give the rest of the program when they start: the multilevel state and
 // level check, the materials and their chooser, and their part of the drawing-info record.
 
+#include "app/cmdtable.h"
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/paths.h"
@@ -11,13 +12,15 @@
 #include "views/mat_load.h"
 #include "views/mat_state.h"
 #include "views/multilvl.h"
+#include "views/multilvl_editor.h"
 #include "views/multilvl_level.h"
+#include "views/multilvl_set.h"
 // Edge visibility, the perspective view, 3D rotation, elevations and sections.
-#include "app/cmdtable.h"
 #include "views/edge_vis.h"
 #include "views/elev.h"
 #include "views/pview.h"
 #include "views/rot3d.h"
+#include "views/sect.h"
 
 #include <string>
 
@@ -42,9 +45,22 @@ std::string& text_of(int tag) {
     return tag == tag_template ? multilvl_template_name : multilvl_level_format;
 }
 
+// A level format from a drawing is only taken when it names a valid identifier.
+void level_format_check() {
+    std::string id;
+    int mode = 0;
+    if (multilvl_level_format.empty() || multilvl_format_parse(multilvl_level_format, id, mode)) return;
+    ads_printf("%s", ("\nLevel format \"" + multilvl_level_format + "\" of this drawing is not valid, no level used.")
+                         .c_str());
+    multilvl_level_format.clear();
+}
+
 // The level format keeps its case: it is a layer-name pattern.
 void write(int tag, resbuf** chain) { dwg_info_put_text(chain, tag, text_of(tag), tag != tag_level_format); }
-void read(int tag, resbuf* xdata) { dwg_info_take_text(xdata, tag, text_of(tag)); }
+void read(int tag, resbuf* xdata) {
+    dwg_info_take_text(xdata, tag, text_of(tag));
+    if (tag == tag_level_format) level_format_check();
+}
 
 // A missing material file falls back to the one shipped in the defaults.
 void loaded() {
@@ -78,6 +94,9 @@ reg_status views_register() {
                                           .read_record = matbylayer_read,
                                           .save_record = matbylayer_save,
                                           .notify_record = mat_notify_handle}}),
+        // Levels.
+        cmd_register("C:NRV_PLANX_LEVEL_ED", cmd_level_ed),
+        cmd_register("C:NRV_PLANX_LEVEL_SET", cmd_level_set),
         dwg_info_register({.name = "views",
                            .tags = {tag_mat_file, tag_template, tag_level_format},
                            .reset = reset,
@@ -89,5 +108,8 @@ reg_status views_register() {
         cmd_register("C:NRV_PLANX_EDGEON", cmd_edgeon),
         cmd_register("C:NRV_PLANX_PVIEW", cmd_pview),
         cmd_register("C:NRV_PLANX_3DROT", cmd_3drot),
+        cmd_register("C:NRV_PLANX_ELEVATIONS", cmd_elevations),
+        cmd_register("C:NRV_PLANX_SECTSYM", cmd_sectsym),
+        cmd_register("C:NRV_PLANX_SECTIONS", cmd_sections),
     });
 }

@@ -53,7 +53,7 @@ struct wall_session {
     std::list<wall_line> lines;
     std::unordered_map<ename_key, wall_line*, ename_hash> line_of;
     wall_style_list styles;
-    // Opening events of the component being drawn (Parts of the openings fill them).
+    // Opening events of the component being drawn (the opening code fills them).
     edge_points top_breaks, bottom_breaks;
     wall_templates templates;
     // Handles of the entities made for the wall being drawn, oldest first.

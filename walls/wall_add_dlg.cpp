@@ -34,7 +34,7 @@ void wall_add_dialog() {
     eb_dist_load_defaults(rec.add_eb, wall_eb_add_count);
     if (!wall_style_make_current(rec, wall_current_style)) return;
     for (;;) {
-        dlg_spec spec;
+        dlg_form spec;
         spec.dcl_id = rec.dcl_id;
         spec.name = "wall_add";
         spec.actions = {{"edit2", on_height},  {"edit3", on_height},  {"list1", on_style}, {"button1", wall_pick_button},

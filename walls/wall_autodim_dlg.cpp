@@ -112,7 +112,7 @@ void wall_autodim_dialog() {
         wall_dim_defaults_write(options, path);
     };
     for (;;) {
-        dlg_spec spec;
+        dlg_form spec;
         spec.dcl_id = rec.dcl_id;
         spec.name = "wall_autodim";
         spec.actions = {{"toggle5", on_openings}, {"rcol1", on_orientation}, {"edit1", on_rotation},

@@ -65,7 +65,7 @@ void wall_mod_dialog(baseline_groups& groups) {
     wall_mod_collect(groups);
     rec.style_changed() = 0;
     for (;;) {
-        dlg_spec spec;
+        dlg_form spec;
         spec.dcl_id = rec.dcl_id;
         spec.name = "wall_mod";
         spec.actions = {{"list1", on_style},  {"toggle1", on_flip}, {"button1", wall_pick_button},  {"button2", wall_pick_button},

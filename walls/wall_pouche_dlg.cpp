@@ -203,7 +203,7 @@ int wall_pouche_dialog() {
     rec.pouche_on = 0;
     rec.pouche_solid = 1;
     rec.pouche_auto_scale = rec.pouche_auto_rotation = 1;
-    dlg_spec spec;
+    dlg_form spec;
     spec.dcl_id = rec.dcl_id;
     spec.name = "wall_comp_pouche";
     spec.actions = {{"list1", on_list},   {"rrow1", on_solid},   {"toggle1", on_toggle}, {"toggle2", on_toggle},

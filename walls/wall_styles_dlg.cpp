@@ -291,7 +291,7 @@ void wall_styles_dialog() {
     if (!wall_style_make_current(rec, wall_current_style)) return;
     rec.comp_selection = rec.components ? "0" : "";
     for (;;) {
-        dlg_spec spec;
+        dlg_form spec;
         spec.dcl_id = rec.dcl_id;
         spec.name = "wall_styles";
         spec.actions = {{"list1", on_style},       {"list2", on_components},     {"edit2", on_name},

@@ -42,7 +42,7 @@ constexpr const char* door_keywords = "Exit X Add Modify Remove Update Styles De
 // and reopens it; status 1 runs on_ok, which tells whether to open it again.
 void run_dialog(door_tool_rec& rec, const char* name, int flag, const std::function<bool()>& on_ok) {
     for (;;) {
-        dlg_spec form;
+        dlg_form form;
         form.dcl_id = rec.dcl_id;
         form.name = name;
         form.setup = [&](ads_hdlg dlg) {

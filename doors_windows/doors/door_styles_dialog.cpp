@@ -334,7 +334,7 @@ int door_style_commit(ads_hdlg dlg, door_tool_rec& rec) {
 void door_hardware_run(ads_hdlg) {
     door_tool_rec& rec = door_tool_current();
     door_hardware_backup(rec);
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = rec.dcl_id;
     form.name = "door_hardware";
     form.actions = {{"edit1", cb_hw_box},       {"edit2", cb_hw_box},       {"edit3", cb_hw_box},

@@ -152,7 +152,7 @@ int predefined_get_name(int dcl_id, const std::string& title, const predefined_p
                         std::string& name, std::string& description) {
     name_rec state{&place, list, {}, description};
     dlg_context<name_rec> hold(current_name, &state);
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = dcl_id;
     form.name = "predfn_get_name_desc";
     form.actions = {{"list1", cb_name_list}, {"help", cb_name_help}, {"accept", cb_name_accept}};
@@ -215,7 +215,7 @@ int choose(int kind, predefined_choice& out, const std::function<void(predefined
     r.position = "0";
     int status = 0;
     for (;;) {
-        dlg_spec form;
+        dlg_form form;
         form.dcl_id = r.dcl_id;
         form.name = "predfn_main";
         form.actions = {{"button1", cb_save_as}, {"button3", cb_delete}, {"accept", cb_accept}, {"help", cb_help}};

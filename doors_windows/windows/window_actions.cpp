@@ -41,7 +41,7 @@ void array_values(window_work& work) {
 
 // One run of win_add or win_mod; the status, or -1 when the dialog did not run.
 int run_dialog(window_work& work, const char* name) {
-    dlg_spec spec;
+    dlg_form spec;
     spec.dcl_id = work.dcl_id;
     spec.name = name;
     spec.setup = [&work](ads_hdlg dlg) {

@@ -93,8 +93,8 @@ void restore_lites(window_work& w) {
 }
 
 // One of the window dialogs: from the record's loaded windows.dcl, else from the file itself.
-dlg_spec window_form(const window_work& w, const char* name) {
-    dlg_spec spec;
+dlg_form window_form(const window_work& w, const char* name) {
+    dlg_form spec;
     if (w.dcl_id >= 0)
         spec.dcl_id = w.dcl_id;
     else
@@ -384,7 +384,7 @@ void window_divlite_dialog(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     window_work& w = rec();
     save_lites(w);
-    dlg_spec form = window_form(w, "win_divlite");
+    dlg_form form = window_form(w, "win_divlite");
     form.actions = {{"accept", cb_lite_accept},
                     {"help", [](ads_callback_packet*) { show_help_topic("WINDOWS,Divided_Lites"); }}};
     for (const char* key : {"edit1", "edit2", "edit3", "edit4"}) form.actions.push_back({key, cb_lite_edit});
@@ -398,7 +398,7 @@ void window_divlite_dialog(ads_callback_packet* cpkt) {
 int window_styles_dialog(window_work& w) {
     window_init_mode(w, WINDOW_MODE_STYLES);
     if (!style_apply(window_current_style, w)) return 0;
-    dlg_spec form = window_form(w, "win_styles");
+    dlg_form form = window_form(w, "win_styles");
     form.actions = styles_actions();
     form.setup = [](ads_hdlg dlg) { window_styles_fill(dlg, 1, 1); };
     for (;;) {

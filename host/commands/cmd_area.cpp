@@ -60,18 +60,18 @@ Task cmd_area(Ctx& c) {
         db::Drawing& d = drawing();
         auto* ent = dynamic_cast<const db::Entity*>(db::resolve(d, e.name));
         if (!ent || ent->erased) c.fail("The selected entity does not exist.");
-        if (ent->spec().kind == db::Kind::Circle) {
+        if (ent->row().kind == db::Kind::Circle) {
             double rad = db::group_real(ent->groups(), 40);
             report(c, {std::numbers::pi * rad * rad, 2 * std::numbers::pi * rad}, "Circumference");
             co_return;
         }
-        if (ent->spec().kind != db::Kind::Polyline || (db::group_int(ent->groups(), 70) & (16 | 64)))
+        if (ent->row().kind != db::Kind::Polyline || (db::group_int(ent->groups(), 70) & (16 | 64)))
             c.fail("Selected entity does not have an area.");
         std::vector<db::Point3> pts;
         std::vector<double> bulges;
         for (db::ObjId s : ent->subs) {
             const db::Entity* v = d.entity(s);
-            if (!v || v->spec().kind != db::Kind::Vertex) continue;
+            if (!v || v->row().kind != db::Kind::Vertex) continue;
             pts.push_back(db::group_point(v->groups(), 10));
             bulges.push_back(db::group_real(v->groups(), 42));
         }

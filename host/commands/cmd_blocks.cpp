@@ -37,7 +37,7 @@ void nested_blocks(const db::Drawing& src, const std::vector<db::ObjId>& ids, st
                    std::set<std::string>& seen) {
     for (db::ObjId id : ids) {
         const db::Entity* e = src.entity(id);
-        if (!usable(e) || e->spec().kind != db::Kind::Insert) continue;
+        if (!usable(e) || e->row().kind != db::Kind::Insert) continue;
         std::string name = db::upper(db::group_str(e->groups(), 2));
         if (name.empty() || !seen.insert(name).second) continue;
         const db::TableEntry* b = src.find_entry("BLOCK", name);
@@ -106,7 +106,7 @@ std::vector<const db::Entity*> attdefs_of(const db::TableEntry& block) {
     if (!block.block) return out;
     for (db::ObjId id : block.block->members()) {
         const db::Entity* e = drawing().entity(id);
-        if (usable(e) && e->spec().kind == db::Kind::Attdef && !(db::group_int(e->groups(), 70) & 2)) out.push_back(e);
+        if (usable(e) && e->row().kind == db::Kind::Attdef && !(db::group_int(e->groups(), 70) & 2)) out.push_back(e);
     }
     return out;
 }

@@ -14,10 +14,10 @@ Task cmd_ddatte(Ctx& c) {
     db::Drawing& d = drawing();
     const db::Record* rec = db::resolve(d, r.name);
     auto* ins = dynamic_cast<const db::Entity*>(rec);
-    if (!ins || ins->erased || ins->spec().kind != db::Kind::Insert) c.fail("Entity is not a block.");
+    if (!ins || ins->erased || ins->row().kind != db::Kind::Insert) c.fail("Entity is not a block.");
     std::vector<db::ObjId> attribs;
     for (db::ObjId s : ins->subs)
-        if (const db::Entity* a = d.entity(s); a && !a->dead() && a->spec().kind == db::Kind::Attrib) attribs.push_back(s);
+        if (const db::Entity* a = d.entity(s); a && !a->dead() && a->row().kind == db::Kind::Attrib) attribs.push_back(s);
     if (attribs.empty()) c.fail("Block has no attributes.");
     // A dialog takes its answers from the user, whatever the application sent.
     c.interactive_ = true;

@@ -43,30 +43,30 @@ bool path_of(const db::Entity& e, std::vector<Segment>& out, bool& closed) {
     geom::Frame f;
     geom::geom_ecs_frame(db::group_point(e.groups(), 210, {0, 0, 1}), f);
     closed = false;
-    if (e.spec().kind == db::Kind::Line) {
+    if (e.row().kind == db::Kind::Line) {
         out.push_back({db::group_point(e.groups(), 10), db::group_point(e.groups(), 11)});
         return true;
     }
-    if (e.spec().kind == db::Kind::Arc || e.spec().kind == db::Kind::Circle) {
+    if (e.row().kind == db::Kind::Arc || e.row().kind == db::Kind::Circle) {
         double r = db::group_real(e.groups(), 40);
-        double s = e.spec().kind == db::Kind::Arc ? db::group_real(e.groups(), 50) : 0;
+        double s = e.row().kind == db::Kind::Arc ? db::group_real(e.groups(), 50) : 0;
         double sweep = 2 * std::numbers::pi;
-        if (e.spec().kind == db::Kind::Arc) {
+        if (e.row().kind == db::Kind::Arc) {
             sweep = db::group_real(e.groups(), 51) - s;
             while (sweep <= 0) sweep += 2 * std::numbers::pi;
         }
-        closed = e.spec().kind == db::Kind::Circle;
+        closed = e.row().kind == db::Kind::Circle;
         out.push_back(arc_segment(f, db::group_point(e.groups(), 10), r, s, sweep));
         return true;
     }
-    if (e.spec().kind != db::Kind::Polyline) return false;
+    if (e.row().kind != db::Kind::Polyline) return false;
     int flags = db::group_int(e.groups(), 70);
     if (flags & (16 | 64)) return false;
     bool is3d = (flags & 8) != 0;
     closed = (flags & 1) != 0;
     std::vector<const db::Entity*> v;
     for (db::ObjId s : e.subs)
-        if (const db::Entity* x = drawing().entity(s); x && x->spec().kind == db::Kind::Vertex) v.push_back(x);
+        if (const db::Entity* x = drawing().entity(s); x && x->row().kind == db::Kind::Vertex) v.push_back(x);
     for (std::size_t i = 0; i + 1 < v.size() || (closed && i < v.size() && v.size() > 1); ++i) {
         db::Point3 p1 = db::group_point(v[i]->groups(), 10), p2 = db::group_point(v[(i + 1) % v.size()]->groups(), 10);
         double b = is3d ? 0 : db::group_real(v[i]->groups(), 42);

@@ -45,7 +45,7 @@ void explode_polyline(Ctx& c, const db::Entity& pl) {
     db::Drawing& d = drawing();
     std::vector<const db::Entity*> verts;
     for (db::ObjId s : pl.subs)
-        if (const db::Entity* v = d.entity(s); v && v->spec().kind == db::Kind::Vertex) verts.push_back(v);
+        if (const db::Entity* v = d.entity(s); v && v->row().kind == db::Kind::Vertex) verts.push_back(v);
     int flags = db::group_int(pl.groups(), 70);
     if (flags & (16 | 64)) c.fail("Meshes cannot be exploded here.");
     bool is3d = (flags & 8) != 0, closed = (flags & 1) != 0;
@@ -135,7 +135,7 @@ Task cmd_explode(Ctx& c) {
     auto* e = dynamic_cast<const db::Entity*>(db::resolve(d, r.name));
     if (!e || e->erased || e->owner != 0) c.fail("The selected entity does not exist.");
     if (!editable(e->id)) c.fail("The entity is on a locked layer.");
-    switch (e->spec().kind) {
+    switch (e->row().kind) {
     case db::Kind::Insert: explode_insert(c, *e); break;
     case db::Kind::Polyline: explode_polyline(c, *e); break;
     case db::Kind::Dimension: explode_dimension(c, *e); break;

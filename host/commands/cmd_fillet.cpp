@@ -75,7 +75,7 @@ Task cmd_fillet(Ctx& c) {
     if (first->id == second->id) c.fail("Cannot fillet an entity with itself.");
     for (const Pick* p : {&*first, &*second}) {
         const db::Entity* e = d.entity(p->id);
-        if (e->spec().kind != db::Kind::Line) c.fail("FILLET takes two lines here.");
+        if (e->row().kind != db::Kind::Line) c.fail("FILLET takes two lines here.");
         if (!editable(p->id)) c.fail("The entity is on a locked layer.");
     }
     const db::Entity& l1 = *d.entity(first->id);

@@ -76,7 +76,7 @@ void set_width(db::ObjId id, double w) {
     apply(d.edit_entity(id)->groups());
     std::vector<db::ObjId> subs = d.entity(id)->subs;
     for (db::ObjId s : subs)
-        if (const db::Entity* v = d.entity(s); v && !v->erased && v->spec().kind == db::Kind::Vertex)
+        if (const db::Entity* v = d.entity(s); v && !v->erased && v->row().kind == db::Kind::Vertex)
             apply(d.edit_entity(s)->groups());
 }
 
@@ -100,7 +100,7 @@ db::ObjId convert(Ctx& c, const db::Entity& e) {
     auto own = select::sel_entity_curves(d, e);
     if (!own) c.fail("The entity does not lie in one plane.");
     select::EntityCurves where = *own;
-    if (e.spec().kind == db::Kind::Line) where = line_plane(e, *own);
+    if (e.row().kind == db::Kind::Line) where = line_plane(e, *own);
     const geom::Curve& k = where.path.pieces.front();
     double bulge = geom::curve_bulge(k).value_or(0);
 
@@ -136,7 +136,7 @@ db::ObjId convert(Ctx& c, const db::Entity& e) {
 // The vertices of a line, an arc or an open 2D polyline lying in the polyline's plane, as they
 // run there; none for anything else.
 std::optional<std::vector<PlineVertex>> joinable(const db::Drawing& d, const db::Entity& e, const Pline2d& to) {
-    db::Kind kind = e.spec().kind;
+    db::Kind kind = e.row().kind;
     if (kind != db::Kind::Line && kind != db::Kind::Arc && kind != db::Kind::Polyline) return std::nullopt;
     std::optional<Pline2d> other;
     std::optional<select::EntityCurves> curves;
@@ -242,7 +242,7 @@ Task cmd_pedit(Ctx& c) {
     const db::Entity* e = d.entity(pick->id);
     if (!editable(e->id)) c.fail("The entity is on a locked layer.");
     db::ObjId id = e->id;
-    db::Kind kind = e->spec().kind;
+    db::Kind kind = e->row().kind;
     if (kind == db::Kind::Line || kind == db::Kind::Arc) {
         c.say("Entity selected is not a polyline");
         Reply y = co_await c.ask("Do you want to turn it into one? <Y> ", kEmpty, "Yes No");

@@ -28,7 +28,7 @@ private:
 };
 
 bool live_vertex(const db::Entity* v) {
-    return v != nullptr && !v->erased && !v->dead() && v->spec().kind == db::Kind::Vertex &&
+    return v != nullptr && !v->erased && !v->dead() && v->row().kind == db::Kind::Vertex &&
            (db::group_int(v->groups(), 70) & 16) == 0;  // a spline's frame is no vertex of the curve
 }
 
@@ -41,7 +41,7 @@ double snapped(double s) {
 }  // namespace
 
 std::optional<Pline2d> read_pline(const db::Drawing& d, const db::Entity& e) {
-    if (e.spec().kind != db::Kind::Polyline) return std::nullopt;
+    if (e.row().kind != db::Kind::Polyline) return std::nullopt;
     auto curves = select::sel_entity_curves(d, e);
     if (!curves) return std::nullopt;
     Pline2d pl;
@@ -127,7 +127,7 @@ void write_vertices(db::Drawing& d, db::ObjId id, const std::vector<PlineVertex>
     for (db::ObjId s : pl->subs) {
         const db::Entity* v = d.entity(s);
         if (v == nullptr) continue;
-        if (v->spec().kind == db::Kind::Seqend) {
+        if (v->row().kind == db::Kind::Seqend) {
             seqend = s;
             continue;
         }

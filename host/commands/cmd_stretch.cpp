@@ -95,14 +95,14 @@ struct Stretch {
         geom::Frame ecs = select::sel_ecs(e->groups());
         std::vector<db::ObjId> subs = e->subs;
         for (db::ObjId s : subs)
-            if (const db::Entity* v = d.entity(s); v && !v->erased && v->spec().kind == db::Kind::Vertex)
+            if (const db::Entity* v = d.entity(s); v && !v->erased && v->row().kind == db::Kind::Vertex)
                 points(s, {10}, flat ? &ecs : nullptr);
     }
 
     void entity(db::ObjId id) {
         const db::Entity* e = d.entity(id);
         geom::Frame ecs = select::sel_ecs(e->groups());
-        switch (e->spec().kind) {
+        switch (e->row().kind) {
         case db::Kind::Line: points(id, {10, 11}, nullptr); return;
         case db::Kind::Face: points(id, {10, 11, 12, 13}, nullptr); return;
         case db::Kind::Solid:

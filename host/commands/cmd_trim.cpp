@@ -33,7 +33,7 @@ std::vector<double> crossings(const db::Drawing& d, db::ObjId object, const sele
     for (db::ObjId id : edges) {
         if (id == object) continue;
         const db::Entity* e = d.entity(id);
-        if (e == nullptr || e->erased || e->dead() || !cuttable(e->spec().kind)) continue;
+        if (e == nullptr || e->erased || e->dead() || !cuttable(e->row().kind)) continue;
         auto curves = select::sel_entity_curves(d, *e);
         if (!curves) continue;
         auto edge = carried_into(*curves, obj);
@@ -86,7 +86,7 @@ std::optional<std::vector<std::pair<double, double>>> kept_parts(const geom::Cur
 bool trim_one(Ctx& c, const Pick& pick, std::vector<db::ObjId>& edges) {
     db::Drawing& d = drawing();
     const db::Entity* e = d.entity(pick.id);
-    if (!cuttable(e->spec().kind)) {
+    if (!cuttable(e->row().kind)) {
         c.say("Cannot trim this entity.");
         return false;
     }
@@ -100,7 +100,7 @@ bool trim_one(Ctx& c, const Pick& pick, std::vector<db::ObjId>& edges) {
     }
     std::optional<Pline2d> pl;
     std::optional<select::EntityCurves> obj;
-    if (e->spec().kind == db::Kind::Polyline) {
+    if (e->row().kind == db::Kind::Polyline) {
         pl = read_pline(d, *e);
         if (pl) obj = pl->where;
     } else {
@@ -126,7 +126,7 @@ bool trim_one(Ctx& c, const Pick& pick, std::vector<db::ObjId>& edges) {
         return true;
     }
     const geom::Curve& k = obj->path.pieces.front();
-    if (e->spec().kind == db::Kind::Circle) {
+    if (e->row().kind == db::Kind::Circle) {
         const auto [s0, s1] = parts->front();
         geom::Curve arc = geom::curve_sub(k, s0, s1);
         db::GroupList g{{0, std::string("ARC")}};

@@ -68,7 +68,7 @@ bool entity_ucs(const ads_name name, Ucs& out) {
     const db::Record* r = db::resolve(drawing(), name);
     if (!r || r->erased || r->kind != db::RecordKind::Entity) return false;
     const db::GroupList& g = r->groups();
-    const db::Kind kind = static_cast<const db::Entity*>(r)->spec().kind;
+    const db::Kind kind = static_cast<const db::Entity*>(r)->row().kind;
     Vec3 normal = db::group_point(g, 210, {0, 0, 1});
     if (kind == db::Kind::Line) {
         Vec3 a = db::group_point(g, 10), b = db::group_point(g, 11);

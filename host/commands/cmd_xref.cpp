@@ -77,7 +77,7 @@ public:
         if (depth > 32) c_.fail("The xref's blocks insert themselves.");
         for (db::ObjId id : ids) {
             const db::Entity* e = src_.entity(id);
-            if (!usable(e) || (e->spec().kind != db::Kind::Insert && e->spec().kind != db::Kind::Dimension)) continue;
+            if (!usable(e) || (e->row().kind != db::Kind::Insert && e->row().kind != db::Kind::Dimension)) continue;
             std::string n = db::upper(db::group_str(e->groups(), 2));
             if (n.empty() || blocks_.count(n)) continue;
             const db::TableEntry* b = src_.find_entry("BLOCK", n);
@@ -161,7 +161,7 @@ std::set<db::ObjId> xref_blocks(const std::string& name) {
         if (!b || !b->block || !out.insert(b->id).second) continue;
         for (db::ObjId m : b->block->members()) {
             const db::Entity* e = drawing().entity(m);
-            if (!usable(e) || (e->spec().kind != db::Kind::Insert && e->spec().kind != db::Kind::Dimension)) continue;
+            if (!usable(e) || (e->row().kind != db::Kind::Insert && e->row().kind != db::Kind::Dimension)) continue;
             const db::TableEntry* inner = find_entry("BLOCK", db::group_str(e->groups(), 2));
             if (inner && (db::group_int(inner->groups(), 70) & kDependent)) todo.push_back(inner);
         }
@@ -223,7 +223,7 @@ Task cmd_xref(Ctx& c) {
             std::vector<db::ObjId> inserts;
             for (db::ObjId id : d.entities())
                 if (const db::Entity* e = d.entity(id);
-                    usable(e) && e->spec().kind == db::Kind::Insert && db::same_name(db::group_str(e->groups(), 2), name))
+                    usable(e) && e->row().kind == db::Kind::Insert && db::same_name(db::group_str(e->groups(), 2), name))
                     inserts.push_back(id);
             erase_all(inserts);
             std::set<db::ObjId> blocks = xref_blocks(name);

@@ -56,7 +56,7 @@ ObjId copy_in(Drawing& d, const Entity& src, ObjId block, int depth);
 
 // A dimension draws its own anonymous block: the copy gets a block of its own.
 void own_dimension_block(Drawing& d, Entity& copy, int depth) {
-    if (copy.spec().kind != Kind::Dimension || depth > 8) return;
+    if (copy.row().kind != Kind::Dimension || depth > 8) return;
     std::string name = group_str(copy.groups(), 2);
     if (name.empty() || name[0] != '*') return;
     const TableEntry* b = d.find_entry("BLOCK", name);

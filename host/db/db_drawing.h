@@ -47,7 +47,7 @@ enum class RecordKind : std::uint8_t { Entity, TableEntry };
 
 class Drawing;
 struct Construction;
-struct KindSpec;
+struct KindRow;
 
 // What every entity and table entry has. The drawing hands records out read-only; Drawing::edit
 // is the one way to change one, so that its before-image always reaches the journal first.
@@ -173,12 +173,13 @@ struct Entity : Record {
     ObjId block = 0;          // the BLOCK table entry of a block member; 0 in model or paper space
     std::vector<ObjId> subs;  // a complex entity's sub-entities in order, SEQEND last
 
-    // The behaviour spec of its kind (db_kinds.h): given when the entity joins a drawing.
-    const KindSpec& spec() const;
+    // The behaviour row of its kind (db_kinds.h): given when the entity joins a drawing.
+    const KindRow& row() const;
+    const KindRow& spec() const { return row(); }  // old name, going away
 
 private:
     friend class Drawing;
-    const KindSpec* spec_ = nullptr;
+    const KindRow* row_ = nullptr;
 };
 
 // A block definition's parts beside its table entry.

@@ -46,9 +46,9 @@ void upper_name(std::string& name) {
     if (!name_is_upper(name)) name = upper(name);
 }
 
-void upper_names(const KindSpec& spec, GroupList& groups) { upper_names(spec, std::span<Group>(groups)); }
+void upper_names(const KindRow& spec, GroupList& groups) { upper_names(spec, std::span<Group>(groups)); }
 
-void upper_names(const KindSpec& spec, std::span<Group> groups) {
+void upper_names(const KindRow& spec, std::span<Group> groups) {
     // Only text can be a name: the code is looked up for text alone (the type is none).
     for (auto& g : groups)
         if (auto* s = std::get_if<std::string>(&g.value))
@@ -116,12 +116,12 @@ struct Checked {
 
 }  // namespace
 
-int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining) {
+int check_entity(const Drawing& d, const KindRow& spec, const GroupList& groups, const std::string& defining) {
     bool layer_exists = false;
     return check_entity(d, spec, groups, defining, layer_exists);
 }
 
-int check_entity(const Drawing& d, const KindSpec& spec, const GroupList& groups, const std::string& defining,
+int check_entity(const Drawing& d, const KindRow& spec, const GroupList& groups, const std::string& defining,
                  bool& layer_exists) {
     const Checked at(groups);
     // A layer that exists is fine whatever its name (files bring names longer or freer than ours).

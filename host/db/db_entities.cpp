@@ -14,7 +14,7 @@ namespace planx::db {
 namespace {
 
 ObjId view_owner(const Drawing& d, const Entity& e) {
-    return e.spec().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr ? e.owner : 0;
+    return e.row().kind == Kind::Seqend && e.owner != 0 && d.record(e.owner) != nullptr ? e.owner : 0;
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void entity_view_each(const Drawing& d, const Entity& e, const std::function<voi
         if (stored.owner != 0) emit({-2, EntRef{stored.owner}});
         return;
     }
-    const KindSpec* spec = kind_spec(e.type);
+    const KindRow* spec = kind_row(e.type);
     auto each = [&](const GroupList& groups) {
         for (const auto& g : groups) {
             if (is_name_code(spec, g.code) && g.str() != nullptr && !name_is_upper(*g.str()))

@@ -232,7 +232,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     upper_name(type);
 
     // The kinds are told apart by their table entry; the three records of no entry by name.
-    const KindSpec* spec = kind_spec(type);
+    const KindRow* spec = kind_row(type);
     if (spec == nullptr) {
         SplitList split = split_at_xdata(std::move(list));
         if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);

@@ -152,8 +152,8 @@ Outcome modify(Drawing& d, GroupList&& list) {
     const auto& e = static_cast<const Entity&>(*r);
     if (const Group* g0 = find_group(split.groups, 0))
         if (g0->str() == nullptr || !same_name(*g0->str(), e.type)) return refused(err::kChangeType);
-    if (e.spec().kind == Kind::Viewport) return refused(err::kViewport);
-    const KindSpec* spec = kind_spec(e.type);
+    if (e.row().kind == Kind::Viewport) return refused(err::kViewport);
+    const KindRow* spec = kind_row(e.type);
     if (spec == nullptr) return refused(err::kBadEntityType);
     const std::string layer = entity_layer(e);
     // Looked up once: it is mostly the layer the entity stays on.

@@ -151,7 +151,7 @@ const GroupRole kVertex3d[] = {{10, R::WcsPoint}};
 using C = Carry;
 using M = MirrorRule;
 using K = Kind;
-const KindSpec kKinds[] = {
+const KindRow kKinds[] = {
     {"3DFACE", k3dface, {}, K::Face, C::Roles, kFaceRoles},
     {"3DSOLID", kAcis, {}, K::Acis, C::Refused},
     {"ARC", kArc, {}, K::Arc, C::Roles, kArcRoles, M::SwapAngles},
@@ -184,7 +184,7 @@ const KindSpec kKinds[] = {
 
 // Kinds kept as read whose points, vectors and boundaries the host models enough to transform
 // and select them; the program does not see them.
-const KindSpec kKeptKinds[] = {
+const KindRow kKeptKinds[] = {
     {"HATCH", {}, {}, K::Hatch, C::Kept},
     {"MPOLYGON", {}, {}, K::Hatch, C::Kept},
     {"IMAGE", {}, {}, K::Image, C::Kept},
@@ -197,7 +197,7 @@ const KindSpec kKeptKinds[] = {
     {"HELIX", {}, {}, K::Helix, C::Kept},
 };
 
-const KindSpec kReadOnly{"", {}, {}, K::Other, C::Refused};
+const KindRow kReadOnly{"", {}, {}, K::Other, C::Refused};
 
 // Takes every group with this code from `in` (in order) into `out`, moved when `in` may be
 // consumed; true when there was one.
@@ -230,7 +230,7 @@ bool place(const KindGroup& kg, List& in, GroupList& out) {
 
 // Every entity added to a drawing looks its kind up: by name in a table made once.
 struct Found {
-    const KindSpec* spec = nullptr;
+    const KindRow* spec = nullptr;
     bool program = false;  // of the program's model (kKinds), else kept as read (kKeptKinds)
 };
 
@@ -249,17 +249,17 @@ const NameTable<Found>& by_type() {
 
 }  // namespace
 
-const KindSpec* kind_spec(std::string_view type) {
+const KindRow* kind_row(std::string_view type) {
     // Asked for every entity made, added and listed, mostly for the kind asked for last (the
     // vertices of a mesh); else the name table.
-    static const KindSpec* last = nullptr;
+    static const KindRow* last = nullptr;
     if (last != nullptr && last->type == type) return last;
     const Found* f = by_type().find(type);
     if (f == nullptr || !f->program) return nullptr;
     return last = f->spec;
 }
 
-const KindSpec& entity_spec(std::string_view type, bool foreign) {
+const KindRow& entity_row(std::string_view type, bool foreign) {
     // Every entity added asks: mostly for the kind of the one before.
     static const Found* last = nullptr;
     const Found* f = last != nullptr && last->spec->type == type ? last : by_type().find(type);
@@ -277,7 +277,7 @@ bool is_common_code(int code) {
     return std::any_of(std::begin(kCommon), std::end(kCommon), [code](const KindGroup& k) { return k.code == code; });
 }
 
-bool is_name_code(const KindSpec* spec, int code) {
+bool is_name_code(const KindRow* spec, int code) {
     if (code == 8 || code == 6) return true;
     if (spec == nullptr) return false;
     return std::find(spec->name_codes.begin(), spec->name_codes.end(), code) != spec->name_codes.end();
@@ -290,14 +290,14 @@ bool dropped_code(int code) {
     return code <= 0 || code == 5 || code == 100 || code == 102 || code == 330 || code == 360 || code >= 1000;
 }
 
-bool listed_code(const KindSpec& spec, int code) {
+bool listed_code(const KindRow& spec, int code) {
     return is_common_code(code) ||
            std::any_of(spec.groups.begin(), spec.groups.end(), [&](const KindGroup& k) { return k.code == code; });
 }
 
 }  // namespace
 
-bool groups_normalized(const KindSpec& spec, const GroupList& in) {
+bool groups_normalized(const KindRow& spec, const GroupList& in) {
     bool face_record = false;
     if (spec.kind == Kind::Vertex) {
         int flags = group_int(in, 70);
@@ -334,7 +334,7 @@ struct CodeSlots {
     std::array<std::uint8_t, 256> of;
 };
 
-CodeSlots make_slots(const KindSpec& ks) {
+CodeSlots make_slots(const KindRow& ks) {
     CodeSlots s;
     s.of.fill(kNoSlot);
     std::uint8_t at = 0;
@@ -349,13 +349,13 @@ CodeSlots make_slots(const KindSpec& ks) {
 }
 
 // Made once for the program's kinds; a kind of no table is looked at afresh.
-const CodeSlots& slots_of(const KindSpec& ks) {
+const CodeSlots& slots_of(const KindRow& ks) {
     static const auto tables = [] {
         std::array<CodeSlots, std::size(kKinds)> t;
         for (std::size_t i = 0; i < t.size(); ++i) t[i] = make_slots(kKinds[i]);
         return t;
     }();
-    std::less<const KindSpec*> before;
+    std::less<const KindRow*> before;
     if (!before(&ks, std::begin(kKinds)) && before(&ks, std::end(kKinds)))
         return tables[static_cast<std::size_t>(&ks - std::begin(kKinds))];
     static CodeSlots other;
@@ -409,16 +409,16 @@ struct Plan {
         std::uint32_t from;  // Move and WhenSet: the given group
         const KindGroup* kg;  // WhenSet and Default
     };
-    const KindSpec* ks = nullptr;  // none yet
+    const KindRow* ks = nullptr;  // none yet
     std::vector<int> codes;        // the given codes in order
     std::vector<Step> steps;
 
     // Whether the kind's form hangs on its codes alone: a vertex's on its flags, a solid's on
     // its corners' being given.
-    static bool plannable(const KindSpec& ks) {
+    static bool plannable(const KindRow& ks) {
         return ks.kind != Kind::Vertex && ks.kind != Kind::Solid && ks.kind != Kind::Trace && ks.kind != Kind::Face;
     }
-    bool fits(const KindSpec& k, std::span<const Group> in) const {
+    bool fits(const KindRow& k, std::span<const Group> in) const {
         if (ks != &k || codes.size() != in.size()) return false;
         for (std::size_t i = 0; i < in.size(); ++i)
             if (codes[i] != in[i].code) return false;
@@ -432,7 +432,7 @@ struct Plans {
     std::array<Plan, 2> kept;
     std::size_t older = 0;  // the one a new plan takes
 
-    const Plan* fitting(const KindSpec& ks, std::span<const Group> in) {
+    const Plan* fitting(const KindRow& ks, std::span<const Group> in) {
         for (std::size_t i = 0; i < kept.size(); ++i)
             if (kept[i].fits(ks, in)) {
                 older = 1 - i;
@@ -477,7 +477,7 @@ int follow(const Plan& plan, std::span<Group> in, const std::string& layer, Grou
 // its own), the stored size is counted from the chains and the list is filled at that size: one
 // allocation, and each group is looked at once.
 template <class G>
-int normalize(const KindSpec& ks, std::span<G> in, const std::string& layer, GroupList& out) {
+int normalize(const KindRow& ks, std::span<G> in, const std::string& layer, GroupList& out) {
     constexpr bool moving = !std::is_const_v<G>;
     Plan* plan = nullptr;  // the plan being made of this list
     if constexpr (moving) {
@@ -603,15 +603,15 @@ int normalize(const KindSpec& ks, std::span<G> in, const std::string& layer, Gro
 
 }  // namespace
 
-int normalize_groups(const KindSpec& ks, const GroupList& in, const std::string& layer, GroupList& out) {
+int normalize_groups(const KindRow& ks, const GroupList& in, const std::string& layer, GroupList& out) {
     return normalize(ks, std::span<const Group>(in), layer, out);
 }
 
-int normalize_groups(const KindSpec& ks, GroupList&& in, const std::string& layer, GroupList& out) {
+int normalize_groups(const KindRow& ks, GroupList&& in, const std::string& layer, GroupList& out) {
     return normalize(ks, std::span<Group>(in), layer, out);
 }
 
-int normalize_groups(const KindSpec& ks, std::span<Group> in, const std::string& layer, GroupList& out) {
+int normalize_groups(const KindRow& ks, std::span<Group> in, const std::string& layer, GroupList& out) {
     return normalize(ks, in, layer, out);
 }
 

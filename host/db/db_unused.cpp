@@ -19,7 +19,7 @@ bool live(const Entity* e) { return e != nullptr && !e->erased && !e->dead(); }
 
 // The block names an entity refers to by group 2 (INSERT, DIMENSION, and kinds kept as read).
 void names_of(const Entity& e, std::vector<std::string>& out) {
-    if (e.spec().kind == Kind::Insert || e.spec().kind == Kind::Dimension)
+    if (e.row().kind == Kind::Insert || e.row().kind == Kind::Dimension)
         out.emplace_back(e.find_text(2).value_or(""));
     thread_local Kept kept_read;
     if (e.foreign)

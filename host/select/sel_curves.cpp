@@ -67,7 +67,7 @@ std::optional<EntityCurves> polyline(const db::Drawing& d, const db::Entity& e) 
     std::vector<double> bulges;
     for (db::ObjId s : e.subs) {
         const db::Entity* v = d.entity(s);
-        if (v == nullptr || v->dead() || v->spec().kind != db::Kind::Vertex) continue;
+        if (v == nullptr || v->dead() || v->row().kind != db::Kind::Vertex) continue;
         if (db::group_int(v->groups(), 70) & 16) continue;  // a spline's frame, not drawn
         pts.push_back(xy(db::group_point(v->groups(), 10)));
         bulges.push_back(db::group_real(v->groups(), 42));
@@ -106,13 +106,13 @@ void carry(const EntityCurves& ec, const Mat4& t, std::vector<geom::Curve>& out)
 
 void plane_curves(const db::Drawing& d, const db::Entity& e, const Mat4& t, int depth, std::vector<geom::Curve>& out) {
     const db::GroupList& g = e.groups();
-    if (e.spec().kind == db::Kind::Line) {
+    if (e.row().kind == db::Kind::Line) {
         Vec3 a = sel_apply_point(t, db::group_point(g, 10)), b = sel_apply_point(t, db::group_point(g, 11));
         if (level(a[2] - b[2], std::hypot(a[0] - b[0], a[1] - b[1]) + std::abs(a[2])))
             out.push_back(geom::curve_line(xy(a), xy(b)));
         return;
     }
-    if (e.spec().kind != db::Kind::Insert) {
+    if (e.row().kind != db::Kind::Insert) {
         if (auto ec = sel_entity_curves(d, e)) carry(*ec, t, out);
         return;
     }
@@ -142,7 +142,7 @@ void sel_plane_curves(const db::Drawing& d, const db::Entity& e, const geom::Fra
 }
 
 std::optional<EntityCurves> sel_entity_curves(const db::Drawing& d, const db::Entity& e) {
-    switch (e.spec().kind) {
+    switch (e.row().kind) {
     case db::Kind::Line: return line(e);
     case db::Kind::Arc: return arc(e, false);
     case db::Kind::Circle: return arc(e, true);

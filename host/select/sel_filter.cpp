@@ -310,7 +310,7 @@ db::GroupList filter_view(const db::Drawing& d, const db::Entity& e) {
     db::GroupList built;
     if (kept == nullptr) built = db::entity_view(d, e);
     const db::GroupList& groups = kept != nullptr ? *kept : built;
-    const db::KindSpec* spec = db::kind_spec(e.type);
+    const db::KindRow* spec = db::kind_row(e.type);
     const auto common = db::common_groups();
     db::GroupList view;
     view.reserve(groups.size() + common.size() + (spec != nullptr ? spec->groups.size() : 0));

@@ -234,7 +234,7 @@ std::vector<std::vector<Vec3>> underlay_outline(const Tags<Tag>& t, const Underl
 
 bool sel_kept_modelled(const db::Entity& e) {
     Tags<const RawTag> t(e);
-    switch (e.spec().kind) {
+    switch (e.row().kind) {
     case db::Kind::Hatch: return hatch_modelled(e);
     case db::Kind::Image: return raster_start(t) != kNone;
     case db::Kind::Mesh: return t.after_marker("AcDbSubDMesh") != kNone;
@@ -246,9 +246,9 @@ bool sel_kept_modelled(const db::Entity& e) {
 }
 
 void sel_kept_transform(db::Entity& e, const Uniform& x) {
-    if (e.spec().kind == db::Kind::Underlay && sel_kept_modelled(e)) complete_underlay(e);
+    if (e.row().kind == db::Kind::Underlay && sel_kept_modelled(e)) complete_underlay(e);
     Tags<RawTag> t(e);
-    switch (e.spec().kind) {
+    switch (e.row().kind) {
     case db::Kind::Hatch: hatch_transform(e, x); return;
     case db::Kind::Image:
         if (std::size_t i = raster_start(t); i != kNone) {
@@ -293,7 +293,7 @@ void sel_kept_transform(db::Entity& e, const Uniform& x) {
 std::vector<std::vector<Vec3>> sel_kept_outline(const db::Entity& e) {
     Tags<const RawTag> t(e);
     std::vector<std::vector<Vec3>> out;
-    switch (e.spec().kind) {
+    switch (e.row().kind) {
     case db::Kind::Hatch: out = hatch_outline(e); break;
     case db::Kind::Image:
         if (std::size_t i = raster_start(t); i != kNone) {

@@ -38,7 +38,7 @@ Rect join(const Rect& a, const Rect& b) {
 
 // Kinds that can bring curves.
 bool has_curves(const db::Entity& e) {
-    switch (e.spec().kind) {
+    switch (e.row().kind) {
     case db::Kind::Line:
     case db::Kind::Arc:
     case db::Kind::Circle:

@@ -97,7 +97,7 @@ void Builder::text_box(const Entity& e, int src) {
     std::string text = db::group_str(g, 1);
     double w = static_cast<double>(text.size()) * h * wf;
     int hj = db::group_int(g, 72), vj = db::group_int(g, 73);
-    if (e.spec().kind == db::Kind::Attrib || e.spec().kind == db::Kind::Attdef) vj = db::group_int(g, 74);
+    if (e.row().kind == db::Kind::Attrib || e.row().kind == db::Kind::Attdef) vj = db::group_int(g, 74);
     Vec3 p10 = db::group_point(g, 10), p11 = db::group_point(g, 11);
     double rot = db::group_real(g, 50);
     bool justified = hj != 0 || vj != 0;
@@ -131,7 +131,7 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     t_ = t;
     chain_ = std::move(chain);
     const GroupList& g = e.groups();
-    switch (e.spec().kind) {
+    switch (e.row().kind) {
     case db::Kind::Line: seg(db::group_point(g, 10), db::group_point(g, 11), source(e.id)); break;
     case db::Kind::Point:
         point(db::group_point(g, 10), source(e.id));
@@ -141,7 +141,7 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     case db::Kind::Arc: {
         Frame f = sel_ecs(g);
         f.origin = ecs_point(f, db::group_point(g, 10));
-        bool full = e.spec().kind == db::Kind::Circle;
+        bool full = e.row().kind == db::Kind::Circle;
         arc(f, db::group_real(g, 40), full ? 0 : db::group_real(g, 50), full ? 0 : db::group_real(g, 51), full,
             source(e.id));
         break;
@@ -236,7 +236,7 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     case db::Kind::Mline: {
         // A spline through its fit points when it has them, else its control points; a
         // multiline along its vertices (11), a leader along its own (10).
-        db::Kind kind = e.spec().kind;
+        db::Kind kind = e.row().kind;
         int code = kind == db::Kind::Mline ? 11 : 10;
         if (kind == db::Kind::Spline && db::find_group(g, 11) != nullptr) code = 11;
         std::vector<Vec3> pts;
@@ -252,7 +252,7 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     case db::Kind::Xline: {
         Vec3 p = db::group_point(g, 10), dir;
         if (!geom::geom_unit(db::group_point(g, 11), dir)) dir = {1, 0, 0};
-        Vec3 from = e.spec().kind == db::Kind::Xline ? geom::geom_sub(p, geom::geom_scale(dir, kRayLength)) : p;
+        Vec3 from = e.row().kind == db::Kind::Xline ? geom::geom_sub(p, geom::geom_scale(dir, kRayLength)) : p;
         seg(from, geom::geom_add(p, geom::geom_scale(dir, kRayLength)), source(e.id));
         break;
     }
@@ -293,7 +293,7 @@ void Builder::polyline(const Entity& e) {
     std::vector<const Entity*> verts;
     for (ObjId s : e.subs) {
         const Entity* v = d_.entity(s);
-        if (live(v) && v->spec().kind == db::Kind::Vertex) verts.push_back(v);
+        if (live(v) && v->row().kind == db::Kind::Vertex) verts.push_back(v);
     }
     auto vpt = [](const Entity* v) { return db::group_point(v->groups(), 10); };
     if (flags & 64) {  // polyface mesh: faces name their corners by number; a negative one hides the edge
@@ -412,7 +412,7 @@ void Builder::insert(const Entity& e, int depth) {
     // Attributes are kept in the insert's own coordinates, beside it rather than inside it.
     for (ObjId s : e.subs) {
         const Entity* a = d_.entity(s);
-        if (!live(a) || a->spec().kind != db::Kind::Attrib) continue;
+        if (!live(a) || a->row().kind != db::Kind::Attrib) continue;
         if (db::group_int(a->groups(), 70) & 1) continue;  // invisible attribute
         entity(*a, outer, chain, depth);
     }

@@ -143,7 +143,7 @@ Mat4 transpose_rigid(const Frame& f) {
 // A length, angle or direction left out at its default (a text's rotation, an insert's scales, an
 // MTEXT's direction) changes too: it is added for the transform, and left out again when it is
 // still the default.
-const db::Value* default_of(const db::KindSpec& kind, int code) {
+const db::Value* default_of(const db::KindRow& kind, int code) {
     for (const auto& kg : kind.groups)
         if (kg.code == code && kg.presence != db::Presence::Required) return &kg.dflt;
     return nullptr;
@@ -164,7 +164,7 @@ bool same_value(const db::Value& a, const db::Value& b) {
     return false;
 }
 
-std::vector<int> add_defaults(db::GroupList& g, const db::KindSpec& kind) {
+std::vector<int> add_defaults(db::GroupList& g, const db::KindRow& kind) {
     std::vector<int> added;
     for (const auto& r : kind.roles) {
         if (!defaulted(r.role) || db::find_group(g, r.code) != nullptr) continue;
@@ -176,7 +176,7 @@ std::vector<int> add_defaults(db::GroupList& g, const db::KindSpec& kind) {
     return added;
 }
 
-void drop_defaults(db::GroupList& g, const db::KindSpec& kind, const std::vector<int>& added) {
+void drop_defaults(db::GroupList& g, const db::KindRow& kind, const std::vector<int>& added) {
     for (int code : added) {
         auto at = std::find_if(g.begin(), g.end(), [&](const db::Group& x) { return x.code == code; });
         if (at != g.end() && same_value(at->value, *default_of(kind, code))) g.erase(at);
@@ -193,7 +193,7 @@ public:
         if (depth > 8) return;
         const Entity* seen = d_.entity(id);
         if (seen == nullptr) return;
-        const db::KindSpec& entry = seen->spec();
+        const db::KindRow& entry = seen->row();
         if (entry.carry != Carry::Nothing && entry.carry != Carry::Refused) xdata_points(id);
         switch (entry.carry) {
         case Carry::Nothing:
@@ -211,7 +211,7 @@ public:
         if (x_.u.mirror && !readable) mirror_fixups(entry.mirror, e.groups());
         drop_defaults(e.groups(), entry, added);
         for (db::ObjId s : e.subs)
-            if (const Entity* a = d_.entity(s); a && !a->dead() && a->spec().kind == db::Kind::Attrib) entity(s, depth + 1);
+            if (const Entity* a = d_.entity(s); a && !a->dead() && a->row().kind == db::Kind::Attrib) entity(s, depth + 1);
         if (entry.kind == db::Kind::Dimension) dimension_block(e, before, after, depth);
     }
 
@@ -248,12 +248,12 @@ private:
         if (flat) x_.apply(e.groups(), db::polyline_roles(true), before, after, false);
         for (db::ObjId s : e.subs) {
             const Entity* seen = d_.entity(s);
-            if (seen == nullptr || seen->spec().kind != db::Kind::Vertex) continue;
+            if (seen == nullptr || seen->row().kind != db::Kind::Vertex) continue;
             int vf = db::group_int(seen->groups(), 70);
             if ((vf & 128) && !(vf & 64)) continue;  // a polyface face record has no location
             Entity* v = d_.edit_entity(s);
             x_.apply(v->groups(), db::vertex_roles(flat), flat ? before : Frame{}, flat ? after : Frame{}, false);
-            if (flat && x_.u.mirror) mirror_fixups(v->spec().mirror, v->groups());
+            if (flat && x_.u.mirror) mirror_fixups(v->row().mirror, v->groups());
         }
     }
 
@@ -273,7 +273,7 @@ private:
     int uses(const std::string& name) {
         if (dim_uses_.empty())
             for (db::ObjId id : d_.entities())
-                if (const Entity* e = d_.entity(id); e && !e->dead() && e->spec().kind == db::Kind::Dimension)
+                if (const Entity* e = d_.entity(id); e && !e->dead() && e->row().kind == db::Kind::Dimension)
                     ++dim_uses_[db::upper(db::group_str(e->groups(), 2))];
         return dim_uses_[name];
     }
@@ -291,7 +291,7 @@ int refuse(int code) {
 }  // namespace
 
 bool sel_xform_carries(const db::Entity& e) {
-    switch (e.spec().carry) {
+    switch (e.row().carry) {
     case Carry::Roles:
     case Carry::Polyline:
     case Carry::Nothing: return true;
@@ -334,7 +334,7 @@ void sel_xform_entity(db::Drawing& d, db::ObjId id, const Mat4& m, const XformOp
 }
 
 Vec3 sel_reference_point(const db::Drawing& d, const db::Entity& e) {
-    const db::KindSpec& entry = e.spec();
+    const db::KindRow& entry = e.row();
     switch (entry.carry) {
     case Carry::Roles: {
         Frame f = sel_ecs(e.groups());
@@ -347,7 +347,7 @@ Vec3 sel_reference_point(const db::Drawing& d, const db::Entity& e) {
     }
     case Carry::Polyline:
         for (db::ObjId s : e.subs)
-            if (const Entity* v = d.entity(s); v && v->spec().kind == db::Kind::Vertex) {
+            if (const Entity* v = d.entity(s); v && v->row().kind == db::Kind::Vertex) {
                 Vec3 p = db::group_point(v->groups(), 10);
                 if (!flat_polyline(e.groups())) return p;
                 p[2] = db::group_point(e.groups(), 10)[2];

@@ -167,7 +167,7 @@ protected:
     }
     // One run of the dialog of the record's mode; its status.
     int run(const char* name = nullptr) {
-        dlg_spec form;
+        dlg_form form;
         form.dcl_id = rec.dcl_id;
         form.name = name ? name : rec.mode == DOOR_MODE_ADD ? "door_add" : "door_mod";
         const bool styles = form.name == std::string("door_styles");

@@ -30,7 +30,7 @@ protected:
     }
     // One run of the dialog of the record's mode; its status.
     int run() {
-        dlg_spec form;
+        dlg_form form;
         form.file = "windows.dcl";
         form.name = rec.dialog_mode == WINDOW_MODE_ADD ? "win_add" : "win_mod";
         form.setup = [](ads_hdlg dlg) {

@@ -229,7 +229,7 @@ TEST_F(WindowTool, TheAddAndModifyDialogsHoldTheirTiles) {
                 {"win_mod", {"toggle1", "toggle2", "text1"}}};
     for (const auto& r : rows) {
         actions({std::string("[") + r.dialog + "]", "^C"});
-        dlg_spec spec;
+        dlg_form spec;
         spec.file = "windows.dcl";
         spec.name = r.dialog;
         int ran = 0;

@@ -94,7 +94,7 @@ void CasingTest::load_styles() {
     ASSERT_EQ(style_apply(casing_current_style, rec), 1);
 }
 
-void CasingTest::add_opening(const opening_spec& s, double x, ads_name out) {
+void CasingTest::add_opening(const opening_case& s, double x, ads_name out) {
     opening_insert o;
     o.kind = s.kind;
     o.style = s.style;

@@ -28,7 +28,7 @@ std::vector<plan_section> block_sections(const std::string& block);
 int block_count(const std::string& block, const char* type);
 
 // An opening to put in the drawing.
-struct opening_spec {
+struct opening_case {
     const char* kind = "DOOR";
     double width = 36, height = 80, header = 80, frame = 1.5, spring = 30;
     int shape = 1;
@@ -53,7 +53,7 @@ protected:
     // The casing styles loaded with "standard" made, and it current.
     void load_styles();
     // A new opening insert at x along the X axis; its entity name.
-    void add_opening(const opening_spec& spec, double x, ads_name out);
+    void add_opening(const opening_case& spec, double x, ads_name out);
     // The handle an insert's _NRV_PLANX tag holds, empty when missing.
     static std::string link_of(const ads_name e, int tag);
     static std::string handle_of(const ads_name e);

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(CasingInsert, EachOpeningKindGetsOneLinkedCasing) {
     const struct {
-        opening_spec spec;
+        opening_case spec;
         int bottom;
         double xscale;
     } rows[] = {

@@ -226,8 +226,9 @@ TEST_F(Context, MultilevelStatus) {
         {"no template", 1, "", "", "ON -- No template active.", "--------", "        ", "--NONE--", "LEVEL: --NONE--"},
         {"no level", 1, "house", "", "ON -- No level active.", "--------", "        ", "--NONE--", "LEVEL: --NONE--"},
         {"a level", 1, "house", "L1-%s", "ON -- L1-*", "--------", "        ", "L1-*", "LEVEL: L1-*"},
-        {"a level format with a percent sign", 1, "house", "100%%-%s", "ON -- 100%-*", "--------", "        ",
-         "100%-*", "LEVEL: 100%-*"},
+        {"a suffix level", 1, "house", "%s-L2", "ON -- *-L2", "--------", "        ", "*-L2", "LEVEL: *-L2"},
+        // A format that names no valid identifier is never applied as a format.
+        {"not a level format", 1, "house", "100%%-%s", "ON -- *", "--------", "        ", "*", "LEVEL: *"},
     };
     for (const auto& c : cases) {
         clear_out();

@@ -75,7 +75,7 @@ TEST_F(Load, OwnRecordBringsBackTheToolsState) {
                  multilvl_level_format};
         nav = nav_last_choice;
     });
-    EXPECT_EQ(texts, (std::vector<std::string>{"MyReport", "notes.key", "walls3", "tower", "L%s-1"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"MyReport", "notes.key", "walls3", "tower", "Lv1-%s"}));
     EXPECT_EQ(nav, (std::array<std::string, 4>{"ArchLib", "Doors", "Swing", "Plan"}));
 }
 

@@ -141,13 +141,13 @@ TEST_F(Save, LowerCaseTextsAreLowerCaseInMemory) {
     EXPECT_EQ(group_texts(recs[0].data, 12060), (std::vector<std::string>{"archlib", "Doors", "Swing", "Plan"}));
     const db::Group* format = tag_value(recs[0].data, 12049);
     ASSERT_NE(format, nullptr);
-    EXPECT_EQ(*format->str(), "L%s-1");
+    EXPECT_EQ(*format->str(), "Lv1-%s");
     const db::Group* report = tag_value(recs[0].data, 12045);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(*report->str(), "myreport");
     EXPECT_EQ(nav_last_choice[0], "archlib");
     EXPECT_EQ(report_last_template, "myreport");
-    EXPECT_EQ(multilvl_level_format, "L%s-1");
+    EXPECT_EQ(multilvl_level_format, "Lv1-%s");
 }
 
 // Saving under a new name gives the drawing's style and slide-show records that name; records

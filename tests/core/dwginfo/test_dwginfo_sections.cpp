@@ -49,7 +49,7 @@ struct Sections : DwgInfoSession {
         report_last_template = "quarterly";
         nav_last_choice = {"archlib", "doors", "single", "plan"};
         multilvl_template_name = "tower";
-        multilvl_level_format = "L%s-1";
+        multilvl_level_format = "Lv1-%s";
         planx::settings().user_s3 = "note";
     }
 };
@@ -64,7 +64,7 @@ TEST_F(Sections, ARecordReadBackIsWrittenTheSame) {
     dwg_info_apply(past_app(first));
     resbuf* second = dwg_info_xdata("plan");
     EXPECT_EQ(lines_of(second), lines_of(first));
-    EXPECT_EQ(multilvl_level_format, "L%s-1");
+    EXPECT_EQ(multilvl_level_format, "Lv1-%s");
     ads_relrb(first);
     ads_relrb(second);
 }

@@ -5,6 +5,8 @@
 #include "drawing/al_layer.h"
 #include "drawing/al_resolve.h"
 #include "drawing/xtag.h"
+#include "host/session/link_rb.h"
+#include "host/session/link_session.h"
 #include "views/mat_layers.h"
 #include "views/mat_load.h"
 #include "views/mat_state.h"
@@ -208,7 +210,14 @@ TEST_F(Mat, TheChooserAcceptsListedNamesAndTheWordsItAllows) {
     const GetMatCase cases[] = {
         {"a row", {"[get_mat]", "list1=1", "!accept"}, 0, 1, "STEEL", nullptr},
         {"typed, as typed", {"[get_mat]", "edit1=steel", "!accept"}, 0, 1, "steel", nullptr},
-        {"none as typed", {"[get_mat]", "edit1=none", "!accept"}, 0, 1, "none", nullptr},
+        {"none in any case", {"[get_mat]", "edit1=nOne", "!accept"}, 0, 1, "NONE", nullptr},
+        // The box keeps 49 characters: a longer name is cut there and then refused.
+        {"a name longer than kept",
+         {"[get_mat]", "edit1=" + std::string(50, 'W'), "!accept", "^C"},
+         1,
+         0,
+         "",
+         "\"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\" is not a valid material."},
         {"by layer allowed", {"[get_mat]", "edit1=bylayer", "!accept"}, 1, 1, "BYLAYER", nullptr},
         {"by block button", {"[get_mat]", "!button2", "!accept"}, 1, 1, "BYBLOCK", nullptr},
         {"by layer refused",
@@ -259,5 +268,60 @@ TEST_F(Mat, TheChooserRefusesWithoutMaterials) {
     EXPECT_EQ(out, "kept");
     nlist_free(&names);
 }
+
+struct state_case {
+    const char* what;
+    int materials;
+    bool addon;
+    std::vector<std::string> names;
+    std::vector<std::string> layers;
+    std::vector<std::string> calls;  // the add-on's functions called, in order
+};
+
+struct MatStates : Mat, ::testing::WithParamInterface<state_case> {};
+
+// mat_load with materials off or on and the rendering add-on loaded or not: the names come from
+// the add-on's material file when it is there, else from the shipped defaults; with materials off
+// nothing is read and the add-on is not asked.
+TEST_P(MatStates, LoadInEachState) {
+    const state_case& c = GetParam();
+    add_layer("WALLS");
+    write_file(install / "Defaults" / "rdxmat.dft", "mat_str 1 glass\nmat_str 2 BRICK\n");
+    write_file(root / "addon.mat", "mat_str 1 marble\n");
+    std::vector<std::string> calls;
+    const std::string addon_file = dos(root / "addon.mat");
+    if (c.addon)
+        planx::host::load_stand_in("C:/RDX/RDX90.EXP",
+                                   {{"C:NRV_RDX90_GET_MATFILE",
+                                     [&](const resbuf*, resbuf** result) {
+                                         calls.push_back("GET_MATFILE");
+                                         *result = planx::host::link::rb_string(addon_file);
+                                         return RTNORM;
+                                     }},
+                                    {"C:NRV_RDX90_GET_PMESH", [&](const resbuf*, resbuf**) {
+                                         calls.push_back("GET_PMESH");
+                                         return RTNORM;
+                                     }}});
+    settings().materials = c.materials;
+    nlist* names = nullptr;
+    nlist* layers = nullptr;
+    EXPECT_EQ(mat_load(&names, &layers), 1);
+    EXPECT_EQ(pairs(names), c.names);
+    EXPECT_EQ(pairs(layers), c.layers);
+    EXPECT_EQ(calls, c.calls);
+    if (c.materials) {
+        EXPECT_EQ(mat_file_path, c.addon ? addon_file : dos(install / "Defaults" / "rdxmat.dft"));
+    }
+    nlist_free(&names);
+    nlist_free(&layers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FourStates, MatStates,
+    ::testing::Values(state_case{"off_alone", 0, false, {}, {}, {}}, state_case{"off_with_addon", 0, true, {}, {}, {}},
+                      state_case{"on_alone", 1, false, {"BRICK=", "GLASS="}, {"0=NONE", "WALLS=NONE"}, {}},
+                      state_case{"on_with_addon", 1, true, {"MARBLE="}, {"0=NONE", "WALLS=NONE"},
+                                 {"GET_PMESH", "GET_MATFILE"}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

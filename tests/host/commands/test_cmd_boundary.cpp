@@ -171,7 +171,7 @@ protected:
         std::vector<planx::test::RingVertex> ring;
         for (db::ObjId s : pl.subs) {
             const db::Entity* v = drawing().entity(s);
-            if (v == nullptr || v->spec().kind != db::Kind::Vertex) continue;
+            if (v == nullptr || v->row().kind != db::Kind::Vertex) continue;
             Point3 p = db::group_point(v->groups(), 10);
             ring.push_back({p[0], p[1], db::group_real(v->groups(), 42)});
         }
@@ -261,7 +261,7 @@ protected:
             std::vector<planx::test::RingVertex> ring;
             for (db::ObjId s : pl->subs) {
                 const db::Entity* v = drawing().entity(s);
-                if (v == nullptr || v->spec().kind != db::Kind::Vertex) continue;
+                if (v == nullptr || v->row().kind != db::Kind::Vertex) continue;
                 Point3 q = db::group_point(v->groups(), 10);
                 ring.push_back({q[0], q[1], db::group_real(v->groups(), 42)});
             }

@@ -253,7 +253,7 @@ TEST_P(Kinds, EachCommandEndsAsTheTransformWithItsMatrix) {
         open_fixture(GetParam());
         const db::Entity& e = by_handle(h);
         std::string kind = e.type;
-        bool is_text = e.spec().text;
+        bool is_text = e.row().text;
         bool text = is_text || !e.subs.empty();  // text, or an insert whose attributes are
         if (!select::sel_xform_carries(e)) {
             refused.insert(kind);
@@ -313,13 +313,13 @@ TEST_P(Kinds, ExplodedMembersDrawWhatTheirOwnerDrew) {
     for (db::Handle h : main_entities()) {
         open_fixture(GetParam());
         const db::Entity& e = by_handle(h);
-        db::Kind kind = e.spec().kind;
+        db::Kind kind = e.row().kind;
         if (kind != db::Kind::Insert && kind != db::Kind::Dimension) continue;
         // Attributes go and attribute definitions appear: those inserts draw otherwise.
         const db::TableEntry* b = drawing().find_entry("BLOCK", db::group_str(e.groups(), 2));
         if (b == nullptr || !e.subs.empty()) continue;
         bool attdefs = false;
-        for (db::ObjId m : b->block->members()) attdefs = attdefs || drawing().entity(m)->spec().kind == db::Kind::Attdef;
+        for (db::ObjId m : b->block->members()) attdefs = attdefs || drawing().entity(m)->row().kind == db::Kind::Attdef;
         if (attdefs) continue;
         std::string where = std::string(GetParam()) + " " + e.type + " " + std::to_string(h);
         std::vector<geom::Flat> before = plan_of(e);

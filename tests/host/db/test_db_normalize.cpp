@@ -37,7 +37,7 @@ class DbNormalize : public DbTest, public ::testing::WithParamInterface<Normaliz
 
 TEST_P(DbNormalize, NormalisedGroupsAreRecognisedAndStable) {
     const NormalizeCase& c = GetParam();
-    const KindSpec* spec = kind_spec(c.kind);
+    const KindRow* spec = kind_row(c.kind);
     ASSERT_NE(spec, nullptr) << c.what;
     GroupList once;
     ASSERT_EQ(normalize_groups(*spec, c.groups, "0", once), 0) << c.what;
@@ -120,7 +120,7 @@ class DbStoredForm : public DbTest, public ::testing::WithParamInterface<StoredC
 // form; a refused list answers the same both ways.
 TEST_P(DbStoredForm, BothWaysInGiveTheStoredForm) {
     const StoredCase& c = GetParam();
-    const KindSpec* spec = kind_spec(c.kind);
+    const KindRow* spec = kind_row(c.kind);
     ASSERT_NE(spec, nullptr) << c.what;
     GroupList kept;
     int kept_err = normalize_groups(*spec, c.given, c.layer, kept);
@@ -203,7 +203,7 @@ class DbFollowForm : public DbTest, public ::testing::WithParamInterface<FollowC
 
 TEST_P(DbFollowForm, AListAfterOneOfItsCodesGivesItsOwnStoredForm) {
     const FollowCase& c = GetParam();
-    const KindSpec* spec = kind_spec(c.kind);
+    const KindRow* spec = kind_row(c.kind);
     ASSERT_NE(spec, nullptr) << c.what;
     GroupList first;
     int first_err = normalize_groups(*spec, GroupList(c.before), c.before_layer, first);
@@ -260,7 +260,7 @@ TEST_F(DbTest, ListsOfCodesTakenByTurnsGiveTheirOwnStoredForms) {
     };
     for (int round = 0; round < 2; ++round)
         for (const auto& t : turns) {
-            const KindSpec* spec = kind_spec(t.kind);
+            const KindRow* spec = kind_row(t.kind);
             ASSERT_NE(spec, nullptr) << t.kind;
             GroupList kept, taken;
             int kept_err = normalize_groups(*spec, t.given, "0", kept);
@@ -272,12 +272,12 @@ TEST_F(DbTest, ListsOfCodesTakenByTurnsGiveTheirOwnStoredForms) {
 TEST_F(DbTest, NormalisingAfterARefusalKeepsNothingOfIt) {
     const GroupList line = {{10, kO}, {11, kP}};
     GroupList alone;
-    ASSERT_EQ(normalize_groups(*kind_spec("LINE"), line, "0", alone), 0);
+    ASSERT_EQ(normalize_groups(*kind_row("LINE"), line, "0", alone), 0);
     GroupList refused;
-    EXPECT_NE(normalize_groups(*kind_spec("CIRCLE"), GroupList{{10, kP}, {62, S{3}}}, "0", refused), 0)
+    EXPECT_NE(normalize_groups(*kind_row("CIRCLE"), GroupList{{10, kP}, {62, S{3}}}, "0", refused), 0)
         << "a circle without its radius";
     GroupList after;
-    ASSERT_EQ(normalize_groups(*kind_spec("LINE"), GroupList(line), "WALLS", after), 0);
+    ASSERT_EQ(normalize_groups(*kind_row("LINE"), GroupList(line), "WALLS", after), 0);
     set_group(alone, {8, str("WALLS")});
     EXPECT_EQ(after, alone);
     EXPECT_EQ(after.capacity(), after.size()) << "a stored list takes no more room than it needs";
@@ -292,7 +292,7 @@ TEST(DbKinds, EachNameFindsItsKindWhateverWasAskedBefore) {
                  {"ARC", true},    {"ATTRIB", true}, {"ATTDEF", true}, {"LINE", true},  {"LINES", false},
                  {"XLINE", true},  {"NOSUCH", false}, {"3DFACE", true}, {"LINE", true}};
     for (const auto& a : asked) {
-        const KindSpec* k = kind_spec(a.type);
+        const KindRow* k = kind_row(a.type);
         ASSERT_EQ(k != nullptr, a.known) << '"' << a.type << '"';
         if (k != nullptr) {
             EXPECT_EQ(k->type, a.type);

@@ -3,6 +3,7 @@
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
 #include "host/session/in_source.h"
+#include "host/session/sv_layout.h"
 #include "host/session/tr_transcript.h"
 #include "support/dxf_out.h"
 #include "support/program_run.h"
@@ -200,6 +201,12 @@ pt VwRun::var_point(const char* name) {
 void VwRun::save(const std::string& name) {
     auto err = planx::dxf::dxf_write(host::drawing(), planx::test::dxf_out(name));
     EXPECT_FALSE(err.has_value()) << name;
+}
+
+db_view viewport_view(int id) {
+    const planx::db::ObjId v = host::layout_viewport(id);
+    EXPECT_NE(v, planx::db::ObjId{}) << id;
+    return v ? host::layout_view(v) : db_view{};
 }
 
 std::string number(double v) { return num(v); }

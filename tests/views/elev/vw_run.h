@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ads.h"
+#include "host/db/db_viewport.h"
 #include "support/temp_dir.h"
 
 #include <array>
@@ -55,6 +56,10 @@ public:
     // The drawing saved where the outside check reads it.
     static void save(const std::string& name);
 };
+
+// The view of the paper-space viewport with this id, as the host keeps it.
+using db_view = planx::db::ViewportView;
+db_view viewport_view(int id);
 
 std::string point(double x, double y, double z = 0);
 std::string number(double v);
