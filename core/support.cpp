@@ -61,6 +61,18 @@ std::string search(const nlist* list, const std::string& tail) {
 
 }  // namespace
 
+int support_file_find(const char* sub, const char* name, std::string& path) {
+    std::string file = name ? name : "";
+    path = upper(path_join(tree_sub(dirs().user_dir, sub), file));
+    if (path_exists(path)) return 1;
+    if (dirs().user_dir_separate) {
+        path = upper(path_join(tree_sub(dirs().dir, sub), file));
+        if (path_exists(path)) return 1;
+    }
+    path.clear();
+    return 0;
+}
+
 int support_file(const char* sub, const char* name, std::string& path, int recreate) {
     std::string file = name ? name : "";
     std::string user_sub = tree_sub(dirs().user_dir, sub);

@@ -13,6 +13,8 @@
 // looked at), an alert tells where it was looked for (and, with recreate, that it will be made
 // from defaults), 0. sub may be null for the tree's root.
 int support_file(const char* sub, const char* name, std::string& path, int recreate);
+// The same search without the alert: 1 with the path when the file exists, else 0 (path empty).
+int support_file_find(const char* sub, const char* name, std::string& path);
 // The same for a support directory.
 int support_dir(const char* sub, std::string& path);
 

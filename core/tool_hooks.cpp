@@ -60,6 +60,12 @@ reg_status tool_hooks_provide(const tool_hooks& given) {
     take(t.materials.read_record, a.read_record, "materials.read_record", r);
     take(t.materials.save_record, a.save_record, "materials.save_record", r);
     take(t.materials.notify_record, a.notify_record, "materials.notify_record", r);
+    const swap_hooks& s = given.swaps;
+    take(t.swaps.doors, s.doors, "swaps.doors", r);
+    take(t.swaps.windows, s.windows, "swaps.windows", r);
+    take(t.swaps.casings, s.casings, "swaps.casings", r);
+    take(t.swaps.custom_openings, s.custom_openings, "swaps.custom_openings", r);
+    take(t.swaps.stairs, s.stairs, "swaps.stairs", r);
     return r;
 }
 
@@ -69,6 +75,31 @@ void tool_hooks_clear() { table() = tool_hooks{}; }
 
 void casings_update(const ads_name casings) {
     if (auto f = table().casings_update) f(casings);
+}
+
+void swap_doors(const ads_name set) {
+    if (auto f = table().swaps.doors) f(set);
+    else missing("Doors");
+}
+
+void swap_windows(const ads_name set) {
+    if (auto f = table().swaps.windows) f(set);
+    else missing("Windows");
+}
+
+void swap_casings(const ads_name set) {
+    if (auto f = table().swaps.casings) f(set);
+    else missing("Casings");
+}
+
+void swap_custom_openings(const ads_name set, long count) {
+    if (auto f = table().swaps.custom_openings) f(set, count);
+    else missing("Custom openings");
+}
+
+void swap_stairs(const ads_name set) {
+    if (auto f = table().swaps.stairs) f(set);
+    else missing("Stairs");
 }
 
 int roof_walls_project(nlist* groups) {

@@ -58,6 +58,16 @@ struct tag_hooks {
     void (*run_end)(assoctag_run* run) = nullptr;
 };
 
+// The 2D/3D swap: each tool rebuilds its objects of the set for the current draw_3d and simple_2d.
+struct swap_hooks {
+    void (*doors)(const ads_name set) = nullptr;
+    void (*windows)(const ads_name set) = nullptr;
+    void (*casings)(const ads_name set) = nullptr;
+    // The first count custom openings of the set.
+    void (*custom_openings)(const ads_name set, long count) = nullptr;
+    void (*stairs)(const ads_name set) = nullptr;
+};
+
 struct tool_hooks {
     // Casings: the casings of the set (CASING inserts whose openings changed) rebuilt.
     void (*casings_update)(const ads_name casings) = nullptr;
@@ -90,6 +100,7 @@ struct tool_hooks {
     tag_hooks tags;
     multilevel_hooks multilevel;
     material_hooks materials;
+    swap_hooks swaps;
 };
 
 // Takes the hooks given (entries left null are not the tool's; one given again as it is changes
@@ -125,6 +136,13 @@ int rec_load_default_records(const nlist* names, nlist** records);
 assoctag_run* assoctag_run_begin();
 int assoctag_attach(assoctag_run* run, const ads_name object, const ads_point point);
 void assoctag_run_end(assoctag_run* run);
+
+// Swaps: without the tool its objects stay as they are and the user is told the tool is missing.
+void swap_doors(const ads_name set);
+void swap_windows(const ads_name set);
+void swap_casings(const ads_name set);
+void swap_custom_openings(const ads_name set, long count);
+void swap_stairs(const ads_name set);
 
 // Views: without the tool no template or level is active, no level is checked (0, silently),
 // names stay as they are, no material is available.

@@ -24,6 +24,7 @@
 #include "drafting/prl_clean.h"
 #include "drafting/prl_lines.h"
 #include "drafting/prl_pouche.h"
+#include "drafting/clone.h"
 #include "drafting/tblinq.h"
 #include "drafting/varsty.h"
 #include "drafting/swap_tools.h"
@@ -119,6 +120,10 @@ reg_status drafting_register() {
         // Swappable symbols: partitions, seating, the 2D/3D swap and CLONE.
         cmd_register("C:NRV_PLANX_PANELS", cmd_panels),
         cmd_register("C:NRV_PLANX_TBLCHAIRS", cmd_tblchairs),
+        cmd_register("C:NRV_PLANX_SWAP_2D", cmd_swap_2d),
+        cmd_register("C:NRV_PLANX_SWAP_3D", cmd_swap_3d),
+        cmd_register("C:NRV_PLANX_CLONE", cmd_clone),
+        cmd_register("C:NRV_PLANX_PR", cmd_pr),
         // End of the swappable symbols.
         cmd_register("C:NRV_PLANX_AREABND", cmd_areabnd),
         // Block, layer, variable-style and inspection utilities.

@@ -8,6 +8,7 @@
 #include "core/support.h"
 #include "drawing/style_name.h"
 #include "drawing/style_ops.h"
+#include "drawing/style_size.h"
 
 using planx::settings;
 
@@ -68,7 +69,12 @@ int style_import_file(const std::string& name, style_work& rec, const std::strin
     if (fresh) node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     resbuf* xdata = nullptr;
     if (style_op_read_file(rec, path.c_str())) style_op_encode(rec, name.c_str(), &xdata, node->NESTED);
-    // A kind that cannot build the style's data has not imported it: the loaded style stays.
+    // A kind that cannot build the style's data, or data too large for the drawing, has not
+    // imported it: the loaded style stays.
+    if (xdata && !style_fits(rec.kind, name.c_str(), xdata)) {
+        ads_relrb(xdata);
+        xdata = nullptr;
+    }
     if (!xdata) {
         if (fresh) nlist_free(&node);
         return 0;

@@ -11,6 +11,7 @@
 #include "openings/casings/casing_style_ops.h"
 #include "openings/custom_opening_command.h"
 #include "openings/custom_opening_lisp.h"
+#include "openings/custom_opening_place.h"
 #include "openings/custom_opening_read.h"
 #include "openings/op_state.h"
 #include "openings/sweep/tabsurf.h"
@@ -19,7 +20,8 @@ reg_status openings_register() {
     return reg_all({
         style_kind_register(STYLE_CASING, casing_style_ops()),
         opening_reader_register(opening_kind_custom, custom_opening_read_xdata),
-        tool_hooks_provide({.casings_update = [](const ads_name casings) { casings_rebuild(casings); }}),
+        tool_hooks_provide({.casings_update = [](const ads_name casings) { casings_rebuild(casings); },
+                            .swaps = {.casings = casing_swap, .custom_openings = custom_opening_swap}}),
         cmd_register("C:NRV_PLANX_CASINGS", cmd_casings),
         cmd_register("NRV_PLANX_CASINGADD", nrv_planx_casingadd),
         cmd_register("C:NRV_PLANX_TABSURF", cmd_tabsurf),

@@ -2,6 +2,7 @@
 // style kind's operations.
 
 #include "app/cmdtable.h"
+#include "core/tool_hooks.h"
 #include "drawing/style_ops.h"
 #include "stairs/stair_command.h"
 #include "stairs/stair_state.h"
@@ -47,5 +48,6 @@ reg_status stairs_register() {
     return reg_all({
         cmd_register("C:NRV_PLANX_STAIRS", cmd_stairs),
         style_kind_register(STYLE_STAIR, stair_style_ops()),
+        tool_hooks_provide({.swaps = {.stairs = stair_swap}}),
     });
 }

@@ -39,6 +39,18 @@ void show(ads_hdlg dlg, bool risers) {
     stair_set_tile(dlg, "text1", in_rise_units(w.total_run));
 }
 
+// A total rise that needs more risers than a stair holds, even at the largest tread rise: told, and
+// refused.
+bool rise_fits() {
+    stair_work& w = stair_rec();
+    const double most = w.max_tread_rise.value;
+    if (!(most > 0) || std::ceil(w.total_rise() / most) <= most_risers) return true;
+    show_alert(stair_printf("The total rise (%s) needs more than %d risers\nof the largest tread rise (%s).",
+                            in_rise_units(w.total_rise()).c_str(), most_risers, in_rise_units(most).c_str())
+                   .c_str());
+    return false;
+}
+
 }  // namespace
 
 void stair_main_ranges() {
@@ -127,6 +139,7 @@ int stair_main_recompute(ads_hdlg dlg, const char* key_text, int validate_boxes,
         return 1;
     }
     if (!rule) return 1;
+    if (!rise_fits()) return 0;
     int risers = w.tread_rise() != 0.0 ? stair_round(w.total_rise() / w.tread_rise()) : 0;
     double tread = risers ? w.total_rise() / risers : w.min_tread_rise.value;
     int ok = 1;

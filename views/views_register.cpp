@@ -7,6 +7,10 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/support.h"
+// The 2D projection.
+#include "app/cmdtable.h"
+#include "views/proj_tool.h"
+// End of the 2D projection.
 #include "core/tool_hooks.h"
 #include "views/mat_layers.h"
 #include "views/mat_load.h"
@@ -21,6 +25,9 @@
 #include "views/pview.h"
 #include "views/rot3d.h"
 #include "views/sect.h"
+// Cameras and slide shows.
+#include "views/cam_tool.h"
+#include "views/sld_show.h"
 
 #include <string>
 
@@ -33,7 +40,9 @@ constexpr int tag_template = 12048;
 constexpr int tag_level_format = 12049;
 
 void reset() {
-    mat_file_path.clear();
+    // A drawing without a record starts on the shipped material file, which a record without a
+    // path is given when it is read: its first save holds what every later save writes.
+    support_file_find("defaults", "rdxmat.dft", mat_file_path);
     multilvl_template_name.clear();
     multilvl_level_format.clear();
     matbylayer_handle = {};
@@ -82,6 +91,8 @@ void loaded() {
 
 reg_status views_register() {
     return reg_all({
+        // The 2D projection.
+        cmd_register("C:NRV_PLANX_PROJ3D2D", cmd_proj3d2d),
         tool_hooks_provide({.multilevel = {.template_name = &multilvl_template_name,
                                            .level_format = &multilvl_level_format,
                                            .check_level = multilvl_check_level,
@@ -111,5 +122,10 @@ reg_status views_register() {
         cmd_register("C:NRV_PLANX_ELEVATIONS", cmd_elevations),
         cmd_register("C:NRV_PLANX_SECTSYM", cmd_sectsym),
         cmd_register("C:NRV_PLANX_SECTIONS", cmd_sections),
+        // Cameras and slide shows.
+        cmd_register("C:NRV_PLANX_CAMERAS", cmd_cameras),
+        cmd_register("C:NRV_PLANX_SLDSHOW", cmd_sldshow),
+        cmd_register("C:NRV_PLANX_VSLDSHOW", cmd_vsldshow),
+        // End of cameras and slide shows.
     });
 }

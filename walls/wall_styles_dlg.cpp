@@ -6,6 +6,7 @@
 #include "drawing/style_mesh.h"
 #include "drawing/style_msg.h"
 #include "drawing/style_new.h"
+#include "drawing/style_size.h"
 #include "drawing/style_unit.h"
 #include "wall_engine/wall_state.h"
 #include "wall_engine/wall_style.h"
@@ -61,7 +62,8 @@ void styles_fill(ads_hdlg dlg, wall_tool_rec& rec, bool styles, bool components,
     ads_set_tile(dlg, "edit10", rec.description.c_str());
 }
 
-// Edits of the current style written into its loaded node; 1 unless the node is missing.
+// Edits of the current style written into its loaded node; 1 unless the node is missing or the
+// style grew too large for the drawing (the loaded style then stays as it was).
 int style_commit(ads_hdlg dlg, wall_tool_rec& rec) {
     std::string text = tile_text(dlg, "edit10", static_cast<int>(wall_description_max));
     const bool described = text != rec.description;
@@ -69,9 +71,14 @@ int style_commit(ads_hdlg dlg, wall_tool_rec& rec) {
     if (!rec.style_changed() && !described) return 1;
     nlist* node = rec.styles.find(wall_current_style.c_str());
     if (!node) return 0;
+    resbuf* data = nullptr;
+    wall_style_to_xdata(rec, wall_current_style.c_str(), &data);
+    if (!style_fits(rec.kind, wall_current_style.c_str(), data)) {
+        ads_relrb(data);
+        return 0;
+    }
     ads_relrb(node->RB);
-    node->RB = nullptr;
-    wall_style_to_xdata(rec, wall_current_style.c_str(), &node->RB);
+    node->RB = data;
     if (rec.style_changed()) node->INT2 = 1;
     return 1;
 }

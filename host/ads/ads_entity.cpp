@@ -1,5 +1,5 @@
 // The entity calls of the host's interface over the current drawing: ads_entget, ads_entgetx,
-// ads_entnext, ads_entlast, ads_handent, ads_entmake, ads_entmod and ads_entdel.
+// ads_entnext, ads_entlast, ads_handent, ads_entmake, ads_entmod, ads_entdel and ads_xdsize.
 #include "host/db/db_handle_limit.h"
 #include "host/ads/ads_entity.h"
 
@@ -263,6 +263,29 @@ int ads_entdel(const ads_name ent) {
     for (ObjId s : e.subs)
         if (Entity* se = d.edit_entity(s)) se->erased = erase;
     d.edit(e.id)->erased = erase;
+    return RTNORM;
+}
+
+int ads_xdsize(const struct resbuf* xdata, int32_t* result) {
+    if (xdata == nullptr || result == nullptr) return refuse(err::kNullPointer);
+    auto list = resbuf_to_groups(host::drawing(), xdata);
+    if (!list) return refuse(err::kBadArgument);
+    const GroupList& g = *list;
+    // Measured as it would be stored; its applications need not be registered yet.
+    Xdata x;
+    for (std::size_t i = !g.empty() && g.front().code == -3 ? 1 : 0; i < g.size(); ++i) {
+        if (g[i].code == 1001) {
+            if (g[i].str() == nullptr) return refuse(err::kBadArgument);
+            x.push_back({*g[i].str(), {}});
+        } else if (g[i].code < 1000 || g[i].code > 1071) {
+            return refuse(err::kBadXdataType);
+        } else if (x.empty()) {
+            return refuse(err::kXdataApp);
+        } else {
+            x.back().groups.push_back(g[i]);
+        }
+    }
+    *result = static_cast<int32_t>(std::min<std::size_t>(xdata_size(x), INT32_MAX));
     return RTNORM;
 }
 

@@ -348,7 +348,9 @@ int cmd_active_bits() { return cmd_active() ? 1 : 0; }
 
 void cmd_cancel() {
     State& s = state();
-    bool any = !s.stack.empty();
+    // Shown only for a command the transcript shows: one the program ran with cmdecho off ends
+    // as quietly as it ran.
+    bool any = std::any_of(s.stack.begin(), s.stack.end(), [](const auto& r) { return r->ctx->echo; });
     while (!s.stack.empty()) {
         std::unique_ptr<Running> r = std::move(s.stack.back());
         s.stack.pop_back();

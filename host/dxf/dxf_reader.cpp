@@ -842,10 +842,21 @@ void Reader::finish() {
     std::vector<ObjId> ids(recs_.size() + 1, 0);
     for (std::size_t i = 0; i < recs_.size(); ++i) {
         auto& r = recs_[i];
-        if (r->handle != 0 && (d_->by_handle(r->handle) != 0 || others_.count(r->handle) != 0))
-            r->handle = 0;  // a duplicate: renamed
+        // A duplicate is renamed, and told: what named the handle meant the earlier record.
+        db::Handle renamed = 0;
+        std::string earlier;
+        if (r->handle != 0 && (d_->by_handle(r->handle) != 0 || others_.count(r->handle) != 0)) {
+            const db::Record* first = d_->record(d_->by_handle(r->handle));
+            earlier = first != nullptr && !first->type.empty() ? first->type : "another record";
+            renamed = r->handle;
+            r->handle = 0;
+        }
+        std::string kind = r->type.empty() ? "a record" : r->type;
         auto* te = r->kind == db::RecordKind::TableEntry ? static_cast<db::TableEntry*>(r.get()) : nullptr;
         ids[i + 1] = d_->add(std::move(r));
+        if (renamed != 0)
+            warn(0, kind + " " + db::handle_text(renamed) + ": the handle is the " + earlier + "'s before it; given " +
+                        db::handle_text(d_->record(ids[i + 1])->handle));
         if (te != nullptr && te->block) {
             te->block->record_handle = te->handle;
             if (te->block->block_handle != 0) unique(te->block->block_handle);

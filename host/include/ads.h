@@ -138,6 +138,7 @@ int ads_nentselp(const char *str, ads_name entres, ads_point ptres, int pickflag
                  struct resbuf **refstkres);
 int ads_handent(const char *handle, ads_name entres);
 int ads_regapp(const char *appname);
+int ads_xdsize(const struct resbuf *xdata, int32_t *result);
 struct resbuf *ads_tblnext(const char *tblname, int rewind);
 struct resbuf *ads_tblsearch(const char *tblname, const char *sym, int setnext);
 int ads_tblobjname(const char *tblname, const char *sym, ads_name result);

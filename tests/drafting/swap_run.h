@@ -15,6 +15,9 @@ struct placed {
 };
 
 class SwapRun : public DraftRun {
+public:
+    using DraftRun::entities;
+
 protected:
     void SetUp() override;
     // The install tree's block file of the library folder, for the host's INSERT.

@@ -97,6 +97,12 @@ TEST_F(StairDialogs, TheRiserRuleOfTheAddDialog) {
          "8.5714",
          "140.0000",
          {"The value for \"tread rise\" must be in the range\n4.0000 to 9.0000."}},
+        {"a total rise needing more risers than a stair holds",
+         {"edit2=1e9"},
+         "17",
+         "7.0588",
+         "170.0000",
+         {"The total rise (1000000000.0000) needs more than 32767 risers\nof the largest tread rise (9.0000)."}},
         {"risers typed give the tread rise", {"edit1=20"}, "20", "6.0000", "200.0000", {}},
         {"a longer tread run lengthens the stair", {"edit4=11"}, "17", "7.0588", "187.0000", {}},
     };

@@ -5,6 +5,7 @@
 #include "core/rundefs.h"
 #include "core/settings.h"
 #include "drawing/style_kind.h"
+#include "drawing/style_size.h"
 #include "host/dcl/dcl_hooks.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_select.h"
@@ -369,6 +370,34 @@ TEST_F(WallStylesDialog, CancelKeepsTheDrawingsStylesAndOkWithoutEditsUpdatesNon
     EXPECT_THAT(out(), HasSubstr("No existing Walls were affected by the style changes."));
     run({"[wall_styles]", "list2=1", "edit2=core", "!accept"});
     EXPECT_EQ(saved_components("two"), (std::vector<std::string>{"brick", "core"}));
+}
+
+// OK on a style grown past what its vertex in the drawing holds is refused: the dialog stays, and
+// the drawing keeps the style as it was.
+TEST_F(WallStylesDialog, OkRefusesAStyleGrownTooLargeForTheDrawing) {
+    std::vector<std::string> names;
+    auto size_with = [&](std::size_t n) {
+        names.clear();
+        for (std::size_t i = 0; i < n; ++i) names.push_back("c" + std::to_string(1000 + i));  // one length each
+        std::vector<comp_spec> comps;
+        for (const std::string& name : names) comps.push_back({name.c_str(), 0, 4});
+        style("big", comps);
+        resbuf* x = nullptr;
+        wall_style_to_xdata(rec, "big", &x);
+        std::int32_t size = 0;
+        EXPECT_EQ(ads_xdsize(x, &size), RTNORM);
+        ads_relrb(x);
+        return size;
+    };
+    const std::int32_t one = size_with(1), each = size_with(2) - one;
+    const std::size_t most = static_cast<std::size_t>((style_xdata_most - one) / each) + 1;
+    ASSERT_LE(size_with(most), style_xdata_most);
+    wall_current_style = "big";
+    run({"[wall_styles]", "!button5", "edit2=extra1", "!button2", "!button5", "edit2=extra2", "!button2", "!accept",
+         "^C"});
+    EXPECT_THAT(alerts(), Contains(HasSubstr("Wall style \"big\" is too large to be kept in the drawing")));
+    EXPECT_EQ(last().status, DLGCANCEL) << "the OK refused, the dialog stayed for the cancel";
+    EXPECT_EQ(saved_components("big").size(), most);
 }
 
 TEST_F(WallStylesDialog, ThePreviewCyclesAndTheSwatchHasTheComponentsColour) {

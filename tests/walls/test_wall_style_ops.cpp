@@ -186,6 +186,34 @@ TEST_F(WallStyleOps, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     EXPECT_EQ(description_of("oak"), "saved before");
 }
 
+// A style file holding more than a style's vertex can keep is refused when it is read: the
+// loaded style of its name stays, and nothing else is lost when the styles are saved.
+TEST_F(WallStyleOps, AStyleFileTooLargeForTheDrawingIsNotImported) {
+    std::string text = "UNIT                : in\nDESCRIPTION         : too large\n";
+    for (int i = 0; i < 400; ++i) text += "WALL_COMPONENT      : c" + std::to_string(i) + ",0,1,0,0,1,0,50\n";
+    write_file(wall_styles_dir() / "huge.wal", text);
+    write_file(wall_styles_dir() / "small.wal", "UNIT                : in\nDESCRIPTION         : fits\n"
+                                                "WALL_COMPONENT      : c0,0,1,0,0,1,0,50\n");
+    wall_style_reset(rec);
+    wall_style_complete(rec);
+    add_style("huge", "loaded before");
+    std::string dir;
+    ASSERT_EQ(style_dir_find(rec.kind, dir), 1);
+    for (const char* name : {"huge", "small"}) {
+        std::string path;
+        ASSERT_EQ(style_file_path(dir, name, rec.kind, path), 1);
+        EXPECT_EQ(style_import_file(name, rec, path), std::string(name) == "small" ? 1 : 0) << name;
+    }
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_THAT(alerts()[0], HasSubstr("Wall style \"huge\" is too large to be kept in the drawing"));
+    EXPECT_EQ(description_of("huge"), "loaded before");
+    ASSERT_EQ(wall_style_save_mesh(rec), 1);
+    rec.styles.clear();
+    ASSERT_EQ(style_load_existing(rec), 1);
+    EXPECT_THAT(loaded(), ElementsAre("huge", "small"));
+    EXPECT_EQ(description_of("small"), "fits");
+}
+
 TEST_F(WallStyleOps, MergeLeavesOneMeshWhenTheDrawingHasWalls) {
     // The door part of the merge reads the door defaults an install ships.
     write_file(defaults_dir() / "dooradd.dfl", read_file(shipped("defaults/dooradd.dfl")));

@@ -252,7 +252,9 @@ TEST_P(Nested, KeepsTheOuterCommandsFrameAndUndoStep) {
     // What the nested function pushed is gone again: the outer command's value holds.
     EXPECT_EQ(seen.blipmode_after_call, 0);
     // A nested function that never exited had a frame of its own over the outer one.
-    if (std::string(c.what) == "left_open") EXPECT_EQ(seen.nesting_inside, 2);
+    if (std::string(c.what) == "left_open") {
+        EXPECT_EQ(seen.nesting_inside, 2);
+    }
     // And its exit restores what it pushed, what the nested one pushed included.
     EXPECT_EQ(seen.stack_at_end, 0);
     EXPECT_EQ(seen.osmode_at_end, 1);

@@ -174,11 +174,11 @@ TEST_F(Lifecycle, BrokenLinkEndsWithStatusOne) {
 }
 
 TEST_F(Lifecycle, ToolsNotBuiltAnswerWithOneLine) {
-    run({"NRV_PLANX_ROTXHAIRS", "(C:NRV_PLANX_PR 1)"});
-    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_ROTXHAIRS\nNRV_PLANX_ROTXHAIRS is not available in this build.\n"));
-    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_PR is not available in this build.\n"));
+    run({"NRV_PLANX_VSLDSHOW", "(C:NRV_PLANX_SLDSHOW 1)"});
+    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_VSLDSHOW\nNRV_PLANX_VSLDSHOW is not available in this build.\n"));
+    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_SLDSHOW is not available in this build.\n"));
     EXPECT_TRUE(cmd_is_available(132));
-    EXPECT_FALSE(cmd_is_available(44));
+    EXPECT_FALSE(cmd_is_available(113));
 }
 
 namespace {
@@ -199,19 +199,19 @@ int other_probe() { return RSRSLT; }
 TEST_F(Lifecycle, HandlersRegisteredByName) {
     planx::test::clear_transcript();
     EXPECT_EQ(cmd_register("C:NRV_PLANX_NO_SUCH", walls_probe), reg_status::unknown);
-    EXPECT_EQ(cmd_register("c:nrv_planx_rotxhairs", walls_probe), reg_status::unknown);  // names are exact
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_ROTXHAIRS", walls_probe), reg_status::ok);
-    EXPECT_EQ(cmd_register("C:NRV_PLANX_ROTXHAIRS", walls_probe), reg_status::ok);
-    EXPECT_EQ(cmd_register("C:NRV_PLANX_ROTXHAIRS", other_probe), reg_status::duplicate);
+    EXPECT_EQ(cmd_register("c:nrv_planx_vsldshow", walls_probe), reg_status::unknown);  // names are exact
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_VSLDSHOW", walls_probe), reg_status::ok);
+    EXPECT_EQ(cmd_register("C:NRV_PLANX_VSLDSHOW", walls_probe), reg_status::ok);
+    EXPECT_EQ(cmd_register("C:NRV_PLANX_VSLDSHOW", other_probe), reg_status::duplicate);
     EXPECT_EQ(planx::test::transcript_text(),
               "\nP_ERROR: The command \"C:NRV_PLANX_NO_SUCH\" cannot be registered."
-              "\nP_ERROR: The command \"c:nrv_planx_rotxhairs\" cannot be registered."
-              "\nP_ERROR: The command \"C:NRV_PLANX_ROTXHAIRS\" is registered twice.");
-    EXPECT_TRUE(cmd_is_available(44));
-    run({"NRV_PLANX_ROTXHAIRS"});
-    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_ROTXHAIRS\nwalls here"));
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_ROTXHAIRS", nullptr), reg_status::ok);
-    EXPECT_FALSE(cmd_is_available(44));
+              "\nP_ERROR: The command \"c:nrv_planx_vsldshow\" cannot be registered."
+              "\nP_ERROR: The command \"C:NRV_PLANX_VSLDSHOW\" is registered twice.");
+    EXPECT_TRUE(cmd_is_available(113));
+    run({"NRV_PLANX_VSLDSHOW"});
+    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_VSLDSHOW\nwalls here"));
+    ASSERT_EQ(cmd_register("C:NRV_PLANX_VSLDSHOW", nullptr), reg_status::ok);
+    EXPECT_FALSE(cmd_is_available(113));
 }
 
 TEST_F(Lifecycle, ReserveIsHeldOnceAcrossLoads) {

@@ -70,6 +70,19 @@ TEST_F(CmdTest, EmptyCallCancelsTheRunningCommand) {
     EXPECT_TRUE(said("*Cancel*"));
 }
 
+// A command the program runs with cmdecho off shows nothing, its cancel included.
+TEST_F(CmdTest, EmptyCallCancelsQuietlyWhatRanWithoutEcho) {
+    for (int echo : {1, 0}) {
+        sv_set_int("cmdecho", echo);
+        transcript().clear();
+        ASSERT_EQ(send({S("_.LINE"), P(0, 0)}), RTNORM);
+        EXPECT_EQ(ads_command(RTNONE), RTNORM);
+        EXPECT_FALSE(cmd_active());
+        EXPECT_EQ(journal_last().end, End::Cancelled);
+        EXPECT_EQ(said("*Cancel*"), echo == 1) << echo;
+    }
+}
+
 TEST_F(CmdTest, EmptyCallWithoutCommandDoesNothing) {
     EXPECT_EQ(ads_command(0), RTNORM);
     EXPECT_TRUE(cmd_journal().empty());

@@ -116,6 +116,42 @@ TEST_F(DbXdata, SizeLimitIsSixteenKilobytes) {
     EXPECT_EQ(mod(b), RTNORM);
 }
 
+// ads_xdsize measures what entmake would count against the limit, registered or not.
+TEST_F(DbXdata, XdsizeMeasuresAsTheLimitCounts) {
+    auto size_of = [&](const GroupList& g, std::int32_t& out) {
+        ResbufPtr rb(groups_to_resbuf(d(), g));
+        return ads_xdsize(rb.get(), &out);
+    };
+    const GroupList full = {{1001, str("APP_A")}, {1000, str("abc")}, {1070, S{1}}, {1001, str("NOT_REGISTERED")},
+                            {1010, kP}};
+    const struct {
+        const char* what;
+        GroupList list;
+        int rc;
+        std::int32_t size;  // or the errno
+    } cases[] = {
+        {"two applications", full, RTNORM, 7 + 5 + 3 + 16 + 25},
+        {"from -3", [&] { GroupList g{{-3, std::monostate{}}}; g.insert(g.end(), full.begin(), full.end()); return g; }(),
+         RTNORM, 7 + 5 + 3 + 16 + 25},
+        {"groups before an application", {{1000, str("x")}}, RTERROR, 50},
+        {"a code that is not extended data", {{1001, str("APP_A")}, {8, str("0")}}, RTERROR, 48},
+    };
+    for (const auto& c : cases) {
+        std::int32_t n = -1;
+        EXPECT_EQ(size_of(c.list, n), c.rc) << c.what;
+        EXPECT_EQ(c.rc == RTNORM ? n : get_errno(), c.size) << c.what;
+    }
+    std::int32_t n = 0;
+    EXPECT_EQ(ads_xdsize(nullptr, &n), RTERROR);
+    // Exactly what entmake takes at the limit, and one byte more.
+    GroupList at_limit = {{1001, str("APP_A")}};
+    for (int i = 0; i < 64; ++i) at_limit.emplace_back(1000, std::string(250, 'x'));
+    at_limit.emplace_back(1000, std::string(247, 'y'));
+    ASSERT_EQ(size_of(at_limit, n), RTNORM);
+    EXPECT_EQ(n, 16384);
+    EXPECT_EQ(make(line_with(at_limit)), RTNORM);
+}
+
 TEST(DbXdataSize, EachValueCostsItsOwnBytes) {
     // An application costs its name and two bytes; a group one byte and its value's.
     const struct {

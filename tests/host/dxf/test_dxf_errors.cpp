@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace planx;
 
 namespace {
@@ -227,6 +229,28 @@ TEST(DxfErrors, RecoveredPartsKeepTheirHandles) {
     // The parts of the entity kept as read are written back with their handles; nothing new takes them.
     EXPECT_GT(r.drawing->handseed(), 0xA1u);
     for (auto id : r.drawing->entities()) EXPECT_GT(r.drawing->entity(id)->handle, 0xA1u);
+}
+
+// A handle used twice is given afresh to the later record, and told: what named the handle
+// (a door's link to its wall) meant the earlier one.
+TEST(DxfErrors, AHandleUsedTwiceIsRenamedWithAWarning) {
+    auto with_handle = [](const char* type, const char* handle) {
+        return std::string("  0\n") + type + "\n  5\n" + handle + "\n  8\n0\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n0.0\n";
+    };
+    for (bool recover : {false, true}) {
+        auto r = dxf::dxf_read_buffer(file(with_handle("LINE", "2A") + with_handle("LINE", "2B") + with_handle("LINE", "2A")),
+                                      {.recover = recover});
+        ASSERT_TRUE(r.ok()) << r.error.text();
+        std::vector<std::string> w = warning_texts(r);
+        ASSERT_EQ(w.size(), 1u) << recover;
+        EXPECT_NE(w[0].find("LINE 2A: the handle is the LINE's before it; given "), std::string::npos) << w[0];
+        std::set<db::Handle> handles;
+        for (auto id : r.drawing->entities()) handles.insert(r.drawing->entity(id)->handle);
+        EXPECT_EQ(handles.size(), 3u);
+    }
+    auto once = dxf::dxf_read_buffer(file(with_handle("LINE", "2A") + with_handle("LINE", "2B")));
+    ASSERT_TRUE(once.ok());
+    EXPECT_TRUE(once.warnings.empty());
 }
 
 }  // namespace

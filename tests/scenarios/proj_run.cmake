@@ -1,0 +1,42 @@
+# Runs the console with the program over a fresh copy of the install tree, as core_run.cmake does,
+# for runs whose plot goes through temporary files: their names ("_NRV" and a number the system
+# gives) read "_NRVxxxx" before the output is compared. WANT names files the run must have
+# written under WORK.
+#   -DPLANX=exe -DSUPPORT=dir -DWORK=dir -DSCRIPT=file -DEXPECTED=file [-DOUTPUT=file] [-DWANT=f;...]
+include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
+foreach(var PLANXUSER PLANXBLKS PLANXSLDS PLANXDCLS PLANXTMP)
+  unset(ENV{${var}})
+endforeach()
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${SUPPORT} DESTINATION ${WORK})
+set(args)
+if(DEFINED OUTPUT)
+  get_filename_component(out_dir ${OUTPUT} DIRECTORY)
+  file(MAKE_DIRECTORY ${out_dir})
+  file(REMOVE ${OUTPUT})
+  list(APPEND args -o ${OUTPUT})
+endif()
+execute_process(COMMAND ${LAUNCH} ${PLANX} ${args} --support ${WORK}/support -s ${SCRIPT}
+                WORKING_DIRECTORY ${WORK}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit status ${rc}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+string(REPLACE "/" "\\" work_dos "C:${WORK}")
+string(TOUPPER "${work_dos}" work_dos)
+string(REPLACE "${work_dos}" "<WORK>" out "${out}")
+string(REGEX REPLACE "_NRV[0-9A-Z_]+\\." "_NRVxxxx." out "${out}")
+file(READ ${EXPECTED} want)
+if(NOT out STREQUAL want)
+  file(WRITE ${WORK}/actual.out "${out}")
+  message(FATAL_ERROR "output differs from ${EXPECTED} (actual in ${WORK}/actual.out):\n${out}")
+endif()
+if(DEFINED OUTPUT AND NOT EXISTS ${OUTPUT})
+  message(FATAL_ERROR "the drawing was not saved to ${OUTPUT}")
+endif()
+foreach(rel IN LISTS WANT)
+  if(NOT EXISTS ${WORK}/${rel})
+    message(FATAL_ERROR "the run did not write ${rel}")
+  endif()
+endforeach()
