@@ -2,6 +2,7 @@
 
 #include "app/cmdtable.h"
 #include "core/registry.h"
+#include "generators/colgrid_state.h"
 #include "generators/handrail.h"
 #include "generators/parking_command.h"
 #include "generators/stall_rows.h"
@@ -16,5 +17,6 @@ reg_status generators_register() {
         cmd_register("C:NRV_PLANX_TOILETS", cmd_toilets),
         cmd_register("C:NRV_PLANX_URINALS", cmd_urinals),
         cmd_register("C:NRV_PLANX_HANDRAILS", cmd_handrails),
+        cmd_register("C:NRV_PLANX_COLGRID", cmd_colgrid),
     });
 }

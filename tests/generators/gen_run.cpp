@@ -59,6 +59,10 @@ entity read(const ads_name e) {
     if (const resbuf* c = rb_group(list, 62)) out.color = c->resval.rint;
     if (const resbuf* f = rb_group(list, 70)) out.flags = f->resval.rint;
     if (const resbuf* p = rb_group(list, 10)) out.p10 = point_of(p);
+    if (const resbuf* p = rb_group(list, 11)) out.p11 = point_of(p);
+    if (const resbuf* p = rb_group(list, 13)) out.p13 = point_of(p);
+    if (const resbuf* p = rb_group(list, 14)) out.p14 = point_of(p);
+    if (rb_group(list, 1) && rb_group(list, 1)->restype == 1) out.text = text_of(list, 1);
     if (const resbuf* x = rb_group(list, 210)) out.extrusion = point_of(x);
     out.xscale = real_of(list, 41, 1);
     out.yscale = real_of(list, 42, 1);

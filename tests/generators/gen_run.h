@@ -29,7 +29,8 @@ struct vertex {
 struct entity {
     std::string type, handle, layer, block, linetype;
     int color = 256, flags = 0;
-    pt p10{}, extrusion{0, 0, 1};
+    pt p10{}, p11{}, p13{}, p14{}, extrusion{0, 0, 1};
+    std::string text;  // group 1
     double xscale = 1, yscale = 1, zscale = 1, rotation = 0, thickness = 0, width = 0;
     std::vector<std::pair<int, std::string>> xdata;  // the program's items (code, text)
     std::vector<vertex> vertices;                    // of a POLYLINE
