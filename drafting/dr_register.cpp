@@ -9,11 +9,15 @@
 #include "core/varstack.h"
 #include "drafting/areabnd.h"
 #include "drafting/blk_util.h"
+#include "drafting/byl_convert.h"
+#include "drafting/ddtest.h"
 #include "drafting/dr_annot.h"
 #include "drafting/dr_state.h"
+#include "drafting/entinfo.h"
 #include "drafting/grp_tools.h"
 #include "drafting/keynote_cmd.h"
 #include "drafting/lay_util.h"
+#include "drafting/laysty.h"
 #include "drafting/ldr_leader.h"
 #include "drafting/sym_frame.h"
 #include "drafting/mparl_record.h"
@@ -21,6 +25,8 @@
 #include "drafting/prl_lines.h"
 #include "drafting/prl_pouche.h"
 #include "drafting/clone.h"
+#include "drafting/tblinq.h"
+#include "drafting/varsty.h"
 #include "drafting/swap_tools.h"
 
 #include <string>
@@ -131,6 +137,20 @@ reg_status drafting_register() {
         cmd_register("C:NRV_PLANX_VPLAYBYENT", cmd_vplaybyent),
         cmd_register("C:NRV_PLANX_LAYF", cmd_layf),
         cmd_register("C:NRV_PLANX_LAYT", cmd_layt),
+        cmd_register("C:NRV_PLANX_LAYSTY_SAV", cmd_laysty_sav),
+        cmd_register("C:NRV_PLANX_LAYSTY_RST", cmd_laysty_rst),
+        cmd_register("C:NRV_PLANX_SYSVAR_PRT", cmd_sysvar_prt),
+        cmd_register("C:NRV_PLANX_SYSVAR_SAV", cmd_sysvar_sav),
+        cmd_register("C:NRV_PLANX_SYSVAR_RST", cmd_sysvar_rst),
+        cmd_register("C:NRV_PLANX_DIMVAR_SAV", cmd_dimvar_sav),
+        cmd_register("C:NRV_PLANX_DIMVAR_RST", cmd_dimvar_rst),
+        cmd_register("C:NRV_PLANX_BYL_2_BYB", cmd_byl_2_byb),
+        cmd_register("C:NRV_PLANX_ENTDB", cmd_entdb),
+        cmd_register("C:NRV_PLANX_NENTDB", cmd_nentdb),
+        cmd_register("C:NRV_PLANX_ENTCONTROL", cmd_entcontrol),
+        cmd_register("C:NRV_PLANX_ENTDB_RAW", cmd_entdb_raw),
+        cmd_register("C:NRV_PLANX_TBLINQ", cmd_tblinq),
+        cmd_register("C:NRV_PLANX_DDTEST", cmd_ddtest),
         // End of the block, layer, variable-style and inspection utilities.
         tool_hooks_provide({.pouche_hatch = pouche_hatch}),
     });

@@ -148,27 +148,27 @@ std::string assoctag_format_text(const std::string& format, const std::string& t
 void assoctag_format_values(nlist* values, const assoctag_specs& specs) {
     for (nlist* v = values; v; v = v->NEXT) {
         if (!v->STR1) continue;
-        const assoctag_spec* spec = nullptr;
+        const assoctag_spec* format = nullptr;
         for (const assoctag_spec& s : specs)
             if (name_icmp(s.field, v->STR1) == 0) {
-                spec = &s;
+                format = &s;
                 break;
             }
-        if (!spec) continue;
+        if (!format) continue;
         const char* raw = v->STR2 ? v->STR2 : "";
         std::string text;
-        if (spec->kind == 1) {
+        if (format->kind == 1) {
             char* end = nullptr;
             double n = std::strtod(raw, &end);
             if (end == raw) n = 0.0;
             double computed = 0.0;
-            if (!spec->formula.empty() && postfix_eval(spec->formula, n, &computed)) n = computed;
-            text = report_rtos(n, spec->units, spec->precision);
-        } else if (spec->kind == 2) {
+            if (!format->formula.empty() && postfix_eval(format->formula, n, &computed)) n = computed;
+            text = report_rtos(n, format->units, format->precision);
+        } else if (format->kind == 2) {
             text = bool_text(raw);
         } else {
             text = raw;
         }
-        nlist_set_str(&v->STR2, assoctag_format_text(spec->format, text).c_str());
+        nlist_set_str(&v->STR2, assoctag_format_text(format->format, text).c_str());
     }
 }

@@ -1,4 +1,4 @@
-// The field specification dialog: how one field of a report is laid out (column, heading,
+// The dialog of one report field: how that field is laid out (column, heading,
 // widths, totals, justification, number format, letter case, boolean symbol).
 #pragma once
 

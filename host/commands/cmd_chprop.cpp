@@ -1,4 +1,5 @@
-// CHPROP: colour, layer, linetype and thickness of the selected entities.
+// CHPROP: colour, layer, linetype and thickness of the selected entities (a polyline's vertices
+// follow its colour, layer and linetype).
 #include "host/commands/cmd_edit.h"
 #include "host/commands/cmd_table.h"
 #include "host/commands/cmd_tables.h"
@@ -25,6 +26,15 @@ void set_all(const std::vector<db::ObjId>& ids, db::Group g) {
             db::set_group(e->groups(), g);
         }
         if (g.code == 62) db::drop_true_colour(*e);
+        // A polyline's vertices and its end carry the header's colour, layer and linetype too.
+        if (e->type == "POLYLINE" && !e->foreign && (g.code == 62 || g.code == 8 || g.code == 6)) {
+            const std::vector<db::ObjId> subs = e->subs;
+            for (db::ObjId sub : subs)
+                if (db::Entity* v = drawing().edit_entity(sub)) {
+                    db::set_group(v->groups(), g);
+                    if (g.code == 62) db::drop_true_colour(*v);
+                }
+        }
     }
 }
 

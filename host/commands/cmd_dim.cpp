@@ -1,7 +1,8 @@
 // DIM and DIM1: the dimensioning prompt, for one dimensioning command (DIM1) or until Exit (DIM).
 // Rotated draws a linear dimension at an angle between two extension-line origins, HORizontal and
 // VErtical one along the UCS's X or Y axis; Restore makes
-// a dimension style current with its variables; a dimension variable's name shows and sets it.
+// a dimension style current with its variables; a dimension variable's name shows and sets it
+// (a lone "." clears a text).
 #include "host/ads/ads_dim.h"
 #include "host/ads/ads_entity.h"
 #include "host/commands/cmd_table.h"
@@ -104,7 +105,8 @@ Task dim_variable(Ctx& c, const std::string& name, const SvValue& current) {
     if (current.type == RTREAL) {
         ok = input::parse_real(t, &v.r);
     } else if (current.type == RTSTR) {
-        v.s = r.text;
+        // A lone "." clears the text (no suffix, the default arrow block).
+        v.s = t == "." ? std::string() : r.text;
     } else if (current.type == RTSHORT || current.type == RTLONG) {
         if (db::same_name(t, "ON")) v.i = 1;
         else if (db::same_name(t, "OFF")) v.i = 0;

@@ -205,6 +205,7 @@ Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgro
         if (g.code > 0 && g.code != 2 && g.code != 5 && g.code != 70 && g.code != 105 && g.code != 100 &&
             g.code != 102 && g.code != 330 && g.code != 360)
             e->groups().push_back(g);
+    table_refs_to_handles(d, e->groups());
     if (has_x)
         if (int err = check_xdata(d, xgroups, e->xdata())) return refused(err);
     UndoCall step(d);
@@ -315,5 +316,13 @@ ConstructionAside::ConstructionAside(Drawing& d)
 }
 
 ConstructionAside::~ConstructionAside() { d_.construction() = std::move(*saved_); }
+
+void table_refs_to_handles(const Drawing& d, GroupList& groups) {
+    for (Group& g : groups)
+        if (const auto* ref = std::get_if<EntRef>(&g.value)) {
+            const Record* r = live_record(d, ref->id);
+            g.value = handle_text(r != nullptr ? r->handle : 0);
+        }
+}
 
 }  // namespace planx::db

@@ -47,4 +47,8 @@ private:
     std::unique_ptr<Construction> saved_;
 };
 
+// A table entry keeps the entities it names (330 to 369) as their handles, as a drawing file does;
+// a name that leads to nothing becomes handle "0".
+void table_refs_to_handles(const Drawing& d, GroupList& groups);
+
 }  // namespace planx::db

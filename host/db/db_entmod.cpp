@@ -129,6 +129,7 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
     UndoCall step(d);
     GroupList groups = merge_groups(e.groups(), given);
+    table_refs_to_handles(d, groups);
     TableEntry* changed = d.edit_entry(e.id);
     changed->name = name;
     changed->groups() = std::move(groups);

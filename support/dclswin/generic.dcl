@@ -80,3 +80,10 @@ blk_count : dialog {
   : list_box { key = "list1"; width = 66; height = 14; }
   ok_only;
 }
+
+px_ddtest : dialog {
+  label = "Dialog Test";
+  : text { label = "Dialogs of the file:"; }
+  : list_box { key = "list1"; width = 40; height = 14; }
+  : button { key = "accept"; label = "Close"; is_default = true; is_cancel = true; }
+}

@@ -62,7 +62,7 @@ rep_ed : dialog {
 }
 
 rep_fspec : dialog {
-  label = "Field Specification";
+  label = "Report Field";
   : text { key = "text1"; width = 50; }
   : text { key = "text2"; width = 50; }
   : row {

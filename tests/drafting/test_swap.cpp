@@ -187,7 +187,9 @@ std::string shape_of(const entity& e) {
 
 std::vector<std::string> shapes() {
     std::vector<std::string> out;
-    for (const auto& e : SwapRun::entities()) out.push_back(shape_of(e));
+    // The drawing-info record holds paths of the run's install tree; it is no object of the plan.
+    for (const auto& e : SwapRun::entities())
+        if (e.layer != "_NRV_CONTROL") out.push_back(shape_of(e));
     std::sort(out.begin(), out.end());
     return out;
 }

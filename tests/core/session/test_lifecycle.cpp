@@ -173,12 +173,37 @@ TEST_F(Lifecycle, BrokenLinkEndsWithStatusOne) {
     EXPECT_THAT(out(), Not(HasSubstr("Bad status")));
 }
 
+namespace {
+
+// The host commands of the table no tool has taken in this build, in table order.
+std::vector<std::string> unbuilt_commands() {
+    std::vector<std::string> names;
+    for (int code = 0; code < cmd_table_size; ++code) {
+        const std::string name = cmd_table[code].name;
+        if (name.rfind("C:", 0) == 0 && !cmd_is_available(code)) names.push_back(name.substr(2));
+    }
+    return names;
+}
+
+int code_of(const std::string& command) {
+    for (int code = 0; code < cmd_table_size; ++code)
+        if (cmd_table[code].name == "C:" + command) return code;
+    return -1;
+}
+
+}  // namespace
+
+// Commands whose tool is not in the build answer with one line, typed or called from LISP.
 TEST_F(Lifecycle, ToolsNotBuiltAnswerWithOneLine) {
-    run({"NRV_PLANX_VSLDSHOW", "(C:NRV_PLANX_SLDSHOW 1)"});
-    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_VSLDSHOW\nNRV_PLANX_VSLDSHOW is not available in this build.\n"));
-    EXPECT_THAT(out(), HasSubstr("\nNRV_PLANX_SLDSHOW is not available in this build.\n"));
+    const std::vector<std::string> names = unbuilt_commands();
+    if (names.empty()) GTEST_SKIP() << "every command of the table is built";
+    const std::string& typed = names.front();
+    const std::string& called = names.back();
+    run({typed, "(C:" + called + " 1)"});
+    EXPECT_THAT(out(), HasSubstr("Command: " + typed + "\n" + typed + " is not available in this build.\n"));
+    EXPECT_THAT(out(), HasSubstr("\n" + called + " is not available in this build.\n"));
     EXPECT_TRUE(cmd_is_available(132));
-    EXPECT_FALSE(cmd_is_available(113));
+    EXPECT_FALSE(cmd_is_available(code_of(typed)));
 }
 
 namespace {
@@ -197,21 +222,28 @@ int other_probe() { return RSRSLT; }
 // next load on, and a null handler makes it unavailable again. Names outside the table, and a
 // name another handler has, are refused with a message; the same handler given again is no claim.
 TEST_F(Lifecycle, HandlersRegisteredByName) {
+    const std::vector<std::string> names = unbuilt_commands();
+    if (names.empty()) GTEST_SKIP() << "every command of the table is built";
+    const std::string name = names.front();
+    const std::string full = "C:" + name;
+    std::string lower = full;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const int code = code_of(name);
     planx::test::clear_transcript();
     EXPECT_EQ(cmd_register("C:NRV_PLANX_NO_SUCH", walls_probe), reg_status::unknown);
-    EXPECT_EQ(cmd_register("c:nrv_planx_vsldshow", walls_probe), reg_status::unknown);  // names are exact
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_VSLDSHOW", walls_probe), reg_status::ok);
-    EXPECT_EQ(cmd_register("C:NRV_PLANX_VSLDSHOW", walls_probe), reg_status::ok);
-    EXPECT_EQ(cmd_register("C:NRV_PLANX_VSLDSHOW", other_probe), reg_status::duplicate);
+    EXPECT_EQ(cmd_register(lower.c_str(), walls_probe), reg_status::unknown);  // names are exact
+    ASSERT_EQ(cmd_register(full.c_str(), walls_probe), reg_status::ok);
+    EXPECT_EQ(cmd_register(full.c_str(), walls_probe), reg_status::ok);
+    EXPECT_EQ(cmd_register(full.c_str(), other_probe), reg_status::duplicate);
     EXPECT_EQ(planx::test::transcript_text(),
               "\nP_ERROR: The command \"C:NRV_PLANX_NO_SUCH\" cannot be registered."
-              "\nP_ERROR: The command \"c:nrv_planx_vsldshow\" cannot be registered."
-              "\nP_ERROR: The command \"C:NRV_PLANX_VSLDSHOW\" is registered twice.");
-    EXPECT_TRUE(cmd_is_available(113));
-    run({"NRV_PLANX_VSLDSHOW"});
-    EXPECT_THAT(out(), HasSubstr("Command: NRV_PLANX_VSLDSHOW\nwalls here"));
-    ASSERT_EQ(cmd_register("C:NRV_PLANX_VSLDSHOW", nullptr), reg_status::ok);
-    EXPECT_FALSE(cmd_is_available(113));
+              "\nP_ERROR: The command \"" + lower + "\" cannot be registered."
+              "\nP_ERROR: The command \"" + full + "\" is registered twice.");
+    EXPECT_TRUE(cmd_is_available(code));
+    run({name});
+    EXPECT_THAT(out(), HasSubstr("Command: " + name + "\nwalls here"));
+    ASSERT_EQ(cmd_register(full.c_str(), nullptr), reg_status::ok);
+    EXPECT_FALSE(cmd_is_available(code));
 }
 
 TEST_F(Lifecycle, ReserveIsHeldOnceAcrossLoads) {

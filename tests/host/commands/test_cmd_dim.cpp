@@ -152,6 +152,17 @@ TEST_F(DimTest, TypedTextAndTheVariables) {
     EXPECT_FALSE(cmd_active());
 }
 
+// A lone "." clears a text variable, as it turns off a suffix or the arrow block.
+TEST_F(DimTest, ADotClearsATextVariable) {
+    ASSERT_EQ(send({S("_.DIM1"), S("dimblk"), S("_DOT")}), RTNORM) << transcript().text();
+    EXPECT_EQ(sv_get_str("dimblk"), "_DOT");
+    ASSERT_EQ(send({S("_.DIM1"), S("dimblk"), S(".")}), RTNORM);
+    EXPECT_EQ(sv_get_str("dimblk"), "");
+    ASSERT_EQ(send({S("_.DIM1"), S("dimpost"), S("<> mm")}), RTNORM);
+    ASSERT_EQ(send({S("_.DIM1"), S("dimpost"), S(".")}), RTNORM);
+    EXPECT_EQ(sv_get_str("dimpost"), "");
+}
+
 TEST_F(DimTest, RestoreMakesAStyleCurrent) {
     ASSERT_EQ(ads::make_entity({{0, std::string("DIMSTYLE")}, {2, std::string("ARCH")}, {70, std::int16_t{0}},
                                 {40, 48.0}, {140, 0.125}, {77, std::int16_t{1}}}),

@@ -78,6 +78,20 @@ TEST_F(EditTest, ChpropChangesEachProperty) {
     EXPECT_EQ(send({S("_.CHPROP"), last_name(), kEnter, S("_Layer"), S("nosuch")}), RTERROR);
 }
 
+TEST_F(EditTest, ChpropOfAPolylineChangesItsVertices) {
+    send({S("_.LAYER"), S("_New"), S("RING"), kEnter});
+    send({S("_.DOUGHNUT"), R(1), R(2), P(0, 0), kEnter});
+    ASSERT_EQ(send({S("_.CHPROP"), last_name(), kEnter, S("_Color"), S("BYBLOCK"), S("_Layer"), S("ring"), kEnter}),
+              RTNORM);
+    const db::Entity* e = last();
+    ASSERT_FALSE(e->subs.empty());
+    for (db::ObjId sub : e->subs) {
+        const db::Entity* v = drawing().entity(sub);
+        EXPECT_EQ(db::group_int(v->groups(), 62), 0) << v->type;
+        EXPECT_EQ(db::group_str(v->groups(), 8), "RING") << v->type;
+    }
+}
+
 TEST_F(EditTest, SelectIsRecorded) {
     send({S("_.POINT"), P(0, 0)});
     ASSERT_EQ(send({S("_.SELECT"), last_name(), kEnter}), RTNORM);

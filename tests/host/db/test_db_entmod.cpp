@@ -117,6 +117,25 @@ TEST_F(DbTest, DimstyleEntriesByEntmakeAndEntmod) {
     EXPECT_NE(d().find_entry("DIMSTYLE", "ARCH2"), nullptr);
 }
 
+// The text style a DIMSTYLE names is kept as its handle, so the entry can be saved and read back.
+TEST_F(DbTest, ADimstyleKeepsItsTextStyleAsAHandle) {
+    const TableEntry* standard = d().find_entry("STYLE", "STANDARD");
+    ASSERT_NE(standard, nullptr);
+    ASSERT_EQ(make({{0, str("DIMSTYLE")}, {2, str("ARCH")}, {70, S{0}}, {340, EntRef{standard->id}}}), RTNORM);
+    const TableEntry* arch = d().find_entry("DIMSTYLE", "ARCH");
+    ASSERT_NE(arch, nullptr);
+    EXPECT_EQ(group_str(arch->groups(), 340), handle_text(standard->handle));
+    Name n{0, 0};
+    ASSERT_EQ(ads_tblobjname("DIMSTYLE", "ARCH", n.data()), RTNORM);
+    ASSERT_EQ(mod({{-1, EntRef{id_of(n)}}, {340, EntRef{standard->id}}, {41, 0.25}}), RTNORM);
+    EXPECT_EQ(group_str(d().find_entry("DIMSTYLE", "ARCH")->groups(), 340), handle_text(standard->handle));
+    bool named = false;
+    const GroupList got = *get(n);
+    for (const Group& g : got)
+        if (g.code == 340) named = std::get_if<EntRef>(&g.value) && std::get_if<EntRef>(&g.value)->id == standard->id;
+    EXPECT_TRUE(named) << "entget gives the style's name back";
+}
+
 TEST_F(DbTest, EntmodOfRepeatedGroupsReplacesThemAll) {
     auto points = [](int n) {
         GroupList g;
