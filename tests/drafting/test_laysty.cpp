@@ -103,6 +103,18 @@ TEST_F(Laysty, SavesEveryLayerWithItsStates) {
     EXPECT_EQ(text.rfind("##", 0), 0u);
 }
 
+// Select All over hundreds of layers writes the same file as "Save all layers".
+TEST_F(Laysty, SelectAllOfHundredsOfLayersSavesThemAll) {
+    for (int i = 0; i < 300; ++i) add_layer(("LAYER_" + std::to_string(1000 + i)).c_str(), 1 + i % 200, i % 2);
+    run(save_all);
+    const std::string all = style_text("mine.lay");
+    run({"NRV_PLANX_LAYSTY_SAV", "[ls_save]", "!button1", "!button4", "[get_restricted_file]", "edit1=PICKED",
+         "!accept", "[ls_save]", "!accept"});
+    const std::string picked = style_text("picked.lay");
+    EXPECT_EQ(picked, all);
+    EXPECT_THAT(picked, HasSubstr("\nLAYER_1299,100,CONTINUOUS,*,1,0,0\n"));
+}
+
 TEST_F(Laysty, RestorePutsBackWhatWasSaved) {
     add_layer("A", 5);
     add_layer("B", 3);
