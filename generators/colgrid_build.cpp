@@ -1,7 +1,7 @@
-// The column grid's geometry: one anonymous line block per direction (dashed grid line, its two
-// extensions and, for the lines along Y, the columns) inserted at every bay boundary, the chained
-// bay dimensions, the labelled bubbles, all gathered into one anonymous block whose insert carries
-// the grid's settings.
+// What a column grid draws: per direction an anonymous block of one line (dashed, an extension at
+// either end, plus the columns on lines along Y) inserted at each bay boundary; chained dimensions
+// of the bays; labelled bubbles. All of it goes into one anonymous block, and that block's insert
+// keeps the grid's settings.
 #include "generators/colgrid_state.h"
 
 #include "core/defdb.h"

@@ -81,7 +81,7 @@ void field_acad_values(const field_object& object, const std::string& kind, nlis
                        field_layer_cache* layers = nullptr);
 // The attribute values of a block insert.
 void field_attrib_values(const ads_name insert, nlist** groups);
-// The attribute values of every tag linked to the object.
+// Attribute values from all tags that are linked to the object.
 void field_tag_attrib_values(const field_object& object, nlist** groups);
 // The fields the attribute definitions of a tag block ask for: {source, attribute tag}, source
 // "ACAD", "PLANX" or "*". 1, or 0 when the block is not in the drawing.
@@ -92,10 +92,10 @@ nlist* field_group(nlist** groups, const char* source);
 // Puts {name, value} in front of the group's values.
 void field_value_add(nlist* group, const char* name, const std::string& value);
 
-// The first field whose source pattern matches the group name, or null.
+// The earliest field with a source pattern that fits the group's name; null if none.
 const report_field* field_source_match(const report_fields& fields, const std::string& group);
-// The first field whose source pattern matches the group name and whose name equals name
-// (without regard to case), or null.
+// The earliest field with a source pattern fitting the group's name and a name equal to name
+// (case ignored); null if none.
 const report_field* field_match(const report_fields& fields, const std::string& group, const std::string& name);
 // The same, when the group is one: source patterns matched without regard to case.
 bool source_matches(const std::string& pattern, const std::string& group);
