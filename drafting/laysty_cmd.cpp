@@ -8,7 +8,6 @@
 #include "core/help.h"
 #include "core/hostcmd.h"
 #include "core/infodlg.h"
-#include "core/list_tile.h"
 #include "core/names.h"
 #include "core/paths.h"
 #include "core/prompt.h"
@@ -46,7 +45,11 @@ struct ls_save_rec : work_record {
 
 ls_save_rec& save_rec() { return work_current<ls_save_rec>(); }
 
-std::string selection(ads_hdlg dlg, const nlist* rows) { return list_tile_value(dlg, "list1", rows); }
+std::string selection(ads_hdlg dlg, const nlist* rows) {
+    std::vector<char> buf(16 + 12 * static_cast<std::size_t>(nlist_count(rows)), '\0');
+    ads_get_tile(dlg, "list1", buf.data(), static_cast<int>(buf.size()));
+    return buf.data();
+}
 
 void save_update_button2(ads_hdlg dlg) {
     ls_save_rec& r = save_rec();

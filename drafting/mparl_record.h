@@ -18,8 +18,8 @@ struct nlist_release {
 };
 using component_ptr = std::unique_ptr<nlist, nlist_release>;
 
-// One line of a template: its distance from the path in base units (positive lies on the left,
-// looking along the path) and its component (a PROPS node) if it has one.
+// One template line: its offset in the drawing's base unit (positive to the left of the drawn
+// direction) and its own component (a PROPS node), or none.
 struct mparl_line {
     double offset = 0.0;
     component_ptr component;

@@ -74,17 +74,6 @@ void keep_xdata(T& r) {
     r.xdata = nullptr;
 }
 
-// After a read (read: its result) keeps the entry's extended data and starts its page with the
-// head and the name row; false when the read failed.
-template <class T>
-bool entry_head(bool read, T& r, page& p, const char* name_label, bool dimstyle = false) {
-    if (!read) return false;
-    keep_xdata(r);
-    p.head(r.ename, r.type, r.handle, dimstyle);
-    p.Q(name_label, 2, r.name);
-    return true;
-}
-
 void table_page_show(ads_hdlg dlg, const nlist* lines) {
     ads_start_list(dlg, "list2", LIST_NEW, 0);
     for (const nlist* n = lines; n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
@@ -113,7 +102,10 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
     const std::string t = table;
     if (t == "APPID") {
         tbl_appid r;
-        if (!entry_head(tbl_read_appid(name, r, 0, "*"), r, p, "APPNAME")) return 0;
+        if (!tbl_read_appid(name, r, 0, "*")) return 0;
+        keep_xdata(r);
+        p.head(r.ename, r.type, r.handle, false);
+        p.Q("APPNAME", 2, r.name);
         p.I("FLAGS", 70, r.flags);
         p.flag_lines(r.flags, "appid");
     } else if (t == "BLOCK") {
@@ -134,7 +126,10 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
         p.flag_lines(r.flags, "block");
     } else if (t == "DIMSTYLE") {
         tbl_dimstyle r;
-        if (!entry_head(tbl_read_dimstyle(name, r, 0, "*"), r, p, "DIMSTYLE NAME", true)) return 0;
+        if (!tbl_read_dimstyle(name, r, 0, "*")) return 0;
+        keep_xdata(r);
+        p.head(r.ename, r.type, r.handle, true);
+        p.Q("DIMSTYLE NAME", 2, r.name);
         p.Q("DIMPOST", 3, r.post);
         p.Q("DIMAPOST", 4, r.apost);
         p.Q("DIMBLK", 5, r.blk);
@@ -150,7 +145,10 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
         p.E("DIMTXSTY", 340, r.txsty);
     } else if (t == "LAYER") {
         tbl_layer r;
-        if (!entry_head(tbl_read_layer(name, r, 0, "*"), r, p, "LAYER NAME")) return 0;
+        if (!tbl_read_layer(name, r, 0, "*")) return 0;
+        keep_xdata(r);
+        p.head(r.ename, r.type, r.handle, false);
+        p.Q("LAYER NAME", 2, r.name);
         p.Q("LINETYPE", 6, r.ltype);
         p.I("COLOR", 62, r.color < 0 ? -r.color : r.color);
         p.I("FLAGS", 70, r.flags);
@@ -160,7 +158,10 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
         p.flag_lines(r.flags, "layer");
     } else if (t == "LTYPE") {
         tbl_ltype r;
-        if (!entry_head(tbl_read_ltype(name, r, 0, 1, "*"), r, p, "LINETYPE NAME")) return 0;
+        if (!tbl_read_ltype(name, r, 0, 1, "*")) return 0;
+        keep_xdata(r);
+        p.head(r.ename, r.type, r.handle, false);
+        p.Q("LINETYPE NAME", 2, r.name);
         p.Q("DESCRIPTION", 3, r.description);
         p.D("PATTERN LENGTH", 40, r.length);
         for (const resbuf* d = r.dashes; d; d = d->rbnext) p.D("DASH  ", 49, d->resval.rreal);
@@ -171,7 +172,10 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
         p.I("DASHED ITEMS", 73, r.dash_count);
     } else if (t == "STYLE") {
         tbl_style r;
-        if (!entry_head(tbl_read_style(name, r, 0, "*"), r, p, "STYLE NAME")) return 0;
+        if (!tbl_read_style(name, r, 0, "*")) return 0;
+        keep_xdata(r);
+        p.head(r.ename, r.type, r.handle, false);
+        p.Q("STYLE NAME", 2, r.name);
         p.Q("FONT NAME", 3, r.font);
         p.Q("BIG-FONT NAME", 4, r.bigfont);
         p.D("HEIGHT", 40, r.height);
@@ -187,7 +191,10 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
         if (r.gen_flags & 4) p.add("\tText is upside down");
     } else if (t == "UCS") {
         tbl_ucs r;
-        if (!entry_head(tbl_read_ucs(name, r, 0, "*"), r, p, "UCS NAME")) return 0;
+        if (!tbl_read_ucs(name, r, 0, "*")) return 0;
+        keep_xdata(r);
+        p.head(r.ename, r.type, r.handle, false);
+        p.Q("UCS NAME", 2, r.name);
         p.P("ORIGIN PT", 10, r.origin);
         p.P("X AXIS", 11, r.xaxis);
         p.P("Y AXIS", 12, r.yaxis);
@@ -195,7 +202,10 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
         p.flag_lines(r.flags, "ucs");
     } else if (t == "VIEW") {
         tbl_view r;
-        if (!entry_head(tbl_read_view(name, r, 0, "*"), r, p, "VIEW NAME")) return 0;
+        if (!tbl_read_view(name, r, 0, "*")) return 0;
+        keep_xdata(r);
+        p.head(r.ename, r.type, r.handle, false);
+        p.Q("VIEW NAME", 2, r.name);
         p.P2("CENTER PT", 10, r.center);
         p.P("VIEWDIR", 11, r.direction);
         p.P("TARGET", 12, r.target);
