@@ -10,6 +10,8 @@
 // Usage: edit_bench [OUTPUT_FOLDER]        (drawings written there, default build/bench)
 //        edit_bench OUTPUT_FOLDER 0|1 K [off]  (one run in this process, for a profiler)
 //        edit_bench --script 0|1 K        (prints the script of one run)
+// In a run in this process, EDIT_BENCH_PERF=FIFO EDIT_BENCH_PHASE=N sends "enable" and "disable"
+// to a profiler's control fifo around phase N (perf record --delay=-1 --control=fifo:FIFO).
 #include "bench/bench_host.h"
 #include "host/db/db_drawing.h"
 #include "host/host_setup.h"
@@ -43,6 +45,17 @@ long status_kb(const char* key) {
     while (std::getline(f, line))
         if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
     return 0;
+}
+
+// A profiler's control fifo, told to measure one phase only.
+void profiler_control(int p) {
+    const char* fifo = std::getenv("EDIT_BENCH_PERF");
+    const char* phase = std::getenv("EDIT_BENCH_PHASE");
+    if (!fifo || !phase) return;
+    const int wanted = std::atoi(phase);
+    if (p != wanted && p != wanted + 1) return;
+    std::ofstream f(fifo);
+    f << (p == wanted ? "enable" : "disable") << std::endl;
 }
 
 // Resets the peak resident size (VmHWM) to the present one.
@@ -139,6 +152,7 @@ protected:
                     if (p > 0) f_.peak_kb[p - 1] = status_kb("VmHWM:");
                     f_.rss_kb[p] = status_kb("VmRSS:");
                     reset_peak();
+                    profiler_control(p);
                     half_ = 0;
                     ++seen_;
                 }
