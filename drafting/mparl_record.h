@@ -16,8 +16,8 @@
 
 using component_ptr = nlist_ptr;
 
-// One template line: its offset in the drawing's base unit (positive to the left of the drawn
-// direction) and its own component (a PROPS node), or none.
+// One line of a template: its distance from the path in base units (positive lies on the left,
+// looking along the path) and its component (a PROPS node) if it has one.
 struct mparl_line {
     double offset = 0.0;
     component_ptr component;
