@@ -152,7 +152,7 @@ void parll_dfl_write(const std::string& path, const prl_width& width, int justif
     text << dfl_item("JUSTIF", std::to_string(justification));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();
@@ -166,7 +166,7 @@ void parll_dfl_read(prl_width& width, int* justification) {
     }
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     std::string line;
@@ -205,7 +205,7 @@ int prl_option(const std::string& keyword, int* justification, prl_width& width)
     } else if (keyword == "Right") {
         *justification = PRL_RIGHT;
     } else {
-        report_u_error(-2007, keyword.c_str(), 0);
+        report_u_error(msg_code::unknown_keyword, keyword.c_str(), 0);
         return 0;
     }
     return 1;

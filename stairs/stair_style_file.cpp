@@ -130,7 +130,7 @@ void stair_style_read_stream(std::istream& in, const char* path) {
 int stair_style_read_file(const char* path) {
     std::ifstream in = planx::fs::open_in(path ? path : "", true);
     if (!in.is_open()) {
-        report_warning(-2002, path, 0);
+        report_warning(msg_code::file_read, path, 0);
         return 0;
     }
     stair_style_read_stream(in, path);
@@ -156,7 +156,7 @@ int stair_style_write_file(const char* path) {
     text << dfl_item("DESCRIPTION", w.description);
     props_write(text, w.props);
     if (!stair_write_text(path ? path : "", text.str())) {
-        report_warning(-2003, path, 0);
+        report_warning(msg_code::file_write, path, 0);
         return 0;
     }
     w.kind.flag2 = 0;
