@@ -26,7 +26,7 @@ std::string keyword_read() {
 int keyword_answer(std::string* kw_answer, int* none_flag) {
     std::string kw = keyword_read();
     if (!kw_answer) {
-        report_u_error(-2008, nullptr, 0);
+        report_u_error(msg_code::kword_null, nullptr, 0);
         return 0;
     }
     if (none_flag) *none_flag = 0;

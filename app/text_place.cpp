@@ -125,7 +125,7 @@ int text_place(const char* text, const char* style, double height, const char* j
     var_pop("ANGBASE");
     var_pop("ANGDIR");
     if (rc != RTNORM) {
-        report_u_error(-2000, "_.TEXT", 0);
+        report_u_error(msg_code::command_failed, "_.TEXT", 0);
         return 0;
     }
     return 1;

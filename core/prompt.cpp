@@ -68,7 +68,7 @@ int ask(int bits, const std::string& list, const char* topic, std::string& kw, A
 
 int keyword_answer(const std::string& kw, std::string* kw_answer, int* none_flag) {
     if (!kw_answer) {
-        report_u_error(-2008, nullptr, 0);
+        report_u_error(msg_code::kword_null, nullptr, 0);
         return 0;
     }
     *kw_answer = kw;

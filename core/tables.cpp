@@ -80,7 +80,7 @@ nlist* read_pattern_filter() {
     if (support_file("defaults", "patfltr.dfl", path, 1)) {
         std::ifstream in = fs::open_in(path, true);
         if (!in) {
-            report_warning(-2002, path.c_str(), 0);
+            report_warning(msg_code::file_read, path.c_str(), 0);
         } else {
             std::string line;
             while (dfl_read_line(in, line)) {
@@ -98,7 +98,7 @@ nlist* read_pattern_filter() {
             out << patfltr_default;
             out.close();
         }
-        if (!out) report_warning(-2003, path.c_str(), 0);
+        if (!out) report_warning(msg_code::file_write, path.c_str(), 0);
     }
     if (!filter) nlist_add(&filter, patfltr_default, NLIST_LAST);
     return filter;
@@ -164,7 +164,7 @@ bool read_definitions(const std::string& path, std::size_t max, const char* stop
                       const std::function<bool(const std::string& name)>& take) {
     std::ifstream in = fs::open_in(path);
     if (!in) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return false;
     }
     std::string line;
@@ -310,12 +310,12 @@ int names_to_wildcard(const nlist* list, std::string& out, int escape) {
 int file_copy(const char* source, const char* target) {
     fs::File in = fs::open_file(source ? source : "", "rb");
     if (!in) {
-        report_warning(-2002, source, 0);
+        report_warning(msg_code::file_read, source, 0);
         return 0;
     }
     fs::File out = fs::open_file(target ? target : "", "wb");
     if (!out) {
-        report_warning(-2003, target, 0);
+        report_warning(msg_code::file_write, target, 0);
         return 0;
     }
     char block[512];
@@ -332,7 +332,7 @@ int file_copy(const char* source, const char* target) {
     // A failed close loses what was still buffered: the copy did not happen.
     if (std::fclose(out.release()) != 0) ok = false;
     if (!ok) {
-        report_warning(-2003, target, 0);
+        report_warning(msg_code::file_write, target, 0);
         return 0;
     }
     return 1;

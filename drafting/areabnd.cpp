@@ -186,7 +186,7 @@ void areabnd_defaults_write(const std::string& path, const areabnd_options& opti
     for (const flag_key& f : flag_keys) text << dfl_item(f.key, std::to_string(options.*f.flag));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();
@@ -292,7 +292,7 @@ void areabnd_make(const areabnd_options& options, const ads_name set, const area
         else
             rc = ads_command(RTSTR, "_.-BOUNDARY", RTSTR, "_Advanced", RTSTR, "_Object", RTSTR, "_Polyline", RTSTR, "",
                              RTPOINT, pt, RTSTR, "", RTNONE);
-        if (rc != RTNORM) report_u_error(-2000, "_.-BOUNDARY", 0);
+        if (rc != RTNORM) report_u_error(msg_code::command_failed, "_.-BOUNDARY", 0);
         int active = 0;
         getvar_int("cmdactive", &active);
         if (active & 1) {

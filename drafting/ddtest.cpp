@@ -86,7 +86,7 @@ int cmd_ddtest() {
             {
                 std::ifstream in = planx::fs::open_in(path);
                 if (!in) {
-                    report_warning(-2002, path.c_str(), 0);
+                    report_warning(msg_code::file_read, path.c_str(), 0);
                     continue;
                 }
                 nlist_free(&r.names);

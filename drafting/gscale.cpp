@@ -57,13 +57,13 @@ int gscale_lookup(double* s) {
     std::ifstream in;
     if (planx::fs::is_file(path)) in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     double bar = 0;
     if (!gscale_match(in, metric, v, &bar)) {
         if (in.bad()) {
-            report_warning(-2002, path.c_str(), 0);
+            report_warning(msg_code::file_read, path.c_str(), 0);
             return 0;
         }
         show_alert(("No appropiate scale found in\n\"" + path + "\".").c_str());

@@ -154,7 +154,7 @@ void found_first(nlist** keynotes) {
 
 int send_space(const char* command) {
     if (host_cmd_texts({command}) == RTNORM) return 1;
-    report_u_error(-2000, command, 0);
+    report_u_error(msg_code::command_failed, command, 0);
     return 0;
 }
 

@@ -108,7 +108,7 @@ void save_cb(ads_callback_packet* cb) {
     std::ofstream out = planx::fs::open_out(path);
     const std::string whole = text.str();
     if (!out || !out.write(whole.data(), static_cast<std::streamsize>(whole.size())) || !out.flush()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     ads_set_tile(cb->dialog, "text2", ("Saved \"" + path_abbrev(path, 50) + "\"").c_str());
@@ -228,7 +228,7 @@ int choose_layers(nlist* layers, const std::string& mode, int* count) {
 void layer_style_restore(const ls_restore_rec& r) {
     std::ifstream in = planx::fs::open_in(r.path);
     if (!in) {
-        report_warning(-2002, r.path.c_str(), 0);
+        report_warning(msg_code::file_read, r.path.c_str(), 0);
         return;
     }
     ut_list layers;

@@ -261,7 +261,7 @@ int cmd_mparl() {
             mparl_template_editor();
             material_lists_free();
         } else {
-            report_u_error(-2007, answer.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, answer.c_str(), 0);
         }
     }
     hung.end();

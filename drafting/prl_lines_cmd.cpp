@@ -138,7 +138,7 @@ void parll_dfl_write(const std::string& path, const prl_width& width, int justif
     text << dfl_item("JUSTIF", std::to_string(justification));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();
@@ -178,7 +178,7 @@ int prl_option(const std::string& keyword, int* justification, prl_width& width)
     } else if (keyword == "Right") {
         *justification = PRL_RIGHT;
     } else {
-        report_u_error(-2007, keyword.c_str(), 0);
+        report_u_error(msg_code::unknown_keyword, keyword.c_str(), 0);
         return 0;
     }
     return 1;

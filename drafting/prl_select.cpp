@@ -40,7 +40,7 @@ int join_into_polyline(const ads_name e, bool is_line, const ads_name group, ads
                          : ads_buildlist(RTSTR, "_.PEDIT", RTENAME, e, RTSTR, "_Join", RTPICKS, group, RTSTR, "",
                                          RTSTR, "_X", 0));
     if (host_cmd(req.get()) != RTNORM) {
-        report_u_error(-2000, "_.PEDIT", 0);
+        report_u_error(msg_code::command_failed, "_.PEDIT", 0);
         return 0;
     }
     // The host keeps the joined polyline under the picked name and puts it last in the drawing.
@@ -65,7 +65,7 @@ int walk_polyline(const ads_name pline, const prl_walker& w) {
     for (;;) {
         ads_name next;
         if (ads_entnext(cur, next) != RTNORM) {
-            report_u_error(-2006, nullptr, 0);
+            report_u_error(msg_code::entnext_failed, nullptr, 0);
             return 0;
         }
         ads_name_set(next, cur);
@@ -123,7 +123,7 @@ int walk_group(const ads_name group, int remove, const prl_walker& w) {
         if (remove) {
             ads_entdel(pline);
         } else if (ads_command(RTSTR, "_.EXPLODE", RTENAME, pline, RTNONE) != RTNORM) {
-            report_u_error(-2000, "_.EXPLODE", 0);
+            report_u_error(msg_code::command_failed, "_.EXPLODE", 0);
             return 0;
         }
     }

@@ -134,7 +134,7 @@ int ade_entget(const ads_name ename, resbuf** entity, resbuf** xdata) {
     apps.resval.rstring = const_cast<char*>(ade_app);
     resbuf* list = ads_entgetx(ename, &apps);
     if (!list) {
-        report_u_error(-1001, nullptr, 0);
+        report_u_error(msg_code::entget_failed, nullptr, 0);
         return 0;
     }
     *xdata = nullptr;

@@ -266,7 +266,7 @@ int blk_fill_attribs(const ads_name insert, const char* block, int attributes_fo
         const int rc = host_cmd(req);
         ads_relrb(req);
         if (rc != RTNORM) {
-            report_u_error(-2000, "_.DDATTE", 0);
+            report_u_error(msg_code::command_failed, "_.DDATTE", 0);
             ads_printf("%s", blk_attrib_cancel_msg);
             return 0;
         }
@@ -322,6 +322,6 @@ int cmd_pause(const char* command) {
     const int rc = host_cmd_texts({"\\"});
     if (rc == RTNORM) return 1;
     if (rc == RTCAN) return 0;
-    report_u_error(-2000, command, 0);
+    report_u_error(msg_code::command_failed, command, 0);
     return 0;
 }

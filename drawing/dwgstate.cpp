@@ -38,7 +38,7 @@ bool view_ok(int mode, int alert) {
 
 bool mspace(int alert) {
     if (ads_command(RTSTR, "_.MSPACE", RTNONE) == RTNORM) return true;
-    if (alert) report_u_error(-2000, "_.MSPACE", 0);
+    if (alert) report_u_error(msg_code::command_failed, "_.MSPACE", 0);
     return false;
 }
 

@@ -154,7 +154,7 @@ int get_group_text(const ads_name e, int code, char* out, std::size_t size) {
     rb_ptr list(ads_entget(e));
     resbuf* g = list ? ent_assoc(list.get(), code) : nullptr;
     if (!g) {
-        report_u_error(-1000, nullptr, code);
+        report_u_error(msg_code::dbase_access, nullptr, code);
         return 0;
     }
     ent_copy_text(out, size, g->resval.rstring);
@@ -166,7 +166,7 @@ int get_group_text(const ads_name e, int code, char* out, std::size_t size) {
 int ent_get_list(const ads_name ename, const char* app, resbuf** out) {
     resbuf* list = fetch_list(ename, app);
     if (!list) {
-        report_u_error(-1001, nullptr, 0);
+        report_u_error(msg_code::entget_failed, nullptr, 0);
         return 0;
     }
     *out = list;
@@ -247,7 +247,7 @@ int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app
     rb_ptr list(fetch_list(e, app));
     const resbuf* g = list ? ent_assoc(list.get(), 0) : nullptr;
     if (!g) {
-        report_u_error(-1000, nullptr, 0);
+        report_u_error(msg_code::dbase_access, nullptr, 0);
         return 0;
     }
     ent_name_text type;
@@ -291,7 +291,7 @@ void ent_get_extrusion(const ads_name e, ads_point out) {
 int ent_read_header(const ads_name e, ent_header& h) {
     resbuf* list = ads_entget(e);
     if (!list) {
-        report_u_error(-1001, nullptr, 0);
+        report_u_error(msg_code::entget_failed, nullptr, 0);
         return 0;
     }
     ent_init_header(h, nullptr);

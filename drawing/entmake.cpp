@@ -388,7 +388,7 @@ void xdata_clear_stale_handles(resbuf* chain) {
 int entmake_list(resbuf* list) {
     xdata_clear_stale_handles(list);
     if (ads_entmake(list) == RTNORM) return 1;
-    report_u_error(-1003, nullptr, 0);
+    report_u_error(msg_code::entmake_failed, nullptr, 0);
     return 0;
 }
 
@@ -405,7 +405,7 @@ int entmod_list_checked(resbuf* list, int unlock, nlist** reported) {
     int err = 0;
     getvar_int("ERRNO", &err);
     if (err != 35 || !layer) {
-        report_u_error(-1002, nullptr, 0);
+        report_u_error(msg_code::entmod_failed, nullptr, 0);
         return 0;
     }
     if (unlock) {

@@ -302,7 +302,7 @@ resbuf* tbl_entry_xdata(const char* table, const char* name, const char* app) {
 int tbl_entry_with_xdata(resbuf** entry, const char* table, const char* app) {
     resbuf* name = ent_assoc(*entry, 2);
     if (!name) {
-        report_u_error(-1000, nullptr, 2);
+        report_u_error(msg_code::dbase_access, nullptr, 2);
         return 0;
     }
     ads_name ename;

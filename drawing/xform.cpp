@@ -57,7 +57,7 @@ int keyword_again(const ads_name ss) {
     char kw[512] = {0};
     if (ads_getinput(kw) != RTNORM) return 0;
     if (std::strcmp(kw, "BP") == 0) return drag_new_base(ss) == 0 ? 0 : 1;
-    report_u_error(-2007, kw, 0);
+    report_u_error(msg_code::unknown_keyword, kw, 0);
     return 1;
 }
 
@@ -281,7 +281,7 @@ int drag_move_prompt(const char* prompt_text, const ads_name ss, ads_point point
         else if (k == "YFlip") return DRAG_YFLIP;
         else if (k == "Resize") return DRAG_RESIZE;
         else if (k == "Vpscale") return DRAG_VPSCALE;
-        else report_u_error(-2007, kw, 0);
+        else report_u_error(msg_code::unknown_keyword, kw, 0);
     }
 }
 

@@ -102,7 +102,7 @@ int columns(build_ctx& c) {
     }
     if (st.column_type == "rb5") {
         if (!tbl_exists("BLOCK", name.c_str())) {
-            report_u_error(-1003, name.c_str(), 0);
+            report_u_error(msg_code::entmake_failed, name.c_str(), 0);
             return 0;
         }
     } else if (!blk_find("03", name, nullptr, 1, 1)) {
@@ -224,7 +224,7 @@ int dims(build_ctx& c, int dir, double far_end) {
     }
     for (const char* v : {"BLIPMODE", "LIMCHECK", "OSMODE", "DIMTOH", "DIMTIH", "DIMSE2", "DIMSE1", "DIMASO"})
         var_pop(v);
-    if (!ok) report_u_error(-2000, "_.DIM1", 0);
+    if (!ok) report_u_error(msg_code::command_failed, "_.DIM1", 0);
     return ok;
 }
 
@@ -372,7 +372,7 @@ int erase_sources(build_ctx& c) {
     const int rc = host_cmd(request.get());
     var_pop("HIGHLIGHT");
     if (rc != RTNORM) {
-        report_u_error(-2000, "_.ERASE", 0);
+        report_u_error(msg_code::command_failed, "_.ERASE", 0);
         return 0;
     }
     return 1;

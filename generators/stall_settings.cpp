@@ -116,7 +116,7 @@ void read_settings(stall_work& w, int id, bool urinal) {
     }
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     std::vector<fixture_icon> icons;
@@ -169,7 +169,7 @@ void write_settings(stall_work& m, const std::string& path, bool urinal) {
                                              i.model_slide + "," + dfl_real(i.inch) + "," + dfl_real(i.mm));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();

@@ -245,12 +245,12 @@ int view_include_box(const ads_point c1, const ads_point c2, const ads_point c3,
     var_push_int("osmode", 0);
     int viewmode = 0;
     getvar_int("viewmode", &viewmode);
-    if (viewmode == 1 && host_cmd_texts({"_.DVIEW", "", "_Off", ""}) != RTNORM) report_u_error(-2000, "_.DVIEW", 0);
+    if (viewmode == 1 && host_cmd_texts({"_.DVIEW", "", "_Off", ""}) != RTNORM) report_u_error(msg_code::command_failed, "_.DVIEW", 0);
     ads_point a = {lo[0], lo[1], 0}, b = {hi[0], hi[1], 0}, wa, wb;
     ads_trans(a, &dcs, &ucs, 0, wa);
     ads_trans(b, &dcs, &ucs, 0, wb);
     rb_owner zoom(ads_buildlist(RTSTR, "_.ZOOM", RTSTR, "_Window", RT3DPOINT, wa, RT3DPOINT, wb, 0));
-    if (host_cmd(zoom.get()) != RTNORM) report_u_error(-2000, "_.ZOOM", 0);
+    if (host_cmd(zoom.get()) != RTNORM) report_u_error(msg_code::command_failed, "_.ZOOM", 0);
     var_pop("osmode");
     var_pop("blipmode");
     var_pop("regenmode");

@@ -108,7 +108,7 @@ bool read_object(const ads_name e, field_object& object) {
 // The area and perimeter the host's AREA gives for the entity; 0 after reporting a refusal.
 bool area_of(const ads_name e, double* area, double* perimeter) {
     if (ads_command(RTSTR, "_.AREA", RTSTR, "_Entity", RTENAME, e, RTNONE) != RTNORM) {
-        report_u_error(-2000, "_.AREA", 0);
+        report_u_error(msg_code::command_failed, "_.AREA", 0);
         return false;
     }
     resbuf a{}, p{};

@@ -504,7 +504,7 @@ private:
 struct space_switch {
     bool switched = false;
     ~space_switch() {
-        if (switched && ads_command(RTSTR, "_.MSPACE", RTNONE) != RTNORM) report_u_error(-2000, "_.MSPACE", 0);
+        if (switched && ads_command(RTSTR, "_.MSPACE", RTNONE) != RTNORM) report_u_error(msg_code::command_failed, "_.MSPACE", 0);
     }
 };
 
@@ -564,7 +564,7 @@ int report_place(report_def& def, report_rows& rows, const std::vector<std::stri
             if (!prompt_kword_default(0, "Yes No", "\nPlace report in paper space ", "Y", answer, nullptr)) return 0;
             if (answer == "Yes") {
                 if (ads_command(RTSTR, "_.PSPACE", RTNONE) != RTNORM) {
-                    report_u_error(-2000, "_.PSPACE", 0);
+                    report_u_error(msg_code::command_failed, "_.PSPACE", 0);
                     return 0;
                 }
                 space.switched = true;
@@ -712,6 +712,6 @@ int report_write_file(const report_def& def, const report_rows& rows) {
             return 1;
         }
     }
-    report_warning(-2003, def.output_file.c_str(), 0);
+    report_warning(msg_code::file_write, def.output_file.c_str(), 0);
     return 0;
 }

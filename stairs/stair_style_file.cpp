@@ -76,7 +76,7 @@ int stair_style_read_file(const char* path) {
     // The style is reset only once its file is open.
     std::ifstream in = planx::fs::open_in(path ? path : "", true);
     if (!in.is_open()) {
-        report_warning(-2002, path, 0);
+        report_warning(msg_code::file_read, path, 0);
         return 0;
     }
     stair_style_read_stream(in, path);
