@@ -18,7 +18,7 @@ using planx::settings;
 namespace {
 
 std::string keyword_read() {
-    char buf[512] = {};
+    char buf[ADS_MAXANSWER + 1] = {};
     ads_getinput(buf);
     return buf;
 }
@@ -55,18 +55,11 @@ bool ask_again(int allow_none, bool errno_forces) {
     return false;
 }
 
-// A record read as the host stores it, without extended data; freed with the reader.
+// A record read as the host stores it, without extended data; the record frees itself.
 struct read_rec {
     ent_any any;
     bool ok = false;
     read_rec(const ads_name e, int mode = COORD_STORED) { ok = ent_read_any(e, any, mode, nullptr) != 0; }
-    ~read_rec() {
-        if (!ok) return;
-        ent_free_parts(any);
-        ent_any_free(any);
-    }
-    read_rec(const read_rec&) = delete;
-    read_rec& operator=(const read_rec&) = delete;
     const char* type() { return any.header()->type; }
 };
 

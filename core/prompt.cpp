@@ -15,7 +15,7 @@ using planx::settings;
 namespace {
 
 // The host writes at most 132 characters of an answer; room to spare for its terminator.
-constexpr std::size_t answer_size = 512;
+constexpr std::size_t answer_size = ADS_MAXANSWER + 1;
 // A composed prompt is cut to the host's line of 255 characters.
 constexpr std::size_t prompt_max = 255;
 

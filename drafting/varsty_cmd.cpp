@@ -201,7 +201,8 @@ void dimvar_restore_variable(parsed_line& p, int* counter) {
 
 int dimstyle_make(const resbuf* groups, const std::string& name, const std::string& text_style) {
     ads_name style = {0, 0}, standard = {0, 0};
-    ads_tblobjname("STYLE", "STANDARD", standard);
+    // Without a STANDARD style the name stays nil: the fallback then names no style.
+    (void)ads_tblobjname("STYLE", "STANDARD", standard);
     if (ads_tblobjname("STYLE", text_style.c_str(), style) != RTNORM) {
         show_alert(("Could not find previously used textstyle \"" + text_style + "\".\nUsing \"STANDARD\".").c_str());
         style[0] = standard[0];

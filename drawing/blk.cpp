@@ -50,16 +50,11 @@ void add_searched(std::vector<std::string>& searched, const std::string& d) {
     searched.push_back(d);
 }
 
-// A record read as stored, freed on leaving.
+// A record read as stored; the record frees itself on leaving.
 struct any_rec {
     ent_any any;
     bool ok = false;
     explicit any_rec(const ads_name e) { ok = ent_read_any(e, any, COORD_STORED, nullptr) != 0; }
-    ~any_rec() {
-        if (ok) ent_free_parts(any);
-    }
-    any_rec(const any_rec&) = delete;
-    any_rec& operator=(const any_rec&) = delete;
     const char* type() { return any.header()->type; }
 };
 

@@ -101,7 +101,7 @@ int viewport_check(int mode, const char* prompt, int alert) {
     for (;;) {
         // Seam: the prompts with defaults ask here once they are available; the host's own
         // string prompt answers the same way meanwhile.
-        char answer[256] = {};
+        char answer[ADS_MAXANSWER + 1] = {};
         if (ads_getstring(0, prompt ? prompt : "", answer) != RTNORM) return 0;
         if (view_ok(mode, alert)) return 1;
     }

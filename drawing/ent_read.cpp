@@ -111,10 +111,7 @@ int read_list(int code, resbuf* list, void* rec, int coord_mode, int* found, con
     ads_relrb(list);
     if (!whole) {
         too_long_notice();
-        ent_any any;
-        any.type = code;
-        any.rec = rec;
-        ent_free_parts(any);
+        ent_release_record(code, rec);
         return 0;
     }
     h.coord_mode = coord_mode;

@@ -319,8 +319,7 @@ int entmake_endblk(char* name, std::size_t size) {
         return 0;
     }
     if (name && size) {
-        // The host's input buffer holds 132 characters.
-        char answer[133] = "";
+        char answer[ADS_MAXANSWER + 1] = "";
         ads_getinput(answer);
         ent_copy_text(name, size, answer);
     }
@@ -328,8 +327,9 @@ int entmake_endblk(char* name, std::size_t size) {
 }
 
 int entmake_cancel() {
-    ads_entmake(nullptr);
-    ads_entmake(nullptr);
+    // Each call abandons one level under construction; only the last answer is of interest.
+    (void)ads_entmake(nullptr);
+    (void)ads_entmake(nullptr);
     return ads_entmake(nullptr);
 }
 
@@ -427,8 +427,8 @@ int entmod_list_checked(resbuf* list, int unlock, nlist** reported) {
 void entmake_report(int mode, const char* type, const char* layer) {
     if (mode == ENT_MAKE) {
         ads_printf("\nU_ERROR: Attempting ads_entmake() of \"%s\" entity ...", type);
-        ads_entmake(nullptr);
-        ads_entmake(nullptr);
+        (void)ads_entmake(nullptr);  // abandoning always succeeds
+        (void)ads_entmake(nullptr);
         report_ads_errno();
         return;
     }

@@ -48,18 +48,11 @@ bool edge_at(const pick_square& s, const ads_point a, const ads_point b) {
     return box_inters(s.c[0], s.c[1], s.c[2], s.c[3], a2, b2) != 0;
 }
 
-// A record read in place and released with everything it holds.
+// A record read in place; the record releases everything it holds.
 struct read_any {
     ent_any any;
     bool ok = false;
     explicit read_any(const ads_name e) { ok = ent_read_any(e, any, COORD_UCS, nullptr) != 0; }
-    ~read_any() {
-        if (!ok) return;
-        ent_free_parts(any);
-        ent_any_free(any);
-    }
-    read_any(const read_any&) = delete;
-    read_any& operator=(const read_any&) = delete;
     bool pface_face() const { return any.type == ET_VERTEX && (any.store.vertex.flags & VTX_PFACE_FACE); }
 };
 
