@@ -9,6 +9,7 @@
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -47,11 +48,6 @@ std::string real_text(double v) {
 }
 
 void say(const char* text) { ads_printf("%s", text); }
-
-void upper_into(std::string_view text, std::string& out) {
-    out.assign(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
 
 const resbuf* group_of(const resbuf* list, int code) {
     for (; list && list->restype != -3; list = list->rbnext)
@@ -247,13 +243,16 @@ void field_value_add(nlist* group, const char* name, const std::string& value) {
 }
 
 void field_name_set::add(std::string_view name) {
-    upper_into(name, key_);
-    names_.insert(key_);
+    if (!has(name)) names_.emplace_back(name);
 }
 
 bool field_name_set::has(std::string_view name) const {
-    upper_into(name, key_);
-    return names_.count(key_) != 0;
+    auto up = [](char c) { return std::toupper(static_cast<unsigned char>(c)); };
+    for (const std::string& n : names_)
+        if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(),
+                                                  [&](char a, char b) { return up(a) == up(b); }))
+            return true;
+    return false;
 }
 
 namespace {

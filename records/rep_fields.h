@@ -72,8 +72,7 @@ public:
     bool has(std::string_view name) const;
 
 private:
-    std::unordered_set<std::string> names_;  // upper case
-    mutable std::string key_;
+    std::vector<std::string> names_;  // few: looked through in order
 };
 
 // The program's fields of the object (descriptions: groups "WALL", "DOOR", "WINDOW" of

@@ -48,8 +48,10 @@ const resbuf* group_of(const resbuf* list, int code) {
 }
 
 // What a row shows in the compared columns, as one text: rows match exactly when these agree.
-std::string match_key(const report_row& row, const report_fields& fields, const std::vector<int>* excluded) {
-    std::string key;
+// key is the caller's room, emptied first.
+void match_key_into(const report_row& row, const report_fields& fields, const std::vector<int>* excluded,
+                    std::string& key) {
+    key.clear();
     for (const report_field& f : fields) {
         if (excluded) {
             if (std::find(excluded->begin(), excluded->end(), f.index) != excluded->end()) continue;
@@ -72,6 +74,11 @@ std::string match_key(const report_row& row, const report_fields& fields, const 
             key.append(bits, sizeof bits);
         }
     }
+}
+
+std::string match_key(const report_row& row, const report_fields& fields, const std::vector<int>* excluded) {
+    std::string key;
+    match_key_into(row, fields, excluded, key);
     return key;
 }
 
@@ -269,6 +276,7 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
                 if (!row) {
                     rows.push_back(report_row{REP_ROW_DATA, made++, {handle}, {}});
                     row = &rows.back();
+                    row->cells.reserve(fields.size());
                 }
                 if (row->cell(f->index)) {
                     if (settings().verbose)
@@ -310,8 +318,9 @@ void report_totals_in_place(const report_fields& fields, report_rows& rows, cons
     say("\nGenerating totals in place ...");
     report_rows kept;
     std::unordered_map<std::string, report_row*> by_key;
+    std::string key;
     while (!rows.empty()) {
-        const std::string key = match_key(rows.front(), fields, &columns);
+        match_key_into(rows.front(), fields, &columns, key);
         auto it = by_key.find(key);
         if (it == by_key.end()) {
             kept.splice(kept.end(), rows, rows.begin());
@@ -356,14 +365,19 @@ void report_condense_quantity(const report_fields& fields, report_rows& rows) {
                    "field is used.\n\"Add Totals in Place\" settings will be ignored.");
     say("\nCondensing quantity list ...");
     report_rows kept;
-    std::unordered_map<std::string, report_row*> by_key;
-    std::unordered_map<report_row*, int> counts;
+    struct merged {
+        report_row* row;
+        std::size_t at;  // in counts
+    };
+    std::unordered_map<std::string, merged> by_key;
+    std::vector<int> counts;  // by position in kept
+    std::string key;
     while (!rows.empty()) {
-        const std::string key = match_key(rows.front(), fields, nullptr);
+        match_key_into(rows.front(), fields, nullptr, key);
         auto it = by_key.find(key);
         if (it != by_key.end()) {
-            ++counts[it->second];
-            join_handles(*it->second, rows.front());
+            ++counts[it->second.at];
+            join_handles(*it->second.row, rows.front());
             rows.pop_front();
             continue;
         }
@@ -371,12 +385,13 @@ void report_condense_quantity(const report_fields& fields, report_rows& rows) {
         qc.index = q->index;
         rows.front().cells.push_back(qc);
         kept.splice(kept.end(), rows, rows.begin());
-        by_key.emplace(key, &kept.back());
-        counts[&kept.back()] = 1;
+        by_key.emplace(key, merged{&kept.back(), counts.size()});
+        counts.push_back(1);
     }
+    std::size_t pos = 0;
     for (report_row& r : kept) {
         report_cell* c = r.cell(q->index);
-        const int count = counts[&r];
+        const int count = counts[pos++];
         c->text = std::to_string(count);
         c->empty = false;
         c->value = c->rounded = count;
