@@ -214,10 +214,15 @@ int is_plan_view() {
 }
 
 void progress_count(const char* label, long* count) {
-    if (*count == 0) ads_printf("%s", "\n");
+    // Printed once per item of long loops: the line goes out as it stands, not through a format.
+    if (*count == 0) ads_prompt("\n");
     ++*count;
-    std::string line = "\r" + std::string(label ? label : "") + " " + std::to_string(*count) + "     ";
-    ads_printf("%s", line.c_str());
+    std::string line = "\r";
+    line += label ? label : "";
+    line += ' ';
+    line += std::to_string(*count);
+    line += "     ";
+    ads_prompt(line.c_str());
 }
 
 void timer_report(int mode) {
