@@ -11,12 +11,8 @@
 
 namespace planx::test {
 
-// The host and the program as a new process has them; the transcript is captured and shown
-// nowhere.
-void reset_session() {
-    host::reset_host();
-    planx_session().reset();
-}
+// The host as a new process has it; its transcript is captured and shown nowhere.
+void reset_session() { host::reset_host(); }
 
 namespace {
 

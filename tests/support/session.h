@@ -8,9 +8,8 @@
 namespace planx::test {
 
 // The host's session, hooks, variables, drawing, command interpreter, selections and transcript
-// back to a fresh start (host::reset_host; the transcript captured, shown nowhere), and the
-// program's session with it: every part its layers and tools keep back to a new start
-// (program_session::reset).
+// back to a fresh start (host::reset_host; the transcript captured, shown nowhere). The program's
+// state stays: a test may reset the host between steps of one run (reset_program resets that).
 void reset_session();
 
 // The transcript drops a line feed at its very start, as the command line shows no empty first
