@@ -8,6 +8,7 @@
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/tbl.h"
+#include "core/owned.h"
 
 #include <cmath>
 #include <cstring>
@@ -15,21 +16,6 @@
 using planx::settings;
 
 namespace {
-
-// Releases a host chain unless it was handed on.
-struct chain_owner {
-    resbuf* rb = nullptr;
-    ~chain_owner() { drop(); }
-    void drop() {
-        if (rb) ads_relrb(rb);
-        rb = nullptr;
-    }
-    resbuf* take() {
-        resbuf* r = rb;
-        rb = nullptr;
-        return r;
-    }
-};
 
 std::string keyword_read() {
     char buf[512] = {};
@@ -146,8 +132,8 @@ int pick_nentity(const char* keywords, const char* prompt, ads_name entity_out, 
         ads_point p = {0, 0, 0};
         if (here) ads_point_set(point, p);
         ads_matrix m;
-        chain_owner chain;
-        int rc = ads_nentselp(prompt, e, p, here ? 1 : 0, m, &chain.rb);
+        rb_ptr chain;
+        int rc = ads_nentselp(prompt, e, p, here ? 1 : 0, m, slot_of(chain));
         if (rc == RTCAN) {
             setvar_int("errno", 0);
             return 0;
@@ -164,11 +150,11 @@ int pick_nentity(const char* keywords, const char* prompt, ads_name entity_out, 
             if (entity_out) ads_name_set(e, entity_out);
             if (point) ads_point_set(p, point);
             if (matrix_out) std::memcpy(matrix_out, m, sizeof(ads_matrix));
-            if (containers_out) *containers_out = chain.take();
+            if (containers_out) *containers_out = chain.release();
             if (none_flag) *none_flag = 0;
             return 1;
         }
-        chain.drop();
+        chain.reset();
         // Asking again at a fixed point would find nothing forever.
         if (!here && ask_again(allow_none, true)) continue;
         if (here && !allow_none) return 0;

@@ -9,16 +9,12 @@
 #include "core/report.h"
 #include "core/varstack.h"
 #include "drawing/tbl.h"
+#include "core/owned.h"
 
 #include <memory>
 #include <string>
 
 namespace {
-
-struct rb_release {
-    void operator()(resbuf* rb) const { ads_relrb(rb); }
-};
-using rb_ptr = std::unique_ptr<resbuf, rb_release>;
 
 // The answers of one host command, built in order.
 class answers {

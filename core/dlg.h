@@ -36,8 +36,6 @@ struct dlg_form {
 // opened or run (ran, when given, tells which: 1 when the dialog ran to its end).
 int dlg_run(const dlg_form& form, int* ran = nullptr);
 
-using dlg_spec = dlg_form;  // old name, going away
-
 // Hangs a running dialog's working state where its callbacks find it and puts back what hung
 // there before (an outer dialog's) on every way out.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "core/mem.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/report.h"
 
 #include <cstdio>
@@ -60,12 +61,7 @@ int ent_handle(const int64_t* ename, std::string& out) {
     return ok;
 }
 
-int ent_exists(const ads_name ename) {
-    resbuf* data = ads_entget(ename);
-    if (!data) return 0;
-    ads_relrb(data);
-    return 1;
-}
+int ent_exists(const ads_name ename) { return rb_ptr(ads_entget(ename)) ? 1 : 0; }
 
 int handle_exists(const char* handle, ads_name ename) {
     if (!handle || ads_handent(handle, ename) != RTNORM) return 0;

@@ -4,6 +4,7 @@
 #include "core/dfl.h"
 #include "core/hostcall.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -198,20 +199,16 @@ int ltype_list_acad_lin(nlist** list) {
 }
 
 int hatch_pattern_list(nlist** list, int filter) {
-    nlist* patterns = filter ? read_pattern_filter() : nullptr;
+    nlist_ptr patterns(filter ? read_pattern_filter() : nullptr);
     *list = nullptr;
     std::string path;
-    if (!find_acad_file("acad.pat", path)) {
-        nlist_free(&patterns);
-        return 0;
-    }
+    if (!find_acad_file("acad.pat", path)) return 0;
     bool read = read_definitions(path, 499, " \r\n,\t", [&](const std::string& def) {
         nlist* n = nlist_new(def.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        n->INT1 = patterns && nlist_wcmatch(patterns, def.c_str()) ? 1 : 0;
+        n->INT1 = patterns && nlist_wcmatch(patterns.get(), def.c_str()) ? 1 : 0;
         nlist_insert(list, n, NLIST_STR1_UP);
         return true;
     });
-    nlist_free(&patterns);
     return read ? 1 : 0;
 }
 

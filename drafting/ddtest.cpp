@@ -96,7 +96,7 @@ int cmd_ddtest() {
                 }
             }
             r.file_id = file.id;
-            dlg_spec form;
+            dlg_form form;
             form.dcl_id = generic.id;
             form.name = "px_ddtest";
             form.actions = {{"list1", list_cb}};

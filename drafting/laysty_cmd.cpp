@@ -115,7 +115,7 @@ int save_dialog(int dcl_id) {
     ls_save_rec r;
     layer_rows(&r.rows, LAYER_PICK_XREF | LAYER_PICK_LOCKED, r.xref_text, r.locked_text, 1);
     work_scope hang(r);
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = dcl_id;
     form.name = "ls_save";
     form.actions = {{"list1", save_list_cb},     {"button1", save_all_cb}, {"button2", save_clear_cb},
@@ -307,7 +307,7 @@ int cmd_laysty_rst() {
         int status = 0;
         {
             work_scope hang(r);
-            dlg_spec form;
+            dlg_form form;
             form.dcl_id = dcl.id;
             form.name = "ls_restore";
             form.actions = {{"button1", style_cb},

@@ -8,6 +8,7 @@
 #include "drawing/dwgstate.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/geo.h"
 #include "views/elev_cmd.h"
 
 #include <array>
@@ -43,7 +44,7 @@ pick_square square_at(const ads_point p) {
 bool edge_at(const pick_square& s, const ads_point a, const ads_point b) {
     const ads_point a2 = {a[X], a[Y], 0.0}, b2 = {b[X], b[Y], 0.0};
     const double tol = settings().fuzzpt_tol;
-    if (std::fabs(a[X] - b[X]) <= tol && std::fabs(a[Y] - b[Y]) <= tol && std::fabs(a[Z] - b[Z]) <= tol) return false;
+    if (geo_near(a, b, tol)) return false;
     return box_inters(s.c[0], s.c[1], s.c[2], s.c[3], a2, b2) != 0;
 }
 

@@ -391,7 +391,7 @@ int cmd_level_ed() {
     work_scope hang(r);
     if (dcl_load("multilvl.dcl", &r.dcl_id)) {
         if (multilvl_load_current(r, 1)) {
-            const dlg_spec form{.dcl_id = r.dcl_id,
+            const dlg_form form{.dcl_id = r.dcl_id,
                                 .name = "multilvl_editor",
                                 .actions = {{"button1", new_cb},
                                             {"button2", open_cb},
