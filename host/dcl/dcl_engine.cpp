@@ -368,7 +368,7 @@ int ads_start_dialog(ads_hdlg hdlg, int* status) {
     if (e.running.size() == 1) dcl_notify_active(true);
     dcl_trace("[" + d->name + "] opened");
     if (d->name == e.closed_name && e.closed_command == planx::host::command_entries() && e.outside_lines > e.closed_outside)
-        dcl_log("** dialog \"" + d->name + "\" is open again");
+        dcl_say("** dialog \"" + d->name + "\" is open again");
     while (!d->done && !e.terminating) {
         auto line = dcl_next_line();
         if (!line) {

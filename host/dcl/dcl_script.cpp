@@ -184,7 +184,7 @@ void dcl_apply_line(Dialog& d, const std::string& raw) {
         error(d, "\"" + line + "\" is not a dialog action");
         // A script out of step gives its command lines to the dialog: say once what it waits for.
         if ((d.stray_lines = stray + 1) == 2)
-            dcl_log("** dialog \"" + d.name + "\" waits for a dialog action: key=value, !key, [name], ^C or RETURN");
+            dcl_say("** dialog \"" + d.name + "\" waits for a dialog action: key=value, !key, [name], ^C or RETURN");
         return;
     }
     std::string key = trim(line.substr(0, eq));

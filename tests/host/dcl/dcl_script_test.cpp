@@ -2,6 +2,7 @@
 // ends, and the errors a script line can make.
 #include "dcl_test_support.h"
 #include "host/session/link_state.h"
+#include "host/session/tr_transcript.h"
 
 using namespace dcltest;
 using namespace planx::host::dcl;
@@ -292,14 +293,18 @@ TEST_F(DialogTest, ARunOfLinesThatAreNoActionsIsToldWhatTheDialogWaitsFor) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.lines.size());
-        planx::host::dcl::dcl_clear_log();
+        planx::host::transcript().clear();
         ads_hdlg h = open("main_dlg", {"accept"});
         close_with("accept", DLGOK);
         EXPECT_EQ(run(h, r.lines), DLGOK);
+        const std::string text = planx::host::transcript().text();
+        const std::string told_line =
+            "** dialog \"main_dlg\" waits for a dialog action: key=value, !key, [name], ^C or RETURN";
         int told = 0;
-        for (const std::string& l : dcl_log_lines())
-            if (l == "** dialog \"main_dlg\" waits for a dialog action: key=value, !key, [name], ^C or RETURN") ++told;
+        for (std::size_t at = text.find(told_line); at != std::string::npos; at = text.find(told_line, at + 1)) ++told;
         EXPECT_EQ(told, r.told);
+        // A notice, not one of the dialog's errors.
+        for (const std::string& l : dcl_log_lines()) EXPECT_EQ(l.find("waits for"), std::string::npos) << l;
     }
 }
 
@@ -322,7 +327,7 @@ TEST_F(DialogTest, ADialogBackAfterThePromptsOfItsCommandSaysSo) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        planx::host::dcl::dcl_clear_log();
+        planx::host::transcript().clear();
         ads_hdlg h = open("main_dlg");
         EXPECT_EQ(run(h, {"^C"}), DLGCANCEL);
         for (int i = 0; i < r.outside_lines; ++i) dcl_note_input();
@@ -330,6 +335,7 @@ TEST_F(DialogTest, ADialogBackAfterThePromptsOfItsCommandSaysSo) {
         ads_hdlg again = open(r.second);
         EXPECT_EQ(run(again, {"^C"}), DLGCANCEL);
         const std::string note = std::string("** dialog \"") + r.second + "\" is open again";
-        EXPECT_EQ(logged(note), r.told);
+        EXPECT_EQ(planx::host::transcript().text().find(note) != std::string::npos, r.told)
+            << planx::host::transcript().text();
     }
 }
