@@ -13,6 +13,12 @@ int dfl_read_items(const std::string& path,
         report_warning(-2002, path.c_str(), 0);
         return 0;
     }
+    dfl_read_stream_items(in, item);
+    return 1;
+}
+
+void dfl_read_stream_items(std::istream& in,
+                           const std::function<void(const std::string& key, const std::string& value)>& item) {
     std::string line, key, value;
     while (dfl_read_line(in, line)) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
@@ -20,7 +26,6 @@ int dfl_read_items(const std::string& path,
         split_key_value(line, key, value);
         item(key, value);
     }
-    return 1;
 }
 
 int dfl_write_file(const std::string& path, const std::string& text) {

@@ -85,7 +85,7 @@ void custom_opening_defaults_read(custom_opening_work& rec) {
             const int v = integer(value);
             rec.opening_only = v == 1 ? 1 : 0;
         } else if (key == "JUSTIF") {
-            rec.justif = integer(value);
+            rec.justification = integer(value);
         } else if (key == "BLOCK") {
             std::string name = value;
             strip_blanks(name);
@@ -103,6 +103,6 @@ int custom_opening_defaults_write(custom_opening_work& rec, const std::string& p
     }
     text += dfl_item("BLOCK", custom_opening_file_part(rec.block));
     for (const int_key& k : int_keys) text += dfl_item(k.key, std::to_string(rec.*k.field));
-    text += dfl_item("JUSTIF", std::to_string(rec.justif));
+    text += dfl_item("JUSTIF", std::to_string(rec.justification));
     return dfl_write_file(path, text);
 }

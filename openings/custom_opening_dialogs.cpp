@@ -143,7 +143,7 @@ void cb_toggle2(ads_callback_packet* cpkt) {
 
 void cb_toggle3(ads_callback_packet* cpkt) { custom_opening_current().mirror_swing = tile_is(cpkt, "1") ? 1 : 0; }
 
-void cb_justification(ads_callback_packet* cpkt) { custom_opening_current().justif = tile_is(cpkt, "rb6") ? 1 : 2; }
+void cb_justification(ads_callback_packet* cpkt) { custom_opening_current().justification = tile_is(cpkt, "rb6") ? 1 : 2; }
 
 void cb_accept(ads_callback_packet* cpkt) {
     custom_opening_work& rec = custom_opening_current();
@@ -200,8 +200,8 @@ void take_opening(custom_opening_work& rec, const std::string& block_name, const
     rec.header_height_varies = rec.header_elevation_varies = 0;
     rec.hdr_tog = 1;
     if (!modifying(rec)) {
-        rec.justif = v.justification;
-        rec.justif_varies = 0;
+        rec.justification = v.justification;
+        rec.justification_varies = 0;
     }
 }
 
@@ -249,11 +249,11 @@ void custom_opening_dialog_fill(ads_hdlg dlg) {
     for (int i = 0; i < custom_opening_box_count(rec); ++i) eb_dist_show(dlg, rec.size_eb[i]);
     ads_set_tile(dlg, "rrow2", rec.hdr_tog == 1 ? "rb3" : "rb4");
     if (modify) {
-        ads_set_tile(dlg, "text3", rec.justif_varies ? varies : rec.justif % 2 ? "End" : rec.justif == 2 ? "Center" : "");
+        ads_set_tile(dlg, "text3", rec.justification_varies ? varies : rec.justification % 2 ? "End" : rec.justification == 2 ? "Center" : "");
         toggle_set(dlg, "toggle2", rec.mirror_hinge);
         toggle_set(dlg, "toggle3", rec.mirror_swing);
     } else {
-        ads_set_tile(dlg, "rrow3", rec.justif % 2 ? "rb6" : "rb5");
+        ads_set_tile(dlg, "rrow3", rec.justification % 2 ? "rb6" : "rb5");
         toggle_set(dlg, "toggle2", rec.offset_tog);
         offset_tiles(dlg, rec);
     }

@@ -205,11 +205,11 @@ int custom_opening_add_args(custom_opening_work& rec, const resbuf* args) {
     if (!next_dist(rec, c, CUSTOM_EB_OFFSET_IW, CUSTOM_PICK_OFFSET_IW)) return 0;
     const resbuf* j = c.take();
     if (is_int(j)) {
-        rec.justif = int_of(j) % 2 ? 1 : 2;
+        rec.justification = int_of(j) % 2 ? 1 : 2;
     } else if (is_nil(j)) {
         std::string answer;
         if (!prompt_kword_default(0, "End Center", "\nJustify End/", "Center", answer, nullptr)) return 0;
-        rec.justif = answer == "End" ? 1 : 2;
+        rec.justification = answer == "End" ? 1 : 2;
     }
     rec.api_places = c.at;
     return 1;

@@ -2,7 +2,6 @@
 
 #include "app/pick.h"
 #include "core/rbuf.h"
-#include "core/settings.h"
 #include "drawing/blk.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
@@ -11,6 +10,7 @@
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
 #include "opening_model/opening_ops.h"
+#include "opening_model/opening_record.h"
 #include "opening_model/parl_recut.h"
 #include "opening_model/wall_tags.h"
 #include "openings/custom_opening_place.h"
@@ -18,13 +18,9 @@
 
 #include <cmath>
 
-using planx::settings;
-
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-
-bool differ(double a, double b) { return std::fabs(a - b) > settings().fuzzreal_tol; }
 
 // The UCS of the opening's host baseline, or its own between parallel LINEs; 1 in a wall.
 int enter_opening_ucs(const ads_name e) {
@@ -87,8 +83,8 @@ void custom_opening_collect_values(custom_opening_work& rec, const ads_name set)
             }
             rec.header_height = v.header_height;
             rec.header_elevation = elevation;
-            rec.justif = v.justification;
-            rec.block_varies = rec.shape_varies = rec.scale_varies = rec.justif_varies = 0;
+            rec.justification = v.justification;
+            rec.block_varies = rec.shape_varies = rec.scale_varies = rec.justification_varies = 0;
             rec.header_height_varies = rec.header_elevation_varies = rec.opening_only_varies = 0;
             continue;
         }
@@ -100,10 +96,10 @@ void custom_opening_collect_values(custom_opening_work& rec, const ads_name set)
         }
         if (v.scale_flag != rec.scale) rec.scale_varies = 1;
         for (const auto& [box, value] : sizes)
-            if (differ(value, rec.size_eb[box].value)) rec.size_eb[box].varies = 1;
-        if (differ(v.header_height, rec.header_height)) rec.header_height_varies = 1;
-        if (differ(elevation, rec.header_elevation)) rec.header_elevation_varies = 1;
-        if (v.justification != rec.justif) rec.justif_varies = 1;
+            if (opening_differs(value, rec.size_eb[box].value)) rec.size_eb[box].varies = 1;
+        if (opening_differs(v.header_height, rec.header_height)) rec.header_height_varies = 1;
+        if (opening_differs(elevation, rec.header_elevation)) rec.header_elevation_varies = 1;
+        if (v.justification != rec.justification) rec.justification_varies = 1;
     }
     if (only_seen) {
         rec.held_opening_only = 1;
@@ -161,11 +157,11 @@ int modify_one(custom_opening_work& rec, const ads_name e, const std::string& bl
     r.xscale = neg_x ? -std::fabs(r.xscale) : std::fabs(r.xscale);
     r.yscale = neg_y ? -std::fabs(r.yscale) : std::fabs(r.yscale);
 
-    if (!eb[CUSTOM_EB_HEIGHT].varies && differ(height, v.height)) {
+    if (!eb[CUSTOM_EB_HEIGHT].varies && opening_differs(height, v.height)) {
         xtag_set_real(x, OPEN_TAG_HEIGHT, height, xtag_default_app);
         recut = cut_changed = true;
     }
-    if (!eb[CUSTOM_EB_WIDTH].varies && differ(width, v.width)) {
+    if (!eb[CUSTOM_EB_WIDTH].varies && opening_differs(width, v.width)) {
         xtag_set_real(x, OPEN_TAG_WIDTH, width, xtag_default_app);
         recut = reposition = width_changed = cut_changed = true;
         const double change = v.width - width;
@@ -178,9 +174,9 @@ int modify_one(custom_opening_work& rec, const ads_name e, const std::string& bl
             shift = neg_x ? 0.0 : change;
         ads_polar(r.point, along, shift, r.point);
     }
-    if (!eb[CUSTOM_EB_THICKNESS].varies && differ(thickness, v.thickness))
+    if (!eb[CUSTOM_EB_THICKNESS].varies && opening_differs(thickness, v.thickness))
         xtag_set_real(x, OPEN_TAG_THICKNESS, thickness, xtag_default_app);
-    if (!eb[CUSTOM_EB_SPRING].varies && differ(eb[CUSTOM_EB_SPRING].value, v.spring)) {
+    if (!eb[CUSTOM_EB_SPRING].varies && opening_differs(eb[CUSTOM_EB_SPRING].value, v.spring)) {
         xtag_set_real(x, OPEN_TAG_SPRING, eb[CUSTOM_EB_SPRING].value, xtag_default_app);
         recut = true;
     }
@@ -188,12 +184,12 @@ int modify_one(custom_opening_work& rec, const ads_name e, const std::string& bl
         const double now = eb[CUSTOM_EB_OFFSET_IW].value;
         ads_polar(r.point, along - pi / 2, v.offset_in_wall - now, r.point);
         xtag_set_real(x, OPEN_TAG_OFFSET_IN, now, xtag_default_app);
-        if (differ(now, v.offset_in_wall)) cut_changed = true;
+        if (opening_differs(now, v.offset_in_wall)) cut_changed = true;
     }
     const double base = base_elevation(old.r, v);
     double header = v.header_height;
     if (rec.hdr_tog == 1) {
-        if (!rec.header_height_varies && differ(rec.header_height, v.header_height)) {
+        if (!rec.header_height_varies && opening_differs(rec.header_height, v.header_height)) {
             header = rec.header_height;
             xtag_set_real(x, OPEN_TAG_HEADER, header, xtag_default_app);
             recut = reposition = cut_changed = true;
@@ -201,7 +197,7 @@ int modify_one(custom_opening_work& rec, const ads_name e, const std::string& bl
     } else if (!rec.header_elevation_varies) {
         const double old_elevation = base + v.header_height;
         header = rec.header_elevation - base;
-        if (differ(rec.header_elevation, old_elevation)) {
+        if (opening_differs(rec.header_elevation, old_elevation)) {
             xtag_set_real(x, OPEN_TAG_HEADER, header, xtag_default_app);
             recut = reposition = cut_changed = true;
         }
@@ -251,7 +247,7 @@ int modify_one(custom_opening_work& rec, const ads_name e, const std::string& bl
         r.point[Z] = !draw_3d ? parl_base : parl_base + header;
         // Whatever shapes the cut (size, header, offset, mirror, display) cuts the lines again.
         if (cut_changed) {
-            const int sills = differ(header, height);
+            const int sills = opening_differs(header, height);
             if (!parl_opening_update(old.r, &r, sills)) return 0;
         }
     }

@@ -64,7 +64,7 @@ int locate(const custom_opening_work& rec, const ent_line& line, int base_used, 
         ads_polar(at.base_foot, toward, rec.size_eb[CUSTOM_EB_OFFSET].value, at.centre);
         set_z_by_slope(line, at.centre);
     }
-    if (rec.justif % 2) {
+    if (rec.justification % 2) {
         ads_polar(at.centre, toward, rec.size_eb[CUSTOM_EB_WIDTH].value / 2, at.centre);
         set_z_by_slope(line, at.centre);
     }
@@ -73,7 +73,7 @@ int locate(const custom_opening_work& rec, const ent_line& line, int base_used, 
 
 // End openings run with the line (5) unless a base point sends them against it (9).
 int placed_justification(const custom_opening_work& rec, int base_used, const position& at) {
-    if (rec.justif % 2 == 0) return rec.justif;
+    if (rec.justification % 2 == 0) return rec.justification;
     if (base_used && !angles_equal_shown(ads_angle(at.base_foot, at.centre), at.direction, 1, 2))
         return OPEN_JUST_END_AGAINST;
     return OPEN_JUST_END;
@@ -119,7 +119,7 @@ void xdata_sizes(const custom_opening_work& rec, double header, resbuf** chain) 
     xtag_set_real(chain, OPEN_TAG_OFFSET_IN, rec.size_eb[CUSTOM_EB_OFFSET_IW].value, xtag_default_app);
     xtag_set_real(chain, OPEN_TAG_SPRING, rec.size_eb[CUSTOM_EB_SPRING].value, xtag_default_app);
     xtag_set_int(chain, OPEN_TAG_SHAPE, rec.shape, xtag_default_app);
-    xtag_set_int(chain, OPEN_TAG_JUST, rec.justif, xtag_default_app);
+    xtag_set_int(chain, OPEN_TAG_JUST, rec.justification, xtag_default_app);
 }
 
 // Makes the marker at the opening's centre on the baseline and reads it back.
@@ -202,7 +202,7 @@ int custom_opening_insert_write(custom_opening_work& rec, const ads_point base_i
     }
     const double marker_z = marker.r.point[Z];
     const double elevation = header_elevation(rec, marker_z);
-    rec.justif = placed_justification(rec, base_used, at);
+    rec.justification = placed_justification(rec, base_used, at);
     std::string marker_handle;
     ent_handle(marker_name, marker_handle);
 
@@ -261,7 +261,7 @@ int custom_opening_insert_write_parl(custom_opening_work& rec, const ads_point b
     const double base_z = at.centre[Z];
     const double elevation = header_elevation(rec, base_z);
     const int sills = std::fabs((elevation - base_z) - rec.height()) > settings().fuzzreal_tol;
-    rec.justif = placed_justification(rec, base_used, at);
+    rec.justification = placed_justification(rec, base_used, at);
     position mid = at;
     ads_polar(at.centre, ads_angle(at.centre, foot), rec.line_distance / 2, mid.centre);
     mid.centre[Z] = base_z;

@@ -52,9 +52,9 @@ void custom_opening_init_mode(custom_opening_work& rec, int mode) {
     rec.scale = 0;
     rec.hdr_tog = 1;
     rec.offset_tog = 0;
-    rec.justif = 2;
+    rec.justification = 2;
     rec.opening_only = rec.opening_only_varies = rec.held_opening_only = 0;
-    rec.block_varies = rec.shape_varies = rec.scale_varies = rec.justif_varies = 0;
+    rec.block_varies = rec.shape_varies = rec.scale_varies = rec.justification_varies = 0;
     rec.header_height_varies = rec.header_elevation_varies = 0;
     rec.mirror_hinge = rec.mirror_swing = 0;
 }

@@ -7,6 +7,7 @@
 #include "core/dlg.h"
 #include "core/nlist.h"
 #include "core/work_record.h"
+#include "opening_model/opening_record.h"
 
 #include <string>
 
@@ -32,7 +33,7 @@ inline constexpr const char* custom_opening_only_block = "08zopn01";
 // Its block sub-directory.
 inline constexpr const char* custom_opening_only_dir = "08";
 
-struct custom_opening_work : work_record {
+struct custom_opening_work : work_record, opening_record {
     int api_mode = 0;                  // 1 for NRV_PLANX_OPENINGADD and NRV_PLANX_OPENINGMOD
     const resbuf* api_places = nullptr;  // placement groups not yet consumed (not owned)
     ads_hdlg dlg = nullptr;
@@ -48,20 +49,7 @@ struct custom_opening_work : work_record {
     int shape_varies = 0;
     int scale = 0;                     // 1 scaled block, 0 absolute block
     int scale_varies = 0;
-    int hdr_tog = 1;                   // 1 header height above the base, 0 header elevation
-    double header_height = 0.0;
-    int header_height_varies = 0;
-    double header_elevation = 0.0;
-    int header_elevation_varies = 0;
-    int offset_tog = 0;
-    int justif = 2;                    // 2 Center, 1 End; placed End openings store 5 or 9
-    int justif_varies = 0;
-    int mirror_hinge = 0;
-    int mirror_swing = 0;
-    eb_dist size_eb[custom_add_box_count];
-    double line_distance = 0.0;
     std::string kind_label = "Custom Opening";
-    ads_name recase_set = {0, 0};      // casings to rebuild when the command ends
 
     double& height() { return size_eb[CUSTOM_EB_HEIGHT].value; }
     double& width() { return size_eb[CUSTOM_EB_WIDTH].value; }
@@ -100,3 +88,5 @@ int custom_opening_is_only_block(const std::string& reference);
 // "=" (redefinition from a file), no leading "*" (explode), no "~" or "?" (file dialog), no
 // control characters or quotes. Refused names are reported with the alert when alert is set.
 int custom_opening_block_ok(const std::string& reference, int alert);
+
+static_assert(custom_add_box_count <= opening_size_box_max);

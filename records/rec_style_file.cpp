@@ -18,14 +18,14 @@ const style_schema& rec_schema() {
         // Old files hold other codes, which mean a character field.
         schema_field type{.name = "field type",
                           .kind = schema_kind::integer,
-                          .keep_blanks = false,
+                          .blanks = schema_blanks::strip,
                           .ranged = true,
                           .min = REC_CHAR,
                           .max = REC_BOOLEAN,
                           .outside_default = true,
                           .outside_value = REC_CHAR};
         schema_field value{.name = "value"};
-        return style_schema{{"DESCRIPTION", {description}}, {"TAG", {name, type}}, {"VAL", {value}}};
+        return style_schema{{{"DESCRIPTION", {description}}, {"TAG", {name, type}}, {"VAL", {value}}}};
     }();
     return schema;
 }

@@ -9,6 +9,8 @@
 #include "core/support.h"
 #include "platform/fs/fs_file.h"
 #include "records/rep_ed.h"
+#include "records/rep_func.h"
+#include "records/rep_scan.h"
 
 #include <algorithm>
 #include <fstream>
@@ -152,6 +154,24 @@ void add_cb(ads_callback_packet* p) {
 }
 
 void save_cb(ads_callback_packet*) { rep_tags_save(running->available); }
+
+void scan_cb(ads_callback_packet* p) {
+    add_del_state& s = *running;
+    report_fields found;
+    if (!rep_scan_run(s.def->dcl_id, s.def->catalogue, p->dialog, found)) return;
+    s.available = std::move(found);
+    fill(p->dialog, 2);
+}
+
+// A new function field, or the one function field selected modified.
+void function_cb(ads_callback_packet* p) {
+    add_del_state& s = *running;
+    const std::vector<std::size_t> at = positions(tile(p->dialog, "list1"));
+    const std::size_t modify = at.size() == 1 ? at.front() : s.fields.size();
+    if (!rep_func_run(s.def->dcl_id, s.fields, modify)) return;
+    s.changed = 1;
+    fill(p->dialog, 1);
+}
 
 void modify_cb(ads_callback_packet* p);
 
@@ -320,10 +340,12 @@ void rep_add_del_run(ads_hdlg editor) {
                                             {"list2", list2_cb},
                                             {"button1", all1_cb},
                                             {"button2", clear1_cb},
+                                            {"button3", function_cb},
                                             {"button4", delete_cb},
                                             {"button5", all2_cb},
                                             {"button6", clear2_cb},
                                             {"button7", add_cb},
+                                            {"button8", scan_cb},
                                             {"button9", modify_cb},
                                             {"button10", save_cb},
                                             {"button11", remove_cb},

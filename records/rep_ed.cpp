@@ -12,6 +12,8 @@
 #include "records/rec_state.h"
 #include "records/rep_add_del.h"
 #include "records/rep_fspec.h"
+#include "records/rep_props.h"
+#include "records/rep_sort.h"
 #include "records/rep_template.h"
 
 #include <cctype>
@@ -125,6 +127,21 @@ void save_as_cb(ads_callback_packet* p) { save(p->dialog, 1); }
 
 void fields_cb(ads_callback_packet* p) { rep_add_del_run(p->dialog); }
 void fspec_cb(ads_callback_packet* p) { rep_fspec_run(p->dialog); }
+void sort_cb(ads_callback_packet* p) { rep_sort_dialog(p->dialog); }
+void concat_cb(ads_callback_packet* p) { rep_concat_dialog(p->dialog); }
+
+// The dialog changes the components in place; anything but OK puts the copy back.
+void props_cb(ads_callback_packet* p) {
+    report_def& def = def_of();
+    nlist* kept = nlist_copy(def.components);
+    if (rep_props_dialog()) {
+        nlist_free(&kept);
+        rep_ed_set_edited(def, p->dialog, 1);
+    } else {
+        nlist_free(&def.components);
+        def.components = kept;
+    }
+}
 
 void accept_cb(ads_callback_packet* p) {
     report_def& def = def_of();
@@ -228,7 +245,10 @@ void rep_ed_run() {
                          {"button2", open_cb},
                          {"button3", save_cb},
                          {"button4", save_as_cb},
+                         {"button5", props_cb},
                          {"button6", fields_cb},
+                         {"button7", sort_cb},
+                         {"button9", concat_cb},
                          {"button10", fspec_cb},
                          {"accept", accept_cb},
                          {"help", help_cb}},

@@ -17,10 +17,10 @@ void tell(int messages, const char* what, double value) {
 }  // namespace
 
 int door_size_adjust(door_tool_rec& rec, int messages) {
-    double& height = rec.size_boxes[DOOR_EB_HEIGHT].value;
-    const double w = rec.size_boxes[DOOR_EB_WIDTH].value;
-    double& leaf = rec.size_boxes[DOOR_EB_LEAF_WIDTH].value;
-    double& spring = rec.size_boxes[DOOR_EB_SPRING].value;
+    double& height = rec.size_eb[DOOR_EB_HEIGHT].value;
+    const double w = rec.size_eb[DOOR_EB_WIDTH].value;
+    double& leaf = rec.size_eb[DOOR_EB_LEAF_WIDTH].value;
+    double& spring = rec.size_eb[DOOR_EB_SPRING].value;
     int untouched = 1;
     auto adjust = [&](double& value, double to, const char* what) {
         value = to;

@@ -174,15 +174,15 @@ int door_make_block(std::string& name, nlist* style) {
     g.pull_offset = f * hb[DOOR_HB_PULL_OFFSET].value;
     g.pull_height = f * hb[DOOR_HB_PULL_HEIGHT].value;
     rec.frame_width = g.FW;
-    g.W = rec.size_boxes[DOOR_EB_WIDTH].value;
-    g.L = rec.size_boxes[DOOR_EB_LEAF_WIDTH].value;
-    g.H = rec.size_boxes[DOOR_EB_HEIGHT].value;
-    g.S = rec.size_boxes[DOOR_EB_SPRING].value;
+    g.W = rec.size_eb[DOOR_EB_WIDTH].value;
+    g.L = rec.size_eb[DOOR_EB_LEAF_WIDTH].value;
+    g.H = rec.size_eb[DOOR_EB_HEIGHT].value;
+    g.S = rec.size_eb[DOOR_EB_SPRING].value;
     if (rec.top_type == OPENING_QUARTER_ROUND)
         g.S = g.W;
     else if (rec.top_type == OPENING_GOTHIC && !door_type_free_top(rec.door_type))
         g.S = std::sqrt(g.W * g.W - g.W * g.W / 4);
-    const double percent = rec.size_boxes[DOOR_EB_PERCENT_OPEN].value;
+    const double percent = rec.size_eb[DOOR_EB_PERCENT_OPEN].value;
     g.p = percent / 100;
     g.A = g.p * std::numbers::pi;
 
@@ -208,7 +208,7 @@ int door_make_block(std::string& name, nlist* style) {
 
     if (style) {
         const int mode = settings().draw_3d + (settings().simple_2d ? 2 : 4);
-        const ads_point size = {g.H, g.W, rec.size_boxes[DOOR_EB_SPRING].value};
+        const ads_point size = {g.H, g.W, rec.size_eb[DOOR_EB_SPRING].value};
         resbuf* leaf = safe_newrb(RTREAL);
         leaf->resval.rreal = g.L;
         nlist_insert(

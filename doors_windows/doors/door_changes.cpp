@@ -15,6 +15,7 @@
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
 #include "opening_model/opening_ops.h"
+#include "opening_model/opening_record.h"
 #include "opening_model/parl_recut.h"
 #include "opening_model/wall_tags.h"
 
@@ -26,7 +27,7 @@ namespace {
 constexpr const char* varies = "*VARIES*";
 constexpr double pi = std::numbers::pi;
 
-bool same(double a, double b) { return std::fabs(a - b) <= planx::settings().fuzzreal_tol; }
+bool same(double a, double b) { return !opening_differs(a, b); }
 
 
 // The door's wall baseline when its link still resolves.
@@ -73,7 +74,7 @@ void door_move_along(ads_point p, double angle, double distance) {
 }
 
 int door_block_for_record(door_tool_rec& rec, std::string& name) {
-    const eb_dist* b = rec.size_boxes;
+    const eb_dist* b = rec.size_eb;
     if (door_find_block(door_current_style.c_str(), b[DOOR_EB_HEIGHT].value, b[DOOR_EB_WIDTH].value,
                         b[DOOR_EB_LEAF_WIDTH].value, static_cast<int>(b[DOOR_EB_PERCENT_OPEN].value), name,
                         b[DOOR_EB_SPRING].value, &rec.frame_width))
@@ -93,7 +94,7 @@ void door_selection_load(const ads_name doors) {
     door_tool_rec& rec = door_tool_current();
     int32_t n = 0;
     ads_sslength(doors, &n);
-    eb_dist* b = rec.size_boxes;
+    eb_dist* b = rec.size_eb;
     int first = 1;
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
@@ -146,7 +147,7 @@ void door_selection_load(const ads_name doors) {
 int door_apply(const ads_name doors, long* count, const ads_name walls, int keep_shape) {
     door_tool_rec& rec = door_tool_current();
     const std::string chosen_style = door_current_style;
-    const eb_dist* b = rec.size_boxes;
+    const eb_dist* b = rec.size_eb;
     int32_t n = 0;
     ads_sslength(doors, &n);
     *count = 0;
@@ -294,11 +295,11 @@ int door_apply(const ads_name doors, long* count, const ads_name walls, int keep
         }
         // 12. The block of the new sizes.
         rec.top_type = shape;
-        rec.size_boxes[DOOR_EB_HEIGHT].value = height;
-        rec.size_boxes[DOOR_EB_WIDTH].value = width;
-        rec.size_boxes[DOOR_EB_LEAF_WIDTH].value = leaf;
-        rec.size_boxes[DOOR_EB_SPRING].value = spring;
-        rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = percent;
+        rec.size_eb[DOOR_EB_HEIGHT].value = height;
+        rec.size_eb[DOOR_EB_WIDTH].value = width;
+        rec.size_eb[DOOR_EB_LEAF_WIDTH].value = leaf;
+        rec.size_eb[DOOR_EB_SPRING].value = spring;
+        rec.size_eb[DOOR_EB_PERCENT_OPEN].value = percent;
         std::string block;
         if (door_block_for_record(rec, block) != 1) {
             ok = 0;
@@ -329,7 +330,7 @@ int door_apply(const ads_name doors, long* count, const ads_name walls, int keep
             break;
         }
         ads_name casing;
-        if (xtag_entity(e, OPEN_TAG_CASING, casing, app)) ads_ssadd(casing, rec.casings, rec.casings);
+        if (xtag_entity(e, OPEN_TAG_CASING, casing, app)) ads_ssadd(casing, rec.recase_set, rec.recase_set);
         if (in_wall && wall) ads_ssadd(baseline, walls, const_cast<int64_t*>(walls));
         ++*count;
     }

@@ -79,7 +79,7 @@ void apply_and_report(door_tool_rec& rec, const ads_name doors, const ads_name w
     style_update_block_lists(rec);
 }
 
-void sizes_to_drawing_unit(door_tool_rec& rec) { eb_dist_load_defaults(rec.size_boxes, 7); }
+void sizes_to_drawing_unit(door_tool_rec& rec) { eb_dist_load_defaults(rec.size_eb, 7); }
 
 // Modify and Update: the selected doors loaded, then changed in door_mod (Modify) or at once.
 void change_doors(const ads_name walls, int ask) {
@@ -114,7 +114,7 @@ void door_load_default_records(door_tool_rec& rec) {
 }
 
 void door_defaults_store(door_tool_rec& rec) {
-    eb_dist_save_defaults(rec.size_boxes, 7);
+    eb_dist_save_defaults(rec.size_eb, 7);
     std::string path;
     if (dfl_write_path(DOORADD_DFL_ID, path)) door_defaults_write(rec, path);
 }
@@ -131,7 +131,7 @@ void door_cmd_add(const ads_name walls) {
     door_tool_init(rec, DOOR_MODE_ADD);
     door_defaults_read(rec);
     sizes_to_drawing_unit(rec);
-    rec.header_elevation = rec.header_height = rec.size_boxes[DOOR_EB_HEADER].value;
+    rec.header_elevation = rec.header_height = rec.size_eb[DOOR_EB_HEADER].value;
     if (!style_apply(door_current_style, rec)) return;
     run_dialog(rec, "door_add", 1, [&] { return door_place_loop(rec, walls) != -3; });
     door_defaults_store(rec);
@@ -177,7 +177,7 @@ void door_cmd_predefined(const ads_name walls, const char* name) {
         if (!style) break;
         door_style_from_xdata(rec, style->RB);
         door_current_style = style->STR1;
-        eb_dist* b = rec.size_boxes;
+        eb_dist* b = rec.size_eb;
         b[DOOR_EB_HEIGHT].value = d.height;
         b[DOOR_EB_WIDTH].value = d.width;
         b[DOOR_EB_LEAF_WIDTH].value = d.leaf_width;
@@ -268,7 +268,7 @@ int door_tool(const char* predefined) {
     }
     ss_owner walls;
     ss_new(walls.ss);
-    ss_new(rec.casings);
+    ss_new(rec.recase_set);
     for (;;) {
         std::string answer = "Predefined";
         if (!predefined && !prompt_kword_default(0, door_keywords, "\nAdd/Modify/Predefined/Remove/Update/Styles/",
@@ -303,8 +303,8 @@ int door_tool(const char* predefined) {
     nlist_free(&rec.records);
     door_tool_free(rec);
     ads_unload_dialog(rec.dcl_id);
-    casings_update(rec.casings);
-    ss_free(rec.casings);
+    casings_update(rec.recase_set);
+    ss_free(rec.recase_set);
     // walls_update hangs its own record: ours comes back after it.
     walls_update(walls.ss, 1, 0);
     cmd_exit();
@@ -337,7 +337,7 @@ void door_swap(const ads_name doors) {
         door_defaults_read(rec);
         ss_owner walls;
     ss_new(walls.ss);
-        ss_new(rec.casings);
+        ss_new(rec.recase_set);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
         if (style_load(rec)) {
             door_selection_load(doors);
@@ -346,8 +346,8 @@ void door_swap(const ads_name doors) {
         rec.styles.clear();
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         // The doors changed: so do their casings and walls.
-        casings_update(rec.casings);
-        ss_free(rec.casings);
+        casings_update(rec.recase_set);
+        ss_free(rec.recase_set);
         walls_update(walls.ss, 1, 0);
     }
     door_tool_free(rec);

@@ -55,7 +55,7 @@ void door_defaults_read(door_tool_rec& rec) {
     dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         for (const pair_key& k : pair_keys) {
             if (key != k.key) continue;
-            eb_dist& box = rec.size_boxes[k.box];
+            eb_dist& box = rec.size_eb[k.box];
             double inches = 0.0, millimetres = 0.0;
             if (dfl_pair_parse(value, inches, millimetres) && eb_dist_accepts(box, inches) &&
                 eb_dist_accepts(box, millimetres)) {
@@ -68,7 +68,7 @@ void door_defaults_read(door_tool_rec& rec) {
         }
         if (key == "OPENPCT") {
             const int open = integer(value);
-            rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = open < 0 || open > 100 ? 50 : open;
+            rec.size_eb[DOOR_EB_PERCENT_OPEN].value = open < 0 || open > 100 ? 50 : open;
         } else if (key == "JUSTIF") {
             rec.justification = integer(value);
         } else if (key == "HDR_TOG") {
@@ -93,10 +93,10 @@ void door_defaults_read(door_tool_rec& rec) {
 int door_defaults_write(const door_tool_rec& rec, const std::string& path) {
     std::string text;
     for (const pair_key& k : pair_keys) {
-        const eb_dist& b = rec.size_boxes[k.box];
+        const eb_dist& b = rec.size_eb[k.box];
         text += dfl_item(k.key, pair_text(b.imperial_default, b.metric_default));
     }
-    text += dfl_item("OPENPCT", std::to_string(static_cast<int>(rec.size_boxes[DOOR_EB_PERCENT_OPEN].value)));
+    text += dfl_item("OPENPCT", std::to_string(static_cast<int>(rec.size_eb[DOOR_EB_PERCENT_OPEN].value)));
     text += dfl_item("JUSTIF", std::to_string(rec.justification));
     text += dfl_item("HDR_TOG", std::to_string(rec.hdr_tog));
     text += dfl_item("OFFSET_TOG", std::to_string(rec.offset_tog));

@@ -40,7 +40,7 @@ void cb_size_box(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     door_tool_rec& rec = door_tool_current();
     const std::string key = callback_key(cpkt);
-    valid_eb_dist_one(cpkt->dialog, key.c_str(), rec.size_boxes, length_box_count(rec), &rec.changed());
+    valid_eb_dist_one(cpkt->dialog, key.c_str(), rec.size_eb, length_box_count(rec), &rec.changed());
     if (key == "edit4") door_header_store(rec);
 }
 
@@ -83,7 +83,7 @@ void cb_pick(ads_callback_packet* cpkt) {
 void cb_header_mode(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
     rec.hdr_tog = cpkt->value && std::strcmp(cpkt->value, "rb2") == 0 ? 0 : 1;
-    eb_dist& b = rec.size_boxes[DOOR_EB_HEADER];
+    eb_dist& b = rec.size_eb[DOOR_EB_HEADER];
     b.value = rec.hdr_tog ? rec.header_height : rec.header_elevation;
     b.varies = rec.hdr_tog ? rec.header_height_varies : rec.header_elevation_varies;
     eb_dist_show(cpkt->dialog, b);
@@ -91,7 +91,7 @@ void cb_header_mode(ads_callback_packet* cpkt) {
 
 void cb_slider(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
-    eb_dist& b = rec.size_boxes[DOOR_EB_PERCENT_OPEN];
+    eb_dist& b = rec.size_eb[DOOR_EB_PERCENT_OPEN];
     b.value = cpkt->value ? std::atoi(cpkt->value) : 0;
     if (cpkt->reason == CBR_SELECT || cpkt->reason == CBR_DRAG) b.varies = 0;
     rec.changed() = 1;
@@ -103,14 +103,14 @@ void cb_percent(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     door_tool_rec& rec = door_tool_current();
     // A refused value stays in the box with the focus on it.
-    if (valid_eb_dist_one(cpkt->dialog, "edit7", rec.size_boxes, door_size_box_count, &rec.changed()))
-        show_percent(cpkt->dialog, rec.size_boxes[DOOR_EB_PERCENT_OPEN]);
+    if (valid_eb_dist_one(cpkt->dialog, "edit7", rec.size_eb, door_size_box_count, &rec.changed()))
+        show_percent(cpkt->dialog, rec.size_eb[DOOR_EB_PERCENT_OPEN]);
 }
 
 void cb_accept(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
-    if (!valid_eb_dist_one(cpkt->dialog, "edit7", rec.size_boxes, door_size_box_count, &rec.changed())) return;
-    if (!valid_eb_dist_all(cpkt->dialog, rec.size_boxes, length_box_count(rec), &rec.changed())) return;
+    if (!valid_eb_dist_one(cpkt->dialog, "edit7", rec.size_eb, door_size_box_count, &rec.changed())) return;
+    if (!valid_eb_dist_all(cpkt->dialog, rec.size_eb, length_box_count(rec), &rec.changed())) return;
     door_size_adjust(rec, 1);
     door_header_store(rec);
     ads_done_dialog(cpkt->dialog, DLGOK);
@@ -165,7 +165,7 @@ bool door_shape_allowed(int door_type, int shape) {
     return found;
 }
 
-void door_header_store(door_tool_rec& rec) { dw_header_store(rec, rec.size_boxes[DOOR_EB_HEADER]); }
+void door_header_store(door_tool_rec& rec) { dw_header_store(rec, rec.size_eb[DOOR_EB_HEADER]); }
 
 std::string door_description_line(const door_tool_rec& rec, const std::string& style) {
     return dw_description_line(rec.description, style);
@@ -175,7 +175,7 @@ void door_size_fill(ads_hdlg dlg) {
     door_tool_rec& rec = door_tool_current();
     rec.dialog = dlg;
     const bool modify = !adding(rec);
-    for (int i = 0; i < length_box_count(rec); ++i) eb_dist_show(dlg, rec.size_boxes[i]);
+    for (int i = 0; i < length_box_count(rec); ++i) eb_dist_show(dlg, rec.size_eb[i]);
     if (modify) dw_modify_style_fill(dlg, rec.style_varies(), door_current_style, rec, rec.selection_style);
     door_image_show(dlg);
     if (modify)
@@ -191,7 +191,7 @@ void door_size_fill(ads_hdlg dlg) {
         toggle_set(dlg, "toggle1", rec.offset_tog);
         offset_tiles(dlg, rec);
     }
-    show_percent(dlg, rec.size_boxes[DOOR_EB_PERCENT_OPEN]);
+    show_percent(dlg, rec.size_eb[DOOR_EB_PERCENT_OPEN]);
     spring_and_leaf_tiles(dlg, rec);
     ads_set_tile(dlg, "text2", door_description_line(rec, door_current_style).c_str());
 }
@@ -202,7 +202,7 @@ void door_dialog_callbacks(ads_hdlg dlg, int flag) {
         return;
     }
     const door_tool_rec& rec = door_tool_current();
-    for (int i = 0; i < length_box_count(rec); ++i) ads_action_tile(dlg, rec.size_boxes[i].key.c_str(), cb_size_box);
+    for (int i = 0; i < length_box_count(rec); ++i) ads_action_tile(dlg, rec.size_eb[i].key.c_str(), cb_size_box);
     ads_action_tile(dlg, "list1", cb_style);
     for (const char* key :
          {"button1", "button2", "button3", "button4", "button5", "button6", "button7", "button8", "button9"})

@@ -38,7 +38,7 @@ int length_arg(arg_cursor& c, int box, int status, bool used) {
     door_tool_rec& rec = door_tool_current();
     const resbuf* r = c.take();
     if (!used) return 1;
-    eb_dist& b = rec.size_boxes[box];
+    eb_dist& b = rec.size_eb[box];
     if (is_nil(r)) {
         door_pick_value(status);
         return 1;
@@ -77,7 +77,7 @@ int header_args(arg_cursor& c) {
 
 int percent_arg(arg_cursor& c) {
     door_tool_rec& rec = door_tool_current();
-    eb_dist& b = rec.size_boxes[DOOR_EB_PERCENT_OPEN];
+    eb_dist& b = rec.size_eb[DOOR_EB_PERCENT_OPEN];
     const resbuf* r = c.take();
     if (is_nil(r)) {
         int v = 0;

@@ -32,7 +32,7 @@ void api_frame(int mode, const std::function<void(door_tool_rec&, const ads_name
     if (door_tool_init(rec, DOOR_MODE_TABLES) && door_tool_init(rec, mode)) {
         ads_name walls = {0, 0};
         ss_new(walls);
-        ss_new(rec.casings);
+        ss_new(rec.recase_set);
         undo_mark(0);
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
         if (style_load(rec)) {
@@ -43,8 +43,8 @@ void api_frame(int mode, const std::function<void(door_tool_rec&, const ads_name
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         undo_mark(1);
         door_tool_free(rec);
-        casings_update(rec.casings);
-        ss_free(rec.casings);
+        casings_update(rec.recase_set);
+        ss_free(rec.recase_set);
         walls_update(walls, 1, 0);
         ss_free(walls);
     }
@@ -57,8 +57,8 @@ int nrv_planx_dooradd() {
     // The host owns the argument list.
     const resbuf* args = ads_getargs();
     api_frame(DOOR_MODE_ADD, [&](door_tool_rec& rec, const ads_name walls) {
-        eb_dist_load_defaults(rec.size_boxes, 7);
-        rec.header_elevation = rec.header_height = rec.size_boxes[DOOR_EB_HEADER].value;
+        eb_dist_load_defaults(rec.size_eb, 7);
+        rec.header_elevation = rec.header_height = rec.size_eb[DOOR_EB_HEADER].value;
         int imported = 0;
         if (!door_api_add_args(args, &imported)) return;
         door_place_loop(rec, walls);

@@ -38,7 +38,7 @@ int take_style(door_tool_rec& rec, const std::string& style) {
 void door_match(door_tool_rec& rec) {
     opening_values v;
     if (!door_select_one("\nSelect a Door to match: ", v) || !take_style(rec, v.style)) return;
-    eb_dist* b = rec.size_boxes;
+    eb_dist* b = rec.size_eb;
     b[DOOR_EB_HEIGHT].value = v.height;
     b[DOOR_EB_WIDTH].value = v.width;
     b[DOOR_EB_LEAF_WIDTH].value = v.leaf_width;
@@ -121,7 +121,7 @@ void door_pick_value(int status) {
     for (const pick_row& p : picks) {
         if (p.status != status) continue;
         if (!rec.api) style_message(-3011, nullptr, nullptr, 0);
-        eb_dist& b = p.box < 0 ? style_box_of(rec, status) : rec.size_boxes[p.box];
+        eb_dist& b = p.box < 0 ? style_box_of(rec, status) : rec.size_eb[p.box];
         const char* prompt = p.prompt ? p.prompt : rec.hdr_tog == 1 ? "\nHeader height " : "\nHeader elevation ";
         double v = 0.0;
         if (!prompt_dist_default(p.bits, nullptr, nullptr, prompt, b.value, b.units, -1, &v, nullptr, nullptr))

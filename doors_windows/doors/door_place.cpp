@@ -59,11 +59,11 @@ int centre_on_line(const ent_line& line, const door_tool_rec& rec, const ads_poi
         perp_foot_3d(base, line.start, line.end, foot);
         towards = plan_angle(foot, n);
         ads_point_set(foot, p);
-        door_move_along(p, towards, rec.size_boxes[DOOR_EB_OFFSET_ALONG].value);
+        door_move_along(p, towards, rec.size_eb[DOOR_EB_OFFSET_ALONG].value);
         slope_z(line, p);
     }
     if (rec.justification & 1) {
-        door_move_along(p, towards, rec.size_boxes[DOOR_EB_WIDTH].value / 2);
+        door_move_along(p, towards, rec.size_eb[DOOR_EB_WIDTH].value / 2);
         slope_z(line, p);
     }
     return 1;
@@ -116,7 +116,7 @@ int choose_swing(const ent_insert& tmpl, const ads_point p, double w, int keep_p
 resbuf* door_xdata(const door_tool_rec& rec, double header, const char* baseline, const char* marker,
                    double base_elevation) {
     const char* app = xtag_default_app;
-    const eb_dist* b = rec.size_boxes;
+    const eb_dist* b = rec.size_eb;
     resbuf* x = nullptr;
     xtag_set_string(&x, WALL_TAG_KIND, opening_kind_door, app);
     xtag_set_string(&x, WALL_TAG_STYLE, door_current_style.c_str(), app);
@@ -157,7 +157,7 @@ resbuf* door_xdata(const door_tool_rec& rec, double header, const char* baseline
 // End justification as measured from the base point's foot.
 void door_from_marker(door_tool_rec& rec, const ent_insert& m, double a, int offset_used, const ads_point foot,
                       const ads_point centre, ent_insert& door, double& header_level) {
-    const eb_dist* b = rec.size_boxes;
+    const eb_dist* b = rec.size_eb;
     const double w = b[DOOR_EB_WIDTH].value;
     ent_init_insert(door);
     if (rec.main_component) {
@@ -202,7 +202,7 @@ int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_
     std::string baseline_handle;
     if (!ent_handle(baseline, baseline_handle)) return 0;
     // The marker: on the baseline's layer, at the door's centre, sized by the width.
-    const double w = rec.size_boxes[DOOR_EB_WIDTH].value;
+    const double w = rec.size_eb[DOOR_EB_WIDTH].value;
     const double a = plan_angle(line.r.start, line.r.end);
     ads_point p, foot = {0, 0, 0};
     if (!centre_on_line(line.r, rec, n, b, offset_used, p, foot)) return 0;
@@ -212,7 +212,7 @@ int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_
     opening_marker mk;
     mk.kind = marker_kind_door;
     mk.baseline = baseline_handle;
-    mk.offset_along = rec.size_boxes[DOOR_EB_OFFSET_ALONG].value;
+    mk.offset_along = rec.size_eb[DOOR_EB_OFFSET_ALONG].value;
     mk.has_offset_along = 1;
     wall_ucs_current(mk.ucs);
     mk.has_ucs = 1;
@@ -261,7 +261,7 @@ int door_insert_in_lines(const std::string& block, door_tool_rec& rec, const ads
     if (!ent_read_line(first, one.r, COORD_UCS, nullptr, nullptr) ||
         !ent_read_line(second, two.r, COORD_UCS, nullptr, nullptr))
         return 0;
-    const double w = rec.size_boxes[DOOR_EB_WIDTH].value;
+    const double w = rec.size_eb[DOOR_EB_WIDTH].value;
     const double a = plan_angle(one.r.start, one.r.end);
     ads_point p, foot = {0, 0, 0}, h;
     if (!centre_on_line(one.r, rec, near_pt, base, offset_used, p, foot)) return 0;

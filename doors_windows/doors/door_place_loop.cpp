@@ -24,16 +24,16 @@ int door_place_loop(door_tool_rec& rec, const ads_name walls) {
         int offset_used = 0, is_wall = 1;
         if (from_args) {
             if (!cursor) break;
-            double offset = rec.size_boxes[DOOR_EB_OFFSET_ALONG].value;
+            double offset = rec.size_eb[DOOR_EB_OFFSET_ALONG].value;
             if (!opening_api_location(base, near_pt, &offset_used, wall, &is_wall, &offset, &cursor)) break;
-            rec.size_boxes[DOOR_EB_OFFSET_ALONG].value = offset;
+            rec.size_eb[DOOR_EB_OFFSET_ALONG].value = offset;
             offset_used = 1;
         } else {
-            double offset = rec.size_boxes[DOOR_EB_OFFSET_ALONG].value;
+            double offset = rec.size_eb[DOOR_EB_OFFSET_ALONG].value;
             if (!opening_pick_location(rec.offset_tog, base, &offset, near_pt, &offset_used, wall, second, &count,
                                        &is_wall, rec.kind.display_name.c_str(), nullptr))
                 break;
-            rec.size_boxes[DOOR_EB_OFFSET_ALONG].value = offset;
+            rec.size_eb[DOOR_EB_OFFSET_ALONG].value = offset;
         }
         undo_mark(0);
         const int placed = is_wall ? door_insert_in_wall(block, rec, base, near_pt, offset_used, wall)

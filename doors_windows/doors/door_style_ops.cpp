@@ -41,11 +41,11 @@ int regen_style(door_tool_rec& rec, nlist* style, long* count, const ads_name wa
     for (const nlist* e = old; e; e = e->NEXT) {
         ss_owner set;
         if (!inserts_of(e->STR1, set)) continue;
-        rec.size_boxes[DOOR_EB_HEIGHT].value = e->POINT[0];
-        rec.size_boxes[DOOR_EB_WIDTH].value = e->POINT[1];
-        rec.size_boxes[DOOR_EB_SPRING].value = e->POINT[2];
-        rec.size_boxes[DOOR_EB_LEAF_WIDTH].value = e->RB ? e->RB->resval.rreal : e->POINT[1] / 2;
-        rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = e->INT2;
+        rec.size_eb[DOOR_EB_HEIGHT].value = e->POINT[0];
+        rec.size_eb[DOOR_EB_WIDTH].value = e->POINT[1];
+        rec.size_eb[DOOR_EB_SPRING].value = e->POINT[2];
+        rec.size_eb[DOOR_EB_LEAF_WIDTH].value = e->RB ? e->RB->resval.rreal : e->POINT[1] / 2;
+        rec.size_eb[DOOR_EB_PERCENT_OPEN].value = e->INT2;
         // The sizes as the changed style admits them.
         door_size_adjust(rec, 1);
         std::string made;
@@ -54,10 +54,10 @@ int regen_style(door_tool_rec& rec, nlist* style, long* count, const ads_name wa
             style_message(-3004, "Door", nullptr, 0);
         else
             ok = style_swap_opening_blocks(set.ss, e->STR1, made.c_str(), count, rec.top_type,
-                                           rec.size_boxes[DOOR_EB_WIDTH].value,
-                                           static_cast<int>(rec.size_boxes[DOOR_EB_SPRING].value), rec.frame_width,
+                                           rec.size_eb[DOOR_EB_WIDTH].value,
+                                           static_cast<int>(rec.size_eb[DOOR_EB_SPRING].value), rec.frame_width,
                                            walls,
-                                           rec.casings[0] || rec.casings[1] ? rec.casings : nullptr);
+                                           rec.recase_set[0] || rec.recase_set[1] ? rec.recase_set : nullptr);
         if (!ok) {
             nlist_free(&style->NESTED);
             style->NESTED = old;

@@ -83,7 +83,7 @@ void style_boxes_init(door_tool_rec& rec) {
 // The seven length boxes of door_add and door_mod; adding starts at the imperial defaults,
 // changing at 1.0 with "*VARIES*" admitted.
 void size_boxes_init(door_tool_rec& rec, int changing) {
-    fill(rec.size_boxes,
+    fill(rec.size_eb,
          {{"edit2", "door height", 80, 2100, EB_POSITIVE},
           {"edit3", "door width", 30, 800, EB_POSITIVE},
           {"edit9", "leaf door width", 15, 400, EB_POSITIVE},
@@ -91,8 +91,8 @@ void size_boxes_init(door_tool_rec& rec, int changing) {
           {"edit6", "offset in wall", 0, 0, 0},
           {"edit8", "door spring", 30, 800, EB_POSITIVE}},
          changing ? 1.0 : -1, changing ? EB_VARIES : 0);
-    fill(rec.size_boxes + DOOR_EB_OFFSET_ALONG, {{"edit5", "offset along wall", 0, 0, EB_NONNEG}}, -1, 0);
-    eb_dist& open = rec.size_boxes[DOOR_EB_PERCENT_OPEN];
+    fill(rec.size_eb + DOOR_EB_OFFSET_ALONG, {{"edit5", "offset along wall", 0, 0, EB_NONNEG}}, -1, 0);
+    eb_dist& open = rec.size_eb[DOOR_EB_PERCENT_OPEN];
     open = eb_dist{.key = "edit7",
                    .label = "percent open",
                    .value = 50,

@@ -9,6 +9,7 @@
 #include "core/dlg.h"
 #include "core/nlist.h"
 #include "drawing/style_kind.h"
+#include "opening_model/opening_record.h"
 
 #include <string>
 
@@ -109,7 +110,7 @@ struct door_hardware_values {
 
 inline constexpr std::size_t door_description_max = 255;
 
-struct door_tool_rec : style_work {
+struct door_tool_rec : style_work, opening_record {
     int api = 0;                 // 1 for NRV_PLANX_DOORADD and NRV_PLANX_DOORMOD
     resbuf* api_args = nullptr;  // the placement groups not yet consumed (not owned)
     int dcl_id = -1;             // doors.dcl once loaded
@@ -127,13 +128,7 @@ struct door_tool_rec : style_work {
     int style_unit_format = -1;    // that unit's display format
     int hardware = 1;
 
-    int justification = 2;
-    int justification_varies = 0;
     eb_dist style_boxes[door_style_box_count];
-    eb_dist size_boxes[door_size_box_count];  // drawing units
-    double header_height = 0.0;
-    double header_elevation = 0.0;
-    int header_height_varies = 0, header_elevation_varies = 0;
 
     nlist* props = nullptr;       // the style's PROPS
     nlist* props_work = nullptr;  // its resolved copy for one placement run
@@ -151,9 +146,6 @@ struct door_tool_rec : style_work {
     // The kind (style_work): 11 with the current style's list position; flag1 marks various
     // styles among the doors being changed, flag2 a style value changed in a dialog.
     ads_hdlg dialog = nullptr;
-    int mirror_swing = 0, mirror_hinge = 0;
-    int hdr_tog = 1;
-    int offset_tog = 0;
 
     ads_hdlg hardware_dialog = nullptr;
     eb_dist hardware_boxes[door_hardware_box_count];  // style's unit
@@ -165,10 +157,8 @@ struct door_tool_rec : style_work {
     double frame_width = 0.0;  // overall frame width of the block in use, drawing units
     std::string selection_style;
     std::string description;
-    double line_distance = 0.0;
     double schem_thickness = 0.0325;  // drawing units
     double schem_thickness_in = 0.0325, schem_thickness_mm = 0.1;
-    ads_name casings = {0, 0};
 
     int& style_varies() { return kind.flag1; }
     int& changed() { return kind.flag2; }
@@ -205,3 +195,5 @@ nlist* door_hardware_names();
 bool door_type_free_top(int door_type);
 // The opening shapes a door type offers (DOOR_MODE_TABLES: all of them), named.
 nlist* door_shape_list(int door_type, int all);
+
+static_assert(door_size_box_count <= opening_size_box_max);

@@ -167,7 +167,7 @@ void window_predefined(const ads_name walls_set, const char* name) {
         work.offset_iw = file.offset_iw;
         work.header_elevation = work.header_height = file.header_dist;
         work.hdr_tog = 1;
-        work.justif = file.justif;
+        work.justification = file.justif;
         window_place_loop(work, walls_set);
     } while (!name);
     window_add_end(work, imported);

@@ -159,7 +159,7 @@ int window_array_ask(window_work& work, window_array_row& row) {
     a.length = ads_distance(row.start, row.end);
     a.width = work.width;
     a.pier = work.array_pier;
-    work.justif = 2;
+    work.justification = 2;
     tell(window_array_start(a), a);
     const int asked = ask_layout(work, row);
     work.width = a.width;

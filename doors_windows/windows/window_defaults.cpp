@@ -83,7 +83,7 @@ void window_defaults_read(window_work& rec) {
                 return;
             }
         if (key == "JUSTIF") {
-            rec.justif = integer(value);
+            rec.justification = integer(value);
         } else if (key == "HDR_TOG") {
             const int t = integer(value);
             rec.hdr_tog = t == 0 || t == 1 ? t : 1;
@@ -106,7 +106,7 @@ int window_defaults_write(window_work& rec, const std::string& path) {
         const eb_dist& b = rec.size_eb[k.box];
         text += dfl_item(k.key, pair_text(b.imperial_default, b.metric_default));
     }
-    text += dfl_item("JUSTIF", std::to_string(rec.justif));
+    text += dfl_item("JUSTIF", std::to_string(rec.justification));
     text += dfl_item("HDR_TOG", std::to_string(rec.hdr_tog));
     text += dfl_item("OFFSET_TOG", std::to_string(rec.offset_tog));
     const bool metric = settings().metric != 0;

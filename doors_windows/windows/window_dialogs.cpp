@@ -99,20 +99,20 @@ void cb_toggle1(ads_callback_packet* cpkt) {
         rec.offset_tog = on == 1;
         offset_tiles(cpkt->dialog, rec);
     } else {
-        rec.mirror_x = on;
+        rec.mirror_hinge = on;
         rec.style_changed() = 1;
     }
 }
 
 void cb_toggle2(ads_callback_packet* cpkt) {
     window_work& rec = window_tool_current();
-    rec.mirror_y = cpkt->value ? std::atoi(cpkt->value) : 0;
+    rec.mirror_swing = cpkt->value ? std::atoi(cpkt->value) : 0;
     rec.style_changed() = 1;
 }
 
 void cb_justification(ads_callback_packet* cpkt) {
     window_work& rec = window_tool_current();
-    rec.justif = cpkt->value && std::strcmp(cpkt->value, "rb4") == 0 ? 1 : 2;
+    rec.justification = cpkt->value && std::strcmp(cpkt->value, "rb4") == 0 ? 1 : 2;
     rec.style_changed() = 1;
 }
 
@@ -186,8 +186,8 @@ void window_match_all(window_work& rec) {
     rec.header_height = rec.header_elevation = v.header_height;
     rec.header_height_varies = rec.header_elevation_varies = 0;
     if (rec.dialog_mode != WINDOW_MODE_MODIFY) {
-        rec.justif = v.justification;
-        rec.justif_varies = 0;
+        rec.justification = v.justification;
+        rec.justification_varies = 0;
     }
     rec.hdr_tog = 1;
     rec.style_varies() = 0;
@@ -209,16 +209,16 @@ void window_size_fill(ads_hdlg dlg) {
     if (modify) dw_modify_style_fill(dlg, rec.style_varies(), window_current_style, rec, rec.sel_style);
     window_preview(dlg);
     if (modify) {
-        const char* j = rec.justif_varies ? varies : rec.justif % 2 ? "End" : rec.justif & 2 ? "Center" : "";
+        const char* j = rec.justification_varies ? varies : rec.justification % 2 ? "End" : rec.justification & 2 ? "Center" : "";
         ads_set_tile(dlg, "text1", j);
     } else {
-        ads_set_tile(dlg, "rrow2", rec.justif % 2 ? "rb4" : "rb3");
+        ads_set_tile(dlg, "rrow2", rec.justification % 2 ? "rb4" : "rb3");
     }
     list_tile_fill(dlg, "list1", rec.styles.list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
     ads_set_tile(dlg, "rrow1", rec.hdr_tog == 1 ? "rb1" : "rb2");
     if (modify) {
-        toggle_set(dlg, "toggle1", rec.mirror_x);
-        toggle_set(dlg, "toggle2", rec.mirror_y);
+        toggle_set(dlg, "toggle1", rec.mirror_hinge);
+        toggle_set(dlg, "toggle2", rec.mirror_swing);
     } else {
         toggle_set(dlg, "toggle1", rec.offset_tog);
         offset_tiles(dlg, rec);

@@ -62,7 +62,7 @@ int window_position(const ent_line& line, ads_point p, int near_given, ads_point
         z_on_line(line, p);
     }
     // An End window is placed by its end: the centre lies half a width further on.
-    if (work.justif % 2) {
+    if (work.justification % 2) {
         polar(p, towards, work.width / 2, p);
         z_on_line(line, p);
     }
@@ -111,7 +111,7 @@ int window_insert_make(const window_work& work, const char* block, const window_
     xtag_set_real(&x, OPEN_TAG_OFFSET_IN, work.offset_iw, app);
     xtag_set_real(&x, OPEN_TAG_SPRING, work.spring, app);
     xtag_set_int(&x, OPEN_TAG_SHAPE, work.top_type, app);
-    xtag_set_int(&x, OPEN_TAG_JUST, work.justif, app);
+    xtag_set_int(&x, OPEN_TAG_JUST, work.justification, app);
     xtag_set_real(&x, OPEN_TAG_FRAME, work.frame_overall, app);
     if (!host.baseline) {
         xtag_set_real(&x, OPEN_TAG_PARL_DIST, host.line_distance, app);
@@ -198,7 +198,7 @@ int window_insert_write(const char* block, window_work& work, const ads_point ba
     polar(at, d + pi / 2, work.offset_iw, at);
     at[2] = work.hdr_tog == 1 ? mp[2] + work.header_height : work.header_elevation;
     const double header = at[2] - mp[2];
-    if (work.justif % 2) work.justif = end_justification(near_given, foot, mp, d);
+    if (work.justification % 2) work.justification = end_justification(near_given, foot, mp, d);
 
     std::string marker_handle, baseline_handle;
     ent_handle(marker.r.h.ename, marker_handle);
@@ -265,10 +265,10 @@ int window_insert_write_parl(const char* block, window_work& work, const ads_poi
     polar(at, g + pi / 2, work.offset_iw, at);
     at[2] = work.hdr_tog == 1 ? p[2] + work.header_height : work.header_elevation;
     const double header = at[2] - p[2];
-    if (work.justif % 2) {
+    if (work.justification % 2) {
         ads_point on_first;
         if (!perp_foot_3d(p, l1.r.start, l1.r.end, on_first)) return 0;
-        work.justif = end_justification(near_given, foot, on_first, g);
+        work.justification = end_justification(near_given, foot, on_first, g);
     }
 
     if (!settings().draw_3d) at[2] = p[2];

@@ -136,7 +136,7 @@ int window_winadd_args(window_work& rec, resbuf* args, int* imported) {
     const resbuf* offset = a.next();
     if (rec.offset_tog && !size_argument(rec, offset, WINDOW_EB_OFFSET, 108, 8)) return 0;
     if (!size_argument(rec, a.next(), WINDOW_EB_OFFSET_IW, 109, 9)) return 0;
-    if (!switch_argument(a.next(), rec.justif, "End Center", "\nJustify End/", "Center", "End", 1, 2, true)) return 0;
+    if (!switch_argument(a.next(), rec.justification, "End Center", "\nJustify End/", "Center", "End", 1, 2, true)) return 0;
     rec.api_places = const_cast<resbuf*>(a.rest());
     return 1;
 }
@@ -154,8 +154,8 @@ int window_winmod_values(window_work& rec, const resbuf* args, int* imported) {
     if (!header_arguments(rec, a, 6)) return 0;
     if (!size_argument(rec, a.next(), WINDOW_EB_OFFSET_IW, 109, 8)) return 0;
     // A nil mirror asks with "Y" as the default: an empty answer mirrors.
-    if (!switch_argument(a.next(), rec.mirror_x, "Yes No", "\nMirror X? ", "Y", "Yes", 1, 0)) return 0;
-    if (!switch_argument(a.next(), rec.mirror_y, "Yes No", "\nMirror Y? ", "Y", "Yes", 1, 0)) return 0;
+    if (!switch_argument(a.next(), rec.mirror_hinge, "Yes No", "\nMirror X? ", "Y", "Yes", 1, 0)) return 0;
+    if (!switch_argument(a.next(), rec.mirror_swing, "Yes No", "\nMirror Y? ", "Y", "Yes", 1, 0)) return 0;
     return 1;
 }
 

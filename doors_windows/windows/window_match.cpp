@@ -2,7 +2,6 @@
 
 #include "app/pick.h"
 #include "core/names.h"
-#include "core/settings.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/windows/window_read.h"
 #include "drawing/ent_read.h"
@@ -12,11 +11,10 @@
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
+#include "opening_model/opening_record.h"
 #include "opening_model/wall_tags.h"
 
 #include <cmath>
-
-using planx::settings;
 
 namespace {
 
@@ -25,8 +23,6 @@ const char* match_prompt(int mode) {
     if (mode == WINDOW_MATCH_PREDEFINED) return "\nSelect a Window to set the style and dimensions: ";
     return "\nSelect a Window to set the style: ";
 }
-
-bool differs(double a, double b) { return std::abs(a - b) > settings().fuzzreal_tol; }
 
 int style_position(const std::string& name) {
     int at = 0;
@@ -95,18 +91,18 @@ void window_collect_values(const ads_name selection) {
             work.spring = v.spring;
             work.header_height = v.header_height;
             work.header_elevation = elevation;
-            work.justif = v.justification;
+            work.justification = v.justification;
             for (int b = 0; b < window_size_box_count; ++b) box[b].varies = 0;
-            work.style_varies() = work.justif_varies = work.header_height_varies = work.header_elevation_varies = 0;
+            work.style_varies() = work.justification_varies = work.header_height_varies = work.header_elevation_varies = 0;
         } else {
             if (name_icmp(v.style, window_current_style) != 0) work.style_varies() = 1;
-            if (differs(v.height, work.height)) box[WINDOW_EB_HEIGHT].varies = 1;
-            if (differs(v.width, work.width)) box[WINDOW_EB_WIDTH].varies = 1;
-            if (differs(v.offset_in_wall, work.offset_iw)) box[WINDOW_EB_OFFSET_IW].varies = 1;
-            if (differs(v.spring, work.spring)) box[WINDOW_EB_SPRING].varies = 1;
-            if (differs(v.header_height, work.header_height)) work.header_height_varies = 1;
-            if (differs(elevation, work.header_elevation)) work.header_elevation_varies = 1;
-            if (v.justification != work.justif) work.justif_varies = 1;
+            if (opening_differs(v.height, work.height)) box[WINDOW_EB_HEIGHT].varies = 1;
+            if (opening_differs(v.width, work.width)) box[WINDOW_EB_WIDTH].varies = 1;
+            if (opening_differs(v.offset_in_wall, work.offset_iw)) box[WINDOW_EB_OFFSET_IW].varies = 1;
+            if (opening_differs(v.spring, work.spring)) box[WINDOW_EB_SPRING].varies = 1;
+            if (opening_differs(v.header_height, work.header_height)) work.header_height_varies = 1;
+            if (opening_differs(elevation, work.header_elevation)) work.header_elevation_varies = 1;
+            if (v.justification != work.justification) work.justification_varies = 1;
         }
         work_ucs_restore();
     }

@@ -13,6 +13,7 @@
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
 #include "opening_model/opening_ops.h"
+#include "opening_model/opening_record.h"
 #include "opening_model/parl_recut.h"
 #include "opening_model/wall_tags.h"
 
@@ -26,8 +27,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 constexpr const char* app = xtag_default_app;
-
-bool differs(double a, double b) { return std::abs(a - b) > settings().fuzzreal_tol; }
 
 void move(ads_point p, double angle, double dist) {
     p[0] += dist * std::cos(angle);
@@ -91,15 +90,15 @@ int modify_one(window_work& work, const kept_values& kept, const ads_name e, con
     }
     const auto take = [&](int varies, double own, double kept_value, double& field, int tag) {
         field = varies ? own : kept_value;
-        if (!varies && differs(kept_value, own)) {
+        if (!varies && opening_differs(kept_value, own)) {
             xtag_set_real(&x, tag, kept_value, app);
             walls = true;
         }
     };
     take(box[WINDOW_EB_HEIGHT].varies, v.height, kept.height, work.height, OPEN_TAG_HEIGHT);
     take(box[WINDOW_EB_SPRING].varies, v.spring, kept.spring, work.spring, OPEN_TAG_SPRING);
-    work.justif = work.justif_varies ? v.justification : kept.justif;
-    if (work.justif != v.justification) xtag_set_int(&x, OPEN_TAG_JUST, work.justif, app);
+    work.justification = work.justification_varies ? v.justification : kept.justif;
+    if (work.justification != v.justification) xtag_set_int(&x, OPEN_TAG_JUST, work.justification, app);
 
     if (v.display_mode != opening_display_mode()) {
         xtag_set_int(&x, OPEN_TAG_DISPLAY, opening_display_mode(), app);
@@ -109,15 +108,15 @@ int modify_one(window_work& work, const kept_values& kept, const ads_name e, con
         work.width = v.width;
     } else {
         work.width = kept.width;
-        if (differs(kept.width, v.width)) {
+        if (opening_differs(kept.width, v.width)) {
             xtag_set_real(&x, OPEN_TAG_WIDTH, kept.width, app);
             // The window keeps its place: its centre for Center, its given end for End.
             const double change = v.width - kept.width;
-            if (work.justif == OPEN_JUST_CENTER)
+            if (work.justification == OPEN_JUST_CENTER)
                 move(w.r.point, flipped ? dir + pi : dir, change / 2);
-            else if (work.justif == OPEN_JUST_END && flipped)
+            else if (work.justification == OPEN_JUST_END && flipped)
                 move(w.r.point, dir + pi, change);
-            else if (work.justif != OPEN_JUST_END && !flipped)
+            else if (work.justification != OPEN_JUST_END && !flipped)
                 move(w.r.point, dir, change);
             geometry = walls = lines = true;
         }
@@ -130,13 +129,13 @@ int modify_one(window_work& work, const kept_values& kept, const ads_name e, con
         move(w.r.point, a - pi / 2, v.offset_in_wall - kept.offset_iw);
         xtag_set_real(&x, OPEN_TAG_OFFSET_IN, kept.offset_iw, app);
     }
-    if (work.mirror_x) {
+    if (work.mirror_hinge) {
         move(w.r.point, flipped ? dir + pi : dir, work.width);
         w.r.xscale = -w.r.xscale;
         geometry = true;
         if (work.top_type == 4 || work.top_type == 8) walls = true;
     }
-    if (work.mirror_y) {
+    if (work.mirror_swing) {
         w.r.yscale = -w.r.yscale;
         geometry = true;
     }
@@ -150,7 +149,7 @@ int modify_one(window_work& work, const kept_values& kept, const ads_name e, con
             work.header_height = v.header_height;
         } else {
             work.header_height = kept.header_height;
-            if (differs(kept.header_height, v.header_height)) {
+            if (opening_differs(kept.header_height, v.header_height)) {
                 xtag_set_real(&x, OPEN_TAG_HEADER, work.header_height, app);
                 geometry = walls = true;
             }
@@ -160,7 +159,7 @@ int modify_one(window_work& work, const kept_values& kept, const ads_name e, con
     } else {
         work.header_elevation = kept.header_elevation;
         work.header_height = kept.header_elevation - base_elevation;
-        if (differs(kept.header_elevation, header_elevation)) {
+        if (opening_differs(kept.header_elevation, header_elevation)) {
             xtag_set_real(&x, OPEN_TAG_HEADER, work.header_height, app);
             geometry = walls = true;
         }
@@ -177,8 +176,8 @@ int modify_one(window_work& work, const kept_values& kept, const ads_name e, con
         marker.r.rotation = w.r.rotation;
         if (!box[WINDOW_EB_WIDTH].varies) {
             const double change = v.width - work.width;
-            if (work.justif == OPEN_JUST_END) move(marker.r.point, dir + pi, change / 2);
-            if (work.justif == OPEN_JUST_END_AGAINST) move(marker.r.point, dir, change / 2);
+            if (work.justification == OPEN_JUST_END) move(marker.r.point, dir + pi, change / 2);
+            if (work.justification == OPEN_JUST_END_AGAINST) move(marker.r.point, dir, change / 2);
         }
         marker.r.xscale = work.width * (w.r.xscale < 0 ? -1 : 1);
         if (!entmake_insert(marker.r, ENT_MODIFY, COORD_UCS)) return 0;
@@ -187,7 +186,7 @@ int modify_one(window_work& work, const kept_values& kept, const ads_name e, con
     std::string block;
     if (window_block_get(work, block, keep_shape ? v.shape : 0) != 1) return 0;
     xtag_set_real(&x, OPEN_TAG_FRAME, work.frame_overall, app);
-    if (differs(work.frame_overall, v.frame_width)) walls = lines = true;
+    if (opening_differs(work.frame_overall, v.frame_width)) walls = lines = true;
 
     if (in_wall) {
         if (marker_moves) {
@@ -216,7 +215,7 @@ int modify_one(window_work& work, const kept_values& kept, const ads_name e, con
 int window_modify_set(const ads_name selection, long* count, const ads_name walls_set, int keep_shape) {
     window_work& work = window_work_current();
     const kept_values kept{window_current_style, work.height,          work.width,  work.offset_iw,
-                           work.header_height,   work.header_elevation, work.spring, work.justif};
+                           work.header_height,   work.header_elevation, work.spring, work.justification};
     *count = 0;
     int32_t n = 0;
     ads_sslength(selection, &n);

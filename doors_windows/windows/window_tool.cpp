@@ -145,17 +145,17 @@ int window_init_mode(window_work& rec, int mode) {
         return 1;
     case WINDOW_MODE_MODIFY:
         rec.dialog_mode = mode;
-        rec.mirror_x = rec.mirror_y = 0;
+        rec.mirror_hinge = rec.mirror_swing = 0;
         window_eb_init(rec, mode);
-        rec.justif = 2;
-        rec.justif_varies = 0;
+        rec.justification = 2;
+        rec.justification_varies = 0;
         rec.hdr_tog = 1;
         return 1;
     case WINDOW_MODE_ADD: {
         rec.dialog_mode = mode;
         window_eb_init(rec, mode);
-        rec.justif = 2;
-        rec.justif_varies = 0;
+        rec.justification = 2;
+        rec.justification_varies = 0;
         rec.hdr_tog = 1;
         rec.offset_tog = 0;
         rec.array_pier_in = 4;

@@ -8,6 +8,7 @@
 #include "core/dlg.h"
 #include "core/nlist.h"
 #include "drawing/style_kind.h"
+#include "opening_model/opening_record.h"
 #include "opening_model/window_block.h"
 
 #include <string>
@@ -32,7 +33,7 @@ struct window_divlite_values {
     int toggle1 = 1, toggle2 = 1, toggle3 = 1;
 };
 
-struct window_work : style_work, window_block_values {
+struct window_work : style_work, window_block_values, opening_record {
     int api_mode = 0;                    // 1 for NRV_PLANX_WINADD and NRV_PLANX_WINMOD
     resbuf* api_places = nullptr;        // placement groups not yet consumed (not owned)
     int dcl_id = -1;                     // windows.dcl once loaded
@@ -43,17 +44,12 @@ struct window_work : style_work, window_block_values {
     // The style; lengths in the style's unit (its sizes and components are window_block_values').
     int style_unit_mode = -1;            // that unit's display mode
 
-    int justif = 2;                      // 1 End, 2 Center; placed End windows store 5 or 9
-    int justif_varies = 0;
     eb_dist style_eb[window_style_box_count];  // win_styles; the values go to the sizes above
 
     // The window's size, in drawing units.
-    eb_dist size_eb[window_size_box_count];    // win_add (six) and win_mod (five)
     double header_dist = 80.0;           // header_height or header_elevation by hdr_tog
     double offset_iw = 0.0;              // across the wall from its baseline
     double offset = 0.0;                 // along the wall from a base point
-    double header_height = 0.0, header_elevation = 0.0;
-    int header_height_varies = 0, header_elevation_varies = 0;
 
     nlist* part_main = nullptr;          // the style's own component: the window insert's properties
 
@@ -62,13 +58,9 @@ struct window_work : style_work, window_block_values {
     // The kind (style_work): 10 with the current style's list position; flag1 marks various
     // styles among the windows being modified, flag2 a value edited in a dialog.
     ads_hdlg dlg = nullptr;
-    int mirror_x = 0, mirror_y = 0;
-    int hdr_tog = 1;
-    int offset_tog = 0;
 
     std::string sel_style;               // Modify: the selection's style or "*VARIES*"
     std::string description;             // at most window_description_max characters
-    double line_distance = 0.0;          // between the two lines of a window in parallel lines (18814)
 
     ads_hdlg divlite_dlg = nullptr;
     eb_dist divlite_eb[window_divlite_box_count];
@@ -80,7 +72,6 @@ struct window_work : style_work, window_block_values {
     double array_min_width = 6.0, array_min_width_in = 6.0, array_min_width_mm = 150.0;
     double array_floor_height = 120.0, array_floor_height_in = 120.0, array_floor_height_mm = 3000.0;
     int array_floors = 1;
-    ads_name recase_set = {0, 0};        // casings to rebuild when the command ends
 
     int& style_varies() { return kind.flag1; }
     int& style_changed() { return kind.flag2; }
@@ -97,3 +88,5 @@ struct window_work : style_work, window_block_values {
 
 // The record of the running window command.
 inline window_work& window_work_current() { return work_current<window_work>(); }
+
+static_assert(window_size_box_count <= opening_size_box_max);

@@ -1,76 +1,49 @@
 #include "openings/casings/casing_style_file.h"
 
-#include "core/dfl.h"
 #include "core/dfl_file.h"
-#include "drawing/props.h"
-#include "drawing/style_msg.h"
+#include "drawing/style_schema_keys.h"
 #include "openings/casings/casing_style.h"
 
-#include <cstdlib>
-#include <sstream>
-#include <string_view>
+#include <numbers>
 
 namespace {
 
-struct size_key {
-    const char* key;
-    int box;
-};
+std::string& description(casing_work& r) { return r.description; }
+nlist* props(const casing_work& r) { return r.props; }
 
-constexpr size_key size_keys[] = {
-    {"WIDTH", CASING_EB_WIDTH},         {"DEPTH", CASING_EB_DEPTH},         {"WD_OFFSET", CASING_EB_WD_OFFSET},
-    {"DP_OFFSET", CASING_EB_DP_OFFSET}, {"BL_OFFSET", CASING_EB_BL_OFFSET}, {"ANGLE", CASING_EB_ANGLE},
-};
+// One key per size, each with the range of its box in the style dialog.
+schema_codec_key<casing_work> size_key(const char* key, int box, schema_field rule) {
+    return {{key, {rule}}, [box](casing_work& r) { return std::vector<schema_ref>{&r.size(box)}; }};
+}
 
-void out_of_range(const std::string& key, const char* path) { dfl_warn_value(key, "style file", path); }
+const schema_codec<casing_work>& codec() {
+    static const schema_codec<casing_work> c = [] {
+        schema_codec<casing_work> k;
+        k.keys = {
+            schema_unit_key<casing_work>(casing_style_unit, casing_style_set_unit),
+            {{"BACK_FACE", {schema_int("back face")}},
+             [](casing_work& r) { return std::vector<schema_ref>{&r.back_face}; }},
+            size_key("WIDTH", CASING_EB_WIDTH, schema_real("width", 0.0)),
+            size_key("DEPTH", CASING_EB_DEPTH, schema_real("depth", 0.0)),
+            size_key("WD_OFFSET", CASING_EB_WD_OFFSET, schema_real("width offset")),
+            size_key("DP_OFFSET", CASING_EB_DP_OFFSET, schema_positive("depth offset")),
+            size_key("BL_OFFSET", CASING_EB_BL_OFFSET, schema_real("baseline offset", 0.0)),
+            size_key("ANGLE", CASING_EB_ANGLE, schema_real("approach angle", 0.0, casing_angle_max)),
+            schema_description_key<casing_work>(description, casing_description_max),
+            schema_props_key<casing_work>(props),
+        };
+        return k;
+    }();
+    return c;
+}
 
 }  // namespace
 
 int casing_style_write_file(const casing_work& rec, const char* path) {
-    std::ostringstream out;
-    out << dfl_item("UNIT", casing_style_unit(rec));
-    out << dfl_item("BACK_FACE", std::to_string(rec.back_face));
-    for (const size_key& k : size_keys) out << dfl_item(k.key, dfl_real(rec.size(k.box)));
-    out << dfl_item("DESCRIPTION", rec.description);
-    props_write(out, rec.props);
-    return dfl_write_file(path, out.str());
+    return dfl_write_file(path, schema_codec_text(codec(), rec));
 }
 
 int casing_style_read_file(casing_work& rec, const char* path) {
     casing_style_reset(rec);
-    return dfl_read_items(path, [&](const std::string& key, const std::string& value) {
-        if (key == "DESCRIPTION") {
-            rec.description = value.substr(0, casing_description_max);
-            return;
-        }
-        if (key == "PROPS") {
-            char* f[props_fields] = {};
-            // Layer names may hold blanks: the fields keep them, as the other style files do.
-            split_fields(value, f, props_fields, ',', 0);
-            props_merge(f, rec.props);
-            fields_free(f, props_fields);
-            return;
-        }
-        std::string v = value;
-        strip_blanks(v);
-        if (key == "UNIT") {
-            if (!v.empty()) casing_style_set_unit(rec, v.c_str());
-            return;
-        }
-        if (key == "BACK_FACE") {
-            if (!v.empty() && !dfl_int_parse(v, rec.back_face)) out_of_range(key, path);
-            return;
-        }
-        for (const size_key& k : size_keys) {
-            if (key != k.key) continue;
-            if (v.empty()) return;
-            double x = 0.0;
-            if (!dfl_real_parse(v, x) || !casing_size_ok(k.box, x))
-                out_of_range(key, path);
-            else
-                rec.size(k.box) = x;
-            return;
-        }
-        style_message(-3030, key.c_str(), path, 0);
-    });
+    return schema_codec_read(codec(), rec, path);
 }

@@ -122,6 +122,7 @@ rep_add_del : dialog {
       }
     }
   }
+  : text { key = "error"; width = 60; }
   ok_cancel_help;
 }
 
@@ -139,4 +140,91 @@ rep_tag_mod : dialog {
   : toggle { key = "toggle1"; label = "&Wildcard source"; }
   : row { : text { key = "text2"; label = "Source:"; width = 8; } : edit_box { key = "edit1"; edit_width = 30; edit_limit = 99; } }
   ok_cancel_help;
+}
+
+rep_sort : dialog {
+  label = "Sorting";
+  : text { key = "text1"; width = 40; }
+  : toggle { key = "toggle1"; label = "&Sort on this field"; }
+  : row { : text { key = "text2"; label = "Priority:"; width = 10; } : edit_box { key = "edit1"; edit_width = 6; } }
+  : boxed_radio_row {
+    key = "rrow1";
+    label = "Order";
+    : radio_button { key = "rb1"; label = "&Ascending"; }
+    : radio_button { key = "rb2"; label = "&Descending"; }
+  }
+  : toggle { key = "toggle2"; label = "Sub-&totals"; }
+  : toggle { key = "toggle3"; label = "&Case-sensitive"; }
+  ok_cancel_help;
+}
+
+rep_concat : dialog {
+  label = "Concatenation";
+  : list_box { key = "list1"; width = 40; height = 10; multiple_select = true; tabs = "3"; }
+  : edit_box { key = "edit1"; label = "&Format:"; edit_width = 30; edit_limit = 255; }
+  : text { key = "error"; width = 40; }
+  : row {
+    : button { key = "button1"; label = "&Concatenate"; }
+    : button { key = "button2"; label = "&Unconcatenate"; }
+  }
+  ok_cancel_help;
+}
+
+rep_props : dialog {
+  label = "Report Properties";
+  : row {
+    : list_box { key = "list1"; width = 26; height = 14; }
+    : column {
+      : boxed_radio_column {
+        key = "rrow1";
+        label = "Layer";
+        : radio_button { key = "rb1"; label = "&Autolayer group"; }
+        : radio_button { key = "rb2"; label = "&Fixed layer"; }
+        : radio_button { key = "rb3"; label = "Layer, colour and &linetype"; }
+        : radio_button { key = "rb4"; label = "C&urrent"; }
+      }
+      : text { key = "error"; width = 40; }
+      : row { : button { key = "button2"; label = "&Group..."; fixed_width = true; } : text { key = "text2"; width = 24; } }
+      : row { : button { key = "button3"; label = "La&yer..."; fixed_width = true; } : text { key = "text3"; width = 24; } }
+      : row { : button { key = "button4"; label = "&Colour..."; fixed_width = true; } : text { key = "text4"; width = 20; } : image { key = "image1"; width = 4; height = 1; } }
+      : row { : button { key = "button5"; label = "Li&netype..."; fixed_width = true; } : text { key = "text5"; width = 24; } }
+      : row { : button { key = "button6"; label = "Text &style..."; fixed_width = true; } : text { key = "text6"; width = 24; } }
+      : row { : text { key = "text7"; label = "Text height:"; width = 12; } : edit_box { key = "edit1"; edit_width = 10; } }
+      : toggle { key = "toggle1"; label = "&Double line"; }
+      : row { : text { key = "text8"; label = "Line gap:"; width = 12; } : edit_box { key = "edit2"; edit_width = 10; } }
+    }
+  }
+  ok_cancel_help;
+}
+
+rep_func : dialog {
+  key = "dbox";
+  label = "Add Function Field";
+  : popup_list { key = "pop1"; label = "&Function:"; width = 40; }
+  : text { key = "text1"; width = 50; }
+  : row {
+    : list_box { key = "list1"; label = "Variables"; width = 30; height = 8; }
+    : list_box { key = "list2"; label = "Numeric fields"; width = 30; height = 8; }
+  }
+  : button { key = "button1"; label = "&Assign"; fixed_width = true; }
+  ok_cancel_help;
+}
+
+rep_scan : dialog {
+  label = "Scan for Fields";
+  : boxed_column {
+    label = "Sources";
+    : toggle { key = "toggle1"; label = "Record &fields in the drawing"; }
+    : toggle { key = "toggle2"; label = "Record styles in the &drawing"; }
+    : toggle { key = "toggle3"; label = "Record styles on &disk"; }
+    : toggle { key = "toggle4"; label = "Default field &names"; }
+    : toggle { key = "toggle5"; label = "Block &attributes"; }
+    : toggle { key = "toggle6"; label = "A&utomatic fields"; }
+  }
+  : row {
+    : button { key = "button1"; label = "&Scan"; is_default = true; }
+    : button { key = "button2"; label = "Scan A&ll"; }
+    cancel_button;
+    help_button;
+  }
 }

@@ -136,14 +136,14 @@ TEST(DoorSizeAdjust, SizesKeptToTypeAndShape) {
         ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
         rec.door_type = r.type;
         rec.top_type = r.shape;
-        rec.size_boxes[DOOR_EB_WIDTH].value = r.width;
-        rec.size_boxes[DOOR_EB_HEIGHT].value = r.height;
-        rec.size_boxes[DOOR_EB_LEAF_WIDTH].value = r.leaf;
-        rec.size_boxes[DOOR_EB_SPRING].value = r.spring;
+        rec.size_eb[DOOR_EB_WIDTH].value = r.width;
+        rec.size_eb[DOOR_EB_HEIGHT].value = r.height;
+        rec.size_eb[DOOR_EB_LEAF_WIDTH].value = r.leaf;
+        rec.size_eb[DOOR_EB_SPRING].value = r.spring;
         EXPECT_EQ(door_size_adjust(rec, 0), r.result) << r.type << " " << r.shape;
-        EXPECT_NEAR(rec.size_boxes[DOOR_EB_HEIGHT].value, r.to_height, 1e-9) << r.type << " " << r.shape;
-        EXPECT_NEAR(rec.size_boxes[DOOR_EB_LEAF_WIDTH].value, r.to_leaf, 1e-9) << r.type << " " << r.shape;
-        EXPECT_NEAR(rec.size_boxes[DOOR_EB_SPRING].value, r.to_spring, 1e-9) << r.type << " " << r.shape;
+        EXPECT_NEAR(rec.size_eb[DOOR_EB_HEIGHT].value, r.to_height, 1e-9) << r.type << " " << r.shape;
+        EXPECT_NEAR(rec.size_eb[DOOR_EB_LEAF_WIDTH].value, r.to_leaf, 1e-9) << r.type << " " << r.shape;
+        EXPECT_NEAR(rec.size_eb[DOOR_EB_SPRING].value, r.to_spring, 1e-9) << r.type << " " << r.shape;
     }
 }
 
@@ -258,13 +258,13 @@ TEST_F(DoorDialogs, OkAdjustsTheSizesAndStoresTheHeader) {
     actions({"[door_add]", "edit3=36", "edit2=20", "rrow1=rb2", "edit4=100", "slider1=30", "!accept"});
     ASSERT_EQ(run(), DLGOK);
     EXPECT_THAT(alerts(), ElementsAre("Height has been adjusted to 72.0000."));
-    EXPECT_EQ(rec.size_boxes[DOOR_EB_HEIGHT].value, 72);
-    EXPECT_NEAR(rec.size_boxes[DOOR_EB_SPRING].value, 31.1769, 1e-4);
-    EXPECT_EQ(rec.size_boxes[DOOR_EB_LEAF_WIDTH].value, 18);
+    EXPECT_EQ(rec.size_eb[DOOR_EB_HEIGHT].value, 72);
+    EXPECT_NEAR(rec.size_eb[DOOR_EB_SPRING].value, 31.1769, 1e-4);
+    EXPECT_EQ(rec.size_eb[DOOR_EB_LEAF_WIDTH].value, 18);
     EXPECT_EQ(rec.hdr_tog, 0);
     EXPECT_EQ(rec.header_elevation, 100);
     EXPECT_EQ(rec.header_height, 80) << "the height slot keeps its value";
-    EXPECT_EQ(rec.size_boxes[DOOR_EB_PERCENT_OPEN].value, 30);
+    EXPECT_EQ(rec.size_eb[DOOR_EB_PERCENT_OPEN].value, 30);
     EXPECT_EQ(tile("edit7"), "30");
 }
 
@@ -275,7 +275,7 @@ TEST_F(DoorDialogs, OffsetToggleAndJustification) {
     EXPECT_EQ(rec.offset_tog, 1);
     EXPECT_TRUE(enabled("edit5"));
     EXPECT_EQ(rec.justification, 1);
-    EXPECT_EQ(rec.size_boxes[DOOR_EB_OFFSET_ALONG].value, 12);
+    EXPECT_EQ(rec.size_eb[DOOR_EB_OFFSET_ALONG].value, 12);
     rec.justification = 9;  // a placed End door
     actions({"[door_add]", "^C"});
     run();
@@ -287,8 +287,8 @@ TEST_F(DoorDialogs, ModifyWithVariousStyles) {
     rec.style_varies() = 1;
     rec.selection_style = "*VARIES*";
     rec.justification_varies = 1;
-    rec.size_boxes[DOOR_EB_WIDTH].varies = 1;
-    rec.size_boxes[DOOR_EB_PERCENT_OPEN].varies = 1;
+    rec.size_eb[DOOR_EB_WIDTH].varies = 1;
+    rec.size_eb[DOOR_EB_PERCENT_OPEN].varies = 1;
     actions({"[door_mod]", "toggle1=1", "toggle2=1", "!accept"});
     ASSERT_EQ(run(), DLGOK);
     EXPECT_EQ(door_current_style, "*VARIES*");
@@ -374,7 +374,7 @@ TEST_F(DoorDialogs, PickButtonsTakeADistanceOnTheCommandLine) {
     door_pick_value(status);
     EXPECT_THAT(output(), HasSubstr("Pausing the dialogue box to obtain a distance ..."));
     EXPECT_THAT(output(), HasSubstr("Door height"));
-    EXPECT_EQ(rec.size_boxes[DOOR_EB_HEIGHT].value, 48);
+    EXPECT_EQ(rec.size_eb[DOOR_EB_HEIGHT].value, 48);
     const struct {
         const char* button;
         int status;
@@ -394,7 +394,7 @@ TEST_F(DoorDialogs, PickButtonsTakeADistanceOnTheCommandLine) {
         EXPECT_EQ(s, r.status) << r.button;
         door_pick_value(s);
         EXPECT_THAT(output(), HasSubstr(r.prompt)) << r.button;
-        EXPECT_EQ(rec.size_boxes[r.box].value, 7) << r.button;
+        EXPECT_EQ(rec.size_eb[r.box].value, 7) << r.button;
     }
     rec.hdr_tog = 0;
     actions({"100"});

@@ -94,11 +94,11 @@ void DoorTest::use(look l) {
 
 void DoorTest::sizes(double width, double height, double percent_open, double spring, double leaf) {
     door_tool_init(rec, DOOR_MODE_ADD);
-    rec.size_boxes[DOOR_EB_WIDTH].value = width;
-    rec.size_boxes[DOOR_EB_HEIGHT].value = height;
-    rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = percent_open;
-    rec.size_boxes[DOOR_EB_SPRING].value = spring;
-    rec.size_boxes[DOOR_EB_LEAF_WIDTH].value = leaf;
+    rec.size_eb[DOOR_EB_WIDTH].value = width;
+    rec.size_eb[DOOR_EB_HEIGHT].value = height;
+    rec.size_eb[DOOR_EB_PERCENT_OPEN].value = percent_open;
+    rec.size_eb[DOOR_EB_SPRING].value = spring;
+    rec.size_eb[DOOR_EB_LEAF_WIDTH].value = leaf;
 }
 
 void DoorTest::own_layers() {

@@ -31,7 +31,7 @@ protected:
     // The values the record holds after the arguments, in a line.
     std::string values() const {
         std::ostringstream out;
-        const eb_dist* b = rec.size_boxes;
+        const eb_dist* b = rec.size_eb;
         out << door_current_style << "|h" << b[DOOR_EB_HEIGHT].value << " w" << b[DOOR_EB_WIDTH].value << " l"
             << b[DOOR_EB_LEAF_WIDTH].value << " s" << b[DOOR_EB_SPRING].value << "|hdr" << rec.hdr_tog << " "
             << rec.header_height << "/" << rec.header_elevation << "|off" << rec.offset_tog << " "
@@ -158,7 +158,7 @@ TEST_F(DoorLispArgs, LeafWidthAndSpringOnlyWhereTheDoorHasThem) {
         node->RB = xdata;
         int imported = 0;
         ASSERT_EQ(door_api_add_args(args, &imported), 1);
-        const eb_dist* b = rec.size_boxes;
+        const eb_dist* b = rec.size_eb;
         std::ostringstream got;
         got << "l" << b[DOOR_EB_LEAF_WIDTH].value << " s" << b[DOOR_EB_SPRING].value;
         EXPECT_EQ(got.str(), r.values) << r.type << " " << r.shape;

@@ -188,7 +188,7 @@ TEST_F(DoorPlace, EndDoorsFromABasePoint) {
     } rows[] = {{10, 60, 49, 5}, {100, 20, 61, 9}};
     for (const auto& r : rows) {
         rec.justification = 1;
-        rec.size_boxes[DOOR_EB_OFFSET_ALONG].value = 24;
+        rec.size_eb[DOOR_EB_OFFSET_ALONG].value = 24;
         const ads_point base = {r.base_x, 8, 0}, near_pt = {r.near_x, 3, 0};
         const double sign = r.justification == 5 ? 1 : -1;
         ASSERT_EQ(place(near_pt, {swing_pick(r.base_x + sign * 39, 0, 30, 1, 1)}, base, 1), 1);
@@ -282,12 +282,12 @@ TEST_F(DoorPlace, ModifyKeepsEachDoorsFixedEdge) {
         ads_name doors, walls;
         ads_ssadd(d, nullptr, doors);
         ads_ssadd(nullptr, nullptr, walls);
-        ss_new(rec.casings);
+        ss_new(rec.recase_set);
         ASSERT_EQ(door_tool_init(rec, DOOR_MODE_CHANGE), 1);
         door_selection_load(doors);
-        EXPECT_EQ(rec.size_boxes[DOOR_EB_WIDTH].value, 30);
+        EXPECT_EQ(rec.size_eb[DOOR_EB_WIDTH].value, 30);
         EXPECT_EQ(rec.justification, r.justification);
-        rec.size_boxes[DOOR_EB_WIDTH].value = 36;
+        rec.size_eb[DOOR_EB_WIDTH].value = 36;
         long count = 0;
         ASSERT_EQ(door_apply(doors, &count, walls, 0), 1);
         EXPECT_EQ(count, 1);
@@ -305,7 +305,7 @@ TEST_F(DoorPlace, ModifyKeepsEachDoorsFixedEdge) {
         EXPECT_EQ(n, 1) << "the wall is cut again";
         ads_ssfree(doors);
         ads_ssfree(walls);
-        ads_ssfree(rec.casings);
+        ads_ssfree(rec.recase_set);
     }
 }
 
@@ -337,10 +337,10 @@ TEST_F(DoorPlace, ADoorWhoseWallIsGoneIsNoDoorInParallelLines) {
     ads_name doors, walls;
     ads_ssadd(d, nullptr, doors);
     ads_ssadd(nullptr, nullptr, walls);
-    ss_new(rec.casings);
+    ss_new(rec.recase_set);
     ASSERT_EQ(door_tool_init(rec, DOOR_MODE_CHANGE), 1);
     door_selection_load(doors);
-    rec.size_boxes[DOOR_EB_WIDTH].value = 36;
+    rec.size_eb[DOOR_EB_WIDTH].value = 36;
     long count = 0;
     EXPECT_EQ(door_apply(doors, &count, walls, 0), 1);
     EXPECT_EQ(count_of("LINE"), lines) << "no lines cut";
@@ -353,7 +353,7 @@ TEST_F(DoorPlace, ADoorWhoseWallIsGoneIsNoDoorInParallelLines) {
     EXPECT_EQ(n, 0);
     ads_ssfree(doors);
     ads_ssfree(walls);
-    ads_ssfree(rec.casings);
+    ads_ssfree(rec.recase_set);
 }
 
 TEST_F(DoorPlace, ParallelLinesAreCutOnlyForADoorMade) {
@@ -389,15 +389,15 @@ TEST_F(DoorPlace, ParallelLinesAreCutOnlyForADoorMade) {
 }
 
 TEST_F(DoorPlace, MatchingADoorTakesItsValues) {
-    rec.size_boxes[DOOR_EB_OFFSET_IN_WALL].value = 2;
-    rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = 70;
+    rec.size_eb[DOOR_EB_OFFSET_IN_WALL].value = 2;
+    rec.size_eb[DOOR_EB_PERCENT_OPEN].value = 70;
     const ads_point near_pt = {40, 5, 0};
     ASSERT_EQ(place(near_pt, {swing_pick(40, 0, 30, 1, 1)}), 1);
     // Another record's values, then the door matched: a pick at its insertion point (a LINE is
     // refused first).
     ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
-    rec.size_boxes[DOOR_EB_WIDTH].value = 44;
-    rec.size_boxes[DOOR_EB_WIDTH].varies = 1;
+    rec.size_eb[DOOR_EB_WIDTH].value = 44;
+    rec.size_eb[DOOR_EB_WIDTH].varies = 1;
     rec.justification = 1;
     rec.header_height = rec.header_elevation = 0;
     planx::test::add_line({500, 0, 0}, {510, 0, 0});
@@ -405,7 +405,7 @@ TEST_F(DoorPlace, MatchingADoorTakesItsValues) {
     clear_output();
     door_pick_value(DOOR_PICK_MATCH);
     EXPECT_THAT(output(), ::testing::HasSubstr("Select a Door to match: "));
-    const eb_dist* b = rec.size_boxes;
+    const eb_dist* b = rec.size_eb;
     EXPECT_EQ(b[DOOR_EB_WIDTH].value, 30);
     EXPECT_EQ(b[DOOR_EB_WIDTH].varies, 0);
     EXPECT_EQ(b[DOOR_EB_HEIGHT].value, 80);
@@ -465,7 +465,7 @@ TEST_F(DoorPlace, ModArgumentTable) {
         ads_ssadd(d, set, set);
     }
     ads_ssadd(baseline, set, set);  // not a door: filtered out
-    ss_new(rec.casings);
+    ss_new(rec.recase_set);
     const struct {
         const char* what;
         std::function<resbuf*()> args;
@@ -521,7 +521,7 @@ TEST_F(DoorPlace, ModArgumentTable) {
         int imported = 0;
         EXPECT_EQ(door_api_mod_args(args, doors, &imported), r.result) << r.what;
         if (r.values) {
-            const eb_dist* b = rec.size_boxes;
+            const eb_dist* b = rec.size_eb;
             std::ostringstream got;
             got << "h" << b[DOOR_EB_HEIGHT].value << " w" << b[DOOR_EB_WIDTH].value << " l"
                 << b[DOOR_EB_LEAF_WIDTH].value << " s" << b[DOOR_EB_SPRING].value << " hdr" << rec.header_height
@@ -557,7 +557,7 @@ TEST_F(DoorPlace, ModArgumentTable) {
     ads_relrb(args);
     ads_ssfree(none);
     ads_ssfree(set);
-    ads_ssfree(rec.casings);
+    ads_ssfree(rec.recase_set);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(DoorTool, ANewRecordHoldsNoStrayValues) {
     EXPECT_EQ(fresh.part_frame, nullptr);
     EXPECT_EQ(fresh.hardware_list, nullptr);
     EXPECT_EQ(fresh.dialog, nullptr);
-    EXPECT_EQ(fresh.casings[0], 0);
+    EXPECT_EQ(fresh.recase_set[0], 0);
     EXPECT_EQ(fresh.door_type, DOOR_SINGLE);
     EXPECT_EQ(fresh.hdr_tog, 1);
 }
@@ -93,7 +93,7 @@ TEST_F(DoorTool, SizeBoxesForAddingAndChanging) {
                 {DOOR_EB_OFFSET_ALONG, "edit5", "offset along wall", 0, 0, EB_NONNEG}};
     ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
     for (const auto& r : rows) {
-        const eb_dist& b = rec.size_boxes[r.box];
+        const eb_dist& b = rec.size_eb[r.box];
         EXPECT_EQ(b.key, r.key);
         EXPECT_EQ(b.label, r.label);
         EXPECT_EQ(b.imperial_default, r.imperial) << r.key;
@@ -101,7 +101,7 @@ TEST_F(DoorTool, SizeBoxesForAddingAndChanging) {
         EXPECT_EQ(b.value, r.imperial) << r.key;
         EXPECT_EQ(b.flags, r.flags) << r.key;
     }
-    const eb_dist& open = rec.size_boxes[DOOR_EB_PERCENT_OPEN];
+    const eb_dist& open = rec.size_eb[DOOR_EB_PERCENT_OPEN];
     EXPECT_EQ(open.key, "edit7");
     EXPECT_EQ(open.value, 50);
     EXPECT_EQ(open.flags, EB_RANGE | EB_INTEGER);
@@ -115,10 +115,10 @@ TEST_F(DoorTool, SizeBoxesForAddingAndChanging) {
     EXPECT_EQ(rec.mirror_swing + rec.mirror_hinge + rec.changed(), 0);
     for (const auto& r : rows) {
         if (r.box == DOOR_EB_OFFSET_ALONG) continue;
-        EXPECT_EQ(rec.size_boxes[r.box].value, 1.0) << r.key;
-        EXPECT_EQ(rec.size_boxes[r.box].flags, r.flags | EB_VARIES) << r.key;
+        EXPECT_EQ(rec.size_eb[r.box].value, 1.0) << r.key;
+        EXPECT_EQ(rec.size_eb[r.box].flags, r.flags | EB_VARIES) << r.key;
     }
-    EXPECT_EQ(rec.size_boxes[DOOR_EB_PERCENT_OPEN].flags, EB_RANGE | EB_INTEGER | EB_VARIES);
+    EXPECT_EQ(rec.size_eb[DOOR_EB_PERCENT_OPEN].flags, EB_RANGE | EB_INTEGER | EB_VARIES);
 }
 
 TEST_F(DoorTool, StyleModeKeepsTheStyleValues) {
@@ -171,8 +171,8 @@ TEST_F(DoorTool, MissingDefaultsAreWrittenAsShipped) {
     std::string path;
     ASSERT_EQ(dfl_read_path(DOORADD_DFL_ID, path), 1);
     EXPECT_EQ(read_file(linux_of(path)), read_file(shipped_defaults()));
-    EXPECT_EQ(rec.size_boxes[DOOR_EB_HEIGHT].metric_default, 2100);
-    EXPECT_EQ(rec.size_boxes[DOOR_EB_LEAF_WIDTH].imperial_default, 15);
+    EXPECT_EQ(rec.size_eb[DOOR_EB_HEIGHT].metric_default, 2100);
+    EXPECT_EQ(rec.size_eb[DOOR_EB_LEAF_WIDTH].imperial_default, 15);
 }
 
 TEST_F(DoorTool, DefaultsReadWithTheirRepairs) {
@@ -195,7 +195,7 @@ TEST_F(DoorTool, DefaultsReadWithTheirRepairs) {
         install_defaults(read_file(shipped_defaults()) + r.line + "\n");
         ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
         door_defaults_read(rec);
-        EXPECT_EQ(rec.size_boxes[DOOR_EB_PERCENT_OPEN].value, r.percent_open) << r.line;
+        EXPECT_EQ(rec.size_eb[DOOR_EB_PERCENT_OPEN].value, r.percent_open) << r.line;
         EXPECT_EQ(rec.hdr_tog, r.hdr_tog) << r.line;
         EXPECT_EQ(rec.offset_tog, r.offset_tog) << r.line;
         EXPECT_NEAR(rec.schem_thickness, r.schematic, 1e-12) << r.line;
@@ -204,9 +204,9 @@ TEST_F(DoorTool, DefaultsReadWithTheirRepairs) {
 
 TEST_F(DoorTool, DefaultsWrittenReadBackAlike) {
     ASSERT_EQ(door_tool_init(rec, DOOR_MODE_ADD), 1);
-    rec.size_boxes[DOOR_EB_OFFSET_ALONG].imperial_default = 4.5;
-    rec.size_boxes[DOOR_EB_OFFSET_IN_WALL].metric_default = 12;
-    rec.size_boxes[DOOR_EB_PERCENT_OPEN].value = 30;
+    rec.size_eb[DOOR_EB_OFFSET_ALONG].imperial_default = 4.5;
+    rec.size_eb[DOOR_EB_OFFSET_IN_WALL].metric_default = 12;
+    rec.size_eb[DOOR_EB_PERCENT_OPEN].value = 30;
     rec.justification = 9;
     rec.offset_tog = 1;
     std::string path;
@@ -219,9 +219,9 @@ TEST_F(DoorTool, DefaultsWrittenReadBackAlike) {
     door_tool_rec back;
     ASSERT_EQ(door_tool_init(back, DOOR_MODE_ADD), 1);
     door_defaults_read(back);
-    EXPECT_EQ(back.size_boxes[DOOR_EB_OFFSET_ALONG].imperial_default, 4.5);
-    EXPECT_EQ(back.size_boxes[DOOR_EB_OFFSET_IN_WALL].metric_default, 12);
-    EXPECT_EQ(back.size_boxes[DOOR_EB_PERCENT_OPEN].value, 30);
+    EXPECT_EQ(back.size_eb[DOOR_EB_OFFSET_ALONG].imperial_default, 4.5);
+    EXPECT_EQ(back.size_eb[DOOR_EB_OFFSET_IN_WALL].metric_default, 12);
+    EXPECT_EQ(back.size_eb[DOOR_EB_PERCENT_OPEN].value, 30);
     EXPECT_EQ(back.justification, 9);
     EXPECT_EQ(back.offset_tog, 1);
 }

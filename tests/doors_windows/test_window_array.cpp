@@ -35,7 +35,7 @@ protected:
         rec.height = 48;
         rec.frame_width = 1.5;  // the style is in inches like the drawing
         rec.array_pier = 4;
-        rec.justif = 1;
+        rec.justification = 1;
     }
     // A row on a line from the origin along X.
     static window_array_row row_of(double length) {
@@ -124,7 +124,7 @@ TEST_F(WindowArrayAsk, Questions) {
         EXPECT_NEAR(row.start[1], 0, 1e-9) << c.what << ": on the line";
         EXPECT_EQ(rec.array_floors, c.floors) << c.what;
         EXPECT_NEAR(rec.array_floor_height, c.floor_height, 1e-9) << c.what;
-        EXPECT_EQ(rec.justif, 2) << c.what;
+        EXPECT_EQ(rec.justification, 2) << c.what;
         if (!c.reports.empty()) {
             EXPECT_THAT(reports(), ElementsAreArray(c.reports)) << c.what;
         }
@@ -232,7 +232,7 @@ TEST_F(WindowArrayPlace, ARowInAWallAtTheComputedCentres) {
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[i][k], r.inserts[i][k], 1e-9) << r.what << " " << i;
         EXPECT_EQ(inserts(true).size(), r.inserts.size()) << r.what << ": a marker each";
         EXPECT_EQ(rec.header_height, 84) << r.what << ": the header is back";
-        EXPECT_EQ(rec.justif, 2) << r.what;
+        EXPECT_EQ(rec.justification, 2) << r.what;
         erase_inserts();
     }
 }

@@ -123,9 +123,9 @@ TEST_F(WindowDialogs, OffsetToggleAndJustification) {
     EXPECT_EQ(rec.offset_tog, 1);
     EXPECT_TRUE(enabled("edit5"));
     EXPECT_TRUE(enabled("button5"));
-    EXPECT_EQ(rec.justif, 1);
+    EXPECT_EQ(rec.justification, 1);
     EXPECT_EQ(rec.size_eb[WINDOW_EB_OFFSET].value, 12);
-    rec.justif = 9;  // a placed End window
+    rec.justification = 9;  // a placed End window
     actions({"[win_add]", "^C"});
     run();
     EXPECT_EQ(tile("rrow2"), "rb4");
@@ -156,7 +156,7 @@ TEST_F(WindowDialogs, ModifyWithVariousStyles) {
     rec.style_varies() = 1;
     rec.sel_style = "*VARIES*";
     rec.top_type = 2;
-    rec.justif_varies = 1;
+    rec.justification_varies = 1;
     actions({"[win_mod]", "toggle2=1", "!accept"});
     ASSERT_EQ(run(), DLGOK);
     EXPECT_EQ(window_current_style, "*VARIES*");
@@ -166,7 +166,7 @@ TEST_F(WindowDialogs, ModifyWithVariousStyles) {
     EXPECT_EQ(tile("text1"), "*VARIES*");
     EXPECT_FALSE(enabled("edit8"));
     EXPECT_THAT(slide(), HasSubstr("(wvaries)"));
-    EXPECT_EQ(rec.mirror_y, 1);
+    EXPECT_EQ(rec.mirror_swing, 1);
     EXPECT_EQ(rec.style_changed(), 1);
     window_current_style = "standard";
 }

@@ -176,7 +176,7 @@ TEST_F(WindowLisp, WinaddArguments) {
         EXPECT_EQ(rec.offset_tog, c.offset_tog) << c.what;
         EXPECT_EQ(box(WINDOW_EB_OFFSET), c.offset) << c.what;
         EXPECT_EQ(box(WINDOW_EB_OFFSET_IW), c.offset_iw) << c.what;
-        EXPECT_EQ(rec.justif, c.justif) << c.what;
+        EXPECT_EQ(rec.justification, c.justif) << c.what;
         if (c.result) { EXPECT_EQ(chain_length(rec.api_places), c.places) << c.what; }
         for (const std::string& q : c.asked) EXPECT_THAT(output(), HasSubstr(q)) << c.what;
         if (c.asked.empty()) { EXPECT_THAT(output(), Not(HasSubstr("\n"))) << c.what << ": nothing asked"; }
@@ -258,8 +258,8 @@ TEST_F(WindowLisp, WinmodArguments) {
         EXPECT_EQ(box(WINDOW_EB_HEIGHT), c.height) << c.what;
         EXPECT_EQ(rec.size_eb[WINDOW_EB_HEIGHT].varies, c.height_varies) << c.what;
         EXPECT_EQ(box(WINDOW_EB_SPRING), c.spring) << c.what;
-        EXPECT_EQ(rec.mirror_x, c.mirror_x) << c.what;
-        EXPECT_EQ(rec.mirror_y, c.mirror_y) << c.what;
+        EXPECT_EQ(rec.mirror_hinge, c.mirror_x) << c.what;
+        EXPECT_EQ(rec.mirror_swing, c.mirror_y) << c.what;
         for (const std::string& q : c.asked) EXPECT_THAT(output(), HasSubstr(q)) << c.what;
         ads_relrb(args);
     }

@@ -95,7 +95,7 @@ TEST_F(WindowModify, CollectionMarksWhatDiffers) {
     EXPECT_EQ(rec.size_eb[WINDOW_EB_HEIGHT].varies, 0);
     EXPECT_EQ(rec.size_eb[WINDOW_EB_SPRING].varies, 0);
     EXPECT_EQ(rec.header_height_varies, 0);
-    EXPECT_EQ(rec.justif_varies, 0);
+    EXPECT_EQ(rec.justification_varies, 0);
     EXPECT_EQ(rec.style_varies(), 0);
     EXPECT_EQ(rec.height, 48);
     EXPECT_EQ(rec.header_height, 84);
@@ -134,7 +134,7 @@ TEST_F(WindowModify, NarrowerWindowsKeepTheirPlace) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        rec.justif = r.justif;
+        rec.justification = r.justif;
         place({{50, 48}});
         ASSERT_EQ(windows().size(), 1u);
         EXPECT_NEAR(windows()[0].x, r.insert_before, 1e-9);
@@ -171,7 +171,7 @@ TEST_F(WindowModify, MirrorAlongTheWall) {
         choose_all();
         collect();
         const double before = windows()[0].x, scale = windows()[0].xscale;
-        rec.mirror_x = 1;
+        rec.mirror_hinge = 1;
         rec.top_type = r.top;
         EXPECT_EQ(modify(1), 1);
         EXPECT_NEAR(windows()[0].x, before + (scale > 0 ? 36 : -36), 1e-9);
@@ -291,7 +291,7 @@ TEST_F(WindowModify, MatchPicks) {
     place({{50, 36}});
     ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_ADD), 1);
     rec.size_eb[WINDOW_EB_WIDTH].value = rec.width = 20;
-    rec.justif = 1;
+    rec.justification = 1;
     // The window's frame runs along the wall 2.75 off its baseline.
     actions({"150,0", "40,2.75"});
     clear_output();
@@ -302,7 +302,7 @@ TEST_F(WindowModify, MatchPicks) {
     EXPECT_EQ(rec.size_eb[WINDOW_EB_WIDTH].value, 36);
     EXPECT_EQ(rec.size_eb[WINDOW_EB_HEIGHT].value, 48);
     EXPECT_EQ(rec.size_eb[WINDOW_EB_HEADER].value, 84);
-    EXPECT_EQ(rec.justif, 2);
+    EXPECT_EQ(rec.justification, 2);
     EXPECT_EQ(window_current_style, "standard");
 
     actions({""});

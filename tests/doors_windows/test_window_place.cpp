@@ -73,7 +73,7 @@ TEST_F(WindowPlace, WhereWindowsLand) {
     for (const place_case& c : place_cases) {
         SCOPED_TRACE(c.name);
         planx::settings().draw_3d = c.draw_3d;
-        rec.justif = c.justif;
+        rec.justification = c.justif;
         rec.offset_tog = c.offset_tog;
         rec.hdr_tog = c.hdr_tog;
         rec.header_elevation = 90;

@@ -36,11 +36,11 @@ TEST_F(WindowTool, ANewRecordHoldsNoStrayValues) {
     EXPECT_EQ(fresh.divlite_dlg, nullptr);
     EXPECT_EQ(fresh.recase_set[0], 0);
     EXPECT_EQ(fresh.window_type, WINDOW_SINGLE_HUNG);
-    EXPECT_EQ(fresh.justif, 2);
+    EXPECT_EQ(fresh.justification, 2);
     EXPECT_EQ(fresh.hdr_tog, 1);
     EXPECT_EQ(fresh.offset_tog, 0);
     EXPECT_EQ(fresh.array_floors, 1);
-    EXPECT_EQ(fresh.header_height_varies + fresh.header_elevation_varies + fresh.mirror_x + fresh.mirror_y, 0);
+    EXPECT_EQ(fresh.header_height_varies + fresh.header_elevation_varies + fresh.mirror_hinge + fresh.mirror_swing, 0);
 }
 
 TEST_F(WindowTool, TablesInListOrder) {
@@ -103,12 +103,12 @@ TEST_F(WindowTool, SizeBoxesForAddingAndModifying) {
         EXPECT_EQ(b.units, -1) << r.key;
     }
     EXPECT_EQ(rec.offset_tog, 0);
-    EXPECT_EQ(rec.justif, 2);
+    EXPECT_EQ(rec.justification, 2);
 
-    rec.mirror_x = rec.mirror_y = rec.justif_varies = 1;
+    rec.mirror_hinge = rec.mirror_swing = rec.justification_varies = 1;
     rec.hdr_tog = 0;
     ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_MODIFY), 1);
-    EXPECT_EQ(rec.mirror_x + rec.mirror_y + rec.justif_varies, 0);
+    EXPECT_EQ(rec.mirror_hinge + rec.mirror_swing + rec.justification_varies, 0);
     EXPECT_EQ(rec.hdr_tog, 1);
     for (const auto& r : rows) {
         if (r.modify_value < 0) continue;
@@ -191,7 +191,7 @@ TEST_F(WindowTool, DefaultsWrittenReadBackAlike) {
     ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_ADD), 1);
     rec.size_eb[WINDOW_EB_OFFSET].imperial_default = 4.5;
     rec.size_eb[WINDOW_EB_SPRING].metric_default = 812.123456789012;
-    rec.justif = 9;
+    rec.justification = 9;
     rec.offset_tog = 1;
     rec.array_floors = 2;
     rec.array_pier = 125;  // the base unit's value becomes the metric default
@@ -209,7 +209,7 @@ TEST_F(WindowTool, DefaultsWrittenReadBackAlike) {
     window_defaults_read(back);
     EXPECT_EQ(back.size_eb[WINDOW_EB_OFFSET].imperial_default, 4.5);
     EXPECT_EQ(back.size_eb[WINDOW_EB_SPRING].metric_default, 812.123456789012);
-    EXPECT_EQ(back.justif, 9);
+    EXPECT_EQ(back.justification, 9);
     EXPECT_EQ(back.offset_tog, 1);
     EXPECT_EQ(back.array_floors, 2);
     EXPECT_EQ(back.array_pier_mm, 125);

@@ -169,7 +169,7 @@ TEST_F(CustomOpeningDialogs, ModifyShowsWhatVaries) {
     rec.block_varies = 1;
     rec.opening_only_varies = 1;
     rec.scale_varies = 1;
-    rec.justif_varies = 1;
+    rec.justification_varies = 1;
     rec.size_eb[CUSTOM_EB_WIDTH].varies = 1;
     actions({"[cust_mod]", "toggle2=1", "toggle3=1", "^C"});
     custom_opening_dialog_run();
@@ -178,7 +178,7 @@ TEST_F(CustomOpeningDialogs, ModifyShowsWhatVaries) {
     EXPECT_EQ(rec.mirror_swing, 1);
     modify_mode();
     rec.block = "08ZOPN01";
-    rec.justif = 9;
+    rec.justification = 9;
     actions({"[cust_mod]", "^C"});
     custom_opening_dialog_run();
     EXPECT_EQ(tile("text1"), "") << "the opening-only block is not shown";

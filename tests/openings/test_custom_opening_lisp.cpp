@@ -120,7 +120,7 @@ TEST_F(CustomOpeningLisp, AddArgumentsGoodAndBad) {
         EXPECT_EQ(rec.scale, r.scale) << r.what;
         EXPECT_EQ(rec.hdr_tog, r.hdr_tog) << r.what;
         EXPECT_EQ(rec.offset_tog, r.offset_tog) << r.what;
-        EXPECT_EQ(rec.justif, r.justif) << r.what;
+        EXPECT_EQ(rec.justification, r.justif) << r.what;
         EXPECT_EQ(rec.block, r.block) << r.what;
         EXPECT_EQ(rec.width(), r.width) << r.what;
         EXPECT_EQ(rec.spring(), r.spring) << r.what;
@@ -196,7 +196,7 @@ TEST_F(CustomOpeningLisp, AddLeavesThePlacementGroups) {
     arg_list shorter({I(1), S("ARCH")});
     ASSERT_EQ(custom_opening_add_args(rec, shorter.head), 1);
     EXPECT_EQ(rec.opening_only, 1);
-    EXPECT_EQ(rec.justif, 2);
+    EXPECT_EQ(rec.justification, 2);
     EXPECT_EQ(rec.api_places, nullptr);
 }
 

@@ -66,7 +66,7 @@ protected:
         rec.block = "ARCH";
         rec.scale = 1;
         rec.width() = width;
-        rec.justif = justif;
+        rec.justification = justif;
         rec.header_height = rec.header_elevation = 80;
     }
     // One opening at the picked x, between the lines or in the wall; it joins openings.

@@ -110,7 +110,7 @@ TEST_F(CustomOpeningTool, DefaultsReadWithTheirChecks) {
         EXPECT_EQ(rec.scale, r.scale) << r.line;
         EXPECT_EQ(rec.hdr_tog, r.hdr_tog) << r.line;
         EXPECT_EQ(rec.offset_tog, r.offset_tog) << r.line;
-        EXPECT_EQ(rec.justif, r.justif) << r.line;
+        EXPECT_EQ(rec.justification, r.justif) << r.line;
         EXPECT_EQ(rec.opening_only, r.opening_only) << r.line;
         EXPECT_EQ(rec.block, r.block) << r.line;
     }
@@ -152,7 +152,7 @@ TEST_F(CustomOpeningTool, DefaultsWrittenReadBackAlike) {
     rec.scale = 1;
     rec.hdr_tog = 0;
     rec.offset_tog = 1;
-    rec.justif = 5;
+    rec.justification = 5;
     rec.opening_only = 1;
     std::string path;
     ASSERT_EQ(dfl_write_path(custom_opening_dfl_id, path), 1);
@@ -172,7 +172,7 @@ TEST_F(CustomOpeningTool, DefaultsWrittenReadBackAlike) {
     EXPECT_EQ(back.scale, 1);
     EXPECT_EQ(back.hdr_tog, 0);
     EXPECT_EQ(back.offset_tog, 1);
-    EXPECT_EQ(back.justif, 5);
+    EXPECT_EQ(back.justification, 5);
     EXPECT_EQ(back.opening_only, 1);
 }
 

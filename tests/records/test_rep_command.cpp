@@ -12,6 +12,8 @@
 #include "records/rep_create.h"
 #include "records/rep_ed.h"
 #include "records/rep_fspec.h"
+#include "records/rep_func.h"
+#include "records/rep_sort.h"
 #include "support/drawing_builder.h"
 
 #include <algorithm>
@@ -487,6 +489,153 @@ TEST(ReportEditorRows, ColumnsJustificationAndSortMarks) {
                            " \t+\tC\t-\tR\t-\tT\tC\t-\t-\t-\tS:2", "3\t \tC\tI\t \t \t \t \t-\t-\t-\tS:3"}));
     EXPECT_EQ(fields[0].role, REP_CONCAT_NONE);
     EXPECT_EQ(column, 3);
+}
+
+// Sorting and joining through the editor: a third sort key goes last unless told otherwise, and
+// a join whose format does not fit the fields is refused.
+TEST_F(TemplateEditor, SortingAndConcatenationThroughTheEditor) {
+    reports(build_script);
+    // Type sorted first, then cost; hardware then asks priority 3 and is given 1.
+    const std::string o = reports({"Templates", "[rep_ed]", "list1=0", "!button7", "[rep_sort]", "!toggle1", "!rb1", "!accept",
+                                   "[rep_ed]", "list1=1", "!button7", "[rep_sort]", "!toggle1", "!rb2", "!accept",
+                                   "[rep_ed]", "list1=2", "!button7", "[rep_sort]", "!toggle1", "!rb1", "edit1=4", "edit1=1",
+                                   "!toggle2", "!accept", "[rep_ed]", "!button3", "[rep_ed]", "!accept"});
+    EXPECT_EQ(count(o, "** dialog"), 0) << o;
+    const std::string file = template_file("mine.rpt");
+    EXPECT_NE(file.find("SORTING             : 0;1;2;1;0;0\nSORTING             : 1;1;3;0;0;0\n"
+                        "SORTING             : 2;1;1;1;1;0\n"),
+              std::string::npos)
+        << file;
+    // Joining cost and hardware: a format for one field is refused, one for two is taken.
+    const std::string o2 = reports({"Templates", "[rep_ed]", "list1=1", "!button9", "[rep_concat]", "list1=1 2",
+                                    "!button1", "edit1=^", "!accept", "edit1=^ / ^", "!accept", "[rep_ed]", "!button3",
+                                    "[rep_ed]", "!accept"});
+    EXPECT_EQ(count(o2, "** dialog"), 0) << o2;
+    EXPECT_EQ(count_of(alerts(), "The format string specifies 1 field.\nThe number of concatenated fields must match."), 1);
+    const std::string joined = template_file("mine.rpt");
+    EXPECT_NE(joined.find(";0;^ / ^\n"), std::string::npos) << joined;
+    EXPECT_NE(joined.find(";1;^ / ^\n"), std::string::npos) << joined;
+    // Cancel in either dialog changes nothing.
+    reports({"Templates", "[rep_ed]", "list1=0", "!button9", "[rep_concat]", "!button2", "^C", "[rep_ed]", "list1=0",
+             "!button7", "[rep_sort]", "!toggle1", "^C", "[rep_ed]", "!button3", "[rep_ed]", "!accept"});
+    EXPECT_EQ(template_file("mine.rpt"), joined);
+}
+
+TEST(SortPriorityShift, OtherKeysStayASequence) {
+    struct row {
+        int old_priority, new_priority;
+        std::vector<int> others, expected;
+    };
+    const std::vector<row> rows = {
+        {0, 3, {1, 2}, {1, 2}},     // a new key at the end
+        {0, 1, {1, 2}, {2, 3}},     // a new key in front
+        {1, 0, {2, 3}, {1, 2}},     // the first key dropped
+        {1, 3, {2, 3}, {1, 2}},     // moved back
+        {3, 1, {1, 2}, {2, 3}},     // moved forward
+        {2, 2, {1, 3}, {1, 3}},     // unchanged
+    };
+    for (const row& r : rows) {
+        report_fields fields(r.others.size() + 1);
+        for (std::size_t i = 0; i < r.others.size(); ++i) {
+            fields[i].spec.sort_on = 1;
+            fields[i].spec.sort_priority = r.others[i];
+        }
+        sort_priority_shift(fields, fields.back(), r.old_priority, r.new_priority);
+        std::vector<int> got;
+        for (std::size_t i = 0; i < r.others.size(); ++i) got.push_back(fields[i].spec.sort_priority);
+        EXPECT_EQ(got, r.expected) << r.old_priority << " to " << r.new_priority;
+    }
+}
+
+TEST(ConcatGroup, AJoinedColumnOrARunOfOrdinaryFields) {
+    // A, B joined to A, C, D.
+    report_fields fields(4);
+    fields[0].role = REP_CONCAT_HEAD;
+    fields[1].role = REP_CONCAT_MEMBER;
+    using v = std::vector<std::size_t>;
+    EXPECT_EQ(concat_group(fields, 0), (v{0, 1}));
+    EXPECT_EQ(concat_group(fields, 1), (v{0, 1}));
+    EXPECT_EQ(concat_group(fields, 2), (v{2, 3}));
+    EXPECT_EQ(concat_group(fields, 3), (v{2, 3}));
+}
+
+// The report properties through the editor: a text height that is no length keeps the dialog on
+// its component; OK stores the height; Cancel puts every component back.
+TEST_F(TemplateEditor, ReportPropertiesThroughTheEditor) {
+    reports(build_script);
+    const std::string saved = template_file("mine.rpt");
+    // Cancel after changing the border's double line and the title's height.
+    const std::string o = reports({"Templates", "[rep_ed]", "!button5", "[rep_props]", "list1=1", "!toggle1",
+                                   "list1=8", "edit1=2", "^C", "[rep_ed]", "!button3", "[rep_ed]", "!accept"});
+    EXPECT_EQ(count(o, "** dialog"), 0) << o;
+    EXPECT_EQ(template_file("mine.rpt"), saved);
+    const std::string o2 = reports({"Templates", "[rep_ed]", "!button5", "[rep_props]", "list1=1", "!rb1", "list1=8",
+                                    "edit1=0", "list1=9", "edit1=0.5", "!accept", "[rep_ed]", "!accept",
+                                    "[px_yesd_no_cancel]", "!button1"});
+    EXPECT_EQ(count(o2, "** dialog"), 0) << o2;
+    EXPECT_EQ(count_of(alerts(), "Autolayer cannot be used for this component."), 1);
+    const std::string file = template_file("mine.rpt");
+    EXPECT_NE(file.find("REPORT_PROPS        : Title Text;2;NONE;0;0;CONTINUOUS;STANDARD;6067;0.5;0;1\n"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("REPORT_PROPS        : Body Text;2;NONE;0;0;CONTINUOUS;STANDARD;6068;1;0;1\n"),
+              std::string::npos);
+}
+
+// A function field through the field list: the built-in templates (the file is made), each
+// variable bound to a numeric field; an unbound variable keeps the dialog open.
+TEST_F(TemplateEditor, AFunctionFieldThroughTheFieldList) {
+    reports(build_script);
+    const std::string o = reports({"Templates", "[rep_ed]", "!button6", "[rep_add_del]", "!button3", "[rep_func]",
+                                   "pop1=4", "!accept", "list2=0", "list1=0", "!button1", "!button1", "!accept",
+                                   "[rep_add_del]", "!accept", "[rep_ed]", "!button3", "[rep_ed]", "!accept"});
+    EXPECT_EQ(count(o, "** dialog"), 0) << o;
+    EXPECT_EQ(count_of(alerts(), "All variables must be assigned to a field."), 1);
+    EXPECT_TRUE(stdfs::exists(install / "Defaults" / "rep_func.dfl"));
+    const std::string file = template_file("mine.rpt");
+    EXPECT_NE(file.find("FIELD               : 3;FUNC;(QTY * COST);1;0;QTY * COST;0;501;0;0;1;1;500;2;4;0;0;;2;\n"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("FUNCTION            : 3;QTY * COST;QTY COST *;Quantity * Cost\n"
+                        "VAR                 : COST;door;cost\nVAR                 : QTY;door;cost\n"),
+              std::string::npos)
+        << file;
+}
+
+TEST(FunctionFieldName, NumberedWhenTaken) {
+    report_fields fields(3);
+    fields[0].source = "FUNC";
+    fields[0].name = "(A + B)";
+    fields[1].source = "door";
+    fields[1].name = "(A + B) 2";  // not a function field
+    fields[2].source = "FUNC";
+    fields[2].name = "(a + b) 2";
+    EXPECT_EQ(function_field_name("A + B", fields, nullptr), "(A + B) 3");
+    EXPECT_EQ(function_field_name("A + B", fields, &fields[0]), "(A + B)");
+    EXPECT_EQ(function_field_name("A * B", fields, nullptr), "(A * B)");
+}
+
+// A scan replaces the available fields with what the chosen sources find, each field once and in
+// order; saved as the default field names they show it.
+TEST_F(TemplateEditor, AScanRebuildsTheAvailableFields) {
+    const std::string defaults = (install / "Defaults" / "rep_tags.dfl").string();
+    const std::string o = reports({"Templates", "[rep_ed]", "!button6", "[rep_add_del]", "!button8", "[rep_scan]",
+                                   "!button1", "!toggle6", "!button1", "[rep_add_del]", "!button8", "[rep_scan]",
+                                   "!button2", "[rep_add_del]", "!button8", "[rep_scan]", "!button2", "[rep_add_del]",
+                                   "!button10", "^C", "[rep_ed]", "^C"});
+    EXPECT_EQ(count(o, "** dialog"), 0) << o;
+    EXPECT_EQ(count_of(alerts(), "No scan options have been selected."), 1);
+    const std::string file = read_file(defaults);
+    // The record fields of the doors (the numeric one by its flag), the default names, the
+    // automatic fields; ACAD, ADE, door, PLANX in that order.
+    const std::size_t first = file.find("ACAD;_area;1;4\n");
+    EXPECT_NE(first, std::string::npos) << file;
+    EXPECT_LT(first, file.find("ADE;supplier;0;4\n"));
+    EXPECT_LT(file.find("ADE;supplier;0;4\n"), file.find("door;cost;1;4\n"));
+    EXPECT_LT(file.find("door;cost;1;4\n"), file.find("PLANX;_quantity;1;0\n"));
+    EXPECT_EQ(count(file, "door;cost;"), 1);
+    EXPECT_EQ(count(file, "PLANX;_door_style;0;0\n"), 1);
+    EXPECT_EQ(count(file, "door;hardware;"), 1);
 }
 
 }  // namespace
