@@ -4,6 +4,7 @@
 #include "host/commands/cmd_interp.h"
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
+#include "host/select/sel_drawn.h"
 #include "host/select/sel_extents.h"
 #include "host/session/host_session.h"
 #include "host/session/in_findfile.h"
@@ -41,6 +42,10 @@ void wire_host_modules() {
     dcl::dcl_set_log_hook([](const std::string& line) { transcript().print("\n" + line); });
     dcl::dcl_set_trace_hook([](const std::string& line) { transcript().trace(line); });
     dcl::dcl_set_path_hook(resolve_for_reading);
+    input::source().set_on_take([] {
+        select::sel_note_input();
+        dcl::dcl_note_input();
+    });
 }
 
 void reset_host() {

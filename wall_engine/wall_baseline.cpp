@@ -13,7 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
+#include <utility>
 
 using planx::settings;
 
@@ -107,6 +111,16 @@ double wall_baseline_plan_length(const ent_line& line) {
     return std::sqrt(std::max(0.0, total - along * along));
 }
 
+namespace {
+
+struct name_hash {
+    std::size_t operator()(const std::pair<int64_t, int64_t>& n) const {
+        return std::hash<int64_t>()(n.first) ^ (std::hash<int64_t>()(n.second) * 0x9e3779b97f4a7c15ULL);
+    }
+};
+
+}  // namespace
+
 int wall_baseline_write(wall_baseline& b, int mode, int coord_mode) {
     b.line.r.h.coord_mode = coord_mode;
     if (mode == ENT_MAKE) b.line.r.h.ename[0] = b.line.r.h.ename[1] = 0;
@@ -115,8 +129,26 @@ int wall_baseline_write(wall_baseline& b, int mode, int coord_mode) {
         return 0;
     }
     wall_baseline_put(b);
-    return entmake_line(b.line.r, mode, coord_mode);
+    if (!entmake_line(b.line.r, mode, coord_mode)) return 0;
+    ads_name made;
+    if (mode == ENT_MAKE && ads_entlast(made) == RTNORM) wall_baseline_made(made);
+    return 1;
 }
+
+namespace {
+
+// The baselines this run made, by entity name (a name holds its drawing: another drawing's
+// entities never match).
+std::unordered_set<std::pair<int64_t, int64_t>, name_hash>& made_here() {
+    static std::unordered_set<std::pair<int64_t, int64_t>, name_hash> made;
+    return made;
+}
+
+}  // namespace
+
+void wall_baseline_made(const ads_name baseline) { made_here().insert({baseline[0], baseline[1]}); }
+
+int wall_baseline_made_here(const ads_name baseline) { return made_here().count({baseline[0], baseline[1]}) ? 1 : 0; }
 
 int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
     resbuf* data = nullptr;

@@ -48,6 +48,10 @@ void wall_baseline_put(wall_baseline& b);
 // (ENT_MODIFY), after wall_baseline_put. A baseline shorter than fuzzpt_tol across its extrusion
 // is refused with a message: the wall engine divides by that length. 1 or 0.
 int wall_baseline_write(wall_baseline& b, int mode, int coord_mode);
+// A baseline made by this run (wall_baseline_write makes them so): it has drawn no wall before
+// this run, so a missing list of its wall's entities lost nothing. 1 when the name is one.
+void wall_baseline_made(const ads_name baseline);
+int wall_baseline_made_here(const ads_name baseline);
 // The length of the line across its extrusion direction (its length in the plane of the UCS it
 // was drawn in), in drawing units; the record's points in their coord_mode.
 double wall_baseline_plan_length(const ent_line& line);

@@ -3,6 +3,7 @@
 #include "core/mem.h"
 #include "core/rbuf.h"
 #include "core/report.h"
+#include "core/selset.h"
 #include "drawing/entmake.h"
 #include "drawing/style_guard.h"
 #include "drawing/xitems.h"
@@ -256,6 +257,53 @@ int baseline_store_handles(const ads_name baseline) {
     // later regeneration finds: they go again.
     wall_handles_erase(made);
     return 0;
+}
+
+namespace {
+
+// Every wall entity of the drawing by the baseline it names, read once per session.
+void walls_naming_read(wall_session& s) {
+    if (s.walls_naming_read) return;
+    s.walls_naming_read = true;
+    rb_owner filter(ads_buildlist(RTDXF0, "LINE,POLYLINE", -3, 1001, xtag_default_app, 0));
+    ss_owner all;
+    int none = 0;
+    if (!ss_get("_X", nullptr, nullptr, filter.get(), all.ss, 1, &none) || none) {
+        all.release();
+        return;
+    }
+    int32_t n = 0;
+    ss_length(all.ss, &n);
+    for (int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        if (ads_ssname(all.ss, i, e) != RTNORM) continue;
+        resbuf* whole = nullptr;
+        resbuf* xdata = nullptr;
+        if (!xdata_entget(e, xtag_default_app, &whole, &xdata)) continue;
+        rb_owner own(whole);
+        std::string baseline, handle;
+        if (!wall_entity_read(xdata, baseline, nullptr) || baseline.empty() || !ent_handle(e, handle)) continue;
+        s.walls_naming[baseline].push_back(handle);
+    }
+}
+
+}  // namespace
+
+int baseline_relist_lost(const ads_name baseline, const std::string& handle) {
+    wall_session& s = *wall_current_session;
+    walls_naming_read(s);
+    auto found = s.walls_naming.find(handle);
+    if (found == s.walls_naming.end()) return 0;
+    std::vector<std::string> listed = std::move(found->second);
+    s.walls_naming.erase(found);
+    std::reverse(listed.begin(), listed.end());  // newest first
+    const int count = static_cast<int>(listed.size());
+    std::string told = "\nWARNING: Baseline " + handle + " had lost the list of its wall; " + std::to_string(count) +
+                       " wall entities naming it were ";
+    // Unlisted they stay: a baseline that cannot be written cannot keep a new drawing either.
+    const bool written = baseline_xdata_update(baseline, [&](resbuf** x) { generated_handles_write(x, listed); });
+    ads_printf("%s", (told + (written ? "listed again." : "found and left, as it cannot be written.")).c_str());
+    return count;
 }
 
 void wall_handles_erase(const std::vector<std::string>& handles) {

@@ -42,6 +42,11 @@ int baseline_xdata_update(const ads_name baseline, const std::function<void(resb
 // cannot be read, or when it cannot be written (then the entities listed are erased, so that
 // none is left that no baseline names).
 int baseline_store_handles(const ads_name baseline);
+// A complete baseline whose 13001 list is missing (its extended data cut short) may still have
+// a wall drawn: the wall entities that name it are listed under 13001 again, with a warning, so
+// that the next drawing replaces them and does not draw the wall beside them. The number found
+// (0: none, nothing written).
+int baseline_relist_lost(const ads_name baseline, const std::string& handle);
 // Erases every still existing entity of the list.
 void wall_handles_erase(const std::vector<std::string>& handles);
 // baseline_erase_wall of the wall's baseline, and with neighbours set of the baseline of every

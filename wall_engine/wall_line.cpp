@@ -75,11 +75,15 @@ int take_up(const ads_name e, wall_line& w) {
     if (w.end_height == 0.0) w.end_height = wall_min_height;
     w.style = wall_style_find(s.styles, style);
     w.handle = b.line.r.h.handle;
-    w.lists_nothing = s.regenerating && b.generated.empty();
     if (w.handle.empty()) {
         show_alert(build_failed);
         return 0;
     }
+    // A baseline drawn before that lists nothing lost its list: the wall entities naming it are
+    // listed again (one made by this run has drawn nothing before it).
+    const bool relisted =
+        !is_new && b.generated.empty() && !wall_baseline_made_here(e) && baseline_relist_lost(e, w.handle) > 0;
+    w.lists_nothing = s.regenerating && b.generated.empty() && !relisted;
     // A baseline complete and recorded already is not written again; one that only lacks its own
     // handle gets it with the handles of its drawing, one write in place of two.
     if (!is_new && !raise && b.handle == w.handle) return 1;

@@ -82,6 +82,10 @@ struct wall_session {
     // of its drawing. Nothing but the engine writes a baseline, so what its wall_line read of it
     // holds until its wall is drawn.
     bool regenerating = false;
+    // The wall entities of the drawing by the baseline handle they name, read once, when a
+    // baseline that lists none of them is first taken up (its list may have been lost).
+    std::unordered_map<std::string, std::vector<std::string>> walls_naming;
+    bool walls_naming_read = false;
 };
 
 extern wall_session* wall_current_session;

@@ -202,6 +202,7 @@ int baseline_copy_displaced(const ads_name baseline, ads_name made, std::string&
     ads_point_set(moved, rec.r.end);
     if (!entmake_line(rec.r, ENT_MAKE, COORD_UCS) || ads_entlast(made) != RTNORM || !ent_handle(made, handle))
         return 0;
+    wall_baseline_made(made);
     return baseline_xdata_update(made, [&](resbuf** x) {
         xtag_set_handle(x, WALL_TAG_BASELINE, handle.c_str(), wall_baseline_app);
         generated_handles_write(x, {});

@@ -32,6 +32,7 @@ std::span<const CommandDef> cmd_table() {
         {"HANDLES", cmd_handles},
         {"HIDE", cmd_hide},
         {"HATCH", cmd_hatch, true, true},
+        {"HELP", cmd_help, false, false, true},
         {"INSERT", cmd_insert},
         {"LAYER", cmd_layer, true, false, true},
         {"LEADER", cmd_leader},

@@ -19,6 +19,7 @@ Task cmd_handles(Ctx& c);
 Task cmd_rename(Ctx& c);
 Task cmd_ddlmodes(Ctx& c);
 Task cmd_ddatte(Ctx& c);
+Task cmd_help(Ctx& c);
 Task cmd_menuload(Ctx& c);
 Task cmd_menuunload(Ctx& c);
 Task cmd_regen(Ctx& c);

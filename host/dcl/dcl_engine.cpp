@@ -4,6 +4,7 @@
 #include "host/dcl/dcl_kinds.h"
 #include "host/session/host_session.h"
 #include "host/session/host_state.h"
+#include "host/session/link_session.h"
 
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,13 @@ struct Engine {
     std::unique_ptr<Dialog> last_closed;
     std::string last_load_error;
     std::map<std::string, std::unique_ptr<ParsedFile>> bases;
+    // Lines taken while no dialog ran, and the dialog that ended last with that count and the
+    // command it ran in: the same dialog shown again in that command after such lines is said to
+    // be, so that a script reading the transcript keeps in step.
+    long outside_lines = 0;
+    std::string closed_name;
+    long closed_outside = 0;
+    int closed_command = -1;
 };
 
 Engine& eng() { return session().part<Engine>(); }
@@ -181,6 +189,10 @@ Tile* dcl_live_tile(ads_htile tile) {
 }
 
 int dcl_running_count() { return static_cast<int>(eng().running.size()); }
+void dcl_note_input() {
+    Engine& e = eng();
+    if (e.running.empty()) ++e.outside_lines;
+}
 const Dialog* dcl_last_closed() { return eng().last_closed.get(); }
 std::string dcl_last_load_error() { return eng().last_load_error; }
 
@@ -355,6 +367,8 @@ int ads_start_dialog(ads_hdlg hdlg, int* status) {
     e.running.push_back(d);
     if (e.running.size() == 1) dcl_notify_active(true);
     dcl_trace("[" + d->name + "] opened");
+    if (d->name == e.closed_name && e.closed_command == planx::host::command_entries() && e.outside_lines > e.closed_outside)
+        dcl_say("** dialog \"" + d->name + "\" is open again");
     while (!d->done && !e.terminating) {
         auto line = dcl_next_line();
         if (!line) {
@@ -367,6 +381,9 @@ int ads_start_dialog(ads_hdlg hdlg, int* status) {
     }
     int st = e.terminating ? DLGALLDONE : d->status;
     dcl_trace("[" + d->name + "] closed with status " + std::to_string(st));
+    e.closed_name = d->name;
+    e.closed_outside = e.outside_lines;
+    e.closed_command = planx::host::command_entries();
     e.running.pop_back();
     close_dialog(serial);
     if (e.running.empty()) {

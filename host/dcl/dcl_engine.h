@@ -54,6 +54,7 @@ struct Dialog {
     bool done = false;
     int status = DLGCANCEL;
     std::string focus;  // key of the tile with the focus
+    int stray_lines = 0;  // lines in a row that were no dialog action
 
     ads_hdlg handle() const { return reinterpret_cast<ads_hdlg>(serial); }
     Tile* tile(const std::string& key);
@@ -66,6 +67,9 @@ Dialog* dcl_dialog(ads_hdlg h);     // an open dialog (running or not yet starte
 Dialog* dcl_running_dialog();       // the innermost running dialog, or nullptr
 Tile* dcl_live_tile(ads_htile tile);  // a tile of an open dialog, or nullptr
 int dcl_running_count();
+// A line of input was taken: one taken while no dialog runs answers a prompt of the command (a
+// placement between two showings of a dialog).
+void dcl_note_input();
 const Dialog* dcl_last_closed();    // a copy of the dialog that ended last, as it was when it ended
 std::string dcl_last_load_error();  // the reason the last ads_load_dialog failed
 

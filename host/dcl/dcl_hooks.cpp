@@ -48,6 +48,10 @@ void dcl_log(const std::string& line) {
     if (h.log) h.log(line);
 }
 
+void dcl_say(const std::string& line) {
+    if (hooks().log) hooks().log(line);
+}
+
 void dcl_trace(const std::string& line) {
     if (hooks().trace) hooks().trace(line);
 }

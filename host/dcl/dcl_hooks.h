@@ -36,6 +36,8 @@ void dcl_set_base_file(const std::string& path);
 void dcl_notify_active(bool running);
 std::optional<std::string> dcl_next_line();
 void dcl_log(const std::string& line);
+// A notice shown where the log is shown, not kept among the errors.
+void dcl_say(const std::string& line);
 void dcl_trace(const std::string& line);
 std::string dcl_resolve_path(const std::string& name);
 const std::string& dcl_base_file();

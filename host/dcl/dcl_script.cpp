@@ -133,7 +133,12 @@ bool dcl_user_set(Dialog& d, Tile& t, const std::string& value, std::string& why
 void dcl_apply_line(Dialog& d, const std::string& raw) {
     std::string line = trim(raw);
     dcl_trace("[" + d.name + "] " + line);
-    if (!line.empty() && line[0] == ';') return;
+    const int stray = d.stray_lines;
+    d.stray_lines = 0;
+    if (!line.empty() && line[0] == ';') {
+        d.stray_lines = stray;  // a comment is no line of either kind
+        return;
+    }
     if (line == "^C") return dcl_user_cancel(d);
     if (line.empty()) {
         for (auto& t : d.tiles)
@@ -175,7 +180,13 @@ void dcl_apply_line(Dialog& d, const std::string& raw) {
         return dcl_user_fire(d, *t, reason);
     }
     auto eq = line.find('=');
-    if (eq == std::string::npos || eq == 0) return error(d, "\"" + line + "\" is not a dialog action");
+    if (eq == std::string::npos || eq == 0) {
+        error(d, "\"" + line + "\" is not a dialog action");
+        // A script out of step gives its command lines to the dialog: say once what it waits for.
+        if ((d.stray_lines = stray + 1) == 2)
+            dcl_say("** dialog \"" + d.name + "\" waits for a dialog action: key=value, !key, [name], ^C or RETURN");
+        return;
+    }
     std::string key = trim(line.substr(0, eq));
     Tile* t = d.tile(key);
     if (!t) return error(d, "no tile \"" + key + "\"");

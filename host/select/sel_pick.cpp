@@ -3,6 +3,7 @@
 #include "host/db/db_errno.h"
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
+#include "host/select/sel_drawn.h"
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_hooks.h"
 #include "host/select/sel_input.h"
@@ -10,6 +11,7 @@
 #include "host/session/in_keywords.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_prompt.h"
+#include "host/session/tr_transcript.h"
 
 #include <cstring>
 #include <string>
@@ -113,6 +115,12 @@ Found pick(const char* prompt, bool ask, const ads_point given) {
     PromptControl ctl = sel_take_prompt_control();
     Answer a;
     if (ask) {
+        // A console shows nothing of what the command drew for the user to pick from.
+        if (host::transcript().tracing() || host::input::interactive()) {
+            const std::vector<std::string> drawn = sel_drawn_listing();
+            if (!drawn.empty()) host::transcript().print("\nDrawn to pick from (a point on each):");
+            for (const std::string& line : drawn) host::transcript().print("\n" + line);
+        }
         a = ask_pick(prompt, ctl);
     } else {
         a.rc = RTNORM;

@@ -92,6 +92,7 @@ std::optional<std::string> Source::next() {
     std::string l = std::move(lines_.front());
     lines_.pop_front();
     ++line_no_;
+    if (on_take_) on_take_();
     return l;
 }
 

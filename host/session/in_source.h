@@ -28,6 +28,8 @@ public:
     bool exhausted();
     // Lines read so far (for messages: "line N of the script").
     int line_number() const { return line_no_; }
+    // Called after each line is taken (the host notes what the drawing holds at that moment).
+    void set_on_take(std::function<void()> f) { on_take_ = std::move(f); }
 
 private:
     bool fill();
@@ -36,6 +38,7 @@ private:
     std::istream* in_ = nullptr;
     std::function<std::string(const std::string&)> decode_;
     int line_no_ = 0;
+    std::function<void()> on_take_;
 };
 
 Source& source();

@@ -285,6 +285,7 @@ void command_step() {
             return;
         }
     }
+    ++s.command_entries;
     input::Line l = input::read_answer("\nCommand: ");
     if (l.kind == input::Line::End) {
         s.input_ended = true;

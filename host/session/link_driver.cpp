@@ -48,6 +48,7 @@ namespace planx::host {
 using namespace link;
 
 const std::string& program_path() { return state().program_path; }
+int command_entries() { return state().command_entries; }
 void set_drawing_path(const std::string& path) {
     state().drawing_path = path;
     // DWGNAME and DWGPREFIX name the file the drawing belongs to, as the host shows them.

@@ -74,6 +74,9 @@ using StandInFunction = std::function<int(const resbuf* args, resbuf** result)>;
 void load_stand_in(const std::string& app_path,
                    std::vector<std::pair<std::string, StandInFunction>> functions);
 
+// How many entries were read at "Command: " so far: what runs between two of them is one command.
+int command_entries();
+
 // The path ads_init recorded for the program.
 const std::string& program_path();
 

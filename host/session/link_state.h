@@ -38,6 +38,7 @@ struct State {
     bool output_pending = false;  // SAVE goes to output_path: the first drawing, not yet saved
     std::string save_error;       // the last write's failure; empty after a write that worked
     std::vector<RequestRecord> log;
+    int command_entries = 0;  // lines read at "Command: "
 };
 
 State& state();

@@ -3,6 +3,7 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
+#include "drawing/style_ref.h"
 #include "drawing/xtag.h"
 #include "host/dxf/dxf.h"
 #include "opening_model/wall_tags.h"
@@ -506,6 +507,77 @@ TEST_F(WallDraw, EveryMadeEntityLeadsToItsBaseline) {
                 ASSERT_EQ(wall_get_baseline(e, found), 1);
                 EXPECT_EQ(handle_of(found), b);
             }
+    }
+}
+
+// A baseline of a drawing read from its file whose extended data were cut short after its UCS
+// has lost its own handle and the list of its wall: the wall entities that still name it are listed again with a warning, so an
+// update replaces them, never draws the wall a second time beside them. Whether the damaged wall
+// is redrawn itself or only built for the joint of the one redrawn, the plan comes out as before
+// and every wall entity of the drawing is listed by its baseline once.
+TEST_F(WallDraw, ABaselineThatLostItsListIsNotDrawnTwice) {
+    struct row {
+        const char* name;
+        int draw_3d;
+        std::size_t damaged;  // of the plan's baselines
+        std::vector<std::size_t> redrawn;  // empty: all
+    };
+    const row rows[] = {
+        {"2D, an L's wall, all redrawn", 0, 0, {}},
+        {"2D, the free wall, all redrawn", 0, 2, {}},
+        {"3D, an L's wall, all redrawn", 1, 1, {}},
+        {"2D, an L's wall, its neighbour redrawn", 0, 0, {1}},
+        {"3D, an L's wall, its neighbour redrawn", 1, 0, {1}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        plan_drawn(r.draw_3d);
+        const std::vector<std::string> before = geometry(baselines);
+        const std::string damaged = baselines[r.damaged];
+        const std::size_t had = made_by(damaged).size();
+        ASSERT_GT(had, 0u);
+        // Cut the baseline's data before its own handle (13000): nothing after it is left.
+        {
+            ads_name e;
+            ASSERT_EQ(ads_handent(damaged.c_str(), e), RTNORM);
+            resbuf* whole = nullptr;
+            resbuf* xdata = nullptr;
+            ASSERT_EQ(xdata_entget(e, wall_baseline_app, &whole, &xdata), 1);
+            resbuf* before_cut = nullptr;
+            for (resbuf* rb = xdata; rb && rb->rbnext; rb = rb->rbnext)
+                if (rb->rbnext->restype == 1070 && rb->rbnext->resval.rint == WALL_TAG_BASELINE) before_cut = rb;
+            ASSERT_NE(before_cut, nullptr);
+            ads_relrb(before_cut->rbnext);
+            before_cut->rbnext = nullptr;
+            ASSERT_EQ(ads_entmod(whole), RTNORM);
+            ads_relrb(whole);
+            ASSERT_TRUE(made_by(damaged).empty());
+        }
+        // Damage comes with a drawing read from its file.
+        const std::string path = planx::test::dxf_out("walls-lost-list.dxf");
+        ASSERT_FALSE(planx::dxf::dxf_write(host::drawing(), path).has_value());
+        auto reread = planx::dxf::dxf_read(path);
+        ASSERT_TRUE(reread.ok()) << reread.error.text();
+        host::set_drawing(std::move(reread.drawing));
+        style_mesh_refs_clear();
+        clear_output();
+        if (r.redrawn.empty()) {
+            regenerate();
+        } else {
+            std::vector<std::string> some;
+            for (std::size_t i : r.redrawn) some.push_back(baselines[i]);
+            regenerate(some);
+        }
+        EXPECT_THAT(output(), testing::HasSubstr("\nWARNING: Baseline " + damaged + " had lost the list of its wall; " +
+                                                 std::to_string(had) + " wall entities naming it were listed again."));
+        EXPECT_EQ(geometry(baselines), before);
+        EXPECT_EQ(listed(baselines), wall_entities());
+        // Repaired, the next update says nothing of it.
+        clear_output();
+        regenerate();
+        EXPECT_THAT(output(), testing::Not(testing::HasSubstr("WARNING: Baseline")));
+        EXPECT_EQ(geometry(baselines), before);
+        EXPECT_EQ(listed(baselines), wall_entities());
     }
 }
 

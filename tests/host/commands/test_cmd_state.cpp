@@ -8,6 +8,8 @@
 #include "support/temp_dir.h"
 
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <numbers>
 
 namespace planx::host::cmd::testing {
@@ -416,6 +418,57 @@ TEST_F(CmdTest, MenuGroupDeclaredInTheFile) {
     EXPECT_TRUE(said("Menu group \"OTHER\" loaded."));
     EXPECT_EQ(send({S("_.MENUUNLOAD"), S("planxwin")}), RTERROR);
     EXPECT_EQ(send({S("_.MENUUNLOAD"), S("planx")}), RTNORM);
+}
+
+// HELP prints a topic of the host's help file: a command name as typed (prefixes and case do not
+// matter), RETURN for the contents; a name without a topic says so. It changes nothing and ends.
+TEST_F(CmdTest, HelpPrintsATopicOfTheHostsHelpFile) {
+    struct row {
+        const char* typed;
+        std::vector<std::string> shown;
+    };
+    const row rows[] = {
+        {"", {"\nContents\nType a command name", "Session:    SAVE QSAVE SAVEAS"}},
+        {"saveas", {"\nSAVEAS\nSAVEAS PATH writes the drawing to a new file"}},
+        {"_.HELP", {"\nHELP\nHELP asks for a command name"}},
+        {"NOSUCH", {"\nNo help topic \"NOSUCH\" in ", "acad.hlp."}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        transcript().clear();
+        ASSERT_EQ(send({S("_.HELP"), S(r.typed)}), RTNORM);
+        EXPECT_FALSE(cmd_active());
+        for (const std::string& text : r.shown) EXPECT_TRUE(said(text)) << transcript().text();
+    }
+}
+
+// The contents list every host command and no name that is none: the help cannot fall behind
+// the table.
+TEST_F(CmdTest, HelpContentsListEveryHostCommand) {
+    transcript().clear();
+    ASSERT_EQ(send({S("_.HELP"), S("")}), RTNORM);
+    const std::string text = transcript().text();
+    const std::size_t from = text.find("\nContents\n");
+    ASSERT_NE(from, std::string::npos);
+    std::set<std::string> listed;
+    for (const char* group : {"Drawing:", "Blocks:", "Changing:", "dimensions:", "tables:", "output:", "Menus:",
+                              "Undo:", "Selection:", "Help:"}) {
+        std::size_t at = text.find(group, from);
+        ASSERT_NE(at, std::string::npos) << group;
+        at += std::string(group).size();
+        // The names up to the next group's line: continuation lines start with blanks.
+        std::size_t end = at;
+        for (;;) {
+            end = text.find('\n', end);
+            if (end == std::string::npos || end + 1 >= text.size() || text[end + 1] != ' ') break;
+            ++end;
+        }
+        std::istringstream words(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        for (std::string w; words >> w;) listed.insert(w);
+    }
+    std::set<std::string> known;
+    for (const CommandDef& d : cmd_table()) known.insert(d.name);
+    EXPECT_EQ(listed, known);
 }
 
 TEST_F(CmdTest, RecordedCommandsEndAtOnce) {

@@ -1,6 +1,8 @@
 // The modal run driven by input lines: every tile kind, every reason, nested dialogs, the ways a dialog
 // ends, and the errors a script line can make.
 #include "dcl_test_support.h"
+#include "host/session/link_state.h"
+#include "host/session/tr_transcript.h"
 
 using namespace dcltest;
 using namespace planx::host::dcl;
@@ -271,4 +273,69 @@ TEST_F(DialogTest, TextFormShowsTitleTilesValuesAndRows) {
                              "      4: e", "pop1 (popup_list) = \"0\"", "text1 (text) \"Info\"", "image1 (image)\n",
                              "accept (button) \"OK\" [default]", "cancel (button) \"Cancel\" [cancel]"})
         EXPECT_NE(form.find(part), std::string::npos) << part << "\n" << form;
+}
+
+// A script that gives a dialog lines of the command line (its actions ran out, or the dialog came
+// back when the script did not expect it) is told once per run of such lines what the dialog
+// waits for; a comment does not break the run, an action does.
+TEST_F(DialogTest, ARunOfLinesThatAreNoActionsIsToldWhatTheDialogWaitsFor) {
+    struct row {
+        std::vector<std::string> lines;
+        int told;
+    };
+    const row rows[] = {
+        {{"LINE", "!accept"}, 0},
+        {{"LINE", "0,0", "!accept"}, 1},
+        {{"LINE", "0,0", "10,10", "WALLS", "!accept"}, 1},
+        {{"LINE", "; a comment", "0,0", "!accept"}, 1},
+        {{"LINE", "edit1=x", "0,0", "!accept"}, 0},
+        {{"LINE", "0,0", "edit1=x", "WALLS", "10,10", "!accept"}, 2},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.lines.size());
+        planx::host::transcript().clear();
+        ads_hdlg h = open("main_dlg", {"accept"});
+        close_with("accept", DLGOK);
+        EXPECT_EQ(run(h, r.lines), DLGOK);
+        const std::string text = planx::host::transcript().text();
+        const std::string told_line =
+            "** dialog \"main_dlg\" waits for a dialog action: key=value, !key, [name], ^C or RETURN";
+        int told = 0;
+        for (std::size_t at = text.find(told_line); at != std::string::npos; at = text.find(told_line, at + 1)) ++told;
+        EXPECT_EQ(told, r.told);
+        // A notice, not one of the dialog's errors.
+        for (const std::string& l : dcl_log_lines()) EXPECT_EQ(l.find("waits for"), std::string::npos) << l;
+    }
+}
+
+// A dialog shown again in the same command after lines answered outside any dialog (the command's
+// prompts of a placement) says so; shown again at once, another dialog, or the same dialog in the
+// next command says nothing.
+TEST_F(DialogTest, ADialogBackAfterThePromptsOfItsCommandSaysSo) {
+    struct row {
+        const char* name;
+        const char* second;
+        int outside_lines;
+        bool next_command;
+        bool told;
+    };
+    const row rows[] = {
+        {"after a placement", "main_dlg", 2, false, true},
+        {"at once", "main_dlg", 0, false, false},
+        {"another dialog", "plain_dlg", 1, false, false},
+        {"in the next command", "main_dlg", 1, true, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        planx::host::transcript().clear();
+        ads_hdlg h = open("main_dlg");
+        EXPECT_EQ(run(h, {"^C"}), DLGCANCEL);
+        for (int i = 0; i < r.outside_lines; ++i) dcl_note_input();
+        if (r.next_command) ++planx::host::link::state().command_entries;
+        ads_hdlg again = open(r.second);
+        EXPECT_EQ(run(again, {"^C"}), DLGCANCEL);
+        const std::string note = std::string("** dialog \"") + r.second + "\" is open again";
+        EXPECT_EQ(planx::host::transcript().text().find(note) != std::string::npos, r.told)
+            << planx::host::transcript().text();
+    }
 }

@@ -1,6 +1,9 @@
 #include "select_fixture.h"
 
+#include <cmath>
+#include <cstdio>
 #include <map>
+#include <sstream>
 
 using namespace planx;
 using namespace planx::select;
@@ -172,6 +175,71 @@ TEST_F(PickTest, EntselAnswers) {
     }
     EXPECT_NE(out().find("Select object: frob\n*Invalid selection*\nSelect object: 2.5,10"), std::string::npos)
         << out();
+}
+
+// Traced (or at an interactive console), a pick prompt first lists what was drawn since the last
+// line of input, each with a point that picks it alone: four trial swings of a door, a quarter
+// arc of radius 3 with its leaf, mirrored about one point, are told apart by points on their arcs
+// (the leaves of two swings lie on one line, the arcs' ends meet). What was drawn before that line is not listed, nor
+// is anything at the next pick or without the trace.
+TEST_F(PickTest, ATracedPickListsWhatWasDrawnForIt) {
+    block("SWING", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{0, 1, 0}}},
+                    {{0, str("ARC")}, {10, Point3{0, 0, 0}}, {40, 1.0}, {50, 0.0}, {51, 90.0}}});
+    const double signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    auto swings = [&] {
+        answers({"10,10"});
+        host::input::source().next();  // the line that placed them
+        std::vector<ObjId> made;
+        for (const auto& s : signs)
+            made.push_back(make({{0, str("INSERT")}, {2, str("SWING")}, {10, Point3{10, 10, 0}}, {41, 3 * s[0]},
+                                 {42, 3 * s[1]}, {43, 1.0}}));
+        return made;
+    };
+    for (bool traced : {false, true}) {
+        SCOPED_TRACE(traced);
+        host::transcript().clear();
+        host::transcript().set_tracing(traced);
+        const std::vector<ObjId> made = swings();
+        answers({"^C"});
+        ads_name e;
+        ads_point p;
+        ASSERT_EQ(ads_entsel("\nSelect the door swing: ", e, p), RTCAN);
+        const std::string text = out();
+        if (!traced) {
+            EXPECT_EQ(text.find("Drawn to pick from"), std::string::npos) << text;
+            for (ObjId id : made) ads_entdel(name_of(id).data());
+            continue;
+        }
+        const std::string head = "Drawn to pick from (a point on each):\n";
+        const std::size_t at = text.find(head);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_LT(at, text.find("Select the door swing: ")) << "listed before the prompt";
+        std::istringstream lines(text.substr(at + head.size()));
+        std::vector<std::string> points;
+        for (std::string line; std::getline(lines, line) && line.rfind("  ", 0) == 0;) {
+            const std::string kind = "  INSERT \"SWING\" on layer \"0\": ";
+            ASSERT_EQ(line.rfind(kind, 0), 0u) << line;
+            points.push_back(line.substr(kind.size()));
+        }
+        ASSERT_EQ(points.size(), 4u) << text;
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            double x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(points[i].c_str(), "%lf,%lf", &x, &y), 2) << points[i];
+            // On the swing's own arc (drawn as short segments), inside its own quarter.
+            EXPECT_NEAR(std::hypot(x - 10, y - 10), 3, 0.01);
+            EXPECT_GT((x - 10) * signs[i][0], 0.5);
+            EXPECT_GT((y - 10) * signs[i][1], 0.5);
+            // The point picks that swing; nothing new is listed at this prompt.
+            host::transcript().clear();
+            answers({points[i]});
+            ASSERT_EQ(ads_entsel("\nSelect the door swing: ", e, p), RTNORM);
+            EXPECT_EQ(id_of(e), made[i]);
+            EXPECT_EQ(out().find("Drawn to pick from"), std::string::npos) << out();
+        }
+        for (ObjId id : made) ads_entdel(name_of(id).data());
+    }
+    host::transcript().set_tracing(false);
 }
 
 TEST_F(PickTest, EntselTakesTheKeywordsOfInitget) {
