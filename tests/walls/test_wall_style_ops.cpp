@@ -30,9 +30,9 @@ protected:
     // A loaded style from the record as it stands.
     void add_style(const char* name, const char* description) {
         rec.description = description;
-        nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        style_op_encode(rec, name, &node->RB, nullptr);
-        rec.styles.insert(node);
+        resbuf* node_xdata = nullptr;
+        style_op_encode(rec, name, &node_xdata, nullptr);
+        style_entry* node = &rec.styles.insert(style_entry(name, rb_ptr(node_xdata)));
     }
     // A WALLSTYLE mesh branded with the drawing's name, holding the styles; forgotten afterwards,
     // as when it came in with another drawing.
@@ -73,9 +73,9 @@ protected:
         return out;
     }
     std::string description_of(const char* name) {
-        nlist* n = rec.styles.find(name);
+        style_entry* n = rec.styles.find(name);
         if (!n) return "(not loaded)";
-        style_op_decode(rec, n->RB);
+        style_op_decode(rec, n->xdata.get());
         return rec.description;
     }
     std::vector<std::string> loaded() const { return names_of(rec.styles.list); }
@@ -104,7 +104,7 @@ TEST_F(WallStyleOps, StandardIsMadeWhenMissing) {
     EXPECT_THAT(loaded(), ElementsAre("standard"));
     EXPECT_EQ(rec.styles.standard_created, 1);
     // Stored with empty groups; loading it gives the default component.
-    resbuf* group = xtag_find(rec.styles.list->RB, 13006, nullptr);
+    resbuf* group = xtag_find(rec.styles.front().xdata.get(), 13006, nullptr);
     ASSERT_NE(group, nullptr);
     EXPECT_STREQ(group->rbnext->resval.rstring, "{");
     EXPECT_STREQ(group->rbnext->rbnext->resval.rstring, "}");
