@@ -43,7 +43,7 @@ protected:
     // The style as stored in the list, decoded into a record of its own.
     void decode(const char* name, window_work& out) const {
         window_init_mode(out, WINDOW_MODE_TABLES);
-        style_entry* node = rec.styles.find(name);
+        const style_entry* node = rec.styles.find(name);
         ASSERT_NE(node, nullptr) << name;
         window_style_from_xdata(out, node->xdata.get());
     }

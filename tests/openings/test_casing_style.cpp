@@ -227,8 +227,8 @@ TEST_F(CasingStyle, AStyleThatCannotBeSavedKeepsThePreviousMesh) {
     resbuf* bad_xdata = nullptr;
     casing_style_to_xdata(rec, "bad", &bad_xdata, nullptr);
     const std::string filler(250, 'x');
-    for (int i = 0; i < 80; ++i) rb_append(&bad->xdata.get(), ads_buildlist(1000, filler.c_str(), 0));
-    style_entry* bad = &rec.styles.insert(style_entry("bad", rb_ptr(bad_xdata)));
+    for (int i = 0; i < 80; ++i) rb_append(&bad_xdata, ads_buildlist(1000, filler.c_str(), 0));
+    rec.styles.insert(style_entry("bad", rb_ptr(bad_xdata)));
     clear_output();
     EXPECT_EQ(casing_style_save_mesh(rec), 0);
     EXPECT_THAT(output(), HasSubstr("bad"));
@@ -286,7 +286,7 @@ TEST_F(CasingStyle, FrameTableOfDoorAndWindowStyles) {
     resbuf* d_xdata = nullptr;
     door_style_to_xdata(door, "oak", &d_xdata, nullptr);
     style_kind_init(STYLE_DOOR, door.kind);
-    style_entry* d = &door.styles.insert(style_entry("oak", rb_ptr(d_xdata)));
+    door.styles.insert(style_entry("oak", rb_ptr(d_xdata)));
     ASSERT_EQ(style_mesh_write(door), 1);
     window_work window;
     window_style_reset(window);
@@ -295,7 +295,7 @@ TEST_F(CasingStyle, FrameTableOfDoorAndWindowStyles) {
     resbuf* w_xdata = nullptr;
     window_style_to_xdata(window, "pine", &w_xdata, nullptr);
     style_kind_init(STYLE_WINDOW, window.kind);
-    style_entry* w = &window.styles.insert(style_entry("pine", rb_ptr(w_xdata)));
+    window.styles.insert(style_entry("pine", rb_ptr(w_xdata)));
     ASSERT_EQ(style_mesh_write(window), 1);
 
     casing_frame_table(&rec.frame_table);

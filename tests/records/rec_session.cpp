@@ -169,7 +169,7 @@ void RecSession::load_style(const std::string& name, const std::string& summary_
     from_summary(tool, summary_text);
     resbuf* node_xdata = nullptr;
     rec_style_to_xdata(tool, name.c_str(), &node_xdata);
-    style_entry* node = &tool.styles.insert(style_entry(name.c_str(), rb_ptr(node_xdata)));
+    tool.styles.insert(style_entry(name, rb_ptr(node_xdata)));
 }
 
 }  // namespace rec_test

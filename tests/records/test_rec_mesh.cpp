@@ -35,7 +35,7 @@ void save_styles(RecSession& s, record_tool& tool, const std::vector<std::pair<s
         from_summary(tool, text);
         resbuf* node_xdata = nullptr;
         rec_style_to_xdata(tool, name.c_str(), &node_xdata);
-        style_entry* node = &tool.styles.insert(style_entry(name.c_str(), rb_ptr(node_xdata)));
+        tool.styles.insert(style_entry(name, rb_ptr(node_xdata)));
     }
     ASSERT_EQ(rec_style_save_mesh(tool), 1);
 }

@@ -32,7 +32,7 @@ protected:
         rec.description = description;
         resbuf* node_xdata = nullptr;
         style_op_encode(rec, name, &node_xdata, nullptr);
-        style_entry* node = &rec.styles.insert(style_entry(name, rb_ptr(node_xdata)));
+        rec.styles.insert(style_entry(name, rb_ptr(node_xdata)));
     }
     // A WALLSTYLE mesh branded with the drawing's name, holding the styles; forgotten afterwards,
     // as when it came in with another drawing.
@@ -78,7 +78,7 @@ protected:
         style_op_decode(rec, n->xdata.get());
         return rec.description;
     }
-    std::vector<std::string> loaded() const { return names_of(rec.styles.list); }
+    std::vector<std::string> loaded() const { return names_of(rec.styles); }
     // A baseline as an older drawing may hold it: the style name as it was typed.
     static void raw_baseline(const char* style, const char* layer) {
         planx::test::make_entity({{0, std::string("LINE")}, {8, std::string(layer)}, {10, P{0, 0, 0}},
@@ -274,9 +274,8 @@ TEST_F(WallStyleOps, StylesInUseIgnoreTheCaseOfTheirNames) {
     for (const auto& r : rows) EXPECT_EQ(wall_style_unused(r.name), r.unused) << r.name;
     EXPECT_THAT(alerts(), IsEmpty());
     EXPECT_EQ(out(), "") << "missing heights are no concern of the purge";
-    nlist* oak = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    EXPECT_EQ(style_unused(rec.kind, oak), 0) << "the manager's purge asks the tool";
-    nlist_free(&oak);
+    const style_entry oak("oak");
+    EXPECT_EQ(style_unused(rec.kind, &oak), 0) << "the manager's purge asks the tool";
 }
 
 TEST_F(WallStyleOps, PurgeInTheImportExportDialogKeepsStylesInUse) {
@@ -297,7 +296,7 @@ TEST_F(WallStyleOps, ExportAndImportUseLowerCaseFileNames) {
     std::string dir, path;
     ASSERT_EQ(style_dir_find(rec.kind, dir), 1);
     ASSERT_EQ(style_file_path(dir, "BRICK", rec.kind, path), 1);
-    ASSERT_EQ(style_export_one(rec.styles.find("brick"), rec, path), 1);
+    ASSERT_EQ(style_export_one(*rec.styles.find("brick"), rec, path), 1);
     EXPECT_TRUE(stdfs::exists(wall_styles_dir() / "brick.wal"));
     EXPECT_THAT(read_file(wall_styles_dir() / "brick.wal"), HasSubstr("DESCRIPTION         : exported\n"));
     rec.styles.clear();
