@@ -95,7 +95,7 @@ protected:
         if (loaded) *loaded = flag;
         return handle;
     }
-    // Saves rec.styles.list as a mesh and forgets it, as a tool's command would end.
+    // Saves rec.styles as a mesh and forgets it, as a tool's command would end.
     void save_and_forget() {
         ASSERT_EQ(style_op_save_mesh(rec), 1);
         rec.styles.clear();
