@@ -43,13 +43,14 @@ memcheck:
 BENCH_SIZES ?= 10 50 200
 
 bench: configure-release
-	$(CMAKE) --build $(REL) -j $(JOBS) --target planx open_save_bench dxf_bench select_bench ssget_bench entmake_bench walls_bench sweep_bench report_bench nav_bench
+	$(CMAKE) --build $(REL) -j $(JOBS) --target planx open_save_bench dxf_bench select_bench ssget_bench entmake_bench walls_bench sweep_bench report_bench nav_bench edit_bench
 	$(REL)/bench/open_save_bench build/bench $(BENCH_SIZES)
 	$(REL)/bench/dxf_bench build/bench
 	$(REL)/bench/select_bench
 	$(REL)/bench/ssget_bench
 	$(REL)/bench/entmake_bench
 	$(REL)/bench/walls_bench build/bench
+	$(REL)/bench/edit_bench build/bench
 	$(REL)/bench/boundary_bench
 	$(REL)/bench/sweep_bench
 	$(REL)/bench/report_bench

@@ -5,15 +5,19 @@
 #include "app/lifecycle.h"
 #include "core/dwginfo_sections.h"
 #include "core/names.h"
+#include "core/program_session.h"
 #include "core/settings.h"
 #include "drawing/al_edit.h"
 #include "drawing/al_lisp.h"
 #include "drawing/al_map.h"
 #include "drawing/al_set.h"
 #include "drawing/calc.h"
+#include "drawing/picker.h"
 #include "drawing/style_merge.h"
 #include "drawing/style_ops.h"
 #include "drawing/style_ref.h"
+#include "drawing/ucs.h"
+#include "drawing/xform.h"
 #include "drawing/xtag.h"
 
 #include <string>
@@ -57,10 +61,23 @@ void read(int, resbuf* xdata) {
 
 void release() { nlist_free(&al_menu_map); }
 
+// The drawing layer's part of the program session: no editor or drag running, the user's UCS not
+// saved, the calculator's slots empty, the menus' listings released, no property dialog open.
+void session_reset() {
+    al_editor_now = nullptr;
+    work_ucs_saved = 0;
+    for (calc_value& v : calc_args) v = {};
+    calc_result = {};
+    nlist_free(&al_menu_map);
+    drag_state = {};
+    props_dcl_id = -1;
+}
+
 }  // namespace
 
 reg_status drawing_register() {
     return reg_all({
+        program_session_part("drawing", session_reset),
         cmd_register("C:NRV_PLANX_AUTOLAYER", cmd_autolayer),
         cmd_register("C:NRV_PLANX_STYL_MERGE", style_merge_command),
         cmd_register("C:NRV_PLANX_ALSET", cmd_alset),

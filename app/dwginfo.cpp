@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/dwginfo_sections.h"
 #include "core/hostcmd.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -30,15 +31,11 @@ bool talkative() { return settings().spy || settings().verbose; }
 // The record to load: the first of this drawing's own, else the first of another drawing's.
 // 0 when the drawing holds none.
 int choose_record(ads_name chosen) {
-    nlist* own = nullptr;
-    nlist* other = nullptr;
+    nlist_ptr own, other;
     int own_count = 0, other_count = 0;
-    if (!find_control_meshes(kind_text, xtag_default_app, &own, &other, &own_count, &other_count)) {
-        nlist_free(&own);
-        nlist_free(&other);
+    if (!find_control_meshes(kind_text, xtag_default_app, slot_of(own), slot_of(other), &own_count, &other_count))
         return 0;
-    }
-    const nlist* pick = own ? own : other;
+    const nlist* pick = own ? own.get() : other.get();
     ads_name_set(pick->ENAME, chosen);
     bool single = own_count + other_count == 1;
     if (settings().spy && !single) {
@@ -47,8 +44,6 @@ int choose_record(ads_name chosen) {
         print("\nSPY: Using first PLANXVARS polymesh from drawing \"" + std::string(pick->STR1 ? pick->STR1 : "") +
               "\" ... ");
     }
-    nlist_free(&own);
-    nlist_free(&other);
     return 1;
 }
 
@@ -210,19 +205,15 @@ void dwg_info_save(int saving) {
     drawing_name(current, 0);
     brand_target(saving, command, current, name, rebrand);
 
-    resbuf* xdata = dwg_info_xdata(name.c_str());
-    if (!rebrand && record_unchanged(xdata)) {
-        ads_relrb(xdata);
-        return;
-    }
-    // The new record comes first, so that a failed write leaves the old one in place.
-    if (!control_layer_state(control_layer_name, CTRL_LAYER_UNLOCK)) {
-        ads_relrb(xdata);
-        return;
-    }
+    int ok = 0;
     ads_name made;
-    int ok = make_record(xdata, made);
-    ads_relrb(xdata);
+    {
+        rb_ptr xdata(dwg_info_xdata(name.c_str()));
+        if (!rebrand && record_unchanged(xdata.get())) return;
+        // The new record comes first, so that a failed write leaves the old one in place.
+        if (!control_layer_state(control_layer_name, CTRL_LAYER_UNLOCK)) return;
+        ok = make_record(xdata.get(), made);
+    }
     // The style records follow a new name whether or not the record could be written; the old
     // records go only once the new one is there.
     if (ok || rebrand) brand_meshes(current.c_str(), name.c_str(), rebrand, ok, ok ? made : nullptr);

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/varstack.h"
 #include "drawing/xtag.h"
+#include "core/owned.h"
 
 #include <array>
 #include <map>
@@ -41,10 +42,7 @@ enum { tag_user_i = 12904, tag_user_r = 12905, tag_user_s = 12906 };
 
 // The items of a tag that no registered part writes, as the record read last held them, so that
 // a build without that part loses nothing of the drawing's.
-struct chain_release {
-    void operator()(resbuf* rb) const { ads_relrb(rb); }
-};
-using owned_chain = std::unique_ptr<resbuf, chain_release>;
+using owned_chain = rb_ptr;
 
 std::map<int, owned_chain>& kept() {
     static std::map<int, owned_chain> items;

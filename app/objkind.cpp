@@ -3,6 +3,7 @@
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/xtag.h"
+#include "core/owned.h"
 
 #include <string_view>
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr const char* baseline_app = "_NRV_PLANX_BASELINE";
 constexpr int kind_tag = 12000;
-
-struct rb_owner {
-    resbuf* rb = nullptr;
-    ~rb_owner() {
-        if (rb) ads_relrb(rb);
-    }
-};
 
 // The entity named by the handle under the tag of the section; false when it does not resolve.
 bool follow_handle(resbuf* section, int tag, ads_name out) {
@@ -77,9 +71,9 @@ namespace {
 
 int object_kind_at(ads_name ename, std::string& kind, int follow_tags, int announce, int links) {
     kind.clear();
-    rb_owner whole;
+    rb_ptr whole;
     resbuf* xdata = nullptr;
-    if (!xdata_entget(ename, "*", &whole.rb, &xdata)) return 0;
+    if (!xdata_entget(ename, "*", slot_of(whole), &xdata)) return 0;
     std::string k;
     resbuf* base = xdata_find_app(xdata, baseline_app);
     if (base && xtag_get_string(base, kind_tag, k, 0)) {
@@ -91,9 +85,10 @@ int object_kind_at(ads_name ename, std::string& kind, int follow_tags, int annou
             ads_name opening;
             if (!follow_handle(base, 18807, opening)) return 0;
             name_copy(ename, opening);
-            rb_owner own;
+            rb_ptr own;
             std::string okind;
-            if (!xdata_get(ename, xtag_default_app, &own.rb) || !xtag_get_string(own.rb, kind_tag, okind, 0)) return 0;
+            if (!xdata_get(ename, xtag_default_app, slot_of(own))) return 0;
+            if (!xtag_get_string(own.get(), kind_tag, okind, 0)) return 0;
             kind = okind;
             return 1;
         }

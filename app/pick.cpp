@@ -8,6 +8,7 @@
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/tbl.h"
+#include "core/owned.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,23 +17,8 @@ using planx::settings;
 
 namespace {
 
-// Releases a host chain unless it was handed on.
-struct chain_owner {
-    resbuf* rb = nullptr;
-    ~chain_owner() { drop(); }
-    void drop() {
-        if (rb) ads_relrb(rb);
-        rb = nullptr;
-    }
-    resbuf* take() {
-        resbuf* r = rb;
-        rb = nullptr;
-        return r;
-    }
-};
-
 std::string keyword_read() {
-    char buf[512] = {};
+    char buf[ADS_MAXANSWER + 1] = {};
     ads_getinput(buf);
     return buf;
 }
@@ -40,7 +26,7 @@ std::string keyword_read() {
 int keyword_answer(std::string* kw_answer, int* none_flag) {
     std::string kw = keyword_read();
     if (!kw_answer) {
-        report_u_error(-2008, nullptr, 0);
+        report_u_error(msg_code::kword_null, nullptr, 0);
         return 0;
     }
     if (none_flag) *none_flag = 0;
@@ -69,18 +55,11 @@ bool ask_again(int allow_none, bool errno_forces) {
     return false;
 }
 
-// A record read as the host stores it, without extended data; freed with the reader.
+// A record read as the host stores it, without extended data; the record frees itself.
 struct read_rec {
     ent_any any;
     bool ok = false;
     read_rec(const ads_name e, int mode = COORD_STORED) { ok = ent_read_any(e, any, mode, nullptr) != 0; }
-    ~read_rec() {
-        if (!ok) return;
-        ent_free_parts(any);
-        ent_any_free(any);
-    }
-    read_rec(const read_rec&) = delete;
-    read_rec& operator=(const read_rec&) = delete;
     const char* type() { return any.header()->type; }
 };
 
@@ -146,8 +125,8 @@ int pick_nentity(const char* keywords, const char* prompt, ads_name entity_out, 
         ads_point p = {0, 0, 0};
         if (here) ads_point_set(point, p);
         ads_matrix m;
-        chain_owner chain;
-        int rc = ads_nentselp(prompt, e, p, here ? 1 : 0, m, &chain.rb);
+        rb_ptr chain;
+        int rc = ads_nentselp(prompt, e, p, here ? 1 : 0, m, slot_of(chain));
         if (rc == RTCAN) {
             setvar_int("errno", 0);
             return 0;
@@ -164,11 +143,11 @@ int pick_nentity(const char* keywords, const char* prompt, ads_name entity_out, 
             if (entity_out) ads_name_set(e, entity_out);
             if (point) ads_point_set(p, point);
             if (matrix_out) std::memcpy(matrix_out, m, sizeof(ads_matrix));
-            if (containers_out) *containers_out = chain.take();
+            if (containers_out) *containers_out = chain.release();
             if (none_flag) *none_flag = 0;
             return 1;
         }
-        chain.drop();
+        chain.reset();
         // Asking again at a fixed point would find nothing forever.
         if (!here && ask_again(allow_none, true)) continue;
         if (here && !allow_none) return 0;

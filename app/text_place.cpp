@@ -9,16 +9,12 @@
 #include "core/report.h"
 #include "core/varstack.h"
 #include "drawing/tbl.h"
+#include "core/owned.h"
 
 #include <memory>
 #include <string>
 
 namespace {
-
-struct rb_release {
-    void operator()(resbuf* rb) const { ads_relrb(rb); }
-};
-using rb_ptr = std::unique_ptr<resbuf, rb_release>;
 
 // The answers of one host command, built in order.
 class answers {
@@ -129,7 +125,7 @@ int text_place(const char* text, const char* style, double height, const char* j
     var_pop("ANGBASE");
     var_pop("ANGDIR");
     if (rc != RTNORM) {
-        report_u_error(-2000, "_.TEXT", 0);
+        report_u_error(msg_code::command_failed, "_.TEXT", 0);
         return 0;
     }
     return 1;

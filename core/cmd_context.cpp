@@ -33,7 +33,7 @@ constexpr const char* tmp_ucs_pattern = "_nrv_tmp_*";
 constexpr std::size_t clayer_max = 255;
 
 void ucs_step(std::initializer_list<const char*> words) {
-    if (host_cmd_texts(words) != RTNORM) report_u_error(-2000, "_.UCS", 0);
+    if (host_cmd_texts(words) != RTNORM) report_u_error(msg_code::command_failed, "_.UCS", 0);
 }
 
 void screen_box(int box, const char* text) { ads_grtext(box, text, -2); }

@@ -121,14 +121,14 @@ template <class Lines>
 int write_table(const std::string& path, Lines lines) {
     std::ofstream out = fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     dfl_header(out);
     lines(out);
     out.flush();
     if (!out) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     return 1;
@@ -155,7 +155,7 @@ std::optional<std::string> defaults_value(const char* file, const std::string& k
     }
     std::ifstream in = fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return std::nullopt;
     }
     std::optional<std::string> found;
@@ -209,7 +209,7 @@ int defdb_read(int tag, const char* name, std::string& out) {
     }
     std::ifstream in = fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     int found = 0;

@@ -10,7 +10,7 @@ int dfl_read_items(const std::string& path,
                   const std::function<void(const std::string& key, const std::string& value)>& item) {
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     dfl_read_stream_items(in, item);
@@ -38,6 +38,6 @@ int dfl_write_file(const std::string& path, const std::string& text) {
         out.close();
         if (out) return 1;
     }
-    report_warning(-2003, path.c_str(), 0);
+    report_warning(msg_code::file_write, path.c_str(), 0);
     return 0;
 }

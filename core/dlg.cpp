@@ -177,13 +177,7 @@ void list_tile_fill_visible(ads_hdlg dlg, const char* key, nlist* list, int show
 void list_tile_select_all(ads_hdlg dlg, const char* key, const nlist* list, std::string* out) {
     std::string text;
     int i = 0;
-    for (const nlist* n = list; n; n = n->NEXT, ++i) {
-        if (text.size() >= 250) {
-            show_alert("There are too many items to select all at once.");
-            break;
-        }
-        text += std::to_string(i) + " ";
-    }
+    for (const nlist* n = list; n; n = n->NEXT, ++i) text += std::to_string(i) + " ";
     if (!text.empty()) text.pop_back();
     ads_set_tile(dlg, key, text.c_str());
     if (out) *out = text;

@@ -36,8 +36,6 @@ struct dlg_form {
 // opened or run (ran, when given, tells which: 1 when the dialog ran to its end).
 int dlg_run(const dlg_form& form, int* ran = nullptr);
 
-using dlg_spec = dlg_form;  // old name, going away
-
 // Hangs a running dialog's working state where its callbacks find it and puts back what hung
 // there before (an outer dialog's) on every way out.
 template <class T>
@@ -70,8 +68,8 @@ int yes_no_cancel_box(const char* title, int def, int align, const char* l1, con
 int list_tile_fill(ads_hdlg dlg, const char* key, nlist* list, int index, const char* name);
 // STR2 of the nodes, leaving out those with INT2 1 unless show_all; left-out nodes get INDEX -1.
 void list_tile_fill_visible(ads_hdlg dlg, const char* key, nlist* list, int show_all);
-// Selects every item while the index text stays under 250 characters; out (may be null)
-// receives the selection set.
+// Selects every item of the list, however many (core/list_tile.h reads such a selection back
+// whole); out (may be null) receives the selection set.
 void list_tile_select_all(ads_hdlg dlg, const char* key, const nlist* list, std::string* out);
 void list_tile_clear(ads_hdlg dlg, const char* key, std::string* out);
 

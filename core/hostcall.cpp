@@ -3,7 +3,7 @@
 namespace {
 
 // ads_findfile writes at most a path of the host's length limit.
-constexpr int path_buffer = 512;
+constexpr int path_buffer = ADS_MAXPATH + 1;
 
 host_calls& table() {
     static host_calls calls;

@@ -87,7 +87,7 @@ void file_accept_cb(ads_callback_packet* p) {
         {
             planx::fs::File f = planx::fs::open_file(path, "w");
             if (!f) {
-                report_warning(-2003, path.c_str(), 0);
+                report_warning(msg_code::file_write, path.c_str(), 0);
                 return;
             }
         }

@@ -30,7 +30,7 @@ void menu_load() {
     var_pop("cmdecho");
     var_pop("filedia");
     if (rc != RTNORM) {
-        report_u_error(-2000, "_.MENULOAD", 0);
+        report_u_error(msg_code::command_failed, "_.MENULOAD", 0);
         return;
     }
     // A group loaded already leaves MENULOAD asking for another file: end it.
@@ -54,5 +54,5 @@ void menu_unload() {
     var_push_int("cmdecho", 0);
     int rc = host_cmd_texts({"_.MENUUNLOAD", kGroup});
     var_pop("cmdecho");
-    if (rc != RTNORM) report_u_error(-2000, "_.MENUUNLOAD", 0);
+    if (rc != RTNORM) report_u_error(msg_code::command_failed, "_.MENUUNLOAD", 0);
 }

@@ -76,7 +76,7 @@ void prefs_load() {
 int prefs_read(const std::string& path) {
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     std::string line, key, value;
@@ -98,7 +98,7 @@ int baseunits_write(const std::string& path) {
             "inches,in,-1,0\n"
             "feet,ft,2,0";
     if (write_file(path, text.str())) return 1;
-    report_warning(-2003, path.c_str(), 0);
+    report_warning(msg_code::file_write, path.c_str(), 0);
     return 0;
 }
 
@@ -111,7 +111,7 @@ void baseunits_load(nlist** list) {
     if (!support_file(defaults_sub, units_name, path, 1) && !baseunits_write(path)) return fallback();
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return fallback();
     }
     nlist* units = nullptr;

@@ -15,7 +15,7 @@ using planx::settings;
 namespace {
 
 // The host writes at most 132 characters of an answer; room to spare for its terminator.
-constexpr std::size_t answer_size = 512;
+constexpr std::size_t answer_size = ADS_MAXANSWER + 1;
 // A composed prompt is cut to the host's line of 255 characters.
 constexpr std::size_t prompt_max = 255;
 
@@ -68,7 +68,7 @@ int ask(int bits, const std::string& list, const char* topic, std::string& kw, A
 
 int keyword_answer(const std::string& kw, std::string* kw_answer, int* none_flag) {
     if (!kw_answer) {
-        report_u_error(-2008, nullptr, 0);
+        report_u_error(msg_code::kword_null, nullptr, 0);
         return 0;
     }
     *kw_answer = kw;

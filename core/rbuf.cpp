@@ -2,6 +2,7 @@
 
 #include "core/mem.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/report.h"
 
 #include <cstdio>
@@ -37,7 +38,7 @@ int ent_handle(const int64_t* ename, std::string& out) {
     ads_name en;
     if (!ename) {
         if (ads_entlast(en) != RTNORM) {
-            report_u_error(-1004, nullptr, 0);
+            report_u_error(msg_code::entlast_failed, nullptr, 0);
             return 0;
         }
     } else {
@@ -45,13 +46,13 @@ int ent_handle(const int64_t* ename, std::string& out) {
     }
     resbuf* data = ads_entget(en);
     if (!data) {
-        report_u_error(-1001, nullptr, 0);
+        report_u_error(msg_code::entget_failed, nullptr, 0);
         return 0;
     }
     resbuf* h = ent_assoc(data, 5);
     int ok = 0;
     if (!h || !h->resval.rstring) {
-        report_u_error(-1000, nullptr, 5);
+        report_u_error(msg_code::dbase_access, nullptr, 5);
     } else {
         out = h->resval.rstring;
         ok = 1;
@@ -60,12 +61,7 @@ int ent_handle(const int64_t* ename, std::string& out) {
     return ok;
 }
 
-int ent_exists(const ads_name ename) {
-    resbuf* data = ads_entget(ename);
-    if (!data) return 0;
-    ads_relrb(data);
-    return 1;
-}
+int ent_exists(const ads_name ename) { return rb_ptr(ads_entget(ename)) ? 1 : 0; }
 
 int handle_exists(const char* handle, ads_name ename) {
     if (!handle || ads_handent(handle, ename) != RTNORM) return 0;
@@ -232,7 +228,7 @@ resbuf* rb_dup(const resbuf* rb) {
         c = safe_newrb(code);
         break;
     default:
-        report_u_error(-2029, nullptr, code);
+        report_u_error(msg_code::bad_restype, nullptr, code);
         return nullptr;
     }
     return c;

@@ -107,7 +107,7 @@ static_assert(std::size(errno_texts) == 85);
 enum class arg { none, text, number };
 
 struct message {
-    int code;
+    msg_code code;
     const char* before;  // text before the argument (the whole text when arg::none)
     arg kind;
     const char* after;
@@ -115,52 +115,52 @@ struct message {
 
 // Messages of report_u_error, after the "\nU_ERROR: " prefix.
 const message u_errors[] = {
-    {-1000, "Could not access ACAD dbase, ent_assoc(", arg::number, ")."},
-    {-1001, "Could not retrieve entity data, ads_entget().", arg::none, ""},
-    {-1002, "Could not modify entity, ads_entmod().", arg::none, ""},
-    {-1003, "Could not make entity, ads_entmake().", arg::none, ""},
-    {-1004, "Could not retrieve last entity, ads_entlast().", arg::none, ""},
-    {-2000, "Could not execute the ", arg::text, " command."},
-    {-2001, "Bad file format in \"", arg::text, "\"."},
-    {-2002, "Could not open file \"", arg::text, "\" (read)."},
-    {-2003, "Could not open file \"", arg::text, "\" (write)."},
-    {-2006, "Could not search entity data, ads_entnext().", arg::none, ""},
-    {-2007, "Unrecognized keyword \"", arg::text, "\" encountered."},
-    {-2008, "RTKWORD returned but kword passed as NULL!", arg::none, ""},
-    {-2009, "Could not set value of AutoCAD variable \"", arg::text, "\"."},
-    {-2010, "Could not get value of AutoCAD variable \"", arg::text, "\"."},
-    {-2011, "Could not save value of AutoCAD variable \"", arg::text, "\"."},
-    {-2012, "Could not restore value of AutoCAD variable \"", arg::text, "\"."},
-    {-2013, "Xdata for tag ", arg::number, " not in expected format."},
-    {-2014, "Could not translate point from ECS to WCS.", arg::none, ""},
-    {-2015, "Could not translate point from ECS to UCS.", arg::none, ""},
-    {-2016, "Could not translate point from UCS to ECS.", arg::none, ""},
-    {-2017, "Could not translate point from UCS to WCS.", arg::none, ""},
-    {-2018, "Could not translate point from WCS to ECS.", arg::none, ""},
-    {-2019, "Could not translate point from WCS to UCS.", arg::none, ""},
-    {-2020, "Could not translate point.", arg::none, ""},
-    {-2021, "Could not translate point.", arg::none, ""},
-    {-2022, "Entmake of safety vertex failed.", arg::none, ""},
-    {-2023, "Xdata for ADE var ", arg::text, " missing or not in expected format."},
-    {-2024, "(LISP) Invalid argument #", arg::number, " passed to function."},
-    {-2025, "(LISP) Not enough arguments passed to function.", arg::none, ""},
-    {-2026, "(LISP) Incorrect arguments passed to function.", arg::none, ""},
-    {-2027, "Could not ads_invoke() \"", arg::text, "\" function."},
-    {-2028, "Unexpected DCL key \"", arg::text, "\"."},
-    {-2029, "Unexpected RESTYPE ", arg::number, ""},
+    {msg_code::dbase_access, "Could not access ACAD dbase, ent_assoc(", arg::number, ")."},
+    {msg_code::entget_failed, "Could not retrieve entity data, ads_entget().", arg::none, ""},
+    {msg_code::entmod_failed, "Could not modify entity, ads_entmod().", arg::none, ""},
+    {msg_code::entmake_failed, "Could not make entity, ads_entmake().", arg::none, ""},
+    {msg_code::entlast_failed, "Could not retrieve last entity, ads_entlast().", arg::none, ""},
+    {msg_code::command_failed, "Could not execute the ", arg::text, " command."},
+    {msg_code::bad_file_format, "Bad file format in \"", arg::text, "\"."},
+    {msg_code::file_read, "Could not open file \"", arg::text, "\" (read)."},
+    {msg_code::file_write, "Could not open file \"", arg::text, "\" (write)."},
+    {msg_code::entnext_failed, "Could not search entity data, ads_entnext().", arg::none, ""},
+    {msg_code::unknown_keyword, "Unrecognized keyword \"", arg::text, "\" encountered."},
+    {msg_code::kword_null, "RTKWORD returned but kword passed as NULL!", arg::none, ""},
+    {msg_code::setvar_failed, "Could not set value of AutoCAD variable \"", arg::text, "\"."},
+    {msg_code::getvar_failed, "Could not get value of AutoCAD variable \"", arg::text, "\"."},
+    {msg_code::var_save_failed, "Could not save value of AutoCAD variable \"", arg::text, "\"."},
+    {msg_code::var_restore_failed, "Could not restore value of AutoCAD variable \"", arg::text, "\"."},
+    {msg_code::xdata_format, "Xdata for tag ", arg::number, " not in expected format."},
+    {msg_code::ecs_to_wcs, "Could not translate point from ECS to WCS.", arg::none, ""},
+    {msg_code::ecs_to_ucs, "Could not translate point from ECS to UCS.", arg::none, ""},
+    {msg_code::ucs_to_ecs, "Could not translate point from UCS to ECS.", arg::none, ""},
+    {msg_code::ucs_to_wcs, "Could not translate point from UCS to WCS.", arg::none, ""},
+    {msg_code::wcs_to_ecs, "Could not translate point from WCS to ECS.", arg::none, ""},
+    {msg_code::wcs_to_ucs, "Could not translate point from WCS to UCS.", arg::none, ""},
+    {msg_code::dcs_translate, "Could not translate point.", arg::none, ""},
+    {msg_code::translate, "Could not translate point.", arg::none, ""},
+    {msg_code::safety_vertex, "Entmake of safety vertex failed.", arg::none, ""},
+    {msg_code::ade_var_format, "Xdata for ADE var ", arg::text, " missing or not in expected format."},
+    {msg_code::lisp_bad_arg, "(LISP) Invalid argument #", arg::number, " passed to function."},
+    {msg_code::lisp_few_args, "(LISP) Not enough arguments passed to function.", arg::none, ""},
+    {msg_code::lisp_bad_args, "(LISP) Incorrect arguments passed to function.", arg::none, ""},
+    {msg_code::invoke_failed, "Could not ads_invoke() \"", arg::text, "\" function."},
+    {msg_code::dcl_key, "Unexpected DCL key \"", arg::text, "\"."},
+    {msg_code::bad_restype, "Unexpected RESTYPE ", arg::number, ""},
 };
 
 const message warnings[] = {
-    {-2002, "\nCould not open file \"", arg::text, "\" (read)."},
-    {-2003, "\nCould not open file \"", arg::text, "\" (write)."},
-    {-2004, "\nCould not open temp file \"", arg::text, "\" (read)."},
-    {-2005, "\nCould not open temp file \"", arg::text, "\" (write)."},
-    {-2013, "\nWARNING: Xdata for tag ", arg::number, " missing or not in expected format."},
-    {-2023, "\nWARNING: Xdata for ADE var ", arg::text, " missing or not in expected format."},
+    {msg_code::file_read, "\nCould not open file \"", arg::text, "\" (read)."},
+    {msg_code::file_write, "\nCould not open file \"", arg::text, "\" (write)."},
+    {msg_code::temp_read, "\nCould not open temp file \"", arg::text, "\" (read)."},
+    {msg_code::temp_write, "\nCould not open temp file \"", arg::text, "\" (write)."},
+    {msg_code::xdata_format, "\nWARNING: Xdata for tag ", arg::number, " missing or not in expected format."},
+    {msg_code::ade_var_format, "\nWARNING: Xdata for ADE var ", arg::text, " missing or not in expected format."},
 };
 
 template <std::size_t N>
-const message* find(const message (&table)[N], int code) {
+const message* find(const message (&table)[N], msg_code code) {
     for (const auto& m : table)
         if (m.code == code) return &m;
     return nullptr;
@@ -225,16 +225,24 @@ void report_u_error(int code, const char* text, int number) {
     if (is_path_code(code)) arg = path_shown(arg);
     if (code == -2000) host_command_cancel();
     if (reports_errno_first(code)) report_ads_errno();
-    const message* m = find(u_errors, code);
+    const message* m = find(u_errors, static_cast<msg_code>(code));
     std::string line = "\nU_ERROR: ";
     line += m ? compose(*m, arg, number) : "Unknown Error!";
     show_error(line.c_str());
 }
 
+void report_u_error(msg_code code, const char* text, int number) {
+    report_u_error(static_cast<int>(code), text, number);
+}
+
+void report_warning(msg_code code, const char* text, int number) {
+    report_warning(static_cast<int>(code), text, number);
+}
+
 void report_warning(int code, const char* text, int number) {
     std::string arg = text ? text : "";
     if (code <= -2002 && code >= -2005) arg = path_shown(arg);
-    const message* m = find(warnings, code);
+    const message* m = find(warnings, static_cast<msg_code>(code));
     std::string line = m ? compose(*m, arg, number) : "\nN_ERROR: Unknown Error!";
     show_error(line.c_str());
 }

@@ -241,12 +241,12 @@ int nrv_planx_getvar() {
     ads_retvoid();
     const resbuf* args = ads_getargs();
     if (!args) {
-        report_u_error(-2025, nullptr, 0);
+        report_u_error(msg_code::lisp_few_args, nullptr, 0);
         ads_retnil();
         return RTNORM;
     }
     if (args->restype != RTSTR || !args->resval.rstring) {
-        report_u_error(-2026, nullptr, 0);
+        report_u_error(msg_code::lisp_bad_args, nullptr, 0);
         ads_retnil();
         return RTNORM;
     }
@@ -286,12 +286,12 @@ int nrv_planx_setvar() {
     ads_retvoid();
     const resbuf* args = ads_getargs();
     if (!args || !args->rbnext) {
-        report_u_error(-2025, nullptr, 0);
+        report_u_error(msg_code::lisp_few_args, nullptr, 0);
         ads_retnil();
         return RTNORM;
     }
     if (args->restype != RTSTR || !args->resval.rstring) {
-        report_u_error(-2026, nullptr, 0);
+        report_u_error(msg_code::lisp_bad_args, nullptr, 0);
         ads_retnil();
         return RTNORM;
     }

@@ -224,7 +224,7 @@ int slb_slide_sizes(nlist* list) {
     for (nlist* n = list; n; n = n->NEXT) {
         fs::File f = fs::open_file(n->STR1 ? n->STR1 : "", "rb");
         if (!f) {
-            if (settings().spy) report_warning(-2002, n->STR1, 0);
+            if (settings().spy) report_warning(msg_code::file_read, n->STR1, 0);
             ok = 0;
             continue;
         }
@@ -251,7 +251,7 @@ int slb_create(nlist* slides, const char* lib_path, int delete_sources, int dele
     for (nlist* n = slides; n; n = n->NEXT) {
         fs::File f = fs::open_file(n->STR1 ? n->STR1 : "", "rb");
         if (!f) {
-            report_warning(-2002, n->STR1, 0);
+            report_warning(msg_code::file_read, n->STR1, 0);
             return 0;
         }
         int64_t size = measure(f.get());
@@ -263,7 +263,7 @@ int slb_create(nlist* slides, const char* lib_path, int delete_sources, int dele
     }
     fs::File out = fs::open_file(lib, "wb");
     if (!out) {
-        report_warning(-2003, lib, 0);
+        report_warning(msg_code::file_write, lib, 0);
         return 0;
     }
     auto fail = [&](bool say) {
@@ -278,7 +278,7 @@ int slb_create(nlist* slides, const char* lib_path, int delete_sources, int dele
     for (nlist* n = slides; n; n = n->NEXT) {
         fs::File in = fs::open_file(n->STR1 ? n->STR1 : "", "rb");
         if (!in) {
-            report_warning(-2002, n->STR1, 0);
+            report_warning(msg_code::file_read, n->STR1, 0);
             return fail(false);
         }
         if (!copy_bytes(in.get(), out.get(), offset_of(n))) return fail(true);
@@ -309,7 +309,7 @@ int slb_add_slides(nlist* slides, const char* lib_path, int delete_sources, int 
     {
         fs::File old = fs::open_file(backup, "rb");
         if (!old) {
-            report_warning(-2002, backup.c_str(), 0);
+            report_warning(msg_code::file_read, backup.c_str(), 0);
             return 0;
         }
         int64_t size = 0;
@@ -345,7 +345,7 @@ int slb_add_slides(nlist* slides, const char* lib_path, int delete_sources, int 
     };
     out = fs::open_file(lib, "wb");
     if (!out) {
-        report_warning(-2003, lib, 0);
+        report_warning(msg_code::file_write, lib, 0);
         nlist_free(&merged);
         return 0;
     }
@@ -353,7 +353,7 @@ int slb_add_slides(nlist* slides, const char* lib_path, int delete_sources, int 
     if (dir != Dir::Written) return fail(dir == Dir::Failed);
     old = fs::open_file(backup, "rb");
     if (!old) {
-        report_warning(-2002, backup.c_str(), 0);
+        report_warning(msg_code::file_read, backup.c_str(), 0);
         return fail(false);
     }
     for (nlist* n = merged; n; n = n->NEXT) {
@@ -364,7 +364,7 @@ int slb_add_slides(nlist* slides, const char* lib_path, int delete_sources, int 
         }
         fs::File in = fs::open_file(n->STR1 ? n->STR1 : "", "rb");
         if (!in) {
-            report_warning(-2002, n->STR1, 0);
+            report_warning(msg_code::file_read, n->STR1, 0);
             return fail(false);
         }
         if (!copy_bytes(in.get(), out.get(), size_of(n))) return fail(true);

@@ -138,7 +138,7 @@ int stdtbl_read(std::string& reference, const char* tag, stdtbl_data& data) {
     if (!found) return 0;
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     if (stdtbl_parse(in, tag, path, data)) return 1;

@@ -4,6 +4,7 @@
 #include "core/dfl.h"
 #include "core/hostcall.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -79,7 +80,7 @@ nlist* read_pattern_filter() {
     if (support_file("defaults", "patfltr.dfl", path, 1)) {
         std::ifstream in = fs::open_in(path, true);
         if (!in) {
-            report_warning(-2002, path.c_str(), 0);
+            report_warning(msg_code::file_read, path.c_str(), 0);
         } else {
             std::string line;
             while (dfl_read_line(in, line)) {
@@ -97,7 +98,7 @@ nlist* read_pattern_filter() {
             out << patfltr_default;
             out.close();
         }
-        if (!out) report_warning(-2003, path.c_str(), 0);
+        if (!out) report_warning(msg_code::file_write, path.c_str(), 0);
     }
     if (!filter) nlist_add(&filter, patfltr_default, NLIST_LAST);
     return filter;
@@ -163,7 +164,7 @@ bool read_definitions(const std::string& path, std::size_t max, const char* stop
                       const std::function<bool(const std::string& name)>& take) {
     std::ifstream in = fs::open_in(path);
     if (!in) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return false;
     }
     std::string line;
@@ -198,20 +199,16 @@ int ltype_list_acad_lin(nlist** list) {
 }
 
 int hatch_pattern_list(nlist** list, int filter) {
-    nlist* patterns = filter ? read_pattern_filter() : nullptr;
+    nlist_ptr patterns(filter ? read_pattern_filter() : nullptr);
     *list = nullptr;
     std::string path;
-    if (!find_acad_file("acad.pat", path)) {
-        nlist_free(&patterns);
-        return 0;
-    }
+    if (!find_acad_file("acad.pat", path)) return 0;
     bool read = read_definitions(path, 499, " \r\n,\t", [&](const std::string& def) {
         nlist* n = nlist_new(def.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        n->INT1 = patterns && nlist_wcmatch(patterns, def.c_str()) ? 1 : 0;
+        n->INT1 = patterns && nlist_wcmatch(patterns.get(), def.c_str()) ? 1 : 0;
         nlist_insert(list, n, NLIST_STR1_UP);
         return true;
     });
-    nlist_free(&patterns);
     return read ? 1 : 0;
 }
 
@@ -313,12 +310,12 @@ int names_to_wildcard(const nlist* list, std::string& out, int escape) {
 int file_copy(const char* source, const char* target) {
     fs::File in = fs::open_file(source ? source : "", "rb");
     if (!in) {
-        report_warning(-2002, source, 0);
+        report_warning(msg_code::file_read, source, 0);
         return 0;
     }
     fs::File out = fs::open_file(target ? target : "", "wb");
     if (!out) {
-        report_warning(-2003, target, 0);
+        report_warning(msg_code::file_write, target, 0);
         return 0;
     }
     char block[512];
@@ -335,7 +332,7 @@ int file_copy(const char* source, const char* target) {
     // A failed close loses what was still buffered: the copy did not happen.
     if (std::fclose(out.release()) != 0) ok = false;
     if (!ok) {
-        report_warning(-2003, target, 0);
+        report_warning(msg_code::file_write, target, 0);
         return 0;
     }
     return 1;

@@ -59,7 +59,7 @@ const resbuf* save_old(const char* name) {
     resbuf* rb = safe_newrb(RTNONE);
     if (ads_getvar(name, rb) != RTNORM) {
         ads_relrb(rb);
-        report_u_error(-2011, name, 0);
+        report_u_error(msg_code::var_save_failed, name, 0);
         return nullptr;
     }
     rb->rbnext = nullptr;
@@ -106,7 +106,7 @@ int getvar_int(const char* name, int* out) {
         return *out;
     }
     release_value(rb);
-    report_u_error(-2010, name, 0);
+    report_u_error(msg_code::getvar_failed, name, 0);
     return *out;
 }
 
@@ -117,7 +117,7 @@ void getvar_real(const char* name, double* out) {
         return;
     }
     release_value(rb);
-    report_u_error(-2010, name, 0);
+    report_u_error(msg_code::getvar_failed, name, 0);
 }
 
 void getvar_str(const char* name, std::string& out) {
@@ -128,7 +128,7 @@ void getvar_str(const char* name, std::string& out) {
         return;
     }
     release_value(rb);
-    report_u_error(-2010, name, 0);
+    report_u_error(msg_code::getvar_failed, name, 0);
 }
 
 void getvar_point(const char* name, ads_point out) {
@@ -138,7 +138,7 @@ void getvar_point(const char* name, ads_point out) {
         return;
     }
     release_value(rb);
-    report_u_error(-2010, name, 0);
+    report_u_error(msg_code::getvar_failed, name, 0);
 }
 
 void getvar_point2d(const char* name, ads_point out) {
@@ -148,19 +148,19 @@ void getvar_point2d(const char* name, ads_point out) {
         return;
     }
     release_value(rb);
-    report_u_error(-2010, name, 0);
+    report_u_error(msg_code::getvar_failed, name, 0);
 }
 
 int setvar_int(const char* name, int v) {
     resbuf rb = short_rb(v);
     int rc = ads_setvar(name, &rb);
-    if (rc != RTNORM) report_u_error(-2009, name, 0);
+    if (rc != RTNORM) report_u_error(msg_code::setvar_failed, name, 0);
     return rc;
 }
 
 void setvar_real(const char* name, double x) {
     resbuf rb = real_rb(x);
-    if (ads_setvar(name, &rb) != RTNORM) report_u_error(-2009, name, 0);
+    if (ads_setvar(name, &rb) != RTNORM) report_u_error(msg_code::setvar_failed, name, 0);
 }
 
 void setvar_str(const char* name, const char* text) {
@@ -168,12 +168,12 @@ void setvar_str(const char* name, const char* text) {
     resbuf rb{};
     rb.restype = RTSTR;
     rb.resval.rstring = copy.data();
-    if (ads_setvar(name, &rb) != RTNORM) report_u_error(-2009, name, 0);
+    if (ads_setvar(name, &rb) != RTNORM) report_u_error(msg_code::setvar_failed, name, 0);
 }
 
 void setvar_point2d(const char* name, const ads_point pt) {
     resbuf rb = point2d_rb(pt);
-    if (ads_setvar(name, &rb) != RTNORM) report_u_error(-2009, name, 0);
+    if (ads_setvar(name, &rb) != RTNORM) report_u_error(msg_code::setvar_failed, name, 0);
 }
 
 void var_push_int(const char* name, int v) {
@@ -214,7 +214,7 @@ void var_pop(const char* name) {
         std::string v = value_text(node->RB);
         trace("\nPOP_VAR: " + quoted(name) + " setting back to " + v + " ...");
     }
-    if (node->RB && ads_setvar(name, node->RB) != RTNORM) report_u_error(-2012, name, 0);
+    if (node->RB && ads_setvar(name, node->RB) != RTNORM) report_u_error(msg_code::var_restore_failed, name, 0);
     nlist_free(&node);
 }
 

@@ -17,14 +17,3 @@ std::string dw_description_line(const std::string& description, const std::strin
 void dw_modify_style_fill(ads_hdlg dlg, int style_varies, std::string& current_style, style_work& rec,
                           const std::string& selection_style);
 
-// The header box's value goes to the header height or elevation, as the header toggle says.
-template <class Rec>
-void dw_header_store(Rec& rec, const eb_dist& box) {
-    if (rec.hdr_tog == 1) {
-        rec.header_height = box.value;
-        rec.header_height_varies = box.varies;
-    } else {
-        rec.header_elevation = box.value;
-        rec.header_elevation_varies = box.varies;
-    }
-}

@@ -2,6 +2,7 @@
 // the readers of their inserts, and the re-cut of openings in plain parallel lines.
 
 #include "app/cmdtable.h"
+#include "core/program_session.h"
 #include "core/tool_hooks.h"
 #include "doors_windows/doors/door_command.h"
 #include "doors_windows/doors/door_lisp.h"
@@ -19,6 +20,7 @@
 
 reg_status doors_windows_register() {
     return reg_all({
+        program_session_part("doors and windows", dw_state_reset),
         style_kind_register(STYLE_DOOR, door_style_ops()),
         style_kind_register(STYLE_WINDOW, window_style_ops()),
         opening_reader_register(opening_kind_door, door_read_xdata),

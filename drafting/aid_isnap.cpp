@@ -7,6 +7,7 @@
 #include "drafting/dr_annot.h"
 #include "drafting/dr_hostcmd.h"
 #include "drawing/ent_read.h"
+#include "drawing/geo.h"
 #include "drawing/owned_rec.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ void isnap_mid() {
     // Half the distance in plan: the 3D distance would overshoot the middle of points at two
     // elevations. The point keeps the first one's elevation.
     ads_point p;
-    ads_polar(a, ads_angle(a, b), std::hypot(b[X] - a[X], b[Y] - a[Y]) / 2, p);
+    ads_polar(a, ads_angle(a, b), geo_plan_dist(a, b) / 2, p);
     p[Z] = a[Z];
     hand_over(p);
 }

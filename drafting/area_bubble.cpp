@@ -18,6 +18,7 @@
 #include "drawing/entmake.h"
 #include "drawing/owned_rec.h"
 #include "drawing/ucs.h"
+#include "core/owned.h"
 
 #include <cmath>
 #include <memory>
@@ -40,10 +41,6 @@ bool architectural() {
     getvar_int("LUNITS", &lunits);
     return lunits == 4;
 }
-
-struct nlist_release {
-    void operator()(nlist* n) const { nlist_free(&n); }
-};
 
 // A bubble being replaced: hidden while its successor is made, back when that is cancelled.
 struct edited_bubble {
@@ -261,7 +258,7 @@ int bubble(bubble_work& w) {
     nlist_insert(&list, nlist_new("NAME", name.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     nlist_insert(&list, nlist_new("FOOTAGE", area_text(std::fabs(dx * dy)).c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
                  NLIST_LAST);
-    std::unique_ptr<nlist, nlist_release> prefill(list);
+    nlist_ptr prefill(list);
     ent_insert& r = w.ins.r;
     ent_set_text(r.block, bubble_block);
     ads_point_set(first, r.point);

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
+#include "drafting/dr_defaults.h"
 #include "drawing/ade.h"
 #include "drawing/al_resolve.h"
 #include "drawing/dwgstate.h"
@@ -185,7 +186,7 @@ void areabnd_defaults_write(const std::string& path, const areabnd_options& opti
     for (const flag_key& f : flag_keys) text << dfl_item(f.key, std::to_string(options.*f.flag));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();
@@ -194,25 +195,12 @@ void areabnd_defaults_write(const std::string& path, const areabnd_options& opti
 void areabnd_defaults_read(areabnd_options& options) {
     const areabnd_options defaults;
     for (const flag_key& f : flag_keys) options.*f.flag = defaults.*f.flag;
-    std::string path;
-    if (!dfl_read_path(areabnd_dfl_id, path)) {
-        areabnd_defaults_write(path, options);
-        return;
-    }
-    std::ifstream in = planx::fs::open_in(path, true);
-    if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
-        return;
-    }
-    std::string line;
-    while (dfl_read_line(in, line)) {
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (line.empty() || line[0] == '#' || is_blank_line(line)) continue;
-        std::string key, value;
-        split_key_value(line, key, value);
-        for (const flag_key& f : flag_keys)
-            if (key == f.key) options.*f.flag = std::atoi(value.c_str()) == 0 ? 0 : 1;
-    }
+    dr_defaults_read(
+        areabnd_dfl_id, [&](const std::string& path) { areabnd_defaults_write(path, options); },
+        [&](const std::string& key, const std::string& value) {
+            for (const flag_key& f : flag_keys)
+                if (key == f.key) options.*f.flag = std::atoi(value.c_str()) == 0 ? 0 : 1;
+        });
 }
 
 int areabnd_collect(const areabnd_options& o, ads_name set) {
@@ -304,7 +292,7 @@ void areabnd_make(const areabnd_options& options, const ads_name set, const area
         else
             rc = ads_command(RTSTR, "_.-BOUNDARY", RTSTR, "_Advanced", RTSTR, "_Object", RTSTR, "_Polyline", RTSTR, "",
                              RTPOINT, pt, RTSTR, "", RTNONE);
-        if (rc != RTNORM) report_u_error(-2000, "_.-BOUNDARY", 0);
+        if (rc != RTNORM) report_u_error(msg_code::command_failed, "_.-BOUNDARY", 0);
         int active = 0;
         getvar_int("cmdactive", &active);
         if (active & 1) {

@@ -20,7 +20,7 @@ struct areabnd_options : work_record {
 // The flags from their defaults, then from areabnd.dfl (written with them when missing).
 void areabnd_defaults_read(areabnd_options& options);
 void areabnd_defaults_write(const std::string& path, const areabnd_options& options);
-// The boundary set; 0 when the user cancels the selection of extra items or none can be made.
+// Gathers the boundary set: 0 if the user backs out of picking more items, or no set results.
 int areabnd_collect(const areabnd_options& options, ads_name set);
 // The internal points asked for until RETURN: each traced, typed, recorded and tagged.
 struct areabnd_props {

@@ -114,7 +114,7 @@ int blk_count_write(nlist* list) {
     if (!file_dialog("Report Filename", "", "TXT", path, 1, 0, 0)) return 0;
     planx::fs::File f = planx::fs::open_file(path, "w");
     if (!f) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     std::string dwg;
@@ -124,7 +124,7 @@ int blk_count_write(nlist* list) {
     for (nlist* n = list; n; n = n->NEXT)
         text += blk_count_file_line(n->STR1, n->INT2, blk_kind_text(n->STR1)) + "\n";
     if (std::fwrite(text.data(), 1, text.size(), f.get()) != text.size() || std::fflush(f.get()) != 0) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     return 1;

@@ -89,7 +89,7 @@ int clng_reposition(grid& g, int mode) {
         if (!prompt_kword_default(0, "Yes No", "\nReposition grid ", "N", answer, nullptr)) return 0;
         if (answer == "No") return 1;
         if (answer != "Yes") {
-            report_u_error(-2007, answer.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, answer.c_str(), 0);
             return 0;
         }
         double dx = 0.0, dy = 0.0;

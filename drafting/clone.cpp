@@ -71,7 +71,7 @@ void invoke(resbuf* args) {
     resbuf* result = nullptr;
     const int rc = ads_invoke(args, &result);
     ads_relrb(result);
-    if (rc != RTNORM) report_u_error(-2027, name.c_str(), 0);
+    if (rc != RTNORM) report_u_error(msg_code::invoke_failed, name.c_str(), 0);
 }
 
 // The object's values handed to its add function with the picked properties in force.

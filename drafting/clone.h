@@ -10,13 +10,13 @@
 int cmd_clone();
 int cmd_pr();
 
-// Saves the current layer, colour, linetype and thickness, then (as clone_props says) makes the
-// record's layer, linetype and colour current and, with set_override, hands them to the tools.
+// Remembers layer, colour, linetype and thickness as they are now, then makes current whichever
+// of the picked record's properties clone_props asks for; set_override passes them on to the tools.
 void clone_take_props(ent_any& rec, int set_override);
 // The saved properties current again; the tools' override cleared.
 void clone_restore();
-// A program object through its tool: 1 when cloned or refused with a message, -1 when it is no
-// program object handled here or its values cannot be read.
+// Clones a program object by its own tool: 1 once done (or refused, a message said), -1 for a
+// kind not handled here or values that do not read.
 int clone_object(ent_any& rec, const std::string& kind);
 // clone_object, else the host command of the entity's kind (picked: the entity of the nested
 // pick, a polyline's vertex). 1, or 0 when the clone ended on a cancel or a failure.

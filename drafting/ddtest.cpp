@@ -86,7 +86,7 @@ int cmd_ddtest() {
             {
                 std::ifstream in = planx::fs::open_in(path);
                 if (!in) {
-                    report_warning(-2002, path.c_str(), 0);
+                    report_warning(msg_code::file_read, path.c_str(), 0);
                     continue;
                 }
                 nlist_free(&r.names);
@@ -96,7 +96,7 @@ int cmd_ddtest() {
                 }
             }
             r.file_id = file.id;
-            dlg_spec form;
+            dlg_form form;
             form.dcl_id = generic.id;
             form.name = "px_ddtest";
             form.actions = {{"list1", list_cb}};

@@ -16,7 +16,7 @@
 int dr_send(resbuf* request, const char* name) {
     rb_owner req(request);
     if (req && host_cmd(req.get()) == RTNORM) return 1;
-    report_u_error(-2000, name, 0);
+    report_u_error(msg_code::command_failed, name, 0);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "app/cmdtable.h"
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
+#include "core/program_session.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drafting/areabnd.h"
@@ -66,6 +67,7 @@ void read(int tag, resbuf* xdata) { dwg_info_take_text(xdata, tag, text_of(tag))
 
 reg_status drafting_register() {
     return reg_all({
+        program_session_part("drafting", dr_state_reset),
         dwg_info_register({.name = "drafting",
                            .tags = {tag_keynote_file, tag_mparl_template},
                            .reset = reset,

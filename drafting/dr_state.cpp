@@ -7,3 +7,11 @@ std::string keynote_file_name;
 std::string mparl_last_template = "standard";
 double elevpt_text_angle = std::numbers::pi / 4;
 xy_aid_state xy_aid;
+
+void dr_state_reset() {
+    nlist_free(&clone_saved_props);
+    keynote_file_name.clear();
+    mparl_last_template = "standard";
+    elevpt_text_angle = std::numbers::pi / 4;
+    xy_aid = {};
+}

@@ -22,3 +22,7 @@ struct xy_aid_state {
     double line_x = 1.0, line_y = 1.0;
 };
 extern xy_aid_state xy_aid;
+
+// Everything above back to its start, the saved properties released (a part of the program
+// session).
+void dr_state_reset();

@@ -14,7 +14,9 @@
 
 namespace {
 
-void list_of_set(const ads_name ss, nlist** out, int* count) {
+// The inspector over the entities of a set, in set order.
+void inspect_set(const ads_name ss) {
+    ut_list list;
     int32_t n = 0;
     ss_length(ss, &n);
     for (int32_t i = 0; i < n; ++i) {
@@ -24,9 +26,9 @@ void list_of_set(const ads_name ss, nlist** out, int* count) {
         node->INDEX = i;
         node->ENAME[0] = e[0];
         node->ENAME[1] = e[1];
-        nlist_insert(out, node, NLIST_LAST);
+        nlist_insert(list.addr(), node, NLIST_LAST);
     }
-    *count = nlist_count(*out);
+    inspect_entities(list.head, nlist_count(list.head), 1, 0);
 }
 
 const char* type_of(const resbuf* list) {
@@ -75,12 +77,7 @@ int cmd_entdb() {
     ut_print("\nSelect objects to print dbase info: ");
     ss_owner ss;
     int none = 0;
-    if (ss_get(nullptr, nullptr, nullptr, nullptr, ss.ss, 0, &none) && !none) {
-        ut_list list;
-        int count = 0;
-        list_of_set(ss.ss, list.addr(), &count);
-        inspect_entities(list.head, count, 1, 0);
-    }
+    if (ss_get(nullptr, nullptr, nullptr, nullptr, ss.ss, 0, &none) && !none) inspect_set(ss.ss);
     cmd_exit();
     return RSRSLT;
 }
@@ -125,10 +122,7 @@ int cmd_entcontrol() {
     if (!ok || none) {
         ut_print("\nNo entities on layer " + ut_quoted("_NRV_CONTROL") + ".");
     } else {
-        ut_list list;
-        int count = 0;
-        list_of_set(ss.ss, list.addr(), &count);
-        inspect_entities(list.head, count, 1, 0);
+        inspect_set(ss.ss);
     }
     cmd_exit();
     return RSRSLT;

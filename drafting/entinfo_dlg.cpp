@@ -168,7 +168,7 @@ void xdata_pick_cb(ads_callback_packet* cb) {
 
 void magnify(ads_hdlg main) {
     inspector_record& r = *inspector;
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = r.dcl_id;
     form.name = "entinfo_magnify";
     form.setup = [&](ads_hdlg dlg) {
@@ -263,7 +263,7 @@ void xdata_view(int dcl_id, const resbuf* xdata, nlist** apps) {
     xdata_split_apps(xdata, apps);
     nlist** outer = open_apps;
     open_apps = apps;
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = dcl_id;
     form.name = "entinfo_xdata";
     form.actions = {{"pop1", xdata_pick_cb}};
@@ -278,7 +278,7 @@ void xdata_view(int dcl_id, const resbuf* xdata, nlist** apps) {
 
 void raw_view(int dcl_id, const resbuf* list) {
     if (!list) return;
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = dcl_id;
     form.name = "entinfo_raw";
     form.setup = [&](ads_hdlg dlg) { fill_list(dlg, list); };
@@ -303,7 +303,7 @@ void inspect_entities(nlist* entities, int count, int load, int dcl_id) {
     r.count = count;
     r.current = entities;
     r.coord_mode = planx::settings().dbtrans == 0 ? COORD_WCS : planx::settings().dbtrans == 1 ? COORD_UCS : COORD_STORED;
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = r.dcl_id;
     form.name = "entinfo";
     form.actions = {{"list1", list_cb},        {"button1", xdata_cb},    {"button2", attributes_cb},

@@ -99,6 +99,27 @@ void numbered(const page_builder& b, const char* label, int code, const resbuf* 
     }
 }
 
+// The rows an attribute shares with its definition, from the text style on.
+template <class Attribute>
+void attribute_rows(const page_builder& b, const Attribute& r) {
+    b.S("STYLE", 7, r.style);
+    b.P("START PT", 10, r.p10);
+    b.P("ALIGN PT", 11, r.p11);
+    b.D("THICKNESS", 39, r.thickness);
+    b.D("HEIGHT", 40, r.height);
+    b.R("X SCALE", 41, r.width);
+    b.A("ROTATION", 50, r.rotation);
+    b.A("OBLIQ ANG", 51, r.oblique);
+    b.I("ATTFLAGS", 70, r.att_flags);
+    b.attflags(r.att_flags);
+    b.I("GENFLAGS", 71, r.gen_flags);
+    b.genflags(r.gen_flags);
+    b.I("HORIZ JUST", 72, r.hjust);
+    b.vjust(74, r.hjust, r.vjust);
+    b.I("FIELD LENGTH", 73, r.field_len);
+    b.N(r.extrusion);
+}
+
 }  // namespace
 
 int entity_page_lines(const ent_any& any, nlist** page) {
@@ -138,44 +159,14 @@ int entity_page_lines(const ent_any& any, nlist** page) {
         b.Q("VALUE", 1, r.value);
         b.Q("TAG  ", 2, r.tag);
         b.Q("PROMPT", 3, r.prompt);
-        b.S("STYLE", 7, r.style);
-        b.P("START PT", 10, r.p10);
-        b.P("ALIGN PT", 11, r.p11);
-        b.D("THICKNESS", 39, r.thickness);
-        b.D("HEIGHT", 40, r.height);
-        b.R("X SCALE", 41, r.width);
-        b.A("ROTATION", 50, r.rotation);
-        b.A("OBLIQ ANG", 51, r.oblique);
-        b.I("ATTFLAGS", 70, r.att_flags);
-        b.attflags(r.att_flags);
-        b.I("GENFLAGS", 71, r.gen_flags);
-        b.genflags(r.gen_flags);
-        b.I("HORIZ JUST", 72, r.hjust);
-        b.vjust(74, r.hjust, r.vjust);
-        b.I("FIELD LENGTH", 73, r.field_len);
-        b.N(r.extrusion);
+        attribute_rows(b, r);
         return 1;
     }
     case ET_ATTRIB: {
         const ent_attrib& r = s.attrib;
         b.Q("VALUE", 1, r.value);
         b.Q("TAG    ", 2, r.tag);
-        b.S("STYLE", 7, r.style);
-        b.P("START PT", 10, r.p10);
-        b.P("ALIGN PT", 11, r.p11);
-        b.D("THICKNESS", 39, r.thickness);
-        b.D("HEIGHT", 40, r.height);
-        b.R("X SCALE", 41, r.width);
-        b.A("ROTATION", 50, r.rotation);
-        b.A("OBLIQ ANG", 51, r.oblique);
-        b.I("ATTFLAGS", 70, r.att_flags);
-        b.attflags(r.att_flags);
-        b.I("GENFLAGS", 71, r.gen_flags);
-        b.genflags(r.gen_flags);
-        b.I("HORIZ JUST", 72, r.hjust);
-        b.vjust(74, r.hjust, r.vjust);
-        b.I("FIELD LENGTH", 73, r.field_len);
-        b.N(r.extrusion);
+        attribute_rows(b, r);
         return 1;
     }
     case ET_CIRCLE: {

@@ -30,7 +30,7 @@ struct any_owner {
 int send(resbuf* request, const char* name) {
     rb_owner own(request);
     if (host_cmd(own.get()) == RTNORM) return 1;
-    report_u_error(-2000, name, 0);
+    report_u_error(msg_code::command_failed, name, 0);
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "drawing/owned_rec.h"
 #include "drawing/ucs.h"
 #include "platform/fs/fs_file.h"
+#include "core/owned.h"
 
 #include <fstream>
 #include <memory>
@@ -27,10 +28,6 @@ namespace {
 
 constexpr const char* default_bar = "01pgsc01";
 constexpr int gscale_att_tag = 3012;
-
-struct nlist_release {
-    void operator()(nlist* n) const { nlist_free(&n); }
-};
 
 std::string rtos(double v) {
     char buf[ADS_MAXFMT + 1] = {0};
@@ -60,13 +57,13 @@ int gscale_lookup(double* s) {
     std::ifstream in;
     if (planx::fs::is_file(path)) in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     double bar = 0;
     if (!gscale_match(in, metric, v, &bar)) {
         if (in.bad()) {
-            report_warning(-2002, path.c_str(), 0);
+            report_warning(msg_code::file_read, path.c_str(), 0);
             return 0;
         }
         show_alert(("No appropiate scale found in\n\"" + path + "\".").c_str());
@@ -91,7 +88,7 @@ int gscale_insert(const char* block) {
         nlist_insert(&list, nlist_new(tag.c_str(), rtos(s * steps[i]).c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
                      NLIST_LAST);
     }
-    std::unique_ptr<nlist, nlist_release> prefill(list);
+    nlist_ptr prefill(list);
     ent_set_text(ins.r.block, block);
     ins.r.xscale = ins.r.yscale = ins.r.zscale = s;
     ins.r.rotation = ucs_angle_to_wcs(0.0);

@@ -13,6 +13,7 @@
 #include "drafting/keynote_place.h"
 #include "drawing/owned_rec.h"
 #include "platform/fs/fs_file.h"
+#include "core/owned.h"
 
 #include <memory>
 #include <string>
@@ -185,10 +186,6 @@ void choose_file() {
     if (support_file("defaults", "planx.key", path, 0)) keynote_file_name = upcase(path);
 }
 
-struct nlist_release {
-    void operator()(nlist* n) const { nlist_free(&n); }
-};
-
 struct dialog_file {
     int id;
     ~dialog_file() { ads_unload_dialog(id); }
@@ -223,7 +220,7 @@ int keynote_add(const char* tag) {
     ads_printf("%s", "\nReading Keynote File ...");
     if (!keynote_file_name.empty() && keynote_read_file(keynote_file_name.c_str(), &d.divisions)) d.path = keynote_file_name;
     d.division = d.divisions;
-    std::unique_ptr<nlist, nlist_release> prefill(nlist_new(tag, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
+    nlist_ptr prefill(nlist_new(tag, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
     for (;;) {
         const int status = keynote_add_dialog(d);
         if (status == place_text && d.selected) {

@@ -12,6 +12,7 @@
 #include "drawing/ent_read.h"
 #include "drawing/style_guard.h"
 #include "drawing/xtag.h"
+#include "core/owned.h"
 
 #include <cstring>
 #include <memory>
@@ -20,11 +21,6 @@
 namespace {
 
 constexpr std::size_t keynote_tag_max = 99;
-
-struct nlist_release {
-    void operator()(nlist* n) const { nlist_free(&n); }
-};
-using nlist_owner = std::unique_ptr<nlist, nlist_release>;
 
 // The keynote tag: a string argument, else "KEYNOTE".
 std::string keynote_tag() {
@@ -76,7 +72,7 @@ int keynote_preview(const char* tag) {
             ads_printf("%s", ("\nNo Keynote tag \"" + std::string(tag) + "\" found.").c_str());
             continue;
         }
-        nlist_owner wanted(nlist_new(id.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
+        nlist_ptr wanted(nlist_new(id.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
         if (!keynote_file_lookup(wanted.get())) continue;
         if (wanted->INT2)
             info_list(wanted->NESTED, "Keynote Preview", ("Keynote: " + id).c_str());

@@ -71,7 +71,7 @@ void parse_line(const char* path, int number, const std::string& line, bool& in_
 int parse_file(const char* path, const keynote_events& on) {
     std::ifstream in = planx::fs::open_in(path ? path : "", true);
     if (!in.is_open()) {
-        report_warning(-2002, path, 0);
+        report_warning(msg_code::file_read, path, 0);
         return 0;
     }
     bool in_keynote = false;

@@ -17,6 +17,7 @@
 #include "drawing/owned_rec.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
+#include "core/owned.h"
 
 #include <memory>
 #include <numbers>
@@ -140,10 +141,6 @@ int keynote_symbol_leader(ent_insert& ins, ent_line& line, ent_text& text, const
 
 namespace {
 
-struct nlist_release {
-    void operator()(nlist* n) const { nlist_free(&n); }
-};
-
 // In selection order the keynotes the file lacks go behind the others, in the order met.
 void found_first(nlist** keynotes) {
     nlist* missing = nullptr;
@@ -157,7 +154,7 @@ void found_first(nlist** keynotes) {
 
 int send_space(const char* command) {
     if (host_cmd_texts({command}) == RTNORM) return 1;
-    report_u_error(-2000, command, 0);
+    report_u_error(msg_code::command_failed, command, 0);
     return 0;
 }
 
@@ -181,7 +178,7 @@ int legend_column(nlist** keynotes, int sort_mode, const std::string& legend, en
     text.rotation = ucs_angle_to_wcs(0.0);
     if (sort_mode == 1) found_first(keynotes);
     for (const nlist* k = *keynotes; k; k = k->NEXT) {
-        std::unique_ptr<nlist, nlist_release> prefill(
+        nlist_ptr prefill(
             nlist_new("KEYEXT", k->STR1, nullptr, 0, 0, 0.0, nullptr, nullptr));
         ads_point symbol_at;
         ads_polar(at, std::numbers::pi, h, symbol_at);

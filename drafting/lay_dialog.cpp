@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/help.h"
+#include "core/list_tile.h"
 #include "core/report.h"
 #include "core/varstack.h"
 #include "core/work_record.h"
@@ -29,12 +30,7 @@ struct lay_dialog : work_record {
 lay_dialog& rec() { return work_current<lay_dialog>(); }
 
 // The whole selection of the list, however many items are chosen.
-std::string list_value(ads_hdlg dlg) {
-    const std::size_t size = 16 + 12 * static_cast<std::size_t>(nlist_count(rec().layers));
-    std::vector<char> buf(size, '\0');
-    ads_get_tile(dlg, "list1", buf.data(), static_cast<int>(buf.size()));
-    return buf.data();
-}
+std::string list_value(ads_hdlg dlg) { return list_tile_value(dlg, "list1", rec().layers); }
 
 void update_button2(ads_hdlg dlg) {
     lay_dialog& r = rec();

@@ -108,7 +108,7 @@ void save_cb(ads_callback_packet* cb) {
     std::ofstream out = planx::fs::open_out(path);
     const std::string whole = text.str();
     if (!out || !out.write(whole.data(), static_cast<std::streamsize>(whole.size())) || !out.flush()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     ads_set_tile(cb->dialog, "text2", ("Saved \"" + path_abbrev(path, 50) + "\"").c_str());
@@ -118,7 +118,7 @@ int save_dialog(int dcl_id) {
     ls_save_rec r;
     layer_rows(&r.rows, LAYER_PICK_XREF | LAYER_PICK_LOCKED, r.xref_text, r.locked_text, 1);
     work_scope hang(r);
-    dlg_spec form;
+    dlg_form form;
     form.dcl_id = dcl_id;
     form.name = "ls_save";
     form.actions = {{"list1", save_list_cb},     {"button1", save_all_cb}, {"button2", save_clear_cb},
@@ -228,7 +228,7 @@ int choose_layers(nlist* layers, const std::string& mode, int* count) {
 void layer_style_restore(const ls_restore_rec& r) {
     std::ifstream in = planx::fs::open_in(r.path);
     if (!in) {
-        report_warning(-2002, r.path.c_str(), 0);
+        report_warning(msg_code::file_read, r.path.c_str(), 0);
         return;
     }
     ut_list layers;
@@ -310,7 +310,7 @@ int cmd_laysty_rst() {
         int status = 0;
         {
             work_scope hang(r);
-            dlg_spec form;
+            dlg_form form;
             form.dcl_id = dcl.id;
             form.name = "ls_restore";
             form.actions = {{"button1", style_cb},

@@ -11,6 +11,7 @@
 #include "drawing/blkins.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "core/owned.h"
 
 #include <memory>
 #include <string>
@@ -21,10 +22,6 @@ constexpr const char* bubble_block = "01pbub01";
 constexpr int leaders_att_tag = 3005;
 // The bubble's edge at scale 1, from its centre.
 constexpr double bubble_edge = 1.75;
-
-struct nlist_release {
-    void operator()(nlist* n) const { nlist_free(&n); }
-};
 
 // The automatic counter: a letter or a number with its step.
 struct counter {
@@ -89,7 +86,7 @@ int cmd_ldr_bubble() {
     bool automatic = false;
     counter count;
     if (leader_begin(w, bubble_block) && ask_numbering(automatic, count)) {
-        std::unique_ptr<nlist, nlist_release> prefill(
+        nlist_ptr prefill(
             automatic ? nlist_new("NUM", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr) : nullptr);
         for (;;) {
             ads_point start = {0, 0, 0};

@@ -32,11 +32,6 @@ struct drawing_line {
 };
 using drawing_list = std::vector<drawing_line>;
 
-struct list_owner {
-    nlist* list = nullptr;
-    ~list_owner() { nlist_free(&list); }
-};
-
 struct names_guard {
     resbuf* chain = nullptr;
     ~names_guard() { ads_relrb(chain); }
@@ -46,8 +41,6 @@ struct names_guard {
         return c;
     }
 };
-
-bool same_exact(const ads_point a, const ads_point b) { return a[X] == b[X] && a[Y] == b[Y] && a[Z] == b[Z]; }
 
 int mparl_segment(const ads_point p, const ads_point q, nlist** list, const drawing_list& lines, int first) {
     const double a = angle_normalize(ads_angle(p, q));
@@ -124,13 +117,8 @@ int mparl_segment(const ads_point p, const ads_point q, nlist** list, const draw
 }
 
 int mparl_close(nlist** list) {
-    nlist* tail = *list;
-    while (tail && tail->NEXT) tail = tail->NEXT;
-    nlist* first_joined = tail && tail->PREV ? tail->PREV->PREV : nullptr;
-    nlist* head = *list;
-    if (!tail || (tail->ENAME[0] == 0 && tail->ENAME[1] == 0) || !first_joined || head == first_joined ||
-        rb_count(head->RB) < 2)
-        return 0;
+    nlist *head = nullptr, *tail = nullptr, *first_joined = nullptr;
+    if (!prl_close_ends(*list, &head, &tail, &first_joined) || rb_count(head->RB) < 2) return 0;
     const bool caps = settings().line_caps != 0;
     const resbuf* last = head->RB;
     if (caps) {
@@ -152,18 +140,12 @@ int mparl_close(nlist** list) {
     return 1;
 }
 
-bool not_coincident(const ads_point p, const ads_point last) {
-    if (!prl_same_point(p, last)) return true;
-    show_alert("Points cannot be coincident.");
-    return false;
-}
 
 void mparl_draw(const drawing_list& lines) {
     ads_point from{}, last{};
+    if (!prl_from_point(from, last)) return;
     int none = 0;
-    if (!prompt_point(0, nullptr, nullptr, "\nFrom point: ", from, nullptr, &none, nullptr) || none) return;
-    ads_point_set(from, last);
-    list_owner segs;
+    prl_list_owner segs;
     int count = 0;
     for (;;) {
         ads_point to;
@@ -171,7 +153,7 @@ void mparl_draw(const drawing_list& lines) {
         std::string kw;
         if (count == 0) {
             if (!prompt_point(0, nullptr, last, "\nTo point: ", to, nullptr, &none, nullptr) || none) return;
-            if (!not_coincident(to, last)) continue;
+            if (!prl_not_coincident(to, last)) continue;
         } else {
             const bool many = count > 1;
             if (!prompt_point(0, many ? "Close Undo" : "Undo", last, many ? "\nClose/Undo/<To point>: " : "\nUndo/<To point>: ",
@@ -189,13 +171,13 @@ void mparl_draw(const drawing_list& lines) {
                 --count;
                 if (count == 0) ads_point_set(from, last);
                 continue;
-            } else if (!not_coincident(to, last)) {
+            } else if (!prl_not_coincident(to, last)) {
                 continue;
             }
         }
         ++count;
         if (!mparl_segment(last, to, &segs.list, lines, count == 1)) return;
-        if (count > 1 && same_exact(to, from)) {
+        if (count > 1 && prl_same_exact(to, from)) {
             mparl_close(&segs.list);
             return;
         }
@@ -206,7 +188,7 @@ void mparl_draw(const drawing_list& lines) {
 int mparl_from_selection(const drawing_list& lines, ads_name ss) {
     std::string remove;
     if (!prompt_kword_default(0, "Yes No", "\nRemove original entities? ", "Y", remove, nullptr)) return 0;
-    list_owner segs;
+    prl_list_owner segs;
     prl_walker walker{
         .segment = [&](const ads_point p, const ads_point q,
                        int first) { return mparl_segment(p, q, &segs.list, lines, first); },
@@ -279,7 +261,7 @@ int cmd_mparl() {
             mparl_template_editor();
             material_lists_free();
         } else {
-            report_u_error(-2007, answer.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, answer.c_str(), 0);
         }
     }
     hung.end();

@@ -126,7 +126,7 @@ void open_cb(ads_callback_packet* p) {
     std::string chosen;
     if (!get_restricted_file("Open Parallel Line Template", r.folder, "MLT", nullptr, 0, 1, chosen)) return;
     if (!planx::fs::open_in(chosen, true).is_open()) {
-        report_warning(-2002, chosen.c_str(), 0);
+        report_warning(msg_code::file_read, chosen.c_str(), 0);
         return;
     }
     if (!mparl_template_read(chosen)) {

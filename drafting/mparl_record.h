@@ -7,19 +7,17 @@
 #include "core/dlg.h"
 #include "core/nlist.h"
 #include "core/work_record.h"
+#include "core/owned.h"
 
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct nlist_release {
-    void operator()(nlist* n) const { nlist_free(&n); }
-};
-using component_ptr = std::unique_ptr<nlist, nlist_release>;
+using component_ptr = nlist_ptr;
 
-// One template line: its offset in the drawing's base unit (positive to the left of the drawn
-// direction) and its own component (a PROPS node), or none.
+// One line of a template: its distance from the path in base units (positive lies on the left,
+// looking along the path) and its component (a PROPS node) if it has one.
 struct mparl_line {
     double offset = 0.0;
     component_ptr component;

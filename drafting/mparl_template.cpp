@@ -143,7 +143,7 @@ void mparl_template_format(std::ostream& out, const mparl_record& rec, double fa
 int mparl_template_read(const std::string& path) {
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     mparl_template_parse(in, mparl_current(), inch_factor(true));
@@ -155,13 +155,13 @@ int mparl_template_save(const std::string& path) {
     mparl_template_format(text, mparl_current(), inch_factor(false));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     out << text.str();
     out.close();
     if (!out) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     return 1;

@@ -1,7 +1,10 @@
 // The small entity helpers the parallel-line tools share: name chains, lines read and made in
-// the current UCS, and the tolerant comparisons of angles and points.
+// the current UCS, the tolerant comparisons of angles and points, and the first point and the
+// point checks of a band drawn point by point.
 #include "core/mem.h"
+#include "core/prompt.h"
 #include "core/rbuf.h"
+#include "core/report.h"
 #include "core/settings.h"
 #include "drafting/prl_lines.h"
 #include "drawing/ent_read.h"
@@ -54,3 +57,18 @@ bool prl_same_point(const ads_point a, const ads_point b) {
     const double tol = settings().fuzzpt_tol;
     return std::fabs(a[X] - b[X]) <= tol && std::fabs(a[Y] - b[Y]) <= tol && std::fabs(a[Z] - b[Z]) <= tol;
 }
+
+bool prl_from_point(ads_point from, ads_point last) {
+    int none = 0;
+    if (!prompt_point(0, nullptr, nullptr, "\nFrom point: ", from, nullptr, &none, nullptr) || none) return false;
+    ads_point_set(from, last);
+    return true;
+}
+
+bool prl_not_coincident(const ads_point p, const ads_point last) {
+    if (!prl_same_point(p, last)) return true;
+    show_alert("Points cannot be coincident.");
+    return false;
+}
+
+bool prl_same_exact(const ads_point a, const ads_point b) { return a[X] == b[X] && a[Y] == b[Y] && a[Z] == b[Z]; }

@@ -55,6 +55,9 @@ int prl_segment(const ads_point p, const ads_point q, int justification, double 
                 const ent_line& rec, int first, ads_point left_start, ads_point right_start);
 // Joins the last segment to the first and removes the caps where they meet. 1 or 0.
 int prl_close(nlist** list);
+// What a close joins: head the last segment, tail the start node, first_joined the first
+// segment. false when the run has no start cap or too few segments to close.
+bool prl_close_ends(nlist* list, nlist** head, nlist** tail, nlist** first_joined);
 // Takes back the last segment: the previous one comes back as drawn. point, justification and
 // width receive where to go on from (justification and width may be null).
 int prl_undo_segment(nlist** list, ads_point point, int count, int* justification, double* width);
@@ -74,6 +77,17 @@ struct prl_walker {
     std::function<void()> done;
 };
 int prl_walk_selection(ads_name ss, int remove, const prl_walker& walker);
+
+// The pieces of drawing a band point by point: its segment list (freed with the owner), the
+// first point (last starts there; false on a cancel or RETURN), the refusal of a point equal to
+// the last one (alerted; true when p can end a segment) and equality to the last digit.
+struct prl_list_owner {
+    nlist* list = nullptr;
+    ~prl_list_owner() { nlist_free(&list); }
+};
+bool prl_from_point(ads_point from, ads_point last);
+bool prl_not_coincident(const ads_point p, const ads_point last);
+bool prl_same_exact(const ads_point a, const ads_point b);
 
 // "Current justification: ..., current width: ...".
 void prl_show_status(int justification, double width);

@@ -9,6 +9,7 @@
 #include "core/rundefs.h"
 #include "core/selset.h"
 #include "core/settings.h"
+#include "drafting/dr_defaults.h"
 #include "drafting/prl_lines.h"
 #include "drawing/al_resolve.h"
 #include "drawing/dwgstate.h"
@@ -38,26 +39,11 @@ void line_record(ent_line& rec) {
     rec.h.color = color;
 }
 
-struct list_owner {
-    nlist* list = nullptr;
-    ~list_owner() { nlist_free(&list); }
-};
-
-// A point equal to the last one is refused: 1 when p can end a segment.
-bool not_coincident(const ads_point p, const ads_point last) {
-    if (!prl_same_point(p, last)) return true;
-    show_alert("Points cannot be coincident.");
-    return false;
-}
-
-bool same_exact(const ads_point a, const ads_point b) { return a[X] == b[X] && a[Y] == b[Y] && a[Z] == b[Z]; }
-
 void prl_draw(const ent_line& rec, prl_width& width, int* justification) {
     ads_point from{}, last{}, m{}, ls{}, rs{};
+    if (!prl_from_point(from, last)) return;
     int none = 0;
-    if (!prompt_point(0, nullptr, nullptr, "\nFrom point: ", from, nullptr, &none, nullptr) || none) return;
-    ads_point_set(from, last);
-    list_owner segs;
+    prl_list_owner segs;
     int count = 0;
     for (;;) {
         ads_point to;
@@ -73,7 +59,7 @@ void prl_draw(const ent_line& rec, prl_width& width, int* justification) {
                 if (!prl_option(kw, justification, width)) return;
                 continue;
             }
-            if (!not_coincident(to, last)) continue;
+            if (!prl_not_coincident(to, last)) continue;
         } else {
             prl_show_status(*justification, width.current);
             const bool many = count > 1;
@@ -99,7 +85,7 @@ void prl_draw(const ent_line& rec, prl_width& width, int* justification) {
             } else if (!kw.empty()) {
                 if (!prl_option(kw, justification, width)) return;
                 continue;
-            } else if (!not_coincident(to, last)) {
+            } else if (!prl_not_coincident(to, last)) {
                 continue;
             }
         }
@@ -109,7 +95,7 @@ void prl_draw(const ent_line& rec, prl_width& width, int* justification) {
             for (int i = 0; i < 3; ++i) m[i] = (ls[i] + rs[i]) / 2;
         // Back at the start: the From point itself closes too, as the centre of the two start
         // points worked out by offsets can miss it in the last digit.
-        if (same_exact(to, m) || same_exact(to, ls) || same_exact(to, rs) || same_exact(to, from)) {
+        if (prl_same_exact(to, m) || prl_same_exact(to, ls) || prl_same_exact(to, rs) || prl_same_exact(to, from)) {
             prl_close(&segs.list);
             return;
         }
@@ -130,7 +116,7 @@ int prl_from_selection(const ent_line& rec, prl_width& width, int* justification
     }
     std::string remove;
     if (!prompt_kword_default(0, "Yes No", "\nRemove original entities? ", "Y", remove, nullptr)) return 0;
-    list_owner segs;
+    prl_list_owner segs;
     ads_point ls, rs;
     const int j = *justification;
     const double w = width.current;
@@ -152,38 +138,25 @@ void parll_dfl_write(const std::string& path, const prl_width& width, int justif
     text << dfl_item("JUSTIF", std::to_string(justification));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();
 }
 
 void parll_dfl_read(prl_width& width, int* justification) {
-    std::string path;
-    if (!dfl_read_path(parll_dfl_id, path)) {
-        parll_dfl_write(path, width, *justification);
-        return;
-    }
-    std::ifstream in = planx::fs::open_in(path, true);
-    if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
-        return;
-    }
-    std::string line;
-    while (dfl_read_line(in, line)) {
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (line.empty() || line[0] == '#' || is_blank_line(line)) continue;
-        std::string key, value;
-        split_key_value(line, key, value);
-        if (key == "WIDTH") {
-            std::string imperial, metric;
-            split_pair(value, imperial, metric);
-            width.inches = std::strtod(imperial.c_str(), nullptr);
-            width.mm = std::strtod(metric.c_str(), nullptr);
-        } else if (key == "JUSTIF") {
-            *justification = std::atoi(value.c_str());
-        }
-    }
+    dr_defaults_read(
+        parll_dfl_id, [&](const std::string& path) { parll_dfl_write(path, width, *justification); },
+        [&](const std::string& key, const std::string& value) {
+            if (key == "WIDTH") {
+                std::string imperial, metric;
+                split_pair(value, imperial, metric);
+                width.inches = std::strtod(imperial.c_str(), nullptr);
+                width.mm = std::strtod(metric.c_str(), nullptr);
+            } else if (key == "JUSTIF") {
+                *justification = std::atoi(value.c_str());
+            }
+        });
 }
 
 void prl_show_status(int justification, double width) {
@@ -205,7 +178,7 @@ int prl_option(const std::string& keyword, int* justification, prl_width& width)
     } else if (keyword == "Right") {
         *justification = PRL_RIGHT;
     } else {
-        report_u_error(-2007, keyword.c_str(), 0);
+        report_u_error(msg_code::unknown_keyword, keyword.c_str(), 0);
         return 0;
     }
     return 1;

@@ -140,7 +140,7 @@ int pouche_hatch(const ads_point a1, const ads_point a2, const ads_point b1, con
         vars.space = true;
     }
     if (run_hatch(user, set.ss) != RTNORM) {
-        report_u_error(-2000, "_.HATCH", 0);
+        report_u_error(msg_code::command_failed, "_.HATCH", 0);
         if (!settings().spy) ads_entdel(boundary);
         return 0;
     }

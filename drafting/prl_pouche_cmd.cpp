@@ -46,7 +46,7 @@ int ask_hatch(const resbuf* args, hatch_params& h) {
     }
     if (scale && scale->restype != RTNIL && !(scale->restype == RTREAL && scale->resval.rreal == 0.0)) {
         if (scale->restype != RTREAL) {
-            report_u_error(-2024, nullptr, 3);
+            report_u_error(msg_code::lisp_bad_arg, nullptr, 3);
             return 0;
         }
         h.scale = std::fabs(scale->resval.rreal);
@@ -59,7 +59,7 @@ int ask_hatch(const resbuf* args, hatch_params& h) {
     }
     if (angle && angle->restype != RTNIL) {
         if (angle->restype != RTREAL) {
-            report_u_error(-2024, nullptr, 4);
+            report_u_error(msg_code::lisp_bad_arg, nullptr, 4);
             return 0;
         }
         h.angle = angle->resval.rreal;

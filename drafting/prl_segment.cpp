@@ -122,12 +122,18 @@ int prl_segment(const ads_point p, const ads_point q, int justification, double 
     return 1;
 }
 
+bool prl_close_ends(nlist* list, nlist** head, nlist** tail, nlist** first_joined) {
+    nlist* t = list;
+    while (t && t->NEXT) t = t->NEXT;
+    *tail = t;
+    *first_joined = t && t->PREV ? t->PREV->PREV : nullptr;
+    *head = list;
+    return t && (t->ENAME[0] != 0 || t->ENAME[1] != 0) && *first_joined && *head != *first_joined;
+}
+
 int prl_close(nlist** list) {
-    nlist* tail = *list;
-    while (tail && tail->NEXT) tail = tail->NEXT;
-    nlist* first_joined = tail && tail->PREV ? tail->PREV->PREV : nullptr;
-    nlist* head = *list;
-    if (!tail || (tail->ENAME[0] == 0 && tail->ENAME[1] == 0) || !first_joined || head == first_joined) return 0;
+    nlist *head = nullptr, *tail = nullptr, *first_joined = nullptr;
+    if (!prl_close_ends(*list, &head, &tail, &first_joined)) return 0;
     for (int n : {1, 0}) {
         ads_name last_name, first_name;
         if (!prl_names_at(head->RB, n, last_name) || !prl_names_at(first_joined->RB, n, first_name)) return 0;

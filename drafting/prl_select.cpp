@@ -27,11 +27,6 @@ bool tagged(resbuf* xdata, const char* app, const char* kind) {
 
 bool same_exact(const ads_point a, const ads_point b) { return a[X] == b[X] && a[Y] == b[Y] && a[Z] == b[Z]; }
 
-struct any_owner {
-    ent_any any;
-    ~any_owner() { ent_any_free(any); }
-};
-
 // The entity joined into an open polyline with the group's other entities (a LINE turned into
 // one first). 1 with the polyline.
 int join_into_polyline(const ads_name e, bool is_line, const ads_name group, ads_name pline) {
@@ -40,7 +35,7 @@ int join_into_polyline(const ads_name e, bool is_line, const ads_name group, ads
                          : ads_buildlist(RTSTR, "_.PEDIT", RTENAME, e, RTSTR, "_Join", RTPICKS, group, RTSTR, "",
                                          RTSTR, "_X", 0));
     if (host_cmd(req.get()) != RTNORM) {
-        report_u_error(-2000, "_.PEDIT", 0);
+        report_u_error(msg_code::command_failed, "_.PEDIT", 0);
         return 0;
     }
     // The host keeps the joined polyline under the picked name and puts it last in the drawing.
@@ -65,7 +60,7 @@ int walk_polyline(const ads_name pline, const prl_walker& w) {
     for (;;) {
         ads_name next;
         if (ads_entnext(cur, next) != RTNORM) {
-            report_u_error(-2006, nullptr, 0);
+            report_u_error(msg_code::entnext_failed, nullptr, 0);
             return 0;
         }
         ads_name_set(next, cur);
@@ -101,13 +96,13 @@ int walk_group(const ads_name group, int remove, const prl_walker& w) {
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         if (ads_ssname(group, i, e) != RTNORM || !ent_exists(e)) continue;
-        any_owner a;
-        if (!ent_read_any(e, a.any, COORD_STORED, nullptr)) return 0;
+        ent_any any;
+        if (!ent_read_any(e, any, COORD_STORED, nullptr)) return 0;
         ads_name pline;
-        if (a.any.type == ET_POLYLINE) {
-            if (a.any.store.polyline.flags & 1) ads_name_set(e, pline);
+        if (any.type == ET_POLYLINE) {
+            if (any.store.polyline.flags & 1) ads_name_set(e, pline);
             else if (!join_into_polyline(e, false, group, pline)) return 0;
-        } else if (a.any.type == ET_LINE) {
+        } else if (any.type == ET_LINE) {
             if (!join_into_polyline(e, true, group, pline)) return 0;
         } else {
             continue;
@@ -123,7 +118,7 @@ int walk_group(const ads_name group, int remove, const prl_walker& w) {
         if (remove) {
             ads_entdel(pline);
         } else if (ads_command(RTSTR, "_.EXPLODE", RTENAME, pline, RTNONE) != RTNORM) {
-            report_u_error(-2000, "_.EXPLODE", 0);
+            report_u_error(msg_code::command_failed, "_.EXPLODE", 0);
             return 0;
         }
     }
@@ -141,13 +136,13 @@ int prl_filter_selection(ads_name ss, int report) {
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         if (ads_ssname(ss, i, e) != RTNORM) return 0;
-        any_owner a;
-        if (!ent_read_any(e, a.any, COORD_STORED, "*")) return 0;
+        ent_any any;
+        if (!ent_read_any(e, any, COORD_STORED, "*")) return 0;
         bool drop = false;
-        if (a.any.type == ET_POLYLINE) {
-            drop = (a.any.store.polyline.flags & (8 | 16 | 64)) != 0;
-        } else if (a.any.type == ET_LINE) {
-            resbuf* x = ent_any_xdata(a.any);
+        if (any.type == ET_POLYLINE) {
+            drop = (any.store.polyline.flags & (8 | 16 | 64)) != 0;
+        } else if (any.type == ET_LINE) {
+            resbuf* x = ent_any_xdata(any);
             resbuf* own = xdata_find_app(x, "_NRV_PLANX");
             std::string kind;
             if (own && xtag_get_string(own, 12000, kind, 0)) drop = kind == "WALL";

@@ -145,7 +145,7 @@ void propline(propline_state& s) {
             continue;
         }
         if (answer != "Exit" && answer != "X" && answer != "Arc" && answer != "Line") {
-            report_u_error(-2007, answer.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, answer.c_str(), 0);
             return;
         }
         if (!undone) {

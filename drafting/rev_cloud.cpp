@@ -23,7 +23,7 @@ void bend(const ads_name pline) {
     owned_rec<ent_polyline, ent_init_polyline> pl;
     int found = 0;
     if (!ent_read_polyline(pline, pl.r, COORD_STORED, nullptr, &found) || !found) {
-        report_u_error(-2006, nullptr, 0);
+        report_u_error(msg_code::entnext_failed, nullptr, 0);
         return;
     }
     ads_name e;
@@ -31,20 +31,20 @@ void bend(const ads_name pline) {
     for (;;) {
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) {
-            report_u_error(-2006, nullptr, 0);
+            report_u_error(msg_code::entnext_failed, nullptr, 0);
             return;
         }
         ads_name_set(next, e);
         owned_rec<ent_vertex, ent_init_vertex> v;
         found = 0;
         if (!ent_read_vertex(e, v.r, COORD_STORED, nullptr, &found, pl.r.extrusion)) {
-            report_u_error(-2006, nullptr, 0);
+            report_u_error(msg_code::entnext_failed, nullptr, 0);
             return;
         }
         if (!found) break;
         v.r.bulge = cloud_bulge;
         if (!entmake_vertex(v.r, ENT_MODIFY, COORD_STORED, pl.r.extrusion)) {
-            report_u_error(-2006, nullptr, 0);
+            report_u_error(msg_code::entnext_failed, nullptr, 0);
             return;
         }
     }

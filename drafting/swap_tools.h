@@ -19,7 +19,7 @@ void swap_blocks(const ads_name set, long count, int quick, int* break_out);
 // Each steel insert's Z scale set for the current draw_3d: its length in 3D, flat in 2D.
 void swap_steel_blocks(const ads_name set, long count, int* break_out);
 
-// Seating of one table: 1 to go on with the next table, 0 to end the command.
+// Seats one table; 1 carries on with another, 0 stops the command.
 int seat_table_round(const ent_insert& table, ent_insert& chair, char letter);
 int seat_table_rect(const ent_insert& table, ent_insert& chair, char letter);
 // The integer part of x (truncated) when it lies in -32768..32767; else ok is 0.

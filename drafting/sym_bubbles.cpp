@@ -56,7 +56,7 @@ int interior_pointer(std::string& block) {
             block = p.block;
             return blk_find("01", block, nullptr, 1, 1);
         }
-    report_u_error(-2007, count.c_str(), 0);
+    report_u_error(msg_code::unknown_keyword, count.c_str(), 0);
     return 0;
 }
 

@@ -212,7 +212,7 @@ int seat_table_rect(const ent_insert& table, ent_insert& chair, char letter) {
     owned_rec<ent_arc, ent_init_arc> arc;
     int found = 0;
     if (!dr_last(arc_e) || !ent_read_arc(arc_e, arc.r, COORD_UCS, nullptr, &found) || !found) {
-        report_u_error(-2000, "_.ARC", 0);
+        report_u_error(msg_code::command_failed, "_.ARC", 0);
         return 0;
     }
     ads_entdel(arc_e);

@@ -390,7 +390,7 @@ int cmd_tblinq() {
         for (const auto& [shown, table] : table_names)
             nlist_insert(&r.tables, nlist_new(shown, table, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
         table_entries_load(r.tables);
-        dlg_spec form;
+        dlg_form form;
         form.dcl_id = dcl.id;
         form.name = "tblinq";
         form.actions = {{"pop1", table_cb},   {"list1", entry_cb},  {"button1", xdata_cb},

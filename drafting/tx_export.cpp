@@ -26,12 +26,12 @@ int read_text(const ads_name e, std::string& text, double& y) {
     rb_owner list(ads_entget(e));
     resbuf* s = ent_assoc(list.get(), 1);
     if (!s) {
-        report_u_error(-1000, nullptr, 1);
+        report_u_error(msg_code::dbase_access, nullptr, 1);
         return 0;
     }
     resbuf* p = ent_assoc(list.get(), 10);
     if (!p) {
-        report_u_error(-1000, nullptr, 10);
+        report_u_error(msg_code::dbase_access, nullptr, 10);
         return 0;
     }
     text = s->resval.rstring ? s->resval.rstring : "";
@@ -72,7 +72,7 @@ void export_texts() {
         if (read_all) {
             std::ofstream out = planx::fs::open_out(path);
             if (!out.is_open()) {
-                report_warning(-2003, path.c_str(), 0);
+                report_warning(msg_code::file_write, path.c_str(), 0);
             } else {
                 long written = 0, count = 0;
                 auto put = [&](const std::string& text) {

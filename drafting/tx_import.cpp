@@ -67,7 +67,7 @@ void import_texts() {
     std::ifstream in;
     if (planx::fs::is_file(path)) in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     tx_push_vars();

@@ -41,7 +41,7 @@ struct var_value {
 int read_names(const std::string& path, std::vector<std::string>& names) {
     std::ifstream in = planx::fs::open_in(path);
     if (!in) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     std::string line;
@@ -56,7 +56,7 @@ int read_names(const std::string& path, std::vector<std::string>& names) {
 int write_file(const std::string& path, const std::string& text) {
     std::ofstream out = planx::fs::open_out(path);
     if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     return 1;
@@ -65,7 +65,7 @@ int write_file(const std::string& path, const std::string& text) {
 bool open_to_write(const std::string& path) {
     std::ofstream out = planx::fs::open_out(path, false, true);
     if (out) return true;
-    report_warning(-2003, path.c_str(), 0);
+    report_warning(msg_code::file_write, path.c_str(), 0);
     return false;
 }
 
@@ -74,7 +74,7 @@ void variable_lines(const std::vector<std::string>& names, std::string& text) {
     for (const std::string& name : names) {
         var_value v;
         if (ads_getvar(name.c_str(), &v.rb) != RTNORM) {
-            report_u_error(-2011, name.c_str(), 0);
+            report_u_error(msg_code::var_save_failed, name.c_str(), 0);
             continue;
         }
         std::string line;
@@ -177,7 +177,7 @@ void dimvar_restore_variable(parsed_line& p, int* counter) {
                 return;
             }
             if (!dr_send(ads_buildlist(RTSTR, "_.DIM1", RTSTR, p.name.c_str(), RTSTR, value.c_str(), 0), "_.DIM1"))
-                report_u_error(-2012, p.name.c_str(), 0);
+                report_u_error(msg_code::var_restore_failed, p.name.c_str(), 0);
             return;
         }
         // Texts such as dimpost are overrides too; "." is how the file says "none".
@@ -185,14 +185,14 @@ void dimvar_restore_variable(parsed_line& p, int* counter) {
         std::string text = value == "." ? "" : value;
         set.resval.rstring = text.data();
         if (ads_setvar(p.name.c_str(), &set) != RTNORM) {
-            report_u_error(-2012, p.name.c_str(), 0);
+            report_u_error(msg_code::var_restore_failed, p.name.c_str(), 0);
             ++*counter;
         }
         return;
     }
     var_trace(p.name, p.rb, counter);
     if (ads_setvar(p.name.c_str(), &p.rb) != RTNORM) {
-        report_u_error(-2012, p.name.c_str(), 0);
+        report_u_error(msg_code::var_restore_failed, p.name.c_str(), 0);
         ++*counter;
     }
 }
@@ -201,7 +201,8 @@ void dimvar_restore_variable(parsed_line& p, int* counter) {
 
 int dimstyle_make(const resbuf* groups, const std::string& name, const std::string& text_style) {
     ads_name style = {0, 0}, standard = {0, 0};
-    ads_tblobjname("STYLE", "STANDARD", standard);
+    // Without a STANDARD style the name stays nil: the fallback then names no style.
+    (void)ads_tblobjname("STYLE", "STANDARD", standard);
     if (ads_tblobjname("STYLE", text_style.c_str(), style) != RTNORM) {
         show_alert(("Could not find previously used textstyle \"" + text_style + "\".\nUsing \"STANDARD\".").c_str());
         style[0] = standard[0];
@@ -260,7 +261,7 @@ int cmd_sysvar_prt() {
         for (const std::string& name : names) {
             var_value v;
             if (ads_getvar(name.c_str(), &v.rb) != RTNORM) {
-                report_u_error(-2011, name.c_str(), 0);
+                report_u_error(msg_code::var_save_failed, name.c_str(), 0);
                 continue;
             }
             char head[64];
@@ -299,7 +300,7 @@ int cmd_sysvar_rst() {
     if (style_folder(dir) && get_restricted_file("Restore System Variable Style", dir, "SV", nullptr, 0, 1, path)) {
         std::ifstream in = planx::fs::open_in(path);
         if (!in) {
-            report_warning(-2002, path.c_str(), 0);
+            report_warning(msg_code::file_read, path.c_str(), 0);
         } else {
             if (planx::settings().verbose) ads_textpage();
             int counter = 0;
@@ -308,13 +309,13 @@ int cmd_sysvar_rst() {
                 if (!data_line(line)) continue;
                 parsed_line p;
                 if (!p.parse(line)) {
-                    report_u_error(-2001, path.c_str(), 0);
+                    report_u_error(msg_code::bad_file_format, path.c_str(), 0);
                     break;
                 }
                 if (p.none) continue;
                 var_trace(p.name, p.rb, &counter);
                 if (ads_setvar(p.name.c_str(), &p.rb) != RTNORM) {
-                    report_u_error(-2012, p.name.c_str(), 0);
+                    report_u_error(msg_code::var_restore_failed, p.name.c_str(), 0);
                     ++counter;
                 }
             }
@@ -378,7 +379,7 @@ int cmd_dimvar_rst() {
     }
     std::ifstream in = planx::fs::open_in(path);
     if (!in) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         cmd_exit();
         return RSRSLT;
     }
@@ -412,7 +413,7 @@ int cmd_dimvar_rst() {
                 section = variables;
                 if (!dr_send(ads_buildlist(RTSTR, "_.DIM1", RTSTR, "_Restore", RTSTR, first_style.c_str(), 0),
                              "_.DIM1")) {
-                    report_u_error(-2012, "DIMVARS", 0);
+                    report_u_error(msg_code::var_restore_failed, "DIMVARS", 0);
                     cmd_exit();
                     return RSRSLT;
                 }
@@ -426,7 +427,7 @@ int cmd_dimvar_rst() {
         }
         parsed_line p;
         if (!p.parse(line)) {
-            report_u_error(-2001, path.c_str(), 0);
+            report_u_error(msg_code::bad_file_format, path.c_str(), 0);
             break;
         }
         if (section == styles) {

@@ -3,6 +3,7 @@
 #include "core/rbuf.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,8 @@ namespace {
 std::string real_text(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
+    // Next to the largest value 15 digits round past it, and the text would not read back.
+    if (std::isfinite(v) && !std::isfinite(std::strtod(buf, nullptr))) std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
 }
 
@@ -41,13 +44,15 @@ std::vector<std::string> fields_of(std::string_view text) {
     return out;
 }
 
+// A number too large is refused; one too small for full precision (as 15 digits of the least
+// normal value are) reads as the nearest value there is.
 bool real_of(const std::string& s, double* out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
     *out = std::strtod(s.c_str(), &end);
     while (*end == ' ' || *end == '\t') ++end;
-    return *end == '\0' && end != s.c_str() && errno != ERANGE;
+    return *end == '\0' && end != s.c_str() && !(errno == ERANGE && std::isinf(*out));
 }
 
 bool long_of(const std::string& s, long lo, long hi, long* out) {
@@ -90,6 +95,8 @@ int var_line_parse(std::string_view line, std::string& name, resbuf& out, int* n
     *none_out = 0;
     out.rbnext = nullptr;
     out.restype = RTNONE;
+    // No line of these files holds a NUL: a name or text would end there when it is used.
+    if (line.find('\0') != std::string_view::npos) return 0;
     const std::vector<std::string> f = fields_of(line);
     if (f.size() < 2) return 0;
     long code = 0;

@@ -15,13 +15,6 @@ namespace {
 constexpr std::size_t text_max = 255;  // the host's limit for one text item
 constexpr std::string_view own_prefix = "_NRV";
 
-struct parsed {
-    bool numeric = false;
-    bool own = false;
-    bool complete = true;  // an own field has both its "|"
-    std::string style, name, value;
-};
-
 // The position of the first sep not escaped by a backslash, or npos.
 std::size_t find_unescaped(std::string_view s, char sep, std::size_t from = 0) {
     for (std::size_t i = from; i < s.size(); ++i) {
@@ -34,14 +27,16 @@ std::size_t find_unescaped(std::string_view s, char sep, std::size_t from = 0) {
     return std::string_view::npos;
 }
 
-std::string unescape(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
+// s without its escaping backslashes, appended to store when it holds one; store must have room
+// (its capacity is never exceeded, so earlier views into it stay valid).
+std::string_view unescape(std::string_view s, std::string& store) {
+    if (s.find('\\') == std::string_view::npos) return s;
+    const std::size_t at = store.size();
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '\\' && i + 1 < s.size()) ++i;
-        out += s[i];
+        store += s[i];
     }
-    return out;
+    return std::string_view(store).substr(at);
 }
 
 std::string escape(std::string_view s) {
@@ -51,46 +46,6 @@ std::string escape(std::string_view s) {
         out += c;
     }
     return out;
-}
-
-parsed parse(std::string_view text) {
-    parsed p;
-    if (!text.empty() && text[0] == '#') {
-        p.numeric = true;
-        text.remove_prefix(1);
-    }
-    if (text.substr(0, own_prefix.size()) != own_prefix) {
-        // Another application's field: the name ends at the first "=", the value is the rest.
-        std::size_t eq = text.find('=');
-        p.name = text.substr(0, eq);
-        if (eq != std::string_view::npos) p.value = text.substr(eq + 1);
-        return p;
-    }
-    p.own = true;
-    std::size_t bar1 = find_unescaped(text, '|');
-    std::size_t bar2 = bar1 == std::string_view::npos ? bar1 : find_unescaped(text, '|', bar1 + 1);
-    if (bar2 == std::string_view::npos) {
-        p.complete = false;
-        if (bar1 != std::string_view::npos) p.style = unescape(text.substr(bar1 + 1));
-        return p;
-    }
-    p.style = unescape(text.substr(bar1 + 1, bar2 - bar1 - 1));
-    std::string_view rest = text.substr(bar2 + 1);
-    std::size_t eq = find_unescaped(rest, '=');
-    p.name = unescape(rest.substr(0, eq));
-    if (eq != std::string_view::npos) p.value = unescape(rest.substr(eq + 1));
-    return p;
-}
-
-// Calls f with the text of every 1000 item of the "ADE" section.
-template <class F>
-void each_field(const resbuf* xdata, F f) {
-    const resbuf* rb = xdata;
-    while (rb && !(rb->restype == 1001 && rb->resval.rstring && std::strcmp(rb->resval.rstring, ade_app) == 0))
-        rb = rb->rbnext;
-    if (!rb) return;
-    for (rb = rb->rbnext; rb && rb->restype != 1001; rb = rb->rbnext)
-        if (rb->restype == 1000 && rb->resval.rstring) f(rb->resval.rstring);
 }
 
 nlist* group_of(nlist** groups, const std::string& name) {
@@ -108,7 +63,8 @@ std::string field_text(const nlist* group, const nlist* field) {
     std::string text;
     if (foreign) {
         if (field->STR3) {
-            parsed was = parse(field->STR3);
+            ade_field was;
+            ade_field_parse(field->STR3, was);
             if (!was.own && was.numeric == numeric && was.name == name && was.value == value) return field->STR3;
         }
         text = std::string(numeric ? "#" : "") + name + "=" + value;
@@ -128,13 +84,45 @@ resbuf* text_rb(int type, const char* s) {
 
 }  // namespace
 
+void ade_field_parse(std::string_view text, ade_field& out) {
+    out.numeric = out.own = false;
+    out.complete = true;
+    out.style = out.name = out.value = {};
+    out.unescaped.clear();
+    if (!text.empty() && text[0] == '#') {
+        out.numeric = true;
+        text.remove_prefix(1);
+    }
+    if (text.substr(0, own_prefix.size()) != own_prefix) {
+        // Another application's field: the name ends at the first "=", the value is the rest.
+        const std::size_t eq = text.find('=');
+        out.name = text.substr(0, eq);
+        if (eq != std::string_view::npos) out.value = text.substr(eq + 1);
+        return;
+    }
+    out.own = true;
+    out.unescaped.reserve(text.size());  // unescaped parts are never longer than the text
+    const std::size_t bar1 = find_unescaped(text, '|');
+    const std::size_t bar2 = bar1 == std::string_view::npos ? bar1 : find_unescaped(text, '|', bar1 + 1);
+    if (bar2 == std::string_view::npos) {
+        out.complete = false;
+        if (bar1 != std::string_view::npos) out.style = unescape(text.substr(bar1 + 1), out.unescaped);
+        return;
+    }
+    out.style = unescape(text.substr(bar1 + 1, bar2 - bar1 - 1), out.unescaped);
+    const std::string_view rest = text.substr(bar2 + 1);
+    const std::size_t eq = find_unescaped(rest, '=');
+    out.name = unescape(rest.substr(0, eq), out.unescaped);
+    if (eq != std::string_view::npos) out.value = unescape(rest.substr(eq + 1), out.unescaped);
+}
+
 int ade_entget(const ads_name ename, resbuf** entity, resbuf** xdata) {
     resbuf apps{};
     apps.restype = RTSTR;
     apps.resval.rstring = const_cast<char*>(ade_app);
     resbuf* list = ads_entgetx(ename, &apps);
     if (!list) {
-        report_u_error(-1001, nullptr, 0);
+        report_u_error(msg_code::entget_failed, nullptr, 0);
         return 0;
     }
     *xdata = nullptr;
@@ -155,25 +143,29 @@ int ade_entget(const ads_name ename, resbuf** entity, resbuf** xdata) {
 
 void ade_read_groups(const resbuf* xdata, nlist** groups) {
     *groups = nullptr;
-    each_field(xdata, [&](const char* text) {
-        parsed p = parse(text);
-        nlist* g = group_of(groups, p.own ? p.style : std::string(ade_foreign_group));
-        nlist* f = nlist_new(p.name.c_str(), p.value.c_str(), p.own ? nullptr : text, p.numeric ? 1 : 0, 0, 0.0,
-                             nullptr, nullptr);
+    ade_field p;
+    ade_each_text(xdata, [&](const char* text) {
+        ade_field_parse(text, p);
+        nlist* g = group_of(groups, p.own ? std::string(p.style) : std::string(ade_foreign_group));
+        nlist* f = nlist_new(std::string(p.name).c_str(), std::string(p.value).c_str(), p.own ? nullptr : text,
+                             p.numeric ? 1 : 0, 0, 0.0, nullptr, nullptr);
         nlist_insert(&g->NESTED, f, NLIST_LAST);
     });
 }
 
 void ade_read_fields(const resbuf* xdata, nlist** fields) {
     *fields = nullptr;
-    each_field(xdata, [&](const char* text) {
-        parsed p = parse(text);
+    ade_field p;
+    ade_each_text(xdata, [&](const char* text) {
+        ade_field_parse(text, p);
         if ((p.own && !p.complete) || p.name.empty()) return;
-        if (nlist_find_str(*fields, p.name.c_str(), 1)) {
-            if (settings().verbose) ads_printf("\nWARNING: Multiple values found for tag \"%s\".", p.name.c_str());
+        const std::string name(p.name);
+        if (nlist_find_str(*fields, name.c_str(), 1)) {
+            if (settings().verbose) ads_printf("\nWARNING: Multiple values found for tag \"%s\".", name.c_str());
             return;
         }
-        nlist* f = nlist_new(p.name.c_str(), p.value.c_str(), nullptr, p.numeric ? 1 : 0, -1, 0.0, nullptr, nullptr);
+        nlist* f = nlist_new(name.c_str(), std::string(p.value).c_str(), nullptr, p.numeric ? 1 : 0, -1, 0.0, nullptr,
+                             nullptr);
         nlist_insert(fields, f, NLIST_LAST);
     });
 }

@@ -169,7 +169,7 @@ void open_cb(ads_callback_packet* p) {
     {
         std::ifstream in = planx::fs::open_in(chosen, true);
         if (!in.is_open()) {
-            report_warning(-2002, chosen.c_str(), 0);
+            report_warning(msg_code::file_read, chosen.c_str(), 0);
             return;
         }
     }

@@ -4,6 +4,7 @@
 #include "ads.h"
 #include "core/dlg.h"
 #include "core/help.h"
+#include "core/list_tile.h"
 #include "core/names.h"
 #include "core/tool_hooks.h"
 #include "drawing/al_edit_ui.h"
@@ -41,7 +42,7 @@ std::string layer_row(const nlist* l, bool cut_fields) {
 std::vector<int> selection(ads_hdlg dlg) {
     std::vector<int> rows;
     nlist* words = nullptr;
-    nlist_from_words(al_tile_text(dlg, "list1", 1024), &words);
+    nlist_from_words(list_tile_value(dlg, "list1", al_editor_now->layers), &words);
     for (nlist* w = words; w; w = w->NEXT)
         if (w->STR1 && *w->STR1) rows.push_back(std::atoi(w->STR1));
     nlist_free(&words);

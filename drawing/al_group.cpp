@@ -84,7 +84,7 @@ void al_group_layers(const char* group, nlist** list) {
     if (ok) {
         in = fs::open_in(path, true);
         if (!in.is_open()) {
-            report_warning(-2002, path.c_str(), 0);
+            report_warning(msg_code::file_read, path.c_str(), 0);
             ok = false;
         }
     }

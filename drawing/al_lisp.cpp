@@ -109,7 +109,7 @@ int nrv_planx_al_current() {
     fname_set_ext(name, "LST");
     const std::string path = path_join(dir, name);
     if (!fs::is_file(path)) {
-        report_u_error(-2002, path.c_str(), 0);
+        report_u_error(msg_code::file_read, path.c_str(), 0);
         ads_retnil();
         return RTNORM;
     }

@@ -29,7 +29,7 @@ int al_group_names(nlist** list, std::string& path, int find) {
     if (find && !al_listing_path(path)) return 0;
     std::ifstream in = fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     std::string line, key, value;

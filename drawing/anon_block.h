@@ -16,10 +16,14 @@ public:
     int open() {
         tbl_block b;
         tbl_init_block(b);
-        ent_set_text(b.name, "*nrv");
-        b.flags = BLK_ANONYMOUS;
-        open_ = entmake_block(b, ENT_MAKE, COORD_WCS) != 0;
-        return open_;
+        return start(b);
+    }
+    // The same, with the block's base point.
+    int open(const ads_point base) {
+        tbl_block b;
+        tbl_init_block(b);
+        ads_point_set(base, b.base);
+        return start(b);
     }
     // Closes it; 1 with the host's name of the block.
     int close(std::string& name) {
@@ -34,5 +38,11 @@ public:
     }
 
 private:
+    int start(tbl_block& b) {
+        ent_set_text(b.name, "*nrv");
+        b.flags = BLK_ANONYMOUS;
+        open_ = entmake_block(b, ENT_MAKE, COORD_WCS) != 0;
+        return open_;
+    }
     bool open_ = false;
 };

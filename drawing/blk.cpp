@@ -50,16 +50,11 @@ void add_searched(std::vector<std::string>& searched, const std::string& d) {
     searched.push_back(d);
 }
 
-// A record read as stored, freed on leaving.
+// A record read as stored; the record frees itself on leaving.
 struct any_rec {
     ent_any any;
     bool ok = false;
     explicit any_rec(const ads_name e) { ok = ent_read_any(e, any, COORD_STORED, nullptr) != 0; }
-    ~any_rec() {
-        if (ok) ent_free_parts(any);
-    }
-    any_rec(const any_rec&) = delete;
-    any_rec& operator=(const any_rec&) = delete;
     const char* type() { return any.header()->type; }
 };
 
@@ -266,7 +261,7 @@ int blk_fill_attribs(const ads_name insert, const char* block, int attributes_fo
         const int rc = host_cmd(req);
         ads_relrb(req);
         if (rc != RTNORM) {
-            report_u_error(-2000, "_.DDATTE", 0);
+            report_u_error(msg_code::command_failed, "_.DDATTE", 0);
             ads_printf("%s", blk_attrib_cancel_msg);
             return 0;
         }
@@ -322,6 +317,6 @@ int cmd_pause(const char* command) {
     const int rc = host_cmd_texts({"\\"});
     if (rc == RTNORM) return 1;
     if (rc == RTCAN) return 0;
-    report_u_error(-2000, command, 0);
+    report_u_error(msg_code::command_failed, command, 0);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/report.h"
 #include "drawing/ent.h"
+#include "drawing/geo.h"
 #include "drawing/vec.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ double dist(const ads_point a, const ads_point b) {
     return std::sqrt((a[X] - b[X]) * (a[X] - b[X]) + (a[Y] - b[Y]) * (a[Y] - b[Y]) + (a[Z] - b[Z]) * (a[Z] - b[Z]));
 }
 
-double dot(const ads_point a, const ads_point b) { return a[X] * b[X] + a[Y] * b[Y] + a[Z] * b[Z]; }
+double dot(const ads_point a, const ads_point b) { return geo_dot(a, b); }
 
 void set_point_result(const ads_point p) {
     calc_result.type = CALC_POINT;

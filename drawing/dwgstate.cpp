@@ -38,7 +38,7 @@ bool view_ok(int mode, int alert) {
 
 bool mspace(int alert) {
     if (ads_command(RTSTR, "_.MSPACE", RTNONE) == RTNORM) return true;
-    if (alert) report_u_error(-2000, "_.MSPACE", 0);
+    if (alert) report_u_error(msg_code::command_failed, "_.MSPACE", 0);
     return false;
 }
 
@@ -101,7 +101,7 @@ int viewport_check(int mode, const char* prompt, int alert) {
     for (;;) {
         // Seam: the prompts with defaults ask here once they are available; the host's own
         // string prompt answers the same way meanwhile.
-        char answer[256] = {};
+        char answer[ADS_MAXANSWER + 1] = {};
         if (ads_getstring(0, prompt ? prompt : "", answer) != RTNORM) return 0;
         if (view_ok(mode, alert)) return 1;
     }
@@ -214,10 +214,15 @@ int is_plan_view() {
 }
 
 void progress_count(const char* label, long* count) {
-    if (*count == 0) ads_printf("%s", "\n");
+    // Printed once per item of long loops: the line goes out as it stands, not through a format.
+    if (*count == 0) ads_prompt("\n");
     ++*count;
-    std::string line = "\r" + std::string(label ? label : "") + " " + std::to_string(*count) + "     ";
-    ads_printf("%s", line.c_str());
+    std::string line = "\r";
+    line += label ? label : "";
+    line += ' ';
+    line += std::to_string(*count);
+    line += "     ";
+    ads_prompt(line.c_str());
 }
 
 void timer_report(int mode) {

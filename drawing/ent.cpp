@@ -19,16 +19,26 @@ void ent_copy_text(char* field, std::size_t size, const char* text) {
 
 ent_any::ent_any() : type(0), rec(&store) { std::memset(static_cast<void*>(&store), 0, sizeof store); }
 
-ent_any::ent_any(const ent_any& other) : type(other.type), rec(&store) {
+ent_any::~ent_any() { ent_release_record(type, rec); }
+
+ent_any::ent_any(ent_any&& other) noexcept : type(other.type), rec(&store) {
     std::memcpy(static_cast<void*>(&store), &other.store, sizeof store);
+    if (other.rec != &other.store) rec = other.rec;
+    other.type = 0;
+    other.rec = &other.store;
+    std::memset(static_cast<void*>(&other.store), 0, sizeof other.store);
 }
 
-ent_any& ent_any::operator=(const ent_any& other) {
+ent_any& ent_any::operator=(ent_any&& other) noexcept {
     if (this != &other) {
+        ent_release_record(type, rec);
         type = other.type;
         std::memcpy(static_cast<void*>(&store), &other.store, sizeof store);
+        rec = other.rec != &other.store ? other.rec : &store;
+        other.type = 0;
+        other.rec = &other.store;
+        std::memset(static_cast<void*>(&other.store), 0, sizeof other.store);
     }
-    rec = &store;
     return *this;
 }
 
@@ -165,22 +175,37 @@ void ent_any_free(ent_any& any) {
     *slot = nullptr;
 }
 
-void ent_free_parts(ent_any& any) {
-    const ent_kind* k = ent_kind_of(any.type);
-    if (!k) return;
-    for (const auto& f : k->fields) {
+namespace {
+
+void free_parts(const ent_kind& k, void* rec) {
+    for (const auto& f : k.fields) {
         switch (f.kind) {
-        case fk::chunks: ent_chunk_list_free(field_ptr<ent_chunk*>(any.rec, f)); break;
+        case fk::chunks: ent_chunk_list_free(field_ptr<ent_chunk*>(rec, f)); break;
         case fk::rb_chain: {
-            resbuf** chain = field_ptr<resbuf*>(any.rec, f);
+            resbuf** chain = field_ptr<resbuf*>(rec, f);
             if (*chain) ads_relrb(*chain);
             *chain = nullptr;
             break;
         }
-        case fk::ml_vertex: ent_mline_vertex_list_free(field_ptr<ent_mline_vertex*>(any.rec, f)); break;
+        case fk::ml_vertex: ent_mline_vertex_list_free(field_ptr<ent_mline_vertex*>(rec, f)); break;
         default: break;
         }
     }
+}
+
+}  // namespace
+
+void ent_free_parts(ent_any& any) {
+    if (const ent_kind* k = ent_kind_of(any.type)) free_parts(*k, any.rec);
+}
+
+void ent_release_record(int code, void* rec) {
+    const ent_kind* k = ent_kind_of(code);
+    if (!k || !rec) return;
+    free_parts(*k, rec);
+    resbuf** slot = xdata_slot(rec, *k);
+    if (*slot) ads_relrb(*slot);
+    *slot = nullptr;
 }
 
 void ent_chunk_append(ent_chunk** head, ent_chunk* chunk, ent_chunk** tail) {

@@ -354,8 +354,9 @@ enum ent_type_code {
     ET_SHAPE, ET_SOLID, ET_SPLINE, ET_TEXT, ET_TOLERANCE, ET_TRACE, ET_VERTEX, ET_VIEWPORT, ET_XLINE, ET_ENDBLK
 };
 
-// A record of any kind, held in place; rec points at the storage. A copy points at its own
-// storage but shares the extended-data chain and variable parts: only one of them releases them.
+// A record of any kind, held in place; rec points at the storage. It owns the record's
+// extended-data chain and variable parts and releases them when it goes; it is moved, never
+// copied, so that no two records share a chain.
 struct ent_any {
     int type;
     void* rec;
@@ -389,8 +390,11 @@ struct ent_any {
     } store;
 
     ent_any();
-    ent_any(const ent_any& other);
-    ent_any& operator=(const ent_any& other);
+    ~ent_any();
+    ent_any(ent_any&& other) noexcept;
+    ent_any& operator=(ent_any&& other) noexcept;
+    ent_any(const ent_any&) = delete;
+    ent_any& operator=(const ent_any&) = delete;
     ent_header* header() { return static_cast<ent_header*>(rec); }
 };
 
@@ -443,6 +447,9 @@ void ent_any_set_xdata(ent_any& any, resbuf* chain);
 void ent_any_free(ent_any& any);
 // Releases the variable parts of the record held.
 void ent_free_parts(ent_any& any);
+// Releases the extended data and variable parts of a record of that code in raw storage; nothing
+// for a code outside 100..128.
+void ent_release_record(int code, void* rec);
 
 // Variable parts.
 void ent_chunk_append(ent_chunk** head, ent_chunk* chunk, ent_chunk** tail);

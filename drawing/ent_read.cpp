@@ -1,6 +1,7 @@
 #include "drawing/ent_read.h"
 
 #include "core/mem.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "drawing/ent_kinds.h"
@@ -110,10 +111,7 @@ int read_list(int code, resbuf* list, void* rec, int coord_mode, int* found, con
     ads_relrb(list);
     if (!whole) {
         too_long_notice();
-        ent_any any;
-        any.type = code;
-        any.rec = rec;
-        ent_free_parts(any);
+        ent_release_record(code, rec);
         return 0;
     }
     h.coord_mode = coord_mode;
@@ -150,15 +148,13 @@ resbuf* fetch_list(const ads_name ename, const char* app) {
 }
 
 int get_group_text(const ads_name e, int code, char* out, std::size_t size) {
-    resbuf* list = ads_entget(e);
-    resbuf* g = list ? ent_assoc(list, code) : nullptr;
+    rb_ptr list(ads_entget(e));
+    resbuf* g = list ? ent_assoc(list.get(), code) : nullptr;
     if (!g) {
-        if (list) ads_relrb(list);
-        report_u_error(-1000, nullptr, code);
+        report_u_error(msg_code::dbase_access, nullptr, code);
         return 0;
     }
     ent_copy_text(out, size, g->resval.rstring);
-    ads_relrb(list);
     return 1;
 }
 
@@ -167,7 +163,7 @@ int get_group_text(const ads_name e, int code, char* out, std::size_t size) {
 int ent_get_list(const ads_name ename, const char* app, resbuf** out) {
     resbuf* list = fetch_list(ename, app);
     if (!list) {
-        report_u_error(-1001, nullptr, 0);
+        report_u_error(msg_code::entget_failed, nullptr, 0);
         return 0;
     }
     *out = list;
@@ -245,18 +241,17 @@ int ent_read_vertex(const ads_name e, ent_vertex& r, int coord_mode, const char*
 
 int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app) {
     // One read gives the kind and the record: the list asked for starts with the entity's type.
-    resbuf* list = fetch_list(e, app);
-    const resbuf* g = list ? ent_assoc(list, 0) : nullptr;
+    rb_ptr list(fetch_list(e, app));
+    const resbuf* g = list ? ent_assoc(list.get(), 0) : nullptr;
     if (!g) {
-        if (list) ads_relrb(list);
-        report_u_error(-1000, nullptr, 0);
+        report_u_error(msg_code::dbase_access, nullptr, 0);
         return 0;
     }
     ent_name_text type;
     ent_copy_text(type, sizeof type, g->resval.rstring);
     int code = ent_type_from_name(type);
-    if (code == 0 || code == ET_ENDBLK) ads_relrb(list);
     if (code == 0) {
+        list.reset();
         ads_printf("\nU_ERROR: Unknown entity type encountered! (\"%s\")", type);
         return 0;
     }
@@ -266,20 +261,18 @@ int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app
         ent_init_code(code, any.rec);
         return 1;
     }
-    return read_list(code, list, any.rec, coord_mode, nullptr, nullptr) ? 1 : 0;
+    return read_list(code, list.release(), any.rec, coord_mode, nullptr, nullptr) ? 1 : 0;
 }
 
 int ent_get_type(const ads_name e, char* out, std::size_t size) { return get_group_text(e, 0, out, size); }
 int ent_get_layer(const ads_name e, char* out, std::size_t size) { return get_group_text(e, 8, out, size); }
 
 int ent_get_thickness(const ads_name e, double* out) {
-    resbuf* list = ads_entget(e);
+    rb_ptr list(ads_entget(e));
     if (!list) return 0;
-    resbuf* g = ent_assoc(list, 39);
-    int ok = g ? 1 : 0;
+    resbuf* g = ent_assoc(list.get(), 39);
     if (g) *out = g->resval.rreal;
-    ads_relrb(list);
-    return ok;
+    return g ? 1 : 0;
 }
 
 void ent_get_extrusion(const ads_name e, ads_point out) {
@@ -295,7 +288,7 @@ void ent_get_extrusion(const ads_name e, ads_point out) {
 int ent_read_header(const ads_name e, ent_header& h) {
     resbuf* list = ads_entget(e);
     if (!list) {
-        report_u_error(-1001, nullptr, 0);
+        report_u_error(msg_code::entget_failed, nullptr, 0);
         return 0;
     }
     ent_init_header(h, nullptr);

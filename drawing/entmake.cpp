@@ -319,8 +319,7 @@ int entmake_endblk(char* name, std::size_t size) {
         return 0;
     }
     if (name && size) {
-        // The host's input buffer holds 132 characters.
-        char answer[133] = "";
+        char answer[ADS_MAXANSWER + 1] = "";
         ads_getinput(answer);
         ent_copy_text(name, size, answer);
     }
@@ -328,8 +327,9 @@ int entmake_endblk(char* name, std::size_t size) {
 }
 
 int entmake_cancel() {
-    ads_entmake(nullptr);
-    ads_entmake(nullptr);
+    // Each call abandons one level under construction; only the last answer is of interest.
+    (void)ads_entmake(nullptr);
+    (void)ads_entmake(nullptr);
     return ads_entmake(nullptr);
 }
 
@@ -388,7 +388,7 @@ void xdata_clear_stale_handles(resbuf* chain) {
 int entmake_list(resbuf* list) {
     xdata_clear_stale_handles(list);
     if (ads_entmake(list) == RTNORM) return 1;
-    report_u_error(-1003, nullptr, 0);
+    report_u_error(msg_code::entmake_failed, nullptr, 0);
     return 0;
 }
 
@@ -405,7 +405,7 @@ int entmod_list_checked(resbuf* list, int unlock, nlist** reported) {
     int err = 0;
     getvar_int("ERRNO", &err);
     if (err != 35 || !layer) {
-        report_u_error(-1002, nullptr, 0);
+        report_u_error(msg_code::entmod_failed, nullptr, 0);
         return 0;
     }
     if (unlock) {
@@ -427,8 +427,8 @@ int entmod_list_checked(resbuf* list, int unlock, nlist** reported) {
 void entmake_report(int mode, const char* type, const char* layer) {
     if (mode == ENT_MAKE) {
         ads_printf("\nU_ERROR: Attempting ads_entmake() of \"%s\" entity ...", type);
-        ads_entmake(nullptr);
-        ads_entmake(nullptr);
+        (void)ads_entmake(nullptr);  // abandoning always succeeds
+        (void)ads_entmake(nullptr);
         report_ads_errno();
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/report.h"
 #include "core/settings.h"
 #include "drawing/calc.h"
+#include "drawing/geo.h"
 
 #include <cmath>
 #include <numbers>
@@ -38,7 +39,7 @@ int polar_along_line(const ads_point base, const ads_point a, const ads_point b,
         y = base[Y];
         rise = distance;
     } else {
-        const double plan = std::hypot(b[X] - a[X], b[Y] - a[Y]);
+        const double plan = geo_plan_dist(a, b);
         const double full = std::sqrt(plan * plan + (b[Z] - a[Z]) * (b[Z] - a[Z]));
         const double h = distance * plan / full;
         rise = std::fabs(distance - h) <= settings().fuzzreal_tol ? 0.0

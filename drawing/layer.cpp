@@ -76,7 +76,7 @@ int checked_colour(int colour) {
 }
 
 int failed() {
-    report_u_error(-2000, layer_cmd, 0);
+    report_u_error(msg_code::command_failed, layer_cmd, 0);
     return 0;
 }
 

@@ -145,7 +145,7 @@ int al_read_listing(const std::string& path, nlist** tree, int convert) {
     nlist_free(tree);
     std::ifstream in = fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     std::string first;
@@ -211,7 +211,7 @@ int write_to(const std::string& path, const nlist* tree, Writer w) {
         out.flush();
     }
     if (!out.is_open() || !out) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     return 1;

@@ -3,6 +3,7 @@
 #include "ads.h"
 #include "core/dlg.h"
 #include "core/help.h"
+#include "core/list_tile.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/tables.h"
@@ -597,7 +598,7 @@ void block_accept_cb(ads_callback_packet* p) {
     refuse("\"" + name + "\" is not on the list.");
 }
 
-std::string selection_of(ads_hdlg dlg) { return tile_text(dlg, "list1"); }
+std::string selection_of(ads_hdlg dlg) { return list_tile_value(dlg, "list1", picker_ctx->items); }
 
 void multi_clear_state(ads_hdlg dlg) { tile_enable(dlg, "button2", !blank(selection_of(dlg))); }
 

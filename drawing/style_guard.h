@@ -3,14 +3,11 @@
 #pragma once
 
 #include "ads.h"
+#include "core/owned.h"
 #include "core/selset.h"
 
-#include <memory>
-
-struct rb_release {
-    void operator()(resbuf* rb) const { ads_relrb(rb); }
-};
-using rb_owner = std::unique_ptr<resbuf, rb_release>;
+// The style modules' name for the program's chain owner.
+using rb_owner = rb_ptr;
 
 // A selection set taken with ss_get or ss_new; freed with ss_free unless given away.
 struct ss_owner {

@@ -3,6 +3,7 @@
 #include "adsdlg.h"
 #include "core/dlg.h"
 #include "core/help.h"
+#include "core/list_tile.h"
 #include "core/nlist.h"
 #include "core/report.h"
 #include "drawing/style_file.h"
@@ -53,22 +54,20 @@ void select_all_buttons(ads_hdlg dlg) {
     button_set(dlg, 5, imp_exp_now->disk != nullptr);
 }
 
-std::string tile_value(ads_hdlg dlg, const char* key) {
-    std::string buf(TILE_STR_LIMIT + 1, '\0');
-    if (ads_get_tile(dlg, key, buf.data(), TILE_STR_LIMIT + 1) != RTNORM) return {};
-    buf.resize(std::char_traits<char>::length(buf.c_str()));
-    return buf;
+// The selection text of a side's list, whole however many rows are chosen.
+std::string selection_text(ads_hdlg dlg, int side) {
+    return list_tile_value(dlg, list_key(side), side_list(*imp_exp_now, side));
 }
 
 bool has_selection(ads_hdlg dlg, int side) {
-    return tile_value(dlg, list_key(side)).find_first_not_of(' ') != std::string::npos;
+    return selection_text(dlg, side).find_first_not_of(' ') != std::string::npos;
 }
 
 // The names at the selected positions of a side's list, in list order of the selection.
 std::vector<std::string> selected_names(ads_hdlg dlg, int side) {
     std::vector<std::string> names;
     nlist* words = nullptr;
-    nlist_from_words(tile_value(dlg, list_key(side)), &words);
+    nlist_from_words(selection_text(dlg, side), &words);
     nlist* list = side_list(*imp_exp_now, side);
     const long count = nlist_count(list);
     for (const nlist* w = words; w; w = w->NEXT) {

@@ -260,7 +260,7 @@ int style_mesh_write(style_work& rec, int keep_all) {
     v.flags = VTX_3DPOLY;
     if (!entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion)) {
         entmake_cancel();
-        report_u_error(-2022, nullptr, 0);
+        report_u_error(msg_code::safety_vertex, nullptr, 0);
         return 0;
     }
     if (settings().spy) style_message(-3015, display, nullptr, 0);

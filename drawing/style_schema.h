@@ -163,17 +163,28 @@ void schema_assign(const std::vector<schema_ref>& refs, const schema_line& line)
 // The values of the places as the file writes them (reals to 15 digits).
 std::vector<std::string> schema_values(const std::vector<schema_ref>& refs);
 
+// An accepted line of the codec's schema into the record.
+template <class Rec>
+void schema_codec_take(const schema_codec<Rec>& codec, const style_schema& schema, Rec& rec, const schema_line& line) {
+    const auto& k = codec.keys[static_cast<std::size_t>(line.key - schema.keys.data())];
+    if (k.read)
+        k.read(rec, line);
+    else
+        schema_assign(k.refs(rec), line);
+}
+
 // Reads the file into the record (which the caller has reset). 1, or 0 after the -2002 warning.
 template <class Rec>
 int schema_codec_read(const schema_codec<Rec>& codec, Rec& rec, const std::string& path) {
     const style_schema schema = schema_of(codec);
-    return schema_read_file(schema, path, [&](const schema_line& line) {
-        const auto& k = codec.keys[static_cast<std::size_t>(line.key - schema.keys.data())];
-        if (k.read)
-            k.read(rec, line);
-        else
-            schema_assign(k.refs(rec), line);
-    });
+    return schema_read_file(schema, path, [&](const schema_line& line) { schema_codec_take(codec, schema, rec, line); });
+}
+
+// The same of a stream already open.
+template <class Rec>
+void schema_codec_read_stream(const schema_codec<Rec>& codec, Rec& rec, std::istream& in, const std::string& path) {
+    const style_schema schema = schema_of(codec);
+    schema_read_stream(schema, in, path, [&](const schema_line& line) { schema_codec_take(codec, schema, rec, line); });
 }
 
 // The item lines of the record, key by key.

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/nlist.h"
 #include "drawing/style_schema.h"
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The eight fields of a PROPS line: name, layer mode, group, layer, colour, linetype, material,
 // id; texts as the file holds them, numbers read by the component list.
@@ -48,4 +51,24 @@ schema_codec_key<Rec> schema_props_key(nlist* (*list)(const Rec&)) {
             {},
             [list](Rec& rec, const schema_line& line) { schema_props_merge(line, list(rec)); },
             [list](const Rec& rec) { return schema_props_text(list(rec)); }};
+}
+
+// A styled kind's file in the order its writer keeps: UNIT, the kind's own keys, DESCRIPTION and
+// the PROPS lines.
+template <class Rec>
+schema_codec<Rec> schema_style_codec(std::string (*unit)(const Rec&), void (*set_unit)(Rec&, const char*),
+                                     std::vector<schema_codec_key<Rec>> own, std::string& (*description)(Rec&),
+                                     std::size_t description_max, nlist* (*props)(const Rec&)) {
+    schema_codec<Rec> c;
+    c.keys.push_back(schema_unit_key<Rec>(unit, set_unit));
+    for (auto& k : own) c.keys.push_back(std::move(k));
+    c.keys.push_back(schema_description_key<Rec>(description, description_max));
+    c.keys.push_back(schema_props_key<Rec>(props));
+    return c;
+}
+
+// Writes the record as a style file; 1, or 0 after the -2003 warning.
+template <class Rec>
+int schema_codec_write(const schema_codec<Rec>& codec, const Rec& rec, const std::string& path) {
+    return dfl_write_file(path, schema_codec_text(codec, rec));
 }

@@ -9,6 +9,7 @@
 #include "drawing/style_msg.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
+#include "drawing/owned_rec.h"
 
 #include <string>
 
@@ -17,15 +18,6 @@ using planx::settings;
 namespace {
 
 constexpr const char* app = xtag_default_app;
-
-// An insert record whose extended data is released with it.
-struct insert_rec {
-    ent_insert r;
-    insert_rec() { ent_init_insert(r); }
-    ~insert_rec() { ads_relrb(r.xdata); }
-    insert_rec(const insert_rec&) = delete;
-    insert_rec& operator=(const insert_rec&) = delete;
-};
 
 int read_insert(const ads_name e, insert_rec& rec, int coord_mode, const char* with_app) {
     int found = 0;

@@ -2,6 +2,7 @@
 
 #include "core/mem.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "drawing/ent.h"
@@ -143,20 +144,21 @@ void fill(void* rec, std::span<const tbl_field> fields, const tail_offsets& t, i
 
 // Steps 1 and 2 of every reader: the entry's entity data with the application's extended data.
 resbuf* entry_list(const char* table, const char* name, int first, const char* app) {
-    resbuf* entry = name ? ads_tblsearch(table, name, first) : ads_tblnext(table, first);
+    rb_ptr entry(name ? ads_tblsearch(table, name, first) : ads_tblnext(table, first));
     if (!entry) return nullptr;
-    if (!tbl_entry_with_xdata(&entry, table, app)) return nullptr;
-    return entry;
+    resbuf* list = entry.get();
+    if (!tbl_entry_with_xdata(&list, table, app)) return nullptr;
+    entry.release();  // replaced by list
+    return list;
 }
 
 template <class T>
 int read_entry(const char* table, const char* name, T& r, int first, const char* app, void (*init)(T&),
                std::span<const tbl_field> fields, const tail_offsets& t, int handle_code, int dashes = 0) {
-    resbuf* list = entry_list(table, name, first, app);
+    rb_ptr list(entry_list(table, name, first, app));
     if (!list) return 0;
     init(r);
-    fill(&r, fields, t, handle_code, list, dashes);
-    ads_relrb(list);
+    fill(&r, fields, t, handle_code, list.get(), dashes);
     return 1;
 }
 
@@ -266,36 +268,28 @@ int tbl_read_vport(const char* name, tbl_vport& r, int first, const char* app) {
 }
 
 int tbl_exists(const char* table, const char* name) {
-    resbuf* entry = ads_tblsearch(table, name, 0);
-    if (!entry) return 0;
-    ads_relrb(entry);
-    return 1;
+    return rb_ptr(ads_tblsearch(table, name, 0)) ? 1 : 0;
 }
 
 int tbl_match_names(const char* table, const char* pattern, nlist** list) {
     std::string pat = pattern ? pattern : "";
     if (pat.size() > 255) pat.resize(255);
     upcase(pat);
-    nlist* found = nullptr;
-    for (resbuf* entry = ads_tblnext(table, 1); entry; entry = ads_tblnext(table, 0)) {
-        resbuf* name = ent_assoc(entry, 2);
+    nlist_ptr found;
+    for (rb_ptr entry(ads_tblnext(table, 1)); entry; entry.reset(ads_tblnext(table, 0))) {
+        resbuf* name = ent_assoc(entry.get(), 2);
         if (!name) {
-            ads_relrb(entry);
-            nlist_free(&found);
             if (list) *list = nullptr;
             return 0;
         }
         if (ads_wcmatch(name->resval.rstring, pat.c_str()) == RTNORM) {
-            if (!list) {
-                ads_relrb(entry);
-                return 1;
-            }
-            nlist_add(&found, name->resval.rstring, NLIST_STR1_UP);
+            if (!list) return 1;
+            nlist_add(slot_of(found), name->resval.rstring, NLIST_STR1_UP);
         }
-        ads_relrb(entry);
     }
-    if (list) *list = found;
-    return found ? 1 : 0;
+    const int any = found ? 1 : 0;
+    if (list) *list = found.release();
+    return any;
 }
 
 resbuf* tbl_entry_xdata(const char* table, const char* name, const char* app) {
@@ -308,7 +302,7 @@ resbuf* tbl_entry_xdata(const char* table, const char* name, const char* app) {
 int tbl_entry_with_xdata(resbuf** entry, const char* table, const char* app) {
     resbuf* name = ent_assoc(*entry, 2);
     if (!name) {
-        report_u_error(-1000, nullptr, 2);
+        report_u_error(msg_code::dbase_access, nullptr, 2);
         return 0;
     }
     ads_name ename;

@@ -43,7 +43,7 @@ resbuf system_rb(int cs, const ads_name ent) {
 }
 
 // One position conversion; reports code (and the host's text when asked) on failure.
-void convert(const ads_point point, ads_point result, const resbuf& from, const resbuf& to, int code,
+void convert(const ads_point point, ads_point result, const resbuf& from, const resbuf& to, msg_code code,
              bool host_text) {
     ads_point in;
     ads_point_set(point, in);
@@ -54,7 +54,7 @@ void convert(const ads_point point, ads_point result, const resbuf& from, const 
 
 int run_ucs(const char* option, const char* name) {
     int rc = ads_command(RTSTR, "_.UCS", RTSTR, option, RTSTR, name, RTNONE);
-    if (rc != RTNORM) report_u_error(-2000, "_.UCS", 0);
+    if (rc != RTNORM) report_u_error(msg_code::command_failed, "_.UCS", 0);
     return rc;
 }
 
@@ -66,40 +66,40 @@ int pt_trans(const ads_point point, ads_point result, int from, int to, int vect
     ads_point_set(point, in);
     resbuf f = system_rb(from, from_ent), t = system_rb(to, to_ent);
     if (ads_trans(in, &f, &t, vector ? 1 : 0, result) == RTNORM) return 1;
-    report_u_error(-2021, nullptr, 0);
+    report_u_error(msg_code::translate, nullptr, 0);
     return 0;
 }
 
 void pt_ucs_to_wcs(const ads_point point, ads_point result) {
-    convert(point, result, code_rb(CS_UCS), code_rb(CS_WCS), -2017, false);
+    convert(point, result, code_rb(CS_UCS), code_rb(CS_WCS), msg_code::ucs_to_wcs, false);
 }
 void pt_ucs_to_ecs(const ads_point point, ads_point result, const ads_point normal) {
-    convert(point, result, code_rb(CS_UCS), normal_rb(normal), -2016, true);
+    convert(point, result, code_rb(CS_UCS), normal_rb(normal), msg_code::ucs_to_ecs, true);
 }
 void pt_ecs_to_wcs(const ads_point point, ads_point result, const ads_point normal) {
-    convert(point, result, normal_rb(normal), code_rb(CS_WCS), -2014, true);
+    convert(point, result, normal_rb(normal), code_rb(CS_WCS), msg_code::ecs_to_wcs, true);
 }
 void pt_ecs_to_ucs(const ads_point point, ads_point result, const ads_point normal) {
-    convert(point, result, normal_rb(normal), code_rb(CS_UCS), -2015, true);
+    convert(point, result, normal_rb(normal), code_rb(CS_UCS), msg_code::ecs_to_ucs, true);
 }
 void pt_wcs_to_ucs(const ads_point point, ads_point result) {
-    convert(point, result, code_rb(CS_WCS), code_rb(CS_UCS), -2019, true);
+    convert(point, result, code_rb(CS_WCS), code_rb(CS_UCS), msg_code::wcs_to_ucs, true);
 }
 void pt_wcs_to_ecs(const ads_point point, ads_point result, const ads_point normal) {
-    convert(point, result, code_rb(CS_WCS), normal_rb(normal), -2018, true);
+    convert(point, result, code_rb(CS_WCS), normal_rb(normal), msg_code::wcs_to_ecs, true);
 }
 void pt_dcs_to_ucs(const ads_point point, ads_point result) {
-    convert(point, result, code_rb(CS_DCS), code_rb(CS_UCS), -2020, true);
+    convert(point, result, code_rb(CS_DCS), code_rb(CS_UCS), msg_code::dcs_translate, true);
 }
 void pt_ucs_to_dcs(const ads_point point, ads_point result) {
-    convert(point, result, code_rb(CS_UCS), code_rb(CS_DCS), -2020, true);
+    convert(point, result, code_rb(CS_UCS), code_rb(CS_DCS), msg_code::dcs_translate, true);
 }
 
 void ucs_z_axis(ads_point result) {
     ads_point z = {0.0, 0.0, 1.0};
     resbuf f = code_rb(CS_UCS), t = code_rb(CS_WCS);
     if (ads_trans(z, &f, &t, 1, result) == RTNORM) return;
-    report_u_error(-2017, nullptr, 0);
+    report_u_error(msg_code::ucs_to_wcs, nullptr, 0);
     report_ads_errno();
 }
 
@@ -113,7 +113,7 @@ double ucs_angle_to_wcs(double angle) {
     resbuf f = code_rb(CS_UCS), t = normal_rb(zaxis);
     if (ads_trans(xdir, &f, &t, 1, in_ecs) != RTNORM) {
         // Without the conversion the angle is taken as the UCS gives it.
-        report_u_error(-2016, nullptr, 0);
+        report_u_error(msg_code::ucs_to_ecs, nullptr, 0);
         report_ads_errno();
         return angle;
     }
@@ -141,7 +141,7 @@ void ucs_set_zaxis(const ads_point normal, int save) {
     pt_trans(normal, in_ucs, CS_WCS, CS_UCS, 1, nullptr, nullptr);
     if (save) work_ucs_save();
     if (ads_command(RTSTR, "_.UCS", RTSTR, "_ZAxis", RTSTR, "", RT3DPOINT, in_ucs, RTNONE) != RTNORM)
-        report_u_error(-2000, "_.UCS", 0);
+        report_u_error(msg_code::command_failed, "_.UCS", 0);
 }
 
 void work_ucs_save() {

@@ -1,6 +1,7 @@
 #include "drawing/vec.h"
 
 #include "core/settings.h"
+#include "drawing/geo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace {
 
 constexpr double two_pi = 2.0 * std::numbers::pi;
 
-double dot(const ads_point a, const ads_point b) { return a[X] * b[X] + a[Y] * b[Y] + a[Z] * b[Z]; }
+double dot(const ads_point a, const ads_point b) { return geo_dot(a, b); }
 double length(const ads_point v) { return std::sqrt(dot(v, v)); }
 void diff(ads_point out, const ads_point a, const ads_point b) {
     for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
@@ -21,11 +22,7 @@ void diff(ads_point out, const ads_point a, const ads_point b) {
 }  // namespace
 
 ads_real* vec_cross(ads_point out, const ads_point a, const ads_point b) {
-    ads_point r;
-    r[X] = a[Y] * b[Z] - b[Y] * a[Z];
-    r[Y] = a[Z] * b[X] - b[Z] * a[X];
-    r[Z] = a[X] * b[Y] - a[Y] * b[X];
-    ads_point_set(r, out);
+    geo_cross(geo_pt(a), geo_pt(b)).to(out);
     return out;
 }
 

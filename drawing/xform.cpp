@@ -54,10 +54,10 @@ double clamp_scale(double d) { return d < min_drag_scale ? min_drag_scale : d; }
 // The shared answer handling of the rotate and scale prompts for keyword answers: 1 to ask
 // again, 0 to give up.
 int keyword_again(const ads_name ss) {
-    char kw[512] = {0};
+    char kw[ADS_MAXANSWER + 1] = {0};
     if (ads_getinput(kw) != RTNORM) return 0;
     if (std::strcmp(kw, "BP") == 0) return drag_new_base(ss) == 0 ? 0 : 1;
-    report_u_error(-2007, kw, 0);
+    report_u_error(msg_code::unknown_keyword, kw, 0);
     return 1;
 }
 
@@ -272,7 +272,7 @@ int drag_move_prompt(const char* prompt_text, const ads_name ss, ads_point point
         if (rc == RTNORM) return 1;
         if (rc == RTNONE) return DRAG_NONE;
         if (rc != RTKWORD) return 0;
-        char kw[512] = {0};
+        char kw[ADS_MAXANSWER + 1] = {0};
         if (ads_getinput(kw) != RTNORM) return 0;
         const std::string k = kw;
         if (k == "BP") {
@@ -281,7 +281,7 @@ int drag_move_prompt(const char* prompt_text, const ads_name ss, ads_point point
         else if (k == "YFlip") return DRAG_YFLIP;
         else if (k == "Resize") return DRAG_RESIZE;
         else if (k == "Vpscale") return DRAG_VPSCALE;
-        else report_u_error(-2007, kw, 0);
+        else report_u_error(msg_code::unknown_keyword, kw, 0);
     }
 }
 
@@ -309,7 +309,7 @@ int value_drag_prompt(const value_drag& how, const std::string& prompt, bool bp,
             value = how.from_point(p);
             if (point_out) ads_point_set(p, point_out);
         } else if (rc == RTSTR) {
-            char text[512] = {0};
+            char text[ADS_MAXANSWER + 1] = {0};
             if (ads_getinput(text) != RTNORM) return 0;
             if (!how.parse(text, &value)) {
                 ads_printf("%s", how.refusal);

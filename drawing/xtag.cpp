@@ -43,7 +43,7 @@ resbuf* fetch(const ads_name ename, const char* app) {
     apps.resval.rstring = const_cast<char*>(app_or_default(app));
     resbuf* list = ads_entgetx(ename, &apps);
     if (!list) {
-        report_u_error(-1001, nullptr, 0);
+        report_u_error(msg_code::entget_failed, nullptr, 0);
         report_ads_errno();
     }
     return list;
@@ -54,7 +54,7 @@ template <class F>
 int get_at(resbuf* t, int tag, int warn, F read) {
     resbuf* cur = t ? t->rbnext : nullptr;
     if (cur && read(&cur)) return 1;
-    if (warn) report_warning(-2013, nullptr, tag);
+    if (warn) report_warning(msg_code::xdata_format, nullptr, tag);
     return 0;
 }
 

@@ -37,19 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     reset_host();
     input::source().set_text(rest);
-    char buf[133];
+    char buf[ADS_MAXANSWER + 1];
     int i;
+    // Only the parsing of the answers is under test: what each prompt returns is not looked at.
     ads_initget(static_cast<int>(size & 0xff), keywords.c_str());
-    ads_getpoint(nullptr, "P: ", p);
+    (void)ads_getpoint(nullptr, "P: ", p);
     ads_initget(static_cast<int>(size & 0xff), keywords.c_str());
-    ads_getdist(p, "D: ", &r);
+    (void)ads_getdist(p, "D: ", &r);
     ads_initget(static_cast<int>(size & 0xff), keywords.c_str());
-    ads_getangle(nullptr, "A: ", &r);
+    (void)ads_getangle(nullptr, "A: ", &r);
     ads_initget(static_cast<int>(size & 0xff), keywords.c_str());
-    ads_getint("I: ", &i);
+    (void)ads_getint("I: ", &i);
     ads_initget(static_cast<int>(size & 0x7f), keywords.c_str());
-    ads_getkword("K: ", buf);
-    ads_getstring(static_cast<int>(size & 1), "S: ", buf);
+    (void)ads_getkword("K: ", buf);
+    (void)ads_getstring(static_cast<int>(size & 1), "S: ", buf);
     int type;
     resbuf ev{};
     ads_grread(1, &type, &ev);

@@ -1,7 +1,7 @@
-// The column grid's geometry: one anonymous line block per direction (dashed grid line, its two
-// extensions and, for the lines along Y, the columns) inserted at every bay boundary, the chained
-// bay dimensions, the labelled bubbles, all gathered into one anonymous block whose insert carries
-// the grid's settings.
+// What a column grid draws: per direction an anonymous block of one line (dashed, an extension at
+// either end, plus the columns on lines along Y) inserted at each bay boundary; chained dimensions
+// of the bays; labelled bubbles. All of it goes into one anonymous block, and that block's insert
+// keeps the grid's settings.
 #include "generators/colgrid_state.h"
 
 #include "core/defdb.h"
@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/varstack.h"
 #include "drawing/al_props.h"
+#include "drawing/anon_block.h"
 #include "drawing/blk.h"
 #include "drawing/blkins.h"
 #include "drawing/dwgstate.h"
@@ -34,37 +35,6 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 enum { DIR_H = 0, DIR_V = 1 };
-
-// An anonymous block definition being made; abandoned unless it was closed, so a failed step
-// leaves no definition open behind it.
-class anon_def {
-public:
-    anon_def() = default;
-    anon_def(const anon_def&) = delete;
-    anon_def& operator=(const anon_def&) = delete;
-    int open(const ads_point base) {
-        tbl_block b;
-        tbl_init_block(b);
-        ent_set_text(b.name, "*nrv");
-        b.flags = BLK_ANONYMOUS;
-        ads_point_set(base, b.base);
-        open_ = entmake_block(b, ENT_MAKE, COORD_WCS) != 0;
-        return open_;
-    }
-    int close(std::string& name) {
-        char text[ent_name_max + 1] = "";
-        if (!entmake_endblk(text, sizeof text)) return 0;
-        open_ = false;
-        name = text;
-        return 1;
-    }
-    ~anon_def() {
-        if (open_) entmake_cancel();
-    }
-
-private:
-    bool open_ = false;
-};
 
 // What one build works with.
 struct build_ctx {
@@ -132,7 +102,7 @@ int columns(build_ctx& c) {
     }
     if (st.column_type == "rb5") {
         if (!tbl_exists("BLOCK", name.c_str())) {
-            report_u_error(-1003, name.c_str(), 0);
+            report_u_error(msg_code::entmake_failed, name.c_str(), 0);
             return 0;
         }
     } else if (!blk_find("03", name, nullptr, 1, 1)) {
@@ -173,7 +143,7 @@ int lines(build_ctx& c, int dir, double& far_end, ads_point bubble_at) {
     const nlist* placing = dir == DIR_H ? st.horizontal.bays : st.vertical.bays;
     const double b = c.b;
     const ads_point origin = {0, 0, 0};
-    anon_def def;
+    open_block def;
     if (!def.open(origin)) return 0;
     double e = 0.0;
     if (along_bays) {
@@ -254,7 +224,7 @@ int dims(build_ctx& c, int dir, double far_end) {
     }
     for (const char* v : {"BLIPMODE", "LIMCHECK", "OSMODE", "DIMTOH", "DIMTIH", "DIMSE2", "DIMSE1", "DIMASO"})
         var_pop(v);
-    if (!ok) report_u_error(-2000, "_.DIM1", 0);
+    if (!ok) report_u_error(msg_code::command_failed, "_.DIM1", 0);
     return ok;
 }
 
@@ -368,7 +338,7 @@ int block(build_ctx& c, const ads_name marker, std::string& name) {
     std::string style;
     getvar_str("TEXTSTYLE", style);
     if (!ss_new(c.sources.ss)) return 0;
-    anon_def def;
+    open_block def;
     if (!def.open(base)) return 0;
     ads_printf("%s", "\nBlocking Column Grid entities ... ");
     ads_ssadd(marker, c.sources.ss, c.sources.ss);
@@ -402,7 +372,7 @@ int erase_sources(build_ctx& c) {
     const int rc = host_cmd(request.get());
     var_pop("HIGHLIGHT");
     if (rc != RTNORM) {
-        report_u_error(-2000, "_.ERASE", 0);
+        report_u_error(msg_code::command_failed, "_.ERASE", 0);
         return 0;
     }
     return 1;

@@ -180,7 +180,7 @@ void colgrid_load_settings(colgrid_state& st) {
     }
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     colgrid_bays& h = st.horizontal;
@@ -279,7 +279,7 @@ void colgrid_save_settings(const colgrid_state& st, const std::string& path) {
                                            (n->STR5 ? n->STR5 : ""));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();

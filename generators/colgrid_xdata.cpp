@@ -71,10 +71,10 @@ struct group_reader {
     int tag;
     bool ok;
     group_reader(resbuf* xdata, int t) : cur(group_items(xdata, t)), tag(t), ok(cur != nullptr) {
-        if (!ok) report_warning(-2013, nullptr, tag);
+        if (!ok) report_warning(msg_code::xdata_format, nullptr, tag);
     }
     void fail() {
-        if (ok) report_warning(-2013, nullptr, tag);
+        if (ok) report_warning(msg_code::xdata_format, nullptr, tag);
         ok = false;
     }
     void integer(int& out) {

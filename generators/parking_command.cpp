@@ -110,7 +110,7 @@ int parking_fit_prompt(parking_state& st) {
             parking_geometry(st, 1);
             if (st.sawtooth && !parking_redraw_first(st)) return 0;
         } else {
-            report_u_error(-2007, kw.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
             return 0;
         }
     }
@@ -202,7 +202,7 @@ int parking_row(parking_state& st) {
                 return fail();
             if (kw == "Exit" || kw == "X") break;
             if (kw != "Continue") {
-                report_u_error(-2007, kw.c_str(), 0);
+                report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
                 return fail();
             }
             if (st.sawtooth) ads_polar(st.cur, st.row_angle, st.s, st.cur);

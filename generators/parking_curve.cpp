@@ -144,7 +144,7 @@ int parking_size_prompt(parking_state& st, const ads_point p0, double bulge) {
         if (!prompt_kword_default(0, "Modify Continue", "\nModify stall size/", "Continue", kw, nullptr)) return 0;
         if (kw == "Continue") return 1;
         if (kw != "Modify") {
-            report_u_error(-2007, kw.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
             return 0;
         }
         // No row length bounds the width and the paint here.

@@ -40,7 +40,7 @@ void write_file(const parking_state& st, const std::string& path) {
                                        dfl_real(st.mm[static_cast<std::size_t>(k)]) + "]");
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();
@@ -71,7 +71,7 @@ void parking_defaults_read(parking_state& st) {
     if (!dfl_read_path(parking_dfl_id, path)) {
         write_file(st, path);
     } else if (std::ifstream in = planx::fs::open_in(path, true); !in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
     } else {
         std::string line;
         while (dfl_read_line(in, line)) {

@@ -204,7 +204,7 @@ int place_stalls(stall_set& s, stall_door* door, fixture_set& f, stall_rails* ra
         const int rc = host_cmd(request.get());
         var_pop("SNAPANG");
         if (rc != RTNORM) {
-            report_u_error(-2000, "_.ARRAY", 0);
+            report_u_error(msg_code::command_failed, "_.ARRAY", 0);
             return 0;
         }
         ads_entlast(s.last_partition);

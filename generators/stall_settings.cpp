@@ -90,13 +90,21 @@ fixture_icon icon(const char* name, double inch, double mm) {
     return {"", "^/15/15p" + n, "^/15(15p" + n + ")", "^/15/15z" + n, "^/15(15z" + n + ")", inch, mm};
 }
 
-void common_defaults(stall_work& w) {
+// What toilets and urinals start from alike: the stall block and its heights, then the kind and
+// its plan sizes {inches, millimetres}: width, least and most width, then length likewise.
+void common_defaults(stall_work& w, bool toilets, int kind, const char* kind_name, const double (&plan)[6][2]) {
+    w.toilets = toilets;
     w.stalls.stall = {"", "^/15/15ptsp04", "^/15/15ztsp04"};
     set(w.stalls.height, 60, 1500);
     set(w.stalls.min_height, 36, 900);
     set(w.stalls.max_height, 200, 5100);
     set(w.stalls.thickness, 1, 25);
     set(w.stalls.floor_gap, 12, 300);
+    w.stalls.kind = kind;
+    w.stalls.kind_name = kind_name;
+    size_triple* sizes[] = {&w.stalls.width,  &w.stalls.min_width,  &w.stalls.max_width,
+                            &w.stalls.length, &w.stalls.min_length, &w.stalls.max_length};
+    for (int i = 0; i < 6; ++i) set(*sizes[i], plan[i][0], plan[i][1]);
 }
 
 void read_settings(stall_work& w, int id, bool urinal) {
@@ -108,7 +116,7 @@ void read_settings(stall_work& w, int id, bool urinal) {
     }
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     std::vector<fixture_icon> icons;
@@ -161,7 +169,7 @@ void write_settings(stall_work& m, const std::string& path, bool urinal) {
                                              i.model_slide + "," + dfl_real(i.inch) + "," + dfl_real(i.mm));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();
@@ -188,16 +196,7 @@ void save_values(stall_work& w, bool urinal) {
 }  // namespace
 
 void toilets_defaults(stall_work& w) {
-    w.toilets = true;
-    common_defaults(w);
-    w.stalls.kind = 100;
-    w.stalls.kind_name = "toilet";
-    set(w.stalls.width, 36, 900);
-    set(w.stalls.min_width, 20, 500);
-    set(w.stalls.max_width, 120, 3050);
-    set(w.stalls.length, 60, 1500);
-    set(w.stalls.min_length, 36, 900);
-    set(w.stalls.max_length, 240, 6100);
+    common_defaults(w, true, 100, "toilet", {{36, 900}, {20, 500}, {120, 3050}, {60, 1500}, {36, 900}, {240, 6100}});
     set(w.fixtures.paper_height, 18, 450);
     set(w.fixtures.paper_offset, 20, 500);
     set(w.fixtures.seat_height, 36, 900);
@@ -226,16 +225,7 @@ void toilets_defaults(stall_work& w) {
 }
 
 void urinals_defaults(stall_work& w) {
-    w.toilets = false;
-    common_defaults(w);
-    w.stalls.kind = 101;
-    w.stalls.kind_name = "urinal";
-    set(w.stalls.width, 30, 750);
-    set(w.stalls.min_width, 12, 300);
-    set(w.stalls.max_width, 192, 4800);
-    set(w.stalls.length, 18, 450);
-    set(w.stalls.min_length, 6, 150);
-    set(w.stalls.max_length, 36, 900);
+    common_defaults(w, false, 101, "urinal", {{30, 750}, {12, 300}, {192, 4800}, {18, 450}, {6, 150}, {36, 900}});
     w.fixtures.seat_on = w.fixtures.paper_on = 0;
     w.fixtures.fixture = {"", "^/15/15purn02", "^/15/15zurn02"};
     w.fixtures.icons = {icon("urn01", 24, 600), icon("urn02", 0, 0), icon("urn04", 24, 600), icon("urn05", 0, 0),

@@ -76,7 +76,7 @@ int outline_line(ent_line& rec, const std::vector<double>& a, const std::vector<
 }
 
 int failed(const char* command) {
-    report_u_error(-2000, command, 0);
+    report_u_error(msg_code::command_failed, command, 0);
     return 0;
 }
 
@@ -211,7 +211,7 @@ int cmd_steel() {
         else if (kw == "L") st.kind = STEEL_ANGLE;
         else if (kw == "Channel") st.kind = STEEL_CHANNEL;
         else {
-            report_u_error(-2007, kw.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
             continue;
         }
         st.selection = "0";
@@ -220,7 +220,7 @@ int cmd_steel() {
         if (!support_file("steel", file.c_str(), path, 0)) break;
         nlist_free(&st.sections);
         if (!steel_read_table(path.c_str(), st.kind, &st.sections)) {
-            report_warning(-2002, path.c_str(), 0);
+            report_warning(msg_code::file_read, path.c_str(), 0);
             break;
         }
         steel_dialog(st);

@@ -121,7 +121,7 @@ int open_data(const std::string& file, std::string& path, std::ifstream& in) {
     if (!nav_data_path(file, path)) return 0;
     in = planx::fs::open_in(path);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     return 1;
@@ -305,7 +305,7 @@ int nvd_read_tag(std::vector<std::string>& lines, const std::string& file, const
         }
     }
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     if (!nvd_parse(in, tag, lines)) {

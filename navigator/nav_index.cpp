@@ -120,7 +120,7 @@ int nvx_parse(std::istream& in, nav_index& out) {
 int nvx_read(const std::string& path, nav_index& out) {
     std::ifstream in = planx::fs::open_in(path);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     return nvx_parse(in, out);

@@ -55,7 +55,7 @@ void nav_paste_clipboard() {
         if (!prompt_kword_default(0, "Yes No", "\nPlace text in paper space ", "Y", yes, nullptr)) return;
         if (yes == "Yes") {
             if (host_cmd_texts({"_.PSPACE"}) != RTNORM) {
-                report_u_error(-2000, "_.PSPACE", 0);
+                report_u_error(msg_code::command_failed, "_.PSPACE", 0);
                 return;
             }
             space.back = true;
@@ -119,7 +119,7 @@ void nav_paste_clipboard() {
         const int rc = host_cmd(req);
         ads_relrb(req);
         if (rc != RTNORM) {
-            report_u_error(-2000, "_.TEXT", 0);
+            report_u_error(msg_code::command_failed, "_.TEXT", 0);
             break;
         }
         ads_polar(at, angle - std::numbers::pi / 2, spacing, at);

@@ -5,6 +5,7 @@
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/names.h"
+#include "core/program_session.h"
 #include "drawing/xtag.h"
 #include "navigator/nav_browser.h"
 #include "navigator/nav_insert.h"
@@ -35,6 +36,7 @@ void read(int tag, resbuf* xdata) {
 
 reg_status navigator_register() {
     return reg_all({
+        program_session_part("navigator", nav_state_reset),
         cmd_register("C:NRV_PLANX_NAV", cmd_nav),
         cmd_register("C:NRV_PLANX_BLK_INFO", cmd_blk_info),
         cmd_register("C:NRV_PLANX_NAV_GEN", cmd_nav_gen),

@@ -1053,7 +1053,7 @@ int resolve_slides(navgen_settings& s) {
                 return 0;
             auto f = planx::fs::open_file(lib, "rb");
             if (!f) {
-                report_warning(-2002, lib.c_str(), 0);
+                report_warning(msg_code::file_read, lib.c_str(), 0);
                 return 0;
             }
             if (!slb_check_header(f.get())) {

@@ -105,12 +105,12 @@ int navgen_write_files(navgen_settings& s, navgen_files& f, std::vector<navgen_s
     }
     std::ofstream nvi = planx::fs::open_out(r.nvi_path, false, true);
     if (!nvi.is_open()) {
-        report_warning(-2003, r.nvi_path.c_str(), 0);
+        report_warning(msg_code::file_write, r.nvi_path.c_str(), 0);
         return 0;
     }
     std::ofstream idx = planx::fs::open_out(s.index, false, false);
     if (!idx.is_open()) {
-        report_warning(-2003, s.index.c_str(), 0);
+        report_warning(msg_code::file_write, s.index.c_str(), 0);
         nvi.close();
         restore(index_existed, s.index, nvi_existed, r.nvi_path);
         return 0;

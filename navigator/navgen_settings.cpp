@@ -240,7 +240,7 @@ int navgen_resolve_ref(int mode, const std::string& var, const std::string& path
     {
         auto f = planx::fs::open_file(out, "a");
         if (!f) {
-            report_warning(-2003, out.c_str(), 0);
+            report_warning(msg_code::file_write, out.c_str(), 0);
             return 0;
         }
     }
@@ -267,7 +267,7 @@ int navgen_read_divisions(navgen_settings& s, const std::string& index) {
     s.divisions.clear();
     std::ifstream in = planx::fs::open_in(index);
     if (!in.is_open()) {
-        report_warning(-2002, index.c_str(), 0);
+        report_warning(msg_code::file_read, index.c_str(), 0);
         return 0;
     }
     std::string line;

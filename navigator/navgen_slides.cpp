@@ -22,7 +22,7 @@
 namespace {
 
 int refused(const char* command) {
-    report_u_error(-2000, command, 0);
+    report_u_error(msg_code::command_failed, command, 0);
     return 0;
 }
 
@@ -49,7 +49,7 @@ public:
         if (done_) return;
         done_ = true;
         undo_mark(1);
-        if (host_cmd_texts({"_.U"}) != RTNORM) report_u_error(-2000, "_.U", 0);
+        if (host_cmd_texts({"_.U"}) != RTNORM) report_u_error(msg_code::command_failed, "_.U", 0);
         if (switched_) host_cmd_texts({"_.UNDO", "_Control", (saved_ & 1) ? "_One" : "_None"});
     }
     ~undo_for_step() { undo(); }
@@ -103,7 +103,7 @@ int navgen_make_slides(navgen_settings& s, std::vector<navgen_slide_job>& jobs) 
         undo_for_step step;
         if (host_cmd_texts({"'_.LAYER", "_Make", "_nrv_temp_layer", "_New", "_bogus_nrv_control", "_Freeze",
                             "~_nrv_temp_layer", ""}) != RTNORM) {
-            report_u_error(-2000, "'_.LAYER", 0);
+            report_u_error(msg_code::command_failed, "'_.LAYER", 0);
             return 0;
         }
         var_push_int("TILEMODE", 1);

@@ -63,6 +63,6 @@ void opening_rename_old_blocks() {
     for (const auto& r : renames) {
         if (!tbl_exists("BLOCK", r.old_name) || tbl_exists("BLOCK", r.new_name)) continue;
         if (host_cmd_texts({"_.RENAME", "_Block", r.old_name, r.new_name}) != RTNORM)
-            report_u_error(-2000, "_.RENAME", 0);
+            report_u_error(msg_code::command_failed, "_.RENAME", 0);
     }
 }

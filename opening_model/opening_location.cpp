@@ -139,7 +139,7 @@ int opening_pick_location(int offset_mode, ads_point base_out, double* offset, a
         if (a == answer::ended) return 0;
         if (a == answer::undo) {
             if (host_cmd_texts({"_.U"}) != RTNORM) {
-                report_u_error(-2000, "_.U", 0);
+                report_u_error(msg_code::command_failed, "_.U", 0);
                 return 0;
             }
             --*count;

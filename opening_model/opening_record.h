@@ -5,7 +5,10 @@
 #pragma once
 
 #include "ads.h"
+#include "adsdlg.h"
 #include "core/dlg.h"
+
+#include <string>
 
 // The most size boxes a tool has (the door's eight).
 inline constexpr int opening_size_box_max = 8;
@@ -26,6 +29,14 @@ struct opening_record {
     double line_distance = 0.0;    // between the two plain lines an opening is placed in (18814)
     ads_name recase_set = {0, 0};  // casings of the openings changed, rebuilt when the command ends
 };
+
+// The header box's value (and its *VARIES* mark) goes to the header height or the header
+// elevation, as hdr_tog says.
+void opening_header_store(opening_record& rec, int header_slot);
+// A size box edited in a tool's dialog: the first count boxes are checked for the edited tile
+// (changed set when a value is taken), and the header box is stored.
+void opening_size_edited(opening_record& rec, ads_hdlg dlg, const std::string& key, int count, int header_slot,
+                         int* changed);
 
 // Two reals differ when they are further apart than the real tolerance of the settings.
 bool opening_differs(double a, double b);

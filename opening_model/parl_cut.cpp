@@ -224,7 +224,8 @@ int view_include_box(const ads_point c1, const ads_point c2, const ads_point c3,
     getvar_real("viewsize", &size);
     getvar_point2d("screensize", screen);
     ads_point mid;
-    ads_trans(centre, &ucs, &dcs, 0, mid);
+    // Between the user system and the display system of the current view a point always converts.
+    (void)ads_trans(centre, &ucs, &dcs, 0, mid);
     const double width = screen[Y] > 0 ? size / screen[Y] * screen[X] : size;
     double lo[2] = {mid[X] - width / 2, mid[Y] - size / 2}, hi[2] = {mid[X] + width / 2, mid[Y] + size / 2};
     const ads_real* pts[4] = {c1, c2, c3, c4};
@@ -233,7 +234,7 @@ int view_include_box(const ads_point c1, const ads_point c2, const ads_point c3,
     for (int i = 0; i < 4; ++i) {
         ads_point grown, d;
         away(pts[i], pts[opposite[i]], 2.0, grown);
-        ads_trans(grown, &ucs, &dcs, 0, d);
+        (void)ads_trans(grown, &ucs, &dcs, 0, d);
         for (int k = 0; k < 2; ++k) {
             if (d[k] < lo[k]) lo[k] = d[k], outside = true;
             if (d[k] > hi[k]) hi[k] = d[k], outside = true;
@@ -245,12 +246,12 @@ int view_include_box(const ads_point c1, const ads_point c2, const ads_point c3,
     var_push_int("osmode", 0);
     int viewmode = 0;
     getvar_int("viewmode", &viewmode);
-    if (viewmode == 1 && host_cmd_texts({"_.DVIEW", "", "_Off", ""}) != RTNORM) report_u_error(-2000, "_.DVIEW", 0);
+    if (viewmode == 1 && host_cmd_texts({"_.DVIEW", "", "_Off", ""}) != RTNORM) report_u_error(msg_code::command_failed, "_.DVIEW", 0);
     ads_point a = {lo[0], lo[1], 0}, b = {hi[0], hi[1], 0}, wa, wb;
-    ads_trans(a, &dcs, &ucs, 0, wa);
-    ads_trans(b, &dcs, &ucs, 0, wb);
+    (void)ads_trans(a, &dcs, &ucs, 0, wa);
+    (void)ads_trans(b, &dcs, &ucs, 0, wb);
     rb_owner zoom(ads_buildlist(RTSTR, "_.ZOOM", RTSTR, "_Window", RT3DPOINT, wa, RT3DPOINT, wb, 0));
-    if (host_cmd(zoom.get()) != RTNORM) report_u_error(-2000, "_.ZOOM", 0);
+    if (host_cmd(zoom.get()) != RTNORM) report_u_error(msg_code::command_failed, "_.ZOOM", 0);
     var_pop("osmode");
     var_pop("blipmode");
     var_pop("regenmode");

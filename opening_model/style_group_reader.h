@@ -20,7 +20,7 @@ public:
         ok_ = present_ && cur_;
     }
     ~dw_group_reader() {
-        if (present_ && !ok_) report_warning(-2013, nullptr, tag_);
+        if (present_ && !ok_) report_warning(msg_code::xdata_format, nullptr, tag_);
     }
     dw_group_reader(const dw_group_reader&) = delete;
     dw_group_reader& operator=(const dw_group_reader&) = delete;

@@ -64,7 +64,7 @@ int cmd_openings() {
             if (kw == "Add" || kw == "Modify" || kw == "Remove" || kw == "Update")
                 action(kw, walls.ss);
             else
-                report_u_error(-2007, kw.c_str(), 0);
+                report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
         }
         ads_unload_dialog(rec->dcl_id);
         casings_update(rec->recase_set);

@@ -54,9 +54,7 @@ int tile_is(const ads_callback_packet* cpkt, const char* value) {
 void cb_edit(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     custom_opening_work& rec = custom_opening_current();
-    const std::string key = callback_key(cpkt);
-    valid_eb_dist_one(cpkt->dialog, key.c_str(), rec.size_eb, custom_opening_box_count(rec), nullptr);
-    if (key == "edit5") custom_opening_header_store(rec);
+    opening_size_edited(rec, cpkt->dialog, callback_key(cpkt), custom_opening_box_count(rec), CUSTOM_EB_HEADER, nullptr);
 }
 
 void cb_opening_only(ads_callback_packet* cpkt) {
@@ -224,16 +222,7 @@ std::string custom_opening_shape_index(custom_opening_work& rec, int code) {
     return "0";
 }
 
-void custom_opening_header_store(custom_opening_work& rec) {
-    const eb_dist& b = rec.size_eb[CUSTOM_EB_HEADER];
-    if (rec.hdr_tog == 1) {
-        rec.header_height = b.value;
-        rec.header_height_varies = b.varies;
-    } else {
-        rec.header_elevation = b.value;
-        rec.header_elevation_varies = b.varies;
-    }
-}
+void custom_opening_header_store(custom_opening_work& rec) { opening_header_store(rec, CUSTOM_EB_HEADER); }
 
 void custom_opening_dialog_fill(ads_hdlg dlg) {
     custom_opening_work& rec = custom_opening_current();

@@ -61,7 +61,7 @@ bool shape_arg(custom_opening_work& rec, cursor& c, bool& given) {
     const resbuf* r = c.take();
     given = false;
     if (is_int(r) && (int_of(r) < OPENING_RECTANGULAR || int_of(r) > OPENING_HALF_ELLIPSE)) {
-        report_u_error(-2024, nullptr, c.number);
+        report_u_error(msg_code::lisp_bad_arg, nullptr, c.number);
         return false;
     }
     given = int_arg(r, OPENING_RECTANGULAR, OPENING_HALF_ELLIPSE, rec.shape) == ARG_VALUE;
@@ -74,7 +74,7 @@ int dist_arg(custom_opening_work& rec, const resbuf* r, int box, int status, int
     eb_dist& b = rec.size_eb[box];
     if (is_number(r)) {
         if (!eb_dist_accepts(b, real_of(r))) {
-            report_u_error(-2024, nullptr, number);
+            report_u_error(msg_code::lisp_bad_arg, nullptr, number);
             return -1;
         }
         b.value = real_of(r);

@@ -9,6 +9,7 @@
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
+#include "opening_model/opening_modify.h"
 #include "opening_model/opening_ops.h"
 #include "opening_model/opening_record.h"
 #include "opening_model/parl_recut.h"
@@ -17,270 +18,128 @@
 #include "openings/custom_opening_read.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
-
-// The UCS of the opening's host baseline, or its own between parallel LINEs; 1 in a wall.
-int enter_opening_ucs(const ads_name e) {
-    ads_name host;
-    const int in_wall = xtag_entity(e, WALL_TAG_BASELINE, host, xtag_default_app);
-    ads_point normal;
-    ent_get_extrusion(in_wall ? host : e, normal);
-    ucs_set_zaxis(normal, 1);
-    return in_wall;
-}
-
-int read_opening(const ads_name e, insert_rec& ins, opening_values& v) {
-    int found = 0;
-    if (!ent_read_insert(e, ins.r, COORD_UCS, xtag_default_app, &found) || !found) return 0;
-    custom_opening_read_xdata(ins.r.xdata, v);
-    return 1;
-}
-
-double base_elevation(const ent_insert& r, const opening_values& v) {
-    return v.display_mode % 2 ? r.point[Z] - v.header_height : r.point[Z];
-}
 
 // The value in force: the record's unless it varies.
 double in_force(const eb_dist& b, double own) { return b.varies ? own : b.value; }
 
-}  // namespace
+custom_opening_work& custom_of(opening_record& rec) { return static_cast<custom_opening_work&>(rec); }
 
-void custom_opening_collect_values(custom_opening_work& rec, const ads_name set) {
-    int32_t n = 0;
-    ss_length(set, &n);
-    bool first = true, only_seen = false, user_seen = false;
-    std::string remembered;
-    for (int32_t i = 0; i < n; ++i) {
-        ads_name e;
-        if (ads_ssname(set, i, e) != RTNORM) continue;
-        enter_opening_ucs(e);
-        insert_rec ins;
-        opening_values v;
-        if (!read_opening(e, ins, v)) continue;
-        const double elevation = v.display_mode % 2 ? ins.r.point[Z] : ins.r.point[Z] + v.header_height;
-        std::string name = ins.r.block;
-        if (custom_opening_is_only_block(name)) {
-            only_seen = true;
-            name.clear();
-        } else {
-            user_seen = true;
-        }
-        const std::pair<int, double> sizes[] = {
-            {CUSTOM_EB_HEIGHT, v.height},   {CUSTOM_EB_WIDTH, v.width},          {CUSTOM_EB_THICKNESS, v.thickness},
-            {CUSTOM_EB_SPRING, v.spring}, {CUSTOM_EB_OFFSET_IW, v.offset_in_wall}};
-        if (first) {
-            first = false;
-            rec.block = name;
-            remembered = name;
-            rec.shape = v.shape;
-            rec.scale = v.scale_flag;
-            for (const auto& [box, value] : sizes) {
-                rec.size_eb[box].value = value;
-                rec.size_eb[box].varies = 0;
-            }
-            rec.header_height = v.header_height;
-            rec.header_elevation = elevation;
-            rec.justification = v.justification;
-            rec.block_varies = rec.shape_varies = rec.scale_varies = rec.justification_varies = 0;
-            rec.header_height_varies = rec.header_elevation_varies = rec.opening_only_varies = 0;
-            continue;
-        }
-        if (!remembered.empty() && !name.empty() && name != remembered) rec.block_varies = 1;
-        if (remembered.empty() && !name.empty()) rec.block = remembered = name;
-        if (v.shape != rec.shape && !rec.shape_varies) {
-            rec.shape_varies = 1;
-            rec.shape = 18;
-        }
-        if (v.scale_flag != rec.scale) rec.scale_varies = 1;
-        for (const auto& [box, value] : sizes)
-            if (opening_differs(value, rec.size_eb[box].value)) rec.size_eb[box].varies = 1;
-        if (opening_differs(v.header_height, rec.header_height)) rec.header_height_varies = 1;
-        if (opening_differs(elevation, rec.header_elevation)) rec.header_elevation_varies = 1;
-        if (v.justification != rec.justification) rec.justification_varies = 1;
-    }
-    if (only_seen) {
-        rec.held_opening_only = 1;
-        rec.opening_only = 1;
-        rec.scale = 1;
-        if (user_seen) rec.opening_only_varies = 1;
-    }
-    eb_dist& header = rec.size_eb[CUSTOM_EB_HEADER];
-    header.value = rec.hdr_tog == 1 ? rec.header_height : rec.header_elevation;
-    header.varies = rec.hdr_tog == 1 ? rec.header_height_varies : rec.header_elevation_varies;
-    work_ucs_restore();
+// The block every opening goes onto: the record's user block or the opening-only block, unless
+// the selection mixes them; a block that cannot be had stops the run before any change.
+int custom_begin(opening_record& base, opening_modify_run& run) {
+    custom_opening_work& rec = custom_of(base);
+    if (!rec.opening_only_varies && (rec.opening_only || !rec.block_varies))
+        return custom_opening_block_resolve(rec, run.block);
+    return 1;
 }
 
-namespace {
+int custom_shape_to(const opening_record& base, const opening_modify_run&) {
+    const auto& rec = static_cast<const custom_opening_work&>(base);
+    return rec.shape_varies ? -1 : rec.shape;
+}
 
-// One opening brought to the record. 1 or 0.
-int modify_one(custom_opening_work& rec, const ads_name e, const std::string& block, ads_name walls) {
+// The scales: a scaled block takes the width, thickness and height in force, keeping the signs of
+// a mirrored insert.
+int custom_scales(opening_record& base, opening_change& c) {
+    custom_opening_work& rec = custom_of(base);
     const eb_dist* eb = rec.size_eb;
-    const int in_wall = enter_opening_ucs(e);
-    insert_rec ins, old;
-    opening_values v;
-    if (!read_opening(e, ins, v)) return 0;
-    int found = 0;
-    if (!ent_read_insert(e, old.r, COORD_UCS, xtag_default_app, &found) || !found) return 0;
-    ent_insert& r = ins.r;
-    resbuf** x = &r.xdata;
-    const double angle = wcs_angle_to_ucs(r.rotation);
-    const double along = in_wall ? opening_baseline_angle(e) : angle;
-    bool recut = false, reposition = false, width_changed = false, cut_changed = false;
-
-    if (!block.empty()) {
-        ent_set_text(r.block, block.c_str());
-        reposition = true;
-    }
-    if (!rec.shape_varies && rec.shape != v.shape) {
-        xtag_set_int(x, OPEN_TAG_SHAPE, rec.shape, xtag_default_app);
-        recut = true;
-    }
+    ent_insert& r = c.insert.r;
     const bool neg_x = r.xscale < 0, neg_y = r.yscale < 0;
-    const double height = in_force(eb[CUSTOM_EB_HEIGHT], v.height);
-    const double width = in_force(eb[CUSTOM_EB_WIDTH], v.width);
-    const double thickness = in_force(eb[CUSTOM_EB_THICKNESS], v.thickness);
+    const double height = in_force(eb[CUSTOM_EB_HEIGHT], c.own.height);
+    const double width = in_force(eb[CUSTOM_EB_WIDTH], c.own.width);
+    const double thickness = in_force(eb[CUSTOM_EB_THICKNESS], c.own.thickness);
     if (rec.scale_varies) {
-        if (v.scale_flag == 1) {
+        if (c.own.scale_flag == 1) {
             if (!eb[CUSTOM_EB_WIDTH].varies) r.xscale = width;
             if (!eb[CUSTOM_EB_THICKNESS].varies) r.yscale = thickness;
             if (!eb[CUSTOM_EB_HEIGHT].varies) r.zscale = height;
         }
     } else {
-        if (rec.scale != v.scale_flag) xtag_set_int(x, OPEN_TAG_SCALE_FLAG, rec.scale, xtag_default_app);
+        if (rec.scale != c.own.scale_flag) xtag_set_int(&r.xdata, OPEN_TAG_SCALE_FLAG, rec.scale, xtag_default_app);
         r.xscale = rec.scale == 1 ? width : 1.0;
         r.yscale = rec.scale == 1 ? thickness : 1.0;
         r.zscale = rec.scale == 1 ? height : 1.0;
     }
     r.xscale = neg_x ? -std::fabs(r.xscale) : std::fabs(r.xscale);
     r.yscale = neg_y ? -std::fabs(r.yscale) : std::fabs(r.yscale);
-
-    if (!eb[CUSTOM_EB_HEIGHT].varies && opening_differs(height, v.height)) {
-        xtag_set_real(x, OPEN_TAG_HEIGHT, height, xtag_default_app);
-        recut = cut_changed = true;
-    }
-    if (!eb[CUSTOM_EB_WIDTH].varies && opening_differs(width, v.width)) {
-        xtag_set_real(x, OPEN_TAG_WIDTH, width, xtag_default_app);
-        recut = reposition = width_changed = cut_changed = true;
-        const double change = v.width - width;
-        double shift = 0.0;
-        if (v.justification == OPEN_JUST_CENTER)
-            shift = neg_x ? -change / 2 : change / 2;
-        else if (v.justification == OPEN_JUST_END)
-            shift = neg_x ? -change : 0.0;
-        else
-            shift = neg_x ? 0.0 : change;
-        ads_polar(r.point, along, shift, r.point);
-    }
-    if (!eb[CUSTOM_EB_THICKNESS].varies && opening_differs(thickness, v.thickness))
-        xtag_set_real(x, OPEN_TAG_THICKNESS, thickness, xtag_default_app);
-    if (!eb[CUSTOM_EB_SPRING].varies && opening_differs(eb[CUSTOM_EB_SPRING].value, v.spring)) {
-        xtag_set_real(x, OPEN_TAG_SPRING, eb[CUSTOM_EB_SPRING].value, xtag_default_app);
-        recut = true;
-    }
-    if (!eb[CUSTOM_EB_OFFSET_IW].varies) {
-        const double now = eb[CUSTOM_EB_OFFSET_IW].value;
-        ads_polar(r.point, along - pi / 2, v.offset_in_wall - now, r.point);
-        xtag_set_real(x, OPEN_TAG_OFFSET_IN, now, xtag_default_app);
-        if (opening_differs(now, v.offset_in_wall)) cut_changed = true;
-    }
-    const double base = base_elevation(old.r, v);
-    double header = v.header_height;
-    if (rec.hdr_tog == 1) {
-        if (!rec.header_height_varies && opening_differs(rec.header_height, v.header_height)) {
-            header = rec.header_height;
-            xtag_set_real(x, OPEN_TAG_HEADER, header, xtag_default_app);
-            recut = reposition = cut_changed = true;
-        }
-    } else if (!rec.header_elevation_varies) {
-        const double old_elevation = base + v.header_height;
-        header = rec.header_elevation - base;
-        if (opening_differs(rec.header_elevation, old_elevation)) {
-            xtag_set_real(x, OPEN_TAG_HEADER, header, xtag_default_app);
-            recut = reposition = cut_changed = true;
-        }
-    }
-    if (rec.mirror_hinge) {
-        ads_polar(r.point, r.xscale < 0 ? along + pi : along, width, r.point);
-        r.xscale = -r.xscale;
-        reposition = cut_changed = true;
-        if (v.shape == 4 || v.shape == 8) recut = true;
-    }
-    if (rec.mirror_swing) {
-        r.yscale = -r.yscale;
-        reposition = true;
-    }
-    const int mode = opening_display_mode();
-    if (mode != v.display_mode) {
-        xtag_set_int(x, OPEN_TAG_DISPLAY, mode, xtag_default_app);
-        recut = reposition = cut_changed = true;
-    }
-    const bool draw_3d = mode % 2 == 1;
-
-    if (in_wall) {
-        if (reposition) {
-            ads_name marker;
-            insert_rec m;
-            int mfound = 0;
-            if (!xtag_entity(e, OPEN_TAG_MARKER, marker, xtag_default_app) ||
-                !ent_read_insert(marker, m.r, COORD_UCS, wall_baseline_app, &mfound) || !mfound)
-                return 0;
-            m.r.rotation = r.rotation;
-            if (width_changed) {
-                const double change = (v.width - width) / 2;
-                if (v.justification == OPEN_JUST_END)
-                    ads_polar(m.r.point, along + pi, change, m.r.point);
-                else if (v.justification == OPEN_JUST_END_AGAINST)
-                    ads_polar(m.r.point, along, change, m.r.point);
-            }
-            m.r.xscale = width;
-            m.r.yscale = thickness;
-            if (!entmake_insert(m.r, ENT_MODIFY, COORD_UCS)) return 0;
-            // In elevation mode header is already the elevation in force less the base.
-            r.point[Z] = draw_3d ? m.r.point[Z] + header : m.r.point[Z];
-        }
-    } else {
-        double parl_base = 0.0;
-        xtag_get_real(old.r.xdata, OPEN_TAG_PARL_BASE, &parl_base, 0);
-        r.point[Z] = !draw_3d ? parl_base : parl_base + header;
-        // Whatever shapes the cut (size, header, offset, mirror, display) cuts the lines again.
-        if (cut_changed) {
-            const int sills = opening_differs(header, height);
-            if (!parl_opening_update(old.r, &r, sills)) return 0;
-        }
-    }
-    if (!entmake_insert(r, ENT_MODIFY, COORD_UCS)) return 0;
-    ads_name host;
-    if (recut && in_wall && xtag_entity(e, WALL_TAG_BASELINE, host, xtag_default_app)) ads_ssadd(host, walls, walls);
-    ads_name casing;
-    if (xtag_entity(e, OPEN_TAG_CASING, casing, xtag_default_app)) ads_ssadd(casing, rec.recase_set, rec.recase_set);
     return 1;
 }
 
+void custom_marker_scales(const opening_change& c, ent_insert& marker) {
+    marker.xscale = c.now.width;
+    marker.yscale = c.now.thickness;
+}
+
+// Collecting, the marks of the run: an opening on the opening-only block was seen, one on a
+// block of the user's.
+constexpr unsigned only_seen = 1, user_seen = 2;
+
+// An opening's block as collected: empty for the opening-only block.
+std::string collected_block(const ent_insert& r, opening_modify_run& run) {
+    std::string name = r.block;
+    if (custom_opening_is_only_block(name)) {
+        run.marks |= only_seen;
+        name.clear();
+    } else {
+        run.marks |= user_seen;
+    }
+    return name;
+}
+
+void custom_collect_first(opening_record& base, opening_modify_run& run, const opening_values& v,
+                          const ent_insert& r) {
+    custom_opening_work& rec = custom_of(base);
+    rec.block = run.block = collected_block(r, run);
+    rec.shape = v.shape;
+    rec.scale = v.scale_flag;
+    rec.block_varies = rec.shape_varies = rec.scale_varies = rec.opening_only_varies = 0;
+}
+
+// A later opening: the first user block named is the one kept; another one marks the blocks.
+void custom_collect_later(opening_record& base, opening_modify_run& run, const opening_values& v,
+                          const ent_insert& r) {
+    custom_opening_work& rec = custom_of(base);
+    const std::string name = collected_block(r, run);
+    if (!run.block.empty() && !name.empty() && name != run.block) rec.block_varies = 1;
+    if (run.block.empty() && !name.empty()) rec.block = run.block = name;
+    if (v.shape != rec.shape && !rec.shape_varies) {
+        rec.shape_varies = 1;
+        rec.shape = 18;
+    }
+    if (v.scale_flag != rec.scale) rec.scale_varies = 1;
+}
+
+void custom_collect_done(opening_record& base, const opening_modify_run& run) {
+    custom_opening_work& rec = custom_of(base);
+    if (!(run.marks & only_seen)) return;
+    rec.held_opening_only = 1;
+    rec.opening_only = 1;
+    rec.scale = 1;
+    if (run.marks & user_seen) rec.opening_only_varies = 1;
+}
+
+const opening_field_id custom_order[] = {
+    OPENING_FIELD_HEIGHT,         OPENING_FIELD_WIDTH,  OPENING_FIELD_THICKNESS, OPENING_FIELD_SPRING,
+    OPENING_FIELD_OFFSET_IN_WALL, OPENING_FIELD_HEADER, OPENING_FIELD_MIRROR,    OPENING_FIELD_DISPLAY};
+constexpr opening_slot_map custom_slots = opening_slots({{OPENING_FIELD_HEIGHT, CUSTOM_EB_HEIGHT},
+    {OPENING_FIELD_WIDTH, CUSTOM_EB_WIDTH}, {OPENING_FIELD_THICKNESS, CUSTOM_EB_THICKNESS},
+    {OPENING_FIELD_SPRING, CUSTOM_EB_SPRING}, {OPENING_FIELD_OFFSET_IN_WALL, CUSTOM_EB_OFFSET_IW},
+    {OPENING_FIELD_HEADER, CUSTOM_EB_HEADER}});
+const opening_kind_ops custom_ops = {opening_tool::custom, custom_opening_read_xdata, custom_order,
+    std::size(custom_order), &custom_slots, custom_begin, nullptr, nullptr, custom_shape_to, nullptr, custom_scales,
+    nullptr, custom_marker_scales, custom_collect_first, custom_collect_later, custom_collect_done};
+
 }  // namespace
 
+void custom_opening_collect_values(custom_opening_work& rec, const ads_name set) {
+    opening_collect(rec, custom_ops, set);
+}
+
 int custom_opening_modify_set(custom_opening_work& rec, const ads_name set, long* count, ads_name walls) {
-    *count = 0;
-    std::string block;
-    if (!rec.opening_only_varies && !rec.block_varies && !rec.opening_only) {
-        if (!custom_opening_block_resolve(rec, block)) return 0;
-    } else if (!rec.opening_only_varies && rec.opening_only) {
-        if (!custom_opening_block_resolve(rec, block)) return 0;
-    }
-    int32_t n = 0;
-    ss_length(set, &n);
-    int all = 1;
-    for (int32_t i = 0; i < n && all; ++i) {
-        ads_name e;
-        if (ads_ssname(set, i, e) != RTNORM || !modify_one(rec, e, block, walls))
-            all = 0;
-        else
-            ++*count;
-    }
-    work_ucs_restore();
-    return all;
+    return opening_modify_set(rec, custom_ops, set, count, walls, 0);
 }
 
 int custom_opening_remove_set(custom_opening_work&, const ads_name set, ads_name walls, long* removed) {

@@ -3,6 +3,7 @@
 // commands with TABSURF.
 
 #include "app/cmdtable.h"
+#include "core/program_session.h"
 #include "core/tool_hooks.h"
 #include "drawing/style_ops.h"
 #include "opening_model/opening_data.h"
@@ -18,6 +19,7 @@
 
 reg_status openings_register() {
     return reg_all({
+        program_session_part("openings", op_state_reset),
         style_kind_register(STYLE_CASING, casing_style_ops()),
         opening_reader_register(opening_kind_custom, custom_opening_read_xdata),
         tool_hooks_provide({.casings_update = [](const ads_name casings) { casings_rebuild(casings); },

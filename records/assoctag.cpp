@@ -22,6 +22,7 @@
 #include "drawing/xtag.h"
 #include "records/rep_fields.h"
 #include "records/rep_sources.h"
+#include "core/owned.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -35,14 +36,6 @@ constexpr int tag_kind = 12000;
 constexpr int tag_tagged_object = 10025;
 constexpr int tag_object_tags = 10026;
 constexpr int att_style_assoc_tag = 3002;
-
-struct nlist_owner {
-    nlist* list = nullptr;
-    nlist_owner() = default;
-    nlist_owner(const nlist_owner&) = delete;
-    nlist_owner& operator=(const nlist_owner&) = delete;
-    ~nlist_owner() { nlist_free(&list); }
-};
 
 std::string text_group(const resbuf* list, int code) {
     for (; list && list->restype != -3; list = list->rbnext)
@@ -129,15 +122,15 @@ struct highlight {
 // Collects, formats and inserts one tag on the object, then links it. 1 placed and linked, 0
 // cancelled or failed, -3 RETURN at the insertion.
 int place_tag(assoctag_run& run, ads_name object, const assoctag_fields& fields, nlist** reported) {
-    nlist_owner values;
+    nlist_ptr values;
     std::string handle, kind;
-    assoctag_collect_values(object, fields, &values.list, handle, kind);
-    assoctag_format_values(values.list, run.specs);
-    for (nlist* v = values.list; v; v = v->NEXT) v->INT2 = -1;
+    assoctag_collect_values(object, fields, slot_of(values), handle, kind);
+    assoctag_format_values(values.get(), run.specs);
+    for (nlist* v = values.get(); v; v = v->NEXT) v->INT2 = -1;
     if (handle.empty()) handle = "0";
     xtag_set_handle(&run.ins.r.xdata, tag_tagged_object, handle.c_str(), planx_app);
     ads_name tag = {0, 0};
-    const int rc = blk_insert(nullptr, run.ins.r, run.flags, values.list, tag, nullptr);
+    const int rc = blk_insert(nullptr, run.ins.r, run.flags, values.get(), tag, nullptr);
     if (rc != 1) return rc;
     std::string tag_handle;
     if (handle == "0" || !ent_handle(tag, tag_handle) || !assoctag_add_link(object, tag_handle, reported)) {
@@ -170,16 +163,16 @@ int assoctag_choose_block(assoctag_choice& choice) {
     if (!support_file("defaults", "assoctag.dfl", path, 1) && !assoctag_write_defaults(path)) return 0;
     std::vector<assoctag_choice> choices;
     if (!assoctag_read_file(path, planx::settings().metric, choices)) return 0;
-    nlist_owner icons;
+    nlist_ptr icons;
     for (const assoctag_choice& c : choices) {
         std::string slide;
         expand_path(dirs().sld_dirs, c.slide, slide);
-        nlist_insert(&icons.list, nlist_new(c.description.c_str(), slide.c_str(), nullptr, 0, 0, 0, nullptr, nullptr),
+        nlist_insert(slot_of(icons), nlist_new(c.description.c_str(), slide.c_str(), nullptr, 0, 0, 0, nullptr, nullptr),
                      NLIST_LAST);
     }
-    const nlist* chosen = icon_menu("Associative Tags", icons.list);
+    const nlist* chosen = icon_menu("Associative Tags", icons.get());
     std::size_t at = 0;
-    const nlist* n = icons.list;
+    const nlist* n = icons.get();
     for (; n && n != chosen; n = n->NEXT) ++at;
     if (!chosen || !n || at >= choices.size()) return 0;
     std::string block_path, name;
@@ -229,16 +222,16 @@ int assoctag_collect_values(ads_name object, const assoctag_fields& fields, nlis
     report_fields_of(fields, asked);
     field_sources sources;
     field_sources_scan(asked, sources);
-    nlist_owner records, groups;
-    if (obj.xdata) ade_read_fields(obj.xdata, &records.list);
-    if (sources.planx) field_object_values(obj, kind, &groups.list, sources.descriptions);
-    if (sources.acad) field_acad_values(obj, kind, &groups.list, sources.mask);
-    const nlist* planx = nlist_find_str(groups.list, "PLANX", 1);
-    const nlist* acad = nlist_find_str(groups.list, "ACAD", 1);
+    nlist_ptr records, groups;
+    if (obj.xdata) ade_read_fields(obj.xdata, slot_of(records));
+    if (sources.planx) field_object_values(obj, kind, slot_of(groups), sources.descriptions);
+    if (sources.acad) field_acad_values(obj, kind, slot_of(groups), sources.mask);
+    const nlist* planx = nlist_find_str(groups.get(), "PLANX", 1);
+    const nlist* acad = nlist_find_str(groups.get(), "ACAD", 1);
     for (const char* source : {"*", "PLANX", "ACAD"})
         for (const auto& [s, name] : fields) {
             if (s != source) continue;
-            const nlist* from = s == "*" ? records.list : s == "PLANX" ? (planx ? planx->NESTED : nullptr)
+            const nlist* from = s == "*" ? records.get() : s == "PLANX" ? (planx ? planx->NESTED : nullptr)
                                                                       : (acad ? acad->NESTED : nullptr);
             if (const nlist* v = value_named(from, name))
                 nlist_insert(values, nlist_new(name.c_str(), v->STR2 ? v->STR2 : "", nullptr, 0, 0, 0, nullptr, nullptr),
@@ -317,7 +310,7 @@ void assoctag_add() {
     assoctag_prepare(run, choice, true);
     assoctag_fields fields;
     field_names_of_block(run.block, fields);
-    nlist_owner reported;
+    nlist_ptr reported;
     for (;;) {
         ads_name object;
         int none = 0;
@@ -325,7 +318,7 @@ void assoctag_add() {
             none)
             break;
         if (!assoctag_confirm_duplicate(object, run.block)) continue;
-        if (place_tag(run, object, fields, &reported.list) != 1) break;
+        if (place_tag(run, object, fields, slot_of(reported)) != 1) break;
     }
     var_pop("ATTREQ");
 }
@@ -344,9 +337,9 @@ int assoctag_attach(assoctag_run& run, const ads_name object, const ads_point po
     ads_name_set(object, obj);
     if (!assoctag_confirm_duplicate(obj, run.block)) return 0;
     ads_name_set(object, obj);
-    nlist_owner reported;
+    nlist_ptr reported;
     var_push_int("ATTREQ", 1);
-    const int rc = place_tag(run, obj, fields, &reported.list);
+    const int rc = place_tag(run, obj, fields, slot_of(reported));
     var_pop("ATTREQ");
     run.ins.r.xscale = xs, run.ins.r.yscale = ys, run.ins.r.zscale = zs;
     return rc == 1 ? 1 : 0;
@@ -363,7 +356,7 @@ void assoctag_update() {
         std::string tag, object;
     };
     std::vector<std::pair<std::string, std::vector<pair>>> blocks;
-    nlist_owner reported;
+    nlist_ptr reported;
     long progress = 0;
     for (int32_t i = 0; i < count; ++i) {
         progress_count("Processing entities:", &progress);
@@ -391,7 +384,7 @@ void assoctag_update() {
             for (const pair& p : at->second) known = known || p.tag == h;
             if (!known) at->second.push_back({h, object_handle});
         }
-        if (kept.size() != handles.size()) write_tag_list(obj.ename, section, kept, &reported.list);
+        if (kept.size() != handles.size()) write_tag_list(obj.ename, section, kept, slot_of(reported));
         else ads_relrb(section);
     }
     long updated = 0;
@@ -407,11 +400,11 @@ void assoctag_update() {
             const bool insert = data && text_group(data, 0) == "INSERT";
             if (data) ads_relrb(data);
             if (!insert) continue;
-            nlist_owner values;
+            nlist_ptr values;
             std::string handle, kind;
-            assoctag_collect_values(object, fields, &values.list, handle, kind);
-            assoctag_format_values(values.list, specs);
-            assoctag_set_attribs(tag, values.list, &reported.list);
+            assoctag_collect_values(object, fields, slot_of(values), handle, kind);
+            assoctag_format_values(values.get(), specs);
+            assoctag_set_attribs(tag, values.get(), slot_of(reported));
             ads_entupd(tag);
             ++updated;
         }

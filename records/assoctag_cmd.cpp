@@ -20,7 +20,7 @@ int cmd_tags() {
         } else if (kw == "Identify") {
             assoctag_identify();
         } else {
-            report_u_error(-2007, kw.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
         }
     }
     cmd_exit();

@@ -60,13 +60,13 @@ int assoctag_write_defaults(const std::string& path) {
     for (const auto& [key, value] : assoctag_default_lines()) text << dfl_item(key, value);
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     out << text.str();
     out.close();
     if (!out) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     return 1;
@@ -91,7 +91,7 @@ int assoctag_read_file(const std::string& path, int metric, std::vector<assoctag
     out.clear();
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     const char* own_specs = metric ? "ATT_SPEC_M" : "ATT_SPEC_I";

@@ -53,7 +53,7 @@ int cmd_records() {
             if (kw == "Add" || kw == "Modify" || kw == "Styles")
                 action(*tool, kw);
             else
-                report_u_error(-2007, kw.c_str(), 0);
+                report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
         }
     }
     rec_tool_end(*tool);

@@ -5,6 +5,7 @@
 #include "app/cmdtable.h"
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
+#include "core/program_session.h"
 #include "core/tool_hooks.h"
 #include "drawing/style_ops.h"
 #include "records/assoctag.h"
@@ -26,6 +27,7 @@ void read(int tag, resbuf* xdata) { dwg_info_take_text(xdata, tag, report_last_t
 
 reg_status records_register() {
     return reg_all({
+        program_session_part("records", rec_state_reset),
         cmd_register("C:NRV_PLANX_RECORDS", cmd_records),
         cmd_register("C:NRV_PLANX_REPORTS", cmd_reports),
         cmd_register("C:NRV_PLANX_TAGS", cmd_tags),

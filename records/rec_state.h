@@ -7,3 +7,6 @@
 extern std::string rec_current_style;
 // The last report template.
 extern std::string report_last_template;
+
+// Both back to their start (a part of the program session).
+void rec_state_reset();

@@ -286,12 +286,12 @@ void rep_tags_load(report_fields& list) {
     if (!support_file("defaults", "rep_tags.dfl", path, 1)) {
         std::ofstream out = planx::fs::open_out(path, true);
         if (out.is_open()) dfl_header(out);
-        if (!out.is_open() || !out) report_warning(-2003, path.c_str(), 0);
+        if (!out.is_open() || !out) report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     std::string line;
@@ -320,7 +320,7 @@ int rep_tags_save(const report_fields& list) {
     if (out.is_open()) out << text.str();
     if (out.is_open()) out.close();
     if (!out) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     show_alert(("Default field names saved to\n\"" + path + "\".").c_str());

@@ -90,7 +90,7 @@ int getvar(const char* name) {
 void report_to_model_space(int* switched) {
     *switched = 0;
     if (getvar("TILEMODE") == 0 && getvar("CVPORT") == 1) {
-        if (ads_command(RTSTR, "_.MSPACE", RTNONE) != RTNORM) report_u_error(-2000, "_.MSPACE", 0);
+        if (ads_command(RTSTR, "_.MSPACE", RTNONE) != RTNORM) report_u_error(msg_code::command_failed, "_.MSPACE", 0);
         else *switched = 1;
     }
 }
@@ -98,7 +98,7 @@ void report_to_model_space(int* switched) {
 void report_back_to_paper_space(int switched) {
     if (switched && getvar("TILEMODE") == 0 && getvar("CVPORT") != 1 &&
         ads_command(RTSTR, "_.PSPACE", RTNONE) != RTNORM)
-        report_u_error(-2000, "_.PSPACE", 0);
+        report_u_error(msg_code::command_failed, "_.PSPACE", 0);
 }
 
 void baseline_walls_add(const ads_name baseline, ads_name set) {
@@ -167,7 +167,7 @@ void report_identify() {
                 const int rc = host_cmd(request.rb);
                 var_pop("HIGHLIGHT");
                 if (rc != RTNORM) {
-                    report_u_error(-2000, "_.SELECT", 0);
+                    report_u_error(msg_code::command_failed, "_.SELECT", 0);
                     report_back_to_paper_space(switched);
                     return;
                 }
@@ -204,7 +204,7 @@ int cmd_reports() {
             else if (kw == "Update") bracketed(report_update);
             else if (kw == "Templates") bracketed(rep_ed_run);
             else if (kw == "Identify") report_identify();
-            else report_u_error(-2007, kw.c_str(), 0);
+            else report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
         }
     }
     ads_unload_dialog(def->dcl_id);

@@ -25,6 +25,7 @@
 #include "records/rep_output.h"
 #include "records/rep_rows.h"
 #include "records/rep_template.h"
+#include "core/owned.h"
 
 #include <cmath>
 #include <set>
@@ -44,14 +45,6 @@ struct rb_hold {
     ~rb_hold() {
         if (rb) ads_relrb(rb);
     }
-};
-
-struct nlist_owner {
-    nlist* list = nullptr;
-    nlist_owner() = default;
-    nlist_owner(const nlist_owner&) = delete;
-    nlist_owner& operator=(const nlist_owner&) = delete;
-    ~nlist_owner() { nlist_free(&list); }
 };
 
 struct key_value {
@@ -241,8 +234,8 @@ int rep_create_dialog(report_def& def) {
 }
 
 void report_filter_select(ads_name selection, int flags) {
-    nlist_owner frozen;
-    tbl_frozen_layers(&frozen.list);
+    nlist_ptr frozen;
+    tbl_frozen_layers(slot_of(frozen));
     const int kinds = REP_SEL_WALLS | REP_SEL_DOORS | REP_SEL_WINDOWS | REP_SEL_OPENINGS | REP_SEL_AREABND;
     if (!(flags & (kinds | REP_SEL_ALL))) return;
     say("\nAutomatic filter selection ...");
@@ -267,7 +260,7 @@ void report_filter_select(ads_name selection, int flags) {
         if (!object_kind(e, kind, 0, 0) || kind.empty()) continue;
         char layer[256] = "";
         if (!ent_get_layer(e, layer)) continue;
-        const bool is_frozen = nlist_find_str(frozen.list, layer, 1) != nullptr;
+        const bool is_frozen = nlist_find_str(frozen.get(), layer, 1) != nullptr;
         const std::pair<int64_t, int64_t> key{e[0], e[1]};
         if (flags & REP_SEL_ALL) {
             if (is_frozen) {

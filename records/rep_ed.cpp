@@ -96,7 +96,7 @@ void open_cb(ads_callback_packet* p) {
     std::string path;
     if (!get_restricted_file("Open Report Template", def.templates_dir, "RPT", nullptr, 0, 0, path)) return;
     if (!planx::fs::open_in(path, true).is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     def.template_path = path;

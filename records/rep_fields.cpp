@@ -4,14 +4,17 @@
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
+#include "drawing/ade.h"
 #include "drawing/color.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <deque>
 #include <set>
 #include <unordered_set>
 
@@ -37,19 +40,14 @@ constexpr int tag_height = 18802;
 // Tags followed to reach an object at most this deep; a longer chain leads round in a circle.
 constexpr int max_tag_links = 64;
 
+// As "%.15g" writes it (to_chars is that conversion, without the format machinery).
 std::string real_text(double v) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15).ptr;
+    return std::string(buf, end);
 }
 
 void say(const char* text) { ads_printf("%s", text); }
-
-std::string upper_text(const char* text) {
-    std::string out = text;
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 const resbuf* group_of(const resbuf* list, int code) {
     for (; list && list->restype != -3; list = list->rbnext)
@@ -58,6 +56,11 @@ const resbuf* group_of(const resbuf* list, int code) {
 }
 
 std::string text_of(const resbuf* list, int code) {
+    const resbuf* rb = group_of(list, code);
+    return rb && rb->resval.rstring ? rb->resval.rstring : "";
+}
+
+std::string_view view_of(const resbuf* list, int code) {
     const resbuf* rb = group_of(list, code);
     return rb && rb->resval.rstring ? rb->resval.rstring : "";
 }
@@ -108,7 +111,7 @@ bool read_object(const ads_name e, field_object& object) {
 // The area and perimeter the host's AREA gives for the entity; 0 after reporting a refusal.
 bool area_of(const ads_name e, double* area, double* perimeter) {
     if (ads_command(RTSTR, "_.AREA", RTSTR, "_Entity", RTENAME, e, RTNONE) != RTNORM) {
-        report_u_error(-2000, "_.AREA", 0);
+        report_u_error(msg_code::command_failed, "_.AREA", 0);
         return false;
     }
     resbuf a{}, p{};
@@ -239,38 +242,80 @@ void field_value_add(nlist* group, const char* name, const std::string& value) {
     nlist_insert(&group->NESTED, nlist_new(name, value.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_FIRST);
 }
 
-void field_object_values(const field_object& object, const std::string& kind, nlist** groups,
-                         const nlist* descriptions, const std::unordered_set<std::string>* wanted) {
-    nlist* g = field_group(groups, "PLANX");
-    auto add = [&](const char* name, const std::string& value) {
-        if (wanted && !wanted->count(upper_text(name))) return;
-        field_value_add(g, name, value);
+void field_name_set::add(std::string_view name) {
+    if (!has(name)) names_.emplace_back(name);
+}
+
+bool field_name_set::has(std::string_view name) const {
+    auto up = [](char c) { return std::toupper(static_cast<unsigned char>(c)); };
+    for (const std::string& n : names_)
+        if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(),
+                                                  [&](char a, char b) { return up(a) == up(b); }))
+            return true;
+    return false;
+}
+
+namespace {
+
+// Where the readers below put what they find: a name list, or typed groups. A value given to
+// add must outlive the groups (a literal, the object's data, the descriptions) or come from keep.
+struct nlist_sink {
+    nlist** groups;
+    std::deque<std::string> store;
+
+    nlist* group(const char* source) { return field_group(groups, source); }
+    std::string_view keep(std::string text) { return store.emplace_back(std::move(text)); }
+    void add(nlist* g, std::string_view name, std::string_view value) {
+        field_value_add(g, std::string(name).c_str(), std::string(value));
+    }
+};
+
+struct typed_sink {
+    field_value_groups& groups;
+
+    field_value_groups::group* group(const char* source) { return &groups.front_group(source); }
+    std::string_view keep(std::string text) { return groups.keep(std::move(text)); }
+    void add(field_value_groups::group* g, std::string_view name, std::string_view value) { g->add_front(name, value); }
+};
+
+template <class Sink>
+void object_values(const field_object& object, const std::string& kind, Sink& sink, const nlist* descriptions,
+                   const field_name_set* wanted) {
+    auto g = sink.group("PLANX");
+    auto want = [&](const char* name) { return !wanted || wanted->has(name); };
+    auto add = [&](const char* name, std::string_view value) {
+        if (want(name)) sink.add(g, name, value);
     };
-    auto description = [&](const char* of, const std::string& style, std::string& out) {
+    auto description = [&](const char* of, const std::string& style, std::string_view& out) {
         const nlist* group = nlist_find_str(const_cast<nlist*>(descriptions), of, 1);
         const nlist* d = group ? nlist_find_str(group->NESTED, style.c_str(), 1) : nullptr;
         if (!d) return false;
         out = d->STR2 ? d->STR2 : "";
         return true;
     };
+    // A number is written only for the names asked for.
+    auto add_real = [&](const char* name, double v) {
+        if (want(name)) sink.add(g, name, sink.keep(real_text(v)));
+    };
     if (kind == "BASELINE") {
         add("_objtype", "WALL");
         resbuf* base = object.section(baseline_app);
-        std::string style, desc;
+        std::string style;
+        std::string_view desc;
         if (xtag_get_string(base, tag_style, style, 1)) {
-            add("_style", style);
-            add("_wall_style", style);
+            const std::string_view kept = sink.keep(style);
+            add("_style", kept);
+            add("_wall_style", kept);
             if (description("WALL", style, desc)) {
                 add("_description", desc);
                 add("_wall_description", desc);
             }
         }
         double h = 0.0;
-        if (xtag_get_real(base, tag_start_height, &h, 1)) add("_wall_st_height", real_text(h));
-        if (xtag_get_real(base, tag_end_height, &h, 1)) add("_wall_end_height", real_text(h));
+        if (xtag_get_real(base, tag_start_height, &h, 1)) add_real("_wall_st_height", h);
+        if (xtag_get_real(base, tag_end_height, &h, 1)) add_real("_wall_end_height", h);
         ads_point a, b;
-        if (point_of(object.data, 10, a) && point_of(object.data, 11, b))
-            add("_wall_length", real_text(ads_distance(a, b)));
+        if (point_of(object.data, 10, a) && point_of(object.data, 11, b)) add_real("_wall_length", ads_distance(a, b));
         return;
     }
     struct opening_names {
@@ -290,10 +335,12 @@ void field_object_values(const field_object& object, const std::string& kind, nl
         if (kind != o.kind) continue;
         add("_objtype", o.objtype);
         resbuf* own = object.section(planx_app);
-        std::string style, desc;
+        std::string style;
+        std::string_view desc;
         if (o.style && xtag_get_string(own, tag_style, style, 1)) {
-            add("_style", style);
-            add(o.style, style);
+            const std::string_view kept = sink.keep(style);
+            add("_style", kept);
+            add(o.style, kept);
             if (description(o.kind, style, desc)) {
                 add("_description", desc);
                 add(o.desc, desc);
@@ -301,12 +348,12 @@ void field_object_values(const field_object& object, const std::string& kind, nl
         }
         double v = 0.0;
         if (xtag_get_real(own, tag_height, &v, 1)) {
-            add("_height", real_text(v));
-            add(o.height, real_text(v));
+            add_real("_height", v);
+            add_real(o.height, v);
         }
         if (xtag_get_real(own, tag_width, &v, 1)) {
-            add("_width", real_text(v));
-            add(o.width, real_text(v));
+            add_real("_width", v);
+            add_real(o.width, v);
         }
         return;
     }
@@ -321,12 +368,10 @@ void field_object_values(const field_object& object, const std::string& kind, nl
             return;
         }
     if (kind.empty() || kind == "SWAP_BLK" || kind == "STEEL_BLK" || kind == "NAV_BLK")
-        add("_objtype", text_of(object.data, 0));
+        add("_objtype", view_of(object.data, 0));
     else
-        add("_objtype", kind);
+        add("_objtype", sink.keep(kind));
 }
-
-namespace {
 
 field_layer_info layer_info(const std::string& layer) {
     field_layer_info info;
@@ -339,11 +384,10 @@ field_layer_info layer_info(const std::string& layer) {
     return info;
 }
 
-}  // namespace
-
-void field_acad_values(const field_object& object, const std::string& kind, nlist** groups, int mask,
-                       field_layer_cache* layers) {
-    nlist* g = field_group(groups, "ACAD");
+template <class Sink>
+void acad_values(const field_object& object, const std::string& kind, Sink& sink, int mask,
+                 field_layer_cache* layers) {
+    auto g = sink.group("ACAD");
     std::string layer = text_of(object.data, 8);
     if (kind == "BASELINE") {
         std::string wall_layer;
@@ -362,12 +406,12 @@ void field_acad_values(const field_object& object, const std::string& kind, nlis
     const int layer_color = entry->color;
     const std::string& layer_ltype = entry->ltype;
     const int color = int_of(object.data, 62, 256);
-    const std::string ltype = group_of(object.data, 6) ? text_of(object.data, 6) : "BYLAYER";
-    const std::string type = text_of(object.data, 0);
-    if (mask & ACAD_LAYER) field_value_add(g, "_layer", layer);
-    if (mask & ACAD_COLOR) field_value_add(g, "_color", std::to_string(color));
+    const std::string_view ltype = group_of(object.data, 6) ? view_of(object.data, 6) : "BYLAYER";
+    const std::string_view type = view_of(object.data, 0);
+    if (mask & ACAD_LAYER) sink.add(g, "_layer", sink.keep(layer));
+    if (mask & ACAD_COLOR) sink.add(g, "_color", sink.keep(std::to_string(color)));
     if (mask & ACAD_COLOR_BL)
-        field_value_add(g, "_color_bl", std::to_string(color == 256 && layer_found ? layer_color : color));
+        sink.add(g, "_color_bl", sink.keep(std::to_string(color == 256 && layer_found ? layer_color : color)));
     if (mask & ACAD_COLOR_BLC) {
         std::string text;
         if (color == 256 && layer_found) {
@@ -376,18 +420,19 @@ void field_acad_values(const field_object& object, const std::string& kind, nlis
         } else {
             color_to_text(color, text, 1);
         }
-        field_value_add(g, "_color_blc", text);
+        sink.add(g, "_color_blc", sink.keep(std::move(text)));
     }
-    if (mask & ACAD_LINETYPE) field_value_add(g, "_linetype", ltype);
+    if (mask & ACAD_LINETYPE) sink.add(g, "_linetype", ltype);
     if (mask & ACAD_LINETYPE_BL)
-        field_value_add(g, "_linetype_bl", ltype == "BYLAYER" && layer_found ? layer_ltype + " (BYLAYER)" : ltype);
-    if (mask & ACAD_ETYPE) field_value_add(g, "_etype", type);
-    if (mask & ACAD_HANDLE) field_value_add(g, "_handle", text_of(object.data, 5));
+        sink.add(g, "_linetype_bl",
+                 ltype == "BYLAYER" && layer_found ? sink.keep(layer_ltype + " (BYLAYER)") : ltype);
+    if (mask & ACAD_ETYPE) sink.add(g, "_etype", type);
+    if (mask & ACAD_HANDLE) sink.add(g, "_handle", view_of(object.data, 5));
     if (mask & ACAD_THICKNESS) {
         const resbuf* t = group_of(object.data, 39);
-        field_value_add(g, "_thickness", real_text(t ? t->resval.rreal : 0.0));
+        sink.add(g, "_thickness", sink.keep(real_text(t ? t->resval.rreal : 0.0)));
     }
-    if ((mask & ACAD_BLOCKNAME) && type == "INSERT") field_value_add(g, "_blockname", text_of(object.data, 2));
+    if ((mask & ACAD_BLOCKNAME) && type == "INSERT") sink.add(g, "_blockname", view_of(object.data, 2));
     if (!(mask & (ACAD_AREA | ACAD_PERIMETER))) return;
     const bool circle = type == "CIRCLE";
     const bool plain_pline = type == "POLYLINE" && !(int_of(object.data, 70, 0) & (16 | 32 | 64));
@@ -405,13 +450,14 @@ void field_acad_values(const field_object& object, const std::string& kind, nlis
                 double a = 0.0, p = 0.0;
                 if (handle_exists(h.c_str(), island) && area_of(island, &a, &p)) area -= a;
             }
-        field_value_add(g, "_area", real_text(area));
-        field_value_add(g, "_perimeter", real_text(perimeter));
+        sink.add(g, "_area", sink.keep(real_text(area)));
+        sink.add(g, "_perimeter", sink.keep(real_text(perimeter)));
     }
     if (!saved_before) work_ucs_restore();
 }
 
-void field_attrib_values(const ads_name insert, nlist** groups) {
+template <class Sink>
+void attrib_values(const ads_name insert, Sink& sink) {
     resbuf* head = ads_entget(insert);
     if (!head) return;
     const bool follows = text_of(head, 0) == "INSERT" && int_of(head, 66, 0) == 1;
@@ -419,7 +465,7 @@ void field_attrib_values(const ads_name insert, nlist** groups) {
     if (!follows) return;
     ads_name e;
     ads_name_set(insert, e);
-    nlist* g = nullptr;
+    decltype(sink.group("")) g = nullptr;
     for (;;) {
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
@@ -430,13 +476,14 @@ void field_attrib_values(const ads_name insert, nlist** groups) {
             ads_relrb(a);
             break;
         }
-        if (!g) g = field_group(groups, "ATTRIB");
-        field_value_add(g, text_of(a, 2).c_str(), text_of(a, 1));
+        if (!g) g = sink.group("ATTRIB");
+        sink.add(g, sink.keep(text_of(a, 2)), sink.keep(text_of(a, 1)));
         ads_relrb(a);
     }
 }
 
-void field_tag_attrib_values(const field_object& object, nlist** groups) {
+template <class Sink>
+void tag_attrib_values(const field_object& object, Sink& sink) {
     resbuf* own = object.section(planx_app);
     if (!own) return;
     resbuf* at = xtag_find(own, tag_object_tags, nullptr);
@@ -446,8 +493,71 @@ void field_tag_attrib_values(const field_object& object, nlist** groups) {
     for (cur = cur->rbnext; cur && !xcur_is_close(cur); cur = cur->rbnext) {
         if (cur->restype != 1005 || !cur->resval.rstring) continue;
         ads_name tag;
-        if (handle_exists(cur->resval.rstring, tag)) field_attrib_values(tag, groups);
+        if (handle_exists(cur->resval.rstring, tag)) attrib_values(tag, sink);
     }
+}
+
+}  // namespace
+
+void field_object_values(const field_object& object, const std::string& kind, nlist** groups,
+                         const nlist* descriptions, const field_name_set* wanted) {
+    nlist_sink sink{groups, {}};
+    object_values(object, kind, sink, descriptions, wanted);
+}
+
+void field_object_values(const field_object& object, const std::string& kind, field_value_groups& groups,
+                         const nlist* descriptions, const field_name_set* wanted) {
+    typed_sink sink{groups};
+    object_values(object, kind, sink, descriptions, wanted);
+}
+
+void field_acad_values(const field_object& object, const std::string& kind, nlist** groups, int mask,
+                       field_layer_cache* layers) {
+    nlist_sink sink{groups, {}};
+    acad_values(object, kind, sink, mask, layers);
+}
+
+void field_acad_values(const field_object& object, const std::string& kind, field_value_groups& groups, int mask,
+                       field_layer_cache* layers) {
+    typed_sink sink{groups};
+    acad_values(object, kind, sink, mask, layers);
+}
+
+void field_attrib_values(const ads_name insert, nlist** groups) {
+    nlist_sink sink{groups, {}};
+    attrib_values(insert, sink);
+}
+
+void field_attrib_values(const ads_name insert, field_value_groups& groups) {
+    typed_sink sink{groups};
+    attrib_values(insert, sink);
+}
+
+void field_tag_attrib_values(const field_object& object, nlist** groups) {
+    nlist_sink sink{groups, {}};
+    tag_attrib_values(object, sink);
+}
+
+void field_tag_attrib_values(const field_object& object, field_value_groups& groups) {
+    typed_sink sink{groups};
+    tag_attrib_values(object, sink);
+}
+
+void field_record_values(const resbuf* xdata, field_value_groups& groups) {
+    ade_field p;
+    // A part with an escape lives in p until the next field: such parts are kept.
+    auto lasting = [&](std::string_view part) {
+        const char* at = part.data();
+        const bool inside = !p.unescaped.empty() && at >= p.unescaped.data() &&
+                            at < p.unescaped.data() + p.unescaped.size();
+        return inside ? groups.keep(std::string(part)) : part;
+    };
+    ade_each_text(xdata, [&](const char* text) {
+        ade_field_parse(text, p);
+        field_value_groups::group& g =
+            p.own ? groups.back_group(lasting(p.style)) : groups.back_group(ade_foreign_group);
+        g.add_back(lasting(p.name), lasting(p.value));
+    });
 }
 
 int field_names_of_block(const std::string& block, std::vector<std::pair<std::string, std::string>>& names) {

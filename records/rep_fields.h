@@ -5,12 +5,13 @@
 //
 // Value groups have the shape of an object's records: a name list of groups (STR1 the source),
 // each holding in NESTED its values {STR1 field name, STR2 value}; new groups and values go in
-// front.
+// front. Each reader also fills the typed groups of rep_values.h, in the same order.
 #pragma once
 
 #include "ads.h"
 #include "core/nlist.h"
 #include "records/rep_def.h"
+#include "records/rep_values.h"
 
 #include <string>
 #include <unordered_map>
@@ -64,10 +65,22 @@ struct field_object {
 // be read or a link is stale or leads round in a circle. announce: say when a tag is followed.
 int field_entity_kind(ads_name ename, field_object& object, std::string& kind, int announce);
 
+// Field names found without regard to case.
+class field_name_set {
+public:
+    void add(std::string_view name);
+    bool has(std::string_view name) const;
+
+private:
+    std::vector<std::string> names_;  // few: looked through in order
+};
+
 // The program's fields of the object (descriptions: groups "WALL", "DOOR", "WINDOW" of
-// {style, description}, may be null). wanted: when given, only the names in it (upper case).
+// {style, description}, may be null). wanted: when given, only the names in it.
 void field_object_values(const field_object& object, const std::string& kind, nlist** groups,
-                         const nlist* descriptions, const std::unordered_set<std::string>* wanted = nullptr);
+                         const nlist* descriptions, const field_name_set* wanted = nullptr);
+void field_object_values(const field_object& object, const std::string& kind, field_value_groups& groups,
+                         const nlist* descriptions, const field_name_set* wanted = nullptr);
 // What the host fields need of a layer entry, kept per layer name over one collection.
 struct field_layer_info {
     bool found = false;
@@ -79,10 +92,17 @@ using field_layer_cache = std::unordered_map<std::string, field_layer_info>;
 // The host fields chosen by the mask. layers: entries already looked up (may be null).
 void field_acad_values(const field_object& object, const std::string& kind, nlist** groups, int mask,
                        field_layer_cache* layers = nullptr);
+void field_acad_values(const field_object& object, const std::string& kind, field_value_groups& groups, int mask,
+                       field_layer_cache* layers = nullptr);
 // The attribute values of a block insert.
 void field_attrib_values(const ads_name insert, nlist** groups);
-// The attribute values of every tag linked to the object.
+void field_attrib_values(const ads_name insert, field_value_groups& groups);
+// Attribute values from all tags that are linked to the object.
 void field_tag_attrib_values(const field_object& object, nlist** groups);
+void field_tag_attrib_values(const field_object& object, field_value_groups& groups);
+// The record groups and other applications' fields of the object's "ADE" data, as
+// ade_read_groups gives them; views into the data where nothing was escaped.
+void field_record_values(const resbuf* xdata, field_value_groups& groups);
 // The fields the attribute definitions of a tag block ask for: {source, attribute tag}, source
 // "ACAD", "PLANX" or "*". 1, or 0 when the block is not in the drawing.
 int field_names_of_block(const std::string& block, std::vector<std::pair<std::string, std::string>>& names);
@@ -92,10 +112,10 @@ nlist* field_group(nlist** groups, const char* source);
 // Puts {name, value} in front of the group's values.
 void field_value_add(nlist* group, const char* name, const std::string& value);
 
-// The first field whose source pattern matches the group name, or null.
+// The earliest field with a source pattern that fits the group's name; null if none.
 const report_field* field_source_match(const report_fields& fields, const std::string& group);
-// The first field whose source pattern matches the group name and whose name equals name
-// (without regard to case), or null.
+// The earliest field with a source pattern fitting the group's name and a name equal to name
+// (case ignored); null if none.
 const report_field* field_match(const report_fields& fields, const std::string& group, const std::string& name);
 // The same, when the group is one: source patterns matched without regard to case.
 bool source_matches(const std::string& pattern, const std::string& group);

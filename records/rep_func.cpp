@@ -123,7 +123,7 @@ std::vector<report_function> rep_func_load() {
     if (support_file("defaults", "rep_func.dfl", path, 1)) {
         std::ifstream in = planx::fs::open_in(path, true);
         if (!in.is_open()) {
-            report_warning(-2002, path.c_str(), 0);
+            report_warning(msg_code::file_read, path.c_str(), 0);
             return out;
         }
         std::string line;
@@ -151,7 +151,7 @@ std::vector<report_function> rep_func_load() {
     std::ofstream file = planx::fs::open_out(path, true);
     if (file.is_open()) file << text.str();
     if (file.is_open()) file.close();
-    if (!file) report_warning(-2003, path.c_str(), 0);
+    if (!file) report_warning(msg_code::file_write, path.c_str(), 0);
     return out;
 }
 

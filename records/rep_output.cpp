@@ -19,6 +19,7 @@
 #include "drawing/owned_rec.h"
 #include "drawing/tbl.h"
 #include "drawing/ucs.h"
+#include "drawing/style_guard.h"
 #include "drawing/xtag.h"
 #include "platform/fs/fs_file.h"
 #include "records/rep_fields.h"
@@ -157,11 +158,12 @@ struct placer {
         }
         return 1;
     }
+    // xdata (may be null) is lent: the caller keeps and frees it.
     int text(const ent_text& style, const std::string& value, double x, double y, int hjust, int vjust,
-             double rotation, resbuf* xdata) const {
+             double rotation, const resbuf* xdata) const {
         text_rec t;
         t.r = style;
-        t.r.xdata = xdata;
+        t.r.xdata = const_cast<resbuf*>(xdata);
         ent_set_text(t.r.value, value.c_str());
         t.r.p10[X] = t.r.p11[X] = origin_x + x;
         t.r.p10[Y] = t.r.p11[Y] = y;
@@ -169,9 +171,11 @@ struct placer {
         t.r.hjust = hjust;
         t.r.vjust = vjust;
         t.r.rotation = rotation;
-        return entmake_text(t.r, ENT_MAKE, COORD_WCS);
+        const int made = entmake_text(t.r, ENT_MAKE, COORD_WCS);
+        t.r.xdata = nullptr;
+        return made;
     }
-    int symbol_insert(const std::string& block, double x, double y, double h, resbuf* xdata) const {
+    int symbol_insert(const std::string& block, double x, double y, double h, const resbuf* xdata) const {
         insert_rec ins;
         header_from(ins.r.h, comp(REP_PROP_BODY_TEXT));
         ent_set_text(ins.r.block, block.c_str());
@@ -179,8 +183,10 @@ struct placer {
         ins.r.point[Y] = y;
         ins.r.point[Z] = 0.0;
         ins.r.xscale = ins.r.yscale = ins.r.zscale = h;
-        ins.r.xdata = xdata;
-        return entmake_insert(ins.r, ENT_MAKE, COORD_WCS);
+        ins.r.xdata = const_cast<resbuf*>(xdata);
+        const int made = entmake_insert(ins.r, ENT_MAKE, COORD_WCS);
+        ins.r.xdata = nullptr;
+        return made;
     }
 
     bool visible_field(const report_field& f) const { return !f.spec.invisible; }
@@ -375,6 +381,8 @@ int placer::draw_rows(report_rows::iterator& next, double& y, double page_length
         int line_id = REP_PROP_SUBTOTAL_LINES;
         if (data && !(following != rows.end() && following->kind == REP_ROW_SUBTOTAL)) line_id = REP_PROP_HBODY;
         double x = 0.0, row_height = 0.0;
+        // The cells of a data row carry the same handles: one chain, its field number set per cell.
+        rb_owner cell_x;
         for (std::size_t i = 0; i < def.fields.size(); ++i) {
             const report_field& f = def.fields[i];
             if (f.spec.invisible) continue;
@@ -382,7 +390,17 @@ int placer::draw_rows(report_rows::iterator& next, double& y, double page_length
             const report_cell* c = row.present(f.index);
             const double ty = y - 1.5 * h;
             if (c) {
-                auto xdata = [&]() { return data ? cell_xdata(f.index, row.handles) : nullptr; };
+                auto xdata = [&]() -> const resbuf* {
+                    if (!data) return nullptr;
+                    if (!cell_x) {
+                        cell_x.reset(cell_xdata(f.index, row.handles));
+                    } else {
+                        resbuf* chain = cell_x.release();
+                        xtag_set_int(&chain, REP_TAG_FIELD, f.index, planx_app);
+                        cell_x.reset(chain);
+                    }
+                    return cell_x.get();
+                };
                 double cell_height = 2 * h;
                 std::string shown = c->text;
                 if (data && f.type == "B" && f.spec.bool_style == REP_BOOL_X) shown = c->text == "T" ? "X" : "";
@@ -504,7 +522,7 @@ private:
 struct space_switch {
     bool switched = false;
     ~space_switch() {
-        if (switched && ads_command(RTSTR, "_.MSPACE", RTNONE) != RTNORM) report_u_error(-2000, "_.MSPACE", 0);
+        if (switched && ads_command(RTSTR, "_.MSPACE", RTNONE) != RTNORM) report_u_error(msg_code::command_failed, "_.MSPACE", 0);
     }
 };
 
@@ -564,7 +582,7 @@ int report_place(report_def& def, report_rows& rows, const std::vector<std::stri
             if (!prompt_kword_default(0, "Yes No", "\nPlace report in paper space ", "Y", answer, nullptr)) return 0;
             if (answer == "Yes") {
                 if (ads_command(RTSTR, "_.PSPACE", RTNONE) != RTNORM) {
-                    report_u_error(-2000, "_.PSPACE", 0);
+                    report_u_error(msg_code::command_failed, "_.PSPACE", 0);
                     return 0;
                 }
                 space.switched = true;
@@ -712,6 +730,6 @@ int report_write_file(const report_def& def, const report_rows& rows) {
             return 1;
         }
     }
-    report_warning(-2003, def.output_file.c_str(), 0);
+    report_warning(msg_code::file_write, def.output_file.c_str(), 0);
     return 0;
 }

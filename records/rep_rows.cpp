@@ -41,14 +41,6 @@ double read_back(const std::string& text, int mode) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-struct group_list {
-    nlist* list = nullptr;
-    group_list() = default;
-    group_list(const group_list&) = delete;
-    group_list& operator=(const group_list&) = delete;
-    ~group_list() { nlist_free(&list); }
-};
-
 const resbuf* group_of(const resbuf* list, int code) {
     for (; list && list->restype != -3; list = list->rbnext)
         if (list->restype == code) return list;
@@ -56,8 +48,10 @@ const resbuf* group_of(const resbuf* list, int code) {
 }
 
 // What a row shows in the compared columns, as one text: rows match exactly when these agree.
-std::string match_key(const report_row& row, const report_fields& fields, const std::vector<int>* excluded) {
-    std::string key;
+// key is the caller's room, emptied first.
+void match_key_into(const report_row& row, const report_fields& fields, const std::vector<int>* excluded,
+                    std::string& key) {
+    key.clear();
     for (const report_field& f : fields) {
         if (excluded) {
             if (std::find(excluded->begin(), excluded->end(), f.index) != excluded->end()) continue;
@@ -80,6 +74,11 @@ std::string match_key(const report_row& row, const report_fields& fields, const 
             key.append(bits, sizeof bits);
         }
     }
+}
+
+std::string match_key(const report_row& row, const report_fields& fields, const std::vector<int>* excluded) {
+    std::string key;
+    match_key_into(row, fields, excluded, key);
     return key;
 }
 
@@ -173,36 +172,42 @@ struct collect_cache {
     std::unordered_map<std::string, const report_field*> names;
     std::unordered_map<std::string, report_cell> cells;
     field_layer_cache layers;
+    std::string key;  // room for the key of one look-up
 
     // Distinct values beyond this are formatted each time (handles, lengths): no unbounded table.
     static constexpr std::size_t max_cells = 1 << 14;
 
     explicit collect_cache(const report_fields& f) : fields(f) {}
 
-    const report_field* source(const std::string& group) {
-        auto it = sources.find(group);
-        if (it == sources.end()) it = sources.emplace(group, field_source_match(fields, group)).first;
+    const report_field* source(std::string_view group) {
+        key.assign(group);
+        auto it = sources.find(key);
+        if (it == sources.end()) it = sources.emplace(key, field_source_match(fields, key)).first;
         return it->second;
     }
 
-    const report_field* name(const std::string& group, const char* value_name) {
-        std::string key = group;
+    const report_field* name(std::string_view group, std::string_view value_name) {
+        key.assign(group);
         key += '\x1f';
         key += value_name;
         auto it = names.find(key);
-        if (it == names.end()) it = names.emplace(std::move(key), field_match(fields, group, value_name)).first;
+        if (it == names.end())
+            it = names.emplace(key, field_match(fields, std::string(group), std::string(value_name))).first;
         return it->second;
     }
 
-    report_cell cell(const report_field& f, const char* value) {
+    const report_cell& cell(const report_field& f, std::string_view value) {
         const report_field* at = &f;
-        std::string key(reinterpret_cast<const char*>(&at), sizeof at);
+        key.assign(reinterpret_cast<const char*>(&at), sizeof at);
         key += value;
         if (auto it = cells.find(key); it != cells.end()) return it->second;
-        report_cell c = report_cell_make(f, value);
-        if (cells.size() < max_cells) cells.emplace(std::move(key), c);
-        return c;
+        made = report_cell_make(f, std::string(value));
+        if (cells.size() < max_cells) return cells.emplace(key, made).first->second;
+        return made;
     }
+
+private:
+    report_cell made;
 };
 
 struct ename_hash {
@@ -221,9 +226,10 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
     field_sources_scan(fields, sources);
     collect_cache cache(fields);
     // Program values no field asks for are not gathered at all.
-    std::unordered_set<std::string> planx_names;
+    field_name_set planx_names;
     for (const report_field& f : fields)
-        if (source_matches(f.source, "PLANX")) planx_names.insert(upper(f.name));
+        if (source_matches(f.source, "PLANX")) planx_names.add(f.name);
+    field_value_groups groups;  // one object's, its room reused from object to object
     std::unordered_set<std::pair<int64_t, int64_t>, ename_hash> reported;
     long progress = 0, filtered = 0, without = 0;
     int32_t n = 0;
@@ -245,15 +251,15 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
             ++filtered;
             continue;
         }
-        group_list groups;
-        if (object.xdata) ade_read_groups(object.xdata, &groups.list);
+        groups.clear();
+        if (object.xdata) field_record_values(object.xdata, groups);
         if (sources.attrib) {
-            field_attrib_values(e, &groups.list);
-            field_tag_attrib_values(object, &groups.list);
+            field_attrib_values(e, groups);
+            field_tag_attrib_values(object, groups);
         }
-        if (sources.planx) field_object_values(object, kind, &groups.list, sources.descriptions, &planx_names);
-        if (sources.acad) field_acad_values(object, kind, &groups.list, sources.mask, &cache.layers);
-        if (!groups.list) {
+        if (sources.planx) field_object_values(object, kind, groups, sources.descriptions, &planx_names);
+        if (sources.acad) field_acad_values(object, kind, groups, sources.mask, &cache.layers);
+        if (groups.empty()) {
             ++without;
             continue;
         }
@@ -261,15 +267,16 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
         const std::string handle = h && h->resval.rstring ? h->resval.rstring : "";
         if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.push_back(handle);
         report_row* row = nullptr;
-        for (const nlist* g = groups.list; g; g = g->NEXT) {
-            const std::string source = g->STR1 ? g->STR1 : "";
-            if (!cache.source(source)) continue;
-            for (const nlist* v = g->NESTED; v; v = v->NEXT) {
-                const report_field* f = cache.name(source, v->STR1 ? v->STR1 : "");
+        for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+            const field_value_groups::group& g = groups[gi];
+            if (!cache.source(g.source)) continue;
+            for (const field_value& v : g.values) {
+                const report_field* f = cache.name(g.source, v.name);
                 if (!f) continue;
                 if (!row) {
                     rows.push_back(report_row{REP_ROW_DATA, made++, {handle}, {}});
                     row = &rows.back();
+                    row->cells.reserve(fields.size());
                 }
                 if (row->cell(f->index)) {
                     if (settings().verbose)
@@ -277,7 +284,7 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
                             f->source + ":" + f->name + "\".\n");
                     continue;
                 }
-                row->cells.push_back(cache.cell(*f, v->STR2 ? v->STR2 : ""));
+                row->cells.push_back(cache.cell(*f, v.value));
             }
         }
     }
@@ -311,8 +318,9 @@ void report_totals_in_place(const report_fields& fields, report_rows& rows, cons
     say("\nGenerating totals in place ...");
     report_rows kept;
     std::unordered_map<std::string, report_row*> by_key;
+    std::string key;
     while (!rows.empty()) {
-        const std::string key = match_key(rows.front(), fields, &columns);
+        match_key_into(rows.front(), fields, &columns, key);
         auto it = by_key.find(key);
         if (it == by_key.end()) {
             kept.splice(kept.end(), rows, rows.begin());
@@ -357,14 +365,19 @@ void report_condense_quantity(const report_fields& fields, report_rows& rows) {
                    "field is used.\n\"Add Totals in Place\" settings will be ignored.");
     say("\nCondensing quantity list ...");
     report_rows kept;
-    std::unordered_map<std::string, report_row*> by_key;
-    std::unordered_map<report_row*, int> counts;
+    struct merged {
+        report_row* row;
+        std::size_t at;  // in counts
+    };
+    std::unordered_map<std::string, merged> by_key;
+    std::vector<int> counts;  // by position in kept
+    std::string key;
     while (!rows.empty()) {
-        const std::string key = match_key(rows.front(), fields, nullptr);
+        match_key_into(rows.front(), fields, nullptr, key);
         auto it = by_key.find(key);
         if (it != by_key.end()) {
-            ++counts[it->second];
-            join_handles(*it->second, rows.front());
+            ++counts[it->second.at];
+            join_handles(*it->second.row, rows.front());
             rows.pop_front();
             continue;
         }
@@ -372,12 +385,13 @@ void report_condense_quantity(const report_fields& fields, report_rows& rows) {
         qc.index = q->index;
         rows.front().cells.push_back(qc);
         kept.splice(kept.end(), rows, rows.begin());
-        by_key.emplace(key, &kept.back());
-        counts[&kept.back()] = 1;
+        by_key.emplace(key, merged{&kept.back(), counts.size()});
+        counts.push_back(1);
     }
+    std::size_t pos = 0;
     for (report_row& r : kept) {
         report_cell* c = r.cell(q->index);
-        const int count = counts[&r];
+        const int count = counts[pos++];
         c->text = std::to_string(count);
         c->empty = false;
         c->value = c->rounded = count;

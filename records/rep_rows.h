@@ -36,8 +36,8 @@ struct report_row {
 
 using report_rows = std::list<report_row>;
 
-// 1 when rows were made, -1 when no object gave a value (said), 0 when no working set could be
-// made. handles: the objects the user picked (picked may be null).
+// 1 with rows; -1 (with a message) if none of the objects yielded a value; 0 if the working set
+// failed. handles: the objects the user picked (picked may be null).
 int report_collect_rows(const ads_name selection, const report_fields& fields, report_rows& rows,
                         std::vector<std::string>& handles, const ads_name picked);
 // A cell of the field for the value text.

@@ -164,7 +164,7 @@ void scan_record_styles_disk(report_fields& list, int quiet) {
         const std::string path = path_join(dir, name);
         std::ifstream in = planx::fs::open_in(path, true);
         if (!in.is_open()) {
-            report_warning(-2002, path.c_str(), 0);
+            report_warning(msg_code::file_read, path.c_str(), 0);
             continue;
         }
         std::string line;

@@ -289,7 +289,7 @@ int report_template_write(report_def& def, int save_as) {
 int report_template_read(report_def& def, const std::string& path) {
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     report_template_parse(def, in, from_inches_factor());

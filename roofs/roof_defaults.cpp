@@ -115,7 +115,7 @@ void roof_defaults_read(roof_record& r) {
     }
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     std::string line;
@@ -167,7 +167,7 @@ void roof_defaults_write(const roof_record& r, const std::string& path) {
     props_write(text, r.props);
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return;
     }
     out << text.str();

@@ -1,5 +1,7 @@
 #include "roofs/roof_geom.h"
 
+#include "drawing/geo.h"
+
 #include <cmath>
 
 roof_pt roof_polar(const roof_pt& p, double angle, double d) {
@@ -12,4 +14,4 @@ double roof_angle(const roof_pt& a, const roof_pt& b) { return ads_angle(a.data(
 
 double roof_dist(const roof_pt& a, const roof_pt& b) { return ads_distance(a.data(), b.data()); }
 
-double roof_plan_dist(const roof_pt& a, const roof_pt& b) { return std::hypot(b[0] - a[0], b[1] - a[1]); }
+double roof_plan_dist(const roof_pt& a, const roof_pt& b) { return geo_plan_dist(a.data(), b.data()); }

@@ -217,7 +217,7 @@ int roof_next_face(ads_name cursor, const ads_name skip, int& face_code, roof_qu
         resbuf* type = list ? ent_assoc(list, 0) : nullptr;
         if (!type) {
             if (list) ads_relrb(list);
-            report_u_error(-1000, nullptr, 0);
+            report_u_error(msg_code::dbase_access, nullptr, 0);
             return 0;
         }
         bool vertex = type->resval.rstring && std::strcmp(type->resval.rstring, "VERTEX") == 0;

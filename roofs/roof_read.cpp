@@ -102,7 +102,7 @@ int roof_read(roof_record& r, int mode) {
             if (corners.size() == 4)
                 for (int i = 0; i < 4; ++i) r.corners[i] = corners[i];
             else
-                report_warning(-2013, nullptr, ROOF_TAG_CORNERS);
+                report_warning(msg_code::xdata_format, nullptr, ROOF_TAG_CORNERS);
         }
         resbuf* kids = xtag_take(&xdata, ROOF_TAG_CHILDREN);
         r.children = roof_handles_of(kids);

@@ -53,7 +53,7 @@ int cmd_roofs() {
             r->mode = ROOF_UPDATE;
             roof_tool_update(*r);
         } else {
-            report_u_error(-2007, answer.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, answer.c_str(), 0);
         }
     }
     roof_free(*r);

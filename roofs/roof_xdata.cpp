@@ -24,7 +24,7 @@ resbuf* group_start(resbuf* xdata, int tag, bool& ok) {
     resbuf* at = xtag_find(xdata, tag, nullptr);
     ok = at && at->rbnext && xcur_is_open(at->rbnext);
     if (!ok) {
-        report_warning(-2013, nullptr, tag);
+        report_warning(msg_code::xdata_format, nullptr, tag);
         return nullptr;
     }
     return at->rbnext->rbnext;
@@ -77,7 +77,7 @@ int roof_points_read(resbuf* xdata, int tag, std::vector<roof_pt>& out) {
         points.push_back(u);
     }
     if (!xcur_is_close(cur)) {
-        report_warning(-2013, nullptr, tag);
+        report_warning(msg_code::xdata_format, nullptr, tag);
         return 0;
     }
     out = std::move(points);
@@ -91,7 +91,7 @@ int roof_reals_read(resbuf* xdata, int tag, double* out, std::size_t count) {
     std::vector<double> values(count);
     for (std::size_t i = 0; i < count; ++i)
         if (!xcur_real(&cur, &values[i])) {
-            report_warning(-2013, nullptr, tag);
+            report_warning(msg_code::xdata_format, nullptr, tag);
             return 0;
         }
     std::copy(values.begin(), values.end(), out);

@@ -126,7 +126,7 @@ int cmd_stairs() {
             if (kw == "Add" || kw == "Modify" || kw == "Remove" || kw == "Update" || kw == "Styles" || kw == "Debug")
                 action(kw);
             else
-                report_u_error(-2007, kw.c_str(), 0);
+                report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
         }
     }
     stair_free_lists();

@@ -99,7 +99,7 @@ void stair_defaults_read() {
     }
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     std::vector<length_slot> l = lengths(w);
@@ -134,7 +134,7 @@ void stair_defaults_read() {
 
 int stair_defaults_write(const std::string& path) {
     if (stair_write_text(path, file_text(stair_rec()))) return 1;
-    report_warning(-2003, path.c_str(), 0);
+    report_warning(msg_code::file_write, path.c_str(), 0);
     return 0;
 }
 

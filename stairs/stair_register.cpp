@@ -2,6 +2,7 @@
 // style kind's operations.
 
 #include "app/cmdtable.h"
+#include "core/program_session.h"
 #include "core/tool_hooks.h"
 #include "drawing/style_ops.h"
 #include "stairs/stair_command.h"
@@ -46,6 +47,7 @@ style_kind_ops stair_style_ops() {
 
 reg_status stairs_register() {
     return reg_all({
+        program_session_part("stairs", stair_state_reset),
         cmd_register("C:NRV_PLANX_STAIRS", cmd_stairs),
         style_kind_register(STYLE_STAIR, stair_style_ops()),
         tool_hooks_provide({.swaps = {.stairs = stair_swap}}),

@@ -59,7 +59,7 @@ int read_main(resbuf* xdata) {
     int risers = 0;
     if (!cur || !cur_finite(&cur, &rise) || !cur_finite(&cur, &tread) || !xcur_int(&cur, &risers) ||
         !cur_finite(&cur, &run) || !cur_finite(&cur, &tread_run)) {
-        report_warning(-2013, nullptr, STAIR_TAG_MAIN);
+        report_warning(msg_code::xdata_format, nullptr, STAIR_TAG_MAIN);
         return 0;
     }
     w.total_rise() = rise;
@@ -174,7 +174,7 @@ int stair_read_xdata(resbuf* xdata, std::string* style, int record) {
     if (!read_main(xdata)) return 0;
     resbuf* cur = stair_xdata_group_items(xdata, STAIR_TAG_ITEMS);
     if (!cur) {
-        report_warning(-2013, nullptr, STAIR_TAG_ITEMS);
+        report_warning(msg_code::xdata_format, nullptr, STAIR_TAG_ITEMS);
         return 0;
     }
     while (read_item(&cur)) {}

@@ -44,7 +44,7 @@ void read_group(resbuf* xdata, int tag, std::initializer_list<field> fields) {
     for (const field& f : fields) {
         bool ok = f.i ? xcur_int(&cur, f.i) : xcur_real(&cur, f.r);
         if (!ok) {
-            report_warning(-2013, nullptr, tag);
+            report_warning(msg_code::xdata_format, nullptr, tag);
             return;
         }
     }

@@ -129,7 +129,7 @@ int frame_dview(const nlist* view, const ads_name ss) {
     var_pop("OSMODE");
     var_pop("BLIPMODE");
     if (rc != RTNORM) {
-        report_u_error(-2000, "_.DVIEW", 0);
+        report_u_error(msg_code::command_failed, "_.DVIEW", 0);
         return 0;
     }
     return 1;

@@ -208,7 +208,7 @@ int path_points(const ads_name path, const ads_point pick, int count, resbuf** o
         const int rc = host_cmd(request);
         ads_relrb(request);
         if (rc != RTNORM) {
-            report_u_error(-2000, "_.DIVIDE", 0);
+            report_u_error(msg_code::command_failed, "_.DIVIDE", 0);
             ok = 0;
         }
         ads_name e;

@@ -8,6 +8,7 @@
 #include "drawing/dwgstate.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/geo.h"
 #include "views/elev_cmd.h"
 
 #include <array>
@@ -43,22 +44,15 @@ pick_square square_at(const ads_point p) {
 bool edge_at(const pick_square& s, const ads_point a, const ads_point b) {
     const ads_point a2 = {a[X], a[Y], 0.0}, b2 = {b[X], b[Y], 0.0};
     const double tol = settings().fuzzpt_tol;
-    if (std::fabs(a[X] - b[X]) <= tol && std::fabs(a[Y] - b[Y]) <= tol && std::fabs(a[Z] - b[Z]) <= tol) return false;
+    if (geo_near(a, b, tol)) return false;
     return box_inters(s.c[0], s.c[1], s.c[2], s.c[3], a2, b2) != 0;
 }
 
-// A record read in place and released with everything it holds.
+// A record read in place; the record releases everything it holds.
 struct read_any {
     ent_any any;
     bool ok = false;
     explicit read_any(const ads_name e) { ok = ent_read_any(e, any, COORD_UCS, nullptr) != 0; }
-    ~read_any() {
-        if (!ok) return;
-        ent_free_parts(any);
-        ent_any_free(any);
-    }
-    read_any(const read_any&) = delete;
-    read_any& operator=(const read_any&) = delete;
     bool pface_face() const { return any.type == ET_VERTEX && (any.store.vertex.flags & VTX_PFACE_FACE); }
 };
 

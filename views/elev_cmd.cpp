@@ -64,12 +64,12 @@ int elev_cmd::run() { return host_cmd(head_); }
 
 int elev_cmd::send(const char* name) {
     if (run() == RTNORM) return 1;
-    report_u_error(-2000, name, 0);
+    report_u_error(msg_code::command_failed, name, 0);
     return 0;
 }
 
 int elev_send_texts(std::initializer_list<const char*> words) {
     if (host_cmd_texts(words) == RTNORM) return 1;
-    report_u_error(-2000, words.size() ? *words.begin() : "", 0);
+    report_u_error(msg_code::command_failed, words.size() ? *words.begin() : "", 0);
     return 0;
 }

@@ -108,7 +108,7 @@ bool ask_addon_handle(std::string& out) {
     int rc = ads_invoke(args, &reply);
     ads_relrb(args);
     bool ok = false;
-    if (rc != RTNORM) report_u_error(-2027, "C:NRV_RDX90_GET_PMESH", 0);
+    if (rc != RTNORM) report_u_error(msg_code::invoke_failed, "C:NRV_RDX90_GET_PMESH", 0);
     else if (reply && reply->restype == RTSTR && reply->resval.rstring) {
         out = reply->resval.rstring;
         ok = true;
@@ -228,7 +228,7 @@ int matbylayer_save(const nlist* list) {
     // From here a failure abandons the open polyline, so that no later entity joins it.
     if (!make_vertex(nullptr)) {
         entmake_cancel();
-        report_u_error(-2022, nullptr, 0);
+        report_u_error(msg_code::safety_vertex, nullptr, 0);
         return 0;
     }
     std::vector<const nlist*> nodes;
@@ -278,5 +278,5 @@ void mat_notify_handle() {
     int rc = ads_invoke(args, &reply);
     ads_relrb(args);
     if (reply) ads_relrb(reply);
-    if (rc != RTNORM) report_u_error(-2027, "C:NRV_RDX90_SET_PMESH", 0);
+    if (rc != RTNORM) report_u_error(msg_code::invoke_failed, "C:NRV_RDX90_SET_PMESH", 0);
 }

@@ -33,7 +33,7 @@ bool ask_addon(const char* function, std::string& out) {
     ads_relrb(args);
     bool ok = false;
     if (rc != RTNORM) {
-        report_u_error(-2027, function, 0);
+        report_u_error(msg_code::invoke_failed, function, 0);
     } else if (reply && reply->restype == RTSTR && reply->resval.rstring) {
         out = reply->resval.rstring;
         ok = true;
@@ -76,7 +76,7 @@ void mat_file_name(std::string& path) {
 int mat_read_file(const std::string& path, nlist** list) {
     std::ifstream in = fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     std::string line, key, value, name;

@@ -14,3 +14,7 @@ extern std::string mat_file_path;
 // The MATBYLAYER and SLDSHOWS control records last read or written.
 extern control_handle matbylayer_handle;
 extern control_handle sldshow_handle;
+
+// The file, the handles and the material lists back to their start, the lists released (a part
+// of the program session).
+void mat_state_reset();

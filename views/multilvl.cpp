@@ -5,6 +5,11 @@
 std::string multilvl_template_name;
 std::string multilvl_level_format;
 
+void multilvl_state_reset() {
+    multilvl_template_name.clear();
+    multilvl_level_format.clear();
+}
+
 namespace {
 
 constexpr std::string_view slot = "%s";

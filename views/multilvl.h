@@ -11,6 +11,9 @@ extern std::string multilvl_template_name;
 // active. It is never used as a printf format: names are made by concatenation.
 extern std::string multilvl_level_format;
 
+// Both empty (a part of the program session).
+void multilvl_state_reset();
+
 // The longest level identifier: a symbol name.
 inline constexpr std::size_t multilvl_id_max = 31;
 

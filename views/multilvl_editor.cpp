@@ -141,7 +141,7 @@ void open_cb(ads_callback_packet* p) {
     std::string chosen;
     if (!get_restricted_file("Open Multilevel Template", r.dir, "LVL", nullptr, 0, 1, chosen)) return;
     if (!planx::fs::open_in(chosen, true).is_open()) {
-        report_warning(-2002, chosen.c_str(), 0);
+        report_warning(msg_code::file_read, chosen.c_str(), 0);
         return;
     }
     r.path = path_upper(chosen);
@@ -391,7 +391,7 @@ int cmd_level_ed() {
     work_scope hang(r);
     if (dcl_load("multilvl.dcl", &r.dcl_id)) {
         if (multilvl_load_current(r, 1)) {
-            const dlg_spec form{.dcl_id = r.dcl_id,
+            const dlg_form form{.dcl_id = r.dcl_id,
                                 .name = "multilvl_editor",
                                 .actions = {{"button1", new_cb},
                                             {"button2", open_cb},

@@ -43,7 +43,7 @@ int multilvl_check_level() {
     }
     std::ifstream in = fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return no_level(fallback);
     }
     std::string level;

@@ -113,7 +113,7 @@ void help_cb(ads_callback_packet* p) {
 
 int run_ucs(const char* option, const char* name) {
     int rc = ads_command(RTSTR, "_.UCS", RTSTR, option, RTSTR, name, RTNONE);
-    if (rc != RTNORM) report_u_error(-2000, "_.UCS", 0);
+    if (rc != RTNORM) report_u_error(msg_code::command_failed, "_.UCS", 0);
     return rc;
 }
 
@@ -132,7 +132,7 @@ void set_ucs(const multilvl_level& l) {
         int world = 1;
         getvar_int("WORLDUCS", &world);
         if (world == 0 && ads_command(RTSTR, "_.UCS", RTSTR, "_World", RTNONE) != RTNORM)
-            report_u_error(-2000, "_.UCS", 0);
+            report_u_error(msg_code::command_failed, "_.UCS", 0);
         return;
     }
     tbl_ucs u{};
@@ -160,7 +160,7 @@ void set_ucs(const multilvl_level& l) {
     var_push_int("BLIPMODE", 0);
     var_push_int("OSMODE", 0);
     if (ads_command(RTSTR, "_.UCS", RTSTR, "_3point", RT3DPOINT, o, RT3DPOINT, x, RT3DPOINT, y, RTNONE) != RTNORM)
-        report_u_error(-2000, "_.UCS", 0);
+        report_u_error(msg_code::command_failed, "_.UCS", 0);
     var_pop("OSMODE");
     var_pop("BLIPMODE");
     run_ucs("_Save", l.ucs.c_str());
@@ -223,7 +223,7 @@ void multilvl_set_overlay(const multilvl_editor_state& r, const multilvl_overlay
     }
     if (!any) return;
     args.add("");
-    if (ads_cmd(args.head) != RTNORM) report_u_error(-2000, "'_.LAYER", 0);
+    if (ads_cmd(args.head) != RTNORM) report_u_error(msg_code::command_failed, "'_.LAYER", 0);
 }
 
 void multilvl_set_level(multilvl_editor_state& r) {

@@ -1,14 +1,14 @@
-// C:NRV_PLANX_LEVEL_SET: multilevel layering on or off, the drawing's template chosen, and one
-// level or overlay of it made current.
+// C:NRV_PLANX_LEVEL_SET: switches multilevel layering, picks the template the drawing uses and
+// makes one of its levels (or an overlay) the working one.
 #pragma once
 
 #include "views/multilvl_record.h"
 
 int cmd_level_set();
 
-// The record's choice (chosen, overlay_mode) made current: the level's format, UCS, elevation,
-// wall height and overlay, or the overlay alone.
+// Applies what the record chose (chosen, overlay_mode): for a level, its layer format, UCS,
+// elevation, wall height and overlay; for an overlay, only the overlay.
 void multilvl_set_level(multilvl_editor_state& r);
-// Freezes or thaws, turns on or off and locks or unlocks the layers of each level the overlay
-// lists, in one transparent LAYER command.
+// Sets each listed level's layers frozen/thawed, on/off and locked/unlocked as the overlay says,
+// all through a single transparent LAYER call.
 void multilvl_set_overlay(const multilvl_editor_state& r, const multilvl_overlay& o);

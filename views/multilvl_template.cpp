@@ -195,7 +195,7 @@ void multilvl_template_format(std::ostream& out, const multilvl_template& t, dou
 int multilvl_read_template(const std::string& path, multilvl_template& t) {
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     multilvl_template_parse(in, t, multilvl_inch_factor(true));
@@ -205,13 +205,13 @@ int multilvl_read_template(const std::string& path, multilvl_template& t) {
 int multilvl_save_template(const std::string& path, const multilvl_template& t) {
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     multilvl_template_format(out, t, multilvl_inch_factor(false));
     out.close();
     if (out.fail()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     return 1;

@@ -85,7 +85,7 @@ int plot_view(proj_tool& t) {
     var_pop("CMDDIA");
     var_pop("FILEDIA");
     if (rc != RTNORM) {
-        report_u_error(-2000, "_.PLOT", 0);
+        report_u_error(msg_code::command_failed, "_.PLOT", 0);
         return 0;
     }
     ads_printf("%s", "\nPlot complete.");
@@ -113,7 +113,7 @@ int wblock(const std::string& block, const std::string& target) {
     const std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
     std::string temp;
     if (!temp_file_name(dir, temp, 1)) {
-        report_u_error(-2000, "_.WBLOCK", 0);
+        report_u_error(msg_code::command_failed, "_.WBLOCK", 0);
         return 0;
     }
     // Named quietly: this file is ours alone and never seen.
@@ -132,7 +132,7 @@ int wblock(const std::string& block, const std::string& target) {
         (planx::fs::exists(final_file) && !planx::fs::remove_file(final_file)) ||
         !planx::fs::rename(written, final_file)) {
         planx::fs::remove_file(written);
-        report_u_error(-2000, "_.WBLOCK", 0);
+        report_u_error(msg_code::command_failed, "_.WBLOCK", 0);
         return 0;
     }
     return 1;
@@ -156,7 +156,7 @@ int insert_block(proj_tool& t, const std::string& block) {
         getvar_int("CVPORT", &cvport);
         const char* space = location == 2 ? "_.MSPACE" : "_.PSPACE";
         if ((location == 2) == (cvport == 1) && host_cmd_texts({space}) != RTNORM) {
-            report_u_error(-2000, space, 0);
+            report_u_error(msg_code::command_failed, space, 0);
             return 0;
         }
         s = location == 2 ? t.tm0_ms_scale : t.tm0_ps_scale;
@@ -176,7 +176,7 @@ int deliver(proj_tool& t, const std::string& block, int& group_open) {
             undo_mark(1);
             group_open = 0;
             if (host_cmd_texts({"_.UNDO", "1"}) != RTNORM) {
-                report_u_error(-2000, "_.UNDO", 0);
+                report_u_error(msg_code::command_failed, "_.UNDO", 0);
                 return 0;
             }
             return written;

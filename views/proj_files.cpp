@@ -44,7 +44,7 @@ void proj_defaults_read(proj_tool& t) {
     }
     std::ifstream in = planx::fs::open_in(path);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     std::string line;
@@ -88,7 +88,7 @@ int proj_defaults_write(const proj_tool& t, const std::string& path) {
     text << dfl_item("OPTIMIZATION", std::to_string(t.optimization));
     std::ofstream out = planx::fs::open_out(path);
     if (!out.is_open()) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     out << text.str();
@@ -123,7 +123,7 @@ int pcp_write(const proj_tool& t) {
     }
     std::ofstream out = planx::fs::open_out(t.pcp_path);
     if (!out.is_open()) {
-        report_warning(-2003, t.pcp_path.c_str(), 0);
+        report_warning(msg_code::file_write, t.pcp_path.c_str(), 0);
         return 0;
     }
     out << s.str();

@@ -121,7 +121,7 @@ int plot_read_vectors(proj_tool& t, std::string& name) {
 int ascii_plot_read(proj_tool& t, std::string& name, double f) {
     std::ifstream in = planx::fs::open_in(t.plot_path);
     if (!in.is_open()) {
-        report_warning(-2002, t.plot_path.c_str(), 0);
+        report_warning(msg_code::file_read, t.plot_path.c_str(), 0);
         return 0;
     }
     if (!settle_name(t, name)) return 0;
@@ -223,7 +223,7 @@ void hpgl_parse_point(const std::string& command, double& x, double& y) {
 int hpgl_plot_read(proj_tool& t, std::string& name, double f) {
     std::ifstream in = planx::fs::open_in(t.plot_path, true);
     if (!in.is_open()) {
-        report_warning(-2002, t.plot_path.c_str(), 0);
+        report_warning(msg_code::file_read, t.plot_path.c_str(), 0);
         return 0;
     }
     if (!settle_name(t, name)) return 0;

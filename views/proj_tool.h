@@ -1,6 +1,6 @@
-// The 2D projection: the working record of C:NRV_PLANX_PROJ3D2D, which has the host plot the
-// current view into a temporary plot file and reads the file's pen moves back as LINEs of a
-// block; the plot configuration it writes and the two plot-file readers.
+// Flattening a 3D view: C:NRV_PLANX_PROJ3D2D's working record. The host plots the view to a
+// scratch plot file; its pen strokes come back as LINEs gathered in a block. Also the plot
+// configuration written for that, and the readers of both plot-file formats.
 #pragma once
 
 #include "ads.h"
@@ -19,18 +19,18 @@ inline constexpr const char* proj_ascii_name = "NRV_PLANX_ASCII";
 struct proj_tool : work_record {
     ads_hdlg dlg = nullptr;
     int dcl_id = -1;
-    int space_kind = 1;      // 1 tiled model space, 2 a model viewport of a layout, 3 paper space
+    int space_kind = 1;      // where the command started: 1 model tab, 2 layout viewport, 3 layout paper
     std::string plot_path;   // the temporary plot file (PLT)
     std::string pcp_path;    // the temporary plot configuration (pcp)
     int units_inches = 1;
     ads_point origin = {0, 0, 0};
     double size[2] = {35.0, 35.0};
-    double plotted_inches = 35.0;  // the plot scale: plotted inches = drawing units
+    double plotted_inches = 35.0;  // scale, as this many plotted inches per drawing_units
     double drawing_units = 1.0;
     int create_insert = 1;
     std::string insert_name;
     int name_picked = 0;
-    int location = 0;        // 0 the starting space, 1 tiled model space, 2 model space of a layout, 3 paper space
+    int location = 0;        // where the block goes: 0 where we started, else as space_kind
     double tm1_scale = 1.0, tm0_ms_scale = 1.0, tm0_ps_scale = 1.0;
     eb_dist scale_box;
     int create_dwg = 0;

@@ -62,7 +62,7 @@ int cmd_pview() {
     dview.text("_.DVIEW").text("_Last").text("").text("_Points").point(target).point(camera);
     dview.text("_Distance").text("").text("_Zoom").real(lens).text("");
     if (dview.run() == RTNORM) host_cmd(nullptr);
-    else report_u_error(-2000, "_.DVIEW", 0);
+    else report_u_error(msg_code::command_failed, "_.DVIEW", 0);
     cmd_exit();
     return RSRSLT;
 }

@@ -70,7 +70,7 @@ int read_links(resbuf* xdata, std::string handles[4]) {
     if (cur && xcur_is_open(cur)) cur = cur->rbnext;
     for (int i = 0; i < 4; ++i)
         if (!xcur_handle(&cur, handles[i])) {
-            report_warning(-2013, nullptr, sect_links_tag);
+            report_warning(msg_code::xdata_format, nullptr, sect_links_tag);
             return -1;
         }
     return 1;
@@ -150,7 +150,7 @@ int sections_run() {
     const int links = read_links(xdata, handles);
     const resbuf* normal = ent_assoc(whole, 210);
     if (!normal) {
-        report_u_error(-1000, nullptr, 210);
+        report_u_error(msg_code::dbase_access, nullptr, 210);
         return 0;
     }
     if (links != 1) {
@@ -288,7 +288,7 @@ int sect_make_viewports(const sect_view* list, const char* thickness_text, doubl
     elev_cmd move;
     const int rc = move.text("_.MOVE").set(set.ss).text("").point(p0).text("\\").run();
     if (rc == RTNORM || rc == RTCAN) return rc == RTNORM;
-    report_u_error(-2000, "_.MOVE", 0);
+    report_u_error(msg_code::command_failed, "_.MOVE", 0);
     return 0;
 }
 

@@ -32,7 +32,7 @@ using planx::settings;
 namespace {
 
 int failed(const char* command) {
-    report_u_error(-2000, command, 0);
+    report_u_error(msg_code::command_failed, command, 0);
     return 0;
 }
 

@@ -157,7 +157,7 @@ void sldshow_save_mesh(nlist* list) {
     }
     for (int i = 0; i < 2; ++i)
         if (!make_vertex(nullptr)) {
-            report_u_error(-2022, nullptr, 0);
+            report_u_error(msg_code::safety_vertex, nullptr, 0);
             nlist_free(&list);
             return;
         }

@@ -106,7 +106,7 @@ int sldshow_write_defaults(const sldshow_tool& t) {
     if (!dfl_write_path(sldshw_dfl, path)) return 0;
     std::ofstream out = planx::fs::open_out(path);
     if (!out) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     dfl_header(out);
@@ -114,7 +114,7 @@ int sldshow_write_defaults(const sldshow_tool& t) {
     out << dfl_item("OUTPUT_VIEW", std::to_string(t.view)) << "\n";
     out.close();
     if (!out) {
-        report_warning(-2003, path.c_str(), 0);
+        report_warning(msg_code::file_write, path.c_str(), 0);
         return 0;
     }
     return 1;
@@ -128,7 +128,7 @@ int sldshow_read_defaults(sldshow_tool& t) {
     }
     std::ifstream in = planx::fs::open_in(path);
     if (!in) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     std::string line;

@@ -39,7 +39,7 @@ bool read_library(const std::string& path, library& lib) {
     lib.path = path;
     auto f = planx::fs::open_file(path, "rb");
     if (!f) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return false;
     }
     if (!slb_check_header(f.get())) {
@@ -69,7 +69,7 @@ int show_slide(const library& lib, std::size_t i) {
     const int rc = host_cmd_texts({"_.VSLIDE", ref.c_str()});
     var_pop("FILEDIA");
     if (rc != RTNORM) {
-        report_u_error(-2000, "_.VSLIDE", 0);
+        report_u_error(msg_code::command_failed, "_.VSLIDE", 0);
         return 0;
     }
     return 1;
@@ -141,7 +141,7 @@ void mode_cb(ads_callback_packet* p) {
     const std::string v = p->value ? p->value : "";
     if (v == "rb1") display_now->mode = 1;
     else if (v == "rb2") display_now->mode = 2;
-    else report_u_error(-2028, v.c_str(), 0);
+    else report_u_error(msg_code::dcl_key, v.c_str(), 0);
 }
 
 void delay_cb(ads_callback_packet* p) {

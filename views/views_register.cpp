@@ -5,6 +5,7 @@
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
 #include "core/paths.h"
+#include "core/program_session.h"
 #include "core/settings.h"
 #include "core/support.h"
 // The 2D projection.
@@ -91,6 +92,8 @@ void loaded() {
 
 reg_status views_register() {
     return reg_all({
+        program_session_part("materials", mat_state_reset),
+        program_session_part("multilevel", multilvl_state_reset),
         // The 2D projection.
         cmd_register("C:NRV_PLANX_PROJ3D2D", cmd_proj3d2d),
         tool_hooks_provide({.multilevel = {.template_name = &multilvl_template_name,

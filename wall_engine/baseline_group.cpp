@@ -98,11 +98,11 @@ int baseline_group_key(const ads_name entity, std::string& layer, ads_point norm
     const resbuf* l = ent_assoc(list, 8);
     const resbuf* n = ent_assoc(list, 210);
     if (!l) {
-        report_u_error(-1000, nullptr, 8);
+        report_u_error(msg_code::dbase_access, nullptr, 8);
         return 0;
     }
     if (!n) {
-        report_u_error(-1000, nullptr, 210);
+        report_u_error(msg_code::dbase_access, nullptr, 210);
         return 0;
     }
     layer = l->resval.rstring ? l->resval.rstring : "";

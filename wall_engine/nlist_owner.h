@@ -1,12 +1,7 @@
 // Ownership of an nlist (a single node or a whole list) for the engine's records, released with
-// nlist_free.
+// nlist_free: the program's one owner under the engine's name.
 #pragma once
 
-#include "core/nlist.h"
+#include "core/owned.h"
 
-#include <memory>
-
-struct nlist_release {
-    void operator()(nlist* n) const { nlist_free(&n); }
-};
-using nlist_owner = std::unique_ptr<nlist, nlist_release>;
+using nlist_owner = nlist_ptr;

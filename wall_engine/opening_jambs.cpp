@@ -3,6 +3,7 @@
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/ent_read.h"
+#include "drawing/geo.h"
 #include "drawing/geom2d.h"
 #include "drawing/owned_rec.h"
 #include "drawing/vec.h"
@@ -29,7 +30,7 @@ constexpr double pi = std::numbers::pi;
 
 double tol() { return settings().fuzzreal_tol; }
 
-double plan_len(const ads_point a, const ads_point b) { return std::hypot(b[X] - a[X], b[Y] - a[Y]); }
+double plan_len(const ads_point a, const ads_point b) { return geo_plan_dist(a, b); }
 
 void moved(const ads_point p, double angle, double d, ads_point out) {
     ads_polar(p, angle, d, out);

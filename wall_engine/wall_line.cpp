@@ -65,8 +65,8 @@ int take_up(const ads_name e, wall_line& w) {
         w.start_height = tool_start;
         w.end_height = tool_end;
     } else {
-        if (!b.has_start_height) report_warning(-2013, nullptr, WALL_TAG_START_HT);
-        if (!b.has_end_height) report_warning(-2013, nullptr, WALL_TAG_END_HT);
+        if (!b.has_start_height) report_warning(msg_code::xdata_format, nullptr, WALL_TAG_START_HT);
+        if (!b.has_end_height) report_warning(msg_code::xdata_format, nullptr, WALL_TAG_END_HT);
         w.start_height = b.has_start_height ? b.start_height : tool_start;
         w.end_height = b.has_end_height ? b.end_height : tool_end;
     }
@@ -369,8 +369,8 @@ int line_inter(wall_line& w, const ads_name group_set) {
             plan_copy(x.a, pa);
             plan_copy(x.b, pb);
             if (!lines_intersect(pw.s, pw.e, pa, pb, 1, at)) continue;
-            if (!x.has_start_height) report_warning(-2013, nullptr, WALL_TAG_START_HT);
-            if (!x.has_end_height) report_warning(-2013, nullptr, WALL_TAG_END_HT);
+            if (!x.has_start_height) report_warning(msg_code::xdata_format, nullptr, WALL_TAG_START_HT);
+            if (!x.has_end_height) report_warning(msg_code::xdata_format, nullptr, WALL_TAG_END_HT);
             int flags = 0, other_end = WALL_AT_MIDDLE;
             if (!classify_at(w, pw, x.a, x.b, pa, pb, x.start_height, x.end_height, at, nullptr, &flags, &other_end))
                 continue;

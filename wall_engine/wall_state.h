@@ -5,3 +5,6 @@
 
 // The name of the wall tool's current style.
 extern std::string wall_current_style;
+
+// The current style back to its start and any wall session ended (a part of the program session).
+void wall_state_reset();

@@ -42,7 +42,7 @@ int wall_read_baseline(const ads_name baseline, std::string* style, double* star
     if (start) ads_point_set(b.line.r.start, start);
     if (end) ads_point_set(b.line.r.end, end);
     if (!b.has_style) {
-        report_warning(-2013, nullptr, WALL_TAG_STYLE);
+        report_warning(msg_code::xdata_format, nullptr, WALL_TAG_STYLE);
         b.style = "standard";
     }
     if (style) *style = b.style;
@@ -54,7 +54,7 @@ int wall_read_baseline(const ads_name baseline, std::string* style, double* star
     } heights[] = {{b.has_start_height, b.start_height, WALL_TAG_START_HT, start_height},
                    {b.has_end_height, b.end_height, WALL_TAG_END_HT, end_height}};
     for (const auto& h : heights) {
-        if (!h.has) report_warning(-2013, nullptr, h.tag);
+        if (!h.has) report_warning(msg_code::xdata_format, nullptr, h.tag);
         if (h.out) *h.out = h.has ? h.value : wall_height_default;
     }
     return 1;

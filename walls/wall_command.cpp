@@ -160,7 +160,7 @@ void menu() {
                 return;
             if (answer == "Exit" || answer == "X") continue;
         }
-        if (!run_option(answer)) report_u_error(-2007, answer.c_str(), 0);
+        if (!run_option(answer)) report_u_error(msg_code::unknown_keyword, answer.c_str(), 0);
     }
 }
 

@@ -202,7 +202,7 @@ int dim_rotated(const ads_point first, const ads_point second, const ads_point l
     if (host_cmd(request.get()) == RTNORM) return 1;
     var_pop("aunits");
     al_pop_current();
-    report_u_error(-2000, "_.DIM1", 0);
+    report_u_error(msg_code::command_failed, "_.DIM1", 0);
     return 0;
 }
 

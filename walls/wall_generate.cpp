@@ -204,7 +204,7 @@ void baselines_attach_records(const std::vector<std::string>& handles) {
         resbuf* tail = list;
         while (tail->rbnext) tail = tail->rbnext;
         tail->rbnext = rb_dup_chain(chain.get());
-        ads_entmod(list);
+        if (ads_entmod(list) != RTNORM) report_u_error(msg_code::entmod_failed, nullptr, 0);
         ads_relrb(list);
     }
 }

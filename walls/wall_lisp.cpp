@@ -52,7 +52,7 @@ void point_of(const resbuf* rb, ads_point out) {
 int height_argument(const resbuf* rb, int number, eb_dist& box, const char* prompt) {
     if (rb && rb->restype == RTREAL) {
         if (rb->resval.rreal <= 0.0) {
-            report_u_error(-2024, nullptr, number);
+            report_u_error(msg_code::lisp_bad_arg, nullptr, number);
             return 0;
         }
         box.value = rb->resval.rreal;
@@ -170,7 +170,7 @@ int nrv_planx_wallglue() {
 int nrv_planx_wallupdate() {
     const auto arg = arguments(3);
     if (!arg[0] || arg[0]->restype != RTPICKS) {
-        report_u_error(-2024, nullptr, 1);
+        report_u_error(msg_code::lisp_bad_arg, nullptr, 1);
         ads_retnil();
         return RTNORM;
     }
@@ -201,11 +201,11 @@ int nrv_planx_qwall() {
     ads_retvoid();
     const auto arg = arguments(2);
     if (!arg[0] || arg[0]->restype != RTSTR || !arg[0]->resval.rstring) {
-        report_u_error(-2025, nullptr, 0);
+        report_u_error(msg_code::lisp_few_args, nullptr, 0);
         return RTNORM;
     }
     if (!predefined_wall_name_ok(arg[0]->resval.rstring)) {
-        report_u_error(-2024, nullptr, 1);
+        report_u_error(msg_code::lisp_bad_arg, nullptr, 1);
         return RTNORM;
     }
     ss_owner empty;

@@ -277,7 +277,7 @@ int door_tool(const char* predefined) {
         if (answer == "Exit" || answer == "X") break;
         static constexpr const char* known[] = {"Add", "Remove", "Modify", "Update", "Styles", "Debug", "Predefined"};
         if (std::find(std::begin(known), std::end(known), answer) == std::end(known)) {
-            report_u_error(-2007, answer.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, answer.c_str(), 0);
             continue;
         }
         undo_mark(0);
@@ -325,7 +325,7 @@ int nrv_planx_qdoor() {
             door_tool(name.c_str());
         return RSRSLT;
     }
-    report_u_error(-2025, nullptr, 0);
+    report_u_error(msg_code::lisp_few_args, nullptr, 0);
     ads_retvoid();
     return RSRSLT;
 }

@@ -39,9 +39,7 @@ void offset_tiles(ads_hdlg dlg, const door_tool_rec& rec) {
 void cb_size_box(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     door_tool_rec& rec = door_tool_current();
-    const std::string key = callback_key(cpkt);
-    valid_eb_dist_one(cpkt->dialog, key.c_str(), rec.size_eb, length_box_count(rec), &rec.changed());
-    if (key == "edit4") door_header_store(rec);
+    opening_size_edited(rec, cpkt->dialog, callback_key(cpkt), length_box_count(rec), DOOR_EB_HEADER, &rec.changed());
 }
 
 void cb_style(ads_callback_packet* cpkt) {
@@ -165,7 +163,7 @@ bool door_shape_allowed(int door_type, int shape) {
     return found;
 }
 
-void door_header_store(door_tool_rec& rec) { dw_header_store(rec, rec.size_eb[DOOR_EB_HEADER]); }
+void door_header_store(door_tool_rec& rec) { opening_header_store(rec, DOOR_EB_HEADER); }
 
 std::string door_description_line(const door_tool_rec& rec, const std::string& style) {
     return dw_description_line(rec.description, style);

@@ -45,7 +45,7 @@ int length_arg(arg_cursor& c, int box, int status, bool used) {
     }
     if (r->restype != RTREAL) return 1;
     if (!eb_dist_accepts(b, r->resval.rreal)) {
-        report_u_error(-2024, nullptr, c.number);
+        report_u_error(msg_code::lisp_bad_arg, nullptr, c.number);
         return 0;
     }
     b.value = r->resval.rreal;
@@ -90,7 +90,7 @@ int percent_arg(arg_cursor& c) {
     }
     if (r->restype != RTSHORT) return 1;
     if (!eb_dist_accepts(b, r->resval.rint)) {
-        report_u_error(-2024, nullptr, c.number);
+        report_u_error(msg_code::lisp_bad_arg, nullptr, c.number);
         return 0;
     }
     b.value = r->resval.rint;

@@ -65,14 +65,14 @@ int ask_fit(window_array_layout& a) {
     else if (ends == "Half") e = window_array_ends::half;
     else if (ends == "None") e = window_array_ends::none;
     else {
-        report_u_error(-2007, ends.c_str(), 0);
+        report_u_error(msg_code::unknown_keyword, ends.c_str(), 0);
         return 0;
     }
     window_array_adjust d;
     if (dimension == "Window") d = window_array_adjust::window;
     else if (dimension == "Pier") d = window_array_adjust::pier;
     else {
-        report_u_error(-2007, dimension.c_str(), 0);
+        report_u_error(msg_code::unknown_keyword, dimension.c_str(), 0);
         return 0;
     }
     tell(window_array_fit(a, e, d), a);
@@ -143,7 +143,7 @@ int ask_layout(window_work& work, window_array_row& row) {
         } else if (keyword == "Number" || keyword == "Floors") {
             if (!ask_floors(work)) return 0;
         } else {
-            report_u_error(-2007, keyword.c_str(), 0);
+            report_u_error(msg_code::unknown_keyword, keyword.c_str(), 0);
             return 0;
         }
     }

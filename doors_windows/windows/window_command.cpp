@@ -89,7 +89,7 @@ void window_command(const char* name) {
                 break;
             if (answer == "X" || answer == "Exit") break;
             if (!known(answer)) {
-                report_u_error(-2007, answer.c_str(), 0);
+                report_u_error(msg_code::unknown_keyword, answer.c_str(), 0);
                 continue;
             }
             run_action(work, answer, name, walls);
@@ -118,7 +118,7 @@ int nrv_planx_qwindow() {
     const resbuf* args = ads_getargs();
     if (settings().spy) spy_api_args(args);
     if (!args || args->restype != RTSTR || !args->resval.rstring) {
-        report_u_error(-2025, nullptr, 0);
+        report_u_error(msg_code::lisp_few_args, nullptr, 0);
         ads_retvoid();
         return RSRSLT;
     }

@@ -47,9 +47,7 @@ void description_and_preview(ads_hdlg dlg, const window_work& rec) {
 void cb_edit(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     window_work& rec = window_tool_current();
-    const std::string key = callback_key(cpkt);
-    valid_eb_dist_one(cpkt->dialog, key.c_str(), rec.size_eb, box_count(rec), &rec.style_changed());
-    if (key == "edit4") window_header_store(rec);
+    opening_size_edited(rec, cpkt->dialog, callback_key(cpkt), box_count(rec), WINDOW_EB_HEADER, &rec.style_changed());
 }
 
 void cb_style(ads_callback_packet* cpkt) {
@@ -196,7 +194,7 @@ void window_match_all(window_work& rec) {
 
 }  // namespace
 
-void window_header_store(window_work& rec) { dw_header_store(rec, rec.size_eb[WINDOW_EB_HEADER]); }
+void window_header_store(window_work& rec) { opening_header_store(rec, WINDOW_EB_HEADER); }
 
 std::string window_description_line(const window_work& rec, const std::string& style) {
     return dw_description_line(rec.description, style);

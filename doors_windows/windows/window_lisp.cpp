@@ -64,7 +64,7 @@ int size_argument(window_work& rec, const resbuf* rb, int box, int pick_status, 
     eb_dist& b = rec.size_eb[box];
     if (is_real(rb)) {
         if (!eb_dist_accepts(b, rb->resval.rreal)) {
-            report_u_error(-2024, nullptr, number);
+            report_u_error(msg_code::lisp_bad_arg, nullptr, number);
             return 0;
         }
         b.value = rb->resval.rreal;

@@ -2,7 +2,6 @@
 
 #include "core/names.h"
 #include "core/rbuf.h"
-#include "core/settings.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/windows/window_place.h"
 #include "doors_windows/windows/window_read.h"
@@ -12,26 +11,18 @@
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
+#include "opening_model/opening_modify.h"
 #include "opening_model/opening_ops.h"
 #include "opening_model/opening_record.h"
 #include "opening_model/parl_recut.h"
 #include "opening_model/wall_tags.h"
 
-#include <cmath>
-#include <numbers>
+#include <iterator>
 #include <string>
-
-using planx::settings;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
 constexpr const char* app = xtag_default_app;
-
-void move(ads_point p, double angle, double dist) {
-    p[0] += dist * std::cos(angle);
-    p[1] += dist * std::sin(angle);
-}
 
 void ss_add(const ads_name e, const ads_name set) {
     if (!set[0] && !set[1]) return;
@@ -39,13 +30,6 @@ void ss_add(const ads_name e, const ads_name set) {
     ads_name_set(set, s);
     ads_ssadd(e, s, s);
 }
-
-// The values the record held when the change began.
-struct kept_values {
-    std::string style;
-    double height, width, offset_iw, header_height, header_elevation, spring;
-    int justif;
-};
 
 // Works in a UCS whose Z axis is the extrusion of the window's wall (or its own); gives the user's
 // UCS back when it goes.
@@ -62,169 +46,101 @@ struct window_ucs {
     window_ucs& operator=(const window_ucs&) = delete;
 };
 
-// One window changed to the record; 1, or 0 when it cannot be.
-int modify_one(window_work& work, const kept_values& kept, const ads_name e, const ads_name walls_set,
-               int keep_shape, long* count) {
-    ads_name baseline;
-    bool in_wall = false;
-    window_ucs ucs(e, baseline, &in_wall);
-    insert_rec w, old;
-    if (!ent_read_insert(e, w.r, COORD_UCS, "*", nullptr) || !ent_read_insert(e, old.r, COORD_UCS, "*", nullptr))
-        return 0;
-    resbuf*& x = w.r.xdata;
-    const double dir = wcs_angle_to_ucs(w.r.rotation);
-    const bool flipped = w.r.xscale < 0;
-    opening_values v;
-    window_read_xdata(x, v);
-    bool geometry = false, walls = false, lines = false;
+window_work& window_of(opening_record& rec) { return static_cast<window_work&>(rec); }
+
+// The record's sizes as the run begins: the values the window block is built from.
+int window_begin(opening_record& base, opening_modify_run& run) {
+    window_work& work = window_of(base);
+    run.style = window_current_style;
     eb_dist* box = work.size_eb;
-
-    if (kept.style != "*VARIES*") {
-        if (name_icmp(kept.style, v.style) != 0) xtag_set_string(&x, WALL_TAG_STYLE, kept.style.c_str(), app);
-        if (!keep_shape && work.top_type != v.shape) {
-            xtag_set_int(&x, OPEN_TAG_SHAPE, work.top_type, app);
-            walls = true;
-        }
-    } else {
-        window_current_style = v.style;
-    }
-    const auto take = [&](int varies, double own, double kept_value, double& field, int tag) {
-        field = varies ? own : kept_value;
-        if (!varies && opening_differs(kept_value, own)) {
-            xtag_set_real(&x, tag, kept_value, app);
-            walls = true;
-        }
-    };
-    take(box[WINDOW_EB_HEIGHT].varies, v.height, kept.height, work.height, OPEN_TAG_HEIGHT);
-    take(box[WINDOW_EB_SPRING].varies, v.spring, kept.spring, work.spring, OPEN_TAG_SPRING);
-    work.justification = work.justification_varies ? v.justification : kept.justif;
-    if (work.justification != v.justification) xtag_set_int(&x, OPEN_TAG_JUST, work.justification, app);
-
-    if (v.display_mode != opening_display_mode()) {
-        xtag_set_int(&x, OPEN_TAG_DISPLAY, opening_display_mode(), app);
-        geometry = walls = lines = true;
-    }
-    if (box[WINDOW_EB_WIDTH].varies) {
-        work.width = v.width;
-    } else {
-        work.width = kept.width;
-        if (opening_differs(kept.width, v.width)) {
-            xtag_set_real(&x, OPEN_TAG_WIDTH, kept.width, app);
-            // The window keeps its place: its centre for Center, its given end for End.
-            const double change = v.width - kept.width;
-            if (work.justification == OPEN_JUST_CENTER)
-                move(w.r.point, flipped ? dir + pi : dir, change / 2);
-            else if (work.justification == OPEN_JUST_END && flipped)
-                move(w.r.point, dir + pi, change);
-            else if (work.justification != OPEN_JUST_END && !flipped)
-                move(w.r.point, dir, change);
-            geometry = walls = lines = true;
-        }
-    }
-    if (box[WINDOW_EB_OFFSET_IW].varies) {
-        work.offset_iw = v.offset_in_wall;
-    } else {
-        work.offset_iw = kept.offset_iw;
-        const double a = in_wall ? opening_baseline_angle(e) : dir;
-        move(w.r.point, a - pi / 2, v.offset_in_wall - kept.offset_iw);
-        xtag_set_real(&x, OPEN_TAG_OFFSET_IN, kept.offset_iw, app);
-    }
-    if (work.mirror_hinge) {
-        move(w.r.point, flipped ? dir + pi : dir, work.width);
-        w.r.xscale = -w.r.xscale;
-        geometry = true;
-        if (work.top_type == 4 || work.top_type == 8) walls = true;
-    }
-    if (work.mirror_swing) {
-        w.r.yscale = -w.r.yscale;
-        geometry = true;
-    }
-
-    // The header: in 3D the insert stands at the header, in 2D at the base.
-    const double z = old.r.point[2];
-    const double header_elevation = v.display_mode & 1 ? z : z + v.header_height;
-    const double base_elevation = v.display_mode & 1 ? z - v.header_height : z;
-    if (work.hdr_tog == 1) {
-        if (work.header_height_varies) {
-            work.header_height = v.header_height;
-        } else {
-            work.header_height = kept.header_height;
-            if (opening_differs(kept.header_height, v.header_height)) {
-                xtag_set_real(&x, OPEN_TAG_HEADER, work.header_height, app);
-                geometry = walls = true;
-            }
-        }
-    } else if (work.header_elevation_varies) {
-        work.header_elevation = header_elevation;
-    } else {
-        work.header_elevation = kept.header_elevation;
-        work.header_height = kept.header_elevation - base_elevation;
-        if (opening_differs(kept.header_elevation, header_elevation)) {
-            xtag_set_real(&x, OPEN_TAG_HEADER, work.header_height, app);
-            geometry = walls = true;
-        }
-    }
-
-    insert_rec marker;
-    const bool marker_moves = geometry && in_wall;
-    if (marker_moves) {
-        std::string handle;
-        ads_name m;
-        if (!xtag_get_handle(x, OPEN_TAG_MARKER, handle, 0) || !handle_exists(handle.c_str(), m) ||
-            !ent_read_insert(m, marker.r, COORD_UCS, "*", nullptr))
-            return 0;
-        marker.r.rotation = w.r.rotation;
-        if (!box[WINDOW_EB_WIDTH].varies) {
-            const double change = v.width - work.width;
-            if (work.justification == OPEN_JUST_END) move(marker.r.point, dir + pi, change / 2);
-            if (work.justification == OPEN_JUST_END_AGAINST) move(marker.r.point, dir, change / 2);
-        }
-        marker.r.xscale = work.width * (w.r.xscale < 0 ? -1 : 1);
-        if (!entmake_insert(marker.r, ENT_MODIFY, COORD_UCS)) return 0;
-    }
-
-    std::string block;
-    if (window_block_get(work, block, keep_shape ? v.shape : 0) != 1) return 0;
-    xtag_set_real(&x, OPEN_TAG_FRAME, work.frame_overall, app);
-    if (opening_differs(work.frame_overall, v.frame_width)) walls = lines = true;
-
-    if (in_wall) {
-        if (marker_moves) {
-            const double mz = marker.r.point[2];
-            w.r.point[2] = !settings().draw_3d ? mz : work.hdr_tog == 1 ? mz + work.header_height : work.header_elevation;
-        }
-    } else {
-        double base = 0.0;
-        xtag_get_real(old.r.xdata, OPEN_TAG_PARL_BASE, &base, 0);
-        w.r.point[2] =
-            !settings().draw_3d ? base : work.hdr_tog == 1 ? base + work.header_height : work.header_elevation;
-        if (lines && !parl_opening_update(old.r, &w.r, 1)) return 0;
-    }
-    ent_set_text(w.r.block, block.c_str());
-    if (!entmake_insert(w.r, ENT_MODIFY, COORD_UCS)) return 0;
-
-    ads_name casing;
-    if (xtag_entity(e, OPEN_TAG_CASING, casing, app)) ss_add(casing, work.recase_set);
-    if (walls && in_wall) ss_add(baseline, walls_set);
-    ++*count;
+    box[WINDOW_EB_HEIGHT].value = work.height;
+    box[WINDOW_EB_WIDTH].value = work.width;
+    box[WINDOW_EB_OFFSET_IW].value = work.offset_iw;
+    box[WINDOW_EB_SPRING].value = work.spring;
     return 1;
 }
 
+void window_own_style(opening_record&, const std::string& style) { window_current_style = style; }
+
+int window_shape_to(const opening_record& rec, const opening_modify_run& run) {
+    return run.style == "*VARIES*" || run.keep_shape ? -1 : static_cast<const window_work&>(rec).top_type;
+}
+
+int window_mirror_shape(const opening_record& rec) { return static_cast<const window_work&>(rec).top_type; }
+
+// The block for the sizes in force, which the record takes (the generator builds from them).
+int window_block_step(opening_record& base, const opening_modify_run& run, opening_change& c) {
+    window_work& work = window_of(base);
+    work.height = c.now.height;
+    work.spring = c.now.spring;
+    work.justification = c.now.justification;
+    work.width = c.now.width;
+    work.offset_iw = c.now.offset_in_wall;
+    if (work.hdr_tog == 1) {
+        work.header_height = c.now.header_height;
+    } else {
+        work.header_elevation = c.header_elevation;
+        if (!work.header_elevation_varies) work.header_height = c.now.header_height;
+    }
+    if (window_block_get(work, c.block, run.keep_shape ? c.own.shape : 0) != 1) return 0;
+    c.frame = work.frame_overall;
+    return 1;
+}
+
+void window_marker_scales(const opening_change& c, ent_insert& marker) {
+    marker.xscale = c.now.width * (c.insert.r.xscale < 0 ? -1 : 1);
+}
+
+int style_position(const std::string& name) {
+    int at = 0;
+    for (const nlist* n = window_work_current().styles.list; n; n = n->NEXT, ++at)
+        if (n->STR1 && name_icmp(n->STR1, name) == 0) return at;
+    return 0;
+}
+
+// Collecting: the first window's style and the sizes its block is built from, and whether the
+// styles differ.
+void window_collect_first(opening_record& base, opening_modify_run&, const opening_values& v, const ent_insert&) {
+    window_work& work = window_of(base);
+    window_current_style = v.style;
+    work.kind.list_pos = std::to_string(style_position(v.style));
+    work.height = v.height;
+    work.width = v.width;
+    work.offset_iw = v.offset_in_wall;
+    work.spring = v.spring;
+    work.size_eb[WINDOW_EB_HEADER].varies = work.size_eb[WINDOW_EB_OFFSET].varies = 0;
+    work.style_varies() = 0;
+}
+
+void window_collect_later(opening_record& base, opening_modify_run&, const opening_values& v, const ent_insert&) {
+    if (name_icmp(v.style, window_current_style) != 0) window_of(base).style_varies() = 1;
+}
+
+void window_collect_done(opening_record& base, const opening_modify_run&) {
+    window_work& work = window_of(base);
+    window_sizes_to_boxes(work);
+    if (work.style_varies()) window_current_style = "*VARIES*";
+    work.sel_style = window_current_style;
+}
+
+const opening_field_id window_order[] = {
+    OPENING_FIELD_HEIGHT, OPENING_FIELD_SPRING,         OPENING_FIELD_JUSTIFICATION, OPENING_FIELD_DISPLAY,
+    OPENING_FIELD_WIDTH,  OPENING_FIELD_OFFSET_IN_WALL, OPENING_FIELD_MIRROR,        OPENING_FIELD_HEADER};
+constexpr opening_slot_map window_slots = opening_slots({{OPENING_FIELD_HEIGHT, WINDOW_EB_HEIGHT},
+    {OPENING_FIELD_WIDTH, WINDOW_EB_WIDTH}, {OPENING_FIELD_SPRING, WINDOW_EB_SPRING},
+    {OPENING_FIELD_OFFSET_IN_WALL, WINDOW_EB_OFFSET_IW}, {OPENING_FIELD_HEADER, WINDOW_EB_HEADER}});
+const opening_kind_ops window_ops = {opening_tool::window, window_read_xdata, window_order, std::size(window_order),
+    &window_slots, window_begin, nullptr, window_own_style, window_shape_to, window_mirror_shape, nullptr,
+    window_block_step, window_marker_scales, window_collect_first, window_collect_later, window_collect_done};
+
 }  // namespace
 
+void window_collect_values(const ads_name selection) {
+    opening_collect(window_work_current(), window_ops, selection);
+}
+
 int window_modify_set(const ads_name selection, long* count, const ads_name walls_set, int keep_shape) {
-    window_work& work = window_work_current();
-    const kept_values kept{window_current_style, work.height,          work.width,  work.offset_iw,
-                           work.header_height,   work.header_elevation, work.spring, work.justification};
-    *count = 0;
-    int32_t n = 0;
-    ads_sslength(selection, &n);
-    for (int32_t i = 0; i < n; ++i) {
-        ads_name e;
-        if (ads_ssname(selection, i, e) != RTNORM) continue;
-        if (!modify_one(work, kept, e, walls_set, keep_shape, count)) return 0;
-    }
-    return 1;
+    return opening_modify_set(window_work_current(), window_ops, selection, count, walls_set, keep_shape);
 }
 
 int window_remove_set(const ads_name selection, const ads_name walls_set) {

@@ -6,6 +6,7 @@
 #include "host/ads/ads_dim.h"
 
 #include "host/db/db_entcheck.h"
+#include "host/db/db_erase.h"
 #include "host/db/db_entities.h"
 #include "host/db/db_entmake.h"
 #include "host/db/db_errno.h"
@@ -261,8 +262,8 @@ int ads_entdel(const ads_name ent) {
     UndoCall step(d);
     bool erase = !e.erased;
     for (ObjId s : e.subs)
-        if (Entity* se = d.edit_entity(s)) se->erased = erase;
-    d.edit(e.id)->erased = erase;
+        if (d.entity(s) != nullptr) db::set_erased(d, s, erase);
+    db::set_erased(d, e.id, erase);
     return RTNORM;
 }
 

@@ -80,7 +80,7 @@ Result entmod(lisp::Evaluator&, const Args& a) {
 // (entmake) abandons what is under construction; making ENDBLK gives the block's name.
 Result entmake(lisp::Evaluator&, const Args& a) {
     if (a.empty() || a[0].is_nil()) {
-        ads_entmake(nullptr);
+        (void)ads_entmake(nullptr);  // abandoning always succeeds
         return Result::of(Value::nil());
     }
     lisp::Chain groups = group_chain(a[0]);

@@ -1,6 +1,7 @@
 #include "host/commands/cmd_edit.h"
 
 #include "host/db/db_copy.h"
+#include "host/db/db_erase.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
@@ -49,8 +50,8 @@ void erase_all(const std::vector<db::ObjId>& ids) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased) continue;
         for (db::ObjId s : e->subs)
-            if (db::Entity* se = d.edit_entity(s)) se->erased = true;
-        d.edit(id)->erased = true;
+            if (d.entity(s) != nullptr) db::set_erased(d, s, true);
+        db::set_erased(d, id, true);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "host/commands/cmd_polyline.h"
 
 #include "host/db/db_entities.h"
+#include "host/db/db_erase.h"
 #include "host/db/db_kinds.h"
 #include "host/db/db_undo.h"
 
@@ -18,7 +19,7 @@ public:
     MadeVertices(std::vector<db::ObjId> ids, bool erase) : ids_(std::move(ids)), erase_(erase) {}
     std::unique_ptr<db::Change> revert(db::Drawing& d) override {
         for (db::ObjId id : ids_)
-            if (db::Record* r = d.edit(id)) r->erased = erase_;
+            db::set_erased(d, id, erase_);
         return std::make_unique<MadeVertices>(ids_, !erase_);
     }
 
@@ -157,7 +158,7 @@ void write_vertices(db::Drawing& d, db::ObjId id, const std::vector<PlineVertex>
     if (seqend != 0) subs.push_back(seqend);
     d.edit_entity(id)->subs = std::move(subs);
     for (db::ObjId o : old)
-        if (db::Entity* v = d.edit_entity(o)) v->erased = true;
+        if (d.entity(o) != nullptr) db::set_erased(d, o, true);
 }
 
 void move_to_end(db::Drawing& d, db::ObjId id) {

@@ -175,7 +175,6 @@ struct Entity : Record {
 
     // The behaviour row of its kind (db_kinds.h): given when the entity joins a drawing.
     const KindRow& row() const;
-    const KindRow& spec() const { return row(); }  // old name, going away
 
 private:
     friend class Drawing;

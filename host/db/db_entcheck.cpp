@@ -46,13 +46,13 @@ void upper_name(std::string& name) {
     if (!name_is_upper(name)) name = upper(name);
 }
 
-void upper_names(const KindRow& spec, GroupList& groups) { upper_names(spec, std::span<Group>(groups)); }
+void upper_names(const KindRow& row, GroupList& groups) { upper_names(row, std::span<Group>(groups)); }
 
-void upper_names(const KindRow& spec, std::span<Group> groups) {
+void upper_names(const KindRow& row, std::span<Group> groups) {
     // Only text can be a name: the code is looked up for text alone (the type is none).
     for (auto& g : groups)
         if (auto* s = std::get_if<std::string>(&g.value))
-            if (g.code != 0 && is_name_code(&spec, g.code)) upper_name(*s);
+            if (g.code != 0 && is_name_code(&row, g.code)) upper_name(*s);
 }
 
 namespace {
@@ -116,12 +116,12 @@ struct Checked {
 
 }  // namespace
 
-int check_entity(const Drawing& d, const KindRow& spec, const GroupList& groups, const std::string& defining) {
+int check_entity(const Drawing& d, const KindRow& row, const GroupList& groups, const std::string& defining) {
     bool layer_exists = false;
-    return check_entity(d, spec, groups, defining, layer_exists);
+    return check_entity(d, row, groups, defining, layer_exists);
 }
 
-int check_entity(const Drawing& d, const KindRow& spec, const GroupList& groups, const std::string& defining,
+int check_entity(const Drawing& d, const KindRow& row, const GroupList& groups, const std::string& defining,
                  bool& layer_exists) {
     const Checked at(groups);
     // A layer that exists is fine whatever its name (files bring names longer or freer than ours).
@@ -142,11 +142,11 @@ int check_entity(const Drawing& d, const KindRow& spec, const GroupList& groups,
         int space = Checked::integer(g, -1);
         if (space != 0 && space != 1) return err::kOutOfRange;
     }
-    if (is_name_code(&spec, 7)) {
+    if (is_name_code(&row, 7)) {
         const std::string& style = Checked::text(at.style, kStandard);
         if (!entry_exists(d, "STYLE", style)) return err::kBadStyle;
     }
-    if (spec.kind == Kind::Insert) {
+    if (row.kind == Kind::Insert) {
         const std::string& name = Checked::text(at.block, kNoText);
         if (!defining.empty() && same_name(name, defining)) return err::kBlockUse;
         // A layout block is none to insert (told by the name asked for: the entry found has it).
@@ -158,7 +158,7 @@ int check_entity(const Drawing& d, const KindRow& spec, const GroupList& groups,
     }
     // An infinity or a NaN could never be saved; nor is a circle without a positive radius one.
     if (!at.finite) return err::kOutOfRange;
-    if ((spec.kind == Kind::Circle || spec.kind == Kind::Arc) && at.radius != nullptr) {
+    if ((row.kind == Kind::Circle || row.kind == Kind::Arc) && at.radius != nullptr) {
         const auto* r = std::get_if<double>(&at.radius->value);
         if (r != nullptr && !(*r > 0)) return err::kOutOfRange;
     }

@@ -17,15 +17,15 @@ bool name_is_upper(std::string_view name);
 void upper_name(std::string& name);
 
 // Upper-cases the name-valued groups (layer, linetype, style, block, tag) of a list the program gave.
-void upper_names(const KindRow& spec, GroupList& groups);
-void upper_names(const KindRow& spec, std::span<Group> groups);
+void upper_names(const KindRow& row, GroupList& groups);
+void upper_names(const KindRow& row, std::span<Group> groups);
 
 // Checks an entity's groups in stored form: layer name, linetype, colour 0..256, space, text style,
 // inserted block, extrusion. `defining` is the name of the block being defined (an INSERT of it is
 // refused). Returns 0 or the errno.
-int check_entity(const Drawing& d, const KindRow& spec, const GroupList& groups, const std::string& defining = {});
+int check_entity(const Drawing& d, const KindRow& row, const GroupList& groups, const std::string& defining = {});
 // The same, telling whether the entity's layer exists already.
-int check_entity(const Drawing& d, const KindRow& spec, const GroupList& groups, const std::string& defining,
+int check_entity(const Drawing& d, const KindRow& row, const GroupList& groups, const std::string& defining,
                  bool& layer_exists);
 
 // Parses and checks the groups after -3 and the size limit of the result. Returns 0 or the errno.

@@ -38,10 +38,10 @@ void entity_view_each(const Drawing& d, const Entity& e, const std::function<voi
         if (stored.owner != 0) emit({-2, EntRef{stored.owner}});
         return;
     }
-    const KindRow* spec = kind_row(e.type);
+    const KindRow* row = kind_row(e.type);
     auto each = [&](const GroupList& groups) {
         for (const auto& g : groups) {
-            if (is_name_code(spec, g.code) && g.str() != nullptr && !name_is_upper(*g.str()))
+            if (is_name_code(row, g.code) && g.str() != nullptr && !name_is_upper(*g.str()))
                 emit({g.code, upper(*g.str())});
             else
                 emit(g);
@@ -51,11 +51,11 @@ void entity_view_each(const Drawing& d, const Entity& e, const std::function<voi
     // Made and changed ones are stored complete already. A packed record stays packed: a scan
     // over the drawing (a filter's) leaves it as small as it was read.
     const GroupList& groups = e.groups_view(unpacked);
-    if (spec == nullptr || groups_normalized(*spec, groups)) {
+    if (row == nullptr || groups_normalized(*row, groups)) {
         each(groups);
     } else {
         GroupList complete;
-        each(normalize_groups(*spec, groups, "0", complete) == 0 ? complete : groups);
+        each(normalize_groups(*row, groups, "0", complete) == 0 ? complete : groups);
     }
     owner();
 }

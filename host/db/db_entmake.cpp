@@ -232,15 +232,15 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     upper_name(type);
 
     // The kinds are told apart by their table entry; the three records of no entry by name.
-    const KindRow* spec = kind_row(type);
-    if (spec == nullptr) {
+    const KindRow* row = kind_row(type);
+    if (row == nullptr) {
         SplitList split = split_at_xdata(std::move(list));
         if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
         if (type == "ENDBLK") return make_block_end(d, st);
         if (type == "DIMSTYLE") return make_dimstyle(d, split.groups, split.xdata, split.has_xdata);
         return refused(err::kBadEntityType);
     }
-    const Kind kind = spec->kind;
+    const Kind kind = row->kind;
     if (kind == Kind::Viewport) return refused(err::kViewport);
 
     bool sub = kind == Kind::Vertex || kind == Kind::Attrib || kind == Kind::Seqend;
@@ -253,7 +253,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
         return refused(err::kBadComplex);
     }
 
-    upper_names(*spec, given);
+    upper_names(*row, given);
     // The layer of its own or the one it is given: looked up only for a list without one.
     std::string layer;
     if (std::none_of(given.begin(), given.end(), [](const Group& g) { return g.code == 8; })) {
@@ -263,11 +263,11 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     Owned<Entity> e = d.make<Entity>();
     e->type = std::move(type);
     GroupList& stored = e->groups();
-    if (int code = normalize_groups(*spec, given, layer, stored)) return refused(code);
+    if (int code = normalize_groups(*row, given, layer, stored)) return refused(code);
     if (kind == Kind::Polyline) set_group(stored, {66, std::int16_t{1}});
     std::string defining = st.block && !st.block->anonymous ? st.block->name : std::string{};
     bool layer_exists = false;
-    if (int code = check_entity(d, *spec, stored, defining, layer_exists)) return refused(code);
+    if (int code = check_entity(d, *row, stored, defining, layer_exists)) return refused(code);
     if (has_xdata)
         if (int code = check_xdata(d, xgiven, e->xdata())) return refused(code);
     // Its names were put upper case and its groups in order above: a read lists them as they are.

@@ -153,8 +153,8 @@ Outcome modify(Drawing& d, GroupList&& list) {
     if (const Group* g0 = find_group(split.groups, 0))
         if (g0->str() == nullptr || !same_name(*g0->str(), e.type)) return refused(err::kChangeType);
     if (e.row().kind == Kind::Viewport) return refused(err::kViewport);
-    const KindRow* spec = kind_row(e.type);
-    if (spec == nullptr) return refused(err::kBadEntityType);
+    const KindRow* row = kind_row(e.type);
+    if (row == nullptr) return refused(err::kBadEntityType);
     const std::string layer = entity_layer(e);
     // Looked up once: it is mostly the layer the entity stays on.
     const TableEntry* on_layer = d.find_entry("LAYER", layer);
@@ -162,17 +162,17 @@ Outcome modify(Drawing& d, GroupList&& list) {
 
     GroupList& given = split.groups;
     std::erase_if(given, [](const Group& g) { return identity_code(g.code); });
-    upper_names(*spec, given);
+    upper_names(*row, given);
     // Given as they will be stored (the entity's own list, as entget gives it), the groups need
     // neither the merge nor normalizing.
     const GroupList& stored = e.groups();
     GroupList groups;
-    if (merge_gives_given(stored, given) && groups_normalized(*spec, given))
+    if (merge_gives_given(stored, given) && groups_normalized(*row, given))
         groups = std::move(given);
-    else if (int code = normalize_groups(*spec, merge_groups(stored, given), layer, groups))
+    else if (int code = normalize_groups(*row, merge_groups(stored, given), layer, groups))
         return refused(code);
-    if (spec->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
-    if (int code = check_entity(d, *spec, groups)) return refused(code);
+    if (row->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
+    if (int code = check_entity(d, *row, groups)) return refused(code);
 
     Xdata x;
     if (split.has_xdata)

@@ -230,7 +230,7 @@ bool place(const KindGroup& kg, List& in, GroupList& out) {
 
 // Every entity added to a drawing looks its kind up: by name in a table made once.
 struct Found {
-    const KindRow* spec = nullptr;
+    const KindRow* row = nullptr;
     bool program = false;  // of the program's model (kKinds), else kept as read (kKeptKinds)
 };
 
@@ -242,7 +242,7 @@ std::vector<Found> all_kinds() {
 }
 
 const NameTable<Found>& by_type() {
-    static const NameTable<Found> table(all_kinds(), [](const Found& f) { return f.spec->type; },
+    static const NameTable<Found> table(all_kinds(), [](const Found& f) { return f.row->type; },
                                         [](const Found& f) { return f; });
     return table;
 }
@@ -256,16 +256,16 @@ const KindRow* kind_row(std::string_view type) {
     if (last != nullptr && last->type == type) return last;
     const Found* f = by_type().find(type);
     if (f == nullptr || !f->program) return nullptr;
-    return last = f->spec;
+    return last = f->row;
 }
 
 const KindRow& entity_row(std::string_view type, bool foreign) {
     // Every entity added asks: mostly for the kind of the one before.
     static const Found* last = nullptr;
-    const Found* f = last != nullptr && last->spec->type == type ? last : by_type().find(type);
+    const Found* f = last != nullptr && last->row->type == type ? last : by_type().find(type);
     last = f;
     if (f == nullptr) return kReadOnly;
-    return f->program && foreign ? kReadOnly : *f->spec;
+    return f->program && foreign ? kReadOnly : *f->row;
 }
 
 std::span<const GroupRole> polyline_roles(bool flat) { return flat ? std::span<const GroupRole>(kPolyline2d) : std::span<const GroupRole>{}; }
@@ -277,10 +277,10 @@ bool is_common_code(int code) {
     return std::any_of(std::begin(kCommon), std::end(kCommon), [code](const KindGroup& k) { return k.code == code; });
 }
 
-bool is_name_code(const KindRow* spec, int code) {
+bool is_name_code(const KindRow* row, int code) {
     if (code == 8 || code == 6) return true;
-    if (spec == nullptr) return false;
-    return std::find(spec->name_codes.begin(), spec->name_codes.end(), code) != spec->name_codes.end();
+    if (row == nullptr) return false;
+    return std::find(row->name_codes.begin(), row->name_codes.end(), code) != row->name_codes.end();
 }
 
 namespace {
@@ -290,20 +290,20 @@ bool dropped_code(int code) {
     return code <= 0 || code == 5 || code == 100 || code == 102 || code == 330 || code == 360 || code >= 1000;
 }
 
-bool listed_code(const KindRow& spec, int code) {
+bool listed_code(const KindRow& row, int code) {
     return is_common_code(code) ||
-           std::any_of(spec.groups.begin(), spec.groups.end(), [&](const KindGroup& k) { return k.code == code; });
+           std::any_of(row.groups.begin(), row.groups.end(), [&](const KindGroup& k) { return k.code == code; });
 }
 
 }  // namespace
 
-bool groups_normalized(const KindRow& spec, const GroupList& in) {
+bool groups_normalized(const KindRow& row, const GroupList& in) {
     bool face_record = false;
-    if (spec.kind == Kind::Vertex) {
+    if (row.kind == Kind::Vertex) {
         int flags = group_int(in, 70);
         face_record = (flags & 128) != 0 && (flags & 64) == 0;
     }
-    if ((spec.kind == Kind::Solid || spec.kind == Kind::Trace || spec.kind == Kind::Face) && find_group(in, 13) == nullptr)
+    if ((row.kind == Kind::Solid || row.kind == Kind::Trace || row.kind == Kind::Face) && find_group(in, 13) == nullptr)
         return false;
     std::size_t i = 0;
     // The run of this code's groups at i, as normalize_groups would place them there.
@@ -317,11 +317,11 @@ bool groups_normalized(const KindRow& spec, const GroupList& in) {
     };
     for (const auto& kg : kCommon)
         if (!run(kg)) return false;
-    for (const auto& kg : spec.groups)
+    for (const auto& kg : row.groups)
         if (!run(kg)) return false;
     // The rest keeps its order; none of it may be a listed or a dropped code.
     for (; i < in.size(); ++i)
-        if (dropped_code(in[i].code) || listed_code(spec, in[i].code)) return false;
+        if (dropped_code(in[i].code) || listed_code(row, in[i].code)) return false;
     return true;
 }
 

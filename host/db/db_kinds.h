@@ -94,11 +94,6 @@ const KindRow* kind_row(std::string_view type);
 // A program kind kept as read whole (a damaged entity read in recover mode) is read only.
 const KindRow& entity_row(std::string_view type, bool foreign = false);
 
-// Old names, kept only while callers on other branches move to the new ones.
-using KindSpec = KindRow;
-inline const KindRow* kind_spec(std::string_view type) { return kind_row(type); }
-inline const KindRow& entity_spec(std::string_view type, bool foreign = false) { return entity_row(type, foreign); }
-
 // The roles of a polyline's header and vertices: a 2D polyline's are in its entity system, a 3D
 // polyline's and a mesh's vertices in the world (their headers have none).
 std::span<const GroupRole> polyline_roles(bool flat);
@@ -111,16 +106,16 @@ bool is_common_code(int code);
 // Puts the groups of an entity of this kind in the stored form: common groups first, then the
 // kind's in its order (defaults filled in, defaults of WhenSet groups dropped), then any other
 // groups as given. `layer` is used when 8 is missing. Returns 0 or the errno of a missing group.
-int normalize_groups(const KindRow& spec, const GroupList& in, const std::string& layer, GroupList& out);
+int normalize_groups(const KindRow& row, const GroupList& in, const std::string& layer, GroupList& out);
 // The same, taking the groups out of `in`.
-int normalize_groups(const KindRow& spec, GroupList&& in, const std::string& layer, GroupList& out);
+int normalize_groups(const KindRow& row, GroupList&& in, const std::string& layer, GroupList& out);
 // The same over a part of a list (the groups before its -3), taking the groups out of it.
-int normalize_groups(const KindRow& spec, std::span<Group> in, const std::string& layer, GroupList& out);
+int normalize_groups(const KindRow& row, std::span<Group> in, const std::string& layer, GroupList& out);
 
 // True when the groups are already in the stored form normalize_groups gives (it would give them back).
-bool groups_normalized(const KindRow& spec, const GroupList& in);
+bool groups_normalized(const KindRow& row, const GroupList& in);
 
 // True when the code names something the program sees upper case (8, 6 and the kind's name codes).
-bool is_name_code(const KindRow* spec, int code);
+bool is_name_code(const KindRow* row, int code);
 
 }  // namespace planx::db

@@ -83,7 +83,9 @@ int ads_set_tile(ads_hdlg hdlg, const char* key, const char* value) {
         long limit = static_cast<long>(number_attr(*t, "edit_limit", 132));
         if (limit >= 0 && v.size() > static_cast<size_t>(limit)) v.resize(static_cast<size_t>(limit));
     }
-    if (v.size() > TILE_STR_LIMIT) v.resize(TILE_STR_LIMIT);
+    // A list box's value names its selected rows: cutting it would drop rows or leave half an
+    // index, so it is kept whole however many rows are chosen.
+    if (t->kind != "list_box" && v.size() > TILE_STR_LIMIT) v.resize(TILE_STR_LIMIT);
     t->value = std::move(v);
     return RTNORM;
 }

@@ -6,6 +6,24 @@
 
 #include <stdint.h>
 
+/* A status or an owned result that a caller must look at: dropping it loses an error or a chain. */
+#if defined(__cplusplus)
+#define ADS_NODISCARD [[nodiscard]]
+#else
+#define ADS_NODISCARD
+#endif
+/* Calls whose format and arguments the compiler checks as printf's. */
+#if defined(__GNUC__)
+#define ADS_PRINTF(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define ADS_PRINTF(fmt, first)
+#endif
+
+/* The answers of the input calls (ads_getstring, ads_getkword, ads_getinput) hold at most
+ * ADS_MAXANSWER characters and the terminating zero; a path ads_findfile gives, ADS_MAXPATH. */
+#define ADS_MAXANSWER 132
+#define ADS_MAXPATH 511
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -99,9 +117,9 @@ struct resbuf {
 
 /* Result buffers. ads_buildlist takes (type, value) pairs ending in 0; RTDXF0 stands for group 0,
  * and RTLB, RTLE, RTDOTE and -3 take no value. */
-struct resbuf *ads_newrb(int type);
+ADS_NODISCARD struct resbuf *ads_newrb(int type);
 int ads_relrb(struct resbuf *rb);
-struct resbuf *ads_buildlist(int rtype, ...);
+ADS_NODISCARD struct resbuf *ads_buildlist(int rtype, ...);
 
 /* The link with the host. */
 int ads_init(int argc, char *argv[]);
@@ -110,7 +128,7 @@ int ads_defun(const char *name, short funcno);
 int ads_regfunc(int (*fhdl)(void), int fcode);
 int ads_undef(const char *name, short funcno);
 int ads_getfuncode(void);
-struct resbuf *ads_getargs(void);
+ADS_NODISCARD struct resbuf *ads_getargs(void);
 int ads_retvoid(void);
 int ads_retnil(void);
 int ads_rett(void);
@@ -121,32 +139,33 @@ int ads_retstr(const char *s);
 int ads_retname(const ads_name aname, int type);
 int ads_retlist(const struct resbuf *rbuf);
 void ads_exit(int status);
-int ads_invoke(const struct resbuf *args, struct resbuf **result);
-struct resbuf *ads_loaded(void);
+ADS_NODISCARD int ads_invoke(const struct resbuf *args, struct resbuf **result);
+ADS_NODISCARD struct resbuf *ads_loaded(void);
 
 /* Entities and tables. */
-struct resbuf *ads_entget(const ads_name ent);
-struct resbuf *ads_entgetx(const ads_name ent, const struct resbuf *apps);
-int ads_entmake(const struct resbuf *ent);
-int ads_entmod(const struct resbuf *ent);
+ADS_NODISCARD struct resbuf *ads_entget(const ads_name ent);
+ADS_NODISCARD struct resbuf *ads_entgetx(const ads_name ent, const struct resbuf *apps);
+ADS_NODISCARD int ads_entmake(const struct resbuf *ent);
+ADS_NODISCARD int ads_entmod(const struct resbuf *ent);
 int ads_entupd(const ads_name ent);
 int ads_entdel(const ads_name ent);
 int ads_entnext(const ads_name ent, ads_name result);
 int ads_entlast(ads_name result);
-int ads_entsel(const char *str, ads_name entres, ads_point ptres);
-int ads_nentselp(const char *str, ads_name entres, ads_point ptres, int pickflag, ads_matrix xformres,
-                 struct resbuf **refstkres);
-int ads_handent(const char *handle, ads_name entres);
+ADS_NODISCARD int ads_entsel(const char *str, ads_name entres, ads_point ptres);
+ADS_NODISCARD int ads_nentselp(const char *str, ads_name entres, ads_point ptres, int pickflag, ads_matrix xformres,
+                               struct resbuf **refstkres);
+ADS_NODISCARD int ads_handent(const char *handle, ads_name entres);
 int ads_regapp(const char *appname);
 int ads_xdsize(const struct resbuf *xdata, int32_t *result);
-struct resbuf *ads_tblnext(const char *tblname, int rewind);
-struct resbuf *ads_tblsearch(const char *tblname, const char *sym, int setnext);
-int ads_tblobjname(const char *tblname, const char *sym, ads_name result);
+ADS_NODISCARD struct resbuf *ads_tblnext(const char *tblname, int rewind);
+ADS_NODISCARD struct resbuf *ads_tblsearch(const char *tblname, const char *sym, int setnext);
+ADS_NODISCARD int ads_tblobjname(const char *tblname, const char *sym, ads_name result);
 int ads_textbox(const struct resbuf *args, ads_point pt1, ads_point pt2);
 int ads_redraw(const ads_name ent, int mode);
 
 /* Selection sets. */
-int ads_ssget(const char *str, const void *pt1, const void *pt2, const struct resbuf *filter, ads_name ss);
+ADS_NODISCARD int ads_ssget(const char *str, const void *pt1, const void *pt2, const struct resbuf *filter,
+                            ads_name ss);
 int ads_sslength(const ads_name ss, int32_t *len);
 int ads_ssname(const ads_name ss, int32_t i, ads_name entres);
 int ads_ssadd(const ads_name ename, const ads_name sname, ads_name result);
@@ -158,22 +177,22 @@ int ads_draggen(const ads_name ss, const char *pmt, int cursor, int (*scnf)(ads_
                 ads_point p);
 
 /* System variables and host commands. */
-int ads_getvar(const char *sym, struct resbuf *result);
+ADS_NODISCARD int ads_getvar(const char *sym, struct resbuf *result);
 int ads_setvar(const char *sym, const struct resbuf *val);
 int ads_command(int rtype, ...);
 int ads_cmd(const struct resbuf *rbp);
 
 /* User input and output. */
 int ads_initget(int val, const char *kwl);
-int ads_getpoint(const ads_point pt, const char *prompt, ads_point result);
-int ads_getcorner(const ads_point pt, const char *prompt, ads_point result);
-int ads_getdist(const ads_point pt, const char *prompt, ads_real *result);
-int ads_getangle(const ads_point pt, const char *prompt, ads_real *result);
-int ads_getorient(const ads_point pt, const char *prompt, ads_real *result);
-int ads_getint(const char *prompt, int *result);
-int ads_getreal(const char *prompt, ads_real *result);
-int ads_getstring(int cronly, const char *prompt, char *result);
-int ads_getkword(const char *prompt, char *result);
+ADS_NODISCARD int ads_getpoint(const ads_point pt, const char *prompt, ads_point result);
+ADS_NODISCARD int ads_getcorner(const ads_point pt, const char *prompt, ads_point result);
+ADS_NODISCARD int ads_getdist(const ads_point pt, const char *prompt, ads_real *result);
+ADS_NODISCARD int ads_getangle(const ads_point pt, const char *prompt, ads_real *result);
+ADS_NODISCARD int ads_getorient(const ads_point pt, const char *prompt, ads_real *result);
+ADS_NODISCARD int ads_getint(const char *prompt, int *result);
+ADS_NODISCARD int ads_getreal(const char *prompt, ads_real *result);
+ADS_NODISCARD int ads_getstring(int cronly, const char *prompt, char *result);
+ADS_NODISCARD int ads_getkword(const char *prompt, char *result);
 int ads_getinput(char *str);
 int ads_osnap(const ads_point pt, const char *mode, ads_point result);
 int ads_grread(int track, int *type, struct resbuf *result);
@@ -181,9 +200,9 @@ int ads_grdraw(const ads_point from, const ads_point to, int color, int hl);
 int ads_grvecs(const struct resbuf *vlist, ads_matrix mat);
 int ads_grtext(int box, const char *text, int hl);
 int ads_usrbrk(void);
-int ads_getfiled(const char *title, const char *defawlt, const char *ext, int flags, struct resbuf *result);
+ADS_NODISCARD int ads_getfiled(const char *title, const char *defawlt, const char *ext, int flags, struct resbuf *result);
 int ads_alert(const char *str);
-int ads_printf(const char *format, ...);
+int ads_printf(const char *format, ...) ADS_PRINTF(1, 2);
 int ads_textpage(void);
 int ads_textscr(void);
 int ads_graphscr(void);
@@ -194,7 +213,7 @@ int ads_prompt(const char *str);
 /* Geometry and conversion. ads_rtos and ads_angtos write at most ADS_MAXFMT characters and the
  * terminating zero; a value that would need more is written in scientific form. */
 #define ADS_MAXFMT 63
-int ads_trans(const ads_point pt, const struct resbuf *from, const struct resbuf *to, int disp, ads_point result);
+ADS_NODISCARD int ads_trans(const ads_point pt, const struct resbuf *from, const struct resbuf *to, int disp, ads_point result);
 ads_real ads_angle(const ads_point pt1, const ads_point pt2);
 ads_real ads_distance(const ads_point pt1, const ads_point pt2);
 void ads_polar(const ads_point pt, ads_real angle, ads_real dist, ads_point ptres);
@@ -202,11 +221,11 @@ int ads_inters(const ads_point from1, const ads_point to1, const ads_point from2
                ads_point result);
 int ads_rtos(ads_real val, int unit, int prec, char *str);
 int ads_angtos(ads_real v, int unit, int prec, char *str);
-int ads_distof(const char *str, int unit, ads_real *v);
-int ads_angtof(const char *str, int unit, ads_real *v);
+ADS_NODISCARD int ads_distof(const char *str, int unit, ads_real *v);
+ADS_NODISCARD int ads_angtof(const char *str, int unit, ads_real *v);
 int ads_cvunit(ads_real value, const char *oldunit, const char *newunit, ads_real *result);
 int ads_wcmatch(const char *string, const char *pattern);
-int ads_findfile(const char *fname, char *result);
+ADS_NODISCARD int ads_findfile(const char *fname, char *result);
 int ads_vports(struct resbuf **vlist);
 
 /* Character classes, in the host's character set (ASCII). */

@@ -20,7 +20,7 @@ namespace planx::select {
 
 namespace {
 
-constexpr std::size_t kMaxAnswer = 132;
+constexpr std::size_t kMaxAnswer = ADS_MAXANSWER;
 
 struct DrawLogs {
     std::vector<DrawnVector> vectors;

@@ -310,18 +310,18 @@ db::GroupList filter_view(const db::Drawing& d, const db::Entity& e) {
     db::GroupList built;
     if (kept == nullptr) built = db::entity_view(d, e);
     const db::GroupList& groups = kept != nullptr ? *kept : built;
-    const db::KindRow* spec = db::kind_row(e.type);
+    const db::KindRow* row = db::kind_row(e.type);
     const auto common = db::common_groups();
     db::GroupList view;
-    view.reserve(groups.size() + common.size() + (spec != nullptr ? spec->groups.size() : 0));
+    view.reserve(groups.size() + common.size() + (row != nullptr ? row->groups.size() : 0));
     view.insert(view.end(), groups.begin(), groups.end());
     auto add_default = [&](const db::KindGroup& k) {
         if (db::find_group(view, k.code) == nullptr && !std::holds_alternative<std::monostate>(k.dflt))
             view.emplace_back(k.code, k.dflt);
     };
     for (const auto& k : common) add_default(k);
-    if (spec != nullptr)
-        for (const auto& k : spec->groups) add_default(k);
+    if (row != nullptr)
+        for (const auto& k : row->groups) add_default(k);
     return view;
 }
 

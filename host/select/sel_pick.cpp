@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kPickFailed = 7;
 constexpr int kNullResponse = 52;
-constexpr std::size_t kMaxAnswer = 132;
+constexpr std::size_t kMaxAnswer = ADS_MAXANSWER;
 
 struct Answer {
     int rc = RTCAN;

@@ -26,6 +26,7 @@ public:
     Builder(const db::Drawing& d, Shape& out) : d_(d), out_(out) {}
 
     void entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth);
+    void block_contents(const std::string& name, const Mat4& t, ObjId container, int depth);
 
 private:
     int source(ObjId picked) {
@@ -51,7 +52,6 @@ private:
     void text_box(const Entity& e, int src);
     void polyline(const Entity& e);
     void insert(const Entity& e, int depth);
-    void block_contents(const std::string& name, const Mat4& t, ObjId container, int depth);
 
     const db::Drawing& d_;
     Shape& out_;
@@ -447,6 +447,13 @@ Shape sel_entity_shape(const db::Drawing& d, const db::Entity& e) {
     Shape s;
     Builder b(d, s);
     b.entity(e, Mat4::identity(), {}, 0);
+    return s;
+}
+
+Shape sel_block_shape(const db::Drawing& d, const std::string& name) {
+    Shape s;
+    Builder b(d, s);
+    b.block_contents(name, Mat4::identity(), 0, 0);
     return s;
 }
 

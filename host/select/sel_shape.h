@@ -34,6 +34,9 @@ struct Shape {
 
 // The shape of a main entity (block contents, attributes and sub-entities included).
 Shape sel_entity_shape(const db::Drawing& d, const db::Entity& e);
+// The shape of a block definition's contents in the block's own coordinates, as an insert of it
+// draws them before its own matrix (empty for a name the drawing lacks).
+Shape sel_block_shape(const db::Drawing& d, const std::string& name);
 
 // The matrix from a block's coordinates (its base point at `block_base`) to the world for an
 // INSERT's groups, for the copy in column `col` and row `row` of an MINSERT.

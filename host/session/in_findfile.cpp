@@ -75,7 +75,7 @@ std::string resolve_for_reading(const std::string& name) {
 }  // namespace planx::host
 
 // The program's buffers for a found path hold at least this much, as the host's did.
-static constexpr std::size_t kMaxPath = 511;
+static constexpr std::size_t kMaxPath = ADS_MAXPATH;
 
 extern "C" int ads_findfile(const char* fname, char* result) {
     if (fname == nullptr || result == nullptr) {

@@ -9,7 +9,7 @@
 namespace {
 
 // The host answers with at most this many characters, as its own input line holds.
-constexpr std::size_t kMaxInput = 132;
+constexpr std::size_t kMaxInput = ADS_MAXANSWER;
 
 }  // namespace
 

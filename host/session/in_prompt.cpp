@@ -18,7 +18,7 @@ namespace planx::host::input {
 
 namespace {
 
-constexpr std::size_t kMaxAnswer = 132;
+constexpr std::size_t kMaxAnswer = ADS_MAXANSWER;
 
 struct Control {
     int bits = 0;

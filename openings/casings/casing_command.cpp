@@ -168,7 +168,7 @@ int cmd_casings() {
                     kw == "Debug")
                     action(*rec, kw, walls.ss);
                 else
-                    report_u_error(-2007, kw.c_str(), 0);
+                    report_u_error(msg_code::unknown_keyword, kw.c_str(), 0);
             }
             casing_props_free(*rec);
             ads_unload_dialog(rec->dcl_id);

@@ -173,7 +173,7 @@ void casing_style_from_xdata(casing_work& rec, resbuf* xdata) {
         double v = 0.0;
         if (!xtag_get_real(xdata, size_tags[i], &v, 1)) continue;
         if (!casing_size_ok(i, v)) {
-            report_warning(-2013, nullptr, size_tags[i]);
+            report_warning(msg_code::xdata_format, nullptr, size_tags[i]);
             continue;
         }
         rec.size(i) = v;

@@ -1,7 +1,7 @@
 // Windows changed after they were placed: the record loaded from a selection with *VARIES* marks,
-// widths changed with each justification keeping its place, values left *VARIES* kept per window,
-// mirroring, removal from walls and from parallel lines, the rebuild of a changed style's windows,
-// and the height and spring a top shape needs.
+// placed End windows changed in width keeping their place, removal from walls and from parallel
+// lines, the rebuild of a changed style's windows, and the height and spring a top shape needs
+// (what windows share with doors and custom openings is in test_opening_kinds.cpp).
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_plan.h"
 #include "doors_windows/windows/window_dialogs.h"
@@ -104,22 +104,6 @@ TEST_F(WindowModify, CollectionMarksWhatDiffers) {
     EXPECT_EQ(rec.size_eb[WINDOW_EB_HEADER].value, 84);
 }
 
-// Width left *VARIES*: each window keeps its own width, and the new height reaches both.
-TEST_F(WindowModify, VariesKeepsEachWindowsOwnValue) {
-    place({{50, 36}, {120, 48}});
-    choose_all();
-    collect();
-    rec.height = 60;
-    EXPECT_EQ(modify(), 2);
-    const std::vector<seen> w = windows();
-    ASSERT_EQ(w.size(), 2u);
-    EXPECT_EQ(w[0].width, 36);
-    EXPECT_EQ(w[1].width, 48);
-    EXPECT_EQ(w[0].height, 60);
-    EXPECT_EQ(w[1].height, 60);
-    EXPECT_EQ(walls_count(), 1) << "the wall of both, once";
-}
-
 // A window 48 wide at 50 shrunk to 36: Center keeps its middle (the insert moves 6 along the wall),
 // End keeps its given end (the insert stays); the marker follows the middle.
 TEST_F(WindowModify, NarrowerWindowsKeepTheirPlace) {
@@ -151,33 +135,6 @@ TEST_F(WindowModify, NarrowerWindowsKeepTheirPlace) {
         EXPECT_EQ(m[0].xscale, 36);
         EXPECT_EQ(walls_count(), 1);
         ASSERT_EQ(window_remove_set(chosen, walls), 1);
-        ads_ssfree(chosen);
-        chosen[0] = chosen[1] = 0;
-    }
-}
-
-// Mirror X moves the insert by one width and turns its X scale round; only tops that are not
-// symmetric change the wall.
-TEST_F(WindowModify, MirrorAlongTheWall) {
-    struct row {
-        const char* name;
-        int top;
-        long walls;
-    };
-    const row rows[] = {{"rectangular", 1, 0}, {"quarter-round", 4, 1}, {"trapezoid", 8, 1}};
-    place({{50, 36}});
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.name);
-        choose_all();
-        collect();
-        const double before = windows()[0].x, scale = windows()[0].xscale;
-        rec.mirror_hinge = 1;
-        rec.top_type = r.top;
-        EXPECT_EQ(modify(1), 1);
-        EXPECT_NEAR(windows()[0].x, before + (scale > 0 ? 36 : -36), 1e-9);
-        EXPECT_EQ(windows()[0].xscale, -scale);
-        EXPECT_EQ(walls_count(), r.walls);
-        ads_ssdel(wall, walls);
         ads_ssfree(chosen);
         chosen[0] = chosen[1] = 0;
     }

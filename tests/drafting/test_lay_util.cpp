@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace dr_test {
 namespace {
 
@@ -152,6 +154,36 @@ TEST_F(DraftRun, LayfReadsTheWholeSelectionOfManyLayers) {
     }
     run({"NRV_PLANX_LAYF", "list1=" + all, ""});
     for (int i = 0; i < 120; ++i) EXPECT_TRUE(layer(("LAYER_" + std::to_string(1000 + i)).c_str()).frozen) << i;
+}
+
+// Select All takes every layer offered, far more than a short index text holds: all frozen, then
+// all thawed again.
+TEST_F(DraftRun, SelectAllTakesHundredsOfLayers) {
+    const int count = 300;
+    auto name = [](int i) { return "LAYER_" + std::to_string(1000 + i); };
+    for (int i = 0; i < count; ++i) add_layer(name(i).c_str());
+    auto frozen = [&] {
+        int n = 0;
+        for (int i = 0; i < count; ++i) n += layer(name(i).c_str()).frozen;
+        return n;
+    };
+    auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string w;
+        std::size_t n = 0;
+        while (in >> w) ++n;
+        return n;
+    };
+    // Every row offered is selected, and the rows are at least the layers made here.
+    run({"NRV_PLANX_LAYF", "!button1", "@freeze", ""});
+    EXPECT_GT(seen["freeze"].list["list1"].size(), static_cast<std::size_t>(count));  // "0" too
+    EXPECT_EQ(words(seen["freeze"].value["list1"]), seen["freeze"].list["list1"].size());
+    EXPECT_EQ(frozen(), count);
+    EXPECT_FALSE(layer("0").frozen);  // the current layer is refused
+    run({"NRV_PLANX_LAYT", "!button1", "@thaw", ""});
+    EXPECT_GE(seen["thaw"].list["list1"].size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(words(seen["thaw"].value["list1"]), seen["thaw"].list["list1"].size());
+    EXPECT_EQ(frozen(), 0);
 }
 
 // In a viewport LAYT offers what VPLAYER can thaw there, and thaws it there only.

@@ -103,6 +103,29 @@ TEST_F(Laysty, SavesEveryLayerWithItsStates) {
     EXPECT_EQ(text.rfind("##", 0), 0u);
 }
 
+// Select All over hundreds of layers writes the line of every layer the list shows, each as
+// "Save all layers" writes it.
+TEST_F(Laysty, SelectAllOfHundredsOfLayersSavesThemAll) {
+    const int count = 300;
+    for (int i = 0; i < count; ++i) add_layer(("LAYER_" + std::to_string(1000 + i)).c_str(), 1 + i % 200, i % 2);
+    run({"NRV_PLANX_LAYSTY_SAV", "[ls_save]", "!button1", "@picked", "!button4", "[get_restricted_file]",
+         "edit1=PICKED", "!accept", "[ls_save]", "!accept"});
+    run(save_all);
+    const std::string all = style_text("mine.lay");
+    std::istringstream in(style_text("picked.lay"));
+    std::string line;
+    int layers = 0, made_here = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("##", 0) == 0) continue;
+        ++layers;
+        made_here += line.rfind("LAYER_", 0) == 0;
+        EXPECT_THAT(all, HasSubstr("\n" + line + "\n"));
+    }
+    EXPECT_EQ(made_here, count);
+    EXPECT_EQ(static_cast<std::size_t>(layers), seen["picked"].list["list1"].size());
+    EXPECT_THAT(style_text("picked.lay"), HasSubstr("\nLAYER_1299,100,CONTINUOUS,*,1,0,0\n"));
+}
+
 TEST_F(Laysty, RestorePutsBackWhatWasSaved) {
     add_layer("A", 5);
     add_layer("B", 3);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace dr_test {
 namespace {
@@ -84,11 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
                       line_case{"insbase", point_rb(RT3DPOINT, 1, 2, 3), "insbase,5009,1,2,3\n"},
                       line_case{"cmdnum", int_rb(RTLONG, 123456), "cmdnum,5010,123456\n"},
                       line_case{"", real_rb(41, 0.18), ",41,0.18\n"},
-                      line_case{"", str_rb(3, "a,b"), ",3,a\\,b\n"}),
+                      line_case{"", str_rb(3, "a,b"), ",3,a\\,b\n"},
+                      // The extremes of the range: 15 digits of the least normal value read back
+                      // as a value just under it, and the largest value needs 17 to read back.
+                      line_case{"", real_rb(40, 2.2250738585072014e-308), ",40,2.2250738585072e-308\n"},
+                      line_case{"", real_rb(40, 1.7976931348623157e308), ",40,1.7976931348623157e+308\n"},
+                      line_case{"", real_rb(40, -1.7976931348623157e308), ",40,-1.7976931348623157e+308\n"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 struct bad_case {
-    const char* line;
+    std::string_view line;  // may hold a NUL
 };
 
 class VarLineBad : public ::testing::TestWithParam<bad_case> {};
@@ -103,7 +109,8 @@ TEST_P(VarLineBad, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(Cases, VarLineBad,
                          ::testing::Values(bad_case{"ltscale,5001,"}, bad_case{"ltscale,5001,abc"},
                                            bad_case{"snapunit,5002,1"}, bad_case{"insbase,5009,1,2"},
-                                           bad_case{"osmode,5003,99999"}, bad_case{"x"}, bad_case{"x,y,1"}));
+                                           bad_case{"osmode,5003,99999"}, bad_case{"x"}, bad_case{"x,y,1"},
+                                           bad_case{"ltscale,5001,1e309"}, bad_case{std::string_view("a\\\0b,70,1", 9)}));
 
 TEST(VarLine, OldUnescapedTextsKeepTheirCommas) {
     std::string name;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -216,8 +217,13 @@ TEST_F(DrawingTest, AnyRecordXdataAndUnknownCodes) {
     ent_any_set_xdata(a, chain);
     EXPECT_EQ(a.store.text.xdata, chain);
     EXPECT_EQ(ent_any_xdata(a), chain);
-    ent_any copy = a;  // a copy holds its own record
-    EXPECT_EQ(copy.rec, &copy.store);
+    // Moved, the record goes with its chain to storage of its own; the one left holds nothing.
+    ent_any moved = std::move(a);
+    EXPECT_EQ(moved.rec, &moved.store);
+    EXPECT_EQ(ent_any_xdata(moved), chain);
+    EXPECT_EQ(a.type, 0);
+    a = std::move(moved);
+    EXPECT_EQ(ent_any_xdata(a), chain);
     ent_any_free(a);
     EXPECT_EQ(ent_any_xdata(a), nullptr);
 

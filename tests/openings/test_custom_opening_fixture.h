@@ -29,6 +29,9 @@ protected:
         return stdfs::path(PLANX_SOURCE_DIR) / "support" / relative;
     }
     void install_defaults(const std::string& text) const { write_file(install / "Defaults" / "cstmadd.dfl", text); }
+    // A drawing for openings in 3D: the wall application, a block "ARCH" of one line and the
+    // primitive blocks of markers.
+    static void opening_drawing();
 };
 
 }  // namespace custom_opening_test

@@ -32,11 +32,7 @@ protected:
 
     void SetUp() override {
         CustomOpeningTest::SetUp();
-        planx::settings().draw_3d = 1;
-        ASSERT_EQ(ads_regapp(wall_baseline_app), RTNORM);
-        planx::test::add_block("ARCH", {{{0, std::string("LINE")}, {8, std::string("0")}, {10, P{0, 0, 0}},
-                                         {11, P{1, 0, 0}}}});
-        ASSERT_EQ(opening_make_primitive_blocks(), 1);
+        ASSERT_NO_FATAL_FAILURE(opening_drawing());
         planx::test::add_line({0, 300, 0}, {400, 300, 0});
         ads_entlast(line1);
         planx::test::add_line({0, 306, 0}, {400, 306, 0});

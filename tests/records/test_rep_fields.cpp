@@ -7,6 +7,7 @@
 
 #include "core/rbuf.h"
 #include "core/settings.h"
+#include "drawing/ade.h"
 #include "drawing/xtag.h"
 #include "records/rep_fields.h"
 #include "records/rep_sources.h"
@@ -105,6 +106,28 @@ std::map<std::string, texts> groups_of(const nlist* groups) {
         texts& v = out[g->STR1];
         for (const nlist* f = g->NESTED; f; f = f->NEXT) v.push_back(std::string(f->STR1) + "=" + (f->STR2 ? f->STR2 : ""));
         std::sort(v.begin(), v.end());
+    }
+    return out;
+}
+
+// Groups in their order as "source{name=value;...}".
+std::string in_order(const nlist* groups) {
+    std::string out;
+    for (const nlist* g = groups; g; g = g->NEXT) {
+        out += std::string(g->STR1 ? g->STR1 : "") + "{";
+        for (const nlist* f = g->NESTED; f; f = f->NEXT)
+            out += std::string(f->STR1 ? f->STR1 : "") + "=" + (f->STR2 ? f->STR2 : "") + ";";
+        out += "}";
+    }
+    return out;
+}
+
+std::string in_order(const field_value_groups& groups) {
+    std::string out;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        out += std::string(groups[i].source) + "{";
+        for (const field_value& v : groups[i].values) out += std::string(v.name) + "=" + std::string(v.value) + ";";
+        out += "}";
     }
     return out;
 }
@@ -287,6 +310,58 @@ TEST_F(FieldValues, ProgramFieldsOfEveryKind) {
     EXPECT_EQ(groups_of(groups)["PLANX"].size(), 7u);
     nlist_free(&groups);
     EXPECT_EQ(out(), "");
+}
+
+// The typed groups a report row is made of hold what the name lists of the same reads hold, in
+// the same order, for every object; a record style named like a source shares its group.
+TEST_F(FieldValues, TypedGroupsAgreeWithNameLists) {
+    ads_regapp("ADE");  // the session may have it already
+    resbuf* x = planx({{12000, "DOOR"}, {10001, "hm"}}, {{18801, 36}, {18802, 84}});
+    resbuf* tail = x;
+    while (tail->rbnext) tail = tail->rbnext;
+    tail->rbnext = ads_buildlist(1001, "ADE", 1002, "{", 1000, "#_NRV|door|cost=12", 1000, "_NRV|door|note=a\\|b\\=c",
+                                 1000, "supplier=acme", 1000, "_NRV|Planx|_objtype=mine", 1000, "_NRV|odd\\|style|k=v",
+                                 1000, "_NRV|incomplete", 1000, "#qty=3", 1000, "_NRV|door|cost=13", 1002, "}", 0);
+    obj["recorded"] = entity(insert("D1", "DOORS"), x);
+    field_name_set asked;
+    asked.add("_DOOR_style");
+    asked.add("_objtype");
+    asked.add("_width");
+    const field_name_set* wanted = &asked;
+    int compared = 0;
+    std::string recorded;
+    field_value_groups typed;  // reused, as the row collection does
+    for (const auto& [name, picked] : obj)
+        for (const field_name_set* w : {static_cast<const field_name_set*>(nullptr), wanted}) {
+            ads_name e;
+            ads_name_set(picked.n, e);
+            field_object o;
+            std::string kind;
+            if (!field_entity_kind(e, o, kind, 0)) continue;
+            nlist* list = nullptr;
+            if (o.xdata) ade_read_groups(o.xdata, &list);
+            field_attrib_values(e, &list);
+            field_tag_attrib_values(o, &list);
+            field_object_values(o, kind, &list, descriptions, w);
+            field_acad_values(o, kind, &list, 0xfff);
+            typed.clear();
+            if (o.xdata) field_record_values(o.xdata, typed);
+            field_attrib_values(e, typed);
+            field_tag_attrib_values(o, typed);
+            field_object_values(o, kind, typed, descriptions, w);
+            field_acad_values(o, kind, typed, 0xfff);
+            EXPECT_EQ(in_order(typed), in_order(list)) << name;
+            if (name == "recorded" && w) recorded = in_order(typed);
+            ++compared;
+            nlist_free(&list);
+        }
+    EXPECT_GT(compared, 30);
+    // Escapes resolved, the record style "Planx" taking the program's values in front of its own.
+    EXPECT_NE(recorded.find("door{cost=12;note=a|b=c;cost=13;}ADE{supplier=acme;qty=3;}"
+                            "Planx{_width=36;_door_style=hm;_objtype=DOOR;_objtype=mine;}odd|style{k=v;}incomplete{=;}"),
+              std::string::npos)
+        << recorded;
+    EXPECT_EQ(recorded.rfind("ACAD{", 0), 0u) << recorded;
 }
 
 TEST_F(FieldValues, HostFieldsOfEntities) {

@@ -57,7 +57,7 @@ TEST_F(RoofRun, ARoofIsRebuiltInTheUCSItWasMadeIn) {
     run({"UCS", "Y", "45"});
     auto x_axis = [] {
         resbuf rb{};
-        ads_getvar("ucsxdir", &rb);
+        EXPECT_EQ(ads_getvar("ucsxdir", &rb), RTNORM);
         return pt{rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]};
     };
     const pt users = x_axis();

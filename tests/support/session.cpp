@@ -1,10 +1,8 @@
 #include "support/session.h"
 
-#include "core/context.h"
 #include "core/hostcall.h"
+#include "core/program_session.h"
 #include "core/settings.h"
-#include "core/varstack.h"
-#include "core/work_record.h"
 #include "host/host_setup.h"
 #include "host/session/tr_transcript.h"
 #include "program/planx_register.h"
@@ -40,11 +38,8 @@ void register_program() {
 }
 
 void reset_program() {
-    reset_settings();
+    planx_session().reset();
     settings_defaults();
-    var_stack_discard();
-    cmd_context_reset();
-    work_unhang_all();
     register_program();
 }
 

@@ -6,6 +6,8 @@
 #include "core/nlist.h"
 #include "core/rundefs.h"
 #include "drawing/props.h"
+#include "roofs/roof_defaults.h"
+#include "roofs/roof_record.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,8 +330,7 @@ TEST(Defaults, EveryShippedFileReadsBackWithEveryKey) {
 }
 
 TEST(Defaults, TheComponentsAreTheToolsOwnInNameOrder) {
-    // The components of the roof and column grid working records, as the component writer
-    // writes them.
+    // The components of the column grid working record, as the component writer writes them.
     const ads_point part_marks = {999.999, 0, 777.777}, assembly_marks = {0, 888.888, 666.666};
     struct Part {
         const char* name;
@@ -342,12 +344,6 @@ TEST(Defaults, TheComponentsAreTheToolsOwnInNameOrder) {
         const char* file;
         std::vector<Part> parts;
     } files[] = {
-        {"roofs.dfl",
-         {{"Fascia", "NONE", 1, 256, "CONTINUOUS", 6000, part_marks},
-          {"Roof Exterior", "NONE", 1, 256, "CONTINUOUS", 6001, part_marks},
-          {"Roof Interior", "NONE", 1, 256, "CONTINUOUS", 6002, part_marks},
-          {"Soffit", "NONE", 1, 256, "CONTINUOUS", 6003, part_marks},
-          {"*ASSEMBLY*", "Roof", 0, 7, "CONTINUOUS", 6004, assembly_marks}}},
         {"colgrid.dfl",
          {{"Bay Lines", "NONE", 2, 0, "CENTER", 6010, part_marks},
           {"Columns", "NONE", 2, 0, "CONTINUOUS", 6011, part_marks},
@@ -371,6 +367,50 @@ TEST(Defaults, TheComponentsAreTheToolsOwnInNameOrder) {
             if (l.key == "PROPS") got += l.text + "\n";
         EXPECT_EQ(got, want.str()) << f.file;
     }
+}
+
+// The roof components the shipped file holds are the ones the roof tool starts with, one line
+// each in the component list's order: every component id the roof draws with once, one assembly
+// of the roof's own layering group, every part in it.
+TEST(Defaults, TheRoofComponentsAreTheRoofToolsOwn) {
+    roof_record r;
+    roof_tables_init(r);
+    std::ostringstream built;
+    props_write(built, r.props);
+
+    std::string header, shipped;
+    std::vector<std::vector<std::string>> fields;
+    for (const Line& l : read_items(kDefaults / "roofs.dfl", &header)) {
+        if (l.key != "PROPS") continue;
+        shipped += l.text + "\n";
+        std::vector<std::string> f;
+        std::stringstream value(l.value);
+        for (std::string field; std::getline(value, field, ',');) f.push_back(field);
+        ASSERT_EQ(f.size(), 8u) << l.text;
+        fields.push_back(f);
+    }
+    EXPECT_EQ(shipped, built.str());
+
+    std::multiset<double> ids;
+    int assemblies = 0;
+    nlist* again = nullptr;
+    for (const auto& f : fields) {
+        ids.insert(std::stod(f[7]));
+        if (f[0] == "*ASSEMBLY*") {
+            ++assemblies;
+            EXPECT_EQ(f[1], "0") << "the assembly takes its layer from its group";
+            EXPECT_NE(f[2], "NONE");
+        } else {
+            EXPECT_EQ(f[2], "NONE") << f[0];
+        }
+        nlist_insert(&again, nlist_new(f[0].c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
+    }
+    EXPECT_EQ(assemblies, 1);
+    EXPECT_EQ(ids, (std::multiset<double>{roof_id_fascia, roof_id_exterior, roof_id_interior, roof_id_soffit,
+                                          roof_id_roof}));
+    std::size_t at = 0;
+    for (const nlist* n = again; n; n = n->NEXT, ++at) EXPECT_EQ(n->STR1, fields[at][0]) << "name order";
+    nlist_free(&again);
 }
 
 TEST(Defaults, TheRunningDefaultsAreWhereTheProgramLooksForThem) {

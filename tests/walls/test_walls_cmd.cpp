@@ -162,7 +162,7 @@ TEST_F(WallsAdd, WhatCannotBeConvertedIsCounted) {
     regenerate();
     ads_name sel, e;
     ads_ssadd(nullptr, nullptr, sel);
-    ads_handent(baselines[0].c_str(), e);
+    ASSERT_EQ(ads_handent(baselines[0].c_str(), e), RTNORM);
     ads_ssadd(e, sel, sel);
     planx::test::add_line({5, 5, 0}, {5, 5, 0});
     last_into(sel);

@@ -282,7 +282,7 @@ TEST_F(Load, EveryLoadResetsTheToolsState) {
                              seen.entity_props_empty =
                                  clone_entity_props && !clone_entity_props->STR1 && !clone_entity_props->STR2;
                              resbuf v{};
-                             ads_getvar("cmdecho", &v);
+                             EXPECT_EQ(ads_getvar("cmdecho", &v), RTNORM);
                              seen.cmdecho = v.resval.rint;
                          }});
             return planx_main(argc, argv);

@@ -1,12 +1,14 @@
 // The dialog foundation against the host's dialog engine: loading along the dialog folders, the
 // question boxes, list tiles, edit-box validation, unit conversion and image tiles.
 #include "core/dlg.h"
+#include "core/list_tile.h"
 #include "core/prefs.h"
 #include "core/dialogs/dlg_session.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 using planx::settings;
@@ -267,21 +269,29 @@ TEST_F(Dlg, ListTileFill) {
     run_dialog({});
 }
 
-TEST_F(Dlg, SelectAllStopsAtItsLimit) {
+// Select all takes every item, however long the index text grows, and the whole of it reads back.
+TEST_F(Dlg, SelectAllTakesEveryItem) {
     open();
-    nlist* l = nullptr;
-    for (int i = 0; i < 120; ++i) nlist_add(&l, ("item" + std::to_string(i)).c_str(), NLIST_LAST);
-    list_tile_fill(h, "list1", l, -1, nullptr);
-    std::string out;
-    list_tile_select_all(h, "list1", l, &out);
-    nlist* sel = nullptr;
-    nlist_from_words(out, &sel);
-    EXPECT_EQ(nlist_count(sel), 87);
-    EXPECT_EQ(sel_last_index(sel), 86);
-    EXPECT_EQ(tile("list1").value, out);
-    EXPECT_THAT(alerts(), ElementsAre("There are too many items to select all at once."));
-    nlist_free(&sel);
+    for (int count : {120, 400, 1200}) {
+        nlist* l = nullptr;
+        for (int i = 0; i < count; ++i) nlist_add(&l, ("item" + std::to_string(i)).c_str(), NLIST_LAST);
+        list_tile_fill(h, "list1", l, -1, nullptr);
+        std::string out;
+        list_tile_select_all(h, "list1", l, &out);
+        nlist* sel = nullptr;
+        nlist_from_words(out, &sel);
+        EXPECT_EQ(nlist_count(sel), count);
+        EXPECT_EQ(sel_last_index(sel), count - 1);
+        int at = 0;
+        for (const nlist* n = sel; n; n = n->NEXT, ++at) EXPECT_EQ(std::atoi(n->STR1), at) << count;
+        EXPECT_EQ(tile("list1").value, out);
+        EXPECT_EQ(list_tile_value(h, "list1", l), out) << count;
+        nlist_free(&sel);
+        nlist_free(&l);
+    }
+    EXPECT_THAT(alerts(), ElementsAre());
 
+    std::string out;
     nlist* few = names({"a", "b", "c"});
     list_tile_select_all(h, "list1", few, &out);
     EXPECT_EQ(out, "0 1 2");
@@ -289,7 +299,6 @@ TEST_F(Dlg, SelectAllStopsAtItsLimit) {
     EXPECT_EQ(out, "");
     EXPECT_EQ(tile("list1").value, "");
     nlist_free(&few);
-    nlist_free(&l);
     run_dialog({});
 }
 

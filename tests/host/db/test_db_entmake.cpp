@@ -388,10 +388,10 @@ TEST_F(DbTest, ListsMadeAfterTheirOwnCodesMakeWhatTheyMakeAfterOthers) {
             // Primed with the list's own groups before -3, or with a list of codes none of them has.
             auto mark = std::find_if(l.begin(), l.end(), [](const Group& g) { return g.code == -3; });
             const Group* type = find_group(l, 0);
-            const KindRow* spec = type != nullptr && type->str() != nullptr ? kind_row(upper(*type->str())) : nullptr;
+            const KindRow* row = type != nullptr && type->str() != nullptr ? kind_row(upper(*type->str())) : nullptr;
             GroupList scratch;
-            if (primed && spec != nullptr)
-                normalize_groups(*spec, GroupList(l.begin(), mark), "0", scratch);
+            if (primed && row != nullptr)
+                normalize_groups(*row, GroupList(l.begin(), mark), "0", scratch);
             else
                 normalize_groups(*kind_row("POINT"), GroupList{{10, kP}}, "0", scratch);
             Outcome o = make_entity(d(), GroupList(l));

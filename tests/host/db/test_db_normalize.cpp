@@ -37,16 +37,16 @@ class DbNormalize : public DbTest, public ::testing::WithParamInterface<Normaliz
 
 TEST_P(DbNormalize, NormalisedGroupsAreRecognisedAndStable) {
     const NormalizeCase& c = GetParam();
-    const KindRow* spec = kind_row(c.kind);
-    ASSERT_NE(spec, nullptr) << c.what;
+    const KindRow* row = kind_row(c.kind);
+    ASSERT_NE(row, nullptr) << c.what;
     GroupList once;
-    ASSERT_EQ(normalize_groups(*spec, c.groups, "0", once), 0) << c.what;
-    EXPECT_TRUE(groups_normalized(*spec, once)) << c.what;
+    ASSERT_EQ(normalize_groups(*row, c.groups, "0", once), 0) << c.what;
+    EXPECT_TRUE(groups_normalized(*row, once)) << c.what;
     GroupList twice;
-    ASSERT_EQ(normalize_groups(*spec, once, "0", twice), 0) << c.what;
+    ASSERT_EQ(normalize_groups(*row, once, "0", twice), 0) << c.what;
     EXPECT_EQ(twice, once) << c.what;
     if (once != c.groups) {
-        EXPECT_FALSE(groups_normalized(*spec, c.groups)) << c.what << ": not yet in stored form";
+        EXPECT_FALSE(groups_normalized(*row, c.groups)) << c.what << ": not yet in stored form";
     }
 }
 
@@ -120,21 +120,21 @@ class DbStoredForm : public DbTest, public ::testing::WithParamInterface<StoredC
 // form; a refused list answers the same both ways.
 TEST_P(DbStoredForm, BothWaysInGiveTheStoredForm) {
     const StoredCase& c = GetParam();
-    const KindRow* spec = kind_row(c.kind);
-    ASSERT_NE(spec, nullptr) << c.what;
+    const KindRow* row = kind_row(c.kind);
+    ASSERT_NE(row, nullptr) << c.what;
     GroupList kept;
-    int kept_err = normalize_groups(*spec, c.given, c.layer, kept);
+    int kept_err = normalize_groups(*row, c.given, c.layer, kept);
     GroupList taken;
     taken.reserve(64);
     taken.emplace_back(1, str("an earlier list"));
-    int taken_err = normalize_groups(*spec, GroupList(c.given), c.layer, taken);
+    int taken_err = normalize_groups(*row, GroupList(c.given), c.layer, taken);
     EXPECT_EQ(kept_err, c.err) << c.what;
     EXPECT_EQ(taken_err, c.err) << c.what;
     if (c.err != 0) return;
     EXPECT_EQ(kept, c.stored) << c.what;
     EXPECT_EQ(taken, c.stored) << c.what;
     EXPECT_EQ(kept.capacity(), kept.size()) << c.what << ": a fresh stored list takes no more room than it needs";
-    EXPECT_TRUE(groups_normalized(*spec, kept)) << c.what;
+    EXPECT_TRUE(groups_normalized(*row, kept)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DbStoredForm, ::testing::ValuesIn(stored_cases),
@@ -203,22 +203,22 @@ class DbFollowForm : public DbTest, public ::testing::WithParamInterface<FollowC
 
 TEST_P(DbFollowForm, AListAfterOneOfItsCodesGivesItsOwnStoredForm) {
     const FollowCase& c = GetParam();
-    const KindRow* spec = kind_row(c.kind);
-    ASSERT_NE(spec, nullptr) << c.what;
+    const KindRow* row = kind_row(c.kind);
+    ASSERT_NE(row, nullptr) << c.what;
     GroupList first;
-    int first_err = normalize_groups(*spec, GroupList(c.before), c.before_layer, first);
+    int first_err = normalize_groups(*row, GroupList(c.before), c.before_layer, first);
     GroupList first_kept;
-    EXPECT_EQ(first_err, normalize_groups(*spec, c.before, c.before_layer, first_kept)) << c.what;
+    EXPECT_EQ(first_err, normalize_groups(*row, c.before, c.before_layer, first_kept)) << c.what;
     GroupList kept;
-    int kept_err = normalize_groups(*spec, c.given, c.layer, kept);
+    int kept_err = normalize_groups(*row, c.given, c.layer, kept);
     // Taken twice over: after the list before it, and after itself.
     for (int round = 0; round < 2; ++round) {
         if (round == 1) {
             GroupList again;
-            normalize_groups(*spec, GroupList(c.given), c.layer, again);
+            normalize_groups(*row, GroupList(c.given), c.layer, again);
         }
         GroupList taken;
-        int taken_err = normalize_groups(*spec, GroupList(c.given), c.layer, taken);
+        int taken_err = normalize_groups(*row, GroupList(c.given), c.layer, taken);
         EXPECT_EQ(taken_err, kept_err) << c.what << ", round " << round;
         if (kept_err != 0) continue;
         EXPECT_EQ(taken, kept) << c.what << ", round " << round;
@@ -228,7 +228,7 @@ TEST_P(DbFollowForm, AListAfterOneOfItsCodesGivesItsOwnStoredForm) {
         longer.push_back({-3, std::monostate{}});
         longer.push_back({1001, str("APP")});
         GroupList part;
-        EXPECT_EQ(normalize_groups(*spec, std::span<Group>(longer.data(), c.given.size()), c.layer, part), 0) << c.what;
+        EXPECT_EQ(normalize_groups(*row, std::span<Group>(longer.data(), c.given.size()), c.layer, part), 0) << c.what;
         EXPECT_EQ(part, kept) << c.what << ", round " << round;
         EXPECT_EQ(longer.back(), Group(1001, str("APP"))) << c.what << ": the groups after the part stay";
     }
@@ -260,11 +260,11 @@ TEST_F(DbTest, ListsOfCodesTakenByTurnsGiveTheirOwnStoredForms) {
     };
     for (int round = 0; round < 2; ++round)
         for (const auto& t : turns) {
-            const KindRow* spec = kind_row(t.kind);
-            ASSERT_NE(spec, nullptr) << t.kind;
+            const KindRow* row = kind_row(t.kind);
+            ASSERT_NE(row, nullptr) << t.kind;
             GroupList kept, taken;
-            int kept_err = normalize_groups(*spec, t.given, "0", kept);
-            EXPECT_EQ(normalize_groups(*spec, GroupList(t.given), "0", taken), kept_err) << t.kind;
+            int kept_err = normalize_groups(*row, t.given, "0", kept);
+            EXPECT_EQ(normalize_groups(*row, GroupList(t.given), "0", taken), kept_err) << t.kind;
             EXPECT_EQ(taken, kept) << t.kind << ", round " << round;
         }
 }

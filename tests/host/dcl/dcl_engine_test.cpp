@@ -92,6 +92,23 @@ TEST_F(DialogTest, SetTileThenGetTileByKind) {
     EXPECT_EQ(ads_set_tile(h, "rrow1", "rb9"), RTERROR);
 }
 
+// A list box's selection is kept whole however long its text; other values stop at the limit.
+TEST_F(DialogTest, AListBoxKeepsALongSelectionWhole) {
+    ads_hdlg h = open("main_dlg");
+    std::string rows;
+    for (int i = 0; i < 400; ++i) rows += (i ? " " : "") + std::to_string(i);
+    ASSERT_GT(rows.size(), 4u * TILE_STR_LIMIT);
+    std::string title(TILE_STR_LIMIT + 40, 't');
+    const std::pair<const char*, std::size_t> cases[] = {{"list1", rows.size()}, {"dbox", TILE_STR_LIMIT}};
+    for (auto [key, kept] : cases) {
+        const std::string& set = std::string(key) == "list1" ? rows : title;
+        ASSERT_EQ(ads_set_tile(h, key, set.c_str()), RTNORM) << key;
+        std::vector<char> buf(set.size() + 1, '\0');
+        ASSERT_EQ(ads_get_tile(h, key, buf.data(), static_cast<int>(buf.size())), RTNORM) << key;
+        EXPECT_EQ(std::string(buf.data()), set.substr(0, kept)) << key;
+    }
+}
+
 TEST_F(DialogTest, AKeyTheDialogDoesNotHaveFailsAndIsLogged) {
     ads_hdlg h = open("main_dlg");
     char buf[10];

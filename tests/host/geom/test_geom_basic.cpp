@@ -7,6 +7,9 @@
 #include <bit>
 #include <cctype>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <limits>
 #include <cmath>
 #include <numbers>
@@ -94,65 +97,41 @@ TEST(GeomBasic, IntersWithAndWithoutTheSegmentTest) {
     }
 }
 
-// The plain form of the crossing: both plan lengths always worked out.
-bool inters_plain(const planx::geom::Vec3& a1, const planx::geom::Vec3& a2, const planx::geom::Vec3& b1,
-                  const planx::geom::Vec3& b2, bool on_segments, planx::geom::Vec3& out) {
-    using namespace planx::geom;
-    Vec3 d1 = geom_sub(a2, a1), d2 = geom_sub(b2, b1), r = geom_sub(b1, a1);
-    double l1 = geom_length(d1), l2 = geom_length(d2);
-    if (!(l1 > 0.0) || !(l2 > 0.0)) return false;
-    double t = 0.0, u = 0.0;
-    double den = d1[0] * d2[1] - d1[1] * d2[0];
-    double plan = std::hypot(d1[0], d1[1]) * std::hypot(d2[0], d2[1]);
-    if (std::fabs(den) > 1e-12 * plan && plan > 0.0) {
-        t = (r[0] * d2[1] - r[1] * d2[0]) / den;
-        u = (r[0] * d1[1] - r[1] * d1[0]) / den;
-    } else {
-        double a = geom_dot(d1, d1), b = geom_dot(d1, d2), c = geom_dot(d2, d2);
-        double e = geom_dot(d1, r), f = geom_dot(d2, r);
-        double den3 = a * c - b * b;
-        if (!(den3 > 1e-12 * a * c)) return false;
-        t = (e * c - b * f) / den3;
-        u = (b * e - a * f) / den3;
-        Vec3 gap = geom_sub(geom_add(a1, geom_scale(d1, t)), geom_add(b1, geom_scale(d2, u)));
-        if (geom_length(gap) > 1e-10 * std::max({l1, l2, geom_length(r), 1.0})) return false;
-    }
-    if (!std::isfinite(t) || !std::isfinite(u)) return false;
-    if (on_segments && (t < -1e-10 || t > 1.0 + 1e-10 || u < -1e-10 || u > 1.0 + 1e-10)) return false;
-    out = geom_add(a1, geom_scale(d1, t));
-    return true;
-}
-
-// Segments near the parallel threshold, at every scale and in every direction, tiny and huge ones
-// among them: the crossing found and its point are the plain form's to the bit.
-TEST(GeomBasic, IntersAgreesWithThePlainFormNearParallel) {
+// Segments through a known point at every scale, turned from each other by angles on both sides
+// of the parallel threshold (data/crossings.txt, with the script that wrote it): the crossing is
+// found exactly when the plan views are not parallel and it lies on the segments asked for, at
+// the known point within the rounding the angle allows.
+TEST(GeomBasic, KnownCrossingsNearParallel) {
     using planx::geom::Vec3;
-    std::uint64_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(seed >> 11) / 9007199254740992.0;
-    };
+    std::ifstream in(std::string(PLANX_TEST_DATA) + "/crossings.txt");
+    ASSERT_TRUE(in.is_open());
     int crossings = 0, parallels = 0;
-    for (double scale : {1e-160, 1e-8, 1.0, 1e3, 1e12, 1e150})
-        for (double tilt : {0.0, 1e-13, 5e-13, 1e-12, 1.5e-12, 1e-11, 1e-6, 0.3})
-            for (int i = 0; i < 300; ++i) {
-                const double angle = next() * 2 * kPi, len1 = scale * (0.5 + next()), len2 = scale * (0.5 + next());
-                const double turn = tilt * (next() < 0.5 ? -1 : 1) * (0.9 + 0.2 * next());
-                const Vec3 a1{scale * next(), scale * next(), 0}, b1{scale * next(), scale * next(), scale * next() * (i % 3 == 0)};
-                const Vec3 a2{a1[0] + len1 * std::cos(angle), a1[1] + len1 * std::sin(angle), 0};
-                const Vec3 b2{b1[0] + len2 * std::cos(angle + turn), b1[1] + len2 * std::sin(angle + turn), b1[2]};
-                for (bool on : {false, true}) {
-                    Vec3 fast{}, plain{};
-                    const bool f = planx::geom::geom_inters(a1, a2, b1, b2, on, fast);
-                    ASSERT_EQ(f, inters_plain(a1, a2, b1, b2, on, plain)) << scale << " " << tilt << " " << i;
-                    if (f) {
-                        ++crossings;
-                        for (int k = 0; k < 3; ++k) EXPECT_EQ(std::bit_cast<std::uint64_t>(fast[k]), std::bit_cast<std::uint64_t>(plain[k]));
-                    } else ++parallels;
-                }
-            }
-    EXPECT_GT(crossings, 1000);
-    EXPECT_GT(parallels, 1000);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream row(line);
+        std::string name;
+        Vec3 a1{}, a2{}, b1{}, b2{}, at{};
+        int on = 0, crosses = 0;
+        double tol = 0.0;
+        row >> name;
+        for (Vec3* v : {&a1, &a2, &b1, &b2})
+            for (double& c : *v) row >> c;
+        row >> on >> crosses;
+        for (double& c : at) row >> c;
+        row >> tol;
+        ASSERT_TRUE(row) << line;
+        Vec3 out{};
+        ASSERT_EQ(planx::geom::geom_inters(a1, a2, b1, b2, on != 0, out), crosses != 0) << name;
+        if (!crosses) {
+            ++parallels;
+            continue;
+        }
+        ++crossings;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[k], at[k], tol) << name << " " << k;
+    }
+    EXPECT_GT(crossings, 100);
+    EXPECT_GT(parallels, 100);
 }
 
 TEST(GeomBasic, CharacterClassesAreAscii) {

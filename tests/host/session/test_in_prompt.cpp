@@ -206,7 +206,7 @@ TEST_F(SessionTest, TranscriptShowsPromptsWithTheirAnswers) {
     answers({"", "7"});
     ads_initget(RSG_NONULL, nullptr);
     int v;
-    ads_getint("\nHow many? ", &v);
+    EXPECT_EQ(ads_getint("\nHow many? ", &v), RTNORM);
     EXPECT_EQ(out(), "How many? \nRequires an integer value.\nHow many? 7\n");
 }
 

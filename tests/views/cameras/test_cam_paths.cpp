@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, 0, 0}, {25, 0, 0}, {25, 25, 0}, {0, 25, 0}, {0, 0, 0}}},
         points_case{"circle_4", "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 10.0)))", 4, 0,
                     {{10, 0, 0}, {0, 10, 0}, {-10, 0, 0}, {0, -10, 0}}},
-        // Shared: the last view looks from the last division point to the point at angle 0.
+        // Shared: the closing view runs from the final division point back to the one at angle 0.
         points_case{"circle_shared_4", "(entmake '((0 . \"CIRCLE\") (10 0.0 0.0 0.0) (40 . 10.0)))", 4, 1,
                     {{10, 0, 0}, {0, 10, 0}, {-10, 0, 0}, {0, -10, 0}, {10, 0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,328 @@
+// Editing a plan as a user does: k by k rooms of 120 by 100 drawn as LINEs, made walls by WALLS
+// Add, one door per room placed by DOORS Add with its swing pick, a WALLS Update of every wall and
+// a SAVE; then single edits (one wall moved, one door changed, U). In 2D and 3D, at 264, 1,012 and
+// 3,960 walls, with the undo journal on and off.
+//
+// Each run is a process of its own (its peak memory is its own) that runs the whole program over a
+// script of typed lines; the time and the peak memory of each phase are taken where the script
+// reaches the phase's marker (the peak is reset there).
+//
+// Usage: edit_bench [OUTPUT_FOLDER]        (drawings written there, default build/bench)
+//        edit_bench OUTPUT_FOLDER 0|1 K [off]  (one run in this process, for a profiler)
+//        edit_bench --script 0|1 K        (prints the script of one run)
+// In a run in this process, EDIT_BENCH_PERF=FIFO EDIT_BENCH_PHASE=N sends "enable" and "disable"
+// to a profiler's control fifo around phase N (perf record --delay=-1 --control=fifo:FIFO).
+#include "bench/bench_host.h"
+#include "host/db/db_drawing.h"
+#include "host/host_setup.h"
+#include "host/session/host_state.h"
+#include "host/session/in_source.h"
+#include "host/session/link_session.h"
+#include "host/session/tr_transcript.h"
+#include "program/planx_main.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace planx;
+
+namespace {
+
+long status_kb(const char* key) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
+    return 0;
+}
+
+// A profiler's control fifo, told to measure one phase only.
+void profiler_control(int p) {
+    const char* fifo = std::getenv("EDIT_BENCH_PERF");
+    const char* phase = std::getenv("EDIT_BENCH_PHASE");
+    if (!fifo || !phase) return;
+    const int wanted = std::atoi(phase);
+    if (p != wanted && p != wanted + 1) return;
+    std::ofstream f(fifo);
+    f << (p == wanted ? "enable" : "disable") << std::endl;
+}
+
+// Resets the peak resident size (VmHWM) to the present one.
+void reset_peak() {
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+
+// The phases of a run, in script order; each begins at its marker.
+enum phase { ph_lines, ph_add, ph_doors, ph_update, ph_save, ph_move_wall, ph_door_edit, ph_undo, ph_end, ph_count };
+const char* const phase_names[ph_count] = {"lines", "add",       "doors", "update", "save",
+                                           "move wall", "door edit", "U",    "end"};
+
+std::string pt(double x, double y) {
+    std::ostringstream s;
+    s.precision(15);
+    s << x << "," << y;
+    return s.str();
+}
+
+// Two comment lines mark a phase: the first may be looked at ahead by the command before, the
+// second is read only once the command prompt is back.
+void marker(std::string& s, int p) {
+    s += ";@" + std::to_string(p) + "\n";
+    s += ";@" + std::to_string(p) + "\n";
+}
+
+std::string script(int draw_3d, int k, bool undo) {
+    std::string s = "(NRV_PLANX_SETVAR \"draw_3d\" " + std::to_string(draw_3d) + ")\n";
+    if (!undo) s += "UNDO\nControl\nNone\n";
+    marker(s, ph_lines);
+    for (int i = 0; i <= k; ++i)
+        for (int j = 0; j < k; ++j) {
+            s += "LINE\n" + pt(120.0 * j, 100.0 * i) + "\n" + pt(120.0 * (j + 1), 100.0 * i) + "\n\n";
+            s += "LINE\n" + pt(120.0 * i, 100.0 * j) + "\n" + pt(120.0 * i, 100.0 * (j + 1)) + "\n\n";
+        }
+    marker(s, ph_add);
+    s += "NRV_PLANX_WALLS\nAdd\n[wall_add]\n!accept\nALL\n\n^C\n\n";
+    marker(s, ph_doors);
+    // One door in the south wall of each room, its swing into the room.
+    s += "NRV_PLANX_DOORS\nAdd\n[door_add]\n!accept\n";
+    const double swing = 21.2132034355964;
+    for (int i = 0; i < k; ++i)
+        for (int j = 0; j < k; ++j) {
+            const double x = 120.0 * j + 60, y = 100.0 * i;
+            s += pt(x, y) + "\n" + pt(x + swing - 15, y + swing) + "\n";
+        }
+    s += "\n[door_add]\n^C\n\n";
+    marker(s, ph_update);
+    s += "NRV_PLANX_WALLS\nUpdate\nALL\n\n\n\n";
+    marker(s, ph_save);
+    s += "SAVE\n";
+    // An inner wall near the middle (X joints at both ends) moved across, and the door of the room
+    // there (picked at its hinge) made wider: the same neighbourhood in every plan.
+    const int m = k / 2;
+    const double wx = 120.0 * m, wy = 100.0 * m + 50;
+    marker(s, ph_move_wall);
+    s += "NRV_PLANX_WALLS\nOptions\nV\nC\n" + pt(wx - 1, wy - 1) + "\n" + pt(wx + 1, wy + 1) + "\n\n0,0\n10,0\n\n\n";
+    const double dx = 120.0 * m + 60, dy = 100.0 * m;
+    marker(s, ph_door_edit);
+    s += "NRV_PLANX_DOORS\nModify\nC\n" + pt(dx - 20, dy - 1) + "\n" + pt(dx - 10, dy + 1) +
+         "\n\n[door_mod]\nedit3=36\n!accept\n\n";
+    marker(s, ph_undo);
+    if (undo) s += "U\n";
+    marker(s, ph_end);
+    return s;
+}
+
+struct figures {
+    double at[ph_count] = {};     // when each phase began
+    long peak_kb[ph_count] = {};  // the peak within each phase, over the whole process
+    long rss_kb[ph_count] = {};   // resident at the phase's start
+    long run_peak_kb = 0;
+    std::size_t entities = 0;
+    int walls = 0, doors = 0;
+    bool ok = false;
+};
+
+// The script line by line; the time at each marker's second line.
+class marked_lines : public std::streambuf {
+public:
+    marked_lines(std::vector<std::string> lines, figures& f) : lines_(std::move(lines)), f_(f) {}
+
+protected:
+    int_type underflow() override {
+        if (next_ >= lines_.size()) return traits_type::eof();
+        const std::string& l = lines_[next_];
+        if (l.rfind(";@", 0) == 0) {
+            const int p = std::atoi(l.c_str() + 2);
+            if (p >= 0 && p < ph_count && seen_ == p) {
+                if (++half_ == 2) {
+                    const double t = bench::now();
+                    f_.at[p] = t;
+                    if (p > 0) f_.peak_kb[p - 1] = status_kb("VmHWM:");
+                    f_.rss_kb[p] = status_kb("VmRSS:");
+                    reset_peak();
+                    profiler_control(p);
+                    half_ = 0;
+                    ++seen_;
+                }
+            }
+        }
+        line_ = l + "\n";
+        ++next_;
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return traits_type::to_int_type(line_[0]);
+    }
+
+private:
+    std::vector<std::string> lines_;
+    figures& f_;
+    std::size_t next_ = 0;
+    std::string line_;
+    int seen_ = 0, half_ = 0;
+};
+
+std::vector<std::string> split(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string l;
+    while (std::getline(in, l)) out.push_back(l);
+    return out;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+figures run_once(const std::string& support, int k, int draw_3d, bool undo, const std::string& out) {
+    figures f;
+    f.walls = 2 * k * (k + 1);
+    f.doors = k * k;
+    std::filesystem::remove(out);
+    host::reset_host();
+    host::set_drawing(db::Drawing::new_drawing());
+    host::set_drawing_path(out);
+    marked_lines buf(split(script(draw_3d, k, undo)), f);
+    std::istream in(&buf);
+    host::input::source().set_stream(&in);
+    host::transcript().set_output(nullptr);
+    host::transcript().set_capture(true);
+    const std::string program = (std::filesystem::path(support) / "planxwin").string();
+    host::run_application(planx_main, {program});
+    f.run_peak_kb = status_kb("VmHWM:");
+    const std::string& t = host::transcript().text();
+    f.entities = host::drawing().entities().size();
+    // Every marker reached, the drawing saved and every door placed.
+    f.ok = f.at[ph_end] > 0 && std::filesystem::exists(out) &&
+           count(t, "Select the door swing: ") == static_cast<std::size_t>(f.doors);
+    if (!f.ok) {
+        std::fprintf(stderr, "edit_bench: %d by %d rooms: the run went astray; its transcript ends:\n", k, k);
+        std::fprintf(stderr, "%s\n", t.substr(t.size() > 3000 ? t.size() - 3000 : 0).c_str());
+    }
+    return f;
+}
+
+figures run(const std::string& support, int k, int draw_3d, bool undo, const std::string& out) {
+    int fd[2];
+    if (pipe(fd) != 0) std::exit(1);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        figures f = run_once(support, k, draw_3d, undo, out);
+        if (write(fd[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(1);
+        _exit(0);
+    }
+    close(fd[1]);
+    figures f;
+    const bool got = read(fd[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    close(fd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !f.ok) {
+        std::fprintf(stderr, "edit_bench: the run of %d by %d rooms failed\n", k, k);
+        std::exit(1);
+    }
+    return f;
+}
+
+double span(const figures& f, int p) { return f.at[p + 1] - f.at[p]; }
+
+// The best of n runs, phase by phase (the peaks of the first).
+figures best(const std::string& support, int k, int draw_3d, bool undo, const std::string& out, int n) {
+    figures b = run(support, k, draw_3d, undo, out);
+    double spans[ph_count] = {};
+    for (int p = 0; p + 1 < ph_count; ++p) spans[p] = span(b, p);
+    for (int i = 1; i < n; ++i) {
+        figures f = run(support, k, draw_3d, undo, out);
+        for (int p = 0; p + 1 < ph_count; ++p) spans[p] = std::min(spans[p], span(f, p));
+    }
+    // Rebuilt as consecutive times.
+    for (int p = 1; p < ph_count; ++p) b.at[p] = b.at[p - 1] + spans[p - 1];
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 3 && std::string(argv[1]) == "--script") {
+        std::fputs(script(std::atoi(argv[2]), std::atoi(argv[3]), true).c_str(), stdout);
+        return 0;
+    }
+    const std::string dir = argc > 1 ? argv[1] : "build/bench";
+    const std::string source = PLANX_SOURCE_DIR;
+    const std::string support = dir + "/edit_support";
+    std::filesystem::remove_all(support);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(source + "/support", support, std::filesystem::copy_options::recursive);
+    if (argc > 3) {
+        const int draw_3d = std::atoi(argv[2]), k = std::atoi(argv[3]);
+        const bool undo = !(argc > 4 && std::string(argv[4]) == "off");
+        figures f = run_once(support, k, draw_3d, undo, dir + "/edit_profile.dxf");
+        for (int p = 0; p + 1 < ph_count; ++p)
+            std::printf("%-10s %8.3f s  peak %ld MB\n", phase_names[p], span(f, p), f.peak_kb[p] / 1024);
+        return f.ok ? 0 : 1;
+    }
+    std::printf("edit_bench: plans of k x k rooms with a door each, typed as a user does; best of %s\n",
+                "three at 264 walls, two at 1,012, one at 3,960");
+    for (int draw_3d : {0, 1}) {
+        const char* dim = draw_3d ? "3D" : "2D";
+        figures last;
+        double small_edit[3] = {};
+        for (int k : {11, 22, 44}) {
+            const int n = k == 11 ? 3 : k == 22 ? 2 : 1;
+            const std::string out = dir + "/edit_" + std::to_string(k) + (draw_3d ? "_3d" : "_2d") + ".dxf";
+            figures on = best(support, k, draw_3d, true, out, n);
+            figures off = best(support, k, draw_3d, false, out, 1);
+            const double update = span(on, ph_update), save = span(on, ph_save);
+            const double update_off = span(off, ph_update);
+            const long grow_on = on.peak_kb[ph_update] - on.rss_kb[ph_update];
+            const long grow_off = off.peak_kb[ph_update] - off.rss_kb[ph_update];
+            const double per_wall = update / on.walls, per_door = span(on, ph_doors) / on.doors;
+            std::printf("%s %5d walls %4d doors (%zu entities)\n", dim, on.walls, on.doors, on.entities);
+            std::printf("   lines %.3f s  add %.3f s  doors %.3f s  update %.3f s  save %.3f s  update/save %.2f\n",
+                        span(on, ph_lines), span(on, ph_add), span(on, ph_doors), update, save, update / save);
+            std::printf("   journal: update %.3f s with UNDO, %.3f s without (%.0f %% of it); the update's growth "
+                        "%ld MB with, %ld MB without (%.0f %%)\n",
+                        update, update_off, 100 * (update - update_off) / update, grow_on / 1024, grow_off / 1024,
+                        grow_on > 0 ? 100.0 * (grow_on - grow_off) / grow_on : 0.0);
+            std::printf("   peak %ld MB with UNDO, %ld MB without: x%.2f\n", on.run_peak_kb / 1024,
+                        off.run_peak_kb / 1024, static_cast<double>(on.run_peak_kb) / off.run_peak_kb);
+            std::printf("   a door placed %.3f ms, a wall updated %.3f ms: x%.2f\n", 1e3 * per_door, 1e3 * per_wall,
+                        per_door / per_wall);
+            const double edits[3] = {span(on, ph_move_wall), span(on, ph_door_edit), span(on, ph_undo)};
+            std::printf("   wall moved %.1f ms  door changed %.1f ms  U %.1f ms", 1e3 * edits[0], 1e3 * edits[1],
+                        1e3 * edits[2]);
+            if (k == 11) std::copy(edits, edits + 3, small_edit);
+            else
+                std::printf("  (x%.2f x%.2f x%.2f the %d-wall plan's)", edits[0] / small_edit[0],
+                            edits[1] / small_edit[1], edits[2] / small_edit[2], 2 * 11 * 12);
+            std::printf("\n");
+            if (last.walls) {
+                const double doublings = std::log2(static_cast<double>(on.walls) / last.walls);
+                std::printf("   per doubling of walls: update x%.2f, doors x%.2f, save x%.2f, peak x%.2f\n",
+                            std::pow(update / span(last, ph_update), 1 / doublings),
+                            std::pow(span(on, ph_doors) / span(last, ph_doors), 1 / doublings),
+                            std::pow(save / span(last, ph_save), 1 / doublings),
+                            std::pow(static_cast<double>(on.run_peak_kb) / last.run_peak_kb, 1 / doublings));
+            }
+            std::fflush(stdout);
+            last = on;
+        }
+    }
+    std::printf("goals: update/save at most 2.5 (2D) and 2 (3D); journal under 10 %% of the update's time and growth;"
+                " 3D peak with UNDO at most x1.3; per doubling at most x2.1; a door at most x3 a wall;"
+                " single edits at most x2 the small plan's\n");
+    return 0;
+}

@@ -1,0 +1,41 @@
+#include "records/rep_values.h"
+
+#include "core/names.h"
+
+#include <utility>
+
+void field_value_groups::clear() {
+    used_ = 0;
+    order_.clear();
+    store_.clear();
+}
+
+field_value_groups::group* field_value_groups::find(std::string_view source) {
+    for (std::size_t i : order_)
+        if (name_icmp(pool_[i].source, source) == 0) return &pool_[i];
+    return nullptr;
+}
+
+field_value_groups::group& field_value_groups::make(std::string_view source) {
+    if (used_ == pool_.size()) pool_.emplace_back();
+    group& g = pool_[used_++];
+    g.source = source;
+    g.values.clear();
+    return g;
+}
+
+field_value_groups::group& field_value_groups::front_group(std::string_view source) {
+    if (group* g = find(source)) return *g;
+    group& g = make(source);
+    order_.insert(order_.begin(), used_ - 1);
+    return g;
+}
+
+field_value_groups::group& field_value_groups::back_group(std::string_view source) {
+    if (group* g = find(source)) return *g;
+    group& g = make(source);
+    order_.push_back(used_ - 1);
+    return g;
+}
+
+std::string_view field_value_groups::keep(std::string text) { return store_.emplace_back(std::move(text)); }
