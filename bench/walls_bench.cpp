@@ -14,6 +14,8 @@
 //        walls_bench OUTPUT_FOLDER 0|1 K   (one run of K by K rooms in 2D or 3D in this process, for a
 //                                           profiler: valgrind --tool=callgrind
 //                                           --toggle-collect='planx::host::run_application*' ...)
+//        walls_bench OUTPUT_FOLDER star N [COUNT]   (COUNT stars of N walls, default one, in this
+//                                                   process, alike)
 #include "bench/bench_host.h"
 #include "core/rbuf.h"
 #include "drawing/entmake.h"
@@ -110,12 +112,13 @@ std::vector<plan_wall> stars(db::Drawing& d, int n, int count) {
     return walls;
 }
 
-// A plan of the bench: k by k rooms, or (star > 0) star_count stars of that many walls.
+constexpr int star_count = 16;
+// A plan of the bench: k by k rooms, or (star > 0) `count` stars of that many walls.
 struct plan_kind {
     int k = 0;
     int star = 0;
+    int count = star_count;
 };
-constexpr int star_count = 16;
 
 std::string text_of(db::Handle h) { return db::handle_text(h); }
 
@@ -201,7 +204,7 @@ figures run_once(const std::string& base, const std::string& support, plan_kind 
         std::exit(1);
     }
     const std::vector<plan_wall> walls =
-        plan.star ? stars(*r.drawing, plan.star, star_count) : rooms(*r.drawing, plan.k);
+        plan.star ? stars(*r.drawing, plan.star, plan.count) : rooms(*r.drawing, plan.k);
     host::set_drawing(std::move(r.drawing));
     host::set_drawing_path(out);
     f.openings = plan.star ? 0 : openings(walls);
@@ -264,6 +267,13 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(support);
     std::filesystem::create_directories(dir);
     std::filesystem::copy(source + "/support", support, std::filesystem::copy_options::recursive);
+    if (argc > 3 && std::strcmp(argv[2], "star") == 0) {
+        // Stars of that many walls in this process, for a profiler.
+        const int n = std::atoi(argv[3]), count = argc > 4 ? std::atoi(argv[4]) : 1;
+        figures f = run_once(base, support, {0, n, count}, 0, true, dir + "/walls_profile.dxf");
+        std::printf("2D %d star(s) of %d walls: run %.3f s, write %.3f s\n", count, n, f.run_s, f.write_s);
+        return f.updated ? 0 : 1;
+    }
     if (argc > 3) {
         // One run in this process, for a profiler.
         const int draw_3d = std::atoi(argv[2]), k = std::atoi(argv[3]);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using planx::settings;
@@ -150,18 +151,16 @@ constexpr std::size_t walls_all_meet = 4;
 // about what its walls do, not what their pairs do.
 class joint_candidates {
 public:
-    explicit joint_candidates(const end_matches& list) : list_(list) {
+    joint_candidates(const end_matches& list, end_route route) : list_(list) {
         std::vector<const wall_line*> lines;
+        std::unordered_map<const wall_line*, std::size_t> number;
         wall_of_.reserve(list.size());
         for (const end_match& m : list) {
-            auto at = std::find(lines.begin(), lines.end(), m.line);
-            if (at == lines.end()) {
-                lines.push_back(m.line);
-                at = lines.end() - 1;
-            }
-            wall_of_.push_back(static_cast<std::size_t>(at - lines.begin()));
+            auto [at, added] = number.try_emplace(m.line, lines.size());
+            if (added) lines.push_back(m.line);
+            wall_of_.push_back(at->second);
         }
-        if (lines.size() <= walls_all_meet) return;
+        if (route == end_route::all_pairs || lines.size() <= walls_all_meet) return;
         const end_match* own = nullptr;
         for (const end_match& m : list)
             if (m.kind != WALL_AT_MIDDLE) own = own ? own : &m;
@@ -298,9 +297,9 @@ private:
 // looks again only at what the last one changed: a search result depends only on the candidates'
 // lines and fixed marks, an acceptance only on the entry's partner, that partner's partner and
 // its fixed mark. The ends come out as from whole rounds.
-void resove_match_list(end_matches& list) {
+void resove_match_list(end_matches& list, end_route route) {
     if (list.empty()) return;
-    const joint_candidates who(list);
+    const joint_candidates who(list, route);
     const std::size_t n = list.size();
     auto searchable = [&](std::size_t i) { return list[i].kind == WALL_AT_MIDDLE || !own_end_fixed(list[i]); };
     auto search_one = [&](std::size_t i) {
@@ -434,15 +433,15 @@ void wall_end_resolve(wall_line& w, int kind) {
 
 }  // namespace
 
-int wall_ends_resolve(wall_line* w) {
+int wall_ends_resolve(wall_line* w, end_route route) {
     if (!w) return 0;
     if (all_ends_fixed(*w)) return 1;
     end_lists lists;
     end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(*w, start, end);
     if (start.empty() && end.empty()) return 1;
-    resove_match_list(start);
-    resove_match_list(end);
+    resove_match_list(start, route);
+    resove_match_list(end, route);
     butt_marks(start);
     butt_marks(end);
     return 1;
