@@ -342,15 +342,10 @@ void resove_match_list(end_matches& list, end_route route) {
             }
             visits.turn();
             if (changed.empty()) {
-                bool open = false;
-                for (std::size_t i = 0; i < n && !open; ++i) open = active(i) && unfixed(list[i]);
-                if (!open) break;
-                // Force: the first end of the whole list that is not fixed.
+                // Force the first end of the list that is not fixed, while one of the level is
+                // left: the list runs by priority, so the level's ends come first.
                 while (force_from < n && !unfixed(list[force_from])) ++force_from;
-                if (force_from == n) {
-                    show_alert("P_ERROR: Could not force progress in resove_match_list()!");
-                    break;
-                }
+                if (force_from == n || !active(force_from)) break;
                 end_match& f = list[force_from];
                 fix(f);
                 if (f.partner) end_match_apply(f);
