@@ -16,7 +16,7 @@ void dr_defaults_read(int dfl_id, const std::function<void(const std::string& pa
     }
     std::ifstream in = planx::fs::open_in(path, true);
     if (!in.is_open()) {
-        report_warning(-2002, path.c_str(), 0);
+        report_warning(msg_code::file_read, path.c_str(), 0);
         return;
     }
     std::string line;
