@@ -3,6 +3,7 @@
 #include "core/context.h"
 #include "core/defdb.h"
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/dlg.h"
 #include "core/help.h"
 #include "core/hostcmd.h"
@@ -14,7 +15,6 @@
 #include "core/settings.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
-#include "drafting/dr_defaults.h"
 #include "drawing/ade.h"
 #include "drawing/al_resolve.h"
 #include "drawing/dwgstate.h"
@@ -195,12 +195,15 @@ void areabnd_defaults_write(const std::string& path, const areabnd_options& opti
 void areabnd_defaults_read(areabnd_options& options) {
     const areabnd_options defaults;
     for (const flag_key& f : flag_keys) options.*f.flag = defaults.*f.flag;
-    dr_defaults_read(
-        areabnd_dfl_id, [&](const std::string& path) { areabnd_defaults_write(path, options); },
-        [&](const std::string& key, const std::string& value) {
-            for (const flag_key& f : flag_keys)
-                if (key == f.key) options.*f.flag = std::atoi(value.c_str()) == 0 ? 0 : 1;
-        });
+    std::string path;
+    if (!dfl_read_path(areabnd_dfl_id, path)) {
+        areabnd_defaults_write(path, options);
+        return;
+    }
+    dfl_read_items(path, [&](const std::string& key, const std::string& value) {
+        for (const flag_key& f : flag_keys)
+            if (key == f.key) options.*f.flag = std::atoi(value.c_str()) == 0 ? 0 : 1;
+    });
 }
 
 int areabnd_collect(const areabnd_options& o, ads_name set) {

@@ -3,13 +3,13 @@
 #include "core/context.h"
 #include "core/defdb.h"
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/dlg.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/rundefs.h"
 #include "core/selset.h"
 #include "core/settings.h"
-#include "drafting/dr_defaults.h"
 #include "drafting/prl_lines.h"
 #include "drawing/al_resolve.h"
 #include "drawing/dwgstate.h"
@@ -145,18 +145,21 @@ void parll_dfl_write(const std::string& path, const prl_width& width, int justif
 }
 
 void parll_dfl_read(prl_width& width, int* justification) {
-    dr_defaults_read(
-        parll_dfl_id, [&](const std::string& path) { parll_dfl_write(path, width, *justification); },
-        [&](const std::string& key, const std::string& value) {
-            if (key == "WIDTH") {
-                std::string imperial, metric;
-                split_pair(value, imperial, metric);
-                width.inches = std::strtod(imperial.c_str(), nullptr);
-                width.mm = std::strtod(metric.c_str(), nullptr);
-            } else if (key == "JUSTIF") {
-                *justification = std::atoi(value.c_str());
-            }
-        });
+    std::string path;
+    if (!dfl_read_path(parll_dfl_id, path)) {
+        parll_dfl_write(path, width, *justification);
+        return;
+    }
+    dfl_read_items(path, [&](const std::string& key, const std::string& value) {
+        if (key == "WIDTH") {
+            std::string imperial, metric;
+            split_pair(value, imperial, metric);
+            width.inches = std::strtod(imperial.c_str(), nullptr);
+            width.mm = std::strtod(metric.c_str(), nullptr);
+        } else if (key == "JUSTIF") {
+            *justification = std::atoi(value.c_str());
+        }
+    });
 }
 
 void prl_show_status(int justification, double width) {

@@ -1,6 +1,7 @@
 #include "generators/colgrid_state.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/rundefs.h"
@@ -178,20 +179,11 @@ void colgrid_load_settings(colgrid_state& st) {
         colgrid_save_settings(st, path);
         return;
     }
-    std::ifstream in = planx::fs::open_in(path, true);
-    if (!in.is_open()) {
-        report_warning(msg_code::file_read, path.c_str(), 0);
-        return;
-    }
     colgrid_bays& h = st.horizontal;
     colgrid_bays& v = st.vertical;
     nlist* bubbles = nullptr;
-    std::string line;
-    while (dfl_read_line(in, line)) {
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (line.empty() || line[0] == '#' || is_blank_line(line)) continue;
-        std::string key, value;
-        split_key_value(line, key, value);
+    const int read = dfl_read_items(path, [&](const std::string& key, const std::string& item) {
+        std::string value = item;
         bool sized = false;
         for (int i = 0; i < CG_SIZES && !sized; ++i) {
             if (!size_defs[i].file_key || key != size_defs[i].file_key) continue;
@@ -204,7 +196,7 @@ void colgrid_load_settings(colgrid_state& st) {
                 dfl_warn_value(key, "defaults file", path);
             }
         }
-        if (sized) continue;
+        if (sized) return;
         if (key == "DIM_BAYS") {
             two_flags(value, h.dimension, v.dimension);
         } else if (key == "INS_BUBS") {
@@ -247,7 +239,8 @@ void colgrid_load_settings(colgrid_state& st) {
             split_fields(value, f.f, 3, ',', 1);
             if (f.given(1)) nlist_insert(&bubbles, bubble_node(block_name(f.at(1)), f.at(2), f.at(3)), NLIST_LAST);
         }
-    }
+    });
+    if (!read) return;
     if (bubbles) {
         nlist_free(&st.bubble_blocks);
         st.bubble_blocks = bubbles;

@@ -1,6 +1,7 @@
 #include "generators/stall_sets.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/dlg.h"
 #include "core/report.h"
 #include "core/rundefs.h"
@@ -114,18 +115,8 @@ void read_settings(stall_work& w, int id, bool urinal) {
         else toilets_write_settings(w, path);
         return;
     }
-    std::ifstream in = planx::fs::open_in(path, true);
-    if (!in.is_open()) {
-        report_warning(msg_code::file_read, path.c_str(), 0);
-        return;
-    }
     std::vector<fixture_icon> icons;
-    std::string line;
-    while (dfl_read_line(in, line)) {
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (line.empty() || line[0] == '#' || is_blank_line(line)) continue;
-        std::string key, value;
-        split_key_value(line, key, value);
+    dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         for (const block_key& k : block_keys) {
             if (key != k.key || (urinal && !k.urinal)) continue;
             dfl_fields<2> f;
@@ -150,7 +141,7 @@ void read_settings(stall_work& w, int id, bool urinal) {
             icons.push_back({f.at(1), f.at(2), f.at(3), f.at(4), f.at(5), f.given(6) ? f.real(6) : 0.0,
                              f.given(7) ? f.real(7) : 0.0});
         }
-    }
+    });
     if (!icons.empty()) w.fixtures.icons = std::move(icons);
 }
 

@@ -1,6 +1,7 @@
 #include "records/assoctag_file.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/names.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -89,18 +90,8 @@ int assoctag_parse_spec(const std::string& value, assoctag_spec& out) {
 
 int assoctag_read_file(const std::string& path, int metric, std::vector<assoctag_choice>& out) {
     out.clear();
-    std::ifstream in = planx::fs::open_in(path, true);
-    if (!in.is_open()) {
-        report_warning(msg_code::file_read, path.c_str(), 0);
-        return 0;
-    }
     const char* own_specs = metric ? "ATT_SPEC_M" : "ATT_SPEC_I";
-    std::string line;
-    while (dfl_read_line(in, line)) {
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (line.empty() || line[0] == '#' || is_blank_line(line)) continue;
-        std::string key, value;
-        split_key_value(line, key, value);
+    return dfl_read_items(path, [&](const std::string& key, const std::string& value) {
         if (key == "TAG_BLK") {
             dfl_fields<5> f;
             split_fields(value, f.f, 5, ',', 0);
@@ -109,8 +100,7 @@ int assoctag_read_file(const std::string& path, int metric, std::vector<assoctag
             assoctag_spec s;
             if (assoctag_parse_spec(value, s)) out.back().specs.insert(out.back().specs.begin(), std::move(s));
         }
-    }
-    return 1;
+    });
 }
 
 std::string assoctag_block_of(const std::string& reference) {

@@ -1,6 +1,7 @@
 #include "roofs/roof_defaults.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/report.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
@@ -113,17 +114,8 @@ void roof_defaults_read(roof_record& r) {
         roof_defaults_write(r, path);
         return;
     }
-    std::ifstream in = planx::fs::open_in(path, true);
-    if (!in.is_open()) {
-        report_warning(msg_code::file_read, path.c_str(), 0);
-        return;
-    }
-    std::string line;
-    while (dfl_read_line(in, line)) {
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (line.empty() || line[0] == '#' || is_blank_line(line)) continue;
-        std::string key, value;
-        split_key_value(line, key, value);
+    const int read = dfl_read_items(path, [&](const std::string& key, const std::string& item) {
+        std::string value = item;
         bool known = false;
         for (const file_key& k : length_keys) {
             if (key != k.key) continue;
@@ -137,7 +129,7 @@ void roof_defaults_read(roof_record& r) {
             }
             known = true;
         }
-        if (known) continue;
+        if (known) return;
         if (key == "TYPE") {
             strip_blanks(value);
             if (!dfl_int_parse(value, r.type)) dfl_warn_value(key, "defaults file", path);
@@ -151,8 +143,8 @@ void roof_defaults_read(roof_record& r) {
             props_merge(fields, r.props);
             fields_free(fields, props_fields);
         }
-    }
-    roof_shape_select(r);
+    });
+    if (read) roof_shape_select(r);
 }
 
 void roof_defaults_write(const roof_record& r, const std::string& path) {

@@ -3,6 +3,7 @@
 #include "views/proj_tool.h"
 
 #include "core/dfl.h"
+#include "core/dfl_file.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/rundefs.h"
@@ -42,22 +43,13 @@ void proj_defaults_read(proj_tool& t) {
         proj_defaults_write(t, path);
         return;
     }
-    std::ifstream in = planx::fs::open_in(path);
-    if (!in.is_open()) {
-        report_warning(msg_code::file_read, path.c_str(), 0);
-        return;
-    }
-    std::string line;
-    while (dfl_read_line(in, line)) {
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (line.empty() || line[0] == '#' || is_blank_line(line)) continue;
-        std::string key, value;
-        split_key_value(line, key, value);
+    dfl_read_items(path, [&](const std::string& key, const std::string& item) {
+        std::string value = item;
         if (key == "INSERT_NAME" || key == "DWG_NAME") {
             std::string v = trimmed(value);
             path_normalize(v);
             (key == "INSERT_NAME" ? t.insert_name : t.dwg_name) = v;
-            continue;
+            return;
         }
         strip_blanks(value);
         const int i = std::atoi(value.c_str());
@@ -70,7 +62,7 @@ void proj_defaults_read(proj_tool& t) {
         else if (key == "CREATE_DWG") t.create_dwg = i;
         else if (key == "HIDE") t.hide = i;
         else if (key == "OPTIMIZATION") t.optimization = i;
-    }
+    });
 }
 
 int proj_defaults_write(const proj_tool& t, const std::string& path) {

@@ -40,7 +40,7 @@ layer_state layer(const char* name) {
 
 std::string clayer() {
     resbuf rb{};
-    ads_getvar("clayer", &rb);
+    if (ads_getvar("clayer", &rb) != RTNORM || rb.restype != RTSTR) return "?";
     std::string s = rb.resval.rstring ? rb.resval.rstring : "";
     std::free(rb.resval.rstring);
     return s;

@@ -131,7 +131,7 @@ protected:
     stdfs::path folder() const { return install / "styles" / "sysvars"; }
     static double real_var(const char* name) {
         resbuf rb{};
-        ads_getvar(name, &rb);
+        if (ads_getvar(name, &rb) != RTNORM || rb.restype != RTREAL) return -1.0e300;
         return rb.resval.rreal;
     }
     static std::string str_var(const char* name) {
