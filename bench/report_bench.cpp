@@ -117,8 +117,8 @@ void schedule(const char* name, const char* layer, const std::string& dir, times
     t0 = now();
     report_rows rows;
     std::vector<std::string> handles;
-    if (report_collect_rows(set, def.fields, rows, handles, nullptr) != 1) std::abort();
-    report_condense_quantity(def.fields, rows);
+    // Collected and condensed in one pass, as REPORTS does.
+    if (report_collect_condensed(set, def.fields, rows, handles, nullptr) != 1) std::abort();
     report_eval_functions(def.fields, rows);
     report_sort(def.fields, rows);
     report_concatenate(def.fields, rows);

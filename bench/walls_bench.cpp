@@ -8,10 +8,14 @@
 // run is a process of its own, so that its peak memory is its own; the program's start without
 // any wall to redraw is timed alike and taken off.
 //
+// Then stars of 8 to 64 walls meeting at one point, the time per doubling of the walls at it.
+//
 // Usage: walls_bench [OUTPUT_FOLDER]   (the drawings are written there, default build/bench)
 //        walls_bench OUTPUT_FOLDER 0|1 K   (one run of K by K rooms in 2D or 3D in this process, for a
 //                                           profiler: valgrind --tool=callgrind
 //                                           --toggle-collect='planx::host::run_application*' ...)
+//        walls_bench OUTPUT_FOLDER star N [COUNT]   (COUNT stars of N walls, default one, in this
+//                                                   process, alike)
 #include "bench/bench_host.h"
 #include "core/rbuf.h"
 #include "drawing/entmake.h"
@@ -92,6 +96,30 @@ std::vector<plan_wall> rooms(db::Drawing& d, int k) {
     return walls;
 }
 
+// Walls meeting at one point: `stars` stars of n walls each, 300 long, from the star's centre
+// at equal angles, the stars 1,000 apart, away from the scenario's own walls.
+std::vector<plan_wall> stars(db::Drawing& d, int n, int count) {
+    const double pi = 3.14159265358979323846;
+    std::vector<plan_wall> walls;
+    for (int s = 0; s < count; ++s) {
+        const Point3 c{5000 + 1000.0 * (s % 8), 5000 + 1000.0 * (s / 8), 0};
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * pi * i / n;
+            const Point3 to{c[0] + 300 * std::cos(a), c[1] + 300 * std::sin(a), 0};
+            walls.push_back({baseline(d, c, to), c, to});
+        }
+    }
+    return walls;
+}
+
+constexpr int star_count = 16;
+// A plan of the bench: k by k rooms, or (star > 0) `count` stars of that many walls.
+struct plan_kind {
+    int k = 0;
+    int star = 0;
+    int count = star_count;
+};
+
 std::string text_of(db::Handle h) { return db::handle_text(h); }
 
 // The handle of the entity made last.
@@ -167,7 +195,7 @@ struct figures {
 };
 
 // One run of the program over the plan in this process: the script, then the drawing written.
-figures run_once(const std::string& base, const std::string& support, int k, int draw_3d, bool merge,
+figures run_once(const std::string& base, const std::string& support, plan_kind plan, int draw_3d, bool merge,
                  const std::string& out) {
     figures f;
     auto r = dxf::dxf_read(base);
@@ -175,10 +203,11 @@ figures run_once(const std::string& base, const std::string& support, int k, int
         std::fprintf(stderr, "walls_bench: cannot read %s: %s\n", base.c_str(), r.error.text().c_str());
         std::exit(1);
     }
-    const std::vector<plan_wall> walls = rooms(*r.drawing, k);
+    const std::vector<plan_wall> walls =
+        plan.star ? stars(*r.drawing, plan.star, plan.count) : rooms(*r.drawing, plan.k);
     host::set_drawing(std::move(r.drawing));
     host::set_drawing_path(out);
-    f.openings = openings(walls);
+    f.openings = plan.star ? 0 : openings(walls);
     std::istringstream script("(NRV_PLANX_SETVAR \"draw_3d\" " + std::to_string(draw_3d) + ")\n" +
                               (merge ? "NRV_PLANX_STYL_MERGE\n" : ""));
     host::input::source().set_stream(&script);
@@ -202,14 +231,14 @@ figures run_once(const std::string& base, const std::string& support, int k, int
 }
 
 // The same in a child process; its figures come back through a pipe.
-figures run(const std::string& base, const std::string& support, int k, int draw_3d, bool merge,
+figures run(const std::string& base, const std::string& support, plan_kind plan, int draw_3d, bool merge,
             const std::string& out) {
     int fd[2];
     if (pipe(fd) != 0) std::exit(1);
     pid_t pid = fork();
     if (pid == 0) {
         close(fd[0]);
-        figures f = run_once(base, support, k, draw_3d, merge, out);
+        figures f = run_once(base, support, plan, draw_3d, merge, out);
         if (write(fd[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(1);
         _exit(0);
     }
@@ -220,7 +249,8 @@ figures run(const std::string& base, const std::string& support, int k, int draw
     int status = 0;
     waitpid(pid, &status, 0);
     if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "walls_bench: the run of %d by %d rooms failed\n", k, k);
+        if (plan.star) std::fprintf(stderr, "walls_bench: the run of stars of %d walls failed\n", plan.star);
+        else std::fprintf(stderr, "walls_bench: the run of %d by %d rooms failed\n", plan.k, plan.k);
         std::exit(1);
     }
     return f;
@@ -237,10 +267,17 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(support);
     std::filesystem::create_directories(dir);
     std::filesystem::copy(source + "/support", support, std::filesystem::copy_options::recursive);
+    if (argc > 3 && std::strcmp(argv[2], "star") == 0) {
+        // Stars of that many walls in this process, for a profiler.
+        const int n = std::atoi(argv[3]), count = argc > 4 ? std::atoi(argv[4]) : 1;
+        figures f = run_once(base, support, {0, n, count}, 0, true, dir + "/walls_profile.dxf");
+        std::printf("2D %d star(s) of %d walls: run %.3f s, write %.3f s\n", count, n, f.run_s, f.write_s);
+        return f.updated ? 0 : 1;
+    }
     if (argc > 3) {
         // One run in this process, for a profiler.
         const int draw_3d = std::atoi(argv[2]), k = std::atoi(argv[3]);
-        figures f = run_once(base, support, k, draw_3d, true, dir + "/walls_profile.dxf");
+        figures f = run_once(base, support, {k, 0}, draw_3d, true, dir + "/walls_profile.dxf");
         std::printf("%s %d walls: run %.3f s, write %.3f s\n", draw_3d ? "3D" : "2D", 2 * k * (k + 1), f.run_s,
                     f.write_s);
         return f.updated ? 0 : 1;
@@ -256,8 +293,8 @@ int main(int argc, char** argv) {
             double start = 1e9, full = 1e9, write_s = 1e9;
             figures f;
             for (int i = 0; i < 3; ++i) {
-                start = std::min(start, run(base, support, k, draw_3d, false, out).run_s);
-                f = run(base, support, k, draw_3d, true, out);
+                start = std::min(start, run(base, support, {k, 0}, draw_3d, false, out).run_s);
+                f = run(base, support, {k, 0}, draw_3d, true, out);
                 full = std::min(full, f.run_s);
                 write_s = std::min(write_s, f.write_s);
             }
@@ -282,5 +319,31 @@ int main(int argc, char** argv) {
     }
     std::printf("limits: time at most x2.3 per doubling (x%.1f per x4 of walls), regenerate/write at most 3\n",
                 2.3 * 2.3);
+    // Many walls at one point: each joint is resolved once over its walls, so doubling the walls
+    // of each star should about double the time, not quadruple it.
+    std::printf("walls_bench: %d stars of N walls meeting at their centre, 2D, best of three\n", star_count);
+    double last_regen = 0;
+    for (int n : {8, 16, 32, 64}) {
+        const std::string out = dir + "/walls_star_" + std::to_string(n) + ".dxf";
+        double start = 1e9, full = 1e9;
+        figures f;
+        for (int i = 0; i < 3; ++i) {
+            start = std::min(start, run(base, support, {0, n}, 0, false, out).run_s);
+            f = run(base, support, {0, n}, 0, true, out);
+            full = std::min(full, f.run_s);
+        }
+        if (!f.updated) {
+            std::fprintf(stderr, "walls_bench: the stars of %d walls were not updated\n", n);
+            return 1;
+        }
+        const double regen = std::max(full - start, 1e-9);
+        std::printf("2D N = %2d (%4d walls)  regenerate %7.3f s  %8.0f walls/s  (%zu entities)", n, n * star_count,
+                    regen, n * star_count / regen, f.entities);
+        if (last_regen > 0) std::printf("  x2 walls: time x%.2f", regen / last_regen);
+        std::printf("\n");
+        std::fflush(stdout);
+        last_regen = regen;
+    }
+    std::printf("limits: time at most x2.3 per doubling of N\n");
     return 0;
 }

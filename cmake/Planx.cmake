@@ -37,13 +37,26 @@ endfunction()
 # planx_tool(folder): a tool of every source under the folder, over all the shared layers. Its
 # folder holds folder_register.cpp defining `folder_register()`, which the program calls when it
 # starts, in the order of the planx_tool lines.
+# With the tests, also planxtool_<folder>_test: the tool for a test over the program core
+# (planx_test_core), an object library whose one source links the tool into the core's
+# registration as the test starts (planx_link_tool); a test lists it to have that tool registered.
 function(planx_tool folder)
   get_property(top GLOBAL PROPERTY PLANX_TOP_LAYER)
+  get_property(tools GLOBAL PROPERTY PLANX_TOOLS)
+  list(LENGTH tools rank)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   add_library(planxtool_${folder} ${PLANX_LIB_KIND} ${srcs})
   target_include_directories(planxtool_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(planxtool_${folder} PUBLIC ${top} ${PLANX_HOST_TARGET})
   set_property(GLOBAL APPEND PROPERTY PLANX_TOOLS ${folder})
+  if(PLANX_TESTS)
+    set(link ${CMAKE_BINARY_DIR}/tool_links/${folder}_link.cpp)
+    file(CONFIGURE OUTPUT ${link}
+         CONTENT "// Made by the build from planx_tool(${folder}): the tool registered by the program core.\n#include \"program/planx_register.h\"\n\nreg_status ${folder}_register();\n\nnamespace {\n\n[[maybe_unused]] const bool linked = (planx_link_tool(${rank}, ${folder}_register), true);\n\n}  // namespace\n"
+         @ONLY)
+    add_library(planxtool_${folder}_test OBJECT ${link})
+    target_link_libraries(planxtool_${folder}_test PUBLIC planxtool_${folder} planx_program_core)
+  endif()
 endfunction()
 
 # GCC 12 warns falsely when optimising the tests' strings and variants built in place (its bugs

@@ -147,14 +147,15 @@ int selection_flags(const rep_add_values& v) {
     return flags;
 }
 
-// The objects of the user's selection and of the automatic filter, collected into rows.
+// The objects of the user's selection and of the automatic filter, collected into rows and
+// condensed to quantities.
 int collect(report_def& def, const ads_name set, report_rows& rows, std::vector<std::string>& handles,
             const ads_name picked) {
-    return report_collect_rows(set, def.fields, rows, handles, picked);
+    return report_collect_condensed(set, def.fields, rows, handles, picked);
 }
 
+// What follows the collection.
 void run_stages(report_def& def, report_rows& rows) {
-    report_condense_quantity(def.fields, rows);
     report_eval_functions(def.fields, rows);
     report_sort(def.fields, rows);
     report_concatenate(def.fields, rows);

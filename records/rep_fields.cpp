@@ -247,11 +247,8 @@ void field_name_set::add(std::string_view name) {
 }
 
 bool field_name_set::has(std::string_view name) const {
-    auto up = [](char c) { return std::toupper(static_cast<unsigned char>(c)); };
     for (const std::string& n : names_)
-        if (n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(),
-                                                  [&](char a, char b) { return up(a) == up(b); }))
-            return true;
+        if (n.size() == name.size() && (n == name || name_icmp(n, name) == 0)) return true;
     return false;
 }
 
@@ -265,6 +262,7 @@ struct nlist_sink {
 
     nlist* group(const char* source) { return field_group(groups, source); }
     std::string_view keep(std::string text) { return store.emplace_back(std::move(text)); }
+    std::string_view number(double v) { return keep(real_text(v)); }
     void add(nlist* g, std::string_view name, std::string_view value) {
         field_value_add(g, std::string(name).c_str(), std::string(value));
     }
@@ -275,6 +273,10 @@ struct typed_sink {
 
     field_value_groups::group* group(const char* source) { return &groups.front_group(source); }
     std::string_view keep(std::string text) { return groups.keep(std::move(text)); }
+    std::string_view number(double v) {
+        if (const std::string_view* known = groups.number_known(v)) return *known;
+        return groups.number_keep(v, real_text(v));
+    }
     void add(field_value_groups::group* g, std::string_view name, std::string_view value) { g->add_front(name, value); }
 };
 
@@ -295,7 +297,7 @@ void object_values(const field_object& object, const std::string& kind, Sink& si
     };
     // A number is written only for the names asked for.
     auto add_real = [&](const char* name, double v) {
-        if (want(name)) sink.add(g, name, sink.keep(real_text(v)));
+        if (want(name)) sink.add(g, name, sink.number(v));
     };
     if (kind == "BASELINE") {
         add("_objtype", "WALL");
@@ -552,10 +554,15 @@ void field_record_values(const resbuf* xdata, field_value_groups& groups) {
                             at < p.unescaped.data() + p.unescaped.size();
         return inside ? groups.keep(std::string(part)) : part;
     };
+    // A record's fields follow each other: the group of the field before is tried first (the
+    // same text finds the same group).
+    field_value_groups::group* last = nullptr;
     ade_each_text(xdata, [&](const char* text) {
         ade_field_parse(text, p);
+        const std::string_view source = p.own ? p.style : std::string_view(ade_foreign_group);
         field_value_groups::group& g =
-            p.own ? groups.back_group(lasting(p.style)) : groups.back_group(ade_foreign_group);
+            last && last->source == source ? *last : groups.back_group(p.own ? lasting(source) : source);
+        last = &g;
         g.add_back(lasting(p.name), lasting(p.value));
     });
 }

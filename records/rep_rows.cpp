@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -47,10 +48,17 @@ const resbuf* group_of(const resbuf* list, int code) {
     return nullptr;
 }
 
-// What a row shows in the compared columns, as one text: rows match exactly when these agree.
+// The first cell of the column holding text, or null.
+const report_cell* present_in(const std::vector<report_cell>& cells, int index) {
+    for (const report_cell& c : cells)
+        if (c.index == index) return c.text.empty() ? nullptr : &c;
+    return nullptr;
+}
+
+// What cells show in the compared columns, as one text: rows match exactly when these agree.
 // key is the caller's room, emptied first.
-void match_key_into(const report_row& row, const report_fields& fields, const std::vector<int>* excluded,
-                    std::string& key) {
+void cells_key_into(const std::vector<report_cell>& cells, const report_fields& fields,
+                    const std::vector<int>* excluded, std::string& key) {
     key.clear();
     for (const report_field& f : fields) {
         if (excluded) {
@@ -58,7 +66,7 @@ void match_key_into(const report_row& row, const report_fields& fields, const st
         } else if (f.source == "PLANX" && f.name == "_quantity") {
             continue;
         }
-        const report_cell* c = row.present(f.index);
+        const report_cell* c = present_in(cells, f.index);
         if (!c) {
             key += '\x01';
         } else if (f.type == "C" || f.type == "B") {
@@ -74,6 +82,11 @@ void match_key_into(const report_row& row, const report_fields& fields, const st
             key.append(bits, sizeof bits);
         }
     }
+}
+
+void match_key_into(const report_row& row, const report_fields& fields, const std::vector<int>* excluded,
+                    std::string& key) {
+    cells_key_into(row.cells, fields, excluded, key);
 }
 
 std::string match_key(const report_row& row, const report_fields& fields, const std::vector<int>* excluded) {
@@ -210,21 +223,72 @@ private:
     report_cell made;
 };
 
+// The cells an object's values give, kept by those values (sources, names and texts in their
+// order): objects of a schedule mostly repeat a few such sets, and the matching and the checks
+// for duplicates are then done once per set. Sets whose cells needed a warning are not kept.
+struct row_shape {
+    std::vector<report_cell> cells;
+    std::size_t slot = SIZE_MAX;  // for the caller: the merged row these cells went to
+};
+
+class row_shapes {
+public:
+    // The key of the groups' values, in the room kept here; the matching sources only.
+    const std::string& key_of(const field_value_groups& groups, collect_cache& cache) {
+        key_.clear();
+        for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+            const field_value_groups::group& g = groups[gi];
+            if (!cache.source(g.source)) continue;
+            add(g.source);
+            for (const field_value& v : g.values) {
+                add(v.name);
+                add(v.value);
+            }
+            key_ += '\x02';
+        }
+        return key_;
+    }
+    row_shape* find(const std::string& key) {
+        auto it = shapes_.find(key);
+        return it == shapes_.end() ? nullptr : &it->second;
+    }
+    // Null when the table is full.
+    row_shape* keep(const std::string& key, const std::vector<report_cell>& cells) {
+        if (shapes_.size() >= max_shapes) return nullptr;
+        return &shapes_.emplace(key, row_shape{cells}).first->second;
+    }
+
+private:
+    // Each text with its length in front: no text can run into the next.
+    void add(std::string_view text) {
+        const std::uint32_t n = static_cast<std::uint32_t>(text.size());
+        key_.append(reinterpret_cast<const char*>(&n), sizeof n);
+        key_ += text;
+    }
+
+    static constexpr std::size_t max_shapes = 1 << 12;
+    std::unordered_map<std::string, row_shape> shapes_;
+    std::string key_;
+};
+
 struct ename_hash {
     std::size_t operator()(const std::pair<int64_t, int64_t>& e) const noexcept {
         return std::hash<int64_t>()(e.first) * 31 + std::hash<int64_t>()(e.second);
     }
 };
 
-}  // namespace
-
-int report_collect_rows(const ads_name selection, const report_fields& fields, report_rows& rows,
-                        std::vector<std::string>& handles, const ads_name picked) {
-    rows.clear();
+// Reads the objects of the selection into cells and hands each object's non-empty cells to
+// take(shape, cells, handle, row number): shape, when not null, holds those cells and is met
+// again by every later object with the same values. 1 with a row, else -1 with a message.
+template <class Take>
+int collect_each(const ads_name selection, const report_fields& fields, std::vector<std::string>& handles,
+                 const ads_name picked, Take&& take) {
     handles.clear();
     field_sources sources;
     field_sources_scan(fields, sources);
     collect_cache cache(fields);
+    row_shapes shapes;
+    std::vector<report_cell> cells;  // of an object whose values are not kept
     // Program values no field asks for are not gathered at all.
     field_name_set planx_names;
     for (const report_field& f : fields)
@@ -234,6 +298,7 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
     long progress = 0, filtered = 0, without = 0;
     int32_t n = 0;
     if (ads_sslength(selection, &n) != RTNORM) n = 0;
+    reported.reserve(static_cast<std::size_t>(n));
     int made = 0;
     for (int32_t i = 0; i < n; ++i) {
         ads_name as_picked;
@@ -266,38 +331,120 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
         const resbuf* h = group_of(object.data, 5);
         const std::string handle = h && h->resval.rstring ? h->resval.rstring : "";
         if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.push_back(handle);
-        report_row* row = nullptr;
-        for (std::size_t gi = 0; gi < groups.size(); ++gi) {
-            const field_value_groups::group& g = groups[gi];
-            if (!cache.source(g.source)) continue;
-            for (const field_value& v : g.values) {
-                const report_field* f = cache.name(g.source, v.name);
-                if (!f) continue;
-                if (!row) {
-                    rows.push_back(report_row{REP_ROW_DATA, made++, {handle}, {}});
-                    row = &rows.back();
-                    row->cells.reserve(fields.size());
+        const std::string& key = shapes.key_of(groups, cache);
+        row_shape* shape = shapes.find(key);
+        if (!shape) {
+            cells.clear();
+            bool warned = false;
+            for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+                const field_value_groups::group& g = groups[gi];
+                if (!cache.source(g.source)) continue;
+                for (const field_value& v : g.values) {
+                    const report_field* f = cache.name(g.source, v.name);
+                    if (!f) continue;
+                    if (std::any_of(cells.begin(), cells.end(), [&](const report_cell& c) { return c.index == f->index; })) {
+                        if (settings().verbose) {
+                            say("\nWARNING: Duplicate entry found in row " + std::to_string(made + 1) + ", field \"" +
+                                f->source + ":" + f->name + "\".\n");
+                            warned = true;
+                        }
+                        continue;
+                    }
+                    cells.push_back(cache.cell(*f, v.value));
                 }
-                if (row->cell(f->index)) {
-                    if (settings().verbose)
-                        say("\nWARNING: Duplicate entry found in row " + std::to_string(made) + ", field \"" +
-                            f->source + ":" + f->name + "\".\n");
-                    continue;
-                }
-                row->cells.push_back(cache.cell(*f, v.value));
             }
+            if (!warned) shape = shapes.keep(key, cells);
         }
+        const std::vector<report_cell>& got = shape ? shape->cells : cells;
+        if (!got.empty()) take(shape, got, handle, made++);
     }
     if (filtered == 1) say("\n1 PLANX sub-entity filtered out.");
     else if (filtered > 1) say("\n" + std::to_string(filtered) + " PLANX sub-entities filtered out.");
     if (without == 1) say("\n1 entity without any of the specified fields was filtered out.");
     else if (without > 1)
         say("\n" + std::to_string(without) + " entities without any of the specified fields were filtered out.");
-    if (rows.empty()) {
+    if (made == 0) {
         say("\nNo entities selected contained the specified fields.");
         return -1;
     }
     return 1;
+}
+
+void condense_message(const report_fields& fields) {
+    for (const report_field& f : fields)
+        if (f.spec.totals_in_place) {
+            show_alert("One or more fields are marked to \"Add Totals in Place\",\nwhich cannot be done when a "
+                       "quantity field is used.\n\"Add Totals in Place\" settings will be ignored.");
+            break;
+        }
+    say("\nCondensing quantity list ...");
+}
+
+// Each kept row's quantity cell (the first of its column) shows how many rows went into it.
+void quantities_set(report_rows& kept, const report_field& q, const std::vector<int>& counts) {
+    std::size_t pos = 0;
+    for (report_row& r : kept) {
+        report_cell* c = r.cell(q.index);
+        const int count = counts[pos++];
+        c->text = std::to_string(count);
+        c->empty = false;
+        c->value = c->rounded = count;
+    }
+}
+
+}  // namespace
+
+int report_collect_rows(const ads_name selection, const report_fields& fields, report_rows& rows,
+                        std::vector<std::string>& handles, const ads_name picked) {
+    rows.clear();
+    return collect_each(selection, fields, handles, picked,
+                        [&](row_shape*, const std::vector<report_cell>& cells, const std::string& handle, int index) {
+                            rows.push_back(report_row{REP_ROW_DATA, index, {handle}, cells});
+                        });
+}
+
+int report_collect_condensed(const ads_name selection, const report_fields& fields, report_rows& rows,
+                             std::vector<std::string>& handles, const ads_name picked) {
+    const report_field* q = report_quantity_field(fields, false);
+    if (!q) {
+        const int got = report_collect_rows(selection, fields, rows, handles, picked);
+        if (got == 1) report_condense_quantity(fields, rows);
+        return got;
+    }
+    rows.clear();
+    std::unordered_map<std::string, std::size_t> by_key;  // the position of the row in kept
+    std::vector<report_row*> kept;
+    std::vector<int> counts;
+    std::string key;
+    const int got = collect_each(
+        selection, fields, handles, picked,
+        [&](row_shape* shape, const std::vector<report_cell>& cells, const std::string& handle, int index) {
+            std::size_t at = shape ? shape->slot : SIZE_MAX;
+            if (at == SIZE_MAX) {
+                cells_key_into(cells, fields, nullptr, key);
+                auto it = by_key.find(key);
+                if (it == by_key.end()) {
+                    rows.push_back(report_row{REP_ROW_DATA, index, {}, cells});
+                    report_cell qc;
+                    qc.index = q->index;
+                    rows.back().cells.push_back(qc);
+                    it = by_key.emplace(key, kept.size()).first;
+                    kept.push_back(&rows.back());
+                    counts.push_back(0);
+                }
+                at = it->second;
+                if (shape) shape->slot = at;
+            }
+            kept[at]->handles.push_back(handle);
+            ++counts[at];
+        });
+    if (got != 1) {
+        rows.clear();
+        return got;
+    }
+    condense_message(fields);
+    quantities_set(rows, *q, counts);
+    return got;
 }
 
 int report_rows_match(const report_row& a, const report_row& b, const report_fields& fields,
@@ -360,10 +507,7 @@ void report_condense_quantity(const report_fields& fields, report_rows& rows) {
         report_totals_in_place(fields, rows, in_place);
         return;
     }
-    if (!in_place.empty())
-        show_alert("One or more fields are marked to \"Add Totals in Place\",\nwhich cannot be done when a quantity "
-                   "field is used.\n\"Add Totals in Place\" settings will be ignored.");
-    say("\nCondensing quantity list ...");
+    condense_message(fields);
     report_rows kept;
     struct merged {
         report_row* row;
@@ -388,14 +532,7 @@ void report_condense_quantity(const report_fields& fields, report_rows& rows) {
         by_key.emplace(key, merged{&kept.back(), counts.size()});
         counts.push_back(1);
     }
-    std::size_t pos = 0;
-    for (report_row& r : kept) {
-        report_cell* c = r.cell(q->index);
-        const int count = counts[pos++];
-        c->text = std::to_string(count);
-        c->empty = false;
-        c->value = c->rounded = count;
-    }
+    quantities_set(kept, *q, counts);
     rows.swap(kept);
 }
 

@@ -40,6 +40,10 @@ using report_rows = std::list<report_row>;
 // failed. handles: the objects the user picked (picked may be null).
 int report_collect_rows(const ads_name selection, const report_fields& fields, report_rows& rows,
                         std::vector<std::string>& handles, const ads_name picked);
+// The rows of report_collect_rows as report_condense_quantity leaves them, with the same
+// messages, made in one pass: an object whose values were met before joins its row at once.
+int report_collect_condensed(const ads_name selection, const report_fields& fields, report_rows& rows,
+                             std::vector<std::string>& handles, const ads_name picked);
 // A cell of the field for the value text.
 report_cell report_cell_make(const report_field& field, const std::string& value);
 

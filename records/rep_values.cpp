@@ -2,6 +2,7 @@
 
 #include "core/names.h"
 
+#include <cstring>
 #include <utility>
 
 void field_value_groups::clear() {
@@ -39,3 +40,23 @@ field_value_groups::group& field_value_groups::back_group(std::string_view sourc
 }
 
 std::string_view field_value_groups::keep(std::string text) { return store_.emplace_back(std::move(text)); }
+
+namespace {
+
+std::uint64_t bits_of(double v) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+}  // namespace
+
+const std::string_view* field_value_groups::number_known(double v) const {
+    auto it = numbers_.find(bits_of(v));
+    return it == numbers_.end() ? nullptr : &it->second;
+}
+
+std::string_view field_value_groups::number_keep(double v, std::string text) {
+    if (numbers_.size() >= max_numbers) return keep(std::move(text));
+    return numbers_.emplace(bits_of(v), number_texts_.emplace_back(std::move(text))).first->second;
+}

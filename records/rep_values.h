@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct field_value {
@@ -39,6 +41,10 @@ public:
     group& back_group(std::string_view source);
     // A copy of the text that lasts until clear.
     std::string_view keep(std::string text);
+    // The text of a number kept from an earlier object, or null; number_keep keeps one (while
+    // there is room, else until clear). Both last as long as the groups.
+    const std::string_view* number_known(double v) const;
+    std::string_view number_keep(double v, std::string text);
 
 private:
     group* find(std::string_view source);
@@ -48,4 +54,8 @@ private:
     std::size_t used_ = 0;
     std::vector<std::size_t> order_;
     std::deque<std::string> store_;
+    // Texts of numbers by their bits: the same sizes recur from object to object.
+    std::unordered_map<std::uint64_t, std::string_view> numbers_;
+    std::deque<std::string> number_texts_;
+    static constexpr std::size_t max_numbers = 1 << 12;
 };

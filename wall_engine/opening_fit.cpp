@@ -3,15 +3,18 @@
 #include "core/rbuf.h"
 #include "core/selset.h"
 #include "core/settings.h"
+#include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/owned_rec.h"
 #include "drawing/style_guard.h"
+#include "drawing/ucs.h"
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
 #include "opening_model/wall_tags.h"
 #include "wall_engine/baseline_group.h"
 #include "wall_engine/wall_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -68,30 +71,106 @@ void check_marker(const ads_name e, const wall_line& w, const span& s, meetings&
     if (s.lo < c + half - tol && c - half < s.hi - tol) m.overlap = true;
 }
 
-meetings what_meets(const wall_line& w, const std::string& layer, const ads_point normal, const span& s) {
-    meetings m;
+}  // namespace
+
+int opening_fit_by_crossing(const line_rec& line) {
+    // The model is shown, in a parallel view without clipping.
+    int tilemode = 0, viewmode = 0;
+    if (getvar_int("TILEMODE", &tilemode) != 1 || line.r.h.space != 0) return 0;
+    if ((getvar_int("VIEWMODE", &viewmode) & 7) != 0) return 0;
+    // The baseline's layer is on and thawed: so is every entity of its group.
+    rb_owner layer(ads_tblsearch("LAYER", line.r.h.layer, 0));
+    if (!layer) return 0;
+    const resbuf* flags = ent_assoc(layer.get(), 70);
+    const resbuf* colour = ent_assoc(layer.get(), 62);
+    if (!flags || (flags->resval.rint & 1) || !colour || colour->resval.rint < 0) return 0;
+    // A plan view of the UCS: the display drops only the UCS Z.
+    const ads_point up = {0, 0, 1};
+    ads_point shown;
+    if (!pt_trans(up, shown, CS_UCS, CS_DCS, 1, nullptr, nullptr)) return 0;
+    return std::fabs(shown[0]) <= 1e-12 && std::fabs(shown[1]) <= 1e-12 ? 1 : 0;
+}
+
+namespace {
+
+void check_entity(const ads_name e, const wall_line& w, const std::string& layer, const ads_point normal,
+                  const span& s, meetings& m) {
+    if (ads_name_equal(e, w.baseline)) return;
+    resbuf* list = nullptr;
+    if (!ent_get_list(e, wall_baseline_app, &list)) return;
+    rb_owner own(list);
+    if (!in_group(list, layer, normal)) return;
+    resbuf* xdata = nullptr;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == -3) xdata = rb->rbnext;
+    std::string kind;
+    if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0)) return;
+    const resbuf* type = ent_assoc(list, 0);
+    const std::string t = type && type->resval.rstring ? type->resval.rstring : "";
+    if (kind == wall_kind_baseline && t == "LINE") check_baseline(e, w, s, m);
+    else if (t == "INSERT") check_marker(e, w, s, m);
+}
+
+// The plan box, in the current UCS, of the wall's line from along a to along b.
+void along_box(const wall_line& w, double a, double b, double box[4]) {
+    const double length = plan_length(w.start, w.end);
+    const double dx = length > 0 ? (w.end[0] - w.start[0]) / length : 0.0, dy = length > 0 ? (w.end[1] - w.start[1]) / length : 0.0;
+    const double x0 = w.start[0] + a * dx, y0 = w.start[1] + a * dy, x1 = w.start[0] + b * dx, y1 = w.start[1] + b * dy;
+    box[0] = std::min(x0, x1);
+    box[1] = std::min(y0, y1);
+    box[2] = std::max(x0, x1);
+    box[3] = std::max(y0, y1);
+}
+
+// The crossing window, as two UCS corners, that holds the display of the UCS plan box grown by a
+// margin far above any tolerance the checks compare with: a candidate more costs nothing.
+void crossing_corners(const double box[4], ads_point first, ads_point second) {
+    double size = 0.0;
+    for (int i = 0; i < 4; ++i) size = std::max(size, std::fabs(box[i]));
+    const double grow = 1000 * settings().fuzzpt_tol + 1e-6 * size;
+    double lo[2] = {0, 0}, hi[2] = {0, 0};
+    for (int k = 0; k < 4; ++k) {
+        const ads_point corner = {box[k & 1 ? 2 : 0], box[k & 2 ? 3 : 1], 0.0};
+        ads_point d;
+        pt_ucs_to_dcs(corner, d);
+        for (int i = 0; i < 2; ++i) {
+            lo[i] = k ? std::min(lo[i], d[i]) : d[i];
+            hi[i] = k ? std::max(hi[i], d[i]) : d[i];
+        }
+    }
+    const ads_point a = {lo[0] - grow, lo[1] - grow, 0.0}, b = {hi[0] + grow, hi[1] + grow, 0.0};
+    pt_dcs_to_ucs(a, first);
+    pt_dcs_to_ucs(b, second);
+}
+
+// The entities with wall data that a check of the span must read: those a crossing window over the
+// wall finds when a crossing can see all of them, else every one in the drawing. 0 when none.
+int group_candidates(const wall_line& w, const line_rec& line, const span& s, ads_name out) {
     rb_owner filter(ads_buildlist(-3, 1001, wall_baseline_app, 0));
-    ss_owner all;
     int none = 0;
-    if (!ss_get("_X", nullptr, nullptr, filter.get(), all.ss, 1, &none) || none) return m;
+    if (opening_fit_by_crossing(line)) {
+        // A joint lies on the wall within the span; an opening of the wall that overlaps the span
+        // has its middle or an end on the wall or in the span.
+        const double length = plan_length(w.start, w.end);
+        double box[4];
+        along_box(w, std::min(0.0, s.lo), std::max(length, s.hi), box);
+        ads_point first, second;
+        crossing_corners(box, first, second);
+        return ss_get("_C", first, second, filter.get(), out, 1, &none) && !none;
+    }
+    return ss_get("_X", nullptr, nullptr, filter.get(), out, 1, &none) && !none;
+}
+
+meetings what_meets(const wall_line& w, const line_rec& line, const span& s) {
+    meetings m;
+    ss_owner found;
+    if (!group_candidates(w, line, s, found.ss)) return m;
+    const std::string layer(line.r.h.layer);
     int32_t n = 0;
-    ss_length(all.ss, &n);
+    ss_length(found.ss, &n);
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
-        if (ads_ssname(all.ss, i, e) != RTNORM || ads_name_equal(e, w.baseline)) continue;
-        resbuf* list = nullptr;
-        if (!ent_get_list(e, wall_baseline_app, &list)) continue;
-        rb_owner own(list);
-        if (!in_group(list, layer, normal)) continue;
-        resbuf* xdata = nullptr;
-        for (resbuf* rb = list; rb; rb = rb->rbnext)
-            if (rb->restype == -3) xdata = rb->rbnext;
-        std::string kind;
-        if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0)) continue;
-        const resbuf* type = ent_assoc(list, 0);
-        const std::string t = type && type->resval.rstring ? type->resval.rstring : "";
-        if (kind == wall_kind_baseline && t == "LINE") check_baseline(e, w, s, m);
-        else if (t == "INSERT") check_marker(e, w, s, m);
+        if (ads_ssname(found.ss, i, e) == RTNORM) check_entity(e, w, layer, line.r.extrusion, s, m);
     }
     return m;
 }
@@ -118,7 +197,7 @@ opening_fit_result opening_fits_wall(const ads_name baseline, const ads_point ce
         say("\n" + name + " not placed: it lies beyond the ends of its wall.");
         return OPENING_REFUSED;
     }
-    const meetings m = what_meets(w, std::string(line.r.h.layer), line.r.extrusion, s);
+    const meetings m = what_meets(w, line, s);
     if (m.joint) {
         say("\n" + name + " not placed: it would cross a joint with another wall.");
         return OPENING_REFUSED;

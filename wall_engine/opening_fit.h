@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ads.h"
+#include "drawing/owned_rec.h"
 
 enum opening_fit_result { OPENING_REFUSED = 0, OPENING_FITS = 1 };
 
@@ -13,3 +14,10 @@ enum opening_fit_result { OPENING_REFUSED = 0, OPENING_FITS = 1 };
 // span; else OPENING_FITS, after a warning for each free end it runs past and for an overlap with
 // another opening of the wall.
 opening_fit_result opening_fits_wall(const ads_name baseline, const ads_point centre, double width, const char* kind);
+
+// Whether the check finds what meets the wall of the baseline through a crossing window over the
+// wall (the host's selection index) rather than by reading every entity with wall data: when the
+// model is shown in a parallel plan view of the current UCS without clipping and the baseline's
+// layer is on and thawed, the window finds every baseline of the group that can meet the wall and
+// every opening on it.
+int opening_fit_by_crossing(const line_rec& line);

@@ -54,6 +54,24 @@ void state_for_cline(cline_draw_state& st, const cline& c) {
     st.cuts = 0;
 }
 
+// The walls' cuts of a component gathered and sorted into its sides at once, before an
+// opening's cuts and the end caps go in.
+class cuts_batched {
+public:
+    explicit cuts_batched(cline_draw_state& st) : st_(st) { st_.batch_cuts = true; }
+    ~cuts_batched() { finish(); }
+    cuts_batched(const cuts_batched&) = delete;
+    cuts_batched& operator=(const cuts_batched&) = delete;
+    void finish() {
+        if (!st_.batch_cuts) return;
+        cline_cuts_merge(st_);
+        st_.batch_cuts = false;
+    }
+
+private:
+    cline_draw_state& st_;
+};
+
 // The cuts of walls and openings and the end caps of one component. 1, or 0 after the alert.
 int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, const cline& c) {
     int start_joined = 0, end_joined = 0;
@@ -66,6 +84,7 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
         in_line_joined[end].clear();
     }
     ads_point jamb_a = {0, 0, 0}, jamb_b = {0, 0, 0};
+    cuts_batched cuts(st);
     for (wall_intersection& x : w.intersections) {
         if (x.kind == WALL_MEETS_WALL) {
             int joins_start = 0, joins_end = 0;
@@ -80,6 +99,7 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
                 if (joins_end) in_line_joined[1].push_back(x.line);
             }
         } else if (x.kind == WALL_MEETS_OPENING && st.t > 0.0) {
+            cline_cuts_merge(st);
             if (!opening_cut_side(st, w, x, c, jamb_a, jamb_b, SIDE_LEFT) ||
                 !opening_cut_side(st, w, x, c, jamb_a, jamb_b, SIDE_RIGHT)) {
                 show_alert("ERROR: Could not draw opening in wall.");
@@ -90,6 +110,7 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
     // At an end other walls meet, only the walls in line that meet this component there give it a
     // step: a finish that goes over to the other face where walls meet head to head or tail to
     // tail is met there by the stem alone, whose stud or finish closes it.
+    cuts.finish();
     if (start_joined) in_line[0].swap(in_line_joined[0]);
     if (end_joined) in_line[1].swap(in_line_joined[1]);
     if (start_joined && end_joined && in_line[0].empty() && in_line[1].empty()) return 1;

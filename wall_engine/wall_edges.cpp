@@ -252,11 +252,29 @@ struct walk_lists {
 cline_draw_state::cline_draw_state() {
     take_spare(left);
     take_spare(right);
+    take_spare(cut_left);
+    take_spare(cut_right);
 }
 
 cline_draw_state::~cline_draw_state() {
     give_back(left);
     give_back(right);
+    give_back(cut_left);
+    give_back(cut_right);
+}
+
+void cline_cuts_merge(cline_draw_state& st) {
+    const auto before = [](const edge_point& a, const edge_point& b) {
+        return a.dist < b.dist || (a.dist == b.dist && a.point[2] < b.point[2]);
+    };
+    for (auto [from, into] : {std::pair{&st.cut_left, &st.left}, std::pair{&st.cut_right, &st.right}}) {
+        if (from->empty()) continue;
+        std::stable_sort(from->begin(), from->end(), before);
+        const auto middle = static_cast<std::ptrdiff_t>(into->size());
+        into->insert(into->end(), from->begin(), from->end());
+        std::inplace_merge(into->begin(), into->begin() + middle, into->end(), before);
+        from->clear();
+    }
 }
 
 double comp_bottom_offset(const wall_line& w, const wall_comp& k, double f) { return bottom_offset_at(w, k, f); }
@@ -383,10 +401,12 @@ int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& s
         hit[k][2] = span[0];
     }
     const int u = dist[0] <= dist[1] ? 0 : 1, w = 1 - u;
-    edge_points& list = side == SIDE_LEFT ? st.left : st.right;
+    edge_points& list = side == SIDE_LEFT ? (st.batch_cuts ? st.cut_left : st.left) : (st.batch_cuts ? st.cut_right : st.right);
     const double height = span[1] - span[0];
     auto add = [&](int k, int ends) {
-        edge_point_insert_sorted(list, edge_point_new(dist[k], hit[k], ends, 1, st.cuts, height));
+        const edge_point e = edge_point_new(dist[k], hit[k], ends, 1, st.cuts, height);
+        if (st.batch_cuts) list.push_back(e);
+        else edge_point_insert_sorted(list, e);
     };
     if (flags & WALL_AT_MIDDLE) {
         add(u, 0);

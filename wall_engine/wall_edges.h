@@ -49,6 +49,11 @@ struct cline_draw_state {
     cline line;          // a copy of the cline
     ads_point left_start = {0, 0, 0}, right_start = {0, 0, 0}, left_end = {0, 0, 0}, right_end = {0, 0, 0};
     edge_points left, right;
+    // While batched, the walls' cuts gather here unsorted and go into left and right at once
+    // (cline_cuts_merge): a joint of many walls puts as many events on a side, and sorting them
+    // in one by one costs the square of their number.
+    bool batch_cuts = false;
+    edge_points cut_left, cut_right;
     cut_memo memo;
 
     cline_draw_state();
@@ -65,6 +70,9 @@ int wall_overlap_span(const cline& mine, const cline& other, const wall_line& w,
 // The events of the other component's sides on one side of this component. Gives 1.
 int cline_cut_by_wall(const cline& other, const cline& mine, cline_draw_state& st, int side, const double span[2],
                       int flags);
+// The cuts gathered while batched into the sides' lists, as inserting each in turn would place
+// them (after equal ones, in the order they came).
+void cline_cuts_merge(cline_draw_state& st);
 // The walls that continue in line with this one at its start [0] and end [1].
 using end_neighbours = std::array<std::vector<const wall_line*>, 2>;
 // Whether the two baselines run in one direction or in opposite directions.

@@ -7,9 +7,12 @@
 #include "wall_engine/wall_session.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstddef>
 #include <cmath>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 using planx::settings;
 
@@ -39,45 +42,6 @@ void end_match_apply(end_match& m) {
     ads_real* p = m.kind == WALL_AT_START ? m.c->start : m.c->end;
     p[0] = m.meet[0];
     p[1] = m.meet[1];
-}
-
-// Every end_match of the list of priority up to the level.
-template <class F>
-void each_active(end_matches& list, int level, F f) {
-    for (end_match& m : list)
-        if (priority_of(m) <= level) f(m);
-}
-
-void search(end_matches& list, int level) {
-    each_active(list, level, [&](end_match& m) {
-        if (m.kind != WALL_AT_MIDDLE && own_end_fixed(m)) return;
-        // Nothing found leaves no partner: an end forced then stays where it is, not moved to a
-        // meeting with a line it no longer meets.
-        m.best = 0.0;
-        m.partner = nullptr;
-        for (end_match& c : list)
-            if (priority_of(c) <= priority_of(m) && c.line != m.line) end_match_try(m, c);
-    });
-}
-
-// Fixes what can be fixed; 1 when anything was.
-bool accept(end_matches& list, int level) {
-    bool fixed = false;
-    each_active(list, level, [&](end_match& m) {
-        if (!unfixed(m)) return;
-        if (!m.partner) {
-            fix(m);
-            fixed = true;
-            return;
-        }
-        ads_point at;
-        if ((m.partner->partner == &m || own_end_fixed(*m.partner)) && clines_meet(m, *m.partner, 1, at)) {
-            fix(m);
-            end_match_apply(m);
-            fixed = true;
-        }
-    });
-    return fixed;
 }
 
 // The wall_line of what meets the wall, from the intersection or the session.
@@ -177,34 +141,247 @@ bool next_level(const end_matches& list, bool first, int* level) {
     return found;
 }
 
+// Joints of more walls than this meet each wall only with the walls beside it.
+constexpr std::size_t walls_all_meet = 4;
+
+// Who may partner whom in one end list. At a joint of up to four walls every other wall's lines
+// are candidates, of a priority up to the line's own. At more, a wall's lines meet only those of
+// the walls beside it in angular order about the joint (a wall passing by lies on both of its
+// sides there): the lines of the walls beyond lie behind those, and a joint of many walls costs
+// about what its walls do, not what their pairs do.
+class joint_candidates {
+public:
+    joint_candidates(const end_matches& list, end_route route) : list_(list) {
+        std::vector<const wall_line*> lines;
+        std::unordered_map<const wall_line*, std::size_t> number;
+        wall_of_.reserve(list.size());
+        for (const end_match& m : list) {
+            auto [at, added] = number.try_emplace(m.line, lines.size());
+            if (added) lines.push_back(m.line);
+            wall_of_.push_back(at->second);
+        }
+        if (route == end_route::all_pairs || lines.size() <= walls_all_meet) return;
+        const end_match* own = nullptr;
+        for (const end_match& m : list)
+            if (m.kind != WALL_AT_MIDDLE) own = own ? own : &m;
+        if (!own) return;
+        const ads_real* joint = own->kind == WALL_AT_START ? own->line->start : own->line->end;
+        // The directions in which the walls leave the joint, each with its wall.
+        struct ray {
+            double angle;
+            std::size_t wall;
+        };
+        std::vector<ray> rays;
+        std::vector<char> seen(lines.size(), 0);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::size_t w = wall_of_[i];
+            if (seen[w]) continue;
+            seen[w] = 1;
+            const wall_line& l = *list[i].line;
+            auto leave = [&](const ads_real* to) {
+                if (!plan_equal(joint, to)) rays.push_back({std::atan2(to[1] - joint[1], to[0] - joint[0]), w});
+            };
+            if (list[i].kind == WALL_AT_START) {
+                rays.push_back({std::atan2(l.end[1] - l.start[1], l.end[0] - l.start[0]), w});
+            } else if (list[i].kind == WALL_AT_END) {
+                rays.push_back({std::atan2(l.start[1] - l.end[1], l.start[0] - l.end[0]), w});
+            } else {
+                leave(l.start);
+                leave(l.end);
+            }
+        }
+        std::stable_sort(rays.begin(), rays.end(), [](const ray& a, const ray& b) { return a.angle < b.angle; });
+        beside_.assign(lines.size(), {});
+        auto meet = [&](std::size_t a, std::size_t b) {
+            if (a == b) return;
+            for (std::size_t x : {a, b}) {
+                std::vector<std::size_t>& near = beside_[x];
+                const std::size_t other = x == a ? b : a;
+                if (std::find(near.begin(), near.end(), other) == near.end()) near.push_back(other);
+            }
+        };
+        for (std::size_t r = 0; r < rays.size(); ++r) meet(rays[r].wall, rays[(r + 1) % rays.size()].wall);
+        entries_.assign(lines.size(), {});
+        for (std::size_t i = 0; i < list.size(); ++i) entries_[wall_of_[i]].push_back(i);
+        restricted_ = true;
+    }
+
+    // Each candidate of entry i, in list order.
+    template <class F>
+    void each_candidate(std::size_t i, F f) const {
+        const int p = priority_of(list_[i]);
+        if (!restricted_) {
+            for (std::size_t j = 0; j < list_.size(); ++j)
+                if (priority_of(list_[j]) <= p && list_[j].line != list_[i].line) f(j);
+            return;
+        }
+        scratch_.clear();
+        for (std::size_t w : beside_[wall_of_[i]])
+            for (std::size_t j : entries_[w])
+                if (priority_of(list_[j]) <= p) scratch_.push_back(j);
+        std::sort(scratch_.begin(), scratch_.end());
+        for (std::size_t j : scratch_) f(j);
+    }
+    // Each entry that has entry i among its candidates.
+    template <class F>
+    void each_dependent(std::size_t i, F f) const {
+        const int p = priority_of(list_[i]);
+        if (!restricted_) {
+            for (std::size_t j = 0; j < list_.size(); ++j)
+                if (priority_of(list_[j]) >= p && list_[j].line != list_[i].line) f(j);
+            return;
+        }
+        for (std::size_t w : beside_[wall_of_[i]])
+            for (std::size_t j : entries_[w])
+                if (priority_of(list_[j]) >= p) f(j);
+    }
+
+private:
+    const end_matches& list_;
+    std::vector<std::size_t> wall_of_;
+    std::vector<std::vector<std::size_t>> beside_, entries_;
+    mutable std::vector<std::size_t> scratch_;
+    bool restricted_ = false;
+};
+
+// Entries of the list to visit in list order, each once: one taken in the visit at a later
+// place is visited in it, at an earlier place in the next visit.
+class visit_order {
+public:
+    explicit visit_order(std::size_t n) : now_in_(n, 0), next_in_(n, 0) {}
+    void add(std::size_t i) {
+        if (i > cursor_ || !visiting_) {
+            if (!now_in_[i]) push(now_, now_in_, i);
+        } else if (!next_in_[i]) {
+            push(next_, next_in_, i);
+        }
+    }
+    // The next entry of this visit; false at its end (the entries of the next visit then wait).
+    bool next(std::size_t* i) {
+        visiting_ = true;
+        if (now_.empty()) {
+            visiting_ = false;
+            cursor_ = 0;
+            return false;
+        }
+        std::pop_heap(now_.begin(), now_.end(), std::greater<>());
+        *i = cursor_ = now_.back();
+        now_.pop_back();
+        now_in_[*i] = 0;
+        return true;
+    }
+    // The entries left for the next visit become the next visit's.
+    void turn() {
+        for (std::size_t i : next_) {
+            next_in_[i] = 0;
+            if (!now_in_[i]) push(now_, now_in_, i);
+        }
+        next_.clear();
+    }
+
+private:
+    static void push(std::vector<std::size_t>& heap, std::vector<char>& in, std::size_t i) {
+        in[i] = 1;
+        heap.push_back(i);
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    }
+    std::vector<std::size_t> now_, next_;
+    std::vector<char> now_in_, next_in_;
+    std::size_t cursor_ = 0;
+    bool visiting_ = false;
+};
+
 }  // namespace
 
-void resove_match_list(end_matches& list) {
+// Each level runs search, accept and force as rounds over the whole list would, but a round
+// looks again only at what the last one changed: a search result depends only on the candidates'
+// lines and fixed marks, an acceptance only on the entry's partner, that partner's partner and
+// its fixed mark. The ends come out as from whole rounds.
+void resove_match_list(end_matches& list, end_route route) {
+    if (list.empty()) return;
+    const joint_candidates who(list, route);
+    const std::size_t n = list.size();
+    auto searchable = [&](std::size_t i) { return list[i].kind == WALL_AT_MIDDLE || !own_end_fixed(list[i]); };
+    auto search_one = [&](std::size_t i) {
+        // Nothing found leaves no partner: an end forced then stays where it is, not moved to a
+        // meeting with a line it no longer meets.
+        end_match& m = list[i];
+        m.best = 0.0;
+        m.partner = nullptr;
+        who.each_candidate(i, [&](std::size_t j) { end_match_try(m, list[j]); });
+    };
+    visit_order visits(n);
+    std::vector<char> stale(n, 0);
+    std::vector<std::size_t> changed, searched;
+    std::size_t force_from = 0;
     int level = 0;
     for (bool first = true; next_level(list, first, &level); first = false) {
-        for (;;) {
-            search(list, level);
-            if (accept(list, level)) continue;
-            bool open = false;
-            each_active(list, level, [&](end_match& m) { open = open || unfixed(m); });
-            if (!open) break;
-            auto first = std::find_if(list.begin(), list.end(), unfixed);
-            if (first == list.end()) {
-                show_alert("P_ERROR: Could not force progress in resove_match_list()!");
-                break;
-            }
-            fix(*first);
-            if (first->partner) end_match_apply(*first);
-            (first->kind == WALL_AT_START ? first->forced_start : first->forced_end) = 1;
+        auto active = [&](std::size_t i) { return priority_of(list[i]) <= level; };
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!active(i)) continue;
+            if (searchable(i)) search_one(i);
+            visits.add(i);
         }
-        each_active(list, level, [&](end_match& m) {
-            if (!m.forced_start && !m.forced_end) return;
+        for (;;) {
+            // Accept: what can be fixed is.
+            changed.clear();
+            for (std::size_t i; visits.next(&i);) {
+                end_match& m = list[i];
+                if (!active(i) || !unfixed(m)) continue;
+                ads_point meet;
+                if (m.partner && !((m.partner->partner == &m || own_end_fixed(*m.partner)) &&
+                                   clines_meet(m, *m.partner, 1, meet)))
+                    continue;
+                fix(m);
+                if (m.partner) end_match_apply(m);
+                changed.push_back(i);
+                // Who has it as partner may be fixed now, in this visit when later in the list.
+                who.each_dependent(i, [&](std::size_t j) {
+                    if (list[j].partner == &m) visits.add(j);
+                });
+            }
+            visits.turn();
+            if (changed.empty()) {
+                // Force the first end of the list that is not fixed, while one of the level is
+                // left: the list runs by priority, so the level's ends come first.
+                while (force_from < n && !unfixed(list[force_from])) ++force_from;
+                if (force_from == n || !active(force_from)) break;
+                end_match& f = list[force_from];
+                fix(f);
+                if (f.partner) end_match_apply(f);
+                (f.kind == WALL_AT_START ? f.forced_start : f.forced_end) = 1;
+                changed.push_back(force_from);
+                who.each_dependent(force_from, [&](std::size_t j) {
+                    if (list[j].partner == &f) visits.add(j);
+                });
+            }
+            // Search again what meets a line that was fixed: its candidates changed.
+            searched.clear();
+            for (std::size_t c : changed)
+                who.each_dependent(c, [&](std::size_t j) {
+                    if (!stale[j] && active(j) && searchable(j)) {
+                        stale[j] = 1;
+                        searched.push_back(j);
+                    }
+                });
+            for (std::size_t j : searched) {
+                stale[j] = 0;
+                search_one(j);
+                visits.add(j);
+                // Its partner may have changed: who has it as partner is looked at again.
+                who.each_dependent(j, [&](std::size_t k) {
+                    if (list[k].partner == &list[j]) visits.add(k);
+                });
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            end_match& m = list[i];
+            if (!active(i) || (!m.forced_start && !m.forced_end)) continue;
             m.best = 0.0;
-            for (end_match& c : list)
-                if (priority_of(c) <= priority_of(m) && c.line != m.line) end_match_try(m, c);
+            who.each_candidate(i, [&](std::size_t j) { end_match_try(m, list[j]); });
             if (m.partner) end_match_apply(m);
             (m.forced_start ? m.forced_start : m.forced_end) = 0;
-        });
+        }
     }
 }
 
@@ -251,15 +428,15 @@ void wall_end_resolve(wall_line& w, int kind) {
 
 }  // namespace
 
-int wall_ends_resolve(wall_line* w) {
+int wall_ends_resolve(wall_line* w, end_route route) {
     if (!w) return 0;
     if (all_ends_fixed(*w)) return 1;
     end_lists lists;
     end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(*w, start, end);
     if (start.empty() && end.empty()) return 1;
-    resove_match_list(start);
-    resove_match_list(end);
+    resove_match_list(start, route);
+    resove_match_list(end, route);
     butt_marks(start);
     butt_marks(end);
     return 1;

@@ -15,18 +15,22 @@ void Transcript::set_output(std::FILE* out, std::function<std::string(const std:
     flush_ = out != nullptr && isatty(fileno(out)) != 0;
 }
 
-void Transcript::emit(const std::string& text) {
+void Transcript::emit(std::string_view text) {
     if (text.empty()) return;
     if (capture_) text_ += text;
     last_ = text.back();
     if (out_) {
-        const std::string& shown = encode_ ? encode_(text) : text;
-        std::fwrite(shown.data(), 1, shown.size(), out_);
+        if (encode_) {
+            const std::string shown = encode_(std::string(text));
+            std::fwrite(shown.data(), 1, shown.size(), out_);
+        } else {
+            std::fwrite(text.data(), 1, text.size(), out_);
+        }
         if (flush_) std::fflush(out_);
     }
 }
 
-void Transcript::print(const std::string& text) {
+void Transcript::print(std::string_view text) {
     if (text.empty()) return;
     if (after_answer_) {
         // The answer's RETURN already ended its line: a leading line feed is that one.

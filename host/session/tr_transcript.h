@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace planx::host {
 
 class Transcript {
 public:
-    // Text as printed (ads_printf, ads_prompt, host messages).
-    void print(const std::string& text);
+    // Text as printed (ads_printf, ads_prompt, host messages); taken as it stands, not copied.
+    void print(std::string_view text);
     // A prompt, then the answer given to it; the answer ends the line.
     void prompt(const std::string& text) { print(text); }
     void answer(const std::string& text);
@@ -44,7 +45,7 @@ public:
     void finish();
 
 private:
-    void emit(const std::string& text);
+    void emit(std::string_view text);
 
     std::string text_;
     std::vector<std::string> alerts_;

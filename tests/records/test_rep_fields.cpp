@@ -10,10 +10,13 @@
 #include "drawing/ade.h"
 #include "drawing/xtag.h"
 #include "records/rep_fields.h"
+#include "records/rep_rows.h"
 #include "records/rep_sources.h"
 #include "support/drawing_builder.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -362,6 +365,101 @@ TEST_F(FieldValues, TypedGroupsAgreeWithNameLists) {
               std::string::npos)
         << recorded;
     EXPECT_EQ(recorded.rfind("ACAD{", 0), 0u) << recorded;
+}
+
+// Rows as text: kind, number and handles, then each cell in order with its number, text, whether
+// empty, value and rounded value (all digits).
+std::string rows_text(const report_rows& rows) {
+    auto number = [](double v) {
+        char buf[40];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    };
+    std::string out;
+    for (const report_row& r : rows) {
+        out += std::to_string(r.kind) + "#" + std::to_string(r.index) + "[";
+        for (const std::string& h : r.handles) out += h + " ";
+        out += "]";
+        for (const report_cell& c : r.cells)
+            out += " " + std::to_string(c.index) + ":" + c.text + (c.empty ? ":e:" : ":f:") + number(c.value) + ":" +
+                   number(c.rounded);
+        out += "\n";
+    }
+    return out;
+}
+
+// Collecting and condensing in one pass gives the rows, the messages and the warnings of
+// collecting and then condensing, with a quantity field or without (totals in place or none);
+// and the cells an object gives are the same among objects with its values as when it is alone.
+TEST_F(FieldValues, OnePassCondensingAgreesWithCollectingThenCondensing) {
+    ads_regapp("ADE");
+    planx::settings().verbose = 1;  // duplicate values are warned about
+    auto door = [&](const char* style, double w, double h, const char* cost) {
+        resbuf* x = planx({{12000, "DOOR"}, {10001, style}}, {{18801, w}, {18802, h}});
+        resbuf* tail = x;
+        while (tail->rbnext) tail = tail->rbnext;
+        tail->rbnext = ads_buildlist(1001, "ADE", 1002, "{", 1000, cost, 1000, "supplier=acme", 1002, "}", 0);
+        return handle(entity(insert("D1", "DOORS"), x));
+    };
+    const std::string same[] = {door("hm", 36, 84, "#_NRV|door|cost=12"), door("hm", 36, 84, "#_NRV|door|cost=12"),
+                                door("hm", 36, 84, "#_NRV|door|cost=12")};
+    door("HM", 36, 80, "#_NRV|door|cost=12");
+    const std::string same_cost = door("hm", 36, 84, "#_NRV|door|cost=12.0");  // 12 as the cell shows it
+    // Two costs and a record style "Planx" giving a second _objtype: warned in every route.
+    for (int i = 0; i < 2; ++i) {
+        resbuf* x = planx({{12000, "DOOR"}, {10001, "hm"}}, {{18801, 36}, {18802, 84}});
+        resbuf* tail = x;
+        while (tail->rbnext) tail = tail->rbnext;
+        tail->rbnext = ads_buildlist(1001, "ADE", 1002, "{", 1000, "#_NRV|door|cost=12", 1000, "_NRV|Planx|_objtype=mine",
+                                     1000, "#_NRV|door|cost=13", 1002, "}", 0);
+        entity(insert("D1", "DOORS"), x);
+    }
+    ads_name all;
+    ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, nullptr, all), RTNORM);
+    enum { quantity, quantity_and_in_place, in_place, plain };
+    for (int variant : {quantity, quantity_and_in_place, in_place, plain}) {
+        report_fields fields;
+        for (const auto& [source, name, type] : std::vector<std::array<const char*, 3>>{
+                 {"PLANX", "_objtype", "C"}, {"PLANX", "_style", "C"}, {"PLANX", "_width", "N"},
+                 {"PLANX", "_height", "N"}, {"ACAD", "_layer", "C"}, {"ATTRIB", "_door_width", "C"},
+                 {"door", "cost", "N"}, {"ADE", "supplier", "C"}})
+            fields.push_back(report_field_node(source, name, type, 2));
+        if (variant == quantity || variant == quantity_and_in_place)
+            fields.push_back(report_field_node("PLANX", "_quantity", "N", 0));
+        if (variant != quantity && variant != plain) fields[6].spec.totals_in_place = 1;
+        report_fields_renumber(fields);
+        report_rows two_steps, one_pass;
+        std::vector<std::string> picked_a, picked_b;
+        clear_output();
+        ASSERT_EQ(report_collect_rows(all, fields, two_steps, picked_a, all), 1);
+        const report_rows collected = two_steps;
+        report_condense_quantity(fields, two_steps);
+        const std::string said = out();
+        clear_output();
+        ASSERT_EQ(report_collect_condensed(all, fields, one_pass, picked_b, all), 1);
+        EXPECT_EQ(out(), said) << variant;
+        EXPECT_EQ(rows_text(one_pass), rows_text(two_steps)) << variant;
+        EXPECT_EQ(picked_b, picked_a) << variant;
+        EXPECT_NE(said.find("Duplicate entry found"), std::string::npos) << said;
+        if (variant == quantity) {
+            const std::string joined = same[0] + " " + same[1] + " " + same[2] + " " + same_cost + " ";
+            EXPECT_NE(rows_text(one_pass).find("[" + joined + "]"), std::string::npos) << rows_text(one_pass);
+        }
+        // Each object alone gives the cells it gave among the others.
+        for (const report_row& r : collected) {
+            ads_name e, one;
+            ASSERT_EQ(ads_handent(r.handles.at(0).c_str(), e), RTNORM);
+            ASSERT_EQ(ads_ssadd(e, nullptr, one), RTNORM);
+            report_rows alone;
+            std::vector<std::string> none;
+            ASSERT_EQ(report_collect_rows(one, fields, alone, none, nullptr), 1);
+            ads_ssfree(one);
+            ASSERT_EQ(alone.size(), 1u);
+            report_row expected = r;
+            expected.index = 0;
+            EXPECT_EQ(rows_text(alone), rows_text(report_rows{expected})) << r.handles[0];
+        }
+    }
+    ads_ssfree(all);
 }
 
 TEST_F(FieldValues, HostFieldsOfEntities) {

@@ -103,7 +103,10 @@ def link_problems(layer, file, links, order):
         if layer[t] == order[0]:
             continue
         reach = closure(t)
+        # A symbol one of its own links defines is theirs (two programs may share a part).
         needed = symbols(f, False) - defs[t]
+        for d in reach:
+            needed -= defs.get(d, set())
         for other, theirs in defs.items():
             if other == t or other in reach:
                 continue

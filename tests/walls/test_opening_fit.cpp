@@ -7,7 +7,13 @@
 
 #include "wall_engine/opening_fit.h"
 
+#include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
+#include "opening_model/wall_tags.h"
+
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 namespace {
 
@@ -47,6 +53,11 @@ const fit_case fit_cases[] = {
     {"under a wall a storey up", {{P{50, 0, 96}, P{50, 100, 96}}}, {}, 50, 30, 1, ""},
     {"over another opening", {}, {{40, 30}}, 60, 30, 1, over},
     {"next to another opening", {}, {{25, 30}}, 55, 30, 1, ""},
+    {"inside a wide opening", {}, {{50, 90}}, 70, 10, 1, over},
+    {"over a wide opening past the end", {}, {{110, 80}}, 80, 10, 1, over},
+    {"between two openings", {}, {{20, 20}, {80, 20}}, 50, 30, 1, ""},
+    {"across a crossing wall near the end", {{P{95, -50, 0}, P{95, 50, 0}}}, {}, 90, 12, 0, joint},
+    {"beside a crossing wall near the end", {{P{95, -50, 0}, P{95, 50, 0}}}, {}, 80, 12, 1, ""},
 };
 
 class OpeningFit : public WallsTest, public testing::WithParamInterface<fit_case> {};
@@ -77,5 +88,64 @@ TEST_P(OpeningFit, RefusesOrWarns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpeningFit, testing::ValuesIn(fit_cases), planx::test::PrintedName());
+
+// Two routes to one answer: the check finds what meets the wall through a crossing window while
+// the baseline layer is shown, and by reading every entity with wall data once it is off. Each
+// plan of the table, turned about the origin, gives the table's answer and the same words both
+// ways.
+struct turned_case {
+    fit_case c;
+    double degrees;
+    friend void PrintTo(const turned_case& t, std::ostream* os) { *os << t.c.name << " turned " << t.degrees; }
+};
+
+std::vector<turned_case> turned_cases() {
+    std::vector<turned_case> out;
+    for (double degrees : {0.0, 37.0, 210.0})
+        for (const fit_case& c : fit_cases) out.push_back({c, degrees});
+    return out;
+}
+
+class OpeningFitRoutes : public WallsTest, public testing::WithParamInterface<turned_case> {};
+
+TEST_P(OpeningFitRoutes, CrossingAgreesWithFullScan) {
+    const fit_case& c = GetParam().c;
+    const double turn = GetParam().degrees * 3.14159265358979323846 / 180.0;
+    auto turned = [&](P p) { return P{p[0] * std::cos(turn) - p[1] * std::sin(turn), p[0] * std::sin(turn) + p[1] * std::cos(turn), p[2]}; };
+    ads_name wall;
+    const std::string handle = baseline(turned({0, 0, 0}), turned({100, 0, 0}), "standard", "A-WALL_BLINE", wall);
+    for (const auto& o : c.others) baseline(turned(o[0]), turned(o[1]), "standard");
+    for (const auto& h : c.held) {
+        opening_marker m;
+        m.kind = marker_kind_door;
+        m.baseline = handle;
+        marker(turned({h[0], 0, 0}), turn, h[1], m);
+    }
+    // Walls and openings of another group cross everything and never count.
+    baseline(turned({50, -50, 0}), turned({50, 50, 0}), "standard", "B-WALL_BLINE");
+    baseline(turned({-10, 0, 0}), turned({110, 0, 0}), "standard", "B-WALL_BLINE");
+    const P at = turned({c.centre, 0, 0});
+    const ads_point centre = {at[0], at[1], at[2]};
+    line_rec line;
+    ASSERT_EQ(ent_read_line(wall, line.r, COORD_UCS, wall_baseline_app, nullptr), 1);
+    std::string said[2];
+    for (int off = 0; off < 2; ++off) {
+        if (off) {
+            ASSERT_EQ(ads_command(RTSTR, "_.LAYER", RTSTR, "_OFF", RTSTR, "A-WALL_BLINE", RTSTR, "", RTNONE), RTNORM);
+        }
+        EXPECT_EQ(opening_fit_by_crossing(line), off ? 0 : 1);
+        clear_output();
+        EXPECT_EQ(opening_fits_wall(wall, centre, c.width, "Door"), c.fits) << (off ? "full scan" : "crossing");
+        said[off] = output();
+    }
+    EXPECT_EQ(said[0], said[1]);
+    if (*c.says) {
+        EXPECT_THAT(said[0], HasSubstr(c.says));
+    } else {
+        EXPECT_EQ(said[0], "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpeningFitRoutes, testing::ValuesIn(turned_cases()), planx::test::PrintedName());
 
 }  // namespace

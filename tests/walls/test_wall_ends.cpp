@@ -129,6 +129,50 @@ TEST_P(WallEnds, JointsTrimTheComponentLines) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallEnds, testing::ValuesIn(ends_cases), case_name<ends_case>);
 
+// Many walls ending at one point: each is matched with the walls beside it. A star of N "layered"
+// walls at equal angles φ (turned 0.3 rad off the axes): the studs, whose centre lines all pass
+// through the point, stay there; each finish, 5.5 to the left of its wall, ends where it meets
+// the centre line of the stud of the next wall counter-clockwise, 5.5 cot φ along its wall, and
+// butts into it. The same all round the star, whichever wall is resolved first.
+TEST_F(WallEngineTest, AStarOfManyWallsJoinsEachWithTheWallsBesideIt) {
+    style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
+    constexpr double pi = 3.14159265358979323846;
+    for (int n : {7, 8, 12, 16}) {
+        SCOPED_TRACE(n);
+        clear_walls();
+        const double phi = 2 * pi / n, turn = 0.3;
+        for (int k = 0; k < n; ++k) {
+            const double a = turn + k * phi;
+            wall({0, 0, 0}, {200 * std::cos(a), 200 * std::sin(a), 0}, "layered");
+        }
+        session_scope session(rec);
+        ASSERT_NE(session.group, nullptr);
+        for (const std::string& h : baselines) {
+            wall_line* w = session.line(h);
+            ASSERT_NE(w, nullptr);
+            for (wall_intersection& x : w->intersections)
+                if (x.kind == WALL_MEETS_WALL && !x.line) x.line = wall_line_get(x.entity, session.group->set);
+            wall_ends_resolve_oldest_first(*w);
+            ASSERT_EQ(wall_ends_resolve(w), 1);
+        }
+        const double along = 5.5 / std::tan(phi);
+        for (int k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            const wall_line& w = *session.line(baselines[static_cast<std::size_t>(k)]);
+            ASSERT_EQ(w.clines.size(), 2u);
+            const double a = turn + k * phi, c = std::cos(a), s = std::sin(a);
+            const cline& stud = w.clines.front();
+            const cline& finish = w.clines.back();
+            EXPECT_NEAR(stud.start[0], 0, 1e-9);
+            EXPECT_NEAR(stud.start[1], 0, 1e-9);
+            EXPECT_EQ(stud.start_butt, 0);
+            EXPECT_NEAR(finish.start[0], along * c - 5.5 * s, 1e-9);
+            EXPECT_NEAR(finish.start[1], along * s + 5.5 * c, 1e-9);
+            EXPECT_EQ(finish.start_butt, 1);
+        }
+    }
+}
+
 // The grid of the group's boxes only narrows what each scan reads: what meets every wall of a plan
 // of rooms (L, T and X joints, walls of two lengths, one wall a storey up) is the same, in the
 // same order, with and without it.

@@ -4,10 +4,13 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
+#include "wall_engine/wall_ends.h"
 #include "wall_engine/wall_line.h"
+#include "wall_engine/wall_session.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -202,6 +205,179 @@ TEST_F(WallEngineTest, WallsAtASharpAngleEndSquare) {
         if (!r.square) {
             EXPECT_EQ(chain(all).open, 0) << r.name;
         }
+        clear_walls();
+    }
+}
+
+// Stars of "standard" walls 100 long meeting at the origin, given by the angles (degrees,
+// ascending) at which they leave it; some are drawn towards the origin. Worked out on the plan:
+// two neighbours g apart mitre on their bisector, 5 / sin(g/2) from the origin, which lies
+// 5 / tan(g/2) along each wall. So each wall's side facing a neighbour runs from that mitre
+// point out to the wall's end, its far end is capped, and nothing is drawn at the origin; the
+// walls beyond the neighbours leave no mark. The whole star is one outline through the mitre
+// points and the walls' far corners.
+struct star_case {
+    const char* name;
+    std::vector<double> angles;
+    std::vector<int> inward;  // the walls drawn from their far end to the origin
+    friend void PrintTo(const star_case& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<double> even_angles(int n) {
+    std::vector<double> out;
+    for (int k = 0; k < n; ++k) out.push_back(360.0 * k / n + 7);
+    return out;
+}
+
+const star_case star_cases[] = {
+    {"five at equal angles", even_angles(5), {}},
+    {"eight at equal angles, two drawn inwards", even_angles(8), {2, 5}},
+    {"sixteen at equal angles", even_angles(16), {}},
+    {"five at uneven angles", {10, 75, 160, 230, 300}, {1}},
+    // The first two are all but in line: they mitre a hair from the origin.
+    {"six with a pair nearly in line", {0, 179.9, 215, 250, 290, 325}, {1, 4}},
+};
+
+class WallStars : public WallEngineTest, public testing::WithParamInterface<star_case> {
+protected:
+    static constexpr double length = 100, half = 5;
+    // Direction and left normal of wall k.
+    static XY dir(double deg) { return {std::cos(deg * M_PI / 180), std::sin(deg * M_PI / 180)}; }
+    // How far along each wall its side facing the neighbour counter-clockwise (left of a wall
+    // leaving the origin) and clockwise begin.
+    static std::pair<double, double> mitres(const std::vector<double>& a, std::size_t k) {
+        const std::size_t n = a.size();
+        const double ccw = (k + 1 < n ? a[k + 1] : a[0] + 360) - a[k];
+        const double cw = a[k] - (k > 0 ? a[k - 1] : a[n - 1] - 360);
+        auto along = [](double gap) { return half / std::tan(gap / 2 * M_PI / 180); };
+        return {along(ccw), along(cw)};
+    }
+    void draw(const star_case& c) {
+        for (std::size_t k = 0; k < c.angles.size(); ++k) {
+            const XY u = dir(c.angles[k]);
+            const P far{length * u[0], length * u[1], 0};
+            const bool in = std::find(c.inward.begin(), c.inward.end(), static_cast<int>(k)) != c.inward.end();
+            if (in) wall(far, {0, 0, 0});
+            else wall({0, 0, 0}, far);
+        }
+    }
+};
+
+// A segment's ends in either order, to 1e-9.
+bool same_segment(const made_entity& m, XY a, XY b) {
+    auto at = [](const P& p, XY q) { return std::hypot(p[0] - q[0], p[1] - q[1]) < 1e-9; };
+    return (at(m.a, a) && at(m.b, b)) || (at(m.a, b) && at(m.b, a));
+}
+
+TEST_P(WallStars, EachWallMitresWithTheWallsBesideIt) {
+    const star_case& c = GetParam();
+    const std::size_t n = c.angles.size();
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    draw(c);
+    regenerate();
+    std::vector<made_entity> all;
+    std::vector<XY> outline;  // counter-clockwise
+    for (std::size_t k = 0; k < n; ++k) {
+        SCOPED_TRACE(k);
+        const XY u = dir(c.angles[k]), v = {-u[1], u[0]};
+        const auto [left, right] = mitres(c.angles, k);
+        auto pt = [&](double along, double across) {
+            return XY{along * u[0] + across * v[0], along * u[1] + across * v[1]};
+        };
+        const std::vector<made_entity> made = made_by(baselines[k]);
+        all.insert(all.end(), made.begin(), made.end());
+        ASSERT_EQ(made.size(), 3u);
+        const std::pair<XY, XY> want[] = {{pt(left, half), pt(length, half)},
+                                          {pt(right, -half), pt(length, -half)},
+                                          {pt(length, -half), pt(length, half)}};
+        for (const auto& [a, b] : want)
+            EXPECT_EQ(std::count_if(made.begin(), made.end(), [&](const made_entity& m) { return same_segment(m, a, b); }),
+                      1)
+                << "(" << a[0] << ", " << a[1] << ") - (" << b[0] << ", " << b[1] << ")";
+        outline.push_back(pt(length, -half));
+        outline.push_back(pt(length, half));
+        outline.push_back(pt(left, half));
+    }
+    double twice = 0;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const XY& p = outline[i];
+        const XY& q = outline[(i + 1) % outline.size()];
+        twice += p[0] * q[1] - q[0] * p[1];
+    }
+    const outlines got = chain(all);
+    EXPECT_EQ(got.open, 0);
+    ASSERT_EQ(got.loops.size(), 1u);
+    EXPECT_NEAR(got.loops[0].area, twice / 2, 1e-6);
+    EXPECT_EQ(got.loops[0].corners, static_cast<int>(3 * n));
+    // In 3D each wall's bottom faces cover its outline: two trapezoids from the baseline out.
+    clear_walls();
+    planx::settings().draw_3d = 1;
+    draw(c);
+    regenerate();
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto [left, right] = mitres(c.angles, k);
+        EXPECT_NEAR(bottom_area(baselines[k]), half * (length - left) + half * (length - right), 1e-6) << "wall " << k;
+    }
+}
+
+// The ends of a joint of many walls come out as pairing every wall with every other gives them:
+// with walls of a stud on the baseline and a finish beside it, the finishes end on their
+// neighbours' studs, which lie before the lines of the walls beyond. The studs all meet at the
+// origin, a tie the two routes settle on different partners, so an end may be fixed a round
+// earlier or later and its meeting point found along the other line: equal to rounding.
+TEST_P(WallStars, PairingWithTheWallsBesideItEqualsPairingWithAll) {
+    const star_case& c = GetParam();
+    style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
+    for (std::size_t k = 0; k < c.angles.size(); ++k) {
+        const XY u = dir(c.angles[k]);
+        wall({0, 0, 0}, {length * u[0], length * u[1], 0}, "layered");
+    }
+    auto ends = [&](end_route route) {
+        std::vector<double> out;
+        session_scope session(rec);
+        EXPECT_NE(session.group, nullptr);
+        if (!session.group) return out;
+        for (const std::string& h : baselines) {
+            wall_line* w = session.line(h);
+            if (!w) continue;
+            for (wall_intersection& x : w->intersections)
+                if (x.kind == WALL_MEETS_WALL && !x.line) x.line = wall_line_get(x.entity, session.group->set);
+            EXPECT_EQ(wall_ends_resolve(w, route), 1);
+        }
+        for (const std::string& h : baselines)
+            for (const cline& l : session.line(h)->clines)
+                out.insert(out.end(), {l.start[0], l.start[1], l.end[0], l.end[1], double(l.start_butt), double(l.end_butt)});
+        return out;
+    };
+    const std::vector<double> beside = ends(end_route::beside), every = ends(end_route::all_pairs);
+    ASSERT_EQ(beside.size(), 12 * c.angles.size());
+    ASSERT_EQ(every.size(), beside.size());
+    for (std::size_t i = 0; i < beside.size(); ++i) EXPECT_NEAR(beside[i], every[i], 1e-9) << "value " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WallStars, testing::ValuesIn(star_cases), case_name<star_case>);
+
+// Walls whose band lies wholly left of the baseline, many at one point: each band's line is paired
+// with its neighbours', not with the lines of walls across the star that it would also reach,
+// and the lines close with no end left open or loose.
+TEST_F(WallEngineTest, AStarOfWallsOffTheirBaselinesCloses) {
+    planx::settings().draw_3d = 0;
+    style("offset", {{"wall", 0, 10}});
+    for (const auto& [n, uneven] : {std::pair{8, 0.0}, std::pair{16, 9.0}}) {
+        SCOPED_TRACE(n);
+        for (int k = 0; k < n; ++k) {
+            const double a = (360.0 * k / n + 7 + (k % 2) * uneven) * M_PI / 180;
+            wall({0, 0, 0}, {100 * std::cos(a), 100 * std::sin(a), 0}, "offset");
+        }
+        regenerate();
+        std::vector<made_entity> all;
+        for (const std::string& b : baselines) {
+            const std::vector<made_entity> made = made_by(b);
+            all.insert(all.end(), made.begin(), made.end());
+        }
+        EXPECT_EQ(chain(all).open, 0);
+        EXPECT_EQ(loose_ends(all), 0);
         clear_walls();
     }
 }
