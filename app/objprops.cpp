@@ -62,8 +62,8 @@ void layer_props(const char* name, int& color, std::string& ltype) {
 
 // The material the calling tool's layer list gives the layer.
 std::string layer_material(const char* layer) {
-    nlist* n = layer && *layer ? nlist_find_str(material_layers(), layer, 1) : nullptr;
-    return n && n->STR2 && *n->STR2 ? n->STR2 : "NONE";
+    const layer_material_row* n = layer && *layer ? layer_material_find(material_layers(), layer) : nullptr;
+    return n && !n->material.empty() ? n->material : "NONE";
 }
 
 nlist* current() { return props_ctx ? nlist_find_index(props_ctx->list, props_ctx->index) : nullptr; }

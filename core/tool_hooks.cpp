@@ -182,44 +182,46 @@ std::string multilevel_format_layer(const std::string& format, const std::string
     return f ? f(format, name) : name;
 }
 
-nlist* material_names() {
-    nlist** n = table().materials.names;
-    return n ? *n : nullptr;
+const material_name_list& material_names() {
+    static const material_name_list none;
+    const material_name_list* n = table().materials.names;
+    return n ? *n : none;
 }
 
-nlist* material_layers() {
-    nlist** l = table().materials.layers;
-    return l ? *l : nullptr;
+const layer_material_list& material_layers() {
+    static const layer_material_list none;
+    const layer_material_list* l = table().materials.layers;
+    return l ? *l : none;
 }
 
 void material_lists_free() {
     const material_hooks& m = table().materials;
-    if (m.names) nlist_free(m.names);
-    if (m.layers) nlist_free(m.layers);
+    if (m.names) material_name_list().swap(*m.names);
+    if (m.layers) layer_material_list().swap(*m.layers);
 }
 
 int material_lists_load() {
     const material_hooks& m = table().materials;
     if (!m.load || !m.names || !m.layers) return 1;
-    return m.load(m.names, m.layers);
+    return m.load(*m.names, *m.layers);
 }
 
-int material_choose(const nlist* names, std::string& out, const char* def, int allow_by, int dcl_id,
+int material_choose(const material_name_list& names, std::string& out, const char* def, int allow_by, int dcl_id,
                     const char* previous) {
     if (auto f = table().materials.choose) return f(names, out, def, allow_by, dcl_id, previous);
     missing("Materials");
     return 0;
 }
 
-void material_layer_list(nlist** list) {
+void material_layer_list(layer_material_list& list) {
     if (auto f = table().materials.layer_list) f(list);
 }
 
-void material_read_record(nlist* list, int skip) {
+void material_read_record(layer_material_list& list, int skip) {
     if (auto f = table().materials.read_record) f(list, skip);
 }
 
-int material_save_record(const nlist* list) {
+int material_save_record(const layer_material_list& list) {
     auto f = table().materials.save_record;
     return f ? f(list) : 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads.h"
+#include "core/material_rows.h"
 #include "core/nlist.h"
 #include "core/registry.h"
 
@@ -30,21 +31,21 @@ struct multilevel_hooks {
 struct material_hooks {
     // The lists the tool dialogs share while one runs: the material names and every layer with
     // its material. load fills them, the caller frees them.
-    nlist** names = nullptr;
-    nlist** layers = nullptr;
+    material_name_list* names = nullptr;
+    layer_material_list* layers = nullptr;
     // Both lists emptied and filled (nothing more with the setting materials off); 1, or 0 when
     // the material file cannot be opened.
-    int (*load)(nlist** names, nlist** layers) = nullptr;
+    int (*load)(material_name_list& names, layer_material_list& layers) = nullptr;
     // The material chooser: 1 with out set on OK, else 0 and out untouched. dcl_id: an open
     // props.dcl, or -1 to load it; previous: the material before the change, "*VARIES*" or null.
-    int (*choose)(const nlist* names, std::string& out, const char* def, int allow_by, int dcl_id,
+    int (*choose)(const material_name_list& names, std::string& out, const char* def, int allow_by, int dcl_id,
                   const char* previous) = nullptr;
     // The drawing's material-by-layer record: every layer with "NONE"; the record's materials
     // applied to such a list (skip set: only the record settled); the list written as the new
     // record (1 or 0); the rendering add-on told its new handle.
-    void (*layer_list)(nlist** list) = nullptr;
-    void (*read_record)(nlist* list, int skip) = nullptr;
-    int (*save_record)(const nlist* list) = nullptr;
+    void (*layer_list)(layer_material_list& list) = nullptr;
+    void (*read_record)(layer_material_list& list, int skip) = nullptr;
+    int (*save_record)(const layer_material_list& list) = nullptr;
     void (*notify_record)() = nullptr;
 };
 
@@ -150,17 +151,17 @@ const std::string& multilevel_template();
 const std::string& multilevel_format();
 int multilevel_check_level();
 std::string multilevel_format_layer(const std::string& format, const std::string& name);
-// The shared lists (null without the tool) and their release.
-nlist* material_names();
-nlist* material_layers();
+// The shared lists (empty without the tool) and their release.
+const material_name_list& material_names();
+const layer_material_list& material_layers();
 void material_lists_free();
 // Fills the shared lists; without the tool they stay empty and the result is 1.
 int material_lists_load();
 // The chooser; without the tool it tells the user so and gives 0.
-int material_choose(const nlist* names, std::string& out, const char* def, int allow_by, int dcl_id,
+int material_choose(const material_name_list& names, std::string& out, const char* def, int allow_by, int dcl_id,
                     const char* previous);
 // The material-by-layer record; without the tool the list stays empty and nothing is saved (0).
-void material_layer_list(nlist** list);
-void material_read_record(nlist* list, int skip);
-int material_save_record(const nlist* list);
+void material_layer_list(layer_material_list& list);
+void material_read_record(layer_material_list& list, int skip);
+int material_save_record(const layer_material_list& list);
 void material_notify_record();

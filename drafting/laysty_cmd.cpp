@@ -78,8 +78,8 @@ void save_help_cb(ads_callback_packet* cb) {
 
 std::string material_of(const char* layer) {
     if (!planx::settings().materials) return "*";
-    nlist* n = nlist_find_str(material_layers(), layer, 1);
-    return n && n->STR2 ? n->STR2 : "*";
+    const layer_material_row* n = layer ? layer_material_find(material_layers(), layer) : nullptr;
+    return n ? n->material : "*";
 }
 
 void save_cb(ads_callback_packet* cb) {
@@ -256,10 +256,10 @@ int state(double v) { return v < 0 ? -1 : v > 0.5 ? 1 : 0; }
 }  // namespace
 
 int layer_style_apply(nlist* layers, int materials) {
-    ut_list table;
+    layer_material_list table;
     if (materials) {
-        material_layer_list(table.addr());
-        material_read_record(table.head, 0);
+        material_layer_list(table);
+        material_read_record(table, 0);
     }
     var_push_int("expert", 5);
     if (!dr_send(ads_buildlist(RTSTR, "'_.LAYER", 0), "'_.LAYER")) return 0;
@@ -271,19 +271,17 @@ int layer_style_apply(nlist* layers, int materials) {
             return 0;
         }
         if (materials && n->STR3 && *n->STR3 && std::string(n->STR3) != "*") {
-            if (nlist* m = nlist_find_str(table.head, n->STR1, 1)) {
-                nlist_set_str(&m->STR2, n->STR3);
-            } else {
-                nlist* made = nlist_new(n->STR1, n->STR3, nullptr, 0, 0, 0.0, nullptr, nullptr);
-                nlist_insert(table.addr(), made, NLIST_STR1_UP);
-            }
+            if (layer_material_row* m = n->STR1 ? layer_material_find(table, n->STR1) : nullptr)
+                m->material = n->STR3;
+            else
+                layer_material_insert(table, layer_material_row{.layer = n->STR1 ? n->STR1 : "", .material = n->STR3});
         }
         trace("\nRestored layer " + ut_quoted(n->STR1) + " ...");
     }
     if (!dr_send(ads_buildlist(RTSTR, "", 0), "'_.LAYER")) return 0;
     var_pop("expert");
     if (materials) {
-        material_save_record(table.head);
+        material_save_record(table);
         material_notify_record();
     }
     return 1;

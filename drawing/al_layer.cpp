@@ -42,16 +42,15 @@ void al_assign_material(const char* layer, std::string& material) {
         material = "BYLAYER";
         return;
     }
-    nlist* list = nullptr;
-    material_layer_list(&list);
+    layer_material_list list;
+    material_layer_list(list);
     material_read_record(list, 0);
-    nlist* n = nlist_find_str(list, layer, 1);
-    if (!n || !n->STR2 || std::strcmp(n->STR2, "NONE") == 0) {
-        if (n) nlist_set_str(&n->STR2, material.c_str());
-        else nlist_insert(&list, nlist_new(layer, material.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
+    layer_material_row* n = layer ? layer_material_find(list, layer) : nullptr;
+    if (!n || n->material == "NONE") {
+        if (n) n->material = material;
+        else layer_material_insert(list, layer_material_row{.layer = layer ? layer : "", .material = material});
         if (material_save_record(list)) material_notify_record();
     }
-    nlist_free(&list);
 }
 
 void al_multilevel_name(const std::string& format, const std::string& layer, std::string& out) {

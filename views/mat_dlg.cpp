@@ -10,7 +10,9 @@
 #include "core/settings.h"
 #include "views/mat_state.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 using planx::settings;
 
@@ -20,7 +22,7 @@ namespace {
 constexpr std::size_t mat_name_max = 49;
 
 struct mat_dialog {
-    nlist* items = nullptr;  // a copy: filling the list tile numbers the nodes
+    const material_name_list* items = nullptr;
     int allow_by = 0;
     std::string current;
     std::string chosen;
@@ -35,17 +37,42 @@ std::string tile_text(ads_hdlg dlg, const char* key) {
 
 std::string upper(std::string s) { return upcase(s); }
 
+// The list position of a name (case-insensitive), or -1.
+int position_of(std::string_view name) {
+    const material_name_list& items = *mat_ctx->items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (name_icmp(items[i], name) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+// The names into the list tile, the named one selected when it is listed.
+void fill_list(ads_hdlg dlg, const char* name) {
+    ads_start_list(dlg, "list1", LIST_NEW, 0);
+    for (const std::string& n : *mat_ctx->items) ads_add_list(n.c_str());
+    ads_end_list();
+    if (!name) {
+        ads_set_tile(dlg, "list1", "");
+        return;
+    }
+    if (const int at = position_of(name); at >= 0) ads_set_tile(dlg, "list1", std::to_string(at).c_str());
+}
+
 // Shows a name as the current one, selecting it in the list when the list holds it.
 void show_name(ads_hdlg dlg, const std::string& name) {
     mat_ctx->current = name;
     ads_set_tile(dlg, "edit1", name.c_str());
-    if (nlist* n = nlist_find_str(mat_ctx->items, name.c_str(), 1))
-        ads_set_tile(dlg, "list1", std::to_string(n->INDEX).c_str());
+    if (const int at = position_of(name); at >= 0) ads_set_tile(dlg, "list1", std::to_string(at).c_str());
 }
 
 void list_cb(ads_callback_packet* p) {
-    std::string v;
-    if (!nlist_sindex_2_value(mat_ctx->items, p->value, v)) return;
+    const material_name_list& items = *mat_ctx->items;
+    char* end = nullptr;
+    const long at = p->value ? std::strtol(p->value, &end, 10) : -1;
+    if (!p->value || end == p->value || at < 0 || static_cast<std::size_t>(at) >= items.size()) {
+        if (settings().spy) ads_printf("%s", "\nSPY: nlist_index_2_value(), never found specified index!");
+        return;
+    }
+    const std::string v = items[static_cast<std::size_t>(at)];
     mat_ctx->current = v;
     ads_set_tile(p->dialog, "edit1", v.c_str());
 }
@@ -92,7 +119,7 @@ void accept_cb(ads_callback_packet* p) {
         refuse(p->dialog, "A material name can have at most " + std::to_string(mat_name_max) + " characters.");
         return;
     }
-    if (nlist_find_str(mat_ctx->items, typed.c_str(), 1)) {
+    if (position_of(typed) >= 0) {
         mat_ctx->chosen = typed;
         ads_done_dialog(p->dialog, 1);
         return;
@@ -101,10 +128,11 @@ void accept_cb(ads_callback_packet* p) {
 }
 
 void setup(ads_hdlg dlg, const char* def, const char* previous) {
-    list_tile_fill(dlg, "list1", mat_ctx->items, -1, def && *def ? def : nullptr);
+    const material_name_list& items = *mat_ctx->items;
+    fill_list(dlg, def && *def ? def : nullptr);
     std::string v = tile_text(dlg, "list1");
-    nlist* first = nlist_nth(mat_ctx->items, v.empty() ? 0 : std::atoi(v.c_str()));
-    mat_ctx->current = first && first->STR1 ? first->STR1 : "";
+    const std::size_t at = v.empty() ? 0 : static_cast<std::size_t>(std::max(0, std::atoi(v.c_str())));
+    mat_ctx->current = at < items.size() ? items[at] : "";
     ads_set_tile(dlg, "edit1", mat_ctx->current.c_str());
     ads_set_tile(dlg, "text1", path_abbrev(mat_file_path, 29).c_str());
     std::string note;
@@ -123,18 +151,18 @@ void setup(ads_hdlg dlg, const char* def, const char* previous) {
 
 }  // namespace
 
-int get_mat(const nlist* materials_list, std::string& out, const char* def, int allow_by, int dcl_id,
+int get_mat(const material_name_list& materials_list, std::string& out, const char* def, int allow_by, int dcl_id,
             const char* previous) {
     if (!settings().materials) {
         show_alert("RDX-90 Materials are disabled.\nUse the PLANX Variables function to enable them.");
         return 0;
     }
-    if (!materials_list) {
+    if (materials_list.empty()) {
         show_alert("No material file has been specified,\nor no RDX-90 materials are available.");
         return 0;
     }
     mat_dialog st;
-    st.items = nlist_copy(materials_list);
+    st.items = &materials_list;
     st.allow_by = allow_by;
     int status = 0;
     {
@@ -144,7 +172,6 @@ int get_mat(const nlist* materials_list, std::string& out, const char* def, int 
                           .name = "get_mat",
                           .setup = [&](ads_hdlg dlg) { setup(dlg, def, previous); }});
     }
-    nlist_free(&st.items);
     if (status != 1) return 0;
     out = st.chosen;
     return 1;

@@ -40,7 +40,7 @@ bool is_type(const ads_name e, const char* type) {
 }
 
 // Applies the pairs of every vertex of the mesh; the first real material of a layer wins.
-void apply_mesh(const ads_name mesh, nlist* list) {
+void apply_mesh(const ads_name mesh, layer_material_list& list) {
     ads_name e = {mesh[0], mesh[1]};
     ads_name next;
     while (ads_entnext(e, next) == RTNORM && is_type(next, "VERTEX")) {
@@ -52,14 +52,14 @@ void apply_mesh(const ads_name mesh, nlist* list) {
         if (cur && xcur_is_open(cur)) cur = cur->rbnext;
         std::string layer, material;
         while (xcur_string(&cur, layer) && xcur_string(&cur, material)) {
-            nlist* n = nlist_find_str(list, layer.c_str(), 1);
+            layer_material_row* n = layer_material_find(list, layer);
             if (!n) {
                 spy_line("\nSPY: Non-existant layer \"" + layer + "\" ignored ...");
-            } else if (n->INT2 == -1 && n->STR2 && std::strcmp(n->STR2, "NONE") != 0) {
+            } else if (n->recorded && n->material != "NONE") {
                 spy_line("\nSPY: Ignoring duplicate entry for layer \"" + layer + "\" ...");
             } else {
-                nlist_set_str(&n->STR2, material.c_str());
-                n->INT2 = -1;
+                n->material = material;
+                n->recorded = true;
             }
         }
         ads_relrb(xd);
@@ -152,8 +152,8 @@ std::string find_handle() {
     spy_line("\nSPY: Found " + std::to_string(current.size()) + " polymesh(s) with current drawing name.");
     spy_line("\nSPY: Found " + std::to_string(others.size()) + " polymesh(s) with other drawing names.");
     if (settings().spy || settings().verbose) ads_printf("%s", "\nResolving MATBYLAYER polymesh ... ");
-    nlist* list = nullptr;
-    matbylayer_layer_list(&list);
+    layer_material_list list;
+    matbylayer_layer_list(list);
     for (const auto* group : {&current, &others})
         for (const found_mesh& m : *group) {
             spy_line("\nSPY: Resolving a polymesh from drawing \"" + m.drawing + "\" ...");
@@ -162,7 +162,6 @@ std::string find_handle() {
             ads_entdel(m.ename);
         }
     if (!matbylayer_save(list)) forget_handle();
-    nlist_free(&list);
     return matbylayer_handle.handle;
 }
 
@@ -185,18 +184,17 @@ bool make_vertex(resbuf* xdata) {
 
 }  // namespace
 
-void matbylayer_layer_list(nlist** list) {
-    nlist_free(list);
+void matbylayer_layer_list(layer_material_list& list) {
+    list.clear();
     tbl_layer r;
     for (int first = 1; tbl_read_layer(nullptr, r, first, nullptr); first = 0) {
         if (r.xdata) ads_relrb(r.xdata);
         r.xdata = nullptr;
-        nlist* n = nlist_new(r.name, "NONE", nullptr, 0, 0, 0.0, nullptr, nullptr);
-        nlist_insert(list, n, NLIST_STR1_UP);
+        layer_material_insert(list, layer_material_row{.layer = r.name});
     }
 }
 
-void matbylayer_read(nlist* list, int skip) {
+void matbylayer_read(layer_material_list& list, int skip) {
     std::string handle = find_handle();
     if (handle.empty() || skip) return;
     ads_name e;
@@ -207,7 +205,7 @@ void matbylayer_read(nlist* list, int skip) {
     apply_mesh(e, list);
 }
 
-int matbylayer_save(const nlist* list) {
+int matbylayer_save(const layer_material_list& list) {
     if (!reg_app(rdx_app)) return 0;
     spy_line("\nSPY: Saving MATBYLAYER polymesh ... ");
     std::string me;
@@ -231,16 +229,14 @@ int matbylayer_save(const nlist* list) {
         report_u_error(msg_code::safety_vertex, nullptr, 0);
         return 0;
     }
-    std::vector<const nlist*> nodes;
-    for (const nlist* n = list; n; n = n->NEXT) nodes.push_back(n);
-    for (std::size_t at = 0; at < nodes.size(); at += pairs_per_vertex) {
-        std::size_t end = std::min(nodes.size(), at + pairs_per_vertex);
+    for (std::size_t at = 0; at < list.size(); at += pairs_per_vertex) {
+        std::size_t end = std::min(list.size(), at + pairs_per_vertex);
         resbuf* xd = ads_buildlist(1001, rdx_app, 1070, tag_pairs, 1002, "{", 0);
         resbuf* tail = xd;
         while (tail->rbnext) tail = tail->rbnext;
         for (std::size_t i = end; i-- > at;) {
-            const nlist* n = nodes[i];
-            tail->rbnext = ads_buildlist(1000, n->STR1 ? n->STR1 : "", 1000, n->STR2 ? n->STR2 : "NONE", 0);
+            const layer_material_row& n = list[i];
+            tail->rbnext = ads_buildlist(1000, n.layer.c_str(), 1000, n.material.c_str(), 0);
             tail = tail->rbnext->rbnext;
         }
         tail->rbnext = ads_buildlist(1002, "}", 0);

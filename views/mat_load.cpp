@@ -17,8 +17,8 @@ using planx::settings;
 
 namespace fs = planx::fs;
 
-nlist* mat_list = nullptr;
-nlist* layer_mat_list = nullptr;
+material_name_list mat_list;
+layer_material_list layer_mat_list;
 
 namespace {
 
@@ -73,7 +73,7 @@ void mat_file_name(std::string& path) {
         ads_printf("%s", ("\nSPY: RDX-90 not loaded, PLANX using matfile \"" + path + "\" ... ").c_str());
 }
 
-int mat_read_file(const std::string& path, nlist** list) {
+int mat_read_file(const std::string& path, material_name_list& list) {
     std::ifstream in = fs::open_in(path, true);
     if (!in.is_open()) {
         report_warning(msg_code::file_read, path.c_str(), 0);
@@ -86,17 +86,17 @@ int mat_read_file(const std::string& path, nlist** list) {
         if (key != "mat_str" || value.empty() || value[0] == '#') continue;
         if (!material_of(value, name)) continue;
         upcase(name);
-        nlist_add(list, name.c_str(), NLIST_STR1_UP);
+        material_name_insert(list, name);
     }
     return 1;
 }
 
-int mat_load(nlist** names, nlist** layers) {
-    nlist_free(names);
-    nlist_free(layers);
+int mat_load(material_name_list& names, layer_material_list& layers) {
+    names.clear();
+    layers.clear();
     if (!settings().materials) return 1;
     matbylayer_layer_list(layers);
-    matbylayer_read(*layers, 0);
+    matbylayer_read(layers, 0);
     mat_file_name(mat_file_path);
     if (mat_file_path.empty()) {
         show_alert("Cannot find an RDX-90 material file.\nNo materials are available.");

@@ -10,6 +10,6 @@ void mat_state_reset() {
     mat_file_path.clear();
     matbylayer_handle = {};
     sldshow_handle = {};
-    nlist_free(&mat_list);
-    nlist_free(&layer_mat_list);
+    mat_list.clear();
+    layer_mat_list.clear();
 }

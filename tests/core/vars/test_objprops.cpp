@@ -40,9 +40,8 @@ struct ObjProps : DlgSession {
         planx::test::add_layer("A-FRAME", 3, 0, "HIDDEN");
         planx::test::add_layer("A-GLAZ", 5, 0, "CONTINUOUS");
         settings().materials = 1;
-        for (const char* m : {"BRICK", "GLASS", "OAK"}) nlist_add(&mat_list, m, NLIST_LAST);
-        nlist_insert(&layer_mat_list, nlist_new("a-frame", "OAK", nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
-        nlist_insert(&layer_mat_list, nlist_new("A-GLAZ", "NONE", nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        mat_list = {"BRICK", "GLASS", "OAK"};
+        layer_mat_list = {{.layer = "a-frame", .material = "OAK"}, {.layer = "A-GLAZ", .material = "NONE"}};
 
         const ads_real none[3] = {0, 0, 0};
         const ads_real no_al[3] = {999.999, 0, 777.777};
@@ -57,8 +56,8 @@ struct ObjProps : DlgSession {
     }
     void TearDown() override {
         nlist_free(&list);
-        nlist_free(&mat_list);
-        nlist_free(&layer_mat_list);
+        mat_list.clear();
+        layer_mat_list.clear();
         DlgSession::TearDown();
     }
     void add(const char* name, int mode, const char* group, const char* layer, int color, const char* ltype,

@@ -21,9 +21,15 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::vector<std::string> pairs(const nlist* list) {
+std::vector<std::string> pairs(const layer_material_list& list) {
     std::vector<std::string> v;
-    for (const nlist* n = list; n; n = n->NEXT) v.push_back(std::string(n->STR1) + "=" + (n->STR2 ? n->STR2 : ""));
+    for (const layer_material_row& n : list) v.push_back(n.layer + "=" + n.material);
+    return v;
+}
+
+std::vector<std::string> pairs(const material_name_list& list) {
+    std::vector<std::string> v;
+    for (const std::string& n : list) v.push_back(n + "=");
     return v;
 }
 
@@ -68,16 +74,14 @@ struct Mat : AlSession {
         return v;
     }
     static std::vector<std::string> read_back() {
-        nlist* list = nullptr;
-        matbylayer_layer_list(&list);
+        layer_material_list list;
+        matbylayer_layer_list(list);
         matbylayer_read(list, 0);
-        std::vector<std::string> v = pairs(list);
-        nlist_free(&list);
-        return v;
+        return pairs(list);
     }
-    static nlist* layer_list(std::initializer_list<std::pair<const char*, const char*>> items) {
-        nlist* list = nullptr;
-        for (auto [l, m] : items) nlist_insert(&list, nlist_new(l, m, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+    static layer_material_list layer_list(std::initializer_list<std::pair<const char*, const char*>> items) {
+        layer_material_list list;
+        for (auto [l, m] : items) list.push_back({.layer = l, .material = m});
         return list;
     }
 };
@@ -93,36 +97,34 @@ TEST_F(Mat, MaterialFileLines) {
                "mat_str\t7\tbrick_red  trailing words\n"
                "mat_str 8 STEEL\n"
                "other 9 WOOD\n");
-    nlist* list = nullptr;
-    ASSERT_EQ(mat_read_file(dos(root / "mats.dft"), &list), 1);
+    material_name_list list;
+    ASSERT_EQ(mat_read_file(dos(root / "mats.dft"), list), 1);
     EXPECT_THAT(pairs(list), ElementsAre("BRICK_RED=", "STEEL=", "STEEL="));
-    nlist_free(&list);
-    EXPECT_EQ(mat_read_file(dos(root / "none.dft"), &list), 0);
-    EXPECT_EQ(list, nullptr);
+    list.clear();
+    EXPECT_EQ(mat_read_file(dos(root / "none.dft"), list), 0);
+    EXPECT_TRUE(list.empty());
 }
 
 TEST_F(Mat, LoadGivesLayersAndNames) {
     add_layer("WALLS");
-    nlist* names = nullptr;
-    nlist* layers = nullptr;
+    material_name_list names{"STALE"};
+    layer_material_list layers{{.layer = "STALE"}};
     settings().materials = 0;
-    EXPECT_EQ(mat_load(&names, &layers), 1);
-    EXPECT_EQ(names, nullptr);
-    EXPECT_EQ(layers, nullptr);
+    EXPECT_EQ(mat_load(names, layers), 1);
+    EXPECT_TRUE(names.empty()) << "emptied first";
+    EXPECT_TRUE(layers.empty()) << "emptied first";
 
     // No material file anywhere: layers but no names.
     settings().materials = 1;
-    EXPECT_EQ(mat_load(&names, &layers), 1);
+    EXPECT_EQ(mat_load(names, layers), 1);
     EXPECT_EQ(alerts().back(), "Cannot find an RDX-90 material file.\nNo materials are available.");
     EXPECT_THAT(pairs(layers), ElementsAre("0=NONE", "WALLS=NONE"));
-    EXPECT_EQ(names, nullptr);
+    EXPECT_TRUE(names.empty());
 
     write_file(install / "Defaults" / "rdxmat.dft", "mat_str 1 glass\nmat_str 2 BRICK\n");
-    EXPECT_EQ(mat_load(&names, &layers), 1);
+    EXPECT_EQ(mat_load(names, layers), 1);
     EXPECT_THAT(pairs(names), ElementsAre("BRICK=", "GLASS="));
     EXPECT_EQ(mat_file_path, dos(install / "Defaults" / "rdxmat.dft"));
-    nlist_free(&names);
-    nlist_free(&layers);
 }
 
 TEST_F(Mat, TheRecordHoldsTwentyFivePairsAVertex) {
@@ -132,14 +134,13 @@ TEST_F(Mat, TheRecordHoldsTwentyFivePairsAVertex) {
     };
     const Case cases[] = {{0, {}}, {25, {25}}, {26, {25, 1}}};
     for (const Case& c : cases) {
-        nlist* list = nullptr;
+        layer_material_list list;
         for (int i = 0; i < c.layers; ++i) {
             std::string name = "L" + std::to_string(100 + i);
             add_layer(name.c_str());
-            nlist_insert(&list, nlist_new(name.c_str(), "NONE", nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+            list.push_back({.layer = name});
         }
         ASSERT_EQ(matbylayer_save(list), 1);
-        nlist_free(&list);
         EXPECT_EQ(pairs_per_vertex(), c.vertices) << c.layers;
         EXPECT_EQ(mesh_count(), 1) << c.layers;  // the old record is replaced
     }
@@ -148,9 +149,8 @@ TEST_F(Mat, TheRecordHoldsTwentyFivePairsAVertex) {
 TEST_F(Mat, SavedMaterialsReadBackAndTheFirstRealOneWins) {
     add_layer("WALL");
     add_layer("DOOR");
-    nlist* list = layer_list({{"WALL", "BRICK"}, {"WALL", "NONE"}, {"DOOR", "GLASS"}, {"DOOR", "OAK"}, {"GONE", "X"}});
+    layer_material_list list = layer_list({{"WALL", "BRICK"}, {"WALL", "NONE"}, {"DOOR", "GLASS"}, {"DOOR", "OAK"}, {"GONE", "X"}});
     ASSERT_EQ(matbylayer_save(list), 1);
-    nlist_free(&list);
     // Stored in reverse within the vertex: DOOR OAK before DOOR GLASS, WALL NONE before WALL BRICK.
     EXPECT_THAT(read_back(), ElementsAre("0=NONE", "DOOR=OAK", "WALL=BRICK", "_NRV_CONTROL=NONE"));
 }
@@ -158,14 +158,12 @@ TEST_F(Mat, SavedMaterialsReadBackAndTheFirstRealOneWins) {
 TEST_F(Mat, StrayRecordsAreMergedWithThisDrawingsFirst) {
     add_layer("WALL");
     planx::host::sv_set_str("dwgname", "OTHER.DWG");
-    nlist* list = layer_list({{"WALL", "GLASS"}});
+    layer_material_list list = layer_list({{"WALL", "GLASS"}});
     ASSERT_EQ(matbylayer_save(list), 1);
-    nlist_free(&list);
     planx::host::sv_set_str("dwgname", "PLAN.DWG");
     list = layer_list({{"WALL", "BRICK"}});
     matbylayer_handle = {};  // the second save must not delete the first
     ASSERT_EQ(matbylayer_save(list), 1);
-    nlist_free(&list);
     ASSERT_EQ(mesh_count(), 2);
 
     matbylayer_handle = {};  // as after loading the drawing
@@ -181,10 +179,9 @@ TEST_F(Mat, AutomaticLayeringRecordsTheMaterialOfANewLayer) {
     EXPECT_THAT(read_back(), ElementsAre("0=NONE", "WALLS=BRICK", "_NRV_CONTROL=NONE"));
 
     // A layer that has a material keeps it (the record now lists only what was saved).
-    nlist* list = layer_list({{"0", "NONE"}, {"SPACED", "STEEL"}});
+    layer_material_list list = layer_list({{"0", "NONE"}, {"SPACED", "STEEL"}});
     add_layer("SPACED");
     ASSERT_EQ(matbylayer_save(list), 1);
-    nlist_free(&list);
     std::string material = "GLASS";
     al_assign_material("SPACED", material);
     EXPECT_THAT(read_back(), ElementsAre("0=NONE", "SPACED=STEEL", "WALLS=NONE", "_NRV_CONTROL=NONE"));
@@ -204,9 +201,9 @@ struct GetMatCase {
 };
 
 TEST_F(Mat, TheChooserAcceptsListedNamesAndTheWordsItAllows) {
-    nlist* names = nullptr;
-    nlist_add(&names, "BRICK", NLIST_STR1_UP);
-    nlist_add(&names, "STEEL", NLIST_STR1_UP);
+    material_name_list names;
+    material_name_insert(names, "STEEL");
+    material_name_insert(names, "BRICK");
     const GetMatCase cases[] = {
         {"a row", {"[get_mat]", "list1=1", "!accept"}, 0, 1, "STEEL", nullptr},
         {"typed, as typed", {"[get_mat]", "edit1=steel", "!accept"}, 0, 1, "steel", nullptr},
@@ -253,20 +250,17 @@ TEST_F(Mat, TheChooserAcceptsListedNamesAndTheWordsItAllows) {
     get_mat(names, out, nullptr, 1, -1, "OAK");
     EXPECT_EQ(last().tile("edit1")->value, "BRICK");
     EXPECT_EQ(last().tile("error")->value, "Original material: \"OAK\"");
-    nlist_free(&names);
 }
 
 TEST_F(Mat, TheChooserRefusesWithoutMaterials) {
     std::string out = "kept";
-    EXPECT_EQ(get_mat(nullptr, out, "NONE", 0, -1, nullptr), 0);
+    EXPECT_EQ(get_mat(material_name_list{}, out, "NONE", 0, -1, nullptr), 0);
     EXPECT_THAT(alerts(), ElementsAre("No material file has been specified,\nor no RDX-90 materials are available."));
     settings().materials = 0;
-    nlist* names = nullptr;
-    nlist_add(&names, "BRICK", NLIST_STR1_UP);
+    const material_name_list names{"BRICK"};
     EXPECT_EQ(get_mat(names, out, "NONE", 0, -1, nullptr), 0);
     EXPECT_EQ(alerts().back(), "RDX-90 Materials are disabled.\nUse the PLANX Variables function to enable them.");
     EXPECT_EQ(out, "kept");
-    nlist_free(&names);
 }
 
 struct state_case {
@@ -303,17 +297,15 @@ TEST_P(MatStates, LoadInEachState) {
                                          return RTNORM;
                                      }}});
     settings().materials = c.materials;
-    nlist* names = nullptr;
-    nlist* layers = nullptr;
-    EXPECT_EQ(mat_load(&names, &layers), 1);
+    material_name_list names;
+    layer_material_list layers;
+    EXPECT_EQ(mat_load(names, layers), 1);
     EXPECT_EQ(pairs(names), c.names);
     EXPECT_EQ(pairs(layers), c.layers);
     EXPECT_EQ(calls, c.calls);
     if (c.materials) {
         EXPECT_EQ(mat_file_path, c.addon ? addon_file : dos(install / "Defaults" / "rdxmat.dft"));
     }
-    nlist_free(&names);
-    nlist_free(&layers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
