@@ -95,6 +95,24 @@ void Record::unpack_xdata_now() const {
     xdata_packed_ = false;
 }
 
+void Record::forget_decoded(PackedState was) const {
+    if (!lists_) return;
+    if (was.groups && !groups_packed_) {
+        lists_->groups.clear();
+        groups_packed_ = true;
+    }
+    if (was.kept && !kept_packed_) {
+        lists_->kept.clear();
+        kept_packed_ = true;
+    }
+    if (was.xdata && !xdata_packed_) {
+        lists_->xdata.clear();
+        xdata_packed_ = true;
+    }
+    // Lists that are all empty again go to the next record that decodes, room and all.
+    if (lists_->groups.empty() && lists_->kept.empty() && lists_->xdata.empty()) spare_lists() = std::move(lists_);
+}
+
 const GroupList& Record::groups_view(GroupList& scratch) const {
     if (!groups_packed_) return groups();
     unpack_groups(packed_groups(), scratch);

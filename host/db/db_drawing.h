@@ -127,6 +127,17 @@ struct Record {
             if (!each(g)) return;
     }
 
+    // Which lists are still packed only. A reader that asks many records once each (the extents
+    // of a drawing) notes it first and hands it back to forget_decoded after, so that the lists
+    // its reads decoded do not stay with every record.
+    struct PackedState {
+        bool groups = false, kept = false, xdata = false;
+    };
+    PackedState packed_state() const { return {groups_packed_, kept_packed_, xdata_packed_}; }
+    // Drops the lists decoded since `was`, which the caller took with nothing but reads since:
+    // they are packed only again.
+    void forget_decoded(PackedState was) const;
+
     // The code page under which the groups are known to be the program's view already (complete,
     // in order, names upper case), or null: set where an entity is made or changed so, dropped by
     // any later change of its groups and not copied, so that a first read need not look again.

@@ -1,56 +1,81 @@
 #include "host/db/db_handles.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
 namespace planx::db {
 
+namespace {
+
+// The direct table covers handles up to twice the count named and this many more: a drawing's
+// own handles, gaps and all, while a handle far above them (a file's odd numbering) goes far.
+constexpr std::size_t kDirectSlack = 4096;
+
+}  // namespace
+
 std::size_t HandleIndex::home(Handle h) const {
-    // Handles of a file are mostly consecutive: the top bits of the product spread them evenly
-    // over the table.
-    int bits = std::countr_zero(handles_.size());
+    int bits = std::countr_zero(far_.size());
     return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
-void HandleIndex::rebuild(std::size_t slots) {
-    std::vector<Handle> handles = std::move(handles_);
-    std::vector<std::uint32_t> ids = std::move(ids_);
-    handles_.assign(slots, 0);
-    ids_.assign(slots, 0);
-    used_ = 0;
+void HandleIndex::rebuild_far(std::size_t slots) {
+    std::vector<Handle> handles = std::move(far_);
+    std::vector<std::uint32_t> ids = std::move(far_ids_);
+    far_.assign(slots, 0);
+    far_ids_.assign(slots, 0);
+    far_used_ = 0;
     for (std::size_t i = 0; i < handles.size(); ++i)
-        if (handles[i] != 0) set(handles[i], ids[i]);
+        if (handles[i] != 0) {
+            if (handles[i] < direct_.size()) direct_[handles[i]] = ids[i];
+            else set_far(handles[i], ids[i]);
+        }
 }
 
-void HandleIndex::reserve(std::size_t n) {
-    std::size_t slots = handles_.empty() ? 64 : handles_.size();
-    while (n * 4 > slots * 3) slots *= 2;
-    if (slots != handles_.size()) rebuild(slots);
+void HandleIndex::reserve(std::size_t n) { direct_.reserve(std::min(n + 1, 2 * n + kDirectSlack)); }
+
+bool HandleIndex::extend_to(Handle h) {
+    std::size_t limit = 2 * (named_ + 1) + kDirectSlack;
+    if (h >= limit) return false;
+    std::size_t size = std::max<std::size_t>(h + 1, std::min(limit, 2 * direct_.size()));
+    direct_.resize(size, 0);
+    // Far handles now covered move over (the far table is small beside the direct one).
+    if (far_used_ != 0) rebuild_far(far_.size());
+    return true;
 }
 
 void HandleIndex::set(Handle h, ObjId id) {
     if (h == 0) return;
     if (id > UINT32_MAX) throw std::length_error("too many records in one drawing");
-    if ((used_ + 1) * 4 > handles_.size() * 3) reserve(used_ + 1);
-    for (std::size_t i = home(h);; i = (i + 1) & (handles_.size() - 1)) {
-        if (handles_[i] == h) {
-            ids_[i] = static_cast<std::uint32_t>(id);
-            return;
+    auto id32 = static_cast<std::uint32_t>(id);
+    if (h < direct_.size() || extend_to(h)) {
+        if (direct_[h] == 0) ++named_;
+        direct_[h] = id32;
+        return;
+    }
+    if (set_far(h, id32)) ++named_;
+}
+
+bool HandleIndex::set_far(Handle h, std::uint32_t id) {
+    if ((far_used_ + 1) * 4 > far_.size() * 3) rebuild_far(std::max<std::size_t>(64, 2 * far_.size()));
+    for (std::size_t i = home(h);; i = (i + 1) & (far_.size() - 1)) {
+        if (far_[i] == h) {
+            far_ids_[i] = id;
+            return false;
         }
-        if (handles_[i] == 0) {
-            handles_[i] = h;
-            ids_[i] = static_cast<std::uint32_t>(id);
-            ++used_;
-            return;
+        if (far_[i] == 0) {
+            far_[i] = h;
+            far_ids_[i] = id;
+            ++far_used_;
+            return true;
         }
     }
 }
 
-ObjId HandleIndex::find(Handle h) const {
-    if (h == 0 || handles_.empty()) return 0;
-    for (std::size_t i = home(h);; i = (i + 1) & (handles_.size() - 1)) {
-        if (handles_[i] == h) return ids_[i];
-        if (handles_[i] == 0) return 0;
+ObjId HandleIndex::find_far(Handle h) const {
+    for (std::size_t i = home(h);; i = (i + 1) & (far_.size() - 1)) {
+        if (far_[i] == h) return far_ids_[i];
+        if (far_[i] == 0) return 0;
     }
 }
 

@@ -1,6 +1,8 @@
-// The drawing's index from handles to records: one flat table of handles and record numbers, so
-// that a drawing of a million records costs a few words per record here and a lookup touches one
-// or two slots.
+// The drawing's index from handles to records. A file's handles mostly run from 1 up with few
+// gaps, and fresh ones follow them: those are filed in a table indexed by the handle itself (a
+// record number per handle, read in the order they come), the rest, far above them, in a flat
+// hash table. A drawing of a million records costs a few bytes per record here and a lookup
+// touches one slot.
 #pragma once
 
 #include "host/db/db_group.h"
@@ -16,19 +18,31 @@ public:
     // Names the record of a handle (0, no handle, is never named), replacing what it named before.
     void set(Handle h, ObjId id);
     // The record of a handle, or 0.
-    ObjId find(Handle h) const;
+    ObjId find(Handle h) const {
+        if (h < direct_.size()) return direct_[h];
+        return far_.empty() ? 0 : find_far(h);
+    }
     // Room for this many handles in all, so that a drawing being read does not grow the table
     // step by step.
     void reserve(std::size_t n);
 
 private:
     std::size_t home(Handle h) const;
-    void rebuild(std::size_t slots);
+    ObjId find_far(Handle h) const;
+    bool set_far(Handle h, std::uint32_t id);  // true when the handle is new there
+    void rebuild_far(std::size_t slots);
+    // Extends the direct table to cover `h` when it stays dense enough, taking over the far
+    // entries it then covers; false when `h` is too far above.
+    bool extend_to(Handle h);
 
-    // A power of two in size, at most three quarters full; handle 0 marks a free slot.
-    std::vector<Handle> handles_;
-    std::vector<std::uint32_t> ids_;
-    std::size_t used_ = 0;
+    // By handle: 0 where no record is named. Every handle below its size is filed here.
+    std::vector<std::uint32_t> direct_;
+    std::size_t named_ = 0;  // handles named in all, direct and far
+    // The far handles: a power of two in size, at most three quarters full; handle 0 marks a
+    // free slot.
+    std::vector<Handle> far_;
+    std::vector<std::uint32_t> far_ids_;
+    std::size_t far_used_ = 0;
 };
 
 }  // namespace planx::db

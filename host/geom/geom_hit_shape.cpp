@@ -10,8 +10,6 @@ namespace planx::geom {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-// Chords per full turn: fine enough that windows and fences behave as on the true curve.
-constexpr int kChordsPerTurn = 128;
 
 Vec2 flat(const Frame& display, const Vec3& p) {
     Vec3 d = geom_from_wcs(display, p, false);
@@ -79,7 +77,7 @@ Flat geom_flatten(const HitPiece& piece, const Frame& display) {
         f.area = true;
     } else if (const auto* a = std::get_if<HitArc>(&piece)) {
         double sweep = geom_arc_sweep(*a);
-        int n = std::max(4, static_cast<int>(std::ceil(sweep / kTwoPi * kChordsPerTurn)));
+        int n = std::max(4, static_cast<int>(std::ceil(sweep / kTwoPi * kFlatChordsPerTurn)));
         std::vector<double> angles;
         for (int i = 0; i <= n; ++i) angles.push_back(a->start + sweep * i / n);
         // The points where the shown curve turns in x or y, so that its extents are exact.

@@ -42,6 +42,10 @@ struct Vec2 {
     double x = 0, y = 0;
 };
 
+// Chords per full turn of a flattened arc: fine enough that windows and fences behave as on the
+// true curve.
+inline constexpr int kFlatChordsPerTurn = 128;
+
 // The piece seen in the display plane, as a chain of points; arcs become short chords that keep
 // their quadrant points, so extents stay exact. Closed chains repeat their first point.
 struct Flat {

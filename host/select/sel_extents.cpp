@@ -8,11 +8,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <numbers>
+#include <vector>
 
 namespace planx::select {
 
 namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+double norm_angle(double a) {
+    a = std::fmod(a, kTwoPi);
+    if (a < 0) a += kTwoPi;
+    return a;
+}
 
 struct Kept {
     std::int64_t drawing = 0;
@@ -26,38 +37,181 @@ bool frozen(const db::Drawing& d, const db::Entity& e) {
     return l != nullptr && (db::group_int(l->groups(), 70) & 1);
 }
 
-void measure(const db::Drawing& d, bool paper, Kept& k) {
-    // Looking along Z gives x and y (arcs with their turning points), looking along Y gives z.
-    geom::Frame top;
-    geom::Frame side;
-    side.x = {0, 0, 1};
-    side.y = {1, 0, 0};
-    side.z = {0, 1, 0};
-    const double inf = std::numeric_limits<double>::infinity();
-    k.lo = {inf, inf, inf};
-    k.hi = {-inf, -inf, -inf};
-    k.any = false;
-    auto grow = [&](std::size_t axis, double v) {
+// Arcs are the one costly piece: their flattened chain has up to 129 chord points and the
+// turning points, each a sine and cosine and two changes of frame. Only the points that can be
+// the extreme ones are worked out exactly: every other chord point lies, by an estimate far
+// outside the rounding of the exact ones, inside the extremes. Leaving out a point that is not
+// an extreme changes neither a minimum nor a maximum (nor which of two zeros is kept), so the
+// extents are the flattened chain's to the bit.
+class ArcExtents {
+public:
+    ArcExtents(const geom::HitArc& a, const geom::Frame& top, const geom::Frame& side) : a_(a), top_(top), side_(side) {
+        sweep_ = geom::geom_arc_sweep(a);
+        n_ = std::max(4, static_cast<int>(std::ceil(sweep_ / kTwoPi * geom::kFlatChordsPerTurn)));
+        // The axes seen: top x, top y, side x (each a * cos t + b * sin t about the centre).
+        for (int k = 0; k < 3; ++k) {
+            const geom::Frame& f = k < 2 ? top_ : side_;
+            geom::Vec3 ux = geom::geom_from_wcs(f, a.plane.x, true), uy = geom::geom_from_wcs(f, a.plane.y, true);
+            int c = k < 2 ? k : 0;
+            ca_[k] = a.radius * ux[static_cast<std::size_t>(c)];
+            cb_[k] = a.radius * uy[static_cast<std::size_t>(c)];
+        }
+        double size = a.radius + std::max({std::fabs(a.plane.origin[0]), std::fabs(a.plane.origin[1]),
+                                           std::fabs(a.plane.origin[2])});
+        // Rounding of a point is some 1e-16 of the coordinates' size (a few more for angles far
+        // from zero); a margin a million times that is still well below a chord's sag.
+        slack_ = 1e-10 * size * (1 + std::fabs(a.start) + sweep_);
+    }
+
+    // The angles of the flattened chain seen in `f`, in its order, each with whether it must be
+    // worked out: the chain's own angles as geom_flatten makes them.
+    void run(const geom::Frame& f, bool is_top, const std::function<void(const geom::Vec2&)>& grow) {
+        turning_.clear();
+        geom::Vec3 ux = geom::geom_from_wcs(f, a_.plane.x, true), uy = geom::geom_from_wcs(f, a_.plane.y, true);
+        for (double k = 0; k < 2; ++k) {
+            double base[2] = {std::atan2(uy[0], ux[0]), std::atan2(uy[1], ux[1])};
+            for (double b : base) {
+                double t = norm_angle(b + k * std::numbers::pi - a_.start);
+                if (t < sweep_) turning_.push_back(a_.start + t);
+            }
+        }
+        std::sort(turning_.begin(), turning_.end());
+        // The extremes each axis can reach: at the ends and the turning points.
+        int k0 = is_top ? 0 : 2, k1 = is_top ? 2 : 3;
+        for (int k = k0; k < k1; ++k) {
+            lo_[k] = std::min(value(k, a_.start), value(k, a_.start + sweep_));
+            hi_[k] = std::max(value(k, a_.start), value(k, a_.start + sweep_));
+            for (double t : turning_) {
+                lo_[k] = std::min(lo_[k], value(k, t));
+                hi_[k] = std::max(hi_[k], value(k, t));
+            }
+        }
+        auto exact = [&](double t) {
+            geom::Vec3 d = geom::geom_from_wcs(f, geom::geom_arc_point(a_, t), false);
+            grow({d[0], d[1]});
+        };
+        // Chord angles step by step, the turning points merged in as std::sort would place them.
+        double step = sweep_ / n_, cs = std::cos(step), sn = std::sin(step);
+        double c = std::cos(a_.start), s = std::sin(a_.start);
+        std::size_t next = 0;
+        bool all = !std::isfinite(slack_);
+        for (int i = 0; i <= n_; ++i) {
+            double t = a_.start + sweep_ * i / n_;
+            while (next < turning_.size() && turning_[next] < t) exact(turning_[next++]);
+            bool needed = i == 0 || i == n_ || all;
+            for (int k = k0; k < k1 && !needed; ++k) {
+                double v = ca_[k] * c + cb_[k] * s;
+                needed = v > hi_[k] - slack_ || v < lo_[k] + slack_;
+            }
+            if (needed) exact(t);
+            double c2 = c * cs - s * sn;
+            s = s * cs + c * sn;
+            c = c2;
+        }
+        while (next < turning_.size()) exact(turning_[next++]);
+    }
+
+private:
+    double value(int k, double t) const { return ca_[k] * std::cos(t) + cb_[k] * std::sin(t); }
+
+    const geom::HitArc& a_;
+    const geom::Frame &top_, &side_;
+    double sweep_ = 0, slack_ = 0;
+    int n_ = 4;
+    double ca_[3]{}, cb_[3]{}, lo_[3]{}, hi_[3]{};
+    std::vector<double> turning_;
+};
+
+struct Grower {
+    Kept& k;
+    void operator()(std::size_t axis, double v) const {
         if (!std::isfinite(v)) return;
         k.lo[axis] = std::min(k.lo[axis], v);
         k.hi[axis] = std::max(k.hi[axis], v);
         k.any = true;
+    }
+};
+
+// Looking along Z gives x and y (arcs with their turning points), looking along Y gives z.
+struct Views {
+    geom::Frame top, side;
+    Views() {
+        side.x = {0, 0, 1};
+        side.y = {1, 0, 0};
+        side.z = {0, 1, 0};
+    }
+};
+
+void piece_extents(const geom::HitPiece& piece, const Views& v, const Grower& grow) {
+    auto both = [&](const geom::Vec3& p) {
+        geom::Vec3 t = geom::geom_from_wcs(v.top, p, false);
+        grow(0, t[0]);
+        grow(1, t[1]);
+        grow(2, geom::geom_from_wcs(v.side, p, false)[0]);
     };
+    if (const auto* s = std::get_if<geom::HitSegment>(&piece)) {
+        both(s->a);
+        both(s->b);
+    } else if (const auto* p = std::get_if<geom::HitPoint>(&piece)) {
+        both(p->p);
+    } else if (const auto* ar = std::get_if<geom::HitArea>(&piece)) {
+        for (const auto& c : ar->corners) both(c);
+    } else if (const auto* a = std::get_if<geom::HitArc>(&piece)) {
+        ArcExtents arc(*a, v.top, v.side);
+        arc.run(v.top, true, [&](const geom::Vec2& q) {
+            grow(0, q.x);
+            grow(1, q.y);
+        });
+        arc.run(v.side, false, [&](const geom::Vec2& q) { grow(2, q.x); });
+    }
+}
+
+// The records a shape reads that are the entity's own: read once, they go back to their packed
+// form after, so that measuring a drawing read from a file decodes nothing for good.
+class ReadOnce {
+public:
+    ReadOnce(const db::Drawing& d, const db::Entity& e) {
+        note(&e);
+        for (db::ObjId s : e.subs) note(d.record(s));
+    }
+    ~ReadOnce() {
+        for (const auto& [r, was] : noted_) r->forget_decoded(was);
+    }
+    ReadOnce(const ReadOnce&) = delete;
+    ReadOnce& operator=(const ReadOnce&) = delete;
+
+private:
+    void note(const db::Record* r) {
+        if (r != nullptr) noted_.emplace_back(r, r->packed_state());
+    }
+    std::vector<std::pair<const db::Record*, db::Record::PackedState>> noted_;
+};
+
+void measure(const db::Drawing& d, bool paper, Kept& k) {
+    const double inf = std::numeric_limits<double>::infinity();
+    k.lo = {inf, inf, inf};
+    k.hi = {-inf, -inf, -inf};
+    k.any = false;
+    Views views;
+    Grower grow{k};
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead() || db::entity_in_paper_space(*e) != paper) continue;
         if (sel_overall_viewport(*e) || frozen(d, *e)) continue;
-        for (const auto& p : sel_entity_shape(d, *e).pieces) {
-            for (const auto& q : geom::geom_flatten(p.piece, top).pts) {
-                grow(0, q.x);
-                grow(1, q.y);
-            }
-            for (const auto& q : geom::geom_flatten(p.piece, side).pts) grow(2, q.x);
-        }
+        ReadOnce once(d, *e);
+        for (const auto& p : sel_entity_shape(d, *e).pieces) piece_extents(p.piece, views, grow);
     }
 }
 
 }  // namespace
+
+void sel_piece_extents(const geom::HitPiece& piece, db::Point3& lo, db::Point3& hi, bool& any) {
+    Kept k{0, 0, any, lo, hi};
+    piece_extents(piece, Views{}, Grower{k});
+    lo = k.lo;
+    hi = k.hi;
+    any = k.any;
+}
 
 bool sel_space_extents(const db::Drawing& d, bool paper, db::Point3& lo, db::Point3& hi) {
     static Kept kept[2];

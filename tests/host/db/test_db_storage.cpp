@@ -240,6 +240,63 @@ TEST(DbStorage, HandleIndexFindsWhatAMapFinds) {
     EXPECT_EQ(empty.find(1), 0u);
 }
 
+TEST(DbStorage, HandleIndexFindsWhatAMapFindsHoweverTheHandlesCome) {
+    using Seq = std::vector<Handle>;
+    auto run = [](Handle from, Handle to, Handle step) {
+        Seq s;
+        for (Handle h = from; h <= to; h += step) s.push_back(h);
+        return s;
+    };
+    auto join = [](std::initializer_list<Seq> parts) {
+        Seq s;
+        for (const auto& p : parts) s.insert(s.end(), p.begin(), p.end());
+        return s;
+    };
+    Seq down;
+    for (Handle h = 9000; h >= 1; --h) down.push_back(h);
+    struct Case {
+        const char* what;
+        Seq handles;
+    } cases[] = {
+        {"in order from 1", run(1, 20000, 1)},
+        {"in order from far up", run(Handle{1} << 36, (Handle{1} << 36) + 3000, 1)},
+        {"newest first", down},
+        {"every third", run(3, 30000, 3)},
+        {"sparse, then dense below them", join({run(5000, 200000, 5000), run(1, 60000, 1)})},
+        {"far ones first, which the dense run then covers", join({run(6000, 9000, 500), run(1, 12000, 1)})},
+        {"a dense run, a gap and another", join({run(1, 4000, 1), run(50000, 52000, 1), run(4001, 60000, 1)})},
+        {"named twice: the later holds", join({run(1, 3000, 1), run(1, 3000, 7), run(100000, 100100, 1),
+                                                run(100000, 100100, 3)})},
+    };
+    for (const auto& c : cases) {
+        HandleIndex index;
+        std::unordered_map<Handle, ObjId> map;
+        ObjId id = 0;
+        for (Handle h : c.handles) {
+            index.set(h, ++id);
+            map[h] = id;
+        }
+        Handle top = 0;
+        for (auto [h, named] : map) {
+            top = std::max(top, h);
+            ASSERT_EQ(index.find(h), named) << c.what << ": " << h;
+        }
+        // Handles never named, just past, between and far above those named.
+        for (Handle h = 0; h < 200; ++h)
+            if (!map.count(h)) {
+                EXPECT_EQ(index.find(h), 0u) << c.what << ": " << h;
+            }
+        for (Handle h : {top + 1, top + 4097, top * 3 + 1, ~Handle{0}})
+            if (!map.count(h)) {
+                EXPECT_EQ(index.find(h), 0u) << c.what << ": " << h;
+            }
+        for (Handle h = 1; h < top && h < 300000; h += 97)
+            if (!map.count(h)) {
+                EXPECT_EQ(index.find(h), 0u) << c.what << ": " << h;
+            }
+    }
+}
+
 TEST(DbStorage, ARecordInTheDrawingsRoomOrOnTheHeapIsUndoneAndRedoneInPlace) {
     for (bool pooled : {true, false}) {
         Drawing d;
