@@ -157,36 +157,53 @@ int pick_nentity(const char* keywords, const char* prompt, ads_name entity_out, 
     }
 }
 
-void ss_group_by_normal(const ads_name ss, nlist** list) {
-    *list = nullptr;
+ss_group::ss_group(const ads_point dir, const ads_name set) {
+    ads_point_set(dir, normal);
+    ads_name_set(set, ss);
+}
+
+ss_group::ss_group(ss_group&& other) noexcept {
+    ads_point_set(other.normal, normal);
+    ads_name_set(other.ss, ss);
+    other.ss[0] = other.ss[1] = 0;
+}
+
+ss_group& ss_group::operator=(ss_group&& other) noexcept {
+    if (this != &other) {
+        ss_free(ss);
+        ads_point_set(other.normal, normal);
+        ads_name_set(other.ss, ss);
+        other.ss[0] = other.ss[1] = 0;
+    }
+    return *this;
+}
+
+ss_group::~ss_group() { ss_free(ss); }
+
+std::vector<ss_group> ss_group_by_normal(const ads_name ss) {
+    std::vector<ss_group> groups;
     int32_t n = 0;
-    if (ads_sslength(ss, &n) != RTNORM) return;
+    if (ads_sslength(ss, &n) != RTNORM) return groups;
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         if (ads_ssname(ss, i, e) != RTNORM) continue;
         ads_point dir = {0, 0, 1};
         ent_get_extrusion(e, dir);
-        nlist* node = *list;
-        for (; node; node = node->NEXT)
-            if (std::fabs(node->POINT[X] - dir[X]) <= settings().fuzzpt_tol &&
-                std::fabs(node->POINT[Y] - dir[Y]) <= settings().fuzzpt_tol &&
-                std::fabs(node->POINT[Z] - dir[Z]) <= settings().fuzzpt_tol)
+        auto g = groups.begin();
+        for (; g != groups.end(); ++g)
+            if (std::fabs(g->normal[X] - dir[X]) <= settings().fuzzpt_tol &&
+                std::fabs(g->normal[Y] - dir[Y]) <= settings().fuzzpt_tol &&
+                std::fabs(g->normal[Z] - dir[Z]) <= settings().fuzzpt_tol)
                 break;
-        if (!node) {
+        if (g == groups.end()) {
             ads_name set;
-            if (!ss_new(set)) return;
-            node = nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, dir, nullptr);
-            ads_name_set(set, node->ENAME);
-            nlist_insert(list, node, NLIST_FIRST);
+            if (!ss_new(set)) return groups;
+            g = groups.insert(groups.begin(), ss_group(dir, set));
         }
         ads_name result;
-        ads_ssadd(e, node->ENAME, result);
+        ads_ssadd(e, g->ss, result);
     }
-}
-
-void ss_group_free(nlist** list) {
-    for (nlist* node = *list; node; node = node->NEXT) ss_free(node->ENAME);
-    nlist_free(list);
+    return groups;
 }
 
 int osnap_point(const ads_point point, const char* mode, ads_point point_out) {

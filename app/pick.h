@@ -9,6 +9,7 @@
 #include "core/selset.h"
 
 #include <string>
+#include <vector>
 
 // Flags of resolve_nested_pick.
 enum {
@@ -29,9 +30,24 @@ int pick_nentity(const char* keywords, const char* prompt, ads_name entity_out, 
                  ads_matrix matrix_out, resbuf** containers_out, const char* required_type, std::string* kw_answer,
                  int allow_none, int* none_flag);
 
-// One node per extrusion direction (POINT), ENAME a new set of its entities; newest first.
-void ss_group_by_normal(const ads_name ss, nlist** list);
-void ss_group_free(nlist** list);
+// The entities of a selection that share one extrusion direction, in a selection set of their
+// own that the group frees.
+struct ss_group {
+    ads_point normal{0, 0, 1};
+    ads_name ss{0, 0};
+
+    ss_group() = default;
+    ss_group(const ads_point dir, const ads_name set);
+    ss_group(ss_group&& other) noexcept;
+    ss_group& operator=(ss_group&& other) noexcept;
+    ss_group(const ss_group&) = delete;
+    ss_group& operator=(const ss_group&) = delete;
+    ~ss_group();
+};
+
+// One group per extrusion direction (within the point tolerance of the first entity met with
+// it), the newest direction first.
+std::vector<ss_group> ss_group_by_normal(const ads_name ss);
 
 // An object snap at the point with the aperture of the pick box.
 int osnap_point(const ads_point point, const char* mode, ads_point point_out);

@@ -175,9 +175,12 @@ void list_tile_fill_visible(ads_hdlg dlg, const char* key, nlist* list, int show
 }
 
 void list_tile_select_all(ads_hdlg dlg, const char* key, const nlist* list, std::string* out) {
+    list_tile_select_all(dlg, key, static_cast<std::size_t>(nlist_count(list)), out);
+}
+
+void list_tile_select_all(ads_hdlg dlg, const char* key, std::size_t count, std::string* out) {
     std::string text;
-    int i = 0;
-    for (const nlist* n = list; n; n = n->NEXT, ++i) text += std::to_string(i) + " ";
+    for (std::size_t i = 0; i < count; ++i) text += std::to_string(i) + " ";
     if (!text.empty()) text.pop_back();
     ads_set_tile(dlg, key, text.c_str());
     if (out) *out = text;

@@ -71,6 +71,8 @@ void list_tile_fill_visible(ads_hdlg dlg, const char* key, nlist* list, int show
 // Selects every item of the list, however many (core/list_tile.h reads such a selection back
 // whole); out (may be null) receives the selection set.
 void list_tile_select_all(ads_hdlg dlg, const char* key, const nlist* list, std::string* out);
+// The same for a tile that shows count rows.
+void list_tile_select_all(ads_hdlg dlg, const char* key, std::size_t count, std::string* out);
 void list_tile_clear(ads_hdlg dlg, const char* key, std::string* out);
 
 // A selection text ("0 3 4") into a list of its words in STR1 (one blank separates words).

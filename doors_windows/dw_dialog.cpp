@@ -1,6 +1,5 @@
 #include "doors_windows/dw_dialog.h"
 
-#include "core/nlist.h"
 
 namespace {
 
@@ -18,12 +17,13 @@ std::string dw_description_line(const std::string& description, const std::strin
 void dw_modify_style_fill(ads_hdlg dlg, int style_varies, std::string& current_style, style_work& rec,
                           const std::string& selection_style) {
     if (style_varies) {
-        nlist** loaded = &rec.styles.list;
-        if (!nlist_find_str(*loaded, varies, 1))
-            nlist_insert(loaded, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        if (!rec.styles.find(varies)) rec.styles.push_back(style_entry(varies));
         current_style = varies;
         int at = 0;
-        for (const nlist* n = *loaded; n && current_style != n->STR1; n = n->NEXT) ++at;
+        for (const style_entry& s : rec.styles) {
+            if (current_style == s.name) break;
+            ++at;
+        }
         rec.kind.list_pos = std::to_string(at);
     }
     const std::string line = selection_style == varies ? std::string("Various styles in selection set.")

@@ -157,22 +157,20 @@ int sort_selection(const ads_name ss, ads_name kept, join_counts& n) {
 }  // namespace
 
 int grp_join_groups(const ads_name ss, const std::string& close, double width) {
-    nlist* groups = nullptr;
-    ss_group_by_normal(ss, &groups);
+    std::vector<ss_group> groups = ss_group_by_normal(ss);
     work_ucs_saved = 0;
     int ok = 1;
-    for (nlist* g = groups; g && ok; g = g->NEXT) {
-        ucs_set_zaxis(g->POINT, 1);
+    for (auto g = groups.begin(); g != groups.end() && ok; ++g) {
+        ucs_set_zaxis(g->normal, 1);
         int32_t n = 0;
-        ss_length(g->ENAME, &n);
+        ss_length(g->ss, &n);
         for (int32_t i = 0; i < n && ok; ++i) {
             ads_name e;
-            if (ads_ssname(g->ENAME, i, e) != RTNORM || !ent_exists(e)) continue;
-            ok = join_entity(e, g->ENAME, close == "Yes", width);
+            if (ads_ssname(g->ss, i, e) != RTNORM || !ent_exists(e)) continue;
+            ok = join_entity(e, g->ss, close == "Yes", width);
         }
     }
     work_ucs_restore();
-    ss_group_free(&groups);
     return ok;
 }
 

@@ -160,15 +160,13 @@ int prl_filter_selection(ads_name ss, int report) {
 
 int prl_walk_selection(ads_name ss, int remove, const prl_walker& w) {
     if (!prl_filter_selection(ss, 1)) return 0;
-    nlist* groups = nullptr;
-    ss_group_by_normal(ss, &groups);
+    std::vector<ss_group> groups = ss_group_by_normal(ss);
     work_ucs_saved = 0;
     int ok = 1;
-    for (nlist* g = groups; g && ok; g = g->NEXT) {
-        ucs_set_zaxis(g->POINT, 1);
-        ok = walk_group(g->ENAME, remove, w);
+    for (auto g = groups.begin(); g != groups.end() && ok; ++g) {
+        ucs_set_zaxis(g->normal, 1);
+        ok = walk_group(g->ss, remove, w);
     }
     work_ucs_restore();
-    ss_group_free(&groups);
     return ok;
 }

@@ -158,21 +158,21 @@ nlist* style_get_blocks(resbuf* xdata, const style_kind& kind) {
     return list;
 }
 
-int style_attach_blocks(const style_store& styles, resbuf** xdata, const nlist* node) {
+int style_attach_blocks(const style_store& styles, resbuf** xdata, const style_entry* node) {
     if (!*xdata) return 1;
     if (!node) {
         std::string name;
         if (!xtag_get_string(*xdata, STYLE_TAG_NAME, name, 1)) return 0;
-        node = styles.find(name.c_str());
+        node = styles.find(name);
         if (!node) return 0;
     }
-    style_put_blocks(xdata, node->NESTED);
+    style_put_blocks(xdata, node->blocks.get());
     return 1;
 }
 
 void style_index_blocks(style_work& rec) {
     const style_kind& kind = rec.kind;
-    for (nlist* s = rec.styles.list; s; s = s->NEXT) nlist_free(&s->NESTED);
+    for (style_entry& s : rec.styles) s.blocks.reset();
     // Every anonymous block: the builders name theirs "*nrv", which the host numbers as "*NRV<n>".
     rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, "`**", -3, 1001, app, 0));
     ss_owner set;
@@ -206,13 +206,13 @@ void style_index_blocks(style_work& rec) {
             nlist_free(&node);
             continue;
         }
-        nlist* style = node->STR2 ? rec.styles.find(node->STR2) : nullptr;
+        style_entry* style = node->STR2 ? rec.styles.find(node->STR2) : nullptr;
         if (!style) {
             ads_printf("\nU_ERROR: Could not locate style for a Ublock!");
             nlist_free(&node);
             continue;
         }
-        nlist_insert(&style->NESTED, node, NLIST_FIRST);
+        nlist_insert(slot_of(style->blocks), node, NLIST_FIRST);
     }
 }
 
@@ -249,14 +249,14 @@ int style_update_block_lists(style_work& rec) {
     return 1;
 }
 
-nlist* style_block_reuse(nlist* style, const std::function<bool(const nlist*)>& fits) {
-    nlist* e = style->NESTED;
+nlist* style_block_reuse(style_entry& style, const std::function<bool(const nlist*)>& fits) {
+    nlist* e = style.blocks.get();
     while (e && !fits(e)) e = e->NEXT;
     if (!e) return nullptr;
     const char* name = e->STR1 ? e->STR1 : "";
     if (!*name || !tbl_exists("BLOCK", name)) {
         if (settings().spy) style_message(-3024, name, nullptr, 0);
-        nlist_delete_node(&style->NESTED, e, nullptr, nullptr, 0);
+        nlist_delete_node(slot_of(style.blocks), e, nullptr, nullptr, 0);
         return nullptr;
     }
     if (settings().spy) style_message(-3025, name, nullptr, 0);
@@ -285,15 +285,15 @@ int style_find_equal_block(int code, const nlist* list, const nlist* node, std::
 void style_condense_blocks(style_work& rec) {
     const style_kind& kind = rec.kind;
     if (kind.code != STYLE_WINDOW && kind.code != STYLE_DOOR && kind.code != STYLE_CASING) return;
-    for (nlist* s = rec.styles.list; s; s = s->NEXT) {
-        if (s->INT2 != 1) continue;
-        nlist* b = s->NESTED;
+    for (style_entry& s : rec.styles) {
+        if (!s.changed) continue;
+        nlist* b = s.blocks.get();
         while (b) {
             nlist* next = b->NEXT;
             std::string other;
             // A block whose inserts could not all be moved stays listed.
-            if (style_find_equal_block(kind.code, s->NESTED, b, other) && blk_redirect_inserts(b->STR1, other.c_str()))
-                nlist_delete_node(&s->NESTED, b, nullptr, nullptr, 0);
+            if (style_find_equal_block(kind.code, s.blocks.get(), b, other) && blk_redirect_inserts(b->STR1, other.c_str()))
+                nlist_delete_node(slot_of(s.blocks), b, nullptr, nullptr, 0);
             b = next;
         }
     }

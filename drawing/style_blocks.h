@@ -19,7 +19,7 @@ void style_put_blocks(resbuf** xdata, const nlist* blocks);
 nlist* style_get_blocks(resbuf* xdata, const style_kind& kind);
 // 1 at once for empty data; otherwise puts the style's block list into the data (the style found
 // among the loaded ones by tag 10001 when node is null: 0 when it is not loaded) and gives 1.
-int style_attach_blocks(const style_store& styles, resbuf** xdata, const nlist* node);
+int style_attach_blocks(const style_store& styles, resbuf** xdata, const style_entry* node);
 // Rebuilds the block lists of all the record's styles from the drawing's inserts.
 void style_index_blocks(style_work& rec);
 // Rewrites the block lists into every vertex of the kind's remembered mesh; 1.
@@ -30,7 +30,7 @@ void style_condense_blocks(style_work& rec);
 int style_find_equal_block(int code, const nlist* list, const nlist* node, std::string& name);
 // The first of the style's block entries that fits and whose block is still in the drawing, or
 // null. An entry that fits but has lost its block is dropped, and null given. SPY tells which.
-nlist* style_block_reuse(nlist* style, const std::function<bool(const nlist*)>& fits);
+nlist* style_block_reuse(style_entry& style, const std::function<bool(const nlist*)>& fits);
 // Whether an entry's block was drawn in the current look: 3D, else simple or full 2D (INT1 bits 1, 2).
 bool style_block_look_fits(const nlist* entry);
 // Puts every INSERT of one block on another. 0 when the selection or a change fails.

@@ -58,38 +58,36 @@ int style_list_files(nlist** disk, const style_kind& kind, std::string& director
     return 1;
 }
 
-int style_export_one(const nlist* style, style_work& rec, const std::string& path) {
-    style_op_decode(rec, style->RB);
+int style_export_one(const style_entry& style, style_work& rec, const std::string& path) {
+    style_op_decode(rec, style.xdata.get());
     return style_op_write_file(rec, path.c_str());
 }
 
 int style_import_file(const std::string& name, style_work& rec, const std::string& path) {
-    nlist* node = rec.styles.find(name.c_str());
-    const bool fresh = node == nullptr;
-    if (fresh) node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    style_entry* node = rec.styles.find(name);
     resbuf* xdata = nullptr;
-    if (style_op_read_file(rec, path.c_str())) style_op_encode(rec, name.c_str(), &xdata, node->NESTED);
+    if (style_op_read_file(rec, path.c_str()))
+        style_op_encode(rec, name.c_str(), &xdata, node ? node->blocks.get() : nullptr);
     // A kind that cannot build the style's data, or data too large for the drawing, has not
     // imported it: the loaded style stays.
     if (xdata && !style_fits(rec.kind, name.c_str(), xdata)) {
         ads_relrb(xdata);
         xdata = nullptr;
     }
-    if (!xdata) {
-        if (fresh) nlist_free(&node);
-        return 0;
+    if (!xdata) return 0;
+    if (!node) {
+        rec.styles.insert(style_entry(name, rb_ptr(xdata)));
+        return 1;
     }
-    if (node->RB) ads_relrb(node->RB);
-    node->RB = xdata;
-    if (fresh) rec.styles.insert(node);
-    else node->INT2 = 1;
+    node->xdata.reset(xdata);
+    node->changed = true;
     return 1;
 }
 
 int style_autoload(style_work& rec, const std::string& name, int* loaded) {
     const style_kind& kind = rec.kind;
     if (loaded) *loaded = 0;
-    if (rec.styles.find(name.c_str())) {
+    if (rec.styles.find(name)) {
         if (settings().spy) print_line("\nSPY: Autoloading style \"" + name + "\" ... already exists.");
         return 1;
     }

@@ -22,7 +22,7 @@ int style_file_path(const std::string& directory, const std::string& name, const
 int style_list_files(nlist** disk, const style_kind& kind, std::string& directory, int look_up);
 
 // Decodes the loaded style into the working record and writes it as a style file; 1 or 0.
-int style_export_one(const nlist* style, style_work& rec, const std::string& path);
+int style_export_one(const style_entry& style, style_work& rec, const std::string& path);
 // Reads a style file into the record's styles under the name: a loaded style of that name is
 // replaced and marked changed, else a new one is added in name order. 1, or 0 when the file cannot
 // be read.

@@ -32,7 +32,20 @@ struct imp_exp_state {
 imp_exp_state* imp_exp_now = nullptr;
 
 const char* list_key(int side) { return side == SIDE_DRAWING ? "list1" : "list2"; }
-nlist* side_list(const imp_exp_state& st, int side) { return side == SIDE_DRAWING ? st.rec->styles.list : st.disk; }
+// The names a side's list shows, in list order.
+std::vector<std::string> side_names(const imp_exp_state& st, int side) {
+    std::vector<std::string> names;
+    if (side == SIDE_DRAWING) {
+        for (const style_entry& s : st.rec->styles) names.push_back(s.name);
+    } else {
+        for (const nlist* n = st.disk; n; n = n->NEXT) names.emplace_back(n->STR1 ? n->STR1 : "");
+    }
+    return names;
+}
+
+std::size_t side_count(const imp_exp_state& st, int side) {
+    return side == SIDE_DRAWING ? st.rec->styles.size() : static_cast<std::size_t>(nlist_count(st.disk));
+}
 
 void button_set(ads_hdlg dlg, int number, bool enabled) {
     int& now = imp_exp_now->disabled[static_cast<std::size_t>(number - 1)];
@@ -50,13 +63,13 @@ void side_buttons(ads_hdlg dlg, int side, bool selected) {
 }
 
 void select_all_buttons(ads_hdlg dlg) {
-    button_set(dlg, 1, imp_exp_now->rec->styles.list != nullptr);
+    button_set(dlg, 1, !imp_exp_now->rec->styles.empty());
     button_set(dlg, 5, imp_exp_now->disk != nullptr);
 }
 
 // The selection text of a side's list, whole however many rows are chosen.
 std::string selection_text(ads_hdlg dlg, int side) {
-    return list_tile_value(dlg, list_key(side), side_list(*imp_exp_now, side));
+    return list_tile_value(dlg, list_key(side), side_count(*imp_exp_now, side));
 }
 
 bool has_selection(ads_hdlg dlg, int side) {
@@ -68,14 +81,13 @@ std::vector<std::string> selected_names(ads_hdlg dlg, int side) {
     std::vector<std::string> names;
     nlist* words = nullptr;
     nlist_from_words(selection_text(dlg, side), &words);
-    nlist* list = side_list(*imp_exp_now, side);
-    const long count = nlist_count(list);
+    const std::vector<std::string> shown = side_names(*imp_exp_now, side);
+    const long count = static_cast<long>(shown.size());
     for (const nlist* w = words; w; w = w->NEXT) {
         char* end = nullptr;
         const long pos = std::strtol(w->STR1 ? w->STR1 : "", &end, 10);
         if (!w->STR1 || end == w->STR1 || pos < 0 || pos >= count) continue;
-        const nlist* n = nlist_nth(list, static_cast<int>(pos));
-        if (n && n->STR1) names.emplace_back(n->STR1);
+        names.push_back(shown[static_cast<std::size_t>(pos)]);
     }
     nlist_free(&words);
     return names;
@@ -89,7 +101,8 @@ void clear_other(ads_hdlg dlg, int side) {
 }
 
 void refill(ads_hdlg dlg, int side) {
-    list_tile_fill(dlg, list_key(side), side_list(*imp_exp_now, side), -1, nullptr);
+    if (side == SIDE_DRAWING) style_list_fill(dlg, list_key(side), imp_exp_now->rec->styles, -1, nullptr);
+    else list_tile_fill(dlg, list_key(side), imp_exp_now->disk, -1, nullptr);
     side_buttons(dlg, side, false);
     select_all_buttons(dlg);
 }
@@ -125,7 +138,7 @@ void list2_cb(ads_callback_packet* p) { selection_cb(p->dialog, SIDE_DISK, p->va
 
 void select_all(ads_hdlg dlg, int side) {
     message(dlg, "");
-    list_tile_select_all(dlg, list_key(side), side_list(*imp_exp_now, side), nullptr);
+    list_tile_select_all(dlg, list_key(side), side_count(*imp_exp_now, side), nullptr);
     side_buttons(dlg, side, true);
     clear_other(dlg, side);
 }
@@ -156,8 +169,8 @@ void export_cb(ads_callback_packet* p) {
     for (const std::string& n : names) {
         const bool named = style_file_path(st.directory, n, *st.kind, path) != 0;
         if (named && answer == 2 && planx::fs::exists(path)) continue;
-        const nlist* style = imp_exp_now->rec->styles.find(n.c_str());
-        if (named && style && style_export_one(style, *st.rec, path)) ++exported;
+        const style_entry* style = imp_exp_now->rec->styles.find(n);
+        if (named && style && style_export_one(*style, *st.rec, path)) ++exported;
         else alert_style("Could not export", n);
     }
     message(dlg, std::to_string(exported) + " style(s) exported.");
@@ -193,10 +206,10 @@ void purge_cb(ads_callback_packet* p) {
     int purged = 0;
     for (const std::string& n : selected_names(dlg, SIDE_DRAWING)) {
         message(dlg, "Searching for references to style \"" + n + "\" ...");
-        nlist* style = imp_exp_now->rec->styles.find(n.c_str());
+        const style_entry* style = imp_exp_now->rec->styles.find(n);
         const int unused = style ? style_unused(*imp_exp_now->kind, style) : -1;
         if (unused == 1) {
-            nlist_delete_node(&imp_exp_now->rec->styles.list, style, nullptr, nullptr, 0);
+            imp_exp_now->rec->styles.erase(style);
             ++purged;
         } else if (unused == 0) {
             std::string msg = "Style \"" + n + "\" is still referenced and cannot be purged.";

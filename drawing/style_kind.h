@@ -2,10 +2,16 @@
 // its working record, with the loaded styles of the kind.
 #pragma once
 
+#include "adsdlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 
+#include <cstddef>
+#include <list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 // Kind codes.
 enum {
@@ -53,24 +59,63 @@ const char* style_mesh_kind_name(int code);
 // 1 for the kinds whose styles keep generated blocks (window, door, stair, casing).
 int style_kind_has_blocks(int code);
 
-// The loaded styles of one kind, in ascending name order (case-insensitive), each name once.
-// Node: STR1 the name, RB the style's extended data, NESTED its generated blocks, INT2 1 when it
-// changed and must be saved, INDEX its position in a dialog list. Freed with the store.
-struct style_store {
-    nlist* list = nullptr;
+// One loaded style.
+struct style_entry {
+    std::string name;
+    rb_ptr xdata;             // its extended data, tag 10001 the name first
+    nlist_ptr blocks;         // its generated blocks (block-index nodes, drawing/style_blocks.h)
+    bool changed = false;     // must be saved
+    int index = 0;            // its position in a dialog list, set by style_list_fill
+
+    style_entry() = default;
+    explicit style_entry(std::string n, rb_ptr data = {}) : name(std::move(n)), xdata(std::move(data)) {}
+};
+
+// The loaded styles of one kind, in ascending name order (case-insensitive), each name once; a
+// dialog may add the "*VARIES*" entry at the end. Entries keep their address while others come
+// and go.
+class style_store {
+public:
+    using container = std::list<style_entry>;
+    using iterator = container::iterator;
+    using const_iterator = container::const_iterator;
+
     // 1 when the last style_ensure_standard had to create "standard".
     int standard_created = 0;
 
-    style_store() = default;
-    style_store(const style_store&) = delete;
-    style_store& operator=(const style_store&) = delete;
-    ~style_store() { clear(); }
+    iterator begin() { return entries_.begin(); }
+    iterator end() { return entries_.end(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+    style_entry& front() { return entries_.front(); }
 
     // The loaded style of that name (case-insensitive), or null.
-    nlist* find(const char* name) const;
-    // Links a node in, in name order.
-    void insert(nlist* node);
-    void clear();
+    style_entry* find(std::string_view name);
+    const style_entry* find(std::string_view name) const;
+    style_entry* find(const char* name) { return name ? find(std::string_view(name)) : nullptr; }
+    const style_entry* find(const char* name) const { return name ? find(std::string_view(name)) : nullptr; }
+    // Takes an entry in, in name order (an equal name goes after the first entry but before any
+    // later one, as the name lists always did); the entry as stored.
+    style_entry& insert(style_entry entry);
+    // Takes an entry in at the end, out of order.
+    style_entry& push_back(style_entry entry);
+    // The entry at 0-based position n (the first for n <= 0), null beyond the last.
+    style_entry* at(int n);
+    // The entry whose dialog index is v, or null.
+    style_entry* find_index(int v);
+    // The 0-based position of an entry of the store (the count when it is not one).
+    int position(const style_entry* entry) const;
+    // The position of the entry named exactly value (byte order) as decimal text, "0" when none;
+    // 1 when found.
+    int position_text(const char* value, std::string& out) const;
+    // Takes the entry out and frees it; false when it is not in the store.
+    bool erase(const style_entry* entry);
+    void clear() { entries_.clear(); }
+
+private:
+    container entries_;
 };
 
 // The working record of a tool that owns a styled kind: the kind's descriptor and its loaded
@@ -79,3 +124,7 @@ struct style_work : work_record {
     style_kind kind;
     style_store styles;
 };
+
+// Fills a dialog's list tile with the store's names, numbering the entries' index, and selects
+// name (case-insensitive) or index (negative: none); 0 when the name is not in the store.
+int style_list_fill(ads_hdlg dlg, const char* key, style_store& styles, int index, const char* name);

@@ -192,29 +192,27 @@ void style_read_mesh(const ent_polyline& pline, style_work& rec) {
         std::string name;
         // The safety vertex carries no style.
         if (!data || !xtag_get_string(data.get(), STYLE_TAG_NAME, name, 0)) continue;
-        if (nlist* loaded = rec.styles.find(name.c_str())) {
+        if (style_entry* loaded = rec.styles.find(name)) {
             style_message(-3018, kind.display_name.c_str(), name.c_str(), 0);
-            loaded->INT2 = 1;
+            loaded->changed = true;
             continue;
         }
-        nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, data.release());
-        if (style_kind_has_blocks(kind.code)) node->NESTED = style_get_blocks(node->RB, kind);
-        rec.styles.insert(node);
+        style_entry entry(name, rb_ptr(data.release()));
+        if (style_kind_has_blocks(kind.code)) entry.blocks.reset(style_get_blocks(entry.xdata.get(), kind));
+        rec.styles.insert(std::move(entry));
     }
 }
 
 int style_apply(std::string& name, style_work& rec) {
     if (name.empty() || name == "*VARIES*" || name == "VARIES") name = "standard";
-    nlist* node = rec.styles.find(name.c_str());
+    style_entry* node = rec.styles.find(name);
     if (!node) {
         name = "standard";
-        node = rec.styles.find(name.c_str());
+        node = rec.styles.find(name);
         if (!node) return 0;
     }
-    style_op_decode(rec, node->RB);
-    int pos = 0;
-    for (nlist* n = rec.styles.list; n && n != node; n = n->NEXT) ++pos;
-    rec.kind.list_pos = std::to_string(pos);
+    style_op_decode(rec, node->xdata.get());
+    rec.kind.list_pos = std::to_string(rec.styles.position(node));
     return 1;
 }
 
@@ -224,10 +222,11 @@ void style_ensure_standard(style_work& rec) {
         return;
     }
     rec.styles.standard_created = 1;
-    nlist* node = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    rec.styles.insert(node);
+    style_entry& node = rec.styles.insert(style_entry("standard"));
     style_op_reset(rec);
-    style_op_encode(rec, "standard", &node->RB, nullptr);
+    resbuf* xdata = nullptr;
+    style_op_encode(rec, "standard", &xdata, nullptr);
+    node.xdata.reset(xdata);
 }
 
 int style_mesh_write(style_work& rec, int keep_all) {
@@ -264,14 +263,18 @@ int style_mesh_write(style_work& rec, int keep_all) {
         return 0;
     }
     if (settings().spy) style_message(-3015, display, nullptr, 0);
-    for (nlist* s = rec.styles.list; s; s = s->NEXT) {
-        if (settings().spy) style_message(-3016, display, s->STR1, 0);
-        if (style_kind_has_blocks(kind.code)) style_attach_blocks(rec.styles, &s->RB, s);
-        v.xdata = s->RB;
+    for (style_entry& s : rec.styles) {
+        if (settings().spy) style_message(-3016, display, s.name.c_str(), 0);
+        if (style_kind_has_blocks(kind.code)) {
+            resbuf* xdata = s.xdata.release();
+            style_attach_blocks(rec.styles, &xdata, &s);
+            s.xdata.reset(xdata);
+        }
+        v.xdata = s.xdata.get();
         int made = entmake_vertex(v, ENT_MAKE, COORD_STORED, pl.extrusion);
         v.xdata = nullptr;
         if (made) continue;
-        style_message(-3014, display, s->STR1, 0);
+        style_message(-3014, display, s.name.c_str(), 0);
         if (keep_all) {
             entmake_cancel();
             return 0;

@@ -48,11 +48,11 @@ int inserts_found(const std::string& filter) {
 
 }  // namespace
 
-int style_unused(const style_kind& kind, const nlist* style) {
-    const int asked = style_op_unused(kind.code, style && style->STR1 ? style->STR1 : "");
+int style_unused(const style_kind& kind, const style_entry* style) {
+    const int asked = style_op_unused(kind.code, style ? style->name.c_str() : "");
     if (asked >= 0) return asked;
     if (!style) return 1;
-    for (const std::string& filter : block_filters(style->NESTED)) {
+    for (const std::string& filter : block_filters(style->blocks.get())) {
         int found = inserts_found(filter);
         if (found != 0) return found > 0 ? 0 : -1;
     }

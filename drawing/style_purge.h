@@ -7,4 +7,4 @@
 // 1 when nothing uses the style, 0 when something does, -1 when the search itself failed.
 // Window, door, stair and casing styles are used through the inserts of their generated blocks
 // (a style without blocks is unused); walls and records ask their tool.
-int style_unused(const style_kind& kind, const nlist* style);
+int style_unused(const style_kind& kind, const style_entry* style);

@@ -69,14 +69,14 @@ void window_props_resolve(window_block_values& rec) {
     rec.part_sashes = nlist_find_real(rec.props_resolved, WINDOW_PART_SASHES);
 }
 
-int window_make_block(window_block_values& rec, std::string& name, nlist* style) {
+int window_make_block(window_block_values& rec, std::string& name, style_entry* style) {
     const sash_builder sashes = window_sash_builder(rec.window_type);
     if (!sashes) {
         show_alert("Window type selected is not supported.");
         return 0;
     }
     if (!define_library_blocks(rec.window_type)) return 0;
-    const char* style_name = style && style->STR1 ? style->STR1 : "";
+    const char* style_name = style ? style->name.c_str() : "";
 
     double f = 1.0;
     style_unit_factor(style_name, rec.style_unit.c_str(), &f);
@@ -116,7 +116,7 @@ int window_make_block(window_block_values& rec, std::string& name, nlist* style)
     if (style) {
         const int mode = settings().draw_3d + (settings().simple_2d ? 2 : 4);
         const ads_point size = {rec.height, rec.width, rec.spring};
-        nlist_insert(&style->NESTED, nlist_new(name.c_str(), style_name, nullptr, mode, 0, d.frame_width, size, nullptr),
+        nlist_insert(slot_of(style->blocks), nlist_new(name.c_str(), style_name, nullptr, mode, 0, d.frame_width, size, nullptr),
                      NLIST_FIRST);
     }
     return 1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "drawing/style_kind.h"
 
 #include <string>
 
@@ -73,4 +74,4 @@ void window_props_resolve(window_block_values& rec);
 // the style's name, the display mode, the frame width in drawing units and the height, width and
 // spring as rec holds them). On failure 0, after the message, with nothing left of the
 // block; the library blocks it inserts are defined before the block is opened.
-int window_make_block(window_block_values& rec, std::string& name, nlist* style);
+int window_make_block(window_block_values& rec, std::string& name, style_entry* style);

@@ -15,6 +15,7 @@
 #include "records/rec_state.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -212,9 +213,9 @@ int rec_gather_from_objects(record_tool& tool, ads_name objects) {
             if (at == tool.groups.end()) {
                 record_group fresh;
                 fresh.style = style;
-                if (const nlist* node = tool.styles.find(style.c_str())) {
-                    fresh.style = node->STR1;
-                    rec_style_from_xdata(tool, node->RB);
+                if (const style_entry* node = tool.styles.find(style.c_str())) {
+                    fresh.style = node->name;
+                    rec_style_from_xdata(tool, node->xdata.get());
                     fresh.description = tool.description;
                     fresh.fields = tool.fields;
                 } else {
@@ -296,10 +297,10 @@ int rec_modify_objects(record_tool& tool, const ads_name objects, long* count) {
 int rec_update_objects(record_tool& tool, long* count) {
     *count = 0;
     std::map<std::string, std::pair<record_fields, long>> changed;  // by upper-cased name
-    for (const nlist* s = tool.styles.list; s; s = s->NEXT) {
-        if (s->INT2 != 1 || !s->STR1) continue;
-        rec_style_from_xdata(tool, s->RB);
-        std::string key = s->STR1;
+    for (const style_entry& s : tool.styles) {
+        if (!s.changed) continue;
+        rec_style_from_xdata(tool, s.xdata.get());
+        std::string key = s.name;
         changed[upcase(key)] = {tool.fields, 0};
     }
     if (changed.empty()) return 1;
@@ -324,23 +325,23 @@ int rec_update_objects(record_tool& tool, long* count) {
         }
         if (touched && obj.write(&reported.list)) ++*count;
     });
-    for (const nlist* s = tool.styles.list; s; s = s->NEXT) {
-        if (s->INT2 != 1 || !s->STR1) continue;
-        std::string key = s->STR1;
+    for (const style_entry& s : tool.styles) {
+        if (!s.changed) continue;
+        std::string key = s.name;
         const long n = changed[upcase(key)].second;
         if (n == 1)
-            ads_printf("\nUpdated 1 entity using Record style \"%s\".", s->STR1);
+            ads_printf("\nUpdated 1 entity using Record style \"%s\".", s.name.c_str());
         else if (n > 1)
-            ads_printf("\nUpdated %ld entities using Record style \"%s\".", n, s->STR1);
+            ads_printf("\nUpdated %ld entities using Record style \"%s\".", n, s.name.c_str());
     }
     return 1;
 }
 
 void rec_styles_drop_empty(record_tool& tool) {
-    for (nlist* s = tool.styles.list; s;) {
-        nlist* next = s->NEXT;
-        rec_style_from_xdata(tool, s->RB);
-        if (tool.fields.empty()) nlist_delete_node(&tool.styles.list, s, nullptr, nullptr, 0);
+    for (auto s = tool.styles.begin(); s != tool.styles.end();) {
+        auto next = std::next(s);
+        rec_style_from_xdata(tool, s->xdata.get());
+        if (tool.fields.empty()) tool.styles.erase(&*s);
         s = next;
     }
     rec_style_reset(tool);
@@ -353,10 +354,10 @@ int rec_field_catalogue(nlist** list) {
     control_layer_unlocked unlocked;
     const int loaded = style_load(tool);
     if (loaded)
-        for (const nlist* s = tool.styles.list; s; s = s->NEXT) {
-            rec_style_from_xdata(tool, s->RB);
+        for (const style_entry& s : tool.styles) {
+            rec_style_from_xdata(tool, s.xdata.get());
             for (const record_field& f : tool.fields)
-                nlist_insert(list, nlist_new(s->STR1, f.name.c_str(), rec_type_letter(f.type), 0, 0, 0.0, nullptr, nullptr),
+                nlist_insert(list, nlist_new(s.name.c_str(), f.name.c_str(), rec_type_letter(f.type), 0, 0, 0.0, nullptr, nullptr),
                              NLIST_FIRST);
         }
     tool.styles.clear();

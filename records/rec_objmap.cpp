@@ -89,10 +89,10 @@ int rec_default_records(const nlist* names, nlist** records) {
             }
             imported = true;
         }
-        const nlist* style = tool.styles.find(name.c_str());
-        if (!style || nlist_find_str(*records, style->STR1, 1)) continue;
-        rec_style_from_xdata(tool, style->RB);
-        nlist_insert(records, defaults_group(style->STR1, tool), NLIST_FIRST);
+        const style_entry* style = tool.styles.find(name.c_str());
+        if (!style || nlist_find_str(*records, style->name.c_str(), 1)) continue;
+        rec_style_from_xdata(tool, style->xdata.get());
+        nlist_insert(records, defaults_group(style->name.c_str(), tool), NLIST_FIRST);
     }
     if (imported) rec_style_save_mesh(tool);
     tool.styles.clear();

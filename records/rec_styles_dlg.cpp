@@ -53,7 +53,7 @@ void show_fields(ads_hdlg dlg) {
 
 void show_styles(ads_hdlg dlg) {
     record_tool& t = tool();
-    list_tile_fill(dlg, "list1", t.styles.list, -1, rec_current_style.c_str());
+    style_list_fill(dlg, "list1", t.styles, -1, rec_current_style.c_str());
 }
 
 void show_style(ads_hdlg dlg) {
@@ -73,13 +73,12 @@ int commit(ads_hdlg dlg) {
     bool description_changed = typed != t.description;
     if (description_changed) t.description = typed;
     if (!description_changed && !t.changed()) return 1;
-    nlist* node = t.styles.find(rec_current_style.c_str());
+    style_entry* node = t.styles.find(rec_current_style.c_str());
     if (!node) return 0;
     resbuf* xdata = nullptr;
-    rec_style_to_xdata(t, node->STR1, &xdata);
-    ads_relrb(node->RB);
-    node->RB = xdata;
-    if (t.changed()) node->INT2 = 1;
+    rec_style_to_xdata(t, node->name.c_str(), &xdata);
+    node->xdata.reset(xdata);
+    if (t.changed()) node->changed = true;
     return 1;
 }
 
@@ -87,15 +86,15 @@ void cb_styles(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     record_tool& t = tool();
     ads_hdlg dlg = cpkt->dialog;
-    nlist* chosen = cpkt->value && *cpkt->value ? nlist_find_index(t.styles.list, std::atoi(cpkt->value)) : nullptr;
-    if (chosen && chosen->STR1 && name_icmp(chosen->STR1, rec_current_style) == 0) return;
+    style_entry* chosen = cpkt->value && *cpkt->value ? t.styles.find_index(std::atoi(cpkt->value)) : nullptr;
+    if (chosen && name_icmp(chosen->name.c_str(), rec_current_style) == 0) return;
     if (!chosen || !commit(dlg)) {
         show_styles(dlg);
         return;
     }
-    rec_style_from_xdata(t, chosen->RB);
+    rec_style_from_xdata(t, chosen->xdata.get());
     t.changed() = 0;
-    rec_current_style = chosen->STR1 ? chosen->STR1 : "";
+    rec_current_style = chosen->name;
     t.kind.list_pos = cpkt->value;
     show_style(dlg);
 }
@@ -124,9 +123,9 @@ void cb_new_style(ads_callback_packet* cpkt) {
     if (!commit(dlg)) return;
     std::string name;
     if (!style_new(t.styles, name)) return;
-    nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    rec_style_to_xdata(t, name.c_str(), &node->RB);
-    t.styles.insert(node);
+    resbuf* xdata = nullptr;
+    rec_style_to_xdata(t, name.c_str(), &xdata);
+    t.styles.insert(style_entry(name, rb_ptr(xdata)));
     t.changed() = 0;
     style_apply(name, t);
     rec_current_style = name;
@@ -190,7 +189,7 @@ void tag_add_edit(ads_callback_packet* cpkt) {
 
 void cb_add_field(ads_callback_packet* cpkt) {
     record_tool& t = tool();
-    if (!t.styles.list) {
+    if (t.styles.empty()) {
         show_alert("There are no Styles to add to.");
         return;
     }

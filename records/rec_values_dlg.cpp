@@ -81,7 +81,7 @@ void show_style_list(ads_hdlg dlg) {
         for (const record_group& g : t.groups) names.push_back(g.style);
         rec_fill_lines(dlg, "list1", names, t.group);
     } else {
-        list_tile_fill(dlg, "list1", t.styles.list, std::atoi(t.kind.list_pos.c_str()), nullptr);
+        style_list_fill(dlg, "list1", t.styles, std::atoi(t.kind.list_pos.c_str()), nullptr);
     }
 }
 
@@ -103,11 +103,11 @@ void cb_style(ads_callback_packet* cpkt) {
         t.group = n;
         rec_current_style = t.groups[n].style;
     } else {
-        nlist* chosen = nlist_find_index(t.styles.list, n);
+        style_entry* chosen = t.styles.find_index(n);
         if (!chosen || std::to_string(n) == t.kind.list_pos) return;
-        rec_style_from_xdata(t, chosen->RB);
+        rec_style_from_xdata(t, chosen->xdata.get());
         start_from_defaults(t);
-        rec_current_style = chosen->STR1 ? chosen->STR1 : "";
+        rec_current_style = chosen->name;
         t.kind.list_pos = cpkt->value;
     }
     t.field = t.current_fields().empty() ? -1 : 0;
@@ -215,13 +215,13 @@ void records_add_action(record_tool& t) {
     // The dialog offers only the styles with fields; the drawing keeps every style (nothing here
     // changes one, so the styles are not saved again).
     rec_styles_drop_empty(t);
-    if (!t.styles.list) {
+    if (t.styles.empty()) {
         show_alert("A Record style with at least 1 Field must exist\nin order to add Records to an object.");
         return;
     }
     if (!style_apply(rec_current_style, t)) {
-        rec_current_style = t.styles.list->STR1;
-        rec_style_from_xdata(t, t.styles.list->RB);
+        rec_current_style = t.styles.front().name;
+        rec_style_from_xdata(t, t.styles.front().xdata.get());
         t.kind.list_pos = "0";
     }
     start_from_defaults(t);

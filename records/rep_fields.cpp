@@ -248,7 +248,7 @@ void field_name_set::add(std::string_view name) {
 
 bool field_name_set::has(std::string_view name) const {
     for (const std::string& n : names_)
-        if (n.size() == name.size() && name_icmp(n, name) == 0) return true;
+        if (n.size() == name.size() && (n == name || name_icmp(n, name) == 0)) return true;
     return false;
 }
 
@@ -554,10 +554,15 @@ void field_record_values(const resbuf* xdata, field_value_groups& groups) {
                             at < p.unescaped.data() + p.unescaped.size();
         return inside ? groups.keep(std::string(part)) : part;
     };
+    // A record's fields follow each other: the group of the field before is tried first (the
+    // same text finds the same group).
+    field_value_groups::group* last = nullptr;
     ade_each_text(xdata, [&](const char* text) {
         ade_field_parse(text, p);
+        const std::string_view source = p.own ? p.style : std::string_view(ade_foreign_group);
         field_value_groups::group& g =
-            p.own ? groups.back_group(lasting(p.style)) : groups.back_group(ade_foreign_group);
+            last && last->source == source ? *last : groups.back_group(p.own ? lasting(source) : source);
+        last = &g;
         g.add_back(lasting(p.name), lasting(p.value));
     });
 }

@@ -59,10 +59,10 @@ void field_style_descriptions(const report_fields& fields, nlist** list) {
         style_kind_init(k.code, rec.kind);
         if (!style_load_existing(rec)) continue;
         nlist* group = nlist_new(k.group, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        for (nlist* s = rec.styles.list; s; s = s->NEXT) {
+        for (style_entry& s : rec.styles) {
             std::string description;
-            xtag_get_string(s->RB, tag_description, description, 0);
-            nlist_insert(&group->NESTED, nlist_new(s->STR1, description.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
+            xtag_get_string(s.xdata.get(), tag_description, description, 0);
+            nlist_insert(&group->NESTED, nlist_new(s.name.c_str(), description.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
                          NLIST_LAST);
         }
         nlist_insert(list, group, NLIST_LAST);

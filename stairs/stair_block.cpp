@@ -189,12 +189,12 @@ void stair_props_prepare() {
     w.comp_assembly = find(STAIR_COMP_ASSEMBLY);
 }
 
-int stair_block_build(std::string& name, nlist* style_node) {
+int stair_block_build(std::string& name, style_entry* style_node) {
     if (!stair_items_turns_drawable()) return 0;
     if (!build_components() || !build_stair(name)) return 0;
     nlist* entry = nlist_new(name.c_str(), stair_current_style.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr);
     if (style_node)
-        nlist_insert(&style_node->NESTED, entry, NLIST_FIRST);
+        nlist_insert(slot_of(style_node->blocks), entry, NLIST_FIRST);
     else
         nlist_free(&entry);
     return 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "drawing/style_kind.h"
 #include "stairs/stair_builder.h"
 
 #include <string>
@@ -38,7 +39,7 @@ struct stair_item_context {
 void stair_props_prepare();
 // 1 with the stair block's name; its entry {name, style} goes in front of the style node's
 // block list.
-int stair_block_build(std::string& name, nlist* style_node);
+int stair_block_build(std::string& name, style_entry* style_node);
 
 // The component blocks (stair_unit.cpp, stair_stringer.cpp, stair_landing.cpp); each 1 with
 // the block's name in the builder, or 0.

@@ -264,14 +264,14 @@ void stair_swap(const ads_name ss) {
 
 void stair_list_style_blocks() {
     const stair_work& w = stair_rec();
-    if (!w.styles.list) {
+    if (w.styles.empty()) {
         style_message(-3020, kind_name, nullptr, 0);
         return;
     }
     int lines = 0;
-    for (const nlist* s = w.styles.list; s; s = s->NEXT) {
-        style_message(-3021, s->STR1, nullptr, 0);
-        for (const nlist* b = s->NESTED; b; b = b->NEXT) {
+    for (const style_entry& s : w.styles) {
+        style_message(-3021, s.name.c_str(), nullptr, 0);
+        for (const nlist* b = s.blocks.get(); b; b = b->NEXT) {
             stair_print(stair_printf("\nBLOCK: %6s", b->STR1 ? b->STR1 : ""));
             if (!more_pager(&lines)) {
                 stair_print("\n");

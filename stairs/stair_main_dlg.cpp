@@ -86,16 +86,16 @@ void cb_main_style(ads_callback_packet* cpkt) {
     stair_work& w = rec();
     ads_hdlg dlg = cpkt->dialog;
     int index = cpkt->value ? std::atoi(cpkt->value) : -1;
-    nlist* style = cpkt->value && *cpkt->value ? nlist_find_index(w.styles.list, index) : nullptr;
+    style_entry* style = cpkt->value && *cpkt->value ? w.styles.find_index(index) : nullptr;
     if (!style) {
         stair_set_tile(dlg, "list1", w.kind.list_pos);
         return;
     }
     if (w.kind.list_pos != cpkt->value) w.kind.flag2 = 1;
     w.kind.list_pos = cpkt->value;
-    stair_current_style = style->STR1 ? style->STR1 : "";
+    stair_current_style = style->name;
     if (stair_current_style != varies) {
-        stair_style_from_xdata(style->RB);
+        stair_style_from_xdata(style->xdata.get());
         stair_style_preview(dlg);
     }
     show_description(dlg);
@@ -134,7 +134,7 @@ void cb_main_pick(ads_callback_packet* cpkt) {
 void main_fill(ads_hdlg dlg, bool modify) {
     stair_work& w = rec();
     w.dlg = dlg;
-    list_tile_fill(dlg, "list1", w.styles.list, -1, stair_current_style.c_str());
+    style_list_fill(dlg, "list1", w.styles, -1, stair_current_style.c_str());
     for (const eb_dist& box : w.main_eb) stair_show_box(dlg, box);
     stair_set_tile(dlg, "edit1", stair_printf("%d", w.total_risers));
     stair_set_tile(dlg, "text1", stair_rtos(w.total_run, w.main_eb[STAIR_EB_TOTAL_RISE].units));

@@ -106,7 +106,7 @@ int read_item(resbuf** cur) {
 
 // The stair's insert in the drawing goes; its block leaves the styles' block lists.
 void replace_old(int64_t* existing, const char* old_block) {
-    for (nlist* s = stair_rec().styles.list; s; s = s->NEXT) nlist_delete_str1(&s->NESTED, old_block, nullptr, nullptr, 0);
+    for (style_entry& s : stair_rec().styles) nlist_delete_str1(slot_of(s.blocks), old_block, nullptr, nullptr, 0);
     ads_name made;
     if (ads_entlast(made) != RTNORM) return;
     ads_entdel(existing);
@@ -118,9 +118,9 @@ void replace_old(int64_t* existing, const char* old_block) {
 
 int stair_write_insert(int64_t* existing, const ent_header* header) {
     stair_work& w = stair_rec();
-    nlist* style = stair_current_style_node();
+    style_entry* style = stair_current_style_node();
     if (!style) return STAIR_WRITE_FAILED;
-    stair_style_from_xdata(style->RB);
+    stair_style_from_xdata(style->xdata.get());
     stair_props_prepare();
     std::string block;
     if (!stair_block_build(block, style)) {
@@ -220,14 +220,14 @@ int stair_style_update_blocks(long* count) {
         std::string value;
         ~restore_current() { name = value; }
     } keep{stair_current_style, current};
-    for (nlist* s = stair_rec().styles.list; s; s = s->NEXT) {
-        if (s->INT2 != 1 || !s->NESTED) continue;
-        if (settings().verbose) style_message(-3026, kind_name, s->STR1, 0);
-        stair_current_style = s->STR1 ? s->STR1 : "";
-        stair_style_from_xdata(s->RB);
+    for (style_entry& s : stair_rec().styles) {
+        if (!s.changed || !s.blocks.get()) continue;
+        if (settings().verbose) style_message(-3026, kind_name, s.name.c_str(), 0);
+        stair_current_style = s.name;
+        stair_style_from_xdata(s.xdata.get());
         stair_props_prepare();
-        nlist* old = s->NESTED;
-        s->NESTED = nullptr;
+        nlist* old = s.blocks.get();
+        s.blocks.release();
         bool ok = true;
         for (const nlist* b = old; b && ok; b = b->NEXT) {
             std::string literal = std::string("`") + (b->STR1 ? b->STR1 : "");
@@ -246,15 +246,14 @@ int stair_style_update_blocks(long* count) {
             rb_owner data(r.xdata);
             ok = ok && stair_read_xdata(data.get(), nullptr, 1);
             std::string block;
-            if (ok && !stair_block_build(block, s)) {
+            if (ok && !stair_block_build(block, &s)) {
                 style_message(-3004, kind_name, nullptr, 0);
                 ok = false;
             }
             ok = ok && style_swap_stair_blocks(set.ss, b->STR1, block.c_str(), count);
         }
         if (!ok) {
-            nlist_free(&s->NESTED);
-            s->NESTED = old;
+            s.blocks.reset(old);
             return 0;
         }
         nlist_free(&old);

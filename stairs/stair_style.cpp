@@ -88,7 +88,7 @@ double stair_style_unit_factor() {
     return f;
 }
 
-nlist* stair_current_style_node() { return stair_rec().styles.find(stair_current_style.c_str()); }
+style_entry* stair_current_style_node() { return stair_rec().styles.find(stair_current_style.c_str()); }
 
 void stair_style_reset() {
     stair_work& w = stair_rec();

@@ -40,4 +40,4 @@ std::string stair_style_unit_abbrev();
 // The factor from the current style's unit to the drawing's base unit.
 double stair_style_unit_factor();
 // The loaded style named stair_current_style, or null.
-nlist* stair_current_style_node();
+style_entry* stair_current_style_node();

@@ -68,7 +68,7 @@ void show_style_boxes(ads_hdlg dlg) {
 void styles_fill(ads_hdlg dlg, bool lists) {
     stair_work& w = rec();
     w.dlg = dlg;
-    if (lists) list_tile_fill(dlg, "list1", w.styles.list, -1, stair_current_style.c_str());
+    if (lists) style_list_fill(dlg, "list1", w.styles, -1, stair_current_style.c_str());
     list_tile_fill(dlg, "pop1", settings().baseunits, std::atoi(w.unit.c_str()), nullptr);
     list_tile_fill(dlg, "pop2", w.nosing_shapes, choice_index(w.nosing_shapes, w.nosing_shape), nullptr);
     show_style_boxes(dlg);
@@ -79,7 +79,7 @@ void styles_fill(ads_hdlg dlg, bool lists) {
     style_modes(dlg);
 }
 
-void restore_list(ads_hdlg dlg) { list_tile_fill(dlg, "list1", rec().styles.list, -1, stair_current_style.c_str()); }
+void restore_list(ads_hdlg dlg) { style_list_fill(dlg, "list1", rec().styles, -1, stair_current_style.c_str()); }
 
 void cb_style_edit(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
@@ -93,19 +93,19 @@ void cb_style_list(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     stair_work& w = rec();
     ads_hdlg dlg = cpkt->dialog;
-    nlist* chosen = cpkt->value && *cpkt->value ? nlist_find_index(w.styles.list, std::atoi(cpkt->value)) : nullptr;
+    style_entry* chosen = cpkt->value && *cpkt->value ? w.styles.find_index(std::atoi(cpkt->value)) : nullptr;
     if (!chosen) {
         restore_list(dlg);
         return;
     }
-    if (chosen->STR1 && stair_current_style == chosen->STR1) return;
+    if (stair_current_style == chosen->name.c_str()) return;
     if (!stair_style_commit()) {
         restore_list(dlg);
         return;
     }
-    stair_style_from_xdata(chosen->RB);
+    stair_style_from_xdata(chosen->xdata.get());
     w.kind.flag2 = 0;
-    stair_current_style = chosen->STR1 ? chosen->STR1 : "";
+    stair_current_style = chosen->name;
     w.kind.list_pos = cpkt->value;
     styles_fill(dlg, false);
 }
@@ -115,13 +115,13 @@ void cb_new_style(ads_callback_packet* cpkt) {
     if (!stair_style_commit()) return;
     std::string name;
     if (!style_new(w.styles, name)) return;
-    nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    stair_style_to_xdata(name.c_str(), &node->RB, nullptr);
+    resbuf* xdata = nullptr;
+    stair_style_to_xdata(name.c_str(), &xdata, nullptr);
     w.kind.flag2 = 0;
-    w.styles.insert(node);
+    style_entry* node = &w.styles.insert(style_entry(name, rb_ptr(xdata)));
     stair_current_style = name;
     restore_list(cpkt->dialog);
-    w.kind.list_pos = std::to_string(node->INDEX);
+    w.kind.list_pos = std::to_string(node->index);
 }
 
 void cb_unit(ads_callback_packet* cpkt) {
@@ -210,13 +210,12 @@ int stair_style_commit() {
     bool described = description != w.description;
     w.description = description;
     if (!w.kind.flag2 && !w.stringers_changed && !described) return 1;
-    nlist* style = stair_current_style_node();
+    style_entry* style = stair_current_style_node();
     if (!style) return 0;
     resbuf* data = nullptr;
-    stair_style_to_xdata(style->STR1, &data, style->NESTED);
-    if (style->RB) ads_relrb(style->RB);
-    style->RB = data;
-    if (w.kind.flag2 || w.stringers_changed) style->INT2 = 1;
+    stair_style_to_xdata(style->name.c_str(), &data, style->blocks.get());
+    style->xdata.reset(data);
+    if (w.kind.flag2 || w.stringers_changed) style->changed = true;
     return 1;
 }
 

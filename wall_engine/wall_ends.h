@@ -36,9 +36,10 @@ void end_matches_collect(wall_line& w, end_matches& start, end_matches& end);
 int clines_meet(const end_match& m, const end_match& c, int extend, ads_point out);
 // Takes c as m's partner when they meet nearer to m's far end than the partner so far.
 void end_match_try(end_match& m, end_match& c);
-// How the ends of a joint are paired: at a joint of more than four walls a wall's lines meet only
-// those of the walls beside it in angular order (beside), or every other wall's (all_pairs, the
-// slower route the first gives the same ends as where lines behind the neighbours do not reach).
+// How the ends of a joint are paired. beside: at a joint of more than four walls a wall's lines
+// meet only those of the walls beside it in angular order. all_pairs: every other wall's at the
+// joint, the square of their number; the two agree where the lines of the walls beyond lie
+// behind the neighbours' (walls on their baselines).
 enum class end_route { beside, all_pairs };
 void resove_match_list(end_matches& list, end_route route = end_route::beside);
 // End matching at both ends of the wall; 0 only for a null wall_line.

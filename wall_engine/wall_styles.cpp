@@ -76,9 +76,9 @@ std::unique_ptr<wall_style_node> style_node_of(wall_tool_rec& rec, const char* n
 int wall_styles_load(wall_tool_rec& rec, wall_style_list& out) {
     wall_styles_free(out);
     style_ensure_standard(rec);
-    for (const nlist* s = rec.styles.list; s; s = s->NEXT) {
-        wall_style_from_xdata(rec, s->RB);
-        out.insert(out.begin(), style_node_of(rec, s->STR1));
+    for (const style_entry& s : rec.styles) {
+        wall_style_from_xdata(rec, s.xdata.get());
+        out.insert(out.begin(), style_node_of(rec, s.name.c_str()));
     }
     return 1;
 }

@@ -30,9 +30,9 @@ std::string wall_description_text(const wall_tool_rec& rec, std::size_t width) {
 }
 
 void wall_style_list_fill(ads_hdlg dlg, wall_tool_rec& rec) {
-    list_tile_fill(dlg, "list1", rec.styles.list, -1, wall_current_style.c_str());
-    if (const nlist* current = nlist_find_str(rec.styles.list, wall_current_style.c_str(), 1))
-        rec.kind.list_pos = std::to_string(current->INDEX);
+    style_list_fill(dlg, "list1", rec.styles, -1, wall_current_style.c_str());
+    if (const style_entry* current = rec.styles.find(wall_current_style.c_str()))
+        rec.kind.list_pos = std::to_string(current->index);
 }
 
 void wall_style_tiles_fill(ads_hdlg dlg, wall_tool_rec& rec, std::size_t description_width) {
@@ -44,18 +44,18 @@ void wall_style_tiles_fill(ads_hdlg dlg, wall_tool_rec& rec, std::size_t descrip
 void wall_style_chosen(ads_callback_packet* p, wall_tool_rec& rec, std::size_t description_width) {
     const std::string chosen = p->value ? p->value : "";
     if (chosen == rec.kind.list_pos) return;
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
+    style_entry* node = chosen.empty() ? nullptr : rec.styles.at(std::atoi(chosen.c_str()));
     if (!node) {
         ads_set_tile(p->dialog, "list1", rec.kind.list_pos.c_str());
         return;
     }
     rec.kind.list_pos = chosen;
     rec.style_changed() = 1;
-    wall_current_style = node->STR1;
+    wall_current_style = node->name;
     if (wall_current_style == wall_varies) {
         rec.various_styles() = 1;
     } else {
-        wall_style_from_xdata(rec, node->RB);
+        wall_style_from_xdata(rec, node->xdata.get());
         rec.various_styles() = 0;
     }
     ads_set_tile(p->dialog, "text1", wall_description_text(rec, description_width).c_str());

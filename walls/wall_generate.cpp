@@ -153,9 +153,9 @@ resbuf* records_chain() {
 
 int wall_layers_resolve(std::string& wall_layer, std::string& baseline_layer) {
     wall_tool_rec& rec = wall_tool_current();
-    nlist* style = rec.styles.find(wall_current_style.c_str());
+    style_entry* style = rec.styles.find(wall_current_style.c_str());
     if (!style) style = rec.styles.find("standard");
-    if (style) style_op_decode(rec, style->RB);
+    if (style) style_op_decode(rec, style->xdata.get());
     nlist_free(&rec.props_resolved);
     rec.props_resolved = nlist_copy(rec.props);
     rec.assembly = props_resolve_id_for(rec.props_resolved, wall_assembly_id, rec.lisp);

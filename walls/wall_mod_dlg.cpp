@@ -33,7 +33,7 @@ void mod_fill(ads_hdlg dlg, wall_tool_rec& rec) {
     for (const eb_dist& e : rec.modify_eb) wall_box_show(dlg, e);
     if (rec.various_styles()) {
         if (!rec.styles.find(wall_varies))
-            rec.styles.insert(nlist_new(wall_varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
+            rec.styles.insert(style_entry(wall_varies));
         wall_current_style = wall_varies;
         ads_set_tile(dlg, "error", "Various styles in selection set.");
     } else {
@@ -50,7 +50,7 @@ struct varies_entry_guard {
     wall_tool_rec& rec;
     std::string before = wall_current_style;
     ~varies_entry_guard() {
-        if (nlist* n = rec.styles.find(wall_varies)) nlist_delete_node(&rec.styles.list, n, nullptr, nullptr, 0);
+        if (style_entry* n = rec.styles.find(wall_varies)) rec.styles.erase(n);
         if (wall_current_style == wall_varies) wall_current_style = before;
     }
 };

@@ -69,7 +69,7 @@ int style_commit(ads_hdlg dlg, wall_tool_rec& rec) {
     const bool described = text != rec.description;
     if (described) rec.description = text;
     if (!rec.style_changed() && !described) return 1;
-    nlist* node = rec.styles.find(wall_current_style.c_str());
+    style_entry* node = rec.styles.find(wall_current_style.c_str());
     if (!node) return 0;
     resbuf* data = nullptr;
     wall_style_to_xdata(rec, wall_current_style.c_str(), &data);
@@ -77,25 +77,24 @@ int style_commit(ads_hdlg dlg, wall_tool_rec& rec) {
         ads_relrb(data);
         return 0;
     }
-    ads_relrb(node->RB);
-    node->RB = data;
-    if (rec.style_changed()) node->INT2 = 1;
+    node->xdata.reset(data);
+    if (rec.style_changed()) node->changed = true;
     return 1;
 }
 
 void choose_style(ads_hdlg dlg, wall_tool_rec& rec, const char* value) {
     const std::string chosen = value ? value : "";
     const std::string before = rec.kind.list_pos;
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
+    style_entry* node = chosen.empty() ? nullptr : rec.styles.at(std::atoi(chosen.c_str()));
     if (chosen != before && (!node || !style_commit(dlg, rec))) {
         ads_set_tile(dlg, "list1", before.c_str());
         return;
     }
     if (!node) return;
-    wall_style_from_xdata(rec, node->RB);
+    wall_style_from_xdata(rec, node->xdata.get());
     rec.style_changed() = 0;
     rec.kind.list_pos = chosen;
-    wall_current_style = node->STR1;
+    wall_current_style = node->name;
     rec.comp_selection = rec.components ? "0" : "";
     styles_fill(dlg, rec, false, true, false);
 }
@@ -252,10 +251,10 @@ void on_new_style(ads_callback_packet* p) {
     wall_tool_rec& rec = current();
     std::string name;
     if (!style_commit(p->dialog, rec) || !style_new(rec.styles, name)) return;
-    nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    wall_style_to_xdata(rec, name.c_str(), &node->RB);
-    node->INT2 = 1;
-    rec.styles.insert(node);
+    resbuf* xdata = nullptr;
+    wall_style_to_xdata(rec, name.c_str(), &xdata);
+    style_entry& node = rec.styles.insert(style_entry(name, rb_ptr(xdata)));
+    node.changed = true;
     wall_current_style = name;
     wall_style_list_fill(p->dialog, rec);
 }

@@ -22,8 +22,8 @@ void changed_walls(const wall_tool_rec& rec, const baseline_group& g, ads_name i
         std::string style;
         if (ads_ssname(g.set, i, e) != RTNORM) continue;
         if (!wall_read_baseline(e, &style, nullptr, nullptr, nullptr, nullptr)) continue;
-        const nlist* node = rec.styles.find(style.c_str());
-        if (node && node->INT2 == 1) ads_ssadd(e, into, into);
+        const style_entry* node = rec.styles.find(style.c_str());
+        if (node && node->changed) ads_ssadd(e, into, into);
     }
 }
 

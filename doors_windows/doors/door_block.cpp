@@ -147,7 +147,7 @@ int door_hardware_block_name(int hardware_on, int code, std::string& name) {
     return code != HARDWARE_PUSH_BAR || opening_library_block_define(solid ? door_bar_3d : door_bar_2d);
 }
 
-int door_make_block(std::string& name, nlist* style) {
+int door_make_block(std::string& name, style_entry* style) {
     door_tool_rec& rec = door_tool_current();
     door_geom g;
     if (!door_leaf_block_names(g.leaf_block, g.leaf_top_block, g.glass_block, g.glass_top_block) ||
@@ -212,8 +212,8 @@ int door_make_block(std::string& name, nlist* style) {
         resbuf* leaf = safe_newrb(RTREAL);
         leaf->resval.rreal = g.L;
         nlist_insert(
-            &style->NESTED,
-            nlist_new(name.c_str(), style->STR1, nullptr, mode, static_cast<int>(percent), style_frame, size, leaf),
+            slot_of(style->blocks),
+            nlist_new(name.c_str(), style->name.c_str(), nullptr, mode, static_cast<int>(percent), style_frame, size, leaf),
             NLIST_FIRST);
     }
     return 1;
@@ -221,12 +221,12 @@ int door_make_block(std::string& name, nlist* style) {
 
 int door_find_block(const char* style_name, double height, double width, double leaf_width, int percent_open,
                     std::string& name, double spring, double* frame_width) {
-    nlist* style = door_tool_current().styles.find(style_name);
+    style_entry* style = door_tool_current().styles.find(style_name);
     if (!style) return 0;
     const double tol = settings().fuzzreal_tol;
     auto near = [tol](double a, double b) { return std::fabs(a - b) <= tol; };
     const int solid = settings().draw_3d ? 1 : 0, simple = settings().simple_2d ? 1 : 0;
-    for (nlist* e = style->NESTED; e; e = e->NEXT) {
+    for (nlist* e = style->blocks.get(); e; e = e->NEXT) {
         const double leaf = e->RB ? e->RB->resval.rreal : 0.0;
         if (!near(e->POINT[0], height) || !near(e->POINT[1], width) || !near(e->POINT[2], spring) ||
             !near(leaf, leaf_width) || e->INT2 != percent_open || (e->INT1 & 1) != solid ||
@@ -234,7 +234,7 @@ int door_find_block(const char* style_name, double height, double width, double 
             continue;
         if (!tbl_exists("BLOCK", e->STR1)) {
             if (settings().spy) style_message(-3024, e->STR1, nullptr, 0);
-            nlist_delete_node(&style->NESTED, e, nullptr, nullptr, 0);
+            nlist_delete_node(slot_of(style->blocks), e, nullptr, nullptr, 0);
             return 0;
         }
         if (settings().spy) style_message(-3025, e->STR1, nullptr, 0);

@@ -41,7 +41,7 @@ void door_autolayer_nodes();
 // the block in name and an entry at the front of the style node's block list. On failure 0,
 // after the message, with nothing left of the block: the library blocks are found (and defined
 // from their files) before it is opened, and an unfinished definition is abandoned.
-int door_make_block(std::string& name, nlist* style);
+int door_make_block(std::string& name, style_entry* style);
 
 // The library blocks of the leaves: leaf, leaf top, glass and glass top names by the record's
 // leaf type, effective shape and mode, each found or defined. 1, or 0 after blk_find's alert.

@@ -50,9 +50,9 @@ int door_block_for_record(door_tool_rec& rec, std::string& name) {
                         b[DOOR_EB_LEAF_WIDTH].value, static_cast<int>(b[DOOR_EB_PERCENT_OPEN].value), name,
                         b[DOOR_EB_SPRING].value, &rec.frame_width))
         return 1;
-    nlist* style = rec.styles.find(door_current_style.c_str());
+    style_entry* style = rec.styles.find(door_current_style.c_str());
     if (!style) return -1;
-    door_style_from_xdata(rec, style->RB);
+    door_style_from_xdata(rec, style->xdata.get());
     door_autolayer_nodes();
     if (!door_make_block(name, style)) {
         style_message(-3004, rec.kind.display_name.c_str(), nullptr, 0);
@@ -78,7 +78,7 @@ void door_end(opening_record&, const opening_modify_run& run) {
 void door_own_style(opening_record& base, const std::string& style) {
     door_tool_rec& rec = door_of(base);
     door_current_style = style;
-    if (nlist* s = rec.styles.find(style.c_str())) door_style_from_xdata(rec, s->RB);
+    if (style_entry* s = rec.styles.find(style.c_str())) door_style_from_xdata(rec, s->xdata.get());
 }
 
 int door_shape_to(const opening_record& rec, const opening_modify_run& run) {
@@ -112,7 +112,10 @@ void door_collect_first(opening_record& base, opening_modify_run&, const opening
     door_tool_rec& rec = door_of(base);
     door_current_style = v.style;
     int at = 0;
-    for (const nlist* s = rec.styles.list; s && door_current_style != s->STR1; s = s->NEXT) ++at;
+    for (const style_entry& s : rec.styles) {
+        if (door_current_style == s.name) break;
+        ++at;
+    }
     rec.kind.list_pos = std::to_string(at);
     rec.style_varies() = 0;
 }

@@ -173,10 +173,10 @@ void door_cmd_predefined(const ads_name walls, const char* name) {
         int loaded = 0;
         if (!style_autoload(rec, d.style, &loaded)) break;
         imported |= loaded;
-        nlist* style = rec.styles.find(d.style.c_str());
+        style_entry* style = rec.styles.find(d.style.c_str());
         if (!style) break;
-        door_style_from_xdata(rec, style->RB);
-        door_current_style = style->STR1;
+        door_style_from_xdata(rec, style->xdata.get());
+        door_current_style = style->name;
         eb_dist* b = rec.size_eb;
         b[DOOR_EB_HEIGHT].value = d.height;
         b[DOOR_EB_WIDTH].value = d.width;
@@ -224,14 +224,14 @@ void door_cmd_styles(const ads_name walls) {
 
 void door_cmd_debug() {
     door_tool_rec& rec = door_tool_current();
-    if (!rec.styles.list) {
+    if (rec.styles.empty()) {
         style_message(-3020, rec.kind.display_name.c_str(), nullptr, 0);
         return;
     }
     int lines = 0;
-    for (const nlist* s = rec.styles.list; s; s = s->NEXT) {
-        style_message(-3021, s->STR1, nullptr, 0);
-        for (const nlist* b = s->NESTED; b; b = b->NEXT) {
+    for (const style_entry& s : rec.styles) {
+        style_message(-3021, s.name.c_str(), nullptr, 0);
+        for (const nlist* b = s.blocks.get(); b; b = b->NEXT) {
             if (!more_pager(&lines)) break;
             auto shown = [](double v) {
                 char text[64] = "";

@@ -47,15 +47,15 @@ void cb_style(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
     const std::string chosen = cpkt->value ? cpkt->value : "";
     if (chosen == rec.kind.list_pos) return;
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
+    style_entry* node = chosen.empty() ? nullptr : rec.styles.at(std::atoi(chosen.c_str()));
     if (!node) {
         ads_set_tile(cpkt->dialog, "list1", rec.kind.list_pos.c_str());
     } else {
         rec.kind.list_pos = chosen;
         rec.changed() = 1;
-        door_current_style = node->STR1;
+        door_current_style = node->name;
         if (door_current_style != varies) {
-            door_style_from_xdata(rec, node->RB);
+            door_style_from_xdata(rec, node->xdata.get());
             rec.style_varies() = 0;
         } else {
             rec.style_varies() = 1;
@@ -180,7 +180,7 @@ void door_size_fill(ads_hdlg dlg) {
         ads_set_tile(dlg, "text3", rec.justification_varies ? varies : rec.justification % 2 ? "End" : "Center");
     else
         ads_set_tile(dlg, "rrow2", rec.justification % 2 ? "rb4" : "rb3");
-    list_tile_fill(dlg, "list1", rec.styles.list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
+    style_list_fill(dlg, "list1", rec.styles, std::atoi(rec.kind.list_pos.c_str()), nullptr);
     ads_set_tile(dlg, "rrow1", rec.hdr_tog == 1 ? "rb1" : "rb2");
     if (modify) {
         toggle_set(dlg, "toggle1", rec.mirror_hinge);

@@ -17,8 +17,10 @@ namespace {
 // The position of a loaded style by name, or -1.
 int style_position(const door_tool_rec& rec, const std::string& name) {
     int at = 0;
-    for (const nlist* n = rec.styles.list; n; n = n->NEXT, ++at)
-        if (n->STR1 && strcasecmp(n->STR1, name.c_str()) == 0) return at;
+    for (const style_entry& s : rec.styles) {
+        if (strcasecmp(s.name.c_str(), name.c_str()) == 0) return at;
+        ++at;
+    }
     return -1;
 }
 
@@ -29,7 +31,7 @@ int take_style(door_tool_rec& rec, const std::string& style) {
         style_message(-3012, nullptr, nullptr, 0);
         return 0;
     }
-    door_current_style = nlist_nth(rec.styles.list, at)->STR1;
+    door_current_style = rec.styles.at(at)->name;
     rec.kind.list_pos = std::to_string(at);
     style_apply(door_current_style, rec);
     return 1;

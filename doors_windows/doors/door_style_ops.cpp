@@ -31,13 +31,13 @@ int inserts_of(const char* block, ss_owner& set) {
 }
 
 // Rebuilds the blocks of one changed style, each with the entry's sizes.
-int regen_style(door_tool_rec& rec, nlist* style, long* count, const ads_name walls) {
-    if (settings().verbose || settings().spy) style_message(-3026, "Door", style->STR1, 0);
-    door_current_style = style->STR1;
-    door_style_from_xdata(rec, style->RB);
+int regen_style(door_tool_rec& rec, style_entry* style, long* count, const ads_name walls) {
+    if (settings().verbose || settings().spy) style_message(-3026, "Door", style->name.c_str(), 0);
+    door_current_style = style->name;
+    door_style_from_xdata(rec, style->xdata.get());
     door_autolayer_nodes();
-    nlist* old = style->NESTED;
-    style->NESTED = nullptr;
+    nlist* old = style->blocks.get();
+    style->blocks.release();
     for (const nlist* e = old; e; e = e->NEXT) {
         ss_owner set;
         if (!inserts_of(e->STR1, set)) continue;
@@ -59,8 +59,7 @@ int regen_style(door_tool_rec& rec, nlist* style, long* count, const ads_name wa
                                            walls,
                                            rec.recase_set[0] || rec.recase_set[1] ? rec.recase_set : nullptr);
         if (!ok) {
-            nlist_free(&style->NESTED);
-            style->NESTED = old;
+            style->blocks.reset(old);
             return 0;
         }
     }
@@ -106,17 +105,17 @@ int door_style_index_block(resbuf* xdata, nlist* entry) {
 int door_style_regen(long* count, const ads_name walls) {
     door_tool_rec& rec = door_tool_current();
     *count = 0;
-    for (nlist* s = rec.styles.list; s; s = s->NEXT) {
-        if (s->INT2 != 1 || !s->NESTED) continue;
-        if (!regen_style(rec, s, count, walls)) return 0;
+    for (style_entry& s : rec.styles) {
+        if (!s.changed || !s.blocks.get()) continue;
+        if (!regen_style(rec, &s, count, walls)) return 0;
     }
     return 1;
 }
 
 std::string door_style_description(const char* name) {
-    const nlist* style = door_tool_current().styles.find(name);
+    const style_entry* style = door_tool_current().styles.find(name);
     std::string text;
-    if (style) xtag_get_string(style->RB, STYLE_TAG_DESCRIPTION, text, 0);
+    if (style) xtag_get_string(style->xdata.get(), STYLE_TAG_DESCRIPTION, text, 0);
     return text;
 }
 

@@ -94,15 +94,15 @@ void cb_list(ads_callback_packet* cpkt) {
         ads_set_tile(cpkt->dialog, "list1", rec.kind.list_pos.c_str());
         return;
     }
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
+    style_entry* node = chosen.empty() ? nullptr : rec.styles.at(std::atoi(chosen.c_str()));
     if (!node) {
         ads_set_tile(cpkt->dialog, "list1", rec.kind.list_pos.c_str());
         return;
     }
     rec.kind.list_pos = chosen;
-    door_style_from_xdata(rec, node->RB);
+    door_style_from_xdata(rec, node->xdata.get());
     rec.changed() = 0;
-    door_current_style = node->STR1;
+    door_current_style = node->name;
     door_styles_fill(cpkt->dialog, 0, 0);
 }
 
@@ -143,13 +143,12 @@ void cb_new_style(ads_callback_packet* cpkt) {
     resbuf* xdata = nullptr;
     door_style_to_xdata(rec, name.c_str(), &xdata, nullptr);
     rec.changed() = 0;
-    nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 1, 0.0, nullptr, xdata);
-    rec.styles.insert(node);
+    style_entry& node = rec.styles.insert(style_entry(name, rb_ptr(xdata)));
+    node.changed = true;
     door_current_style = name;
-    int at = 0;
-    for (const nlist* n = rec.styles.list; n && n != node; n = n->NEXT) ++at;
+    const int at = rec.styles.position(&node);
     rec.kind.list_pos = std::to_string(at);
-    list_tile_fill(cpkt->dialog, "list1", rec.styles.list, at, nullptr);
+    style_list_fill(cpkt->dialog, "list1", rec.styles, at, nullptr);
 }
 
 void cb_unit(ads_callback_packet* cpkt) {
@@ -296,7 +295,7 @@ void door_styles_callbacks(ads_hdlg dlg) {
 
 void door_styles_fill(ads_hdlg dlg, int fill_list, int fill_popups) {
     door_tool_rec& rec = door_tool_current();
-    if (fill_list) list_tile_fill(dlg, "list1", rec.styles.list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
+    if (fill_list) style_list_fill(dlg, "list1", rec.styles, std::atoi(rec.kind.list_pos.c_str()), nullptr);
     if (fill_popups) {
         ads_start_list(dlg, "pop1", LIST_NEW, 0);
         for (const nlist* n = planx::settings().baseunits; n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
@@ -321,13 +320,12 @@ int door_style_commit(ads_hdlg dlg, door_tool_rec& rec) {
     if (described) rec.description = description;
     if (!valid_eb_dist_all(dlg, rec.style_boxes, door_style_box_count, &rec.changed())) return 0;
     if (!rec.changed() && !described) return 1;
-    nlist* node = rec.styles.find(door_current_style.c_str());
+    style_entry* node = rec.styles.find(door_current_style.c_str());
     if (!node) return 0;
     resbuf* xdata = nullptr;
-    door_style_to_xdata(rec, node->STR1, &xdata, node->NESTED);
-    ads_relrb(node->RB);
-    node->RB = xdata;
-    if (rec.changed()) node->INT2 = 1;
+    door_style_to_xdata(rec, node->name.c_str(), &xdata, node->blocks.get());
+    node->xdata.reset(xdata);
+    if (rec.changed()) node->changed = true;
     return 1;
 }
 

@@ -82,8 +82,8 @@ int pick_predefined(window_work& work, predefined_window& out, std::string& desc
     out.offset_iw = v.offset_in_wall;
     out.justif = v.justification;
     description.clear();
-    if (nlist* style = nlist_find_str(work.styles.list, v.style.c_str(), 1)) {
-        window_style_from_xdata(work, style->RB);
+    if (style_entry* style = work.styles.find(v.style.c_str())) {
+        window_style_from_xdata(work, style->xdata.get());
         description = work.description;
     }
     return 1;
@@ -159,7 +159,7 @@ void window_predefined(const ads_name walls_set, const char* name) {
         int loaded = 0;
         if (!style_autoload(work, file.style, &loaded)) break;
         if (loaded) imported = 1;
-        if (nlist* style = nlist_find_str(work.styles.list, file.style.c_str(), 1)) window_style_from_xdata(work, style->RB);
+        if (style_entry* style = work.styles.find(file.style.c_str())) window_style_from_xdata(work, style->xdata.get());
         window_current_style = file.style;
         work.height = file.height;
         work.width = file.width;
@@ -231,14 +231,14 @@ void window_styles(const ads_name walls_set) {
 
 void window_spy_blocks() {
     const window_work& work = window_work_current();
-    if (!work.styles.list) {
+    if (work.styles.empty()) {
         style_message(-3020, "Window", nullptr, 0);
         return;
     }
     int lines = 0;
-    for (const nlist* style = work.styles.list; style; style = style->NEXT) {
-        style_message(-3021, style->STR1 ? style->STR1 : "", nullptr, 0);
-        for (const nlist* b = style->NESTED; b; b = b->NEXT) {
+    for (const style_entry& style : work.styles) {
+        style_message(-3021, style.name.c_str(), nullptr, 0);
+        for (const nlist* b = style.blocks.get(); b; b = b->NEXT) {
             const std::string line = "\nSPY: BLOCK: " + right(b->STR1 ? b->STR1 : "", 6) +
                                      ", HEIGHT: " + right(dist_text(b->POINT[0]), 10) +
                                      ", WIDTH: " + right(dist_text(b->POINT[1]), 10) +

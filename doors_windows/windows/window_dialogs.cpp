@@ -55,13 +55,13 @@ void cb_style(ads_callback_packet* cpkt) {
     const std::string chosen = cpkt->value ? cpkt->value : "";
     if (chosen == rec.kind.list_pos) return;
     const std::string before = rec.kind.list_pos;
-    nlist* node = chosen.empty() ? nullptr : nlist_nth(rec.styles.list, std::atoi(chosen.c_str()));
+    style_entry* node = chosen.empty() ? nullptr : rec.styles.at(std::atoi(chosen.c_str()));
     if (node) {
         rec.kind.list_pos = chosen;
         rec.style_changed() = 1;
-        window_current_style = node->STR1;
+        window_current_style = node->name;
         if (window_current_style != varies) {
-            window_style_from_xdata(rec, node->RB);
+            window_style_from_xdata(rec, node->xdata.get());
             rec.style_varies() = 0;
         } else {
             rec.style_varies() = 1;
@@ -161,13 +161,19 @@ constexpr int size_box_of(int status) {
 // applied.
 int take_style(window_work& rec, const std::string& style) {
     int at = 0;
-    const nlist* n = rec.styles.list;
-    for (; n && (!n->STR1 || name_icmp(n->STR1, style) != 0); n = n->NEXT) ++at;
+    const style_entry* n = nullptr;
+    for (const style_entry& s : rec.styles) {
+        if (name_icmp(s.name, style) == 0) {
+            n = &s;
+            break;
+        }
+        ++at;
+    }
     if (!n) {
         style_message(-3012, nullptr, nullptr, 0);
         return 0;
     }
-    window_current_style = n->STR1;
+    window_current_style = n->name;
     rec.kind.list_pos = std::to_string(at);
     return style_apply(window_current_style, rec);
 }
@@ -212,7 +218,7 @@ void window_size_fill(ads_hdlg dlg) {
     } else {
         ads_set_tile(dlg, "rrow2", rec.justification % 2 ? "rb4" : "rb3");
     }
-    list_tile_fill(dlg, "list1", rec.styles.list, std::atoi(rec.kind.list_pos.c_str()), nullptr);
+    style_list_fill(dlg, "list1", rec.styles, std::atoi(rec.kind.list_pos.c_str()), nullptr);
     ads_set_tile(dlg, "rrow1", rec.hdr_tog == 1 ? "rb1" : "rb2");
     if (modify) {
         toggle_set(dlg, "toggle1", rec.mirror_hinge);

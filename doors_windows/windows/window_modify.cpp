@@ -93,8 +93,10 @@ void window_marker_scales(const opening_change& c, ent_insert& marker) {
 
 int style_position(const std::string& name) {
     int at = 0;
-    for (const nlist* n = window_work_current().styles.list; n; n = n->NEXT, ++at)
-        if (n->STR1 && name_icmp(n->STR1, name) == 0) return at;
+    for (const style_entry& s : window_work_current().styles) {
+        if (name_icmp(s.name, name) == 0) return at;
+        ++at;
+    }
     return 0;
 }
 

@@ -64,10 +64,10 @@ int next_location(window_work& work, ads_point base, ads_point near_pt, int* nea
 
 int window_block_find(const char* style, double height, double width, double spring, std::string& block_out,
                       double* frame_width_out) {
-    nlist* node = style ? window_work_current().styles.find(style) : nullptr;
+    style_entry* node = style ? window_work_current().styles.find(style) : nullptr;
     if (!node) return 0;
     const nlist* b =
-        style_block_reuse(node, [&](const nlist* e) { return block_entry_fits(e, height, width, spring); });
+        style_block_reuse(*node, [&](const nlist* e) { return block_entry_fits(e, height, width, spring); });
     if (!b) return 0;
     block_out = b->STR1;
     if (frame_width_out) *frame_width_out = b->REAL;
@@ -79,9 +79,9 @@ int window_block_get(window_work& work, std::string& block, int shape) {
     if (window_block_find(window_current_style.c_str(), work.height, work.width, work.spring, block,
                           &work.frame_overall))
         return 1;
-    nlist* style = nlist_find_str(work.styles.list, window_current_style.c_str(), 1);
+    style_entry* style = work.styles.find(window_current_style.c_str());
     if (!style) return 0;
-    window_style_from_xdata(work, style->RB);
+    window_style_from_xdata(work, style->xdata.get());
     if (shape) work.top_type = shape;
     window_props_resolve(work);
     if (!window_make_block(work, block, style)) {

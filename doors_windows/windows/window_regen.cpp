@@ -32,25 +32,22 @@ int inserts_of(const char* block, ads_name ss, int* none) {
 }
 
 // The block entries taken from a style while its windows are rebuilt go back behind the new ones.
-void put_back(nlist* style, nlist* detached) {
-    nlist** tail = &style->NESTED;
-    while (*tail) tail = &(*tail)->NEXT;
-    *tail = detached;
-    if (detached) {
-        nlist* prev = nullptr;
-        for (nlist* n = style->NESTED; n != detached; n = n->NEXT) prev = n;
-        detached->PREV = prev;
-    }
+void put_back(style_entry& style, nlist* detached) {
+    nlist* last = style.blocks.get();
+    while (last && last->NEXT) last = last->NEXT;
+    if (last) last->NEXT = detached;
+    else style.blocks.reset(detached);
+    if (detached) detached->PREV = last;
 }
 
 // Rebuilds the windows on the blocks of one changed style. 1 or 0.
-int update_style(window_work& work, nlist* style, long* count, const ads_name walls_set) {
-    if (settings().spy || settings().verbose) style_message(-3026, "Window", style->STR1, 0);
-    window_current_style = style->STR1;
-    window_style_from_xdata(work, style->RB);
+int update_style(window_work& work, style_entry& style, long* count, const ads_name walls_set) {
+    if (settings().spy || settings().verbose) style_message(-3026, "Window", style.name.c_str(), 0);
+    window_current_style = style.name;
+    window_style_from_xdata(work, style.xdata.get());
     window_props_resolve(work);
-    nlist* detached = style->NESTED;
-    style->NESTED = nullptr;
+    nlist* detached = style.blocks.get();
+    style.blocks.release();
     for (nlist* b = detached; b; b = b->NEXT) {
         ads_name ss = {0, 0};
         int none = 0;
@@ -64,7 +61,7 @@ int update_style(window_work& work, nlist* style, long* count, const ads_name wa
         work.spring = b->POINT[2];
         window_size_adjust(work, 1);
         std::string made;
-        if (!window_make_block(work, made, style)) {
+        if (!window_make_block(work, made, &style)) {
             entmake_cancel();
             style_message(-3004, "Window", nullptr, 0);
             ss_free(ss);
@@ -89,8 +86,8 @@ int update_style(window_work& work, nlist* style, long* count, const ads_name wa
 int window_styles_update(long* count, const ads_name walls_set) {
     window_work& work = window_work_current();
     *count = 0;
-    for (nlist* style = work.styles.list; style; style = style->NEXT) {
-        if (style->INT2 != 1 || !style->NESTED || !style->STR1) continue;
+    for (style_entry& style : work.styles) {
+        if (!style.changed || !style.blocks.get()) continue;
         if (!update_style(work, style, count, walls_set)) return 0;
     }
     return 1;

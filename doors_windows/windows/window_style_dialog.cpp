@@ -152,7 +152,7 @@ void divlite_fill(ads_hdlg dlg) {
 // win_styles
 
 void restore_list(ads_hdlg dlg) {
-    list_tile_fill(dlg, "list1", rec().styles.list, std::atoi(rec().kind.list_pos.c_str()), nullptr);
+    style_list_fill(dlg, "list1", rec().styles, std::atoi(rec().kind.list_pos.c_str()), nullptr);
 }
 
 void cb_style_edit(ads_callback_packet* cpkt) {
@@ -173,15 +173,15 @@ void cb_style_list(ads_callback_packet* cpkt) {
         restore_list(dlg);
         return;
     }
-    nlist* node = chosen.empty() ? nullptr : nlist_find_index(w.styles.list, std::atoi(chosen.c_str()));
+    style_entry* node = chosen.empty() ? nullptr : w.styles.find_index(std::atoi(chosen.c_str()));
     if (!node) {
         restore_list(dlg);
         return;
     }
     w.kind.list_pos = chosen;
-    window_style_from_xdata(w, node->RB);
+    window_style_from_xdata(w, node->xdata.get());
     w.style_changed() = 0;
-    window_current_style = node->STR1 ? node->STR1 : "";
+    window_current_style = node->name;
     window_styles_fill(dlg, 0, 0);
 }
 
@@ -248,13 +248,13 @@ void cb_new_style(ads_callback_packet* cpkt) {
     if (!window_style_commit()) return;
     std::string name;
     if (!style_new(w.styles, name)) return;
-    nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    window_style_to_xdata(w, name.c_str(), &node->RB, nullptr);
+    resbuf* xdata = nullptr;
+    window_style_to_xdata(w, name.c_str(), &xdata, nullptr);
     w.style_changed() = 0;
-    w.styles.insert(node);
+    style_entry* node = &w.styles.insert(style_entry(name, rb_ptr(xdata)));
     window_current_style = name;
-    list_tile_fill(cpkt->dialog, "list1", w.styles.list, -1, name.c_str());
-    w.kind.list_pos = std::to_string(node->INDEX);
+    style_list_fill(cpkt->dialog, "list1", w.styles, -1, name.c_str());
+    w.kind.list_pos = std::to_string(node->index);
 }
 
 void cb_pick_style(ads_callback_packet* cpkt) {
@@ -370,13 +370,12 @@ int window_style_commit() {
         sizes_from_boxes(w.style_eb, style_sizes(w));
     }
     if (!w.style_changed() && !described) return 1;
-    nlist* node = w.styles.find(window_current_style.c_str());
+    style_entry* node = w.styles.find(window_current_style.c_str());
     if (!node) return 0;
     resbuf* data = nullptr;
-    window_style_to_xdata(w, node->STR1, &data, node->NESTED);
-    if (node->RB) ads_relrb(node->RB);
-    node->RB = data;
-    if (w.style_changed()) node->INT2 = 1;
+    window_style_to_xdata(w, node->name.c_str(), &data, node->blocks.get());
+    node->xdata.reset(data);
+    if (w.style_changed()) node->changed = true;
     return 1;
 }
 

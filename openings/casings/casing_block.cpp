@@ -88,9 +88,9 @@ int casing_draw_2d(const nlist* part, double opening_width, double width, double
            section_2d(part, o, width, dp_offset, right, -1.0, back_face, simple);
 }
 
-int casing_make_block(casing_work& rec, std::string& name, nlist* style) {
+int casing_make_block(casing_work& rec, std::string& name, style_entry* style) {
     double f = 1.0;
-    const char* style_name = style ? style->STR1 : casing_current_style.c_str();
+    const char* style_name = style ? style->name.c_str() : casing_current_style.c_str();
     style_unit_factor(style_name, rec.style_unit.c_str(), &f);
     rec.cut_extra = rec.size(CASING_EB_WIDTH) * f - rec.size(CASING_EB_WD_OFFSET) * f;
 
@@ -127,8 +127,8 @@ int casing_make_block(casing_work& rec, std::string& name, nlist* style) {
         const ads_point size = {rec.op_height, rec.op_width, rec.op_spring};
         resbuf* frame = safe_newrb(RTREAL);
         frame->resval.rreal = rec.op_frame_width;
-        nlist_insert(&style->NESTED,
-                     nlist_new(name.c_str(), style->STR1, nullptr, casing_block_flags(rec.bottom, rec.flip),
+        nlist_insert(slot_of(style->blocks),
+                     nlist_new(name.c_str(), style->name.c_str(), nullptr, casing_block_flags(rec.bottom, rec.flip),
                                rec.op_shape, rec.op_frame_depth, size, frame),
                      NLIST_FIRST);
     }

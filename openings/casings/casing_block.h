@@ -20,7 +20,7 @@ int casing_display_mode();
 int casing_block_flags(int bottom, int flip);
 // Builds the block (its name into name), sets cut_extra and puts a block-list node at the front
 // of the style node's list. 0 on failure, the block definition then abandoned.
-int casing_make_block(casing_work& rec, std::string& name, nlist* style);
+int casing_make_block(casing_work& rec, std::string& name, style_entry* style);
 // The two jamb sections in plan (a block definition is open). Sizes in drawing units; y_face is
 // the face the casing sits on. 1, or 0 at the first entity the host refuses.
 int casing_draw_2d(const nlist* part, double opening_width, double width, double depth, double dp_offset,

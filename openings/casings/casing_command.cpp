@@ -262,14 +262,14 @@ void casing_remove(const ads_name walls) {
 
 void casing_spy_blocks() {
     const casing_work& rec = casing_work_current();
-    if (!rec.styles.list) {
+    if (rec.styles.empty()) {
         style_message(-3020, kind_name, nullptr, 0);
         return;
     }
     int lines = 0;
-    for (const nlist* s = rec.styles.list; s; s = s->NEXT) {
-        style_message(-3021, s->STR1, nullptr, 0);
-        for (const nlist* b = s->NESTED; b; b = b->NEXT) {
+    for (const style_entry& s : rec.styles) {
+        style_message(-3021, s.name.c_str(), nullptr, 0);
+        for (const nlist* b = s.blocks.get(); b; b = b->NEXT) {
             char line[512];
             std::snprintf(line, sizeof line,
                           "\nSPY: BLOCK: %6s, HEIGHT: %10s, WIDTH: %10s, SPRING: %10s, FRAME_WD: %10s, "

@@ -40,7 +40,7 @@ casing_work& rec() { return casing_work_current(); }
 int list_pos() { return std::atoi(rec().kind.list_pos.c_str()); }
 
 // Takes the style at a list position; 0 when there is none.
-nlist* style_at(const char* pos) { return pos && *pos ? nlist_nth(rec().styles.list, std::atoi(pos)) : nullptr; }
+style_entry* style_at(const char* pos) { return pos && *pos ? rec().styles.at(std::atoi(pos)) : nullptr; }
 
 void description_show(ads_hdlg dlg) {
     ads_set_tile(dlg, "text2", casing_description_line(rec().description, casing_current_style).c_str());
@@ -81,15 +81,15 @@ void cb_styles_list(ads_callback_packet* cpkt) {
         ads_set_tile(cpkt->dialog, "list1", w.kind.list_pos.c_str());
         return;
     }
-    nlist* node = style_at(chosen.c_str());
+    style_entry* node = style_at(chosen.c_str());
     if (!node) {
         ads_set_tile(cpkt->dialog, "list1", w.kind.list_pos.c_str());
         return;
     }
     w.kind.list_pos = chosen;
-    casing_style_from_xdata(w, node->RB);
+    casing_style_from_xdata(w, node->xdata.get());
     w.style_changed() = 0;
-    casing_current_style = node->STR1;
+    casing_current_style = node->name;
     casing_styles_init(cpkt->dialog, 0, 0);
 }
 
@@ -129,13 +129,13 @@ void cb_new_style(ads_callback_packet* cpkt) {
     if (!casing_style_store(cpkt->dialog)) return;
     std::string name;
     if (!style_new(w.styles, name)) return;
-    nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    casing_style_to_xdata(w, name.c_str(), &node->RB, nullptr);
+    resbuf* xdata = nullptr;
+    casing_style_to_xdata(w, name.c_str(), &xdata, nullptr);
     w.style_changed() = 0;
-    w.styles.insert(node);
+    style_entry* node = &w.styles.insert(style_entry(name, rb_ptr(xdata)));
     casing_current_style = name;
-    list_tile_fill(cpkt->dialog, "list1", w.styles.list, -1, name.c_str());
-    w.kind.list_pos = std::to_string(node->INDEX);
+    style_list_fill(cpkt->dialog, "list1", w.styles, -1, name.c_str());
+    w.kind.list_pos = std::to_string(node->index);
 }
 
 void cb_unit(ads_callback_packet* cpkt) {
@@ -181,18 +181,18 @@ void cb_addmod_list(ads_callback_packet* cpkt) {
     casing_work& w = rec();
     const std::string chosen = cpkt->value ? cpkt->value : "";
     if (chosen == w.kind.list_pos) return;
-    nlist* node = style_at(chosen.c_str());
+    style_entry* node = style_at(chosen.c_str());
     if (!node) {
         ads_set_tile(cpkt->dialog, "list1", w.kind.list_pos.c_str());
         return;
     }
     w.kind.list_pos = chosen;
     w.style_changed() = 1;
-    casing_current_style = node->STR1;
+    casing_current_style = node->name;
     if (casing_current_style == varies) {
         w.style_varies() = 1;
     } else {
-        casing_style_from_xdata(w, node->RB);
+        casing_style_from_xdata(w, node->xdata.get());
         w.style_varies() = 0;
     }
     description_show(cpkt->dialog);
@@ -263,7 +263,7 @@ void casing_dialog_callbacks(ads_hdlg dlg, int mode) {
 
 void casing_styles_init(ads_hdlg dlg, int fill_list, int fill_units) {
     casing_work& w = rec();
-    if (fill_list) list_tile_fill(dlg, "list1", w.styles.list, list_pos(), nullptr);
+    if (fill_list) style_list_fill(dlg, "list1", w.styles, list_pos(), nullptr);
     else ads_set_tile(dlg, "list1", w.kind.list_pos.c_str());
     if (fill_units) list_tile_fill(dlg, "pop1", settings().baseunits, std::atoi(w.style_unit.c_str()), nullptr);
     else ads_set_tile(dlg, "pop1", w.style_unit.c_str());
@@ -284,23 +284,18 @@ void casing_addmod_init(ads_hdlg dlg) {
     casing_work& w = rec();
     if (w.dialog_mode == CASING_MODE_MODIFY) {
         if (w.style_varies()) {
-            nlist* node = nlist_find_str(w.styles.list, varies, 1);
-            if (!node)
-                nlist_insert(&w.styles.list, nlist_new(varies, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
-                             NLIST_LAST);
-            else if (node->RB) {
-                ads_relrb(node->RB);
-                node->RB = nullptr;
-            }
+            style_entry* node = w.styles.find(varies);
+            if (!node) w.styles.push_back(style_entry(varies));
+            else node->xdata.reset();
             casing_current_style = varies;
-            nlist_value_2_sindex(w.styles.list, varies, w.kind.list_pos);
+            w.styles.position_text(varies, w.kind.list_pos);
         }
         const std::string line = w.sel_style == varies ? std::string("Various styles in selection set.")
                                                        : "Style from selection set: \"" + w.sel_style + "\"";
         ads_set_tile(dlg, "error", line.c_str());
     }
     casing_preview(dlg);
-    list_tile_fill(dlg, "list1", w.styles.list, list_pos(), nullptr);
+    style_list_fill(dlg, "list1", w.styles, list_pos(), nullptr);
     toggle_set(dlg, "toggle1", w.flip);
     description_show(dlg);
 }
@@ -313,13 +308,12 @@ int casing_style_store(ads_hdlg dlg) {
     if (described) w.description = text;
     if (!valid_eb_dist_all(dlg, w.style_eb, casing_eb_count, &w.style_changed())) return 0;
     if (!w.style_changed() && !described) return 1;
-    nlist* node = w.styles.find(casing_current_style.c_str());
+    style_entry* node = w.styles.find(casing_current_style.c_str());
     if (!node) return 0;
     resbuf* x = nullptr;
-    casing_style_to_xdata(w, node->STR1, &x, node->NESTED);
-    ads_relrb(node->RB);
-    node->RB = x;
-    if (w.style_changed()) node->INT2 = 1;
+    casing_style_to_xdata(w, node->name.c_str(), &x, node->blocks.get());
+    node->xdata.reset(x);
+    if (w.style_changed()) node->changed = true;
     return 1;
 }
 

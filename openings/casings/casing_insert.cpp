@@ -90,11 +90,11 @@ void casing_point(const ent_insert& opening, int opening_mode, double header, ad
 
 // The block for the record's opening values: an equal one of the style, or a new one. 1, or 0
 // after -3004 with the definition abandoned.
-int casing_block_for(casing_work& rec, nlist* style, int flip, std::string& block) {
-    if (casing_block_find(style->STR1, rec.op_height, rec.op_width, rec.op_shape, rec.op_spring, rec.op_frame_width,
+int casing_block_for(casing_work& rec, style_entry* style, int flip, std::string& block) {
+    if (casing_block_find(style->name.c_str(), rec.op_height, rec.op_width, rec.op_shape, rec.op_spring, rec.op_frame_width,
                           rec.op_frame_depth, rec.bottom, flip, block)) {
         double f = 1.0;
-        style_unit_factor(style->STR1, rec.style_unit.c_str(), &f);
+        style_unit_factor(style->name.c_str(), rec.style_unit.c_str(), &f);
         rec.cut_extra = rec.size(CASING_EB_WIDTH) * f - f * rec.size(CASING_EB_WD_OFFSET);
         return 1;
     }
@@ -190,11 +190,11 @@ int casing_read_xdata(resbuf* xdata, casing_values& v) {
 
 int casing_block_find(const char* style_name, double height, double width, int shape, double spring,
                       double frame_width, double frame_depth, int bottom, int flip, std::string& name) {
-    nlist* style = casing_work_current().styles.find(style_name);
+    style_entry* style = casing_work_current().styles.find(style_name);
     if (!style) return 0;
     const double tol = settings().fuzzreal_tol;
     auto near = [tol](double a, double b) { return std::fabs(a - b) <= tol; };
-    const nlist* e = style_block_reuse(style, [&](const nlist* e) {
+    const nlist* e = style_block_reuse(*style, [&](const nlist* e) {
         const double fw = e->RB ? e->RB->resval.rreal : 0.0;
         return near(e->POINT[0], height) && near(e->POINT[1], width) && near(e->POINT[2], spring) &&
                near(e->REAL, frame_depth) && near(fw, frame_width) &&
@@ -223,9 +223,9 @@ int casing_add_select(casing_work& rec, const ads_name walls, const ads_name ope
 }
 
 int casing_insert_write(casing_work& rec, const ads_name openings, const ads_name walls) {
-    nlist* style = rec.styles.find(casing_current_style.c_str());
+    style_entry* style = rec.styles.find(casing_current_style.c_str());
     if (!style) return 0;
-    casing_style_from_xdata(rec, style->RB);
+    casing_style_from_xdata(rec, style->xdata.get());
     casing_props_resolve(rec);
     rec.part_main = props_resolve_id_for(rec.props_resolved, CASING_PART_MAIN, rec.api_mode);
 
@@ -258,7 +258,7 @@ int casing_insert_write(casing_work& rec, const ads_name openings, const ads_nam
         c.r.yscale = o.r.yscale;
         c.r.zscale = o.r.zscale;
         if (kind == opening_kind_custom) c.r.xscale = c.r.yscale = c.r.zscale = 1.0;
-        c.set_xdata(casing_xdata(rec, style->STR1, baseline, opening_handle));
+        c.set_xdata(casing_xdata(rec, style->name.c_str(), baseline, opening_handle));
 
         // The new casing is made and linked before the old one and the old cut go, so that a
         // failure leaves the opening as it was.
@@ -308,7 +308,7 @@ void casing_collect_style(casing_work& rec, const ads_name casings) {
         if (!casing_read_xdata(c.r.xdata, v)) continue;
         if (first) {
             casing_current_style = v.style;
-            nlist_value_2_sindex(rec.styles.list, v.style.c_str(), rec.kind.list_pos);
+            rec.styles.position_text(v.style.c_str(), rec.kind.list_pos);
             first = false;
         } else if (v.style != casing_current_style) {
             rec.style_varies() = 1;
@@ -363,16 +363,16 @@ int casing_modify_set(casing_work& rec, const ads_name casings, long* count, con
             xtag_set_int(&c.r.xdata, OPEN_TAG_DISPLAY, casing_display_mode(), xtag_default_app);
             changed = true;
         }
-        nlist* style = rec.styles.find(casing_current_style.c_str());
+        style_entry* style = rec.styles.find(casing_current_style.c_str());
         if (!style) {
             ok = 0;
             break;
         }
-        casing_style_from_xdata(rec, style->RB);
+        casing_style_from_xdata(rec, style->xdata.get());
         // The block keeps the face the casing's block has; flip turns the insert over instead.
         int face = 0;
-        if (const nlist* s = rec.styles.find(cv.style.c_str()))
-            if (const nlist* b = nlist_find_str(s->NESTED, c.r.block, 1)) face = (b->INT1 & CASING_BLOCK_FLIP) ? 1 : 0;
+        if (const style_entry* s = rec.styles.find(cv.style.c_str()))
+            if (const nlist* b = nlist_find_str(s->blocks.get(), c.r.block, 1)) face = (b->INT1 & CASING_BLOCK_FLIP) ? 1 : 0;
         std::string block;
         if (!casing_block_for(rec, style, face, block)) {
             ok = 0;
@@ -441,17 +441,16 @@ int casing_remove_set(const ads_name casings, const ads_name walls) {
 int casing_styles_update(long* count, const ads_name walls) {
     casing_work& rec = casing_work_current();
     *count = 0;
-    for (nlist* style = rec.styles.list; style; style = style->NEXT) {
-        if (style->INT2 != 1 || !style->NESTED) continue;
-        if (settings().verbose || settings().spy) style_message(-3026, "Casing", style->STR1, 0);
-        casing_current_style = style->STR1;
-        casing_style_from_xdata(rec, style->RB);
+    for (style_entry& style : rec.styles) {
+        if (!style.changed || !style.blocks.get()) continue;
+        if (settings().verbose || settings().spy) style_message(-3026, "Casing", style.name.c_str(), 0);
+        casing_current_style = style.name;
+        casing_style_from_xdata(rec, style.xdata.get());
         casing_props_resolve(rec);
-        nlist* old = style->NESTED;
-        style->NESTED = nullptr;
+        nlist* old = style.blocks.get();
+        style.blocks.release();
         auto restore = [&] {
-            nlist_free(&style->NESTED);
-            style->NESTED = old;
+            style.blocks.reset(old);
             return 0;
         };
         for (const nlist* b = old; b; b = b->NEXT) {
@@ -471,7 +470,7 @@ int casing_styles_update(long* count, const ads_name walls) {
             // Each block is rebuilt for the face it was built for.
             rec.flip = (b->INT1 & CASING_BLOCK_FLIP) ? 1 : 0;
             std::string made;
-            const int built = casing_make_block(rec, made, style);
+            const int built = casing_make_block(rec, made, &style);
             rec.flip = 0;
             if (!built) {
                 style_message(-3004, "Casing", nullptr, 0);

@@ -58,21 +58,21 @@ constexpr component components[] = {
 nlist* frame_node(int code, const char* name, int frame_tag) {
     // The kind's styles as they are in the drawing (none is made), apart from the casing record's.
     style_work other;
-    if (!style_kind_init(code, other.kind) || !style_load_existing(other) || !other.styles.list) return nullptr;
+    if (!style_kind_init(code, other.kind) || !style_load_existing(other) || other.styles.empty()) return nullptr;
     nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    for (const nlist* s = other.styles.list; s; s = s->NEXT) {
+    for (const style_entry& s : other.styles) {
         double width = 1.0, depth = 1.0, factor = 1.0;
         std::string unit;
-        if (xtag_get_string(s->RB, STYLE_TAG_UNIT, unit, 0) &&
+        if (xtag_get_string(s.xdata.get(), STYLE_TAG_UNIT, unit, 0) &&
             !unit_convert(unit.c_str(), unit_base().c_str(), 1.0, &factor))
             factor = 1.0;
         {
-            dw_group_reader g(s->RB, frame_tag);
+            dw_group_reader g(s.xdata.get(), frame_tag);
             g.real(width);
             g.real(depth);
         }
         const ads_point size = {width * factor, depth * factor, 0.0};
-        nlist_insert(&node->NESTED, nlist_new(s->STR1, nullptr, nullptr, 0, 0, 0.0, size, nullptr), NLIST_FIRST);
+        nlist_insert(&node->NESTED, nlist_new(s.name.c_str(), nullptr, nullptr, 0, 0, 0.0, size, nullptr), NLIST_FIRST);
     }
     return node;
 }

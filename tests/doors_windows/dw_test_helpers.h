@@ -24,11 +24,17 @@ inline std::vector<std::string> names(const nlist* list) {
     return out;
 }
 
+inline std::vector<std::string> names(const style_store& styles) {
+    std::vector<std::string> out;
+    for (const style_entry& s : styles) out.push_back(s.name);
+    return out;
+}
+
 // The tool record's current values joined to its loaded styles as the style name of the kind.
 inline void add_style(style_work& rec, const char* name) {
-    nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    style_op_encode(rec, name, &node->RB, nullptr);
-    rec.styles.insert(node);
+    resbuf* node_xdata = nullptr;
+    style_op_encode(rec, name, &node_xdata, nullptr);
+    rec.styles.insert(style_entry(name, rb_ptr(node_xdata)));
 }
 
 // Empty when the data names no block.

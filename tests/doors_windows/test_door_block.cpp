@@ -56,18 +56,21 @@ box band_box(const band& b, double width) {
 
 class DoorBlock : public DoorTest {
 protected:
-    nlist* style = nullptr;
+    style_entry standard_entry;
+    style_entry* style = nullptr;
 
     void SetUp() override {
         DoorTest::SetUp();
         use_unit("in");
-        style = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+        standard_entry = style_entry("standard");
+        style = &standard_entry;
         own_layers();
         sizes(36, 80, 50);
         use(in_3d);
     }
     void TearDown() override {
-        nlist_free(&style);
+        standard_entry = style_entry();
+        style = nullptr;
         DoorTest::TearDown();
     }
     block_contents make(std::string* out = nullptr) {
@@ -146,8 +149,8 @@ TEST_F(DoorBlock, StandardSingleDoorIn3D) {
     EXPECT_EQ(b.inserts.size(), 3u);
 
     // The style's list: name, style, display mode 5, percent open, frame width, (H, W, S), leaf.
-    ASSERT_NE(style->NESTED, nullptr);
-    const nlist* entry = style->NESTED;
+    ASSERT_NE(style->blocks.get(), nullptr);
+    const nlist* entry = style->blocks.get();
     EXPECT_STREQ(entry->STR1, name.c_str());
     EXPECT_STREQ(entry->STR2, "standard");
     EXPECT_EQ(entry->INT1, 5);
@@ -431,10 +434,10 @@ TEST_F(DoorBlock, ShapesThatDoNotFitAreRefused) {
         sizes(36, 30, 50);
         clear_output();
         std::string name;
-        nlist_free(&style->NESTED);
+        nlist_free(slot_of(style->blocks));
         EXPECT_EQ(door_make_block(name, style), r.made ? 1 : 0) << r.shape;
         EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing())) << "nothing left open";
-        EXPECT_EQ(style->NESTED != nullptr, r.made);
+        EXPECT_EQ(style->blocks.get() != nullptr, r.made);
         if (!r.made) {
             EXPECT_THAT(alerts(),
                         ::testing::Contains("The door width must be less than the\ndoor height for this shape type."));
@@ -519,16 +522,15 @@ TEST_F(DoorBlock, Simple2DKeepsTheStylesFrameWidthInItsEntry) {
     const auto leaf = b.inserts_of("08pdrr02");
     ASSERT_EQ(leaf.size(), 1u) << "no jambs, no stop";
     EXPECT_NEAR(leaf[0].yscale, 0.0325, 1e-9);
-    EXPECT_EQ(style->NESTED->INT1, 2);
-    EXPECT_DOUBLE_EQ(style->NESTED->REAL, 1.5);
+    EXPECT_EQ(style->blocks->INT1, 2);
+    EXPECT_DOUBLE_EQ(style->blocks->REAL, 1.5);
     use(in_2d);
     make();
-    EXPECT_EQ(style->NESTED->INT1, 4);
+    EXPECT_EQ(style->blocks->INT1, 4);
 }
 
 TEST_F(DoorBlock, BlocksAreReusedAndGoneOnesPruned) {
-    nlist* node = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    rec.styles.insert(node);
+    style_entry* node = &rec.styles.insert(style_entry("standard"));
     std::string made;
     ASSERT_EQ(door_make_block(made, node), 1);
     std::string found;
@@ -550,9 +552,9 @@ TEST_F(DoorBlock, BlocksAreReusedAndGoneOnesPruned) {
     use(in_3d);
     EXPECT_EQ(door_find_block("birch", 80, 36, 15, 50, found, 30, &frame), 0);
     // A block gone from the drawing loses its entry.
-    nlist_set_str(&node->NESTED->STR1, "*NRV999");
+    nlist_set_str(&node->blocks->STR1, "*NRV999");
     EXPECT_EQ(door_find_block("standard", 80, 36, 15, 50, found, 30, &frame), 0);
-    EXPECT_EQ(node->NESTED, nullptr);
+    EXPECT_EQ(node->blocks.get(), nullptr);
 }
 
 TEST_F(DoorBlock, EveryBlockPassesTheOutsideCheck) {

@@ -150,12 +150,11 @@ TEST_F(DoorLispArgs, LeafWidthAndSpringOnlyWhereTheDoorHasThem) {
         // The style gives the type and shape (making it current reloads it).
         rec.door_type = r.type;
         rec.top_type = r.shape;
-        nlist* node = rec.styles.find("standard");
+        style_entry* node = rec.styles.find("standard");
         ASSERT_NE(node, nullptr);
         resbuf* xdata = nullptr;
-        door_style_to_xdata(rec, "standard", &xdata, node->NESTED);
-        ads_relrb(node->RB);
-        node->RB = xdata;
+        door_style_to_xdata(rec, "standard", &xdata, node->blocks.get());
+        node->xdata.reset(xdata);
         int imported = 0;
         ASSERT_EQ(door_api_add_args(args, &imported), 1);
         const eb_dist* b = rec.size_eb;

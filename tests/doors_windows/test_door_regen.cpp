@@ -52,7 +52,7 @@ protected:
 TEST_F(DoorRegen, DoorsOfAChangedStyleMoveToNewBlocks) {
     planx::settings().draw_3d = 1;
     ASSERT_EQ(style_load(rec), 1);
-    nlist* style = rec.styles.find("standard");
+    style_entry* style = rec.styles.find("standard");
     ASSERT_NE(style, nullptr);
     sizes(36, 80, 50);
     std::string used, unused;
@@ -65,9 +65,9 @@ TEST_F(DoorRegen, DoorsOfAChangedStyleMoveToNewBlocks) {
     // The style changed: a wider frame.
     door_style_reset(rec);
     rec.style_boxes[DOOR_SB_FRAME_WIDTH].value = 3;
-    ads_relrb(style->RB);
-    door_style_to_xdata(rec, "standard", &style->RB, nullptr);
-    style->INT2 = 1;
+    style->xdata.reset();
+    door_style_to_xdata(rec, "standard", slot_of(style->xdata), nullptr);
+    style->changed = true;
     door_style_reset(rec);
 
     long count = -1;
@@ -76,14 +76,14 @@ TEST_F(DoorRegen, DoorsOfAChangedStyleMoveToNewBlocks) {
     ASSERT_EQ(door_style_regen(&count, walls), 1) << output();
     ss_free(walls);
     EXPECT_EQ(count, 1);
-    ASSERT_NE(style->NESTED, nullptr);
-    EXPECT_EQ(style->NESTED->NEXT, nullptr) << "the unused block's entry is dropped";
-    const std::string now = style->NESTED->STR1;
+    ASSERT_NE(style->blocks.get(), nullptr);
+    EXPECT_EQ(style->blocks->NEXT, nullptr) << "the unused block's entry is dropped";
+    const std::string now = style->blocks->STR1;
     EXPECT_NE(now, used);
     EXPECT_NE(now, unused);
     EXPECT_EQ(block_of(door), now);
-    EXPECT_DOUBLE_EQ(style->NESTED->REAL, 3);
-    EXPECT_DOUBLE_EQ(style->NESTED->POINT[1], 36);
+    EXPECT_DOUBLE_EQ(style->blocks->REAL, 3);
+    EXPECT_DOUBLE_EQ(style->blocks->POINT[1], 36);
     const block_contents b = read_block(now);
     ASSERT_FALSE(b.bands.empty());
     EXPECT_DOUBLE_EQ(b.bands[0].pl.start_width, 3);
@@ -97,13 +97,13 @@ TEST_F(DoorRegen, DoorsOfAChangedStyleMoveToNewBlocks) {
 
 TEST_F(DoorRegen, UnchangedStylesAreLeftAlone) {
     ASSERT_EQ(style_load(rec), 1);
-    nlist* style = rec.styles.find("standard");
+    style_entry* style = rec.styles.find("standard");
     sizes(36, 80, 50);
     std::string used;
     ASSERT_EQ(door_make_block(used, style), 1);
     ads_name door;
     door_of(used, door);
-    style->INT2 = 0;
+    style->changed = false;
     long count = -1;
     ads_name walls = {0, 0};
     ss_new(walls);
@@ -111,8 +111,8 @@ TEST_F(DoorRegen, UnchangedStylesAreLeftAlone) {
     ss_free(walls);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(block_of(door), used);
-    ASSERT_NE(style->NESTED, nullptr);
-    EXPECT_EQ(std::string(style->NESTED->STR1), used);
+    ASSERT_NE(style->blocks.get(), nullptr);
+    EXPECT_EQ(std::string(style->blocks->STR1), used);
 }
 
 }  // namespace
@@ -123,18 +123,18 @@ using namespace doors_test;
 
 TEST_F(DoorRegen, BuiltBlocksAreIndexedFromTheirDoors) {
     ASSERT_EQ(style_load(rec), 1);
-    nlist* style = rec.styles.find("standard");
+    style_entry* style = rec.styles.find("standard");
     sizes(36, 80, 50);
     std::string used;
     ASSERT_EQ(door_make_block(used, style), 1);
     ads_name door;
     door_of(used, door);
-    nlist_free(&style->NESTED);
+    style->blocks.reset();
     style_index_blocks(rec);
-    ASSERT_NE(style->NESTED, nullptr);
-    EXPECT_EQ(std::string(style->NESTED->STR1), used);
-    EXPECT_EQ(style->NESTED->POINT[1], 36);
-    EXPECT_EQ(style->NESTED->INT1, 5);
+    ASSERT_NE(style->blocks.get(), nullptr);
+    EXPECT_EQ(std::string(style->blocks->STR1), used);
+    EXPECT_EQ(style->blocks->POINT[1], 36);
+    EXPECT_EQ(style->blocks->INT1, 5);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ protected:
         frame->INT2 = 3;
     }
     void add_style(const char* name) { dw_test::add_style(rec, name); }
-    std::vector<std::string> loaded() const { return dw_test::names(rec.styles.list); }
+    std::vector<std::string> loaded() const { return dw_test::names(rec.styles); }
 };
 
 TEST_F(DoorStyle, StandardByTheDrawingsUnit) {
@@ -281,12 +281,12 @@ TEST_F(DoorStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     ASSERT_EQ(door_style_save_mesh(rec), 1);
     // Too many generated blocks for one vertex's extended data.
     add_style("huge");
-    nlist* huge = rec.styles.find("huge");
+    style_entry* huge = rec.styles.find("huge");
     const ads_point size = {80, 36, 30};
     for (int i = 0; i < 800; ++i) {
         resbuf* leaf = ads_newrb(RTREAL);
         leaf->resval.rreal = 15;
-        nlist_insert(&huge->NESTED,
+        nlist_insert(slot_of(huge->blocks),
                      nlist_new(("*NRV" + std::to_string(i)).c_str(), "huge", nullptr, 5, 50, 1.5, size, leaf),
                      NLIST_FIRST);
     }
@@ -355,9 +355,9 @@ protected:
         for (const auto& s : styles) {
             door_style_reset(rec);
             rec.description = s.second;
-            nlist* node = nlist_new(s.first, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-            style_op_encode(rec, s.first, &node->RB, nullptr);
-            rec.styles.insert(node);
+            resbuf* node_xdata = nullptr;
+            style_op_encode(rec, s.first, &node_xdata, nullptr);
+            rec.styles.insert(style_entry(s.first, rb_ptr(node_xdata)));
         }
         EXPECT_EQ(door_style_save_mesh(rec), 1);
         rec.styles.clear();
@@ -381,7 +381,7 @@ TEST_F(DoorStyleMerge, CombinedDrawingsLeaveOneMesh) {
     EXPECT_THAT(alerts(), ::testing::IsEmpty());
     ASSERT_EQ(style_load(rec), 1);
     std::vector<std::string> names;
-    for (const nlist* s = rec.styles.list; s; s = s->NEXT) names.push_back(s->STR1);
+    for (const style_entry& s : rec.styles) names.push_back(s.name.c_str());
     EXPECT_THAT(names, ElementsAre("oak", "pine", "standard"));
     EXPECT_EQ(door_style_description("standard"), "plan standard");
     EXPECT_EQ(door_style_description("pine"), "other pine");

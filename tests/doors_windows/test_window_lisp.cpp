@@ -72,9 +72,9 @@ protected:
         window_init_mode(arched, WINDOW_MODE_TABLES);
         window_style_reset(arched);
         arched.top_type = 2;
-        nlist* node = nlist_new("arched", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        window_style_to_xdata(arched, "arched", &node->RB, nullptr);
-        rec.styles.insert(node);
+        resbuf* node_xdata = nullptr;
+        window_style_to_xdata(arched, "arched", &node_xdata, nullptr);
+        rec.styles.insert(style_entry("arched", rb_ptr(node_xdata)));
     }
     // Add with the running defaults; both header slots start from the header box.
     void add_mode() {

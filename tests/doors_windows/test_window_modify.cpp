@@ -178,24 +178,24 @@ TEST_F(WindowModify, RemovedFromParallelLines) {
 // A changed style rebuilds its windows on new blocks; a block no window uses is dropped.
 TEST_F(WindowModify, ChangedStyleRebuildsItsWindows) {
     place({{50, 36}});
-    nlist* style = nlist_find_str(rec.styles.list, "standard", 1);
+    style_entry* style = rec.styles.find("standard");
     ASSERT_NE(style, nullptr);
-    ASSERT_NE(style->NESTED, nullptr);
-    const std::string old_block = style->NESTED->STR1;
+    ASSERT_NE(style->blocks.get(), nullptr);
+    const std::string old_block = style->blocks->STR1;
     // A second entry whose block no window uses.
-    nlist* unused = nlist_copy_node(style->NESTED);
+    nlist* unused = nlist_copy_node(style->blocks.get());
     unused->POINT[1] = 99;
-    nlist_insert(&style->NESTED, unused, NLIST_LAST);
-    style->INT2 = 1;
+    nlist_insert(slot_of(style->blocks), unused, NLIST_LAST);
+    style->changed = true;
     long count = 0;
     ASSERT_EQ(window_styles_update(&count, walls), 1);
     EXPECT_EQ(count, 1);
-    ASSERT_NE(style->NESTED, nullptr);
-    EXPECT_EQ(style->NESTED->NEXT, nullptr) << "only the block in use is kept";
-    EXPECT_NE(std::string(style->NESTED->STR1), old_block);
+    ASSERT_NE(style->blocks.get(), nullptr);
+    EXPECT_EQ(style->blocks->NEXT, nullptr) << "only the block in use is kept";
+    EXPECT_NE(std::string(style->blocks->STR1), old_block);
     const insert_list w = inserts(false);
     ASSERT_EQ(w.size(), 1u);
-    EXPECT_STREQ(w[0].block, style->NESTED->STR1);
+    EXPECT_STREQ(w[0].block, style->blocks->STR1);
     double spring = 0;
     ASSERT_EQ(xtag_get_real(w[0].xdata, OPEN_TAG_SPRING, &spring, 0), 1) << "the spring stays a real";
     EXPECT_EQ(spring, 12);

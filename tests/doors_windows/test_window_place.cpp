@@ -219,17 +219,17 @@ TEST_F(WindowPlace, GeneratedBlocksAreReused) {
     planx::settings().draw_3d = 1;
 
     // The entry now names a block the drawing lacks.
-    nlist* style = nlist_find_str(rec.styles.list, "standard", 1);
+    style_entry* style = rec.styles.find("standard");
     ASSERT_NE(style, nullptr);
-    ASSERT_NE(style->NESTED, nullptr);
-    nlist_set_str(&style->NESTED->STR1, "*U9999");
+    ASSERT_NE(style->blocks.get(), nullptr);
+    nlist_set_str(&style->blocks->STR1, "*U9999");
     planx::settings().spy = 1;
     EXPECT_EQ(window_block_find("standard", 48, 36, 12, found, &frame), 0);
     EXPECT_THAT(output(), HasSubstr("SPY: Ublock \"*U9999\" no longer valid, deleting ..."));
-    EXPECT_EQ(style->NESTED, nullptr);
+    EXPECT_EQ(style->blocks.get(), nullptr);
     actions({"160,0", ""});
     ASSERT_EQ(window_place_loop(rec, walls), 1);
-    EXPECT_NE(style->NESTED, nullptr) << "built again";
+    EXPECT_NE(style->blocks.get(), nullptr) << "built again";
 }
 
 // Undo at the location prompt takes back exactly the last window: its insert and its marker.

@@ -69,7 +69,7 @@ protected:
         glass->INT2 = 4;
     }
     void add_style(const char* name) { dw_test::add_style(rec, name); }
-    std::vector<std::string> loaded() const { return dw_test::names(rec.styles.list); }
+    std::vector<std::string> loaded() const { return dw_test::names(rec.styles); }
     std::string win_path(const char* name) const { return (window_styles_dir() / name).string(); }
 };
 
@@ -343,10 +343,10 @@ TEST_F(WindowStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     ASSERT_EQ(window_style_save_mesh(rec), 1);
     // Too many generated blocks for one vertex's extended data.
     add_style("huge");
-    nlist* huge = rec.styles.find("huge");
+    style_entry* huge = rec.styles.find("huge");
     const ads_point size = {60, 36, 30};
     for (int i = 0; i < 800; ++i)
-        nlist_insert(&huge->NESTED, nlist_new(("*NRV" + std::to_string(i)).c_str(), "huge", nullptr, 5, 0, 1.5, size,
+        nlist_insert(slot_of(huge->blocks), nlist_new(("*NRV" + std::to_string(i)).c_str(), "huge", nullptr, 5, 0, 1.5, size,
                                               nullptr),
                      NLIST_FIRST);
     clear_output();
@@ -357,7 +357,7 @@ TEST_F(WindowStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     ASSERT_EQ(style_load_existing(rec), 1);
     EXPECT_THAT(loaded(), ElementsAre("arched")) << "the old mesh, whole";
     std::string description;
-    xtag_get_string(rec.styles.find("arched")->RB, STYLE_TAG_DESCRIPTION, description, 0);
+    xtag_get_string(rec.styles.find("arched")->xdata.get(), STYLE_TAG_DESCRIPTION, description, 0);
     EXPECT_EQ(description, "saved before");
 }
 

@@ -36,18 +36,18 @@ protected:
         other.window_type = window_type;
         other.top_type = top_type;
         other.sash_width = sash_width;
-        nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        window_style_to_xdata(other, name, &node->RB, nullptr);
-        rec.styles.insert(node);
+        resbuf* xdata = nullptr;
+        window_style_to_xdata(other, name, &xdata, nullptr);
+        rec.styles.insert(style_entry(name, rb_ptr(xdata)));
     }
     // The style as stored in the list, decoded into a record of its own.
     void decode(const char* name, window_work& out) const {
         window_init_mode(out, WINDOW_MODE_TABLES);
-        nlist* node = rec.styles.find(name);
+        const style_entry* node = rec.styles.find(name);
         ASSERT_NE(node, nullptr) << name;
-        window_style_from_xdata(out, node->RB);
+        window_style_from_xdata(out, node->xdata.get());
     }
-    int marked(const char* name) const { return rec.styles.find(name) ? rec.styles.find(name)->INT2 : -1; }
+    int marked(const char* name) const { return rec.styles.find(name) ? rec.styles.find(name)->changed : -1; }
     static std::string tile(const char* key) { return host::dcl::dcl_tile_value(last(), *last().tile(key)); }
     static const std::vector<std::string>& items(const char* key) { return last().tile(key)->list; }
     static bool enabled(const char* key) { return last().tile(key)->enabled; }
@@ -226,7 +226,7 @@ TEST_F(WindowStyleDialog, NewWithAnInvalidBoxAsksNoName) {
     EXPECT_EQ(window_styles_dialog(rec), 0);
     EXPECT_EQ(alerts().size(), 2u) << "typed, then the commit of New";
     EXPECT_EQ(last().name, "win_styles") << "style_new never opened";
-    EXPECT_EQ(nlist_count(rec.styles.list), 1);
+    EXPECT_EQ(static_cast<int>(rec.styles.size()), 1);
 }
 
 TEST_F(WindowStyleDialog, PickButtonsTakeTheValueAndReopen) {
@@ -343,10 +343,10 @@ TEST_F(WindowStyleDialogNested, ComponentsAndImportExport) {
         {"import/export closed", {"[win_styles]", "edit3=2", "!button10", "[style_imp_exp]", "^C", "!accept"}, 1},
     };
     for (const auto& r : rows) {
-        rec.styles.find("standard")->INT2 = 0;
+        rec.styles.find("standard")->changed = 0;
         actions(r.lines);
         EXPECT_EQ(window_styles_dialog(rec), 1) << r.what;
-        EXPECT_EQ(rec.styles.find("standard")->INT2, r.marked) << r.what;
+        EXPECT_EQ(rec.styles.find("standard")->changed, r.marked) << r.what;
         EXPECT_EQ(host::dcl::dcl_tile_value(last(), *last().tile("list1")), "0") << r.what;
         EXPECT_EQ(window_current_style, "standard") << r.what;
     }

@@ -121,14 +121,16 @@ void OpeningsTest::define_library_blocks() {
 
 void WindowBlockTest::SetUp() {
     OpeningsTest::SetUp();
-    style = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    oak = style_entry("oak");
+    style = &oak;
     rec.width = 36;
     rec.height = 60;
     rec.spring = 12;
 }
 
 void WindowBlockTest::TearDown() {
-    nlist_free(&style);
+    oak = style_entry();
+    style = nullptr;
     OpeningsTest::TearDown();
 }
 

@@ -56,7 +56,8 @@ protected:
 // generator run in one of the display modes.
 class WindowBlockTest : public OpeningsTest {
 protected:
-    nlist* style = nullptr;
+    style_entry oak;
+    style_entry* style = nullptr;
 
     void SetUp() override;
     void TearDown() override;

@@ -86,8 +86,8 @@ TEST_F(WindowBlock, SingleHungRectangularIn3D) {
     EXPECT_TRUE(b.inserts.empty());
 
     // The style's block list: name, style, display mode 5, frame width, (H, W, S).
-    ASSERT_NE(style->NESTED, nullptr);
-    const nlist* entry = style->NESTED;
+    ASSERT_NE(style->blocks.get(), nullptr);
+    const nlist* entry = style->blocks.get();
     EXPECT_EQ(entry->NEXT, nullptr);
     EXPECT_STREQ(entry->STR1, name.c_str());
     EXPECT_STREQ(entry->STR2, "oak");
@@ -133,7 +133,7 @@ TEST_F(WindowBlock, SashLayoutOfEveryTypeIn3DIn2DAndSimple2D) {
             for (std::size_t i = 0; i < r.panes.size(); ++i)
                 expect_box(face_box(b.faces[i]), r.panes[i], false, "pane " + std::to_string(i));
             EXPECT_TRUE(b.inserts.empty());
-            EXPECT_EQ(style->NESTED->INT1, 5);
+            EXPECT_EQ(style->blocks->INT1, 5);
         }
         {
             SCOPED_TRACE("type " + std::to_string(r.type) + " in 2D");
@@ -160,7 +160,7 @@ TEST_F(WindowBlock, SashLayoutOfEveryTypeIn3DIn2DAndSimple2D) {
                 expect_box({glass[i].point[0], 0, -glass[i].point[1], glass[i].xscale, 0}, r.panes[i], true,
                            "pane " + std::to_string(i));
             EXPECT_TRUE(b.inserts_of(window_symbol_block).empty());
-            EXPECT_EQ(style->NESTED->INT1, 4);
+            EXPECT_EQ(style->blocks->INT1, 4);
         }
         {
             SCOPED_TRACE("type " + std::to_string(r.type) + " in simple 2D");
@@ -189,7 +189,7 @@ TEST_F(WindowBlock, SashLayoutOfEveryTypeIn3DIn2DAndSimple2D) {
                 EXPECT_STREQ(symbol[0].h.ltype, "BYBLOCK");
                 EXPECT_EQ(symbol[0].h.color, 0);
             }
-            EXPECT_EQ(style->NESTED->INT1, 2);
+            EXPECT_EQ(style->blocks->INT1, 2);
         }
     }
 }
@@ -253,7 +253,7 @@ TEST_F(WindowBlock, SpringAndHexagonRules) {
     rec.top_type = 3;
     block_contents b = make();
     EXPECT_NEAR(b.bands[0].v[1].point[1], 1.5 - 19.5, 1e-9) << "the frame's spring line, ow/2 below its top";
-    EXPECT_DOUBLE_EQ(style->NESTED->POINT[2], 12);
+    EXPECT_DOUBLE_EQ(style->blocks->POINT[2], 12);
     // Quarter-round: S = W; the outer arc of radius 37.5 about (36, -36), squared off at the top.
     rec.top_type = 4;
     b = make();
@@ -266,7 +266,7 @@ TEST_F(WindowBlock, SpringAndHexagonRules) {
         EXPECT_NEAR(b.bands[0].v[i].point[1], quarter[i].y, 1e-9) << i;
         EXPECT_NEAR(b.bands[0].v[i].bulge, quarter[i].bulge, 1e-9) << i;
     }
-    EXPECT_DOUBLE_EQ(style->NESTED->POINT[2], 12);
+    EXPECT_DOUBLE_EQ(style->blocks->POINT[2], 12);
     // Hexagons: wider than high the corners at the sides, else at the top and bottom.
     rec.top_type = 10;
     const double k = 1.5 / std::cos(M_PI / 6);
@@ -351,7 +351,7 @@ TEST_F(WindowBlock, DisplayModesOfTheBlockList) {
     for (const auto& r : rows) {
         use(r.m);
         const block_contents b = make();
-        EXPECT_EQ(style->NESTED->INT1, r.display);
+        EXPECT_EQ(style->blocks->INT1, r.display);
         EXPECT_EQ(!b.bands.empty(), r.bands) << r.display;
     }
 }
@@ -369,10 +369,10 @@ TEST_F(WindowBlock, EveryCallMakesANewBlockNewestFirst) {
     make(&first);
     make(&second);
     EXPECT_NE(first, second);
-    ASSERT_NE(style->NESTED, nullptr);
-    ASSERT_NE(style->NESTED->NEXT, nullptr);
-    EXPECT_STREQ(style->NESTED->STR1, second.c_str());
-    EXPECT_STREQ(style->NESTED->NEXT->STR1, first.c_str());
+    ASSERT_NE(style->blocks.get(), nullptr);
+    ASSERT_NE(style->blocks->NEXT, nullptr);
+    EXPECT_STREQ(style->blocks->STR1, second.c_str());
+    EXPECT_STREQ(style->blocks->NEXT->STR1, first.c_str());
 }
 
 TEST_F(WindowBlock, StyleLengthsAreConverted) {
@@ -386,7 +386,7 @@ TEST_F(WindowBlock, StyleLengthsAreConverted) {
     rec.sash_width = rec.sash_depth = 38.1;
     const block_contents b = make();
     EXPECT_NEAR(rec.frame_overall, 1.5, 1e-9);
-    EXPECT_NEAR(style->NESTED->REAL, 1.5, 1e-9);
+    EXPECT_NEAR(style->blocks->REAL, 1.5, 1e-9);
     ASSERT_EQ(b.bands.size(), 3u);
     EXPECT_NEAR(b.bands[0].pl.thickness, 5.5, 1e-9);
     expect_box(band_box(b.bands[1], 1.5, 1.5), {0, -60, -0.75, 36, 30.75}, false, "lower sash");
@@ -497,13 +497,13 @@ TEST_F(WindowBlock, RefusedWindowsLeaveNoBlockOpen) {
     rec.spring = 0;
     EXPECT_EQ(window_make_block(rec, name, style), 0);
     EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
-    EXPECT_EQ(style->NESTED, nullptr);
+    EXPECT_EQ(style->blocks.get(), nullptr);
     // The window tool abandons the definition once more; nothing is left to abandon.
     entmake_cancel();
     EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     rec.top_type = 1;
     make();
-    EXPECT_NE(style->NESTED, nullptr);
+    EXPECT_NE(style->blocks.get(), nullptr);
 }
 
 }  // namespace

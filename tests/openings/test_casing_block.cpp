@@ -107,7 +107,7 @@ protected:
         rec.op_frame_depth = frame_depth;
         rec.bottom = bottom;
     }
-    nlist* standard() {
+    style_entry* standard() {
         load_styles();
         return rec.styles.find("standard");
     }
@@ -142,7 +142,7 @@ TEST_F(CasingBlock, PlanSections) {
     };
     for (const auto& r : rows) {
         use(r.mode);
-        nlist* style = standard();
+        style_entry* style = standard();
         ASSERT_NE(style, nullptr);
         if (std::string(r.unit) == "mm") {
             casing_style_set_unit(rec, "mm");
@@ -158,9 +158,9 @@ TEST_F(CasingBlock, PlanSections) {
         EXPECT_EQ(s[0].closed, r.closed) << r.what;
         expect_points(s[0].points, r.left, std::string(r.what) + " left");
         expect_points(s[1].points, r.right, std::string(r.what) + " right");
-        ASSERT_NE(style->NESTED, nullptr);
-        EXPECT_EQ(style->NESTED->STR1, name);
-        EXPECT_EQ(style->NESTED->INT1, r.flags) << r.what;
+        ASSERT_NE(style->blocks.get(), nullptr);
+        EXPECT_EQ(style->blocks->STR1, name);
+        EXPECT_EQ(style->blocks->INT1, r.flags) << r.what;
         EXPECT_DOUBLE_EQ(rec.cut_extra, 3.25) << r.what;
         rec.styles.clear();
     }
@@ -176,7 +176,7 @@ TEST_F(CasingBlock, OneMeshForEveryShape) {
                 {11, 80, 36}, {12, 36, 80}};
     double x = 0;
     for (const auto& r : rows) {
-        nlist* style = standard();
+        style_entry* style = standard();
         opening(r.width, 1.5, 6, 1);
         rec.op_height = r.height;
         rec.op_spring = 10;
@@ -184,9 +184,9 @@ TEST_F(CasingBlock, OneMeshForEveryShape) {
         std::string name;
         ASSERT_EQ(casing_make_block(rec, name, style), 1) << r.shape;
         EXPECT_EQ(block_count(name, "POLYLINE"), 1) << r.shape;
-        ASSERT_NE(style->NESTED, nullptr);
-        EXPECT_EQ(style->NESTED->INT1, 5 + 32) << r.shape;
-        EXPECT_EQ(style->NESTED->INT2, r.shape);
+        ASSERT_NE(style->blocks.get(), nullptr);
+        EXPECT_EQ(style->blocks->INT1, 5 + 32) << r.shape;
+        EXPECT_EQ(style->blocks->INT2, r.shape);
         rec.styles.clear();
         ent_insert ins;
         ent_init_insert(ins);
@@ -202,13 +202,13 @@ TEST_F(CasingBlock, OneMeshForEveryShape) {
 
 TEST_F(CasingBlock, ShapeWithoutAMeshIsRefused) {
     use(in_3d);
-    nlist* style = standard();
+    style_entry* style = standard();
     opening(36, 1.5, 6);
     rec.op_shape = 13;
     std::string name;
     EXPECT_EQ(casing_make_block(rec, name, style), 0);
     EXPECT_THAT(alerts(), ::testing::Contains("Invalid shape selected 13 - cannot create the casing."));
-    EXPECT_EQ(style->NESTED, nullptr);
+    EXPECT_EQ(style->blocks.get(), nullptr);
 }
 
 }  // namespace

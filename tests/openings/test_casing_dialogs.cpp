@@ -50,7 +50,7 @@ protected:
         rec.styles.clear();
         style_load_existing(rec);
         double w = -1;
-        if (const nlist* s = rec.styles.find("standard")) xtag_get_real(s->RB, 18900, &w, 0);
+        if (const style_entry* s = rec.styles.find("standard")) xtag_get_real(s->xdata.get(), 18900, &w, 0);
         return w;
     }
 };
@@ -108,10 +108,10 @@ TEST_F(CasingDialogs, PreviewAndDescription) {
 TEST_F(CasingDialogs, ModifyOfTwoStylesKeepsEachOne) {
     use(in_2d);
     // "oak": standard but wider; one door cased with each.
-    nlist* oak = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     rec.size(CASING_EB_WIDTH) = 6;
-    casing_style_to_xdata(rec, "oak", &oak->RB, nullptr);
-    rec.styles.insert(oak);
+    resbuf* oak = nullptr;
+    casing_style_to_xdata(rec, "oak", &oak, nullptr);
+    rec.styles.insert(style_entry("oak", rb_ptr(oak)));
     ads_name a, b, openings;
     add_opening({}, 0, a);
     add_opening({}, 100, b);
@@ -125,7 +125,7 @@ TEST_F(CasingDialogs, ModifyOfTwoStylesKeepsEachOne) {
     actions({"ALL", "", "[casing_mod]", "!accept"});
     clear_output();
     casing_modify(rec, walls);
-    EXPECT_EQ(tile("list1"), std::to_string(nlist_count(rec.styles.list) - 1));
+    EXPECT_EQ(tile("list1"), std::to_string(rec.styles.size() - 1));
     EXPECT_EQ(tile("error"), "Various styles in selection set.");
     EXPECT_EQ(tile("text1"), "*VARIES*");
     EXPECT_THAT(output(), HasSubstr("2 Casings were modified."));

@@ -121,15 +121,15 @@ TEST_F(CasingInsert, EqualOpeningsShareABlockAndAGoneBlockIsRebuilt) {
     const ent_insert ca = read(link_of(a, 18818)), cb = read(link_of(b, 18818)), cc = read(link_of(c, 18818));
     EXPECT_STREQ(ca.block, cb.block);
     EXPECT_STRNE(ca.block, cc.block);
-    EXPECT_EQ(nlist_count(rec.styles.find("standard")->NESTED), 2);
+    EXPECT_EQ(nlist_count(rec.styles.find("standard")->blocks.get()), 2);
     for (const ent_insert& i : {ca, cb, cc}) ads_relrb(i.xdata);
 
     // A listed block that is no longer in the drawing leaves the list.
-    nlist* style = rec.styles.find("standard");
-    nlist_set_str(&style->NESTED->STR1, "*U999");
+    style_entry* style = rec.styles.find("standard");
+    nlist_set_str(&style->blocks->STR1, "*U999");
     std::string name;
     EXPECT_EQ(casing_block_find("standard", 80, 30, 1, 30, 1.5, 1.0, 0, 0, name), 0);
-    EXPECT_EQ(nlist_count(style->NESTED), 1);
+    EXPECT_EQ(nlist_count(style->blocks.get()), 1);
 }
 
 TEST_F(CasingInsert, BlockKeyTellsTheFacesApart) {
@@ -258,12 +258,11 @@ TEST_F(CasingInsert, CutInParallelLinesFollowsTheCasing) {
     EXPECT_EQ(length(walls.ss), 0);
 
     // A wider style: the rebuild that only updates still re-cuts, as the stored width changes.
-    nlist* style = rec.styles.find("standard");
-    casing_style_from_xdata(rec, style->RB);
+    style_entry* style = rec.styles.find("standard");
+    casing_style_from_xdata(rec, style->xdata.get());
     rec.size(CASING_EB_WIDTH) = 6;
-    ads_relrb(style->RB);
-    style->RB = nullptr;
-    casing_style_to_xdata(rec, "standard", &style->RB, style->NESTED);
+    style->xdata.reset();
+    casing_style_to_xdata(rec, "standard", slot_of(style->xdata), style->blocks.get());
     ads_name c;
     ASSERT_EQ(ads_handent(link_of(door, 18818).c_str(), c), RTNORM);
     ss_owner set;
@@ -289,14 +288,13 @@ TEST_F(CasingInsert, AFailedCasingKeepsTheOldOne) {
     ASSERT_EQ(case_them({door}), 1);
     const std::string first = link_of(door, 18818);
     // The style's insert component on a layer the host refuses: the new casing cannot be made.
-    nlist* style = rec.styles.find("standard");
-    casing_style_from_xdata(rec, style->RB);
+    style_entry* style = rec.styles.find("standard");
+    casing_style_from_xdata(rec, style->xdata.get());
     nlist* main = nlist_find_real(rec.props, CASING_PART_MAIN);
     main->INT1 = 1;
     nlist_set_str(&main->STR3, "bad<layer>");
-    ads_relrb(style->RB);
-    style->RB = nullptr;
-    casing_style_to_xdata(rec, "standard", &style->RB, style->NESTED);
+    style->xdata.reset();
+    casing_style_to_xdata(rec, "standard", slot_of(style->xdata), style->blocks.get());
     clear_output();
     EXPECT_EQ(case_them({door}), 0);
     EXPECT_THAT(output(), ::testing::HasSubstr("Real block insertion failed."));
@@ -307,14 +305,13 @@ TEST_F(CasingInsert, AFailedCasingKeepsTheOldOne) {
 // The casings' own component gives their inserts' layer, whether the casing needs a new block or
 // finds one (the openings stand on layer 0).
 TEST_F(CasingInsert, CasingsTakeTheirOwnComponentsLayer) {
-    nlist* style = rec.styles.find("standard");
-    casing_style_from_xdata(rec, style->RB);
+    style_entry* style = rec.styles.find("standard");
+    casing_style_from_xdata(rec, style->xdata.get());
     nlist* main = nlist_find_real(rec.props, CASING_PART_MAIN);
     main->INT1 = 1;
     nlist_set_str(&main->STR3, "A-CASE");
-    ads_relrb(style->RB);
-    style->RB = nullptr;
-    casing_style_to_xdata(rec, "standard", &style->RB, style->NESTED);
+    style->xdata.reset();
+    casing_style_to_xdata(rec, "standard", slot_of(style->xdata), style->blocks.get());
     ads_name a, b;
     add_opening({}, 0, a);
     add_opening({}, 100, b);

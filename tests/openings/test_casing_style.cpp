@@ -224,11 +224,11 @@ TEST_F(CasingStyle, AStyleThatCannotBeSavedKeepsThePreviousMesh) {
     load_styles();
     ASSERT_EQ(casing_style_save_mesh(rec), 1);
     // A style whose data the host refuses: more extended data than one entity may carry.
-    nlist* bad = nlist_new("bad", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    casing_style_to_xdata(rec, "bad", &bad->RB, nullptr);
+    resbuf* bad_xdata = nullptr;
+    casing_style_to_xdata(rec, "bad", &bad_xdata, nullptr);
     const std::string filler(250, 'x');
-    for (int i = 0; i < 80; ++i) rb_append(&bad->RB, ads_buildlist(1000, filler.c_str(), 0));
-    rec.styles.insert(bad);
+    for (int i = 0; i < 80; ++i) rb_append(&bad_xdata, ads_buildlist(1000, filler.c_str(), 0));
+    rec.styles.insert(style_entry("bad", rb_ptr(bad_xdata)));
     clear_output();
     EXPECT_EQ(casing_style_save_mesh(rec), 0);
     EXPECT_THAT(output(), HasSubstr("bad"));
@@ -283,19 +283,19 @@ TEST_F(CasingStyle, FrameTableOfDoorAndWindowStyles) {
     door_style_set_unit(door, "mm");
     door.style_boxes[DOOR_SB_FRAME_WIDTH].value = 50.8;
     door.style_boxes[DOOR_SB_FRAME_DEPTH].value = 254;
-    nlist* d = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    door_style_to_xdata(door, "oak", &d->RB, nullptr);
+    resbuf* d_xdata = nullptr;
+    door_style_to_xdata(door, "oak", &d_xdata, nullptr);
     style_kind_init(STYLE_DOOR, door.kind);
-    door.styles.insert(d);
+    door.styles.insert(style_entry("oak", rb_ptr(d_xdata)));
     ASSERT_EQ(style_mesh_write(door), 1);
     window_work window;
     window_style_reset(window);
     window.frame_width = 1.25;
     window.frame_depth = 4.5;
-    nlist* w = nlist_new("pine", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    window_style_to_xdata(window, "pine", &w->RB, nullptr);
+    resbuf* w_xdata = nullptr;
+    window_style_to_xdata(window, "pine", &w_xdata, nullptr);
     style_kind_init(STYLE_WINDOW, window.kind);
-    window.styles.insert(w);
+    window.styles.insert(style_entry("pine", rb_ptr(w_xdata)));
     ASSERT_EQ(style_mesh_write(window), 1);
 
     casing_frame_table(&rec.frame_table);

@@ -157,9 +157,9 @@ std::vector<std::pair<std::string, std::string>> RecSession::drawing_styles() {
     rec_tool_begin(fresh, REC_MODE_PLAIN);
     style_load_existing(fresh);
     std::vector<std::pair<std::string, std::string>> out;
-    for (const nlist* s = fresh.styles.list; s; s = s->NEXT) {
-        rec_style_from_xdata(fresh, s->RB);
-        out.emplace_back(s->STR1, summary(fresh));
+    for (const style_entry& s : fresh.styles) {
+        rec_style_from_xdata(fresh, s.xdata.get());
+        out.emplace_back(s.name.c_str(), summary(fresh));
     }
     fresh.styles.clear();
     return out;
@@ -167,9 +167,9 @@ std::vector<std::pair<std::string, std::string>> RecSession::drawing_styles() {
 
 void RecSession::load_style(const std::string& name, const std::string& summary_text) {
     from_summary(tool, summary_text);
-    nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    rec_style_to_xdata(tool, name.c_str(), &node->RB);
-    tool.styles.insert(node);
+    resbuf* node_xdata = nullptr;
+    rec_style_to_xdata(tool, name.c_str(), &node_xdata);
+    tool.styles.insert(style_entry(name, rb_ptr(node_xdata)));
 }
 
 }  // namespace rec_test

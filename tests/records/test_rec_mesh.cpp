@@ -33,9 +33,9 @@ void save_styles(RecSession& s, record_tool& tool, const std::vector<std::pair<s
     for (const auto& [name, text] : list) {
         (void)s;
         from_summary(tool, text);
-        nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        rec_style_to_xdata(tool, name.c_str(), &node->RB);
-        tool.styles.insert(node);
+        resbuf* node_xdata = nullptr;
+        rec_style_to_xdata(tool, name.c_str(), &node_xdata);
+        tool.styles.insert(style_entry(name, rb_ptr(node_xdata)));
     }
     ASSERT_EQ(rec_style_save_mesh(tool), 1);
 }

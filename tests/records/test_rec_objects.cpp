@@ -117,7 +117,7 @@ TEST_F(RecordObjects, UpdateBringsObjectsInLineWithTheirStyle) {
     for (const row& r : rows) {
         tool.styles.clear();
         load_style("door", r.style);
-        tool.styles.find("door")->INT2 = 1;
+        tool.styles.find("door")->changed = 1;
         load_style("room", "|y:C=");
         db::ObjId id = add_line({0, 0, 0}, {1, 0, 0});
         set_ade(id, r.before);
@@ -137,7 +137,7 @@ TEST_F(RecordObjects, UpdateBringsObjectsInLineWithTheirStyle) {
 TEST_F(RecordObjects, AddReplacesTheRecordOfTheStyle) {
     load_style("door", "|cost:N=*0;frame:C=*HM");
     rec_current_style = "door";
-    rec_style_from_xdata(tool, tool.styles.find("door")->RB);
+    rec_style_from_xdata(tool, tool.styles.find("door")->xdata.get());
     tool.fields[0].value = "150";
     tool.fields[1].value = "WD";
     db::ObjId line = add_line({0, 0, 0}, {10, 0, 0});

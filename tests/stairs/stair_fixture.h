@@ -95,10 +95,10 @@ protected:
 
     // A loaded style "standard" of the record's style fields, and the initial flight of the main
     // values tread rise 7, run 11 and 17 risers; the style's node.
-    nlist* standard_with_one_flight() {
-        nlist* style = nlist_new("standard", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        stair_style_to_xdata("standard", &style->RB, nullptr);
-        rec.styles.insert(style);
+    style_entry* standard_with_one_flight() {
+        resbuf* style_xdata = nullptr;
+        stair_style_to_xdata("standard", &style_xdata, nullptr);
+        style_entry* style = &rec.styles.insert(style_entry("standard", rb_ptr(style_xdata)));
         main_values(7, 11, 17);
         stair_item_defaults();
         EXPECT_EQ(stair_first_flight(), 1);

@@ -192,12 +192,12 @@ TEST_F(StairDialogs, ItemsDialogRefusals) {
 
 TEST_F(StairDialogs, StyleUnitChangeScalesTheLengthsButNotTheAngle) {
     rec.riser_angle() = 0.25;
-    nlist* standard = rec.styles.find("standard");
-    ads_relrb(standard->RB);
-    stair_style_to_xdata("standard", &standard->RB, nullptr);
+    style_entry* standard = rec.styles.find("standard");
+    standard->xdata.reset();
+    stair_style_to_xdata("standard", slot_of(standard->xdata), nullptr);
     actions({"[stair_styles]", "pop1=0", "!accept"});
     stair_styles_dialog();
-    stair_style_from_xdata(rec.styles.find("standard")->RB);
+    stair_style_from_xdata(rec.styles.find("standard")->xdata.get());
     EXPECT_EQ(stair_style_unit_abbrev(), "mm");
     EXPECT_DOUBLE_EQ(rec.tread_thickness(), 1.5 * 25.4);
     EXPECT_DOUBLE_EQ(rec.nosing_width(), 0.5 * 25.4);

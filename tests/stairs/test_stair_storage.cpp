@@ -25,7 +25,7 @@ constexpr double pi = std::numbers::pi;
 
 class StairStorage : public StairTest {
 protected:
-    nlist* style = nullptr;
+    style_entry* style = nullptr;
     void SetUp() override {
         StairTest::SetUp();
         style = standard_with_one_flight();

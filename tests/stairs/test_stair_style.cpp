@@ -193,13 +193,13 @@ TEST_F(StairStyle, IndexTakesTheStairsStyle) {
 
 TEST_F(StairStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     auto add = [this](const char* name, int blocks) {
-        nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        stair_style_to_xdata(name, &node->RB, nullptr);
+        resbuf* xdata = nullptr;
+        stair_style_to_xdata(name, &xdata, nullptr);
+        style_entry& node = rec.styles.insert(style_entry(name, rb_ptr(xdata)));
         for (int i = 0; i < blocks; ++i)
-            nlist_insert(&node->NESTED,
+            nlist_insert(slot_of(node.blocks),
                          nlist_new(("*U" + std::to_string(i)).c_str(), name, nullptr, 0, 0, 0.0, nullptr, nullptr),
                          NLIST_FIRST);
-        rec.styles.insert(node);
     };
     add("standard", 0);
     ASSERT_EQ(stair_style_save_mesh(rec), 1);

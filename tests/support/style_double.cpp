@@ -112,8 +112,8 @@ int read_file(double_record& r, const char* path) {
 // The tool would regenerate the objects of the changed styles; the double counts those styles.
 long update_changed(style_work& rec) {
     long n = 0;
-    for (const nlist* s = rec.styles.list; s; s = s->NEXT)
-        if (s->INT2 == 1) ++n;
+    for (const style_entry& s : rec.styles)
+        if (s.changed) ++n;
     calls().push_back(rec.kind.display_name + " update " + std::to_string(n));
     return n;
 }

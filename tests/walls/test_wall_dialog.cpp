@@ -316,9 +316,9 @@ protected:
     std::vector<std::string> saved_components(const char* name) {
         rec.styles.clear();
         style_load(rec);
-        nlist* node = rec.styles.find(name);
+        style_entry* node = rec.styles.find(name);
         if (!node) return {};
-        wall_style_from_xdata(rec, node->RB);
+        wall_style_from_xdata(rec, node->xdata.get());
         std::vector<std::string> out;
         for (const nlist* c = rec.components; c; c = c->NEXT) out.push_back(c->STR1);
         return out;

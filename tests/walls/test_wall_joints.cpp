@@ -358,6 +358,30 @@ TEST_P(WallStars, PairingWithTheWallsBesideItEqualsPairingWithAll) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallStars, testing::ValuesIn(star_cases), case_name<star_case>);
 
+// Walls whose band lies wholly left of the baseline, many at one point: each band's line is paired
+// with its neighbours', not with the lines of walls across the star that it would also reach,
+// and the lines close with no end left open or loose.
+TEST_F(WallEngineTest, AStarOfWallsOffTheirBaselinesCloses) {
+    planx::settings().draw_3d = 0;
+    style("offset", {{"wall", 0, 10}});
+    for (const auto& [n, uneven] : {std::pair{8, 0.0}, std::pair{16, 9.0}}) {
+        SCOPED_TRACE(n);
+        for (int k = 0; k < n; ++k) {
+            const double a = (360.0 * k / n + 7 + (k % 2) * uneven) * M_PI / 180;
+            wall({0, 0, 0}, {100 * std::cos(a), 100 * std::sin(a), 0}, "offset");
+        }
+        regenerate();
+        std::vector<made_entity> all;
+        for (const std::string& b : baselines) {
+            const std::vector<made_entity> made = made_by(b);
+            all.insert(all.end(), made.begin(), made.end());
+        }
+        EXPECT_EQ(chain(all).open, 0);
+        EXPECT_EQ(loose_ends(all), 0);
+        clear_walls();
+    }
+}
+
 // Walls of a stud 10 wide on its baseline (layer "S", rank 10) with a finish 1 thick on its left
 // (layer "F", rank 50, between 5 and 6 left of the baseline). Each layer's lines close on their
 // own: the studs mitre as one wall, the finishes mitre with each other at the corner.

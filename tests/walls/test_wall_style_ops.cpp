@@ -30,9 +30,9 @@ protected:
     // A loaded style from the record as it stands.
     void add_style(const char* name, const char* description) {
         rec.description = description;
-        nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        style_op_encode(rec, name, &node->RB, nullptr);
-        rec.styles.insert(node);
+        resbuf* node_xdata = nullptr;
+        style_op_encode(rec, name, &node_xdata, nullptr);
+        rec.styles.insert(style_entry(name, rb_ptr(node_xdata)));
     }
     // A WALLSTYLE mesh branded with the drawing's name, holding the styles; forgotten afterwards,
     // as when it came in with another drawing.
@@ -73,12 +73,12 @@ protected:
         return out;
     }
     std::string description_of(const char* name) {
-        nlist* n = rec.styles.find(name);
+        style_entry* n = rec.styles.find(name);
         if (!n) return "(not loaded)";
-        style_op_decode(rec, n->RB);
+        style_op_decode(rec, n->xdata.get());
         return rec.description;
     }
-    std::vector<std::string> loaded() const { return names_of(rec.styles.list); }
+    std::vector<std::string> loaded() const { return names_of(rec.styles); }
     // A baseline as an older drawing may hold it: the style name as it was typed.
     static void raw_baseline(const char* style, const char* layer) {
         planx::test::make_entity({{0, std::string("LINE")}, {8, std::string(layer)}, {10, P{0, 0, 0}},
@@ -104,7 +104,7 @@ TEST_F(WallStyleOps, StandardIsMadeWhenMissing) {
     EXPECT_THAT(loaded(), ElementsAre("standard"));
     EXPECT_EQ(rec.styles.standard_created, 1);
     // Stored with empty groups; loading it gives the default component.
-    resbuf* group = xtag_find(rec.styles.list->RB, 13006, nullptr);
+    resbuf* group = xtag_find(rec.styles.front().xdata.get(), 13006, nullptr);
     ASSERT_NE(group, nullptr);
     EXPECT_STREQ(group->rbnext->resval.rstring, "{");
     EXPECT_STREQ(group->rbnext->rbnext->resval.rstring, "}");
@@ -274,9 +274,8 @@ TEST_F(WallStyleOps, StylesInUseIgnoreTheCaseOfTheirNames) {
     for (const auto& r : rows) EXPECT_EQ(wall_style_unused(r.name), r.unused) << r.name;
     EXPECT_THAT(alerts(), IsEmpty());
     EXPECT_EQ(out(), "") << "missing heights are no concern of the purge";
-    nlist* oak = nlist_new("oak", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    EXPECT_EQ(style_unused(rec.kind, oak), 0) << "the manager's purge asks the tool";
-    nlist_free(&oak);
+    const style_entry oak("oak");
+    EXPECT_EQ(style_unused(rec.kind, &oak), 0) << "the manager's purge asks the tool";
 }
 
 TEST_F(WallStyleOps, PurgeInTheImportExportDialogKeepsStylesInUse) {
@@ -297,7 +296,7 @@ TEST_F(WallStyleOps, ExportAndImportUseLowerCaseFileNames) {
     std::string dir, path;
     ASSERT_EQ(style_dir_find(rec.kind, dir), 1);
     ASSERT_EQ(style_file_path(dir, "BRICK", rec.kind, path), 1);
-    ASSERT_EQ(style_export_one(rec.styles.find("brick"), rec, path), 1);
+    ASSERT_EQ(style_export_one(*rec.styles.find("brick"), rec, path), 1);
     EXPECT_TRUE(stdfs::exists(wall_styles_dir() / "brick.wal"));
     EXPECT_THAT(read_file(wall_styles_dir() / "brick.wal"), HasSubstr("DESCRIPTION         : exported\n"));
     rec.styles.clear();

@@ -60,10 +60,10 @@ void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps
         p->POINT[2] = solid ? 1 : 0;
         nlist_set_str(&p->STR2, solid ? "" : c.pouche);
     }
-    nlist_delete_str1(&rec.styles.list, name, nullptr, nullptr, 0);
-    nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    style_op_encode(rec, name, &node->RB, nullptr);
-    rec.styles.insert(node);
+    if (const style_entry* old = rec.styles.find(name)) rec.styles.erase(old);
+    resbuf* node_xdata = nullptr;
+    style_op_encode(rec, name, &node_xdata, nullptr);
+    rec.styles.insert(style_entry(name, rb_ptr(node_xdata)));
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
     EXPECT_EQ(wall_style_save_mesh(rec), 1);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);

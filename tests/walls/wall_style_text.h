@@ -52,4 +52,10 @@ inline std::vector<std::string> names_of(const nlist* l) {
     return out;
 }
 
+inline std::vector<std::string> names_of(const style_store& styles) {
+    std::vector<std::string> out;
+    for (const style_entry& s : styles) out.push_back(s.name);
+    return out;
+}
+
 }  // namespace walls_test

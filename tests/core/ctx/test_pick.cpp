@@ -334,19 +334,19 @@ TEST_F(Pick, GroupingByExtrusion) {
     ASSERT_EQ(ss_get("_X", nullptr, nullptr, nullptr, ss, 0, nullptr), 1);
     int32_t all = 0;
     ss_length(ss, &all);
-    nlist* groups = nullptr;
-    ss_group_by_normal(ss, &groups);
-    ASSERT_EQ(nlist_count(groups), 2);
-    EXPECT_EQ(SS_count, 3);
-    // The newest group first: the X direction, with both tilted circles.
-    EXPECT_EQ(groups->POINT[X], 1);
-    int32_t n = 0;
-    ss_length(groups->ENAME, &n);
-    EXPECT_EQ(n, 2);
-    ss_length(groups->NEXT->ENAME, &n);
-    EXPECT_EQ(n, all - 2);
-    ss_group_free(&groups);
-    EXPECT_EQ(groups, nullptr);
+    {
+        std::vector<ss_group> groups = ss_group_by_normal(ss);
+        ASSERT_EQ(groups.size(), 2u);
+        EXPECT_EQ(SS_count, 3);
+        // The newest group first: the X direction, with both tilted circles.
+        EXPECT_EQ(groups[0].normal[X], 1);
+        int32_t n = 0;
+        ss_length(groups[0].ss, &n);
+        EXPECT_EQ(n, 2);
+        ss_length(groups[1].ss, &n);
+        EXPECT_EQ(n, all - 2);
+    }
+    EXPECT_EQ(SS_count, 1) << "the groups free their sets";
     ss_free(ss);
     EXPECT_EQ(SS_count, 0);
 }

@@ -54,12 +54,12 @@ protected:
     static std::vector<std::string> alerts() { return host::transcript().alerts(); }
 
     // A loaded style encoded by the kind from these values.
-    nlist* add_style(const char* name, const char* description, double size) {
+    style_entry* add_style(const char* name, const char* description, double size) {
         rec.description = description;
         rec.size = size;
-        nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        style_op_encode(rec, name, &node->RB, nullptr);
-        rec.styles.insert(node);
+        resbuf* node_xdata = nullptr;
+        style_op_encode(rec, name, &node_xdata, nullptr);
+        style_entry* node = &rec.styles.insert(style_entry(name, rb_ptr(node_xdata)));
         return node;
     }
     // A block-index node as the kinds fill them.
@@ -73,7 +73,7 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const nlist* n = rec.styles.list; n; n = n->NEXT) out.push_back(n->STR1);
+        for (const style_entry& n : rec.styles) out.push_back(n.name.c_str());
         return out;
     }
     // The meshes in the drawing, of any kind.
@@ -95,7 +95,7 @@ protected:
         if (loaded) *loaded = flag;
         return handle;
     }
-    // Saves rec.styles.list as a mesh and forgets it, as a tool's command would end.
+    // Saves rec.styles as a mesh and forgets it, as a tool's command would end.
     void save_and_forget() {
         ASSERT_EQ(style_op_save_mesh(rec), 1);
         rec.styles.clear();

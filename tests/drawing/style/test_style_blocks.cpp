@@ -195,10 +195,10 @@ TEST_F(StyleBlocks, KindsWithoutBlocksReadNone) {
 }
 
 TEST_F(StyleBlocks, AttachFindsTheStyleByName) {
-    nlist* oak = add_style("oak", "Oak", 30.0);
+    style_entry* oak = add_style("oak", "Oak", 30.0);
     ads_point p = {1, 2, 3};
     double x = 0.5;
-    nlist_insert(&oak->NESTED, block_node("*U1", p, 1, 2, 3.0, &x), NLIST_LAST);
+    nlist_insert(slot_of(oak->blocks), block_node("*U1", p, 1, 2, 3.0, &x), NLIST_LAST);
     resbuf* none = nullptr;
     EXPECT_EQ(style_attach_blocks(rec.styles, &none, nullptr), 1);
     EXPECT_EQ(none, nullptr);
@@ -235,29 +235,29 @@ TEST_F(StyleBlocks, IndexFromInserts) {
     generated(window, "WINDOW", "oak", 48, 36);
     settings().spy = 1;
     style_index_blocks(rec);
-    const nlist* oak = rec.styles.find("oak");
-    ASSERT_THAT(block_list_names(oak->NESTED), ElementsAre(shared));
-    EXPECT_EQ(oak->NESTED->POINT[0], 30);
-    EXPECT_EQ(oak->NESTED->POINT[2], 110);
-    ASSERT_NE(oak->NESTED->RB, nullptr);
-    EXPECT_EQ(oak->NESTED->RB->resval.rreal, 40);
-    EXPECT_THAT(block_list_names(rec.styles.find("pine")->NESTED), ElementsAre(single));
+    const style_entry* oak = rec.styles.find("oak");
+    ASSERT_THAT(block_list_names(oak->blocks.get()), ElementsAre(shared));
+    EXPECT_EQ(oak->blocks->POINT[0], 30);
+    EXPECT_EQ(oak->blocks->POINT[2], 110);
+    ASSERT_NE(oak->blocks->RB, nullptr);
+    EXPECT_EQ(oak->blocks->RB->resval.rreal, 40);
+    EXPECT_THAT(block_list_names(rec.styles.find("pine")->blocks.get()), ElementsAre(single));
     EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not locate style for a Ublock!"));
     EXPECT_THAT(out(), HasSubstr("\nSPY: Indexing block \"" + shared + "\" ..."));
     EXPECT_EQ(SS_count, 0);
 
     // Indexing again starts from empty lists.
     style_index_blocks(rec);
-    EXPECT_EQ(nlist_count(rec.styles.find("oak")->NESTED), 1);
+    EXPECT_EQ(nlist_count(rec.styles.find("oak")->blocks.get()), 1);
 }
 
 TEST_F(StyleBlocks, IndexWithoutInsertsEmptiesTheLists) {
-    nlist* oak = add_style("oak", "Oak", 30.0);
+    style_entry* oak = add_style("oak", "Oak", 30.0);
     ads_point p = {1, 2, 3};
-    nlist_insert(&oak->NESTED, block_node("*U1", p, 1, 2, 3.0, nullptr), NLIST_LAST);
+    nlist_insert(slot_of(oak->blocks), block_node("*U1", p, 1, 2, 3.0, nullptr), NLIST_LAST);
     settings().spy = 1;
     style_index_blocks(rec);
-    EXPECT_EQ(oak->NESTED, nullptr);
+    EXPECT_EQ(oak->blocks.get(), nullptr);
     EXPECT_THAT(out(), HasSubstr("\nSPY: No Door blocks to index ..."));
 }
 
@@ -270,14 +270,14 @@ TEST_F(StyleBlocks, SearchedLoadRewritesTheMeshLists) {
     style_mesh_refs_clear();
     ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(out(), HasSubstr("\nResolving Door block references ..."));
-    EXPECT_THAT(block_list_names(rec.styles.find("oak")->NESTED), ElementsAre(block));
+    EXPECT_THAT(block_list_names(rec.styles.find("oak")->blocks.get()), ElementsAre(block));
 
     // Read through the remembered mesh, without indexing.
     rec.styles.clear();
     clear_out();
     ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(out(), Not(HasSubstr("Resolving")));
-    EXPECT_THAT(block_list_names(rec.styles.find("oak")->NESTED), ElementsAre(block));
+    EXPECT_THAT(block_list_names(rec.styles.find("oak")->blocks.get()), ElementsAre(block));
 }
 
 TEST_F(StyleBlocks, UpdateWithoutMeshAlerts) {
@@ -288,16 +288,16 @@ TEST_F(StyleBlocks, UpdateWithoutMeshAlerts) {
 class Condense : public StyleBlocks {
 protected:
     // Two blocks of one style with their inserts; sizes and extra real as given.
-    nlist* style_with(const char* name, int changed, ads_point p1, ads_point p2, int i2a, int i2b, double xa,
+    style_entry* style_with(const char* name, int changed, ads_point p1, ads_point p2, int i2a, int i2b, double xa,
                       double xb, std::string& a, std::string& b) {
-        nlist* s = add_style(name, name, 30.0);
-        s->INT2 = changed;
+        style_entry* s = add_style(name, name, 30.0);
+        s->changed = changed;
         a = anon_block();
         b = anon_block();
         generated(a, rec.kind.object_kind.c_str(), name, p1[0], p1[1]);
         generated(b, rec.kind.object_kind.c_str(), name, p2[0], p2[1]);
-        nlist_insert(&s->NESTED, block_node(a.c_str(), p1, 1, i2a, 0.0, &xa), NLIST_LAST);
-        nlist_insert(&s->NESTED, block_node(b.c_str(), p2, 1, i2b, 0.0, &xb), NLIST_LAST);
+        nlist_insert(slot_of(s->blocks), block_node(a.c_str(), p1, 1, i2a, 0.0, &xa), NLIST_LAST);
+        nlist_insert(slot_of(s->blocks), block_node(b.c_str(), p2, 1, i2b, 0.0, &xb), NLIST_LAST);
         return s;
     }
     std::vector<std::string> insert_blocks() {
@@ -323,9 +323,9 @@ TEST_F(Condense, EqualDoorBlocksOfAChangedStyleBecomeOne) {
     settings().fuzzreal_tol = 1e-6;
     ads_point p1 = {30, 80, 110}, p2 = {30 + 1e-7, 80, 110 - 1e-7};
     std::string a, b;
-    nlist* s = style_with("oak", 1, p1, p2, 2, 2, 4.0, 4.0 + 5e-7, a, b);
+    style_entry* s = style_with("oak", 1, p1, p2, 2, 2, 4.0, 4.0 + 5e-7, a, b);
     style_condense_blocks(rec);
-    EXPECT_THAT(block_list_names(s->NESTED), ElementsAre(b));
+    EXPECT_THAT(block_list_names(s->blocks.get()), ElementsAre(b));
     EXPECT_THAT(insert_blocks(), ElementsAre(b, b));
 }
 
@@ -352,9 +352,9 @@ TEST_F(Condense, BlocksThatStayApart) {
         rec.styles.clear();
         ads_point p1 = {30, 80, 110}, p2 = {30 + row.dx, 80, 110};
         std::string a, b;
-        nlist* s = style_with("oak", row.changed, p1, p2, 2, row.i2b, 4.0, row.xb, a, b);
+        style_entry* s = style_with("oak", row.changed, p1, p2, 2, row.i2b, 4.0, row.xb, a, b);
         style_condense_blocks(rec);
-        EXPECT_EQ(nlist_count(s->NESTED), 2) << row.what;
+        EXPECT_EQ(nlist_count(s->blocks.get()), 2) << row.what;
     }
 }
 
@@ -363,24 +363,24 @@ TEST_F(Condense, WindowsIgnoreTheOtherValues) {
     use(STYLE_WINDOW);
     ads_point p = {48, 36, 84};
     std::string a, b;
-    nlist* s = style_with("wide", 1, p, p, 2, 5, 1.0, 9.0, a, b);
+    style_entry* s = style_with("wide", 1, p, p, 2, 5, 1.0, 9.0, a, b);
     std::string other;
-    EXPECT_EQ(style_find_equal_block(STYLE_WINDOW, s->NESTED, s->NESTED, other), 1);
+    EXPECT_EQ(style_find_equal_block(STYLE_WINDOW, s->blocks.get(), s->blocks.get(), other), 1);
     EXPECT_EQ(other, b);
-    EXPECT_EQ(style_find_equal_block(STYLE_STAIR, s->NESTED, s->NESTED, other), 0);
+    EXPECT_EQ(style_find_equal_block(STYLE_STAIR, s->blocks.get(), s->blocks.get(), other), 0);
 }
 
 // Three equal blocks: the last in the list survives and every insert moves onto it.
 TEST_F(Condense, LastOfEqualBlocksSurvives) {
     ads_point p = {30, 80, 110};
     std::string a, b;
-    nlist* s = style_with("oak", 1, p, p, 2, 2, 4.0, 4.0, a, b);
+    style_entry* s = style_with("oak", 1, p, p, 2, 2, 4.0, 4.0, a, b);
     std::string c = anon_block();
     generated(c, "DOOR", "oak", 30, 80);
     double x = 4.0;
-    nlist_insert(&s->NESTED, block_node(c.c_str(), p, 1, 2, 0.0, &x), NLIST_LAST);
+    nlist_insert(slot_of(s->blocks), block_node(c.c_str(), p, 1, 2, 0.0, &x), NLIST_LAST);
     style_condense_blocks(rec);
-    EXPECT_THAT(block_list_names(s->NESTED), ElementsAre(c));
+    EXPECT_THAT(block_list_names(s->blocks.get()), ElementsAre(c));
     EXPECT_THAT(insert_blocks(), ElementsAre(c, c, c));
 }
 

@@ -160,9 +160,9 @@ TEST_F(StyleMesh, WallStylesCarryNoBlockTags) {
 // A vertex with data but without a style name is skipped like the safety vertex.
 TEST_F(StyleMesh, SafetyVertexIsNeverAStyle) {
     add_style("oak", "Oak", 30.0);
-    nlist* nameless = nlist_new("zz", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    xtag_set_string(&nameless->RB, STYLE_TAG_DESCRIPTION, "no name", nullptr);
-    rec.styles.insert(nameless);
+    resbuf* nameless_xdata = nullptr;
+    xtag_set_string(&nameless_xdata, STYLE_TAG_DESCRIPTION, "no name", nullptr);
+    rec.styles.insert(style_entry("zz", rb_ptr(nameless_xdata)));
     save_and_forget();
     style_mesh_refs_clear();
     ASSERT_EQ(style_load_existing(rec), 1);
@@ -183,7 +183,7 @@ TEST_F(StyleMesh, NoMeshGivesStandardEveryTime) {
     EXPECT_EQ(mesh_count(), 0);
     // The built-in standard was encoded by the kind under its name.
     std::string name;
-    ASSERT_EQ(xtag_get_string(rec.styles.list->RB, STYLE_TAG_NAME, name, 0), 1);
+    ASSERT_EQ(xtag_get_string(rec.styles.front().xdata.get(), STYLE_TAG_NAME, name, 0), 1);
     EXPECT_EQ(name, "standard");
     EXPECT_THAT(calls(), ElementsAre("door_style_reset", "door_style_to_xdata", "door_style_reset",
                                      "door_style_to_xdata"));
@@ -191,7 +191,7 @@ TEST_F(StyleMesh, NoMeshGivesStandardEveryTime) {
 
 TEST_F(StyleMesh, ExistingLoadAddsNoStandard) {
     ASSERT_EQ(style_load_existing(rec), 1);
-    EXPECT_EQ(rec.styles.list, nullptr);
+    EXPECT_TRUE(rec.styles.empty());
     add_style("standard", "Saved", 20.0);
     save_and_forget();
     ASSERT_EQ(style_load(rec), 1);
@@ -279,12 +279,12 @@ TEST_F(StyleMesh, StyleTooLargeForItsVertexKeepsThePreviousMesh) {
     save_and_forget();
     const std::string first = remembered();
     ASSERT_EQ(style_load(rec), 1);
-    nlist* pine = add_style("pine", "Pine", 28.0);
+    style_entry* pine = add_style("pine", "Pine", 28.0);
     const double extra = 0.5;
     for (int i = 0; i < 400; ++i) {
         ads_point p = {30.0 + i, 80, 2};
         std::string name = "*U" + std::to_string(1000 + i);
-        nlist_insert(&pine->NESTED, block_node(name.c_str(), p, 1, 2, 1.0, &extra), NLIST_LAST);
+        nlist_insert(slot_of(pine->blocks), block_node(name.c_str(), p, 1, 2, 1.0, &extra), NLIST_LAST);
     }
     EXPECT_EQ(style_op_save_mesh(rec), 0);
     EXPECT_THAT(out(), HasSubstr("\nCould not save Door style \"pine\" in the drawing."));
@@ -328,7 +328,7 @@ TEST_F(StyleMesh, TwoMeshesOfOneKindFailTheLoad) {
     use(STYLE_DOOR);
 
     EXPECT_EQ(style_load(rec), 0);
-    EXPECT_EQ(rec.styles.list, nullptr);
+    EXPECT_TRUE(rec.styles.empty());
     EXPECT_THAT(alerts(), ElementsAre("WARNING: Multiple Style polymeshes were encountered.\nThis is most likely "
                                       "the result of merging two drawings.\nRun the \"Style Merge\" command to "
                                       "update style information properly."));
@@ -342,16 +342,16 @@ TEST_F(StyleMesh, TwoMeshesOfOneKindFailTheLoad) {
 // Names match without regard to case: the first one read wins and is marked changed.
 TEST_F(StyleMesh, DuplicateNameIsIgnored) {
     add_style("brick", "First", 10.0);
-    nlist* second = nlist_new("Brick", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
     rec.description = "Second";
-    style_op_encode(rec, "Brick", &second->RB, nullptr);
-    nlist_insert(&rec.styles.list, second, NLIST_LAST);
+    resbuf* second = nullptr;
+    style_op_encode(rec, "Brick", &second, nullptr);
+    rec.styles.push_back(style_entry("Brick", rb_ptr(second)));
     save_and_forget();
     style_mesh_refs_clear();
     ASSERT_EQ(style_load_existing(rec), 1);
     EXPECT_THAT(out(), HasSubstr("\nDuplicate Door style \"Brick\" found, ignored ..."));
     ASSERT_THAT(names(), ElementsAre("brick"));
-    EXPECT_EQ(rec.styles.list->INT2, 1);
+    EXPECT_EQ(rec.styles.front().changed, 1);
     std::string name = "BRICK";
     ASSERT_EQ(style_apply(name, rec), 1);
     EXPECT_EQ(rec.description, "First");

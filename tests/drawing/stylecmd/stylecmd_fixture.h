@@ -90,7 +90,7 @@ protected:
         std::ofstream(folder() / file) << "DESCRIPTION=" << description << "\nSIZE=" << size << "\n";
     }
 
-    nlist* add_style(const char* name, const char* description, double size) {
+    style_entry* add_style(const char* name, const char* description, double size) {
         return add_loaded_style(rec, name, description, size);
     }
     std::string description_of(const char* name) { return loaded_description(rec, name); }

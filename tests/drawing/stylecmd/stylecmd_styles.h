@@ -14,26 +14,26 @@ namespace stylecmd_test {
 using namespace style_doubles;
 
 // A loaded style encoded by the kind from these values.
-inline nlist* add_loaded_style(double_record& rec, const char* name, const char* description, double size) {
+inline style_entry* add_loaded_style(double_record& rec, const char* name, const char* description, double size) {
     rec.description = description;
     rec.size = size;
-    nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    style_op_encode(rec, name, &node->RB, nullptr);
-    rec.styles.insert(node);
+    resbuf* node_xdata = nullptr;
+    style_op_encode(rec, name, &node_xdata, nullptr);
+    style_entry* node = &rec.styles.insert(style_entry(name, rb_ptr(node_xdata)));
     return node;
 }
 
 // The description of a loaded style, decoded by the kind.
 inline std::string loaded_description(double_record& rec, const char* name) {
-    nlist* n = rec.styles.find(name);
+    style_entry* n = rec.styles.find(name);
     if (!n) return "(not loaded)";
-    style_op_decode(rec, n->RB);
+    style_op_decode(rec, n->xdata.get());
     return rec.description;
 }
 
 inline std::vector<std::string> loaded_names(const double_record& rec) {
     std::vector<std::string> out;
-    for (const nlist* n = rec.styles.list; n; n = n->NEXT) out.push_back(n->STR1);
+    for (const style_entry& n : rec.styles) out.push_back(n.name);
     return out;
 }
 

@@ -229,10 +229,10 @@ TEST_F(StyleDlg, ImportAsksBeforeReplacing) {
         EXPECT_EQ(loaded_names(rec), c.names) << c.message;
         EXPECT_EQ(items("list1"), c.names) << c.message;
         EXPECT_EQ(loaded_description(rec, "oak"), c.oak) << c.message;
-        EXPECT_EQ(rec.styles.find("oak")->INT2, c.oak_changed) << c.message;
+        EXPECT_EQ(rec.styles.find("oak")->changed, c.oak_changed) << c.message;
         if (rec.styles.find("birch")) {
             EXPECT_EQ(loaded_description(rec, "birch"), "disk birch");
-            EXPECT_EQ(rec.styles.find("birch")->INT2, 0);
+            EXPECT_EQ(rec.styles.find("birch")->changed, 0);
         }
     }
 }
@@ -290,7 +290,7 @@ TEST_F(StyleDlg, PurgeLooksForTheInsertsOfDoorBlocks) {
         ads_relrb(rb);
     }
     load({{"oak", "o"}, {"pine", "p"}, {"standard", "s"}});
-    rec.styles.find("oak")->NESTED = nlist_new("DOORBLK", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    rec.styles.find("oak")->blocks.reset(nlist_new("DOORBLK", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
     run_dialog({"!button1", "!button4", "[px_yes_nod]", "!button1"});
     EXPECT_THAT(loaded_names(rec), ElementsAre("oak"));
     EXPECT_THAT(alerts(), ElementsAre("Style \"oak\" is still referenced and cannot be purged."));

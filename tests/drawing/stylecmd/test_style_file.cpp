@@ -101,15 +101,15 @@ TEST_F(StyleFile, ExportThenImportForEachKind) {
         rec.styles.clear();
         add_style("oak", "Oak veneer", 32.5);
         const std::string path = path_of("oak");
-        ASSERT_EQ(style_export_one(rec.styles.find("oak"), rec, path), 1) << rec.kind.display_name;
+        ASSERT_EQ(style_export_one(*rec.styles.find("oak"), rec, path), 1) << rec.kind.display_name;
         ASSERT_TRUE(stdfs::exists(folder() / ("oak." + lower_copy(rec.kind.extension))));
 
         rec.styles.clear();
         ASSERT_EQ(style_import_file("oak", rec, path), 1);
         ASSERT_THAT(names(), ElementsAre("oak"));
-        EXPECT_EQ(rec.styles.list->INT2, 0) << "a new style is not a change";
+        EXPECT_EQ(rec.styles.front().changed, 0) << "a new style is not a change";
         std::string tagged;
-        xtag_get_string(rec.styles.list->RB, STYLE_TAG_NAME, tagged, 0);
+        xtag_get_string(rec.styles.front().xdata.get(), STYLE_TAG_NAME, tagged, 0);
         EXPECT_EQ(tagged, "oak");
         EXPECT_EQ(description_of("oak"), "Oak veneer");
         EXPECT_DOUBLE_EQ(rec.size, 32.5);
@@ -119,26 +119,26 @@ TEST_F(StyleFile, ExportThenImportForEachKind) {
 TEST_F(StyleFile, ImportReplacesALoadedStyleAndKeepsItsBlocks) {
     style_file("oak.dor", "From disk", 40);
     add_style("birch", "Birch", 30);
-    nlist* oak = add_style("oak", "In drawing", 30);
+    style_entry* oak = add_style("oak", "In drawing", 30);
     ads_point p = {30, 80, 110};
-    oak->NESTED = nlist_new("*U7", nullptr, nullptr, 1, 2, 0.5, p, nullptr);
+    oak->blocks.reset(nlist_new("*U7", nullptr, nullptr, 1, 2, 0.5, p, nullptr));
 
     ASSERT_EQ(style_import_file("oak", rec, path_of("oak")), 1);
 
     EXPECT_THAT(names(), ElementsAre("birch", "oak"));
     ASSERT_EQ(rec.styles.find("oak"), oak);
-    EXPECT_EQ(oak->INT2, 1);
+    EXPECT_EQ(oak->changed, 1);
     EXPECT_EQ(description_of("oak"), "From disk");
-    ASSERT_NE(oak->NESTED, nullptr);
-    nlist* stored = style_get_blocks(oak->RB, rec.kind);
+    ASSERT_NE(oak->blocks.get(), nullptr);
+    nlist* stored = style_get_blocks(oak->xdata.get(), rec.kind);
     ASSERT_EQ(nlist_count(stored), 1);
     EXPECT_STREQ(stored->STR1, "*U7");
     nlist_free(&stored);
-    EXPECT_EQ(rec.styles.find("birch")->INT2, 0);
+    EXPECT_EQ(rec.styles.find("birch")->changed, 0);
 }
 
 TEST_F(StyleFile, FailedImportChangesNothing) {
-    nlist* oak = add_style("oak", "In drawing", 30);
+    style_entry* oak = add_style("oak", "In drawing", 30);
     struct Case {
         const char* name;
         bool file;
@@ -152,7 +152,7 @@ TEST_F(StyleFile, FailedImportChangesNothing) {
         refuse_files = c.refuse;
         EXPECT_EQ(style_import_file(c.name, rec, path), 0) << c.name;
         EXPECT_THAT(names(), ElementsAre("oak"));
-        EXPECT_EQ(oak->INT2, 0);
+        EXPECT_EQ(oak->changed, 0);
         EXPECT_EQ(description_of("oak"), "In drawing");
     }
 }
@@ -180,7 +180,7 @@ TEST_F(StyleFile, Autoload) {
     };
     for (const Case& c : cases) {
         clear_out();
-        nlist_delete_str1(&rec.styles.list, "oak", nullptr, nullptr, 0);
+        rec.styles.erase(rec.styles.find("oak"));
         int loaded = -1;
         EXPECT_EQ(style_autoload(rec, c.name, &loaded), c.result) << c.name;
         EXPECT_EQ(loaded, c.loaded) << c.name;

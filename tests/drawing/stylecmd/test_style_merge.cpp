@@ -73,7 +73,7 @@ TEST_F(StyleMerge, CommandLeavesOneMeshPerKind) {
         EXPECT_EQ(description_of("standard"), "plan standard") << display;
         EXPECT_EQ(description_of("pine"), "other pine");
         EXPECT_EQ(description_of("oak"), "plan oak");
-        for (const nlist* s = rec.styles.list; s; s = s->NEXT) EXPECT_EQ(s->INT2, 0) << "saved styles are unchanged";
+        for (const style_entry& s : rec.styles) EXPECT_EQ(s.changed, 0) << "saved styles are unchanged";
     }
     EXPECT_EQ(rec.styles.standard_created, 0);
 }
@@ -84,7 +84,7 @@ TEST_F(StyleMerge, DuplicatesAreMarkedChanged) {
     ASSERT_EQ(style_merge_kind(rec), 1);
     ASSERT_THAT(names(), ElementsAre("oak", "pine", "standard"));
     std::vector<int> changed;
-    for (const nlist* s = rec.styles.list; s; s = s->NEXT) changed.push_back(s->INT2);
+    for (const style_entry& s : rec.styles) changed.push_back(s.changed);
     EXPECT_THAT(changed, ElementsAre(0, 0, 1));
     EXPECT_EQ(description_of("standard"), "plan standard");
     EXPECT_EQ(rec.styles.standard_created, 0);
@@ -185,11 +185,11 @@ TEST_F(StyleMerge, GeneratedBlocksOfTheDrawingsAreResolved) {
     use(STYLE_DOOR);
     ASSERT_EQ(style_load_existing(rec), 1);
     ASSERT_NE(rec.styles.find("standard"), nullptr);
-    ASSERT_EQ(nlist_count(rec.styles.find("standard")->NESTED), 1);
-    EXPECT_EQ(rec.styles.find("standard")->NESTED->STR1, block_of(a));
-    ASSERT_EQ(nlist_count(rec.styles.find("pine")->NESTED), 1);
-    EXPECT_EQ(std::string(rec.styles.find("pine")->NESTED->STR1), pine);
-    EXPECT_EQ(rec.styles.find("oak")->NESTED, nullptr);
+    ASSERT_EQ(nlist_count(rec.styles.find("standard")->blocks.get()), 1);
+    EXPECT_EQ(rec.styles.find("standard")->blocks->STR1, block_of(a));
+    ASSERT_EQ(nlist_count(rec.styles.find("pine")->blocks.get()), 1);
+    EXPECT_EQ(std::string(rec.styles.find("pine")->blocks->STR1), pine);
+    EXPECT_EQ(rec.styles.find("oak")->blocks.get(), nullptr);
 }
 
 // A merge part that cannot unlock the control layer leaves its kind as it was.
@@ -204,7 +204,7 @@ TEST_F(StyleMerge, ControlLayerThatStaysLockedLeavesTheKind) {
 
     EXPECT_THAT(alerts(), ElementsAre("Could not unlock layer \"_NRV_CONTROL\"."));
     EXPECT_THAT(meshes_of(STYLE_DOOR), ElementsAre("OTHER", "PLAN"));
-    EXPECT_EQ(rec.styles.list, nullptr);
+    EXPECT_TRUE(rec.styles.empty());
 }
 
 TEST_F(StyleMerge, MergedTwiceIsStillOneMeshPerKind) {

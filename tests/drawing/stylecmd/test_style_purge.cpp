@@ -13,9 +13,9 @@ using ::testing::IsEmpty;
 class StylePurge : public StyleCmdTest {
 protected:
     // The style's block list: the names, in order.
-    static void blocks(nlist* style, const std::vector<std::string>& names) {
+    static void blocks(style_entry* style, const std::vector<std::string>& names) {
         for (const std::string& n : names)
-            nlist_insert(&style->NESTED, nlist_new(n.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
+            nlist_insert(slot_of(style->blocks), nlist_new(n.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
                          NLIST_LAST);
     }
 };
@@ -41,7 +41,7 @@ TEST_F(StylePurge, BlockKindsLookForInsertsOfTheirBlocks) {
             {"pine", {"*U999"}, 1},
         };
         for (const Case& k : cases) {
-            nlist* s = add_style(k.style, "x", 1);
+            style_entry* s = add_style(k.style, "x", 1);
             blocks(s, k.blocks);
             EXPECT_EQ(style_unused(rec.kind, s), k.unused) << rec.kind.display_name << " " << k.style;
             rec.styles.clear();
@@ -57,10 +57,10 @@ TEST_F(StylePurge, ManyBlocksAreAllSearched) {
     std::vector<std::string> names;
     for (int i = 1000; i < 1100; ++i) names.push_back("*U" + std::to_string(i));
     names.push_back(used);
-    nlist* s = add_style("oak", "x", 1);
+    style_entry* s = add_style("oak", "x", 1);
     blocks(s, names);
     EXPECT_EQ(style_unused(rec.kind, s), 0);
-    nlist_delete_head(&s->NESTED);  // the first block no longer
+    nlist_delete_head(slot_of(s->blocks));  // the first block no longer
     EXPECT_EQ(style_unused(rec.kind, s), 0);
     EXPECT_THAT(out(), ::testing::Not(::testing::HasSubstr("Name limit reached")));
 }
@@ -70,7 +70,7 @@ TEST_F(StylePurge, WallsAndRecordsAskTheirTool) {
     for (int c : {STYLE_WALL, STYLE_RECORD}) {
         use(c);
         for (const char* name : {"brick", "stud", "standard"}) {
-            nlist* s = add_style(name, "x", 1);
+            style_entry* s = add_style(name, "x", 1);
             EXPECT_EQ(style_unused(rec.kind, s), std::string(name) == "brick" ? 0 : 1) << name;
         }
         rec.styles.clear();
