@@ -197,24 +197,41 @@ void Drawing::set_packed(Record& r, const PackedLists& p) {
 
 // A record's content as it was: reverting puts it back and keeps what it replaces. The id, the
 // handle and what the placements keep (dead, listed, a definition's members) stay as they are.
+//
+// A change that replaces only lists (the extended data, and the groups too when it replaces them:
+// entmod) keeps those lists alone, taken over from the record, which is left without them for the
+// caller to set anew: nothing else of the record is copied, and a list still packed stays where
+// it is in the drawing's store, named only. Reverting gives them back and takes over the lists
+// that replaced them.
 class Drawing::Image final : public Change {
 public:
-    explicit Image(const Record& r) : saved_(copy(r)) {}
-    // The lists the change replaces move into the image (r is left without them); the rest is copied.
-    Image(Record& r, bool groups_too) {
-        Record::Lists taken;
-        if (Record::Lists* l = r.lists_.get()) {
-            if (groups_too && !r.groups_packed_) taken.groups.swap(l->groups);
-            if (!r.xdata_packed_) taken.xdata.swap(l->xdata);
+    explicit Image(const Record& r) : id_(r.id), saved_(copy(r)) {}
+    Image(Record& r, bool groups_too) : id_(r.id), lists_only_(true), groups_too_(groups_too) {
+        packed_ = r.packed_;
+        groups_size_ = r.groups_size_;
+        kept_size_ = r.kept_size_;
+        xdata_size_ = r.xdata_size_;
+        view_form_ = r.view_form_;
+        Record::Lists* l = r.lists_.get();
+        if (groups_too) {
+            groups_packed_ = r.groups_packed_;
+            if (!groups_packed_ && l != nullptr) groups_.swap(l->groups);
+            r.groups_packed_ = false;
         }
-        saved_ = copy(r);
-        if (!taken.groups.empty()) saved_->lists().groups.swap(taken.groups);
-        if (!taken.xdata.empty()) saved_->lists().xdata.swap(taken.xdata);
+        xdata_packed_ = r.xdata_packed_;
+        if (!xdata_packed_ && l != nullptr) xdata_.swap(l->xdata);
+        r.xdata_packed_ = false;
     }
 
     std::unique_ptr<Change> revert(Drawing& d) override {
-        Record* cur = d.mutable_record(saved_->id);
+        Record* cur = d.mutable_record(id_);
         if (cur == nullptr) return nullptr;
+        if (lists_only_) {
+            auto back = std::make_unique<Image>(*cur, groups_too_);
+            put_lists(*cur);
+            d.restale(*cur);
+            return back;
+        }
         auto back = std::make_unique<Image>(*cur);
         if (cur->kind == RecordKind::Entity) {
             auto& e = static_cast<Entity&>(*cur);
@@ -246,8 +263,35 @@ private:
         from.dead_ = cur.dead_;
         from.listed_ = cur.listed_;
     }
+    void put_lists(Record& cur) {
+        // The store's place of the lists packed: the record's own, or none since a whole image
+        // of it came back (its lists are all its own then).
+        if ((groups_too_ && groups_packed_) || xdata_packed_) {
+            cur.packed_ = packed_;
+            cur.groups_size_ = groups_size_;
+            cur.kept_size_ = kept_size_;
+            cur.xdata_size_ = xdata_size_;
+        }
+        Record::Lists& l = cur.lists();
+        if (groups_too_) {
+            l.groups.swap(groups_);
+            cur.groups_packed_ = groups_packed_;
+        }
+        l.xdata.swap(xdata_);
+        cur.xdata_packed_ = xdata_packed_;
+        cur.view_form_ = view_form_;
+    }
 
-    std::unique_ptr<Record> saved_;
+    ObjId id_;
+    std::unique_ptr<Record> saved_;  // the whole record; null for lists only
+    // Lists only:
+    bool lists_only_ = false, groups_too_ = false;
+    bool groups_packed_ = false, xdata_packed_ = false;
+    const std::byte* packed_ = nullptr;
+    std::uint32_t groups_size_ = 0, kept_size_ = 0, xdata_size_ = 0;
+    const fs::CodePage* view_form_ = nullptr;
+    GroupList groups_;
+    Xdata xdata_;
 };
 
 // A record put in its list (placed) or taken out of it at `index`; reverting does the other.
@@ -423,7 +467,13 @@ Record* Drawing::edit_replacing(ObjId id, bool groups_too) {
     Record* r = mutable_record(id);
     if (r == nullptr) return nullptr;
     changed();
-    if (journal_->recording()) journal_->note(std::make_unique<Image>(*r, groups_too));
+    if (journal_->recording()) {
+        journal_->note(std::make_unique<Image>(*r, groups_too));
+    } else {
+        // The caller sets them anew: what is packed of them need not be decoded first.
+        if (groups_too) r->groups_packed_ = false;
+        r->xdata_packed_ = false;
+    }
     restale(*r);
     return r;
 }

@@ -10,6 +10,8 @@
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace planx::db {
@@ -109,6 +111,24 @@ Xdata merged_xdata(const Xdata& stored, Xdata&& given) {
     return out;
 }
 
+// Whether two lists hold the same groups to the bit (a zero's sign counts: it is written).
+bool identical(const GroupList& a, const GroupList& b) {
+    if (a.size() != b.size()) return false;
+    auto same_real = [](double x, double y) { return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y); };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].code != b[i].code || a[i].value.index() != b[i].value.index()) return false;
+        if (const double* x = std::get_if<double>(&a[i].value)) {
+            if (!same_real(*x, std::get<double>(b[i].value))) return false;
+        } else if (const Point3* p = std::get_if<Point3>(&a[i].value)) {
+            const Point3& q = std::get<Point3>(b[i].value);
+            if (!same_real((*p)[0], q[0]) || !same_real((*p)[1], q[1]) || !same_real((*p)[2], q[2])) return false;
+        } else if (a[i].value != b[i].value) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split) {
     GroupList given;
     for (const auto& g : split.groups)
@@ -189,8 +209,11 @@ Outcome modify(Drawing& d, GroupList&& list) {
         std::string name = on != nullptr ? *on : std::string();
         if (!entry_exists(d, "LAYER", name)) ensure_layer(d, name);
     }
-    Record* changed = d.edit_replacing(e.id, true);
-    changed->groups() = std::move(groups);
+    // Mostly only the extended data changes (an application's links): the groups stay as they
+    // are, and the journal keeps no copy of them.
+    const bool same_groups = identical(stored, groups);
+    Record* changed = d.edit_replacing(e.id, !same_groups);
+    if (!same_groups) changed->groups() = std::move(groups);
     changed->xdata() = std::move(merged);
     changed->set_view_form(view);
     return RTNORM;

@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace planx::host::sld {
 
@@ -19,11 +26,110 @@ bool same_name(std::string_view a, std::string_view b) {
            });
 }
 
+// The file's bytes in one read, with what it was when read (a file changed since differs in one of them).
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    bool operator==(const FileStamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+FileStamp stamp_of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+
+class Fd {
+public:
+    explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool read_fd(int fd, const struct stat& st, std::string& bytes) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    // A file that grew while read: the rest too.
+    char more[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, more, sizeof more);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.append(more, static_cast<size_t>(n));
+    }
+}
+
 bool read_all(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    Fd f(path);
+    struct stat st {};
+    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return read_fd(f.get(), st, bytes);
+}
+
+// A library read and parsed, kept while its file is unchanged: dialogs show its slides again and again.
+struct CachedLibrary {
+    FileStamp stamp;
+    std::string bytes;
+    bool valid = false;
+    std::string why;  // when not valid
+    std::vector<LibEntry> dir;
+};
+
+std::mutex& cache_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, std::shared_ptr<const CachedLibrary>>& cache() {
+    static std::map<std::string, std::shared_ptr<const CachedLibrary>> c;
+    return c;
+}
+
+// The library at path as it is now: from the cache when the file is unchanged, else read again.
+std::shared_ptr<const CachedLibrary> library_at(const std::string& path) {
+    Fd f(path);
+    struct stat st {};
+    if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+    const FileStamp now = stamp_of(st);
+    {
+        std::lock_guard lock(cache_mutex());
+        auto it = cache().find(path);
+        if (it != cache().end() && it->second->stamp == now) return it->second;
+    }
+    auto lib = std::make_shared<CachedLibrary>();
+    if (!read_fd(f.get(), st, lib->bytes)) return nullptr;
+    lib->stamp = now;
+    // Kept only when the bytes match the stamp's size and the file was last changed well before now: file
+    // times move in clock ticks, so a file rewritten within one could keep its stamp.
+    timespec clock{};
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    const bool settled = clock.tv_sec - st.st_mtim.tv_sec > 2 && clock.tv_sec - st.st_ctim.tv_sec > 2;
+    const bool keep = settled && lib->bytes.size() == static_cast<size_t>(st.st_size);
+    lib->valid = slb_directory(lib->bytes, lib->dir, lib->why);
+    std::shared_ptr<const CachedLibrary> out = std::move(lib);
+    if (keep) {
+        std::lock_guard lock(cache_mutex());
+        cache()[path] = out;
+    }
+    return out;
 }
 
 // The file-name part of a path, in either separator.
@@ -86,15 +192,22 @@ bool sld_load(const std::string& ref, const std::function<std::string(const std:
         std::string lib = ref.substr(0, open);
         std::string name = ref.substr(open + 1, ref.size() - open - 2);
         if (!has_extension(lib)) lib += ".slb";
-        std::string lib_bytes;
-        if (!read_all(path_of(lib), lib_bytes)) {
+        auto cached = library_at(path_of(lib));
+        if (!cached) {
             why = "cannot open the slide library \"" + lib + "\"";
             return false;
         }
-        if (!slb_extract(lib_bytes, name, bytes, why)) {
-            why = "\"" + lib + "\": " + why;
+        if (!cached->valid) {
+            why = "\"" + lib + "\": " + cached->why;
             return false;
         }
+        auto e = std::find_if(cached->dir.begin(), cached->dir.end(),
+                              [&](const LibEntry& d) { return same_name(d.name, name); });
+        if (e == cached->dir.end()) {
+            why = "\"" + lib + "\": no slide \"" + name + "\" in the library";
+            return false;
+        }
+        bytes.assign(std::string_view(cached->bytes).substr(e->offset, e->size));
     } else {
         std::string file = has_extension(ref) ? ref : ref + ".sld";
         if (!read_all(path_of(file), bytes)) {

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <array>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -65,25 +65,34 @@ public:
 
     // The angles of the flattened chain seen in `f`, in its order, each with whether it must be
     // worked out: the chain's own angles as geom_flatten makes them.
-    void run(const geom::Frame& f, bool is_top, const std::function<void(const geom::Vec2&)>& grow) {
-        turning_.clear();
+    template <class Grow>
+    void run(const geom::Frame& f, bool is_top, Grow grow) {
+        turns_ = 0;
         geom::Vec3 ux = geom::geom_from_wcs(f, a_.plane.x, true), uy = geom::geom_from_wcs(f, a_.plane.y, true);
         for (double k = 0; k < 2; ++k) {
             double base[2] = {std::atan2(uy[0], ux[0]), std::atan2(uy[1], ux[1])};
             for (double b : base) {
                 double t = norm_angle(b + k * std::numbers::pi - a_.start);
-                if (t < sweep_) turning_.push_back(a_.start + t);
+                if (t < sweep_) turning_[turns_++] = a_.start + t;
             }
         }
-        std::sort(turning_.begin(), turning_.end());
+        std::sort(turning_.begin(), turning_.begin() + turns_);
+        for (std::size_t i = 0; i < turns_; ++i) {
+            turn_cos_[i] = std::cos(turning_[i]);
+            turn_sin_[i] = std::sin(turning_[i]);
+        }
         // The extremes each axis can reach: at the ends and the turning points.
         int k0 = is_top ? 0 : 2, k1 = is_top ? 2 : 3;
+        const double c0 = std::cos(a_.start), s0 = std::sin(a_.start);
+        const double c1 = std::cos(a_.start + sweep_), s1 = std::sin(a_.start + sweep_);
         for (int k = k0; k < k1; ++k) {
-            lo_[k] = std::min(value(k, a_.start), value(k, a_.start + sweep_));
-            hi_[k] = std::max(value(k, a_.start), value(k, a_.start + sweep_));
-            for (double t : turning_) {
-                lo_[k] = std::min(lo_[k], value(k, t));
-                hi_[k] = std::max(hi_[k], value(k, t));
+            const double v0 = ca_[k] * c0 + cb_[k] * s0, v1 = ca_[k] * c1 + cb_[k] * s1;
+            lo_[k] = std::min(v0, v1);
+            hi_[k] = std::max(v0, v1);
+            for (std::size_t i = 0; i < turns_; ++i) {
+                double v = ca_[k] * turn_cos_[i] + cb_[k] * turn_sin_[i];
+                lo_[k] = std::min(lo_[k], v);
+                hi_[k] = std::max(hi_[k], v);
             }
         }
         auto exact = [&](double t) {
@@ -92,12 +101,12 @@ public:
         };
         // Chord angles step by step, the turning points merged in as std::sort would place them.
         double step = sweep_ / n_, cs = std::cos(step), sn = std::sin(step);
-        double c = std::cos(a_.start), s = std::sin(a_.start);
+        double c = c0, s = s0;
         std::size_t next = 0;
         bool all = !std::isfinite(slack_);
         for (int i = 0; i <= n_; ++i) {
             double t = a_.start + sweep_ * i / n_;
-            while (next < turning_.size() && turning_[next] < t) exact(turning_[next++]);
+            while (next < turns_ && turning_[next] < t) exact(turning_[next++]);
             bool needed = i == 0 || i == n_ || all;
             for (int k = k0; k < k1 && !needed; ++k) {
                 double v = ca_[k] * c + cb_[k] * s;
@@ -108,18 +117,17 @@ public:
             s = s * cs + c * sn;
             c = c2;
         }
-        while (next < turning_.size()) exact(turning_[next++]);
+        while (next < turns_) exact(turning_[next++]);
     }
 
 private:
-    double value(int k, double t) const { return ca_[k] * std::cos(t) + cb_[k] * std::sin(t); }
-
     const geom::HitArc& a_;
     const geom::Frame &top_, &side_;
     double sweep_ = 0, slack_ = 0;
     int n_ = 4;
     double ca_[3]{}, cb_[3]{}, lo_[3]{}, hi_[3]{};
-    std::vector<double> turning_;
+    std::array<double, 4> turning_{}, turn_cos_{}, turn_sin_{};  // at most two a coordinate
+    std::size_t turns_ = 0;
 };
 
 struct Grower {
@@ -170,7 +178,10 @@ void piece_extents(const geom::HitPiece& piece, const Views& v, const Grower& gr
 // form after, so that measuring a drawing read from a file decodes nothing for good.
 class ReadOnce {
 public:
-    ReadOnce(const db::Drawing& d, const db::Entity& e) {
+    // `noted` is the caller's, kept from entity to entity for its room.
+    ReadOnce(const db::Drawing& d, const db::Entity& e, std::vector<std::pair<const db::Record*, db::Record::PackedState>>& noted)
+        : noted_(noted) {
+        noted_.clear();
         note(&e);
         for (db::ObjId s : e.subs) note(d.record(s));
     }
@@ -184,7 +195,7 @@ private:
     void note(const db::Record* r) {
         if (r != nullptr) noted_.emplace_back(r, r->packed_state());
     }
-    std::vector<std::pair<const db::Record*, db::Record::PackedState>> noted_;
+    std::vector<std::pair<const db::Record*, db::Record::PackedState>>& noted_;
 };
 
 void measure(const db::Drawing& d, bool paper, Kept& k) {
@@ -194,11 +205,12 @@ void measure(const db::Drawing& d, bool paper, Kept& k) {
     k.any = false;
     Views views;
     Grower grow{k};
+    std::vector<std::pair<const db::Record*, db::Record::PackedState>> noted;
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead() || db::entity_in_paper_space(*e) != paper) continue;
         if (sel_overall_viewport(*e) || frozen(d, *e)) continue;
-        ReadOnce once(d, *e);
+        ReadOnce once(d, *e, noted);
         for (const auto& p : sel_entity_shape(d, *e).pieces) piece_extents(p.piece, views, grow);
     }
 }

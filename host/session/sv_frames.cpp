@@ -6,6 +6,7 @@
 #include "host/session/sv_vars.h"
 
 #include <cmath>
+#include <vector>
 
 namespace planx::host {
 
@@ -55,6 +56,26 @@ ViewProjection projection_of_variables() { return geom_view_of(sv_view_state());
 
 }  // namespace
 
+namespace {
+
+// Whether the drawing's changes since cursor leave the view as it was: the view lives in the header,
+// the session's values, the VPORT table and the VIEWPORT entities, so only edits of other entities
+// keep it. A long run of changes is not looked through: the view is read again, which costs less.
+bool view_kept_through(const db::Drawing& d, std::uint64_t cursor) {
+    constexpr std::uint64_t kMostLooked = 64;
+    const std::uint64_t now = d.change_cursor();
+    if (cursor > now || now - cursor > kMostLooked) return false;
+    std::vector<db::ObjId> changed;
+    if (!d.changes_since(cursor, changed)) return false;
+    for (db::ObjId id : changed) {
+        const db::Record* r = d.record(id);
+        if (r == nullptr || r->kind != db::RecordKind::Entity || r->type == "VIEWPORT") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 ViewProjection sv_view_projection() {
     // Asked for every point a selection projects.
     static struct {
@@ -63,9 +84,12 @@ ViewProjection sv_view_projection() {
         ViewProjection view;
     } kept;
     const db::Drawing& d = drawing();
-    if (kept.drawing != d.tag || kept.changes != d.change_cursor() || kept.header != d.header_changes() ||
-        kept.generation != sv_generation())
+    if (kept.drawing != d.tag || kept.header != d.header_changes() || kept.generation != sv_generation()) {
         kept = {d.tag, d.change_cursor(), d.header_changes(), sv_generation(), projection_of_variables()};
+    } else if (kept.changes != d.change_cursor()) {
+        if (!view_kept_through(d, kept.changes)) kept.view = projection_of_variables();
+        kept.changes = d.change_cursor();
+    }
     return kept.view;
 }
 

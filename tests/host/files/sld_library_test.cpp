@@ -6,8 +6,10 @@
 
 #include "support/temp_dir.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace planx::host::sld;
 
@@ -138,4 +140,70 @@ TEST_F(SlideByReference, Refusals) {
     EXPECT_NE(refused("icons(door)").find("no slide \"door\""), std::string::npos);
     EXPECT_NE(refused("icons(bad)").find("not a slide file"), std::string::npos);
     EXPECT_NE(refused("icons.slb").find("not a slide file"), std::string::npos);
+}
+
+namespace {
+
+// The old route: the slide cut out of the library's bytes (read through a stream) and read on its own.
+bool stream_route(const std::string& bytes, const std::string& name, Slide& out, std::string& why) {
+    std::string slide;
+    return slb_extract(bytes, name, slide, why) && sld_read(slide, out, why);
+}
+
+}  // namespace
+
+// Every slide of every shipped library, twice (the second from the kept library), as the stream route reads it.
+TEST(SlideLibrary, ShippedLibrariesAgreeWithTheStreamRoute) {
+    const auto dir = std::filesystem::path(PLANX_SOURCE_DIR) / "support" / "slds";
+    int libs = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+        if (f.path().extension() != ".slb") continue;
+        ++libs;
+        std::ifstream in(f.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<LibEntry> entries;
+        std::string why;
+        ASSERT_TRUE(slb_directory(bytes, entries, why)) << f.path() << ": " << why;
+        ASSERT_FALSE(entries.empty()) << f.path();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& e : entries) {
+                Slide want, got;
+                std::string why_want, why_got;
+                const bool ok_want = stream_route(bytes, e.name, want, why_want);
+                const bool ok_got = sld_load(f.path().string() + "(" + e.name + ")", nullptr, got, why_got);
+                ASSERT_EQ(ok_got, ok_want) << e.name << ": " << why_got;
+                if (ok_want) {
+                    EXPECT_EQ(sld_write(got), sld_write(want)) << f.path() << "(" << e.name << ")";
+                }
+            }
+        }
+    }
+    EXPECT_GE(libs, 1);
+}
+
+// A library kept from an earlier load is read again once its file changes, even at the same size and time.
+TEST_F(SlideByReference, ChangedLibraryIsReadAgain) {
+    const auto lib = dir / "kept.slb";
+    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    write(lib, sldtest::library({{"A", slide_bytes(41)}}));
+    std::filesystem::last_write_time(lib, old_time);
+    EXPECT_EQ(first_x("kept(a)"), 41);
+    EXPECT_EQ(first_x("kept(a)"), 41);
+    write(lib, sldtest::library({{"A", slide_bytes(42)}}));  // same size
+    std::filesystem::last_write_time(lib, old_time);
+    EXPECT_EQ(first_x("kept(a)"), 42);
+    write(lib, sldtest::library({{"B", slide_bytes(43)}}));
+    std::filesystem::last_write_time(lib, old_time);
+    EXPECT_NE(refused("kept(a)").find("no slide \"a\""), std::string::npos);
+    EXPECT_EQ(first_x("kept(b)"), 43);
+    std::filesystem::remove(lib);
+    EXPECT_NE(refused("kept(b)").find("cannot open the slide library \"kept.slb\""), std::string::npos);
+}
+
+// A folder named as a library or a slide is refused, not read.
+TEST_F(SlideByReference, FolderIsRefused) {
+    std::filesystem::create_directories(dir / "sub.slb");
+    std::filesystem::create_directories(dir / "pic.sld");
+    EXPECT_NE(refused("sub(a)").find("cannot open the slide library \"sub.slb\""), std::string::npos);
+    EXPECT_NE(refused("pic").find("cannot open the slide \"pic.sld\""), std::string::npos);
 }
