@@ -1,5 +1,7 @@
 #include "host/files/sld_library.h"
 
+#include "platform/fs/fs_fd.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -41,19 +43,9 @@ struct FileStamp {
 
 FileStamp stamp_of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
 
-class Fd {
-public:
-    explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+planx::fs::Fd open_read(const std::string& path) {
+    return planx::fs::Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
 
 bool read_fd(int fd, const struct stat& st, std::string& bytes) {
     bytes.resize(static_cast<size_t>(st.st_size));
@@ -78,7 +70,7 @@ bool read_fd(int fd, const struct stat& st, std::string& bytes) {
 }
 
 bool read_all(const std::string& path, std::string& bytes) {
-    Fd f(path);
+    const planx::fs::Fd f = open_read(path);
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     return read_fd(f.get(), st, bytes);
@@ -105,7 +97,7 @@ std::map<std::string, std::shared_ptr<const CachedLibrary>>& cache() {
 
 // The library at path as it is now: from the cache when the file is unchanged, else read again.
 std::shared_ptr<const CachedLibrary> library_at(const std::string& path) {
-    Fd f(path);
+    const planx::fs::Fd f = open_read(path);
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
     const FileStamp now = stamp_of(st);
