@@ -2,6 +2,7 @@
 // 5 and 50 MB: lines, polylines, inserts with attributes, text and extended data.
 //
 // Usage: dxf_bench [OUTPUT_FOLDER]   (the drawings are written there, default build/bench)
+#include "bench/bench_host.h"
 #include "host/dxf/dxf.h"
 
 #include <algorithm>
@@ -15,20 +16,13 @@
 #include <unistd.h>
 
 using namespace planx;
+using bench::status_kb;
 using db::Point3;
 
 namespace {
 
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-long status_kb(const char* key) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
-    return 0;
 }
 
 db::ObjId add(db::Drawing& d, const char* type, db::GroupList g, db::ObjId owner = 0) {

@@ -36,16 +36,9 @@
 #include <vector>
 
 using namespace planx;
+using bench::status_kb;
 
 namespace {
-
-long status_kb(const char* key) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
-    return 0;
-}
 
 // A profiler's control fifo, told to measure one phase only.
 void profiler_control(int p) {
@@ -215,22 +208,8 @@ figures run_once(const std::string& support, int k, int draw_3d, bool undo, cons
 }
 
 figures run(const std::string& support, int k, int draw_3d, bool undo, const std::string& out) {
-    int fd[2];
-    if (pipe(fd) != 0) std::exit(1);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        figures f = run_once(support, k, draw_3d, undo, out);
-        if (write(fd[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(1);
-        _exit(0);
-    }
-    close(fd[1]);
     figures f;
-    const bool got = read(fd[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
-    close(fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !f.ok) {
+    if (!bench::in_child([&] { return run_once(support, k, draw_3d, undo, out); }, f) || !f.ok) {
         std::fprintf(stderr, "edit_bench: the run of %d by %d rooms failed\n", k, k);
         std::exit(1);
     }

@@ -159,22 +159,8 @@ times measure(int size) {
 times best(int size) {
     times out{1e30, 1e30};
     for (int r = 0; r < kRuns; ++r) {
-        int fd[2];
-        if (pipe(fd) != 0) std::abort();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fd[0]);
-            const times t = measure(size);
-            if (write(fd[1], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) _exit(1);
-            _exit(0);
-        }
-        close(fd[1]);
         times t;
-        const bool got = read(fd[0], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
-        close(fd[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!planx::bench::in_child([&] { return measure(size); }, t)) {
             std::fprintf(stderr, "report_bench: run of %d objects failed\n", size);
             std::exit(1);
         }

@@ -46,20 +46,13 @@
 #include <vector>
 
 using namespace planx;
+using bench::status_kb;
 using db::Point3;
 
 namespace {
 
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-long status_kb(const char* key) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::strlen(key)));
-    return 0;
 }
 
 // A baseline of "standard", 96 high, from a to b; its handle.
@@ -233,22 +226,8 @@ figures run_once(const std::string& base, const std::string& support, plan_kind 
 // The same in a child process; its figures come back through a pipe.
 figures run(const std::string& base, const std::string& support, plan_kind plan, int draw_3d, bool merge,
             const std::string& out) {
-    int fd[2];
-    if (pipe(fd) != 0) std::exit(1);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        figures f = run_once(base, support, plan, draw_3d, merge, out);
-        if (write(fd[1], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) _exit(1);
-        _exit(0);
-    }
-    close(fd[1]);
     figures f;
-    const bool got = read(fd[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
-    close(fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!bench::in_child([&] { return run_once(base, support, plan, draw_3d, merge, out); }, f)) {
         if (plan.star) std::fprintf(stderr, "walls_bench: the run of stars of %d walls failed\n", plan.star);
         else std::fprintf(stderr, "walls_bench: the run of %d by %d rooms failed\n", plan.k, plan.k);
         std::exit(1);
