@@ -61,16 +61,56 @@ int normals_equal(const ads_point a, const ads_point b) {
     return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol && std::fabs(a[2] - b[2]) <= tol;
 }
 
+namespace {
+
+// Every entity with wall data, in the drawing's order; 0 when the selection fails, none 1 when
+// there is none.
+int select_wall_data(ads_name all, int* none) {
+    rb_owner filter(ads_buildlist(-3, 1001, wall_baseline_app, 0));
+    return ss_get("_X", nullptr, nullptr, filter.get(), all, 1, none);
+}
+
+// The drawing's first entities looked at before the whole drawing is selected.
+constexpr int early_entities = 64;
+
+// The key an entity would be grouped under holds (its data read, nothing erased): a baseline, or
+// a marker whose opening insert lives.
+bool keyed(resbuf* list) {
+    resbuf* xdata = nullptr;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == -3) xdata = rb->rbnext;
+    std::string kind;
+    if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0)) return false;
+    if (kind != wall_kind_baseline && !opening_alive(xdata)) return false;
+    return ent_assoc(list, 8) && ent_assoc(list, 210);
+}
+
+// 1 when one of the drawing's first entities has wall data (with want_key, a key that holds);
+// 0 when none of them has. The walk stops at the last entity (no end-of-drawing error is set).
+int early_wall_data(bool want_key) {
+    ads_name e, last;
+    if (ads_entlast(last) != RTNORM || ads_entnext(nullptr, e) != RTNORM) return 0;
+    for (int i = 0; i < early_entities; ++i) {
+        resbuf* list = ads_entgetx(e, rb_owner(ads_buildlist(RTSTR, wall_baseline_app, 0)).get());
+        rb_owner own(list);
+        if (list && ent_assoc(list, -3) && (!want_key || keyed(list))) return 1;
+        if (ads_name_equal(e, last) || ads_entnext(e, e) != RTNORM) return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int baselines_scan(int* none_found) {
     wall_session& s = *wall_current_session;
     baseline_groups_free(s.groups);
     s.current = nullptr;
+    s.scan_due = s.local = false;
     *none_found = 0;
     if (settings().verbose) ads_printf("%s", "\nSearching/sorting baselines ...");
-    rb_owner filter(ads_buildlist(-3, 1001, wall_baseline_app, 0));
     ss_owner all;
     int none = 0;
-    if (!ss_get("_X", nullptr, nullptr, filter.get(), all.ss, 1, &none)) return 0;
+    if (!select_wall_data(all.ss, &none)) return 0;
     if (none) {
         all.release();
         *none_found = 1;
@@ -79,6 +119,50 @@ int baselines_scan(int* none_found) {
     }
     baseline_groups_add(all.ss, s.groups);
     return 1;
+}
+
+int baselines_scan_begin(int* none_found) {
+    wall_session& s = *wall_current_session;
+    baseline_groups_free(s.groups);
+    s.current = nullptr;
+    s.scan_due = s.local = false;
+    *none_found = 0;
+    if (settings().verbose) ads_printf("%s", "\nSearching/sorting baselines ...");
+    // Whether there are walls: the first entities usually tell; else the whole drawing does.
+    if (!early_wall_data(false)) {
+        ss_owner all;
+        int none = 0;
+        if (!select_wall_data(all.ss, &none)) return 0;
+        if (none) {
+            all.release();
+            *none_found = 1;
+            if (settings().verbose || settings().spy) ads_printf("%s", "\nNo existing walls found ...");
+            return 1;
+        }
+    }
+    s.scan_due = true;
+    return 1;
+}
+
+baseline_groups& baseline_groups_whole() {
+    wall_session& s = *wall_current_session;
+    if (s.scan_due && !s.local) {
+        s.scan_due = false;
+        ss_owner all;
+        int none = 0;
+        if (select_wall_data(all.ss, &none) && !none) baseline_groups_add(all.ss, s.groups);
+        if (none) all.release();
+    }
+    return s.groups;
+}
+
+void baseline_groups_local_end() {
+    wall_session& s = *wall_current_session;
+    if (!s.local) return;
+    baseline_groups_free(s.groups);
+    s.current = nullptr;
+    s.local = false;
+    s.scan_due = true;
 }
 
 int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal) {
@@ -132,7 +216,7 @@ void baseline_groups_add(const ads_name set, baseline_groups& groups) {
 }
 
 baseline_group* baseline_group_get(const std::string& layer, const ads_point normal) {
-    baseline_groups& groups = wall_current_session->groups;
+    baseline_groups& groups = baseline_groups_whole();
     if (baseline_group* g = find_group(groups, layer, normal, false)) return g;
     baseline_group* g = new_group(groups, layer, normal);
     if (!g) show_alert(no_set_alert(layer).c_str());
@@ -155,7 +239,9 @@ void baseline_groups_drop_locked(baseline_groups& groups, long* count) {
 }
 
 int walls_exist() {
-    for (const baseline_group& g : wall_current_session->groups)
+    // A wall among the first entities answers without reading the groups.
+    if (wall_current_session->scan_due && !wall_current_session->local && early_wall_data(true)) return 1;
+    for (const baseline_group& g : baseline_groups_whole())
         if (g.count() > 0) return 1;
     return 0;
 }

@@ -25,6 +25,13 @@ using baseline_groups = std::list<baseline_group>;
 // Every baseline and marker of the drawing into the session's groups. 0 when the selection fails;
 // none_found 1 when the drawing has no walls.
 int baselines_scan(int* none_found);
+// baselines_scan as a wall command opens, with its notices, but the groups read only when first
+// needed (scan_due): an edit may gather its groups around the walls it touches instead.
+int baselines_scan_begin(int* none_found);
+// The session's groups, read from the whole drawing first when that is due.
+baseline_groups& baseline_groups_whole();
+// The groups gathered for an edit let go: the whole drawing is read again when next needed.
+void baseline_groups_local_end();
 // The entity's layer and normal; 0 for an entity that belongs to no group. A marker whose opening
 // insert is gone is stale: it is erased with a notice (0).
 int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal);

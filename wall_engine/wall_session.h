@@ -62,6 +62,10 @@ struct wall_session {
     int worlducs = 1;
     baseline_groups groups;
     baseline_group* current = nullptr;
+    // The groups are not read yet: the first that needs them scans the whole drawing
+    // (baseline_groups_whole). While local is set they hold the groups gathered around an edit.
+    bool scan_due = false;
+    bool local = false;
     // The mesh being written.
     std::vector<wall_face> faces;
     long mesh_vertices = 0;

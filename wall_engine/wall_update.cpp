@@ -6,6 +6,7 @@
 #include "drawing/style_mesh.h"
 #include "drawing/ucs.h"
 #include "opening_model/wall_tags.h"
+#include "wall_engine/baseline_local.h"
 #include "wall_engine/wall_regen.h"
 #include "wall_engine/wall_session.h"
 #include "wall_engine/wall_tool.h"
@@ -43,7 +44,9 @@ int walls_update(const ads_name set, int undo_group, int force) {
     }
     if (!reg_app(wall_baseline_app)) return 1;
     int none = 0;
-    if (!wall_session_begin() || !baselines_scan(&none) || none) {
+    // The groups around the touched baselines when windows can see them (two rings: the walls
+    // met, whose joints are resolved with the walls meeting them), else the whole drawing's.
+    if (!wall_session_begin() || !(baselines_scan_local(set, 2, nullptr, 1) || baselines_scan(&none)) || none) {
         wall_session_end();
         return 1;
     }

@@ -104,7 +104,7 @@ int walls_resolve() {
         if (xtag_get_string(x, WALL_TAG_KIND, kind, 0) && kind == wall_kind_wall) ads_entdel(e);
         ads_relrb(x);
     }
-    for (baseline_group& g : wall_current_session->groups) {
+    for (baseline_group& g : baseline_groups_whole()) {
         wall_lines_clear();
         wall_current_session->current = &g;
         ucs_set_zaxis(g.normal, 1);

@@ -208,7 +208,7 @@ int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)
         work_scope hang(rec);
         rec.lisp = lisp;
         if (wall_tool_prepare(rec, WALL_DLG_NONE) && (!add || wall_tool_prepare(rec, WALL_DLG_ADD)) &&
-            baselines_scan(&none)) {
+            baselines_scan_begin(&none)) {
             body(rec);
             ran = 1;
         }

@@ -14,6 +14,7 @@
 #include "drawing/xtag.h"
 #include "opening_model/opening_ops.h"
 #include "opening_model/wall_tags.h"
+#include "wall_engine/baseline_local.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_generated.h"
 #include "wall_engine/wall_session.h"
@@ -108,6 +109,17 @@ bool lands_along(const ads_name b, const std::vector<standing_baseline>& standin
 int displace_group(const baseline_group& g, const displacement& d, int openings, int move, wall_update_step& update) {
     const char* verb = move ? "Moving" : "Copying";
     const char* word = move ? "move" : "copy";
+    // The group gathered around the walls displaced and where they go, when windows can see it:
+    // the walls redrawn (the copies, and the walls meeting them or the sources) have their joints
+    // resolved with two rings of walls beyond them.
+    struct local_end {
+        bool on = false;
+        ~local_end() {
+            if (on) baseline_groups_local_end();
+        }
+    } local;
+    const ads_point shift = {d.to[0] - d.from[0], d.to[1] - d.from[1], d.to[2] - d.from[2]};
+    local.on = wall_current_session->scan_due && baselines_scan_local(g.set, 3, shift, 0);
     baseline_group* whole = baseline_group_get(g.layer, g.normal);
     if (!whole) {
         ads_printf("%s", ("\nERROR: Could not " + std::string(word) + " walls from baseline layer \"" + g.layer +

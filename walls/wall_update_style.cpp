@@ -35,7 +35,7 @@ int walls_update_by_style(wall_tool_rec& rec, long* count, int force) {
     *count = 0;
     work_ucs_saved = 0;
     int asked = 0, answer = 1;
-    for (baseline_group& g : s.groups) {
+    for (baseline_group& g : baseline_groups_whole()) {
         ss_owner set;
         if (!ss_new(set.ss)) break;
         changed_walls(rec, g, set.ss);

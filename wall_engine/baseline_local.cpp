@@ -1,0 +1,280 @@
+#include "wall_engine/baseline_local.h"
+
+#include "core/rbuf.h"
+#include "core/settings.h"
+#include "core/varstack.h"
+#include "drawing/ent_read.h"
+#include "drawing/style_guard.h"
+#include "drawing/ucs.h"
+#include "drawing/xtag.h"
+#include "opening_model/wall_tags.h"
+#include "wall_engine/baseline_group.h"
+#include "wall_engine/wall_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+using planx::settings;
+
+int baselines_local_enabled = 1;
+long baselines_local_gathered = 0;
+
+namespace {
+
+// A plan box in display coordinates: x low, y low, x high, y high.
+struct dbox {
+    double v[4] = {0, 0, 0, 0};
+};
+
+// A baseline as the display shows it.
+struct dsegment {
+    double a[2] = {0, 0}, b[2] = {0, 0};
+    dbox box() const {
+        dbox x;
+        x.v[0] = std::min(a[0], b[0]);
+        x.v[1] = std::min(a[1], b[1]);
+        x.v[2] = std::max(a[0], b[0]);
+        x.v[3] = std::max(a[1], b[1]);
+        return x;
+    }
+};
+
+bool to_display(const ads_point p, double out[2]) {
+    ads_point d;
+    if (!pt_trans(p, d, CS_WCS, CS_DCS, 0, nullptr, nullptr)) return false;
+    out[0] = d[0];
+    out[1] = d[1];
+    return true;
+}
+
+// Whether the segment comes within m of the box (the box grown by m, clipped by slabs).
+bool segment_meets(const dsegment& s, const dbox& b, double m) {
+    double t0 = 0.0, t1 = 1.0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const double lo = b.v[axis] - m, hi = b.v[axis + 2] + m, d = s.b[axis] - s.a[axis];
+        if (d == 0.0) {
+            if (s.a[axis] < lo || s.a[axis] > hi) return false;
+            continue;
+        }
+        double u = (lo - s.a[axis]) / d, w = (hi - s.a[axis]) / d;
+        if (u > w) std::swap(u, w);
+        t0 = std::max(t0, u);
+        t1 = std::min(t1, w);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// What the gathering reads of an entity with wall data: whether it is a baseline, and its line.
+struct seen {
+    bool baseline = false;
+    bool ring = false;  // taken as a wall whose meetings a regeneration reads
+    dsegment line;
+};
+
+// A baseline read from its list: 0 when the entity is no baseline LINE.
+int read_baseline(const ads_name e, resbuf** list_out, dsegment& line) {
+    resbuf* list = nullptr;
+    if (!ent_get_list(e, wall_baseline_app, &list)) return 0;
+    *list_out = list;
+    const resbuf* type = ent_assoc(list, 0);
+    if (!type || !type->resval.rstring || std::string(type->resval.rstring) != "LINE") return 0;
+    resbuf* xdata = nullptr;
+    for (resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == -3) xdata = rb->rbnext;
+    std::string kind;
+    if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0) || kind != wall_kind_baseline) return 0;
+    const resbuf* p = ent_assoc(list, 10);
+    const resbuf* q = ent_assoc(list, 11);
+    if (!p || !q || !to_display(p->resval.rpoint, line.a) || !to_display(q->resval.rpoint, line.b)) return 0;
+    return 1;
+}
+
+// Whether a crossing window sees every entity of the baseline's group: the baseline in model
+// space, its layer on and thawed (so is every entity of its group) and its normal along the view.
+bool seen_by_crossing(resbuf* list) {
+    const resbuf* space = ent_assoc(list, 67);
+    if (space && space->resval.rint != 0) return false;
+    const resbuf* layer_name = ent_assoc(list, 8);
+    const resbuf* normal = ent_assoc(list, 210);
+    if (!layer_name || !layer_name->resval.rstring || !normal) return false;
+    rb_owner layer(ads_tblsearch("LAYER", layer_name->resval.rstring, 0));
+    if (!layer) return false;
+    const resbuf* flags = ent_assoc(layer.get(), 70);
+    const resbuf* colour = ent_assoc(layer.get(), 62);
+    if (!flags || (flags->resval.rint & 1) || !colour || colour->resval.rint < 0) return false;
+    ads_point shown;
+    if (!pt_trans(normal->resval.rpoint, shown, CS_WCS, CS_DCS, 1, nullptr, nullptr)) return false;
+    const double size = std::hypot(shown[0], shown[1], shown[2]);
+    return size > 0.0 && std::fabs(shown[0]) <= 1e-12 * size && std::fabs(shown[1]) <= 1e-12 * size;
+}
+
+// The widest opening marker a window must reach: at_least, or the width of the widest marker
+// wider than that (each such marker is read). 0 when the selection fails.
+int widest_opening(double at_least, double* widest) {
+    *widest = at_least;
+    rb_owner filter(ads_buildlist(RTDXF0, "INSERT", -4, "<OR", -4, ">", 41, at_least, -4, "<", 41, -at_least, -4,
+                                  "OR>", -3, 1001, wall_baseline_app, 0));
+    ss_owner wide;
+    int none = 0;
+    if (!filter || !ss_get("_X", nullptr, nullptr, filter.get(), wide.ss, 1, &none)) return 0;
+    if (none) {
+        wide.release();
+        return 1;
+    }
+    int32_t n = 0;
+    ss_length(wide.ss, &n);
+    for (int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        resbuf* list = nullptr;
+        if (ads_ssname(wide.ss, i, e) != RTNORM || !ent_get_list(e, nullptr, &list)) return 0;
+        rb_owner own(list);
+        const resbuf* x = ent_assoc(list, 41);
+        *widest = std::max(*widest, x ? std::fabs(x->resval.rreal) : 1.0);
+    }
+    return 1;
+}
+
+// The most baselines an edit gathers around.
+constexpr int most_seeds = 32;
+
+struct gathering {
+    std::unordered_map<ename_key, seen, ename_hash> read;
+    std::vector<dsegment> walls;  // the seeds and the walls of the rings
+    double margin = 0.0;
+
+    // The extent of every wall so far grown by reach, as two UCS corners.
+    void window(double reach, ads_point first, ads_point second) const {
+        dbox all = walls.front().box();
+        for (const dsegment& s : walls) {
+            const dbox b = s.box();
+            for (int i = 0; i < 2; ++i) {
+                all.v[i] = std::min(all.v[i], b.v[i]);
+                all.v[i + 2] = std::max(all.v[i + 2], b.v[i + 2]);
+            }
+        }
+        const ads_point a = {all.v[0] - reach, all.v[1] - reach, 0.0}, b = {all.v[2] + reach, all.v[3] + reach, 0.0};
+        pt_dcs_to_ucs(a, first);
+        pt_dcs_to_ucs(b, second);
+    }
+
+    // The entities with wall data in that window; 0 when the selection fails.
+    int select(double reach, ads_name out, int* none) const {
+        ads_point first, second;
+        window(reach, first, second);
+        rb_owner filter(ads_buildlist(-3, 1001, wall_baseline_app, 0));
+        return filter && ss_get("_C", first, second, filter.get(), out, 1, none);
+    }
+
+    // The baselines of the set that may meet one of the walls from `from` on, taken into the rings.
+    void ring(const ads_name set, std::size_t from) {
+        int32_t n = 0;
+        ss_length(set, &n);
+        const std::size_t until = walls.size();
+        for (int32_t i = 0; i < n; ++i) {
+            ads_name e;
+            if (ads_ssname(set, i, e) != RTNORM) continue;
+            auto [at, fresh] = read.try_emplace(key_of(e));
+            seen& x = at->second;
+            if (fresh) {
+                resbuf* list = nullptr;
+                x.baseline = read_baseline(e, &list, x.line) == 1;
+                ads_relrb(list);
+            }
+            if (!x.baseline || x.ring) continue;
+            for (std::size_t k = from; k < until; ++k)
+                if (segment_meets(x.line, walls[k].box(), margin)) {
+                    x.ring = true;
+                    walls.push_back(x.line);
+                    break;
+                }
+        }
+    }
+};
+
+}  // namespace
+
+int baselines_scan_local(const ads_name set, int rings, const ads_real* shift, int notice) {
+    if (!baselines_local_enabled) return 0;
+    // The model is shown, in a parallel view without clipping.
+    int tilemode = 0, viewmode = 0;
+    if (getvar_int("TILEMODE", &tilemode) != 1 || tilemode != 1) return 0;
+    if ((getvar_int("VIEWMODE", &viewmode) & 7) != 0) return 0;
+    gathering g;
+    double longest = 1.0, size = 0.0;
+    int seeds = 0;
+    int32_t n = 0;
+    ss_length(set, &n);
+    for (int32_t i = 0; i < n; ++i) {
+        ads_name e;
+        if (ads_ssname(set, i, e) != RTNORM) continue;
+        resbuf* list = nullptr;
+        seen x;
+        const int baseline = read_baseline(e, &list, x.line);
+        rb_owner own(list);
+        if (!baseline) continue;
+        // Many walls at once (a whole plan) are read faster by the whole scan.
+        if (!seen_by_crossing(list) || ++seeds > most_seeds) return 0;
+        x.baseline = x.ring = true;
+        g.read[key_of(e)] = x;
+        g.walls.push_back(x.line);
+        if (shift) {
+            // Where the baseline goes: the ends displaced in the world.
+            const resbuf* p = ent_assoc(list, 10);
+            const resbuf* q = ent_assoc(list, 11);
+            ads_point a, b;
+            for (int k = 0; k < 3; ++k) {
+                a[k] = p->resval.rpoint[k] + shift[k];
+                b[k] = q->resval.rpoint[k] + shift[k];
+            }
+            dsegment moved;
+            if (!to_display(a, moved.a) || !to_display(b, moved.b)) return 0;
+            g.walls.push_back(moved);
+        }
+    }
+    if (g.walls.empty()) return 0;
+    for (const dsegment& w : g.walls)
+        for (double c : {w.a[0], w.a[1], w.b[0], w.b[1]}) size = std::max(size, std::fabs(c));
+    g.margin = 1000 * settings().fuzzpt_tol + 1e-6 * size;
+    // Rings of walls that may meet the ones before (the first ring, the walls that may meet the
+    // baselines): a baseline meeting a wall crosses a window over it.
+    std::size_t from = 0;
+    for (int r = 0; r < rings; ++r) {
+        ss_owner found;
+        int none = 0;
+        if (!g.select(2 * g.margin, found.ss, &none)) return 0;
+        if (none) {
+            found.release();
+            break;
+        }
+        const std::size_t until = g.walls.size();
+        g.ring(found.ss, from);
+        from = until;
+    }
+    // Then every entity a scan of any of these walls reads. A marker is found by its dots, at its
+    // opening's ends and middle: every point of the opening lies within a quarter of its width of
+    // a dot, so the window grown by a quarter of the widest opening reaches every marker over a
+    // wall inside it.
+    for (const dsegment& w : g.walls) longest = std::max(longest, std::hypot(w.b[0] - w.a[0], w.b[1] - w.a[1]));
+    double widest = 0.0;
+    if (!widest_opening(longest / 2, &widest)) return 0;
+    ss_owner local;
+    int none = 0;
+    if (!g.select(widest / 4 + 2 * g.margin, local.ss, &none)) return 0;
+    if (notice && settings().verbose) ads_printf("%s", "\nSearching/sorting baselines ...");
+    wall_session& s = *wall_current_session;
+    baseline_groups_free(s.groups);
+    s.current = nullptr;
+    s.scan_due = false;
+    s.local = true;
+    ++baselines_local_gathered;
+    if (none) {
+        local.release();
+        return 1;
+    }
+    baseline_groups_add(local.ss, s.groups);
+    return 1;
+}
