@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,10 +138,6 @@ protected:
         std::pair<std::string, std::string> got{plain(planx::test::transcript_text()),
                                                 plain(planx::test::read_file(out))};
         planx::test::program_run_end(tmp);
-        if (const char* keep = std::getenv("WALLS_LOCAL_KEEP")) {
-            std::ofstream(std::string(keep) + (local ? ".local.dxf" : ".whole.dxf")) << got.second;
-            std::ofstream(std::string(keep) + ".out", std::ios::app) << got.first;
-        }
         return got;
     }
 
