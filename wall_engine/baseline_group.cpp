@@ -106,6 +106,7 @@ int baselines_scan(int* none_found) {
     baseline_groups_free(s.groups);
     s.current = nullptr;
     s.scan_due = s.local = false;
+    s.read_once = true;
     *none_found = 0;
     if (settings().verbose) ads_printf("%s", "\nSearching/sorting baselines ...");
     ss_owner all;
@@ -125,7 +126,7 @@ int baselines_scan_begin(int* none_found) {
     wall_session& s = *wall_current_session;
     baseline_groups_free(s.groups);
     s.current = nullptr;
-    s.scan_due = s.local = false;
+    s.scan_due = s.local = s.read_once = false;
     *none_found = 0;
     if (settings().verbose) ads_printf("%s", "\nSearching/sorting baselines ...");
     // Whether there are walls: the first entities usually tell; else the whole drawing does.
@@ -148,12 +149,18 @@ baseline_groups& baseline_groups_whole() {
     wall_session& s = *wall_current_session;
     if (s.scan_due && !s.local) {
         s.scan_due = false;
+        s.read_once = true;
         ss_owner all;
         int none = 0;
         if (select_wall_data(all.ss, &none) && !none) baseline_groups_add(all.ss, s.groups);
         if (none) all.release();
     }
     return s.groups;
+}
+
+void baseline_groups_settle() {
+    wall_session& s = *wall_current_session;
+    if (s.scan_due && !s.local && !s.read_once) baseline_groups_whole();
 }
 
 void baseline_groups_local_end() {

@@ -32,6 +32,9 @@ int baselines_scan_begin(int* none_found);
 baseline_groups& baseline_groups_whole();
 // The groups gathered for an edit let go: the whole drawing is read again when next needed.
 void baseline_groups_local_end();
+// At a wall command's end: the whole drawing read if nothing read the groups, so that the
+// command makes the selection sets it made when it read them at its start.
+void baseline_groups_settle();
 // The entity's layer and normal; 0 for an entity that belongs to no group. A marker whose opening
 // insert is gone is stale: it is erased with a notice (0).
 int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal);

@@ -112,29 +112,14 @@ bool seen_by_crossing(resbuf* list) {
     return size > 0.0 && std::fabs(shown[0]) <= 1e-12 * size && std::fabs(shown[1]) <= 1e-12 * size;
 }
 
-// The widest opening marker a window must reach: at_least, or the width of the widest marker
-// wider than that (each such marker is read). 0 when the selection fails.
-int widest_opening(double at_least, double* widest) {
-    *widest = at_least;
-    rb_owner filter(ads_buildlist(RTDXF0, "INSERT", -4, "<OR", -4, ">", 41, at_least, -4, "<", 41, -at_least, -4,
-                                  "OR>", -3, 1001, wall_baseline_app, 0));
+// Whether any opening marker is wider than width: 1 with none 1 when there is none, 0 when the
+// selection fails.
+int no_opening_wider(double width, int* none) {
+    rb_owner filter(ads_buildlist(RTDXF0, "INSERT", -4, "<OR", -4, ">", 41, width, -4, "<", 41, -width, -4, "OR>",
+                                  -3, 1001, wall_baseline_app, 0));
     ss_owner wide;
-    int none = 0;
-    if (!filter || !ss_get("_X", nullptr, nullptr, filter.get(), wide.ss, 1, &none)) return 0;
-    if (none) {
-        wide.release();
-        return 1;
-    }
-    int32_t n = 0;
-    ss_length(wide.ss, &n);
-    for (int32_t i = 0; i < n; ++i) {
-        ads_name e;
-        resbuf* list = nullptr;
-        if (ads_ssname(wide.ss, i, e) != RTNORM || !ent_get_list(e, nullptr, &list)) return 0;
-        rb_owner own(list);
-        const resbuf* x = ent_assoc(list, 41);
-        *widest = std::max(*widest, x ? std::fabs(x->resval.rreal) : 1.0);
-    }
+    if (!filter || !ss_get("_X", nullptr, nullptr, filter.get(), wide.ss, 1, none)) return 0;
+    if (*none) wide.release();
     return 1;
 }
 
@@ -145,10 +130,13 @@ struct gathering {
     std::unordered_map<ename_key, seen, ename_hash> read;
     std::vector<dsegment> walls;  // the seeds and the walls of the rings
     double margin = 0.0;
+    dbox window;  // the one window selected
 
-    // The extent of every wall so far grown by reach, as two UCS corners.
-    void window(double reach, ads_point first, ads_point second) const {
-        dbox all = walls.front().box();
+    // The entities with wall data in the window over the seeds grown by reach; 0 when the
+    // selection fails.
+    int select(double reach, ads_name out, int* none) {
+        dbox& all = window;
+        all = walls.front().box();
         for (const dsegment& s : walls) {
             const dbox b = s.box();
             for (int i = 0; i < 2; ++i) {
@@ -156,17 +144,27 @@ struct gathering {
                 all.v[i + 2] = std::max(all.v[i + 2], b.v[i + 2]);
             }
         }
-        const ads_point a = {all.v[0] - reach, all.v[1] - reach, 0.0}, b = {all.v[2] + reach, all.v[3] + reach, 0.0};
+        for (int i = 0; i < 2; ++i) {
+            all.v[i] -= reach;
+            all.v[i + 2] += reach;
+        }
+        const ads_point a = {all.v[0], all.v[1], 0.0}, b = {all.v[2], all.v[3], 0.0};
+        ads_point first, second;
         pt_dcs_to_ucs(a, first);
         pt_dcs_to_ucs(b, second);
-    }
-
-    // The entities with wall data in that window; 0 when the selection fails.
-    int select(double reach, ads_name out, int* none) const {
-        ads_point first, second;
-        window(reach, first, second);
         rb_owner filter(ads_buildlist(-3, 1001, wall_baseline_app, 0));
         return filter && ss_get("_C", first, second, filter.get(), out, 1, none);
+    }
+
+    // How far every wall's box lies inside the window (at most).
+    double slack() const {
+        double least = window.v[2] - window.v[0];
+        for (const dsegment& s : walls) {
+            const dbox b = s.box();
+            least = std::min({least, b.v[0] - window.v[0], b.v[1] - window.v[1], window.v[2] - b.v[2],
+                              window.v[3] - b.v[3]});
+        }
+        return least;
     }
 
     // The baselines of the set that may meet one of the walls from `from` on, taken into the rings.
@@ -236,45 +234,43 @@ int baselines_scan_local(const ads_name set, int rings, const ads_real* shift, i
         }
     }
     if (g.walls.empty()) return 0;
-    for (const dsegment& w : g.walls)
+    for (const dsegment& w : g.walls) {
+        longest = std::max(longest, std::hypot(w.b[0] - w.a[0], w.b[1] - w.a[1]));
         for (double c : {w.a[0], w.a[1], w.b[0], w.b[1]}) size = std::max(size, std::fabs(c));
-    g.margin = 1000 * settings().fuzzpt_tol + 1e-6 * size;
-    // Rings of walls that may meet the ones before (the first ring, the walls that may meet the
-    // baselines): a baseline meeting a wall crosses a window over it.
-    std::size_t from = 0;
-    for (int r = 0; r < rings; ++r) {
-        ss_owner found;
-        int none = 0;
-        if (!g.select(2 * g.margin, found.ss, &none)) return 0;
-        if (none) {
-            found.release();
-            break;
-        }
-        const std::size_t until = g.walls.size();
-        g.ring(found.ss, from);
-        from = until;
     }
-    // Then every entity a scan of any of these walls reads. A marker is found by its dots, at its
-    // opening's ends and middle: every point of the opening lies within a quarter of its width of
-    // a dot, so the window grown by a quarter of the widest opening reaches every marker over a
-    // wall inside it.
-    for (const dsegment& w : g.walls) longest = std::max(longest, std::hypot(w.b[0] - w.a[0], w.b[1] - w.a[1]));
-    double widest = 0.0;
-    if (!widest_opening(longest / 2, &widest)) return 0;
+    g.margin = 1000 * settings().fuzzpt_tol + 1e-6 * size;
+    // One window, as the whole scan makes one selection (selection sets are numbered): the
+    // baselines grown by a wall's length for each ring and a half more.
     ss_owner local;
     int none = 0;
-    if (!g.select(widest / 4 + 2 * g.margin, local.ss, &none)) return 0;
+    if (!g.select((rings + 1.5) * longest, local.ss, &none)) return 0;
+    if (none) {
+        local.release();
+        return 0;
+    }
+    // Rings of walls that may meet the ones before (the first ring, the walls that may meet the
+    // baselines): a baseline meeting a wall crosses its box.
+    std::size_t from = 0;
+    for (int r = 0; r < rings; ++r) {
+        const std::size_t until = g.walls.size();
+        g.ring(local.ss, from);
+        from = until;
+    }
+    // The window must hold every entity a scan of any of these walls reads. A marker is found by
+    // its dots, at its opening's ends and middle: every point of the opening lies within a
+    // quarter of its width of a dot, so the window holds every marker over a wall unless the
+    // marker is wider than four times the room left around the walls: with such a marker in the
+    // drawing, the whole drawing is read.
+    const double room = g.slack() - 2 * g.margin;
+    int no_wide = 0;
+    if (room <= 0 || !no_opening_wider(4 * room, &no_wide) || !no_wide) return 0;
     if (notice && settings().verbose) ads_printf("%s", "\nSearching/sorting baselines ...");
     wall_session& s = *wall_current_session;
     baseline_groups_free(s.groups);
     s.current = nullptr;
     s.scan_due = false;
-    s.local = true;
+    s.local = s.read_once = true;
     ++baselines_local_gathered;
-    if (none) {
-        local.release();
-        return 1;
-    }
     baseline_groups_add(local.ss, s.groups);
     return 1;
 }

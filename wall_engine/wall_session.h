@@ -66,6 +66,8 @@ struct wall_session {
     // (baseline_groups_whole). While local is set they hold the groups gathered around an edit.
     bool scan_due = false;
     bool local = false;
+    // Set once the groups were read, whole or gathered (baseline_groups_settle).
+    bool read_once = false;
     // The mesh being written.
     std::vector<wall_face> faces;
     long mesh_vertices = 0;

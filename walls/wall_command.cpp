@@ -210,6 +210,7 @@ int walls_tool_frame(int lisp, int add, const std::function<void(wall_tool_rec&)
         if (wall_tool_prepare(rec, WALL_DLG_NONE) && (!add || wall_tool_prepare(rec, WALL_DLG_ADD)) &&
             baselines_scan_begin(&none)) {
             body(rec);
+            baseline_groups_settle();
             ran = 1;
         }
         wall_tool_free_lists(rec);

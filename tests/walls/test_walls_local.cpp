@@ -116,6 +116,8 @@ protected:
         stdfs::create_directories(out.parent_path());
         std::vector<std::string> s = plan(draw_3d);
         s.insert(s.end(), edit.begin(), edit.end());
+        // Selection sets are numbered: the routes make as many.
+        s.push_back("(ssget \"X\")");
         s.push_back("SAVEAS " + out.string());
         baselines_local_enabled = local;
         const long before = baselines_local_gathered;
