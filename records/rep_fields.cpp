@@ -243,10 +243,14 @@ void field_value_add(nlist* group, const char* name, const std::string& value) {
 }
 
 void field_name_set::add(std::string_view name) {
-    if (!has(name)) names_.emplace_back(name);
+    if (has(name)) return;
+    names_.emplace_back(name);
+    lengths_ |= length_bit(name.size());
 }
 
 bool field_name_set::has(std::string_view name) const {
+    // Most names asked about are of a length no name here has.
+    if (!(lengths_ & length_bit(name.size()))) return false;
     for (const std::string& n : names_)
         if (n.size() == name.size() && (n == name || name_icmp(n, name) == 0)) return true;
     return false;
