@@ -114,12 +114,10 @@ struct joint_shadow {
 
 void shadowed_walls(const wall_line& w, joint_shadow& js) {
     js.any = {false, false};
-    js.omit.assign(static_cast<std::size_t>(std::distance(w.intersections.begin(), w.intersections.end())), 0);
+    js.omit.clear();
     if (cut_route == end_route::all_pairs || w.clines.empty()) return;
     const double t = w.clines.front().comp->half;
     if (!(t > 0.0) || !centred_bands(w, t) || w.start[2] != w.end[2] || w.start_height != w.end_height) return;
-    for (const wall_intersection& x : w.intersections)
-        if (x.kind == WALL_MEETS_OPENING) return;
     const double keep_within = 2.0 * shadow_margin();
     // Nearly in line: within this sine the other wall is kept.
     constexpr double in_line_sine = 1e-6;
@@ -128,56 +126,64 @@ void shadowed_walls(const wall_line& w, joint_shadow& js) {
         double reach[2];  // how far out its cut lies along the side turning counter-clockwise [0], clockwise [1]
         bool kept;
     };
-    static std::vector<met> walls;
-    for (int end = 0; end < 2; ++end) {
-        const int flag = end ? WALL_AT_END : WALL_AT_START, other_flag = end ? WALL_AT_START : WALL_AT_END;
+    static std::array<std::vector<met>, 2> walls;
+    // The direction the wall leaves each end in, of length one.
+    double dx = w.end[0] - w.start[0], dy = w.end[1] - w.start[1];
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.0)) return;
+    dx /= len;
+    dy /= len;
+    bool plain[2] = {true, true};
+    walls[0].clear();
+    walls[1].clear();
+    std::size_t i = 0;
+    for (auto x = w.intersections.begin(); x != w.intersections.end(); ++x, ++i) {
+        if (x->kind == WALL_MEETS_OPENING) return;
+        const int at_start = x->flags & WALL_AT_START, at_end = x->flags & WALL_AT_END;
+        if (x->kind != WALL_MEETS_WALL || (!at_start && !at_end)) continue;
+        const int end = at_start ? 0 : 1;
+        if ((at_start && at_end) || !plain[end]) {
+            plain[0] = plain[1] = false;
+            continue;
+        }
+        if (!x->line || !centred_bands(*x->line, t)) {
+            plain[end] = false;
+            continue;
+        }
         const ads_real* joint = end ? w.end : w.start;
-        // The direction the wall leaves the joint in, and its normal turning counter-clockwise.
-        double dx = w.end[0] - w.start[0], dy = w.end[1] - w.start[1];
-        if (end) dx = -dx, dy = -dy;
-        const double len = std::hypot(dx, dy);
-        if (!(len > 0.0)) continue;
-        dx /= len;
-        dy /= len;
+        const double ex = end ? -dx : dx, ey = end ? -dy : dy;
         // The sides counter-clockwise and clockwise of that direction are the left and right
         // sides at the start, the right and left ones at the end.
-        const int ccw_left = end ? WALL_AT_RIGHT : WALL_AT_LEFT, cw_left = end ? WALL_AT_LEFT : WALL_AT_RIGHT;
-        walls.clear();
-        bool plain = true;
-        std::size_t i = 0;
-        for (auto x = w.intersections.begin(); x != w.intersections.end(); ++x, ++i) {
-            if (x->kind != WALL_MEETS_WALL || !(x->flags & flag)) continue;
-            if ((x->flags & other_flag) || !x->line || !centred_bands(*x->line, t)) {
-                plain = false;
-                break;
+        const int ccw_side = end ? WALL_AT_RIGHT : WALL_AT_LEFT, cw_side = end ? WALL_AT_LEFT : WALL_AT_RIGHT;
+        met m{i, {-HUGE_VAL, -HUGE_VAL}, false};
+        const double rx = x->p2[0] - x->p1[0], ry = x->p2[1] - x->p1[1], r = std::sqrt(rx * rx + ry * ry);
+        const double c = (ex * rx + ey * ry) / r, s = (ex * ry - ey * rx) / r;
+        if (!(std::fabs(s) > in_line_sine)) {
+            m.kept = true;
+        } else {
+            const double px = (x->p1[0] - joint[0]) * ex + (x->p1[1] - joint[1]) * ey;
+            const double py = (x->p1[1] - joint[1]) * ex - (x->p1[0] - joint[0]) * ey;
+            for (int k = 0; k < 2; ++k) {
+                const double side = k == 0 ? t : -t;
+                const double a1 = px + ((side - py) * c - t) / s, a2 = px + ((side - py) * c + t) / s;
+                // As the cut takes them: the further crossing from a wall on this side, the
+                // nearer from one on the other.
+                const int here = k == 0 ? ccw_side : cw_side, there = k == 0 ? cw_side : ccw_side;
+                if (x->flags & here) m.reach[k] = std::max(a1, a2);
+                else if (x->flags & there) m.reach[k] = std::min(a1, a2);
             }
-            met m{i, {-HUGE_VAL, -HUGE_VAL}, false};
-            const double rx = x->p2[0] - x->p1[0], ry = x->p2[1] - x->p1[1], r = std::hypot(rx, ry);
-            const double c = (dx * rx + dy * ry) / r, s = (dx * ry - dy * rx) / r;
-            if (!(std::fabs(s) > in_line_sine)) {
-                m.kept = true;
-            } else {
-                const double px = (x->p1[0] - joint[0]) * dx + (x->p1[1] - joint[1]) * dy;
-                const double py = (x->p1[1] - joint[1]) * dx - (x->p1[0] - joint[0]) * dy;
-                for (int k = 0; k < 2; ++k) {
-                    const double side = k == 0 ? t : -t;
-                    const double a1 = px + ((side - py) * c - t) / s, a2 = px + ((side - py) * c + t) / s;
-                    // As the cut takes them: the further crossing from a wall on this side, the
-                    // nearer from one on the other.
-                    const int here = k == 0 ? ccw_left : cw_left, there = k == 0 ? cw_left : ccw_left;
-                    if (x->flags & here) m.reach[k] = std::max(a1, a2);
-                    else if (x->flags & there) m.reach[k] = std::min(a1, a2);
-                }
-            }
-            walls.push_back(m);
         }
-        if (!plain || walls.size() <= joint_walls_all_cut) continue;
+        walls[end].push_back(m);
+    }
+    for (int end = 0; end < 2; ++end) {
+        if (!plain[end] || walls[end].size() <= joint_walls_all_cut) continue;
         double furthest[2] = {-HUGE_VAL, -HUGE_VAL};
-        for (const met& m : walls)
+        for (const met& m : walls[end])
             for (int k = 0; k < 2; ++k) furthest[k] = std::max(furthest[k], m.reach[k]);
         double bound[2] = {-HUGE_VAL, -HUGE_VAL};
-        for (const met& m : walls) {
+        for (const met& m : walls[end]) {
             if (m.kept || !(m.reach[0] < furthest[0] - keep_within) || !(m.reach[1] < furthest[1] - keep_within)) continue;
+            if (js.omit.size() <= m.at) js.omit.resize(i, 0);
             js.omit[m.at] = 1;
             js.any[end] = true;
             for (int k = 0; k < 2; ++k) bound[k] = std::max(bound[k], m.reach[k]);

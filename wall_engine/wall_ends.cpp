@@ -59,6 +59,11 @@ void end_match_add(end_matches& list, cline* c, wall_line* w, int kind) {
     m.kind = kind;
     // Room for a joint's ends at once, not grown one by one.
     if (list.capacity() == 0) list.reserve(end_match_room);
+    // Mostly of one priority: then it goes last, found without a search.
+    if (list.empty() || priority_of(list.back()) <= c->comp->priority) {
+        list.push_back(m);
+        return;
+    }
     auto at = std::find_if(list.begin(), list.end(),
                            [&](const end_match& x) { return priority_of(x) > c->comp->priority; });
     list.insert(at, m);
