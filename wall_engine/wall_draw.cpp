@@ -146,7 +146,8 @@ void shadowed_walls(const wall_line& w, joint_shadow& js) {
             plain[0] = plain[1] = false;
             continue;
         }
-        if (!x->line || !centred_bands(*x->line, t)) {
+        // A wall of the same style has the same bands, found without reading them again.
+        if (!x->line || (x->line->style != w.style && !centred_bands(*x->line, t))) {
             plain[end] = false;
             continue;
         }

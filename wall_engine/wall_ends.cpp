@@ -421,7 +421,11 @@ bool all_ends_fixed(const wall_line& w) {
 
 // The end of one wall alone (4 its start, 16 its end), as wall_ends_resolve matches it.
 void wall_end_resolve(wall_line& w, int kind) {
-    if (all_ends_fixed(w)) return;
+    // With its own ends there fixed the list would be empty: nothing to collect (the walls met
+    // there are many at a joint of many).
+    if (std::all_of(w.clines.begin(), w.clines.end(),
+                    [&](const cline& c) { return kind == WALL_AT_START ? c.start_fixed : c.end_fixed; }))
+        return;
     end_lists lists;
     end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(w, start, end);

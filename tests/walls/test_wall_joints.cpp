@@ -378,6 +378,7 @@ struct shadow_case {
     std::vector<shadow_wall> walls;
     int draw_3d = 0;
     bool left_out = true;  // some cuts are left out
+    bool pouche = false;   // "standard" is drawn with a solid pouche
     friend void PrintTo(const shadow_case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -397,6 +398,8 @@ std::vector<shadow_wall> shadow_star(int n, F change) {
 const shadow_case shadow_cases[] = {
     {"twelve plain walls", shadow_star(12)},
     {"twelve plain walls in 3D", shadow_star(12), 1},
+    {"twelve plain walls with a solid pouche, some inwards",
+     shadow_star(12, [](int k, shadow_wall& w) { w.inward = k % 2 == 1; }), 0, true, true},
     {"ten plain walls at uneven angles, three drawn inwards",
      shadow_star(10, [](int k, shadow_wall& w) {
          w.angle += (k % 3 == 1) ? 11 : 0;
@@ -479,7 +482,9 @@ protected:
 TEST_P(WallShadows, LeavingCutsOutDrawsWhatEveryCutDraws) {
     const shadow_case& c = GetParam();
     planx::settings().draw_3d = c.draw_3d;
-    style("standard", {{"wall", -5, 10}});
+    planx::settings().wallpouche = c.pouche ? 1 : 0;
+    if (c.pouche) style("standard", {{"wall", -5, 10, 0, 0, 1, 0, 50, "0", "SOLID"}});
+    else style("standard", {{"wall", -5, 10}});
     style("offset", {{"wall", 0, 10}});
     style("thin", {{"wall", -3, 6}});
     style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
