@@ -105,7 +105,7 @@ bool centred_bands(const wall_line& w, double t) {
 // joint the furthest of them lies (bound, by end and side). Only where the wall is level, of one
 // height and without openings: its sides then run unbroken from the joint, and a cut behind adds
 // a station before the first one drawn. Walls in line, or all but, are kept: they cut the end
-// across.
+// across. What the kept cuts give is checked before anything is drawn (shadows_hold).
 struct joint_shadow {
     std::vector<char> omit;
     std::array<bool, 2> any = {false, false};
@@ -158,7 +158,7 @@ void shadowed_walls(const wall_line& w, joint_shadow& js) {
         const int ccw_side = end ? WALL_AT_RIGHT : WALL_AT_LEFT, cw_side = end ? WALL_AT_LEFT : WALL_AT_RIGHT;
         met m{i, {-HUGE_VAL, -HUGE_VAL}, false};
         const double rx = x->p2[0] - x->p1[0], ry = x->p2[1] - x->p1[1], r = std::sqrt(rx * rx + ry * ry);
-        const double c = (ex * rx + ey * ry) / r, s = (ex * ry - ey * rx) / r;
+        const double c = r > 0.0 ? (ex * rx + ey * ry) / r : 0.0, s = r > 0.0 ? (ex * ry - ey * rx) / r : 0.0;
         if (!(std::fabs(s) > in_line_sine)) {
             m.kept = true;
         } else {
