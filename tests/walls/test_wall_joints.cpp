@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -371,6 +372,7 @@ struct shadow_wall {
     double far_z = 0.0;      // elevation of the far end: a sloped baseline
     double height = 96.0;
     bool through = false;    // runs on through the origin, as far again
+    double length = 100.0;
 };
 
 struct shadow_case {
@@ -430,12 +432,43 @@ const shadow_case shadow_cases[] = {
     {"layered walls in 3D", shadow_star(10, [](int, shadow_wall& w) { w.style = "layered"; }), 1, false},
 };
 
-class WallShadows : public WallEngineTest, public testing::WithParamInterface<shadow_case> {
+class ShadowTest : public WallEngineTest {
 protected:
-    void draw(const shadow_case& c) {
-        for (const shadow_wall& s : c.walls) {
+    void styles(bool pouche) {
+        planx::settings().wallpouche = pouche ? 1 : 0;
+        if (pouche) style("standard", {{"wall", -5, 10, 0, 0, 1, 0, 50, "0", "SOLID"}});
+        else style("standard", {{"wall", -5, 10}});
+        style("offset", {{"wall", 0, 10}});
+        style("thin", {{"wall", -3, 6}});
+        style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
+    }
+    // The drawings of the star with every cut and with cuts left out, and how many were.
+    struct both {
+        std::vector<std::string> every, beside;
+        long left_out = 0;
+    };
+    both draw_both(const std::vector<shadow_wall>& walls) {
+        both out;
+        {
+            wall_cut_route route(end_route::all_pairs);
+            draw(walls);
+            regenerate();
+            out.every = drawing();
+            EXPECT_EQ(route.left_out(), 0);
+            clear_walls();
+        }
+        wall_cut_route route(end_route::beside);
+        draw(walls);
+        regenerate();
+        out.beside = drawing();
+        out.left_out = route.left_out();
+        clear_walls();
+        return out;
+    }
+    void draw(const std::vector<shadow_wall>& walls) {
+        for (const shadow_wall& s : walls) {
             const double a = s.angle * M_PI / 180;
-            const P far{100 * std::cos(a), 100 * std::sin(a), s.far_z};
+            const P far{s.length * std::cos(a), s.length * std::sin(a), s.far_z};
             const P from = s.through ? P{-far[0], -far[1], 0} : P{0, 0, 0};
             if (s.inward) wall(far, from, s.style, s.height);
             else wall(from, far, s.style, s.height);
@@ -462,7 +495,8 @@ protected:
                         if (code == -1 || code == 5 || code == 330) continue;
                         if (code == 0) type = rb->resval.rstring;
                         text << code << ':';
-                        if ((code >= 10 && code <= 18) || code == 210) text << rb->resval.rpoint[0] << ',' << rb->resval.rpoint[1] << ',' << rb->resval.rpoint[2];
+                        const double* p = rb->resval.rpoint;
+                        if ((code >= 10 && code <= 18) || code == 210) text << p[0] << ',' << p[1] << ',' << p[2];
                         else if ((code >= 38 && code <= 59) || (code >= 140 && code <= 149)) text << rb->resval.rreal;
                         else if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179)) text << rb->resval.rint;
                         else if ((code >= 0 && code <= 9) || (code >= 100 && code <= 102)) text << rb->resval.rstring;
@@ -479,35 +513,52 @@ protected:
     }
 };
 
+class WallShadows : public ShadowTest, public testing::WithParamInterface<shadow_case> {};
+
 TEST_P(WallShadows, LeavingCutsOutDrawsWhatEveryCutDraws) {
     const shadow_case& c = GetParam();
     planx::settings().draw_3d = c.draw_3d;
-    planx::settings().wallpouche = c.pouche ? 1 : 0;
-    if (c.pouche) style("standard", {{"wall", -5, 10, 0, 0, 1, 0, 50, "0", "SOLID"}});
-    else style("standard", {{"wall", -5, 10}});
-    style("offset", {{"wall", 0, 10}});
-    style("thin", {{"wall", -3, 6}});
-    style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
-    std::vector<std::string> every, beside;
-    {
-        wall_cut_route route(end_route::all_pairs);
-        draw(c);
-        regenerate();
-        every = drawing();
-        EXPECT_EQ(route.left_out(), 0);
-        clear_walls();
-    }
-    wall_cut_route route(end_route::beside);
-    draw(c);
-    regenerate();
-    beside = drawing();
-    EXPECT_EQ(route.left_out() > 0, c.left_out) << route.left_out() << " cuts left out";
-    ASSERT_EQ(beside.size(), every.size());
-    ASSERT_FALSE(every.empty());
-    for (std::size_t i = 0; i < every.size(); ++i) EXPECT_EQ(beside[i], every[i]) << "entity " << i;
+    styles(c.pouche);
+    const both got = draw_both(c.walls);
+    EXPECT_EQ(got.left_out > 0, c.left_out) << got.left_out << " cuts left out";
+    ASSERT_EQ(got.beside.size(), got.every.size());
+    ASSERT_FALSE(got.every.empty());
+    for (std::size_t i = 0; i < got.every.size(); ++i) EXPECT_EQ(got.beside[i], got.every[i]) << "entity " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallShadows, testing::ValuesIn(shadow_cases), case_name<shadow_case>);
+
+// Stars drawn from a seeded generator: of 5 to 16 walls at any angles and lengths, mostly plain,
+// some drawn inwards, lower, sloped, thin or off their baselines, one at times passing through,
+// in 2D and 3D. Each draws as with every cut.
+TEST_F(ShadowTest, StarsOfAnyWallsDrawAsWithEveryCut) {
+    std::mt19937 random(44);
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+    long left_out = 0;
+    for (int star = 0; star < 24; ++star) {
+        SCOPED_TRACE(star);
+        planx::settings().draw_3d = star % 3 == 2 ? 1 : 0;
+        styles(star % 5 == 4);
+        const int n = std::uniform_int_distribution<int>(5, 16)(random);
+        std::vector<shadow_wall> walls;
+        bool through = false;
+        for (int k = 0; k < n; ++k) {
+            shadow_wall w{std::uniform_real_distribution<double>(0, 360)(random)};
+            w.length = std::uniform_real_distribution<double>(40, 160)(random);
+            w.inward = chance(0.3);
+            if (chance(0.08)) w.height = 60;
+            if (chance(0.08)) w.far_z = 25;
+            if (chance(0.04)) w.style = chance(0.5) ? "thin" : "offset";
+            if (!through && chance(0.05)) w.through = through = true;
+            walls.push_back(w);
+        }
+        const both got = draw_both(walls);
+        left_out += got.left_out;
+        ASSERT_EQ(got.beside.size(), got.every.size());
+        for (std::size_t i = 0; i < got.every.size(); ++i) EXPECT_EQ(got.beside[i], got.every[i]) << "entity " << i;
+    }
+    EXPECT_GT(left_out, 0);
+}
 
 // Walls whose band lies wholly left of the baseline, many at one point: each band's line is paired
 // with its neighbours', not with the lines of walls across the star that it would also reach,
