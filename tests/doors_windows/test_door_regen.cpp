@@ -1,6 +1,7 @@
 // Regenerating the doors of a changed style: each generated block that doors use is rebuilt with
 // the style's new values and its doors moved onto it; unused blocks are dropped from the list.
 #include "app/pick.h"
+#include "core/owned.h"
 #include "doors_windows/doors/door_block.h"
 #include "doors_windows/doors/door_style.h"
 #include "doors_windows/doors/door_style_ops.h"
@@ -87,12 +88,11 @@ TEST_F(DoorRegen, DoorsOfAChangedStyleMoveToNewBlocks) {
     const block_contents b = read_block(now);
     ASSERT_FALSE(b.bands.empty());
     EXPECT_DOUBLE_EQ(b.bands[0].pl.start_width, 3);
-    resbuf* x = nullptr;
-    ASSERT_EQ(xdata_get(door, xtag_default_app, &x), 1);
+    rb_ptr x;
+    ASSERT_EQ(xdata_get(door, xtag_default_app, slot_of(x)), 1);
     double frame = 0;
-    EXPECT_EQ(xtag_get_real(x, 18812, &frame, 0), 1);
+    EXPECT_EQ(xtag_get_real(x.get(), 18812, &frame, 0), 1);
     EXPECT_DOUBLE_EQ(frame, 3);
-    ads_relrb(x);
 }
 
 TEST_F(DoorRegen, UnchangedStylesAreLeftAlone) {

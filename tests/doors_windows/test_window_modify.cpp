@@ -2,6 +2,7 @@
 // placed End windows changed in width keeping their place, removal from walls and from parallel
 // lines, the rebuild of a changed style's windows, and the height and spring a top shape needs
 // (what windows share with doors and custom openings is in test_opening_kinds.cpp).
+#include "core/owned.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_plan.h"
 #include "doors_windows/windows/window_dialogs.h"
@@ -44,19 +45,17 @@ protected:
     }
     // Every window of the drawing, in drawing order.
     void choose_all() {
-        resbuf* filter = ads_buildlist(RTDXF0, "INSERT", 0);
-        ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter, chosen), RTNORM);
-        ads_relrb(filter);
+        const rb_ptr filter{ads_buildlist(RTDXF0, "INSERT", 0)};
+        ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter.get(), chosen), RTNORM);
         int32_t n = 0;
         ads_sslength(chosen, &n);
         for (int32_t i = n - 1; i >= 0; --i) {
             ads_name e;
             ads_ssname(chosen, i, e);
             std::string kind;
-            resbuf* x = nullptr;
-            xdata_get(e, xtag_default_app, &x);
-            xtag_get_string(x, WALL_TAG_KIND, kind, 0);
-            if (x) ads_relrb(x);
+            rb_ptr x;
+            xdata_get(e, xtag_default_app, slot_of(x));
+            xtag_get_string(x.get(), WALL_TAG_KIND, kind, 0);
             if (kind != "WINDOW") ads_ssdel(e, chosen);
         }
     }

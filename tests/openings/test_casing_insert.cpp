@@ -2,6 +2,7 @@
 // opening, blocks shared by equal openings, the insert's place and scale, removal, stale
 // casings, the face turned by Modify, and blocks gone from the drawing.
 #include "app/pick.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/ent_read.h"
@@ -224,14 +225,13 @@ std::vector<double> jambs() {
     std::vector<double> out;
     ads_name e;
     for (int more = ads_entnext(nullptr, e) == RTNORM; more; more = ads_entnext(e, e) == RTNORM) {
-        resbuf* list = ads_entget(e);
-        const resbuf* type = list ? ent_assoc(list, 0) : nullptr;
-        const resbuf* a = list ? ent_assoc(list, 10) : nullptr;
-        const resbuf* b = list ? ent_assoc(list, 11) : nullptr;
+        const rb_ptr list{ads_entget(e)};
+        const resbuf* type = list ? ent_assoc(list.get(), 0) : nullptr;
+        const resbuf* a = list ? ent_assoc(list.get(), 10) : nullptr;
+        const resbuf* b = list ? ent_assoc(list.get(), 11) : nullptr;
         if (type && std::string(type->resval.rstring) == "LINE" && a && b &&
             std::fabs(a->resval.rpoint[0] - b->resval.rpoint[0]) < 1e-9)
             out.push_back(std::round(a->resval.rpoint[0] * 1e6) / 1e6);
-        ads_relrb(list);
     }
     std::sort(out.begin(), out.end());
     return out;
