@@ -109,23 +109,31 @@ Vec3 sel_wcs_to_ucs(const Vec3& wcs) { return host::sv_wcs_to_ucs(wcs, false); }
 
 std::optional<PickHit> sel_pick(const db::Drawing& d, const Vec3& ucs_point, double half_box,
                                 const Accept& accept) {
-    geom::Vec2 at = sel_to_display(sel_ucs_to_wcs(ucs_point));
+    const geom::ViewProjection view = host::sv_view_projection();
+    const Vec3 wcs = sel_ucs_to_wcs(ucs_point);
+    const Vec3 shown = geom::geom_view_point(view, wcs);
+    const geom::Vec2 at{shown[0], shown[1]};
     geom::Rect box{at.x - half_box, at.y - half_box, at.x + half_box, at.y + half_box};
     std::optional<PickHit> best;
     double best_dist = std::numeric_limits<double>::infinity();
-    each_indexed(d, [&](const SelGrid& g) { return g.meeting(box); }, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
-        if (accept && !accept(e)) return;
-        for (std::size_t i = 0; i < flats.size(); ++i) {
-            if (!geom::geom_flat_touches_rect(flats[i], box)) continue;
-            double dist = geom::geom_flat_distance(flats[i], at);
+    for (db::ObjId id : sel_index(d, view).meeting(box)) {
+        const db::Entity* e = d.entity(id);
+        if (e == nullptr || !sel_selectable(d, *e) || (accept && !accept(*e))) continue;
+        // Only pieces through the box count: in a plain view, block members clear of it are not
+        // drawn at all.
+        const Shape s = view.clips() ? sel_view_shape(d, *e, view) : sel_entity_shape_near(d, *e, view.display, box);
+        for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+            const geom::Flat flat = geom::geom_view_flatten(s.pieces[i].piece, view);
+            if (!geom::geom_flat_touches_rect(flat, box)) continue;
+            double dist = geom::geom_flat_distance(flat, at);
             if (dist > best_dist) continue;
             best_dist = dist;
             PickHit h;
-            h.main = e.id;
+            h.main = e->id;
             h.source = s.sources[static_cast<std::size_t>(s.pieces[i].source)];
             best = h;
         }
-    });
+    }
     return best;
 }
 
