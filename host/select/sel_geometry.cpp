@@ -2,6 +2,7 @@
 
 #include "host/db/db_records.h"
 #include "host/select/sel_index.h"
+#include "host/select/sel_shape_kept.h"
 #include "host/session/sv_frames.h"
 #include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
@@ -53,7 +54,7 @@ void each_of(const db::Drawing& d, const std::vector<db::ObjId>& ids, const geom
 template <class Query>
 void each_indexed(const db::Drawing& d, Query query, const Visit& fn) {
     geom::ViewProjection view = host::sv_view_projection();
-    each_of(d, query(sel_index(d, view)), view, fn);
+    each_of(d, query(view), view, fn);
 }
 
 std::vector<geom::Vec2> to_display(const std::vector<Vec3>& ucs) {
@@ -124,7 +125,7 @@ std::optional<PickHit> sel_pick(const db::Drawing& d, const Vec3& ucs_point, dou
         const Shape s = view.clips() ? sel_view_shape(d, *e, view) : sel_entity_shape_near(d, *e, view.display, box);
         for (std::size_t i = 0; i < s.pieces.size(); ++i) {
             const geom::Flat flat = geom::geom_view_flatten(s.pieces[i].piece, view);
-            if (!geom::geom_flat_touches_rect(flat, box)) continue;
+            if (sel_flat_clear_of(flat, box) || !geom::geom_flat_touches_rect(flat, box)) continue;
             double dist = geom::geom_flat_distance(flat, at);
             if (dist > best_dist) continue;
             best_dist = dist;
@@ -141,7 +142,7 @@ std::vector<NearShape> sel_near(const db::Drawing& d, const Vec3& ucs_point, dou
     geom::Vec2 at = sel_to_display(sel_ucs_to_wcs(ucs_point));
     geom::Rect box{at.x - half_box, at.y - half_box, at.x + half_box, at.y + half_box};
     std::vector<NearShape> out;
-    each_indexed(d, [&](const SelGrid& g) { return g.meeting(box); }, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
+    each_indexed(d, [&](const geom::ViewProjection& v) { return sel_index(d, v).meeting(box); }, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
         NearShape n;
         for (std::size_t i = 0; i < flats.size(); ++i)
             if (geom::geom_flat_touches_rect(flats[i], box)) n.near.push_back(i);
@@ -159,7 +160,9 @@ geom::Frame sel_display() { return display(); }
 std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how) {
     geom::Rect r = geom::geom_rect(sel_to_display(sel_ucs_to_wcs(ucs_a)), sel_to_display(sel_ucs_to_wcs(ucs_b)));
     std::vector<db::ObjId> out;
-    auto query = [&](const SelGrid& g) { return how == Area::Window ? g.inside(r) : g.meeting(r); };
+    auto query = [&](const geom::ViewProjection& v) {
+        return how == Area::Window ? sel_index_inside(d, v, r) : sel_index(d, v).meeting(r);
+    };
     each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
         if (flats.empty()) return;
         bool inside = true, touches = false;
@@ -176,7 +179,9 @@ std::vector<db::ObjId> sel_polygon(const db::Drawing& d, const std::vector<Vec3>
     std::vector<geom::Vec2> poly = to_display(ucs_points);
     std::vector<db::ObjId> out;
     if (poly.size() < 3) return out;
-    auto query = [&](const SelGrid& g) { return how == Area::Window ? g.inside_polygon(poly) : g.meeting_polygon(poly); };
+    auto query = [&](const geom::ViewProjection& v) {
+        return how == Area::Window ? sel_index_inside_polygon(d, v, poly) : sel_index(d, v).meeting_polygon(poly);
+    };
     each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
         if (flats.empty()) return;
         bool inside = true, touches = false;
@@ -193,7 +198,7 @@ std::vector<db::ObjId> sel_fence(const db::Drawing& d, const std::vector<Vec3>& 
     std::vector<geom::Vec2> chain = to_display(ucs_points);
     std::vector<db::ObjId> out;
     if (chain.size() < 2) return out;
-    auto query = [&](const SelGrid& g) { return g.crossing_fence(chain); };
+    auto query = [&](const geom::ViewProjection& v) { return sel_index(d, v).crossing_fence(chain); };
     each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
         for (const auto& f : flats)
             if (geom::geom_flat_crosses_chain(f, chain)) {

@@ -154,8 +154,26 @@ void Builder::kept_arc(const KeptArc& k, int src) {
         out_.pieces.push_back({a, src});
         return;
     }
-    for (std::size_t i = 0; i + 1 < k.chords.size(); ++i)
-        out_.pieces.push_back({geom::HitSegment{P(k.chords[i]), P(k.chords[i + 1])}, src});
+    // Each chord point through the matrix once (a chord's end is the next one's start). On the
+    // way to a pick, chords that lie clear of its box are left out.
+    std::vector<Vec3> w;
+    w.reserve(k.chords.size());
+    for (const auto& c : k.chords) w.push_back(P(c));
+    std::vector<geom::Vec2> shown;
+    if (route_.display != nullptr) {
+        shown.reserve(w.size());
+        for (const auto& q : w) {
+            const Vec3 f = geom::geom_from_wcs(*route_.display, q, false);
+            shown.push_back({f[0], f[1]});
+        }
+    }
+    for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+        if (!shown.empty() && sel_points_clear_of({shown[i], shown[i + 1]}, route_.near)) {
+            ++left_out_;
+            continue;
+        }
+        out_.pieces.push_back({geom::HitSegment{w[i], w[i + 1]}, src});
+    }
 }
 
 void Builder::replay(const KeptMember& m) {

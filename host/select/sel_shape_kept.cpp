@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -86,5 +87,29 @@ bool sel_kept_box_misses(const KeptMember& m, const Mat4& t, const geom::Frame& 
     // The transform is affine: the box's image holds every point of the member's pieces.
     return hi[0] + margin < r.x0 || lo[0] - margin > r.x1 || hi[1] + margin < r.y0 || lo[1] - margin > r.y1;
 }
+
+namespace {
+
+template <class Points>
+bool clear_of(const Points& pts, const geom::Rect& r) {
+    if (std::empty(pts)) return false;
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const geom::Vec2& p : pts) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    const double size = 1 + std::max({std::abs(x0), std::abs(y0), std::abs(x1), std::abs(y1), std::abs(r.x0),
+                                      std::abs(r.y0), std::abs(r.x1), std::abs(r.y1)});
+    const double margin = 1e-9 * size;
+    if (!std::isfinite(margin)) return false;
+    return x1 + margin < r.x0 || x0 - margin > r.x1 || y1 + margin < r.y0 || y0 - margin > r.y1;
+}
+
+}  // namespace
+
+bool sel_points_clear_of(std::initializer_list<geom::Vec2> pts, const geom::Rect& r) { return clear_of(pts, r); }
+bool sel_flat_clear_of(const geom::Flat& f, const geom::Rect& r) { return clear_of(f.pts, r); }
 
 }  // namespace planx::select

@@ -9,6 +9,7 @@
 #include "host/select/sel_matrix.h"
 
 #include <functional>
+#include <initializer_list>
 #include <variant>
 #include <vector>
 
@@ -54,5 +55,10 @@ const KeptBlock& sel_kept_block(const db::Drawing& d, const db::TableEntry& def,
 // Whether a member's box (block coordinates) seen through `t` and the display frame lies clear of
 // the rectangle, by far more than what rounding can move a point.
 bool sel_kept_box_misses(const KeptMember& m, const Mat4& t, const geom::Frame& display, const geom::Rect& r);
+
+// Whether points of the display plane lie clear of the rectangle on one side, by more than what
+// rounding can move a test: a piece of only those points cannot touch it.
+bool sel_points_clear_of(std::initializer_list<geom::Vec2> pts, const geom::Rect& r);
+bool sel_flat_clear_of(const geom::Flat& f, const geom::Rect& r);
 
 }  // namespace planx::select
