@@ -3,6 +3,7 @@
 #include "host/db/db_records.h"
 #include "host/select/sel_index.h"
 #include "host/select/sel_shape_kept.h"
+#include "host/session/host_state.h"
 #include "host/session/sv_frames.h"
 #include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace planx::select {
 
@@ -29,7 +31,33 @@ double pixels_to_units(int pixels) {
     return pixels * viewsize / height;
 }
 
-bool in_paper_space() { return host::layout_in_paper_space(); }
+// What decides whether an entity shows in the current space: the space, and the layout viewport
+// the model is seen through. Asked for every candidate of a selection; worked out again once the
+// drawing, its header or a session value changed.
+struct SpaceNow {
+    bool paper = false;
+    std::optional<db::ViewportView> through;  // the current layout viewport's view
+};
+
+const SpaceNow& space_now() {
+    static struct {
+        bool set = false;
+        std::int64_t drawing = 0;
+        std::uint64_t changes = 0, header = 0, generation = 0;
+        SpaceNow now;
+    } kept;
+    const db::Drawing& d = host::drawing();
+    if (kept.set && kept.drawing == d.tag && kept.changes == d.change_cursor() && kept.header == d.header_changes() &&
+        kept.generation == host::sv_generation())
+        return kept.now;
+    SpaceNow now;
+    now.paper = host::layout_in_paper_space();
+    if (db::ObjId vp = host::layout_current()) now.through = host::layout_view(vp);
+    kept = {true, d.tag, d.change_cursor(), d.header_changes(), host::sv_generation(), std::move(now)};
+    return kept.now;
+}
+
+bool in_paper_space() { return space_now().paper; }
 
 geom::Frame display() { return host::sv_display_frame(); }
 
@@ -74,7 +102,8 @@ bool sel_selectable(const db::Drawing& d, const db::Entity& e) {
 
 bool sel_layer_shown(const db::Drawing& d, const db::Entity& e) {
     std::string layer = db::entity_layer(e);
-    if (host::layout_frozen_here(layer)) return false;  // frozen in the current viewport
+    const SpaceNow& space = space_now();
+    if (space.through && db::viewport_freezes(*space.through, layer)) return false;  // frozen in the current viewport
     const db::TableEntry* l = d.find_entry("LAYER", layer);
     if (l == nullptr) return true;
     if (db::group_int(l->groups(), 70) & 1) return false;  // frozen

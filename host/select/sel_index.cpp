@@ -12,7 +12,6 @@
 #include <numbers>
 #include <iterator>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace planx::select {
 
@@ -32,8 +31,18 @@ struct Index {
     SelGrid grid;
     // By the definition's table entry; valid until a definition changes, which files all anew.
     std::unordered_map<db::ObjId, BlockBox> blocks;
-    // The entities filed under a box larger than what they show (inserts by their block's box).
-    std::unordered_set<db::ObjId> loose;
+    // The entities filed under a box larger than what they show (inserts by their block's box),
+    // flagged by id (ids are dense), and how many.
+    std::vector<char> loose;
+    std::size_t loose_count = 0;
+
+    bool filed_loosely(db::ObjId id) const { return id < loose.size() && loose[id] != 0; }
+    void set_loose(db::ObjId id, bool on) {
+        if (filed_loosely(id) == on) return;
+        if (id >= loose.size()) loose.resize(std::max<std::size_t>(id + 1, 2 * loose.size()), 0);
+        loose[id] = on ? 1 : 0;
+        loose_count += on ? 1 : std::size_t(-1);
+    }
 };
 
 void grow(BlockBox& b, const Vec3& p) {
@@ -138,13 +147,13 @@ void file(Index& x, const db::Drawing& d, const db::Entity& e) {
     bool loosely = false;
     if (!e.erased && !e.dead() && filed_extents(x, d, e, x.view, box, loosely)) x.grid.insert(e.id, box);
     else x.grid.erase(e.id);
-    if (loosely) x.loose.insert(e.id);
-    else x.loose.erase(e.id);
+    x.set_loose(e.id, loosely);
 }
 
 void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     x.blocks.clear();
     x.loose.clear();
+    x.loose_count = 0;
     std::vector<SelGrid::Item> items;
     items.reserve(d.entities().size());
     for (db::ObjId id : d.entities()) {
@@ -153,7 +162,7 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
         bool loosely = false;
         if (main_entity(e) && !e->erased && !e->dead() && filed_extents(x, d, *e, view, box, loosely)) {
             items.push_back({id, box});
-            if (loosely) x.loose.insert(id);
+            if (loosely) x.set_loose(id, true);
         }
     }
     x.grid.build(items);
@@ -212,10 +221,10 @@ Index& current(const db::Drawing& d, const geom::ViewProjection& view) {
 
 // What lies wholly inside, and what is filed loosely and meets: both sorted, merged in order.
 std::vector<db::ObjId> with_loose(const Index& x, std::vector<SelGrid::Id> inside, const std::vector<SelGrid::Id>& meeting) {
-    if (x.loose.empty()) return inside;
+    if (x.loose_count == 0) return inside;
     std::vector<db::ObjId> more;
     for (SelGrid::Id id : meeting)
-        if (x.loose.count(id) != 0) more.push_back(id);
+        if (x.filed_loosely(id)) more.push_back(id);
     std::vector<db::ObjId> out;
     out.reserve(inside.size() + more.size());
     std::set_union(inside.begin(), inside.end(), more.begin(), more.end(), std::back_inserter(out));
@@ -228,14 +237,14 @@ const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view)
 
 std::vector<db::ObjId> sel_index_inside(const db::Drawing& d, const geom::ViewProjection& view, const geom::Rect& r) {
     const Index& x = current(d, view);
-    return with_loose(x, x.grid.inside(r), x.loose.empty() ? std::vector<SelGrid::Id>{} : x.grid.meeting(r));
+    return with_loose(x, x.grid.inside(r), x.loose_count == 0 ? std::vector<SelGrid::Id>{} : x.grid.meeting(r));
 }
 
 std::vector<db::ObjId> sel_index_inside_polygon(const db::Drawing& d, const geom::ViewProjection& view,
                                                 const std::vector<geom::Vec2>& poly) {
     const Index& x = current(d, view);
     return with_loose(x, x.grid.inside_polygon(poly),
-                      x.loose.empty() ? std::vector<SelGrid::Id>{} : x.grid.meeting_polygon(poly));
+                      x.loose_count == 0 ? std::vector<SelGrid::Id>{} : x.grid.meeting_polygon(poly));
 }
 
 }  // namespace planx::select

@@ -48,11 +48,11 @@ Frame sv_ucs_frame() {
 }
 
 Frame sv_display_frame() {
-    SvValue dir, target, twist;
-    sv_get_stored("viewdir", dir);
-    sv_get_stored("target", target);
-    sv_get_stored("viewtwist", twist);
-    return geom_display_frame(dir.p, target.p, twist.r);
+    // Asked for every point a program converts to or from the display: the viewport's place found once.
+    static constexpr std::string_view kNames[] = {"viewdir", "target", "viewtwist"};
+    std::array<SvValue, 3> v;
+    sv_get_stored_each(kNames, v);
+    return geom_display_frame(v[0].p, v[1].p, v[2].r);
 }
 
 namespace {
