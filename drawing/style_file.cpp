@@ -67,7 +67,7 @@ int style_import_file(const std::string& name, style_work& rec, const std::strin
     style_entry* node = rec.styles.find(name);
     resbuf* xdata = nullptr;
     if (style_op_read_file(rec, path.c_str()))
-        style_op_encode(rec, name.c_str(), &xdata, node ? node->blocks.get() : nullptr);
+        style_op_encode(rec, name.c_str(), &xdata, node ? &node->blocks : nullptr);
     // A kind that cannot build the style's data, or data too large for the drawing, has not
     // imported it: the loaded style stays.
     if (xdata && !style_fits(rec.kind, name.c_str(), xdata)) {

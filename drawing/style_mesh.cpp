@@ -198,7 +198,7 @@ void style_read_mesh(const ent_polyline& pline, style_work& rec) {
             continue;
         }
         style_entry entry(name, rb_ptr(data.release()));
-        if (style_kind_has_blocks(kind.code)) entry.blocks.reset(style_get_blocks(entry.xdata.get(), kind));
+        if (style_kind_has_blocks(kind.code)) entry.blocks = style_get_blocks(entry.xdata.get(), kind);
         rec.styles.insert(std::move(entry));
     }
 }

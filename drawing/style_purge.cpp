@@ -14,12 +14,12 @@ namespace {
 // that no block is left out of the search.
 constexpr std::size_t filter_limit = 450;
 
-std::vector<std::string> block_filters(const nlist* blocks) {
+std::vector<std::string> block_filters(const style_block_list& blocks) {
     std::vector<std::string> filters;
     std::string cur;
-    for (const nlist* b = blocks; b; b = b->NEXT) {
-        if (!b->STR1 || !*b->STR1) continue;
-        std::string name = b->STR1[0] == '*' ? "`" + std::string(b->STR1) : std::string(b->STR1);
+    for (const style_block& b : blocks) {
+        if (b.name.empty()) continue;
+        std::string name = b.name[0] == '*' ? "`" + b.name : b.name;
         if (!cur.empty() && cur.size() + 1 + name.size() > filter_limit) {
             filters.push_back(cur);
             cur.clear();
@@ -52,7 +52,7 @@ int style_unused(const style_kind& kind, const style_entry* style) {
     const int asked = style_op_unused(kind.code, style ? style->name.c_str() : "");
     if (asked >= 0) return asked;
     if (!style) return 1;
-    for (const std::string& filter : block_filters(style->blocks.get())) {
+    for (const std::string& filter : block_filters(style->blocks)) {
         int found = inserts_found(filter);
         if (found != 0) return found > 0 ? 0 : -1;
     }
