@@ -4,12 +4,13 @@
 #include "drawing/style_kind.h"
 #include "drawing/xtag.h"
 
-void dw_default_props(nlist** props, std::span<const dw_component> components, double main_id) {
-    nlist_free(props);
+void dw_default_props(nlist_ptr& props, std::span<const dw_component> components, double main_id) {
+    props.reset();
     for (const dw_component& c : components) {
         const bool main = c.id == main_id;
         const ads_real marks[3] = {main ? 0.0 : 999.999, main ? 888.888 : 0.0, main ? 666.666 : 777.777};
-        nlist_insert(props, props_node_new(c.name, c.mode, c.group, "0", c.color, "CONTINUOUS", "BYLAYER", c.id, marks),
+        nlist_insert(slot_of(props),
+                     props_node_new(c.name, c.mode, c.group, "0", c.color, "CONTINUOUS", "BYLAYER", c.id, marks),
                      NLIST_STR1_UP);
     }
 }

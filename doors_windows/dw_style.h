@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <cstddef>
 #include <span>
@@ -16,7 +17,7 @@ struct dw_component {
 };
 
 // Replaces props with one node a component on layer 0; main_id is the assembly's.
-void dw_default_props(nlist** props, std::span<const dw_component> components, double main_id);
+void dw_default_props(nlist_ptr& props, std::span<const dw_component> components, double main_id);
 
 // Starts *out with the style's name, unit and description.
 void dw_style_head_to_xdata(resbuf** out, const char* name, const std::string& unit, const std::string& description);

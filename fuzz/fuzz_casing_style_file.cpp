@@ -30,7 +30,7 @@ std::filesystem::path tree() {
 }
 
 void check(const casing_work& r) {
-    const nlist* first = r.props;
+    const nlist* first = r.props.get();
     if (!first || !first->NEXT || first->NEXT->NEXT) __builtin_trap();
     const double a = first->REAL, b = first->NEXT->REAL;
     const double main_id = CASING_PART_MAIN, casing_id = CASING_PART_CASING;

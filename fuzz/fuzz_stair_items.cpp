@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     work_scope hang(w);
     std::string style;
     if (stair_read_xdata(chain, &style, 1)) {
-        for (const nlist* n = w.items; n; n = n->NEXT) {
+        for (const nlist* n = w.items.get(); n; n = n->NEXT) {
             if (!n->STR1 || !n->STR4 || !n->STR5 || !n->RB || n->RB->restype != RT3DPOINT) __builtin_trap();
             for (double v : {n->REAL, n->POINT[0], n->POINT[1], n->POINT[2], stair_item_width(n), stair_item_length(n),
                              stair_item_rise(n)})

@@ -44,7 +44,7 @@ void check(stair_work& w) {
         __builtin_trap();
     for (const eb_dist& b : w.stringer_eb)
         if (!length_ok(b.value)) __builtin_trap();
-    if (w.description.size() > 255 || nlist_count(w.props) != 7) __builtin_trap();
+    if (w.description.size() > 255 || nlist_count(w.props.get()) != 7) __builtin_trap();
 }
 
 bool same(stair_work& a, stair_work& b) {

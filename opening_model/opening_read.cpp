@@ -3,6 +3,7 @@
 #include "core/rbuf.h"
 #include "core/registry.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/xtag.h"
 #include "opening_model/wall_tags.h"
 
@@ -42,13 +43,11 @@ double opening_casing_extra(resbuf* xdata) {
     ads_name casing;
     if (!xtag_get_handle(xdata, OPEN_TAG_CASING, handle, 0) || handle == "0" || !handle_exists(handle.c_str(), casing))
         return 0.0;
-    ent_insert r;
-    ent_init_insert(r);
+    insert_rec r;
     int found = 0;
     double extra = 0.0;
-    if (ent_read_insert(casing, r, 0, xtag_default_app, &found) && found)
-        xtag_get_real(r.xdata, OPEN_TAG_CASING_EXTRA, &extra, 1);
-    ads_relrb(r.xdata);
+    if (ent_read_insert(casing, r.r, 0, xtag_default_app, &found) && found)
+        xtag_get_real(r.r.xdata, OPEN_TAG_CASING_EXTRA, &extra, 1);
     return extra;
 }
 

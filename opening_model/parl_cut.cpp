@@ -186,9 +186,8 @@ int parl_opening_break(const ads_point c1, const ads_point c2, const ads_point c
     }
     ss_free(ss);
     if (!ok) return 0;
+    last.set_xdata(nullptr);
     ent_line& r = last.r;
-    ads_relrb(r.xdata);
-    r.xdata = nullptr;
     if (!make_line(r, c.p[0], c.p[2]) || !make_line(r, c.p[1], c.p[3])) return 0;
     if (!box_lines(r, c, parl_headers_tag, "Wall opening headers")) return 0;
     return !sills || box_lines(r, c, parl_sills_tag, "Window opening sills");

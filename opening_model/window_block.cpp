@@ -60,13 +60,12 @@ int window_frame(const window_block_values& rec, const window_dims& d, double oh
 }  // namespace
 
 void window_props_resolve(window_block_values& rec) {
-    nlist_free(&rec.props_resolved);
-    rec.props_resolved = nlist_copy(rec.props);
-    props_resolve_all(rec.props_resolved);
-    rec.part_frames = nlist_find_real(rec.props_resolved, WINDOW_PART_FRAMES);
-    rec.part_glass = nlist_find_real(rec.props_resolved, WINDOW_PART_GLASS);
-    rec.part_muntins = nlist_find_real(rec.props_resolved, WINDOW_PART_MUNTINS);
-    rec.part_sashes = nlist_find_real(rec.props_resolved, WINDOW_PART_SASHES);
+    rec.props_resolved.reset(nlist_copy(rec.props.get()));
+    props_resolve_all(rec.props_resolved.get());
+    rec.part_frames = nlist_find_real(rec.props_resolved.get(), WINDOW_PART_FRAMES);
+    rec.part_glass = nlist_find_real(rec.props_resolved.get(), WINDOW_PART_GLASS);
+    rec.part_muntins = nlist_find_real(rec.props_resolved.get(), WINDOW_PART_MUNTINS);
+    rec.part_sashes = nlist_find_real(rec.props_resolved.get(), WINDOW_PART_SASHES);
 }
 
 int window_make_block(window_block_values& rec, std::string& name, style_entry* style) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -46,8 +47,8 @@ struct window_block_values {
 
     double height = 60.0, width = 60.0, spring = 30.0;
 
-    nlist* props = nullptr;              // the style's PROPS list
-    nlist* props_resolved = nullptr;     // its copy resolved for drawing (owned)
+    nlist_ptr props;                     // the style's PROPS list
+    nlist_ptr props_resolved;            // its copy resolved for drawing
     // Nodes of props_resolved, or null.
     nlist* part_frames = nullptr;
     nlist* part_glass = nullptr;
@@ -59,10 +60,6 @@ struct window_block_values {
     window_block_values() = default;
     window_block_values(const window_block_values&) = delete;
     window_block_values& operator=(const window_block_values&) = delete;
-    ~window_block_values() {
-        nlist_free(&props);
-        nlist_free(&props_resolved);
-    }
 };
 
 // A new resolved copy of the style's components, and its Frames, Glass, Muntins and Sashes nodes

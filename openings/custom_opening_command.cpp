@@ -97,7 +97,7 @@ void custom_opening_add(ads_name walls) {
     eb_dist_save_defaults(rec.size_eb, custom_add_box_count);
     std::string path;
     if (dfl_write_path(custom_opening_dfl_id, path)) custom_opening_defaults_write(rec, path);
-    nlist_free(&rec.shape_list);
+    rec.shape_list.reset();
 }
 
 void custom_opening_modify(ads_name walls) {
@@ -120,7 +120,7 @@ void custom_opening_modify(ads_name walls) {
         if (!is_pick(status)) break;
         custom_opening_pick_value(status);
     }
-    nlist_free(&rec.shape_list);
+    rec.shape_list.reset();
 }
 
 void custom_opening_update(ads_name walls) {

@@ -97,7 +97,7 @@ void cb_pick(ads_callback_packet* cpkt) {
 void cb_shape(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     custom_opening_work& rec = custom_opening_current();
-    const nlist* n = cpkt->value && *cpkt->value ? nlist_nth(rec.shape_list, std::atoi(cpkt->value)) : nullptr;
+    const nlist* n = cpkt->value && *cpkt->value ? nlist_nth(rec.shape_list.get(), std::atoi(cpkt->value)) : nullptr;
     if (n) {
         rec.shape = n->INT1;
         if (modifying(rec)) rec.shape_varies = rec.shape == OPENING_VARIES;
@@ -216,7 +216,7 @@ const char* custom_opening_dialog_name(const custom_opening_work& rec) {
 
 std::string custom_opening_shape_index(custom_opening_work& rec, int code) {
     int at = 0;
-    for (const nlist* n = rec.shape_list; n; n = n->NEXT, ++at)
+    for (const nlist* n = rec.shape_list.get(); n; n = n->NEXT, ++at)
         if (n->INT1 == code) return std::to_string(at);
     if (rec.shape_list) rec.shape = rec.shape_list->INT1;
     return "0";
@@ -232,7 +232,7 @@ void custom_opening_dialog_fill(ads_hdlg dlg) {
     if (modify) ads_set_tile(dlg, "text4", rec.opening_only_varies ? varies : "");
     block_tiles(dlg, rec);
     const std::string index = custom_opening_shape_index(rec, rec.shape);
-    list_tile_fill(dlg, "pop1", rec.shape_list, std::atoi(index.c_str()), nullptr);
+    list_tile_fill(dlg, "pop1", rec.shape_list.get(), std::atoi(index.c_str()), nullptr);
     if (modify) ads_set_tile(dlg, "text2", rec.scale_varies ? varies : "");
     ads_set_tile(dlg, "rrow1", rec.scale == 1 ? "rb2" : "rb1");
     for (int i = 0; i < custom_opening_box_count(rec); ++i) eb_dist_show(dlg, rec.size_eb[i]);

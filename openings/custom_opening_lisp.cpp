@@ -167,7 +167,7 @@ struct lisp_call {
     ~lisp_call() {
         control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
         undo_mark(1);
-        nlist_free(&rec->shape_list);
+        rec->shape_list.reset();
         // Modify's casings are rebuilt before the walls are.
         if (rec->recase_set[0] || rec->recase_set[1]) {
             casings_update(rec->recase_set);

@@ -60,14 +60,14 @@ void custom_opening_init_mode(custom_opening_work& rec, int mode) {
 }
 
 void custom_opening_shape_list(custom_opening_work& rec) {
-    nlist_free(&rec.shape_list);
+    rec.shape_list.reset();
     for (int code : shapes_by_name)
-        nlist_insert(&rec.shape_list, nlist_new(nullptr, nullptr, nullptr, code, 0, 0.0, nullptr, nullptr),
+        nlist_insert(slot_of(rec.shape_list), nlist_new(nullptr, nullptr, nullptr, code, 0, 0.0, nullptr, nullptr),
                      NLIST_LAST);
     if (rec.dialog_mode == CUSTOM_MODE_MODIFY && rec.shape_varies)
-        nlist_insert(&rec.shape_list,
+        nlist_insert(slot_of(rec.shape_list),
                      nlist_new(nullptr, nullptr, nullptr, OPENING_VARIES, 0, 0.0, nullptr, nullptr), NLIST_LAST);
-    opening_shape_names(rec.shape_list);
+    opening_shape_names(rec.shape_list.get());
 }
 
 int custom_opening_box_count(const custom_opening_work& rec) {

@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 #include "opening_model/opening_record.h"
 
@@ -44,7 +45,7 @@ struct custom_opening_work : work_record, opening_record {
     int held_opening_only = 0;
     std::string block;                 // a block name or a drawing-file path
     int block_varies = 0;
-    nlist* shape_list = nullptr;       // INT1 opening_shape, STR1 its name
+    nlist_ptr shape_list;              // INT1 opening_shape, STR1 its name
     int shape = 1;
     int shape_varies = 0;
     int scale = 0;                     // 1 scaled block, 0 absolute block
@@ -62,7 +63,6 @@ struct custom_opening_work : work_record, opening_record {
     custom_opening_work() = default;
     custom_opening_work(const custom_opening_work&) = delete;
     custom_opening_work& operator=(const custom_opening_work&) = delete;
-    ~custom_opening_work() { nlist_free(&shape_list); }
 };
 
 // The record hung.

@@ -106,26 +106,24 @@ void each_point(roof_record& r, F f) {
 
 int roof_build(roof_record& r, int update) {
     roof_derive(r);
-    nlist* parts = nlist_copy(r.props);
-    props_resolve_all(parts);
+    const nlist_ptr parts{nlist_copy(r.props.get())};
+    props_resolve_all(parts.get());
     roof_nodes n;
-    n.fascia = nlist_find_real(parts, roof_id_fascia);
-    n.exterior = nlist_find_real(parts, roof_id_exterior);
-    n.interior = nlist_find_real(parts, roof_id_interior);
-    n.soffit = nlist_find_real(parts, roof_id_soffit);
+    n.fascia = nlist_find_real(parts.get(), roof_id_fascia);
+    n.exterior = nlist_find_real(parts.get(), roof_id_exterior);
+    n.interior = nlist_find_real(parts.get(), roof_id_interior);
+    n.soffit = nlist_find_real(parts.get(), roof_id_soffit);
     std::string layer = "0";
     ent_header existing;
     if (!ads_name_nil(r.orig_ent) && ent_read_header(r.orig_ent, existing)) {
         layer = existing.layer;
-    } else if ((n.roof = props_resolve_id(parts, roof_id_roof)) != nullptr && n.roof->STR3) {
+    } else if ((n.roof = props_resolve_id(parts.get(), roof_id_roof)) != nullptr && n.roof->STR3) {
         layer = n.roof->STR3;
     }
     for (nlist* part : {n.fascia, n.exterior, n.interior, n.soffit})
         if (part && part->STR3 && std::strcmp(part->STR3, "0") == 0) nlist_set_str(&part->STR3, layer.c_str());
     roof_steps steps = steps_of(r.type);
-    int result = steps ? roof_build_loop(r, n, update, steps) : 0;
-    nlist_free(&parts);
-    return result;
+    return steps ? roof_build_loop(r, n, update, steps) : 0;
 }
 
 int roof_build_loop(roof_record& r, const roof_nodes& n, int update, roof_steps steps) {

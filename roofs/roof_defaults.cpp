@@ -89,7 +89,7 @@ void roof_tables_init(roof_record& r) {
     fill(r.dims, dims_rows, DIM_COUNT);
     fill(r.pitch, pitch_rows, PITCH_COUNT);
     fill(r.pitch_edit, pitch_rows, PITCH_COUNT);
-    nlist_free(&r.props);
+    r.props.reset();
     const ads_point part_marks = {999.999, 0, 777.777}, assembly_marks = {0, 888.888, 666.666};
     const struct {
         const char* name;
@@ -103,7 +103,7 @@ void roof_tables_init(roof_record& r) {
                  {"Soffit", "NONE", 1, 256, roof_id_soffit, part_marks},
                  {"*ASSEMBLY*", "Roof", 0, 7, roof_id_roof, assembly_marks}};
     for (const auto& p : parts)
-        nlist_insert(&r.props,
+        nlist_insert(slot_of(r.props),
                      props_node_new(p.name, p.mode, p.group, "0", p.color, "CONTINUOUS", "BYLAYER", p.id, p.marks),
                      NLIST_STR1_UP);
 }
@@ -140,7 +140,7 @@ void roof_defaults_read(roof_record& r) {
         } else if (key == "PROPS") {
             char* fields[props_fields] = {};
             split_fields(value, fields, props_fields, ',', 0);
-            props_merge(fields, r.props);
+            props_merge(fields, r.props.get());
             fields_free(fields, props_fields);
         }
     });
@@ -156,7 +156,7 @@ void roof_defaults_write(const roof_record& r, const std::string& path) {
     }
     text << dfl_item("TYPE", std::to_string(r.type)) << dfl_item("SOFFITS", std::to_string(r.soffits))
          << dfl_item("INTERIOR", std::to_string(r.interior));
-    props_write(text, r.props);
+    props_write(text, r.props.get());
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
         report_warning(msg_code::file_write, path.c_str(), 0);

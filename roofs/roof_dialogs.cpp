@@ -37,12 +37,12 @@ void help(const char* topic) {
 void on_shape(ads_callback_packet* p) {
     if (!selected(p)) return;
     roof_record& r = roof_current();
-    nlist* n = nlist_find_index(r.shape_list, std::atoi(p->value ? p->value : "0"));
+    nlist* n = nlist_find_index(r.shape_list.get(), std::atoi(p->value ? p->value : "0"));
     if (!n) return;
     r.shape_index = std::to_string(n->INDEX);
     r.type = n->INT1;
     r.projected = n->INT2;
-    roof_image(p->dialog, r.shape_list, n->INDEX, 0);
+    roof_image(p->dialog, r.shape_list.get(), n->INDEX, 0);
     roof_enable(r, p->dialog);
 }
 
@@ -93,7 +93,7 @@ void on_toggle(ads_callback_packet* p) {
 void on_components(ads_callback_packet* p) {
     if (!selected(p)) return;
     roof_record& r = roof_current();
-    object_props_edit("Roofs", &r.props);
+    object_props_edit("Roofs", slot_of(r.props));
 }
 
 void on_accept(ads_callback_packet* p) {
@@ -151,7 +151,7 @@ int sections_of(int type) {
 }
 
 void complex_fill(roof_record& r, ads_hdlg dlg) {
-    roof_image(dlg, r.shape_list, std::atoi(r.shape_index.c_str()), 1);
+    roof_image(dlg, r.shape_list.get(), std::atoi(r.shape_index.c_str()), 1);
     for (const eb_dist& e : r.pitch_edit) show_box(dlg, e);
     for (int s = sections_of(r.type) + 1; s <= 4; ++s) {
         const std::string n = std::to_string(s + 2);
@@ -180,8 +180,8 @@ void roof_fill(roof_record& r, ads_hdlg dlg) {
     roof_shape_list(r, r.mode);
     roof_shape_select(r);
     const int index = std::atoi(r.shape_index.c_str());
-    list_tile_fill(dlg, "pop1", r.shape_list, index, nullptr);
-    roof_image(dlg, r.shape_list, index, 0);
+    list_tile_fill(dlg, "pop1", r.shape_list.get(), index, nullptr);
+    roof_image(dlg, r.shape_list.get(), index, 0);
     for (const eb_dist& e : r.dims) show_box(dlg, e);
     toggle_set(dlg, "toggle1", r.soffits);
     toggle_set(dlg, "toggle2", r.interior);

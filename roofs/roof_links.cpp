@@ -1,5 +1,6 @@
 #include "roofs/roof_links.h"
 
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -23,11 +24,10 @@ void spy(const std::string& text) {
 }
 
 // The program data of a roof named by handle: 1 with whole (the caller's list) and xdata in it.
-int roof_list(const ads_name e, resbuf** whole, resbuf** xdata) {
-    if (!xdata_entget(e, app, whole, xdata)) return 0;
+int roof_list(const ads_name e, rb_ptr& whole, resbuf** xdata) {
+    if (!xdata_entget(e, app, slot_of(whole), xdata)) return 0;
     if (*xdata) return 1;
-    ads_relrb(*whole);
-    *whole = nullptr;
+    whole.reset();
     return 0;
 }
 
@@ -37,13 +37,11 @@ int new_roof(std::string& handle, std::vector<std::string>& kids) {
     spy("\nSPY: New roof handle = " + handle);
     ads_name e;
     if (ads_entlast(e) != RTNORM) return 0;
-    resbuf* whole = nullptr;
-    resbuf* xd = nullptr;
-    if (!roof_list(e, &whole, &xd)) return 0;
-    resbuf* items = xtag_take(&xd, ROOF_TAG_CHILDREN);
-    kids = roof_handles_of(items);
-    if (items) ads_relrb(items);
-    ads_relrb(whole);
+    rb_ptr whole;
+    resbuf* xd = nullptr;  // inside whole
+    if (!roof_list(e, whole, &xd)) return 0;
+    const rb_ptr items{xtag_take(&xd, ROOF_TAG_CHILDREN)};
+    kids = roof_handles_of(items.get());
     return 1;
 }
 
@@ -51,13 +49,11 @@ int new_roof(std::string& handle, std::vector<std::string>& kids) {
 int write_children(const std::string& handle, const std::vector<std::string>& kids) {
     ads_name e;
     if (!handle_exists(handle.c_str(), e)) return 0;
-    resbuf* whole = nullptr;
-    resbuf* xd = nullptr;
-    if (!roof_list(e, &whole, &xd)) return 0;
+    rb_ptr whole;
+    resbuf* xd = nullptr;  // inside whole
+    if (!roof_list(e, whole, &xd)) return 0;
     xtag_put(&xd, ROOF_TAG_CHILDREN, roof_handles_group(kids), app);
-    int ok = entmod_list(whole, 1, nullptr);
-    ads_relrb(whole);
-    return ok;
+    return entmod_list(whole.get(), 1, nullptr);
 }
 
 }  // namespace
@@ -65,15 +61,14 @@ int write_children(const std::string& handle, const std::vector<std::string>& ki
 void roof_children_prune(std::vector<std::string>& children, int* changed, const std::string& own_handle) {
     auto stale = [&](const std::string& h) {
         ads_name e;
-        resbuf* xd = nullptr;
+        rb_ptr xd;
         bool linked = false;
-        if (handle_exists(h.c_str(), e) && xdata_get(e, app, &xd)) {
+        if (handle_exists(h.c_str(), e) && xdata_get(e, app, slot_of(xd))) {
             std::string p1, p2;
-            xtag_get_handle(xd, ROOF_TAG_PARENT, p1, 0);
-            xtag_get_handle(xd, ROOF_TAG_RIDGE_PARENT, p2, 0);
+            xtag_get_handle(xd.get(), ROOF_TAG_PARENT, p1, 0);
+            xtag_get_handle(xd.get(), ROOF_TAG_RIDGE_PARENT, p2, 0);
             linked = p1 == own_handle || p2 == own_handle;
         }
-        if (xd) ads_relrb(xd);
         if (linked) return false;
         spy("\nSPY: Removing stale child handle " + h + " ...");
         if (changed) *changed = 1;
@@ -83,9 +78,9 @@ void roof_children_prune(std::vector<std::string>& children, int* changed, const
 }
 
 int roof_child_reparent(const ads_name child, const std::string& new_parent, const std::string& old_parent) {
-    resbuf* whole = nullptr;
-    resbuf* xd = nullptr;
-    if (!roof_list(child, &whole, &xd)) return 0;
+    rb_ptr whole;
+    resbuf* xd = nullptr;  // inside whole
+    if (!roof_list(child, whole, &xd)) return 0;
     int tag = 0;
     std::string h;
     if (xtag_get_handle(xd, ROOF_TAG_PARENT, h, 0) && h == old_parent) tag = ROOF_TAG_PARENT;
@@ -94,9 +89,8 @@ int roof_child_reparent(const ads_name child, const std::string& new_parent, con
     if (tag) {
         spy("\nSPY: Changing parent handle from " + old_parent + " to " + new_parent + " ...");
         xtag_set_handle(&xd, tag, new_parent.c_str(), app);
-        ok = entmod_list(whole, 1, nullptr);
+        ok = entmod_list(whole.get(), 1, nullptr);
     }
-    ads_relrb(whole);
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "roofs/roof_mesh.h"
 
 #include "core/mem.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/calc.h"
@@ -11,6 +12,7 @@
 #include "roofs/roof_xdata.h"
 
 #include <cstring>
+#include <utility>
 
 using planx::settings;
 
@@ -57,7 +59,7 @@ void put_description(roof_record& r, resbuf** list) {
     }
     xtag_put(list, ROOF_TAG_CHILDREN, roof_handles_group(r.children), app);
     resbuf* props = nullptr;
-    props_to_xdata(&props, -1, r.props);
+    props_to_xdata(&props, -1, r.props.get());
     xtag_put(list, ROOF_TAG_PROPS, props, app);
 }
 
@@ -65,8 +67,7 @@ void drop_material(resbuf* xdata) {
     for (resbuf* rb = xdata; rb && rb->rbnext; rb = rb->rbnext)
         if (rb->rbnext->restype == 1001 && rb->rbnext->resval.rstring &&
             std::strcmp(rb->rbnext->resval.rstring, roof_rdx_app) == 0) {
-            ads_relrb(rb->rbnext);
-            rb->rbnext = nullptr;
+            rb_ptr{std::exchange(rb->rbnext, nullptr)};
             return;
         }
 }
@@ -87,45 +88,43 @@ void add_material(resbuf* xdata, const char* material) {
 
 int roof_mesh_begin(roof_record& r, nlist* roof_node) {
     roof_faces_clear(r);
-    if (r.header.xdata) ads_relrb(r.header.xdata);
-    r.header.xdata = nullptr;
+    r.header.set_xdata(nullptr);
     int found = 0;
     bool existing = !ads_name_nil(r.orig_ent) &&
-                    ent_read_polyline(r.orig_ent, r.header, COORD_STORED, "", &found) && found;
+                    ent_read_polyline(r.orig_ent, r.header.r, COORD_STORED, "", &found) && found;
     if (!existing) {
-        if (r.header.xdata) ads_relrb(r.header.xdata);
-        ent_init_polyline(r.header);
-        r.header.flags = 64;
+        r.header.set_xdata(nullptr);
+        ent_init_polyline(r.header.r);
+        r.header.r.flags = 64;
         if (roof_node) {
-            ent_set_text(r.header.h.layer, roof_node->STR3);
-            ent_set_text(r.header.h.ltype, roof_node->STR4);
-            ent_set_text(r.header.h.material, roof_node->STR5);
-            r.header.h.color = roof_node->INT2;
+            ent_set_text(r.header.r.h.layer, roof_node->STR3);
+            ent_set_text(r.header.r.h.ltype, roof_node->STR4);
+            ent_set_text(r.header.r.h.material, roof_node->STR5);
+            r.header.r.h.color = roof_node->INT2;
         }
-        xtag_set_string(&r.header.xdata, ROOF_TAG_KIND, roof_kind, app);
+        xtag_set_string(&r.header.r.xdata, ROOF_TAG_KIND, roof_kind, app);
     }
-    if (r.vertex.xdata) ads_relrb(r.vertex.xdata);
-    ent_init_vertex(r.vertex);
-    ent_copy_header(r.vertex.h, r.header.h, 0, 0);
-    r.vertex.flags = VTX_MESH | VTX_PFACE_FACE;
-    put_description(r, &r.header.xdata);
+    r.vertex.set_xdata(nullptr);
+    ent_init_vertex(r.vertex.r);
+    ent_copy_header(r.vertex.r.h, r.header.r.h, 0, 0);
+    r.vertex.r.flags = VTX_MESH | VTX_PFACE_FACE;
+    put_description(r, &r.header.r.xdata);
     if (existing) {
         resbuf* others = nullptr;
         std::string pattern = std::string("~") + app;
-        if (xdata_get(r.orig_ent, pattern.c_str(), &others)) rb_last(r.header.xdata)->rbnext = others;
+        if (xdata_get(r.orig_ent, pattern.c_str(), &others)) rb_last(r.header.r.xdata)->rbnext = others;
     }
     // A replaced roof's header is written anew: the host gives it a name and handle of its own.
-    ads_name_clear(r.header.h.ename);
-    ent_set_text(r.header.h.handle, "0");
-    int made = entmake_polyline(r.header, ENT_MAKE, COORD_STORED);
-    ads_relrb(r.header.xdata);
-    r.header.xdata = nullptr;
+    ads_name_clear(r.header.r.h.ename);
+    ent_set_text(r.header.r.h.handle, "0");
+    int made = entmake_polyline(r.header.r, ENT_MAKE, COORD_STORED);
+    r.header.set_xdata(nullptr);
     return made;
 }
 
 int roof_face(roof_record& r, int edge_bits, int component, int code, nlist* node, const roof_pt& a,
               const roof_pt& b, const roof_pt& c, const roof_pt& d) {
-    if (!entmake_face_vertices(r.vertex, a.data(), b.data(), c.data(), d.data(), r.header.extrusion)) return 0;
+    if (!entmake_face_vertices(r.vertex.r, a.data(), b.data(), c.data(), d.data(), r.header.r.extrusion)) return 0;
     mesh_face_add(&r.faces, &r.faces_tail, &r.face_count, edge_bits, component, code, node);
     return 1;
 }
@@ -136,10 +135,9 @@ int roof_face(roof_record& r, int edge_bits, int component, int code, nlist* nod
 }
 
 int roof_mesh_end(roof_record& r) {
-    ent_vertex& v = r.vertex;
+    r.vertex.set_xdata(nullptr);
+    ent_vertex& v = r.vertex.r;
     v.flags = VTX_PFACE_FACE;
-    if (v.xdata) ads_relrb(v.xdata);
-    v.xdata = nullptr;
     xtag_set_int(&v.xdata, ROOF_TAG_COMPONENT, 0, app);
     xtag_set_int(&v.xdata, ROOF_TAG_FACE, 0, app);
     v.point[0] = v.point[1] = v.point[2] = 0;
@@ -175,28 +173,22 @@ int roof_mesh_end(roof_record& r) {
     if (!ok) return 0;
     ent_seqend seq;
     ent_init_seqend(seq);
-    return entmake_seqend(seq, ENT_MAKE, 0, &r.header.h);
+    return entmake_seqend(seq, ENT_MAKE, 0, &r.header.r.h);
 }
 
 int roof_add_child(const std::string& parent, const std::string& child) {
     ads_name e;
     if (!handle_exists(parent.c_str(), e)) return 0;
-    resbuf* whole = nullptr;
-    resbuf* xd = nullptr;
-    if (!xdata_entget(e, app, &whole, &xd)) return 0;
-    if (!xd) {
-        ads_relrb(whole);
-        return 0;
-    }
-    resbuf* items = xtag_take(&xd, ROOF_TAG_CHILDREN);
-    std::vector<std::string> kids = roof_handles_of(items);
-    if (items) ads_relrb(items);
+    rb_ptr whole;
+    resbuf* xd = nullptr;  // inside whole
+    if (!xdata_entget(e, app, slot_of(whole), &xd)) return 0;
+    if (!xd) return 0;
+    const rb_ptr items{xtag_take(&xd, ROOF_TAG_CHILDREN)};
+    std::vector<std::string> kids = roof_handles_of(items.get());
     roof_children_prune(kids, nullptr, parent);
     kids.insert(kids.begin(), child);
     xtag_put(&xd, ROOF_TAG_CHILDREN, roof_handles_group(kids), app);
-    int ok = entmod_list(whole, 1, nullptr);
-    ads_relrb(whole);
-    return ok;
+    return entmod_list(whole.get(), 1, nullptr);
 }
 
 void roof_plane_highlight(const roof_quad& p, int color) {

@@ -1,10 +1,12 @@
 #include "roofs/roof_plane.h"
 
 #include "app/pick.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/xtag.h"
 #include "roofs/roof_mesh.h"
 #include "roofs/roof_read.h"
@@ -12,6 +14,8 @@
 #include <cstring>
 
 namespace {
+
+using vertex_rec = owned_rec<ent_vertex, ent_init_vertex>;
 
 constexpr int highlight_color = 6;
 
@@ -61,8 +65,8 @@ int read_pick(const ads_name e, int component, picked& out) {
         out.label = "generic 3DFACE";
         return 1;
     }
-    // (a record no reader filled holds no chain)
-    ent_vertex v{};
+    vertex_rec held;
+    ent_vertex& v = held.r;
     int found = 0;
     if (std::strcmp(type, "VERTEX") == 0 && ent_read_vertex(e, v, COORD_STORED, "", &found, nullptr) && found &&
         (v.flags & VTX_PFACE_FACE) && !(v.flags & VTX_MESH)) {
@@ -71,15 +75,14 @@ int read_pick(const ads_name e, int component, picked& out) {
         int ok = pface_face_points(v, c[0], c[1], c[2], c[3], owner);
         int comp = -1, code = 0;
         face_tags(v, comp, code);
-        if (v.xdata) ads_relrb(v.xdata);
         if (!ok) return 0;
         quad_from(out.points, c);
         ads_name_set(owner.h.ename, out.shown);
         ads_name_set(e, out.face);
-        resbuf* xd = nullptr;
+        rb_ptr xd;
         std::string kind;
-        if (xdata_get(owner.h.ename, xtag_default_app, &xd)) xtag_get_string(xd, ROOF_TAG_KIND, kind, 0);
-        if (xd) ads_relrb(xd);
+        if (xdata_get(owner.h.ename, xtag_default_app, slot_of(xd)))
+            xtag_get_string(xd.get(), ROOF_TAG_KIND, kind, 0);
         if (kind == "WALL") out.label = "Wall face";
         if (kind == roof_kind && comp >= 0) {
             out.roof_face = true;
@@ -95,7 +98,6 @@ int read_pick(const ads_name e, int component, picked& out) {
         if (out.label.empty()) out.label = "generic Polyface";
         return 1;
     }
-    if (v.xdata) ads_relrb(v.xdata);
     ads_printf("\nSelected entity is of type %s, must be a 3DFACE or Polyface Mesh.", type);
     return -1;
 }
@@ -113,11 +115,11 @@ int roof_pick_plane(const char* prompt, std::string& roof_handle, int& face_code
     for (;;) {
         ads_name e;
         ads_point at = {0, 0, 0};
-        resbuf* chain = nullptr;
+        rb_ptr chain;
         int none = 0;
-        if (!pick_nentity(nullptr, prompt, e, at, 0, nullptr, &chain, nullptr, nullptr, 1, &none) || none) return 0;
+        if (!pick_nentity(nullptr, prompt, e, at, 0, nullptr, slot_of(chain), nullptr, nullptr, 1, &none) || none)
+            return 0;
         if (chain) {
-            ads_relrb(chain);
             ads_printf("%s", "\nThe selected entity is part of a block and cannot be used.");
             continue;
         }
@@ -213,26 +215,24 @@ int roof_next_face(ads_name cursor, const ads_name skip, int& face_code, roof_qu
         if (ads_entnext(cursor, next) != RTNORM) return 0;
         ads_name_set(next, cursor);
         if (skip && ads_name_equal(next, skip)) continue;
-        resbuf* list = ads_entget(next);
-        resbuf* type = list ? ent_assoc(list, 0) : nullptr;
-        if (!type) {
-            if (list) ads_relrb(list);
-            report_u_error(msg_code::dbase_access, nullptr, 0);
-            return 0;
+        bool vertex = false;
+        {
+            const rb_ptr list{ads_entget(next)};
+            const resbuf* type = list ? ent_assoc(list.get(), 0) : nullptr;
+            if (!type) {
+                report_u_error(msg_code::dbase_access, nullptr, 0);
+                return 0;
+            }
+            vertex = type->resval.rstring && std::strcmp(type->resval.rstring, "VERTEX") == 0;
         }
-        bool vertex = type->resval.rstring && std::strcmp(type->resval.rstring, "VERTEX") == 0;
-        ads_relrb(list);
         if (!vertex) return -1;
-        ent_vertex v;
+        vertex_rec held;
+        ent_vertex& v = held.r;
         int found = 0;
         if (!ent_read_vertex(next, v, COORD_STORED, "", &found, nullptr) || !found) return 0;
-        if (!(v.flags & VTX_PFACE_FACE) || (v.flags & VTX_MESH)) {
-            if (v.xdata) ads_relrb(v.xdata);
-            continue;
-        }
+        if (!(v.flags & VTX_PFACE_FACE) || (v.flags & VTX_MESH)) continue;
         int comp = -1, code = 0;
         face_tags(v, comp, code);
-        if (v.xdata) ads_relrb(v.xdata);
         if (comp < 0) continue;
         face_code = code;
         if (comp != component) continue;

@@ -1,6 +1,7 @@
 #include "roofs/roof_read.h"
 
 #include "app/pick.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "drawing/ent_read.h"
@@ -15,17 +16,17 @@
 namespace {
 
 // The roof's program data; 0 (with the notice) when the entity is not a roof.
-int roof_data(const ads_name e, resbuf** xdata) {
+int roof_data(const ads_name e, rb_ptr& xdata) {
     ent_polyline p;
     int found = 0;
-    *xdata = nullptr;
+    xdata.reset();
     if (!ent_read_polyline(e, p, COORD_STORED, "", &found)) return -1;
+    rb_ptr data{p.xdata};
     std::string kind;
-    if (found && p.xdata && xtag_get_string(p.xdata, ROOF_TAG_KIND, kind, 0) && kind == roof_kind) {
-        *xdata = p.xdata;
+    if (found && data && xtag_get_string(data.get(), ROOF_TAG_KIND, kind, 0) && kind == roof_kind) {
+        xdata = std::move(data);
         return 1;
     }
-    if (p.xdata) ads_relrb(p.xdata);
     ads_printf("%s", "\nThe selected entity is not a Roof.");
     return 0;
 }
@@ -58,7 +59,7 @@ void read_values(roof_record& r, resbuf* xdata) {
     roof_rise_from_sections(r);
     xtag_get_int(xdata, ROOF_TAG_SOFFITS, &r.soffits, 1);
     xtag_get_int(xdata, ROOF_TAG_INTERIOR, &r.interior, 1);
-    props_from_xdata(xdata, ROOF_TAG_PROPS, &r.props, 1);
+    props_from_xdata(xdata, ROOF_TAG_PROPS, slot_of(r.props), 1);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ int roof_read(roof_record& r, int mode) {
         r.orig_present = 1;
     }
     ads_name e;
-    resbuf* xdata = nullptr;
+    rb_ptr xdata;
     for (;;) {
         if (mode == ROOF_UPDATE || mode == ROOF_READ_CHILD) {
             ads_name_set(r.roof_ent, e);
@@ -80,48 +81,43 @@ int roof_read(roof_record& r, int mode) {
             int none = 0;
             if (!pick_entity(nullptr, prompt, e, at, nullptr, nullptr, 1, &none) || none) return 0;
         }
-        int got = roof_data(e, &xdata);
+        int got = roof_data(e, xdata);
         if (got < 0) return 0;
         if (got == 1) break;
         if (mode == ROOF_UPDATE || mode == ROOF_READ_CHILD) return 0;
     }
     if (!match) {
         ads_name_set(e, r.orig_ent);
-        if (!ent_handle(e, r.orig_handle)) {
-            ads_relrb(xdata);
-            return 0;
-        }
+        if (!ent_handle(e, r.orig_handle)) return 0;
     }
     if (!match || r.mode == ROOF_ADD) {
-        xtag_get_int(xdata, ROOF_TAG_TYPE, &r.type, 1);
-        xtag_get_int(xdata, ROOF_TAG_PROJECTED, &r.projected, 1);
+        xtag_get_int(xdata.get(), ROOF_TAG_TYPE, &r.type, 1);
+        xtag_get_int(xdata.get(), ROOF_TAG_PROJECTED, &r.projected, 1);
     }
     if (!match) {
         std::vector<roof_pt> corners;
-        if (roof_points_read(xdata, ROOF_TAG_CORNERS, corners)) {
+        if (roof_points_read(xdata.get(), ROOF_TAG_CORNERS, corners)) {
             if (corners.size() == 4)
                 for (int i = 0; i < 4; ++i) r.corners[i] = corners[i];
             else
                 report_warning(msg_code::xdata_format, nullptr, ROOF_TAG_CORNERS);
         }
-        resbuf* kids = xtag_take(&xdata, ROOF_TAG_CHILDREN);
-        r.children = roof_handles_of(kids);
-        if (kids) ads_relrb(kids);
+        const rb_ptr kids{xtag_take(slot_of(xdata), ROOF_TAG_CHILDREN)};
+        r.children = roof_handles_of(kids.get());
         roof_children_prune(r.children, nullptr, r.orig_handle);
         r.base_points.clear();
-        roof_points_read(xdata, ROOF_TAG_BASE_POINTS, r.base_points);
+        roof_points_read(xdata.get(), ROOF_TAG_BASE_POINTS, r.base_points);
         if (r.projected) {
             if (r.type == ROOF_PROJ_RIDGE)
-                read_plane(xdata, ROOF_TAG_RIDGE_PARENT, ROOF_TAG_RIDGE_FACE, ROOF_TAG_RIDGE_PLANE,
+                read_plane(xdata.get(), ROOF_TAG_RIDGE_PARENT, ROOF_TAG_RIDGE_FACE, ROOF_TAG_RIDGE_PLANE,
                            r.ridge_parent_handle, r.ridge_parent_face, r.ridge_plane,
                            "Ridge parent Roof not found.\nUsing original projection plane.");
-            read_plane(xdata, ROOF_TAG_PARENT, ROOF_TAG_FACE, ROOF_TAG_PARENT_PLANE, r.parent_handle, r.parent_face,
-                       r.parent_plane, "Parent Roof not found.\nUsing original projection plane.");
+            read_plane(xdata.get(), ROOF_TAG_PARENT, ROOF_TAG_FACE, ROOF_TAG_PARENT_PLANE, r.parent_handle,
+                       r.parent_face, r.parent_plane, "Parent Roof not found.\nUsing original projection plane.");
         }
-        xtag_get_wdir(xdata, ROOF_TAG_NORMAL, r.normal.data(), 1);
+        xtag_get_wdir(xdata.get(), ROOF_TAG_NORMAL, r.normal.data(), 1);
     }
-    read_values(r, xdata);
-    ads_relrb(xdata);
+    read_values(r, xdata.get());
     return 1;
 }
 

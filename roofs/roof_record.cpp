@@ -4,18 +4,9 @@
 
 #include <cstdlib>
 
-roof_record::roof_record() {
-    ent_init_polyline(header);
-    ent_init_vertex(vertex);
-}
+roof_record::roof_record() = default;
 
-roof_record::~roof_record() {
-    nlist_free(&shape_list);
-    nlist_free(&props);
-    roof_faces_clear(*this);
-    if (header.xdata) ads_relrb(header.xdata);
-    if (vertex.xdata) ads_relrb(vertex.xdata);
-}
+roof_record::~roof_record() { roof_faces_clear(*this); }
 
 roof_record& roof_current() { return work_current<roof_record>(); }
 

@@ -6,9 +6,11 @@
 
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 #include "drawing/ent.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 
 #include <array>
 #include <string>
@@ -99,7 +101,7 @@ struct roof_record : work_record {
     int dcl_id = 0;
     // The shapes offered: STR1 name, STR2 preview slide, STR3 complex-pitch slide, INT1 code,
     // INT2 1 for a projected shape, INDEX the position.
-    nlist* shape_list = nullptr;
+    nlist_ptr shape_list;
     std::string shape_index = "0";
     int type = ROOF_HIP;
     int projected = 0;
@@ -109,7 +111,7 @@ struct roof_record : work_record {
     eb_dist dims[DIM_COUNT];
     eb_dist pitch[PITCH_COUNT];
     eb_dist pitch_edit[PITCH_COUNT];
-    nlist* props = nullptr;
+    nlist_ptr props;
 
     // Derived by roof_derive and roof_span_derive.
     double section_angle[4] = {0, 0, 0, 0};
@@ -123,8 +125,8 @@ struct roof_record : work_record {
 
     // The mesh under construction: header, vertex template and the pending faces (a = edge
     // bits, b = component, c = face code, data = the component node).
-    ent_polyline header;
-    ent_vertex vertex;
+    owned_rec<ent_polyline, ent_init_polyline> header;
+    owned_rec<ent_vertex, ent_init_vertex> vertex;
     mesh_face* faces = nullptr;
     mesh_face* faces_tail = nullptr;
     int face_count = 0;

@@ -54,19 +54,19 @@ std::string slide_ref(const char* slide) {
 }  // namespace
 
 void roof_shape_list(roof_record& r, int mode) {
-    nlist_free(&r.shape_list);
+    r.shape_list.reset();
     int pos = 0;
     for (const shape_row& s : shapes) {
         if (mode != ROOF_ADD && mode != ROOF_SHAPES_ALL && !offered(r.type, s.code)) continue;
         nlist* n = nlist_new(s.name, slide_ref(s.preview).c_str(), slide_ref(s.complex).c_str(), s.code, s.projected,
                              0.0, nullptr, nullptr);
         n->INDEX = pos++;
-        nlist_insert(&r.shape_list, n, NLIST_LAST);
+        nlist_insert(slot_of(r.shape_list), n, NLIST_LAST);
     }
 }
 
 void roof_shape_select(roof_record& r) {
-    if (nlist* n = nlist_find_int1(r.shape_list, r.type)) {
+    if (nlist* n = nlist_find_int1(r.shape_list.get(), r.type)) {
         r.projected = n->INT2;
         r.shape_index = std::to_string(n->INDEX);
         return;
@@ -78,7 +78,9 @@ void roof_shape_select(roof_record& r) {
     }
 }
 
-nlist* roof_shape_current(roof_record& r) { return nlist_find_index(r.shape_list, std::atoi(r.shape_index.c_str())); }
+nlist* roof_shape_current(roof_record& r) {
+    return nlist_find_index(r.shape_list.get(), std::atoi(r.shape_index.c_str()));
+}
 
 int roof_has_gable(int type) {
     return type == ROOF_GABLE || type == ROOF_SHED || type == ROOF_GABLE_HIP || type == ROOF_PROJ_GABLE ||

@@ -79,8 +79,8 @@ void roof_init(roof_record& r) {
 }
 
 void roof_free(roof_record& r) {
-    nlist_free(&r.shape_list);
-    nlist_free(&r.props);
+    r.shape_list.reset();
+    r.props.reset();
     if (r.dcl_id) ads_unload_dialog(r.dcl_id);
     r.dcl_id = 0;
     material_lists_free();
@@ -107,11 +107,10 @@ void roof_tool_modify(roof_record& r) {
 }
 
 void roof_tool_update(roof_record& r) {
-    resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", -3, 1001, xtag_default_app, 0);
+    const rb_ptr filter{ads_buildlist(RTDXF0, "POLYLINE", -3, 1001, xtag_default_app, 0)};
     ads_name picked = {0, 0};
     int none = 0;
-    int got = ss_get(nullptr, nullptr, nullptr, filter, picked, 1, &none);
-    if (filter) ads_relrb(filter);
+    int got = ss_get(nullptr, nullptr, nullptr, filter.get(), picked, 1, &none);
     if (!got || none) return;
     ads_name roofs = {0, 0};
     if (!ss_keep_kind(picked, roofs, roof_kind, "Roof", 1)) {

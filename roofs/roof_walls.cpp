@@ -4,6 +4,7 @@
 #include "core/report.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 #include "roofs/roof_mesh.h"
@@ -16,12 +17,10 @@ enum { TAG_START_HEIGHT = 13003, TAG_END_HEIGHT = 13004 };
 
 // One baseline's heights up to the plane (current UCS, Z vertical).
 void project(const ads_name e, const roof_quad& plane) {
-    ent_line line;
+    line_rec held;
+    ent_line& line = held.r;
     int found = 0;
-    if (!ent_read_line(e, line, COORD_UCS, baseline_app, &found) || !found || !line.xdata) {
-        if (found && line.xdata) ads_relrb(line.xdata);
-        return;
-    }
+    if (!ent_read_line(e, line, COORD_UCS, baseline_app, &found) || !found || !line.xdata) return;
     const roof_pt s = {line.start[0], line.start[1], line.start[2]}, t = {line.end[0], line.end[1], line.end[2]};
     roof_pt at_s, at_t;
     if (!line_plane_intersect(s, {s[0], s[1], s[2] + 2}, plane, at_s) ||
@@ -35,7 +34,6 @@ void project(const ads_name e, const roof_quad& plane) {
         xtag_set_real(&line.xdata, TAG_END_HEIGHT, at_t[2] - t[2], baseline_app);
         entmake_line(line, ENT_MODIFY, COORD_UCS);
     }
-    ads_relrb(line.xdata);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ int build_components() {
     style_values(c);
     double a = 0.0;
     stair_builder b;
-    for (nlist* n = w.items; n; n = n->NEXT) {
+    for (nlist* n = w.items.get(); n; n = n->NEXT) {
         nlist_free(&n->NESTED);
         n->NESTED = nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
         item_values(c, n, a);
@@ -156,7 +156,7 @@ int build_stair(std::string& name) {
     stair_builder b;
     if (!b.begin()) return 0;
     double a = 0.0;
-    for (const nlist* n = w.items; n; n = n->NEXT) {
+    for (const nlist* n = w.items.get(); n; n = n->NEXT) {
         item_values(c, n, a);
         a = c.direction;
         if (c.landing) {
@@ -176,10 +176,9 @@ int build_stair(std::string& name) {
 
 void stair_props_prepare() {
     stair_work& w = stair_rec();
-    nlist_free(&w.props_resolved);
-    w.props_resolved = nlist_copy(w.props);
-    props_resolve_all(w.props_resolved);
-    auto find = [&](double id) { return nlist_find_real(w.props_resolved, id); };
+    w.props_resolved.reset(nlist_copy(w.props.get()));
+    props_resolve_all(w.props_resolved.get());
+    auto find = [&](double id) { return nlist_find_real(w.props_resolved.get(), id); };
     w.comp_finish = find(STAIR_COMP_FINISH);
     w.comp_risers = find(STAIR_COMP_RISERS);
     w.comp_landings = find(STAIR_COMP_LANDINGS);

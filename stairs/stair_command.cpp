@@ -69,14 +69,13 @@ void save_styles_after_add() {
 // The properties of a new stair's insert: the style's own component, resolved.
 void new_insert_header(ent_header& h) {
     ent_init_header(h, "INSERT");
-    nlist* resolved = nlist_copy(stair_rec().props);
-    if (const nlist* main = props_resolve_id(resolved, STAIR_COMP_ASSEMBLY)) {
+    const nlist_ptr resolved{nlist_copy(stair_rec().props.get())};
+    if (const nlist* main = props_resolve_id(resolved.get(), STAIR_COMP_ASSEMBLY)) {
         if (main->STR3 && *main->STR3) ent_set_text(h.layer, main->STR3);
         h.color = main->INT2;
         if (main->STR4 && *main->STR4) ent_set_text(h.ltype, main->STR4);
         if (main->STR5) ent_set_text(h.material, main->STR5);
     }
-    nlist_free(&resolved);
 }
 
 void action(const std::string& kw) {

@@ -37,7 +37,7 @@ bool same_elevation(const nlist* a, const nlist* b) {
     return std::fabs(stair_item_elevation(a) - stair_item_elevation(b)) <= settings().fuzzreal_tol;
 }
 
-void link_at(nlist* item, int pos) { nlist_insert_at(&stair_rec().items, item, pos); }
+void link_at(nlist* item, int pos) { nlist_insert_at(slot_of(stair_rec().items), item, pos); }
 
 // Replaces a landing in the list with a one-riser flight made in place from it.
 void landing_to_flight(nlist* landing) {
@@ -81,7 +81,7 @@ void stair_item_row(nlist* item) {
 
 int stair_flight_count() {
     int n = 0;
-    for (const nlist* i = stair_rec().items; i; i = i->NEXT)
+    for (const nlist* i = stair_rec().items.get(); i; i = i->NEXT)
         if (!stair_item_is_landing(i)) ++n;
     return n;
 }
@@ -108,7 +108,7 @@ int stair_first_flight() {
     nlist* s1 = stair_item_new("S1", 0, w.item_side.c_str(), w.total_risers, 1, 0.0, origin, w.item_width(),
                                w.total_run, w.total_rise());
     stair_item_row(s1);
-    nlist_insert(&w.items, s1, NLIST_LAST);
+    nlist_insert(slot_of(w.items), s1, NLIST_LAST);
     return w.items ? 1 : 0;
 }
 
@@ -126,11 +126,11 @@ nlist* stair_flight_new(nlist* landing, int pos, int risers, int in_place) {
         ref = landing;
     } else {
         int i = 0;
-        for (const nlist* n = w.items; n; n = n->NEXT, ++i)
+        for (const nlist* n = w.items.get(); n; n = n->NEXT, ++i)
             if (!stair_item_is_landing(n) && i < pos) ref = n;
         if (!ref) {
             i = 0;
-            for (const nlist* n = w.items; n && !ref; n = n->NEXT, ++i)
+            for (const nlist* n = w.items.get(); n && !ref; n = n->NEXT, ++i)
                 if (!stair_item_is_landing(n) && i >= pos) ref = n;
         }
         if (!ref) {
@@ -205,7 +205,7 @@ int stair_landing_insert(nlist* landing) {
     const double tol = settings().fuzzreal_tol;
     double z = stair_item_elevation(landing);
     int pos = 0;
-    const nlist* n = w.items;
+    const nlist* n = w.items.get();
     for (; n && stair_item_elevation(n) < z - tol; n = n->NEXT) ++pos;
     for (; n && stair_item_is_landing(n) && std::fabs(stair_item_elevation(n) - z) <= tol; n = n->NEXT) ++pos;
     link_at(landing, pos);
@@ -221,9 +221,9 @@ int stair_landing_insert(nlist* landing) {
                 nlist* upper = stair_flight_new(landing, pos + 1, c - b, 0);
                 link_at(upper, pos + 1);
             } else if (before->INT1 == 1) {
-                nlist_delete_node(&w.items, before, nullptr, nullptr, 0);
+                nlist_delete_node(slot_of(w.items), before, nullptr, nullptr, 0);
             } else {
-                nlist_unlink_node(&w.items, before, nullptr, nullptr, 0);
+                nlist_unlink_node(slot_of(w.items), before, nullptr, nullptr, 0);
                 before->POINT[2] = z;
                 stair_flight_resize(before, -1);
                 before->INT2 = f + 1;
@@ -232,7 +232,7 @@ int stair_landing_insert(nlist* landing) {
         } else if ((stair_item_elevation(before) > tol || std::fabs(z - w.tread_rise()) > tol) && before->INT1 > 1) {
             stair_flight_resize(before, -1);
         } else {
-            nlist_delete_node(&w.items, before, nullptr, nullptr, 0);
+            nlist_delete_node(slot_of(w.items), before, nullptr, nullptr, 0);
         }
     }
     stair_layout();
@@ -296,14 +296,14 @@ int stair_landing_remove(nlist* landing) {
         stair_items_shift(landing, 0, -1, -w.tread_run());
         also_remove = after;
     }
-    nlist_delete_node(&w.items, landing, nullptr, nullptr, 0);
-    if (also_remove) nlist_delete_node(&w.items, also_remove, nullptr, nullptr, 0);
+    nlist_delete_node(slot_of(w.items), landing, nullptr, nullptr, 0);
+    if (also_remove) nlist_delete_node(slot_of(w.items), also_remove, nullptr, nullptr, 0);
     return 1;
 }
 
 void stair_items_label() {
     int flights = 0, landings = 0;
-    for (nlist* n = stair_rec().items; n; n = n->NEXT) {
+    for (nlist* n = stair_rec().items.get(); n; n = n->NEXT) {
         std::string label = stair_item_is_landing(n) ? stair_printf("L%d", ++landings) : stair_printf("S%d", ++flights);
         nlist_set_str(&n->STR1, label.c_str());
     }
@@ -311,7 +311,7 @@ void stair_items_label() {
 
 void stair_items_rows() {
     int i = 0;
-    for (nlist* n = stair_rec().items; n; n = n->NEXT) {
+    for (nlist* n = stair_rec().items.get(); n; n = n->NEXT) {
         n->INDEX = i++;
         stair_item_row(n);
     }
@@ -319,8 +319,7 @@ void stair_items_rows() {
 
 void stair_items_save() {
     stair_work& w = stair_rec();
-    nlist_free(&w.items_saved);
-    w.items_saved = nlist_copy(w.items);
+    w.items_saved.reset(nlist_copy(w.items.get()));
     stair_items_fields& f = w.fields_saved;
     f.side = w.item_side;
     f.riser_number = w.riser_number;
@@ -331,9 +330,7 @@ void stair_items_save() {
 
 void stair_items_restore() {
     stair_work& w = stair_rec();
-    nlist_free(&w.items);
-    w.items = w.items_saved;
-    w.items_saved = nullptr;
+    w.items = std::move(w.items_saved);
     const stair_items_fields& f = w.fields_saved;
     w.item_side = f.side;
     w.riser_number = f.riser_number;
@@ -345,12 +342,12 @@ void stair_items_restore() {
 nlist* stair_item_selected() {
     stair_work& w = stair_rec();
     if (w.sel_row.empty()) return nullptr;
-    return nlist_find_index(w.items, std::atoi(w.sel_row.c_str()));
+    return nlist_find_index(w.items.get(), std::atoi(w.sel_row.c_str()));
 }
 
 int stair_item_index(const nlist* item) {
     int i = 0;
-    for (const nlist* n = stair_rec().items; n; n = n->NEXT, ++i)
+    for (const nlist* n = stair_rec().items.get(); n; n = n->NEXT, ++i)
         if (n == item) return i;
     return -1;
 }

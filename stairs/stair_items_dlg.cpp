@@ -80,11 +80,10 @@ void cb_items_list(ads_callback_packet* cpkt) {
         return;
     }
     if (value == w.sel_row) return;
-    nlist* rows = nullptr;
-    nlist_from_words(value, &rows);
-    int count = nlist_count(rows);
+    nlist_ptr rows;
+    nlist_from_words(value, slot_of(rows));
+    int count = nlist_count(rows.get());
     if (count == 0) {
-        nlist_free(&rows);
         show_alert("Could not determine the number of highlighted items.");
         stair_items_no_selection();
         stair_items_modes();
@@ -95,7 +94,7 @@ void cb_items_list(ads_callback_packet* cpkt) {
         if (row == w.sel_row && rows->NEXT->STR1) row = rows->NEXT->STR1;
         stair_set_tile(dlg, "list1", row);
     }
-    nlist_free(&rows);
+    rows.reset();
     w.sel_row = row;
     nlist* item = stair_item_selected();
     if (!item) {

@@ -45,7 +45,7 @@ void stair_items_show_list() {
     stair_work& w = rec();
     ads_start_list(dlg(), "list1", LIST_NEW, 0);
     int i = 0;
-    for (nlist* n = w.items; n; n = n->NEXT) {
+    for (nlist* n = w.items.get(); n; n = n->NEXT) {
         n->INDEX = i++;
         ads_add_list(n->STR3 ? n->STR3 : "");
     }
@@ -188,13 +188,11 @@ int stair_landing_add(const char* key, int show) {
     stair_work& w = rec();
     stair_elevation_snap(key, show);
     nlist* landing = stair_landing_new();
-    nlist* copy = nlist_copy(w.items);
+    nlist_ptr copy{nlist_copy(w.items.get())};
     if (!stair_landing_insert(landing)) {
-        nlist_free(&w.items);
-        w.items = copy;
+        w.items = std::move(copy);
         return 0;
     }
-    nlist_free(&copy);
     w.remembered_riser = w.riser_number;
     stair_items_refresh(show, 0);
     return 1;
@@ -202,13 +200,11 @@ int stair_landing_add(const char* key, int show) {
 
 int stair_landing_delete(nlist* landing, int keep_selection, int show) {
     stair_work& w = rec();
-    nlist* copy = nlist_copy(w.items);
+    nlist_ptr copy{nlist_copy(w.items.get())};
     if (!stair_landing_remove(landing)) {
-        nlist_free(&w.items);
-        w.items = copy;
+        w.items = std::move(copy);
         return 0;
     }
-    nlist_free(&copy);
     if (!keep_selection) w.sel_row.clear();
     w.item_landing = 1;
     if (w.items) stair_items_refresh(show, 0);
@@ -243,7 +239,7 @@ int stair_risers_redistribute(int old_risers, int show) {
         show_alert("There are no stairs above or below the current stair\nfrom which extra risers can be taken.");
         return 0;
     } else {
-        nlist* last = w.items;
+        nlist* last = w.items.get();
         while (last->NEXT) last = last->NEXT;
         if (!stair_item_is_landing(last)) {
             show_alert(w.items->NEXT ? "The last item should be a landing, but it is a stair instead."
@@ -256,7 +252,7 @@ int stair_risers_redistribute(int old_risers, int show) {
         // keeps the numbering from 1 to the total.
         stair_items_move(sel, -a);
         nlist* flight = stair_flight_new(last, stair_item_index(last) + 1, a, 0);
-        nlist_insert(&w.items, flight, NLIST_LAST);
+        nlist_insert(slot_of(w.items), flight, NLIST_LAST);
     }
     stair_items_refresh(show, 1);
     return 1;

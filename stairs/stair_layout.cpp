@@ -57,7 +57,7 @@ stair_pt next_start(const nlist* p, const nlist* c, const nlist* n, double a, bo
 void carry_run(double run) {
     double r = 0.0;
     bool first = true;
-    for (nlist* n = stair_rec().items; n; n = n->NEXT) {
+    for (nlist* n = stair_rec().items.get(); n; n = n->NEXT) {
         if (!first) n->POINT[0] += r;
         first = false;
         if (stair_item_is_landing(n)) continue;
@@ -69,7 +69,7 @@ void carry_run(double run) {
 // A new tread rise: every flight rises its risers, and every item stands where its riser puts
 // it (a flight on the one below its first, a landing on its own), the landing risers included.
 void carry_rise(double rise) {
-    for (nlist* n = stair_rec().items; n; n = n->NEXT) {
+    for (nlist* n = stair_rec().items.get(); n; n = n->NEXT) {
         if (stair_item_is_landing(n)) {
             n->POINT[2] = rise * n->INT2;
         } else {
@@ -82,10 +82,9 @@ void carry_rise(double rise) {
 // Cuts the list after the item.
 void cut_after(nlist* item) {
     if (!item || !item->NEXT) return;
-    nlist* rest = item->NEXT;
+    nlist_ptr rest{item->NEXT};
     item->NEXT = nullptr;
     rest->PREV = nullptr;
-    nlist_free(&rest);
 }
 
 // The riser count made smaller; 0 when the list holds too few risers.
@@ -94,7 +93,7 @@ int fewer_risers(int total) {
     int sum = 0;
     nlist* last = nullptr;
     nlist* last_flight = nullptr;
-    for (nlist* n = w.items; n && sum < total; n = n->NEXT) {
+    for (nlist* n = w.items.get(); n && sum < total; n = n->NEXT) {
         if (!stair_item_is_landing(n)) {
             sum += n->INT1;
             last_flight = n;
@@ -147,7 +146,7 @@ void stair_reverse_turn_alert() {
 }
 
 int stair_items_turns_drawable() {
-    for (const nlist* n = stair_rec().items; n; n = n->NEXT)
+    for (const nlist* n = stair_rec().items.get(); n; n = n->NEXT)
         if (!stair_turn_allowed(n, n->REAL)) {
             stair_reverse_turn_alert();
             return 0;
@@ -157,7 +156,7 @@ int stair_items_turns_drawable() {
 
 void stair_layout() {
     stair_work& w = stair_rec();
-    nlist* first = w.items;
+    nlist* first = w.items.get();
     if (!first) return;
     first->POINT[0] = first->POINT[1] = 0.0;
     first->POINT[2] = stair_item_is_landing(first) && first->INT2 == 1 ? w.tread_rise() : 0.0;
@@ -185,12 +184,12 @@ int stair_items_from_main() {
         if (!fewer_risers(w.total_risers)) return 0;
     } else {
         int d = w.total_risers - w.snap.total_risers;
-        nlist* last = w.items;
+        nlist* last = w.items.get();
         while (last && last->NEXT) last = last->NEXT;
         if (!last) return 0;
         if (stair_item_is_landing(last)) {
             nlist* flight = stair_flight_new(last, stair_item_index(last) + 1, d, 0);
-            nlist_insert(&w.items, flight, NLIST_LAST);
+            nlist_insert(slot_of(w.items), flight, NLIST_LAST);
             stair_items_shift(last, 0, 1, 0.0);
         } else {
             stair_flight_resize(last, d);

@@ -38,7 +38,7 @@ resbuf* main_group() {
 
 resbuf* items_group() {
     resbuf* g = nullptr;
-    for (nlist* n = stair_rec().items; n; n = n->NEXT)
+    for (nlist* n = stair_rec().items.get(); n; n = n->NEXT)
         for (resbuf* rb : {stair_xdata_text(n->STR1), stair_xdata_text(n->STR4), stair_xdata_text(n->STR5),
                            stair_xdata_real(n->REAL), stair_xdata_point(n->POINT), stair_xdata_int(n->INT1),
                            stair_xdata_int(n->INT2), stair_xdata_real(stair_item_width(n)),
@@ -100,7 +100,7 @@ int read_item(resbuf** cur) {
     nlist* item = stair_item_new(label.c_str(), landing, side.c_str(), risers, first, turn, at, width, v2, v3);
     nlist_set_str(&item->STR4, kind.c_str());
     stair_item_row(item);
-    nlist_insert(&w.items, item, NLIST_LAST);
+    nlist_insert(slot_of(w.items), item, NLIST_LAST);
     return 1;
 }
 
@@ -171,7 +171,7 @@ int stair_read_xdata(resbuf* xdata, std::string* style, int record) {
     if (style && !xtag_get_string(xdata, STYLE_TAG_NAME, *style, 0)) *style = "standard";
     if (!record) return 1;
     stair_work& w = stair_rec();
-    nlist_free(&w.items);
+    w.items.reset();
     if (!read_main(xdata)) return 0;
     resbuf* cur = stair_xdata_group_items(xdata, STAIR_TAG_ITEMS);
     if (!cur) {

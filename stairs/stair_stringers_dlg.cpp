@@ -63,8 +63,10 @@ int support_count(ads_hdlg dlg, int* out) {
 void stringers_fill(ads_hdlg dlg) {
     stair_work& w = rec();
     w.dlg = dlg;
-    list_tile_fill(dlg, "pop1", w.stringer_types, code_index(w.stringer_types, w.dlg_finish_type), nullptr);
-    list_tile_fill(dlg, "pop2", w.stringer_sides, code_index(w.stringer_sides, w.dlg_finish_sides), nullptr);
+    list_tile_fill(dlg, "pop1", w.stringer_types.get(), code_index(w.stringer_types.get(), w.dlg_finish_type),
+                   nullptr);
+    list_tile_fill(dlg, "pop2", w.stringer_sides.get(), code_index(w.stringer_sides.get(), w.dlg_finish_sides),
+                   nullptr);
     for (eb_dist& box : w.stringer_dlg_eb) {
         box.units = w.unit_format;
         stair_show_box(dlg, box);
@@ -86,13 +88,13 @@ void cb_stringer_edit(ads_callback_packet* cpkt) {
 void cb_stringer_type(ads_callback_packet* cpkt) {
     stair_work& w = rec();
     w.changed2 = 1;
-    w.dlg_finish_type = chosen_code(w.stringer_types, cpkt->value);
+    w.dlg_finish_type = chosen_code(w.stringer_types.get(), cpkt->value);
 }
 
 void cb_stringer_sides(ads_callback_packet* cpkt) {
     stair_work& w = rec();
     w.changed2 = 1;
-    w.dlg_finish_sides = chosen_code(w.stringer_sides, cpkt->value);
+    w.dlg_finish_sides = chosen_code(w.stringer_sides.get(), cpkt->value);
     stringer_modes(cpkt->dialog);
 }
 

@@ -51,7 +51,7 @@ void read_group(resbuf* xdata, int tag, std::initializer_list<field> fields) {
 }
 
 void builtin_props(stair_work& w) {
-    nlist_free(&w.props);
+    w.props.reset();
     const ads_real part[3] = {999.999, 0.0, 777.777};
     const ads_real own[3] = {0.0, props_style_node_mark, 666.666};
     struct component {
@@ -62,10 +62,10 @@ void builtin_props(stair_work& w) {
                                {"Landings", STAIR_COMP_LANDINGS},         {"Nosing", STAIR_COMP_NOSING},
                                {"Support Stringers", STAIR_COMP_SUPPORT}, {"Treads", STAIR_COMP_TREADS}};
     for (const component& c : parts)
-        nlist_insert(&w.props,
+        nlist_insert(slot_of(w.props),
                      props_node_new(c.name, PROPS_MODE_KEEP, "NONE", "0", 0, "CONTINUOUS", "BYLAYER", c.id, part),
                      NLIST_STR1_UP);
-    nlist_insert(&w.props,
+    nlist_insert(slot_of(w.props),
                  props_node_new("*ASSEMBLY*", 0, "Stairs", "0", 7, "CONTINUOUS", "BYLAYER", STAIR_COMP_ASSEMBLY, own),
                  NLIST_STR1_UP);
 }
@@ -140,7 +140,7 @@ void stair_style_to_xdata(const char* name, resbuf** out, const style_block_list
              stair_xdata_group({stair_xdata_int(w.support_stringer_count), stair_xdata_real(w.support_width()),
                                 stair_xdata_real(w.support_depth())}),
              app);
-    props_to_xdata(out, STYLE_TAG_PROPS, w.props);
+    props_to_xdata(out, STYLE_TAG_PROPS, w.props.get());
     style_put_blocks(out, blocks);
 }
 
@@ -164,7 +164,7 @@ void stair_style_from_xdata(resbuf* xdata) {
                 {nullptr, &w.finish_extension()}});
     read_group(xdata, STAIR_TAG_SUPPORT,
                {{&w.support_stringer_count, nullptr}, {nullptr, &w.support_width()}, {nullptr, &w.support_depth()}});
-    props_from_xdata(xdata, STYLE_TAG_PROPS, &w.props, 1);
+    props_from_xdata(xdata, STYLE_TAG_PROPS, slot_of(w.props), 1);
 }
 
 int stair_style_index_block(resbuf* xdata, style_block& row) {

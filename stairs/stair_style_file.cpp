@@ -35,7 +35,7 @@ void set_unit(stair_work& w, const char* abbreviation) {
 }
 
 std::string& description(stair_work& w) { return w.description; }
-nlist* props(const stair_work& w) { return w.props; }
+nlist* props(const stair_work& w) { return w.props.get(); }
 
 // The ranges of the styles dialog.
 const schema_codec<stair_work>& codec() {

@@ -70,7 +70,7 @@ void styles_fill(ads_hdlg dlg, bool lists) {
     w.dlg = dlg;
     if (lists) style_list_fill(dlg, "list1", w.styles, -1, stair_current_style.c_str());
     list_tile_fill(dlg, "pop1", settings().baseunits, std::atoi(w.unit.c_str()), nullptr);
-    list_tile_fill(dlg, "pop2", w.nosing_shapes, choice_index(w.nosing_shapes, w.nosing_shape), nullptr);
+    list_tile_fill(dlg, "pop2", w.nosing_shapes.get(), choice_index(w.nosing_shapes.get(), w.nosing_shape), nullptr);
     show_style_boxes(dlg);
     toggle_set(dlg, "toggle1", w.risers);
     toggle_set(dlg, "toggle2", w.stringers);
@@ -146,7 +146,7 @@ void cb_unit(ads_callback_packet* cpkt) {
 void cb_nosing(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     stair_work& w = rec();
-    w.nosing_shape = chosen_code(w.nosing_shapes, cpkt->value);
+    w.nosing_shape = chosen_code(w.nosing_shapes.get(), cpkt->value);
     w.kind.flag2 = 1;
     stair_style_preview(cpkt->dialog);
 }
@@ -168,7 +168,7 @@ void cb_stringers(ads_callback_packet* cpkt) {
 
 void cb_props(ads_callback_packet*) {
     stair_work& w = rec();
-    if (object_props_edit("Stairs", &w.props)) w.kind.flag2 = 1;
+    if (object_props_edit("Stairs", slot_of(w.props))) w.kind.flag2 = 1;
 }
 
 void cb_imp_exp(ads_callback_packet* cpkt) {

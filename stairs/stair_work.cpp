@@ -27,11 +27,11 @@ void build(eb_dist* table, std::initializer_list<box> boxes) {
     }
 }
 
-void choices(nlist** list, std::initializer_list<const char*> names) {
-    nlist_free(list);
+void choices(nlist_ptr& list, std::initializer_list<const char*> names) {
+    list.reset();
     int code = 1;
     for (const char* n : names)
-        nlist_insert(list, nlist_new(n, nullptr, nullptr, code++, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(list), nlist_new(n, nullptr, nullptr, code++, 0, 0.0, nullptr, nullptr), NLIST_LAST);
 }
 
 void build_style_tables(stair_work& w) {
@@ -82,12 +82,12 @@ void build_items_table(stair_work& w) {
 
 // Both component lists with the pointers into the resolved one, the items and their saved copy.
 void free_items_and_components(stair_work& w) {
-    nlist_free(&w.props);
-    nlist_free(&w.props_resolved);
+    w.props.reset();
+    w.props_resolved.reset();
     w.comp_finish = w.comp_risers = w.comp_landings = w.comp_nosing = nullptr;
     w.comp_support = w.comp_treads = w.comp_assembly = nullptr;
-    nlist_free(&w.items);
-    nlist_free(&w.items_saved);
+    w.items.reset();
+    w.items_saved.reset();
 }
 
 }  // namespace
@@ -113,9 +113,9 @@ int stair_init(int mode) {
     switch (mode) {
     case 0:
         free_items_and_components(w);
-        choices(&w.stringer_types, {"Open", "Enclosed"});
-        choices(&w.stringer_sides, {"None", "Both", "Left", "Right"});
-        choices(&w.nosing_shapes, {"Round", "Square"});
+        choices(w.stringer_types, {"Open", "Enclosed"});
+        choices(w.stringer_sides, {"None", "Both", "Left", "Right"});
+        choices(w.nosing_shapes, {"Round", "Square"});
         return style_kind_init(STYLE_STAIR, w.kind);
     case 1:
         w.stringers_changed = 0;
@@ -131,7 +131,7 @@ int stair_init(int mode) {
         return 1;
     case 4:
     case 5:
-        nlist_free(&w.items);
+        w.items.reset();
         build_main_table(w);
         stair_snapshot();
         stair_item_defaults();
@@ -154,9 +154,9 @@ int stair_init(int mode) {
 void stair_free_lists() {
     stair_work& w = stair_rec();
     free_items_and_components(w);
-    nlist_free(&w.stringer_types);
-    nlist_free(&w.stringer_sides);
-    nlist_free(&w.nosing_shapes);
+    w.stringer_types.reset();
+    w.stringer_sides.reset();
+    w.nosing_shapes.reset();
 }
 
 stair_work_scope::stair_work_scope() : hang_(rec_) {

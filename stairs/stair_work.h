@@ -7,6 +7,7 @@
 #include "adsdlg.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -80,7 +81,7 @@ struct stair_work : style_work {
     std::string unit = "0";  // position in baseunits, as text
     int unit_format = 2;
     std::string description;
-    nlist* props = nullptr;
+    nlist_ptr props;
     int nosing_shape = STAIR_NOSING_ROUND;
     int risers = 1;
     int stringers = 1;
@@ -91,7 +92,7 @@ struct stair_work : style_work {
     eb_dist stringer_eb[stair_stringer_eb_count];
 
     // The resolved components the builder and Add use (pointers into props_resolved).
-    nlist* props_resolved = nullptr;
+    nlist_ptr props_resolved;
     nlist* comp_finish = nullptr;
     nlist* comp_risers = nullptr;
     nlist* comp_landings = nullptr;
@@ -101,9 +102,9 @@ struct stair_work : style_work {
     nlist* comp_assembly = nullptr;
 
     // Choice lists, INT1 the code.
-    nlist* stringer_types = nullptr;
-    nlist* stringer_sides = nullptr;
-    nlist* nosing_shapes = nullptr;
+    nlist_ptr stringer_types;
+    nlist_ptr stringer_sides;
+    nlist_ptr nosing_shapes;
 
     // The kind (style_work): flag1 the chosen style is *VARIES*, flag2 style fields (or main
     // values) changed.
@@ -126,7 +127,7 @@ struct stair_work : style_work {
     stair_snapshot_values snap;
 
     // Flights and landings, bottom to top, and the items dialog's state.
-    nlist* items = nullptr;
+    nlist_ptr items;
     eb_dist items_eb[stair_items_eb_count];
     std::string sel_row;  // empty: no row selected
     std::string sel_label;
@@ -136,7 +137,7 @@ struct stair_work : style_work {
     int item_risers = 0;
     double item_run = 0.0;
     int remembered_riser = 0;
-    nlist* items_saved = nullptr;
+    nlist_ptr items_saved;
     stair_items_fields fields_saved;
 
     double& tread_thickness() { return style_eb[STAIR_EB_TREAD_T].value; }

@@ -7,6 +7,7 @@
 // The door dialog draws a leaf overlay and a hardware overlay over its base picture, so those
 // slides hold only what they add, in the same places, with their names in other corners.
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/slb.h"
 #include "host/files/sld_slide.h"
 #include "host/session/tr_transcript.h"
@@ -124,20 +125,20 @@ bool write_slide(const Card& card, const stdfs::path& file) {
 bool write_library(const std::vector<Card>& cards, const stdfs::path& lib) {
     stdfs::path work = lib.parent_path() / (lib.stem().string() + "-slides");
     stdfs::create_directories(work);
-    nlist* slides = nullptr;
+    nlist_ptr slides;
     bool ok = true;
     for (const Card& card : cards) {
         stdfs::path file = work / (card.name + ".sld");
         if (!(ok = write_slide(card, file))) break;
         std::string dos = planx::fs::to_dos(file.string());
-        nlist_insert(&slides, nlist_new(dos.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(slides), nlist_new(dos.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
+                     NLIST_LAST);
     }
     if (ok) {
         std::string dos = planx::fs::to_dos(lib.string());
-        ok = slb_create(slides, dos.c_str(), 1, 1) != 0;
+        ok = slb_create(slides.get(), dos.c_str(), 1, 1) != 0;
         if (!ok) std::fprintf(stderr, "make_dialog_slides: could not write %s\n", lib.string().c_str());
     }
-    nlist_free(&slides);
     std::error_code ec;
     stdfs::remove_all(work, ec);
     return ok;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/slb.h"
 #include "host/files/sld_slide.h"
 #include "platform/fs/fs_path.h"
@@ -22,19 +23,15 @@ inline bool pack_slides(const std::vector<std::pair<std::string, host::sld::Slid
     namespace stdfs = std::filesystem;
     stdfs::path work = out.parent_path() / (out.stem().string() + "-slides");
     stdfs::create_directories(work);
-    nlist* list = nullptr;
+    nlist_ptr list;
     for (const auto& [name, slide] : slides) {
         stdfs::path file = work / (name + ".sld");
-        if (!host::sld::sld_write_file(file.string(), slide, why)) {
-            nlist_free(&list);
-            return false;
-        }
+        if (!host::sld::sld_write_file(file.string(), slide, why)) return false;
         std::string dos = fs::to_dos(file.string());
-        nlist_insert(&list, nlist_new(dos.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(list), nlist_new(dos.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     }
     std::string lib = fs::to_dos(out.string());
-    int ok = slb_create(list, lib.c_str(), 1, 1);
-    nlist_free(&list);
+    int ok = slb_create(list.get(), lib.c_str(), 1, 1);
     std::error_code ec;
     stdfs::remove(work, ec);
     if (!ok) why = "could not write " + out.string();

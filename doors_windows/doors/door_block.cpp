@@ -97,15 +97,14 @@ std::string rtos(double v) {
 
 void door_autolayer_nodes() {
     door_tool_rec& rec = door_tool_current();
-    nlist_free(&rec.props_work);
-    rec.props_work = nlist_copy(rec.props);
-    props_resolve_all(rec.props_work);
-    rec.part_frame = nlist_find_real(rec.props_work, DOOR_PART_FRAME);
-    rec.part_stop = nlist_find_real(rec.props_work, DOOR_PART_STOP);
-    rec.part_door = nlist_find_real(rec.props_work, DOOR_PART_DOOR);
-    rec.part_hardware = nlist_find_real(rec.props_work, DOOR_PART_HARDWARE);
-    rec.part_swing = nlist_find_real(rec.props_work, DOOR_PART_SWING);
-    rec.part_glass = nlist_find_real(rec.props_work, DOOR_PART_GLASS);
+    rec.props_work.reset(nlist_copy(rec.props.get()));
+    props_resolve_all(rec.props_work.get());
+    rec.part_frame = nlist_find_real(rec.props_work.get(), DOOR_PART_FRAME);
+    rec.part_stop = nlist_find_real(rec.props_work.get(), DOOR_PART_STOP);
+    rec.part_door = nlist_find_real(rec.props_work.get(), DOOR_PART_DOOR);
+    rec.part_hardware = nlist_find_real(rec.props_work.get(), DOOR_PART_HARDWARE);
+    rec.part_swing = nlist_find_real(rec.props_work.get(), DOOR_PART_SWING);
+    rec.part_glass = nlist_find_real(rec.props_work.get(), DOOR_PART_GLASS);
 }
 
 int door_leaf_block_names(std::string& leaf, std::string& leaf_top, std::string& glass, std::string& glass_top) {

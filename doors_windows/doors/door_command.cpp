@@ -108,9 +108,9 @@ void change_doors(const ads_name walls, int ask) {
 
 void door_load_default_records(door_tool_rec& rec) {
     if (!planx::settings().record_pl) return;
-    nlist* names = nullptr;
-    if (recobmap_get_styles(opening_kind_door, &names)) rec_load_default_records(names, &rec.records);
-    nlist_free(&names);
+    nlist_ptr names;
+    if (recobmap_get_styles(opening_kind_door, slot_of(names)))
+        rec_load_default_records(names.get(), slot_of(rec.records));
 }
 
 void door_defaults_store(door_tool_rec& rec) {
@@ -298,7 +298,7 @@ int door_tool(const char* predefined) {
         undo_mark(1);
         if (predefined) break;
     }
-    nlist_free(&rec.records);
+    rec.records.reset();
     door_tool_free(rec);
     ads_unload_dialog(rec.dcl_id);
     casings_update(rec.recase_set);

@@ -156,10 +156,9 @@ bool door_leaf_width_used(int door_type) {
 }
 
 bool door_shape_allowed(int door_type, int shape) {
-    nlist* shapes = door_shape_list(door_type, 0);
+    const nlist_ptr shapes = door_shape_list(door_type, 0);
     bool found = false;
-    for (const nlist* n = shapes; n && !found; n = n->NEXT) found = n->INT1 == shape;
-    nlist_free(&shapes);
+    for (const nlist* n = shapes.get(); n && !found; n = n->NEXT) found = n->INT1 == shape;
     return found;
 }
 

@@ -91,20 +91,18 @@ int door_select_one(const char* prompt, opening_values& out) {
         ads_name e;
         ads_point pt;
         if (!pick_entity(nullptr, prompt, e, pt, "INSERT", nullptr, 0, nullptr)) return 0;
-        resbuf* xdata = nullptr;
-        xdata_get(e, xtag_default_app, &xdata);
+        rb_ptr xdata;
+        xdata_get(e, xtag_default_app, slot_of(xdata));
         std::string kind;
-        if (xdata) xtag_get_string(xdata, 12000, kind, 0);
+        if (xdata) xtag_get_string(xdata.get(), 12000, kind, 0);
         if (kind == opening_kind_custom) {
             style_message(-3022, nullptr, nullptr, 0);
         } else if (kind != opening_kind_door) {
             style_message(-3023, "Door", nullptr, 0);
         } else {
-            door_read_xdata(xdata, out);
-            ads_relrb(xdata);
+            door_read_xdata(xdata.get(), out);
             return 1;
         }
-        if (xdata) ads_relrb(xdata);
     }
 }
 

@@ -140,12 +140,11 @@ resbuf* door_xdata(const door_tool_rec& rec, double header, const char* baseline
     }
     xtag_set_int(&x, OPEN_TAG_DISPLAY, opening_display_mode(), app);
     if (rec.records) {
-        resbuf* ade = nullptr;
-        ade_write_groups(rec.records, &ade);
+        rb_ptr ade;
+        ade_write_groups(rec.records.get(), slot_of(ade));
         if (ade) {
             resbuf* rest = ade->rbnext;
             ade->rbnext = nullptr;
-            ads_relrb(ade);
             rb_last(x)->rbnext = rest;
         }
     }

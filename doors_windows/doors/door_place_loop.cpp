@@ -12,9 +12,8 @@ int door_place_loop(door_tool_rec& rec, const ads_name walls) {
     if (found < 0) return 0;
     if (found == 0) return -3;
     if (!opening_make_primitive_blocks()) return 0;
-    nlist_free(&rec.props_work);
-    rec.props_work = nlist_copy(rec.props);
-    rec.main_component = props_resolve_id_for(rec.props_work, DOOR_PART_MAIN, rec.api);
+    rec.props_work.reset(nlist_copy(rec.props.get()));
+    rec.main_component = props_resolve_id_for(rec.props_work.get(), DOOR_PART_MAIN, rec.api);
     int count = 0;
     const resbuf* cursor = rec.api ? rec.api_args : nullptr;
     const bool from_args = cursor != nullptr;

@@ -57,7 +57,7 @@ void door_style_reset(door_tool_rec& rec) {
     rec.push_code = rec.pull_code = HARDWARE_ROUND_KNOB;
     rec.hardware_boxes[DOOR_HB_PUSH_OFFSET].value = rec.hardware_boxes[DOOR_HB_PULL_OFFSET].value = by_unit(2, 60);
     rec.hardware_boxes[DOOR_HB_PUSH_HEIGHT].value = rec.hardware_boxes[DOOR_HB_PULL_HEIGHT].value = by_unit(41, 1100);
-    dw_default_props(&rec.props, components, DOOR_PART_MAIN);
+    dw_default_props(rec.props, components, DOOR_PART_MAIN);
 }
 
 void door_style_to_xdata(const door_tool_rec& rec, const char* name, resbuf** out, const style_block_list* blocks) {
@@ -82,7 +82,7 @@ void door_style_to_xdata(const door_tool_rec& rec, const char* name, resbuf** ou
     g.add(xitem_real(rec.hardware_boxes[DOOR_HB_PULL_OFFSET].value));
     g.add(xitem_real(rec.hardware_boxes[DOOR_HB_PULL_HEIGHT].value));
     xtag_put(out, DOOR_STYLE_TAG_HARDWARE, g.take(), app);
-    props_to_xdata(out, STYLE_TAG_PROPS, rec.props);
+    props_to_xdata(out, STYLE_TAG_PROPS, rec.props.get());
     if (blocks && !blocks->empty()) style_put_blocks(out, blocks);
 }
 
@@ -118,5 +118,5 @@ void door_style_from_xdata(door_tool_rec& rec, resbuf* xdata) {
         g.real(rec.hardware_boxes[DOOR_HB_PULL_OFFSET].value);
         g.real(rec.hardware_boxes[DOOR_HB_PULL_HEIGHT].value);
     }
-    props_from_xdata(xdata, STYLE_TAG_PROPS, &rec.props, 1);
+    props_from_xdata(xdata, STYLE_TAG_PROPS, slot_of(rec.props), 1);
 }

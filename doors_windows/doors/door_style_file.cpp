@@ -7,7 +7,7 @@ namespace {
 using refs = std::vector<schema_ref>;
 
 std::string& description(door_tool_rec& r) { return r.description; }
-nlist* props(const door_tool_rec& r) { return r.props; }
+nlist* props(const door_tool_rec& r) { return r.props.get(); }
 
 refs style_sizes(door_tool_rec& r, std::initializer_list<int> boxes) {
     refs out;

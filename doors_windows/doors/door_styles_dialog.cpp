@@ -52,14 +52,13 @@ int chosen_code(const nlist* list, const char* value, int fallback) {
 // The shape pop-up for the door type; a shape the type does not offer becomes Rectangular when it
 // is offered, else the first shape.
 void shape_popup_refresh(ads_hdlg dlg, door_tool_rec& rec) {
-    nlist_free(&rec.shape_list);
     rec.shape_list = door_shape_list(rec.door_type, 0);
-    fill_codes(dlg, "pop2", rec.shape_list);
+    fill_codes(dlg, "pop2", rec.shape_list.get());
     int shape = rec.top_type;
-    std::string at = code_position(rec.shape_list, shape);
+    std::string at = code_position(rec.shape_list.get(), shape);
     if (shape != rec.top_type) {
         int rectangular = 1;
-        const std::string one = code_position(rec.shape_list, rectangular);
+        const std::string one = code_position(rec.shape_list.get(), rectangular);
         if (rectangular == 1) {
             shape = 1;
             at = one;
@@ -122,7 +121,7 @@ void cb_pick(ads_callback_packet* cpkt) {
 void cb_components(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     door_tool_rec& rec = door_tool_current();
-    if (object_props_edit("Doors", &rec.props)) rec.changed() = 1;
+    if (object_props_edit("Doors", slot_of(rec.props))) rec.changed() = 1;
 }
 
 void cb_import_export(ads_callback_packet* cpkt) {
@@ -170,7 +169,7 @@ void cb_unit(ads_callback_packet* cpkt) {
 void cb_shape(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     door_tool_rec& rec = door_tool_current();
-    const int shape = chosen_code(rec.shape_list, cpkt->value, 1);
+    const int shape = chosen_code(rec.shape_list.get(), cpkt->value, 1);
     if (door_shape_allowed(rec.door_type, shape)) {
         rec.top_type = shape;
         rec.changed() = 1;
@@ -178,14 +177,14 @@ void cb_shape(ads_callback_packet* cpkt) {
         return;
     }
     int kept = rec.top_type;
-    ads_set_tile(cpkt->dialog, "pop2", code_position(rec.shape_list, kept).c_str());
+    ads_set_tile(cpkt->dialog, "pop2", code_position(rec.shape_list.get(), kept).c_str());
     show_alert("This door shape cannot be used with the current door type.");
 }
 
 void cb_door_type(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     door_tool_rec& rec = door_tool_current();
-    rec.door_type = chosen_code(rec.door_type_list, cpkt->value, DOOR_SINGLE);
+    rec.door_type = chosen_code(rec.door_type_list.get(), cpkt->value, DOOR_SINGLE);
     rec.changed() = 1;
     shape_popup_refresh(cpkt->dialog, rec);
     door_image_show(cpkt->dialog);
@@ -194,7 +193,7 @@ void cb_door_type(ads_callback_packet* cpkt) {
 void cb_leaf_type(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     door_tool_rec& rec = door_tool_current();
-    rec.type_type = chosen_code(rec.leaf_type_list, cpkt->value, LEAF_FLUSH);
+    rec.type_type = chosen_code(rec.leaf_type_list.get(), cpkt->value, LEAF_FLUSH);
     rec.changed() = 1;
     door_image_show(cpkt->dialog);
 }
@@ -245,7 +244,7 @@ void cb_hw_code(ads_callback_packet* cpkt) {
     ads_get_attr_string(cpkt->tile, "key", key, sizeof key);
     const bool push = std::strcmp(key, "pop1") == 0;
     int& code = push ? rec.push_code : rec.pull_code;
-    code = chosen_code(rec.hardware_list, cpkt->value, HARDWARE_ROUND_KNOB);
+    code = chosen_code(rec.hardware_list.get(), cpkt->value, HARDWARE_ROUND_KNOB);
     rec.changed() = 1;
     door_hardware_image(cpkt->dialog, push ? "image1" : "image2", code);
 }
@@ -300,13 +299,13 @@ void door_styles_fill(ads_hdlg dlg, int fill_list, int fill_popups) {
         ads_start_list(dlg, "pop1", LIST_NEW, 0);
         for (const nlist* n = planx::settings().baseunits; n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
         ads_end_list();
-        fill_codes(dlg, "pop3", rec.door_type_list);
-        fill_codes(dlg, "pop4", rec.leaf_type_list);
+        fill_codes(dlg, "pop3", rec.door_type_list.get());
+        fill_codes(dlg, "pop4", rec.leaf_type_list.get());
     }
     ads_set_tile(dlg, "pop1", rec.style_unit.c_str());
     shape_popup_refresh(dlg, rec);
-    ads_set_tile(dlg, "pop3", code_position(rec.door_type_list, rec.door_type).c_str());
-    ads_set_tile(dlg, "pop4", code_position(rec.leaf_type_list, rec.type_type).c_str());
+    ads_set_tile(dlg, "pop3", code_position(rec.door_type_list.get(), rec.door_type).c_str());
+    ads_set_tile(dlg, "pop4", code_position(rec.leaf_type_list.get(), rec.type_type).c_str());
     show_style_boxes(dlg, rec);
     toggle_set(dlg, "toggle1", rec.hardware);
     tile_enable(dlg, "button11", rec.hardware);
@@ -341,10 +340,10 @@ void door_hardware_run(ads_hdlg) {
                     {"help", cb_hw_help}};
     form.setup = [&](ads_hdlg dlg) {
         rec.hardware_dialog = dlg;
-        fill_codes(dlg, "pop1", rec.hardware_list);
-        fill_codes(dlg, "pop2", rec.hardware_list);
-        ads_set_tile(dlg, "pop1", code_position(rec.hardware_list, rec.push_code).c_str());
-        ads_set_tile(dlg, "pop2", code_position(rec.hardware_list, rec.pull_code).c_str());
+        fill_codes(dlg, "pop1", rec.hardware_list.get());
+        fill_codes(dlg, "pop2", rec.hardware_list.get());
+        ads_set_tile(dlg, "pop1", code_position(rec.hardware_list.get(), rec.push_code).c_str());
+        ads_set_tile(dlg, "pop2", code_position(rec.hardware_list.get(), rec.pull_code).c_str());
         toggle_set(dlg, "toggle1", rec.push_hardware);
         toggle_set(dlg, "toggle2", rec.pull_hardware);
         for (eb_dist& b : rec.hardware_boxes) {

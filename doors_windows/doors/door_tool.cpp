@@ -32,10 +32,10 @@ constexpr code_name hardware_types[] = {
 };
 
 template <std::size_t N>
-nlist* names_of(const code_name (&table)[N]) {
-    nlist* list = nullptr;
+nlist_ptr names_of(const code_name (&table)[N]) {
+    nlist_ptr list;
     for (const code_name& c : table)
-        nlist_insert(&list, nlist_new(c.name, nullptr, nullptr, c.code, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(list), nlist_new(c.name, nullptr, nullptr, c.code, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     return list;
 }
 
@@ -111,18 +111,15 @@ void schematic_defaults(door_tool_rec& rec) {
 
 }  // namespace
 
-door_tool_rec::~door_tool_rec() {
-    door_tool_free(*this);
-    nlist_free(&records);
-}
+door_tool_rec::~door_tool_rec() = default;
 
 door_tool_rec& door_tool_current() {
     return work_current<door_tool_rec>();
 }
 
-nlist* door_type_names() { return names_of(door_types); }
-nlist* door_leaf_names() { return names_of(leaf_types); }
-nlist* door_hardware_names() { return names_of(hardware_types); }
+nlist_ptr door_type_names() { return names_of(door_types); }
+nlist_ptr door_leaf_names() { return names_of(leaf_types); }
+nlist_ptr door_hardware_names() { return names_of(hardware_types); }
 
 bool door_type_free_top(int door_type) {
     switch (door_type) {
@@ -137,7 +134,7 @@ bool door_type_free_top(int door_type) {
     }
 }
 
-nlist* door_shape_list(int door_type, int all) {
+nlist_ptr door_shape_list(int door_type, int all) {
     static constexpr int swinging[] = {2, 3, 12, 9, 4, 1, 8}, paired[] = {2, 3, 9, 1},
                          any[] = {2, 3, 12, 9, 4, 5, 1, 8}, straight[] = {1};
     std::span<const int> shapes = straight;
@@ -150,10 +147,10 @@ nlist* door_shape_list(int door_type, int all) {
     default: break;
     }
     if (all || door_type_free_top(door_type)) shapes = any;
-    nlist* list = nullptr;
+    nlist_ptr list;
     for (int s : shapes)
-        nlist_insert(&list, nlist_new(nullptr, nullptr, nullptr, s, 0, 0.0, nullptr, nullptr), NLIST_LAST);
-    opening_shape_names(list);
+        nlist_insert(slot_of(list), nlist_new(nullptr, nullptr, nullptr, s, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+    opening_shape_names(list.get());
     return list;
 }
 
@@ -195,12 +192,12 @@ int door_tool_init(door_tool_rec& rec, int mode) {
 }
 
 void door_tool_free(door_tool_rec& rec) {
-    nlist_free(&rec.hardware_list);
-    nlist_free(&rec.shape_list);
-    nlist_free(&rec.door_type_list);
-    nlist_free(&rec.leaf_type_list);
-    nlist_free(&rec.props);
-    nlist_free(&rec.props_work);
+    rec.hardware_list.reset();
+    rec.shape_list.reset();
+    rec.door_type_list.reset();
+    rec.leaf_type_list.reset();
+    rec.props.reset();
+    rec.props_work.reset();
     rec.part_frame = rec.part_stop = rec.part_door = rec.part_hardware = rec.part_swing = rec.part_glass = nullptr;
     rec.main_component = nullptr;
 }

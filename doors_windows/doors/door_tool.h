@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/style_kind.h"
 #include "opening_model/opening_record.h"
 
@@ -116,9 +117,9 @@ struct door_tool_rec : style_work, opening_record {
     int dcl_id = -1;             // doors.dcl once loaded
     int mode = DOOR_MODE_TABLES;
 
-    nlist* shape_list = nullptr;      // INT1 opening_shape, STR1 its name
-    nlist* leaf_type_list = nullptr;  // INT1 TYPE_TYPE
-    nlist* door_type_list = nullptr;  // INT1 DOOR_TYPE
+    nlist_ptr shape_list;                // INT1 opening_shape, STR1 its name
+    nlist_ptr leaf_type_list;            // INT1 TYPE_TYPE
+    nlist_ptr door_type_list;            // INT1 DOOR_TYPE
 
     // The style; lengths in the style's unit.
     int top_type = 1;
@@ -130,8 +131,8 @@ struct door_tool_rec : style_work, opening_record {
 
     eb_dist style_boxes[door_style_box_count];
 
-    nlist* props = nullptr;       // the style's PROPS
-    nlist* props_work = nullptr;  // its resolved copy for one placement run
+    nlist_ptr props;                 // the style's PROPS
+    nlist_ptr props_work;            // its resolved copy for one placement run
     // Nodes of props_work (not owned), or null.
     nlist* part_frame = nullptr;
     nlist* part_stop = nullptr;
@@ -141,7 +142,7 @@ struct door_tool_rec : style_work, opening_record {
     nlist* part_glass = nullptr;
     nlist* main_component = nullptr;
 
-    nlist* records = nullptr;  // object_record of the default records of new doors
+    nlist_ptr records;            // object_record of the default records of new doors
 
     // The kind (style_work): 11 with the current style's list position; flag1 marks various
     // styles among the doors being changed, flag2 a style value changed in a dialog.
@@ -151,7 +152,7 @@ struct door_tool_rec : style_work, opening_record {
     eb_dist hardware_boxes[door_hardware_box_count];  // style's unit
     int push_hardware = 1, pull_hardware = 1;
     int push_code = HARDWARE_ROUND_KNOB, pull_code = HARDWARE_ROUND_KNOB;
-    nlist* hardware_list = nullptr;  // INT1 door_hardware_code
+    nlist_ptr hardware_list;            // INT1 door_hardware_code
     door_hardware_values hardware_backup;
 
     double frame_width = 0.0;  // overall frame width of the block in use, drawing units
@@ -186,14 +187,14 @@ void door_hardware_backup(door_tool_rec& rec);
 void door_hardware_restore(door_tool_rec& rec);
 
 // Lists of a code table in list order, STR1 the name and INT1 the code.
-nlist* door_type_names();
-nlist* door_leaf_names();
-nlist* door_hardware_names();
+nlist_ptr door_type_names();
+nlist_ptr door_leaf_names();
+nlist_ptr door_hardware_names();
 // The door types without swinging leaves in the opening's outline (the opening, the pockets and
 // the overhead doors): they take every shape, keep their own spring under a Gothic top and show
 // their leaf over the rectangular picture.
 bool door_type_free_top(int door_type);
 // The opening shapes a door type offers (DOOR_MODE_TABLES: all of them), named.
-nlist* door_shape_list(int door_type, int all);
+nlist_ptr door_shape_list(int door_type, int all);
 
 static_assert(door_size_box_count <= opening_size_box_max);

@@ -126,11 +126,11 @@ std::string predefined_path(const predefined_place& place, const std::string& na
     return fname_set_ext(path, place.extension);
 }
 
-nlist* predefined_list_files(const predefined_place& place) {
-    nlist* files = nullptr;
-    dir_list_files(&files, place.folder, "*." + place.extension);
-    nlist* list = nullptr;
-    for (const nlist* f = files; f; f = f->NEXT) {
+nlist_ptr predefined_list_files(const predefined_place& place) {
+    nlist_ptr files;
+    dir_list_files(slot_of(files), place.folder, "*." + place.extension);
+    nlist_ptr list;
+    for (const nlist* f = files.get(); f; f = f->NEXT) {
         const std::string path = path_join(place.folder, f->STR1);
         std::string description;
         bool found = false;
@@ -142,10 +142,9 @@ nlist* predefined_list_files(const predefined_place& place) {
             continue;
         std::string name = f->STR1;
         fname_strip_ext(name);
-        nlist_insert(&list, nlist_new(name.c_str(), description.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
+        nlist_insert(slot_of(list), nlist_new(name.c_str(), description.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
                      NLIST_STR1_UP);
     }
-    nlist_free(&files);
     return list;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ std::string predefined_path(const predefined_place& place, const std::string& na
 // The kind's files of the folder: STR1 the name without extension, STR2 its description (empty
 // when it has none), in name order. A file that cannot be read is left out after the -2002
 // notice.
-nlist* predefined_list_files(const predefined_place& place);
+nlist_ptr predefined_list_files(const predefined_place& place);
 
 // One predefined door, lengths in drawing units.
 struct predefined_door {

@@ -18,10 +18,9 @@ enum { STATUS_SAVE_AS = 200, STATUS_CHOSEN = 201 };
 struct predefined_rec {
     int dcl_id = 0;
     predefined_place place;
-    nlist* list = nullptr;  // STR1 the name, STR2 the description, INDEX the list position
+    nlist_ptr list;  // STR1 the name, STR2 the description, INDEX the list position
     std::string chosen;
     std::string position = "0";
-    ~predefined_rec() { nlist_free(&list); }
 };
 
 // The state of one predfn_get_name_desc.
@@ -78,7 +77,7 @@ void cb_save_as(ads_callback_packet* cpkt) {
 
 void cb_accept(ads_callback_packet* cpkt) {
     if (!current->list) return;
-    const nlist* n = node_at(current->list, tile_text(cpkt->dialog, "list1"));
+    const nlist* n = node_at(current->list.get(), tile_text(cpkt->dialog, "list1"));
     if (!n) return;
     current->chosen = n->STR1;
     ads_done_dialog(cpkt->dialog, STATUS_CHOSEN);
@@ -86,18 +85,18 @@ void cb_accept(ads_callback_packet* cpkt) {
 
 void cb_delete(ads_callback_packet* cpkt) {
     predefined_rec& r = *current;
-    nlist* n = node_at(r.list, tile_text(cpkt->dialog, "list1"));
+    nlist* n = node_at(r.list.get(), tile_text(cpkt->dialog, "list1"));
     if (!n) return;
     const std::string line = "Delete Predefined " + r.place.word + " file \"" + n->STR1 + "\"?";
     if (yes_no_box("Delete File", 1, 0, line.c_str(), nullptr, nullptr) != 1) return;
     std::string path = path_join(r.place.folder, n->STR1);
     fname_set_ext(path, r.place.extension);
     const int at = n->INDEX;
-    nlist_delete_node(&r.list, n, nullptr, nullptr, 0);
+    nlist_delete_node(slot_of(r.list), n, nullptr, nullptr, 0);
     planx::fs::remove_file(path);
-    const int count = nlist_count(r.list);
+    const int count = nlist_count(r.list.get());
     r.position = std::to_string(count == 0 ? 0 : at >= count ? count - 1 : at);
-    fill_list(cpkt->dialog, r.list);
+    fill_list(cpkt->dialog, r.list.get());
     if (r.list) ads_set_tile(cpkt->dialog, "list1", r.position.c_str());
 }
 
@@ -175,7 +174,7 @@ namespace {
 // Save As for an object picked from the drawing: its default description from its size and its
 // style's description (or name), then the name and description asked, the file written by write
 // and the list kept in step, position taking the new file's list position.
-void save_picked(const predefined_place& place, nlist** list, std::string& position, double width, double height,
+void save_picked(const predefined_place& place, nlist_ptr& list, std::string& position, double width, double height,
                  const std::string& style, std::string style_description,
                  const std::function<int(const std::string& name, const std::string& description)>& write) {
     if (style_description.empty()) style_description = style;
@@ -185,20 +184,20 @@ void save_picked(const predefined_place& place, nlist** list, std::string& posit
     std::string description = std::string(width_text) + " X " + height_text + "  " + style_description;
     description.resize(std::min<std::size_t>(description.size(), 255));
     std::string name;
-    if (!predefined_get_name(current ? current->dcl_id : 0, "Save Predefined " + place.word + " As", place, *list,
+    if (!predefined_get_name(current ? current->dcl_id : 0, "Save Predefined " + place.word + " As", place, list.get(),
                              name, description))
         return;
     if (!write(name, description)) return;
     nlist* node = nullptr;
-    for (nlist* n = *list; n && !node; n = n->NEXT)
+    for (nlist* n = list.get(); n && !node; n = n->NEXT)
         if (strcasecmp(n->STR1, name.c_str()) == 0) node = n;
     if (node)
         nlist_set_str(&node->STR2, description.c_str());
     else
-        nlist_insert(list, nlist_new(name.c_str(), description.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
+        nlist_insert(slot_of(list), nlist_new(name.c_str(), description.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
                      NLIST_STR1_UP);
     int at = 0;
-    for (const nlist* n = *list; n && strcasecmp(n->STR1, name.c_str()) != 0; n = n->NEXT) ++at;
+    for (const nlist* n = list.get(); n && strcasecmp(n->STR1, name.c_str()) != 0; n = n->NEXT) ++at;
     position = std::to_string(at);
 }
 
@@ -221,7 +220,7 @@ int choose(int kind, predefined_choice& out, const std::function<void(predefined
         form.actions = {{"button1", cb_save_as}, {"button3", cb_delete}, {"accept", cb_accept}, {"help", cb_help}};
         form.setup = [&](ads_hdlg dlg) {
             headers(dlg, "Predefined " + r.place.word + "s", r.place);
-            fill_list(dlg, r.list);
+            fill_list(dlg, r.list.get());
             if (r.list) {
                 ads_set_tile(dlg, "list1", r.position.c_str());
             } else {
@@ -242,7 +241,7 @@ int choose(int kind, predefined_choice& out, const std::function<void(predefined
 
 }  // namespace
 
-void predefined_save_as(const predefined_place& place, nlist** list, std::string& position,
+void predefined_save_as(const predefined_place& place, nlist_ptr& list, std::string& position,
                         const predefined_window_pick& pick) {
     predefined_window rec;
     std::string style_description;
@@ -253,7 +252,7 @@ void predefined_save_as(const predefined_place& place, nlist** list, std::string
                 });
 }
 
-void predefined_save_as(const predefined_place& place, nlist** list, std::string& position,
+void predefined_save_as(const predefined_place& place, nlist_ptr& list, std::string& position,
                         const predefined_door_pick& pick) {
     predefined_door rec;
     std::string style_description;
@@ -265,9 +264,9 @@ void predefined_save_as(const predefined_place& place, nlist** list, std::string
 }
 
 int predefined_choose(int kind, predefined_choice& out, const predefined_window_pick& pick) {
-    return choose(kind, out, [&](predefined_rec& r) { predefined_save_as(r.place, &r.list, r.position, pick); });
+    return choose(kind, out, [&](predefined_rec& r) { predefined_save_as(r.place, r.list, r.position, pick); });
 }
 
 int predefined_choose(int kind, predefined_choice& out, const predefined_door_pick& pick) {
-    return choose(kind, out, [&](predefined_rec& r) { predefined_save_as(r.place, &r.list, r.position, pick); });
+    return choose(kind, out, [&](predefined_rec& r) { predefined_save_as(r.place, r.list, r.position, pick); });
 }

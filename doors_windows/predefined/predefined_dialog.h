@@ -28,9 +28,9 @@ int predefined_choose(int kind, predefined_choice& out, const predefined_door_pi
 // Makes a new window file from a picked window: the default description from its size and its
 // style's description (or name), the name and description asked in predfn_get_name_desc, the
 // file written and the list kept in step, with position taking the new file's list position.
-void predefined_save_as(const predefined_place& place, nlist** list, std::string& position,
+void predefined_save_as(const predefined_place& place, nlist_ptr& list, std::string& position,
                         const predefined_window_pick& pick);
-void predefined_save_as(const predefined_place& place, nlist** list, std::string& position,
+void predefined_save_as(const predefined_place& place, nlist_ptr& list, std::string& position,
                         const predefined_door_pick& pick);
 // Runs predfn_get_name_desc over the files of list. 1 with the accepted name (without
 // extension) and description, else 0.

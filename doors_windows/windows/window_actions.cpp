@@ -56,10 +56,8 @@ int run_dialog(window_work& work, const char* name) {
 
 // The windows the user selects; 1 with a set to free.
 int select_windows(ads_name ss) {
-    nlist* names = nullptr;
-    const int ok = select_objects_of_kind(ss, &names, "WINDOW", "Window", 1);
-    nlist_free(&names);
-    return ok;
+    nlist_ptr names;
+    return select_objects_of_kind(ss, slot_of(names), "WINDOW", "Window", 1);
 }
 
 void report_changed(int ok, long count) {

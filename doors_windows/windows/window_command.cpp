@@ -69,9 +69,9 @@ void window_command(const char* name) {
     work_scope hang(work);
     work.api_mode = 0;
     if (settings().record_pl) {
-        nlist* styles = nullptr;
-        if (recobmap_get_styles("WINDOW", &styles)) rec_load_default_records(styles, &work.default_records);
-        nlist_free(&styles);
+        nlist_ptr styles;
+        if (recobmap_get_styles("WINDOW", slot_of(styles)))
+            rec_load_default_records(styles.get(), slot_of(work.default_records));
     }
     if (!dcl_load("windows.dcl", &work.dcl_id)) {
         cmd_exit();

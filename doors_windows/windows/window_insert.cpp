@@ -80,7 +80,7 @@ int end_justification(int near_given, const ads_point base_foot, const ads_point
 void append_records(const window_work& work, resbuf** xdata) {
     if (!work.default_records) return;
     resbuf* ade = nullptr;
-    ade_write_groups(work.default_records, &ade);
+    ade_write_groups(work.default_records.get(), &ade);
     if (ade && ade->restype == -3) rb_drop_end(&ade, 1);
     rb_append(xdata, ade);
 }

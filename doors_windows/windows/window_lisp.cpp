@@ -171,9 +171,9 @@ void window_api_run(int mode, const std::function<int(window_work&, const ads_na
     opening_rename_old_blocks();
     window_work rec;
     if (mode == WINDOW_MODE_ADD && planx::settings().record_pl) {
-        nlist* names = nullptr;
-        if (recobmap_get_styles("WINDOW", &names)) rec_load_default_records(names, &rec.default_records);
-        nlist_free(&names);
+        nlist_ptr names;
+        if (recobmap_get_styles("WINDOW", slot_of(names)))
+            rec_load_default_records(names.get(), slot_of(rec.default_records));
     }
     work_scope hang(rec);
     rec.api_mode = 1;

@@ -31,20 +31,18 @@ int window_select_match(opening_values& picked, int mode, const char* kind_name)
         ads_point pt;
         int none = 0;
         if (!pick_entity(nullptr, match_prompt(mode), e, pt, "INSERT", nullptr, 1, &none) || none) return 0;
-        resbuf* x = nullptr;
-        xdata_get(e, xtag_default_app, &x);
+        rb_ptr x;
+        xdata_get(e, xtag_default_app, slot_of(x));
         std::string kind;
-        xtag_get_string(x, WALL_TAG_KIND, kind, 0);
+        xtag_get_string(x.get(), WALL_TAG_KIND, kind, 0);
         if (kind == opening_kind_custom) {
             style_message(-3022, nullptr, nullptr, 0);
         } else if (kind != opening_kind_window) {
             style_message(-3023, kind_name, nullptr, 0);
         } else {
-            window_read_xdata(x, picked);
-            ads_relrb(x);
+            window_read_xdata(x.get(), picked);
             return 1;
         }
-        if (x) ads_relrb(x);
     }
 }
 

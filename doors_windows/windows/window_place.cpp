@@ -34,13 +34,12 @@ bool block_entry_fits(const style_block& b, double height, double width, double 
 // A fresh copy of the style's components with the main one resolved for the inserts; the part
 // pointers follow the copy.
 void window_main_part(window_work& work) {
-    nlist_free(&work.props_resolved);
-    work.props_resolved = nlist_copy(work.props);
-    work.part_frames = nlist_find_real(work.props_resolved, WINDOW_PART_FRAMES);
-    work.part_glass = nlist_find_real(work.props_resolved, WINDOW_PART_GLASS);
-    work.part_muntins = nlist_find_real(work.props_resolved, WINDOW_PART_MUNTINS);
-    work.part_sashes = nlist_find_real(work.props_resolved, WINDOW_PART_SASHES);
-    work.part_main = props_resolve_id_for(work.props_resolved, WINDOW_PART_MAIN, work.api_mode);
+    work.props_resolved.reset(nlist_copy(work.props.get()));
+    work.part_frames = nlist_find_real(work.props_resolved.get(), WINDOW_PART_FRAMES);
+    work.part_glass = nlist_find_real(work.props_resolved.get(), WINDOW_PART_GLASS);
+    work.part_muntins = nlist_find_real(work.props_resolved.get(), WINDOW_PART_MUNTINS);
+    work.part_sashes = nlist_find_real(work.props_resolved.get(), WINDOW_PART_SASHES);
+    work.part_main = props_resolve_id_for(work.props_resolved.get(), WINDOW_PART_MAIN, work.api_mode);
 }
 
 // The next location: from the placement groups in LISP mode, else asked. 1 with one, 0 to stop;

@@ -25,10 +25,8 @@ void adjusted(int report, const char* what, double value) {
 // The inserts of a block, its name matched literally; 0 when the selection fails.
 int inserts_of(const char* block, ads_name ss, int* none) {
     const std::string name = std::string("`") + block;
-    resbuf* filter = ads_buildlist(RTDXF0, "INSERT", 2, name.c_str(), 0);
-    const int ok = ss_get("_X", nullptr, nullptr, filter, ss, 1, none);
-    ads_relrb(filter);
-    return ok;
+    const rb_ptr filter{ads_buildlist(RTDXF0, "INSERT", 2, name.c_str(), 0)};
+    return ss_get("_X", nullptr, nullptr, filter.get(), ss, 1, none);
 }
 
 // The block entries taken from a style while its windows are rebuilt go back behind the new ones.

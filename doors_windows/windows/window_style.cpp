@@ -76,7 +76,7 @@ void window_style_reset(window_work& rec) {
     rec.divided_lites = 0;
     rec.divlite_toggle1 = rec.divlite_toggle2 = rec.divlite_toggle3 = 1;
     rec.description.clear();
-    dw_default_props(&rec.props, components, WINDOW_PART_MAIN);
+    dw_default_props(rec.props, components, WINDOW_PART_MAIN);
 }
 
 void window_style_to_xdata(const window_work& rec, const char* name, resbuf** out, const style_block_list* blocks) {
@@ -96,7 +96,7 @@ void window_style_to_xdata(const window_work& rec, const char* name, resbuf** ou
     for (double v : {rec.muntin_width, rec.muntin_depth, rec.lite_width, rec.lite_height}) g.add(xitem_real(v));
     for (int v : {rec.divlite_toggle1, rec.divlite_toggle2, rec.divlite_toggle3}) g.add(xitem_int(v));
     xtag_put(out, WINDOW_STYLE_TAG_LITES, g.take(), app);
-    props_to_xdata(out, STYLE_TAG_PROPS, rec.props);
+    props_to_xdata(out, STYLE_TAG_PROPS, rec.props.get());
     if (blocks && !blocks->empty()) style_put_blocks(out, blocks);
 }
 
@@ -131,5 +131,5 @@ void window_style_from_xdata(window_work& rec, resbuf* xdata) {
         g.optional_integer(rec.divlite_toggle2);
         g.optional_integer(rec.divlite_toggle3);
     }
-    props_from_xdata(xdata, STYLE_TAG_PROPS, &rec.props, 1);
+    props_from_xdata(xdata, STYLE_TAG_PROPS, slot_of(rec.props), 1);
 }

@@ -231,7 +231,7 @@ void cb_lites(ads_callback_packet* cpkt) {
 void cb_props(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     window_work& w = rec();
-    if (object_props_edit("Windows", &w.props)) w.style_changed() = 1;
+    if (object_props_edit("Windows", slot_of(w.props))) w.style_changed() = 1;
 }
 
 void cb_imp_exp(ads_callback_packet* cpkt) {
@@ -294,7 +294,7 @@ std::vector<dlg_action> styles_actions() {
 void window_type_shape_index(int type_code, std::string* type_text, int shape_code, std::string* shape_text) {
     window_work& w = rec();
     if (type_code != -1 && type_text) {
-        int at = position_of(w.type_list, type_code);
+        int at = position_of(w.type_list.get(), type_code);
         if (at < 0) {
             at = 0;
             if (w.type_list) w.window_type = w.type_list->INT1;
@@ -302,9 +302,9 @@ void window_type_shape_index(int type_code, std::string* type_text, int shape_co
         *type_text = std::to_string(at);
     }
     if (shape_code != -1 && shape_text) {
-        int at = position_of(w.shape_list, shape_code);
+        int at = position_of(w.shape_list.get(), shape_code);
         if (at < 0) {
-            at = position_of(w.shape_list, 1);
+            at = position_of(w.shape_list.get(), 1);
             if (at >= 0) {
                 w.top_type = 1;
             } else {
@@ -324,8 +324,8 @@ void window_type_shape_read(ads_hdlg dlg, int* type_code, int* shape_code) {
         const nlist* n = *value ? nlist_nth(list, std::atoi(value)) : nullptr;
         return n && std::atoi(value) >= 0 ? n->INT1 : fallback;
     };
-    if (type_code) *type_code = code_at("pop3", w.type_list, WINDOW_PICTURE);
-    if (shape_code) *shape_code = code_at("pop2", w.shape_list, 1);
+    if (type_code) *type_code = code_at("pop3", w.type_list.get(), WINDOW_PICTURE);
+    if (shape_code) *shape_code = code_at("pop2", w.shape_list.get(), 1);
 }
 
 void window_shape_popup(ads_hdlg dlg) {
@@ -333,7 +333,7 @@ void window_shape_popup(ads_hdlg dlg) {
     window_shape_list(w, WINDOW_MODE_STYLES);
     std::string at;
     window_type_shape_index(-1, nullptr, w.top_type, &at);
-    list_tile_fill(dlg, "pop2", w.shape_list, std::atoi(at.c_str()), nullptr);
+    list_tile_fill(dlg, "pop2", w.shape_list.get(), std::atoi(at.c_str()), nullptr);
 }
 
 void window_styles_fill(ads_hdlg dlg, int with_list, int with_popups) {
@@ -342,7 +342,7 @@ void window_styles_fill(ads_hdlg dlg, int with_list, int with_popups) {
     if (with_list) restore_list(dlg);
     if (with_popups) {
         list_tile_fill(dlg, "pop1", planx::settings().baseunits, std::atoi(w.style_unit.c_str()), nullptr);
-        list_tile_fill(dlg, "pop3", w.type_list, -1, nullptr);
+        list_tile_fill(dlg, "pop3", w.type_list.get(), -1, nullptr);
     }
     ads_set_tile(dlg, "pop1", w.style_unit.c_str());
     window_shape_popup(dlg);

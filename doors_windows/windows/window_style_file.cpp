@@ -7,7 +7,7 @@ namespace {
 using refs = std::vector<schema_ref>;
 
 std::string& description(window_work& r) { return r.description; }
-nlist* props(const window_work& r) { return r.props; }
+nlist* props(const window_work& r) { return r.props.get(); }
 
 // The ranges of the style dialog's boxes and lists.
 const schema_codec<window_work>& codec() {

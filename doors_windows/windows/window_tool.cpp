@@ -88,25 +88,24 @@ window_work& window_tool_current() {
     return work_current<window_work>();
 }
 
-nlist* window_type_names() {
-    nlist* list = nullptr;
+nlist_ptr window_type_names() {
+    nlist_ptr list;
     for (const code_name& c : window_types)
-        nlist_insert(&list, nlist_new(c.name, nullptr, nullptr, c.code, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(list), nlist_new(c.name, nullptr, nullptr, c.code, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     return list;
 }
 
-nlist* window_shape_codes(int window_type) {
-    nlist* list = nullptr;
+nlist_ptr window_shape_codes(int window_type) {
+    nlist_ptr list;
     for (int s : shapes_of(window_type))
-        nlist_insert(&list, nlist_new(nullptr, nullptr, nullptr, s, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(list), nlist_new(nullptr, nullptr, nullptr, s, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     return list;
 }
 
 int window_shape_list(window_work& rec, int mode) {
     rec.dialog_mode = mode;
-    nlist_free(&rec.shape_list);
     rec.shape_list = window_shape_codes(mode == WINDOW_MODE_TABLES ? WINDOW_PICTURE : rec.window_type);
-    opening_shape_names(rec.shape_list);
+    opening_shape_names(rec.shape_list.get());
     return 1;
 }
 
@@ -177,9 +176,9 @@ int window_init_mode(window_work& rec, int mode) {
 }
 
 void window_work_free(window_work& rec) {
-    nlist_free(&rec.shape_list);
-    nlist_free(&rec.type_list);
-    nlist_free(&rec.props);
-    nlist_free(&rec.props_resolved);
+    rec.shape_list.reset();
+    rec.type_list.reset();
+    rec.props.reset();
+    rec.props_resolved.reset();
     rec.part_frames = rec.part_glass = rec.part_muntins = rec.part_sashes = rec.part_main = nullptr;
 }

@@ -21,9 +21,9 @@ int window_shape_list(window_work& rec, int mode);
 void window_work_free(window_work& rec);
 
 // The eight window types in list order, STR1 the name and INT1 the code.
-nlist* window_type_names();
+nlist_ptr window_type_names();
 // The opening shapes a window type offers, in list order (a code outside 20-27: Rectangular).
-nlist* window_shape_codes(int window_type);
+nlist_ptr window_shape_codes(int window_type);
 
 // Fills an edit-box table: mode 0 the four style boxes, 1 the six Add boxes, 2 the five Modify
 // boxes. The style boxes keep their values.

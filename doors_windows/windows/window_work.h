@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/style_kind.h"
 #include "opening_model/opening_record.h"
 #include "opening_model/window_block.h"
@@ -38,8 +39,8 @@ struct window_work : style_work, window_block_values, opening_record {
     resbuf* api_places = nullptr;        // placement groups not yet consumed (not owned)
     int dcl_id = -1;                     // windows.dcl once loaded
     int dialog_mode = WINDOW_MODE_TABLES;
-    nlist* shape_list = nullptr;         // INT1 opening_shape, STR1 its name
-    nlist* type_list = nullptr;          // INT1 WINDOW_TYPE, STR1 its name
+    nlist_ptr shape_list;                // INT1 opening_shape, STR1 its name
+    nlist_ptr type_list;                 // INT1 WINDOW_TYPE, STR1 its name
 
     // The style; lengths in the style's unit (its sizes and components are window_block_values').
     int style_unit_mode = -1;            // that unit's display mode
@@ -53,7 +54,7 @@ struct window_work : style_work, window_block_values, opening_record {
 
     nlist* part_main = nullptr;          // the style's own component: the window insert's properties
 
-    nlist* default_records = nullptr;    // object_record of the records of new windows
+    nlist_ptr default_records;           // object_record of the records of new windows
 
     // The kind (style_work): 10 with the current style's list position; flag1 marks various
     // styles among the windows being modified, flag2 a value edited in a dialog.
@@ -79,11 +80,6 @@ struct window_work : style_work, window_block_values, opening_record {
     window_work() = default;
     window_work(const window_work&) = delete;
     window_work& operator=(const window_work&) = delete;
-    ~window_work() {
-        nlist_free(&shape_list);
-        nlist_free(&type_list);
-        nlist_free(&default_records);
-    }
 };
 
 // The record of the running window command.

@@ -61,12 +61,11 @@ void casing_props_resolve(casing_work& rec) {
     // The casings' own component, once resolved, is resolved again in the new copy: the inserts
     // keep their layer, colour and linetype when a block is built between them.
     const bool had_main = rec.part_main != nullptr;
-    nlist_free(&rec.props_resolved);
     rec.part_main = nullptr;
-    rec.props_resolved = nlist_copy(rec.props);
-    props_resolve_all(rec.props_resolved);
-    rec.part_casing = nlist_find_real(rec.props_resolved, CASING_PART_CASING);
-    if (had_main) rec.part_main = props_resolve_id_for(rec.props_resolved, CASING_PART_MAIN, rec.api_mode);
+    rec.props_resolved.reset(nlist_copy(rec.props.get()));
+    props_resolve_all(rec.props_resolved.get());
+    rec.part_casing = nlist_find_real(rec.props_resolved.get(), CASING_PART_CASING);
+    if (had_main) rec.part_main = props_resolve_id_for(rec.props_resolved.get(), CASING_PART_MAIN, rec.api_mode);
 }
 
 int casing_block_flags(int bottom, int flip) {

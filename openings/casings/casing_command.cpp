@@ -37,11 +37,11 @@ constexpr const char* kind_name = "Casing";
 void common_setup(casing_work& rec, int api_mode) {
     rec.api_mode = api_mode;
     if (settings().record_pl) {
-        nlist* names = nullptr;
-        if (recobmap_get_styles("CASING", &names)) rec_load_default_records(names, &rec.default_records);
-        nlist_free(&names);
+        nlist_ptr names;
+        if (recobmap_get_styles("CASING", slot_of(names)))
+            rec_load_default_records(names.get(), slot_of(rec.default_records));
     }
-    casing_frame_table(&rec.frame_table);
+    casing_frame_table(rec.frame_table);
 }
 
 // The walls set of an entry point, updated (when asked) and freed on every way out.
@@ -232,7 +232,7 @@ int casings_rebuild(const ads_name casings) {
 void casing_swap(const ads_name casings) {
     auto rec = std::make_unique<casing_work>();
     work_scope hang(*rec);
-    casing_frame_table(&rec->frame_table);
+    casing_frame_table(rec->frame_table);
     if (casing_prepare(*rec, CASING_MODE_SETUP) && casing_prepare(*rec, CASING_MODE_MODIFY)) {
         control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
         if (style_load(*rec)) rebuild(*rec, casings);

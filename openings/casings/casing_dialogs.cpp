@@ -111,7 +111,7 @@ void cb_styles_button(ads_callback_packet* cpkt) {
 void cb_props(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     casing_work& w = rec();
-    if (object_props_edit("Casings", &w.props)) w.style_changed() = 1;
+    if (object_props_edit("Casings", slot_of(w.props))) w.style_changed() = 1;
 }
 
 void cb_imp_exp(ads_callback_packet* cpkt) {

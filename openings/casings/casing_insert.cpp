@@ -123,7 +123,7 @@ resbuf* casing_xdata(const casing_work& rec, const std::string& style, const std
     xtag_set_int(&x, CASING_TAG_BOTTOM, rec.bottom, app);
     if (rec.default_records) {
         resbuf* ade = nullptr;
-        ade_write_groups(rec.default_records, &ade);
+        ade_write_groups(rec.default_records.get(), &ade);
         // The chain goes after the casing's own data: without its -3 head.
         if (ade && ade->restype == -3) rb_drop_end(&ade, 1);
         rb_append(&x, ade);
@@ -155,9 +155,8 @@ void casing_ucs(const insert_rec& casing) {
     ads_point z;
     ads_point_set(casing.r.extrusion, z);
     if (host_baseline(casing.r.xdata, baseline)) {
-        resbuf* list = ads_entget(baseline);
-        if (const resbuf* n = list ? ent_assoc(list, 210) : nullptr) ads_point_set(n->resval.rpoint, z);
-        ads_relrb(list);
+        const rb_ptr list{ads_entget(baseline)};
+        if (const resbuf* n = list ? ent_assoc(list.get(), 210) : nullptr) ads_point_set(n->resval.rpoint, z);
     }
     ucs_set_zaxis(z, !work_ucs_saved);
 }
@@ -225,7 +224,7 @@ int casing_insert_write(casing_work& rec, const ads_name openings, const ads_nam
     if (!style) return 0;
     casing_style_from_xdata(rec, style->xdata.get());
     casing_props_resolve(rec);
-    rec.part_main = props_resolve_id_for(rec.props_resolved, CASING_PART_MAIN, rec.api_mode);
+    rec.part_main = props_resolve_id_for(rec.props_resolved.get(), CASING_PART_MAIN, rec.api_mode);
 
     const int32_t n = set_length(openings);
     for (int32_t i = 0; i < n; ++i) {

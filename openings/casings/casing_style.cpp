@@ -137,16 +137,16 @@ void casing_style_reset(casing_work& rec) {
     casing_style_set_unit(rec, metric ? "mm" : "in");
     for (int i = 0; i < casing_eb_count; ++i) rec.size(i) = metric ? box_rows[i].millimetres : box_rows[i].inches;
     rec.description.clear();
-    nlist_free(&rec.props);
+    rec.props.reset();
     for (const component& c : components)
-        nlist_insert(&rec.props,
+        nlist_insert(slot_of(rec.props),
                      props_node_new(c.name, c.mode, c.group, "0", c.color, "CONTINUOUS", "BYLAYER", c.id, c.marks),
                      NLIST_STR1_UP);
 }
 
 void casing_props_free(casing_work& rec) {
-    nlist_free(&rec.props);
-    nlist_free(&rec.props_resolved);
+    rec.props.reset();
+    rec.props_resolved.reset();
     rec.part_casing = rec.part_main = nullptr;
 }
 
@@ -158,7 +158,7 @@ void casing_style_to_xdata(const casing_work& rec, const char* name, resbuf** ou
     xtag_set_string(out, STYLE_TAG_DESCRIPTION, rec.description.c_str(), app);
     for (int i = 0; i < casing_eb_count; ++i) xtag_set_real(out, size_tags[i], rec.size(i), app);
     xtag_set_int(out, CASING_STYLE_TAG_BACK_FACE, rec.back_face, app);
-    props_to_xdata(out, STYLE_TAG_PROPS, rec.props);
+    props_to_xdata(out, STYLE_TAG_PROPS, rec.props.get());
     if (blocks && !blocks->empty()) style_put_blocks(out, blocks);
 }
 
@@ -179,21 +179,22 @@ void casing_style_from_xdata(casing_work& rec, resbuf* xdata) {
         rec.size(i) = v;
     }
     xtag_get_int(xdata, CASING_STYLE_TAG_BACK_FACE, &rec.back_face, 1);
-    props_from_xdata(xdata, STYLE_TAG_PROPS, &rec.props, 1);
+    props_from_xdata(xdata, STYLE_TAG_PROPS, slot_of(rec.props), 1);
 }
 
-void casing_frame_table(nlist** out) {
-    nlist_free(out);
+void casing_frame_table(nlist_ptr& out) {
+    out.reset();
     control_layer_state(style_control_layer, CTRL_LAYER_UNLOCK);
-    if (nlist* door = frame_node(STYLE_DOOR, "DOOR", OPEN_STYLE_TAG_DOOR_FRAME)) nlist_insert(out, door, NLIST_FIRST);
+    if (nlist* door = frame_node(STYLE_DOOR, "DOOR", OPEN_STYLE_TAG_DOOR_FRAME))
+        nlist_insert(slot_of(out), door, NLIST_FIRST);
     if (nlist* window = frame_node(STYLE_WINDOW, "WINDOW", OPEN_STYLE_TAG_WINDOW_FRAME))
-        nlist_insert(out, window, NLIST_FIRST);
+        nlist_insert(slot_of(out), window, NLIST_FIRST);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
 }
 
 void casing_frame_depth_lookup(casing_work& rec, const char* kind, const char* style) {
     rec.op_frame_depth = 1.0;
-    const nlist* node = nlist_find_str(rec.frame_table, kind, 1);
+    const nlist* node = nlist_find_str(rec.frame_table.get(), kind, 1);
     if (!node) return;
     if (const nlist* s = nlist_find_str(node->NESTED, style, 1)) rec.op_frame_depth = s->POINT[1];
 }

@@ -53,7 +53,7 @@ void casing_props_free(casing_work& rec);
 // The frame sizes of every door and window style of the drawing: a "WINDOW" node before a "DOOR"
 // node, each with a nested node per style (STR1 its name, POINT x its frame width, y its frame
 // depth, in drawing units). A kind without styles has no node.
-void casing_frame_table(nlist** out);
+void casing_frame_table(nlist_ptr& out);
 // op_frame_depth from the table: the frame depth of the style of that kind ("DOOR" or "WINDOW"),
 // 1.0 when the table lacks it.
 void casing_frame_depth_lookup(casing_work& rec, const char* kind, const char* style);

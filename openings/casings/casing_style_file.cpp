@@ -6,7 +6,7 @@
 namespace {
 
 std::string& description(casing_work& r) { return r.description; }
-nlist* props(const casing_work& r) { return r.props; }
+nlist* props(const casing_work& r) { return r.props.get(); }
 
 // One key per size, each with the range of its box in the styles dialog.
 schema_codec_key<casing_work> size_key(const char* key, int box, schema_field rule) {

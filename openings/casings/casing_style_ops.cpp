@@ -46,7 +46,7 @@ void casing_style_merge() {
     casing_work rec;
     work_scope hang(rec);
     if (casing_prepare(rec, CASING_MODE_SETUP) && casing_prepare(rec, CASING_MODE_MODIFY)) {
-        casing_frame_table(&rec.frame_table);
+        casing_frame_table(rec.frame_table);
         ss_new(merge_walls);
         style_merge_part(rec, merge_update);
         walls_update(merge_walls, 1, 0);

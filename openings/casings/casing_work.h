@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/style_kind.h"
 
 #include <numbers>
@@ -51,12 +52,12 @@ struct casing_work : style_work {
     std::string style_unit;              // position of the style's unit in baseunits, as text
     int style_unit_mode = -1;            // that unit's display mode
     eb_dist style_eb[casing_eb_count];   // the style's sizes, in the style's unit (angle in radians)
-    nlist* props = nullptr;              // the style's PROPS list
-    nlist* props_resolved = nullptr;     // its copy resolved for drawing
+    nlist_ptr props;                     // the style's PROPS list
+    nlist_ptr props_resolved;            // its copy resolved for drawing
     nlist* part_casing = nullptr;        // node of props_resolved: the entities inside a casing block
     nlist* part_main = nullptr;          // node of props_resolved: the casing insert
-    nlist* default_records = nullptr;    // records of new casings
-    nlist* frame_table = nullptr;        // "WINDOW" and "DOOR", each listing its styles' frame sizes
+    nlist_ptr default_records;           // records of new casings
+    nlist_ptr frame_table;               // "WINDOW" and "DOOR", each listing its styles' frame sizes
     // The kind (style_work): 15; flag1 marks various styles among the chosen casings, flag2 an
     // edited style value.
     ads_hdlg dlg = nullptr;
@@ -79,12 +80,6 @@ struct casing_work : style_work {
     casing_work() = default;
     casing_work(const casing_work&) = delete;
     casing_work& operator=(const casing_work&) = delete;
-    ~casing_work() {
-        nlist_free(&props);
-        nlist_free(&props_resolved);
-        nlist_free(&default_records);
-        nlist_free(&frame_table);
-    }
 };
 
 // The record of the running casing entry point.

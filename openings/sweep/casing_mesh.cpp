@@ -35,20 +35,19 @@ int casing_sweep(int shape, const ent_polyline& source, const casing_profile& p,
     // of the bottom, anchored at its right end.
     const ads_point section_anchor = {o.vertical ? anchor[X] + w / 2 : anchor[X], anchor[Y],
                                       anchor[Z] + (o.vertical ? -h : o.z0)};
-    nlist* section = nullptr;
-    nlist* path = nullptr;
-    int ok = casing_section_list(p, w, section_anchor, &section, o.vertical) && path_list(o, w, anchor, normal, &path);
+    nlist_ptr section, path;
+    int ok = casing_section_list(p, w, section_anchor, slot_of(section), o.vertical) &&
+             path_list(o, w, anchor, normal, slot_of(path));
     if (ok) {
         ent_vertex* saved = mesh_vertex_template;
         ent_vertex vertex;
         ent_polyline mesh;
         mesh_vertex_template = &vertex;
-        ok = mesh_begin(mesh, vertex, source.h) && sweep_mesh(section, path, n, 0) && mesh_end(mesh, vertex);
+        ok = mesh_begin(mesh, vertex, source.h) && sweep_mesh(section.get(), path.get(), n, 0) &&
+             mesh_end(mesh, vertex);
         if (!ok) mesh_abandon();
         mesh_vertex_template = saved;
     }
-    nlist_free(&section);
-    nlist_free(&path);
     return ok;
 }
 

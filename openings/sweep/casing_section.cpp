@@ -41,8 +41,8 @@ int casing_section_list(const casing_profile& p, double length, const ads_point 
         u[X] = 1;
         u[Y] = u[Z] = 0;
     }
-    nlist* built = nullptr;
-    sweep_list_writer w(&built);
+    nlist_ptr built;
+    sweep_list_writer w(built);
     w.header(p.back_face ? sweep_closed : 0, normal);
     for (std::size_t i = 0; i < count; ++i) {
         const double du = outline[i][0] - p.width, dv = outline[i][1] + p.dp_offset;
@@ -51,10 +51,7 @@ int casing_section_list(const casing_profile& p, double length, const ads_point 
         pt_wcs_to_ecs(world, ecs, normal);
         w.point(ecs, 0.0, 0, 1);
     }
-    if (!sweep_list_to_ucs(built, normal)) {
-        nlist_free(&built);
-        return 0;
-    }
-    nlist_join(list, built);
+    if (!sweep_list_to_ucs(built.get(), normal)) return 0;
+    nlist_join(list, built.release());
     return 1;
 }

@@ -10,9 +10,16 @@ sweep_list_writer::sweep_list_writer(nlist** list) : head_(list), tail_(*list) {
     while (tail_ && tail_->NEXT) tail_ = tail_->NEXT;
 }
 
+sweep_list_writer::sweep_list_writer(nlist_ptr& list) : owner_(&list), tail_(list.get()) {
+    while (tail_ && tail_->NEXT) tail_ = tail_->NEXT;
+}
+
 void sweep_list_writer::append(nlist* node) {
     if (!tail_) {
-        *head_ = node;
+        if (owner_)
+            owner_->reset(node);
+        else
+            *head_ = node;
     } else {
         tail_->NEXT = node;
         node->PREV = tail_;

@@ -4,6 +4,8 @@
 #include "drawing/dwgstate.h"
 #include "drawing/geom2d.h"
 
+#include <utility>
+
 // How far the construction lines reach: the projection lines and the open path's last cut.
 constexpr double construction_length = 2.0;
 
@@ -11,18 +13,19 @@ int sweep_project_section(const nlist* section, const ads_point prev, const ads_
                           const ads_point o1, const ads_point o2, nlist** out) {
     *out = nullptr;
     if (!section) return 0;
-    sweep_list_writer w(out);
+    nlist_ptr built;
+    sweep_list_writer w(built);
     w.header(section->INT2, section->POINT);
     for (const nlist* s = section->NEXT; s; s = s->NEXT) {
         ads_point q, p;
         polar_along_line(s->POINT, prev, cur, construction_length, q);
         if (!sweep_line_plane_intersect(s->POINT, q, o0, o1, o2, p)) {
             show_alert("Could not find intersection with plane.");
-            nlist_free(out);
             return 0;
         }
         w.point(p, 0.0, 0, s->INT2);
     }
+    *out = built.release();
     return 1;
 }
 
@@ -43,7 +46,7 @@ namespace {
 
 // One cut of the sweep at cur: the section projected onto the mitre plane, the band of faces to it
 // when asked, and the projection made the current section. 0 with the section unchanged.
-int sweep_step(const ads_point prev, const ads_point cur, const ads_point next, nlist** section, int faces,
+int sweep_step(const ads_point prev, const ads_point cur, const ads_point next, nlist_ptr& section, int faces,
                int hide_start, int hide_end) {
     if (ads_usrbrk()) {
         ads_printf("%s", "\n*Cancel*");
@@ -51,19 +54,15 @@ int sweep_step(const ads_point prev, const ads_point cur, const ads_point next, 
     }
     ads_point o0, o1, o2;
     if (!mitre_plane(prev, cur, next, o0, o1, o2)) return 0;
-    nlist* projected = nullptr;
-    if (!sweep_project_section(*section, prev, cur, o0, o1, o2, &projected)) return 0;
-    if (faces && !sweep_band_faces(*section, hide_start, projected, hide_end)) {
-        nlist_free(&projected);
-        return 0;
-    }
-    nlist_free(section);
-    *section = projected;
+    nlist_ptr projected;
+    if (!sweep_project_section(section.get(), prev, cur, o0, o1, o2, slot_of(projected))) return 0;
+    if (faces && !sweep_band_faces(section.get(), hide_start, projected.get(), hide_end)) return 0;
+    section = std::move(projected);
     return 1;
 }
 
 // The sweep of a flattened profile along a flattened path; section is the moving cut.
-int sweep_flat(const nlist* path, nlist** section) {
+int sweep_flat(const nlist* path, nlist_ptr& section) {
     const nlist* q0 = path ? path->NEXT : nullptr;
     if (!q0 || !q0->NEXT) {
         show_alert("The path of a sweep needs at least two points.");
@@ -98,11 +97,9 @@ int sweep_flat(const nlist* path, nlist** section) {
 }  // namespace
 
 int sweep_mesh(const nlist* profile, const nlist* path, int n, int b) {
-    nlist* flat_profile = nullptr;
-    nlist* flat_path = nullptr;
-    int ok = sweep_list_flatten(profile, &flat_profile, n, b) && sweep_list_flatten(path, &flat_path, n, b) &&
-             flat_profile && sweep_flat(flat_path, &flat_profile);
-    nlist_free(&flat_profile);
-    nlist_free(&flat_path);
-    return ok;
+    nlist_ptr flat_profile, flat_path;
+    if (!sweep_list_flatten(profile, slot_of(flat_profile), n, b) ||
+        !sweep_list_flatten(path, slot_of(flat_path), n, b))
+        return 0;
+    return flat_profile && sweep_flat(flat_path.get(), flat_profile);
 }

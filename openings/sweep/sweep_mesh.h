@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/ent.h"
 #include "drawing/entmake.h"
 #include "openings/sweep/sweep_geom.h"
@@ -20,12 +21,14 @@ inline constexpr int sweep_closed = 1;
 class sweep_list_writer {
 public:
     explicit sweep_list_writer(nlist** list);
+    explicit sweep_list_writer(nlist_ptr& list);
     void header(int flags, const ads_point normal);
     void point(const ads_point point, double bulge, int hide_start, int hide_end);
 
 private:
     void append(nlist* node);
-    nlist** head_;
+    nlist** head_ = nullptr;
+    nlist_ptr* owner_ = nullptr;  // the list's owner, when one holds it
     nlist* tail_;
 };
 

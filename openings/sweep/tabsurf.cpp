@@ -2,12 +2,14 @@
 
 #include "app/pick.h"
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "drawing/ent_read.h"
 #include "openings/sweep/sweep_mesh.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,9 @@ constexpr int VTX_FRAME = 16;
 
 constexpr int default_segments = 24;
 
+// These reads ask for no extended data; whatever a record holds is let go.
+void drop_xdata(resbuf*& xdata) { rb_ptr{std::exchange(xdata, nullptr)}; }
+
 // A POLYLINE picked and read as stored, asked again while its flags have a refused bit. 0 when
 // the user ends the command (RETURN or cancel) or it cannot be read.
 int pick_polyline(const char* prompt, int refused, const char* refusal, ads_name e, ent_polyline& pl) {
@@ -25,8 +30,7 @@ int pick_polyline(const char* prompt, int refused, const char* refusal, ads_name
         int none = 0;
         if (!pick_entity(nullptr, prompt, e, at, "POLYLINE", nullptr, 1, &none) || none) return 0;
         if (!ent_read_polyline(e, pl, COORD_STORED, nullptr, nullptr)) return 0;
-        if (pl.xdata) ads_relrb(pl.xdata);
-        pl.xdata = nullptr;
+        drop_xdata(pl.xdata);
         if (!(pl.flags & refused)) return 1;
         show_alert(refusal);
     }
@@ -55,16 +59,14 @@ int is_vertex(const ads_name e) {
 int tabsurf_pair(const ads_name profile_ent, const ent_polyline& profile_pl, const ads_name path_ent, int n, int b,
                  ent_vertex& vertex) {
     undo_mark(0);
-    nlist* profile = nullptr;
-    nlist* path = nullptr;
-    int ok = tabsurf_read_polyline(profile_ent, &profile) && tabsurf_read_polyline(path_ent, &path);
+    nlist_ptr profile, path;
+    int ok = tabsurf_read_polyline(profile_ent, slot_of(profile)) && tabsurf_read_polyline(path_ent, slot_of(path));
     if (ok) {
         ent_polyline mesh;
-        ok = mesh_begin(mesh, vertex, profile_pl.h) && sweep_mesh(profile, path, n, b) && mesh_end(mesh, vertex);
+        ok = mesh_begin(mesh, vertex, profile_pl.h) && sweep_mesh(profile.get(), path.get(), n, b) &&
+             mesh_end(mesh, vertex);
         if (!ok) mesh_abandon();
     }
-    nlist_free(&profile);
-    nlist_free(&path);
     undo_mark(1);
     return ok;
 }
@@ -74,7 +76,7 @@ int tabsurf_pair(const ads_name profile_ent, const ent_polyline& profile_pl, con
 int tabsurf_read_polyline(const ads_name pline, nlist** list) {
     ent_polyline pl;
     if (!ent_read_polyline(pline, pl, COORD_UCS, nullptr, nullptr)) return 0;
-    if (pl.xdata) ads_relrb(pl.xdata);
+    drop_xdata(pl.xdata);
     const ads_real* owner = (pl.flags & PL_3D) ? nullptr : pl.extrusion;
     ads_name v, first;
     if (ads_entnext(pline, v) != RTNORM) return 0;
@@ -82,24 +84,24 @@ int tabsurf_read_polyline(const ads_name pline, nlist** list) {
     ent_vertex r;
     if (!is_vertex(v) || !ent_read_vertex(v, r, COORD_UCS, nullptr, nullptr, owner)) return 0;
     ads_name_set(v, first);
-    nlist* built = nullptr;
-    sweep_list_writer w(&built);
+    nlist_ptr built;
+    sweep_list_writer w(built);
     w.header(pl.flags, pl.extrusion);
     for (;;) {
-        if (r.xdata) ads_relrb(r.xdata);
+        drop_xdata(r.xdata);
         w.point(r.point, r.bulge, 0, 0);
         if (ads_entnext(v, v) != RTNORM || !is_vertex(v)) break;
         if (!ent_read_vertex(v, r, COORD_UCS, nullptr, nullptr, owner)) break;
         if (r.flags & VTX_FRAME) {
-            if (r.xdata) ads_relrb(r.xdata);
+            drop_xdata(r.xdata);
             break;
         }
     }
     if ((pl.flags & PL_CLOSED) && ent_read_vertex(first, r, COORD_UCS, nullptr, nullptr, owner)) {
-        if (r.xdata) ads_relrb(r.xdata);
+        drop_xdata(r.xdata);
         w.point(r.point, r.bulge, 0, 0);
     }
-    nlist_join(list, built);
+    nlist_join(list, built.release());
     return 1;
 }
 

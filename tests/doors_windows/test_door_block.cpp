@@ -164,9 +164,9 @@ TEST_F(DoorBlock, StandardSingleDoorIn3D) {
 }
 
 TEST_F(DoorBlock, AMissingComponentLeavesItsPartsTheEntityDefaults) {
-    nlist* swing = nlist_find_real(rec.props, DOOR_PART_SWING);
+    nlist* swing = nlist_find_real(rec.props.get(), DOOR_PART_SWING);
     ASSERT_NE(swing, nullptr);
-    nlist_delete_node(&rec.props, swing, nullptr, nullptr, 0);
+    nlist_delete_node(slot_of(rec.props), swing, nullptr, nullptr, 0);
     door_autolayer_nodes();
     EXPECT_EQ(rec.part_swing, nullptr);
     EXPECT_NE(rec.part_door, nullptr);

@@ -80,8 +80,8 @@ TEST(DoorSlides, EveryDoorFindsItsSlidesInTheShippedLibraries) {
     const std::set<std::string> doors = library_names("doordcl.slb");
     int checked = 0;
     for (int type = DOOR_SINGLE; type <= DOOR_OVERHEAD_1; ++type) {
-        nlist* shapes = door_shape_list(type, 0);
-        for (const nlist* s = shapes; s; s = s->NEXT)
+        const nlist_ptr shapes = door_shape_list(type, 0);
+        for (const nlist* s = shapes.get(); s; s = s->NEXT)
             for (int leaf = LEAF_FLUSH; leaf <= LEAF_SIX_PANEL; ++leaf)
                 for (int hardware : {0, 1})
                     for (auto [d3, simple] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{0, 0}})
@@ -89,7 +89,6 @@ TEST(DoorSlides, EveryDoorFindsItsSlidesInTheShippedLibraries) {
                             EXPECT_TRUE(doors.count(upper(slide))) << slide;
                             ++checked;
                         }
-        nlist_free(&shapes);
     }
     EXPECT_GT(checked, 1000);
     EXPECT_TRUE(doors.count("DVARIES"));
@@ -323,7 +322,7 @@ TEST_F(DoorDialogs, StylesTypeChangeNarrowsTheShapes) {
     rec.top_type = 2;
     // Door types in list order: Bifold's position in the type list.
     int bifold = 0;
-    for (const nlist* n = rec.door_type_list; n && n->INT1 != DOOR_BIFOLD; n = n->NEXT) ++bifold;
+    for (const nlist* n = rec.door_type_list.get(); n && n->INT1 != DOOR_BIFOLD; n = n->NEXT) ++bifold;
     actions({"[door_styles]", "pop3=" + std::to_string(bifold), "^C"});
     run("door_styles");
     EXPECT_EQ(rec.door_type, DOOR_BIFOLD);
@@ -362,7 +361,7 @@ TEST_F(DoorDialogs, HardwareCancelPutsTheValuesBack) {
     actions({"[door_styles]", "!button11", "[door_hardware]", "pop1=3", "toggle2=0", "!accept", "[door_styles]",
              "^C"});
     run("door_styles");
-    EXPECT_EQ(rec.push_code, nlist_nth(rec.hardware_list, 3)->INT1);
+    EXPECT_EQ(rec.push_code, nlist_nth(rec.hardware_list.get(), 3)->INT1);
     EXPECT_EQ(rec.pull_hardware, 0);
 }
 

@@ -111,7 +111,7 @@ void DoorTest::own_layers() {
                  {DOOR_PART_SWING, "D-SWING", 5}, {DOOR_PART_GLASS, "D-GLASS", 6},
                  {DOOR_PART_MAIN, "D-MAIN", 7}};
     for (const auto& p : parts) {
-        nlist* n = nlist_find_real(rec.props, p.id);
+        nlist* n = nlist_find_real(rec.props.get(), p.id);
         ASSERT_NE(n, nullptr) << p.id;
         nlist_set_str(&n->STR3, p.layer);
         n->INT1 = PROPS_MODE_KEEP;

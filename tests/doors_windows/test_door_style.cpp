@@ -37,7 +37,7 @@ std::string style_text(const door_tool_rec& r) {
         << r.pull_code << "|";
     for (const eb_dist& b : r.hardware_boxes) out << b.value << ",";
     out << "|" << r.description << "|";
-    props_write(out, r.props);
+    props_write(out, r.props.get());
     return out.str();
 }
 
@@ -58,7 +58,7 @@ protected:
         const double hw[] = {1000, 70, 1050, 65};
         for (int i = 0; i < door_hardware_box_count; ++i) rec.hardware_boxes[i].value = hw[i];
         rec.description = "Oak, with a French leaf";
-        nlist* frame = nlist_find_real(rec.props, DOOR_PART_FRAME);
+        nlist* frame = nlist_find_real(rec.props.get(), DOOR_PART_FRAME);
         nlist_set_str(&frame->STR3, "A-DOOR-FRAM");
         frame->INT2 = 3;
     }
@@ -79,7 +79,7 @@ TEST_F(DoorStyle, StandardByTheDrawingsUnit) {
         EXPECT_EQ(text.substr(0, text.find("PROPS")), r.values) << r.unit;
     }
     std::ostringstream props;
-    props_write(props, rec.props);
+    props_write(props, rec.props.get());
     EXPECT_EQ(props.str(),
               "PROPS               : *ASSEMBLY*,0,Doors,0,7,CONTINUOUS,BYLAYER,6036\n"
               "PROPS               : Door,2,NONE,0,0,CONTINUOUS,BYLAYER,6030\n"
@@ -88,9 +88,9 @@ TEST_F(DoorStyle, StandardByTheDrawingsUnit) {
               "PROPS               : Hardware,2,NONE,0,0,CONTINUOUS,BYLAYER,6031\n"
               "PROPS               : Stop,2,NONE,0,0,CONTINUOUS,BYLAYER,6033\n"
               "PROPS               : Swing,2,NONE,0,0,CONTINUOUS,BYLAYER,6032\n");
-    const nlist* main = nlist_find_real(rec.props, DOOR_PART_MAIN);
+    const nlist* main = nlist_find_real(rec.props.get(), DOOR_PART_MAIN);
     EXPECT_DOUBLE_EQ(main->POINT[1], 888.888);
-    EXPECT_DOUBLE_EQ(nlist_find_real(rec.props, DOOR_PART_SWING)->POINT[2], 777.777);
+    EXPECT_DOUBLE_EQ(nlist_find_real(rec.props.get(), DOOR_PART_SWING)->POINT[2], 777.777);
 }
 
 TEST_F(DoorStyle, ExtendedDataReadBackAlike) {
@@ -172,7 +172,7 @@ TEST_F(DoorStyle, FileLinesChangeOnlyWhatTheyGive) {
     EXPECT_EQ(rec.pull_code, 81);
     EXPECT_EQ(read("PROPS : Frame,1,Doors,A-X,3,DASHED,WOOD,1234\n"), standard) << "no component has the id";
     read("PROPS : Frame,1,Doors,A-X,3,DASHED,WOOD,6034\n");
-    EXPECT_STREQ(nlist_find_real(rec.props, DOOR_PART_FRAME)->STR3, "A-X");
+    EXPECT_STREQ(nlist_find_real(rec.props.get(), DOOR_PART_FRAME)->STR3, "A-X");
     EXPECT_EQ(read("COLOUR : 3\n"), standard);
     EXPECT_THAT(output(), HasSubstr("Invalid tag \"COLOUR\" in style file"));
     EXPECT_EQ(door_style_read_file(rec, (door_styles_dir() / "NONE.DOR").string().c_str()), 0);

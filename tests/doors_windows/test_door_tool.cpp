@@ -42,14 +42,14 @@ TEST_F(DoorTool, ANewRecordHoldsNoStrayValues) {
 
 TEST_F(DoorTool, TablesInListOrder) {
     EXPECT_EQ(rec.mode, DOOR_MODE_TABLES);
-    EXPECT_THAT(codes(rec.door_type_list),
+    EXPECT_THAT(codes(rec.door_type_list.get()),
                 ElementsAre(60, 61, 62, 64, 73, 74, 75, 76, 65, 66, 67, 68, 69, 70, 79, 78, 77, 71, 72, 63));
-    EXPECT_THAT(codes(rec.leaf_type_list), ElementsAre(40, 44, 41, 42, 51, 52, 49, 45, 46, 53, 50, 47, 43, 48));
-    EXPECT_THAT(codes(rec.hardware_list), ElementsAre(80, 81, 86, 87, 88, 89, 82, 83, 84, 85));
-    EXPECT_THAT(names(rec.hardware_list).front(), "Round knob");
-    EXPECT_THAT(names(rec.door_type_list).back(), "Opening");
-    EXPECT_THAT(codes(rec.shape_list), ElementsAre(2, 3, 12, 9, 4, 5, 1, 8));
-    EXPECT_EQ(names(rec.shape_list).front(), "Gothic");
+    EXPECT_THAT(codes(rec.leaf_type_list.get()), ElementsAre(40, 44, 41, 42, 51, 52, 49, 45, 46, 53, 50, 47, 43, 48));
+    EXPECT_THAT(codes(rec.hardware_list.get()), ElementsAre(80, 81, 86, 87, 88, 89, 82, 83, 84, 85));
+    EXPECT_THAT(names(rec.hardware_list.get()).front(), "Round knob");
+    EXPECT_THAT(names(rec.door_type_list.get()).back(), "Opening");
+    EXPECT_THAT(codes(rec.shape_list.get()), ElementsAre(2, 3, 12, 9, 4, 5, 1, 8));
+    EXPECT_EQ(names(rec.shape_list.get()).front(), "Gothic");
     EXPECT_EQ(rec.kind.code, STYLE_DOOR);
     EXPECT_EQ(rec.kind.display_name, "Door");
     EXPECT_EQ(rec.kind.object_kind, "DOOR");
@@ -70,9 +70,8 @@ TEST_F(DoorTool, ShapesOfferedPerDoorType) {
                 {65, {1}},
                 {72, {1}}};
     for (const auto& r : rows) {
-        nlist* list = door_shape_list(r.type, 0);
-        EXPECT_THAT(codes(list), ElementsAreArray(r.shapes)) << r.type;
-        nlist_free(&list);
+        const nlist_ptr list = door_shape_list(r.type, 0);
+        EXPECT_THAT(codes(list.get()), ElementsAreArray(r.shapes)) << r.type;
     }
 }
 
@@ -137,8 +136,8 @@ TEST_F(DoorTool, StyleModeKeepsTheStyleValues) {
 TEST_F(DoorTool, FreeReleasesEveryList) {
     door_tool_rec other;
     ASSERT_EQ(door_tool_init(other, DOOR_MODE_TABLES), 1);
-    other.props = nlist_new("x", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    other.props_work = nlist_new("y", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    other.props.reset(nlist_new("x", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
+    other.props_work.reset(nlist_new("y", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
     door_tool_free(other);
     EXPECT_EQ(other.leaf_type_list, nullptr);
     EXPECT_EQ(other.door_type_list, nullptr);
@@ -149,7 +148,7 @@ TEST_F(DoorTool, FreeReleasesEveryList) {
 }
 
 TEST_F(DoorTool, CancelledHardwareDialogPutsTheValuesBack) {
-    nlist* list = rec.hardware_list;
+    nlist* list = rec.hardware_list.get();
     door_hardware_backup(rec);
     rec.push_code = HARDWARE_PUSH_BAR;
     rec.pull_hardware = 0;
@@ -160,7 +159,7 @@ TEST_F(DoorTool, CancelledHardwareDialogPutsTheValuesBack) {
     EXPECT_EQ(rec.pull_hardware, 1);
     EXPECT_EQ(rec.hardware_boxes[DOOR_HB_PUSH_OFFSET].value, 2);
     // The list and the dialog handle are not part of the copy.
-    EXPECT_EQ(rec.hardware_list, list);
+    EXPECT_EQ(rec.hardware_list.get(), list);
     EXPECT_EQ(rec.hardware_dialog, reinterpret_cast<ads_hdlg>(&rec));
     rec.hardware_dialog = nullptr;
 }

@@ -134,10 +134,9 @@ TEST_F(WindowPredefined, TheFolderListedInNameOrder) {
     install_file("B2.PDW", "DESCRIPTION : second\nDESCRIPTION : not this\n");
     install_file("a1.pdw", "STYLE : standard\n");
     install_file("c3.pdd", "DESCRIPTION : a door\n");
-    nlist* list = predefined_list_files(place);
+    const nlist_ptr list = predefined_list_files(place);
     std::vector<std::string> lines;
-    for (const nlist* n = list; n; n = n->NEXT) lines.push_back(std::string(n->STR1) + "\t" + n->STR2);
-    nlist_free(&list);
+    for (const nlist* n = list.get(); n; n = n->NEXT) lines.push_back(std::string(n->STR1) + "\t" + n->STR2);
     EXPECT_THAT(lines, ::testing::ElementsAre("a1\t", "B2\tsecond",
                                               "w36x60\t36 X 60  Double-hung window with divided lites"));
 }

@@ -37,7 +37,7 @@ std::string style_text(const window_work& r) {
         << r.sash_depth << "," << r.frame_width << "," << r.frame_depth << "|" << r.divided_lites << ","
         << r.muntin_width << "," << r.muntin_depth << "," << r.lite_width << "," << r.lite_height << ","
         << r.divlite_toggle1 << r.divlite_toggle2 << r.divlite_toggle3 << "|" << r.description << "|";
-    props_write(out, r.props);
+    props_write(out, r.props.get());
     return out.str();
 }
 
@@ -65,7 +65,7 @@ protected:
         rec.divlite_toggle1 = 0;
         rec.divlite_toggle3 = 0;
         rec.description = "Arched casement, oak frame";
-        nlist* glass = nlist_find_real(rec.props, WINDOW_PART_GLASS);
+        nlist* glass = nlist_find_real(rec.props.get(), WINDOW_PART_GLASS);
         nlist_set_str(&glass->STR3, "A-GLAZ NEW");
         glass->INT2 = 4;
     }
@@ -88,17 +88,17 @@ TEST_F(WindowStyle, StandardByTheDrawingsUnit) {
         EXPECT_EQ(values_of(rec), r.values) << r.unit;
     }
     std::ostringstream props;
-    props_write(props, rec.props);
+    props_write(props, rec.props.get());
     EXPECT_EQ(props.str(),
               "PROPS               : *ASSEMBLY*,0,Windows,0,7,CONTINUOUS,BYLAYER,6024\n"
               "PROPS               : Frames,2,NONE,0,0,CONTINUOUS,BYLAYER,6020\n"
               "PROPS               : Glass,2,NONE,0,0,CONTINUOUS,BYLAYER,6021\n"
               "PROPS               : Muntins,2,NONE,0,0,CONTINUOUS,BYLAYER,6022\n"
               "PROPS               : Sashes,2,NONE,0,0,CONTINUOUS,BYLAYER,6023\n");
-    const nlist* main = nlist_find_real(rec.props, WINDOW_PART_MAIN);
+    const nlist* main = nlist_find_real(rec.props.get(), WINDOW_PART_MAIN);
     EXPECT_DOUBLE_EQ(main->POINT[1], 888.888);
     EXPECT_DOUBLE_EQ(main->POINT[2], 666.666);
-    EXPECT_DOUBLE_EQ(nlist_find_real(rec.props, WINDOW_PART_SASHES)->POINT[0], 999.999);
+    EXPECT_DOUBLE_EQ(nlist_find_real(rec.props.get(), WINDOW_PART_SASHES)->POINT[0], 999.999);
 }
 
 TEST_F(WindowStyle, ExtendedDataReadBackAlike) {
@@ -215,7 +215,7 @@ TEST_F(WindowStyle, FileWrittenReadBackAlike) {
     window_style_reset(rec);
     ASSERT_EQ(window_style_read_file(rec, win_path("ARCHED.WIN").c_str()), 1);
     EXPECT_EQ(style_text(rec), before);
-    EXPECT_STREQ(nlist_find_real(rec.props, WINDOW_PART_GLASS)->STR3, "A-GLAZ NEW") << "blanks kept";
+    EXPECT_STREQ(nlist_find_real(rec.props.get(), WINDOW_PART_GLASS)->STR3, "A-GLAZ NEW") << "blanks kept";
 }
 
 TEST_F(WindowStyle, FileLinesChangeOnlyWhatTheyGive) {
@@ -257,7 +257,7 @@ TEST_F(WindowStyle, FileLinesChangeOnlyWhatTheyGive) {
             EXPECT_EQ(output(), "") << r.lines;
     }
     read("PROPS : Muntins,1,Windows,A-X,3,DASHED,WOOD,6022\n");
-    EXPECT_STREQ(nlist_find_real(rec.props, WINDOW_PART_MUNTINS)->STR3, "A-X");
+    EXPECT_STREQ(nlist_find_real(rec.props.get(), WINDOW_PART_MUNTINS)->STR3, "A-X");
     EXPECT_EQ(window_style_read_file(rec, win_path("NONE.WIN").c_str()), 0);
 }
 

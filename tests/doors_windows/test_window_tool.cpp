@@ -45,11 +45,11 @@ TEST_F(WindowTool, ANewRecordHoldsNoStrayValues) {
 
 TEST_F(WindowTool, TablesInListOrder) {
     EXPECT_EQ(rec.dialog_mode, WINDOW_MODE_TABLES);
-    EXPECT_THAT(codes(rec.type_list), ElementsAre(20, 21, 22, 23, 24, 25, 26, 27));
-    EXPECT_THAT(names(rec.type_list), ElementsAre("Single-hung", "Double-hung", "Awning", "Casement", "Glider",
+    EXPECT_THAT(codes(rec.type_list.get()), ElementsAre(20, 21, 22, 23, 24, 25, 26, 27));
+    EXPECT_THAT(names(rec.type_list.get()), ElementsAre("Single-hung", "Double-hung", "Awning", "Casement", "Glider",
                                                   "Picture", "Transom", "Opening"));
-    EXPECT_THAT(codes(rec.shape_list), ElementsAre(7, 2, 12, 3, 10, 11, 9, 4, 5, 1, 6, 8));
-    EXPECT_THAT(names(rec.shape_list),
+    EXPECT_THAT(codes(rec.shape_list.get()), ElementsAre(7, 2, 12, 3, 10, 11, 9, 4, 5, 1, 6, 8));
+    EXPECT_THAT(names(rec.shape_list.get()),
                 ElementsAre("Ellipse", "Gothic", "Half-ellipse", "Half-round", "Hexagon", "Octagon", "Pentagon",
                             "Quarter-round", "Radius", "Rectangular", "Round", "Trapezoid"))
         << "the shapes are offered in name order";
@@ -71,8 +71,8 @@ TEST_F(WindowTool, ShapesOfferedPerWindowType) {
         rec.window_type = r.type;
         ASSERT_EQ(window_shape_list(rec, WINDOW_MODE_ADD), 1);
         EXPECT_EQ(rec.dialog_mode, WINDOW_MODE_ADD);
-        EXPECT_THAT(codes(rec.shape_list), ElementsAreArray(r.shapes)) << r.type;
-        EXPECT_FALSE(names(rec.shape_list).front().empty()) << r.type;
+        EXPECT_THAT(codes(rec.shape_list.get()), ElementsAreArray(r.shapes)) << r.type;
+        EXPECT_FALSE(names(rec.shape_list.get()).front().empty()) << r.type;
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(WindowTool, FreeReleasesEveryList) {
     EXPECT_EQ(rec.props_resolved, nullptr);
     EXPECT_EQ(rec.part_main, nullptr);
     ASSERT_EQ(window_init_mode(rec, WINDOW_MODE_TABLES), 1) << "the tables can be built again";
-    EXPECT_EQ(nlist_count(rec.type_list), 8);
+    EXPECT_EQ(nlist_count(rec.type_list.get()), 8);
 }
 
 TEST_F(WindowTool, MissingDefaultsAreWrittenAsShipped) {

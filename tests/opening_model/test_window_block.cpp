@@ -424,11 +424,11 @@ TEST_F(WindowBlock, DividedLitesFollowTheirSwitches) {
 TEST_F(WindowBlock, ComponentsComeFromTheStyleResolved) {
     const ads_point none = {0, 0, 0};
     const ads_point own = {0, props_style_node_mark, 0};
-    nlist_insert(&rec.props, props_node_new("*ASSEMBLY*", PROPS_MODE_KEEP, "Windows", "W-MAIN", 7, "BYLAYER", "", 6024, own),
+    nlist_insert(slot_of(rec.props), props_node_new("*ASSEMBLY*", PROPS_MODE_KEEP, "Windows", "W-MAIN", 7, "BYLAYER", "", 6024, own),
                  NLIST_LAST);
-    nlist_insert(&rec.props, props_node_new("Frames", PROPS_MODE_KEEP, "NONE", "F-2", 5, "BYLAYER", "", 6020, none),
+    nlist_insert(slot_of(rec.props), props_node_new("Frames", PROPS_MODE_KEEP, "NONE", "F-2", 5, "BYLAYER", "", 6020, none),
                  NLIST_LAST);
-    nlist_insert(&rec.props, props_node_new("Glass", PROPS_MODE_KEEP, "NONE", "G-2", 6, "BYLAYER", "", 6021, none),
+    nlist_insert(slot_of(rec.props), props_node_new("Glass", PROPS_MODE_KEEP, "NONE", "G-2", 6, "BYLAYER", "", 6021, none),
                  NLIST_LAST);
     window_props_resolve(rec);
     ASSERT_NE(rec.part_frames, nullptr);
@@ -438,7 +438,7 @@ TEST_F(WindowBlock, ComponentsComeFromTheStyleResolved) {
     // Again: a new copy, the nodes pointing into it.
     window_props_resolve(rec);
     bool in_copy = false;
-    for (const nlist* n = rec.props_resolved; n; n = n->NEXT) in_copy = in_copy || n == rec.part_frames;
+    for (const nlist* n = rec.props_resolved.get(); n; n = n->NEXT) in_copy = in_copy || n == rec.part_frames;
     EXPECT_TRUE(in_copy);
     EXPECT_STREQ(rec.part_frames->STR3, "F-2");
     const block_contents b = make();

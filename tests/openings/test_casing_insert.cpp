@@ -290,7 +290,7 @@ TEST_F(CasingInsert, AFailedCasingKeepsTheOldOne) {
     // The style's insert component on a layer the host refuses: the new casing cannot be made.
     style_entry* style = rec.styles.find("standard");
     casing_style_from_xdata(rec, style->xdata.get());
-    nlist* main = nlist_find_real(rec.props, CASING_PART_MAIN);
+    nlist* main = nlist_find_real(rec.props.get(), CASING_PART_MAIN);
     main->INT1 = 1;
     nlist_set_str(&main->STR3, "bad<layer>");
     style->xdata.reset();
@@ -307,7 +307,7 @@ TEST_F(CasingInsert, AFailedCasingKeepsTheOldOne) {
 TEST_F(CasingInsert, CasingsTakeTheirOwnComponentsLayer) {
     style_entry* style = rec.styles.find("standard");
     casing_style_from_xdata(rec, style->xdata.get());
-    nlist* main = nlist_find_real(rec.props, CASING_PART_MAIN);
+    nlist* main = nlist_find_real(rec.props.get(), CASING_PART_MAIN);
     main->INT1 = 1;
     nlist_set_str(&main->STR3, "A-CASE");
     style->xdata.reset();

@@ -37,7 +37,7 @@ std::string style_text(const casing_work& r) {
     out << casing_style_unit(r) << "|" << r.back_face << "|";
     for (const eb_dist& b : r.style_eb) out << b.value << ",";
     out << "|" << r.description << "|";
-    props_write(out, r.props);
+    props_write(out, r.props.get());
     return out.str();
 }
 
@@ -50,7 +50,7 @@ protected:
         const double sizes[] = {101.25, 230.5, 12.125, 17.75, 150.0625, 0.3};
         for (int i = 0; i < casing_eb_count; ++i) rec.size(i) = sizes[i];
         rec.description = "Walnut, with a bead";
-        nlist* c = nlist_find_real(rec.props, CASING_PART_CASING);
+        nlist* c = nlist_find_real(rec.props.get(), CASING_PART_CASING);
         nlist_set_str(&c->STR3, "A-TRIM");
         c->INT2 = 3;
     }
@@ -70,11 +70,11 @@ TEST_F(CasingStyle, StandardByTheDrawingsUnit) {
         EXPECT_EQ(text.substr(0, text.find("PROPS")), r.values) << r.unit;
     }
     std::ostringstream props;
-    props_write(props, rec.props);
+    props_write(props, rec.props.get());
     EXPECT_EQ(props.str(),
               "PROPS               : *ASSEMBLY*,0,Casings,0,7,CONTINUOUS,BYLAYER,6080\n"
               "PROPS               : Casing,2,NONE,0,0,CONTINUOUS,BYLAYER,6081\n");
-    EXPECT_DOUBLE_EQ(nlist_find_real(rec.props, CASING_PART_MAIN)->POINT[1], 888.888);
+    EXPECT_DOUBLE_EQ(nlist_find_real(rec.props.get(), CASING_PART_MAIN)->POINT[1], 888.888);
 }
 
 TEST_F(CasingStyle, EditBoxesCheckAsTheDialogAsks) {
@@ -157,7 +157,7 @@ TEST_F(CasingStyle, FileLinesChangeOnlyWhatTheyGive) {
     // Layer names keep their inner blanks, as in the other style files.
     write_file(casing_styles_dir() / "T.CAS", "PROPS: Casing,1,Casings,A CASE TRIM,3,DASHED,WOOD,6081\n");
     ASSERT_EQ(casing_style_read_file(rec, file("T.CAS").c_str()), 1);
-    const nlist* casing = nlist_find_real(rec.props, CASING_PART_CASING);
+    const nlist* casing = nlist_find_real(rec.props.get(), CASING_PART_CASING);
     ASSERT_NE(casing, nullptr);
     EXPECT_STREQ(casing->STR3, "A CASE TRIM");
 }
@@ -272,10 +272,9 @@ TEST_F(CasingStyle, MergeRebuildsTheCasingsOfADuplicateStyleAndTheirWalls) {
 
 TEST_F(CasingStyle, FrameTableOfDoorAndWindowStyles) {
     use_unit("in");
-    nlist* table = nullptr;
-    casing_frame_table(&table);
+    nlist_ptr table;
+    casing_frame_table(table);
     EXPECT_EQ(table, nullptr) << "no door or window styles";
-    nlist_free(&table);
 
     // A door style in millimetres and a window style in inches, saved as their meshes.
     door_tool_rec door;
@@ -298,7 +297,7 @@ TEST_F(CasingStyle, FrameTableOfDoorAndWindowStyles) {
     window.styles.insert(style_entry("pine", rb_ptr(w_xdata)));
     ASSERT_EQ(style_mesh_write(window), 1);
 
-    casing_frame_table(&rec.frame_table);
+    casing_frame_table(rec.frame_table);
     ASSERT_NE(rec.frame_table, nullptr);
     EXPECT_STREQ(rec.frame_table->STR1, "WINDOW");
     ASSERT_NE(rec.frame_table->NEXT, nullptr);

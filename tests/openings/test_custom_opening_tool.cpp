@@ -26,7 +26,7 @@ class CustomOpeningTool : public CustomOpeningTest {};
 TEST_F(CustomOpeningTool, ShapesAreListedByName) {
     custom_opening_init_mode(rec, CUSTOM_MODE_ADD);
     custom_opening_shape_list(rec);
-    std::vector<std::string> shown = names(rec.shape_list);
+    std::vector<std::string> shown = names(rec.shape_list.get());
     ASSERT_EQ(shown.size(), 12u);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the list is alphabetical";
     EXPECT_EQ(shown.front(), "Ellipse");
@@ -39,7 +39,7 @@ TEST_F(CustomOpeningTool, ShapesAreListedByName) {
         custom_opening_init_mode(rec, r.mode);
         rec.shape_varies = r.varies;
         custom_opening_shape_list(rec);
-        shown = names(rec.shape_list);
+        shown = names(rec.shape_list.get());
         EXPECT_EQ(shown.size(), r.count) << r.mode << r.varies;
         if (r.count == 13) {
             EXPECT_EQ(shown.back(), "*VARIES*");

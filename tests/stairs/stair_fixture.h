@@ -108,10 +108,10 @@ protected:
     // Items by their labels ("S1", "L1", ...) and their rows as the list shows them.
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
-        for (const nlist* n = rec.items; n; n = n->NEXT) out.push_back(n->STR1 ? n->STR1 : "");
+        for (const nlist* n = rec.items.get(); n; n = n->NEXT) out.push_back(n->STR1 ? n->STR1 : "");
         return out;
     }
-    nlist* item(int i) { return nlist_nth(rec.items, i); }
+    nlist* item(int i) { return nlist_nth(rec.items.get(), i); }
 
     static std::vector<block_entity> block_entities(const std::string& name) {
         std::vector<block_entity> out;

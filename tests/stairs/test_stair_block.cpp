@@ -44,7 +44,7 @@ protected:
     }
     std::string slot_of(const std::string& block) {
         const char* slots[] = {"unit", "last", "support", "finish", "landing"};
-        for (const nlist* n = rec.items; n; n = n->NEXT) {
+        for (const nlist* n = rec.items.get(); n; n = n->NEXT) {
             const char* names[] = {n->NESTED->STR1, n->NESTED->STR2, n->NESTED->STR3, n->NESTED->STR4, n->NESTED->STR5};
             for (int i = 0; i < 5; ++i)
                 if (names[i] && block == names[i]) return slots[i];

@@ -39,7 +39,7 @@ protected:
     void items_of_one_flight() {
         stair_init(STAIR_MODE_ADD);
         main_values(120.0 / 17, 10, 17);
-        nlist_free(&rec.items);
+        rec.items.reset();
         stair_first_flight();
     }
     static std::string tile(const char* key) { return host::dcl::dcl_tile_value(last(), *last().tile(key)); }

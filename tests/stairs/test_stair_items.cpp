@@ -29,7 +29,7 @@ protected:
     // "S1 1-8 @0": label, risers (a landing its own riser) and elevation in tread rises.
     std::vector<std::string> summary() const {
         std::vector<std::string> out;
-        for (const nlist* n = rec.items; n; n = n->NEXT) {
+        for (const nlist* n = rec.items.get(); n; n = n->NEXT) {
             char buf[64];
             double z = stair_item_elevation(n) / tread_rise;
             if (stair_item_is_landing(n))
@@ -97,7 +97,7 @@ TEST_F(StairItems, EditsOfTheItemsList) {
          {"S1 1-14 @0", "L1 15 @15", "S2 16-17 @15"}},
     };
     for (const auto& c : cases) {
-        nlist_free(&rec.items);
+        rec.items.reset();
         ASSERT_EQ(stair_first_flight(), 1);
         for (const step& s : c.steps) {
             if (s.op == 'a') {
@@ -121,7 +121,7 @@ TEST_F(StairItems, TheRisersAddUpAndLandingsStandOnTheirRiser) {
     delete_landing(1);
     add_landing(3);
     int risers = 0;
-    for (const nlist* n = rec.items; n; n = n->NEXT) {
+    for (const nlist* n = rec.items.get(); n; n = n->NEXT) {
         if (!stair_item_is_landing(n)) {
             risers += n->INT1;
             EXPECT_NEAR(stair_item_elevation(n), (n->INT2 - 1) * tread_rise, 1e-9) << n->STR1;

@@ -33,7 +33,7 @@ protected:
         main_values(7.0, 10.0, 17);
     }
     void make(const std::vector<item_shape>& shapes) {
-        nlist_free(&rec.items);
+        rec.items.reset();
         int riser = 1;
         double z = 0.0;
         for (const item_shape& s : shapes) {
@@ -43,7 +43,7 @@ protected:
             double rise = landing ? 6.0 : s.risers * rec.tread_rise();
             nlist* n = stair_item_new(landing ? "L" : "S", landing, s.side ? "1" : "0", landing ? 1 : s.risers, riser,
                                       s.turn, at, s.width, length, rise);
-            nlist_insert(&rec.items, n, NLIST_LAST);
+            nlist_insert(slot_of(rec.items), n, NLIST_LAST);
             if (landing) {
                 z = riser * rec.tread_rise();
                 n->POINT[2] = z;
@@ -57,7 +57,7 @@ protected:
     }
     std::vector<std::string> starts() const {
         std::vector<std::string> out;
-        for (const nlist* n = rec.items; n; n = n->NEXT) {
+        for (const nlist* n = rec.items.get(); n; n = n->NEXT) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%s (%.4f, %.4f)", n->STR1, n->POINT[0] + 0.0, n->POINT[1] + 0.0);
             out.push_back(buf);
@@ -117,7 +117,7 @@ TEST_F(StairLayout, AReverseTurnCannotBeDrawn) {
     EXPECT_TRUE(stair_turn_allowed(item(0), pi)) << "a flight after a flight may turn any way";
     EXPECT_TRUE(stair_turn_allowed(item(1), pi / 2));
     stair_layout();
-    for (const nlist* n = rec.items; n; n = n->NEXT) {
+    for (const nlist* n = rec.items.get(); n; n = n->NEXT) {
         EXPECT_TRUE(std::isfinite(n->POINT[0]) && std::isfinite(n->POINT[1])) << n->STR1;
     }
     EXPECT_EQ(stair_items_turns_drawable(), 0);
@@ -136,7 +136,7 @@ protected:
     // label, risers and elevation of every item.
     std::vector<std::string> items() const {
         std::vector<std::string> out;
-        for (const nlist* n = rec.items; n; n = n->NEXT) {
+        for (const nlist* n = rec.items.get(); n; n = n->NEXT) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "%s %d+%d z%.4g x%.4g run%.4g rise%.4g", n->STR1, n->INT2, n->INT1,
                           n->POINT[2], n->POINT[0], stair_item_length(n), stair_item_rise(n));

@@ -55,7 +55,7 @@ protected:
     // label, kind, side, risers, first riser and the size of each item.
     std::vector<std::string> item_texts() const {
         std::vector<std::string> out;
-        for (const nlist* n = rec.items; n; n = n->NEXT) {
+        for (const nlist* n = rec.items.get(); n; n = n->NEXT) {
             char buf[128];
             std::snprintf(buf, sizeof buf, "%s %s %s %d %d %.4g %.4g %.4g z%.4g t%.4g", n->STR1, n->STR4, n->STR5,
                           n->INT1, n->INT2, stair_item_width(n), stair_item_length(n), stair_item_rise(n), n->POINT[2],
@@ -85,7 +85,7 @@ TEST_F(StairStorage, WrittenInsertReadsBack) {
     EXPECT_TRUE(xtag_get_string(data.get(), STYLE_TAG_KIND, kind, 0) && kind == "STAIR");
     EXPECT_TRUE(xtag_get_string(data.get(), STYLE_TAG_NAME, name, 0) && name == "standard");
     // Back into a fresh record: the same values and items.
-    nlist_free(&rec.items);
+    rec.items.reset();
     main_values(1, 1, 1);
     std::string style_name;
     ASSERT_EQ(stair_read_xdata(data.get(), &style_name, 1), 1);

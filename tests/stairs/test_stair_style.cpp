@@ -46,7 +46,7 @@ TEST_F(StairStyle, BuiltInStyleOfEachUnitSystem) {
     stair_style_reset();
     EXPECT_EQ(fields(), "unit mm t 25 nose 1 12 25 risers 1 25 0 stringers 1 finish 1 1 50 300 0 support 2 50 300 []");
     std::vector<std::string> comps;
-    for (const nlist* n = rec.props; n; n = n->NEXT) {
+    for (const nlist* n = rec.props.get(); n; n = n->NEXT) {
         char buf[128];
         std::snprintf(buf, sizeof buf, "%s %g %s %d %d %s %g/%g/%g", n->STR1, n->REAL, n->STR2, n->INT1, n->INT2,
                       n->STR3, n->POINT[0], n->POINT[1], n->POINT[2]);
@@ -111,7 +111,7 @@ TEST_F(StairStyle, StyleFileLines) {
 TEST_F(StairStyle, PropsLinesKeepTheirBlanks) {
     file("props.str", "PROPS               : Tread s,1,NONE,A TREAD,3,CONTINUOUS,OAK,6045\n");
     ASSERT_EQ(stair_style_read_file(path("props.str").c_str()), 1);
-    const nlist* treads = nlist_find_real(rec.props, STAIR_COMP_TREADS);
+    const nlist* treads = nlist_find_real(rec.props.get(), STAIR_COMP_TREADS);
     ASSERT_TRUE(treads);
     EXPECT_STREQ(treads->STR3, "A TREAD");
     EXPECT_EQ(treads->INT2, 3);

@@ -376,7 +376,7 @@ TEST(Defaults, TheRoofComponentsAreTheRoofToolsOwn) {
     roof_record r;
     roof_tables_init(r);
     std::ostringstream built;
-    props_write(built, r.props);
+    props_write(built, r.props.get());
 
     std::string header, shipped;
     std::vector<std::vector<std::string>> fields;
