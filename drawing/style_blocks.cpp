@@ -200,11 +200,9 @@ void style_index_blocks(style_work& rec) {
         ent_insert r;
         ent_init_insert(r);
         int found = 0;
-        if (!ent_read_insert(e, r, COORD_STORED, "", &found) || !found) {
-            ads_relrb(r.xdata);
-            continue;
-        }
-        rb_owner data(r.xdata);
+        const int read = ent_read_insert(e, r, COORD_STORED, "", &found);
+        const rb_ptr data(r.xdata);
+        if (!read || !found) continue;
         std::string object_kind;
         if (!xtag_get_string(data.get(), STYLE_TAG_KIND, object_kind, 0) || object_kind != kind.object_kind) continue;
         std::string block = r.block;
@@ -243,15 +241,14 @@ int style_update_block_lists(style_work& rec) {
     while (ads_entnext(cur, next) == RTNORM) {
         ent_vertex v;
         ent_init_vertex(v);
-        if (!ent_read_vertex(next, v, COORD_STORED, "", &found, pl.extrusion) || !found) {
-            ads_relrb(v.xdata);
-            break;
-        }
+        const int read = ent_read_vertex(next, v, COORD_STORED, "", &found, pl.extrusion);
+        rb_ptr xdata(v.xdata);
+        if (!read || !found) break;
         ads_name_set(next, cur);
-        if (style_attach_blocks(rec.styles, &v.xdata, nullptr) && !entmake_vertex(v, ENT_MODIFY, COORD_STORED, pl.extrusion) &&
-            settings().spy)
+        const int attached = style_attach_blocks(rec.styles, slot_of(xdata), nullptr);
+        v.xdata = xdata.get();
+        if (attached && !entmake_vertex(v, ENT_MODIFY, COORD_STORED, pl.extrusion) && settings().spy)
             ads_printf("\nSPY: Couldn't update a ublock list!");
-        ads_relrb(v.xdata);
     }
     return 1;
 }

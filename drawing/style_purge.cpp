@@ -1,6 +1,7 @@
 #include "drawing/style_purge.h"
 
 #include "ads.h"
+#include "core/owned.h"
 #include "core/selset.h"
 #include "drawing/style_ops.h"
 #include "drawing/xtag.h"
@@ -34,12 +35,11 @@ std::vector<std::string> block_filters(const style_block_list& blocks) {
 // 1 when some INSERT with the program's data uses a block of the filter, 0 when none, -1 when
 // the selection failed.
 int inserts_found(const std::string& filter) {
-    resbuf* list = ads_buildlist(RTDXF0, "INSERT", 2, filter.c_str(), -3, 1001, xtag_default_app, 0);
+    const rb_ptr list{ads_buildlist(RTDXF0, "INSERT", 2, filter.c_str(), -3, 1001, xtag_default_app, 0)};
     if (!list) return -1;
     ads_name ss = {0, 0};
     int none = 0;
-    int ok = ss_get("X", nullptr, nullptr, list, ss, 1, &none);
-    ads_relrb(list);
+    int ok = ss_get("X", nullptr, nullptr, list.get(), ss, 1, &none);
     if (!ok) return -1;
     if (none) return 0;
     ss_free(ss);
