@@ -50,13 +50,13 @@ TEST_F(StyleBlocks, BothFormsRoundTripForEachBlockKind) {
         double x1 = 4.25, x2 = 0.0;
         blocks.push_back(block_node("*U3", p1, 1, 7, 0.75, &x1));
         blocks.push_back(block_node("*U9", p2, 2, 8, 1.5, row.extra ? &x2 : nullptr));
-        resbuf* xdata = nullptr;
-        xtag_set_string(&xdata, STYLE_TAG_NAME, "oak", nullptr);
-        style_put_blocks(&xdata, &blocks);
+        rb_ptr xdata;
+        xtag_set_string(slot_of(xdata), STYLE_TAG_NAME, "oak", nullptr);
+        style_put_blocks(slot_of(xdata), &blocks);
         // Writing again replaces the values instead of adding to them.
-        style_put_blocks(&xdata, &blocks);
+        style_put_blocks(slot_of(xdata), &blocks);
 
-        style_block_list back = style_get_blocks(xdata, rec.kind);
+        style_block_list back = style_get_blocks(xdata.get(), rec.kind);
         ASSERT_THAT(block_list_names(back), ElementsAre("*U9", "*U3"));
         const style_block& b = *std::next(back.begin());
         EXPECT_EQ(b.height, 30);
@@ -71,7 +71,6 @@ TEST_F(StyleBlocks, BothFormsRoundTripForEachBlockKind) {
         } else {
             EXPECT_FALSE(b.extra.has_value());
         }
-        ads_relrb(xdata);
     }
 }
 
@@ -98,17 +97,16 @@ TEST_F(StyleBlocks, IndexRowsByName) {
 }
 
 TEST_F(StyleBlocks, EmptyListIsStoredAsEmptyGroups) {
-    resbuf* xdata = nullptr;
-    xtag_set_string(&xdata, STYLE_TAG_NAME, "oak", nullptr);
-    style_put_blocks(&xdata, nullptr);
+    rb_ptr xdata;
+    xtag_set_string(slot_of(xdata), STYLE_TAG_NAME, "oak", nullptr);
+    style_put_blocks(slot_of(xdata), nullptr);
     for (int tag : {STYLE_TAG_BLOCKS_OLD, STYLE_TAG_BLOCKS}) {
-        resbuf* t = xtag_find(xdata, tag, nullptr);
+        resbuf* t = xtag_find(xdata.get(), tag, nullptr);
         ASSERT_NE(t, nullptr) << tag;
         ASSERT_TRUE(xcur_is_open(t->rbnext));
         EXPECT_TRUE(xcur_is_close(t->rbnext->rbnext));
     }
-    EXPECT_TRUE(style_get_blocks(xdata, rec.kind).empty());
-    ads_relrb(xdata);
+    EXPECT_TRUE(style_get_blocks(xdata.get(), rec.kind).empty());
 }
 
 // The older form keeps x, y and the second integer in z; the rest follows from y.
@@ -116,8 +114,8 @@ TEST_F(StyleBlocks, OlderFormDerivesTheMissingValues) {
     for (int kind : {STYLE_WINDOW, STYLE_DOOR, STYLE_STAIR, STYLE_CASING}) {
         use(kind);
         resbuf* inner = ads_buildlist(1000, "*U4", 1010, old_pt, 1070, 5, 1040, 1.5, 0);
-        resbuf* xdata = with_group(STYLE_TAG_BLOCKS_OLD, inner);
-        const style_block_list list = style_get_blocks(xdata, rec.kind);
+        const rb_ptr xdata{with_group(STYLE_TAG_BLOCKS_OLD, inner)};
+        const style_block_list list = style_get_blocks(xdata.get(), rec.kind);
         ASSERT_FALSE(list.empty()) << kind;
         EXPECT_EQ(list.size(), 1u);
         const style_block* back = &list.front();
@@ -130,7 +128,6 @@ TEST_F(StyleBlocks, OlderFormDerivesTheMissingValues) {
         EXPECT_EQ(back->frame, 1.5);
         ASSERT_TRUE(back->extra.has_value());
         EXPECT_EQ(*back->extra, 18.0);
-        ads_relrb(xdata);
     }
 }
 
@@ -143,11 +140,11 @@ TEST_F(StyleBlocks, OlderFormIntegerIsTruncatedAndHeld) {
     } rows[] = {{2.9, 2}, {-2.7, -2}, {1e12, 32767}, {-1e12, -32768}, {std::nan(""), 0}};
     for (const auto& row : rows) {
         const ads_point p = {10, 36, row.z};
-        resbuf* xdata = with_group(STYLE_TAG_BLOCKS_OLD, ads_buildlist(1000, "*U4", 1010, p, 1070, 5, 1040, 1.5, 0));
-        const style_block_list back = style_get_blocks(xdata, rec.kind);
+        const rb_ptr xdata{
+            with_group(STYLE_TAG_BLOCKS_OLD, ads_buildlist(1000, "*U4", 1010, p, 1070, 5, 1040, 1.5, 0))};
+        const style_block_list back = style_get_blocks(xdata.get(), rec.kind);
         ASSERT_FALSE(back.empty()) << row.z;
         EXPECT_EQ(back.front().variant, row.int2) << row.z;
-        ads_relrb(xdata);
     }
 }
 
@@ -193,8 +190,8 @@ TEST_F(StyleBlocks, ReadingStopsAtTheFirstBadEntry) {
         {"group form wins", both, {}},
     };
     for (auto& row : rows) {
+        const rb_ptr owner{row.xdata};
         EXPECT_EQ(block_list_names(style_get_blocks(row.xdata, rec.kind)), row.expected) << row.what;
-        ads_relrb(row.xdata);
     }
 }
 
@@ -202,13 +199,12 @@ TEST_F(StyleBlocks, KindsWithoutBlocksReadNone) {
     style_block_list blocks;
     ads_point p = {1, 2, 3};
     blocks.push_back(block_node("*U1", p, 1, 2, 3.0, nullptr));
-    resbuf* xdata = nullptr;
-    style_put_blocks(&xdata, &blocks);
+    rb_ptr xdata;
+    style_put_blocks(slot_of(xdata), &blocks);
     for (int kind : {STYLE_WALL, STYLE_RECORD}) {
         use(kind);
-        EXPECT_TRUE(style_get_blocks(xdata, rec.kind).empty());
+        EXPECT_TRUE(style_get_blocks(xdata.get(), rec.kind).empty());
     }
-    ads_relrb(xdata);
 }
 
 TEST_F(StyleBlocks, AttachFindsTheStyleByName) {
@@ -220,22 +216,19 @@ TEST_F(StyleBlocks, AttachFindsTheStyleByName) {
     EXPECT_EQ(style_attach_blocks(rec.styles, &none, nullptr), 1);
     EXPECT_EQ(none, nullptr);
 
-    resbuf* data = nullptr;
-    xtag_set_string(&data, STYLE_TAG_NAME, "OAK", nullptr);
-    EXPECT_EQ(style_attach_blocks(rec.styles, &data, nullptr), 1);
-    EXPECT_THAT(block_list_names(style_get_blocks(data, rec.kind)), ElementsAre("*U1"));
-    ads_relrb(data);
+    rb_ptr data;
+    xtag_set_string(slot_of(data), STYLE_TAG_NAME, "OAK", nullptr);
+    EXPECT_EQ(style_attach_blocks(rec.styles, slot_of(data), nullptr), 1);
+    EXPECT_THAT(block_list_names(style_get_blocks(data.get(), rec.kind)), ElementsAre("*U1"));
 
-    resbuf* unknown = nullptr;
-    xtag_set_string(&unknown, STYLE_TAG_NAME, "pine", nullptr);
-    EXPECT_EQ(style_attach_blocks(rec.styles, &unknown, nullptr), 0);
-    EXPECT_EQ(xtag_find(unknown, STYLE_TAG_BLOCKS, nullptr), nullptr);
-    ads_relrb(unknown);
-    resbuf* nameless = nullptr;
-    xtag_set_string(&nameless, STYLE_TAG_DESCRIPTION, "x", nullptr);
-    EXPECT_EQ(style_attach_blocks(rec.styles, &nameless, nullptr), 0);
+    rb_ptr unknown;
+    xtag_set_string(slot_of(unknown), STYLE_TAG_NAME, "pine", nullptr);
+    EXPECT_EQ(style_attach_blocks(rec.styles, slot_of(unknown), nullptr), 0);
+    EXPECT_EQ(xtag_find(unknown.get(), STYLE_TAG_BLOCKS, nullptr), nullptr);
+    rb_ptr nameless;
+    xtag_set_string(slot_of(nameless), STYLE_TAG_DESCRIPTION, "x", nullptr);
+    EXPECT_EQ(style_attach_blocks(rec.styles, slot_of(nameless), nullptr), 0);
     EXPECT_THAT(out(), HasSubstr("10001"));
-    ads_relrb(nameless);
 }
 
 // Each block is indexed once, from its first insert of the kind; other kinds and gone styles
@@ -318,8 +311,8 @@ protected:
     std::vector<std::string> insert_blocks() {
         std::vector<std::string> out;
         ads_name ss;
-        resbuf* filter = ads_buildlist(RTDXF0, "INSERT", 0);
-        if (ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM) {
+        const rb_ptr filter{ads_buildlist(RTDXF0, "INSERT", 0)};
+        if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) == RTNORM) {
             int32_t n = 0;
             ads_sslength(ss, &n);
             for (int32_t i = 0; i < n; ++i) {
@@ -329,7 +322,6 @@ protected:
             }
             ads_ssfree(ss);
         }
-        ads_relrb(filter);
         return out;
     }
 };
@@ -413,12 +405,11 @@ TEST_F(StyleBlocks, RedirectMovesEveryInsertAndKeepsItsData) {
     EXPECT_THAT(out(), HasSubstr("\nSPY: Condensing duplicate blocks: (NEW, OLD) --> NEW ..."));
     ads_name e;
     name_of(first, e);
-    resbuf* xdata = nullptr;
-    ASSERT_EQ(xdata_get(e, xtag_default_app, &xdata), 1);
+    rb_ptr xdata;
+    ASSERT_EQ(xdata_get(e, xtag_default_app, slot_of(xdata)), 1);
     std::string style;
-    EXPECT_EQ(xtag_get_string(xdata, TAG_INSERT_STYLE, style, 0), 1);
+    EXPECT_EQ(xtag_get_string(xdata.get(), TAG_INSERT_STYLE, style, 0), 1);
     EXPECT_EQ(style, "oak");
-    ads_relrb(xdata);
     // No insert of the block: nothing to do.
     EXPECT_EQ(blk_redirect_inserts("OLD", "NEW"), 1);
     EXPECT_EQ(SS_count, 0);
