@@ -6,6 +6,7 @@
 #include "core/report.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/xtag.h"
 
 #include <string>
@@ -21,7 +22,8 @@ bool same_entity(const ads_name a, const int64_t* b) { return b && a[0] == b[0] 
 // One record: 1 when it is as it should be afterwards.
 int brand_one(const ads_name e, const char* old_name, const char* new_name, int rebrand, int drop,
               const int64_t* keep) {
-    ent_polyline r;
+    owned_rec<ent_polyline, ent_init_polyline> read;
+    ent_polyline& r = read.r;
     if (!ent_read_polyline(e, r, COORD_STORED, "", nullptr)) return 1;
     int ok = 1;
     std::string kind;
@@ -39,7 +41,6 @@ int brand_one(const ads_name e, const char* old_name, const char* new_name, int 
             }
         }
     }
-    if (r.xdata) ads_relrb(r.xdata);
     return ok;
 }
 
@@ -52,11 +53,10 @@ bool branded_kind(const std::string& kind) {
 }
 
 int brand_meshes(const char* old_name, const char* new_name, int rebrand, int drop, const int64_t* keep) {
-    resbuf* filter = control_mesh_filter(nullptr);
+    const rb_ptr filter = control_mesh_filter(nullptr);
     ads_name ss = {0, 0};
     int none = 0;
-    int got = ss_get("_X", nullptr, nullptr, filter, ss, 1, &none);
-    ads_relrb(filter);
+    int got = ss_get("_X", nullptr, nullptr, filter.get(), ss, 1, &none);
     if (!got || none) return 1;
     int ok = 1;
     int32_t n = 0;

@@ -4,6 +4,7 @@
 #include "core/context.h"
 #include "core/dirs.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/slidedlg.h"
 #include "core/support.h"
@@ -27,15 +28,14 @@ int cmd_about() {
     expand_path(dirs().sld_dirs, "^/aboutbox.slb", library);
     fname_strip_ext(library);
     std::string release = std::string("Release Date:  ") + planx_release_date;
-    nlist* slides = nullptr;
+    nlist_ptr slides;
     for (int i = 1; i <= kSlides; ++i) {
         const char* caption = i == 1 ? kMotto : i == kSlides ? kOtherProducts : release.c_str();
         std::string ref = library + "(about" + std::to_string(i) + ")";
-        nlist_insert(&slides, nlist_new(caption, ref.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(slides), nlist_new(caption, ref.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     }
     std::string title = std::string("About PLANX ") + planx_version;
-    slide_show(title.c_str(), slides);
-    nlist_free(&slides);
+    slide_show(title.c_str(), slides.get());
     cmd_exit();
     return RSRSLT;
 }

@@ -6,6 +6,7 @@
 #include "core/context.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/layer.h"
 #include "drawing/xtag.h"
 
@@ -17,8 +18,8 @@ constexpr int kKindTag = 12000;
 constexpr int kDrawingTag = 10003;
 
 void brand_one(const ads_name e, const std::string& drawing) {
-    ent_polyline r;
-    ent_init_polyline(r);
+    owned_rec<ent_polyline, ent_init_polyline> read;
+    ent_polyline& r = read.r;
     int found = 0;
     if (ent_read_polyline(e, r, -1, "", &found) && found) {
         std::string kind;
@@ -27,7 +28,6 @@ void brand_one(const ads_name e, const std::string& drawing) {
             entmake_polyline(r, ENT_MODIFY, -1);
         }
     }
-    ads_relrb(r.xdata);
 }
 
 }  // namespace
@@ -35,11 +35,10 @@ void brand_one(const ads_name e, const std::string& drawing) {
 // Claims every style and slide-show record of the drawing for it, as after a merge.
 int cmd_brand() {
     cmd_entry(0);
-    resbuf* filter = control_mesh_filter(nullptr);
+    const rb_ptr filter = control_mesh_filter(nullptr);
     ads_name ss = {0, 0};
     int none = 0;
-    int got = ss_get("_X", nullptr, nullptr, filter, ss, 1, &none);
-    ads_relrb(filter);
+    int got = ss_get("_X", nullptr, nullptr, filter.get(), ss, 1, &none);
     int32_t count = 0;
     if (got && !none) ss_length(ss, &count);
     if (count < 1) {

@@ -7,6 +7,7 @@
 #include "drawing/xtag.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,8 +19,8 @@ resbuf* text_item(int code, const char* text) {
 
 }  // namespace
 
-resbuf* control_mesh_filter(const char* app) {
-    resbuf* head = text_item(0, "POLYLINE");
+rb_ptr control_mesh_filter(const char* app) {
+    rb_ptr head{text_item(0, "POLYLINE")};
     head->rbnext = text_item(8, control_layer_name);
     head->rbnext->rbnext = safe_newrb(-3);
     head->rbnext->rbnext->rbnext = text_item(1001, app && *app ? app : xtag_default_app);
@@ -28,17 +29,15 @@ resbuf* control_mesh_filter(const char* app) {
 
 int find_control_meshes(const char* kind, const char* app, nlist** own, nlist** other, int* own_count,
                         int* other_count) {
-    nlist_free(own);
-    nlist_free(other);
+    const nlist_ptr old_own{std::exchange(*own, nullptr)}, old_other{std::exchange(*other, nullptr)};
     *own_count = 0;
     *other_count = 0;
     const char* application = app && *app ? app : xtag_default_app;
 
-    resbuf* filter = control_mesh_filter(application);
+    const rb_ptr filter = control_mesh_filter(application);
     ads_name ss = {0, 0};
     int none = 0;
-    int got = ss_get("_X", nullptr, nullptr, filter, ss, 1, &none);
-    ads_relrb(filter);
+    int got = ss_get("_X", nullptr, nullptr, filter.get(), ss, 1, &none);
     if (!got || none) return 0;
 
     std::string current;
@@ -48,9 +47,9 @@ int find_control_meshes(const char* kind, const char* app, nlist** own, nlist** 
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         if (ads_ssname(ss, i, e) != RTNORM) continue;
-        resbuf* whole = nullptr;
-        resbuf* xdata = nullptr;
-        if (!xdata_entget(e, application, &whole, &xdata)) continue;
+        rb_ptr whole;
+        resbuf* xdata = nullptr;  // inside whole
+        if (!xdata_entget(e, application, slot_of(whole), &xdata)) continue;
         std::string this_kind;
         if (xtag_get_string(xdata, 12000, this_kind, 1) && name_icmp(this_kind, kind) == 0) {
             std::string owner;
@@ -61,7 +60,6 @@ int find_control_meshes(const char* kind, const char* app, nlist** own, nlist** 
             nlist_insert(mine ? own : other, node, NLIST_LAST);
             ++*(mine ? own_count : other_count);
         }
-        ads_relrb(whole);
     }
     ss_free(ss);
     return *own_count || *other_count ? 1 : 0;

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 inline constexpr const char* control_layer_name = "_NRV_CONTROL";
 
 // The selection filter of the control records: POLYLINE on the control layer with extended data
-// of the application (null or empty: the program's own). The caller releases it.
-resbuf* control_mesh_filter(const char* app);
+// of the application (null or empty: the program's own).
+rb_ptr control_mesh_filter(const char* app);
 
 // The control records of one kind (compared without regard to case) that carry the
 // application's data: own receives those branded with the current drawing's name, other the

@@ -13,6 +13,7 @@
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/layer.h"
 #include "drawing/xtag.h"
 
@@ -147,21 +148,17 @@ bool same_values(const resbuf* a, const resbuf* b) {
 // Whether the drawing holds one record, its own, with what would be written now: then it stays,
 // and so do its handles, so that a drawing saved again unchanged is the same file.
 bool record_unchanged(const resbuf* wanted) {
-    nlist* own = nullptr;
-    nlist* other = nullptr;
+    nlist_ptr own, other;
     int own_count = 0, other_count = 0;
-    bool found = find_control_meshes(kind_text, xtag_default_app, &own, &other, &own_count, &other_count);
+    bool found =
+        find_control_meshes(kind_text, xtag_default_app, slot_of(own), slot_of(other), &own_count, &other_count);
     ads_name e = {0, 0};
     bool single = found && own_count == 1 && other_count == 0;
     if (single) ads_name_set(own->ENAME, e);
-    nlist_free(&own);
-    nlist_free(&other);
     if (!single) return false;
-    ent_polyline pl;
-    if (!ent_read_polyline(e, pl, COORD_STORED, xtag_default_app, nullptr)) return false;
-    bool same = same_values(pl.xdata, wanted);
-    if (pl.xdata) ads_relrb(pl.xdata);
-    return same;
+    owned_rec<ent_polyline, ent_init_polyline> pl;
+    if (!ent_read_polyline(e, pl.r, COORD_STORED, xtag_default_app, nullptr)) return false;
+    return same_values(pl.r.xdata, wanted);
 }
 
 }  // namespace
@@ -179,10 +176,9 @@ void dwg_info_load() {
         if (talkative()) print("\nNo PLANX drawing info found, using defaults ...");
         return;
     }
-    ent_polyline pl;
-    if (!ent_read_polyline(chosen, pl, COORD_STORED, xtag_default_app, nullptr)) return;
-    dwg_info_apply(pl.xdata);
-    if (pl.xdata) ads_relrb(pl.xdata);
+    owned_rec<ent_polyline, ent_init_polyline> pl;
+    if (!ent_read_polyline(chosen, pl.r, COORD_STORED, xtag_default_app, nullptr)) return;
+    dwg_info_apply(pl.r.xdata);
     dwg_info_sections_loaded();
     if (talkative()) multilevel_status(1);
     metric_from_unit(settings().baseunit, &settings().metric);

@@ -3,12 +3,14 @@
 
 #include "app/pick.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/tables.h"
 #include "core/tool_hooks.h"
 #include "drawing/ent_read.h"
 #include "drawing/layer.h"
+#include "drawing/owned_rec.h"
 #include "drawing/picker.h"
 #include "drawing/tbl.h"
 
@@ -31,11 +33,10 @@ int ask_name(const char* prompt, const char* def, std::string& answer) {
 int single_match(const char* table, const char* what, const std::string& pattern, std::string& name) {
     std::string pat = pattern;
     upcase(pat);
-    nlist* found = nullptr;
-    tbl_match_names(table, pat.c_str(), &found);
-    int n = nlist_count(found);
+    nlist_ptr found;
+    tbl_match_names(table, pat.c_str(), slot_of(found));
+    int n = nlist_count(found.get());
     if (n == 1) name = found->STR1;
-    nlist_free(&found);
     if (n == 0) {
         print(std::string("\n") + what + " " + quoted(pat) + " does not exist, or no match found.");
         return 0;
@@ -55,7 +56,7 @@ bool layer_exists(const std::string& name) {
     tbl_layer r;
     tbl_init_layer(r);
     if (!tbl_read_layer(name.c_str(), r, 0, nullptr)) return false;
-    if (r.xdata) ads_relrb(r.xdata);
+    const rb_ptr unused_xdata{r.xdata};
     return true;
 }
 
@@ -63,19 +64,17 @@ bool block_exists(const std::string& name) {
     tbl_block r;
     tbl_init_block(r);
     if (!tbl_read_block(name.c_str(), r, 0, nullptr)) return false;
-    if (r.xdata) ads_relrb(r.xdata);
+    const rb_ptr unused_xdata{r.xdata};
     return true;
 }
 
 // The block name of an insert; false when the entity cannot be read as one.
 bool insert_block(const ads_name e, std::string& name) {
-    ent_insert r;
-    ent_init_insert(r);
+    insert_rec r;
     int found = 0;
-    int ok = ent_read_insert(e, r, COORD_STORED, nullptr, &found);
-    if (r.xdata) ads_relrb(r.xdata);
+    int ok = ent_read_insert(e, r.r, COORD_STORED, nullptr, &found);
     if (!ok || !found) return false;
-    name = r.block;
+    name = r.r.block;
     return true;
 }
 
@@ -172,16 +171,16 @@ int ask_block_names(const char* prompt, const char* def, nlist** list, std::stri
     *list = nullptr;
     if (dialog_active(1)) return 0;
     for (;;) {
-        nlist_free(list);
+        nlist_ptr names;
         if (!ask_name(prompt, def, name)) return 0;
         if (name == "~") return get_block_multiple(list, flags);
         if (name == "=") {
-            if (!pick_block_names(list)) return 0;
+            if (!pick_block_names(slot_of(names))) return 0;
         } else if (is_wildcard(name.c_str())) {
             std::string pat = name;
             upcase(pat);
-            tbl_match_names("BLOCK", pat.c_str(), list);
-            if (!*list) {
+            tbl_match_names("BLOCK", pat.c_str(), slot_of(names));
+            if (!names) {
                 print("\nBlock " + quoted(pat) + " does not exist, or no match found.");
                 continue;
             }
@@ -192,10 +191,13 @@ int ask_block_names(const char* prompt, const char* def, nlist** list, std::stri
                 print("\nBlock " + quoted(block) + " does not exist.");
                 continue;
             }
-            nlist_add(list, block.c_str(), NLIST_STR1_UP);
+            nlist_add(slot_of(names), block.c_str(), NLIST_STR1_UP);
         }
-        blk_filter_names(list, flags);
-        if (*list) return 1;
+        blk_filter_names(slot_of(names), flags);
+        if (names) {
+            *list = names.release();
+            return 1;
+        }
         print("\nNo blocks selected.");
     }
 }
@@ -230,32 +232,32 @@ int pick_block_names(nlist** list) {
     *list = nullptr;
     if (dialog_active(1)) return 0;
     print("\nSelect objects to specify block names (RETURN for all). ");
-    resbuf* filter = ads_buildlist(RTDXF0, "INSERT", 0);
+    const rb_ptr filter{ads_buildlist(RTDXF0, "INSERT", 0)};
     ads_name ss = {0, 0};
     int none = 0;
-    int ok = ss_get(nullptr, nullptr, nullptr, filter, ss, 1, &none);
+    int ok = ss_get(nullptr, nullptr, nullptr, filter.get(), ss, 1, &none);
     if (ok && none) {
-        ok = ss_get("_X", nullptr, nullptr, filter, ss, 1, &none);
+        ok = ss_get("_X", nullptr, nullptr, filter.get(), ss, 1, &none);
         if (ok && none) {
             print("\nThere are no blocks currently inserted in this drawing.");
             ok = 0;
         }
     }
-    if (filter) ads_relrb(filter);
     if (!ok) return 0;
     int32_t count = 0;
     ss_length(ss, &count);
+    nlist_ptr names;
     for (int32_t i = 0; i < count; ++i) {
         ads_name e = {0, 0};
         std::string block;
         if (ads_ssname(ss, i, e) != RTNORM || !insert_block(e, block)) {
             ss_free(ss);
-            nlist_free(list);
             return 0;
         }
-        if (!nlist_find_str(*list, block.c_str(), 1)) nlist_add(list, block.c_str(), NLIST_STR1_UP);
+        if (!nlist_find_str(names.get(), block.c_str(), 1)) nlist_add(slot_of(names), block.c_str(), NLIST_STR1_UP);
     }
     ss_free(ss);
+    *list = names.release();
     return 1;
 }
 
@@ -276,17 +278,15 @@ int pick_layer_name(std::string& name, int wall_layer) {
     if (dialog_active(1)) return 0;
     ads_name picked = {0, 0};
     ads_point pt = {0, 0, 0};
-    resbuf* containers = nullptr;
+    rb_ptr containers;
     int none = 0;
-    if (!pick_nentity(nullptr, "\nSelect object to specify layer name: ", picked, pt, 0, nullptr, &containers,
+    if (!pick_nentity(nullptr, "\nSelect object to specify layer name: ", picked, pt, 0, nullptr, slot_of(containers),
                       nullptr, nullptr, 1, &none) ||
-        none) {
-        if (containers) ads_relrb(containers);
+        none)
         return 0;
-    }
     ads_name entity = {0, 0};
-    int resolved = resolve_nested_pick(picked, entity, containers, 0);
-    if (containers) ads_relrb(containers);
+    int resolved = resolve_nested_pick(picked, entity, containers.get(), 0);
+    containers.reset();
     if (!resolved) return 0;
     if (wall_layer) {
         std::string layer;

@@ -5,6 +5,7 @@
 #include "core/dlg.h"
 #include "core/help.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/tool_hooks.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 using planx::settings;
 
@@ -165,17 +167,13 @@ void mode_cb(ads_callback_packet* p) {
 void group_cb(ads_callback_packet*) {
     nlist* c = current();
     if (!c) return;
-    nlist* groups = nullptr;
+    nlist_ptr groups;
     std::string path;
-    if (!al_group_names(&groups, path, 1)) {
-        nlist_free(&groups);
-        return;
-    }
+    if (!al_group_names(slot_of(groups), path, 1)) return;
     std::string chosen;
     const char* def = c->STR2 && *c->STR2 ? c->STR2 : nullptr;
-    if (get_generic("Select an Autolayer Group", groups, path_abbrev(path, 30).c_str(), 0, -1, def, chosen))
+    if (get_generic("Select an Autolayer Group", groups.get(), path_abbrev(path, 30).c_str(), 0, -1, def, chosen))
         nlist_set_str(&c->STR2, chosen.c_str());
-    nlist_free(&groups);
     show_component();
 }
 
@@ -258,12 +256,8 @@ int object_props(const char* text, nlist* list) {
 }
 
 int object_props_edit(const char* text, nlist** list) {
-    nlist* copy = nlist_copy(*list);
-    if (!object_props(text, copy)) {
-        nlist_free(&copy);
-        return 0;
-    }
-    nlist_free(list);
-    *list = copy;
+    nlist_ptr copy{nlist_copy(*list)};
+    if (!object_props(text, copy.get())) return 0;
+    const nlist_ptr replaced{std::exchange(*list, copy.release())};
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/tbl.h"
 #include "core/owned.h"
 
@@ -336,11 +337,9 @@ int pick_orientation(double* angle_out) {
     case ET_POLYLINE: {
         ads_name base;
         if (pick_wall_baseline(e, base)) {
-            ent_line line;
-            ent_init_line(line);
-            if (!ent_read_line(base, line, COORD_UCS, nullptr, nullptr)) return 0;
-            angle = ads_angle(line.start, line.end);
-            if (line.xdata) ads_relrb(line.xdata);
+            line_rec line;
+            if (!ent_read_line(base, line.r, COORD_UCS, nullptr, nullptr)) return 0;
+            angle = ads_angle(line.r.start, line.r.end);
             break;
         }
         ads_point end, mid;

@@ -3,6 +3,7 @@
 // space scaling of heights.
 #include "app/text.h"
 
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -24,7 +25,7 @@ void print(const std::string& text) { ads_printf("%s", text.c_str()); }
 bool read_style(const std::string& name, tbl_style& st) {
     tbl_init_style(st);
     if (!tbl_read_style(name.c_str(), st, 0, nullptr)) return false;
-    if (st.xdata) ads_relrb(st.xdata);
+    const rb_ptr unused_xdata{st.xdata};
     st.xdata = nullptr;
     return true;
 }

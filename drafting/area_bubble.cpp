@@ -223,8 +223,7 @@ int bubble(bubble_work& w) {
             ads_point at;
             if (!pick_entity(nullptr, "\nSelect area to edit: ", picked, at, "INSERT", nullptr, 0, nullptr)) return 0;
             int found = 0;
-            ads_relrb(old.r.xdata);
-            old.r.xdata = nullptr;
+            old.set_xdata(nullptr);
             if (!ent_read_insert(picked, old.r, COORD_UCS, nullptr, &found) || !found) return 0;
             if (strcasecmp(old.r.block, bubble_block) == 0) break;
             // Another block has neither an anchor nor an area to size with.

@@ -62,10 +62,9 @@ std::string text_group(const resbuf* list, int code) {
 
 // The entity's kind under our application, empty without one.
 std::string kind_of(const ads_name e, const char* app) {
-    resbuf* x = nullptr;
+    rb_ptr x;
     std::string kind;
-    if (xdata_get(e, app, &x)) xtag_get_string(x, tag_kind, kind, 0);
-    ads_relrb(x);
+    if (xdata_get(e, app, slot_of(x))) xtag_get_string(x.get(), tag_kind, kind, 0);
     return kind;
 }
 
@@ -113,22 +112,20 @@ void set_props(resbuf* list, const areabnd_props& props) {
 // and its vertices on its layer. 1 when the polyline took it.
 int make_boundary(const ads_name pl, const areabnd_props& props, const std::vector<std::string>& islands,
                   const nlist* records) {
-    resbuf* list = ads_entget(pl);
+    rb_ptr list{ads_entget(pl)};
     if (!list) return 0;
-    set_props(list, props);
+    set_props(list.get(), props);
     resbuf* x = nullptr;
     xtag_set_string(&x, tag_kind, "AREABND", planx_app);
     if (!islands.empty()) xtag_set_text_group(&x, tag_islands, 1005, islands, planx_app);
     if (records) {
-        resbuf* ade = nullptr;
-        ade_write_groups(records, &ade);
+        rb_ptr ade;
+        ade_write_groups(records, slot_of(ade));
         rb_last(x)->rbnext = ade->rbnext;
         ade->rbnext = nullptr;
-        ads_relrb(ade);
     }
-    rb_last(list)->rbnext = x;
-    const int done = entmod_list(list, 0, nullptr);
-    ads_relrb(list);
+    rb_last(list.get())->rbnext = x;
+    const int done = entmod_list(list.get(), 0, nullptr);
     if (!done) return 0;
     ads_name v;
     ads_name_set(pl, v);
@@ -136,14 +133,13 @@ int make_boundary(const ads_name pl, const areabnd_props& props, const std::vect
         ads_name next;
         if (ads_entnext(v, next) != RTNORM) break;
         ads_name_set(next, v);
-        resbuf* sub = ads_entget(v);
+        const rb_ptr sub{ads_entget(v)};
         if (!sub) break;
-        const std::string type = text_group(sub, 0);
+        const std::string type = text_group(sub.get(), 0);
         if (type == "VERTEX" || type == "SEQEND") {
-            set_props(sub, props);
-            entmod_list(sub, 0, nullptr);
+            set_props(sub.get(), props);
+            entmod_list(sub.get(), 0, nullptr);
         }
-        ads_relrb(sub);
         if (type != "VERTEX") break;
     }
     return 1;
@@ -170,10 +166,9 @@ std::vector<std::string> made_after(const ads_name marker) {
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         ads_name_set(next, e);
-        resbuf* data = ads_entget(e);
+        const rb_ptr data{ads_entget(e)};
         if (!data) break;
-        if (text_group(data, 0) == "POLYLINE") out.push_back(text_group(data, 5));
-        ads_relrb(data);
+        if (text_group(data.get(), 0) == "POLYLINE") out.push_back(text_group(data.get(), 5));
     }
     return out;
 }
@@ -218,25 +213,22 @@ int areabnd_collect(const areabnd_options& o, ads_name set) {
             for (int32_t i = 0; i < n; ++i) {
                 ads_name b;
                 if (ads_ssname(found.ss, i, b) != RTNORM) continue;
-                resbuf* data = ads_entget(b);
-                const bool line = data && text_group(data, 0) == "LINE";
-                if (data) ads_relrb(data);
+                const rb_ptr data{ads_entget(b)};
+                const bool line = data && text_group(data.get(), 0) == "LINE";
                 if (!line) continue;
                 if (o.baselines) ads_ssadd(b, set, set);
                 if (!o.walls && !o.headers) continue;
-                resbuf* base = nullptr;
-                xdata_get(b, baseline_app, &base);
-                for (const std::string& h : handles_under(base, tag_wall_parts)) {
+                rb_ptr base;
+                xdata_get(b, baseline_app, slot_of(base));
+                for (const std::string& h : handles_under(base.get(), tag_wall_parts)) {
                     ads_name part;
                     if (!handle_exists(h.c_str(), part)) continue;
-                    resbuf* x = nullptr;
+                    rb_ptr x;
                     int which = 0;
-                    if (xdata_get(part, planx_app, &x)) xtag_get_int(x, tag_wall_part, &which, 0);
-                    ads_relrb(x);
+                    if (xdata_get(part, planx_app, slot_of(x))) xtag_get_int(x.get(), tag_wall_part, &which, 0);
                     const bool wall_line = which == 0 || which == 3, header = which == 1 || which == 2;
                     if ((wall_line && o.walls) || (header && o.headers)) ads_ssadd(part, set, set);
                 }
-                ads_relrb(base);
             }
         }
     }
@@ -322,7 +314,7 @@ void areabnd_make(const areabnd_options& options, const ads_name set, const area
             ok = handle_exists(made[i].c_str(), pl) &&
                  make_boundary(pl, props, i == 0 ? std::vector<std::string>(made.begin() + 1, made.end())
                                                  : std::vector<std::string>{},
-                               options.records);
+                               options.records.get());
             if (ok) ads_printf("%s", "\n1 polyline boundary created.");
         }
         if (!ok) break;
@@ -344,10 +336,9 @@ int cmd_areabnd() {
         cmd_exit();
         return RSRSLT;
     }
-    nlist* styles = nullptr;
-    if (planx::settings().record_pl && recobmap_get_styles("AREABND", &styles) && styles)
-        rec_load_default_records(styles, &options.records);
-    nlist_free(&styles);
+    nlist_ptr styles;
+    const bool have_styles = planx::settings().record_pl && recobmap_get_styles("AREABND", slot_of(styles));
+    if (have_styles && styles) rec_load_default_records(styles.get(), slot_of(options.records));
     areabnd_defaults_read(options);
     std::string group, material;
     areabnd_props props;

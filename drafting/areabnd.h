@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 
 #include <string>
@@ -13,8 +14,7 @@
 // The command's working record; the flags are 0 or 1.
 struct areabnd_options : work_record {
     int user = 0, baselines = 1, walls = 1, headers = 0, doors = 0, windows = 0, openings = 0, assoctag = 1;
-    nlist* records = nullptr;  // object_record of the defaults for a new boundary (owned)
-    ~areabnd_options() override { nlist_free(&records); }
+    nlist_ptr records;  // object_record of the defaults for a new boundary
 };
 
 // The flags from their defaults, then from areabnd.dfl (written with them when missing).

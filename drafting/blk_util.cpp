@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -66,16 +67,14 @@ int review_list(nlist** list) {
     bool review = false;
     if (!ut_yes_no("\nReview the list of blocks? ", "N", review)) return 0;
     if (!review) return 1;
-    ut_list kept;
+    nlist_ptr kept;
     for (nlist* n = *list; n; n = n->NEXT) {
         bool take = false;
         const std::string q = "\nInclude block " + ut_quoted(n->STR1) + " in the report? ";
         if (!ut_yes_no(q.c_str(), "Y", take)) return 0;
-        if (take) nlist_add(kept.addr(), n->STR1, NLIST_STR1_UP);
+        if (take) nlist_add(slot_of(kept), n->STR1, NLIST_STR1_UP);
     }
-    nlist_free(list);
-    *list = kept.head;
-    kept.head = nullptr;
+    nlist_ptr old{std::exchange(*list, kept.release())};
     return 1;
 }
 
@@ -98,13 +97,13 @@ void count_inserts(nlist* list) {
 }
 
 int blk_count_show(nlist* list) {
-    ut_list lines;
+    nlist_ptr lines;
     for (nlist* n = list; n; n = n->NEXT)
-        nlist_add(lines.addr(), blk_count_screen_line(n->STR1, n->INT2, blk_kind_text(n->STR1)).c_str(), NLIST_LAST);
+        nlist_add(slot_of(lines), blk_count_screen_line(n->STR1, n->INT2, blk_kind_text(n->STR1)).c_str(), NLIST_LAST);
     dlg_form form;
     form.file = "generic.dcl";
     form.name = "blk_count";
-    form.setup = [&](ads_hdlg dlg) { list_tile_fill(dlg, "list1", lines.head, -1, nullptr); };
+    form.setup = [&](ads_hdlg dlg) { list_tile_fill(dlg, "list1", lines.get(), -1, nullptr); };
     dlg_run(form);
     return 1;
 }
@@ -164,10 +163,9 @@ void drop_identity(resbuf** list) {
     for (resbuf** p = list; *p;) {
         const int code = (*p)->restype;
         if (code == -1 || code == -2 || code == 5 || code == 330 || code == 360) {
-            resbuf* gone = *p;
+            rb_ptr gone{*p};
             *p = gone->rbnext;
             gone->rbnext = nullptr;
-            ads_relrb(gone);
         } else {
             p = &(*p)->rbnext;
         }
@@ -195,9 +193,9 @@ int find_nested(const char* block, nlist* chosen, nlist** nested) {
     tbl_block b;
     tbl_init_block(b);
     if (!tbl_read_block(block, b, 0, nullptr)) return 0;
-    ut_list members;
-    if (!walk_definition(b.first, members.addr())) return 0;
-    for (nlist* m = members.head; m; m = m->NEXT) {
+    nlist_ptr members;
+    if (!walk_definition(b.first, slot_of(members))) return 0;
+    for (nlist* m = members.get(); m; m = m->NEXT) {
         if (std::strcmp(m->STR1, "INSERT") != 0) continue;
         insert_rec ins;
         if (!ent_read_insert(m->ENAME, ins.r, COORD_STORED, nullptr, nullptr)) return 0;
@@ -214,20 +212,20 @@ int redefine_block(const char* block, const new_props& p) {
     tbl_block b;
     tbl_init_block(b);
     if (!tbl_read_block(block, b, 0, nullptr)) return 0;
-    ut_list members;
-    if (!walk_definition(b.first, members.addr())) return 0;
+    nlist_ptr members;
+    if (!walk_definition(b.first, slot_of(members))) return 0;
     // Every member is read before the definition opens, so a failed read leaves the old one.
-    ut_list lists;
-    for (nlist* m = members.head; m; m = m->NEXT) {
+    nlist_ptr lists;
+    for (nlist* m = members.get(); m; m = m->NEXT) {
         resbuf* list = nullptr;
         if (!ent_get_list(m->ENAME, "*", &list)) return 0;
         nlist* n = nlist_new(m->STR1, nullptr, nullptr, 0, 0, 0.0, nullptr, list);
-        nlist_insert(lists.addr(), n, NLIST_LAST);
+        nlist_insert(slot_of(lists), n, NLIST_LAST);
     }
     tbl_block head = b;
     head.xdata = nullptr;
     if (!entmake_block(head, ENT_MAKE, COORD_STORED)) return 0;
-    for (nlist* n = lists.head; n; n = n->NEXT) {
+    for (nlist* n = lists.get(); n; n = n->NEXT) {
         drop_identity(&n->RB);
         if (p.layer) put_group(&n->RB, 8, p.layer_name.c_str(), 0);
         if (p.color) put_group(&n->RB, 62, nullptr, p.color_number);
@@ -301,19 +299,19 @@ std::string blk_file_path(const std::string& directory, const char* block) {
 
 int cmd_blk_count() {
     cmd_entry(CMD_NO_MLSTATUS);
-    ut_list blocks;
+    nlist_ptr blocks;
     std::string typed;
-    if (ask_block_names("Blocks to count ", "*", blocks.addr(), typed, BLK_XREF_OK | BLK_XREF_DEP_OK | BLK_ANON_OK)) {
-        drop_hatch_and_dim(blocks.addr());
-        if (review_list(blocks.addr())) {
-            if (!blocks.head) {
+    if (ask_block_names("Blocks to count ", "*", slot_of(blocks), typed, BLK_XREF_OK | BLK_XREF_DEP_OK | BLK_ANON_OK)) {
+        drop_hatch_and_dim(slot_of(blocks));
+        if (review_list(slot_of(blocks))) {
+            if (!blocks.get()) {
                 ut_print("\nThere are no blocks in the list to report.");
             } else {
-                count_inserts(blocks.head);
+                count_inserts(blocks.get());
                 std::string where;
                 if (prompt_kword_default(0, "Screen File", "\nSend report to File/", "Screen", where, nullptr)) {
-                    if (where == "File") blk_count_write(blocks.head);
-                    else blk_count_show(blocks.head);
+                    if (where == "File") blk_count_write(blocks.get());
+                    else blk_count_show(blocks.get());
                 }
             }
         }
@@ -366,11 +364,11 @@ int cmd_blk_replac() {
 
 int cmd_blk_props() {
     cmd_entry(CMD_NO_MLSTATUS);
-    ut_list chosen;
+    nlist_ptr chosen;
     std::string typed;
     new_props p;
     std::string answer;
-    if (!ask_block_names("Blocks to change ", "*", chosen.addr(), typed, 0) || !ask_props(p)) {
+    if (!ask_block_names("Blocks to change ", "*", slot_of(chosen), typed, 0) || !ask_props(p)) {
         cmd_exit();
         return RSRSLT;
     }
@@ -380,22 +378,22 @@ int cmd_blk_props() {
         return RSRSLT;
     }
     ut_print("\nSearching block definitions for references to nested blocks ...   ");
-    ut_list nested;
-    for (nlist* b = chosen.head; b; b = b->NEXT)
-        if (!find_nested(b->STR1, chosen.head, nested.addr())) {
+    nlist_ptr nested;
+    for (nlist* b = chosen.get(); b; b = b->NEXT)
+        if (!find_nested(b->STR1, chosen.get(), slot_of(nested))) {
             cmd_exit();
             return RSRSLT;
         }
-    blk_filter_names(nested.addr(), 0);
-    ut_print("\n" + std::to_string(nlist_count(nested.head)) + " nested block(s) found.");
-    if (nested.head) {
+    blk_filter_names(slot_of(nested), 0);
+    ut_print("\n" + std::to_string(nlist_count(nested.get())) + " nested block(s) found.");
+    if (nested.get()) {
         if (!prompt_kword_default(0, "Yes No Verify", "\nInclude nested blocks? (Yes/No/Verify) ", "Y", answer,
                                   nullptr)) {
             cmd_exit();
             return RSRSLT;
         }
         if (answer == "Yes") ut_print("\nRedefining nested blocks: ");
-        for (nlist* b = nested.head; b && answer != "No"; b = b->NEXT) {
+        for (nlist* b = nested.get(); b && answer != "No"; b = b->NEXT) {
             bool yes = true;
             if (answer == "Verify") {
                 const std::string q = "\nRedefine nested block " + ut_quoted(b->STR1) + " ? ";
@@ -408,7 +406,7 @@ int cmd_blk_props() {
         }
     }
     ut_print("\nRedefining selected blocks: ");
-    for (nlist* b = chosen.head; b; b = b->NEXT)
+    for (nlist* b = chosen.get(); b; b = b->NEXT)
         if (!redefine_block(b->STR1, p)) {
             cmd_exit();
             return RSRSLT;
@@ -421,16 +419,16 @@ int cmd_blk_props() {
 int cmd_wblkm() {
     cmd_entry(CMD_NO_MLSTATUS);
     var_push_int("expert", 3);
-    ut_list blocks;
+    nlist_ptr blocks;
     std::string typed, directory;
     bool verify = false, check = true;
-    if (ask_block_names("Blocks to Wblock ", "*", blocks.addr(), typed, 0) &&
+    if (ask_block_names("Blocks to Wblock ", "*", slot_of(blocks), typed, 0) &&
         ut_yes_no("\nVerify blocks before writing? ", "N", verify) &&
         ut_yes_no("\nVerify overwrite of existing block? ", "Y", check) &&
         get_directory("Directory for WBLOCKs ", nullptr, directory)) {
         int written = 0;
         bool stop = false;
-        for (nlist* b = blocks.head; b && !stop; b = b->NEXT) {
+        for (nlist* b = blocks.get(); b && !stop; b = b->NEXT) {
             const std::string name = b->STR1;
             if (name.size() > 8) {
                 ut_print("\nBlock " + ut_quoted(name) + " exceeds 8 characters, skipping ... ");
@@ -464,14 +462,14 @@ int cmd_wblkm() {
 
 int cmd_blk_update() {
     cmd_entry(CMD_NO_MLSTATUS);
-    ut_list blocks;
+    nlist_ptr blocks;
     std::string typed, directory;
     bool verify = false;
-    if (ask_block_names("Blocks to update ", "*", blocks.addr(), typed, 0) &&
+    if (ask_block_names("Blocks to update ", "*", slot_of(blocks), typed, 0) &&
         ut_yes_no("\nVerify blocks before updating? ", "N", verify) &&
         get_directory("Directory to obtain blocks from ", nullptr, directory)) {
         var_push_int("regenmode", 0);
-        for (nlist* b = blocks.head; b; b = b->NEXT) {
+        for (nlist* b = blocks.get(); b; b = b->NEXT) {
             const std::string name = b->STR1;
             const std::string path = blk_file_path(directory, name.c_str());
             if (name.size() > 8 || !drawing_file_exists(path)) {

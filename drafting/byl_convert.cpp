@@ -81,10 +81,9 @@ void put_material(resbuf** list, const char* value) {
     xtag_put(&own, material_tag, value ? text_rb(1000, value) : nullptr, rdx_app);
     // A section made anew comes with its own marker; the list has one already.
     while (own && own->restype == -3) {
-        resbuf* marker_copy = own;
+        const rb_ptr marker_copy{own};
         own = own->rbnext;
         marker_copy->rbnext = nullptr;
-        ads_relrb(marker_copy);
     }
     if (!own) own = text_rb(1001, rdx_app);
     resbuf* tail = own;
@@ -141,9 +140,9 @@ const char* type_of(resbuf* list) {
 }
 
 int convert_entities(const nlist* acad_lin, bool three_d) {
-    ut_list locked;
-    tbl_locked_layers(locked.addr());
-    const int n_locked = nlist_count(locked.head);
+    nlist_ptr locked;
+    tbl_locked_layers(slot_of(locked));
+    const int n_locked = nlist_count(locked.get());
     if (n_locked == 1) show_alert("WARNING: 1 layer is locked.\nEntities on locked layers will be ignored.");
     else if (n_locked > 1)
         show_alert(("WARNING: " + std::to_string(n_locked) +
@@ -169,7 +168,7 @@ int convert_entities(const nlist* acad_lin, bool three_d) {
         if (!read_with_rdx(e, &list)) continue;
         rb_owner own(list);
         resbuf* layer = ent_assoc(list, 8);
-        if (layer && layer->resval.rstring && nlist_find_str(locked.head, layer->resval.rstring, 1)) continue;
+        if (layer && layer->resval.rstring && nlist_find_str(locked.get(), layer->resval.rstring, 1)) continue;
         byl_convert_list(&list, acad_lin, three_d, true);
         own.release();
         own.reset(list);
@@ -196,7 +195,7 @@ void convert_blocks(const nlist* acad_lin, bool three_d) {
     ut_print("\n\nConverting linetypes in Block definitions ...");
     tbl_block b;
     for (int first = 1; tbl_read_block(nullptr, b, first, nullptr); first = 0) {
-        if (b.xdata) ads_relrb(b.xdata);
+        const rb_ptr unused_xdata{b.xdata};
         b.xdata = nullptr;
         ut_print("\nModifying block " + ut_quoted(b.name) + " ...");
         ads_name e = {b.first[0], b.first[1]};
@@ -225,12 +224,12 @@ int cmd_byl_2_byb() {
         std::string name;
         drawing_name(name, 0);
         const bool three_d = byl_three_d_name(name);
-        ut_list acad_lin;
-        if (!ltype_list_acad_lin(acad_lin.addr()))
+        nlist_ptr acad_lin;
+        if (!ltype_list_acad_lin(slot_of(acad_lin)))
             show_alert("Could not read ACAD.LIN, all linetypes\nwill not be converted to materials.");
-        if (convert_entities(acad_lin.head, three_d)) {
+        if (convert_entities(acad_lin.get(), three_d)) {
             ut_print("\n\nProcessing Block table ... ");
-            convert_blocks(acad_lin.head, three_d);
+            convert_blocks(acad_lin.get(), three_d);
         }
     }
     cmd_exit();

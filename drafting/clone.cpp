@@ -6,6 +6,7 @@
 #include "app/pick.h"
 #include "core/context.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "drawing/style_guard.h"
 #include "core/report.h"
@@ -68,9 +69,8 @@ void invoke(resbuf* args) {
     rb_owner list(args);
     if (!args) return;
     const std::string name = args->resval.rstring ? args->resval.rstring : "";
-    resbuf* result = nullptr;
-    const int rc = ads_invoke(args, &result);
-    ads_relrb(result);
+    rb_ptr result;
+    const int rc = ads_invoke(args, slot_of(result));
     if (rc != RTNORM) report_u_error(msg_code::invoke_failed, name.c_str(), 0);
 }
 
@@ -373,16 +373,16 @@ int cmd_clone() {
         bool go = true;
         if (kind.empty()) {
             ads_name inner;
-            resbuf* containers = nullptr;
+            rb_ptr containers;
             int none = 0;
-            if (!pick_nentity(nullptr, nullptr, inner, at, 1, nullptr, &containers, nullptr, nullptr, 1, &none)) {
+            if (!pick_nentity(nullptr, nullptr, inner, at, 1, nullptr, slot_of(containers), nullptr, nullptr, 1,
+                              &none)) {
                 go = false;
             } else if (!none) {
                 ads_name_set(inner, picked);
-                if (settings().clone_look_thru) go = resolve_nested_pick(inner, e, containers, 0) == 1;
+                if (settings().clone_look_thru) go = resolve_nested_pick(inner, e, containers.get(), 0) == 1;
                 else ads_name_set(inner, e);
             }
-            ads_relrb(containers);
         }
         if (go) {
             ent_any rec;

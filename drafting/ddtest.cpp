@@ -17,10 +17,9 @@
 namespace {
 
 struct ddtest_record : work_record {
-    nlist* names = nullptr;
+    nlist_ptr names;
     int file_id = 0;
     ads_hdlg list_dialog = nullptr;
-    ~ddtest_record() override { nlist_free(&names); }
 };
 
 ddtest_record& rec() { return work_current<ddtest_record>(); }
@@ -36,7 +35,7 @@ void list_cb(ads_callback_packet* cb) {
     if (cb->reason != 1) return;
     ddtest_record& r = rec();
     std::string name;
-    if (!nlist_sindex_2_value(r.names, cb->value ? cb->value : "", name)) return;
+    if (!nlist_sindex_2_value(r.names.get(), cb->value ? cb->value : "", name)) return;
     ads_hdlg dlg = nullptr;
     if (ads_new_dialog(name.c_str(), r.file_id, NULLCB, &dlg) != RTNORM || !dlg) return;
     int status = 0;
@@ -89,8 +88,8 @@ int cmd_ddtest() {
                     report_warning(msg_code::file_read, path.c_str(), 0);
                     continue;
                 }
-                nlist_free(&r.names);
-                if (!ddtest_dialog_names(in, &r.names)) {
+                r.names.reset();
+                if (!ddtest_dialog_names(in, slot_of(r.names))) {
                     show_alert("The selected DCL file does not contain a dialogue box.");
                     continue;
                 }
@@ -102,12 +101,12 @@ int cmd_ddtest() {
             form.actions = {{"list1", list_cb}};
             form.setup = [&](ads_hdlg dlg) {
                 r.list_dialog = dlg;
-                list_tile_fill(dlg, "list1", r.names, 0, nullptr);
+                list_tile_fill(dlg, "list1", r.names.get(), 0, nullptr);
                 ads_mode_tile(dlg, "list1", 2);
             };
             int ran = 0;
             dlg_run(form, &ran);
-            nlist_free(&r.names);
+            r.names.reset();
             if (!ran) break;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "adsdlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/ent.h"
 
 #include <string>
@@ -32,15 +33,15 @@ void page_add(nlist** page, const std::string& line);
 
 // The lines of the record's page; 0 (page empty) for a kind without one.
 int entity_page_lines(const ent_any& any, nlist** page);
-// A new list in the dialog's "list1" of the page's lines; the open inspector keeps the page (and
-// frees the one it showed before), else the page is freed here.
-void page_list_show(ads_hdlg dlg, nlist* page);
+// A new list in the dialog's "list1" of the page's lines; the open inspector keeps the page (in
+// place of the one it showed before), else the page goes here.
+void page_list_show(ads_hdlg dlg, nlist_ptr page);
 // Header tiles and the page list "list1" of the dialog; an unknown kind alerts.
 void entity_page(ads_hdlg dlg, const ent_any& any);
 
 // The extended-data view of a chain (the items after -3), and the whole data list view of an
 // entity list; neither opens for an empty chain. dcl_id is the loaded entinfo.dcl.
-void xdata_view(int dcl_id, const resbuf* xdata, nlist** apps);
+void xdata_view(int dcl_id, const resbuf* xdata);
 void raw_view(int dcl_id, const resbuf* list);
 // The entry of the application list with this index shown in the view's "list1".
 void xdata_app_show(ads_hdlg dlg, const nlist* apps, int index);

@@ -2,6 +2,7 @@
 // and on the program's control records; ENTDB_RAW lists one entity's data on the command line.
 #include "app/pick.h"
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/selset.h"
 #include "drafting/entinfo.h"
@@ -16,7 +17,7 @@ namespace {
 
 // The inspector over the entities of a set, in set order.
 void inspect_set(const ads_name ss) {
-    ut_list list;
+    nlist_ptr list;
     int32_t n = 0;
     ss_length(ss, &n);
     for (int32_t i = 0; i < n; ++i) {
@@ -26,9 +27,9 @@ void inspect_set(const ads_name ss) {
         node->INDEX = i;
         node->ENAME[0] = e[0];
         node->ENAME[1] = e[1];
-        nlist_insert(list.addr(), node, NLIST_LAST);
+        nlist_insert(slot_of(list), node, NLIST_LAST);
     }
-    inspect_entities(list.head, nlist_count(list.head), 1, 0);
+    inspect_entities(list.get(), nlist_count(list.get()), 1, 0);
 }
 
 const char* type_of(const resbuf* list) {
@@ -87,26 +88,21 @@ int cmd_nentdb() {
     for (;;) {
         ads_name picked = {0, 0};
         ads_point pt = {0, 0, 0};
-        resbuf* containers = nullptr;
+        rb_ptr containers;
         int none = 0;
-        if (!pick_nentity(nullptr, "\nSelect object: ", picked, pt, 0, nullptr, &containers, nullptr, nullptr, 1,
-                          &none)) {
-            if (containers) ads_relrb(containers);
+        if (!pick_nentity(nullptr, "\nSelect object: ", picked, pt, 0, nullptr, slot_of(containers), nullptr, nullptr,
+                          1, &none))
             break;
-        }
-        if (none) {
-            if (containers) ads_relrb(containers);
-            break;
-        }
+        if (none) break;
         ads_name entity = {0, 0};
-        const int ok = resolve_nested_pick(picked, entity, containers, NEST_ASK_VERTEX | NEST_ASK_ATTRIB);
-        if (containers) ads_relrb(containers);
+        const int ok = resolve_nested_pick(picked, entity, containers.get(), NEST_ASK_VERTEX | NEST_ASK_ATTRIB);
+        containers.reset();
         if (!ok) break;
-        ut_list list(nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
-        list.head->INDEX = 0;
-        list.head->ENAME[0] = entity[0];
-        list.head->ENAME[1] = entity[1];
-        inspect_entities(list.head, 1, 1, 0);
+        nlist_ptr list(nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
+        list->INDEX = 0;
+        list->ENAME[0] = entity[0];
+        list->ENAME[1] = entity[1];
+        inspect_entities(list.get(), 1, 1, 0);
     }
     cmd_exit();
     return RSRSLT;

@@ -2,6 +2,7 @@
 // vertices, face records) of a list, the coordinate system of the points shown, and the
 // extended-data, magnified and raw views.
 #include "core/dlg.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -23,26 +25,20 @@ struct inspector_record {
     nlist* entities = nullptr;  // the caller's
     nlist* current = nullptr;
     int subentity_count = 0;
-    nlist* subentity_list = nullptr;
+    nlist_ptr subentity_list;
     nlist* current_subentity = nullptr;
-    nlist* page = nullptr;
-    nlist* apps = nullptr;
+    nlist_ptr page;
     int coord_mode = COORD_STORED;
     int subentity_flag = 0;
     inspector_record() = default;
     inspector_record(const inspector_record&) = delete;
     inspector_record& operator=(const inspector_record&) = delete;
-    ~inspector_record() {
-        nlist_free(&subentity_list);
-        nlist_free(&page);
-        nlist_free(&apps);
-    }
 };
 
 // The open inspector; it may run inside another command's dialog, so it keeps a pointer of its own.
 inspector_record* inspector = nullptr;
 // The application list of the extended-data view that is open.
-nlist** open_apps = nullptr;
+const nlist* open_apps = nullptr;
 
 struct any_reader {
     ent_any any;
@@ -63,7 +59,7 @@ bool has_xdata(ent_any& any) { return ent_any_xdata(any) != nullptr; }
 
 void show_entity() {
     inspector_record& r = *inspector;
-    nlist_free(&r.subentity_list);
+    r.subentity_list.reset();
     r.current_subentity = nullptr;
     r.subentity_count = 0;
     r.subentity_flag = 0;
@@ -109,12 +105,11 @@ void append(nlist** list, const ads_name e, int index) {
     nlist_insert(list, n, NLIST_LAST);
 }
 
-void take_subentities(nlist* list) {
+void take_subentities(nlist_ptr list) {
     inspector_record& r = *inspector;
-    nlist_free(&r.subentity_list);
-    r.subentity_list = list;
-    r.current_subentity = list;
-    r.subentity_count = nlist_count(list);
+    r.current_subentity = list.get();
+    r.subentity_count = nlist_count(list.get());
+    r.subentity_list = std::move(list);
     show_subentity();
 }
 
@@ -125,7 +120,7 @@ void build_subentities(sub_kind kind) {
     if (!r.current) return;
     if (kind != sub_kind::attributes)
         ads_set_tile(r.dialog, "error", kind == sub_kind::vertices ? "Searching Verticies ..." : "Searching Vfaces ...");
-    nlist* list = nullptr;
+    nlist_ptr list;
     int index = 0;
     ads_name e = {r.current->ENAME[0], r.current->ENAME[1]};
     while (ads_entnext(e, e) == RTNORM) {
@@ -133,10 +128,10 @@ void build_subentities(sub_kind kind) {
         if (kind == sub_kind::attributes) {
             if (!ent_get_type(e, type)) break;
             if (std::strcmp(type, "ATTRIB") == 0) {
-                append(&list, e, index++);
+                append(slot_of(list), e, index++);
                 continue;
             }
-            if (std::strcmp(type, "SEQEND") == 0) append(&list, e, index++);
+            if (std::strcmp(type, "SEQEND") == 0) append(slot_of(list), e, index++);
             break;
         }
         ent_vertex v;
@@ -144,16 +139,16 @@ void build_subentities(sub_kind kind) {
         int found = 0;
         if (ent_read_vertex(e, v, COORD_STORED, nullptr, &found, nullptr) && found) {
             const bool face = kind == sub_kind::faces ? (v.flags & 128) && !(v.flags & 64) : v.flags == 128;
-            if (face == (kind == sub_kind::faces)) append(&list, e, index++);
+            if (face == (kind == sub_kind::faces)) append(slot_of(list), e, index++);
             continue;
         }
         if (ent_get_type(e, type) && std::strcmp(type, "SEQEND") == 0) {
-            append(&list, e, index++);
+            append(slot_of(list), e, index++);
             break;
         }
     }
     if (kind != sub_kind::attributes) ads_set_tile(r.dialog, "error", "");
-    take_subentities(list);
+    take_subentities(std::move(list));
 }
 
 const ads_name& shown_name() {
@@ -163,7 +158,7 @@ const ads_name& shown_name() {
 
 void xdata_pick_cb(ads_callback_packet* cb) {
     if (cb->reason != 1 || !open_apps) return;
-    xdata_app_show(cb->dialog, *open_apps, std::atoi(cb->value ? cb->value : "0"));
+    xdata_app_show(cb->dialog, open_apps, std::atoi(cb->value ? cb->value : "0"));
 }
 
 void magnify(ads_hdlg main) {
@@ -173,7 +168,7 @@ void magnify(ads_hdlg main) {
     form.name = "entinfo_magnify";
     form.setup = [&](ads_hdlg dlg) {
         ads_start_list(dlg, "list1", LIST_NEW, 0);
-        for (const nlist* n = r.page; n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
+        for (const nlist* n = r.page.get(); n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
         ads_end_list();
     };
     dlg_run(form);
@@ -184,10 +179,9 @@ void list_cb(ads_callback_packet* cb) {
     if (cb->reason == 4) magnify(cb->dialog);
 }
 void xdata_cb(ads_callback_packet*) {
-    resbuf* xdata = nullptr;
-    if (!inspector->current || !xdata_get(shown_name(), "*", &xdata)) return;
-    rb_owner own(xdata);
-    xdata_view(inspector->dcl_id, xdata, &inspector->apps);
+    rb_ptr xdata;
+    if (!inspector->current || !xdata_get(shown_name(), "*", slot_of(xdata))) return;
+    xdata_view(inspector->dcl_id, xdata.get());
 }
 void attributes_cb(ads_callback_packet*) { build_subentities(sub_kind::attributes); }
 void vertices_cb(ads_callback_packet*) { build_subentities(sub_kind::vertices); }
@@ -239,16 +233,11 @@ void fill_list(ads_hdlg dlg, const resbuf* chain) {
 
 }  // namespace
 
-void page_list_show(ads_hdlg dlg, nlist* page) {
+void page_list_show(ads_hdlg dlg, nlist_ptr page) {
     ads_start_list(dlg, "list1", LIST_NEW, 0);
-    for (const nlist* n = page; n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
+    for (const nlist* n = page.get(); n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
     ads_end_list();
-    if (inspector && inspector->dialog == dlg) {
-        nlist_free(&inspector->page);
-        inspector->page = page;
-    } else {
-        nlist_free(&page);
-    }
+    if (inspector && inspector->dialog == dlg) inspector->page = std::move(page);
 }
 
 void xdata_app_show(ads_hdlg dlg, const nlist* apps, int index) {
@@ -257,23 +246,22 @@ void xdata_app_show(ads_hdlg dlg, const nlist* apps, int index) {
     fill_list(dlg, entry->RB);
 }
 
-void xdata_view(int dcl_id, const resbuf* xdata, nlist** apps) {
+void xdata_view(int dcl_id, const resbuf* xdata) {
     if (!xdata) return;
-    nlist_free(apps);
-    xdata_split_apps(xdata, apps);
-    nlist** outer = open_apps;
-    open_apps = apps;
+    nlist_ptr apps;
+    xdata_split_apps(xdata, slot_of(apps));
+    const nlist* outer = open_apps;
+    open_apps = apps.get();
     dlg_form form;
     form.dcl_id = dcl_id;
     form.name = "entinfo_xdata";
     form.actions = {{"pop1", xdata_pick_cb}};
     form.setup = [&](ads_hdlg dlg) {
-        list_tile_fill(dlg, "pop1", *apps, 0, nullptr);
-        xdata_app_show(dlg, *apps, 0);
+        list_tile_fill(dlg, "pop1", apps.get(), 0, nullptr);
+        xdata_app_show(dlg, apps.get(), 0);
     };
     dlg_run(form);
     open_apps = outer;
-    nlist_free(apps);
 }
 
 void raw_view(int dcl_id, const resbuf* list) {

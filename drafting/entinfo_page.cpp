@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -423,10 +424,10 @@ void entity_page(ads_hdlg dlg, const ent_any& any) {
     ads_set_tile(dlg, "text9", colour.c_str());
     ads_set_tile(dlg, "text10", std::to_string(h.space).c_str());
     ads_set_tile(dlg, "text11", std::to_string(static_cast<long>(h.g90)).c_str());
-    nlist* page = nullptr;
-    if (!entity_page_lines(any, &page)) {
+    nlist_ptr page;
+    if (!entity_page_lines(any, slot_of(page))) {
         show_alert(("Unknown entity type encountered! (\"" + std::string(h.type) + "\")").c_str());
         return;
     }
-    page_list_show(dlg, page);
+    page_list_show(dlg, std::move(page));
 }

@@ -14,6 +14,7 @@
 #include "core/varstack.h"
 #include "drafting/grp_tools.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_guard.h"
 #include "drawing/ucs.h"
 #include "wall_engine/wall_baseline.h"
@@ -45,11 +46,10 @@ int curve_pass(const ads_name ss, const std::string& option, double width) {
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         if (ads_ssname(ss, i, e) != RTNORM) continue;
-        ent_polyline pl;
-        ent_init_polyline(pl);
+        owned_rec<ent_polyline, ent_init_polyline> read;
+        ent_polyline& pl = read.r;
         int found = 0;
         if (!ent_read_polyline(e, pl, COORD_STORED, nullptr, &found) || !found) continue;
-        ads_relrb(pl.xdata);
         const int skip = option == "Width" || option == "Fit" ? (8 | 16 | 64) : 64;
         if (pl.flags & skip) {
             ++ignored;
@@ -90,11 +90,10 @@ int join_entity(const ads_name e, const ads_name group, bool close, double width
     switch (a.any.type) {
     case ET_CIRCLE: {
         // The centre as the current UCS (set to the circle's plane) sees it, for DOUGHNUT.
-        ent_circle c;
-        ent_init_circle(c);
+        owned_rec<ent_circle, ent_init_circle> read;
+        const ent_circle& c = read.r;
         int found = 0;
-        if (!ent_read_circle(e, c, COORD_UCS, nullptr, &found) || !found) return 0;
-        ads_relrb(c.xdata);
+        if (!ent_read_circle(e, read.r, COORD_UCS, nullptr, &found) || !found) return 0;
         const double d = width / 2;
         ads_entdel(e);
         if (!send(ads_buildlist(RTSTR, "_.DOUGHNUT", RTREAL, 2 * (c.radius - d), RTREAL, 2 * (c.radius + d), RT3DPOINT,

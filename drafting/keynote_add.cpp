@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -78,7 +79,7 @@ void fill(ads_hdlg dlg) {
         show_alert("There are no tags to display.");
         return;
     }
-    list_tile_fill(dlg, "list2", d.divisions, d.division_index, nullptr);
+    list_tile_fill(dlg, "list2", d.divisions.get(), d.division_index, nullptr);
     if (!d.division) show_alert("There is no division to display.");
     fill_keynotes(dlg, d);
 }
@@ -87,7 +88,7 @@ void division_cb(ads_callback_packet* p) {
     keynote_dialog& d = dialog();
     d.division_index = as_index(p->value ? p->value : "");
     d.keynote_index = 0;
-    d.division = d.division_index >= 0 ? nlist_nth(d.divisions, d.division_index) : nullptr;
+    d.division = d.division_index >= 0 ? nlist_nth(d.divisions.get(), d.division_index) : nullptr;
     fill_keynotes(p->dialog, d);
 }
 
@@ -102,17 +103,16 @@ void file_cb(ads_callback_packet* p) {
     std::string chosen;
     if (!file_dialog("Select Keynote File", d.path.c_str(), "KEY", chosen, 0, 1, 0)) return;
     ads_set_tile(p->dialog, "error", "Reading Keynote File ...");
-    nlist* read = nullptr;
-    if (!keynote_read_file(chosen.c_str(), &read)) {
+    nlist_ptr read;
+    if (!keynote_read_file(chosen.c_str(), slot_of(read))) {
         ads_set_tile(p->dialog, "error", "");
         return;
     }
-    nlist_free(&d.divisions);
-    d.divisions = read;
+    d.divisions = std::move(read);
     d.path = chosen;
     d.selected = nullptr;
     d.division_index = d.keynote_index = 0;
-    d.division = d.divisions;
+    d.division = d.divisions.get();
     fill(p->dialog);
 }
 
@@ -218,8 +218,8 @@ int keynote_add(const char* tag) {
     if (!dcl_load("keynotes.dcl", &d.dcl_id)) return 1;
     dialog_file loaded{d.dcl_id};
     ads_printf("%s", "\nReading Keynote File ...");
-    if (!keynote_file_name.empty() && keynote_read_file(keynote_file_name.c_str(), &d.divisions)) d.path = keynote_file_name;
-    d.division = d.divisions;
+    if (!keynote_file_name.empty() && keynote_read_file(keynote_file_name.c_str(), slot_of(d.divisions))) d.path = keynote_file_name;
+    d.division = d.divisions.get();
     nlist_ptr prefill(nlist_new(tag, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
     for (;;) {
         const int status = keynote_add_dialog(d);

@@ -89,22 +89,21 @@ int keynote_legend(const char* tag) {
     std::string sort;
     if (!prompt_kword_default(0, "Yes No", "\nSort keynotes alphabetically? ", "Y", sort, nullptr)) return 1;
     const bool sorted = sort == "Yes";
-    nlist* ids = nullptr;
+    nlist_ptr ids;
     int32_t count = 0;
     ss_length(set.ss, &count);
     for (int32_t i = 0; i < count; ++i) {
         ads_name e;
         std::string id;
-        if (ads_ssname(set.ss, i, e) != RTNORM || !keynote_id_of(e, tag, id) || nlist_find_str(ids, id.c_str(), 1))
+        if (ads_ssname(set.ss, i, e) != RTNORM || !keynote_id_of(e, tag, id) || nlist_find_str(ids.get(), id.c_str(), 1))
             continue;
-        nlist_insert(&ids, nlist_new(id.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
+        nlist_insert(slot_of(ids), nlist_new(id.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
                      sorted ? NLIST_STR1_UP : NLIST_LAST);
     }
     if (!ids)
         ads_printf("%s", ("\nNo Keynote tags \"" + std::string(tag) + "\" found in that selection set.").c_str());
-    else if (keynote_file_lookup(ids))
-        keynote_legend_place(&ids, sorted ? 2 : 1);
-    nlist_free(&ids);
+    else if (keynote_file_lookup(ids.get()))
+        keynote_legend_place(slot_of(ids), sorted ? 2 : 1);
     return 1;
 }
 

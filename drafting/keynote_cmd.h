@@ -4,6 +4,7 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 #include "drawing/owned_rec.h"
 
@@ -12,14 +13,13 @@
 // The run data of Add, hung while its dialogs run.
 struct keynote_dialog : work_record {
     int dcl_id = 0;
-    nlist* divisions = nullptr;  // owned
+    nlist_ptr divisions;
     nlist* selected = nullptr;   // the keynote to place
     nlist* division = nullptr;   // the division shown
     nlist* magnified = nullptr;  // the keynote "knotes_magnify" shows
     std::string path;            // the keynote file shown
     int division_index = 0;
     int keynote_index = 0;
-    ~keynote_dialog() override { nlist_free(&divisions); }
 };
 
 // The id of a keynote text (its program data) or of a keynote symbol (the attribute whose tag is

@@ -1,5 +1,6 @@
 #include "drafting/keynote_file.h"
 
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/support.h"
@@ -93,30 +94,27 @@ nlist* new_node(const std::string& text) { return nlist_new(text.c_str(), nullpt
 }  // namespace
 
 int keynote_read_file(const char* path, nlist** divisions) {
-    nlist* read = nullptr;
+    nlist_ptr read;
     nlist* division = nullptr;
     nlist* keynote = nullptr;
     const keynote_events on{
         [&](const std::string& name) {
             division = new_node(name);
-            nlist_insert(&read, division, NLIST_LAST);
+            nlist_insert(slot_of(read), division, NLIST_LAST);
             keynote = nullptr;
         },
         [&](const std::string& id) {
             if (!division) {
                 division = new_node(keynote_unnamed_division);
-                nlist_insert(&read, division, NLIST_LAST);
+                nlist_insert(slot_of(read), division, NLIST_LAST);
             }
             keynote = new_node(id);
             nlist_insert(&division->NESTED, keynote, NLIST_LAST);
         },
         [&](const std::string& text) { nlist_add(&keynote->NESTED, text.c_str(), NLIST_LAST); },
     };
-    if (!parse_file(path, on)) {
-        nlist_free(&read);
-        return 0;
-    }
-    nlist_join(divisions, read);
+    if (!parse_file(path, on)) return 0;
+    nlist_join(divisions, read.release());
     return 1;
 }
 

@@ -22,15 +22,14 @@ constexpr int all_layers = 200;
 
 struct lay_dialog : work_record {
     ads_hdlg dlg = nullptr;
-    nlist* layers = nullptr;
+    nlist_ptr layers;
     int button2_on = 0;
-    ~lay_dialog() override { nlist_free(&layers); }
 };
 
 lay_dialog& rec() { return work_current<lay_dialog>(); }
 
 // The whole selection of the list, however many items are chosen.
-std::string list_value(ads_hdlg dlg) { return list_tile_value(dlg, "list1", rec().layers); }
+std::string list_value(ads_hdlg dlg) { return list_tile_value(dlg, "list1", rec().layers.get()); }
 
 void update_button2(ads_hdlg dlg) {
     lay_dialog& r = rec();
@@ -44,7 +43,7 @@ void list_cb(ads_callback_packet* cb) {
     if (cb->reason == 1) update_button2(cb->dialog);
 }
 void select_all_cb(ads_callback_packet* cb) {
-    list_tile_select_all(cb->dialog, "list1", rec().layers, nullptr);
+    list_tile_select_all(cb->dialog, "list1", rec().layers.get(), nullptr);
     update_button2(cb->dialog);
 }
 void clear_cb(ads_callback_packet* cb) {
@@ -62,14 +61,14 @@ void help_cb(ads_callback_packet* cb) {
 }
 void accept_cb(ads_callback_packet* cb) {
     lay_dialog& r = rec();
-    ut_list chosen;
-    nlist_from_words(list_value(cb->dialog), chosen.addr());
-    if (!chosen.head) {
+    nlist_ptr chosen;
+    nlist_from_words(list_value(cb->dialog), slot_of(chosen));
+    if (!chosen.get()) {
         show_alert("No layers have been selected.");
         return;
     }
-    for (nlist* w = chosen.head; w; w = w->NEXT)
-        if (nlist* n = nlist_find_index(r.layers, std::atoi(w->STR1))) n->INT2 = 1;
+    for (nlist* w = chosen.get(); w; w = w->NEXT)
+        if (nlist* n = nlist_find_index(r.layers.get(), std::atoi(w->STR1))) n->INT2 = 1;
     ads_done_dialog(cb->dialog, 1);
 }
 
@@ -84,7 +83,7 @@ int apply(const lay_dialog& r, bool freeze, bool paper, int status) {
         else req = ads_buildlist(RTSTR, freeze ? "_Freeze" : "_Thaw", RTSTR, "*", RTSTR, "", RTSTR, "", 0);
         return dr_send(req, cmd);
     }
-    for (const nlist* n = r.layers; n; n = n->NEXT) {
+    for (const nlist* n = r.layers.get(); n; n = n->NEXT) {
         if (n->INT2 != 1) continue;
         resbuf* req = nullptr;
         if (paper) req = ads_buildlist(RTSTR, freeze ? "_Freeze" : "_Thaw", RTSTR, n->STR1, RTSTR, "", 0);
@@ -104,9 +103,9 @@ void lay_dialog_run(bool freeze) {
     if (dcl_load("layutil.dcl", &dcl.id)) {
         lay_dialog r;
         {
-            ut_list vp;
-            vp_frozen_layers(vp.addr());
-            lay_offered(&r.layers, freeze, paper, vp.head);
+            nlist_ptr vp;
+            vp_frozen_layers(slot_of(vp));
+            lay_offered(slot_of(r.layers), freeze, paper, vp.get());
         }
         if (!r.layers) {
             show_alert(freeze ? "There are no Thawed or On layers." : "There are no Frozen or Off layers.");
@@ -119,7 +118,7 @@ void lay_dialog_run(bool freeze) {
                             {"button3", all_cb},  {"help", help_cb},         {"accept", accept_cb}};
             form.setup = [&](ads_hdlg dlg) {
                 r.dlg = dlg;
-                list_tile_fill(dlg, "list1", r.layers, -1, nullptr);
+                list_tile_fill(dlg, "list1", r.layers.get(), -1, nullptr);
                 ads_set_tile(dlg, "text1", paper ? "(Current VP)" : "");
                 r.button2_on = 1;
                 update_button2(dlg);
@@ -136,7 +135,7 @@ void lay_dialog_run(bool freeze) {
 void lay_offered(nlist** out, bool freeze, bool paper, const nlist* vp_frozen) {
     tbl_layer l;
     for (int first = 1; tbl_read_layer(nullptr, l, first, nullptr); first = 0) {
-        if (l.xdata) ads_relrb(l.xdata);
+        const rb_ptr unused_xdata{l.xdata};
         l.xdata = nullptr;
         const bool vp = nlist_find_str(const_cast<nlist*>(vp_frozen), l.name, 1) != nullptr;
         bool offer = false;

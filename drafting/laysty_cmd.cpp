@@ -37,10 +37,9 @@ constexpr int reopen_after_ddlmodes = 20;
 // ---- saving ----
 
 struct ls_save_rec : work_record {
-    nlist* rows = nullptr;
+    nlist_ptr rows;
     std::string xref_text, locked_text;
     int button2_on = 0;
-    ~ls_save_rec() override { nlist_free(&rows); }
 };
 
 ls_save_rec& save_rec() { return work_current<ls_save_rec>(); }
@@ -53,7 +52,7 @@ std::string selection(ads_hdlg dlg, const nlist* rows) {
 
 void save_update_button2(ads_hdlg dlg) {
     ls_save_rec& r = save_rec();
-    r.button2_on = word_count_class(selection(dlg, r.rows)) != 0;
+    r.button2_on = word_count_class(selection(dlg, r.rows.get())) != 0;
     tile_enable(dlg, "button2", r.button2_on);
     ads_set_tile(dlg, "text2", "");
 }
@@ -62,7 +61,7 @@ void save_list_cb(ads_callback_packet* cb) {
     if (cb->reason == 1) save_update_button2(cb->dialog);
 }
 void save_all_cb(ads_callback_packet* cb) {
-    list_tile_select_all(cb->dialog, "list1", save_rec().rows, nullptr);
+    list_tile_select_all(cb->dialog, "list1", save_rec().rows.get(), nullptr);
     save_update_button2(cb->dialog);
 }
 void save_clear_cb(ads_callback_packet* cb) {
@@ -86,9 +85,9 @@ void save_cb(ads_callback_packet* cb) {
     ls_save_rec& r = save_rec();
     int all = 0;
     toggle_get(cb->dialog, "toggle1", &all);
-    ut_list chosen;
-    nlist_from_words(selection(cb->dialog, r.rows), chosen.addr());
-    if (!chosen.head && !all) {
+    nlist_ptr chosen;
+    nlist_from_words(selection(cb->dialog, r.rows.get()), slot_of(chosen));
+    if (!chosen.get() && !all) {
         show_alert("No layers have been selected.");
         return;
     }
@@ -97,11 +96,11 @@ void save_cb(ads_callback_packet* cb) {
     if (!get_restricted_file("Save Layer Style As", dir, "LAY", nullptr, 1, 1, path)) return;
     std::ostringstream text;
     dfl_header(text);
-    for (nlist* row = r.rows; row; row = row->NEXT) {
-        if (!all && (row->INDEX < 0 || !nlist_find_str(chosen.head, std::to_string(row->INDEX).c_str(), 1))) continue;
+    for (nlist* row = r.rows.get(); row; row = row->NEXT) {
+        if (!all && (row->INDEX < 0 || !nlist_find_str(chosen.get(), std::to_string(row->INDEX).c_str(), 1))) continue;
         tbl_layer l;
         if (!tbl_read_layer(row->STR1, l, 0, nullptr)) continue;
-        if (l.xdata) ads_relrb(l.xdata);
+        const rb_ptr unused_xdata{l.xdata};
         text << laysty_line(l.name, l.color, l.ltype, material_of(l.name).c_str(), l.frozen ? 1 : 0, l.off ? 1 : 0,
                             l.locked ? 1 : 0);
     }
@@ -116,7 +115,7 @@ void save_cb(ads_callback_packet* cb) {
 
 int save_dialog(int dcl_id) {
     ls_save_rec r;
-    layer_rows(&r.rows, LAYER_PICK_XREF | LAYER_PICK_LOCKED, r.xref_text, r.locked_text, 1);
+    layer_rows(slot_of(r.rows), LAYER_PICK_XREF | LAYER_PICK_LOCKED, r.xref_text, r.locked_text, 1);
     work_scope hang(r);
     dlg_form form;
     form.dcl_id = dcl_id;
@@ -124,7 +123,7 @@ int save_dialog(int dcl_id) {
     form.actions = {{"list1", save_list_cb},     {"button1", save_all_cb}, {"button2", save_clear_cb},
                     {"button3", save_ddlmodes_cb}, {"button4", save_cb},   {"help", save_help_cb}};
     form.setup = [&](ads_hdlg dlg) {
-        list_tile_fill_visible(dlg, "list1", r.rows, 1);
+        list_tile_fill_visible(dlg, "list1", r.rows.get(), 1);
         std::string clayer;
         getvar_str("clayer", clayer);
         ads_set_tile(dlg, "text1", clayer.c_str());
@@ -231,9 +230,9 @@ void layer_style_restore(const ls_restore_rec& r) {
         report_warning(msg_code::file_read, r.path.c_str(), 0);
         return;
     }
-    ut_list layers;
-    laysty_read(in, r.source == from_listing, layers.addr());
-    for (nlist* n = layers.head; n; n = n->NEXT) {
+    nlist_ptr layers;
+    laysty_read(in, r.source == from_listing, slot_of(layers));
+    for (nlist* n = layers.get(); n; n = n->NEXT) {
         if (!r.colour) n->INT2 = -1;
         if (!r.ltype) nlist_set_str(&n->STR2, nullptr);
         if (!r.material) nlist_set_str(&n->STR3, nullptr);
@@ -242,8 +241,8 @@ void layer_style_restore(const ls_restore_rec& r) {
         if (!r.locked) n->POINT[2] = -1.0;
     }
     int count = 0;
-    if (!choose_layers(layers.head, r.mode, &count)) return;
-    if (layer_style_apply(layers.head, r.material)) {
+    if (!choose_layers(layers.get(), r.mode, &count)) return;
+    if (layer_style_apply(layers.get(), r.material)) {
         std::string shown = r.path;
         ut_print("\n" + std::to_string(count) + " layer(s) updated from " + ut_quoted(path_upper(shown)) + ".");
     } else {

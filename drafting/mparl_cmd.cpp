@@ -18,6 +18,7 @@
 #include "drawing/vec.h"
 
 #include <numbers>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,16 +33,6 @@ struct drawing_line {
 };
 using drawing_list = std::vector<drawing_line>;
 
-struct names_guard {
-    resbuf* chain = nullptr;
-    ~names_guard() { ads_relrb(chain); }
-    resbuf* give() {
-        resbuf* c = chain;
-        chain = nullptr;
-        return c;
-    }
-};
-
 int mparl_segment(const ads_point p, const ads_point q, nlist** list, const drawing_list& lines, int first) {
     const double a = angle_normalize(ads_angle(p, q));
     if (lines.empty()) return 0;
@@ -52,7 +43,7 @@ int mparl_segment(const ads_point p, const ads_point q, nlist** list, const draw
         prev = head ? head->RB : nullptr;
         if (caps && prev) prev = prev->rbnext;
     }
-    names_guard segment, joined;
+    rb_ptr segment, joined;
     ads_point first_s{}, first_e{}, last_s{}, last_e{};
     for (std::size_t k = 0; k < lines.size(); ++k) {
         ads_point s, e;
@@ -74,7 +65,7 @@ int mparl_segment(const ads_point p, const ads_point q, nlist** list, const draw
                 ads_point_set(x, old.r.end);
             }
             if (!prl_make_line(lines[k].rec, old.r.start, old.r.end, made)) return 0;
-            prl_names_add(&joined.chain, made, 0);
+            prl_names_add(slot_of(joined), made, 0);
             prev = prev->rbnext;
         }
         if (k == 0) {
@@ -84,18 +75,17 @@ int mparl_segment(const ads_point p, const ads_point q, nlist** list, const draw
         ads_point_set(s, last_s);
         ads_point_set(e, last_e);
         if (!prl_make_line(lines[k].rec, s, e, made)) return 0;
-        prl_names_add(&segment.chain, made, 0);
+        prl_names_add(slot_of(segment), made, 0);
     }
     if (first) {
         ads_name cap;
         if (!prl_make_line(lines[0].rec, first_s, last_s, cap)) return 0;
         nlist* start = nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, p, nullptr);
         ads_name_set(cap, start->ENAME);
-        nlist_free(list);
-        *list = start;
+        const nlist_ptr replaced{std::exchange(*list, start)};
         if (!caps) ads_entdel(cap);
     } else {
-        if (!joined.chain) {
+        if (!joined) {
             show_alert("ERROR2: Could not find all of the lines.");
             return 0;
         }
@@ -105,14 +95,14 @@ int mparl_segment(const ads_point p, const ads_point q, nlist** list, const draw
             if (!prl_names_at(head->RB, 0, old_cap) || !prl_read_line(old_cap, c.r, nullptr)) return 0;
             ads_entdel(old_cap);
         }
-        nlist_insert(list, nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, head->POINT, joined.give()), NLIST_FIRST);
+        nlist_insert(list, nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, head->POINT, joined.release()), NLIST_FIRST);
     }
     if (caps) {
         ads_name cap;
         if (!prl_make_line(lines[0].rec, first_e, last_e, cap)) return 0;
-        prl_names_add(&segment.chain, cap, 1);
+        prl_names_add(slot_of(segment), cap, 1);
     }
-    nlist_insert(list, nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, q, segment.give()), NLIST_FIRST);
+    nlist_insert(list, nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, q, segment.release()), NLIST_FIRST);
     return 1;
 }
 
@@ -145,7 +135,7 @@ void mparl_draw(const drawing_list& lines) {
     ads_point from{}, last{};
     if (!prl_from_point(from, last)) return;
     int none = 0;
-    prl_list_owner segs;
+    nlist_ptr segs;
     int count = 0;
     for (;;) {
         ads_point to;
@@ -167,7 +157,7 @@ void mparl_draw(const drawing_list& lines) {
                 }
                 ads_point_set(from, to);
             } else if (kw == "Undo") {
-                if (!prl_undo_segment(&segs.list, last, count, nullptr, nullptr)) return;
+                if (!prl_undo_segment(slot_of(segs), last, count, nullptr, nullptr)) return;
                 --count;
                 if (count == 0) ads_point_set(from, last);
                 continue;
@@ -176,9 +166,9 @@ void mparl_draw(const drawing_list& lines) {
             }
         }
         ++count;
-        if (!mparl_segment(last, to, &segs.list, lines, count == 1)) return;
+        if (!mparl_segment(last, to, slot_of(segs), lines, count == 1)) return;
         if (count > 1 && prl_same_exact(to, from)) {
-            mparl_close(&segs.list);
+            mparl_close(slot_of(segs));
             return;
         }
         ads_point_set(to, last);
@@ -188,12 +178,12 @@ void mparl_draw(const drawing_list& lines) {
 int mparl_from_selection(const drawing_list& lines, ads_name ss) {
     std::string remove;
     if (!prompt_kword_default(0, "Yes No", "\nRemove original entities? ", "Y", remove, nullptr)) return 0;
-    prl_list_owner segs;
+    nlist_ptr segs;
     prl_walker walker{
         .segment = [&](const ads_point p, const ads_point q,
-                       int first) { return mparl_segment(p, q, &segs.list, lines, first); },
-        .close = [&] { return mparl_close(&segs.list); },
-        .done = [&] { nlist_free(&segs.list); },
+                       int first) { return mparl_segment(p, q, slot_of(segs), lines, first); },
+        .close = [&] { return mparl_close(slot_of(segs)); },
+        .done = [&] { segs.reset(); },
     };
     return prl_walk_selection(ss, remove == "Yes", walker);
 }

@@ -151,24 +151,23 @@ void properties_cb(ads_callback_packet* p) {
         show_alert("There are no lines to set properties for.");
         return;
     }
-    nlist* list = nullptr;
+    nlist_ptr list;
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
         nlist* c = r.lines[i].component ? nlist_copy_node(r.lines[i].component.get())
                                         : mparl_default_component().release();
         nlist_set_str(&c->STR1, ("LINE " + std::to_string(i + 1)).c_str());
         c->REAL = static_cast<double>(i);
-        nlist_insert(&list, c, NLIST_LAST);
+        nlist_insert(slot_of(list), c, NLIST_LAST);
     }
-    if (object_props("Parallel Lines", list)) {
+    if (object_props("Parallel Lines", list.get())) {
         r.edited = 1;
-        const nlist* c = list;
+        const nlist* c = list.get();
         for (mparl_line& line : r.lines) {
             if (c) line.component.reset(nlist_copy_node(c));
             if (c && c->NEXT) c = c->NEXT;
         }
         show_edited(p->dialog);
     }
-    nlist_free(&list);
 }
 
 void save_cb(ads_callback_packet*) { mparl_template_write(0); }

@@ -91,7 +91,7 @@ void mparl_template_parse(std::istream& in, mparl_record& rec, double factor) {
     rec.lines.clear();
     rec.edited = 0;
     rec.description.clear();
-    nlist* components = nullptr;
+    nlist_ptr components;
     std::string line;
     while (next_line(in, line)) {
         if (line.empty() || line[0] == '#' || is_blank_line(line)) continue;
@@ -103,8 +103,8 @@ void mparl_template_parse(std::istream& in, mparl_record& rec, double factor) {
             nlist* c = mparl_default_component().release();
             c->REAL = std::strtod(f.at(8), nullptr);
             if (!std::isfinite(c->REAL)) c->REAL = -1.0;
-            nlist_insert(&components, c, NLIST_LAST);
-            props_merge(f.f, components);
+            nlist_insert(slot_of(components), c, NLIST_LAST);
+            props_merge(f.f, components.get());
         } else if (key == "DESCRIPTION") {
             rec.description = value.substr(0, mparl_description_max);
         } else if (key == "LINE") {
@@ -115,15 +115,14 @@ void mparl_template_parse(std::istream& in, mparl_record& rec, double factor) {
         }
     }
     // Each line takes the component written with its position as id; without one, the last.
-    nlist* last = components;
+    nlist* last = components.get();
     while (last && last->NEXT) last = last->NEXT;
     for (std::size_t i = 0; i < rec.lines.size(); ++i) {
-        nlist* c = components;
+        nlist* c = components.get();
         while (c && c->REAL != static_cast<double>(i)) c = c->NEXT;
         if (!c) c = last;
         if (c) rec.lines[i].component.reset(nlist_copy_node(c));
     }
-    nlist_free(&components);
 }
 
 void mparl_template_format(std::ostream& out, const mparl_record& rec, double factor) {
@@ -131,10 +130,9 @@ void mparl_template_format(std::ostream& out, const mparl_record& rec, double fa
     out << dfl_item("DESCRIPTION", rec.description.substr(0, mparl_description_max));
     for (std::size_t i = 0; i < rec.lines.size(); ++i) {
         if (!rec.lines[i].component) continue;
-        nlist* c = nlist_copy_node(rec.lines[i].component.get());
+        const component_ptr c{nlist_copy_node(rec.lines[i].component.get())};
         c->REAL = static_cast<double>(i);
-        props_write(out, c);
-        nlist_free(&c);
+        props_write(out, c.get());
     }
     for (std::size_t i = 0; i < rec.lines.size(); ++i)
         out << dfl_item("LINE", std::to_string(i) + "," + dfl_real(rec.lines[i].offset * factor));

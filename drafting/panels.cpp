@@ -106,7 +106,7 @@ int start_at_connector(insert_rec& c, elements& els, double* direction) {
             continue;
         }
         // The picked connector's place, scales and properties carry over; not its data.
-        ads_relrb(c.r.xdata);
+        c.set_xdata(nullptr);
         c.r = picked.r;
         picked.r.xdata = nullptr;  // now the connector's, replaced below
         ent_set_text(c.r.h.handle, "");

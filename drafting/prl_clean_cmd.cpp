@@ -2,6 +2,7 @@
 // its own UNDO group; and the selection with its pick of the reference point.
 #include "app/pick.h"
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/selset.h"
@@ -32,11 +33,10 @@ int drop_baselines(ads_name ss) {
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         if (ads_ssname(ss, i, e) != RTNORM) continue;
-        resbuf* x = nullptr;
+        rb_ptr x;
         std::string kind;
-        const bool baseline = xdata_get(e, "_NRV_PLANX_BASELINE", &x) && xtag_get_string(x, 12000, kind, 0) &&
-                              kind == "BASELINE";
-        ads_relrb(x);
+        const bool has_data = xdata_get(e, "_NRV_PLANX_BASELINE", slot_of(x)) != 0;
+        const bool baseline = has_data && xtag_get_string(x.get(), 12000, kind, 0) && kind == "BASELINE";
         if (!baseline) ads_ssadd(e, kept.ss, kept.ss);
     }
     ss_free(ss);

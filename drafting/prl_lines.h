@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/ent.h"
 
 #include <functional>
@@ -78,13 +79,9 @@ struct prl_walker {
 };
 int prl_walk_selection(ads_name ss, int remove, const prl_walker& walker);
 
-// The pieces of drawing a band point by point: its segment list (freed with the owner), the
+// The pieces of drawing a band point by point (its segment list is held in an nlist_ptr): the
 // first point (last starts there; false on a cancel or RETURN), the refusal of a point equal to
 // the last one (alerted; true when p can end a segment) and equality to the last digit.
-struct prl_list_owner {
-    nlist* list = nullptr;
-    ~prl_list_owner() { nlist_free(&list); }
-};
 bool prl_from_point(ads_point from, ads_point last);
 bool prl_not_coincident(const ads_point p, const ads_point last);
 bool prl_same_exact(const ads_point a, const ads_point b);

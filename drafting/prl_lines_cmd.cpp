@@ -43,7 +43,7 @@ void prl_draw(const ent_line& rec, prl_width& width, int* justification) {
     ads_point from{}, last{}, m{}, ls{}, rs{};
     if (!prl_from_point(from, last)) return;
     int none = 0;
-    prl_list_owner segs;
+    nlist_ptr segs;
     int count = 0;
     for (;;) {
         ads_point to;
@@ -77,7 +77,7 @@ void prl_draw(const ent_line& rec, prl_width& width, int* justification) {
                 ads_point_set(from, to);
             } else if (kw == "Undo") {
                 double w = width.current;
-                if (!prl_undo_segment(&segs.list, last, count, justification, &w)) return;
+                if (!prl_undo_segment(slot_of(segs), last, count, justification, &w)) return;
                 width.current = w;
                 --count;
                 if (count == 0) ads_point_set(from, last);
@@ -90,13 +90,13 @@ void prl_draw(const ent_line& rec, prl_width& width, int* justification) {
             }
         }
         ++count;
-        if (!prl_segment(last, to, *justification, width.current, &segs.list, rec, count == 1, ls, rs)) return;
+        if (!prl_segment(last, to, *justification, width.current, slot_of(segs), rec, count == 1, ls, rs)) return;
         if (count == 1)
             for (int i = 0; i < 3; ++i) m[i] = (ls[i] + rs[i]) / 2;
         // Back at the start: the From point itself closes too, as the centre of the two start
         // points worked out by offsets can miss it in the last digit.
         if (prl_same_exact(to, m) || prl_same_exact(to, ls) || prl_same_exact(to, rs) || prl_same_exact(to, from)) {
-            prl_close(&segs.list);
+            prl_close(slot_of(segs));
             return;
         }
         ads_point_set(to, last);
@@ -116,15 +116,15 @@ int prl_from_selection(const ent_line& rec, prl_width& width, int* justification
     }
     std::string remove;
     if (!prompt_kword_default(0, "Yes No", "\nRemove original entities? ", "Y", remove, nullptr)) return 0;
-    prl_list_owner segs;
+    nlist_ptr segs;
     ads_point ls, rs;
     const int j = *justification;
     const double w = width.current;
     prl_walker walker{
         .segment = [&](const ads_point p, const ads_point q,
-                       int first) { return prl_segment(p, q, j, w, &segs.list, rec, first, ls, rs); },
-        .close = [&] { return prl_close(&segs.list); },
-        .done = [&] { nlist_free(&segs.list); },
+                       int first) { return prl_segment(p, q, j, w, slot_of(segs), rec, first, ls, rs); },
+        .close = [&] { return prl_close(slot_of(segs)); },
+        .done = [&] { segs.reset(); },
     };
     return prl_walk_selection(ss, remove == "Yes", walker);
 }

@@ -3,6 +3,7 @@
 #include "app/pick.h"
 #include "core/hostcmd.h"
 #include "core/mem.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/rbuf.h"
 #include "core/report.h"
@@ -70,16 +71,15 @@ bool begins(const std::string& text, const char* head) { return text.rfind(head,
 
 // The icon menu of the marked patterns: PLANX* first, each part in the list's order.
 int pattern_from_icons(const nlist* patterns, std::string& pattern) {
-    nlist* icons = nullptr;
+    nlist_ptr icons;
     for (int planx_first : {1, 0})
         for (const nlist* n = patterns; n; n = n->NEXT) {
             if (!n->INT1 || (ads_wcmatch(n->STR1, "PLANX*") == RTNORM) != (planx_first == 1)) continue;
             const std::string slide = std::string("acad(") + n->STR1 + ")";
-            nlist_insert(&icons, nlist_new(n->STR1, slide.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+            nlist_insert(slot_of(icons), nlist_new(n->STR1, slide.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
         }
-    const nlist* chosen = icon_menu("Hatch Patterns", icons);
+    const nlist* chosen = icon_menu("Hatch Patterns", icons.get());
     if (chosen) pattern = chosen->STR1;
-    nlist_free(&icons);
     return chosen ? 1 : 0;
 }
 
@@ -153,12 +153,8 @@ int pouche_hatch(const ads_point a1, const ads_point a2, const ads_point b1, con
 int prl_pattern_prompt(std::string& pattern, int* same_scale, double* scale, double* angle) {
     pattern.clear();
     *same_scale = 0;
-    nlist* names = nullptr;
-    if (!hatch_pattern_list(&names, 1)) return 0;
-    struct names_free {
-        nlist*& n;
-        ~names_free() { nlist_free(&n); }
-    } own{names};
+    nlist_ptr names;
+    if (!hatch_pattern_list(slot_of(names), 1)) return 0;
     for (;;) {
         std::string current, answer;
         getvar_str("HPNAME", current);
@@ -167,7 +163,7 @@ int prl_pattern_prompt(std::string& pattern, int* same_scale, double* scale, dou
                                                                nullptr);
         if (!ok) return 0;
         if (begins(answer, "~")) {
-            if (!pattern_from_icons(names, pattern)) return 0;
+            if (!pattern_from_icons(names.get(), pattern)) return 0;
         } else if (begins(answer, "=")) {
             ads_name e;
             int none = 0;
@@ -185,7 +181,7 @@ int prl_pattern_prompt(std::string& pattern, int* same_scale, double* scale, dou
                 *scale = s;
                 *angle = a;
             }
-        } else if (prl_user_pattern(answer) || nlist_find_str(names, answer.c_str(), 1)) {
+        } else if (prl_user_pattern(answer) || nlist_find_str(names.get(), answer.c_str(), 1)) {
             pattern = answer;
         } else {
             ads_printf("%s", ("\nHatch pattern \"" + answer + "\" not found.").c_str());
@@ -203,11 +199,10 @@ int prl_adjust_points(ads_point a1, ads_point a2, ads_point b1, ads_point b2) {
     } pop;
     ads_real* corners[] = {a1, a2, b1, b2};
     ads_name marks[4];
-    resbuf* made = nullptr;
+    rb_ptr made;
     auto erase_marks = [&] {
-        rb_erase(made);
-        ads_relrb(made);
-        made = nullptr;
+        rb_erase(made.get());
+        made.reset();
     };
     for (int i = 0; i < 4; ++i) {
         ent_point p;
@@ -220,7 +215,7 @@ int prl_adjust_points(ads_point a1, ads_point a2, ads_point b1, ads_point b2) {
         }
         resbuf* name = safe_newrb(RTENAME);
         ads_name_set(marks[i], name->resval.rlname);
-        rb_link(&made, name, 0);
+        rb_link(slot_of(made), name, 0);
     }
     std::string adjust;
     if (!prompt_kword_default(0, "Yes No", "\nAdjust points? ", "N", adjust, nullptr)) {

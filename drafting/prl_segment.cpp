@@ -10,6 +10,7 @@
 #include "drawing/vec.h"
 
 #include <numbers>
+#include <utility>
 
 using planx::settings;
 
@@ -33,17 +34,6 @@ int cut_to_previous(const nlist* head, int n, ads_point a, const ads_point b, do
     ads_point_set(x, a);
     return 1;
 }
-
-// Releases what a failed call gathered.
-struct names_guard {
-    resbuf* chain = nullptr;
-    ~names_guard() { ads_relrb(chain); }
-    resbuf* give() {
-        resbuf* c = chain;
-        chain = nullptr;
-        return c;
-    }
-};
 
 }  // namespace
 
@@ -76,8 +66,7 @@ int prl_segment(const ads_point p, const ads_point q, int justification, double 
         ads_point_set(rp, right_start);
         nlist* start = nlist_new(nullptr, nullptr, nullptr, justification, 0, width, p, nullptr);
         ads_name_set(cap, start->ENAME);
-        nlist_free(list);
-        *list = start;
+        const nlist_ptr replaced{std::exchange(*list, start)};
         if (!caps) ads_entdel(cap);
     } else {
         ads_name prev_left, prev_right;
@@ -85,7 +74,7 @@ int prl_segment(const ads_point p, const ads_point q, int justification, double 
             show_alert("ERROR: Could not find all of the lines.");
             return 0;
         }
-        names_guard joined;
+        rb_ptr joined;
         const ads_real* starts[] = {lp, rp};
         const ads_name* prevs[] = {&prev_left, &prev_right};
         for (int side = 0; side < 2; ++side) {
@@ -96,29 +85,29 @@ int prl_segment(const ads_point p, const ads_point q, int justification, double 
             if (collinear && !prl_same_point(l.r.end, starts[side])) {
                 ads_name bridge;
                 if (!prl_make_line(rec, l.r.end, starts[side], bridge)) return 0;
-                prl_names_add(&joined.chain, bridge, 0);
+                prl_names_add(slot_of(joined), bridge, 0);
                 if (!prl_make_line(rec, l.r.start, l.r.end, made)) return 0;
             } else if (!prl_make_line(rec, l.r.start, starts[side], made)) {
                 return 0;
             }
-            prl_names_add(&joined.chain, made, 1);
+            prl_names_add(slot_of(joined), made, 1);
         }
         ads_name old_cap;
         if (caps && prl_names_at(head->RB, 2, old_cap)) ads_entdel(old_cap);
-        nlist* node = nlist_new(nullptr, nullptr, nullptr, head->INT1, 0, head->REAL, head->POINT, joined.give());
+        nlist* node = nlist_new(nullptr, nullptr, nullptr, head->INT1, 0, head->REAL, head->POINT, joined.release());
         nlist_insert(list, node, NLIST_FIRST);
     }
-    names_guard drawn;
+    rb_ptr drawn;
     ads_name cap, left, right;
     if (caps) {
         if (!prl_make_line(rec, lq, rq, cap)) return 0;
     }
     if (!prl_make_line(rec, lp, lq, left)) return 0;
-    prl_names_add(&drawn.chain, left, 0);
+    prl_names_add(slot_of(drawn), left, 0);
     if (!prl_make_line(rec, rp, rq, right)) return 0;
-    prl_names_add(&drawn.chain, right, 1);
-    if (caps) prl_names_add(&drawn.chain, cap, 0);
-    nlist_insert(list, nlist_new(nullptr, nullptr, nullptr, justification, 0, width, q, drawn.give()), NLIST_FIRST);
+    prl_names_add(slot_of(drawn), right, 1);
+    if (caps) prl_names_add(slot_of(drawn), cap, 0);
+    nlist_insert(list, nlist_new(nullptr, nullptr, nullptr, justification, 0, width, q, drawn.release()), NLIST_FIRST);
     return 1;
 }
 

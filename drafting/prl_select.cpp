@@ -6,6 +6,7 @@
 #include "core/report.h"
 #include "drafting/prl_lines.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_guard.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
@@ -46,11 +47,10 @@ int join_into_polyline(const ads_name e, bool is_line, const ads_name group, ads
 
 // Walks one polyline's vertices in the current UCS.
 int walk_polyline(const ads_name pline, const prl_walker& w) {
-    ent_polyline pl;
-    ent_init_polyline(pl);
+    owned_rec<ent_polyline, ent_init_polyline> read;
+    const ent_polyline& pl = read.r;
     int found = 0;
-    if (!ent_read_polyline(pline, pl, COORD_STORED, nullptr, &found) || !found) return 0;
-    ads_relrb(pl.xdata);
+    if (!ent_read_polyline(pline, read.r, COORD_STORED, nullptr, &found) || !found) return 0;
     const bool closed = (pl.flags & 1) != 0;
     ads_point first_pt{}, last{};
     bool have_first = false;
@@ -64,11 +64,10 @@ int walk_polyline(const ads_name pline, const prl_walker& w) {
             return 0;
         }
         ads_name_set(next, cur);
-        ent_vertex v;
-        ent_init_vertex(v);
+        owned_rec<ent_vertex, ent_init_vertex> vertex;
+        ent_vertex& v = vertex.r;
         int is_vertex = 0;
         if (!ent_read_vertex(cur, v, COORD_UCS, nullptr, &is_vertex, pl.extrusion)) return 0;
-        ads_relrb(v.xdata);
         if (!is_vertex) break;
         if (!have_first) {
             ads_point_set(v.point, first_pt);

@@ -7,6 +7,7 @@
 #include "core/defdb.h"
 #include "core/dlg.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/selset.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 using planx::dirs;
 
@@ -58,8 +60,7 @@ int define_chair(ent_insert& chair, char letter) {
     expand_path(dirs().blk_dirs, ref, path);
     if (!blk_define_from_file(path.c_str(), name, 1)) return 0;
     ent_set_text(chair.block, name.c_str());
-    ads_relrb(chair.xdata);
-    chair.xdata = nullptr;
+    const rb_ptr replaced{std::exchange(chair.xdata, nullptr)};
     xtag_set_string(&chair.xdata, 12000, "SWAP_BLK", nullptr);
     xtag_set_string(&chair.xdata, 10050, chair_plan, nullptr);
     xtag_set_string(&chair.xdata, 10052, chair_quick, nullptr);
@@ -70,10 +71,7 @@ int define_chair(ent_insert& chair, char letter) {
 // The chair's swap data goes with each table.
 struct chair_data {
     ent_insert& chair;
-    ~chair_data() {
-        ads_relrb(chair.xdata);
-        chair.xdata = nullptr;
-    }
+    ~chair_data() { const rb_ptr data{std::exchange(chair.xdata, nullptr)}; }
 };
 
 void moved(const ads_point p, double angle, double d, ads_point out) { ads_polar(p, angle, d, out); }

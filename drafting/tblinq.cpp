@@ -2,6 +2,7 @@
 // its flags, its extended data and raw list, and the inspector over a block's entities.
 #include "core/context.h"
 #include "core/dlg.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/work_record.h"
@@ -19,15 +20,9 @@ namespace {
 struct tblinq_record : work_record {
     int dcl_id = 0;
     ads_hdlg dialog = nullptr;
-    nlist* tables = nullptr;
-    resbuf* entry_xdata = nullptr;
-    nlist* apps = nullptr;
+    nlist_ptr tables;
+    rb_ptr entry_xdata;
     ads_name block_first = {0, 0};
-    ~tblinq_record() override {
-        nlist_free(&tables);
-        nlist_free(&apps);
-        if (entry_xdata) ads_relrb(entry_xdata);
-    }
 };
 
 tblinq_record& rec() { return work_current<tblinq_record>(); }
@@ -39,9 +34,8 @@ bool name_equal_ci(const char* a, const char* b) {
 }
 
 struct page {
-    nlist* lines = nullptr;
-    ~page() { nlist_free(&lines); }
-    void add(const std::string& l) { page_add(&lines, l); }
+    nlist_ptr lines;
+    void add(const std::string& l) { page_add(slot_of(lines), l); }
     void Q(const char* l, int c, const char* s) { add(page_quoted(l, c, s)); }
     void I(const char* l, int c, int v) { add(page_int(l, c, v)); }
     void D(const char* l, int c, double v) { add(page_line(l, c, dist_units_text(v))); }
@@ -70,7 +64,7 @@ struct page {
 template <class T>
 void keep_xdata(T& r) {
     tblinq_record& t = rec();
-    t.entry_xdata = r.xdata;
+    t.entry_xdata.reset(r.xdata);
     r.xdata = nullptr;
 }
 
@@ -164,8 +158,8 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
         p.Q("LINETYPE NAME", 2, r.name);
         p.Q("DESCRIPTION", 3, r.description);
         p.D("PATTERN LENGTH", 40, r.length);
-        for (const resbuf* d = r.dashes; d; d = d->rbnext) p.D("DASH  ", 49, d->resval.rreal);
-        if (r.dashes) ads_relrb(r.dashes);
+        const rb_ptr dashes{r.dashes};
+        for (const resbuf* d = dashes.get(); d; d = d->rbnext) p.D("DASH  ", 49, d->resval.rreal);
         p.I("FLAGS", 70, r.flags);
         p.flag_lines(r.flags, "ltype");
         p.I("ALIGNMENT", 72, r.alignment);
@@ -230,7 +224,7 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
                 found = true;
                 break;
             }
-            if (r.xdata) ads_relrb(r.xdata);
+            const rb_ptr passed_over{r.xdata};  // an entry before the one shown
             r.xdata = nullptr;
         }
         if (!found) {
@@ -276,12 +270,11 @@ int build_page(const char* table, const char* name, int occurrence, page& p) {
 
 void table_entry_page(ads_hdlg dlg, const char* table, const char* name, int occurrence) {
     tblinq_record& r = rec();
-    if (r.entry_xdata) ads_relrb(r.entry_xdata);
-    r.entry_xdata = nullptr;
+    r.entry_xdata.reset();
     page p;
     const int built = build_page(table, name, occurrence, p);
     if (built < 0) return;
-    if (built) table_page_show(dlg, p.lines);
+    if (built) table_page_show(dlg, p.lines.get());
     tile_enable(dlg, "button1", r.entry_xdata != nullptr);
     tile_enable(dlg, "button2", std::strcmp(table, "BLOCK") == 0);
 }
@@ -307,7 +300,7 @@ void table_entries_load(nlist* tables) {
 
 namespace {
 
-nlist* table_at(ads_hdlg dlg) { return nlist_nth(rec().tables, std::atoi(ut_tile(dlg, "pop1").c_str())); }
+nlist* table_at(ads_hdlg dlg) { return nlist_nth(rec().tables.get(), std::atoi(ut_tile(dlg, "pop1").c_str())); }
 
 void show_table(ads_hdlg dlg, nlist* t) {
     list_tile_fill(dlg, "list1", t ? t->NESTED : nullptr, 0, nullptr);
@@ -321,7 +314,7 @@ void show_table(ads_hdlg dlg, nlist* t) {
 
 void table_cb(ads_callback_packet* cb) {
     if (cb->reason != 1) return;
-    show_table(cb->dialog, nlist_nth(rec().tables, std::atoi(cb->value ? cb->value : "0")));
+    show_table(cb->dialog, nlist_nth(rec().tables.get(), std::atoi(cb->value ? cb->value : "0")));
 }
 
 void entry_cb(ads_callback_packet* cb) {
@@ -336,7 +329,7 @@ void entry_cb(ads_callback_packet* cb) {
 
 void xdata_cb(ads_callback_packet*) {
     tblinq_record& r = rec();
-    xdata_view(r.dcl_id, r.entry_xdata, &r.apps);
+    xdata_view(r.dcl_id, r.entry_xdata.get());
 }
 
 void raw_cb(ads_callback_packet* cb) {
@@ -345,20 +338,16 @@ void raw_cb(ads_callback_packet* cb) {
     const std::string v = ut_tile(cb->dialog, "list1");
     nlist* e = t && !v.empty() ? nlist_find_index(t->NESTED, std::atoi(v.c_str())) : nullptr;
     if (!e) return;
-    resbuf* entry = ads_tblsearch(t->STR2, e->STR1, 0);
+    rb_ptr entry{ads_tblsearch(t->STR2, e->STR1, 0)};
     if (!entry) return;
-    if (!tbl_entry_with_xdata(&entry, t->STR2, "*")) {
-        if (entry) ads_relrb(entry);
-        return;
-    }
-    rb_owner own(entry);
-    raw_view(r.dcl_id, entry);
+    if (!tbl_entry_with_xdata(slot_of(entry), t->STR2, "*")) return;
+    raw_view(r.dcl_id, entry.get());
 }
 
 void block_entities_cb(ads_callback_packet*) {
     tblinq_record& r = rec();
     if (!r.block_first[0] && !r.block_first[1]) return;
-    ut_list list;
+    nlist_ptr list;
     ads_name e = {r.block_first[0], r.block_first[1]};
     int index = 0;
     for (bool more = true; more; more = ads_entnext(e, e) == RTNORM) {
@@ -366,11 +355,11 @@ void block_entities_cb(ads_callback_packet*) {
         n->INDEX = index++;
         n->ENAME[0] = e[0];
         n->ENAME[1] = e[1];
-        nlist_insert(list.addr(), n, NLIST_LAST);
+        nlist_insert(slot_of(list), n, NLIST_LAST);
     }
     const int saved = planx::settings().dbtrans;
     planx::settings().dbtrans = -1;
-    inspect_entities(list.head, index, 0, r.dcl_id);
+    inspect_entities(list.get(), index, 0, r.dcl_id);
     planx::settings().dbtrans = saved;
 }
 
@@ -388,8 +377,8 @@ int cmd_tblinq() {
     if (dcl_load("entinfo.dcl", &dcl.id)) {
         r.dcl_id = dcl.id;
         for (const auto& [shown, table] : table_names)
-            nlist_insert(&r.tables, nlist_new(shown, table, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
-        table_entries_load(r.tables);
+            nlist_insert(slot_of(r.tables), nlist_new(shown, table, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        table_entries_load(r.tables.get());
         dlg_form form;
         form.dcl_id = dcl.id;
         form.name = "tblinq";
@@ -397,7 +386,7 @@ int cmd_tblinq() {
                         {"button2", block_entities_cb}, {"button3", raw_cb}};
         form.setup = [&](ads_hdlg dlg) {
             r.dialog = dlg;
-            list_tile_fill(dlg, "pop1", r.tables, 0, nullptr);
+            list_tile_fill(dlg, "pop1", r.tables.get(), 0, nullptr);
             list_tile_fill(dlg, "list1", r.tables->NESTED, 0, nullptr);
             if (r.tables->NESTED) {
                 table_entry_page(dlg, "APPID", r.tables->NESTED->STR1, r.tables->NESTED->INT1);

@@ -3,6 +3,7 @@
 #include "app/pick.h"
 #include "app/text.h"
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "drafting/dr_annot.h"
 #include "drafting/dr_hostcmd.h"
@@ -61,13 +62,13 @@ void match_prop() {
     ads_name picked, chosen;
     ads_point at = {0, 0, 0};
     ads_matrix m;
-    resbuf* containers = nullptr;
+    rb_ptr containers;
     ent_any any;
     bool read = false;
-    if (pick_nentity(nullptr, "\nSelect entity to match: ", picked, at, 0, m, &containers, nullptr, nullptr, 0,
+    if (pick_nentity(nullptr, "\nSelect entity to match: ", picked, at, 0, m, slot_of(containers), nullptr, nullptr, 0,
                      nullptr)) {
-        const int resolved = resolve_nested_pick(picked, chosen, containers, NEST_ASK_ATTRIB);
-        ads_relrb(containers);
+        const int resolved = resolve_nested_pick(picked, chosen, containers.get(), NEST_ASK_ATTRIB);
+        containers.reset();
         read = resolved && ent_read_any(chosen, any, COORD_UCS, nullptr);
     }
     if (read) {

@@ -1,8 +1,9 @@
 // What the block, layer, variable and inspector utilities share: a line on the command line, the
-// Yes/No question, an owned name list and the trace switch of their optional messages.
+// Yes/No question, the name-list owner (core/owned.h) and the trace switch of their optional messages.
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 
@@ -16,17 +17,6 @@ int ut_yes_no(const char* prompt, const char* def, bool& yes);
 bool ut_tracing();
 // A tile's value (at most 255 characters).
 std::string ut_tile(void* dlg, const char* key);
-
-// A name list freed with its owner.
-struct ut_list {
-    nlist* head = nullptr;
-    ut_list() = default;
-    explicit ut_list(nlist* h) : head(h) {}
-    ut_list(const ut_list&) = delete;
-    ut_list& operator=(const ut_list&) = delete;
-    ~ut_list() { nlist_free(&head); }
-    nlist** addr() { return &head; }
-};
 
 // A loaded dialog file, unloaded with its owner (an id of 0 or less is none).
 struct ut_dcl {

@@ -332,9 +332,9 @@ int cmd_dimvar_sav() {
     getvar_str("dimstyle", current);
     std::string upper = current;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    ut_list styles;
-    tbl_match_names("DIMSTYLE", (upper + "$*").c_str(), styles.addr());
-    nlist_insert(styles.addr(), nlist_new(current.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_FIRST);
+    nlist_ptr styles;
+    tbl_match_names("DIMSTYLE", (upper + "$*").c_str(), slot_of(styles));
+    nlist_insert(slot_of(styles), nlist_new(current.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_FIRST);
     std::vector<std::string> names;
     if (support_file("defaults", "dimvars.dft", list_path, 0) && style_folder(dir) &&
         get_restricted_file("Save Dimension Variable Style As", dir, "DV", nullptr, 1, 1, path) &&
@@ -343,7 +343,7 @@ int cmd_dimvar_sav() {
         dfl_header(head);
         std::string text = head.str();
         bool complete = true;
-        for (nlist* s = styles.head; s && complete; s = s->NEXT) {
+        for (nlist* s = styles.get(); s && complete; s = s->NEXT) {
             ads_name e;
             rb_owner entry(ads_tblobjname("DIMSTYLE", s->STR1, e) == RTNORM ? ads_entget(e) : nullptr);
             if (!entry) {

@@ -7,6 +7,7 @@
 #include "core/defdb.h"
 #include "core/hostcmd.h"
 #include "core/mem.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -18,6 +19,7 @@
 #include "drawing/dwgstate.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_guard.h"
 #include "drawing/tbl.h"
 #include "drawing/ucs.h"
@@ -41,14 +43,13 @@ struct build_ctx {
     colgrid_state& st;
     double s = 1.0;  // drawing scale
     double b = 0.25; // dash length
-    nlist* props = nullptr;
+    nlist_ptr props;
     const nlist* bay_lines = nullptr;
     const nlist* columns = nullptr;
     const nlist* bubbles = nullptr;
     const nlist* bubble_text = nullptr;
     const nlist* dims = nullptr;
     ss_owner sources;  // what the grid block was copied from
-    ~build_ctx() { nlist_free(&props); }
 };
 
 double sum(const nlist* bays) {
@@ -117,7 +118,7 @@ int columns(build_ctx& c) {
     // A plan column of no height would be an insert no CAD program takes.
     rec.zscale = zs > 0.0 ? zs : 1.0;
     double y = 0.0;
-    const nlist* n = st.vertical.bays;
+    const nlist* n = st.vertical.bays.get();
     for (;;) {
         rec.point[0] = 0.0;
         rec.point[1] = y;
@@ -139,8 +140,8 @@ int lines(build_ctx& c, int dir, double& far_end, ads_point bubble_at) {
     const double near_len = c.s * dli, far_len = c.s * (3 * dli + exe);
     const double start_len = dir == DIR_H ? near_len : far_len;
     const double end_len = dir == DIR_H ? far_len : near_len;
-    const nlist* along_bays = dir == DIR_H ? st.vertical.bays : st.horizontal.bays;
-    const nlist* placing = dir == DIR_H ? st.horizontal.bays : st.vertical.bays;
+    const nlist* along_bays = dir == DIR_H ? st.vertical.bays.get() : st.horizontal.bays.get();
+    const nlist* placing = dir == DIR_H ? st.horizontal.bays.get() : st.vertical.bays.get();
     const double b = c.b;
     const ads_point origin = {0, 0, 0};
     open_block def;
@@ -186,7 +187,7 @@ int lines(build_ctx& c, int dir, double& far_end, ads_point bubble_at) {
 
 int dims(build_ctx& c, int dir, double far_end) {
     colgrid_state& st = c.st;
-    const nlist* bays = dir == DIR_H ? st.horizontal.bays : st.vertical.bays;
+    const nlist* bays = dir == DIR_H ? st.horizontal.bays.get() : st.vertical.bays.get();
     double dli = 0.0;
     getvar_real("DIMDLI", &dli);
     for (const char* v : {"DIMASO", "DIMSE1", "DIMSE2"}) var_push_int(v, 1);
@@ -244,13 +245,12 @@ int bubbles(build_ctx& c, int dir, const ads_point bubble_at) {
     rec.rotation = ucs_angle_to_wcs(dir == DIR_H ? 1.5 * pi : 0.0);
     set_props(rec.h, c.bubbles);
     ads_point p = {st.corner[0] + bubble_at[0], st.corner[1] + bubble_at[1], st.corner[2] + bubble_at[2]};
-    const std::vector<std::string> labels = colgrid_label_sequence(d.labels, nlist_count(d.bays) + 1);
-    const nlist* n = d.bays;
+    const std::vector<std::string> labels = colgrid_label_sequence(d.labels, nlist_count(d.bays.get()) + 1);
+    const nlist* n = d.bays.get();
     for (const std::string& label : labels) {
         ads_point_set(p, rec.point);
-        nlist* prefill = nlist_new("TEXT", label.c_str(), nullptr, 0, -1, 0.0, nullptr, nullptr);
-        const int ok = blk_insert(nullptr, rec, flag, prefill, nullptr, nullptr);
-        nlist_free(&prefill);
+        const nlist_ptr prefill{nlist_new("TEXT", label.c_str(), nullptr, 0, -1, 0.0, nullptr, nullptr)};
+        const int ok = blk_insert(nullptr, rec, flag, prefill.get(), nullptr, nullptr);
         if (ok != 1) return 0;
         if (!n) break;
         p[dir == DIR_H ? 0 : 1] += n->REAL;
@@ -401,22 +401,21 @@ void discard_after(const ads_name marker) {
 
 // The other applications' extended data of the old insert, appended to chain.
 void append_other_apps(resbuf** chain, const ads_name old) {
-    resbuf* all = nullptr;
-    if (!xdata_get(old, "*", &all)) return;
+    rb_ptr all;
+    if (!xdata_get(old, "*", slot_of(all))) return;
     resbuf* kept = nullptr;
     resbuf** tail = &kept;
-    resbuf* rb = all;
+    resbuf* rb = all.release();
     bool keep = false;
     while (rb) {
         resbuf* next = rb->rbnext;
         if (rb->restype == 1001) keep = !(rb->resval.rstring && strcasecmp(rb->resval.rstring, "_NRV_PLANX") == 0);
+        rb->rbnext = nullptr;
         if (keep) {
-            rb->rbnext = nullptr;
             *tail = rb;
             tail = &rb->rbnext;
         } else {
-            rb->rbnext = nullptr;
-            ads_relrb(rb);
+            const rb_ptr dropped{rb};
         }
         rb = next;
     }
@@ -429,8 +428,8 @@ void append_other_apps(resbuf** chain, const ads_name old) {
 // insert is made before the old one goes, so a failure keeps the old grid.
 int grid_insert(build_ctx& c, const std::string& name) {
     colgrid_state& st = c.st;
-    ent_insert rec;
-    ent_init_insert(rec);
+    insert_rec owned;
+    ent_insert& rec = owned.r;
     int found = 0;
     const bool reuse = !ads_name_nil(st.editing) && ent_exists(st.editing) &&
                        ent_read_insert(st.editing, rec, COORD_UCS, "_NRV_PLANX", &found) && found;
@@ -438,9 +437,9 @@ int grid_insert(build_ctx& c, const std::string& name) {
         colgrid_to_xdata(&rec.xdata, st, 0);
         append_other_apps(&rec.xdata, st.editing);
     } else {
-        ads_relrb(rec.xdata);
+        owned.set_xdata(nullptr);
         ent_init_insert(rec);
-        const nlist* a = props_resolve_id(c.props, CG_ASSEMBLY);
+        const nlist* a = props_resolve_id(c.props.get(), CG_ASSEMBLY);
         if (a) {
             set_props(rec.h, a);
             ent_set_text(rec.h.material, a->STR5 ? a->STR5 : "");
@@ -454,7 +453,6 @@ int grid_insert(build_ctx& c, const std::string& name) {
     rec.h.handle[0] = '\0';
     ads_name_clear(rec.h.ename);
     const int ok = entmake_insert(rec, ENT_MAKE, COORD_UCS);
-    ads_relrb(rec.xdata);
     if (!ok) return 0;
     if (reuse) ads_entdel(st.editing);
     return 1;
@@ -470,13 +468,13 @@ int colgrid_build(colgrid_state& st) {
     c.b = lt * 0.25;
     var_push_real("ELEVATION", st.corner[2]);
     var_push_real("CELTSCALE", 1.0);
-    c.props = nlist_copy(st.props);
-    props_resolve_all(c.props);
-    c.bay_lines = nlist_find_real(c.props, CG_BAY_LINES);
-    c.columns = nlist_find_real(c.props, CG_COLUMNS);
-    c.bubbles = nlist_find_real(c.props, CG_BUBBLES);
-    c.bubble_text = nlist_find_real(c.props, CG_BUBBLE_TEXT);
-    c.dims = nlist_find_real(c.props, CG_DIMS);
+    c.props.reset(nlist_copy(st.props.get()));
+    props_resolve_all(c.props.get());
+    c.bay_lines = nlist_find_real(c.props.get(), CG_BAY_LINES);
+    c.columns = nlist_find_real(c.props.get(), CG_COLUMNS);
+    c.bubbles = nlist_find_real(c.props.get(), CG_BUBBLES);
+    c.bubble_text = nlist_find_real(c.props.get(), CG_BUBBLE_TEXT);
+    c.dims = nlist_find_real(c.props.get(), CG_DIMS);
     auto pop = [] {
         var_pop("CELTSCALE");
         var_pop("ELEVATION");

@@ -5,6 +5,7 @@
 
 #include "app/objprops.h"
 #include "core/help.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "drawing/picker.h"
@@ -32,11 +33,8 @@ void help(const char* topic) {
 
 // The selected bays as list positions.
 struct selection_words {
-    nlist* words = nullptr;
-    explicit selection_words(const std::string& text) { nlist_from_words(text, &words); }
-    ~selection_words() { nlist_free(&words); }
-    selection_words(const selection_words&) = delete;
-    selection_words& operator=(const selection_words&) = delete;
+    nlist_ptr words;
+    explicit selection_words(const std::string& text) { nlist_from_words(text, slot_of(words)); }
 };
 
 // What the bay width box shows for the selection: the first selected bay's width, *VARIES*, or
@@ -46,8 +44,8 @@ void width_follows_selection(colgrid_state& st, ads_hdlg dlg) {
     eb_dist& e = st.sizes[CG_BAY_WD];
     selection_words sel(b.selection);
     int varies = 0;
-    nlist_reals_vary(b.bays, sel.words, &varies);
-    const nlist* first = sel.words ? nlist_nth(b.bays, std::atoi(sel.words->STR1 ? sel.words->STR1 : "0")) : b.bays;
+    nlist_reals_vary(b.bays.get(), sel.words.get(), &varies);
+    const nlist* first = sel.words ? nlist_nth(b.bays.get(), std::atoi(sel.words->STR1 ? sel.words->STR1 : "0")) : b.bays.get();
     if (first) e.value = b.bay_width = first->REAL;
     b.varies = varies;
     e.varies = varies;
@@ -57,7 +55,7 @@ void width_follows_selection(colgrid_state& st, ads_hdlg dlg) {
 
 void fill_bay_list(colgrid_state& st, ads_hdlg dlg) {
     colgrid_bays& b = *st.current;
-    list_tile_fill(dlg, "list1", b.bays, -1, nullptr);
+    list_tile_fill(dlg, "list1", b.bays.get(), -1, nullptr);
     if (!b.selection.empty()) ads_set_tile(dlg, "list1", b.selection.c_str());
 }
 
@@ -127,8 +125,8 @@ void on_size(ads_callback_packet* p) {
     b.bay_width = e.value;
     b.varies = 0;
     selection_words sel(b.selection);
-    for (const nlist* s = sel.words; s; s = s->NEXT)
-        if (nlist* n = nlist_nth(b.bays, std::atoi(s->STR1 ? s->STR1 : "0")); n && s->STR1) n->REAL = e.value;
+    for (const nlist* s = sel.words.get(); s; s = s->NEXT)
+        if (nlist* n = nlist_nth(b.bays.get(), std::atoi(s->STR1 ? s->STR1 : "0")); n && s->STR1) n->REAL = e.value;
     colgrid_renumber(b);
     fill_bay_list(st, p->dialog);
 }
@@ -139,7 +137,7 @@ void on_add(ads_callback_packet* p) {
     colgrid_bays& b = *st.current;
     selection_words sel(b.selection);
     // Without a selection the new bay goes after the last one.
-    colgrid_add_bay(b, b.bay_width, sel.words ? sel_last_index(sel.words) : -1);
+    colgrid_add_bay(b, b.bay_width, sel.words ? sel_last_index(sel.words.get()) : -1);
     fill_bay_list(st, p->dialog);
     tile_enable(p->dialog, {"text2", "text3", "list1", "button12"}, 1);
 }
@@ -153,7 +151,7 @@ void on_delete(ads_callback_packet* p) {
         show_alert("No bays are currently selected.");
         return;
     }
-    nlist_remove_indexes(&b.bays, sel.words);
+    nlist_remove_indexes(slot_of(b.bays), sel.words.get());
     colgrid_renumber(b);
     b.selection.clear();
     fill_bay_list(st, p->dialog);
@@ -170,7 +168,7 @@ void on_delete(ads_callback_packet* p) {
 void on_select_all(ads_callback_packet* p) {
     if (!selected(p)) return;
     colgrid_state& st = cur();
-    list_tile_select_all(p->dialog, "list1", st.current->bays, &st.current->selection);
+    list_tile_select_all(p->dialog, "list1", st.current->bays.get(), &st.current->selection);
     width_follows_selection(st, p->dialog);
 }
 
@@ -225,7 +223,7 @@ void on_block_name(ads_callback_packet* p) {
 
 void on_props(ads_callback_packet* p) {
     if (!selected(p)) return;
-    object_props_edit("Column Grid", &cur().props);
+    object_props_edit("Column Grid", slot_of(cur().props));
 }
 
 void on_pick(ads_callback_packet* p) {
@@ -243,7 +241,7 @@ void on_pick(ads_callback_packet* p) {
 // cg_bub.
 
 void show_bubble_images(const colgrid_state& st, ads_hdlg dlg) {
-    const nlist* n = st.bubble_blocks;
+    const nlist* n = st.bubble_blocks.get();
     for (int i = 1; i <= 6; ++i) {
         const std::string key = "image" + std::to_string(i);
         if (n) {
@@ -298,8 +296,8 @@ void on_bub_image(ads_callback_packet* p) {
     colgrid_state& st = cur();
     const std::string key = key_of(p);
     const int pos = std::atoi(key.c_str() + 5) - 1;
-    const nlist* n = pos >= 0 ? nlist_nth(st.bubble_blocks, pos) : nullptr;
-    if (!n || nlist_count(st.bubble_blocks) <= pos) return;
+    const nlist* n = pos >= 0 ? nlist_nth(st.bubble_blocks.get(), pos) : nullptr;
+    if (!n || nlist_count(st.bubble_blocks.get()) <= pos) return;
     st.bub_name = n->STR1 ? n->STR1 : "";
     st.bub_path = n->STR3 ? n->STR3 : "";
     ads_set_tile(p->dialog, "text1", st.bub_name.c_str());
@@ -442,8 +440,8 @@ int pause_for(colgrid_state& st, int status) {
             b.bay_width = v;
             b.varies = 0;
             selection_words sel(b.selection);
-            for (const nlist* s = sel.words; s; s = s->NEXT)
-                if (nlist* n = nlist_nth(b.bays, std::atoi(s->STR1 ? s->STR1 : "0"))) n->REAL = v;
+            for (const nlist* s = sel.words.get(); s; s = s->NEXT)
+                if (nlist* n = nlist_nth(b.bays.get(), std::atoi(s->STR1 ? s->STR1 : "0"))) n->REAL = v;
             colgrid_renumber(b);
         }
         return 1;

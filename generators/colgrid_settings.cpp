@@ -2,6 +2,7 @@
 
 #include "core/dfl.h"
 #include "core/dfl_file.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/rundefs.h"
@@ -13,6 +14,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <strings.h>
 
 using planx::dirs;
@@ -66,7 +68,7 @@ nlist* bubble_node(const std::string& name, const std::string& slide, const std:
 }
 
 void builtin_bubble_list(nlist** list) {
-    nlist_free(list);
+    const nlist_ptr previous{std::exchange(*list, nullptr)};  // the list is made anew
     for (const char* b : builtin_bubbles)
         nlist_insert(list, bubble_node(b, std::string("^/01(") + b + ")", "^/01"), NLIST_LAST);
 }
@@ -97,13 +99,6 @@ std::string block_name(const char* text) { return std::string(text).substr(0, 31
 
 }  // namespace
 
-colgrid_bays::~colgrid_bays() { nlist_free(&bays); }
-
-colgrid_state::~colgrid_state() {
-    nlist_free(&bubble_blocks);
-    nlist_free(&props);
-}
-
 int colgrid_col_type_code(const std::string& key) {
     return key == "rb4" ? 1 : key == "rb5" ? 2 : key == "rb6" ? 3 : 0;
 }
@@ -118,7 +113,7 @@ std::string colgrid_order_key(int code) { return code == 1 ? "rb4" : "rb3"; }
 
 void colgrid_renumber(colgrid_bays& bays) {
     int i = 0;
-    for (nlist* n = bays.bays; n; n = n->NEXT, ++i) {
+    for (nlist* n = bays.bays.get(); n; n = n->NEXT, ++i) {
         const std::string width = dist_text(n->REAL).substr(0, 16);
         const std::string text = std::to_string(i + 1) + "\t" + width;
         nlist_set_str(&n->STR1, text.c_str());
@@ -128,16 +123,16 @@ void colgrid_renumber(colgrid_bays& bays) {
 
 void colgrid_add_bay(colgrid_bays& bays, double width, int pos) {
     nlist* n = nlist_new("", nullptr, nullptr, 0, 0, width, nullptr, nullptr);
-    if (pos < 0 || !bays.bays) nlist_insert(&bays.bays, n, NLIST_LAST);
-    else nlist_insert_at(&bays.bays, n, pos);
+    if (pos < 0 || !bays.bays) nlist_insert(slot_of(bays.bays), n, NLIST_LAST);
+    else nlist_insert_at(slot_of(bays.bays), n, pos);
     colgrid_renumber(bays);
 }
 
 void colgrid_resolve_bubble(const colgrid_state& st, colgrid_bays& bays) {
     const nlist* found = nullptr;
-    for (const nlist* n = st.bubble_blocks; n && !found; n = n->NEXT)
+    for (const nlist* n = st.bubble_blocks.get(); n && !found; n = n->NEXT)
         if (n->STR1 && strcasecmp(n->STR1, bays.bubble_block.c_str()) == 0) found = n;
-    if (!found) found = st.bubble_blocks;
+    if (!found) found = st.bubble_blocks.get();
     if (!found) {
         bays.bubble_path.clear();
         return;
@@ -157,17 +152,17 @@ void colgrid_init(colgrid_state& st) {
         e.units = d.units;
         e.flags = d.flags;
     }
-    builtin_bubble_list(&st.bubble_blocks);
-    nlist_free(&st.props);
+    builtin_bubble_list(slot_of(st.bubble_blocks));
+    st.props.reset();
     const ads_point own_marks = {0, props_style_node_mark, 777.777}, part_marks = {999.999, 0, 777.777};
     for (const component_def& c : component_defs)
-        nlist_insert(&st.props,
+        nlist_insert(slot_of(st.props),
                      props_node_new(c.name, c.mode, c.group, "0", c.color, c.ltype, "BYLAYER", c.id,
                                     c.own ? own_marks : part_marks),
                      NLIST_STR1_UP);
     colgrid_load_settings(st);
     eb_dist_load_defaults(st.sizes, CG_SIZES);
-    expand_bubbles(st.bubble_blocks);
+    expand_bubbles(st.bubble_blocks.get());
     st.default_bay_width = st.horizontal.bay_width = st.vertical.bay_width = st.sizes[CG_BAY_WD].value;
     colgrid_resolve_bubble(st, st.horizontal);
     colgrid_resolve_bubble(st, st.vertical);
@@ -181,7 +176,7 @@ void colgrid_load_settings(colgrid_state& st) {
     }
     colgrid_bays& h = st.horizontal;
     colgrid_bays& v = st.vertical;
-    nlist* bubbles = nullptr;
+    nlist_ptr bubbles;
     const int read = dfl_read_items(path, [&](const std::string& key, const std::string& item) {
         std::string value = item;
         bool sized = false;
@@ -232,19 +227,16 @@ void colgrid_load_settings(colgrid_state& st) {
         } else if (key == "PROPS") {
             char* fields[props_fields] = {};
             split_fields(value, fields, props_fields, ',', 0);
-            props_merge(fields, st.props);
+            props_merge(fields, st.props.get());
             fields_free(fields, props_fields);
         } else if (key == "BUBBLE_BLK") {
             dfl_fields<3> f;
             split_fields(value, f.f, 3, ',', 1);
-            if (f.given(1)) nlist_insert(&bubbles, bubble_node(block_name(f.at(1)), f.at(2), f.at(3)), NLIST_LAST);
+            if (f.given(1)) nlist_insert(slot_of(bubbles), bubble_node(block_name(f.at(1)), f.at(2), f.at(3)), NLIST_LAST);
         }
     });
     if (!read) return;
-    if (bubbles) {
-        nlist_free(&st.bubble_blocks);
-        st.bubble_blocks = bubbles;
-    }
+    if (bubbles) st.bubble_blocks = std::move(bubbles);
 }
 
 void colgrid_save_settings(const colgrid_state& st, const std::string& path) {
@@ -266,8 +258,8 @@ void colgrid_save_settings(const colgrid_state& st, const std::string& path) {
     text << dfl_item("LABEL_LET", h.labels.letter + "," + v.labels.letter);
     text << dfl_item("EXCLUDE_IO", pair(h.labels.exclude_io, v.labels.exclude_io));
     text << dfl_item("BUB_NAME", h.bubble_block + "," + v.bubble_block);
-    props_write(text, st.props);
-    for (const nlist* n = st.bubble_blocks; n; n = n->NEXT)
+    props_write(text, st.props.get());
+    for (const nlist* n = st.bubble_blocks.get(); n; n = n->NEXT)
         text << dfl_item("BUBBLE_BLK", std::string(n->STR1 ? n->STR1 : "") + "," + (n->STR4 ? n->STR4 : "") + "," +
                                            (n->STR5 ? n->STR5 : ""));
     std::ofstream out = planx::fs::open_out(path, true);

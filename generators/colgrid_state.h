@@ -6,6 +6,7 @@
 #include "ads.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 
 #include <string>
@@ -32,8 +33,7 @@ struct colgrid_labels {
 
 // One direction: horizontal bays run along the UCS X axis, vertical ones along Y.
 struct colgrid_bays {
-    ~colgrid_bays();
-    nlist* bays = nullptr;  // REAL the width, STR1 the list text, INDEX the list position
+    nlist_ptr bays;         // REAL the width, STR1 the list text, INDEX the list position
     std::string selection;  // the list tile's selection
     int varies = 0;
     int dimension = 1;
@@ -45,19 +45,18 @@ struct colgrid_bays {
 };
 
 struct colgrid_state : work_record {
-    ~colgrid_state() override;
     int dcl_id = -1;
     ads_hdlg main_dlg = nullptr;
     ads_point corner = {0, 0, 0};
     std::string shown = "rb1";  // rb1 horizontal bays shown, rb2 vertical
     int horizontal_shown = 1;
-    nlist* bubble_blocks = nullptr;  // STR1 name, STR2 slide, STR3 block file, STR4/STR5 as written
+    nlist_ptr bubble_blocks;  // STR1 name, STR2 slide, STR3 block file, STR4/STR5 as written
     std::string column_type = "rb3";
     eb_dist sizes[CG_SIZES];
     std::string user_block;
     colgrid_bays horizontal, vertical;
     colgrid_bays* current = &horizontal;
-    nlist* props = nullptr;
+    nlist_ptr props;
     ads_name editing = {0, 0};
     // What cg_bub edits before it goes back to the direction.
     std::string bub_name, bub_path;

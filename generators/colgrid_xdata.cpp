@@ -4,6 +4,7 @@
 #include "core/mem.h"
 #include "core/report.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/props.h"
 #include "drawing/xtag.h"
 
@@ -101,8 +102,8 @@ void colgrid_to_xdata(resbuf** chain, const colgrid_state& st, int new_grid) {
     const colgrid_bays& h = st.horizontal;
     const colgrid_bays& v = st.vertical;
     if (new_grid) xtag_set_string(chain, TAG_KIND, colgrid_kind, nullptr);
-    xtag_put(chain, TAG_HBAYS, widths_group(h.bays), nullptr);
-    xtag_put(chain, TAG_VBAYS, widths_group(v.bays), nullptr);
+    xtag_put(chain, TAG_HBAYS, widths_group(h.bays.get()), nullptr);
+    xtag_put(chain, TAG_VBAYS, widths_group(v.bays.get()), nullptr);
     group_builder g;
     g.integer(h.dimension);
     g.integer(v.dimension);
@@ -128,7 +129,7 @@ void colgrid_to_xdata(resbuf** chain, const colgrid_state& st, int new_grid) {
     g.integer(colgrid_col_type_code(st.column_type));
     xtag_put(chain, TAG_COLUMN, g.group(), nullptr);
     resbuf* props = nullptr;
-    props_to_xdata(&props, -1, st.props);
+    props_to_xdata(&props, -1, st.props.get());
     xtag_put(chain, TAG_PROPS, props, nullptr);
 }
 
@@ -172,7 +173,7 @@ void colgrid_from_xdata(colgrid_state& st, resbuf* xdata, const ads_point corner
         r.text(st.user_block);
         r.key(st.column_type, colgrid_col_type_key);
     }
-    props_from_xdata(xdata, TAG_PROPS, &st.props, 1);
+    props_from_xdata(xdata, TAG_PROPS, slot_of(st.props), 1);
     colgrid_resolve_bubble(st, h);
     colgrid_resolve_bubble(st, v);
 }
@@ -185,19 +186,18 @@ int colgrid_pick(colgrid_state& st, int match) {
         int none = 0;
         if (!pick_entity(nullptr, prompt, picked, nullptr, nullptr, nullptr, 1, &none)) return 0;
         if (none) return 1;
-        ent_insert rec;
+        insert_rec owned;
+        const ent_insert& rec = owned.r;
         int found = 0;
-        if (!ent_read_insert(picked, rec, COORD_UCS, "_NRV_PLANX", &found)) return 0;
+        if (!ent_read_insert(picked, owned.r, COORD_UCS, "_NRV_PLANX", &found)) return 0;
         std::string kind;
         if (found) xtag_get_string(rec.xdata, TAG_KIND, kind, 0);
         if (!found || strcasecmp(kind.c_str(), colgrid_kind) != 0) {
-            ads_relrb(rec.xdata);
             ads_printf("%s", "\nThe entity selected is not a Column Grid Object.");
             continue;
         }
         if (!match) ads_name_set(picked, st.editing);
         colgrid_from_xdata(st, rec.xdata, rec.point);
-        ads_relrb(rec.xdata);
         return 1;
     }
 }

@@ -3,9 +3,11 @@
 
 #include "core/context.h"
 #include "core/mem.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/selset.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/xtag.h"
 
 #include <string>
@@ -13,11 +15,10 @@
 int cmd_parking_ct() {
     cmd_entry(CMD_XDATA | CMD_NO_MLSTATUS);
     ads_printf("%s", "\nSelect the parking stalls to count: ");
-    resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", -3, 1001, xtag_default_app, 0);
+    const rb_ptr filter{ads_buildlist(RTDXF0, "POLYLINE", -3, 1001, xtag_default_app, 0)};
     ads_name ss = {0, 0};
     int none = 0;
-    const int got = ss_get(nullptr, nullptr, nullptr, filter, ss, 1, &none);
-    ads_relrb(filter);
+    const int got = ss_get(nullptr, nullptr, nullptr, filter.get(), ss, 1, &none);
     if (got && !none) {
         int32_t n = 0;
         ss_length(ss, &n);
@@ -25,17 +26,15 @@ int cmd_parking_ct() {
         bool read_all = true;
         for (int32_t i = 0; i < n && read_all; ++i) {
             ads_name e;
-            ent_polyline pl;
-            ent_init_polyline(pl);
+            owned_rec<ent_polyline, ent_init_polyline> pl;
             int found = 0;
-            if (ads_ssname(ss, i, e) != RTNORM || !ent_read_polyline(e, pl, COORD_UCS, xtag_default_app, &found) ||
+            if (ads_ssname(ss, i, e) != RTNORM || !ent_read_polyline(e, pl.r, COORD_UCS, xtag_default_app, &found) ||
                 !found) {
                 read_all = false;
                 break;
             }
             std::string kind;
-            xtag_get_string(pl.xdata, 12000, kind, 0);
-            ads_relrb(pl.xdata);
+            xtag_get_string(pl.r.xdata, 12000, kind, 0);
             if (kind == "PARKING_STALL") ++stalls;
             else ++other;
         }

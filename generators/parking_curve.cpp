@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "drawing/ent_read.h"
 #include "drawing/geom2d.h"
+#include "drawing/owned_rec.h"
 #include "drawing/ucs.h"
 #include "generators/parking_draw.h"
 
@@ -29,11 +30,10 @@ struct pl_vertex {
 
 // The polyline's vertices in the UCS (spline frame points left out); 0 when it cannot be read.
 int read_vertices(const ads_name e, std::vector<pl_vertex>& out, int* closed, int* pface) {
-    ent_polyline pl;
-    ent_init_polyline(pl);
+    owned_rec<ent_polyline, ent_init_polyline> read;
+    const ent_polyline& pl = read.r;
     int found = 0;
-    if (!ent_read_polyline(e, pl, COORD_UCS, nullptr, &found) || !found) return 0;
-    ads_relrb(pl.xdata);
+    if (!ent_read_polyline(e, read.r, COORD_UCS, nullptr, &found) || !found) return 0;
     *closed = pl.flags & 1;
     *pface = (pl.flags & 64) != 0;
     ads_name cur = {e[0], e[1]};
@@ -42,11 +42,10 @@ int read_vertices(const ads_name e, std::vector<pl_vertex>& out, int* closed, in
         if (ads_entnext(cur, next) != RTNORM) break;
         cur[0] = next[0];
         cur[1] = next[1];
-        ent_vertex v;
-        ent_init_vertex(v);
+        owned_rec<ent_vertex, ent_init_vertex> vertex;
+        const ent_vertex& v = vertex.r;
         int is_vertex = 0;
-        if (!ent_read_vertex(cur, v, COORD_UCS, nullptr, &is_vertex, pl.extrusion) || !is_vertex) break;
-        ads_relrb(v.xdata);
+        if (!ent_read_vertex(cur, vertex.r, COORD_UCS, nullptr, &is_vertex, pl.extrusion) || !is_vertex) break;
         if (v.flags & 16) continue;
         pl_vertex x;
         ads_point_set(v.point, x.p);

@@ -3,6 +3,7 @@
 #include "core/defdb.h"
 #include "core/dfl.h"
 #include "core/dlg.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
@@ -47,8 +48,6 @@ void write_file(const parking_state& st, const std::string& path) {
 }
 
 }  // namespace
-
-parking_state::~parking_state() { ads_relrb(pline.xdata); }
 
 void parking_geometry(parking_state& st, int keep_spacing) {
     const double sn = std::sin(st.angle);
@@ -112,7 +111,7 @@ void parking_records(parking_state& st) {
     std::string layer, ltype, material;
     int color = 256;
     al_resolve("parking", st.group.c_str(), layer, &color, ltype, material);
-    ads_relrb(st.pline.xdata);
+    st.pline_tag.reset();
     ent_init_polyline(st.pline);
     ent_init_vertex(st.vertex);
     ent_init_seqend(st.seqend);
@@ -125,7 +124,7 @@ void parking_records(parking_state& st) {
 }
 
 void parking_tag(parking_state& st, int on) {
-    ads_relrb(st.pline.xdata);
-    st.pline.xdata = nullptr;
-    if (on) xtag_set_string(&st.pline.xdata, 12000, "PARKING_STALL", nullptr);
+    st.pline_tag.reset();
+    if (on) xtag_set_string(slot_of(st.pline_tag), 12000, "PARKING_STALL", nullptr);
+    st.pline.xdata = st.pline_tag.get();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ads.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 #include "drawing/ent.h"
 
@@ -16,7 +17,6 @@ enum { PK_LEN, PK_MAX_LEN, PK_MIN_LEN, PK_WID, PK_MAX_WID, PK_MIN_WID, PK_THICK,
 inline constexpr int parking_dfl_id = 5006;
 
 struct parking_state : work_record {
-    ~parking_state() override;
     int n = 0;              // stalls of the row
     double leftover = 0.0;  // row length they leave
     double D = 0.0;         // from the row start to the row end
@@ -37,6 +37,7 @@ struct parking_state : work_record {
     // The records each stall line is made from; the polyline carries the stall's tag while a row
     // is laid out.
     ent_polyline pline{};
+    rb_ptr pline_tag;  // the tag pline.xdata lends
     ent_vertex vertex{};
     ent_seqend seqend{};
 

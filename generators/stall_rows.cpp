@@ -5,6 +5,7 @@
 #include "core/defdb.h"
 #include "core/dlg.h"
 #include "core/hostcmd.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/rundefs.h"
@@ -107,17 +108,17 @@ int change_sizes(stall_set& s, stall_door* door, fixture_set& f, stall_rails* ra
 
 // Select: a fixture from the icon menu of the drawing's kind (plan or 3D).
 void select_fixture(fixture_set& f) {
-    nlist* icons = nullptr;
+    nlist_ptr icons;
     for (const fixture_icon& i : f.icons) {
         std::string slide;
         expand_path(dirs().sld_dirs, settings().draw_3d ? i.model_slide : i.plan_slide, slide);
-        nlist_insert(&icons, nlist_new(i.text.c_str(), slide.c_str(), nullptr, 0, 0, 0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(icons), nlist_new(i.text.c_str(), slide.c_str(), nullptr, 0, 0, 0, nullptr, nullptr), NLIST_LAST);
     }
-    const nlist* chosen = icon_menu("Fixtures", icons);
+    const nlist* chosen = icon_menu("Fixtures", icons.get());
     int at = -1, k = 0;
-    for (const nlist* n = icons; n; n = n->NEXT, ++k)
+    for (const nlist* n = icons.get(); n; n = n->NEXT, ++k)
         if (n == chosen) at = k;
-    nlist_free(&icons);
+    icons.reset();
     if (at < 0) return;
     const fixture_icon& i = f.icons[static_cast<std::size_t>(at)];
     block_item item{"", i.plan, i.model};

@@ -15,6 +15,7 @@
 #include "drawing/al_resolve.h"
 #include "drawing/blkins.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_guard.h"
 #include "drawing/tbl.h"
 #include "drawing/xtag.h"
@@ -48,7 +49,7 @@ void steel_dialog(steel_state& st) {
                                     .actions = {{"list1", list_cb}, {"help", help_cb}},
                                     .setup =
                                         [&](ads_hdlg dlg) {
-                                            list_tile_fill(dlg, "list1", st.sections, std::atoi(st.selection.c_str()),
+                                            list_tile_fill(dlg, "list1", st.sections.get(), std::atoi(st.selection.c_str()),
                                                            nullptr);
                                         }},
                                    &ran);
@@ -147,7 +148,7 @@ int steel_insert(steel_state& st) {
     al_group(k.group_tag, group);
     int color = 256;
     al_resolve(k.description, group.c_str(), layer, &color, ltype, material);
-    const nlist* section = nlist_nth(st.sections, std::atoi(st.selection.c_str()));
+    const nlist* section = nlist_nth(st.sections.get(), std::atoi(st.selection.c_str()));
     if (!section) return 0;
     if (st.length <= 0.0) defdb_real(steel_length_defdb, &st.length, 0);
 
@@ -161,8 +162,8 @@ int steel_insert(steel_state& st) {
     var_pop("BLIPMODE");
     if (!built) return 0;
 
-    ent_insert rec;
-    ent_init_insert(rec);
+    insert_rec owned;
+    ent_insert& rec = owned.r;
     ent_set_text(rec.block, name.c_str());
     ent_set_text(rec.h.layer, layer.c_str());
     ent_set_text(rec.h.ltype, ltype.c_str());
@@ -174,10 +175,8 @@ int steel_insert(steel_state& st) {
     for (;;) {
         double length = st.length;
         std::string kw;
-        if (!prompt_dist_default(6, "Exit X", nullptr, "\nExit/Length ", st.length, -1, -1, &length, &kw, nullptr)) {
-            ads_relrb(rec.xdata);
+        if (!prompt_dist_default(6, "Exit X", nullptr, "\nExit/Length ", st.length, -1, -1, &length, &kw, nullptr))
             return 0;
-        }
         if (kw == "Exit" || kw == "X") break;
         st.length = length;
         rec.zscale = flat ? 1.0 : length;
@@ -187,7 +186,6 @@ int steel_insert(steel_state& st) {
                        nullptr) == 0)
             break;
     }
-    ads_relrb(rec.xdata);
     return 1;
 }
 
@@ -218,13 +216,13 @@ int cmd_steel() {
         std::string path;
         const std::string file = std::string(steel_kind(st.kind).table) + ".txt";
         if (!support_file("steel", file.c_str(), path, 0)) break;
-        nlist_free(&st.sections);
-        if (!steel_read_table(path.c_str(), st.kind, &st.sections)) {
+        st.sections.reset();
+        if (!steel_read_table(path.c_str(), st.kind, slot_of(st.sections))) {
             report_warning(msg_code::file_read, path.c_str(), 0);
             break;
         }
         steel_dialog(st);
-        nlist_free(&st.sections);
+        st.sections.reset();
     }
     ads_unload_dialog(st.dcl_id);
     hang.end();

@@ -4,15 +4,15 @@
 
 #include "core/work_record.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 
 struct steel_state : work_record {
-    ~steel_state() override { nlist_free(&sections); }
     int dcl_id = -1;
     int kind = 0;
     std::string selection = "0";
-    nlist* sections = nullptr;
+    nlist_ptr sections;
     double length = 0.0;  // the last length given, the next one's default
 };
 

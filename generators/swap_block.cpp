@@ -5,6 +5,7 @@
 #include "drawing/al_resolve.h"
 #include "drawing/blk.h"
 #include "drawing/blkins.h"
+#include "drawing/owned_rec.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 
@@ -33,8 +34,10 @@ int swap_insert(ent_insert& rec, const block_item& item, const ads_point at, dou
     // A piece of no length (a bracket when the rail stands off the wall by just its bend) is left
     // out: an insert of scale 0 is no entity a CAD program takes.
     if (xscale == 0.0 || yscale == 0.0 || zscale == 0.0) return 1;
-    ent_insert r = rec;
-    r.xdata = nullptr;
+    insert_rec copy;
+    ent_insert& r = copy.r;
+    r = rec;
+    r.xdata = nullptr;  // the copy carries its own swap data
     ent_set_text(r.block, item.name.c_str());
     ads_point_set(at, r.point);
     r.xscale = xscale;
@@ -47,7 +50,6 @@ int swap_insert(ent_insert& rec, const block_item& item, const ads_point at, dou
     if (height) xtag_set_real(&r.xdata, blk_height_tag, *height, nullptr);
     ads_name made = {0, 0};
     const int ok = blk_insert(nullptr, r, 0, nullptr, made, nullptr) == 1;
-    ads_relrb(r.xdata);
     if (ok && ss && !ads_name_nil(made)) ads_ssadd(made, ss, ss);
     return ok ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include "core/help.h"
 #include "core/hostcmd.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
@@ -553,10 +554,9 @@ int cmd_nav() {
     }
     cmd_exit();
     if (fifth && loaded) {
-        resbuf* list = s.kind == NAV_KIND_LISP ? ads_buildlist(RTSHORT, 1, RTSTR, s.lisp.c_str(), 0)
-                                               : ads_buildlist(RTSHORT, 0, RTSTR, "", 0);
-        ads_retlist(list);
-        ads_relrb(list);
+        const rb_ptr list{s.kind == NAV_KIND_LISP ? ads_buildlist(RTSHORT, 1, RTSTR, s.lisp.c_str(), 0)
+                                                  : ads_buildlist(RTSHORT, 0, RTSTR, "", 0)};
+        ads_retlist(list.get());
     }
     return RSRSLT;
 }

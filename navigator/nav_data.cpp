@@ -5,6 +5,7 @@
 #include "core/dfl.h"
 #include "core/dlg.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -18,11 +19,6 @@
 
 using planx::dirs;
 using planx::settings;
-
-void nav_entry::clear_lists() {
-    nlist_free(&attributes);
-    nlist_free(&records);
-}
 
 namespace {
 
@@ -166,15 +162,15 @@ int nvi_parse_entry(std::istream& in, const std::string& tag, nav_entry& e, int*
         } else if (key == "HEIGHT_OFF") {
             height_value(value, e);
         } else if (key == "RECORDS" && records_on) {
-            nlist_free(&e.records);
+            e.records.reset();
             for (const std::string& name : split_commas(value, 10, true))
-                if (!name.empty()) nlist_add(&e.records, name.c_str(), NLIST_STR1_UP);
+                if (!name.empty()) nlist_add(slot_of(e.records), name.c_str(), NLIST_STR1_UP);
         } else if (key == "DESCRIPTION") {
         } else if (open == BLOCK_ATTRIBUTES) {
             dfl_fields<2> f;
             split_fields(line, f.f, 2, ',', 0);
             nlist* n = nlist_new(f.at(1), f.at(2), nullptr, 0, 0, 0.0, nullptr, nullptr);
-            nlist_insert(&e.attributes, n, NLIST_LAST);
+            nlist_insert(slot_of(e.attributes), n, NLIST_LAST);
         }
     });
     if (!found) return 0;

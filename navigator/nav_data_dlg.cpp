@@ -9,6 +9,7 @@
 #include "core/dlg.h"
 #include "core/help.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/settings.h"
 #include "core/support.h"
 #include "drawing/xtag.h"
@@ -37,16 +38,14 @@ void selection_buttons(ads_hdlg dlg, const std::string& sel) {
     tile_enable(dlg, "button7", has_selection(sel));
 }
 
-nlist* lines_list(const std::vector<std::string>& lines) {
-    nlist* head = nullptr;
-    for (const std::string& l : lines) nlist_add(&head, l.c_str(), NLIST_LAST);
+nlist_ptr lines_list(const std::vector<std::string>& lines) {
+    nlist_ptr head;
+    for (const std::string& l : lines) nlist_add(slot_of(head), l.c_str(), NLIST_LAST);
     return head;
 }
 
 void select_all(ads_hdlg dlg, nav_session& s) {
-    nlist* list = lines_list(s.display.description);
-    list_tile_select_all(dlg, "list1", list, &s.data_selection);
-    nlist_free(&list);
+    list_tile_select_all(dlg, "list1", lines_list(s.display.description).get(), &s.data_selection);
 }
 
 void fill_data(ads_hdlg dlg, nav_session& s) {
@@ -108,14 +107,13 @@ void move_cb(ads_callback_packet* p) {
 void copy_cb(ads_callback_packet* p) {
     nav_session& s = cur();
     nav_clipboard.clear();
-    nlist* words = nullptr;
-    nlist_from_words(s.data_selection, &words);
-    for (const nlist* w = words; w; w = w->NEXT) {
+    nlist_ptr words;
+    nlist_from_words(s.data_selection, slot_of(words));
+    for (const nlist* w = words.get(); w; w = w->NEXT) {
         const int i = std::atoi(w->STR1);
         if (i >= 0 && i < static_cast<int>(s.display.description.size()))
             nav_clipboard.push_back(s.display.description[static_cast<std::size_t>(i)]);
     }
-    nlist_free(&words);
     ads_done_dialog(p->dialog, NAV_PASTE);
 }
 
@@ -147,9 +145,7 @@ std::string* tmagnify_selection = nullptr;
 void tm_list_cb(ads_callback_packet* p) { *tmagnify_selection = p->value ? p->value : ""; }
 
 void tm_all_cb(ads_callback_packet* p) {
-    nlist* list = lines_list(cur().display.description);
-    list_tile_select_all(p->dialog, "list1", list, tmagnify_selection);
-    nlist_free(&list);
+    list_tile_select_all(p->dialog, "list1", lines_list(cur().display.description).get(), tmagnify_selection);
 }
 
 void tm_none_cb(ads_callback_packet* p) { list_tile_clear(p->dialog, "list1", tmagnify_selection); }
@@ -209,16 +205,16 @@ int cmd_blk_info() {
         int none = 0;
         if (!pick_entity(nullptr, "\nSelect block to display data: ", ent, at, "INSERT", nullptr, 1, &none) || none)
             break;
-        resbuf* whole = nullptr;
-        resbuf* x = nullptr;
-        if (!xdata_entget(ent, nullptr, &whole, &x)) break;
+        rb_ptr whole;
+        resbuf* x = nullptr;  // inside whole
+        if (!xdata_entget(ent, nullptr, slot_of(whole), &x)) break;
         std::string data_file, tag, slide, block;
         const bool ours = x && xtag_get_string(x, NAV_TAG_DATA_FILE, data_file, 0) &&
                           xtag_get_string(x, NAV_TAG_DATA_TAG, tag, 0);
         if (x) xtag_get_string(x, NAV_TAG_SLIDE, slide, 0);
-        for (const resbuf* rb = whole; rb; rb = rb->rbnext)
+        for (const resbuf* rb = whole.get(); rb; rb = rb->rbnext)
             if (rb->restype == 2 && rb->resval.rstring) block = rb->resval.rstring;
-        ads_relrb(whole);
+        whole.reset();
         if (!ours) {
             ads_printf("%s", "\nThis block was not inserted by Navigator.");
             continue;

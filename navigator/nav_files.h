@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <array>
 #include <iosfwd>
@@ -83,15 +84,17 @@ struct nav_entry {
     int has_height = 0;
     int in_3d = 0;
     std::vector<std::string> items;  // the FUNC items: 25 once a FUNC line was read
-    nlist* attributes = nullptr;     // STR1 attribute tag, STR2 value
-    nlist* records = nullptr;        // STR1 record style names, ascending without regard to case
+    nlist_ptr attributes;            // STR1 attribute tag, STR2 value
+    nlist_ptr records;               // STR1 record style names, ascending without regard to case
     int clone = 0;                   // CLONE's layer may stand in for the group
 
     nav_entry() = default;
     nav_entry(const nav_entry&) = delete;
     nav_entry& operator=(const nav_entry&) = delete;
-    ~nav_entry() { clear_lists(); }
-    void clear_lists();
+    void clear_lists() {
+        attributes.reset();
+        records.reset();
+    }
 };
 
 // A related slide of the data dialog.

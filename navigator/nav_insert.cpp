@@ -19,6 +19,7 @@
 #include "drawing/al_resolve.h"
 #include "drawing/blk.h"
 #include "drawing/blkins.h"
+#include "drawing/owned_rec.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 
@@ -46,30 +47,29 @@ void trace(const nav_entry& e) {
     if (e.has_height) spy("\nSPY: Ht above floor: " + dist_text(e.height));
     for (std::size_t i = 0; i < e.items.size(); ++i)
         if (!e.items[i].empty()) spy("\nSPY: ARGV[" + std::to_string(i) + "]: \"" + e.items[i] + "\"");
-    for (const nlist* a = e.attributes; a; a = a->NEXT)
+    for (const nlist* a = e.attributes.get(); a; a = a->NEXT)
         spy(std::string("\nSPY: ATTRIBUTE: ") + (a->STR1 ? a->STR1 : "") + "," + (a->STR2 ? a->STR2 : ""));
 }
 
 // The function the entry names, called with its items as strings.
 void run_function(const nav_entry& e) {
-    resbuf* args = nullptr;
-    resbuf** tail = &args;
+    resbuf* first = nullptr;
+    resbuf** tail = &first;
     for (std::size_t i = 0; i < e.items.size() && i < nav_func_items && !e.items[i].empty(); ++i) {
         resbuf* rb = ads_newrb(RTSTR);
         rb->resval.rstring = safe_strdup(e.items[i].c_str());
         *tail = rb;
         tail = &rb->rbnext;
     }
+    const rb_ptr args{first};
     setvar_int("errno", 0);
-    resbuf* result = nullptr;
-    const int rc = ads_invoke(args, &result);
+    rb_ptr result;
+    const int rc = ads_invoke(args.get(), slot_of(result));
     if (rc != RTNORM) {
         show_alert("Could not execute the desired function.\nIts application may not be loaded.");
         report_ads_errno();
         if (!settings().spy) show_alert("Turn the \"Spy\" on to see a function call trace.");
     }
-    ads_relrb(result);
-    ads_relrb(args);
 }
 
 double unit_factor(const nav_entry& e) {
@@ -148,19 +148,18 @@ resbuf* nav_blk_xdata(const nav_entry& e) {
     if (!e.swap_3d.empty()) xtag_set_string(&x, NAV_TAG_SWAP_3D, e.swap_3d.c_str(), nullptr);
     if (!e.swap_quick.empty()) xtag_set_string(&x, NAV_TAG_SWAP_QUICK, e.swap_quick.c_str(), nullptr);
     if (settings().record_pl && e.records) {
-        nlist* records = nullptr;
-        if (rec_load_default_records(e.records, &records) && records) {
-            resbuf* ade = nullptr;
-            ade_write_groups(records, &ade);
+        nlist_ptr records;
+        const bool loaded = rec_load_default_records(e.records.get(), slot_of(records)) != 0;
+        if (loaded && records) {
+            rb_ptr ade;
+            ade_write_groups(records.get(), slot_of(ade));
             if (ade) {
                 // The ADE application follows in the same list, without a second -3 marker.
                 resbuf* rest = ade->rbnext;
                 ade->rbnext = nullptr;
-                ads_relrb(ade);
                 rb_last(x)->rbnext = rest;
             }
         }
-        nlist_free(&records);
     }
     return x;
 }
@@ -170,8 +169,8 @@ int blkins(nav_entry& e) {
         show_alert("Not enough arguments passed to BLKINS!");
         return 0;
     }
-    ent_insert rec;
-    ent_init_insert(rec);
+    insert_rec owned;
+    ent_insert& rec = owned.r;
     if (!blk_find_for_insert(e)) return 0;
     ent_set_text(rec.block, e.block_path.c_str());
     const nlist* clone = e.clone ? clone_override() : nullptr;
@@ -193,20 +192,16 @@ int blkins(nav_entry& e) {
     double height = e.height;
     for (;;) {
         int flags = BLKINS_DRAG;
-        if (!blkins_block_type(e, &rec.xscale, &rec.yscale, &rec.zscale, &flags)) {
-            ads_relrb(rec.xdata);
-            return 0;
-        }
+        if (!blkins_block_type(e, &rec.xscale, &rec.yscale, &rec.zscale, &flags)) return 0;
         if (letter_yes(e, 5)) flags |= BLKINS_ROTATE;
         if (letter_yes(e, 6)) flags |= BLKINS_FLIPS;
         if (letter_yes(e, 7)) flags |= BLKINS_ATT_UCS;
         if (letter_yes(e, 8)) flags |= BLKINS_REPEAT;
         if (letter_yes(e, 9)) flags |= BLKINS_ATT_STYLE;
         if (e.view != NAV_VIEW_QUICK && e.view != NAV_VIEW_FULL) flags |= BLKINS_NO_ELEVATION;
-        const int rc = blk_insert(nullptr, rec, flags, e.attributes, nullptr, e.has_height ? &height : nullptr);
+        const int rc = blk_insert(nullptr, rec, flags, e.attributes.get(), nullptr, e.has_height ? &height : nullptr);
         if (rc != -2) break;
     }
-    ads_relrb(rec.xdata);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "app/text.h"
 #include "core/defdb.h"
 #include "core/hostcmd.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/rbuf.h"
 #include "core/report.h"
@@ -106,8 +107,8 @@ void nav_paste_clipboard() {
         int cut = 0;
         expand_tabs(line, 4, &cut);
         progress_count("Pasting text line:", &count);
-        resbuf* req = ads_buildlist(RTSTR, "_.TEXT", 0);
-        resbuf* tail = req;
+        const rb_ptr req{ads_buildlist(RTSTR, "_.TEXT", 0)};
+        resbuf* tail = req.get();
         auto add = [&](resbuf* rb) {
             tail->rbnext = rb;
             while (tail->rbnext) tail = tail->rbnext;
@@ -116,8 +117,7 @@ void nav_paste_clipboard() {
         add(ads_buildlist(RTPOINT, at, 0));
         if (!fixed) add(ads_buildlist(RTREAL, height, 0));
         add(ads_buildlist(RTREAL, degrees, RTSTR, line.c_str(), 0));
-        const int rc = host_cmd(req);
-        ads_relrb(req);
+        const int rc = host_cmd(req.get());
         if (rc != RTNORM) {
             report_u_error(msg_code::command_failed, "_.TEXT", 0);
             break;

@@ -11,6 +11,7 @@
 #include "core/help.h"
 #include "core/infodlg.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
@@ -150,15 +151,14 @@ int ft_check_dir(ads_hdlg dlg, int messages) {
     }
     ads_set_tile(dlg, "text4", ok ? path_abbrev(ft->dir, 30).c_str() : "");
     if (ok) {
-        nlist* list = nullptr;
-        dir_list_files(&list, ft->dir, ft->context == 3 ? "*.TBL" : "*");
-        for (const nlist* n = list; n; n = n->NEXT) {
+        nlist_ptr list;
+        dir_list_files(slot_of(list), ft->dir, ft->context == 3 ? "*.TBL" : "*");
+        for (const nlist* n = list.get(); n; n = n->NEXT) {
             std::string name = n->STR1 ? n->STR1 : "";
             if (name == "." || name == "..") continue;
             if (ft->context == 3) fname_strip_ext(name);
             ft->files.push_back(name);
         }
-        nlist_free(&list);
     }
     fill_names(dlg, "list1", ft->files);
     fill_names(dlg, "list2", {});
@@ -451,15 +451,14 @@ eb_dist* height_slot = nullptr;
 void settings_edit3_cb(ads_callback_packet* p) { valid_eb_dist(p->dialog, height_slot, nullptr); }
 
 void settings_button3_cb(ads_callback_packet* p) {
-    nlist* groups = nullptr;
+    nlist_ptr groups;
     std::string listing;
-    al_group_names(&groups, listing, 1);
+    al_group_names(slot_of(groups), listing, 1);
     std::string chosen;
     char buf[64] = "";
     ads_get_tile(p->dialog, "edit4", buf, sizeof buf);
-    if (get_generic("Select an Autolayer Group", groups, "Groups", 0, -1, buf, chosen))
+    if (get_generic("Select an Autolayer Group", groups.get(), "Groups", 0, -1, buf, chosen))
         ads_set_tile(p->dialog, "edit4", no_blanks(chosen, 31).c_str());
-    nlist_free(&groups);
 }
 
 void settings_button1_cb(ads_callback_packet* p) {

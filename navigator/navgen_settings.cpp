@@ -4,6 +4,7 @@
 #include "core/dfl.h"
 #include "core/dfl_file.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/rundefs.h"
@@ -250,17 +251,16 @@ int navgen_resolve_ref(int mode, const std::string& var, const std::string& path
 
 void navgen_list_blocks(std::vector<std::string>& list, const std::string& dir) {
     list.clear();
-    nlist* files = nullptr;
+    nlist_ptr files;
     // The host keeps its drawings as DXF files under their DWG names.
-    dir_list_files(&files, dir, "*.DWG");
-    dir_list_files(&files, dir, "*.DXF");
-    for (const nlist* n = files; n; n = n->NEXT) {
+    dir_list_files(slot_of(files), dir, "*.DWG");
+    dir_list_files(slot_of(files), dir, "*.DXF");
+    for (const nlist* n = files.get(); n; n = n->NEXT) {
         std::string name = n->STR1 ? n->STR1 : "";
         fname_strip_ext(name);
         const bool seen = std::any_of(list.begin(), list.end(), [&](const std::string& x) { return name_icmp(x, name) == 0; });
         if (!seen && symbol_name_valid(name.c_str(), 0, nullptr)) list.push_back(name);
     }
-    nlist_free(&files);
 }
 
 int navgen_read_divisions(navgen_settings& s, const std::string& index) {

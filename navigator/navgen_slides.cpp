@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "core/dlg.h"
 #include "core/hostcmd.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/rbuf.h"
 #include "core/report.h"
@@ -129,13 +130,13 @@ int navgen_make_slides(navgen_settings& s, std::vector<navgen_slide_job>& jobs) 
         return 0;
     }
     if (!s.sld_create_slb) return 1;
-    nlist* list = nullptr;
+    nlist_ptr list;
     for (const navgen_slide_job& j : jobs)
         if (j.made) {
             std::string p = j.slide_path;
             fname_set_ext(p, "SLD");
             nlist* n = nlist_new(p.c_str(), j.block.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr);
-            nlist_insert(&list, n, NLIST_LAST);
+            nlist_insert(slot_of(list), n, NLIST_LAST);
         }
     if (!list) {
         show_alert("There are no slides to place in the slide library.");
@@ -147,13 +148,11 @@ int navgen_make_slides(navgen_settings& s, std::vector<navgen_slide_job>& jobs) 
     if (s.slb_exists) {
         ads_printf("%s", "\nAdding to slide library ...");
         int owns = 1;
-        ok = slb_add_slides(list, lib.c_str(), 1, 1, 1, &owns);
-        if (owns) nlist_free(&list);
-        list = nullptr;
+        ok = slb_add_slides(list.get(), lib.c_str(), 1, 1, 1, &owns);
+        if (!owns) static_cast<void>(list.release());  // the merge freed the nodes
     } else {
         ads_printf("%s", "\nCreating slide library ...");
-        ok = slb_create(list, lib.c_str(), 1, 1);
-        nlist_free(&list);
+        ok = slb_create(list.get(), lib.c_str(), 1, 1);
     }
     return ok;
 }

@@ -19,7 +19,7 @@ void load_cameras(camera_tool& t) {
     ss_free(ss);
     if (t.cameras) {
         t.index = "0";
-        camera_load_xdata(t, t.cameras);
+        camera_load_xdata(t, t.cameras.get());
     }
 }
 
@@ -38,7 +38,7 @@ void run_dialog(camera_tool& t) {
         t.dlg = nullptr;
         if (!ran) return;
         if (status == 1) {
-            if (!camera_insert(t.cameras, nullptr, nullptr)) show_alert("Could not create/update the cameras.");
+            if (!camera_insert(t.cameras.get(), nullptr, nullptr)) show_alert("Could not create/update the cameras.");
             return;
         }
         if (status < 100 || status > 107) return;

@@ -117,7 +117,7 @@ int camera_check(const char* handle, ads_name ename_out, const char* word, int c
     if (camera_path_gone) *camera_path_gone = 0;
     if (target_path_gone) *target_path_gone = 0;
     ads_name e = {0, 0};
-    resbuf* x = nullptr;
+    rb_ptr x;
     if (!handle || !handle_exists(handle, e)) {
         code = CAMCHK_NO_ENTITY;
     } else {
@@ -127,15 +127,15 @@ int camera_check(const char* handle, ads_name ename_out, const char* word, int c
             code = CAMCHK_NOT_CAMERA;
             if (report) show_alert(text_of("The %s entity was not found.", word).c_str());
         } else {
-            x = ins.r.xdata;
+            x.reset(ins.r.xdata);
             ins.r.xdata = nullptr;
         }
     }
     if (x) {
         int moves = 0;
         std::string path = "0";
-        xtag_get_int(x, CAM_MOVES, &moves, 0);
-        xtag_get_handle(x, CAM_PATH, path, 0);
+        xtag_get_int(x.get(), CAM_MOVES, &moves, 0);
+        xtag_get_handle(x.get(), CAM_PATH, path, 0);
         if (gone(path)) {
             if (moves) {
                 code += CAMCHK_CAMERA_PATH;
@@ -149,8 +149,8 @@ int camera_check(const char* handle, ads_name ename_out, const char* word, int c
         if (check_target) {
             moves = 0;
             path = "0";
-            xtag_get_int(x, TGT_MOVES, &moves, 0);
-            xtag_get_handle(x, TGT_PATH, path, 0);
+            xtag_get_int(x.get(), TGT_MOVES, &moves, 0);
+            xtag_get_handle(x.get(), TGT_PATH, path, 0);
             if (gone(path)) {
                 if (moves) {
                     code += CAMCHK_TARGET_PATH;
@@ -162,7 +162,6 @@ int camera_check(const char* handle, ads_name ename_out, const char* word, int c
                 }
             }
         }
-        ads_relrb(x);
     }
     if (code_out) *code_out = code;
     if (ename_out) {
@@ -172,8 +171,8 @@ int camera_check(const char* handle, ads_name ename_out, const char* word, int c
     return code == 0 ? 1 : 0;
 }
 
-resbuf* camera_filter() {
-    resbuf* head = ads_buildlist(RTDXF0, "INSERT", 2, camera_block, 0);
+rb_ptr camera_filter() {
+    rb_ptr head{ads_buildlist(RTDXF0, "INSERT", 2, camera_block, 0)};
     resbuf* app = ads_newrb(-3);
     app->rbnext = ads_buildlist(1001, camera_app, 0);
     head->rbnext->rbnext = app;
@@ -182,11 +181,10 @@ resbuf* camera_filter() {
 
 void camera_find_all(int* found, ads_name ss) {
     *found = 0;
-    resbuf* filter = camera_filter();
+    const rb_ptr filter = camera_filter();
     ss[0] = ss[1] = 0;
     int none = 0;
-    const int got = ss_get("_X", nullptr, nullptr, filter, ss, 1, &none);
-    ads_relrb(filter);
+    const int got = ss_get("_X", nullptr, nullptr, filter.get(), ss, 1, &none);
     int32_t n = 0;
     if (got && !none) ss_length(ss, &n);
     if (n > 0) {
@@ -245,11 +243,10 @@ int camera_view_angle(const nlist* camera, const ads_point position, double* out
         }
         double frames = 1;
         xtag_get_real(x, CAM_FRAMES, &frames, 0);
-        resbuf* points = nullptr;
-        if (!path_points(e, position, static_cast<int>(frames), &points, 1)) return 0;
+        rb_ptr points;
+        if (!path_points(e, position, static_cast<int>(frames), slot_of(points), 1)) return 0;
         const bool two = points && points->rbnext;
         if (two) ads_point_set(points->rbnext->resval.rpoint, target);
-        ads_relrb(points);
         if (!two) return 0;
     } else if (!camera_frame_point(camera, 1, target)) {
         return 0;

@@ -59,7 +59,7 @@ void new_cb(ads_callback_packet* p) {
     camera_tool& t = tool();
     if (!camera_validate(t, 1, 0)) return;
     std::string name;
-    if (!get_new_name("Camera Name", t.cameras, 8, 0, 0, 0, 0, nullptr, name, nullptr)) return;
+    if (!get_new_name("Camera Name", t.cameras.get(), 8, 0, 0, 0, 0, nullptr, name, nullptr)) return;
     if (nlist* cur = camera_current(t)) camera_store_xdata(t, cur);
     camera_new(t, name.c_str());
     cameras_show(t);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,10 +34,9 @@ std::vector<frame_point> points_of(const resbuf* chain) {
 int along(const char* handle, const ads_point pick, int frames, int shared, std::vector<frame_point>& out) {
     ads_name e;
     if (!handle_exists(handle, e)) return 0;
-    resbuf* chain = nullptr;
-    if (!path_points(e, pick, frames, &chain, shared)) return 0;
-    out = points_of(chain);
-    ads_relrb(chain);
+    rb_ptr chain;
+    if (!path_points(e, pick, frames, slot_of(chain), shared)) return 0;
+    out = points_of(chain.get());
     return 1;
 }
 
@@ -89,7 +89,7 @@ double camera_lens(int k, int n, double lens0, double lens1) {
 
 int camera_frames(int frames, double lens0, double lens1, const char* camera_path, const char* target_path,
                   const ads_point camera_point, const ads_point target_point, nlist** views) {
-    nlist_free(views);
+    const nlist_ptr previous{std::exchange(*views, nullptr)};  // the list is made anew
     const bool camera_moves = is_path(camera_path), target_moves = is_path(target_path);
     // A path is divided into at least 3 frames, whatever a camera's data says.
     if ((camera_moves || target_moves) && frames < 3) frames = 3;
@@ -120,11 +120,10 @@ int frame_dview(const nlist* view, const ads_name ss) {
     var_push_int("BLIPMODE", 0);
     var_push_int("OSMODE", 0);
     var_push_int("UCSICON", 0);
-    resbuf* request = ads_buildlist(RTSTR, "_.DVIEW", RTPICKS, ss, RTSTR, "", RTSTR, "_Points", RT3DPOINT,
-                                    view->RB->resval.rpoint, RT3DPOINT, view->POINT, RTSTR, "_Distance", RTSTR, "",
-                                    RTSTR, "_Zoom", RTREAL, view->REAL, RTSTR, "", 0);
-    const int rc = host_cmd(request);
-    ads_relrb(request);
+    const rb_ptr request{ads_buildlist(RTSTR, "_.DVIEW", RTPICKS, ss, RTSTR, "", RTSTR, "_Points", RT3DPOINT,
+                                       view->RB->resval.rpoint, RT3DPOINT, view->POINT, RTSTR, "_Distance", RTSTR,
+                                       "", RTSTR, "_Zoom", RTREAL, view->REAL, RTSTR, "", 0)};
+    const int rc = host_cmd(request.get());
     var_pop("UCSICON");
     var_pop("OSMODE");
     var_pop("BLIPMODE");

@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 
@@ -70,8 +71,8 @@ void camera_reset_paths(resbuf** xdata, int camera, int target);
 enum { CAMCHK_NO_ENTITY = 1, CAMCHK_NOT_CAMERA = 2, CAMCHK_CAMERA_PATH = 4, CAMCHK_TARGET_PATH = 8 };
 int camera_check(const char* handle, ads_name ename_out, const char* word, int check_target, int* code_out,
                  int report, int* camera_path_gone, int* target_path_gone);
-// The selection filter of camera inserts (the caller releases it).
-resbuf* camera_filter();
+// The selection filter of camera inserts.
+rb_ptr camera_filter();
 // Every camera insert of the drawing; found 1 when there is one.
 void camera_find_all(int* found, ads_name ss);
 // The attribute after the insert (its NAME); 1 when it is an ATTRIB.

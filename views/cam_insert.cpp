@@ -92,11 +92,11 @@ int camera_insert(nlist* cameras, int* inserted, int* updated) {
     al_resolve("Cameras", group.c_str(), st.layer, &st.color, st.ltype, material);
     int att_flag = 0;
     att_style(camera_att_kind, &att_flag);
-    nlist* prefill = nlist_new("NAME", "", nullptr, 0, 0, 0.0, nullptr, nullptr);
+    const nlist_ptr prefill{nlist_new("NAME", "", nullptr, 0, 0, 0.0, nullptr, nullptr)};
     for (nlist* cam = cameras; cam; cam = cam->NEXT) {
         nlist_set_str(&prefill->STR2, cam->STR1);
         if (cam->INT1) {
-            if (insert_new(cam, st, att_flag, prefill)) {
+            if (insert_new(cam, st, att_flag, prefill.get())) {
                 if (inserted) ++*inserted;
             } else {
                 show_alert(("Could not insert the \"" + std::string(cam->STR1 ? cam->STR1 : "") + "\" camera.").c_str());
@@ -105,6 +105,5 @@ int camera_insert(nlist* cameras, int* inserted, int* updated) {
             if (updated) ++*updated;
         }
     }
-    nlist_free(&prefill);
     return 1;
 }

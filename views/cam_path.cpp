@@ -203,10 +203,9 @@ int path_points(const ads_name path, const ads_point pick, int count, resbuf** o
     var_push_int("HIGHLIGHT", 0);
     int ok = marked ? 1 : 0;
     if (ok && segments >= 2) {
-        resbuf* request = ads_buildlist(RTSTR, "_.DIVIDE", RTLB, RTENAME, path, RT3DPOINT, pick, RTLE, RTSHORT,
-                                        segments, 0);
-        const int rc = host_cmd(request);
-        ads_relrb(request);
+        const rb_ptr request{ads_buildlist(RTSTR, "_.DIVIDE", RTLB, RTENAME, path, RT3DPOINT, pick, RTLE, RTSHORT,
+                                           segments, 0)};
+        const int rc = host_cmd(request.get());
         if (rc != RTNORM) {
             report_u_error(msg_code::command_failed, "_.DIVIDE", 0);
             ok = 0;
@@ -242,10 +241,8 @@ int path_points(const ads_name path, const ads_point pick, int count, resbuf** o
     if (marked) ads_entdel(mark);
     var_pop("HIGHLIGHT");
     var_pop("PDMODE");
-    if (!ok) {
-        ads_relrb(head);
-        return 0;
-    }
-    *out = head;
+    rb_ptr points{head};
+    if (!ok) return 0;
+    *out = points.release();
     return 1;
 }

@@ -65,7 +65,7 @@ void pick_camera(camera_tool& t) {
         std::string name;
         if (!camera_name_attrib(e, nullptr, &name)) return;
         int pos = 0;
-        for (nlist* n = t.cameras; n; n = n->NEXT, ++pos) {
+        for (nlist* n = t.cameras.get(); n; n = n->NEXT, ++pos) {
             if (n->STR1 && name == n->STR1) {
                 t.index = std::to_string(pos);
                 camera_load_xdata(t, n);
@@ -138,11 +138,10 @@ void camera_preview(camera_tool& t) {
     if (t.target.moves) ads_point_set(t.target.pick, tgt);
     if (!viewport_check(-1, "\nSelect a viewport or RETURN for current viewport: ", 1)) return;
     say("\nCalculating points ...");
-    nlist* views = nullptr;
+    nlist_ptr views;
     if (camera_frames(static_cast<int>(t.eb[CAM_EB_FRAMES].value), t.eb[CAM_EB_LENS0].value,
-                      t.eb[CAM_EB_LENS1].value, cam_path.c_str(), tgt_path.c_str(), cam, tgt, &views))
-        frames_view(views);
-    nlist_free(&views);
+                      t.eb[CAM_EB_LENS1].value, cam_path.c_str(), tgt_path.c_str(), cam, tgt, slot_of(views)))
+        frames_view(views.get());
 }
 
 }  // namespace

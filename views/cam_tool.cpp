@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -104,7 +105,6 @@ bool measured_path(const cam_path_state& p, double* length, bool* closed) {
 }  // namespace
 
 camera_tool::camera_tool() { camera_tool_defaults(*this); }
-camera_tool::~camera_tool() { nlist_free(&cameras); }
 
 void camera_tool_defaults(camera_tool& t) {
     for (int i = 0; i < CAM_EB_COUNT; ++i) {
@@ -127,7 +127,7 @@ void camera_tool_defaults(camera_tool& t) {
 
 nlist* camera_current(camera_tool& t) {
     if (t.index.empty()) return nullptr;
-    return nlist_nth(t.cameras, std::atoi(t.index.c_str()));
+    return nlist_nth(t.cameras.get(), std::atoi(t.index.c_str()));
 }
 
 void camera_load_list(camera_tool& t, const ads_name ss) {
@@ -143,15 +143,15 @@ void camera_load_list(camera_tool& t, const ads_name ss) {
         if (!xtag_get_string(ins.r.xdata, CAM_KIND, kind, 0) || kind != camera_kind) continue;
         std::string name;
         if (!camera_name_attrib(e, nullptr, &name)) continue;
-        resbuf* x = ins.r.xdata;
+        rb_ptr x{ins.r.xdata};
         ins.r.xdata = nullptr;
         int moves = 0;
-        xtag_get_int(x, CAM_MOVES, &moves, 0);
+        xtag_get_int(x.get(), CAM_MOVES, &moves, 0);
         // A fixed camera stands where its block stands.
         if (!moves) {
-            xtag_set_real(&x, CAM_X, ins.r.point[X], camera_app);
-            xtag_set_real(&x, CAM_Y, ins.r.point[Y], camera_app);
-            xtag_set_real(&x, CAM_Z, ins.r.point[Z], camera_app);
+            xtag_set_real(slot_of(x), CAM_X, ins.r.point[X], camera_app);
+            xtag_set_real(slot_of(x), CAM_Y, ins.r.point[Y], camera_app);
+            xtag_set_real(slot_of(x), CAM_Z, ins.r.point[Z], camera_app);
         }
         std::string handle;
         ent_handle(e, handle);
@@ -170,21 +170,21 @@ void camera_load_list(camera_tool& t, const ads_name ss) {
             keep = false;
             break;
         case CAMCHK_CAMERA_PATH:
-            camera_reset_paths(&x, 1, 0);
+            camera_reset_paths(slot_of(x), 1, 0);
             show_alert(with_name("The camera path for camera \"%s\" is no longer valid.\nResetting the camera path "
                                  "values to their defaults ...",
                                  n_text)
                            .c_str());
             break;
         case CAMCHK_TARGET_PATH:
-            camera_reset_paths(&x, 0, 1);
+            camera_reset_paths(slot_of(x), 0, 1);
             show_alert(with_name("The target path for camera \"%s\" is no longer valid.\nResetting the target path "
                                  "values to their defaults ...",
                                  n_text)
                            .c_str());
             break;
         case CAMCHK_CAMERA_PATH | CAMCHK_TARGET_PATH:
-            camera_reset_paths(&x, 1, 1);
+            camera_reset_paths(slot_of(x), 1, 1);
             show_alert(with_name("The paths for camera \"%s\" are no longer valid.\nResetting the path's values to "
                                  "their defaults ...",
                                  n_text)
@@ -194,23 +194,20 @@ void camera_load_list(camera_tool& t, const ads_name ss) {
             show_alert(("ERROR: Unknown initial list bit code \"" + std::to_string(code) + "\".").c_str());
             keep = false;
         }
-        if (!keep) {
-            ads_relrb(x);
-            continue;
-        }
+        if (!keep) continue;
         if (camera_gone) {
-            xtag_set_string(&x, CAM_PATH_TYPE, "", camera_app);
-            xtag_set_handle(&x, CAM_PATH, "0", camera_app);
+            xtag_set_string(slot_of(x), CAM_PATH_TYPE, "", camera_app);
+            xtag_set_handle(slot_of(x), CAM_PATH, "0", camera_app);
         }
         if (target_gone) {
-            xtag_set_string(&x, TGT_PATH_TYPE, "", camera_app);
-            xtag_set_handle(&x, TGT_PATH, "0", camera_app);
+            xtag_set_string(slot_of(x), TGT_PATH_TYPE, "", camera_app);
+            xtag_set_handle(slot_of(x), TGT_PATH, "0", camera_app);
         }
         ads_point p = {0, 0, 0};
-        xtag_get_real(x, CAM_X, &p[X], 0);
-        xtag_get_real(x, CAM_Y, &p[Y], 0);
-        xtag_get_real(x, CAM_Z, &p[Z], 0);
-        nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, p, x);
+        xtag_get_real(x.get(), CAM_X, &p[X], 0);
+        xtag_get_real(x.get(), CAM_Y, &p[Y], 0);
+        xtag_get_real(x.get(), CAM_Z, &p[Z], 0);
+        nlist_ptr node{nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, p, x.release())};
         ads_name_set(e, node->ENAME);
         // The lengths are measured again: the paths may have been edited.
         bool readable = true;
@@ -226,11 +223,8 @@ void camera_load_list(camera_tool& t, const ads_name ss) {
             }
             xtag_set_real(&node->RB, length_tag, length, camera_app);
         }
-        if (!readable) {
-            nlist_free(&node);
-            continue;
-        }
-        nlist_insert(&t.cameras, node, NLIST_STR1_UP);
+        if (!readable) continue;
+        nlist_insert(slot_of(t.cameras), node.release(), NLIST_STR1_UP);
     }
 }
 
@@ -301,19 +295,18 @@ camera_values values_of(const camera_tool& t) {
 
 void camera_store_xdata(camera_tool& t, nlist* node) {
     const camera_values v = values_of(t);
-    ads_relrb(node->RB);
-    node->RB = camera_xdata_build(v);
+    const rb_ptr old{std::exchange(node->RB, camera_xdata_build(v))};
     if (!v.moves) ads_point_set(v.point, node->POINT);
 }
 
 void camera_new(camera_tool& t, const char* name) {
     const camera_values v = values_of(t);
     nlist* node = nlist_new(name, nullptr, nullptr, 1, 0, 0.0, v.point, camera_xdata_build(v));
-    nlist_insert(&t.cameras, node, NLIST_STR1_UP);
+    nlist_insert(slot_of(t.cameras), node, NLIST_STR1_UP);
     int pos = 0;
-    for (const nlist* n = t.cameras; n && n != node; n = n->NEXT) ++pos;
+    for (const nlist* n = t.cameras.get(); n && n != node; n = n->NEXT) ++pos;
     t.index = std::to_string(pos);
-    if (t.dlg) list_tile_fill(t.dlg, "list1", t.cameras, pos, nullptr);
+    if (t.dlg) list_tile_fill(t.dlg, "list1", t.cameras.get(), pos, nullptr);
 }
 
 int camera_check_frames(camera_tool& t, int raise, int refuse_it) {
@@ -397,7 +390,7 @@ int camera_validate(camera_tool& t, int paths_required, int camera_required) {
 void cameras_show(camera_tool& t) {
     ads_hdlg d = t.dlg;
     if (!d) return;
-    list_tile_fill(d, "list1", t.cameras, t.index.empty() ? -1 : std::atoi(t.index.c_str()), nullptr);
+    list_tile_fill(d, "list1", t.cameras.get(), t.index.empty() ? -1 : std::atoi(t.index.c_str()), nullptr);
     for (const eb_dist& e : t.eb) show_eb(d, e);
     ads_set_tile(d, "rrow1", t.camera.radio.c_str());
     ads_set_tile(d, "rrow2", t.target.radio.c_str());

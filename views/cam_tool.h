@@ -37,13 +37,12 @@ enum {
 struct camera_tool : work_record {
     int dcl_id = 0;
     ads_hdlg dlg = nullptr;
-    nlist* cameras = nullptr;  // camera_record nodes, by name
-    std::string index;         // the current camera's position, empty when none
+    nlist_ptr cameras;  // camera_record nodes, by name
+    std::string index;  // the current camera's position, empty when none
     eb_dist eb[CAM_EB_COUNT];
     cam_path_state camera, target;
     std::string block = camera_block;
     camera_tool();
-    ~camera_tool() override;
 };
 
 void camera_tool_defaults(camera_tool& t);

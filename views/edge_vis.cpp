@@ -2,6 +2,7 @@
 
 #include "app/pick.h"
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/varstack.h"
@@ -54,14 +55,6 @@ struct read_any {
     bool ok = false;
     explicit read_any(const ads_name e) { ok = ent_read_any(e, any, COORD_UCS, nullptr) != 0; }
     bool pface_face() const { return any.type == ET_VERTEX && (any.store.vertex.flags & VTX_PFACE_FACE); }
-};
-
-// The host's chain of containers of a nested pick, released on every way out.
-struct chain_rel {
-    resbuf* rb = nullptr;
-    ~chain_rel() {
-        if (rb) ads_relrb(rb);
-    }
 };
 
 // Entities lifted off the pick point while one hide runs, so that the next pick reaches what
@@ -145,13 +138,13 @@ int hide_at(const ads_point q) {
         ads_name e = {0, 0};
         ads_point at;
         ads_point_set(q, at);
-        chain_rel chain;
+        rb_ptr chain;  // the containers of a nested pick
         int none = 0;
-        if (!pick_nentity(nullptr, "", e, at, 1, nullptr, &chain.rb, nullptr, nullptr, 1, &none)) return 0;
+        if (!pick_nentity(nullptr, "", e, at, 1, nullptr, slot_of(chain), nullptr, nullptr, 1, &none)) return 0;
         if (none) break;
-        if (chain.rb) {
+        if (chain) {
             ads_name outer;
-            if (!rb_last_ename(chain.rb, outer) || !aside.add(outer)) return 0;
+            if (!rb_last_ename(chain.get(), outer) || !aside.add(outer)) return 0;
             continue;
         }
         read_any r(e);
@@ -200,15 +193,15 @@ int show_on(const ads_name e, read_any& r) {
         }
         ads_name picked = {0, 0};
         ads_point at = {0, 0, 0};
-        chain_rel chain;
+        rb_ptr chain;  // the containers of a nested pick
         int none = 0;
-        const int ok = pick_nentity(nullptr, "\nSelect edge to redisplay: ", picked, at, 0, nullptr, &chain.rb,
+        const int ok = pick_nentity(nullptr, "\nSelect edge to redisplay: ", picked, at, 0, nullptr, slot_of(chain),
                                     nullptr, nullptr, 1, &none);
         if (!ok || none) {
             if (!write_back(r, owner)) return 0;
             return ok ? 1 : 0;
         }
-        if (chain.rb || !(picked[0] == e[0] && picked[1] == e[1])) {
+        if (chain || !(picked[0] == e[0] && picked[1] == e[1])) {
             ads_printf("%s", "\nSelected edge is not part of the original entity.");
             continue;
         }
@@ -321,13 +314,13 @@ int cmd_edgeon() {
     for (;;) {
         ads_name e = {0, 0};
         ads_point at = {0, 0, 0};
-        chain_rel chain;
+        rb_ptr chain;  // the containers of a nested pick
         int none = 0;
-        if (!pick_nentity(nullptr, "\n3D Face or Polyface to display edges: ", e, at, 0, nullptr, &chain.rb, nullptr,
+        if (!pick_nentity(nullptr, "\n3D Face or Polyface to display edges: ", e, at, 0, nullptr, slot_of(chain), nullptr,
                           nullptr, 1, &none) ||
             none)
             break;
-        if (chain.rb) {
+        if (chain) {
             ads_printf("%s", "\nThe selected entity is part of a block and cannot be used.");
             continue;
         }

@@ -6,14 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-elev_cmd::~elev_cmd() {
-    if (head_) ads_relrb(head_);
-}
-
 void elev_cmd::add(resbuf* rb) {
     if (!rb) return;
     if (tail_) tail_->rbnext = rb;
-    else head_ = rb;
+    else head_.reset(rb);
     tail_ = rb;
 }
 
@@ -60,7 +56,7 @@ elev_cmd& elev_cmd::set(const ads_name ss) {
     return *this;
 }
 
-int elev_cmd::run() { return host_cmd(head_); }
+int elev_cmd::run() { return host_cmd(head_.get()); }
 
 int elev_cmd::send(const char* name) {
     if (run() == RTNORM) return 1;

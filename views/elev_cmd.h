@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ads.h"
+#include "core/owned.h"
 
 #include <initializer_list>
 
@@ -12,7 +13,6 @@ public:
     elev_cmd() = default;
     elev_cmd(const elev_cmd&) = delete;
     elev_cmd& operator=(const elev_cmd&) = delete;
-    ~elev_cmd();
 
     elev_cmd& text(const char* word);
     // A 3D point (RT3DPOINT) or a 2D one (RTPOINT).
@@ -26,8 +26,8 @@ public:
     int send(const char* name);
 
 private:
-    resbuf* head_ = nullptr;
-    resbuf* tail_ = nullptr;
+    rb_ptr head_;
+    resbuf* tail_ = nullptr;  // the last item of head_
     void add(resbuf* rb);
 };
 

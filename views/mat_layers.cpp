@@ -3,6 +3,7 @@
 #include "ads.h"
 #include "core/context.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -16,6 +17,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using planx::settings;
@@ -45,9 +47,9 @@ void apply_mesh(const ads_name mesh, layer_material_list& list) {
     ads_name next;
     while (ads_entnext(e, next) == RTNORM && is_type(next, "VERTEX")) {
         ads_name_set(next, e);
-        resbuf* xd = nullptr;
-        if (!xdata_get(e, rdx_app, &xd)) continue;
-        resbuf* cur = xtag_find(xd, tag_pairs, nullptr);
+        rb_ptr xd;
+        if (!xdata_get(e, rdx_app, slot_of(xd))) continue;
+        resbuf* cur = xtag_find(xd.get(), tag_pairs, nullptr);
         if (cur) cur = cur->rbnext;
         if (cur && xcur_is_open(cur)) cur = cur->rbnext;
         std::string layer, material;
@@ -62,7 +64,6 @@ void apply_mesh(const ads_name mesh, layer_material_list& list) {
                 n->recorded = true;
             }
         }
-        ads_relrb(xd);
     }
 }
 
@@ -75,22 +76,20 @@ struct found_mesh {
 void find_meshes(std::vector<found_mesh>& current, std::vector<found_mesh>& others) {
     std::string me;
     drawing_name(me, 0);
-    resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, control_layer, 0);
+    const rb_ptr filter{ads_buildlist(RTDXF0, "POLYLINE", 8, control_layer, 0)};
     ads_name ss;
-    int rc = ads_ssget("_X", nullptr, nullptr, filter, ss);
-    ads_relrb(filter);
+    int rc = ads_ssget("_X", nullptr, nullptr, filter.get(), ss);
     if (rc != RTNORM) return;
     int32_t count = 0;
     ads_sslength(ss, &count);
     for (int32_t i = 0; i < count; ++i) {
         found_mesh m;
         if (ads_ssname(ss, i, m.ename) != RTNORM) continue;
-        resbuf* xd = nullptr;
-        if (!xdata_get(m.ename, rdx_app, &xd)) continue;
+        rb_ptr xd;
+        if (!xdata_get(m.ename, rdx_app, slot_of(xd))) continue;
         std::string kind;
-        bool ours = xtag_get_string(xd, tag_kind, kind, 0) && kind == "MATBYLAYER";
-        xtag_get_string(xd, tag_drawing, m.drawing, 0);
-        ads_relrb(xd);
+        bool ours = xtag_get_string(xd.get(), tag_kind, kind, 0) && kind == "MATBYLAYER";
+        xtag_get_string(xd.get(), tag_drawing, m.drawing, 0);
         if (!ours) continue;
         (name_icmp(m.drawing, me) == 0 ? current : others).push_back(m);
     }
@@ -103,17 +102,15 @@ bool ask_addon_handle(std::string& out) {
         return false;
     }
     spy_line("\nSPY: Calling RDX-90 to resolve material polymesh ... ");
-    resbuf* args = ads_buildlist(RTSTR, "C:NRV_RDX90_GET_PMESH", 0);
-    resbuf* reply = nullptr;
-    int rc = ads_invoke(args, &reply);
-    ads_relrb(args);
+    const rb_ptr args{ads_buildlist(RTSTR, "C:NRV_RDX90_GET_PMESH", 0)};
+    rb_ptr reply;
+    int rc = ads_invoke(args.get(), slot_of(reply));
     bool ok = false;
     if (rc != RTNORM) report_u_error(msg_code::invoke_failed, "C:NRV_RDX90_GET_PMESH", 0);
     else if (reply && reply->restype == RTSTR && reply->resval.rstring) {
         out = reply->resval.rstring;
         ok = true;
     }
-    if (reply) ads_relrb(reply);
     return ok;
 }
 
@@ -171,14 +168,13 @@ void control_header(ent_header& h) {
     h.color = 256;
 }
 
-bool make_vertex(resbuf* xdata) {
+bool make_vertex(rb_ptr xdata) {
     ent_vertex v;
     ent_init_vertex(v);
     control_header(v.h);
     v.flags = 32;
-    v.xdata = xdata;
+    v.xdata = xdata.get();
     int ok = entmake_vertex(v, ENT_MAKE, COORD_STORED, nullptr);
-    if (xdata) ads_relrb(xdata);
     return ok != 0;
 }
 
@@ -188,7 +184,7 @@ void matbylayer_layer_list(layer_material_list& list) {
     list.clear();
     tbl_layer r;
     for (int first = 1; tbl_read_layer(nullptr, r, first, nullptr); first = 0) {
-        if (r.xdata) ads_relrb(r.xdata);
+        const rb_ptr unused_xdata{r.xdata};
         r.xdata = nullptr;
         layer_material_insert(list, layer_material_row{.layer = r.name});
     }
@@ -216,9 +212,10 @@ int matbylayer_save(const layer_material_list& list) {
     p.h.invisible = 1;
     p.vertices_follow = 1;
     p.flags = 8;
-    p.xdata = ads_buildlist(1001, rdx_app, 1070, tag_kind, 1000, "MATBYLAYER", 1070, tag_drawing, 1000, me.c_str(), 0);
+    const rb_ptr mesh_xdata{
+        ads_buildlist(1001, rdx_app, 1070, tag_kind, 1000, "MATBYLAYER", 1070, tag_drawing, 1000, me.c_str(), 0)};
+    p.xdata = mesh_xdata.get();
     int ok = entmake_polyline(p, ENT_MAKE, COORD_STORED);
-    ads_relrb(p.xdata);
     if (!ok) {
         ads_printf("%s", "\nU_ERROR: Could not save the MATBYLAYER polymesh!");
         return 0;
@@ -231,8 +228,8 @@ int matbylayer_save(const layer_material_list& list) {
     }
     for (std::size_t at = 0; at < list.size(); at += pairs_per_vertex) {
         std::size_t end = std::min(list.size(), at + pairs_per_vertex);
-        resbuf* xd = ads_buildlist(1001, rdx_app, 1070, tag_pairs, 1002, "{", 0);
-        resbuf* tail = xd;
+        rb_ptr xd{ads_buildlist(1001, rdx_app, 1070, tag_pairs, 1002, "{", 0)};
+        resbuf* tail = xd.get();
         while (tail->rbnext) tail = tail->rbnext;
         for (std::size_t i = end; i-- > at;) {
             const layer_material_row& n = list[i];
@@ -240,7 +237,7 @@ int matbylayer_save(const layer_material_list& list) {
             tail = tail->rbnext->rbnext;
         }
         tail->rbnext = ads_buildlist(1002, "}", 0);
-        if (!make_vertex(xd)) {
+        if (!make_vertex(std::move(xd))) {
             entmake_cancel();
             return 0;
         }
@@ -269,10 +266,9 @@ int matbylayer_save(const layer_material_list& list) {
 void mat_notify_handle() {
     if (!app_loaded(addon, nullptr)) return;
     spy_line("\nSPY: Calling RDX-90 to inform of new polymesh handle ... ");
-    resbuf* args = ads_buildlist(RTSTR, "C:NRV_RDX90_SET_PMESH", RTSTR, matbylayer_handle.handle.c_str(), 0);
-    resbuf* reply = nullptr;
-    int rc = ads_invoke(args, &reply);
-    ads_relrb(args);
-    if (reply) ads_relrb(reply);
+    const rb_ptr args{ads_buildlist(RTSTR, "C:NRV_RDX90_SET_PMESH", RTSTR, matbylayer_handle.handle.c_str(), 0)};
+    rb_ptr reply;
+    int rc = ads_invoke(args.get(), slot_of(reply));
+    reply.reset();
     if (rc != RTNORM) report_u_error(msg_code::invoke_failed, "C:NRV_RDX90_SET_PMESH", 0);
 }

@@ -3,6 +3,7 @@
 #include "ads.h"
 #include "core/dfl.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -27,10 +28,9 @@ constexpr std::size_t mat_line_max = 499;
 
 // The add-on's string answer to a call without arguments; false for any other answer.
 bool ask_addon(const char* function, std::string& out) {
-    resbuf* args = ads_buildlist(RTSTR, function, 0);
-    resbuf* reply = nullptr;
-    int rc = ads_invoke(args, &reply);
-    ads_relrb(args);
+    const rb_ptr args{ads_buildlist(RTSTR, function, 0)};
+    rb_ptr reply;
+    int rc = ads_invoke(args.get(), slot_of(reply));
     bool ok = false;
     if (rc != RTNORM) {
         report_u_error(msg_code::invoke_failed, function, 0);
@@ -38,7 +38,6 @@ bool ask_addon(const char* function, std::string& out) {
         out = reply->resval.rstring;
         ok = true;
     }
-    if (reply) ads_relrb(reply);
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include "core/help.h"
 #include "core/infodlg.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
@@ -212,18 +213,13 @@ void delete_cb(ads_callback_packet* p) {
     show_edited(p->dialog);
 }
 
-struct list_owner {
-    nlist* list = nullptr;
-    ~list_owner() { nlist_free(&list); }
-};
-
 void overlay_choice_cb(ads_callback_packet* p) {
     multilvl_editor_state& r = rec();
-    list_owner items;
-    nlist_add(&items.list, multilvl_current, NLIST_LAST);
-    for (const multilvl_overlay& o : r.tmpl.overlays) nlist_add(&items.list, o.name.c_str(), NLIST_LAST);
+    nlist_ptr items;
+    nlist_add(slot_of(items), multilvl_current, NLIST_LAST);
+    for (const multilvl_overlay& o : r.tmpl.overlays) nlist_add(slot_of(items), o.name.c_str(), NLIST_LAST);
     std::string chosen;
-    if (!get_generic("Select an Overlay", items.list, "Overlays in this template", 0, -1, r.edit.overlay.c_str(),
+    if (!get_generic("Select an Overlay", items.get(), "Overlays in this template", 0, -1, r.edit.overlay.c_str(),
                      chosen))
         return;
     if (chosen == r.edit.overlay) return;
@@ -235,18 +231,18 @@ void overlay_choice_cb(ads_callback_packet* p) {
 
 void ucs_choice_cb(ads_callback_packet* p) {
     multilvl_editor_state& r = rec();
-    list_owner items, named;
+    nlist_ptr items, named;
     tbl_ucs u{};
     for (int first = 1; tbl_read_ucs(nullptr, u, first, nullptr); first = 0) {
-        if (u.xdata) ads_relrb(u.xdata);
+        const rb_ptr unused_xdata{u.xdata};
         u.xdata = nullptr;
-        nlist_add(&named.list, u.name, NLIST_STR1_UP);
+        nlist_add(slot_of(named), u.name, NLIST_STR1_UP);
     }
-    nlist_add(&items.list, multilvl_current, NLIST_LAST);
-    nlist_add(&items.list, multilvl_world, NLIST_LAST);
-    for (const nlist* n = named.list; n; n = n->NEXT) nlist_add(&items.list, n->STR1, NLIST_LAST);
+    nlist_add(slot_of(items), multilvl_current, NLIST_LAST);
+    nlist_add(slot_of(items), multilvl_world, NLIST_LAST);
+    for (const nlist* n = named.get(); n; n = n->NEXT) nlist_add(slot_of(items), n->STR1, NLIST_LAST);
     std::string chosen;
-    if (!get_generic("Select a UCS", items.list, "Named UCSes in this drawing", 0, -1, r.edit.ucs.c_str(), chosen))
+    if (!get_generic("Select a UCS", items.get(), "Named UCSes in this drawing", 0, -1, r.edit.ucs.c_str(), chosen))
         return;
     const multilvl_level defaults;
     for (int i = 0; i < 3; ++i) {
@@ -257,7 +253,7 @@ void ucs_choice_cb(ads_callback_packet* p) {
     if (chosen != multilvl_current && chosen != multilvl_world) {
         tbl_ucs found{};
         if (multilvl_id_valid(chosen) && tbl_read_ucs(chosen.c_str(), found, 1, nullptr)) {
-            if (found.xdata) ads_relrb(found.xdata);
+            const rb_ptr unused_xdata{found.xdata};
             for (int i = 0; i < 3; ++i) {
                 r.edit.origin[i] = found.origin[i];
                 r.edit.xdir[i] = found.xaxis[i];

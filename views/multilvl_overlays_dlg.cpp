@@ -3,6 +3,7 @@
 #include "core/help.h"
 #include "core/infodlg.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "views/multilvl_editor.h"
 
@@ -84,12 +85,12 @@ void entry_list_cb(ads_callback_packet* p) {
 
 void new_overlay_cb(ads_callback_packet* p) {
     multilvl_editor_state& r = rec();
-    nlist* used = nullptr;
-    for (const multilvl_overlay& o : r.tmpl.overlays) nlist_add(&used, o.name.c_str(), NLIST_LAST);
+    nlist_ptr used;
+    for (const multilvl_overlay& o : r.tmpl.overlays) nlist_add(slot_of(used), o.name.c_str(), NLIST_LAST);
     std::string name;
-    const int ok = get_new_name("Overlay Name", used, static_cast<int>(multilvl_overlay_max), 0, 0, 1, 1, nullptr,
-                                name, nullptr);
-    nlist_free(&used);
+    const int ok = get_new_name("Overlay Name", used.get(), static_cast<int>(multilvl_overlay_max), 0, 0, 1, 1,
+                                nullptr, name, nullptr);
+    used.reset();
     if (!ok) return;
     multilvl_overlay o{.name = name, .entries = shown()};
     r.overlay_selection = std::to_string(multilvl_insert_overlay(r.tmpl.overlays, std::move(o)));

@@ -5,6 +5,7 @@
 #include "core/help.h"
 #include "core/infodlg.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
@@ -137,7 +138,7 @@ void set_ucs(const multilvl_level& l) {
     }
     tbl_ucs u{};
     if (tbl_read_ucs(l.ucs.c_str(), u, 1, nullptr)) {
-        if (u.xdata) ads_relrb(u.xdata);
+        const rb_ptr unused_xdata{u.xdata};
         if (!same_point(l.origin, u.origin) || !same_point(l.xdir, u.xaxis) || !same_point(l.ydir, u.yaxis))
             show_alert(("The UCS \"" + l.ucs + "\" from the template file is not\nthe same as the UCS \"" + l.ucs +
                         "\" in the drawing.\nThe UCS in the drawing takes precedence.")
@@ -167,14 +168,13 @@ void set_ucs(const multilvl_level& l) {
 }
 
 struct layer_args {
-    resbuf* head = nullptr;
-    resbuf* tail = nullptr;
-    ~layer_args() { ads_relrb(head); }
+    rb_ptr head;
+    resbuf* tail = nullptr;  // the last item of head
     void add(const char* text) {
         resbuf* rb = ads_buildlist(RTSTR, text, 0);
         if (!rb) return;
         if (tail) tail->rbnext = rb;
-        else head = rb;
+        else head.reset(rb);
         tail = rb;
     }
     void add(const char* option, const std::string& pattern) {
@@ -223,7 +223,7 @@ void multilvl_set_overlay(const multilvl_editor_state& r, const multilvl_overlay
     }
     if (!any) return;
     args.add("");
-    if (ads_cmd(args.head) != RTNORM) report_u_error(msg_code::command_failed, "'_.LAYER", 0);
+    if (ads_cmd(args.head.get()) != RTNORM) report_u_error(msg_code::command_failed, "'_.LAYER", 0);
 }
 
 void multilvl_set_level(multilvl_editor_state& r) {

@@ -19,6 +19,7 @@
 #include "drawing/blkins.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_guard.h"
 #include "drawing/ucs.h"
 #include "drawing/xform.h"
@@ -40,20 +41,12 @@ constexpr int ucs_tag = 12015;
 
 // The records of one symbol; their extended data is released with them.
 struct symbol_recs {
-    ent_insert start, marker, end;
-    ent_polyline pline;
-    symbol_recs() {
-        ent_init_insert(start);
-        ent_init_insert(marker);
-        ent_init_insert(end);
-        ent_init_polyline(pline);
-    }
-    ~symbol_recs() {
-        for (resbuf* x : {start.xdata, marker.xdata, end.xdata, pline.xdata})
-            if (x) ads_relrb(x);
-    }
-    symbol_recs(const symbol_recs&) = delete;
-    symbol_recs& operator=(const symbol_recs&) = delete;
+    insert_rec start_rec, marker_rec, end_rec;
+    owned_rec<ent_polyline, ent_init_polyline> pline_rec;
+    ent_insert& start = start_rec.r;
+    ent_insert& marker = marker_rec.r;
+    ent_insert& end = end_rec.r;
+    ent_polyline& pline = pline_rec.r;
 };
 
 int find_block(ent_insert& rec, const char* block) {

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using planx::settings;
@@ -47,7 +48,7 @@ bool camera_entry(const ads_name e, std::string& entry, std::string& handle) {
 }
 
 void camera_list_all(nlist** out) {
-    nlist_free(out);
+    const nlist_ptr previous{std::exchange(*out, nullptr)};  // the list is made anew
     int found = 0;
     ads_name ss = {0, 0};
     camera_find_all(&found, ss);
@@ -66,11 +67,10 @@ void camera_list_all(nlist** out) {
 
 std::vector<int> indexes(const std::string& selection) {
     std::vector<int> out;
-    nlist* words = nullptr;
-    nlist_from_words(selection, &words);
-    for (const nlist* w = words; w; w = w->NEXT)
+    nlist_ptr words;
+    nlist_from_words(selection, slot_of(words));
+    for (const nlist* w = words.get(); w; w = w->NEXT)
         if (w->STR1) out.push_back(std::atoi(w->STR1));
-    nlist_free(&words);
     return out;
 }
 
@@ -85,7 +85,7 @@ void add_cameras(sldshow_tool& t, const std::vector<std::pair<std::string, std::
         const int last = sel.back();
         std::vector<std::string> before;
         int i = 0;
-        for (const nlist* n = t.work_cameras; n && i <= last; n = n->NEXT, ++i)
+        for (const nlist* n = t.work_cameras.get(); n && i <= last; n = n->NEXT, ++i)
             before.emplace_back(n->STR2 ? n->STR2 : "");
         if (static_cast<int>(before.size()) == last + 1) {
             if (!handles.count(before.back())) {
@@ -105,15 +105,15 @@ void add_cameras(sldshow_tool& t, const std::vector<std::pair<std::string, std::
             }
         }
     }
-    for (nlist* n = t.work_cameras; n;) {
+    for (nlist* n = t.work_cameras.get(); n;) {
         nlist* next = n->NEXT;
-        if (n->STR2 && handles.count(n->STR2)) nlist_delete_node(&t.work_cameras, n, nullptr, nullptr, 0);
+        if (n->STR2 && handles.count(n->STR2)) nlist_delete_node(slot_of(t.work_cameras), n, nullptr, nullptr, 0);
         n = next;
     }
     int pos = 0;
     if (!anchor.empty()) {
         int i = 1;
-        for (const nlist* n = t.work_cameras; n; n = n->NEXT, ++i)
+        for (const nlist* n = t.work_cameras.get(); n; n = n->NEXT, ++i)
             if (n->STR2 && anchor == n->STR2) {
                 pos = i;
                 break;
@@ -121,7 +121,7 @@ void add_cameras(sldshow_tool& t, const std::vector<std::pair<std::string, std::
     }
     int at = pos;
     for (const auto& a : adding) {
-        nlist_insert_at(&t.work_cameras,
+        nlist_insert_at(slot_of(t.work_cameras),
                         nlist_new(a.first.c_str(), a.second.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), at);
         ++at;
     }
@@ -149,7 +149,7 @@ void cam_button_cb(ads_callback_packet* p) {
     ads_hdlg d = p->dialog;
     const std::string key = callback_key(p);
     if (key == "button1") {
-        list_tile_select_all(d, "list1", t.all_cameras, &t.sel1);
+        list_tile_select_all(d, "list1", t.all_cameras.get(), &t.sel1);
     } else if (key == "button2") {
         list_tile_clear(d, "list1", &t.sel1);
     } else if (key == "button3") {
@@ -159,23 +159,23 @@ void cam_button_cb(ads_callback_packet* p) {
         }
         std::vector<std::pair<std::string, std::string>> adding;
         for (int i : indexes(t.sel1))
-            if (const nlist* n = nlist_nth(t.all_cameras, i); n && i >= 0)
+            if (const nlist* n = nlist_nth(t.all_cameras.get(), i); n && i >= 0)
                 adding.emplace_back(n->STR1 ? n->STR1 : "", n->STR2 ? n->STR2 : "");
         add_cameras(t, adding, false);
-        list_tile_fill(d, "list2", t.work_cameras, -1, nullptr);
+        list_tile_fill(d, "list2", t.work_cameras.get(), -1, nullptr);
         if (!t.sel2.empty()) ads_set_tile(d, "list2", t.sel2.c_str());
         list_tile_clear(d, "list1", &t.sel1);
     } else if (key == "button4") {
-        list_tile_select_all(d, "list2", t.work_cameras, &t.sel2);
+        list_tile_select_all(d, "list2", t.work_cameras.get(), &t.sel2);
     } else if (key == "button5") {
         list_tile_clear(d, "list2", &t.sel2);
     } else if (key == "button6") {
         std::vector<int> sel = indexes(t.sel2);
         for (auto it = sel.rbegin(); it != sel.rend(); ++it)
-            if (nlist* n = nlist_nth(t.work_cameras, *it); n && *it >= 0)
-                nlist_delete_node(&t.work_cameras, n, nullptr, nullptr, 0);
+            if (nlist* n = nlist_nth(t.work_cameras.get(), *it); n && *it >= 0)
+                nlist_delete_node(slot_of(t.work_cameras), n, nullptr, nullptr, 0);
         t.sel2.clear();
-        list_tile_fill(d, "list2", t.work_cameras, -1, nullptr);
+        list_tile_fill(d, "list2", t.work_cameras.get(), -1, nullptr);
     } else if (key == "button7") {
         ads_done_dialog(d, 101);
         return;
@@ -188,12 +188,11 @@ void cam_button_cb(ads_callback_packet* p) {
 }
 
 void pick_cameras(sldshow_tool& t) {
-    resbuf* filter = camera_filter();
+    const rb_ptr filter = camera_filter();
     ads_name ss = {0, 0};
     int none = 0;
     ads_printf("%s", "\nSelect cameras: ");
-    const int got = ss_get(nullptr, nullptr, nullptr, filter, ss, 1, &none);
-    ads_relrb(filter);
+    const int got = ss_get(nullptr, nullptr, nullptr, filter.get(), ss, 1, &none);
     if (!got || none) return;
     std::vector<std::pair<std::string, std::string>> picked;
     int32_t n = 0;
@@ -216,15 +215,14 @@ void pick_cameras(sldshow_tool& t) {
 void sldshow_edit_cameras(sldshow_tool& t) {
     if (!t.listed) {
         ads_printf("%s", "\nSearching for cameras ...");
-        camera_list_all(&t.all_cameras);
+        camera_list_all(slot_of(t.all_cameras));
         t.listed = true;
     }
     if (!t.all_cameras) {
         show_alert("No cameras were found in the drawing.");
         return;
     }
-    nlist_free(&t.work_cameras);
-    t.work_cameras = nlist_copy(t.cameras);
+    t.work_cameras.reset(nlist_copy(t.cameras.get()));
     t.sel1.clear();
     t.sel2.clear();
     for (;;) {
@@ -245,8 +243,8 @@ void sldshow_edit_cameras(sldshow_tool& t) {
                                             ads_set_tile(d, "text1", t.name.c_str());
                                             if (t.sel1.empty() && t.all_cameras) t.sel1 = "0";
                                             if (t.sel2.empty() && t.work_cameras) t.sel2 = "0";
-                                            list_tile_fill(d, "list1", t.all_cameras, -1, nullptr);
-                                            list_tile_fill(d, "list2", t.work_cameras, -1, nullptr);
+                                            list_tile_fill(d, "list1", t.all_cameras.get(), -1, nullptr);
+                                            list_tile_fill(d, "list2", t.work_cameras.get(), -1, nullptr);
                                             if (!t.sel1.empty()) ads_set_tile(d, "list1", t.sel1.c_str());
                                             if (!t.sel2.empty()) ads_set_tile(d, "list2", t.sel2.c_str());
                                             cam_enable(d, t);
@@ -256,11 +254,9 @@ void sldshow_edit_cameras(sldshow_tool& t) {
             continue;
         }
         if (status == 1) {
-            nlist_free(&t.cameras);
-            t.cameras = t.work_cameras;
-            t.work_cameras = nullptr;
+            t.cameras = std::move(t.work_cameras);
         }
-        nlist_free(&t.work_cameras);
+        t.work_cameras.reset();
         return;
     }
 }
@@ -270,10 +266,10 @@ namespace {
 // --- sldshow
 
 void show_values(sldshow_tool& t, ads_hdlg d, bool refill, bool with_cameras) {
-    if (refill) list_tile_fill(d, "list1", t.shows, -1, nullptr);
+    if (refill) list_tile_fill(d, "list1", t.shows.get(), -1, nullptr);
     if (t.shows) {
         if (t.index.empty()) t.index = "0";
-        if (const nlist* show = nlist_nth(t.shows, std::atoi(t.index.c_str()))) sldshow_from_xdata(t, show, with_cameras);
+        if (const nlist* show = nlist_nth(t.shows.get(), std::atoi(t.index.c_str()))) sldshow_from_xdata(t, show, with_cameras);
     } else {
         sldshow_reset_values(t, 1);
         sldshow_read_defaults(t);
@@ -283,7 +279,7 @@ void show_values(sldshow_tool& t, ads_hdlg d, bool refill, bool with_cameras) {
     if (!t.index.empty()) ads_set_tile(d, "list1", t.index.c_str());
     ads_set_tile(d, "text1", path_abbrev(t.directory, 30).c_str());
     ads_set_tile(d, "rcol2", t.view_radio.c_str());
-    if (with_cameras) list_tile_fill(d, "list2", t.cameras, -1, nullptr);
+    if (with_cameras) list_tile_fill(d, "list2", t.cameras.get(), -1, nullptr);
     tile_enable(d, "button2", !t.index.empty());
     tile_enable(d, "button5", !t.index.empty() && t.cameras);
 }
@@ -304,11 +300,11 @@ void new_cb(ads_callback_packet* p) {
     sldshow_tool& t = tool();
     if (!sldshow_store_current(t, 1)) return;
     std::string name;
-    if (!get_new_name("Slide Show Name", t.shows, 8, 0, 0, 0, 0, nullptr, name, nullptr)) return;
+    if (!get_new_name("Slide Show Name", t.shows.get(), 8, 0, 0, 0, 0, nullptr, name, nullptr)) return;
     nlist* node = nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, sldshow_to_xdata(t, name.c_str()));
-    nlist_insert(&t.shows, node, NLIST_STR1_UP);
+    nlist_insert(slot_of(t.shows), node, NLIST_STR1_UP);
     int pos = 0;
-    for (const nlist* n = t.shows; n && n != node; n = n->NEXT) ++pos;
+    for (const nlist* n = t.shows.get(); n && n != node; n = n->NEXT) ++pos;
     t.index = std::to_string(pos);
     show_values(t, p->dialog, true, true);
 }
@@ -320,12 +316,12 @@ void delete_cb(ads_callback_packet* p) {
         show_alert("There are no slide shows to delete.");
         return;
     }
-    nlist* gone = nlist_nth(t.shows, std::atoi(t.index.c_str()));
+    nlist* gone = nlist_nth(t.shows.get(), std::atoi(t.index.c_str()));
     if (!gone) return;
     std::string pos;
-    nlist_delete_node(&t.shows, gone, nullptr, &pos, 1);
+    nlist_delete_node(slot_of(t.shows), gone, nullptr, &pos, 1);
     t.index = t.shows ? pos : "";
-    if (t.shows && !nlist_nth(t.shows, std::atoi(t.index.c_str()))) t.index = std::to_string(nlist_count(t.shows) - 1);
+    if (t.shows && !nlist_nth(t.shows.get(), std::atoi(t.index.c_str()))) t.index = std::to_string(nlist_count(t.shows.get()) - 1);
     show_values(t, p->dialog, true, true);
 }
 
@@ -398,8 +394,8 @@ int cmd_sldshow() {
     work_scope hang(t);
     if (dcl_load("sldshow.dcl", &t.dcl_id)) {
         sldshow_reset_values(t, 1);
-        sldshow_load_mesh(&t.shows);
-        nlist* found = nlist_copy(t.shows);
+        sldshow_load_mesh(slot_of(t.shows));
+        const nlist_ptr found{nlist_copy(t.shows.get())};
         bool saved = false;
         for (bool first = true;; first = false) {
             if (first && !t.shows) sldshow_reset_values(t, 1);
@@ -418,12 +414,11 @@ int cmd_sldshow() {
                                             [&](ads_hdlg d) {
                                                 t.dlg = d;
                                                 show_values(t, d, true, first);
-                                                if (!first) list_tile_fill(d, "list2", t.cameras, -1, nullptr);
+                                                if (!first) list_tile_fill(d, "list2", t.cameras.get(), -1, nullptr);
                                             }});
             t.dlg = nullptr;
             if (status == 1) {
-                sldshow_save_mesh(t.shows);
-                t.shows = nullptr;
+                sldshow_save_mesh(t.shows.release());
                 sldshow_write_defaults(t);
                 break;
             }
@@ -434,15 +429,14 @@ int cmd_sldshow() {
             }
             if (status == 102) {
                 if (settings().verbose) ads_printf("%s", "\nAuto-saving slide shows ... ");
-                sldshow_save_mesh(nlist_copy(t.shows));
+                sldshow_save_mesh(nlist_copy(t.shows.get()));
                 saved = true;
                 sldshow_make(t);
                 continue;
             }
-            if (saved) put_back(found);
+            if (saved) put_back(found.get());
             break;
         }
-        nlist_free(&found);
         ads_unload_dialog(t.dcl_id);
     }
     cmd_exit();

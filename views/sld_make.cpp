@@ -5,6 +5,7 @@
 
 #include "core/dlg.h"
 #include "core/hostcmd.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/rbuf.h"
 #include "core/report.h"
@@ -138,7 +139,7 @@ int sldshow_make(sldshow_tool& t) {
     if (ads_ssadd(nullptr, nullptr, set) != RTNORM) return 0;
     // The cameras in show order, each once; erased ones are passed over.
     std::vector<std::array<int64_t, 2>> order;
-    for (const nlist* c = t.cameras; c; c = c->NEXT) {
+    for (const nlist* c = t.cameras.get(); c; c = c->NEXT) {
         ads_name e;
         if (!c->STR2 || !handle_exists(c->STR2, e)) {
             ads_printf("\nRejecting stale camera handle \"%s\" ...", c->STR2 ? c->STR2 : "");
@@ -154,42 +155,36 @@ int sldshow_make(sldshow_tool& t) {
         return 0;
     }
     ads_printf("%s", "\nCalculating points ...");
-    nlist* views = nullptr;
+    nlist_ptr views;
     bool got = true;
     for (const auto& n : order) {
         ads_name e = {n[0], n[1]};
-        nlist* one = nullptr;
-        if (!sldshow_camera_views(e, &one)) {
-            nlist_free(&one);
+        nlist_ptr one;
+        if (!sldshow_camera_views(e, slot_of(one))) {
             got = false;
             break;
         }
-        nlist_join(&views, one);
+        nlist_join(slot_of(views), one.release());
     }
     ads_ssfree(set);
     if (!got) {
-        nlist_free(&views);
         show_alert("Could not get the camera information\nfor creating the slides.");
         return 0;
     }
-    if (!viewport_check(-1, "\nSelect a viewport or RETURN for current viewport: ", 1)) {
-        nlist_free(&views);
-        return 0;
-    }
-    nlist* slides = nullptr;
-    const int made = sldshow_make_slides(views, t.view, &slides);
-    nlist_free(&views);
+    if (!viewport_check(-1, "\nSelect a viewport or RETURN for current viewport: ", 1)) return 0;
+    nlist_ptr slides;
+    const int made = sldshow_make_slides(views.get(), t.view, slot_of(slides));
+    views.reset();
     if (!made) {
-        delete_slides(slides);
-        nlist_free(&slides);
+        delete_slides(slides.get());
         return 0;
     }
     ads_printf("%s", "\nCreating the slide library ...");
     std::string lib = path_join(t.directory, t.name);
     fname_set_ext(lib, "SLB");
-    const int ok = slb_create(slides, lib.c_str(), 1, 1);
-    if (!ok) delete_slides(slides);
-    nlist_free(&slides);
+    const int ok = slb_create(slides.get(), lib.c_str(), 1, 1);
+    if (!ok) delete_slides(slides.get());
+    slides.reset();
     if (!ok) return 0;
     sldshow_display display;
     if (!dcl_load("movie.dcl", &display.dcl_id)) return 0;

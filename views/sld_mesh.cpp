@@ -6,6 +6,7 @@
 
 #include "app/ctrlmesh.h"
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 using planx::settings;
 
@@ -41,14 +43,13 @@ void control_header(ent_header& h) {
     h.color = 1;
 }
 
-bool make_vertex(resbuf* xdata) {
+bool make_vertex(rb_ptr xdata) {
     ent_vertex v;
     ent_init_vertex(v);
     control_header(v.h);
     v.flags = 32;
-    v.xdata = xdata;
+    v.xdata = xdata.get();
     const int ok = entmake_vertex(v, ENT_MAKE, COORD_STORED, nullptr);
-    ads_relrb(xdata);
     return ok != 0;
 }
 
@@ -86,19 +87,16 @@ void sldshow_read_vertices(const ads_name mesh, nlist** list) {
         ent_init_vertex(v);
         int found = 0;
         if (!ent_read_vertex(e, v, COORD_STORED, xtag_default_app, &found, nullptr) || !found) break;
-        resbuf* x = v.xdata;
+        rb_ptr x{v.xdata};
         std::string name;
-        if (!x || !xtag_get_string(x, SLD_NAME, name, 0)) {
-            ads_relrb(x);
-            continue;  // the safety vertices
-        }
-        name = sldshow_unique_name(*list, name, &x);
-        nlist_insert(list, nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, x), NLIST_STR1_UP);
+        if (!x || !xtag_get_string(x.get(), SLD_NAME, name, 0)) continue;  // the safety vertices
+        name = sldshow_unique_name(*list, name, slot_of(x));
+        nlist_insert(list, nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, x.release()), NLIST_STR1_UP);
     }
 }
 
 void sldshow_load_mesh(nlist** list) {
-    nlist_free(list);
+    const nlist_ptr previous{std::exchange(*list, nullptr)};  // the list is read anew
     ads_name e;
     if (sldshow_handle.valid && !sldshow_handle.handle.empty() &&
         ads_handent(sldshow_handle.handle.c_str(), e) == RTNORM && ent_exists(e) && is_polyline(e)) {
@@ -107,13 +105,11 @@ void sldshow_load_mesh(nlist** list) {
         return;
     }
     spy("\nSPY: Stale polymesh handle \"" + sldshow_handle.handle + "\" ...");
-    nlist *own = nullptr, *other = nullptr;
+    nlist_ptr own, other;
     int own_count = 0, other_count = 0;
-    if (!find_control_meshes(sldshow_kind, nullptr, &own, &other, &own_count, &other_count)) {
+    if (!find_control_meshes(sldshow_kind, nullptr, slot_of(own), slot_of(other), &own_count, &other_count)) {
         if (settings().spy || settings().verbose) ads_printf("%s", "\nNo Slide Shows found ... ");
         forget();
-        nlist_free(&own);
-        nlist_free(&other);
         return;
     }
     spy("\nSPY: Found " + std::to_string(own_count) + " polymesh(es) with current drawing name.");
@@ -121,20 +117,19 @@ void sldshow_load_mesh(nlist** list) {
     if (settings().spy || settings().verbose) ads_printf("%s", "\nResolving Slide Show polymesh ... ");
     control_layer_unlocked unlocked;
     // The merge: this drawing's records first, each read and then deleted.
-    for (nlist* group : {own, other})
+    for (nlist* group : {own.get(), other.get()})
         for (nlist* m = group; m; m = m->NEXT) {
             spy("\nSPY: Resolving a polymesh from drawing \"" + std::string(m->STR1 ? m->STR1 : "???") + "\" ...");
             if (!is_polyline(m->ENAME)) continue;
             sldshow_read_vertices(m->ENAME, list);
             ads_entdel(m->ENAME);
         }
-    nlist_free(&own);
-    nlist_free(&other);
     forget();
     if (*list) sldshow_save_mesh(nlist_copy(*list));
 }
 
 void sldshow_save_mesh(nlist* list) {
+    const nlist_ptr shows{list};
     spy("\nSPY: Saving Slide Show polymesh ... ");
     // The old record goes from the control layer, which is locked again if it was.
     control_layer_unlocked unlocked;
@@ -146,27 +141,21 @@ void sldshow_save_mesh(nlist* list) {
     p.h.invisible = 1;
     p.vertices_follow = 1;
     p.flags = 8;
-    p.xdata = ads_buildlist(1001, xtag_default_app, 1070, tag_kind, 1000, sldshow_kind, 1070, tag_drawing, 1000,
-                            me.c_str(), 0);
+    const rb_ptr mesh_xdata{ads_buildlist(1001, xtag_default_app, 1070, tag_kind, 1000, sldshow_kind, 1070,
+                                          tag_drawing, 1000, me.c_str(), 0)};
+    p.xdata = mesh_xdata.get();
     const int ok = reg_app(xtag_default_app) && entmake_polyline(p, ENT_MAKE, COORD_STORED);
-    ads_relrb(p.xdata);
     if (!ok) {
         ads_printf("%s", "\nU_ERROR: Could not save the Slide Shows polymesh!");
-        nlist_free(&list);
         return;
     }
     for (int i = 0; i < 2; ++i)
         if (!make_vertex(nullptr)) {
             report_u_error(msg_code::safety_vertex, nullptr, 0);
-            nlist_free(&list);
             return;
         }
-    for (nlist* n = list; n; n = n->NEXT) {
-        resbuf* x = n->RB;
-        n->RB = nullptr;
-        make_vertex(x);  // a failing show does not stop the others
-    }
-    nlist_free(&list);
+    for (nlist* n = shows.get(); n; n = n->NEXT)
+        make_vertex(rb_ptr{std::exchange(n->RB, nullptr)});  // a failing show does not stop the others
     ent_seqend s;
     ent_init_seqend(s);
     if (!entmake_seqend(s, ENT_MAKE, 0, &p.h)) return;

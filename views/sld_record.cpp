@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,18 +30,11 @@ std::string squeezed(const std::string& s) {
 
 }  // namespace
 
-sldshow_tool::~sldshow_tool() {
-    nlist_free(&shows);
-    nlist_free(&cameras);
-    nlist_free(&work_cameras);
-    nlist_free(&all_cameras);
-}
-
 void sldshow_reset_values(sldshow_tool& t, int cameras) {
     t.directory = planx::fs::current_directory();
     t.view = 3;
     t.view_radio = "rb5";
-    if (cameras) nlist_free(&t.cameras);
+    if (cameras) t.cameras.reset();
 }
 
 resbuf* sldshow_to_xdata(const sldshow_tool& t, const char* name) {
@@ -49,7 +43,7 @@ resbuf* sldshow_to_xdata(const sldshow_tool& t, const char* name) {
     xtag_set_string(&x, SLD_DIR, t.directory.c_str(), nullptr);
     xtag_set_int(&x, SLD_VIEW, t.view, nullptr);
     std::vector<std::string> handles;
-    for (const nlist* c = t.cameras; c; c = c->NEXT) handles.emplace_back(c->STR2 ? c->STR2 : "");
+    for (const nlist* c = t.cameras.get(); c; c = c->NEXT) handles.emplace_back(c->STR2 ? c->STR2 : "");
     xtag_set_text_group(&x, SLD_CAMERAS, 1005, handles, nullptr);
     return x;
 }
@@ -84,7 +78,7 @@ void sldshow_from_xdata(sldshow_tool& t, const nlist* show, int cameras) {
         std::string name;
         if (!camera_name_attrib(e, nullptr, &name)) break;
         const std::string entry = name + "\t" + handle;
-        nlist_insert(&t.cameras, nlist_new(entry.c_str(), handle.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
+        nlist_insert(slot_of(t.cameras), nlist_new(entry.c_str(), handle.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
                      NLIST_LAST);
     }
 }
@@ -94,9 +88,8 @@ int sldshow_store_current(sldshow_tool& t, int require_cameras) {
         show_alert("The current slide show must have at least one camera.");
         return 0;
     }
-    if (nlist* show = nlist_find_str(t.shows, t.name.c_str(), 1)) {
-        ads_relrb(show->RB);
-        show->RB = sldshow_to_xdata(t, t.name.c_str());
+    if (nlist* show = nlist_find_str(t.shows.get(), t.name.c_str(), 1)) {
+        const rb_ptr old{std::exchange(show->RB, sldshow_to_xdata(t, t.name.c_str()))};
     }
     return 1;
 }

@@ -4,6 +4,7 @@
 
 #include "adsdlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 
 #include <string>
@@ -37,10 +38,10 @@ int sldshow_display_dialog(sldshow_display& display);
 struct sldshow_tool : work_record {
     int dcl_id = 0;
     ads_hdlg dlg = nullptr;
-    nlist* shows = nullptr;
-    nlist* cameras = nullptr;       // the current show's cameras: STR1 "name\thandle", STR2 handle
-    nlist* work_cameras = nullptr;  // the copy cam_add_del edits
-    nlist* all_cameras = nullptr;   // the drawing's cameras, listed once per command
+    nlist_ptr shows;
+    nlist_ptr cameras;       // the current show's cameras: STR1 "name\thandle", STR2 handle
+    nlist_ptr work_cameras;  // the copy cam_add_del edits
+    nlist_ptr all_cameras;   // the drawing's cameras, listed once per command
     bool listed = false;
     std::string index;              // the current show's position
     std::string sel1, sel2;         // cam_add_del selections
@@ -48,7 +49,6 @@ struct sldshow_tool : work_record {
     std::string view_radio = "rb5";
     int view = 3;                   // 1 shaded, 2 hidden, 3 as shown
     std::string name;
-    ~sldshow_tool() override;
 };
 
 void sldshow_reset_values(sldshow_tool& t, int cameras);

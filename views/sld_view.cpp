@@ -48,13 +48,13 @@ bool read_library(const std::string& path, library& lib) {
         return false;
     }
     ads_printf("%s", "\nCompiling a list of the slides ...");
-    nlist* dir = nullptr;
+    nlist_ptr dir;
     int64_t size = 0;
-    const int ok = slb_read_dir(f.get(), path.c_str(), 0, &dir, &size);
+    const int ok = slb_read_dir(f.get(), path.c_str(), 0, slot_of(dir), &size);
     f.reset();
-    for (const nlist* n = dir; n; n = n->NEXT)
+    for (const nlist* n = dir.get(); n; n = n->NEXT)
         if (n->STR2) lib.slides.emplace_back(n->STR2);
-    nlist_free(&dir);
+    dir.reset();
     if (!ok) return false;
     if (lib.slides.empty()) {
         show_alert(("The slide library\n\"" + path + "\"\ndoes not contain any slides to view.").c_str());

@@ -211,8 +211,8 @@ TEST_F(NavFiles, EntryForInsertion) {
             EXPECT_EQ(lisp, "(foo \"a\")");
         }
         std::vector<std::string> attrs, recs;
-        for (const nlist* a = e.attributes; a; a = a->NEXT) attrs.push_back(std::string(a->STR1) + "|" + a->STR2);
-        for (const nlist* r = e.records; r; r = r->NEXT) recs.push_back(r->STR1);
+        for (const nlist* a = e.attributes.get(); a; a = a->NEXT) attrs.push_back(std::string(a->STR1) + "|" + a->STR2);
+        for (const nlist* r = e.records.get(); r; r = r->NEXT) recs.push_back(r->STR1);
         EXPECT_EQ(attrs, c.attributes);
         EXPECT_EQ(recs, c.records);
     }
