@@ -8,7 +8,7 @@
 // run is a process of its own, so that its peak memory is its own; the program's start without
 // any wall to redraw is timed alike and taken off.
 //
-// Then stars of 8 to 64 walls meeting at one point, the time per doubling of the walls at it.
+// Then stars of 8 to 256 walls meeting at one point, the time per doubling of the walls at it.
 //
 // Usage: walls_bench [OUTPUT_FOLDER]   (the drawings are written there, default build/bench)
 //        walls_bench OUTPUT_FOLDER 0|1 K   (one run of K by K rooms in 2D or 3D in this process, for a
@@ -302,7 +302,7 @@ int main(int argc, char** argv) {
     // of each star should about double the time, not quadruple it.
     std::printf("walls_bench: %d stars of N walls meeting at their centre, 2D, best of three\n", star_count);
     double last_regen = 0;
-    for (int n : {8, 16, 32, 64}) {
+    for (int n : {8, 16, 32, 64, 128, 256}) {
         const std::string out = dir + "/walls_star_" + std::to_string(n) + ".dxf";
         double start = 1e9, full = 1e9;
         figures f;
@@ -316,7 +316,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double regen = std::max(full - start, 1e-9);
-        std::printf("2D N = %2d (%4d walls)  regenerate %7.3f s  %8.0f walls/s  (%zu entities)", n, n * star_count,
+        std::printf("2D N = %3d (%4d walls)  regenerate %7.3f s  %8.0f walls/s  (%zu entities)", n, n * star_count,
                     regen, n * star_count / regen, f.entities);
         if (last_regen > 0) std::printf("  x2 walls: time x%.2f", regen / last_regen);
         std::printf("\n");

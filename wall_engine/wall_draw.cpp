@@ -7,12 +7,16 @@
 #include "drawing/ucs.h"
 #include "drawing/vec.h"
 #include "wall_engine/opening_jambs.h"
+#include "wall_engine/wall_ends.h"
 #include "wall_engine/wall_generated.h"
 #include "wall_engine/wall_geom.h"
 #include "wall_engine/wall_mesh.h"
 #include "wall_engine/wall_session.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 using planx::settings;
 
@@ -72,45 +76,255 @@ private:
     cline_draw_state& st_;
 };
 
-// The cuts of walls and openings and the end caps of one component. 1, or 0 after the alert.
-int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, const cline& c) {
+// How the sides are cut where many walls end at one point; tests set all_pairs to compare.
+end_route cut_route = end_route::beside;
+// The cuts left out so far, for the tests to see that a joint was taken as such.
+long cuts_left_out = 0;
+
+// More walls than this at a joint before any of their cuts are left out.
+constexpr std::size_t joint_walls_all_cut = 4;
+
+// A cut left out must lie this far behind the ones kept (drawing units, in tolerances), so that
+// rounding cannot put it among them nor make it share their station.
+double shadow_margin() { return 10.0 * settings().fuzzpt_tol; }
+
+// Whether every component of the wall lies centred on its baseline with half thickness t.
+bool centred_bands(const wall_line& w, double t) {
+    if (w.clines.empty()) return false;
+    for (const cline& c : w.clines)
+        if (c.comp->half != t || c.comp->offset + c.comp->half != 0.0) return false;
+    return true;
+}
+
+// The cuts a wall's joints can do without. At a joint of walls whose components all lie centred
+// on their baselines with one width, the walls nearest in angle on either side of a wall cut its
+// sides furthest out, where they begin; the cuts of the walls beyond lie behind, on the part of
+// the line that is not drawn. Each wall met there is worked out as a line (where its sides cross
+// this wall's, as its cut takes them), and the ones whose crossings lie well behind the furthest
+// are marked in omit (in the order of w.intersections), with how far out along the side from the
+// joint the furthest of them lies (bound, by end and side). Only where the wall is level, of one
+// height and without openings: its sides then run unbroken from the joint, and a cut behind adds
+// a station before the first one drawn. Walls in line, or all but, are kept: they cut the end
+// across. What the kept cuts give is checked before anything is drawn (shadows_hold).
+struct joint_shadow {
+    std::vector<char> omit;
+    std::array<bool, 2> any = {false, false};
+    double bound[2][2] = {{-HUGE_VAL, -HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}};  // [end][side]
+};
+
+void shadowed_walls(const wall_line& w, joint_shadow& js) {
+    js.any = {false, false};
+    js.omit.clear();
+    if (cut_route == end_route::all_pairs || w.clines.empty()) return;
+    const double t = w.clines.front().comp->half;
+    if (!(t > 0.0) || !centred_bands(w, t) || w.start[2] != w.end[2] || w.start_height != w.end_height) return;
+    const double keep_within = 2.0 * shadow_margin();
+    // Nearly in line: within this sine the other wall is kept.
+    constexpr double in_line_sine = 1e-6;
+    struct met {
+        std::size_t at;
+        double reach[2];  // how far out its cut lies along the side turning counter-clockwise [0], clockwise [1]
+        bool kept;
+    };
+    static std::array<std::vector<met>, 2> walls;
+    // The direction the wall leaves each end in, of length one.
+    double dx = w.end[0] - w.start[0], dy = w.end[1] - w.start[1];
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.0)) return;
+    dx /= len;
+    dy /= len;
+    bool plain[2] = {true, true};
+    walls[0].clear();
+    walls[1].clear();
+    std::size_t i = 0;
+    for (auto x = w.intersections.begin(); x != w.intersections.end(); ++x, ++i) {
+        if (x->kind == WALL_MEETS_OPENING) return;
+        const int at_start = x->flags & WALL_AT_START, at_end = x->flags & WALL_AT_END;
+        if (x->kind != WALL_MEETS_WALL || (!at_start && !at_end)) continue;
+        const int end = at_start ? 0 : 1;
+        if ((at_start && at_end) || !plain[end]) {
+            plain[0] = plain[1] = false;
+            continue;
+        }
+        // A wall of the same style has the same bands, found without reading them again.
+        if (!x->line || (x->line->style != w.style && !centred_bands(*x->line, t))) {
+            plain[end] = false;
+            continue;
+        }
+        const ads_real* joint = end ? w.end : w.start;
+        const double ex = end ? -dx : dx, ey = end ? -dy : dy;
+        // The sides counter-clockwise and clockwise of that direction are the left and right
+        // sides at the start, the right and left ones at the end.
+        const int ccw_side = end ? WALL_AT_RIGHT : WALL_AT_LEFT, cw_side = end ? WALL_AT_LEFT : WALL_AT_RIGHT;
+        met m{i, {-HUGE_VAL, -HUGE_VAL}, false};
+        const double rx = x->p2[0] - x->p1[0], ry = x->p2[1] - x->p1[1], r = std::sqrt(rx * rx + ry * ry);
+        const double c = r > 0.0 ? (ex * rx + ey * ry) / r : 0.0, s = r > 0.0 ? (ex * ry - ey * rx) / r : 0.0;
+        if (!(std::fabs(s) > in_line_sine)) {
+            m.kept = true;
+        } else {
+            const double px = (x->p1[0] - joint[0]) * ex + (x->p1[1] - joint[1]) * ey;
+            const double py = (x->p1[1] - joint[1]) * ex - (x->p1[0] - joint[0]) * ey;
+            for (int k = 0; k < 2; ++k) {
+                const double side = k == 0 ? t : -t;
+                const double a1 = px + ((side - py) * c - t) / s, a2 = px + ((side - py) * c + t) / s;
+                // As the cut takes them: the further crossing from a wall on this side, the
+                // nearer from one on the other.
+                const int here = k == 0 ? ccw_side : cw_side, there = k == 0 ? cw_side : ccw_side;
+                if (x->flags & here) m.reach[k] = std::max(a1, a2);
+                else if (x->flags & there) m.reach[k] = std::min(a1, a2);
+            }
+        }
+        walls[end].push_back(m);
+    }
+    for (int end = 0; end < 2; ++end) {
+        if (!plain[end] || walls[end].size() <= joint_walls_all_cut) continue;
+        double furthest[2] = {-HUGE_VAL, -HUGE_VAL};
+        for (const met& m : walls[end])
+            for (int k = 0; k < 2; ++k) furthest[k] = std::max(furthest[k], m.reach[k]);
+        double bound[2] = {-HUGE_VAL, -HUGE_VAL};
+        for (const met& m : walls[end]) {
+            if (m.kept || !(m.reach[0] < furthest[0] - keep_within) || !(m.reach[1] < furthest[1] - keep_within)) continue;
+            if (js.omit.size() <= m.at) js.omit.resize(i, 0);
+            js.omit[m.at] = 1;
+            js.any[end] = true;
+            for (int k = 0; k < 2; ++k) bound[k] = std::max(bound[k], m.reach[k]);
+        }
+        // By the component's sides.
+        js.bound[end][SIDE_LEFT] = end ? bound[1] : bound[0];
+        js.bound[end][SIDE_RIGHT] = end ? bound[0] : bound[1];
+    }
+}
+
+// The shadow of the wall about to be drawn, kept with its room from one wall to the next.
+joint_shadow& shadow_of(const wall_line& w) {
+    static joint_shadow js;
+    shadowed_walls(w, js);
+    return js;
+}
+
+// Where the sides of a component begin at its start and end at its end, from the cuts of the
+// walls kept there: the furthest out on each side.
+struct joint_reach {
+    double dist[2][2] = {};  // [end][side]
+    bool seen[2][2] = {};
+    void take(int end, int side, const edge_points& list, std::size_t from) {
+        for (std::size_t k = from; k < list.size(); ++k) {
+            const double d = list[k].dist;
+            if (!seen[end][side] || (end ? d < dist[end][side] : d > dist[end][side])) dist[end][side] = d;
+            seen[end][side] = true;
+        }
+    }
+};
+
+// Whether leaving the cuts out gives the sides what all the cuts give them: on each side at
+// each end, the cuts kept reach beyond those left out, nothing else breaks the side before
+// (after, at the end), and at the end the cut it ends at closes its whole height, so that what
+// lies beyond is not drawn. The caps the ends not met will get are counted in.
+bool shadows_hold(const cline_draw_state& st, const wall_line& w, const cline& c, const std::array<bool, 2>& used,
+                  const joint_shadow& js, const joint_reach& reach, int start_joined, int end_joined) {
+    const double m = shadow_margin(), length = ads_distance(c.start, c.end);
+    const wall_comp& k = *c.comp;
+    const double bottom = w.start[2] + comp_bottom_offset(w, k, 0), top = bottom + comp_height(w, k, 0);
+    const double half_tol = settings().fuzzreal_tol / 2;
+    double ux, uy;
+    plan_cos_sin(st.theta, &ux, &uy);
+    const double mid[2] = {(c.start[0] + c.end[0]) / 2, (c.start[1] + c.end[1]) / 2};
+    for (int end = 0; end < 2; ++end) {
+        if (!used[end]) continue;
+        const ads_real* joint = end ? w.end : w.start;
+        const double joint_dist = (joint[0] - mid[0]) * ux + (joint[1] - mid[1]) * uy;
+        for (int side = 0; side < 2; ++side) {
+            const double out = js.bound[end][side];
+            if (out == -HUGE_VAL) continue;
+            if (!reach.seen[end][side]) return false;
+            const double d = reach.dist[end][side];
+            if (end ? !(d <= joint_dist - out - m) : !(d >= joint_dist + out + m)) return false;
+            auto breaks = [&](double dist, int ends) { return end ? dist >= d - m && ends != 0 : dist <= d + m && ends != 1; };
+            const edge_points& list = side == SIDE_LEFT ? st.left : st.right;
+            bool closes = !end;
+            for (const edge_point& e : list) {
+                if (breaks(e.dist, e.ends)) return false;
+                if (end && e.dist == d && e.ends == 0 && e.point[2] <= bottom + half_tol &&
+                    e.point[2] + e.height >= top - half_tol)
+                    closes = true;
+            }
+            if (!closes) return false;
+            if (!end && !end_joined && breaks(length / 2, 0)) return false;
+            if (end && !start_joined && breaks(-length / 2, 1)) return false;
+        }
+    }
+    return true;
+}
+
+// The cuts of walls and openings and the end caps of one component. The cuts of the walls its
+// joints can do without are left out where the component allows it and what is left shows the same (else all
+// are made). 1, or 0 after the alert.
+int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, const cline& c, const joint_shadow& js) {
+    std::array<bool, 2> shadowed = js.any;
     int start_joined = 0, end_joined = 0;
     // The walls in line at each end; of those, the ones whose components meet this one there.
     // Kept from one component to the next, as nothing drawn from here comes back to a wall's
     // cuts: a component seldom meets more than two walls at an end.
     static end_neighbours in_line, in_line_joined;
-    for (int end = 0; end < 2; ++end) {
-        in_line[end].clear();
-        in_line_joined[end].clear();
-    }
-    ads_point jamb_a = {0, 0, 0}, jamb_b = {0, 0, 0};
-    cuts_batched cuts(st);
-    for (wall_intersection& x : w.intersections) {
-        if (x.kind == WALL_MEETS_WALL) {
-            int joins_start = 0, joins_end = 0;
-            if (!component_cut_by_walls(group_set, st, w, x, c, &joins_start, &joins_end)) return 0;
-            start_joined |= joins_start;
-            end_joined |= joins_end;
-            // Only a wall meeting this one at its start or end can be one of them.
-            if ((x.flags & (WALL_AT_START | WALL_AT_END)) && walls_in_line(w, *x.line)) {
-                if (x.flags & WALL_AT_START) in_line[0].push_back(x.line);
-                if (x.flags & WALL_AT_END) in_line[1].push_back(x.line);
-                if (joins_start) in_line_joined[0].push_back(x.line);
-                if (joins_end) in_line_joined[1].push_back(x.line);
-            }
-        } else if (x.kind == WALL_MEETS_OPENING && st.t > 0.0) {
-            cline_cuts_merge(st);
-            if (!opening_cut_side(st, w, x, c, jamb_a, jamb_b, SIDE_LEFT) ||
-                !opening_cut_side(st, w, x, c, jamb_a, jamb_b, SIDE_RIGHT)) {
-                show_alert("ERROR: Could not draw opening in wall.");
-                return 0;
+    // A butt end takes every cut on its own side: the order of the cuts by angle does not hold.
+    if (c.start_butt) shadowed[0] = false;
+    if (c.end_butt) shadowed[1] = false;
+    for (bool leave_out = shadowed[0] || shadowed[1];; leave_out = false) {
+        start_joined = end_joined = 0;
+        for (int end = 0; end < 2; ++end) {
+            in_line[end].clear();
+            in_line_joined[end].clear();
+        }
+        st.cuts = 0;
+        st.left.clear();
+        st.right.clear();
+        joint_reach reach;
+        long left_out = 0;
+        ads_point jamb_a = {0, 0, 0}, jamb_b = {0, 0, 0};
+        cuts_batched cuts(st);
+        std::size_t i = 0;
+        for (auto it = w.intersections.begin(); it != w.intersections.end(); ++it, ++i) {
+            wall_intersection& x = *it;
+            if (x.kind == WALL_MEETS_WALL) {
+                const int end = x.flags & WALL_AT_START ? 0 : x.flags & WALL_AT_END ? 1 : -1;
+                if (leave_out && end >= 0 && shadowed[end] && js.omit[i]) {
+                    ++left_out;
+                    continue;
+                }
+                const std::size_t left_from = st.cut_left.size(), right_from = st.cut_right.size();
+                int joins_start = 0, joins_end = 0;
+                if (!component_cut_by_walls(group_set, st, w, x, c, &joins_start, &joins_end)) return 0;
+                if (leave_out && end >= 0 && shadowed[end] && !(x.flags & (end ? WALL_AT_START : WALL_AT_END))) {
+                    reach.take(end, SIDE_LEFT, st.cut_left, left_from);
+                    reach.take(end, SIDE_RIGHT, st.cut_right, right_from);
+                }
+                start_joined |= joins_start;
+                end_joined |= joins_end;
+                // Only a wall meeting this one at its start or end can be one of them.
+                if ((x.flags & (WALL_AT_START | WALL_AT_END)) && walls_in_line(w, *x.line)) {
+                    if (x.flags & WALL_AT_START) in_line[0].push_back(x.line);
+                    if (x.flags & WALL_AT_END) in_line[1].push_back(x.line);
+                    if (joins_start) in_line_joined[0].push_back(x.line);
+                    if (joins_end) in_line_joined[1].push_back(x.line);
+                }
+            } else if (x.kind == WALL_MEETS_OPENING && st.t > 0.0) {
+                cline_cuts_merge(st);
+                if (!opening_cut_side(st, w, x, c, jamb_a, jamb_b, SIDE_LEFT) ||
+                    !opening_cut_side(st, w, x, c, jamb_a, jamb_b, SIDE_RIGHT)) {
+                    show_alert("ERROR: Could not draw opening in wall.");
+                    return 0;
+                }
             }
         }
+        cuts.finish();
+        // Nothing is drawn before this point: where leaving cuts out would show, all are made.
+        if (leave_out && !shadows_hold(st, w, c, shadowed, js, reach, start_joined, end_joined)) continue;
+        if (leave_out) cuts_left_out += left_out;
+        break;
     }
     // At an end other walls meet, only the walls in line that meet this component there give it a
     // step: a finish that goes over to the other face where walls meet head to head or tail to
     // tail is met there by the stem alone, whose stud or finish closes it.
-    cuts.finish();
     if (start_joined) in_line[0].swap(in_line_joined[0]);
     if (end_joined) in_line[1].swap(in_line_joined[1]);
     if (start_joined && end_joined && in_line[0].empty() && in_line[1].empty()) return 1;
@@ -156,6 +370,14 @@ int component_cut_by_walls(const ads_name group_set, cline_draw_state& st, wall_
     return 1;
 }
 
+wall_cut_route::wall_cut_route(end_route route) : before_(cut_route), left_out_before_(cuts_left_out) {
+    cut_route = route;
+}
+
+long wall_cut_route::left_out() const { return cuts_left_out - left_out_before_; }
+
+wall_cut_route::~wall_cut_route() { cut_route = before_; }
+
 int wall_draw(wall_line& w, const ads_name group_set) {
     return settings().draw_3d ? draw_the_wall(w, group_set) : wall_draw_2d(w, group_set);
 }
@@ -170,13 +392,14 @@ int draw_the_wall(wall_line& w, const ads_name group_set) {
     state_for_wall(st, w);
     const char* layer = w.layer.c_str();
     const bool one_mesh = settings().wallpface != 0;
+    joint_shadow& js = shadow_of(w);
     if (one_mesh && !wall_mesh_begin(w.clines.front().comp->props.get(), layer)) return discard_wall();
     for (const cline& c : w.clines) {
         if (!one_mesh && !wall_mesh_begin(c.comp->props.get(), layer)) return discard_wall();
         ++s.vertex_group;
         s.props = c.comp->props.get();
         state_for_cline(st, c);
-        if (!cut_and_cap(group_set, st, w, c) || !walk_sides(st, w, c)) return discard_wall();
+        if (!cut_and_cap(group_set, st, w, c, js) || !walk_sides(st, w, c)) return discard_wall();
         if (!cline_faces_top_bottom(st, w, c, 1) || !cline_faces_top_bottom(st, w, c, 0)) {
             show_alert("ERROR: Could not walk wall points.");
             return discard_wall();
@@ -192,10 +415,11 @@ int wall_draw_2d(wall_line& w, const ads_name group_set) {
     cline_draw_state st;
     state_for_wall(st, w);
     const char* layer = w.layer.c_str();
+    joint_shadow& js = shadow_of(w);
     for (const cline& c : w.clines) {
         wall_template_set_props(c.comp->props.get(), s.templates.line, 0, layer);
         state_for_cline(st, c);
-        if (!cut_and_cap(group_set, st, w, c) || !walk_sides(st, w, c)) return discard_wall();
+        if (!cut_and_cap(group_set, st, w, c, js) || !walk_sides(st, w, c)) return discard_wall();
         const wall_pouche* p = c.comp->pouche.get();
         if (!settings().wallpouche || !p || !p->on) continue;
         if (!cline_pouche_hatch(st, w, c, 0)) {

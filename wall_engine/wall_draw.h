@@ -6,7 +6,26 @@
 
 #include "ads.h"
 #include "wall_engine/wall_edges.h"
+#include "wall_engine/wall_ends.h"
 #include "wall_engine/wall_line.h"
+
+// How the sides of a wall ending where many others end are cut while one lives: beside (the
+// default) leaves out the walls whose cuts lie behind those of the walls beside it in angle,
+// where that can be shown to change nothing drawn; all_pairs makes every cut, for the tests to
+// compare.
+class wall_cut_route {
+public:
+    explicit wall_cut_route(end_route route);
+    ~wall_cut_route();
+    wall_cut_route(const wall_cut_route&) = delete;
+    wall_cut_route& operator=(const wall_cut_route&) = delete;
+    // The cuts of walls left out since it was made.
+    long left_out() const;
+
+private:
+    end_route before_;
+    long left_out_before_;
+};
 
 // draw_the_wall with draw_3d on, else wall_draw_2d. 1, or 0 with nothing of the wall left.
 int wall_draw(wall_line& w, const ads_name group_set);

@@ -59,6 +59,11 @@ void end_match_add(end_matches& list, cline* c, wall_line* w, int kind) {
     m.kind = kind;
     // Room for a joint's ends at once, not grown one by one.
     if (list.capacity() == 0) list.reserve(end_match_room);
+    // Mostly of one priority: then it goes last, found without a search.
+    if (list.empty() || priority_of(list.back()) <= c->comp->priority) {
+        list.push_back(m);
+        return;
+    }
     auto at = std::find_if(list.begin(), list.end(),
                            [&](const end_match& x) { return priority_of(x) > c->comp->priority; });
     list.insert(at, m);
@@ -416,7 +421,11 @@ bool all_ends_fixed(const wall_line& w) {
 
 // The end of one wall alone (4 its start, 16 its end), as wall_ends_resolve matches it.
 void wall_end_resolve(wall_line& w, int kind) {
-    if (all_ends_fixed(w)) return;
+    // With its own ends there fixed the list would be empty: nothing to collect (the walls met
+    // there are many at a joint of many).
+    if (std::all_of(w.clines.begin(), w.clines.end(),
+                    [&](const cline& c) { return kind == WALL_AT_START ? c.start_fixed : c.end_fixed; }))
+        return;
     end_lists lists;
     end_matches &start = lists.start, &end = lists.end;
     end_matches_collect(w, start, end);

@@ -239,11 +239,14 @@ namespace {
 // The wall's plan line, found once for everything that may meet it.
 struct plan_wall {
     ads_point s, e;
+    double ux = 0.0, uy = 0.0;  // its direction, of length one (0 for a point)
 };
 
 void plan_wall_of(const wall_line& w, plan_wall& p) {
     plan_copy(w.start, p.s);
     plan_copy(w.end, p.e);
+    const double dx = p.e[0] - p.s[0], dy = p.e[1] - p.s[1], len = std::sqrt(dx * dx + dy * dy);
+    if (len > 0.0) p.ux = dx / len, p.uy = dy / len;
 }
 
 // The meeting cases of wall_intersection_classify, the first that holds deciding. The points:
@@ -263,6 +266,22 @@ constexpr meeting_case meeting_cases[] = {
 // a wall's width over the sine of half the angle): they are taken not to meet, and each ends
 // square at the joint.
 constexpr double mitre_limit_angle = 10.0 * std::numbers::pi / 180.0;
+
+// Whether the walls clearly leave the meeting point further apart than the mitre limit, by a
+// margin rounding cannot cross: the angle itself (two arc tangents) is then not needed. A joint
+// of many walls asks this of every pair.
+bool clearly_apart(const plan_wall& pw, const ads_point pa, const ads_point pb, int flags, int other_end) {
+    static const double limit_cos = std::cos(mitre_limit_angle + 0.5 * std::numbers::pi / 180.0);
+    const bool mine_ends = flags & (WALL_AT_START | WALL_AT_END), other_ends = other_end != WALL_AT_MIDDLE;
+    if (!mine_ends && !other_ends) return true;
+    const double ox = pb[0] - pa[0], oy = pb[1] - pa[1], len = std::sqrt(ox * ox + oy * oy);
+    if (!(len > 0.0) || (pw.ux == 0.0 && pw.uy == 0.0)) return false;
+    double cos_between = (pw.ux * ox + pw.uy * oy) / len;
+    if (flags & WALL_AT_END) cos_between = -cos_between;
+    if (other_end == WALL_AT_END) cos_between = -cos_between;
+    if (!mine_ends || !other_ends) cos_between = std::fabs(cos_between);
+    return cos_between < limit_cos;
+}
 
 // The plan angle between the directions a wall leaves a meeting point in, the nearer of the two
 // for a wall passing by (a middle meeting); -1 when neither wall ends there.
@@ -301,8 +320,10 @@ int classify_at(const wall_line& w, const plan_wall& pw, const ads_point a, cons
         *other_end = c.end;
         break;
     }
-    const double leaving = leaving_angle(pw, pa, pb, *flags, *other_end);
-    if (leaving > tol && leaving < mitre_limit_angle) return 0;
+    if (!clearly_apart(pw, pa, pb, *flags, *other_end)) {
+        const double leaving = leaving_angle(pw, pa, pb, *flags, *other_end);
+        if (leaving > tol && leaving < mitre_limit_angle) return 0;
+    }
     if (point) {
         ads_point_set(at, point);
         point[2] = bottom;

@@ -4,6 +4,7 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/settings.h"
+#include "wall_engine/wall_draw.h"
 #include "wall_engine/wall_ends.h"
 #include "wall_engine/wall_line.h"
 #include "wall_engine/wall_session.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -357,6 +360,205 @@ TEST_P(WallStars, PairingWithTheWallsBesideItEqualsPairingWithAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallStars, testing::ValuesIn(star_cases), case_name<star_case>);
+
+// Stars in which the sides of a wall are cut by the walls beside it alone where that is shown to
+// change nothing (walls centred on their baselines, of one width, level), and by every wall
+// where not: each drawing equals, value for value, the one every cut gives. The walls leave the
+// origin at the given angles (degrees), 100 long, of "standard" unless a row says otherwise.
+struct shadow_wall {
+    double angle;
+    const char* style = "standard";
+    bool inward = false;     // drawn from its far end to the origin
+    double far_z = 0.0;      // elevation of the far end: a sloped baseline
+    double height = 96.0;
+    bool through = false;    // runs on through the origin, as far again
+    double length = 100.0;
+};
+
+struct shadow_case {
+    const char* name;
+    std::vector<shadow_wall> walls;
+    int draw_3d = 0;
+    bool left_out = true;  // some cuts are left out
+    bool pouche = false;   // "standard" is drawn with a solid pouche
+    friend void PrintTo(const shadow_case& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<shadow_wall> shadow_star(int n, double uneven = 0.0) {
+    std::vector<shadow_wall> out;
+    for (int k = 0; k < n; ++k) out.push_back({360.0 * k / n + 7 + (k % 3 == 1 ? uneven : 0.0)});
+    return out;
+}
+
+template <class F>
+std::vector<shadow_wall> shadow_star(int n, F change) {
+    std::vector<shadow_wall> out = shadow_star(n);
+    for (int k = 0; k < n; ++k) change(k, out[static_cast<std::size_t>(k)]);
+    return out;
+}
+
+const shadow_case shadow_cases[] = {
+    {"twelve plain walls", shadow_star(12)},
+    {"twelve plain walls in 3D", shadow_star(12), 1},
+    {"twelve plain walls with a solid pouche, some inwards",
+     shadow_star(12, [](int k, shadow_wall& w) { w.inward = k % 2 == 1; }), 0, true, true},
+    {"ten plain walls at uneven angles, three drawn inwards",
+     shadow_star(10, [](int k, shadow_wall& w) {
+         w.angle += (k % 3 == 1) ? 11 : 0;
+         w.inward = k % 4 == 2;
+     })},
+    {"nine plain walls drawn inwards in 3D", shadow_star(9, [](int, shadow_wall& w) { w.inward = true; }), 1},
+    {"plain walls with one passing through the joint",
+     shadow_star(11, [](int k, shadow_wall& w) { w.through = k == 3; })},
+    {"plain walls with one sloped", shadow_star(10, [](int k, shadow_wall& w) { w.far_z = k == 4 ? 30 : 0; })},
+    {"plain walls with one sloped, in 3D, some inwards",
+     shadow_star(10, [](int k, shadow_wall& w) {
+         w.far_z = k == 4 ? 30 : 0;
+         w.inward = k % 3 == 0;
+     }),
+     1},
+    {"plain walls with one lower", shadow_star(10, [](int k, shadow_wall& w) { w.height = k == 6 ? 60 : 96; })},
+    {"plain walls drawn inwards with one lower, in 3D",
+     shadow_star(10, [](int k, shadow_wall& w) {
+         w.height = k == 6 ? 60 : 96;
+         w.inward = true;
+     }),
+     1},
+    {"plain and offset walls mixed", shadow_star(12, [](int k, shadow_wall& w) { w.style = k % 3 ? "standard" : "offset"; }),
+     0, false},
+    {"plain and thin walls mixed", shadow_star(12, [](int k, shadow_wall& w) { w.style = k == 5 ? "thin" : "standard"; }),
+     0, false},
+    {"layered walls", shadow_star(10, [](int, shadow_wall& w) { w.style = "layered"; }), 0, false},
+    {"layered walls in 3D", shadow_star(10, [](int, shadow_wall& w) { w.style = "layered"; }), 1, false},
+};
+
+class ShadowTest : public WallEngineTest {
+protected:
+    void styles(bool pouche) {
+        planx::settings().wallpouche = pouche ? 1 : 0;
+        if (pouche) style("standard", {{"wall", -5, 10, 0, 0, 1, 0, 50, "0", "SOLID"}});
+        else style("standard", {{"wall", -5, 10}});
+        style("offset", {{"wall", 0, 10}});
+        style("thin", {{"wall", -3, 6}});
+        style("layered", {{"stud", -5, 10, 0, 0, 1, 0, 10, "S"}, {"finish", 5, 1, 0, 0, 1, 0, 50, "F"}});
+    }
+    // The drawings of the star with every cut and with cuts left out, and how many were.
+    struct both {
+        std::vector<std::string> every, beside;
+        long left_out = 0;
+    };
+    both draw_both(const std::vector<shadow_wall>& walls) {
+        both out;
+        {
+            wall_cut_route route(end_route::all_pairs);
+            draw(walls);
+            regenerate();
+            out.every = drawing();
+            EXPECT_EQ(route.left_out(), 0);
+            clear_walls();
+        }
+        wall_cut_route route(end_route::beside);
+        draw(walls);
+        regenerate();
+        out.beside = drawing();
+        out.left_out = route.left_out();
+        clear_walls();
+        return out;
+    }
+    void draw(const std::vector<shadow_wall>& walls) {
+        for (const shadow_wall& s : walls) {
+            const double a = s.angle * M_PI / 180;
+            const P far{s.length * std::cos(a), s.length * std::sin(a), s.far_z};
+            const P from = s.through ? P{-far[0], -far[1], 0} : P{0, 0, 0};
+            if (s.inward) wall(far, from, s.style, s.height);
+            else wall(from, far, s.style, s.height);
+        }
+    }
+    // Everything the baselines list, each entity with its sub-entities (a mesh's vertices), as
+    // the drawing holds it but for handles and owners, floating values to the bit.
+    std::vector<std::string> drawing() const {
+        std::vector<std::string> out;
+        for (const std::string& b : baselines)
+            for (const made_entity& m : made_by(b)) {
+                std::ostringstream text;
+                text << std::hexfloat;
+                ads_name e;
+                if (ads_handent(m.handle.c_str(), e) != RTNORM) {
+                    out.push_back("(gone)");
+                    continue;
+                }
+                for (bool first = true;; first = false) {
+                    resbuf* list = ads_entget(e);
+                    std::string type;
+                    for (resbuf* rb = list; rb; rb = rb->rbnext) {
+                        const int code = rb->restype;
+                        if (code == -1 || code == 5 || code == 330) continue;
+                        if (code == 0) type = rb->resval.rstring;
+                        text << code << ':';
+                        const double* p = rb->resval.rpoint;
+                        if ((code >= 10 && code <= 18) || code == 210) text << p[0] << ',' << p[1] << ',' << p[2];
+                        else if ((code >= 38 && code <= 59) || (code >= 140 && code <= 149)) text << rb->resval.rreal;
+                        else if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179)) text << rb->resval.rint;
+                        else if ((code >= 0 && code <= 9) || (code >= 100 && code <= 102)) text << rb->resval.rstring;
+                        text << ' ';
+                    }
+                    ads_relrb(list);
+                    if (!first && type != "VERTEX") break;
+                    if (first && type != "POLYLINE") break;
+                    if (ads_entnext(e, e) != RTNORM) break;
+                }
+                out.push_back(text.str());
+            }
+        return out;
+    }
+};
+
+class WallShadows : public ShadowTest, public testing::WithParamInterface<shadow_case> {};
+
+TEST_P(WallShadows, LeavingCutsOutDrawsWhatEveryCutDraws) {
+    const shadow_case& c = GetParam();
+    planx::settings().draw_3d = c.draw_3d;
+    styles(c.pouche);
+    const both got = draw_both(c.walls);
+    EXPECT_EQ(got.left_out > 0, c.left_out) << got.left_out << " cuts left out";
+    ASSERT_EQ(got.beside.size(), got.every.size());
+    ASSERT_FALSE(got.every.empty());
+    for (std::size_t i = 0; i < got.every.size(); ++i) EXPECT_EQ(got.beside[i], got.every[i]) << "entity " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WallShadows, testing::ValuesIn(shadow_cases), case_name<shadow_case>);
+
+// Stars drawn from a seeded generator: of 5 to 16 walls at any angles and lengths, mostly plain,
+// some drawn inwards, lower, sloped, thin or off their baselines, one at times passing through,
+// in 2D and 3D. Each draws as with every cut.
+TEST_F(ShadowTest, StarsOfAnyWallsDrawAsWithEveryCut) {
+    std::mt19937 random(44);
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+    long left_out = 0;
+    for (int star = 0; star < 24; ++star) {
+        SCOPED_TRACE(star);
+        planx::settings().draw_3d = star % 3 == 2 ? 1 : 0;
+        styles(star % 5 == 4);
+        const int n = std::uniform_int_distribution<int>(5, 16)(random);
+        std::vector<shadow_wall> walls;
+        bool through = false;
+        for (int k = 0; k < n; ++k) {
+            shadow_wall w{std::uniform_real_distribution<double>(0, 360)(random)};
+            w.length = std::uniform_real_distribution<double>(40, 160)(random);
+            w.inward = chance(0.3);
+            if (chance(0.08)) w.height = 60;
+            if (chance(0.08)) w.far_z = 25;
+            if (chance(0.04)) w.style = chance(0.5) ? "thin" : "offset";
+            if (!through && chance(0.05)) w.through = through = true;
+            walls.push_back(w);
+        }
+        const both got = draw_both(walls);
+        left_out += got.left_out;
+        ASSERT_EQ(got.beside.size(), got.every.size());
+        for (std::size_t i = 0; i < got.every.size(); ++i) EXPECT_EQ(got.beside[i], got.every[i]) << "entity " << i;
+    }
+    EXPECT_GT(left_out, 0);
+}
 
 // Walls whose band lies wholly left of the baseline, many at one point: each band's line is paired
 // with its neighbours', not with the lines of walls across the star that it would also reach,
