@@ -239,6 +239,20 @@ PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& ke
     return p;
 }
 
+void append_packed(const GroupList& groups, std::vector<std::byte>& out) {
+    const std::size_t at = out.size();
+    out.resize(at + groups_size(groups));
+    Writer w(out.data() + at);
+    write_groups(w, groups);
+}
+
+void append_packed(const Xdata& xdata, std::vector<std::byte>& out) {
+    const std::size_t at = out.size();
+    out.resize(at + xdata_size(xdata));
+    Writer w(out.data() + at);
+    write_xdata(w, xdata);
+}
+
 void PackBuilder::Buffer::enlarge(std::size_t n) {
     std::size_t cap = std::max({capacity * 2, size + n, std::size_t{256}});
     auto more = std::make_unique_for_overwrite<std::byte[]>(cap);

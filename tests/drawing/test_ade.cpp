@@ -92,6 +92,41 @@ TEST_F(Ade, ReadAndWriteBack) {
     }
 }
 
+// Field texts taken apart, with and without escapes: the kind, the record style, name and value.
+TEST_F(Ade, FieldTextsTakenApart) {
+    struct Case {
+        const char* text;
+        bool numeric, own, complete;
+        const char *style, *name, *value;
+    } cases[] = {
+        {"#_NRV|door|cost=100", true, true, true, "door", "cost", "100"},
+        {"_NRV|door|hardware=SET 1", false, true, true, "door", "hardware", "SET 1"},
+        {"_NRV|r|a=b=c", false, true, true, "r", "a", "b=c"},
+        {"_NRV|r|flag", false, true, true, "r", "flag", ""},
+        {"_NRV|r|", false, true, true, "r", "", ""},
+        {"_NRV|a|b|c=d", false, true, true, "a", "b|c", "d"},
+        {"_NRV|door", false, true, false, "door", "", ""},
+        {"_NRV", false, true, false, "", "", ""},
+        {"_NRVX|a|b=c", false, true, true, "a", "b", "c"},
+        {"#_NRV|s\\|t|n\\=m=v\\\\", true, true, true, "s|t", "n=m", "v\\"},
+        {"_NRV|a\\|b", false, true, false, "a|b", "", ""},
+        {"_NRV|r|n=a\\", false, true, true, "r", "n", "a\\"},
+        {"supplier=acme", false, false, true, "", "supplier", "acme"},
+        {"#N=5|6", true, false, true, "", "N", "5|6"},
+        {"FLAG", false, false, true, "", "FLAG", ""},
+    };
+    ade_field f;
+    for (const auto& c : cases) {
+        ade_field_parse(c.text, f);
+        EXPECT_EQ(f.numeric, c.numeric) << c.text;
+        EXPECT_EQ(f.own, c.own) << c.text;
+        EXPECT_EQ(f.complete, c.complete) << c.text;
+        EXPECT_EQ(f.style, c.style) << c.text;
+        EXPECT_EQ(f.name, c.name) << c.text;
+        EXPECT_EQ(f.value, c.value) << c.text;
+    }
+}
+
 TEST_F(Ade, ChangedValuesAreWrittenWithTheirSeparatorsEscaped) {
     resbuf* xd = ade_data({"_NRV|door_rec|COST=12", "NOTE=abc", "FLAG"});
     nlist* groups = nullptr;
