@@ -9,7 +9,8 @@
 //    linear.
 //
 // Usage: open_save_bench [FOLDER [SIZE_MB...]]   (default build/bench 10 50 200; the drawings,
-// scripts and outputs go in FOLDER; PLANX_BENCH_EXE=path runs another build's planx)
+// scripts and outputs go in FOLDER; PLANX_BENCH_EXE=path runs another build's planx;
+// OPEN_SAVE_BENCH_KEEP=1 keeps the drawings grown, NAME_SIZEmb.dxf in FOLDER)
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -266,10 +267,11 @@ OpenSave open_save(const std::string& folder, const std::string& sample, const s
         planx_wall = std::min(planx_wall, r.seconds);
         t = std::min(t, r.cpu);
     }
-    // The drawings are large and the disk is shared: none is kept.
+    // The drawings are large and the disk is shared: none is kept, unless OPEN_SAVE_BENCH_KEEP
+    // asks to keep the drawings read (for a profiler).
     fs::remove(out);
     fs::remove(folder + "/" + name + "_copy.dxf");
-    fs::remove(in);
+    if (std::getenv("OPEN_SAVE_BENCH_KEEP") == nullptr) fs::remove(in);
     return {size / 1e6, floor, t, static_cast<double>(peak - base_kb) * 1024 / size, floor_wall, planx_wall};
 }
 

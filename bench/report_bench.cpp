@@ -13,6 +13,7 @@
 #include "drawing/xtag.h"
 #include "host/host_setup.h"
 #include "host/session/in_source.h"
+#include "host/session/tr_transcript.h"
 #include "program/planx_register.h"
 #include "records/rep_def.h"
 #include "records/rep_output.h"
@@ -132,6 +133,11 @@ void schedule(const char* name, const char* layer, const std::string& dir, times
 
 times measure(int size) {
     planx::host::reset_host();
+    // As the console runs: the transcript goes out through a buffered stream and is not kept.
+    std::FILE* out = std::fopen("/dev/null", "w");
+    if (!out) std::abort();
+    planx::host::transcript().set_output(out);
+    planx::host::transcript().set_capture(false);
     host_calls_set(host_calls_ads());
     if (planx_register() != reg_status::ok) std::abort();
     settings_defaults();
@@ -152,6 +158,8 @@ times measure(int size) {
     schedule("windows.rpt", "WINDOWS", dir, t);
     std::string cmd = std::string("rm -rf ") + tmpl;
     if (std::system(cmd.c_str()) != 0) std::abort();
+    planx::host::transcript().set_output(nullptr);
+    std::fclose(out);
     return t;
 }
 

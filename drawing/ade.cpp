@@ -101,6 +101,22 @@ void ade_field_parse(std::string_view text, ade_field& out) {
         return;
     }
     out.own = true;
+    if (text.find('\\') == std::string_view::npos) {
+        // Nothing escaped (the common case): the separators are the first ones, the parts views.
+        const std::size_t bar1 = text.find('|');
+        const std::size_t bar2 = bar1 == std::string_view::npos ? bar1 : text.find('|', bar1 + 1);
+        if (bar2 == std::string_view::npos) {
+            out.complete = false;
+            if (bar1 != std::string_view::npos) out.style = text.substr(bar1 + 1);
+            return;
+        }
+        out.style = text.substr(bar1 + 1, bar2 - bar1 - 1);
+        const std::string_view rest = text.substr(bar2 + 1);
+        const std::size_t eq = rest.find('=');
+        out.name = rest.substr(0, eq);
+        if (eq != std::string_view::npos) out.value = rest.substr(eq + 1);
+        return;
+    }
     out.unescaped.reserve(text.size());  // unescaped parts are never longer than the text
     const std::size_t bar1 = find_unescaped(text, '|');
     const std::size_t bar2 = bar1 == std::string_view::npos ? bar1 : find_unescaped(text, '|', bar1 + 1);

@@ -5,6 +5,7 @@
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -217,10 +218,13 @@ void progress_count(const char* label, long* count) {
     // Printed once per item of long loops: the line goes out as it stands, not through a format.
     if (*count == 0) ads_prompt("\n");
     ++*count;
-    std::string line = "\r";
+    // One line's room kept from item to item: no allocation per item.
+    static thread_local std::string line;
+    line.assign("\r");
     line += label ? label : "";
     line += ' ';
-    line += std::to_string(*count);
+    char digits[24];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, *count).ptr);
     line += "     ";
     ads_prompt(line.c_str());
 }

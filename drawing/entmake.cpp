@@ -64,17 +64,6 @@ int send(resbuf* list, int mode) {
     return rc;
 }
 
-// 1 when a copy of the chain made for the host would equal it: every element is copied and no
-// handle would be cleared.
-bool sent_as_is(const resbuf* chain) {
-    for (; chain; chain = chain->rbnext) {
-        if (!rb_copyable(chain->restype)) return false;
-        ads_name e;
-        if (chain->restype == 1005 && (!chain->resval.rstring || ads_handent(chain->resval.rstring, e) != RTNORM))
-            return false;
-    }
-    return true;
-}
 
 // The nodes of a list that the host only reads and that goes right after: one block, linked
 // when complete, texts pointing at the record's own.
@@ -179,7 +168,8 @@ int props_checked(ent_header& h, int* color_out) {
     return 1;
 }
 
-int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* owner_extrusion) {
+// checked: the caller has found the record's xdata sent as is (xdata_sent_as_is).
+int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* owner_extrusion, bool checked = false) {
     const ent_kind& k = *ent_kind_of(code);
     auto& h = *static_cast<ent_header*>(rec);
     if (dialog_active(1)) return 0;
@@ -215,7 +205,7 @@ int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* own
     resbuf marker{};  // heads a lent chain that has no -3 of its own
     resbuf* copy = nullptr;
     resbuf* xdata = nullptr;
-    if (own && !material && sent_as_is(own)) {
+    if (own && !material && (checked || xdata_sent_as_is(own))) {
         // A copy would equal the record's own chain: the host reads that one.
         marker.restype = -3;
         marker.rbnext = own;
@@ -246,6 +236,24 @@ int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* own
 }
 
 }  // namespace
+
+int xdata_sent_as_is(const resbuf* chain) {
+    for (; chain; chain = chain->rbnext) {
+        if (!rb_copyable(chain->restype)) return 0;
+        ads_name e;
+        if (chain->restype == 1005 && (!chain->resval.rstring || ads_handent(chain->resval.rstring, e) != RTNORM))
+            return 0;
+    }
+    return 1;
+}
+
+int entmake_text_checked(ent_text& r, int mode, int coord_mode) {
+    return make_kind(ET_TEXT, &r, mode, coord_mode, nullptr, true);
+}
+
+int entmake_insert_checked(ent_insert& r, int mode, int coord_mode) {
+    return make_kind(ET_INSERT, &r, mode, coord_mode, nullptr, true);
+}
 
 int entmake_props(ent_header& h, resbuf** list) {
     int color = 0;

@@ -27,6 +27,14 @@ int entmake_shape(ent_shape& r, int mode, int coord_mode);
 int entmake_solid(ent_solid& r, int mode, int coord_mode);
 int entmake_text(ent_text& r, int mode, int coord_mode);
 int entmake_trace(ent_trace& r, int mode, int coord_mode);
+// 1 when a copy of the chain made for the host would equal it: every group is copied and no
+// handle would be cleared. A record's own chain that is sent as is goes to the host lent.
+int xdata_sent_as_is(const resbuf* chain);
+// For a caller that lends one chain to many records (the cells of a report row): the record's
+// xdata was found sent as is, and since then only values of groups other than handles changed,
+// so its handles are not looked up again. The entities are exactly those of the plain builders.
+int entmake_text_checked(ent_text& r, int mode, int coord_mode);
+int entmake_insert_checked(ent_insert& r, int mode, int coord_mode);
 // owner_extrusion: the owning POLYLINE's; null takes the world Z axis.
 int entmake_vertex(ent_vertex& r, int mode, int coord_mode, const ads_point owner_extrusion);
 // The SEQEND takes the owner's colour, space, linetype and layer when given; header groups only.

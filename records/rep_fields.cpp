@@ -243,10 +243,14 @@ void field_value_add(nlist* group, const char* name, const std::string& value) {
 }
 
 void field_name_set::add(std::string_view name) {
-    if (!has(name)) names_.emplace_back(name);
+    if (has(name)) return;
+    names_.emplace_back(name);
+    lengths_ |= length_bit(name.size());
 }
 
 bool field_name_set::has(std::string_view name) const {
+    // Most names asked about are of a length no name here has.
+    if (!(lengths_ & length_bit(name.size()))) return false;
     for (const std::string& n : names_)
         if (n.size() == name.size() && (n == name || name_icmp(n, name) == 0)) return true;
     return false;
@@ -284,8 +288,8 @@ template <class Sink>
 void object_values(const field_object& object, const std::string& kind, Sink& sink, const nlist* descriptions,
                    const field_name_set* wanted) {
     auto g = sink.group("PLANX");
-    auto want = [&](const char* name) { return !wanted || wanted->has(name); };
-    auto add = [&](const char* name, std::string_view value) {
+    auto want = [&](std::string_view name) { return !wanted || wanted->has(name); };
+    auto add = [&](std::string_view name, std::string_view value) {
         if (want(name)) sink.add(g, name, value);
     };
     auto description = [&](const char* of, const std::string& style, std::string_view& out) {
@@ -296,7 +300,7 @@ void object_values(const field_object& object, const std::string& kind, Sink& si
         return true;
     };
     // A number is written only for the names asked for.
-    auto add_real = [&](const char* name, double v) {
+    auto add_real = [&](std::string_view name, double v) {
         if (want(name)) sink.add(g, name, sink.number(v));
     };
     if (kind == "BASELINE") {
@@ -321,17 +325,12 @@ void object_values(const field_object& object, const std::string& kind, Sink& si
         return;
     }
     struct opening_names {
-        const char* kind;
-        const char* objtype;
-        const char* style;
-        const char* desc;
-        const char* height;
-        const char* width;
+        std::string_view kind, objtype, style, desc, height, width;  // style empty: none
     };
-    static const opening_names openings[] = {
+    static constexpr opening_names openings[] = {
         {"WINDOW", "WINDOW", "_win_style", "_win_description", "_win_height", "_win_width"},
         {"DOOR", "DOOR", "_door_style", "_door_description", "_door_height", "_door_width"},
-        {"CUSTOM_OPENING", "CUSTOM OPENING", nullptr, nullptr, "_cust_height", "_cust_width"},
+        {"CUSTOM_OPENING", "CUSTOM OPENING", {}, {}, "_cust_height", "_cust_width"},
     };
     for (const opening_names& o : openings) {
         if (kind != o.kind) continue;
@@ -339,11 +338,11 @@ void object_values(const field_object& object, const std::string& kind, Sink& si
         resbuf* own = object.section(planx_app);
         std::string style;
         std::string_view desc;
-        if (o.style && xtag_get_string(own, tag_style, style, 1)) {
+        if (!o.style.empty() && xtag_get_string(own, tag_style, style, 1)) {
             const std::string_view kept = sink.keep(style);
             add("_style", kept);
             add(o.style, kept);
-            if (description(o.kind, style, desc)) {
+            if (description(o.kind.data(), style, desc)) {  // the literals end in a NUL
                 add("_description", desc);
                 add(o.desc, desc);
             }

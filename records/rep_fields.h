@@ -13,6 +13,7 @@
 #include "records/rep_def.h"
 #include "records/rep_values.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -72,7 +73,9 @@ public:
     bool has(std::string_view name) const;
 
 private:
+    static std::uint64_t length_bit(std::size_t n) { return std::uint64_t{1} << (n < 63 ? n : 63); }
     std::vector<std::string> names_;  // few: looked through in order
+    std::uint64_t lengths_ = 0;       // a bit for each length of a name in names_
 };
 
 // The program's fields of the object (descriptions: groups "WALL", "DOOR", "WINDOW" of

@@ -158,9 +158,10 @@ struct placer {
         }
         return 1;
     }
-    // xdata (may be null) is lent: the caller keeps and frees it.
+    // xdata (may be null) is lent: the caller keeps and frees it. checked: xdata_sent_as_is
+    // found it so (entmake_text_checked).
     int text(const ent_text& style, const std::string& value, double x, double y, int hjust, int vjust,
-             double rotation, const resbuf* xdata) const {
+             double rotation, const resbuf* xdata, bool checked = false) const {
         text_rec t;
         t.r = style;
         t.r.xdata = const_cast<resbuf*>(xdata);
@@ -171,11 +172,13 @@ struct placer {
         t.r.hjust = hjust;
         t.r.vjust = vjust;
         t.r.rotation = rotation;
-        const int made = entmake_text(t.r, ENT_MAKE, COORD_WCS);
+        const int made =
+            checked ? entmake_text_checked(t.r, ENT_MAKE, COORD_WCS) : entmake_text(t.r, ENT_MAKE, COORD_WCS);
         t.r.xdata = nullptr;
         return made;
     }
-    int symbol_insert(const std::string& block, double x, double y, double h, const resbuf* xdata) const {
+    int symbol_insert(const std::string& block, double x, double y, double h, const resbuf* xdata,
+                      bool checked) const {
         insert_rec ins;
         header_from(ins.r.h, comp(REP_PROP_BODY_TEXT));
         ent_set_text(ins.r.block, block.c_str());
@@ -184,7 +187,8 @@ struct placer {
         ins.r.point[Z] = 0.0;
         ins.r.xscale = ins.r.yscale = ins.r.zscale = h;
         ins.r.xdata = const_cast<resbuf*>(xdata);
-        const int made = entmake_insert(ins.r, ENT_MAKE, COORD_WCS);
+        const int made =
+            checked ? entmake_insert_checked(ins.r, ENT_MAKE, COORD_WCS) : entmake_insert(ins.r, ENT_MAKE, COORD_WCS);
         ins.r.xdata = nullptr;
         return made;
     }
@@ -381,8 +385,10 @@ int placer::draw_rows(report_rows::iterator& next, double& y, double page_length
         int line_id = REP_PROP_SUBTOTAL_LINES;
         if (data && !(following != rows.end() && following->kind == REP_ROW_SUBTOTAL)) line_id = REP_PROP_HBODY;
         double x = 0.0, row_height = 0.0;
-        // The cells of a data row carry the same handles: one chain, its field number set per cell.
+        // The cells of a data row carry the same handles: one chain, its field number set per cell,
+        // its handles looked up once.
         rb_owner cell_x;
+        bool checked = false;
         for (std::size_t i = 0; i < def.fields.size(); ++i) {
             const report_field& f = def.fields[i];
             if (f.spec.invisible) continue;
@@ -394,6 +400,7 @@ int placer::draw_rows(report_rows::iterator& next, double& y, double page_length
                     if (!data) return nullptr;
                     if (!cell_x) {
                         cell_x.reset(cell_xdata(f.index, row.handles));
+                        checked = xdata_sent_as_is(cell_x.get()) != 0;
                     } else {
                         resbuf* chain = cell_x.release();
                         xtag_set_int(&chain, REP_TAG_FIELD, f.index, planx_app);
@@ -409,17 +416,18 @@ int placer::draw_rows(report_rows::iterator& next, double& y, double page_length
                         double sx = x + m;
                         if (f.spec.body_just == REP_JUST_CENTER) sx = x + w / 2 - h / 2;
                         else if (f.spec.body_just == REP_JUST_RIGHT) sx = x + w - m - h;
-                        if (!symbol_insert(symbol[i], sx, ty, h, xdata())) return 0;
+                        const resbuf* lent = xdata();
+                        if (!symbol_insert(symbol[i], sx, ty, h, lent, checked)) return 0;
                     }
                 } else if (!shown.empty()) {
                     double ly = ty;
                     const std::vector<std::string> lines = text_lines(shown);
+                    const bool center = f.spec.body_just == REP_JUST_CENTER;
+                    const bool right = !center && f.spec.body_just == REP_JUST_RIGHT;
+                    const double tx = center ? x + w / 2 : right ? x + w - m : x + m;
                     for (const std::string& l : lines) {
-                        int ok = 0;
-                        if (f.spec.body_just == REP_JUST_CENTER) ok = text(style, l, x + w / 2, ly, 1, 0, 0.0, xdata());
-                        else if (f.spec.body_just == REP_JUST_RIGHT) ok = text(style, l, x + w - m, ly, 2, 0, 0.0, xdata());
-                        else ok = text(style, l, x + m, ly, 0, 0, 0.0, xdata());
-                        if (!ok) return 0;
+                        const resbuf* lent = xdata();
+                        if (!text(style, l, tx, ly, center ? 1 : right ? 2 : 0, 0, 0.0, lent, checked)) return 0;
                         ly -= line_spacing * h;
                     }
                     cell_height = 2 * h + static_cast<double>(lines.size() - 1) * line_spacing * h;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -181,7 +182,7 @@ namespace {
 // of thousands of objects matches patterns and formats each distinct value once.
 struct collect_cache {
     const report_fields& fields;
-    std::unordered_map<std::string, const report_field*> sources;
+    std::vector<std::pair<std::string, const report_field*>> sources;
     std::unordered_map<std::string, const report_field*> names;
     std::unordered_map<std::string, report_cell> cells;
     field_layer_cache layers;
@@ -189,14 +190,17 @@ struct collect_cache {
 
     // Distinct values beyond this are formatted each time (handles, lengths): no unbounded table.
     static constexpr std::size_t max_cells = 1 << 14;
+    static constexpr std::size_t max_sources = 64;
 
     explicit collect_cache(const report_fields& f) : fields(f) {}
 
     const report_field* source(std::string_view group) {
-        key.assign(group);
-        auto it = sources.find(key);
-        if (it == sources.end()) it = sources.emplace(key, field_source_match(fields, key)).first;
-        return it->second;
+        // Few sources recur (the program's, the host's, a record style or two): looked through.
+        for (const auto& [name, field] : sources)
+            if (name == group) return field;
+        if (sources.size() >= max_sources) return field_source_match(fields, std::string(group));
+        sources.emplace_back(std::string(group), field_source_match(fields, std::string(group)));
+        return sources.back().second;
     }
 
     const report_field* name(std::string_view group, std::string_view value_name) {
@@ -231,50 +235,193 @@ struct row_shape {
     std::size_t slot = SIZE_MAX;  // for the caller: the merged row these cells went to
 };
 
+// A hash of the texts of an object's values, taken as they are read, so that a set met before is
+// found without building its key.
+class text_hash {
+public:
+    void add(std::string_view text) {
+        const char* p = text.data();
+        const std::size_t n = text.size();
+        mix(n);
+        // Whole words; the tail as one word read from the end (the length is mixed in already).
+        if (n >= 8) {
+            std::size_t i = 0;
+            for (; i + 8 <= n; i += 8) mix(word(p + i));
+            if (i < n) mix(word(p + n - 8));
+        } else if (n >= 4) {
+            std::uint32_t a, b;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            mix(a | std::uint64_t{b} << 32);
+        } else if (n > 0) {
+            const auto u = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+            mix(u(0) | u(n / 2) << 8 | u(n - 1) << 16);
+        }
+    }
+    void end_group() { mix(0x9e3779b97f4a7c15ull); }
+    std::uint64_t value() const { return h_ ^ (h_ >> 29); }
+
+private:
+    static std::uint64_t word(const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    void mix(std::uint64_t w) {
+        h_ = (h_ ^ w) * 0xff51afd7ed558ccdull;
+        h_ ^= h_ >> 32;
+    }
+    std::uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
 class row_shapes {
 public:
-    // The key of the groups' values, in the room kept here; the matching sources only.
-    const std::string& key_of(const field_value_groups& groups, collect_cache& cache) {
-        key_.clear();
+    // The shape kept for the groups' values (the matching sources only), or null; its hash stays
+    // for keep.
+    // matched: by group, whether a field's source pattern fits its name.
+    row_shape* find(const field_value_groups& groups, const std::vector<char>& matched) {
+        text_hash h;
         for (std::size_t gi = 0; gi < groups.size(); ++gi) {
             const field_value_groups::group& g = groups[gi];
-            if (!cache.source(g.source)) continue;
-            add(g.source);
+            if (!matched[gi]) continue;
+            h.add(g.source);
             for (const field_value& v : g.values) {
-                add(v.name);
-                add(v.value);
+                h.add(v.name);
+                h.add(v.value);
             }
-            key_ += '\x02';
+            h.end_group();
         }
-        return key_;
+        hash_ = h.value();
+        auto it = first_.find(hash_);
+        for (std::size_t at = it == first_.end() ? npos : it->second; at != npos; at = shapes_[at].next)
+            if (same(shapes_[at].key, groups, matched)) return &shapes_[at].shape;
+        return nullptr;
     }
-    row_shape* find(const std::string& key) {
-        auto it = shapes_.find(key);
-        return it == shapes_.end() ? nullptr : &it->second;
-    }
-    // Null when the table is full.
-    row_shape* keep(const std::string& key, const std::vector<report_cell>& cells) {
+    // Keeps the cells for the groups last given to find; null when the table is full. The
+    // reference lasts as long as the table.
+    row_shape* keep(const field_value_groups& groups, const std::vector<char>& matched,
+                    const std::vector<report_cell>& cells) {
         if (shapes_.size() >= max_shapes) return nullptr;
-        return &shapes_.emplace(key, row_shape{cells}).first->second;
+        entry& e = shapes_.emplace_back();
+        e.shape.cells = cells;
+        for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+            const field_value_groups::group& g = groups[gi];
+            if (!matched[gi]) continue;
+            add(e.key, g.source);
+            for (const field_value& v : g.values) {
+                add(e.key, v.name);
+                add(e.key, v.value);
+            }
+            e.key += '\x02';
+        }
+        auto [it, fresh] = first_.emplace(hash_, shapes_.size() - 1);
+        if (!fresh) {
+            e.next = it->second;
+            it->second = shapes_.size() - 1;
+        }
+        return &e.shape;
     }
 
 private:
-    // Each text with its length in front: no text can run into the next.
-    void add(std::string_view text) {
+    static constexpr std::size_t npos = SIZE_MAX;
+    struct entry {
+        row_shape shape;
+        std::string key;  // the texts, each with its length in front, a 2 after each group
+        std::size_t next = npos;  // the next shape of the same hash
+    };
+
+    // Short texts (most values) compared in place rather than through a call.
+    static bool equal_bytes(const char* a, const char* b, std::size_t n) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    static void add(std::string& key, std::string_view text) {
         const std::uint32_t n = static_cast<std::uint32_t>(text.size());
-        key_.append(reinterpret_cast<const char*>(&n), sizeof n);
-        key_ += text;
+        key.append(reinterpret_cast<const char*>(&n), sizeof n);
+        key += text;
+    }
+    // Whether the key holds exactly the groups' texts.
+    static bool same(const std::string& key, const field_value_groups& groups, const std::vector<char>& matched) {
+        std::size_t at = 0;
+        auto take = [&](std::string_view text) {
+            std::uint32_t n = 0;
+            if (key.size() - at < sizeof n) return false;
+            std::memcpy(&n, key.data() + at, sizeof n);
+            at += sizeof n;
+            if (n != text.size() || key.size() - at < n || !equal_bytes(key.data() + at, text.data(), n)) return false;
+            at += n;
+            return true;
+        };
+        for (std::size_t gi = 0; gi < groups.size(); ++gi) {
+            const field_value_groups::group& g = groups[gi];
+            if (!matched[gi]) continue;
+            if (!take(g.source)) return false;
+            for (const field_value& v : g.values)
+                if (!take(v.name) || !take(v.value)) return false;
+            if (at == key.size() || key[at] != '\x02') return false;
+            ++at;
+        }
+        return at == key.size();
     }
 
     static constexpr std::size_t max_shapes = 1 << 12;
-    std::unordered_map<std::string, row_shape> shapes_;
-    std::string key_;
+    std::deque<entry> shapes_;  // a deque: shapes handed out do not move
+    std::unordered_map<std::uint64_t, std::size_t> first_;  // by hash: the latest shape of it
+    std::uint64_t hash_ = 0;
 };
 
-struct ename_hash {
-    std::size_t operator()(const std::pair<int64_t, int64_t>& e) const noexcept {
-        return std::hash<int64_t>()(e.first) * 31 + std::hash<int64_t>()(e.second);
+// The entities met, by name: open addressing over a table kept at most half full.
+class ename_set {
+public:
+    explicit ename_set(std::size_t expected) {
+        std::size_t n = 16;
+        while (n < 2 * expected) n *= 2;
+        slots_.assign(n, {});
     }
+    // False when the name was there already.
+    bool insert(const ads_name e) {
+        const std::pair<int64_t, int64_t> key{e[0], e[1]};
+        if (key == empty_key) {
+            const bool fresh = !has_empty_;
+            has_empty_ = true;
+            return fresh;
+        }
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        return place(key);
+    }
+
+private:
+    static constexpr std::pair<int64_t, int64_t> empty_key{0, 0};
+
+    std::size_t slot_of(const std::pair<int64_t, int64_t>& k) const {
+        std::uint64_t h = static_cast<std::uint64_t>(k.first) * 0x9e3779b97f4a7c15ull ^
+                          static_cast<std::uint64_t>(k.second) * 0xc2b2ae3d27d4eb4full;
+        h ^= h >> 31;
+        return static_cast<std::size_t>(h) & (slots_.size() - 1);
+    }
+    bool place(const std::pair<int64_t, int64_t>& k) {
+        for (std::size_t i = slot_of(k);; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i] == k) return false;
+            if (slots_[i] == empty_key) {
+                slots_[i] = k;
+                ++count_;
+                return true;
+            }
+        }
+    }
+    void grow() {
+        std::vector<std::pair<int64_t, int64_t>> old(slots_.size() * 2, empty_key);
+        old.swap(slots_);
+        count_ = 0;
+        for (const auto& k : old)
+            if (k != empty_key) place(k);
+    }
+
+    std::vector<std::pair<int64_t, int64_t>> slots_;
+    std::size_t count_ = 0;
+    bool has_empty_ = false;
 };
 
 // Reads the objects of the selection into cells and hands each object's non-empty cells to
@@ -294,11 +441,11 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
     for (const report_field& f : fields)
         if (source_matches(f.source, "PLANX")) planx_names.add(f.name);
     field_value_groups groups;  // one object's, its room reused from object to object
-    std::unordered_set<std::pair<int64_t, int64_t>, ename_hash> reported;
+    std::vector<char> matched;  // by group: whether a field's source fits it
     long progress = 0, filtered = 0, without = 0;
     int32_t n = 0;
     if (ads_sslength(selection, &n) != RTNORM) n = 0;
-    reported.reserve(static_cast<std::size_t>(n));
+    ename_set reported(static_cast<std::size_t>(n));
     int made = 0;
     for (int32_t i = 0; i < n; ++i) {
         ads_name as_picked;
@@ -312,7 +459,7 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
             ++filtered;
             continue;
         }
-        if (!reported.insert({e[0], e[1]}).second) {
+        if (!reported.insert(e)) {
             ++filtered;
             continue;
         }
@@ -331,14 +478,16 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
         const resbuf* h = group_of(object.data, 5);
         const std::string handle = h && h->resval.rstring ? h->resval.rstring : "";
         if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.push_back(handle);
-        const std::string& key = shapes.key_of(groups, cache);
-        row_shape* shape = shapes.find(key);
+        matched.clear();
+        for (std::size_t gi = 0; gi < groups.size(); ++gi)
+            matched.push_back(cache.source(groups[gi].source) != nullptr);
+        row_shape* shape = shapes.find(groups, matched);
         if (!shape) {
             cells.clear();
             bool warned = false;
             for (std::size_t gi = 0; gi < groups.size(); ++gi) {
                 const field_value_groups::group& g = groups[gi];
-                if (!cache.source(g.source)) continue;
+                if (!matched[gi]) continue;
                 for (const field_value& v : g.values) {
                     const report_field* f = cache.name(g.source, v.name);
                     if (!f) continue;
@@ -353,7 +502,7 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
                     cells.push_back(cache.cell(*f, v.value));
                 }
             }
-            if (!warned) shape = shapes.keep(key, cells);
+            if (!warned) shape = shapes.keep(groups, matched, cells);
         }
         const std::vector<report_cell>& got = shape ? shape->cells : cells;
         if (!got.empty()) take(shape, got, handle, made++);

@@ -13,7 +13,7 @@ void field_value_groups::clear() {
 
 field_value_groups::group* field_value_groups::find(std::string_view source) {
     for (std::size_t i : order_)
-        if (name_icmp(pool_[i].source, source) == 0) return &pool_[i];
+        if (pool_[i].source.size() == source.size() && name_icmp(pool_[i].source, source) == 0) return &pool_[i];
     return nullptr;
 }
 
@@ -52,11 +52,20 @@ std::uint64_t bits_of(double v) {
 }  // namespace
 
 const std::string_view* field_value_groups::number_known(double v) const {
-    auto it = numbers_.find(bits_of(v));
+    const std::uint64_t b = bits_of(v);
+    // The first few numbers met (most schedules have no more sizes) are looked through in order.
+    for (const auto& [bits, text] : few_numbers_)
+        if (bits == b) return &text;
+    auto it = numbers_.find(b);
     return it == numbers_.end() ? nullptr : &it->second;
 }
 
 std::string_view field_value_groups::number_keep(double v, std::string text) {
-    if (numbers_.size() >= max_numbers) return keep(std::move(text));
-    return numbers_.emplace(bits_of(v), number_texts_.emplace_back(std::move(text))).first->second;
+    if (few_numbers_.size() + numbers_.size() >= max_numbers) return keep(std::move(text));
+    const std::string_view kept = number_texts_.emplace_back(std::move(text));
+    if (few_numbers_.size() < max_few_numbers) {
+        few_numbers_.reserve(max_few_numbers);  // never moves: number_known's answer stays good
+        return few_numbers_.emplace_back(bits_of(v), kept).second;
+    }
+    return numbers_.emplace(bits_of(v), kept).first->second;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct field_value {
@@ -55,7 +56,9 @@ private:
     std::vector<std::size_t> order_;
     std::deque<std::string> store_;
     // Texts of numbers by their bits: the same sizes recur from object to object.
+    std::vector<std::pair<std::uint64_t, std::string_view>> few_numbers_;
     std::unordered_map<std::uint64_t, std::string_view> numbers_;
     std::deque<std::string> number_texts_;
     static constexpr std::size_t max_numbers = 1 << 12;
+    static constexpr std::size_t max_few_numbers = 16;
 };

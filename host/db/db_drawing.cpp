@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <stdexcept>
+#include <type_traits>
 #include <cstdint>
 #include <limits>
 
@@ -197,41 +200,13 @@ void Drawing::set_packed(Record& r, const PackedLists& p) {
 
 // A record's content as it was: reverting puts it back and keeps what it replaces. The id, the
 // handle and what the placements keep (dead, listed, a definition's members) stay as they are.
-//
-// A change that replaces only lists (the extended data, and the groups too when it replaces them:
-// entmod) keeps those lists alone, taken over from the record, which is left without them for the
-// caller to set anew: nothing else of the record is copied, and a list still packed stays where
-// it is in the drawing's store, named only. Reverting gives them back and takes over the lists
-// that replaced them.
 class Drawing::Image final : public Change {
 public:
     explicit Image(const Record& r) : id_(r.id), saved_(copy(r)) {}
-    Image(Record& r, bool groups_too) : id_(r.id), lists_only_(true), groups_too_(groups_too) {
-        packed_ = r.packed_;
-        groups_size_ = r.groups_size_;
-        kept_size_ = r.kept_size_;
-        xdata_size_ = r.xdata_size_;
-        view_form_ = r.view_form_;
-        Record::Lists* l = r.lists_.get();
-        if (groups_too) {
-            groups_packed_ = r.groups_packed_;
-            if (!groups_packed_ && l != nullptr) groups_.swap(l->groups);
-            r.groups_packed_ = false;
-        }
-        xdata_packed_ = r.xdata_packed_;
-        if (!xdata_packed_ && l != nullptr) xdata_.swap(l->xdata);
-        r.xdata_packed_ = false;
-    }
 
     std::unique_ptr<Change> revert(Drawing& d) override {
         Record* cur = d.mutable_record(id_);
         if (cur == nullptr) return nullptr;
-        if (lists_only_) {
-            auto back = std::make_unique<Image>(*cur, groups_too_);
-            put_lists(*cur);
-            d.restale(*cur);
-            return back;
-        }
         auto back = std::make_unique<Image>(*cur);
         if (cur->kind == RecordKind::Entity) {
             auto& e = static_cast<Entity&>(*cur);
@@ -263,74 +238,245 @@ private:
         from.dead_ = cur.dead_;
         from.listed_ = cur.listed_;
     }
-    void put_lists(Record& cur) {
-        // The store's place of the lists packed: the record's own, or none since a whole image
-        // of it came back (its lists are all its own then).
-        if ((groups_too_ && groups_packed_) || xdata_packed_) {
-            cur.packed_ = packed_;
-            cur.groups_size_ = groups_size_;
-            cur.kept_size_ = kept_size_;
-            cur.xdata_size_ = xdata_size_;
-        }
-        Record::Lists& l = cur.lists();
-        if (groups_too_) {
-            l.groups.swap(groups_);
-            cur.groups_packed_ = groups_packed_;
-        }
-        l.xdata.swap(xdata_);
-        cur.xdata_packed_ = xdata_packed_;
-        cur.view_form_ = view_form_;
-    }
 
     ObjId id_;
-    std::unique_ptr<Record> saved_;  // the whole record; null for lists only
-    // Lists only:
-    bool lists_only_ = false, groups_too_ = false;
-    bool groups_packed_ = false, xdata_packed_ = false;
-    const std::byte* packed_ = nullptr;
-    std::uint32_t groups_size_ = 0, kept_size_ = 0, xdata_size_ = 0;
-    const fs::CodePage* view_form_ = nullptr;
-    GroupList groups_;
-    Xdata xdata_;
+    std::unique_ptr<Record> saved_;
 };
 
-// A record put in its list (placed) or taken out of it at `index`; reverting does the other.
-class Drawing::Placement final : public Change {
+namespace {
+
+using ByteList = std::vector<std::byte>;
+
+// A run is read only newest first, from its end back: its numbers are LEB128 with the bytes in
+// reverse order, so that each one ends where it is read from whatever comes before it.
+void put_back_number(ByteList& out, std::uint64_t n) {
+    std::byte b[10];
+    int k = 0;
+    do {
+        const auto low = static_cast<unsigned>(n & 0x7f);
+        n >>= 7;
+        b[k++] = static_cast<std::byte>(low | (n != 0 ? 0x80u : 0u));
+    } while (n != 0);
+    while (k > 0) out.push_back(b[--k]);
+}
+
+std::uint64_t take_back_number(const ByteList& in, std::size_t& end) {
+    std::uint64_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto c = std::to_integer<unsigned>(in[--end]);
+        n |= static_cast<std::uint64_t>(c & 0x7f) << shift;
+        if ((c & 0x80) == 0) return n;
+    }
+}
+
+// Within a lists change, read from its start: plain LEB128.
+void put_number(ByteList& out, std::uint64_t n) {
+    while (n >= 0x80) {
+        out.push_back(static_cast<std::byte>((n & 0x7f) | 0x80));
+        n >>= 7;
+    }
+    out.push_back(static_cast<std::byte>(n));
+}
+
+std::uint64_t take_number(Bytes in, std::size_t& at) {
+    std::uint64_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto c = std::to_integer<unsigned>(in[at++]);
+        n |= static_cast<std::uint64_t>(c & 0x7f) << shift;
+        if ((c & 0x80) == 0) return n;
+    }
+}
+
+// Differences of ids and places, mostly small either way.
+std::uint64_t zigzag(std::uint64_t difference) {
+    const auto v = static_cast<std::int64_t>(difference);
+    return (difference << 1) ^ static_cast<std::uint64_t>(v >> 63);
+}
+std::uint64_t unzigzag(std::uint64_t u) { return (u >> 1) ^ (~(u & 1) + 1); }
+
+// A list's packed bytes before a change against those after: the after's first `same_front` and
+// last `same_back` bytes with `between` in the middle make the before.
+void put_difference(ByteList& out, Bytes before, Bytes after) {
+    const std::size_t most = std::min(before.size(), after.size());
+    std::size_t front = 0;
+    while (front < most && before[front] == after[front]) ++front;
+    std::size_t back = 0;
+    while (back < most - front && before[before.size() - 1 - back] == after[after.size() - 1 - back]) ++back;
+    put_number(out, front);
+    put_number(out, back);
+    put_number(out, before.size() - front - back);
+    out.insert(out.end(), before.begin() + static_cast<std::ptrdiff_t>(front),
+               before.end() - static_cast<std::ptrdiff_t>(back));
+}
+
+// The packed bytes of a record's list: its place in the store, or its decoded list packed into
+// `room`.
+template <class List>
+Bytes packed_of(bool packed, Bytes in_store, const List* decoded, ByteList& room) {
+    if (packed) return in_store;
+    room.clear();
+    if (decoded != nullptr) append_packed(*decoded, room);
+    return Bytes(room.data(), room.size());
+}
+
+constexpr unsigned kListsGroups = 1;  // the groups were replaced too
+constexpr unsigned kListsView = 2;    // the view form differed: the other one follows
+
+}  // namespace
+
+// Small changes one after another, as one change of a few bytes each: records placed, taken out,
+// erased or brought back, and lists replaced (their bytes that differ only). Each is noted as
+// numbers relative to the one before it, so that a run of new records placed at the end costs
+// two bytes a record. Reverting goes newest first and answers the run that takes it back.
+class Drawing::Run final : public Change {
 public:
-    Placement(ObjId id, std::size_t index, bool placed) : id_(id), index_(index), placed_(placed) {}
+    enum Kind : unsigned { Placed, TakenOut, WasLive, WasErased, Lists };
+
+    // A record placed, or taken out, at `index` of its list.
+    void add_place(ObjId id, std::size_t index, bool placed) {
+        put_back_number(bytes_, zigzag(index - last_index_));
+        last_index_ = index;
+        head(placed ? Placed : TakenOut, id);
+    }
+    void add_erased(ObjId id, bool was) { head(was ? WasErased : WasLive, id); }
+    // A lists change: its bytes are appended to bytes() from `start` on, then it is closed.
+    ByteList& bytes() { return bytes_; }
+    void close_lists(ObjId id, std::size_t start) {
+        put_back_number(bytes_, bytes_.size() - start);
+        head(Lists, id);
+    }
 
     std::unique_ptr<Change> revert(Drawing& d) override {
-        Record* r = d.mutable_record(id_);
+        auto back = std::make_unique<Run>();
+        std::size_t end = bytes_.size();
+        ObjId id = last_id_;
+        std::size_t index = last_index_;
+        while (end > 0) {
+            const std::uint64_t h = take_back_number(bytes_, end);
+            const ObjId at_id = id;
+            id -= unzigzag(h >> 3);
+            switch (static_cast<Kind>(h & 7)) {
+            case Placed:
+            case TakenOut: {
+                const std::size_t at = index;
+                index -= unzigzag(take_back_number(bytes_, end));
+                revert_place(d, *back, at_id, at, (h & 7) == Placed);
+                break;
+            }
+            case WasLive:
+            case WasErased: revert_erased(d, *back, at_id, (h & 7) == WasErased); break;
+            case Lists: {
+                const std::size_t n = take_back_number(bytes_, end);
+                end -= n;
+                revert_lists(d, *back, at_id, Bytes(bytes_.data() + end, n));
+                break;
+            }
+            }
+        }
+        if (back->bytes_.empty()) return nullptr;
+        return back;
+    }
+
+private:
+    void head(Kind k, ObjId id) {
+        put_back_number(bytes_, zigzag(id - last_id_) << 3 | k);
+        last_id_ = id;
+    }
+
+    static void revert_place(Drawing& d, Run& back, ObjId id, std::size_t index, bool placed) {
+        Record* r = d.mutable_record(id);
         std::vector<ObjId>* list = r != nullptr ? d.list_of(*r) : nullptr;
-        if (list == nullptr) return nullptr;
-        if (placed_) {
+        if (list == nullptr) return;
+        if (placed) {
             // Where it was put, unless the list moved since; else looked for from the end, where
             // undo finds what was placed last.
-            std::size_t at = index_;
-            if (at >= list->size() || (*list)[at] != id_) {
-                auto it = std::find(list->rbegin(), list->rend(), id_);
-                if (it == list->rend()) return nullptr;
+            std::size_t at = index;
+            if (at >= list->size() || (*list)[at] != id) {
+                auto it = std::find(list->rbegin(), list->rend(), id);
+                if (it == list->rend()) return;
                 at = static_cast<std::size_t>(list->rend() - it) - 1;
             }
             list->erase(list->begin() + static_cast<std::ptrdiff_t>(at));
             r->listed_ = false;
-            d.set_dead(id_, true);
+            d.set_dead(id, true);
             d.restale(*r);
-            return std::make_unique<Placement>(id_, at, false);
+            back.add_place(id, at, false);
+            return;
         }
-        std::size_t at = std::min(index_, list->size());
-        list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), id_);
+        const std::size_t at = std::min(index, list->size());
+        list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), id);
         r->listed_ = true;
-        d.set_dead(id_, false);
+        d.set_dead(id, false);
         d.restale(*r);
-        return std::make_unique<Placement>(id_, at, true);
+        back.add_place(id, at, true);
     }
 
-private:
-    ObjId id_;
-    std::size_t index_;
-    bool placed_;
+    static void revert_erased(Drawing& d, Run& back, ObjId id, bool was) {
+        // Replaying: the journal notes nothing, the record is only marked as changed.
+        Record* r = d.edit(id);
+        if (r == nullptr) return;
+        back.add_erased(id, r->erased);
+        r->erased = was;
+    }
+
+    // One list's difference: the list as it is now packed, the one before made of it and put
+    // back decoded; the answer notes the difference the other way round.
+    template <class List>
+    static void revert_list(Bytes change, std::size_t& at, bool packed, Bytes in_store, List& list, ByteList& out) {
+        thread_local ByteList now_room, before;
+        const std::size_t front = take_number(change, at), tail = take_number(change, at);
+        const std::size_t between = take_number(change, at);
+        const Bytes middle = change.subspan(at, between);
+        at += between;
+        const Bytes now = packed_of(packed, in_store, packed ? nullptr : &list, now_room);
+        if (front + tail > now.size()) throw std::logic_error("undo journal out of step with the drawing");
+        before.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(front));
+        before.insert(before.end(), middle.begin(), middle.end());
+        before.insert(before.end(), now.end() - static_cast<std::ptrdiff_t>(tail), now.end());
+        put_difference(out, now, Bytes(before.data(), before.size()));
+        if constexpr (std::is_same_v<List, GroupList>) unpack_groups(Bytes(before.data(), before.size()), list);
+        else unpack_xdata(Bytes(before.data(), before.size()), list);
+    }
+
+    static void revert_lists(Drawing& d, Run& back, ObjId id, Bytes change) {
+        Record* cur = d.mutable_record(id);
+        if (cur == nullptr) return;
+        std::size_t at = 0;
+        const unsigned flags = std::to_integer<unsigned>(change[at++]);
+        ByteList& out = back.bytes_;
+        const std::size_t start = out.size();
+        out.push_back(static_cast<std::byte>(flags));
+        const fs::CodePage* view = cur->view_form_;
+        if ((flags & kListsView) != 0) {
+            std::memcpy(&view, change.data() + at, sizeof view);
+            at += sizeof view;
+            const auto* p = reinterpret_cast<const std::byte*>(&cur->view_form_);
+            out.insert(out.end(), p, p + sizeof view);
+        }
+        Record::Lists& l = cur->lists();
+        if ((flags & kListsGroups) != 0) {
+            revert_list(change, at, cur->groups_packed_, cur->packed_groups(), l.groups, out);
+            cur->groups_packed_ = false;
+        }
+        revert_list(change, at, cur->xdata_packed_, cur->packed_xdata(), l.xdata, out);
+        cur->xdata_packed_ = false;
+        cur->view_form_ = view;
+        d.restale(*cur);
+        back.close_lists(id, start);
+    }
+
+    ByteList bytes_;
+    ObjId last_id_ = 0;            // of the change noted last
+    std::size_t last_index_ = 0;   // of the placement noted last
 };
+
+Drawing::Run& Drawing::open_run() {
+    if (auto* run = dynamic_cast<Run*>(journal_->open_change())) return *run;
+    auto run = std::make_unique<Run>();
+    Run& r = *run;
+    journal_->note(std::move(run));
+    return r;
+}
 
 // A header variable as it was (absent, or its groups at its place in the header).
 class Drawing::HeaderImage final : public Change {
@@ -463,19 +609,52 @@ Record* Drawing::edit(ObjId id) {
     return r;
 }
 
-Record* Drawing::edit_replacing(ObjId id, bool groups_too) {
+bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs::CodePage* view) {
     Record* r = mutable_record(id);
-    if (r == nullptr) return nullptr;
+    if (r == nullptr) return false;
     changed();
     if (journal_->recording()) {
-        journal_->note(std::make_unique<Image>(*r, groups_too));
-    } else {
-        // The caller sets them anew: what is packed of them need not be decoded first.
-        if (groups_too) r->groups_packed_ = false;
-        r->xdata_packed_ = false;
+        // Both forms of each list packed, the one before noted as its difference from the one
+        // after; a list the packed form cannot hold makes a whole image instead.
+        thread_local ByteList before_g, after_g, before_x, after_x;
+        bool noted = false;
+        try {
+            const Record::Lists* l = r->lists_.get();
+            Bytes bg, ag;
+            if (groups != nullptr) {
+                bg = packed_of(r->groups_packed_, r->packed_groups(), l != nullptr ? &l->groups : nullptr, before_g);
+                ag = packed_of(false, {}, groups, after_g);
+            }
+            const Bytes bx = packed_of(r->xdata_packed_, r->packed_xdata(), l != nullptr ? &l->xdata : nullptr, before_x);
+            const Bytes ax = packed_of(false, {}, &xdata, after_x);
+            Run& run = open_run();
+            ByteList& out = run.bytes();
+            const std::size_t start = out.size();
+            const bool view_differs = r->view_form_ != view;
+            out.push_back(static_cast<std::byte>((groups != nullptr ? kListsGroups : 0) | (view_differs ? kListsView : 0)));
+            if (view_differs) {
+                const auto* p = reinterpret_cast<const std::byte*>(&r->view_form_);
+                out.insert(out.end(), p, p + sizeof r->view_form_);
+            }
+            if (groups != nullptr) put_difference(out, bg, ag);
+            put_difference(out, bx, ax);
+            run.close_lists(id, start);
+            noted = true;
+        } catch (const std::logic_error&) {
+        }
+        if (!noted) journal_->note(std::make_unique<Image>(*r));
     }
+    // Set anew: what is packed of them need not be decoded first.
+    Record::Lists& l = r->lists();
+    if (groups != nullptr) {
+        r->groups_packed_ = false;
+        l.groups = std::move(*groups);
+    }
+    r->xdata_packed_ = false;
+    l.xdata = std::move(xdata);
+    r->view_form_ = view;
     restale(*r);
-    return r;
+    return true;
 }
 
 Entity* Drawing::edit_entity(ObjId id) { return entity(id) != nullptr ? static_cast<Entity*>(edit(id)) : nullptr; }
@@ -595,7 +774,7 @@ void Drawing::place(ObjId id, std::size_t at) {
     restale(*r);
     changed();
     // Nothing is made for a journal that notes nothing (a drawing being read places every record).
-    if (journal_->recording()) journal_->note(std::make_unique<Placement>(id, at, true));
+    if (journal_->recording()) open_run().add_place(id, at, true);
 }
 
 void Drawing::unplace(ObjId id) {
@@ -610,7 +789,11 @@ void Drawing::unplace(ObjId id) {
     set_dead(id, true);
     restale(*r);
     changed();
-    if (journal_->recording()) journal_->note(std::make_unique<Placement>(id, at, false));
+    if (journal_->recording()) open_run().add_place(id, at, false);
+}
+
+void Drawing::note_erased(ObjId id, bool was) {
+    if (journal_->recording()) open_run().add_erased(id, was);
 }
 
 void Drawing::changed() {

@@ -266,10 +266,10 @@ public:
     // The one way to change a record: its before-image goes to the journal first (while the
     // journal records), so that undo puts it back exactly. Null when unknown.
     Record* edit(ObjId id);
-    // The same for a change that replaces the record's extended data, and its groups too when
-    // `groups_too`: the before-image takes those lists over instead of copying them, so the
-    // caller sets them anew.
-    Record* edit_replacing(ObjId id, bool groups_too);
+    // Replaces the record's extended data, and its groups too when given (moved from), and sets
+    // its view form: the journal notes only the bytes the old lists differ in from the new ones,
+    // nothing else of the record. False when unknown.
+    bool replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs::CodePage* view);
     Entity* edit_entity(ObjId id);
     TableEntry* edit_entry(ObjId id);
 
@@ -303,6 +303,9 @@ public:
     static constexpr std::size_t kAtEnd = static_cast<std::size_t>(-1);
     void place(ObjId id, std::size_t at = kAtEnd);
     void unplace(ObjId id);
+    // Notes, while the journal records, that the record's erased flag was `was` before the
+    // caller sets it anew (db_erase.h), so that undo sets it back.
+    void note_erased(ObjId id, bool was);
 
     // A fresh handle: handles are never reused.
     Handle new_handle();
@@ -396,7 +399,7 @@ public:
 
 private:
     class Image;
-    class Placement;
+    class Run;
     class HeaderImage;
     class Counter;
     class ObjectImage;
@@ -410,6 +413,9 @@ private:
     void refile(const Table& t) const;
     void set_dead(ObjId id, bool dead);
     void changed();
+    // The run of small changes the journal's open step ends with, or a new one noted: what is
+    // placed, taken out, erased or given new lists joins it (the journal records).
+    Run& open_run();
 
     PackStore store_;   // before the records, which point into it
     RecordPool pool_;   // and the room of most of them

@@ -212,10 +212,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     // Mostly only the extended data changes (an application's links): the groups stay as they
     // are, and the journal keeps no copy of them.
     const bool same_groups = identical(stored, groups);
-    Record* changed = d.edit_replacing(e.id, !same_groups);
-    if (!same_groups) changed->groups() = std::move(groups);
-    changed->xdata() = std::move(merged);
-    changed->set_view_form(view);
+    d.replace_lists(e.id, same_groups ? nullptr : &groups, std::move(merged), view);
     return RTNORM;
 }
 

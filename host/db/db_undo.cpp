@@ -17,6 +17,7 @@ void Journal::note(std::unique_ptr<Change> change) {
     if (depth_ > 0 && step_has_entry_) {
         redo_.clear();
         entries_.back().changes.push_back(std::move(change));
+        sealed_ = false;
         return;
     }
     Entry e;
@@ -24,6 +25,15 @@ void Journal::note(std::unique_ptr<Change> change) {
     e.changes.push_back(std::move(change));
     push(std::move(e));
     step_has_entry_ = depth_ > 0;
+    sealed_ = false;
+}
+
+Change* Journal::open_change() {
+    if (!recording() || depth_ == 0 || !step_has_entry_ || sealed_) return nullptr;
+    auto& changes = entries_.back().changes;
+    if (changes.empty()) return nullptr;
+    redo_.clear();
+    return changes.back().get();
 }
 
 void Journal::begin_step(const std::string& label) {
@@ -48,6 +58,7 @@ Journal::Savepoint Journal::savepoint() const {
     p.entries = entries_.size();
     p.open_entry = depth_ > 0 && step_has_entry_;
     if (p.open_entry) p.changes = entries_.back().changes.size();
+    sealed_ = true;
     return p;
 }
 
@@ -69,6 +80,8 @@ bool Journal::roll_back(const Savepoint& p) {
     }
     replaying_ = false;
     step_has_entry_ = p.open_entry;
+    // The change now last was noted before the savepoint: it stays whole for an older one.
+    sealed_ = true;
     return true;
 }
 

@@ -31,6 +31,11 @@ public:
     // off or replaying. Notes made while no step is open form a step of their own. Anything new
     // noted forgets what REDO would have taken back.
     void note(std::unique_ptr<Change> change);
+    // The change noted last in the open step, while a note may still join it (the caller extends
+    // a run of small changes in place instead of noting each); null when there is none, or a
+    // savepoint or roll back sealed it since, so that a roll back finds every change whole.
+    // Extending it is noting: what REDO would take back is forgotten here.
+    Change* open_change();
     // True when notes are kept: the journal is on, not replaying and not kept quiet.
     bool recording() const { return enabled_ && !replaying_ && quiet_ == 0; }
     // True while a Quiet lives: what changes now is the drawing's own bookkeeping.
@@ -126,6 +131,7 @@ private:
     int depth_ = 0;                // open begin_step calls
     std::string label_;            // of the outermost open step
     bool step_has_entry_ = false;  // the open step already has its entry at the back
+    mutable bool sealed_ = false;  // its last change is behind a savepoint: nothing joins it
     std::vector<Savepoint> inner_groups_;  // groups within the open step, where each began
 };
 

@@ -364,6 +364,91 @@ TEST_F(Builders, RecordChainAndRawListAgree) {
     }
 }
 
+// A chain lent to many records is checked once: xdata_sent_as_is says whether it would reach the
+// host as it stands, and a text or insert made through the checked builders with such a chain is
+// stored exactly as through the plain ones.
+TEST_F(Builders, CheckedChainsAreStoredAsUnchecked) {
+    tbl_block b;
+    tbl_init_block(b);
+    ent_set_text(b.name, "B");
+    ASSERT_EQ(entmake_block(b, ENT_MAKE, COORD_WCS), 1);
+    ent_line in_block = line_record();
+    ASSERT_EQ(entmake_line(in_block, ENT_MAKE, COORD_WCS), 1);
+    ASSERT_EQ(entmake_endblk(nullptr, 0), 1);
+    ent_line gone_line = line_record(), kept_line = line_record();
+    ads_name ge, ke;
+    ASSERT_EQ(entmake_line(gone_line, ENT_MAKE, COORD_WCS), 1);
+    ASSERT_EQ(ads_entlast(ge), RTNORM);
+    ASSERT_EQ(entmake_line(kept_line, ENT_MAKE, COORD_WCS), 1);
+    ASSERT_EQ(ads_entlast(ke), RTNORM);
+    std::string gone, kept;
+    ASSERT_EQ(ent_handle(ge, gone), 1);
+    ASSERT_EQ(ent_handle(ke, kept), 1);
+    ASSERT_EQ(ads_entdel(ge), RTNORM);
+    const ads_point p = {1, 2, 3};
+    struct Case {
+        const char* what;
+        int as_is;
+        std::function<resbuf*()> chain;
+    } cases[] = {
+        {"live handles", 1,
+         [&] { return ads_buildlist(1001, "_NRV_PLANX", 1070, 5, 1002, "{", 1005, kept.c_str(), 1005, kept.c_str(),
+                                    1002, "}", 0); }},
+        {"a gone handle among live ones", 0,
+         [&] { return ads_buildlist(1001, "_NRV_PLANX", 1005, kept.c_str(), 1005, gone.c_str(), 0); }},
+        {"values of every kind", 1,
+         [&] { return ads_buildlist(1001, "_NRV_PLANX", 1040, 2.5, 1010, p, 1071, 70000L, 1000, "x", 0); }},
+        {"a handle without text", 0,
+         [&] {
+             resbuf* x = ads_buildlist(1001, "_NRV_PLANX", 1000, "x", 1005, kept.c_str(), 0);
+             std::free(x->rbnext->rbnext->resval.rstring);
+             x->rbnext->rbnext->resval.rstring = nullptr;
+             return x;
+         }},
+    };
+    auto stored = [](const ads_name e) {
+        resbuf apps{};
+        apps.restype = RTSTR;
+        apps.resval.rstring = const_cast<char*>("*");
+        resbuf* list = ads_entgetx(e, &apps);
+        std::string out;
+        for (const resbuf* rb = list; rb; rb = rb->rbnext)
+            if (rb->restype != -1 && rb->restype != 5 && rb->restype != 330) out += rb_to_text(rb, 0) + ";";
+        ads_relrb(list);
+        return out;
+    };
+    for (const auto& c : cases) {
+        resbuf* x = c.chain();
+        EXPECT_EQ(xdata_sent_as_is(x), c.as_is) << c.what;
+        if (!c.as_is) {
+            ads_relrb(x);
+            continue;
+        }
+        ent_text t;
+        ent_init_text(t);
+        ent_set_text(t.value, "cell");
+        t.xdata = x;
+        ads_name plain, checked;
+        ASSERT_EQ(entmake_text(t, ENT_MAKE, COORD_WCS), 1) << c.what;
+        ASSERT_EQ(ads_entlast(plain), RTNORM);
+        ASSERT_EQ(entmake_text_checked(t, ENT_MAKE, COORD_WCS), 1) << c.what;
+        ASSERT_EQ(ads_entlast(checked), RTNORM);
+        EXPECT_EQ(stored(plain), stored(checked)) << c.what;
+        EXPECT_NE(stored(checked).find("1001 . \"_NRV_PLANX\""), std::string::npos) << c.what;
+
+        ent_insert ins;
+        ent_init_insert(ins);
+        ent_set_text(ins.block, "B");
+        ins.xdata = x;
+        ASSERT_EQ(entmake_insert(ins, ENT_MAKE, COORD_WCS), 1) << c.what;
+        ASSERT_EQ(ads_entlast(plain), RTNORM);
+        ASSERT_EQ(entmake_insert_checked(ins, ENT_MAKE, COORD_WCS), 1) << c.what;
+        ASSERT_EQ(ads_entlast(checked), RTNORM);
+        EXPECT_EQ(stored(plain), stored(checked)) << c.what;
+        ads_relrb(x);
+    }
+}
+
 TEST_F(Builders, Reports) {
     dt::reset();
     ent_line l = line_record();

@@ -1,6 +1,7 @@
 #include "db_fixture.h"
 
 #include "host/db/db_entities.h"
+#include "host/dxf/dxf.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <functional>
@@ -448,4 +449,115 @@ TEST_F(DbTest, HeaderLookupsFollowEveryChangeOfTheHeader) {
             }
         }
     }
+}
+
+// Inside one step, what is placed, erased or given new lists one after another is noted as one
+// change that grows; a savepoint seals it, so that a roll back to the savepoint takes back what
+// came after it and nothing before. Each script runs on a drawing made here and on one read from
+// a file (its records packed); after every roll back, and after undo and redo of the whole step,
+// the drawing is what it was then.
+//   L a line with extended data   P a polyline of three vertices   A an application registered
+//   E erase or bring back the n-th entity   X its extended data changed   G its groups changed too
+//   D a whole edit (a dimension style)   s savepoint   r roll back to the last savepoint
+TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
+    const struct {
+        const char* what;
+        const char* script;
+    } cases[] = {
+        {"a run of placements", "LLLLLLLL"},
+        {"a run of erasures", "EEEEEE"},
+        {"erased and brought back in turn", "EEEE EEEE"},
+        {"placements cut by a savepoint", "LLLsLLLr"},
+        {"erasures cut by savepoints", "EEsEEsEErEr"},
+        {"lists replaced in a run", "XXGXGGX"},
+        {"lists replaced past a savepoint", "XGsXXGrXG"},
+        {"everything mixed", "LEXLGPEsLXEDLsGEPrXEXrLL"},
+        {"whole edits between runs", "LLDEEDXXDPP"},
+        {"savepoints with nothing between", "ssLsrrEs"},
+        {"a roll back of a run's middle", "LLLLsEEEEsXXXXrr"},
+        {"many of each", "LLLLLLLLLLEEEEEEEEEXXXXXXXXXGGGGGGGPPPPPsLLLLEEEEXXXXrAAAA"},
+    };
+    ASSERT_EQ(ads_regapp("RUNAPP"), RTNORM);
+    ASSERT_EQ(make({{0, str("DIMSTYLE")}, {2, str("RUNDS")}, {40, 1.0}}), RTNORM);
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(make({{0, str("LINE")}, {10, Point3{double(i), 0, 0}}, {11, kQ}, {-3, {}},
+                        {1001, str("RUNAPP")}, {1000, str("base")}, {1070, S(i)}}),
+                  RTNORM);
+    const std::string text = planx::dxf::dxf_write_string(d());
+    ASSERT_FALSE(text.empty());
+    d().journal().clear();
+    for (bool read : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (read ? ", read from a file" : ", made here"));
+            if (read) {
+                auto r = planx::dxf::dxf_read_buffer(text);
+                ASSERT_TRUE(r.ok());
+                planx::host::set_drawing(std::move(r.drawing));
+                ASSERT_NE(d().record(d().entities().back())->packed_xdata().size(), 0u) << "read packed";
+            }
+            std::uint32_t n = 0;
+            auto nth = [&](bool live_only) -> ObjId {
+                std::vector<ObjId> picks;
+                for (ObjId id : d().entities())
+                    if (!d().record(id)->dead() && (!live_only || !d().record(id)->erased)) picks.push_back(id);
+                return picks.empty() ? 0 : picks[(n++ * 7) % picks.size()];
+            };
+            const std::string start = dump(d());
+            std::vector<std::pair<Journal::Savepoint, std::string>> saved;
+            d().journal().begin_step("RUNS");
+            int op = 0;
+            for (const char* s = c.script; *s != 0; ++s, ++op) {
+                const double x = op;
+                switch (*s) {
+                case 'L':
+                    ASSERT_EQ(make({{0, str("LINE")}, {10, Point3{x, 1, 0}}, {11, kP}, {-3, {}},
+                                    {1001, str("RUNAPP")}, {1000, str("made")}}),
+                              RTNORM);
+                    break;
+                case 'P':
+                    ASSERT_EQ(make({{0, str("POLYLINE")}, {66, S{1}}}), RTNORM);
+                    for (int v = 0; v < 3; ++v) ASSERT_EQ(make({{0, str("VERTEX")}, {10, Point3{x, double(v), 0}}}), RTNORM);
+                    ASSERT_EQ(make({{0, str("SEQEND")}}), RTNORM);
+                    break;
+                case 'A': ASSERT_EQ(ads_regapp(("RUN" + std::to_string(op)).c_str()), RTNORM); break;
+                case 'E':
+                    if (ObjId id = nth(false)) {
+                        ASSERT_EQ(ads_entdel(name_of(id).data()), RTNORM);
+                    }
+                    break;
+                case 'X':
+                    if (ObjId id = nth(true)) {
+                        ASSERT_EQ(mod({{-1, EntRef{id}}, {-3, {}}, {1001, str("RUNAPP")}, {1000, str("x")},
+                                       {1040, x}, {1070, S(op)}}),
+                                  RTNORM);
+                    }
+                    break;
+                case 'G':
+                    if (ObjId id = nth(true)) {
+                        ASSERT_EQ(mod({{-1, EntRef{id}}, {62, S(1 + op % 200)}, {-3, {}}, {1001, str("RUNAPP")}}),
+                                  RTNORM);
+                    }
+                    break;
+                case 'D':
+                    ASSERT_EQ(mod({{-1, EntRef{d().find_entry("DIMSTYLE", "RUNDS")->id}}, {40, x + 2}}), RTNORM);
+                    break;
+                case 's': saved.emplace_back(d().journal().savepoint(), dump(d())); break;
+                case 'r':
+                    ASSERT_FALSE(saved.empty());
+                    ASSERT_TRUE(d().journal().roll_back(saved.back().first)) << "at " << op;
+                    ASSERT_EQ(dump(d()), saved.back().second) << "rolled back at " << op;
+                    saved.pop_back();
+                    break;
+                default: break;
+                }
+            }
+            d().journal().end_step();
+            const std::string end = dump(d());
+            EXPECT_EQ(d().journal().steps(1), std::vector<std::string>{"RUNS"});
+            ASSERT_EQ(dump(d()), start) << "undone";
+            EXPECT_EQ(d().journal().redo(), std::vector<std::string>{"RUNS"});
+            ASSERT_EQ(dump(d()), end) << "redone";
+            d().journal().steps(1);
+            ASSERT_EQ(dump(d()), start) << "undone again";
+        }
 }
