@@ -152,7 +152,7 @@ TEST_F(DoorLispArgs, LeafWidthAndSpringOnlyWhereTheDoorHasThem) {
         style_entry* node = rec.styles.find("standard");
         ASSERT_NE(node, nullptr);
         resbuf* xdata = nullptr;
-        door_style_to_xdata(rec, "standard", &xdata, node->blocks.get());
+        door_style_to_xdata(rec, "standard", &xdata, &node->blocks);
         node->xdata.reset(xdata);
         int imported = 0;
         ASSERT_EQ(door_api_add_args(args.get(), &imported), 1);

@@ -77,14 +77,14 @@ TEST_F(DoorRegen, DoorsOfAChangedStyleMoveToNewBlocks) {
     ASSERT_EQ(door_style_regen(&count, walls), 1) << output();
     ss_free(walls);
     EXPECT_EQ(count, 1);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    EXPECT_EQ(style->blocks->NEXT, nullptr) << "the unused block's entry is dropped";
-    const std::string now = style->blocks->STR1;
+    ASSERT_FALSE(style->blocks.empty());
+    EXPECT_EQ(style->blocks.size(), 1u) << "the unused block's entry is dropped";
+    const std::string now = style->blocks.front().name;
     EXPECT_NE(now, used);
     EXPECT_NE(now, unused);
     EXPECT_EQ(block_of(door), now);
-    EXPECT_DOUBLE_EQ(style->blocks->REAL, 3);
-    EXPECT_DOUBLE_EQ(style->blocks->POINT[1], 36);
+    EXPECT_DOUBLE_EQ(style->blocks.front().frame, 3);
+    EXPECT_DOUBLE_EQ(style->blocks.front().width, 36);
     const block_contents b = read_block(now);
     ASSERT_FALSE(b.bands.empty());
     EXPECT_DOUBLE_EQ(b.bands[0].pl.start_width, 3);
@@ -111,8 +111,8 @@ TEST_F(DoorRegen, UnchangedStylesAreLeftAlone) {
     ss_free(walls);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(block_of(door), used);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    EXPECT_EQ(std::string(style->blocks->STR1), used);
+    ASSERT_FALSE(style->blocks.empty());
+    EXPECT_EQ(style->blocks.front().name, used);
 }
 
 }  // namespace
@@ -129,12 +129,12 @@ TEST_F(DoorRegen, BuiltBlocksAreIndexedFromTheirDoors) {
     ASSERT_EQ(door_make_block(used, style), 1);
     ads_name door;
     door_of(used, door);
-    style->blocks.reset();
+    style->blocks.clear();
     style_index_blocks(rec);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    EXPECT_EQ(std::string(style->blocks->STR1), used);
-    EXPECT_EQ(style->blocks->POINT[1], 36);
-    EXPECT_EQ(style->blocks->INT1, 5);
+    ASSERT_FALSE(style->blocks.empty());
+    EXPECT_EQ(style->blocks.front().name, used);
+    EXPECT_EQ(style->blocks.front().width, 36);
+    EXPECT_EQ(style->blocks.front().mode, 5);
 }
 
 }  // namespace

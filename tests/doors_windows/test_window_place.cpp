@@ -222,15 +222,15 @@ TEST_F(WindowPlace, GeneratedBlocksAreReused) {
     // The entry now names a block the drawing lacks.
     style_entry* style = rec.styles.find("standard");
     ASSERT_NE(style, nullptr);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    nlist_set_str(&style->blocks->STR1, "*U9999");
+    ASSERT_FALSE(style->blocks.empty());
+    style->blocks.front().name = "*U9999";
     planx::settings().spy = 1;
     EXPECT_EQ(window_block_find("standard", 48, 36, 12, found, &frame), 0);
     EXPECT_THAT(output(), HasSubstr("SPY: Ublock \"*U9999\" no longer valid, deleting ..."));
-    EXPECT_EQ(style->blocks.get(), nullptr);
+    EXPECT_TRUE(style->blocks.empty());
     actions({"160,0", ""});
     ASSERT_EQ(window_place_loop(rec, walls), 1);
-    EXPECT_NE(style->blocks.get(), nullptr) << "built again";
+    EXPECT_FALSE(style->blocks.empty()) << "built again";
 }
 
 // Undo at the location prompt takes back exactly the last window: its insert and its marker.
