@@ -4,6 +4,7 @@
 
 #include "core/cmd_dispatch.h"
 #include "core/hostcmd.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/selset.h"
@@ -141,7 +142,7 @@ struct cmd_frame {
     work_record* tool = nullptr;  // the working record hung at entry
     ads_name implied_ss = {0, 0};
     int implied_pending = 0;
-    resbuf* implied_filter = nullptr;  // owned
+    rb_ptr implied_filter;
     int saved_cmdecho = 0;
     std::string saved_clayer;
 };
@@ -172,11 +173,6 @@ void load_globals(const cmd_frame& f) {
     saved_clayer = f.saved_clayer;
 }
 
-void release_filter(resbuf*& filter) {
-    if (filter) ads_relrb(filter);
-    filter = nullptr;
-}
-
 void free_pending_set() {
     if (implied_pending) ss_free(implied_ss);
     ads_name_clear(implied_ss);
@@ -186,7 +182,7 @@ void free_pending_set() {
 // Everything the open context restores, in the order that keeps the restorations inside the
 // command's UNDO step. A nested context has no UNDO group of its own.
 void restore_open(bool nested_frame) {
-    release_filter(open_frame.implied_filter);
+    open_frame.implied_filter.reset();
     if (implied_filter) ads_relrb(implied_filter);
     implied_filter = nullptr;
     free_pending_set();
@@ -240,9 +236,7 @@ int cmd_dispatch(int (*handler)()) {
 int cmd_nesting() { return cmd_flags == -1 ? 0 : static_cast<int>(outer_frames.size()) + 1; }
 
 void cmd_context_reset() {
-    for (cmd_frame& f : outer_frames) release_filter(f.implied_filter);
     outer_frames.clear();
-    release_filter(open_frame.implied_filter);
     open_frame = cmd_frame{};
     call_level = 0;
     cmd_flags = -1;
@@ -265,7 +259,7 @@ void cmd_entry(int flags) {
         // Entries of a command that never exited belong to nothing now, and a pick-first set
         // still waiting for it goes back to the host.
         if (var_stack) var_stack_discard();
-        release_filter(open_frame.implied_filter);
+        open_frame.implied_filter.reset();
         free_pending_set();
     }
     open_frame = cmd_frame{};
@@ -273,7 +267,7 @@ void cmd_entry(int flags) {
     open_frame.var_mark = var_stack_depth();
     open_frame.tool = work_hung();
     // The command's filter is the context's from here on.
-    open_frame.implied_filter = implied_filter;
+    open_frame.implied_filter.reset(implied_filter);
     cmd_flags = flags;
     ads_name_clear(implied_ss);
     implied_pending = 0;

@@ -3,6 +3,7 @@
 #include "ads.h"
 #include "core/dlg.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/picker_state.h"
 #include "core/report.h"
@@ -183,8 +184,10 @@ int get_restricted_file(const char* title, const std::string& directory, const c
     restricted r{directory, ext ? ext : "", saving, standard_ok};
     picker_state st;
     std::string pattern = "*." + r.ext;
-    dir_list_files(&st.items, directory, pattern);
-    nlist_strip_ext(st.items);
+    nlist_ptr files;
+    dir_list_files(slot_of(files), directory, pattern);
+    nlist_strip_ext(files.get());
+    st.items = files.get();
     dlg_context<picker_state> ctx(picker_ctx, &st);
     dlg_context<restricted> args(restricted_now, &r);
     int status = dlg_run({.file = "generic.dcl",
@@ -210,7 +213,6 @@ int get_restricted_file(const char* title, const std::string& directory, const c
                               ads_set_tile(dlg, "text1", pattern.c_str());
                               ads_mode_tile(dlg, "edit1", MODE_SETFOCUS);
                           }});
-    nlist_free(&st.items);
     if (status != 1) return 0;
     out = path_join(directory, st.choice);
     fname_set_ext(out, r.ext);
@@ -241,7 +243,7 @@ namespace {
 
 struct dir_chooser {
     std::string current;
-    nlist* rows = nullptr;
+    nlist_ptr rows;
     std::string choice;
 };
 dir_chooser* dir_now = nullptr;
@@ -259,8 +261,7 @@ bool dir_show(ads_hdlg dlg, const std::string& d) {
     if (!is_directory(d)) return false;
     nlist* rows = nullptr;
     dir_list_dirs(&rows, d, 1);
-    nlist_free(&dir_now->rows);
-    dir_now->rows = rows;
+    dir_now->rows.reset(rows);
     dir_now->current = d;
     list_tile_fill(dlg, "list1", rows, 0, nullptr);
     ads_set_tile(dlg, "edit1", d.c_str());
@@ -271,7 +272,7 @@ bool dir_show(ads_hdlg dlg, const std::string& d) {
 void dir_list_cb(ads_callback_packet* p) {
     dir_chooser& c = *dir_now;
     int idx = std::atoi(p->value ? p->value : "-1");
-    nlist* row = idx >= 0 ? nlist_nth(c.rows, idx) : nullptr;
+    nlist* row = idx >= 0 ? nlist_nth(c.rows.get(), idx) : nullptr;
     if (!row || !row->STR1) return;
     std::string name = row->STR1;
     if (p->reason == CBR_DOUBLE_CLICK) {
@@ -316,7 +317,6 @@ int get_directory(const char* title, const char* start, std::string& out) {
                               }
                           }});
     }
-    nlist_free(&c.rows);
     if (status != 1) return 0;
     out = c.choice;
     return 1;

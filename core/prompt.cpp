@@ -3,6 +3,7 @@
 #include "core/help.h"
 #include "core/hostcall.h"
 #include "core/mem.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -370,15 +371,12 @@ int prompt_angle_range(int bits, const char* keywords, const ads_point base_poin
 
 int file_dialog(const char* title, const char* def, const char* extension, std::string& path_out, int new_file,
                 int any_extension, int third_switch) {
-    resbuf* rb = safe_newrb(RTSTR);
+    rb_ptr rb{safe_newrb(RTSTR)};
     int flags = 2 | (new_file ? 1 : 0) | (any_extension ? 4 : 0) | (third_switch ? 16 : 0);
-    int ok = 0;
-    if (ads_getfiled(title, def, extension, flags, rb) == RTNORM && rb->restype == RTSTR && rb->resval.rstring) {
-        path_out = rb->resval.rstring;
-        ok = 1;
-    }
-    ads_relrb(rb);
-    return ok;
+    if (ads_getfiled(title, def, extension, flags, rb.get()) != RTNORM || rb->restype != RTSTR || !rb->resval.rstring)
+        return 0;
+    path_out = rb->resval.rstring;
+    return 1;
 }
 
 int find_acad_file(const char* name, std::string& path_out, int alert) {

@@ -44,21 +44,18 @@ int ent_handle(const int64_t* ename, std::string& out) {
     } else {
         ads_name_set(ename, en);
     }
-    resbuf* data = ads_entget(en);
+    rb_ptr data{ads_entget(en)};
     if (!data) {
         report_u_error(msg_code::entget_failed, nullptr, 0);
         return 0;
     }
-    resbuf* h = ent_assoc(data, 5);
-    int ok = 0;
+    resbuf* h = ent_assoc(data.get(), 5);
     if (!h || !h->resval.rstring) {
         report_u_error(msg_code::dbase_access, nullptr, 5);
-    } else {
-        out = h->resval.rstring;
-        ok = 1;
+        return 0;
     }
-    ads_relrb(data);
-    return ok;
+    out = h->resval.rstring;
+    return 1;
 }
 
 int ent_exists(const ads_name ename) { return rb_ptr(ads_entget(ename)) ? 1 : 0; }
@@ -78,9 +75,9 @@ void rb_erase(const resbuf* chain) {
 
 int app_loaded(const char* name, std::string* path) {
     if (!name) return 0;
-    resbuf* apps = ads_loaded();
+    rb_ptr apps{ads_loaded()};
     int found = 0;
-    for (resbuf* rb = apps; rb && !found; rb = rb->rbnext) {
+    for (resbuf* rb = apps.get(); rb && !found; rb = rb->rbnext) {
         if (rb->restype != RTSTR || !rb->resval.rstring) continue;
         std::string file = rb->resval.rstring;
         std::size_t slash = file.find_last_of("\\/:");
@@ -95,7 +92,6 @@ int app_loaded(const char* name, std::string* path) {
             }
         }
     }
-    if (apps) ads_relrb(apps);
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "ads.h"
 #include "core/mem.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/report.h"
 
 #include <cctype>
@@ -140,21 +141,20 @@ void tolerance(int& decimals, double& tol, int repl, double repl_tol) {
 }
 
 void return_list(const nlist* list) {
-    resbuf* head = nullptr;
+    rb_ptr head;
     resbuf* tail = nullptr;
     for (; list; list = list->NEXT) {
         resbuf* rb = safe_newrb(RTSTR);
         rb->resval.rstring = safe_strdup(list->STR1 ? list->STR1 : "");
         if (tail) tail->rbnext = rb;
-        else head = rb;
+        else head.reset(rb);
         tail = rb;
     }
     if (!head) {
         ads_retnil();
         return;
     }
-    ads_retlist(head);
-    ads_relrb(head);
+    ads_retlist(head.get());
 }
 
 bool is_int_type(int type) { return type == RTSHORT || type == RTLONG; }

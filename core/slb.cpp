@@ -1,6 +1,7 @@
 #include "core/slb.h"
 
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -167,7 +168,7 @@ int slb_read_dir(std::FILE* f, const char* display, int with_sizes, nlist** list
         cannot_read(display);
         return 0;
     }
-    nlist* read = nullptr;  // kept apart until the directory has been checked
+    nlist_ptr read;  // kept apart until the directory has been checked
     bool terminated = false;
     for (;;) {
         if (std::fread(block, 1, sizeof block, f) != sizeof block) break;
@@ -181,25 +182,25 @@ int slb_read_dir(std::FILE* f, const char* display, int with_sizes, nlist** list
         if (name.size() > SLB_NAME_MAX) break;
         nlist* n = nlist_new(nullptr, name.c_str(), nullptr, 1, 0, 0.0, nullptr, nullptr);
         offset_of(n) = offset;
-        nlist_insert(&read, n, NLIST_LAST);
+        nlist_insert(slot_of(read), n, NLIST_LAST);
     }
     bool sound = terminated;
     if (sound) {
         // The data starts after the end entry, and every slide lies after the previous one inside
         // the file; offsets taken on trust would make readers seek anywhere.
-        int64_t at = static_cast<int64_t>(SLB_ENTRY_SIZE) * nlist_count(read) + SLB_HEADER_SIZE + SLB_ENTRY_SIZE;
-        for (nlist* n = read; n && sound; n = n->NEXT) {
+        int64_t at =
+            static_cast<int64_t>(SLB_ENTRY_SIZE) * nlist_count(read.get()) + SLB_HEADER_SIZE + SLB_ENTRY_SIZE;
+        for (nlist* n = read.get(); n && sound; n = n->NEXT) {
             if (offset_of(n) < at || offset_of(n) > size) sound = false;
             at = offset_of(n);
         }
     }
     if (!sound) {
-        nlist_free(&read);
         cannot_read(display);
         return 0;
     }
-    if (with_sizes) slb_entry_sizes(read, size);
-    nlist_join(list, read);
+    if (with_sizes) slb_entry_sizes(read.get(), size);
+    nlist_join(list, read.release());
     return 1;
 }
 
@@ -305,7 +306,7 @@ int slb_add_slides(nlist* slides, const char* lib_path, int delete_sources, int 
         cannot_add(lib);
         return 0;
     }
-    nlist* merged = nullptr;
+    nlist_ptr merged;
     {
         fs::File old = fs::open_file(backup, "rb");
         if (!old) {
@@ -313,27 +314,25 @@ int slb_add_slides(nlist* slides, const char* lib_path, int delete_sources, int 
             return 0;
         }
         int64_t size = 0;
-        if (!slb_read_dir(old.get(), lib, 1, &merged, &size)) {
-            nlist_free(&merged);
+        if (!slb_read_dir(old.get(), lib, 1, slot_of(merged), &size)) {
             cannot_add(lib);
             return 0;
         }
     }
-    nlist_set_int_all(merged, 1, 1);
+    nlist_set_int_all(merged.get(), 1, 1);
     for (nlist* n = slides; n; n = n->NEXT) {
-        nlist* same = nlist_find_str(merged, n->STR2 ? n->STR2 : "", 2);
-        if (same) nlist_delete_node(&merged, same, nullptr, nullptr, 0);
+        nlist* same = nlist_find_str(merged.get(), n->STR2 ? n->STR2 : "", 2);
+        if (same) nlist_delete_node(slot_of(merged), same, nullptr, nullptr, 0);
     }
     // A new slide is never taken for an old one, whatever the caller left in INT1.
     nlist_set_int_all(slides, 0, 1);
-    nlist_join(&merged, slides);
+    nlist_join(slot_of(merged), slides);
     if (owns) *owns = 0;
 
     fs::File out;
     fs::File old;
     auto fail = [&](bool say) {
         if (say) cannot_add(lib);
-        nlist_free(&merged);
         out.reset();
         old.reset();
         if (restore_on_failure) {
@@ -346,17 +345,16 @@ int slb_add_slides(nlist* slides, const char* lib_path, int delete_sources, int 
     out = fs::open_file(lib, "wb");
     if (!out) {
         report_warning(msg_code::file_write, lib, 0);
-        nlist_free(&merged);
         return 0;
     }
-    Dir dir = write_directory(out.get(), merged, true, false);
+    Dir dir = write_directory(out.get(), merged.get(), true, false);
     if (dir != Dir::Written) return fail(dir == Dir::Failed);
     old = fs::open_file(backup, "rb");
     if (!old) {
         report_warning(msg_code::file_read, backup.c_str(), 0);
         return fail(false);
     }
-    for (nlist* n = merged; n; n = n->NEXT) {
+    for (nlist* n = merged.get(); n; n = n->NEXT) {
         if (n->INT1 == 1) {
             if (std::fseek(old.get(), static_cast<long>(offset_of(n)), SEEK_SET) != 0) return fail(true);
             if (!copy_bytes(old.get(), out.get(), size_of(n))) return fail(true);
@@ -372,9 +370,8 @@ int slb_add_slides(nlist* slides, const char* lib_path, int delete_sources, int 
     old.reset();
     if (std::fclose(out.release()) != 0) return fail(true);
     if (delete_sources)
-        for (nlist* n = merged; n; n = n->NEXT)
+        for (nlist* n = merged.get(); n; n = n->NEXT)
             if (n->INT1 != 1 && n->STR1) fs::remove_file(n->STR1);
     if (delete_backup) fs::remove_file(backup);
-    nlist_free(&merged);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "core/dfl.h"
 #include "core/dirs.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -84,14 +85,13 @@ void stdtbl_check_values(std::string& display, std::string& value, const std::st
 
 int stdtbl_find(const std::string& reference, std::string& path) {
     // The user tree's defaults first, as other support files are found.
-    nlist* search = nullptr;
-    if (dirs().user_dir_separate) nlist_add(&search, path_join(dirs().user_dir, "DEFAULTS").c_str(), NLIST_LAST);
-    nlist_add(&search, path_join(dirs().dir, "DEFAULTS").c_str(), NLIST_LAST);
+    nlist_ptr search;
+    if (dirs().user_dir_separate) nlist_add(slot_of(search), path_join(dirs().user_dir, "DEFAULTS").c_str(), NLIST_LAST);
+    nlist_add(slot_of(search), path_join(dirs().dir, "DEFAULTS").c_str(), NLIST_LAST);
     std::string ref = reference;
     path_normalize(ref);
     fname_set_ext(ref, "TBL");
-    expand_path_list(search, ref, path);
-    nlist_free(&search);
+    expand_path_list(search.get(), ref, path);
     // A directory of that name is no table.
     if (planx::fs::is_file(path)) return 1;
     show_alert(("Could not find standard table\n\"" + path + "\".").c_str());

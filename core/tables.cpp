@@ -37,14 +37,13 @@ void chomp(std::string& line) {
 
 // The group 70 flags of a table entry; false when the table has no such entry.
 bool table_flags(const char* table, const char* name, int& flags, std::string* stored_name) {
-    resbuf* rec = name && *name ? ads_tblsearch(table, name, 0) : nullptr;
+    rb_ptr rec{name && *name ? ads_tblsearch(table, name, 0) : nullptr};
     if (!rec) return false;
     flags = 0;
-    for (const resbuf* rb = rec; rb; rb = rb->rbnext) {
+    for (const resbuf* rb = rec.get(); rb; rb = rb->rbnext) {
         if (rb->restype == 70) flags = rb->resval.rint;
         else if (rb->restype == 2 && stored_name && rb->resval.rstring) *stored_name = rb->resval.rstring;
     }
-    ads_relrb(rec);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "core/varstack.h"
 
 #include "core/mem.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/settings.h"
 
@@ -56,16 +57,15 @@ std::string value_text(const resbuf* rb) {
 
 // Steps 1 and 2 of every push: the old value onto the stack. Gives the saved buffer or null.
 const resbuf* save_old(const char* name) {
-    resbuf* rb = safe_newrb(RTNONE);
-    if (ads_getvar(name, rb) != RTNORM) {
-        ads_relrb(rb);
+    rb_ptr rb{safe_newrb(RTNONE)};
+    if (ads_getvar(name, rb.get()) != RTNORM) {
         report_u_error(msg_code::var_save_failed, name, 0);
         return nullptr;
     }
     rb->rbnext = nullptr;
-    nlist* node = nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, rb);
-    nlist_insert(&var_stack, node, NLIST_FIRST);
-    return rb;
+    const resbuf* saved = rb.get();
+    nlist_insert(&var_stack, nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, rb.release()), NLIST_FIRST);
+    return saved;
 }
 
 void push_trace(const char* name, const resbuf* old, const std::string& next) {
@@ -205,7 +205,7 @@ void var_push_str(const char* name, const char* text) {
 }
 
 void var_pop(const char* name) {
-    nlist* node = nlist_unlink_str1(&var_stack, name, nullptr, nullptr, 0);
+    nlist_ptr node{nlist_unlink_str1(&var_stack, name, nullptr, nullptr, 0)};
     if (!node) {
         trace("\nPOP_VAR: " + quoted(name) + " was not on the stack!");
         return;
@@ -215,7 +215,6 @@ void var_pop(const char* name) {
         trace("\nPOP_VAR: " + quoted(name) + " setting back to " + v + " ...");
     }
     if (node->RB && ads_setvar(name, node->RB) != RTNORM) report_u_error(msg_code::var_restore_failed, name, 0);
-    nlist_free(&node);
 }
 
 void var_pop_all() { var_pop_to(0); }
@@ -233,9 +232,8 @@ void var_stack_discard() { nlist_free(&var_stack); }
 
 void var_stack_discard_to(std::size_t mark) {
     while (var_stack && var_stack_depth() > mark) {
-        nlist* top = var_stack;
+        nlist_ptr top{var_stack};
         var_stack = top->NEXT;
         top->NEXT = nullptr;
-        nlist_free(&top);
     }
 }

@@ -295,8 +295,6 @@ int cmd_autolayer() {
     }
     al_set_listing_saver(nullptr);
     nlist_free(&ed.tree);
-    nlist_free(&ed.edit_copy);
-    nlist_free(&ed.layers);
     material_lists_free();
     al_editor_now = nullptr;
     cmd_exit();

@@ -4,6 +4,7 @@
 
 #include "adsdlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 
@@ -20,13 +21,15 @@ enum {
 };
 
 struct al_editor {
-    nlist* tree = nullptr;  // the listing being edited (owned)
+    // The listing being edited (owned). A plain head: reading a listing in an old format saves the
+    // converted one through the editor, which must see the head being filled.
+    nlist* tree = nullptr;
     // Selected in list1, list2 and list3; null when their level is empty.
     nlist* division = nullptr;
     nlist* group = nullptr;
     nlist* layer = nullptr;
-    nlist* edit_copy = nullptr;  // while the Edit Layers dialog runs (owned)
-    nlist* layers = nullptr;     // distinct layers of edit_copy while it runs (owned)
+    nlist_ptr edit_copy;  // while the Edit Layers dialog runs
+    nlist_ptr layers;     // distinct layers of edit_copy while it runs
     std::string path;            // the listing being edited, upper case, or al_unnamed_listing
     std::string std_path;        // the standard listing of dir
     std::string dir;             // the folder of the current menu's listing

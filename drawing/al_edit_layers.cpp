@@ -41,11 +41,10 @@ std::string layer_row(const nlist* l, bool cut_fields) {
 // The selected rows of list1 as their numbers.
 std::vector<int> selection(ads_hdlg dlg) {
     std::vector<int> rows;
-    nlist* words = nullptr;
-    nlist_from_words(list_tile_value(dlg, "list1", al_editor_now->layers), &words);
-    for (nlist* w = words; w; w = w->NEXT)
+    nlist_ptr words;
+    nlist_from_words(list_tile_value(dlg, "list1", al_editor_now->layers.get()), slot_of(words));
+    for (nlist* w = words.get(); w; w = w->NEXT)
         if (w->STR1 && *w->STR1) rows.push_back(std::atoi(w->STR1));
-    nlist_free(&words);
     return rows;
 }
 
@@ -60,7 +59,7 @@ void set_buttons(ads_hdlg dlg) {
 
 // Colour, linetype and material of the distinct layer on its first designation in every group.
 void spread(al_editor& ed, const nlist* layer) {
-    for (nlist* d = ed.edit_copy; d; d = d->NEXT)
+    for (nlist* d = ed.edit_copy.get(); d; d = d->NEXT)
         for (nlist* g = d->NESTED; g; g = g->NEXT)
             if (nlist* l = nlist_find_str(g->NESTED, layer->STR1, 1)) {
                 l->INT2 = layer->INT2;
@@ -89,7 +88,7 @@ void apply(ads_hdlg dlg, property what) {
     }
     std::vector<int> rows = selection(dlg);
     for (int row : rows) {
-        nlist* layer = nlist_nth(ed.layers, row);
+        nlist* layer = nlist_nth(ed.layers.get(), row);
         if (row < 0 || !layer || special(layer->STR1)) continue;
         if (what == property::color) layer->INT2 = color;
         else nlist_set_str(what == property::ltype ? &layer->STR2 : &layer->STR3, text.c_str());
@@ -105,7 +104,7 @@ void al_fill_layer_list(ads_hdlg dlg) {
     al_editor& ed = *al_editor_now;
     ads_start_list(dlg, "list1", LIST_NEW, 0);
     int i = 0;
-    for (nlist* l = ed.layers; l; l = l->NEXT) {
+    for (nlist* l = ed.layers.get(); l; l = l->NEXT) {
         l->INDEX = i++;
         ads_add_list(layer_row(l, true).c_str());
     }
@@ -116,7 +115,7 @@ void al_fill_layer_list(ads_hdlg dlg) {
 void replace(ads_hdlg dlg) {
     al_editor& ed = *al_editor_now;
     std::vector<int> rows = selection(dlg);
-    nlist* old = rows.size() == 1 ? nlist_nth(ed.layers, rows[0]) : nullptr;
+    nlist* old = rows.size() == 1 ? nlist_nth(ed.layers.get(), rows[0]) : nullptr;
     if (!old || rows[0] < 0) return;
     std::string name;
     if (!get_layer(name, LAYER_PICK_LOCKED | LAYER_PICK_NEW | LAYER_PICK_NEW_QUIET)) return;
@@ -124,7 +123,7 @@ void replace(ads_hdlg dlg) {
     std::string old_name = str(old->STR1);
     // The new layer keeps the properties it already has in the listing.
     const nlist* props = old;
-    for (nlist* d = ed.edit_copy; d && props == old; d = d->NEXT)
+    for (nlist* d = ed.edit_copy.get(); d && props == old; d = d->NEXT)
         for (nlist* g = d->NESTED; g; g = g->NEXT)
             if (nlist* l = nlist_find_str(g->NESTED, name.c_str(), 1)) {
                 props = l;
@@ -132,7 +131,7 @@ void replace(ads_hdlg dlg) {
             }
     int color = props->INT2;
     std::string ltype = str(props->STR2), material = str(props->STR3);
-    for (nlist* d = ed.edit_copy; d; d = d->NEXT)
+    for (nlist* d = ed.edit_copy.get(); d; d = d->NEXT)
         for (nlist* g = d->NESTED; g; g = g->NEXT) {
             int found = nlist_delete_str1(&g->NESTED, old_name.c_str(), nullptr, nullptr, 0);
             if (name_icmp(old_name, name) != 0) found |= nlist_delete_str1(&g->NESTED, name.c_str(), nullptr, nullptr, 0);
@@ -140,7 +139,7 @@ void replace(ads_hdlg dlg) {
                 nlist_insert(&g->NESTED, al_layer_node_new(name.c_str(), color, ltype.c_str(), material.c_str()),
                              NLIST_STR1_UP);
         }
-    al_collect_layers(ed.edit_copy, &ed.layers);
+    al_collect_layers(ed.edit_copy.get(), slot_of(ed.layers));
     al_fill_layer_list(dlg);
     set_buttons(dlg);
 }
@@ -148,13 +147,13 @@ void replace(ads_hdlg dlg) {
 void where_used(ads_hdlg dlg) {
     al_editor& ed = *al_editor_now;
     std::vector<int> rows = selection(dlg);
-    const nlist* layer = rows.size() == 1 && rows[0] >= 0 ? nlist_nth(ed.layers, rows[0]) : nullptr;
+    const nlist* layer = rows.size() == 1 && rows[0] >= 0 ? nlist_nth(ed.layers.get(), rows[0]) : nullptr;
     if (!layer) return;
     dlg_run({.dcl_id = ed.dcl_id, .name = "al_div_grp", .setup = [&](ads_hdlg h) {
                  ads_set_tile(h, "dbox", "Autolayer -- Layer Location");
                  ads_set_tile(h, "text1", ("Divisions/Groups for Layer \"" + str(layer->STR1) + "\"").c_str());
                  ads_start_list(h, "list1", LIST_NEW, 0);
-                 for (const nlist* d = ed.edit_copy; d; d = d->NEXT)
+                 for (const nlist* d = ed.edit_copy.get(); d; d = d->NEXT)
                      for (const nlist* g = d->NESTED; g; g = g->NEXT)
                          if (nlist_find_str(g->NESTED, layer->STR1, 1))
                              ads_add_list((cut(str(d->STR1), 31) + "\t" + cut(str(g->STR1), 31)).c_str());
@@ -174,7 +173,7 @@ void edit_cb(ads_callback_packet* p) {
     else if (k == "button3") apply(dlg, property::ltype);
     else if (k == "button4") apply(dlg, property::material);
     else if (k == "button5") {
-        list_tile_select_all(dlg, "list1", al_editor_now->layers, nullptr);
+        list_tile_select_all(dlg, "list1", al_editor_now->layers.get(), nullptr);
         set_buttons(dlg);
     } else if (k == "button6") {
         list_tile_clear(dlg, "list1", nullptr);
@@ -190,11 +189,11 @@ void edit_cb(ads_callback_packet* p) {
 }  // namespace
 
 void al_edit_layers(al_editor& ed) {
-    ed.edit_copy = nlist_copy(ed.tree);
+    ed.edit_copy.reset(nlist_copy(ed.tree));
     std::string at[3];
     if (ed.dlg != BAD_DIALOG)
         for (int i = 0; i < 3; ++i) at[i] = al_tile_text(ed.dlg, ("list" + std::to_string(i + 1)).c_str(), 39);
-    al_collect_layers(ed.edit_copy, &ed.layers);
+    al_collect_layers(ed.edit_copy.get(), slot_of(ed.layers));
     dlg_form form{.dcl_id = ed.dcl_id, .name = "al_edit", .setup = [](ads_hdlg h) {
                       al_fill_layer_list(h);
                       set_buttons(h);
@@ -202,14 +201,13 @@ void al_edit_layers(al_editor& ed) {
     for (const char* k : {"list1", "button1", "button2", "button3", "button4", "button5", "button6", "button7", "help"})
         form.actions.push_back({k, edit_cb});
     int status = dlg_run(form);
-    nlist_free(&ed.layers);
+    ed.layers.reset();
     if (status != 1) {
-        nlist_free(&ed.edit_copy);
+        ed.edit_copy.reset();
         return;
     }
     nlist_free(&ed.tree);
-    ed.tree = ed.edit_copy;
-    ed.edit_copy = nullptr;
+    ed.tree = ed.edit_copy.release();
     ed.division = ed.group = ed.layer = nullptr;
     al_mark_edited(ed);
     auto number = [](const std::string& v) { return v.empty() ? 0 : std::atoi(v.c_str()); };

@@ -3,6 +3,7 @@
 #include "ads.h"
 #include "core/dlg.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/tables.h"
 #include "drawing/al_edit_ui.h"
@@ -92,7 +93,7 @@ int add_layer(al_editor& ed, const std::string& name) {
     } else {
         node = al_layer_node_new(name.c_str(), 7, "CONTINUOUS", "NONE");
     }
-    if (drawn.xdata) ads_relrb(drawn.xdata);
+    const rb_ptr drawn_xdata{drawn.xdata};
     nlist_insert(&group->NESTED, node, NLIST_STR1_UP);
     al_mark_edited(ed);
     al_refill(ed, 3);

@@ -1,6 +1,7 @@
 #include "drawing/al_layer.h"
 
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/tool_hooks.h"
@@ -28,7 +29,7 @@ void notice(const std::string& text) {
 void al_layer_on_thawed(const char* layer) {
     tbl_layer r;
     if (!layer || !tbl_read_layer(layer, r, 0, nullptr)) return;
-    if (r.xdata) ads_relrb(r.xdata);
+    const rb_ptr xdata{r.xdata};
     if (r.frozen) notice("\nAutolayer: Thawing layer \"" + std::string(layer) + "\" ...");
     if (r.off) notice("\nAutolayer: Turning on layer \"" + std::string(layer) + "\" ...");
     if (!r.frozen && !r.off) return;

@@ -2,6 +2,7 @@
 
 #include "ads.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/rbuf.h"
 #include "core/report.h"
@@ -51,10 +52,9 @@ int nrv_planx_al_resolve() {
                                         (third->restype == RTLONG && third->resval.rlong == 1));
     if (make_current) al_put_current(layer.c_str(), ltype.c_str(), color);
     // The value is the list of these two lists: ads_retlist makes a list of the chain.
-    resbuf* result = string_list(layer, std::to_string(color), ltype);
-    rb_append(&result, string_list(clayer, cecolor, celtype));
-    ads_retlist(result);
-    ads_relrb(result);
+    rb_ptr result{string_list(layer, std::to_string(color), ltype)};
+    rb_append(slot_of(result), string_list(clayer, cecolor, celtype));
+    ads_retlist(result.get());
     return RTNORM;
 }
 

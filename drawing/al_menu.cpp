@@ -2,6 +2,7 @@
 
 #include "core/dfl.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -61,7 +62,7 @@ void al_check_layer_props(const nlist* layers) {
         tbl_layer r;
         tbl_init_layer(r);
         if (!tbl_read_layer(n->STR1, r, 0, nullptr)) continue;
-        if (r.xdata) ads_relrb(r.xdata);
+        const rb_ptr xdata{r.xdata};
         if (name_icmp(r.ltype, n->STR2 ? n->STR2 : "") != 0 || r.color != n->INT2) ++differ;
     }
     if (differ == 0 || !(settings().spy || settings().verbose)) return;
@@ -79,10 +80,9 @@ void al_set_menu_listing(const nlist* tree, const std::string& path, ads_hdlg di
                    "the current menu file.");
         return;
     }
-    nlist* layers = nullptr;
-    al_collect_layers(tree, &layers);
-    al_check_layer_props(layers);
-    nlist_free(&layers);
+    nlist_ptr layers;
+    al_collect_layers(tree, slot_of(layers));
+    al_check_layer_props(layers.get());
     std::string copy = path, dir, name;
     path_split(copy, dir, name);
     fname_strip_ext(name);

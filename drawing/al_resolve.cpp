@@ -2,6 +2,7 @@
 
 #include "core/dfl.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/tables.h"
@@ -87,7 +88,7 @@ void al_candidates(const nlist* designations, nlist** list) {
         if (!usable_layer(d, layer)) continue;
         tbl_layer r;
         const bool exists = tbl_read_layer(layer.c_str(), r, 0, nullptr) != 0;
-        if (exists && r.xdata) ads_relrb(r.xdata);
+        const rb_ptr xdata{exists ? r.xdata : nullptr};
         std::string color_text;
         color_to_text(exists ? r.color : d.color, color_text, 1);
         const std::string row = cut(layer, 27) + "\t" + cut(color_text, 9) + "\t" +
@@ -106,9 +107,9 @@ void al_resolve(const char* description, const char* group, std::string& layer, 
     getvar_str("celtype", ltype);
     material = "BYLAYER";
 
-    nlist* designations = nullptr;
-    al_group_layers(group, &designations);
-    const int count = nlist_count(designations);
+    nlist_ptr designations;
+    al_group_layers(group, slot_of(designations));
+    const int count = nlist_count(designations.get());
     if (count == 0 || std::strcmp(designations->STR1, al_current_settings) == 0) {
         al_layer_on_thawed(layer.c_str());
     } else if (count == 1 && std::strcmp(designations->STR1, al_ask_layer) == 0) {
@@ -130,16 +131,16 @@ void al_resolve(const char* description, const char* group, std::string& layer, 
             al_layer_on_thawed(layer.c_str());
         }
     } else {
-        nlist* candidates = nullptr;
-        al_candidates(designations, &candidates);
+        nlist_ptr candidates;
+        al_candidates(designations.get(), slot_of(candidates));
         nlist* chosen = nullptr;
         int thawed = 0;
-        for (nlist* c = candidates; c && thawed < 2; c = c->NEXT) {
+        for (nlist* c = candidates.get(); c && thawed < 2; c = c->NEXT) {
             if (c->INT2 == 1) continue;
             if (!chosen) chosen = c;
             ++thawed;
         }
-        if (!chosen) chosen = candidates;
+        if (!chosen) chosen = candidates.get();
         bool ok = true;
         if (!candidates) {
             ok = false;  // every designation was refused
@@ -148,7 +149,7 @@ void al_resolve(const char* description, const char* group, std::string& layer, 
                 ads_printf("%s", ("\nAutolayer: Only 1 non-frozen layer for \"" + std::string(description ? description : "") +
                                   "\", selection automatic ...")
                                      .c_str());
-        } else if (!al_get_layer(&chosen, description, group, candidates)) {
+        } else if (!al_get_layer(&chosen, description, group, candidates.get())) {
             canceled(layer);
             ok = false;
         }
@@ -157,7 +158,5 @@ void al_resolve(const char* description, const char* group, std::string& layer, 
             make_layer(chosen->STR3, split_designation(chosen->STR1));
             resolved(chosen->STR3, layer, color, ltype, material);
         }
-        nlist_free(&candidates);
     }
-    nlist_free(&designations);
 }

@@ -42,7 +42,7 @@ void toggle_cb(ads_callback_packet* p) {
 void show_listing(ads_hdlg dlg) {
     al_set_record& r = record();
     ads_set_tile(dlg, "text1", path_abbrev(r.path, 30).c_str());
-    list_tile_fill(dlg, "list1", r.groups, 0, nullptr);
+    list_tile_fill(dlg, "list1", r.groups.get(), 0, nullptr);
 }
 
 void listing_cb(ads_callback_packet* p) {
@@ -52,8 +52,8 @@ void listing_cb(ads_callback_packet* p) {
     path_split(shown, dir, name);
     if (!get_restricted_file("Set Current Layer Listing", dir, "LST", nullptr, 0, 1, chosen)) return;
     r.path = path_upper(chosen);
-    nlist_free(&r.groups);
-    al_group_names(&r.groups, r.path, 0);
+    r.groups.reset();
+    al_group_names(slot_of(r.groups), r.path, 0);
     show_listing(p->dialog);
 }
 
@@ -63,7 +63,7 @@ void accept_cb(ads_callback_packet* p) {
     char value[32] = {};
     if (ads_get_tile(p->dialog, "list1", value, sizeof value) != RTNORM) value[0] = '\0';
     // An empty value counts as the first group; an empty list has none.
-    r.chosen = nlist_nth(r.groups, std::atoi(value));
+    r.chosen = nlist_nth(r.groups.get(), std::atoi(value));
     ads_done_dialog(p->dialog, 1);
 }
 
@@ -77,9 +77,8 @@ void help_cb(ads_callback_packet* p) {
 void take(const al_set_record& r, const std::string& first_path) {
     settings().autolayer = r.autolayer;
     if (name_icmp(r.path, first_path) != 0) {
-        nlist* tree = nullptr;
-        if (al_read_listing(r.path, &tree, 0)) al_set_menu_listing(tree, r.path, BAD_DIALOG);
-        nlist_free(&tree);
+        nlist_ptr tree;
+        if (al_read_listing(r.path, slot_of(tree), 0)) al_set_menu_listing(tree.get(), r.path, BAD_DIALOG);
     }
     if (!r.autolayer || !r.set_current || !r.chosen) return;
     std::string layer, ltype, material;
@@ -101,7 +100,7 @@ int cmd_alset() {
     int id = 0;
     if (dcl_load("autolayr.dcl", &id)) {
         std::string first_path;
-        if (al_group_names(&r.groups, r.path, 1)) {
+        if (al_group_names(slot_of(r.groups), r.path, 1)) {
             first_path = r.path;
             int status = dlg_run({.dcl_id = id,
                                   .name = "al_set",
@@ -121,7 +120,6 @@ int cmd_alset() {
         }
         ads_unload_dialog(id);
     }
-    nlist_free(&r.groups);
     cmd_exit();
     return RSRSLT;
 }

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 
 #include <string>
 
 // The command's working record, hung while its dialog runs.
 struct al_set_record : work_record {
-    nlist* groups = nullptr;      // group names of the listing shown (owned)
+    nlist_ptr groups;             // group names of the listing shown
     nlist* chosen = nullptr;      // the group chosen on OK
     int autolayer = 0;            // toggle1
     int set_current = 1;          // toggle2

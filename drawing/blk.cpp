@@ -5,6 +5,7 @@
 #include "core/dirs.h"
 #include "core/hostcall.h"
 #include "core/hostcmd.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
@@ -257,9 +258,8 @@ int blk_fill_attribs(const ads_name insert, const char* block, int attributes_fo
         }
     }
     if (need_dialog && attreq == 1 && attdia == 1) {
-        resbuf* req = ads_buildlist(RTSTR, "_.DDATTE", RTENAME, insert, 0);
-        const int rc = host_cmd(req);
-        ads_relrb(req);
+        const rb_ptr req{ads_buildlist(RTSTR, "_.DDATTE", RTENAME, insert, 0)};
+        const int rc = host_cmd(req.get());
         if (rc != RTNORM) {
             report_u_error(msg_code::command_failed, "_.DDATTE", 0);
             ads_printf("%s", blk_attrib_cancel_msg);
@@ -277,7 +277,7 @@ int blk_set_attrib_props(const ads_name insert, int set_rotation, double rotatio
     ent_init_insert(ins);
     int found = 0;
     if (!ent_read_insert(insert, ins, COORD_STORED, nullptr, &found) || !found) return 0;
-    if (ins.xdata) ads_relrb(ins.xdata);
+    const rb_ptr ins_xdata{ins.xdata};
     if (!ins.attribs_follow) return 1;
     std::string style_name = style ? style : "";
     if (set_style && !style) getvar_str("textstyle", style_name);
@@ -307,7 +307,7 @@ void blk_get_attrib_values(const ads_name insert, nlist* list) {
         ent_init_attrib(a);
         int found = 0;
         if (!ent_read_attrib(e, a, COORD_STORED, nullptr, &found) || !found) break;
-        if (a.xdata) ads_relrb(a.xdata);
+        const rb_ptr a_xdata{a.xdata};
         for (nlist* n = list; n; n = n->NEXT)
             if (same_tag(n->STR1, a.tag)) nlist_set_str(&n->STR2, a.value);
     }

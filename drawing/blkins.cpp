@@ -3,6 +3,7 @@
 #include "drawing/blkins.h"
 
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/prompt.h"
 #include "core/report.h"
 #include "core/selset.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 using planx::settings;
 
@@ -178,10 +180,7 @@ int blk_insert(const char* prompt_text, ent_insert& rec, int flags, nlist* prefi
     tbl_block block;
     tbl_init_block(block);
     if (!tbl_read_block(rec.block, block, 0, nullptr)) return 0;
-    if (block.xdata) {
-        ads_relrb(block.xdata);
-        block.xdata = nullptr;
-    }
+    const rb_ptr block_xdata{std::exchange(block.xdata, nullptr)};
     rec.attribs_follow = (block.flags & 2) ? 1 : 0;  // the host takes 1 for attributes follow
     highlight_off hl;
 
@@ -232,7 +231,7 @@ int blk_insert(const char* prompt_text, ent_insert& rec, int flags, nlist* prefi
                 drop_pass(ss, ent);
                 return 0;
             }
-            if (now.xdata) ads_relrb(now.xdata);
+            const rb_ptr now_xdata{now.xdata};
             double s = 1.0;
             dwg_scale(&s);
             ads_point at;
@@ -260,7 +259,7 @@ int blk_insert(const char* prompt_text, ent_insert& rec, int flags, nlist* prefi
                 ads_entdel(ent);
                 return 0;
             }
-            if (now.xdata) ads_relrb(now.xdata);
+            const rb_ptr now_xdata{now.xdata};
             if (!blk_fill_attribs(ent, rec.block, now.attribs_follow, prefill)) {
                 ads_entdel(ent);
                 return 0;

@@ -88,19 +88,16 @@ int fill_field(void* rec, const kind_field& f, const resbuf* rb, ent_chunk** chu
     return 1;
 }
 
-// The record of the kind from the entity's list, which it releases.
-int read_list(int code, resbuf* list, void* rec, int coord_mode, int* found, const ads_real* owner_extrusion) {
+// The record of the kind from the entity's list, released once read.
+int read_list(int code, rb_ptr list, void* rec, int coord_mode, int* found, const ads_real* owner_extrusion) {
     const ent_kind& k = *ent_kind_of(code);
     ent_init_code(code, rec);
     auto& h = *static_cast<ent_header*>(rec);
-    int r = ent_parse_header(list, h, k.type, found);
-    if (r != -1) {
-        ads_relrb(list);
-        return r;
-    }
+    int r = ent_parse_header(list.get(), h, k.type, found);
+    if (r != -1) return r;
     ent_chunk* tail = nullptr;
     int whole = 1;
-    for (resbuf* rb = list; rb && whole; rb = rb->rbnext) {
+    for (resbuf* rb = list.get(); rb && whole; rb = rb->rbnext) {
         if (rb->restype == -3) {
             *xdata_slot(rec, k) = rb->rbnext;
             rb->rbnext = nullptr;
@@ -108,7 +105,7 @@ int read_list(int code, resbuf* list, void* rec, int coord_mode, int* found, con
         }
         if (const kind_field* f = kind_field_of(k, rb->restype)) whole = fill_field(rec, *f, rb, &tail);
     }
-    ads_relrb(list);
+    list.reset();
     if (!whole) {
         too_long_notice();
         ent_release_record(code, rec);
@@ -133,9 +130,9 @@ int read_list(int code, resbuf* list, void* rec, int coord_mode, int* found, con
 
 int read_kind(int code, const ads_name e, void* rec, int coord_mode, const char* app, int* found,
               const ads_real* owner_extrusion) {
-    resbuf* list = nullptr;
-    if (!ent_get_list(e, app, &list)) return 0;
-    return read_list(code, list, rec, coord_mode, found, owner_extrusion);
+    rb_ptr list;
+    if (!ent_get_list(e, app, slot_of(list))) return 0;
+    return read_list(code, std::move(list), rec, coord_mode, found, owner_extrusion);
 }
 
 // The entity's list with the extended data asked for, as ent_get_list reads it; null unreported.
@@ -261,7 +258,7 @@ int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app
         ent_init_code(code, any.rec);
         return 1;
     }
-    return read_list(code, list.release(), any.rec, coord_mode, nullptr, nullptr) ? 1 : 0;
+    return read_list(code, std::move(list), any.rec, coord_mode, nullptr, nullptr) ? 1 : 0;
 }
 
 int ent_get_type(const ads_name e, char* out, std::size_t size) { return get_group_text(e, 0, out, size); }
@@ -279,21 +276,19 @@ void ent_get_extrusion(const ads_name e, ads_point out) {
     out[X] = 0.0;
     out[Y] = 0.0;
     out[Z] = 1.0;
-    resbuf* list = ads_entget(e);
+    const rb_ptr list{ads_entget(e)};
     if (!list) return;
-    if (resbuf* g = ent_assoc(list, 210)) ads_point_set(g->resval.rpoint, out);
-    ads_relrb(list);
+    if (resbuf* g = ent_assoc(list.get(), 210)) ads_point_set(g->resval.rpoint, out);
 }
 
 int ent_read_header(const ads_name e, ent_header& h) {
-    resbuf* list = ads_entget(e);
+    const rb_ptr list{ads_entget(e)};
     if (!list) {
         report_u_error(msg_code::entget_failed, nullptr, 0);
         return 0;
     }
     ent_init_header(h, nullptr);
-    ent_parse_header(list, h, nullptr, nullptr);
-    ads_relrb(list);
+    ent_parse_header(list.get(), h, nullptr, nullptr);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "core/dlg.h"
 #include "core/help.h"
 #include "core/list_tile.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/tables.h"
@@ -16,6 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 using planx::settings;
 
@@ -330,7 +332,9 @@ void layer_setup(picker_state& st) {
 
 int layer_picker(std::string& name, int flags, const char* dialog, layer_args& a) {
     picker_state st;
-    layer_rows(&st.items, flags, a.xref_text, a.locked_text, 0);
+    nlist_ptr rows;
+    layer_rows(slot_of(rows), flags, a.xref_text, a.locked_text, 0);
+    st.items = rows.get();
     st.flags = flags;
     st.choice = name;
     int status = 0;
@@ -339,7 +343,6 @@ int layer_picker(std::string& name, int flags, const char* dialog, layer_args& a
         dlg_context<layer_args> args(layer_now, &a);
         if (f.ok) status = run_picker(st, f.id, nullptr, dialog, layer_setup);
     }
-    nlist_free(&st.items);
     if (status != 1) return 0;
     name = st.choice;
     return 1;
@@ -348,40 +351,31 @@ int layer_picker(std::string& name, int flags, const char* dialog, layer_args& a
 }  // namespace
 
 int color_dialog(int* color, int allow_by) {
-    resbuf* args = ads_buildlist(RTSTR, "acad_colordlg", RTSHORT, *color, allow_by ? RTT : RTNIL, 0);
-    resbuf* result = nullptr;
-    int rc = ads_invoke(args, &result);
-    ads_relrb(args);
+    const rb_ptr args{ads_buildlist(RTSTR, "acad_colordlg", RTSHORT, *color, allow_by ? RTT : RTNIL, 0)};
+    rb_ptr result;
+    const int rc = ads_invoke(args.get(), slot_of(result));
     if (rc != RTNORM) {
-        if (result) ads_relrb(result);
         show_alert("Could not load the AutoCAD Color Chooser facility.\nPerhaps the standard AutoCAD application\n"
                    "\"acadapp\" is not loaded?");
         return 0;
     }
-    int ok = 0;
-    if (result && (result->restype == RTSHORT || result->restype == RTLONG)) {
-        *color = result->restype == RTSHORT ? result->resval.rint : static_cast<int>(result->resval.rlong);
-        ok = 1;
-    }
-    if (result) ads_relrb(result);
-    return ok;
+    if (!result || (result->restype != RTSHORT && result->restype != RTLONG)) return 0;
+    *color = result->restype == RTSHORT ? result->resval.rint : static_cast<int>(result->resval.rlong);
+    return 1;
 }
 
 void ltype_list(nlist** list) {
     tbl_ltype r;
     for (int first = 1; tbl_read_ltype(nullptr, r, first, 1, nullptr); first = 0) {
-        nlist* n = nlist_new(r.name, nullptr, nullptr, 0, 1, 0.0, nullptr, r.dashes);
-        r.dashes = nullptr;
-        if (r.xdata) ads_relrb(r.xdata);
-        r.xdata = nullptr;
-        nlist_insert(list, n, NLIST_STR1_UP);
+        rb_ptr xdata{std::exchange(r.xdata, nullptr)};
+        nlist_insert(list, nlist_new(r.name, nullptr, nullptr, 0, 1, 0.0, nullptr, std::exchange(r.dashes, nullptr)),
+                     NLIST_STR1_UP);
     }
-    nlist* lin = nullptr;
-    ltype_list_acad_lin(&lin);
-    for (nlist* n = lin; n; n = n->NEXT)
+    nlist_ptr lin;
+    ltype_list_acad_lin(slot_of(lin));
+    for (nlist* n = lin.get(); n; n = n->NEXT)
         if (n->STR1 && !nlist_find_str(*list, n->STR1, 1))
             nlist_insert(list, nlist_new(n->STR1, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
-    nlist_free(&lin);
 }
 
 void ltype_preview(ads_hdlg dlg, const char* key, const nlist* lt) {
@@ -428,7 +422,9 @@ void ltype_preview(ads_hdlg dlg, const char* key, const nlist* lt) {
 
 int get_ltype(std::string& name, int allow_by, int allow_unknown) {
     picker_state st;
-    ltype_list(&st.items);
+    nlist_ptr rows;
+    ltype_list(slot_of(rows));
+    st.items = rows.get();
     st.allow_by = allow_by;
     st.allow_unknown = allow_unknown;
     nlist* known = find_name(st.items, name);
@@ -443,7 +439,6 @@ int get_ltype(std::string& name, int allow_by, int allow_unknown) {
         props_file f;
         if (f.ok) status = run_picker(st, f.id, nullptr, "get_ltype", ltype_setup);
     }
-    nlist_free(&st.items);
     if (status != 1) return 0;
     name = st.choice;
     return 1;
@@ -467,17 +462,15 @@ int get_generic(const char* title, nlist* items, const char* text, int free_entr
 }
 
 int get_textstyle(const char* start, std::string& out) {
-    nlist* styles = nullptr;
+    nlist_ptr styles;
     tbl_style r;
     for (int first = 1; tbl_read_style(nullptr, r, first, nullptr); first = 0) {
-        nlist_add(&styles, r.name, NLIST_STR1_UP);
-        if (r.xdata) ads_relrb(r.xdata);
-        r.xdata = nullptr;
+        rb_ptr xdata{std::exchange(r.xdata, nullptr)};
+        nlist_add(slot_of(styles), r.name, NLIST_STR1_UP);
     }
     std::string def = start ? start : "";
     if (!start) getvar_str("TEXTSTYLE", def);
-    int ok = get_generic("Select Text Style", styles, "Styles in this drawing", 0, -1, def.c_str(), out);
-    nlist_free(&styles);
+    int ok = get_generic("Select Text Style", styles.get(), "Styles in this drawing", 0, -1, def.c_str(), out);
     if (ok) setvar_str("TEXTSTYLE", out.c_str());
     return ok;
 }
@@ -490,23 +483,22 @@ void vp_frozen_layers(nlist** list) {
     getvar_int("CVPORT", &cvport);
     ent_viewport v{};
     if (!viewport_by_id(cvport, v, "ACAD")) return;
+    const rb_ptr xdata{std::exchange(v.xdata, nullptr)};
     int braces = 0;
-    const resbuf* rb = v.xdata;
+    const resbuf* rb = xdata.get();
     for (; rb && braces < 2; rb = rb->rbnext)
         if (rb->restype == 1002) ++braces;
     for (; rb && rb->restype == 1003; rb = rb->rbnext)
         if (rb->resval.rstring) nlist_add(list, rb->resval.rstring, NLIST_LAST);
-    if (v.xdata) ads_relrb(v.xdata);
 }
 
 void layer_rows(nlist** list, int flags, std::string& xref_text, std::string& locked_text, int short_names) {
-    nlist* vp = nullptr;
-    vp_frozen_layers(&vp);
+    nlist_ptr vp;
+    vp_frozen_layers(slot_of(vp));
     int xrefs = 0, locked = 0;
     tbl_layer r;
     for (int first = 1; tbl_read_layer(nullptr, r, first, nullptr); first = 0) {
-        if (r.xdata) ads_relrb(r.xdata);
-        r.xdata = nullptr;
+        rb_ptr xdata{std::exchange(r.xdata, nullptr)};
         if ((r.flags & 16) && !(flags & LAYER_PICK_XREF)) {
             ++xrefs;
             continue;
@@ -519,12 +511,11 @@ void layer_rows(nlist** list, int flags, std::string& xref_text, std::string& lo
         color_to_text(r.color, color, 1);
         std::string row = cut(r.name, short_names ? 21 : 27) + "\t" + (r.off ? "." : "On") + "\t" +
                           (r.frozen ? "F" : ".") + "\t" + (r.locked ? "L" : ".") + "\t" +
-                          (nlist_find_str(vp, r.name, 1) ? "C" : ".") + "\t" + ((r.flags & 2) ? "N" : ".") + "\t" +
+                          (nlist_find_str(vp.get(), r.name, 1) ? "C" : ".") + "\t" + ((r.flags & 2) ? "N" : ".") + "\t" +
                           cut(color, 9) + "\t" + cut(r.ltype, 12);
         nlist* n = nlist_new(r.name, row.c_str(), nullptr, 0, r.frozen ? 1 : 0, 0.0, nullptr, nullptr);
         nlist_insert(list, n, NLIST_STR1_UP);
     }
-    nlist_free(&vp);
     xref_text = (flags & LAYER_PICK_XREF) ? std::string("Xref-dependent layers are allowed.")
                                           : "Xref-dependent layers are not allowed. (" + std::to_string(xrefs) +
                                                 " excluded)";
@@ -553,7 +544,7 @@ struct multi_args {
     const char* none_text = "";
     const char* help = "";
     bool blocks = false;
-    nlist* picked = nullptr;
+    nlist_ptr picked;
 };
 multi_args* multi_now = nullptr;
 
@@ -619,28 +610,26 @@ void multi_list_cb(ads_callback_packet* p) {
 void multi_file_cb(ads_callback_packet* p) {
     std::string path;
     if (!external_block(path)) return;
-    nlist_free(&multi_now->picked);
-    nlist_add(&multi_now->picked, path.c_str(), NLIST_LAST);
+    multi_now->picked.reset();
+    nlist_add(slot_of(multi_now->picked), path.c_str(), NLIST_LAST);
     ads_done_dialog(p->dialog, 1);
 }
 
 void multi_help_cb(ads_callback_packet*) { help_topic(multi_now->help); }
 
 void multi_accept_cb(ads_callback_packet* p) {
-    nlist* sel = nullptr;
-    nlist_from_words(selection_of(p->dialog), &sel);
+    nlist_ptr sel;
+    nlist_from_words(selection_of(p->dialog), slot_of(sel));
     if (!sel) {
         show_alert(multi_now->none_text);
         return;
     }
-    nlist* picked = nullptr;
-    for (nlist* s = sel; s; s = s->NEXT) {
+    nlist_ptr picked;
+    for (nlist* s = sel.get(); s; s = s->NEXT) {
         std::string v;
-        if (nlist_sindex_2_value(picker_ctx->items, s->STR1, v)) nlist_add(&picked, v.c_str(), NLIST_STR1_UP);
+        if (nlist_sindex_2_value(picker_ctx->items, s->STR1, v)) nlist_add(slot_of(picked), v.c_str(), NLIST_STR1_UP);
     }
-    nlist_free(&sel);
-    nlist_free(&multi_now->picked);
-    multi_now->picked = picked;
+    multi_now->picked = std::move(picked);
     ads_done_dialog(p->dialog, 1);
 }
 
@@ -670,19 +659,18 @@ void multi_setup(picker_state& st) {
     multi_clear_state(st.dlg);
 }
 
-int run_multi(picker_state& st, const char* dialog, multi_args& a, nlist** result) {
+// Runs the dialog on the rows offered; the rows go with it.
+int run_multi(picker_state& st, nlist_ptr rows, const char* dialog, multi_args& a, nlist** result) {
     *result = nullptr;
+    st.items = rows.get();
     int status = 0;
     {
         dlg_context<multi_args> args(multi_now, &a);
         status = run_picker(st, 0, "generic.dcl", dialog, multi_setup);
     }
-    nlist_free(&st.items);
-    if (status != 1) {
-        nlist_free(&a.picked);
-        return 0;
-    }
-    *result = a.picked;
+    st.items = nullptr;
+    if (status != 1) return 0;
+    *result = a.picked.release();
     return 1;
 }
 
@@ -711,8 +699,7 @@ void block_names(nlist** list, int flags, std::string& xref_text, std::string& d
     int xrefs = 0, deps = 0, anons = 0;
     tbl_block r;
     for (int first = 1; tbl_read_block(nullptr, r, first, nullptr); first = 0) {
-        if (r.xdata) ads_relrb(r.xdata);
-        r.xdata = nullptr;
+        rb_ptr xdata{std::exchange(r.xdata, nullptr)};
         if ((r.flags & 4) && !(flags & BLK_PICK_XREF)) ++xrefs;
         else if ((r.flags & 16) && !(flags & BLK_PICK_DEP)) ++deps;
         else if ((r.flags & 1) && !(flags & BLK_PICK_ANON)) ++anons;
@@ -726,7 +713,9 @@ void block_names(nlist** list, int flags, std::string& xref_text, std::string& d
 int get_block(std::string& name, int flags) {
     picker_state st;
     multi_args a;
-    block_names(&st.items, flags, a.t1, a.t2, a.t3);
+    nlist_ptr rows;
+    block_names(slot_of(rows), flags, a.t1, a.t2, a.t3);
+    st.items = rows.get();
     st.flags = flags;
     st.choice = name;
     int status = 0;
@@ -734,7 +723,6 @@ int get_block(std::string& name, int flags) {
         dlg_context<multi_args> args(multi_now, &a);
         status = run_picker(st, 0, "generic.dcl", "get_block", block_setup);
     }
-    nlist_free(&st.items);
     if (status != 1) return 0;
     name = st.choice;
     return 1;
@@ -746,9 +734,10 @@ int get_block_multiple(nlist** result, int flags) {
     a.blocks = true;
     a.none_text = "No blocks have been selected.";
     a.help = "BLOCK,Select";
-    block_names(&st.items, flags, a.t1, a.t2, a.t3);
+    nlist_ptr rows;
+    block_names(slot_of(rows), flags, a.t1, a.t2, a.t3);
     st.flags = flags;
-    return run_multi(st, "get_block_multiple", a, result);
+    return run_multi(st, std::move(rows), "get_block_multiple", a, result);
 }
 
 int px_get_layer_multiple(nlist** result, int flags) {
@@ -756,8 +745,9 @@ int px_get_layer_multiple(nlist** result, int flags) {
     multi_args a;
     a.none_text = "No layers have been selected.";
     a.help = "LAYER,Select";
-    layer_rows(&st.items, flags, a.t2, a.t3, 1);
+    nlist_ptr rows;
+    layer_rows(slot_of(rows), flags, a.t2, a.t3, 1);
     st.flags = flags;
     // The rows are numbered by the visible fill; every row is shown here.
-    return run_multi(st, "px_get_layer_multiple", a, result);
+    return run_multi(st, std::move(rows), "px_get_layer_multiple", a, result);
 }

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -59,14 +61,6 @@ struct chain {
     }
 };
 
-double extra_real(const nlist* n) { return n->RB && n->RB->restype == RTREAL ? n->RB->resval.rreal : 0.0; }
-
-resbuf* real_rb(double v) {
-    resbuf* rb = safe_newrb(RTREAL);
-    rb->resval.rreal = v;
-    return rb;
-}
-
 // The first item inside the group that is the tag's value, or null when the tag is absent or its
 // value is not a group. present tells whether the tag is there at all.
 resbuf* group_items(resbuf* xdata, int tag, bool* present) {
@@ -97,30 +91,49 @@ int stored_int(double v) {
 
 }  // namespace
 
-void style_put_blocks(resbuf** xdata, const nlist* blocks) {
+void style_put_blocks(resbuf** xdata, const style_block_list* blocks) {
     chain old_form, groups;
-    for (const nlist* b = blocks; b; b = b->NEXT) {
-        old_form.add(item_text(1000, b->STR1));
-        old_form.add(item_point(b->POINT[0], b->POINT[1], static_cast<double>(b->INT2)));
-        old_form.add(item_int(b->INT1));
-        old_form.add(item_real(1040, b->REAL));
-        groups.add(item_text(1002, "{"));
-        groups.add(item_text(1000, b->STR1));
-        groups.add(item_point(b->POINT[0], b->POINT[1], b->POINT[2]));
-        groups.add(item_int(b->INT1));
-        groups.add(item_real(1040, b->REAL));
-        groups.add(item_int(b->INT2));
-        groups.add(item_real(1040, extra_real(b)));
-        groups.add(item_text(1002, "}"));
-    }
+    if (blocks)
+        for (const style_block& b : *blocks) {
+            old_form.add(item_text(1000, b.name.c_str()));
+            old_form.add(item_point(b.height, b.width, static_cast<double>(b.variant)));
+            old_form.add(item_int(b.mode));
+            old_form.add(item_real(1040, b.frame));
+            groups.add(item_text(1002, "{"));
+            groups.add(item_text(1000, b.name.c_str()));
+            groups.add(item_point(b.height, b.width, b.spring));
+            groups.add(item_int(b.mode));
+            groups.add(item_real(1040, b.frame));
+            groups.add(item_int(b.variant));
+            groups.add(item_real(1040, b.extra.value_or(0.0)));
+            groups.add(item_text(1002, "}"));
+        }
     xdata_wrap_group(&old_form.head);
     xdata_wrap_group(&groups.head);
     xtag_put(xdata, STYLE_TAG_BLOCKS_OLD, old_form.head, app);
     xtag_put(xdata, STYLE_TAG_BLOCKS, groups.head, app);
 }
 
-nlist* style_get_blocks(resbuf* xdata, const style_kind& kind) {
-    nlist* list = nullptr;
+namespace {
+
+style_block row_of(std::string name, const ads_point size, int mode, int variant, double frame,
+                   std::optional<double> extra) {
+    style_block b;
+    b.name = std::move(name);
+    b.height = size[0];
+    b.width = size[1];
+    b.spring = size[2];
+    b.mode = mode;
+    b.variant = variant;
+    b.frame = frame;
+    b.extra = extra;
+    return b;
+}
+
+}  // namespace
+
+style_block_list style_get_blocks(resbuf* xdata, const style_kind& kind) {
+    style_block_list list;
     if (!style_kind_has_blocks(kind.code)) return list;
     const bool extra = kind.code == STYLE_DOOR || kind.code == STYLE_CASING;
     bool present = false;
@@ -133,10 +146,8 @@ nlist* style_get_blocks(resbuf* xdata, const style_kind& kind) {
             int i1 = 0, i2 = 0;
             double r = 0.0, x = 0.0;
             if (xcur_string(&cur, name) && xcur_point(&cur, pt) && xcur_int(&cur, &i1) && xcur_real(&cur, &r) &&
-                xcur_int(&cur, &i2) && xcur_real(&cur, &x)) {
-                nlist* n = nlist_new(name.c_str(), nullptr, nullptr, i1, i2, r, pt, extra ? real_rb(x) : nullptr);
-                nlist_insert(&list, n, NLIST_FIRST);
-            }
+                xcur_int(&cur, &i2) && xcur_real(&cur, &x))
+                list.push_front(row_of(std::move(name), pt, i1, i2, r, extra ? std::optional<double>(x) : std::nullopt));
             if (!xcur_is_close(cur)) break;
             cur = cur->rbnext;
         }
@@ -152,8 +163,7 @@ nlist* style_get_blocks(resbuf* xdata, const style_kind& kind) {
         // The older form kept no third size and no extra real: both follow from the second size.
         const double y = pt[1];
         ads_point p = {pt[0], y, std::sqrt(y * y - (y / 2) * (y / 2))};
-        nlist* n = nlist_new(name.c_str(), nullptr, nullptr, i1, stored_int(pt[2]), r, p, real_rb(y / 2));
-        nlist_insert(&list, n, NLIST_FIRST);
+        list.push_front(row_of(std::move(name), p, i1, stored_int(pt[2]), r, y / 2));
     }
     return list;
 }
@@ -166,13 +176,13 @@ int style_attach_blocks(const style_store& styles, resbuf** xdata, const style_e
         node = styles.find(name);
         if (!node) return 0;
     }
-    style_put_blocks(xdata, node->blocks.get());
+    style_put_blocks(xdata, &node->blocks);
     return 1;
 }
 
 void style_index_blocks(style_work& rec) {
     const style_kind& kind = rec.kind;
-    for (style_entry& s : rec.styles) s.blocks.reset();
+    for (style_entry& s : rec.styles) s.blocks.clear();
     // Every anonymous block: the builders name theirs "*nrv", which the host numbers as "*NRV<n>".
     rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, "`**", -3, 1001, app, 0));
     ss_owner set;
@@ -190,29 +200,24 @@ void style_index_blocks(style_work& rec) {
         ent_insert r;
         ent_init_insert(r);
         int found = 0;
-        if (!ent_read_insert(e, r, COORD_STORED, "", &found) || !found) {
-            ads_relrb(r.xdata);
-            continue;
-        }
-        rb_owner data(r.xdata);
+        const int read = ent_read_insert(e, r, COORD_STORED, "", &found);
+        const rb_ptr data(r.xdata);
+        if (!read || !found) continue;
         std::string object_kind;
         if (!xtag_get_string(data.get(), STYLE_TAG_KIND, object_kind, 0) || object_kind != kind.object_kind) continue;
         std::string block = r.block;
         if (!met.insert(upcase(block)).second) continue;
-        nlist* node = nlist_new(r.block, nullptr, nullptr, 0, 0, 0.0, nullptr,
-                                kind.code == STYLE_DOOR ? real_rb(0.0) : nullptr);
+        style_block row;
+        row.name = block;
+        if (kind.code == STYLE_DOOR) row.extra = 0.0;
         if (settings().spy) ads_printf("\nSPY: Indexing block \"%s\" ...", r.block);
-        if (!style_op_index_block(kind.code, data.get(), node)) {
-            nlist_free(&node);
-            continue;
-        }
-        style_entry* style = node->STR2 ? rec.styles.find(node->STR2) : nullptr;
+        if (!style_op_index_block(kind.code, data.get(), row)) continue;
+        style_entry* style = rec.styles.find(row.style);
         if (!style) {
             ads_printf("\nU_ERROR: Could not locate style for a Ublock!");
-            nlist_free(&node);
             continue;
         }
-        nlist_insert(slot_of(style->blocks), node, NLIST_FIRST);
+        style->blocks.push_front(std::move(row));
     }
 }
 
@@ -236,47 +241,48 @@ int style_update_block_lists(style_work& rec) {
     while (ads_entnext(cur, next) == RTNORM) {
         ent_vertex v;
         ent_init_vertex(v);
-        if (!ent_read_vertex(next, v, COORD_STORED, "", &found, pl.extrusion) || !found) {
-            ads_relrb(v.xdata);
-            break;
-        }
+        const int read = ent_read_vertex(next, v, COORD_STORED, "", &found, pl.extrusion);
+        rb_ptr xdata(v.xdata);
+        if (!read || !found) break;
         ads_name_set(next, cur);
-        if (style_attach_blocks(rec.styles, &v.xdata, nullptr) && !entmake_vertex(v, ENT_MODIFY, COORD_STORED, pl.extrusion) &&
-            settings().spy)
+        const int attached = style_attach_blocks(rec.styles, slot_of(xdata), nullptr);
+        v.xdata = xdata.get();
+        if (attached && !entmake_vertex(v, ENT_MODIFY, COORD_STORED, pl.extrusion) && settings().spy)
             ads_printf("\nSPY: Couldn't update a ublock list!");
-        ads_relrb(v.xdata);
     }
     return 1;
 }
 
-nlist* style_block_reuse(style_entry& style, const std::function<bool(const nlist*)>& fits) {
-    nlist* e = style.blocks.get();
-    while (e && !fits(e)) e = e->NEXT;
+const style_block* style_block_reuse(style_entry& style, const std::function<bool(const style_block&)>& fits) {
+    style_block* e = nullptr;
+    for (style_block& b : style.blocks)
+        if (fits(b)) {
+            e = &b;
+            break;
+        }
     if (!e) return nullptr;
-    const char* name = e->STR1 ? e->STR1 : "";
-    if (!*name || !tbl_exists("BLOCK", name)) {
-        if (settings().spy) style_message(-3024, name, nullptr, 0);
-        nlist_delete_node(slot_of(style.blocks), e, nullptr, nullptr, 0);
+    if (e->name.empty() || !tbl_exists("BLOCK", e->name.c_str())) {
+        if (settings().spy) style_message(-3024, e->name.c_str(), nullptr, 0);
+        style.blocks.erase(e);
         return nullptr;
     }
-    if (settings().spy) style_message(-3025, name, nullptr, 0);
+    if (settings().spy) style_message(-3025, e->name.c_str(), nullptr, 0);
     return e;
 }
 
-bool style_block_look_fits(const nlist* entry) {
-    if ((entry->INT1 & 1) != (settings().draw_3d ? 1 : 0)) return false;
-    return settings().draw_3d || ((entry->INT1 & 2) != 0) == (settings().simple_2d != 0);
+bool style_block_look_fits(const style_block& row) {
+    if ((row.mode & STYLE_BLOCK_3D) != (settings().draw_3d ? STYLE_BLOCK_3D : 0)) return false;
+    return settings().draw_3d || ((row.mode & STYLE_BLOCK_SIMPLE_2D) != 0) == (settings().simple_2d != 0);
 }
 
-int style_find_equal_block(int code, const nlist* list, const nlist* node, std::string& name) {
+int style_find_equal_block(int code, const style_block_list& list, const style_block& row, std::string& name) {
     if (code != STYLE_WINDOW && code != STYLE_DOOR && code != STYLE_CASING) return 0;
-    for (const nlist* n = list; n; n = n->NEXT) {
-        if (n == node) continue;
-        if (!near(n->POINT[0], node->POINT[0]) || !near(n->POINT[1], node->POINT[1]) ||
-            !near(n->POINT[2], node->POINT[2]))
+    for (const style_block& n : list) {
+        if (&n == &row) continue;
+        if (!near(n.height, row.height) || !near(n.width, row.width) || !near(n.spring, row.spring)) continue;
+        if (code != STYLE_WINDOW && (!near(n.extra.value_or(0.0), row.extra.value_or(0.0)) || n.variant != row.variant))
             continue;
-        if (code != STYLE_WINDOW && (!near(extra_real(n), extra_real(node)) || n->INT2 != node->INT2)) continue;
-        name = n->STR1 ? n->STR1 : "";
+        name = n.name;
         return 1;
     }
     return 0;
@@ -287,13 +293,12 @@ void style_condense_blocks(style_work& rec) {
     if (kind.code != STYLE_WINDOW && kind.code != STYLE_DOOR && kind.code != STYLE_CASING) return;
     for (style_entry& s : rec.styles) {
         if (!s.changed) continue;
-        nlist* b = s.blocks.get();
-        while (b) {
-            nlist* next = b->NEXT;
+        for (auto b = s.blocks.begin(); b != s.blocks.end();) {
+            const auto next = std::next(b);
             std::string other;
             // A block whose inserts could not all be moved stays listed.
-            if (style_find_equal_block(kind.code, s.blocks.get(), b, other) && blk_redirect_inserts(b->STR1, other.c_str()))
-                nlist_delete_node(slot_of(s.blocks), b, nullptr, nullptr, 0);
+            if (style_find_equal_block(kind.code, s.blocks, *b, other) && blk_redirect_inserts(b->name.c_str(), other.c_str()))
+                s.blocks.erase(&*b);
             b = next;
         }
     }

@@ -41,18 +41,17 @@ int style_file_path(const std::string& directory, const std::string& name, const
 int style_list_files(nlist** disk, const style_kind& kind, std::string& directory, int look_up) {
     if (look_up && !style_dir_find(kind, directory)) return 0;
     nlist_free(disk);
-    nlist* found = nullptr;
-    dir_list_files(&found, directory, "*." + kind.extension);
-    nlist_strip_ext(found);
+    nlist_ptr found;
+    dir_list_files(slot_of(found), directory, "*." + kind.extension);
+    nlist_strip_ext(found.get());
     while (found) {
-        nlist* n = nlist_unlink_node(&found, found, nullptr, nullptr, 0);
+        nlist* first = found.get();
+        nlist_ptr n{nlist_unlink_node(slot_of(found), first, nullptr, nullptr, 0)};
         std::string name = n->STR1 ? n->STR1 : "";
         // A file system that tells case apart may hold OAK.DOR beside oak.dor: one style.
         if (style_name_valid(name, 1) && !nlist_find_str(*disk, name.c_str(), 1)) {
             nlist_set_str(&n->STR1, name.c_str());
-            nlist_insert(disk, n, NLIST_STR1_UP);
-        } else {
-            nlist_free(&n);
+            nlist_insert(disk, n.release(), NLIST_STR1_UP);
         }
     }
     return 1;
@@ -65,21 +64,18 @@ int style_export_one(const style_entry& style, style_work& rec, const std::strin
 
 int style_import_file(const std::string& name, style_work& rec, const std::string& path) {
     style_entry* node = rec.styles.find(name);
-    resbuf* xdata = nullptr;
+    rb_ptr xdata;
     if (style_op_read_file(rec, path.c_str()))
-        style_op_encode(rec, name.c_str(), &xdata, node ? node->blocks.get() : nullptr);
+        style_op_encode(rec, name.c_str(), slot_of(xdata), node ? &node->blocks : nullptr);
     // A kind that cannot build the style's data, or data too large for the drawing, has not
     // imported it: the loaded style stays.
-    if (xdata && !style_fits(rec.kind, name.c_str(), xdata)) {
-        ads_relrb(xdata);
-        xdata = nullptr;
-    }
+    if (xdata && !style_fits(rec.kind, name.c_str(), xdata.get())) xdata.reset();
     if (!xdata) return 0;
     if (!node) {
-        rec.styles.insert(style_entry(name, rb_ptr(xdata)));
+        rec.styles.insert(style_entry(name, std::move(xdata)));
         return 1;
     }
-    node->xdata.reset(xdata);
+    node->xdata = std::move(xdata);
     node->changed = true;
     return 1;
 }

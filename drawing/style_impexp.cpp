@@ -23,11 +23,10 @@ enum { SIDE_DRAWING = 0, SIDE_DISK = 1 };
 struct imp_exp_state {
     style_work* rec = nullptr;
     style_kind* kind = nullptr;
-    nlist* disk = nullptr;
+    nlist_ptr disk;
     std::string directory;
     // Whether each button is disabled now (-1: not sent yet), so a mode goes out only on a change.
     std::array<int, 8> disabled{-1, -1, -1, -1, -1, -1, -1, -1};
-    ~imp_exp_state() { nlist_free(&disk); }
 };
 imp_exp_state* imp_exp_now = nullptr;
 
@@ -38,13 +37,13 @@ std::vector<std::string> side_names(const imp_exp_state& st, int side) {
     if (side == SIDE_DRAWING) {
         for (const style_entry& s : st.rec->styles) names.push_back(s.name);
     } else {
-        for (const nlist* n = st.disk; n; n = n->NEXT) names.emplace_back(n->STR1 ? n->STR1 : "");
+        for (const nlist* n = st.disk.get(); n; n = n->NEXT) names.emplace_back(n->STR1 ? n->STR1 : "");
     }
     return names;
 }
 
 std::size_t side_count(const imp_exp_state& st, int side) {
-    return side == SIDE_DRAWING ? st.rec->styles.size() : static_cast<std::size_t>(nlist_count(st.disk));
+    return side == SIDE_DRAWING ? st.rec->styles.size() : static_cast<std::size_t>(nlist_count(st.disk.get()));
 }
 
 void button_set(ads_hdlg dlg, int number, bool enabled) {
@@ -79,17 +78,16 @@ bool has_selection(ads_hdlg dlg, int side) {
 // The names at the selected positions of a side's list, in list order of the selection.
 std::vector<std::string> selected_names(ads_hdlg dlg, int side) {
     std::vector<std::string> names;
-    nlist* words = nullptr;
-    nlist_from_words(selection_text(dlg, side), &words);
+    nlist_ptr words;
+    nlist_from_words(selection_text(dlg, side), slot_of(words));
     const std::vector<std::string> shown = side_names(*imp_exp_now, side);
     const long count = static_cast<long>(shown.size());
-    for (const nlist* w = words; w; w = w->NEXT) {
+    for (const nlist* w = words.get(); w; w = w->NEXT) {
         char* end = nullptr;
         const long pos = std::strtol(w->STR1 ? w->STR1 : "", &end, 10);
         if (!w->STR1 || end == w->STR1 || pos < 0 || pos >= count) continue;
         names.push_back(shown[static_cast<std::size_t>(pos)]);
     }
-    nlist_free(&words);
     return names;
 }
 
@@ -102,13 +100,13 @@ void clear_other(ads_hdlg dlg, int side) {
 
 void refill(ads_hdlg dlg, int side) {
     if (side == SIDE_DRAWING) style_list_fill(dlg, list_key(side), imp_exp_now->rec->styles, -1, nullptr);
-    else list_tile_fill(dlg, list_key(side), imp_exp_now->disk, -1, nullptr);
+    else list_tile_fill(dlg, list_key(side), imp_exp_now->disk.get(), -1, nullptr);
     side_buttons(dlg, side, false);
     select_all_buttons(dlg);
 }
 
 void reread_disk(ads_hdlg dlg) {
-    style_list_files(&imp_exp_now->disk, *imp_exp_now->kind, imp_exp_now->directory, 0);
+    style_list_files(slot_of(imp_exp_now->disk), *imp_exp_now->kind, imp_exp_now->directory, 0);
     refill(dlg, SIDE_DISK);
 }
 
@@ -252,7 +250,7 @@ void style_imp_exp(style_work& rec) {
     imp_exp_state st;
     st.rec = &rec;
     st.kind = &kind;
-    if (!style_list_files(&st.disk, kind, st.directory, 1)) return;
+    if (!style_list_files(slot_of(st.disk), kind, st.directory, 1)) return;
     dlg_context<imp_exp_state> ctx(imp_exp_now, &st);
     dlg_run({.file = "styles.dcl",
              .name = "style_imp_exp",

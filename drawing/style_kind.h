@@ -6,6 +6,7 @@
 #include "core/nlist.h"
 #include "core/owned.h"
 #include "core/work_record.h"
+#include "drawing/style_block_list.h"
 
 #include <cstddef>
 #include <list>
@@ -63,7 +64,7 @@ int style_kind_has_blocks(int code);
 struct style_entry {
     std::string name;
     rb_ptr xdata;             // its extended data, tag 10001 the name first
-    nlist_ptr blocks;         // its generated blocks (block-index nodes, drawing/style_blocks.h)
+    style_block_list blocks;  // its generated blocks
     bool changed = false;     // must be saved
     int index = 0;            // its position in a dialog list, set by style_list_fill
 

@@ -20,16 +20,12 @@ namespace {
 
 void print_line(const std::string& text) { ads_printf("%s", text.c_str()); }
 
-// The two mesh lists of a kind, freed on every way out.
+// The two mesh lists of a kind.
 struct mesh_lists {
-    nlist* current = nullptr;
-    nlist* other = nullptr;
+    nlist_ptr current;
+    nlist_ptr other;
     int current_count = 0;
     int other_count = 0;
-    ~mesh_lists() {
-        nlist_free(&current);
-        nlist_free(&other);
-    }
 };
 
 void remember_mesh(const style_kind& kind, const ads_name mesh) {
@@ -49,7 +45,8 @@ void erase_others(const nlist* meshes, const ads_name kept) {
 int style_read_all_meshes(style_work& rec) {
     const style_kind& kind = rec.kind;
     mesh_lists found;
-    if (!style_find_meshes(kind, &found.current, &found.other, &found.current_count, &found.other_count)) {
+    if (!style_find_meshes(kind, slot_of(found.current), slot_of(found.other), &found.current_count,
+                           &found.other_count)) {
         if (settings().spy || settings().verbose) print_line("\nNo " + kind.display_name + " styles found ... ");
         style_mesh_handle_set(kind.code, "", 0);
         return 1;
@@ -59,8 +56,8 @@ int style_read_all_meshes(style_work& rec) {
         print_line("\nSPY: Found " + std::to_string(found.other_count) + " polymesh(s) with other drawing names.");
     }
     print_line("\nRetrieving " + kind.display_name + " styles ... ");
-    style_read_meshes(found.current, rec);
-    style_read_meshes(found.other, rec);
+    style_read_meshes(found.current.get(), rec);
+    style_read_meshes(found.other.get(), rec);
     if (style_kind_has_blocks(kind.code)) {
         print_line("\nResolving " + kind.display_name + " block references ...");
         style_index_blocks(rec);
@@ -69,8 +66,8 @@ int style_read_all_meshes(style_work& rec) {
     ads_name_set(found.current ? found.current->ENAME : found.other->ENAME, kept);
     remember_mesh(kind, kept);
     style_condense_blocks(rec);
-    erase_others(found.current, kept);
-    erase_others(found.other, kept);
+    erase_others(found.current.get(), kept);
+    erase_others(found.other.get(), kept);
     style_update_block_lists(rec);
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing/layer.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_blocks.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_msg.h"
@@ -26,14 +27,7 @@ namespace {
 
 constexpr const char* app = xtag_default_app;
 
-// A polyline record whose extended data is released with it.
-struct pline_rec {
-    ent_polyline r;
-    pline_rec() { ent_init_polyline(r); }
-    ~pline_rec() { ads_relrb(r.xdata); }
-    pline_rec(const pline_rec&) = delete;
-    pline_rec& operator=(const pline_rec&) = delete;
-};
+using pline_rec = owned_rec<ent_polyline, ent_init_polyline>;
 
 // 1 when the entity reads as a POLYLINE whose tag 12000 is the kind's mesh name.
 int read_mesh_pline(const ads_name e, int code, pline_rec& p) {
@@ -53,11 +47,6 @@ int remembered_mesh(int code, ads_name out) {
     return read_mesh_pline(out, code, p);
 }
 
-void free_mesh_lists(nlist** current, nlist** other) {
-    nlist_free(current);
-    nlist_free(other);
-}
-
 }  // namespace
 
 int style_load(style_work& rec) { return style_load_kind(rec, 1); }
@@ -74,9 +63,8 @@ int style_load_kind(style_work& rec, int make_standard) {
     int ok = style_read_kind(rec);
     if (!none) {
         // Selecting the set again keeps it as the host's previous set.
-        resbuf* request = ads_buildlist(RTSTR, "_.SELECT", RTPICKS, previous, RTSTR, "", 0);
-        host_cmd(request);
-        ads_relrb(request);
+        const rb_ptr request{ads_buildlist(RTSTR, "_.SELECT", RTPICKS, previous, RTSTR, "", 0)};
+        host_cmd(request.get());
         ss_free(previous);
     }
     var_pop("HIGHLIGHT");
@@ -98,10 +86,10 @@ int style_read_kind(style_work& rec) {
         return 1;
     }
     if (settings().spy) ads_printf("\nSPY: Stale polymesh handle ...");
-    nlist* current = nullptr;
-    nlist* other = nullptr;
+    nlist_ptr current;
+    nlist_ptr other;
     int ncur = 0, nother = 0;
-    if (!style_find_meshes(kind, &current, &other, &ncur, &nother)) {
+    if (!style_find_meshes(kind, slot_of(current), slot_of(other), &ncur, &nother)) {
         if (settings().spy || settings().verbose) ads_printf("\nNo %s styles found ... ", kind.display_name.c_str());
         style_mesh_handle_set(kind.code, "", 0);
         return 1;
@@ -113,13 +101,13 @@ int style_read_kind(style_work& rec) {
     int result = 1;
     if (ncur + nother == 1) {
         ads_printf("\nRetrieving %s styles ... ", kind.display_name.c_str());
-        style_read_meshes(current, rec);
-        style_read_meshes(other, rec);
+        style_read_meshes(current.get(), rec);
+        style_read_meshes(other.get(), rec);
         if (style_kind_has_blocks(kind.code)) {
             ads_printf("\nResolving %s block references ...", kind.display_name.c_str());
             style_index_blocks(rec);
         }
-        const nlist* kept = current ? current : other;
+        const nlist* kept = current ? current.get() : other.get();
         std::string handle;
         if (ent_handle(kept->ENAME, handle)) style_mesh_handle_set(kind.code, handle.c_str(), 1);
         style_update_block_lists(rec);
@@ -129,7 +117,6 @@ int style_read_kind(style_work& rec) {
             "drawings.\nRun the \"Style Merge\" command to update style information properly.");
         result = 0;
     }
-    free_mesh_lists(&current, &other);
     return result;
 }
 
@@ -183,12 +170,10 @@ void style_read_mesh(const ent_polyline& pline, style_work& rec) {
         ent_vertex v;
         ent_init_vertex(v);
         int found = 0;
-        if (!ent_read_vertex(next, v, COORD_STORED, "", &found, pline.extrusion) || !found) {
-            ads_relrb(v.xdata);
-            break;
-        }
+        const int read = ent_read_vertex(next, v, COORD_STORED, "", &found, pline.extrusion);
+        rb_ptr data(v.xdata);
+        if (!read || !found) break;
         ads_name_set(next, cur);
-        rb_owner data(v.xdata);
         std::string name;
         // The safety vertex carries no style.
         if (!data || !xtag_get_string(data.get(), STYLE_TAG_NAME, name, 0)) continue;
@@ -198,7 +183,7 @@ void style_read_mesh(const ent_polyline& pline, style_work& rec) {
             continue;
         }
         style_entry entry(name, rb_ptr(data.release()));
-        if (style_kind_has_blocks(kind.code)) entry.blocks.reset(style_get_blocks(entry.xdata.get(), kind));
+        if (style_kind_has_blocks(kind.code)) entry.blocks = style_get_blocks(entry.xdata.get(), kind);
         rec.styles.insert(std::move(entry));
     }
 }

@@ -50,7 +50,7 @@ void style_op_decode(style_work& rec, resbuf* xdata) {
     else not_available(rec.kind.code);
 }
 
-void style_op_encode(style_work& rec, const char* name, resbuf** out, const nlist* blocks) {
+void style_op_encode(style_work& rec, const char* name, resbuf** out, const style_block_list* blocks) {
     const int code = rec.kind.code;
     *out = nullptr;
     if (auto f = ops(code).to_xdata) f(rec, name, out, style_kind_has_blocks(code) ? blocks : nullptr);
@@ -69,9 +69,9 @@ int style_op_read_file(style_work& rec, const char* path) {
     return 0;
 }
 
-int style_op_index_block(int code, resbuf* xdata, nlist* node) {
+int style_op_index_block(int code, resbuf* xdata, style_block& row) {
     auto f = ops(code).index_block;
-    return f && style_kind_has_blocks(code) ? f(xdata, node) : 0;
+    return f && style_kind_has_blocks(code) ? f(xdata, row) : 0;
 }
 
 int style_op_unused(int code, const char* name) {

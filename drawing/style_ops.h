@@ -20,13 +20,13 @@ struct style_kind_ops {
     void (*from_xdata)(style_work& rec, resbuf* xdata) = nullptr;
     // The style's extended data from the working record, 10001 the name first; blocks is the
     // style's generated-block list (always null for walls and records, which keep none).
-    void (*to_xdata)(style_work& rec, const char* name, resbuf** out, const nlist* blocks) = nullptr;
+    void (*to_xdata)(style_work& rec, const char* name, resbuf** out, const style_block_list* blocks) = nullptr;
     // Writes the working record as a style file; 1, or 0 after the -2003 warning.
     int (*write_file)(style_work& rec, const char* path) = nullptr;
     // Resets the working record and reads a style file into it; 1, or 0 after the -2002 warning.
     int (*read_file)(style_work& rec, const char* path) = nullptr;
-    // Fills a block-index node from a generated insert's data; 1, or 0 when unreadable.
-    int (*index_block)(resbuf* xdata, nlist* node) = nullptr;
+    // Fills a block-index row from a generated insert's data; 1, or 0 when unreadable.
+    int (*index_block)(resbuf* xdata, style_block& row) = nullptr;
     // Walls and records: 1 when no object uses the style. The other kinds' styles are in use
     // through the inserts of their generated blocks.
     int (*unused)(const char* name) = nullptr;
@@ -52,11 +52,11 @@ void style_op_reset(style_work& rec);
 void style_op_decode(style_work& rec, resbuf* xdata);
 // out receives a new chain (null when the kind cannot build one); a chain it held before is not
 // released.
-void style_op_encode(style_work& rec, const char* name, resbuf** out, const nlist* blocks);
+void style_op_encode(style_work& rec, const char* name, resbuf** out, const style_block_list* blocks);
 int style_op_write_file(style_work& rec, const char* path);
 int style_op_read_file(style_work& rec, const char* path);
 // 0 for the kinds without generated blocks.
-int style_op_index_block(int code, resbuf* xdata, nlist* node);
+int style_op_index_block(int code, resbuf* xdata, style_block& row);
 // Walls and records: 1 when the tool shows the style unused, else 0; -1 for the kinds whose
 // styles are in use through their generated blocks.
 int style_op_unused(int code, const char* name);

@@ -1,6 +1,7 @@
 #include "drawing/style_purge.h"
 
 #include "ads.h"
+#include "core/owned.h"
 #include "core/selset.h"
 #include "drawing/style_ops.h"
 #include "drawing/xtag.h"
@@ -14,12 +15,12 @@ namespace {
 // that no block is left out of the search.
 constexpr std::size_t filter_limit = 450;
 
-std::vector<std::string> block_filters(const nlist* blocks) {
+std::vector<std::string> block_filters(const style_block_list& blocks) {
     std::vector<std::string> filters;
     std::string cur;
-    for (const nlist* b = blocks; b; b = b->NEXT) {
-        if (!b->STR1 || !*b->STR1) continue;
-        std::string name = b->STR1[0] == '*' ? "`" + std::string(b->STR1) : std::string(b->STR1);
+    for (const style_block& b : blocks) {
+        if (b.name.empty()) continue;
+        std::string name = b.name[0] == '*' ? "`" + b.name : b.name;
         if (!cur.empty() && cur.size() + 1 + name.size() > filter_limit) {
             filters.push_back(cur);
             cur.clear();
@@ -34,12 +35,11 @@ std::vector<std::string> block_filters(const nlist* blocks) {
 // 1 when some INSERT with the program's data uses a block of the filter, 0 when none, -1 when
 // the selection failed.
 int inserts_found(const std::string& filter) {
-    resbuf* list = ads_buildlist(RTDXF0, "INSERT", 2, filter.c_str(), -3, 1001, xtag_default_app, 0);
+    const rb_ptr list{ads_buildlist(RTDXF0, "INSERT", 2, filter.c_str(), -3, 1001, xtag_default_app, 0)};
     if (!list) return -1;
     ads_name ss = {0, 0};
     int none = 0;
-    int ok = ss_get("X", nullptr, nullptr, list, ss, 1, &none);
-    ads_relrb(list);
+    int ok = ss_get("X", nullptr, nullptr, list.get(), ss, 1, &none);
     if (!ok) return -1;
     if (none) return 0;
     ss_free(ss);
@@ -52,7 +52,7 @@ int style_unused(const style_kind& kind, const style_entry* style) {
     const int asked = style_op_unused(kind.code, style ? style->name.c_str() : "");
     if (asked >= 0) return asked;
     if (!style) return 1;
-    for (const std::string& filter : block_filters(style->blocks.get())) {
+    for (const std::string& filter : block_filters(style->blocks)) {
         int found = inserts_found(filter);
         if (found != 0) return found > 0 ? 0 : -1;
     }

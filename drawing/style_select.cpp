@@ -24,13 +24,13 @@ int select_objects_of_kind(ads_name result, nlist** /*names*/, const char* objec
         ent_insert r;
         ent_init_insert(r);
         int found = 0;
-        if (ads_ssname(chosen.ss, i, e) != RTNORM || !ent_read_insert(e, r, COORD_STORED, "", &found) || !found) {
-            ads_relrb(r.xdata);
+        const int read = ads_ssname(chosen.ss, i, e) == RTNORM && ent_read_insert(e, r, COORD_STORED, "", &found);
+        rb_owner data(r.xdata);
+        if (!read || !found) {
             ss_free(result);
             ads_name_clear(result);
             return 0;
         }
-        rb_owner data(r.xdata);
         std::string kind;
         xtag_get_string(data.get(), STYLE_TAG_KIND, kind, 0);
         if (kind == wanted) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -311,8 +312,7 @@ int tbl_entry_with_xdata(resbuf** entry, const char* table, const char* app) {
         ads_printf("\nCould not get table entry [\"%s\",\"%s\"].", table, name->resval.rstring);
         return 0;
     }
-    ads_relrb(*entry);
-    *entry = list;
+    const rb_ptr replaced{std::exchange(*entry, list)};
     return 1;
 }
 
@@ -342,21 +342,19 @@ int layer_is_frozen(const char* layer) {
 
 int blk_xref_path(const char* block, char* out, std::size_t size) {
     if (out && size) out[0] = '\0';
-    resbuf* entry = ads_tblsearch("BLOCK", block, 0);
+    const rb_ptr entry{ads_tblsearch("BLOCK", block, 0)};
     if (!entry) return 0;
-    resbuf* path = ent_assoc(entry, 1);
+    resbuf* path = ent_assoc(entry.get(), 1);
     int ok = path && path->resval.rstring && path->resval.rstring[0] ? 1 : 0;
     if (ok && out) ent_copy_text(out, size, path->resval.rstring);
-    ads_relrb(entry);
     return ok;
 }
 
 int blk_flags(const char* block, int* xref, int* dependent, int* anonymous) {
-    resbuf* entry = ads_tblsearch("BLOCK", block, 0);
+    const rb_ptr entry{ads_tblsearch("BLOCK", block, 0)};
     if (!entry) return 0;
-    resbuf* f = ent_assoc(entry, 70);
+    resbuf* f = ent_assoc(entry.get(), 70);
     int flags = f ? f->resval.rint : 0;
-    ads_relrb(entry);
     if (xref) *xref = flags & BLK_XREF;
     if (dependent) *dependent = flags & BLK_XREF_DEPENDENT;
     if (anonymous) *anonymous = flags & BLK_ANONYMOUS;

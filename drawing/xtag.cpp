@@ -1,6 +1,7 @@
 #include "drawing/xtag.h"
 
 #include "core/mem.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 
@@ -153,15 +154,14 @@ int xdata_entget(const ads_name ename, const char* app, resbuf** whole, resbuf**
 
 int xdata_get(const ads_name ename, const char* app, resbuf** xdata) {
     *xdata = nullptr;
-    resbuf* list = fetch(ename, app);
+    const rb_ptr list{fetch(ename, app)};
     if (!list) return 0;
-    resbuf* rb = list;
+    resbuf* rb = list.get();
     while (rb && rb->restype != -3) rb = rb->rbnext;
     if (rb) {
         *xdata = rb->rbnext;
         rb->rbnext = nullptr;
     }
-    ads_relrb(list);
     return *xdata ? 1 : 0;
 }
 
@@ -258,12 +258,12 @@ resbuf* xtag_exchange(resbuf** list, int tag, resbuf* value, const char* app) {
     if (before) before->rbnext = after;
     else *list = after;
     t->rbnext = nullptr;
-    ads_relrb(t);
+    const rb_ptr cut{t};
     return old;
 }
 
 void xtag_put(resbuf** list, int tag, resbuf* value, const char* app) {
-    if (resbuf* old = xtag_exchange(list, tag, value, app)) ads_relrb(old);
+    const rb_ptr replaced{xtag_exchange(list, tag, value, app)};
 }
 
 resbuf* xtag_take(resbuf** list, int tag) {
@@ -285,48 +285,41 @@ resbuf* xtag_take(resbuf** list, int tag) {
         const bool closed = close != value && is_brace(close, '}');
         resbuf* inner = value->rbnext;
         value->rbnext = nullptr;
-        ads_relrb(value);
+        const rb_ptr open_brace{value};
         if (!closed) {
             result = inner;  // an unclosed group gives everything after its brace
         } else if (inner == close) {
             result = nullptr;  // an empty group
-            ads_relrb(close);
+            const rb_ptr close_brace{close};
         } else {
             resbuf* last = inner;
             while (last->rbnext != close) last = last->rbnext;
             last->rbnext = nullptr;
-            ads_relrb(close);
+            const rb_ptr close_brace{close};
             result = inner;
         }
         t->rbnext = nullptr;
     }
     if (before) before->rbnext = after;
     else *list = after;
-    ads_relrb(t);
+    const rb_ptr cut{t};
     return result;
 }
 
 int xtag_delete(resbuf** list, int tag) {
-    resbuf* value = xtag_take(list, tag);
-    if (!value) return 0;
-    ads_relrb(value);
-    return 1;
+    return rb_ptr{xtag_take(list, tag)} ? 1 : 0;
 }
 
 int xtag_entity(const ads_name ename, int tag, ads_name found, const char* app) {
-    resbuf* xd = nullptr;
-    if (!xdata_get(ename, app, &xd)) return 0;
-    resbuf* t = xtag_find(xd, tag, nullptr);
-    int ok = 0;
-    if (t && t->rbnext && (t->rbnext->restype == 1005 || t->rbnext->restype == 1000) && t->rbnext->resval.rstring) {
-        ads_name e;
-        if (ads_handent(t->rbnext->resval.rstring, e) == RTNORM && ent_exists(e)) {
-            ads_name_set(e, found);
-            ok = 1;
-        }
-    }
-    ads_relrb(xd);
-    return ok;
+    rb_ptr xd;
+    if (!xdata_get(ename, app, slot_of(xd))) return 0;
+    resbuf* t = xtag_find(xd.get(), tag, nullptr);
+    if (!t || !t->rbnext || (t->rbnext->restype != 1005 && t->rbnext->restype != 1000) || !t->rbnext->resval.rstring)
+        return 0;
+    ads_name e;
+    if (ads_handent(t->rbnext->resval.rstring, e) != RTNORM || !ent_exists(e)) return 0;
+    ads_name_set(e, found);
+    return 1;
 }
 
 int xcur_int(resbuf** cur, int* out) {
@@ -435,10 +428,9 @@ void xtag_set_text_group(resbuf** list, int tag, int type, const std::vector<std
         prev = prev->rbnext;
     }
     if (prev->rbnext == close) return;
-    resbuf* rest = prev->rbnext;
-    resbuf* last = rest;
+    rb_ptr rest{prev->rbnext};
+    resbuf* last = rest.get();
     while (last->rbnext != close) last = last->rbnext;
     last->rbnext = nullptr;
     prev->rbnext = close;
-    ads_relrb(rest);
 }

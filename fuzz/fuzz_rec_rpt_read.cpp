@@ -15,7 +15,7 @@
 namespace {
 
 void check(const report_def& def) {
-    if (nlist_count(def.components) != 13) __builtin_trap();
+    if (nlist_count(def.components.get()) != 13) __builtin_trap();
     int i = 0;
     for (const report_field& f : def.fields) {
         if (f.index != i++) __builtin_trap();

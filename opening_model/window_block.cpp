@@ -114,9 +114,15 @@ int window_make_block(window_block_values& rec, std::string& name, style_entry* 
 
     if (style) {
         const int mode = settings().draw_3d + (settings().simple_2d ? 2 : 4);
-        const ads_point size = {rec.height, rec.width, rec.spring};
-        nlist_insert(slot_of(style->blocks), nlist_new(name.c_str(), style_name, nullptr, mode, 0, d.frame_width, size, nullptr),
-                     NLIST_FIRST);
+        style_block row;
+        row.name = name;
+        row.style = style_name;
+        row.height = rec.height;
+        row.width = rec.width;
+        row.spring = rec.spring;
+        row.mode = mode;
+        row.frame = d.frame_width;
+        style->blocks.push_front(std::move(row));
     }
     return 1;
 }

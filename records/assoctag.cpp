@@ -5,6 +5,7 @@
 #include "core/dlg.h"
 #include "core/mem.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -26,6 +27,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 using planx::dirs;
 
@@ -57,32 +59,26 @@ void report_fields_of(const assoctag_fields& fields, report_fields& out) {
 
 // The object's data list with the extended data chain of our application in place of its own.
 int rewrite_planx(const ads_name e, resbuf* chain, nlist** reported) {
-    resbuf* entity = ads_entget(e);
+    const rb_ptr entity{ads_entget(e)};
     if (!entity) return 0;
-    resbuf* last = entity;
+    resbuf* last = entity.get();
     while (last->rbnext) last = last->rbnext;
     // A chain made afresh starts with its own -3.
     const bool marked = chain && chain->restype == -3;
-    resbuf* mark = marked ? nullptr : safe_newrb(-3);
+    const rb_ptr mark{marked ? nullptr : safe_newrb(-3)};
     if (mark) mark->rbnext = chain;
-    last->rbnext = marked ? chain : mark;
-    const int done = entmod_list(entity, 0, reported);
+    last->rbnext = marked ? chain : mark.get();
+    const int done = entmod_list(entity.get(), 0, reported);
     last->rbnext = nullptr;
-    if (mark) {
-        mark->rbnext = nullptr;
-        ads_relrb(mark);
-    }
-    ads_relrb(entity);
+    if (mark) mark->rbnext = nullptr;
     return done;
 }
 
 // The tag list of an object (its _NRV_PLANX section) rewritten to the handles.
-int write_tag_list(const ads_name object, resbuf* section, const std::vector<std::string>& handles,
+int write_tag_list(const ads_name object, rb_ptr section, const std::vector<std::string>& handles,
                    nlist** reported) {
-    xtag_set_text_group(&section, tag_object_tags, 1005, handles, planx_app);
-    const int done = rewrite_planx(object, section, reported);
-    ads_relrb(section);
-    return done;
+    xtag_set_text_group(slot_of(section), tag_object_tags, 1005, handles, planx_app);
+    return rewrite_planx(object, section.get(), reported);
 }
 
 // The highlighted set of Identify, replaced as a whole.
@@ -100,13 +96,12 @@ struct highlight {
             if (!handle_exists(h.c_str(), e)) continue;
             ads_ssadd(e, set.ss, set.ss);
             // A wall baseline comes with the entities generated from it.
-            resbuf* base = nullptr;
-            if (xdata_get(e, "_NRV_PLANX_BASELINE", &base)) {
-                for (const std::string& part : assoctag_handles(base, 13001)) {
+            rb_ptr base;
+            if (xdata_get(e, "_NRV_PLANX_BASELINE", slot_of(base))) {
+                for (const std::string& part : assoctag_handles(base.get(), 13001)) {
                     ads_name p;
                     if (handle_exists(part.c_str(), p)) ads_ssadd(p, set.ss, set.ss);
                 }
-                ads_relrb(base);
             }
         }
         var_push_int("HIGHLIGHT", 0);
@@ -224,7 +219,7 @@ int assoctag_collect_values(ads_name object, const assoctag_fields& fields, nlis
     field_sources_scan(asked, sources);
     nlist_ptr records, groups;
     if (obj.xdata) ade_read_fields(obj.xdata, slot_of(records));
-    if (sources.planx) field_object_values(obj, kind, slot_of(groups), sources.descriptions);
+    if (sources.planx) field_object_values(obj, kind, slot_of(groups), sources.descriptions.get());
     if (sources.acad) field_acad_values(obj, kind, slot_of(groups), sources.mask);
     const nlist* planx = nlist_find_str(groups.get(), "PLANX", 1);
     const nlist* acad = nlist_find_str(groups.get(), "ACAD", 1);
@@ -248,10 +243,9 @@ int assoctag_confirm_duplicate(ads_name object, const std::string& block) {
     for (const std::string& h : assoctag_handles(obj.section(planx_app), tag_object_tags)) {
         ads_name tag;
         if (!handle_exists(h.c_str(), tag)) continue;
-        resbuf* data = ads_entget(tag);
+        const rb_ptr data{ads_entget(tag)};
         if (!data) continue;
-        const bool same = text_group(data, 0) == "INSERT" && name_icmp(text_group(data, 2), block) == 0;
-        ads_relrb(data);
+        const bool same = text_group(data.get(), 0) == "INSERT" && name_icmp(text_group(data.get(), 2), block) == 0;
         if (same)
             return yes_no_box("Add Additional Tag?", 2, 0, "A tag block of this type is already",
                               "associated with this object.", "Add a duplicate tag for this object?") == 2
@@ -262,14 +256,14 @@ int assoctag_confirm_duplicate(ads_name object, const std::string& block) {
 }
 
 int assoctag_add_link(const ads_name object, const std::string& tag_handle, nlist** reported) {
-    resbuf* section = nullptr;
-    xdata_get(object, planx_app, &section);
+    rb_ptr section;
+    xdata_get(object, planx_app, slot_of(section));
     std::vector<std::string> handles{tag_handle};
-    for (const std::string& h : assoctag_handles(section, tag_object_tags)) {
+    for (const std::string& h : assoctag_handles(section.get(), tag_object_tags)) {
         ads_name e;
         if (h != tag_handle && handle_exists(h.c_str(), e)) handles.push_back(h);
     }
-    return write_tag_list(object, section, handles, reported);
+    return write_tag_list(object, std::move(section), handles, reported);
 }
 
 int assoctag_set_attribs(const ads_name tag, const nlist* values, nlist** reported) {
@@ -280,21 +274,16 @@ int assoctag_set_attribs(const ads_name tag, const nlist* values, nlist** report
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         ads_name_set(next, e);
-        resbuf* a = ads_entget(e);
-        if (!a) break;
-        if (text_group(a, 0) != "ATTRIB") {
-            ads_relrb(a);
-            break;
-        }
-        if (const nlist* v = value_named(values, text_group(a, 2))) {
-            for (resbuf* rb = a; rb; rb = rb->rbnext)
+        const rb_ptr a{ads_entget(e)};
+        if (!a || text_group(a.get(), 0) != "ATTRIB") break;
+        if (const nlist* v = value_named(values, text_group(a.get(), 2))) {
+            for (resbuf* rb = a.get(); rb; rb = rb->rbnext)
                 if (rb->restype == 1) {
                     std::free(rb->resval.rstring);
                     rb->resval.rstring = safe_strdup(v->STR2 ? v->STR2 : "");
                 }
-            if (!entmod_list(a, 0, reported)) ok = 0;
+            if (!entmod_list(a.get(), 0, reported)) ok = 0;
         }
-        ads_relrb(a);
     }
     return ok;
 }
@@ -366,15 +355,14 @@ void assoctag_update() {
         std::string kind;
         if (!field_entity_kind(e, obj, kind, 0)) continue;
         const std::string object_handle = text_group(obj.data, 5);
-        resbuf* section = nullptr;
-        xdata_get(obj.ename, planx_app, &section);
-        const std::vector<std::string> handles = assoctag_handles(section, tag_object_tags);
+        rb_ptr section;
+        xdata_get(obj.ename, planx_app, slot_of(section));
+        const std::vector<std::string> handles = assoctag_handles(section.get(), tag_object_tags);
         std::vector<std::string> kept;
         for (const std::string& h : handles) {
             ads_name tag;
-            resbuf* data = handle_exists(h.c_str(), tag) ? ads_entget(tag) : nullptr;
-            const std::string block = data ? text_group(data, 2) : "";
-            if (data) ads_relrb(data);
+            const rb_ptr data{handle_exists(h.c_str(), tag) ? ads_entget(tag) : nullptr};
+            const std::string block = data ? text_group(data.get(), 2) : "";
             if (block.empty()) continue;
             kept.push_back(h);
             auto at = blocks.begin();
@@ -384,8 +372,7 @@ void assoctag_update() {
             for (const pair& p : at->second) known = known || p.tag == h;
             if (!known) at->second.push_back({h, object_handle});
         }
-        if (kept.size() != handles.size()) write_tag_list(obj.ename, section, kept, slot_of(reported));
-        else ads_relrb(section);
+        if (kept.size() != handles.size()) write_tag_list(obj.ename, std::move(section), kept, slot_of(reported));
     }
     long updated = 0;
     for (const auto& [block, pairs] : blocks) {
@@ -396,9 +383,8 @@ void assoctag_update() {
         for (const pair& p : pairs) {
             ads_name tag, object;
             if (!handle_exists(p.tag.c_str(), tag) || !handle_exists(p.object.c_str(), object)) continue;
-            resbuf* data = ads_entget(tag);
-            const bool insert = data && text_group(data, 0) == "INSERT";
-            if (data) ads_relrb(data);
+            const rb_ptr data{ads_entget(tag)};
+            const bool insert = data && text_group(data.get(), 0) == "INSERT";
             if (!insert) continue;
             nlist_ptr values;
             std::string handle, kind;

@@ -3,6 +3,7 @@
 #include "app/objkind.h"
 #include "core/context.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/selset.h"
 #include "drawing/ade.h"
@@ -30,47 +31,33 @@ bool is_foreign(const nlist* group) { return group->STR1 && std::string(group->S
 
 // One object's records as read: its data without extended data, and its groups.
 struct object_records {
-    resbuf* entity = nullptr;
-    nlist* groups = nullptr;
-
-    object_records() = default;
-    object_records(const object_records&) = delete;
-    object_records& operator=(const object_records&) = delete;
-    ~object_records() {
-        ads_relrb(entity);
-        nlist_free(&groups);
-    }
+    rb_ptr entity;
+    nlist_ptr groups;
 
     // 1, or 0 after the host's refusal was reported.
     int read(const ads_name e) {
-        resbuf* xdata = nullptr;
-        if (!ade_entget(e, &entity, &xdata)) return 0;
-        ade_read_groups(xdata, &groups);
-        ads_relrb(xdata);
+        rb_ptr xdata;
+        if (!ade_entget(e, slot_of(entity), slot_of(xdata))) return 0;
+        ade_read_groups(xdata.get(), slot_of(groups));
         return entity != nullptr;
     }
 
     // The groups written as the entity's "ADE" data. 1 when the entity was modified.
     int write(nlist** reported) {
-        resbuf* xdata = nullptr;
-        ade_write_groups(groups, &xdata);
-        resbuf* last = entity;
+        rb_ptr xdata;
+        ade_write_groups(groups.get(), slot_of(xdata));
+        resbuf* last = entity.get();
         while (last->rbnext) last = last->rbnext;
-        last->rbnext = xdata;
-        const int done = entmod_list(entity, 0, reported);
+        last->rbnext = xdata.get();
+        const int done = entmod_list(entity.get(), 0, reported);
         last->rbnext = nullptr;
-        ads_relrb(xdata);
         return done;
     }
 };
 
 // The locked layers entmod_list reported, freed at the end of a batch.
 struct reported_layers {
-    nlist* list = nullptr;
-    reported_layers() = default;
-    reported_layers(const reported_layers&) = delete;
-    reported_layers& operator=(const reported_layers&) = delete;
-    ~reported_layers() { nlist_free(&list); }
+    nlist_ptr list;
 };
 
 nlist* field_node(const std::string& name, const std::string& value, int type) {
@@ -160,7 +147,7 @@ void rec_each_object_with_records(const std::function<bool(const ads_name entity
         ads_name e;
         if (ads_ssname(set.ss, i, e) != RTNORM) continue;
         object_records obj;
-        if (obj.read(e) && !visit(e, obj.groups)) return;
+        if (obj.read(e) && !visit(e, obj.groups.get())) return;
     }
 }
 
@@ -181,14 +168,13 @@ void rec_group_merge(nlist** groups, const nlist* group) {
 }
 
 int rec_add_to_objects(record_tool& tool) {
-    nlist* group = rec_group_from_style(rec_current_style, tool.current_fields());
+    const nlist_ptr group{rec_group_from_style(rec_current_style, tool.current_fields())};
     reported_layers reported;
     long count = 0;
     const int selected = each_selected_object([&](const ads_name, object_records& obj) {
-        rec_group_merge(&obj.groups, group);
-        if (obj.write(&reported.list)) ++count;
+        rec_group_merge(slot_of(obj.groups), group.get());
+        if (obj.write(slot_of(reported.list))) ++count;
     });
-    nlist_free(&group);
     if (!selected) return 0;
     const std::string text = count == 1 ? "\nRecord style \"" + rec_current_style + "\" added to 1 entity."
                                         : "\nRecord style \"" + rec_current_style + "\" added to " +
@@ -205,7 +191,7 @@ int rec_gather_from_objects(record_tool& tool, ads_name objects) {
             ++filtered;
             return;
         }
-        for (const nlist* g = obj.groups; g; g = g->NEXT) {
+        for (const nlist* g = obj.groups.get(); g; g = g->NEXT) {
             if (is_foreign(g)) continue;
             const std::string style = g->STR1 ? g->STR1 : "";
             auto at = std::find_if(tool.groups.begin(), tool.groups.end(),
@@ -269,14 +255,14 @@ int rec_modify_objects(record_tool& tool, const ads_name objects, long* count) {
         progress_count("Modifying record:", &progress);
         object_records obj;
         if (!obj.read(e)) return;
-        for (nlist* g = obj.groups; g;) {
+        for (nlist* g = obj.groups.get(); g;) {
             nlist* next = g->NEXT;
             const std::string style = g->STR1 ? g->STR1 : "";
             bool removed = !is_foreign(g) && std::any_of(tool.removed.begin(), tool.removed.end(), [&](const std::string& r) {
                 return name_icmp(r, style) == 0;
             });
             if (removed) {
-                nlist_delete_node(&obj.groups, g, nullptr, nullptr, 0);
+                nlist_delete_node(slot_of(obj.groups), g, nullptr, nullptr, 0);
             } else if (!is_foreign(g)) {
                 for (const record_group& r : tool.groups) {
                     if (name_icmp(r.style, style) != 0) continue;
@@ -289,7 +275,7 @@ int rec_modify_objects(record_tool& tool, const ads_name objects, long* count) {
             }
             g = next;
         }
-        if (obj.write(&reported.list)) ++*count;
+        if (obj.write(slot_of(reported.list))) ++*count;
     });
     return 1;
 }
@@ -315,7 +301,7 @@ int rec_update_objects(record_tool& tool, long* count) {
         object_records obj;
         if (!obj.read(e)) return;
         bool touched = false;
-        for (nlist* g = obj.groups; g; g = g->NEXT) {
+        for (nlist* g = obj.groups.get(); g; g = g->NEXT) {
             if (is_foreign(g) || !g->STR1) continue;
             std::string key = g->STR1;
             auto hit = changed.find(upcase(key));
@@ -323,7 +309,7 @@ int rec_update_objects(record_tool& tool, long* count) {
             ++hit->second.second;
             touched = true;
         }
-        if (touched && obj.write(&reported.list)) ++*count;
+        if (touched && obj.write(slot_of(reported.list))) ++*count;
     });
     for (const style_entry& s : tool.styles) {
         if (!s.changed) continue;

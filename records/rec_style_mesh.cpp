@@ -48,7 +48,7 @@ style_kind_ops rec_style_kind_ops() {
     style_kind_ops o;
     o.reset = [](style_work& w) { rec_style_reset(work_as<record_tool>(w)); };
     o.from_xdata = [](style_work& w, resbuf* x) { rec_style_from_xdata(work_as<record_tool>(w), x); };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist*) {
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list*) {
         rec_style_to_xdata(work_as<record_tool>(w), name, out);
     };
     o.write_file = [](style_work& w, const char* path) { return rec_style_write_file(work_as<record_tool>(w), path); };

@@ -158,7 +158,7 @@ void save_cb(ads_callback_packet*) { rep_tags_save(running->available); }
 void scan_cb(ads_callback_packet* p) {
     add_del_state& s = *running;
     report_fields found;
-    if (!rep_scan_run(s.def->dcl_id, s.def->catalogue, p->dialog, found)) return;
+    if (!rep_scan_run(s.def->dcl_id, s.def->catalogue.get(), p->dialog, found)) return;
     s.available = std::move(found);
     fill(p->dialog, 2);
 }

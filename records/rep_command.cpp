@@ -24,16 +24,6 @@ namespace {
 
 void say(const std::string& text) { ads_printf("%s", text.c_str()); }
 
-struct rb_hold {
-    resbuf* rb = nullptr;
-    rb_hold() = default;
-    rb_hold(const rb_hold&) = delete;
-    rb_hold& operator=(const rb_hold&) = delete;
-    ~rb_hold() {
-        if (rb) ads_relrb(rb);
-    }
-};
-
 void bracketed(void (*action)()) {
     undo_mark(0);
     action();
@@ -43,7 +33,7 @@ void bracketed(void (*action)()) {
 
 // What the entity's extended data says of a report: the row's objects and the template.
 struct found_parts {
-    rb_hold row_group;  // the group's items without the braces
+    rb_ptr row_group;  // the group's items without the braces
     bool has_row = false;
     std::string template_name;
     bool has_template = false;
@@ -51,11 +41,9 @@ struct found_parts {
 
 // Looks at the entity's program data; 0 when it cannot be read.
 int look_at(const ads_name e, found_parts& found) {
-    rb_hold x;
-    resbuf* whole = nullptr;
-    resbuf* xdata = nullptr;
-    if (!xdata_entget(e, "_NRV_PLANX", &whole, &xdata)) return 0;
-    x.rb = whole;
+    rb_ptr whole;
+    resbuf* xdata = nullptr;  // inside whole
+    if (!xdata_entget(e, "_NRV_PLANX", slot_of(whole), &xdata)) return 0;
     if (!xdata) return 1;
     if (!found.has_row) {
         if (resbuf* at = xtag_find(xdata, REP_TAG_ROW, nullptr); at && at->rbnext && xcur_is_open(at->rbnext)) {
@@ -65,7 +53,7 @@ int look_at(const ads_name e, found_parts& found) {
                 *tail = rb_dup(cur);
                 if (*tail) tail = &(*tail)->rbnext;
             }
-            found.row_group.rb = copy;
+            found.row_group.reset(copy);
             found.has_row = true;
         }
     }
@@ -102,11 +90,11 @@ void report_back_to_paper_space(int switched) {
 }
 
 void baseline_walls_add(const ads_name baseline, ads_name set) {
-    rb_hold x;
-    if (!xdata_get(baseline, "_NRV_PLANX_BASELINE", &x.rb)) return;
+    rb_ptr x;
+    if (!xdata_get(baseline, "_NRV_PLANX_BASELINE", slot_of(x))) return;
     std::string kind;
-    if (!xtag_get_string(x.rb, 12000, kind, 0) || kind != "BASELINE") return;
-    resbuf* at = xtag_find(x.rb, 13001, nullptr);
+    if (!xtag_get_string(x.get(), 12000, kind, 0) || kind != "BASELINE") return;
+    resbuf* at = xtag_find(x.get(), 13001, nullptr);
     if (!at || !at->rbnext || !xcur_is_open(at->rbnext)) return;
     for (resbuf* cur = at->rbnext->rbnext; cur && !xcur_is_close(cur); cur = cur->rbnext) {
         ads_name e;
@@ -122,9 +110,9 @@ void report_identify() {
         ads_name picked;
         ads_point pt = {0, 0, 0};
         ads_matrix m;
-        rb_hold containers;
+        rb_ptr containers;
         int none = 0;
-        if (!pick_nentity(nullptr, "\nSelect report border or row: ", picked, pt, 0, m, &containers.rb, nullptr,
+        if (!pick_nentity(nullptr, "\nSelect report border or row: ", picked, pt, 0, m, slot_of(containers), nullptr,
                           nullptr, 1, &none) ||
             none)
             return;
@@ -141,7 +129,7 @@ void report_identify() {
         have_shown = true;
         found_parts found;
         if (!look_at(picked, found)) return;
-        for (resbuf* c = containers.rb; c && !(found.has_row && found.has_template); c = c->rbnext) {
+        for (resbuf* c = containers.get(); c && !(found.has_row && found.has_template); c = c->rbnext) {
             if (c->restype != RTENAME) continue;
             if (!look_at(c->resval.rlname, found)) return;
         }
@@ -149,7 +137,7 @@ void report_identify() {
             say("\nThis report was created from template \"" + found.template_name + "\".");
             if (found.has_row) {
                 long count = 0, gone = 0;
-                for (const resbuf* h = found.row_group.rb; h && h->restype == 1005; h = h->rbnext) {
+                for (const resbuf* h = found.row_group.get(); h && h->restype == 1005; h = h->rbnext) {
                     ++count;
                     ads_name e;
                     if (h->resval.rstring && handle_exists(h->resval.rstring, e)) {
@@ -162,9 +150,8 @@ void report_identify() {
                 int switched = 0;
                 report_to_model_space(&switched);
                 var_push_int("HIGHLIGHT", 0);
-                rb_hold request;
-                request.rb = ads_buildlist(RTSTR, "_.SELECT", RTPICKS, shown.ss, RTSTR, "", 0);
-                const int rc = host_cmd(request.rb);
+                const rb_ptr request{ads_buildlist(RTSTR, "_.SELECT", RTPICKS, shown.ss, RTSTR, "", 0)};
+                const int rc = host_cmd(request.get());
                 var_pop("HIGHLIGHT");
                 if (rc != RTNORM) {
                     report_u_error(msg_code::command_failed, "_.SELECT", 0);

@@ -36,17 +36,6 @@ namespace {
 
 void say(const std::string& text) { ads_printf("%s", text.c_str()); }
 
-struct rb_hold {
-    resbuf* rb = nullptr;
-    rb_hold() = default;
-    explicit rb_hold(resbuf* r) : rb(r) {}
-    rb_hold(const rb_hold&) = delete;
-    rb_hold& operator=(const rb_hold&) = delete;
-    ~rb_hold() {
-        if (rb) ads_relrb(rb);
-    }
-};
-
 struct key_value {
     const char* key;
     int rep_add_values::*member;
@@ -70,12 +59,8 @@ struct create_state {
     rep_add_values values;
     std::string output_file;
     std::string chosen;
-    nlist* templates = nullptr;
-    nlist* types = nullptr;
-    ~create_state() {
-        nlist_free(&templates);
-        nlist_free(&types);
-    }
+    nlist_ptr templates;
+    nlist_ptr types;
 };
 
 create_state* running = nullptr;
@@ -109,7 +94,7 @@ void accept_cb(ads_callback_packet* p) {
         if (k.toggle) toggle_get(p->dialog, k.toggle, &(s.values.*k.member));
     s.values.output_type = std::atoi(tile(p->dialog, "pop1").c_str()) == 1 ? 1 : 0;
     std::string name;
-    nlist_sindex_2_value(s.templates, tile(p->dialog, "list1").c_str(), name);
+    nlist_sindex_2_value(s.templates.get(), tile(p->dialog, "list1").c_str(), name);
     s.chosen = name == "???" ? "" : name;
     if (s.chosen.empty()) {
         show_alert("A template must be chosen.");
@@ -134,8 +119,8 @@ void setup(ads_hdlg dlg) {
     kinds_enable(dlg, s.values.all);
     std::string last = report_last_template;
     fname_strip_ext(last);
-    if (!list_tile_fill(dlg, "list1", s.templates, -1, last.c_str())) ads_set_tile(dlg, "list1", "0");
-    list_tile_fill(dlg, "pop1", s.types, s.values.output_type, nullptr);
+    if (!list_tile_fill(dlg, "list1", s.templates.get(), -1, last.c_str())) ads_set_tile(dlg, "list1", "0");
+    list_tile_fill(dlg, "pop1", s.types.get(), s.values.output_type, nullptr);
     show_file_tiles(dlg, s.values.output_type);
 }
 
@@ -205,14 +190,16 @@ int rep_create_defaults_write(const std::string& path, const rep_add_values& val
 int rep_create_dialog(report_def& def) {
     create_state s;
     rep_create_defaults_read(s.values);
-    dir_list_files(&s.templates, def.templates_dir, "*.RPT");
-    nlist_strip_ext(s.templates);
+    dir_list_files(slot_of(s.templates), def.templates_dir, "*.RPT");
+    nlist_strip_ext(s.templates.get());
     if (!s.templates) {
         show_alert("There are no templates to choose from.");
         return 0;
     }
-    nlist_insert(&s.types, nlist_new("Block in DWG", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
-    nlist_insert(&s.types, nlist_new("Comma Delimited File", nullptr, nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+    nlist_insert(slot_of(s.types), nlist_new("Block in DWG", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
+                 NLIST_LAST);
+    nlist_insert(slot_of(s.types), nlist_new("Comma Delimited File", nullptr, nullptr, 1, 0, 0.0, nullptr, nullptr),
+                 NLIST_LAST);
     dlg_context<create_state> hang(running, &s);
     const int status = dlg_run({.dcl_id = def.dcl_id,
                                 .name = "rep_create",
@@ -240,10 +227,10 @@ void report_filter_select(ads_name selection, int flags) {
     const int kinds = REP_SEL_WALLS | REP_SEL_DOORS | REP_SEL_WINDOWS | REP_SEL_OPENINGS | REP_SEL_AREABND;
     if (!(flags & (kinds | REP_SEL_ALL))) return;
     say("\nAutomatic filter selection ...");
-    rb_hold filter(ads_buildlist(-3, 1001, "_NRV_PLANX", 0));
+    const rb_ptr filter{ads_buildlist(-3, 1001, "_NRV_PLANX", 0)};
     ss_owner found;
     int none = 0;
-    if (!ss_get("_X", nullptr, nullptr, filter.rb, found.ss, 1, &none) || none) return;
+    if (!ss_get("_X", nullptr, nullptr, filter.get(), found.ss, 1, &none) || none) return;
     struct kind_count {
         const char* kind;
         int flag;
@@ -346,7 +333,7 @@ void report_update() {
     def.updating = 0;
     rep_page_load(def);
     ads_name report = {0, 0};
-    rb_hold x;
+    rb_ptr x;
     for (;;) {
         ads_point pt;
         int none = 0;
@@ -354,18 +341,16 @@ void report_update() {
             return;
         char type[64] = "";
         ent_get_type(report, type);
-        if (x.rb) ads_relrb(x.rb);
-        x.rb = nullptr;
+        x.reset();
+        const int got = std::string(type) == "INSERT" && xdata_get(report, "_NRV_PLANX", slot_of(x));
         std::string kind;
-        if (std::string(type) == "INSERT" && xdata_get(report, "_NRV_PLANX", &x.rb) &&
-            xtag_get_string(x.rb, 12000, kind, 0) && kind == "REPORT")
-            break;
+        if (got && xtag_get_string(x.get(), 12000, kind, 0) && kind == "REPORT") break;
         say("\nThe entity selected is not a Report.");
     }
     std::string name;
-    if (!xtag_get_string(x.rb, REP_TAG_TEMPLATE, name, 1)) return;
+    if (!xtag_get_string(x.get(), REP_TAG_TEMPLATE, name, 1)) return;
     int flags = REP_SEL_USER;
-    if (!xtag_get_int(x.rb, REP_TAG_FLAGS, &flags, 1)) flags = REP_SEL_USER;
+    if (!xtag_get_int(x.get(), REP_TAG_FLAGS, &flags, 1)) flags = REP_SEL_USER;
     if (!report_template_name_ok(name)) {
         show_alert(("The report names its template \"" + name + "\",\nwhich is not a template file name.").c_str());
         return;
@@ -381,7 +366,7 @@ void report_update() {
 
     dimscale_kept kept;
     double stored = 0.0;
-    if (xtag_get_real(x.rb, REP_TAG_SCALE, &stored, 0)) {
+    if (xtag_get_real(x.get(), REP_TAG_SCALE, &stored, 0)) {
         double current = 1.0;
         if (settings().textpspace) dwg_scale(&current);
         if (std::fabs(current - stored) > settings().fuzzreal_tol &&
@@ -395,7 +380,7 @@ void report_update() {
     ss_owner previous;
     if (!ss_new(previous.ss)) return;
     long gone = 0, kept_count = 0;
-    if (resbuf* at = xtag_find(x.rb, REP_TAG_SELECTION, nullptr); at && at->rbnext && xcur_is_open(at->rbnext)) {
+    if (resbuf* at = xtag_find(x.get(), REP_TAG_SELECTION, nullptr); at && at->rbnext && xcur_is_open(at->rbnext)) {
         for (resbuf* cur = at->rbnext->rbnext; cur && !xcur_is_close(cur); cur = cur->rbnext) {
             if (cur->restype != 1005 || !cur->resval.rstring) continue;
             ads_name e;

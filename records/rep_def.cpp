@@ -76,18 +76,19 @@ nlist* default_components() {
 }  // namespace
 
 report_def::report_def() { report_def_init(*this); }
-report_def::~report_def() { report_def_free(*this); }
+report_def::~report_def() = default;
 
 void report_def_init(report_def& def) {
     report_def_free(def);
-    def.justifications = labelled({{"Left", REP_JUST_LEFT}, {"Center", REP_JUST_CENTER}, {"Right", REP_JUST_RIGHT}});
-    def.heading_justifications = nlist_copy(def.justifications);
-    def.number_formats = labelled(
-        {{"Scientific", 1}, {"Decimal", 2}, {"Engineering", 3}, {"Architectural", 4}, {"Fractional", 5}});
-    for (nlist* f = def.number_formats; f; f = f->NEXT) add_samples(f);
-    def.bool_styles = labelled({{"Dot", 0}, {"Check", 1}, {"X", 2}, {"T/F", 3}, {"User", 4}});
-    def.letter_cases = labelled({{"As Is", 0}, {"Uppercase", 1}, {"Lowercase", 2}, {"First Letter", 3}});
-    def.components = default_components();
+    def.justifications.reset(
+        labelled({{"Left", REP_JUST_LEFT}, {"Center", REP_JUST_CENTER}, {"Right", REP_JUST_RIGHT}}));
+    def.heading_justifications.reset(nlist_copy(def.justifications.get()));
+    def.number_formats.reset(labelled(
+        {{"Scientific", 1}, {"Decimal", 2}, {"Engineering", 3}, {"Architectural", 4}, {"Fractional", 5}}));
+    for (nlist* f = def.number_formats.get(); f; f = f->NEXT) add_samples(f);
+    def.bool_styles.reset(labelled({{"Dot", 0}, {"Check", 1}, {"X", 2}, {"T/F", 3}, {"User", 4}}));
+    def.letter_cases.reset(labelled({{"As Is", 0}, {"Uppercase", 1}, {"Lowercase", 2}, {"First Letter", 3}}));
+    def.components.reset(default_components());
     def.template_path.clear();
     def.templates_dir.clear();
     def.edited = 0;
@@ -98,9 +99,9 @@ void report_def_init(report_def& def) {
 }
 
 void report_def_free(report_def& def) {
-    for (nlist** l : {&def.justifications, &def.number_formats, &def.bool_styles, &def.heading_justifications,
-                      &def.letter_cases, &def.components, &def.catalogue})
-        nlist_free(l);
+    for (nlist_ptr* l : {&def.justifications, &def.number_formats, &def.bool_styles, &def.heading_justifications,
+                         &def.letter_cases, &def.components, &def.catalogue})
+        l->reset();
     def.fields.clear();
 }
 

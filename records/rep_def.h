@@ -6,6 +6,7 @@
 #include "ads.h"
 #include "adsdlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 
 #include <optional>
@@ -92,11 +93,11 @@ using report_fields = std::vector<report_field>;
 struct report_def : work_record {
     int dcl_id = -1;
     ads_hdlg dialog = nullptr;
-    nlist* justifications = nullptr;
-    nlist* number_formats = nullptr;
-    nlist* bool_styles = nullptr;
-    nlist* heading_justifications = nullptr;
-    nlist* letter_cases = nullptr;
+    nlist_ptr justifications;
+    nlist_ptr number_formats;
+    nlist_ptr bool_styles;
+    nlist_ptr heading_justifications;
+    nlist_ptr letter_cases;
     std::string template_path;
     std::string templates_dir;
     int edited = 0;
@@ -104,11 +105,11 @@ struct report_def : work_record {
     std::string description;
     std::string title;
     int draw_title = 1, draw_headings = 1;
-    nlist* components = nullptr;  // PROPS nodes: STR5 text style, POINT (height, double, gap)
+    nlist_ptr components;         // PROPS nodes: STR5 text style, POINT (height, double, gap)
     report_fields fields;
     std::string field_selection = "0";
     std::string props_selection;
-    nlist* catalogue = nullptr;
+    nlist_ptr catalogue;
 
     // Generation settings.
     int updating = 0;           // 1 while update_insert names the report being replaced

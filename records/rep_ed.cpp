@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -133,14 +134,11 @@ void concat_cb(ads_callback_packet* p) { rep_concat_dialog(p->dialog); }
 // The dialog changes the components in place; anything but OK puts the copy back.
 void props_cb(ads_callback_packet* p) {
     report_def& def = def_of();
-    nlist* kept = nlist_copy(def.components);
-    if (rep_props_dialog()) {
-        nlist_free(&kept);
+    nlist_ptr kept{nlist_copy(def.components.get())};
+    if (rep_props_dialog())
         rep_ed_set_edited(def, p->dialog, 1);
-    } else {
-        nlist_free(&def.components);
-        def.components = kept;
-    }
+    else
+        def.components = std::move(kept);
 }
 
 void accept_cb(ads_callback_packet* p) {
@@ -231,8 +229,8 @@ void rep_ed_load_last(report_def& def) {
 
 void rep_ed_run() {
     report_def& def = def_of();
-    nlist_free(&def.catalogue);
-    rec_field_catalogue(&def.catalogue);
+    def.catalogue.reset();
+    rec_field_catalogue(slot_of(def.catalogue));
     rep_ed_load_last(def);
     dlg_run({.dcl_id = def.dcl_id,
              .name = "rep_ed",
@@ -258,5 +256,5 @@ void rep_ed_run() {
                  ads_set_tile(dlg, "text1", path_abbrev(def.templates_dir, 27).c_str());
                  show_texts(def, dlg);
              }});
-    nlist_free(&def.catalogue);
+    def.catalogue.reset();
 }

@@ -1,6 +1,7 @@
 #include "records/rep_fields.h"
 
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/report.h"
 #include "core/settings.h"
@@ -376,11 +377,10 @@ void object_values(const field_object& object, const std::string& kind, Sink& si
 
 field_layer_info layer_info(const std::string& layer) {
     field_layer_info info;
-    if (resbuf* entry = ads_tblsearch("LAYER", layer.c_str(), 0)) {
+    if (const rb_ptr entry{ads_tblsearch("LAYER", layer.c_str(), 0)}; entry) {
         info.found = true;
-        info.color = std::abs(int_of(entry, 62, 7));
-        info.ltype = text_of(entry, 6);
-        ads_relrb(entry);
+        info.color = std::abs(int_of(entry.get(), 62, 7));
+        info.ltype = text_of(entry.get(), 6);
     }
     return info;
 }
@@ -459,10 +459,9 @@ void acad_values(const field_object& object, const std::string& kind, Sink& sink
 
 template <class Sink>
 void attrib_values(const ads_name insert, Sink& sink) {
-    resbuf* head = ads_entget(insert);
-    if (!head) return;
-    const bool follows = text_of(head, 0) == "INSERT" && int_of(head, 66, 0) == 1;
-    ads_relrb(head);
+    bool follows = false;
+    if (const rb_ptr head{ads_entget(insert)}; head)
+        follows = text_of(head.get(), 0) == "INSERT" && int_of(head.get(), 66, 0) == 1;
     if (!follows) return;
     ads_name e;
     ads_name_set(insert, e);
@@ -471,15 +470,10 @@ void attrib_values(const ads_name insert, Sink& sink) {
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         ads_name_set(next, e);
-        resbuf* a = ads_entget(e);
-        if (!a) break;
-        if (text_of(a, 0) != "ATTRIB") {
-            ads_relrb(a);
-            break;
-        }
+        const rb_ptr a{ads_entget(e)};
+        if (!a || text_of(a.get(), 0) != "ATTRIB") break;
         if (!g) g = sink.group("ATTRIB");
-        sink.add(g, sink.keep(text_of(a, 2)), sink.keep(text_of(a, 1)));
-        ads_relrb(a);
+        sink.add(g, sink.keep(text_of(a.get(), 2)), sink.keep(text_of(a.get(), 1)));
     }
 }
 
@@ -568,27 +562,25 @@ void field_record_values(const resbuf* xdata, field_value_groups& groups) {
 
 int field_names_of_block(const std::string& block, std::vector<std::pair<std::string, std::string>>& names) {
     names.clear();
-    resbuf* entry = ads_tblsearch("BLOCK", block.c_str(), 0);
+    const rb_ptr entry{ads_tblsearch("BLOCK", block.c_str(), 0)};
     if (!entry) return 0;
-    const bool has_attributes = (int_of(entry, 70, 0) & 2) != 0;
-    const resbuf* first = group_of(entry, -2);
+    const bool has_attributes = (int_of(entry.get(), 70, 0) & 2) != 0;
+    const resbuf* first = group_of(entry.get(), -2);
     ads_name e = {0, 0};
     const bool any = first != nullptr;
     if (any) ads_name_set(first->resval.rlname, e);
-    ads_relrb(entry);
     if (!has_attributes || !any) return 1;
     for (bool more = true; more;) {
-        resbuf* d = ads_entget(e);
+        const rb_ptr d{ads_entget(e)};
         if (!d) break;
-        if (text_of(d, 0) == "ATTDEF" && !(int_of(d, 70, 0) & 2)) {
-            const std::string tag = text_of(d, 2);
+        if (text_of(d.get(), 0) == "ATTDEF" && !(int_of(d.get(), 70, 0) & 2)) {
+            const std::string tag = text_of(d.get(), 2);
             const std::string source = acad_field_bit(tag) ? "ACAD" : !tag.empty() && tag[0] == '_' ? "PLANX" : "*";
             bool present = false;
             for (const auto& [s, t] : names)
                 if (s == source && name_icmp(t, tag) == 0) present = true;
             if (!present) names.emplace_back(source, tag);
         }
-        ads_relrb(d);
         ads_name next;
         more = ads_entnext(e, next) == RTNORM;
         if (more) ads_name_set(next, e);

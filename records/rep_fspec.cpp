@@ -55,7 +55,7 @@ int pop_code(ads_hdlg dlg, const char* key, nlist* list) {
 
 void samples_fill(ads_hdlg dlg, const fspec_state& s) {
     nlist* format = nullptr;
-    for (nlist* n = s.def->number_formats; n; n = n->NEXT)
+    for (nlist* n = s.def->number_formats.get(); n; n = n->NEXT)
         if (n->INT1 == s.work.number_format) format = n;
     list_tile_fill(dlg, "pop3", format ? format->NESTED : nullptr, s.work.precision, nullptr);
 }
@@ -109,12 +109,12 @@ void fill(ads_hdlg dlg) {
     eb_dist_show(dlg, s.rotation_box);
     s.width_box.value = s.work.cell_width;
     eb_dist_show(dlg, s.width_box);
-    pop_select(dlg, "pop5", s.def->heading_justifications, s.work.heading_just);
-    pop_select(dlg, "pop1", s.def->justifications, s.work.body_just);
-    pop_select(dlg, "pop2", s.def->number_formats, s.work.number_format);
+    pop_select(dlg, "pop5", s.def->heading_justifications.get(), s.work.heading_just);
+    pop_select(dlg, "pop1", s.def->justifications.get(), s.work.body_just);
+    pop_select(dlg, "pop2", s.def->number_formats.get(), s.work.number_format);
     samples_fill(dlg, s);
-    pop_select(dlg, "pop6", s.def->letter_cases, s.work.letter_case);
-    pop_select(dlg, "pop4", s.def->bool_styles, s.work.bool_style);
+    pop_select(dlg, "pop6", s.def->letter_cases.get(), s.work.letter_case);
+    pop_select(dlg, "pop4", s.def->bool_styles.get(), s.work.bool_style);
     ads_set_tile(dlg, "text3", s.work.bool_block.c_str());
     std::string words = f.type == "N" ? "Numeric" : f.type == "B" ? "Boolean" : "Character";
     if (f.role == REP_CONCAT_HEAD) words += "  (Concat Header)";
@@ -134,7 +134,7 @@ void width_cb(ads_callback_packet* p) { valid_eb_dist(p->dialog, &running->width
 
 void format_cb(ads_callback_packet* p) {
     fspec_state& s = *running;
-    const int code = pop_code(p->dialog, "pop2", s.def->number_formats);
+    const int code = pop_code(p->dialog, "pop2", s.def->number_formats.get());
     if (code == s.work.number_format) return;
     s.work.number_format = code;
     s.changed = 1;
@@ -148,7 +148,7 @@ void auto_width_cb(ads_callback_packet* p) {
 
 void bool_style_cb(ads_callback_packet* p) {
     fspec_state& s = *running;
-    s.work.bool_style = pop_code(p->dialog, "pop4", s.def->bool_styles);
+    s.work.bool_style = pop_code(p->dialog, "pop4", s.def->bool_styles.get());
     tile_enable(p->dialog, {"button1", "text3"}, s.work.bool_style == REP_BOOL_USER);
 }
 
@@ -193,18 +193,18 @@ void accept_cb(ads_callback_packet* p) {
             toggle_get(dlg, "toggle2", &totals);
             store(spec.totals, totals, s.changed);
         }
-        store(spec.heading_just, pop_code(dlg, "pop5", s.def->heading_justifications), s.changed);
+        store(spec.heading_just, pop_code(dlg, "pop5", s.def->heading_justifications.get()), s.changed);
     }
     int in_place = 0;
     toggle_get(dlg, "toggle4", &in_place);
     store(spec.totals_in_place, in_place, s.changed);
-    store(spec.body_just, pop_code(dlg, "pop1", s.def->justifications), s.changed);
-    store(spec.number_format, pop_code(dlg, "pop2", s.def->number_formats), s.changed);
+    store(spec.body_just, pop_code(dlg, "pop1", s.def->justifications.get()), s.changed);
+    store(spec.number_format, pop_code(dlg, "pop2", s.def->number_formats.get()), s.changed);
     store(spec.precision, std::atoi(tile(dlg, "pop3").c_str()), s.changed);
-    store(spec.letter_case, pop_code(dlg, "pop6", s.def->letter_cases), s.changed);
+    store(spec.letter_case, pop_code(dlg, "pop6", s.def->letter_cases.get()), s.changed);
     if (open) store(spec.heading_rotation, s.rotation_box.value, s.changed);
     if (f.type == "B" && !invisible) {
-        const int style = pop_code(dlg, "pop4", s.def->bool_styles);
+        const int style = pop_code(dlg, "pop4", s.def->bool_styles.get());
         store(spec.bool_style, style, s.changed);
         if (style == REP_BOOL_USER) store(spec.bool_block, s.work.bool_block, s.changed);
     }
@@ -281,11 +281,11 @@ int rep_fspec_run(ads_hdlg editor) {
                                             {"accept", accept_cb},
                                             {"help", help_cb}},
                                 .setup = [&def](ads_hdlg dlg) {
-                                    list_tile_fill(dlg, "pop1", def.justifications, -1, nullptr);
-                                    list_tile_fill(dlg, "pop2", def.number_formats, -1, nullptr);
-                                    list_tile_fill(dlg, "pop4", def.bool_styles, -1, nullptr);
-                                    list_tile_fill(dlg, "pop5", def.heading_justifications, -1, nullptr);
-                                    list_tile_fill(dlg, "pop6", def.letter_cases, -1, nullptr);
+                                    list_tile_fill(dlg, "pop1", def.justifications.get(), -1, nullptr);
+                                    list_tile_fill(dlg, "pop2", def.number_formats.get(), -1, nullptr);
+                                    list_tile_fill(dlg, "pop4", def.bool_styles.get(), -1, nullptr);
+                                    list_tile_fill(dlg, "pop5", def.heading_justifications.get(), -1, nullptr);
+                                    list_tile_fill(dlg, "pop6", def.letter_cases.get(), -1, nullptr);
                                     fill(dlg);
                                 }});
     if (status == 1 && s.changed) {

@@ -192,9 +192,10 @@ int rep_func_run(int dcl_id, report_fields& fields, std::size_t modify) {
                 break;
             }
     }
-    nlist* formulas = nullptr;
+    nlist_ptr formulas;
     for (const report_function& t : s.templates)
-        nlist_insert(&formulas, nlist_new(t.formula.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(formulas), nlist_new(t.formula.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
+                     NLIST_LAST);
     dlg_context<func_state> hang(running, &s);
     const int status = dlg_run({.dcl_id = dcl_id,
                                 .name = "rep_func",
@@ -207,12 +208,11 @@ int rep_func_run(int dcl_id, report_fields& fields, std::size_t modify) {
                                     ads_start_list(dlg, "list2", LIST_NEW, 0);
                                     for (const report_field& f : s.numeric) ads_add_list((f.source + ":" + f.name).c_str());
                                     ads_end_list();
-                                    list_tile_fill(dlg, "pop1", formulas, start, nullptr);
+                                    list_tile_fill(dlg, "pop1", formulas.get(), start, nullptr);
                                     ads_set_tile(dlg, "list2", "0");
                                     ads_set_tile(dlg, "dbox", target ? "Modify Function Field" : "Add Function Field");
                                     show(dlg, start);
                                 }});
-    nlist_free(&formulas);
     if (status != 1 || s.chosen < 0) return 0;
     report_function chosen = std::move(s.templates[static_cast<std::size_t>(s.chosen)]);
     if (target) {

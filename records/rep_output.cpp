@@ -5,6 +5,7 @@
 #include "core/dfl_file.h"
 #include "core/dlg.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/prompt.h"
 #include "core/report.h"
@@ -48,12 +49,8 @@ bool near(double a, double b) { return std::fabs(a - b) <= settings().fuzzreal_t
 double bounded(double w) { return std::isfinite(w) && w > 0.0 ? std::min(w, 1e9) : 0.0; }
 
 struct components {
-    nlist* list = nullptr;
-    components() = default;
-    components(const components&) = delete;
-    components& operator=(const components&) = delete;
-    ~components() { nlist_free(&list); }
-    const nlist* get(int id) const { return report_component(list, id); }
+    nlist_ptr list;
+    const nlist* get(int id) const { return report_component(list.get(), id); }
 };
 
 bool is_double(const nlist* c) { return c && c->POINT[1] == 1.0; }
@@ -569,8 +566,8 @@ void rep_page_load(report_def& def) {
 
 int report_place(report_def& def, report_rows& rows, const std::vector<std::string>& handles) {
     placer p(def, rows);
-    p.comps.list = nlist_copy(def.components);
-    for (nlist* c = p.comps.list; c; c = c->NEXT)
+    p.comps.list.reset(nlist_copy(def.components.get()));
+    for (nlist* c = p.comps.list.get(); c; c = c->NEXT)
         if (!(def.updating && near(c->REAL, REP_PROP_ASSEMBLY))) props_resolve(c, 1);
 
     space_switch space;
@@ -602,7 +599,7 @@ int report_place(report_def& def, report_rows& rows, const std::vector<std::stri
 
     for (int id : {REP_PROP_TITLE_TEXT, REP_PROP_BODY_TEXT, REP_PROP_HEADER_TEXT, REP_PROP_TOTAL_TEXT,
                    REP_PROP_SUBTOTAL_TEXT}) {
-        nlist* c = report_component(p.comps.list, id);
+        nlist* c = report_component(p.comps.list.get(), id);
         if (!c) continue;
         ent_text& r = id == REP_PROP_TITLE_TEXT    ? p.title.r
                       : id == REP_PROP_BODY_TEXT   ? p.body.r
@@ -611,7 +608,7 @@ int report_place(report_def& def, report_rows& rows, const std::vector<std::stri
                                                    : p.sub.r;
         text_component(c, r);
     }
-    for (nlist* c = p.comps.list; c; c = c->NEXT)
+    for (nlist* c = p.comps.list.get(); c; c = c->NEXT)
         if (c->RB && c->RB->resval.rint == 1000) {
             c->POINT[2] = bounded(c->POINT[2]);
             ps_text_scale(&c->POINT[2]);

@@ -64,11 +64,11 @@ void list_cb(ads_callback_packet* p) {
         return;
     }
     def.props_selection = tile(p->dialog, "list1");
-    rep_props_show(p->dialog, def.components, std::atoi(def.props_selection.c_str()));
+    rep_props_show(p->dialog, def.components.get(), std::atoi(def.props_selection.c_str()));
 }
 
 void mode_cb(ads_callback_packet* p) {
-    nlist* c = component_at(def_of().components, std::atoi(def_of().props_selection.c_str()));
+    nlist* c = component_at(def_of().components.get(), std::atoi(def_of().props_selection.c_str()));
     if (!c) return;
     const std::string rb = tile(p->dialog, "rrow1");
     if (rb == "rb1" && !is_block(c)) {
@@ -76,25 +76,24 @@ void mode_cb(ads_callback_packet* p) {
     } else {
         c->INT1 = rb == "rb1" ? PROPS_MODE_AUTO : rb == "rb2" ? PROPS_MODE_FIXED : rb == "rb3" ? PROPS_MODE_KEEP : PROPS_MODE_CURRENT;
     }
-    rep_props_show(p->dialog, def_of().components, std::atoi(def_of().props_selection.c_str()));
+    rep_props_show(p->dialog, def_of().components.get(), std::atoi(def_of().props_selection.c_str()));
 }
 
-nlist* current() { return component_at(def_of().components, std::atoi(def_of().props_selection.c_str())); }
+nlist* current() { return component_at(def_of().components.get(), std::atoi(def_of().props_selection.c_str())); }
 
 void group_cb(ads_callback_packet* p) {
     nlist* c = current();
     if (!c) return;
-    nlist* names = nullptr;
+    nlist_ptr names;
     std::string path;
-    al_group_names(&names, path, 0);
+    al_group_names(slot_of(names), path, 0);
     if (names) {
         std::string out;
-        if (get_generic("Select an Autolayer Group", names, nullptr, 0, -1, c->STR2, out)) {
+        if (get_generic("Select an Autolayer Group", names.get(), nullptr, 0, -1, c->STR2, out)) {
             nlist_set_str(&c->STR2, out.c_str());
             ads_set_tile(p->dialog, "text2", out.c_str());
         }
     }
-    nlist_free(&names);
 }
 
 void layer_cb(ads_callback_packet* p) {
@@ -103,7 +102,7 @@ void layer_cb(ads_callback_packet* p) {
     std::string name = c->STR3 ? c->STR3 : "";
     if (!get_layer(name, 0)) return;
     nlist_set_str(&c->STR3, name.c_str());
-    rep_props_show(p->dialog, def_of().components, std::atoi(def_of().props_selection.c_str()));
+    rep_props_show(p->dialog, def_of().components.get(), std::atoi(def_of().props_selection.c_str()));
 }
 
 void colour_cb(ads_callback_packet* p) {
@@ -275,8 +274,8 @@ int rep_props_dialog() {
                                 {"accept", accept_cb},
                                 {"help", help_cb}},
                     .setup = [&def](ads_hdlg dlg) {
-                        list_tile_fill(dlg, "list1", def.components, 0, nullptr);
-                        rep_props_show(dlg, def.components, 0);
+                        list_tile_fill(dlg, "list1", def.components.get(), 0, nullptr);
+                        rep_props_show(dlg, def.components.get(), 0);
                     }}) == 1
                ? 1
                : 0;

@@ -469,7 +469,7 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
             field_attrib_values(e, groups);
             field_tag_attrib_values(object, groups);
         }
-        if (sources.planx) field_object_values(object, kind, groups, sources.descriptions, &planx_names);
+        if (sources.planx) field_object_values(object, kind, groups, sources.descriptions.get(), &planx_names);
         if (sources.acad) field_acad_values(object, kind, groups, sources.mask, &cache.layers);
         if (groups.empty()) {
             ++without;

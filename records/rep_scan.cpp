@@ -3,6 +3,7 @@
 #include "core/dlg.h"
 #include "core/help.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/selset.h"
@@ -84,10 +85,9 @@ constexpr auto_field automatic[] = {
 };
 
 // The set of every entity whose data passes the filter; 0 when none.
-int select_all(resbuf* filter, ads_name set) {
+int select_all(const rb_ptr& filter, ads_name set) {
     int none = 1;
-    const int got = ss_get("_X", nullptr, nullptr, filter, set, 1, &none);
-    ads_relrb(filter);
+    const int got = ss_get("_X", nullptr, nullptr, filter.get(), set, 1, &none);
     if (!got || none) return 0;
     int32_t n = 0;
     ss_length(set, &n);
@@ -113,7 +113,7 @@ void scan_field_add(report_fields& list, report_field field) {
 
 void scan_ade_fields(report_fields& list, const nlist* catalogue, int quiet) {
     ads_name set;
-    if (!select_all(ads_buildlist(-3, 1001, ade_app, 0), set)) {
+    if (!select_all(rb_ptr{ads_buildlist(-3, 1001, ade_app, 0)}, set)) {
         if (!quiet) show_alert("There are no Record style or\nADE fields in this drawing.");
         return;
     }
@@ -122,21 +122,17 @@ void scan_ade_fields(report_fields& list, const nlist* catalogue, int quiet) {
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         if (ads_ssname(set, i, e) != RTNORM) continue;
-        resbuf* entity = nullptr;
-        resbuf* xdata = nullptr;
-        if (!ade_entget(e, &entity, &xdata)) continue;
-        nlist* groups = nullptr;
-        if (xdata) ade_read_groups(xdata, &groups);
-        for (const nlist* g = groups; g; g = g->NEXT)
+        rb_ptr entity, xdata;
+        if (!ade_entget(e, slot_of(entity), slot_of(xdata))) continue;
+        nlist_ptr groups;
+        if (xdata) ade_read_groups(xdata.get(), slot_of(groups));
+        for (const nlist* g = groups.get(); g; g = g->NEXT)
             for (const nlist* f = g->NESTED; f; f = f->NEXT) {
                 const std::string style = g->STR1 ? g->STR1 : "", name = f->STR1 ? f->STR1 : "";
                 if (name.empty()) continue;
                 const char* letter = catalogue_letter(catalogue, style, name);
                 scan_field_add(list, report_field_node(style, name, letter ? letter : field_type_letter(f->INT1 == 1 || f->INT1 == 2 ? f->INT1 : 0), 4));
             }
-        nlist_free(&groups);
-        if (entity) ads_relrb(entity);
-        if (xdata) ads_relrb(xdata);
     }
     ss_free(set);
 }
@@ -153,10 +149,10 @@ void scan_record_styles_dwg(report_fields& list, const nlist* catalogue, int qui
 void scan_record_styles_disk(report_fields& list, int quiet) {
     std::string dir;
     if (!support_dir("styles\\record", dir)) return;
-    nlist* files = nullptr;
-    dir_list_files(&files, dir, "*.REC");
+    nlist_ptr files;
+    dir_list_files(slot_of(files), dir, "*.REC");
     bool found = false;
-    for (const nlist* f = files; f; f = f->NEXT) {
+    for (const nlist* f = files.get(); f; f = f->NEXT) {
         if (!f->STR1) continue;
         std::string name = f->STR1, style = name;
         fname_strip_ext(style);
@@ -181,36 +177,33 @@ void scan_record_styles_disk(report_fields& list, int quiet) {
             scan_field_add(list, report_field_node(style, field, field_type_letter(code >= 0 && code <= 2 ? static_cast<int>(code) : 0), 4));
         }
     }
-    nlist_free(&files);
     if (!found && !quiet) show_alert("There are no Record styles on disk.");
 }
 
 void scan_attributes(report_fields& list, int quiet) {
     ads_name set;
     bool found = false;
-    if (select_all(ads_buildlist(RTDXF0, "INSERT", 0), set)) {
+    if (select_all(rb_ptr{ads_buildlist(RTDXF0, "INSERT", 0)}, set)) {
         int32_t n = 0;
         ss_length(set, &n);
         for (int32_t i = 0; i < n; ++i) {
             ads_name e;
             if (ads_ssname(set, i, e) != RTNORM) continue;
-            resbuf* l = ads_entget(e);
+            const rb_ptr l{ads_entget(e)};
             bool follows = false;
-            for (resbuf* rb = l; rb; rb = rb->rbnext)
+            for (resbuf* rb = l.get(); rb; rb = rb->rbnext)
                 if (rb->restype == 66 && rb->resval.rint) follows = true;
-            if (l) ads_relrb(l);
             ads_name cur;
             ads_name_set(e, cur);
             while (follows) {
                 ads_name next;
                 if (ads_entnext(cur, next) != RTNORM) break;
-                resbuf* a = ads_entget(next);
+                const rb_ptr a{ads_entget(next)};
                 std::string type, tag;
-                for (resbuf* rb = a; rb; rb = rb->rbnext) {
+                for (resbuf* rb = a.get(); rb; rb = rb->rbnext) {
                     if (rb->restype == 0) type = rb->resval.rstring;
                     if (rb->restype == 2) tag = rb->resval.rstring;
                 }
-                if (a) ads_relrb(a);
                 if (type != "ATTRIB") break;
                 if (!tag.empty()) {
                     found = true;

@@ -26,7 +26,7 @@ bool has_planx(const report_fields& fields, const char* name) {
 void field_sources_scan(const report_fields& fields, field_sources& out) {
     out.attrib = out.planx = out.acad = false;
     out.mask = 0;
-    nlist_free(&out.descriptions);
+    out.descriptions.reset();
     for (const report_field& f : fields) {
         if (name_icmp(f.source, "ATTRIB") == 0) out.attrib = true;
         if (name_icmp(f.source, "PLANX") == 0) out.planx = true;
@@ -35,7 +35,7 @@ void field_sources_scan(const report_fields& fields, field_sources& out) {
             out.mask |= acad_field_bit(f.name);
         }
     }
-    if (out.planx) field_style_descriptions(fields, &out.descriptions);
+    if (out.planx) field_style_descriptions(fields, slot_of(out.descriptions));
 }
 
 void field_style_descriptions(const report_fields& fields, nlist** list) {

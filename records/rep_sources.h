@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "records/rep_def.h"
 
 #include <string>
@@ -12,12 +13,7 @@
 struct field_sources {
     bool attrib = false, planx = false, acad = false;
     int mask = 0;                   // ACAD mask (rep_fields.h)
-    nlist* descriptions = nullptr;  // groups "WALL", "DOOR", "WINDOW" of {style, description}
-
-    field_sources() = default;
-    field_sources(const field_sources&) = delete;
-    field_sources& operator=(const field_sources&) = delete;
-    ~field_sources() { nlist_free(&descriptions); }
+    nlist_ptr descriptions;         // groups "WALL", "DOOR", "WINDOW" of {style, description}
 };
 
 // Sets the flags and the mask from the fields; with a PLANX field the descriptions too.

@@ -80,7 +80,7 @@ line_parts split(const std::string& value, std::size_t n) {
 
 void apply_props(report_def& def, const line_parts& l, double factor) {
     if (!l.has(8)) return;
-    nlist* c = report_component(def.components, l.number(8));
+    nlist* c = report_component(def.components.get(), l.number(8));
     if (!c) return;
     if (l.has(1)) nlist_set_str(&c->STR1, l.text(1).c_str());
     if (l.has(2)) c->INT1 = l.integer(2);
@@ -173,7 +173,7 @@ std::string report_template_text(const report_def& def, double factor) {
     out += dfl_item("DESCRIPTION", def.description);
     out += dfl_item("DRAW_TITLE", num(def.draw_title));
     out += dfl_item("DRAW_HEADINGS", num(def.draw_headings));
-    for (const nlist* c = def.components; c; c = c->NEXT) {
+    for (const nlist* c = def.components.get(); c; c = c->NEXT) {
         auto s = [](const char* t) { return rpt_escape(t ? t : ""); };
         out += dfl_item("REPORT_PROPS",
                         join({s(c->STR1), num(c->INT1), s(c->STR2), s(c->STR3), num(c->INT2), s(c->STR4), s(c->STR5),

@@ -191,10 +191,11 @@ void stair_props_prepare() {
 int stair_block_build(std::string& name, style_entry* style_node) {
     if (!stair_items_turns_drawable()) return 0;
     if (!build_components() || !build_stair(name)) return 0;
-    nlist* entry = nlist_new(name.c_str(), stair_current_style.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr);
-    if (style_node)
-        nlist_insert(slot_of(style_node->blocks), entry, NLIST_FIRST);
-    else
-        nlist_free(&entry);
+    if (style_node) {
+        style_block row;
+        row.name = name;
+        row.style = stair_current_style;
+        style_node->blocks.push_front(std::move(row));
+    }
     return 1;
 }

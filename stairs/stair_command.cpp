@@ -270,8 +270,8 @@ void stair_list_style_blocks() {
     int lines = 0;
     for (const style_entry& s : w.styles) {
         style_message(-3021, s.name.c_str(), nullptr, 0);
-        for (const nlist* b = s.blocks.get(); b; b = b->NEXT) {
-            stair_print(stair_printf("\nBLOCK: %6s", b->STR1 ? b->STR1 : ""));
+        for (const style_block& b : s.blocks) {
+            stair_print(stair_printf("\nBLOCK: %6s", b.name.c_str()));
             if (!more_pager(&lines)) {
                 stair_print("\n");
                 return;

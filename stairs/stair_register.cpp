@@ -24,7 +24,7 @@ style_kind_ops stair_style_ops() {
         work_scope hang(work_as<stair_work>(w));
         stair_style_from_xdata(x);
     };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist* blocks) {
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list* blocks) {
         work_scope hang(work_as<stair_work>(w));
         stair_style_to_xdata(name, out, blocks);
     };

@@ -106,7 +106,8 @@ int read_item(resbuf** cur) {
 
 // The stair's insert in the drawing goes; its block leaves the styles' block lists.
 void replace_old(int64_t* existing, const char* old_block) {
-    for (style_entry& s : stair_rec().styles) nlist_delete_str1(slot_of(s.blocks), old_block, nullptr, nullptr, 0);
+    for (style_entry& s : stair_rec().styles)
+        if (old_block) s.blocks.erase_name(old_block);
     ads_name made;
     if (ads_entlast(made) != RTNORM) return;
     ads_entdel(existing);
@@ -221,16 +222,15 @@ int stair_style_update_blocks(long* count) {
         ~restore_current() { name = value; }
     } keep{stair_current_style, current};
     for (style_entry& s : stair_rec().styles) {
-        if (!s.changed || !s.blocks.get()) continue;
+        if (!s.changed || s.blocks.empty()) continue;
         if (settings().verbose) style_message(-3026, kind_name, s.name.c_str(), 0);
         stair_current_style = s.name;
         stair_style_from_xdata(s.xdata.get());
         stair_props_prepare();
-        nlist* old = s.blocks.get();
-        s.blocks.release();
+        style_block_list old = s.blocks.take();
         bool ok = true;
-        for (const nlist* b = old; b && ok; b = b->NEXT) {
-            std::string literal = std::string("`") + (b->STR1 ? b->STR1 : "");
+        for (auto b = old.begin(); b != old.end() && ok; ++b) {
+            std::string literal = std::string("`") + b->name;
             rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, literal.c_str(), 0));
             ss_owner set;
             int none = 0;
@@ -250,13 +250,12 @@ int stair_style_update_blocks(long* count) {
                 style_message(-3004, kind_name, nullptr, 0);
                 ok = false;
             }
-            ok = ok && style_swap_stair_blocks(set.ss, b->STR1, block.c_str(), count);
+            ok = ok && style_swap_stair_blocks(set.ss, b->name.c_str(), block.c_str(), count);
         }
         if (!ok) {
-            s.blocks.reset(old);
+            s.blocks = std::move(old);
             return 0;
         }
-        nlist_free(&old);
     }
     return 1;
 }

@@ -114,7 +114,7 @@ void stair_style_reset() {
     builtin_props(w);
 }
 
-void stair_style_to_xdata(const char* name, resbuf** out, const nlist* blocks) {
+void stair_style_to_xdata(const char* name, resbuf** out, const style_block_list* blocks) {
     stair_work& w = stair_rec();
     *out = nullptr;
     const char* app = xtag_default_app;
@@ -167,10 +167,10 @@ void stair_style_from_xdata(resbuf* xdata) {
     props_from_xdata(xdata, STYLE_TAG_PROPS, slot_of(w.props), 1);
 }
 
-int stair_style_index_block(resbuf* xdata, nlist* node) {
+int stair_style_index_block(resbuf* xdata, style_block& row) {
     std::string style;
     if (!xtag_get_string(xdata, STYLE_TAG_NAME, style, 0)) style = "standard";
-    nlist_set_str(&node->STR2, style.c_str());
+    row.style = style;
     return 1;
 }
 

@@ -21,7 +21,7 @@ enum {
 };
 
 void stair_style_reset();
-void stair_style_to_xdata(const char* name, resbuf** out, const nlist* blocks);
+void stair_style_to_xdata(const char* name, resbuf** out, const style_block_list* blocks);
 void stair_style_from_xdata(resbuf* xdata);
 // 1, or 0 after the -2002 warning.
 int stair_style_read_file(const char* path);
@@ -30,7 +30,7 @@ void stair_style_read_stream(std::istream& in, const char* path);
 // 1, or 0 after the -2003 warning; clears the kind's changed flag.
 int stair_style_write_file(const char* path);
 // Sets the node's STR2 to the style a stair insert names ("standard" when it names none); 1.
-int stair_style_index_block(resbuf* xdata, nlist* node);
+int stair_style_index_block(resbuf* xdata, style_block& row);
 void stair_style_merge();
 // All loaded stair styles as a new STAIRSTYLE mesh; 1, or 0 with the old mesh kept.
 int stair_style_save_mesh(style_work& rec);

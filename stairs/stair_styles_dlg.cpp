@@ -213,7 +213,7 @@ int stair_style_commit() {
     style_entry* style = stair_current_style_node();
     if (!style) return 0;
     resbuf* data = nullptr;
-    stair_style_to_xdata(style->name.c_str(), &data, style->blocks.get());
+    stair_style_to_xdata(style->name.c_str(), &data, &style->blocks);
     style->xdata.reset(data);
     if (w.kind.flag2 || w.stringers_changed) style->changed = true;
     return 1;

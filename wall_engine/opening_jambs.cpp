@@ -59,13 +59,13 @@ struct opening_cut_data {
 // list without them: 1 for an INSERT, 0 for another entity or a list that cannot be had (after
 // its error).
 int insert_values(const ads_name insert, double* rotation, double* xscale, resbuf** xdata) {
-    resbuf* list = nullptr;
-    if (!ent_get_list(insert, xtag_default_app, &list)) return 0;
+    rb_ptr list;
+    if (!ent_get_list(insert, xtag_default_app, slot_of(list))) return 0;
     bool is_insert = false;
     *rotation = 0.0;
     *xscale = 1.0;
     *xdata = nullptr;
-    for (resbuf* rb = list; rb; rb = rb->rbnext) {
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
         if (rb->restype == -3) {
             *xdata = rb->rbnext;
             rb->rbnext = nullptr;
@@ -81,7 +81,6 @@ int insert_values(const ads_name insert, double* rotation, double* xscale, resbu
             *rotation = rb->resval.rreal;
         }
     }
-    ads_relrb(list);
     if (is_insert) return 1;
     ads_relrb(*xdata);
     *xdata = nullptr;

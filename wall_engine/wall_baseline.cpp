@@ -151,11 +151,10 @@ void wall_baseline_made(const ads_name baseline) { made_here().insert({baseline[
 int wall_baseline_made_here(const ads_name baseline) { return made_here().count({baseline[0], baseline[1]}) ? 1 : 0; }
 
 int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
-    resbuf* data = nullptr;
-    if (xdata_get(entity, wall_baseline_app, &data)) {
+    rb_ptr data;
+    if (xdata_get(entity, wall_baseline_app, slot_of(data))) {
         std::string kind;
-        int is_baseline = xtag_get_string(data, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline;
-        ads_relrb(data);
+        int is_baseline = xtag_get_string(data.get(), WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline;
         if (is_baseline) {
             ads_name_set(entity, baseline_out);
             return 1;
@@ -166,9 +165,8 @@ int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
 
 int wall_baseline_layer(const ads_name entity, std::string& layer_out) {
     ads_name baseline;
-    resbuf* data = nullptr;
-    if (!wall_get_baseline(entity, baseline) || !xdata_get(baseline, wall_baseline_app, &data)) return 0;
-    int found = xtag_get_string(data, WALL_TAG_LAYER, layer_out, 0);
-    ads_relrb(data);
+    rb_ptr data;
+    if (!wall_get_baseline(entity, baseline) || !xdata_get(baseline, wall_baseline_app, slot_of(data))) return 0;
+    int found = xtag_get_string(data.get(), WALL_TAG_LAYER, layer_out, 0);
     return found;
 }

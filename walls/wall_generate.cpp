@@ -199,13 +199,12 @@ void baselines_attach_records(const std::vector<std::string>& handles) {
     for (const std::string& h : handles) {
         ads_name e;
         if (ads_handent(h.c_str(), e) != RTNORM) continue;
-        resbuf* list = ads_entget(e);
+        const rb_ptr list{ads_entget(e)};
         if (!list) continue;
-        resbuf* tail = list;
+        resbuf* tail = list.get();
         while (tail->rbnext) tail = tail->rbnext;
         tail->rbnext = rb_dup_chain(chain.get());
-        if (ads_entmod(list) != RTNORM) report_u_error(msg_code::entmod_failed, nullptr, 0);
-        ads_relrb(list);
+        if (ads_entmod(list.get()) != RTNORM) report_u_error(msg_code::entmod_failed, nullptr, 0);
     }
 }
 

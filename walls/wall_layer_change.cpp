@@ -24,17 +24,16 @@ namespace {
 
 // The entity's layer (group 8) changed in place. 1/0.
 int entity_to_layer(const ads_name e, const std::string& layer) {
-    resbuf* list = ads_entget(e);
+    const rb_ptr list{ads_entget(e)};
     if (!list) return 0;
     int done = 0;
-    for (resbuf* rb = list; rb; rb = rb->rbnext) {
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
         if (rb->restype != 8) continue;
         std::free(rb->resval.rstring);
         rb->resval.rstring = safe_strdup(layer.c_str());
-        done = ads_entmod(list) == RTNORM;
+        done = ads_entmod(list.get()) == RTNORM;
         break;
     }
-    ads_relrb(list);
     return done;
 }
 

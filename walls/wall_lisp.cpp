@@ -68,9 +68,8 @@ int height_argument(const resbuf* rb, int number, eb_dist& box, const char* prom
 
 void return_pair(const ads_name a, const ads_name b) {
     // ads_retlist makes a list of the chain; after a trim the second is nil.
-    resbuf* list = (b[0] || b[1]) ? ads_buildlist(RTENAME, a, RTENAME, b, 0) : ads_buildlist(RTENAME, a, RTNIL, 0);
-    ads_retlist(list);
-    ads_relrb(list);
+    const rb_ptr list{(b[0] || b[1]) ? ads_buildlist(RTENAME, a, RTENAME, b, 0) : ads_buildlist(RTENAME, a, RTNIL, 0)};
+    ads_retlist(list.get());
 }
 
 }  // namespace
@@ -185,12 +184,11 @@ int nrv_planx_wallupdate() {
     ss_length(arg[0]->resval.rlname, &n);
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
-        resbuf* x = nullptr;
-        if (ads_ssname(arg[0]->resval.rlname, i, e) != RTNORM || !xdata_get(e, wall_baseline_app, &x)) continue;
+        rb_ptr x;
+        if (ads_ssname(arg[0]->resval.rlname, i, e) != RTNORM || !xdata_get(e, wall_baseline_app, slot_of(x))) continue;
         std::string kind;
-        if (xtag_get_string(x, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline)
+        if (xtag_get_string(x.get(), WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline)
             ads_ssadd(e, baselines.ss, baselines.ss);
-        ads_relrb(x);
     }
     walls_update(baselines.ss, undo_group, force);
     ads_retint(1);

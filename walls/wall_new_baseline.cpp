@@ -47,9 +47,8 @@ void wall_overlap_refused() { show_error("\nERROR: A wall along an existing wall
 namespace {
 
 bool alive(const ads_name e) {
-    resbuf* list = ads_entget(e);
+    const rb_ptr list{ads_entget(e)};
     if (!list) return false;
-    ads_relrb(list);
     return true;
 }
 

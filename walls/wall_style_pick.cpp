@@ -16,11 +16,10 @@ namespace {
 
 // The baseline itself, or the one a wall entity or opening names in its 13000.
 int picked_baseline(const ads_name e, ads_name baseline) {
-    resbuf* data = nullptr;
-    if (xdata_get(e, wall_baseline_app, &data)) {
+    rb_ptr data;
+    if (xdata_get(e, wall_baseline_app, slot_of(data))) {
         std::string kind;
-        const int is_baseline = xtag_get_string(data, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline;
-        ads_relrb(data);
+        const int is_baseline = xtag_get_string(data.get(), WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline;
         if (is_baseline) {
             ads_name_set(e, baseline);
             return 1;

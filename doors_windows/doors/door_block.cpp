@@ -207,13 +207,17 @@ int door_make_block(std::string& name, style_entry* style) {
 
     if (style) {
         const int mode = settings().draw_3d + (settings().simple_2d ? 2 : 4);
-        const ads_point size = {g.H, g.W, rec.size_eb[DOOR_EB_SPRING].value};
-        resbuf* leaf = safe_newrb(RTREAL);
-        leaf->resval.rreal = g.L;
-        nlist_insert(
-            slot_of(style->blocks),
-            nlist_new(name.c_str(), style->name.c_str(), nullptr, mode, static_cast<int>(percent), style_frame, size, leaf),
-            NLIST_FIRST);
+        style_block row;
+        row.name = name;
+        row.style = style->name;
+        row.height = g.H;
+        row.width = g.W;
+        row.spring = rec.size_eb[DOOR_EB_SPRING].value;
+        row.mode = mode;
+        row.variant = static_cast<int>(percent);
+        row.frame = style_frame;
+        row.extra = g.L;
+        style->blocks.push_front(std::move(row));
     }
     return 1;
 }
@@ -225,20 +229,20 @@ int door_find_block(const char* style_name, double height, double width, double 
     const double tol = settings().fuzzreal_tol;
     auto near = [tol](double a, double b) { return std::fabs(a - b) <= tol; };
     const int solid = settings().draw_3d ? 1 : 0, simple = settings().simple_2d ? 1 : 0;
-    for (nlist* e = style->blocks.get(); e; e = e->NEXT) {
-        const double leaf = e->RB ? e->RB->resval.rreal : 0.0;
-        if (!near(e->POINT[0], height) || !near(e->POINT[1], width) || !near(e->POINT[2], spring) ||
-            !near(leaf, leaf_width) || e->INT2 != percent_open || (e->INT1 & 1) != solid ||
-            (solid != 1 && ((e->INT1 & 2) != 0) != (simple != 0)))
+    for (style_block& e : style->blocks) {
+        const double leaf = e.extra.value_or(0.0);
+        if (!near(e.height, height) || !near(e.width, width) || !near(e.spring, spring) || !near(leaf, leaf_width) ||
+            e.variant != percent_open || (e.mode & STYLE_BLOCK_3D) != solid ||
+            (solid != 1 && ((e.mode & STYLE_BLOCK_SIMPLE_2D) != 0) != (simple != 0)))
             continue;
-        if (!tbl_exists("BLOCK", e->STR1)) {
-            if (settings().spy) style_message(-3024, e->STR1, nullptr, 0);
-            nlist_delete_node(slot_of(style->blocks), e, nullptr, nullptr, 0);
+        if (!tbl_exists("BLOCK", e.name.c_str())) {
+            if (settings().spy) style_message(-3024, e.name.c_str(), nullptr, 0);
+            style->blocks.erase(&e);
             return 0;
         }
-        if (settings().spy) style_message(-3025, e->STR1, nullptr, 0);
-        name = e->STR1;
-        if (frame_width) *frame_width = e->REAL;
+        if (settings().spy) style_message(-3025, e.name.c_str(), nullptr, 0);
+        name = e.name;
+        if (frame_width) *frame_width = e.frame;
         return 1;
     }
     return 0;

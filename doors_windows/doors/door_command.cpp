@@ -231,19 +231,17 @@ void door_cmd_debug() {
     int lines = 0;
     for (const style_entry& s : rec.styles) {
         style_message(-3021, s.name.c_str(), nullptr, 0);
-        for (const nlist* b = s.blocks.get(); b; b = b->NEXT) {
+        for (const style_block& b : s.blocks) {
             if (!more_pager(&lines)) break;
             auto shown = [](double v) {
                 char text[64] = "";
                 ads_rtos(v, -1, -1, text);
                 return std::string(text);
             };
-            // A block entry: POINT height, width and spring, RB the leaf width, INT2 the percent
-            // open, INT1 the display mode.
-            const double leaf = b->RB && b->RB->restype == RTREAL ? b->RB->resval.rreal : 0.0;
+            const double leaf = b.extra.value_or(0.0);
             ads_printf("\nSPY: BLOCK: %6s, HEIGHT: %10s, WIDTH: %10s, WIDTH2: %10s, SPRING: %10s, OPEN: %d, 3D: %d)",
-                       b->STR1 ? b->STR1 : "", shown(b->POINT[X]).c_str(), shown(b->POINT[Y]).c_str(),
-                       shown(leaf).c_str(), shown(b->POINT[Z]).c_str(), b->INT2, b->INT1);
+                       b.name.c_str(), shown(b.height).c_str(), shown(b.width).c_str(), shown(leaf).c_str(),
+                       shown(b.spring).c_str(), b.variant, b.mode);
         }
         ads_printf("\n");
     }

@@ -60,7 +60,7 @@ void door_style_reset(door_tool_rec& rec) {
     dw_default_props(rec.props, components, DOOR_PART_MAIN);
 }
 
-void door_style_to_xdata(const door_tool_rec& rec, const char* name, resbuf** out, const nlist* blocks) {
+void door_style_to_xdata(const door_tool_rec& rec, const char* name, resbuf** out, const style_block_list* blocks) {
     dw_style_head_to_xdata(out, name, door_style_unit(rec), rec.description);
     const char* app = xtag_default_app;
     xgroup_builder g;
@@ -83,7 +83,7 @@ void door_style_to_xdata(const door_tool_rec& rec, const char* name, resbuf** ou
     g.add(xitem_real(rec.hardware_boxes[DOOR_HB_PULL_HEIGHT].value));
     xtag_put(out, DOOR_STYLE_TAG_HARDWARE, g.take(), app);
     props_to_xdata(out, STYLE_TAG_PROPS, rec.props.get());
-    if (blocks) style_put_blocks(out, blocks);
+    if (blocks && !blocks->empty()) style_put_blocks(out, blocks);
 }
 
 void door_style_from_xdata(door_tool_rec& rec, resbuf* xdata) {

@@ -30,7 +30,7 @@ void door_style_set_unit(door_tool_rec& rec, const char* abbreviation);
 
 // The style's extended data (application _NRV_PLANX): 10001 the name, 12030 the unit, 12001 the
 // description, 17402, 17403, 17404, 17407, 12010 the PROPS, then the block list when given.
-void door_style_to_xdata(const door_tool_rec& rec, const char* name, resbuf** out, const nlist* blocks);
+void door_style_to_xdata(const door_tool_rec& rec, const char* name, resbuf** out, const style_block_list* blocks);
 // Resets the record, then loads it from a style's extended data. A group that ends early or holds
 // an item of another type keeps what was read of it (warning -2013 with its tag); an absent one
 // keeps the "standard" values. PROPS are merged by id into the built-in components.

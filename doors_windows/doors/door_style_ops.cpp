@@ -36,16 +36,15 @@ int regen_style(door_tool_rec& rec, style_entry* style, long* count, const ads_n
     door_current_style = style->name;
     door_style_from_xdata(rec, style->xdata.get());
     door_autolayer_nodes();
-    nlist* old = style->blocks.get();
-    style->blocks.release();
-    for (const nlist* e = old; e; e = e->NEXT) {
+    style_block_list old = style->blocks.take();
+    for (const style_block& e : old) {
         ss_owner set;
-        if (!inserts_of(e->STR1, set)) continue;
-        rec.size_eb[DOOR_EB_HEIGHT].value = e->POINT[0];
-        rec.size_eb[DOOR_EB_WIDTH].value = e->POINT[1];
-        rec.size_eb[DOOR_EB_SPRING].value = e->POINT[2];
-        rec.size_eb[DOOR_EB_LEAF_WIDTH].value = e->RB ? e->RB->resval.rreal : e->POINT[1] / 2;
-        rec.size_eb[DOOR_EB_PERCENT_OPEN].value = e->INT2;
+        if (!inserts_of(e.name.c_str(), set)) continue;
+        rec.size_eb[DOOR_EB_HEIGHT].value = e.height;
+        rec.size_eb[DOOR_EB_WIDTH].value = e.width;
+        rec.size_eb[DOOR_EB_SPRING].value = e.spring;
+        rec.size_eb[DOOR_EB_LEAF_WIDTH].value = e.extra ? *e.extra : e.width / 2;
+        rec.size_eb[DOOR_EB_PERCENT_OPEN].value = e.variant;
         // The sizes as the changed style admits them.
         door_size_adjust(rec, 1);
         std::string made;
@@ -53,17 +52,16 @@ int regen_style(door_tool_rec& rec, style_entry* style, long* count, const ads_n
         if (!ok)
             style_message(-3004, "Door", nullptr, 0);
         else
-            ok = style_swap_opening_blocks(set.ss, e->STR1, made.c_str(), count, rec.top_type,
+            ok = style_swap_opening_blocks(set.ss, e.name.c_str(), made.c_str(), count, rec.top_type,
                                            rec.size_eb[DOOR_EB_WIDTH].value,
                                            static_cast<int>(rec.size_eb[DOOR_EB_SPRING].value), rec.frame_width,
                                            walls,
                                            rec.recase_set[0] || rec.recase_set[1] ? rec.recase_set : nullptr);
         if (!ok) {
-            style->blocks.reset(old);
+            style->blocks = std::move(old);
             return 0;
         }
     }
-    nlist_free(&old);
     return 1;
 }
 
@@ -80,25 +78,23 @@ long merge_update(style_work&) {
 
 int door_style_save_mesh(style_work& rec) { return style_mesh_write(rec); }
 
-int door_style_index_block(resbuf* xdata, nlist* entry) {
+int door_style_index_block(resbuf* xdata, style_block& entry) {
     opening_insert o;
     std::string kind;
     if (!xtag_get_string(xdata, STYLE_TAG_KIND, kind, 0) || kind != opening_kind_door ||
         !opening_insert_decode(xdata, o))
         return 0;
-    nlist_set_str(&entry->STR2, o.style.c_str());
-    entry->POINT[0] = o.height;
-    entry->POINT[1] = o.width;
-    entry->POINT[2] = o.spring;
-    entry->INT1 = o.display_mode;
+    entry.style = o.style;
+    entry.height = o.height;
+    entry.width = o.width;
+    entry.spring = o.spring;
+    entry.mode = o.display_mode;
     // Doors store percent open as an integer.
     int percent = static_cast<int>(o.percent_open);
     xtag_get_int(xdata, 17406, &percent, 0);
-    entry->INT2 = percent;
-    entry->REAL = o.frame_width;
-    if (!entry->RB) entry->RB = safe_newrb(RTREAL);
-    entry->RB->restype = RTREAL;
-    entry->RB->resval.rreal = o.leaf2;
+    entry.variant = percent;
+    entry.frame = o.frame_width;
+    entry.extra = o.leaf2;
     return 1;
 }
 
@@ -106,7 +102,7 @@ int door_style_regen(long* count, const ads_name walls) {
     door_tool_rec& rec = door_tool_current();
     *count = 0;
     for (style_entry& s : rec.styles) {
-        if (!s.changed || !s.blocks.get()) continue;
+        if (!s.changed || s.blocks.empty()) continue;
         if (!regen_style(rec, &s, count, walls)) return 0;
     }
     return 1;
@@ -132,7 +128,7 @@ style_kind_ops door_style_ops() {
     style_kind_ops o;
     o.reset = [](style_work& w) { door_style_reset(work_as<door_tool_rec>(w)); };
     o.from_xdata = [](style_work& w, resbuf* x) { door_style_from_xdata(work_as<door_tool_rec>(w), x); };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist* blocks) {
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list* blocks) {
         door_style_to_xdata(work_as<door_tool_rec>(w), name, out, blocks);
     };
     o.write_file = [](style_work& w, const char* path) { return door_style_write_file(work_as<door_tool_rec>(w), path); };

@@ -10,9 +10,9 @@
 // Writes every loaded door style into a new DOORSTYLE mesh, replacing the previous one (the
 // caller unlocks the control layer around it). 1 or 0.
 int door_style_save_mesh(style_work& rec);
-// Fills a generated-block entry from a door insert's extended data; 1, or 0 when it is not a
+// Fills a generated-block row from a door insert's extended data; 1, or 0 when it is not a
 // door's.
-int door_style_index_block(resbuf* xdata, nlist* entry);
+int door_style_index_block(resbuf* xdata, style_block& entry);
 // Rebuilds the generated blocks of every changed door style that has inserts and puts the doors
 // on the new blocks; count receives the doors moved, walls the walls to update. 1, or 0 with
 // the style's block list as it was.

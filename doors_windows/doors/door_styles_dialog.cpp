@@ -322,7 +322,7 @@ int door_style_commit(ads_hdlg dlg, door_tool_rec& rec) {
     style_entry* node = rec.styles.find(door_current_style.c_str());
     if (!node) return 0;
     resbuf* xdata = nullptr;
-    door_style_to_xdata(rec, node->name.c_str(), &xdata, node->blocks.get());
+    door_style_to_xdata(rec, node->name.c_str(), &xdata, &node->blocks);
     node->xdata.reset(xdata);
     if (rec.changed()) node->changed = true;
     return 1;

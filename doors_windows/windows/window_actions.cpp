@@ -236,11 +236,11 @@ void window_spy_blocks() {
     int lines = 0;
     for (const style_entry& style : work.styles) {
         style_message(-3021, style.name.c_str(), nullptr, 0);
-        for (const nlist* b = style.blocks.get(); b; b = b->NEXT) {
-            const std::string line = "\nSPY: BLOCK: " + right(b->STR1 ? b->STR1 : "", 6) +
-                                     ", HEIGHT: " + right(dist_text(b->POINT[0]), 10) +
-                                     ", WIDTH: " + right(dist_text(b->POINT[1]), 10) +
-                                     ", SPRING: " + right(dist_text(b->POINT[2]), 10) + ", 3D: " + std::to_string(b->INT1);
+        for (const style_block& b : style.blocks) {
+            const std::string line = "\nSPY: BLOCK: " + right(b.name, 6) +
+                                     ", HEIGHT: " + right(dist_text(b.height), 10) +
+                                     ", WIDTH: " + right(dist_text(b.width), 10) +
+                                     ", SPRING: " + right(dist_text(b.spring), 10) + ", 3D: " + std::to_string(b.mode);
             ads_printf("%s", line.c_str());
             if (!more_pager(&lines)) break;
         }

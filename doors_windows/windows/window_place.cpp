@@ -24,11 +24,10 @@ using planx::settings;
 namespace {
 
 // The block entry matches the size within the real tolerance and the display settings now.
-bool block_entry_fits(const nlist* b, double height, double width, double spring) {
+bool block_entry_fits(const style_block& b, double height, double width, double spring) {
     const double tol = settings().fuzzreal_tol;
-    const double size[3] = {height, width, spring};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(b->POINT[i] - size[i]) > tol) return false;
+    if (std::abs(b.height - height) > tol || std::abs(b.width - width) > tol || std::abs(b.spring - spring) > tol)
+        return false;
     return style_block_look_fits(b);
 }
 
@@ -65,11 +64,11 @@ int window_block_find(const char* style, double height, double width, double spr
                       double* frame_width_out) {
     style_entry* node = style ? window_work_current().styles.find(style) : nullptr;
     if (!node) return 0;
-    const nlist* b =
-        style_block_reuse(*node, [&](const nlist* e) { return block_entry_fits(e, height, width, spring); });
+    const style_block* b =
+        style_block_reuse(*node, [&](const style_block& e) { return block_entry_fits(e, height, width, spring); });
     if (!b) return 0;
-    block_out = b->STR1;
-    if (frame_width_out) *frame_width_out = b->REAL;
+    block_out = b->name;
+    if (frame_width_out) *frame_width_out = b->frame;
     return 1;
 }
 

@@ -30,13 +30,7 @@ int inserts_of(const char* block, ads_name ss, int* none) {
 }
 
 // The block entries taken from a style while its windows are rebuilt go back behind the new ones.
-void put_back(style_entry& style, nlist* detached) {
-    nlist* last = style.blocks.get();
-    while (last && last->NEXT) last = last->NEXT;
-    if (last) last->NEXT = detached;
-    else style.blocks.reset(detached);
-    if (detached) detached->PREV = last;
-}
+void put_back(style_entry& style, style_block_list& detached) { style.blocks.append(std::move(detached)); }
 
 // Rebuilds the windows on the blocks of one changed style. 1 or 0.
 int update_style(window_work& work, style_entry& style, long* count, const ads_name walls_set) {
@@ -44,19 +38,19 @@ int update_style(window_work& work, style_entry& style, long* count, const ads_n
     window_current_style = style.name;
     window_style_from_xdata(work, style.xdata.get());
     window_props_resolve(work);
-    nlist* detached = style.blocks.get();
-    style.blocks.release();
-    for (nlist* b = detached; b; b = b->NEXT) {
+    style_block_list detached = style.blocks.take();
+    for (const style_block& row : detached) {
+        const style_block* b = &row;
         ads_name ss = {0, 0};
         int none = 0;
-        if (!inserts_of(b->STR1 ? b->STR1 : "", ss, &none)) {
+        if (!inserts_of(b->name.c_str(), ss, &none)) {
             put_back(style, detached);
             return 0;
         }
         if (none) continue;
-        work.height = b->POINT[0];
-        work.width = b->POINT[1];
-        work.spring = b->POINT[2];
+        work.height = b->height;
+        work.width = b->width;
+        work.spring = b->spring;
         window_size_adjust(work, 1);
         std::string made;
         if (!window_make_block(work, made, &style)) {
@@ -66,7 +60,7 @@ int update_style(window_work& work, style_entry& style, long* count, const ads_n
             put_back(style, detached);
             return 0;
         }
-        const int ok = style_swap_opening_blocks(ss, b->STR1, made.c_str(), count, work.top_type, work.width,
+        const int ok = style_swap_opening_blocks(ss, b->name.c_str(), made.c_str(), count, work.top_type, work.width,
                                                  work.spring, work.frame_overall, walls_set, work.recase_set);
         ss_free(ss);
         if (!ok) {
@@ -74,8 +68,7 @@ int update_style(window_work& work, style_entry& style, long* count, const ads_n
             return 0;
         }
     }
-    // Blocks no window uses any more are forgotten.
-    nlist_free(&detached);
+    // Blocks no window uses any more are forgotten with detached.
     return 1;
 }
 
@@ -85,7 +78,7 @@ int window_styles_update(long* count, const ads_name walls_set) {
     window_work& work = window_work_current();
     *count = 0;
     for (style_entry& style : work.styles) {
-        if (!style.changed || !style.blocks.get()) continue;
+        if (!style.changed || style.blocks.empty()) continue;
         if (!update_style(work, style, count, walls_set)) return 0;
     }
     return 1;

@@ -79,7 +79,7 @@ void window_style_reset(window_work& rec) {
     dw_default_props(rec.props, components, WINDOW_PART_MAIN);
 }
 
-void window_style_to_xdata(const window_work& rec, const char* name, resbuf** out, const nlist* blocks) {
+void window_style_to_xdata(const window_work& rec, const char* name, resbuf** out, const style_block_list* blocks) {
     dw_style_head_to_xdata(out, name, window_style_unit(rec), rec.description);
     const char* app = xtag_default_app;
     xgroup_builder g;
@@ -97,7 +97,7 @@ void window_style_to_xdata(const window_work& rec, const char* name, resbuf** ou
     for (int v : {rec.divlite_toggle1, rec.divlite_toggle2, rec.divlite_toggle3}) g.add(xitem_int(v));
     xtag_put(out, WINDOW_STYLE_TAG_LITES, g.take(), app);
     props_to_xdata(out, STYLE_TAG_PROPS, rec.props.get());
-    if (blocks) style_put_blocks(out, blocks);
+    if (blocks && !blocks->empty()) style_put_blocks(out, blocks);
 }
 
 void window_style_from_xdata(window_work& rec, resbuf* xdata) {

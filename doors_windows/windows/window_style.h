@@ -34,7 +34,7 @@ void window_style_set_unit(window_work& rec, const char* abbreviation);
 
 // The style's extended data (application _NRV_PLANX): 10001 the name, 12030 the unit, 12001 the
 // description, 17302 to 17305, 12010 the PROPS, then the block list when given.
-void window_style_to_xdata(const window_work& rec, const char* name, resbuf** out, const nlist* blocks);
+void window_style_to_xdata(const window_work& rec, const char* name, resbuf** out, const style_block_list* blocks);
 // Resets the record, then loads it from a style's extended data. A group that ends early, holds
 // an item of another type or a value its edit box would refuse keeps what was read before it
 // (warning -2013 with its tag); an absent one keeps the "standard" values, and so do the three

@@ -373,7 +373,7 @@ int window_style_commit() {
     style_entry* node = w.styles.find(window_current_style.c_str());
     if (!node) return 0;
     resbuf* data = nullptr;
-    window_style_to_xdata(w, node->name.c_str(), &data, node->blocks.get());
+    window_style_to_xdata(w, node->name.c_str(), &data, &node->blocks);
     node->xdata.reset(data);
     if (w.style_changed()) node->changed = true;
     return 1;

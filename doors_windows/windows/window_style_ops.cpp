@@ -17,18 +17,18 @@
 
 int window_style_save_mesh(style_work& rec) { return style_mesh_write(rec, 1); }
 
-int window_style_index_block(resbuf* xdata, nlist* entry) {
+int window_style_index_block(resbuf* xdata, style_block& entry) {
     opening_insert o;
     std::string kind;
     if (!xtag_get_string(xdata, STYLE_TAG_KIND, kind, 0) || kind != opening_kind_window ||
         !opening_insert_decode(xdata, o))
         return 0;
-    nlist_set_str(&entry->STR2, o.style.c_str());
-    entry->POINT[0] = o.height;
-    entry->POINT[1] = o.width;
-    entry->POINT[2] = o.spring;
-    entry->INT1 = o.display_mode;
-    entry->REAL = o.frame_width;
+    entry.style = o.style;
+    entry.height = o.height;
+    entry.width = o.width;
+    entry.spring = o.spring;
+    entry.mode = o.display_mode;
+    entry.frame = o.frame_width;
     return 1;
 }
 
@@ -95,7 +95,7 @@ style_kind_ops window_style_ops() {
     style_kind_ops o;
     o.reset = [](style_work& w) { window_style_reset(work_as<window_work>(w)); };
     o.from_xdata = [](style_work& w, resbuf* x) { window_style_from_xdata(work_as<window_work>(w), x); };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist* blocks) {
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list* blocks) {
         window_style_to_xdata(work_as<window_work>(w), name, out, blocks);
     };
     o.write_file = [](style_work& w, const char* path) { return window_style_write_file(work_as<window_work>(w), path); };

@@ -9,9 +9,9 @@
 // caller unlocks the control layer around it). A style whose vertex cannot be made keeps the
 // previous mesh in place, so that no style is lost. 1 or 0.
 int window_style_save_mesh(style_work& rec);
-// Fills a generated-block entry from a window insert's extended data; 1, or 0 when it is not a
+// Fills a generated-block row from a window insert's extended data; 1, or 0 when it is not a
 // window's.
-int window_style_index_block(resbuf* xdata, nlist* entry);
+int window_style_index_block(resbuf* xdata, style_block& entry);
 // The window part of the style merge: the WINSTYLE meshes merged into one, the windows of changed
 // styles rebuilt and their walls and casings updated.
 void window_style_merge();

@@ -485,7 +485,42 @@ void unpack_groups(Bytes packed, GroupList& out) {
     for (auto& g : out) at = read_packed_group(packed, at, g);
 }
 
+namespace {
+
+// A packed value's size by its kind: texts and binary chunks (their length in front) aside.
+constexpr std::size_t value_size(unsigned char kind) {
+    switch (kind) {
+    case 2: return sizeof(double);
+    case 3: return sizeof(Point3);
+    case kFlatPoint: return 2 * sizeof(double);
+    case 4: return sizeof(std::int16_t);
+    case 5: return sizeof(std::int32_t);
+    case 6: return sizeof(std::int64_t);
+    case 7: return sizeof(ObjId);
+    default: return 0;
+    }
+}
+
+// Where the next group starts, for a group whose value is of a fixed size or a short text;
+// 0 for any other (the general path takes it, with its checks).
+inline std::size_t skip_quickly(Bytes packed, std::size_t at) {
+    const std::size_t left = packed.size() - at;
+    if (left < 4) return 0;
+    const auto kind = std::to_integer<unsigned char>(packed[at + 2]);
+    std::size_t n = value_size(kind);
+    if (n == 0) {
+        if (kind == 0) return at + 3;
+        const auto length = std::to_integer<unsigned char>(packed[at + 3]);
+        if ((kind != 1 && kind != 8) || length >= 0x80) return 0;
+        n = 1 + length;
+    }
+    return n <= left - 3 ? at + 3 + n : 0;
+}
+
+}  // namespace
+
 std::size_t skip_packed_group(Bytes packed, std::size_t at) {
+    if (std::size_t next = skip_quickly(packed, at)) return next;
     Reader r(packed, at);
     r.get<std::int16_t>();
     switch (r.get<unsigned char>()) {
@@ -505,8 +540,12 @@ std::size_t skip_packed_group(Bytes packed, std::size_t at) {
 }
 
 std::size_t find_packed_group(Bytes packed, int code) {
-    for (std::size_t at = 0; at < packed.size(); at = skip_packed_group(packed, at))
-        if (Reader(packed, at).get<std::int16_t>() == code) return at;
+    for (std::size_t at = 0; at < packed.size(); at = skip_packed_group(packed, at)) {
+        std::int16_t c = 0;
+        if (packed.size() - at < sizeof c) throw std::logic_error("packed record ends early");
+        std::memcpy(&c, packed.data() + at, sizeof c);
+        if (c == code) return at;
+    }
     return packed.size();
 }
 

@@ -3,6 +3,8 @@
 #include "host/db/db_names.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace planx::dxf {
 
@@ -149,8 +151,9 @@ bool dimension_group_of_no_kind(const db::Entity& e, const db::GroupList& groups
     return true;
 }
 
-bool is_known_subclass(std::string_view type, std::string_view subclass) {
-    if (subclass == "AcDbEntity") return true;
+namespace {
+
+bool look_up_subclass(std::string_view type, std::string_view subclass) {
     static constexpr std::pair<std::string_view, std::string_view> kFlagged[] = {
         {"POLYLINE", "AcDb2dPolyline"},        {"POLYLINE", "AcDb3dPolyline"},
         {"POLYLINE", "AcDbPolygonMesh"},       {"POLYLINE", "AcDbPolyFaceMesh"},
@@ -179,6 +182,32 @@ bool is_known_subclass(std::string_view type, std::string_view subclass) {
             return false;
         }
     return true;
+}
+
+}  // namespace
+
+bool is_known_subclass(std::string_view type, std::string_view subclass) {
+    if (subclass == "AcDbEntity") return true;
+    // Record after record, a kind asks about its few subclasses: the answers are kept, each pair
+    // of names in a place chosen by their lengths and letters.
+    struct Answer {
+        std::string type, subclass;
+        bool known = false, set = false;
+    };
+    thread_local std::array<Answer, 64> answers;
+    auto letter = [](std::string_view s, std::size_t i) {
+        return i < s.size() ? static_cast<std::size_t>(static_cast<unsigned char>(s[i])) : 0;
+    };
+    const std::size_t place =
+        (type.size() * 7 + subclass.size() * 13 + letter(type, 0) + letter(subclass, subclass.size() - 1) * 3) %
+        answers.size();
+    Answer& a = answers[place];
+    if (a.set && a.type == type && a.subclass == subclass) return a.known;
+    a.type.assign(type);
+    a.subclass.assign(subclass);
+    a.known = look_up_subclass(type, subclass);
+    a.set = true;
+    return a.known;
 }
 
 std::string_view table_subclass(std::string_view table) {

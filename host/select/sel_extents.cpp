@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <numbers>
 #include <vector>
 
@@ -32,10 +35,37 @@ struct Kept {
     db::Point3 lo{}, hi{};
 };
 
-bool frozen(const db::Drawing& d, const db::Entity& e) {
-    const db::TableEntry* l = d.find_entry("LAYER", db::entity_layer(e));
-    return l != nullptr && (db::group_int(l->groups(), 70) & 1);
-}
+// Whether an entity's layer is frozen. A drawing's entities mostly come layer by layer: the
+// answer for the layer asked last stands while no table entry changes.
+class FrozenLayers {
+public:
+    explicit FrozenLayers(const db::Drawing& d) : d_(d) {}
+
+    bool operator()(const db::Entity& e) {
+        std::string own;
+        std::string_view name;
+        if (e.foreign) {
+            own = db::entity_layer(e);
+            name = own;
+        } else {
+            name = e.find_text(8).value_or("0");
+        }
+        if (!known_ || changes_ != d_.table_changes() || name != last_) {
+            last_.assign(name);
+            known_ = true;
+            changes_ = d_.table_changes();
+            const db::TableEntry* l = d_.find_entry("LAYER", last_);
+            frozen_ = l != nullptr && (db::group_int(l->groups(), 70) & 1);
+        }
+        return frozen_;
+    }
+
+private:
+    const db::Drawing& d_;
+    std::string last_;
+    std::uint64_t changes_ = 0;
+    bool known_ = false, frozen_ = false;
+};
 
 // Arcs are the one costly piece: their flattened chain has up to 129 chord points and the
 // turning points, each a sine and cosine and two changes of frame. Only the points that can be
@@ -61,12 +91,20 @@ public:
         // Rounding of a point is some 1e-16 of the coordinates' size (a few more for angles far
         // from zero); a margin a million times that is still well below a chord's sag.
         slack_ = 1e-10 * size * (1 + std::fabs(a.start) + sweep_);
+        level_ = level(a, side);
     }
 
     // The angles of the flattened chain seen in `f`, in its order, each with whether it must be
     // worked out: the chain's own angles as geom_flatten makes them.
     template <class Grow>
     void run(const geom::Frame& f, bool is_top, Grow grow) {
+        auto exact = [&](double t) {
+            geom::Vec3 d = geom::geom_from_wcs(f, geom::geom_arc_point(a_, t), false);
+            grow({d[0], d[1]});
+        };
+        // A level arc seen from the side: every point's height is its first point's, or a zero
+        // like it, and after the first none moves a minimum or a maximum.
+        if (!is_top && level_) return exact(a_.start + sweep_ * 0 / n_);
         turns_ = 0;
         geom::Vec3 ux = geom::geom_from_wcs(f, a_.plane.x, true), uy = geom::geom_from_wcs(f, a_.plane.y, true);
         for (double k = 0; k < 2; ++k) {
@@ -95,10 +133,6 @@ public:
                 hi_[k] = std::max(hi_[k], v);
             }
         }
-        auto exact = [&](double t) {
-            geom::Vec3 d = geom::geom_from_wcs(f, geom::geom_arc_point(a_, t), false);
-            grow({d[0], d[1]});
-        };
         // Chord angles step by step, the turning points merged in as std::sort would place them.
         double step = sweep_ / n_, cs = std::cos(step), sn = std::sin(step);
         double c = c0, s = s0;
@@ -121,9 +155,29 @@ public:
     }
 
 private:
+    // Whether the arc lies level in a side view looking along y from the origin, its points all
+    // finite: its x and y axes have no height, so each point's height is the centre's (or, at a
+    // centre of height zero, a zero of either sign).
+    static bool level(const geom::HitArc& a, const geom::Frame& side) {
+        const geom::Frame& p = a.plane;
+        const bool plain_side = side.origin == geom::Vec3{0, 0, 0} && !std::signbit(side.origin[0]) &&
+                                !std::signbit(side.origin[1]) && !std::signbit(side.origin[2]) &&
+                                side.x == geom::Vec3{0, 0, 1};
+        if (!plain_side || p.x[2] != 0 || p.y[2] != 0) return false;
+        double axes = 0, centre = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            axes = std::max({axes, std::fabs(p.x[i]), std::fabs(p.y[i]), std::fabs(p.z[i])});
+            centre = std::max(centre, std::fabs(p.origin[i]));
+        }
+        // Far below the largest number: no sum of a point's coordinates overflows.
+        const double bound = centre + 4 * std::fabs(a.radius) * axes;
+        return std::isfinite(a.start) && std::isfinite(a.end) && std::isfinite(bound) && bound < 1e300;
+    }
+
     const geom::HitArc& a_;
     const geom::Frame &top_, &side_;
     double sweep_ = 0, slack_ = 0;
+    bool level_ = false;
     int n_ = 4;
     double ca_[3]{}, cb_[3]{}, lo_[3]{}, hi_[3]{};
     std::array<double, 4> turning_{}, turn_cos_{}, turn_sin_{};  // at most two a coordinate
@@ -206,10 +260,11 @@ void measure(const db::Drawing& d, bool paper, Kept& k) {
     Views views;
     Grower grow{k};
     std::vector<std::pair<const db::Record*, db::Record::PackedState>> noted;
+    FrozenLayers frozen(d);
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead() || db::entity_in_paper_space(*e) != paper) continue;
-        if (sel_overall_viewport(*e) || frozen(d, *e)) continue;
+        if (sel_overall_viewport(*e) || frozen(*e)) continue;
         ReadOnce once(d, *e, noted);
         for (const auto& p : sel_entity_shape(d, *e).pieces) piece_extents(p.piece, views, grow);
     }
@@ -244,10 +299,11 @@ bool sel_space_extents(const db::Drawing& d, bool paper, db::Point3& lo, db::Poi
 
 bool sel_view_extents(const db::Drawing& d, const geom::ViewProjection& view, geom::Rect& out) {
     bool paper = host::layout_in_paper_space(), any = false;
+    FrozenLayers frozen(d);
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead() || db::entity_in_paper_space(*e) != paper) continue;
-        if (sel_overall_viewport(*e) || frozen(d, *e) || host::layout_frozen_here(db::entity_layer(*e))) continue;
+        if (sel_overall_viewport(*e) || frozen(*e) || host::layout_frozen_here(db::entity_layer(*e))) continue;
         geom::Rect r;
         if (!sel_display_extents(d, *e, view, r)) continue;
         out = any ? geom::Rect{std::min(out.x0, r.x0), std::min(out.y0, r.y0), std::max(out.x1, r.x1),

@@ -2,6 +2,8 @@
 
 #include "host/db/db_records.h"
 #include "host/select/sel_index.h"
+#include "host/select/sel_shape_kept.h"
+#include "host/session/host_state.h"
 #include "host/session/sv_frames.h"
 #include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace planx::select {
 
@@ -28,7 +31,33 @@ double pixels_to_units(int pixels) {
     return pixels * viewsize / height;
 }
 
-bool in_paper_space() { return host::layout_in_paper_space(); }
+// What decides whether an entity shows in the current space: the space, and the layout viewport
+// the model is seen through. Asked for every candidate of a selection; worked out again once the
+// drawing, its header or a session value changed.
+struct SpaceNow {
+    bool paper = false;
+    std::optional<db::ViewportView> through;  // the current layout viewport's view
+};
+
+const SpaceNow& space_now() {
+    static struct {
+        bool set = false;
+        std::int64_t drawing = 0;
+        std::uint64_t changes = 0, header = 0, generation = 0;
+        SpaceNow now;
+    } kept;
+    const db::Drawing& d = host::drawing();
+    if (kept.set && kept.drawing == d.tag && kept.changes == d.change_cursor() && kept.header == d.header_changes() &&
+        kept.generation == host::sv_generation())
+        return kept.now;
+    SpaceNow now;
+    now.paper = host::layout_in_paper_space();
+    if (db::ObjId vp = host::layout_current()) now.through = host::layout_view(vp);
+    kept = {true, d.tag, d.change_cursor(), d.header_changes(), host::sv_generation(), std::move(now)};
+    return kept.now;
+}
+
+bool in_paper_space() { return space_now().paper; }
 
 geom::Frame display() { return host::sv_display_frame(); }
 
@@ -53,7 +82,7 @@ void each_of(const db::Drawing& d, const std::vector<db::ObjId>& ids, const geom
 template <class Query>
 void each_indexed(const db::Drawing& d, Query query, const Visit& fn) {
     geom::ViewProjection view = host::sv_view_projection();
-    each_of(d, query(sel_index(d, view)), view, fn);
+    each_of(d, query(view), view, fn);
 }
 
 std::vector<geom::Vec2> to_display(const std::vector<Vec3>& ucs) {
@@ -73,7 +102,8 @@ bool sel_selectable(const db::Drawing& d, const db::Entity& e) {
 
 bool sel_layer_shown(const db::Drawing& d, const db::Entity& e) {
     std::string layer = db::entity_layer(e);
-    if (host::layout_frozen_here(layer)) return false;  // frozen in the current viewport
+    const SpaceNow& space = space_now();
+    if (space.through && db::viewport_freezes(*space.through, layer)) return false;  // frozen in the current viewport
     const db::TableEntry* l = d.find_entry("LAYER", layer);
     if (l == nullptr) return true;
     if (db::group_int(l->groups(), 70) & 1) return false;  // frozen
@@ -109,23 +139,31 @@ Vec3 sel_wcs_to_ucs(const Vec3& wcs) { return host::sv_wcs_to_ucs(wcs, false); }
 
 std::optional<PickHit> sel_pick(const db::Drawing& d, const Vec3& ucs_point, double half_box,
                                 const Accept& accept) {
-    geom::Vec2 at = sel_to_display(sel_ucs_to_wcs(ucs_point));
+    const geom::ViewProjection view = host::sv_view_projection();
+    const Vec3 wcs = sel_ucs_to_wcs(ucs_point);
+    const Vec3 shown = geom::geom_view_point(view, wcs);
+    const geom::Vec2 at{shown[0], shown[1]};
     geom::Rect box{at.x - half_box, at.y - half_box, at.x + half_box, at.y + half_box};
     std::optional<PickHit> best;
     double best_dist = std::numeric_limits<double>::infinity();
-    each_indexed(d, [&](const SelGrid& g) { return g.meeting(box); }, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
-        if (accept && !accept(e)) return;
-        for (std::size_t i = 0; i < flats.size(); ++i) {
-            if (!geom::geom_flat_touches_rect(flats[i], box)) continue;
-            double dist = geom::geom_flat_distance(flats[i], at);
+    for (db::ObjId id : sel_index(d, view).meeting(box)) {
+        const db::Entity* e = d.entity(id);
+        if (e == nullptr || !sel_selectable(d, *e) || (accept && !accept(*e))) continue;
+        // Only pieces through the box count: in a plain view, block members clear of it are not
+        // drawn at all.
+        const Shape s = view.clips() ? sel_view_shape(d, *e, view) : sel_entity_shape_near(d, *e, view.display, box);
+        for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+            const geom::Flat flat = geom::geom_view_flatten(s.pieces[i].piece, view);
+            if (sel_flat_clear_of(flat, box) || !geom::geom_flat_touches_rect(flat, box)) continue;
+            double dist = geom::geom_flat_distance(flat, at);
             if (dist > best_dist) continue;
             best_dist = dist;
             PickHit h;
-            h.main = e.id;
+            h.main = e->id;
             h.source = s.sources[static_cast<std::size_t>(s.pieces[i].source)];
             best = h;
         }
-    });
+    }
     return best;
 }
 
@@ -133,7 +171,7 @@ std::vector<NearShape> sel_near(const db::Drawing& d, const Vec3& ucs_point, dou
     geom::Vec2 at = sel_to_display(sel_ucs_to_wcs(ucs_point));
     geom::Rect box{at.x - half_box, at.y - half_box, at.x + half_box, at.y + half_box};
     std::vector<NearShape> out;
-    each_indexed(d, [&](const SelGrid& g) { return g.meeting(box); }, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
+    each_indexed(d, [&](const geom::ViewProjection& v) { return sel_index(d, v).meeting(box); }, [&](const db::Entity& e, const Shape& s, const std::vector<geom::Flat>& flats) {
         NearShape n;
         for (std::size_t i = 0; i < flats.size(); ++i)
             if (geom::geom_flat_touches_rect(flats[i], box)) n.near.push_back(i);
@@ -151,7 +189,9 @@ geom::Frame sel_display() { return display(); }
 std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how) {
     geom::Rect r = geom::geom_rect(sel_to_display(sel_ucs_to_wcs(ucs_a)), sel_to_display(sel_ucs_to_wcs(ucs_b)));
     std::vector<db::ObjId> out;
-    auto query = [&](const SelGrid& g) { return how == Area::Window ? g.inside(r) : g.meeting(r); };
+    auto query = [&](const geom::ViewProjection& v) {
+        return how == Area::Window ? sel_index_inside(d, v, r) : sel_index(d, v).meeting(r);
+    };
     each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
         if (flats.empty()) return;
         bool inside = true, touches = false;
@@ -168,7 +208,9 @@ std::vector<db::ObjId> sel_polygon(const db::Drawing& d, const std::vector<Vec3>
     std::vector<geom::Vec2> poly = to_display(ucs_points);
     std::vector<db::ObjId> out;
     if (poly.size() < 3) return out;
-    auto query = [&](const SelGrid& g) { return how == Area::Window ? g.inside_polygon(poly) : g.meeting_polygon(poly); };
+    auto query = [&](const geom::ViewProjection& v) {
+        return how == Area::Window ? sel_index_inside_polygon(d, v, poly) : sel_index(d, v).meeting_polygon(poly);
+    };
     each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
         if (flats.empty()) return;
         bool inside = true, touches = false;
@@ -185,7 +227,7 @@ std::vector<db::ObjId> sel_fence(const db::Drawing& d, const std::vector<Vec3>& 
     std::vector<geom::Vec2> chain = to_display(ucs_points);
     std::vector<db::ObjId> out;
     if (chain.size() < 2) return out;
-    auto query = [&](const SelGrid& g) { return g.crossing_fence(chain); };
+    auto query = [&](const geom::ViewProjection& v) { return sel_index(d, v).crossing_fence(chain); };
     each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
         for (const auto& f : flats)
             if (geom::geom_flat_crosses_chain(f, chain)) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <iterator>
 #include <unordered_map>
 
 namespace planx::select {
@@ -30,6 +31,18 @@ struct Index {
     SelGrid grid;
     // By the definition's table entry; valid until a definition changes, which files all anew.
     std::unordered_map<db::ObjId, BlockBox> blocks;
+    // The entities filed under a box larger than what they show (inserts by their block's box),
+    // flagged by id (ids are dense), and how many.
+    std::vector<char> loose;
+    std::size_t loose_count = 0;
+
+    bool filed_loosely(db::ObjId id) const { return id < loose.size() && loose[id] != 0; }
+    void set_loose(db::ObjId id, bool on) {
+        if (filed_loosely(id) == on) return;
+        if (id >= loose.size()) loose.resize(std::max<std::size_t>(id + 1, 2 * loose.size()), 0);
+        loose[id] = on ? 1 : 0;
+        loose_count += on ? 1 : std::size_t(-1);
+    }
 };
 
 void grow(BlockBox& b, const Vec3& p) {
@@ -82,7 +95,8 @@ BlockBox block_box(const db::Drawing& d, const std::string& name) {
 // wider than what it draws (the index only picks candidates, which are then looked at as they
 // are). Inserts with attributes, arrays of inserts and clipped views are drawn as they are.
 bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view,
-                   geom::Rect& out) {
+                   geom::Rect& out, bool& loosely) {
+    loosely = false;
     if (e.row().kind != db::Kind::Insert || !e.subs.empty() || view.clips())
         return sel_display_extents(d, e, view, out);
     const db::GroupList& g = e.groups();
@@ -111,6 +125,7 @@ bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const ge
     // Rounding apart from the contents drawn through the insert's matrix.
     const double margin = 1e-9 * (1 + size);
     out = {out.x0 - margin, out.y0 - margin, out.x1 + margin, out.y1 + margin};
+    loosely = true;
     return true;
 }
 
@@ -129,18 +144,26 @@ bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && 
 
 void file(Index& x, const db::Drawing& d, const db::Entity& e) {
     geom::Rect box;
-    if (!e.erased && !e.dead() && filed_extents(x, d, e, x.view, box)) x.grid.insert(e.id, box);
+    bool loosely = false;
+    if (!e.erased && !e.dead() && filed_extents(x, d, e, x.view, box, loosely)) x.grid.insert(e.id, box);
     else x.grid.erase(e.id);
+    x.set_loose(e.id, loosely);
 }
 
 void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     x.blocks.clear();
+    x.loose.clear();
+    x.loose_count = 0;
     std::vector<SelGrid::Item> items;
     items.reserve(d.entities().size());
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         geom::Rect box;
-        if (main_entity(e) && !e->erased && !e->dead() && filed_extents(x, d, *e, view, box)) items.push_back({id, box});
+        bool loosely = false;
+        if (main_entity(e) && !e->erased && !e->dead() && filed_extents(x, d, *e, view, box, loosely)) {
+            items.push_back({id, box});
+            if (loosely) x.set_loose(id, true);
+        }
     }
     x.grid.build(items);
     x.drawing = d.tag;
@@ -188,10 +211,40 @@ bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::
     return any;
 }
 
-const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view) {
+namespace {
+
+Index& current(const db::Drawing& d, const geom::ViewProjection& view) {
     Index& x = host::session().part<Index>();
     if (x.drawing != d.tag || !same_view(x.view, view) || !catch_up(x, d)) rebuild(x, d, view);
-    return x.grid;
+    return x;
+}
+
+// What lies wholly inside, and what is filed loosely and meets: both sorted, merged in order.
+std::vector<db::ObjId> with_loose(const Index& x, std::vector<SelGrid::Id> inside, const std::vector<SelGrid::Id>& meeting) {
+    if (x.loose_count == 0) return inside;
+    std::vector<db::ObjId> more;
+    for (SelGrid::Id id : meeting)
+        if (x.filed_loosely(id)) more.push_back(id);
+    std::vector<db::ObjId> out;
+    out.reserve(inside.size() + more.size());
+    std::set_union(inside.begin(), inside.end(), more.begin(), more.end(), std::back_inserter(out));
+    return out;
+}
+
+}  // namespace
+
+const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view) { return current(d, view).grid; }
+
+std::vector<db::ObjId> sel_index_inside(const db::Drawing& d, const geom::ViewProjection& view, const geom::Rect& r) {
+    const Index& x = current(d, view);
+    return with_loose(x, x.grid.inside(r), x.loose_count == 0 ? std::vector<SelGrid::Id>{} : x.grid.meeting(r));
+}
+
+std::vector<db::ObjId> sel_index_inside_polygon(const db::Drawing& d, const geom::ViewProjection& view,
+                                                const std::vector<geom::Vec2>& poly) {
+    const Index& x = current(d, view);
+    return with_loose(x, x.grid.inside_polygon(poly),
+                      x.loose_count == 0 ? std::vector<SelGrid::Id>{} : x.grid.meeting_polygon(poly));
 }
 
 }  // namespace planx::select

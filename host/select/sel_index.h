@@ -7,6 +7,8 @@
 #include "host/geom/geom_view.h"
 #include "host/select/sel_grid.h"
 
+#include <vector>
+
 namespace planx::select {
 
 // The index as it stands for the drawing and the view: every live main entity that the view shows
@@ -15,6 +17,13 @@ const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view)
 inline const SelGrid& sel_index(const db::Drawing& d, const geom::Frame& display) {
     return sel_index(d, geom::geom_parallel_view(display));
 }
+
+// The candidates of a window (what may lie wholly inside the rectangle) and of a window polygon.
+// Inserts are filed under their block's box through their matrix, which can reach beyond what
+// they show: those meeting the window are candidates as well.
+std::vector<db::ObjId> sel_index_inside(const db::Drawing& d, const geom::ViewProjection& view, const geom::Rect& r);
+std::vector<db::ObjId> sel_index_inside_polygon(const db::Drawing& d, const geom::ViewProjection& view,
+                                                const std::vector<geom::Vec2>& poly);
 
 // The extents in the display plane of what the view shows of a main entity; false for nothing.
 bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out);

@@ -3,6 +3,7 @@
 #include "host/db/db_kinds.h"
 #include "host/db/db_tables.h"
 #include "host/select/sel_kept.h"
+#include "host/select/sel_shape_kept.h"
 
 #include <cmath>
 #include <numbers>
@@ -21,33 +22,63 @@ constexpr double kRayLength = 1e7;
 
 bool live(const Entity* e) { return e != nullptr && !e->erased && !e->dead(); }
 
+// How a shape is built: block contents from what is kept of their definitions or read anew, and
+// whether members that cannot reach a rectangle of the display are left out.
+struct Route {
+    bool keep = true;
+    const geom::Frame* display = nullptr;  // with `near`: leave out members clear of it
+    geom::Rect near{};
+};
+
 class Builder {
 public:
-    Builder(const db::Drawing& d, Shape& out) : d_(d), out_(out) {}
+    Builder(const db::Drawing& d, Shape& out, const Route& route = {}) : d_(d), out_(out), route_(route) {}
 
     void entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth);
     void block_contents(const std::string& name, const Mat4& t, ObjId container, int depth);
+    // A block member as it is drawn, in the block's coordinates.
+    void record(const Entity& e, KeptMember& into);
 
 private:
     int source(ObjId picked) {
+        if (rec_ != nullptr) {
+            rec_->sources.push_back(picked);
+            return static_cast<int>(rec_->sources.size()) - 1;
+        }
         out_.sources.push_back({picked, chain_, t_});
         return static_cast<int>(out_.sources.size()) - 1;
     }
-    Vec3 P(const Vec3& p) const { return sel_apply_point(t_, p); }
-    void seg(const Vec3& a, const Vec3& b, int src) { out_.pieces.push_back({geom::HitSegment{P(a), P(b)}, src}); }
-    void point(const Vec3& p, int src) { out_.pieces.push_back({geom::HitPoint{P(p)}, src}); }
+    // Recording keeps the block's coordinates: the insert's matrix is applied when it is drawn.
+    Vec3 P(const Vec3& p) const { return rec_ != nullptr ? p : sel_apply_point(t_, p); }
+    void seg(const Vec3& a, const Vec3& b, int src) {
+        if (rec_ != nullptr) rec_->pieces.push_back({geom::HitSegment{a, b}, src});
+        else out_.pieces.push_back({geom::HitSegment{P(a), P(b)}, src});
+    }
+    void point(const Vec3& p, int src) {
+        if (rec_ != nullptr) rec_->pieces.push_back({geom::HitPoint{p}, src});
+        else out_.pieces.push_back({geom::HitPoint{P(p)}, src});
+    }
     void face(const std::vector<Vec3>& corners) {
         std::vector<Vec3> w;
         for (const auto& c : corners) w.push_back(P(c));
-        out_.faces.push_back(std::move(w));
+        (rec_ != nullptr ? rec_->faces : out_.faces).push_back(std::move(w));
     }
     void area(const std::vector<Vec3>& corners, int src) {
         geom::HitArea a;
         for (const auto& c : corners) a.corners.push_back(P(c));
-        out_.pieces.push_back({a, src});
+        if (rec_ != nullptr) rec_->pieces.push_back({std::move(a), src});
+        else out_.pieces.push_back({std::move(a), src});
+    }
+    void node(const Vec3& p) { (rec_ != nullptr ? rec_->nodes : out_.nodes).push_back(P(p)); }
+    void insertion(const Vec3& p) {
+        (rec_ != nullptr ? rec_->insertion_points : out_.insertion_points).push_back(P(p));
     }
     // An arc of the frame's plane; under a non-uniform block scale it is drawn as chords.
     void arc(const Frame& f, double r, double start, double end, bool full, int src);
+    void kept_arc(const KeptArc& k, int src);
+    // A kept member drawn through t_ in chain_.
+    void replay(const KeptMember& m);
+    const KeptBlock& kept(const db::TableEntry& def);
 
     void text_box(const Entity& e, int src);
     void polyline(const Entity& e);
@@ -55,13 +86,31 @@ private:
 
     const db::Drawing& d_;
     Shape& out_;
+    Route route_;
+    KeptMember* rec_ = nullptr;
+    std::size_t left_out_ = 0;  // members with pieces that the route left out
     Mat4 t_ = Mat4::identity();
     std::vector<ObjId> chain_;
 };
 
 Vec3 ecs_point(const Frame& f, const Vec3& p) { return geom::geom_to_wcs(f, p, false); }
 
+constexpr int kArcChords = 64;
+
 void Builder::arc(const Frame& f, double r, double start, double end, bool full, int src) {
+    if (rec_ != nullptr) {
+        KeptArc k{f, r, start, end, full, {}};
+        geom::HitArc a;
+        a.plane = f;
+        a.radius = r;
+        a.start = start;
+        a.end = end;
+        a.full = full;
+        const double sweep = geom::geom_arc_sweep(a);
+        for (int i = 0; i <= kArcChords; ++i) k.chords.push_back(geom::geom_arc_point(a, start + sweep * i / kArcChords));
+        rec_->pieces.push_back({std::move(k), src});
+        return;
+    }
     double scale, det;
     if (sel_uniform(t_, scale, det)) {
         geom::HitArc a;
@@ -83,10 +132,121 @@ void Builder::arc(const Frame& f, double r, double start, double end, bool full,
     a.end = end;
     a.full = full;
     double sweep = geom::geom_arc_sweep(a);
-    constexpr int kN = 64;
+    constexpr int kN = kArcChords;
     for (int i = 0; i < kN; ++i)
         seg(geom::geom_arc_point(a, start + sweep * i / kN), geom::geom_arc_point(a, start + sweep * (i + 1) / kN),
             src);
+}
+
+// As arc() draws the kept arc through t_: the same numbers from the same inputs.
+void Builder::kept_arc(const KeptArc& k, int src) {
+    double scale, det;
+    if (sel_uniform(t_, scale, det)) {
+        geom::HitArc a;
+        a.plane.origin = P(k.plane.origin);
+        a.plane.x = geom::geom_scale(sel_apply_vector(t_, k.plane.x), 1 / scale);
+        a.plane.y = geom::geom_scale(sel_apply_vector(t_, k.plane.y), 1 / scale);
+        a.plane.z = geom::geom_cross(a.plane.x, a.plane.y);
+        a.radius = k.radius * scale;
+        a.start = k.start;
+        a.end = k.end;
+        a.full = k.full;
+        out_.pieces.push_back({a, src});
+        return;
+    }
+    // Each chord point through the matrix once (a chord's end is the next one's start). On the
+    // way to a pick, chords that lie clear of its box are left out.
+    std::vector<Vec3> w;
+    w.reserve(k.chords.size());
+    for (const auto& c : k.chords) w.push_back(P(c));
+    std::vector<geom::Vec2> shown;
+    if (route_.display != nullptr) {
+        shown.reserve(w.size());
+        for (const auto& q : w) {
+            const Vec3 f = geom::geom_from_wcs(*route_.display, q, false);
+            shown.push_back({f[0], f[1]});
+        }
+    }
+    for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+        if (!shown.empty() && sel_points_clear_of({shown[i], shown[i + 1]}, route_.near)) {
+            ++left_out_;
+            continue;
+        }
+        out_.pieces.push_back({geom::HitSegment{w[i], w[i + 1]}, src});
+    }
+}
+
+void Builder::replay(const KeptMember& m) {
+    // Room for the member at once, growing as the vector would (chords come 64 at a time).
+    const std::size_t need = out_.pieces.size() + m.drawn;
+    if (need > out_.pieces.capacity()) out_.pieces.reserve(std::max(need, 2 * out_.pieces.capacity()));
+    const int first = static_cast<int>(out_.sources.size());
+    for (ObjId s : m.sources) out_.sources.push_back({s, chain_, t_});
+    for (const auto& p : m.pieces) {
+        const int src = first + p.source;
+        if (const auto* s = std::get_if<geom::HitSegment>(&p.piece)) {
+            out_.pieces.push_back({geom::HitSegment{P(s->a), P(s->b)}, src});
+        } else if (const auto* q = std::get_if<geom::HitPoint>(&p.piece)) {
+            out_.pieces.push_back({geom::HitPoint{P(q->p)}, src});
+        } else if (const auto* ar = std::get_if<geom::HitArea>(&p.piece)) {
+            geom::HitArea a;
+            for (const auto& c : ar->corners) a.corners.push_back(P(c));
+            out_.pieces.push_back({std::move(a), src});
+        } else {
+            kept_arc(std::get<KeptArc>(p.piece), src);
+        }
+    }
+    for (const auto& f : m.faces) {
+        std::vector<Vec3> w;
+        for (const auto& c : f) w.push_back(P(c));
+        out_.faces.push_back(std::move(w));
+    }
+    for (const auto& p : m.insertion_points) out_.insertion_points.push_back(P(p));
+    for (const auto& p : m.nodes) out_.nodes.push_back(P(p));
+}
+
+// The box of every point the member's pieces can be drawn with: an arc within its circle's box,
+// whatever the matrix (the chords are on it too, give or take rounding). None when a point is
+// not finite.
+void box_of(KeptMember& m) {
+    bool any = false, finite = true;
+    auto grow = [&](const Vec3& p) {
+        for (int k = 0; k < 3; ++k)
+            if (!std::isfinite(p[k])) finite = false;
+        if (!any) m.lo = m.hi = p;
+        any = true;
+        for (int k = 0; k < 3; ++k) {
+            m.lo[k] = std::min(m.lo[k], p[k]);
+            m.hi[k] = std::max(m.hi[k], p[k]);
+        }
+    };
+    for (const auto& p : m.pieces) {
+        if (const auto* s = std::get_if<geom::HitSegment>(&p.piece)) {
+            grow(s->a);
+            grow(s->b);
+        } else if (const auto* q = std::get_if<geom::HitPoint>(&p.piece)) {
+            grow(q->p);
+        } else if (const auto* ar = std::get_if<geom::HitArea>(&p.piece)) {
+            for (const auto& c : ar->corners) grow(c);
+        } else {
+            const auto& a = std::get<KeptArc>(p.piece);
+            for (const auto& c : a.chords) grow(c);
+            Vec3 lo, hi;
+            for (int k = 0; k < 3; ++k) {
+                const double reach = std::abs(a.radius) * std::hypot(a.plane.x[k], a.plane.y[k]) * (1 + 1e-9);
+                lo[k] = a.plane.origin[k] - reach;
+                hi[k] = a.plane.origin[k] + reach;
+            }
+            grow(lo);
+            grow(hi);
+        }
+    }
+    m.boxed = any && finite;
+    m.drawn = 0;
+    for (const auto& p : m.pieces) {
+        const auto* a = std::get_if<KeptArc>(&p.piece);
+        m.drawn += a != nullptr ? a->chords.size() - 1 : 1;
+    }
 }
 
 void Builder::text_box(const Entity& e, int src) {
@@ -124,7 +284,7 @@ void Builder::text_box(const Entity& e, int src) {
         corners.push_back(ecs_point(f, {origin[0] + lx * c - ly * s, origin[1] + lx * s + ly * c, origin[2]}));
     }
     area(corners, src);
-    out_.insertion_points.push_back(P(ecs_point(f, justified ? p11 : p10)));
+    insertion(ecs_point(f, justified ? p11 : p10));
 }
 
 void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth) {
@@ -135,7 +295,7 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     case db::Kind::Line: seg(db::group_point(g, 10), db::group_point(g, 11), source(e.id)); break;
     case db::Kind::Point:
         point(db::group_point(g, 10), source(e.id));
-        out_.nodes.push_back(P(db::group_point(g, 10)));
+        node(db::group_point(g, 10));
         break;
     case db::Kind::Circle:
     case db::Kind::Arc: {
@@ -169,13 +329,13 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         for (auto [lx, ly] : {std::pair{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}})
             corners.push_back(geom::geom_add(o, geom::geom_add(geom::geom_scale(xu, lx), geom::geom_scale(yu, ly))));
         area(corners, source(e.id));
-        out_.insertion_points.push_back(P(o));
+        insertion(o);
         break;
     }
     case db::Kind::Shape: {
         Vec3 p = ecs_point(sel_ecs(g), db::group_point(g, 10));
         point(p, source(e.id));
-        out_.insertion_points.push_back(P(p));
+        insertion(p);
         break;
     }
     case db::Kind::Solid:
@@ -204,11 +364,11 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         Frame f = sel_ecs(g);
         Mat4 saved = t_;
         std::vector<ObjId> outer = chain_;
-        std::size_t before = out_.pieces.size();
+        std::size_t before = out_.pieces.size(), left_before = left_out_;
         block_contents(db::group_str(g, 2), saved * Mat4::from_frame(f), e.id, depth);
         t_ = saved;
         chain_ = outer;
-        if (out_.pieces.size() == before) {  // no block drawn yet: its defining points stand in
+        if (out_.pieces.size() == before && left_out_ == left_before) {  // no block drawn yet: its defining points stand in
             int src = source(e.id);
             seg(db::group_point(g, 13), db::group_point(g, 14), src);
             point(db::group_point(g, 10), src);
@@ -378,12 +538,57 @@ void Builder::polyline(const Entity& e) {
     }
 }
 
+void Builder::record(const Entity& e, KeptMember& into) {
+    rec_ = &into;
+    chain_ = {0};  // inside a block (its attribute definitions are not drawn)
+    entity(e, Mat4::identity(), chain_, 1);
+    rec_ = nullptr;
+    box_of(into);
+}
+
+const KeptBlock& Builder::kept(const db::TableEntry& def) {
+    return sel_kept_block(d_, def, [&] {
+        KeptBlock k;
+        for (ObjId id : def.block->members()) {
+            const Entity* me = d_.entity(id);
+            if (!live(me) || me->foreign) continue;
+            KeptMember m;
+            m.id = id;
+            const db::Kind kind = me->row().kind;
+            if (kind == db::Kind::Insert || kind == db::Kind::Dimension) {
+                m.nested = true;
+            } else {
+                Shape unused;
+                Builder(d_, unused).record(*me, m);
+            }
+            k.members.push_back(std::move(m));
+        }
+        return k;
+    });
+}
+
 void Builder::block_contents(const std::string& name, const Mat4& t, ObjId container, int depth) {
     if (depth >= kMaxDepth) return;
     const db::TableEntry* b = d_.find_entry("BLOCK", name);
     if (b == nullptr || !b->block) return;
     std::vector<ObjId> chain = chain_;
     chain.insert(chain.begin(), container);
+    if (route_.keep && rec_ == nullptr) {
+        for (const KeptMember& m : kept(*b).members) {
+            if (m.nested) {
+                entity(*d_.entity(m.id), t, chain, depth + 1);
+                continue;
+            }
+            if (route_.display != nullptr && sel_kept_box_misses(m, t, *route_.display, route_.near)) {
+                ++left_out_;
+                continue;
+            }
+            t_ = t;
+            chain_ = chain;
+            replay(m);
+        }
+        return;
+    }
     for (ObjId m : b->block->members()) {
         const Entity* me = d_.entity(m);
         if (!live(me) || me->foreign) continue;
@@ -408,7 +613,7 @@ void Builder::insert(const Entity& e, int depth) {
         }
     t_ = outer;
     chain_ = chain;
-    out_.insertion_points.push_back(P(ecs_point(f, ins)));
+    insertion(ecs_point(f, ins));
     // Attributes are kept in the insert's own coordinates, beside it rather than inside it.
     for (ObjId s : e.subs) {
         const Entity* a = d_.entity(s);
@@ -446,6 +651,26 @@ Mat4 sel_insert_matrix(const GroupList& g, const Vec3& base, int col, int row) {
 Shape sel_entity_shape(const db::Drawing& d, const db::Entity& e) {
     Shape s;
     Builder b(d, s);
+    b.entity(e, Mat4::identity(), {}, 0);
+    return s;
+}
+
+Shape sel_entity_shape_anew(const db::Drawing& d, const db::Entity& e) {
+    Shape s;
+    Route r;
+    r.keep = false;
+    Builder b(d, s, r);
+    b.entity(e, Mat4::identity(), {}, 0);
+    return s;
+}
+
+Shape sel_entity_shape_near(const db::Drawing& d, const db::Entity& e, const geom::Frame& display,
+                            const geom::Rect& near) {
+    Shape s;
+    Route r;
+    r.display = &display;
+    r.near = near;
+    Builder b(d, s, r);
     b.entity(e, Mat4::identity(), {}, 0);
     return s;
 }

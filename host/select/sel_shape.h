@@ -32,8 +32,16 @@ struct Shape {
     std::vector<std::vector<Vec3>> faces;
 };
 
-// The shape of a main entity (block contents, attributes and sub-entities included).
+// The shape of a main entity (block contents, attributes and sub-entities included). Block
+// contents come from what is kept of their definitions (sel_shape_kept.h).
 Shape sel_entity_shape(const db::Drawing& d, const db::Entity& e);
+// The same shape with every block's members read and worked out again, keeping nothing.
+Shape sel_entity_shape_anew(const db::Drawing& d, const db::Entity& e);
+// The shape less the block members whose pieces all lie clear of the rectangle of the display
+// (the frame of a parallel view): what a pick in that rectangle can find is all there, in the
+// same order.
+Shape sel_entity_shape_near(const db::Drawing& d, const db::Entity& e, const geom::Frame& display,
+                            const geom::Rect& near);
 // The shape of a block definition's contents in the block's own coordinates, as an insert of it
 // draws them before its own matrix (empty for a name the drawing lacks).
 Shape sel_block_shape(const db::Drawing& d, const std::string& name);

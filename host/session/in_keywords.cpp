@@ -1,7 +1,6 @@
 #include "host/session/in_keywords.h"
 
 #include <cctype>
-#include <sstream>
 
 namespace planx::host::input {
 
@@ -47,14 +46,21 @@ bool accepts(const std::string& word, const std::string& abbrev, const std::stri
 std::vector<Keyword> parse_keywords(const std::string& list) {
     std::vector<std::string> locals, globals;
     bool in_global = false;
-    std::istringstream in(list);
-    std::string tok;
-    while (in >> tok) {
+    // Words between white space, as a stream in the classic locale reads them (every reply to a
+    // prompt with keywords lists them again: no stream is made for it).
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    for (std::size_t at = 0; at < list.size();) {
+        while (at < list.size() && space(list[at])) ++at;
+        std::size_t end = at;
+        while (end < list.size() && !space(list[end])) ++end;
+        if (end == at) break;
+        std::string tok = list.substr(at, end - at);
+        at = end;
         if (tok == "_") {
             in_global = true;
             continue;
         }
-        (in_global ? globals : locals).push_back(tok);
+        (in_global ? globals : locals).push_back(std::move(tok));
     }
     std::vector<Keyword> out;
     for (std::size_t i = 0; i < locals.size(); ++i) {

@@ -5,7 +5,12 @@
 #include "host/include/ads.h"
 #include "host/session/sv_vars.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace planx::host {
@@ -43,16 +48,58 @@ Frame sv_ucs_frame() {
 }
 
 Frame sv_display_frame() {
-    SvValue dir, target, twist;
-    sv_get_stored("viewdir", dir);
-    sv_get_stored("target", target);
-    sv_get_stored("viewtwist", twist);
-    return geom_display_frame(dir.p, target.p, twist.r);
+    // Asked for every point a program converts to or from the display: the viewport's place found once.
+    static constexpr std::string_view kNames[] = {"viewdir", "target", "viewtwist"};
+    std::array<SvValue, 3> v;
+    sv_get_stored_each(kNames, v);
+    return geom_display_frame(v[0].p, v[1].p, v[2].r);
 }
 
 namespace {
 
-ViewProjection projection_of_variables() { return geom_view_of(sv_view_state()); }
+// The variables a projection is worked out of (the rest of the view state leaves it as it is),
+// with the codes of their viewport groups.
+constexpr std::string_view kProjectionNames[] = {"viewdir", "target", "viewtwist", "viewmode", "frontz", "backz"};
+constexpr int kProjectionCodes[] = {16, 17, 51, 71, 43, 44};
+constexpr std::size_t kProjectionVars = std::size(kProjectionNames);
+using ProjectionInputs = std::array<SvValue, kProjectionVars>;
+
+ProjectionInputs projection_inputs() {
+    ProjectionInputs in;
+    sv_get_stored_each(kProjectionNames, in);
+    return in;
+}
+
+// Bit for bit: a zero's sign or a NaN's payload could change what is worked out.
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool same_inputs(const ProjectionInputs& a, const ProjectionInputs& b) {
+    for (std::size_t k = 0; k < kProjectionVars; ++k) {
+        const SvValue &x = a[k], &y = b[k];
+        if (x.type != y.type || x.i != y.i || x.s != y.s || !same_bits(x.r, y.r)) return false;
+        for (int c = 0; c < 3; ++c)
+            if (!same_bits(x.p[c], y.p[c])) return false;
+    }
+    return true;
+}
+
+// As geom_view_of(sv_view_state()) works the projection out: the same fields set the same way.
+ViewProjection projection_of(const ProjectionInputs& in) {
+    db::ViewportView view;
+    for (std::size_t k = 0; k < kProjectionVars; ++k) {
+        const SvValue& v = in[k];
+        if (v.type == 0) continue;
+        db::Group g;
+        switch (v.type) {
+        case RTSHORT:
+        case RTLONG: g = {kProjectionCodes[k], static_cast<std::int16_t>(v.i)}; break;
+        case RTREAL: g = {kProjectionCodes[k], v.r}; break;
+        default: g = {kProjectionCodes[k], v.p};
+        }
+        db::set_viewport_view_group(view, g);
+    }
+    return geom_view_of(view);
+}
 
 }  // namespace
 
@@ -77,19 +124,29 @@ bool view_kept_through(const db::Drawing& d, std::uint64_t cursor) {
 }  // namespace
 
 ViewProjection sv_view_projection() {
-    // Asked for every point a selection projects.
+    // Asked for every point a selection projects. A change that may reach the view has its
+    // variables read again; the projection is worked out again only when they moved (most
+    // changes are of other variables: the last point, the snap mode).
     static struct {
         std::int64_t drawing = 0;
         std::uint64_t changes = 0, header = 0, generation = 0;
+        ProjectionInputs inputs;
         ViewProjection view;
     } kept;
     const db::Drawing& d = drawing();
-    if (kept.drawing != d.tag || kept.header != d.header_changes() || kept.generation != sv_generation()) {
-        kept = {d.tag, d.change_cursor(), d.header_changes(), sv_generation(), projection_of_variables()};
-    } else if (kept.changes != d.change_cursor()) {
-        if (!view_kept_through(d, kept.changes)) kept.view = projection_of_variables();
-        kept.changes = d.change_cursor();
+    const bool same_state = kept.drawing == d.tag && kept.header == d.header_changes() && kept.generation == sv_generation();
+    if (same_state && kept.changes == d.change_cursor()) return kept.view;
+    if (!same_state || !view_kept_through(d, kept.changes)) {
+        ProjectionInputs now = projection_inputs();
+        if (kept.drawing != d.tag || !same_inputs(now, kept.inputs)) {
+            kept.view = projection_of(now);
+            kept.inputs = std::move(now);
+        }
     }
+    kept.drawing = d.tag;
+    kept.changes = d.change_cursor();
+    kept.header = d.header_changes();
+    kept.generation = sv_generation();
     return kept.view;
 }
 

@@ -187,6 +187,37 @@ std::optional<SvValue> usable(const SvDef& d, std::optional<SvValue> v) {
     return v;
 }
 
+// Where the variables of the viewport the drawing is seen in are kept: the current layout
+// viewport's view, else the *ACTIVE VPORT entry, else the session.
+struct VportPlace {
+    std::optional<db::ViewportView> layout;
+    const db::TableEntry* active = nullptr;
+};
+
+VportPlace vport_place() {
+    VportPlace at;
+    if (db::ObjId vp = layout_current()) at.layout = layout_view(vp);
+    else at.active = active_vport();
+    return at;
+}
+
+SvValue read_session(const SvDef& d);
+
+SvValue read_vport(const SvDef& d, const VportPlace& at) {
+    if (at.layout) {
+        db::Group g;
+        if (db::viewport_view_group(*at.layout, d.code, g))
+            if (auto v = usable(d, from_group(d, g))) return *v;
+        return parse_default(d);
+    }
+    if (at.active != nullptr) {
+        if (const auto* g = db::find_group(at.active->groups(), d.code))
+            if (auto v = usable(d, from_group(d, *g))) return *v;
+        return parse_default(d);
+    }
+    return read_session(d);
+}
+
 SvValue read_stored(const SvDef& d) {
     switch (d.store) {
     case SvStore::Header:
@@ -194,34 +225,8 @@ SvValue read_stored(const SvDef& d) {
             if (const auto* g = db::find_group(hv->groups, d.code))
                 if (auto v = usable(d, from_group(d, *g))) return *v;
         return parse_default(d);
-    case SvStore::Vport:
-        if (db::ObjId vp = layout_current()) {
-            db::Group g;
-            if (db::viewport_view_group(layout_view(vp), d.code, g))
-                if (auto v = usable(d, from_group(d, g))) return *v;
-            return parse_default(d);
-        }
-        if (auto* e = active_vport()) {
-            if (const auto* g = db::find_group(e->groups(), d.code))
-                if (auto v = usable(d, from_group(d, *g))) return *v;
-            return parse_default(d);
-        }
-        [[fallthrough]];
-    case SvStore::Session: {
-        auto it = vars().values.find(d.name);
-        SvValue v = it == vars().values.end() ? session_default(d) : it->second;
-        if (d.name == std::string_view("cvport")) {
-            // A drawing opened in a layout starts in paper space, and a CVPORT that names no
-            // viewport on is paper space.
-            bool layout = sv_get_int("tilemode") == 0;
-            if (vars().cvport_drawing != drawing().tag) v.i = layout ? 1 : 2;
-            if (layout && v.i != 1) {
-                db::ObjId vp = layout_viewport(v.i);
-                if (vp == 0 || db::record_int(*drawing().entity(vp), 68, 0) <= 0) v.i = 1;
-            }
-        }
-        return v;
-    }
+    case SvStore::Vport: return read_vport(d, vport_place());
+    case SvStore::Session: return read_session(d);
     case SvStore::Computed: break;
     }
     std::string_view n = d.name;
@@ -234,6 +239,22 @@ SvValue read_stored(const SvDef& d) {
         return SvValue::of_real(s.count() / 86400.0);
     }
     return parse_default(d);
+}
+
+SvValue read_session(const SvDef& d) {
+    auto it = vars().values.find(d.name);
+    SvValue v = it == vars().values.end() ? session_default(d) : it->second;
+    if (d.name == std::string_view("cvport")) {
+        // A drawing opened in a layout starts in paper space, and a CVPORT that names no
+        // viewport on is paper space.
+        bool layout = sv_get_int("tilemode") == 0;
+        if (vars().cvport_drawing != drawing().tag) v.i = layout ? 1 : 2;
+        if (layout && v.i != 1) {
+            db::ObjId vp = layout_viewport(v.i);
+            if (vp == 0 || db::record_int(*drawing().entity(vp), 68, 0) <= 0) v.i = 1;
+        }
+    }
+    return v;
 }
 
 // The variable's value in its own type, or an errno for a value it cannot take.
@@ -411,6 +432,23 @@ int sv_get_stored(std::string_view name, SvValue& out) {
     if (!d) return fail(kErrName);
     out = read_stored(*d);
     return RTNORM;
+}
+
+void sv_get_stored_each(std::span<const std::string_view> names, std::span<SvValue> out) {
+    std::optional<VportPlace> at;
+    for (std::size_t i = 0; i < names.size() && i < out.size(); ++i) {
+        const SvDef* d = sv_find(names[i]);
+        if (d == nullptr) {
+            out[i] = SvValue{};
+            continue;
+        }
+        if (d->store != SvStore::Vport) {
+            out[i] = read_stored(*d);
+            continue;
+        }
+        if (!at) at = vport_place();
+        out[i] = read_vport(*d, *at);
+    }
 }
 
 int sv_set_stored(std::string_view name, const SvValue& v) {

@@ -10,6 +10,7 @@
 #include "host/session/sv_value.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ bool sv_value_from_resbuf(const struct resbuf* rb, SvValue& out);
 // The stored value, without the conversions some reads make (viewctr, viewdir and target are
 // kept in the viewport as the DXF file has them and handed out in the UCS).
 int sv_get_stored(std::string_view name, SvValue& out);
+// Several stored values at once, as sv_get_stored reads each (an unknown name reads as an empty
+// value): the place of the viewport's values is found once.
+void sv_get_stored_each(std::span<const std::string_view> names, std::span<SvValue> out);
 // Writes a value in those stored terms, without the checks (the view commands keep the view).
 int sv_set_stored(std::string_view name, const SvValue& v);
 

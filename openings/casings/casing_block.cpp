@@ -123,13 +123,17 @@ int casing_make_block(casing_work& rec, std::string& name, style_entry* style) {
     if (!drawn || !block.close(name)) return 0;
 
     if (style) {
-        const ads_point size = {rec.op_height, rec.op_width, rec.op_spring};
-        resbuf* frame = safe_newrb(RTREAL);
-        frame->resval.rreal = rec.op_frame_width;
-        nlist_insert(slot_of(style->blocks),
-                     nlist_new(name.c_str(), style->name.c_str(), nullptr, casing_block_flags(rec.bottom, rec.flip),
-                               rec.op_shape, rec.op_frame_depth, size, frame),
-                     NLIST_FIRST);
+        style_block row;
+        row.name = name;
+        row.style = style->name;
+        row.height = rec.op_height;
+        row.width = rec.op_width;
+        row.spring = rec.op_spring;
+        row.mode = casing_block_flags(rec.bottom, rec.flip);
+        row.variant = rec.op_shape;
+        row.frame = rec.op_frame_depth;
+        row.extra = rec.op_frame_width;
+        style->blocks.push_front(std::move(row));
     }
     return 1;
 }

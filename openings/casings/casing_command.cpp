@@ -269,15 +269,15 @@ void casing_spy_blocks() {
     int lines = 0;
     for (const style_entry& s : rec.styles) {
         style_message(-3021, s.name.c_str(), nullptr, 0);
-        for (const nlist* b = s.blocks.get(); b; b = b->NEXT) {
+        for (const style_block& b : s.blocks) {
             char line[512];
             std::snprintf(line, sizeof line,
                           "\nSPY: BLOCK: %6s, HEIGHT: %10s, WIDTH: %10s, SPRING: %10s, FRAME_WD: %10s, "
                           "FRAME_DP: %10s, BOTTOM: %d, 3D: %d",
-                          b->STR1 ? b->STR1 : "", dist_text(b->POINT[0]).c_str(), dist_text(b->POINT[1]).c_str(),
-                          dist_text(b->POINT[2]).c_str(), dist_text(b->RB ? b->RB->resval.rreal : 0.0).c_str(),
-                          dist_text(b->REAL).c_str(), (b->INT1 & CASING_BLOCK_BOTTOM) ? 1 : 0,
-                          b->INT1 & ~(CASING_BLOCK_BOTTOM | CASING_BLOCK_FLIP));
+                          b.name.c_str(), dist_text(b.height).c_str(), dist_text(b.width).c_str(),
+                          dist_text(b.spring).c_str(), dist_text(b.extra.value_or(0.0)).c_str(),
+                          dist_text(b.frame).c_str(), (b.mode & CASING_BLOCK_BOTTOM) ? 1 : 0,
+                          b.mode & ~(CASING_BLOCK_BOTTOM | CASING_BLOCK_FLIP));
             ads_printf("%s", line);
             if (!more_pager(&lines)) break;
         }

@@ -311,7 +311,7 @@ int casing_style_store(ads_hdlg dlg) {
     style_entry* node = w.styles.find(casing_current_style.c_str());
     if (!node) return 0;
     resbuf* x = nullptr;
-    casing_style_to_xdata(w, node->name.c_str(), &x, node->blocks.get());
+    casing_style_to_xdata(w, node->name.c_str(), &x, &node->blocks);
     node->xdata.reset(x);
     if (w.style_changed()) node->changed = true;
     return 1;

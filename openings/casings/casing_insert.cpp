@@ -193,15 +193,13 @@ int casing_block_find(const char* style_name, double height, double width, int s
     if (!style) return 0;
     const double tol = settings().fuzzreal_tol;
     auto near = [tol](double a, double b) { return std::fabs(a - b) <= tol; };
-    const nlist* e = style_block_reuse(*style, [&](const nlist* e) {
-        const double fw = e->RB ? e->RB->resval.rreal : 0.0;
-        return near(e->POINT[0], height) && near(e->POINT[1], width) && near(e->POINT[2], spring) &&
-               near(e->REAL, frame_depth) && near(fw, frame_width) &&
-               ((e->INT1 & CASING_BLOCK_BOTTOM) != 0) == (bottom != 0) &&
-               ((e->INT1 & CASING_BLOCK_FLIP) != 0) == (flip != 0) && e->INT2 == shape && style_block_look_fits(e);
+    const style_block* e = style_block_reuse(*style, [&](const style_block& e) {
+        return near(e.height, height) && near(e.width, width) && near(e.spring, spring) && near(e.frame, frame_depth) &&
+               near(e.extra.value_or(0.0), frame_width) && ((e.mode & CASING_BLOCK_BOTTOM) != 0) == (bottom != 0) &&
+               ((e.mode & CASING_BLOCK_FLIP) != 0) == (flip != 0) && e.variant == shape && style_block_look_fits(e);
     });
     if (!e) return 0;
-    name = e->STR1;
+    name = e->name;
     return 1;
 }
 
@@ -371,7 +369,7 @@ int casing_modify_set(casing_work& rec, const ads_name casings, long* count, con
         // The block keeps the face the casing's block has; flip turns the insert over instead.
         int face = 0;
         if (const style_entry* s = rec.styles.find(cv.style.c_str()))
-            if (const nlist* b = nlist_find_str(s->blocks.get(), c.r.block, 1)) face = (b->INT1 & CASING_BLOCK_FLIP) ? 1 : 0;
+            if (const style_block* b = s->blocks.find(c.r.block)) face = (b->mode & CASING_BLOCK_FLIP) ? 1 : 0;
         std::string block;
         if (!casing_block_for(rec, style, face, block)) {
             ok = 0;
@@ -441,33 +439,33 @@ int casing_styles_update(long* count, const ads_name walls) {
     casing_work& rec = casing_work_current();
     *count = 0;
     for (style_entry& style : rec.styles) {
-        if (!style.changed || !style.blocks.get()) continue;
+        if (!style.changed || style.blocks.empty()) continue;
         if (settings().verbose || settings().spy) style_message(-3026, "Casing", style.name.c_str(), 0);
         casing_current_style = style.name;
         casing_style_from_xdata(rec, style.xdata.get());
         casing_props_resolve(rec);
-        nlist* old = style.blocks.get();
-        style.blocks.release();
+        style_block_list old = style.blocks.take();
         auto restore = [&] {
-            style.blocks.reset(old);
+            style.blocks = std::move(old);
             return 0;
         };
-        for (const nlist* b = old; b; b = b->NEXT) {
-            const std::string name = std::string("`") + b->STR1;
+        for (const style_block& row : old) {
+            const style_block* b = &row;
+            const std::string name = std::string("`") + b->name;
             rb_owner filter(ads_buildlist(RTDXF0, "INSERT", 2, name.c_str(), 0));
             ss_owner set;
             int none = 1;
             if (!ss_get("_X", nullptr, nullptr, filter.get(), set.ss, 1, &none)) return restore();
             if (none) continue;
-            rec.op_height = b->POINT[0];
-            rec.op_width = b->POINT[1];
-            rec.op_spring = b->POINT[2];
-            rec.op_shape = b->INT2;
-            rec.op_frame_depth = b->REAL;
-            rec.op_frame_width = b->RB ? b->RB->resval.rreal : 0.0;
-            rec.bottom = (b->INT1 & CASING_BLOCK_BOTTOM) ? 1 : 0;
+            rec.op_height = b->height;
+            rec.op_width = b->width;
+            rec.op_spring = b->spring;
+            rec.op_shape = b->variant;
+            rec.op_frame_depth = b->frame;
+            rec.op_frame_width = b->extra.value_or(0.0);
+            rec.bottom = (b->mode & CASING_BLOCK_BOTTOM) ? 1 : 0;
             // Each block is rebuilt for the face it was built for.
-            rec.flip = (b->INT1 & CASING_BLOCK_FLIP) ? 1 : 0;
+            rec.flip = (b->mode & CASING_BLOCK_FLIP) ? 1 : 0;
             std::string made;
             const int built = casing_make_block(rec, made, &style);
             rec.flip = 0;
@@ -475,10 +473,9 @@ int casing_styles_update(long* count, const ads_name walls) {
                 style_message(-3004, "Casing", nullptr, 0);
                 return restore();
             }
-            if (!style_swap_casing_blocks(set.ss, b->STR1, made.c_str(), count, rec.cut_extra, walls))
+            if (!style_swap_casing_blocks(set.ss, b->name.c_str(), made.c_str(), count, rec.cut_extra, walls))
                 return restore();
         }
-        nlist_free(&old);
     }
     return 1;
 }

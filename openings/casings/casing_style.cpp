@@ -150,7 +150,7 @@ void casing_props_free(casing_work& rec) {
     rec.part_casing = rec.part_main = nullptr;
 }
 
-void casing_style_to_xdata(const casing_work& rec, const char* name, resbuf** out, const nlist* blocks) {
+void casing_style_to_xdata(const casing_work& rec, const char* name, resbuf** out, const style_block_list* blocks) {
     const char* app = xtag_default_app;
     *out = nullptr;
     xtag_set_string(out, STYLE_TAG_NAME, name ? name : "", app);
@@ -159,7 +159,7 @@ void casing_style_to_xdata(const casing_work& rec, const char* name, resbuf** ou
     for (int i = 0; i < casing_eb_count; ++i) xtag_set_real(out, size_tags[i], rec.size(i), app);
     xtag_set_int(out, CASING_STYLE_TAG_BACK_FACE, rec.back_face, app);
     props_to_xdata(out, STYLE_TAG_PROPS, rec.props.get());
-    if (blocks) style_put_blocks(out, blocks);
+    if (blocks && !blocks->empty()) style_put_blocks(out, blocks);
 }
 
 void casing_style_from_xdata(casing_work& rec, resbuf* xdata) {

@@ -43,7 +43,7 @@ bool casing_size_ok(int box, double v);
 
 // The style's extended data: 10001 the name, 12030, 12001, 18900 to 18906, 12010 the PROPS, then
 // the block list when given.
-void casing_style_to_xdata(const casing_work& rec, const char* name, resbuf** out, const nlist* blocks);
+void casing_style_to_xdata(const casing_work& rec, const char* name, resbuf** out, const style_block_list* blocks);
 // Resets the record, then loads it from a style's extended data; a missing key keeps its default
 // (warning -2013 for the reported ones), and so does an approach angle out of range.
 void casing_style_from_xdata(casing_work& rec, resbuf* xdata);

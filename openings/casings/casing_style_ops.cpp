@@ -28,19 +28,17 @@ long merge_update(style_work&) {
 
 int casing_style_save_mesh(style_work& rec) { return style_mesh_write(rec, 1); }
 
-int casing_style_index_block(resbuf* xdata, nlist* entry) {
+int casing_style_index_block(resbuf* xdata, style_block& entry) {
     casing_values v;
     if (!casing_read_xdata(xdata, v)) return 0;
-    nlist_set_str(&entry->STR2, v.style.c_str());
-    entry->POINT[0] = v.height;
-    entry->POINT[1] = v.width;
-    entry->POINT[2] = v.spring;
-    entry->INT1 = v.display_mode + (v.bottom ? 32 : 0);
-    entry->INT2 = v.shape;
-    entry->REAL = v.frame_depth;
-    if (!entry->RB) entry->RB = safe_newrb(RTREAL);
-    entry->RB->restype = RTREAL;
-    entry->RB->resval.rreal = v.frame_width;
+    entry.style = v.style;
+    entry.height = v.height;
+    entry.width = v.width;
+    entry.spring = v.spring;
+    entry.mode = v.display_mode + (v.bottom ? CASING_BLOCK_BOTTOM : 0);
+    entry.variant = v.shape;
+    entry.frame = v.frame_depth;
+    entry.extra = v.frame_width;
     return 1;
 }
 
@@ -61,7 +59,7 @@ style_kind_ops casing_style_ops() {
     style_kind_ops o;
     o.reset = [](style_work& w) { casing_style_reset(work_as<casing_work>(w)); };
     o.from_xdata = [](style_work& w, resbuf* x) { casing_style_from_xdata(work_as<casing_work>(w), x); };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const nlist* blocks) {
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list* blocks) {
         casing_style_to_xdata(work_as<casing_work>(w), name, out, blocks);
     };
     o.write_file = [](style_work& w, const char* path) { return casing_style_write_file(work_as<casing_work>(w), path); };

@@ -41,10 +41,8 @@ inline void add_style(style_work& rec, const char* name) {
 inline std::string first_style_block(resbuf* xdata, int kind_code) {
     style_kind kind;
     style_kind_init(kind_code, kind);
-    nlist* blocks = style_get_blocks(xdata, kind);
-    const std::string name = blocks && blocks->STR1 ? blocks->STR1 : "";
-    nlist_free(&blocks);
-    return name;
+    const style_block_list blocks = style_get_blocks(xdata, kind);
+    return blocks.empty() ? std::string() : blocks.front().name;
 }
 
 }  // namespace dw_test

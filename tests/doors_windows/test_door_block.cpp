@@ -149,19 +149,18 @@ TEST_F(DoorBlock, StandardSingleDoorIn3D) {
     EXPECT_EQ(b.inserts.size(), 3u);
 
     // The style's list: name, style, display mode 5, percent open, frame width, (H, W, S), leaf.
-    ASSERT_NE(style->blocks.get(), nullptr);
-    const nlist* entry = style->blocks.get();
-    EXPECT_STREQ(entry->STR1, name.c_str());
-    EXPECT_STREQ(entry->STR2, "standard");
-    EXPECT_EQ(entry->INT1, 5);
-    EXPECT_EQ(entry->INT2, 50);
-    EXPECT_DOUBLE_EQ(entry->REAL, 1.5);
-    EXPECT_DOUBLE_EQ(entry->POINT[0], 80);
-    EXPECT_DOUBLE_EQ(entry->POINT[1], 36);
-    EXPECT_DOUBLE_EQ(entry->POINT[2], 30);
-    ASSERT_NE(entry->RB, nullptr);
-    EXPECT_EQ(entry->RB->restype, RTREAL);
-    EXPECT_DOUBLE_EQ(entry->RB->resval.rreal, 15);
+    ASSERT_FALSE(style->blocks.empty());
+    const style_block* entry = &style->blocks.front();
+    EXPECT_EQ(entry->name, name);
+    EXPECT_EQ(entry->style, "standard");
+    EXPECT_EQ(entry->mode, 5);
+    EXPECT_EQ(entry->variant, 50);
+    EXPECT_DOUBLE_EQ(entry->frame, 1.5);
+    EXPECT_DOUBLE_EQ(entry->height, 80);
+    EXPECT_DOUBLE_EQ(entry->width, 36);
+    EXPECT_DOUBLE_EQ(entry->spring, 30);
+    ASSERT_TRUE(entry->extra.has_value());
+    EXPECT_DOUBLE_EQ(*entry->extra, 15);
 }
 
 TEST_F(DoorBlock, AMissingComponentLeavesItsPartsTheEntityDefaults) {
@@ -434,10 +433,10 @@ TEST_F(DoorBlock, ShapesThatDoNotFitAreRefused) {
         sizes(36, 30, 50);
         clear_output();
         std::string name;
-        nlist_free(slot_of(style->blocks));
+        style->blocks.clear();
         EXPECT_EQ(door_make_block(name, style), r.made ? 1 : 0) << r.shape;
         EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing())) << "nothing left open";
-        EXPECT_EQ(style->blocks.get() != nullptr, r.made);
+        EXPECT_EQ(!style->blocks.empty(), r.made);
         if (!r.made) {
             EXPECT_THAT(alerts(),
                         ::testing::Contains("The door width must be less than the\ndoor height for this shape type."));
@@ -522,11 +521,11 @@ TEST_F(DoorBlock, Simple2DKeepsTheStylesFrameWidthInItsEntry) {
     const auto leaf = b.inserts_of("08pdrr02");
     ASSERT_EQ(leaf.size(), 1u) << "no jambs, no stop";
     EXPECT_NEAR(leaf[0].yscale, 0.0325, 1e-9);
-    EXPECT_EQ(style->blocks->INT1, 2);
-    EXPECT_DOUBLE_EQ(style->blocks->REAL, 1.5);
+    EXPECT_EQ(style->blocks.front().mode, 2);
+    EXPECT_DOUBLE_EQ(style->blocks.front().frame, 1.5);
     use(in_2d);
     make();
-    EXPECT_EQ(style->blocks->INT1, 4);
+    EXPECT_EQ(style->blocks.front().mode, 4);
 }
 
 TEST_F(DoorBlock, BlocksAreReusedAndGoneOnesPruned) {
@@ -552,9 +551,9 @@ TEST_F(DoorBlock, BlocksAreReusedAndGoneOnesPruned) {
     use(in_3d);
     EXPECT_EQ(door_find_block("birch", 80, 36, 15, 50, found, 30, &frame), 0);
     // A block gone from the drawing loses its entry.
-    nlist_set_str(&node->blocks->STR1, "*NRV999");
+    node->blocks.front().name = "*NRV999";
     EXPECT_EQ(door_find_block("standard", 80, 36, 15, 50, found, 30, &frame), 0);
-    EXPECT_EQ(node->blocks.get(), nullptr);
+    EXPECT_TRUE(node->blocks.empty());
 }
 
 TEST_F(DoorBlock, EveryBlockPassesTheOutsideCheck) {

@@ -1,6 +1,7 @@
 // The argument lists of NRV_PLANX_DOORADD and NRV_PLANX_DOORMOD read by position: values taken,
 // skipped when of another type, consumed without use where the door has no such size, asked for
 // when nil, and refused (-2024, the call ends) when outside their box's range.
+#include "core/owned.h"
 #include "doors_windows/doors/door_lisp.h"
 #include "doors_windows/doors/door_style.h"
 #include "doors_windows/dw_state.h"
@@ -104,16 +105,15 @@ TEST_F(DoorLispArgs, AddArgumentTable) {
         door_current_style = "standard";
         clear_output();
         actions(r.answers);
-        resbuf* args = r.args();
+        const rb_ptr args{r.args()};
         int imported = 0;
-        EXPECT_EQ(door_api_add_args(args, &imported), r.result) << r.what;
+        EXPECT_EQ(door_api_add_args(args.get(), &imported), r.result) << r.what;
         if (r.values) {
             EXPECT_EQ(values(), r.values) << r.what;
         }
         if (r.message) {
             EXPECT_THAT(output() + (alerts().empty() ? "" : alerts().back()), HasSubstr(r.message)) << r.what;
         }
-        ads_relrb(args);
     }
 }
 
@@ -121,14 +121,13 @@ TEST_F(DoorLispArgs, PlacementGroupsAreLeftForThePlacement) {
     add_mode();
     ads_name wall = {1, 2};
     ads_point base = {0, 0, 0}, near_pt = {10, 1, 0};
-    resbuf* args = ads_buildlist(RTSTR, "standard", RTREAL, 84.0, RTREAL, 36.0, RTNIL, RTNIL, RTSHORT, 1, RTREAL, 80.0,
-                                 RTSHORT, 0, RTNIL, RTREAL, 0.0, RTSHORT, 2, RTSHORT, 50, RTENAME, wall, RT3DPOINT,
-                                 base, RT3DPOINT, near_pt, RTREAL, 24.0, 0);
+    const rb_ptr args{ads_buildlist(RTSTR, "standard", RTREAL, 84.0, RTREAL, 36.0, RTNIL, RTNIL, RTSHORT, 1, RTREAL,
+                                    80.0, RTSHORT, 0, RTNIL, RTREAL, 0.0, RTSHORT, 2, RTSHORT, 50, RTENAME, wall,
+                                    RT3DPOINT, base, RT3DPOINT, near_pt, RTREAL, 24.0, 0)};
     int imported = 0;
-    ASSERT_EQ(door_api_add_args(args, &imported), 1);
+    ASSERT_EQ(door_api_add_args(args.get(), &imported), 1);
     ASSERT_NE(rec.api_args, nullptr);
     EXPECT_EQ(rec.api_args->restype, RTENAME);
-    ads_relrb(args);
 }
 
 TEST_F(DoorLispArgs, LeafWidthAndSpringOnlyWhereTheDoorHasThem) {
@@ -144,24 +143,23 @@ TEST_F(DoorLispArgs, LeafWidthAndSpringOnlyWhereTheDoorHasThem) {
     };
     for (const auto& r : rows) {
         add_mode();
-        resbuf* args = ads_buildlist(RTSTR, "standard", RTREAL, 84.0, RTREAL, 36.0, RTREAL, 20.0, RTREAL, 12.0,
-                                     RTSHORT, 1, RTREAL, 80.0, RTSHORT, 0, RTNIL, RTREAL, 0.0, RTSHORT, 2, RTSHORT,
-                                     50, 0);
+        const rb_ptr args{ads_buildlist(RTSTR, "standard", RTREAL, 84.0, RTREAL, 36.0, RTREAL, 20.0, RTREAL, 12.0,
+                                        RTSHORT, 1, RTREAL, 80.0, RTSHORT, 0, RTNIL, RTREAL, 0.0, RTSHORT, 2, RTSHORT,
+                                        50, 0)};
         // The style gives the type and shape (making it current reloads it).
         rec.door_type = r.type;
         rec.top_type = r.shape;
         style_entry* node = rec.styles.find("standard");
         ASSERT_NE(node, nullptr);
         resbuf* xdata = nullptr;
-        door_style_to_xdata(rec, "standard", &xdata, node->blocks.get());
+        door_style_to_xdata(rec, "standard", &xdata, &node->blocks);
         node->xdata.reset(xdata);
         int imported = 0;
-        ASSERT_EQ(door_api_add_args(args, &imported), 1);
+        ASSERT_EQ(door_api_add_args(args.get(), &imported), 1);
         const eb_dist* b = rec.size_eb;
         std::ostringstream got;
         got << "l" << b[DOOR_EB_LEAF_WIDTH].value << " s" << b[DOOR_EB_SPRING].value;
         EXPECT_EQ(got.str(), r.values) << r.type << " " << r.shape;
-        ads_relrb(args);
     }
 }
 

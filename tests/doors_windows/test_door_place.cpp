@@ -3,6 +3,7 @@
 // base point, the header level in 2D and 3D; and a cancelled swing that leaves nothing behind.
 #include "app/pick.h"
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "core/tool_hooks.h"
@@ -37,8 +38,8 @@ using ::testing::ElementsAre;
 
 // The items of an application's extended data after its 1001, as "code value" texts.
 std::vector<std::string> items(const ads_name e, const char* app) {
-    resbuf* x = nullptr;
-    xdata_get(e, app, &x);
+    rb_ptr x;
+    xdata_get(e, app, slot_of(x));
     std::vector<std::string> out;
     for (const resbuf* r = x ? x->rbnext : nullptr; r; r = r->rbnext) {
         std::ostringstream s;
@@ -59,7 +60,6 @@ std::vector<std::string> items(const ads_name e, const char* app) {
         if (r->restype == 1001) break;
         out.push_back(s.str());
     }
-    ads_relrb(x);
     return out;
 }
 
@@ -516,10 +516,10 @@ TEST_F(DoorPlace, ModArgumentTable) {
         door_current_style = "standard";
         clear_output();
         actions(r.answers);
-        resbuf* args = r.args();
+        const rb_ptr args{r.args()};
         ads_name doors = {0, 0};
         int imported = 0;
-        EXPECT_EQ(door_api_mod_args(args, doors, &imported), r.result) << r.what;
+        EXPECT_EQ(door_api_mod_args(args.get(), doors, &imported), r.result) << r.what;
         if (r.values) {
             const eb_dist* b = rec.size_eb;
             std::ostringstream got;
@@ -540,21 +540,19 @@ TEST_F(DoorPlace, ModArgumentTable) {
                 << r.what;
         }
         ss_free(doors);
-        ads_relrb(args);
     }
     // A set holding no door ends the call after the count: no value is asked.
     ads_name none;
     ads_ssadd(baseline, nullptr, none);
     clear_output();
     actions({"90", "32"});
-    resbuf* args = ads_buildlist(RTPICKS, none, RTNIL, RTNIL, RTNIL, 0);
+    const rb_ptr args{ads_buildlist(RTPICKS, none, RTNIL, RTNIL, RTNIL, 0)};
     ads_name doors = {0, 0};
     int imported = 0;
-    EXPECT_EQ(door_api_mod_args(args, doors, &imported), 0);
+    EXPECT_EQ(door_api_mod_args(args.get(), doors, &imported), 0);
     EXPECT_THAT(output(), ::testing::HasSubstr("0 door(s) selected."));
     EXPECT_THAT(output(), ::testing::Not(::testing::HasSubstr("Door height")));
     ss_free(doors);
-    ads_relrb(args);
     ads_ssfree(none);
     ads_ssfree(set);
     ads_ssfree(rec.recase_set);

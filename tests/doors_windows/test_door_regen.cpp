@@ -1,6 +1,7 @@
 // Regenerating the doors of a changed style: each generated block that doors use is rebuilt with
 // the style's new values and its doors moved onto it; unused blocks are dropped from the list.
 #include "app/pick.h"
+#include "core/owned.h"
 #include "doors_windows/doors/door_block.h"
 #include "doors_windows/doors/door_style.h"
 #include "doors_windows/doors/door_style_ops.h"
@@ -76,23 +77,22 @@ TEST_F(DoorRegen, DoorsOfAChangedStyleMoveToNewBlocks) {
     ASSERT_EQ(door_style_regen(&count, walls), 1) << output();
     ss_free(walls);
     EXPECT_EQ(count, 1);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    EXPECT_EQ(style->blocks->NEXT, nullptr) << "the unused block's entry is dropped";
-    const std::string now = style->blocks->STR1;
+    ASSERT_FALSE(style->blocks.empty());
+    EXPECT_EQ(style->blocks.size(), 1u) << "the unused block's entry is dropped";
+    const std::string now = style->blocks.front().name;
     EXPECT_NE(now, used);
     EXPECT_NE(now, unused);
     EXPECT_EQ(block_of(door), now);
-    EXPECT_DOUBLE_EQ(style->blocks->REAL, 3);
-    EXPECT_DOUBLE_EQ(style->blocks->POINT[1], 36);
+    EXPECT_DOUBLE_EQ(style->blocks.front().frame, 3);
+    EXPECT_DOUBLE_EQ(style->blocks.front().width, 36);
     const block_contents b = read_block(now);
     ASSERT_FALSE(b.bands.empty());
     EXPECT_DOUBLE_EQ(b.bands[0].pl.start_width, 3);
-    resbuf* x = nullptr;
-    ASSERT_EQ(xdata_get(door, xtag_default_app, &x), 1);
+    rb_ptr x;
+    ASSERT_EQ(xdata_get(door, xtag_default_app, slot_of(x)), 1);
     double frame = 0;
-    EXPECT_EQ(xtag_get_real(x, 18812, &frame, 0), 1);
+    EXPECT_EQ(xtag_get_real(x.get(), 18812, &frame, 0), 1);
     EXPECT_DOUBLE_EQ(frame, 3);
-    ads_relrb(x);
 }
 
 TEST_F(DoorRegen, UnchangedStylesAreLeftAlone) {
@@ -111,8 +111,8 @@ TEST_F(DoorRegen, UnchangedStylesAreLeftAlone) {
     ss_free(walls);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(block_of(door), used);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    EXPECT_EQ(std::string(style->blocks->STR1), used);
+    ASSERT_FALSE(style->blocks.empty());
+    EXPECT_EQ(style->blocks.front().name, used);
 }
 
 }  // namespace
@@ -129,12 +129,12 @@ TEST_F(DoorRegen, BuiltBlocksAreIndexedFromTheirDoors) {
     ASSERT_EQ(door_make_block(used, style), 1);
     ads_name door;
     door_of(used, door);
-    style->blocks.reset();
+    style->blocks.clear();
     style_index_blocks(rec);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    EXPECT_EQ(std::string(style->blocks->STR1), used);
-    EXPECT_EQ(style->blocks->POINT[1], 36);
-    EXPECT_EQ(style->blocks->INT1, 5);
+    ASSERT_FALSE(style->blocks.empty());
+    EXPECT_EQ(style->blocks.front().name, used);
+    EXPECT_EQ(style->blocks.front().width, 36);
+    EXPECT_EQ(style->blocks.front().mode, 5);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Door styles: "standard" by the drawing's unit, the extended data and DOR files written and read
 // back alike, DOR lines that change only what they give, malformed groups, the DOORSTYLE mesh
 // through a saved and reopened drawing, and the generated-block entry read from a door insert.
+#include "support/style_block_row.h"
 #include "doors_windows/doors/door_style.h"
 #include "doors_windows/doors/door_style_ops.h"
 #include "doors_windows/dw_test_helpers.h"
@@ -95,9 +96,10 @@ TEST_F(DoorStyle, StandardByTheDrawingsUnit) {
 TEST_F(DoorStyle, ExtendedDataReadBackAlike) {
     oak();
     const std::string before = style_text(rec);
-    nlist* blocks = nlist_new("*NRV4", "oak", nullptr, 5, 50, 1.5, nullptr, nullptr);
+    style_block_list blocks;
+    blocks.push_back(block_row("*NRV4", "oak", 5, 50, 1.5));
     resbuf* x = nullptr;
-    door_style_to_xdata(rec, "oak", &x, blocks);
+    door_style_to_xdata(rec, "oak", &x, &blocks);
     std::string name;
     EXPECT_EQ(xtag_get_string(x, STYLE_TAG_NAME, name, 0), 1);
     EXPECT_EQ(name, "oak");
@@ -106,7 +108,6 @@ TEST_F(DoorStyle, ExtendedDataReadBackAlike) {
     EXPECT_EQ(style_text(rec), before);
     EXPECT_EQ(output(), "");
     EXPECT_EQ(dw_test::first_style_block(x, STYLE_DOOR), "*NRV4");
-    nlist_free(&blocks);
     ads_relrb(x);
 }
 
@@ -283,13 +284,8 @@ TEST_F(DoorStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     add_style("huge");
     style_entry* huge = rec.styles.find("huge");
     const ads_point size = {80, 36, 30};
-    for (int i = 0; i < 800; ++i) {
-        resbuf* leaf = ads_newrb(RTREAL);
-        leaf->resval.rreal = 15;
-        nlist_insert(slot_of(huge->blocks),
-                     nlist_new(("*NRV" + std::to_string(i)).c_str(), "huge", nullptr, 5, 50, 1.5, size, leaf),
-                     NLIST_FIRST);
-    }
+    for (int i = 0; i < 800; ++i)
+        huge->blocks.push_front(block_row(("*NRV" + std::to_string(i)).c_str(), "huge", 5, 50, 1.5, size, 15.0));
     clear_output();
     EXPECT_EQ(door_style_save_mesh(rec), 0);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
@@ -316,23 +312,21 @@ TEST_F(DoorStyle, BlockEntryFromADoorInsert) {
     xtag_set_string(&x, STYLE_TAG_KIND, "DOOR", nullptr);
     xtag_set_real(&x, 18816, 11, nullptr);
     xtag_set_int(&x, 17406, 40, nullptr);
-    nlist* entry = nlist_new("*NRV2", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    style_block entry = block_row("*NRV2");
     ASSERT_EQ(style_op_index_block(STYLE_DOOR, x, entry), 1);
-    EXPECT_STREQ(entry->STR2, "oak");
-    EXPECT_EQ(entry->POINT[0], 84);
-    EXPECT_EQ(entry->POINT[1], 34);
-    EXPECT_EQ(entry->POINT[2], 12);
-    EXPECT_EQ(entry->INT1, 5);
-    EXPECT_EQ(entry->INT2, 40);
-    EXPECT_EQ(entry->REAL, 1.25);
-    ASSERT_NE(entry->RB, nullptr);
-    EXPECT_EQ(entry->RB->resval.rreal, 11);
-    nlist_free(&entry);
+    EXPECT_EQ(entry.style, "oak");
+    EXPECT_EQ(entry.height, 84);
+    EXPECT_EQ(entry.width, 34);
+    EXPECT_EQ(entry.spring, 12);
+    EXPECT_EQ(entry.mode, 5);
+    EXPECT_EQ(entry.variant, 40);
+    EXPECT_EQ(entry.frame, 1.25);
+    ASSERT_TRUE(entry.extra.has_value());
+    EXPECT_EQ(*entry.extra, 11);
     // A window's data is not a door's.
     xtag_set_string(&x, STYLE_TAG_KIND, "WINDOW", nullptr);
-    entry = nlist_new("*NRV3", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    entry = block_row("*NRV3");
     EXPECT_EQ(style_op_index_block(STYLE_DOOR, x, entry), 0);
-    nlist_free(&entry);
     ads_relrb(x);
 }
 

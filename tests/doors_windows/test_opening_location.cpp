@@ -5,6 +5,7 @@
 // a circle.
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 #include "doors_windows/test_window_plan.h"
 #include "drawing/ent.h"
 #include "drawing/xtag.h"
@@ -207,17 +208,15 @@ TEST_F(OpeningLocation, UndoTakesBackTheLastOpening) {
                                     "Door", nullptr),
               1);
     EXPECT_EQ(count, 1);
-    resbuf* gone = ads_entget(second);
-    EXPECT_EQ(gone, nullptr);
-    if (gone) ads_relrb(gone);
+    const rb_ptr gone{ads_entget(second)};
+    EXPECT_EQ(gone.get(), nullptr);
     ads_name last;
     ASSERT_EQ(ads_entlast(last), RTNORM);
-    resbuf* kept = ads_entget(last);
-    ASSERT_NE(kept, nullptr);
+    const rb_ptr kept{ads_entget(last)};
+    ASSERT_NE(kept.get(), nullptr);
     double radius = 0;
-    for (resbuf* rb = kept; rb; rb = rb->rbnext)
+    for (resbuf* rb = kept.get(); rb; rb = rb->rbnext)
         if (rb->restype == 40) radius = rb->resval.rreal;
-    ads_relrb(kept);
     EXPECT_EQ(radius, 1);
 }
 
@@ -256,11 +255,11 @@ TEST_F(OpeningLocation, LispPlacementGroups) {
         name_of(c.entity, e);
         ads_point base = {20, 0, 0}, near = {90, 0.01, 0};
         // The group, and a string that follows it.
-        resbuf* args = c.with_offset
-                           ? ads_buildlist(RTENAME, e, c.point_kind, base, c.point_kind, near, RTREAL, 12.5, RTSTR,
-                                           "next", 0)
-                           : ads_buildlist(RTENAME, e, c.point_kind, base, c.point_kind, near, RTSTR, "next", 0);
-        const resbuf* cursor = args;
+        const rb_ptr args{c.with_offset
+                              ? ads_buildlist(RTENAME, e, c.point_kind, base, c.point_kind, near, RTREAL, 12.5, RTSTR,
+                                              "next", 0)
+                              : ads_buildlist(RTENAME, e, c.point_kind, base, c.point_kind, near, RTSTR, "next", 0)};
+        const resbuf* cursor = args.get();
         ads_point base_out = {0, 0, 0}, near_out = {0, 0, 0};
         ads_name wall_out = {0, 0};
         int near_given = -1, is_wall = -1;
@@ -271,7 +270,7 @@ TEST_F(OpeningLocation, LispPlacementGroups) {
             ASSERT_NE(cursor, nullptr);
             EXPECT_EQ(cursor->restype, RTSTR);
         } else {
-            EXPECT_EQ(cursor, args);
+            EXPECT_EQ(cursor, args.get());
         }
         EXPECT_EQ(is_wall, c.is_wall);
         EXPECT_THAT(output(), HasSubstr(c.printed));
@@ -285,7 +284,6 @@ TEST_F(OpeningLocation, LispPlacementGroups) {
             EXPECT_EQ(p(base_out), (P{20, 0, 0}));
             for (int i = 0; i < 3; ++i) EXPECT_NEAR(near_out[i], (P{90, 0, 0})[i], 1e-9);
         }
-        ads_relrb(args);
     }
 }
 
@@ -294,9 +292,9 @@ TEST_F(OpeningLocation, LispGroupsInARow) {
     ads_name e;
     name_of(wall, e);
     ads_point a = {0, 0, 0}, b = {40, 0, 0}, c = {150, 0, 0};
-    resbuf* args = ads_buildlist(RTENAME, e, RT3DPOINT, a, RT3DPOINT, b, RTREAL, 1.0, RTENAME, e, RT3DPOINT, a,
-                                 RT3DPOINT, c, RTREAL, 2.0, 0);
-    const resbuf* cursor = args;
+    const rb_ptr args{ads_buildlist(RTENAME, e, RT3DPOINT, a, RT3DPOINT, b, RTREAL, 1.0, RTENAME, e, RT3DPOINT, a,
+                                    RT3DPOINT, c, RTREAL, 2.0, 0)};
+    const resbuf* cursor = args.get();
     std::vector<double> offsets, nears;
     ads_point base_out, near_out;
     ads_name wall_out;
@@ -309,7 +307,6 @@ TEST_F(OpeningLocation, LispGroupsInARow) {
     EXPECT_EQ(offsets, (std::vector<double>{1.0, 2.0}));
     EXPECT_EQ(nears, (std::vector<double>{40.0, 150.0}));
     EXPECT_EQ(cursor, nullptr);
-    ads_relrb(args);
 }
 
 TEST_F(OpeningLocation, LockedLayers) {

@@ -2,6 +2,7 @@
 // nil arguments that ask, values of the wrong type passed over, the shape-bound spring, the
 // placement groups left for placement, and style names that are refused before any style file
 // is looked up.
+#include "core/owned.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_fixture.h"
 #include "doors_windows/test_window_plan.h"
@@ -163,9 +164,9 @@ TEST_F(WindowLisp, WinaddArguments) {
         window_current_style = "standard";
         clear_output();
         actions(c.typed);
-        resbuf* args = build(c.args);
+        const rb_ptr args{build(c.args)};
         int imported = -1;
-        EXPECT_EQ(window_winadd_args(rec, args, &imported), c.result) << c.what;
+        EXPECT_EQ(window_winadd_args(rec, args.get(), &imported), c.result) << c.what;
         EXPECT_EQ(imported, 0) << c.what;
         EXPECT_EQ(box(WINDOW_EB_HEIGHT), c.height) << c.what;
         EXPECT_EQ(box(WINDOW_EB_WIDTH), c.width) << c.what;
@@ -180,7 +181,6 @@ TEST_F(WindowLisp, WinaddArguments) {
         if (c.result) { EXPECT_EQ(chain_length(rec.api_places), c.places) << c.what; }
         for (const std::string& q : c.asked) EXPECT_THAT(output(), HasSubstr(q)) << c.what;
         if (c.asked.empty()) { EXPECT_THAT(output(), Not(HasSubstr("\n"))) << c.what << ": nothing asked"; }
-        ads_relrb(args);
     }
 }
 
@@ -196,11 +196,10 @@ TEST_F(WindowLisp, StyleNamesAreCheckedBeforeTheStyleFiles) {
         add_mode();
         window_current_style = "standard";
         clear_output();
-        resbuf* args = build({std::string(r.name)});
-        EXPECT_EQ(window_winadd_args(rec, args, nullptr), r.result) << r.name;
+        const rb_ptr args{build({std::string(r.name)})};
+        EXPECT_EQ(window_winadd_args(rec, args.get(), nullptr), r.result) << r.name;
         EXPECT_EQ(!alerts().empty(), r.alert) << r.name;
         if (r.result) { EXPECT_EQ(rec.top_type, 2) << r.name << ": the style is current"; }
-        ads_relrb(args);
     }
 }
 
@@ -211,13 +210,12 @@ TEST_F(WindowLisp, AStyleFileIsImported) {
     bay.window_type = WINDOW_PICTURE;
     ASSERT_EQ(window_style_write_file(bay, (window_styles_dir() / "bay.WIN").string().c_str()), 1);
     add_mode();
-    resbuf* args = build({std::string("bay"), 48.0});
+    const rb_ptr args{build({std::string("bay"), 48.0})};
     int imported = 0;
-    ASSERT_EQ(window_winadd_args(rec, args, &imported), 1) << output();
+    ASSERT_EQ(window_winadd_args(rec, args.get(), &imported), 1) << output();
     EXPECT_EQ(imported, 1);
     EXPECT_EQ(rec.window_type, WINDOW_PICTURE);
     EXPECT_NE(rec.styles.find("bay"), nullptr);
-    ads_relrb(args);
 }
 
 struct ModCase {
@@ -253,15 +251,14 @@ TEST_F(WindowLisp, WinmodArguments) {
         window_current_style = "standard";
         clear_output();
         actions(c.typed);
-        resbuf* args = build(c.args);
-        EXPECT_EQ(window_winmod_values(rec, args, nullptr), c.result) << c.what;
+        const rb_ptr args{build(c.args)};
+        EXPECT_EQ(window_winmod_values(rec, args.get(), nullptr), c.result) << c.what;
         EXPECT_EQ(box(WINDOW_EB_HEIGHT), c.height) << c.what;
         EXPECT_EQ(rec.size_eb[WINDOW_EB_HEIGHT].varies, c.height_varies) << c.what;
         EXPECT_EQ(box(WINDOW_EB_SPRING), c.spring) << c.what;
         EXPECT_EQ(rec.mirror_hinge, c.mirror_x) << c.what;
         EXPECT_EQ(rec.mirror_swing, c.mirror_y) << c.what;
         for (const std::string& q : c.asked) EXPECT_THAT(output(), HasSubstr(q)) << c.what;
-        ads_relrb(args);
     }
 }
 

@@ -2,6 +2,7 @@
 // placed End windows changed in width keeping their place, removal from walls and from parallel
 // lines, the rebuild of a changed style's windows, and the height and spring a top shape needs
 // (what windows share with doors and custom openings is in test_opening_kinds.cpp).
+#include "core/owned.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_plan.h"
 #include "doors_windows/windows/window_dialogs.h"
@@ -44,19 +45,17 @@ protected:
     }
     // Every window of the drawing, in drawing order.
     void choose_all() {
-        resbuf* filter = ads_buildlist(RTDXF0, "INSERT", 0);
-        ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter, chosen), RTNORM);
-        ads_relrb(filter);
+        const rb_ptr filter{ads_buildlist(RTDXF0, "INSERT", 0)};
+        ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter.get(), chosen), RTNORM);
         int32_t n = 0;
         ads_sslength(chosen, &n);
         for (int32_t i = n - 1; i >= 0; --i) {
             ads_name e;
             ads_ssname(chosen, i, e);
             std::string kind;
-            resbuf* x = nullptr;
-            xdata_get(e, xtag_default_app, &x);
-            xtag_get_string(x, WALL_TAG_KIND, kind, 0);
-            if (x) ads_relrb(x);
+            rb_ptr x;
+            xdata_get(e, xtag_default_app, slot_of(x));
+            xtag_get_string(x.get(), WALL_TAG_KIND, kind, 0);
             if (kind != "WINDOW") ads_ssdel(e, chosen);
         }
     }
@@ -180,22 +179,22 @@ TEST_F(WindowModify, ChangedStyleRebuildsItsWindows) {
     place({{50, 36}});
     style_entry* style = rec.styles.find("standard");
     ASSERT_NE(style, nullptr);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    const std::string old_block = style->blocks->STR1;
+    ASSERT_FALSE(style->blocks.empty());
+    const std::string old_block = style->blocks.front().name;
     // A second entry whose block no window uses.
-    nlist* unused = nlist_copy_node(style->blocks.get());
-    unused->POINT[1] = 99;
-    nlist_insert(slot_of(style->blocks), unused, NLIST_LAST);
+    style_block unused = style->blocks.front();
+    unused.width = 99;
+    style->blocks.push_back(unused);
     style->changed = true;
     long count = 0;
     ASSERT_EQ(window_styles_update(&count, walls), 1);
     EXPECT_EQ(count, 1);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    EXPECT_EQ(style->blocks->NEXT, nullptr) << "only the block in use is kept";
-    EXPECT_NE(std::string(style->blocks->STR1), old_block);
+    ASSERT_FALSE(style->blocks.empty());
+    EXPECT_EQ(style->blocks.size(), 1u) << "only the block in use is kept";
+    EXPECT_NE(style->blocks.front().name, old_block);
     const insert_list w = inserts(false);
     ASSERT_EQ(w.size(), 1u);
-    EXPECT_STREQ(w[0].block, style->blocks->STR1);
+    EXPECT_EQ(w[0].block, style->blocks.front().name);
     double spring = 0;
     ASSERT_EQ(xtag_get_real(w[0].xdata, OPEN_TAG_SPRING, &spring, 0), 1) << "the spring stays a real";
     EXPECT_EQ(spring, 12);

@@ -3,6 +3,7 @@
 // the links between them; windows between two parallel LINEs and the cut in the lines; the reuse
 // of generated blocks; Undo of the last window; LISP placement groups; and what a failure leaves.
 #include "core/clone_props.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "doors_windows/dw_state.h"
 #include "doors_windows/test_window_plan.h"
@@ -221,15 +222,15 @@ TEST_F(WindowPlace, GeneratedBlocksAreReused) {
     // The entry now names a block the drawing lacks.
     style_entry* style = rec.styles.find("standard");
     ASSERT_NE(style, nullptr);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    nlist_set_str(&style->blocks->STR1, "*U9999");
+    ASSERT_FALSE(style->blocks.empty());
+    style->blocks.front().name = "*U9999";
     planx::settings().spy = 1;
     EXPECT_EQ(window_block_find("standard", 48, 36, 12, found, &frame), 0);
     EXPECT_THAT(output(), HasSubstr("SPY: Ublock \"*U9999\" no longer valid, deleting ..."));
-    EXPECT_EQ(style->blocks.get(), nullptr);
+    EXPECT_TRUE(style->blocks.empty());
     actions({"160,0", ""});
     ASSERT_EQ(window_place_loop(rec, walls), 1);
-    EXPECT_NE(style->blocks.get(), nullptr) << "built again";
+    EXPECT_FALSE(style->blocks.empty()) << "built again";
 }
 
 // Undo at the location prompt takes back exactly the last window: its insert and its marker.
@@ -259,10 +260,10 @@ TEST_F(WindowPlace, ALocationOffTheWallIsRefusedAndTheNextAsked) {
 // ends the placement quietly.
 TEST_F(WindowPlace, LispPlacementGroups) {
     ads_point base = {0, 0, 0}, a = {50, 0, 0}, b = {150, 0, 0};
-    resbuf* args = ads_buildlist(RTENAME, wall, RT3DPOINT, base, RT3DPOINT, a, RTREAL, 40.0, RTENAME, wall, RT3DPOINT,
-                                 base, RT3DPOINT, b, RTREAL, 100.0, RTSTR, "stop", 0);
+    const rb_ptr args{ads_buildlist(RTENAME, wall, RT3DPOINT, base, RT3DPOINT, a, RTREAL, 40.0, RTENAME, wall,
+                                    RT3DPOINT, base, RT3DPOINT, b, RTREAL, 100.0, RTSTR, "stop", 0)};
     rec.api_mode = 1;
-    rec.api_places = args;
+    rec.api_places = args.get();
     ASSERT_EQ(window_place_loop(rec, walls), 1);
     insert_list m = inserts(true);
     ASSERT_EQ(m.size(), 2u);
@@ -270,17 +271,16 @@ TEST_F(WindowPlace, LispPlacementGroups) {
     std::sort(at.begin(), at.end());
     EXPECT_EQ(at, (std::vector<double>{40, 100}));
     EXPECT_THAT(output(), testing::Not(HasSubstr("Pick point")));
-    ads_relrb(args);
 }
 
 // While CLONE re-creates a window through the LISP entry, the insert takes CLONE's layer, linetype
 // and colour instead of the layering list's.
 TEST_F(WindowPlace, ALispWindowTakesClonesProperties) {
     ads_point base = {0, 0, 0}, a = {50, 0, 0};
-    resbuf* args = ads_buildlist(RTENAME, wall, RT3DPOINT, base, RT3DPOINT, a, RTREAL, 40.0, 0);
+    const rb_ptr args{ads_buildlist(RTENAME, wall, RT3DPOINT, base, RT3DPOINT, a, RTREAL, 40.0, 0)};
     clone_entity_props = nlist_new("CLONED", "HIDDEN", nullptr, 4, 0, 0.0, nullptr, nullptr);
     rec.api_mode = 1;
-    rec.api_places = args;
+    rec.api_places = args.get();
     ASSERT_EQ(window_place_loop(rec, walls), 1);
     nlist_free(&clone_entity_props);
     insert_list w = inserts(false);
@@ -288,7 +288,6 @@ TEST_F(WindowPlace, ALispWindowTakesClonesProperties) {
     EXPECT_STREQ(w[0].h.layer, "CLONED");
     EXPECT_STREQ(w[0].h.ltype, "HIDDEN");
     EXPECT_EQ(w[0].h.color, 4);
-    ads_relrb(args);
 }
 
 // The results of the loop: a style that is not loaded gives 0 before anything is asked; a block

@@ -1,5 +1,6 @@
 #include "doors_windows/test_window_plan.h"
 
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "doors_windows/windows/window_tool.h"
 #include "drawing/ent_read.h"
@@ -20,9 +21,9 @@ std::string num(double v) {
 }
 
 std::vector<std::string> tagged(const ads_name e, const char* app) {
-    resbuf* x = nullptr;
+    rb_ptr x;
     std::vector<std::string> out;
-    if (!xdata_get(e, app, &x)) return out;
+    if (!xdata_get(e, app, slot_of(x))) return out;
     resbuf* rb = x->rbnext;
     while (rb && rb->restype != 1001) {
         if (rb->restype != 1070) break;
@@ -45,7 +46,6 @@ std::vector<std::string> tagged(const ads_name e, const char* app) {
         out.push_back(item);
         if (rb) rb = rb->rbnext;
     }
-    ads_relrb(x);
     return out;
 }
 

@@ -2,6 +2,7 @@
 // read back alike at 15 digits, values out of their edit boxes' range refused on reading, older
 // styles without the lite switches, the shipped style file, the WINSTYLE mesh through a saved
 // and reopened drawing, and the generated-block entry read from a window insert.
+#include "support/style_block_row.h"
 #include "doors_windows/dw_test_helpers.h"
 #include "doors_windows/test_window_fixture.h"
 #include "doors_windows/windows/window_style.h"
@@ -103,9 +104,10 @@ TEST_F(WindowStyle, StandardByTheDrawingsUnit) {
 TEST_F(WindowStyle, ExtendedDataReadBackAlike) {
     arched();
     const std::string before = style_text(rec);
-    nlist* blocks = nlist_new("*NRV7", "arched", nullptr, 5, 0, 1.5, nullptr, nullptr);
+    style_block_list blocks;
+    blocks.push_back(block_row("*NRV7", "arched", 5, 0, 1.5));
     resbuf* x = nullptr;
-    window_style_to_xdata(rec, "arched", &x, blocks);
+    window_style_to_xdata(rec, "arched", &x, &blocks);
     std::string name;
     EXPECT_EQ(xtag_get_string(x, STYLE_TAG_NAME, name, 0), 1);
     EXPECT_EQ(name, "arched");
@@ -114,7 +116,6 @@ TEST_F(WindowStyle, ExtendedDataReadBackAlike) {
     EXPECT_EQ(style_text(rec), before);
     EXPECT_EQ(output(), "");
     EXPECT_EQ(dw_test::first_style_block(x, STYLE_WINDOW), "*NRV7");
-    nlist_free(&blocks);
     ads_relrb(x);
 }
 
@@ -346,9 +347,7 @@ TEST_F(WindowStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     style_entry* huge = rec.styles.find("huge");
     const ads_point size = {60, 36, 30};
     for (int i = 0; i < 800; ++i)
-        nlist_insert(slot_of(huge->blocks), nlist_new(("*NRV" + std::to_string(i)).c_str(), "huge", nullptr, 5, 0, 1.5, size,
-                                              nullptr),
-                     NLIST_FIRST);
+        huge->blocks.push_front(block_row(("*NRV" + std::to_string(i)).c_str(), "huge", 5, 0, 1.5, size));
     clear_output();
     EXPECT_EQ(window_style_save_mesh(rec), 0);
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
@@ -373,19 +372,18 @@ TEST_F(WindowStyle, BlockEntryFromAWindowInsert) {
     resbuf* x = nullptr;
     opening_insert_encode(o, &x);
     xtag_set_string(&x, STYLE_TAG_KIND, "WINDOW", nullptr);
-    nlist* entry = nlist_new("*NRV2", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    style_block entry = block_row("*NRV2");
     ASSERT_EQ(style_op_index_block(STYLE_WINDOW, x, entry), 1);
-    EXPECT_STREQ(entry->STR2, "arched");
-    EXPECT_EQ(entry->POINT[0], 48);
-    EXPECT_EQ(entry->POINT[1], 36);
-    EXPECT_EQ(entry->POINT[2], 12);
-    EXPECT_EQ(entry->INT1, 5);
-    EXPECT_EQ(entry->REAL, 1.25);
-    nlist_free(&entry);
+    EXPECT_EQ(entry.style, "arched");
+    EXPECT_EQ(entry.height, 48);
+    EXPECT_EQ(entry.width, 36);
+    EXPECT_EQ(entry.spring, 12);
+    EXPECT_EQ(entry.mode, 5);
+    EXPECT_EQ(entry.frame, 1.25);
+    EXPECT_FALSE(entry.extra.has_value());
     xtag_set_string(&x, STYLE_TAG_KIND, "DOOR", nullptr);
-    entry = nlist_new("*NRV3", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    entry = block_row("*NRV3");
     EXPECT_EQ(style_op_index_block(STYLE_WINDOW, x, entry), 0) << "a door's data is not a window's";
-    nlist_free(&entry);
     ads_relrb(x);
 }
 

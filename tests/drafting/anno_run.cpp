@@ -1,4 +1,5 @@
 #include "anno_run.h"
+#include "core/owned.h"
 
 #include <cstring>
 
@@ -29,18 +30,16 @@ void AnnoRun::SetUp() {
 }
 
 double real_of(const std::string& handle, int code) {
-    resbuf* list = by_handle(handle);
-    const resbuf* rb = find(list, code);
+    const rb_ptr list{by_handle(handle)};
+    const resbuf* rb = find(list.get(), code);
     const double v = rb ? rb->resval.rreal : 0.0;
-    ads_relrb(list);
     return v;
 }
 
 int int_of(const std::string& handle, int code) {
-    resbuf* list = by_handle(handle);
-    const resbuf* rb = find(list, code);
+    const rb_ptr list{by_handle(handle)};
+    const resbuf* rb = find(list.get(), code);
     const int v = rb ? rb->resval.rint : 0;
-    ads_relrb(list);
     return v;
 }
 
@@ -53,12 +52,11 @@ std::vector<double> bulges(const std::string& handle) {
         if (ads_entnext(e, next) != RTNORM) break;
         e[0] = next[0];
         e[1] = next[1];
-        resbuf* list = ads_entget(e);
-        const resbuf* type = find(list, 0);
+        const rb_ptr list{ads_entget(e)};
+        const resbuf* type = find(list.get(), 0);
         const bool vertex = type && std::strcmp(type->resval.rstring, "VERTEX") == 0;
-        const resbuf* b = find(list, 42);
+        const resbuf* b = find(list.get(), 42);
         if (vertex) out.push_back(b ? b->resval.rreal : 0.0);
-        ads_relrb(list);
         if (!vertex) break;
     }
     return out;
@@ -66,20 +64,17 @@ std::vector<double> bulges(const std::string& handle) {
 
 std::vector<std::pair<pt, pt>> block_lines(const std::string& block) {
     std::vector<std::pair<pt, pt>> out;
-    resbuf* head = ads_tblsearch("BLOCK", block.c_str(), 0);
-    const resbuf* first = find(head, -2);
+    const rb_ptr head{ads_tblsearch("BLOCK", block.c_str(), 0)};
+    const resbuf* first = find(head.get(), -2);
     if (!first) {
-        ads_relrb(head);
         return out;
     }
     ads_name e = {first->resval.rlname[0], first->resval.rlname[1]};
-    ads_relrb(head);
     for (;;) {
-        resbuf* list = ads_entget(e);
-        const resbuf* type = find(list, 0);
+        const rb_ptr list{ads_entget(e)};
+        const resbuf* type = find(list.get(), 0);
         if (type && std::strcmp(type->resval.rstring, "LINE") == 0)
-            out.emplace_back(point_of(find(list, 10)), point_of(find(list, 11)));
-        ads_relrb(list);
+            out.emplace_back(point_of(find(list.get(), 10)), point_of(find(list.get(), 11)));
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         e[0] = next[0];

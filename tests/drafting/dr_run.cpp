@@ -2,6 +2,7 @@
 
 #include "app/lifecycle.h"
 #include "core/dirs.h"
+#include "core/owned.h"
 #include "core/varstack.h"
 #include "host/dcl/dcl_hooks.h"
 #include "host/dxf/dxf.h"
@@ -139,9 +140,8 @@ std::vector<entity> DraftRun::entities(const char* type) {
     ads_name e;
     if (ads_entnext(nullptr, e) != RTNORM) return out;
     for (;;) {
-        resbuf* list = get(e);
-        entity x = read(list);
-        ads_relrb(list);
+        const rb_ptr list{get(e)};
+        entity x = read(list.get());
         if (x.type == "ATTRIB" && !out.empty() && out.back().type == "INSERT") {
             out.back().attribs.emplace_back(x.block, x.text);
             out.back().attrib_rotations.push_back(x.rotation);

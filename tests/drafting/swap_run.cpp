@@ -1,4 +1,5 @@
 #include "swap_run.h"
+#include "core/owned.h"
 
 #include <cmath>
 #include <cstring>
@@ -61,19 +62,19 @@ std::vector<placed> SwapRun::inserts(const char* block) {
     resbuf app{nullptr, RTSTR, {}};
     app.resval.rstring = const_cast<char*>("_NRV_PLANX");
     for (;;) {
-        resbuf* list = ads_entgetx(e, &app);
-        if (text(list, 0) == "INSERT" && (!block || strcasecmp(text(list, 2).c_str(), block) == 0)) {
+        const rb_ptr list{ads_entgetx(e, &app)};
+        if (text(list.get(), 0) == "INSERT" && (!block || strcasecmp(text(list.get(), 2).c_str(), block) == 0)) {
             placed p;
-            p.block = text(list, 2);
-            p.handle = text(list, 5);
-            p.layer = text(list, 8);
-            if (const resbuf* rb = group(list, 10)) p.at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
-            p.xs = real(list, 41, 1);
-            p.ys = real(list, 42, 1);
-            p.zs = real(list, 43, 1);
-            p.rotation = real(list, 50, 0) * 180 / std::numbers::pi;
+            p.block = text(list.get(), 2);
+            p.handle = text(list.get(), 5);
+            p.layer = text(list.get(), 8);
+            if (const resbuf* rb = group(list.get(), 10)) p.at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
+            p.xs = real(list.get(), 41, 1);
+            p.ys = real(list.get(), 42, 1);
+            p.zs = real(list.get(), 43, 1);
+            p.rotation = real(list.get(), 50, 0) * 180 / std::numbers::pi;
             bool in = false;
-            for (const resbuf* rb = group(list, -3); rb; rb = rb->rbnext) {
+            for (const resbuf* rb = group(list.get(), -3); rb; rb = rb->rbnext) {
                 if (rb->restype == 1001) {
                     in = rb->resval.rstring && std::strcmp(rb->resval.rstring, "_NRV_PLANX") == 0;
                     continue;
@@ -82,7 +83,6 @@ std::vector<placed> SwapRun::inserts(const char* block) {
             }
             out.push_back(std::move(p));
         }
-        ads_relrb(list);
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         e[0] = next[0];

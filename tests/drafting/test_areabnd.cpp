@@ -5,6 +5,7 @@
 // none with record_pl off; a point round which nothing closes; and the dialog's defaults file.
 #include "dr_run.h"
 
+#include "core/owned.h"
 #include "support/ring_area.h"
 
 #include <cmath>
@@ -204,10 +205,9 @@ std::vector<std::string> ade_texts(const std::string& handle) {
     if (ads_handent(handle.c_str(), e) != RTNORM) return out;
     resbuf app{nullptr, RTSTR, {}};
     app.resval.rstring = const_cast<char*>("ADE");
-    resbuf* list = ads_entgetx(e, &app);
-    for (const resbuf* rb = list; rb; rb = rb->rbnext)
+    const rb_ptr list{ads_entgetx(e, &app)};
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
         if (rb->restype == 1000 && rb->resval.rstring) out.emplace_back(rb->resval.rstring);
-    ads_relrb(list);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "dr_run.h"
 
 #include "core/hostcall.h"
+#include "core/owned.h"
 #include "drafting/blk_util.h"
 #include "platform/fs/fs_path.h"
 #include "support/drawing_builder.h"
@@ -29,24 +30,22 @@ const planx::db::GroupList red_line = {{0, std::string("LINE")}, {8, std::string
 // The colours (62, 256 when missing) of the members of a block definition, in order.
 std::vector<int> member_colours(const char* block) {
     std::vector<int> out;
-    resbuf* entry = ads_tblsearch("BLOCK", block, 0);
+    const rb_ptr entry{ads_tblsearch("BLOCK", block, 0)};
     if (!entry) return out;
     ads_name e = {0, 0};
-    for (resbuf* r = entry; r; r = r->rbnext)
+    for (resbuf* r = entry.get(); r; r = r->rbnext)
         if (r->restype == -2) {
             e[0] = r->resval.rlname[0];
             e[1] = r->resval.rlname[1];
         }
-    ads_relrb(entry);
     for (bool more = e[0] || e[1]; more; more = ads_entnext(e, e) == RTNORM) {
-        resbuf* list = ads_entget(e);
+        const rb_ptr list{ads_entget(e)};
         std::string type;
         int colour = 256;
-        for (resbuf* r = list; r; r = r->rbnext) {
+        for (resbuf* r = list.get(); r; r = r->rbnext) {
             if (r->restype == 0) type = r->resval.rstring;
             if (r->restype == 62) colour = r->resval.rint;
         }
-        ads_relrb(list);
         if (type == "ENDBLK") break;
         out.push_back(colour);
     }

@@ -3,6 +3,7 @@
 // symbol drawings, nested blocks and polyline vertices.
 #include "dr_run.h"
 
+#include "core/owned.h"
 #include "drafting/byl_convert.h"
 #include "drafting/ddtest.h"
 #include "platform/fs/fs_path.h"
@@ -35,11 +36,10 @@ class DdtestScan : public ::testing::TestWithParam<scan_case> {};
 
 TEST_P(DdtestScan, FindsTheDefinitions) {
     std::istringstream in(GetParam().text);
-    nlist* names = nullptr;
-    EXPECT_EQ(ddtest_dialog_names(in, &names), GetParam().found);
+    nlist_ptr names;
+    EXPECT_EQ(ddtest_dialog_names(in, slot_of(names)), GetParam().found);
     std::vector<std::string> got;
-    for (nlist* n = names; n; n = n->NEXT) got.push_back(n->STR1);
-    nlist_free(&names);
+    for (nlist* n = names.get(); n; n = n->NEXT) got.push_back(n->STR1);
     EXPECT_EQ(got, GetParam().names);
 }
 
@@ -63,10 +63,9 @@ TEST_F(DraftRun, DdtestOpensEveryShippedDialog) {
     int total = 0;
     for (const stdfs::path& f : files) {
         std::ifstream in(f);
-        nlist* names = nullptr;
-        ddtest_dialog_names(in, &names);
-        const int n = nlist_count(names);
-        nlist_free(&names);
+        nlist_ptr names;
+        ddtest_dialog_names(in, slot_of(names));
+        const int n = nlist_count(names.get());
         if (!n) continue;
         script.push_back(planx::fs::to_dos(f.string()));
         script.push_back("[px_ddtest]");
@@ -129,20 +128,18 @@ TEST_P(BylList, ConvertsTheEntity) {
     planx::test::add_layer("WALL");
     planx::test::add_ltype("DASHED", {0.5, -0.25});
     planx::test::add_ltype("OAK", {1.0});
-    resbuf* list = build(c.groups);
-    nlist* acad = nlist_new("DASHED", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-    byl_convert_list(&list, acad, c.three_d, true);
-    nlist_free(&acad);
+    rb_ptr list{build(c.groups)};
+    nlist_ptr acad{nlist_new("DASHED", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr)};
+    byl_convert_list(slot_of(list), acad.get(), c.three_d, true);
     int colour = 256;
     std::string ltype;
-    for (const resbuf* r = list; r; r = r->rbnext) {
+    for (const resbuf* r = list.get(); r; r = r->rbnext) {
         if (r->restype == 62) colour = r->resval.rint;
         if (r->restype == 6) ltype = r->resval.rstring;
     }
     EXPECT_EQ(colour, c.colour);
     EXPECT_EQ(ltype, c.ltype);
-    EXPECT_EQ(material_of(list), c.material);
-    ads_relrb(list);
+    EXPECT_EQ(material_of(list.get()), c.material);
 }
 
 const planx::db::GroupList zero_line = {{0, std::string("LINE")}, {8, std::string("0")}, {10, P{0, 0, 0}},
@@ -192,30 +189,27 @@ TEST_F(DraftRun, BylConvertsTheDrawingAndItsBlocks) {
     ads_name pl;
     ads_entnext(nullptr, pl);
     for (ads_name v = {pl[0], pl[1]}; ads_entnext(v, v) == RTNORM;) {
-        resbuf* l = ads_entget(v);
+        const rb_ptr l{ads_entget(v)};
         int colour = 256;
         std::string type;
-        for (resbuf* r = l; r; r = r->rbnext) {
+        for (resbuf* r = l.get(); r; r = r->rbnext) {
             if (r->restype == 62) colour = r->resval.rint;
             if (r->restype == 0) type = r->resval.rstring;
         }
-        ads_relrb(l);
         if (type != "VERTEX") break;
         EXPECT_EQ(colour, 0);
     }
-    resbuf* inner = ads_tblsearch("BLOCK", "INNER", 0);
+    const rb_ptr inner{ads_tblsearch("BLOCK", "INNER", 0)};
     ads_name first = {0, 0};
-    for (resbuf* r = inner; r; r = r->rbnext)
+    for (resbuf* r = inner.get(); r; r = r->rbnext)
         if (r->restype == -2) {
             first[0] = r->resval.rlname[0];
             first[1] = r->resval.rlname[1];
         }
-    ads_relrb(inner);
     resbuf app{nullptr, RTSTR, {}};
     app.resval.rstring = const_cast<char*>("_NRV_RDX");
-    resbuf* member = ads_entgetx(first, &app);
-    EXPECT_EQ(material_of(member), "OAK");
-    ads_relrb(member);
+    const rb_ptr member{ads_entgetx(first, &app)};
+    EXPECT_EQ(material_of(member.get()), "OAK");
 }
 
 }  // namespace

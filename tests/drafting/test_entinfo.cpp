@@ -3,6 +3,7 @@
 // inspector over a block's entities.
 #include "dr_run.h"
 
+#include "core/owned.h"
 #include "drafting/entinfo.h"
 #include "drawing/ent_read.h"
 #include "support/drawing_builder.h"
@@ -42,10 +43,9 @@ std::vector<std::string> page_of(const std::vector<GroupList>& groups, int sub) 
     ent_any any;
     std::vector<std::string> out;
     if (!ent_read_any(e, any, COORD_STORED, "*")) return out;
-    nlist* page = nullptr;
-    if (entity_page_lines(any, &page))
-        for (nlist* n = page; n; n = n->NEXT) out.push_back(n->STR1);
-    nlist_free(&page);
+    nlist_ptr page;
+    if (entity_page_lines(any, slot_of(page)))
+        for (nlist* n = page.get(); n; n = n->NEXT) out.push_back(n->STR1);
     ent_any_free(any);
     ent_free_parts(any);
     return out;
@@ -138,10 +138,9 @@ TEST_F(DraftRun, EveryKindTheReadersKnowHasAPage) {
         any.type = code;
         any.rec = &any.store;
         ASSERT_TRUE(ent_init_code(code, any.rec));
-        nlist* page = nullptr;
-        EXPECT_TRUE(entity_page_lines(any, &page)) << ent_type_name(code);
-        EXPECT_NE(page, nullptr) << ent_type_name(code);
-        nlist_free(&page);
+        nlist_ptr page;
+        EXPECT_TRUE(entity_page_lines(any, slot_of(page))) << ent_type_name(code);
+        EXPECT_NE(page.get(), nullptr) << ent_type_name(code);
     }
 }
 

@@ -3,6 +3,7 @@
 // doughnuts, wall lines left out, and the objects moved or copied to a layer first.
 #include "band_check.h"
 
+#include "core/owned.h"
 #include "support/drawing_builder.h"
 
 #include <gmock/gmock.h>
@@ -86,11 +87,10 @@ TEST_F(DraftRun, GrpJoinLeavesWallLinesOut) {
                  {1000, std::string("BASELINE")}});
     ads_name baseline;
     ads_entlast(baseline);
-    resbuf* bl = ads_entget(baseline);
+    const rb_ptr bl{ads_entget(baseline)};
     std::string handle;
-    for (resbuf* r = bl; r; r = r->rbnext)
+    for (resbuf* r = bl.get(); r; r = r->rbnext)
         if (r->restype == 5) handle = r->resval.rstring;
-    ads_relrb(bl);
     make_entity({{0, std::string("LINE")}, {10, P{0, 60, 0}}, {11, P{100, 60, 0}}, {-3, std::monostate{}},
                  {1001, std::string("_NRV_PLANX")}, {1070, std::int16_t(12000)}, {1000, std::string("WALL")},
                  {1070, std::int16_t(13000)}, {1005, handle}});

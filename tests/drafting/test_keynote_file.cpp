@@ -2,6 +2,7 @@
 // escape, tabs, long lines, lines that belong to no keynote, a text whose second character is
 // "*", an unreadable file; the lookup of chosen ids across divisions; the tab expansion.
 #include "core/tabs.h"
+#include "core/owned.h"
 #include "drafting/dr_state.h"
 #include "drafting/keynote_file.h"
 #include "host/session/in_source.h"
@@ -70,13 +71,12 @@ class KeynoteGrammar : public KeynoteFile, public ::testing::WithParamInterface<
 
 TEST_P(KeynoteGrammar, ReadsTheDivisionsAndKeynotes) {
     const grammar_case& c = GetParam();
-    nlist* divisions = nullptr;
-    EXPECT_EQ(keynote_read_file(file(c.text).c_str(), &divisions), 1);
-    EXPECT_EQ(shown(divisions), c.divisions);
-    for (const nlist* d = divisions; d; d = d->NEXT)
+    nlist_ptr divisions;
+    EXPECT_EQ(keynote_read_file(file(c.text).c_str(), slot_of(divisions)), 1);
+    EXPECT_EQ(shown(divisions.get()), c.divisions);
+    for (const nlist* d = divisions.get(); d; d = d->NEXT)
         for (const nlist* k = d->NESTED; k; k = k->NEXT)
             for (const nlist* t = k->NESTED; t; t = t->NEXT) EXPECT_EQ(t->INT1, 1);
-    nlist_free(&divisions);
     if (c.warning)
         EXPECT_THAT(planx::test::transcript_text(), HasSubstr(c.warning));
     else
@@ -115,21 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeynoteFile, AFileThatCannotBeOpenedLeavesTheListAndWarns) {
-    nlist* divisions = nlist_new("KEEP", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    nlist_ptr divisions{nlist_new("KEEP", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr)};
     const std::string missing = planx::fs::to_dos((tmp->path() / "none.key").string());
-    EXPECT_EQ(keynote_read_file(missing.c_str(), &divisions), 0);
-    EXPECT_EQ(shown(divisions), std::vector<std::string>{"KEEP:"});
+    EXPECT_EQ(keynote_read_file(missing.c_str(), slot_of(divisions)), 0);
+    EXPECT_EQ(shown(divisions.get()), std::vector<std::string>{"KEEP:"});
     EXPECT_THAT(planx::test::transcript_text(), HasSubstr("Could not open file"));
-    nlist_free(&divisions);
 }
 
 TEST_F(KeynoteFile, TheLookupCollectsEveryOccurrenceWithoutRegardToCase) {
     const std::string path = file("***A\n**K-1\none\n**OTHER\nno\n***B\n**k-1\ntwo\n");
-    nlist* wanted = nullptr;
-    nlist_add(&wanted, "k-1", NLIST_LAST)->INT2 = 0;
-    nlist_add(&wanted, "MISSING", NLIST_LAST)->INT2 = 0;
+    nlist_ptr wanted;
+    nlist_add(slot_of(wanted), "k-1", NLIST_LAST)->INT2 = 0;
+    nlist_add(slot_of(wanted), "MISSING", NLIST_LAST)->INT2 = 0;
     host::input::source().set_lines({path});
-    EXPECT_EQ(keynote_file_lookup(wanted), 1);
+    EXPECT_EQ(keynote_file_lookup(wanted.get()), 1);
     EXPECT_EQ(wanted->INT2, 1);
     ASSERT_EQ(nlist_count(wanted->NESTED), 2);
     EXPECT_STREQ(wanted->NESTED->STR1, "one");
@@ -137,17 +136,15 @@ TEST_F(KeynoteFile, TheLookupCollectsEveryOccurrenceWithoutRegardToCase) {
     EXPECT_EQ(wanted->NEXT->INT2, 0);
     EXPECT_EQ(wanted->NEXT->NESTED, nullptr);
     EXPECT_EQ(keynote_file_name, path);
-    nlist_free(&wanted);
 }
 
 TEST_F(KeynoteFile, ACancelledLookupKeepsTheFileName) {
     keynote_file_name = "C:\\KEEP.KEY";
-    nlist* wanted = nullptr;
-    nlist_add(&wanted, "K", NLIST_LAST);
+    nlist_ptr wanted;
+    nlist_add(slot_of(wanted), "K", NLIST_LAST);
     host::input::source().set_lines({"^C"});
-    EXPECT_EQ(keynote_file_lookup(wanted), 0);
+    EXPECT_EQ(keynote_file_lookup(wanted.get()), 0);
     EXPECT_EQ(keynote_file_name, "C:\\KEEP.KEY");
-    nlist_free(&wanted);
 }
 
 struct tabs_case {

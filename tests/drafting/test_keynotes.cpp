@@ -3,6 +3,7 @@
 // the Legend's order and contents, and the keynote tag given from LISP.
 #include "dr_run.h"
 
+#include "core/owned.h"
 #include "platform/fs/fs_path.h"
 #include "support/files.h"
 
@@ -90,10 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeynoteSymbol,
 
 // The width of the text at the height, as the host measures it.
 double text_width(const std::string& text, double height) {
-    resbuf* args = ads_buildlist(1, text.c_str(), 40, height, 0);
+    const rb_ptr args{ads_buildlist(1, text.c_str(), 40, height, 0)};
     ads_point ll, ur;
-    EXPECT_EQ(ads_textbox(args, ll, ur), RTNORM);
-    ads_relrb(args);
+    EXPECT_EQ(ads_textbox(args.get(), ll, ur), RTNORM);
     return ur[0] - ll[0];
 }
 

@@ -3,6 +3,7 @@
 // in model and paper space.
 #include "dr_run.h"
 
+#include "core/owned.h"
 #include "support/drawing_builder.h"
 
 #include <gmock/gmock.h>
@@ -24,17 +25,16 @@ struct layer_state {
 
 layer_state layer(const char* name) {
     layer_state s;
-    resbuf* e = ads_tblsearch("LAYER", name, 0);
+    const rb_ptr e{ads_tblsearch("LAYER", name, 0)};
     if (!e) return s;
     s.exists = true;
-    for (resbuf* r = e; r; r = r->rbnext) {
+    for (resbuf* r = e.get(); r; r = r->rbnext) {
         if (r->restype == 70) {
             s.frozen = r->resval.rint & 1;
             s.locked = r->resval.rint & 4;
         }
         if (r->restype == 62) s.off = r->resval.rint < 0;
     }
-    ads_relrb(e);
     return s;
 }
 

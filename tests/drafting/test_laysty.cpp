@@ -3,6 +3,7 @@
 // and a cancelled question that changes nothing.
 #include "dr_run.h"
 
+#include "core/owned.h"
 #include "drafting/laysty_file.h"
 #include "support/drawing_builder.h"
 
@@ -36,11 +37,10 @@ class LaystyRead : public ::testing::TestWithParam<read_case> {};
 
 TEST_P(LaystyRead, ReadsTheLayersOfTheFile) {
     std::istringstream in(GetParam().text);
-    nlist* list = nullptr;
-    laysty_read(in, GetParam().listing, &list);
+    nlist_ptr list;
+    laysty_read(in, GetParam().listing, slot_of(list));
     std::vector<std::string> got;
-    for (nlist* n = list; n; n = n->NEXT) got.push_back(describe(n));
-    nlist_free(&list);
+    for (nlist* n = list.get(); n; n = n->NEXT) got.push_back(describe(n));
     EXPECT_EQ(got, GetParam().layers);
 }
 
@@ -82,11 +82,10 @@ protected:
     }
     // "colour linetype flags" of a layer, "missing" when there is none.
     static std::string layer_of(const char* name) {
-        resbuf* e = ads_tblsearch("LAYER", name, 0);
+        const rb_ptr e{ads_tblsearch("LAYER", name, 0)};
         if (!e) return "missing";
-        std::string s = std::to_string(group(e, 62)->resval.rint) + " " + group(e, 6)->resval.rstring + " " +
-                        std::to_string(group(e, 70)->resval.rint & 5);
-        ads_relrb(e);
+        std::string s = std::to_string(group(e.get(), 62)->resval.rint) + " " + group(e.get(), 6)->resval.rstring + " " +
+                        std::to_string(group(e.get(), 70)->resval.rint & 5);
         return s;
     }
     const lines save_all = {"NRV_PLANX_LAYSTY_SAV", "[ls_save]", "!toggle1", "!button4", "[get_restricted_file]",

@@ -3,6 +3,7 @@
 // stop short; the selections refused; a wall line's new piece listed with its baseline.
 #include "band_check.h"
 
+#include "core/owned.h"
 #include "support/drawing_builder.h"
 
 #include <gmock/gmock.h>
@@ -117,11 +118,10 @@ TEST_F(DraftRun, ABrokenWallLineIsListedWithItsBaseline) {
                  {1000, std::string("BASELINE")}});
     ads_name baseline;
     ads_entlast(baseline);
-    resbuf* bl = ads_entget(baseline);
+    const rb_ptr bl{ads_entget(baseline)};
     std::string handle;
-    for (resbuf* r = bl; r; r = r->rbnext)
+    for (resbuf* r = bl.get(); r; r = r->rbnext)
         if (r->restype == 5) handle = r->resval.rstring;
-    ads_relrb(bl);
     for (double y : {0.0, 10.0})
         make_entity({{0, std::string("LINE")}, {10, P{-100, y, 0}}, {11, P{100, y, 0}}, {-3, std::monostate{}},
                      {1001, std::string("_NRV_PLANX")}, {1070, std::int16_t(12000)}, {1000, std::string("WALL")},
@@ -136,14 +136,13 @@ TEST_F(DraftRun, ABrokenWallLineIsListedWithItsBaseline) {
     // The baseline lists the two new pieces.
     resbuf app{nullptr, RTSTR, {}};
     app.resval.rstring = const_cast<char*>("_NRV_PLANX_BASELINE");
-    resbuf* got = ads_entgetx(baseline, &app);
+    const rb_ptr got{ads_entgetx(baseline, &app)};
     int listed = 0;
     bool in_list = false;
-    for (resbuf* r = got; r; r = r->rbnext) {
+    for (resbuf* r = got.get(); r; r = r->rbnext) {
         if (r->restype == 1070 && r->resval.rint == 13001) in_list = true;
         else if (in_list && r->restype == 1005) ++listed;
     }
-    ads_relrb(got);
     EXPECT_EQ(listed, 2);
 }
 

@@ -2,6 +2,7 @@
 // lines of a room through the chosen origin, bubble sizes and texts, the bar scale looked up for
 // the drawing scale, the cloud's bulges, the roof slope and the copies a stroke drops.
 #include "anno_run.h"
+#include "core/owned.h"
 #include "drafting/dr_annot.h"
 
 #include <gmock/gmock.h>
@@ -168,15 +169,14 @@ TEST_F(AnnoRun, ABubbleDrawnDownwardsKeepsItsNameAboveItsArea) {
     // The ATTRIBs in drawing order: NAME, FOOTAGE of each bubble.
     std::vector<entity> all;
     for (ads_name n = {e[0], e[1]};;) {
-        resbuf* list = ads_entget(n);
+        const rb_ptr list{ads_entget(n)};
         std::string type, tag;
         pt p11{};
-        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
             if (rb->restype == 0) type = rb->resval.rstring;
             if (rb->restype == 2) tag = rb->resval.rstring;
             if (rb->restype == 11) p11 = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
         }
-        ads_relrb(list);
         if (type == "ATTRIB") {
             entity a;
             a.block = tag;

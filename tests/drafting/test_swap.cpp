@@ -2,6 +2,7 @@
 // above the floor in 3D (raised once, however often they are swapped), steel sections lie flat in
 // plan; a swap there and back leaves every insert as it was.
 #include "swap_run.h"
+#include "core/owned.h"
 
 #include <gmock/gmock.h>
 
@@ -176,11 +177,10 @@ std::string shape_of(const entity& e) {
             continue;
         }
         ads_name linked;
-        resbuf* list = ads_handent(value.c_str(), linked) == RTNORM ? ads_entget(linked) : nullptr;
-        for (const resbuf* rb = list; rb; rb = rb->rbnext)
+        const rb_ptr list{ads_handent(value.c_str(), linked) == RTNORM ? ads_entget(linked) : nullptr};
+        for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
             if (rb->restype == 0 || rb->restype == 8) s += std::string(rb->resval.rstring) + "/";
         if (!list) s += "dead link " + value;
-        ads_relrb(list);
     }
     return s;
 }

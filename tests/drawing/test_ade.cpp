@@ -2,6 +2,7 @@
 #include "drawing/entmake.h"
 #include "drawing_fixture.h"
 
+#include "core/owned.h"
 #include "core/settings.h"
 
 #include <string>
@@ -35,14 +36,13 @@ std::string show_groups(const nlist* groups) {
 }
 
 texts written(const nlist* groups) {
-    resbuf* out = nullptr;
-    ade_write_groups(groups, &out);
+    rb_ptr out;
+    ade_write_groups(groups, slot_of(out));
     texts t;
     EXPECT_EQ(out->restype, -3);
     EXPECT_EQ(out->rbnext->restype, 1001);
-    for (resbuf* rb = out; rb; rb = rb->rbnext)
+    for (resbuf* rb = out.get(); rb; rb = rb->rbnext)
         if (rb->restype == 1000) t.emplace_back(rb->resval.rstring);
-    ads_relrb(out);
     return t;
 }
 
@@ -82,13 +82,11 @@ TEST_F(Ade, ReadAndWriteBack) {
         {"no fields", {}, "", {}},
     };
     for (const auto& c : cases) {
-        resbuf* xd = ade_data(c.in);
-        nlist* groups = nullptr;
-        ade_read_groups(xd, &groups);
-        EXPECT_EQ(show_groups(groups), c.groups) << c.what;
-        EXPECT_EQ(written(groups), c.out) << c.what;
-        nlist_free(&groups);
-        ads_relrb(xd);
+        const rb_ptr xd{ade_data(c.in)};
+        nlist_ptr groups;
+        ade_read_groups(xd.get(), slot_of(groups));
+        EXPECT_EQ(show_groups(groups.get()), c.groups) << c.what;
+        EXPECT_EQ(written(groups.get()), c.out) << c.what;
     }
 }
 
@@ -128,58 +126,49 @@ TEST_F(Ade, FieldTextsTakenApart) {
 }
 
 TEST_F(Ade, ChangedValuesAreWrittenWithTheirSeparatorsEscaped) {
-    resbuf* xd = ade_data({"_NRV|door_rec|COST=12", "NOTE=abc", "FLAG"});
-    nlist* groups = nullptr;
-    ade_read_groups(xd, &groups);
-    ads_relrb(xd);
+    nlist_ptr groups;
+    ade_read_groups(rb_ptr(ade_data({"_NRV|door_rec|COST=12", "NOTE=abc", "FLAG"})).get(), slot_of(groups));
     nlist_set_str(&groups->NESTED->STR2, "1|2=3");
     nlist* other = groups->NEXT;
     nlist_set_str(&other->NESTED->STR2, "new");
     other->NESTED->NEXT->INT1 = 1;  // now numeric: no longer as read
-    texts out = written(groups);
+    texts out = written(groups.get());
     EXPECT_EQ(out, (texts{"_NRV|door_rec|COST=1\\|2\\=3", "NOTE=new", "#FLAG="}));
 
     // And they read back as they were set.
-    resbuf* again = ade_data(out);
-    nlist* back = nullptr;
-    ade_read_groups(again, &back);
+    const rb_ptr again{ade_data(out)};
+    nlist_ptr back;
+    ade_read_groups(again.get(), slot_of(back));
     EXPECT_EQ(back->NESTED->STR2, std::string("1|2=3"));
-    nlist_free(&back);
-    ads_relrb(again);
-    nlist_free(&groups);
 
     // A new field of the program's own.
-    nlist* g = nlist_new("rec", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    const nlist_ptr g{nlist_new("rec", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr)};
     nlist_insert(&g->NESTED, nlist_new("AREA", "12.5", nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_LAST);
-    EXPECT_EQ(written(g), texts{"#_NRV|rec|AREA=12.5"});
-    nlist_free(&g);
+    EXPECT_EQ(written(g.get()), texts{"#_NRV|rec|AREA=12.5"});
 }
 
 TEST_F(Ade, LongTextsStopAtTheHostLimit) {
-    nlist* g = nlist_new("r", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    const nlist_ptr g{nlist_new("r", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr)};
     std::string value(300, 'v');
     nlist_insert(&g->NESTED, nlist_new("F", value.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_LAST);
-    texts out = written(g);
+    texts out = written(g.get());
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].size(), 255u);
-    nlist_free(&g);
 }
 
 TEST_F(Ade, FlatFields) {
-    resbuf* xd = ade_data({"#_NRV|a|COST=12", "_NRV|b|COST=99", "NOTE=n", "_NRV|broken", "=nameless", "#X=1"});
+    const rb_ptr xd{ade_data({"#_NRV|a|COST=12", "_NRV|b|COST=99", "NOTE=n", "_NRV|broken", "=nameless", "#X=1"})};
     for (int v : {0, 1}) {
         settings().verbose = v;
         dt::reset();
-        nlist* fields = nullptr;
-        ade_read_fields(xd, &fields);
+        nlist_ptr fields;
+        ade_read_fields(xd.get(), slot_of(fields));
         std::string all;
-        for (nlist* f = fields; f; f = f->NEXT)
+        for (nlist* f = fields.get(); f; f = f->NEXT)
             all += std::string(f->STR1) + "=" + f->STR2 + (f->INT1 ? "#" : "") + std::to_string(f->INT2) + ";";
         EXPECT_EQ(all, "COST=12#-1;NOTE=n-1;X=1#-1;");
         EXPECT_EQ(dt::printed(), v ? "\nWARNING: Multiple values found for tag \"COST\"." : "");
-        nlist_free(&fields);
     }
-    ads_relrb(xd);
 }
 
 TEST_F(Ade, EntityData) {
@@ -187,44 +176,42 @@ TEST_F(Ade, EntityData) {
     ent_line l;
     ent_init_line(l);
     l.end[X] = 1;
-    l.xdata = ads_buildlist(1001, "ADE", 1002, "{", 1000, "NOTE=a=b", 1002, "}", 0);
+    const rb_ptr made{ads_buildlist(1001, "ADE", 1002, "{", 1000, "NOTE=a=b", 1002, "}", 0)};
+    l.xdata = made.get();
     ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
-    ads_relrb(l.xdata);
     ads_name e;
     ASSERT_EQ(ads_entlast(e), RTNORM);
-    resbuf *entity = nullptr, *xd = nullptr;
-    ASSERT_EQ(ade_entget(e, &entity, &xd), 1);
+    rb_ptr entity, xd;
+    ASSERT_EQ(ade_entget(e, slot_of(entity), slot_of(xd)), 1);
     ASSERT_NE(xd, nullptr);
     EXPECT_EQ(xd->restype, -3);
-    for (resbuf* rb = entity; rb; rb = rb->rbnext) EXPECT_NE(rb->restype, -3);
-    nlist* groups = nullptr;
-    ade_read_groups(xd, &groups);
-    ads_relrb(xd);
+    for (resbuf* rb = entity.get(); rb; rb = rb->rbnext) EXPECT_NE(rb->restype, -3);
+    nlist_ptr groups;
+    ade_read_groups(xd.get(), slot_of(groups));
+    xd.reset();
     // Change a value and hand the whole back to the modifier.
     nlist_set_str(&groups->NESTED->STR2, "c");
     resbuf* fresh = nullptr;
-    ade_write_groups(groups, &fresh);
-    nlist_free(&groups);
-    resbuf* tail = entity;
+    ade_write_groups(groups.get(), &fresh);
+    groups.reset();
+    resbuf* tail = entity.get();
     while (tail->rbnext) tail = tail->rbnext;
     tail->rbnext = fresh;
-    ASSERT_EQ(entmod_list(entity, 0, nullptr), 1);
-    ads_relrb(entity);
-    ASSERT_EQ(ade_entget(e, &entity, &xd), 1);
-    ade_read_groups(xd, &groups);
-    EXPECT_EQ(show_groups(groups), "ADE: NOTE=c;");
-    nlist_free(&groups);
-    ads_relrb(entity);
-    ads_relrb(xd);
+    ASSERT_EQ(entmod_list(entity.get(), 0, nullptr), 1);
+    entity.reset();
+    ASSERT_EQ(ade_entget(e, slot_of(entity), slot_of(xd)), 1);
+    ade_read_groups(xd.get(), slot_of(groups));
+    EXPECT_EQ(show_groups(groups.get()), "ADE: NOTE=c;");
+    entity.reset();
+    xd.reset();
 
     ent_line bare;
     ent_init_line(bare);
     bare.end[Y] = 1;
     ASSERT_EQ(entmake_line(bare, ENT_MAKE, COORD_WCS), 1);
     ASSERT_EQ(ads_entlast(e), RTNORM);
-    ASSERT_EQ(ade_entget(e, &entity, &xd), 1);
+    ASSERT_EQ(ade_entget(e, slot_of(entity), slot_of(xd)), 1);
     EXPECT_EQ(xd, nullptr);
-    ads_relrb(entity);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/owned.h"
 #include "drawing/ent.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
@@ -11,17 +12,13 @@ namespace {
 class EntRead : public DrawingTest {
 protected:
     // Makes an entity from a raw list (released here) and gives its name.
-    static void make(resbuf* list, ads_name out) {
-        ASSERT_EQ(ads_entmake(list), RTNORM);
-        ads_relrb(list);
+    static void make(resbuf* raw, ads_name out) {
+        const rb_ptr list{raw};
+        ASSERT_EQ(ads_entmake(list.get()), RTNORM);
         ASSERT_EQ(ads_entlast(out), RTNORM);
     }
     // ads_entmake of a raw list, released here.
-    static int put(resbuf* list) {
-        int rc = ads_entmake(list);
-        ads_relrb(list);
-        return rc;
-    }
+    static int put(resbuf* raw) { return ads_entmake(rb_ptr{raw}.get()); }
     static ads_real* pt(double x, double y, double z) {
         static ads_point slots[16];
         static int next = 0;
@@ -100,14 +97,16 @@ TEST_F(EntRead, OwnApplicationAndEveryApplication) {
          e);
     ent_point p;
     ASSERT_EQ(ent_read_point(e, p, COORD_WCS, "", nullptr), 1);
+    rb_ptr xdata{p.xdata};
     ASSERT_NE(p.xdata, nullptr);
     EXPECT_STREQ(p.xdata->resval.rstring, "_NRV_PLANX");
-    ads_relrb(p.xdata);
+    xdata.reset();
     ASSERT_EQ(ent_read_point(e, p, COORD_WCS, "*", nullptr), 1);
+    xdata.reset(p.xdata);
     int apps = 0;
     for (resbuf* rb = p.xdata; rb; rb = rb->rbnext) apps += rb->restype == 1001;
     EXPECT_EQ(apps, 2);
-    ads_relrb(p.xdata);
+    xdata.reset();
     ASSERT_EQ(ent_read_point(e, p, COORD_WCS, nullptr, nullptr), 1);
     EXPECT_EQ(p.xdata, nullptr);
 }
@@ -232,12 +231,11 @@ TEST_F(EntRead, MlineVerticesAndLeaderPoints) {
     // One vertex per 10, each with the 41 values that follow it in the host's list; values before
     // the first 10 have no vertex and are dropped.
     std::vector<int> expected;
-    resbuf* raw = ads_entget(m);
-    for (resbuf* rb = raw; rb; rb = rb->rbnext) {
+    const rb_ptr raw{ads_entget(m)};
+    for (resbuf* rb = raw.get(); rb; rb = rb->rbnext) {
         if (rb->restype == 10) expected.push_back(0);
         if (rb->restype == 41 && !expected.empty()) ++expected.back();
     }
-    ads_relrb(raw);
     ent_mline ml;
     ASSERT_EQ(ent_read_mline(m, ml, COORD_UCS, nullptr, nullptr), 1);
     std::vector<int> got;

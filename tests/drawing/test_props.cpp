@@ -1,5 +1,6 @@
 // Component property lists in their two stored forms: "PROPS" lines and extended-data groups.
 #include "core/dfl.h"
+#include "core/owned.h"
 #include "drawing/props.h"
 #include "drawing_fixture.h"
 
@@ -12,13 +13,15 @@ namespace {
 using ::testing::ElementsAre;
 
 struct Props : DrawingTest {
+    nlist_ptr owned;
     nlist* list = nullptr;
     void SetUp() override {
         DrawingTest::SetUp();
-        list = builtin();
+        owned.reset(builtin());
+        list = owned.get();
     }
     void TearDown() override {
-        nlist_free(&list);
+        owned.reset();
         DrawingTest::TearDown();
     }
     // The two door components of the examples.
@@ -69,7 +72,8 @@ TEST_F(Props, MergeALine) {
         {"PROPS: Jamb,2,,,,,,6034", "Jamb", 2, 0, ""},  // short fields become empty and 0
     };
     for (const auto& c : cases) {
-        nlist* l = builtin();
+        const nlist_ptr owned_l{builtin()};
+        nlist* l = owned_l.get();
         merge_line(c.line, l);
         nlist* n = nlist_find_real(l, 6034);
         ASSERT_NE(n, nullptr);
@@ -78,7 +82,6 @@ TEST_F(Props, MergeALine) {
         EXPECT_EQ(n->INT2, c.color) << c.line;
         EXPECT_STREQ(n->STR3, c.layer) << c.line;
         EXPECT_EQ(n->POINT[2], 2.0) << "marks never change";
-        nlist_free(&l);
     }
 }
 
@@ -87,17 +90,17 @@ TEST_F(Props, NamesWithCommasSurviveTheLine) {
     nlist_set_str(&list->STR3, "A,B");
     std::ostringstream out;
     props_write(out, list);
-    nlist* back = builtin();
-    for (const auto& l : lines(out.str())) merge_line(l, back);
+    const nlist_ptr back{builtin()};
+    for (const auto& l : lines(out.str())) merge_line(l, back.get());
     EXPECT_STREQ(back->STR1, "Frame, outer");
     EXPECT_STREQ(back->STR3, "A,B");
     EXPECT_EQ(back->REAL, 6034);
-    nlist_free(&back);
 }
 
 TEST_F(Props, ExtendedDataRoundTrip) {
-    resbuf* chain = nullptr;
-    props_to_xdata(&chain, 12010, list);
+    rb_ptr owned_chain;
+    props_to_xdata(slot_of(owned_chain), 12010, list);
+    resbuf* chain = owned_chain.get();
     std::vector<int> types;
     for (resbuf* rb = chain; rb; rb = rb->rbnext) types.push_back(rb->restype);
     const std::vector<int> one = {1000, 1070, 1000, 1000, 1070, 1000, 1000, 1010, 1070};
@@ -107,14 +110,14 @@ TEST_F(Props, ExtendedDataRoundTrip) {
     EXPECT_EQ(types, want);
 
     // Built-in names come back whatever the stored names say.
-    nlist* fresh = builtin();
+    nlist_ptr fresh{builtin()};
     nlist_set_str(&fresh->STR3, "OTHER");
     resbuf* stored = chain->rbnext->rbnext;
     free(stored->resval.rstring);
     stored->resval.rstring = strdup("Rahmen");
-    props_from_xdata(chain, 12010, &fresh, 1);
-    ASSERT_EQ(nlist_count(fresh), 2);
-    nlist* f = nlist_find_real(fresh, 6034);
+    props_from_xdata(chain, 12010, slot_of(fresh), 1);
+    ASSERT_EQ(nlist_count(fresh.get()), 2);
+    nlist* f = nlist_find_real(fresh.get(), 6034);
     EXPECT_STREQ(f->STR1, "Frame");
     EXPECT_STREQ(f->STR2, "Doors");
     EXPECT_STREQ(f->STR3, "A-DOOR-FRAM");
@@ -124,42 +127,38 @@ TEST_F(Props, ExtendedDataRoundTrip) {
     EXPECT_STREQ(f->STR5, "WOOD");
     EXPECT_EQ(f->POINT[0], 1.0);
     EXPECT_EQ(f->POINT[2], 2.0);
-    nlist_free(&fresh);
+    fresh.reset();
 
     // Merge 0 adds by the stored names, the first of a name winning.
-    nlist* walls = nullptr;
-    props_from_xdata(chain, 12010, &walls, 0);
+    nlist_ptr walls;
+    props_from_xdata(chain, 12010, slot_of(walls), 0);
     std::vector<std::string> names;
-    for (nlist* n = walls; n; n = n->NEXT) names.push_back(n->STR1);
+    for (nlist* n = walls.get(); n; n = n->NEXT) names.push_back(n->STR1);
     EXPECT_THAT(names, ElementsAre("Glass", "Rahmen"));
-    nlist_free(&walls);
-    ads_relrb(chain);
 }
 
 TEST_F(Props, ShortGroupsKeepTheCompleteComponents) {
-    resbuf* chain = nullptr;
-    props_to_xdata(&chain, -1, list);
+    rb_ptr chain;
+    props_to_xdata(slot_of(chain), -1, list);
     EXPECT_EQ(chain->restype, 1002) << "no tag item";
-    ads_relrb(chain);
 
-    chain = nullptr;
-    props_to_xdata(&chain, 12010, list);
+    chain.reset();
+    props_to_xdata(slot_of(chain), 12010, list);
     // Drop the last component's id item.
-    resbuf* rb = chain;
+    resbuf* rb = chain.get();
     int n = 0;
     while (rb->rbnext && ++n < 2 + 9 + 8) rb = rb->rbnext;
-    resbuf* id = rb->rbnext;
+    rb_ptr id{rb->rbnext};
     rb->rbnext = id->rbnext;
     id->rbnext = nullptr;
-    ads_relrb(id);
-    nlist* got = nullptr;
-    props_from_xdata(chain, 12010, &got, 0);
-    ASSERT_EQ(nlist_count(got), 1);
+    id.reset();
+    nlist_ptr got;
+    props_from_xdata(chain.get(), 12010, slot_of(got), 0);
+    ASSERT_EQ(nlist_count(got.get()), 1);
     EXPECT_STREQ(got->STR1, "Frame");
-    nlist_free(&got);
-    props_from_xdata(chain, 12999, &got, 0);
+    got.reset();
+    props_from_xdata(chain.get(), 12999, slot_of(got), 0);
     EXPECT_EQ(got, nullptr) << "absent tag";
-    ads_relrb(chain);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/owned.h"
 #include "drawing/entmake.h"
 #include "drawing/tbl.h"
 #include "drawing_fixture.h"
@@ -38,16 +39,14 @@ TEST_F(Tables, LayerStates) {
     EXPECT_EQ(layer_is_locked("FROZEN"), 0);
     EXPECT_EQ(layer_is_frozen("FROZEN"), 1);
     EXPECT_EQ(layer_is_frozen("NONE"), 0);
-    nlist* locked = nullptr;
-    tbl_locked_layers(&locked);
+    nlist_ptr locked;
+    tbl_locked_layers(slot_of(locked));
     std::string names;
-    for (nlist* n = locked; n; n = n->NEXT) names += std::string(n->STR1) + ";";
+    for (nlist* n = locked.get(); n; n = n->NEXT) names += std::string(n->STR1) + ";";
     EXPECT_EQ(names, "BOTH;LOCKED;");  // the reverse of the table's order
-    nlist_free(&locked);
-    nlist* frozen = nullptr;
-    tbl_frozen_layers(&frozen);
-    EXPECT_EQ(nlist_count(frozen), 2);
-    nlist_free(&frozen);
+    nlist_ptr frozen;
+    tbl_frozen_layers(slot_of(frozen));
+    EXPECT_EQ(nlist_count(frozen.get()), 2);
 }
 
 TEST_F(Tables, WalksAndNames) {
@@ -65,15 +64,15 @@ TEST_F(Tables, WalksAndNames) {
     tbl_view v;
     EXPECT_EQ(tbl_read_view(nullptr, v, 1, nullptr), 0);  // an empty table
 
-    nlist* found = nullptr;
-    EXPECT_EQ(tbl_match_names("LAYER", "a*", &found), 1);  // the pattern is upper-cased
-    ASSERT_EQ(nlist_count(found), 1);
+    nlist_ptr found;
+    EXPECT_EQ(tbl_match_names("LAYER", "a*", slot_of(found)), 1);  // the pattern is upper-cased
+    ASSERT_EQ(nlist_count(found.get()), 1);
     EXPECT_STREQ(found->STR1, "ARCH");
-    nlist_free(&found);
-    EXPECT_EQ(tbl_match_names("LAYER", "*", &found), 1);
-    EXPECT_EQ(nlist_count(found), 3);
-    nlist_free(&found);
-    EXPECT_EQ(tbl_match_names("LAYER", "Z*", &found), 0);
+    found.reset();
+    EXPECT_EQ(tbl_match_names("LAYER", "*", slot_of(found)), 1);
+    EXPECT_EQ(nlist_count(found.get()), 3);
+    found.reset();
+    EXPECT_EQ(tbl_match_names("LAYER", "Z*", slot_of(found)), 0);
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(tbl_match_names("LAYER", "W*", nullptr), 1);
     EXPECT_EQ(tbl_exists("LAYER", "walls"), 1);
@@ -82,9 +81,8 @@ TEST_F(Tables, WalksAndNames) {
 }
 
 TEST_F(Tables, DefaultsOfMissingGroups) {
-    resbuf* list = ads_buildlist(RTDXF0, "DIMSTYLE", 2, "ARCH", 70, 0, 40, 48.0, 0);
-    ASSERT_EQ(ads_entmake(list), RTNORM);
-    ads_relrb(list);
+    const rb_ptr list{ads_buildlist(RTDXF0, "DIMSTYLE", 2, "ARCH", 70, 0, 40, 48.0, 0)};
+    ASSERT_EQ(ads_entmake(list.get()), RTNORM);
     tbl_dimstyle d;
     ASSERT_EQ(tbl_read_dimstyle("ARCH", d, 0, nullptr), 1);
     EXPECT_EQ(d.r40[0], 48.0);
@@ -126,12 +124,12 @@ TEST_F(Tables, LinetypeDashesOnlyWhenAsked) {
     EXPECT_EQ(lt.dash_count, 2);
     EXPECT_EQ(lt.length, 0.75);
     ASSERT_EQ(tbl_read_ltype("DASHED", lt, 0, 1, nullptr), 1);
+    const rb_ptr dashes{lt.dashes};
     ASSERT_NE(lt.dashes, nullptr);
     EXPECT_EQ(lt.dashes->resval.rreal, 0.5);
     ASSERT_NE(lt.dashes->rbnext, nullptr);
     EXPECT_EQ(lt.dashes->rbnext->resval.rreal, -0.25);
     EXPECT_EQ(lt.dashes->rbnext->rbnext, nullptr);
-    ads_relrb(lt.dashes);
 }
 
 TEST_F(Tables, ExtendedDataOfEntries) {
@@ -142,31 +140,32 @@ TEST_F(Tables, ExtendedDataOfEntries) {
     e.xdata().push_back({"OTHER", {{1000, std::string("o")}}});
     tbl_layer r;
     ASSERT_EQ(tbl_read_layer("TAGGED", r, 0, "*"), 1);
+    rb_ptr xdata{r.xdata};
     int apps = 0;
     for (resbuf* rb = r.xdata; rb; rb = rb->rbnext) apps += rb->restype == 1001;
     EXPECT_EQ(apps, 2);
-    ads_relrb(r.xdata);
+    xdata.reset();
     ASSERT_EQ(tbl_read_layer("TAGGED", r, 0, ""), 1);
+    xdata.reset(r.xdata);
     ASSERT_NE(r.xdata, nullptr);
     EXPECT_STREQ(r.xdata->resval.rstring, "_NRV_PLANX");
-    ads_relrb(r.xdata);
+    xdata.reset();
     ASSERT_EQ(tbl_read_layer("TAGGED", r, 0, nullptr), 1);
     EXPECT_EQ(r.xdata, nullptr);
 
-    resbuf* list = tbl_entry_xdata("LAYER", "TAGGED", "OTHER");
+    const rb_ptr list{tbl_entry_xdata("LAYER", "TAGGED", "OTHER")};
     ASSERT_NE(list, nullptr);
     bool other = false;
-    for (resbuf* rb = list; rb; rb = rb->rbnext) other |= rb->restype == 1001 && !std::strcmp(rb->resval.rstring, "OTHER");
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
+        other |= rb->restype == 1001 && !std::strcmp(rb->resval.rstring, "OTHER");
     EXPECT_TRUE(other);
-    ads_relrb(list);
     EXPECT_EQ(tbl_entry_xdata("LAYER", "NONE", nullptr), nullptr);
 
     planx::host::set_errno(0);
     dt::reset();
-    resbuf* nameless = ads_buildlist(RTDXF0, "LAYER", 70, 0, 0);
-    EXPECT_EQ(tbl_entry_with_xdata(&nameless, "LAYER", nullptr), 0);
+    rb_ptr nameless{ads_buildlist(RTDXF0, "LAYER", 70, 0, 0)};
+    EXPECT_EQ(tbl_entry_with_xdata(slot_of(nameless), "LAYER", nullptr), 0);
     EXPECT_EQ(dt::printed(), "\nU_ERROR: Could not access ACAD dbase, ent_assoc(2).");
-    ads_relrb(nameless);
 }
 
 TEST_F(Tables, BlockFlags) {

@@ -2,6 +2,7 @@
 #include "drawing/xtag.h"
 #include "drawing_fixture.h"
 
+#include "core/owned.h"
 #include "core/rbuf.h"
 
 #include <cstdio>
@@ -52,7 +53,8 @@ resbuf* sample() {
 class Xtag : public DrawingTest {};
 
 TEST_F(Xtag, SearchRule) {
-    resbuf* list = sample();
+    const rb_ptr owner{sample()};
+    resbuf* list = owner.get();
     struct Case {
         int tag;
         bool found;
@@ -67,7 +69,6 @@ TEST_F(Xtag, SearchRule) {
     resbuf* t = xtag_find(list, 12022, &before);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(before->restype, 1000);
-    ads_relrb(list);
 }
 
 // One walk for many tags finds each where the search for it alone does, whatever the order of
@@ -87,14 +88,15 @@ TEST_F(Xtag, TagsFoundInOneWalkAreThoseFoundOneByOne) {
     constexpr std::size_t n = std::size(tags);
     for (const auto& c : cases) {
         resbuf* at[n];
+        const rb_ptr owner{c.list};
         xtag_find_each(c.list, tags, n, at);
         for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(at[i], xtag_find(c.list, tags[i], nullptr)) << c.name << " " << tags[i];
-        ads_relrb(c.list);
     }
 }
 
 TEST_F(Xtag, GettersReadTheirOwnTypesOnly) {
-    resbuf* list = sample();
+    rb_ptr owner{sample()};
+    resbuf* list = owner.get();
     std::string s = "keep";
     EXPECT_EQ(xtag_get_string(list, 12000, s, 0), 1);
     EXPECT_EQ(s, "DOOR");
@@ -112,14 +114,12 @@ TEST_F(Xtag, GettersReadTheirOwnTypesOnly) {
     dt::reset();
     EXPECT_EQ(xtag_get_int(list, 999, &i, 0), 0);
     EXPECT_EQ(dt::printed(), "");
-    ads_relrb(list);
+    owner.reset();
 
-    resbuf* l71 = ads_buildlist(1001, "_NRV_PLANX", 1070, 1, 1071, 5, 0);
-    EXPECT_EQ(xtag_get_int(l71, 1, &i, 0), 0);  // a 1071 is not read as an integer
-    ads_relrb(l71);
-    resbuf* dangling = ads_buildlist(1001, "_NRV_PLANX", 1070, 1, 1000, "a", 1070, 2, 0);
-    EXPECT_EQ(xtag_get_int(dangling, 2, &i, 1), 0);  // a tag without a value
-    ads_relrb(dangling);
+    const rb_ptr l71{ads_buildlist(1001, "_NRV_PLANX", 1070, 1, 1071, 5, 0)};
+    EXPECT_EQ(xtag_get_int(l71.get(), 1, &i, 0), 0);  // a 1071 is not read as an integer
+    const rb_ptr dangling{ads_buildlist(1001, "_NRV_PLANX", 1070, 1, 1000, "a", 1070, 2, 0)};
+    EXPECT_EQ(xtag_get_int(dangling.get(), 2, &i, 1), 0);  // a tag without a value
 }
 
 TEST_F(Xtag, PutReplacesInPlace) {
@@ -142,10 +142,9 @@ TEST_F(Xtag, PutReplacesInPlace) {
          "i555 snew"},
     };
     for (const auto& c : cases) {
-        resbuf* list = sample();
-        xtag_put(&list, c.tag, c.value, nullptr);
-        EXPECT_EQ(show(list), c.after) << c.what;
-        ads_relrb(list);
+        rb_ptr list{sample()};
+        xtag_put(slot_of(list), c.tag, c.value, nullptr);
+        EXPECT_EQ(show(list.get()), c.after) << c.what;
     }
     resbuf* list = nullptr;
     xtag_set_string(&list, 10001, "standard", "");
@@ -163,11 +162,10 @@ TEST_F(Xtag, PutReplacesInPlace) {
     std::string h;
     EXPECT_EQ(xtag_get_handle(list, 13000, h, 0), 1);
     EXPECT_EQ(h, "1F");
-    ads_relrb(list);
-    resbuf* other = nullptr;
-    xtag_set_int(&other, 1, 1, "_NRV_PLANX_BASELINE");
-    EXPECT_EQ(show(other), "-3 @_NRV_PLANX_BASELINE i1 i1");
-    ads_relrb(other);
+    const rb_ptr owner{list};
+    rb_ptr other;
+    xtag_set_int(slot_of(other), 1, 1, "_NRV_PLANX_BASELINE");
+    EXPECT_EQ(show(other.get()), "-3 @_NRV_PLANX_BASELINE i1 i1");
 }
 
 // A group of texts set on the group there (its items rewritten in place) and texts set on the
@@ -202,19 +200,17 @@ TEST_F(Xtag, ValuesRewrittenInPlaceReadAsFreshOnes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resbuf* rewritten = sample();
-        resbuf* built = sample();
+        rb_ptr rewritten{sample()};
+        rb_ptr built{sample()};
         if (c.before) {
             // The same value on both: a copy for the one built afresh.
             resbuf* copy = rb_dup_chain(c.before);
-            xtag_put(&rewritten, 13001, c.before, nullptr);
-            xtag_put(&built, 13001, copy, nullptr);
+            xtag_put(slot_of(rewritten), 13001, c.before, nullptr);
+            xtag_put(slot_of(built), 13001, copy, nullptr);
         }
-        xtag_set_text_group(&rewritten, 13001, 1005, c.texts, nullptr);
-        xtag_put(&built, 13001, fresh_group(1005, c.texts), nullptr);
-        EXPECT_EQ(show(rewritten), show(built));
-        ads_relrb(rewritten);
-        ads_relrb(built);
+        xtag_set_text_group(slot_of(rewritten), 13001, 1005, c.texts, nullptr);
+        xtag_put(slot_of(built), 13001, fresh_group(1005, c.texts), nullptr);
+        EXPECT_EQ(show(rewritten.get()), show(built.get()));
     }
 
     struct Text {
@@ -229,65 +225,60 @@ TEST_F(Xtag, ValuesRewrittenInPlaceReadAsFreshOnes) {
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.what);
-        resbuf* set = sample();
-        resbuf* put = sample();
-        xtag_set_string(&set, t.tag, t.text, nullptr);
-        xtag_put(&put, t.tag, ads_buildlist(1000, t.text, 0), nullptr);
-        EXPECT_EQ(show(set), show(put));
-        xtag_set_handle(&set, t.tag, "3F", nullptr);
-        xtag_put(&put, t.tag, ads_buildlist(1005, "3F", 0), nullptr);
-        EXPECT_EQ(show(set), show(put));
-        ads_relrb(set);
-        ads_relrb(put);
+        rb_ptr set{sample()};
+        rb_ptr put{sample()};
+        xtag_set_string(slot_of(set), t.tag, t.text, nullptr);
+        xtag_put(slot_of(put), t.tag, ads_buildlist(1000, t.text, 0), nullptr);
+        EXPECT_EQ(show(set.get()), show(put.get()));
+        xtag_set_handle(slot_of(set), t.tag, "3F", nullptr);
+        xtag_put(slot_of(put), t.tag, ads_buildlist(1005, "3F", 0), nullptr);
+        EXPECT_EQ(show(set.get()), show(put.get()));
     }
 
-    resbuf* list = sample();
-    resbuf* old = xtag_exchange(&list, 12010, ads_buildlist(1000, "flat", 0), nullptr);
-    EXPECT_EQ(show(old), "{ i10002 { sdeep } }");
-    EXPECT_EQ(show(list), "-3 @_NRV_PLANX i12000 sDOOR i12022 i10001 i12010 sflat i10003 r3.5 @OTHER i10004 sx");
-    ads_relrb(old);
-    EXPECT_EQ(xtag_exchange(&list, 555, ads_buildlist(1000, "new", 0), nullptr), nullptr) << "added";
-    old = xtag_exchange(&list, 12000, nullptr, nullptr);
-    EXPECT_EQ(show(old), "sDOOR");
-    EXPECT_EQ(show(list), "-3 @_NRV_PLANX i12022 i10001 i12010 sflat i10003 r3.5 @OTHER i10004 sx i555 snew");
-    ads_relrb(old);
-    ads_relrb(list);
+    rb_ptr list{sample()};
+    rb_ptr old{xtag_exchange(slot_of(list), 12010, ads_buildlist(1000, "flat", 0), nullptr)};
+    EXPECT_EQ(show(old.get()), "{ i10002 { sdeep } }");
+    EXPECT_EQ(show(list.get()), "-3 @_NRV_PLANX i12000 sDOOR i12022 i10001 i12010 sflat i10003 r3.5 @OTHER i10004 sx");
+    old.reset(xtag_exchange(slot_of(list), 555, ads_buildlist(1000, "new", 0), nullptr));
+    EXPECT_EQ(old, nullptr) << "added";
+    old.reset(xtag_exchange(slot_of(list), 12000, nullptr, nullptr));
+    EXPECT_EQ(show(old.get()), "sDOOR");
+    EXPECT_EQ(show(list.get()), "-3 @_NRV_PLANX i12022 i10001 i12010 sflat i10003 r3.5 @OTHER i10004 sx i555 snew");
 }
 
 TEST_F(Xtag, Take) {
-    resbuf* list = sample();
-    resbuf* v = xtag_take(&list, 12010);
-    EXPECT_EQ(show(v), "i10002 { sdeep }");
-    ads_relrb(v);
-    v = xtag_take(&list, 12000);
-    EXPECT_EQ(show(v), "sDOOR");
-    ads_relrb(v);
-    EXPECT_EQ(show(list), "-3 @_NRV_PLANX i12022 i10001 i10003 r3.5 @OTHER i10004 sx");
-    EXPECT_EQ(xtag_take(&list, 12000), nullptr);
-    ads_relrb(list);
+    rb_ptr list{sample()};
+    rb_ptr v{xtag_take(slot_of(list), 12010)};
+    EXPECT_EQ(show(v.get()), "i10002 { sdeep }");
+    v.reset(xtag_take(slot_of(list), 12000));
+    EXPECT_EQ(show(v.get()), "sDOOR");
+    EXPECT_EQ(show(list.get()), "-3 @_NRV_PLANX i12022 i10001 i10003 r3.5 @OTHER i10004 sx");
+    v.reset(xtag_take(slot_of(list), 12000));
+    EXPECT_EQ(v, nullptr);
 
-    resbuf* empty = ads_buildlist(1070, 1, 1002, "{", 1002, "}", 1070, 2, 1000, "b", 0);
-    EXPECT_EQ(xtag_take(&empty, 1), nullptr);  // an empty group: nothing back, the pair gone
-    EXPECT_EQ(show(empty), "i2 sb");
-    EXPECT_EQ(xtag_delete(&empty, 2), 1);
+    rb_ptr empty{ads_buildlist(1070, 1, 1002, "{", 1002, "}", 1070, 2, 1000, "b", 0)};
+    v.reset(xtag_take(slot_of(empty), 1));
+    EXPECT_EQ(v, nullptr);  // an empty group: nothing back, the pair gone
+    EXPECT_EQ(show(empty.get()), "i2 sb");
+    EXPECT_EQ(xtag_delete(slot_of(empty), 2), 1);
     EXPECT_EQ(empty, nullptr);
-    EXPECT_EQ(xtag_delete(&empty, 2), 0);
+    EXPECT_EQ(xtag_delete(slot_of(empty), 2), 0);
 
-    resbuf* last = ads_buildlist(1001, "A", 1070, 1, 0);
-    EXPECT_EQ(xtag_take(&last, 1), nullptr);  // the tag is the last item: left alone
-    EXPECT_EQ(show(last), "@A i1");
-    ads_relrb(last);
+    rb_ptr last{ads_buildlist(1001, "A", 1070, 1, 0)};
+    v.reset(xtag_take(slot_of(last), 1));
+    EXPECT_EQ(v, nullptr);  // the tag is the last item: left alone
+    EXPECT_EQ(show(last.get()), "@A i1");
 
-    resbuf* open = ads_buildlist(1070, 1, 1002, "{", 1000, "a", 0);  // never closed
-    v = xtag_take(&open, 1);
-    EXPECT_EQ(show(v), "sa");
+    rb_ptr open{ads_buildlist(1070, 1, 1002, "{", 1000, "a", 0)};  // never closed
+    v.reset(xtag_take(slot_of(open), 1));
+    EXPECT_EQ(show(v.get()), "sa");
     EXPECT_EQ(open, nullptr);
-    ads_relrb(v);
 }
 
 TEST_F(Xtag, CursorsAndWrapping) {
-    resbuf* chain = ads_buildlist(1000, "a", 0);
-    xdata_wrap_group(&chain);
+    rb_ptr owner{ads_buildlist(1000, "a", 0)};
+    xdata_wrap_group(slot_of(owner));
+    resbuf* chain = owner.get();
     EXPECT_EQ(show(chain), "{ sa }");
     EXPECT_EQ(xcur_is_open(chain), 1);
     EXPECT_EQ(xcur_is_close(chain), 0);
@@ -300,11 +291,9 @@ TEST_F(Xtag, CursorsAndWrapping) {
     EXPECT_EQ(xcur_string(&cur, s), 1);
     EXPECT_EQ(s, "a");
     EXPECT_EQ(xcur_is_close(cur), 1);
-    ads_relrb(chain);
-    resbuf* none = nullptr;
-    xdata_wrap_group(&none);
-    EXPECT_EQ(show(none), "{ }");
-    ads_relrb(none);
+    rb_ptr none;
+    xdata_wrap_group(slot_of(none));
+    EXPECT_EQ(show(none.get()), "{ }");
     resbuf* nul = nullptr;
     EXPECT_EQ(xcur_real(&nul, nullptr), 0);
     EXPECT_EQ(xcur_wpos(nullptr, nullptr), 0);
@@ -312,9 +301,11 @@ TEST_F(Xtag, CursorsAndWrapping) {
 }
 
 TEST_F(Xtag, SplitByApplication) {
-    resbuf* xd = ads_buildlist(-3, 1001, "B", 1000, "b", 1001, "a", 1070, 1, 0);
-    nlist* list = nullptr;
-    xdata_split_apps(xd, &list);
+    const rb_ptr owner{ads_buildlist(-3, 1001, "B", 1000, "b", 1001, "a", 1070, 1, 0)};
+    resbuf* xd = owner.get();
+    nlist_ptr owned_list;
+    xdata_split_apps(xd, slot_of(owned_list));
+    nlist* list = owned_list.get();
     std::string names;
     for (nlist* n = list; n; n = n->NEXT) names += std::string(n->STR1) + ";";
     EXPECT_EQ(names, "*;a;B;");
@@ -323,8 +314,6 @@ TEST_F(Xtag, SplitByApplication) {
     EXPECT_EQ(show(list->NEXT->NEXT->RB), "@B sb");
     EXPECT_EQ(xdata_find_app(xd, "a"), xd->rbnext->rbnext->rbnext);
     EXPECT_EQ(xdata_find_app(xd, "A"), nullptr);  // exact names
-    nlist_free(&list);
-    ads_relrb(xd);
 }
 
 TEST_F(Xtag, FetchingAndLinkedEntities) {
@@ -342,21 +331,23 @@ TEST_F(Xtag, FetchingAndLinkedEntities) {
     l.xdata = nullptr;
     xtag_set_string(&l.xdata, 12000, "DOOR", nullptr);
     xtag_set_handle(&l.xdata, 13000, handle.c_str(), nullptr);
+    const rb_ptr made_xdata{l.xdata};
     ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
-    ads_relrb(l.xdata);
     ads_name e;
     ASSERT_EQ(ads_entlast(e), RTNORM);
 
-    resbuf *whole = nullptr, *xd = nullptr;
-    ASSERT_EQ(xdata_entget(e, "", &whole, &xd), 1);
+    rb_ptr whole;
+    resbuf* xd = nullptr;
+    ASSERT_EQ(xdata_entget(e, "", slot_of(whole), &xd), 1);
     ASSERT_NE(xd, nullptr);
     EXPECT_EQ(xd->restype, 1001);
-    ads_relrb(whole);
-    ASSERT_EQ(xdata_get(e, nullptr, &xd), 1);
-    EXPECT_EQ(show(xd), "@_NRV_PLANX i12000 sDOOR i13000 h" + handle);
-    ads_relrb(xd);
-    EXPECT_EQ(xdata_get(te, nullptr, &xd), 0);
-    EXPECT_EQ(xd, nullptr);
+    whole.reset();
+    rb_ptr got;
+    ASSERT_EQ(xdata_get(e, nullptr, slot_of(got)), 1);
+    EXPECT_EQ(show(got.get()), "@_NRV_PLANX i12000 sDOOR i13000 h" + handle);
+    got.reset();
+    EXPECT_EQ(xdata_get(te, nullptr, slot_of(got)), 0);
+    EXPECT_EQ(got, nullptr);
 
     ads_name found;
     EXPECT_EQ(xtag_entity(e, 13000, found, nullptr), 1);
@@ -367,7 +358,7 @@ TEST_F(Xtag, FetchingAndLinkedEntities) {
     EXPECT_EQ(xtag_entity(e, 13000, found, nullptr), 0);  // erased
 
     ads_name gone = {424242, 1};
-    EXPECT_EQ(xdata_get(gone, nullptr, &xd), 0);
+    EXPECT_EQ(xdata_get(gone, nullptr, slot_of(got)), 0);
     EXPECT_NE(dt::printed().find("Could not retrieve entity data"), std::string::npos);
 }
 

@@ -1,5 +1,6 @@
 #include "gen_run.h"
 
+#include "core/owned.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
 #include "host/session/in_source.h"
@@ -50,35 +51,34 @@ double real_of(const resbuf* list, int code, double def) {
 
 entity read(const ads_name e) {
     entity out;
-    resbuf* list = get(e);
-    out.type = text_of(list, 0);
-    out.handle = text_of(list, 5);
-    out.layer = text_of(list, 8);
-    out.linetype = text_of(list, 6);
-    out.block = text_of(list, 2);
-    if (const resbuf* c = rb_group(list, 62)) out.color = c->resval.rint;
-    if (const resbuf* f = rb_group(list, 70)) out.flags = f->resval.rint;
-    if (const resbuf* p = rb_group(list, 10)) out.p10 = point_of(p);
-    if (const resbuf* p = rb_group(list, 11)) out.p11 = point_of(p);
-    if (const resbuf* p = rb_group(list, 13)) out.p13 = point_of(p);
-    if (const resbuf* p = rb_group(list, 14)) out.p14 = point_of(p);
-    if (rb_group(list, 1) && rb_group(list, 1)->restype == 1) out.text = text_of(list, 1);
-    if (const resbuf* x = rb_group(list, 210)) out.extrusion = point_of(x);
-    out.xscale = real_of(list, 41, 1);
-    out.yscale = real_of(list, 42, 1);
-    out.zscale = real_of(list, 43, 1);
-    out.rotation = real_of(list, 50, 0);
-    out.thickness = real_of(list, 39, 0);
-    out.width = real_of(list, 40, 0);
+    const rb_ptr list{get(e)};
+    out.type = text_of(list.get(), 0);
+    out.handle = text_of(list.get(), 5);
+    out.layer = text_of(list.get(), 8);
+    out.linetype = text_of(list.get(), 6);
+    out.block = text_of(list.get(), 2);
+    if (const resbuf* c = rb_group(list.get(), 62)) out.color = c->resval.rint;
+    if (const resbuf* f = rb_group(list.get(), 70)) out.flags = f->resval.rint;
+    if (const resbuf* p = rb_group(list.get(), 10)) out.p10 = point_of(p);
+    if (const resbuf* p = rb_group(list.get(), 11)) out.p11 = point_of(p);
+    if (const resbuf* p = rb_group(list.get(), 13)) out.p13 = point_of(p);
+    if (const resbuf* p = rb_group(list.get(), 14)) out.p14 = point_of(p);
+    if (rb_group(list.get(), 1) && rb_group(list.get(), 1)->restype == 1) out.text = text_of(list.get(), 1);
+    if (const resbuf* x = rb_group(list.get(), 210)) out.extrusion = point_of(x);
+    out.xscale = real_of(list.get(), 41, 1);
+    out.yscale = real_of(list.get(), 42, 1);
+    out.zscale = real_of(list.get(), 43, 1);
+    out.rotation = real_of(list.get(), 50, 0);
+    out.thickness = real_of(list.get(), 39, 0);
+    out.width = real_of(list.get(), 40, 0);
     bool in = false;
-    for (const resbuf* rb = rb_group(list, -3); rb; rb = rb->rbnext) {
+    for (const resbuf* rb = rb_group(list.get(), -3); rb; rb = rb->rbnext) {
         if (rb->restype == 1001) {
             in = rb->resval.rstring && std::strcmp(rb->resval.rstring, "_NRV_PLANX") == 0;
             continue;
         }
         if (in) out.xdata.emplace_back(rb->restype, rb_item_text(rb));
     }
-    ads_relrb(list);
     if (out.type != "POLYLINE") return out;
     ads_name cur = {e[0], e[1]};
     for (;;) {
@@ -86,18 +86,16 @@ entity read(const ads_name e) {
         if (ads_entnext(cur, next) != RTNORM) break;
         cur[0] = next[0];
         cur[1] = next[1];
-        resbuf* v = ads_entget(cur);
-        if (text_of(v, 0) != "VERTEX") {
-            ads_relrb(v);
+        const rb_ptr v{ads_entget(cur)};
+        if (text_of(v.get(), 0) != "VERTEX") {
             break;
         }
         vertex x;
-        x.p = point_of(rb_group(v, 10));
-        x.bulge = real_of(v, 42, 0);
-        x.start_width = real_of(v, 40, 0);
-        x.end_width = real_of(v, 41, 0);
+        x.p = point_of(rb_group(v.get(), 10));
+        x.bulge = real_of(v.get(), 42, 0);
+        x.start_width = real_of(v.get(), 40, 0);
+        x.end_width = real_of(v.get(), 41, 0);
         out.vertices.push_back(x);
-        ads_relrb(v);
     }
     return out;
 }
@@ -168,14 +166,12 @@ std::vector<entity> GenRun::entities(const char* type) {
 
 std::vector<entity> GenRun::block(const std::string& name) {
     std::vector<entity> out;
-    resbuf* head = ads_tblsearch("BLOCK", name.c_str(), 0);
-    const resbuf* first = rb_group(head, -2);
+    const rb_ptr head{ads_tblsearch("BLOCK", name.c_str(), 0)};
+    const resbuf* first = rb_group(head.get(), -2);
     if (!first) {
-        ads_relrb(head);
         return out;
     }
     ads_name e = {first->resval.rlname[0], first->resval.rlname[1]};
-    ads_relrb(head);
     for (;;) {
         entity x = read(e);
         if (x.type == "ENDBLK") break;
@@ -188,9 +184,8 @@ std::vector<entity> GenRun::block(const std::string& name) {
                 if (ads_entnext(e, next) != RTNORM) return out;
                 e[0] = next[0];
                 e[1] = next[1];
-                resbuf* l = ads_entget(e);
-                const bool end = text_of(l, 0) == "SEQEND";
-                ads_relrb(l);
+                const rb_ptr l{ads_entget(e)};
+                const bool end = text_of(l.get(), 0) == "SEQEND";
                 if (end) break;
             }
         ads_name next;
@@ -202,9 +197,8 @@ std::vector<entity> GenRun::block(const std::string& name) {
 }
 
 bool GenRun::block_exists(const std::string& name) {
-    resbuf* head = ads_tblsearch("BLOCK", name.c_str(), 0);
+    const rb_ptr head{ads_tblsearch("BLOCK", name.c_str(), 0)};
     const bool found = head != nullptr;
-    ads_relrb(head);
     return found;
 }
 

@@ -3,6 +3,7 @@
 // the dimension line spacing), the label sequences, one-direction grids and the edit of a grid.
 #include "gen_run.h"
 
+#include "core/owned.h"
 #include "generators/colgrid_state.h"
 #include "support/files.h"
 #include "support/program_run.h"
@@ -196,11 +197,10 @@ TEST_F(ColgridRun, EditingAGridKeepsItsLinks) {
     app.resval.rstring = const_cast<char*>("ACAD");
     ads_name last;
     ASSERT_EQ(ads_handent(g[0].handle.c_str(), last), RTNORM);
-    resbuf* list = ads_entgetx(last, &app);
+    const rb_ptr list{ads_entgetx(last, &app)};
     std::string linked;
-    for (const resbuf* rb = list; rb; rb = rb->rbnext)
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
         if (rb->restype == 1005) linked = rb->resval.rstring;
-    ads_relrb(list);
     const auto first_line = entities("LINE");
     ASSERT_EQ(first_line.size(), 1u);
     EXPECT_EQ(linked, first_line[0].handle) << out;

@@ -4,6 +4,7 @@
 // the quarter-round fillets where the web meets a flange, less the rounded convex corners.
 #include "gen_run.h"
 
+#include "core/owned.h"
 #include "generators/steel_table.h"
 #include "support/files.h"
 
@@ -48,10 +49,10 @@ TEST(SteelTable, SkipsCommentsAndBlankLinesAndReadsMissingFieldsAsZero) {
     planx::test::write_file(path, "# W beams\n\nW8X31,x,8,31,8.00,0.285,7.995,0.435,0.4375\n"
                                   "W 8 X 24 , x , 8 , 24 , 7.93 , 0.245 , 6.495 , 0.400 , 0.4375\n"
                                   "W10X12,x,10,12,9.87\n");
-    nlist* sections = nullptr;
-    ASSERT_EQ(steel_read_table(path.string().c_str(), STEEL_W_BEAM, &sections), 1);
-    ASSERT_EQ(nlist_count(sections), 3);
-    const nlist* a = sections;
+    nlist_ptr sections;
+    ASSERT_EQ(steel_read_table(path.string().c_str(), STEEL_W_BEAM, slot_of(sections)), 1);
+    ASSERT_EQ(nlist_count(sections.get()), 3);
+    const nlist* a = sections.get();
     const nlist* b = a->NEXT;
     const nlist* c = b->NEXT;
     EXPECT_STREQ(a->STR2, "W8X31");
@@ -64,8 +65,8 @@ TEST(SteelTable, SkipsCommentsAndBlankLinesAndReadsMissingFieldsAsZero) {
     EXPECT_DOUBLE_EQ(a->REAL, 0.4375);
     EXPECT_DOUBLE_EQ(c->POINT[2], 9.87);
     EXPECT_DOUBLE_EQ(c->RB->resval.rpoint[0], 0.0) << "a missing field reads as 0";
-    nlist_free(&sections);
-    EXPECT_EQ(steel_read_table((dir.path() / "none.txt").string().c_str(), STEEL_W_BEAM, &sections), 0);
+    sections.reset();
+    EXPECT_EQ(steel_read_table((dir.path() / "none.txt").string().c_str(), STEEL_W_BEAM, slot_of(sections)), 0);
 }
 
 class SteelRun : public GenRun {

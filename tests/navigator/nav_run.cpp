@@ -1,5 +1,6 @@
 #include "nav_run.h"
 
+#include "core/owned.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
 #include "host/session/in_source.h"
@@ -96,18 +97,18 @@ std::vector<insert> NavRun::inserts() {
     resbuf app{nullptr, RTSTR, {}};
     app.resval.rstring = const_cast<char*>("_NRV_PLANX");
     for (;;) {
-        resbuf* list = ads_entgetx(e, &app);
-        if (text_of(list, 0) == "INSERT") {
+        const rb_ptr list{ads_entgetx(e, &app)};
+        if (text_of(list.get(), 0) == "INSERT") {
             insert x;
-            x.block = text_of(list, 2);
-            x.layer = text_of(list, 8);
-            if (const resbuf* p = rb_group(list, 10)) x.p10 = point_of(p);
-            x.xscale = real_of(list, 41, 1);
-            x.yscale = real_of(list, 42, 1);
-            x.zscale = real_of(list, 43, 1);
-            x.rotation = real_of(list, 50, 0);
+            x.block = text_of(list.get(), 2);
+            x.layer = text_of(list.get(), 8);
+            if (const resbuf* p = rb_group(list.get(), 10)) x.p10 = point_of(p);
+            x.xscale = real_of(list.get(), 41, 1);
+            x.yscale = real_of(list.get(), 42, 1);
+            x.zscale = real_of(list.get(), 43, 1);
+            x.rotation = real_of(list.get(), 50, 0);
             bool in = false;
-            for (const resbuf* rb = rb_group(list, -3); rb; rb = rb->rbnext) {
+            for (const resbuf* rb = rb_group(list.get(), -3); rb; rb = rb->rbnext) {
                 if (rb->restype == 1001) {
                     in = rb->resval.rstring && std::strcmp(rb->resval.rstring, "_NRV_PLANX") == 0;
                     continue;
@@ -116,7 +117,6 @@ std::vector<insert> NavRun::inserts() {
             }
             out.push_back(std::move(x));
         }
-        ads_relrb(list);
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         e[0] = next[0];
@@ -130,9 +130,8 @@ std::vector<std::pair<pt, std::string>> NavRun::texts() {
     ads_name e;
     if (ads_entnext(nullptr, e) != RTNORM) return out;
     for (;;) {
-        resbuf* list = ads_entget(e);
-        if (text_of(list, 0) == "TEXT") out.emplace_back(point_of(rb_group(list, 10)), text_of(list, 1));
-        ads_relrb(list);
+        const rb_ptr list{ads_entget(e)};
+        if (text_of(list.get(), 0) == "TEXT") out.emplace_back(point_of(rb_group(list.get(), 10)), text_of(list.get(), 1));
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         e[0] = next[0];

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -86,17 +87,18 @@ TEST_F(WindowBlock, SingleHungRectangularIn3D) {
     EXPECT_TRUE(b.inserts.empty());
 
     // The style's block list: name, style, display mode 5, frame width, (H, W, S).
-    ASSERT_NE(style->blocks.get(), nullptr);
-    const nlist* entry = style->blocks.get();
-    EXPECT_EQ(entry->NEXT, nullptr);
-    EXPECT_STREQ(entry->STR1, name.c_str());
-    EXPECT_STREQ(entry->STR2, "oak");
-    EXPECT_EQ(entry->INT1, 5);
-    EXPECT_EQ(entry->INT2, 0);
-    EXPECT_DOUBLE_EQ(entry->REAL, 1.5);
-    EXPECT_DOUBLE_EQ(entry->POINT[0], 60);
-    EXPECT_DOUBLE_EQ(entry->POINT[1], 36);
-    EXPECT_DOUBLE_EQ(entry->POINT[2], 12);
+    ASSERT_FALSE(style->blocks.empty());
+    const style_block* entry = &style->blocks.front();
+    EXPECT_EQ(style->blocks.size(), 1u);
+    EXPECT_EQ(entry->name, name);
+    EXPECT_EQ(entry->style, "oak");
+    EXPECT_EQ(entry->mode, 5);
+    EXPECT_EQ(entry->variant, 0);
+    EXPECT_DOUBLE_EQ(entry->frame, 1.5);
+    EXPECT_DOUBLE_EQ(entry->height, 60);
+    EXPECT_DOUBLE_EQ(entry->width, 36);
+    EXPECT_DOUBLE_EQ(entry->spring, 12);
+    EXPECT_FALSE(entry->extra.has_value());
 }
 
 TEST_F(WindowBlock, SashLayoutOfEveryTypeIn3DIn2DAndSimple2D) {
@@ -133,7 +135,7 @@ TEST_F(WindowBlock, SashLayoutOfEveryTypeIn3DIn2DAndSimple2D) {
             for (std::size_t i = 0; i < r.panes.size(); ++i)
                 expect_box(face_box(b.faces[i]), r.panes[i], false, "pane " + std::to_string(i));
             EXPECT_TRUE(b.inserts.empty());
-            EXPECT_EQ(style->blocks->INT1, 5);
+            EXPECT_EQ(style->blocks.front().mode, 5);
         }
         {
             SCOPED_TRACE("type " + std::to_string(r.type) + " in 2D");
@@ -160,7 +162,7 @@ TEST_F(WindowBlock, SashLayoutOfEveryTypeIn3DIn2DAndSimple2D) {
                 expect_box({glass[i].point[0], 0, -glass[i].point[1], glass[i].xscale, 0}, r.panes[i], true,
                            "pane " + std::to_string(i));
             EXPECT_TRUE(b.inserts_of(window_symbol_block).empty());
-            EXPECT_EQ(style->blocks->INT1, 4);
+            EXPECT_EQ(style->blocks.front().mode, 4);
         }
         {
             SCOPED_TRACE("type " + std::to_string(r.type) + " in simple 2D");
@@ -189,7 +191,7 @@ TEST_F(WindowBlock, SashLayoutOfEveryTypeIn3DIn2DAndSimple2D) {
                 EXPECT_STREQ(symbol[0].h.ltype, "BYBLOCK");
                 EXPECT_EQ(symbol[0].h.color, 0);
             }
-            EXPECT_EQ(style->blocks->INT1, 2);
+            EXPECT_EQ(style->blocks.front().mode, 2);
         }
     }
 }
@@ -253,7 +255,7 @@ TEST_F(WindowBlock, SpringAndHexagonRules) {
     rec.top_type = 3;
     block_contents b = make();
     EXPECT_NEAR(b.bands[0].v[1].point[1], 1.5 - 19.5, 1e-9) << "the frame's spring line, ow/2 below its top";
-    EXPECT_DOUBLE_EQ(style->blocks->POINT[2], 12);
+    EXPECT_DOUBLE_EQ(style->blocks.front().spring, 12);
     // Quarter-round: S = W; the outer arc of radius 37.5 about (36, -36), squared off at the top.
     rec.top_type = 4;
     b = make();
@@ -266,7 +268,7 @@ TEST_F(WindowBlock, SpringAndHexagonRules) {
         EXPECT_NEAR(b.bands[0].v[i].point[1], quarter[i].y, 1e-9) << i;
         EXPECT_NEAR(b.bands[0].v[i].bulge, quarter[i].bulge, 1e-9) << i;
     }
-    EXPECT_DOUBLE_EQ(style->blocks->POINT[2], 12);
+    EXPECT_DOUBLE_EQ(style->blocks.front().spring, 12);
     // Hexagons: wider than high the corners at the sides, else at the top and bottom.
     rec.top_type = 10;
     const double k = 1.5 / std::cos(M_PI / 6);
@@ -351,7 +353,7 @@ TEST_F(WindowBlock, DisplayModesOfTheBlockList) {
     for (const auto& r : rows) {
         use(r.m);
         const block_contents b = make();
-        EXPECT_EQ(style->blocks->INT1, r.display);
+        EXPECT_EQ(style->blocks.front().mode, r.display);
         EXPECT_EQ(!b.bands.empty(), r.bands) << r.display;
     }
 }
@@ -369,10 +371,10 @@ TEST_F(WindowBlock, EveryCallMakesANewBlockNewestFirst) {
     make(&first);
     make(&second);
     EXPECT_NE(first, second);
-    ASSERT_NE(style->blocks.get(), nullptr);
-    ASSERT_NE(style->blocks->NEXT, nullptr);
-    EXPECT_STREQ(style->blocks->STR1, second.c_str());
-    EXPECT_STREQ(style->blocks->NEXT->STR1, first.c_str());
+    ASSERT_FALSE(style->blocks.empty());
+    ASSERT_GE(style->blocks.size(), 2u);
+    EXPECT_EQ(style->blocks.front().name, second);
+    EXPECT_EQ(std::next(style->blocks.begin())->name, first);
 }
 
 TEST_F(WindowBlock, StyleLengthsAreConverted) {
@@ -386,7 +388,7 @@ TEST_F(WindowBlock, StyleLengthsAreConverted) {
     rec.sash_width = rec.sash_depth = 38.1;
     const block_contents b = make();
     EXPECT_NEAR(rec.frame_overall, 1.5, 1e-9);
-    EXPECT_NEAR(style->blocks->REAL, 1.5, 1e-9);
+    EXPECT_NEAR(style->blocks.front().frame, 1.5, 1e-9);
     ASSERT_EQ(b.bands.size(), 3u);
     EXPECT_NEAR(b.bands[0].pl.thickness, 5.5, 1e-9);
     expect_box(band_box(b.bands[1], 1.5, 1.5), {0, -60, -0.75, 36, 30.75}, false, "lower sash");
@@ -497,13 +499,13 @@ TEST_F(WindowBlock, RefusedWindowsLeaveNoBlockOpen) {
     rec.spring = 0;
     EXPECT_EQ(window_make_block(rec, name, style), 0);
     EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
-    EXPECT_EQ(style->blocks.get(), nullptr);
+    EXPECT_TRUE(style->blocks.empty());
     // The window tool abandons the definition once more; nothing is left to abandon.
     entmake_cancel();
     EXPECT_FALSE(planx::db::db_making_block(planx::host::drawing()));
     rec.top_type = 1;
     make();
-    EXPECT_NE(style->blocks.get(), nullptr);
+    EXPECT_FALSE(style->blocks.empty());
 }
 
 }  // namespace

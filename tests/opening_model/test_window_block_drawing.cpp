@@ -2,6 +2,7 @@
 // with Y scale 0, the simple 2D jambs a hairline wide) selected, snapped to, moved and exploded
 // with every value staying finite; and the blocks of every window type and top shape in every
 // display mode saved to a DXF that the outside check reads, and read back unchanged.
+#include "core/owned.h"
 #include "drawing/entmake.h"
 #include "drawing/tbl.h"
 #include "host/dxf/dxf.h"
@@ -24,10 +25,10 @@ struct name_ref {
 
 // Every real and point of the entity finite.
 bool all_finite(const ads_name e) {
-    resbuf* list = ads_entget(e);
+    const rb_ptr list{ads_entget(e)};
     if (!list) return false;
     bool ok = true;
-    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
         const int c = rb->restype;
         if ((c >= 10 && c <= 39) || c == 210) {
             for (int i = 0; i < 3; ++i) ok = ok && std::isfinite(rb->resval.rpoint[i]);
@@ -35,7 +36,6 @@ bool all_finite(const ads_name e) {
             ok = ok && std::isfinite(rb->resval.rreal);
         }
     }
-    ads_relrb(list);
     return ok;
 }
 
@@ -70,17 +70,16 @@ struct placed_insert {
 std::vector<placed_insert> inserts_in_model_space() {
     std::vector<placed_insert> out;
     for (const name_ref& e : model_space()) {
-        resbuf* list = ads_entget(e.n);
+        const rb_ptr list{ads_entget(e.n)};
         placed_insert p{e, "", {0, 0, 0}, 1, 1};
         bool insert = false;
-        for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+        for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
             if (rb->restype == 0) insert = std::string(rb->resval.rstring) == "INSERT";
             if (rb->restype == 2) p.block = rb->resval.rstring;
             if (rb->restype == 10) ads_point_set(rb->resval.rpoint, p.point);
             if (rb->restype == 41) p.xscale = rb->resval.rreal;
             if (rb->restype == 42) p.yscale = rb->resval.rreal;
         }
-        ads_relrb(list);
         if (insert) out.push_back(p);
     }
     return out;

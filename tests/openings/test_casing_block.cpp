@@ -158,9 +158,9 @@ TEST_F(CasingBlock, PlanSections) {
         EXPECT_EQ(s[0].closed, r.closed) << r.what;
         expect_points(s[0].points, r.left, std::string(r.what) + " left");
         expect_points(s[1].points, r.right, std::string(r.what) + " right");
-        ASSERT_NE(style->blocks.get(), nullptr);
-        EXPECT_EQ(style->blocks->STR1, name);
-        EXPECT_EQ(style->blocks->INT1, r.flags) << r.what;
+        ASSERT_FALSE(style->blocks.empty());
+        EXPECT_EQ(style->blocks.front().name, name);
+        EXPECT_EQ(style->blocks.front().mode, r.flags) << r.what;
         EXPECT_DOUBLE_EQ(rec.cut_extra, 3.25) << r.what;
         rec.styles.clear();
     }
@@ -184,9 +184,9 @@ TEST_F(CasingBlock, OneMeshForEveryShape) {
         std::string name;
         ASSERT_EQ(casing_make_block(rec, name, style), 1) << r.shape;
         EXPECT_EQ(block_count(name, "POLYLINE"), 1) << r.shape;
-        ASSERT_NE(style->blocks.get(), nullptr);
-        EXPECT_EQ(style->blocks->INT1, 5 + 32) << r.shape;
-        EXPECT_EQ(style->blocks->INT2, r.shape);
+        ASSERT_FALSE(style->blocks.empty());
+        EXPECT_EQ(style->blocks.front().mode, 5 + 32) << r.shape;
+        EXPECT_EQ(style->blocks.front().variant, r.shape);
         rec.styles.clear();
         ent_insert ins;
         ent_init_insert(ins);
@@ -208,7 +208,7 @@ TEST_F(CasingBlock, ShapeWithoutAMeshIsRefused) {
     std::string name;
     EXPECT_EQ(casing_make_block(rec, name, style), 0);
     EXPECT_THAT(alerts(), ::testing::Contains("Invalid shape selected 13 - cannot create the casing."));
-    EXPECT_EQ(style->blocks.get(), nullptr);
+    EXPECT_TRUE(style->blocks.empty());
 }
 
 }  // namespace

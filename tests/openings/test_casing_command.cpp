@@ -2,6 +2,7 @@
 // set of openings and other entities cased only where it holds openings, a set without openings
 // casing nothing; the rebuild the opening tools call, with an empty set.
 #include "app/pick.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "core/tool_hooks.h"
@@ -38,11 +39,10 @@ protected:
     static std::string style_of(const std::string& casing) {
         ads_name c;
         if (ads_handent(casing.c_str(), c) != RTNORM) return "";
-        resbuf* x = nullptr;
+        rb_ptr x;
         std::string s;
-        xdata_get(c, xtag_default_app, &x);
-        xtag_get_string(x, 10001, s, 0);
-        ads_relrb(x);
+        xdata_get(c, xtag_default_app, slot_of(x));
+        xtag_get_string(x.get(), 10001, s, 0);
         return s;
     }
 };
@@ -124,11 +124,10 @@ TEST_F(CasingAdd, SwapRebuildsIn3dAndUpdatesTheWalls) {
     ads_ssfree(set);
     EXPECT_THAT(output(), HasSubstr("1 Casing was modified."));
     EXPECT_THAT(output(), HasSubstr("Suppressed update of 1 wall."));
-    resbuf* list = ads_entget(c);
-    ASSERT_NE(list, nullptr);
-    const std::string block = ent_assoc(list, 2)->resval.rstring;
-    EXPECT_DOUBLE_EQ(ent_assoc(list, 10)->resval.rpoint[2], 80.0) << "raised to the door's header";
-    ads_relrb(list);
+    const rb_ptr list{ads_entget(c)};
+    ASSERT_NE(list.get(), nullptr);
+    const std::string block = ent_assoc(list.get(), 2)->resval.rstring;
+    EXPECT_DOUBLE_EQ(ent_assoc(list.get(), 10)->resval.rpoint[2], 80.0) << "raised to the door's header";
     EXPECT_EQ(block_count(block, "POLYLINE"), 1) << "a mesh";
 }
 

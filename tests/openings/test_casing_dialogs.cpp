@@ -3,6 +3,7 @@
 // line, and the picks of distances in another unit.
 #include "app/pick.h"
 #include "core/dlg.h"
+#include "core/owned.h"
 #include "core/settings.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
@@ -132,11 +133,10 @@ TEST_F(CasingDialogs, ModifyOfTwoStylesKeepsEachOne) {
     for (const auto& [door, style] : {std::pair{a, "standard"}, std::pair{b, "oak"}}) {
         ads_name c;
         ASSERT_EQ(ads_handent(link_of(door, 18818).c_str(), c), RTNORM);
-        resbuf* x = nullptr;
+        rb_ptr x;
         std::string kept;
-        xdata_get(c, xtag_default_app, &x);
-        xtag_get_string(x, 10001, kept, 0);
-        ads_relrb(x);
+        xdata_get(c, xtag_default_app, slot_of(x));
+        xtag_get_string(x.get(), 10001, kept, 0);
         EXPECT_EQ(kept, style);
     }
 }

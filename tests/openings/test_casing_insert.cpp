@@ -2,6 +2,7 @@
 // opening, blocks shared by equal openings, the insert's place and scale, removal, stale
 // casings, the face turned by Modify, and blocks gone from the drawing.
 #include "app/pick.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/ent_read.h"
@@ -121,15 +122,15 @@ TEST_F(CasingInsert, EqualOpeningsShareABlockAndAGoneBlockIsRebuilt) {
     const ent_insert ca = read(link_of(a, 18818)), cb = read(link_of(b, 18818)), cc = read(link_of(c, 18818));
     EXPECT_STREQ(ca.block, cb.block);
     EXPECT_STRNE(ca.block, cc.block);
-    EXPECT_EQ(nlist_count(rec.styles.find("standard")->blocks.get()), 2);
+    EXPECT_EQ(rec.styles.find("standard")->blocks.size(), 2u);
     for (const ent_insert& i : {ca, cb, cc}) ads_relrb(i.xdata);
 
     // A listed block that is no longer in the drawing leaves the list.
     style_entry* style = rec.styles.find("standard");
-    nlist_set_str(&style->blocks->STR1, "*U999");
+    style->blocks.front().name = "*U999";
     std::string name;
     EXPECT_EQ(casing_block_find("standard", 80, 30, 1, 30, 1.5, 1.0, 0, 0, name), 0);
-    EXPECT_EQ(nlist_count(style->blocks.get()), 1);
+    EXPECT_EQ(style->blocks.size(), 1u);
 }
 
 TEST_F(CasingInsert, BlockKeyTellsTheFacesApart) {
@@ -224,14 +225,13 @@ std::vector<double> jambs() {
     std::vector<double> out;
     ads_name e;
     for (int more = ads_entnext(nullptr, e) == RTNORM; more; more = ads_entnext(e, e) == RTNORM) {
-        resbuf* list = ads_entget(e);
-        const resbuf* type = list ? ent_assoc(list, 0) : nullptr;
-        const resbuf* a = list ? ent_assoc(list, 10) : nullptr;
-        const resbuf* b = list ? ent_assoc(list, 11) : nullptr;
+        const rb_ptr list{ads_entget(e)};
+        const resbuf* type = list ? ent_assoc(list.get(), 0) : nullptr;
+        const resbuf* a = list ? ent_assoc(list.get(), 10) : nullptr;
+        const resbuf* b = list ? ent_assoc(list.get(), 11) : nullptr;
         if (type && std::string(type->resval.rstring) == "LINE" && a && b &&
             std::fabs(a->resval.rpoint[0] - b->resval.rpoint[0]) < 1e-9)
             out.push_back(std::round(a->resval.rpoint[0] * 1e6) / 1e6);
-        ads_relrb(list);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -262,7 +262,7 @@ TEST_F(CasingInsert, CutInParallelLinesFollowsTheCasing) {
     casing_style_from_xdata(rec, style->xdata.get());
     rec.size(CASING_EB_WIDTH) = 6;
     style->xdata.reset();
-    casing_style_to_xdata(rec, "standard", slot_of(style->xdata), style->blocks.get());
+    casing_style_to_xdata(rec, "standard", slot_of(style->xdata), &style->blocks);
     ads_name c;
     ASSERT_EQ(ads_handent(link_of(door, 18818).c_str(), c), RTNORM);
     ss_owner set;
@@ -294,7 +294,7 @@ TEST_F(CasingInsert, AFailedCasingKeepsTheOldOne) {
     main->INT1 = 1;
     nlist_set_str(&main->STR3, "bad<layer>");
     style->xdata.reset();
-    casing_style_to_xdata(rec, "standard", slot_of(style->xdata), style->blocks.get());
+    casing_style_to_xdata(rec, "standard", slot_of(style->xdata), &style->blocks);
     clear_output();
     EXPECT_EQ(case_them({door}), 0);
     EXPECT_THAT(output(), ::testing::HasSubstr("Real block insertion failed."));
@@ -311,7 +311,7 @@ TEST_F(CasingInsert, CasingsTakeTheirOwnComponentsLayer) {
     main->INT1 = 1;
     nlist_set_str(&main->STR3, "A-CASE");
     style->xdata.reset();
-    casing_style_to_xdata(rec, "standard", slot_of(style->xdata), style->blocks.get());
+    casing_style_to_xdata(rec, "standard", slot_of(style->xdata), &style->blocks);
     ads_name a, b;
     add_opening({}, 0, a);
     add_opening({}, 100, b);

@@ -1,5 +1,6 @@
 // The casing meshes: the cross-section placed at the start of the outline, the outline of every
 // opening shape, and the meshes swept inside block definitions, saved and read back.
+#include "core/owned.h"
 #include "core/settings.h"
 #include "drawing/anon_block.h"
 #include "drawing/entmake.h"
@@ -90,12 +91,12 @@ class Section : public CasingTest, public ::testing::WithParamInterface<SectionC
 TEST_P(Section, OutlinePoints) {
     const SectionCase& c = GetParam();
     const ads_point anchor = {c.anchor.x, c.anchor.y, c.anchor.z};
-    nlist* list = nullptr;
-    ASSERT_EQ(casing_section_list(c.profile, c.length, anchor, &list, c.vertical), 1);
+    nlist_ptr list;
+    ASSERT_EQ(casing_section_list(c.profile, c.length, anchor, slot_of(list), c.vertical), 1);
     EXPECT_EQ(list->INT2, c.profile.back_face);
     EXPECT_EQ(list->POINT[X], c.vertical ? -1.0 : 0.0);
     EXPECT_EQ(list->POINT[Z], c.vertical ? 0.0 : 1.0);
-    const std::vector<node> got = list_nodes(list);
+    const std::vector<node> got = list_nodes(list.get());
     ASSERT_EQ(got.size(), c.want.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(got[i].x, c.want[i].x, 1e-9) << i;
@@ -104,7 +105,6 @@ TEST_P(Section, OutlinePoints) {
         EXPECT_EQ(got[i].hide_start, 0) << i;
         EXPECT_EQ(got[i].hide_end, 1) << i;
     }
-    nlist_free(&list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Section, ::testing::ValuesIn(section_cases),
@@ -117,12 +117,11 @@ TEST_F(CasingTest, ApproachAnglesOfARightAngleOrMoreAreRefused) {
         EXPECT_EQ(casing_section_list(standard(degrees * pi / 180), 36, anchor, &list, 0), 0) << degrees;
         EXPECT_EQ(list, nullptr) << degrees;
     }
-    nlist* list = nullptr;
-    ASSERT_EQ(casing_section_list(standard(89 * pi / 180), 36, anchor, &list, 0), 1);
+    nlist_ptr list;
+    ASSERT_EQ(casing_section_list(standard(89 * pi / 180), 36, anchor, slot_of(list), 0), 1);
     // P4 (3.25, -6.5) runs 1.5 / cos 89 down the approach line to the back.
     const double x = 3.25 - 1.5 * std::tan(89 * pi / 180);
-    EXPECT_NEAR(list_nodes(list)[5].x, -0.75 + (x - 4), 1e-9);
-    nlist_free(&list);
+    EXPECT_NEAR(list_nodes(list.get())[5].x, -0.75 + (x - 4), 1e-9);
 }
 
 struct OutlineCase {

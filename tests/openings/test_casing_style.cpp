@@ -2,6 +2,7 @@
 // alike, approach angles a style cannot use refused, the CASINGSTYLE mesh kept when a style
 // cannot be saved, and the frame table of the door and window styles.
 #include "app/pick.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "doors_windows/doors/door_style.h"
 #include "doors_windows/windows/window_style.h"
@@ -96,12 +97,11 @@ TEST_F(CasingStyle, EditBoxesCheckAsTheDialogAsks) {
 TEST_F(CasingStyle, ExtendedDataAndFileReadBackAlike) {
     walnut();
     const std::string before = style_text(rec);
-    resbuf* x = nullptr;
-    casing_style_to_xdata(rec, "walnut", &x, nullptr);
+    rb_ptr x;
+    casing_style_to_xdata(rec, "walnut", slot_of(x), nullptr);
     casing_style_reset(rec);
-    casing_style_from_xdata(rec, x);
+    casing_style_from_xdata(rec, x.get());
     EXPECT_EQ(style_text(rec), before);
-    ads_relrb(x);
 
     ASSERT_EQ(casing_style_write_file(rec, file("WALNUT.CAS").c_str()), 1);
     casing_style_reset(rec);
@@ -171,16 +171,15 @@ TEST_F(CasingStyle, SizesOutOfRangeInExtendedDataKeepTheDefault) {
     for (const auto& r : rows) {
         casing_style_reset(rec);
         rec.size(r.box) = r.value;
-        resbuf* x = nullptr;
-        casing_style_to_xdata(rec, "s", &x, nullptr);
+        rb_ptr x;
+        casing_style_to_xdata(rec, "s", slot_of(x), nullptr);
         casing_style_reset(rec);
         clear_output();
-        casing_style_from_xdata(rec, x);
+        casing_style_from_xdata(rec, x.get());
         EXPECT_DOUBLE_EQ(rec.size(r.box), r.kept) << r.box << " " << r.value;
         if (r.kept != r.value) {
             EXPECT_THAT(output(), HasSubstr("WARNING: Xdata for tag")) << r.box;
         }
-        ads_relrb(x);
     }
 }
 
@@ -192,15 +191,14 @@ TEST_F(CasingStyle, AnglesOutOfRangeInExtendedDataKeepTheDefault) {
     for (const auto& r : rows) {
         casing_style_reset(rec);
         rec.size(CASING_EB_ANGLE) = r.angle;
-        resbuf* x = nullptr;
-        casing_style_to_xdata(rec, "s", &x, nullptr);
+        rb_ptr x;
+        casing_style_to_xdata(rec, "s", slot_of(x), nullptr);
         clear_output();
-        casing_style_from_xdata(rec, x);
+        casing_style_from_xdata(rec, x.get());
         EXPECT_DOUBLE_EQ(rec.size(CASING_EB_ANGLE), r.kept) << r.angle;
         if (r.kept != r.angle) {
             EXPECT_THAT(output(), HasSubstr("18905")) << r.angle;
         }
-        ads_relrb(x);
     }
 }
 

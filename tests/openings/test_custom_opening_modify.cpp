@@ -3,6 +3,7 @@
 // lines cut again for whatever shapes the cut, which changes call for the wall, and removal that
 // leaves the lines whole and names the wall.
 #include "app/pick.h"
+#include "core/owned.h"
 #include "drawing/ent_read.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
@@ -95,11 +96,10 @@ protected:
         return custom_opening_modify_set(rec, openings, &count, walls);
     }
     static double tag(const ads_name e, int t) {
-        resbuf* x = nullptr;
-        xdata_get(e, xtag_default_app, &x);
+        rb_ptr x;
+        xdata_get(e, xtag_default_app, slot_of(x));
         double v = -1;
-        xtag_get_real(x, t, &v, 0);
-        ads_relrb(x);
+        xtag_get_real(x.get(), t, &v, 0);
         return v;
     }
     // The first opening placed.

@@ -1,5 +1,6 @@
 #include "openings/test_sweep_fixture.h"
 
+#include "core/owned.h"
 #include "core/settings.h"
 #include "drawing/calc.h"
 #include "drawing/ent.h"
@@ -34,10 +35,9 @@ std::string group_text(const resbuf* list, int code) {
 std::vector<mesh> meshes_from(ads_name e, bool more) {
     std::vector<mesh> out;
     for (; more; more = ads_entnext(e, e) == RTNORM) {
-        resbuf* list = ads_entget(e);
-        const std::string type = group_text(list, 0);
-        const int flags = group_int(list, 70);
-        ads_relrb(list);
+        const rb_ptr list{ads_entget(e)};
+        const std::string type = group_text(list.get(), 0);
+        const int flags = group_int(list.get(), 70);
         if (type == "ENDBLK") break;
         if (type == "POLYLINE" && (flags & 64)) out.push_back(read_mesh(e));
     }
@@ -64,29 +64,25 @@ int mesh::hidden(std::size_t face) const {
 
 mesh read_mesh(const ads_name e) {
     mesh m;
-    resbuf* head = ads_entget(e);
-    m.flags = group_int(head, 70);
-    m.layer = group_text(head, 8);
-    m.color = group_int(head, 62, 256);
-    ads_relrb(head);
+    const rb_ptr head{ads_entget(e)};
+    m.flags = group_int(head.get(), 70);
+    m.layer = group_text(head.get(), 8);
+    m.color = group_int(head.get(), 62, 256);
     ads_name v;
     ads_name_set(e, v);
     while (ads_entnext(v, v) == RTNORM) {
-        resbuf* list = ads_entget(v);
-        const std::string type = group_text(list, 0);
-        if (type != "VERTEX") {
-            ads_relrb(list);
-            break;
-        }
-        const int flags = group_int(list, 70);
+        const rb_ptr list{ads_entget(v)};
+        const std::string type = group_text(list.get(), 0);
+        if (type != "VERTEX") break;
+        const int flags = group_int(list.get(), 70);
         if ((flags & 192) == 192) {
-            const resbuf* p = group(list, 10);
+            const resbuf* p = group(list.get(), 10);
             m.vertices.push_back(p ? pt{p->resval.rpoint[X], p->resval.rpoint[Y], p->resval.rpoint[Z]} : pt{});
         } else {
-            m.faces.push_back({group_int(list, 71), group_int(list, 72), group_int(list, 73), group_int(list, 74)});
+            const resbuf* l = list.get();
+            m.faces.push_back({group_int(l, 71), group_int(l, 72), group_int(l, 73), group_int(l, 74)});
             m.face_flags.push_back(flags);
         }
-        ads_relrb(list);
     }
     return m;
 }

@@ -1,5 +1,6 @@
 // Flattening sweep lists: arcs into chords of at most 2 pi / n, the flags the added points get,
 // and the ECS-to-UCS conversion of a list.
+#include "core/owned.h"
 #include "openings/sweep/sweep_mesh.h"
 #include "openings/test_sweep_fixture.h"
 #include "support/test_host.h"
@@ -67,14 +68,14 @@ class Flatten : public FlattenTest, public ::testing::WithParamInterface<Flatten
 
 TEST_P(Flatten, Points) {
     const FlattenCase& c = GetParam();
-    nlist* in = make_list(c.flags, {0, 0, 1}, c.in);
-    nlist* out = nullptr;
-    ASSERT_EQ(sweep_list_flatten(in, &out, c.n, c.b), 1);
-    ASSERT_NE(out, nullptr);
+    nlist_ptr in{make_list(c.flags, {0, 0, 1}, c.in)};
+    nlist_ptr out;
+    ASSERT_EQ(sweep_list_flatten(in.get(), slot_of(out), c.n, c.b), 1);
+    ASSERT_NE(out.get(), nullptr);
     EXPECT_EQ(out->INT1, 0);
     EXPECT_EQ(out->INT2, c.flags);
     EXPECT_EQ(out->POINT[Z], 1.0);
-    const std::vector<node> got = list_nodes(out);
+    const std::vector<node> got = list_nodes(out.get());
     ASSERT_EQ(got.size(), c.want.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(got[i].x, c.want[i].x, 1e-8) << i;
@@ -85,39 +86,34 @@ TEST_P(Flatten, Points) {
         EXPECT_EQ(got[i].hide_end, c.want[i].hide_end) << i;
     }
     EXPECT_TRUE(th::alerts().empty());
-    nlist_free(&in);
-    nlist_free(&out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Flatten, ::testing::ValuesIn(flatten_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlattenTest, NoSegmentsPerCircleIsRefused) {
-    nlist* in = make_list(0, {0, 0, 1}, {{0, 0, 0, 1}, {2, 0, 0}});
+    nlist_ptr in{make_list(0, {0, 0, 1}, {{0, 0, 0, 1}, {2, 0, 0}})};
     nlist* out = nullptr;
     for (int n : {0, -3}) {
-        EXPECT_EQ(sweep_list_flatten(in, &out, n, 0), 0) << n;
+        EXPECT_EQ(sweep_list_flatten(in.get(), &out, n, 0), 0) << n;
         EXPECT_EQ(out, nullptr) << n;
     }
-    nlist_free(&in);
 }
 
 TEST_F(FlattenTest, AppendsAfterWhatTheOutListHolds) {
-    nlist* in = make_list(0, {0, 0, 1}, {{0, 0, 0}, {2, 0, 0}});
-    nlist* out = make_list(0, {0, 0, 1}, {{9, 9, 9}});
-    ASSERT_EQ(sweep_list_flatten(in, &out, 24, 0), 1);
-    EXPECT_EQ(nlist_count(out), 2 + 3);
-    nlist_free(&in);
-    nlist_free(&out);
+    nlist_ptr in{make_list(0, {0, 0, 1}, {{0, 0, 0}, {2, 0, 0}})};
+    nlist_ptr out{make_list(0, {0, 0, 1}, {{9, 9, 9}})};
+    ASSERT_EQ(sweep_list_flatten(in.get(), slot_of(out), 24, 0), 1);
+    EXPECT_EQ(nlist_count(out.get()), 2 + 3);
 }
 
 TEST_F(FlattenTest, ListToUcsTakesThePointsOutOfTheEcs) {
     // The ECS of (0,-1,0): X along world X, Y along world Z; the UCS is the world.
-    nlist* list = make_list(0, {0, 0, 1}, {{1, 2, 3}, {-4, 5, 0}});
+    nlist_ptr list{make_list(0, {0, 0, 1}, {{1, 2, 3}, {-4, 5, 0}})};
     const ads_point n = {0, -1, 0};
-    ASSERT_EQ(sweep_list_to_ucs(list, n), 1);
+    ASSERT_EQ(sweep_list_to_ucs(list.get(), n), 1);
     EXPECT_EQ(list->POINT[Y], -1.0);
-    const std::vector<node> got = list_nodes(list);
+    const std::vector<node> got = list_nodes(list.get());
     ASSERT_EQ(got.size(), 2u);
     EXPECT_NEAR(got[0].x, 1, 1e-12);
     EXPECT_NEAR(got[0].y, -3, 1e-12);
@@ -125,7 +121,6 @@ TEST_F(FlattenTest, ListToUcsTakesThePointsOutOfTheEcs) {
     EXPECT_NEAR(got[1].x, -4, 1e-12);
     EXPECT_NEAR(got[1].y, 0, 1e-12);
     EXPECT_NEAR(got[1].z, 5, 1e-12);
-    nlist_free(&list);
 }
 
 }  // namespace

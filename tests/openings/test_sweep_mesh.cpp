@@ -1,6 +1,7 @@
 // Sweeping profiles along paths into polyface meshes: bands and their faces, the sections at
 // the mitre planes, hidden edges, failures that leave nothing behind, and meshes past the size
 // one polyface can hold.
+#include "core/owned.h"
 #include "host/session/in_source.h"
 #include "openings/sweep/sweep_mesh.h"
 #include "drawing/calc.h"
@@ -68,9 +69,9 @@ class FaceCount : public MeshTest, public ::testing::WithParamInterface<CountCas
 
 TEST_P(FaceCount, FacesPerBandTimesBands) {
     const CountCase& c = GetParam();
-    nlist* profile = make_list(c.profile_flags, {1, 0, 0}, c.profile);
-    nlist* path = make_list(c.path_flags, {0, 0, 1}, c.path);
-    ASSERT_EQ(sweep(profile, path, 4, 0), 1) << th::printed();
+    nlist_ptr profile{make_list(c.profile_flags, {1, 0, 0}, c.profile)};
+    nlist_ptr path{make_list(c.path_flags, {0, 0, 1}, c.path)};
+    ASSERT_EQ(sweep(profile.get(), path.get(), 4, 0), 1) << th::printed();
     const std::vector<mesh> meshes = drawing_meshes();
     ASSERT_EQ(meshes.size(), 1u);
     const mesh& m = meshes[0];
@@ -80,17 +81,15 @@ TEST_P(FaceCount, FacesPerBandTimesBands) {
     EXPECT_EQ(m.layer, "SWEEP");
     EXPECT_EQ(m.color, 3);
     for (int f : m.face_flags) EXPECT_EQ(f, 128);
-    nlist_free(&profile);
-    nlist_free(&path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FaceCount, ::testing::ValuesIn(count_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MeshTest, StraightPathJoinsTheProfileToItsCopyAtTheEnd) {
-    nlist* profile = make_list(0, {1, 0, 0}, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}});
-    nlist* path = make_list(0, {0, 0, 1}, {{0, 0, 0}, {10, 0, 0}});
-    ASSERT_EQ(sweep(profile, path, 24, 1), 1);
+    nlist_ptr profile{make_list(0, {1, 0, 0}, {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}})};
+    nlist_ptr path{make_list(0, {0, 0, 1}, {{0, 0, 0}, {10, 0, 0}})};
+    ASSERT_EQ(sweep(profile.get(), path.get(), 24, 1), 1);
     const std::vector<mesh> meshes = drawing_meshes();
     ASSERT_EQ(meshes.size(), 1u);
     const mesh& m = meshes[0];
@@ -101,15 +100,13 @@ TEST_F(MeshTest, StraightPathJoinsTheProfileToItsCopyAtTheEnd) {
         for (int k = 0; k < 4; ++k) expect_pt(c[k], want[f][k], "face " + std::to_string(f));
         EXPECT_EQ(m.hidden(f), 0);  // both section edges drawn
     }
-    nlist_free(&profile);
-    nlist_free(&path);
 }
 
 TEST_F(MeshTest, ClosedSquareStartsOnTheMitreOfTheSecondCorner) {
     // Three profile points across the path at its start; the first band leaves (10, 0).
-    nlist* profile = make_list(0, {1, 0, 0}, {{0, -1, 0}, {0, 1, 0}, {0, 1, 2}});
-    nlist* path = make_list(1, {0, 0, 1}, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
-    ASSERT_EQ(sweep(profile, path, 24, 0), 1);
+    nlist_ptr profile{make_list(0, {1, 0, 0}, {{0, -1, 0}, {0, 1, 0}, {0, 1, 2}})};
+    nlist_ptr path{make_list(1, {0, 0, 1}, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}})};
+    ASSERT_EQ(sweep(profile.get(), path.get(), 24, 0), 1);
     const std::vector<mesh> meshes = drawing_meshes();
     ASSERT_EQ(meshes.size(), 1u);
     const mesh& m = meshes[0];
@@ -124,8 +121,6 @@ TEST_F(MeshTest, ClosedSquareStartsOnTheMitreOfTheSecondCorner) {
     const auto last = m.corners(7);
     expect_pt(last[2], {9, 1, 2}, "closing new 1");
     expect_pt(last[3], {9, 1, 0}, "closing new 0");
-    nlist_free(&profile);
-    nlist_free(&path);
 }
 
 TEST_F(MeshTest, HiddenEdgesFollowThePathFlags) {
@@ -144,28 +139,25 @@ TEST_F(MeshTest, HiddenEdgesFollowThePathFlags) {
     for (const auto& c : cases) {
         th::reset();
         calc_init();
-        nlist* profile = make_list(0, {1, 0, 0}, column(2));
-        nlist* path = make_list(0, {0, 0, 1}, c.path);
-        ASSERT_EQ(sweep(profile, path, 4, c.b), 1) << c.name;
+        nlist_ptr profile{make_list(0, {1, 0, 0}, column(2))};
+        nlist_ptr path{make_list(0, {0, 0, 1}, c.path)};
+        ASSERT_EQ(sweep(profile.get(), path.get(), 4, c.b), 1) << c.name;
         const std::vector<mesh> meshes = drawing_meshes();
         ASSERT_EQ(meshes.size(), 1u) << c.name;
         ASSERT_EQ(meshes[0].faces.size(), c.hidden.size()) << c.name;
         for (std::size_t f = 0; f < c.hidden.size(); ++f) EXPECT_EQ(meshes[0].hidden(f), c.hidden[f]) << c.name << f;
-        nlist_free(&profile);
-        nlist_free(&path);
     }
 }
 
 TEST_F(MeshTest, ProjectionParallelToThePlaneFails) {
-    nlist* section = make_list(0, {1, 0, 0}, column(2));
+    nlist_ptr section{make_list(0, {1, 0, 0}, column(2))};
     // The plane y = 0 holds the direction of projection, +X.
     const ads_point prev = {0, 0, 0}, cur = {1, 0, 0}, o0 = {0, 0, 0}, o1 = {1, 0, 0}, o2 = {0, 0, 1};
     nlist* out = nullptr;
-    EXPECT_EQ(sweep_project_section(section, prev, cur, o0, o1, o2, &out), 0);
+    EXPECT_EQ(sweep_project_section(section.get(), prev, cur, o0, o1, o2, &out), 0);
     EXPECT_EQ(out, nullptr);
     ASSERT_FALSE(th::alerts().empty());
     EXPECT_EQ(th::alerts().back(), "Could not find intersection with plane.");
-    nlist_free(&section);
 }
 
 TEST_F(MeshTest, FailuresLeaveNoMesh) {
@@ -184,9 +176,9 @@ TEST_F(MeshTest, FailuresLeaveNoMesh) {
         th::reset();
         calc_init();
         planx::host::input::source().set_lines(c.input);
-        nlist* profile = make_list(0, {1, 0, 0}, column(3));
-        nlist* path = make_list(0, {0, 0, 1}, c.path);
-        EXPECT_EQ(sweep(profile, path, 24, 0), 0) << c.name;
+        nlist_ptr profile{make_list(0, {1, 0, 0}, column(3))};
+        nlist_ptr path{make_list(0, {0, 0, 1}, c.path)};
+        EXPECT_EQ(sweep(profile.get(), path.get(), 24, 0), 0) << c.name;
         EXPECT_TRUE(drawing_meshes().empty()) << c.name;
         EXPECT_EQ(mesh_faces.head, nullptr) << c.name;
         if (c.printed) {
@@ -196,26 +188,22 @@ TEST_F(MeshTest, FailuresLeaveNoMesh) {
             ASSERT_FALSE(th::alerts().empty()) << c.name;
             EXPECT_EQ(th::alerts().back(), c.alert) << c.name;
         }
-        nlist_free(&profile);
-        nlist_free(&path);
     }
 }
 
 TEST_F(MeshTest, ProgressCountsEveryStep) {
-    nlist* profile = make_list(0, {1, 0, 0}, column(2));
-    nlist* path = make_list(0, {0, 0, 1}, straight_path(3, 5));
-    ASSERT_EQ(sweep(profile, path, 24, 0), 1);
+    nlist_ptr profile{make_list(0, {1, 0, 0}, column(2))};
+    nlist_ptr path{make_list(0, {0, 0, 1}, straight_path(3, 5))};
+    ASSERT_EQ(sweep(profile.get(), path.get(), 24, 0), 1);
     EXPECT_NE(th::printed().find("\rProcessing segment: 3     "), std::string::npos);
     EXPECT_EQ(th::printed().find("Processing segment: 4"), std::string::npos);
-    nlist_free(&profile);
-    nlist_free(&path);
 }
 
 // 65 profile points give 64 faces a band: 130 bands are 8320 faces, more than one mesh holds.
 TEST_F(MeshTest, PastTheLimitTheSweepGoesOnInAFurtherMesh) {
-    nlist* profile = make_list(0, {1, 0, 0}, column(65));
-    nlist* path = make_list(0, {0, 0, 1}, straight_path(130, 1));
-    ASSERT_EQ(sweep(profile, path, 24, 0), 1);
+    nlist_ptr profile{make_list(0, {1, 0, 0}, column(65))};
+    nlist_ptr path{make_list(0, {0, 0, 1}, straight_path(130, 1))};
+    ASSERT_EQ(sweep(profile.get(), path.get(), 24, 0), 1);
     const std::vector<mesh> meshes = drawing_meshes();
     ASSERT_EQ(meshes.size(), 2u);
     EXPECT_EQ(meshes[0].faces.size(), 8191u);
@@ -225,19 +213,15 @@ TEST_F(MeshTest, PastTheLimitTheSweepGoesOnInAFurtherMesh) {
         EXPECT_EQ(m.layer, "SWEEP");
         EXPECT_EQ(m.color, 3);
     }
-    nlist_free(&profile);
-    nlist_free(&path);
 }
 
 TEST_F(MeshTest, FailurePastTheLimitErasesTheFinishedMesh) {
-    nlist* profile = make_list(0, {1, 0, 0}, column(65));
+    nlist_ptr profile{make_list(0, {1, 0, 0}, column(65))};
     std::vector<node> p = straight_path(130, 1);
     p.push_back({50, 0, 0});  // turning straight back at the end
-    nlist* path = make_list(0, {0, 0, 1}, p);
-    EXPECT_EQ(sweep(profile, path, 24, 0), 0);
+    nlist_ptr path{make_list(0, {0, 0, 1}, p)};
+    EXPECT_EQ(sweep(profile.get(), path.get(), 24, 0), 0);
     EXPECT_TRUE(drawing_meshes().empty());
-    nlist_free(&profile);
-    nlist_free(&path);
 }
 
 }  // namespace

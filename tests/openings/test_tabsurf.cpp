@@ -1,5 +1,6 @@
 // TABSURF: reading polylines into sweep lists, and the command run on scripted answers.
 #include "app/cmdtable.h"
+#include "core/owned.h"
 #include "drawing/calc.h"
 #include "drawing/ent.h"
 #include "drawing/entmake.h"
@@ -23,11 +24,10 @@ struct vtx {
 std::string last_handle() {
     ads_name e;
     EXPECT_EQ(ads_entlast(e), RTNORM);
-    resbuf* list = ads_entget(e);
+    const rb_ptr list{ads_entget(e)};
     std::string handle;
-    for (resbuf* rb = list; rb; rb = rb->rbnext)
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
         if (rb->restype == 5) handle = rb->resval.rstring;
-    ads_relrb(list);
     return handle;
 }
 
@@ -82,11 +82,11 @@ TEST_F(TabsurfTest, ReadingPolylines) {
         const std::string h = polyline(c.flags, {0, 0, 1}, c.vertices);
         ads_name e;
         ASSERT_EQ(ads_handent(h.c_str(), e), RTNORM);
-        nlist* list = nullptr;
-        ASSERT_EQ(tabsurf_read_polyline(e, &list), 1) << c.name;
+        nlist_ptr list;
+        ASSERT_EQ(tabsurf_read_polyline(e, slot_of(list)), 1) << c.name;
         EXPECT_EQ(list->INT2, c.flags) << c.name;
         EXPECT_EQ(list->POINT[Z], 1.0) << c.name;
-        const std::vector<node> got = list_nodes(list);
+        const std::vector<node> got = list_nodes(list.get());
         ASSERT_EQ(got.size(), c.want.size()) << c.name;
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].x, c.want[i].x, 1e-12) << c.name << i;
@@ -96,7 +96,6 @@ TEST_F(TabsurfTest, ReadingPolylines) {
             EXPECT_EQ(got[i].hide_start, 0);
             EXPECT_EQ(got[i].hide_end, 0);
         }
-        nlist_free(&list);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "rec_session.h"
 
+#include "core/owned.h"
 #include "drawing/ade.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ref.h"
@@ -95,14 +96,13 @@ std::vector<std::string> RecSession::ade_texts(const ads_name e) {
     resbuf apps{};
     apps.restype = RTSTR;
     apps.resval.rstring = const_cast<char*>(ade_app);
-    resbuf* list = ads_entgetx(e, &apps);
+    const rb_ptr list{ads_entgetx(e, &apps)};
     std::vector<std::string> out;
     bool in = false;
-    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
         if (rb->restype == 1001) in = std::string(rb->resval.rstring) == ade_app;
         else if (in && rb->restype == 1000) out.push_back(rb->resval.rstring);
     }
-    ads_relrb(list);
     return out;
 }
 
@@ -115,8 +115,8 @@ std::vector<std::string> RecSession::ade_texts(db::ObjId id) {
 void RecSession::set_ade(db::ObjId id, const std::vector<std::string>& texts) {
     ads_name e;
     db::make_name(host::drawing(), id, e);
-    resbuf* list = ads_entget(e);
-    resbuf* last = list;
+    const rb_ptr list{ads_entget(e)};
+    resbuf* last = list.get();
     while (last->rbnext) last = last->rbnext;
     resbuf** tail = &last->rbnext;
     auto add = [&](int type, const std::string& s) {
@@ -135,19 +135,16 @@ void RecSession::set_ade(db::ObjId id, const std::vector<std::string>& texts) {
     add(1002, "{");
     for (const std::string& t : texts) add(1000, t);
     add(1002, "}");
-    EXPECT_EQ(ads_entmod(list), RTNORM);
-    ads_relrb(list);
+    EXPECT_EQ(ads_entmod(list.get()), RTNORM);
 }
 
 int RecSession::mesh_count() {
-    nlist* current = nullptr;
-    nlist* other = nullptr;
+    nlist_ptr current;
+    nlist_ptr other;
     int nc = 0, no = 0;
     style_kind kind;
     style_kind_init(STYLE_RECORD, kind);
-    style_find_meshes(kind, &current, &other, &nc, &no);
-    nlist_free(&current);
-    nlist_free(&other);
+    style_find_meshes(kind, slot_of(current), slot_of(other), &nc, &no);
     return nc + no;
 }
 

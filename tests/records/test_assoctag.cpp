@@ -2,6 +2,7 @@
 // block gets from it in either unit system, spec lines, block names from references, and the
 // texts attributes receive (number formulas and units, booleans, formats whose only marker is
 // the first "%s").
+#include "core/owned.h"
 #include "rec_session.h"
 
 #include "core/settings.h"
@@ -127,17 +128,16 @@ TEST_F(TagFile, ValuesTakeTheirSpecsFormats) {
         {"BAD", "5", "5.00"},  // the formula's error is alerted and the number shown as it is
         {"OTHER", "untouched", "untouched"},
     };
-    nlist* values = nullptr;
+    nlist_ptr values;
     for (const value_case& c : cases)
-        nlist_insert(&values, nlist_new(c.field, c.raw, nullptr, 0, 0, 0, nullptr, nullptr), NLIST_LAST);
-    assoctag_format_values(values, specs);
-    const nlist* v = values;
+        nlist_insert(slot_of(values), nlist_new(c.field, c.raw, nullptr, 0, 0, 0, nullptr, nullptr), NLIST_LAST);
+    assoctag_format_values(values.get(), specs);
+    const nlist* v = values.get();
     for (const value_case& c : cases) {
         ASSERT_NE(v, nullptr);
         EXPECT_STREQ(v->STR2, c.shown) << c.field;
         v = v->NEXT;
     }
-    nlist_free(&values);
     EXPECT_EQ(assoctag_format_text("%s", std::string(300, 'x')).size(), 255u);
     EXPECT_EQ(assoctag_format_text("no marker", "5"), "no marker");
 }

@@ -1,6 +1,7 @@
 // Records on objects: which styles new objects get and with what values, records added to and
 // gathered from selected objects, changed and removed, and every object brought in line after
 // its style changed.
+#include "core/owned.h"
 #include "rec_session.h"
 
 #include "core/support.h"
@@ -60,10 +61,9 @@ TEST_F(RecordObjects, MapFileNamesTheStylesOfEachKind) {
         const stdfs::path file = install / "Defaults" / "recobmap.dfl";
         stdfs::remove(file);
         if (r.file) write_file(file, r.file);
-        nlist* names = nullptr;
-        EXPECT_EQ(recobmap_styles(r.kind, &names), r.result) << r.what;
-        EXPECT_EQ(names_of(names), r.names) << r.what;
-        nlist_free(&names);
+        nlist_ptr names;
+        EXPECT_EQ(recobmap_styles(r.kind, slot_of(names)), r.result) << r.what;
+        EXPECT_EQ(names_of(names.get()), r.names) << r.what;
         if (!r.file) {
             std::string made;
             ASSERT_EQ(support_file("defaults", "recobmap.dfl", made, 0), 1) << r.what;
@@ -80,20 +80,18 @@ TEST_F(RecordObjects, DefaultRecordsImportMissingStyles) {
     load_style("window", "|glazing:C=*CLEAR");
     ASSERT_EQ(rec_style_save_mesh(tool), 1);
     tool.styles.clear();
-    nlist* names = nullptr;
-    for (const char* n : {"door", "window", "nosuch"}) nlist_add(&names, n, NLIST_LAST);
-    nlist* records = nullptr;
-    EXPECT_EQ(rec_default_records(names, &records), 1);
-    EXPECT_EQ(groups_of(records), (texts{"window{glazing=CLEAR}", "door{cost=25#,frame=WD,note=}"}));
+    nlist_ptr names;
+    for (const char* n : {"door", "window", "nosuch"}) nlist_add(slot_of(names), n, NLIST_LAST);
+    nlist_ptr records;
+    EXPECT_EQ(rec_default_records(names.get(), slot_of(records)), 1);
+    EXPECT_EQ(groups_of(records.get()), (texts{"window{glazing=CLEAR}", "door{cost=25#,frame=WD,note=}"}));
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_NE(alerts()[0].find("It will not be automatically attached to new objects."), std::string::npos);
     EXPECT_NE(alerts()[0].find("NOSUCH"), std::string::npos) << alerts()[0];
     // The imported style is in the drawing now; asking again adds no group twice.
     EXPECT_EQ(drawing_styles().size(), 3u) << "door, window and standard";
-    EXPECT_EQ(rec_default_records(names, &records), 1);
-    EXPECT_EQ(groups_of(records).size(), 2u);
-    nlist_free(&records);
-    nlist_free(&names);
+    EXPECT_EQ(rec_default_records(names.get(), slot_of(records)), 1);
+    EXPECT_EQ(groups_of(records.get()).size(), 2u);
 }
 
 // After a style changed, each object's record of it holds exactly the style's fields: new ones
@@ -202,12 +200,11 @@ TEST_F(RecordObjects, FieldCatalogueListsEveryField) {
     load_style("alpha", "|a1:N=;a2:B=TRUE,*FALSE");
     load_style("beta", "|b1:C=");
     ASSERT_EQ(rec_style_save_mesh(tool), 1);
-    nlist* list = nullptr;
-    EXPECT_EQ(rec_field_catalogue(&list), 1);
+    nlist_ptr list;
+    EXPECT_EQ(rec_field_catalogue(slot_of(list)), 1);
     std::vector<std::string> got;
-    for (const nlist* n = list; n; n = n->NEXT) got.push_back(std::string(n->STR1) + "." + n->STR2 + ":" + n->STR3);
+    for (const nlist* n = list.get(); n; n = n->NEXT) got.push_back(std::string(n->STR1) + "." + n->STR2 + ":" + n->STR3);
     EXPECT_EQ(got, (texts{"beta.b1:C", "alpha.a2:B", "alpha.a1:N"}));
-    nlist_free(&list);
 }
 
 }  // namespace

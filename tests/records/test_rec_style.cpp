@@ -1,6 +1,7 @@
 // Record styles in their two stored forms: the extended data of a mesh vertex and the REC file.
 // Every form reads back as it was written; values that would read as something else are escaped;
 // a file's bad lines are refused one by one and the rest kept.
+#include "core/owned.h"
 #include "rec_session.h"
 
 #include "drawing/xitems.h"
@@ -26,11 +27,10 @@ const char* const styles[] = {
 TEST_F(RecordStyle, ExtendedDataReadsBackAsWritten) {
     for (const char* s : styles) {
         from_summary(tool, s);
-        resbuf* xdata = nullptr;
-        rec_style_to_xdata(tool, "name", &xdata);
+        rb_ptr xdata;
+        rec_style_to_xdata(tool, "name", slot_of(xdata));
         record_tool back;
-        rec_style_from_xdata(back, xdata);
-        ads_relrb(xdata);
+        rec_style_from_xdata(back, xdata.get());
         EXPECT_EQ(summary(back), s);
     }
 }
@@ -118,10 +118,9 @@ TEST_F(RecordStyle, DecodesStoredData) {
 TEST_F(RecordStyle, StandardHasNothing) {
     from_summary(tool, "something|f:C=x");
     rec_style_reset(tool);
-    resbuf* xdata = nullptr;
-    rec_style_to_xdata(tool, "standard", &xdata);
-    rec_style_from_xdata(tool, xdata);
-    ads_relrb(xdata);
+    rb_ptr xdata;
+    rec_style_to_xdata(tool, "standard", slot_of(xdata));
+    rec_style_from_xdata(tool, xdata.get());
     EXPECT_EQ(summary(tool), "|");
     EXPECT_EQ(tool.field, -1);
 }

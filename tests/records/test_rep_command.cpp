@@ -3,6 +3,7 @@
 // sizes joined, a total) or writes it as a comma-delimited file; Update rebuilds it after doors
 // were added and erased, asking about the objects that are gone; Identify names the template and
 // selects the doors behind a row; a report naming a template outside the folder is refused.
+#include "core/owned.h"
 #include "rec_session.h"
 
 #include "core/rbuf.h"
@@ -83,12 +84,11 @@ protected:
         xtag_set_string(&xd, 10001, style, "_NRV_PLANX");
         xtag_set_real(&xd, 18801, w, "_NRV_PLANX");
         xtag_set_real(&xd, 18802, h, "_NRV_PLANX");
-        resbuf* list = ads_entget(e);
-        resbuf* tail = list;
+        const rb_ptr list{ads_entget(e)};
+        resbuf* tail = list.get();
         while (tail->rbnext) tail = tail->rbnext;
         tail->rbnext = xd;
-        EXPECT_EQ(ads_entmod(list), RTNORM);
-        ads_relrb(list);
+        EXPECT_EQ(ads_entmod(list.get()), RTNORM);
         char c[32];
         std::snprintf(c, sizeof c, "%g", cost);
         const std::string h1 = handle_of(e);
@@ -97,8 +97,7 @@ protected:
         doors.push_back(h1);
     }
     void set_ade_on(const ads_name e, const texts& t) {
-        resbuf* list = ads_entget(e);
-        ads_relrb(list);
+        const rb_ptr list{ads_entget(e)};
         // The record session's helper takes the host's id.
         set_ade(planx::db::name_id(planx::host::drawing(), e), t);
     }
@@ -117,31 +116,28 @@ protected:
         if (!last_report(ins)) return out;
         resbuf app{nullptr, RTSTR, {}};
         app.resval.rstring = const_cast<char*>("_NRV_PLANX");
-        resbuf* list = ads_entgetx(ins, &app);
+        const rb_ptr list{ads_entgetx(ins, &app)};
         std::string block;
-        for (resbuf* rb = list; rb; rb = rb->rbnext)
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
             if (rb->restype == 2) block = rb->resval.rstring;
         if (template_name) {
             resbuf* x = nullptr;
-            for (resbuf* rb = list; rb; rb = rb->rbnext)
+            for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
                 if (rb->restype == -3) x = rb->rbnext;
             xtag_get_string(x, 11901, *template_name, 0);
         }
-        ads_relrb(list);
-        resbuf* entry = ads_tblsearch("BLOCK", block.c_str(), 0);
+        const rb_ptr entry{ads_tblsearch("BLOCK", block.c_str(), 0)};
         ads_name e = {0, 0};
-        for (resbuf* rb = entry; rb; rb = rb->rbnext)
+        for (resbuf* rb = entry.get(); rb; rb = rb->rbnext)
             if (rb->restype == -2) ads_name_set(rb->resval.rlname, e);
-        ads_relrb(entry);
         while (e[0] || e[1]) {
-            resbuf* l = ads_entget(e);
+            const rb_ptr l{ads_entget(e)};
             if (!l) break;
             std::string type, text;
-            for (resbuf* rb = l; rb; rb = rb->rbnext) {
+            for (resbuf* rb = l.get(); rb; rb = rb->rbnext) {
                 if (rb->restype == 0) type = rb->resval.rstring;
                 if (rb->restype == 1) text = rb->resval.rstring;
             }
-            ads_relrb(l);
             if (type == "ENDBLK") break;
             if (type == "TEXT") out.push_back(text);
             ads_name next;
@@ -154,35 +150,32 @@ protected:
     static std::string text_point(const std::string& text, double border_gap) {
         ads_name ins;
         if (!last_report(ins)) return "";
-        resbuf* list = ads_entget(ins);
+        const rb_ptr list{ads_entget(ins)};
         std::string block;
         double ix = 0, iy = 0;
-        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
             if (rb->restype == 2) block = rb->resval.rstring;
             if (rb->restype == 10) {
                 ix = rb->resval.rpoint[0];
                 iy = rb->resval.rpoint[1];
             }
         }
-        ads_relrb(list);
-        resbuf* entry = ads_tblsearch("BLOCK", block.c_str(), 0);
+        const rb_ptr entry{ads_tblsearch("BLOCK", block.c_str(), 0)};
         ads_name e = {0, 0};
-        for (resbuf* rb = entry; rb; rb = rb->rbnext)
+        for (resbuf* rb = entry.get(); rb; rb = rb->rbnext)
             if (rb->restype == -2) ads_name_set(rb->resval.rlname, e);
-        ads_relrb(entry);
         while (e[0] || e[1]) {
-            resbuf* l = ads_entget(e);
+            const rb_ptr l{ads_entget(e)};
             if (!l) break;
             std::string t;
             double x = 0, y = 0;
-            for (resbuf* rb = l; rb; rb = rb->rbnext) {
+            for (resbuf* rb = l.get(); rb; rb = rb->rbnext) {
                 if (rb->restype == 1) t = rb->resval.rstring;
                 if (rb->restype == 10) {
                     x = rb->resval.rpoint[0];
                     y = rb->resval.rpoint[1];
                 }
             }
-            ads_relrb(l);
             if (t == text) {
                 char buf[80];
                 std::snprintf(buf, sizeof buf, "%.6f,%.6f", ix + x + border_gap + 0.02, iy + y - border_gap + 0.03);
@@ -263,21 +256,19 @@ TEST_F(ReportsCommand, UpdateAfterDoorsWereAddedAndErased) {
     EXPECT_EQ(count_of(t, "250.50"), 1) << "the total of one hm and one wd door";
     int inserts = 0;
     ads_name s;
-    resbuf* filter = ads_buildlist(RTDXF0, "INSERT", 0);
-    if (ads_ssget("_X", nullptr, nullptr, filter, s) == RTNORM) {
+    const rb_ptr filter{ads_buildlist(RTDXF0, "INSERT", 0)};
+    if (ads_ssget("_X", nullptr, nullptr, filter.get(), s) == RTNORM) {
         int32_t n = 0;
         ads_sslength(s, &n);
         for (int32_t i = 0; i < n; ++i) {
             ads_name x;
             ads_ssname(s, i, x);
-            resbuf* l = ads_entget(x);
-            for (resbuf* rb = l; rb; rb = rb->rbnext)
+            const rb_ptr l{ads_entget(x)};
+            for (resbuf* rb = l.get(); rb; rb = rb->rbnext)
                 if (rb->restype == 2 && rb->resval.rstring[0] == '*') ++inserts;
-            ads_relrb(l);
         }
         ads_ssfree(s);
     }
-    ads_relrb(filter);
     EXPECT_EQ(inserts, 1) << "the old report is gone";
     // Not a report.
     const std::string o2 = reports({"Update", "150.5,50", ""});

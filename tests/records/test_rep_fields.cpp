@@ -3,6 +3,7 @@
 // markers and tags, a window, a custom opening, stairs, roofs, area boundaries, casings, library
 // blocks, plain entities), read through what a user picks; tags that lead round in a circle; the
 // fields a tag block asks for; and the text operations of the cells.
+#include "core/owned.h"
 #include "rec_session.h"
 
 #include "core/rbuf.h"
@@ -56,8 +57,8 @@ std::string dump(const resbuf* list) {
 
 // Gives the entity extended data made by the setters.
 void set_xdata(const ename& e, resbuf* chain) {
-    resbuf* list = ads_entget(e.n);
-    resbuf* tail = list;
+    const rb_ptr list{ads_entget(e.n)};
+    resbuf* tail = list.get();
     while (tail->rbnext) tail = tail->rbnext;
     if (chain->restype == -3) {
         tail->rbnext = chain;
@@ -65,9 +66,8 @@ void set_xdata(const ename& e, resbuf* chain) {
         tail->rbnext = ads_newrb(-3);
         tail->rbnext->rbnext = chain;
     }
-    const int rc = ads_entmod(list);
-    EXPECT_EQ(rc, RTNORM) << dump(list);
-    ads_relrb(list);
+    const int rc = ads_entmod(list.get());
+    EXPECT_EQ(rc, RTNORM) << dump(list.get());
 }
 
 ename entity(const planx::db::GroupList& groups, resbuf* xdata = nullptr) {
@@ -138,7 +138,7 @@ std::string in_order(const field_value_groups& groups) {
 class FieldValues : public RecSession {
 protected:
     std::map<std::string, ename> obj;
-    nlist* descriptions = nullptr;
+    nlist_ptr descriptions;
 
     void SetUp() override {
         RecSession::SetUp();
@@ -198,12 +198,11 @@ protected:
         wall->NESTED = nlist_new("BRICK", "Brick wall", nullptr, 0, 0, 0.0, nullptr, nullptr);
         nlist* door = nlist_new("DOOR", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
         door->NESTED = nlist_new("hm", "Hollow metal", nullptr, 0, 0, 0.0, nullptr, nullptr);
-        nlist_insert(&descriptions, wall, NLIST_LAST);
-        nlist_insert(&descriptions, door, NLIST_LAST);
+        nlist_insert(slot_of(descriptions), wall, NLIST_LAST);
+        nlist_insert(slot_of(descriptions), door, NLIST_LAST);
         clear_output();
     }
     void TearDown() override {
-        nlist_free(&descriptions);
         planx::settings().spy = 0;
         RecSession::TearDown();
     }
@@ -297,10 +296,9 @@ TEST_F(FieldValues, ProgramFieldsOfEveryKind) {
         field_object o;
         std::string kind;
         ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1) << r.picked;
-        nlist* groups = nullptr;
-        field_object_values(o, kind, &groups, descriptions);
-        EXPECT_EQ(groups_of(groups), (std::map<std::string, texts>{{"PLANX", r.values}})) << r.picked;
-        nlist_free(&groups);
+        nlist_ptr groups;
+        field_object_values(o, kind, slot_of(groups), descriptions.get());
+        EXPECT_EQ(groups_of(groups.get()), (std::map<std::string, texts>{{"PLANX", r.values}})) << r.picked;
     }
     // Without descriptions the description fields are left out.
     field_object o;
@@ -308,10 +306,9 @@ TEST_F(FieldValues, ProgramFieldsOfEveryKind) {
     ads_name e;
     ads_name_set(obj["door"].n, e);
     ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1);
-    nlist* groups = nullptr;
-    field_object_values(o, kind, &groups, nullptr);
-    EXPECT_EQ(groups_of(groups)["PLANX"].size(), 7u);
-    nlist_free(&groups);
+    nlist_ptr groups;
+    field_object_values(o, kind, slot_of(groups), nullptr);
+    EXPECT_EQ(groups_of(groups.get())["PLANX"].size(), 7u);
     EXPECT_EQ(out(), "");
 }
 
@@ -341,22 +338,21 @@ TEST_F(FieldValues, TypedGroupsAgreeWithNameLists) {
             field_object o;
             std::string kind;
             if (!field_entity_kind(e, o, kind, 0)) continue;
-            nlist* list = nullptr;
-            if (o.xdata) ade_read_groups(o.xdata, &list);
-            field_attrib_values(e, &list);
-            field_tag_attrib_values(o, &list);
-            field_object_values(o, kind, &list, descriptions, w);
-            field_acad_values(o, kind, &list, 0xfff);
+            nlist_ptr list;
+            if (o.xdata) ade_read_groups(o.xdata, slot_of(list));
+            field_attrib_values(e, slot_of(list));
+            field_tag_attrib_values(o, slot_of(list));
+            field_object_values(o, kind, slot_of(list), descriptions.get(), w);
+            field_acad_values(o, kind, slot_of(list), 0xfff);
             typed.clear();
             if (o.xdata) field_record_values(o.xdata, typed);
             field_attrib_values(e, typed);
             field_tag_attrib_values(o, typed);
-            field_object_values(o, kind, typed, descriptions, w);
+            field_object_values(o, kind, typed, descriptions.get(), w);
             field_acad_values(o, kind, typed, 0xfff);
-            EXPECT_EQ(in_order(typed), in_order(list)) << name;
+            EXPECT_EQ(in_order(typed), in_order(list.get())) << name;
             if (name == "recorded" && w) recorded = in_order(typed);
             ++compared;
-            nlist_free(&list);
         }
     EXPECT_GT(compared, 30);
     // Escapes resolved, the record style "Planx" taking the program's values in front of its own.
@@ -489,10 +485,9 @@ TEST_F(FieldValues, HostFieldsOfEntities) {
         field_object o;
         std::string kind;
         ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1) << r.picked;
-        nlist* groups = nullptr;
-        field_acad_values(o, kind, &groups, r.mask);
-        EXPECT_EQ(groups_of(groups)["ACAD"], r.values) << r.picked;
-        nlist_free(&groups);
+        nlist_ptr groups;
+        field_acad_values(o, kind, slot_of(groups), r.mask);
+        EXPECT_EQ(groups_of(groups.get())["ACAD"], r.values) << r.picked;
     }
     // A circle's area and circumference.
     ads_name e;
@@ -500,31 +495,29 @@ TEST_F(FieldValues, HostFieldsOfEntities) {
     field_object o;
     std::string kind;
     ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1);
-    nlist* groups = nullptr;
-    field_acad_values(o, kind, &groups, ACAD_AREA);
-    const nlist* area = nlist_find_str(field_group(&groups, "ACAD")->NESTED, "_area", 1);
+    nlist_ptr groups;
+    field_acad_values(o, kind, slot_of(groups), ACAD_AREA);
+    const nlist* area = nlist_find_str(field_group(slot_of(groups), "ACAD")->NESTED, "_area", 1);
     ASSERT_NE(area, nullptr);
     EXPECT_NEAR(std::atof(area->STR2), 4 * std::numbers::pi, 1e-9);
-    nlist_free(&groups);
 }
 
 TEST_F(FieldValues, AttributesOfInsertsAndOfTags) {
-    nlist* groups = nullptr;
-    field_attrib_values(obj["tag"].n, &groups);
-    EXPECT_EQ(groups_of(groups), (std::map<std::string, texts>{{"ATTRIB", {"_DOOR_WIDTH=3'-0\""}}}));
-    nlist_free(&groups);
+    nlist_ptr groups;
+    field_attrib_values(obj["tag"].n, slot_of(groups));
+    EXPECT_EQ(groups_of(groups.get()), (std::map<std::string, texts>{{"ATTRIB", {"_DOOR_WIDTH=3'-0\""}}}));
+    groups.reset();
     // An insert without attributes gives nothing.
-    field_attrib_values(obj["door"].n, &groups);
-    EXPECT_EQ(groups, nullptr);
+    field_attrib_values(obj["door"].n, slot_of(groups));
+    EXPECT_EQ(groups.get(), nullptr);
     // The door's tags: the tag found, the handle that names nothing skipped.
     ads_name e;
     ads_name_set(obj["door"].n, e);
     field_object o;
     std::string kind;
     ASSERT_EQ(field_entity_kind(e, o, kind, 0), 1);
-    field_tag_attrib_values(o, &groups);
-    EXPECT_EQ(groups_of(groups), (std::map<std::string, texts>{{"ATTRIB", {"_DOOR_WIDTH=3'-0\""}}}));
-    nlist_free(&groups);
+    field_tag_attrib_values(o, slot_of(groups));
+    EXPECT_EQ(groups_of(groups.get()), (std::map<std::string, texts>{{"ATTRIB", {"_DOOR_WIDTH=3'-0\""}}}));
 }
 
 TEST_F(FieldValues, FieldsATagBlockAsksFor) {

@@ -2,6 +2,7 @@
 // widths so that every position is worked out by hand (single and double column lines, pages
 // side by side), the extended data of the insert and of its cells, an update that fails leaving
 // the old report in place, the comma-delimited text, and the page settings file.
+#include "core/owned.h"
 #include "rec_session.h"
 
 #include "core/rbuf.h"
@@ -65,24 +66,22 @@ std::vector<member> report_members(std::vector<std::pair<int, std::string>>* ins
     std::vector<member> out;
     ads_name ins;
     if (ads_entlast(ins) != RTNORM) return out;
-    resbuf* list = with_xdata(ins);
+    const rb_ptr list{with_xdata(ins)};
     std::string block;
-    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) {
         if (rb->restype == 2) block = rb->resval.rstring;
         if (rb->restype == 8 && layer) *layer = rb->resval.rstring;
     }
-    if (insert_xdata) *insert_xdata = xdata_items(list);
-    ads_relrb(list);
-    resbuf* entry = ads_tblsearch("BLOCK", block.c_str(), 0);
+    if (insert_xdata) *insert_xdata = xdata_items(list.get());
+    const rb_ptr entry{ads_tblsearch("BLOCK", block.c_str(), 0)};
     ads_name e = {0, 0};
-    for (const resbuf* rb = entry; rb; rb = rb->rbnext)
+    for (const resbuf* rb = entry.get(); rb; rb = rb->rbnext)
         if (rb->restype == -2) ads_name_set(rb->resval.rlname, e);
-    ads_relrb(entry);
     while (e[0] || e[1]) {
-        resbuf* l = with_xdata(e);
+        const rb_ptr l{with_xdata(e)};
         if (!l) break;
         member m;
-        for (const resbuf* rb = l; rb && rb->restype != -3; rb = rb->rbnext) {
+        for (const resbuf* rb = l.get(); rb && rb->restype != -3; rb = rb->rbnext) {
             switch (rb->restype) {
             case 0: m.type = rb->resval.rstring; break;
             case 1: m.text = rb->resval.rstring; break;
@@ -92,7 +91,7 @@ std::vector<member> report_members(std::vector<std::pair<int, std::string>>* ins
             }
         }
         const int pcode = m.type == "TEXT" && m.hjust != 0 ? 11 : 10;
-        for (const resbuf* rb = l; rb && rb->restype != -3; rb = rb->rbnext) {
+        for (const resbuf* rb = l.get(); rb && rb->restype != -3; rb = rb->rbnext) {
             if (rb->restype == pcode) {
                 m.x1 = rb->resval.rpoint[0];
                 m.y1 = rb->resval.rpoint[1];
@@ -102,8 +101,7 @@ std::vector<member> report_members(std::vector<std::pair<int, std::string>>* ins
                 m.y2 = rb->resval.rpoint[1];
             }
         }
-        m.xdata = xdata_items(l);
-        ads_relrb(l);
+        m.xdata = xdata_items(l.get());
         if (m.type == "ENDBLK") break;
         out.push_back(m);
         ads_name next;
@@ -145,12 +143,12 @@ protected:
         planx::settings().textpspace = 0;
         def.template_path = "C:\\TEMPLATES\\DOORS.RPT";
         def.title = "T";
-        for (nlist* c = def.components; c; c = c->NEXT) {
+        for (nlist* c = def.components.get(); c; c = c->NEXT) {
             c->POINT[0] = 0.25;
             c->POINT[1] = 0.0;
             c->POINT[2] = 0.1;
         }
-        report_component(def.components, REP_PROP_TITLE_TEXT)->POINT[0] = 0.5;
+        report_component(def.components.get(), REP_PROP_TITLE_TEXT)->POINT[0] = 0.5;
     }
     void TearDown() override {
         planx::settings().textpspace = 1;
@@ -233,7 +231,7 @@ TEST_F(ReportOutput, DoubleColumnLinesWidenTheTable) {
     field("A", 2, REP_JUST_LEFT);
     field("B", 3, REP_JUST_CENTER);
     field("C", 1.5, REP_JUST_RIGHT);
-    report_component(def.components, REP_PROP_VBODY)->POINT[1] = 1.0;  // double, gap 0.1
+    report_component(def.components.get(), REP_PROP_VBODY)->POINT[1] = 1.0;  // double, gap 0.1
     def.draw_title = 0;
     row({"a1", "b1", "c1"}, {"1A"});
     ASSERT_EQ(place(), 1);
@@ -252,8 +250,8 @@ TEST_F(ReportOutput, PagesStandSideBySide) {
     // depths 3 and 7 on each page, which ends at 11.
     field("A", 5, REP_JUST_LEFT);
     def.draw_title = 0;
-    report_component(def.components, REP_PROP_HEADER_TEXT)->POINT[0] = 1.5;
-    report_component(def.components, REP_PROP_BODY_TEXT)->POINT[0] = 2;
+    report_component(def.components.get(), REP_PROP_HEADER_TEXT)->POINT[0] = 1.5;
+    report_component(def.components.get(), REP_PROP_BODY_TEXT)->POINT[0] = 2;
     def.page_length = 10;
     def.page_gap = 1;
     for (const char* v : {"r1", "r2", "r3", "r4", "r5"}) row({v}, {"1"});
@@ -279,30 +277,29 @@ TEST_F(ReportOutput, AFailedUpdateKeepsTheOldReport) {
     field("A", 2, REP_JUST_LEFT);
     row({"a1"}, {"1A"});
     planx::test::add_layer("REPORTS", 3);
-    nlist_set_str(&report_component(def.components, REP_PROP_ASSEMBLY)->STR3, "REPORTS");
-    report_component(def.components, REP_PROP_ASSEMBLY)->INT1 = 2;
+    nlist_set_str(&report_component(def.components.get(), REP_PROP_ASSEMBLY)->STR3, "REPORTS");
+    report_component(def.components.get(), REP_PROP_ASSEMBLY)->INT1 = 2;
     ASSERT_EQ(place("5,5"), 1);
     ads_name old;
     ASSERT_EQ(ads_entlast(old), RTNORM);
     // A line component on a layer the host refuses: nothing is made, the old report stays.
     def.updating = 1;
     ads_name_set(old, def.update_insert);
-    nlist_set_str(&report_component(def.components, REP_PROP_BORDER)->STR3, "bad<name>");
+    nlist_set_str(&report_component(def.components.get(), REP_PROP_BORDER)->STR3, "bad<name>");
     EXPECT_EQ(report_place(def, rows, {}), 0);
     ads_name last;
     ASSERT_EQ(ads_entlast(last), RTNORM);
     EXPECT_TRUE(ads_name_equal(last, old));
     EXPECT_NE(ads_entget(old), nullptr);
     // A good update puts the new report where the old one was, on its layer; the old one goes.
-    nlist_set_str(&report_component(def.components, REP_PROP_BORDER)->STR3, "0");
+    nlist_set_str(&report_component(def.components.get(), REP_PROP_BORDER)->STR3, "0");
     rows.clear();
     row({"new"}, {"1A"});
     ASSERT_EQ(report_place(def, rows, {}), 1);
     ASSERT_EQ(ads_entlast(last), RTNORM);
     EXPECT_FALSE(ads_name_equal(last, old));
-    resbuf* gone = ads_entget(old);
-    EXPECT_EQ(gone, nullptr);
-    ads_relrb(gone);
+    const rb_ptr gone{ads_entget(old)};
+    EXPECT_EQ(gone.get(), nullptr);
     std::string layer;
     const std::vector<member> ms = report_members(nullptr, &layer);
     EXPECT_EQ(layer, "REPORTS");

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ReportTemplate, BuiltInDefinition) {
     std::vector<std::string> names;
-    for (const nlist* c = def.components; c; c = c->NEXT) {
+    for (const nlist* c = def.components.get(); c; c = c->NEXT) {
         names.push_back(c->STR1);
         EXPECT_STREQ(c->STR3, "0");
         EXPECT_STREQ(c->STR4, "CONTINUOUS");
@@ -66,12 +66,12 @@ TEST_F(ReportTemplate, BuiltInDefinition) {
     EXPECT_EQ(def.draw_headings, 1);
     EXPECT_TRUE(def.fields.empty());
     // Nine samples per number format; the architectural ones by halves.
-    const nlist* arch = nlist_find_str(def.number_formats, "Architectural", 1);
+    const nlist* arch = nlist_find_str(def.number_formats.get(), "Architectural", 1);
     ASSERT_NE(arch, nullptr);
     EXPECT_EQ(arch->INT1, 4);
     EXPECT_EQ(nlist_count(arch->NESTED), 9);
     EXPECT_STREQ(nlist_nth(arch->NESTED, 3)->STR1, "0'-0 1/8\"");
-    EXPECT_STREQ(nlist_nth(nlist_find_str(def.number_formats, "Scientific", 1)->NESTED, 2)->STR1, "0.00E+01");
+    EXPECT_STREQ(nlist_nth(nlist_find_str(def.number_formats.get(), "Scientific", 1)->NESTED, 2)->STR1, "0.00E+01");
 
     const report_field f = report_field_node("door", "cost", "N", 2);
     EXPECT_EQ(f.spec.heading, "cost");
@@ -95,9 +95,9 @@ TEST_F(ReportTemplate, ShippedTemplatesReadBackAsWritten) {
             ASSERT_EQ(report_template_write_to(d, dos(std::string("again-") + name)), 1);
             EXPECT_EQ(text(std::string("again-") + name), text(name)) << unit << " " << name;
             const double k = std::string(unit) == "mm" ? 25.4 : 1.0;
-            EXPECT_NEAR(report_component(d.components, 6060)->POINT[2], 0.0625 * k, 1e-12);
-            EXPECT_NEAR(report_component(d.components, 6067)->POINT[0], 0.25 * k, 1e-12);
-            EXPECT_EQ(report_component(d.components, 6060)->POINT[1], 1.0);  // the double switch is no length
+            EXPECT_NEAR(report_component(d.components.get(), 6060)->POINT[2], 0.0625 * k, 1e-12);
+            EXPECT_NEAR(report_component(d.components.get(), 6067)->POINT[0], 0.25 * k, 1e-12);
+            EXPECT_EQ(report_component(d.components.get(), 6060)->POINT[1], 1.0);  // the double switch is no length
             EXPECT_NEAR(d.fields[0].spec.cell_width, k, 1e-12);
         }
     }
@@ -149,7 +149,7 @@ TEST_F(ReportTemplate, EveryTextKeepsSemicolonsAndBackslashes) {
     g.index = 1;
     g.spec.function = report_function{"A ; B", "A B +", "sum; of \\ two", {{"A", "door", "cost"}, {"B", "door", "cost"}}};
     def.fields.push_back(g);
-    nlist_set_str(&report_component(def.components, 6068)->STR5, "style;odd");
+    nlist_set_str(&report_component(def.components.get(), 6068)->STR5, "style;odd");
     ASSERT_EQ(report_template_write_to(def, dos("esc.rpt")), 1);
     report_def back;
     back.title = "kept?";
@@ -165,7 +165,7 @@ TEST_F(ReportTemplate, EveryTextKeepsSemicolonsAndBackslashes) {
     ASSERT_TRUE(back.fields[1].spec.function.has_value());
     EXPECT_EQ(back.fields[1].spec.function->formula, "A ; B");
     EXPECT_EQ(back.fields[1].spec.function->description, "sum; of \\ two");
-    EXPECT_STREQ(report_component(back.components, 6068)->STR5, "style;odd");
+    EXPECT_STREQ(report_component(back.components.get(), 6068)->STR5, "style;odd");
     // Saving what was read gives the same file.
     ASSERT_EQ(report_template_write_to(back, dos("esc2.rpt")), 1);
     EXPECT_EQ(text("esc2.rpt"), text("esc.rpt"));
@@ -202,7 +202,7 @@ TEST_F(ReportTemplate, SplittingPartsOfALine) {
 
 TEST_F(ReportTemplate, PartialAndOutOfOrderLines) {
     def.title = "OLD TITLE";
-    nlist_set_str(&report_component(def.components, 6069)->STR3, "KEEP");
+    nlist_set_str(&report_component(def.components.get(), 6069)->STR3, "KEEP");
     ASSERT_EQ(read_body("SORTING             : 1;1;1;0;1;1\n"
                         "SORTING             : 7;1;1;1;0;0\n"
                         "VAR                 : X;door;cost\n"
@@ -238,15 +238,15 @@ TEST_F(ReportTemplate, PartialAndOutOfOrderLines) {
     EXPECT_EQ(def.fields[1].spec.ascending, 0);
     for (const report_field& f : def.fields) EXPECT_FALSE(f.spec.function.has_value());
     // The header component: the short line changes only what it has; 6099 changes nothing.
-    const nlist* h = report_component(def.components, 6069);
+    const nlist* h = report_component(def.components.get(), 6069);
     EXPECT_STREQ(h->STR3, "LAY");
     EXPECT_EQ(h->INT2, 3);
     EXPECT_STREQ(h->STR5, "ROMANS");
     EXPECT_EQ(h->POINT[0], 0.5);
     EXPECT_EQ(h->POINT[1], 0.0);
     EXPECT_EQ(h->POINT[2], 1.0);
-    EXPECT_EQ(nlist_count(def.components), 13);
-    EXPECT_EQ(nlist_find_str(def.components, "Other", 1), nullptr);
+    EXPECT_EQ(nlist_count(def.components.get()), 13);
+    EXPECT_EQ(nlist_find_str(def.components.get(), "Other", 1), nullptr);
 }
 
 TEST_F(ReportTemplate, AMissingFileChangesNothing) {

@@ -2,6 +2,7 @@
 
 #include "app/lifecycle.h"
 #include "core/dirs.h"
+#include "core/owned.h"
 #include "core/varstack.h"
 #include "host/dcl/dcl_engine.h"
 #include "host/dcl/dcl_hooks.h"
@@ -90,7 +91,8 @@ int int_after(const std::vector<std::pair<int, std::string>>& items, int tag) {
 }
 
 std::optional<roof> read_roof(const ads_name e) {
-    resbuf* list = get(e);
+    const rb_ptr held{get(e)};
+    const resbuf* list = held.get();
     if (!list) return std::nullopt;
     const resbuf* type = group(list, 0);
     const resbuf* flags = group(list, 70);
@@ -100,7 +102,6 @@ std::optional<roof> read_roof(const ads_name e) {
                    r.xdata.size() > 1 && r.xdata[1].second == "ROOF";
     if (const resbuf* h = group(list, 5)) r.handle = h->resval.rstring;
     if (const resbuf* l = group(list, 8)) r.layer = l->resval.rstring;
-    ads_relrb(list);
     if (!is_roof) return std::nullopt;
     std::vector<pt> corners;
     ads_name cur = {e[0], e[1]};
@@ -109,12 +110,10 @@ std::optional<roof> read_roof(const ads_name e) {
         if (ads_entnext(cur, next) != RTNORM) break;
         cur[0] = next[0];
         cur[1] = next[1];
-        resbuf* v = get(cur);
+        const rb_ptr vertex{get(cur)};
+        const resbuf* v = vertex.get();
         const resbuf* t = group(v, 0);
-        if (!t || std::strcmp(t->resval.rstring, "VERTEX") != 0) {
-            ads_relrb(v);
-            break;
-        }
+        if (!t || std::strcmp(t->resval.rstring, "VERTEX") != 0) break;
         int f = group(v, 70) ? group(v, 70)->resval.rint : 0;
         if ((f & 192) == 192) {
             corners.push_back(point_of(group(v, 10)));
@@ -136,7 +135,6 @@ std::optional<roof> read_roof(const ads_name e) {
             }
             r.faces.push_back(fc);
         }
-        ads_relrb(v);
     }
     r.vertices = static_cast<int>(corners.size());
     return r;
@@ -300,10 +298,9 @@ int RoofRun::count_entities(const char* type) {
     ads_name e;
     if (ads_entnext(nullptr, e) != RTNORM) return 0;
     for (;;) {
-        resbuf* list = ads_entget(e);
-        const resbuf* t = group(list, 0);
+        const rb_ptr list{ads_entget(e)};
+        const resbuf* t = group(list.get(), 0);
         n += t && std::strcmp(t->resval.rstring, type) == 0;
-        ads_relrb(list);
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         e[0] = next[0];
@@ -315,17 +312,16 @@ int RoofRun::count_entities(const char* type) {
 void RoofRun::set_tag_int(const std::string& handle, int tag, int value) {
     ads_name e;
     ASSERT_EQ(ads_handent(handle.c_str(), e), RTNORM);
-    resbuf* list = get(e);
+    const rb_ptr list{get(e)};
     bool set = false;
-    for (resbuf* rb = list; rb && rb->rbnext; rb = rb->rbnext)
+    for (resbuf* rb = list.get(); rb && rb->rbnext; rb = rb->rbnext)
         if (rb->restype == 1070 && rb->resval.rint == tag && rb->rbnext->restype == 1070) {
             rb->rbnext->resval.rint = static_cast<short>(value);
             set = true;
             break;
         }
     EXPECT_TRUE(set);
-    EXPECT_EQ(ads_entmod(list), RTNORM);
-    ads_relrb(list);
+    EXPECT_EQ(ads_entmod(list.get()), RTNORM);
 }
 
 void RoofRun::erase(const std::string& handle) {

@@ -1,6 +1,7 @@
 // The footprint of a new roof: three wall corners (a Hip's span is its shorter wall whatever
 // order they come in, a Gable Hip's eave side must be at least half its gable side), or the
 // outline polyline of a polygon roof.
+#include "core/owned.h"
 #include "roof_session.h"
 #include "support/case_names.h"
 
@@ -201,18 +202,15 @@ TEST_F(RoofRun, APolylineWithThicknessPutsTheRoofOnItsTop) {
 TEST_F(RoofRun, A3DPolylineIsRefusedAndAnotherPicked) {
     run({"PLINE", "200,0", "440,0", "440,240", "200,240", "C"});
     // A 3D polyline along 0,0 .. 100,0 .. 100,100.
-    resbuf* head = ads_buildlist(RTDXF0, "POLYLINE", 66, 1, 70, 8, 0);
-    ASSERT_EQ(ads_entmake(head), RTNORM);
-    ads_relrb(head);
+    const rb_ptr head{ads_buildlist(RTDXF0, "POLYLINE", 66, 1, 70, 8, 0)};
+    ASSERT_EQ(ads_entmake(head.get()), RTNORM);
     const ads_point points[3] = {{0, 0, 0}, {100, 0, 10}, {100, 100, 0}};
     for (const auto& p : points) {
-        resbuf* v = ads_buildlist(RTDXF0, "VERTEX", 10, p, 70, 32, 0);
-        ASSERT_EQ(ads_entmake(v), RTNORM);
-        ads_relrb(v);
+        const rb_ptr v{ads_buildlist(RTDXF0, "VERTEX", 10, p, 70, 32, 0)};
+        ASSERT_EQ(ads_entmake(v.get()), RTNORM);
     }
-    resbuf* end = ads_buildlist(RTDXF0, "SEQEND", 0);
-    ASSERT_EQ(ads_entmake(end), RTNORM);
-    ads_relrb(end);
+    const rb_ptr end{ads_buildlist(RTDXF0, "SEQEND", 0)};
+    ASSERT_EQ(ads_entmake(end.get()), RTNORM);
     run(add(3, {"(entlast)", "200,100"}));
     EXPECT_THAT(alerts(), Contains("3D Polylines and Polygon or Polyface meshes cannot be used."));
     auto all = roofs();

@@ -1,6 +1,7 @@
 // Picking projection planes (a 3DFACE, a polyface face, a roof face by component) and the walls
 // command's projection of wall heights onto them, on baselines made here as the wall tool keeps
 // them: a LINE whose baseline data holds its start and end wall heights (13003, 13004).
+#include "core/owned.h"
 #include "roof_session.h"
 
 #include "core/nlist.h"
@@ -39,10 +40,10 @@ protected:
     // A baseline from a to b with both wall heights h, added to the one group (world UCS).
     std::string baseline(pt a, pt b, double h) {
         ads_regapp(baseline_app);
-        resbuf* list = ads_buildlist(RTDXF0, "LINE", 8, "WALL-BASE", 10, a.data(), 11, b.data(), -3, 1001, baseline_app,
-                                     1070, 12000, 1000, "BASELINE", 1070, 13003, 1040, h, 1070, 13004, 1040, h, 0);
-        EXPECT_EQ(ads_entmake(list), RTNORM);
-        ads_relrb(list);
+        const rb_ptr list{ads_buildlist(RTDXF0, "LINE", 8, "WALL-BASE", 10, a.data(), 11, b.data(), -3, 1001,
+                                        baseline_app, 1070, 12000, 1000, "BASELINE", 1070, 13003, 1040, h, 1070, 13004,
+                                        1040, h, 0)};
+        EXPECT_EQ(ads_entmake(list.get()), RTNORM);
         ads_name e;
         ads_entlast(e);
         if (!groups) {
@@ -52,11 +53,10 @@ protected:
             ads_name_set(set, groups->ENAME);
         }
         ads_ssadd(e, groups->ENAME, groups->ENAME);
-        resbuf* h5 = ads_entget(e);
+        const rb_ptr h5{ads_entget(e)};
         std::string handle;
-        for (resbuf* rb = h5; rb; rb = rb->rbnext)
+        for (resbuf* rb = h5.get(); rb; rb = rb->rbnext)
             if (rb->restype == 5) handle = rb->resval.rstring;
-        ads_relrb(h5);
         return handle;
     }
 
@@ -65,13 +65,12 @@ protected:
         EXPECT_EQ(ads_handent(handle.c_str(), e), RTNORM);
         resbuf app{nullptr, RTSTR, {}};
         app.resval.rstring = const_cast<char*>(baseline_app);
-        resbuf* list = ads_entgetx(e, &app);
+        const rb_ptr list{ads_entgetx(e, &app)};
         double h[2] = {-1, -1};
-        for (resbuf* rb = list; rb && rb->rbnext; rb = rb->rbnext)
+        for (resbuf* rb = list.get(); rb && rb->rbnext; rb = rb->rbnext)
             if (rb->restype == 1070 && (rb->resval.rint == 13003 || rb->resval.rint == 13004) &&
                 rb->rbnext->restype == 1040)
                 h[rb->resval.rint - 13003] = rb->rbnext->resval.rreal;
-        ads_relrb(list);
         return {h[0], h[1]};
     }
 
@@ -172,33 +171,28 @@ TEST_F(Planes, OtherEntitiesAreRefusedByType) {
 // its face record.
 std::string level_mesh(const char* kind) {
     ads_regapp("_NRV_PLANX");
-    resbuf* head = kind ? ads_buildlist(RTDXF0, "POLYLINE", 66, 1, 70, 64, -3, 1001, "_NRV_PLANX", 1070, 12000, 1000,
-                                        kind, 0)
-                        : ads_buildlist(RTDXF0, "POLYLINE", 66, 1, 70, 64, 0);
-    EXPECT_EQ(ads_entmake(head), RTNORM);
-    ads_relrb(head);
+    const rb_ptr head{kind ? ads_buildlist(RTDXF0, "POLYLINE", 66, 1, 70, 64, -3, 1001, "_NRV_PLANX", 1070, 12000, 1000,
+                                           kind, 0)
+                           : ads_buildlist(RTDXF0, "POLYLINE", 66, 1, 70, 64, 0)};
+    EXPECT_EQ(ads_entmake(head.get()), RTNORM);
     const ads_point corners[4] = {{-50, -50, 100}, {150, -50, 100}, {150, 150, 100}, {-50, 150, 100}};
     for (const auto& c : corners) {
-        resbuf* v = ads_buildlist(RTDXF0, "VERTEX", 10, c, 70, 192, 0);
-        EXPECT_EQ(ads_entmake(v), RTNORM);
-        ads_relrb(v);
+        const rb_ptr v{ads_buildlist(RTDXF0, "VERTEX", 10, c, 70, 192, 0)};
+        EXPECT_EQ(ads_entmake(v.get()), RTNORM);
     }
     const ads_point origin = {0, 0, 0};
-    resbuf* f = ads_buildlist(RTDXF0, "VERTEX", 10, origin, 70, 128, 71, 1, 72, 2, 73, 3, 74, 4, 0);
-    EXPECT_EQ(ads_entmake(f), RTNORM);
-    ads_relrb(f);
-    resbuf* end = ads_buildlist(RTDXF0, "SEQEND", 0);
-    EXPECT_EQ(ads_entmake(end), RTNORM);
-    ads_relrb(end);
+    const rb_ptr f{ads_buildlist(RTDXF0, "VERTEX", 10, origin, 70, 128, 71, 1, 72, 2, 73, 3, 74, 4, 0)};
+    EXPECT_EQ(ads_entmake(f.get()), RTNORM);
+    const rb_ptr end{ads_buildlist(RTDXF0, "SEQEND", 0)};
+    EXPECT_EQ(ads_entmake(end.get()), RTNORM);
     // The face record is the fifth entity after the header.
     ads_name e;
     ads_entlast(e);
     for (int i = 0; i < 5; ++i) ads_entnext(e, e);
-    resbuf* list = ads_entget(e);
+    const rb_ptr list{ads_entget(e)};
     std::string handle;
-    for (resbuf* rb = list; rb; rb = rb->rbnext)
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
         if (rb->restype == 5) handle = rb->resval.rstring;
-    ads_relrb(list);
     return handle;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 #include "core/prefs.h"
 #include "core/work_record.h"
 #include "drawing/calc.h"
@@ -115,12 +116,11 @@ protected:
 
     static std::vector<block_entity> block_entities(const std::string& name) {
         std::vector<block_entity> out;
-        resbuf* head = ads_tblsearch("BLOCK", name.c_str(), 0);
+        const rb_ptr head{ads_tblsearch("BLOCK", name.c_str(), 0)};
         if (!head) return out;
         ads_name e{0, 0};
-        for (resbuf* rb = head; rb; rb = rb->rbnext)
+        for (resbuf* rb = head.get(); rb; rb = rb->rbnext)
             if (rb->restype == -2) ads_name_set(rb->resval.rlname, e);
-        ads_relrb(head);
         for (bool more = e[0] != 0; more; more = ads_entnext(e, e) == RTNORM) {
             ent_any any;
             if (!ent_read_any(e, any, COORD_STORED, nullptr) || any.type == ET_ENDBLK) break;

@@ -68,8 +68,8 @@ TEST_F(StairBlock, AStraightFlightOfSeventeenRisers) {
     EXPECT_TRUE(near(parts["support"][0].pts[0], {0.5, 0, 0}));
     EXPECT_TRUE(near(parts["support"][1].pts[0], {0.5, -46, 0})) << text(parts["support"][1].pts[0]);
     EXPECT_EQ(parts.count("finish"), 0u);
-    ASSERT_TRUE(style->blocks.get());
-    EXPECT_STREQ(style->blocks->STR2, "standard") << "the block is in the style's list";
+    ASSERT_FALSE(style->blocks.empty());
+    EXPECT_EQ(style->blocks.front().style, "standard") << "the block is in the style's list";
 }
 
 TEST_F(StairBlock, InTwoDimensionsAlongTheFloor) {
@@ -146,7 +146,7 @@ TEST_F(StairBlock, AReverseTurnIsRefused) {
     std::string name;
     EXPECT_EQ(stair_block_build(name, style), 0);
     EXPECT_THAT(alerts(), ElementsAre(::testing::HasSubstr("180 degrees")));
-    EXPECT_FALSE(style->blocks.get());
+    EXPECT_TRUE(style->blocks.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Stairs in the drawing: the insert written with its extended data and read back, the decoder on
 // cut and malformed data, a rewrite keeping other applications' data, the results of the writer,
 // the update of several stairs and the pick that refuses other inserts.
+#include "core/owned.h"
 #include "stair_fixture.h"
 
 #include "core/rbuf.h"
@@ -117,12 +118,11 @@ TEST_F(StairStorage, ACutItemsGroupReadsTheWholeItemsBeforeTheCut) {
     // Cut after the second item and four values of the third.
     resbuf* last_kept = xtag_find(data.get(), STAIR_TAG_ITEMS, nullptr)->rbnext;
     for (int i = 0; i < 24; ++i) last_kept = last_kept->rbnext;
-    resbuf* cut = last_kept->rbnext;
-    resbuf* before_close = cut;
+    const rb_ptr cut{last_kept->rbnext};
+    resbuf* before_close = cut.get();
     while (before_close->rbnext->restype != 1002) before_close = before_close->rbnext;
     last_kept->rbnext = before_close->rbnext;
     before_close->rbnext = nullptr;
-    ads_relrb(cut);
     ASSERT_EQ(stair_read_xdata(data.get(), nullptr, 1), 1);
     EXPECT_THAT(labels(), ElementsAre("S1", "L1"));
     EXPECT_EQ(rec.sel_label, "L1") << "the fields hold the last item read";
@@ -148,17 +148,16 @@ TEST_F(StairStorage, DataThatHoldsNoStair) {
     write_new(e);
     for (const auto& c : cases) {
         rb_owner data(xdata_of(e));
-        resbuf* list = data.release();
-        for (int tag : c.drop) xtag_delete(&list, tag);
+        rb_ptr list{data.release()};
+        for (int tag : c.drop) xtag_delete(slot_of(list), tag);
         if (c.replace_main) {
-            resbuf* first = xtag_find(list, STAIR_TAG_MAIN, nullptr)->rbnext->rbnext;
+            resbuf* first = xtag_find(list.get(), STAIR_TAG_MAIN, nullptr)->rbnext->rbnext;
             first->restype = 1000;
             first->resval.rstring = strdup("x");
         }
         clear_output();
-        EXPECT_EQ(stair_read_xdata(list, nullptr, 1), c.result) << c.what;
+        EXPECT_EQ(stair_read_xdata(list.get(), nullptr, 1), c.result) << c.what;
         EXPECT_EQ(out(), c.warning) << c.what;
-        ads_relrb(list);
     }
 }
 
@@ -167,12 +166,11 @@ TEST_F(StairStorage, RewriteKeepsOtherApplicationsData) {
     ads_name e;
     write_new(e);
     // Another application's data on the stair.
-    resbuf* list = ads_entget(e);
-    resbuf* tail = list;
+    const rb_ptr list{ads_entget(e)};
+    resbuf* tail = list.get();
     while (tail->rbnext) tail = tail->rbnext;
     tail->rbnext = ads_buildlist(-3, 1001, "OTHER_APP", 1000, "kept", 0);
-    ASSERT_EQ(ads_entmod(list), RTNORM);
-    ads_relrb(list);
+    ASSERT_EQ(ads_entmod(list.get()), RTNORM);
     rec.stair_mode = STAIR_MODE_MODIFY;
     ads_name old;
     ads_name_set(e, old);

@@ -180,15 +180,15 @@ TEST_F(StairStyle, AMistypedGroupKeepsItsDefaults) {
 }
 
 TEST_F(StairStyle, IndexTakesTheStairsStyle) {
-    nlist* node = nlist_new("*U1", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    style_block node;
+    node.name = "*U1";
     resbuf* x = nullptr;
     xtag_set_string(&x, STYLE_TAG_NAME, "oak", nullptr);
     EXPECT_EQ(stair_style_index_block(x, node), 1);
-    EXPECT_STREQ(node->STR2, "oak");
+    EXPECT_EQ(node.style, "oak");
     ads_relrb(x);
     EXPECT_EQ(stair_style_index_block(nullptr, node), 1);
-    EXPECT_STREQ(node->STR2, "standard");
-    nlist_free(&node);
+    EXPECT_EQ(node.style, "standard");
 }
 
 TEST_F(StairStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
@@ -196,10 +196,12 @@ TEST_F(StairStyle, AStyleThatCannotBeSavedKeepsTheOldMesh) {
         resbuf* xdata = nullptr;
         stair_style_to_xdata(name, &xdata, nullptr);
         style_entry& node = rec.styles.insert(style_entry(name, rb_ptr(xdata)));
-        for (int i = 0; i < blocks; ++i)
-            nlist_insert(slot_of(node.blocks),
-                         nlist_new(("*U" + std::to_string(i)).c_str(), name, nullptr, 0, 0, 0.0, nullptr, nullptr),
-                         NLIST_FIRST);
+        for (int i = 0; i < blocks; ++i) {
+            style_block row;
+            row.name = "*U" + std::to_string(i);
+            row.style = name;
+            node.blocks.push_front(row);
+        }
     };
     add("standard", 0);
     ASSERT_EQ(stair_style_save_mesh(rec), 1);

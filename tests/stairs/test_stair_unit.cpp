@@ -1,5 +1,6 @@
 // Tread-and-riser units: the faces, the nosing's arc and its end fans of one step, built into a
 // block and read back, for each nosing, riser setting and the 2D outline.
+#include "core/owned.h"
 #include "stair_fixture.h"
 
 #include "drawing/props.h"
@@ -17,7 +18,7 @@ constexpr double pi = std::numbers::pi;
 
 class StairUnit : public StairTest {
 protected:
-    nlist* parts = nullptr;
+    nlist_ptr parts;
     nlist *treads = nullptr, *nosing = nullptr, *risers = nullptr;
     stair_item_context c;
 
@@ -28,7 +29,7 @@ protected:
         nlist** slot[] = {&treads, &nosing, &risers};
         for (int i = 0; i < 3; ++i) {
             *slot[i] = props_node_new(names[i], 2, "NONE", layers[i], i + 1, "CONTINUOUS", "", 6043 + i, nullptr);
-            nlist_insert(&parts, *slot[i], NLIST_LAST);
+            nlist_insert(slot_of(parts), *slot[i], NLIST_LAST);
         }
         // The default imperial style on a flight of clear width 36, rise 7, run 11.
         c.clear_width = 36;
@@ -40,7 +41,6 @@ protected:
         c.riser_t = 0.5;
     }
     void TearDown() override {
-        nlist_free(&parts);
         StairTest::TearDown();
     }
     std::vector<block_entity> build(int last = 0) {

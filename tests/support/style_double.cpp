@@ -38,7 +38,7 @@ void record_decode(double_record& r, resbuf* xdata) {
     xtag_get_real(xdata, TAG_SIZE, &r.size, 1);
 }
 
-void record_encode(const double_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks) {
+void record_encode(const double_record& r, const char* name, resbuf** out, const style_block_list* blocks, bool with_blocks) {
     *out = nullptr;
     xtag_set_string(out, STYLE_TAG_NAME, name, nullptr);
     xtag_set_string(out, STYLE_TAG_DESCRIPTION, r.description.c_str(), nullptr);
@@ -46,24 +46,21 @@ void record_encode(const double_record& r, const char* name, resbuf** out, const
     if (with_blocks) style_put_blocks(out, blocks);
 }
 
-int index_generated(resbuf* xdata, nlist* node, bool sizes, bool extra) {
+int index_generated(resbuf* xdata, style_block& node, bool sizes, bool extra) {
     std::string style;
     if (!xtag_get_string(xdata, TAG_INSERT_STYLE, style, 0)) return 0;
-    nlist_set_str(&node->STR2, style.c_str());
+    node.style = style;
     if (!sizes) return 1;
     double w = 0, h = 0;
     xtag_get_real(xdata, TAG_SIZE, &w, 0);
     xtag_get_real(xdata, TAG_HEIGHT, &h, 0);
-    node->POINT[0] = w;
-    node->POINT[1] = h;
-    node->POINT[2] = w + h;
-    node->INT1 = 1;
-    node->INT2 = 2;
-    node->REAL = 0.5;
-    if (extra) {
-        if (!node->RB) node->RB = ads_newrb(RTREAL);
-        node->RB->resval.rreal = h / 2;
-    }
+    node.height = w;
+    node.width = h;
+    node.spring = w + h;
+    node.mode = 1;
+    node.variant = 2;
+    node.frame = 0.5;
+    if (extra) node.extra = h / 2;
     return 1;
 }
 
@@ -142,7 +139,7 @@ style_kind_ops kind_ops() {
         log(Code, "from_xdata");
         record_decode(work(w), x);
     };
-    o.to_xdata = [](style_work& w, const char* n, resbuf** out, const nlist* b) {
+    o.to_xdata = [](style_work& w, const char* n, resbuf** out, const style_block_list* b) {
         log(Code, "to_xdata");
         record_encode(work(w), n, out, b, blocks);
     };
@@ -155,7 +152,7 @@ style_kind_ops kind_ops() {
         return read_file(work(w), p);
     };
     if constexpr (blocks)
-        o.index_block = [](resbuf* x, nlist* n) {
+        o.index_block = [](resbuf* x, style_block& n) {
             return index_generated(x, n, Code != STYLE_STAIR, Code == STYLE_DOOR || Code == STYLE_CASING);
         };
     else

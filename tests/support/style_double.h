@@ -32,10 +32,10 @@ inline constexpr double standard_size = 36.0;
 void record_reset(double_record& r);
 // A style's values from its extended data, over the built-in ones.
 void record_decode(double_record& r, resbuf* xdata);
-void record_encode(const double_record& r, const char* name, resbuf** out, const nlist* blocks, bool with_blocks);
+void record_encode(const double_record& r, const char* name, resbuf** out, const style_block_list* blocks, bool with_blocks);
 // A generated insert carries its style's name and two sizes; doors and casings also give the
 // extra real, windows the sizes alone and stairs only the style name.
-int index_generated(resbuf* xdata, nlist* node, bool sizes, bool extra);
+int index_generated(resbuf* xdata, style_block& node, bool sizes, bool extra);
 
 // The calls made ("door_style_reset", "door_style_merge", "Door update 1",
 // "parl_opening_update sills=1" ...), in order.

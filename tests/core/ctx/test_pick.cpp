@@ -1,6 +1,7 @@
 // Picks and selection sets through scripted answers: type checks, nothing picked, keywords,
 // snap, nested picks in blocks, dimensions, vertices and attributes, orientation picks, the
 // pick-first set and the count of the sets held.
+#include "core/owned.h"
 #include "ctx_fixture.h"
 #include "drawing/xtag.h"
 #include "wall_engine/wall_baseline.h"
@@ -52,10 +53,9 @@ protected:
         answers({at});
         ads_name e, result;
         ads_point p;
-        resbuf* chain = nullptr;
-        if (!pick_nentity(nullptr, "\nPick: ", e, p, 0, nullptr, &chain, nullptr, nullptr, 0, nullptr)) return -1;
-        int ok = resolve_nested_pick(e, result, chain, flags);
-        ads_relrb(chain);
+        rb_ptr chain;
+        if (!pick_nentity(nullptr, "\nPick: ", e, p, 0, nullptr, slot_of(chain), nullptr, nullptr, 0, nullptr)) return -1;
+        int ok = resolve_nested_pick(e, result, chain.get(), flags);
         if (ok) *got = id_of(result);
         return ok;
     }
@@ -175,11 +175,11 @@ TEST_F(Pick, NestedPicks) {
         answers(lines);
         ads_name e, result;
         ads_point p;
-        resbuf* chain = nullptr;
-        ASSERT_EQ(pick_nentity(nullptr, "\nPick: ", e, p, 0, nullptr, &chain, nullptr, nullptr, 0, nullptr), 1)
+        rb_ptr chain;
+        ASSERT_EQ(pick_nentity(nullptr, "\nPick: ", e, p, 0, nullptr, slot_of(chain), nullptr, nullptr, 0, nullptr), 1)
             << c.what;
-        ASSERT_EQ(resolve_nested_pick(e, result, chain, c.flags), 1) << c.what;
-        ads_relrb(chain);
+        ASSERT_EQ(resolve_nested_pick(e, result, chain.get(), c.flags), 1) << c.what;
+        chain.reset();
         EXPECT_EQ(id_of(result), c.expect) << c.what;
         if (c.asked) {
             EXPECT_THAT(out(), HasSubstr(c.asked)) << c.what;
@@ -194,10 +194,10 @@ TEST_F(Pick, CancelledQuestionGivesNothing) {
     answers({"100.9689,100.2474", "^C"});
     ads_name e, result;
     ads_point p;
-    resbuf* chain = nullptr;
-    ASSERT_EQ(pick_nentity(nullptr, "\nPick: ", e, p, 0, nullptr, &chain, nullptr, nullptr, 0, nullptr), 1);
-    EXPECT_EQ(resolve_nested_pick(e, result, chain, 0), 0);
-    ads_relrb(chain);
+    rb_ptr chain;
+    ASSERT_EQ(pick_nentity(nullptr, "\nPick: ", e, p, 0, nullptr, slot_of(chain), nullptr, nullptr, 0, nullptr), 1);
+    EXPECT_EQ(resolve_nested_pick(e, result, chain.get(), 0), 0);
+    chain.reset();
     EXPECT_EQ(nested("5,20", NEST_ASK_VERTEX, &got), 0);  // the question meets the end of the input
 }
 
@@ -305,7 +305,8 @@ TEST_F(Pick, SelectionsCountAndRefuse) {
     settings().spy = 1;
     ads_name ss;
     int none = -1;
-    resbuf* filter = ads_buildlist(RTDXF0, "LINE", 0);
+    const rb_ptr owned_filter{ads_buildlist(RTDXF0, "LINE", 0)};
+    resbuf* filter = owned_filter.get();
     ASSERT_EQ(ss_get("_X", nullptr, nullptr, filter, ss, 0, &none), 1);
     EXPECT_EQ(SS_count, 1);
     EXPECT_THAT(out(), HasSubstr("\nSPY: Filtering in effect ...\n(0 . \"LINE\")"));
@@ -316,15 +317,14 @@ TEST_F(Pick, SelectionsCountAndRefuse) {
     ss_free(ss);
     EXPECT_THAT(out(), HasSubstr("\nSPY: SS_count-- (0) "));
     settings().spy = 0;
-    resbuf* nothing = ads_buildlist(RTDXF0, "SPLINE", 0);
+    const rb_ptr owned_nothing{ads_buildlist(RTDXF0, "SPLINE", 0)};
+    resbuf* nothing = owned_nothing.get();
     clear_out();
     EXPECT_EQ(ss_get("_X", nullptr, nullptr, nothing, ss, 0, &none), 0);
     EXPECT_THAT(out(), HasSubstr("\nNo entities were selected."));
     EXPECT_EQ(ss_get("_X", nullptr, nullptr, nothing, ss, 1, &none), 1);
     EXPECT_EQ(none, 1);
     EXPECT_EQ(SS_count, 0);
-    ads_relrb(filter);
-    ads_relrb(nothing);
 }
 
 TEST_F(Pick, GroupingByExtrusion) {
@@ -353,13 +353,12 @@ TEST_F(Pick, GroupingByExtrusion) {
 
 TEST_F(Pick, EraseASet) {
     ads_name ss;
-    resbuf* filter = ads_buildlist(RTDXF0, "CIRCLE", 0);
-    ASSERT_EQ(ss_get("_X", nullptr, nullptr, filter, ss, 0, nullptr), 1);
+    const rb_ptr filter{ads_buildlist(RTDXF0, "CIRCLE", 0)};
+    ASSERT_EQ(ss_get("_X", nullptr, nullptr, filter.get(), ss, 0, nullptr), 1);
     EXPECT_EQ(ss_erase(ss), 1);
     ss_free(ss);
-    EXPECT_EQ(ss_get("_X", nullptr, nullptr, filter, ss, 1, nullptr), 1);
+    EXPECT_EQ(ss_get("_X", nullptr, nullptr, filter.get(), ss, 1, nullptr), 1);
     EXPECT_EQ(SS_count, 0);
-    ads_relrb(filter);
 }
 
 TEST_F(Pick, OsnapPutsTheApertureBack) {

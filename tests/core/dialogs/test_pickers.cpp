@@ -4,6 +4,7 @@
 #include "core/dlg.h"
 #include "core/hostcall.h"
 #include "core/infodlg.h"
+#include "core/owned.h"
 #include "core/varstack.h"
 #include "dlg_session.h"
 #include "drawing/picker.h"
@@ -78,8 +79,8 @@ TEST_F(Pickers, ShippedDialogsOfferTheirTiles) {
 }
 
 TEST_F(Pickers, Generic) {
-    nlist* items = nullptr;
-    for (const char* s : {"Alpha", "Beta", "Gamma"}) nlist_add(&items, s, NLIST_LAST);
+    nlist_ptr items;
+    for (const char* s : {"Alpha", "Beta", "Gamma"}) nlist_add(slot_of(items), s, NLIST_LAST);
     struct Case {
         std::vector<std::string> lines;
         int free_entry, index;
@@ -101,7 +102,7 @@ TEST_F(Pickers, Generic) {
         host::transcript().clear();
         actions(c.lines);
         std::string out;
-        EXPECT_EQ(get_generic("Pick", items, "Names", c.free_entry, c.index, c.def, out), c.result) << c.lines[0];
+        EXPECT_EQ(get_generic("Pick", items.get(), "Names", c.free_entry, c.index, c.def, out), c.result) << c.lines[0];
         EXPECT_EQ(out, c.out) << c.lines[0];
         if (*c.alert) {
             EXPECT_THAT(alerts(), ElementsAre(c.alert));
@@ -109,7 +110,6 @@ TEST_F(Pickers, Generic) {
         else EXPECT_TRUE(alerts().empty());
     }
     EXPECT_EQ(last().tile("text1")->value, "Names");
-    nlist_free(&items);
 }
 
 TEST_F(Pickers, TextStyle) {
@@ -141,7 +141,9 @@ TEST_F(Pickers, LinetypePreviewDrawsTheDashes) {
     ASSERT_EQ(ads_new_dialog("pv", id, NULLCB, &h), RTNORM);
     short w = 0, hh = 0;
     ads_dimensions_tile(h, "image1", &w, &hh);
-    nlist* lt = nlist_new("DASH", nullptr, nullptr, 0, 1, 0, nullptr, ads_buildlist(RTREAL, 0.5, RTREAL, -0.25, 0));
+    const nlist_ptr owned_lt{
+        nlist_new("DASH", nullptr, nullptr, 0, 1, 0, nullptr, ads_buildlist(RTREAL, 0.5, RTREAL, -0.25, 0))};
+    nlist* lt = owned_lt.get();
     ltype_preview(h, "image1", lt);
     const auto& ops = host::dcl::dcl_dialog(h)->tile("image1")->image;
     ASSERT_GE(ops.size(), 6u);
@@ -176,12 +178,10 @@ TEST_F(Pickers, LinetypePreviewDrawsTheDashes) {
     EXPECT_EQ(host::dcl::dcl_dialog(h)->tile("error")->value, "Not Loaded");
 
     // Dashes too short for a pixel still end the walk.
-    nlist* tiny = nlist_new("TINY", nullptr, nullptr, 0, 1, 0, nullptr, ads_buildlist(RTREAL, 0.001, 0));
+    const nlist_ptr tiny{nlist_new("TINY", nullptr, nullptr, 0, 1, 0, nullptr, ads_buildlist(RTREAL, 0.001, 0))};
     before = absent.size();
-    ltype_preview(h, "image1", tiny);
+    ltype_preview(h, "image1", tiny.get());
     EXPECT_EQ(host::dcl::dcl_dialog(h)->tile("image1")->image.size(), before + 5);
-    nlist_free(&tiny);
-    nlist_free(&lt);
     ads_term_dialog();
     ads_unload_dialog(id);
 }
@@ -224,16 +224,16 @@ TEST_F(Pickers, Linetypes) {
 }
 
 TEST_F(Pickers, LinetypeOfTheHostFileNotYetLoaded) {
-    nlist* l = nullptr;
-    ltype_list(&l);
+    nlist_ptr l;
+    ltype_list(slot_of(l));
     nlist* unloaded = nullptr;
-    for (nlist* n = l; n; n = n->NEXT)
+    for (nlist* n = l.get(); n; n = n->NEXT)
         if (n->INT2 == 0 && !unloaded) unloaded = n;
     ASSERT_NE(unloaded, nullptr);
     std::string pick = unloaded->STR1;
     int index = 0;
-    for (nlist* n = l; n != unloaded; n = n->NEXT) ++index;
-    nlist_free(&l);
+    for (nlist* n = l.get(); n != unloaded; n = n->NEXT) ++index;
+    l.reset();
     actions({"list1=" + std::to_string(index), "!accept"});
     std::string name = "CONTINUOUS";
     EXPECT_EQ(get_ltype(name, 0, 0), 1);
@@ -304,14 +304,13 @@ TEST_F(Pickers, FrozenLayersHidden) {
 
 TEST_F(Pickers, LayerRows) {
     add_layer("A-VERY-LONG-LAYER-NAME-OF-MANY-CHARS", 1);
-    nlist* rows = nullptr;
+    nlist_ptr rows;
     std::string xt, lt;
-    layer_rows(&rows, LAYER_PICK_XREF | LAYER_PICK_LOCKED, xt, lt, 1);
+    layer_rows(slot_of(rows), LAYER_PICK_XREF | LAYER_PICK_LOCKED, xt, lt, 1);
     EXPECT_EQ(xt, "Xref-dependent layers are allowed.");
     EXPECT_EQ(lt, "Locked layers are allowed.");
-    ASSERT_EQ(nlist_count(rows), 2);
+    ASSERT_EQ(nlist_count(rows.get()), 2);
     EXPECT_STREQ(rows->NEXT->STR2, "A-VERY-LONG-LAYER-NAM\tOn\t.\t.\t.\t.\t1-RED\tCONTINUOUS");
-    nlist_free(&rows);
 }
 
 TEST_F(Pickers, LayerForAutolayering) {
@@ -327,20 +326,20 @@ TEST_F(Pickers, LayerForAutolayering) {
 TEST_F(Pickers, SeveralLayers) {
     for (const char* l : {"WALLS", "DOORS", "ICE"}) add_layer(l, 1);
     actions({"[px_get_layer_multiple]", "!accept", "list1=3 1 2", "!accept"});
-    nlist* got = nullptr;
-    EXPECT_EQ(px_get_layer_multiple(&got, 0), 1);
+    nlist_ptr got;
+    EXPECT_EQ(px_get_layer_multiple(slot_of(got), 0), 1);
     std::vector<std::string> names;
-    for (nlist* n = got; n; n = n->NEXT) names.push_back(n->STR1);
+    for (nlist* n = got.get(); n; n = n->NEXT) names.push_back(n->STR1);
     EXPECT_THAT(names, ElementsAre("DOORS", "ICE", "WALLS"));
     EXPECT_THAT(alerts(), ElementsAre("No layers have been selected."));
-    nlist_free(&got);
+    got.reset();
 
     actions({"!button1", "!button2", "^C"});
-    EXPECT_EQ(px_get_layer_multiple(&got, 0), 0);
+    EXPECT_EQ(px_get_layer_multiple(slot_of(got), 0), 0);
     EXPECT_EQ(got, nullptr);
     EXPECT_FALSE(last().tile("button2")->enabled) << "nothing selected after Clear All";
     actions({"!button1", "^C"});
-    px_get_layer_multiple(&got, 0);
+    px_get_layer_multiple(slot_of(got), 0);
     EXPECT_TRUE(last().tile("button2")->enabled);
     EXPECT_EQ(last().tile("list1")->value, "0 1 2 3");
 }
@@ -348,14 +347,14 @@ TEST_F(Pickers, SeveralLayers) {
 TEST_F(Pickers, Blocks) {
     planx::test::add_table_entry("BLOCK", "DESK", {{70, std::int16_t(0)}, {10, planx::db::Point3{0, 0, 0}}});
     planx::test::add_table_entry("BLOCK", "*U7", {{70, std::int16_t(1)}, {10, planx::db::Point3{0, 0, 0}}});
-    nlist* names = nullptr;
+    nlist_ptr names;
     std::string t1, t2, t3;
-    block_names(&names, 0, t1, t2, t3);
-    ASSERT_EQ(nlist_count(names), 1);
+    block_names(slot_of(names), 0, t1, t2, t3);
+    ASSERT_EQ(nlist_count(names.get()), 1);
     EXPECT_STREQ(names->STR1, "DESK");
     EXPECT_EQ(t3, "Anonymous blocks are not allowed. (1 excluded)");
     EXPECT_EQ(t1, "Xrefs are not allowed. (0 excluded)");
-    nlist_free(&names);
+    names.reset();
 
     struct Case {
         int flags;
@@ -383,11 +382,10 @@ TEST_F(Pickers, Blocks) {
     EXPECT_FALSE(last().tile("button1")->enabled) << "no file button without 0x10";
 
     actions({"list1=0", "!accept"});
-    nlist* got = nullptr;
-    EXPECT_EQ(get_block_multiple(&got, BLK_PICK_ANON), 1);
-    ASSERT_EQ(nlist_count(got), 1);
+    nlist_ptr got;
+    EXPECT_EQ(get_block_multiple(slot_of(got), BLK_PICK_ANON), 1);
+    ASSERT_EQ(nlist_count(got.get()), 1);
     EXPECT_STREQ(got->STR1, "*U7");
-    nlist_free(&got);
 }
 
 struct Files : Pickers {
@@ -453,10 +451,10 @@ TEST_F(Files, RestrictedChooserRefusesAFileThatCannotBeMade) {
 }
 
 TEST_F(Files, NewNames) {
-    nlist* used = nullptr;
-    nlist_add(&used, "walls", NLIST_LAST);
-    nlist* reserved = nullptr;
-    nlist_add(&reserved, "standard", NLIST_LAST);
+    nlist_ptr used;
+    nlist_add(slot_of(used), "walls", NLIST_LAST);
+    nlist_ptr reserved;
+    nlist_add(slot_of(reserved), "standard", NLIST_LAST);
     struct Case {
         const char* typed;
         int symbol_mode, keep_case, spaces_ok;
@@ -484,7 +482,8 @@ TEST_F(Files, NewNames) {
         actions(lines);
         std::string out;
         int check = 0;
-        EXPECT_EQ(get_new_name("Name", used, 10, c.symbol_mode, 0, c.keep_case, c.spaces_ok, reserved, out, &check),
+        EXPECT_EQ(get_new_name("Name", used.get(), 10, c.symbol_mode, 0, c.keep_case, c.spaces_ok, reserved.get(), out,
+                               &check),
                   c.result)
             << c.typed;
         EXPECT_EQ(out, c.out) << c.typed;
@@ -493,13 +492,12 @@ TEST_F(Files, NewNames) {
         }
         else EXPECT_TRUE(alerts().empty()) << c.typed;
     }
-    nlist_free(&used);
-    nlist_free(&reserved);
 }
 
 TEST_F(Files, InfoList) {
-    nlist* l = nullptr;
-    nlist_add(&l, "one", NLIST_LAST);
+    nlist_ptr owned;
+    nlist_add(slot_of(owned), "one", NLIST_LAST);
+    nlist* l = owned.get();
     actions({"[info_list]", "!accept"});
     EXPECT_EQ(info_list(l, "About", "Lines"), 1);
     EXPECT_THAT(last().tile("list1")->list, ElementsAre("one"));
@@ -507,7 +505,6 @@ TEST_F(Files, InfoList) {
     EXPECT_EQ(last().tile("text1")->value, "Lines");
     stdfs::remove(install / "DclsWin" / "generic.dcl");
     EXPECT_EQ(info_list(l, "About", "Lines"), 0);
-    nlist_free(&l);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // question boxes, list tiles, edit-box validation, unit conversion and image tiles.
 #include "core/dlg.h"
 #include "core/list_tile.h"
+#include "core/owned.h"
 #include "core/prefs.h"
 #include "core/dialogs/dlg_session.h"
 
@@ -157,12 +158,11 @@ TEST(SelectionWords, Split) {
         {"0 3 4", {"0", "3", "4"}}, {"  7", {"7"}}, {"", {}}, {"1  2", {"1", " 2"}}, {"5 ", {"5"}},
     };
     for (const auto& c : cases) {
-        nlist* l = nullptr;
-        nlist_from_words(c.text, &l);
+        nlist_ptr l;
+        nlist_from_words(c.text, slot_of(l));
         std::vector<std::string> got;
-        for (nlist* n = l; n; n = n->NEXT) got.push_back(n->STR1);
+        for (nlist* n = l.get(); n; n = n->NEXT) got.push_back(n->STR1);
         EXPECT_EQ(got, c.words) << c.text;
-        nlist_free(&l);
     }
     EXPECT_EQ(word_count_class(""), 0);
     EXPECT_EQ(word_count_class("   "), 0);
@@ -171,8 +171,9 @@ TEST(SelectionWords, Split) {
 }
 
 TEST(ListLookups, ByIndexAndValue) {
-    nlist* l = nullptr;
-    for (const char* s : {"Alpha", "Beta", "Gamma"}) nlist_add(&l, s, NLIST_LAST);
+    nlist_ptr owned;
+    for (const char* s : {"Alpha", "Beta", "Gamma"}) nlist_add(slot_of(owned), s, NLIST_LAST);
+    nlist* l = owned.get();
     std::string out;
     EXPECT_EQ(nlist_index_2_value(l, 2, out), 1);
     EXPECT_EQ(out, "Gamma");
@@ -186,64 +187,60 @@ TEST(ListLookups, ByIndexAndValue) {
     EXPECT_EQ(nlist_value_2_sindex(l, "Gamma", out), 1);
     EXPECT_EQ(out, "2");
 
-    nlist* sel = nullptr;
+    nlist_ptr sel;
     l->REAL = 1.0;
     l->NEXT->REAL = 2.0;
     l->NEXT->NEXT->REAL = 1.0;
     int vary = -1;
-    nlist_from_words("0 2", &sel);
-    EXPECT_EQ(nlist_reals_vary(l, sel, &vary), 1);
+    nlist_from_words("0 2", slot_of(sel));
+    EXPECT_EQ(nlist_reals_vary(l, sel.get(), &vary), 1);
     EXPECT_EQ(vary, 0);
-    nlist_free(&sel);
-    nlist_from_words("0 1", &sel);
-    nlist_reals_vary(l, sel, &vary);
+    sel.reset();
+    nlist_from_words("0 1", slot_of(sel));
+    nlist_reals_vary(l, sel.get(), &vary);
     EXPECT_EQ(vary, 1);
-    EXPECT_EQ(sel_last_index(sel), 1);
-    nlist_free(&sel);
-    nlist_from_words("0 5", &sel);
-    EXPECT_EQ(nlist_reals_vary(l, sel, &vary), 0);
+    EXPECT_EQ(sel_last_index(sel.get()), 1);
+    sel.reset();
+    nlist_from_words("0 5", slot_of(sel));
+    EXPECT_EQ(nlist_reals_vary(l, sel.get(), &vary), 0);
     EXPECT_EQ(vary, 0);
-    nlist_free(&sel);
     EXPECT_EQ(sel_last_index(nullptr), -1);
-    nlist_free(&l);
 }
 
 TEST(ListMoves, CopyRemoveSkip) {
-    nlist* avail = nullptr;
-    for (const char* s : {"A", "B", "C", "D"}) nlist_add(&avail, s, NLIST_LAST);
+    nlist_ptr avail;
+    for (const char* s : {"A", "B", "C", "D"}) nlist_add(slot_of(avail), s, NLIST_LAST);
     int i = 0;
-    for (nlist* n = avail; n; n = n->NEXT) n->INDEX = i++;
-    nlist* chosen = nullptr;
-    nlist_add(&chosen, "X", NLIST_LAST);
-    nlist_add(&chosen, "Y", NLIST_LAST);
-    nlist* sel = nullptr;
-    nlist_from_words("1 3", &sel);
-    list_copy_selected(avail, sel, 1, &chosen);
+    for (nlist* n = avail.get(); n; n = n->NEXT) n->INDEX = i++;
+    nlist_ptr chosen;
+    nlist_add(slot_of(chosen), "X", NLIST_LAST);
+    nlist_add(slot_of(chosen), "Y", NLIST_LAST);
+    nlist_ptr sel;
+    nlist_from_words("1 3", slot_of(sel));
+    list_copy_selected(avail.get(), sel.get(), 1, slot_of(chosen));
     std::vector<std::string> got;
-    for (nlist* n = chosen; n; n = n->NEXT) got.push_back(n->STR1);
+    for (nlist* n = chosen.get(); n; n = n->NEXT) got.push_back(n->STR1);
     EXPECT_THAT(got, ElementsAre("X", "B", "D", "Y"));
 
     // B (position 1 of avail) and D (3) are selected in avail; in chosen, Y at 3 is not.
-    EXPECT_EQ(sel_index_skip(avail, chosen, sel, 3), 3);
-    EXPECT_EQ(sel_index_skip(avail, chosen, sel, 2), 0) << "D and B are selected: back to X";
+    EXPECT_EQ(sel_index_skip(avail.get(), chosen.get(), sel.get(), 3), 3);
+    EXPECT_EQ(sel_index_skip(avail.get(), chosen.get(), sel.get(), 2), 0) << "D and B are selected: back to X";
 
-    list_remove_selected(avail, sel, &chosen);
+    list_remove_selected(avail.get(), sel.get(), slot_of(chosen));
     got.clear();
-    for (nlist* n = chosen; n; n = n->NEXT) got.push_back(n->STR1);
+    for (nlist* n = chosen.get(); n; n = n->NEXT) got.push_back(n->STR1);
     EXPECT_THAT(got, ElementsAre("X", "Y"));
 
-    nlist_remove_indexes(&avail, sel);
+    nlist_remove_indexes(slot_of(avail), sel.get());
     got.clear();
-    for (nlist* n = avail; n; n = n->NEXT) got.push_back(n->STR1);
+    for (nlist* n = avail.get(); n; n = n->NEXT) got.push_back(n->STR1);
     EXPECT_THAT(got, ElementsAre("A", "C"));
-    nlist_free(&sel);
-    nlist_free(&avail);
-    nlist_free(&chosen);
 }
 
 TEST_F(Dlg, ListTileFill) {
     open();
-    nlist* l = names({"One", "Two", "Three"});
+    const nlist_ptr owned{names({"One", "Two", "Three"})};
+    nlist* l = owned.get();
     EXPECT_NE(list_tile_fill(h, "list1", l, -1, "two"), 0);
     EXPECT_THAT(tile("list1").list, ElementsAre("One", "Two", "Three"));
     EXPECT_EQ(tile("list1").value, "1");
@@ -265,7 +262,6 @@ TEST_F(Dlg, ListTileFill) {
     EXPECT_EQ(l->NEXT->NEXT->INDEX, 1);
     list_tile_fill_visible(h, "list1", l, 1);
     EXPECT_EQ(tile("list1").list.size(), 3u);
-    nlist_free(&l);
     run_dialog({});
 }
 
@@ -273,32 +269,29 @@ TEST_F(Dlg, ListTileFill) {
 TEST_F(Dlg, SelectAllTakesEveryItem) {
     open();
     for (int count : {120, 400, 1200}) {
-        nlist* l = nullptr;
-        for (int i = 0; i < count; ++i) nlist_add(&l, ("item" + std::to_string(i)).c_str(), NLIST_LAST);
-        list_tile_fill(h, "list1", l, -1, nullptr);
+        nlist_ptr l;
+        for (int i = 0; i < count; ++i) nlist_add(slot_of(l), ("item" + std::to_string(i)).c_str(), NLIST_LAST);
+        list_tile_fill(h, "list1", l.get(), -1, nullptr);
         std::string out;
-        list_tile_select_all(h, "list1", l, &out);
-        nlist* sel = nullptr;
-        nlist_from_words(out, &sel);
-        EXPECT_EQ(nlist_count(sel), count);
-        EXPECT_EQ(sel_last_index(sel), count - 1);
+        list_tile_select_all(h, "list1", l.get(), &out);
+        nlist_ptr sel;
+        nlist_from_words(out, slot_of(sel));
+        EXPECT_EQ(nlist_count(sel.get()), count);
+        EXPECT_EQ(sel_last_index(sel.get()), count - 1);
         int at = 0;
-        for (const nlist* n = sel; n; n = n->NEXT, ++at) EXPECT_EQ(std::atoi(n->STR1), at) << count;
+        for (const nlist* n = sel.get(); n; n = n->NEXT, ++at) EXPECT_EQ(std::atoi(n->STR1), at) << count;
         EXPECT_EQ(tile("list1").value, out);
-        EXPECT_EQ(list_tile_value(h, "list1", l), out) << count;
-        nlist_free(&sel);
-        nlist_free(&l);
+        EXPECT_EQ(list_tile_value(h, "list1", l.get()), out) << count;
     }
     EXPECT_THAT(alerts(), ElementsAre());
 
     std::string out;
-    nlist* few = names({"a", "b", "c"});
-    list_tile_select_all(h, "list1", few, &out);
+    const nlist_ptr few{names({"a", "b", "c"})};
+    list_tile_select_all(h, "list1", few.get(), &out);
     EXPECT_EQ(out, "0 1 2");
     list_tile_clear(h, "list1", &out);
     EXPECT_EQ(out, "");
     EXPECT_EQ(tile("list1").value, "");
-    nlist_free(&few);
     run_dialog({});
 }
 

@@ -1,5 +1,6 @@
 // Path texts and directory listings.
 #include "core/path_shown.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core_session.h"
 #include "platform/fs/fs_file.h"
@@ -78,12 +79,11 @@ TEST(Paths, Extensions) {
     fname_get_ext("x\\y.tar.gz", ext);
     EXPECT_EQ(ext, "gz");
 
-    nlist* l = nullptr;
-    nlist_add(&l, "A.DFL", NLIST_LAST);
-    nlist_add(&l, "B", NLIST_LAST);
-    nlist_strip_ext(l);
-    EXPECT_EQ(names(l), (std::vector<std::string>{"A/1", "B/1"}));
-    nlist_free(&l);
+    nlist_ptr l;
+    nlist_add(slot_of(l), "A.DFL", NLIST_LAST);
+    nlist_add(slot_of(l), "B", NLIST_LAST);
+    nlist_strip_ext(l.get());
+    EXPECT_EQ(names(l.get()), (std::vector<std::string>{"A/1", "B/1"}));
 }
 
 TEST(Paths, SetExtension) {
@@ -130,12 +130,12 @@ TEST_F(Listings, PlainFilesOnly) {
     write_file(d / ".h.dfl", "x");
     write_file(d / "other.txt", "x");
     stdfs::create_directories(d / "Sub.dfl");
-    nlist* l = nullptr;
-    nlist_add(&l, "KEPT", NLIST_LAST);
-    dir_list_files(&l, dos(d), "*.DFL");
-    EXPECT_EQ(names(l), (std::vector<std::string>{"KEPT/1", "N.DFL/1"}));
-    nlist_free(&l);
-    dir_list_files(&l, dos(root / "missing"), "*.*");
+    nlist_ptr l;
+    nlist_add(slot_of(l), "KEPT", NLIST_LAST);
+    dir_list_files(slot_of(l), dos(d), "*.DFL");
+    EXPECT_EQ(names(l.get()), (std::vector<std::string>{"KEPT/1", "N.DFL/1"}));
+    l.reset();
+    dir_list_files(slot_of(l), dos(root / "missing"), "*.*");
     EXPECT_EQ(l, nullptr);
 }
 
@@ -143,30 +143,28 @@ TEST_F(Listings, ManyFilesTellTheScan) {
     stdfs::path d = install / "Blks";
     for (int i = 0; i < 60; ++i) write_file(d / ("f" + std::to_string(i) + ".dwg"), "");
     clear_output();
-    nlist* l = nullptr;
-    dir_list_files(&l, dos(d), "*.DWG");
-    EXPECT_EQ(nlist_count(l), 60);
+    nlist_ptr l;
+    dir_list_files(slot_of(l), dos(d), "*.DWG");
+    EXPECT_EQ(nlist_count(l.get()), 60);
     EXPECT_EQ(count(out(), "\nScanning files ... "), 1);
-    nlist_free(&l);
 }
 
 TEST_F(Listings, DirectoriesThenDrives) {
     stdfs::create_directories(install / "Blks" / "Zeta");
     stdfs::create_directories(install / "Blks" / "alpha");
     write_file(install / "Blks" / "file.dwg", "");
-    nlist* l = nullptr;
-    dir_list_dirs(&l, dos(install / "blks"), 0);
+    nlist_ptr l;
+    dir_list_dirs(slot_of(l), dos(install / "blks"), 0);
     auto drives = planx::fs::logical_drives();
     std::vector<std::string> want{"alpha/0", "Zeta/0"};
     for (const auto& d : drives) want.push_back(d.substr(0, 2) + "/1");
-    EXPECT_EQ(names(l), want);
-    nlist_free(&l);
-    dir_list_dirs(&l, dos(install / "blks"), 1);
-    EXPECT_EQ(names(l).front(), "../0");
-    nlist_free(&l);
-    dir_list_dirs(&l, dos(root / "missing"), 0);
-    EXPECT_EQ(nlist_count(l), static_cast<int>(drives.size()));
-    nlist_free(&l);
+    EXPECT_EQ(names(l.get()), want);
+    l.reset();
+    dir_list_dirs(slot_of(l), dos(install / "blks"), 1);
+    EXPECT_EQ(names(l.get()).front(), "../0");
+    l.reset();
+    dir_list_dirs(slot_of(l), dos(root / "missing"), 0);
+    EXPECT_EQ(nlist_count(l.get()), static_cast<int>(drives.size()));
 }
 
 TEST_F(Listings, DirectoryTestNeedsADirectory) {

@@ -3,6 +3,7 @@
 // and that the shipped standard listing serves every default group.
 #include "al_fixture.h"
 #include "core/dfl.h"
+#include "core/owned.h"
 #include "drawing/al_menu.h"
 #include "drawing/al_resolve.h"
 #include "drawing/layerlst.h"
@@ -29,45 +30,44 @@ std::vector<std::string> names(const nlist* list) {
 struct AlMenu : AlSession {};
 
 TEST_F(AlMenu, GroupNamesOfTheCurrentListingSortedWithoutBlanks) {
-    nlist* list = nullptr;
+    nlist_ptr list;
     std::string path;
-    ASSERT_EQ(al_group_names(&list, path, 1), 1);
+    ASSERT_EQ(al_group_names(slot_of(list), path, 1), 1);
     EXPECT_EQ(path, dos(listings) + "\\STANDARD.LST");
     // Every GRP line counts, the second "Walls" too.
-    EXPECT_THAT(names(list), ElementsAre("Ask", "Bad", "Current", "Empty", "Frozen", "Long", "Mixed", "SpacedOut",
-                                         "Two", "Walls", "Walls"));
-    nlist_free(&list);
+    EXPECT_THAT(names(list.get()), ElementsAre("Ask", "Bad", "Current", "Empty", "Frozen", "Long", "Mixed",
+                                               "SpacedOut", "Two", "Walls", "Walls"));
+    list.reset();
 
     path = dos(listings) + "\\OTHER.LST";
-    ASSERT_EQ(al_group_names(&list, path, 0), 1);
-    EXPECT_THAT(names(list), ElementsAre("Walls", "Zeta"));
-    nlist_free(&list);
+    ASSERT_EQ(al_group_names(slot_of(list), path, 0), 1);
+    EXPECT_THAT(names(list.get()), ElementsAre("Walls", "Zeta"));
+    list.reset();
 
     path = dos(listings) + "\\NONE.LST";
-    EXPECT_EQ(al_group_names(&list, path, 0), 0);
+    EXPECT_EQ(al_group_names(slot_of(list), path, 0), 0);
     EXPECT_EQ(list, nullptr);
     EXPECT_THAT(out(), ::testing::HasSubstr("/none.lst\" (read)."));
 }
 
 TEST_F(AlMenu, DistinctLayersComeFromTheirFirstDesignation) {
-    nlist* tree = nullptr;
-    ASSERT_EQ(al_read_listing((listings / "standard.lst").string(), &tree, 0), 1);
-    nlist* layers = nullptr;
-    al_collect_layers(tree, &layers);
-    EXPECT_THAT(names(layers), ElementsAre("*", "?", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "A_FROZEN", "BAD.NAME",
-                                           "B_THAWED", "F1", "F2", "OK_LAYER", "SECOND_WALLS", "SPACED", "walls"));
-    nlist* bad = nlist_find_str(layers, "BAD.NAME", 1);
+    nlist_ptr tree;
+    ASSERT_EQ(al_read_listing((listings / "standard.lst").string(), slot_of(tree), 0), 1);
+    nlist_ptr layers;
+    al_collect_layers(tree.get(), slot_of(layers));
+    EXPECT_THAT(names(layers.get()), ElementsAre("*", "?", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "A_FROZEN", "BAD.NAME",
+                                                 "B_THAWED", "F1", "F2", "OK_LAYER", "SECOND_WALLS", "SPACED", "walls"));
+    nlist* bad = nlist_find_str(layers.get(), "BAD.NAME", 1);
     EXPECT_EQ(bad->INT2, 1);  // the first of the two designations
-    nlist* walls = nlist_find_str(layers, "WALLS", 1);
+    nlist* walls = nlist_find_str(layers.get(), "WALLS", 1);
     EXPECT_STREQ(walls->STR2, "CONTINUOUS");
     EXPECT_STREQ(walls->STR3, "BRICK");
-    nlist_free(&layers);
-    nlist_free(&tree);
 }
 
 TEST_F(AlMenu, TyingAListingWarnsAboutDifferingLayersFirst) {
-    nlist* tree = nullptr;
-    ASSERT_EQ(al_read_listing((listings / "Other.lst").string(), &tree, 0), 1);
+    nlist_ptr owned_tree;
+    ASSERT_EQ(al_read_listing((listings / "Other.lst").string(), slot_of(owned_tree), 0), 1);
+    nlist* tree = owned_tree.get();
     struct Case {
         const char* what;
         int verbose;
@@ -107,7 +107,6 @@ TEST_F(AlMenu, TyingAListingWarnsAboutDifferingLayersFirst) {
     EXPECT_THAT(alerts(), ElementsAre("There is no menu currently loaded to associate this layer\nlisting with. "
                                       "Layer listings are tied to the current menu file."));
     EXPECT_EQ(al_menu_map, nullptr);
-    nlist_free(&tree);
 }
 
 // Group names as the shipped files write them: the value after the key's colon.
@@ -133,22 +132,21 @@ TEST_F(AlMenu, TheStandardListingServesEveryDefaultAndStyleGroup) {
     // The groups the tools' built-in styles name.
     for (const char* g : {"Walls", "Doors", "Windows", "Casings", "Stairs", "Roof", "Reports", "Column_grid"})
         wanted.push_back(g);
-    nlist* groups = nullptr;
+    nlist_ptr groups;
     std::string path;
-    ASSERT_EQ(al_group_names(&groups, path, 1), 1);
+    ASSERT_EQ(al_group_names(slot_of(groups), path, 1), 1);
     for (const std::string& g : wanted) {
-        EXPECT_NE(nlist_find_str(groups, g.c_str(), 1), nullptr) << g;
+        EXPECT_NE(nlist_find_str(groups.get(), g.c_str(), 1), nullptr) << g;
         Resolved r;
         al_resolve("check", g.c_str(), r.layer, &r.color, r.ltype, r.material);
         EXPECT_NE(r.layer, "0") << g;
     }
-    nlist_free(&groups);
+    groups.reset();
     EXPECT_THAT(alerts(), ::testing::Each(::testing::Not(::testing::HasSubstr("was not found"))));
     // It reads as a listing of the current form.
-    nlist* tree = nullptr;
-    EXPECT_EQ(al_read_listing(shipped.string(), &tree, 0), 1);
+    nlist_ptr tree;
+    EXPECT_EQ(al_read_listing(shipped.string(), slot_of(tree), 0), 1);
     EXPECT_NE(tree, nullptr);
-    nlist_free(&tree);
 }
 
 }  // namespace

@@ -63,13 +63,18 @@ protected:
         return node;
     }
     // A block-index node as the kinds fill them.
-    static nlist* block_node(const char* name, ads_point p, int i1, int i2, double real, const double* extra) {
-        resbuf* rb = nullptr;
-        if (extra) {
-            rb = ads_newrb(RTREAL);
-            rb->resval.rreal = *extra;
-        }
-        return nlist_new(name, nullptr, nullptr, i1, i2, real, p, rb);
+    static style_block block_node(const char* name, const ads_point p, int mode, int variant, double frame,
+                                  const double* extra) {
+        style_block b;
+        b.name = name;
+        b.height = p[0];
+        b.width = p[1];
+        b.spring = p[2];
+        b.mode = mode;
+        b.variant = variant;
+        b.frame = frame;
+        if (extra) b.extra = *extra;
+        return b;
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <iterator>
 
 using planx::settings;
 
@@ -20,9 +21,9 @@ const ads_point old_pt = {10, 36, 2}, pt123 = {1, 2, 3}, pt120 = {1, 2, 0};
 
 class StyleBlocks : public StyleTest {
 protected:
-    static std::vector<std::string> block_list_names(const nlist* list) {
+    static std::vector<std::string> block_list_names(const style_block_list& list) {
         std::vector<std::string> out;
-        for (const nlist* n = list; n; n = n->NEXT) out.push_back(n->STR1);
+        for (const style_block& n : list) out.push_back(n.name);
         return out;
     }
     // Extended data holding one group under a tag, as another program version left it.
@@ -44,50 +45,68 @@ TEST_F(StyleBlocks, BothFormsRoundTripForEachBlockKind) {
                               put_row{STYLE_CASING, true}}) {
         use(row.code);
         SCOPED_TRACE(rec.kind.display_name);
-        nlist* blocks = nullptr;
+        style_block_list blocks;
         ads_point p1 = {30, 80, 2.5}, p2 = {36, 84, 3};
         double x1 = 4.25, x2 = 0.0;
-        nlist_insert(&blocks, block_node("*U3", p1, 1, 7, 0.75, &x1), NLIST_LAST);
-        nlist_insert(&blocks, block_node("*U9", p2, 2, 8, 1.5, row.extra ? &x2 : nullptr), NLIST_LAST);
-        resbuf* xdata = nullptr;
-        xtag_set_string(&xdata, STYLE_TAG_NAME, "oak", nullptr);
-        style_put_blocks(&xdata, blocks);
+        blocks.push_back(block_node("*U3", p1, 1, 7, 0.75, &x1));
+        blocks.push_back(block_node("*U9", p2, 2, 8, 1.5, row.extra ? &x2 : nullptr));
+        rb_ptr xdata;
+        xtag_set_string(slot_of(xdata), STYLE_TAG_NAME, "oak", nullptr);
+        style_put_blocks(slot_of(xdata), &blocks);
         // Writing again replaces the values instead of adding to them.
-        style_put_blocks(&xdata, blocks);
+        style_put_blocks(slot_of(xdata), &blocks);
 
-        nlist* back = style_get_blocks(xdata, rec.kind);
+        style_block_list back = style_get_blocks(xdata.get(), rec.kind);
         ASSERT_THAT(block_list_names(back), ElementsAre("*U9", "*U3"));
-        const nlist* b = back->NEXT;
-        EXPECT_EQ(b->POINT[0], 30);
-        EXPECT_EQ(b->POINT[1], 80);
-        EXPECT_EQ(b->POINT[2], 2.5);
-        EXPECT_EQ(b->INT1, 1);
-        EXPECT_EQ(b->INT2, 7);
-        EXPECT_EQ(b->REAL, 0.75);
+        const style_block& b = *std::next(back.begin());
+        EXPECT_EQ(b.height, 30);
+        EXPECT_EQ(b.width, 80);
+        EXPECT_EQ(b.spring, 2.5);
+        EXPECT_EQ(b.mode, 1);
+        EXPECT_EQ(b.variant, 7);
+        EXPECT_EQ(b.frame, 0.75);
         if (row.extra) {
-            ASSERT_NE(b->RB, nullptr);
-            EXPECT_EQ(b->RB->resval.rreal, 4.25);
+            ASSERT_TRUE(b.extra.has_value());
+            EXPECT_EQ(*b.extra, 4.25);
         } else {
-            EXPECT_EQ(b->RB, nullptr);
+            EXPECT_FALSE(b.extra.has_value());
         }
-        nlist_free(&back);
-        nlist_free(&blocks);
-        ads_relrb(xdata);
     }
 }
 
+// The index finds and drops rows by block name as the host compares names (case-insensitive,
+// the first of equal names), and hands its rows on whole.
+TEST_F(StyleBlocks, IndexRowsByName) {
+    style_block_list list;
+    for (const char* n : {"*U1", "*u2", "*U2", "*U3"}) list.push_back(block_node(n, pt123, 1, 0, 0.0, nullptr));
+    ASSERT_NE(list.find("*U2"), nullptr);
+    EXPECT_EQ(list.find("*U2")->name, "*u2");
+    EXPECT_EQ(list.find("*U9"), nullptr);
+    EXPECT_TRUE(list.erase_name("*u2"));
+    EXPECT_THAT(block_list_names(list), ElementsAre("*U1", "*U2", "*U3"));
+    EXPECT_FALSE(list.erase_name("*U9"));
+    const style_block* last = list.find("*U3");
+    EXPECT_TRUE(list.erase(last));
+    const style_block stranger = block_node("*U1", pt123, 1, 0, 0.0, nullptr);
+    EXPECT_FALSE(list.erase(&stranger)) << "a row of no list, though its name is there";
+    style_block_list taken = list.take();
+    EXPECT_TRUE(list.empty());
+    list.push_back(block_node("*U7", pt123, 1, 0, 0.0, nullptr));
+    list.append(std::move(taken));
+    EXPECT_THAT(block_list_names(list), ElementsAre("*U7", "*U1", "*U2"));
+}
+
 TEST_F(StyleBlocks, EmptyListIsStoredAsEmptyGroups) {
-    resbuf* xdata = nullptr;
-    xtag_set_string(&xdata, STYLE_TAG_NAME, "oak", nullptr);
-    style_put_blocks(&xdata, nullptr);
+    rb_ptr xdata;
+    xtag_set_string(slot_of(xdata), STYLE_TAG_NAME, "oak", nullptr);
+    style_put_blocks(slot_of(xdata), nullptr);
     for (int tag : {STYLE_TAG_BLOCKS_OLD, STYLE_TAG_BLOCKS}) {
-        resbuf* t = xtag_find(xdata, tag, nullptr);
+        resbuf* t = xtag_find(xdata.get(), tag, nullptr);
         ASSERT_NE(t, nullptr) << tag;
         ASSERT_TRUE(xcur_is_open(t->rbnext));
         EXPECT_TRUE(xcur_is_close(t->rbnext->rbnext));
     }
-    EXPECT_EQ(style_get_blocks(xdata, rec.kind), nullptr);
-    ads_relrb(xdata);
+    EXPECT_TRUE(style_get_blocks(xdata.get(), rec.kind).empty());
 }
 
 // The older form keeps x, y and the second integer in z; the rest follows from y.
@@ -95,21 +114,20 @@ TEST_F(StyleBlocks, OlderFormDerivesTheMissingValues) {
     for (int kind : {STYLE_WINDOW, STYLE_DOOR, STYLE_STAIR, STYLE_CASING}) {
         use(kind);
         resbuf* inner = ads_buildlist(1000, "*U4", 1010, old_pt, 1070, 5, 1040, 1.5, 0);
-        resbuf* xdata = with_group(STYLE_TAG_BLOCKS_OLD, inner);
-        nlist* back = style_get_blocks(xdata, rec.kind);
-        ASSERT_NE(back, nullptr) << kind;
-        EXPECT_EQ(back->NEXT, nullptr);
-        EXPECT_STREQ(back->STR1, "*U4");
-        EXPECT_EQ(back->POINT[0], 10);
-        EXPECT_EQ(back->POINT[1], 36);
-        EXPECT_NEAR(back->POINT[2], 31.1769, 1e-4);
-        EXPECT_EQ(back->INT1, 5);
-        EXPECT_EQ(back->INT2, 2);
-        EXPECT_EQ(back->REAL, 1.5);
-        ASSERT_NE(back->RB, nullptr);
-        EXPECT_EQ(back->RB->resval.rreal, 18.0);
-        nlist_free(&back);
-        ads_relrb(xdata);
+        const rb_ptr xdata{with_group(STYLE_TAG_BLOCKS_OLD, inner)};
+        const style_block_list list = style_get_blocks(xdata.get(), rec.kind);
+        ASSERT_FALSE(list.empty()) << kind;
+        EXPECT_EQ(list.size(), 1u);
+        const style_block* back = &list.front();
+        EXPECT_EQ(back->name, "*U4");
+        EXPECT_EQ(back->height, 10);
+        EXPECT_EQ(back->width, 36);
+        EXPECT_NEAR(back->spring, 31.1769, 1e-4);
+        EXPECT_EQ(back->mode, 5);
+        EXPECT_EQ(back->variant, 2);
+        EXPECT_EQ(back->frame, 1.5);
+        ASSERT_TRUE(back->extra.has_value());
+        EXPECT_EQ(*back->extra, 18.0);
     }
 }
 
@@ -122,12 +140,11 @@ TEST_F(StyleBlocks, OlderFormIntegerIsTruncatedAndHeld) {
     } rows[] = {{2.9, 2}, {-2.7, -2}, {1e12, 32767}, {-1e12, -32768}, {std::nan(""), 0}};
     for (const auto& row : rows) {
         const ads_point p = {10, 36, row.z};
-        resbuf* xdata = with_group(STYLE_TAG_BLOCKS_OLD, ads_buildlist(1000, "*U4", 1010, p, 1070, 5, 1040, 1.5, 0));
-        nlist* back = style_get_blocks(xdata, rec.kind);
-        ASSERT_NE(back, nullptr) << row.z;
-        EXPECT_EQ(back->INT2, row.int2) << row.z;
-        nlist_free(&back);
-        ads_relrb(xdata);
+        const rb_ptr xdata{
+            with_group(STYLE_TAG_BLOCKS_OLD, ads_buildlist(1000, "*U4", 1010, p, 1070, 5, 1040, 1.5, 0))};
+        const style_block_list back = style_get_blocks(xdata.get(), rec.kind);
+        ASSERT_FALSE(back.empty()) << row.z;
+        EXPECT_EQ(back.front().variant, row.int2) << row.z;
     }
 }
 
@@ -173,54 +190,45 @@ TEST_F(StyleBlocks, ReadingStopsAtTheFirstBadEntry) {
         {"group form wins", both, {}},
     };
     for (auto& row : rows) {
-        nlist* back = style_get_blocks(row.xdata, rec.kind);
-        EXPECT_EQ(block_list_names(back), row.expected) << row.what;
-        nlist_free(&back);
-        ads_relrb(row.xdata);
+        const rb_ptr owner{row.xdata};
+        EXPECT_EQ(block_list_names(style_get_blocks(row.xdata, rec.kind)), row.expected) << row.what;
     }
 }
 
 TEST_F(StyleBlocks, KindsWithoutBlocksReadNone) {
-    nlist* blocks = nullptr;
+    style_block_list blocks;
     ads_point p = {1, 2, 3};
-    nlist_insert(&blocks, block_node("*U1", p, 1, 2, 3.0, nullptr), NLIST_LAST);
-    resbuf* xdata = nullptr;
-    style_put_blocks(&xdata, blocks);
+    blocks.push_back(block_node("*U1", p, 1, 2, 3.0, nullptr));
+    rb_ptr xdata;
+    style_put_blocks(slot_of(xdata), &blocks);
     for (int kind : {STYLE_WALL, STYLE_RECORD}) {
         use(kind);
-        EXPECT_EQ(style_get_blocks(xdata, rec.kind), nullptr);
+        EXPECT_TRUE(style_get_blocks(xdata.get(), rec.kind).empty());
     }
-    nlist_free(&blocks);
-    ads_relrb(xdata);
 }
 
 TEST_F(StyleBlocks, AttachFindsTheStyleByName) {
     style_entry* oak = add_style("oak", "Oak", 30.0);
     ads_point p = {1, 2, 3};
     double x = 0.5;
-    nlist_insert(slot_of(oak->blocks), block_node("*U1", p, 1, 2, 3.0, &x), NLIST_LAST);
+    oak->blocks.push_back(block_node("*U1", p, 1, 2, 3.0, &x));
     resbuf* none = nullptr;
     EXPECT_EQ(style_attach_blocks(rec.styles, &none, nullptr), 1);
     EXPECT_EQ(none, nullptr);
 
-    resbuf* data = nullptr;
-    xtag_set_string(&data, STYLE_TAG_NAME, "OAK", nullptr);
-    EXPECT_EQ(style_attach_blocks(rec.styles, &data, nullptr), 1);
-    nlist* back = style_get_blocks(data, rec.kind);
-    EXPECT_THAT(block_list_names(back), ElementsAre("*U1"));
-    nlist_free(&back);
-    ads_relrb(data);
+    rb_ptr data;
+    xtag_set_string(slot_of(data), STYLE_TAG_NAME, "OAK", nullptr);
+    EXPECT_EQ(style_attach_blocks(rec.styles, slot_of(data), nullptr), 1);
+    EXPECT_THAT(block_list_names(style_get_blocks(data.get(), rec.kind)), ElementsAre("*U1"));
 
-    resbuf* unknown = nullptr;
-    xtag_set_string(&unknown, STYLE_TAG_NAME, "pine", nullptr);
-    EXPECT_EQ(style_attach_blocks(rec.styles, &unknown, nullptr), 0);
-    EXPECT_EQ(xtag_find(unknown, STYLE_TAG_BLOCKS, nullptr), nullptr);
-    ads_relrb(unknown);
-    resbuf* nameless = nullptr;
-    xtag_set_string(&nameless, STYLE_TAG_DESCRIPTION, "x", nullptr);
-    EXPECT_EQ(style_attach_blocks(rec.styles, &nameless, nullptr), 0);
+    rb_ptr unknown;
+    xtag_set_string(slot_of(unknown), STYLE_TAG_NAME, "pine", nullptr);
+    EXPECT_EQ(style_attach_blocks(rec.styles, slot_of(unknown), nullptr), 0);
+    EXPECT_EQ(xtag_find(unknown.get(), STYLE_TAG_BLOCKS, nullptr), nullptr);
+    rb_ptr nameless;
+    xtag_set_string(slot_of(nameless), STYLE_TAG_DESCRIPTION, "x", nullptr);
+    EXPECT_EQ(style_attach_blocks(rec.styles, slot_of(nameless), nullptr), 0);
     EXPECT_THAT(out(), HasSubstr("10001"));
-    ads_relrb(nameless);
 }
 
 // Each block is indexed once, from its first insert of the kind; other kinds and gone styles
@@ -236,28 +244,28 @@ TEST_F(StyleBlocks, IndexFromInserts) {
     settings().spy = 1;
     style_index_blocks(rec);
     const style_entry* oak = rec.styles.find("oak");
-    ASSERT_THAT(block_list_names(oak->blocks.get()), ElementsAre(shared));
-    EXPECT_EQ(oak->blocks->POINT[0], 30);
-    EXPECT_EQ(oak->blocks->POINT[2], 110);
-    ASSERT_NE(oak->blocks->RB, nullptr);
-    EXPECT_EQ(oak->blocks->RB->resval.rreal, 40);
-    EXPECT_THAT(block_list_names(rec.styles.find("pine")->blocks.get()), ElementsAre(single));
+    ASSERT_THAT(block_list_names(oak->blocks), ElementsAre(shared));
+    EXPECT_EQ(oak->blocks.front().height, 30);
+    EXPECT_EQ(oak->blocks.front().spring, 110);
+    ASSERT_TRUE(oak->blocks.front().extra.has_value());
+    EXPECT_EQ(*oak->blocks.front().extra, 40);
+    EXPECT_THAT(block_list_names(rec.styles.find("pine")->blocks), ElementsAre(single));
     EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not locate style for a Ublock!"));
     EXPECT_THAT(out(), HasSubstr("\nSPY: Indexing block \"" + shared + "\" ..."));
     EXPECT_EQ(SS_count, 0);
 
     // Indexing again starts from empty lists.
     style_index_blocks(rec);
-    EXPECT_EQ(nlist_count(rec.styles.find("oak")->blocks.get()), 1);
+    EXPECT_EQ(rec.styles.find("oak")->blocks.size(), 1u);
 }
 
 TEST_F(StyleBlocks, IndexWithoutInsertsEmptiesTheLists) {
     style_entry* oak = add_style("oak", "Oak", 30.0);
     ads_point p = {1, 2, 3};
-    nlist_insert(slot_of(oak->blocks), block_node("*U1", p, 1, 2, 3.0, nullptr), NLIST_LAST);
+    oak->blocks.push_back(block_node("*U1", p, 1, 2, 3.0, nullptr));
     settings().spy = 1;
     style_index_blocks(rec);
-    EXPECT_EQ(oak->blocks.get(), nullptr);
+    EXPECT_TRUE(oak->blocks.empty());
     EXPECT_THAT(out(), HasSubstr("\nSPY: No Door blocks to index ..."));
 }
 
@@ -270,14 +278,14 @@ TEST_F(StyleBlocks, SearchedLoadRewritesTheMeshLists) {
     style_mesh_refs_clear();
     ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(out(), HasSubstr("\nResolving Door block references ..."));
-    EXPECT_THAT(block_list_names(rec.styles.find("oak")->blocks.get()), ElementsAre(block));
+    EXPECT_THAT(block_list_names(rec.styles.find("oak")->blocks), ElementsAre(block));
 
     // Read through the remembered mesh, without indexing.
     rec.styles.clear();
     clear_out();
     ASSERT_EQ(style_load(rec), 1);
     EXPECT_THAT(out(), Not(HasSubstr("Resolving")));
-    EXPECT_THAT(block_list_names(rec.styles.find("oak")->blocks.get()), ElementsAre(block));
+    EXPECT_THAT(block_list_names(rec.styles.find("oak")->blocks), ElementsAre(block));
 }
 
 TEST_F(StyleBlocks, UpdateWithoutMeshAlerts) {
@@ -296,15 +304,15 @@ protected:
         b = anon_block();
         generated(a, rec.kind.object_kind.c_str(), name, p1[0], p1[1]);
         generated(b, rec.kind.object_kind.c_str(), name, p2[0], p2[1]);
-        nlist_insert(slot_of(s->blocks), block_node(a.c_str(), p1, 1, i2a, 0.0, &xa), NLIST_LAST);
-        nlist_insert(slot_of(s->blocks), block_node(b.c_str(), p2, 1, i2b, 0.0, &xb), NLIST_LAST);
+        s->blocks.push_back(block_node(a.c_str(), p1, 1, i2a, 0.0, &xa));
+        s->blocks.push_back(block_node(b.c_str(), p2, 1, i2b, 0.0, &xb));
         return s;
     }
     std::vector<std::string> insert_blocks() {
         std::vector<std::string> out;
         ads_name ss;
-        resbuf* filter = ads_buildlist(RTDXF0, "INSERT", 0);
-        if (ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM) {
+        const rb_ptr filter{ads_buildlist(RTDXF0, "INSERT", 0)};
+        if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) == RTNORM) {
             int32_t n = 0;
             ads_sslength(ss, &n);
             for (int32_t i = 0; i < n; ++i) {
@@ -314,7 +322,6 @@ protected:
             }
             ads_ssfree(ss);
         }
-        ads_relrb(filter);
         return out;
     }
 };
@@ -325,7 +332,7 @@ TEST_F(Condense, EqualDoorBlocksOfAChangedStyleBecomeOne) {
     std::string a, b;
     style_entry* s = style_with("oak", 1, p1, p2, 2, 2, 4.0, 4.0 + 5e-7, a, b);
     style_condense_blocks(rec);
-    EXPECT_THAT(block_list_names(s->blocks.get()), ElementsAre(b));
+    EXPECT_THAT(block_list_names(s->blocks), ElementsAre(b));
     EXPECT_THAT(insert_blocks(), ElementsAre(b, b));
 }
 
@@ -354,7 +361,7 @@ TEST_F(Condense, BlocksThatStayApart) {
         std::string a, b;
         style_entry* s = style_with("oak", row.changed, p1, p2, 2, row.i2b, 4.0, row.xb, a, b);
         style_condense_blocks(rec);
-        EXPECT_EQ(nlist_count(s->blocks.get()), 2) << row.what;
+        EXPECT_EQ(s->blocks.size(), 2u) << row.what;
     }
 }
 
@@ -365,9 +372,9 @@ TEST_F(Condense, WindowsIgnoreTheOtherValues) {
     std::string a, b;
     style_entry* s = style_with("wide", 1, p, p, 2, 5, 1.0, 9.0, a, b);
     std::string other;
-    EXPECT_EQ(style_find_equal_block(STYLE_WINDOW, s->blocks.get(), s->blocks.get(), other), 1);
+    EXPECT_EQ(style_find_equal_block(STYLE_WINDOW, s->blocks, s->blocks.front(), other), 1);
     EXPECT_EQ(other, b);
-    EXPECT_EQ(style_find_equal_block(STYLE_STAIR, s->blocks.get(), s->blocks.get(), other), 0);
+    EXPECT_EQ(style_find_equal_block(STYLE_STAIR, s->blocks, s->blocks.front(), other), 0);
 }
 
 // Three equal blocks: the last in the list survives and every insert moves onto it.
@@ -378,9 +385,9 @@ TEST_F(Condense, LastOfEqualBlocksSurvives) {
     std::string c = anon_block();
     generated(c, "DOOR", "oak", 30, 80);
     double x = 4.0;
-    nlist_insert(slot_of(s->blocks), block_node(c.c_str(), p, 1, 2, 0.0, &x), NLIST_LAST);
+    s->blocks.push_back(block_node(c.c_str(), p, 1, 2, 0.0, &x));
     style_condense_blocks(rec);
-    EXPECT_THAT(block_list_names(s->blocks.get()), ElementsAre(c));
+    EXPECT_THAT(block_list_names(s->blocks), ElementsAre(c));
     EXPECT_THAT(insert_blocks(), ElementsAre(c, c, c));
 }
 
@@ -398,12 +405,11 @@ TEST_F(StyleBlocks, RedirectMovesEveryInsertAndKeepsItsData) {
     EXPECT_THAT(out(), HasSubstr("\nSPY: Condensing duplicate blocks: (NEW, OLD) --> NEW ..."));
     ads_name e;
     name_of(first, e);
-    resbuf* xdata = nullptr;
-    ASSERT_EQ(xdata_get(e, xtag_default_app, &xdata), 1);
+    rb_ptr xdata;
+    ASSERT_EQ(xdata_get(e, xtag_default_app, slot_of(xdata)), 1);
     std::string style;
-    EXPECT_EQ(xtag_get_string(xdata, TAG_INSERT_STYLE, style, 0), 1);
+    EXPECT_EQ(xtag_get_string(xdata.get(), TAG_INSERT_STYLE, style, 0), 1);
     EXPECT_EQ(style, "oak");
-    ads_relrb(xdata);
     // No insert of the block: nothing to do.
     EXPECT_EQ(blk_redirect_inserts("OLD", "NEW"), 1);
     EXPECT_EQ(SS_count, 0);

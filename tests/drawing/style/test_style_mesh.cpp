@@ -284,7 +284,7 @@ TEST_F(StyleMesh, StyleTooLargeForItsVertexKeepsThePreviousMesh) {
     for (int i = 0; i < 400; ++i) {
         ads_point p = {30.0 + i, 80, 2};
         std::string name = "*U" + std::to_string(1000 + i);
-        nlist_insert(slot_of(pine->blocks), block_node(name.c_str(), p, 1, 2, 1.0, &extra), NLIST_LAST);
+        pine->blocks.push_back(block_node(name.c_str(), p, 1, 2, 1.0, &extra));
     }
     EXPECT_EQ(style_op_save_mesh(rec), 0);
     EXPECT_THAT(out(), HasSubstr("\nCould not save Door style \"pine\" in the drawing."));

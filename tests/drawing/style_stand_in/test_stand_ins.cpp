@@ -41,7 +41,9 @@ TEST_F(StandIns, EveryKindRefuses) {
         EXPECT_EQ(style_op_write_file(rec, "X.DOR"), 0);
         EXPECT_EQ(style_op_read_file(rec, "X.DOR"), 0);
         EXPECT_EQ(style_op_save_mesh(rec), 0);
-        EXPECT_EQ(style_op_index_block(row.code, nullptr, nullptr), 0);
+        style_block indexed;
+        EXPECT_EQ(style_op_index_block(row.code, nullptr, indexed), 0);
+        EXPECT_EQ(indexed, style_block{});
         clear_out();
         style_op_merge(row.code);
         EXPECT_EQ(out(), row.message);

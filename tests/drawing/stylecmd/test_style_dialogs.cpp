@@ -290,7 +290,7 @@ TEST_F(StyleDlg, PurgeLooksForTheInsertsOfDoorBlocks) {
         ads_relrb(rb);
     }
     load({{"oak", "o"}, {"pine", "p"}, {"standard", "s"}});
-    rec.styles.find("oak")->blocks.reset(nlist_new("DOORBLK", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
+    rec.styles.find("oak")->blocks.push_back(style_block{.name = "DOORBLK"});
     run_dialog({"!button1", "!button4", "[px_yes_nod]", "!button1"});
     EXPECT_THAT(loaded_names(rec), ElementsAre("oak"));
     EXPECT_THAT(alerts(), ElementsAre("Style \"oak\" is still referenced and cannot be purged."));

@@ -120,8 +120,15 @@ TEST_F(StyleFile, ImportReplacesALoadedStyleAndKeepsItsBlocks) {
     style_file("oak.dor", "From disk", 40);
     add_style("birch", "Birch", 30);
     style_entry* oak = add_style("oak", "In drawing", 30);
-    ads_point p = {30, 80, 110};
-    oak->blocks.reset(nlist_new("*U7", nullptr, nullptr, 1, 2, 0.5, p, nullptr));
+    style_block row;
+    row.name = "*U7";
+    row.height = 30;
+    row.width = 80;
+    row.spring = 110;
+    row.mode = 1;
+    row.variant = 2;
+    row.frame = 0.5;
+    oak->blocks.push_back(row);
 
     ASSERT_EQ(style_import_file("oak", rec, path_of("oak")), 1);
 
@@ -129,11 +136,10 @@ TEST_F(StyleFile, ImportReplacesALoadedStyleAndKeepsItsBlocks) {
     ASSERT_EQ(rec.styles.find("oak"), oak);
     EXPECT_EQ(oak->changed, 1);
     EXPECT_EQ(description_of("oak"), "From disk");
-    ASSERT_NE(oak->blocks.get(), nullptr);
-    nlist* stored = style_get_blocks(oak->xdata.get(), rec.kind);
-    ASSERT_EQ(nlist_count(stored), 1);
-    EXPECT_STREQ(stored->STR1, "*U7");
-    nlist_free(&stored);
+    ASSERT_FALSE(oak->blocks.empty());
+    const style_block_list stored = style_get_blocks(oak->xdata.get(), rec.kind);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().name, "*U7");
     EXPECT_EQ(rec.styles.find("birch")->changed, 0);
 }
 

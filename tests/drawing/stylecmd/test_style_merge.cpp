@@ -185,11 +185,11 @@ TEST_F(StyleMerge, GeneratedBlocksOfTheDrawingsAreResolved) {
     use(STYLE_DOOR);
     ASSERT_EQ(style_load_existing(rec), 1);
     ASSERT_NE(rec.styles.find("standard"), nullptr);
-    ASSERT_EQ(nlist_count(rec.styles.find("standard")->blocks.get()), 1);
-    EXPECT_EQ(rec.styles.find("standard")->blocks->STR1, block_of(a));
-    ASSERT_EQ(nlist_count(rec.styles.find("pine")->blocks.get()), 1);
-    EXPECT_EQ(std::string(rec.styles.find("pine")->blocks->STR1), pine);
-    EXPECT_EQ(rec.styles.find("oak")->blocks.get(), nullptr);
+    ASSERT_EQ(rec.styles.find("standard")->blocks.size(), 1u);
+    EXPECT_EQ(rec.styles.find("standard")->blocks.front().name, block_of(a));
+    ASSERT_EQ(rec.styles.find("pine")->blocks.size(), 1u);
+    EXPECT_EQ(rec.styles.find("pine")->blocks.front().name, pine);
+    EXPECT_TRUE(rec.styles.find("oak")->blocks.empty());
 }
 
 // A merge part that cannot unlock the control layer leaves its kind as it was.

@@ -14,9 +14,11 @@ class StylePurge : public StyleCmdTest {
 protected:
     // The style's block list: the names, in order.
     static void blocks(style_entry* style, const std::vector<std::string>& names) {
-        for (const std::string& n : names)
-            nlist_insert(slot_of(style->blocks), nlist_new(n.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
-                         NLIST_LAST);
+        for (const std::string& n : names) {
+            style_block row;
+            row.name = n;
+            style->blocks.push_back(row);
+        }
     }
 };
 
@@ -60,7 +62,7 @@ TEST_F(StylePurge, ManyBlocksAreAllSearched) {
     style_entry* s = add_style("oak", "x", 1);
     blocks(s, names);
     EXPECT_EQ(style_unused(rec.kind, s), 0);
-    nlist_delete_head(slot_of(s->blocks));  // the first block no longer
+    s->blocks.erase(&s->blocks.front());  // the first block no longer
     EXPECT_EQ(style_unused(rec.kind, s), 0);
     EXPECT_THAT(out(), ::testing::Not(::testing::HasSubstr("Name limit reached")));
 }

@@ -83,6 +83,14 @@ HitArc tilted(HitArc a, double tilt, double turn) {
     return a;
 }
 
+// The same arc in a plane of the axes given (the normal as their cross product).
+HitArc with_axes(HitArc a, geom::Vec3 x, geom::Vec3 y) {
+    a.plane.x = x;
+    a.plane.y = y;
+    a.plane.z = geom::geom_cross(x, y);
+    return a;
+}
+
 }  // namespace
 
 TEST(SelExtents, ArcsAsTheirChains) {
@@ -107,6 +115,14 @@ TEST(SelExtents, ArcsAsTheirChains) {
         {"tilted", tilted(arc({1, 2, 3}, 2, 0.2, 4), 0.7, 0.3)},
         {"upright", tilted(arc({0, 0, 0}, 2, 0, 0, true), pi / 2, 0)},
         {"upside down", tilted(arc({0, 0, -1}, 2, 1, 2), pi, 0)},
+        {"level, axes of height -0", with_axes(arc({0, 0, 0}, 2, 0.3, 5), {1, 0, -0.0}, {0, 1, -0.0})},
+        {"level, axes of height -0, centre at -0", with_axes(arc({1, -2, -0.0}, 2, 1, 3), {-1, 0, -0.0}, {0, -1, -0.0})},
+        {"level, high above", arc({3, 4, 7.5}, 2, 0.5, 5)},
+        {"level, start at -0", arc({0, 0, 0}, 1, -0.0, 1)},
+        {"nearly level: an axis rising by 1e-300", with_axes(arc({0, 0, 0}, 1, 0, 0, true), {1, 0, 1e-300}, {0, 1, 0})},
+        {"nearly level, below zero", with_axes(arc({0, 0, 0}, 1, 0, 0, true), {1, 0, 0}, {0, 1, -1e-300})},
+        {"level, radius near the largest number", arc({0, 0, 0}, 1e307, 0, 1)},
+        {"level, centre near the largest number", arc({1.5e308, 0, 1}, 1e308, 0, 0, true)},
     };
     for (const auto& c : cases) {
         expect_same(c.a, Box{}, c.what);

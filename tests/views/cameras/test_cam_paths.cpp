@@ -2,6 +2,7 @@
 // (one per frame, or one more when camera and target share the path), and the frame views and
 // lenses built from them.
 #include "view_run.h"
+#include "core/owned.h"
 #include "views/cam_geom.h"
 
 #include <gmock/gmock.h>
@@ -81,13 +82,12 @@ TEST_P(PathPoints, OnePerFrameOrOneMoreWhenShared) {
     ads_name e;
     ASSERT_EQ(ads_entnext(nullptr, e), RTNORM);
     const int before = static_cast<int>(entities().size());
-    resbuf* chain = nullptr;
+    rb_ptr chain;
     const ads_point pick = {0, 0, 0};
-    ASSERT_TRUE(path_points(e, pick, c.frames, &chain, c.shared));
+    ASSERT_TRUE(path_points(e, pick, c.frames, slot_of(chain), c.shared));
     std::vector<pt> got;
-    for (const resbuf* rb = chain; rb; rb = rb->rbnext)
+    for (const resbuf* rb = chain.get(); rb; rb = rb->rbnext)
         got.push_back({rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]});
-    ads_relrb(chain);
     ASSERT_EQ(got.size(), c.points.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_LT(dist(got[i], c.points[i]), 1e-9) << "point " << i;
     // The division points and the marker are gone again.
@@ -131,18 +131,17 @@ TEST_P(FrameViews, PairCameraAndTarget) {
     run({"(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 90.0 0.0 0.0)))"});
     ads_name e;
     ASSERT_EQ(ads_entnext(nullptr, e), RTNORM);
-    resbuf* h = ads_entget(e);
+    const rb_ptr h{ads_entget(e)};
     std::string handle;
-    for (resbuf* rb = h; rb; rb = rb->rbnext)
+    for (resbuf* rb = h.get(); rb; rb = rb->rbnext)
         if (rb->restype == 5) handle = rb->resval.rstring;
-    ads_relrb(h);
     const ads_point cam = {0, -50, 0}, tgt = {45, 50, 0};
-    nlist* views = nullptr;
+    nlist_ptr views;
     ASSERT_TRUE(camera_frames(c.frames, 50, 100, c.camera_on_path ? handle.c_str() : "0",
-                              c.target_on_path ? handle.c_str() : "0", cam, tgt, &views));
-    ASSERT_EQ(nlist_count(views), static_cast<int>(c.views.size()));
+                              c.target_on_path ? handle.c_str() : "0", cam, tgt, slot_of(views)));
+    ASSERT_EQ(nlist_count(views.get()), static_cast<int>(c.views.size()));
     int k = 0;
-    for (const nlist* v = views; v; v = v->NEXT, ++k) {
+    for (const nlist* v = views.get(); v; v = v->NEXT, ++k) {
         EXPECT_EQ(v->INDEX, k + 1);
         const auto& [want_cam, want_tgt] = c.views[static_cast<std::size_t>(k)];
         EXPECT_LT(dist({v->POINT[0], v->POINT[1], v->POINT[2]}, want_cam), 1e-9) << "view " << k;
@@ -150,7 +149,6 @@ TEST_P(FrameViews, PairCameraAndTarget) {
         EXPECT_LT(dist({t[0], t[1], t[2]}, want_tgt), 1e-9) << "view " << k;
     }
     EXPECT_DOUBLE_EQ(views->REAL, 50);
-    nlist_free(&views);
 }
 
 INSTANTIATE_TEST_SUITE_P(

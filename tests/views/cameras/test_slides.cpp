@@ -2,6 +2,7 @@
 // slide library in camera and frame order through DVIEW, HIDE and MSLIDE, Cancel after a Make,
 // and the viewer's continuous and step modes.
 #include "view_run.h"
+#include "core/owned.h"
 #include "host/commands/cmd_interp.h"
 #include "views/mat_state.h"
 #include "views/sld_show.h"
@@ -126,11 +127,10 @@ TEST_F(Slides, MakeGivesOneSlidePerFrameThroughDviewHideAndMslide) {
         }
     auto f = planx::fs::open_file(dos(install / "TOUR.SLB"), "rb");
     ASSERT_TRUE(f);
-    nlist* dir = nullptr;
+    nlist_ptr dir;
     int64_t size = 0;
-    ASSERT_TRUE(slb_read_dir(f.get(), "tour", 0, &dir, &size));
-    for (const nlist* n = dir; n; n = n->NEXT) listed.emplace_back(n->STR2);
-    nlist_free(&dir);
+    ASSERT_TRUE(slb_read_dir(f.get(), "tour", 0, slot_of(dir), &size));
+    for (const nlist* n = dir.get(); n; n = n->NEXT) listed.emplace_back(n->STR2);
     EXPECT_EQ(listed, made);
     // The library plays once (the pass limit is 1) after it is made.
     EXPECT_THAT(out, HasSubstr("Slide show bail out reached."));
@@ -173,12 +173,11 @@ TEST_F(ViewRun, TwoShowsOfOneNameAreMergedUnderANewName) {
     }
     ASSERT_EQ(records().size(), 2u);
     sldshow_handle = {};
-    nlist* shows = nullptr;
-    sldshow_load_mesh(&shows);
-    ASSERT_EQ(nlist_count(shows), 2);
+    nlist_ptr shows;
+    sldshow_load_mesh(slot_of(shows));
+    ASSERT_EQ(nlist_count(shows.get()), 2);
     EXPECT_STREQ(shows->STR1, "tour");
     EXPECT_STREQ(shows->NEXT->STR1, "tour___1");
-    nlist_free(&shows);
     EXPECT_THAT(alerts(), Contains(HasSubstr("The duplicate will be renamed to \"tour___1\".")));
     // One record is left, holding both under their names.
     EXPECT_EQ(records().size(), 1u);
@@ -200,10 +199,9 @@ TEST(SlideShowNames, DuplicatesGetACounterInTheirLastCharacters) {
         {{"TOUR"}, "tour", "tour___1"},
     };
     for (const row& r : rows) {
-        nlist* list = nullptr;
-        for (const char* t : r.taken) nlist_insert(&list, nlist_new(t, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), 1);
-        EXPECT_EQ(sldshow_unique_name(list, r.name, nullptr), r.made) << r.name;
-        nlist_free(&list);
+        nlist_ptr list;
+        for (const char* t : r.taken) nlist_insert(slot_of(list), nlist_new(t, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), 1);
+        EXPECT_EQ(sldshow_unique_name(list.get(), r.name, nullptr), r.made) << r.name;
     }
 }
 

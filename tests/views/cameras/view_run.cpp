@@ -1,5 +1,6 @@
 #include "view_run.h"
 
+#include "core/owned.h"
 #include "host/session/tr_transcript.h"
 #include "support/program_run.h"
 #include "support/session.h"
@@ -32,28 +33,27 @@ double real_of(const resbuf* list, int code, double def) {
 entity read(const ads_name e, const char* app) {
     resbuf name{nullptr, RTSTR, {}};
     name.resval.rstring = const_cast<char*>(app);
-    resbuf* list = ads_entgetx(e, &name);
+    const rb_ptr list{ads_entgetx(e, &name)};
     entity out;
-    out.type = text_of(list, 0);
-    out.handle = text_of(list, 5);
-    out.layer = text_of(list, 8);
-    out.block = text_of(list, 2);
-    out.text = text_of(list, 1);
-    out.p10 = point_of(rb_group(list, 10));
-    out.p11 = point_of(rb_group(list, 11));
-    out.xscale = real_of(list, 41, 1);
-    out.rotation = real_of(list, 50, 0);
-    out.height = real_of(list, 40, 0);
-    if (const resbuf* f = rb_group(list, 70)) out.flags = f->resval.rint;
+    out.type = text_of(list.get(), 0);
+    out.handle = text_of(list.get(), 5);
+    out.layer = text_of(list.get(), 8);
+    out.block = text_of(list.get(), 2);
+    out.text = text_of(list.get(), 1);
+    out.p10 = point_of(rb_group(list.get(), 10));
+    out.p11 = point_of(rb_group(list.get(), 11));
+    out.xscale = real_of(list.get(), 41, 1);
+    out.rotation = real_of(list.get(), 50, 0);
+    out.height = real_of(list.get(), 40, 0);
+    if (const resbuf* f = rb_group(list.get(), 70)) out.flags = f->resval.rint;
     bool in = false;
-    for (const resbuf* rb = rb_group(list, -3); rb; rb = rb->rbnext) {
+    for (const resbuf* rb = rb_group(list.get(), -3); rb; rb = rb->rbnext) {
         if (rb->restype == 1001) {
             in = rb->resval.rstring && std::strcmp(rb->resval.rstring, app) == 0;
             continue;
         }
         if (in) out.xdata.emplace_back(rb->restype, rb_item_text(rb));
     }
-    ads_relrb(list);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "vw_run.h"
 
+#include "core/owned.h"
 #include "host/dxf/dxf.h"
 #include "host/session/host_state.h"
 #include "host/session/in_source.h"
@@ -94,16 +95,14 @@ bool step(ads_name e) {
 
 // The entity at e, with a polyline's vertices (e is left on its SEQEND). false at ENDBLK.
 bool read_at(ads_name e, entity& out) {
-    resbuf* list = get(e);
-    out = read_list(list);
-    ads_relrb(list);
+    const rb_ptr list{get(e)};
+    out = read_list(list.get());
     if (out.type == "ENDBLK") return false;
     if (out.type != "POLYLINE") return true;
     ads_name v = {e[0], e[1]};
     while (step(v)) {
-        resbuf* l = ads_entget(v);
-        entity x = read_list(l);
-        ads_relrb(l);
+        const rb_ptr l{ads_entget(v)};
+        entity x = read_list(l.get());
         if (x.type != "VERTEX") break;
         out.vertices.push_back(x);
     }
@@ -146,9 +145,8 @@ std::vector<entity> VwRun::entities(const char* type) {
     ads_name e;
     if (ads_entnext(nullptr, e) != RTNORM) return out;
     do {
-        resbuf* list = get(e);
-        entity x = read_list(list);
-        ads_relrb(list);
+        const rb_ptr list{get(e)};
+        entity x = read_list(list.get());
         if (x.type == "POLYLINE") read_at(e, x);
         if (!type || x.type == type) out.push_back(std::move(x));
     } while (step(e));
@@ -157,14 +155,12 @@ std::vector<entity> VwRun::entities(const char* type) {
 
 std::vector<entity> VwRun::block(const std::string& name) {
     std::vector<entity> out;
-    resbuf* head = ads_tblsearch("BLOCK", name.c_str(), 0);
-    const resbuf* first = rb_group(head, -2);
+    const rb_ptr head{ads_tblsearch("BLOCK", name.c_str(), 0)};
+    const resbuf* first = rb_group(head.get(), -2);
     if (!first) {
-        ads_relrb(head);
         return out;
     }
     ads_name e = {first->resval.rlname[0], first->resval.rlname[1]};
-    ads_relrb(head);
     for (;;) {
         entity x;
         if (!read_at(e, x)) break;
@@ -176,9 +172,8 @@ std::vector<entity> VwRun::block(const std::string& name) {
 }
 
 bool VwRun::block_exists(const std::string& name) {
-    resbuf* head = ads_tblsearch("BLOCK", name.c_str(), 0);
+    const rb_ptr head{ads_tblsearch("BLOCK", name.c_str(), 0)};
     const bool found = head != nullptr;
-    ads_relrb(head);
     return found;
 }
 

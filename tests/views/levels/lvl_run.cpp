@@ -2,6 +2,7 @@
 
 #include "app/lifecycle.h"
 #include "core/dirs.h"
+#include "core/owned.h"
 #include "core/varstack.h"
 #include "host/dcl/dcl_hooks.h"
 #include "host/dxf/dxf.h"
@@ -59,17 +60,16 @@ std::string LevelRun::read(const stdfs::path& file) {
 }
 
 std::optional<layer_state> LevelRun::layer(const std::string& name) {
-    resbuf* rb = ads_tblsearch("LAYER", name.c_str(), 0);
+    const rb_ptr rb{ads_tblsearch("LAYER", name.c_str(), 0)};
     if (!rb) return std::nullopt;
     layer_state s;
-    for (const resbuf* r = rb; r; r = r->rbnext) {
+    for (const resbuf* r = rb.get(); r; r = r->rbnext) {
         if (r->restype == 70) {
             s.frozen = (r->resval.rint & 1) != 0;
             s.locked = (r->resval.rint & 4) != 0;
         }
         if (r->restype == 62) s.off = r->resval.rint < 0;
     }
-    ads_relrb(rb);
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include "lvl_run.h"
 
 #include "ads.h"
+#include "core/owned.h"
 
 #include <gmock/gmock.h>
 
@@ -65,14 +66,13 @@ TEST_F(LevelSet, ANamedUcsIsMadeOnceAndRestoredAfter) {
     EXPECT_THAT(out, HasSubstr("(getvar \"WORLDUCS\")\n1"));
     EXPECT_EQ(count(out, "(getvar \"UCSNAME\")\n\"ROOF\""), 2);
     EXPECT_THAT(alerts(), Not(Contains(HasSubstr("from the template file is not"))));
-    resbuf* ucs = ads_tblsearch("UCS", "ROOF", 0);
-    ASSERT_NE(ucs, nullptr);
-    for (const resbuf* r = ucs; r; r = r->rbnext) {
+    const rb_ptr ucs{ads_tblsearch("UCS", "ROOF", 0)};
+    ASSERT_NE(ucs.get(), nullptr);
+    for (const resbuf* r = ucs.get(); r; r = r->rbnext) {
         if (r->restype == 10) {
             EXPECT_DOUBLE_EQ(r->resval.rpoint[2], 480.0);
         }
     }
-    ads_relrb(ucs);
 }
 
 TEST_F(LevelSet, ADrawingUcsThatDiffersWins) {

@@ -3,6 +3,7 @@
 // the plot configuration as written, and whole runs that project a plan and deliver the block as
 // an insert, a drawing file, or both.
 #include "host/session/host_state.h"
+#include "core/owned.h"
 #include "host/session/in_source.h"
 #include "host/session/tr_transcript.h"
 #include "support/files.h"
@@ -33,27 +34,23 @@ struct line {
 
 std::vector<line> block_lines(const std::string& name) {
     std::vector<line> out;
-    resbuf* head = ads_tblsearch("BLOCK", name.c_str(), 0);
-    const resbuf* first = rb_group(head, -2);
+    const rb_ptr head{ads_tblsearch("BLOCK", name.c_str(), 0)};
+    const resbuf* first = rb_group(head.get(), -2);
     if (!first) {
-        ads_relrb(head);
         return out;
     }
     ads_name e = {first->resval.rlname[0], first->resval.rlname[1]};
-    ads_relrb(head);
     for (;;) {
-        resbuf* l = ads_entget(e);
-        const resbuf* type = rb_group(l, 0);
+        const rb_ptr l{ads_entget(e)};
+        const resbuf* type = rb_group(l.get(), 0);
         if (!type || std::string(type->resval.rstring) != "LINE") {
-            ads_relrb(l);
             break;
         }
-        const resbuf* a = rb_group(l, 10);
-        const resbuf* b = rb_group(l, 11);
-        const resbuf* c = rb_group(l, 62);
+        const resbuf* a = rb_group(l.get(), 10);
+        const resbuf* b = rb_group(l.get(), 11);
+        const resbuf* c = rb_group(l.get(), 62);
         out.push_back({a->resval.rpoint[0], a->resval.rpoint[1], b->resval.rpoint[0], b->resval.rpoint[1],
                        c ? c->resval.rint : 256});
-        ads_relrb(l);
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         e[0] = next[0];
@@ -313,14 +310,12 @@ protected:
                 EXPECT_TRUE(found) << "no projected line for (" << w.x1 << "," << w.y1 << ")-(" << w.x2 << "," << w.y2
                                    << ")";
             }
-            resbuf* b = ads_tblsearch("BLOCK", "PROJ 2D", 0);
-            EXPECT_NE(b, nullptr);
-            ads_relrb(b);
+            const rb_ptr b{ads_tblsearch("BLOCK", "PROJ 2D", 0)};
+            EXPECT_NE(b.get(), nullptr);
         } else {
             // The block made for the file is taken back: none is left in the drawing.
-            resbuf* b = ads_tblsearch("BLOCK", "nrv_temp0", 0);
-            EXPECT_EQ(b, nullptr) << text;
-            ads_relrb(b);
+            const rb_ptr b{ads_tblsearch("BLOCK", "nrv_temp0", 0)};
+            EXPECT_EQ(b.get(), nullptr) << text;
         }
         if (m.drawing) {
             bool found = false;
@@ -372,9 +367,8 @@ TEST_F(ProjRun, DrawingOnlyIsRefusedWithUndoOff) {
     EXPECT_EQ(alert_count("UNDO"), 1) << text;
     EXPECT_EQ(text.find("Creating Plot"), std::string::npos) << text;
     EXPECT_FALSE(stdfs::exists(install / "tmp" / "off.dxf"));
-    resbuf* b = ads_tblsearch("BLOCK", "nrv_temp0", 0);
-    EXPECT_EQ(b, nullptr);
-    ads_relrb(b);
+    const rb_ptr b{ads_tblsearch("BLOCK", "nrv_temp0", 0)};
+    EXPECT_EQ(b.get(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ProjMode,

@@ -1,0 +1,64 @@
+// Block definitions' members kept as their inserts draw them, in the block's own coordinates: an
+// insert transforms what is kept instead of reading its block's members and working their shapes
+// out again. Kept for one drawing in the session; all of it goes once a block definition, one of
+// its members or a member's sub-entity changes.
+#pragma once
+
+#include "host/db/db_drawing.h"
+#include "host/geom/geom_hit_shape.h"
+#include "host/select/sel_matrix.h"
+
+#include <functional>
+#include <initializer_list>
+#include <variant>
+#include <vector>
+
+namespace planx::select {
+
+// An arc of a member in block coordinates, with the chord points it is drawn by under a scale
+// that is not the same in every direction.
+struct KeptArc {
+    geom::Frame plane;
+    double radius = 0, start = 0, end = 0;
+    bool full = false;
+    std::vector<Vec3> chords;
+};
+
+using KeptPiece = std::variant<geom::HitSegment, geom::HitPoint, geom::HitArea, KeptArc>;
+
+struct KeptMember {
+    db::ObjId id = 0;
+    // An insert or a dimension: drawn as it stands, through its own block's kept members.
+    bool nested = false;
+    struct Piece {
+        KeptPiece piece;
+        int source = 0;  // index into sources
+    };
+    std::vector<Piece> pieces;
+    std::vector<db::ObjId> sources;  // the entity each source names
+    std::vector<Vec3> insertion_points, nodes;
+    std::vector<std::vector<Vec3>> faces;
+    std::size_t drawn = 0;  // the most pieces it is drawn with
+    // Every point of the pieces lies within lo..hi (when boxed: all of them finite).
+    bool boxed = false;
+    Vec3 lo{}, hi{};
+};
+
+struct KeptBlock {
+    std::vector<KeptMember> members;
+};
+
+// The kept members of a block definition of the drawing, made by `make` when not kept yet.
+const KeptBlock& sel_kept_block(const db::Drawing& d, const db::TableEntry& def,
+                                const std::function<KeptBlock()>& make);
+
+// Whether a member's box (block coordinates) seen through `t` and the display frame lies clear of
+// the rectangle, by far more than what rounding can move a point.
+bool sel_kept_box_misses(const KeptMember& m, const Mat4& t, const geom::Frame& display, const geom::Rect& r);
+
+// Whether points of the display plane lie clear of the rectangle on one side, by more than what
+// rounding can move a test: a piece of only those points cannot touch it.
+bool sel_points_clear_of(std::initializer_list<geom::Vec2> pts, const geom::Rect& r);
+bool sel_flat_clear_of(const geom::Flat& f, const geom::Rect& r);
+
+}  // namespace planx::select
