@@ -17,8 +17,8 @@ namespace {
 void setup() {
     static const bool done = [] {
         fuzz_scratch("navi");
-        nlist_add(&planx::dirs().sld_dirs, "C:\\PLANX\\SLDS", NLIST_LAST);
-        nlist_add(&planx::dirs().blk_dirs, "C:\\PLANX\\BLKS", NLIST_LAST);
+        nlist_add(slot_of(planx::dirs().sld_dirs), "C:\\PLANX\\SLDS", NLIST_LAST);
+        nlist_add(slot_of(planx::dirs().blk_dirs), "C:\\PLANX\\BLKS", NLIST_LAST);
         return true;
     }();
     (void)done;

@@ -71,7 +71,7 @@ void OpeningsTest::SetUp() {
     stdfs::create_directories(folder);
     for (const char* f : {"08pwic01.dxf", "08pwic02.dxf", "08pwsp02.dxf"})
         stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "blks" / "08" / f, folder / f);
-    baseunits_load(&planx::settings().baseunits);
+    baseunits_load(planx::settings().baseunits);
     settings_defaults();  // the base unit again, from the table just read
     planx::settings().spy = planx::settings().verbose = 0;
     calc_init();

@@ -414,16 +414,15 @@ TEST(Defaults, TheRoofComponentsAreTheRoofToolsOwn) {
 }
 
 TEST(Defaults, TheRunningDefaultsAreWhereTheProgramLooksForThem) {
-    nlist* registry = nullptr;
-    dfl_registry_init(&registry);
+    nlist_ptr registry;
+    dfl_registry_init(registry);
     for (const DefaultsFile& f : shipped_files()) {
         if (!f.running_id) continue;
-        const nlist* n = nlist_find_index(registry, f.running_id);
+        const nlist* n = nlist_find_index(registry.get(), f.running_id);
         ASSERT_NE(n, nullptr) << f.name;
         EXPECT_STREQ(n->STR3, f.name);
         EXPECT_TRUE(stdfs::exists(kDefaults / n->STR3)) << n->STR3;
     }
-    nlist_free(&registry);
 }
 
 }  // namespace

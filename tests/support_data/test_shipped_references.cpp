@@ -61,7 +61,7 @@ protected:
     // directories.
     static void expect_slide(const std::string& ref) {
         std::string expanded;
-        expand_path(planx::dirs().sld_dirs, ref, expanded);
+        expand_path(planx::dirs().sld_dirs.get(), ref, expanded);
         planx::host::sld::Slide slide;
         std::string why;
         auto resolve = [](const std::string& dos) {

@@ -97,7 +97,7 @@ TEST_F(Context, EveryFlagSavesAndRestoresItsOwnState) {
         EXPECT_EQ(entry, c.at_entry) << c.what;
         EXPECT_EQ(exit, c.at_exit) << c.what;
         if (c.check) c.check();
-        EXPECT_EQ(var_stack, nullptr) << c.what;
+        EXPECT_EQ(var_stack.get(), nullptr) << c.what;
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(Context, RefusedHostCommandsReportThemselves) {
     // The UCS steps all ran although each failed.
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.rfind("_.UCS", 0) == 0; }),
               3);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
 }
 
 TEST_F(Context, CommandEchoDuringTheCommand) {
@@ -164,14 +164,14 @@ TEST_F(Context, MoreThanFiftyPushedVariables) {
     host::sv_set_int("osmode", 0);
     cmd_entry(CMD_NO_UNDO);
     for (int i = 1; i <= 55; ++i) var_push_int("osmode", i);
-    EXPECT_EQ(nlist_count(var_stack), 55);
+    EXPECT_EQ(nlist_count(var_stack.get()), 55);
     cmd_exit();
     // The 50 newest are restored, newest first: osmode is back to what the sixth push found.
     EXPECT_EQ(host::sv_get_int("osmode"), 5);
-    EXPECT_EQ(nlist_count(var_stack), 5);
+    EXPECT_EQ(nlist_count(var_stack.get()), 5);
     // The next command discards what is left without restoring it.
     cmd_entry(CMD_NO_UNDO);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
     EXPECT_EQ(host::sv_get_int("osmode"), 5);
     cmd_exit();
 }
@@ -182,7 +182,7 @@ TEST_F(Context, EntriesOfACommandThatNeverExitedAreDiscarded) {
     var_push_int("osmode", 0);
     // No cmd_exit: the next command starts over it.
     cmd_entry(CMD_NO_UNDO);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
     EXPECT_EQ(host::sv_get_int("osmode"), 0);
     cmd_exit();
 }
@@ -379,24 +379,24 @@ TEST_F(Implied, HandedOverThroughTheSelectionsFilter) {
 }
 
 TEST_F(Implied, CommandFilterAtEntry) {
-    implied_filter = ads_buildlist(RTDXF0, "CIRCLE", 0);
+    implied_filter.reset(ads_buildlist(RTDXF0, "CIRCLE", 0));
     cmd_entry(CMD_NO_UNDO | CMD_IMPLIED_SS);
     ads_name ss;
     ASSERT_EQ(ss_get(nullptr, nullptr, nullptr, nullptr, ss, 0, nullptr), 1);
     EXPECT_EQ(members(ss), (std::vector<ObjId>{b}));
-    EXPECT_EQ(implied_filter, nullptr);
+    EXPECT_EQ(implied_filter.get(), nullptr);
     ss_free(ss);
     cmd_exit();
 }
 
 TEST_F(Implied, ASetStillWaitingIsFreedAtExit) {
-    implied_filter = ads_buildlist(RTDXF0, "LINE", 0);
+    implied_filter.reset(ads_buildlist(RTDXF0, "LINE", 0));
     cmd_entry(CMD_NO_UNDO | CMD_IMPLIED_SS);
     EXPECT_EQ(SS_count, 1);
     cmd_exit();
     EXPECT_EQ(SS_count, 0);
     EXPECT_EQ(implied_pending, 0);
-    EXPECT_EQ(implied_filter, nullptr);
+    EXPECT_EQ(implied_filter.get(), nullptr);
 }
 
 TEST_F(Implied, ASetLeftByACommandThatNeverExitedIsFreed) {

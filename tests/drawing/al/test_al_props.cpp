@@ -97,7 +97,7 @@ TEST_F(AlProps, CloneTakesOverOnlyForALispCallWithALayer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         nlist* list = component(0, "Walls", "0", 6050.0);
-        if (c.clone_layer) clone_entity_props = nlist_new(c.clone_layer, "HIDDEN", nullptr, 4, 0, 0.0, nullptr, nullptr);
+        if (c.clone_layer) clone_entity_props.reset(nlist_new(c.clone_layer, "HIDDEN", nullptr, 4, 0, 0.0, nullptr, nullptr));
         nlist* got = props_resolve_id_for(list, 6050.0, c.api);
         ASSERT_EQ(got, list);
         EXPECT_EQ(text(got->STR3), c.layer);
@@ -105,7 +105,7 @@ TEST_F(AlProps, CloneTakesOverOnlyForALispCallWithALayer) {
         EXPECT_EQ(text(got->STR4), c.ltype);
         EXPECT_EQ(text(got->STR5), c.material);
         EXPECT_EQ(props_resolve_id_for(list, 7000.0, c.api), nullptr);
-        nlist_free(&clone_entity_props);
+        clone_entity_props.reset();
         nlist_free(&list);
     }
 }

@@ -30,14 +30,14 @@ protected:
     planx::test::TempDir tmp{"planx-blk"};
     stdfs::path root = tmp.path();
     void TearDown() override {
-        nlist_free(&dirs().blk_dirs);
+        dirs().blk_dirs.reset();
         CtxTest::TearDown();
     }
     // A block directory (upper-case names, as the program keeps them) searched after the others.
     std::string add_dir(const char* name) {
         stdfs::create_directories(root / name);
         std::string d = (root / name).string();
-        nlist_add(&dirs().blk_dirs, d.c_str(), NLIST_LAST);
+        nlist_add(slot_of(dirs().blk_dirs), d.c_str(), NLIST_LAST);
         return d;
     }
     static void drawing_file(const stdfs::path& p) {
