@@ -45,13 +45,13 @@ struct AlSession : DlgSession {
         stdfs::create_directories(listings);
         stdfs::copy_file(stdfs::path(PLANX_TEST_DATA) / "al.lst", listings / "standard.lst");
         stdfs::copy_file(stdfs::path(PLANX_TEST_DATA) / "other.lst", listings / "Other.lst");
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         multilvl_template_name.clear();
         multilvl_level_format.clear();
         menu("C:\\ACAD\\SUPPORT\\PLANXWIN");
     }
     void TearDown() override {
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         multilvl_template_name.clear();
         multilvl_level_format.clear();
         DlgSession::TearDown();

@@ -168,7 +168,7 @@ TEST_F(Xform, MoveDragFollowsTheCursorAndMovesTheSet) {
     expect_pt(a, {5, 6, 0});
     expect_pt(b, {6, 6, 0});
     EXPECT_NE(out().find("\nBP/<Second point>: "), std::string::npos) << out();
-    EXPECT_EQ(drag_state.rubber_band, nullptr);
+    EXPECT_EQ(drag_state.rubber_band.get(), nullptr);
     ss_free(ss);
 }
 
