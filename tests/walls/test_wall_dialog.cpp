@@ -320,7 +320,7 @@ protected:
         if (!node) return {};
         wall_style_from_xdata(rec, node->xdata.get());
         std::vector<std::string> out;
-        for (const nlist* c = rec.components; c; c = c->NEXT) out.push_back(c->STR1);
+        for (const nlist* c = rec.components.get(); c; c = c->NEXT) out.push_back(c->STR1);
         return out;
     }
 };
@@ -347,7 +347,7 @@ TEST_F(WallStylesDialog, DeletingEveryComponentRestoresTheDefaultOne) {
 TEST_F(WallStylesDialog, AUnitChangeConvertsEveryLength) {
     // pop1 lists the base units; find millimetres among them.
     int mm = -1, i = 0;
-    for (const nlist* u = planx::settings().baseunits; u; u = u->NEXT, ++i)
+    for (const nlist* u = planx::settings().baseunits.get(); u; u = u->NEXT, ++i)
         if (u->STR2 && std::string(u->STR2) == "mm") mm = i;
     ASSERT_GE(mm, 0);
     run({"[wall_styles]", "pop1=" + std::to_string(mm), "list2=0", "!accept"});
@@ -417,7 +417,7 @@ TEST_F(WallStylesDialog, AHatchPouchNeedsAPatternFoundWithoutRegardToCase) {
     EXPECT_THAT(alerts(), Contains("A pattern must be specified."));
     EXPECT_THAT(alerts(), Not(Contains(HasSubstr("Pattern \""))));
     saved_components("two");
-    const nlist* brick = nlist_find_str(rec.pouches, "brick", 1);
+    const nlist* brick = nlist_find_str(rec.pouches.get(), "brick", 1);
     ASSERT_TRUE(brick);
     EXPECT_EQ(brick->INT1, 1);
     EXPECT_STREQ(brick->STR2, "ANSI31");
@@ -430,7 +430,7 @@ TEST_F(WallStylesDialog, PouchesThatAreOffNeedNoPatternAndCancelPutsThemBack) {
     EXPECT_THAT(alerts(), Contains("Pattern \"nosuch\" was not found."));
     EXPECT_THAT(alerts(), Not(Contains("A pattern must be specified.")));
     saved_components("two");
-    for (const nlist* p = rec.pouches; p; p = p->NEXT) EXPECT_EQ(p->INT1, 0) << p->STR1;
+    for (const nlist* p = rec.pouches.get(); p; p = p->NEXT) EXPECT_EQ(p->INT1, 0) << p->STR1;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(WallStyle, StandardIsTheDefaultComponent) {
         use_unit(r.unit);
         wall_style_reset(rec);
         EXPECT_EQ(wall_style_unit(rec), r.unit);
-        EXPECT_EQ(rec.components, nullptr) << "standard is stored without components";
+        EXPECT_EQ(rec.components.get(), nullptr) << "standard is stored without components";
         EXPECT_EQ(rec.comp_name, "wall");
         EXPECT_DOUBLE_EQ(rec.comp_eb[WALL_EB_OFFSET].value, r.offset_box);
         EXPECT_DOUBLE_EQ(rec.priority_eb[0].value, 50);
@@ -93,9 +93,9 @@ TEST_F(WallStyle, FilesAreReadWithTheirDefaultsAndRepairs) {
         SCOPED_TRACE(r.name);
         ASSERT_EQ(read_text(r.body), 1);
         EXPECT_THAT(components_text(rec), ElementsAreArray(r.components));
-        EXPECT_THAT(names_of(rec.pouches), ElementsAreArray(r.pouches));
-        EXPECT_THAT(names_of(rec.props), ElementsAreArray(r.props));
-        const nlist* a = nlist_find_str(rec.props, "*ASSEMBLY*", 1);
+        EXPECT_THAT(names_of(rec.pouches.get()), ElementsAreArray(r.pouches));
+        EXPECT_THAT(names_of(rec.props.get()), ElementsAreArray(r.props));
+        const nlist* a = nlist_find_str(rec.props.get(), "*ASSEMBLY*", 1);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->REAL, 6050);
     }
@@ -148,13 +148,13 @@ TEST_F(WallStyle, UnknownKeysAndUnitsAreReported) {
     EXPECT_FALSE(alerts().empty()) << "the unit alert";
     EXPECT_THAT(out(), HasSubstr("\nInvalid tag \"COLOUR\" in style file \"" + (wall_styles_dir() / "t.wal").string() +
                                  "\", ignored ..."));
-    EXPECT_THAT(names_of(rec.components), ElementsAre("a"));
+    EXPECT_THAT(names_of(rec.components.get()), ElementsAre("a"));
 }
 
 TEST_F(WallStyle, UnreadableAndUnwritableFiles) {
     use_unit("mm");
     EXPECT_EQ(wall_style_read_file(rec, path("none.wal").c_str()), 0);
-    EXPECT_EQ(rec.components, nullptr) << "the reset values stay";
+    EXPECT_EQ(rec.components.get(), nullptr) << "the reset values stay";
     EXPECT_EQ(wall_style_unit(rec), "mm");
     clear_output();
     rec.style_changed() = 1;
@@ -246,16 +246,16 @@ TEST_F(WallStyle, ExtendedDataWithoutUnitOrInTheWrongShape) {
     EXPECT_THAT(out(), HasSubstr("12030"));
     EXPECT_EQ(wall_style_unit(rec), "mm");
     EXPECT_THAT(components_text(rec), ElementsAre("good:1,2,0,0,1,0,30"));
-    EXPECT_THAT(names_of(rec.pouches), ElementsAre("good"));
-    EXPECT_THAT(names_of(rec.props), ElementsAre("*ASSEMBLY*", "good", "good:pouche"));
+    EXPECT_THAT(names_of(rec.pouches.get()), ElementsAre("good"));
+    EXPECT_THAT(names_of(rec.props.get()), ElementsAre("*ASSEMBLY*", "good", "good:pouche"));
 }
 
 TEST_F(WallStyle, ComponentsWithoutPouchesGetTheirOwn) {
-    nlist_insert(&rec.components, wall_component_new("brick", "0", 1, 50, 0, 0, 4, 0), NLIST_STR1_UP);
-    nlist_insert(&rec.components, wall_component_new("air", "0", 1, 50, 0, 4, 1, 0), NLIST_STR1_UP);
+    nlist_insert(slot_of(rec.components), wall_component_new("brick", "0", 1, 50, 0, 0, 4, 0), NLIST_STR1_UP);
+    nlist_insert(slot_of(rec.components), wall_component_new("air", "0", 1, 50, 0, 4, 1, 0), NLIST_STR1_UP);
     wall_style_complete(rec);
-    EXPECT_THAT(names_of(rec.pouches), ElementsAre("air", "brick")) << "\"wall\" is dropped again";
-    EXPECT_THAT(names_of(rec.props), ElementsAre("*ASSEMBLY*", "air", "air:pouche", "brick", "brick:pouche"));
+    EXPECT_THAT(names_of(rec.pouches.get()), ElementsAre("air", "brick")) << "\"wall\" is dropped again";
+    EXPECT_THAT(names_of(rec.props.get()), ElementsAre("*ASSEMBLY*", "air", "air:pouche", "brick", "brick:pouche"));
     EXPECT_THAT(alerts(), IsEmpty());
 }
 

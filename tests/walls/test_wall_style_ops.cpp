@@ -172,7 +172,7 @@ TEST_F(WallStyleOps, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     // Too many components for one vertex's extended data.
     for (int i = 0; i < 400; ++i) {
         std::string name = "c" + std::to_string(i);
-        wall_list_replace(&rec.components, wall_component_new(name.c_str(), "0", 1, 50, 0, i, 1, 0));
+        wall_list_replace(slot_of(rec.components), wall_component_new(name.c_str(), "0", 1, 50, 0, i, 1, 0));
     }
     wall_style_complete(rec);
     add_style("huge", "too large");

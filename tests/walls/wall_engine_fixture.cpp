@@ -37,7 +37,7 @@ void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps
     style_load(rec);
     wall_style_reset(rec);
     for (const comp_spec& c : comps) {
-        nlist_insert(&rec.components,
+        nlist_insert(slot_of(rec.components),
                      wall_component_new(c.name, c.from_top ? "1" : "0", c.follows, c.priority, c.height, c.offset,
                                         c.thickness, c.elevation),
                      NLIST_STR1_UP);
@@ -47,11 +47,11 @@ void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps
         if (c.ltype || c.material) p->INT1 = PROPS_MODE_KEEP;
         if (c.ltype) nlist_set_str(&p->STR4, c.ltype);
         if (c.material) nlist_set_str(&p->STR5, c.material);
-        nlist_insert(&rec.props, p, NLIST_STR1_UP);
+        nlist_insert(slot_of(rec.props), p, NLIST_STR1_UP);
     }
     wall_style_complete(rec);
     for (const comp_spec& c : comps) {
-        nlist* p = c.pouche ? nlist_find_str(rec.pouches, c.name, 1) : nullptr;
+        nlist* p = c.pouche ? nlist_find_str(rec.pouches.get(), c.name, 1) : nullptr;
         if (!p) continue;
         const bool solid = std::string(c.pouche) == "SOLID";
         p->INT1 = 1;

@@ -42,10 +42,10 @@ protected:
         stdfs::create_directories(install / "Styles" / "wall");
         for (const char* f : {"styles.dcl", "walls.dcl"})
             stdfs::copy_file(shipped(std::string("dclswin/") + f), install / "DclsWin" / f);
-        baseunits_load(&planx::settings().baseunits);
+        baseunits_load(planx::settings().baseunits);
         settings_defaults();
         planx::settings().spy = planx::settings().verbose = 0;
-        dfl_registry_init(&dfl_registry);
+        dfl_registry_init(dfl_registry);
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         ASSERT_EQ(ads_regapp(wall_baseline_app), RTNORM);
         host::sv_set_str("dwgname", "PLAN.DWG");
@@ -59,7 +59,7 @@ protected:
         hang.reset();
         rec.styles.clear();
         style_mesh_refs_clear();
-        nlist_free(&dfl_registry);
+        dfl_registry.reset();
         DlgSession::TearDown();
     }
 
