@@ -475,7 +475,7 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
             ++without;
             continue;
         }
-        const resbuf* h = group_of(object.data.get(), 5);
+        const resbuf* h = group_of(object.data, 5);
         const std::string handle = h && h->resval.rstring ? h->resval.rstring : "";
         if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.push_back(handle);
         matched.clear();
