@@ -47,6 +47,7 @@ struct Index {
     std::unordered_map<std::string, std::unordered_set<std::string>> drawn_in;
     std::unordered_set<std::string> walked;
     std::unordered_map<db::ObjId, std::string> def_names;
+    std::size_t builds = 0;  // times filed whole
 
     bool filed_loosely(db::ObjId id) const { return id < loose.size() && loose[id] != 0; }
     void set_loose(db::ObjId id, bool on) {
@@ -212,6 +213,7 @@ void file(Index& x, const db::Drawing& d, const db::Entity& e) {
 }
 
 void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
+    ++x.builds;
     x.clear();
     std::vector<SelGrid::Item> items;
     items.reserve(d.entities().size());
@@ -335,6 +337,8 @@ std::vector<db::ObjId> with_loose(const Index& x, std::vector<SelGrid::Id> insid
 }  // namespace
 
 const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view) { return current(d, view).grid; }
+
+std::size_t sel_index_builds() { return host::session().part<Index>().builds; }
 
 void sel_index_settle(const db::Drawing& d) {
     Index& x = host::session().part<Index>();

@@ -23,6 +23,10 @@ inline const SelGrid& sel_index(const db::Drawing& d, const geom::Frame& display
 // when no index is kept for the drawing.
 void sel_index_settle(const db::Drawing& d);
 
+// How many times the session's index was filed whole (the cross-checks see that it caught up
+// rather than filed all anew).
+std::size_t sel_index_builds();
+
 // The candidates of a window (what may lie wholly inside the rectangle) and of a window polygon.
 // Inserts are filed under their block's box through their matrix, which can reach beyond what
 // they show: those meeting the window are candidates as well.
