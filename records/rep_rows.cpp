@@ -235,16 +235,16 @@ struct row_shape {
     std::size_t slot = SIZE_MAX;  // for the caller: the merged row these cells went to
 };
 
-// A hash of the texts of an object's values, taken as they are read, so that a set met before is
-// found without building its key.
+// A hash of the texts of an object's values, so that a set met before is found without building
+// its key. Short texts are one word with their length.
 class text_hash {
 public:
     void add(std::string_view text) {
         const char* p = text.data();
         const std::size_t n = text.size();
-        mix(n);
-        // Whole words; the tail as one word read from the end (the length is mixed in already).
         if (n >= 8) {
+            // The length, whole words, and the tail as one word read from the end.
+            mix(n);
             std::size_t i = 0;
             for (; i + 8 <= n; i += 8) mix(word(p + i));
             if (i < n) mix(word(p + n - 8));
@@ -252,10 +252,10 @@ public:
             std::uint32_t a, b;
             std::memcpy(&a, p, 4);
             std::memcpy(&b, p + n - 4, 4);
-            mix(a | std::uint64_t{b} << 32);
-        } else if (n > 0) {
+            mix((std::uint64_t{a} | std::uint64_t{b} << 24) ^ std::uint64_t{n} << 56);
+        } else {
             const auto u = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
-            mix(u(0) | u(n / 2) << 8 | u(n - 1) << 16);
+            mix((n ? u(0) | u(n / 2) << 8 | u(n - 1) << 16 : 0) ^ std::uint64_t{n} << 56);
         }
     }
     void end_group() { mix(0x9e3779b97f4a7c15ull); }
@@ -280,15 +280,11 @@ public:
     // for keep.
     // matched: by group, whether a field's source pattern fits its name.
     row_shape* find(const field_value_groups& groups, const std::vector<char>& matched) {
+        // Values and group ends: names and sources mostly repeat, and the check compares them.
         text_hash h;
         for (std::size_t gi = 0; gi < groups.size(); ++gi) {
-            const field_value_groups::group& g = groups[gi];
             if (!matched[gi]) continue;
-            h.add(g.source);
-            for (const field_value& v : g.values) {
-                h.add(v.name);
-                h.add(v.value);
-            }
+            for (const field_value& v : groups[gi].values) h.add(v.value);
             h.end_group();
         }
         hash_ = h.value();
@@ -425,8 +421,9 @@ private:
 };
 
 // Reads the objects of the selection into cells and hands each object's non-empty cells to
-// take(shape, cells, handle, row number): shape, when not null, holds those cells and is met
-// again by every later object with the same values. 1 with a row, else -1 with a message.
+// take(shape, cells, handle, row number), the handle a view lasting during the call: shape, when
+// not null, holds those cells and is met again by every later object with the same values. 1
+// with a row, else -1 with a message.
 template <class Take>
 int collect_each(const ads_name selection, const report_fields& fields, std::vector<std::string>& handles,
                  const ads_name picked, Take&& take) {
@@ -476,8 +473,8 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
             continue;
         }
         const resbuf* h = group_of(object.data, 5);
-        const std::string handle = h && h->resval.rstring ? h->resval.rstring : "";
-        if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.push_back(handle);
+        const std::string_view handle = h && h->resval.rstring ? h->resval.rstring : "";
+        if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.emplace_back(handle);
         matched.clear();
         for (std::size_t gi = 0; gi < groups.size(); ++gi)
             matched.push_back(cache.source(groups[gi].source) != nullptr);
@@ -547,8 +544,8 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
                         std::vector<std::string>& handles, const ads_name picked) {
     rows.clear();
     return collect_each(selection, fields, handles, picked,
-                        [&](row_shape*, const std::vector<report_cell>& cells, const std::string& handle, int index) {
-                            rows.push_back(report_row{REP_ROW_DATA, index, {handle}, cells});
+                        [&](row_shape*, const std::vector<report_cell>& cells, std::string_view handle, int index) {
+                            rows.push_back(report_row{REP_ROW_DATA, index, {std::string(handle)}, cells});
                         });
 }
 
@@ -565,9 +562,18 @@ int report_collect_condensed(const ads_name selection, const report_fields& fiel
     std::vector<report_row*> kept;
     std::vector<int> counts;
     std::string key;
+    // Each object's handle and row, in order; the rows take their handles at the end, with room
+    // for exactly as many.
+    std::vector<std::string> object_handles;
+    std::vector<std::uint32_t> object_rows;
+    int32_t n = 0;
+    if (ads_sslength(selection, &n) == RTNORM && n > 0) {
+        object_handles.reserve(static_cast<std::size_t>(n));
+        object_rows.reserve(static_cast<std::size_t>(n));
+    }
     const int got = collect_each(
         selection, fields, handles, picked,
-        [&](row_shape* shape, const std::vector<report_cell>& cells, const std::string& handle, int index) {
+        [&](row_shape* shape, const std::vector<report_cell>& cells, std::string_view handle, int index) {
             std::size_t at = shape ? shape->slot : SIZE_MAX;
             if (at == SIZE_MAX) {
                 cells_key_into(cells, fields, nullptr, key);
@@ -584,13 +590,18 @@ int report_collect_condensed(const ads_name selection, const report_fields& fiel
                 at = it->second;
                 if (shape) shape->slot = at;
             }
-            kept[at]->handles.push_back(handle);
+            object_handles.emplace_back(handle);
+            object_rows.push_back(static_cast<std::uint32_t>(at));
             ++counts[at];
         });
     if (got != 1) {
         rows.clear();
         return got;
     }
+    for (std::size_t at = 0; at < kept.size(); ++at)
+        kept[at]->handles.reserve(static_cast<std::size_t>(counts[at]));
+    for (std::size_t i = 0; i < object_handles.size(); ++i)
+        kept[object_rows[i]]->handles.push_back(std::move(object_handles[i]));
     condense_message(fields);
     quantities_set(rows, *q, counts);
     return got;
