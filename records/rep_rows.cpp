@@ -368,6 +368,44 @@ private:
     std::uint64_t hash_ = 0;
 };
 
+// Shapes by the key of what the value readers read of an object (field_values_key): an object
+// stored like one met before gives that one's cells without its values being read again.
+class keyed_shapes {
+public:
+    bool full() const { return keys_.size() >= max_keys; }
+    row_shape* find(const std::string& key) {
+        text_hash h;
+        h.add(key);
+        hash_ = h.value();
+        auto it = first_.find(hash_);
+        for (std::size_t at = it == first_.end() ? npos : it->second; at != npos; at = keys_[at].next)
+            if (keys_[at].key == key) return keys_[at].shape;
+        return nullptr;
+    }
+    // Keeps the shape for the key last given to find.
+    void keep(const std::string& key, row_shape* shape) {
+        if (full()) return;
+        keys_.push_back({key, shape, npos});
+        auto [it, fresh] = first_.emplace(hash_, keys_.size() - 1);
+        if (!fresh) {
+            keys_.back().next = it->second;
+            it->second = keys_.size() - 1;
+        }
+    }
+
+private:
+    static constexpr std::size_t npos = SIZE_MAX;
+    static constexpr std::size_t max_keys = 1 << 12;
+    struct entry {
+        std::string key;
+        row_shape* shape;
+        std::size_t next;  // the next key of the same hash
+    };
+    std::vector<entry> keys_;
+    std::unordered_map<std::uint64_t, std::size_t> first_;
+    std::uint64_t hash_ = 0;
+};
+
 // The entities met, by name: open addressing over a table kept at most half full.
 class ename_set {
 public:
@@ -432,6 +470,8 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
     field_sources_scan(fields, sources);
     collect_cache cache(fields);
     row_shapes shapes;
+    keyed_shapes by_data;
+    std::string data_key;            // of one object
     std::vector<report_cell> cells;  // of an object whose values are not kept
     // Program values no field asks for are not gathered at all.
     field_name_set planx_names;
@@ -459,6 +499,18 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
         if (!reported.insert(e)) {
             ++filtered;
             continue;
+        }
+        const bool keyed =
+            !by_data.full() && field_values_key(object, kind, sources.attrib, sources.acad ? sources.mask : 0, data_key);
+        if (keyed) {
+            if (row_shape* shape = by_data.find(data_key)) {
+                // Its values are those of the object that left this shape: some, so a row.
+                const resbuf* h = group_of(object.data, 5);
+                const std::string_view handle = h && h->resval.rstring ? h->resval.rstring : "";
+                if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.emplace_back(handle);
+                if (!shape->cells.empty()) take(shape, shape->cells, handle, made++);
+                continue;
+            }
         }
         groups.clear();
         if (object.xdata) field_record_values(object.xdata, groups);
@@ -501,6 +553,7 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
             }
             if (!warned) shape = shapes.keep(groups, matched, cells);
         }
+        if (keyed && shape) by_data.keep(data_key, shape);
         const std::vector<report_cell>& got = shape ? shape->cells : cells;
         if (!got.empty()) take(shape, got, handle, made++);
     }
