@@ -45,6 +45,16 @@ wall_line* wall_joint::line_of(wall_joint_member& m) {
     return m.line;
 }
 
+bool wall_joint::all_found() {
+    if (!unfound_made) {
+        unfound.resize(members.size());
+        for (std::size_t k = 0; k < members.size(); ++k) unfound[k] = static_cast<int>(k);
+        unfound_made = true;
+    }
+    std::erase_if(unfound, [&](int k) { return line_of(members[static_cast<std::size_t>(k)]) != nullptr; });
+    return unfound.empty();
+}
+
 std::shared_ptr<wall_joint> wall_joint_make(const ads_point at, std::vector<wall_joint_member> members) {
     auto j = std::make_shared<wall_joint>();
     j->at[0] = at[0];
@@ -73,6 +83,8 @@ std::shared_ptr<wall_joint> wall_joint_make(const ads_point at, std::vector<wall
     auto member = [&](int k) -> const wall_joint_member& { return j->members[static_cast<std::size_t>(k)]; };
     std::stable_sort(j->by_angle.begin(), j->by_angle.end(), [&](int x, int y) { return member(x).angle < member(y).angle; });
     std::sort(j->by_entity.begin(), j->by_entity.end(), [&](int x, int y) { return name_less(member(x).entity, member(y).entity); });
+    j->angle_rank.resize(n);
+    for (std::size_t k = 0; k < n; ++k) j->angle_rank[static_cast<std::size_t>(j->by_angle[k])] = static_cast<int>(k);
     for (std::size_t k = 0; plain && k < n; ++k) {
         double gap = member(j->by_angle[(k + 1) % n]).angle - member(j->by_angle[k]).angle;
         if (k + 1 == n) gap += 2 * std::numbers::pi;

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct wall_line;
+struct wall_style_node;
 
 struct wall_joint_member {
     ads_name entity = {0, 0};
@@ -40,10 +41,16 @@ struct wall_joint {
     double z = 0.0, height = 0.0;
     // Oldest first (by handle), made when first asked.
     std::vector<int> by_age;
+    std::vector<int> angle_rank;              // each member's place in by_angle
     // Members whose wall_line has not been found yet, ascending by entry.
     std::vector<int> unfound;
     bool unfound_made = false;
+    // Once every member's wall_line is found: the style all of them have, null when not one.
+    const wall_style_node* style = nullptr;
+    bool style_known = false;
 
+    // Whether every member's wall_line is found (the ones not yet found are looked for again).
+    bool all_found();
     // The member position of the baseline; -1 when it is not one.
     int member_of(const ads_name e) const;
     // The member's wall_line, from the session when not known yet (null when it has none).

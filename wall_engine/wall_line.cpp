@@ -454,6 +454,56 @@ int wall_meetings_walk(const wall_line& w, const std::function<bool(wall_interse
     return 1;
 }
 
+int wall_meetings_lines_get(wall_line& w, const ads_name group_set) {
+    wall_intersections& list = w.intersections;
+    auto get = [&](wall_intersection& x) {
+        return x.kind != WALL_MEETS_WALL || x.line || (x.line = wall_line_get(x.entity, group_set));
+    };
+    if (!list.has_joints()) {
+        for (wall_intersection& x : list.own())
+            if (!get(x)) return 0;
+        return 1;
+    }
+    // The members not found yet, by entry descending: the others are found already.
+    struct pick {
+        int entry;
+        wall_joint* joint;
+        int member;
+    };
+    std::vector<pick> picks;
+    for (int end = 0; end < 2; ++end) {
+        wall_joint* j = list.joint(end);
+        if (!j) continue;
+        j->all_found();
+        const int self = j->member_of(w.baseline);
+        for (auto k = j->unfound.rbegin(); k != j->unfound.rend(); ++k)
+            if (*k != self) picks.push_back({j->members[static_cast<std::size_t>(*k)].entry, j, *k});
+    }
+    if (list.joint(0) && list.joint(1)) {
+        std::stable_sort(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry > b.entry; });
+        picks.erase(std::unique(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry == b.entry; }),
+                    picks.end());
+    }
+    auto own = list.own().begin();
+    const auto own_end = list.own().end();
+    std::size_t p = 0;
+    while (own != own_end || p < picks.size()) {
+        if (own != own_end && (p == picks.size() || own->entry > picks[p].entry)) {
+            if (!get(*own)) return 0;
+            ++own;
+            continue;
+        }
+        wall_joint& j = *picks[p].joint;
+        wall_joint_member& m = j.members[static_cast<std::size_t>(picks[p].member)];
+        ++p;
+        int flags = 0, other_end = 0;
+        // Found meanwhile (built for another's list), or not met: nothing to get.
+        if (j.line_of(m) || !wall_joint_member_meets(w, m, &flags, &other_end)) continue;
+        if (!(m.line = wall_line_get(m.entity, group_set))) return 0;
+    }
+    return 1;
+}
+
 wall_intersections::list_type& wall_intersections::records() const {
     if (!joints_[0] && !joints_[1]) return list_;
     list_type made(list_.get_allocator());

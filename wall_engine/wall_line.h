@@ -124,6 +124,11 @@ int wall_meetings_walk(const wall_line& w, const std::function<bool(wall_interse
 // have it (flags and other-end value).
 int wall_joint_member_meets(const wall_line& w, const wall_joint_member& m, int* flags, int* other_end);
 
+// The wall_line of every wall the wall's list meets, got (found or built) in the list's order as a
+// walk of the list would; the members of its joints found already are not looked at again.
+// 0 when one cannot be had.
+int wall_meetings_lines_get(wall_line& w, const ads_name group_set);
+
 // The wall_line of the baseline from the session, else built. Null after the builder's alert.
 wall_line* wall_line_get(const ads_name baseline, const ads_name group_set);
 // Reads the baseline (completing its data when it is a LINE taken up for the first time), finds
