@@ -7,6 +7,7 @@
 #include "core/defdb.h"
 #include "core/dirs.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
@@ -207,10 +208,9 @@ TEST_F(LayoutReferences, TheSteelTablesAndLevelTemplatesAreInTheirSupportFolders
     }
     std::string dir;
     ASSERT_EQ(support_dir("template\\multilvl", dir), 1);
-    nlist* templates = nullptr;
-    dir_list_files(&templates, dir, "*.LVL");
-    EXPECT_GE(nlist_count(templates), 2);
-    nlist_free(&templates);
+    nlist_ptr templates;
+    dir_list_files(slot_of(templates), dir, "*.LVL");
+    EXPECT_GE(nlist_count(templates.get()), 2);
     std::string rdxmat;
     EXPECT_EQ(support_file("defaults", "rdxmat.dft", rdxmat, 0), 1);
     expect_quiet();

@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 #include "core/prefs.h"
 #include "core/rbuf.h"
 #include "core/rundefs.h"
@@ -87,7 +88,7 @@ protected:
 
     static std::string handle_of(const ads_name e);
     // The entity's data of one application (the caller's chain), null without any.
-    static resbuf* data_of(const ads_name e, const char* app);
+    static rb_ptr data_of(const ads_name e, const char* app);
     static std::string link_of(const ads_name e, const char* app, int tag);
     static P point_of(const ads_name insert);
 };

@@ -1,6 +1,7 @@
 // Layer listings: reading both formats, converting the old one, the written and printed forms.
 #include "drawing/layerlst.h"
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 
 #include <gmock/gmock.h>
 
@@ -144,11 +145,10 @@ TEST_F(Listing, UnreadableFile) {
 }
 
 TEST(LayerDesignation, Defaults) {
-    nlist* n = al_layer_node_new("A", 2, "", "");
+    nlist_ptr n(al_layer_node_new("A", 2, "", ""));
     EXPECT_STREQ(n->STR2, "CONTINUOUS");
     EXPECT_STREQ(n->STR3, "NONE");
     EXPECT_EQ(n->INT2, 2);
-    nlist_free(&n);
     struct Case {
         const char* text;
         int color;
