@@ -228,18 +228,28 @@ figures run(const std::string& support, int k, int draw_3d, bool undo, const std
 }
 
 double span(const figures& f, int p) { return f.at[p + 1] - f.at[p]; }
+double processor_span(const figures& f, int p) { return f.cpu[p + 1] - f.cpu[p]; }
 
 // The best of n runs, phase by phase (the peaks of the first).
 figures best(const std::string& support, int k, int draw_3d, bool undo, const std::string& out, int n) {
     figures b = run(support, k, draw_3d, undo, out);
-    double spans[ph_count] = {};
-    for (int p = 0; p + 1 < ph_count; ++p) spans[p] = span(b, p);
+    double spans[ph_count] = {}, cpu[ph_count] = {};
+    for (int p = 0; p + 1 < ph_count; ++p) {
+        spans[p] = span(b, p);
+        cpu[p] = processor_span(b, p);
+    }
     for (int i = 1; i < n; ++i) {
         figures f = run(support, k, draw_3d, undo, out);
-        for (int p = 0; p + 1 < ph_count; ++p) spans[p] = std::min(spans[p], span(f, p));
+        for (int p = 0; p + 1 < ph_count; ++p) {
+            spans[p] = std::min(spans[p], span(f, p));
+            cpu[p] = std::min(cpu[p], processor_span(f, p));
+        }
     }
     // Rebuilt as consecutive times.
-    for (int p = 1; p < ph_count; ++p) b.at[p] = b.at[p - 1] + spans[p - 1];
+    for (int p = 1; p < ph_count; ++p) {
+        b.at[p] = b.at[p - 1] + spans[p - 1];
+        b.cpu[p] = b.cpu[p - 1] + cpu[p - 1];
+    }
     return b;
 }
 
@@ -266,13 +276,13 @@ int main(int argc, char** argv) {
         return f.ok ? 0 : 1;
     }
     std::printf("edit_bench: plans of k x k rooms with a door each, typed as a user does; best of %s\n",
-                "three at 264 walls, two at 1,012, one at 3,960");
+                "three at 264 walls, two at 1,012 and at 3,960");
     for (int draw_3d : {0, 1}) {
         const char* dim = draw_3d ? "3D" : "2D";
         figures last;
         double small_edit[3] = {};
         for (int k : {11, 22, 44}) {
-            const int n = k == 11 ? 3 : k == 22 ? 2 : 1;
+            const int n = k == 11 ? 3 : 2;
             const std::string out = dir + "/edit_" + std::to_string(k) + (draw_3d ? "_3d" : "_2d") + ".dxf";
             figures on = best(support, k, draw_3d, true, out, n);
             figures off = best(support, k, draw_3d, false, out, 1);
@@ -292,9 +302,14 @@ int main(int argc, char** argv) {
                         off.run_peak_kb / 1024, static_cast<double>(on.run_peak_kb) / off.run_peak_kb);
             std::printf("   a door placed %.3f ms, a wall updated %.3f ms: x%.2f\n", 1e3 * per_door, 1e3 * per_wall,
                         per_door / per_wall);
-            const double edits[3] = {span(on, ph_move_wall), span(on, ph_door_edit), span(on, ph_undo)};
-            std::printf("   wall moved %.1f ms  door changed %.1f ms  U %.1f ms", 1e3 * edits[0], 1e3 * edits[1],
-                        1e3 * edits[2]);
+            // A single edit is a few milliseconds: its processor time, which the machine's other
+            // work moves little, is compared; the clock's is shown beside it.
+            const double edits[3] = {processor_span(on, ph_move_wall), processor_span(on, ph_door_edit),
+                                     processor_span(on, ph_undo)};
+            std::printf("   wall moved %.1f ms  door changed %.1f ms  U %.2f ms of processor time (clock %.1f, %.1f, "
+                        "%.2f ms)",
+                        1e3 * edits[0], 1e3 * edits[1], 1e3 * edits[2], 1e3 * span(on, ph_move_wall),
+                        1e3 * span(on, ph_door_edit), 1e3 * span(on, ph_undo));
             if (k == 11) std::copy(edits, edits + 3, small_edit);
             else
                 std::printf("  (x%.2f x%.2f x%.2f the %d-wall plan's)", edits[0] / small_edit[0],

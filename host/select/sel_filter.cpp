@@ -417,17 +417,24 @@ int Filter::compile(const db::Drawing& d, const resbuf* list) {
     return 0;
 }
 
-bool Filter::names_kind(std::string& kind, std::optional<std::string>& layer) const {
+bool Filter::names_kind(std::string& kind, std::optional<std::string>& layer, std::optional<std::string>& app) const {
     kind.clear();
     layer.reset();
+    app.reset();
+    auto plain = [](const std::string& name) {
+        return !name.empty() &&
+               std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
     for (const FilterNode* n : early_) {
-        if (n->kind != FilterNode::Test || !n->literal || n->ops[0] != Op::Eq) continue;
-        if (n->want.str() == nullptr || n->want_upper.empty()) continue;
-        const std::string& name = n->want_upper;
-        if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        if (n->kind == FilterNode::Apps) {
+            for (std::size_t i = 0; i < n->apps.size() && !app; ++i)
+                if (n->literal_apps[i] && plain(n->apps[i])) app = n->apps[i];
             continue;
-        if (n->want.code == 0) kind = name;
-        else if (n->want.code == 8) layer = name;
+        }
+        if (n->kind != FilterNode::Test || !n->literal || n->ops[0] != Op::Eq) continue;
+        if (n->want.str() == nullptr || !plain(n->want_upper)) continue;
+        if (n->want.code == 0) kind = n->want_upper;
+        else if (n->want.code == 8) layer = n->want_upper;
     }
     return !kind.empty();
 }

@@ -33,10 +33,10 @@ public:
     // in place where it can): for the cross-checks.
     bool matches_listed(const db::Drawing& d, const db::Entity& e) const;
 
-    // The kind, and the layer when there is one, that every entity it lets through has, where the
-    // filter names them outright among its tests (upper case, in plain letters); false when it
-    // names no kind so.
-    bool names_kind(std::string& kind, std::optional<std::string>& layer) const;
+    // The kind, and the layer and an application of the extended data when there are, that every
+    // entity it lets through has, where the filter names them outright among its tests (upper
+    // case, in plain letters); false when it names no kind so.
+    bool names_kind(std::string& kind, std::optional<std::string>& layer, std::optional<std::string>& app) const;
 
     // The list it was read from (empty for a null list): two filters of equal lists let the same
     // entities through.

@@ -19,10 +19,11 @@ struct Listed {
 struct Kinds {
     std::int64_t drawing = 0;
     std::uint64_t cursor = 0;
-    // By kind, then by layer, upper case.
-    std::unordered_map<std::string, std::unordered_map<std::string, Listed>> lists;
-    std::vector<const Listed*> noted;  // by id: the list it was noted in last (elements stay put)
-    std::vector<char> marks;           // by id, while a query gathers
+    // By kind, then by layer, and by the applications of the extended data, upper case.
+    std::unordered_map<std::string, std::unordered_map<std::string, Listed>> lists, by_app;
+    // By id: the layer's and the application's list it was noted in last (elements stay put).
+    std::vector<const Listed*> noted, noted_app;
+    std::vector<char> marks;  // by id, while a query gathers
 };
 
 bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
@@ -42,26 +43,43 @@ void each_layer(const db::Entity& e, Each each) {
     if (!any) each(std::string_view("0"));
 }
 
+// Whether the entity carries extended data of the application.
+bool carries(const db::Entity& e, const std::string& app) {
+    bool found = false;
+    if (e.has_xdata()) e.each_xdata_app([&](std::string_view a) { found = found || db::upper(a) == app; });
+    return found;
+}
+
 void note(Kinds& k, const db::Entity& e) {
-    auto& by_layer = k.lists[db::upper(e.type)];
-    if (e.id >= k.noted.size()) k.noted.resize(std::max<std::size_t>(e.id + 1, 2 * k.noted.size()), nullptr);
-    each_layer(e, [&](std::string_view layer) {
-        Listed& l = by_layer[db::upper(layer)];
-        // Noted in this list last: it is there already (an entity changed again and again).
-        if (k.noted[e.id] == &l) return;
-        k.noted[e.id] = &l;
+    const std::string kind = db::upper(e.type);
+    if (e.id >= k.noted.size()) {
+        k.noted.resize(std::max<std::size_t>(e.id + 1, 2 * k.noted.size()), nullptr);
+        k.noted_app.resize(k.noted.size(), nullptr);
+    }
+    // Noted in this list last: it is there already (an entity changed again and again).
+    auto put = [&](Listed& l, const Listed*& last) {
+        if (last == &l) return;
+        last = &l;
         l.ids.push_back(e.id);
-    });
+    };
+    auto& by_layer = k.lists[kind];
+    each_layer(e, [&](std::string_view layer) { put(by_layer[db::upper(layer)], k.noted[e.id]); });
+    if (!e.has_xdata()) return;
+    auto& by_app = k.by_app[kind];
+    e.each_xdata_app([&](std::string_view app) { put(by_app[db::upper(app)], k.noted_app[e.id]); });
 }
 
 void rebuild(Kinds& k, const db::Drawing& d) {
     k.lists.clear();
+    k.by_app.clear();
     k.noted.clear();
+    k.noted_app.clear();
     for (db::ObjId id : d.entities())
         if (const db::Entity* e = d.entity(id); main_entity(e)) note(k, *e);
     // Each noted once, as it is: nothing to tidy yet.
-    for (auto& [kind, by_layer] : k.lists)
-        for (auto& [layer, l] : by_layer) l.tidied = l.ids.size();
+    for (auto* lists : {&k.lists, &k.by_app})
+        for (auto& [kind, by_name] : *lists)
+            for (auto& [name, l] : by_name) l.tidied = l.ids.size();
     k.drawing = d.tag;
     k.cursor = d.change_cursor();
 }
@@ -78,45 +96,65 @@ void catch_up(Kinds& k, const db::Drawing& d) {
     k.cursor = d.change_cursor();
 }
 
-// Drops the ids noted twice and those no longer of the kind on the layer, once a list has doubled.
-void tidy(Listed& l, const db::Drawing& d, const std::string& kind, const std::string& layer) {
+// Drops the ids noted twice and those no longer of the kind with the layer or application (`on`),
+// once a list has doubled.
+template <class On>
+void tidy(Listed& l, const db::Drawing& d, const std::string& kind, On on) {
     if (l.ids.size() <= 2 * l.tidied + 64) return;
     std::sort(l.ids.begin(), l.ids.end());
     l.ids.erase(std::unique(l.ids.begin(), l.ids.end()), l.ids.end());
     std::erase_if(l.ids, [&](db::ObjId id) {
         const db::Entity* e = d.entity(id);
-        if (!main_entity(e) || e->dead() || db::upper(e->type) != kind) return true;
-        bool on = false;
-        each_layer(*e, [&](std::string_view name) { on = on || db::upper(name) == layer; });
-        return !on;
+        return !main_entity(e) || e->dead() || db::upper(e->type) != kind || !on(*e);
     });
     l.tidied = l.ids.size();
+}
+
+bool on_layer(const db::Entity& e, const std::string& layer) {
+    bool on = false;
+    each_layer(e, [&](std::string_view name) { on = on || db::upper(name) == layer; });
+    return on;
 }
 
 Kinds& kinds() { return host::session().part<Kinds>(); }
 
 }  // namespace
 
-std::vector<db::ObjId> sel_kind_candidates(const db::Drawing& d, const std::string& kind, const std::string* layer) {
+std::vector<db::ObjId> sel_kind_candidates(const db::Drawing& d, const std::string& kind, const std::string* layer,
+                                           const std::string* app) {
     Kinds& k = kinds();
     catch_up(k, d);
     std::vector<db::ObjId> out;
-    auto of_kind = k.lists.find(kind);
-    if (of_kind == k.lists.end()) return out;
     std::size_t marked = 0;
-    auto mark = [&](Listed& l, const std::string& name) {
-        tidy(l, d, kind, name);
+    auto mark = [&](const Listed& l) {
         for (db::ObjId id : l.ids) {
             if (id >= k.marks.size()) k.marks.resize(std::max<std::size_t>(id + 1, 2 * k.marks.size()), 0);
             marked += k.marks[id] == 0;
             k.marks[id] = 1;
         }
     };
+    // The shortest way there: the layer's list, the application's, or every layer's of the kind.
     if (layer != nullptr) {
+        auto of_kind = k.lists.find(kind);
+        if (of_kind == k.lists.end()) return out;
         auto on = of_kind->second.find(*layer);
-        if (on != of_kind->second.end()) mark(on->second, *layer);
+        if (on == of_kind->second.end()) return out;
+        tidy(on->second, d, kind, [&](const db::Entity& e) { return on_layer(e, *layer); });
+        mark(on->second);
+    } else if (app != nullptr) {
+        auto of_kind = k.by_app.find(kind);
+        if (of_kind == k.by_app.end()) return out;
+        auto with = of_kind->second.find(*app);
+        if (with == of_kind->second.end()) return out;
+        tidy(with->second, d, kind, [&](const db::Entity& e) { return carries(e, *app); });
+        mark(with->second);
     } else {
-        for (auto& [name, l] : of_kind->second) mark(l, name);
+        auto of_kind = k.lists.find(kind);
+        if (of_kind == k.lists.end()) return out;
+        for (auto& [name, l] : of_kind->second) {
+            tidy(l, d, kind, [&](const db::Entity& e) { return on_layer(e, name); });
+            mark(l);
+        }
     }
     if (marked == 0) return out;
     // In the drawing's order: its list read through, the marks looked up (and cleared) by id.

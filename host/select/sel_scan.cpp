@@ -39,11 +39,11 @@ bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
 void look_at_all(const db::Drawing& d, Scan& s) {
     s.passed.clear();
     std::string kind;
-    std::optional<std::string> layer;
+    std::optional<std::string> layer, app;
     const std::vector<db::ObjId>* among = &d.entities();
     std::vector<db::ObjId> listed;
-    if (s.filter.names_kind(kind, layer)) {
-        listed = sel_kind_candidates(d, kind, layer ? &*layer : nullptr);
+    if (s.filter.names_kind(kind, layer, app)) {
+        listed = sel_kind_candidates(d, kind, layer ? &*layer : nullptr, app ? &*app : nullptr);
         among = &listed;
     }
     for (db::ObjId id : *among)

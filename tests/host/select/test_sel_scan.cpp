@@ -44,6 +44,9 @@ const std::vector<Case>& cases() {
         {"a block by name", {{0, str("INSERT")}, {2, str("LEAF")}}},
         {"a kind named twice", {{0, str("INSERT")}, {0, str("insert")}, {8, str("CTRL")}}},
         {"a kind and a layer that none has", {{0, str("LINE")}, {8, str("NONE")}}},
+        {"a kind and an application by a wildcard", {{0, str("INSERT")}, xdata, app("AP*")}},
+        {"a kind and an application that none of it carries", {{0, str("TEXT")}, xdata, app("APP1")}},
+        {"a kind and an application, none of it carrying it at first", {{0, str("LINE")}, xdata, app("APP1")}},
     };
     return all;
 }
@@ -135,7 +138,7 @@ TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) {
     plan();
     // None of the filters lets everything or nothing through.
     for (const Case& c : cases()) {
-        if (std::string(c.what).find("none has") != std::string::npos) continue;
+        if (std::string(c.what).find("none") != std::string::npos) continue;
         const std::size_t n = looked_at(c.filter).size();
         EXPECT_GT(n, 0u) << c.what;
         EXPECT_LT(n, d().entities().size()) << c.what;
