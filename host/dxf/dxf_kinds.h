@@ -9,6 +9,10 @@
 
 namespace planx::dxf {
 
+// Whether a record is of this kind: the lengths are compared first, which a compare of a string
+// with a literal does not do (asked of every record read or written).
+inline bool is_kind(const db::Record& r, std::string_view kind) { return std::string_view(r.type) == kind; }
+
 // Entity kinds of the program's model; any other kind is kept whole and hidden.
 bool is_program_kind(std::string_view type);
 

@@ -120,7 +120,7 @@ db::Point3 ref_point(const std::vector<db::GroupRef>& groups, int code) {
 }  // namespace
 
 bool written_lightweight(const db::Drawing& d, const db::Entity& e) {
-    if (e.type != "POLYLINE" || e.foreign) return false;
+    if (!is_kind(e, "POLYLINE") || e.foreign) return false;
     // Read in place: the writer asks of every polyline, also of those read and not changed.
     thread_local RecordRefs refs, vertex;
     refs.fill_kept(e);
@@ -137,8 +137,8 @@ bool written_lightweight(const db::Drawing& d, const db::Entity& e) {
     if (at[0] != 0 || at[1] != 0) return false;
     for (auto id : e.subs) {
         const db::Entity* v = d.entity(id);
-        if (!live(v) || v->type == "SEQEND") continue;
-        if (v->type != "VERTEX" || v->foreign || v->has_xdata() || v->has_kept()) return false;
+        if (!live(v) || is_kind(*v, "SEQEND")) continue;
+        if (!is_kind(*v, "VERTEX") || v->foreign || v->has_xdata() || v->has_kept()) return false;
         vertex.fill_groups(*v);
         if (ref_int(vertex.groups, 70) != 0 || !only_codes(vertex.groups, {10, 40, 41, 42, 70})) return false;
         if (ref_point(vertex.groups, 10)[2] != at[2]) return false;
@@ -154,7 +154,7 @@ void write_lwpolyline_data(const db::Drawing& d, const db::Entity& e, Out& o) {
     thread_local std::vector<const db::Entity*> vertices;
     vertices.clear();
     for (auto id : e.subs)
-        if (const db::Entity* v = d.entity(id); live(v) && v->type == "VERTEX") vertices.push_back(v);
+        if (const db::Entity* v = d.entity(id); live(v) && is_kind(*v, "VERTEX")) vertices.push_back(v);
     o.raw(100, kLightweight);
     o.integer(90, static_cast<std::int64_t>(vertices.size()));
     o.integer(70, ref_int(groups, 70));

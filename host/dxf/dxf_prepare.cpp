@@ -1,4 +1,5 @@
 #include "host/dxf/dxf.h"
+#include "host/dxf/dxf_kinds.h"
 #include "host/dxf/dxf_write_parts.h"
 
 #include "host/db/db_records.h"
@@ -53,15 +54,15 @@ void standard_entries(Drawing& d) {
 // A POLYLINE, or an INSERT with attributes, ends in a live SEQEND: whether this one lacks it.
 bool lacks_seqend(const Drawing& d, const db::Entity& e) {
     // (one kept as read carries its parts in its own tags)
-    if (e.erased || e.foreign || (e.type != "POLYLINE" && e.type != "INSERT")) return false;
+    if (e.erased || e.foreign || !(is_kind(e, "POLYLINE") || is_kind(e, "INSERT"))) return false;
     bool parts = false;
     const db::Entity* last = nullptr;
     for (auto s : e.subs)
         if (const db::Entity* x = d.entity(s); x != nullptr && !x->erased) {
-            parts = parts || x->type != "SEQEND";
+            parts = parts || !is_kind(*x, "SEQEND");
             last = x;
         }
-    return !((e.type == "INSERT" && !parts) || (last != nullptr && last->type == "SEQEND"));
+    return !((is_kind(e, "INSERT") && !parts) || (last != nullptr && is_kind(*last, "SEQEND")));
 }
 
 void close_complex(Drawing& d, db::ObjId id) {

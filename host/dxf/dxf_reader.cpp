@@ -169,13 +169,12 @@ std::string section_name(Lexer& lx, const Tag& head, bool recover) {
 
 // A record's kind is a word of capitals, digits and underscores that begins with a capital or
 // a digit (3DFACE).
+// (the program runs in the C locale: capitals are A to Z)
 bool record_kind(std::string_view kind) {
-    if (kind.empty() || !(std::isupper(static_cast<unsigned char>(kind[0])) || std::isdigit(static_cast<unsigned char>(kind[0]))))
-        return false;
-    return std::all_of(kind.begin(), kind.end(), [](char c) {
-        auto u = static_cast<unsigned char>(c);
-        return std::isupper(u) || std::isdigit(u) || c == '_';
-    });
+    auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (kind.empty() || !(capital(kind[0]) || digit(kind[0]))) return false;
+    return std::all_of(kind.begin(), kind.end(), [&](char c) { return capital(c) || digit(c) || c == '_'; });
 }
 
 constexpr std::string_view kKnownSections[] = {"HEADER",  "CLASSES", "TABLES",         "BLOCKS",
@@ -748,13 +747,15 @@ db::Owned<db::Entity> Reader::complex_entity(const Tag& head, std::vector<db::Ow
                                              bool renew_bad_handles) {
     const EntityRead how{.into = d_.get(), .space = space, .renew_bad_handle = renew_bad_handles};
     auto e = read_entity(lx_, head, how);
-    if (e->type == "LWPOLYLINE") {
+    // (the kinds with parts told apart by their lengths first: most entities have none)
+    const std::string_view type = e->type;
+    const bool polyline = type.size() == 8 && type == "POLYLINE";
+    if (type.size() == 10 && type == "LWPOLYLINE") {
         lwpolyline_to_polyline(*e, subs, d_.get());
-    } else if (e->type == "POLYLINE" || e->type == "INSERT") {
-        const char* part = e->type == "POLYLINE" ? "VERTEX" : "ATTRIB";
+    } else if (polyline || (type.size() == 6 && type == "INSERT")) {
+        const std::string_view part = polyline ? "VERTEX" : "ATTRIB";
         Tag t;
-        bool follows = e->type == "POLYLINE" || db::record_int(*e, 66) == 1 ||
-                       (lx_.peek(t) && t.code == 0 && t.value == part);
+        bool follows = polyline || db::record_int(*e, 66) == 1 || (lx_.peek(t) && t.code == 0 && t.value == part);
         if (follows) {
             while (lx_.peek(t) && t.code == 0 && t.value == part)
                 subs.push_back(read_entity(lx_, lx_.next(), how));
@@ -818,6 +819,7 @@ db::Owned<db::Entity> Reader::kept_as_read(const Lexer::Mark& at, int space) {
 ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> subs, ObjId block) {
     e->block = block;
     ObjId id = put(std::move(e));
+    ent(id)->subs.reserve(subs.size());  // at once, and no larger
     for (auto& s : subs) {
         s->block = block;
         s->owner = id;
@@ -924,14 +926,14 @@ void Reader::finish() {
     // The view a viewport shows is held twice; a file may carry one form only (R12, or another
     // program's R2000), and the program reads the other.
     for (ObjId id : d_->entities())
-        if (const db::Entity* e = d_->entity(id); e != nullptr && !e->foreign && e->type == "VIEWPORT")
+        if (const db::Entity* e = d_->entity(id); e != nullptr && !e->foreign && is_kind(*e, "VIEWPORT"))
             db::normalize_viewport(*d_, id);
     db::complete_active_vports(*d_);
 
     // The definition points and angles an R12 dimension holds for kinds other than its own go.
     auto own_groups_only = [&](ObjId id) {
         const db::Entity* e = d_->entity(id);
-        if (e == nullptr || e->foreign || e->type != "DIMENSION") return;
+        if (e == nullptr || e->foreign || !is_kind(*e, "DIMENSION")) return;
         const db::GroupList& g = e->groups();
         if (std::none_of(g.begin(), g.end(), [&](const db::Group& x) { return dimension_group_of_no_kind(*e, g, x); }))
             return;
@@ -953,7 +955,7 @@ void Reader::finish() {
     bool missing = false;
     auto check_dimension = [&](ObjId id) {
         const db::Entity* e = d_->entity(id);
-        if (e == nullptr || e->erased || e->foreign || e->type != "DIMENSION") return;
+        if (e == nullptr || e->erased || e->foreign || !is_kind(*e, "DIMENSION")) return;
         std::string name(e->find_text(2).value_or(""));
         if (!name.empty() && d_->find_entry("BLOCK", name) != nullptr) return;
         missing = true;

@@ -170,8 +170,21 @@ void tables(const db::Drawing& d, const Skipped& skipped, Out& o) {
 
 bool has_subs(const db::Drawing& d, const db::Entity& e) {
     for (auto id : e.subs)
-        if (const auto* s = d.entity(id); live(s) && s->type != "SEQEND") return true;
+        if (const auto* s = d.entity(id); live(s) && !is_kind(*s, "SEQEND")) return true;
     return false;
+}
+
+// The kinds the writer treats apart, told once per entity rather than by a compare per question.
+enum class Kind : unsigned char { Other, Polyline, Insert, Mtext, Dimension, Viewport };
+
+Kind kind_of(std::string_view t) {
+    switch (t.size()) {
+    case 5: return t == "MTEXT" ? Kind::Mtext : Kind::Other;
+    case 6: return t == "INSERT" ? Kind::Insert : Kind::Other;
+    case 8: return t == "POLYLINE" ? Kind::Polyline : t == "VIEWPORT" ? Kind::Viewport : Kind::Other;
+    case 9: return t == "DIMENSION" ? Kind::Dimension : Kind::Other;
+    default: return Kind::Other;
+    }
 }
 
 // Answers whether it was written as an LWPOLYLINE, its vertices with it.
@@ -208,7 +221,7 @@ void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o
         return;
     }
     bool lightweight = entity(d, e, owner, o);
-    if ((e.type == "INSERT" && !has_subs(d, e)) || lightweight) return;
+    if ((kind_of(e.type) == Kind::Insert && !has_subs(d, e)) || lightweight) return;
     for (auto id : e.subs)
         if (const auto* s = d.entity(id); live(s)) entity(d, *s, e.handle, o);
 }
@@ -273,19 +286,6 @@ std::span<const int> degree_codes(const std::string& type) {
     return codes;
 }
 
-// The kinds the writer treats apart, told once per entity rather than by a compare per question.
-enum class Kind : unsigned char { Other, Polyline, Insert, Mtext, Dimension, Viewport };
-
-Kind kind_of(std::string_view t) {
-    switch (t.size()) {
-    case 5: return t == "MTEXT" ? Kind::Mtext : Kind::Other;
-    case 6: return t == "INSERT" ? Kind::Insert : Kind::Other;
-    case 8: return t == "POLYLINE" ? Kind::Polyline : t == "VIEWPORT" ? Kind::Viewport : Kind::Other;
-    case 9: return t == "DIMENSION" ? Kind::Dimension : Kind::Other;
-    default: return Kind::Other;
-    }
-}
-
 bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     const Kind kind = kind_of(e.type);
     bool lightweight = kind == Kind::Polyline && written_lightweight(d, e);
@@ -314,8 +314,9 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     o.raw(100, "AcDbEntity");
     // Where each group goes, found once: the common part, a subclass (its index), or nowhere.
     constexpr signed char kCommon = -2, kNowhere = -1;
-    thread_local std::vector<signed char> place;
-    place.assign(groups.size(), kNowhere);
+    thread_local std::vector<signed char> places;
+    places.assign(groups.size(), kNowhere);
+    signed char* const place = places.data();  // (the thread's vector looked up once)
     // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
     bool mtext = kind == Kind::Mtext, leading = true;
     for (std::size_t i = 0; i < groups.size(); ++i) {
