@@ -638,17 +638,16 @@ bool field_values_key(const field_object& object, const std::string& kind, bool 
     if (attrib || (acad_mask & (ACAD_HANDLE | ACAD_AREA | ACAD_PERIMETER))) return false;
     key_writer w(key);
     w.text(kind.c_str());
-    // The data groups object_values and acad_values read; a baseline's length comes from its ends.
-    const bool ends = kind == "BASELINE";
+    // The data groups object_values and acad_values read: the type; the layer, colour, linetype
+    // and thickness for host fields; the block name for its own field (an anonymous block may
+    // be one door's alone); a baseline's length comes from its ends.
+    const bool host = acad_mask != 0, block = (acad_mask & ACAD_BLOCKNAME) != 0, ends = kind == "BASELINE";
     const resbuf* rb = object.data;
     for (; rb && rb->restype != -3; rb = rb->rbnext) {
-        switch (rb->restype) {
-        case 0: case 2: case 6: case 8: case 39: case 62: case 70: case 210: w.group(rb); break;
-        case 10: case 11:
-            if (ends) w.group(rb);
-            break;
-        default: break;
-        }
+        const int code = rb->restype;
+        if (code == 0 || (host && (code == 6 || code == 8 || code == 39 || code == 62)) || (block && code == 2) ||
+            (ends && (code == 10 || code == 11)))
+            w.group(rb);
     }
     w.room(1);
     w.put('\x03');

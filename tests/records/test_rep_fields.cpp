@@ -570,6 +570,19 @@ TEST_F(FieldValues, KeysOfStoredValues) {
     for (const char* other : {"window", "custom", "STAIR", "ROOF", "line", "circle", "baseline"})
         EXPECT_NE(key(other), key("door")) << other;
     EXPECT_NE(key("SWAP_BLK"), key("NAV_BLK"));
+    // The block and the layer count only when a field asks for them.
+    add_block("D2", {});
+    auto door = [&](const char* block, const char* layer) {
+        return entity(insert(block, layer), planx({{12000, "DOOR"}, {10001, "hm"}}, {{18801, 36}, {18802, 84}}));
+    };
+    obj["plain door"] = door("D1", "DOORS");
+    obj["door of D2"] = door("D2", "DOORS");
+    obj["door on 0"] = door("D1", "0");
+    EXPECT_EQ(key("door of D2", false, ACAD_LAYER), key("plain door", false, ACAD_LAYER));
+    EXPECT_NE(key("door of D2", false, ACAD_BLOCKNAME), key("plain door", false, ACAD_BLOCKNAME));
+    EXPECT_EQ(key("door on 0", false, 0), key("plain door", false, 0));
+    EXPECT_NE(key("door on 0", false, ACAD_LAYER), key("plain door", false, ACAD_LAYER));
+    EXPECT_NE(key("door on 0", false, ACAD_COLOR_BL), key("plain door", false, ACAD_COLOR_BL));
     // Attributes, the handle, the area and the perimeter are not in the stored values read.
     const struct {
         bool attrib;
