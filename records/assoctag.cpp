@@ -212,7 +212,7 @@ int assoctag_collect_values(ads_name object, const assoctag_fields& fields, nlis
     handle.clear();
     field_object obj;
     if (!field_entity_kind(object, obj, kind, 1)) return 0;
-    handle = text_group(obj.data, 5);
+    handle = text_group(obj.data.get(), 5);
     report_fields asked;
     report_fields_of(fields, asked);
     field_sources sources;
@@ -354,7 +354,7 @@ void assoctag_update() {
         field_object obj;
         std::string kind;
         if (!field_entity_kind(e, obj, kind, 0)) continue;
-        const std::string object_handle = text_group(obj.data, 5);
+        const std::string object_handle = text_group(obj.data.get(), 5);
         rb_ptr section;
         xdata_get(obj.ename, planx_app, slot_of(section));
         const std::vector<std::string> handles = assoctag_handles(section.get(), tag_object_tags);

@@ -99,7 +99,7 @@ bool read_object(const ads_name e, field_object& object) {
     app.resval.rstring = const_cast<char*>("*");
     resbuf* list = ads_entgetx(e, &app);
     if (!list) return false;
-    object.data = list;
+    object.data.reset(list);
     ads_name_set(e, object.ename);
     for (resbuf* rb = list; rb; rb = rb->rbnext)
         if (rb->restype == -3) {
@@ -156,11 +156,9 @@ int acad_field_bit(const std::string& name) {
     return 0;
 }
 
-field_object::~field_object() { release(); }
-
 void field_object::release() {
-    if (data) ads_relrb(data);
-    data = xdata = nullptr;
+    data.reset();
+    xdata = nullptr;
 }
 
 resbuf* field_object::section(const char* app) const { return xdata ? xdata_find_app(xdata, app) : nullptr; }
@@ -322,7 +320,8 @@ void object_values(const field_object& object, const std::string& kind, Sink& si
         if (xtag_get_real(base, tag_start_height, &h, 1)) add_real("_wall_st_height", h);
         if (xtag_get_real(base, tag_end_height, &h, 1)) add_real("_wall_end_height", h);
         ads_point a, b;
-        if (point_of(object.data, 10, a) && point_of(object.data, 11, b)) add_real("_wall_length", ads_distance(a, b));
+        if (point_of(object.data.get(), 10, a) && point_of(object.data.get(), 11, b))
+            add_real("_wall_length", ads_distance(a, b));
         return;
     }
     struct opening_names {
@@ -370,7 +369,7 @@ void object_values(const field_object& object, const std::string& kind, Sink& si
             return;
         }
     if (kind.empty() || kind == "SWAP_BLK" || kind == "STEEL_BLK" || kind == "NAV_BLK")
-        add("_objtype", view_of(object.data, 0));
+        add("_objtype", view_of(object.data.get(), 0));
     else
         add("_objtype", sink.keep(kind));
 }
@@ -389,7 +388,7 @@ template <class Sink>
 void acad_values(const field_object& object, const std::string& kind, Sink& sink, int mask,
                  field_layer_cache* layers) {
     auto g = sink.group("ACAD");
-    std::string layer = text_of(object.data, 8);
+    std::string layer = text_of(object.data.get(), 8);
     if (kind == "BASELINE") {
         std::string wall_layer;
         if (xtag_get_string(object.section(baseline_app), tag_wall_layer, wall_layer, 0)) layer = wall_layer;
@@ -406,9 +405,9 @@ void acad_values(const field_object& object, const std::string& kind, Sink& sink
     const bool layer_found = entry->found;
     const int layer_color = entry->color;
     const std::string& layer_ltype = entry->ltype;
-    const int color = int_of(object.data, 62, 256);
-    const std::string_view ltype = group_of(object.data, 6) ? view_of(object.data, 6) : "BYLAYER";
-    const std::string_view type = view_of(object.data, 0);
+    const int color = int_of(object.data.get(), 62, 256);
+    const std::string_view ltype = group_of(object.data.get(), 6) ? view_of(object.data.get(), 6) : "BYLAYER";
+    const std::string_view type = view_of(object.data.get(), 0);
     if (mask & ACAD_LAYER) sink.add(g, "_layer", sink.keep(layer));
     if (mask & ACAD_COLOR) sink.add(g, "_color", sink.keep(std::to_string(color)));
     if (mask & ACAD_COLOR_BL)
@@ -428,18 +427,18 @@ void acad_values(const field_object& object, const std::string& kind, Sink& sink
         sink.add(g, "_linetype_bl",
                  ltype == "BYLAYER" && layer_found ? sink.keep(layer_ltype + " (BYLAYER)") : ltype);
     if (mask & ACAD_ETYPE) sink.add(g, "_etype", type);
-    if (mask & ACAD_HANDLE) sink.add(g, "_handle", view_of(object.data, 5));
+    if (mask & ACAD_HANDLE) sink.add(g, "_handle", view_of(object.data.get(), 5));
     if (mask & ACAD_THICKNESS) {
-        const resbuf* t = group_of(object.data, 39);
+        const resbuf* t = group_of(object.data.get(), 39);
         sink.add(g, "_thickness", sink.keep(real_text(t ? t->resval.rreal : 0.0)));
     }
-    if ((mask & ACAD_BLOCKNAME) && type == "INSERT") sink.add(g, "_blockname", view_of(object.data, 2));
+    if ((mask & ACAD_BLOCKNAME) && type == "INSERT") sink.add(g, "_blockname", view_of(object.data.get(), 2));
     if (!(mask & (ACAD_AREA | ACAD_PERIMETER))) return;
     const bool circle = type == "CIRCLE";
-    const bool plain_pline = type == "POLYLINE" && !(int_of(object.data, 70, 0) & (16 | 32 | 64));
+    const bool plain_pline = type == "POLYLINE" && !(int_of(object.data.get(), 70, 0) & (16 | 32 | 64));
     if (!circle && !plain_pline) return;
     ads_point normal = {0.0, 0.0, 1.0};
-    point_of(object.data, 210, normal);
+    point_of(object.data.get(), 210, normal);
     const bool saved_before = work_ucs_saved != 0;
     ucs_set_zaxis(normal, 1);
     double area = 0.0, perimeter = 0.0;
@@ -642,7 +641,7 @@ bool field_values_key(const field_object& object, const std::string& kind, bool 
     // and thickness for host fields; the block name for its own field (an anonymous block may
     // be one door's alone); a baseline's length comes from its ends.
     const bool host = acad_mask != 0, block = (acad_mask & ACAD_BLOCKNAME) != 0, ends = kind == "BASELINE";
-    const resbuf* rb = object.data;
+    const resbuf* rb = object.data.get();
     for (; rb && rb->restype != -3; rb = rb->rbnext) {
         const int code = rb->restype;
         if (code == 0 || (host && (code == 6 || code == 8 || code == 39 || code == 62)) || (block && code == 2) ||

@@ -10,6 +10,7 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "records/rep_def.h"
 #include "records/rep_values.h"
 
@@ -49,13 +50,9 @@ int acad_field_bit(const std::string& name);
 // (owned), and the start of that extended data (the first 1001 item, null without any).
 struct field_object {
     ads_name ename = {0, 0};
-    resbuf* data = nullptr;
-    resbuf* xdata = nullptr;
+    rb_ptr data;
+    resbuf* xdata = nullptr;  // inside data: the groups after its -3
 
-    field_object() = default;
-    field_object(const field_object&) = delete;
-    field_object& operator=(const field_object&) = delete;
-    ~field_object();
     void release();
     // The section of one application, or null.
     resbuf* section(const char* app) const;

@@ -505,7 +505,7 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
         if (keyed) {
             if (row_shape* shape = by_data.find(data_key)) {
                 // Its values are those of the object that left this shape: some, so a row.
-                const resbuf* h = group_of(object.data, 5);
+                const resbuf* h = group_of(object.data.get(), 5);
                 const std::string_view handle = h && h->resval.rstring ? h->resval.rstring : "";
                 if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.emplace_back(handle);
                 if (!shape->cells.empty()) take(shape, shape->cells, handle, made++);
@@ -524,7 +524,7 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
             ++without;
             continue;
         }
-        const resbuf* h = group_of(object.data, 5);
+        const resbuf* h = group_of(object.data.get(), 5);
         const std::string_view handle = h && h->resval.rstring ? h->resval.rstring : "";
         if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.emplace_back(handle);
         matched.clear();

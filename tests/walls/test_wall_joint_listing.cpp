@@ -3,6 +3,7 @@
 // by one, and with a wall erased, moved or copied at the joint. Both listings give the same
 // drawing (every entity's values to the bit), the same transcript, and the same records to the
 // edit code's walk of each wall's list.
+#include "core/owned.h"
 #include "core/settings.h"
 #include "support/drawing_builder.h"
 #include "wall_engine/wall_baseline.h"
@@ -198,8 +199,8 @@ private:
             if (wall_baseline_read(e, b, COORD_WCS) && b.kind == wall_kind_baseline) baselines.push_back(handle_of(e));
             std::ostringstream text;
             text << std::hexfloat;
-            resbuf* list = ads_entget(e);
-            for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            const rb_ptr list{ads_entget(e)};
+            for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
                 const int code = rb->restype;
                 if (code == -1 || code == -2 || code == 5 || code == 330) continue;
                 text << code << ':';
@@ -210,7 +211,6 @@ private:
                 else if ((code >= 0 && code <= 9) || (code >= 100 && code <= 102)) text << rb->resval.rstring;
                 text << ' ';
             }
-            ads_relrb(list);
             out.push_back(text.str());
         }
         return out;
