@@ -42,6 +42,16 @@ std::string dfl_real(double value) {
     return buf;
 }
 
+std::string dfl_pair_text(double first, double second) {
+    return "[" + dfl_real(first) + "][" + dfl_real(second) + "]";
+}
+
+int dfl_int_or_zero(std::string value) {
+    int v = 0;
+    dfl_int_parse(strip_blanks(value), v);
+    return v;
+}
+
 std::string dfl_item(std::string_view key, std::string_view value) {
     std::string line(key);
     if (line.size() < 20) line.append(20 - line.size(), ' ');

@@ -19,6 +19,10 @@ void dfl_header(std::ostream& out);
 std::string dfl_item(std::string_view key, std::string_view value);
 // A real as data files write it ("%.15g").
 std::string dfl_real(double value);
+// A pair of reals as data files write it: "[first][second]".
+std::string dfl_pair_text(double first, double second);
+// The integer a value holds, blanks and tabs left out; 0 when it holds none that fits.
+int dfl_int_or_zero(std::string value);
 
 // Reads one line of at most max characters, with its line feed when that fits; a carriage
 // return before the line feed is dropped. False at the end of the file.

@@ -134,7 +134,7 @@ int prl_from_selection(const ent_line& rec, prl_width& width, int* justification
 void parll_dfl_write(const std::string& path, const prl_width& width, int justification) {
     std::ostringstream text;
     dfl_header(text);
-    text << dfl_item("WIDTH", "[" + dfl_real(width.inches) + "][" + dfl_real(width.mm) + "]");
+    text << dfl_item("WIDTH", dfl_pair_text(width.inches, width.mm));
     text << dfl_item("JUSTIF", std::to_string(justification));
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {

@@ -11,6 +11,7 @@
 #include "drawing/style_kind.h"
 
 #include <string>
+#include <type_traits>
 
 // One kind's operations. A null entry is not available.
 struct style_kind_ops {
@@ -40,6 +41,25 @@ struct style_kind_ops {
 
     bool operator==(const style_kind_ops&) const = default;
 };
+
+// The record operations (reset, from and to extended data, write and read a file) of a kind whose
+// working record is W, each the tool's function of W. Kinds keeping no generated blocks give a
+// to_xdata without the block list.
+template <class W, auto Reset, auto FromXdata, auto ToXdata, auto WriteFile, auto ReadFile>
+style_kind_ops style_record_ops() {
+    style_kind_ops o;
+    o.reset = [](style_work& w) { Reset(work_as<W>(w)); };
+    o.from_xdata = [](style_work& w, resbuf* x) { FromXdata(work_as<W>(w), x); };
+    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list* blocks) {
+        if constexpr (std::is_invocable_v<decltype(ToXdata), W&, const char*, resbuf**, const style_block_list*>)
+            ToXdata(work_as<W>(w), name, out, blocks);
+        else
+            ToXdata(work_as<W>(w), name, out);
+    };
+    o.write_file = [](style_work& w, const char* path) { return WriteFile(work_as<W>(w), path); };
+    o.read_file = [](style_work& w, const char* path) { return ReadFile(work_as<W>(w), path); };
+    return o;
+}
 
 // The tool's operations for a kind code (10 to 15). Refused: another code (unknown), a kind
 // whose operations another tool registered (duplicate).

@@ -247,8 +247,8 @@ void colgrid_save_settings(const colgrid_state& st, const std::string& path) {
     dfl_header(text);
     for (int i = 0; i < CG_SIZES; ++i)
         if (size_defs[i].file_key)
-            text << dfl_item(size_defs[i].file_key, "[" + dfl_real(st.sizes[i].imperial_default) + "][" +
-                                                        dfl_real(st.sizes[i].metric_default) + "]");
+            text << dfl_item(size_defs[i].file_key,
+                             dfl_pair_text(st.sizes[i].imperial_default, st.sizes[i].metric_default));
     text << dfl_item("DIM_BAYS", pair(h.dimension, v.dimension));
     text << dfl_item("INS_BUBS", pair(h.bubbles, v.bubbles));
     text << dfl_item("COL_TYPE", std::to_string(colgrid_col_type_code(st.column_type)));

@@ -36,9 +36,10 @@ double* working(parking_state& st, int k) {
 void write_file(const parking_state& st, const std::string& path) {
     std::ostringstream text;
     dfl_header(text);
-    for (int k = 0; k < PK_SIZES; ++k)
-        text << dfl_item(keys[k], "[" + dfl_real(st.inch[static_cast<std::size_t>(k)]) + "][" +
-                                       dfl_real(st.mm[static_cast<std::size_t>(k)]) + "]");
+    for (int k = 0; k < PK_SIZES; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        text << dfl_item(keys[k], dfl_pair_text(st.inch[i], st.mm[i]));
+    }
     std::ofstream out = planx::fs::open_out(path, true);
     if (!out.is_open()) {
         report_warning(msg_code::file_write, path.c_str(), 0);

@@ -152,7 +152,7 @@ void write_settings(stall_work& m, const std::string& path, bool urinal) {
         if (!urinal || k.urinal) text << dfl_item(k.key, k.get(m).plan + "," + k.get(m).model);
     for (const size_key& k : size_keys)
         if (!urinal || k.urinal)
-            text << dfl_item(k.key, "[" + dfl_real(k.get(m).inch) + "][" + dfl_real(k.get(m).mm) + "]");
+            text << dfl_item(k.key, dfl_pair_text(k.get(m).inch, k.get(m).mm));
     if (!urinal)
         for (const switch_key& k : switch_keys) text << dfl_item(k.key, std::to_string(k.get(m)));
     for (const fixture_icon& i : m.fixtures.icons)

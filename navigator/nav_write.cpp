@@ -63,7 +63,7 @@ std::string navgen_height_pair(double height) {
     double in = height, mm = height;
     unit_convert(base.c_str(), "in", height, &in);
     unit_convert(base.c_str(), "mm", height, &mm);
-    return "[" + dfl_real(in) + "][" + dfl_real(mm) + "]";
+    return dfl_pair_text(in, mm);
 }
 
 void nvi_description_lines(const std::vector<std::string>& editor, std::vector<std::string>& out) {

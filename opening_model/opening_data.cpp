@@ -1,6 +1,7 @@
 #include "opening_model/opening_data.h"
 
 #include "core/settings.h"
+#include "drawing/style_kind.h"
 #include "drawing/xtag.h"
 #include "opening_model/opening_shape.h"
 #include "opening_model/wall_tags.h"
@@ -120,4 +121,16 @@ void opening_insert_encode(const opening_insert& o, resbuf** chain) {
     }
     xtag_set_real(chain, OPEN_TAG_PARL_DIST, o.parl_distance, app);
     if (o.has_parl_base) xtag_set_real(chain, OPEN_TAG_PARL_BASE, o.parl_base, app);
+}
+
+int opening_index_row(resbuf* xdata, const char* kind, style_block& row, opening_insert& o) {
+    std::string found;
+    if (!xtag_get_string(xdata, STYLE_TAG_KIND, found, 0) || found != kind || !opening_insert_decode(xdata, o)) return 0;
+    row.style = o.style;
+    row.height = o.height;
+    row.width = o.width;
+    row.spring = o.spring;
+    row.mode = o.display_mode;
+    row.frame = o.frame_width;
+    return 1;
 }

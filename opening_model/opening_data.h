@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads.h"
+#include "drawing/style_block_list.h"
 #include "opening_model/wall_ucs.h"
 
 #include <string>
@@ -74,6 +75,10 @@ void opening_marker_encode(const opening_marker& m, resbuf** chain);
 // Reads an insert's keys from its _NRV_PLANX chain with the defaults of its kind (door, window or
 // custom opening; an unknown kind takes the door's). 1 when the kind is one of the three.
 int opening_insert_decode(resbuf* xdata, opening_insert& o);
+// Fills a style's block-index row from a generated insert of the kind (style, sizes, display mode,
+// frame); o keeps the insert's keys for what the kind indexes of its own. 0 when the insert is not
+// of the kind or cannot be read.
+int opening_index_row(resbuf* xdata, const char* kind, style_block& row, opening_insert& o);
 // Sets the keys the three kinds share in the chain, and the links; keys of one kind and of other
 // applications are left as they are. 13000 and 18808 are written only when the opening stands in
 // a wall (a baseline is named), 18814 and 18815 only when it does not; 18818 only when a casing

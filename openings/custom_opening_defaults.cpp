@@ -9,13 +9,8 @@
 
 namespace {
 
-struct pair_key {
-    const char* key;
-    int box;
-};
-
 // The two-value items in the order written; OPENING_ONLY comes after the fifth.
-constexpr pair_key pairs[] = {
+constexpr opening_box_key pairs[] = {
     {"HEIGHT", CUSTOM_EB_HEIGHT}, {"WIDTH", CUSTOM_EB_WIDTH},         {"THICKNESS", CUSTOM_EB_THICKNESS},
     {"HDR_DIST", CUSTOM_EB_HEADER}, {"OFFSET", CUSTOM_EB_OFFSET},     {"OFFSET_IW", CUSTOM_EB_OFFSET_IW},
     {"SPRING", CUSTOM_EB_SPRING},
@@ -36,35 +31,6 @@ constexpr int_key int_keys[] = {
     {"OFFSET_TOG", &custom_opening_work::offset_tog, 0, 1, 0},
 };
 
-std::string pair_text(const eb_dist& b) {
-    return "[" + dfl_real(b.imperial_default) + "][" + dfl_real(b.metric_default) + "]";
-}
-
-// 0 when the value holds no integer that fits.
-int integer(std::string value) {
-    int v = 0;
-    dfl_int_parse(strip_blanks(value), v);
-    return v;
-}
-
-// A pair key's two defaults, each checked as its box checks a value; a refused pair is warned
-// about and the defaults kept.
-bool read_pair(custom_opening_work& rec, const std::string& key, const std::string& value, const std::string& path) {
-    for (const pair_key& k : pairs) {
-        if (key != k.key) continue;
-        eb_dist& b = rec.size_eb[k.box];
-        double first = 0.0, second = 0.0;
-        if (dfl_pair_parse(value, first, second) && eb_dist_accepts(b, first) && eb_dist_accepts(b, second)) {
-            b.imperial_default = first;
-            b.metric_default = second;
-        } else {
-            dfl_warn_value(key, "defaults file", path);
-        }
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void custom_opening_defaults_read(custom_opening_work& rec) {
@@ -74,18 +40,18 @@ void custom_opening_defaults_read(custom_opening_work& rec) {
         return;
     }
     dfl_read_items(path, [&](const std::string& key, const std::string& value) {
-        if (read_pair(rec, key, value, path)) return;
+        if (opening_box_defaults_read(rec, pairs, key, value, path)) return;
         for (const int_key& k : int_keys)
             if (key == k.key) {
-                const int v = integer(value);
+                const int v = dfl_int_or_zero(value);
                 rec.*k.field = v >= k.low && v <= k.high ? v : k.fallback;
                 return;
             }
         if (key == "OPENING_ONLY") {
-            const int v = integer(value);
+            const int v = dfl_int_or_zero(value);
             rec.opening_only = v == 1 ? 1 : 0;
         } else if (key == "JUSTIF") {
-            rec.justification = integer(value);
+            rec.justification = dfl_int_or_zero(value);
         } else if (key == "BLOCK") {
             std::string name = value;
             strip_blanks(name);
@@ -99,7 +65,7 @@ int custom_opening_defaults_write(custom_opening_work& rec, const std::string& p
     std::string text;
     for (std::size_t i = 0; i < std::size(pairs); ++i) {
         if (i == pairs_before_opening_only) text += dfl_item("OPENING_ONLY", std::to_string(rec.opening_only));
-        text += dfl_item(pairs[i].key, pair_text(rec.size_eb[pairs[i].box]));
+        text += opening_box_defaults_item(rec, pairs[i]);
     }
     text += dfl_item("BLOCK", custom_opening_file_part(rec.block));
     for (const int_key& k : int_keys) text += dfl_item(k.key, std::to_string(rec.*k.field));

@@ -45,14 +45,8 @@ void rec_style_merge() {
 }
 
 style_kind_ops rec_style_kind_ops() {
-    style_kind_ops o;
-    o.reset = [](style_work& w) { rec_style_reset(work_as<record_tool>(w)); };
-    o.from_xdata = [](style_work& w, resbuf* x) { rec_style_from_xdata(work_as<record_tool>(w), x); };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list*) {
-        rec_style_to_xdata(work_as<record_tool>(w), name, out);
-    };
-    o.write_file = [](style_work& w, const char* path) { return rec_style_write_file(work_as<record_tool>(w), path); };
-    o.read_file = [](style_work& w, const char* path) { return rec_style_read_file(work_as<record_tool>(w), path); };
+    style_kind_ops o = style_record_ops<record_tool, rec_style_reset, rec_style_from_xdata, rec_style_to_xdata,
+                                        rec_style_write_file, rec_style_read_file>();
     o.unused = rec_style_is_unused;
     o.merge = rec_style_merge;
     o.save_mesh = rec_style_save_mesh;

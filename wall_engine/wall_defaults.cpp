@@ -13,13 +13,9 @@ namespace {
 
 constexpr const char* layers_file = "wall_lay.dfl";
 
-std::string pair_text(double inches, double millimetres) {
-    return "[" + dfl_real(inches) + "][" + dfl_real(millimetres) + "]";
-}
-
 // Both heights, each in inches and millimetres.
 std::string heights_text(double start_in, double start_mm, double end_in, double end_mm) {
-    return dfl_item("START_HT", pair_text(start_in, start_mm)) + dfl_item("END_HT", pair_text(end_in, end_mm));
+    return dfl_item("START_HT", dfl_pair_text(start_in, start_mm)) + dfl_item("END_HT", dfl_pair_text(end_in, end_mm));
 }
 
 struct layer_format_key {

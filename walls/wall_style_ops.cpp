@@ -72,12 +72,8 @@ void wall_style_merge() {
 }
 
 style_kind_ops wall_style_ops() {
-    style_kind_ops o;
-    o.reset = [](style_work& w) { wall_style_reset(work_as<wall_tool_rec>(w)); };
-    o.from_xdata = [](style_work& w, resbuf* x) { wall_style_from_xdata(work_as<wall_tool_rec>(w), x); };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list*) { wall_style_to_xdata(work_as<wall_tool_rec>(w), name, out); };
-    o.write_file = [](style_work& w, const char* path) { return wall_style_write_file(work_as<wall_tool_rec>(w), path); };
-    o.read_file = [](style_work& w, const char* path) { return wall_style_read_file(work_as<wall_tool_rec>(w), path); };
+    style_kind_ops o = style_record_ops<wall_tool_rec, wall_style_reset, wall_style_from_xdata, wall_style_to_xdata,
+                                        wall_style_write_file, wall_style_read_file>();
     o.unused = wall_style_unused;
     o.merge = wall_style_merge;
     o.save_mesh = wall_style_save_mesh;

@@ -79,12 +79,7 @@ void cb_pick(ads_callback_packet* cpkt) {
 }
 
 void cb_header_mode(ads_callback_packet* cpkt) {
-    door_tool_rec& rec = door_tool_current();
-    rec.hdr_tog = cpkt->value && std::strcmp(cpkt->value, "rb2") == 0 ? 0 : 1;
-    eb_dist& b = rec.size_eb[DOOR_EB_HEADER];
-    b.value = rec.hdr_tog ? rec.header_height : rec.header_elevation;
-    b.varies = rec.hdr_tog ? rec.header_height_varies : rec.header_elevation_varies;
-    eb_dist_show(cpkt->dialog, b);
+    opening_header_mode(door_tool_current(), cpkt->dialog, cpkt->value, DOOR_EB_HEADER, true);
 }
 
 void cb_slider(ads_callback_packet* cpkt) {
@@ -122,26 +117,17 @@ void cb_help(ads_callback_packet* cpkt) {
 
 void cb_toggle1(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
-    const int on = cpkt->value ? std::atoi(cpkt->value) : 0;
-    if (adding(rec)) {
-        rec.offset_tog = on == 1;
-        offset_tiles(cpkt->dialog, rec);
-    } else {
-        rec.mirror_hinge = on;
-        rec.changed() = 1;
-    }
+    if (opening_first_toggle(rec, cpkt->value, adding(rec), rec.changed())) offset_tiles(cpkt->dialog, rec);
 }
 
 void cb_toggle2(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
-    rec.mirror_swing = cpkt->value ? std::atoi(cpkt->value) : 0;
-    rec.changed() = 1;
+    opening_second_toggle(rec, cpkt->value, rec.changed());
 }
 
 void cb_justification(ads_callback_packet* cpkt) {
     door_tool_rec& rec = door_tool_current();
-    rec.justification = cpkt->value && std::strcmp(cpkt->value, "rb4") == 0 ? 1 : 2;
-    rec.changed() = 1;
+    opening_justification_chosen(rec, cpkt->value, rec.changed());
 }
 
 }  // namespace
@@ -179,15 +165,7 @@ void door_size_fill(ads_hdlg dlg) {
         ads_set_tile(dlg, "text3", rec.justification_varies ? varies : rec.justification % 2 ? "End" : "Center");
     else
         ads_set_tile(dlg, "rrow2", rec.justification % 2 ? "rb4" : "rb3");
-    style_list_fill(dlg, "list1", rec.styles, std::atoi(rec.kind.list_pos.c_str()), nullptr);
-    ads_set_tile(dlg, "rrow1", rec.hdr_tog == 1 ? "rb1" : "rb2");
-    if (modify) {
-        toggle_set(dlg, "toggle1", rec.mirror_hinge);
-        toggle_set(dlg, "toggle2", rec.mirror_swing);
-    } else {
-        toggle_set(dlg, "toggle1", rec.offset_tog);
-        offset_tiles(dlg, rec);
-    }
+    if (opening_dialog_tiles(dlg, rec, rec.styles, rec.kind.list_pos, modify)) offset_tiles(dlg, rec);
     show_percent(dlg, rec.size_eb[DOOR_EB_PERCENT_OPEN]);
     spring_and_leaf_tiles(dlg, rec);
     ads_set_tile(dlg, "text2", door_description_line(rec, door_current_style).c_str());

@@ -80,20 +80,11 @@ int door_style_save_mesh(style_work& rec) { return style_mesh_write(rec); }
 
 int door_style_index_block(resbuf* xdata, style_block& entry) {
     opening_insert o;
-    std::string kind;
-    if (!xtag_get_string(xdata, STYLE_TAG_KIND, kind, 0) || kind != opening_kind_door ||
-        !opening_insert_decode(xdata, o))
-        return 0;
-    entry.style = o.style;
-    entry.height = o.height;
-    entry.width = o.width;
-    entry.spring = o.spring;
-    entry.mode = o.display_mode;
+    if (!opening_index_row(xdata, opening_kind_door, entry, o)) return 0;
     // Doors store percent open as an integer.
     int percent = static_cast<int>(o.percent_open);
     xtag_get_int(xdata, 17406, &percent, 0);
     entry.variant = percent;
-    entry.frame = o.frame_width;
     entry.extra = o.leaf2;
     return 1;
 }
@@ -125,14 +116,8 @@ void door_style_merge() {
 }
 
 style_kind_ops door_style_ops() {
-    style_kind_ops o;
-    o.reset = [](style_work& w) { door_style_reset(work_as<door_tool_rec>(w)); };
-    o.from_xdata = [](style_work& w, resbuf* x) { door_style_from_xdata(work_as<door_tool_rec>(w), x); };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list* blocks) {
-        door_style_to_xdata(work_as<door_tool_rec>(w), name, out, blocks);
-    };
-    o.write_file = [](style_work& w, const char* path) { return door_style_write_file(work_as<door_tool_rec>(w), path); };
-    o.read_file = [](style_work& w, const char* path) { return door_style_read_file(work_as<door_tool_rec>(w), path); };
+    style_kind_ops o = style_record_ops<door_tool_rec, door_style_reset, door_style_from_xdata, door_style_to_xdata,
+                                        door_style_write_file, door_style_read_file>();
     o.index_block = door_style_index_block;
     o.merge = door_style_merge;
     o.save_mesh = door_style_save_mesh;

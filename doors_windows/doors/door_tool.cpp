@@ -39,38 +39,20 @@ nlist_ptr names_of(const code_name (&table)[N]) {
     return list;
 }
 
-// One edit box of a table.
-struct eb_row {
-    const char* key;
-    const char* label;
-    double imperial, metric;
-    int flags;
-};
-
-void fill(eb_dist* boxes, std::initializer_list<eb_row> rows, double value, int extra_flags) {
-    for (const eb_row& r : rows)
-        *boxes++ = eb_dist{.key = r.key,
-                           .label = r.label,
-                           .value = value < 0 ? r.imperial : value,
-                           .metric_default = r.metric,
-                           .imperial_default = r.imperial,
-                           .units = -1,
-                           .flags = r.flags | extra_flags};
-}
 
 // The style's values stay: the style fills them.
 void style_boxes_init(door_tool_rec& rec) {
     double values[door_style_box_count + door_hardware_box_count];
     for (int i = 0; i < door_style_box_count; ++i) values[i] = rec.style_boxes[i].value;
     for (int i = 0; i < door_hardware_box_count; ++i) values[door_style_box_count + i] = rec.hardware_boxes[i].value;
-    fill(rec.style_boxes,
+    opening_boxes_fill(rec.style_boxes,
          {{"edit2", "stop width", 1.5, 20, EB_NONNEG},
           {"edit3", "stop depth", 1.5, 50, EB_NONNEG},
           {"edit4", "frame width", 1.5, 20, EB_NONNEG},
           {"edit5", "door thickness", 1.75, 50, EB_POSITIVE},
           {"edit6", "frame depth", 5.5, 300, EB_NONNEG}},
          -1, 0);
-    fill(rec.hardware_boxes,
+    opening_boxes_fill(rec.hardware_boxes,
          {{"edit1", "push hardware height", 41, 1100, EB_NONNEG},
           {"edit2", "push hardware offset", 2, 60, EB_NONNEG},
           {"edit3", "pull hardware height", 41, 1100, EB_NONNEG},
@@ -83,7 +65,7 @@ void style_boxes_init(door_tool_rec& rec) {
 // The seven length boxes of door_add and door_mod; adding starts at the imperial defaults,
 // changing at 1.0 with "*VARIES*" admitted.
 void size_boxes_init(door_tool_rec& rec, int changing) {
-    fill(rec.size_eb,
+    opening_boxes_fill(rec.size_eb,
          {{"edit2", "door height", 80, 2100, EB_POSITIVE},
           {"edit3", "door width", 30, 800, EB_POSITIVE},
           {"edit9", "leaf door width", 15, 400, EB_POSITIVE},
@@ -91,7 +73,7 @@ void size_boxes_init(door_tool_rec& rec, int changing) {
           {"edit6", "offset in wall", 0, 0, 0},
           {"edit8", "door spring", 30, 800, EB_POSITIVE}},
          changing ? 1.0 : -1, changing ? EB_VARIES : 0);
-    fill(rec.size_eb + DOOR_EB_OFFSET_ALONG, {{"edit5", "offset along wall", 0, 0, EB_NONNEG}}, -1, 0);
+    opening_boxes_fill(rec.size_eb + DOOR_EB_OFFSET_ALONG, {{"edit5", "offset along wall", 0, 0, EB_NONNEG}}, -1, 0);
     eb_dist& open = rec.size_eb[DOOR_EB_PERCENT_OPEN];
     open = eb_dist{.key = "edit7",
                    .label = "percent open",

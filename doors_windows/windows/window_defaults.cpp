@@ -12,12 +12,7 @@ using planx::settings;
 namespace {
 
 // The two-value keys of the size boxes in the order written.
-struct box_key {
-    const char* key;
-    int box;
-};
-
-constexpr box_key box_keys[] = {
+constexpr opening_box_key box_keys[] = {
     {"HEIGHT", WINDOW_EB_HEIGHT}, {"WIDTH", WINDOW_EB_WIDTH},         {"HDR_DIST", WINDOW_EB_HEADER},
     {"OFFSET", WINDOW_EB_OFFSET}, {"OFFSET_IW", WINDOW_EB_OFFSET_IW}, {"SPRING", WINDOW_EB_SPRING},
 };
@@ -38,10 +33,6 @@ constexpr array_key array_keys[] = {
      &window_work::array_floor_height_mm},
 };
 
-std::string pair_text(double inches, double millimetres) {
-    return "[" + dfl_real(inches) + "][" + dfl_real(millimetres) + "]";
-}
-
 // The pair when both its numbers hold and ok takes them; false, both unchanged, when not.
 template <class Ok>
 bool read_pair(const std::string& value, double& inches, double& millimetres, Ok ok) {
@@ -50,13 +41,6 @@ bool read_pair(const std::string& value, double& inches, double& millimetres, Ok
     inches = a;
     millimetres = b;
     return true;
-}
-
-// 0 when the value holds no integer that fits.
-int integer(std::string value) {
-    int v = 0;
-    dfl_int_parse(strip_blanks(value), v);
-    return v;
 }
 
 }  // namespace
@@ -68,14 +52,7 @@ void window_defaults_read(window_work& rec) {
         return;
     }
     dfl_read_items(path, [&](const std::string& key, const std::string& value) {
-        for (const box_key& k : box_keys)
-            if (key == k.key) {
-                eb_dist& b = rec.size_eb[k.box];
-                if (!read_pair(value, b.imperial_default, b.metric_default,
-                               [&b](double v) { return eb_dist_accepts(b, v) != 0; }))
-                    dfl_warn_value(key, "defaults file", path);
-                return;
-            }
+        if (opening_box_defaults_read(rec, box_keys, key, value, path)) return;
         for (const array_key& k : array_keys)
             if (key == k.key) {
                 if (!read_pair(value, rec.*k.inches, rec.*k.millimetres, [](double v) { return v >= 0.0; }))
@@ -83,15 +60,15 @@ void window_defaults_read(window_work& rec) {
                 return;
             }
         if (key == "JUSTIF") {
-            rec.justification = integer(value);
+            rec.justification = dfl_int_or_zero(value);
         } else if (key == "HDR_TOG") {
-            const int t = integer(value);
+            const int t = dfl_int_or_zero(value);
             rec.hdr_tog = t == 0 || t == 1 ? t : 1;
         } else if (key == "OFFSET_TOG") {
-            const int t = integer(value);
+            const int t = dfl_int_or_zero(value);
             rec.offset_tog = t == 0 || t == 1 ? t : 0;
         } else if (key == "AR_FLR_COUNT") {
-            const int floors = integer(value);
+            const int floors = dfl_int_or_zero(value);
             if (floors >= 1)
                 rec.array_floors = floors;
             else
@@ -102,10 +79,7 @@ void window_defaults_read(window_work& rec) {
 
 int window_defaults_write(window_work& rec, const std::string& path) {
     std::string text;
-    for (const box_key& k : box_keys) {
-        const eb_dist& b = rec.size_eb[k.box];
-        text += dfl_item(k.key, pair_text(b.imperial_default, b.metric_default));
-    }
+    for (const opening_box_key& k : box_keys) text += opening_box_defaults_item(rec, k);
     text += dfl_item("JUSTIF", std::to_string(rec.justification));
     text += dfl_item("HDR_TOG", std::to_string(rec.hdr_tog));
     text += dfl_item("OFFSET_TOG", std::to_string(rec.offset_tog));
@@ -114,7 +88,7 @@ int window_defaults_write(window_work& rec, const std::string& path) {
     for (const array_key& k : array_keys) {
         double& system_default = metric ? rec.*k.millimetres : rec.*k.inches;
         unit_convert(base.c_str(), metric ? "mm" : "in", rec.*k.current, &system_default);
-        text += dfl_item(k.key, pair_text(rec.*k.inches, rec.*k.millimetres));
+        text += dfl_item(k.key, dfl_pair_text(rec.*k.inches, rec.*k.millimetres));
     }
     text += dfl_item("AR_FLR_COUNT", std::to_string(rec.array_floors));
     return dfl_write_file(path, text);

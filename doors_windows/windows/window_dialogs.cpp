@@ -82,36 +82,23 @@ void cb_pick(ads_callback_packet* cpkt) {
 void cb_header_mode(ads_callback_packet* cpkt) {
     if (cpkt->reason != CBR_SELECT) return;
     window_work& rec = window_tool_current();
-    rec.hdr_tog = cpkt->value && std::strcmp(cpkt->value, "rb2") == 0 ? 0 : 1;
-    eb_dist& b = rec.size_eb[WINDOW_EB_HEADER];
-    b.value = rec.hdr_tog ? rec.header_height : rec.header_elevation;
-    b.varies = rec.dialog_mode == WINDOW_MODE_MODIFY &&
-               (rec.hdr_tog ? rec.header_height_varies : rec.header_elevation_varies);
-    eb_dist_show(cpkt->dialog, b);
+    opening_header_mode(rec, cpkt->dialog, cpkt->value, WINDOW_EB_HEADER, rec.dialog_mode == WINDOW_MODE_MODIFY);
 }
 
 void cb_toggle1(ads_callback_packet* cpkt) {
     window_work& rec = window_tool_current();
-    const int on = cpkt->value ? std::atoi(cpkt->value) : 0;
-    if (rec.dialog_mode == WINDOW_MODE_ADD) {
-        rec.offset_tog = on == 1;
+    if (opening_first_toggle(rec, cpkt->value, rec.dialog_mode == WINDOW_MODE_ADD, rec.style_changed()))
         offset_tiles(cpkt->dialog, rec);
-    } else {
-        rec.mirror_hinge = on;
-        rec.style_changed() = 1;
-    }
 }
 
 void cb_toggle2(ads_callback_packet* cpkt) {
     window_work& rec = window_tool_current();
-    rec.mirror_swing = cpkt->value ? std::atoi(cpkt->value) : 0;
-    rec.style_changed() = 1;
+    opening_second_toggle(rec, cpkt->value, rec.style_changed());
 }
 
 void cb_justification(ads_callback_packet* cpkt) {
     window_work& rec = window_tool_current();
-    rec.justification = cpkt->value && std::strcmp(cpkt->value, "rb4") == 0 ? 1 : 2;
-    rec.style_changed() = 1;
+    opening_justification_chosen(rec, cpkt->value, rec.style_changed());
 }
 
 void cb_accept(ads_callback_packet* cpkt) {
@@ -218,15 +205,7 @@ void window_size_fill(ads_hdlg dlg) {
     } else {
         ads_set_tile(dlg, "rrow2", rec.justification % 2 ? "rb4" : "rb3");
     }
-    style_list_fill(dlg, "list1", rec.styles, std::atoi(rec.kind.list_pos.c_str()), nullptr);
-    ads_set_tile(dlg, "rrow1", rec.hdr_tog == 1 ? "rb1" : "rb2");
-    if (modify) {
-        toggle_set(dlg, "toggle1", rec.mirror_hinge);
-        toggle_set(dlg, "toggle2", rec.mirror_swing);
-    } else {
-        toggle_set(dlg, "toggle1", rec.offset_tog);
-        offset_tiles(dlg, rec);
-    }
+    if (opening_dialog_tiles(dlg, rec, rec.styles, rec.kind.list_pos, modify)) offset_tiles(dlg, rec);
     spring_tiles(dlg, rec);
     ads_set_tile(dlg, "text2", window_description_line(rec, window_current_style).c_str());
 }

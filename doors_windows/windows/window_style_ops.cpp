@@ -19,17 +19,7 @@ int window_style_save_mesh(style_work& rec) { return style_mesh_write(rec, 1); }
 
 int window_style_index_block(resbuf* xdata, style_block& entry) {
     opening_insert o;
-    std::string kind;
-    if (!xtag_get_string(xdata, STYLE_TAG_KIND, kind, 0) || kind != opening_kind_window ||
-        !opening_insert_decode(xdata, o))
-        return 0;
-    entry.style = o.style;
-    entry.height = o.height;
-    entry.width = o.width;
-    entry.spring = o.spring;
-    entry.mode = o.display_mode;
-    entry.frame = o.frame_width;
-    return 1;
+    return opening_index_row(xdata, opening_kind_window, entry, o);
 }
 
 namespace {
@@ -92,14 +82,8 @@ void window_swap(const ads_name selection) {
 }
 
 style_kind_ops window_style_ops() {
-    style_kind_ops o;
-    o.reset = [](style_work& w) { window_style_reset(work_as<window_work>(w)); };
-    o.from_xdata = [](style_work& w, resbuf* x) { window_style_from_xdata(work_as<window_work>(w), x); };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list* blocks) {
-        window_style_to_xdata(work_as<window_work>(w), name, out, blocks);
-    };
-    o.write_file = [](style_work& w, const char* path) { return window_style_write_file(work_as<window_work>(w), path); };
-    o.read_file = [](style_work& w, const char* path) { return window_style_read_file(work_as<window_work>(w), path); };
+    style_kind_ops o = style_record_ops<window_work, window_style_reset, window_style_from_xdata, window_style_to_xdata,
+                                        window_style_write_file, window_style_read_file>();
     o.index_block = window_style_index_block;
     o.merge = window_style_merge;
     o.save_mesh = window_style_save_mesh;

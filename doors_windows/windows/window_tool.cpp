@@ -42,36 +42,18 @@ std::span<const int> shapes_of(int window_type) {
     }
 }
 
-struct eb_row {
-    const char* key;
-    const char* label;
-    double imperial, metric;
-    int flags;
-};
-
-// Fills boxes from rows; a negative start value takes each row's imperial default.
-void fill(eb_dist* boxes, std::initializer_list<eb_row> rows, double value, int extra_flags) {
-    for (const eb_row& r : rows)
-        *boxes++ = eb_dist{.key = r.key,
-                           .label = r.label,
-                           .value = value < 0 ? r.imperial : value,
-                           .metric_default = r.metric,
-                           .imperial_default = r.imperial,
-                           .units = -1,
-                           .flags = r.flags | extra_flags};
-}
 
 // The style's values stay: the style fills them.
 template <std::size_t N>
-void keep_values(eb_dist (&boxes)[N], std::initializer_list<eb_row> rows) {
+void keep_values(eb_dist (&boxes)[N], std::initializer_list<opening_box_row> rows) {
     double values[N];
     for (std::size_t i = 0; i < N; ++i) values[i] = boxes[i].value;
-    fill(boxes, rows, -1, 0);
+    opening_boxes_fill(boxes, rows, -1, 0);
     for (std::size_t i = 0; i < N; ++i) boxes[i].value = values[i];
 }
 
 void size_boxes_init(window_work& rec, int modifying) {
-    fill(rec.size_eb,
+    opening_boxes_fill(rec.size_eb,
          {{"edit2", "window height", 60, 1600, EB_POSITIVE},
           {"edit3", "window width", 60, 1200, EB_POSITIVE},
           {"edit4", "header distance", 80, 2500, 0},
@@ -79,7 +61,7 @@ void size_boxes_init(window_work& rec, int modifying) {
           {"edit8", "window spring", 30, 800, EB_POSITIVE}},
          modifying ? 1.0 : -1, modifying ? EB_VARIES : 0);
     if (modifying) rec.size_eb[WINDOW_EB_OFFSET_IW].value = 0.0;
-    fill(rec.size_eb + WINDOW_EB_OFFSET, {{"edit5", "offset along wall", 0, 0, EB_NONNEG}}, -1, 0);
+    opening_boxes_fill(rec.size_eb + WINDOW_EB_OFFSET, {{"edit5", "offset along wall", 0, 0, EB_NONNEG}}, -1, 0);
 }
 
 }  // namespace

@@ -56,14 +56,8 @@ void casing_style_merge() {
 }
 
 style_kind_ops casing_style_ops() {
-    style_kind_ops o;
-    o.reset = [](style_work& w) { casing_style_reset(work_as<casing_work>(w)); };
-    o.from_xdata = [](style_work& w, resbuf* x) { casing_style_from_xdata(work_as<casing_work>(w), x); };
-    o.to_xdata = [](style_work& w, const char* name, resbuf** out, const style_block_list* blocks) {
-        casing_style_to_xdata(work_as<casing_work>(w), name, out, blocks);
-    };
-    o.write_file = [](style_work& w, const char* path) { return casing_style_write_file(work_as<casing_work>(w), path); };
-    o.read_file = [](style_work& w, const char* path) { return casing_style_read_file(work_as<casing_work>(w), path); };
+    style_kind_ops o = style_record_ops<casing_work, casing_style_reset, casing_style_from_xdata, casing_style_to_xdata,
+                                        casing_style_write_file, casing_style_read_file>();
     o.index_block = casing_style_index_block;
     o.merge = casing_style_merge;
     o.save_mesh = casing_style_save_mesh;
