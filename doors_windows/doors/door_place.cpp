@@ -199,8 +199,11 @@ void door_from_marker(door_tool_rec& rec, const ent_insert& m, double a, int off
 
 int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_point base, const ads_point near_pt,
                         int offset_used, const ads_name baseline) {
+    // One reading, with the wall data (the fit check takes it as it stands): the UCS follows the
+    // baseline's extrusion, and its points are then taken into it as a reading in the UCS would.
     line_rec line;
-    if (!ent_read_line(baseline, line.r, COORD_WCS, nullptr, nullptr)) return 0;
+    int found = 0;
+    if (!ent_read_line(baseline, line.r, COORD_WCS, wall_baseline_app, &found) || !found) return 0;
     ads_point base_w, near_w;
     pt_ucs_to_wcs(base, base_w);
     pt_ucs_to_wcs(near_pt, near_w);
@@ -208,11 +211,11 @@ int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_
     ads_point b, n;
     pt_wcs_to_ucs(base_w, b);
     pt_wcs_to_ucs(near_w, n);
-    // Read with the wall data: the fit check takes this reading as it stands.
-    int found = 0;
-    if (!ent_read_line(baseline, line.r, COORD_UCS, wall_baseline_app, &found)) return 0;
-    std::string baseline_handle;
-    if (!ent_handle(baseline, baseline_handle)) return 0;
+    pt_wcs_to_ucs(line.r.start, line.r.start);
+    pt_wcs_to_ucs(line.r.end, line.r.end);
+    line.r.h.coord_mode = COORD_UCS;
+    std::string baseline_handle = line.r.h.handle;
+    if (baseline_handle.empty() && !ent_handle(baseline, baseline_handle)) return 0;
     // The marker: on the baseline's layer, at the door's centre, sized by the width.
     const double w = rec.size_eb[DOOR_EB_WIDTH].value;
     const double a = plan_angle(line.r.start, line.r.end);
