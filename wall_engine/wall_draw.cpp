@@ -13,8 +13,11 @@
 #include "wall_engine/wall_mesh.h"
 #include "wall_engine/wall_session.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <numbers>
 #include <iterator>
 #include <vector>
 
@@ -96,48 +99,115 @@ bool centred_bands(const wall_line& w, double t) {
     return true;
 }
 
+// The records a wall is drawn from, in the order of its list.
+struct draw_records {
+    std::vector<wall_intersection*> at;
+    std::deque<wall_intersection> made;  // made from the members of its joints
+    bool whole = true;                   // every record of the list
+    void clear() {
+        at.clear();
+        made.clear();
+        whole = true;
+    }
+};
+
+// Every record of the wall's list, those of its joints' members made.
+void records_whole(const wall_line& w, draw_records& r) {
+    r.clear();
+    if (!w.intersections.has_joints()) {
+        for (wall_intersection& x : w.intersections.own()) r.at.push_back(&x);
+        return;
+    }
+    wall_meetings_walk(w, [&](wall_intersection& x) {
+        r.made.push_back(x);
+        r.at.push_back(&r.made.back());
+        return true;
+    });
+}
+
 // The cuts a wall's joints can do without. At a joint of walls whose components all lie centred
 // on their baselines with one width, the walls nearest in angle on either side of a wall cut its
 // sides furthest out, where they begin; the cuts of the walls beyond lie behind, on the part of
 // the line that is not drawn. Each wall met there is worked out as a line (where its sides cross
 // this wall's, as its cut takes them), and the ones whose crossings lie well behind the furthest
-// are marked in omit (in the order of w.intersections), with how far out along the side from the
+// are marked in omit (in the order of the records), with how far out along the side from the
 // joint the furthest of them lies (bound, by end and side). Only where the wall is level, of one
 // height and without openings: its sides then run unbroken from the joint, and a cut behind adds
 // a station before the first one drawn. Walls in line, or all but, are kept: they cut the end
 // across. What the kept cuts give is checked before anything is drawn (shadows_hold).
+// At a plain joint (wall_joint.h) of walls of the wall's own style the members are walked in
+// angle order from the wall outwards, each side until their crossings fall clearly behind; the
+// ones beyond lie further behind still and are left out without their records (hidden), bound
+// by the last one walked.
 struct joint_shadow {
+    draw_records list;   // the records the cuts walk while leaving out
+    draw_records every;  // every record, when list is not and a component takes every cut
+    bool every_made = false;
     std::vector<char> omit;
     std::array<bool, 2> any = {false, false};
     double bound[2][2] = {{-HUGE_VAL, -HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL}};  // [end][side]
+    std::array<long, 2> hidden = {0, 0};  // members left out unmade, by end
+    draw_records& all(const wall_line& w) {
+        if (list.whole) return list;
+        if (!every_made) records_whole(w, every);
+        every_made = true;
+        return every;
+    }
 };
 
-void shadowed_walls(const wall_line& w, joint_shadow& js) {
-    js.any = {false, false};
-    js.omit.clear();
-    if (cut_route == end_route::all_pairs || w.clines.empty()) return;
-    const double t = w.clines.front().comp->half;
-    if (!(t > 0.0) || !centred_bands(w, t) || w.start[2] != w.end[2] || w.start_height != w.end_height) return;
+// How far out along the sides of the wall the cut of the wall met at its end lies, turning
+// counter-clockwise [0] and clockwise [1]; kept for a wall in line, or all but.
+struct met {
+    const wall_intersection* x;
+    double reach[2];
+    bool kept;
+};
+
+// Within this sine the other wall is kept.
+constexpr double in_line_sine = 1e-6;
+
+met met_of(const wall_intersection& x, const wall_line& w, int end, double dx, double dy, double t) {
+    const ads_real* joint = end ? w.end : w.start;
+    const double ex = end ? -dx : dx, ey = end ? -dy : dy;
+    // The sides counter-clockwise and clockwise of that direction are the left and right
+    // sides at the start, the right and left ones at the end.
+    const int ccw_side = end ? WALL_AT_RIGHT : WALL_AT_LEFT, cw_side = end ? WALL_AT_LEFT : WALL_AT_RIGHT;
+    met m{&x, {-HUGE_VAL, -HUGE_VAL}, false};
+    const double rx = x.p2[0] - x.p1[0], ry = x.p2[1] - x.p1[1], r = std::sqrt(rx * rx + ry * ry);
+    const double c = r > 0.0 ? (ex * rx + ey * ry) / r : 0.0, s = r > 0.0 ? (ex * ry - ey * rx) / r : 0.0;
+    if (!(std::fabs(s) > in_line_sine)) {
+        m.kept = true;
+        return m;
+    }
+    const double px = (x.p1[0] - joint[0]) * ex + (x.p1[1] - joint[1]) * ey;
+    const double py = (x.p1[1] - joint[1]) * ex - (x.p1[0] - joint[0]) * ey;
+    for (int k = 0; k < 2; ++k) {
+        const double side = k == 0 ? t : -t;
+        const double a1 = px + ((side - py) * c - t) / s, a2 = px + ((side - py) * c + t) / s;
+        // As the cut takes them: the further crossing from a wall on this side, the
+        // nearer from one on the other.
+        const int here = k == 0 ? ccw_side : cw_side, there = k == 0 ? cw_side : ccw_side;
+        if (x.flags & here) m.reach[k] = std::max(a1, a2);
+        else if (x.flags & there) m.reach[k] = std::min(a1, a2);
+    }
+    return m;
+}
+
+// A wall of the same style has the same bands, found without reading them again.
+bool plain_beside(const wall_line& w, const wall_intersection& x, double t) {
+    return x.line && (x.line->style == w.style || centred_bands(*x.line, t));
+}
+
+// The wall's records all made, as the list of every pair has them.
+void shadow_whole(const wall_line& w, joint_shadow& js, double t, double dx, double dy) {
+    records_whole(w, js.list);
     const double keep_within = 2.0 * shadow_margin();
-    // Nearly in line: within this sine the other wall is kept.
-    constexpr double in_line_sine = 1e-6;
-    struct met {
-        std::size_t at;
-        double reach[2];  // how far out its cut lies along the side turning counter-clockwise [0], clockwise [1]
-        bool kept;
-    };
-    static std::array<std::vector<met>, 2> walls;
-    // The direction the wall leaves each end in, of length one.
-    double dx = w.end[0] - w.start[0], dy = w.end[1] - w.start[1];
-    const double len = std::sqrt(dx * dx + dy * dy);
-    if (!(len > 0.0)) return;
-    dx /= len;
-    dy /= len;
     bool plain[2] = {true, true};
+    static std::array<std::vector<met>, 2> walls;
     walls[0].clear();
     walls[1].clear();
-    std::size_t i = 0;
-    for (auto x = w.intersections.begin(); x != w.intersections.end(); ++x, ++i) {
+    const std::size_t count = js.list.at.size();
+    for (const wall_intersection* x : js.list.at) {
         if (x->kind == WALL_MEETS_OPENING) return;
         const int at_start = x->flags & WALL_AT_START, at_end = x->flags & WALL_AT_END;
         if (x->kind != WALL_MEETS_WALL || (!at_start && !at_end)) continue;
@@ -146,35 +216,11 @@ void shadowed_walls(const wall_line& w, joint_shadow& js) {
             plain[0] = plain[1] = false;
             continue;
         }
-        // A wall of the same style has the same bands, found without reading them again.
-        if (!x->line || (x->line->style != w.style && !centred_bands(*x->line, t))) {
+        if (!plain_beside(w, *x, t)) {
             plain[end] = false;
             continue;
         }
-        const ads_real* joint = end ? w.end : w.start;
-        const double ex = end ? -dx : dx, ey = end ? -dy : dy;
-        // The sides counter-clockwise and clockwise of that direction are the left and right
-        // sides at the start, the right and left ones at the end.
-        const int ccw_side = end ? WALL_AT_RIGHT : WALL_AT_LEFT, cw_side = end ? WALL_AT_LEFT : WALL_AT_RIGHT;
-        met m{i, {-HUGE_VAL, -HUGE_VAL}, false};
-        const double rx = x->p2[0] - x->p1[0], ry = x->p2[1] - x->p1[1], r = std::sqrt(rx * rx + ry * ry);
-        const double c = r > 0.0 ? (ex * rx + ey * ry) / r : 0.0, s = r > 0.0 ? (ex * ry - ey * rx) / r : 0.0;
-        if (!(std::fabs(s) > in_line_sine)) {
-            m.kept = true;
-        } else {
-            const double px = (x->p1[0] - joint[0]) * ex + (x->p1[1] - joint[1]) * ey;
-            const double py = (x->p1[1] - joint[1]) * ex - (x->p1[0] - joint[0]) * ey;
-            for (int k = 0; k < 2; ++k) {
-                const double side = k == 0 ? t : -t;
-                const double a1 = px + ((side - py) * c - t) / s, a2 = px + ((side - py) * c + t) / s;
-                // As the cut takes them: the further crossing from a wall on this side, the
-                // nearer from one on the other.
-                const int here = k == 0 ? ccw_side : cw_side, there = k == 0 ? cw_side : ccw_side;
-                if (x->flags & here) m.reach[k] = std::max(a1, a2);
-                else if (x->flags & there) m.reach[k] = std::min(a1, a2);
-            }
-        }
-        walls[end].push_back(m);
+        walls[end].push_back(met_of(*x, w, end, dx, dy, t));
     }
     for (int end = 0; end < 2; ++end) {
         if (!plain[end] || walls[end].size() <= joint_walls_all_cut) continue;
@@ -182,10 +228,12 @@ void shadowed_walls(const wall_line& w, joint_shadow& js) {
         for (const met& m : walls[end])
             for (int k = 0; k < 2; ++k) furthest[k] = std::max(furthest[k], m.reach[k]);
         double bound[2] = {-HUGE_VAL, -HUGE_VAL};
+        std::size_t i = 0;
         for (const met& m : walls[end]) {
             if (m.kept || !(m.reach[0] < furthest[0] - keep_within) || !(m.reach[1] < furthest[1] - keep_within)) continue;
-            if (js.omit.size() <= m.at) js.omit.resize(i, 0);
-            js.omit[m.at] = 1;
+            if (js.omit.size() < count) js.omit.resize(count, 0);
+            while (js.list.at[i] != m.x) ++i;
+            js.omit[i] = 1;
             js.any[end] = true;
             for (int k = 0; k < 2; ++k) bound[k] = std::max(bound[k], m.reach[k]);
         }
@@ -193,6 +241,203 @@ void shadowed_walls(const wall_line& w, joint_shadow& js) {
         js.bound[end][SIDE_LEFT] = end ? bound[1] : bound[0];
         js.bound[end][SIDE_RIGHT] = end ? bound[0] : bound[1];
     }
+}
+
+// The walk of plain joints above; false where it cannot be shown to hold (shadow_whole then).
+bool shadow_by_joints(const wall_line& w, joint_shadow& js, double t, double dx, double dy) {
+    const wall_intersections& list = w.intersections;
+    if (!list.has_joints()) return false;
+    for (int end = 0; end < 2; ++end) {
+        wall_joint* j = list.joint(end);
+        if (!j) continue;
+        if (!j->plain || !j->level || j->z != w.start[2] || j->height != w.start_height || !(j->height > 1e-6))
+            return false;
+        if (!j->all_found()) return false;
+        if (!j->style_known) {
+            j->style = j->members.front().line->style;
+            for (const wall_joint_member& m : j->members)
+                if (m.line->style != j->style) j->style = nullptr;
+            j->style_known = true;
+        }
+        if (j->style != w.style) return false;
+    }
+    const double keep_within = 2.0 * shadow_margin(), slack = shadow_margin();
+    static std::array<std::vector<met>, 2> walls;
+    walls[0].clear();
+    walls[1].clear();
+    for (const wall_intersection& x : list.own()) {
+        if (x.kind == WALL_MEETS_OPENING) return false;
+        const int at_start = x.flags & WALL_AT_START, at_end = x.flags & WALL_AT_END;
+        if (x.kind != WALL_MEETS_WALL || (!at_start && !at_end)) continue;
+        if ((at_start && at_end) || !plain_beside(w, x, t)) return false;
+        const int end = at_start ? 0 : 1;
+        walls[end].push_back(met_of(x, w, end, dx, dy, t));
+    }
+    js.list.clear();
+    js.list.whole = false;
+    std::vector<const wall_intersection*> left_out;
+    // Members whose angle from the wall lies beyond this on both sides meet it clearly apart
+    // (wall_line.cpp): they are listed.
+    const double clear_from = 10.6 * std::numbers::pi / 180.0, line_zone = 1e-5, two_pi = 2 * std::numbers::pi;
+    for (int end = 0; end < 2; ++end) {
+        std::vector<met>& mets = walls[end];
+        wall_joint* j = list.joint(end);
+        long walked = 0, excluded = 0;
+        bool stopped[2] = {false, false};
+        double stop_reach[2] = {-HUGE_VAL, -HUGE_VAL};
+        std::size_t n = 0;
+        if (j) {
+            n = j->members.size();
+            const int self = j->member_of(w.baseline);
+            if (self < 0) return false;
+            const double own_angle = j->members[static_cast<std::size_t>(self)].angle;
+            const std::size_t rank = static_cast<std::size_t>(j->angle_rank[static_cast<std::size_t>(self)]);
+            double furthest[2] = {-HUGE_VAL, -HUGE_VAL};
+            for (const met& m : mets)
+                for (int k = 0; k < 2; ++k) furthest[k] = std::max(furthest[k], m.reach[k]);
+            auto phi_of = [&](const wall_joint_member& m) {
+                double phi = std::fmod(m.angle - own_angle, two_pi);
+                if (phi < 0) phi += two_pi;
+                return phi;
+            };
+            // Makes the member's record when the wall's list has it; its met, or null.
+            auto walk = [&](int k) -> const met* {
+                ++walked;
+                wall_joint_member& m = j->members[static_cast<std::size_t>(k)];
+                wall_intersection x;
+                if (!wall_joint_member_meets(w, m, &x.flags, &x.other_end)) {
+                    ++excluded;
+                    return nullptr;
+                }
+                ads_name_set(m.entity, x.entity);
+                x.kind = WALL_MEETS_WALL;
+                ads_point_set(m.a, x.p1);
+                ads_point_set(m.b, x.p2);
+                x.entry = m.entry;
+                x.line = m.line;
+                js.list.made.push_back(x);
+                mets.push_back(met_of(js.list.made.back(), w, end, dx, dy, t));
+                for (int s = 0; s < 2; ++s) furthest[s] = std::max(furthest[s], mets.back().reach[s]);
+                return &mets.back();
+            };
+            // Counter-clockwise [0] and clockwise [1] from the wall, up to the zone in line.
+            for (int side = 0; side < 2; ++side) {
+                for (std::size_t step = 1; step < n; ++step) {
+                    const std::size_t at = side == 0 ? (rank + step) % n : (rank + n - step) % n;
+                    const int k = j->by_angle[at];
+                    const double phi = phi_of(j->members[static_cast<std::size_t>(k)]);
+                    const double away = side == 0 ? phi : two_pi - phi;
+                    if (!(away < std::numbers::pi - line_zone)) break;
+                    const met* m = walk(k);
+                    if (m && away > clear_from && m->reach[side] < furthest[side] - keep_within - slack) {
+                        stopped[side] = true;
+                        stop_reach[side] = m->reach[side];
+                        break;
+                    }
+                }
+            }
+            // The zone in line, about the angle opposite the wall's.
+            double opposite = own_angle + std::numbers::pi - line_zone;
+            if (opposite > std::numbers::pi) opposite -= two_pi;
+            auto from = std::lower_bound(j->by_angle.begin(), j->by_angle.end(), opposite, [&](int k, double a) {
+                return j->members[static_cast<std::size_t>(k)].angle < a;
+            });
+            std::size_t at = static_cast<std::size_t>(from - j->by_angle.begin()) % n;
+            for (std::size_t step = 0; step < n; ++step, at = (at + 1) % n) {
+                const int k = j->by_angle[at];
+                const double phi = phi_of(j->members[static_cast<std::size_t>(k)]);
+                // Rounding may start it a member early.
+                if (phi < std::numbers::pi - line_zone && phi > std::numbers::pi - 2 * line_zone) continue;
+                if (!(phi >= std::numbers::pi - line_zone && phi <= std::numbers::pi + line_zone)) break;
+                walk(k);
+            }
+            if (walked > static_cast<long>(n) - 1) return false;  // a member walked twice
+            if (walked < static_cast<long>(n) - 1 && !stopped[0] && !stopped[1]) return false;
+        }
+        const long unwalked = j ? static_cast<long>(n) - 1 - walked : 0;
+        const long listed = static_cast<long>(mets.size()) + unwalked;
+        if (listed <= static_cast<long>(joint_walls_all_cut)) {
+            if (unwalked > 0) return false;
+            continue;
+        }
+        double furthest[2] = {-HUGE_VAL, -HUGE_VAL};
+        for (const met& m : mets)
+            for (int k = 0; k < 2; ++k) furthest[k] = std::max(furthest[k], m.reach[k]);
+        double bound[2] = {-HUGE_VAL, -HUGE_VAL};
+        if (unwalked > 0) {
+            // Beyond the walk on one side the crossings fall further behind on that side, and lie
+            // behind the joint (below 0) on the other.
+            for (int side = 0; side < 2; ++side) {
+                const double most = std::max(stopped[side] ? stop_reach[side] + slack : -HUGE_VAL,
+                                             stopped[1 - side] ? slack : -HUGE_VAL);
+                if (!(most < furthest[side] - keep_within)) return false;
+                bound[side] = most;
+            }
+            js.hidden[end] = unwalked;
+            js.any[end] = true;
+        }
+        for (const met& m : mets) {
+            if (m.kept || !(m.reach[0] < furthest[0] - keep_within) || !(m.reach[1] < furthest[1] - keep_within)) continue;
+            left_out.push_back(m.x);
+            js.any[end] = true;
+            for (int k = 0; k < 2; ++k) bound[k] = std::max(bound[k], m.reach[k]);
+        }
+        js.bound[end][SIDE_LEFT] = end ? bound[1] : bound[0];
+        js.bound[end][SIDE_RIGHT] = end ? bound[0] : bound[1];
+    }
+    // The list: the records of their own, with the members' records kept, by entry descending;
+    // members left out are not in it.
+    std::sort(left_out.begin(), left_out.end());
+    auto is_left_out = [&](const wall_intersection* x) { return std::binary_search(left_out.begin(), left_out.end(), x); };
+    std::vector<wall_intersection*> members;
+    for (wall_intersection& x : js.list.made)
+        if (!is_left_out(&x)) members.push_back(&x);
+    std::sort(members.begin(), members.end(), [](const wall_intersection* a, const wall_intersection* b) {
+        return a->entry > b->entry;
+    });
+    std::size_t p = 0;
+    auto place = [&](wall_intersection* x, bool out) {
+        js.list.at.push_back(x);
+        if (out) {
+            js.omit.resize(js.list.at.size(), 0);
+            js.omit.back() = 1;
+        }
+    };
+    for (wall_intersection& x : list.own()) {
+        for (; p < members.size() && members[p]->entry > x.entry; ++p) place(members[p], false);
+        place(&x, is_left_out(&x));
+    }
+    for (; p < members.size(); ++p) place(members[p], false);
+    js.omit.resize(js.list.at.size(), 0);
+    return true;
+}
+
+void shadowed_walls(const wall_line& w, joint_shadow& js) {
+    js.any = {false, false};
+    js.omit.clear();
+    js.hidden = {0, 0};
+    js.every_made = false;
+    js.every.clear();
+    for (auto& b : js.bound) b[0] = b[1] = -HUGE_VAL;
+    auto whole = [&] {
+        records_whole(w, js.list);
+        js.omit.clear();
+    };
+    if (cut_route == end_route::all_pairs || w.clines.empty()) return whole();
+    const double t = w.clines.front().comp->half;
+    if (!(t > 0.0) || !centred_bands(w, t) || w.start[2] != w.end[2] || w.start_height != w.end_height) return whole();
+    // The direction the wall leaves each end in, of length one.
+    double dx = w.end[0] - w.start[0], dy = w.end[1] - w.start[1];
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.0)) return whole();
+    dx /= len;
+    dy /= len;
+    if (shadow_by_joints(w, js, t, dx, dy)) return;
+    js.any = {false, false};
+    js.omit.clear();
+    js.hidden = {0, 0};
+    for (auto& b : js.bound) b[0] = b[1] = -HUGE_VAL;
+    shadow_whole(w, js, t, dx, dy);
 }
 
 // The shadow of the wall about to be drawn, kept with its room from one wall to the next.
@@ -259,7 +504,7 @@ bool shadows_hold(const cline_draw_state& st, const wall_line& w, const cline& c
 // The cuts of walls and openings and the end caps of one component. The cuts of the walls its
 // joints can do without are left out where the component allows it and what is left shows the same (else all
 // are made). 1, or 0 after the alert.
-int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, const cline& c, const joint_shadow& js) {
+int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, const cline& c, joint_shadow& js) {
     std::array<bool, 2> shadowed = js.any;
     int start_joined = 0, end_joined = 0;
     // The walls in line at each end; of those, the ones whose components meet this one there.
@@ -269,7 +514,11 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
     // A butt end takes every cut on its own side: the order of the cuts by angle does not hold.
     if (c.start_butt) shadowed[0] = false;
     if (c.end_butt) shadowed[1] = false;
-    for (bool leave_out = shadowed[0] || shadowed[1];; leave_out = false) {
+    // An end whose members are left out unmade is cut by them all through the whole list.
+    bool leave_out_first = shadowed[0] || shadowed[1];
+    for (int end = 0; end < 2; ++end)
+        if (js.hidden[end] > 0 && !shadowed[end]) leave_out_first = false;
+    for (bool leave_out = leave_out_first;; leave_out = false) {
         start_joined = end_joined = 0;
         for (int end = 0; end < 2; ++end) {
             in_line[end].clear();
@@ -282,9 +531,12 @@ int cut_and_cap(const ads_name group_set, cline_draw_state& st, wall_line& w, co
         long left_out = 0;
         ads_point jamb_a = {0, 0, 0}, jamb_b = {0, 0, 0};
         cuts_batched cuts(st);
-        std::size_t i = 0;
-        for (auto it = w.intersections.begin(); it != w.intersections.end(); ++it, ++i) {
-            wall_intersection& x = *it;
+        if (leave_out)
+            for (int end = 0; end < 2; ++end)
+                if (shadowed[end]) left_out += js.hidden[end];
+        draw_records& records = leave_out ? js.list : js.all(w);
+        for (std::size_t i = 0; i < records.at.size(); ++i) {
+            wall_intersection& x = *records.at[i];
             if (x.kind == WALL_MEETS_WALL) {
                 const int end = x.flags & WALL_AT_START ? 0 : x.flags & WALL_AT_END ? 1 : -1;
                 if (leave_out && end >= 0 && shadowed[end] && js.omit[i]) {

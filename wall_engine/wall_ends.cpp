@@ -69,6 +69,18 @@ void end_match_add(end_matches& list, cline* c, wall_line* w, int kind) {
     list.insert(at, m);
 }
 
+namespace {
+
+// Whether every joint of the wall is plain (wall_joint::plain): each member then meets the wall
+// at the joint's end of it alone, never in its middle.
+bool joints_plain(const wall_line& w) {
+    for (int end = 0; end < 2; ++end)
+        if (const wall_joint* j = w.intersections.joint(end); j && !j->plain) return false;
+    return true;
+}
+
+}  // namespace
+
 void end_matches_collect(wall_line& w, end_matches& start, end_matches& end) {
     for (cline& c : w.clines) {
         if (!c.start_fixed) end_match_add(start, &c, &w, WALL_AT_START);
@@ -76,15 +88,24 @@ void end_matches_collect(wall_line& w, end_matches& start, end_matches& end) {
     }
     if ((start.empty() && end.empty()) || w.clines.empty()) return;
     const cline& first = w.clines.front();
-    for (wall_intersection& x : w.intersections) {
-        if (x.kind != WALL_MEETS_WALL) continue;
+    auto take = [&](wall_intersection& x) {
+        if (x.kind != WALL_MEETS_WALL) return true;
         end_matches* into = nullptr;
         if ((x.flags & WALL_AT_START) && !first.start_fixed) into = &start;
         else if ((x.flags & WALL_AT_END) && !first.end_fixed) into = &end;
         wall_line* other = into ? met_line(x) : nullptr;
-        if (!other) continue;
+        if (!other) return true;
         for (cline& c : other->clines) end_match_add(*into, &c, other, x.other_end);
+        return true;
+    };
+    // A plain joint at an end fixed gives nothing: its members' records need not be made.
+    const wall_intersections& list = w.intersections;
+    const bool skip_joints = joints_plain(w) && (!list.joint(0) || first.start_fixed) && (!list.joint(1) || first.end_fixed);
+    if (skip_joints) {
+        for (wall_intersection& x : list.own()) take(x);
+        return;
     }
+    wall_meetings_walk(w, take);
 }
 
 int clines_meet(const end_match& m, const end_match& c, int extend, ads_point out) {
@@ -452,16 +473,42 @@ int wall_ends_resolve(wall_line* w, end_route route) {
 }
 
 void wall_ends_resolve_oldest_first(wall_line& w) {
+    const bool plain = joints_plain(w);
     for (int kind : {WALL_AT_START, WALL_AT_END}) {
         const ads_real* joint = kind == WALL_AT_START ? w.start : w.end;
         wall_line* oldest = &w;
         int oldest_end = kind;
-        for (wall_intersection& x : w.intersections) {
-            if (x.kind != WALL_MEETS_WALL || !(x.flags & kind) || !met_line(x)) continue;
+        auto consider = [&](wall_intersection& x) {
+            if (x.kind != WALL_MEETS_WALL || !(x.flags & kind) || !met_line(x)) return true;
             const int end = plan_equal(x.p1, joint) ? WALL_AT_START : plan_equal(x.p2, joint) ? WALL_AT_END : 0;
             if (end && older(x.line->handle, oldest->handle)) {
                 oldest = x.line;
                 oldest_end = end;
+            }
+            return true;
+        };
+        if (!plain) {
+            wall_meetings_walk(w, consider);
+        } else {
+            // The members of a plain joint meet the wall at its end there alone: the oldest of
+            // them that the wall's list has is the first such in age order.
+            for (wall_intersection& x : w.intersections.own()) consider(x);
+            if (wall_joint* j = w.intersections.joint(kind == WALL_AT_START ? 0 : 1)) {
+                const int self = j->member_of(w.baseline);
+                for (int k : wall_joint_by_age(*j)) {
+                    if (k == self) continue;
+                    wall_joint_member& m = j->members[static_cast<std::size_t>(k)];
+                    wall_intersection x;
+                    if (!j->line_of(m) || !wall_joint_member_meets(w, m, &x.flags, &x.other_end)) continue;
+                    x.kind = WALL_MEETS_WALL;
+                    x.line = m.line;
+                    ads_point_set(m.a, x.p1);
+                    ads_point_set(m.b, x.p2);
+                    const wall_line* before = oldest;
+                    consider(x);
+                    // Older ones are gone through: the first that can be taken is the oldest.
+                    if (oldest != before || (x.flags & kind)) break;
+                }
             }
         }
         if (oldest != &w) wall_end_resolve(*oldest, oldest_end);
@@ -479,12 +526,23 @@ void end_marks_reset(wall_intersections& met) {
 }
 
 int wall_ends_resolve_abutting(wall_line& w, const ads_name group_set) {
-    for (wall_intersection& x : w.intersections) {
-        if (x.kind != WALL_MEETS_WALL || !(x.flags & WALL_AT_MIDDLE) || x.other_end == WALL_AT_MIDDLE) continue;
-        if (!x.line && !(x.line = wall_line_get(x.entity, group_set))) return 0;
-        for (wall_intersection& y : x.line->intersections)
-            if (y.kind == WALL_MEETS_WALL && !y.line && !(y.line = wall_line_get(y.entity, group_set))) return 0;
+    int got = 1;
+    auto abutting = [&](wall_intersection& x) {
+        if (x.kind != WALL_MEETS_WALL || !(x.flags & WALL_AT_MIDDLE) || x.other_end == WALL_AT_MIDDLE) return true;
+        if (!x.line) x.line = wall_line_get(x.entity, group_set);
+        if (!x.line || !wall_meetings_lines_get(*x.line, group_set)) {
+            got = 0;
+            return false;
+        }
         wall_ends_resolve(x.line);
+        return true;
+    };
+    // No member of a plain joint ends on the wall's middle.
+    if (joints_plain(w)) {
+        for (wall_intersection& x : w.intersections.own())
+            if (!abutting(x)) break;
+    } else {
+        wall_meetings_walk(w, abutting);
     }
-    return 1;
+    return got;
 }

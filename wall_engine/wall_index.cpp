@@ -11,6 +11,7 @@
 #include "wall_engine/wall_session.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -92,6 +93,8 @@ double wall_index_margin(const double box[4]) {
 
 void wall_index::clear() {
     entries.clear();
+    joints.clear();
+    joint_points_.clear();
     kept_.clear();
     cells_.clear();
     large_.clear();
@@ -119,6 +122,66 @@ void wall_index::use(const ads_name set) {
     }
     std::sort(kept_.begin(), kept_.end());
     build();
+    gather_joints();
+}
+
+namespace {
+
+// A plan point as a key: the bits of x and y, a zero of either sign alike.
+std::pair<uint64_t, uint64_t> point_key(const ads_point p) {
+    auto bits = [](double v) { return std::bit_cast<uint64_t>(v == 0.0 ? 0.0 : v); };
+    return {bits(p[0]), bits(p[1])};
+}
+
+}  // namespace
+
+void wall_index::gather_joints() {
+    // Every baseline end with both heights, by its exact point; points of enough ends are joints.
+    std::vector<std::pair<std::pair<uint64_t, uint64_t>, std::pair<int, int>>> ends;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const wall_index_entry& x = entries[k];
+        if (x.kind != wall_index_entry::BASELINE || !x.has_start_height || !x.has_end_height) continue;
+        if (point_key(x.a) == point_key(x.b)) continue;
+        ends.push_back({point_key(x.a), {static_cast<int>(k), WALL_AT_START}});
+        ends.push_back({point_key(x.b), {static_cast<int>(k), WALL_AT_END}});
+    }
+    std::sort(ends.begin(), ends.end());
+    for (std::size_t i = 0; i < ends.size();) {
+        std::size_t j = i;
+        while (j < ends.size() && ends[j].first == ends[i].first) ++j;
+        if (j - i >= wall_joint_min_ends) {
+            std::vector<wall_joint_member> members;
+            members.reserve(j - i);
+            for (std::size_t e = i; e < j; ++e) {
+                const auto [k, end] = ends[e].second;
+                const wall_index_entry& x = entries[static_cast<std::size_t>(k)];
+                wall_joint_member m;
+                ads_name_set(x.entity, m.entity);
+                ads_point_set(x.a, m.a);
+                ads_point_set(x.b, m.b);
+                m.start_height = x.start_height;
+                m.end_height = x.end_height;
+                m.entry = k;
+                m.end = end;
+                members.push_back(m);
+            }
+            const wall_index_entry& first = entries[static_cast<std::size_t>(ends[i].second.first)];
+            const int id = static_cast<int>(joints.size());
+            joints.push_back(wall_joint_make(ends[i].second.second == WALL_AT_START ? first.a : first.b, std::move(members)));
+            joint_points_.push_back({ends[i].first, id});
+            for (std::size_t e = i; e < j; ++e) {
+                const auto [k, end] = ends[e].second;
+                entries[static_cast<std::size_t>(k)].joint[end == WALL_AT_START ? 0 : 1] = id;
+            }
+        }
+        i = j;
+    }
+}
+
+int wall_index::joint_at(const ads_point p) const {
+    const auto key = point_key(p);
+    auto at = std::lower_bound(joint_points_.begin(), joint_points_.end(), std::pair{key, INT_MIN});
+    return at != joint_points_.end() && at->first == key ? at->second : -1;
 }
 
 void wall_index::build() {
@@ -191,11 +254,15 @@ void wall_index::drop_records() {
     kept_.clear();
 }
 
-const std::vector<int>& wall_index::candidates(const double box[4]) {
+const std::vector<int>& wall_index::candidates(const double box[4], int skip_a, int skip_b) {
     found_.clear();
+    auto skipped = [&](std::size_t k) {
+        const int* j = entries[k].joint;
+        return (skip_a >= 0 && (j[0] == skip_a || j[1] == skip_a)) || (skip_b >= 0 && (j[0] == skip_b || j[1] == skip_b));
+    };
     if (!enabled) {
         for (std::size_t k = 0; k < entries.size(); ++k)
-            if (entries[k].kind != wall_index_entry::OTHER) found_.push_back(static_cast<int>(k));
+            if (entries[k].kind != wall_index_entry::OTHER && !skipped(k)) found_.push_back(static_cast<int>(k));
         return found_;
     }
     if (++stamp_ == 0) {
@@ -206,6 +273,7 @@ const std::vector<int>& wall_index::candidates(const double box[4]) {
     auto consider = [&](int k) {
         if (seen_[static_cast<std::size_t>(k)] == stamp_) return;
         seen_[static_cast<std::size_t>(k)] = stamp_;
+        if (skipped(static_cast<std::size_t>(k))) return;
         const double* b = entries[static_cast<std::size_t>(k)].box;
         const double mb = std::max(m, wall_index_margin(b));
         if (b[0] - mb <= box[2] + mb && b[2] + mb >= box[0] - mb && b[1] - mb <= box[3] + mb && b[3] + mb >= box[1] - mb)

@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "wall_engine/wall_baseline.h"
+#include "wall_engine/wall_joint.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,8 @@ struct wall_index_entry {
     // A marker's link to its opening insert (OPEN_TAG_INSERT), kept alike; link_kept 0 when not.
     std::string insert_link;
     int link_kept = 0, has_link = 0;
+    // The joints (wall_index::joints) at a baseline's start and end, -1 where none.
+    int joint[2] = {-1, -1};
 };
 
 struct wall_index {
@@ -40,8 +43,14 @@ struct wall_index {
     // Reads the set unless it is the one read last (same name and size).
     void use(const ads_name set);
     void clear();
-    // The positions of the entries whose boxes meet the box, ascending.
-    const std::vector<int>& candidates(const double box[4]);
+    // The joints of many ends among the baselines, gathered by their points as the set is read.
+    std::vector<std::shared_ptr<wall_joint>> joints;
+
+    // The positions of the entries whose boxes meet the box, ascending, but for the members of
+    // the joints skip_a and skip_b (-1 for none).
+    const std::vector<int>& candidates(const double box[4], int skip_a = -1, int skip_b = -1);
+    // The joint whose point is exactly that plan point; -1 when none.
+    int joint_at(const ads_point p) const;
     // The record kept of the baseline, taken out of the index; null when none is kept.
     std::unique_ptr<wall_baseline> take_record(const ads_name e);
     // The link kept of the marker: 1 with has_link and the handle (when has_link), 0 when none
@@ -67,6 +76,8 @@ private:
     // The positions kept under the name's first half.
     std::pair<const std::pair<int64_t, int>*, const std::pair<int64_t, int>*> kept_of(int64_t first) const;
     void build();
+    void gather_joints();
+    std::vector<std::pair<std::pair<uint64_t, uint64_t>, int>> joint_points_;  // sorted
     int64_t key(long i, long j) const { return (static_cast<int64_t>(i) << 32) ^ static_cast<uint32_t>(j); }
 };
 

@@ -226,6 +226,8 @@ int wall_lines_regenerated() {
 }
 
 int wall_line_refresh(wall_line& w) {
+    // The joints' records are made against the wall as it was listed.
+    w.intersections.records();
     wall_baseline b;
     if (!wall_baseline_read(w.baseline, b, wall_read_mode())) return 0;
     ads_point_set(b.line.r.start, w.start);
@@ -375,6 +377,146 @@ int marker_on_wall(const wall_line& w, const ads_point at, double rotation, doub
     return point_in_z_range(w.start, w.end, at);
 }
 
+int wall_joint_member_meets(const wall_line& w, const wall_joint_member& m, int* flags, int* other_end) {
+    plan_wall pw;
+    plan_wall_of(w, pw);
+    ads_point pa, pb, at;
+    plan_copy(m.a, pa);
+    plan_copy(m.b, pb);
+    if (!lines_intersect(pw.s, pw.e, pa, pb, 1, at)) return 0;
+    return classify_at(w, pw, m.a, m.b, pa, pb, m.start_height, m.end_height, at, nullptr, flags, other_end);
+}
+
+int wall_meetings_walk(const wall_line& w, const std::function<bool(wall_intersection&)>& f) {
+    const wall_intersections& list = w.intersections;
+    if (!list.has_joints()) {
+        for (wall_intersection& x : list.own())
+            if (!f(x)) return 0;
+        return 1;
+    }
+    // The members of both joints but the wall itself, once each, by entry descending: the order
+    // the list of every pair has.
+    struct pick {
+        int entry;
+        wall_joint* joint;
+        int member;
+    };
+    std::vector<pick> picks;
+    for (int end = 0; end < 2; ++end) {
+        wall_joint* j = list.joint(end);
+        if (!j) continue;
+        const int self = j->member_of(w.baseline);
+        for (int k = static_cast<int>(j->members.size()) - 1; k >= 0; --k)
+            if (k != self) picks.push_back({j->members[static_cast<std::size_t>(k)].entry, j, k});
+    }
+    if (list.joint(0) && list.joint(1)) {
+        std::stable_sort(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry > b.entry; });
+        picks.erase(std::unique(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry == b.entry; }),
+                    picks.end());
+    }
+    plan_wall pw;
+    plan_wall_of(w, pw);
+    auto own = list.own().begin();
+    const auto own_end = list.own().end();
+    std::size_t p = 0;
+    long made = 0;
+    while (own != own_end || p < picks.size()) {
+        if (own != own_end && (p == picks.size() || own->entry > picks[p].entry)) {
+            if (!f(*own)) return 0;
+            ++own;
+            continue;
+        }
+        wall_joint& j = *picks[p].joint;
+        wall_joint_member& m = j.members[static_cast<std::size_t>(picks[p].member)];
+        ++p;
+        ads_point pa, pb, at;
+        plan_copy(m.a, pa);
+        plan_copy(m.b, pb);
+        if (!lines_intersect(pw.s, pw.e, pa, pb, 1, at)) continue;
+        wall_intersection x;
+        if (!classify_at(w, pw, m.a, m.b, pa, pb, m.start_height, m.end_height, at, nullptr, &x.flags, &x.other_end))
+            continue;
+        ads_name_set(m.entity, x.entity);
+        x.kind = WALL_MEETS_WALL;
+        ads_point_set(m.a, x.p1);
+        ads_point_set(m.b, x.p2);
+        x.entry = m.entry;
+        x.line = j.line_of(m);
+        ++made;
+        const bool go_on = f(x);
+        if (x.line) m.line = x.line;
+        if (!go_on) {
+            wall_joint_count_records(made);
+            return 0;
+        }
+    }
+    wall_joint_count_records(made);
+    return 1;
+}
+
+int wall_meetings_lines_get(wall_line& w, const ads_name group_set) {
+    wall_intersections& list = w.intersections;
+    auto get = [&](wall_intersection& x) {
+        return x.kind != WALL_MEETS_WALL || x.line || (x.line = wall_line_get(x.entity, group_set));
+    };
+    if (!list.has_joints()) {
+        for (wall_intersection& x : list.own())
+            if (!get(x)) return 0;
+        return 1;
+    }
+    // The members not found yet, by entry descending: the others are found already.
+    struct pick {
+        int entry;
+        wall_joint* joint;
+        int member;
+    };
+    std::vector<pick> picks;
+    for (int end = 0; end < 2; ++end) {
+        wall_joint* j = list.joint(end);
+        if (!j) continue;
+        j->all_found();
+        const int self = j->member_of(w.baseline);
+        for (auto k = j->unfound.rbegin(); k != j->unfound.rend(); ++k)
+            if (*k != self) picks.push_back({j->members[static_cast<std::size_t>(*k)].entry, j, *k});
+    }
+    if (list.joint(0) && list.joint(1)) {
+        std::stable_sort(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry > b.entry; });
+        picks.erase(std::unique(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry == b.entry; }),
+                    picks.end());
+    }
+    auto own = list.own().begin();
+    const auto own_end = list.own().end();
+    std::size_t p = 0;
+    while (own != own_end || p < picks.size()) {
+        if (own != own_end && (p == picks.size() || own->entry > picks[p].entry)) {
+            if (!get(*own)) return 0;
+            ++own;
+            continue;
+        }
+        wall_joint& j = *picks[p].joint;
+        wall_joint_member& m = j.members[static_cast<std::size_t>(picks[p].member)];
+        ++p;
+        int flags = 0, other_end = 0;
+        // Found meanwhile (built for another's list), or not met: nothing to get.
+        if (j.line_of(m) || !wall_joint_member_meets(w, m, &flags, &other_end)) continue;
+        if (!(m.line = wall_line_get(m.entity, group_set))) return 0;
+    }
+    return 1;
+}
+
+wall_intersections::list_type& wall_intersections::records() const {
+    if (!joints_[0] && !joints_[1]) return list_;
+    list_type made(list_.get_allocator());
+    wall_meetings_walk(*owner_, [&](wall_intersection& x) {
+        made.push_back(x);
+        return true;
+    });
+    list_.swap(made);
+    joints_[0].reset();
+    joints_[1].reset();
+    return list_;
+}
+
 int line_inter(wall_line& w, const ads_name group_set) {
     wall_index& index = wall_current_session->index;
     index.use(group_set);
@@ -382,7 +524,18 @@ int line_inter(wall_line& w, const ads_name group_set) {
                      std::max(w.start[1], w.end[1])};
     plan_wall pw;
     plan_wall_of(w, pw);
-    for (int k : index.candidates(box)) {
+    // The joints the wall ends at: their members are listed by them, not here.
+    int joint_ids[2] = {-1, -1};
+    if (wall_listing_current() == wall_listing::joints)
+        for (int end = 0; end < 2; ++end) {
+            const int id = index.joint_at(end ? w.end : w.start);
+            if (id >= 0 && index.joints[static_cast<std::size_t>(id)]->member_of(w.baseline) >= 0) joint_ids[end] = id;
+        }
+    if (joint_ids[0] >= 0 || joint_ids[1] >= 0) {
+        auto of = [&](int id) { return id >= 0 ? index.joints[static_cast<std::size_t>(id)] : nullptr; };
+        w.intersections.attach(&w, of(joint_ids[0]), of(joint_ids[1]));
+    }
+    for (int k : index.candidates(box, joint_ids[0], joint_ids[1])) {
         const wall_index_entry& x = index.entries[static_cast<std::size_t>(k)];
         if (ads_name_equal(x.entity, w.baseline)) continue;
         if (x.kind == wall_index_entry::BASELINE) {
@@ -395,7 +548,7 @@ int line_inter(wall_line& w, const ads_name group_set) {
             int flags = 0, other_end = WALL_AT_MIDDLE;
             if (!classify_at(w, pw, x.a, x.b, pa, pb, x.start_height, x.end_height, at, nullptr, &flags, &other_end))
                 continue;
-            wall_intersection& m = wall_intersection_push(w);
+            wall_intersection& m = w.intersections.own().emplace_front();
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_WALL;
             m.flags = flags;
@@ -403,16 +556,18 @@ int line_inter(wall_line& w, const ads_name group_set) {
             ads_point_set(x.a, m.p1);
             ads_point_set(x.b, m.p2);
             m.line = wall_line_find(x.entity);
+            m.entry = k;
         } else if (x.kind == wall_index_entry::MARKER) {
             if (!marker_on_wall(w, x.a, x.rotation, x.width)) continue;
             const int other_end = point_on_segment_3d(w.start, w.end, x.a) ? WALL_AT_MIDDLE : WALL_AT_END;
-            wall_intersection& m = wall_intersection_push(w);
+            wall_intersection& m = w.intersections.own().emplace_front();
             ads_name_set(x.entity, m.entity);
             m.kind = WALL_MEETS_OPENING;
             m.flags = 11;
             m.other_end = other_end;
             ads_point_set(x.a, m.p1);
             ads_point_set(x.a, m.p2);
+            m.entry = k;
         }
     }
     return 1;

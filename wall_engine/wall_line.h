@@ -6,9 +6,12 @@
 
 #include "ads.h"
 #include "wall_engine/wall_geom.h"
+#include "wall_engine/wall_joint.h"
 #include "wall_engine/wall_styles.h"
 
+#include <functional>
 #include <list>
+#include <memory>
 #include <memory_resource>
 #include <string>
 
@@ -42,12 +45,52 @@ struct wall_intersection {
     int flags = 0;
     int other_end = WALL_AT_MIDDLE;  // 4 the other baseline's start, 16 its end, 8 neither
     ads_point p1 = {0, 0, 0}, p2 = {0, 0, 0};  // the other's start and end, or twice the marker's point
+    int entry = -1;  // the index position it was listed from (-1 when added by hand)
 };
 
 // Where the wall_intersections of every wall_line are kept: many small records made with each
 // regeneration and freed with it, so they come from pools of one size, not one by one.
 std::pmr::memory_resource* wall_intersection_pool();
-using wall_intersections = std::pmr::list<wall_intersection>;
+
+// What meets a wall: records of their own, newest first, and the joints at its start and end
+// (wall_joint.h), whose members' records are made, in their place in that order, the first time
+// a reader walks the list (or adds to it, or takes from it). The engine's own readers walk the
+// joints without (wall_meets.h).
+class wall_intersections {
+public:
+    using list_type = std::pmr::list<wall_intersection>;
+    using iterator = list_type::iterator;
+    using const_iterator = list_type::const_iterator;
+
+    explicit wall_intersections(std::pmr::memory_resource* pool) : list_(pool) {}
+    wall_intersections(wall_intersections&&) = default;
+    wall_intersections& operator=(wall_intersections&&) = default;
+
+    iterator begin() { return records().begin(); }
+    iterator end() { return records().end(); }
+    const_iterator begin() const { return records().begin(); }
+    const_iterator end() const { return records().end(); }
+    wall_intersection& emplace_front() { return records().emplace_front(); }
+    iterator erase(iterator at) { return list_.erase(at); }
+
+    // The records of their own alone, the joints' members not made.
+    list_type& own() const { return list_; }
+    // The joint at the wall's start (0) or end (1), null when none.
+    wall_joint* joint(int end) const { return joints_[end].get(); }
+    bool has_joints() const { return joints_[0] || joints_[1]; }
+    void attach(const wall_line* owner, std::shared_ptr<wall_joint> start, std::shared_ptr<wall_joint> end) {
+        owner_ = owner;
+        joints_[0] = std::move(start);
+        joints_[1] = std::move(end);
+    }
+    // The joints' records made and put in their places; the joints are let go.
+    list_type& records() const;
+
+private:
+    mutable list_type list_;
+    mutable std::shared_ptr<wall_joint> joints_[2];
+    const wall_line* owner_ = nullptr;
+};
 
 struct wall_line {
     const wall_style_node* style = nullptr;
@@ -73,6 +116,18 @@ void wall_intersection_push(wall_line& w, const wall_intersection& x);
 wall_intersection& wall_intersection_push(wall_line& w);
 // Removes the first intersection with that entity; 0 when none.
 int wall_intersection_remove(wall_line& w, const ads_name entity);
+
+// Every record of the wall's list in its order, those of its joints' members made on the way but
+// not kept (a wall_line found for one is kept in its joint); f gives false to stop. 0 when stopped.
+int wall_meetings_walk(const wall_line& w, const std::function<bool(wall_intersection&)>& f);
+// Whether the member of a joint of the wall meets the wall, and how, as the wall's list would
+// have it (flags and other-end value).
+int wall_joint_member_meets(const wall_line& w, const wall_joint_member& m, int* flags, int* other_end);
+
+// The wall_line of every wall the wall's list meets, got (found or built) in the list's order as a
+// walk of the list would; the members of its joints found already are not looked at again.
+// 0 when one cannot be had.
+int wall_meetings_lines_get(wall_line& w, const ads_name group_set);
 
 // The wall_line of the baseline from the session, else built. Null after the builder's alert.
 wall_line* wall_line_get(const ads_name baseline, const ads_name group_set);

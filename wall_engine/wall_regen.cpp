@@ -31,8 +31,7 @@ int regenerate_each(const ads_name baselines, const ads_name group_set) {
         progress_count("Updating walls:", &counted);
         wall_line* w = wall_line_get(b, group_set);
         if (!w || !wall_erase_generated(*w, 0)) return 0;
-        for (wall_intersection& x : w->intersections)
-            if (x.kind == WALL_MEETS_WALL && !x.line && !(x.line = wall_line_get(x.entity, group_set))) return 0;
+        if (!wall_meetings_lines_get(*w, group_set)) return 0;
         if (!wall_ends_resolve_abutting(*w, group_set)) return 0;
         wall_ends_resolve_oldest_first(*w);
         wall_ends_resolve(w);
