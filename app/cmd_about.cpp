@@ -25,7 +25,7 @@ constexpr const char* kOtherProducts = "Ask your PLANX dealer about our other pr
 int cmd_about() {
     cmd_entry(CMD_NO_MLSTATUS | CMD_NO_UNDO);
     std::string library;
-    expand_path(dirs().sld_dirs, "^/aboutbox.slb", library);
+    expand_path(dirs().sld_dirs.get(), "^/aboutbox.slb", library);
     fname_strip_ext(library);
     std::string release = std::string("Release Date:  ") + planx_release_date;
     nlist_ptr slides;

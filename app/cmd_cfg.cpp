@@ -32,9 +32,9 @@ int cmd_cfg() {
     print(std::string("\nRelease date:                ") + planx_release_date + "\n");
     print("\nPLANX directory:            " + quoted(dirs().dir));
     print("\nPLANX personal directory:   " + quoted(dirs().user_dir));
-    print("\nPLANX blocks directory:     " + directory_lines(dirs().blk_dirs));
-    print("\nPLANX slides directory:     " + directory_lines(dirs().sld_dirs));
-    print("\nPLANX DCL directory:        " + directory_lines(dirs().dcl_dirs));
+    print("\nPLANX blocks directory:     " + directory_lines(dirs().blk_dirs.get()));
+    print("\nPLANX slides directory:     " + directory_lines(dirs().sld_dirs.get()));
+    print("\nPLANX DCL directory:        " + directory_lines(dirs().dcl_dirs.get()));
     print("\nPLANX temporary directory:  " + quoted(dirs().tmp_dir));
     ads_retvoid();
     return RSRSLT;

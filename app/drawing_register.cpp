@@ -32,14 +32,14 @@ constexpr int tag_menu_map = 12040;
 // The styled kinds' current names and meshes, and the menus' listings, start afresh with every
 // drawing.
 void reset() {
-    nlist_free(&al_menu_map);
+    al_menu_map.reset();
     style_current_names_reset();
     style_mesh_refs_clear();
 }
 
 void write(int, resbuf** chain) {
     std::vector<std::string> pairs;
-    for (nlist* n = al_menu_map; n; n = n->NEXT) {
+    for (nlist* n = al_menu_map.get(); n; n = n->NEXT) {
         if (n->STR1) downcase(n->STR1);
         if (n->STR2) downcase(n->STR2);
         pairs.emplace_back(n->STR1 ? n->STR1 : "");
@@ -52,14 +52,14 @@ void read(int, resbuf* xdata) {
     resbuf* cur = dwg_info_group(xdata, tag_menu_map);
     std::string menu, listing;
     while (xcur_string(&cur, menu) && xcur_string(&cur, listing)) {
-        nlist_insert(&al_menu_map, nlist_new(menu.c_str(), listing.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
+        nlist_insert(slot_of(al_menu_map), nlist_new(menu.c_str(), listing.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr),
                      NLIST_STR1_UP);
         if (settings().spy || settings().verbose)
             ads_printf("%s", ("\nMenu \"" + menu + "\" used Autolayer listing \"" + listing + "\".").c_str());
     }
 }
 
-void release() { nlist_free(&al_menu_map); }
+void release() { al_menu_map.reset(); }
 
 // The drawing layer's part of the program session: no editor or drag running, the user's UCS not
 // saved, the calculator's slots empty, the menus' listings released, no property dialog open.
@@ -68,7 +68,7 @@ void session_reset() {
     work_ucs_saved = 0;
     for (calc_value& v : calc_args) v = {};
     calc_result = {};
-    nlist_free(&al_menu_map);
+    al_menu_map.reset();
     drag_state = {};
     props_dcl_id = -1;
 }

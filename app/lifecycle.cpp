@@ -59,7 +59,7 @@ std::string dos_program_path() {
 void nav_dialog_load() {
     nav_id = 0;
     std::string path;
-    expand_path_list(dirs().dcl_dirs, "^\\nav.dcl", path);
+    expand_path_list(dirs().dcl_dirs.get(), "^\\nav.dcl", path);
     int id = 0;
     if (path_exists(path) && ads_load_dialog(path.c_str(), &id) == RTNORM && id > 0) {
         nav_id = id;
@@ -70,21 +70,21 @@ void nav_dialog_load() {
 
 // Deletes the temporary copies of the running-defaults files.
 void dfl_registry_cleanup() {
-    for (nlist* n = dfl_registry; n; n = n->NEXT)
+    for (nlist* n = dfl_registry.get(); n; n = n->NEXT)
         if (n->STR2 && *n->STR2) planx::fs::remove_file(n->STR2);
 }
 
 void program_setup() {
-    nlist_free(&dfl_registry);
-    nlist_free(&settings().baseunits);
+    dfl_registry.reset();
+    settings().baseunits.reset();
     dwg_info_sections_release();
     std::string path = dos_program_path();
     path_normalize(path);
     std::string name;
     path_split(path, dirs().dir, name);
     init_dirs();
-    baseunits_load(&settings().baseunits);
-    dfl_registry_init(&dfl_registry);
+    baseunits_load(settings().baseunits);
+    dfl_registry_init(dfl_registry);
     nav_dialog_load();
     prefs_load();
     menu_load();
@@ -125,7 +125,7 @@ void shutdown() {
     dirs_free();
     settings_free();
     dwg_info_sections_release();
-    nlist_free(&dfl_registry);
+    dfl_registry.reset();
     if (nav_id > 0) ads_unload_dialog(nav_id);
     nav_id = 0;
     shut_down = true;

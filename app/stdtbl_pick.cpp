@@ -43,7 +43,7 @@ struct stdtbl_state {
 // The running pick, for the tile callbacks.
 stdtbl_state* stdtbl_ctx = nullptr;
 
-nlist* shown_list(const stdtbl_state& st, int i) { return st.metric_lists ? st.data->vm[i] : st.data->vi[i]; }
+nlist* shown_list(const stdtbl_state& st, int i) { return st.metric_lists ? st.data->vm[i].get() : st.data->vi[i].get(); }
 
 void show_units(stdtbl_state& st, int metric_lists) {
     st.metric_lists = metric_lists;
@@ -168,7 +168,7 @@ void first_values(const stdtbl_data& data, int count, ads_point values) {
     double f = 1.0;
     unit_convert(settings().metric ? "mm" : "in", unit_base().c_str(), 1.0, &f);
     for (int i = 0; i < count; ++i) {
-        const nlist* item = settings().metric ? data.vm[i] : data.vi[i];
+        const nlist* item = settings().metric ? data.vm[i].get() : data.vi[i].get();
         values[i] = f * (item ? item->REAL : 12.0);
     }
 }

@@ -74,7 +74,7 @@ int attrib_row_get(ads_hdlg dlg) {
 
 int unit_position() {
     int i = 0;
-    for (const nlist* n = settings().baseunits; n; n = n->NEXT, ++i)
+    for (const nlist* n = settings().baseunits.get(); n; n = n->NEXT, ++i)
         if (n == settings().baseunit) return i;
     return -1;
 }
@@ -82,7 +82,7 @@ int unit_position() {
 const nlist* unit_at(const std::string& text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return nullptr;
     long pos = std::stol(text.substr(0, 9));
-    const nlist* n = settings().baseunits;
+    const nlist* n = settings().baseunits.get();
     for (long i = 0; n && i < pos; ++i) n = n->NEXT;
     return n;
 }
@@ -154,7 +154,7 @@ void vars_fill(ads_hdlg dlg, vars_record* rec) {
     for (const auto& t : pxvars_toggles) toggle_set(dlg, t.key, *t.setting);
     radio_set(dlg, clone_row, settings().clone_props);
     attrib_row_set(dlg, settings().attribstyle);
-    list_tile_fill(dlg, "pop1", settings().baseunits, unit_position(), nullptr);
+    list_tile_fill(dlg, "pop1", settings().baseunits.get(), unit_position(), nullptr);
     rec->cmdecho = settings().cmdecho;
     rec->verbose = settings().verbose;
     rec->spy = settings().spy;

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -117,8 +118,17 @@ std::string script(int draw_3d, int k, bool undo) {
     return s;
 }
 
+// Processor time of the process so far, in seconds: a steadier measure than the clock on a busy
+// machine, for the single runs.
+double processor_time() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 struct figures {
     double at[ph_count] = {};     // when each phase began
+    double cpu[ph_count] = {};    // the processor time then
     long peak_kb[ph_count] = {};  // the peak within each phase, over the whole process
     long rss_kb[ph_count] = {};   // resident at the phase's start
     long run_peak_kb = 0;
@@ -142,6 +152,7 @@ protected:
                 if (++half_ == 2) {
                     const double t = bench::now();
                     f_.at[p] = t;
+                    f_.cpu[p] = processor_time();
                     if (p > 0) f_.peak_kb[p - 1] = status_kb("VmHWM:");
                     f_.rss_kb[p] = status_kb("VmRSS:");
                     reset_peak();
@@ -250,7 +261,8 @@ int main(int argc, char** argv) {
         const bool undo = !(argc > 4 && std::string(argv[4]) == "off");
         figures f = run_once(support, k, draw_3d, undo, dir + "/edit_profile.dxf");
         for (int p = 0; p + 1 < ph_count; ++p)
-            std::printf("%-10s %8.3f s  peak %ld MB\n", phase_names[p], span(f, p), f.peak_kb[p] / 1024);
+            std::printf("%-10s %8.3f s  processor %8.4f s  peak %ld MB\n", phase_names[p], span(f, p),
+                        f.cpu[p + 1] - f.cpu[p], f.peak_kb[p] / 1024);
         return f.ok ? 0 : 1;
     }
     std::printf("edit_bench: plans of k x k rooms with a door each, typed as a user does; best of %s\n",

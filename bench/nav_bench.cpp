@@ -92,7 +92,7 @@ double best(double (*fn)(const std::string&), const std::string& path) {
 int main(int argc, char** argv) {
     planx::host::transcript().set_output(nullptr);
     planx::host::transcript().set_capture(false);
-    nlist_add(&planx::dirs().sld_dirs, "C:\\PLANX\\SLDS", NLIST_LAST);
+    nlist_add(slot_of(planx::dirs().sld_dirs), "C:\\PLANX\\SLDS", NLIST_LAST);
     const std::filesystem::path dir = std::filesystem::path(argc > 1 ? argv[1] : "build/bench") / "nav";
     double open_small = 0;
     for (int n : {10000, 20000}) {

@@ -4,9 +4,11 @@
 // files; against the time to read those objects' extended data once. Printed for N = 10,000 and
 // 20,000: the ratio of the report to the reading (the target is at most 3), and the time per
 // object at 20,000 against 10,000 (near 1 when the cost is linear). Each size is the best of a
-// few runs in a process of its own.
+// few runs in a process of its own; the steps (collect and condense, sort, place, write) are
+// printed against the read too.
 //
-// Usage: report_bench
+// Usage: report_bench (PERF_CTL_FD: a perf record --control descriptor, enabled around the
+// schedules only)
 #include "core/hostcall.h"
 #include "core/settings.h"
 #include "drawing/calc.h"
@@ -24,6 +26,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -87,7 +90,17 @@ void object(int i, bool door) {
 
 struct times {
     double read = 0, report = 0;
+    double collect = 0, sort = 0, place = 0, write = 0;  // the report's steps
 };
+
+// While profiling: perf's control descriptor (PERF_CTL_FD), so that only the schedules are sampled.
+void perf_ctl(const char* what) {
+    static const int fd = [] {
+        const char* v = std::getenv("PERF_CTL_FD");
+        return v ? std::atoi(v) : -1;
+    }();
+    if (fd >= 0 && write(fd, what, std::strlen(what)) < 0) std::abort();
+}
 
 void schedule(const char* name, const char* layer, const std::string& dir, times& t) {
     report_def def;
@@ -115,19 +128,29 @@ void schedule(const char* name, const char* layer, const std::string& dir, times
     }
     t.read += now() - t0;
 
+    perf_ctl("enable\n");
     t0 = now();
     report_rows rows;
     std::vector<std::string> handles;
     // Collected and condensed in one pass, as REPORTS does.
     if (report_collect_condensed(set, def.fields, rows, handles, nullptr) != 1) std::abort();
+    const double t1 = now();
     report_eval_functions(def.fields, rows);
     report_sort(def.fields, rows);
     report_concatenate(def.fields, rows);
+    const double t2 = now();
     planx::host::input::source().set_lines({"0,0"});
     if (report_place(def, rows, handles) != 1) std::abort();
+    const double t3 = now();
     def.output_file = dir + "\\" + name + ".csv";
     if (report_write_file(def, rows) != 1) std::abort();
-    t.report += now() - t0;
+    const double t4 = now();
+    perf_ctl("disable\n");
+    t.report += t4 - t0;
+    t.collect += t1 - t0;
+    t.sort += t2 - t1;
+    t.place += t3 - t2;
+    t.write += t4 - t3;
     ads_ssfree(set);
 }
 
@@ -186,6 +209,8 @@ int main() {
         const times t = best(size);
         std::printf("report_bench: %d objects: read %.3f s, schedules %.3f s, ratio %.2f\n", size, t.read, t.report,
                     t.report / t.read);
+        std::printf("report_bench: %d objects: against the read: collect %.2f, sort %.2f, place %.2f, write %.2f\n",
+                    size, t.collect / t.read, t.sort / t.read, t.place / t.read, t.write / t.read);
         per_object[k++] = t.report / size;
     }
     std::printf("report_bench: time per object at %d against %d: %.2f\n", kSizes[1], kSizes[0],

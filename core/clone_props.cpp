@@ -1,8 +1,8 @@
 #include "core/clone_props.h"
 
-nlist* clone_entity_props = nullptr;
+nlist_ptr clone_entity_props;
 
 const nlist* clone_override() {
-    return clone_entity_props && clone_entity_props->STR1 && *clone_entity_props->STR1 ? clone_entity_props
+    return clone_entity_props.get() && clone_entity_props->STR1 && *clone_entity_props->STR1 ? clone_entity_props.get()
                                                                                        : nullptr;
 }

@@ -5,9 +5,10 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 // STR1 layer, STR2 linetype, INT1 colour; null or without a layer when CLONE is not running.
-extern nlist* clone_entity_props;
+extern nlist_ptr clone_entity_props;
 
 // The node when it holds a layer, else null.
 const nlist* clone_override();

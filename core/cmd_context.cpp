@@ -23,7 +23,7 @@ using planx::settings;
 int cmd_flags = -1;
 ads_name implied_ss = {0, 0};
 int implied_pending = 0;
-resbuf* implied_filter = nullptr;
+rb_ptr implied_filter;
 int saved_cmdecho = 0;
 std::string saved_clayer;
 
@@ -183,8 +183,7 @@ void free_pending_set() {
 // command's UNDO step. A nested context has no UNDO group of its own.
 void restore_open(bool nested_frame) {
     open_frame.implied_filter.reset();
-    if (implied_filter) ads_relrb(implied_filter);
-    implied_filter = nullptr;
+    implied_filter.reset();
     free_pending_set();
     if (cmd_flags & CMD_SAVE_UCS) {
         if (settings().spy) ads_printf("%s", "\nSPY: UCS-RESTORE");
@@ -242,8 +241,7 @@ void cmd_context_reset() {
     cmd_flags = -1;
     implied_pending = 0;
     ads_name_clear(implied_ss);
-    if (implied_filter) ads_relrb(implied_filter);
-    implied_filter = nullptr;
+    implied_filter.reset();
     SS_count = 0;
 }
 
@@ -258,7 +256,7 @@ void cmd_entry(int flags) {
     } else {
         // Entries of a command that never exited belong to nothing now, and a pick-first set
         // still waiting for it goes back to the host.
-        if (var_stack) var_stack_discard();
+        if (var_stack.get()) var_stack_discard();
         open_frame.implied_filter.reset();
         free_pending_set();
     }
@@ -267,13 +265,13 @@ void cmd_entry(int flags) {
     open_frame.var_mark = var_stack_depth();
     open_frame.tool = work_hung();
     // The command's filter is the context's from here on.
-    open_frame.implied_filter.reset(implied_filter);
+    open_frame.implied_filter = std::move(implied_filter);
     cmd_flags = flags;
     ads_name_clear(implied_ss);
     implied_pending = 0;
     if (flags & CMD_IMPLIED_SS) {
         int none = 1;
-        if (ss_get("_I", nullptr, nullptr, implied_filter, implied_ss, 1, &none) && !none) {
+        if (ss_get("_I", nullptr, nullptr, open_frame.implied_filter.get(), implied_ss, 1, &none) && !none) {
             int32_t count = 0;
             ss_length(implied_ss, &count);
             if (count > 0) {
@@ -284,7 +282,6 @@ void cmd_entry(int flags) {
             }
         }
     }
-    implied_filter = nullptr;
     int active = 0;
     getvar_int("cmdactive", &active);
     if (active && !(flags & CMD_TRANSPARENT)) host_cmd(nullptr);

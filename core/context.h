@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ads.h"
+#include "core/owned.h"
 
 #include <string>
 
@@ -28,7 +29,7 @@ extern int cmd_flags;
 extern ads_name implied_ss;
 extern int implied_pending;
 // A filter for the pick-first set that a command sets just before cmd_entry; the context owns it.
-extern resbuf* implied_filter;
+extern rb_ptr implied_filter;
 extern int saved_cmdecho;
 extern std::string saved_clayer;
 

@@ -19,7 +19,7 @@ void print_text(const std::string& text) { ads_printf("%s", text.c_str()); }
 
 }  // namespace
 
-void env_dir_list(const char* var, nlist** list, const char* def) {
+void env_dir_list(const char* var, nlist_ptr& list, const char* def) {
     const char* value = var ? std::getenv(var) : nullptr;
     if (value) {
         std::string_view rest = value;
@@ -28,7 +28,7 @@ void env_dir_list(const char* var, nlist** list, const char* def) {
             std::string entry(rest.substr(0, end));
             bool more = end != std::string_view::npos && rest[end] == ';';
             if (entry.size() <= entry_max && is_directory(entry)) {
-                nlist_add(list, upcase(entry).c_str(), NLIST_LAST);
+                nlist_add(slot_of(list), upcase(entry).c_str(), NLIST_LAST);
             } else {
                 print_text("\nWARNING: " + std::string(var) + " environment variable = \"" + entry + "\".");
                 print_text("\nThat directory does not exist!");
@@ -37,9 +37,9 @@ void env_dir_list(const char* var, nlist** list, const char* def) {
             rest.remove_prefix(end + 1);
         }
     }
-    if (def && !nlist_find_str(*list, def, 1)) {
+    if (def && !nlist_find_str(list.get(), def, 1)) {
         std::string d = def;
-        nlist_add(list, upcase(d).c_str(), NLIST_LAST);
+        nlist_add(slot_of(list), upcase(d).c_str(), NLIST_LAST);
     }
 }
 
@@ -59,9 +59,9 @@ void init_dirs() {
         dirs().user_dir = dirs().dir;
     }
 
-    env_dir_list("PLANXBLKS", &dirs().blk_dirs, path_join(dirs().dir, "blks").c_str());
-    env_dir_list("PLANXSLDS", &dirs().sld_dirs, path_join(dirs().dir, "slds").c_str());
-    env_dir_list("PLANXDCLS", &dirs().dcl_dirs, path_join(dirs().dir, "dclswin").c_str());
+    env_dir_list("PLANXBLKS", dirs().blk_dirs, path_join(dirs().dir, "blks").c_str());
+    env_dir_list("PLANXSLDS", dirs().sld_dirs, path_join(dirs().dir, "slds").c_str());
+    env_dir_list("PLANXDCLS", dirs().dcl_dirs, path_join(dirs().dir, "dclswin").c_str());
 
     std::string standard_tmp = path_join(dirs().dir, "tmp");
     const char* tmp = std::getenv("PLANXTMP");
@@ -86,7 +86,7 @@ void dirs_free() {
     dirs().user_dir.clear();
     dirs().tmp_dir.clear();
     dirs().user_dir_separate = 0;
-    nlist_free(&dirs().blk_dirs);
-    nlist_free(&dirs().sld_dirs);
-    nlist_free(&dirs().dcl_dirs);
+    dirs().blk_dirs.reset();
+    dirs().sld_dirs.reset();
+    dirs().dcl_dirs.reset();
 }

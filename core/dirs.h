@@ -15,6 +15,6 @@
 void init_dirs();
 // Appends to list each existing directory named in the variable (entries separated by ";"),
 // then def (when given and not already there). Missing entries are reported and skipped.
-void env_dir_list(const char* var, nlist** list, const char* def);
+void env_dir_list(const char* var, nlist_ptr& list, const char* def);
 // Releases the directory texts and lists.
 void dirs_free();

@@ -78,7 +78,7 @@ bool is_varies(std::string_view s) { return iequal(s, "*VARIES*") || iequal(s, "
 }  // namespace
 
 int dcl_load(const char* file, int* dcl_id) {
-    for (const nlist* d = dirs().dcl_dirs; d; d = d->NEXT) {
+    for (const nlist* d = dirs().dcl_dirs.get(); d; d = d->NEXT) {
         std::string path = path_join(d->STR1 ? d->STR1 : "", file);
         if (!path_exists(path)) continue;
         if (ads_load_dialog(path.c_str(), dcl_id) == RTNORM) return 1;
@@ -86,8 +86,8 @@ int dcl_load(const char* file, int* dcl_id) {
         return 0;
     }
     std::string text = "The DCL file " + quoted(file) + " was not found in\nthe directory ";
-    text += quoted(dirs().dcl_dirs && dirs().dcl_dirs->STR1 ? dirs().dcl_dirs->STR1 : "");
-    if (dirs().dcl_dirs)
+    text += quoted(dirs().dcl_dirs.get() && dirs().dcl_dirs->STR1 ? dirs().dcl_dirs->STR1 : "");
+    if (dirs().dcl_dirs.get())
         for (const nlist* d = dirs().dcl_dirs->NEXT; d; d = d->NEXT)
             text += "\nor in " + quoted(d->STR1 ? d->STR1 : "");
     show_alert(text.c_str());

@@ -253,6 +253,12 @@ void nlist_free(nlist** head) {
     }
 }
 
+void nlist_set_nested(nlist* node, nlist* list) {
+    nlist* old = node->NESTED;
+    node->NESTED = list;
+    nlist_free(&old);
+}
+
 void nlist_join(nlist** head, nlist* list2) {
     if (!head || !list2) return;
     if (!*head) {

@@ -70,6 +70,8 @@ int nlist_delete_node(nlist** head, nlist* node, nlist** next_out, std::string* 
 void nlist_delete_head(nlist** head);
 // Frees every node with all it owns and sets the head to null.
 void nlist_free(nlist** head);
+// The node's nested list replaced by list (taken over); the old one is freed.
+void nlist_set_nested(nlist* node, nlist* list);
 
 // Links list2 after the last node; its nodes now belong to the first list.
 void nlist_join(nlist** head, nlist* list2);

@@ -102,10 +102,9 @@ int baseunits_write(const std::string& path) {
     return 0;
 }
 
-void baseunits_load(nlist** list) {
-    auto fallback = [list] {
-        nlist_free(list);
-        nlist_insert(list, nlist_new("inches", "in", nullptr, 0, -1, 0.0, nullptr, nullptr), NLIST_LAST);
+void baseunits_load(nlist_ptr& list) {
+    auto fallback = [&list] {
+        list.reset(nlist_new("inches", "in", nullptr, 0, -1, 0.0, nullptr, nullptr));
     };
     std::string path;
     if (!support_file(defaults_sub, units_name, path, 1) && !baseunits_write(path)) return fallback();
@@ -114,7 +113,7 @@ void baseunits_load(nlist** list) {
         report_warning(msg_code::file_read, path.c_str(), 0);
         return fallback();
     }
-    nlist* units = nullptr;
+    nlist_ptr units;
     int count = 0;
     char* fields[4];
     fields_clear(fields, 4);
@@ -133,10 +132,9 @@ void baseunits_load(nlist** list) {
         if (is_metric != 0 && is_metric != 1) is_metric = 1;
         nlist* n = nlist_new(fields[0], fields[1], nullptr, is_metric, format, 0.0, nullptr, nullptr);
         n->INDEX = count++;
-        nlist_insert(&units, n, NLIST_LAST);
+        nlist_insert(slot_of(units), n, NLIST_LAST);
     }
     fields_free(fields, 4);
     if (!units) return fallback();
-    nlist_free(list);
-    *list = units;
+    list = std::move(units);
 }

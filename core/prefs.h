@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 
@@ -17,6 +18,6 @@ int prefs_write(const std::string& path);
 
 // Fills list from the support file defaults\baseunit.dfl (written with the built-in table when
 // missing); inches alone when the file gives no unit.
-void baseunits_load(nlist** list);
+void baseunits_load(nlist_ptr& list);
 // Writes baseunit.dfl with the built-in table; 1, or 0 when the file cannot be written.
 int baseunits_write(const std::string& path);

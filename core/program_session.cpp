@@ -20,8 +20,8 @@ void command_state_reset() {
     SS_count = 0;
 }
 
-void running_defaults_reset() { nlist_free(&dfl_registry); }
-void clone_props_reset() { nlist_free(&clone_entity_props); }
+void running_defaults_reset() { dfl_registry.reset(); }
+void clone_props_reset() { clone_entity_props.reset(); }
 void picker_reset() { picker_ctx = nullptr; }
 
 }  // namespace

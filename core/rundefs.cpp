@@ -11,7 +11,7 @@
 
 using planx::dirs;
 
-nlist* dfl_registry = nullptr;
+nlist_ptr dfl_registry;
 
 namespace {
 
@@ -31,11 +31,11 @@ constexpr dfl_file dfl_files[] = {
 
 }  // namespace
 
-void dfl_registry_init(nlist** list) {
+void dfl_registry_init(nlist_ptr& list) {
     for (const auto& f : dfl_files) {
         nlist* n = nlist_new("", nullptr, f.name, 0, 0, 0.0, nullptr, nullptr);
         n->INDEX = f.id;
-        nlist_insert(list, n, NLIST_FIRST);
+        nlist_insert(slot_of(list), n, NLIST_FIRST);
     }
 }
 
@@ -47,7 +47,7 @@ int dfl_toggle_id(int toggle) {
 
 int dfl_read_path(int id, std::string& path) {
     path = "nrv_xxxx.tmp";
-    nlist* n = nlist_find_index(dfl_registry, id);
+    nlist* n = nlist_find_index(dfl_registry.get(), id);
     if (!n) return 0;
     if (n->STR2 && *n->STR2 && path_exists(n->STR2)) {
         path = n->STR2;
@@ -57,7 +57,7 @@ int dfl_read_path(int id, std::string& path) {
 }
 
 int dfl_write_path(int id, std::string& path) {
-    nlist* n = nlist_find_index(dfl_registry, id);
+    nlist* n = nlist_find_index(dfl_registry.get(), id);
     if (!n) return 0;
     if (!n->STR2 || !*n->STR2) {
         std::string made;
@@ -69,7 +69,7 @@ int dfl_write_path(int id, std::string& path) {
 }
 
 void dfl_save_copy(int id, const std::string& directory) {
-    nlist* n = nlist_find_index(dfl_registry, id);
+    nlist* n = nlist_find_index(dfl_registry.get(), id);
     if (!n || !n->STR2 || !*n->STR2 || !path_exists(n->STR2)) return;
     std::string target = path_join(directory, n->STR3 ? n->STR3 : "");
     file_copy(n->STR2, target.c_str());

@@ -5,16 +5,17 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 
 // The files by id (INDEX), STR3 the file name, STR2 the temporary copy once written.
-extern nlist* dfl_registry;
+extern nlist_ptr dfl_registry;
 
 enum { DFL_FIRST_ID = 5000, DFL_LAST_ID = 5016 };
 
-// Builds the registry into *list (each node in front).
-void dfl_registry_init(nlist** list);
+// Builds the registry into list (each node in front).
+void dfl_registry_init(nlist_ptr& list);
 // The path to read from: the copy when it exists, else the shipped file (found with
 // re-creation asked). 1 when the file is there; 0 for an unknown id (path "nrv_xxxx.tmp") or a
 // missing file (path where it is to be made).

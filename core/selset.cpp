@@ -49,8 +49,7 @@ int ss_keep_filtered(const ads_name ss, const resbuf* filter) {
 // selection. 1 when handed over; 0 when the filter leaves nothing (the set is freed then).
 int take_implied(const resbuf* filter, ads_name ss_out, int* none_flag) {
     implied_pending = 0;
-    if (implied_filter) ads_relrb(implied_filter);
-    implied_filter = nullptr;
+    implied_filter.reset();
     if (filter && !ss_keep_filtered(implied_ss, filter)) {
         ss_free(implied_ss);
         ads_name_clear(implied_ss);

@@ -22,9 +22,7 @@ program_dirs& dirs() {
 }
 
 void reset_settings() {
-    nlist_free(&settings().baseunits);
     settings() = program_settings{};
-    for (nlist** list : {&dirs().blk_dirs, &dirs().sld_dirs, &dirs().dcl_dirs}) nlist_free(list);
     dirs() = program_dirs{};
 }
 
@@ -189,7 +187,7 @@ void settings_free() {
     for (const auto& d : table)
         if (d.type == T::text) std::string().swap(*d.s);
     settings().baseunit = nullptr;
-    nlist_free(&settings().baseunits);
+    settings().baseunits.reset();
 }
 
 void pref_apply(const char* key, const char* value) {
@@ -215,7 +213,7 @@ void pref_apply(const char* key, const char* value) {
 
 nlist* find_baseunit(const char* abbrev, int ask) {
     if (abbrev)
-        for (nlist* n = settings().baseunits; n; n = n->NEXT)
+        for (nlist* n = settings().baseunits.get(); n; n = n->NEXT)
             if (n->STR2 && name_icmp(n->STR2, abbrev) == 0) return n;
     if (!ask) return nullptr;
     std::string msg = "Could not find baseunit \"";
@@ -224,7 +222,7 @@ nlist* find_baseunit(const char* abbrev, int ask) {
     show_alert(msg.c_str());
     if (nlist* in = find_baseunit("in", 0)) return in;
     nlist* in = nlist_new("inches", "in", nullptr, 0, -1, 0.0, nullptr, nullptr);
-    nlist_insert(&settings().baseunits, in, NLIST_STR1_UP);
+    nlist_insert(slot_of(settings().baseunits), in, NLIST_STR1_UP);
     return in;
 }
 
@@ -272,7 +270,7 @@ int nrv_planx_getvar() {
         return RTNORM;
     }
     for (auto [ln, list] :
-         {std::pair{"blk_dirs", where.blk_dirs}, {"sld_dirs", where.sld_dirs}, {"dcl_dirs", where.dcl_dirs}}) {
+         {std::pair{"blk_dirs", where.blk_dirs.get()}, {"sld_dirs", where.sld_dirs.get()}, {"dcl_dirs", where.dcl_dirs.get()}}) {
         if (name_icmp(name, ln) != 0) continue;
         return_list(list);
         return RTNORM;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <span>
 #include <string>
@@ -25,7 +26,7 @@ struct program_settings {
 
     // The base-unit table (STR1 full name, STR2 abbreviation, INT1 metric, INT2 unit format) and
     // the node of it that is the drawing unit.
-    nlist* baseunits = nullptr;
+    nlist_ptr baseunits;
     nlist* baseunit = nullptr;
 
     // Derived: 1 for a metric base unit; the point and real tolerances 10^-fuzzpt and 10^-fuzzreal.
@@ -40,9 +41,9 @@ struct program_dirs {
     std::string user_dir;       // PLANXUSER when it names a directory, else dir
     int user_dir_separate = 0;  // 1 when user_dir came from PLANXUSER
     std::string tmp_dir;        // PLANXTMP when it names a directory, else dir\TMP
-    nlist* blk_dirs = nullptr;  // search lists, STR1 one directory each, in search order
-    nlist* sld_dirs = nullptr;
-    nlist* dcl_dirs = nullptr;
+    nlist_ptr blk_dirs;  // search lists, STR1 one directory each, in search order
+    nlist_ptr sld_dirs;
+    nlist_ptr dcl_dirs;
 };
 
 // Read in the engine's inner loops (tolerances): inline, so that a read is a load and no call.

@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <iosfwd>
 #include <string>
@@ -16,14 +17,10 @@ enum { STDTBL_ONE = 100, STDTBL_TWO = 101, STDTBL_THREE = 102 };
 // (millimetres) lists of the first, second and third value: STR1 the display text, REAL the
 // value as read, in file order. titles: TITLE0 (the dialog) and TITLE1..TITLE3 (the values).
 struct stdtbl_data {
-    nlist* vi[3] = {nullptr, nullptr, nullptr};
-    nlist* vm[3] = {nullptr, nullptr, nullptr};
+    nlist_ptr vi[3];
+    nlist_ptr vm[3];
     std::string titles[4] = {"PLANX Standards Tables", "Length", "Width", "Height"};
 
-    stdtbl_data() = default;
-    stdtbl_data(const stdtbl_data&) = delete;
-    stdtbl_data& operator=(const stdtbl_data&) = delete;
-    ~stdtbl_data();
 };
 
 // Frees the six lists (the titles stay).

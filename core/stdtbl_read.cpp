@@ -63,12 +63,10 @@ std::string without_line_feed(std::string line) {
 
 }  // namespace
 
-stdtbl_data::~stdtbl_data() { stdtbl_free(*this); }
-
 void stdtbl_free(stdtbl_data& data) {
     for (int i = 0; i < 3; ++i) {
-        nlist_free(&data.vi[i]);
-        nlist_free(&data.vm[i]);
+        data.vi[i].reset();
+        data.vm[i].reset();
     }
 }
 
@@ -121,7 +119,7 @@ int stdtbl_parse(std::istream& in, const char* tag, const std::string& path, std
         } else if (slot >= 0) {
             stdtbl_check_values(first, second, path, number);
             nlist* node = nlist_new(first.c_str(), nullptr, nullptr, 0, 0, decimal_value(second), nullptr, nullptr);
-            nlist_insert(slot < 3 ? &data.vi[slot] : &data.vm[slot - 3], node, NLIST_LAST);
+            nlist_insert(slot_of(slot < 3 ? data.vi[slot] : data.vm[slot - 3]), node, NLIST_LAST);
         } else if (settings().spy) {
             print("\nSTDTABLE_SYNTAX: Line " + std::to_string(number) + " of table \"" + path + "\".");
             print("\nWARNING: Unrecognized table tag \"" + key + "\", ignored ...");

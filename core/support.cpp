@@ -121,12 +121,12 @@ void expand_path(const nlist* list, const std::string& ref, std::string& path) {
     }
     std::string prepared = ref;
     std::string slide;
-    if (list == dirs().sld_dirs) {
+    if (list == dirs().sld_dirs.get()) {
         path_normalize(prepared);
         std::string lib;
         slide_lib_split(prepared, slide, lib);
         if (!slide.empty()) prepared = fname_set_ext(lib, "SLB");
-    } else if (list == dirs().blk_dirs) {
+    } else if (list == dirs().blk_dirs.get()) {
         path_normalize(prepared);
         fname_set_ext(prepared, "DWG");
     }

@@ -11,7 +11,7 @@
 
 using planx::settings;
 
-nlist* var_stack = nullptr;
+nlist_ptr var_stack;
 
 namespace {
 
@@ -64,7 +64,7 @@ const resbuf* save_old(const char* name) {
     }
     rb->rbnext = nullptr;
     const resbuf* saved = rb.get();
-    nlist_insert(&var_stack, nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, rb.release()), NLIST_FIRST);
+    nlist_insert(slot_of(var_stack), nlist_new(name, nullptr, nullptr, 0, 0, 0.0, nullptr, rb.release()), NLIST_FIRST);
     return saved;
 }
 
@@ -205,7 +205,7 @@ void var_push_str(const char* name, const char* text) {
 }
 
 void var_pop(const char* name) {
-    nlist_ptr node{nlist_unlink_str1(&var_stack, name, nullptr, nullptr, 0)};
+    nlist_ptr node{nlist_unlink_str1(slot_of(var_stack), name, nullptr, nullptr, 0)};
     if (!node) {
         trace("\nPOP_VAR: " + quoted(name) + " was not on the stack!");
         return;
@@ -219,21 +219,23 @@ void var_pop(const char* name) {
 
 void var_pop_all() { var_pop_to(0); }
 
-std::size_t var_stack_depth() { return static_cast<std::size_t>(nlist_count(var_stack)); }
+std::size_t var_stack_depth() { return static_cast<std::size_t>(nlist_count(var_stack.get())); }
 
 void var_pop_to(std::size_t mark) {
-    for (int i = 0; i < pop_all_limit && var_stack && var_stack_depth() > mark; ++i) {
+    for (int i = 0; i < pop_all_limit && var_stack.get() && var_stack_depth() > mark; ++i) {
         std::string name = var_stack->STR1 ? var_stack->STR1 : "";
         var_pop(name.c_str());
     }
 }
 
-void var_stack_discard() { nlist_free(&var_stack); }
+void var_stack_discard() { var_stack.reset(); }
 
 void var_stack_discard_to(std::size_t mark) {
-    while (var_stack && var_stack_depth() > mark) {
-        nlist_ptr top{var_stack};
-        var_stack = top->NEXT;
+    while (var_stack.get() && var_stack_depth() > mark) {
+        nlist_ptr top{var_stack.release()};
+        var_stack.reset(top->NEXT);
         top->NEXT = nullptr;
+        // The new top must not lead back to the dropped entry.
+        if (var_stack) var_stack->PREV = nullptr;
     }
 }

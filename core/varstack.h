@@ -4,12 +4,13 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <cstddef>
 #include <string>
 
 // The stack: newest entry first; STR1 the name as pushed, RB the value the host had.
-extern nlist* var_stack;
+extern nlist_ptr var_stack;
 
 // Readers: on RTNORM with the expected type the output is filled; else -2010 is reported and
 // the output left as it was.

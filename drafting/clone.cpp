@@ -172,7 +172,7 @@ void clone_take_props(ent_any& rec, int set_override) {
     getvar_str("cecolor", colour);
     getvar_str("celtype", ltype);
     getvar_real("thickness", &thickness);
-    if (!clone_saved_props) clone_saved_props = nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    if (!clone_saved_props.get()) clone_saved_props.reset(nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
     nlist_set_str(&clone_saved_props->STR1, layer.c_str());
     nlist_set_str(&clone_saved_props->STR2, colour.c_str());
     nlist_set_str(&clone_saved_props->STR3, ltype.c_str());
@@ -181,7 +181,7 @@ void clone_take_props(ent_any& rec, int set_override) {
     if (settings().clone_props == 2 &&
         !yes_no("\nUse Layer, Color, and Linetype from selected entity? ", "Y", &take))
         return;
-    if (!clone_entity_props) clone_entity_props = nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    if (!clone_entity_props.get()) clone_entity_props.reset(nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
     if (!take) {
         nlist_set_str(&clone_entity_props->STR1, nullptr);
         nlist_set_str(&clone_entity_props->STR2, nullptr);
@@ -199,13 +199,13 @@ void clone_take_props(ent_any& rec, int set_override) {
 }
 
 void clone_restore() {
-    if (clone_saved_props) {
+    if (clone_saved_props.get()) {
         if (clone_saved_props->STR1) setvar_str("clayer", clone_saved_props->STR1);
         if (clone_saved_props->STR2) setvar_str("cecolor", clone_saved_props->STR2);
         if (clone_saved_props->STR3) setvar_str("celtype", clone_saved_props->STR3);
         setvar_real("thickness", clone_saved_props->REAL);
     }
-    if (clone_entity_props) {
+    if (clone_entity_props.get()) {
         nlist_set_str(&clone_entity_props->STR1, nullptr);
         nlist_set_str(&clone_entity_props->STR2, nullptr);
         clone_entity_props->INT1 = 0;

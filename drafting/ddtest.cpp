@@ -70,7 +70,7 @@ int cmd_ddtest() {
     work_scope hang(r);
     ut_dcl generic;
     if (dcl_load("generic.dcl", &generic.id)) {
-        const nlist* dirs = planx::dirs().dcl_dirs;
+        const nlist* dirs = planx::dirs().dcl_dirs.get();
         std::string dir = dirs && dirs->STR1 ? dirs->STR1 : "";
         for (;;) {
             std::string path;

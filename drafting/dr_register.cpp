@@ -38,8 +38,8 @@ constexpr int tag_keynote_file = 12046;
 constexpr int tag_mparl_template = 12047;
 
 void release() {
-    nlist_free(&clone_saved_props);
-    nlist_free(&clone_entity_props);
+    clone_saved_props.reset();
+    clone_entity_props.reset();
     // XYBOX and XYLINE keep their mode and lengths only while the program stays loaded.
     xy_aid = {};
 }
@@ -55,8 +55,8 @@ void reset() {
     getvar_str("celtype", ltype);
     getvar_real("thickness", &thickness);
     release();
-    clone_saved_props = nlist_new(layer.c_str(), colour.c_str(), ltype.c_str(), 0, 0, thickness, nullptr, nullptr);
-    clone_entity_props = nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+    clone_saved_props.reset(nlist_new(layer.c_str(), colour.c_str(), ltype.c_str(), 0, 0, thickness, nullptr, nullptr));
+    clone_entity_props.reset(nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
 }
 
 std::string& text_of(int tag) { return tag == tag_keynote_file ? keynote_file_name : mparl_last_template; }

@@ -2,14 +2,14 @@
 
 #include <numbers>
 
-nlist* clone_saved_props = nullptr;
+nlist_ptr clone_saved_props;
 std::string keynote_file_name;
 std::string mparl_last_template = "standard";
 double elevpt_text_angle = std::numbers::pi / 4;
 xy_aid_state xy_aid;
 
 void dr_state_reset() {
-    nlist_free(&clone_saved_props);
+    clone_saved_props.reset();
     keynote_file_name.clear();
     mparl_last_template = "standard";
     elevpt_text_angle = std::numbers::pi / 4;

@@ -3,11 +3,12 @@
 
 #include "core/clone_props.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 
 // CLONE's saved current properties: STR1 layer, STR2 colour, STR3 linetype, REAL thickness.
-extern nlist* clone_saved_props;
+extern nlist_ptr clone_saved_props;
 // The keynote file chosen last.
 extern std::string keynote_file_name;
 // The text angle of elevation points (UCS, radians): the last one answered while the program runs.

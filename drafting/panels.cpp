@@ -42,7 +42,7 @@ struct elements {
 
 int define(element& e) {
     std::string path;
-    expand_path(dirs().blk_dirs, settings().draw_3d ? e.model : e.plan, path);
+    expand_path(dirs().blk_dirs.get(), settings().draw_3d ? e.model : e.plan, path);
     return blk_define_from_file(path.c_str(), e.name, 1);
 }
 

@@ -73,7 +73,7 @@ int swap_one(const ads_name e, int quick) {
     }
     if (target.empty()) return 0;
     std::string path, name;
-    expand_path(dirs().blk_dirs, target, path);
+    expand_path(dirs().blk_dirs.get(), target, path);
     if (!blk_define_from_file(path.c_str(), name, 1)) return 0;
     if (name_icmp(rec.r.block, name) == 0) return 1;
     ent_set_text(rec.r.block, name.c_str());

@@ -57,7 +57,7 @@ std::string lower(std::string s) {
 int define_chair(ent_insert& chair, char letter) {
     const char* ref = letter == 'z' ? chair_model : letter == 'q' ? chair_quick : chair_plan;
     std::string path, name;
-    expand_path(dirs().blk_dirs, ref, path);
+    expand_path(dirs().blk_dirs.get(), ref, path);
     if (!blk_define_from_file(path.c_str(), name, 1)) return 0;
     ent_set_text(chair.block, name.c_str());
     const rb_ptr replaced{std::exchange(chair.xdata, nullptr)};

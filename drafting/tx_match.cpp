@@ -215,7 +215,7 @@ int cmd_match_prop() {
 
 int cmd_matchtext() {
     rb_owner filter(ads_buildlist(RTDXF0, "TEXT", 0));
-    implied_filter = ads_buildlist(RTDXF0, "TEXT", 0);
+    implied_filter.reset(ads_buildlist(RTDXF0, "TEXT", 0));
     cmd_entry(0xC0);
     match_text(filter.get());
     cmd_exit();

@@ -56,7 +56,7 @@ void al_refill(al_editor& ed, int level) {
     nlist** current = nullptr;
     const char* key = nullptr;
     switch (level) {
-    case 1: list = ed.tree, current = &ed.division, key = "list1"; break;
+    case 1: list = ed.tree.get(), current = &ed.division, key = "list1"; break;
     case 2: list = ed.division ? ed.division->NESTED : nullptr, current = &ed.group, key = "list2"; break;
     default: list = ed.group ? ed.group->NESTED : nullptr, current = &ed.layer, key = "list3"; break;
     }
@@ -97,10 +97,10 @@ void al_select_group(al_editor& ed, int n, int set) {
 }
 
 void al_select_division(al_editor& ed, int n, int set) {
-    ed.division = nth_or_first(ed.tree, n);
+    ed.division = nth_or_first(ed.tree.get(), n);
     ed.group = ed.division ? ed.division->NESTED : nullptr;
     ed.layer = ed.group ? ed.group->NESTED : nullptr;
-    set_value(ed, "list1", ed.tree, ed.division, set);
+    set_value(ed, "list1", ed.tree.get(), ed.division, set);
     if (ed.dlg != BAD_DIALOG) ads_mode_tile(ed.dlg, "list1", MODE_SETFOCUS);
     al_refill(ed, 2);
     al_refill(ed, 3);
@@ -124,7 +124,7 @@ bool ask_save(al_editor& ed) {
 // Reads ed.path into the tree, as loading and opening do.
 void load_current(al_editor& ed) {
     ed.division = ed.group = ed.layer = nullptr;
-    if (al_read_listing(ed.path, &ed.tree, 1)) {
+    if (al_read_listing(ed.path, ed.tree, 1)) {
         al_refill(ed, 1);
         al_select_division(ed, 0, 1);
         al_mark_saved(ed);
@@ -156,7 +156,7 @@ void list3_cb(ads_callback_packet* p) {
 void standard_cb(ads_callback_packet* p) {
     al_editor& ed = editor();
     if (!selected(p) || !ask_save(ed)) return;
-    nlist_free(&ed.tree);
+    ed.tree.reset();
     ed.path = ed.std_path;
     load_current(ed);
 }
@@ -173,7 +173,7 @@ void open_cb(ads_callback_packet* p) {
             return;
         }
     }
-    nlist_free(&ed.tree);
+    ed.tree.reset();
     ed.path = path_upper(chosen);
     load_current(ed);
 }
@@ -186,7 +186,7 @@ void tie_cb(ads_callback_packet* p) {
         show_alert("This layer listing has no file yet.\nSave it under a name before it is tied to the menu.");
         return;
     }
-    al_set_menu_listing(ed.tree, ed.path, ed.dlg);
+    al_set_menu_listing(ed.tree.get(), ed.path, ed.dlg);
 }
 
 void save_cb(ads_callback_packet* p) {
@@ -203,7 +203,7 @@ void print_cb(ads_callback_packet* p) {
     fname_set_ext(def, "TXT");
     std::string chosen;
     if (!file_dialog("Save Print File As", def.c_str(), "TXT", chosen, 1, 0, 0)) return;
-    al_listing_print_file(chosen, ed.tree);
+    al_listing_print_file(chosen, ed.tree.get());
 }
 
 void button_cb(ads_callback_packet* p) {
@@ -251,7 +251,7 @@ void run_main(al_editor& ed, const std::string& menu_listing) {
                  ads_set_tile(dlg, "text1", path_abbrev(ed.dir, 30).c_str());
                  ads_set_tile(dlg, "text2", al_file_part(menu_listing).c_str());
                  ads_set_tile(dlg, "text3", is_unnamed(ed) ? "" : al_file_part(ed.path).c_str());
-                 list_tile_fill(dlg, "list1", ed.tree, -1, nullptr);
+                 list_tile_fill(dlg, "list1", ed.tree.get(), -1, nullptr);
                  al_select_division(ed, 0, 0);
              }});
     ed.dlg = BAD_DIALOG;
@@ -276,16 +276,16 @@ int cmd_autolayer() {
 
     al_editor_now = &ed;
     al_set_listing_saver(save_converted);
-    if (!al_read_listing(ed.path, &ed.tree, 1)) {
+    if (!al_read_listing(ed.path, ed.tree, 1)) {
         bool have = false;
         if (!is_standard(ed)) {
             ed.path = ed.std_path;
-            have = al_read_listing(ed.path, &ed.tree, 1) != 0;
+            have = al_read_listing(ed.path, ed.tree, 1) != 0;
         }
         if (!have) {
             show_alert(("Could not initialize with layer file\n\"" + ed.std_path + "\".").c_str());
             ed.path = al_unnamed_listing;
-            nlist_free(&ed.tree);
+            ed.tree.reset();
         }
     }
     material_lists_load();
@@ -294,7 +294,7 @@ int cmd_autolayer() {
         ads_unload_dialog(ed.dcl_id);
     }
     al_set_listing_saver(nullptr);
-    nlist_free(&ed.tree);
+    ed.tree.reset();
     material_lists_free();
     al_editor_now = nullptr;
     cmd_exit();

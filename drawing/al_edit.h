@@ -21,9 +21,9 @@ enum {
 };
 
 struct al_editor {
-    // The listing being edited (owned). A plain head: reading a listing in an old format saves the
-    // converted one through the editor, which must see the head being filled.
-    nlist* tree = nullptr;
+    // The listing being edited. Reading a listing in an old format saves the converted one through
+    // the editor, so the listing is read into this owner itself.
+    nlist_ptr tree;
     // Selected in list1, list2 and list3; null when their level is empty.
     nlist* division = nullptr;
     nlist* group = nullptr;

@@ -139,7 +139,7 @@ void replace(ads_hdlg dlg) {
                 nlist_insert(&g->NESTED, al_layer_node_new(name.c_str(), color, ltype.c_str(), material.c_str()),
                              NLIST_STR1_UP);
         }
-    al_collect_layers(ed.edit_copy.get(), slot_of(ed.layers));
+    al_collect_layers(ed.edit_copy.get(), ed.layers);
     al_fill_layer_list(dlg);
     set_buttons(dlg);
 }
@@ -189,11 +189,11 @@ void edit_cb(ads_callback_packet* p) {
 }  // namespace
 
 void al_edit_layers(al_editor& ed) {
-    ed.edit_copy.reset(nlist_copy(ed.tree));
+    ed.edit_copy.reset(nlist_copy(ed.tree.get()));
     std::string at[3];
     if (ed.dlg != BAD_DIALOG)
         for (int i = 0; i < 3; ++i) at[i] = al_tile_text(ed.dlg, ("list" + std::to_string(i + 1)).c_str(), 39);
-    al_collect_layers(ed.edit_copy.get(), slot_of(ed.layers));
+    al_collect_layers(ed.edit_copy.get(), ed.layers);
     dlg_form form{.dcl_id = ed.dcl_id, .name = "al_edit", .setup = [](ads_hdlg h) {
                       al_fill_layer_list(h);
                       set_buttons(h);
@@ -206,8 +206,7 @@ void al_edit_layers(al_editor& ed) {
         ed.edit_copy.reset();
         return;
     }
-    nlist_free(&ed.tree);
-    ed.tree = ed.edit_copy.release();
+    ed.tree = std::move(ed.edit_copy);
     ed.division = ed.group = ed.layer = nullptr;
     al_mark_edited(ed);
     auto number = [](const std::string& v) { return v.empty() ? 0 : std::atoi(v.c_str()); };

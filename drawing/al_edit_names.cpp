@@ -41,7 +41,7 @@ nlist* first_designation(nlist* tree, const std::string& name) {
 }
 
 bool division_ok(al_editor& ed, const std::string& name) {
-    if (!nlist_find_str(ed.tree, name.c_str(), 1)) return true;
+    if (!nlist_find_str(ed.tree.get(), name.c_str(), 1)) return true;
     show_alert(("Division names cannot be repeated.  The Division\n\"" + name +
                 "\" already exists in this layer listing.")
                    .c_str());
@@ -55,7 +55,7 @@ bool group_ok(al_editor& ed, const std::string& name) {
             return false;
         }
     nlist* holder = nullptr;
-    if (!find_group(ed.tree, name, &holder)) return true;
+    if (!find_group(ed.tree.get(), name, &holder)) return true;
     show_alert(("Group names cannot be repeated.  The Group \"" + name + "\"\nalready exists in the Division \"" +
                 (holder->STR1 ? holder->STR1 : "") + "\".")
                    .c_str());
@@ -86,7 +86,7 @@ int add_layer(al_editor& ed, const std::string& name) {
     nlist* node = nullptr;
     tbl_layer drawn;
     tbl_init_layer(drawn);
-    if (const nlist* same = first_designation(ed.tree, name)) {
+    if (const nlist* same = first_designation(ed.tree.get(), name)) {
         node = al_layer_node_new(name.c_str(), same->INT2, same->STR2, same->STR3);
     } else if (!special(name) && tbl_read_layer(name.c_str(), drawn, 0, nullptr)) {
         node = al_layer_node_new(name.c_str(), drawn.color, drawn.ltype, "NONE");
@@ -112,7 +112,7 @@ void add_cb(ads_callback_packet* p) {
     switch (ed.add_mode) {
     case AL_ADD_DIVISION:
         if (division_ok(ed, name)) {
-            nlist_insert(&ed.tree, nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
+            nlist_insert(slot_of(ed.tree), nlist_new(name.c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr),
                          NLIST_STR1_UP);
             al_refill(ed, 1);
             al_refill(ed, 2);
@@ -152,10 +152,13 @@ void rename_cb(ads_callback_packet* p) {
         ads_mode_tile(p->dialog, "edit1", MODE_SETFOCUS);
         return;
     }
-    nlist** head = division ? &ed.tree : &ed.division->NESTED;
-    nlist* node = nlist_unlink_node(head, division ? ed.division : ed.group, nullptr, nullptr, 0);
-    nlist_set_str(&node->STR1, name.c_str());
-    nlist_insert(head, node, NLIST_STR1_UP);
+    auto rename_in = [&name](nlist** head, nlist* item) {
+        nlist* node = nlist_unlink_node(head, item, nullptr, nullptr, 0);
+        nlist_set_str(&node->STR1, name.c_str());
+        nlist_insert(head, node, NLIST_STR1_UP);
+    };
+    if (division) rename_in(slot_of(ed.tree), ed.division);
+    else rename_in(&ed.division->NESTED, ed.group);
     al_refill(ed, division ? 1 : 2);
     al_mark_edited(ed);
     ads_done_dialog(p->dialog, 1);
@@ -232,7 +235,7 @@ void al_delete_division(al_editor& ed) {
                    "Groups & Layers?", nullptr) != 1)
         return;
     nlist* next = nullptr;
-    nlist_delete_node(&ed.tree, ed.division, &next, nullptr, 0);
+    nlist_delete_node(slot_of(ed.tree), ed.division, &next, nullptr, 0);
     ed.division = next;
     ed.group = ed.division ? ed.division->NESTED : nullptr;
     ed.layer = ed.group ? ed.group->NESTED : nullptr;

@@ -13,7 +13,7 @@ int al_write_listing(int save_as) {
     bool choose = save_as || !named;
     std::string target = ed->path;
     if (choose && !get_restricted_file("Save Layer Listing As", ed->dir, "LST", nullptr, 1, 0, target)) return 0;
-    if (!al_listing_write_file(target, ed->tree)) return 0;
+    if (!al_listing_write_file(target, ed->tree.get())) return 0;
     al_mark_saved(*ed);
     // A chosen file becomes the listing edited: marked saved, the editor must not go on
     // showing (and later saving) the standard or unnamed listing.

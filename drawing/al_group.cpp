@@ -22,7 +22,7 @@ void spy_line(const std::string& text) {
     if (settings().spy) ads_printf("%s", text.c_str());
 }
 
-void only_current(nlist** list) { nlist_add(list, al_current_settings, NLIST_STR1_UP); }
+void only_current(nlist_ptr& list) { nlist_add(slot_of(list), al_current_settings, NLIST_STR1_UP); }
 
 std::string no_line_feed(std::string line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
@@ -37,14 +37,14 @@ int al_listing_path(std::string& path) {
     std::string listing = al_standard_listing;
     std::string menu;
     if (menu_base_name(menu)) {
-        if (nlist* tie = nlist_find_str(al_menu_map, menu.c_str(), 1); tie && tie->STR2) {
+        if (nlist* tie = nlist_find_str(al_menu_map.get(), menu.c_str(), 1); tie && tie->STR2) {
             listing = tie->STR2;
         } else {
             if (settings().spy || settings().verbose)
                 show_alert(("There is no layer listing assigned for this menu.\nSetting current Autolayer listing to \"" +
                             listing + "\".")
                                .c_str());
-            nlist_insert(&al_menu_map, nlist_new(menu.c_str(), listing.c_str(), nullptr, 1, 0, 0.0, nullptr, nullptr),
+            nlist_insert(slot_of(al_menu_map), nlist_new(menu.c_str(), listing.c_str(), nullptr, 1, 0, 0.0, nullptr, nullptr),
                          NLIST_STR1_UP);
         }
     } else if (settings().spy || settings().verbose) {
@@ -65,8 +65,8 @@ int al_listing_path(std::string& path) {
     return 1;
 }
 
-void al_group_layers(const char* group, nlist** list) {
-    nlist_free(list);
+void al_group_layers(const char* group, nlist_ptr& list) {
+    list.reset();
     if (!settings().autolayer) {
         spy_line("\nSPY: Autolayer is turned off... using current settings.");
         only_current(list);
@@ -113,6 +113,6 @@ void al_group_layers(const char* group, nlist** list) {
         if (line[0] != '!') break;
         std::string d = no_line_feed(line);
         upcase(d);
-        nlist_add(list, d.c_str(), NLIST_STR1_UP);
+        nlist_add(slot_of(list), d.c_str(), NLIST_STR1_UP);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 
@@ -18,4 +19,4 @@ inline constexpr const char* al_standard_listing = "standard";
 int al_listing_path(std::string& path);
 // The group's designation lines (upper case, STR1 order, INT1 1) from that listing into *list
 // (emptied first), or the single al_current_settings when automatic layering cannot help.
-void al_group_layers(const char* group, nlist** list);
+void al_group_layers(const char* group, nlist_ptr& list);

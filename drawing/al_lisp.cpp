@@ -86,7 +86,7 @@ int nrv_planx_al_current() {
     const resbuf* listing = args->rbnext;
     if (args->restype == RTNIL && listing->restype == RTNIL) {
         ads_printf("%s", "\nAutolayer/Menu map has been reset.");
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         ads_retnil();
         return RTNORM;
     }
@@ -99,7 +99,7 @@ int nrv_planx_al_current() {
         return RTNORM;
     }
     if (!is_string(listing)) {
-        nlist_delete_str1(&al_menu_map, menu.c_str(), nullptr, nullptr, 0);
+        nlist_delete_str1(slot_of(al_menu_map), menu.c_str(), nullptr, nullptr, 0);
         ads_retnil();
         return RTNORM;
     }

@@ -1,3 +1,3 @@
 #include "drawing/al_map.h"
 
-nlist* al_menu_map = nullptr;
+nlist_ptr al_menu_map;

@@ -3,5 +3,6 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
-extern nlist* al_menu_map;
+extern nlist_ptr al_menu_map;

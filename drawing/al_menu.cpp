@@ -19,11 +19,11 @@ using planx::settings;
 namespace fs = planx::fs;
 
 void al_menu_map_set(const char* menu, const char* listing) {
-    if (nlist* tie = nlist_find_str(al_menu_map, menu, 1)) {
+    if (nlist* tie = nlist_find_str(al_menu_map.get(), menu, 1)) {
         nlist_set_str(&tie->STR2, listing);
         return;
     }
-    nlist_insert(&al_menu_map, nlist_new(menu, listing, nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
+    nlist_insert(slot_of(al_menu_map), nlist_new(menu, listing, nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
 }
 
 int al_group_names(nlist** list, std::string& path, int find) {
@@ -44,14 +44,14 @@ int al_group_names(nlist** list, std::string& path, int find) {
     return 1;
 }
 
-void al_collect_layers(const nlist* tree, nlist** list) {
-    nlist_free(list);
+void al_collect_layers(const nlist* tree, nlist_ptr& list) {
+    list.reset();
     for (const nlist* div = tree; div; div = div->NEXT)
         for (const nlist* grp = div->NESTED; grp; grp = grp->NEXT)
             for (const nlist* d = grp->NESTED; d; d = d->NEXT) {
-                if (!d->STR1 || nlist_find_str(*list, d->STR1, 1)) continue;
+                if (!d->STR1 || nlist_find_str(list.get(), d->STR1, 1)) continue;
                 nlist* n = nlist_new(d->STR1, d->STR2, d->STR3, 0, d->INT2, 0.0, nullptr, nullptr);
-                nlist_insert(list, n, NLIST_STR1_UP);
+                nlist_insert(slot_of(list), n, NLIST_STR1_UP);
             }
 }
 
@@ -81,7 +81,7 @@ void al_set_menu_listing(const nlist* tree, const std::string& path, ads_hdlg di
         return;
     }
     nlist_ptr layers;
-    al_collect_layers(tree, slot_of(layers));
+    al_collect_layers(tree, layers);
     al_check_layer_props(layers.get());
     std::string copy = path, dir, name;
     path_split(copy, dir, name);

@@ -4,6 +4,7 @@
 
 #include "adsdlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@
 int al_group_names(nlist** list, std::string& path, int find);
 // One node per distinct layer name of a listing tree (STR1 layer, STR2 linetype, STR3 material,
 // INT2 colour), from its first designation, in layer-name order. *list is emptied first.
-void al_collect_layers(const nlist* tree, nlist** list);
+void al_collect_layers(const nlist* tree, nlist_ptr& list);
 // Warns (with spy or verbose) about listed layers whose drawing colour or linetype differ.
 void al_check_layer_props(const nlist* layers);
 // Ties the listing at path to the current menu; shows the new name in dialog's "text2" when a

@@ -108,7 +108,7 @@ void al_resolve(const char* description, const char* group, std::string& layer, 
     material = "BYLAYER";
 
     nlist_ptr designations;
-    al_group_layers(group, slot_of(designations));
+    al_group_layers(group, designations);
     const int count = nlist_count(designations.get());
     if (count == 0 || std::strcmp(designations->STR1, al_current_settings) == 0) {
         al_layer_on_thawed(layer.c_str());

@@ -78,7 +78,7 @@ void take(const al_set_record& r, const std::string& first_path) {
     settings().autolayer = r.autolayer;
     if (name_icmp(r.path, first_path) != 0) {
         nlist_ptr tree;
-        if (al_read_listing(r.path, slot_of(tree), 0)) al_set_menu_listing(tree.get(), r.path, BAD_DIALOG);
+        if (al_read_listing(r.path, tree, 0)) al_set_menu_listing(tree.get(), r.path, BAD_DIALOG);
     }
     if (!r.autolayer || !r.set_current || !r.chosen) return;
     std::string layer, ltype, material;

@@ -75,7 +75,7 @@ int find_block(const std::string& name, std::string* path_out, int check_drawing
         return 1;
     }
     std::vector<std::string> searched;
-    for (const nlist* d = dirs().blk_dirs; d; d = d->NEXT) {
+    for (const nlist* d = dirs().blk_dirs.get(); d; d = d->NEXT) {
         std::string folder;
         std::string file = file_in(d->STR1 ? d->STR1 : "", folder);
         spy_print("\nSPY: Searching for block \"" + name + "\" ... ");

@@ -112,7 +112,7 @@ int blk_drag_insert(const ads_point point, const char* prompt_text, const ads_na
     if (hide) ss_redraw(ss, 2);
     drag_frame_set(point);
     drag_state.mode = DRAG_MODE_INSERT;
-    drag_state.rubber_band = nullptr;
+    drag_state.rubber_band.reset();
     ads_point p;
     ads_point_set(point, p);
     const int rc = drag_move_prompt(prompt_text, ss, p, flags, 1);

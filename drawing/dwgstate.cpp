@@ -1,5 +1,6 @@
 #include "drawing/dwgstate.h"
 
+#include "core/owned.h"
 #include "core/report.h"
 #include "core/settings.h"
 #include "core/varstack.h"
@@ -52,9 +53,8 @@ struct ss_owner {
 };
 
 bool all_viewports(ss_owner& o) {
-    resbuf* filter = ads_buildlist(RTDXF0, "VIEWPORT", 0);
-    o.live = ads_ssget("_X", nullptr, nullptr, filter, o.ss) == RTNORM;
-    ads_relrb(filter);
+    rb_ptr filter(ads_buildlist(RTDXF0, "VIEWPORT", 0));
+    o.live = ads_ssget("_X", nullptr, nullptr, filter.get(), o.ss) == RTNORM;
     return o.live;
 }
 
@@ -81,14 +81,15 @@ int viewport_check(int mode, const char* prompt, int alert) {
     int tilemode = 1, cvport = 2;
     getvar_int("TILEMODE", &tilemode);
     getvar_int("CVPORT", &cvport);
-    resbuf* list = nullptr;
-    if (ads_vports(&list) != RTNORM) {
-        if (alert) show_alert("Could not determine the number of viewports.");
-        return 0;
-    }
     int entries = 0;
-    for (resbuf* rb = list; rb; rb = rb->rbnext) ++entries;
-    ads_relrb(list);
+    {
+        rb_ptr list;
+        if (ads_vports(slot_of(list)) != RTNORM) {
+            if (alert) show_alert("Could not determine the number of viewports.");
+            return 0;
+        }
+        for (const resbuf* rb = list.get(); rb; rb = rb->rbnext) ++entries;
+    }
     int n = entries / 3;
     if (tilemode == 0) {
         if (n <= 1) {
@@ -118,11 +119,12 @@ int viewport_by_id(int id, ent_viewport& r, const char* app) {
         if (ads_ssname(o.ss, i, e) != RTNORM) continue;
         ent_viewport v{};
         if (!ent_read_viewport(e, v, 0, app, nullptr)) continue;
+        rb_ptr xdata(v.xdata);
         if (v.id == id) {
-            r = v;
+            r = v;  // the caller's now
+            xdata.release();
             return 1;
         }
-        if (v.xdata) ads_relrb(v.xdata);
     }
     return 0;
 }
@@ -136,7 +138,7 @@ int goto_mspace() {
         ads_name e;
         ent_viewport v{};
         if (ads_ssname(o.ss, i, e) != RTNORM || !ent_read_viewport(e, v, 0, nullptr, nullptr)) return 0;
-        if (v.xdata) ads_relrb(v.xdata);
+        const rb_ptr dropped(v.xdata);
         if (v.status != 0 && v.status != 1) return mspace(1) ? 1 : 0;
     }
     setvar_int("TILEMODE", 1);
@@ -171,7 +173,7 @@ int dwg_scale(double* out) {
     if (tilemode == 1 || cvport == 1) return 1;
     ent_viewport v{};
     if (!viewport_by_id(cvport, v, nullptr)) return 1;
-    if (v.xdata) ads_relrb(v.xdata);
+    const rb_ptr dropped(v.xdata);
     double viewsize = 0.0;
     getvar_real("VIEWSIZE", &viewsize);
     if (v.height != 0.0) *out = viewsize / v.height;

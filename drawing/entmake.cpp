@@ -58,11 +58,7 @@ bool material_written(const ent_kind& k, const ent_header& h, int mode) {
     }
 }
 
-int send(resbuf* list, int mode) {
-    int rc = mode == ENT_MAKE ? ads_entmake(list) : ads_entmod(list);
-    ads_relrb(list);
-    return rc;
-}
+int send(rb_ptr list, int mode) { return mode == ENT_MAKE ? ads_entmake(list.get()) : ads_entmod(list.get()); }
 
 
 // The nodes of a list that the host only reads and that goes right after: one block, linked
@@ -203,7 +199,7 @@ int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* own
     if (material && !reg_app(rdx_app)) return 0;
     resbuf* own = *xdata_slot(rec, k);
     resbuf marker{};  // heads a lent chain that has no -3 of its own
-    resbuf* copy = nullptr;
+    rb_ptr copy;
     resbuf* xdata = nullptr;
     if (own && !material && (checked || xdata_sent_as_is(own))) {
         // A copy would equal the record's own chain: the host reads that one.
@@ -211,24 +207,25 @@ int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* own
         marker.rbnext = own;
         xdata = own->restype == -3 ? own : &marker;
     } else if (own || material) {
-        copy = rb_dup_chain(own);
-        resbuf** xtail = list_end(&copy);
+        resbuf* chain = rb_dup_chain(own);
+        resbuf** xtail = list_end(&chain);
         if (material) {
             push(xtail, rb_text(1001, rdx_app));
             push(xtail, rb_short(1070, material_tag));
             push(xtail, rb_text(1000, h.material));
         }
-        if (copy->restype != -3) {
+        if (chain->restype != -3) {
             resbuf* head = safe_newrb(-3);
-            head->rbnext = copy;
-            copy = head;
+            head->rbnext = chain;
+            chain = head;
         }
-        xdata_clear_stale_handles(copy);
-        xdata = copy;
+        copy.reset(chain);
+        xdata_clear_stale_handles(chain);
+        xdata = chain;
     }
     const resbuf* list = nodes.link(xdata);
     const int rc = mode == ENT_MAKE ? ads_entmake(list) : ads_entmod(list);
-    if (copy) ads_relrb(copy);
+    copy.reset();
     if (rc == RTNORM) return 1;
     if (code == ET_INSERT) ads_printf("\nERROR: Blkname = \"%s\"", static_cast<ent_insert*>(rec)->block);
     entmake_report(mode, k.type, h.layer);
@@ -257,14 +254,14 @@ int entmake_insert_checked(ent_insert& r, int mode, int coord_mode) {
     return make_kind(ET_INSERT, &r, mode, coord_mode, nullptr, true);
 }
 
-int entmake_props(ent_header& h, resbuf** list) {
+int entmake_props(ent_header& h, rb_ptr& list) {
     int color = 0;
     if (!props_checked(h, &color, true)) return 0;
     node_block nodes(7);
     header_groups(nodes, h, color);
     resbuf* head = rb_dup_chain(nodes.link(nullptr));
-    *list_end(&head) = *list;
-    *list = head;
+    *list_end(&head) = list.release();
+    list.reset(head);
     return 1;
 }
 
@@ -296,9 +293,9 @@ int entmake_seqend(ent_seqend& r, int mode, int, const ent_header* owner) {
         std::memcpy(r.h.ltype, owner->ltype, sizeof r.h.ltype);
         std::memcpy(r.h.layer, owner->layer, sizeof r.h.layer);
     }
-    resbuf* list = nullptr;
-    if (!entmake_props(r.h, &list)) return 0;
-    if (send(list, mode) == RTNORM) return 1;
+    rb_ptr list;
+    if (!entmake_props(r.h, list)) return 0;
+    if (send(std::move(list), mode) == RTNORM) return 1;
     entmake_report(mode, "SEQEND", r.h.layer);
     return 0;
 }
@@ -311,20 +308,19 @@ int entmake_block(const tbl_block& b, int mode, int coord_mode) {
         ucs_z_axis(zaxis);
         pt_ucs_to_ecs(b.base, base, zaxis);
     }
-    resbuf* list = rb_text(0, "BLOCK");
+    rb_ptr list(rb_text(0, "BLOCK"));
     resbuf** tail = &list->rbnext;
     push(tail, rb_text(1, b.xref));
     push(tail, rb_text(2, b.name));
     push(tail, rb_point(10, base));
     push(tail, rb_short(70, b.flags));
-    if (send(list, mode) == RTNORM) return 1;
+    if (send(std::move(list), mode) == RTNORM) return 1;
     entmake_report(mode, "BLOCK", "");
     return 0;
 }
 
 int entmake_endblk(char* name, std::size_t size) {
-    resbuf* list = rb_text(0, "ENDBLK");
-    if (send(list, ENT_MAKE) != RTKWORD) {
+    if (send(rb_ptr(rb_text(0, "ENDBLK")), ENT_MAKE) != RTKWORD) {
         entmake_report(ENT_MAKE, "ENDBLK", "");
         return 0;
     }

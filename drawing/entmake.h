@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/ent.h"
 #include "drawing/tbl.h"
 
@@ -11,7 +12,7 @@
 
 // The header groups of a record at the front of list (-1, 0, 5, 8, 6, 60, 62); may correct the
 // record's colour and linetype. 1, or 0 while a dialog is active or without a type name.
-int entmake_props(ent_header& h, resbuf** list);
+int entmake_props(ent_header& h, rb_ptr& list);
 
 int entmake_3dface(ent_3dface& r, int mode, int coord_mode);
 int entmake_arc(ent_arc& r, int mode, int coord_mode);

@@ -141,21 +141,21 @@ int al_convert_old_listing(std::istream& in, const std::string& first, nlist** t
     return 1;
 }
 
-int al_read_listing(const std::string& path, nlist** tree, int convert) {
-    nlist_free(tree);
+int al_read_listing(const std::string& path, nlist_ptr& tree, int convert) {
+    tree.reset();
     std::ifstream in = fs::open_in(path, true);
     if (!in.is_open()) {
         report_warning(msg_code::file_read, path.c_str(), 0);
         return 0;
     }
     std::string first;
-    if (al_listing_parse(in, tree, &first)) return 1;
+    if (al_listing_parse(in, slot_of(tree), &first)) return 1;
     if (!convert) {
         show_alert(("Layer listing \"" + path + "\" is in an old format.").c_str());
         return 0;
     }
-    if (!al_convert_old_listing(in, first, tree)) {
-        nlist_free(tree);
+    if (!al_convert_old_listing(in, first, slot_of(tree))) {
+        tree.reset();
         show_alert(("Could not convert layer listing\n\"" + path + "\".").c_str());
         return 0;
     }
@@ -164,7 +164,7 @@ int al_read_listing(const std::string& path, nlist** tree, int convert) {
     std::string backup = path;
     fname_set_ext(backup, "OLD");
     file_copy(path.c_str(), backup.c_str());
-    saver(path, *tree);
+    saver(path, tree.get());
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 
 #include <iosfwd>
 #include <string>
@@ -20,9 +21,10 @@ int al_listing_parse(std::istream& in, nlist** tree, std::string* old_first);
 // The old form, from its first significant line on.
 void al_listing_parse_old(std::istream& in, const std::string& first, nlist** tree);
 
-// Reads the file into *tree (emptied first); 1 read. An old-format listing is converted only with
-// convert set, after the user agreed and the old file was backed up, and then saved at once.
-int al_read_listing(const std::string& path, nlist** tree, int convert);
+// Reads the file into tree (emptied first); 1 read. An old-format listing is converted only with
+// convert set, after the user agreed and the old file was backed up, and then saved at once: tree
+// holds the converted list when the saver runs (the editor's saver writes its own tree).
+int al_read_listing(const std::string& path, nlist_ptr& tree, int convert);
 // Asks whether to convert; anything but Yes gives 0. On Yes the old form is read into *tree: 1.
 int al_convert_old_listing(std::istream& in, const std::string& first, nlist** tree);
 

@@ -38,9 +38,9 @@ int style_file_path(const std::string& directory, const std::string& name, const
     return 1;
 }
 
-int style_list_files(nlist** disk, const style_kind& kind, std::string& directory, int look_up) {
+int style_list_files(nlist_ptr& disk, const style_kind& kind, std::string& directory, int look_up) {
     if (look_up && !style_dir_find(kind, directory)) return 0;
-    nlist_free(disk);
+    disk.reset();
     nlist_ptr found;
     dir_list_files(slot_of(found), directory, "*." + kind.extension);
     nlist_strip_ext(found.get());
@@ -49,9 +49,9 @@ int style_list_files(nlist** disk, const style_kind& kind, std::string& director
         nlist_ptr n{nlist_unlink_node(slot_of(found), first, nullptr, nullptr, 0)};
         std::string name = n->STR1 ? n->STR1 : "";
         // A file system that tells case apart may hold OAK.DOR beside oak.dor: one style.
-        if (style_name_valid(name, 1) && !nlist_find_str(*disk, name.c_str(), 1)) {
+        if (style_name_valid(name, 1) && !nlist_find_str(disk.get(), name.c_str(), 1)) {
             nlist_set_str(&n->STR1, name.c_str());
-            nlist_insert(disk, n.release(), NLIST_STR1_UP);
+            nlist_insert(slot_of(disk), n.release(), NLIST_STR1_UP);
         }
     }
     return 1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -19,7 +20,7 @@ int style_file_path(const std::string& directory, const std::string& name, const
 // Replaces *disk with the style names of the directory's files of the kind's extension, sorted
 // and lower-cased, each once; names that break the rule are left out with the import alert. With
 // look_up set the directory is found first (0 when it does not exist). 1.
-int style_list_files(nlist** disk, const style_kind& kind, std::string& directory, int look_up);
+int style_list_files(nlist_ptr& disk, const style_kind& kind, std::string& directory, int look_up);
 
 // Decodes the loaded style into the working record and writes it as a style file; 1 or 0.
 int style_export_one(const style_entry& style, style_work& rec, const std::string& path);

@@ -106,7 +106,7 @@ void refill(ads_hdlg dlg, int side) {
 }
 
 void reread_disk(ads_hdlg dlg) {
-    style_list_files(slot_of(imp_exp_now->disk), *imp_exp_now->kind, imp_exp_now->directory, 0);
+    style_list_files(imp_exp_now->disk, *imp_exp_now->kind, imp_exp_now->directory, 0);
     refill(dlg, SIDE_DISK);
 }
 
@@ -250,7 +250,7 @@ void style_imp_exp(style_work& rec) {
     imp_exp_state st;
     st.rec = &rec;
     st.kind = &kind;
-    if (!style_list_files(slot_of(st.disk), kind, st.directory, 1)) return;
+    if (!style_list_files(st.disk, kind, st.directory, 1)) return;
     dlg_context<imp_exp_state> ctx(imp_exp_now, &st);
     dlg_run({.file = "styles.dcl",
              .name = "style_imp_exp",

@@ -19,7 +19,7 @@ nlist* unit_at(const char* pos) {
     int n = -1;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || n < 0) return nullptr;
-    return n < nlist_count(settings().baseunits) ? nlist_nth(settings().baseunits, n) : nullptr;
+    return n < nlist_count(settings().baseunits.get()) ? nlist_nth(settings().baseunits.get(), n) : nullptr;
 }
 
 const char* abbrev(const nlist* unit) { return unit->STR2 ? unit->STR2 : ""; }

@@ -25,20 +25,19 @@ void copy_matrix(const ads_matrix in, ads_matrix out) { std::memcpy(out, in, siz
 
 // Draws the band once more, which erases it, and releases it.
 void band_erase() {
-    if (drag_state.rubber_band == nullptr) return;
-    ads_grvecs(drag_state.rubber_band, nullptr);
-    ads_relrb(drag_state.rubber_band);
-    drag_state.rubber_band = nullptr;
+    if (drag_state.rubber_band.get() == nullptr) return;
+    ads_grvecs(drag_state.rubber_band.get(), nullptr);
+    drag_state.rubber_band.reset();
 }
 
 void band_show(const ads_point to) {
-    drag_state.rubber_band = ads_buildlist(RTSHORT, 256, RT3DPOINT, drag_state.base, RT3DPOINT, to, 0);
-    if (drag_state.rubber_band) ads_grvecs(drag_state.rubber_band, nullptr);
+    drag_state.rubber_band.reset(ads_buildlist(RTSHORT, 256, RT3DPOINT, drag_state.base, RT3DPOINT, to, 0));
+    if (drag_state.rubber_band.get()) ads_grvecs(drag_state.rubber_band.get(), nullptr);
 }
 
 // The band follows the cursor while one is shown.
 void band_follow(const ads_point to) {
-    if (drag_state.rubber_band == nullptr) return;
+    if (drag_state.rubber_band.get() == nullptr) return;
     band_erase();
     band_show(to);
 }
@@ -240,7 +239,7 @@ int drag_scale_cb(ads_point pt, ads_matrix mt) {
 }
 
 int drag_new_base(const ads_name ss) {
-    const bool had_band = drag_state.rubber_band != nullptr;
+    const bool had_band = drag_state.rubber_band.get() != nullptr;
     band_erase();
     if (drag_state.mode == DRAG_MODE_INSERT) {
         xform_reported(ss, drag_state.last);

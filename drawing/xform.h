@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ads.h"
+#include "core/owned.h"
 
 // The drag in progress; set up by each drag at its start, read by the callbacks.
 struct drag_state_t {
@@ -12,7 +13,7 @@ struct drag_state_t {
     ads_matrix to_local;     // WCS to the frame at the base
     ads_matrix from_local;   // the frame at the base to the WCS
     ads_matrix last;         // the last drag position or the accepted answer
-    resbuf* rubber_band;     // colour, base, cursor; null when none is shown
+    rb_ptr rubber_band;      // colour, base, cursor; null when none is shown
     int axis;                // rotation axis: 0 X, 1 Y, other Z
     int ortho_off;           // the move callback does not snap
     int mode;                // DRAG_MODE_SET or DRAG_MODE_INSERT

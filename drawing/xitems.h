@@ -3,6 +3,7 @@
 
 #include "ads.h"
 #include "core/mem.h"
+#include "core/owned.h"
 #include "drawing/xtag.h"
 
 inline resbuf* xitem_text(int type, const char* text) {
@@ -37,21 +38,19 @@ inline resbuf* xgroup_first(resbuf* xdata, int tag) {
 
 // Builds a chain item by item; take() gives it wrapped in braces and leaves the builder empty.
 struct xgroup_builder {
-    resbuf* head = nullptr;
-    resbuf** tail = &head;
+    rb_ptr head;
+    resbuf** tail = nullptr;  // the last item's link; null while empty
     xgroup_builder() = default;
     xgroup_builder(const xgroup_builder&) = delete;
     xgroup_builder& operator=(const xgroup_builder&) = delete;
-    ~xgroup_builder() { ads_relrb(head); }
     void add(resbuf* rb) {
-        *tail = rb;
+        if (tail) *tail = rb;
+        else head.reset(rb);
         tail = &rb->rbnext;
     }
     resbuf* take() {
-        xdata_wrap_group(&head);
-        resbuf* g = head;
-        head = nullptr;
-        tail = &head;
-        return g;
+        xdata_wrap_group(slot_of(head));
+        tail = nullptr;
+        return head.release();
     }
 };

@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     planx::dirs().user_dir = planx::fs::to_dos(root.string());
     planx::dirs().dir = planx::dirs().user_dir;
     planx::dirs().user_dir_separate = 0;
-    baseunits_load(&planx::settings().baseunits);
-    if (!planx::settings().baseunits) __builtin_trap();
+    baseunits_load(planx::settings().baseunits);
+    if (!planx::settings().baseunits.get()) __builtin_trap();
     prefs_load();
     if (!planx::settings().baseunit) __builtin_trap();
     for (const auto& d : settings_all())

@@ -17,8 +17,8 @@ namespace {
 void setup() {
     static const bool done = [] {
         fuzz_scratch("navi");
-        nlist_add(&planx::dirs().sld_dirs, "C:\\PLANX\\SLDS", NLIST_LAST);
-        nlist_add(&planx::dirs().blk_dirs, "C:\\PLANX\\BLKS", NLIST_LAST);
+        nlist_add(slot_of(planx::dirs().sld_dirs), "C:\\PLANX\\SLDS", NLIST_LAST);
+        nlist_add(slot_of(planx::dirs().blk_dirs), "C:\\PLANX\\BLKS", NLIST_LAST);
         return true;
     }();
     (void)done;
@@ -40,8 +40,8 @@ snapshot take(const nav_entry& e, int kind, const std::string& lisp) {
     std::string s = e.group + "|" + e.block_path + "|" + e.swap_2d + "|" + e.swap_3d + "|" + e.swap_quick + "|" +
                     std::to_string(kind) + "|" + lisp + "|" + std::to_string(e.has_height);
     for (const std::string& i : e.items) s += "," + i;
-    for (const nlist* a = e.attributes; a; a = a->NEXT) s += std::string(";") + a->STR1 + "=" + a->STR2;
-    for (const nlist* r = e.records; r; r = r->NEXT) s += std::string(":") + r->STR1;
+    for (const nlist* a = e.attributes.get(); a; a = a->NEXT) s += std::string(";") + a->STR1 + "=" + a->STR2;
+    for (const nlist* r = e.records.get(); r; r = r->NEXT) s += std::string(":") + r->STR1;
     return {s};
 }
 
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             e.swap_3d.size() > nav_name_max || e.swap_quick.size() > nav_name_max)
             __builtin_trap();
         if (!e.items.empty() && e.items.size() != nav_func_items) __builtin_trap();
-        if (nlist_count(e.records) > 10) __builtin_trap();
-        for (const nlist* r = e.records; r && r->NEXT; r = r->NEXT)
+        if (nlist_count(e.records.get()) > 10) __builtin_trap();
+        for (const nlist* r = e.records.get(); r && r->NEXT; r = r->NEXT)
             if (name_icmp(r->STR1, r->NEXT->STR1) > 0) __builtin_trap();
         const snapshot now = take(e, kind, lisp);
         if (pass == 0) first = now;

@@ -15,7 +15,7 @@ namespace {
 void setup() {
     static const bool done = [] {
         fuzz_scratch("navx");
-        nlist_add(&planx::dirs().sld_dirs, "C:\\PLANX\\SLDS", NLIST_LAST);
+        nlist_add(slot_of(planx::dirs().sld_dirs), "C:\\PLANX\\SLDS", NLIST_LAST);
         return true;
     }();
     (void)done;

@@ -22,9 +22,9 @@ void setup() {
     static bool done = [] {
         planx::host::transcript().set_output(nullptr);
         planx::host::transcript().set_capture(false);
-        nlist** units = &planx::settings().baseunits;
-        nlist_insert(units, nlist_new("millimeters", "mm", nullptr, 1, 2, 0.0, nullptr, nullptr), NLIST_LAST);
-        nlist_insert(units, nlist_new("inches", "in", nullptr, 0, -1, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_ptr& units = planx::settings().baseunits;
+        nlist_insert(slot_of(units), nlist_new("millimeters", "mm", nullptr, 1, 2, 0.0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(units), nlist_new("inches", "in", nullptr, 0, -1, 0.0, nullptr, nullptr), NLIST_LAST);
         planx::settings().baseunit = find_baseunit("in", 0);
         return true;
     }();

@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stdtbl_data table;
     int found = stdtbl_parse(in, tag.c_str(), "FUZZ.TBL", table);
     for (int i = 0; i < 3; ++i) {
-        check(table.vi[i]);
-        check(table.vm[i]);
-        if (!found && (table.vi[i] || table.vm[i])) __builtin_trap();
+        check(table.vi[i].get());
+        check(table.vm[i].get());
+        if (!found && (table.vi[i].get() || table.vm[i].get())) __builtin_trap();
     }
     return 0;
 }

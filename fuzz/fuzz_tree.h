@@ -34,6 +34,6 @@ inline void fuzz_base_units(std::initializer_list<fuzz_unit> units) {
     for (const fuzz_unit& u : units) {
         nlist* n = nlist_new(u.name, u.abbrev, nullptr, u.abbrev[0] == 'm', 2, 0.0, nullptr, nullptr);
         n->INDEX = index++;
-        nlist_insert(&planx::settings().baseunits, n, NLIST_LAST);
+        nlist_insert(slot_of(planx::settings().baseunits), n, NLIST_LAST);
     }
 }

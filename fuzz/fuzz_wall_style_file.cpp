@@ -42,17 +42,17 @@ void check_sorted(const nlist* l) {
 }
 
 void check(const wall_tool_rec& r) {
-    check_sorted(r.components);
-    check_sorted(r.pouches);
-    check_sorted(r.props);
-    const int components = count(r.components);
-    if (components < 1 || count(r.pouches) != components || count(r.props) != 2 * components + 1) __builtin_trap();
-    for (const nlist* c = r.components; c; c = c->NEXT) {
+    check_sorted(r.components.get());
+    check_sorted(r.pouches.get());
+    check_sorted(r.props.get());
+    const int components = count(r.components.get());
+    if (components < 1 || count(r.pouches.get()) != components || count(r.props.get()) != 2 * components + 1) __builtin_trap();
+    for (const nlist* c = r.components.get(); c; c = c->NEXT) {
         if (std::string(c->STR1).size() > wall_component_name_max) __builtin_trap();
-        if (!nlist_find_str(r.pouches, c->STR1, 1)) __builtin_trap();
+        if (!nlist_find_str(r.pouches.get(), c->STR1, 1)) __builtin_trap();
         if (c->INT2 < 1 || c->INT2 > 100) __builtin_trap();
     }
-    const nlist* assembly = nlist_find_str(r.props, wall_assembly_name, 1);
+    const nlist* assembly = nlist_find_str(r.props.get(), wall_assembly_name, 1);
     if (!assembly || assembly->REAL != wall_assembly_id) __builtin_trap();
     if (r.description.size() > wall_description_max) __builtin_trap();
 }
@@ -75,10 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wall_tool_rec again;
     if (!wall_style_read_file(again, planx::fs::to_dos(out.string()).c_str())) __builtin_trap();
     check(again);
-    if (count(again.components) != count(first.components) || wall_style_unit(again) != wall_style_unit(first) ||
+    if (count(again.components.get()) != count(first.components.get()) || wall_style_unit(again) != wall_style_unit(first) ||
         again.description != first.description)
         __builtin_trap();
-    for (const nlist *a = first.components, *b = again.components; a && b; a = a->NEXT, b = b->NEXT)
+    for (const nlist *a = first.components.get(), *b = again.components.get(); a && b; a = a->NEXT, b = b->NEXT)
         if (name_icmp(a->STR1, b->STR1) != 0 || a->INT1 != b->INT1 || a->INT2 != b->INT2) __builtin_trap();
     return 0;
 }

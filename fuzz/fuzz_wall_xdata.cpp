@@ -92,7 +92,7 @@ bool same_chain(const resbuf* a, const resbuf* b) {
 void check_style(resbuf* chain) {
     wall_tool_rec first;
     wall_style_from_xdata(first, chain);
-    if (!first.components || !first.pouches || !nlist_find_str(first.props, wall_assembly_name, 1))
+    if (!first.components.get() || !first.pouches.get() || !nlist_find_str(first.props.get(), wall_assembly_name, 1))
         __builtin_trap();
     resbuf* once = nullptr;
     wall_style_to_xdata(first, "fuzz", &once);
@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         nlist* inches = nlist_new("inches", "in", nullptr, 0, -1, 0.0, nullptr, nullptr);
         nlist* mm = nlist_new("millimeters", "mm", nullptr, 1, 2, 0.0, nullptr, nullptr);
         mm->INDEX = 1;
-        nlist_insert(&planx::settings().baseunits, inches, NLIST_LAST);
-        nlist_insert(&planx::settings().baseunits, mm, NLIST_LAST);
+        nlist_insert(slot_of(planx::settings().baseunits), inches, NLIST_LAST);
+        nlist_insert(slot_of(planx::settings().baseunits), mm, NLIST_LAST);
         return true;
     }();
     (void)quiet;

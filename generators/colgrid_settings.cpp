@@ -77,8 +77,8 @@ void builtin_bubble_list(nlist** list) {
 void expand_bubbles(nlist* list) {
     for (nlist* n = list; n; n = n->NEXT) {
         std::string slide, file;
-        expand_path(dirs().sld_dirs, n->STR4 ? n->STR4 : "", slide);
-        expand_path(dirs().blk_dirs, std::string(n->STR5 ? n->STR5 : "") + "/" + (n->STR1 ? n->STR1 : ""), file);
+        expand_path(dirs().sld_dirs.get(), n->STR4 ? n->STR4 : "", slide);
+        expand_path(dirs().blk_dirs.get(), std::string(n->STR5 ? n->STR5 : "") + "/" + (n->STR1 ? n->STR1 : ""), file);
         nlist_set_str(&n->STR2, slide.c_str());
         nlist_set_str(&n->STR3, file.c_str());
     }

@@ -111,7 +111,7 @@ void select_fixture(fixture_set& f) {
     nlist_ptr icons;
     for (const fixture_icon& i : f.icons) {
         std::string slide;
-        expand_path(dirs().sld_dirs, settings().draw_3d ? i.model_slide : i.plan_slide, slide);
+        expand_path(dirs().sld_dirs.get(), settings().draw_3d ? i.model_slide : i.plan_slide, slide);
         nlist_insert(slot_of(icons), nlist_new(i.text.c_str(), slide.c_str(), nullptr, 0, 0, 0, nullptr, nullptr), NLIST_LAST);
     }
     const nlist* chosen = icon_menu("Fixtures", icons.get());

@@ -14,7 +14,7 @@ using planx::settings;
 
 int block_item_define(block_item& item) {
     std::string path;
-    expand_path(dirs().blk_dirs, settings().draw_3d ? item.model : item.plan, path);
+    expand_path(dirs().blk_dirs.get(), settings().draw_3d ? item.model : item.plan, path);
     return blk_define_from_file(path.c_str(), item.name, 1);
 }
 

@@ -6,7 +6,11 @@
 #include "host/dcl/dcl_hooks.h"
 #include "host/select/sel_drawn.h"
 #include "host/select/sel_extents.h"
+#include "host/select/sel_index.h"
+#include "host/select/sel_kinds.h"
+#include "host/select/sel_scan.h"
 #include "host/session/host_session.h"
+#include "host/session/host_state.h"
 #include "host/session/in_findfile.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
@@ -34,6 +38,11 @@ void wire_host_modules() {
     sv_set_extents_hook([](const db::Drawing& d, bool paper, db::Point3& lo, db::Point3& hi) {
         select::sel_space_extents(d, paper, lo, hi);
     });
+    links.command_ended = [] {
+        select::sel_index_settle(drawing());
+        select::sel_kinds_settle(drawing());
+        select::sel_scans_settle(drawing());
+    };
     dcl::dcl_set_input_hook([]() -> std::optional<std::string> {
         if (input::interactive())
             if (const dcl::Dialog* d = dcl::dcl_running_dialog()) transcript().print("\n" + dcl::dcl_text_form(*d));

@@ -210,7 +210,7 @@ int nvi_parse_display(std::istream& in, const std::string& tag, nav_display& d, 
                                             const std::string& line) {
         if (key == "DIR") {
             std::string path;
-            expand_path(dirs().blk_dirs, value, path);
+            expand_path(dirs().blk_dirs.get(), value, path);
             d.block_dir = path_abbrev(path, 30);
         } else if (key == "GRP") {
             d.group = value;
@@ -233,7 +233,7 @@ int nvi_parse_display(std::istream& in, const std::string& tag, nav_display& d, 
             dfl_fields<2> f;
             split_fields(line, f.f, 2, ';', 1);
             nav_related_slide r;
-            if (f.given(1)) expand_path(dirs().sld_dirs, f.at(1), r.slide_path);
+            if (f.given(1)) expand_path(dirs().sld_dirs.get(), f.at(1), r.slide_path);
             const char* named = related_label(f.at(2));
             r.label = named ? named : f.at(2);
             d.related.push_back(std::move(r));

@@ -222,7 +222,7 @@ int cmd_blk_info() {
         s.display = nav_display{};
         if (!nvi_read_display(s.display, data_file, tag, 0)) break;
         s.display.block = downcase(block);
-        if (!slide.empty()) expand_path(dirs().sld_dirs, slide, s.display.slide_path);
+        if (!slide.empty()) expand_path(dirs().sld_dirs.get(), slide, s.display.slide_path);
         s.display_list = nullptr;
         s.display_title = "Full 3D";
         int ran = 0;

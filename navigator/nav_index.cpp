@@ -99,7 +99,7 @@ int nvx_parse(std::istream& in, nav_index& out) {
         split_fields(line, f.f, 5, ';', 1);
         nav_item item;
         item.slide = f.at(1);
-        expand_path(dirs().sld_dirs, item.slide, item.slide_path);
+        expand_path(dirs().sld_dirs.get(), item.slide, item.slide_path);
         item.block = f.at(2);
         item.view = nav_view_code(f.at(3));
         item.data_file = f.at(4);

@@ -337,7 +337,7 @@ int run_file_tag(int context, int* mode, std::string* var, std::string* path, st
 
 std::vector<std::string> unit_names() {
     std::vector<std::string> out;
-    for (const nlist* u = settings().baseunits; u; u = u->NEXT)
+    for (const nlist* u = settings().baseunits.get(); u; u = u->NEXT)
         if (u->STR2) out.push_back(u->STR2);
     return out;
 }
@@ -591,7 +591,7 @@ void slides_help_cb(ads_callback_packet*) { help("NAV_FILE_GEN,Slides"); }
 int run_slides() {
     navgen_settings& s = cur();
     const navgen_values saved = s;
-    if (s.sld_use_prefix == REF_PATH && s.sld_dir.empty() && dirs().sld_dirs && dirs().sld_dirs->STR1)
+    if (s.sld_use_prefix == REF_PATH && s.sld_dir.empty() && dirs().sld_dirs.get() && dirs().sld_dirs->STR1)
         s.sld_dir = dirs().sld_dirs->STR1;
     location l{&s.sld_use_prefix, &s.sld_prefix, &s.sld_dir};
     dlg_context<location> hang(loc, &l);

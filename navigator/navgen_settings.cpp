@@ -219,7 +219,7 @@ int navgen_resolve_ref(int mode, const std::string& var, const std::string& path
             }
             expand_path_dir(dir, ref, out);
         } else {
-            expand_path_list(kind == NAVGEN_BLK_DIRS ? dirs().blk_dirs : dirs().sld_dirs, ref, out);
+            expand_path_list(kind == NAVGEN_BLK_DIRS ? dirs().blk_dirs.get() : dirs().sld_dirs.get(), ref, out);
         }
     } else {
         if (p.empty()) {

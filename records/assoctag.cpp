@@ -161,7 +161,7 @@ int assoctag_choose_block(assoctag_choice& choice) {
     nlist_ptr icons;
     for (const assoctag_choice& c : choices) {
         std::string slide;
-        expand_path(dirs().sld_dirs, c.slide, slide);
+        expand_path(dirs().sld_dirs.get(), c.slide, slide);
         nlist_insert(slot_of(icons), nlist_new(c.description.c_str(), slide.c_str(), nullptr, 0, 0, 0, nullptr, nullptr),
                      NLIST_LAST);
     }
@@ -171,7 +171,7 @@ int assoctag_choose_block(assoctag_choice& choice) {
     for (; n && n != chosen; n = n->NEXT) ++at;
     if (!chosen || !n || at >= choices.size()) return 0;
     std::string block_path, name;
-    expand_path(dirs().blk_dirs, choices[at].block, block_path);
+    expand_path(dirs().blk_dirs.get(), choices[at].block, block_path);
     if (!blk_define_from_file(block_path.c_str(), name, 1)) return 0;
     choice = std::move(choices[at]);
     choice.block = name;

@@ -160,8 +160,7 @@ nlist* rec_group_from_style(const std::string& style, const record_fields& field
 
 void rec_group_merge(nlist** groups, const nlist* group) {
     if (nlist* same = nlist_find_str(*groups, group->STR1, 1)) {
-        nlist_free(&same->NESTED);
-        same->NESTED = nlist_copy(group->NESTED);
+        nlist_set_nested(same, nlist_copy(group->NESTED));
         return;
     }
     nlist_insert(groups, nlist_copy_node(group), NLIST_LAST);

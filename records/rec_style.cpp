@@ -154,6 +154,5 @@ void rec_style_to_xdata(const record_tool& tool, const char* name, resbuf** out)
         items.add(xitem_text(1002, "}"));
     }
     items.add(xitem_text(1002, "}"));
-    *out = items.head;
-    items.head = nullptr;
+    *out = items.head.release();
 }

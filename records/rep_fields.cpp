@@ -560,6 +560,102 @@ void field_record_values(const resbuf* xdata, field_value_groups& groups) {
     });
 }
 
+namespace {
+
+// Writes a key into a string's room, grown as needed, cut to what was written at the end.
+class key_writer {
+public:
+    explicit key_writer(std::string& key) : key_(key) {
+        key_.resize(std::max<std::size_t>(key_.capacity(), 512));
+        at_ = key_.data();
+        end_ = at_ + key_.size();
+    }
+    ~key_writer() { key_.resize(static_cast<std::size_t>(at_ - key_.data())); }
+    void room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - at_) >= n) return;
+        const std::size_t used = static_cast<std::size_t>(at_ - key_.data());
+        key_.resize(2 * key_.size() + n);
+        at_ = key_.data() + used;
+        end_ = key_.data() + key_.size();
+    }
+    // After room for them.
+    void put(const void* p, std::size_t n) {
+        std::memcpy(at_, p, n);
+        at_ += n;
+    }
+    template <class T>
+    void put(const T& v) {
+        put(&v, sizeof v);
+    }
+    void text(const char* s) {
+        const std::size_t n = s ? std::strlen(s) : 0;
+        room(sizeof(std::uint32_t) + n);
+        put(static_cast<std::uint32_t>(n));
+        if (n) put(s, n);
+    }
+    // One group: its code, then its value as its kind holds it. A handle gives its code alone.
+    void group(const resbuf* rb) {
+        const int code = rb->restype;
+        room(sizeof(short) + 3 * sizeof(ads_real));
+        put(rb->restype);
+        if (code >= 1000 && code <= 1071) {
+            if (code == 1005) return;
+            if (code == 1004) {
+                const short n = rb->resval.rbinary.buf ? std::max<short>(rb->resval.rbinary.clen, 0) : 0;
+                put(n);
+                room(static_cast<std::size_t>(n));
+                if (n > 0) put(rb->resval.rbinary.buf, static_cast<std::size_t>(n));
+                return;
+            }
+            if (code < 1010) text(rb->resval.rstring);
+            else if (code < 1014) put(rb->resval.rpoint, 3 * sizeof(ads_real));
+            else if (code >= 1038 && code < 1060) put(rb->resval.rreal);
+            else if (code >= 1060 && code <= 1070) put(rb->resval.rint);
+            else if (code == 1071) put(rb->resval.rlong);
+            return;
+        }
+        switch (dxf_restype(code)) {
+        case RTSTR: text(rb->resval.rstring); break;
+        case RT3DPOINT: put(rb->resval.rpoint, 3 * sizeof(ads_real)); break;
+        case RTREAL: put(rb->resval.rreal); break;
+        case RTSHORT: put(rb->resval.rint); break;
+        case RTLONG: put(rb->resval.rlong); break;
+        default: break;
+        }
+    }
+
+private:
+    std::string& key_;
+    char* at_;
+    char* end_;
+};
+
+}  // namespace
+
+bool field_values_key(const field_object& object, const std::string& kind, bool attrib, int acad_mask,
+                      std::string& key) {
+    key.clear();
+    if (attrib || (acad_mask & (ACAD_HANDLE | ACAD_AREA | ACAD_PERIMETER))) return false;
+    key_writer w(key);
+    w.text(kind.c_str());
+    // The data groups object_values and acad_values read; a baseline's length comes from its ends.
+    const bool ends = kind == "BASELINE";
+    const resbuf* rb = object.data;
+    for (; rb && rb->restype != -3; rb = rb->rbnext) {
+        switch (rb->restype) {
+        case 0: case 2: case 6: case 8: case 39: case 62: case 70: case 210: w.group(rb); break;
+        case 10: case 11:
+            if (ends) w.group(rb);
+            break;
+        default: break;
+        }
+    }
+    w.room(1);
+    w.put('\x03');
+    for (rb = object.xdata; rb; rb = rb->rbnext) w.group(rb);
+    return true;
+}
+
 int field_names_of_block(const std::string& block, std::vector<std::pair<std::string, std::string>>& names) {
     names.clear();
     const rb_ptr entry{ads_tblsearch("BLOCK", block.c_str(), 0)};

@@ -106,6 +106,13 @@ void field_tag_attrib_values(const field_object& object, field_value_groups& gro
 // The record groups and other applications' fields of the object's "ADE" data, as
 // ade_read_groups gives them; views into the data where nothing was escaped.
 void field_record_values(const resbuf* xdata, field_value_groups& groups);
+// Into key (emptied first), as bytes, what the readers above read of the object resolved to
+// kind: the kind, the groups of its data they look at and its extended data, the values of its
+// handles left out (no reader takes a field from them). Objects of equal keys give the same
+// values. False when the values depend on more than that (attributes, the object's handle, its
+// area or perimeter); key is then left empty.
+bool field_values_key(const field_object& object, const std::string& kind, bool attrib, int acad_mask,
+                      std::string& key);
 // The fields the attribute definitions of a tag block ask for: {source, attribute tag}, source
 // "ACAD", "PLANX" or "*". 1, or 0 when the block is not in the drawing.
 int field_names_of_block(const std::string& block, std::vector<std::pair<std::string, std::string>>& names);

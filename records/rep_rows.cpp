@@ -235,16 +235,16 @@ struct row_shape {
     std::size_t slot = SIZE_MAX;  // for the caller: the merged row these cells went to
 };
 
-// A hash of the texts of an object's values, taken as they are read, so that a set met before is
-// found without building its key.
+// A hash of the texts of an object's values, so that a set met before is found without building
+// its key. Short texts are one word with their length.
 class text_hash {
 public:
     void add(std::string_view text) {
         const char* p = text.data();
         const std::size_t n = text.size();
-        mix(n);
-        // Whole words; the tail as one word read from the end (the length is mixed in already).
         if (n >= 8) {
+            // The length, whole words, and the tail as one word read from the end.
+            mix(n);
             std::size_t i = 0;
             for (; i + 8 <= n; i += 8) mix(word(p + i));
             if (i < n) mix(word(p + n - 8));
@@ -252,10 +252,10 @@ public:
             std::uint32_t a, b;
             std::memcpy(&a, p, 4);
             std::memcpy(&b, p + n - 4, 4);
-            mix(a | std::uint64_t{b} << 32);
-        } else if (n > 0) {
+            mix((std::uint64_t{a} | std::uint64_t{b} << 24) ^ std::uint64_t{n} << 56);
+        } else {
             const auto u = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
-            mix(u(0) | u(n / 2) << 8 | u(n - 1) << 16);
+            mix((n ? u(0) | u(n / 2) << 8 | u(n - 1) << 16 : 0) ^ std::uint64_t{n} << 56);
         }
     }
     void end_group() { mix(0x9e3779b97f4a7c15ull); }
@@ -280,15 +280,11 @@ public:
     // for keep.
     // matched: by group, whether a field's source pattern fits its name.
     row_shape* find(const field_value_groups& groups, const std::vector<char>& matched) {
+        // Values and group ends: names and sources mostly repeat, and the check compares them.
         text_hash h;
         for (std::size_t gi = 0; gi < groups.size(); ++gi) {
-            const field_value_groups::group& g = groups[gi];
             if (!matched[gi]) continue;
-            h.add(g.source);
-            for (const field_value& v : g.values) {
-                h.add(v.name);
-                h.add(v.value);
-            }
+            for (const field_value& v : groups[gi].values) h.add(v.value);
             h.end_group();
         }
         hash_ = h.value();
@@ -372,6 +368,44 @@ private:
     std::uint64_t hash_ = 0;
 };
 
+// Shapes by the key of what the value readers read of an object (field_values_key): an object
+// stored like one met before gives that one's cells without its values being read again.
+class keyed_shapes {
+public:
+    bool full() const { return keys_.size() >= max_keys; }
+    row_shape* find(const std::string& key) {
+        text_hash h;
+        h.add(key);
+        hash_ = h.value();
+        auto it = first_.find(hash_);
+        for (std::size_t at = it == first_.end() ? npos : it->second; at != npos; at = keys_[at].next)
+            if (keys_[at].key == key) return keys_[at].shape;
+        return nullptr;
+    }
+    // Keeps the shape for the key last given to find.
+    void keep(const std::string& key, row_shape* shape) {
+        if (full()) return;
+        keys_.push_back({key, shape, npos});
+        auto [it, fresh] = first_.emplace(hash_, keys_.size() - 1);
+        if (!fresh) {
+            keys_.back().next = it->second;
+            it->second = keys_.size() - 1;
+        }
+    }
+
+private:
+    static constexpr std::size_t npos = SIZE_MAX;
+    static constexpr std::size_t max_keys = 1 << 12;
+    struct entry {
+        std::string key;
+        row_shape* shape;
+        std::size_t next;  // the next key of the same hash
+    };
+    std::vector<entry> keys_;
+    std::unordered_map<std::uint64_t, std::size_t> first_;
+    std::uint64_t hash_ = 0;
+};
+
 // The entities met, by name: open addressing over a table kept at most half full.
 class ename_set {
 public:
@@ -425,8 +459,9 @@ private:
 };
 
 // Reads the objects of the selection into cells and hands each object's non-empty cells to
-// take(shape, cells, handle, row number): shape, when not null, holds those cells and is met
-// again by every later object with the same values. 1 with a row, else -1 with a message.
+// take(shape, cells, handle, row number), the handle a view lasting during the call: shape, when
+// not null, holds those cells and is met again by every later object with the same values. 1
+// with a row, else -1 with a message.
 template <class Take>
 int collect_each(const ads_name selection, const report_fields& fields, std::vector<std::string>& handles,
                  const ads_name picked, Take&& take) {
@@ -435,6 +470,8 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
     field_sources_scan(fields, sources);
     collect_cache cache(fields);
     row_shapes shapes;
+    keyed_shapes by_data;
+    std::string data_key;            // of one object
     std::vector<report_cell> cells;  // of an object whose values are not kept
     // Program values no field asks for are not gathered at all.
     field_name_set planx_names;
@@ -463,6 +500,18 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
             ++filtered;
             continue;
         }
+        const bool keyed =
+            !by_data.full() && field_values_key(object, kind, sources.attrib, sources.acad ? sources.mask : 0, data_key);
+        if (keyed) {
+            if (row_shape* shape = by_data.find(data_key)) {
+                // Its values are those of the object that left this shape: some, so a row.
+                const resbuf* h = group_of(object.data, 5);
+                const std::string_view handle = h && h->resval.rstring ? h->resval.rstring : "";
+                if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.emplace_back(handle);
+                if (!shape->cells.empty()) take(shape, shape->cells, handle, made++);
+                continue;
+            }
+        }
         groups.clear();
         if (object.xdata) field_record_values(object.xdata, groups);
         if (sources.attrib) {
@@ -476,8 +525,8 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
             continue;
         }
         const resbuf* h = group_of(object.data, 5);
-        const std::string handle = h && h->resval.rstring ? h->resval.rstring : "";
-        if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.push_back(handle);
+        const std::string_view handle = h && h->resval.rstring ? h->resval.rstring : "";
+        if (picked && ads_ssmemb(as_picked, picked) == RTNORM) handles.emplace_back(handle);
         matched.clear();
         for (std::size_t gi = 0; gi < groups.size(); ++gi)
             matched.push_back(cache.source(groups[gi].source) != nullptr);
@@ -504,6 +553,7 @@ int collect_each(const ads_name selection, const report_fields& fields, std::vec
             }
             if (!warned) shape = shapes.keep(groups, matched, cells);
         }
+        if (keyed && shape) by_data.keep(data_key, shape);
         const std::vector<report_cell>& got = shape ? shape->cells : cells;
         if (!got.empty()) take(shape, got, handle, made++);
     }
@@ -547,8 +597,8 @@ int report_collect_rows(const ads_name selection, const report_fields& fields, r
                         std::vector<std::string>& handles, const ads_name picked) {
     rows.clear();
     return collect_each(selection, fields, handles, picked,
-                        [&](row_shape*, const std::vector<report_cell>& cells, const std::string& handle, int index) {
-                            rows.push_back(report_row{REP_ROW_DATA, index, {handle}, cells});
+                        [&](row_shape*, const std::vector<report_cell>& cells, std::string_view handle, int index) {
+                            rows.push_back(report_row{REP_ROW_DATA, index, {std::string(handle)}, cells});
                         });
 }
 
@@ -565,9 +615,18 @@ int report_collect_condensed(const ads_name selection, const report_fields& fiel
     std::vector<report_row*> kept;
     std::vector<int> counts;
     std::string key;
+    // Each object's handle and row, in order; the rows take their handles at the end, with room
+    // for exactly as many.
+    std::vector<std::string> object_handles;
+    std::vector<std::uint32_t> object_rows;
+    int32_t n = 0;
+    if (ads_sslength(selection, &n) == RTNORM && n > 0) {
+        object_handles.reserve(static_cast<std::size_t>(n));
+        object_rows.reserve(static_cast<std::size_t>(n));
+    }
     const int got = collect_each(
         selection, fields, handles, picked,
-        [&](row_shape* shape, const std::vector<report_cell>& cells, const std::string& handle, int index) {
+        [&](row_shape* shape, const std::vector<report_cell>& cells, std::string_view handle, int index) {
             std::size_t at = shape ? shape->slot : SIZE_MAX;
             if (at == SIZE_MAX) {
                 cells_key_into(cells, fields, nullptr, key);
@@ -584,13 +643,18 @@ int report_collect_condensed(const ads_name selection, const report_fields& fiel
                 at = it->second;
                 if (shape) shape->slot = at;
             }
-            kept[at]->handles.push_back(handle);
+            object_handles.emplace_back(handle);
+            object_rows.push_back(static_cast<std::uint32_t>(at));
             ++counts[at];
         });
     if (got != 1) {
         rows.clear();
         return got;
     }
+    for (std::size_t at = 0; at < kept.size(); ++at)
+        kept[at]->handles.reserve(static_cast<std::size_t>(counts[at]));
+    for (std::size_t i = 0; i < object_handles.size(); ++i)
+        kept[object_rows[i]]->handles.push_back(std::move(object_handles[i]));
     condense_message(fields);
     quantities_set(rows, *q, counts);
     return got;

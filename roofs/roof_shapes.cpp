@@ -46,7 +46,7 @@ bool offered(int roof_type, int code) {
 // A slide of roofdcl.slb as library(slide).
 std::string slide_ref(const char* slide) {
     std::string lib;
-    expand_path(planx::dirs().sld_dirs, "^/roofdcl.slb", lib);
+    expand_path(planx::dirs().sld_dirs.get(), "^/roofdcl.slb", lib);
     fname_strip_ext(lib);
     return lib + "(" + slide + ")";
 }

@@ -87,8 +87,7 @@ int build_components() {
     double a = 0.0;
     stair_builder b;
     for (nlist* n = w.items.get(); n; n = n->NEXT) {
-        nlist_free(&n->NESTED);
-        n->NESTED = nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
+        nlist_set_nested(n, nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
         item_values(c, n, a);
         a = c.direction;
         if (c.landing) {

@@ -73,7 +73,7 @@ void stringers_fill(ads_hdlg dlg) {
     }
     stair_set_tile(dlg, "edit6", stair_printf("%d", w.dlg_support_count));
     std::string path;
-    expand_path(dirs().sld_dirs, slide, path);
+    expand_path(dirs().sld_dirs.get(), slide, path);
     image_slide(dlg, "image1", path.c_str());
     stringer_modes(dlg);
 }

@@ -25,7 +25,7 @@ namespace {
 // The position of a unit in baseunits as text, and its display format.
 void set_unit(stair_work& w, const nlist* unit) {
     int pos = 0;
-    for (const nlist* n = settings().baseunits; n && n != unit; n = n->NEXT) ++pos;
+    for (const nlist* n = settings().baseunits.get(); n && n != unit; n = n->NEXT) ++pos;
     w.unit = std::to_string(unit ? pos : 0);
     int mode = unit ? unit->INT2 : -1;
     unit_mode_check(&mode);
@@ -77,7 +77,7 @@ std::string stair_style_unit_abbrev() {
     const nlist* u = nullptr;
     if (!w.unit.empty() && w.unit.find_first_not_of("0123456789") == std::string::npos) {
         int pos = std::stoi(w.unit);
-        if (pos < nlist_count(settings().baseunits)) u = nlist_nth(settings().baseunits, pos);
+        if (pos < nlist_count(settings().baseunits.get())) u = nlist_nth(settings().baseunits.get(), pos);
     }
     return u && u->STR2 ? u->STR2 : "in";
 }

@@ -27,7 +27,7 @@ std::string unit_of(const stair_work&) { return stair_style_unit_abbrev(); }
 void set_unit(stair_work& w, const char* abbreviation) {
     nlist* unit = find_baseunit(abbreviation, 1);
     int pos = 0;
-    for (const nlist* n = settings().baseunits; n && n != unit; n = n->NEXT) ++pos;
+    for (const nlist* n = settings().baseunits.get(); n && n != unit; n = n->NEXT) ++pos;
     w.unit = std::to_string(pos);
     int mode = unit ? unit->INT2 : -1;
     unit_mode_check(&mode);

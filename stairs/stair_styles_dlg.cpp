@@ -69,7 +69,7 @@ void styles_fill(ads_hdlg dlg, bool lists) {
     stair_work& w = rec();
     w.dlg = dlg;
     if (lists) style_list_fill(dlg, "list1", w.styles, -1, stair_current_style.c_str());
-    list_tile_fill(dlg, "pop1", settings().baseunits, std::atoi(w.unit.c_str()), nullptr);
+    list_tile_fill(dlg, "pop1", settings().baseunits.get(), std::atoi(w.unit.c_str()), nullptr);
     list_tile_fill(dlg, "pop2", w.nosing_shapes.get(), choice_index(w.nosing_shapes.get(), w.nosing_shape), nullptr);
     show_style_boxes(dlg);
     toggle_set(dlg, "toggle1", w.risers);

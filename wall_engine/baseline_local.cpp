@@ -178,9 +178,8 @@ struct gathering {
             auto [at, fresh] = read.try_emplace(key_of(e));
             seen& x = at->second;
             if (fresh) {
-                resbuf* list = nullptr;
-                x.baseline = read_baseline(e, &list, x.line) == 1;
-                ads_relrb(list);
+                rb_ptr list;
+                x.baseline = read_baseline(e, slot_of(list), x.line) == 1;
             }
             if (!x.baseline || x.ring) continue;
             for (std::size_t k = from; k < until; ++k)

@@ -58,16 +58,16 @@ struct opening_cut_data {
 // The rotation, X scale and own data of the opening's insert as stored, with the defaults of a
 // list without them: 1 for an INSERT, 0 for another entity or a list that cannot be had (after
 // its error).
-int insert_values(const ads_name insert, double* rotation, double* xscale, resbuf** xdata) {
+int insert_values(const ads_name insert, double* rotation, double* xscale, rb_ptr& xdata) {
     rb_ptr list;
     if (!ent_get_list(insert, xtag_default_app, slot_of(list))) return 0;
     bool is_insert = false;
     *rotation = 0.0;
     *xscale = 1.0;
-    *xdata = nullptr;
+    xdata.reset();
     for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
         if (rb->restype == -3) {
-            *xdata = rb->rbnext;
+            xdata.reset(rb->rbnext);
             rb->rbnext = nullptr;
             break;
         }
@@ -82,8 +82,7 @@ int insert_values(const ads_name insert, double* rotation, double* xscale, resbu
         }
     }
     if (is_insert) return 1;
-    ads_relrb(*xdata);
-    *xdata = nullptr;
+    xdata.reset();
     return 0;
 }
 
@@ -95,19 +94,19 @@ const opening_insert_read* marker_insert(const ads_name marker) {
     std::string handle;
     int has_link = 0;
     if (!wall_current_session->index.kept_link(marker, &has_link, handle)) {
-        resbuf* mx = nullptr;
-        has_link = xdata_get(marker, wall_baseline_app, &mx) && xtag_get_handle(mx, OPEN_TAG_INSERT, handle, 0);
-        ads_relrb(mx);
+        rb_ptr mx;
+        has_link = xdata_get(marker, wall_baseline_app, slot_of(mx));
+        has_link = has_link && xtag_get_handle(mx.get(), OPEN_TAG_INSERT, handle, 0);
     }
     ads_name insert;
     const bool linked = has_link && handle != "0" && ads_handent(handle.c_str(), insert) == RTNORM;
     double rotation = 0.0, xscale = 1.0;
-    resbuf* xdata = nullptr;
-    if (!linked || !insert_values(insert, &rotation, &xscale, &xdata) || !xdata) return nullptr;
+    rb_ptr xdata;
+    if (!linked || !insert_values(insert, &rotation, &xscale, xdata) || !xdata) return nullptr;
     opening_insert_read& r = reads[key_of(marker)];
     r.rotation = rotation;
     r.xscale = xscale;
-    r.xdata.reset(xdata);
+    r.xdata = std::move(xdata);
     return &r;
 }
 

@@ -185,7 +185,7 @@ private:
 void lend_value(resbuf** xdata, int tag, lent_items& lent, std::size_t from, resbuf*& tail) {
     resbuf* value = lent.chain(from);
     if (xtag_find(*xdata, tag, nullptr)) {
-        if (resbuf* old = xtag_exchange(xdata, tag, value, wall_baseline_app)) ads_relrb(old);
+        const rb_ptr old(xtag_exchange(xdata, tag, value, wall_baseline_app));
         tail = nullptr;
         return;
     }

@@ -19,7 +19,7 @@ int make_header(const char* wall_layer) {
     template_set_text(t.seqend.ltype, t.pline.ltype->resval.rstring);
     template_set_text(t.seqend.layer, t.pline.layer->resval.rstring);
     t.seqend.color->resval.rint = t.pline.color->resval.rint;
-    if (ads_entmake(t.pline.list) != RTNORM) {
+    if (ads_entmake(t.pline.list.get()) != RTNORM) {
         entmake_report(ENT_MAKE, "POLYLINE", wall_layer);
         return 0;
     }
@@ -52,7 +52,7 @@ int wall_mesh_end(const char* wall_layer) {
         }
         for (int i = 0; i < 4; ++i) t.face.corner[i]->resval.rint = static_cast<short>((f.bits >> i) & 1 ? -(n + i) : n + i);
         n += 4;
-        if (ads_entmake(t.face.list) != RTNORM) {
+        if (ads_entmake(t.face.list.get()) != RTNORM) {
             entmake_report(ENT_MAKE, "VFACE", wall_layer);
             s.faces.clear();
             s.mesh_open = false;
@@ -61,7 +61,7 @@ int wall_mesh_end(const char* wall_layer) {
     }
     s.faces.clear();
     s.mesh_open = false;
-    if (ads_entmake(t.seqend.list) != RTNORM) {
+    if (ads_entmake(t.seqend.list.get()) != RTNORM) {
         entmake_cancel();
         return 0;
     }
@@ -82,7 +82,7 @@ int wall_face_quad(const ads_point p1, const ads_point p2, const ads_point p3, c
     for (const ads_real* p : {p1, p2, p3, p4}) {
         if (s.worlducs) ads_point_set(p, at->resval.rpoint);
         else pt_ucs_to_wcs(p, at->resval.rpoint);
-        if (ads_entmake(s.templates.vertex.list) != RTNORM) {
+        if (ads_entmake(s.templates.vertex.list.get()) != RTNORM) {
             entmake_report(ENT_MAKE, "VERTEX", "");
             s.mesh_open = false;
             return 0;

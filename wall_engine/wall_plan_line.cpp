@@ -121,10 +121,10 @@ int wall_plan_line(const ads_name baseline, const ads_point a, const ads_point b
         char* const component_layer = t.layer->resval.rstring;
         std::string name = derived_layer(component_layer ? component_layer : "0", role);
         t.layer->resval.rstring = name.data();
-        made = ads_entmake(t.list);
+        made = ads_entmake(t.list.get());
         t.layer->resval.rstring = component_layer;
     } else {
-        made = ads_entmake(t.list);
+        made = ads_entmake(t.list.get());
     }
     if (made != RTNORM) {
         entmake_report(ENT_MAKE, "LINE", "");

@@ -66,7 +66,7 @@ void wall_list_replace(nlist** list, nlist* node) {
 }
 
 std::string wall_style_unit(const wall_tool_rec& rec) {
-    const nlist* unit = nlist_find_index(settings().baseunits, std::atoi(rec.unit_pos.c_str()));
+    const nlist* unit = nlist_find_index(settings().baseunits.get(), std::atoi(rec.unit_pos.c_str()));
     return unit && unit->STR2 ? unit->STR2 : "in";
 }
 
@@ -80,9 +80,9 @@ void wall_style_set_unit(wall_tool_rec& rec, const char* abbreviation) {
 void wall_style_reset(wall_tool_rec& rec) {
     wall_style_set_unit(rec, settings().metric ? "mm" : "in");
     rec.description.clear();
-    nlist_free(&rec.components);
-    nlist_free(&rec.pouches);
-    nlist_free(&rec.props);
+    rec.components.reset();
+    rec.pouches.reset();
+    rec.props.reset();
     rec.comp_selection = "0";
     rec.comp_name = rec.default_comp;
     rec.comp_eb[WALL_EB_OFFSET].value = metric_or(-150, -2.75);
@@ -102,50 +102,50 @@ void wall_style_reset(wall_tool_rec& rec) {
 
 void wall_style_ensure_default(wall_tool_rec& rec) {
     const char* name = rec.default_comp.c_str();
-    if (!rec.components) {
-        nlist_insert(&rec.components,
+    if (!rec.components.get()) {
+        nlist_insert(slot_of(rec.components),
                      wall_component_new(name, "0", 1, wall_priority_default, 0.0, metric_or(-150, -2.75),
                                         metric_or(300, 5.5), 0.0),
                      NLIST_STR1_UP);
-        nlist_free(&rec.props);
-        nlist_insert(&rec.props, wall_props_node_new(name), NLIST_STR1_UP);
-        nlist_insert(&rec.props, wall_props_node_new((rec.default_comp + rec.pouche_suffix).c_str()), NLIST_STR1_UP);
-        nlist_free(&rec.pouches);
-        nlist_insert(&rec.pouches, wall_pouche_new(name), NLIST_STR1_UP);
-    } else if (!rec.pouches) {
-        nlist_insert(&rec.pouches, wall_pouche_new(name), NLIST_STR1_UP);
+        rec.props.reset();
+        nlist_insert(slot_of(rec.props), wall_props_node_new(name), NLIST_STR1_UP);
+        nlist_insert(slot_of(rec.props), wall_props_node_new((rec.default_comp + rec.pouche_suffix).c_str()), NLIST_STR1_UP);
+        rec.pouches.reset();
+        nlist_insert(slot_of(rec.pouches), wall_pouche_new(name), NLIST_STR1_UP);
+    } else if (!rec.pouches.get()) {
+        nlist_insert(slot_of(rec.pouches), wall_pouche_new(name), NLIST_STR1_UP);
     }
-    if (nlist* assembly = nlist_find_str(rec.props, wall_assembly_name, 1)) assembly->REAL = wall_assembly_id;
-    else nlist_insert(&rec.props, assembly_node_new(), NLIST_STR1_UP);
+    if (nlist* assembly = nlist_find_str(rec.props.get(), wall_assembly_name, 1)) assembly->REAL = wall_assembly_id;
+    else nlist_insert(slot_of(rec.props), assembly_node_new(), NLIST_STR1_UP);
 }
 
 void wall_style_props_sync(wall_tool_rec& rec) {
-    for (const nlist* c = rec.components; c; c = c->NEXT) {
+    for (const nlist* c = rec.components.get(); c; c = c->NEXT) {
         const std::string pouche = std::string(c->STR1) + rec.pouche_suffix;
         for (const std::string& entry : {std::string(c->STR1), pouche})
-            if (!nlist_find_str(rec.props, entry.c_str(), 1))
-                nlist_insert(&rec.props, wall_props_node_new(entry.c_str()), NLIST_STR1_UP);
+            if (!nlist_find_str(rec.props.get(), entry.c_str(), 1))
+                nlist_insert(slot_of(rec.props), wall_props_node_new(entry.c_str()), NLIST_STR1_UP);
     }
-    for (nlist* n = rec.props; n;) {
+    for (nlist* n = rec.props.get(); n;) {
         nlist* next = n->NEXT;
         if (name_icmp(n->STR1 ? n->STR1 : "", wall_assembly_name) == 0) {
             n->REAL = wall_assembly_id;
             set_marks(n, assembly_marks);
-        } else if (nlist_find_str(rec.components, owner_of(rec, n->STR1).c_str(), 1)) {
+        } else if (nlist_find_str(rec.components.get(), owner_of(rec, n->STR1).c_str(), 1)) {
             set_marks(n, component_marks);
         } else {
-            nlist_delete_node(&rec.props, n, nullptr, nullptr, 0);
+            nlist_delete_node(slot_of(rec.props), n, nullptr, nullptr, 0);
         }
         n = next;
     }
 }
 
 void wall_pouches_sync(wall_tool_rec& rec) {
-    for (const nlist* c = rec.components; c; c = c->NEXT)
-        if (!nlist_find_str(rec.pouches, c->STR1, 1)) nlist_insert(&rec.pouches, wall_pouche_new(c->STR1), NLIST_STR1_UP);
-    for (nlist* p = rec.pouches; p;) {
+    for (const nlist* c = rec.components.get(); c; c = c->NEXT)
+        if (!nlist_find_str(rec.pouches.get(), c->STR1, 1)) nlist_insert(slot_of(rec.pouches), wall_pouche_new(c->STR1), NLIST_STR1_UP);
+    for (nlist* p = rec.pouches.get(); p;) {
         nlist* next = p->NEXT;
-        if (!nlist_find_str(rec.components, p->STR1, 1)) nlist_delete_node(&rec.pouches, p, nullptr, nullptr, 0);
+        if (!nlist_find_str(rec.components.get(), p->STR1, 1)) nlist_delete_node(slot_of(rec.pouches), p, nullptr, nullptr, 0);
         p = next;
     }
 }

@@ -23,7 +23,7 @@ void read_components(wall_tool_rec& rec, resbuf* xdata) {
         name = wall_component_name(name);
         if (name.empty()) continue;
         // Only "1" means the top of the wall.
-        wall_list_replace(&rec.components, wall_component_new(name.c_str(), reference == "1" ? "1" : "0", follows,
+        wall_list_replace(slot_of(rec.components), wall_component_new(name.c_str(), reference == "1" ? "1" : "0", follows,
                                                               priority, height, p[0], p[1], p[2]));
     }
 }
@@ -40,7 +40,7 @@ void read_pouches(wall_tool_rec& rec, resbuf* xdata) {
             break;
         name = wall_component_name(name);
         if (name.empty()) continue;
-        wall_list_replace(&rec.pouches,
+        wall_list_replace(slot_of(rec.pouches),
                           nlist_new(name.c_str(), pattern.c_str(), nullptr, on, auto_scale, auto_rotation, p, nullptr));
     }
 }
@@ -56,7 +56,7 @@ void wall_style_to_xdata(const wall_tool_rec& rec, const char* name, resbuf** ou
     xtag_set_string(out, STYLE_TAG_UNIT, wall_style_unit(rec).c_str(), app);
     xtag_set_string(out, STYLE_TAG_DESCRIPTION, rec.description.c_str(), app);
     xgroup_builder g;
-    for (const nlist* c = rec.components; c; c = c->NEXT) {
+    for (const nlist* c = rec.components.get(); c; c = c->NEXT) {
         g.add(xitem_text(1000, c->STR1));
         g.add(xitem_point(c->POINT));
         g.add(xitem_real(c->REAL));
@@ -65,7 +65,7 @@ void wall_style_to_xdata(const wall_tool_rec& rec, const char* name, resbuf** ou
         g.add(xitem_int(c->INT2));
     }
     xtag_put(out, WALL_STYLE_TAG_COMPONENTS, g.take(), app);
-    for (const nlist* p = rec.pouches; p; p = p->NEXT) {
+    for (const nlist* p = rec.pouches.get(); p; p = p->NEXT) {
         g.add(xitem_text(1000, p->STR1));
         g.add(xitem_int(p->INT1));
         g.add(xitem_text(1000, p->STR2));
@@ -74,7 +74,7 @@ void wall_style_to_xdata(const wall_tool_rec& rec, const char* name, resbuf** ou
         g.add(xitem_point(p->POINT));
     }
     xtag_put(out, WALL_STYLE_TAG_POUCHES, g.take(), app);
-    props_to_xdata(out, STYLE_TAG_PROPS, rec.props);
+    props_to_xdata(out, STYLE_TAG_PROPS, rec.props.get());
 }
 
 void wall_style_from_xdata(wall_tool_rec& rec, resbuf* xdata) {
@@ -86,6 +86,6 @@ void wall_style_from_xdata(wall_tool_rec& rec, resbuf* xdata) {
         rec.description.resize(wall_description_max);
     read_components(rec, xdata);
     read_pouches(rec, xdata);
-    props_from_xdata(xdata, STYLE_TAG_PROPS, &rec.props, 0);
+    props_from_xdata(xdata, STYLE_TAG_PROPS, slot_of(rec.props), 0);
     wall_style_complete(rec);
 }

@@ -33,7 +33,7 @@ std::unique_ptr<wall_pouche> pouche_of(wall_tool_rec& rec, const nlist* entry, c
     if (p->pattern.size() > pattern_max) p->pattern.resize(pattern_max);
     p->scale = entry->POINT[0];
     p->rotation = entry->POINT[1];
-    p->props = take_props(&rec.props_resolved, component + rec.pouche_suffix);
+    p->props = take_props(slot_of(rec.props_resolved), component + rec.pouche_suffix);
     return p;
 }
 
@@ -49,10 +49,9 @@ std::unique_ptr<wall_style_node> style_node_of(wall_tool_rec& rec, const char* n
                               to + "\" ...")
                                  .c_str());
     }
-    nlist_free(&rec.props_resolved);
-    rec.props_resolved = nlist_copy(rec.props);
-    props_resolve_all(rec.props_resolved);
-    for (const nlist* c = rec.components; c; c = c->NEXT) {
+    rec.props_resolved.reset(nlist_copy(rec.props.get()));
+    props_resolve_all(rec.props_resolved.get());
+    for (const nlist* c = rec.components.get(); c; c = c->NEXT) {
         auto comp = std::make_unique<wall_comp>();
         comp->name = c->STR1 ? c->STR1 : "";
         comp->from_top = c->STR2 && std::string(c->STR2) == "1";
@@ -62,12 +61,12 @@ std::unique_ptr<wall_style_node> style_node_of(wall_tool_rec& rec, const char* n
         comp->offset = c->POINT[0] * factor;
         comp->half = c->POINT[1] / 2 * factor;
         comp->elevation = c->POINT[2] * factor;
-        comp->props = take_props(&rec.props_resolved, comp->name);
-        if (const nlist* entry = nlist_find_str(rec.pouches, comp->name.c_str(), 1))
+        comp->props = take_props(slot_of(rec.props_resolved), comp->name);
+        if (const nlist* entry = nlist_find_str(rec.pouches.get(), comp->name.c_str(), 1))
             comp->pouche = pouche_of(rec, entry, comp->name);
         node->components.push_back(std::move(comp));
     }
-    nlist_free(&rec.props_resolved);
+    rec.props_resolved.reset();
     return node;
 }
 

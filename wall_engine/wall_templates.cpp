@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 using planx::settings;
 
@@ -19,12 +20,15 @@ namespace {
 constexpr const char* rdx_app = "_NRV_RDX";
 constexpr int material_tag = 29000;
 
-// Appends to a list under construction and gives the new item.
+// Appends to a list under construction, held by its owner from the first item, and gives the
+// new item.
 struct list_maker {
-    resbuf** tail;
-    explicit list_maker(resbuf** head) : tail(head) {}
+    rb_ptr* owner;
+    resbuf** tail = nullptr;  // null until the first item
+    explicit list_maker(rb_ptr& head) : owner(&head) {}
     resbuf* add(resbuf* rb) {
-        *tail = rb;
+        if (tail) *tail = rb;
+        else owner->reset(rb);
         tail = &rb->rbnext;
         return rb;
     }
@@ -52,7 +56,7 @@ struct list_maker {
 
 // The common head of every template: type, linetype, layer, thickness, colour, model space.
 list_maker head(ent_template& t, const char* type) {
-    list_maker m(&t.list);
+    list_maker m(t.list);
     m.text(0, type);
     t.ltype = m.text(6, "CONTINUOUS");
     t.layer = m.text(8, "0");
@@ -77,21 +81,29 @@ void wall_data(ent_template& t, list_maker& m, bool role) {
 
 void set_material(ent_template& t, const char* material, bool has_xdata) {
     if (t.material) {
-        *t.material_at = nullptr;
-        ads_relrb(t.material);
+        // The old material data, cut off the list (it may be the whole list) and released.
+        if (t.material_at) {
+            const rb_ptr cut(std::exchange(*t.material_at, nullptr));
+        } else {
+            t.list.reset();
+        }
         t.material = nullptr;
     }
     if (!material) return;
-    resbuf* rdx = nullptr;
-    list_maker m(&rdx);
+    rb_ptr rdx;
+    list_maker m(rdx);
     if (!has_xdata) m.add(safe_newrb(-3));
     m.text(1001, rdx_app);
     m.shrt(1070, material_tag);
     m.text(1000, material);
-    resbuf** end = &t.list;
-    while (*end) end = &(*end)->rbnext;
-    *end = rdx;
-    t.material = rdx;
+    t.material = rdx.get();
+    if (!t.list) {
+        t.list = std::move(rdx);
+        t.material_at = nullptr;
+        return;
+    }
+    resbuf** end = &rb_last(t.list.get())->rbnext;
+    *end = rdx.release();
     t.material_at = end;
 }
 
@@ -100,8 +112,8 @@ void set_material(ent_template& t, const char* material, bool has_xdata) {
 ent_template::~ent_template() { reset(); }
 
 void ent_template::reset() {
-    ads_relrb(list);
-    list = ltype = layer = color = p10 = p11 = extrusion = handle = role = material = nullptr;
+    list.reset();
+    ltype = layer = color = p10 = p11 = extrusion = handle = role = material = nullptr;
     for (resbuf*& c : corner) c = nullptr;
     material_at = nullptr;
 }

@@ -5,10 +5,11 @@
 
 #include "ads.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 
-// One template: its list (owned) and the groups that change.
+// One template: its list and the groups that change.
 struct ent_template {
-    resbuf* list = nullptr;
+    rb_ptr list;
     resbuf* ltype = nullptr;   // 6
     resbuf* layer = nullptr;   // 8
     resbuf* color = nullptr;   // 62
@@ -18,7 +19,7 @@ struct ent_template {
     resbuf* handle = nullptr;     // 1005: the baseline's
     resbuf* role = nullptr;       // 1070 value of 13009
     resbuf* corner[4] = {nullptr, nullptr, nullptr, nullptr};  // 71 .. 74
-    // The _NRV_RDX material data at the end of the list, and where it hangs.
+    // The _NRV_RDX material data at the end of the list, and where it hangs (null: it is the list).
     resbuf* material = nullptr;
     resbuf** material_at = nullptr;
 

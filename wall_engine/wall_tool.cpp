@@ -52,11 +52,6 @@ eb_dist* table_of(wall_tool_rec& rec, wall_eb_table table) {
 
 }  // namespace
 
-wall_tool_rec::~wall_tool_rec() {
-    wall_tool_free_lists(*this);
-    nlist_free(&default_records);
-}
-
 wall_tool_rec& wall_tool_current() {
     return work_current<wall_tool_rec>();
 }
@@ -78,12 +73,12 @@ void wall_eb_init(wall_tool_rec& rec, wall_eb_table table) {
 }
 
 void wall_tool_free_lists(wall_tool_rec& rec) {
-    nlist_free(&rec.components);
-    nlist_free(&rec.props);
-    nlist_free(&rec.props_resolved);
+    rec.components.reset();
+    rec.props.reset();
+    rec.props_resolved.reset();
     rec.assembly = nullptr;
-    nlist_free(&rec.patterns);
-    nlist_free(&rec.pouches);
+    rec.patterns.reset();
+    rec.pouches.reset();
 }
 
 int wall_tool_prepare(wall_tool_rec& rec, int dialog_mode) {

@@ -6,6 +6,7 @@
 #include "adsdlg.h"
 #include "core/dlg.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "drawing/style_kind.h"
 
 #include <string>
@@ -34,7 +35,7 @@ struct wall_tool_rec : style_work {
     // The style (wall_style.h).
     std::string unit_pos = "0";    // position of the style's unit in the base-unit table
     int units_mode = -1;           // that unit's conversion format, for ads_rtos
-    nlist* components = nullptr;   // wall_component nodes, by name
+    nlist_ptr components;          // wall_component nodes, by name
     std::string comp_selection;    // the component list tile's value
     std::string default_comp = "wall";
 
@@ -51,12 +52,12 @@ struct wall_tool_rec : style_work {
     std::string pouche_selection;
     std::string pouche_pattern;
 
-    nlist* props = nullptr;           // the style's PROPS
-    nlist* props_resolved = nullptr;  // the engine's resolved copy
-    nlist* assembly = nullptr;        // its "*ASSEMBLY*" entry (not owned)
-    nlist* patterns = nullptr;        // hatch patterns, loaded by the pouche dialog
-    nlist* pouches = nullptr;         // component_pouche nodes, by name
-    nlist* default_records = nullptr; // object_record given to new baselines
+    nlist_ptr props;                  // the style's PROPS
+    nlist_ptr props_resolved;         // the engine's resolved copy
+    nlist* assembly = nullptr;        // its "*ASSEMBLY*" entry (in props_resolved)
+    nlist_ptr patterns;               // hatch patterns, loaded by the pouche dialog
+    nlist_ptr pouches;                // component_pouche nodes, by name
+    nlist_ptr default_records;        // object_record given to new baselines
 
     eb_dist pouche_eb[wall_eb_pouche_count];
     eb_dist comp_eb[wall_eb_component_count];
@@ -82,7 +83,6 @@ struct wall_tool_rec : style_work {
     wall_tool_rec() = default;
     wall_tool_rec(const wall_tool_rec&) = delete;
     wall_tool_rec& operator=(const wall_tool_rec&) = delete;
-    ~wall_tool_rec();
 };
 
 inline constexpr std::size_t wall_description_max = 255;

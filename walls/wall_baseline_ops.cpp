@@ -98,11 +98,10 @@ int walls_resolve() {
     ss_length(all.ss, &n);
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
-        resbuf* x = nullptr;
-        if (ads_ssname(all.ss, i, e) != RTNORM || !xdata_get(e, xtag_default_app, &x)) continue;
+        rb_ptr x;
+        if (ads_ssname(all.ss, i, e) != RTNORM || !xdata_get(e, xtag_default_app, slot_of(x))) continue;
         std::string kind;
-        if (xtag_get_string(x, WALL_TAG_KIND, kind, 0) && kind == wall_kind_wall) ads_entdel(e);
-        ads_relrb(x);
+        if (xtag_get_string(x.get(), WALL_TAG_KIND, kind, 0) && kind == wall_kind_wall) ads_entdel(e);
     }
     for (baseline_group& g : baseline_groups_whole()) {
         wall_lines_clear();

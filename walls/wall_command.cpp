@@ -48,15 +48,15 @@ void each_selection(Op op) {
 
 void option_project() {
     each_selection([](baseline_groups& groups) {
-        nlist* list = nullptr;
+        nlist_ptr list;
         for (const baseline_group& g : groups) {
             nlist* n = nlist_new(g.layer.c_str(), nullptr, nullptr, 0, 0, 0.0, g.normal, nullptr);
             ads_name_set(g.set, n->ENAME);
-            n->NEXT = list;
-            list = n;
+            n->NEXT = list.release();
+            list.reset(n);
         }
-        const int projected = roof_walls_project(list);
-        nlist_free(&list);
+        const int projected = roof_walls_project(list.get());
+        list.reset();
         if (projected) walls_update_groups(groups, 0);
     });
 }
@@ -167,9 +167,9 @@ void menu() {
 // The baseline records of the record map, kept in the tool record for new baselines.
 void load_default_records(wall_tool_rec& rec) {
     if (!planx::settings().record_pl) return;
-    nlist* names = nullptr;
-    if (recobmap_get_styles(wall_kind_baseline, &names)) rec_load_default_records(names, &rec.default_records);
-    nlist_free(&names);
+    nlist_ptr names;
+    const int found = recobmap_get_styles(wall_kind_baseline, slot_of(names));
+    if (found) rec_load_default_records(names.get(), slot_of(rec.default_records));
 }
 
 }  // namespace

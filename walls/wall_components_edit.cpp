@@ -30,7 +30,7 @@ std::string length_text(const wall_tool_rec& rec, double v, std::size_t width) {
 }
 
 nlist* component_at(const wall_tool_rec& rec, int position) {
-    for (nlist* c = rec.components; c; c = c->NEXT)
+    for (nlist* c = rec.components.get(); c; c = c->NEXT)
         if (c->INDEX == position) return c;
     return nullptr;
 }
@@ -53,7 +53,9 @@ std::vector<int> wall_selected_positions(const wall_tool_rec& rec) {
 }
 
 void wall_components_sort(wall_tool_rec& rec) {
-    std::vector<const nlist*> order = wall_components_in_list_order(rec.components);
+    std::vector<const nlist*> order = wall_components_in_list_order(rec.components.get());
+    // The same nodes are linked again in list order: the owner lets go of the old head first.
+    static_cast<void>(rec.components.release());
     nlist* head = nullptr;
     nlist* tail = nullptr;
     int i = 0;
@@ -66,7 +68,7 @@ void wall_components_sort(wall_tool_rec& rec) {
         else head = n;
         tail = n;
     }
-    rec.components = head;
+    rec.components.reset(head);
 }
 
 std::string wall_component_list_line(const wall_tool_rec& rec, const nlist* c) {
@@ -84,10 +86,10 @@ std::string wall_component_list_line(const wall_tool_rec& rec, const nlist* c) {
 void wall_components_list_fill(ads_hdlg dlg, wall_tool_rec& rec, const char* name) {
     wall_components_sort(rec);
     ads_start_list(dlg, "list2", LIST_NEW, 0);
-    for (const nlist* c = rec.components; c; c = c->NEXT) ads_add_list(wall_component_list_line(rec, c).c_str());
+    for (const nlist* c = rec.components.get(); c; c = c->NEXT) ads_add_list(wall_component_list_line(rec, c).c_str());
     ads_end_list();
     if (name) {
-        for (const nlist* c = rec.components; c; c = c->NEXT)
+        for (const nlist* c = rec.components.get(); c; c = c->NEXT)
             if (c->STR1 && strcasecmp(c->STR1, name) == 0) rec.comp_selection = std::to_string(c->INDEX);
     }
     ads_set_tile(dlg, "list2", rec.comp_selection.c_str());
@@ -193,15 +195,15 @@ void wall_components_apply_to_record(wall_tool_rec& rec, const wall_component_ed
     for (nlist* c : chosen) {
         if (edit.name && c->STR1 && *edit.name != c->STR1) {
             const std::string old = c->STR1;
-            nlist* props = nlist_find_str(rec.props, old.c_str(), 1);
+            nlist* props = nlist_find_str(rec.props.get(), old.c_str(), 1);
             if (!props) {
                 props = wall_props_node_new(old.c_str());
-                wall_list_replace(&rec.props, props);
+                wall_list_replace(slot_of(rec.props), props);
             }
             nlist_set_str(&props->STR1, edit.name->c_str());
-            if (nlist* pp = nlist_find_str(rec.props, (old + rec.pouche_suffix).c_str(), 1))
+            if (nlist* pp = nlist_find_str(rec.props.get(), (old + rec.pouche_suffix).c_str(), 1))
                 nlist_set_str(&pp->STR1, (*edit.name + rec.pouche_suffix).c_str());
-            if (nlist* pouche = nlist_find_str(rec.pouches, old.c_str(), 1))
+            if (nlist* pouche = nlist_find_str(rec.pouches.get(), old.c_str(), 1))
                 nlist_set_str(&pouche->STR1, edit.name->c_str());
             nlist_set_str(&c->STR1, edit.name->c_str());
         }
@@ -232,7 +234,7 @@ int wall_component_name_check(ads_hdlg dlg, wall_tool_rec& rec, const char* text
         refuse(dlg, "edit2", "\"" + name + "\" cannot be used for the component name.");
         return 0;
     }
-    if (const nlist* same = nlist_find_str(rec.components, name.c_str(), 1)) {
+    if (const nlist* same = nlist_find_str(rec.components.get(), name.c_str(), 1)) {
         refuse(dlg, "edit2", "\"" + std::string(same->STR1) + "\" is already used for a component name.");
         return 0;
     }
@@ -278,14 +280,14 @@ void wall_component_add(ads_hdlg dlg, wall_tool_rec& rec) {
     p.value = priority;
     ads_set_tile(dlg, "slider1", std::to_string(priority).c_str());
     const eb_dist* v = rec.comp_eb;
-    nlist_insert(&rec.components,
+    nlist_insert(slot_of(rec.components),
                  wall_component_new(rec.comp_name.c_str(), rec.comp_from_top ? "1" : "0", rec.comp_follows_top,
                                     priority, v[WALL_EB_HEIGHT].value, v[WALL_EB_OFFSET].value,
                                     v[WALL_EB_THICKNESS].value, v[WALL_EB_ELEVATION].value),
                  NLIST_STR1_UP);
-    wall_list_replace(&rec.props, wall_props_node_new(rec.comp_name.c_str()));
-    wall_list_replace(&rec.props, wall_props_node_new((rec.comp_name + rec.pouche_suffix).c_str()));
-    wall_list_replace(&rec.pouches, wall_pouche_new(rec.comp_name.c_str()));
+    wall_list_replace(slot_of(rec.props), wall_props_node_new(rec.comp_name.c_str()));
+    wall_list_replace(slot_of(rec.props), wall_props_node_new((rec.comp_name + rec.pouche_suffix).c_str()));
+    wall_list_replace(slot_of(rec.pouches), wall_pouche_new(rec.comp_name.c_str()));
     rec.style_changed() = 1;
     wall_components_list_fill(dlg, rec, rec.comp_name.c_str());
     wall_component_buttons_mode(dlg, rec);
@@ -297,15 +299,15 @@ void wall_components_delete(wall_tool_rec& rec) {
     for (int p : wall_selected_positions(rec))
         if (const nlist* c = component_at(rec, p)) names.push_back(c->STR1 ? c->STR1 : "");
     for (const std::string& n : names) {
-        nlist_delete_str1(&rec.components, n.c_str(), nullptr, nullptr, 0);
-        nlist_delete_str1(&rec.props, n.c_str(), nullptr, nullptr, 0);
-        nlist_delete_str1(&rec.props, (n + rec.pouche_suffix).c_str(), nullptr, nullptr, 0);
-        nlist_delete_str1(&rec.pouches, n.c_str(), nullptr, nullptr, 0);
+        nlist_delete_str1(slot_of(rec.components), n.c_str(), nullptr, nullptr, 0);
+        nlist_delete_str1(slot_of(rec.props), n.c_str(), nullptr, nullptr, 0);
+        nlist_delete_str1(slot_of(rec.props), (n + rec.pouche_suffix).c_str(), nullptr, nullptr, 0);
+        nlist_delete_str1(slot_of(rec.pouches), n.c_str(), nullptr, nullptr, 0);
     }
     if (!names.empty()) rec.style_changed() = 1;
-    if (!rec.components) {
+    if (!rec.components.get()) {
         ads_alert("There must be at least one wall component.\nThe default component will be restored.");
-        nlist_free(&rec.props);
+        rec.props.reset();
         wall_style_ensure_default(rec);
     }
     rec.comp_selection.clear();

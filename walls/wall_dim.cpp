@@ -104,8 +104,7 @@ int collect_wall(nlist** list, const wall_line& w, const wall_dim_options& optio
 
 // The list handed over, freed on every way out.
 struct dim_list {
-    nlist* head = nullptr;
-    ~dim_list() { nlist_free(&head); }
+    nlist_ptr head;
 };
 
 }  // namespace
@@ -157,7 +156,7 @@ void dim_points_clean(nlist** list, const ads_point location, double direction) 
         if (n->INT2 == -1) {
             nlist_unlink_node(list, n, nullptr, nullptr, 0);
             n->NEXT = n->PREV = nullptr;
-            nlist_insert(&joints.head, n, NLIST_LAST);
+            nlist_insert(slot_of(joints.head), n, NLIST_LAST);
         }
         n = next;
     }
@@ -180,7 +179,7 @@ void dim_points_clean(nlist** list, const ads_point location, double direction) 
     }
     for (nlist* n = *list; n;) {
         nlist* next = n->NEXT;
-        if (n->INDEX != -1 && dim_point_find(joints.head, 0, n->REAL, node_angle(n), n->POINT, 0))
+        if (n->INDEX != -1 && dim_point_find(joints.head.get(), 0, n->REAL, node_angle(n), n->POINT, 0))
             nlist_delete_node(list, n, nullptr, nullptr, 0);
         n = next;
     }
@@ -302,16 +301,16 @@ void walls_dimension(const wall_dim_options& options, const ads_name selected, c
     for (const ename_id& id : group_baselines(selected)) {
         const ads_name b = {id[0], id[1]};
         wall_line* w = wall_line_get(b, group_set);
-        if (!w || !collect_wall(&points.head, *w, options, direction, across)) return;
+        if (!w || !collect_wall(slot_of(points.head), *w, options, direction, across)) return;
     }
-    dim_points_clean(&points.head, location, direction);
+    dim_points_clean(slot_of(points.head), location, direction);
     int present = 0;
-    dim_point_kinds(points.head, &present);
+    dim_point_kinds(points.head.get(), &present);
     int bits = 0;
     if (options.overall) bits |= DIM_STRING_OVERALL;
     if (options.jogs) bits |= present & DIM_STRING_ENDS;
     if (options.walls) bits |= present & DIM_STRING_MEETING;
     if (options.openings) bits |= present & DIM_STRING_OPENINGS;
     if (options.closing) bits |= DIM_STRING_CLOSING;
-    dim_strings_make(points.head, location, direction, bits);
+    dim_strings_make(points.head.get(), location, direction, bits);
 }

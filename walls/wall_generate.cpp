@@ -143,9 +143,9 @@ void count_notice(long n, const char* one, const char* many) {
 // The default records of the tool as one chain of ADE data, built once.
 resbuf* records_chain() {
     wall_tool_rec& rec = wall_tool_current();
-    if (!rec.default_records) return nullptr;
+    if (!rec.default_records.get()) return nullptr;
     resbuf* chain = nullptr;
-    ade_write_groups(rec.default_records, &chain);
+    ade_write_groups(rec.default_records.get(), &chain);
     return chain;
 }
 
@@ -156,9 +156,8 @@ int wall_layers_resolve(std::string& wall_layer, std::string& baseline_layer) {
     style_entry* style = rec.styles.find(wall_current_style.c_str());
     if (!style) style = rec.styles.find("standard");
     if (style) style_op_decode(rec, style->xdata.get());
-    nlist_free(&rec.props_resolved);
-    rec.props_resolved = nlist_copy(rec.props);
-    rec.assembly = props_resolve_id_for(rec.props_resolved, wall_assembly_id, rec.lisp);
+    rec.props_resolved.reset(nlist_copy(rec.props.get()));
+    rec.assembly = props_resolve_id_for(rec.props_resolved.get(), wall_assembly_id, rec.lisp);
     wall_layer = rec.assembly && rec.assembly->STR3 && *rec.assembly->STR3 ? rec.assembly->STR3 : wall_baseline_app;
     if (!wall_layer_name(wall_current_session->formats, wall_layer, baseline_layer, WALL_LAYER_BASELINE)) return 0;
     if (layer_is_locked(baseline_layer.c_str())) {

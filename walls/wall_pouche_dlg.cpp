@@ -17,13 +17,13 @@ namespace {
 wall_tool_rec& current() { return wall_tool_current(); }
 
 nlist* pouche_at(const wall_tool_rec& rec, const std::string& position) {
-    return position.empty() ? nullptr : nlist_nth(rec.pouches, std::atoi(position.c_str()));
+    return position.empty() ? nullptr : nlist_nth(rec.pouches.get(), std::atoi(position.c_str()));
 }
 
 void pouche_modes(ads_hdlg dlg, const wall_tool_rec& rec) {
     const bool hatch = rec.pouche_on && !rec.pouche_solid;
-    tile_enable(dlg, "button1", hatch && rec.patterns);
-    tile_enable(dlg, "edit1", hatch && rec.patterns);
+    tile_enable(dlg, "button1", hatch && rec.patterns.get());
+    tile_enable(dlg, "edit1", hatch && rec.patterns.get());
     tile_enable(dlg, "toggle2", hatch);
     tile_enable(dlg, "toggle3", hatch);
     tile_enable(dlg, "text1", hatch && !rec.pouche_auto_scale);
@@ -88,7 +88,7 @@ int pattern_check(ads_hdlg dlg, wall_tool_rec& rec, const std::string& text, boo
         rec.pouche_pattern.clear();
         return 1;
     }
-    for (const nlist* p = rec.patterns; p; p = p->NEXT)
+    for (const nlist* p = rec.patterns.get(); p; p = p->NEXT)
         if (p->STR1 && strcasecmp(p->STR1, text.c_str()) == 0) {
             rec.pouche_pattern = text;
             return 1;
@@ -149,27 +149,18 @@ void on_toggle(ads_callback_packet* p) {
 
 void on_pattern_menu(ads_callback_packet* p) {
     wall_tool_rec& rec = current();
-    nlist* first = nullptr;
-    nlist* rest = nullptr;
-    for (const nlist* n = rec.patterns; n; n = n->NEXT) {
+    nlist_ptr first, rest;
+    for (const nlist* n = rec.patterns.get(); n; n = n->NEXT) {
         if (!n->INT1 || !n->STR1) continue;
         const std::string slide = "acad(" + std::string(n->STR1) + ")";
         nlist* entry = nlist_new(n->STR1, slide.c_str(), nullptr, 0, 0, 0.0, nullptr, nullptr);
-        nlist_insert(ads_wcmatch(n->STR1, "PLANX*") == RTNORM ? &first : &rest, entry, NLIST_LAST);
+        nlist_insert(slot_of(ads_wcmatch(n->STR1, "PLANX*") == RTNORM ? first : rest), entry, NLIST_LAST);
     }
-    nlist* tail = first;
-    while (tail && tail->NEXT) tail = tail->NEXT;
-    if (tail) {
-        tail->NEXT = rest;
-        if (rest) rest->PREV = tail;
-    } else {
-        first = rest;
-    }
-    if (const nlist* chosen = icon_menu("Pouche Patterns", first)) {
+    nlist_join(slot_of(first), rest.release());
+    if (const nlist* chosen = icon_menu("Pouche Patterns", first.get())) {
         rec.pouche_pattern = chosen->STR1;
         ads_set_tile(p->dialog, "edit1", rec.pouche_pattern.c_str());
     }
-    nlist_free(&first);
 }
 
 void on_pattern(ads_callback_packet* p) {
@@ -196,8 +187,8 @@ void on_help(ads_callback_packet*) { wall_dialog_help("WALLS,Component_Pouche");
 
 int wall_pouche_dialog() {
     wall_tool_rec& rec = wall_tool_current();
-    if (!rec.pouches) return 0;
-    if (!rec.patterns) hatch_pattern_list(&rec.patterns, 1);
+    if (!rec.pouches.get()) return 0;
+    if (!rec.patterns.get()) hatch_pattern_list(slot_of(rec.patterns), 1);
     wall_eb_init(rec, WALL_EB_POUCHE);
     rec.pouche_pattern.clear();
     rec.pouche_on = 0;
@@ -210,7 +201,7 @@ int wall_pouche_dialog() {
                     {"toggle3", on_toggle}, {"button1", on_pattern_menu}, {"edit1", on_pattern}, {"edit2", on_box},
                     {"edit3", on_box},    {"accept", on_accept}, {"help", on_help}};
     spec.setup = [&](ads_hdlg dlg) {
-        list_tile_fill(dlg, "list1", rec.pouches, 0, nullptr);
+        list_tile_fill(dlg, "list1", rec.pouches.get(), 0, nullptr);
         rec.pouche_selection = "0";
         pouche_show(dlg, rec, "0");
     };

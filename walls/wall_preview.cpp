@@ -83,7 +83,7 @@ void wall_section_preview(ads_hdlg dlg, const wall_tool_rec& rec) {
         image_clear(dlg, "image1", -2);
         return;
     }
-    const std::vector<const nlist*> comps = wall_components_in_list_order(rec.components);
+    const std::vector<const nlist*> comps = wall_components_in_list_order(rec.components.get());
     if (comps.empty()) {
         ads_alert("There are no components to display.");
         return;

@@ -42,7 +42,7 @@ void read_component(wall_tool_rec& rec, const schema_line& line) {
     schema_assign(component_refs(c, name, reference), line);
     nlist_set_str(&c->STR1, component_or_default(rec, name).c_str());
     if (reference == "1") nlist_set_str(&c->STR2, "1");
-    wall_list_replace(&rec.components, c);
+    wall_list_replace(slot_of(rec.components), c);
 }
 
 void read_pouche(wall_tool_rec& rec, const schema_line& line) {
@@ -51,7 +51,7 @@ void read_pouche(wall_tool_rec& rec, const schema_line& line) {
     schema_assign(pouche_refs(p, name, pattern), line);
     nlist_set_str(&p->STR1, component_or_default(rec, name).c_str());
     nlist_set_str(&p->STR2, downcase(pattern).c_str());
-    wall_list_replace(&rec.pouches, p);
+    wall_list_replace(slot_of(rec.pouches), p);
 }
 
 // A PROPS line names its entry; the id field is not read (sync gives each its own).
@@ -64,7 +64,7 @@ void read_props(wall_tool_rec& rec, const schema_line& line) {
     n->INT2 = static_cast<short>(std::atoi(line.text(4).c_str()));
     nlist_set_str(&n->STR4, line.text(5).c_str());
     nlist_set_str(&n->STR5, line.text(6).c_str());
-    wall_list_replace(&rec.props, n);
+    wall_list_replace(slot_of(rec.props), n);
 }
 
 const schema_codec<wall_tool_rec>& codec();
@@ -78,7 +78,7 @@ const schema_key& rule_of(const char* key) {
 std::string write_components(const wall_tool_rec& rec) {
     const schema_key& key = rule_of("WALL_COMPONENT");
     std::string text;
-    for (nlist* c = rec.components; c; c = c->NEXT) {
+    for (nlist* c = rec.components.get(); c; c = c->NEXT) {
         std::string name = text_of(c->STR1), reference = text_of(c->STR2);
         text += schema_item(key, schema_values(component_refs(c, name, reference)));
     }
@@ -88,7 +88,7 @@ std::string write_components(const wall_tool_rec& rec) {
 std::string write_pouches(const wall_tool_rec& rec) {
     const schema_key& key = rule_of("COMPONENT_POUCHE");
     std::string text;
-    for (nlist* p = rec.pouches; p; p = p->NEXT) {
+    for (nlist* p = rec.pouches.get(); p; p = p->NEXT) {
         std::string name = text_of(p->STR1), pattern = text_of(p->STR2);
         std::vector<std::string> values = schema_values(pouche_refs(p, name, pattern));
         // The angle is written in whole degrees.
@@ -119,7 +119,7 @@ const schema_codec<wall_tool_rec>& codec() {
              {},
              read_pouche,
              write_pouches},
-            {schema_props_rule(), {}, read_props, [](const wall_tool_rec& r) { return schema_props_text(r.props); }},
+            {schema_props_rule(), {}, read_props, [](const wall_tool_rec& r) { return schema_props_text(r.props.get()); }},
         };
         return k;
     }();

@@ -53,10 +53,10 @@ void refresh_components(ads_hdlg dlg, wall_tool_rec& rec) {
 
 void styles_fill(ads_hdlg dlg, wall_tool_rec& rec, bool styles, bool components, bool units) {
     if (styles) wall_style_list_fill(dlg, rec);
-    if (units) list_tile_fill(dlg, "pop1", planx::settings().baseunits, std::atoi(rec.unit_pos.c_str()), nullptr);
+    if (units) list_tile_fill(dlg, "pop1", planx::settings().baseunits.get(), std::atoi(rec.unit_pos.c_str()), nullptr);
     else ads_set_tile(dlg, "pop1", rec.unit_pos.c_str());
     if (components) wall_components_list_fill(dlg, rec, nullptr);
-    if (rec.components && !rec.comp_selection.empty()) wall_components_edit_load(rec);
+    if (rec.components.get() && !rec.comp_selection.empty()) wall_components_edit_load(rec);
     else wall_component_edit_clear(rec);
     refresh_components(dlg, rec);
     ads_set_tile(dlg, "edit10", rec.description.c_str());
@@ -71,13 +71,10 @@ int style_commit(ads_hdlg dlg, wall_tool_rec& rec) {
     if (!rec.style_changed() && !described) return 1;
     style_entry* node = rec.styles.find(wall_current_style.c_str());
     if (!node) return 0;
-    resbuf* data = nullptr;
-    wall_style_to_xdata(rec, wall_current_style.c_str(), &data);
-    if (!style_fits(rec.kind, wall_current_style.c_str(), data)) {
-        ads_relrb(data);
-        return 0;
-    }
-    node->xdata.reset(data);
+    rb_ptr data;
+    wall_style_to_xdata(rec, wall_current_style.c_str(), slot_of(data));
+    if (!style_fits(rec.kind, wall_current_style.c_str(), data.get())) return 0;
+    node->xdata = std::move(data);
     if (rec.style_changed()) node->changed = true;
     return 1;
 }
@@ -95,7 +92,7 @@ void choose_style(ads_hdlg dlg, wall_tool_rec& rec, const char* value) {
     rec.style_changed() = 0;
     rec.kind.list_pos = chosen;
     wall_current_style = node->name;
-    rec.comp_selection = rec.components ? "0" : "";
+    rec.comp_selection = rec.components.get() ? "0" : "";
     styles_fill(dlg, rec, false, true, false);
 }
 
@@ -188,7 +185,7 @@ void on_unit(ads_callback_packet* p) {
     }
     rec.units_mode = format;
     for (eb_dist& e : rec.comp_eb) e.value *= factor;
-    for (nlist* c = rec.components; c; c = c->NEXT) {
+    for (nlist* c = rec.components.get(); c; c = c->NEXT) {
         for (int i = 0; i < 3; ++i) c->POINT[i] *= factor;
         c->REAL *= factor;
     }
@@ -213,7 +210,7 @@ void on_delete(ads_callback_packet* p) {
 
 void on_select_all(ads_callback_packet* p) {
     wall_tool_rec& rec = current();
-    list_tile_select_all(p->dialog, "list2", rec.components, &rec.comp_selection);
+    list_tile_select_all(p->dialog, "list2", rec.components.get(), &rec.comp_selection);
     wall_components_edit_load(rec);
     refresh_components(p->dialog, rec);
 }
@@ -234,8 +231,8 @@ void on_pick_value(ads_callback_packet* p) {
 
 void on_properties(ads_callback_packet*) {
     wall_tool_rec& rec = current();
-    if (!rec.components) return;
-    if (object_props_edit("Walls", &rec.props)) rec.style_changed() = 1;
+    if (!rec.components.get()) return;
+    if (object_props_edit("Walls", slot_of(rec.props))) rec.style_changed() = 1;
 }
 
 void on_import_export(ads_callback_packet* p) {
@@ -261,15 +258,10 @@ void on_new_style(ads_callback_packet* p) {
 
 void on_pouches(ads_callback_packet*) {
     wall_tool_rec& rec = current();
-    if (!rec.components) return;
-    nlist* kept = nlist_copy(rec.pouches);
-    if (wall_pouche_dialog()) {
-        nlist_free(&kept);
-        rec.style_changed() = 1;
-    } else {
-        nlist_free(&rec.pouches);
-        rec.pouches = kept;
-    }
+    if (!rec.components.get()) return;
+    nlist_ptr kept(nlist_copy(rec.pouches.get()));
+    if (wall_pouche_dialog()) rec.style_changed() = 1;
+    else rec.pouches = std::move(kept);
 }
 
 void on_preview_mode(ads_callback_packet* p) {
@@ -295,7 +287,7 @@ void wall_styles_dialog() {
     wall_tool_rec& rec = wall_tool_current();
     wall_tool_prepare(rec, WALL_DLG_STYLES);
     if (!wall_style_make_current(rec, wall_current_style)) return;
-    rec.comp_selection = rec.components ? "0" : "";
+    rec.comp_selection = rec.components.get() ? "0" : "";
     for (;;) {
         dlg_form spec;
         spec.dcl_id = rec.dcl_id;

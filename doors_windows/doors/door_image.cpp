@@ -50,7 +50,7 @@ bool overhead(int door_type) {
 
 std::string slide_library(const char* reference) {
     std::string library;
-    expand_path(planx::dirs().sld_dirs, reference, library);
+    expand_path(planx::dirs().sld_dirs.get(), reference, library);
     fname_strip_ext(library);
     return library;
 }

@@ -36,7 +36,7 @@ void door_style_set_unit(door_tool_rec& rec, const char* abbreviation) {
 }
 
 std::string door_style_unit(const door_tool_rec& rec) {
-    const nlist* unit = nlist_find_index(settings().baseunits, std::atoi(rec.style_unit.c_str()));
+    const nlist* unit = nlist_find_index(settings().baseunits.get(), std::atoi(rec.style_unit.c_str()));
     return unit && unit->STR2 ? unit->STR2 : "in";
 }
 

@@ -297,7 +297,7 @@ void door_styles_fill(ads_hdlg dlg, int fill_list, int fill_popups) {
     if (fill_list) style_list_fill(dlg, "list1", rec.styles, std::atoi(rec.kind.list_pos.c_str()), nullptr);
     if (fill_popups) {
         ads_start_list(dlg, "pop1", LIST_NEW, 0);
-        for (const nlist* n = planx::settings().baseunits; n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
+        for (const nlist* n = planx::settings().baseunits.get(); n; n = n->NEXT) ads_add_list(n->STR1 ? n->STR1 : "");
         ads_end_list();
         fill_codes(dlg, "pop3", rec.door_type_list.get());
         fill_codes(dlg, "pop4", rec.leaf_type_list.get());

@@ -66,7 +66,7 @@ void window_preview(ads_hdlg dlg) {
         return;
     }
     std::string library;
-    expand_path(planx::dirs().sld_dirs, "^/windcl.slb", library);
+    expand_path(planx::dirs().sld_dirs.get(), "^/windcl.slb", library);
     fname_strip_ext(library);
     image_slide(dlg, "image1", (library + "(" + slide + ")").c_str());
 }

@@ -56,7 +56,7 @@ void window_style_set_unit(window_work& rec, const char* abbreviation) {
 }
 
 std::string window_style_unit(const window_work& rec) {
-    const nlist* unit = nlist_find_index(settings().baseunits, std::atoi(rec.style_unit.c_str()));
+    const nlist* unit = nlist_find_index(settings().baseunits.get(), std::atoi(rec.style_unit.c_str()));
     return unit && unit->STR2 ? unit->STR2 : "in";
 }
 

@@ -144,7 +144,7 @@ void divlite_fill(ads_hdlg dlg) {
     toggle_set(dlg, "toggle2", w.divlite_toggle2);
     toggle_set(dlg, "toggle3", w.divlite_toggle3);
     std::string library;
-    expand_path(planx::dirs().sld_dirs, "^/windcl.slb", library);
+    expand_path(planx::dirs().sld_dirs.get(), "^/windcl.slb", library);
     fname_strip_ext(library);
     image_slide(dlg, "image1", (library + "(divlites)").c_str());
 }
@@ -341,7 +341,7 @@ void window_styles_fill(ads_hdlg dlg, int with_list, int with_popups) {
     w.dlg = dlg;
     if (with_list) restore_list(dlg);
     if (with_popups) {
-        list_tile_fill(dlg, "pop1", planx::settings().baseunits, std::atoi(w.style_unit.c_str()), nullptr);
+        list_tile_fill(dlg, "pop1", planx::settings().baseunits.get(), std::atoi(w.style_unit.c_str()), nullptr);
         list_tile_fill(dlg, "pop3", w.type_list.get(), -1, nullptr);
     }
     ads_set_tile(dlg, "pop1", w.style_unit.c_str());

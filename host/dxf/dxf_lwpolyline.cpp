@@ -17,8 +17,11 @@ bool live(const db::Entity* e) { return e != nullptr && !e->erased; }
 
 }  // namespace
 
-void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entity>>& subs) {
-    db::GroupList common, data;
+void lwpolyline_to_polyline(db::Entity& e, std::vector<db::Owned<db::Entity>>& subs, db::Drawing* into) {
+    // Scratch lists kept from polyline to polyline: a drawing of many allocates them once.
+    thread_local db::GroupList common, data;
+    common.clear();
+    data.clear();
     for (auto& g : e.groups()) (is_common_code(g.code) && data.empty() ? common : data).push_back(std::move(g));
 
     struct Vertex {
@@ -26,7 +29,8 @@ void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entit
         std::optional<double> start, end;
         double bulge = 0;
     };
-    std::vector<Vertex> vertices;
+    thread_local std::vector<Vertex> vertices;
+    vertices.clear();
     double elevation = 0, thickness = 0;
     std::optional<double> width;
     int flags = 0;
@@ -67,24 +71,32 @@ void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entit
     std::erase_if(e.kept(), [](const db::KeptTags& k) { return !k.subclass.empty() && k.subclass != "AcDbEntity"; });
     e.kept().push_back({std::string(kLightweight), {}});
 
-    db::GroupList vertex_common;
-    for (const auto& g : common)
-        if (g.code == 67 || g.code == 8) vertex_common.push_back(g);
+    // Each part is made in the drawing's room and packed at once, so that one set of lists serves
+    // every part (Drawing::pack hands its lists on to the next record).
+    auto part = [&](const char* type) {
+        auto p = into != nullptr ? into->make<db::Entity>() : db::owned(std::make_unique<db::Entity>());
+        p->type = type;
+        return p;
+    };
+    auto done = [&](db::Owned<db::Entity> p) {
+        if (into != nullptr) into->pack(*p);
+        subs.push_back(std::move(p));
+    };
     for (const auto& v : vertices) {
-        auto vx = std::make_unique<db::Entity>();
-        vx->type = "VERTEX";
-        vx->groups() = common;
-        vx->groups().emplace_back(10, db::Point3{v.x, v.y, elevation});
-        if (v.start) vx->groups().emplace_back(40, *v.start);
-        if (v.end) vx->groups().emplace_back(41, *v.end);
-        if (v.bulge != 0) vx->groups().emplace_back(42, v.bulge);
-        vx->groups().emplace_back(70, std::int16_t{0});
-        subs.push_back(std::move(vx));
+        auto vx = part("VERTEX");
+        db::GroupList& g = vx->groups();
+        g = common;
+        g.emplace_back(10, db::Point3{v.x, v.y, elevation});
+        if (v.start) g.emplace_back(40, *v.start);
+        if (v.end) g.emplace_back(41, *v.end);
+        if (v.bulge != 0) g.emplace_back(42, v.bulge);
+        g.emplace_back(70, std::int16_t{0});
+        done(std::move(vx));
     }
-    auto end = std::make_unique<db::Entity>();
-    end->type = "SEQEND";
-    end->groups() = vertex_common;
-    subs.push_back(std::move(end));
+    auto end = part("SEQEND");
+    for (const auto& g : common)
+        if (g.code == 67 || g.code == 8) end->groups().push_back(g);
+    done(std::move(end));
 }
 
 namespace {

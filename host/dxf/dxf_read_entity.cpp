@@ -215,6 +215,9 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
     std::string_view type = e.type;
     bool structural = type == "BLOCK" || type == "ENDBLK";
     std::string_view sub;  // the subclass being read; empty before the first marker
+    // Told once per marker rather than asked of every group: whether the subclass is the common
+    // part, and whether it keeps groups of its own (is_kept_in_subclass of any code is false else).
+    bool entity_sub = false, listed_sub = false;
     bool r13 = false, owner = false, embedded = false;
     bool unknown = false;  // after a marker the kind is not written with: kept whole, marker and all
     for (Tag t; lx.peek(t) && t.code != 0;) {
@@ -238,6 +241,8 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
             embedded = false;
             sub = t.value;
             unknown = !structural && !is_known_subclass(type, sub);
+            entity_sub = sub == "AcDbEntity";
+            listed_sub = is_kept_in_subclass(type, sub, 0);
             continue;
         case 101:  // an embedded object: kept whole with the rest of the entity
             embedded = true;
@@ -264,7 +269,7 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
         }
         if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
         // Common groups belong to the entity part wherever a file puts them, except MTEXT's column width.
-        bool entity_part = !r13 || sub == "AcDbEntity";
+        bool entity_part = !r13 || entity_sub;
         const CodeInfo& info = code_info(t.code);
         if (info.run != kKindRun && (entity_part || !(type == "MTEXT" && t.code == 48))) {
             // Model space is the default: a 67 group of any other value than 1 is not kept.
@@ -273,7 +278,7 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
             continue;
         }
         bool kept = info.ask_kind ? is_kept_code(type, t.code) : info.kept;
-        if ((r13 && (sub == "AcDbEntity" || is_kept_in_subclass(type, sub, t.code))) || kept) {
+        if ((r13 && (entity_sub || (listed_sub && is_kept_in_subclass(type, sub, t.code)))) || kept) {
             keep(t);
             continue;
         }

@@ -45,7 +45,8 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
                                                  bool all_kept = false);
 
 // LWPOLYLINE as a 2D POLYLINE: the entity becomes the POLYLINE (same handle), `subs` receives
-// its VERTEX entities and the SEQEND, with no handles yet.
-void lwpolyline_to_polyline(db::Entity& e, std::vector<std::unique_ptr<db::Entity>>& subs);
+// its VERTEX entities and the SEQEND, with no handles yet; with `into`, made in that drawing's
+// room and packed there (see Drawing::make).
+void lwpolyline_to_polyline(db::Entity& e, std::vector<db::Owned<db::Entity>>& subs, db::Drawing* into = nullptr);
 
 }  // namespace planx::dxf

@@ -749,9 +749,7 @@ db::Owned<db::Entity> Reader::complex_entity(const Tag& head, std::vector<db::Ow
     const EntityRead how{.into = d_.get(), .space = space, .renew_bad_handle = renew_bad_handles};
     auto e = read_entity(lx_, head, how);
     if (e->type == "LWPOLYLINE") {
-        std::vector<std::unique_ptr<db::Entity>> parts;
-        lwpolyline_to_polyline(*e, parts);
-        for (auto& p : parts) subs.push_back(db::owned(std::move(p)));
+        lwpolyline_to_polyline(*e, subs, d_.get());
     } else if (e->type == "POLYLINE" || e->type == "INSERT") {
         const char* part = e->type == "POLYLINE" ? "VERTEX" : "ATTRIB";
         Tag t;
@@ -851,12 +849,13 @@ void Reader::finish() {
             renamed = r->handle;
             r->handle = 0;
         }
-        std::string kind = r->type.empty() ? "a record" : r->type;
         auto* te = r->kind == db::RecordKind::TableEntry ? static_cast<db::TableEntry*>(r.get()) : nullptr;
         ids[i + 1] = d_->add(std::move(r));
-        if (renamed != 0)
-            warn(0, kind + " " + db::handle_text(renamed) + ": the handle is the " + earlier + "'s before it; given " +
-                        db::handle_text(d_->record(ids[i + 1])->handle));
+        if (renamed != 0) {
+            const db::Record* added = d_->record(ids[i + 1]);
+            warn(0, (added->type.empty() ? std::string("a record") : added->type) + " " + db::handle_text(renamed) +
+                        ": the handle is the " + earlier + "'s before it; given " + db::handle_text(added->handle));
+        }
         if (te != nullptr && te->block) {
             te->block->record_handle = te->handle;
             if (te->block->block_handle != 0) unique(te->block->block_handle);
@@ -867,7 +866,11 @@ void Reader::finish() {
     auto remap = [&](std::vector<ObjId>& v) {
         for (auto& x : v) x = ids[x];
     };
-    for (std::size_t i = 1; i < ids.size(); ++i)
+    // A drawing read into an empty one gives every record the id it had while read: the ids the
+    // records name stay as they are.
+    bool same_ids = true;
+    for (std::size_t i = 1; i < ids.size() && same_ids; ++i) same_ids = ids[i] == i;
+    for (std::size_t i = 1; i < ids.size() && !same_ids; ++i)
         if (db::Entity* e = d_->edit_entity(ids[i])) {
             e->owner = ids[e->owner];
             e->block = ids[e->block];

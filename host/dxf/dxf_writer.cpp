@@ -273,8 +273,22 @@ std::span<const int> degree_codes(const std::string& type) {
     return codes;
 }
 
+// The kinds the writer treats apart, told once per entity rather than by a compare per question.
+enum class Kind : unsigned char { Other, Polyline, Insert, Mtext, Dimension, Viewport };
+
+Kind kind_of(std::string_view t) {
+    switch (t.size()) {
+    case 5: return t == "MTEXT" ? Kind::Mtext : Kind::Other;
+    case 6: return t == "INSERT" ? Kind::Insert : Kind::Other;
+    case 8: return t == "POLYLINE" ? Kind::Polyline : t == "VIEWPORT" ? Kind::Viewport : Kind::Other;
+    case 9: return t == "DIMENSION" ? Kind::Dimension : Kind::Other;
+    default: return Kind::Other;
+    }
+}
+
 bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
-    bool lightweight = written_lightweight(d, e);
+    const Kind kind = kind_of(e.type);
+    bool lightweight = kind == Kind::Polyline && written_lightweight(d, e);
     // A record read and not changed since is written from its packed form, read in place.
     thread_local RecordRefs r;
     r.fill(e);
@@ -303,7 +317,7 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     thread_local std::vector<signed char> place;
     place.assign(groups.size(), kNowhere);
     // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
-    bool mtext = e.type == "MTEXT", leading = true;
+    bool mtext = kind == Kind::Mtext, leading = true;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         bool common = is_common_code(groups[i].code);
         leading = leading && common;
@@ -321,8 +335,8 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
 
     SubclassList subs = subclasses_of(e, groups);
     // 66 says whether sub-entities follow: written from what follows, not from the list.
-    bool complex = e.type == "POLYLINE" || (e.type == "INSERT" && has_subs(d, e));
-    bool own66 = e.type == "POLYLINE" || e.type == "INSERT";
+    bool complex = kind == Kind::Polyline || (kind == Kind::Insert && has_subs(d, e));
+    bool own66 = kind == Kind::Polyline || kind == Kind::Insert;
     auto owner_of = [&](int code) {
         for (int k = 0; k < subs.count; ++k)
             if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
@@ -336,7 +350,7 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
             place[i] = static_cast<signed char>(owner_of(groups[i].code));
     // An R12 dimension holds every definition point and angle, zero where its kind has none:
     // those no subclass of its kind takes are no part of an R2000 dimension.
-    if (e.type == "DIMENSION")
+    if (kind == Kind::Dimension)
         for (std::size_t i = 0; i < groups.size(); ++i) {
             const db::GroupRef& g = groups[i];
             bool definition = g.code == 13 || g.code == 14 || g.code == 15 || g.code == 16 || g.code == 40 || g.code == 50;
@@ -347,7 +361,7 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     // The model holds 0 for the column and row counts of a single insert, which other programs
     // read as no copy at all: a single insert is written without them (their default is 1). One
     // kept as its file had it is written so.
-    if (e.type == "INSERT" && e.packed_groups().empty())
+    if (kind == Kind::Insert && e.packed_groups().empty())
         for (std::size_t i = 0; i < groups.size(); ++i)
             if ((groups[i].code == 70 || groups[i].code == 71) && (groups[i].kind == 4 || groups[i].kind == 5) &&
                 (groups[i].integer == 0 || groups[i].integer == 1))
@@ -364,7 +378,7 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
             if (g.kind == 2 && std::find(degrees.begin(), degrees.end(), g.code) != degrees.end())
                 angle(o, r, g.code, g.point[0]);
             else
-                o.group(g, is_2d_entity_point(e.type, g.code));
+                o.group(g, kind == Kind::Viewport && is_2d_entity_point(e.type, g.code));
         }
         bool first_of_name = true;
         for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;

@@ -252,21 +252,32 @@ private:
     std::vector<std::pair<const db::Record*, db::Record::PackedState>>& noted_;
 };
 
-void measure(const db::Drawing& d, bool paper, Kept& k) {
+// Model space into k[0] and paper space into k[1], in one walk: a save asks for both. An entity's
+// block members that lie within the extents taken so far are not drawn: they could not move them.
+void measure(const db::Drawing& d, Kept (&k)[2]) {
     const double inf = std::numeric_limits<double>::infinity();
-    k.lo = {inf, inf, inf};
-    k.hi = {-inf, -inf, -inf};
-    k.any = false;
+    for (Kept& space : k) {
+        space.lo = {inf, inf, inf};
+        space.hi = {-inf, -inf, -inf};
+        space.any = false;
+    }
     Views views;
-    Grower grow{k};
+    const Grower grow[2] = {{k[0]}, {k[1]}};
     std::vector<std::pair<const db::Record*, db::Record::PackedState>> noted;
     FrozenLayers frozen(d);
+    SelPieces pieces(d);
+    SelBounds within;
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
-        if (e == nullptr || e->erased || e->dead() || db::entity_in_paper_space(*e) != paper) continue;
+        if (e == nullptr || e->erased || e->dead()) continue;
+        const bool paper = db::entity_in_paper_space(*e);
         if (sel_overall_viewport(*e) || frozen(*e)) continue;
+        Kept& space = k[paper ? 1 : 0];
         ReadOnce once(d, *e, noted);
-        for (const auto& p : sel_entity_shape(d, *e).pieces) piece_extents(p.piece, views, grow);
+        within.lo = space.lo;
+        within.hi = space.hi;
+        for (const auto& p : pieces.of(*e, space.any ? &within : nullptr))
+            piece_extents(p.piece, views, grow[paper ? 1 : 0]);
     }
 }
 
@@ -284,9 +295,11 @@ bool sel_space_extents(const db::Drawing& d, bool paper, db::Point3& lo, db::Poi
     static Kept kept[2];
     Kept& k = kept[paper ? 1 : 0];
     if (k.drawing != d.tag || k.cursor != d.change_cursor()) {
-        measure(d, paper, k);
-        k.drawing = d.tag;
-        k.cursor = d.change_cursor();
+        measure(d, kept);
+        for (Kept& space : kept) {
+            space.drawing = d.tag;
+            space.cursor = d.change_cursor();
+        }
     }
     if (!k.any) return false;
     lo = k.lo;

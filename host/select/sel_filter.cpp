@@ -2,9 +2,11 @@
 
 #include "host/db/db_entities.h"
 #include "host/db/db_kinds.h"
+#include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_viewcache.h"
 #include "host/geom/geom_wcmatch.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +80,40 @@ std::optional<std::int64_t> as_int(const db::Value& v) {
 
 }  // namespace
 
+// The entity's groups as the program sees them and, for a code they lack, its kind's default:
+// what a filter tests, read in place. Either a list of the view's groups, or the entity itself
+// when its stored groups are its view already (made or changed in the view's form): then the
+// view is its kind (0), its handle (5) and those groups, read without decoding them.
+struct FilterView {
+    const db::GroupList* groups = nullptr;
+    const db::Entity* stored = nullptr;
+    const db::KindRow* row = nullptr;
+
+    // Visits the groups of a code; `each` returns false to stop.
+    template <class Each>
+    void each_of_code(int code, Each each) const {
+        if (groups != nullptr) {
+            for (const auto& g : *groups)
+                if (g.code == code && !each(g.value)) return;
+            return;
+        }
+        if (stored == nullptr) return;
+        if (code == 0) return void(each(db::Value(stored->type)));
+        if (code == 5) return void(each(db::Value(db::handle_text(stored->handle))));
+        stored->each_group([&](const db::Group& g) { return g.code != code || each(g.value); });
+    }
+
+    // The default of a code the groups lack (the common groups' first, then the kind's), or null.
+    const db::Value* default_of(int code) const {
+        for (const auto& k : db::common_groups())
+            if (k.code == code && !std::holds_alternative<std::monostate>(k.dflt)) return &k.dflt;
+        if (row != nullptr)
+            for (const auto& k : row->groups)
+                if (k.code == code && !std::holds_alternative<std::monostate>(k.dflt)) return &k.dflt;
+        return nullptr;
+    }
+};
+
 struct FilterNode {
     enum Kind { And, Or, Xor, Not, Test, Apps } kind = And;
     std::vector<std::unique_ptr<FilterNode>> children;
@@ -90,7 +126,7 @@ struct FilterNode {
     std::vector<std::string> apps;  // patterns, upper case
     std::vector<bool> literal_apps;  // the pattern of the same place has no wildcard
 
-    bool eval(const db::GroupList& view, const db::Entity& e) const;
+    bool eval(const FilterView& view, const db::Entity& e) const;
 };
 
 namespace {
@@ -107,40 +143,40 @@ bool test_text(const FilterNode& n, const std::string& want, std::string_view ha
     return n.ops[0] == Op::Ne ? !m : m;
 }
 
-bool test_value(const FilterNode& n, const db::Group& have) {
+bool test_value(const FilterNode& n, const db::Value& have) {
     const db::Value& w = n.want.value;
     if (const auto* ws = std::get_if<std::string>(&w)) {
-        const std::string* hs = have.str();
+        const auto* hs = std::get_if<std::string>(&have);
         return hs != nullptr && test_text(n, *ws, *hs);
     }
     if (const auto* wr = std::get_if<double>(&w)) {
-        const auto* hr = std::get_if<double>(&have.value);
+        const auto* hr = std::get_if<double>(&have);
         return hr != nullptr && compare_real(n.ops[0], *hr, *wr);
     }
     if (const auto* wp = std::get_if<db::Point3>(&w)) {
-        const auto* hp = std::get_if<db::Point3>(&have.value);
+        const auto* hp = std::get_if<db::Point3>(&have);
         if (hp == nullptr) return false;
         for (int i = 0; i < 3; ++i)
             if (!compare_real(n.ops[i], (*hp)[i], (*wp)[i])) return false;
         return true;
     }
     if (auto wi = as_int(w)) {
-        auto hi = as_int(have.value);
+        auto hi = as_int(have);
         if (!hi) return false;
         if (n.ops[0] == Op::BitAny) return (*hi & *wi) != 0;
         if (n.ops[0] == Op::BitAll) return (*hi & *wi) == *wi;
         return compare(n.ops[0], *hi, *wi);
     }
     if (const auto* we = std::get_if<db::EntRef>(&w)) {
-        const auto* he = std::get_if<db::EntRef>(&have.value);
+        const auto* he = std::get_if<db::EntRef>(&have);
         return he != nullptr && compare(n.ops[0], he->id, we->id);
     }
-    return have.value == w ? n.ops[0] != Op::Ne : n.ops[0] == Op::Ne;
+    return have == w ? n.ops[0] != Op::Ne : n.ops[0] == Op::Ne;
 }
 
 }  // namespace
 
-bool FilterNode::eval(const db::GroupList& view, const db::Entity& e) const {
+bool FilterNode::eval(const FilterView& view, const db::Entity& e) const {
     switch (kind) {
     case And:
         for (const auto& c : children)
@@ -168,10 +204,17 @@ bool FilterNode::eval(const db::GroupList& view, const db::Entity& e) const {
             if (!look.found) return false;
         }
         return true;
-    case Test:
-        for (const auto& g : view)
-            if (g.code == want.code && test_value(*this, g)) return true;
-        return false;
+    case Test: {
+        bool listed = false, passed = false;
+        view.each_of_code(want.code, [&](const db::Value& v) {
+            listed = true;
+            passed = test_value(*this, v);
+            return !passed;
+        });
+        if (listed) return passed;
+        const db::Value* dflt = view.default_of(want.code);
+        return dflt != nullptr && test_value(*this, *dflt);
+    }
     }
     return false;
 }
@@ -304,25 +347,12 @@ struct Parser {
     }
 };
 
-// The entity's groups as the program sees them, with the defaults of groups not listed.
-db::GroupList filter_view(const db::Drawing& d, const db::Entity& e) {
-    const db::GroupList* kept = db::kept_entity_view(d, e, true);
-    db::GroupList built;
-    if (kept == nullptr) built = db::entity_view(d, e);
-    const db::GroupList& groups = kept != nullptr ? *kept : built;
-    const db::KindRow* row = db::kind_row(e.type);
-    const auto common = db::common_groups();
-    db::GroupList view;
-    view.reserve(groups.size() + common.size() + (row != nullptr ? row->groups.size() : 0));
-    view.insert(view.end(), groups.begin(), groups.end());
-    auto add_default = [&](const db::KindGroup& k) {
-        if (db::find_group(view, k.code) == nullptr && !std::holds_alternative<std::monostate>(k.dflt))
-            view.emplace_back(k.code, k.dflt);
-    };
-    for (const auto& k : common) add_default(k);
-    if (row != nullptr)
-        for (const auto& k : row->groups) add_default(k);
-    return view;
+// Where the entity's view is read: kept for the entity (a filter's candidates are read again
+// soon), or built here.
+const db::GroupList& filter_groups(const db::Drawing& d, const db::Entity& e, db::GroupList& scratch) {
+    if (const db::GroupList* kept = db::kept_entity_view(d, e, true)) return *kept;
+    scratch = db::entity_view(d, e);
+    return scratch;
 }
 
 // Whether a test the whole filter needs can already fail on the entity itself, before its groups
@@ -342,7 +372,7 @@ bool passes_early(const FilterNode& n, const db::Entity& e) {
     e.each_group([&](const db::Group& g) {
         if (g.code != 8) return true;
         any = true;
-        passed = test_value(n, g);
+        passed = test_value(n, g.value);
         return !passed;
     });
     return passed || (!any && (want == nullptr || test_text(n, *want, "0")));
@@ -364,6 +394,7 @@ Filter& Filter::operator=(Filter&&) noexcept = default;
 
 int Filter::compile(const db::Drawing& d, const resbuf* list) {
     root_.reset();
+    source_.clear();
     early_.clear();
     needs_view_ = true;
     early_decides_ = false;
@@ -382,17 +413,41 @@ int Filter::compile(const db::Drawing& d, const resbuf* list) {
     needs_view_ = needs_view(*root);
     early_decides_ = !needs_view_ && early_.size() == root->children.size();
     root_ = std::move(root);
+    source_ = std::move(*groups);
     return 0;
+}
+
+bool Filter::names_kind(std::string& kind, std::optional<std::string>& layer) const {
+    kind.clear();
+    layer.reset();
+    for (const FilterNode* n : early_) {
+        if (n->kind != FilterNode::Test || !n->literal || n->ops[0] != Op::Eq) continue;
+        if (n->want.str() == nullptr || n->want_upper.empty()) continue;
+        const std::string& name = n->want_upper;
+        if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            continue;
+        if (n->want.code == 0) kind = name;
+        else if (n->want.code == 8) layer = name;
+    }
+    return !kind.empty();
+}
+
+bool Filter::matches_listed(const db::Drawing& d, const db::Entity& e) const {
+    if (!root_) return true;
+    db::GroupList scratch;
+    return root_->eval({&filter_groups(d, e, scratch), nullptr, db::kind_row(e.type)}, e);
 }
 
 bool Filter::matches(const db::Drawing& d, const db::Entity& e) const {
     if (!root_) return true;
     for (const FilterNode* n : early_)
         if (!passes_early(*n, e)) return false;
-    if (needs_view_) return root_->eval(filter_view(d, e), e);
+    if (needs_view_) {
+        if (e.view_form() == &fs::ansi_code_page()) return root_->eval({nullptr, &e, db::kind_row(e.type)}, e);
+        return matches_listed(d, e);
+    }
     // Tests of applications only (a scan for a program's entities): what passes is read again soon.
-    static const db::GroupList no_groups;
-    if (!early_decides_ && !root_->eval(no_groups, e)) return false;
+    if (!early_decides_ && !root_->eval({}, e)) return false;
     db::keep_entity_view(d, e);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "host/db/db_drawing.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,22 @@ public:
     int compile(const db::Drawing& d, const resbuf* list);
 
     bool matches(const db::Drawing& d, const db::Entity& e) const;
+    // The same answer read from a list of the entity's whole view every time (what `matches` reads
+    // in place where it can): for the cross-checks.
+    bool matches_listed(const db::Drawing& d, const db::Entity& e) const;
+
+    // The kind, and the layer when there is one, that every entity it lets through has, where the
+    // filter names them outright among its tests (upper case, in plain letters); false when it
+    // names no kind so.
+    bool names_kind(std::string& kind, std::optional<std::string>& layer) const;
+
+    // The list it was read from (empty for a null list): two filters of equal lists let the same
+    // entities through.
+    const db::GroupList& source() const { return source_; }
 
 private:
     std::unique_ptr<FilterNode> root_;
+    db::GroupList source_;
     std::vector<const FilterNode*> early_;  // tests of root_ that need no copy of the entity's groups
     bool needs_view_ = true;                // whether any test of root_ reads the entity's groups
     bool early_decides_ = false;            // every test of root_ is an early one and reads no groups

@@ -8,7 +8,9 @@
 #include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -188,19 +190,41 @@ geom::Frame sel_display() { return display(); }
 
 std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how) {
     geom::Rect r = geom::geom_rect(sel_to_display(sel_ucs_to_wcs(ucs_a)), sel_to_display(sel_ucs_to_wcs(ucs_b)));
+    const geom::ViewProjection view = host::sv_view_projection();
     std::vector<db::ObjId> out;
-    auto query = [&](const geom::ViewProjection& v) {
-        return how == Area::Window ? sel_index_inside(d, v, r) : sel_index(d, v).meeting(r);
-    };
-    each_indexed(d, query, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
-        if (flats.empty()) return;
-        bool inside = true, touches = false;
-        for (const auto& f : flats) {
-            if (!geom::geom_flat_inside_rect(f, r)) inside = false;
-            if (how == Area::Crossing && !touches && geom::geom_flat_touches_rect(f, r)) touches = true;
+    if (how == Area::Window) {
+        each_of(d, sel_index_inside(d, view, r), view, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
+            if (flats.empty()) return;
+            for (const auto& f : flats)
+                if (!geom::geom_flat_inside_rect(f, r)) return;
+            out.push_back(e.id);
+        });
+        return out;
+    }
+    // A crossing takes what has a piece touching the rectangle. What is filed wholly inside it is
+    // taken as it is; only the rest is drawn.
+    SelCrossing c = sel_index_crossing(d, view, r);
+    std::vector<db::ObjId> beyond, drawn;
+    for (std::size_t i = 0; i < c.ids.size(); ++i) {
+        if (!c.within[i]) {
+            beyond.push_back(c.ids[i]);
+            continue;
         }
-        if (inside || touches) out.push_back(e.id);
+        const db::Entity* e = d.entity(c.ids[i]);
+        if (e != nullptr && sel_selectable(d, *e)) out.push_back(c.ids[i]);
+    }
+    if (beyond.empty()) return out;
+    each_of(d, beyond, view, [&](const db::Entity& e, const Shape&, const std::vector<geom::Flat>& flats) {
+        for (const auto& f : flats)
+            if (geom::geom_flat_touches_rect(f, r)) {
+                drawn.push_back(e.id);
+                return;
+            }
     });
+    std::vector<db::ObjId> inside = std::move(out);
+    out.clear();
+    out.reserve(inside.size() + drawn.size());
+    std::merge(inside.begin(), inside.end(), drawn.begin(), drawn.end(), std::back_inserter(out));
     return out;
 }
 

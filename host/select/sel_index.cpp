@@ -11,7 +11,9 @@
 #include <limits>
 #include <numbers>
 #include <iterator>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace planx::select {
 
@@ -29,12 +31,23 @@ struct Index {
     std::uint64_t cursor = 0;
     geom::ViewProjection view;
     SelGrid grid;
-    // By the definition's table entry; valid until a definition changes, which files all anew.
-    std::unordered_map<db::ObjId, BlockBox> blocks;
+    // Block boxes by the block's name, upper case; dropped when the block or a block drawn in it
+    // changes.
+    std::unordered_map<std::string, BlockBox> blocks;
     // The entities filed under a box larger than what they show (inserts by their block's box),
     // flagged by id (ids are dense), and how many.
     std::vector<char> loose;
     std::size_t loose_count = 0;
+    // What a block's change reaches: the main entities that draw a block by name (inserts and
+    // dimensions, as filed last; a list may hold ids that name another block since), the blocks
+    // drawn inside each block, by the inner block's name, and the name each definition had when
+    // it was looked at (a renamed definition reaches the users of both names).
+    std::unordered_map<db::ObjId, std::string> names;
+    std::unordered_map<std::string, std::vector<db::ObjId>> users;
+    std::unordered_map<std::string, std::unordered_set<std::string>> drawn_in;
+    std::unordered_set<std::string> walked;
+    std::unordered_map<db::ObjId, std::string> def_names;
+    std::size_t builds = 0;  // times filed whole
 
     bool filed_loosely(db::ObjId id) const { return id < loose.size() && loose[id] != 0; }
     void set_loose(db::ObjId id, bool on) {
@@ -42,6 +55,16 @@ struct Index {
         if (id >= loose.size()) loose.resize(std::max<std::size_t>(id + 1, 2 * loose.size()), 0);
         loose[id] = on ? 1 : 0;
         loose_count += on ? 1 : std::size_t(-1);
+    }
+    void clear() {
+        blocks.clear();
+        loose.clear();
+        loose_count = 0;
+        names.clear();
+        users.clear();
+        drawn_in.clear();
+        walked.clear();
+        def_names.clear();
     }
 };
 
@@ -101,10 +124,12 @@ bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const ge
         return sel_display_extents(d, e, view, out);
     const db::GroupList& g = e.groups();
     if (db::group_int(g, 70, 1) > 1 || db::group_int(g, 71, 1) > 1) return sel_display_extents(d, e, view, out);
-    const db::TableEntry* def = d.find_entry("BLOCK", db::group_str(g, 2));
+    const std::string& name = db::group_str(g, 2);
+    const db::TableEntry* def = d.find_entry("BLOCK", name);
     if (def == nullptr || !def->block) return false;
-    auto found = x.blocks.find(def->id);
-    if (found == x.blocks.end()) found = x.blocks.emplace(def->id, block_box(d, def->name)).first;
+    std::string key = db::upper(name);
+    auto found = x.blocks.find(key);
+    if (found == x.blocks.end()) found = x.blocks.emplace(std::move(key), block_box(d, def->name)).first;
     const BlockBox& b = found->second;
     if (!b.any) return false;
     const Mat4 m = sel_insert_matrix(g, db::group_point(def->groups(), 10));
@@ -142,25 +167,63 @@ bool same_view(const geom::ViewProjection& a, const geom::ViewProjection& b) {
 
 bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
 
+bool draws_block(const db::Entity& e) {
+    const db::Kind k = e.row().kind;
+    return k == db::Kind::Insert || k == db::Kind::Dimension;
+}
+
+// Notes which blocks are drawn inside the block of this name, and inside those, once per name.
+void walk(Index& x, const db::Drawing& d, const std::string& top) {
+    std::vector<std::string> todo{top};
+    while (!todo.empty()) {
+        std::string name = std::move(todo.back());
+        todo.pop_back();
+        if (!x.walked.insert(name).second) continue;
+        const db::TableEntry* def = d.find_entry("BLOCK", name);
+        if (def == nullptr || !def->block) continue;
+        x.def_names[def->id] = name;
+        for (db::ObjId m : def->block->members()) {
+            const db::Entity* me = d.entity(m);
+            if (me == nullptr || !draws_block(*me)) continue;
+            std::string inner = db::upper(db::group_str(me->groups(), 2));
+            x.drawn_in[inner].insert(name);
+            todo.push_back(std::move(inner));
+        }
+    }
+}
+
+// Notes the block a main entity draws, so that a change of the block files it again.
+void note_user(Index& x, const db::Drawing& d, const db::Entity& e) {
+    if (!draws_block(e)) return;
+    std::string name = db::upper(db::group_str(e.groups(), 2));
+    walk(x, d, name);
+    auto [at, fresh] = x.names.try_emplace(e.id, name);
+    if (!fresh && at->second == name) return;
+    at->second = name;
+    x.users[std::move(name)].push_back(e.id);
+}
+
 void file(Index& x, const db::Drawing& d, const db::Entity& e) {
     geom::Rect box;
     bool loosely = false;
+    if (!e.erased && !e.dead()) note_user(x, d, e);
     if (!e.erased && !e.dead() && filed_extents(x, d, e, x.view, box, loosely)) x.grid.insert(e.id, box);
     else x.grid.erase(e.id);
     x.set_loose(e.id, loosely);
 }
 
 void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
-    x.blocks.clear();
-    x.loose.clear();
-    x.loose_count = 0;
+    ++x.builds;
+    x.clear();
     std::vector<SelGrid::Item> items;
     items.reserve(d.entities().size());
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         geom::Rect box;
         bool loosely = false;
-        if (main_entity(e) && !e->erased && !e->dead() && filed_extents(x, d, *e, view, box, loosely)) {
+        if (!main_entity(e) || e->erased || e->dead()) continue;
+        note_user(x, d, *e);
+        if (filed_extents(x, d, *e, view, box, loosely)) {
             items.push_back({id, box});
             if (loosely) x.set_loose(id, true);
         }
@@ -171,25 +234,65 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     x.cursor = d.change_cursor();
 }
 
-// Files again what changed since the last look; false when a change reaches further than its
-// own entity (a block definition, which every insert of it draws), so that all is filed anew.
+// Files again what changed since the last look: the entities changed and, for a block changed
+// (its definition, a member, a member's sub-entity), every entity that draws it, inside other
+// blocks too. False when the log no longer reaches back to the last look: all is filed anew.
 bool catch_up(Index& x, const db::Drawing& d) {
+    if (x.cursor == d.change_cursor()) return true;
     std::vector<db::ObjId> changed;
     if (!d.changes_since(x.cursor, changed)) return false;
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::vector<std::string> touched;
+    auto touch = [&](const db::TableEntry& def) {
+        touched.push_back(db::upper(def.name));
+        if (auto seen = x.def_names.find(def.id); seen != x.def_names.end() && seen->second != touched.back())
+            touched.push_back(seen->second);
+    };
+    std::vector<db::ObjId> refile;
     for (db::ObjId id : changed) {
         const db::Record* r = d.record(id);
         if (r == nullptr) continue;
         if (r->kind == db::RecordKind::TableEntry) {
-            if (static_cast<const db::TableEntry*>(r)->block) return false;
+            const auto* t = static_cast<const db::TableEntry*>(r);
+            if (t->block) touch(*t);
             continue;
         }
         const auto* e = static_cast<const db::Entity*>(r);
-        if (e->block != 0) return false;
+        if (e->block != 0) {
+            if (const db::TableEntry* def = d.table_entry(e->block)) touch(*def);
+            continue;
+        }
         if (e->owner != 0) e = d.entity(e->owner);
-        if (main_entity(e)) file(x, d, *e);
+        if (main_entity(e)) refile.push_back(e->id);
     }
+    // The blocks reached: those changed and those that draw them, drawn anew; every entity that
+    // draws one is filed again.
+    std::unordered_set<std::string> reached;
+    while (!touched.empty()) {
+        std::string name = std::move(touched.back());
+        touched.pop_back();
+        if (!reached.insert(name).second) continue;
+        if (auto outer = x.drawn_in.find(name); outer != x.drawn_in.end())
+            touched.insert(touched.end(), outer->second.begin(), outer->second.end());
+    }
+    for (const std::string& name : reached) {
+        x.blocks.erase(name);
+        x.walked.erase(name);
+        auto users = x.users.find(name);
+        if (users == x.users.end()) continue;
+        std::vector<db::ObjId>& ids = users->second;
+        // Those that name another block since are dropped from the list.
+        std::erase_if(ids, [&](db::ObjId id) {
+            auto named = x.names.find(id);
+            return named == x.names.end() || named->second != name;
+        });
+        refile.insert(refile.end(), ids.begin(), ids.end());
+    }
+    std::sort(refile.begin(), refile.end());
+    refile.erase(std::unique(refile.begin(), refile.end()), refile.end());
+    for (db::ObjId id : refile)
+        if (const db::Entity* e = d.entity(id); main_entity(e)) file(x, d, *e);
     x.cursor = d.change_cursor();
     return true;
 }
@@ -235,9 +338,28 @@ std::vector<db::ObjId> with_loose(const Index& x, std::vector<SelGrid::Id> insid
 
 const SelGrid& sel_index(const db::Drawing& d, const geom::ViewProjection& view) { return current(d, view).grid; }
 
+std::size_t sel_index_builds() { return host::session().part<Index>().builds; }
+
+void sel_index_settle(const db::Drawing& d) {
+    Index& x = host::session().part<Index>();
+    if (x.drawing == d.tag && !catch_up(x, d)) rebuild(x, d, x.view);
+}
+
 std::vector<db::ObjId> sel_index_inside(const db::Drawing& d, const geom::ViewProjection& view, const geom::Rect& r) {
     const Index& x = current(d, view);
     return with_loose(x, x.grid.inside(r), x.loose_count == 0 ? std::vector<SelGrid::Id>{} : x.grid.meeting(r));
+}
+
+SelCrossing sel_index_crossing(const db::Drawing& d, const geom::ViewProjection& view, const geom::Rect& r) {
+    const Index& x = current(d, view);
+    SelCrossing c;
+    c.ids = x.grid.meeting(r);
+    c.within.reserve(c.ids.size());
+    for (db::ObjId id : c.ids) {
+        const geom::Rect* b = x.grid.box(id);
+        c.within.push_back(b != nullptr && b->x0 >= r.x0 && b->x1 <= r.x1 && b->y0 >= r.y0 && b->y1 <= r.y1);
+    }
+    return c;
 }
 
 std::vector<db::ObjId> sel_index_inside_polygon(const db::Drawing& d, const geom::ViewProjection& view,

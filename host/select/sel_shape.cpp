@@ -5,8 +5,14 @@
 #include "host/select/sel_kept.h"
 #include "host/select/sel_shape_kept.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <numbers>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 
 namespace planx::select {
 
@@ -22,25 +28,134 @@ constexpr double kRayLength = 1e7;
 
 bool live(const Entity* e) { return e != nullptr && !e->erased && !e->dead(); }
 
+template <class T, std::size_t I = 0>
+constexpr std::uint8_t kind_of() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, db::Value>, T>) return I;
+    else return kind_of<T, I + 1>();
+}
+
+// A record's groups read in place, each code answered by its first group as find_group does: a
+// record read from a file is not decoded for a shape. Its room is kept from record to record.
+class Fields {
+public:
+    void read(const db::Record& r) {
+        if (r.packed_state().groups) db::packed_group_refs(r.packed_groups(), refs_);
+        else db::group_refs(r.groups(), refs_);
+    }
+    const db::GroupRef* find(int code) const {
+        for (const auto& g : refs_)
+            if (g.code == code) return &g;
+        return nullptr;
+    }
+    const std::vector<db::GroupRef>& all() const { return refs_; }
+
+private:
+    std::vector<db::GroupRef> refs_;
+};
+
+// The values of groups, as db::group_point, group_real, group_int and group_str answer them, from
+// a list or from fields read in place.
+Vec3 point_of(const GroupList& g, int code, Vec3 dflt = {0, 0, 0}) { return db::group_point(g, code, dflt); }
+double real_of(const GroupList& g, int code, double dflt = 0) { return db::group_real(g, code, dflt); }
+
+Vec3 point_of(const Fields& g, int code, Vec3 dflt = {0, 0, 0}) {
+    const db::GroupRef* r = g.find(code);
+    return r != nullptr && r->kind == kind_of<db::Point3>() ? r->point : dflt;
+}
+double real_of(const Fields& g, int code, double dflt = 0) {
+    const db::GroupRef* r = g.find(code);
+    return r != nullptr && r->kind == kind_of<double>() ? r->point[0] : dflt;
+}
+int int_of(const Fields& g, int code, int dflt = 0) {
+    const db::GroupRef* r = g.find(code);
+    if (r == nullptr || (r->kind != kind_of<std::int16_t>() && r->kind != kind_of<std::int32_t>())) return dflt;
+    return static_cast<int>(r->integer);
+}
+std::string_view text_of(const Fields& g, int code) {
+    const db::GroupRef* r = g.find(code);
+    return r != nullptr && r->kind == kind_of<std::string>() ? r->bytes : std::string_view();
+}
+
+template <class Groups>
+Frame ecs_of(const Groups& g) {
+    Frame f;
+    if (!geom::geom_ecs_frame(point_of(g, 210, {0, 0, 1}), f)) f = Frame{};
+    return f;
+}
+
+template <class Groups>
+Mat4 insert_matrix(const Groups& g, const Vec3& base, int col, int row) {
+    Frame f = ecs_of(g);
+    double rot = real_of(g, 50);
+    Mat4 scale = Mat4::identity();
+    scale.m[0][0] = real_of(g, 41, 1);
+    scale.m[1][1] = real_of(g, 42, 1);
+    scale.m[2][2] = real_of(g, 43, 1);
+    Mat4 turn = Mat4::identity();
+    turn.m[0][0] = std::cos(rot);
+    turn.m[0][1] = -std::sin(rot);
+    turn.m[1][0] = std::sin(rot);
+    turn.m[1][1] = std::cos(rot);
+    Vec3 cell{col * real_of(g, 44), row * real_of(g, 45), 0};
+    return Mat4::from_frame(f) * Mat4::translation(point_of(g, 10)) * turn * Mat4::translation(cell) * scale *
+           Mat4::translation(geom::geom_scale(base, -1));
+}
+
+// A vertex of a polyline as the shape reads it.
+struct Vertex {
+    const Entity* e = nullptr;
+    Vec3 p{};
+    double bulge = 0;
+    int flags = 0;
+    int corners[4]{};  // 71..74 of a polyface face
+};
+
 // How a shape is built: block contents from what is kept of their definitions or read anew, and
 // whether members that cannot reach a rectangle of the display are left out.
 struct Route {
     bool keep = true;
     const geom::Frame* display = nullptr;  // with `near`: leave out members clear of it
     geom::Rect near{};
+    // Pieces alone: no sources, insertion points, nodes or faces.
+    bool pieces_only = false;
+    // With pieces_only: kept members whose pieces lie within these bounds are left out.
+    const SelBounds* within = nullptr;
 };
+
+// Whether every point a kept member can be drawn with through `t` has each world coordinate
+// within the bounds (ends included), by far more than rounding or a nearly uniform scale drawing
+// its arcs as circles can move it; or, where every term of a coordinate is a zero, exactly so.
+bool member_within(const KeptMember& m, const Mat4& t, const SelBounds& b) {
+    if (!m.boxed) return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        double lower = t.m[i][3], upper = t.m[i][3], size = std::abs(t.m[i][3]);
+        for (std::size_t j = 0; j < 3; ++j) {
+            const double u = t.m[i][j] * m.lo[j], v = t.m[i][j] * m.hi[j];
+            lower += std::min(u, v);
+            upper += std::max(u, v);
+            size += std::max(std::abs(u), std::abs(v));
+        }
+        // Finite terms of size zero are zeros each, and so is what they sum to.
+        const double margin = 1e-6 * size;
+        if (!std::isfinite(margin) || !std::isfinite(lower) || !std::isfinite(upper)) return false;
+        if (!(b.lo[i] <= lower - margin && upper + margin <= b.hi[i])) return false;
+    }
+    return true;
+}
 
 class Builder {
 public:
     Builder(const db::Drawing& d, Shape& out, const Route& route = {}) : d_(d), out_(out), route_(route) {}
 
     void entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth);
+    void set_within(const SelBounds* within) { route_.within = within; }
     void block_contents(const std::string& name, const Mat4& t, ObjId container, int depth);
     // A block member as it is drawn, in the block's coordinates.
     void record(const Entity& e, KeptMember& into);
 
 private:
     int source(ObjId picked) {
+        if (route_.pieces_only) return 0;
         if (rec_ != nullptr) {
             rec_->sources.push_back(picked);
             return static_cast<int>(rec_->sources.size()) - 1;
@@ -59,6 +174,7 @@ private:
         else out_.pieces.push_back({geom::HitPoint{P(p)}, src});
     }
     void face(const std::vector<Vec3>& corners) {
+        if (route_.pieces_only) return;
         std::vector<Vec3> w;
         for (const auto& c : corners) w.push_back(P(c));
         (rec_ != nullptr ? rec_->faces : out_.faces).push_back(std::move(w));
@@ -69,10 +185,32 @@ private:
         if (rec_ != nullptr) rec_->pieces.push_back({std::move(a), src});
         else out_.pieces.push_back({std::move(a), src});
     }
-    void node(const Vec3& p) { (rec_ != nullptr ? rec_->nodes : out_.nodes).push_back(P(p)); }
-    void insertion(const Vec3& p) {
-        (rec_ != nullptr ? rec_->insertion_points : out_.insertion_points).push_back(P(p));
+    void node(const Vec3& p) {
+        if (!route_.pieces_only) (rec_ != nullptr ? rec_->nodes : out_.nodes).push_back(P(p));
     }
+    void insertion(const Vec3& p) {
+        if (!route_.pieces_only) (rec_ != nullptr ? rec_->insertion_points : out_.insertion_points).push_back(P(p));
+    }
+    // The fields of a record being read; each record read at once (an insert and its attribute,
+    // a dimension and its block's members) has its own, and their room is kept.
+    class Reading {
+    public:
+        Reading(Builder& b, const db::Record& r) : b_(b) {
+            if (b.open_ == b.fields_.size()) b.fields_.push_back(std::make_unique<Fields>());
+            f_ = b.fields_[b.open_++].get();
+            f_->read(r);
+        }
+        ~Reading() { --b_.open_; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+        const Fields& operator*() const { return *f_; }
+
+    private:
+        Builder& b_;
+        Fields* f_ = nullptr;
+    };
+    Vertex vertex(const Entity& v);
+
     // An arc of the frame's plane; under a non-uniform block scale it is drawn as chords.
     void arc(const Frame& f, double r, double start, double end, bool full, int src);
     void kept_arc(const KeptArc& k, int src);
@@ -81,8 +219,8 @@ private:
     const KeptBlock& kept(const db::TableEntry& def);
 
     void text_box(const Entity& e, int src);
-    void polyline(const Entity& e);
-    void insert(const Entity& e, int depth);
+    void polyline(const Entity& e, const Fields& g);
+    void insert(const Entity& e, const Fields& g, int depth);
 
     const db::Drawing& d_;
     Shape& out_;
@@ -91,21 +229,41 @@ private:
     std::size_t left_out_ = 0;  // members with pieces that the route left out
     Mat4 t_ = Mat4::identity();
     std::vector<ObjId> chain_;
+    std::vector<std::unique_ptr<Fields>> fields_;
+    std::size_t open_ = 0;  // fields in use
+    std::vector<Vertex> verts_;
+    std::vector<const Vertex*> picked_;
 };
 
 Vec3 ecs_point(const Frame& f, const Vec3& p) { return geom::geom_to_wcs(f, p, false); }
 
 constexpr int kArcChords = 64;
 
+geom::HitArc hit_arc(const Frame& plane, double r, double start, double end, bool full) {
+    geom::HitArc a;
+    a.plane = plane;
+    a.radius = r;
+    a.start = start;
+    a.end = end;
+    a.full = full;
+    return a;
+}
+
+// The arc drawn through a matrix that scales by `scale` alike in every direction: still an arc.
+geom::HitArc hit_arc_through(const Mat4& t, double scale, const Frame& f, double r, double start, double end,
+                             bool full) {
+    Frame plane;
+    plane.origin = sel_apply_point(t, f.origin);
+    plane.x = geom::geom_scale(sel_apply_vector(t, f.x), 1 / scale);
+    plane.y = geom::geom_scale(sel_apply_vector(t, f.y), 1 / scale);
+    plane.z = geom::geom_cross(plane.x, plane.y);
+    return hit_arc(plane, r * scale, start, end, full);
+}
+
 void Builder::arc(const Frame& f, double r, double start, double end, bool full, int src) {
+    const geom::HitArc a = hit_arc(f, r, start, end, full);
     if (rec_ != nullptr) {
         KeptArc k{f, r, start, end, full, {}};
-        geom::HitArc a;
-        a.plane = f;
-        a.radius = r;
-        a.start = start;
-        a.end = end;
-        a.full = full;
         const double sweep = geom::geom_arc_sweep(a);
         for (int i = 0; i <= kArcChords; ++i) k.chords.push_back(geom::geom_arc_point(a, start + sweep * i / kArcChords));
         rec_->pieces.push_back({std::move(k), src});
@@ -113,24 +271,9 @@ void Builder::arc(const Frame& f, double r, double start, double end, bool full,
     }
     double scale, det;
     if (sel_uniform(t_, scale, det)) {
-        geom::HitArc a;
-        a.plane.origin = P(f.origin);
-        a.plane.x = geom::geom_scale(sel_apply_vector(t_, f.x), 1 / scale);
-        a.plane.y = geom::geom_scale(sel_apply_vector(t_, f.y), 1 / scale);
-        a.plane.z = geom::geom_cross(a.plane.x, a.plane.y);
-        a.radius = r * scale;
-        a.start = start;
-        a.end = end;
-        a.full = full;
-        out_.pieces.push_back({a, src});
+        out_.pieces.push_back({hit_arc_through(t_, scale, f, r, start, end, full), src});
         return;
     }
-    geom::HitArc a;
-    a.plane = f;
-    a.radius = r;
-    a.start = start;
-    a.end = end;
-    a.full = full;
     double sweep = geom::geom_arc_sweep(a);
     constexpr int kN = kArcChords;
     for (int i = 0; i < kN; ++i)
@@ -142,16 +285,7 @@ void Builder::arc(const Frame& f, double r, double start, double end, bool full,
 void Builder::kept_arc(const KeptArc& k, int src) {
     double scale, det;
     if (sel_uniform(t_, scale, det)) {
-        geom::HitArc a;
-        a.plane.origin = P(k.plane.origin);
-        a.plane.x = geom::geom_scale(sel_apply_vector(t_, k.plane.x), 1 / scale);
-        a.plane.y = geom::geom_scale(sel_apply_vector(t_, k.plane.y), 1 / scale);
-        a.plane.z = geom::geom_cross(a.plane.x, a.plane.y);
-        a.radius = k.radius * scale;
-        a.start = k.start;
-        a.end = k.end;
-        a.full = k.full;
-        out_.pieces.push_back({a, src});
+        out_.pieces.push_back({hit_arc_through(t_, scale, k.plane, k.radius, k.start, k.end, k.full), src});
         return;
     }
     // Each chord point through the matrix once (a chord's end is the next one's start). On the
@@ -182,7 +316,8 @@ void Builder::replay(const KeptMember& m) {
     const std::size_t need = out_.pieces.size() + m.pieces.size();
     if (need > out_.pieces.capacity()) out_.pieces.reserve(std::max(need, 2 * out_.pieces.capacity()));
     const int first = static_cast<int>(out_.sources.size());
-    for (ObjId s : m.sources) out_.sources.push_back({s, chain_, t_});
+    if (!route_.pieces_only)
+        for (ObjId s : m.sources) out_.sources.push_back({s, chain_, t_});
     for (const auto& p : m.pieces) {
         const int src = first + p.source;
         if (const auto* s = std::get_if<geom::HitSegment>(&p.piece)) {
@@ -197,6 +332,7 @@ void Builder::replay(const KeptMember& m) {
             kept_arc(std::get<KeptArc>(p.piece), src);
         }
     }
+    if (route_.pieces_only) return;
     for (const auto& f : m.faces) {
         std::vector<Vec3> w;
         for (const auto& c : f) w.push_back(P(c));
@@ -251,16 +387,16 @@ void box_of(KeptMember& m) {
 }
 
 void Builder::text_box(const Entity& e, int src) {
-    const GroupList& g = e.groups();
-    Frame f = sel_ecs(g);
-    double h = db::group_real(g, 40);
-    double wf = db::group_real(g, 41, 1.0);
-    std::string text = db::group_str(g, 1);
-    double w = static_cast<double>(text.size()) * h * wf;
-    int hj = db::group_int(g, 72), vj = db::group_int(g, 73);
-    if (e.row().kind == db::Kind::Attrib || e.row().kind == db::Kind::Attdef) vj = db::group_int(g, 74);
-    Vec3 p10 = db::group_point(g, 10), p11 = db::group_point(g, 11);
-    double rot = db::group_real(g, 50);
+    Reading reading(*this, e);
+    const Fields& g = *reading;
+    Frame f = ecs_of(g);
+    double h = real_of(g, 40);
+    double wf = real_of(g, 41, 1.0);
+    double w = static_cast<double>(text_of(g, 1).size()) * h * wf;
+    int hj = int_of(g, 72), vj = int_of(g, 73);
+    if (e.row().kind == db::Kind::Attrib || e.row().kind == db::Kind::Attdef) vj = int_of(g, 74);
+    Vec3 p10 = point_of(g, 10), p11 = point_of(g, 11);
+    double rot = real_of(g, 50);
     bool justified = hj != 0 || vj != 0;
     Vec3 origin = justified && hj != 3 && hj != 5 ? p11 : p10;
     double x0 = 0;
@@ -275,7 +411,7 @@ void Builder::text_box(const Entity& e, int src) {
     double y0 = 0;
     if (hj == 4 || vj == 2) y0 = -h / 2;
     else if (vj == 3) y0 = -h;
-    int gen = db::group_int(g, 71);
+    int gen = int_of(g, 71);
     double sx = (gen & 2) ? -1 : 1, sy = (gen & 4) ? -1 : 1;
     double c = std::cos(rot), s = std::sin(rot);
     std::vector<Vec3> corners;
@@ -291,19 +427,20 @@ void Builder::text_box(const Entity& e, int src) {
 void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth) {
     t_ = t;
     chain_ = std::move(chain);
-    const GroupList& g = e.groups();
+    Reading reading(*this, e);
+    const Fields& g = *reading;
     switch (e.row().kind) {
-    case db::Kind::Line: seg(db::group_point(g, 10), db::group_point(g, 11), source(e.id)); break;
+    case db::Kind::Line: seg(point_of(g, 10), point_of(g, 11), source(e.id)); break;
     case db::Kind::Point:
-        point(db::group_point(g, 10), source(e.id));
-        node(db::group_point(g, 10));
+        point(point_of(g, 10), source(e.id));
+        node(point_of(g, 10));
         break;
     case db::Kind::Circle:
     case db::Kind::Arc: {
-        Frame f = sel_ecs(g);
-        f.origin = ecs_point(f, db::group_point(g, 10));
+        Frame f = ecs_of(g);
+        f.origin = ecs_point(f, point_of(g, 10));
         bool full = e.row().kind == db::Kind::Circle;
-        arc(f, db::group_real(g, 40), full ? 0 : db::group_real(g, 50), full ? 0 : db::group_real(g, 51), full,
+        arc(f, real_of(g, 40), full ? 0 : real_of(g, 50), full ? 0 : real_of(g, 51), full,
             source(e.id));
         break;
     }
@@ -313,16 +450,16 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     case db::Kind::Text:
     case db::Kind::Attrib: text_box(e, source(e.id)); break;
     case db::Kind::Mtext: {
-        Frame f = sel_ecs(g);
-        double h = db::group_real(g, 40);
-        double w = db::group_real(g, 41);
-        if (!(w > 0)) w = static_cast<double>(db::group_str(g, 1).size()) * h;
-        Vec3 o = db::group_point(g, 10);
-        Vec3 xd = db::group_point(g, 11, {1, 0, 0});
+        Frame f = ecs_of(g);
+        double h = real_of(g, 40);
+        double w = real_of(g, 41);
+        if (!(w > 0)) w = static_cast<double>(text_of(g, 1).size()) * h;
+        Vec3 o = point_of(g, 10);
+        Vec3 xd = point_of(g, 11, {1, 0, 0});
         Vec3 xu;
         if (!geom::geom_unit(xd, xu)) xu = f.x;
         Vec3 yu = geom::geom_cross(f.z, xu);
-        int at = db::group_int(g, 71, 1);
+        int at = int_of(g, 71, 1);
         // Attachment 1..9: top, middle, bottom rows of left, centre, right.
         double x0 = -w * ((at - 1) % 3) / 2.0;
         double y0 = (at <= 3) ? -h : (at <= 6 ? -h / 2 : 0);
@@ -334,16 +471,16 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         break;
     }
     case db::Kind::Shape: {
-        Vec3 p = ecs_point(sel_ecs(g), db::group_point(g, 10));
+        Vec3 p = ecs_point(ecs_of(g), point_of(g, 10));
         point(p, source(e.id));
         insertion(p);
         break;
     }
     case db::Kind::Solid:
     case db::Kind::Trace: {
-        Frame f = sel_ecs(g);
+        Frame f = ecs_of(g);
         Vec3 c[4];
-        for (int i = 0; i < 4; ++i) c[i] = ecs_point(f, db::group_point(g, 10 + i));
+        for (int i = 0; i < 4; ++i) c[i] = ecs_point(f, point_of(g, 10 + i));
         int src = source(e.id);
         seg(c[0], c[1], src);
         seg(c[1], c[3], src);
@@ -352,36 +489,36 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         break;
     }
     case db::Kind::Face: {
-        int flags = db::group_int(g, 70);
+        int flags = int_of(g, 70);
         int src = source(e.id);
         for (int i = 0; i < 4; ++i)
-            if (!(flags & (1 << i))) seg(db::group_point(g, 10 + i), db::group_point(g, 10 + (i + 1) % 4), src);
-        face({db::group_point(g, 10), db::group_point(g, 11), db::group_point(g, 12), db::group_point(g, 13)});
+            if (!(flags & (1 << i))) seg(point_of(g, 10 + i), point_of(g, 10 + (i + 1) % 4), src);
+        face({point_of(g, 10), point_of(g, 11), point_of(g, 12), point_of(g, 13)});
         break;
     }
-    case db::Kind::Polyline: polyline(e); break;
-    case db::Kind::Insert: insert(e, depth); break;
+    case db::Kind::Polyline: polyline(e, g); break;
+    case db::Kind::Insert: insert(e, g, depth); break;
     case db::Kind::Dimension: {
-        Frame f = sel_ecs(g);
+        Frame f = ecs_of(g);
         Mat4 saved = t_;
         std::vector<ObjId> outer = chain_;
         std::size_t before = out_.pieces.size(), left_before = left_out_;
-        block_contents(db::group_str(g, 2), saved * Mat4::from_frame(f), e.id, depth);
+        block_contents(std::string(text_of(g, 2)), saved * Mat4::from_frame(f), e.id, depth);
         t_ = saved;
         chain_ = outer;
         if (out_.pieces.size() == before && left_out_ == left_before) {  // no block drawn yet: its defining points stand in
             int src = source(e.id);
-            seg(db::group_point(g, 13), db::group_point(g, 14), src);
-            point(db::group_point(g, 10), src);
+            seg(point_of(g, 13), point_of(g, 14), src);
+            point(point_of(g, 10), src);
         }
         break;
     }
     case db::Kind::Ellipse: {
-        Vec3 c = db::group_point(g, 10), major = db::group_point(g, 11);
+        Vec3 c = point_of(g, 10), major = point_of(g, 11);
         Vec3 n;
-        if (!geom::geom_unit(db::group_point(g, 210, {0, 0, 1}), n)) n = {0, 0, 1};
-        Vec3 minor = geom::geom_scale(geom::geom_cross(n, major), db::group_real(g, 40, 1));
-        double s = db::group_real(g, 41), en = db::group_real(g, 42, 2 * std::numbers::pi);
+        if (!geom::geom_unit(point_of(g, 210, {0, 0, 1}), n)) n = {0, 0, 1};
+        Vec3 minor = geom::geom_scale(geom::geom_cross(n, major), real_of(g, 40, 1));
+        double s = real_of(g, 41), en = real_of(g, 42, 2 * std::numbers::pi);
         if (en <= s) en += 2 * std::numbers::pi;
         int src = source(e.id);
         constexpr int kN = 64;
@@ -399,11 +536,10 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         // multiline along its vertices (11), a leader along its own (10).
         db::Kind kind = e.row().kind;
         int code = kind == db::Kind::Mline ? 11 : 10;
-        if (kind == db::Kind::Spline && db::find_group(g, 11) != nullptr) code = 11;
+        if (kind == db::Kind::Spline && g.find(11) != nullptr) code = 11;
         std::vector<Vec3> pts;
-        for (const auto& gr : g)
-            if (gr.code == code)
-                if (const auto* p = std::get_if<db::Point3>(&gr.value)) pts.push_back(*p);
+        for (const auto& gr : g.all())
+            if (gr.code == code && gr.kind == kind_of<db::Point3>()) pts.push_back(gr.point);
         int src = source(e.id);
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) seg(pts[i], pts[i + 1], src);
         if (pts.size() == 1) point(pts[0], src);
@@ -411,22 +547,22 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     }
     case db::Kind::Ray:
     case db::Kind::Xline: {
-        Vec3 p = db::group_point(g, 10), dir;
-        if (!geom::geom_unit(db::group_point(g, 11), dir)) dir = {1, 0, 0};
+        Vec3 p = point_of(g, 10), dir;
+        if (!geom::geom_unit(point_of(g, 11), dir)) dir = {1, 0, 0};
         Vec3 from = e.row().kind == db::Kind::Xline ? geom::geom_sub(p, geom::geom_scale(dir, kRayLength)) : p;
         seg(from, geom::geom_add(p, geom::geom_scale(dir, kRayLength)), source(e.id));
         break;
     }
     case db::Kind::Viewport: {
-        Vec3 c = db::group_point(g, 10);
-        double w = db::group_real(g, 40) / 2, h = db::group_real(g, 41) / 2;
+        Vec3 c = point_of(g, 10);
+        double w = real_of(g, 40) / 2, h = real_of(g, 41) / 2;
         int src = source(e.id);
         Vec3 q[4] = {{c[0] - w, c[1] - h, c[2]}, {c[0] + w, c[1] - h, c[2]}, {c[0] + w, c[1] + h, c[2]},
                      {c[0] - w, c[1] + h, c[2]}};
         for (int i = 0; i < 4; ++i) seg(q[i], q[(i + 1) % 4], src);
         break;
     }
-    case db::Kind::Tolerance: point(db::group_point(g, 10), source(e.id)); break;
+    case db::Kind::Tolerance: point(point_of(g, 10), source(e.id)); break;
     case db::Kind::Hatch:
     case db::Kind::Image:
     case db::Kind::Mesh:
@@ -448,32 +584,43 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
     }
 }
 
-void Builder::polyline(const Entity& e) {
-    const GroupList& g = e.groups();
-    int flags = db::group_int(g, 70);
-    std::vector<const Entity*> verts;
+Vertex Builder::vertex(const Entity& v) {
+    Reading reading(*this, v);
+    const Fields& g = *reading;
+    Vertex out;
+    out.e = &v;
+    out.p = point_of(g, 10);
+    out.bulge = real_of(g, 42);
+    out.flags = int_of(g, 70);
+    for (int c = 0; c < 4; ++c) out.corners[c] = int_of(g, 71 + c);
+    return out;
+}
+
+void Builder::polyline(const Entity& e, const Fields& g) {
+    int flags = int_of(g, 70);
+    // Each vertex read once; the lists keep their room (a polyline holds no other entity).
+    std::vector<Vertex>& verts = verts_;
+    verts.clear();
     for (ObjId s : e.subs) {
         const Entity* v = d_.entity(s);
-        if (live(v) && v->row().kind == db::Kind::Vertex) verts.push_back(v);
+        if (live(v) && v->row().kind == db::Kind::Vertex) verts.push_back(vertex(*v));
     }
-    auto vpt = [](const Entity* v) { return db::group_point(v->groups(), 10); };
     if (flags & 64) {  // polyface mesh: faces name their corners by number; a negative one hides the edge
-        std::vector<const Entity*> corners;
-        for (const Entity* v : verts)
-            if ((db::group_int(v->groups(), 70) & 192) == 192) corners.push_back(v);
-        for (const Entity* f : verts) {
-            int vf = db::group_int(f->groups(), 70);
+        std::vector<const Vertex*>& corners = picked_;
+        corners.clear();
+        for (const Vertex& v : verts)
+            if ((v.flags & 192) == 192) corners.push_back(&v);
+        for (const Vertex& f : verts) {
+            int vf = f.flags;
             if ((vf & 128) == 0 || (vf & 64) != 0) continue;
             std::vector<int> idx;
-            for (int c = 71; c <= 74; ++c) {
-                int i = db::group_int(f->groups(), c);
+            for (int i : f.corners)
                 if (i != 0) idx.push_back(i);
-            }
-            int src = source(f->id);
+            int src = source(f.e->id);
             std::vector<Vec3> shape;
             for (int i : idx)
                 if (std::size_t k = static_cast<std::size_t>(std::abs(i)); k >= 1 && k <= corners.size())
-                    shape.push_back(vpt(corners[k - 1]));
+                    shape.push_back(corners[k - 1]->p);
             if (shape.size() >= 3) face(shape);
             for (std::size_t i = 0; i < idx.size(); ++i) {
                 int a = idx[i], b = idx[(i + 1) % idx.size()];
@@ -481,44 +628,45 @@ void Builder::polyline(const Entity& e) {
                 std::size_t ia = static_cast<std::size_t>(std::abs(a)), ib = static_cast<std::size_t>(std::abs(b));
                 if (ia == 0 || ib == 0 || ia > corners.size() || ib > corners.size()) continue;
                 if (idx.size() == 1) break;
-                seg(vpt(corners[ia - 1]), vpt(corners[ib - 1]), src);
+                seg(corners[ia - 1]->p, corners[ib - 1]->p, src);
             }
         }
         return;
     }
-    std::vector<const Entity*> shown;
-    for (const Entity* v : verts)
-        if ((db::group_int(v->groups(), 70) & 16) == 0) shown.push_back(v);
+    std::vector<const Vertex*>& shown = picked_;
+    shown.clear();
+    for (const Vertex& v : verts)
+        if ((v.flags & 16) == 0) shown.push_back(&v);
     if (flags & 16) {  // polygon mesh of M x N vertices
-        int m = db::group_int(g, 71), n = db::group_int(g, 72);
+        int m = int_of(g, 71), n = int_of(g, 72);
         if (m <= 0 || n <= 0 || static_cast<std::size_t>(m) * static_cast<std::size_t>(n) > shown.size()) return;
-        auto at = [&](int i, int j) { return shown[static_cast<std::size_t>(i * n + j)]; };
+        auto at = [&](int i, int j) { return shown[static_cast<std::size_t>(i * n + j)]->p; };
         for (int i = 0; i < m; ++i)
             for (int j = 0; j < n; ++j) {
-                int src = source(at(i, j)->id);
-                if (j + 1 < n || (flags & 32)) seg(vpt(at(i, j)), vpt(at(i, (j + 1) % n)), src);
-                if (i + 1 < m || (flags & 1)) seg(vpt(at(i, j)), vpt(at((i + 1) % m, j)), src);
+                int src = source(shown[static_cast<std::size_t>(i * n + j)]->e->id);
+                if (j + 1 < n || (flags & 32)) seg(at(i, j), at(i, (j + 1) % n), src);
+                if (i + 1 < m || (flags & 1)) seg(at(i, j), at((i + 1) % m, j), src);
                 if ((j + 1 < n || (flags & 32)) && (i + 1 < m || (flags & 1)))
-                    face({vpt(at(i, j)), vpt(at(i, (j + 1) % n)), vpt(at((i + 1) % m, (j + 1) % n)), vpt(at((i + 1) % m, j))});
+                    face({at(i, j), at(i, (j + 1) % n), at((i + 1) % m, (j + 1) % n), at((i + 1) % m, j)});
             }
         return;
     }
     bool closed = (flags & 1) != 0;
     std::size_t count = shown.size();
-    if (count == 1) point(vpt(shown[0]), source(shown[0]->id));
+    if (count == 1) point(shown[0]->p, source(shown[0]->e->id));
     if (flags & 8) {  // 3D polyline: world coordinates, straight segments
         for (std::size_t i = 0; i + 1 < count + (closed ? 1 : 0) && count > 1; ++i)
-            seg(vpt(shown[i]), vpt(shown[(i + 1) % count]), source(shown[i]->id));
+            seg(shown[i]->p, shown[(i + 1) % count]->p, source(shown[i]->e->id));
         return;
     }
-    Frame f = sel_ecs(g);
-    double elevation = db::group_point(g, 10)[2];
+    Frame f = ecs_of(g);
+    double elevation = point_of(g, 10)[2];
     for (std::size_t i = 0; count > 1 && i + 1 < count + (closed ? 1 : 0); ++i) {
-        const Entity* v = shown[i];
-        Vec3 a = vpt(v), b = vpt(shown[(i + 1) % count]);
+        const Vertex& v = *shown[i];
+        Vec3 a = v.p, b = shown[(i + 1) % count]->p;
         a[2] = b[2] = elevation;
-        double bulge = db::group_real(v->groups(), 42);
-        int src = source(v->id);
+        double bulge = v.bulge;
+        int src = source(v.e->id);
         if (bulge == 0 || (a[0] == b[0] && a[1] == b[1])) {
             seg(ecs_point(f, a), ecs_point(f, b), src);
             continue;
@@ -584,6 +732,10 @@ void Builder::block_contents(const std::string& name, const Mat4& t, ObjId conta
                 ++left_out_;
                 continue;
             }
+            if (route_.within != nullptr && member_within(m, t, *route_.within)) {
+                ++left_out_;
+                continue;
+            }
             t_ = t;
             chain_ = chain;
             replay(m);
@@ -597,20 +749,19 @@ void Builder::block_contents(const std::string& name, const Mat4& t, ObjId conta
     }
 }
 
-void Builder::insert(const Entity& e, int depth) {
-    const GroupList& g = e.groups();
+void Builder::insert(const Entity& e, const Fields& g, int depth) {
     Mat4 outer = t_;
     std::vector<ObjId> chain = chain_;
-    Frame f = sel_ecs(g);
-    Vec3 ins = db::group_point(g, 10);
-    std::string name = db::group_str(g, 2);
+    Frame f = ecs_of(g);
+    Vec3 ins = point_of(g, 10);
+    std::string name(text_of(g, 2));
     const db::TableEntry* b = d_.find_entry("BLOCK", name);
     Vec3 base = b ? db::group_point(b->groups(), 10) : Vec3{0, 0, 0};
-    int cols = std::max(1, db::group_int(g, 70, 1)), rows = std::max(1, db::group_int(g, 71, 1));
+    int cols = std::max(1, int_of(g, 70, 1)), rows = std::max(1, int_of(g, 71, 1));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             chain_ = chain;
-            block_contents(name, outer * sel_insert_matrix(g, base, c, r), e.id, depth);
+            block_contents(name, outer * insert_matrix(g, base, c, r), e.id, depth);
         }
     t_ = outer;
     chain_ = chain;
@@ -619,34 +770,17 @@ void Builder::insert(const Entity& e, int depth) {
     for (ObjId s : e.subs) {
         const Entity* a = d_.entity(s);
         if (!live(a) || a->row().kind != db::Kind::Attrib) continue;
-        if (db::group_int(a->groups(), 70) & 1) continue;  // invisible attribute
+        if (Reading attrib(*this, *a); int_of(*attrib, 70) & 1) continue;  // invisible attribute
         entity(*a, outer, chain, depth);
     }
 }
 
 }  // namespace
 
-Frame sel_ecs(const GroupList& groups) {
-    Frame f;
-    if (!geom::geom_ecs_frame(db::group_point(groups, 210, {0, 0, 1}), f)) f = Frame{};
-    return f;
-}
+Frame sel_ecs(const GroupList& groups) { return ecs_of(groups); }
 
 Mat4 sel_insert_matrix(const GroupList& g, const Vec3& base, int col, int row) {
-    Frame f = sel_ecs(g);
-    double rot = db::group_real(g, 50);
-    Mat4 scale = Mat4::identity();
-    scale.m[0][0] = db::group_real(g, 41, 1);
-    scale.m[1][1] = db::group_real(g, 42, 1);
-    scale.m[2][2] = db::group_real(g, 43, 1);
-    Mat4 turn = Mat4::identity();
-    turn.m[0][0] = std::cos(rot);
-    turn.m[0][1] = -std::sin(rot);
-    turn.m[1][0] = std::sin(rot);
-    turn.m[1][1] = std::cos(rot);
-    Vec3 cell{col * db::group_real(g, 44), row * db::group_real(g, 45), 0};
-    return Mat4::from_frame(f) * Mat4::translation(db::group_point(g, 10)) * turn * Mat4::translation(cell) * scale *
-           Mat4::translation(geom::geom_scale(base, -1));
+    return insert_matrix(g, base, col, row);
 }
 
 Shape sel_entity_shape(const db::Drawing& d, const db::Entity& e) {
@@ -674,6 +808,27 @@ Shape sel_entity_shape_near(const db::Drawing& d, const db::Entity& e, const geo
     Builder b(d, s, r);
     b.entity(e, Mat4::identity(), {}, 0);
     return s;
+}
+
+struct SelPieces::Impl {
+    Shape shape;
+    Builder builder;
+    Impl(const db::Drawing& d, const Route& r) : builder(d, shape, r) {}
+};
+
+SelPieces::SelPieces(const db::Drawing& d) {
+    Route r;
+    r.pieces_only = true;
+    impl_ = std::make_unique<Impl>(d, r);
+}
+
+SelPieces::~SelPieces() = default;
+
+const std::vector<ShapePiece>& SelPieces::of(const db::Entity& e, const SelBounds* within) {
+    impl_->shape.pieces.clear();
+    impl_->builder.set_within(within);
+    impl_->builder.entity(e, Mat4::identity(), {}, 0);
+    return impl_->shape.pieces;
 }
 
 Shape sel_block_shape(const db::Drawing& d, const std::string& name) {

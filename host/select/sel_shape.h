@@ -7,6 +7,7 @@
 #include "host/geom/geom_hit_shape.h"
 #include "host/select/sel_matrix.h"
 
+#include <memory>
 #include <vector>
 
 namespace planx::select {
@@ -45,6 +46,30 @@ Shape sel_entity_shape_near(const db::Drawing& d, const db::Entity& e, const geo
 // The shape of a block definition's contents in the block's own coordinates, as an insert of it
 // draws them before its own matrix (empty for a name the drawing lacks).
 Shape sel_block_shape(const db::Drawing& d, const std::string& name);
+
+// World coordinates each between lo and hi, ends included.
+struct SelBounds {
+    Vec3 lo{}, hi{};
+};
+
+// The pieces of main entities one after another, as sel_entity_shape has them, and nothing else
+// of their shapes (no sources, snap points or faces): what a measure of extents reads. Its room is
+// kept from entity to entity.
+class SelPieces {
+public:
+    explicit SelPieces(const db::Drawing& d);
+    ~SelPieces();
+    SelPieces(const SelPieces&) = delete;
+    SelPieces& operator=(const SelPieces&) = delete;
+
+    // The entity's pieces, less those of block members whose every point lies within `within`
+    // (when given): pieces that could not move bounds that hold them already.
+    const std::vector<ShapePiece>& of(const db::Entity& e, const SelBounds* within = nullptr);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // The matrix from a block's coordinates (its base point at `block_base`) to the world for an
 // INSERT's groups, for the copy in column `col` and row `row` of an MINSERT.

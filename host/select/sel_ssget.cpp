@@ -7,6 +7,7 @@
 #include "host/db/db_resbuf.h"
 #include "host/select/sel_filter.h"
 #include "host/select/sel_geometry.h"
+#include "host/select/sel_scan.h"
 #include "host/select/sel_objects.h"
 #include "host/select/sel_sets.h"
 #include "host/session/host_state.h"
@@ -89,7 +90,7 @@ extern "C" int ads_ssget(const char* str, const void* pt1, const void* pt2, cons
             found = user.items();
         }
     } else if (mode == "X") {
-        found = keep(d.entities(), Reach::Any);
+        found = sel_scan_all(d, std::move(f));
     } else if (mode == "I") {
         found = keep(sel_pickfirst(), Reach::Any);
     } else if (mode == "P") {

@@ -29,6 +29,9 @@ struct ModuleLinks {
     std::function<bool(const std::string& name)> start_host_command;
     // Adds the functions of the modules above (entity calls, `command`) to the command line's LISP.
     std::function<void(lisp::Evaluator& ev)> extend_lisp;
+    // Called when a line typed at the command line has run: what the modules keep over the
+    // drawing is brought up to date there, as a display is redrawn after a command.
+    std::function<void()> command_ended;
 };
 
 class Session {

@@ -1,3 +1,4 @@
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_parse.h"
 #include "host/session/in_prompt.h"
@@ -292,7 +293,9 @@ void command_step() {
         end_session("", RunEnd::EndOfInput);
         return;
     }
-    if (l.kind == input::Line::Text) planx::host::run_command_line(l.text);
+    if (l.kind != input::Line::Text) return;
+    planx::host::run_command_line(l.text);
+    if (const auto& ended = session().links().command_ended) ended();
 }
 
 }  // namespace planx::host::link

@@ -265,7 +265,7 @@ void casing_styles_init(ads_hdlg dlg, int fill_list, int fill_units) {
     casing_work& w = rec();
     if (fill_list) style_list_fill(dlg, "list1", w.styles, list_pos(), nullptr);
     else ads_set_tile(dlg, "list1", w.kind.list_pos.c_str());
-    if (fill_units) list_tile_fill(dlg, "pop1", settings().baseunits, std::atoi(w.style_unit.c_str()), nullptr);
+    if (fill_units) list_tile_fill(dlg, "pop1", settings().baseunits.get(), std::atoi(w.style_unit.c_str()), nullptr);
     else ads_set_tile(dlg, "pop1", w.style_unit.c_str());
     for (eb_dist& b : w.style_eb) {
         b.units = (b.flags & EB_ANGLE) ? -1 : w.style_unit_mode;
@@ -273,7 +273,7 @@ void casing_styles_init(ads_hdlg dlg, int fill_list, int fill_units) {
     }
     toggle_set(dlg, "toggle1", w.back_face);
     std::string library;
-    expand_path(planx::dirs().sld_dirs, "^/windcl.slb", library);
+    expand_path(planx::dirs().sld_dirs.get(), "^/windcl.slb", library);
     fname_strip_ext(library);
     image_slide(dlg, "image1", (library + "(caseing)").c_str());
     casing_preview(dlg);

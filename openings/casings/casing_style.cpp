@@ -127,7 +127,7 @@ void casing_style_set_unit(casing_work& rec, const char* abbreviation) {
 }
 
 std::string casing_style_unit(const casing_work& rec) {
-    const nlist* unit = nlist_find_index(settings().baseunits, std::atoi(rec.style_unit.c_str()));
+    const nlist* unit = nlist_find_index(settings().baseunits.get(), std::atoi(rec.style_unit.c_str()));
     return unit && unit->STR2 ? unit->STR2 : "in";
 }
 

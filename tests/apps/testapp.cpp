@@ -2,6 +2,7 @@
 
 #include "ads.h"
 #include "adsdlg.h"
+#include "host/db/db_resbuf.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <string>
 
 namespace {
+
+using chain = planx::db::ResbufPtr;
 
 int cmd_hello() {
     ads_printf("\nHello from the test application.");
@@ -81,20 +84,22 @@ int fn_echo() {
 
 // Calls TA_ADD through ads_invoke while a command runs.
 int cmd_nest() {
-    struct resbuf* args = ads_buildlist(RTSTR, "TA_ADD", RTSHORT, 2, RTSHORT, 3, 0);
-    struct resbuf* result = nullptr;
-    int rc = ads_invoke(args, &result);
-    if (rc == RTNORM && result && result->restype == RTSHORT) ads_printf("\nNested sum: %d", result->resval.rint);
-    else ads_printf("\nNested call failed (%d).", rc);
-    ads_relrb(args);
-    ads_relrb(result);
-    // A function of an application that is not loaded.
-    args = ads_buildlist(RTSTR, "C:NRV_RDX90_GET_MATFILE", 0);
-    result = nullptr;
-    rc = ads_invoke(args, &result);
-    ads_printf("\nAbsent application: %s", rc == RTERROR ? "RTERROR" : "other");
-    ads_relrb(args);
-    ads_relrb(result);
+    {
+        const chain args(ads_buildlist(RTSTR, "TA_ADD", RTSHORT, 2, RTSHORT, 3, 0));
+        struct resbuf* result = nullptr;
+        int rc = ads_invoke(args.get(), &result);
+        const chain held(result);
+        if (rc == RTNORM && result && result->restype == RTSHORT) ads_printf("\nNested sum: %d", result->resval.rint);
+        else ads_printf("\nNested call failed (%d).", rc);
+    }
+    {
+        // A function of an application that is not loaded.
+        const chain args(ads_buildlist(RTSTR, "C:NRV_RDX90_GET_MATFILE", 0));
+        struct resbuf* result = nullptr;
+        int rc = ads_invoke(args.get(), &result);
+        const chain held(result);
+        ads_printf("\nAbsent application: %s", rc == RTERROR ? "RTERROR" : "other");
+    }
     ads_retvoid();
     return RSRSLT;
 }
@@ -104,9 +109,8 @@ int cmd_nest() {
 int cmd_draw() {
     auto line = [](double y) {
         ads_point from = {0, y, 0}, to = {10, y, 0};
-        struct resbuf* rb = ads_buildlist(RTDXF0, "LINE", 10, from, 11, to, 0);
-        (void)ads_entmake(rb);  // what the drawing holds afterwards is what the test looks at
-        ads_relrb(rb);
+        const chain rb(ads_buildlist(RTDXF0, "LINE", 10, from, 11, to, 0));
+        (void)ads_entmake(rb.get());  // what the drawing holds afterwards is what the test looks at
     };
     line(0);
     ads_command(RTSTR, "_.UNDO", RTSTR, "_Group", 0);
@@ -129,14 +133,13 @@ int cmd_count() {
 }
 
 int cmd_color() {
-    struct resbuf* args = ads_buildlist(RTSTR, "acad_colordlg", RTSHORT, 3, RTT, 0);
+    const chain args(ads_buildlist(RTSTR, "acad_colordlg", RTSHORT, 3, RTT, 0));
     struct resbuf* result = nullptr;
-    int rc = ads_invoke(args, &result);
+    int rc = ads_invoke(args.get(), &result);
+    const chain held(result);
     if (rc != RTNORM) ads_printf("\nColour chooser failed.");
     else if (!result) ads_printf("\nColour: cancelled");
     else ads_printf("\nColour: %d", result->resval.rint);
-    ads_relrb(args);
-    ads_relrb(result);
     ads_retvoid();
     return RSRSLT;
 }

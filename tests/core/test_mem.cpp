@@ -1,5 +1,6 @@
 #include "core/mem.h"
 
+#include "core/owned.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +48,9 @@ TEST_F(Mem, AllocatorsGiveUsableMemory) {
     EXPECT_STREQ(s, "text");
     std::free(s);
     EXPECT_EQ(safe_strdup(nullptr), nullptr);
-    resbuf* rb = safe_newrb(RTSHORT);
+    rb_ptr rb(safe_newrb(RTSHORT));
     EXPECT_EQ(rb->restype, RTSHORT);
     EXPECT_EQ(rb->rbnext, nullptr);
-    ads_relrb(rb);
 }
 
 TEST_F(Mem, ReserveIsTakenOnlyWhenNoneIsHeld) {

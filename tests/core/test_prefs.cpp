@@ -68,18 +68,18 @@ struct Prefs : ::testing::Test {
     }
     void load_units(const std::string& text) {
         write_file(dir / "baseunit.dfl", text);
-        baseunits_load(&settings().baseunits);
+        baseunits_load(settings().baseunits);
     }
 };
 
 }  // namespace
 
 TEST_F(Prefs, MissingFilesAreWrittenByteForByte) {
-    baseunits_load(&settings().baseunits);
+    baseunits_load(settings().baseunits);
     ASSERT_EQ(th::alerts().size(), 1u);
     EXPECT_EQ(th::alerts()[0], missing_alert("baseunit.dfl"));
     EXPECT_EQ(read_file(dir / "baseunit.dfl"), read_file(fs::path(PLANX_TEST_DATA) / "baseunit.dfl"));
-    EXPECT_EQ(units_of(settings().baseunits), shipped_units);
+    EXPECT_EQ(units_of(settings().baseunits.get()), shipped_units);
 
     prefs_load();
     ASSERT_EQ(th::alerts().size(), 2u);
@@ -92,15 +92,15 @@ TEST_F(Prefs, MissingFilesAreWrittenByteForByte) {
     // Read back, nothing more is shown or rewritten.
     th::reset();
     settings_free();
-    baseunits_load(&settings().baseunits);
+    baseunits_load(settings().baseunits);
     prefs_load();
     EXPECT_TRUE(th::alerts().empty());
-    EXPECT_EQ(units_of(settings().baseunits), shipped_units);
+    EXPECT_EQ(units_of(settings().baseunits.get()), shipped_units);
     EXPECT_EQ(read_file(dir / "planxprf.dfl"), read_file(fs::path(PLANX_TEST_DATA) / "planxprf.dfl"));
 }
 
 TEST_F(Prefs, SavedSettingsComeBack) {
-    baseunits_load(&settings().baseunits);
+    baseunits_load(settings().baseunits);
     prefs_load();
     settings().wallres = 100;
     settings().spy = 1;
@@ -129,7 +129,7 @@ TEST_F(Prefs, SavedSettingsComeBack) {
 }
 
 TEST_F(Prefs, PreferenceLinesAsTheyMayBeEdited) {
-    baseunits_load(&settings().baseunits);
+    baseunits_load(settings().baseunits);
     th::reset();
     write_file(dir / "planxprf.dfl",
           "# a comment\n"
@@ -155,7 +155,7 @@ TEST_F(Prefs, PreferenceLinesAsTheyMayBeEdited) {
 }
 
 TEST_F(Prefs, UnknownBaseUnitFallsBackToInches) {
-    baseunits_load(&settings().baseunits);
+    baseunits_load(settings().baseunits);
     th::reset();
     write_file(dir / "planxprf.dfl", "baseunit            : parsec\n");
     prefs_load();
@@ -172,7 +172,7 @@ TEST_F(Prefs, BaseUnitLinesAreChecked) {
                "\n"
                "chains,ch,0,-1\n"
                "yards,yd,5,0");
-    EXPECT_EQ(units_of(settings().baseunits), "feet/ft/0/-1/0;meters/m/1/2/1;chains/ch/1/-1/2;yards/yd/0/5/3;");
+    EXPECT_EQ(units_of(settings().baseunits.get()), "feet/ft/0/-1/0;meters/m/1/2/1;chains/ch/1/-1/2;yards/yd/0/5/3;");
     EXPECT_EQ(th::printed(), "\nWARNING: Unit format specifier out of range, reset to current units."
                              "\nWARNING: Unit format specifier out of range, reset to current units.");
     th::reset();
@@ -185,9 +185,9 @@ TEST_F(Prefs, BaseUnitLinesAreChecked) {
 
 TEST_F(Prefs, NoUsableUnitLeavesInchesAlone) {
     load_units("##  DO NOT EDIT\n# nothing here\n\n");
-    EXPECT_EQ(units_of(settings().baseunits), "inches/in/0/-1/0;");
+    EXPECT_EQ(units_of(settings().baseunits.get()), "inches/in/0/-1/0;");
     load_units("");
-    EXPECT_EQ(units_of(settings().baseunits), "inches/in/0/-1/0;");
+    EXPECT_EQ(units_of(settings().baseunits.get()), "inches/in/0/-1/0;");
 }
 
 TEST_F(Prefs, InchesAreAddedWhenTheUnitFileLacksThem) {
@@ -197,11 +197,11 @@ TEST_F(Prefs, InchesAreAddedWhenTheUnitFileLacksThem) {
     ASSERT_FALSE(th::alerts().empty());
     EXPECT_EQ(th::alerts()[0], "Could not find baseunit \"in\",\nswitching to \"in\" (inches).");
     EXPECT_STREQ(settings().baseunit->STR1, "inches");
-    EXPECT_EQ(units_of(settings().baseunits), "inches/in/0/-1/0;millimeters/mm/1/2/0;meters/m/1/2/1;");
+    EXPECT_EQ(units_of(settings().baseunits.get()), "inches/in/0/-1/0;millimeters/mm/1/2/0;meters/m/1/2/1;");
 }
 
 TEST_F(Prefs, FailedWritesAreNotSuccess) {
-    baseunits_load(&settings().baseunits);
+    baseunits_load(settings().baseunits);
     settings_defaults();
     th::reset();
     EXPECT_EQ(prefs_write("/dev/full"), 0);
@@ -214,8 +214,8 @@ TEST_F(Prefs, FailedWritesAreNotSuccess) {
 
 TEST_F(Prefs, UnwritableUnitFileStillGivesInches) {
     use_tree((dir / "missing").string());
-    baseunits_load(&settings().baseunits);
-    EXPECT_EQ(units_of(settings().baseunits), "inches/in/0/-1/0;");
+    baseunits_load(settings().baseunits);
+    EXPECT_EQ(units_of(settings().baseunits.get()), "inches/in/0/-1/0;");
     prefs_load();
     EXPECT_STREQ(settings().baseunit->STR2, "in");
     EXPECT_EQ(settings().wallres, 48);

@@ -23,7 +23,7 @@ void builtin_units() {
     for (const auto& u : units) {
         nlist* n = nlist_new(u.name, u.abbrev, nullptr, u.is_metric, u.format, 0.0, nullptr, nullptr);
         n->INDEX = i++;
-        nlist_insert(&settings().baseunits, n, NLIST_LAST);
+        nlist_insert(slot_of(settings().baseunits), n, NLIST_LAST);
     }
 }
 
@@ -142,8 +142,8 @@ TEST_F(Settings, GetvarRefusesWhatIsNoSetting) {
 
 TEST_F(Settings, GetvarOfDirectories) {
     dirs().dir = "/OPT/PLANX";
-    nlist_add(&dirs().blk_dirs, "/HOME/U/BLKS", NLIST_LAST);
-    nlist_add(&dirs().blk_dirs, "/OPT/PLANX/BLKS", NLIST_LAST);
+    nlist_add(slot_of(dirs().blk_dirs), "/HOME/U/BLKS", NLIST_LAST);
+    nlist_add(slot_of(dirs().blk_dirs), "/OPT/PLANX/BLKS", NLIST_LAST);
     EXPECT_EQ(getvar("DIR").s, "/OPT/PLANX");
     EXPECT_EQ(getvar("tmp_dir").type, RTSTR);
     th::result r = getvar("Blk_Dirs");
@@ -283,9 +283,9 @@ TEST_F(Settings, PreferenceLinesAreMatchedExactly) {
 }
 
 TEST_F(Settings, InchesAreAddedInNameOrderWhenTheTableLacksThem) {
-    nlist_free(&settings().baseunits);
+    settings().baseunits.reset();
     for (const char* u : {"centimeters", "meters"})
-        nlist_insert(&settings().baseunits, nlist_new(u, u, nullptr, 1, 2, 0, nullptr, nullptr), NLIST_LAST);
+        nlist_insert(slot_of(settings().baseunits), nlist_new(u, u, nullptr, 1, 2, 0, nullptr, nullptr), NLIST_LAST);
     nlist* in = find_baseunit("zz", 1);
     ASSERT_NE(in, nullptr);
     EXPECT_STREQ(in->STR1, "inches");
@@ -300,7 +300,7 @@ TEST_F(Settings, InchesAreAddedInNameOrderWhenTheTableLacksThem) {
     int m = 7;
     metric_from_unit(in, &m);
     EXPECT_EQ(m, 0);
-    metric_from_unit(settings().baseunits, &m);
+    metric_from_unit(settings().baseunits.get(), &m);
     EXPECT_EQ(m, 1);
     metric_from_unit(nullptr, &m);
     EXPECT_EQ(m, 0);

@@ -57,10 +57,10 @@ void DoorTest::SetUp() {
         stdfs::copy_file(f.path(), folder / f.path().filename());
     stdfs::create_directories(door_styles_dir());
     stdfs::copy_file(shipped("dclswin/styles.dcl"), install / "DclsWin" / "styles.dcl");
-    baseunits_load(&planx::settings().baseunits);
+    baseunits_load(planx::settings().baseunits);
     settings_defaults();
     planx::settings().spy = planx::settings().verbose = 0;
-    dfl_registry_init(&dfl_registry);
+    dfl_registry_init(dfl_registry);
     calc_init();
     ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
     host::sv_set_str("dwgname", "PLAN.DWG");
@@ -78,7 +78,7 @@ void DoorTest::TearDown() {
     hang.reset();
     rec.styles.clear();
     style_mesh_refs_clear();
-    nlist_free(&dfl_registry);
+    dfl_registry.reset();
     DlgSession::TearDown();
 }
 

@@ -2,6 +2,7 @@
 // back alike, DOR lines that change only what they give, malformed groups, the DOORSTYLE mesh
 // through a saved and reopened drawing, and the generated-block entry read from a door insert.
 #include "support/style_block_row.h"
+#include "core/owned.h"
 #include "doors_windows/doors/door_style.h"
 #include "doors_windows/doors/door_style_ops.h"
 #include "doors_windows/dw_test_helpers.h"
@@ -98,29 +99,28 @@ TEST_F(DoorStyle, ExtendedDataReadBackAlike) {
     const std::string before = style_text(rec);
     style_block_list blocks;
     blocks.push_back(block_row("*NRV4", "oak", 5, 50, 1.5));
-    resbuf* x = nullptr;
-    door_style_to_xdata(rec, "oak", &x, &blocks);
+    rb_ptr x;
+    door_style_to_xdata(rec, "oak", slot_of(x), &blocks);
     std::string name;
-    EXPECT_EQ(xtag_get_string(x, STYLE_TAG_NAME, name, 0), 1);
+    EXPECT_EQ(xtag_get_string(x.get(), STYLE_TAG_NAME, name, 0), 1);
     EXPECT_EQ(name, "oak");
     door_style_reset(rec);
-    door_style_from_xdata(rec, x);
+    door_style_from_xdata(rec, x.get());
     EXPECT_EQ(style_text(rec), before);
     EXPECT_EQ(output(), "");
-    EXPECT_EQ(dw_test::first_style_block(x, STYLE_DOOR), "*NRV4");
-    ads_relrb(x);
+    EXPECT_EQ(dw_test::first_style_block(x.get(), STYLE_DOOR), "*NRV4");
 }
 
 TEST_F(DoorStyle, MalformedGroupsKeepWhatWasRead) {
     oak();
-    resbuf* x = nullptr;
-    door_style_to_xdata(rec, "oak", &x, nullptr);
+    rb_ptr x;
+    door_style_to_xdata(rec, "oak", slot_of(x), nullptr);
     // The hardware group cut after its push code; the stop group of the wrong type; no frame.
-    xtag_put(&x, DOOR_STYLE_TAG_HARDWARE, ads_buildlist(1002, "{", 1070, 1, 1070, 1, 1070, 84, 1002, "}", 0), nullptr);
-    xtag_put(&x, DOOR_STYLE_TAG_STOP, ads_buildlist(1002, "{", 1000, "x", 1002, "}", 0), nullptr);
-    xtag_put(&x, DOOR_STYLE_TAG_FRAME, nullptr, nullptr);
+    xtag_put(slot_of(x), DOOR_STYLE_TAG_HARDWARE, ads_buildlist(1002, "{", 1070, 1, 1070, 1, 1070, 84, 1002, "}", 0), nullptr);
+    xtag_put(slot_of(x), DOOR_STYLE_TAG_STOP, ads_buildlist(1002, "{", 1000, "x", 1002, "}", 0), nullptr);
+    xtag_put(slot_of(x), DOOR_STYLE_TAG_FRAME, nullptr, nullptr);
     clear_output();
-    door_style_from_xdata(rec, x);
+    door_style_from_xdata(rec, x.get());
     EXPECT_THAT(output(), HasSubstr("17407"));
     EXPECT_THAT(output(), HasSubstr("17403"));
     EXPECT_THAT(output(), Not(HasSubstr("17404")));
@@ -130,7 +130,6 @@ TEST_F(DoorStyle, MalformedGroupsKeepWhatWasRead) {
     EXPECT_EQ(rec.style_boxes[DOOR_SB_STOP_WIDTH].value, 1.5);
     EXPECT_EQ(rec.style_boxes[DOOR_SB_FRAME_DEPTH].value, 5.5);
     EXPECT_EQ(rec.door_type, DOOR_UNEVEN);
-    ads_relrb(x);
 }
 
 TEST_F(DoorStyle, FileWrittenReadBackAlike) {
@@ -225,9 +224,8 @@ TEST_F(DoorStyle, MeshSurvivesASavedAndReopenedDrawing) {
 
     // One POLYLINE: the safety vertex and one per style, then SEQEND.
     ads_name ss;
-    resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0);
-    ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter, ss), RTNORM);
-    ads_relrb(filter);
+    rb_ptr filter(ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0));
+    ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter.get(), ss), RTNORM);
     int32_t n = 0;
     ads_sslength(ss, &n);
     EXPECT_EQ(n, 1);
@@ -237,10 +235,9 @@ TEST_F(DoorStyle, MeshSurvivesASavedAndReopenedDrawing) {
     int vertices = 0;
     std::string last;
     for (ads_name_set(pl, e); ads_entnext(e, e) == RTNORM;) {
-        resbuf* data = ads_entget(e);
-        for (resbuf* r = data; r; r = r->rbnext)
+        rb_ptr data(ads_entget(e));
+        for (resbuf* r = data.get(); r; r = r->rbnext)
             if (r->restype == 0) last = r->resval.rstring;
-        ads_relrb(data);
         if (last == "VERTEX") ++vertices;
         if (last == "SEQEND") break;
     }
@@ -307,13 +304,13 @@ TEST_F(DoorStyle, BlockEntryFromADoorInsert) {
     o.percent_open = 40;
     o.display_mode = 5;
     o.frame_width = 1.25;
-    resbuf* x = nullptr;
-    opening_insert_encode(o, &x);
-    xtag_set_string(&x, STYLE_TAG_KIND, "DOOR", nullptr);
-    xtag_set_real(&x, 18816, 11, nullptr);
-    xtag_set_int(&x, 17406, 40, nullptr);
+    rb_ptr x;
+    opening_insert_encode(o, slot_of(x));
+    xtag_set_string(slot_of(x), STYLE_TAG_KIND, "DOOR", nullptr);
+    xtag_set_real(slot_of(x), 18816, 11, nullptr);
+    xtag_set_int(slot_of(x), 17406, 40, nullptr);
     style_block entry = block_row("*NRV2");
-    ASSERT_EQ(style_op_index_block(STYLE_DOOR, x, entry), 1);
+    ASSERT_EQ(style_op_index_block(STYLE_DOOR, x.get(), entry), 1);
     EXPECT_EQ(entry.style, "oak");
     EXPECT_EQ(entry.height, 84);
     EXPECT_EQ(entry.width, 34);
@@ -324,10 +321,9 @@ TEST_F(DoorStyle, BlockEntryFromADoorInsert) {
     ASSERT_TRUE(entry.extra.has_value());
     EXPECT_EQ(*entry.extra, 11);
     // A window's data is not a door's.
-    xtag_set_string(&x, STYLE_TAG_KIND, "WINDOW", nullptr);
+    xtag_set_string(slot_of(x), STYLE_TAG_KIND, "WINDOW", nullptr);
     entry = block_row("*NRV3");
-    EXPECT_EQ(style_op_index_block(STYLE_DOOR, x, entry), 0);
-    ads_relrb(x);
+    EXPECT_EQ(style_op_index_block(STYLE_DOOR, x.get(), entry), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // it was, a value left *VARIES* stays each opening's own, a new width keeps the justified end in
 // place with the marker at the middle, and the hinge mirror turns the opening over its width.
 #include "app/pick.h"
+#include "core/owned.h"
 #include "doors_windows/doors/door_changes.h"
 #include "doors_windows/doors/door_place.h"
 #include "doors_windows/test_door_fixture.h"
@@ -41,9 +42,9 @@ using windows_test::P;
 std::vector<std::string> dump(const ads_name e) {
     resbuf apps{nullptr, RTSTR, {}};
     apps.resval.rstring = const_cast<char*>("*");
-    resbuf* list = ads_entgetx(e, &apps);
+    rb_ptr list(ads_entgetx(e, &apps));
     std::vector<std::string> out;
-    for (const resbuf* r = list; r; r = r->rbnext) {
+    for (const resbuf* r = list.get(); r; r = r->rbnext) {
         std::ostringstream s;
         s.precision(17);
         s << r->restype << " ";
@@ -61,7 +62,6 @@ std::vector<std::string> dump(const ads_name e) {
             s << (r->resval.rstring ? r->resval.rstring : "");
         out.push_back(s.str());
     }
-    ads_relrb(list);
     return out;
 }
 
@@ -225,10 +225,10 @@ protected:
         ss_new(chosen);
         ads_name e;
         for (int more = ads_entnext(nullptr, e) == RTNORM; more; more = ads_entnext(e, e) == RTNORM) {
-            resbuf* x = nullptr;
+            rb_ptr x;
             std::string kind;
-            if (xdata_get(e, xtag_default_app, &x) && x) xtag_get_string(x, WALL_TAG_KIND, kind, 0);
-            ads_relrb(x);
+            const bool read = xdata_get(e, xtag_default_app, slot_of(x));
+            if (read && x) xtag_get_string(x.get(), WALL_TAG_KIND, kind, 0);
             if (kind == Kind::kind) ads_ssadd(e, chosen, chosen);
         }
     }

@@ -278,11 +278,11 @@ TEST_F(WindowPlace, LispPlacementGroups) {
 TEST_F(WindowPlace, ALispWindowTakesClonesProperties) {
     ads_point base = {0, 0, 0}, a = {50, 0, 0};
     const rb_ptr args{ads_buildlist(RTENAME, wall, RT3DPOINT, base, RT3DPOINT, a, RTREAL, 40.0, 0)};
-    clone_entity_props = nlist_new("CLONED", "HIDDEN", nullptr, 4, 0, 0.0, nullptr, nullptr);
+    clone_entity_props.reset(nlist_new("CLONED", "HIDDEN", nullptr, 4, 0, 0.0, nullptr, nullptr));
     rec.api_mode = 1;
     rec.api_places = args.get();
     ASSERT_EQ(window_place_loop(rec, walls), 1);
-    nlist_free(&clone_entity_props);
+    clone_entity_props.reset();
     insert_list w = inserts(false);
     ASSERT_EQ(w.size(), 1u);
     EXPECT_STREQ(w[0].h.layer, "CLONED");

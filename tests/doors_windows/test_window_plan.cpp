@@ -4,6 +4,7 @@
 #include "core/rbuf.h"
 #include "doors_windows/windows/window_tool.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_mesh.h"
 #include "drawing/xtag.h"
 #include "opening_model/opening_data.h"
@@ -55,28 +56,18 @@ std::string handle_of(const ads_name e) {
     return h;
 }
 
-insert_list& insert_list::operator=(insert_list&& other) {
-    release();
-    std::vector<ent_insert>::operator=(std::move(other));
-    return *this;
-}
-
-void insert_list::release() {
-    for (ent_insert& r : *this) ads_relrb(r.xdata);
-    clear();
-}
-
 insert_list inserts(bool markers) {
     insert_list out;
     ads_name e;
     for (int rc = ads_entnext(nullptr, e); rc == RTNORM; rc = ads_entnext(e, e)) {
-        ent_insert r;
+        insert_rec read;
+        ent_insert& r = read.r;
         int found = 0;
         if (!ent_read_insert(e, r, COORD_WCS, "*", &found) || !found) continue;
-        if ((std::string(r.block) == opening_block_open) == markers)
-            out.push_back(r);
-        else
-            ads_relrb(r.xdata);
+        if ((std::string(r.block) == opening_block_open) == markers) {
+            out.add(r);
+            r.xdata = nullptr;  // the list's now
+        }
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "doors_windows/test_window_fixture.h"
+#include "core/owned.h"
 #include "drawing/ent.h"
 
 #include <array>
@@ -26,11 +27,15 @@ void make_baseline(P from, P to, const char* layer, ads_name out);
 
 // Records read with all their extended data, released with the list.
 struct insert_list : std::vector<ent_insert> {
-    insert_list() = default;
-    insert_list(insert_list&&) = default;
-    insert_list& operator=(insert_list&& other);
-    ~insert_list() { release(); }
-    void release();
+    void add(const ent_insert& r) {
+        push_back(r);
+        xdata.emplace_back(r.xdata);
+    }
+    void release() {
+        clear();
+        xdata.clear();
+    }
+    std::vector<rb_ptr> xdata;  // the records' chains
 };
 // The inserts of the drawing (WCS points) that are markers, or that are not.
 insert_list inserts(bool markers);

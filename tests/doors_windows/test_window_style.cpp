@@ -3,6 +3,7 @@
 // styles without the lite switches, the shipped style file, the WINSTYLE mesh through a saved
 // and reopened drawing, and the generated-block entry read from a window insert.
 #include "support/style_block_row.h"
+#include "core/owned.h"
 #include "doors_windows/dw_test_helpers.h"
 #include "doors_windows/test_window_fixture.h"
 #include "doors_windows/windows/window_style.h"
@@ -106,17 +107,16 @@ TEST_F(WindowStyle, ExtendedDataReadBackAlike) {
     const std::string before = style_text(rec);
     style_block_list blocks;
     blocks.push_back(block_row("*NRV7", "arched", 5, 0, 1.5));
-    resbuf* x = nullptr;
-    window_style_to_xdata(rec, "arched", &x, &blocks);
+    rb_ptr x;
+    window_style_to_xdata(rec, "arched", slot_of(x), &blocks);
     std::string name;
-    EXPECT_EQ(xtag_get_string(x, STYLE_TAG_NAME, name, 0), 1);
+    EXPECT_EQ(xtag_get_string(x.get(), STYLE_TAG_NAME, name, 0), 1);
     EXPECT_EQ(name, "arched");
     window_style_reset(rec);
-    window_style_from_xdata(rec, x);
+    window_style_from_xdata(rec, x.get());
     EXPECT_EQ(style_text(rec), before);
     EXPECT_EQ(output(), "");
-    EXPECT_EQ(dw_test::first_style_block(x, STYLE_WINDOW), "*NRV7");
-    ads_relrb(x);
+    EXPECT_EQ(dw_test::first_style_block(x.get(), STYLE_WINDOW), "*NRV7");
 }
 
 TEST_F(WindowStyle, ExtendedDataOutOfRangeKeepsWhatWasRead) {
@@ -151,54 +151,51 @@ TEST_F(WindowStyle, ExtendedDataOutOfRangeKeepsWhatWasRead) {
     };
     for (const auto& r : rows) {
         window_style_reset(rec);
-        resbuf* x = nullptr;
-        window_style_to_xdata(rec, "odd", &x, nullptr);
-        xtag_put(&x, r.tag, r.group, nullptr);
+        rb_ptr x;
+        window_style_to_xdata(rec, "odd", slot_of(x), nullptr);
+        xtag_put(slot_of(x), r.tag, r.group, nullptr);
         clear_output();
-        window_style_from_xdata(rec, x);
+        window_style_from_xdata(rec, x.get());
         EXPECT_EQ(values_of(rec), r.values) << r.tag;
         EXPECT_THAT(output(), HasSubstr(std::to_string(r.tag))) << r.tag;
-        ads_relrb(x);
     }
 }
 
 TEST_F(WindowStyle, OlderStylesWithoutTheLiteSwitchesLoadWithThemOn) {
     arched();
-    resbuf* x = nullptr;
-    window_style_to_xdata(rec, "old", &x, nullptr);
-    xtag_put(&x, WINDOW_STYLE_TAG_LITES,
+    rb_ptr x;
+    window_style_to_xdata(rec, "old", slot_of(x), nullptr);
+    xtag_put(slot_of(x), WINDOW_STYLE_TAG_LITES,
              ads_buildlist(1002, "{", 1070, 1, 1040, 0.5, 1040, 0.75, 1040, 8.0, 1040, 9.0, 1002, "}", 0), nullptr);
     clear_output();
-    window_style_from_xdata(rec, x);
+    window_style_from_xdata(rec, x.get());
     EXPECT_EQ(output(), "") << "no warning";
     EXPECT_EQ(rec.divlite_toggle1 + rec.divlite_toggle2 + rec.divlite_toggle3, 3);
     EXPECT_EQ(rec.lite_height, 9.0);
     // Switches of another type are a fault.
-    xtag_put(&x, WINDOW_STYLE_TAG_LITES,
+    xtag_put(slot_of(x), WINDOW_STYLE_TAG_LITES,
              ads_buildlist(1002, "{", 1070, 1, 1040, 0.5, 1040, 0.75, 1040, 8.0, 1040, 9.0, 1070, 0, 1000, "x", 1002,
                            "}", 0),
              nullptr);
-    window_style_from_xdata(rec, x);
+    window_style_from_xdata(rec, x.get());
     EXPECT_THAT(output(), HasSubstr("17305"));
     EXPECT_EQ(rec.divlite_toggle1, 0);
     EXPECT_EQ(rec.divlite_toggle2, 1);
-    ads_relrb(x);
 }
 
 TEST_F(WindowStyle, MalformedGroupsAreReportedAndMissingOnesKeepStandard) {
     arched();
-    resbuf* x = nullptr;
-    window_style_to_xdata(rec, "arched", &x, nullptr);
-    xtag_put(&x, WINDOW_STYLE_TAG_SASH, ads_buildlist(1002, "{", 1000, "x", 1002, "}", 0), nullptr);
-    xtag_put(&x, WINDOW_STYLE_TAG_FRAME, nullptr, nullptr);
+    rb_ptr x;
+    window_style_to_xdata(rec, "arched", slot_of(x), nullptr);
+    xtag_put(slot_of(x), WINDOW_STYLE_TAG_SASH, ads_buildlist(1002, "{", 1000, "x", 1002, "}", 0), nullptr);
+    xtag_put(slot_of(x), WINDOW_STYLE_TAG_FRAME, nullptr, nullptr);
     clear_output();
-    window_style_from_xdata(rec, x);
+    window_style_from_xdata(rec, x.get());
     EXPECT_THAT(output(), HasSubstr("17303"));
     EXPECT_THAT(output(), Not(HasSubstr("17304")));
     EXPECT_EQ(rec.sash_width, 1.5) << "standard follows the drawing's unit, not the style's";
     EXPECT_EQ(rec.frame_depth, 5.5);
     EXPECT_EQ(rec.window_type, WINDOW_CASEMENT);
-    ads_relrb(x);
 }
 
 TEST_F(WindowStyle, FileWrittenReadBackAlike) {
@@ -281,12 +278,11 @@ TEST_F(WindowStyle, LongDescriptionsAreCutToTheRecordsSize) {
     write_file(win_path("LONG.WIN"), "DESCRIPTION : " + longer + "\n");
     ASSERT_EQ(window_style_read_file(rec, win_path("LONG.WIN").c_str()), 1);
     EXPECT_EQ(rec.description, longer.substr(0, 255));
-    resbuf* x = nullptr;
-    window_style_to_xdata(rec, "long", &x, nullptr);
-    xtag_set_string(&x, STYLE_TAG_DESCRIPTION, longer.c_str(), nullptr);
-    window_style_from_xdata(rec, x);
+    rb_ptr x;
+    window_style_to_xdata(rec, "long", slot_of(x), nullptr);
+    xtag_set_string(slot_of(x), STYLE_TAG_DESCRIPTION, longer.c_str(), nullptr);
+    window_style_from_xdata(rec, x.get());
     EXPECT_EQ(rec.description.size(), 255u);
-    ads_relrb(x);
 }
 
 TEST_F(WindowStyle, MeshSurvivesASavedAndReopenedDrawing) {
@@ -303,9 +299,8 @@ TEST_F(WindowStyle, MeshSurvivesASavedAndReopenedDrawing) {
     control_layer_state(style_control_layer, CTRL_LAYER_LOCK);
 
     ads_name ss;
-    resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0);
-    ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter, ss), RTNORM);
-    ads_relrb(filter);
+    rb_ptr filter(ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0));
+    ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter.get(), ss), RTNORM);
     int32_t n = 0;
     ads_sslength(ss, &n);
     EXPECT_EQ(n, 1) << "exactly one WINSTYLE mesh";
@@ -369,11 +364,11 @@ TEST_F(WindowStyle, BlockEntryFromAWindowInsert) {
     o.spring = 12;
     o.display_mode = 5;
     o.frame_width = 1.25;
-    resbuf* x = nullptr;
-    opening_insert_encode(o, &x);
-    xtag_set_string(&x, STYLE_TAG_KIND, "WINDOW", nullptr);
+    rb_ptr x;
+    opening_insert_encode(o, slot_of(x));
+    xtag_set_string(slot_of(x), STYLE_TAG_KIND, "WINDOW", nullptr);
     style_block entry = block_row("*NRV2");
-    ASSERT_EQ(style_op_index_block(STYLE_WINDOW, x, entry), 1);
+    ASSERT_EQ(style_op_index_block(STYLE_WINDOW, x.get(), entry), 1);
     EXPECT_EQ(entry.style, "arched");
     EXPECT_EQ(entry.height, 48);
     EXPECT_EQ(entry.width, 36);
@@ -381,10 +376,9 @@ TEST_F(WindowStyle, BlockEntryFromAWindowInsert) {
     EXPECT_EQ(entry.mode, 5);
     EXPECT_EQ(entry.frame, 1.25);
     EXPECT_FALSE(entry.extra.has_value());
-    xtag_set_string(&x, STYLE_TAG_KIND, "DOOR", nullptr);
+    xtag_set_string(slot_of(x), STYLE_TAG_KIND, "DOOR", nullptr);
     entry = block_row("*NRV3");
-    EXPECT_EQ(style_op_index_block(STYLE_WINDOW, x, entry), 0) << "a door's data is not a window's";
-    ads_relrb(x);
+    EXPECT_EQ(style_op_index_block(STYLE_WINDOW, x.get(), entry), 0) << "a door's data is not a window's";
 }
 
 }  // namespace

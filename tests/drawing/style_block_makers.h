@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ctx/ctx_fixture.h"
+#include "core/owned.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_kind.h"
 #include "support/style_double.h"
@@ -20,10 +21,8 @@ class StyleBlockTest : public CtxTest {
 protected:
     static std::vector<std::string> block_names() {
         std::vector<std::string> out;
-        for (resbuf* b = ads_tblnext("BLOCK", 1); b; b = ads_tblnext("BLOCK", 0)) {
-            if (resbuf* n = ent_assoc(b, 2)) out.push_back(n->resval.rstring);
-            ads_relrb(b);
-        }
+        for (rb_ptr b(ads_tblnext("BLOCK", 1)); b; b.reset(ads_tblnext("BLOCK", 0)))
+            if (resbuf* n = ent_assoc(b.get(), 2)) out.push_back(n->resval.rstring);
         return out;
     }
     // An anonymous block of one line; its name as the host gave it.

@@ -2,6 +2,7 @@
 // entity read into a record and written back keeps every one of them whole, and one whose text
 // no record can hold is not read at all rather than cut.
 #include "drawing/ent.h"
+#include "core/owned.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
 #include "drawing_fixture.h"
@@ -24,11 +25,10 @@ const std::string long_block = "DOOR-SINGLE-SWING-EXTERIOR-INSULATED-900";  // 4
 const std::string long_text = std::string(300, 'T');
 
 std::string text_of(const ads_name e, int code) {
-    resbuf* list = ads_entget(e);
+    rb_ptr list(ads_entget(e));
     std::string out;
-    for (const resbuf* rb = list; rb; rb = rb->rbnext)
+    for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
         if (rb->restype == code && rb->resval.rstring) out = rb->resval.rstring;
-    ads_relrb(list);
     return out;
 }
 

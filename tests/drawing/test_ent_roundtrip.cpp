@@ -1,5 +1,6 @@
 // Every kind the program writes, from a filled record through its builder into the host and back
 // through its reader, in the WCS, in a tilted UCS and with an extrusion of its own.
+#include "core/owned.h"
 #include "drawing/ent.h"
 #include "drawing/ent_kinds.h"
 #include "drawing/ent_read.h"
@@ -142,8 +143,8 @@ protected:
     // WCS, it is where the record's point is in the WCS.
     static void expect_host_points(const ent_kind& k, void* rec, int coord_mode, const ads_name e,
                                    const std::string& what) {
-        resbuf* list = ads_entget(e);
-        ASSERT_NE(list, nullptr);
+        rb_ptr list(ads_entget(e));
+        ASSERT_NE(list.get(), nullptr);
         resbuf from{}, to{};
         from.restype = RTENAME;
         ads_name_set(e, from.resval.rlname);
@@ -152,7 +153,7 @@ protected:
         for (const auto& f : k.fields) {
             if (f.kind != fk::point || f.sp == space::none) continue;
             if (k.code == ET_DIMENSION) continue;  // mixed systems: checked on its own
-            const resbuf* g = list;
+            const resbuf* g = list.get();
             while (g && g->restype != f.code) g = g->rbnext;
             ASSERT_NE(g, nullptr) << what << " group " << f.code;
             ads_point world, want;
@@ -162,7 +163,6 @@ protected:
             if (coord_mode == COORD_STORED) continue;  // as held: compared with the record directly
             for (int i = 0; i < 3; ++i) EXPECT_NEAR(world[i], want[i], 1e-9) << what << " group " << f.code;
         }
-        ads_relrb(list);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "drawing/entmake.h"
 #include "drawing_fixture.h"
 
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "host/db/db_drawing.h"
@@ -39,17 +40,17 @@ protected:
         l.end[X] = 1;
         return l;
     }
-    static resbuf* last_list(ads_name e) {
+    static rb_ptr last_list(ads_name e) {
         EXPECT_EQ(ads_entlast(e), RTNORM);
-        return ads_entget(e);
+        return rb_ptr(ads_entget(e));
     }
-    static resbuf* last_xlist(const char* app) {
+    static rb_ptr last_xlist(const char* app) {
         ads_name e;
         EXPECT_EQ(ads_entlast(e), RTNORM);
         resbuf apps{};
         apps.restype = RTSTR;
         apps.resval.rstring = const_cast<char*>(app);
-        return ads_entgetx(e, &apps);
+        return rb_ptr(ads_entgetx(e, &apps));
     }
 };
 
@@ -70,10 +71,9 @@ TEST_F(Builders, ColourCorrections) {
         EXPECT_EQ(dt::printed() == "\nWARNING: Entity color out of range, switching to color 7.", c.warned)
             << c.color << dt::printed();
         ads_name e;
-        resbuf* list = last_list(e);
-        resbuf* g = ent_assoc(list, 62);
+        rb_ptr list = last_list(e);
+        resbuf* g = ent_assoc(list.get(), 62);
         EXPECT_EQ(g ? g->resval.rint : 256, c.written) << c.color;
-        ads_relrb(list);
     }
 }
 
@@ -186,11 +186,11 @@ TEST_F(Builders, MaterialExtendedData) {
         }
         ent_set_text(a.header()->material, c.material);
         ASSERT_EQ(entmake_any(a, c.mode, COORD_WCS), 1) << c.what;
-        resbuf* list = last_xlist("*");
-        ASSERT_NE(list, nullptr);
+        rb_ptr list = last_xlist("*");
+        ASSERT_NE(list.get(), nullptr);
         resbuf* rdx = nullptr;
         resbuf* own = nullptr;
-        for (resbuf* rb = list; rb; rb = rb->rbnext)
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
             if (rb->restype == 1001) {
                 if (std::strcmp(rb->resval.rstring, "_NRV_RDX") == 0) rdx = rb;
                 if (std::strcmp(rb->resval.rstring, "_NRV_PLANX") == 0) own = rb;
@@ -208,7 +208,7 @@ TEST_F(Builders, MaterialExtendedData) {
         int items = 0;
         for (resbuf* rb = ent_any_xdata(a); rb; rb = rb->rbnext) ++items;
         EXPECT_EQ(items, 3) << c.what;
-        ads_relrb(list);
+        list.reset();
         ent_any_free(a);
     }
 }
@@ -228,25 +228,23 @@ TEST_F(Builders, StaleHandlesBecomeZero) {
     ASSERT_EQ(ads_entdel(oe), RTNORM);
 
     ent_line l = line_record();
-    l.xdata = ads_buildlist(1001, "_NRV_PLANX", 1070, 13000, 1005, gone.c_str(), 1070, 13001, 1005, kept.c_str(), 0);
+    const rb_ptr l_xdata(ads_buildlist(1001, "_NRV_PLANX", 1070, 13000, 1005, gone.c_str(), 1070, 13001, 1005, kept.c_str(), 0));
+    l.xdata = l_xdata.get();  // lent to the record
     ASSERT_EQ(entmake_line(l, ENT_MAKE, COORD_WCS), 1);
     EXPECT_STREQ(l.xdata->rbnext->rbnext->resval.rstring, gone.c_str());  // the record keeps its handle
-    resbuf* list = last_xlist("_NRV_PLANX");
+    rb_ptr list = last_xlist("_NRV_PLANX");
     std::string handles;
-    for (resbuf* rb = list; rb; rb = rb->rbnext)
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
         if (rb->restype == 1005) handles += std::string(rb->resval.rstring) + ";";
     EXPECT_EQ(handles, "0;" + kept + ";");
-    ads_relrb(list);
-    ads_relrb(l.xdata);
 
     // Raw lists get the same treatment.
-    resbuf* raw = ads_buildlist(RTDXF0, "POINT", 10, l.start, -3, 1001, "_NRV_PLANX", 1005, gone.c_str(), 0);
-    EXPECT_EQ(entmake_list(raw), 1);
-    resbuf* h = raw;
+    rb_ptr raw(ads_buildlist(RTDXF0, "POINT", 10, l.start, -3, 1001, "_NRV_PLANX", 1005, gone.c_str(), 0));
+    EXPECT_EQ(entmake_list(raw.get()), 1);
+    resbuf* h = raw.get();
     while (h && h->restype != 1005) h = h->rbnext;
     ASSERT_NE(h, nullptr);
     EXPECT_STREQ(h->resval.rstring, "0");
-    ads_relrb(raw);
 }
 
 // A record's extended data reach the host as the same chain given raw: the record made or
@@ -301,12 +299,10 @@ TEST_F(Builders, RecordChainAndRawListAgree) {
         resbuf apps{};
         apps.restype = RTSTR;
         apps.resval.rstring = const_cast<char*>("_NRV_PLANX");
-        resbuf* list = ads_entgetx(e, &apps);
-        const resbuf* x = list;
+        rb_ptr list(ads_entgetx(e, &apps));
+        const resbuf* x = list.get();
         while (x && x->restype != -3) x = x->rbnext;
-        std::string out = texts(x);
-        ads_relrb(list);
-        return out;
+        return texts(x);
     };
     for (const auto& c : cases) {
         auto chain = [&] {
@@ -332,22 +328,21 @@ TEST_F(Builders, RecordChainAndRawListAgree) {
             ASSERT_EQ(ads_entlast(made), RTNORM);
             ads_name_set(made, l.h.ename);
         }
-        l.xdata = chain();
+        const rb_ptr l_xdata(chain());
+        l.xdata = l_xdata.get();  // lent to the record
         const std::string before = texts(l.xdata);
         ASSERT_EQ(entmake_line(l, c.mode, COORD_WCS), 1) << c.what;
         if (c.mode == ENT_MAKE) {
             ASSERT_EQ(ads_entlast(made), RTNORM);
         }
         EXPECT_EQ(texts(l.xdata), before) << c.what;
-        ads_relrb(l.xdata);
 
         ads_name raw_made;
-        resbuf* raw = ads_buildlist(RTDXF0, "LINE", 10, l.start, 11, l.end, 0);
+        rb_ptr raw(ads_buildlist(RTDXF0, "LINE", 10, l.start, 11, l.end, 0));
         if (c.mode == ENT_MODIFY) {
-            ASSERT_EQ(entmake_list(raw), 1);
+            ASSERT_EQ(entmake_list(raw.get()), 1);
             ASSERT_EQ(ads_entlast(raw_made), RTNORM);
-            ads_relrb(raw);
-            raw = ads_buildlist(-1, raw_made, 0);
+            raw.reset(ads_buildlist(-1, raw_made, 0));
         }
         resbuf* x = chain();
         if (x->restype != -3) {
@@ -355,14 +350,14 @@ TEST_F(Builders, RecordChainAndRawListAgree) {
             m->rbnext = x;
             x = m;
         }
-        resbuf* tail = raw;
+        resbuf* tail = raw.get();
         while (tail->rbnext) tail = tail->rbnext;
         tail->rbnext = x;
-        ASSERT_EQ(c.mode == ENT_MAKE ? entmake_list(raw) : entmod_list(raw, 0, nullptr), 1) << c.what;
+        ASSERT_EQ(c.mode == ENT_MAKE ? entmake_list(raw.get()) : entmod_list(raw.get(), 0, nullptr), 1) << c.what;
         if (c.mode == ENT_MAKE) {
             ASSERT_EQ(ads_entlast(raw_made), RTNORM);
         }
-        ads_relrb(raw);
+        raw.reset();
         EXPECT_EQ(stored(made), stored(raw_made)) << c.what;
         EXPECT_NE(stored(made).find("1001 . \"_NRV_PLANX\""), std::string::npos) << c.what;
     }
@@ -416,24 +411,20 @@ TEST_F(Builders, CheckedChainsAreStoredAsUnchecked) {
         resbuf apps{};
         apps.restype = RTSTR;
         apps.resval.rstring = const_cast<char*>("*");
-        resbuf* list = ads_entgetx(e, &apps);
+        rb_ptr list(ads_entgetx(e, &apps));
         std::string out;
-        for (const resbuf* rb = list; rb; rb = rb->rbnext)
+        for (const resbuf* rb = list.get(); rb; rb = rb->rbnext)
             if (rb->restype != -1 && rb->restype != 5 && rb->restype != 330) out += rb_to_text(rb, 0) + ";";
-        ads_relrb(list);
         return out;
     };
     for (const auto& c : cases) {
-        resbuf* x = c.chain();
-        EXPECT_EQ(xdata_sent_as_is(x), c.as_is) << c.what;
-        if (!c.as_is) {
-            ads_relrb(x);
-            continue;
-        }
+        const rb_ptr x(c.chain());
+        EXPECT_EQ(xdata_sent_as_is(x.get()), c.as_is) << c.what;
+        if (!c.as_is) continue;
         ent_text t;
         ent_init_text(t);
         ent_set_text(t.value, "cell");
-        t.xdata = x;
+        t.xdata = x.get();
         ads_name plain, checked;
         ASSERT_EQ(entmake_text(t, ENT_MAKE, COORD_WCS), 1) << c.what;
         ASSERT_EQ(ads_entlast(plain), RTNORM);
@@ -445,13 +436,12 @@ TEST_F(Builders, CheckedChainsAreStoredAsUnchecked) {
         ent_insert ins;
         ent_init_insert(ins);
         ent_set_text(ins.block, "B");
-        ins.xdata = x;
+        ins.xdata = x.get();
         ASSERT_EQ(entmake_insert(ins, ENT_MAKE, COORD_WCS), 1) << c.what;
         ASSERT_EQ(ads_entlast(plain), RTNORM);
         ASSERT_EQ(entmake_insert_checked(ins, ENT_MAKE, COORD_WCS), 1) << c.what;
         ASSERT_EQ(ads_entlast(checked), RTNORM);
         EXPECT_EQ(stored(plain), stored(checked)) << c.what;
-        ads_relrb(x);
     }
 }
 
@@ -481,10 +471,9 @@ TEST_F(Builders, Reports) {
     EXPECT_NE(dt::printed().find("\"ENDBLK\""), std::string::npos);
 
     dt::reset();
-    resbuf* bad = ads_buildlist(RTDXF0, "LINE", 10, l.start, 0);
-    EXPECT_EQ(entmake_list(bad), 0);
+    rb_ptr bad(ads_buildlist(RTDXF0, "LINE", 10, l.start, 0));
+    EXPECT_EQ(entmake_list(bad.get()), 0);
     EXPECT_NE(dt::printed().find("Could not make entity, ads_entmake()."), std::string::npos);
-    ads_relrb(bad);
 }
 
 TEST_F(Builders, NothingIsWrittenWhileADialogIsActive) {
@@ -521,12 +510,12 @@ TEST_F(Builders, LockedLayers) {
         if (line == "'_.LAYER|_Lock|WALLS|") set_locked("WALLS", true);
         return RTNORM;
     });
-    resbuf* list = ads_entget(e1);
-    resbuf* tail = list;
+    rb_ptr list(ads_entget(e1));
+    resbuf* tail = list.get();
     while (tail->rbnext) tail = tail->rbnext;
     tail->rbnext = ads_buildlist(62, 1, 0);
-    EXPECT_EQ(entmod_list(list, 1, nullptr), 1);
-    ads_relrb(list);
+    EXPECT_EQ(entmod_list(list.get(), 1, nullptr), 1);
+    list.reset();
     EXPECT_EQ(dt::commands().size(), 2u);
     EXPECT_TRUE(dt::alerts().empty());
     int lockflags = planx::db::group_int(planx::host::drawing().find_entry("LAYER", "WALLS")->groups(), 70);
@@ -534,16 +523,14 @@ TEST_F(Builders, LockedLayers) {
 
     // Without unlocking, each locked layer is reported once.
     dt::reset();
-    nlist* reported = nullptr;
+    nlist_ptr reported;
     for (const int64_t* name : {e1, e2}) {
-        resbuf* lst = ads_entget(name);
-        EXPECT_EQ(entmod_list(lst, 0, &reported), 0);
-        ads_relrb(lst);
+        rb_ptr lst(ads_entget(name));
+        EXPECT_EQ(entmod_list(lst.get(), 0, slot_of(reported)), 0);
     }
     EXPECT_EQ(dt::alerts().size(), 1u);
     EXPECT_EQ(dt::alerts()[0], "Modification of entity denied.\nLayer \"WALLS\" is locked.");
-    EXPECT_EQ(nlist_count(reported), 1);
-    nlist_free(&reported);
+    EXPECT_EQ(nlist_count(reported.get()), 1);
 }
 
 TEST_F(Builders, AnyRecordKindsWithoutBuilders) {

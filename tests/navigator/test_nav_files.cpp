@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         planx::test::reset_session();
         planx::test::reset_program();
-        nlist_add(&dirs().sld_dirs, "C:\\LIB\\SLDS", NLIST_LAST);
+        nlist_add(slot_of(dirs().sld_dirs), "C:\\LIB\\SLDS", NLIST_LAST);
         planx::test::clear_transcript();
     }
     void TearDown() override { planx::test::reset_session(); planx::test::reset_program(); }

@@ -71,7 +71,7 @@ void OpeningsTest::SetUp() {
     stdfs::create_directories(folder);
     for (const char* f : {"08pwic01.dxf", "08pwic02.dxf", "08pwsp02.dxf"})
         stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "blks" / "08" / f, folder / f);
-    baseunits_load(&planx::settings().baseunits);
+    baseunits_load(planx::settings().baseunits);
     settings_defaults();  // the base unit again, from the table just read
     planx::settings().spy = planx::settings().verbose = 0;
     calc_init();
@@ -86,17 +86,16 @@ void OpeningsTest::SetUp() {
                       {"Muntins", "W-MUNTIN", 3, WINDOW_PART_MUNTINS},
                       {"Sashes", "W-SASH", 2, WINDOW_PART_SASHES}};
     for (const auto& c : components)
-        nlist_insert(&parts, props_node_new(c.name, PROPS_MODE_KEEP, "NONE", c.layer, c.color, "BYLAYER", "", c.id, none),
+        nlist_insert(slot_of(parts), props_node_new(c.name, PROPS_MODE_KEEP, "NONE", c.layer, c.color, "BYLAYER", "", c.id, none),
                      NLIST_LAST);
-    rec.part_frames = nlist_find_real(parts, WINDOW_PART_FRAMES);
-    rec.part_glass = nlist_find_real(parts, WINDOW_PART_GLASS);
-    rec.part_muntins = nlist_find_real(parts, WINDOW_PART_MUNTINS);
-    rec.part_sashes = nlist_find_real(parts, WINDOW_PART_SASHES);
+    rec.part_frames = nlist_find_real(parts.get(), WINDOW_PART_FRAMES);
+    rec.part_glass = nlist_find_real(parts.get(), WINDOW_PART_GLASS);
+    rec.part_muntins = nlist_find_real(parts.get(), WINDOW_PART_MUNTINS);
+    rec.part_sashes = nlist_find_real(parts.get(), WINDOW_PART_SASHES);
     clear_output();
 }
 
 void OpeningsTest::TearDown() {
-    nlist_free(&parts);
     DlgSession::TearDown();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 #include "drawing/ent.h"
 #include "opening_model/window_block.h"
 
@@ -41,7 +42,7 @@ double face_area(const ent_3dface& f);
 class OpeningsTest : public DlgSession {
 protected:
     window_block_values rec;
-    nlist* parts = nullptr;  // the component nodes the record points at
+    nlist_ptr parts;  // the component nodes the record points at
 
     void SetUp() override;
     void TearDown() override;

@@ -379,7 +379,7 @@ TEST_F(WindowBlock, EveryCallMakesANewBlockNewestFirst) {
 
 TEST_F(WindowBlock, StyleLengthsAreConverted) {
     int mm = -1;
-    for (const nlist* u = planx::settings().baseunits; u; u = u->NEXT)
+    for (const nlist* u = planx::settings().baseunits.get(); u; u = u->NEXT)
         if (u->STR2 && std::string(u->STR2) == "mm") mm = u->INDEX;
     ASSERT_GE(mm, 0);
     rec.style_unit = std::to_string(mm);

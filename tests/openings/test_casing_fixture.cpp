@@ -1,8 +1,10 @@
 #include "openings/test_casing_fixture.h"
 
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_mesh.h"
 #include "drawing/style_ref.h"
@@ -117,8 +119,8 @@ void CasingTest::add_opening(const opening_case& s, double x, ads_name out) {
         o.parl_base = 0;
         o.has_parl_base = 1;
     }
-    ent_insert r;
-    ent_init_insert(r);
+    insert_rec made;
+    ent_insert& r = made.r;
     ent_set_text(r.block, "OPENBLK");
     r.point[0] = x;
     r.point[2] = (s.display & 1) ? s.header : 0.0;
@@ -126,15 +128,13 @@ void CasingTest::add_opening(const opening_case& s, double x, ads_name out) {
     r.xdata = nullptr;
     opening_insert_encode(o, &r.xdata);
     ASSERT_EQ(entmake_insert(r, ENT_MAKE, COORD_WCS), 1);
-    ads_relrb(r.xdata);
     ASSERT_EQ(ads_entlast(out), RTNORM);
 }
 
 std::string CasingTest::link_of(const ads_name e, int tag) {
-    resbuf* x = nullptr;
+    rb_ptr x;
     std::string h;
-    if (xdata_get(e, xtag_default_app, &x)) xtag_get_handle(x, tag, h, 0);
-    ads_relrb(x);
+    if (xdata_get(e, xtag_default_app, slot_of(x))) xtag_get_handle(x.get(), tag, h, 0);
     return h;
 }
 
@@ -148,11 +148,10 @@ std::vector<std::string> CasingTest::inserts_of_kind(const char* kind) {
     std::vector<std::string> out;
     ads_name e;
     for (int more = ads_entnext(nullptr, e) == RTNORM; more; more = ads_entnext(e, e) == RTNORM) {
-        resbuf* x = nullptr;
+        rb_ptr x;
         std::string k;
-        if (xdata_get(e, xtag_default_app, &x) && xtag_get_string(x, 12000, k, 0) && k == kind)
-            out.push_back(handle_of(e));
-        ads_relrb(x);
+        const bool read = xdata_get(e, xtag_default_app, slot_of(x));
+        if (read && xtag_get_string(x.get(), 12000, k, 0) && k == kind) out.push_back(handle_of(e));
     }
     return out;
 }

@@ -43,14 +43,13 @@ protected:
         for (const int64_t* e : openings) ads_ssadd(const_cast<int64_t*>(e), set.ss, set.ss);
         return casing_insert_write(rec, set.ss, walls.ss);
     }
-    static ent_insert read(const std::string& handle) {
+    // The insert read into rec, which releases its extended data.
+    static ent_insert& read(const std::string& handle, insert_rec& rec) {
         ads_name e;
         EXPECT_EQ(ads_handent(handle.c_str(), e), RTNORM) << handle;
-        ent_insert r;
-        ent_init_insert(r);
         int found = 0;
-        EXPECT_EQ(ent_read_insert(e, r, COORD_STORED, xtag_default_app, &found), 1);
-        return r;
+        EXPECT_EQ(ent_read_insert(e, rec.r, COORD_STORED, xtag_default_app, &found), 1);
+        return rec.r;
     }
     static int32_t length(const ads_name ss) {
         int32_t n = 0;
@@ -88,7 +87,8 @@ TEST_F(CasingInsert, EachOpeningKindGetsOneLinkedCasing) {
         ads_name c;
         const std::string handle = link_of(o, 18818);
         ASSERT_EQ(ads_handent(handle.c_str(), c), RTNORM);
-        ent_insert ci = read(handle);
+        insert_rec read_ci;
+        const ent_insert& ci = read(handle, read_ci);
         int bottom = -1;
         xtag_get_int(ci.xdata, 18820, &bottom, 0);
         EXPECT_EQ(bottom, r.bottom) << r.spec.kind;
@@ -96,7 +96,6 @@ TEST_F(CasingInsert, EachOpeningKindGetsOneLinkedCasing) {
         double extra = 0;
         xtag_get_real(ci.xdata, 18817, &extra, 0);
         EXPECT_DOUBLE_EQ(extra, 3.25) << r.spec.kind;
-        ads_relrb(ci.xdata);
         ads_entdel(c);
         ads_entdel(o);
     }
@@ -119,11 +118,12 @@ TEST_F(CasingInsert, EqualOpeningsShareABlockAndAGoneBlockIsRebuilt) {
     add_opening({}, 100, b);
     add_opening({.width = 30}, 200, c);
     ASSERT_EQ(case_them({a, b, c}), 1);
-    const ent_insert ca = read(link_of(a, 18818)), cb = read(link_of(b, 18818)), cc = read(link_of(c, 18818));
+    insert_rec read_a, read_b, read_c;
+    const ent_insert &ca = read(link_of(a, 18818), read_a), &cb = read(link_of(b, 18818), read_b),
+                     &cc = read(link_of(c, 18818), read_c);
     EXPECT_STREQ(ca.block, cb.block);
     EXPECT_STRNE(ca.block, cc.block);
     EXPECT_EQ(rec.styles.find("standard")->blocks.size(), 2u);
-    for (const ent_insert& i : {ca, cb, cc}) ads_relrb(i.xdata);
 
     // A listed block that is no longer in the drawing leaves the list.
     style_entry* style = rec.styles.find("standard");
@@ -158,12 +158,12 @@ TEST_F(CasingInsert, InsertionPointFollowsTheDisplayMode) {
         ads_name o;
         add_opening({.display = r.display}, 0, o);
         ASSERT_EQ(case_them({o}), 1);
-        const ent_insert c = read(link_of(o, 18818));
+        insert_rec read_c;
+        const ent_insert& c = read(link_of(o, 18818), read_c);
         EXPECT_DOUBLE_EQ(c.point[2], r.z) << r.display;
         int mode = 0;
         xtag_get_int(c.xdata, 12022, &mode, 0);
         EXPECT_EQ(mode, casing_display_mode());
-        ads_relrb(c.xdata);
     }
 }
 
@@ -203,9 +203,9 @@ TEST_F(CasingInsert, ModifyTurnsTheFaceAndDropsStaleCasings) {
         rec.flip = r.flip;
         ASSERT_EQ(casing_modify_set(rec, set.ss, &count, walls.ss, 0), 1);
         EXPECT_EQ(count, 1);
-        const ent_insert ci = read(handle_of(c));
+        insert_rec read_ci;
+        const ent_insert& ci = read(handle_of(c), read_ci);
         EXPECT_DOUBLE_EQ(ci.yscale, r.yscale) << r.flip;
-        ads_relrb(ci.xdata);
     }
     rec.flip = 0;
     // The other door now names another casing: the first one of it is stale.
@@ -271,11 +271,11 @@ TEST_F(CasingInsert, CutInParallelLinesFollowsTheCasing) {
     long count = 0;
     ASSERT_EQ(casing_modify_set(rec, set.ss, &count, walls.ss, 1), 1);
     EXPECT_EQ(jambs(), (v{-6.75, 42.75}));
-    const ent_insert ci = read(handle_of(c));
+    insert_rec read_ci;
+    const ent_insert& ci = read(handle_of(c), read_ci);
     double extra = 0;
     xtag_get_real(ci.xdata, 18817, &extra, 0);
     EXPECT_DOUBLE_EQ(extra, 5.25);
-    ads_relrb(ci.xdata);
 
     // Removing the casing narrows the cut back to the door and its frame.
     ASSERT_EQ(casing_remove_set(set.ss, walls.ss), 1);
@@ -318,9 +318,9 @@ TEST_F(CasingInsert, CasingsTakeTheirOwnComponentsLayer) {
     ASSERT_EQ(case_them({a}), 1);
     ASSERT_EQ(case_them({b}), 1);
     for (const int64_t* o : {a, b}) {
-        const ent_insert c = read(link_of(o, 18818));
+        insert_rec read_c;
+        const ent_insert& c = read(link_of(o, 18818), read_c);
         EXPECT_STREQ(c.h.layer, "A-CASE") << (o == a ? "new block" : "block found");
-        ads_relrb(c.xdata);
     }
 }
 
@@ -339,7 +339,8 @@ TEST_F(CasingInsert, ReadingACasingBack) {
     add_opening({.kind = "WINDOW", .width = 30, .height = 48, .header = 84, .frame = 2, .spring = 12, .shape = 5},
                 0, window);
     ASSERT_EQ(case_them({window}), 1);
-    ent_insert c = read(link_of(window, 18818));
+    insert_rec read_c;
+    ent_insert& c = read(link_of(window, 18818), read_c);
     casing_values v;
     ASSERT_EQ(casing_read_xdata(c.xdata, v), 1);
     EXPECT_EQ(v.style, "standard");
@@ -358,7 +359,6 @@ TEST_F(CasingInsert, ReadingACasingBack) {
     EXPECT_EQ(v.bottom, 1);
     xtag_set_handle(&c.xdata, 18807, "0", xtag_default_app);
     EXPECT_EQ(casing_read_xdata(c.xdata, v), 0);
-    ads_relrb(c.xdata);
 }
 
 }  // namespace

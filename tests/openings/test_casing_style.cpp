@@ -207,12 +207,10 @@ TEST_F(CasingStyle, MeshSavedTwiceIsOneMesh) {
     for (int i = 0; i < 2; ++i) ASSERT_EQ(casing_style_save_mesh(rec), 1);
     style_kind kind;
     style_kind_init(STYLE_CASING, kind);
-    nlist *current = nullptr, *other = nullptr;
+    nlist_ptr current, other;
     int n = 0, m = 0;
-    ASSERT_EQ(style_find_meshes(kind, &current, &other, &n, &m), 1);
+    ASSERT_EQ(style_find_meshes(kind, slot_of(current), slot_of(other), &n, &m), 1);
     EXPECT_EQ(n + m, 1);
-    nlist_free(&current);
-    nlist_free(&other);
     rec.styles.clear();
     ASSERT_EQ(style_load_existing(rec), 1);
     ASSERT_NE(rec.styles.find("standard"), nullptr);
@@ -259,12 +257,10 @@ TEST_F(CasingStyle, MergeRebuildsTheCasingsOfADuplicateStyleAndTheirWalls) {
     EXPECT_THAT(output(), HasSubstr("Suppressed update of 1 wall.")) << "the walls of rebuilt casings are updated";
     style_kind kind;
     style_kind_init(STYLE_CASING, kind);
-    nlist *current = nullptr, *other = nullptr;
+    nlist_ptr current, other;
     int n = 0, m = 0;
-    style_find_meshes(kind, &current, &other, &n, &m);
+    style_find_meshes(kind, slot_of(current), slot_of(other), &n, &m);
     EXPECT_EQ(n + m, 1);
-    nlist_free(&current);
-    nlist_free(&other);
     EXPECT_EQ(inserts_of_kind("CASING").size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 // on the command line, the arguments read only for some shapes and modes, and the placement
 // groups left for the placement loop.
 #include "openings/custom_opening_lisp.h"
+#include "core/owned.h"
 #include "openings/test_custom_opening_fixture.h"
 #include "support/drawing_builder.h"
 #include "support/test_host.h"
@@ -32,9 +33,9 @@ const arg NIL = {RTNIL};
 
 // The chain of the arguments (released by the owner).
 struct arg_list {
-    resbuf* head = nullptr;
     explicit arg_list(const std::vector<arg>& items) {
-        resbuf** tail = &head;
+        resbuf* first = nullptr;
+        resbuf** tail = &first;
         for (const arg& a : items) {
             resbuf* rb = ads_newrb(a.type);
             if (a.type == RTSHORT) rb->resval.rint = static_cast<short>(a.real);
@@ -43,10 +44,10 @@ struct arg_list {
             *tail = rb;
             tail = &rb->rbnext;
         }
+        chain.reset(first);
     }
-    ~arg_list() { ads_relrb(head); }
-    arg_list(const arg_list&) = delete;
-    arg_list& operator=(const arg_list&) = delete;
+    resbuf* head() const { return chain.get(); }
+    rb_ptr chain;
 };
 
 class CustomOpeningLisp : public CustomOpeningTest {
@@ -114,7 +115,7 @@ TEST_F(CustomOpeningLisp, AddArgumentsGoodAndBad) {
         actions(r.answers);
         clear_output();
         arg_list list(add_list(r.changes));
-        ASSERT_EQ(custom_opening_add_args(rec, list.head), 1) << r.what;
+        ASSERT_EQ(custom_opening_add_args(rec, list.head()), 1) << r.what;
         EXPECT_EQ(rec.opening_only, r.opening_only) << r.what;
         EXPECT_EQ(rec.shape, r.shape) << r.what;
         EXPECT_EQ(rec.scale, r.scale) << r.what;
@@ -160,7 +161,7 @@ TEST_F(CustomOpeningLisp, SizesTheBoxesRefuseStopTheCall) {
         add_mode();
         clear_output();
         arg_list list(add_list(r.changes));
-        EXPECT_EQ(custom_opening_add_args(rec, list.head), 0) << r.what;
+        EXPECT_EQ(custom_opening_add_args(rec, list.head()), 0) << r.what;
         EXPECT_THAT(output(), HasSubstr("Invalid argument #" + std::to_string(r.argument) + " passed")) << r.what;
         EXPECT_EQ(rec.width(), 30) << r.what;
     }
@@ -170,13 +171,13 @@ TEST_F(CustomOpeningLisp, SizesTheBoxesRefuseStopTheCall) {
     rec.width() = 30;
     clear_output();
     arg_list mod({I(0), S("ARCH"), I(1), I(1), R(80), R(0)});
-    EXPECT_EQ(custom_opening_mod_args(rec, mod.head), 0);
+    EXPECT_EQ(custom_opening_mod_args(rec, mod.head()), 0);
     EXPECT_THAT(output(), HasSubstr("Invalid argument #7 passed"));
     EXPECT_EQ(rec.width(), 30);
     clear_output();
     rec.shape = 1;
     arg_list shape({I(0), S("ARCH"), I(9999)});
-    EXPECT_EQ(custom_opening_mod_args(rec, shape.head), 0);
+    EXPECT_EQ(custom_opening_mod_args(rec, shape.head()), 0);
     EXPECT_THAT(output(), HasSubstr("Invalid argument #4 passed"));
     EXPECT_EQ(rec.shape, 1);
 }
@@ -187,14 +188,14 @@ TEST_F(CustomOpeningLisp, AddLeavesThePlacementGroups) {
     a.push_back(S("group"));
     a.push_back(R(1));
     arg_list list(a);
-    ASSERT_EQ(custom_opening_add_args(rec, list.head), 1);
+    ASSERT_EQ(custom_opening_add_args(rec, list.head()), 1);
     ASSERT_NE(rec.api_places, nullptr);
     EXPECT_EQ(rec.api_places->restype, RTSTR);
     EXPECT_STREQ(rec.api_places->resval.rstring, "group");
     // A short list reads what it has; the missing settings stay.
     add_mode();
     arg_list shorter({I(1), S("ARCH")});
-    ASSERT_EQ(custom_opening_add_args(rec, shorter.head), 1);
+    ASSERT_EQ(custom_opening_add_args(rec, shorter.head()), 1);
     EXPECT_EQ(rec.opening_only, 1);
     EXPECT_EQ(rec.justification, 2);
     EXPECT_EQ(rec.api_places, nullptr);
@@ -205,7 +206,7 @@ TEST_F(CustomOpeningLisp, ACancelledKeywordPromptStopsTheCall) {
         add_mode();
         actions({"^C"});
         arg_list list(add_list({{at, NIL}}));
-        EXPECT_EQ(custom_opening_add_args(rec, list.head), 0) << at;
+        EXPECT_EQ(custom_opening_add_args(rec, list.head()), 0) << at;
     }
 }
 
@@ -255,7 +256,7 @@ TEST_F(CustomOpeningLisp, ModifyArgumentsClearWhatTheyGive) {
         // nil asks: Enter takes each current value.
         actions(std::vector<std::string>(12, ""));
         arg_list list(r.args);
-        ASSERT_EQ(custom_opening_mod_args(rec, list.head), 1) << r.what;
+        ASSERT_EQ(custom_opening_mod_args(rec, list.head()), 1) << r.what;
         EXPECT_EQ(rec.shape, r.shape) << r.what;
         EXPECT_EQ(rec.shape_varies, r.shape_varies) << r.what;
         EXPECT_EQ(rec.scale, r.scale) << r.what;

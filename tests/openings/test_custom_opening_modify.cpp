@@ -5,6 +5,7 @@
 #include "app/pick.h"
 #include "core/owned.h"
 #include "drawing/ent_read.h"
+#include "drawing/owned_rec.h"
 #include "drawing/ucs.h"
 #include "drawing/xtag.h"
 #include "opening_model/opening_ops.h"
@@ -81,9 +82,9 @@ protected:
         for (int ok = ads_entnext(nullptr, e) == RTNORM; ok; ok = ads_entnext(e, e) == RTNORM) {
             char type[32] = "";
             ent_get_type(e, type);
-            resbuf* x = nullptr;
-            if (std::string(type) == "INSERT" && xdata_get(e, xtag_default_app, &x) && x) ads_name_set(e, found);
-            ads_relrb(x);
+            rb_ptr x;
+            const bool read = std::string(type) == "INSERT" && xdata_get(e, xtag_default_app, slot_of(x));
+            if (read && x) ads_name_set(e, found);
         }
         ads_ssadd(found, openings, openings);
     }
@@ -113,13 +114,12 @@ protected:
         std::vector<double> out;
         ads_name e;
         for (int ok = ads_entnext(nullptr, e) == RTNORM; ok; ok = ads_entnext(e, e) == RTNORM) {
-            ent_line l;
-            ent_init_line(l);
+            line_rec read;
+            ent_line& l = read.r;
             int found = 0;
             if (ent_read_line(e, l, COORD_WCS, nullptr, &found) && found && std::fabs(l.start[0] - l.end[0]) < 1e-9 &&
                 std::fabs(std::fabs(l.start[1] - l.end[1]) - 6) < 1e-9)
                 out.push_back(std::round(l.start[0] * 1e6) / 1e6);
-            ads_relrb(l.xdata);
         }
         std::sort(out.begin(), out.end());
         return out;
@@ -141,12 +141,10 @@ TEST_F(CustomOpeningModify, UpdateRaisesOpeningsPlacedIn2DOnceTheDrawingIs3D) {
     auto z_of = [](int i, const ads_name set) {
         ads_name e;
         ads_ssname(set, i, e);
-        ent_insert r;
-        ent_init_insert(r);
+        insert_rec read;
         int found = 0;
-        ent_read_insert(e, r, COORD_WCS, xtag_default_app, &found);
-        ads_relrb(r.xdata);
-        return r.point[2];
+        ent_read_insert(e, read.r, COORD_WCS, xtag_default_app, &found);
+        return read.r.point[2];
     };
     EXPECT_EQ(z_of(0, openings), 0);
     EXPECT_EQ(z_of(1, openings), 0);
@@ -276,15 +274,14 @@ TEST_F(CustomOpeningModify, ThicknessRescalesAScaledBlock) {
     modify_mode();
     rec.thickness() = 4;
     ASSERT_EQ(modify(), 1);
-    ent_insert r;
-    ent_init_insert(r);
+    insert_rec read;
+    ent_insert& r = read.r;
     int found = 0;
     ASSERT_EQ(ent_read_insert(first().data(), r, COORD_WCS, xtag_default_app, &found), 1);
     EXPECT_EQ(r.xscale, 30);
     EXPECT_EQ(r.yscale, 4);
     EXPECT_EQ(r.zscale, 80);
     EXPECT_EQ(tag(first().data(), 18811), 4);
-    ads_relrb(r.xdata);
 }
 
 TEST_F(CustomOpeningModify, ElevationModeSetsTheHeaderAboveTheBase) {
@@ -321,12 +318,10 @@ TEST_F(CustomOpeningModify, TheSwapMovesOpeningsBetweenBaseAndHeader) {
         place(100, r.in_wall);
         ads_name e = {first()[0], first()[1]};
         auto z = [&] {
-            ent_insert i;
-            ent_init_insert(i);
+            insert_rec read;
             int found = 0;
-            ent_read_insert(e, i, COORD_WCS, nullptr, &found);
-            ads_relrb(i.xdata);
-            return i.point[2];
+            ent_read_insert(e, read.r, COORD_WCS, nullptr, &found);
+            return read.r.point[2];
         };
         EXPECT_EQ(z(), r.z_2d) << r.in_wall;
         EXPECT_EQ(tag(e, 18803), 80) << "the header height is kept in 2D";

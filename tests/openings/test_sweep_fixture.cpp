@@ -95,12 +95,11 @@ std::vector<mesh> drawing_meshes() {
 std::vector<mesh> block_meshes(const std::string& name) {
     ads_name e;
     bool more = false;
-    if (resbuf* b = ads_tblsearch("BLOCK", name.c_str(), 0)) {
-        if (const resbuf* first = group(b, -2)) {
+    if (const rb_ptr b(ads_tblsearch("BLOCK", name.c_str(), 0)); b) {
+        if (const resbuf* first = group(b.get(), -2)) {
             ads_name_set(first->resval.rlname, e);
             more = true;
         }
-        ads_relrb(b);
     }
     return meshes_from(e, more);
 }

@@ -104,7 +104,7 @@ TEST_F(RecordStyle, DecodesStoredData) {
             items.add(xitem_text(1002, "}"));
         }
         items.add(xitem_text(1002, "}"));
-        rec_style_from_xdata(tool, items.head);
+        rec_style_from_xdata(tool, items.head.get());
         EXPECT_EQ(summary(tool), r.expected) << r.what;
         if (!tool.fields.empty()) {
             EXPECT_EQ(tool.fields[0].default_value, r.first_default) << r.what;

@@ -40,13 +40,13 @@ bool last_report(ads_name out) {
     ads_name e;
     if (ads_entnext(nullptr, e) != RTNORM) return false;
     for (;;) {
-        resbuf* x = nullptr;
+        rb_ptr x;
         std::string kind;
-        if (xdata_get(e, "_NRV_PLANX", &x) && xtag_get_string(x, 12000, kind, 0) && kind == "REPORT") {
+        const bool read = xdata_get(e, "_NRV_PLANX", slot_of(x));
+        if (read && xtag_get_string(x.get(), 12000, kind, 0) && kind == "REPORT") {
             ads_name_set(e, out);
             found = true;
         }
-        ads_relrb(x);
         ads_name next;
         if (ads_entnext(e, next) != RTNORM) break;
         ads_name_set(next, e);

@@ -458,6 +458,134 @@ TEST_F(FieldValues, OnePassCondensingAgreesWithCollectingThenCondensing) {
     ads_ssfree(all);
 }
 
+// Objects stored alike share their row whatever their places and links; any difference in what
+// the readers read parts them, even when it is all that differs from an object met before.
+TEST_F(FieldValues, ObjectsStoredAlikeShareTheirRow) {
+    ads_regapp("ADE");
+    struct door_data {
+        const char* layer = "DOORS";
+        int color = -1;  // -1: none stored (by layer)
+        double x = 5, width = 36;
+        const char* cost = "#_NRV|door|cost=12";
+        const char* link = nullptr;  // a handle kept under the door's tags
+    };
+    auto door = [&](const door_data& d) {
+        resbuf* x = planx({{12000, "DOOR"}, {10001, "hm"}}, {{18801, d.width}, {18802, 84}});
+        if (d.link) xtag_set_text_group(&x, 10026, 1005, {d.link}, "_NRV_PLANX");
+        resbuf* tail = x;
+        while (tail->rbnext) tail = tail->rbnext;
+        tail->rbnext = ads_buildlist(1001, "ADE", 1002, "{", 1000, d.cost, 1000, "supplier=acme", 1002, "}", 0);
+        planx::db::GroupList g = {{0, str("INSERT")}, {8, str(d.layer)}, {2, str("D1")}, {10, planx::db::Point3{d.x, 5, 0}}};
+        if (d.color >= 0) g.push_back({62, S(d.color)});
+        return handle(entity(g, x));
+    };
+    auto baseline = [&](double x0, double length) {
+        return handle(entity({{0, str("LINE")}, {8, str("WALLS_BLINE")}, {10, planx::db::Point3{x0, 0, 0}},
+                              {11, planx::db::Point3{x0 + length, 0, 0}}},
+                             planx({{12000, "BASELINE"}, {10001, "brick"}, {13007, "WALLS"}}, {{13003, 96}, {13004, 108}},
+                                   "_NRV_PLANX_BASELINE")));
+    };
+    const std::string tag_a = handle(obj["tag"]), tag_b = handle(obj["door"]);
+    // Each object and the first object whose row it joins (itself when none).
+    const struct {
+        std::string handle;
+        int joins;
+    } objects[] = {
+        {door({.link = tag_a.c_str()}), 0},
+        {door({.x = 50, .link = tag_b.c_str()}), 0},  // elsewhere, another link
+        {door({}), 0},                                // no link
+        {door({.layer = "0", .link = tag_a.c_str()}), 3},
+        {door({.color = 1, .link = tag_a.c_str()}), 4},  // red, as its layer, but not by layer
+        {door({.cost = "#_NRV|door|cost=13", .link = tag_a.c_str()}), 5},
+        {door({.width = 30, .link = tag_a.c_str()}), 6},
+        {door({.x = 80, .cost = "#_NRV|door|cost=13"}), 5},
+        {baseline(0, 50), 8},
+        {baseline(0, 20), 9},  // shorter
+        {baseline(100, 50), 8},
+    };
+    ads_name set = {0, 0};
+    for (const auto& o : objects) {
+        ads_name e;
+        ASSERT_EQ(ads_handent(o.handle.c_str(), e), RTNORM);
+        ASSERT_EQ(ads_ssadd(e, set[0] || set[1] ? set : nullptr, set), RTNORM);
+    }
+    report_fields fields;
+    for (const auto& [source, name, type] : std::vector<std::array<const char*, 3>>{
+             {"PLANX", "_objtype", "C"}, {"PLANX", "_style", "C"}, {"PLANX", "_width", "N"},
+             {"PLANX", "_wall_length", "N"}, {"ACAD", "_layer", "C"}, {"ACAD", "_color", "C"}, {"door", "cost", "N"},
+             {"ADE", "supplier", "C"}, {"PLANX", "_quantity", "N"}})
+        fields.push_back(report_field_node(source, name, type, 2));
+    report_fields_renumber(fields);
+    report_rows rows;
+    std::vector<std::string> picked;
+    ASSERT_EQ(report_collect_condensed(set, fields, rows, picked, set), 1);
+    std::map<int, std::string> expected;  // by first object: the handles of its row
+    for (const auto& o : objects) expected[o.joins] += o.handle + " ";
+    std::vector<std::string> want, got;
+    for (const auto& [first, handles] : expected) want.push_back(handles);
+    for (const report_row& r : rows) {
+        std::string handles;
+        for (const std::string& h : r.handles) handles += h + " ";
+        got.push_back(handles);
+    }
+    EXPECT_EQ(got, want) << rows_text(rows);
+    EXPECT_EQ(picked.size(), std::size(objects));
+    // Each object alone gives the cells its row shows.
+    report_rows all;
+    std::vector<std::string> none;
+    ASSERT_EQ(report_collect_rows(set, fields, all, none, nullptr), 1);
+    ASSERT_EQ(all.size(), std::size(objects));
+    for (const report_row& r : all) {
+        ads_name e, one;
+        ASSERT_EQ(ads_handent(r.handles.at(0).c_str(), e), RTNORM);
+        ASSERT_EQ(ads_ssadd(e, nullptr, one), RTNORM);
+        report_rows alone;
+        ASSERT_EQ(report_collect_rows(one, fields, alone, none, nullptr), 1);
+        ads_ssfree(one);
+        ASSERT_EQ(alone.size(), 1u);
+        report_row expected_row = r;
+        expected_row.index = 0;
+        EXPECT_EQ(rows_text(alone), rows_text(report_rows{expected_row})) << r.handles[0];
+    }
+    ads_ssfree(set);
+}
+
+// What a key of an object's stored values covers, and when its values depend on more.
+TEST_F(FieldValues, KeysOfStoredValues) {
+    auto key = [&](const char* picked, bool attrib = false, int mask = ACAD_LAYER) {
+        ads_name e;
+        ads_name_set(obj[picked].n, e);
+        field_object o;
+        std::string kind;
+        EXPECT_EQ(field_entity_kind(e, o, kind, 0), 1) << picked;
+        std::string k = "unset";
+        const bool made = field_values_key(o, kind, attrib, mask, k);
+        EXPECT_EQ(made, !k.empty()) << picked;
+        return made ? k : std::string("none");
+    };
+    // A door and its marker and tag stand for one object: one key.
+    EXPECT_EQ(key("door marker"), key("door"));
+    EXPECT_EQ(key("tag"), key("door"));
+    EXPECT_EQ(key("wall face"), key("baseline"));
+    for (const char* other : {"window", "custom", "STAIR", "ROOF", "line", "circle", "baseline"})
+        EXPECT_NE(key(other), key("door")) << other;
+    EXPECT_NE(key("SWAP_BLK"), key("NAV_BLK"));
+    // Attributes, the handle, the area and the perimeter are not in the stored values read.
+    const struct {
+        bool attrib;
+        int mask;
+        bool made;
+    } rows[] = {
+        {false, 0, true},
+        {false, 0xfff & ~(ACAD_HANDLE | ACAD_AREA | ACAD_PERIMETER), true},
+        {true, 0, false},
+        {false, ACAD_HANDLE, false},
+        {false, ACAD_AREA | ACAD_LAYER, false},
+        {false, ACAD_PERIMETER, false},
+    };
+    for (const auto& r : rows) EXPECT_EQ(key("door", r.attrib, r.mask) != "none", r.made) << r.mask;
+}
+
 TEST_F(FieldValues, HostFieldsOfEntities) {
     const int all = 0xfff;
     struct row {

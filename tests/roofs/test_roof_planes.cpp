@@ -29,11 +29,11 @@ constexpr const char* baseline_app = "_NRV_PLANX_BASELINE";
 
 class Planes : public RoofRun {
 protected:
-    nlist* groups = nullptr;
+    nlist_ptr groups;
     ads_name set = {0, 0};
 
     void TearDown() override {
-        nlist_free(&groups);
+        groups.reset();
         RoofRun::TearDown();
     }
 
@@ -48,7 +48,7 @@ protected:
         ads_entlast(e);
         if (!groups) {
             const ads_point z = {0, 0, 1};
-            groups = nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, z, nullptr);
+            groups.reset(nlist_new(nullptr, nullptr, nullptr, 0, 0, 0.0, z, nullptr));
             ads_ssadd(nullptr, nullptr, set);
             ads_name_set(set, groups->ENAME);
         }
@@ -80,7 +80,7 @@ protected:
         calc_init();
         planx::test::clear_transcript();
         planx::host::input::source().set_lines(answers);
-        return roof_walls_project(groups);
+        return roof_walls_project(groups.get());
     }
 };
 
@@ -208,7 +208,7 @@ TEST_F(Planes, AFaceOfAPolyfaceMeshIsAPlane) {
         EXPECT_EQ(project({by_handle(face), "Y"}), 1);
         EXPECT_THAT(planx::test::transcript_text(), HasSubstr(std::string("\nProject onto this ") + m.label + "? <Y>: Y"));
         EXPECT_EQ(heights(b), std::make_pair(100.0, 100.0));
-        nlist_free(&groups);
+        groups.reset();
     }
 }
 

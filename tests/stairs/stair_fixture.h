@@ -57,7 +57,7 @@ protected:
                          install / "Defaults" / "stairadd.dfl");
         stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "slds" / "px_stair.sld",
                          install / "Slds" / "px_stair.sld");
-        baseunits_load(&planx::settings().baseunits);
+        baseunits_load(planx::settings().baseunits);
         planx::settings().baseunit = find_baseunit("in", 1);
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         calc_init();

@@ -17,12 +17,12 @@ class StairDefaults : public StairTest {
 protected:
     void SetUp() override {
         StairTest::SetUp();
-        dfl_registry_init(&dfl_registry);
+        dfl_registry_init(dfl_registry);
         stair_eb_init();
         stair_defaults_reset();
     }
     void TearDown() override {
-        nlist_free(&dfl_registry);
+        dfl_registry.reset();
         StairTest::TearDown();
     }
     stdfs::path shipped() const { return install / "Defaults" / "stairadd.dfl"; }

@@ -25,14 +25,14 @@ protected:
         stdfs::create_directories(install / "Autolayr");
         stdfs::copy_file(stdfs::path(PLANX_SOURCE_DIR) / "support" / "autolayr" / "standard.lst",
                          install / "Autolayr" / "standard.lst");
-        dfl_registry_init(&dfl_registry);
+        dfl_registry_init(dfl_registry);
         ASSERT_EQ(dcl_load("stairs.dcl", &rec.dcl_id), 1);
         ASSERT_EQ(style_load(rec), 1);
         clear_output();
     }
     void TearDown() override {
         ads_unload_dialog(rec.dcl_id);
-        nlist_free(&dfl_registry);
+        dfl_registry.reset();
         StairTest::TearDown();
     }
     // The record as Add leaves it for the items dialog: one flight of 17 risers over 120.
@@ -112,8 +112,8 @@ TEST_F(StairDialogs, TheRiserRuleOfTheAddDialog) {
         lines.push_back("^C");
         actions(lines);
         // Each case from the shipped defaults, not from what the case before kept.
-        nlist_free(&dfl_registry);
-        dfl_registry_init(&dfl_registry);
+        dfl_registry.reset();
+        dfl_registry_init(dfl_registry);
         clear_output();
         stair_add();
         EXPECT_EQ(tile("edit1"), c.risers) << c.what;

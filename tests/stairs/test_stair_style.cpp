@@ -3,6 +3,7 @@
 // STAIRSTYLE mesh that keeps the old one when a style cannot be written.
 #include "stair_fixture.h"
 
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "drawing/ent_read.h"
 #include "drawing/style_blocks.h"
@@ -182,11 +183,10 @@ TEST_F(StairStyle, AMistypedGroupKeepsItsDefaults) {
 TEST_F(StairStyle, IndexTakesTheStairsStyle) {
     style_block node;
     node.name = "*U1";
-    resbuf* x = nullptr;
-    xtag_set_string(&x, STYLE_TAG_NAME, "oak", nullptr);
-    EXPECT_EQ(stair_style_index_block(x, node), 1);
+    rb_ptr x;
+    xtag_set_string(slot_of(x), STYLE_TAG_NAME, "oak", nullptr);
+    EXPECT_EQ(stair_style_index_block(x.get(), node), 1);
     EXPECT_EQ(node.style, "oak");
-    ads_relrb(x);
     EXPECT_EQ(stair_style_index_block(nullptr, node), 1);
     EXPECT_EQ(node.style, "standard");
 }

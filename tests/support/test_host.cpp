@@ -38,6 +38,7 @@ void end_call() {
     if (!st().in_call) return;
     st().in_call = false;
     host::link::CallResult r = host::link::pop_frame();
+    const planx::db::ResbufPtr value(r.value);
     result out;
     if (r.is_void) {
         out.type = RTVOID;
@@ -57,7 +58,6 @@ void end_call() {
         default: break;
         }
     }
-    ads_relrb(r.value);
     st().last = out;
 }
 
@@ -123,10 +123,10 @@ int var_short(const char* name) {
 std::vector<std::string> commands() { return st().recorder.requests; }
 
 void set_args(resbuf* args) {
+    const planx::db::ResbufPtr owned(args);  // the frame keeps a copy
     end_call();
     host::link::push_frame(0, args);
     st().in_call = true;
-    if (args) ads_relrb(args);
 }
 
 result last_result() {

@@ -13,16 +13,16 @@
 namespace planx::test {
 
 void tool_session_start() {
-    baseunits_load(&settings().baseunits);
+    baseunits_load(settings().baseunits);
     settings_defaults();
     settings().spy = settings().verbose = 0;
-    dfl_registry_init(&dfl_registry);
+    dfl_registry_init(dfl_registry);
     calc_init();
     ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
     host::sv_set_str("dwgname", "PLAN.DWG");
 }
 
-void tool_session_end() { nlist_free(&dfl_registry); }
+void tool_session_end() { dfl_registry.reset(); }
 
 void use_base_unit(const char* abbreviation) {
     settings().baseunit = find_baseunit(abbreviation, 1);

@@ -4,6 +4,7 @@
 // does, and the core's reader takes back every key, in order, with its value.
 #include "core/dfl.h"
 #include "core/nlist.h"
+#include "core/owned.h"
 #include "core/rundefs.h"
 #include "drawing/props.h"
 #include "roofs/roof_defaults.h"
@@ -353,14 +354,13 @@ TEST(Defaults, TheComponentsAreTheToolsOwnInNameOrder) {
           {"*ASSEMBLY*", "Column_grid", 0, 7, "CONTINUOUS", 6015, assembly_marks}}},
     };
     for (const auto& f : files) {
-        nlist* props = nullptr;
+        nlist_ptr props;
         for (const Part& p : f.parts)
-            nlist_insert(&props,
+            nlist_insert(slot_of(props),
                          props_node_new(p.name, p.mode, p.group, "0", p.color, p.linetype, "BYLAYER", p.id, p.marks),
                          NLIST_STR1_UP);
         std::ostringstream want;
-        props_write(want, props);
-        nlist_free(&props);
+        props_write(want, props.get());
 
         std::string header, got;
         for (const Line& l : read_items(kDefaults / f.file, &header))
@@ -393,7 +393,7 @@ TEST(Defaults, TheRoofComponentsAreTheRoofToolsOwn) {
 
     std::multiset<double> ids;
     int assemblies = 0;
-    nlist* again = nullptr;
+    nlist_ptr again;
     for (const auto& f : fields) {
         ids.insert(std::stod(f[7]));
         if (f[0] == "*ASSEMBLY*") {
@@ -403,27 +403,25 @@ TEST(Defaults, TheRoofComponentsAreTheRoofToolsOwn) {
         } else {
             EXPECT_EQ(f[2], "NONE") << f[0];
         }
-        nlist_insert(&again, nlist_new(f[0].c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
+        nlist_insert(slot_of(again), nlist_new(f[0].c_str(), nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
     }
     EXPECT_EQ(assemblies, 1);
     EXPECT_EQ(ids, (std::multiset<double>{roof_id_fascia, roof_id_exterior, roof_id_interior, roof_id_soffit,
                                           roof_id_roof}));
     std::size_t at = 0;
-    for (const nlist* n = again; n; n = n->NEXT, ++at) EXPECT_EQ(n->STR1, fields[at][0]) << "name order";
-    nlist_free(&again);
+    for (const nlist* n = again.get(); n; n = n->NEXT, ++at) EXPECT_EQ(n->STR1, fields[at][0]) << "name order";
 }
 
 TEST(Defaults, TheRunningDefaultsAreWhereTheProgramLooksForThem) {
-    nlist* registry = nullptr;
-    dfl_registry_init(&registry);
+    nlist_ptr registry;
+    dfl_registry_init(registry);
     for (const DefaultsFile& f : shipped_files()) {
         if (!f.running_id) continue;
-        const nlist* n = nlist_find_index(registry, f.running_id);
+        const nlist* n = nlist_find_index(registry.get(), f.running_id);
         ASSERT_NE(n, nullptr) << f.name;
         EXPECT_STREQ(n->STR3, f.name);
         EXPECT_TRUE(stdfs::exists(kDefaults / n->STR3)) << n->STR3;
     }
-    nlist_free(&registry);
 }
 
 }  // namespace

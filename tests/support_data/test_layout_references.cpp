@@ -7,6 +7,7 @@
 #include "core/defdb.h"
 #include "core/dirs.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
@@ -118,11 +119,11 @@ protected:
         for (const char* var : {"PLANXUSER", "PLANXBLKS", "PLANXSLDS", "PLANXDCLS", "PLANXTMP"}) unsetenv(var);
         dirs().dir = planx::fs::to_dos(kSupport.string());
         init_dirs();
-        dfl_registry_init(&dfl_registry);
+        dfl_registry_init(dfl_registry);
         planx::test::clear_transcript();
     }
     void TearDown() override {
-        nlist_free(&dfl_registry);
+        dfl_registry.reset();
         dirs_free();
     }
     // The search found what it looked for: no alert, no message of a file not found or not read
@@ -141,7 +142,7 @@ TEST_F(LayoutReferences, EveryBlockReferenceDefinesItsBlockFromTheInstallTree) {
     for (const std::string& ref : block_references()) {
         SCOPED_TRACE(ref);
         std::string path, name;
-        expand_path(dirs().blk_dirs, ref, path);
+        expand_path(dirs().blk_dirs.get(), ref, path);
         EXPECT_EQ(blk_define_from_file(path.c_str(), name, 1), 1);
         EXPECT_EQ(upper(name), upper(folder_and_name(ref).second)) << path;
         EXPECT_TRUE(tbl_exists("BLOCK", name.c_str()));
@@ -160,7 +161,7 @@ TEST_F(LayoutReferences, EveryIconSlideIsInItsSlideLibrary) {
     for (const std::string& ref : slide_references()) {
         SCOPED_TRACE(ref);
         std::string path;
-        expand_path(dirs().sld_dirs, ref, path);
+        expand_path(dirs().sld_dirs.get(), ref, path);
         planx::host::sld::Slide slide;
         std::string why;
         const bool found = planx::host::sld::sld_load(
@@ -207,10 +208,9 @@ TEST_F(LayoutReferences, TheSteelTablesAndLevelTemplatesAreInTheirSupportFolders
     }
     std::string dir;
     ASSERT_EQ(support_dir("template\\multilvl", dir), 1);
-    nlist* templates = nullptr;
-    dir_list_files(&templates, dir, "*.LVL");
-    EXPECT_GE(nlist_count(templates), 2);
-    nlist_free(&templates);
+    nlist_ptr templates;
+    dir_list_files(slot_of(templates), dir, "*.LVL");
+    EXPECT_GE(nlist_count(templates.get()), 2);
     std::string rdxmat;
     EXPECT_EQ(support_file("defaults", "rdxmat.dft", rdxmat, 0), 1);
     expect_quiet();

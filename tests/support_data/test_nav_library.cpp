@@ -207,8 +207,8 @@ TEST(NavLibrary, EveryEntryHasADataSectionItsReadersTake) {
                 stdtbl_data table;
                 ASSERT_EQ(stdtbl_parse(in, f[4].c_str(), path, table), 1) << f[4];
                 for (int i = 0; i < needed; ++i) {
-                    EXPECT_NE(table.vi[i], nullptr) << f[4] << " VI" << i + 1;
-                    EXPECT_NE(table.vm[i], nullptr) << f[4] << " VM" << i + 1;
+                    EXPECT_NE(table.vi[i].get(), nullptr) << f[4] << " VI" << i + 1;
+                    EXPECT_NE(table.vm[i].get(), nullptr) << f[4] << " VM" << i + 1;
                 }
             } else if (key == "LISPFUNC") {
                 lisp = func = true;

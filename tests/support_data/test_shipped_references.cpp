@@ -4,6 +4,7 @@
 // install tree, standards tables among the defaults, and the navigator's data files in "nav".
 #include "core/dirs.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/stdtbl.h"
@@ -61,7 +62,7 @@ protected:
     // directories.
     static void expect_slide(const std::string& ref) {
         std::string expanded;
-        expand_path(planx::dirs().sld_dirs, ref, expanded);
+        expand_path(planx::dirs().sld_dirs.get(), ref, expanded);
         planx::host::sld::Slide slide;
         std::string why;
         auto resolve = [](const std::string& dos) {
@@ -158,10 +159,9 @@ TEST_F(ShippedReferences, TheSupportFilesAndFoldersOfTheTools) {
     }
     // REPORTS Add lists the templates of the templates folder.
     ASSERT_EQ(support_dir("template\\reports", path), 1);
-    nlist* templates = nullptr;
-    dir_list_files(&templates, path, "*.RPT");
-    EXPECT_GE(nlist_count(templates), 1);
-    nlist_free(&templates);
+    nlist_ptr templates;
+    dir_list_files(slot_of(templates), path, "*.RPT");
+    EXPECT_GE(nlist_count(templates.get()), 1);
 }
 
 TEST_F(ShippedReferences, TheNavigatorsSampleLibrary) {
@@ -169,8 +169,8 @@ TEST_F(ShippedReferences, TheNavigatorsSampleLibrary) {
     ASSERT_EQ(support_file("nav", "standard.nvx", index, 0), 1);
     std::string nav;
     ASSERT_EQ(support_dir("nav", nav), 1);
-    nlist* one = nullptr;
-    nlist_add(&one, nav.c_str(), NLIST_LAST);
+    nlist_ptr one;
+    nlist_add(slot_of(one), nav.c_str(), NLIST_LAST);
     std::ifstream in(kSupport / "nav" / "standard.nvx");
     int entries = 0;
     std::vector<std::string> data_files;
@@ -181,11 +181,10 @@ TEST_F(ShippedReferences, TheNavigatorsSampleLibrary) {
         ++entries;
         expect_slide(f[0]);
         std::string data;
-        expand_path(one, f[3], data);
+        expand_path(one.get(), f[3], data);
         fname_set_ext(data, "NVI");
         EXPECT_TRUE(planx::fs::resolve(data).has_value()) << data;
     }
-    nlist_free(&one);
     EXPECT_GT(entries, 0);
 
     // Each block the data sections name, and the related slides.

@@ -4,6 +4,7 @@
 // wide, so its gap takes 360 from the plan and splits a wall's outline in two.
 #include "walls/wall_engine_fixture.h"
 
+#include "core/owned.h"
 #include "core/settings.h"
 #include "opening_model/wall_tags.h"
 #include "wall_engine/wall_generated.h"
@@ -237,11 +238,10 @@ TEST_F(OpeningCutsTest, LengthsOfZeroGiveNoUndefinedPoints) {
         wall(w.from, w.to);
         ads_name e;
         ASSERT_EQ(ads_handent(baselines[0].c_str(), e), RTNORM);
-        resbuf* list = ads_entget(e);
-        for (resbuf* rb = list; rb; rb = rb->rbnext)
+        rb_ptr list(ads_entget(e));
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
             if (rb->restype == 11) rb->resval.rpoint[0] = c.length;
-        EXPECT_EQ(ads_entmod(list), RTNORM);
-        ads_relrb(list);
+        EXPECT_EQ(ads_entmod(list.get()), RTNORM);
         place({0, c.along, "WINDOW", 48, 84}, {{0, 0, 0}, {c.length, 0, 0}}, baselines[0], c.width);
         regenerate();
         for (const made_entity& m : made_by(baselines[0]))
@@ -270,10 +270,9 @@ TEST_F(OpeningCutsTest, AMarkerLinkedToNoOpeningInsertCutsNothing) {
         opening_insert in;
         in.kind = "WINDOW";
         opening({500, 500, 0}, in);
-        resbuf* list = r.line ? ads_buildlist(RTDXF0, "LINE", 8, "0", 10, a.data(), 11, b.data(), 0)
-                              : ads_buildlist(RTDXF0, "INSERT", 2, "OPENING", 8, "0", 10, a.data(), 0);
-        ASSERT_EQ(ads_entmake(list), RTNORM);
-        ads_relrb(list);
+        rb_ptr list(r.line ? ads_buildlist(RTDXF0, "LINE", 8, "0", 10, a.data(), 11, b.data(), 0)
+                              : ads_buildlist(RTDXF0, "INSERT", 2, "OPENING", 8, "0", 10, a.data(), 0));
+        ASSERT_EQ(ads_entmake(list.get()), RTNORM);
         ads_name linked;
         ASSERT_EQ(ads_entlast(linked), RTNORM);
         // The line carries an opening's data, so that only its kind tells it from an insert.

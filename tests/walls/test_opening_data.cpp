@@ -1,6 +1,7 @@
 // The keys of opening markers and inserts: read with the defaults of each kind, dead links read as
 // missing, and written back without disturbing the keys of one kind's tool.
 #include "drawing/xtag.h"
+#include "core/owned.h"
 #include "opening_model/opening_data.h"
 #include "opening_model/wall_tags.h"
 #include "walls/walls_fixture.h"
@@ -32,11 +33,11 @@ TEST_F(OpeningData, MissingKeysTakeTheDefaultsOfTheKind) {
     };
     for (const default_row& r : rows) {
         SCOPED_TRACE(r.kind ? r.kind : "no kind");
-        resbuf* x = nullptr;
-        xtag_set_int(&x, 19000, 1, xtag_default_app);
-        if (r.kind) xtag_set_string(&x, WALL_TAG_KIND, r.kind, xtag_default_app);
+        rb_ptr x;
+        xtag_set_int(slot_of(x), 19000, 1, xtag_default_app);
+        if (r.kind) xtag_set_string(slot_of(x), WALL_TAG_KIND, r.kind, xtag_default_app);
         opening_insert o;
-        EXPECT_EQ(opening_insert_decode(x, o), r.known);
+        EXPECT_EQ(opening_insert_decode(x.get(), o), r.known);
         EXPECT_EQ(o.style, r.style);
         EXPECT_DOUBLE_EQ(o.width, r.width);
         EXPECT_DOUBLE_EQ(o.height, r.height);
@@ -52,19 +53,17 @@ TEST_F(OpeningData, MissingKeysTakeTheDefaultsOfTheKind) {
         EXPECT_EQ(o.scale_flag, 0);
         EXPECT_DOUBLE_EQ(o.thickness, 1.0);
         EXPECT_TRUE(o.casing.empty() && o.baseline.empty() && o.marker.empty());
-        ads_relrb(x);
     }
 }
 
 TEST_F(OpeningData, AGothicTopRisesAsAnEquilateralArch) {
-    resbuf* x = nullptr;
-    xtag_set_string(&x, WALL_TAG_KIND, "WINDOW", xtag_default_app);
-    xtag_set_real(&x, OPEN_TAG_WIDTH, 40, xtag_default_app);
-    xtag_set_int(&x, OPEN_TAG_SHAPE, 2, xtag_default_app);
+    rb_ptr x;
+    xtag_set_string(slot_of(x), WALL_TAG_KIND, "WINDOW", xtag_default_app);
+    xtag_set_real(slot_of(x), OPEN_TAG_WIDTH, 40, xtag_default_app);
+    xtag_set_int(slot_of(x), OPEN_TAG_SHAPE, 2, xtag_default_app);
     opening_insert o;
-    opening_insert_decode(x, o);
+    opening_insert_decode(x.get(), o);
     EXPECT_NEAR(o.spring, 20 * std::sqrt(3.0), 1e-12);
-    ads_relrb(x);
 }
 
 TEST_F(OpeningData, DisplayModeFromTheSettingsWhenMissing) {
@@ -75,30 +74,28 @@ TEST_F(OpeningData, DisplayModeFromTheSettingsWhenMissing) {
         planx::settings().draw_3d = r.draw_3d;
         planx::settings().simple_2d = r.simple_2d;
         EXPECT_EQ(opening_display_mode(), r.mode);
-        resbuf* x = nullptr;
-        xtag_set_string(&x, WALL_TAG_KIND, "DOOR", xtag_default_app);
+        rb_ptr x;
+        xtag_set_string(slot_of(x), WALL_TAG_KIND, "DOOR", xtag_default_app);
         opening_insert o;
-        opening_insert_decode(x, o);
+        opening_insert_decode(x.get(), o);
         EXPECT_EQ(o.display_mode, r.mode);
-        xtag_set_int(&x, OPEN_TAG_DISPLAY, 3, xtag_default_app);
-        opening_insert_decode(x, o);
+        xtag_set_int(slot_of(x), OPEN_TAG_DISPLAY, 3, xtag_default_app);
+        opening_insert_decode(x.get(), o);
         EXPECT_EQ(o.display_mode, 3) << "a stored mode wins";
-        ads_relrb(x);
     }
 }
 
 TEST_F(OpeningData, DeadLinksReadAsMissing) {
-    resbuf* x = nullptr;
-    xtag_set_string(&x, WALL_TAG_KIND, "DOOR", xtag_default_app);
-    xtag_set_handle(&x, OPEN_TAG_CASING, "0", xtag_default_app);
-    xtag_set_handle(&x, WALL_TAG_BASELINE, "2A", xtag_default_app);
-    xtag_set_handle(&x, OPEN_TAG_MARKER, "0", xtag_default_app);
+    rb_ptr x;
+    xtag_set_string(slot_of(x), WALL_TAG_KIND, "DOOR", xtag_default_app);
+    xtag_set_handle(slot_of(x), OPEN_TAG_CASING, "0", xtag_default_app);
+    xtag_set_handle(slot_of(x), WALL_TAG_BASELINE, "2A", xtag_default_app);
+    xtag_set_handle(slot_of(x), OPEN_TAG_MARKER, "0", xtag_default_app);
     opening_insert o;
-    opening_insert_decode(x, o);
+    opening_insert_decode(x.get(), o);
     EXPECT_EQ(o.casing, "");
     EXPECT_EQ(o.marker, "");
     EXPECT_EQ(o.baseline, "2A");
-    ads_relrb(x);
 }
 
 TEST_F(OpeningData, InsertKeysRoundTripAndKeepTheToolsOwn) {
@@ -117,11 +114,11 @@ TEST_F(OpeningData, InsertKeysRoundTripAndKeepTheToolsOwn) {
     o.display_mode = 5;
     o.baseline = "2A";
     o.marker = "2B";
-    resbuf* x = nullptr;
-    xtag_set_real(&x, OPEN_TAG_LEAF2, 12, xtag_default_app);
-    opening_insert_encode(o, &x);
+    rb_ptr x;
+    xtag_set_real(slot_of(x), OPEN_TAG_LEAF2, 12, xtag_default_app);
+    opening_insert_encode(o, slot_of(x));
     opening_insert back;
-    ASSERT_EQ(opening_insert_decode(x, back), 1);
+    ASSERT_EQ(opening_insert_decode(x.get(), back), 1);
     EXPECT_EQ(back.style, "oak");
     EXPECT_DOUBLE_EQ(back.width, 30);
     EXPECT_DOUBLE_EQ(back.height, 84);
@@ -136,8 +133,7 @@ TEST_F(OpeningData, InsertKeysRoundTripAndKeepTheToolsOwn) {
     EXPECT_EQ(back.baseline, "2A");
     EXPECT_EQ(back.marker, "2B");
     EXPECT_DOUBLE_EQ(back.leaf2, 12) << "a key of the door tool stays";
-    EXPECT_EQ(xtag_find(x, OPEN_TAG_PARL_DIST, nullptr), nullptr) << "in a wall: no parallel-line keys";
-    ads_relrb(x);
+    EXPECT_EQ(xtag_find(x.get(), OPEN_TAG_PARL_DIST, nullptr), nullptr) << "in a wall: no parallel-line keys";
 
     opening_insert parl;
     parl.kind = "CUSTOM_OPENING";
@@ -145,16 +141,15 @@ TEST_F(OpeningData, InsertKeysRoundTripAndKeepTheToolsOwn) {
     parl.parl_distance = 8;
     parl.parl_base = 2;
     parl.has_parl_base = 1;
-    resbuf* y = nullptr;
-    opening_insert_encode(parl, &y);
-    EXPECT_EQ(xtag_find(y, WALL_TAG_BASELINE, nullptr), nullptr);
-    EXPECT_EQ(xtag_find(y, OPEN_TAG_FRAME, nullptr), nullptr) << "custom openings have no frame";
-    opening_insert_decode(y, back);
+    rb_ptr y;
+    opening_insert_encode(parl, slot_of(y));
+    EXPECT_EQ(xtag_find(y.get(), WALL_TAG_BASELINE, nullptr), nullptr);
+    EXPECT_EQ(xtag_find(y.get(), OPEN_TAG_FRAME, nullptr), nullptr) << "custom openings have no frame";
+    opening_insert_decode(y.get(), back);
     EXPECT_DOUBLE_EQ(back.parl_distance, 8);
     EXPECT_EQ(back.has_parl_base, 1);
     EXPECT_DOUBLE_EQ(back.parl_base, 2);
     EXPECT_DOUBLE_EQ(back.frame_width, 0);
-    ads_relrb(y);
 }
 
 TEST_F(OpeningData, MarkerKeysRoundTrip) {
@@ -167,27 +162,25 @@ TEST_F(OpeningData, MarkerKeysRoundTrip) {
     m.ucs.ydir[1] = 0;
     m.ucs.ydir[2] = 1;
     m.has_ucs = 1;
-    resbuf* x = nullptr;
-    opening_marker_encode(m, &x);
+    rb_ptr x;
+    opening_marker_encode(m, slot_of(x));
     ASSERT_STREQ(x->rbnext->resval.rstring, wall_baseline_app);
     opening_marker back;
-    ASSERT_EQ(opening_marker_decode(x, back), 1);
+    ASSERT_EQ(opening_marker_decode(x.get(), back), 1);
     EXPECT_EQ(back.kind, "S_WINDOW");
     EXPECT_EQ(back.baseline, "2A");
     EXPECT_EQ(back.insert, "") << "no insert is written as the dead link";
     std::string stored;
-    xtag_get_handle(x, OPEN_TAG_INSERT, stored, 0);
+    xtag_get_handle(x.get(), OPEN_TAG_INSERT, stored, 0);
     EXPECT_EQ(stored, "0");
     EXPECT_DOUBLE_EQ(back.offset_along, 18);
     EXPECT_EQ(back.has_ucs, 1);
     EXPECT_DOUBLE_EQ(back.ucs.origin[0], 5);
     EXPECT_DOUBLE_EQ(back.ucs.ydir[2], 1);
-    ads_relrb(x);
 
-    resbuf* other = nullptr;
-    xtag_set_string(&other, WALL_TAG_KIND, "BASELINE", wall_baseline_app);
-    EXPECT_EQ(opening_marker_decode(other, back), 0);
-    ads_relrb(other);
+    rb_ptr other;
+    xtag_set_string(slot_of(other), WALL_TAG_KIND, "BASELINE", wall_baseline_app);
+    EXPECT_EQ(opening_marker_decode(other.get(), back), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // shape's own definition (the curved heads are drawn with chords, hence the tolerance).
 #include "walls/wall_engine_fixture.h"
 
+#include "core/owned.h"
 #include "core/settings.h"
 #include "opening_model/opening_shape.h"
 
@@ -31,16 +32,15 @@ std::vector<quad> faces_of(const std::string& baseline) {
         if (m.type != "POLYLINE" || ads_handent(m.handle.c_str(), e) != RTNORM) continue;
         std::vector<P> corners;
         while (ads_entnext(e, e) == RTNORM) {
-            resbuf* list = ads_entget(e);
+            rb_ptr list(ads_entget(e));
             std::string type;
             int flags = 0;
             P at{};
-            for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
                 if (rb->restype == 0) type = rb->resval.rstring;
                 if (rb->restype == 70) flags = rb->resval.rint;
                 if (rb->restype == 10) at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
             }
-            ads_relrb(list);
             if (type != "VERTEX") break;
             if (flags == 192) corners.push_back(at);
         }
@@ -193,16 +193,15 @@ protected:
         ads_name insert;
         m.insert = opening(at, in, insert);
         if (c.turned || c.mirrored) {
-            resbuf* list = ads_entget(insert);
+            rb_ptr list(ads_entget(insert));
             bool turned = false;
-            for (resbuf* rb = list; rb; rb = rb->rbnext)
+            for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
                 if (rb->restype == (c.turned ? 50 : 41)) {
                     rb->resval.rreal = c.turned ? pi : -1.0;
                     turned = true;
                 }
             EXPECT_TRUE(turned);
-            EXPECT_EQ(ads_entmod(list), RTNORM);
-            ads_relrb(list);
+            EXPECT_EQ(ads_entmod(list.get()), RTNORM);
         }
         marker(at, 0.0, c.width, m);
         regenerate();

@@ -2,6 +2,7 @@
 // links of marker, insert, casing and baseline kept whole by rebinding, copying, flipping and
 // deleting.
 #include "drawing/ent_read.h"
+#include "core/owned.h"
 #include "drawing/entmake.h"
 #include "drawing/owned_rec.h"
 #include "drawing/tbl.h"
@@ -51,12 +52,11 @@ protected:
         set_link(door, xtag_default_app, OPEN_TAG_MARKER, mark_h);
     }
     static void set_link(const ads_name e, const char* app, int tag, const std::string& handle) {
-        resbuf* whole = nullptr;
-        resbuf* x = nullptr;
-        ASSERT_EQ(xdata_entget(e, app, &whole, &x), 1);
+        rb_ptr whole;
+        resbuf* x = nullptr;  // inside whole
+        ASSERT_EQ(xdata_entget(e, app, slot_of(whole), &x), 1);
         xtag_set_handle(&x, tag, handle.c_str(), app);
-        ASSERT_EQ(entmod_list(whole, 0, nullptr), 1);
-        ads_relrb(whole);
+        ASSERT_EQ(entmod_list(whole.get(), 0, nullptr), 1);
     }
     static ads_name_holder named(const std::string& handle);
     static int entity_count() {
@@ -251,10 +251,9 @@ TEST_F(OpeningOps, CopiesAreLinkedToEachOtherAndTheNewBaseline) {
     EXPECT_EQ(point_of(new_door.e), (P{50, 52, 0}));
     EXPECT_EQ(point_of(new_trim.e), (P{50, 52, 0}));
     // The door's records came along; the originals are as they were.
-    resbuf* ade = data_of(new_door.e, "ADE");
-    ASSERT_NE(ade, nullptr);
+    rb_ptr ade(data_of(new_door.e, "ADE"));
+    ASSERT_NE(ade.get(), nullptr);
     EXPECT_STREQ(ade->rbnext->rbnext->resval.rstring, "_NRV|door|cost=12");
-    ads_relrb(ade);
     EXPECT_EQ(link_of(door, xtag_default_app, OPEN_TAG_MARKER), mark_h);
     EXPECT_EQ(link_of(trim, xtag_default_app, OPEN_TAG_INSERT), door_h);
     EXPECT_EQ(point_of(door), (P{50, 2, 0}));

@@ -2,6 +2,7 @@
 // default and whether its absence warns, the casing's extra width reached through the link, and
 // the wall cuts finding each kind's reader by the kind.
 #include "core/mem.h"
+#include "core/owned.h"
 #include "doors_windows/doors/door_read.h"
 #include "doors_windows/windows/window_read.h"
 #include "opening_model/opening_read.h"
@@ -48,11 +49,11 @@ TEST_F(OpeningReaders, MissingKeysTakeTheKindsDefaultsAndWarnWhereExpected) {
     for (const default_row& r : default_rows) {
         SCOPED_TRACE(r.kind);
         clear_output();
-        resbuf* x = nullptr;
-        xtag_set_string(&x, WALL_TAG_KIND, r.kind, xtag_default_app);
+        rb_ptr x;
+        xtag_set_string(slot_of(x), WALL_TAG_KIND, r.kind, xtag_default_app);
         opening_values v;
         v.frame_width = 7;
-        EXPECT_EQ(r.read(x, v), 1);
+        EXPECT_EQ(r.read(x.get(), v), 1);
         EXPECT_EQ(v.style, r.style);
         EXPECT_DOUBLE_EQ(v.height, r.height);
         EXPECT_DOUBLE_EQ(v.width, r.width);
@@ -67,7 +68,6 @@ TEST_F(OpeningReaders, MissingKeysTakeTheKindsDefaultsAndWarnWhereExpected) {
         const std::string out = output();
         for (int tag : r.warned) EXPECT_THAT(out, HasSubstr(std::to_string(tag))) << tag;
         for (int tag : r.not_warned) EXPECT_THAT(out, Not(HasSubstr(std::to_string(tag)))) << tag;
-        ads_relrb(x);
     }
 }
 
@@ -83,14 +83,13 @@ TEST_F(OpeningReaders, AGothicDoorOrWindowRisesAsAnEquilateralArchButACustomOpen
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.kind);
-        resbuf* x = nullptr;
-        xtag_set_string(&x, WALL_TAG_KIND, r.kind, xtag_default_app);
-        xtag_set_int(&x, OPEN_TAG_SHAPE, 2, xtag_default_app);
-        xtag_set_real(&x, OPEN_TAG_WIDTH, 40, xtag_default_app);
+        rb_ptr x;
+        xtag_set_string(slot_of(x), WALL_TAG_KIND, r.kind, xtag_default_app);
+        xtag_set_int(slot_of(x), OPEN_TAG_SHAPE, 2, xtag_default_app);
+        xtag_set_real(slot_of(x), OPEN_TAG_WIDTH, 40, xtag_default_app);
         opening_values v;
-        r.read(x, v);
+        r.read(x.get(), v);
         EXPECT_NEAR(v.spring, r.spring, 1e-9);
-        ads_relrb(x);
     }
 }
 
@@ -107,10 +106,10 @@ TEST_F(OpeningReaders, StoredValuesAreReadAndTheCasingGivesItsExtraWidth) {
     ads_name window;
     const std::string h = opening({10, 0, 0}, o, window);
     const std::string c = casing({10, 0, 0}, "0", h);
-    resbuf* x = data_of(window, xtag_default_app);
-    xtag_set_handle(&x, OPEN_TAG_CASING, c.c_str(), xtag_default_app);
+    rb_ptr x(data_of(window, xtag_default_app));
+    xtag_set_handle(slot_of(x), OPEN_TAG_CASING, c.c_str(), xtag_default_app);
     opening_values v;
-    EXPECT_EQ(window_read_xdata(x, v), 1);
+    EXPECT_EQ(window_read_xdata(x.get(), v), 1);
     EXPECT_DOUBLE_EQ(v.width, 48);
     EXPECT_DOUBLE_EQ(v.height, 30);
     EXPECT_DOUBLE_EQ(v.header_height, 84);
@@ -120,9 +119,8 @@ TEST_F(OpeningReaders, StoredValuesAreReadAndTheCasingGivesItsExtraWidth) {
     EXPECT_EQ(v.display_mode, 4);
     EXPECT_DOUBLE_EQ(v.casing_extra, 2.5);
     // A dead link reads as no casing.
-    xtag_set_handle(&x, OPEN_TAG_CASING, "0", xtag_default_app);
-    EXPECT_DOUBLE_EQ(opening_casing_extra(x), 0);
-    ads_relrb(x);
+    xtag_set_handle(slot_of(x), OPEN_TAG_CASING, "0", xtag_default_app);
+    EXPECT_DOUBLE_EQ(opening_casing_extra(x.get()), 0);
 }
 
 TEST_F(OpeningReaders, TheCutsFindEachKindsReaderByItsKind) {
@@ -133,16 +131,15 @@ TEST_F(OpeningReaders, TheCutsFindEachKindsReaderByItsKind) {
     } rows[] = {{"DOOR", 1, 36}, {"WINDOW", 1, 60}, {"CUSTOM_OPENING", 1, 36}, {"CASING", 0, 0}, {nullptr, 0, 0}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.kind ? r.kind : "no kind");
-        resbuf* x = nullptr;
-        xtag_set_int(&x, 19000, 1, xtag_default_app);
-        if (r.kind) xtag_set_string(&x, WALL_TAG_KIND, r.kind, xtag_default_app);
+        rb_ptr x;
+        xtag_set_int(slot_of(x), 19000, 1, xtag_default_app);
+        if (r.kind) xtag_set_string(slot_of(x), WALL_TAG_KIND, r.kind, xtag_default_app);
         std::string kind;
         opening_values v;
-        EXPECT_EQ(opening_read_values(x, kind, v), r.found);
+        EXPECT_EQ(opening_read_values(x.get(), kind, v), r.found);
         if (r.found) {
             EXPECT_DOUBLE_EQ(v.width, r.width);
         }
-        ads_relrb(x);
     }
 }
 
@@ -154,7 +151,7 @@ struct item {
     const char* text = nullptr;
 };
 
-resbuf* chain_of(const std::vector<item>& items) {
+rb_ptr chain_of(const std::vector<item>& items) {
     resbuf* head = nullptr;
     resbuf** tail = &head;
     for (const item& i : items) {
@@ -165,7 +162,7 @@ resbuf* chain_of(const std::vector<item>& items) {
         *tail = rb;
         tail = &rb->rbnext;
     }
-    return head;
+    return rb_ptr(head);
 }
 
 item app(const char* name) { return {1001, 0, 0, name}; }
@@ -206,26 +203,26 @@ TEST_F(OpeningReaders, TheKeyTableReadsEachKeyAsItsOwnLookupDoes) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        resbuf* x = chain_of(r.items);
+        rb_ptr x(chain_of(r.items));
         // Each key looked up on its own, as the readers do outside the table.
         clear_output();
         V each;
         for (const opening_key& k : keys) {
             if (k.real) {
                 each.*k.real = k.real_default;
-                xtag_get_real(x, k.tag, &(each.*k.real), k.warn);
+                xtag_get_real(x.get(), k.tag, &(each.*k.real), k.warn);
             } else if (k.integer) {
                 each.*k.integer = k.int_default;
-                xtag_get_int(x, k.tag, &(each.*k.integer), k.warn);
+                xtag_get_int(x.get(), k.tag, &(each.*k.integer), k.warn);
             } else {
                 each.*k.text = k.text_default;
-                xtag_get_string(x, k.tag, each.*k.text, k.warn);
+                xtag_get_string(x.get(), k.tag, each.*k.text, k.warn);
             }
         }
         const std::string each_said = output();
         clear_output();
         V table;
-        opening_read_keys(x, keys, std::size(keys), table);
+        opening_read_keys(x.get(), keys, std::size(keys), table);
         EXPECT_EQ(output(), each_said);
         EXPECT_EQ(table.height, each.height);
         EXPECT_EQ(table.shape, each.shape);
@@ -233,7 +230,6 @@ TEST_F(OpeningReaders, TheKeyTableReadsEachKeyAsItsOwnLookupDoes) {
         EXPECT_EQ(table.width, each.width);
         EXPECT_EQ(table.spring, each.spring);
         EXPECT_EQ(table.justification, each.justification);
-        ads_relrb(x);
     }
 }
 

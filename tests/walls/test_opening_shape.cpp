@@ -1,6 +1,7 @@
 // Opening shapes: the display names of the codes, and the overall size of an opening with its
 // frame by shape and kind, against values worked out by hand from the outlines grown by the frame.
 #include "opening_model/opening_shape.h"
+#include "core/owned.h"
 #include "walls/walls_fixture.h"
 
 #include <gmock/gmock.h>
@@ -22,20 +23,19 @@ TEST_F(OpeningShape, DisplayNames) {
                 {5, "Radius"},    {6, "Round"},         {7, "Ellipse"},   {8, "Trapezoid"},  {9, "Pentagon"},
                 {10, "Hexagon"},  {11, "Octagon"},      {12, "Half-ellipse"}, {13, ""},    {16, ""},
                 {17, ""},         {18, "*VARIES*"},     {19, ""},         {-1, ""}};
-    nlist* list = nullptr;
+    nlist_ptr list;
     for (const auto& r : rows) {
         EXPECT_STREQ(opening_shape_name(r.code), r.name) << r.code;
         nlist* n = nlist_new("old text", nullptr, nullptr, r.code, 0, 0.0, nullptr, nullptr);
-        nlist_insert(&list, n, NLIST_LAST);
+        nlist_insert(slot_of(list), n, NLIST_LAST);
     }
-    opening_shape_names(list);
-    const nlist* n = list;
+    opening_shape_names(list.get());
+    const nlist* n = list.get();
     for (const auto& r : rows) {
         ASSERT_NE(n, nullptr);
         EXPECT_STREQ(n->STR1, r.name) << r.code;
         n = n->NEXT;
     }
-    nlist_free(&list);
     opening_shape_names(nullptr);
 }
 

@@ -3,7 +3,9 @@
 // its old start to its old end.
 #include "walls/walls_fixture.h"
 
+#include "core/owned.h"
 #include "drawing/calc.h"
+#include "drawing/owned_rec.h"
 #include "drawing/xtag.h"
 #include "opening_model/parl_cut.h"
 #include "opening_model/parl_recut.h"
@@ -31,16 +33,15 @@ std::vector<seg> lines() {
     std::vector<seg> out;
     ads_name e;
     for (int rc = ads_entnext(nullptr, e); rc == RTNORM; rc = ads_entnext(e, e)) {
-        resbuf* list = ads_entget(e);
+        rb_ptr list(ads_entget(e));
         seg s;
         std::string type;
-        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
             if (rb->restype == 0) type = rb->resval.rstring;
             if (rb->restype == 8) s.layer = rb->resval.rstring;
             if (rb->restype == 10) s.a = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
             if (rb->restype == 11) s.b = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
         }
-        ads_relrb(list);
         if (type == "LINE") out.push_back(s);
     }
     return out;
@@ -52,9 +53,10 @@ std::vector<seg> on_layer(const std::vector<seg>& all, const std::string& layer)
     return out;
 }
 
+void blank_insert(ent_insert& r) { r = ent_insert{}; }
+
 // An opening insert standing in the lines: its point at the first jamb, on the middle line.
-struct opening_rec {
-    ent_insert r{};
+struct opening_rec : owned_rec<ent_insert, blank_insert> {
     opening_rec(P at, double rotation, double xscale, double width) {
         for (int i = 0; i < 3; ++i) r.point[i] = at[i];
         r.rotation = rotation;
@@ -64,9 +66,6 @@ struct opening_rec {
         xtag_set_real(&r.xdata, OPEN_TAG_PARL_DIST, 6, xtag_default_app);
         xtag_set_real(&r.xdata, OPEN_TAG_HEADER, 84, xtag_default_app);
     }
-    ~opening_rec() { ads_relrb(r.xdata); }
-    opening_rec(const opening_rec&) = delete;
-    opening_rec& operator=(const opening_rec&) = delete;
 };
 
 struct parl_case {

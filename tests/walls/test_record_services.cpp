@@ -1,5 +1,6 @@
 // What new walls and doors get from the records seam when the records tool is not there: no kind
 // has record styles attached, so a new object gets no default records, quietly.
+#include "core/owned.h"
 #include "core/tool_hooks.h"
 #include "support/hooks_double.h"
 #include "walls/walls_fixture.h"
@@ -16,11 +17,10 @@ TEST_F(RecordServices, WithoutTheRecordsToolNewObjectsGetNoRecords) {
         t.record_defaults = nullptr;
     });
     for (const char* kind : {"BASELINE", "DOOR", "WINDOW"}) {
-        nlist* names = nlist_new("left over", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        nlist* keep = names;
+        const nlist_ptr keep(nlist_new("left over", nullptr, nullptr, 0, 0, 0.0, nullptr, nullptr));
+        nlist* names = keep.get();
         EXPECT_EQ(recobmap_get_styles(kind, &names), 0) << kind;
         EXPECT_EQ(names, nullptr);
-        nlist_free(&keep);
         nlist* records = nullptr;
         EXPECT_EQ(rec_load_default_records(nullptr, &records), 0);
         EXPECT_EQ(records, nullptr);

@@ -2,6 +2,7 @@
 // its style choice, the modify dialog over walls of different styles, its flip and its picked
 // start point, the dimension options (their checks, their modes and the file written on OK),
 // the style taken from a picked wall or door, and the section preview.
+#include "core/owned.h"
 #include "core/rundefs.h"
 #include "core/settings.h"
 #include "drawing/style_kind.h"
@@ -185,9 +186,8 @@ TEST_F(WallDialogs, ModifyStyleFromAPickedDoor) {
         // A plain LINE first: not a wall, asked again; then the door in the "thick" wall.
         actions({"[wall_mod]", "!button1", "200,200", "50,100", "[wall_mod]", "!accept"});
         ads_point p1 = {150, 200, 0}, p2 = {250, 200, 0};
-        resbuf* line = ads_buildlist(RTDXF0, "LINE", 10, p1, 11, p2, 0);
-        ASSERT_EQ(ads_entmake(line), RTNORM);
-        ads_relrb(line);
+        rb_ptr line(ads_buildlist(RTDXF0, "LINE", 10, p1, 11, p2, 0));
+        ASSERT_EQ(ads_entmake(line.get()), RTNORM);
         wall_mod_dialog(groups);
     });
     EXPECT_THAT(alerts(), Contains("A valid Wall must be selected."));
@@ -320,7 +320,7 @@ protected:
         if (!node) return {};
         wall_style_from_xdata(rec, node->xdata.get());
         std::vector<std::string> out;
-        for (const nlist* c = rec.components; c; c = c->NEXT) out.push_back(c->STR1);
+        for (const nlist* c = rec.components.get(); c; c = c->NEXT) out.push_back(c->STR1);
         return out;
     }
 };
@@ -347,7 +347,7 @@ TEST_F(WallStylesDialog, DeletingEveryComponentRestoresTheDefaultOne) {
 TEST_F(WallStylesDialog, AUnitChangeConvertsEveryLength) {
     // pop1 lists the base units; find millimetres among them.
     int mm = -1, i = 0;
-    for (const nlist* u = planx::settings().baseunits; u; u = u->NEXT, ++i)
+    for (const nlist* u = planx::settings().baseunits.get(); u; u = u->NEXT, ++i)
         if (u->STR2 && std::string(u->STR2) == "mm") mm = i;
     ASSERT_GE(mm, 0);
     run({"[wall_styles]", "pop1=" + std::to_string(mm), "list2=0", "!accept"});
@@ -382,11 +382,10 @@ TEST_F(WallStylesDialog, OkRefusesAStyleGrownTooLargeForTheDrawing) {
         std::vector<comp_spec> comps;
         for (const std::string& name : names) comps.push_back({name.c_str(), 0, 4});
         style("big", comps);
-        resbuf* x = nullptr;
-        wall_style_to_xdata(rec, "big", &x);
+        rb_ptr x;
+        wall_style_to_xdata(rec, "big", slot_of(x));
         std::int32_t size = 0;
-        EXPECT_EQ(ads_xdsize(x, &size), RTNORM);
-        ads_relrb(x);
+        EXPECT_EQ(ads_xdsize(x.get(), &size), RTNORM);
         return size;
     };
     const std::int32_t one = size_with(1), each = size_with(2) - one;
@@ -417,7 +416,7 @@ TEST_F(WallStylesDialog, AHatchPouchNeedsAPatternFoundWithoutRegardToCase) {
     EXPECT_THAT(alerts(), Contains("A pattern must be specified."));
     EXPECT_THAT(alerts(), Not(Contains(HasSubstr("Pattern \""))));
     saved_components("two");
-    const nlist* brick = nlist_find_str(rec.pouches, "brick", 1);
+    const nlist* brick = nlist_find_str(rec.pouches.get(), "brick", 1);
     ASSERT_TRUE(brick);
     EXPECT_EQ(brick->INT1, 1);
     EXPECT_STREQ(brick->STR2, "ANSI31");
@@ -430,7 +429,7 @@ TEST_F(WallStylesDialog, PouchesThatAreOffNeedNoPatternAndCancelPutsThemBack) {
     EXPECT_THAT(alerts(), Contains("Pattern \"nosuch\" was not found."));
     EXPECT_THAT(alerts(), Not(Contains("A pattern must be specified.")));
     saved_components("two");
-    for (const nlist* p = rec.pouches; p; p = p->NEXT) EXPECT_EQ(p->INT1, 0) << p->STR1;
+    for (const nlist* p = rec.pouches.get(); p; p = p->NEXT) EXPECT_EQ(p->INT1, 0) << p->STR1;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Automatic wall dimensions: the DIM1 dimensions each set of options draws over one small plan,
 // read back from the drawing as extension-line origins and dimension-line position.
+#include "core/owned.h"
 #include "core/settings.h"
 #include "core/varstack.h"
 #include "wall_engine/wall_session.h"
@@ -77,16 +78,15 @@ protected:
         ads_name e;
         if (ads_entnext(nullptr, e) != RTNORM) return out;
         do {
-            resbuf* list = ads_entget(e);
+            rb_ptr list(ads_entget(e));
             if (!list) continue;
             P p13{}, p14{}, p10{};
             bool is_dim = false;
-            for (resbuf* r = list; r; r = r->rbnext) {
+            for (resbuf* r = list.get(); r; r = r->rbnext) {
                 if (r->restype == 0) is_dim = std::string(r->resval.rstring) == "DIMENSION";
                 P* to = r->restype == 13 ? &p13 : r->restype == 14 ? &p14 : r->restype == 10 ? &p10 : nullptr;
                 if (to) *to = {r->resval.rpoint[0], r->resval.rpoint[1], r->resval.rpoint[2]};
             }
-            ads_relrb(list);
             if (!is_dim) continue;
             const int a = along_y ? 1 : 0, b = along_y ? 0 : 1;
             out.push_back({rounded(std::min(p13[a], p14[a])), rounded(std::max(p13[a], p14[a])), rounded(p10[b])});
@@ -232,23 +232,22 @@ TEST_F(WallDims, CleaningKeepsTheLowerKindAndTheNearerPoint) {
     };
     for (const point_row& r : rows) {
         SCOPED_TRACE(r.name);
-        nlist* list = nullptr;
+        nlist_ptr list;
         double y = 0;
         for (const auto& [kind, position, angle] : r.added) {
             const ads_point p = {position, y, 0};
             y += 10;
-            dim_point_add(&list, kind, position, p, kind == DIM_POINT_OPENING ? nullptr : &angle);
+            dim_point_add(slot_of(list), kind, position, p, kind == DIM_POINT_OPENING ? nullptr : &angle);
         }
         const ads_point location = {0, -100, 0};
-        dim_points_clean(&list, location, 0.0);
+        dim_points_clean(slot_of(list), location, 0.0);
         std::vector<std::pair<int, double>> left;
-        for (nlist* n = list; n; n = n->NEXT) left.push_back({n->INT1, n->REAL});
+        for (nlist* n = list.get(); n; n = n->NEXT) left.push_back({n->INT1, n->REAL});
         EXPECT_EQ(left, r.left);
         if (r.name == std::string("of one kind the nearer stays")) {
-            ASSERT_TRUE(list);
+            ASSERT_TRUE(list.get());
             EXPECT_EQ(list->POINT[1], 0.0);
         }
-        nlist_free(&list);
     }
 }
 

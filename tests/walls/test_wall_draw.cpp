@@ -2,6 +2,7 @@
 // the list of generated entities on each baseline, and what a second update leaves.
 #include "walls/wall_engine_fixture.h"
 
+#include "core/owned.h"
 #include "core/settings.h"
 #include "drawing/style_ref.h"
 #include "drawing/xtag.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -540,17 +542,15 @@ TEST_F(WallDraw, ABaselineThatLostItsListIsNotDrawnTwice) {
         {
             ads_name e;
             ASSERT_EQ(ads_handent(damaged.c_str(), e), RTNORM);
-            resbuf* whole = nullptr;
-            resbuf* xdata = nullptr;
-            ASSERT_EQ(xdata_entget(e, wall_baseline_app, &whole, &xdata), 1);
+            rb_ptr whole;
+            resbuf* xdata = nullptr;  // inside whole
+            ASSERT_EQ(xdata_entget(e, wall_baseline_app, slot_of(whole), &xdata), 1);
             resbuf* before_cut = nullptr;
             for (resbuf* rb = xdata; rb && rb->rbnext; rb = rb->rbnext)
                 if (rb->rbnext->restype == 1070 && rb->rbnext->resval.rint == WALL_TAG_BASELINE) before_cut = rb;
             ASSERT_NE(before_cut, nullptr);
-            ads_relrb(before_cut->rbnext);
-            before_cut->rbnext = nullptr;
-            ASSERT_EQ(ads_entmod(whole), RTNORM);
-            ads_relrb(whole);
+            const rb_ptr cut(std::exchange(before_cut->rbnext, nullptr));
+            ASSERT_EQ(ads_entmod(whole.get()), RTNORM);
             ASSERT_TRUE(made_by(damaged).empty());
         }
         // Damage comes with a drawing read from its file.
@@ -630,9 +630,8 @@ TEST_F(WallDraw, ComponentLinetypesAndMaterials) {
                   r.warned);
         ads_name e;
         ASSERT_EQ(ads_handent(made.front().handle.c_str(), e), RTNORM);
-        resbuf* rdx = data_of(e, "_NRV_RDX");
+        const rb_ptr rdx = data_of(e, "_NRV_RDX");
         EXPECT_EQ(rdx != nullptr, r.rendering_data);
-        ads_relrb(rdx);
     }
 }
 
@@ -710,11 +709,11 @@ TEST_F(WallDraw, GroupsAreUpdatedOnOneAnswer) {
 // The baseline's extended data as text, item by item.
 std::string baseline_data(const std::string& baseline) {
     ads_name e;
-    resbuf* x = nullptr;
-    if (ads_handent(baseline.c_str(), e) != RTNORM || !xdata_get(e, wall_baseline_app, &x)) return "none";
+    rb_ptr x;
+    if (ads_handent(baseline.c_str(), e) != RTNORM || !xdata_get(e, wall_baseline_app, slot_of(x))) return "none";
     std::string out;
     char text[100];
-    for (const resbuf* rb = x; rb; rb = rb->rbnext) {
+    for (const resbuf* rb = x.get(); rb; rb = rb->rbnext) {
         if (rb->restype == 1070) std::snprintf(text, sizeof text, " %d:%d", rb->restype, rb->resval.rint);
         else if (rb->restype == 1040) std::snprintf(text, sizeof text, " %d:%.17g", rb->restype, rb->resval.rreal);
         else if (rb->restype == 1010)
@@ -723,7 +722,6 @@ std::string baseline_data(const std::string& baseline) {
         else std::snprintf(text, sizeof text, " %d:%s", rb->restype, rb->resval.rstring ? rb->resval.rstring : "-");
         out += text;
     }
-    ads_relrb(x);
     return out;
 }
 
@@ -772,9 +770,9 @@ TEST_F(WallDraw, StoringTheHandlesWritesWhatThePlainUpdateWrites) {
         wall_line* w = session.line(base);
         ASSERT_NE(w, nullptr);
         w->names_itself_later = r.names_itself;
-        resbuf* before = nullptr;
-        resbuf* xdata = nullptr;
-        ASSERT_EQ(xdata_entget(e, wall_baseline_app, &before, &xdata), 1);
+        rb_ptr before;
+        resbuf* xdata = nullptr;  // inside before
+        ASSERT_EQ(xdata_entget(e, wall_baseline_app, slot_of(before), &xdata), 1);
 
         std::vector<std::string> newest_first(made.rbegin(), made.rend());
         ASSERT_EQ(baseline_xdata_update(e, [&](resbuf** x) {
@@ -783,8 +781,8 @@ TEST_F(WallDraw, StoringTheHandlesWritesWhatThePlainUpdateWrites) {
                   }),
                   1);
         const std::string plain = baseline_data(base);
-        ASSERT_EQ(ads_entmod(before), RTNORM);
-        ads_relrb(before);
+        ASSERT_EQ(ads_entmod(before.get()), RTNORM);
+        before.reset();
 
         wall_current_session->handles = made;
         EXPECT_EQ(baseline_store_handles(e), 1);

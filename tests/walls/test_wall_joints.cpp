@@ -3,6 +3,7 @@
 // straight wall of length L covers 10 L, and a mitred corner neither adds nor takes away area.
 #include "walls/wall_engine_fixture.h"
 
+#include "core/owned.h"
 #include "core/settings.h"
 #include "wall_engine/wall_draw.h"
 #include "wall_engine/wall_ends.h"
@@ -488,9 +489,9 @@ protected:
                     continue;
                 }
                 for (bool first = true;; first = false) {
-                    resbuf* list = ads_entget(e);
+                    rb_ptr list(ads_entget(e));
                     std::string type;
-                    for (resbuf* rb = list; rb; rb = rb->rbnext) {
+                    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
                         const int code = rb->restype;
                         if (code == -1 || code == 5 || code == 330) continue;
                         if (code == 0) type = rb->resval.rstring;
@@ -502,7 +503,6 @@ protected:
                         else if ((code >= 0 && code <= 9) || (code >= 100 && code <= 102)) text << rb->resval.rstring;
                         text << ' ';
                     }
-                    ads_relrb(list);
                     if (!first && type != "VERTEX") break;
                     if (first && type != "POLYLINE") break;
                     if (ads_entnext(e, e) != RTNORM) break;

@@ -3,6 +3,7 @@
 // the pushed variables), what it leaves when HATCH fails, and the pouches a 2D drawing makes.
 #include "walls/wall_engine_fixture.h"
 
+#include "core/owned.h"
 #include "core/settings.h"
 #include "drafting/prl_pouche.h"
 #include "host/commands/cmd_interp.h"
@@ -180,9 +181,9 @@ TEST_F(PoucheHatch, TheCommandFillsPairsOfLines) {
     std::vector<std::string> solids;
     ads_name e;
     for (int more = ads_entnext(nullptr, e); more == RTNORM; more = ads_entnext(e, e)) {
-        resbuf* list = ads_entget(e);
+        rb_ptr list(ads_entget(e));
         std::string text, type;
-        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
             if (rb->restype == 0) type = rb->resval.rstring;
             if (rb->restype >= 10 && rb->restype <= 13) {
                 char p[64];
@@ -190,7 +191,6 @@ TEST_F(PoucheHatch, TheCommandFillsPairsOfLines) {
                 text += p;
             }
         }
-        ads_relrb(list);
         if (type == "SOLID") solids.push_back(text);
     }
     EXPECT_THAT(solids, testing::ElementsAre(" 0,0 100,0 0,6 100,6"));

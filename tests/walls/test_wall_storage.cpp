@@ -2,6 +2,7 @@
 // read back, zero lengths refused, the list of generated handles kept and erased, and the lookup
 // from any part of a wall to its baseline.
 #include "drawing/entmake.h"
+#include "core/owned.h"
 #include "drawing/xtag.h"
 #include "wall_engine/wall_generated.h"
 #include "walls/walls_fixture.h"
@@ -55,11 +56,10 @@ TEST_F(WallStorage, EveryGroupRoundTrips) {
     EXPECT_THAT(back.generated, ElementsAre(handle_of(two), handle_of(one), "0")) << "a dead link is stored as \"0\"";
     EXPECT_DOUBLE_EQ(back.line.r.end[0], 120.0);
     // The items in the stored order.
-    resbuf* x = data_of(e, wall_baseline_app);
+    rb_ptr x(data_of(e, wall_baseline_app));
     std::vector<int> tags;
-    for (resbuf* rb = x; rb; rb = rb->rbnext)
+    for (resbuf* rb = x.get(); rb; rb = rb->rbnext)
         if (rb->restype == 1070 && rb->rbnext && rb->rbnext->restype != 1070) tags.push_back(rb->resval.rint);
-    ads_relrb(x);
     EXPECT_THAT(tags, ElementsAre(12000, 10001, 13003, 13004, 13007, 12015, 13000, 13001));
 }
 
@@ -76,12 +76,11 @@ TEST_F(WallStorage, ModifyKeepsTagsItDoesNotKnowAndDropsAnEmptyList) {
     b.end_height = 50;
     ASSERT_EQ(wall_baseline_write(b, ENT_MODIFY, COORD_WCS), 1);
 
-    resbuf* x = data_of(e, wall_baseline_app);
+    rb_ptr x(data_of(e, wall_baseline_app));
     int kept = 0;
-    EXPECT_EQ(xtag_get_int(x, 19999, &kept, 0), 1);
+    EXPECT_EQ(xtag_get_int(x.get(), 19999, &kept, 0), 1);
     EXPECT_EQ(kept, 7);
-    EXPECT_EQ(xtag_find(x, WALL_TAG_GENERATED, nullptr), nullptr);
-    ads_relrb(x);
+    EXPECT_EQ(xtag_find(x.get(), WALL_TAG_GENERATED, nullptr), nullptr);
     ASSERT_EQ(wall_baseline_read(e, b, COORD_WCS), 1);
     EXPECT_DOUBLE_EQ(b.end_height, 50);
 }
@@ -174,20 +173,18 @@ TEST_F(WallStorage, WallEntityData) {
         int read_role;
     } rows[] = {{"2F", WALL_LINE_HEADER, "2F", WALL_LINE_HEADER}, {"2F", -1, "2F", -1}, {"0", WALL_LINE_JAMB, "", 3}};
     for (const row& r : rows) {
-        resbuf* x = nullptr;
-        wall_entity_xdata(&x, r.baseline, r.role);
+        rb_ptr x;
+        wall_entity_xdata(slot_of(x), r.baseline, r.role);
         std::string h = "?";
         int role = 99;
-        EXPECT_EQ(wall_entity_read(x, h, &role), 1);
+        EXPECT_EQ(wall_entity_read(x.get(), h, &role), 1);
         EXPECT_EQ(h, r.read);
         EXPECT_EQ(role, r.read_role);
-        ads_relrb(x);
     }
-    resbuf* other = nullptr;
-    xtag_set_string(&other, WALL_TAG_KIND, "DOOR", xtag_default_app);
+    rb_ptr other;
+    xtag_set_string(slot_of(other), WALL_TAG_KIND, "DOOR", xtag_default_app);
     std::string h;
-    EXPECT_EQ(wall_entity_read(other, h, nullptr), 0);
-    ads_relrb(other);
+    EXPECT_EQ(wall_entity_read(other.get(), h, nullptr), 0);
 }
 
 TEST_F(WallStorage, AnyPartOfAWallLeadsToItsBaseline) {

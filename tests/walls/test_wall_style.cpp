@@ -2,6 +2,7 @@
 // repairs and written back as they came, and the extended data of a style; every load leaves a
 // complete style.
 #include "drawing/xtag.h"
+#include "core/owned.h"
 #include "wall_engine/wall_style.h"
 #include "walls/wall_style_text.h"
 #include "walls/walls_fixture.h"
@@ -47,7 +48,7 @@ TEST_F(WallStyle, StandardIsTheDefaultComponent) {
         use_unit(r.unit);
         wall_style_reset(rec);
         EXPECT_EQ(wall_style_unit(rec), r.unit);
-        EXPECT_EQ(rec.components, nullptr) << "standard is stored without components";
+        EXPECT_EQ(rec.components.get(), nullptr) << "standard is stored without components";
         EXPECT_EQ(rec.comp_name, "wall");
         EXPECT_DOUBLE_EQ(rec.comp_eb[WALL_EB_OFFSET].value, r.offset_box);
         EXPECT_DOUBLE_EQ(rec.priority_eb[0].value, 50);
@@ -93,9 +94,9 @@ TEST_F(WallStyle, FilesAreReadWithTheirDefaultsAndRepairs) {
         SCOPED_TRACE(r.name);
         ASSERT_EQ(read_text(r.body), 1);
         EXPECT_THAT(components_text(rec), ElementsAreArray(r.components));
-        EXPECT_THAT(names_of(rec.pouches), ElementsAreArray(r.pouches));
-        EXPECT_THAT(names_of(rec.props), ElementsAreArray(r.props));
-        const nlist* a = nlist_find_str(rec.props, "*ASSEMBLY*", 1);
+        EXPECT_THAT(names_of(rec.pouches.get()), ElementsAreArray(r.pouches));
+        EXPECT_THAT(names_of(rec.props.get()), ElementsAreArray(r.props));
+        const nlist* a = nlist_find_str(rec.props.get(), "*ASSEMBLY*", 1);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->REAL, 6050);
     }
@@ -148,13 +149,13 @@ TEST_F(WallStyle, UnknownKeysAndUnitsAreReported) {
     EXPECT_FALSE(alerts().empty()) << "the unit alert";
     EXPECT_THAT(out(), HasSubstr("\nInvalid tag \"COLOUR\" in style file \"" + (wall_styles_dir() / "t.wal").string() +
                                  "\", ignored ..."));
-    EXPECT_THAT(names_of(rec.components), ElementsAre("a"));
+    EXPECT_THAT(names_of(rec.components.get()), ElementsAre("a"));
 }
 
 TEST_F(WallStyle, UnreadableAndUnwritableFiles) {
     use_unit("mm");
     EXPECT_EQ(wall_style_read_file(rec, path("none.wal").c_str()), 0);
-    EXPECT_EQ(rec.components, nullptr) << "the reset values stay";
+    EXPECT_EQ(rec.components.get(), nullptr) << "the reset values stay";
     EXPECT_EQ(wall_style_unit(rec), "mm");
     clear_output();
     rec.style_changed() = 1;
@@ -185,20 +186,19 @@ TEST_F(WallStyle, FileAndExtendedDataRoundTrips) {
         // Odd values that a dialog could give, to see them survive.
         rec.components->POINT[0] = -0.1234567890123;
         rec.description = "Mixed, with; separators";
-        resbuf* x = nullptr;
-        wall_style_to_xdata(rec, "Exterior", &x);
+        rb_ptr x;
+        wall_style_to_xdata(rec, "Exterior", slot_of(x));
         wall_tool_rec back;
         wall_tool_prepare(back, WALL_DLG_NONE);
-        wall_style_from_xdata(back, x);
+        wall_style_from_xdata(back, x.get());
         EXPECT_EQ(components_text(back), components_text(rec));
         EXPECT_EQ(pouches_text(back), pouches_text(rec));
         EXPECT_EQ(props_text(back), props_text(rec));
         EXPECT_EQ(back.description, rec.description);
         EXPECT_EQ(wall_style_unit(back), wall_style_unit(rec));
         std::string stored;
-        xtag_get_string(x, 10001, stored, 0);
+        xtag_get_string(x.get(), 10001, stored, 0);
         EXPECT_EQ(stored, "exterior") << "style names are lower case";
-        ads_relrb(x);
 
         ASSERT_EQ(wall_style_write_file(rec, path("again.wal").c_str()), 1);
         wall_tool_rec file;
@@ -215,11 +215,10 @@ TEST_F(WallStyle, ExtendedDataInItsOrder) {
     ASSERT_EQ(read_text("UNIT : in\nDESCRIPTION : plain\nWALL_COMPONENT : a,1,2,3,4,1,0,60\n"
                         "COMPONENT_POUCHE : a,1,brick,0,2,1,0.5,0\n"),
               1);
-    resbuf* x = nullptr;
-    wall_style_to_xdata(rec, "oak", &x);
+    rb_ptr x;
+    wall_style_to_xdata(rec, "oak", slot_of(x));
     std::vector<std::string> items;
-    for (resbuf* rb = x; rb; rb = rb->rbnext) items.push_back(rb_to_text(rb, 0));
-    ads_relrb(x);
+    for (resbuf* rb = x.get(); rb; rb = rb->rbnext) items.push_back(rb_to_text(rb, 0));
     ASSERT_GE(items.size(), 28u);
     EXPECT_THAT(std::vector<std::string>(items.begin(), items.begin() + 28),
                 ElementsAre("(-3 . Xdata APPID)", "(1001 . \"_NRV_PLANX\")", "(1070 . 10001)", "(1000 . \"oak\")",
@@ -233,29 +232,28 @@ TEST_F(WallStyle, ExtendedDataInItsOrder) {
 
 TEST_F(WallStyle, ExtendedDataWithoutUnitOrInTheWrongShape) {
     use_unit("mm");
-    resbuf* x = nullptr;
-    xtag_set_string(&x, 10001, "odd", xtag_default_app);
+    rb_ptr x;
+    xtag_set_string(slot_of(x), 10001, "odd", xtag_default_app);
     // One good component, then an item of another type ends the group.
     const ads_point p = {1, 2, 0};
     resbuf* group = ads_buildlist(1002, "{", 1000, "good", 1010, p, 1040, 0.0, 1070, short(1), 1000,
                                   "0", 1070, short(30), 1000, "bad", 1040, 1.0, 1002, "}", 0);
-    xtag_put(&x, 13006, group, xtag_default_app);
+    xtag_put(slot_of(x), 13006, group, xtag_default_app);
     clear_output();
-    wall_style_from_xdata(rec, x);
-    ads_relrb(x);
+    wall_style_from_xdata(rec, x.get());
     EXPECT_THAT(out(), HasSubstr("12030"));
     EXPECT_EQ(wall_style_unit(rec), "mm");
     EXPECT_THAT(components_text(rec), ElementsAre("good:1,2,0,0,1,0,30"));
-    EXPECT_THAT(names_of(rec.pouches), ElementsAre("good"));
-    EXPECT_THAT(names_of(rec.props), ElementsAre("*ASSEMBLY*", "good", "good:pouche"));
+    EXPECT_THAT(names_of(rec.pouches.get()), ElementsAre("good"));
+    EXPECT_THAT(names_of(rec.props.get()), ElementsAre("*ASSEMBLY*", "good", "good:pouche"));
 }
 
 TEST_F(WallStyle, ComponentsWithoutPouchesGetTheirOwn) {
-    nlist_insert(&rec.components, wall_component_new("brick", "0", 1, 50, 0, 0, 4, 0), NLIST_STR1_UP);
-    nlist_insert(&rec.components, wall_component_new("air", "0", 1, 50, 0, 4, 1, 0), NLIST_STR1_UP);
+    nlist_insert(slot_of(rec.components), wall_component_new("brick", "0", 1, 50, 0, 0, 4, 0), NLIST_STR1_UP);
+    nlist_insert(slot_of(rec.components), wall_component_new("air", "0", 1, 50, 0, 4, 1, 0), NLIST_STR1_UP);
     wall_style_complete(rec);
-    EXPECT_THAT(names_of(rec.pouches), ElementsAre("air", "brick")) << "\"wall\" is dropped again";
-    EXPECT_THAT(names_of(rec.props), ElementsAre("*ASSEMBLY*", "air", "air:pouche", "brick", "brick:pouche"));
+    EXPECT_THAT(names_of(rec.pouches.get()), ElementsAre("air", "brick")) << "\"wall\" is dropped again";
+    EXPECT_THAT(names_of(rec.props.get()), ElementsAre("*ASSEMBLY*", "air", "air:pouche", "brick", "brick:pouche"));
     EXPECT_THAT(alerts(), IsEmpty());
 }
 

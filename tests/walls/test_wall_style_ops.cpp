@@ -2,6 +2,7 @@
 // and read back through a saved and reopened drawing, a failed save that keeps the old mesh, the
 // style merge of drawings that were combined, and the purge of styles no wall uses.
 #include "app/cmdtable.h"
+#include "core/owned.h"
 #include "drawing/layer.h"
 #include "drawing/style_file.h"
 #include "drawing/style_impexp.h"
@@ -52,24 +53,22 @@ protected:
     static std::vector<std::string> meshes() {
         std::vector<std::string> out;
         ads_name ss;
-        resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0);
-        if (ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM) {
+        rb_ptr filter(ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0));
+        if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) == RTNORM) {
             int32_t n = 0;
             ads_sslength(ss, &n);
             for (int32_t i = 0; i < n; ++i) {
                 ads_name e;
                 ads_ssname(ss, i, e);
-                resbuf* x = nullptr;
-                if (!xdata_get(e, xtag_default_app, &x)) continue;
+                rb_ptr x;
+                if (!xdata_get(e, xtag_default_app, slot_of(x))) continue;
                 std::string kind, dwg;
-                xtag_get_string(x, 12000, kind, 0);
-                xtag_get_string(x, 10003, dwg, 0);
+                xtag_get_string(x.get(), 12000, kind, 0);
+                xtag_get_string(x.get(), 10003, dwg, 0);
                 if (kind == "WALLSTYLE") out.push_back(dwg);
-                ads_relrb(x);
             }
             ads_ssfree(ss);
         }
-        ads_relrb(filter);
         return out;
     }
     std::string description_of(const char* name) {
@@ -172,7 +171,7 @@ TEST_F(WallStyleOps, AStyleThatCannotBeSavedKeepsTheOldMesh) {
     // Too many components for one vertex's extended data.
     for (int i = 0; i < 400; ++i) {
         std::string name = "c" + std::to_string(i);
-        wall_list_replace(&rec.components, wall_component_new(name.c_str(), "0", 1, 50, 0, i, 1, 0));
+        wall_list_replace(slot_of(rec.components), wall_component_new(name.c_str(), "0", 1, 50, 0, i, 1, 0));
     }
     wall_style_complete(rec);
     add_style("huge", "too large");

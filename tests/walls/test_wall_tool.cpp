@@ -94,16 +94,16 @@ TEST_F(WallTool, EachModePreparesItsDialog) {
 TEST_F(WallTool, TheListsAreFreedWithoutADialog) {
     wall_style_reset(rec);
     wall_style_complete(rec);
-    rec.props_resolved = nlist_copy(rec.props);
-    rec.assembly = rec.props_resolved;
-    nlist_insert(&rec.patterns, nlist_new("ansi31", nullptr, nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_LAST);
+    rec.props_resolved.reset(nlist_copy(rec.props.get()));
+    rec.assembly = rec.props_resolved.get();
+    nlist_insert(slot_of(rec.patterns), nlist_new("ansi31", nullptr, nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_LAST);
     ASSERT_EQ(wall_tool_prepare(rec, WALL_DLG_NONE), 1);
-    EXPECT_EQ(rec.components, nullptr);
-    EXPECT_EQ(rec.pouches, nullptr);
-    EXPECT_EQ(rec.props, nullptr);
-    EXPECT_EQ(rec.props_resolved, nullptr);
+    EXPECT_EQ(rec.components.get(), nullptr);
+    EXPECT_EQ(rec.pouches.get(), nullptr);
+    EXPECT_EQ(rec.props.get(), nullptr);
+    EXPECT_EQ(rec.props_resolved.get(), nullptr);
     EXPECT_EQ(rec.assembly, nullptr);
-    EXPECT_EQ(rec.patterns, nullptr);
+    EXPECT_EQ(rec.patterns.get(), nullptr);
 }
 
 }  // namespace

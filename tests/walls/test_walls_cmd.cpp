@@ -1,5 +1,6 @@
 // New walls from LINEs, ARCs and CIRCLEs and drawn point by point: the pieces an arc becomes, the
 // heights they share, what cannot be converted, and the Undo and Close of the drawing.
+#include "core/owned.h"
 #include "core/settings.h"
 #include "core/tool_hooks.h"
 #include "drawing/ent_read.h"
@@ -62,8 +63,8 @@ protected:
         return out;
     }
     static void make(resbuf* list) {
+        const rb_ptr owned(list);
         ASSERT_EQ(ads_entmake(list), RTNORM);
-        ads_relrb(list);
     }
     // Every wall of the drawing drawn in this session.
     static void draw_all() {
@@ -203,9 +204,8 @@ TEST_F(WallsAdd, AnArcTooSmallForBaselinesIsKept) {
         EXPECT_NE(first, std::string::npos) << c.what << text;
         EXPECT_EQ(text.find(c.failure, first + 1), std::string::npos) << c.what << ": said once\n" << text;
         EXPECT_EQ(text.find("zero length"), std::string::npos) << c.what << text;
-        resbuf* kept = ads_entget(e);
-        EXPECT_NE(kept, nullptr) << c.what << ": the source is kept";
-        if (kept) ads_relrb(kept);
+        rb_ptr kept(ads_entget(e));
+        EXPECT_NE(kept.get(), nullptr) << c.what << ": the source is kept";
         std::vector<std::unique_ptr<wall_baseline>> keep;
         EXPECT_TRUE(all_baselines(keep).empty()) << c.what;
     }
@@ -245,9 +245,8 @@ TEST_F(WallsAdd, AWallAlongAnExistingOneIsRefused) {
         if (c.made) ++walls;
         std::vector<std::unique_ptr<wall_baseline>> keep;
         EXPECT_EQ(all_baselines(keep).size(), walls) << c.what;
-        resbuf* kept = ads_entget(line);
+        rb_ptr kept(ads_entget(line));
         EXPECT_EQ(kept != nullptr, !c.made) << c.what << ": the LINE stays when no wall is made of it";
-        if (kept) ads_relrb(kept);
         EXPECT_EQ(out().find("walls cannot overlap") != std::string::npos, !c.made) << c.what << out();
     }
 }
@@ -610,14 +609,13 @@ TEST_F(WallsMenu, RemoveKeepsTheBaselineAsALineAndRedrawsTheRest) {
     long plain = 0;
     ASSERT_EQ(ads_entnext(nullptr, e), RTNORM);
     do {
-        resbuf* list = ads_entgetx(e, nullptr);
+        rb_ptr list(ads_entgetx(e, nullptr));
         std::string type, layer;
-        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
             if (rb->restype == 0) type = rb->resval.rstring;
             if (rb->restype == 8) layer = rb->resval.rstring;
             if (rb->restype == -3) type += "+xdata";
         }
-        ads_relrb(list);
         if (type == "LINE" && layer == "0") ++plain;
     } while (ads_entnext(e, e) == RTNORM);
     EXPECT_EQ(plain, 1);

@@ -1,6 +1,7 @@
 #include "walls/wall_engine_fixture.h"
 
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "drawing/al_props.h"
 #include "drawing/calc.h"
@@ -37,7 +38,7 @@ void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps
     style_load(rec);
     wall_style_reset(rec);
     for (const comp_spec& c : comps) {
-        nlist_insert(&rec.components,
+        nlist_insert(slot_of(rec.components),
                      wall_component_new(c.name, c.from_top ? "1" : "0", c.follows, c.priority, c.height, c.offset,
                                         c.thickness, c.elevation),
                      NLIST_STR1_UP);
@@ -47,11 +48,11 @@ void WallEngineTest::style(const char* name, const std::vector<comp_spec>& comps
         if (c.ltype || c.material) p->INT1 = PROPS_MODE_KEEP;
         if (c.ltype) nlist_set_str(&p->STR4, c.ltype);
         if (c.material) nlist_set_str(&p->STR5, c.material);
-        nlist_insert(&rec.props, p, NLIST_STR1_UP);
+        nlist_insert(slot_of(rec.props), p, NLIST_STR1_UP);
     }
     wall_style_complete(rec);
     for (const comp_spec& c : comps) {
-        nlist* p = c.pouche ? nlist_find_str(rec.pouches, c.name, 1) : nullptr;
+        nlist* p = c.pouche ? nlist_find_str(rec.pouches.get(), c.name, 1) : nullptr;
         if (!p) continue;
         const bool solid = std::string(c.pouche) == "SOLID";
         p->INT1 = 1;
@@ -111,10 +112,9 @@ std::vector<made_entity> WallEngineTest::made_by(const std::string& baseline) {
     std::vector<made_entity> out;
     ads_name b;
     if (ads_handent(baseline.c_str(), b) != RTNORM) return out;
-    resbuf* x = data_of(b, wall_baseline_app);
+    rb_ptr x(data_of(b, wall_baseline_app));
     std::vector<std::string> handles;
-    generated_handles_read(x, handles);
-    ads_relrb(x);
+    generated_handles_read(x.get(), handles);
     for (const std::string& h : handles) {
         ads_name e;
         made_entity m;
@@ -124,18 +124,16 @@ std::vector<made_entity> WallEngineTest::made_by(const std::string& baseline) {
             out.push_back(m);
             continue;
         }
-        resbuf* list = ads_entgetx(e, nullptr);
-        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+        rb_ptr list(ads_entgetx(e, nullptr));
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
             if (rb->restype == 0) m.type = rb->resval.rstring;
             if (rb->restype == 8) m.layer = rb->resval.rstring;
             if (rb->restype == 6) m.ltype = rb->resval.rstring;
             if (rb->restype == 10) m.a = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
             if (rb->restype == 11) m.b = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
         }
-        ads_relrb(list);
-        resbuf* wx = data_of(e, xtag_default_app);
-        xtag_get_int(wx, WALL_TAG_ROLE, &m.role, 0);
-        ads_relrb(wx);
+        rb_ptr wx(data_of(e, xtag_default_app));
+        xtag_get_int(wx.get(), WALL_TAG_ROLE, &m.role, 0);
         out.push_back(m);
     }
     return out;
@@ -146,10 +144,9 @@ std::vector<std::string> WallEngineTest::wall_entities() {
     ads_name e;
     if (ads_entnext(nullptr, e) != RTNORM) return out;
     do {
-        resbuf* x = data_of(e, xtag_default_app);
+        rb_ptr x(data_of(e, xtag_default_app));
         std::string kind;
-        if (xtag_get_string(x, WALL_TAG_KIND, kind, 0) && kind == wall_kind_wall) out.push_back(handle_of(e));
-        ads_relrb(x);
+        if (xtag_get_string(x.get(), WALL_TAG_KIND, kind, 0) && kind == wall_kind_wall) out.push_back(handle_of(e));
     } while (ads_entnext(e, e) == RTNORM);
     std::sort(out.begin(), out.end());
     return out;
@@ -174,18 +171,17 @@ double WallEngineTest::bottom_area(const std::string& baseline) {
         std::vector<P> vertices;
         std::vector<std::array<int, 4>> faces;
         while (ads_entnext(e, e) == RTNORM) {
-            resbuf* list = ads_entget(e);
+            rb_ptr list(ads_entget(e));
             std::string type;
             int flags = 0;
             P at{};
             std::array<int, 4> corner{};
-            for (resbuf* rb = list; rb; rb = rb->rbnext) {
+            for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
                 if (rb->restype == 0) type = rb->resval.rstring;
                 if (rb->restype == 70) flags = rb->resval.rint;
                 if (rb->restype == 10) at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
                 if (rb->restype >= 71 && rb->restype <= 74) corner[rb->restype - 71] = std::abs(rb->resval.rint);
             }
-            ads_relrb(list);
             if (type != "VERTEX") break;
             if (flags == 192) vertices.push_back(at);
             if (flags == 128) faces.push_back(corner);
@@ -347,17 +343,16 @@ mesh mesh_of(const std::string& handle) {
     ads_name e;
     if (ads_handent(handle.c_str(), e) != RTNORM) return m;
     while (ads_entnext(e, e) == RTNORM) {
-        resbuf* list = ads_entget(e);
+        rb_ptr list(ads_entget(e));
         std::string type, layer;
         int flags = 0;
         P at{};
-        for (resbuf* rb = list; rb; rb = rb->rbnext) {
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
             if (rb->restype == 10) at = {rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]};
             if (rb->restype == 0) type = rb->resval.rstring;
             if (rb->restype == 8) layer = rb->resval.rstring;
             if (rb->restype == 70) flags = rb->resval.rint;
         }
-        ads_relrb(list);
         if (type != "VERTEX") break;
         if (flags == 192) {
             ++m.vertices;

@@ -13,7 +13,7 @@ namespace walls_test {
 // "name:offset,thickness,elevation,height,follows,reference,priority"
 inline std::vector<std::string> components_text(const wall_tool_rec& r) {
     std::vector<std::string> out;
-    for (const nlist* c = r.components; c; c = c->NEXT) {
+    for (const nlist* c = r.components.get(); c; c = c->NEXT) {
         char buf[256];
         std::snprintf(buf, sizeof buf, "%s:%g,%g,%g,%g,%d,%s,%d", c->STR1, c->POINT[0], c->POINT[1], c->POINT[2],
                       c->REAL, c->INT1, c->STR2 ? c->STR2 : "(null)", c->INT2);
@@ -25,7 +25,7 @@ inline std::vector<std::string> components_text(const wall_tool_rec& r) {
 // "name:on,pattern,auto scale,scale,auto rotation,rotation,solid"
 inline std::vector<std::string> pouches_text(const wall_tool_rec& r) {
     std::vector<std::string> out;
-    for (const nlist* p = r.pouches; p; p = p->NEXT) {
+    for (const nlist* p = r.pouches.get(); p; p = p->NEXT) {
         char buf[256];
         std::snprintf(buf, sizeof buf, "%s:%d,%s,%d,%g,%g,%g,%g", p->STR1, p->INT1, p->STR2 ? p->STR2 : "(null)",
                       p->INT2, p->POINT[0], p->REAL, p->POINT[1], p->POINT[2]);
@@ -37,7 +37,7 @@ inline std::vector<std::string> pouches_text(const wall_tool_rec& r) {
 // "name:mode,group,layer,colour,linetype,material,id|marks"
 inline std::vector<std::string> props_text(const wall_tool_rec& r) {
     std::vector<std::string> out;
-    for (const nlist* n = r.props; n; n = n->NEXT) {
+    for (const nlist* n = r.props.get(); n; n = n->NEXT) {
         char buf[400];
         std::snprintf(buf, sizeof buf, "%s:%d,%s,%s,%d,%s,%s,%g|%g,%g,%g", n->STR1, n->INT1, n->STR2, n->STR3, n->INT2,
                       n->STR4, n->STR5, n->REAL, n->POINT[0], n->POINT[1], n->POINT[2]);

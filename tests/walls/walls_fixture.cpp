@@ -98,17 +98,16 @@ std::string WallsTest::handle_of(const ads_name e) {
     return h;
 }
 
-resbuf* WallsTest::data_of(const ads_name e, const char* app) {
-    resbuf* x = nullptr;
-    xdata_get(e, app, &x);
+rb_ptr WallsTest::data_of(const ads_name e, const char* app) {
+    rb_ptr x;
+    xdata_get(e, app, slot_of(x));
     return x;
 }
 
 std::string WallsTest::link_of(const ads_name e, const char* app, int tag) {
-    resbuf* x = data_of(e, app);
+    rb_ptr x = data_of(e, app);
     std::string h;
-    if (!xtag_get_handle(x, tag, h, 0)) h = "(none)";
-    ads_relrb(x);
+    if (!xtag_get_handle(x.get(), tag, h, 0)) h = "(none)";
     return h;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 #include "core/prefs.h"
 #include "core/rbuf.h"
 #include "core/rundefs.h"
@@ -42,10 +43,10 @@ protected:
         stdfs::create_directories(install / "Styles" / "wall");
         for (const char* f : {"styles.dcl", "walls.dcl"})
             stdfs::copy_file(shipped(std::string("dclswin/") + f), install / "DclsWin" / f);
-        baseunits_load(&planx::settings().baseunits);
+        baseunits_load(planx::settings().baseunits);
         settings_defaults();
         planx::settings().spy = planx::settings().verbose = 0;
-        dfl_registry_init(&dfl_registry);
+        dfl_registry_init(dfl_registry);
         ASSERT_EQ(ads_regapp(xtag_default_app), RTNORM);
         ASSERT_EQ(ads_regapp(wall_baseline_app), RTNORM);
         host::sv_set_str("dwgname", "PLAN.DWG");
@@ -59,7 +60,7 @@ protected:
         hang.reset();
         rec.styles.clear();
         style_mesh_refs_clear();
-        nlist_free(&dfl_registry);
+        dfl_registry.reset();
         DlgSession::TearDown();
     }
 
@@ -87,7 +88,7 @@ protected:
 
     static std::string handle_of(const ads_name e);
     // The entity's data of one application (the caller's chain), null without any.
-    static resbuf* data_of(const ads_name e, const char* app);
+    static rb_ptr data_of(const ads_name e, const char* app);
     static std::string link_of(const ads_name e, const char* app, int tag);
     static P point_of(const ads_name insert);
 };

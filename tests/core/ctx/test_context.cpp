@@ -3,6 +3,7 @@
 // the tests check the host-command requests the context sends (recorded by the fixture) rather
 // than the commands' effects.
 #include "ctx_fixture.h"
+#include "core/owned.h"
 #include "drawing/tbl.h"
 
 #include <gmock/gmock.h>
@@ -97,7 +98,7 @@ TEST_F(Context, EveryFlagSavesAndRestoresItsOwnState) {
         EXPECT_EQ(entry, c.at_entry) << c.what;
         EXPECT_EQ(exit, c.at_exit) << c.what;
         if (c.check) c.check();
-        EXPECT_EQ(var_stack, nullptr) << c.what;
+        EXPECT_EQ(var_stack.get(), nullptr) << c.what;
     }
 }
 
@@ -138,7 +139,7 @@ TEST_F(Context, RefusedHostCommandsReportThemselves) {
     // The UCS steps all ran although each failed.
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.rfind("_.UCS", 0) == 0; }),
               3);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
 }
 
 TEST_F(Context, CommandEchoDuringTheCommand) {
@@ -164,14 +165,14 @@ TEST_F(Context, MoreThanFiftyPushedVariables) {
     host::sv_set_int("osmode", 0);
     cmd_entry(CMD_NO_UNDO);
     for (int i = 1; i <= 55; ++i) var_push_int("osmode", i);
-    EXPECT_EQ(nlist_count(var_stack), 55);
+    EXPECT_EQ(nlist_count(var_stack.get()), 55);
     cmd_exit();
     // The 50 newest are restored, newest first: osmode is back to what the sixth push found.
     EXPECT_EQ(host::sv_get_int("osmode"), 5);
-    EXPECT_EQ(nlist_count(var_stack), 5);
+    EXPECT_EQ(nlist_count(var_stack.get()), 5);
     // The next command discards what is left without restoring it.
     cmd_entry(CMD_NO_UNDO);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
     EXPECT_EQ(host::sv_get_int("osmode"), 5);
     cmd_exit();
 }
@@ -182,7 +183,7 @@ TEST_F(Context, EntriesOfACommandThatNeverExitedAreDiscarded) {
     var_push_int("osmode", 0);
     // No cmd_exit: the next command starts over it.
     cmd_entry(CMD_NO_UNDO);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
     EXPECT_EQ(host::sv_get_int("osmode"), 0);
     cmd_exit();
 }
@@ -285,13 +286,12 @@ TEST_F(Context, TemporaryUcsModes) {
 }
 
 TEST_F(Context, ApiArgumentTrace) {
-    resbuf* args = ads_buildlist(RTSTR, "wall", RTSHORT, 3, 0);
-    spy_api_args(args);
+    rb_ptr args(ads_buildlist(RTSTR, "wall", RTSHORT, 3, 0));
+    spy_api_args(args.get());
     EXPECT_EQ(out(), "");
     settings().spy = 1;
-    spy_api_args(args);
+    spy_api_args(args.get());
     EXPECT_EQ(out(), "\nSPY: API argument dump -->\n(5005 . \"wall\")\n(5003 . 3)\n");
-    ads_relrb(args);
 }
 
 // The pick-first set.
@@ -340,8 +340,8 @@ TEST_F(Implied, InternalSearchesLeaveItForTheUser) {
     // Before the fix an internal "_X" search or a "P" fetch took the user's selection.
     cmd_entry(CMD_NO_UNDO | CMD_IMPLIED_SS);
     ads_name all, mine;
-    resbuf* circles = ads_buildlist(RTDXF0, "CIRCLE", 0);
-    ASSERT_EQ(ss_get("_X", nullptr, nullptr, circles, all, 0, nullptr), 1);
+    rb_ptr circles(ads_buildlist(RTDXF0, "CIRCLE", 0));
+    ASSERT_EQ(ss_get("_X", nullptr, nullptr, circles.get(), all, 0, nullptr), 1);
     EXPECT_EQ(members(all), (std::vector<ObjId>{b}));
     EXPECT_EQ(implied_pending, 1);
     EXPECT_EQ(uses(out()), 0u);
@@ -352,51 +352,48 @@ TEST_F(Implied, InternalSearchesLeaveItForTheUser) {
     ss_free(mine);
     cmd_exit();
     EXPECT_EQ(SS_count, 0);
-    ads_relrb(circles);
 }
 
 TEST_F(Implied, HandedOverThroughTheSelectionsFilter) {
     cmd_entry(CMD_NO_UNDO | CMD_IMPLIED_SS);
     ads_name ss;
-    resbuf* lines = ads_buildlist(RTDXF0, "LINE", 0);
-    ASSERT_EQ(ss_get(nullptr, nullptr, nullptr, lines, ss, 0, nullptr), 1);
+    rb_ptr lines(ads_buildlist(RTDXF0, "LINE", 0));
+    ASSERT_EQ(ss_get(nullptr, nullptr, nullptr, lines.get(), ss, 0, nullptr), 1);
     EXPECT_EQ(members(ss), (std::vector<ObjId>{a}));
     ss_free(ss);
     cmd_exit();
     EXPECT_EQ(SS_count, 0);
     // A filter that passes nothing of it: the set is dropped and the user is asked.
     cmd_entry(CMD_NO_UNDO | CMD_IMPLIED_SS);
-    resbuf* texts = ads_buildlist(RTDXF0, "TEXT", 0);
+    rb_ptr texts(ads_buildlist(RTDXF0, "TEXT", 0));
     answers({"^C"});
     clear_out();
-    EXPECT_EQ(ss_get(nullptr, nullptr, nullptr, texts, ss, 0, nullptr), 0);
+    EXPECT_EQ(ss_get(nullptr, nullptr, nullptr, texts.get(), ss, 0, nullptr), 0);
     EXPECT_EQ(uses(out()), 0u);
     EXPECT_EQ(implied_pending, 0);
     cmd_exit();
     EXPECT_EQ(SS_count, 0);
-    ads_relrb(lines);
-    ads_relrb(texts);
 }
 
 TEST_F(Implied, CommandFilterAtEntry) {
-    implied_filter = ads_buildlist(RTDXF0, "CIRCLE", 0);
+    implied_filter.reset(ads_buildlist(RTDXF0, "CIRCLE", 0));
     cmd_entry(CMD_NO_UNDO | CMD_IMPLIED_SS);
     ads_name ss;
     ASSERT_EQ(ss_get(nullptr, nullptr, nullptr, nullptr, ss, 0, nullptr), 1);
     EXPECT_EQ(members(ss), (std::vector<ObjId>{b}));
-    EXPECT_EQ(implied_filter, nullptr);
+    EXPECT_EQ(implied_filter.get(), nullptr);
     ss_free(ss);
     cmd_exit();
 }
 
 TEST_F(Implied, ASetStillWaitingIsFreedAtExit) {
-    implied_filter = ads_buildlist(RTDXF0, "LINE", 0);
+    implied_filter.reset(ads_buildlist(RTDXF0, "LINE", 0));
     cmd_entry(CMD_NO_UNDO | CMD_IMPLIED_SS);
     EXPECT_EQ(SS_count, 1);
     cmd_exit();
     EXPECT_EQ(SS_count, 0);
     EXPECT_EQ(implied_pending, 0);
-    EXPECT_EQ(implied_filter, nullptr);
+    EXPECT_EQ(implied_filter.get(), nullptr);
 }
 
 TEST_F(Implied, ASetLeftByACommandThatNeverExitedIsFreed) {

@@ -5,6 +5,7 @@
 // after it takes the whole command back.
 #include "core/context.h"
 #include "core/cmd_dispatch.h"
+#include "core/owned.h"
 #include "core/varstack.h"
 #include "core/work_record.h"
 #include "host/commands/cmd_interp.h"
@@ -52,7 +53,7 @@ struct seen_state {
 };
 seen_state seen;
 // The call the outer command makes, as NESTARGS was given it.
-resbuf* nested_call = nullptr;
+rb_ptr nested_call;
 
 int int_var(const char* name) {
     resbuf rb{};
@@ -70,10 +71,10 @@ int live_entities() {
 
 // Makes the drawing's LINEs the pick-first set, as a user's selection before the command.
 void pick_first_lines() {
-    resbuf* lines = ads_buildlist(RTDXF0, "LINE", 0);
+    rb_ptr lines(ads_buildlist(RTDXF0, "LINE", 0));
     ads_name ss;
     std::vector<planx::db::ObjId> ids;
-    if (ads_ssget("_X", nullptr, nullptr, lines, ss) == RTNORM) {
+    if (ads_ssget("_X", nullptr, nullptr, lines.get(), ss) == RTNORM) {
         int32_t n = 0;
         ads_sslength(ss, &n);
         for (int32_t i = 0; i < n; ++i) {
@@ -83,7 +84,6 @@ void pick_first_lines() {
         }
         ads_ssfree(ss);
     }
-    ads_relrb(lines);
     planx::select::sel_set_pickfirst(ids);
 }
 
@@ -104,9 +104,8 @@ int outer_body() {
     ads_name set_before;
     ads_name_set(implied_ss, set_before);
     seen.clayer_saved = saved_clayer;
-    resbuf* result = nullptr;
-    seen.invoke_rc = ads_invoke(nested_call, &result);
-    if (result) ads_relrb(result);
+    rb_ptr result;
+    seen.invoke_rc = ads_invoke(nested_call.get(), slot_of(result));
     seen.live_after_call = live_entities();
     seen.blipmode_after_call = int_var("blipmode");
     seen.stack_after = var_stack_depth();
@@ -129,8 +128,7 @@ int outer_body() {
 
 // (NESTARGS "FUNCTION" args...): the call NESTOUTER makes next.
 int args_body() {
-    if (nested_call) ads_relrb(nested_call);
-    nested_call = nullptr;
+    nested_call.reset();
     resbuf* copy = nullptr;
     resbuf** tail = &copy;
     for (const resbuf* a = ads_getargs(); a; a = a->rbnext) {
@@ -143,7 +141,7 @@ int args_body() {
         *tail = rb;
         tail = &rb->rbnext;
     }
-    nested_call = copy;
+    nested_call.reset(copy);
     ads_retnil();
     return RTNORM;
 }
@@ -217,8 +215,7 @@ protected:
     }
     void TearDown() override {
         planx::test::program_run_end(tmp);
-        if (nested_call) ads_relrb(nested_call);
-        nested_call = nullptr;
+        nested_call.reset();
     }
     std::optional<planx::test::TempDir> tmp;
     std::filesystem::path install;

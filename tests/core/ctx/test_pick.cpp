@@ -123,7 +123,7 @@ TEST_F(Pick, KeywordsAndSnapComeBack) {
     answers({"^C"});
     EXPECT_EQ(pick_entity(nullptr, "\nSelect: ", e, nullptr, nullptr, nullptr, 0, nullptr), 0);
     EXPECT_EQ(host::sv_get_int("snapmode"), 1);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
     // A keyword without a buffer for it.
     answers({"X"});
     EXPECT_EQ(pick_entity("Undo eXit", "\nSelect: ", e, nullptr, nullptr, nullptr, 0, nullptr), 0);
@@ -368,7 +368,7 @@ TEST_F(Pick, OsnapPutsTheApertureBack) {
     ASSERT_EQ(osnap_point(at, "_END", out_pt), 1);
     EXPECT_NEAR(out_pt[X], 10, 1e-9);
     EXPECT_EQ(host::sv_get_int("aperture"), 10);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
 }
 
 TEST_F(Pick, OwnerOfSubEntities) {

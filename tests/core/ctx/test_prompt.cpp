@@ -1,5 +1,6 @@
 // The prompts through scripted answers: defaults, keywords, help, ranges, RETURN, cancel and the
 // end of the input, and the pager.
+#include "core/owned.h"
 #include "ctx_fixture.h"
 
 #include <gmock/gmock.h>
@@ -299,31 +300,30 @@ TEST_F(Prompt, NothingIsAskedWhileADialogIsActive) {
 }
 
 TEST_F(Prompt, PagerStopsEveryScreenful) {
-    resbuf* chain = nullptr;
+    rb_ptr chain;
     for (int i = 0; i < 50; ++i) {
         resbuf* rb = ads_newrb(RTSHORT);
         rb->resval.rint = static_cast<short>(i);
-        rb_link(&chain, rb, 0);
+        rb_link(slot_of(chain), rb, 0);
     }
     ASSERT_EQ(settings().tssize, 22);
     answers({"#key a", "#key b"});
-    EXPECT_EQ(rb_print(chain), 1);
+    EXPECT_EQ(rb_print(chain.get()), 1);
     EXPECT_EQ(count(out(), " -- more --"), 2u);
     EXPECT_EQ(count(out(), std::string(11, '\b') + std::string(11, ' ') + std::string(11, '\b')), 2u);
     EXPECT_THAT(out(), HasSubstr("(5003 . 49)"));
     // Other input is ignored while waiting; a cancel ends the listing after line 22.
     clear_out();
     answers({"#pick 1,1", "^C"});
-    EXPECT_EQ(rb_print(chain), 1);
+    EXPECT_EQ(rb_print(chain.get()), 1);
     EXPECT_EQ(count(out(), " -- more --"), 1u);
     EXPECT_THAT(out(), HasSubstr("(5003 . 21)"));
     EXPECT_THAT(out(), ::testing::Not(HasSubstr("(5003 . 22)")));
     // No paging with tssize 0.
     settings().tssize = 0;
     clear_out();
-    EXPECT_EQ(rb_print(chain), 1);
+    EXPECT_EQ(rb_print(chain.get()), 1);
     EXPECT_EQ(count(out(), " -- more --"), 0u);
-    ads_relrb(chain);
 }
 
 TEST_F(Prompt, PauseWaitsForReturn) {

@@ -1,5 +1,6 @@
 // Drawing-state refusals and measurements of the view and drawing.
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 #include "drawing/dwgstate.h"
 #include "drawing/picker.h"
 #include "host/session/sv_vars.h"
@@ -62,9 +63,8 @@ TEST_F(State, Scale) {
 TEST_F(State, ExtentsAndPlanView) {
     // The extents of model space: a line from (1,2,0) to (5,10,2).
     ads_point a = {1, 2, 0}, b = {5, 10, 2};
-    resbuf* line = ads_buildlist(RTDXF0, "LINE", 10, a, 11, b, 0);
-    ASSERT_EQ(ads_entmake(line), RTNORM);
-    ads_relrb(line);
+    rb_ptr line(ads_buildlist(RTDXF0, "LINE", 10, a, 11, b, 0));
+    ASSERT_EQ(ads_entmake(line.get()), RTNORM);
     ads_point size, centre;
     ext_size(size);
     ext_center(centre);
@@ -150,15 +150,13 @@ TEST_F(State, ViewportsOfTheHostsLayout) {
     EXPECT_DOUBLE_EQ(s, 8);
     // The layers VPLAYER froze in the current viewport.
     ads_point o = {0, 0, 0}, e = {1, 0, 0};
-    resbuf* line = ads_buildlist(RTDXF0, "LINE", 8, "WALL", 10, o, 11, e, 0);
-    ASSERT_EQ(ads_entmake(line), RTNORM);
-    ads_relrb(line);
+    rb_ptr line(ads_buildlist(RTDXF0, "LINE", 8, "WALL", 10, o, 11, e, 0));
+    ASSERT_EQ(ads_entmake(line.get()), RTNORM);
     ASSERT_EQ(ads_command(RTSTR, "_.VPLAYER", RTSTR, "_Freeze", RTSTR, "WALL,0", RTSTR, "", RTSTR, "", RTNONE), RTNORM);
-    nlist* frozen = nullptr;
-    vp_frozen_layers(&frozen);
+    nlist_ptr frozen;
+    vp_frozen_layers(slot_of(frozen));
     std::vector<std::string> names;
-    for (nlist* n = frozen; n; n = n->NEXT) names.push_back(n->STR1);
-    nlist_free(&frozen);
+    for (nlist* n = frozen.get(); n; n = n->NEXT) names.push_back(n->STR1);
     EXPECT_THAT(names, ElementsAre("WALL", "0"));
     // Paper space again, then the first model viewport on.
     ASSERT_EQ(ads_command(RTSTR, "_.PSPACE", RTNONE), RTNORM);

@@ -1,5 +1,6 @@
 // Directory chooser, slide show and icon menu.
 #include "core/infodlg.h"
+#include "core/owned.h"
 #include "core/slidedlg.h"
 #include "core/dialogs/dlg_session.h"
 
@@ -28,9 +29,9 @@ struct Slides : DlgSession {
 };
 
 TEST_F(Slides, IconMenuPages) {
-    nlist* l = slides(13);
+    nlist_ptr l(slides(13));
     actions({"[icon_menu]", "!button4", "^C"});
-    EXPECT_EQ(icon_menu("Pick", l), nullptr);
+    EXPECT_EQ(icon_menu("Pick", l.get()), nullptr);
     EXPECT_EQ(last().tile("text7")->value, "Page 3 of 3.");
     EXPECT_EQ(last().tile("text1")->value, "Slide 13");
     EXPECT_EQ(last().tile("text2")->value, "");
@@ -40,23 +41,21 @@ TEST_F(Slides, IconMenuPages) {
     EXPECT_TRUE(enabled("button1"));
 
     actions({"!button2", "!image3 ~4"});
-    nlist* got = icon_menu("Pick", l);
+    nlist* got = icon_menu("Pick", l.get());
     ASSERT_NE(got, nullptr);
     EXPECT_STREQ(got->STR1, "Slide 9");
-    nlist_free(&l);
 
-    l = slides(6);
+    l.reset(slides(6));
     actions({"^C"});
-    EXPECT_EQ(icon_menu(nullptr, l), nullptr);
+    EXPECT_EQ(icon_menu(nullptr, l.get()), nullptr);
     for (const char* b : {"button1", "button2", "button3", "button4"}) EXPECT_FALSE(enabled(b)) << b;
     EXPECT_EQ(last().tile("text7")->value, "Page 1 of 1.");
-    nlist_free(&l);
 }
 
 TEST_F(Slides, SlideShow) {
-    nlist* l = slides(3);
+    nlist_ptr l(slides(3));
     actions({"[slide_show]", "!button2", "!button2", "!button2", "^C"});
-    EXPECT_EQ(slide_show("Show", l), 1);
+    EXPECT_EQ(slide_show("Show", l.get()), 1);
     EXPECT_EQ(last().tile("text1")->value, "Slide 3");
     EXPECT_EQ(last().tile("text2")->value, "Page 3 of 3.");
     EXPECT_FALSE(enabled("button4"));
@@ -65,13 +64,11 @@ TEST_F(Slides, SlideShow) {
     ASSERT_FALSE(ops.empty());
     EXPECT_EQ(ops.front().kind, host::dcl::ImageOp::Fill);
     EXPECT_EQ(ops.front().color, -2) << "a slide's tile is cleared to the background";
-    nlist_free(&l);
 
-    nlist* one = slides(1);
+    nlist_ptr one(slides(1));
     actions({"^C"});
-    EXPECT_EQ(slide_show(nullptr, one), 1);
+    EXPECT_EQ(slide_show(nullptr, one.get()), 1);
     for (const char* b : {"button1", "button2", "button3", "button4"}) EXPECT_FALSE(enabled(b)) << b;
-    nlist_free(&one);
     stdfs::remove(install / "DclsWin" / "icon.dcl");
     EXPECT_EQ(slide_show(nullptr, nullptr), 0);
 }

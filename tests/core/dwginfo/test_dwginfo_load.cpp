@@ -254,7 +254,7 @@ TEST_F(Load, EveryLoadResetsTheToolsState) {
         [&](int argc, char** argv) {
             auto& q = host::link::state().queue;
             q.front().on_answer = [&](int) {
-                seen.first_map = al_menu_map != nullptr;
+                seen.first_map = al_menu_map.get() != nullptr;
                 for (std::string* s : texts) *s = "left over";
                 nav_last_choice = {"a", "b", "c", "d"};
                 matbylayer_handle = {"1F", 1};
@@ -274,13 +274,13 @@ TEST_F(Load, EveryLoadResetsTheToolsState) {
                              seen.mesh = h;
                              seen.mat = matbylayer_handle;
                              seen.sld = sldshow_handle;
-                             seen.map_empty = al_menu_map == nullptr;
-                             if (const nlist* n = clone_saved_props) {
+                             seen.map_empty = al_menu_map.get() == nullptr;
+                             if (const nlist* n = clone_saved_props.get()) {
                                  seen.clone = {text(n->STR1), text(n->STR2), text(n->STR3)};
                                  seen.clone_thickness = n->REAL;
                              }
                              seen.entity_props_empty =
-                                 clone_entity_props && !clone_entity_props->STR1 && !clone_entity_props->STR2;
+                                 clone_entity_props.get() && !clone_entity_props->STR1 && !clone_entity_props->STR2;
                              resbuf v{};
                              EXPECT_EQ(ads_getvar("cmdecho", &v), RTNORM);
                              seen.cmdecho = v.resval.rint;
@@ -304,8 +304,8 @@ TEST_F(Load, EveryLoadResetsTheToolsState) {
     EXPECT_TRUE(seen.entity_props_empty);
     EXPECT_EQ(seen.cmdecho, 0);
     // The end released CLONE's nodes with the rest of the program's state.
-    EXPECT_EQ(clone_saved_props, nullptr);
-    EXPECT_EQ(clone_entity_props, nullptr);
+    EXPECT_EQ(clone_saved_props.get(), nullptr);
+    EXPECT_EQ(clone_entity_props.get(), nullptr);
 }
 
 }  // namespace

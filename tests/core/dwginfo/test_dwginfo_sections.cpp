@@ -5,6 +5,7 @@
 
 #include "app/dwginfo_rec.h"
 #include "core/dwginfo_sections.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "drawing/xtag.h"
 #include "dwginfo_session.h"
@@ -57,16 +58,14 @@ struct Sections : DwgInfoSession {
 // Written, reset and read back, the record gives the same record again.
 TEST_F(Sections, ARecordReadBackIsWrittenTheSame) {
     fill();
-    resbuf* first = dwg_info_xdata("plan");
+    rb_ptr first(dwg_info_xdata("plan"));
     dwg_info_reset();
     EXPECT_EQ(report_last_template, "standard");
     EXPECT_EQ(nav_last_choice[0], "");
-    dwg_info_apply(past_app(first));
-    resbuf* second = dwg_info_xdata("plan");
-    EXPECT_EQ(lines_of(second), lines_of(first));
+    dwg_info_apply(past_app(first.get()));
+    rb_ptr second(dwg_info_xdata("plan"));
+    EXPECT_EQ(lines_of(second.get()), lines_of(first.get()));
     EXPECT_EQ(multilvl_level_format, "Lv1-%s");
-    ads_relrb(first);
-    ads_relrb(second);
 }
 
 // A drawing read without a part keeps that part's items, in their place, for the next save.
@@ -76,14 +75,12 @@ TEST_F(Sections, APartLeftOutLosesNothing) {
         planx::test::register_program();
         dwg_info_reset();
         fill();
-        resbuf* full = dwg_info_xdata("plan");
+        rb_ptr full(dwg_info_xdata("plan"));
         dwg_info_unregister(part);
         dwg_info_reset();
-        dwg_info_apply(past_app(full));
-        resbuf* again = dwg_info_xdata("plan");
-        EXPECT_EQ(lines_of(again), lines_of(full));
-        ads_relrb(full);
-        ads_relrb(again);
+        dwg_info_apply(past_app(full.get()));
+        rb_ptr again(dwg_info_xdata("plan"));
+        EXPECT_EQ(lines_of(again.get()), lines_of(full.get()));
     }
 }
 
@@ -91,10 +88,9 @@ TEST_F(Sections, APartLeftOutLosesNothing) {
 TEST_F(Sections, APartLeftOutOfANewDrawingWritesNothing) {
     dwg_info_unregister("navigator");
     dwg_info_reset();
-    resbuf* x = dwg_info_xdata("plan");
-    EXPECT_EQ(xtag_find(past_app(x), 12060, nullptr), nullptr);
-    EXPECT_NE(xtag_find(past_app(x), 12045, nullptr), nullptr);
-    ads_relrb(x);
+    rb_ptr x(dwg_info_xdata("plan"));
+    EXPECT_EQ(xtag_find(past_app(x.get()), 12060, nullptr), nullptr);
+    EXPECT_NE(xtag_find(past_app(x.get()), 12045, nullptr), nullptr);
 }
 
 std::vector<std::string> events;

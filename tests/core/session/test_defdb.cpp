@@ -16,7 +16,7 @@ namespace {
 struct DefDb : DlgSession {
     void SetUp() override {
         DlgSession::SetUp();
-        baseunits_load(&settings().baseunits);
+        baseunits_load(settings().baseunits);
         use_unit("in");
     }
     void use_unit(const char* abbrev) {

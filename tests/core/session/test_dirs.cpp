@@ -35,9 +35,9 @@ TEST_F(Dirs, DefaultsWithoutEnvironment) {
     EXPECT_EQ(dirs().user_dir, d);
     EXPECT_EQ(dirs().user_dir_separate, 0);
     EXPECT_EQ(dirs().tmp_dir, d + "\\TMP");
-    EXPECT_EQ(dirs_of(dirs().blk_dirs), std::vector<std::string>{d + "\\BLKS"});
-    EXPECT_EQ(dirs_of(dirs().sld_dirs), std::vector<std::string>{d + "\\SLDS"});
-    EXPECT_EQ(dirs_of(dirs().dcl_dirs), std::vector<std::string>{d + "\\DCLSWIN"});
+    EXPECT_EQ(dirs_of(dirs().blk_dirs.get()), std::vector<std::string>{d + "\\BLKS"});
+    EXPECT_EQ(dirs_of(dirs().sld_dirs.get()), std::vector<std::string>{d + "\\SLDS"});
+    EXPECT_EQ(dirs_of(dirs().dcl_dirs.get()), std::vector<std::string>{d + "\\DCLSWIN"});
     EXPECT_EQ(out(), "");
 }
 
@@ -46,7 +46,7 @@ TEST_F(Dirs, SearchListSkipsWhatIsMissing) {
     std::string value = a.string() + ";" + missing + ";;" + b.string();
     setenv("PLANXBLKS", value.c_str(), 1);
     setup_dirs();
-    EXPECT_EQ(dirs_of(dirs().blk_dirs),
+    EXPECT_EQ(dirs_of(dirs().blk_dirs.get()),
               (std::vector<std::string>{upper(a.string()), upper(b.string()), dirs().dir + "\\BLKS"}));
     EXPECT_EQ(count(out(), "\nWARNING: PLANXBLKS environment variable = "), 2);
     EXPECT_THAT(out(), HasSubstr("\nWARNING: PLANXBLKS environment variable = \"" + missing +
@@ -59,19 +59,19 @@ TEST_F(Dirs, InstallDirectoryIsNotRepeated) {
     for (char& c : own) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     setenv("PLANXSLDS", (a.string() + ";" + own).c_str(), 1);
     dirs().dir = dos(install);
-    env_dir_list("PLANXSLDS", &dirs().sld_dirs, path_join(dirs().dir, "blks").c_str());
-    EXPECT_EQ(dirs_of(dirs().sld_dirs), (std::vector<std::string>{upper(a.string()), upper(own)}));
+    env_dir_list("PLANXSLDS", dirs().sld_dirs, path_join(dirs().dir, "blks").c_str());
+    EXPECT_EQ(dirs_of(dirs().sld_dirs.get()), (std::vector<std::string>{upper(a.string()), upper(own)}));
 }
 
 TEST_F(Dirs, EntryEndsAtLineFeedAndTooLongIsRefused) {
     std::string longer = "/" + std::string(300, 'x');
     setenv("PLANXDCLS", (a.string() + "\n" + b.string()).c_str(), 1);
     setup_dirs();
-    EXPECT_EQ(dirs_of(dirs().dcl_dirs), (std::vector<std::string>{upper(a.string()), dirs().dir + "\\DCLSWIN"}));
+    EXPECT_EQ(dirs_of(dirs().dcl_dirs.get()), (std::vector<std::string>{upper(a.string()), dirs().dir + "\\DCLSWIN"}));
     setenv("PLANXDCLS", longer.c_str(), 1);
-    nlist_free(&dirs().dcl_dirs);
-    env_dir_list("PLANXDCLS", &dirs().dcl_dirs, nullptr);
-    EXPECT_EQ(dirs().dcl_dirs, nullptr);
+    dirs().dcl_dirs.reset();
+    env_dir_list("PLANXDCLS", dirs().dcl_dirs, nullptr);
+    EXPECT_EQ(dirs().dcl_dirs.get(), nullptr);
 }
 
 TEST_F(Dirs, AlternateUserAndTemporaryDirectories) {

@@ -459,7 +459,7 @@ TEST_F(Dlg, UnitConversion) {
     eb_dist r[1];
     r[0].metric_default = 100;
     r[0].imperial_default = 6;
-    baseunits_load(&settings().baseunits);
+    baseunits_load(settings().baseunits);
     settings().baseunit = find_baseunit("ft", 0);
     ASSERT_NE(settings().baseunit, nullptr);
     settings().metric = 0;

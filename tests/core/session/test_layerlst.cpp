@@ -1,6 +1,7 @@
 // Layer listings: reading both formats, converting the old one, the written and printed forms.
 #include "drawing/layerlst.h"
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 
 #include <gmock/gmock.h>
 
@@ -17,9 +18,9 @@ const std::string header =
     "##  AUTOCAD TO CRASH IF NOT IN THE CORRECT FORMAT.\n";
 
 struct Listing : DlgSession {
-    nlist* tree = nullptr;
+    nlist_ptr tree;
     void TearDown() override {
-        nlist_free(&tree);
+        tree.reset();
         DlgSession::TearDown();
     }
     std::string path(const char* name) { return dos(root / name); }
@@ -55,8 +56,8 @@ TEST_F(Listing, CurrentFormat) {
                "GRP:Doors\n"
                "!A-DOOR!3\n"
                "!A\\!B!1-RED!!\n");
-    ASSERT_EQ(al_read_listing(path("a.lst"), &tree, 0), 1);
-    EXPECT_THAT(shape(tree), ::testing::ElementsAre("D  Architecture", "D Plan", "G Walls",
+    ASSERT_EQ(al_read_listing(path("a.lst"), tree, 0), 1);
+    EXPECT_THAT(shape(tree.get()), ::testing::ElementsAre("D  Architecture", "D Plan", "G Walls",
                                                    "L A-WALL 1 DASHED BRICK", "L AWALL2 7 CONTINUOUS NONE",
                                                    "L * 7 CONTINUOUS NONE", "G Doors", "L A-DOOR 3 CONTINUOUS NONE",
                                                    "L A!B 1 CONTINUOUS NONE"));
@@ -64,42 +65,41 @@ TEST_F(Listing, CurrentFormat) {
 
 TEST_F(Listing, WrittenFormRoundTrips) {
     write_file(root / "a.lst", "DIV:Plan\nGRP:Walls\n!A-WALL!blue!DASHED!BRICK\n!?!!!\nGRP:Empty\nDIV:Notes\n");
-    ASSERT_EQ(al_read_listing(path("a.lst"), &tree, 0), 1);
-    ASSERT_EQ(al_listing_write_file(path("b.lst"), tree), 1);
+    ASSERT_EQ(al_read_listing(path("a.lst"), tree, 0), 1);
+    ASSERT_EQ(al_listing_write_file(path("b.lst"), tree.get()), 1);
     const std::string written = header + "\nDIV:Plan\nGRP:Walls\n!A-WALL!5!DASHED!BRICK\n!?!!!\nGRP:Empty\n!*!!!\nDIV:Notes";
     EXPECT_EQ(read_file(root / "b.lst"), written);
-    nlist* again = nullptr;
-    ASSERT_EQ(al_read_listing(path("b.lst"), &again, 0), 1);
-    std::vector<std::string> want = shape(tree);
+    nlist_ptr again;
+    ASSERT_EQ(al_read_listing(path("b.lst"), again, 0), 1);
+    std::vector<std::string> want = shape(tree.get());
     want.insert(want.begin() + 5, "L * 7 CONTINUOUS NONE");  // the empty group now uses the current settings
-    EXPECT_EQ(shape(again), want);
-    nlist_free(&again);
+    EXPECT_EQ(shape(again.get()), want);
 }
 
 TEST_F(Listing, PrintForm) {
     write_file(root / "a.lst", "DIV:Plan\nGRP:Walls\n!A-WALL!2!DASHED!BRICK\n");
-    ASSERT_EQ(al_read_listing(path("a.lst"), &tree, 0), 1);
-    ASSERT_EQ(al_listing_print_file(path("a.txt"), tree), 1);
+    ASSERT_EQ(al_read_listing(path("a.lst"), tree, 0), 1);
+    ASSERT_EQ(al_listing_print_file(path("a.txt"), tree.get()), 1);
     const std::string rule(50, '~');
     EXPECT_EQ(read_file(root / "a.txt"), "\n\n" + rule + "\n\nDIVISION: Plan\n\tGROUP: Walls\n\t\t\tLAYER:    A-WALL" +
                                              "\n\t\t\tCOLOR:    2\n\t\t\tLINETYPE: DASHED\n\t\t\tMATERIAL: BRICK\n\n" +
                                              rule);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_THAT(alerts()[0], HasSubstr("Human-readable layer listing saved to\n\""));
-    EXPECT_EQ(al_listing_print_file(dos(root / "none" / "x.txt"), tree), 0);
+    EXPECT_EQ(al_listing_print_file(dos(root / "none" / "x.txt"), tree.get()), 0);
 }
 
 TEST_F(Listing, OldFormatIsOnlyConvertedOnRequest) {
     const std::string old = "# old\n%Architecture\nWalls, A-WALL , A-WALL2\n";
     write_file(root / "old.lst", old);
-    EXPECT_EQ(al_read_listing(path("old.lst"), &tree, 0), 0);
-    EXPECT_EQ(tree, nullptr);
+    EXPECT_EQ(al_read_listing(path("old.lst"), tree, 0), 0);
+    EXPECT_EQ(tree.get(), nullptr);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts()[0], "Layer listing \"" + path("old.lst") + "\" is in an old format.");
 
     actions({"[px_yesd_no]", "!button2"});
-    EXPECT_EQ(al_read_listing(path("old.lst"), &tree, 1), 0);
-    EXPECT_EQ(tree, nullptr);
+    EXPECT_EQ(al_read_listing(path("old.lst"), tree, 1), 0);
+    EXPECT_EQ(tree.get(), nullptr);
     EXPECT_EQ(alerts().back(), "Could not convert layer listing\n\"" + path("old.lst") + "\".");
     EXPECT_EQ(read_file(root / "old.lst"), old);
     EXPECT_FALSE(stdfs::exists(root / "old.old"));
@@ -116,41 +116,39 @@ TEST_F(Listing, OldFormatConverted) {
                             "Many" + fifteen + "\n";
     write_file(root / "old.lst", old);
     actions({"[px_yesd_no]", "!button1"});
-    ASSERT_EQ(al_read_listing(path("old.lst"), &tree, 1), 1);
+    ASSERT_EQ(al_read_listing(path("old.lst"), tree, 1), 1);
     std::vector<std::string> want = {"D Architecture", "G Walls", "L A-WALL 7 CONTINUOUS NONE",
                                      "L A-WALL2 7 CONTINUOUS NONE", "G Doors", "L D1 7 CONTINUOUS NONE",
                                      "L D2 7 CONTINUOUS NONE", "D  Site", "G Many"};
     for (int i = 1; i <= 15; ++i) want.push_back("L L" + std::to_string(i) + " 7 CONTINUOUS NONE");
-    EXPECT_EQ(shape(tree), want);
+    EXPECT_EQ(shape(tree.get()), want);
     EXPECT_EQ(read_file(root / "old.old"), old) << "the old file is kept";
     EXPECT_THAT(read_file(root / "old.lst"), HasSubstr(header + "\nDIV:Architecture\nGRP:Walls\n!A-WALL!7!CONTINUOUS!NONE"));
-    nlist* again = nullptr;
-    ASSERT_EQ(al_read_listing(path("old.lst"), &again, 0), 1) << "now in the current format";
-    EXPECT_EQ(shape(again), want);
-    nlist_free(&again);
+    nlist_ptr again;
+    ASSERT_EQ(al_read_listing(path("old.lst"), again, 0), 1) << "now in the current format";
+    EXPECT_EQ(shape(again.get()), want);
 }
 
 TEST_F(Listing, AConversionQuestionThatCannotBeShownConvertsNothing) {
     stdfs::remove(install / "DclsWin" / "alert.dcl");
     write_file(root / "old.lst", "%Plan\nWalls,A\n");
-    EXPECT_EQ(al_read_listing(path("old.lst"), &tree, 1), 0);
-    EXPECT_EQ(tree, nullptr);
+    EXPECT_EQ(al_read_listing(path("old.lst"), tree, 1), 0);
+    EXPECT_EQ(tree.get(), nullptr);
     EXPECT_EQ(read_file(root / "old.lst"), "%Plan\nWalls,A\n");
 }
 
 TEST_F(Listing, UnreadableFile) {
-    tree = al_layer_node_new("x", 1, "", "");
-    EXPECT_EQ(al_read_listing(path("none.lst"), &tree, 0), 0);
-    EXPECT_EQ(tree, nullptr);
+    tree.reset(al_layer_node_new("x", 1, "", ""));
+    EXPECT_EQ(al_read_listing(path("none.lst"), tree, 0), 0);
+    EXPECT_EQ(tree.get(), nullptr);
     EXPECT_THAT(out(), HasSubstr("/none.lst\" (read)."));
 }
 
 TEST(LayerDesignation, Defaults) {
-    nlist* n = al_layer_node_new("A", 2, "", "");
+    nlist_ptr n(al_layer_node_new("A", 2, "", ""));
     EXPECT_STREQ(n->STR2, "CONTINUOUS");
     EXPECT_STREQ(n->STR3, "NONE");
     EXPECT_EQ(n->INT2, 2);
-    nlist_free(&n);
     struct Case {
         const char* text;
         int color;

@@ -1,6 +1,7 @@
 // Object kinds: what picked entities resolve to, and the selection filters built on that.
 #include "app/objkind.h"
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 
 #include <gmock/gmock.h>
@@ -35,7 +36,7 @@ struct Kinds : DlgSession {
     void make(ads_name out, const char* app, std::vector<std::pair<int, const char*>> tags, int link_tag = 0,
               const ads_name link = nullptr) {
         ads_point a = {0, 0, 0}, b = {1, 1, 0};
-        resbuf* e = ads_buildlist(RTDXF0, "LINE", 10, a, 11, b, 0);
+        rb_ptr e(ads_buildlist(RTDXF0, "LINE", 10, a, 11, b, 0));
         if (app) {
             resbuf* x = ads_buildlist(-3, 1001, app, 0);
             resbuf* tail = x;
@@ -49,12 +50,11 @@ struct Kinds : DlgSession {
                 ent_handle(link, h);
                 tail->rbnext = ads_buildlist(1070, link_tag, 1005, h.c_str(), 0);
             }
-            resbuf* end = e;
+            resbuf* end = e.get();
             while (end->rbnext) end = end->rbnext;
             end->rbnext = x;
         }
-        ASSERT_EQ(ads_entmake(e), RTNORM);
-        ads_relrb(e);
+        ASSERT_EQ(ads_entmake(e.get()), RTNORM);
         ads_entlast(out);
     }
     static bool same(const ads_name a, const ads_name b) { return a[0] == b[0] && a[1] == b[1]; }
@@ -118,12 +118,11 @@ TEST_F(Kinds, TagsLeadingRoundInACircle) {
     auto link = [](const ads_name from, const ads_name to) {
         std::string h;
         ent_handle(to, h);
-        resbuf* list = ads_entget(from);
-        resbuf* end = list;
+        rb_ptr list(ads_entget(from));
+        resbuf* end = list.get();
         while (end->rbnext) end = end->rbnext;
         end->rbnext = ads_buildlist(-3, 1001, "_NRV_PLANX", 1070, 12000, 1000, "TAG", 1070, 10025, 1005, h.c_str(), 0);
-        EXPECT_EQ(ads_entmod(list), RTNORM);
-        ads_relrb(list);
+        EXPECT_EQ(ads_entmod(list.get()), RTNORM);
     };
     link(self, self);
     link(ring_a, ring_b);

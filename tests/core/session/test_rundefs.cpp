@@ -16,10 +16,10 @@ namespace {
 struct RunDefs : DlgSession {
     void SetUp() override {
         DlgSession::SetUp();
-        dfl_registry_init(&dfl_registry);
+        dfl_registry_init(dfl_registry);
     }
     void TearDown() override {
-        nlist_free(&dfl_registry);
+        dfl_registry.reset();
         DlgSession::TearDown();
     }
     // The door tool's first save of its values.
@@ -34,9 +34,9 @@ struct RunDefs : DlgSession {
 };
 
 TEST_F(RunDefs, Registry) {
-    EXPECT_EQ(nlist_count(dfl_registry), 17);
+    EXPECT_EQ(nlist_count(dfl_registry.get()), 17);
     EXPECT_EQ(dfl_registry->INDEX, 5016) << "each node in front";
-    nlist* door = nlist_find_index(dfl_registry, 5003);
+    nlist* door = nlist_find_index(dfl_registry.get(), 5003);
     ASSERT_NE(door, nullptr);
     EXPECT_STREQ(door->STR3, "dooradd.dfl");
     EXPECT_EQ(door->STR2, nullptr);

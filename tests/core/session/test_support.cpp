@@ -104,25 +104,25 @@ struct References : CoreSession {
 
 TEST_F(References, BlocksAlongTheSearchList) {
     std::string path;
-    expand_path(dirs().blk_dirs, "^/10/10zpan02", path);
+    expand_path(dirs().blk_dirs.get(), "^/10/10zpan02", path);
     EXPECT_EQ(path, dos(install) + "\\BLKS\\10\\10ZPAN02");
-    expand_path(dirs().blk_dirs, "^/10/both", path);
+    expand_path(dirs().blk_dirs.get(), "^/10/both", path);
     EXPECT_EQ(path, normalized(userblks.string()) + "\\10\\BOTH");
-    expand_path(dirs().blk_dirs, "^/10/nowhere", path);
+    expand_path(dirs().blk_dirs.get(), "^/10/nowhere", path);
     EXPECT_EQ(path, dos(install) + "\\BLKS\\10\\NOWHERE") << "a miss falls to the last directory";
 }
 
 TEST_F(References, SlidesInLibraries) {
     std::string path;
-    expand_path(dirs().sld_dirs, "^/roofdcl(gable)", path);
+    expand_path(dirs().sld_dirs.get(), "^/roofdcl(gable)", path);
     EXPECT_EQ(path, dos(install) + "\\SLDS\\ROOFDCL(GABLE)");
-    expand_path_list(dirs().sld_dirs, "^/roofdcl.slb", path);
+    expand_path_list(dirs().sld_dirs.get(), "^/roofdcl.slb", path);
     EXPECT_EQ(path, dos(install) + "\\SLDS\\ROOFDCL.SLB");
 }
 
 TEST_F(References, SingleDirectoryListIsNotSearched) {
     std::string path;
-    expand_path(dirs().dcl_dirs, "^/doordcl.slb", path);
+    expand_path(dirs().dcl_dirs.get(), "^/doordcl.slb", path);
     EXPECT_EQ(path, dos(install) + "\\DCLSWIN\\DOORDCL.SLB");
     expand_path_dir("c:\\base", "^\\sub\\x.y", path);
     EXPECT_EQ(path, "C:\\BASE\\SUB\\X.Y");
@@ -131,18 +131,18 @@ TEST_F(References, SingleDirectoryListIsNotSearched) {
 TEST_F(References, EnvironmentVariables) {
     std::string path;
     setenv("PLANX_TEST_TMP", "C:\\TEMP", 1);
-    expand_path(dirs().blk_dirs, "$PLANX_TEST_TMP$\\x.pcp", path);
+    expand_path(dirs().blk_dirs.get(), "$PLANX_TEST_TMP$\\x.pcp", path);
     EXPECT_EQ(path, "C:\\TEMP\\X.PCP");
     EXPECT_EQ(out(), "");
     unsetenv("PLANX_TEST_TMP");
-    expand_path_list(dirs().blk_dirs, "$PLANX_TEST_TMP$\\x.pcp", path);
+    expand_path_list(dirs().blk_dirs.get(), "$PLANX_TEST_TMP$\\x.pcp", path);
     EXPECT_EQ(path, "$PLANX_TEST_TMP$\\X.PCP");
     EXPECT_EQ(out(), "\nSPY: Environment variable \"PLANX_TEST_TMP\" is not set!");
     clear_output();
     expand_path_dir("C:\\", "$broken/x", path);
     EXPECT_EQ(path, "$BROKEN\\X");
     EXPECT_EQ(out(), "\nSPY: Malformed syntax encountered: \"$broken/x\"");
-    expand_path(dirs().sld_dirs, "plain/name.sld", path);
+    expand_path(dirs().sld_dirs.get(), "plain/name.sld", path);
     EXPECT_EQ(path, "PLAIN\\NAME.SLD");
 }
 

@@ -1,5 +1,6 @@
 // Name checks, wildcard strings, file copies, temporary names, linetypes and hatch patterns.
 #include "core/dfl.h"
+#include "core/owned.h"
 #include "core/tables.h"
 #include "core_session.h"
 #include "host/session/sv_vars.h"
@@ -37,15 +38,14 @@ TEST(SymbolNames, Validity) {
 }
 
 TEST(Wildcards, JoinedWithEscapes) {
-    nlist* l = nullptr;
-    nlist_add(&l, "*U1", NLIST_LAST);
-    nlist_add(&l, "DOOR", NLIST_LAST);
+    nlist_ptr l;
+    nlist_add(slot_of(l), "*U1", NLIST_LAST);
+    nlist_add(slot_of(l), "DOOR", NLIST_LAST);
     std::string out;
-    EXPECT_EQ(names_to_wildcard(l, out, 1), 1);
+    EXPECT_EQ(names_to_wildcard(l.get(), out, 1), 1);
     EXPECT_EQ(out, "`*U1,DOOR");
-    names_to_wildcard(l, out, 0);
+    names_to_wildcard(l.get(), out, 0);
     EXPECT_EQ(out, "*U1,DOOR");
-    nlist_free(&l);
 }
 
 struct Tables : CoreSession {
@@ -63,14 +63,13 @@ struct Tables : CoreSession {
 };
 
 TEST_F(Tables, WildcardStopsAtItsLimit) {
-    nlist* l = nullptr;
-    for (int i = 0; i < 100; ++i) nlist_add(&l, ("NAME" + std::to_string(1000 + i)).c_str(), NLIST_LAST);
+    nlist_ptr l;
+    for (int i = 0; i < 100; ++i) nlist_add(slot_of(l), ("NAME" + std::to_string(1000 + i)).c_str(), NLIST_LAST);
     std::string out;
-    names_to_wildcard(l, out, 0);
+    names_to_wildcard(l.get(), out, 0);
     EXPECT_GT(out.size(), 450u);
     EXPECT_LE(out.size(), 460u);
     EXPECT_EQ(count(this->out(), "\nN_ERROR: Name limit reached for wildcard string."), 1);
-    nlist_free(&l);
 }
 
 TEST_F(Tables, FileCopy) {
@@ -154,34 +153,33 @@ TEST_F(Tables, LayerNameChecks) {
 }
 
 TEST_F(Tables, FiltersDropMissingNames) {
-    nlist* l = nullptr;
-    nlist_add(&l, "0", NLIST_LAST);
-    nlist_add(&l, "GONE", NLIST_LAST);
-    layer_filter_names(&l, 0);
-    ASSERT_EQ(nlist_count(l), 1);
+    nlist_ptr l;
+    nlist_add(slot_of(l), "0", NLIST_LAST);
+    nlist_add(slot_of(l), "GONE", NLIST_LAST);
+    layer_filter_names(slot_of(l), 0);
+    ASSERT_EQ(nlist_count(l.get()), 1);
     EXPECT_STREQ(l->STR1, "0");
     EXPECT_EQ(out(), "\n1 layer(s) filtered out.");
     clear_output();
     settings().verbose = 1;
-    nlist_add(&l, "GONE", NLIST_LAST);
-    blk_filter_names(&l, 0);
-    EXPECT_EQ(l, nullptr);
+    nlist_add(slot_of(l), "GONE", NLIST_LAST);
+    blk_filter_names(slot_of(l), 0);
+    EXPECT_EQ(l.get(), nullptr);
     EXPECT_EQ(out(), "\nSkipping non-existant block \"0\" ... \nSkipping non-existant block \"GONE\" ... "
                      "\n2 block(s) filtered out.");
     settings().verbose = 0;
 }
 
 TEST_F(Tables, PatternFilterIsWrittenWhenMissing) {
-    nlist* l = nullptr;
+    nlist_ptr l;
     // The host's acad.pat is found along its search path; the filter marks the names it matches.
-    ASSERT_EQ(hatch_pattern_list(&l, 1), 1);
-    nlist* ansi = nlist_find_str(l, "ANSI31", 1);
-    nlist* brick = nlist_find_str(l, "BRICK", 1);
+    ASSERT_EQ(hatch_pattern_list(slot_of(l), 1), 1);
+    nlist* ansi = nlist_find_str(l.get(), "ANSI31", 1);
+    nlist* brick = nlist_find_str(l.get(), "BRICK", 1);
     ASSERT_NE(ansi, nullptr);
     ASSERT_NE(brick, nullptr);
     EXPECT_EQ(ansi->INT1, 1);
     EXPECT_EQ(brick->INT1, 0);
-    nlist_free(&l);
     std::ostringstream header;
     dfl_header(header);
     EXPECT_EQ(read_file(install / "Defaults" / "patfltr.dfl"), header.str() + patfltr_default);
@@ -194,10 +192,9 @@ TEST_F(Tables, PatternFilterIsWrittenWhenMissing) {
 }
 
 TEST_F(Tables, LinetypesOfTheHostsFile) {
-    nlist* l = nullptr;
-    ASSERT_EQ(ltype_list_acad_lin(&l), 1);
-    EXPECT_NE(nlist_find_str(l, "HIDDEN", 1), nullptr);
-    nlist_free(&l);
+    nlist_ptr l;
+    ASSERT_EQ(ltype_list_acad_lin(slot_of(l)), 1);
+    EXPECT_NE(nlist_find_str(l.get(), "HIDDEN", 1), nullptr);
     EXPECT_EQ(ltype_in_acad_lin("dashed"), 1);
     EXPECT_EQ(ltype_in_acad_lin("NOSUCH"), 0);
     EXPECT_TRUE(alerts().empty());

@@ -34,7 +34,7 @@ TEST_F(VarStack, PopByNameInAnyCase) {
     EXPECT_EQ(osmode(), 0);
     var_pop("OSMODE");
     EXPECT_EQ(osmode(), 5);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
     EXPECT_EQ(out(), "");
 }
 
@@ -50,6 +50,18 @@ TEST_F(VarStack, SameVariableTwiceComesBackInStackOrder) {
     EXPECT_EQ(osmode(), 1);
     var_pop("textsize");
     EXPECT_DOUBLE_EQ(host::sv_get_real("textsize"), 0.2);
+}
+
+TEST_F(VarStack, EntriesKeptByADiscardStillPop) {
+    host::sv_set_int("osmode", 1);
+    var_push_int("osmode", 2);  // was 1
+    var_push_int("osmode", 3);  // was 2
+    var_push_int("osmode", 4);  // was 3
+    var_stack_discard_to(1);
+    ASSERT_EQ(nlist_count(var_stack.get()), 1);
+    var_pop("osmode");
+    EXPECT_EQ(osmode(), 1);
+    EXPECT_EQ(var_stack.get(), nullptr);
 }
 
 TEST_F(VarStack, NeverPushedChangesNothing) {
@@ -86,20 +98,20 @@ TEST_F(VarStack, TracesWithPushpop) {
 TEST_F(VarStack, PopAllRestoresFiftyNewest) {
     host::sv_set_int("osmode", 0);
     for (int i = 1; i <= 60; ++i) var_push_int("osmode", i);
-    EXPECT_EQ(nlist_count(var_stack), 60);
+    EXPECT_EQ(nlist_count(var_stack.get()), 60);
     var_pop_all();
     // The 50 newest are restored; the oldest ten stay, the newest of them saved value 9.
-    EXPECT_EQ(nlist_count(var_stack), 10);
+    EXPECT_EQ(nlist_count(var_stack.get()), 10);
     EXPECT_EQ(osmode(), 10);
     var_stack_discard();
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
     EXPECT_EQ(osmode(), 10) << "discarded entries are not restored";
 }
 
 TEST_F(VarStack, IntegerPushOfARealRestoresTheReal) {
     host::sv_set_real("textsize", 2.25);
     var_push_int("textsize", 3);
-    ASSERT_NE(var_stack, nullptr);
+    ASSERT_NE(var_stack.get(), nullptr);
     EXPECT_EQ(var_stack->RB->restype, RTREAL);
     var_pop("textsize");
     EXPECT_DOUBLE_EQ(host::sv_get_real("textsize"), 2.25);
@@ -107,7 +119,7 @@ TEST_F(VarStack, IntegerPushOfARealRestoresTheReal) {
 
 TEST_F(VarStack, FailuresAreReported) {
     var_push_int("nosuchvar", 1);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
     EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not save value of AutoCAD variable \"nosuchvar\"."));
     EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not set value of AutoCAD variable \"nosuchvar\"."));
     clear_output();
@@ -116,7 +128,7 @@ TEST_F(VarStack, FailuresAreReported) {
     clear_output();
     var_pop("cmdactive");
     EXPECT_THAT(out(), HasSubstr("\nU_ERROR: Could not restore value of AutoCAD variable \"cmdactive\"."));
-    EXPECT_EQ(var_stack, nullptr) << "the entry goes anyway";
+    EXPECT_EQ(var_stack.get(), nullptr) << "the entry goes anyway";
 }
 
 TEST_F(VarStack, TypedReadersAndWriters) {

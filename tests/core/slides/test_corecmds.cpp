@@ -1,6 +1,7 @@
 // The small core commands by scripted runs: menus, BRAND, HELP, CFG, ABOUT and ABBREV_MSG.
 #include "core/dialogs/dlg_session.h"
 #include "core/menu.h"
+#include "core/owned.h"
 #include "core/slb.h"
 #include "drawing/xtag.h"
 #include "host/commands/cmd_interp.h"
@@ -173,19 +174,16 @@ TEST(AboutLibrary, HoldsSixSlides) {
 struct Brand : CoreCmds {
     std::vector<std::pair<std::string, std::string>> made;  // kind, drawing
     void control_record(const char* layer, const char* kind, const char* drawing) {
-        resbuf* head = ads_buildlist(RTDXF0, "POLYLINE", 8, layer, 66, 1, 70, 16, 71, 2, 72, 2, -3, 1001,
-                                     xtag_default_app, 1070, 12000, 1000, kind, 1070, 10003, 1000, drawing, 0);
-        ASSERT_EQ(ads_entmake(head), RTNORM);
-        ads_relrb(head);
+        rb_ptr head(ads_buildlist(RTDXF0, "POLYLINE", 8, layer, 66, 1, 70, 16, 71, 2, 72, 2, -3, 1001,
+                                     xtag_default_app, 1070, 12000, 1000, kind, 1070, 10003, 1000, drawing, 0));
+        ASSERT_EQ(ads_entmake(head.get()), RTNORM);
         for (int i = 0; i < 4; ++i) {
             ads_point p = {double(i % 2), double(i / 2), 0};
-            resbuf* v = ads_buildlist(RTDXF0, "VERTEX", 8, layer, 10, p, 70, 64, 0);
-            ASSERT_EQ(ads_entmake(v), RTNORM);
-            ads_relrb(v);
+            rb_ptr v(ads_buildlist(RTDXF0, "VERTEX", 8, layer, 10, p, 70, 64, 0));
+            ASSERT_EQ(ads_entmake(v.get()), RTNORM);
         }
-        resbuf* end = ads_buildlist(RTDXF0, "SEQEND", 8, layer, 0);
-        ASSERT_EQ(ads_entmake(end), RTNORM);
-        ads_relrb(end);
+        rb_ptr end(ads_buildlist(RTDXF0, "SEQEND", 8, layer, 0));
+        ASSERT_EQ(ads_entmake(end.get()), RTNORM);
     }
     // The drawing names of the records in drawing order, by kind.
     std::vector<std::pair<std::string, std::string>> names() {
@@ -193,23 +191,21 @@ struct Brand : CoreCmds {
         ads_name e;
         if (ads_entnext(nullptr, e) != RTNORM) return out;
         do {
-            resbuf* x = nullptr;
-            if (xdata_get(e, nullptr, &x)) {
+            rb_ptr x;
+            if (xdata_get(e, nullptr, slot_of(x))) {
                 std::string kind, drawing;
-                xtag_get_string(x, 12000, kind, 0);
-                xtag_get_string(x, 10003, drawing, 0);
+                xtag_get_string(x.get(), 12000, kind, 0);
+                xtag_get_string(x.get(), 10003, drawing, 0);
                 out.emplace_back(kind, drawing);
             }
-            ads_relrb(x);
         } while (ads_entnext(e, e) == RTNORM);
         return out;
     }
     int layer_flags(const char* layer) {
-        resbuf* t = ads_tblsearch("LAYER", layer, 0);
+        rb_ptr t(ads_tblsearch("LAYER", layer, 0));
         int flags = -1;
-        for (resbuf* r = t; r; r = r->rbnext)
+        for (resbuf* r = t.get(); r; r = r->rbnext)
             if (r->restype == 70) flags = r->resval.rint;
-        ads_relrb(t);
         return flags;
     }
 };

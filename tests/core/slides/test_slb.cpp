@@ -1,4 +1,5 @@
 // Slide libraries written, extended and read back, checked against bytes composed from the format.
+#include "core/owned.h"
 #include "core/slb.h"
 #include "core/session/core_session.h"
 
@@ -26,14 +27,16 @@ struct Slb : CoreSession {
         return p;
     }
     // A slide list as the callers build it: STR1 the file, STR2 the name in the library.
-    nlist* slides = nullptr;
+    nlist_ptr slides;
     void add(const stdfs::path& p, const char* name = nullptr) {
         nlist* n = nlist_new(dos(p).c_str(), name, nullptr, 0, 0, 0.0, nullptr, nullptr);
-        nlist_insert(&slides, n, NLIST_LAST);
+        nlist_insert(slot_of(slides), n, NLIST_LAST);
     }
-    void TearDown() override {
-        nlist_free(&slides);
-        CoreSession::TearDown();
+    // slb_add_slides over the fixture's list, which goes when the call took it (*owns 0).
+    int add_slides(int delete_sources, int restore_on_failure, int delete_backup, int* owns) {
+        const int rc = slb_add_slides(slides.get(), lib().c_str(), delete_sources, restore_on_failure, delete_backup, owns);
+        if (!*owns) (void)slides.release();
+        return rc;
     }
     std::string lib() const { return dos(root / "show.slb"); }
 
@@ -43,11 +46,11 @@ struct Slb : CoreSession {
                "bbbb" + "g";
     }
 
-    int read(const std::string& bytes, nlist** list, int64_t* size, int with_sizes = 1) {
+    int read(const std::string& bytes, nlist_ptr& list, int64_t* size, int with_sizes = 1) {
         stdfs::path p = root / "read.slb";
         write_file(p, bytes);
         planx::fs::File f = planx::fs::open_file(dos(p), "rb");
-        return slb_read_dir(f.get(), "READ.SLB", with_sizes, list, size);
+        return slb_read_dir(f.get(), "READ.SLB", with_sizes, slot_of(list), size);
     }
 };
 
@@ -55,7 +58,7 @@ TEST_F(Slb, CreatedLibraryHasTheFormatsBytes) {
     add(file("floor_2.sld", "one"));
     add(file("Zz.Sld", std::string("\0\x01\x02\x03\xff", 5)));
     add(file("empty.sld", ""));
-    ASSERT_EQ(slb_create(slides, lib().c_str(), 1, 1), 1) << out();
+    ASSERT_EQ(slb_create(slides.get(), lib().c_str(), 1, 1), 1) << out();
     // Three slides: the first one's data at 68 + 3 * 36 = 176; an empty slide shares the end.
     std::string want = header() + entry("FLOOR_2", 176) + entry("ZZ", 179) + entry("EMPTY", 184) + end_entry() +
                        "one" + std::string("\0\x01\x02\x03\xff", 5);
@@ -68,7 +71,7 @@ TEST_F(Slb, CreationCopiesSlidesLargerThanOneChunk) {
     std::string big(2500, 'x');
     for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
     add(file("big.sld", big));
-    ASSERT_EQ(slb_create(slides, lib().c_str(), 0, 1), 1);
+    ASSERT_EQ(slb_create(slides.get(), lib().c_str(), 0, 1), 1);
     EXPECT_EQ(read_file(root / "show.slb"), header() + entry("BIG", 104) + end_entry() + big);
     EXPECT_TRUE(stdfs::exists(root / "big.sld"));
 }
@@ -80,11 +83,11 @@ TEST_F(Slb, SlideNamesUpToThirtyOneCharacters) {
     };
     const Case cases[] = {{std::string(31, 'a'), 1}, {std::string(32, 'a'), 0}};
     for (const auto& c : cases) {
-        nlist_free(&slides);
+        slides.reset();
         stdfs::remove(root / "show.slb");
         clear_output();
         add(file(c.name + ".sld", "s"));
-        EXPECT_EQ(slb_create(slides, lib().c_str(), 0, 1), c.result) << c.name.size();
+        EXPECT_EQ(slb_create(slides.get(), lib().c_str(), 0, 1), c.result) << c.name.size();
         EXPECT_EQ(stdfs::exists(root / "show.slb"), c.result == 1);
         bool told = out().find("\nThe name of the slide\n\"" + upper(c.name) +
                                "\"\nis too long.\nIt cannot be longer than 31 characters.") != std::string::npos;
@@ -99,7 +102,7 @@ TEST_F(Slb, CreationRefusals) {
     clear_output();
     add(file("a.sld", "a"));
     add(root / "missing.sld");
-    EXPECT_EQ(slb_create(slides, lib().c_str(), 1, 1), 0);
+    EXPECT_EQ(slb_create(slides.get(), lib().c_str(), 1, 1), 0);
     EXPECT_NE(out().find("Could not open file \"" + (root / "missing.sld").string() + "\" (read)."), std::string::npos)
         << out();
     EXPECT_FALSE(stdfs::exists(root / "show.slb"));
@@ -111,9 +114,8 @@ TEST_F(Slb, AddingReplacesSameNamesAndAppendsTheRest) {
     add(file("b2.sld", "BB"), "beta");
     add(file("delta.sld", "dddddd"), "DELTA");
     int owns = 1;
-    ASSERT_EQ(slb_add_slides(slides, lib().c_str(), 1, 1, 0, &owns), 1) << out();
+    ASSERT_EQ(add_slides(1, 1, 0, &owns), 1) << out();
     EXPECT_EQ(owns, 0);
-    slides = nullptr;  // the call freed them
     // Four slides: data from 68 + 4 * 36 = 212; old slides keep their order, new ones follow.
     std::string want = header() + entry("ALPHA", 212) + entry("GAMMA", 215) + entry("BETA", 216) +
                        entry("DELTA", 218) + end_entry() + "aaa" + "g" + "BB" + "dddddd";
@@ -127,8 +129,7 @@ TEST_F(Slb, AddingCanDropTheBackup) {
     write_file(root / "show.slb", three());
     add(file("e.sld", "e"), "E");
     int owns = 1;
-    ASSERT_EQ(slb_add_slides(slides, lib().c_str(), 0, 1, 1, &owns), 1);
-    slides = nullptr;
+    ASSERT_EQ(add_slides(0, 1, 1, &owns), 1);
     EXPECT_FALSE(stdfs::exists(root / "show.old"));
     EXPECT_TRUE(stdfs::exists(root / "e.sld"));
 }
@@ -138,9 +139,8 @@ TEST_F(Slb, FailedAdditionRestoresTheLibrary) {
     add(file("ok.sld", "k"), "OK");
     add(file("long.sld", "l"), std::string(32, 'L').c_str());
     int owns = 1;
-    EXPECT_EQ(slb_add_slides(slides, lib().c_str(), 1, 1, 0, &owns), 0);
+    EXPECT_EQ(add_slides(1, 1, 0, &owns), 0);
     EXPECT_EQ(owns, 0);
-    slides = nullptr;
     EXPECT_EQ(read_file(root / "show.slb"), three());
     EXPECT_TRUE(stdfs::exists(root / "ok.sld")) << "a failed addition keeps its sources";
     EXPECT_NE(out().find("is too long."), std::string::npos);
@@ -152,8 +152,7 @@ TEST_F(Slb, AdditionKeepsOldNamesAsTheyAre) {
     write_file(root / "show.slb", old);
     add(file("n.sld", "n"), "N");
     int owns = 1;
-    ASSERT_EQ(slb_add_slides(slides, lib().c_str(), 0, 1, 1, &owns), 1) << out();
-    slides = nullptr;
+    ASSERT_EQ(add_slides(0, 1, 1, &owns), 1) << out();
     EXPECT_EQ(read_file(root / "show.slb"),
               header() + entry("A.B", 176) + entry("C:D\\E", 177) + entry("N", 178) + end_entry() + "a" + "c" + "n");
 }
@@ -163,14 +162,13 @@ TEST_F(Slb, EmptyNamesAreRefused) {
     write_file(root / "show.slb", three());
     add(file("n.sld", "n"), "");
     int owns = 1;
-    EXPECT_EQ(slb_add_slides(slides, lib().c_str(), 0, 1, 0, &owns), 0);
-    slides = nullptr;
+    EXPECT_EQ(add_slides(0, 1, 0, &owns), 0);
     EXPECT_EQ(read_file(root / "show.slb"), three());
 
     stdfs::remove(root / "show.slb");
     add(file(".sld", "x"));
     add(file("b.sld", "b"));
-    EXPECT_EQ(slb_create(slides, lib().c_str(), 0, 1), 0);
+    EXPECT_EQ(slb_create(slides.get(), lib().c_str(), 0, 1), 0);
     EXPECT_FALSE(stdfs::exists(root / "show.slb"));
     EXPECT_NE(out().find("Could not create slide library\n\"" + lib() + "\"."), std::string::npos) << out();
 }
@@ -189,13 +187,13 @@ TEST_F(Slb, AdditionRefusals) {
         {"bad directory", no_end, true, "Could not add to slide library\n\""},
     };
     for (const auto& c : cases) {
-        nlist_free(&slides);
+        slides.reset();
         stdfs::remove(root / "show.slb");
         clear_output();
         if (!c.library.empty()) write_file(root / "show.slb", c.library);
         if (c.with_slide) add(file("n.sld", "n"), "N");
         int owns = 1;
-        EXPECT_EQ(slb_add_slides(slides, lib().c_str(), 0, 1, 0, &owns), 0) << c.what;
+        EXPECT_EQ(add_slides(0, 1, 0, &owns), 0) << c.what;
         EXPECT_EQ(owns, 1) << c.what << ": the caller still owns its list";
         EXPECT_NE(out().find(c.message), std::string::npos) << c.what << ": " << out();
         if (!c.library.empty()) {
@@ -208,13 +206,13 @@ TEST_F(Slb, AdditionRefusals) {
 // spy names the file.
 TEST_F(Slb, MissingNewSlide) {
     for (int spying : {0, 1}) {
-        nlist_free(&slides);
+        slides.reset();
         clear_output();
         write_file(root / "show.slb", three());
         add(root / "gone.sld", "GONE");
         settings().spy = spying;
         int owns = 1;
-        EXPECT_EQ(slb_add_slides(slides, lib().c_str(), 0, 1, 0, &owns), 0);
+        EXPECT_EQ(add_slides(0, 1, 0, &owns), 0);
         settings().spy = 0;
         EXPECT_EQ(owns, 1);
         EXPECT_NE(out().find("Could not add to slide library\n\"" + lib() + "\"."), std::string::npos);
@@ -251,31 +249,31 @@ TEST_F(Slb, HeaderCheck) {
 }
 
 TEST_F(Slb, DirectoryWithSizes) {
-    nlist* list = nullptr;
+    nlist_ptr list;
     int64_t size = 0;
-    ASSERT_EQ(read(three(), &list, &size), 1);
+    ASSERT_EQ(read(three(), list, &size), 1);
     EXPECT_EQ(size, 184);
     struct Want {
         const char* name;
         int64_t offset, size;
     };
     const Want want[] = {{"ALPHA", 176, 3}, {"BETA", 179, 4}, {"GAMMA", 183, 1}};
-    ASSERT_EQ(nlist_count(list), 3);
+    ASSERT_EQ(nlist_count(list.get()), 3);
     int i = 0;
-    for (nlist* n = list; n; n = n->NEXT, ++i) {
+    for (nlist* n = list.get(); n; n = n->NEXT, ++i) {
         EXPECT_STREQ(n->STR2, want[i].name);
         EXPECT_EQ(n->INT1, 1);
         EXPECT_EQ(n->INDEX, 0);
         EXPECT_EQ(n->ENAME[0], want[i].offset);
         EXPECT_EQ(n->ENAME[1], want[i].size);
     }
-    nlist_free(&list);
-    ASSERT_EQ(read(three(), &list, &size, 0), 1);
+    list.reset();
+    ASSERT_EQ(read(three(), list, &size, 0), 1);
     EXPECT_EQ(list->ENAME[1], 0) << "sizes only when asked for";
-    nlist_free(&list);
+    list.reset();
     // An empty library is only the header and the end entry.
-    ASSERT_EQ(read(header() + end_entry(), &list, &size), 1);
-    EXPECT_EQ(list, nullptr);
+    ASSERT_EQ(read(header() + end_entry(), list, &size), 1);
+    EXPECT_EQ(list.get(), nullptr);
 }
 
 // Offsets from the file are checked before anyone seeks to them.
@@ -298,19 +296,17 @@ TEST_F(Slb, BadDirectoriesAreRefused) {
     };
     for (const auto& c : cases) {
         clear_output();
-        nlist* list = nullptr;
+        nlist_ptr list;
         int64_t size = 0;
-        EXPECT_EQ(read(c.bytes, &list, &size), 0) << c.what;
-        EXPECT_EQ(list, nullptr) << c.what;
+        EXPECT_EQ(read(c.bytes, list, &size), 0) << c.what;
+        EXPECT_EQ(list.get(), nullptr) << c.what;
         EXPECT_NE(out().find("Could not read slide library\n\"READ.SLB\"."), std::string::npos) << c.what;
-        nlist_free(&list);
     }
     // The edges that are still sound: data right after the end entry, an empty slide at the very end.
-    nlist* list = nullptr;
+    nlist_ptr list;
     int64_t size = 0;
-    EXPECT_EQ(read(header() + entry("A", 140) + entry("B", 144) + tail, &list, &size), 1);
-    EXPECT_EQ(nlist_count(list), 2);
-    nlist_free(&list);
+    EXPECT_EQ(read(header() + entry("A", 140) + entry("B", 144) + tail, list, &size), 1);
+    EXPECT_EQ(nlist_count(list.get()), 2);
 }
 
 TEST_F(Slb, EntryTools) {
@@ -327,20 +323,19 @@ TEST_F(Slb, EntryTools) {
     EXPECT_EQ(slb_entry_parse(e, name, &offset), 0);
     EXPECT_EQ(offset, 0u);
 
-    nlist* list = nullptr;
-    for (const char* s : {"A", "B"}) nlist_add(&list, s, NLIST_LAST);
-    nlist_set_int_all(list, 5, 2);
-    nlist_set_int_all(list, 4, 1);
-    for (nlist* n = list; n; n = n->NEXT) {
+    nlist_ptr list;
+    for (const char* s : {"A", "B"}) nlist_add(slot_of(list), s, NLIST_LAST);
+    nlist_set_int_all(list.get(), 5, 2);
+    nlist_set_int_all(list.get(), 4, 1);
+    for (nlist* n = list.get(); n; n = n->NEXT) {
         EXPECT_EQ(n->INT1, 4);
         EXPECT_EQ(n->INT2, 5);
     }
     list->ENAME[0] = 104;
     list->NEXT->ENAME[0] = 110;
-    slb_entry_sizes(list, 200);
+    slb_entry_sizes(list.get(), 200);
     EXPECT_EQ(list->ENAME[1], 6);
     EXPECT_EQ(list->NEXT->ENAME[1], 90);
-    nlist_free(&list);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Layer and block name questions: typed names, wildcards, "~" for the pickers and "=" for picks
 // in the drawing, against a small drawing of layers, blocks and inserts.
 #include "app/nameask.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/tables.h"
 #include "drawing/tbl.h"
@@ -216,22 +217,21 @@ TEST_F(Names, BlockNames) {
     for (const auto& c : cases) {
         clear_output();
         actions(c.lines);
-        nlist* list = nullptr;
+        nlist_ptr list;
         std::string answer;
-        EXPECT_EQ(ask_block_names(c.def ? "Blocks " : "Blocks: ", c.def, &list, answer, c.flags), c.result) << c.name;
-        EXPECT_THAT(names(list), ElementsAreArray(c.blocks)) << c.name;
+        EXPECT_EQ(ask_block_names(c.def ? "Blocks " : "Blocks: ", c.def, slot_of(list), answer, c.flags), c.result) << c.name;
+        EXPECT_THAT(names(list.get()), ElementsAreArray(c.blocks)) << c.name;
         EXPECT_THAT(out(), HasSubstr(c.printed)) << c.name;
-        nlist_free(&list);
     }
 }
 
 TEST_F(Names, BlockNamesOfNoInserts) {
     block("DESK");
     actions({"=", ""});
-    nlist* list = nullptr;
+    nlist_ptr list;
     std::string answer;
-    EXPECT_EQ(ask_block_names("Blocks", nullptr, &list, answer, 0), 0);
-    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(ask_block_names("Blocks", nullptr, slot_of(list), answer, 0), 0);
+    EXPECT_EQ(list.get(), nullptr);
     EXPECT_THAT(out(), HasSubstr("\nThere are no blocks currently inserted in this drawing."));
 }
 
@@ -275,14 +275,14 @@ TEST_F(Names, NothingIsAskedDuringADialog) {
     host::sv_set_cmdactive_hook([] { return 8; });
     actions({"door"});
     std::string name;
-    nlist* list = nullptr;
+    nlist_ptr list;
     EXPECT_EQ(ask_layer_name("Layer", nullptr, name, 0), 0);
     EXPECT_EQ(ask_block_name("Block", nullptr, name, 0), 0);
-    EXPECT_EQ(ask_block_names("Blocks", nullptr, &list, name, 0), 0);
+    EXPECT_EQ(ask_block_names("Blocks", nullptr, slot_of(list), name, 0), 0);
     EXPECT_EQ(pick_layer_name(name, 0), 0);
     EXPECT_EQ(pick_block_name(name), 0);
-    EXPECT_EQ(pick_block_names(&list), 0);
-    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(pick_block_names(slot_of(list)), 0);
+    EXPECT_EQ(list.get(), nullptr);
     EXPECT_THAT(out(), Not(HasSubstr("=/~/")));
     host::wire_host_modules();
 }

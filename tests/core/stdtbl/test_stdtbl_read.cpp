@@ -62,9 +62,9 @@ TEST_F(Read, SectionsAndEntries) {
         std::istringstream in(c.text);
         stdtbl_data data;
         EXPECT_EQ(stdtbl_parse(in, c.tag, "T.TBL", data), c.found) << c.name;
-        EXPECT_EQ(entries(data.vi[0]), c.vi1) << c.name;
-        EXPECT_EQ(entries(data.vm[0]), c.vm1) << c.name;
-        EXPECT_EQ(entries(data.vi[1]), c.vi2) << c.name;
+        EXPECT_EQ(entries(data.vi[0].get()), c.vi1) << c.name;
+        EXPECT_EQ(entries(data.vm[0].get()), c.vm1) << c.name;
+        EXPECT_EQ(entries(data.vi[1].get()), c.vi2) << c.name;
         EXPECT_EQ(data.titles[0], c.title0) << c.name;
         EXPECT_EQ(data.titles[1], c.title1) << c.name;
         EXPECT_EQ(data.titles[3], "Height") << c.name;
@@ -77,8 +77,8 @@ TEST_F(Read, BadEntriesAreMendedWithTheirLineNumbers) {
     std::istringstream in("# head\n**t\nVI1 [][2]\nVM3 [b]\nVI1 []\nVI1 [\0x][3]\n"s);
     stdtbl_data data;
     ASSERT_EQ(stdtbl_parse(in, "t", "C:\\X\\T.TBL", data), 1);
-    EXPECT_THAT(entries(data.vi[0]), ElementsAre("???" "=2", "???" "=1", "???" "=3"));
-    EXPECT_THAT(entries(data.vm[2]), ElementsAre("b=1"));
+    EXPECT_THAT(entries(data.vi[0].get()), ElementsAre("???" "=2", "???" "=1", "???" "=3"));
+    EXPECT_THAT(entries(data.vm[2].get()), ElementsAre("b=1"));
     EXPECT_EQ(out(),
               "\nSTDTBL_SYNTAX: No diplay value on line 3 of table \"C:\\X\\T.TBL\"."
               "\nSTDTBL_SYNTAX: No actual value on line 4 of table \"C:\\X\\T.TBL\"."
@@ -94,7 +94,7 @@ TEST_F(Read, UnknownKeysAreSkippedAndNamedUnderSpy) {
         std::istringstream in("**t\nVX1 [a][1]\nVI1 [b][2]\n");
         stdtbl_data data;
         ASSERT_EQ(stdtbl_parse(in, "t", "T.TBL", data), 1);
-        EXPECT_THAT(entries(data.vi[0]), ElementsAre("b=2"));
+        EXPECT_THAT(entries(data.vi[0].get()), ElementsAre("b=2"));
         EXPECT_EQ(out(), on ? "\nSTDTABLE_SYNTAX: Line 2 of table \"T.TBL\"."
                               "\nWARNING: Unrecognized table tag \"VX1\", ignored ..."
                             : "");
@@ -107,8 +107,8 @@ TEST_F(Read, FreeEmptiesTheListsOnly) {
     ASSERT_EQ(stdtbl_parse(in, "t", "T.TBL", data), 1);
     stdtbl_free(data);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(data.vi[i], nullptr);
-        EXPECT_EQ(data.vm[i], nullptr);
+        EXPECT_EQ(data.vi[i].get(), nullptr);
+        EXPECT_EQ(data.vm[i].get(), nullptr);
     }
     EXPECT_EQ(data.titles[2], "Deep");
 }
@@ -125,9 +125,9 @@ TEST_F(Read, ShippedTablesHaveBothUnitSystems) {
         ASSERT_EQ(stdtbl_read(ref, c.tag, data), 1) << c.ref;
         EXPECT_EQ(ref, dos(install / "Defaults") + "\\" + upper(c.tag) + ".TBL");
         for (int i = 0; i < c.values; ++i) {
-            ASSERT_GE(nlist_count(data.vi[i]), 3) << c.ref << " " << i;
-            ASSERT_GE(nlist_count(data.vm[i]), 3) << c.ref << " " << i;
-            for (const nlist* list : {data.vi[i], data.vm[i]})
+            ASSERT_GE(nlist_count(data.vi[i].get()), 3) << c.ref << " " << i;
+            ASSERT_GE(nlist_count(data.vm[i].get()), 3) << c.ref << " " << i;
+            for (const nlist* list : {data.vi[i].get(), data.vm[i].get()})
                 for (const nlist* n = list; n; n = n->NEXT) EXPECT_GT(n->REAL, 0.0) << c.ref << " " << n->STR1;
         }
         EXPECT_EQ(out(), "") << c.ref;

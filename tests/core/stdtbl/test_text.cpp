@@ -382,7 +382,7 @@ TEST_F(Text, NotPlaced) {
     double angbase = 0;
     getvar_real("ANGBASE", &angbase);
     EXPECT_DOUBLE_EQ(angbase, 0.5);
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
 
     // Nothing while a dialog is active.
     host::sv_set_cmdactive_hook([] { return 8; });

@@ -3,6 +3,7 @@
 // keeping the edits.
 #include "app/objprops.h"
 #include "core/dialogs/dlg_session.h"
+#include "core/owned.h"
 #include "drawing/picker.h"
 #include "drawing/props.h"
 #include "host/db/db_drawing.h"
@@ -20,7 +21,7 @@ using ::testing::IsEmpty;
 namespace {
 
 struct ObjProps : DlgSession {
-    nlist* list = nullptr;
+    nlist_ptr list;
 
     void SetUp() override {
         DlgSession::SetUp();
@@ -55,19 +56,18 @@ struct ObjProps : DlgSession {
         clear_output();
     }
     void TearDown() override {
-        nlist_free(&list);
         mat_list.clear();
         layer_mat_list.clear();
         DlgSession::TearDown();
     }
     void add(const char* name, int mode, const char* group, const char* layer, int color, const char* ltype,
              const char* material, double id, const ads_real* marks) {
-        nlist_insert(&list, props_node_new(name, mode, group, layer, color, ltype, material, id, marks), NLIST_STR1_UP);
+        nlist_insert(slot_of(list), props_node_new(name, mode, group, layer, color, ltype, material, id, marks), NLIST_STR1_UP);
     }
-    nlist* component(const char* name) { return nlist_find_str(list, name, 1); }
+    nlist* component(const char* name) { return nlist_find_str(list.get(), name, 1); }
     int edit(std::vector<std::string> lines) {
         actions(std::move(lines));
-        return object_props("Door style STANDARD", list);
+        return object_props("Door style STANDARD", list.get());
     }
     static std::string tile(const char* key) { return host::dcl::dcl_tile_value(last(), *last().tile(key)); }
     static bool enabled(const char* key) { return host::dcl::dcl_tile_enabled(last(), *last().tile(key)); }
@@ -226,7 +226,7 @@ TEST_F(ObjProps, PickersChangeTheComponent) {
 }
 
 TEST_F(ObjProps, CancelledPickersLeaveTheComponent) {
-    nlist* before = nlist_copy(list);
+    nlist_ptr before(nlist_copy(list.get()));
     const std::vector<std::vector<std::string>> cases = {
         {"list1=0", "!button2", "[get_generic]", "edit1=walls", "^C"},
         {"list1=1", "!button3", "[get_layer]", "edit1=a-glaz", "^C"},
@@ -239,7 +239,7 @@ TEST_F(ObjProps, CancelledPickersLeaveTheComponent) {
         lines.push_back("!accept");
         EXPECT_EQ(edit(lines), 1) << lines[1];
     }
-    for (nlist *a = list, *b = before; a && b; a = a->NEXT, b = b->NEXT) {
+    for (nlist *a = list.get(), *b = before.get(); a && b; a = a->NEXT, b = b->NEXT) {
         EXPECT_STREQ(a->STR2, b->STR2) << a->STR1;
         EXPECT_STREQ(a->STR3, b->STR3) << a->STR1;
         EXPECT_STREQ(a->STR4, b->STR4) << a->STR1;
@@ -247,7 +247,6 @@ TEST_F(ObjProps, CancelledPickersLeaveTheComponent) {
         EXPECT_EQ(a->INT2, b->INT2) << a->STR1;
         EXPECT_EQ(a->INT1, b->INT1) << a->STR1;
     }
-    nlist_free(&before);
 }
 
 TEST_F(ObjProps, GroupPickerOffersTheListingsGroups) {

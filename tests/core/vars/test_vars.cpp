@@ -28,8 +28,8 @@ struct Vars : DlgSession {
         clear_output();
     }
     void load_units() {
-        nlist_free(&settings().baseunits);
-        baseunits_load(&settings().baseunits);
+        settings().baseunits.reset();
+        baseunits_load(settings().baseunits);
         settings().baseunit = find_baseunit("in", 0);
         metric_from_unit(settings().baseunit, &settings().metric);
     }
@@ -132,7 +132,7 @@ TEST_F(Vars, BaseUnitFromThePopup) {
 TEST_F(Vars, AUnitTheHostCannotConvertToKeepsTheBaseUnit) {
     std::ofstream(install / "Defaults" / "baseunit.dfl", std::ios::app) << "\nfathoms,xfm,2,0\n";
     load_units();
-    ASSERT_EQ(nlist_count(settings().baseunits), 6);
+    ASSERT_EQ(nlist_count(settings().baseunits.get()), 6);
     vars({"pop1=5", "!toggle1", "!accept"});
     EXPECT_THAT(alerts(), ElementsAre("Could not convert to baseunit \"xfm\"."));
     EXPECT_STREQ(settings().baseunit->STR2, "in");

@@ -2,6 +2,7 @@
 // and a menu loaded, for resolving automatic-layering groups against the host's drawing.
 #pragma once
 
+#include "core/owned.h"
 #include "core/session/core_session.h"
 #include "core/dialogs/dlg_session.h"
 #include "core/settings.h"
@@ -45,13 +46,13 @@ struct AlSession : DlgSession {
         stdfs::create_directories(listings);
         stdfs::copy_file(stdfs::path(PLANX_TEST_DATA) / "al.lst", listings / "standard.lst");
         stdfs::copy_file(stdfs::path(PLANX_TEST_DATA) / "other.lst", listings / "Other.lst");
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         multilvl_template_name.clear();
         multilvl_level_format.clear();
         menu("C:\\ACAD\\SUPPORT\\PLANXWIN");
     }
     void TearDown() override {
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         multilvl_template_name.clear();
         multilvl_level_format.clear();
         DlgSession::TearDown();
@@ -62,7 +63,7 @@ struct AlSession : DlgSession {
         LayerState s;
         tbl_layer r;
         if (!tbl_read_layer(name, r, 0, nullptr)) return s;
-        if (r.xdata) ads_relrb(r.xdata);
+        const rb_ptr xdata(r.xdata);  // not needed here
         s.exists = true;
         s.color = r.color;
         s.frozen = r.frozen != 0;

@@ -52,9 +52,9 @@ TEST_F(AlMenu, GroupNamesOfTheCurrentListingSortedWithoutBlanks) {
 
 TEST_F(AlMenu, DistinctLayersComeFromTheirFirstDesignation) {
     nlist_ptr tree;
-    ASSERT_EQ(al_read_listing((listings / "standard.lst").string(), slot_of(tree), 0), 1);
+    ASSERT_EQ(al_read_listing((listings / "standard.lst").string(), tree, 0), 1);
     nlist_ptr layers;
-    al_collect_layers(tree.get(), slot_of(layers));
+    al_collect_layers(tree.get(), layers);
     EXPECT_THAT(names(layers.get()), ElementsAre("*", "?", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "A_FROZEN", "BAD.NAME",
                                                  "B_THAWED", "F1", "F2", "OK_LAYER", "SECOND_WALLS", "SPACED", "walls"));
     nlist* bad = nlist_find_str(layers.get(), "BAD.NAME", 1);
@@ -66,7 +66,7 @@ TEST_F(AlMenu, DistinctLayersComeFromTheirFirstDesignation) {
 
 TEST_F(AlMenu, TyingAListingWarnsAboutDifferingLayersFirst) {
     nlist_ptr owned_tree;
-    ASSERT_EQ(al_read_listing((listings / "Other.lst").string(), slot_of(owned_tree), 0), 1);
+    ASSERT_EQ(al_read_listing((listings / "Other.lst").string(), owned_tree, 0), 1);
     nlist* tree = owned_tree.get();
     struct Case {
         const char* what;
@@ -94,19 +94,19 @@ TEST_F(AlMenu, TyingAListingWarnsAboutDifferingLayersFirst) {
                                    "in this listing.");
         }
         EXPECT_EQ(alerts().back(), "Layer listing for menu \"PLANXWIN\"\nin this drawing is now \"OTHER.LST\".");
-        EXPECT_STREQ(nlist_find_str(al_menu_map, "PLANXWIN", 1)->STR2, "OTHER");
-        EXPECT_EQ(nlist_count(al_menu_map), 1);
+        EXPECT_STREQ(nlist_find_str(al_menu_map.get(), "PLANXWIN", 1)->STR2, "OTHER");
+        EXPECT_EQ(nlist_count(al_menu_map.get()), 1);
     }
     // Nothing in the drawing changed.
     EXPECT_EQ(layer("Z").color, 3);
 
     menu("");
     host::transcript().clear();
-    nlist_free(&al_menu_map);
+    al_menu_map.reset();
     al_set_menu_listing(tree, dos(listings) + "\\OTHER.LST", BAD_DIALOG);
     EXPECT_THAT(alerts(), ElementsAre("There is no menu currently loaded to associate this layer\nlisting with. "
                                       "Layer listings are tied to the current menu file."));
-    EXPECT_EQ(al_menu_map, nullptr);
+    EXPECT_EQ(al_menu_map.get(), nullptr);
 }
 
 // Group names as the shipped files write them: the value after the key's colon.
@@ -145,7 +145,7 @@ TEST_F(AlMenu, TheStandardListingServesEveryDefaultAndStyleGroup) {
     EXPECT_THAT(alerts(), ::testing::Each(::testing::Not(::testing::HasSubstr("was not found"))));
     // It reads as a listing of the current form.
     nlist_ptr tree;
-    EXPECT_EQ(al_read_listing(shipped.string(), slot_of(tree), 0), 1);
+    EXPECT_EQ(al_read_listing(shipped.string(), tree, 0), 1);
     EXPECT_NE(tree, nullptr);
 }
 

@@ -2,6 +2,7 @@
 // properties on entities already in the drawing.
 #include "al_fixture.h"
 #include "core/clone_props.h"
+#include "core/owned.h"
 #include "drawing/al_props.h"
 #include "drawing/ent.h"
 #include "drawing/ent_read.h"
@@ -45,13 +46,12 @@ TEST_F(AlProps, EachLayerModeResolvesItsOwnWay) {
         {"any other mode", 9, 1, "0", 256, "BYLAYER", "OAK"},
     };
     for (const Case& c : cases) {
-        nlist* n = component(c.mode, "Walls", "FIXED");
-        props_resolve(n, c.keep_material);
+        nlist_ptr n(component(c.mode, "Walls", "FIXED"));
+        props_resolve(n.get(), c.keep_material);
         EXPECT_EQ(text(n->STR3), c.layer) << c.what;
         EXPECT_EQ(n->INT2, c.color) << c.what;
         EXPECT_EQ(text(n->STR4), c.ltype) << c.what;
         EXPECT_EQ(text(n->STR5), c.material) << c.what;
-        nlist_free(&n);
     }
     LayerState fixed = layer("FIXED");
     ASSERT_TRUE(fixed.exists);
@@ -60,20 +60,19 @@ TEST_F(AlProps, EachLayerModeResolvesItsOwnWay) {
 }
 
 TEST_F(AlProps, AWholeListSkipsTheStylesOwnNode) {
-    nlist* list = nullptr;
-    nlist_insert(&list, component(0, "Walls", "0", 6050.0, 888.888), NLIST_LAST);
-    nlist_insert(&list, component(3, "NONE", "OLD", 6051.0), NLIST_LAST);
-    props_resolve_all(list);
+    nlist_ptr list;
+    nlist_insert(slot_of(list), component(0, "Walls", "0", 6050.0, 888.888), NLIST_LAST);
+    nlist_insert(slot_of(list), component(3, "NONE", "OLD", 6051.0), NLIST_LAST);
+    props_resolve_all(list.get());
     EXPECT_EQ(text(list->STR3), "0");  // the style's own node is left alone
     EXPECT_EQ(text(list->NEXT->STR3), "0");
     EXPECT_EQ(list->NEXT->INT2, 256);
     EXPECT_FALSE(layer("WALLS").exists);
 
-    nlist* own = props_resolve_id(list, 6050.0 + settings().fuzzreal_tol / 2);
-    ASSERT_EQ(own, list);
+    nlist* own = props_resolve_id(list.get(), 6050.0 + settings().fuzzreal_tol / 2);
+    ASSERT_EQ(own, list.get());
     EXPECT_EQ(text(own->STR3), "WALLS");
-    EXPECT_EQ(props_resolve_id(list, 7000.0), nullptr);
-    nlist_free(&list);
+    EXPECT_EQ(props_resolve_id(list.get(), 7000.0), nullptr);
 }
 
 // CLONE's layer, linetype and colour replace automatic layering only for a LISP call while CLONE
@@ -96,17 +95,16 @@ TEST_F(AlProps, CloneTakesOverOnlyForALispCallWithALayer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        nlist* list = component(0, "Walls", "0", 6050.0);
-        if (c.clone_layer) clone_entity_props = nlist_new(c.clone_layer, "HIDDEN", nullptr, 4, 0, 0.0, nullptr, nullptr);
-        nlist* got = props_resolve_id_for(list, 6050.0, c.api);
-        ASSERT_EQ(got, list);
+        nlist_ptr list(component(0, "Walls", "0", 6050.0));
+        if (c.clone_layer) clone_entity_props.reset(nlist_new(c.clone_layer, "HIDDEN", nullptr, 4, 0, 0.0, nullptr, nullptr));
+        nlist* got = props_resolve_id_for(list.get(), 6050.0, c.api);
+        ASSERT_EQ(got, list.get());
         EXPECT_EQ(text(got->STR3), c.layer);
         EXPECT_EQ(got->INT2, c.color);
         EXPECT_EQ(text(got->STR4), c.ltype);
         EXPECT_EQ(text(got->STR5), c.material);
-        EXPECT_EQ(props_resolve_id_for(list, 7000.0, c.api), nullptr);
-        nlist_free(&clone_entity_props);
-        nlist_free(&list);
+        EXPECT_EQ(props_resolve_id_for(list.get(), 7000.0, c.api), nullptr);
+        clone_entity_props.reset();
     }
 }
 
@@ -126,11 +124,10 @@ TEST_F(AlProps, PropertiesGoOntoAnExistingEntity) {
         EXPECT_STREQ(h.layer, "WALLS");
         EXPECT_EQ(h.color, 3);
         EXPECT_STREQ(h.ltype, "CONTINUOUS");
-        resbuf* xd = nullptr;
+        rb_ptr xd;
         std::string material;
-        if (xdata_get(e, "_NRV_RDX", &xd)) {
-            xtag_get_string(xd, 29000, material, 0);
-            ads_relrb(xd);
+        if (xdata_get(e, "_NRV_RDX", slot_of(xd))) {
+            xtag_get_string(xd.get(), 29000, material, 0);
         }
         EXPECT_EQ(material, on ? "BRICK" : "") << on;
     }

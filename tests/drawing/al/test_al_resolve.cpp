@@ -263,7 +263,7 @@ TEST_F(AlResolve, TheLevelFormatPrefixesAndCutsLayerNames) {
 TEST_F(AlResolve, AMenuWithoutATieGetsTheStandardListing) {
     settings().verbose = 1;
     expect_layer(resolve("Walls"), "WALLS");
-    ASSERT_EQ(nlist_count(al_menu_map), 1);
+    ASSERT_EQ(nlist_count(al_menu_map.get()), 1);
     EXPECT_STREQ(al_menu_map->STR1, "PLANXWIN");
     EXPECT_STREQ(al_menu_map->STR2, "standard");
     EXPECT_THAT(alerts(), ElementsAre("There is no layer listing assigned for this menu.\nSetting current Autolayer "
@@ -272,20 +272,20 @@ TEST_F(AlResolve, AMenuWithoutATieGetsTheStandardListing) {
     host::transcript().clear();
     resolve("Walls");
     EXPECT_THAT(alerts(), IsEmpty());
-    EXPECT_EQ(nlist_count(al_menu_map), 1);
+    EXPECT_EQ(nlist_count(al_menu_map.get()), 1);
 
     // Without a menu the standard listing serves and nothing is added.
     menu("");
-    nlist_free(&al_menu_map);
+    al_menu_map.reset();
     clear_output();
     expect_layer(resolve("Walls"), "WALLS");
-    EXPECT_EQ(al_menu_map, nullptr);
+    EXPECT_EQ(al_menu_map.get(), nullptr);
     EXPECT_THAT(out(), HasSubstr("\nNo menu loaded, using layer listing \"standard\" ..."));
 }
 
 TEST_F(AlResolve, TheTiedListingIsUsedAndADeletedOneFallsBack) {
-    nlist_insert(&al_menu_map, nlist_new("ABC", "zzz", nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
-    nlist_insert(&al_menu_map, nlist_new("PLANXWIN", "other", nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
+    nlist_insert(slot_of(al_menu_map), nlist_new("ABC", "zzz", nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
+    nlist_insert(slot_of(al_menu_map), nlist_new("PLANXWIN", "other", nullptr, 1, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
     expect_layer(resolve("Walls"), "OTHER_WALLS");
 
     stdfs::remove(listings / "Other.lst");
@@ -296,8 +296,8 @@ TEST_F(AlResolve, TheTiedListingIsUsedAndADeletedOneFallsBack) {
     EXPECT_THAT(alerts().back(), HasSubstr("Could not find previously used layer listing\n\"" + dir +
                                            "\\OTHER.LST\",\nUsing layer listing \"standard\" ..."));
     expect_layer(resolve("Walls"), "WALLS");
-    EXPECT_STREQ(nlist_find_str(al_menu_map, "planxwin", 1)->STR2, "other");
-    EXPECT_EQ(nlist_count(al_menu_map), 2);
+    EXPECT_STREQ(nlist_find_str(al_menu_map.get(), "planxwin", 1)->STR2, "other");
+    EXPECT_EQ(nlist_count(al_menu_map.get()), 2);
 }
 
 TEST_F(AlResolve, NoStandardListingMeansNoLayering) {
@@ -312,15 +312,13 @@ TEST_F(AlResolve, NoStandardListingMeansNoLayering) {
 }
 
 TEST_F(AlResolve, DesignationsOfAGroupAreUpperCasedAndSorted) {
-    nlist* list = nullptr;
-    al_group_layers("Two", &list);
-    ASSERT_EQ(nlist_count(list), 2);
+    nlist_ptr list;
+    al_group_layers("Two", list);
+    ASSERT_EQ(nlist_count(list.get()), 2);
     EXPECT_STREQ(list->STR1, "!A_FROZEN!2!CONTINUOUS!NONE");
     EXPECT_STREQ(list->NEXT->STR1, "!B_THAWED!3!CONTINUOUS!GLASS");
-    nlist_free(&list);
-    al_group_layers("Walls", &list);
+    al_group_layers("Walls", list);
     EXPECT_STREQ(list->STR1, "!WALLS!1!CONTINUOUS!BRICK");
-    nlist_free(&list);
 }
 
 TEST_F(AlResolve, CurrentColourIsPushedAsTheHostsWord) {
@@ -343,14 +341,14 @@ TEST_F(AlResolve, CurrentColourIsPushedAsTheHostsWord) {
         getvar_str("clayer", text);
         EXPECT_EQ(text, "0");
     }
-    EXPECT_EQ(var_stack, nullptr);
+    EXPECT_EQ(var_stack.get(), nullptr);
     al_set_current("Walls", "Walls");
     std::string text;
     getvar_str("clayer", text);
     EXPECT_EQ(text, "WALLS");
     getvar_str("cecolor", text);
     EXPECT_EQ(text, "BYLAYER");
-    EXPECT_EQ(nlist_count(var_stack), 3);
+    EXPECT_EQ(nlist_count(var_stack.get()), 3);
     al_pop_current();
 }
 

@@ -2,6 +2,7 @@
 // file, the drawing's material-by-layer record with its merge of stray copies, and the material
 // chooser.
 #include "al_fixture.h"
+#include "core/owned.h"
 #include "drawing/al_layer.h"
 #include "drawing/al_resolve.h"
 #include "drawing/xtag.h"
@@ -51,11 +52,10 @@ struct Mat : AlSession {
         int n = 0;
         ads_name e;
         for (bool more = ads_entnext(nullptr, e) == RTNORM; more; more = ads_entnext(e, e) == RTNORM) {
-            resbuf* xd = nullptr;
-            if (!xdata_get(e, "_NRV_RDX", &xd)) continue;
+            rb_ptr xd;
+            if (!xdata_get(e, "_NRV_RDX", slot_of(xd))) continue;
             std::string kind;
-            if (xtag_get_string(xd, 12000, kind, 0) && kind == "MATBYLAYER") ++n;
-            ads_relrb(xd);
+            if (xtag_get_string(xd.get(), 12000, kind, 0) && kind == "MATBYLAYER") ++n;
         }
         return n;
     }
@@ -64,11 +64,10 @@ struct Mat : AlSession {
         ads_name e;
         if (ads_handent(matbylayer_handle.handle.c_str(), e) != RTNORM) return v;
         while (ads_entnext(e, e) == RTNORM) {
-            resbuf* xd = nullptr;
-            if (!xdata_get(e, "_NRV_RDX", &xd)) continue;
+            rb_ptr xd;
+            if (!xdata_get(e, "_NRV_RDX", slot_of(xd))) continue;
             int strings = 0;
-            for (resbuf* rb = xd; rb; rb = rb->rbnext) strings += rb->restype == 1000;
-            ads_relrb(xd);
+            for (resbuf* rb = xd.get(); rb; rb = rb->rbnext) strings += rb->restype == 1000;
             v.push_back(strings / 2);
         }
         return v;

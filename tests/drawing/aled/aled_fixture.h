@@ -46,7 +46,7 @@ struct AledSession : DlgSession {
         for (const char* f : {"office.lst", "standard.lst", "old.lst", "empty.lst", "dupes.lst"})
             stdfs::copy_file(stdfs::path(PLANX_TEST_DATA) / f, listings / f);
         host::sv_set_str("menuname", "C:\\Acad\\Support\\planxwin");
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         snaps.clear();
         host::dcl::dcl_set_input_hook([this]() -> std::optional<std::string> {
             for (;;) {
@@ -57,7 +57,7 @@ struct AledSession : DlgSession {
         });
     }
     void TearDown() override {
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         DlgSession::TearDown();
     }
 
@@ -77,7 +77,7 @@ struct AledSession : DlgSession {
 
     // Ties the menu to a listing, as an earlier session would have.
     static void tie(const char* listing) {
-        nlist_insert(&al_menu_map, nlist_new("PLANXWIN", listing, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
+        nlist_insert(slot_of(al_menu_map), nlist_new("PLANXWIN", listing, nullptr, 0, 0, 0.0, nullptr, nullptr), NLIST_STR1_UP);
     }
     // The file of that name, whatever case the program wrote it in.
     static stdfs::path find_ci(const stdfs::path& dir, const std::string& name) {

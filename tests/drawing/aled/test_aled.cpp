@@ -78,7 +78,7 @@ TEST_F(Editor, RefusedNamesChangeNothing) {
     };
     for (const auto& c : cases) {
         host::transcript().clear();
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         std::vector<std::string> lines = {"[al_main]"};
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         lines.insert(lines.end(), {"#snap", "^C", "!cancel"});
@@ -110,7 +110,7 @@ TEST_F(Editor, AnEmptyListingHasNothingToActOn) {
     };
     for (const auto& c : cases) {
         host::transcript().clear();
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         edit({"[al_main]", c.button, "!cancel"}, "empty");
         EXPECT_THAT(alerts(), ElementsAre(c.alert)) << c.button;
     }
@@ -161,14 +161,14 @@ TEST_F(Editor, ClosingAsksOnlyAfterChanges) {
     EXPECT_EQ(last().name, "al_main");
     EXPECT_EQ(last().status, 0);
     // Changed: No closes without saving; a cancelled question keeps the editor open.
-    nlist_free(&al_menu_map);
+    al_menu_map.reset();
     edit({"[al_main]", "!button7", "[al_add]", "edit1=Extra", "!accept", "[al_main]", "!cancel", "[px_yesd_no]", "^C",
           "[al_main]", "#snap", "!cancel", "[px_yesd_no]", "!button2"});
     EXPECT_EQ(snaps.size(), 1u) << "still open after the cancelled question";
     EXPECT_EQ(last().name, "al_main");
     EXPECT_EQ(listing_text("office.lst"), data("office.lst"));
     // Yes saves in place, then closes.
-    nlist_free(&al_menu_map);
+    al_menu_map.reset();
     edit({"[al_main]", "!button7", "[al_add]", "edit1=Extra", "!accept", "[al_main]", "!cancel", "[px_yesd_no]",
           "!button1"});
     EXPECT_THAT(listing_text("office.lst"), HasSubstr("\nDIV:Extra"));
@@ -270,14 +270,14 @@ TEST_F(Editor, AnUnreadableStandardListingLeavesAnUnnamedOneToSaveUnderANewName)
     ASSERT_EQ(snaps.size(), 1u);
     EXPECT_EQ(snaps[0].values["text3"], "");
     EXPECT_THAT(alerts(), Contains(HasSubstr("has no file yet"))) << "no menu tie to a listing without a file";
-    EXPECT_EQ(al_menu_map && al_menu_map->STR2 ? std::string(al_menu_map->STR2) : "", "standard");
+    EXPECT_EQ(al_menu_map.get() && al_menu_map->STR2 ? std::string(al_menu_map->STR2) : "", "standard");
     EXPECT_EQ(listing_text("first.lst"), listing_header + "\nDIV:First");
     EXPECT_EQ(last().name, "al_main");
 }
 
 TEST_F(Editor, TiesTheListingEditedToTheMenu) {
     edit({"[al_main]", "!button1", "[al_main]", "!button3", "#snap", "!cancel"});
-    ASSERT_NE(al_menu_map, nullptr);
+    ASSERT_NE(al_menu_map.get(), nullptr);
     EXPECT_EQ(name_icmp(al_menu_map->STR2, "standard"), 0);
     EXPECT_THAT(alerts(), Contains("Layer listing for menu \"PLANXWIN\"\nin this drawing is now \"STANDARD.LST\"."));
     ASSERT_EQ(snaps.size(), 1u);

@@ -32,7 +32,7 @@ struct AlSet : AledSession {
         getvar_str(name, v);
         return v;
     }
-    std::string tied_listing() const { return al_menu_map && al_menu_map->STR2 ? al_menu_map->STR2 : ""; }
+    std::string tied_listing() const { return al_menu_map.get() && al_menu_map->STR2 ? al_menu_map->STR2 : ""; }
 };
 
 TEST_F(AlSet, ShowsTheMenusListingAndItsGroups) {
@@ -88,7 +88,7 @@ TEST_F(AlSet, WhatOkSetsByTheToggles) {
     };
     for (const auto& c : cases) {
         settings().autolayer = 1;
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         alset(c.lines);
         EXPECT_EQ(var("clayer"), c.clayer) << c.lines[1];
         EXPECT_EQ(var("cecolor"), c.cecolor) << c.lines[1];
@@ -135,7 +135,7 @@ TEST_F(AlSet, ListingsThatAreNotTied) {
     };
     for (const auto& c : cases) {
         host::transcript().clear();
-        nlist_free(&al_menu_map);
+        al_menu_map.reset();
         alset(c.lines);
         EXPECT_EQ(tied_listing(), "office") << c.lines[3];
         if (c.alert) {

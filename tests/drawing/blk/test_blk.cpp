@@ -2,6 +2,7 @@
 // attributes of a new insert: prefill, prompts, the host's dialog, styling and reading back.
 #include "core/ctx/ctx_fixture.h"
 #include "core/dirs.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "drawing/blk.h"
 #include "host/dxf/dxf.h"
@@ -30,14 +31,14 @@ protected:
     planx::test::TempDir tmp{"planx-blk"};
     stdfs::path root = tmp.path();
     void TearDown() override {
-        nlist_free(&dirs().blk_dirs);
+        dirs().blk_dirs.reset();
         CtxTest::TearDown();
     }
     // A block directory (upper-case names, as the program keeps them) searched after the others.
     std::string add_dir(const char* name) {
         stdfs::create_directories(root / name);
         std::string d = (root / name).string();
-        nlist_add(&dirs().blk_dirs, d.c_str(), NLIST_LAST);
+        nlist_add(slot_of(dirs().blk_dirs), d.c_str(), NLIST_LAST);
         return d;
     }
     static void drawing_file(const stdfs::path& p) {
@@ -57,10 +58,9 @@ protected:
         ads_name e;
         ads_name_set(insert, e);
         while (ads_entnext(e, e) == RTNORM) {
-            resbuf* rb = ads_entget(e);
-            const bool attrib = std::string(ent_assoc(rb, 0)->resval.rstring) == "ATTRIB";
-            if (attrib) v.push_back(ent_assoc(rb, 1)->resval.rstring);
-            ads_relrb(rb);
+            rb_ptr rb(ads_entget(e));
+            const bool attrib = std::string(ent_assoc(rb.get(), 0)->resval.rstring) == "ATTRIB";
+            if (attrib) v.push_back(ent_assoc(rb.get(), 1)->resval.rstring);
             if (!attrib) break;
         }
         return v;
@@ -134,18 +134,17 @@ TEST_F(Blk, PrefillFillsByTagAndWarnsOfUnusedEntries) {
     block("ROOMTAG", {attdef("room", "", "Room number", 0)}, 2);
     ads_name ins;
     attributed_insert("ROOMTAG", {"room"}, ins);
-    nlist* pre = nullptr;
-    nlist_add(&pre, "ROOM", NLIST_LAST)->STR2 = nullptr;
+    nlist_ptr pre;
+    nlist_add(slot_of(pre), "ROOM", NLIST_LAST)->STR2 = nullptr;
     nlist_set_str(&pre->STR2, "101");
-    nlist_add(&pre, "AREA", NLIST_LAST);
+    nlist_add(slot_of(pre), "AREA", NLIST_LAST);
     settings().verbose = 1;
     answers({});
-    EXPECT_EQ(blk_fill_attribs(ins, "ROOMTAG", 1, pre), 1);
+    EXPECT_EQ(blk_fill_attribs(ins, "ROOMTAG", 1, pre.get()), 1);
     EXPECT_EQ(values(ins), std::vector<std::string>{"101"});
     EXPECT_EQ(out().find("Room number"), std::string::npos);
     EXPECT_NE(out().find("\nWARNING: Expected to prefill attribute \"AREA\", did not find it."), std::string::npos);
     EXPECT_EQ(out().find("\"ROOM\", did not"), std::string::npos);
-    nlist_free(&pre);
 }
 
 TEST_F(Blk, AttributesAreAskedOrLeftToTheDialog) {
@@ -181,14 +180,13 @@ TEST_F(Blk, AttributesAreAskedOrLeftToTheDialog) {
 }
 
 TEST_F(Blk, APrefillListWithoutAttributesIsOnlyReported) {
-    nlist* pre = nullptr;
-    nlist_add(&pre, "ROOM", NLIST_LAST);
+    nlist_ptr pre;
+    nlist_add(slot_of(pre), "ROOM", NLIST_LAST);
     pre->INT2 = 1;
     settings().spy = 1;
     ads_name none = {0, 0};
-    EXPECT_EQ(blk_fill_attribs(none, "X", 0, pre), 1);
+    EXPECT_EQ(blk_fill_attribs(none, "X", 0, pre.get()), 1);
     EXPECT_NE(out().find("\"ROOM\", did not find it."), std::string::npos);
-    nlist_free(&pre);
 }
 
 TEST_F(Blk, AttributePropertiesAndValuesReadBack) {
@@ -199,18 +197,16 @@ TEST_F(Blk, AttributePropertiesAndValuesReadBack) {
     EXPECT_EQ(blk_set_attrib_props(ins, 1, 0.5, 0, 0.0, 1, nullptr), 1);
     ads_name e;
     ASSERT_EQ(ads_entnext(ins, e), RTNORM);
-    resbuf* rb = ads_entget(e);
-    EXPECT_NEAR(ent_assoc(rb, 50)->resval.rreal, 0.5, 1e-12);
-    EXPECT_NEAR(ent_assoc(rb, 40)->resval.rreal, 2.0, 1e-12);
-    ads_relrb(rb);
-    nlist* want = nullptr;
-    nlist_add(&want, "wid", NLIST_LAST);
-    nlist_add(&want, "NONE", NLIST_LAST);
+    rb_ptr rb(ads_entget(e));
+    EXPECT_NEAR(ent_assoc(rb.get(), 50)->resval.rreal, 0.5, 1e-12);
+    EXPECT_NEAR(ent_assoc(rb.get(), 40)->resval.rreal, 2.0, 1e-12);
+    nlist_ptr want;
+    nlist_add(slot_of(want), "wid", NLIST_LAST);
+    nlist_add(slot_of(want), "NONE", NLIST_LAST);
     nlist_set_str(&want->NEXT->STR2, "kept");
-    blk_get_attrib_values(ins, want);
+    blk_get_attrib_values(ins, want.get());
     EXPECT_STREQ(want->STR2, "-");
     EXPECT_STREQ(want->NEXT->STR2, "kept");
-    nlist_free(&want);
 }
 
 TEST_F(Blk, PauseAnswers) {

@@ -1,6 +1,7 @@
 // Interactive block insertion with scripted cursors and answers: the flag word, flips, resize,
 // viewport scale, rotation, height, attributes with prefill warnings, and repeats.
 #include "core/ctx/ctx_fixture.h"
+#include "core/owned.h"
 #include "drawing/blkins.h"
 #include "drawing/xtag.h"
 
@@ -30,21 +31,24 @@ protected:
         r.point[0] = at[0], r.point[1] = at[1], r.point[2] = at[2];
         return r;
     }
+    // Data lists held together, lent by index.
+    struct chains {
+        std::vector<rb_ptr> v;
+        resbuf* operator[](std::size_t i) const { return v[i].get(); }
+        std::size_t size() const { return v.size(); }
+        bool empty() const { return v.empty(); }
+    };
     // The data lists of every entity of a type, in drawing order (sub-entities included).
-    static std::vector<resbuf*> all(const char* type) {
-        std::vector<resbuf*> v;
+    static chains all(const char* type) {
+        chains v;
         ads_name e;
         for (int rc = ads_entnext(nullptr, e); rc == RTNORM; rc = ads_entnext(e, e)) {
-            resbuf* rb = ads_entget(e);
-            if (rb && std::strcmp(ent_assoc(rb, 0)->resval.rstring, type) == 0) v.push_back(rb);
-            else if (rb) ads_relrb(rb);
+            rb_ptr rb(ads_entget(e));
+            if (rb && std::strcmp(ent_assoc(rb.get(), 0)->resval.rstring, type) == 0) v.v.push_back(std::move(rb));
         }
         return v;
     }
-    static void release(std::vector<resbuf*>& v) {
-        for (auto* rb : v) ads_relrb(rb);
-        v.clear();
-    }
+    static void release(chains& v) { v.v.clear(); }
     static double real(resbuf* rb, int code) { return ent_assoc(rb, code)->resval.rreal; }
     static void expect_at(resbuf* rb, int code, Point3 want) {
         const ads_real* p = ent_assoc(rb, code)->resval.rpoint;
@@ -126,6 +130,7 @@ TEST_F(BlkIns, HeightAboveFloorRaisesTheInsertUnlessOnlyStored) {
         double height = 0.0;
         answers({"36"});
         EXPECT_EQ(blk_insert(nullptr, r, c.flags, nullptr, nullptr, &height), 1) << out();
+        const rb_ptr r_xdata(r.xdata);  // the extended data the insert wrote into the record
         EXPECT_DOUBLE_EQ(height, 36.0);
         double stored = 0.0;
         EXPECT_EQ(xtag_get_real(r.xdata, blk_height_tag, &stored, 1), 1);
@@ -136,13 +141,11 @@ TEST_F(BlkIns, HeightAboveFloorRaisesTheInsertUnlessOnlyStored) {
         release(ins);
         ads_name last;
         ads_entlast(last);
-        resbuf* x = nullptr;
-        ASSERT_EQ(xdata_get(last, nullptr, &x), 1);
+        rb_ptr x;
+        ASSERT_EQ(xdata_get(last, nullptr, slot_of(x)), 1);
         stored = 0.0;
-        EXPECT_EQ(xtag_get_real(x, blk_height_tag, &stored, 1), 1);
+        EXPECT_EQ(xtag_get_real(x.get(), blk_height_tag, &stored, 1), 1);
         EXPECT_DOUBLE_EQ(stored, 36.0);
-        if (x) ads_relrb(x);
-        if (r.xdata) ads_relrb(r.xdata);
     }
 }
 
@@ -174,19 +177,18 @@ TEST_F(BlkIns, PrefillFillsAndWarnsOfTagsTheBlockLacks) {
     block("TAG", {{{0, str("ATTDEF")}, {10, Point3{0, 0, 0}}, {40, 1.0}, {1, str("")}, {3, str("Room")},
                    {2, str("room")}, {70, S(0)}}},
           2);
-    nlist* pre = nullptr;
-    nlist_set_str(&nlist_add(&pre, "ROOM", NLIST_LAST)->STR2, "101");
-    nlist_add(&pre, "AREA", NLIST_LAST);
+    nlist_ptr pre;
+    nlist_set_str(&nlist_add(slot_of(pre), "ROOM", NLIST_LAST)->STR2, "101");
+    nlist_add(slot_of(pre), "AREA", NLIST_LAST);
     settings().verbose = 1;
     ent_insert r = record("TAG");
     answers({});
-    EXPECT_EQ(blk_insert(nullptr, r, 0, pre, nullptr, nullptr), 1);
+    EXPECT_EQ(blk_insert(nullptr, r, 0, pre.get(), nullptr, nullptr), 1);
     auto atts = all("ATTRIB");
     ASSERT_EQ(atts.size(), 1u);
     EXPECT_STREQ(ent_assoc(atts[0], 1)->resval.rstring, "101");
     EXPECT_NE(out().find("\nWARNING: Expected to prefill attribute \"AREA\", did not find it."), std::string::npos);
     release(atts);
-    nlist_free(&pre);
 }
 
 TEST_F(BlkIns, RepeatKeepsEachPlacedCopyUntilReturn) {

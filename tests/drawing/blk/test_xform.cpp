@@ -1,5 +1,6 @@
 // Matrices, ortho snapping, the selection-set transforms and the drags with scripted cursors.
 #include "core/ctx/ctx_fixture.h"
+#include "core/owned.h"
 #include "drawing/xform.h"
 #include "host/select/sel_drag.h"
 
@@ -31,11 +32,10 @@ protected:
     void ends(const ads_name ss, ads_point a, ads_point b) {
         ads_name e;
         ASSERT_EQ(ads_ssname(ss, 0, e), RTNORM);
-        resbuf* rb = ads_entget(e);
-        ASSERT_NE(rb, nullptr);
-        ads_point_set(ent_assoc(rb, 10)->resval.rpoint, a);
-        ads_point_set(ent_assoc(rb, 11)->resval.rpoint, b);
-        ads_relrb(rb);
+        rb_ptr rb(ads_entget(e));
+        ASSERT_NE(rb.get(), nullptr);
+        ads_point_set(ent_assoc(rb.get(), 10)->resval.rpoint, a);
+        ads_point_set(ent_assoc(rb.get(), 11)->resval.rpoint, b);
     }
 };
 
@@ -168,7 +168,7 @@ TEST_F(Xform, MoveDragFollowsTheCursorAndMovesTheSet) {
     expect_pt(a, {5, 6, 0});
     expect_pt(b, {6, 6, 0});
     EXPECT_NE(out().find("\nBP/<Second point>: "), std::string::npos) << out();
-    EXPECT_EQ(drag_state.rubber_band, nullptr);
+    EXPECT_EQ(drag_state.rubber_band.get(), nullptr);
     ss_free(ss);
 }
 

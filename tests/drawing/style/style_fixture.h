@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/context.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 #include "drawing/style_block_makers.h"
 #include "drawing/style_blocks.h"
@@ -84,13 +85,12 @@ protected:
     // The meshes in the drawing, of any kind.
     int mesh_count() {
         ads_name ss;
-        resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0);
+        rb_ptr filter(ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0));
         int32_t n = 0;
-        if (ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM) {
+        if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) == RTNORM) {
             ads_sslength(ss, &n);
             ads_ssfree(ss);
         }
-        ads_relrb(filter);
         return n;
     }
     std::string remembered(int* loaded = nullptr) {

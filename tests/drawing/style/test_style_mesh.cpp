@@ -2,6 +2,8 @@
 // missing, the remembered mesh and its fallback, several meshes, duplicates and making a style
 // current.
 #include "host/dxf/dxf.h"
+#include "core/owned.h"
+#include "drawing/owned_rec.h"
 #include "style_fixture.h"
 #include "support/dxf_out.h"
 
@@ -102,8 +104,8 @@ TEST_F(StyleMesh, StoredForm) {
     save_and_forget();
     ads_name mesh;
     ASSERT_EQ(ads_handent(remembered().c_str(), mesh), RTNORM);
-    ent_polyline pl;
-    ent_init_polyline(pl);
+    owned_rec<ent_polyline, ent_init_polyline> pl_rec;
+    ent_polyline& pl = pl_rec.r;
     int found = 0;
     ASSERT_EQ(ent_read_polyline(mesh, pl, COORD_STORED, "", &found), 1);
     EXPECT_STREQ(pl.h.layer, style_control_layer);
@@ -115,21 +117,19 @@ TEST_F(StyleMesh, StoredForm) {
     EXPECT_EQ(xtag_get_string(pl.xdata, STYLE_TAG_DWGNAME, dwg, 0), 1);
     EXPECT_EQ(kind, "DOORSTYLE");
     EXPECT_EQ(dwg, "PLAN");
-    ads_relrb(pl.xdata);
 
     std::vector<std::string> vertices;
     ads_name cur, next;
     ads_name_set(mesh, cur);
     while (ads_entnext(cur, next) == RTNORM) {
-        ent_vertex v;
-        ent_init_vertex(v);
+        owned_rec<ent_vertex, ent_init_vertex> v_rec;
+        ent_vertex& v = v_rec.r;
         if (!ent_read_vertex(next, v, COORD_STORED, "", &found, nullptr) || !found) break;
         EXPECT_EQ(v.flags & VTX_3DPOLY, VTX_3DPOLY);
         EXPECT_EQ(v.h.invisible, 1);
         std::string name = "(none)";
         if (v.xdata) xtag_get_string(v.xdata, STYLE_TAG_NAME, name, 0);
         vertices.push_back(name);
-        ads_relrb(v.xdata);
         ads_name_set(next, cur);
     }
     EXPECT_THAT(vertices, ElementsAre("(none)", "oak"));
@@ -148,11 +148,10 @@ TEST_F(StyleMesh, WallStylesCarryNoBlockTags) {
         ASSERT_EQ(ads_handent(remembered().c_str(), mesh), RTNORM);
         ASSERT_EQ(ads_entnext(mesh, vertex), RTNORM);
         ASSERT_EQ(ads_entnext(vertex, vertex), RTNORM);
-        resbuf* xdata = nullptr;
-        ASSERT_EQ(xdata_get(vertex, xtag_default_app, &xdata), 1);
-        EXPECT_EQ(xtag_find(xdata, STYLE_TAG_BLOCKS, nullptr), nullptr);
-        EXPECT_EQ(xtag_find(xdata, STYLE_TAG_BLOCKS_OLD, nullptr), nullptr);
-        ads_relrb(xdata);
+        rb_ptr xdata;
+        ASSERT_EQ(xdata_get(vertex, xtag_default_app, slot_of(xdata)), 1);
+        EXPECT_EQ(xtag_find(xdata.get(), STYLE_TAG_BLOCKS, nullptr), nullptr);
+        EXPECT_EQ(xtag_find(xdata.get(), STYLE_TAG_BLOCKS_OLD, nullptr), nullptr);
         rec.styles.clear();
     }
 }

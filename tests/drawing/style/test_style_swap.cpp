@@ -2,6 +2,7 @@
 // display mode, walls and casings; casings with stale ones removed; stairs.
 #include "core/settings.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing/style_guard.h"
 #include "drawing/style_swap.h"
 #include "style_fixture.h"
@@ -46,13 +47,12 @@ protected:
     void tags(ObjId id, const std::function<void(resbuf**)>& change) {
         ads_name e;
         name_of(id, e);
-        ent_insert r;
-        ent_init_insert(r);
+        insert_rec read;
+        ent_insert& r = read.r;
         int found = 0;
         ASSERT_EQ(ent_read_insert(e, r, COORD_STORED, "", &found), 1);
         change(&r.xdata);
         ASSERT_EQ(entmake_insert(r, ENT_MODIFY, COORD_STORED), 1);
-        ads_relrb(r.xdata);
     }
     // An opening of OLD in a wall: shape 1, frame 2, width 30, no spring, drawn in 2D, header 7.
     ObjId opening(const char* kind, ObjId wall, Point3 at = {0, 0, 10}) {

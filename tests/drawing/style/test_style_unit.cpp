@@ -19,15 +19,15 @@ class StyleUnit : public StyleTest {
 protected:
     void SetUp() override {
         StyleTest::SetUp();
-        nlist_free(&settings().baseunits);
+        settings().baseunits.reset();
         // Positions 0 to 2; a format out of range is corrected on its way out.
-        nlist_insert(&settings().baseunits, nlist_new("inches", "in", nullptr, 0, 4, 0.0, nullptr, nullptr),
+        nlist_insert(slot_of(settings().baseunits), nlist_new("inches", "in", nullptr, 0, 4, 0.0, nullptr, nullptr),
                      NLIST_LAST);
-        nlist_insert(&settings().baseunits, nlist_new("millimeters", "mm", nullptr, 1, 2, 0.0, nullptr, nullptr),
+        nlist_insert(slot_of(settings().baseunits), nlist_new("millimeters", "mm", nullptr, 1, 2, 0.0, nullptr, nullptr),
                      NLIST_LAST);
-        nlist_insert(&settings().baseunits, nlist_new("bogus", "furlongs?", nullptr, 0, 9, 0.0, nullptr, nullptr),
+        nlist_insert(slot_of(settings().baseunits), nlist_new("bogus", "furlongs?", nullptr, 0, 9, 0.0, nullptr, nullptr),
                      NLIST_LAST);
-        settings().baseunit = nlist_nth(settings().baseunits, 1);
+        settings().baseunit = nlist_nth(settings().baseunits.get(), 1);
     }
 };
 

@@ -1,6 +1,7 @@
 // Without the styled tools the manager reaches their "not available" operations: each refuses
 // with a message and a result meaning failure. (The wall and door tools register their own.)
 #include "core/ctx/ctx_fixture.h"
+#include "core/owned.h"
 #include "drawing/style_kind.h"
 #include "drawing/style_ops.h"
 
@@ -33,11 +34,10 @@ TEST_F(StandIns, EveryKindRefuses) {
         clear_out();
         style_op_reset(rec);
         EXPECT_EQ(out(), row.message);
-        resbuf* out_chain = ads_newrb(RTSHORT);
-        resbuf* keep = out_chain;
+        rb_ptr keep(ads_newrb(RTSHORT));
+        resbuf* out_chain = keep.get();
         style_op_encode(rec, "standard", &out_chain, nullptr);
         EXPECT_EQ(out_chain, nullptr);
-        ads_relrb(keep);
         EXPECT_EQ(style_op_write_file(rec, "X.DOR"), 0);
         EXPECT_EQ(style_op_read_file(rec, "X.DOR"), 0);
         EXPECT_EQ(style_op_save_mesh(rec), 0);

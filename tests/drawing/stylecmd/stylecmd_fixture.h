@@ -7,6 +7,7 @@
 #include "core/context.h"
 #include "core/dirs.h"
 #include "core/names.h"
+#include "core/owned.h"
 #include "core/rbuf.h"
 #include "core/work_record.h"
 #include "drawing/style_block_makers.h"
@@ -114,47 +115,43 @@ protected:
     std::vector<std::string> mesh_handles(int kind_code) {
         std::vector<std::string> out;
         ads_name ss;
-        resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0);
-        if (ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM) {
+        rb_ptr filter(ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0));
+        if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) == RTNORM) {
             int32_t n = 0;
             ads_sslength(ss, &n);
             for (int32_t i = 0; i < n; ++i) {
                 ads_name e;
                 ads_ssname(ss, i, e);
-                resbuf* x = nullptr;
-                if (!xdata_get(e, xtag_default_app, &x)) continue;
+                rb_ptr x;
+                if (!xdata_get(e, xtag_default_app, slot_of(x))) continue;
                 std::string kind, handle;
-                xtag_get_string(x, STYLE_TAG_KIND, kind, 0);
+                xtag_get_string(x.get(), STYLE_TAG_KIND, kind, 0);
                 if (kind == style_mesh_kind_name(kind_code) && ent_handle(e, handle)) out.push_back(handle);
-                ads_relrb(x);
             }
             ads_ssfree(ss);
         }
-        ads_relrb(filter);
         return out;
     }
     // The meshes of one kind that are not erased, in drawing order: their drawing names.
     std::vector<std::string> meshes_of(int kind_code) {
         std::vector<std::string> out;
         ads_name ss;
-        resbuf* filter = ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0);
+        rb_ptr filter(ads_buildlist(RTDXF0, "POLYLINE", 8, style_control_layer, 0));
         int32_t n = 0;
-        if (ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM) {
+        if (ads_ssget("_X", nullptr, nullptr, filter.get(), ss) == RTNORM) {
             ads_sslength(ss, &n);
             for (int32_t i = 0; i < n; ++i) {
                 ads_name e;
                 ads_ssname(ss, i, e);
-                resbuf* x = nullptr;
-                if (!xdata_get(e, xtag_default_app, &x)) continue;
+                rb_ptr x;
+                if (!xdata_get(e, xtag_default_app, slot_of(x))) continue;
                 std::string kind, dwg;
-                xtag_get_string(x, STYLE_TAG_KIND, kind, 0);
-                xtag_get_string(x, STYLE_TAG_DWGNAME, dwg, 0);
+                xtag_get_string(x.get(), STYLE_TAG_KIND, kind, 0);
+                xtag_get_string(x.get(), STYLE_TAG_DWGNAME, dwg, 0);
                 if (kind == style_mesh_kind_name(kind_code)) out.push_back(dwg);
-                ads_relrb(x);
             }
             ads_ssfree(ss);
         }
-        ads_relrb(filter);
         return out;
     }
     std::string remembered(int kind_code, int* loaded = nullptr) {

@@ -4,6 +4,7 @@
 #include "core/context.h"
 #include "core/dialogs/dlg_session.h"
 #include "core/dlg.h"
+#include "core/owned.h"
 #include "core/work_record.h"
 #include "drawing/style_impexp.h"
 #include "drawing/style_new.h"
@@ -278,16 +279,15 @@ TEST_F(StyleDlg, PurgeKeepsStylesStillInUse) {
 // A door style whose generated block is inserted stays; one without blocks goes, "standard" too.
 TEST_F(StyleDlg, PurgeLooksForTheInsertsOfDoorBlocks) {
     ads_point o = {0, 0, 0}, x = {1, 0, 0};
-    resbuf* parts[] = {
-        ads_buildlist(RTDXF0, "BLOCK", 2, "DOORBLK", 70, 0, 10, o, 0),
-        ads_buildlist(RTDXF0, "LINE", 10, o, 11, x, 0),
-        ads_buildlist(RTDXF0, "ENDBLK", 0),
-        ads_buildlist(RTDXF0, "INSERT", 2, "DOORBLK", 10, o, -3, 1001, xtag_default_app, 1070, 12000, 1000, "DOOR", 0),
+    const rb_ptr parts[] = {
+        rb_ptr(ads_buildlist(RTDXF0, "BLOCK", 2, "DOORBLK", 70, 0, 10, o, 0)),
+        rb_ptr(ads_buildlist(RTDXF0, "LINE", 10, o, 11, x, 0)),
+        rb_ptr(ads_buildlist(RTDXF0, "ENDBLK", 0)),
+        rb_ptr(ads_buildlist(RTDXF0, "INSERT", 2, "DOORBLK", 10, o, -3, 1001, xtag_default_app, 1070, 12000, 1000, "DOOR", 0)),
     };
-    for (resbuf* rb : parts) {
-        const int rc = ads_entmake(rb);
+    for (const rb_ptr& rb : parts) {
+        const int rc = ads_entmake(rb.get());
         EXPECT_TRUE(rc == RTNORM || rc == RTKWORD);
-        ads_relrb(rb);
     }
     load({{"oak", "o"}, {"pine", "p"}, {"standard", "s"}});
     rec.styles.find("oak")->blocks.push_back(style_block{.name = "DOORBLK"});

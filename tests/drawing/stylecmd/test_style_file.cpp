@@ -45,35 +45,33 @@ TEST_F(StyleFile, DiskListHoldsValidNamesOnce) {
     for (const char* f : {"OAK.DOR", "pine.dor", "Std_2.Dor", "toolong12.DOR", "a b.DOR", "notes.txt", "wide.WIN"})
         style_file(f, "x", 1);
     stdfs::create_directories(folder() / "sub.DOR");
-    nlist* disk = nullptr;
-    nlist_add(&disk, "stale", NLIST_LAST);
+    nlist_ptr disk;
+    nlist_add(slot_of(disk), "stale", NLIST_LAST);
     std::string directory;
 
-    ASSERT_EQ(style_list_files(&disk, rec.kind, directory, 1), 1);
+    ASSERT_EQ(style_list_files(disk, rec.kind, directory, 1), 1);
 
-    EXPECT_THAT(list_names(disk), ElementsAre("oak", "pine", "std_2"));
+    EXPECT_THAT(list_names(disk.get()), ElementsAre("oak", "pine", "std_2"));
     EXPECT_EQ(directory, upper_copy(planx::fs::to_dos((tmp.path() / "STYLES" / "DOOR").string())));
     EXPECT_THAT(alerts(), ElementsAre(import_alert("a b"), import_alert("toolong12")));
-    nlist_free(&disk);
 }
 
 // A file system that tells case apart may hold two spellings of one style file.
 TEST_F(StyleFile, TwoSpellingsOfOneFileAreOneStyle) {
     style_file("OAK.DOR", "upper", 1);
     style_file("oak.dor", "lower", 1);
-    nlist* disk = nullptr;
+    nlist_ptr disk;
     std::string directory;
-    ASSERT_EQ(style_list_files(&disk, rec.kind, directory, 1), 1);
-    EXPECT_THAT(list_names(disk), ElementsAre("oak"));
-    nlist_free(&disk);
+    ASSERT_EQ(style_list_files(disk, rec.kind, directory, 1), 1);
+    EXPECT_THAT(list_names(disk.get()), ElementsAre("oak"));
 }
 
 TEST_F(StyleFile, MissingFolderEndsTheListing) {
     stdfs::remove_all(folder());
-    nlist* disk = nullptr;
+    nlist_ptr disk;
     std::string directory;
-    EXPECT_EQ(style_list_files(&disk, rec.kind, directory, 1), 0);
-    EXPECT_EQ(disk, nullptr);
+    EXPECT_EQ(style_list_files(disk, rec.kind, directory, 1), 0);
+    EXPECT_EQ(disk.get(), nullptr);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_THAT(alerts()[0], HasSubstr("The support directory \"STYLES\\DOOR\" was not found"));
 }

@@ -4,6 +4,7 @@
 // clipped views; the viewports' frozen layers.
 #include "cmd_fixture.h"
 #include "host/db/db_records.h"
+#include "host/db/db_resbuf.h"
 #include "host/dxf/dxf.h"
 #include "host/files/sld_slide.h"
 #include "support/dxf_out.h"
@@ -63,11 +64,10 @@ protected:
     db::ObjId floor = 0, post = 0;
 
     bool name_of(int id, ads_name out) {
-        resbuf* filter = ads_buildlist(RTDXF0, "VIEWPORT", 69, id, 0);
+        db::ResbufPtr filter(ads_buildlist(RTDXF0, "VIEWPORT", 69, id, 0));
         ads_name ss;
-        bool ok = ads_ssget("_X", nullptr, nullptr, filter, ss) == RTNORM && ads_ssname(ss, 0, out) == RTNORM;
+        bool ok = ads_ssget("_X", nullptr, nullptr, filter.get(), ss) == RTNORM && ads_ssname(ss, 0, out) == RTNORM;
         if (ok) ads_ssfree(ss);
-        ads_relrb(filter);
         return ok;
     }
     // Groups of the VIEWPORT as ads_entget gives them.
@@ -75,10 +75,9 @@ protected:
         std::map<int, resbuf> out;
         ads_name n;
         if (!name_of(id, n)) return out;
-        resbuf* list = ads_entget(n);
-        for (resbuf* rb = list; rb; rb = rb->rbnext)
+        db::ResbufPtr list(ads_entget(n));
+        for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
             if (rb->restype != RTSTR && !out.count(rb->restype)) out[rb->restype] = *rb;
-        ads_relrb(list);
         return out;
     }
     Mview mview(int id) {
@@ -88,11 +87,10 @@ protected:
             ADD_FAILURE() << "no viewport " << id;
             return m;
         }
-        resbuf* apps = ads_buildlist(RTSTR, "ACAD", 0);
-        resbuf* list = ads_entgetx(n, apps);
-        ads_relrb(apps);
+        db::ResbufPtr apps(ads_buildlist(RTSTR, "ACAD", 0));
+        db::ResbufPtr list(ads_entgetx(n, apps.get()));
         std::vector<const resbuf*> x;
-        const resbuf* rb = list;
+        const resbuf* rb = list.get();
         while (rb && !(rb->restype == 1000 && std::string(rb->resval.rstring) == "MVIEW")) rb = rb->rbnext;
         for (; rb; rb = rb->rbnext) x.push_back(rb);
         EXPECT_GE(x.size(), 31u) << "MVIEW data of viewport " << id;
@@ -113,7 +111,6 @@ protected:
             m.hide_plot = x[27]->resval.rint;
             for (std::size_t i = 29; i < x.size() && x[i]->restype == 1003; ++i) m.frozen.push_back(x[i]->resval.rstring);
         }
-        ads_relrb(list);
         return m;
     }
     // The entity a pick at a UCS point finds in the current view (0 for none).
@@ -343,21 +340,19 @@ TEST_F(CmdTest, TheFirstLayoutMakesThePaperViewport) {
     EXPECT_EQ(sv_get_int("cvport"), 2);
     sv_set_int("tilemode", 0);
     EXPECT_EQ(sv_get_int("cvport"), 1);
-    resbuf* filter = ads_buildlist(RTDXF0, "VIEWPORT", 0);
+    db::ResbufPtr filter(ads_buildlist(RTDXF0, "VIEWPORT", 0));
     ads_name ss;
-    ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter, ss), RTNORM);
-    ads_relrb(filter);
+    ASSERT_EQ(ads_ssget("_X", nullptr, nullptr, filter.get(), ss), RTNORM);
     int32_t n = 0;
     ads_sslength(ss, &n);
     EXPECT_EQ(n, 1);
     ads_name e;
     ads_ssname(ss, 0, e);
     ads_ssfree(ss);
-    resbuf* list = ads_entget(e);
+    db::ResbufPtr list(ads_entget(e));
     std::map<int, int> ints;
-    for (resbuf* rb = list; rb; rb = rb->rbnext)
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext)
         if (rb->restype == 67 || rb->restype == 68 || rb->restype == 69) ints[rb->restype] = rb->resval.rint;
-    ads_relrb(list);
     EXPECT_EQ(ints[67], 1);
     EXPECT_EQ(ints[68], 1);
     EXPECT_EQ(ints[69], 1);
@@ -391,11 +386,10 @@ TEST_F(ViewTest, MviewMakesTheNextIdWithTheModelViewOnOnlyInThePaperView) {
     ads_name last_vp;
     ads_entlast(last_vp);
     auto status = [&] {
-        resbuf* l = ads_entget(last_vp);
+        db::ResbufPtr l(ads_entget(last_vp));
         int s = 0;
-        for (resbuf* rb = l; rb; rb = rb->rbnext)
+        for (resbuf* rb = l.get(); rb; rb = rb->rbnext)
             if (rb->restype == 68) s = rb->resval.rint;
-        ads_relrb(l);
         return s;
     };
     EXPECT_EQ(status(), -1);
@@ -406,11 +400,12 @@ TEST_F(ViewTest, MviewMakesTheNextIdWithTheModelViewOnOnlyInThePaperView) {
     EXPECT_EQ(mview(4).hide_plot, 1);
     EXPECT_EQ(mview(2).hide_plot, 0);
     // ads_vports lists the paper viewport and the three model ones, the current first.
-    resbuf* list = nullptr;
-    ASSERT_EQ(ads_vports(&list), RTNORM);
+    resbuf* ports = nullptr;
+    const int rc = ads_vports(&ports);
+    db::ResbufPtr list(ports);
+    ASSERT_EQ(rc, RTNORM);
     std::vector<int> ids;
-    for (resbuf* rb = list; rb; rb = rb->rbnext->rbnext->rbnext) ids.push_back(rb->resval.rint);
-    ads_relrb(list);
+    for (resbuf* rb = list.get(); rb; rb = rb->rbnext->rbnext->rbnext) ids.push_back(rb->resval.rint);
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
 }
 
@@ -464,9 +459,8 @@ TEST_F(ViewTest, EntitiesMadeInPaperSpaceStayThere) {
 TEST_F(ViewTest, AnEntityMadeInPaperSpaceKeepsItsExtendedData) {
     ASSERT_EQ(ads_regapp("PX_TEST"), RTNORM);
     ads_point a = {0, 0, 0}, b = {1, 1, 0};
-    resbuf* list = ads_buildlist(RTDXF0, "LINE", 10, a, 11, b, -3, 1001, "PX_TEST", 1000, "kept", 0);
-    EXPECT_EQ(ads_entmake(list), RTNORM);
-    ads_relrb(list);
+    db::ResbufPtr list(ads_buildlist(RTDXF0, "LINE", 10, a, 11, b, -3, 1001, "PX_TEST", 1000, "kept", 0));
+    EXPECT_EQ(ads_entmake(list.get()), RTNORM);
     EXPECT_TRUE(db::entity_in_paper_space(*last()));
     ASSERT_EQ(last()->xdata().size(), 1u);
     EXPECT_EQ(last()->xdata()[0].app, "PX_TEST");

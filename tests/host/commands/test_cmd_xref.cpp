@@ -1,6 +1,7 @@
 // XREF: a drawing file attached as an xref block with its dependent layers, linetypes and blocks,
 // picked into, frozen by wildcard, detached, undone; missing and unreadable files refused whole.
 #include "cmd_fixture.h"
+#include "host/db/db_resbuf.h"
 #include "support/dxf_out.h"
 #include "support/temp_dir.h"
 
@@ -97,10 +98,10 @@ TEST_F(XrefTest, APickInsideTheXrefNamesItsInsertAsTheContainer) {
         ads_matrix m;
         resbuf* chain = nullptr;
         ASSERT_EQ(ads_nentselp(nullptr, e, p, 1, m, &chain), RTNORM) << k.x;
+        const db::ResbufPtr chain_owner(chain);
         EXPECT_EQ(drawing().entity(db::name_id(drawing(), e))->type, k.type);
         std::vector<db::ObjId> ids;
         for (resbuf* r = chain; r; r = r->rbnext) ids.push_back(db::name_id(drawing(), r->resval.rlname));
-        ads_relrb(chain);
         ASSERT_EQ(ids.size(), k.depth) << k.x;
         EXPECT_EQ(ids.back(), xref_insert) << "the outermost container is the xref's insert";
     }

@@ -1,3 +1,4 @@
+#include "host/db/db_resbuf.h"
 #include "select_fixture.h"
 
 using namespace planx;
@@ -82,11 +83,10 @@ TEST_F(DragTest, Answers) {
 TEST_F(DragTest, TemporaryVectorsAreRecorded) {
     ads_point a = {0, 0, 0}, b = {1, 2, 0};
     ASSERT_EQ(ads_grdraw(a, b, 3, 1), RTNORM);
-    resbuf* list = ads_buildlist(RTSHORT, 256, RT3DPOINT, a, RT3DPOINT, b, RTSHORT, -2, RTPOINT, b, RTPOINT, a, 0);
+    db::ResbufPtr list(ads_buildlist(RTSHORT, 256, RT3DPOINT, a, RT3DPOINT, b, RTSHORT, -2, RTPOINT, b, RTPOINT, a, 0));
     ads_matrix m;
     Mat4::translation({10, 0, 0}).to_ads(m);
-    ASSERT_EQ(ads_grvecs(list, m), RTNORM);
-    ads_relrb(list);
+    ASSERT_EQ(ads_grvecs(list.get(), m), RTNORM);
     const auto& v = sel_drawn_vectors();
     ASSERT_EQ(v.size(), 3u);
     EXPECT_EQ(v[0].color, 3);
@@ -98,8 +98,7 @@ TEST_F(DragTest, TemporaryVectorsAreRecorded) {
     EXPECT_EQ(v[2].color, 2);  // a negative colour is highlighted
     EXPECT_TRUE(v[2].highlight);
     // An odd point is refused and nothing of that list is drawn.
-    resbuf* odd = ads_buildlist(RT3DPOINT, a, 0);
-    EXPECT_EQ(ads_grvecs(odd, nullptr), RTERROR);
-    ads_relrb(odd);
+    db::ResbufPtr odd(ads_buildlist(RT3DPOINT, a, 0));
+    EXPECT_EQ(ads_grvecs(odd.get(), nullptr), RTERROR);
     EXPECT_EQ(sel_drawn_vectors().size(), 3u);
 }

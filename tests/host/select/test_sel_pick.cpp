@@ -1,3 +1,4 @@
+#include "host/db/db_resbuf.h"
 #include "select_fixture.h"
 
 #include <cmath>
@@ -88,9 +89,9 @@ TEST_F(PickTest, NestedPicksNameTheInnermostEntity) {
         ads_matrix m;
         resbuf* chain = nullptr;
         ASSERT_EQ(ads_nentselp("\nPick: ", e, p, 0, m, &chain), RTNORM) << c.what;
+        const db::ResbufPtr chain_owner(chain);
         EXPECT_EQ(id_of(e), c.entity) << c.what;
         EXPECT_EQ(chain_ids(d(), chain), c.chain) << c.what;
-        ads_relrb(chain);
     }
 }
 
@@ -101,7 +102,7 @@ TEST_F(PickTest, NestedPickGivesTheBlockMatrix) {
     ads_matrix m;
     resbuf* chain = nullptr;
     ASSERT_EQ(ads_nentselp(nullptr, e, p, 0, m, &chain), RTNORM);
-    ads_relrb(chain);
+    const db::ResbufPtr chain_owner(chain);
     Mat4 t = Mat4::from_ads(m);
     expect_near(sel_apply_point(t, {0, 0, 0}), {120, 100, 0});
     expect_near(sel_apply_point(t, {1, 0, 0}), {122, 100, 0});
@@ -130,9 +131,9 @@ TEST_F(PickTest, PickAtAGivenPointAsksNothing) {
     ads_point p = {121, 100, 0};
     resbuf* chain = nullptr;
     ASSERT_EQ(ads_nentselp("\nPick: ", e, p, 1, nullptr, &chain), RTNORM);
+    const db::ResbufPtr chain_owner(chain);
     EXPECT_EQ(id_of(e), member("INNER", 0));
     EXPECT_EQ(chain_ids(d(), chain).size(), 2u);
-    ads_relrb(chain);
     EXPECT_EQ(out().find("Pick: "), std::string::npos);
     EXPECT_EQ(host::input::source().next(), std::optional<std::string>("999,999"));
     ads_point miss = {500, 500, 0};

@@ -83,8 +83,7 @@ const std::vector<Module>& modules() {
         {"screen", [] { ASSERT_EQ(ads_grtext(-2, "status", 0), RTNORM); }, [] { return screen().boxes.empty(); }},
         {"allocations", [] { planx::db::fail_allocations_after(0); },
          [] {
-             resbuf* rb = ads_newrb(RTSHORT);
-             ads_relrb(rb);
+             const planx::db::ResbufPtr rb(ads_newrb(RTSHORT));
              return rb != nullptr;
          }},
         {"Ctrl-C", [] { input::interrupt(); },

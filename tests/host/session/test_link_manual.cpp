@@ -27,9 +27,8 @@ int manual_main(int argc, char** argv) {
             ads_defun("C:INNER", 6);
             ads_regfunc(inner_link_handler, 6);
         } else if (rq == RQSUBR) {
-            resbuf* loaded = ads_loaded();
+            const planx::db::ResbufPtr loaded(ads_loaded());
             ads_printf("\nServing code %d for %s.", ads_getfuncode(), loaded ? loaded->resval.rstring : "?");
-            if (loaded) ads_relrb(loaded);
             ads_retvoid();
         }
     }

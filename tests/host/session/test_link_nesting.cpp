@@ -9,7 +9,7 @@ namespace {
 
 int g_exit_depth = -1;
 // Lists of calls in progress: an ads_exit unwinds past their release, so the test frees them.
-std::vector<resbuf*> g_open_lists;
+std::vector<planx::db::ResbufPtr> g_open_lists;
 
 // (DEPTH n): n + the value of (DEPTH n-1), down to 0; checks its own arguments after the inner call.
 int depth_handler() {
@@ -24,14 +24,12 @@ int depth_handler() {
         ads_retint(0);
         return RSRSLT;
     }
-    resbuf* call = ads_buildlist(RTSTR, "DEPTH", RTSHORT, n - 1, 0);
-    g_open_lists.push_back(call);
+    g_open_lists.emplace_back(ads_buildlist(RTSTR, "DEPTH", RTSHORT, n - 1, 0));
     resbuf* result = nullptr;
-    int rc = ads_invoke(call, &result);
+    int rc = ads_invoke(g_open_lists.back().get(), &result);
+    const planx::db::ResbufPtr result_owner(result);
     g_open_lists.pop_back();
-    ads_relrb(call);
     int inner = (rc == RTNORM && result && result->restype == RTSHORT) ? result->resval.rint : -1000;
-    ads_relrb(result);
     bool own_args = ads_getargs() == args && args->resval.rint == n && ads_getfuncode() == 40;
     ads_retint(own_args ? n + inner : -1);
     return RSRSLT;
@@ -68,7 +66,6 @@ TEST_F(SessionTest, ExitDeepInsideNestedCallsLeavesNoFrame) {
     EXPECT_EQ(r.status, 7);
     EXPECT_EQ(link::dispatch_depth(), 0);
     EXPECT_EQ(ads_getargs(), nullptr);
-    for (resbuf* l : g_open_lists) ads_relrb(l);
     g_open_lists.clear();
 }
 

@@ -1,4 +1,5 @@
 #include "ads.h"
+#include "host/db/db_resbuf.h"
 #include "host/host_setup.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
@@ -18,11 +19,11 @@ struct Port {
 std::vector<Port> ports() {
     resbuf* list = nullptr;
     EXPECT_EQ(ads_vports(&list), RTNORM);
+    const planx::db::ResbufPtr list_owner(list);
     std::vector<Port> out;
     for (resbuf* rb = list; rb && rb->rbnext && rb->rbnext->rbnext; rb = rb->rbnext->rbnext->rbnext)
         out.push_back({rb->resval.rint, rb->rbnext->resval.rpoint[0], rb->rbnext->resval.rpoint[1],
                        rb->rbnext->rbnext->resval.rpoint[0], rb->rbnext->rbnext->resval.rpoint[1]});
-    ads_relrb(list);
     return out;
 }
 

@@ -1,0 +1,139 @@
+#include "host/select/sel_kinds.h"
+
+#include "host/session/host_session.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace planx::select {
+
+namespace {
+
+// The ids noted under a layer: every entity of the kind on it, and perhaps some that left it
+// since (dropped when the list is tidied).
+struct Listed {
+    std::vector<db::ObjId> ids;
+    std::size_t tidied = 0;  // the size after the last tidying
+};
+
+struct Kinds {
+    std::int64_t drawing = 0;
+    std::uint64_t cursor = 0;
+    // By kind, then by layer, upper case.
+    std::unordered_map<std::string, std::unordered_map<std::string, Listed>> lists;
+    std::vector<const Listed*> noted;  // by id: the list it was noted in last (elements stay put)
+    std::vector<char> marks;           // by id, while a query gathers
+};
+
+bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
+
+// Each layer the entity's groups name (a filter tests every group 8), or "0" when they name none.
+template <class Each>
+void each_layer(const db::Entity& e, Each each) {
+    bool any = false;
+    e.each_group([&](const db::Group& g) {
+        if (g.code != 8) return true;
+        if (const std::string* s = g.str()) {
+            any = true;
+            each(*s);
+        }
+        return true;
+    });
+    if (!any) each(std::string_view("0"));
+}
+
+void note(Kinds& k, const db::Entity& e) {
+    auto& by_layer = k.lists[db::upper(e.type)];
+    if (e.id >= k.noted.size()) k.noted.resize(std::max<std::size_t>(e.id + 1, 2 * k.noted.size()), nullptr);
+    each_layer(e, [&](std::string_view layer) {
+        Listed& l = by_layer[db::upper(layer)];
+        // Noted in this list last: it is there already (an entity changed again and again).
+        if (k.noted[e.id] == &l) return;
+        k.noted[e.id] = &l;
+        l.ids.push_back(e.id);
+    });
+}
+
+void rebuild(Kinds& k, const db::Drawing& d) {
+    k.lists.clear();
+    k.noted.clear();
+    for (db::ObjId id : d.entities())
+        if (const db::Entity* e = d.entity(id); main_entity(e)) note(k, *e);
+    // Each noted once, as it is: nothing to tidy yet.
+    for (auto& [kind, by_layer] : k.lists)
+        for (auto& [layer, l] : by_layer) l.tidied = l.ids.size();
+    k.drawing = d.tag;
+    k.cursor = d.change_cursor();
+}
+
+// What changed since the last look is noted again (its kind and layers as they are now).
+void catch_up(Kinds& k, const db::Drawing& d) {
+    if (k.drawing == d.tag && k.cursor == d.change_cursor()) return;
+    std::vector<db::ObjId> changed;
+    if (k.drawing != d.tag || !d.changes_since(k.cursor, changed)) return rebuild(k, d);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (db::ObjId id : changed)
+        if (const db::Entity* e = d.entity(id); main_entity(e) && !e->dead()) note(k, *e);
+    k.cursor = d.change_cursor();
+}
+
+// Drops the ids noted twice and those no longer of the kind on the layer, once a list has doubled.
+void tidy(Listed& l, const db::Drawing& d, const std::string& kind, const std::string& layer) {
+    if (l.ids.size() <= 2 * l.tidied + 64) return;
+    std::sort(l.ids.begin(), l.ids.end());
+    l.ids.erase(std::unique(l.ids.begin(), l.ids.end()), l.ids.end());
+    std::erase_if(l.ids, [&](db::ObjId id) {
+        const db::Entity* e = d.entity(id);
+        if (!main_entity(e) || e->dead() || db::upper(e->type) != kind) return true;
+        bool on = false;
+        each_layer(*e, [&](std::string_view name) { on = on || db::upper(name) == layer; });
+        return !on;
+    });
+    l.tidied = l.ids.size();
+}
+
+Kinds& kinds() { return host::session().part<Kinds>(); }
+
+}  // namespace
+
+std::vector<db::ObjId> sel_kind_candidates(const db::Drawing& d, const std::string& kind, const std::string* layer) {
+    Kinds& k = kinds();
+    catch_up(k, d);
+    std::vector<db::ObjId> out;
+    auto of_kind = k.lists.find(kind);
+    if (of_kind == k.lists.end()) return out;
+    std::size_t marked = 0;
+    auto mark = [&](Listed& l, const std::string& name) {
+        tidy(l, d, kind, name);
+        for (db::ObjId id : l.ids) {
+            if (id >= k.marks.size()) k.marks.resize(std::max<std::size_t>(id + 1, 2 * k.marks.size()), 0);
+            marked += k.marks[id] == 0;
+            k.marks[id] = 1;
+        }
+    };
+    if (layer != nullptr) {
+        auto on = of_kind->second.find(*layer);
+        if (on != of_kind->second.end()) mark(on->second, *layer);
+    } else {
+        for (auto& [name, l] : of_kind->second) mark(l, name);
+    }
+    if (marked == 0) return out;
+    // In the drawing's order: its list read through, the marks looked up (and cleared) by id.
+    out.reserve(marked);
+    for (db::ObjId id : d.entities())
+        if (id < k.marks.size() && k.marks[id] != 0) {
+            out.push_back(id);
+            k.marks[id] = 0;
+        }
+    // Marks of ids no longer in the list.
+    if (out.size() != marked) std::fill(k.marks.begin(), k.marks.end(), 0);
+    return out;
+}
+
+void sel_kinds_settle(const db::Drawing& d) {
+    Kinds& k = kinds();
+    if (k.drawing == d.tag) catch_up(k, d);
+}
+
+}  // namespace planx::select

@@ -1,0 +1,24 @@
+// "_X" selections of the program: every entity of the drawing a filter lets through, in the
+// drawing's order. What a filter let through is kept, for a few filters at a time, and brought up
+// to date from the drawing's change log: a tool that scans for the same entities after every edit
+// pays for what the edit changed, not for the drawing.
+#pragma once
+
+#include "host/db/db_drawing.h"
+#include "host/select/sel_filter.h"
+
+#include <vector>
+
+namespace planx::select {
+
+// The live main entities of the drawing, of the program's kinds, that the filter lets through.
+std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter);
+
+// The same, every entity of the drawing looked at through a list of its whole view: the route
+// before any was kept, for the cross-checks.
+std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter);
+
+// Brings what is kept for the drawing up to date now (when a command has ended).
+void sel_scans_settle(const db::Drawing& d);
+
+}  // namespace planx::select

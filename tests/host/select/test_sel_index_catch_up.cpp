@@ -1,0 +1,239 @@
+// The index brought up to date from the drawing's changes (block definitions changed, inserts
+// added, erased and moved, many entities changed at once, undo) answers every window, crossing,
+// polygon, fence and pick exactly as an index filed afresh does, and windows and crossings as a
+// look at every entity's shape does; a block's change files again only what draws it.
+#include "select_fixture.h"
+
+#include "host/db/db_erase.h"
+#include "host/select/sel_geometry.h"
+#include "host/select/sel_index.h"
+#include "host/select/sel_shape.h"
+
+#include <functional>
+#include <random>
+
+using namespace planx;
+using namespace planx::select;
+using namespace planx::select::testing;
+
+namespace {
+
+class CatchUp : public SelectTest {
+protected:
+    struct Found {
+        std::vector<std::vector<ObjId>> lists;
+        bool operator==(const Found&) const = default;
+    };
+
+    // Windows and crossings at three sizes over the plan, polygons, fences and picks.
+    Found query_all() {
+        Found f;
+        for (double s : {4.0, 15.0, 45.0})
+            for (double x = -6; x < 70; x += 11) {
+                Point3 a{x, x * 0.6, 0}, b{x + s, x * 0.6 + s * 0.8, 0};
+                f.lists.push_back(sel_window(d(), a, b, Area::Window));
+                f.lists.push_back(sel_window(d(), a, b, Area::Crossing));
+                std::vector<Point3> poly{a, {b[0], a[1], 0}, b, {a[0], b[1] - s / 3, 0}};
+                f.lists.push_back(sel_polygon(d(), poly, Area::Window));
+                f.lists.push_back(sel_polygon(d(), poly, Area::Crossing));
+                f.lists.push_back(sel_fence(d(), {a, b, {b[0], a[1], 0}}));
+            }
+        for (double x = 0; x < 64; x += 1.7) {
+            auto hit = sel_pick(d(), {x, 64 - x * 0.9, 0}, 0.8);
+            f.lists.push_back(hit ? std::vector<ObjId>{hit->main} : std::vector<ObjId>{});
+        }
+        return f;
+    }
+
+    // Windows and crossings as a look at every selectable entity's whole shape finds them.
+    Found looked_at_all() {
+        Found f;
+        const geom::ViewProjection view = geom::geom_parallel_view(sel_display());
+        for (double s : {4.0, 15.0, 45.0})
+            for (double x = -6; x < 70; x += 11) {
+                geom::Rect r{x, x * 0.6, x + s, x * 0.6 + s * 0.8};
+                std::vector<ObjId> window, crossing;
+                for (ObjId id : d().entities()) {
+                    const db::Entity* e = d().entity(id);
+                    if (e == nullptr || !sel_selectable(d(), *e)) continue;
+                    bool any = false, inside = true, touches = false;
+                    for (const auto& p : sel_view_shape(d(), *e, view).pieces) {
+                        const geom::Flat flat = geom::geom_view_flatten(p.piece, view);
+                        any = true;
+                        inside = inside && geom::geom_flat_inside_rect(flat, r);
+                        touches = touches || geom::geom_flat_touches_rect(flat, r);
+                    }
+                    if (any && inside) window.push_back(id);
+                    if (touches) crossing.push_back(id);
+                }
+                f.lists.push_back(window);
+                f.lists.push_back(crossing);
+            }
+        return f;
+    }
+    Found windows_and_crossings() {
+        Found f;
+        for (double s : {4.0, 15.0, 45.0})
+            for (double x = -6; x < 70; x += 11) {
+                Point3 a{x, x * 0.6, 0}, b{x + s, x * 0.6 + s * 0.8, 0};
+                f.lists.push_back(sel_window(d(), a, b, Area::Window));
+                f.lists.push_back(sel_window(d(), a, b, Area::Crossing));
+            }
+        return f;
+    }
+
+    // Files everything again: an index for another view, then for this one.
+    void rebuild() {
+        geom::Frame other;
+        other.origin = {1, 2, 3};
+        sel_index(d(), other);
+        sel_index(d(), sel_display());
+    }
+    int move(const std::vector<ObjId>& ids, double dx, double dy) {
+        ads_name ss;
+        EXPECT_EQ(sel_new_set(ids, ss), RTNORM);
+        ads_matrix m;
+        Mat4::translation({dx, dy, 0}).to_ads(m);
+        int rc = ads_xformss(ss, m);
+        ads_ssfree(ss);
+        return rc;
+    }
+    ObjId member(const char* block, std::size_t i) { return d().find_entry("BLOCK", block)->block->members().at(i); }
+    void set(ObjId id, Group g) {
+        GroupList list = {{-1, db::EntRef{id}}, g};
+        db::ResbufPtr rb(db::groups_to_resbuf(d(), list));
+        ASSERT_EQ(ads_entmod(rb.get()), RTNORM);
+    }
+    ObjId insert_of(const char* name, Point3 at, double sx, double sy, double rot) {
+        return make({{0, str("INSERT")}, {2, str(name)}, {10, at}, {41, sx}, {42, sy}, {43, 1.0}, {50, rot}});
+    }
+
+    // A plan of lines, circles, arcs and polylines, inserts of a block, of a block drawing it,
+    // and of a block without contents yet.
+    void plan() {
+        block("LATER", {});
+        block("LEAF", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 1, 0}}},
+                       {{0, str("ARC")}, {10, Point3{1, 0, 0}}, {40, 0.8}, {50, 0.3}, {51, 2.2}},
+                       {{0, str("CIRCLE")}, {10, Point3{-0.5, 0.5, 0}}, {40, 0.25}}});
+        block("NEST", {{{0, str("INSERT")}, {2, str("LEAF")}, {10, Point3{1, 1, 0}}, {50, 0.7}},
+                       {{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{0, 3, 0}}}});
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> at(0, 60), len(0.3, 6), turn(0, 6.28);
+        for (int i = 0; i < 240; ++i) {
+            Point3 p{at(rng), at(rng), 0};
+            switch (i % 6) {
+            case 0: loose.push_back(line(p, {p[0] + len(rng), p[1] - len(rng), 0})); break;
+            case 1: loose.push_back(circle(p, len(rng) / 5)); break;
+            case 2: loose.push_back(arc(p, len(rng) / 3, 0.4, 2.9)); break;
+            case 3: leaves.push_back(insert_of("LEAF", p, len(rng) / 2, -len(rng) / 3, turn(rng))); break;
+            case 4: nests.push_back(insert_of("NEST", p, 1, 1, turn(rng))); break;
+            default:
+                if (i % 12 == 5) later.push_back(insert_of("LATER", p, 1, 1, 0));
+                else loose.push_back(polyline({p, {p[0] + 2, p[1], 0}, {p[0] + 2, p[1] + 1.5, 0}}, {0.4, 0, 0}));
+            }
+        }
+    }
+
+    void expect_caught_up(const std::string& what, bool rebuilt_allowed = false) {
+        const std::size_t builds = sel_index_builds();
+        const Found caught = query_all();
+        if (!rebuilt_allowed) {
+            EXPECT_EQ(sel_index_builds(), builds) << what << ": the index caught up";
+        }
+        EXPECT_TRUE(windows_and_crossings() == looked_at_all()) << what << ": as every shape looked at finds";
+        rebuild();
+        EXPECT_TRUE(caught == query_all()) << what << ": as an index filed afresh finds";
+    }
+
+    std::vector<ObjId> loose, leaves, nests, later;
+};
+
+TEST_F(CatchUp, EveryEditFindsWhatAFreshIndexFinds) {
+    plan();
+    d().journal().mark();
+    expect_caught_up("as made", true);
+    const Found made = query_all();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> at(0, 60);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        bool settle;  // brought up to date at once, as when a command ends
+        bool rebuilt_allowed;
+    } edits[] = {
+        {"inserts added",
+         [&] {
+             for (int i = 0; i < 12; ++i) leaves.push_back(insert_of("LEAF", {at(rng), at(rng), 0}, 1.5, 1.5, 0.2 * i));
+         },
+         false, false},
+        {"inserts moved", [&] { ASSERT_EQ(move({leaves[0], leaves[3], nests[1], nests[4]}, 7, -3), RTNORM); }, true,
+         false},
+        {"inserts erased",
+         [&] {
+             ASSERT_TRUE(db::set_erased(d(), leaves[1], true));
+             ASSERT_TRUE(db::set_erased(d(), nests[2], true));
+         },
+         false, false},
+        {"a member of the nested block moved", [&] { set(member("LEAF", 0), {11, Point3{6, -2, 0}}); }, false, false},
+        {"a member of the outer block moved", [&] { set(member("NEST", 1), {11, Point3{-4, 5, 0}}); }, true, false},
+        {"the nested block defined anew",
+         [&] { block("LEAF", {{{0, str("CIRCLE")}, {10, Point3{0, 0, 0}}, {40, 2.5}}}, {0.5, 0.5, 0}); }, false, false},
+        {"the outer block defined anew",
+         [&] {
+             block("NEST", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{5, 5, 0}}},
+                            {{0, str("INSERT")}, {2, str("LEAF")}, {10, Point3{-2, 0, 0}}}});
+         },
+         true, false},
+        {"a block without contents given some",
+         [&] { block("LATER", {{{0, str("LINE")}, {10, Point3{-3, 0, 0}}, {11, Point3{3, 0, 0}}}}); }, false, false},
+        {"many entities changed, beyond what the change log keeps",
+         [&] {
+             std::vector<ObjId> all = loose;
+             all.insert(all.end(), leaves.begin(), leaves.end());
+             for (int i = 0; i < 300; ++i) ASSERT_EQ(move(all, i % 2 ? -0.5 : 0.5, 0.25), RTNORM);
+         },
+         true, true},
+        {"some of it undone", [&] { d().journal().steps(7); }, false, false},
+        {"all of it undone", [&] { d().journal().back(); }, false, true},
+    };
+    for (const auto& e : edits) {
+        e.edit();
+        if (e.settle) sel_index_settle(d());
+        expect_caught_up(e.what, e.rebuilt_allowed);
+    }
+    EXPECT_TRUE(query_all() == made) << "undone to the plan as made";
+    EXPECT_FALSE(d().journal().redo().empty());
+    expect_caught_up("redone", true);
+}
+
+// A block's change files again the entities that draw it, inside other blocks too.
+TEST_F(CatchUp, ABlockChangedReachesWhatDrawsIt) {
+    plan();
+    const auto plan_area = [&] { return sel_window(d(), {-10, -10, 0}, {70, 70, 0}, Area::Crossing); };
+    std::vector<ObjId> shown = loose;
+    shown.insert(shown.end(), leaves.begin(), leaves.end());
+    shown.insert(shown.end(), nests.begin(), nests.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(plan_area(), shown) << "LATER holds nothing: its inserts show nothing";
+    // LEAF's contents moved far off: its inserts leave the plan; NEST's inserts still draw their
+    // own line.
+    const std::size_t builds = sel_index_builds();
+    block("LEAF", {{{0, str("LINE")}, {10, Point3{1e4, 1e4, 0}}, {11, Point3{1e4, 1e4 + 1, 0}}}});
+    std::vector<ObjId> without_leaves = loose;
+    without_leaves.insert(without_leaves.end(), nests.begin(), nests.end());
+    std::sort(without_leaves.begin(), without_leaves.end());
+    EXPECT_EQ(plan_area(), without_leaves);
+    // NEST's own line moved far off too: it shows only what lies far off.
+    set(member("NEST", 1), {10, Point3{1e4, 0, 0}});
+    set(member("NEST", 1), {11, Point3{1e4, 1, 0}});
+    std::sort(loose.begin(), loose.end());
+    EXPECT_EQ(plan_area(), loose);
+    block("LATER", {{{0, str("CIRCLE")}, {10, Point3{0, 0, 0}}, {40, 0.5}}});
+    std::vector<ObjId> with_later = loose;
+    with_later.insert(with_later.end(), later.begin(), later.end());
+    std::sort(with_later.begin(), with_later.end());
+    EXPECT_EQ(plan_area(), with_later) << "LATER given contents";
+    EXPECT_EQ(sel_index_builds(), builds);
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// A filtered "_X", answered from what was kept of the last scan for the same filter and brought
+// up to date from the drawing's changes (or from the entities listed under the kind it names),
+// selects what a look at every entity's whole view selects, in the drawing's order: over a table
+// of filters, after a table of edits, for entities made here and read from a file.
+#include "select_fixture.h"
+
+#include "host/db/db_erase.h"
+#include "host/dxf/dxf.h"
+#include "host/select/sel_filter.h"
+#include "host/select/sel_scan.h"
+
+#include <functional>
+#include <random>
+
+using namespace planx;
+using namespace planx::select;
+using namespace planx::select::testing;
+
+namespace {
+
+Group op(const char* s) { return {-4, str(s)}; }
+Group app(const char* s) { return {1001, str(s)}; }
+const Group xdata{-3, std::monostate{}};
+
+struct Case {
+    const char* what;
+    GroupList filter;
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"a kind, a width beyond either way and an application",
+         {{0, str("INSERT")}, op("<OR"), op(">"), {41, 1.5}, op("<"), {41, -1.5}, op("OR>"), xdata, app("APP1")}},
+        {"a kind, a layer and an application", {{0, str("POLYLINE")}, {8, str("CTRL")}, xdata, app("APP1")}},
+        {"an application only", {xdata, app("APP1")}},
+        {"a kind", {{0, str("LINE")}}},
+        {"a kind in small letters", {{0, str("circle")}}},
+        {"a kind and a layer in small letters", {{0, str("circle")}, {8, str("walls")}}},
+        {"layers by a wildcard", {{8, str("W*")}}},
+        {"kinds by a list", {{0, str("LINE,CIRCLE")}}},
+        {"not a kind", {op("<NOT"), {0, str("INSERT")}, op("NOT>")}},
+        {"a radius beyond", {{0, str("CIRCLE")}, op(">"), {40, 2.0}}},
+        {"a colour, which is BYLAYER unless given", {{62, S(256)}}},
+        {"a block by name", {{0, str("INSERT")}, {2, str("LEAF")}}},
+        {"a kind named twice", {{0, str("INSERT")}, {0, str("insert")}, {8, str("CTRL")}}},
+        {"a kind and a layer that none has", {{0, str("LINE")}, {8, str("NONE")}}},
+    };
+    return all;
+}
+
+class Scan : public SelectTest {
+protected:
+    void SetUp() override {
+        SelectTest::SetUp();
+        ASSERT_EQ(ads_regapp("APP1"), RTNORM);
+        block("LEAF", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 1, 0}}}});
+    }
+
+    void plan() {
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<double> at(0, 80), size(0.5, 3);
+        const char* layers[] = {"0", "WALLS", "CTRL", "W2", "doors"};
+        for (int i = 0; i < 150; ++i) {
+            const Point3 p{at(rng), at(rng), 0};
+            const char* layer = layers[i % 5];
+            GroupList tag = {xdata, app("APP1"), {1000, str("x")}};
+            switch (i % 5) {
+            case 0: ids.push_back(make({{0, str("LINE")}, {8, str(layer)}, {10, p}, {11, Point3{p[0] + 1, p[1], 0}}})); break;
+            case 1: {
+                GroupList g{{0, str("CIRCLE")}, {8, str(layer)}, {10, p}, {40, size(rng)}};
+                if (i % 3 == 0) g.push_back({62, S(1)});
+                ids.push_back(make(g));
+                break;
+            }
+            case 2: {
+                GroupList g{{0, str("INSERT")}, {2, str("LEAF")}, {8, str(layer)}, {10, p}, {41, i % 4 ? 1.0 : 2.0}};
+                if (i % 2 == 0) g.insert(g.end(), tag.begin(), tag.end());
+                ids.push_back(make(g));
+                break;
+            }
+            case 3: {
+                ids.push_back(polyline({p, {p[0] + 1, p[1], 0}, {p[0] + 1, p[1] + 1, 0}}));
+                GroupList g{{-1, db::EntRef{ids.back()}}, {8, str(i % 2 ? "CTRL" : "W2")}};
+                if (i % 4 == 1) g.insert(g.end(), tag.begin(), tag.end());
+                set(g);
+                break;
+            }
+            default:
+                ids.push_back(make({{0, str("TEXT")}, {8, str(layer)}, {10, p}, {40, 1.0}, {1, str("t")}}));
+            }
+        }
+    }
+    void set(const GroupList& g) {
+        db::ResbufPtr rb(db::groups_to_resbuf(d(), g));
+        ASSERT_EQ(ads_entmod(rb.get()), RTNORM) << "errno " << host::get_errno() << " " << g.size() << " " << g.back().code;
+    }
+
+    // What "_X" selects, in its order; empty when nothing.
+    std::vector<ObjId> selected(const GroupList& filter) {
+        db::ResbufPtr rb(db::groups_to_resbuf(d(), filter));
+        ads_name ss;
+        std::vector<ObjId> out;
+        if (ads_ssget("_X", nullptr, nullptr, rb.get(), ss) != RTNORM) return out;
+        int32_t n = 0;
+        ads_sslength(ss, &n);
+        for (int32_t i = 0; i < n; ++i) {
+            ads_name e;
+            EXPECT_EQ(ads_ssname(ss, i, e), RTNORM);
+            out.push_back(id_of(e));
+        }
+        ads_ssfree(ss);
+        return out;
+    }
+    std::vector<ObjId> looked_at(const GroupList& filter) {
+        db::ResbufPtr rb(db::groups_to_resbuf(d(), filter));
+        Filter f;
+        EXPECT_EQ(f.compile(d(), rb.get()), 0);
+        return sel_scan_anew(d(), f);
+    }
+    // Every filter of the table (fewer than the session keeps scans for, so that each is brought
+    // up to date from the edits rather than looked at afresh).
+    void expect_same(const std::string& when) {
+        for (const Case& c : cases()) {
+            const std::vector<ObjId> expected = looked_at(c.filter);
+            EXPECT_EQ(selected(c.filter), expected) << c.what << ", " << when;
+            // Asked again at once: from what was kept.
+            EXPECT_EQ(selected(c.filter), expected) << c.what << ", " << when << ", again";
+        }
+    }
+
+    std::vector<ObjId> ids;
+};
+
+TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) {
+    plan();
+    // None of the filters lets everything or nothing through.
+    for (const Case& c : cases()) {
+        if (std::string(c.what).find("none has") != std::string::npos) continue;
+        const std::size_t n = looked_at(c.filter).size();
+        EXPECT_GT(n, 0u) << c.what;
+        EXPECT_LT(n, d().entities().size()) << c.what;
+    }
+    expect_same("as made");
+    std::mt19937 rng(9);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        bool settle;  // brought up to date at once, as when a command ends
+    } edits[] = {
+        {"layers, widths, radii and colours changed",
+         [&] {
+             for (std::size_t i = 0; i < ids.size(); i += 7) {
+                 const db::Entity& e = ent(ids[i]);
+                 if (e.type == "INSERT") set({{-1, db::EntRef{ids[i]}}, {41, -3.0}});
+                 else if (e.type == "CIRCLE") set({{-1, db::EntRef{ids[i]}}, {40, 2.5}, {62, S(256)}});
+                 else set({{-1, db::EntRef{ids[i]}}, {8, str(i % 2 ? "CTRL" : "walls")}});
+             }
+         },
+         false},
+        {"extended data added", [&] { set({{-1, db::EntRef{ids[5]}}, xdata, app("APP1"), {1000, str("y")}}); }, true},
+        {"erased", [&] {
+             for (std::size_t i = 2; i < ids.size(); i += 9) ASSERT_TRUE(db::set_erased(d(), ids[i], true));
+         },
+         false},
+        {"added",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 ids.push_back(make({{0, str("INSERT")}, {2, str("LEAF")}, {8, str("CTRL")}, {10, Point3{1.0 * i, 0, 0}},
+                                     {41, 4.0}, xdata, app("APP1")}));
+         },
+         false},
+        {"some of it undone", [&] { d().journal().steps(4); }, false},
+        {"many changes, beyond what the change log keeps",
+         [&] {
+             for (int round = 0; round < 2300; ++round)
+                 for (std::size_t i = 0; i < 150; ++i) {
+                     const db::Entity& e = ent(ids[i]);
+                     if (e.type == "LINE" && !e.erased) set({{-1, db::EntRef{ids[i]}}, {11, Point3{1.0 * round, 1, 0}}});
+                 }
+         },
+         true},
+        {"all of it undone", [&] { d().journal().back(); }, false},
+    };
+    d().journal().mark();
+    for (const auto& e : edits) {
+        e.edit();
+        if (e.settle) sel_scans_settle(d());
+        expect_same(e.what);
+    }
+}
+
+TEST_F(Scan, EntitiesReadFromAFileToo) {
+    plan();
+    expect_same("as made");
+    auto read = dxf::dxf_read_buffer(dxf::dxf_write_string(d()));
+    ASSERT_TRUE(read.ok());
+    host::set_drawing(std::move(read.drawing));
+    expect_same("read back");
+    ObjId first = d().entities().front();
+    set({{-1, db::EntRef{first}}, {8, str("CTRL")}});
+    expect_same("one changed");
+}
+
+}  // namespace
