@@ -8,7 +8,8 @@
 // run is a process of its own, so that its peak memory is its own; the program's start without
 // any wall to redraw is timed alike and taken off.
 //
-// Then stars of 8 to 256 walls meeting at one point, the time per doubling of the walls at it.
+// Then stars of 8 to 256 walls meeting at one point, the time per doubling of the walls at it, and
+// one star of 512 to 4,096 walls, its time and peak memory per doubling.
 //
 // Usage: walls_bench [OUTPUT_FOLDER]   (the drawings are written there, default build/bench)
 //        walls_bench OUTPUT_FOLDER 0|1 K   (one run of K by K rooms in 2D or 3D in this process, for a
@@ -324,5 +325,35 @@ int main(int argc, char** argv) {
         last_regen = regen;
     }
     std::printf("limits: time at most x2.3 per doubling of N\n");
+    // One joint of thousands of walls: listed once by its point, each wall's records of the
+    // others are not made, so memory grows with the walls and time about with them.
+    std::printf("walls_bench: one star of N walls meeting at its centre, 2D, best of three\n");
+    last_regen = 0;
+    long last_peak = 0;
+    for (int n : {512, 1024, 2048, 4096}) {
+        const std::string out = dir + "/walls_star_one_" + std::to_string(n) + ".dxf";
+        double start = 1e9, full = 1e9;
+        figures f;
+        for (int i = 0; i < 3; ++i) {
+            start = std::min(start, run(base, support, {0, n, 1}, 0, false, out).run_s);
+            f = run(base, support, {0, n, 1}, 0, true, out);
+            full = std::min(full, f.run_s);
+        }
+        if (!f.updated) {
+            std::fprintf(stderr, "walls_bench: the star of %d walls was not updated\n", n);
+            return 1;
+        }
+        const double regen = std::max(full - start, 1e-9);
+        std::printf("2D N = %4d  regenerate %7.3f s  %8.0f walls/s  peak %ld MB  (%zu entities)", n, regen, n / regen,
+                    f.peak_kb / 1024, f.entities);
+        if (last_regen > 0)
+            std::printf("  x2 walls: time x%.2f, peak x%.2f", regen / last_regen,
+                        static_cast<double>(f.peak_kb) / last_peak);
+        std::printf("\n");
+        std::fflush(stdout);
+        last_regen = regen;
+        last_peak = f.peak_kb;
+    }
+    std::printf("limits: time at most x2.3 per doubling of N, peak about linear\n");
     return 0;
 }

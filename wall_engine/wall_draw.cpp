@@ -252,14 +252,14 @@ bool shadow_by_joints(const wall_line& w, joint_shadow& js, double t, double dx,
         if (!j) continue;
         if (!j->plain || !j->level || j->z != w.start[2] || j->height != w.start_height || !(j->height > 1e-6))
             return false;
-        if (!j->all_found()) return false;
-        if (!j->style_known) {
-            j->style = j->members.front().line->style;
-            for (const wall_joint_member& m : j->members)
-                if (m.line->style != j->style) j->style = nullptr;
-            j->style_known = true;
-        }
-        if (j->style != w.style) return false;
+        // Every member found is of the wall's style; one not found yet is not in its list.
+        const bool all = j->all_found();
+        if (j->styles_differ || j->style != w.style) return false;
+        if (!all)
+            for (int k : j->unfound) {
+                int flags = 0, other_end = 0;
+                if (wall_joint_member_meets(w, j->members[static_cast<std::size_t>(k)], &flags, &other_end)) return false;
+            }
     }
     const double keep_within = 2.0 * shadow_margin(), slack = shadow_margin();
     static std::array<std::vector<met>, 2> walls;
@@ -279,6 +279,8 @@ bool shadow_by_joints(const wall_line& w, joint_shadow& js, double t, double dx,
     // Members whose angle from the wall lies beyond this on both sides meet it clearly apart
     // (wall_line.cpp): they are listed.
     const double clear_from = 10.6 * std::numbers::pi / 180.0, line_zone = 1e-5, two_pi = 2 * std::numbers::pi;
+    // Members nearer in angle than this meet it within the mitre limit (wall_line.cpp): not listed.
+    const double within_limit = 9.9 * std::numbers::pi / 180.0;
     for (int end = 0; end < 2; ++end) {
         std::vector<met>& mets = walls[end];
         wall_joint* j = list.joint(end);
@@ -320,13 +322,26 @@ bool shadow_by_joints(const wall_line& w, joint_shadow& js, double t, double dx,
                 for (int s = 0; s < 2; ++s) furthest[s] = std::max(furthest[s], mets.back().reach[s]);
                 return &mets.back();
             };
-            // Counter-clockwise [0] and clockwise [1] from the wall, up to the zone in line.
+            // Counter-clockwise [0] and clockwise [1] from the wall, up to the zone in line. The
+            // members well within the mitre limit of it are not in its list: passed over at once.
             for (int side = 0; side < 2; ++side) {
-                for (std::size_t step = 1; step < n; ++step) {
+                auto away_at = [&](std::size_t step) {
+                    const std::size_t at = side == 0 ? (rank + step) % n : (rank + n - step) % n;
+                    const double phi = phi_of(j->members[static_cast<std::size_t>(j->by_angle[at])]);
+                    return side == 0 ? phi : two_pi - phi;
+                };
+                std::size_t low = 1, high = n;  // the first step at least within_limit away
+                while (low < high) {
+                    const std::size_t mid = low + (high - low) / 2;
+                    if (away_at(mid) < within_limit) low = mid + 1;
+                    else high = mid;
+                }
+                walked += static_cast<long>(low) - 1;
+                excluded += static_cast<long>(low) - 1;
+                for (std::size_t step = low; step < n; ++step) {
                     const std::size_t at = side == 0 ? (rank + step) % n : (rank + n - step) % n;
                     const int k = j->by_angle[at];
-                    const double phi = phi_of(j->members[static_cast<std::size_t>(k)]);
-                    const double away = side == 0 ? phi : two_pi - phi;
+                    const double away = away_at(step);
                     if (!(away < std::numbers::pi - line_zone)) break;
                     const met* m = walk(k);
                     if (m && away > clear_from && m->reach[side] < furthest[side] - keep_within - slack) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <cstddef>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,9 @@ namespace {
 
 // The ends a list makes room for at its first.
 constexpr std::size_t end_match_room = 16;
+
+// Joints of more walls than this meet each wall only with the walls beside it.
+constexpr std::size_t walls_all_meet = 4;
 
 int priority_of(const end_match& m) { return m.c->comp->priority; }
 
@@ -81,7 +85,100 @@ bool joints_plain(const wall_line& w) {
 
 }  // namespace
 
+namespace {
+
+// The end lists of the wall with the walls at a plain joint cut down to those that matching can
+// change and those beside them in angle: the list of every wall there gives them the same
+// partners (joint_candidates pairs a wall's lines with its neighbours' alone, and walls whose ends
+// are all fixed are never searched), at the cost of the walls that move. walls_at[end] is then the
+// number of walls the whole list holds, else 0.
+struct cut_list {
+    int end = -1;                 // the end cut down (0 start, 1 end), -1 none
+    std::size_t walls = 0;        // walls the whole list holds there
+    std::vector<int> kept;        // member positions kept, by entry descending
+};
+
+// Whether the member's lines all have their end at the joint fixed.
+bool member_fixed(const wall_joint_member& m) {
+    for (const cline& c : m.line->clines)
+        if (!(m.end == WALL_AT_START ? c.start_fixed : c.end_fixed)) return false;
+    return true;
+}
+
+// The kept members of the joint at the wall's end, when the list there can be cut down.
+bool cut_down(wall_line& w, int end, cut_list& cut) {
+    wall_joint* j = w.intersections.joint(end);
+    if (!j || !j->plain || !j->level || w.clines.empty()) return false;
+    if (w.start[2] != j->z || w.end[2] != j->z || w.start_height != j->height || w.end_height != j->height ||
+        !(j->height > 1e-6))
+        return false;
+    const int kind = end ? WALL_AT_END : WALL_AT_START;
+    for (const wall_intersection& x : w.intersections.own())
+        if (x.kind == WALL_MEETS_WALL && (x.flags & kind)) return false;
+    const int self = j->member_of(w.baseline);
+    if (self < 0) return false;
+    const std::size_t n = j->members.size();
+    const double own_angle = j->members[static_cast<std::size_t>(self)].angle, two_pi = 2 * std::numbers::pi;
+    const double clear_from = 10.6 * std::numbers::pi / 180.0, line_zone = 1e-5;
+    // Each member: in the list (met, with a wall_line read as the joint read it), and whether
+    // matching may change it (an end not fixed, or met in line: a wall passing by).
+    std::vector<char> in_list(n, 0), moves(n, 0);
+    std::vector<int> other_end(n, 0);
+    std::size_t walls = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (static_cast<int>(k) == self) continue;
+        wall_joint_member& m = j->members[k];
+        wall_line* l = j->line_of(m);
+        if (!l) continue;
+        for (int i = 0; i < 3; ++i)
+            if (l->start[i] != m.a[i] || l->end[i] != m.b[i]) return false;
+        double phi = std::fmod(m.angle - own_angle, two_pi);
+        if (phi < 0) phi += two_pi;
+        const bool near = phi < clear_from || phi > two_pi - clear_from;
+        const bool in_line = std::fabs(phi - std::numbers::pi) <= line_zone;
+        other_end[k] = m.end;
+        if (near || in_line) {
+            int flags = 0;
+            if (!wall_joint_member_meets(w, m, &flags, &other_end[k])) continue;
+            if (!(flags & kind)) return false;
+        }
+        in_list[k] = 1;
+        ++walls;
+        moves[k] = other_end[k] == WALL_AT_MIDDLE || !member_fixed(m);
+    }
+    if (walls <= walls_all_meet) return false;
+    // The walls of the list in angle order from the wall; the wall itself moves.
+    std::vector<int> order;
+    order.reserve(walls);
+    const std::size_t rank = static_cast<std::size_t>(j->angle_rank[static_cast<std::size_t>(self)]);
+    for (std::size_t step = 0; step < n; ++step) {
+        const int k = j->by_angle[(rank + step) % n];
+        if (k == self || in_list[static_cast<std::size_t>(k)]) order.push_back(k);
+    }
+    std::vector<char> keep(n, 0);
+    const std::size_t m = order.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        const int k = order[i];
+        if (k != self && !moves[static_cast<std::size_t>(k)]) continue;
+        for (std::size_t o : {(i + m - 1) % m, i, (i + 1) % m}) keep[static_cast<std::size_t>(order[o])] = 1;
+    }
+    cut.end = end;
+    cut.walls = walls;
+    cut.kept.clear();
+    for (std::size_t k = n; k-- > 0;)
+        if (keep[k] && static_cast<int>(k) != self) cut.kept.push_back(static_cast<int>(k));
+    return true;
+}
+
+}  // namespace
+
 void end_matches_collect(wall_line& w, end_matches& start, end_matches& end) {
+    end_matches_collect(w, start, end, end_route::all_pairs, nullptr);
+}
+
+void end_matches_collect(wall_line& w, end_matches& start, end_matches& end, end_route route,
+                         std::size_t* walls_at) {
+    if (walls_at) walls_at[0] = walls_at[1] = 0;
     for (cline& c : w.clines) {
         if (!c.start_fixed) end_match_add(start, &c, &w, WALL_AT_START);
         if (!c.end_fixed) end_match_add(end, &c, &w, WALL_AT_END);
@@ -98,14 +195,41 @@ void end_matches_collect(wall_line& w, end_matches& start, end_matches& end) {
         for (cline& c : other->clines) end_match_add(*into, &c, other, x.other_end);
         return true;
     };
-    // A plain joint at an end fixed gives nothing: its members' records need not be made.
+    // A plain joint at an end fixed gives nothing: its members' records need not be made. At an
+    // end not fixed it may be cut down to the walls that can change (cut_down).
     const wall_intersections& list = w.intersections;
-    const bool skip_joints = joints_plain(w) && (!list.joint(0) || first.start_fixed) && (!list.joint(1) || first.end_fixed);
-    if (skip_joints) {
+    const bool plain = joints_plain(w);
+    const bool fixed[2] = {first.start_fixed != 0, first.end_fixed != 0};
+    cut_list cut;
+    if (plain && walls_at && route == end_route::beside)
+        for (int e = 0; e < 2; ++e)
+            if (list.joint(e) && !fixed[e] && (list.joint(1 - e) == nullptr || fixed[1 - e]) && cut_down(w, e, cut)) break;
+    const bool skip_joints = plain && (!list.joint(0) || fixed[0] || cut.end == 0) && (!list.joint(1) || fixed[1] || cut.end == 1);
+    if (!skip_joints) {
+        wall_meetings_walk(w, take);
+        return;
+    }
+    if (cut.end < 0) {
         for (wall_intersection& x : list.own()) take(x);
         return;
     }
-    wall_meetings_walk(w, take);
+    // The records of their own and the kept members', by entry descending.
+    wall_joint& j = *list.joint(cut.end);
+    std::size_t p = 0;
+    auto member = [&](int k) {
+        wall_joint_member& m = j.members[static_cast<std::size_t>(k)];
+        wall_intersection x;
+        if (!wall_joint_member_meets(w, m, &x.flags, &x.other_end)) return;
+        x.kind = WALL_MEETS_WALL;
+        x.line = m.line;
+        take(x);
+    };
+    for (wall_intersection& x : list.own()) {
+        for (; p < cut.kept.size() && j.members[static_cast<std::size_t>(cut.kept[p])].entry > x.entry; ++p) member(cut.kept[p]);
+        take(x);
+    }
+    for (; p < cut.kept.size(); ++p) member(cut.kept[p]);
+    walls_at[cut.end] = cut.walls;
 }
 
 int clines_meet(const end_match& m, const end_match& c, int extend, ads_point out) {
@@ -167,8 +291,6 @@ bool next_level(const end_matches& list, bool first, int* level) {
     return found;
 }
 
-// Joints of more walls than this meet each wall only with the walls beside it.
-constexpr std::size_t walls_all_meet = 4;
 
 // Who may partner whom in one end list. At a joint of up to four walls every other wall's lines
 // are candidates, of a priority up to the line's own. At more, a wall's lines meet only those of
@@ -177,7 +299,7 @@ constexpr std::size_t walls_all_meet = 4;
 // about what its walls do, not what their pairs do.
 class joint_candidates {
 public:
-    joint_candidates(const end_matches& list, end_route route) : list_(list) {
+    joint_candidates(const end_matches& list, end_route route, std::size_t walls_at_joint) : list_(list) {
         std::vector<const wall_line*> lines;
         std::unordered_map<const wall_line*, std::size_t> number;
         wall_of_.reserve(list.size());
@@ -186,7 +308,7 @@ public:
             if (added) lines.push_back(m.line);
             wall_of_.push_back(at->second);
         }
-        if (route == end_route::all_pairs || lines.size() <= walls_all_meet) return;
+        if (route == end_route::all_pairs || (walls_at_joint ? walls_at_joint : lines.size()) <= walls_all_meet) return;
         const end_match* own = nullptr;
         for (const end_match& m : list)
             if (m.kind != WALL_AT_MIDDLE) own = own ? own : &m;
@@ -323,9 +445,9 @@ private:
 // looks again only at what the last one changed: a search result depends only on the candidates'
 // lines and fixed marks, an acceptance only on the entry's partner, that partner's partner and
 // its fixed mark. The ends come out as from whole rounds.
-void resove_match_list(end_matches& list, end_route route) {
+void resove_match_list(end_matches& list, end_route route, std::size_t walls_at_joint) {
     if (list.empty()) return;
-    const joint_candidates who(list, route);
+    const joint_candidates who(list, route, walls_at_joint);
     const std::size_t n = list.size();
     auto searchable = [&](std::size_t i) { return list[i].kind == WALL_AT_MIDDLE || !own_end_fixed(list[i]); };
     auto search_one = [&](std::size_t i) {
@@ -449,10 +571,12 @@ void wall_end_resolve(wall_line& w, int kind) {
         return;
     end_lists lists;
     end_matches &start = lists.start, &end = lists.end;
-    end_matches_collect(w, start, end);
-    end_matches& list = kind == WALL_AT_START ? start : end;
+    std::size_t walls_at[2];
+    end_matches_collect(w, start, end, end_route::beside, walls_at);
+    const int e = kind == WALL_AT_START ? 0 : 1;
+    end_matches& list = e == 0 ? start : end;
     if (list.empty()) return;
-    resove_match_list(list);
+    resove_match_list(list, end_route::beside, walls_at[e]);
     butt_marks(list);
 }
 
@@ -463,10 +587,11 @@ int wall_ends_resolve(wall_line* w, end_route route) {
     if (all_ends_fixed(*w)) return 1;
     end_lists lists;
     end_matches &start = lists.start, &end = lists.end;
-    end_matches_collect(*w, start, end);
+    std::size_t walls_at[2];
+    end_matches_collect(*w, start, end, route, walls_at);
     if (start.empty() && end.empty()) return 1;
-    resove_match_list(start, route);
-    resove_match_list(end, route);
+    resove_match_list(start, route, walls_at[0]);
+    resove_match_list(end, route, walls_at[1]);
     butt_marks(start);
     butt_marks(end);
     return 1;

@@ -25,11 +25,16 @@ struct end_match {
 // has begun.
 using end_matches = std::pmr::vector<end_match>;
 
+enum class end_route;
+
 // Ascending by the cline's priority, after equal ones.
 void end_match_add(end_matches& list, cline* c, wall_line* w, int kind);
 // The two end lists of the wall: its own unfixed ends, and the clines of the walls meeting it
 // there.
 void end_matches_collect(wall_line& w, end_matches& start, end_matches& end);
+// The same for a resolution by the route: where a plain joint's list can be cut down, walls_at
+// gets for that end the number of walls the whole list holds (else 0).
+void end_matches_collect(wall_line& w, end_matches& start, end_matches& end, end_route route, std::size_t* walls_at);
 // Where the clines of m and c meet in plan, as lines (extend 0) or with m's cline lengthened
 // 999 times beyond each end against c's as a segment (extend 1), when their components overlap
 // in height there. 1 with the point (z: m's cline bottom), else 0.
@@ -41,7 +46,9 @@ void end_match_try(end_match& m, end_match& c);
 // joint, the square of their number; the two agree where the lines of the walls beyond lie
 // behind the neighbours' (walls on their baselines).
 enum class end_route { beside, all_pairs };
-void resove_match_list(end_matches& list, end_route route = end_route::beside);
+// walls_at_joint: how many walls the list of every wall at the joint would hold, where the list is
+// cut down to the walls that can change and those beside them (0: the list's own count).
+void resove_match_list(end_matches& list, end_route route = end_route::beside, std::size_t walls_at_joint = 0);
 // End matching at both ends of the wall; 0 only for a null wall_line.
 int wall_ends_resolve(wall_line* w, end_route route = end_route::beside);
 // Before a new wall is resolved among walls resolved earlier: the fixed marks of each met wall's

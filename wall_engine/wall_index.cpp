@@ -93,6 +93,7 @@ double wall_index_margin(const double box[4]) {
 
 void wall_index::clear() {
     entries.clear();
+    run_end_.clear();
     joints.clear();
     joint_points_.clear();
     kept_.clear();
@@ -121,8 +122,8 @@ void wall_index::use(const ads_name set) {
             kept_.emplace_back(e[0], static_cast<int>(entries.size() - 1));
     }
     std::sort(kept_.begin(), kept_.end());
-    build();
     gather_joints();
+    build();
 }
 
 namespace {
@@ -214,7 +215,23 @@ void wall_index::build() {
         for (long i = i0; i <= i1; ++i)
             for (long j = j0; j <= j1; ++j) cells_.emplace_back(key(i, j), static_cast<int>(k));
     }
-    std::sort(cells_.begin(), cells_.end());
+    // In a cell, the members of one joint lie together: a scan from a wall at that joint passes
+    // over them at once.
+    auto group = [&](int k) {
+        const int* j = entries[static_cast<std::size_t>(k)].joint;
+        return j[0] >= 0 ? j[0] : j[1];
+    };
+    std::sort(cells_.begin(), cells_.end(), [&](const std::pair<int64_t, int>& a, const std::pair<int64_t, int>& b) {
+        if (a.first != b.first) return a.first < b.first;
+        const int ga = group(a.second), gb = group(b.second);
+        return ga != gb ? ga < gb : a.second < b.second;
+    });
+    run_end_.assign(cells_.size(), 0);
+    for (std::size_t p = cells_.size(); p-- > 0;) {
+        const bool same = p + 1 < cells_.size() && cells_[p + 1].first == cells_[p].first &&
+                          group(cells_[p + 1].second) == group(cells_[p].second);
+        run_end_[p] = same ? run_end_[p + 1] : static_cast<int>(p + 1);
+    }
 }
 
 std::pair<const std::pair<int64_t, int>*, const std::pair<int64_t, int>*> wall_index::kept_of(int64_t first) const {
@@ -291,8 +308,19 @@ const std::vector<int>& wall_index::candidates(const double box[4], int skip_a, 
         for (long i = i0; i <= i1; ++i)
             for (long j = j0; j <= j1; ++j) {
                 const int64_t c = key(i, j);
-                auto at = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int>(c, INT_MIN));
-                for (; at != cells_.end() && at->first == c; ++at) consider(at->second);
+                auto at = std::lower_bound(cells_.begin(), cells_.end(), c,
+                                           [](const std::pair<int64_t, int>& x, int64_t key) { return x.first < key; });
+                for (std::size_t p = static_cast<std::size_t>(at - cells_.begin()); p < cells_.size() && cells_[p].first == c;) {
+                    const int k = cells_[p].second;
+                    const int* j = entries[static_cast<std::size_t>(k)].joint;
+                    const int g = j[0] >= 0 ? j[0] : j[1];
+                    if (g >= 0 && (g == skip_a || g == skip_b)) {
+                        p = static_cast<std::size_t>(run_end_[p]);
+                        continue;
+                    }
+                    consider(k);
+                    ++p;
+                }
             }
         for (int k : large_) consider(k);
     }

@@ -67,6 +67,7 @@ private:
     // ascending order next to each other.
     std::vector<std::pair<int64_t, int>> cells_;
     std::vector<int> large_;  // entries over too many cells, checked by their boxes on every query
+    std::vector<int> run_end_;  // for each place in cells_, the end of its run of one joint's members
     std::vector<unsigned> seen_;
     unsigned stamp_ = 0;
     std::vector<int> found_;

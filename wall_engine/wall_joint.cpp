@@ -51,7 +51,14 @@ bool wall_joint::all_found() {
         for (std::size_t k = 0; k < members.size(); ++k) unfound[k] = static_cast<int>(k);
         unfound_made = true;
     }
-    std::erase_if(unfound, [&](int k) { return line_of(members[static_cast<std::size_t>(k)]) != nullptr; });
+    std::erase_if(unfound, [&](int k) {
+        const wall_line* l = line_of(members[static_cast<std::size_t>(k)]);
+        if (!l) return false;
+        if (!style_seen) style = l->style;
+        else if (l->style != style) styles_differ = true;
+        style_seen = true;
+        return true;
+    });
     return unfound.empty();
 }
 

@@ -45,9 +45,9 @@ struct wall_joint {
     // Members whose wall_line has not been found yet, ascending by entry.
     std::vector<int> unfound;
     bool unfound_made = false;
-    // Once every member's wall_line is found: the style all of them have, null when not one.
+    // The style every member found so far has (null before the first), and whether they differ.
     const wall_style_node* style = nullptr;
-    bool style_known = false;
+    bool style_seen = false, styles_differ = false;
 
     // Whether every member's wall_line is found (the ones not yet found are looked for again).
     bool all_found();

@@ -108,12 +108,16 @@ protected:
         std::vector<std::string> entities;
         std::string transcript;
         std::vector<std::string> records;
+        long made = 0;      // records made from joints for walks of whole lists, but for the last step
+        long left_out = 0;  // cuts left out
     };
 
     result run(const joint_row& r) {
         erase_made();
         clear_output();
         planx::settings().draw_3d = r.draw_3d;
+        const long made_before = wall_joint_records_made();
+        wall_cut_route cuts(end_route::beside);
         const std::vector<star_wall> star = star_of(r);
         const std::size_t first = r.change == edit::one_by_one ? star.size() / 2 : star.size();
         for (std::size_t k = 0; k < first; ++k) wall(star[k].from, star[k].to, star[k].style, star[k].height, layer);
@@ -167,6 +171,8 @@ protected:
             }
         }
         result out_of;
+        out_of.made = wall_joint_records_made() - made_before;
+        out_of.left_out = cuts.left_out();
         out_of.transcript = out();
         out_of.entities = made_since_mark();
         out_of.records = records();
@@ -260,6 +266,12 @@ TEST_P(JointListing, ListingByJointsDrawsAndAnswersAsListingEveryPair) {
     for (std::size_t i = 0; i < pairs.records.size(); ++i) EXPECT_EQ(joints.records[i], pairs.records[i]) << "baseline " << i;
     // The records the last step walked came from the joints.
     EXPECT_GT(wall_joint_records_made(), made_before);
+    // Drawn alone, a big plain star makes few of the records of its pairs, and leaves cuts out.
+    if (r.change == edit::none && !r.mixed && r.walls >= 24) {
+        const long pairs_of = static_cast<long>(r.walls) * (r.walls - 1);
+        EXPECT_LT(joints.made, pairs_of / 4) << joints.made << " records made";
+        EXPECT_GT(joints.left_out, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JointListing, testing::ValuesIn(joint_rows), case_name<joint_row>);
