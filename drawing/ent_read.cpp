@@ -261,6 +261,14 @@ int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app
     return read_list(code, std::move(list), any.rec, coord_mode, nullptr, nullptr) ? 1 : 0;
 }
 
+int ent_read_line_list(resbuf* list, ent_line& r, int coord_mode, int* found) {
+    return read_list(ET_LINE, rb_ptr(list), &r, coord_mode, found, nullptr);
+}
+
+int ent_read_insert_list(resbuf* list, ent_insert& r, int coord_mode, int* found) {
+    return read_list(ET_INSERT, rb_ptr(list), &r, coord_mode, found, nullptr);
+}
+
 int ent_get_type(const ads_name e, char* out, std::size_t size) { return get_group_text(e, 0, out, size); }
 int ent_get_layer(const ads_name e, char* out, std::size_t size) { return get_group_text(e, 8, out, size); }
 

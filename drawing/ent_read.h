@@ -45,6 +45,11 @@ int ent_read_xline(const ads_name e, ent_xline& r, int coord_mode, const char* a
 // Any kind: the type code set and the record read in place; ENDBLK gives code 128 unread.
 int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app);
 
+// A line or an insert from a data list already read (as ent_get_list gives it), as the typed
+// readers read it; the list is taken and released.
+int ent_read_line_list(resbuf* list, ent_line& r, int coord_mode, int* found);
+int ent_read_insert_list(resbuf* list, ent_insert& r, int coord_mode, int* found);
+
 int ent_get_type(const ads_name e, char* out, std::size_t size);
 int ent_get_layer(const ads_name e, char* out, std::size_t size);
 template <std::size_t N>

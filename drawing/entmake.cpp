@@ -138,9 +138,9 @@ void convert_out(const ads_real* in, ads_real* out, space sp, int coord_mode, co
 }
 
 // The record's colour and linetype corrected as the host takes them; color receives the colour
-// written. 0 while a dialog is active or without a type name.
-int props_checked(ent_header& h, int* color_out) {
-    if (dialog_active(1)) return 0;
+// written. 0 while a dialog is active (unless the caller has just asked) or without a type name.
+int props_checked(ent_header& h, int* color_out, bool dialog_asked = false) {
+    if (!dialog_asked && dialog_active(1)) return 0;
     if (h.type[0] == '\0') {
         show_error("\nU_ERROR-P: No entity type specified in entmake_props().");
         return 0;
@@ -180,7 +180,7 @@ int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* own
     if (code == ET_VERTEX) ecs = owner_extrusion ? owner_extrusion : world_z;
 
     int color = 0;
-    if (!props_checked(h, &color)) return 0;
+    if (!props_checked(h, &color, true)) return 0;
     node_block nodes(k.fields.size() + 7);
     header_groups(nodes, h, color);
     for (const auto& f : k.fields) {
@@ -237,9 +237,11 @@ int make_kind(int code, void* rec, int mode, int coord_mode, const ads_real* own
 int xdata_sent_as_is(const resbuf* chain) {
     for (; chain; chain = chain->rbnext) {
         if (!rb_copyable(chain->restype)) return 0;
+        if (chain->restype != 1005) continue;
+        // A link to no entity ("0") stays "0" when stale links are cleared.
+        const char* h = chain->resval.rstring;
         ads_name e;
-        if (chain->restype == 1005 && (!chain->resval.rstring || ads_handent(chain->resval.rstring, e) != RTNORM))
-            return 0;
+        if (!h || (std::strcmp(h, "0") != 0 && ads_handent(h, e) != RTNORM)) return 0;
     }
     return 1;
 }
@@ -254,7 +256,7 @@ int entmake_insert_checked(ent_insert& r, int mode, int coord_mode) {
 
 int entmake_props(ent_header& h, rb_ptr& list) {
     int color = 0;
-    if (!props_checked(h, &color)) return 0;
+    if (!props_checked(h, &color, true)) return 0;
     node_block nodes(7);
     header_groups(nodes, h, color);
     resbuf* head = rb_dup_chain(nodes.link(nullptr));

@@ -29,7 +29,7 @@ int entmake_solid(ent_solid& r, int mode, int coord_mode);
 int entmake_text(ent_text& r, int mode, int coord_mode);
 int entmake_trace(ent_trace& r, int mode, int coord_mode);
 // 1 when a copy of the chain made for the host would equal it: every group is copied and no
-// handle would be cleared. A record's own chain that is sent as is goes to the host lent.
+// handle would be cleared (a link to no entity, "0", stays as it is). A record's own chain that is sent as is goes to the host lent.
 int xdata_sent_as_is(const resbuf* chain);
 // For a caller that lends one chain to many records (the cells of a report row): the record's
 // xdata was found sent as is, and since then only values of groups other than handles changed,

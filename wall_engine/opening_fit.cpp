@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 using planx::settings;
 
@@ -45,10 +46,11 @@ struct meetings {
     bool joint = false, overlap = false;
 };
 
-void check_baseline(const ads_name e, const wall_line& w, const span& s, meetings& m) {
+// Each takes the entity's list as read with the wall data: one read of each candidate.
+void check_baseline(rb_owner list, const wall_line& w, const span& s, meetings& m) {
     line_rec other;
     int found = 0;
-    if (!ent_read_line(e, other.r, COORD_UCS, wall_baseline_app, &found)) return;
+    if (!ent_read_line_list(list.release(), other.r, COORD_UCS, &found)) return;
     double ha = 1.0, hb = 1.0;
     xtag_get_real(other.r.xdata, WALL_TAG_START_HT, &ha, 0);
     xtag_get_real(other.r.xdata, WALL_TAG_END_HT, &hb, 0);
@@ -59,10 +61,10 @@ void check_baseline(const ads_name e, const wall_line& w, const span& s, meeting
     if (s.lo + tol < d && d < s.hi - tol) m.joint = true;
 }
 
-void check_marker(const ads_name e, const wall_line& w, const span& s, meetings& m) {
+void check_marker(rb_owner list, const wall_line& w, const span& s, meetings& m) {
     insert_rec marker;
     int found = 0;
-    if (!ent_read_insert(e, marker.r, COORD_UCS, wall_baseline_app, &found) || !found) return;
+    if (!ent_read_insert_list(list.release(), marker.r, COORD_UCS, &found) || !found) return;
     // The trial swings of a door being placed are not openings yet.
     if (std::string(marker.r.block) != opening_block_open) return;
     std::string host;
@@ -107,8 +109,8 @@ void check_entity(const ads_name e, const wall_line& w, const std::string& layer
     if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0)) return;
     const resbuf* type = ent_assoc(list, 0);
     const std::string t = type && type->resval.rstring ? type->resval.rstring : "";
-    if (kind == wall_kind_baseline && t == "LINE") check_baseline(e, w, s, m);
-    else if (t == "INSERT") check_marker(e, w, s, m);
+    if (kind == wall_kind_baseline && t == "LINE") check_baseline(std::move(own), w, s, m);
+    else if (t == "INSERT") check_marker(std::move(own), w, s, m);
 }
 
 // The plan box, in the current UCS, of the wall's line from along a to along b.
@@ -181,6 +183,13 @@ opening_fit_result opening_fits_wall(const ads_name baseline, const ads_point ce
     line_rec line;
     int found = 0;
     if (!ent_read_line(baseline, line.r, COORD_UCS, wall_baseline_app, &found)) return OPENING_FITS;
+    std::string handle;
+    ent_handle(baseline, handle);
+    return opening_fits_wall_read(baseline, line, handle, centre, width, kind);
+}
+
+opening_fit_result opening_fits_wall_read(const ads_name baseline, const line_rec& line, const std::string& handle,
+                                          const ads_point centre, double width, const char* kind) {
     wall_line w;
     ads_name_set(baseline, w.baseline);
     ads_point_set(line.r.start, w.start);
@@ -188,7 +197,7 @@ opening_fit_result opening_fits_wall(const ads_name baseline, const ads_point ce
     w.start_height = w.end_height = 1.0;
     xtag_get_real(line.r.xdata, WALL_TAG_START_HT, &w.start_height, 0);
     xtag_get_real(line.r.xdata, WALL_TAG_END_HT, &w.end_height, 0);
-    ent_handle(baseline, w.handle);
+    w.handle = handle;
     const double length = plan_length(w.start, w.end), c = along(w, centre), half = std::fabs(width) / 2;
     const span s{c - half, c + half};
     const double tol = settings().fuzzpt_tol;

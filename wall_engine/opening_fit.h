@@ -6,6 +6,8 @@
 #include "ads.h"
 #include "drawing/owned_rec.h"
 
+#include <string>
+
 enum opening_fit_result { OPENING_REFUSED = 0, OPENING_FITS = 1 };
 
 // The opening of the width centred at the point (the current UCS, whose Z axis is the baseline's
@@ -14,6 +16,10 @@ enum opening_fit_result { OPENING_REFUSED = 0, OPENING_FITS = 1 };
 // span; else OPENING_FITS, after a warning for each free end it runs past and for an overlap with
 // another opening of the wall.
 opening_fit_result opening_fits_wall(const ads_name baseline, const ads_point centre, double width, const char* kind);
+// The same for a caller that has read the baseline already: `line` as ent_read_line gives it in
+// the current UCS with the wall data, `handle` the baseline's handle.
+opening_fit_result opening_fits_wall_read(const ads_name baseline, const line_rec& line, const std::string& handle,
+                                          const ads_point centre, double width, const char* kind);
 
 // Whether the check finds what meets the wall of the baseline through a crossing window over the
 // wall (the host's selection index) rather than by reading every entity with wall data: when the

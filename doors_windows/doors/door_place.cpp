@@ -89,7 +89,12 @@ int choose_swing(const ent_insert& tmpl, const ads_point p, double w, int keep_p
         }
         ++count;
     }
-    var_push_int("SNAPMODE", 0);
+    // Snap off for the picks. A snap already off is left alone (the door's undo step holds the
+    // candidates anyway); the variable traces still show every push.
+    int snapmode = 0;
+    getvar_int("SNAPMODE", &snapmode);
+    const bool snap_pushed = snapmode != 0 || planx::settings().pushpop;
+    if (snap_pushed) var_push_int("SNAPMODE", 0);
     int chosen = -1;
     while (chosen < 0) {
         ads_name e;
@@ -99,7 +104,13 @@ int choose_swing(const ent_insert& tmpl, const ads_point p, double w, int keep_p
             if (ads_name_equal(e, made[i].data())) chosen = i;
         if (chosen < 0) show_alert("One of the door swing blocks must be selected.");
     }
-    var_pop("SNAPMODE");
+    if (snap_pushed) {
+        var_pop("SNAPMODE");
+    } else {
+        // Turned on meanwhile (a transparent command at the prompt): off again, as the pop does.
+        getvar_int("SNAPMODE", &snapmode);
+        if (snapmode != 0) setvar_int("SNAPMODE", 0);
+    }
     for (int i = 0; i < 4; ++i)
         if (i != chosen || !keep_picked) ads_entdel(made[i].data());
     if (chosen < 0) return 0;
@@ -188,8 +199,11 @@ void door_from_marker(door_tool_rec& rec, const ent_insert& m, double a, int off
 
 int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_point base, const ads_point near_pt,
                         int offset_used, const ads_name baseline) {
+    // One reading, with the wall data (the fit check takes it as it stands): the UCS follows the
+    // baseline's extrusion, and its points are then taken into it as a reading in the UCS would.
     line_rec line;
-    if (!ent_read_line(baseline, line.r, COORD_WCS, nullptr, nullptr)) return 0;
+    int found = 0;
+    if (!ent_read_line(baseline, line.r, COORD_WCS, wall_baseline_app, &found) || !found) return 0;
     ads_point base_w, near_w;
     pt_ucs_to_wcs(base, base_w);
     pt_ucs_to_wcs(near_pt, near_w);
@@ -197,15 +211,17 @@ int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_
     ads_point b, n;
     pt_wcs_to_ucs(base_w, b);
     pt_wcs_to_ucs(near_w, n);
-    if (!ent_read_line(baseline, line.r, COORD_UCS, nullptr, nullptr)) return 0;
-    std::string baseline_handle;
-    if (!ent_handle(baseline, baseline_handle)) return 0;
+    pt_wcs_to_ucs(line.r.start, line.r.start);
+    pt_wcs_to_ucs(line.r.end, line.r.end);
+    line.r.h.coord_mode = COORD_UCS;
+    std::string baseline_handle = line.r.h.handle;
+    if (baseline_handle.empty() && !ent_handle(baseline, baseline_handle)) return 0;
     // The marker: on the baseline's layer, at the door's centre, sized by the width.
     const double w = rec.size_eb[DOOR_EB_WIDTH].value;
     const double a = plan_angle(line.r.start, line.r.end);
     ads_point p, foot = {0, 0, 0};
     if (!centre_on_line(line.r, rec, n, b, offset_used, p, foot)) return 0;
-    if (opening_fits_wall(baseline, p, w, "Door") == OPENING_REFUSED) return -1;
+    if (opening_fits_wall_read(baseline, line, baseline_handle, p, w, "Door") == OPENING_REFUSED) return -1;
     insert_rec tmpl;
     tmpl.r.rotation = ucs_angle_to_wcs(a);
     opening_marker mk;

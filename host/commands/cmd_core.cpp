@@ -87,8 +87,7 @@ std::optional<Reply> resolve_text(const Question& s, const std::string& raw) {
         return std::nullopt;
     }
     if (!s.keywords.empty()) {
-        auto kws = input::parse_keywords(s.keywords);
-        if (auto k = input::match_keyword(kws, t)) {
+        if (auto k = input::match_keyword(input::parse_keywords_kept(s.keywords), t)) {
             r.kind = Reply::Keyword;
             r.text = *k;
             return r;

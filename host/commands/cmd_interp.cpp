@@ -23,6 +23,7 @@
 #include <deque>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 namespace planx::host::cmd {
 
@@ -69,10 +70,15 @@ std::string canonical(const std::string& sent) {
 }
 
 const CommandDef* find(const std::string& sent) {
-    std::string n = canonical(sent);
-    for (const CommandDef& d : cmd_table())
-        if (n == d.name) return &d;
-    return nullptr;
+    // The table is fixed: its names looked up through a map made once (the first of a name wins,
+    // as the scan in table order found it).
+    static const std::unordered_map<std::string, const CommandDef*> by_name = [] {
+        std::unordered_map<std::string, const CommandDef*> m;
+        for (const CommandDef& d : cmd_table()) m.emplace(d.name, &d);
+        return m;
+    }();
+    auto found = by_name.find(canonical(sent));
+    return found == by_name.end() ? nullptr : found->second;
 }
 
 void say(const std::string& line) { transcript().print("\n" + line); }

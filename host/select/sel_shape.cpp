@@ -311,8 +311,9 @@ void Builder::kept_arc(const KeptArc& k, int src) {
 }
 
 void Builder::replay(const KeptMember& m) {
-    // Room for the member at once, growing as the vector would (chords come 64 at a time).
-    const std::size_t need = out_.pieces.size() + m.drawn;
+    // Room for the member's pieces at once, growing as the vector would; an arc's chords make
+    // their own room, for those drawn only (a pick leaves most of them out).
+    const std::size_t need = out_.pieces.size() + m.pieces.size();
     if (need > out_.pieces.capacity()) out_.pieces.reserve(std::max(need, 2 * out_.pieces.capacity()));
     const int first = static_cast<int>(out_.sources.size());
     if (!route_.pieces_only)

@@ -1,6 +1,7 @@
 #include "host/session/in_keywords.h"
 
 #include <cctype>
+#include <unordered_map>
 
 namespace planx::host::input {
 
@@ -82,6 +83,15 @@ std::vector<Keyword> parse_keywords(const std::string& list) {
         out.push_back(std::move(k));
     }
     return out;
+}
+
+const std::vector<Keyword>& parse_keywords_kept(const std::string& list) {
+    // A handful of lists come back at every prompt; a program that makes new ones without end
+    // starts the table afresh now and then.
+    static thread_local std::unordered_map<std::string, std::vector<Keyword>> kept;
+    if (auto found = kept.find(list); found != kept.end()) return found->second;
+    if (kept.size() >= 256) kept.clear();
+    return kept.emplace(list, parse_keywords(list)).first->second;
 }
 
 std::optional<std::string> match_keyword(const std::vector<Keyword>& keywords, const std::string& input) {

@@ -17,6 +17,10 @@ struct Keyword {
 
 std::vector<Keyword> parse_keywords(const std::string& list);
 
+// parse_keywords of a list asked again and again (a command's prompts): parsed once, kept. The
+// reference lasts until the next call.
+const std::vector<Keyword>& parse_keywords_kept(const std::string& list);
+
 // The global name of the keyword the input answers, or none. A leading "_" asks for a global
 // name. Matching ignores case; a whole word wins over an abbreviation of an earlier word.
 std::optional<std::string> match_keyword(const std::vector<Keyword>& keywords, const std::string& input);

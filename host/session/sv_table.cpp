@@ -269,15 +269,40 @@ const SvDef kTable[] = {
 
 std::span<const SvDef> sv_table() { return kTable; }
 
+namespace {
+
+// The table's names are lower case and plain ASCII: a name asked is folded as it is hashed and
+// compared, without a copy (variables are asked for many times per command).
+constexpr char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+struct FoldHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const {
+        std::size_t h = 14695981039346656037ull;
+        for (char c : s) h = (h ^ static_cast<unsigned char>(fold(c))) * 1099511628211ull;
+        return h;
+    }
+};
+
+struct FoldEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (fold(a[i]) != fold(b[i])) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
 const SvDef* sv_find(std::string_view name) {
     static const auto index = [] {
-        std::unordered_map<std::string, const SvDef*> m;
+        std::unordered_map<std::string_view, const SvDef*, FoldHash, FoldEqual> m;
         for (const auto& d : kTable) m.emplace(d.name, &d);
         return m;
     }();
-    std::string low(name);
-    for (auto& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto it = index.find(low);
+    auto it = index.find(name);
     return it == index.end() ? nullptr : it->second;
 }
 

@@ -242,7 +242,7 @@ SvValue read_stored(const SvDef& d) {
 }
 
 SvValue read_session(const SvDef& d) {
-    auto it = vars().values.find(d.name);
+    auto it = vars().values.find(std::string_view(d.name));  // the name measured once, not at each step
     SvValue v = it == vars().values.end() ? session_default(d) : it->second;
     if (d.name == std::string_view("cvport")) {
         // A drawing opened in a layout starts in paper space, and a CVPORT that names no

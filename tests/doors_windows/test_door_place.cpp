@@ -7,6 +7,7 @@
 #include "core/rbuf.h"
 #include "core/settings.h"
 #include "core/tool_hooks.h"
+#include "core/varstack.h"
 #include "doors_windows/doors/door_changes.h"
 #include "doors_windows/doors/door_command.h"
 #include "doors_windows/doors/door_dialogs.h"
@@ -176,6 +177,26 @@ TEST_F(DoorPlace, TheSwingPickedPlacesTheDoor) {
         EXPECT_EQ(door.r.xscale, r.xscale);
         EXPECT_EQ(door.r.yscale, r.yscale);
     }
+}
+
+// The swing is picked with the snap off; the snap the user had is there again afterwards, on or
+// off, and the door is the same either way.
+TEST_F(DoorPlace, TheSnapIsAsBeforeAfterTheSwingPick) {
+    double door_x[2] = {0, 0};
+    for (int snap : {1, 0}) {
+        ASSERT_EQ(setvar_int("SNAPMODE", snap), RTNORM);
+        const ads_point near_pt = {40, 5, 0};
+        ASSERT_EQ(place(near_pt, {swing_pick(40, 0, 30, 1, 1)}), 1) << output();
+        int after = -1;
+        getvar_int("SNAPMODE", &after);
+        EXPECT_EQ(after, snap);
+        insert_rec door, marker;
+        ads_name d, m;
+        made(door, marker, d, m);
+        door_x[snap] = door.r.point[X];
+    }
+    EXPECT_EQ(door_x[0], door_x[1]);
+    EXPECT_NEAR(door_x[0], 25, 1e-9);
 }
 
 TEST_F(DoorPlace, EndDoorsFromABasePoint) {

@@ -2,9 +2,11 @@
 #include "drawing/ent.h"
 #include "drawing/ent_read.h"
 #include "drawing/entmake.h"
+#include "drawing/owned_rec.h"
 #include "drawing_fixture.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +48,71 @@ TEST_F(EntRead, AnotherKindWithAndWithoutFound) {
     EXPECT_EQ(ent_read_circle(e, c, COORD_WCS, nullptr, &found), 1);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(c.radius, 3.0);
+}
+
+// A list read already gives the record that the reader by name gives, in every convention, with
+// the extended data asked for; another kind is told apart the same way.
+TEST_F(EntRead, FromAListAsByName) {
+    ASSERT_EQ(ads_regapp("_NRV_PLANX"), RTNORM);
+    ASSERT_EQ(ads_command(RTSTR, "_.UCS", RTSTR, "_Z", RTREAL, 30.0, RTNONE), RTNORM);
+    ads_name line, insert, circle;
+    make(ads_buildlist(RTDXF0, "LINE", 8, "WALLS", 10, pt(1, 2, 3), 11, pt(40, -5, 3), 210, pt(0, 0, 1), -3, 1001,
+                       "_NRV_PLANX", 1000, "baseline", 1040, 1.5, 0),
+         line);
+    ASSERT_EQ(put(ads_buildlist(RTDXF0, "BLOCK", 2, "MARK", 10, pt(0, 0, 0), 70, 0, 0)), RTNORM);
+    ASSERT_EQ(put(ads_buildlist(RTDXF0, "POINT", 10, pt(0, 0, 0), 0)), RTNORM);
+    ASSERT_EQ(put(ads_buildlist(RTDXF0, "ENDBLK", 0)), RTKWORD);  // the block's name is handed back
+    make(ads_buildlist(RTDXF0, "INSERT", 8, "WALLS", 2, "MARK", 10, pt(7, 8, 0), 41, -30.0, 42, 30.0, 50, 0.25, -3,
+                       1001, "_NRV_PLANX", 1000, "door", 0),
+         insert);
+    make(ads_buildlist(RTDXF0, "CIRCLE", 8, "WALLS", 10, pt(1, 2, 0), 40, 3.0, 0), circle);
+    auto xdata_text = [](const resbuf* x) {
+        std::string out;
+        for (; x; x = x->rbnext) {
+            out += std::to_string(x->restype) + ":";
+            if (x->restype == 1000 || x->restype == 1001) out += x->resval.rstring;
+            if (x->restype == 1040) out += std::to_string(x->resval.rreal);
+            out += " ";
+        }
+        return out;
+    };
+    for (int mode : {COORD_WCS, COORD_UCS, COORD_STORED}) {
+        for (const char* app : {static_cast<const char*>(nullptr), "_NRV_PLANX"}) {
+            line_rec by_name, by_list;
+            int found_name = 7, found_list = 7;
+            ASSERT_EQ(ent_read_line(line, by_name.r, mode, app, &found_name), 1);
+            resbuf* list = nullptr;
+            ASSERT_EQ(ent_get_list(line, app, &list), 1);
+            ASSERT_EQ(ent_read_line_list(list, by_list.r, mode, &found_list), 1);
+            EXPECT_EQ(found_name, found_list);
+            EXPECT_STREQ(by_name.r.h.layer, by_list.r.h.layer);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(by_name.r.start[k], by_list.r.start[k]) << mode;
+                EXPECT_EQ(by_name.r.end[k], by_list.r.end[k]) << mode;
+                EXPECT_EQ(by_name.r.extrusion[k], by_list.r.extrusion[k]) << mode;
+            }
+            EXPECT_EQ(xdata_text(by_name.r.xdata), xdata_text(by_list.r.xdata));
+            EXPECT_EQ(app != nullptr, by_list.r.xdata != nullptr);
+
+            insert_rec m_name, m_list;
+            ASSERT_EQ(ent_read_insert(insert, m_name.r, mode, app, &found_name), 1);
+            ASSERT_EQ(ent_get_list(insert, app, &list), 1);
+            ASSERT_EQ(ent_read_insert_list(list, m_list.r, mode, &found_list), 1);
+            EXPECT_EQ(found_list, 1);
+            EXPECT_STREQ(m_name.r.block, m_list.r.block);
+            EXPECT_EQ(m_name.r.xscale, m_list.r.xscale);
+            EXPECT_EQ(m_name.r.rotation, m_list.r.rotation);
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(m_name.r.point[k], m_list.r.point[k]) << mode;
+            EXPECT_EQ(xdata_text(m_name.r.xdata), xdata_text(m_list.r.xdata));
+        }
+        line_rec other;
+        int found = 7;
+        resbuf* list = nullptr;
+        ASSERT_EQ(ent_get_list(circle, nullptr, &list), 1);
+        EXPECT_EQ(ent_read_line_list(list, other.r, mode, &found), 1);
+        EXPECT_EQ(found, 0);
+    }
+    EXPECT_EQ(dt::printed(), "");
 }
 
 TEST_F(EntRead, MissingEntityIsReported) {

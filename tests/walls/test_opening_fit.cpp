@@ -137,6 +137,12 @@ TEST_P(OpeningFitRoutes, CrossingAgreesWithFullScan) {
         clear_output();
         EXPECT_EQ(opening_fits_wall(wall, centre, c.width, "Door"), c.fits) << (off ? "full scan" : "crossing");
         said[off] = output();
+        // The caller's reading of the baseline gives the same answer and words.
+        clear_output();
+        std::string handle_read;
+        ASSERT_EQ(ent_handle(wall, handle_read), 1);
+        EXPECT_EQ(opening_fits_wall_read(wall, line, handle_read, centre, c.width, "Door"), c.fits);
+        EXPECT_EQ(output(), said[off]);
     }
     EXPECT_EQ(said[0], said[1]);
     if (*c.says) {

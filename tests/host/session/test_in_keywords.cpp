@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace planx::host::input;
 
 TEST(InKeywords, AbbreviationsGlobalNamesAndCase) {
@@ -40,15 +42,38 @@ TEST(InKeywords, AbbreviationsGlobalNamesAndCase) {
         {"", "y", nullptr},
         {"Yes", "", nullptr},
     };
-    for (const auto& c : cases) {
-        auto got = match_keyword(parse_keywords(c.list), c.input);
-        if (c.expected) {
-            ASSERT_TRUE(got.has_value()) << c.list << " / " << c.input;
-            EXPECT_EQ(*got, c.expected) << c.list << " / " << c.input;
-        } else {
-            EXPECT_FALSE(got.has_value()) << c.list << " / " << c.input << " gave " << *got;
+    // Twice over: the kept parse answers as a fresh one, also when asked again.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            auto got = match_keyword(parse_keywords(c.list), c.input);
+            auto kept = match_keyword(parse_keywords_kept(c.list), c.input);
+            EXPECT_EQ(got, kept) << c.list << " / " << c.input;
+            if (c.expected) {
+                ASSERT_TRUE(got.has_value()) << c.list << " / " << c.input;
+                EXPECT_EQ(*got, c.expected) << c.list << " / " << c.input;
+            } else {
+                EXPECT_FALSE(got.has_value()) << c.list << " / " << c.input << " gave " << *got;
+            }
         }
-    }
+}
+
+// A kept list is the list parsed, word for word; many lists asked once each (more than are kept)
+// leave the answers unchanged.
+TEST(InKeywords, KeptParseIsTheParse) {
+    auto same = [](const std::string& list) {
+        const auto fresh = parse_keywords(list);
+        const auto& kept = parse_keywords_kept(list);
+        ASSERT_EQ(fresh.size(), kept.size()) << list;
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(fresh[i].local, kept[i].local) << list;
+            EXPECT_EQ(fresh[i].abbrev, kept[i].abbrev) << list;
+            EXPECT_EQ(fresh[i].global, kept[i].global) << list;
+        }
+    };
+    same("Auto Back Control End Group Mark");
+    for (int i = 0; i < 600; ++i) same("Word" + std::to_string(i) + " LType,LT _ Mot" + std::to_string(i));
+    same("Auto Back Control End Group Mark");
+    same("Ja Nein Vielleicht _ Yes No");
 }
 
 TEST(InKeywords, GlobalNamesPairByPosition) {
