@@ -387,6 +387,43 @@ int wall_joint_member_meets(const wall_line& w, const wall_joint_member& m, int*
     return classify_at(w, pw, m.a, m.b, pa, pb, m.start_height, m.end_height, at, nullptr, flags, other_end);
 }
 
+namespace {
+
+// A member of one of a wall's joints, with the entry that places it in the wall's list.
+struct joint_pick {
+    int entry;
+    wall_joint* joint;
+    int member;
+};
+
+// The members of the wall's joints (only those not found yet, with unfound_only) but the wall
+// itself, once each, by entry descending.
+std::vector<joint_pick> joint_picks(const wall_line& w, const wall_intersections& list, bool unfound_only) {
+    std::vector<joint_pick> picks;
+    for (int end = 0; end < 2; ++end) {
+        wall_joint* j = list.joint(end);
+        if (!j) continue;
+        if (unfound_only) j->all_found();
+        const int self = j->member_of(w.baseline);
+        const auto add = [&](int k) {
+            if (k != self) picks.push_back({j->members[static_cast<std::size_t>(k)].entry, j, k});
+        };
+        if (unfound_only)
+            for (auto k = j->unfound.rbegin(); k != j->unfound.rend(); ++k) add(*k);
+        else
+            for (int k = static_cast<int>(j->members.size()) - 1; k >= 0; --k) add(k);
+    }
+    if (list.joint(0) && list.joint(1)) {
+        const auto later = [](const joint_pick& a, const joint_pick& b) { return a.entry > b.entry; };
+        const auto same = [](const joint_pick& a, const joint_pick& b) { return a.entry == b.entry; };
+        std::stable_sort(picks.begin(), picks.end(), later);
+        picks.erase(std::unique(picks.begin(), picks.end(), same), picks.end());
+    }
+    return picks;
+}
+
+}  // namespace
+
 int wall_meetings_walk(const wall_line& w, const std::function<bool(wall_intersection&)>& f) {
     const wall_intersections& list = w.intersections;
     if (!list.has_joints()) {
@@ -396,24 +433,7 @@ int wall_meetings_walk(const wall_line& w, const std::function<bool(wall_interse
     }
     // The members of both joints but the wall itself, once each, by entry descending: the order
     // the list of every pair has.
-    struct pick {
-        int entry;
-        wall_joint* joint;
-        int member;
-    };
-    std::vector<pick> picks;
-    for (int end = 0; end < 2; ++end) {
-        wall_joint* j = list.joint(end);
-        if (!j) continue;
-        const int self = j->member_of(w.baseline);
-        for (int k = static_cast<int>(j->members.size()) - 1; k >= 0; --k)
-            if (k != self) picks.push_back({j->members[static_cast<std::size_t>(k)].entry, j, k});
-    }
-    if (list.joint(0) && list.joint(1)) {
-        std::stable_sort(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry > b.entry; });
-        picks.erase(std::unique(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry == b.entry; }),
-                    picks.end());
-    }
+    const std::vector<joint_pick> picks = joint_picks(w, list, false);
     plan_wall pw;
     plan_wall_of(w, pw);
     auto own = list.own().begin();
@@ -465,25 +485,7 @@ int wall_meetings_lines_get(wall_line& w, const ads_name group_set) {
         return 1;
     }
     // The members not found yet, by entry descending: the others are found already.
-    struct pick {
-        int entry;
-        wall_joint* joint;
-        int member;
-    };
-    std::vector<pick> picks;
-    for (int end = 0; end < 2; ++end) {
-        wall_joint* j = list.joint(end);
-        if (!j) continue;
-        j->all_found();
-        const int self = j->member_of(w.baseline);
-        for (auto k = j->unfound.rbegin(); k != j->unfound.rend(); ++k)
-            if (*k != self) picks.push_back({j->members[static_cast<std::size_t>(*k)].entry, j, *k});
-    }
-    if (list.joint(0) && list.joint(1)) {
-        std::stable_sort(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry > b.entry; });
-        picks.erase(std::unique(picks.begin(), picks.end(), [](const pick& a, const pick& b) { return a.entry == b.entry; }),
-                    picks.end());
-    }
+    const std::vector<joint_pick> picks = joint_picks(w, list, true);
     auto own = list.own().begin();
     const auto own_end = list.own().end();
     std::size_t p = 0;
