@@ -6,6 +6,7 @@
 #include "core/owned.h"
 #include "core/settings.h"
 #include "support/drawing_builder.h"
+#include "support/group_text.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_draw.h"
 #include "wall_engine/wall_joint.h"
@@ -209,13 +210,7 @@ private:
             for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
                 const int code = rb->restype;
                 if (code == -1 || code == -2 || code == 5 || code == 330) continue;
-                text << code << ':';
-                const double* p = rb->resval.rpoint;
-                if ((code >= 10 && code <= 18) || code == 210) text << p[0] << ',' << p[1] << ',' << p[2];
-                else if ((code >= 38 && code <= 59) || (code >= 140 && code <= 149)) text << rb->resval.rreal;
-                else if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179)) text << rb->resval.rint;
-                else if ((code >= 0 && code <= 9) || (code >= 100 && code <= 102)) text << rb->resval.rstring;
-                text << ' ';
+                group_text(text, rb);
             }
             out.push_back(text.str());
         }
