@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -128,7 +129,8 @@ std::optional<std::string> find_entry(const std::string& dir, std::string_view n
     }
     std::string exact = join(dir, name);
     if (kind_of(exact) != Kind::Missing) return std::string(name);
-    const bool keep = dir_st && settled(*dir_st);
+    // A directory that cannot be searched lists names that stat() cannot reach: not kept.
+    const bool keep = dir_st && settled(*dir_st) && ::access(key.c_str(), X_OK) == 0;
     Listing l;
     std::error_code ec;
     std::filesystem::directory_iterator it(key, ec);
