@@ -18,11 +18,11 @@ using planx::settings;
 
 namespace {
 
-// 1 when the marker's opening insert still exists and can be read.
+// 1 when the marker's opening insert still exists (a handle resolves to live entities only).
 int opening_alive(resbuf* xdata) {
     std::string handle;
     ads_name insert;
-    return xtag_get_handle(xdata, OPEN_TAG_INSERT, handle, 0) && handle_exists(handle.c_str(), insert);
+    return xtag_get_handle(xdata, OPEN_TAG_INSERT, handle, 0) && ads_handent(handle.c_str(), insert) == RTNORM;
 }
 
 baseline_group* find_group(baseline_groups& groups, const std::string& layer, const ads_point normal, bool exact) {
