@@ -187,12 +187,17 @@ bool look_up_subclass(std::string_view type, std::string_view subclass) {
 }  // namespace
 
 bool is_known_subclass(std::string_view type, std::string_view subclass) {
-    if (subclass == "AcDbEntity") return true;
+    return subclass_facts(type, subclass).known;
+}
+
+SubclassFacts subclass_facts(std::string_view type, std::string_view subclass) {
+    if (subclass == "AcDbEntity") return {true, false};  // no kind lists groups under it
     // Record after record, a kind asks about its few subclasses: the answers are kept, each pair
     // of names in a place chosen by their lengths and letters.
     struct Answer {
         std::string type, subclass;
-        bool known = false, set = false;
+        SubclassFacts facts;
+        bool set = false;
     };
     thread_local std::array<Answer, 64> answers;
     auto letter = [](std::string_view s, std::size_t i) {
@@ -202,12 +207,12 @@ bool is_known_subclass(std::string_view type, std::string_view subclass) {
         (type.size() * 7 + subclass.size() * 13 + letter(type, 0) + letter(subclass, subclass.size() - 1) * 3) %
         answers.size();
     Answer& a = answers[place];
-    if (a.set && a.type == type && a.subclass == subclass) return a.known;
+    if (a.set && std::string_view(a.type) == type && std::string_view(a.subclass) == subclass) return a.facts;
     a.type.assign(type);
     a.subclass.assign(subclass);
-    a.known = look_up_subclass(type, subclass);
+    a.facts = {look_up_subclass(type, subclass), is_kept_in_subclass(type, subclass, 0)};
     a.set = true;
-    return a.known;
+    return a.facts;
 }
 
 std::string_view table_subclass(std::string_view table) {

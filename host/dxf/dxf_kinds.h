@@ -43,6 +43,13 @@ bool dimension_group_of_no_kind(const db::Entity& e, const db::GroupList& groups
 // not know are kept under it as read, and the marker is written back before them.
 bool is_known_subclass(std::string_view type, std::string_view subclass);
 
+// What the reader asks of each subclass marker of a kind, in one look: whether it is known (as
+// is_known_subclass), and whether it keeps groups of its own (is_kept_in_subclass of some code).
+struct SubclassFacts {
+    bool known = false, listed = false;
+};
+SubclassFacts subclass_facts(std::string_view type, std::string_view subclass);
+
 // One R2000 subclass of an entity kind and the model groups written under it.
 struct Subclass {
     std::string_view name;

@@ -3,6 +3,7 @@
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -66,8 +67,7 @@ void walk_xdata(Lexer& lx, const Tag& first, Each each) {
             }
         }
         each(t);
-        if (!lx.peek(t) || t.code == 0) break;
-        t = lx.next();
+        if (!lx.next_in_record(t)) break;
     }
     if (depth != 0) fail(app.line, "extended data of " + quote(app.value) + ": 1002 braces not balanced");
 }
@@ -157,8 +157,7 @@ db::Handle handle_of(const Tag& t, bool renew_bad_handle) {
 void read_foreign(Lexer& lx, db::Entity& e, db::PackBuilder& b, bool renew_bad_handle) {
     e.foreign = true;
     bool handle = false;
-    for (Tag t; lx.peek(t) && t.code != 0;) {
-        t = lx.next();
+    for (Tag t; lx.next_in_record(t);) {
         if (t.code == 5 && !handle) {
             e.handle = handle_of(t, renew_bad_handle);
             handle = true;
@@ -214,14 +213,16 @@ const CodeInfo& code_info(int code) {
 void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead& how) {
     std::string_view type = e.type;
     bool structural = type == "BLOCK" || type == "ENDBLK";
+    const bool mtext = type == "MTEXT";
+    // The kind's angle groups, looked up once for all of its groups.
+    const std::span<const int> degrees = dxf_degree_codes(type);
     std::string_view sub;  // the subclass being read; empty before the first marker
     // Told once per marker rather than asked of every group: whether the subclass is the common
     // part, and whether it keeps groups of its own (is_kept_in_subclass of any code is false else).
     bool entity_sub = false, listed_sub = false;
     bool r13 = false, owner = false, embedded = false;
     bool unknown = false;  // after a marker the kind is not written with: kept whole, marker and all
-    for (Tag t; lx.peek(t) && t.code != 0;) {
-        t = lx.next();
+    for (Tag t; lx.next_in_record(t);) {
         std::string_view kept_under = r13 ? sub : type;  // R12 has no markers: the kind's own part
         auto keep = [&](const Tag& k) {
             check_kept_value(k);
@@ -240,9 +241,14 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
             r13 = true;
             embedded = false;
             sub = t.value;
-            unknown = !structural && !is_known_subclass(type, sub);
             entity_sub = sub == "AcDbEntity";
-            listed_sub = is_kept_in_subclass(type, sub, 0);
+            if (entity_sub) {
+                unknown = listed_sub = false;  // (known to every kind; no kind lists groups under it)
+            } else {
+                const SubclassFacts facts = subclass_facts(type, sub);
+                unknown = !structural && !facts.known;
+                listed_sub = facts.listed;
+            }
             continue;
         case 101:  // an embedded object: kept whole with the rest of the entity
             embedded = true;
@@ -271,7 +277,7 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
         // Common groups belong to the entity part wherever a file puts them, except MTEXT's column width.
         bool entity_part = !r13 || entity_sub;
         const CodeInfo& info = code_info(t.code);
-        if (info.run != kKindRun && (entity_part || !(type == "MTEXT" && t.code == 48))) {
+        if (info.run != kKindRun && (entity_part || !(mtext && t.code == 48))) {
             // Model space is the default: a 67 group of any other value than 1 is not kept.
             if (t.code == 67 && parse_integer(t, -32768, 65535) != 1) continue;
             pack_value(b, info.run, t, info.kind);
@@ -285,7 +291,8 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
         if (info.point)
             b.point(kKindRun, t.code, read_point(lx, t));
         else
-            pack_value(b, kKindRun, t, info.kind, info.kind == db::GroupKind::Real && dxf_is_degree_group(type, t.code));
+            pack_value(b, kKindRun, t, info.kind,
+                       info.kind == db::GroupKind::Real && std::find(degrees.begin(), degrees.end(), t.code) != degrees.end());
     }
 }
 

@@ -51,8 +51,13 @@ struct TableRead {
 
 class Reader {
 public:
-    Reader(Lexer& lx, bool recover, std::vector<DxfError>& warnings)
-        : lx_(lx), d_(std::make_unique<db::Drawing>()), recover_(recover), warnings_(warnings) {}
+    Reader(Lexer& lx, bool recover, std::vector<DxfError>& warnings, std::size_t text_size)
+        : lx_(lx), d_(std::make_unique<db::Drawing>()), recover_(recover), warnings_(warnings) {
+        // Room for the records a text of this size holds at most as drawings go (a record takes
+        // well over 64 bytes of text): the list grows by no steps, each a copy in fresh pages.
+        // What is not reached is never touched.
+        recs_.reserve(text_size / 64);
+    }
 
     std::unique_ptr<db::Drawing> run();
 
@@ -988,14 +993,14 @@ void Reader::finish() {
 namespace {
 
 // The text's version decides how its text is read: files from R2007 on are UTF-8.
-DxfReadResult read_with(Lexer& lx, const DxfReadOptions& options) {
+DxfReadResult read_with(Lexer& lx, const DxfReadOptions& options, std::size_t text_size) {
     DxfReadResult out;
     bool utf8 = utf8_version(find_acadver(lx.head()));
     // A UTF-8 file's text goes into the code page it names, where the drawing's text is kept.
     const fs::CodePage& page = fs::CodePage::named(find_header_text(lx.head(), "$DWGCODEPAGE"));
     if (utf8) lx.decode_utf8(page);
     try {
-        out.drawing = Reader(lx, options.recover, out.warnings).run();
+        out.drawing = Reader(lx, options.recover, out.warnings, text_size).run();
         if (utf8 && out.drawing->header_var("$DWGCODEPAGE") != nullptr) {
             db::Journal::Quiet quiet(out.drawing->journal());
             out.drawing->edit_header_var("$DWGCODEPAGE").groups = {{3, page.name()}};
@@ -1015,7 +1020,7 @@ DxfReadResult read_with(Lexer& lx, const DxfReadOptions& options) {
 
 DxfReadResult dxf_read_buffer(std::string_view data, const DxfReadOptions& options) {
     Lexer lx(data, options.recover);
-    return read_with(lx, options);
+    return read_with(lx, options, data.size());
 }
 
 DxfReadResult dxf_read(const std::string& path, const DxfReadOptions& options) {
@@ -1035,7 +1040,7 @@ DxfReadResult dxf_read(const std::string& path, const DxfReadOptions& options) {
         // Read in pieces as the reading goes: the text is never whole in memory.
         try {
             Lexer lx(fd.get(), options.recover);
-            return read_with(lx, options);
+            return read_with(lx, options, static_cast<std::size_t>(st.st_size));
         } catch (const ReadFault& e) {
             out.error = {0, "cannot read " + name + ": " + e.what()};
         }

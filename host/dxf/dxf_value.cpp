@@ -44,7 +44,9 @@ bool plain_decimal(std::string_view v, double& out) {
         }
     }
     if (count == 0) return false;
-    double d = static_cast<double>(digits) / kTens[decimals < 0 ? 0 : decimals];
+    // (a division by one or of zero changes nothing: most values are whole or zero)
+    double d = static_cast<double>(digits);
+    if (decimals > 0 && digits != 0) d /= kTens[decimals];
     out = minus ? -d : d;
     return true;
 }
@@ -182,11 +184,11 @@ void append_text(std::string& out, std::string_view v) {
 db::Point3 read_point(Lexer& lx, const Tag& first) {
     db::Point3 p{parse_real(first), 0, 0};
     Tag t;
-    if (!lx.peek(t) || t.code != first.code + 10)
+    if (!lx.next_of_code(first.code + 10, t))
         fail(first.line, "point group " + std::to_string(first.code) + " without its " +
                              std::to_string(first.code + 10) + " group");
-    p[1] = parse_real(lx.next());
-    if (lx.peek(t) && t.code == first.code + 20) p[2] = parse_real(lx.next());
+    p[1] = parse_real(t);
+    if (lx.next_of_code(first.code + 20, t)) p[2] = parse_real(t);
     return p;
 }
 
