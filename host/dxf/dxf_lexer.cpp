@@ -204,15 +204,16 @@ void Lexer::resync() {
 inline bool Lexer::plain_code(int& value) {
     auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
     if (end_ - pos_ >= 4 && pos_[3] == '\n') {
+        // "ddd", " dd" or "  d", told without branches: the widths come in no order a
+        // processor could guess.
         unsigned d0 = digit(pos_[0]), d1 = digit(pos_[1]), d2 = digit(pos_[2]);
-        int v = -1;
-        if (d2 <= 9 && d1 <= 9 && d0 <= 9) v = static_cast<int>(d0 * 100 + d1 * 10 + d2);
-        else if (d2 <= 9 && d1 <= 9 && pos_[0] == ' ') v = static_cast<int>(d1 * 10 + d2);
-        else if (d2 <= 9 && pos_[1] == ' ' && pos_[0] == ' ') v = static_cast<int>(d2);
-        if (v >= 0) {
+        unsigned blank0 = pos_[0] == ' ', blank1 = pos_[1] == ' ';
+        unsigned ok = (d2 <= 9) & ((blank0 & blank1) | ((d1 <= 9) & (blank0 | (d0 <= 9))));
+        if (ok != 0) {
+            unsigned v = (d0 & (blank0 - 1)) * 100 + (d1 & (blank1 - 1)) * 10 + d2;
             pos_ += 4;
             ++line_;
-            value = v;
+            value = static_cast<int>(v);
             return true;
         }
     }

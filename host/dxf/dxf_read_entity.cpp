@@ -212,8 +212,8 @@ const CodeInfo& code_info(int code) {
 
 void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead& how) {
     std::string_view type = e.type;
-    bool structural = type == "BLOCK" || type == "ENDBLK";
-    const bool mtext = type == "MTEXT";
+    bool structural = is_word(type, "BLOCK") || is_word(type, "ENDBLK");
+    const bool mtext = is_word(type, "MTEXT");
     // The kind's angle groups, looked up once for all of its groups.
     const std::span<const int> degrees = dxf_degree_codes(type);
     std::string_view sub;  // the subclass being read; empty before the first marker
@@ -241,7 +241,7 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
             r13 = true;
             embedded = false;
             sub = t.value;
-            entity_sub = sub == "AcDbEntity";
+            entity_sub = is_word(sub, "AcDbEntity");
             if (entity_sub) {
                 unknown = listed_sub = false;  // (known to every kind; no kind lists groups under it)
             } else {
@@ -305,14 +305,15 @@ db::Owned<db::Entity> read_entity(Lexer& lx, const Tag& head, const EntityRead& 
     // Built in place from record to record: reading allocates nothing per group.
     thread_local db::PackBuilder b;
     b.clear();
-    bool structural = type == "BLOCK" || type == "ENDBLK";
-    if (!structural && !is_program_kind(type) && type != "LWPOLYLINE")
+    bool structural = is_word(type, "BLOCK") || is_word(type, "ENDBLK");
+    const bool lightweight = is_word(type, "LWPOLYLINE");
+    if (!structural && !lightweight && !is_program_kind(type))
         read_foreign(lx, *e, b, how.renew_bad_handle);
     else
         read_groups(lx, *e, b, how);
     if (how.space == -1) b.clear_run(0);
     if (how.space == 1 && b.run_empty(0)) b.int16(0, 67, 1);
-    if (how.into != nullptr && type != "LWPOLYLINE")
+    if (how.into != nullptr && !lightweight)
         how.into->pack(*e, b);
     else
         b.unpack(e->groups(), e->kept(), e->xdata());

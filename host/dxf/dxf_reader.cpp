@@ -702,16 +702,19 @@ void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vec
             skip_record();
             continue;
         }
-        if (t.value == stop) return;
-        if (t.value == "ENDSEC" || t.value == "EOF" || t.value == "SECTION" || t.value == "BLOCK" ||
-            t.value == "ENDBLK") {
+        // (the words that end a list begin with these letters: most kinds are told by their first)
+        const char first = t.value.empty() ? '\0' : t.value.front();
+        const bool may_end = first == 'E' || first == 'S' || first == 'B';
+        if (may_end && t.value == stop) return;
+        if (may_end && (is_word(t.value, "ENDSEC") || is_word(t.value, "EOF") || is_word(t.value, "SECTION") ||
+                        is_word(t.value, "BLOCK") || is_word(t.value, "ENDBLK"))) {
             broken(t.line, std::string(stop == "ENDBLK" ? "block definition not closed (missing ENDBLK)"
                                                         : "ENTITIES section not closed (missing ENDSEC)"));
             return;
         }
         Lexer::Mark at = lx_.mark();
         lx_.next();
-        if (t.value == "VERTEX" || t.value == "ATTRIB" || t.value == "SEQEND") {
+        if (is_word(t.value, "VERTEX") || is_word(t.value, "ATTRIB") || is_word(t.value, "SEQEND")) {
             broken(t.line, std::string(t.value) + " outside a POLYLINE or INSERT", "skipped");
             skip_record();
             continue;
@@ -754,10 +757,10 @@ db::Owned<db::Entity> Reader::complex_entity(const Tag& head, std::vector<db::Ow
     auto e = read_entity(lx_, head, how);
     // (the kinds with parts told apart by their lengths first: most entities have none)
     const std::string_view type = e->type;
-    const bool polyline = type.size() == 8 && type == "POLYLINE";
-    if (type.size() == 10 && type == "LWPOLYLINE") {
+    const bool polyline = is_word(type, "POLYLINE");
+    if (is_word(type, "LWPOLYLINE")) {
         lwpolyline_to_polyline(*e, subs, d_.get());
-    } else if (polyline || (type.size() == 6 && type == "INSERT")) {
+    } else if (polyline || is_word(type, "INSERT")) {
         const std::string_view part = polyline ? "VERTEX" : "ATTRIB";
         Tag t;
         bool follows = polyline || db::record_int(*e, 66) == 1 || (lx_.peek(t) && t.code == 0 && t.value == part);
@@ -928,12 +931,6 @@ void Reader::finish() {
         }
     }
     for (auto name : db::kTableNames) d_->ensure_table(name);
-    // The view a viewport shows is held twice; a file may carry one form only (R12, or another
-    // program's R2000), and the program reads the other.
-    for (ObjId id : d_->entities())
-        if (const db::Entity* e = d_->entity(id); e != nullptr && !e->foreign && is_kind(*e, "VIEWPORT"))
-            db::normalize_viewport(*d_, id);
-    db::complete_active_vports(*d_);
 
     // The definition points and angles an R12 dimension holds for kinds other than its own go.
     auto own_groups_only = [&](ObjId id) {
@@ -950,10 +947,6 @@ void Reader::finish() {
         list = std::move(keep);
         d_->pack(*w);
     };
-    for (ObjId id : d_->entities()) own_groups_only(id);
-    for (ObjId id : d_->table("BLOCK")->entries())
-        if (const auto* te = d_->table_entry(id); te != nullptr && te->block)
-            for (ObjId m : te->block->members()) own_groups_only(m);
 
     // A dimension draws its own block: one naming a block the file lacks shows nothing, and the
     // anonymous block it may have drawn, which nothing names then, is not saved again.
@@ -969,10 +962,27 @@ void Reader::finish() {
                                   : " names block " + quote(name) + ", which the drawing does not have") +
                     ": it is drawn without one");
     };
-    for (ObjId id : d_->entities()) check_dimension(id);
+    // One walk over the entities for all three (each touches records of its own kind only, and
+    // only the dimensions' warnings are told, in the order of the walk): the view a viewport shows
+    // is held twice, and a file may carry one form only (R12, or another program's R2000), of
+    // which the program reads the other.
+    for (ObjId id : d_->entities()) {
+        const db::Entity* e = d_->entity(id);
+        if (e == nullptr || e->foreign) continue;
+        if (is_word(e->type, "VIEWPORT")) {
+            db::normalize_viewport(*d_, id);
+        } else if (is_word(e->type, "DIMENSION")) {
+            own_groups_only(id);
+            check_dimension(id);
+        }
+    }
+    db::complete_active_vports(*d_);
     for (ObjId id : d_->table("BLOCK")->entries())
         if (const auto* te = d_->table_entry(id); te != nullptr && te->block)
-            for (ObjId m : te->block->members()) check_dimension(m);
+            for (ObjId m : te->block->members()) {
+                own_groups_only(m);
+                check_dimension(m);
+            }
     if (missing)
         for (ObjId id : db::db_unreferenced_anonymous_blocks(*d_))
             if (const auto* te = d_->table_entry(id); te != nullptr && db::same_name(te->name.substr(0, 2), "*D"))
