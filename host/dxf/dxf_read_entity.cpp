@@ -187,6 +187,9 @@ struct CodeInfo {
     bool point = false;
     std::uint8_t run = kKindRun;
     bool kept = false, ask_kind = false;
+    // Read on a path of its own (the handle, markers, braces, extended data, the owner): one
+    // test of every group rather than one per such code.
+    bool special = false;
 };
 
 // Codes a file can hold: the lexer takes no other.
@@ -203,8 +206,10 @@ const CodeInfo& code_info(int code) {
             // Whether a code is kept depends on the kind only for these.
             i.ask_kind = is_kept_code("LTYPE", c) != is_kept_code("", c) || is_kept_code("MLINE", c) != is_kept_code("", c);
             i.kept = is_kept_code("", c);
+            i.special = c == 5 || c == 100 || c == 101 || c == 102 || c == 330 || c >= 1000;
         }
         t.back().ask_kind = true;  // any other code: asked as it is
+        t.back().special = true;
         return t;
     }();
     return table[code >= 0 && code <= kLastFileCode ? static_cast<std::size_t>(code) : table.size() - 1];
@@ -220,63 +225,68 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
     // Told once per marker rather than asked of every group: whether the subclass is the common
     // part, and whether it keeps groups of its own (is_kept_in_subclass of any code is false else).
     bool entity_sub = false, listed_sub = false;
-    bool r13 = false, owner = false, embedded = false;
-    bool unknown = false;  // after a marker the kind is not written with: kept whole, marker and all
+    bool r13 = false, owner = false;
+    // Kept whole, up to the next marker or the extended data: an embedded object, or what
+    // follows a marker the kind is not written with (kept with it, marker and all).
+    bool whole = false;
+    auto keep = [&](const Tag& k) {
+        check_kept_value(k);
+        b.keep(r13 ? sub : type, k.code, k.value);  // R12 has no markers: the kind's own part
+    };
     for (Tag t; lx.next_in_record(t);) {
-        std::string_view kept_under = r13 ? sub : type;  // R12 has no markers: the kind's own part
-        auto keep = [&](const Tag& k) {
-            check_kept_value(k);
-            b.keep(kept_under, k.code, k.value);
-        };
-        // An embedded object runs to the next subclass marker or to the extended data.
-        if ((embedded || unknown) && t.code != 100 && t.code != 1001 && t.code != 102) {
-            keep(t);
-            continue;
-        }
-        switch (t.code) {
-        case 5:
-            e.handle = handle_of(t, how.renew_bad_handle);
-            continue;
-        case 100:
-            r13 = true;
-            embedded = false;
-            sub = t.value;
-            entity_sub = is_word(sub, "AcDbEntity");
-            if (entity_sub) {
-                unknown = listed_sub = false;  // (known to every kind; no kind lists groups under it)
-            } else {
-                const SubclassFacts facts = subclass_facts(type, sub);
-                unknown = !structural && !facts.known;
-                listed_sub = facts.listed;
+        const CodeInfo& info = code_info(t.code);
+        if (info.special) [[unlikely]] {
+            // An embedded object runs to the next subclass marker or to the extended data.
+            if (whole && t.code != 100 && t.code != 1001 && t.code != 102) {
+                keep(t);
+                continue;
             }
-            continue;
-        case 101:  // an embedded object: kept whole with the rest of the entity
-            embedded = true;
+            switch (t.code) {
+            case 5:
+                e.handle = handle_of(t, how.renew_bad_handle);
+                continue;
+            case 100:
+                r13 = true;
+                sub = t.value;
+                entity_sub = is_word(sub, "AcDbEntity");
+                if (entity_sub) {
+                    whole = listed_sub = false;  // (known to every kind; no kind lists groups under it)
+                } else {
+                    const SubclassFacts facts = subclass_facts(type, sub);
+                    whole = !structural && !facts.known;
+                    listed_sub = facts.listed;
+                }
+                continue;
+            case 101:  // an embedded object: kept whole with the rest of the entity
+                whole = true;
+                keep(t);
+                continue;
+            case 102:
+                brace_tags(lx, t, [&](const Tag& k) {
+                    check_kept_value(k);
+                    b.keep(sub, k.code, k.value);
+                });
+                continue;
+            case 1001:
+                if (structural)
+                    xdata_raw(lx, t, keep);
+                else
+                    pack_xdata(lx, t, b);
+                continue;
+            default: break;
+            }
+            if (t.code == 330 && !r13 && !owner) {  // the owner: written from the model
+                owner = true;
+                if (how.owner_handle != nullptr) *how.owner_handle = parse_handle(t);
+                continue;
+            }
+            if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
+        } else if (whole) {
             keep(t);
             continue;
-        case 102:
-            brace_tags(lx, t, [&](const Tag& k) {
-                check_kept_value(k);
-                b.keep(sub, k.code, k.value);
-            });
-            continue;
-        case 1001:
-            if (structural)
-                xdata_raw(lx, t, keep);
-            else
-                pack_xdata(lx, t, b);
-            continue;
-        default: break;
         }
-        if (t.code == 330 && !r13 && !owner) {  // the owner: written from the model
-            owner = true;
-            if (how.owner_handle != nullptr) *how.owner_handle = parse_handle(t);
-            continue;
-        }
-        if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
         // Common groups belong to the entity part wherever a file puts them, except MTEXT's column width.
         bool entity_part = !r13 || entity_sub;
-        const CodeInfo& info = code_info(t.code);
         if (info.run != kKindRun && (entity_part || !(mtext && t.code == 48))) {
             // Model space is the default: a 67 group of any other value than 1 is not kept.
             if (t.code == 67 && parse_integer(t, -32768, 65535) != 1) continue;

@@ -44,9 +44,7 @@ bool plain_decimal(std::string_view v, double& out) {
         }
     }
     if (count == 0) return false;
-    // (a division by one or of zero changes nothing: most values are whole or zero)
-    double d = static_cast<double>(digits);
-    if (decimals > 0 && digits != 0) d /= kTens[decimals];
+    double d = static_cast<double>(digits) / kTens[decimals < 0 ? 0 : decimals];
     out = minus ? -d : d;
     return true;
 }
@@ -73,8 +71,8 @@ inline bool bare_decimal(std::string_view v, double& out) {
     if (p != end || before + after == 0 || before + after > 15) return false;
     static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double d = static_cast<double>(digits);
-    if (after > 0 && digits != 0) d /= kTens[after];
+    // (always divided, by one too: a branch here is one a processor guesses wrong)
+    const double d = static_cast<double>(digits) / kTens[after];
     out = minus ? -d : d;
     return true;
 }
