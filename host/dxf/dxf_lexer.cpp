@@ -34,10 +34,17 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// Whether a byte above 0x7F is among the n at p; eight are looked at a time (asked of every
+// line of a piece that holds one).
 bool any_high(const char* p, std::size_t n) {
-    unsigned char all = 0;
-    for (std::size_t i = 0; i < n; ++i) all |= static_cast<unsigned char>(p[i]);
-    return (all & 0x80) != 0;
+    std::uint64_t all = 0;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        all |= w;
+    }
+    for (; n > 0; --n) all |= static_cast<unsigned char>(*p++);
+    return (all & 0x8080808080808080ULL) != 0;
 }
 
 // The first line feed in [p, end), or end; lines are short, so sixteen bytes (or eight) are

@@ -67,6 +67,7 @@ private:
     ObjId put(std::unique_ptr<db::Record> r) { return put(db::owned(std::move(r))); }
     ObjId put(db::Owned<db::Record> r) {
         d_->pack(*r);
+        d_->note_handle(r->handle);  // (while the record is at hand: fresh handles stay above it)
         recs_.push_back(std::move(r));
         return recs_.size();
     }
@@ -115,6 +116,9 @@ private:
     std::vector<db::Owned<db::Record>> recs_;  // provisional id = index + 1; in d_'s room, and gone before it
     std::vector<TableRead> tables_;
     std::vector<ObjId> entities_;
+    // What the finish looks at again, noted as read rather than looked for in every record:
+    // viewports of the spaces, dimensions of the spaces and of block definitions.
+    std::vector<ObjId> viewports_, dimensions_, block_dimensions_;
     std::map<ObjId, std::vector<ObjId>> members_;  // of each block definition, by provisional ids
     std::map<std::string, RecordInfo> records_;  // by upper-case name
     std::map<db::Handle, std::string> record_names_;  // BLOCK_RECORD handle -> key in records_
@@ -826,7 +830,10 @@ db::Owned<db::Entity> Reader::kept_as_read(const Lexer::Mark& at, int space) {
 
 ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> subs, ObjId block) {
     e->block = block;
+    const bool dimension = is_word(e->type, "DIMENSION"), viewport = block == 0 && is_word(e->type, "VIEWPORT");
     ObjId id = put(std::move(e));
+    if (dimension) (block == 0 ? dimensions_ : block_dimensions_).push_back(id);
+    if (viewport) viewports_.push_back(id);
     ent(id)->subs.reserve(subs.size());  // at once, and no larger
     for (auto& s : subs) {
         s->block = block;
@@ -838,7 +845,6 @@ ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> 
 }
 
 void Reader::finish() {
-    for (const auto& r : recs_) d_->note_handle(r->handle);
     // Handles used twice are renamed, the later use getting a fresh one.
     auto unique = [&](db::Handle& h) {
         if (h != 0 && (others_.count(h) != 0 || d_->by_handle(h) != 0)) h = 0;
@@ -848,6 +854,10 @@ void Reader::finish() {
 
     d_->reserve(recs_.size());
     std::vector<ObjId> ids(recs_.size() + 1, 0);
+    // Into an empty drawing every record keeps the id it had while read: an entity of the spaces
+    // is placed as it is added, while it is at hand (they were read in order).
+    const bool fresh = d_->next_id() == 1 && std::is_sorted(entities_.begin(), entities_.end());
+    std::size_t placed = 0;
     for (std::size_t i = 0; i < recs_.size(); ++i) {
         auto& r = recs_[i];
         // A duplicate is renamed, and told: what named the handle meant the earlier record.
@@ -871,6 +881,7 @@ void Reader::finish() {
             if (te->block->block_handle != 0) unique(te->block->block_handle);
             if (te->block->endblk_handle != 0) unique(te->block->endblk_handle);
         }
+        if (fresh && placed < entities_.size() && entities_[placed] == i + 1) d_->place(entities_[placed++]);
     }
     std::vector<db::Owned<db::Record>>().swap(recs_);  // all moved into the drawing: its list goes too
     auto remap = [&](std::vector<ObjId>& v) {
@@ -886,7 +897,7 @@ void Reader::finish() {
             e->block = ids[e->block];
             remap(e->subs);
         }
-    for (ObjId id : entities_) d_->place(ids[id]);
+    for (std::size_t k = placed; k < entities_.size(); ++k) d_->place(ids[entities_[k]]);
 
     // Block records without a definition still name a block.
     for (const auto& key : record_order_) {
@@ -936,7 +947,9 @@ void Reader::finish() {
     auto own_groups_only = [&](ObjId id) {
         const db::Entity* e = d_->entity(id);
         if (e == nullptr || e->foreign || !is_kind(*e, "DIMENSION")) return;
-        const db::GroupList& g = e->groups();
+        // (read without decoding for good: most dimensions keep every group)
+        thread_local db::GroupList scratch;
+        const db::GroupList& g = e->groups_view(scratch);
         if (std::none_of(g.begin(), g.end(), [&](const db::Group& x) { return dimension_group_of_no_kind(*e, g, x); }))
             return;
         db::Entity* w = d_->edit_entity(id);
@@ -962,27 +975,16 @@ void Reader::finish() {
                                   : " names block " + quote(name) + ", which the drawing does not have") +
                     ": it is drawn without one");
     };
-    // One walk over the entities for all three (each touches records of its own kind only, and
-    // only the dimensions' warnings are told, in the order of the walk): the view a viewport shows
-    // is held twice, and a file may carry one form only (R12, or another program's R2000), of
-    // which the program reads the other.
-    for (ObjId id : d_->entities()) {
-        const db::Entity* e = d_->entity(id);
-        if (e == nullptr || e->foreign) continue;
-        if (is_word(e->type, "VIEWPORT")) {
-            db::normalize_viewport(*d_, id);
-        } else if (is_word(e->type, "DIMENSION")) {
-            own_groups_only(id);
-            check_dimension(id);
-        }
-    }
+    // The entities of these kinds as read (in the order of the drawing's lists): the view a
+    // viewport shows is held twice, and a file may carry one form only (R12, or another program's
+    // R2000), of which the program reads the other.
+    for (ObjId id : viewports_)
+        if (const db::Entity* e = d_->entity(ids[id]); e != nullptr && !e->foreign) db::normalize_viewport(*d_, ids[id]);
     db::complete_active_vports(*d_);
-    for (ObjId id : d_->table("BLOCK")->entries())
-        if (const auto* te = d_->table_entry(id); te != nullptr && te->block)
-            for (ObjId m : te->block->members()) {
-                own_groups_only(m);
-                check_dimension(m);
-            }
+    for (ObjId id : dimensions_) own_groups_only(ids[id]);
+    for (ObjId id : block_dimensions_) own_groups_only(ids[id]);
+    for (ObjId id : dimensions_) check_dimension(ids[id]);
+    for (ObjId id : block_dimensions_) check_dimension(ids[id]);
     if (missing)
         for (ObjId id : db::db_unreferenced_anonymous_blocks(*d_))
             if (const auto* te = d_->table_entry(id); te != nullptr && db::same_name(te->name.substr(0, 2), "*D"))

@@ -53,6 +53,16 @@ bool plain_decimal(std::string_view v, double& out) {
 // The commonest value, digits with a point and nothing else ("0.0", "-12.375", up to 15
 // digits), read without a look for blanks and signs: what plain_decimal makes of it.
 inline bool bare_decimal(std::string_view v, double& out) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // The commonest of all, one digit on each side of the point ("0.0", "1.0").
+    if (v.size() == 3 && v[1] == '.') {
+        const auto a = static_cast<unsigned>(v[0] - '0'), b = static_cast<unsigned>(v[2] - '0');
+        if (a <= 9 && b <= 9) {
+            out = static_cast<double>(a * 10 + b) / kTens[1];
+            return true;
+        }
+    }
     const char* p = v.data();
     const char* end = p + v.size();
     const bool minus = p < end && *p == '-';
@@ -69,8 +79,6 @@ inline bool bare_decimal(std::string_view v, double& out) {
         after = p - fraction;
     }
     if (p != end || before + after == 0 || before + after > 15) return false;
-    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     // (always divided, by one too: a branch here is one a processor guesses wrong)
     const double d = static_cast<double>(digits) / kTens[after];
     out = minus ? -d : d;
