@@ -1,4 +1,5 @@
 #include "wall_engine/baseline_group.h"
+#include "wall_engine/baseline_key.h"
 
 #include "app/pick.h"
 #include "core/names.h"
@@ -162,7 +163,7 @@ int known_key(const ads_name e, std::string& layer, ads_point normal) {
     return 0;
 }
 
-void groups_add(const ads_name set, baseline_groups& groups, bool use_known);
+void groups_add(const ads_name set, baseline_groups& groups, bool use_known, const baseline_key_memo* memo);
 
 }  // namespace
 
@@ -177,7 +178,7 @@ baseline_groups& baseline_groups_whole() {
         s.read_once = true;
         ss_owner all;
         int none = 0;
-        if (select_wall_data(all.ss, &none) && !none) groups_add(all.ss, s.groups, true);
+        if (select_wall_data(all.ss, &none) && !none) groups_add(all.ss, s.groups, true, nullptr);
         if (none) all.release();
         keys_known = nullptr;  // the drawing may change from now on
     }
@@ -229,7 +230,7 @@ int baseline_group_key(const ads_name entity, std::string& layer, ads_point norm
 
 namespace {
 
-void groups_add(const ads_name set, baseline_groups& groups, bool use_known) {
+void groups_add(const ads_name set, baseline_groups& groups, bool use_known, const baseline_key_memo* memo) {
     int32_t n = 0;
     ss_length(set, &n);
     for (int32_t i = 0; i < n; ++i) {
@@ -237,7 +238,9 @@ void groups_add(const ads_name set, baseline_groups& groups, bool use_known) {
         std::string layer;
         ads_point normal;
         if (ads_ssname(set, i, e) != RTNORM) continue;
-        if (!(use_known && known_key(e, layer, normal)) && !baseline_group_key(e, layer, normal)) continue;
+        if (!(use_known && known_key(e, layer, normal)) && !(memo && memo->get(e, layer, normal)) &&
+            !baseline_group_key(e, layer, normal))
+            continue;
         baseline_group* g = find_group(groups, layer, normal, true);
         if (!g) {
             g = new_group(groups, layer, normal);
@@ -253,7 +256,25 @@ void groups_add(const ads_name set, baseline_groups& groups, bool use_known) {
 
 }  // namespace
 
-void baseline_groups_add(const ads_name set, baseline_groups& groups) { groups_add(set, groups, false); }
+void baseline_groups_add(const ads_name set, baseline_groups& groups) { groups_add(set, groups, false, nullptr); }
+
+void baseline_groups_add_keyed(const ads_name set, baseline_groups& groups, const baseline_key_memo& keys) {
+    groups_add(set, groups, false, &keys);
+}
+
+void baseline_key_memo::put(const ads_name e, const char* layer, const ads_point normal) {
+    key& k = keys_[{e[0], e[1]}];
+    k.layer = layer ? layer : "";
+    ads_point_set(normal, k.normal);
+}
+
+int baseline_key_memo::get(const ads_name e, std::string& layer, ads_point normal) const {
+    auto at = keys_.find({e[0], e[1]});
+    if (at == keys_.end()) return 0;
+    layer = at->second.layer;
+    ads_point_set(at->second.normal, normal);
+    return 1;
+}
 
 baseline_group* baseline_group_get(const std::string& layer, const ads_point normal) {
     baseline_groups& groups = baseline_groups_whole();

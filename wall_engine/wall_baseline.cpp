@@ -1,4 +1,5 @@
 #include "wall_engine/wall_baseline.h"
+#include "wall_engine/baseline_key.h"
 
 #include "core/names.h"
 #include "core/rbuf.h"
@@ -158,9 +159,8 @@ resbuf* app_section(resbuf* list, const char* app) {
     return list ? xdata_find_app(list->rbnext, app) : nullptr;
 }
 
-}  // namespace
 
-int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
+int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo* keys) {
     // Both applications' data in one read: most entities asked about are wall entities, which
     // name their baseline in the program's own data.
     resbuf apps[2]{};
@@ -172,6 +172,10 @@ int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
         if (resbuf* data = app_section(list.get(), wall_baseline_app)) {
             std::string kind;
             if (xtag_get_string(data, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline) {
+                // Its key as baseline_group_key reads it (one without both groups is read there).
+                const resbuf* l = keys ? ent_assoc(list.get(), 8) : nullptr;
+                const resbuf* n = l ? ent_assoc(list.get(), 210) : nullptr;
+                if (n) keys->put(entity, l->resval.rstring, n->resval.rpoint);
                 ads_name_set(entity, baseline_out);
                 return 1;
             }
@@ -197,6 +201,14 @@ int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
         }
     }
     return xtag_entity(entity, WALL_TAG_BASELINE, baseline_out, nullptr);
+}
+
+}  // namespace
+
+int wall_get_baseline(const ads_name entity, ads_name baseline_out) { return get_baseline(entity, baseline_out, nullptr); }
+
+int wall_get_baseline_keyed(const ads_name entity, ads_name baseline_out, baseline_key_memo& keys) {
+    return get_baseline(entity, baseline_out, &keys);
 }
 
 int wall_baseline_layer(const ads_name entity, std::string& layer_out) {
