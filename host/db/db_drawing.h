@@ -8,6 +8,7 @@
 #include "host/db/db_packed.h"
 #include "host/db/db_pool.h"
 #include "host/db/db_raw.h"
+#include "host/db/db_subs.h"
 #include "host/db/db_undo.h"
 
 #include <array>
@@ -189,7 +190,7 @@ private:
 public:
     ObjId owner = 0;          // the main entity of a sub-entity (VERTEX, ATTRIB, SEQEND)
     ObjId block = 0;          // the BLOCK table entry of a block member; 0 in model or paper space
-    std::vector<ObjId> subs;  // a complex entity's sub-entities in order, SEQEND last
+    SubList subs;             // a complex entity's sub-entities in order, SEQEND last
 
     // The behaviour row of its kind (db_kinds.h): given when the entity joins a drawing.
     const KindRow& row() const;

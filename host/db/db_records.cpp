@@ -37,7 +37,7 @@ std::optional<Handle> parse_handle(std::string_view text) {
 const std::vector<ObjId>* container_of(const Drawing& d, const Entity& e) {
     if (e.owner != 0) {
         const Entity* o = d.entity(e.owner);
-        return o == nullptr ? nullptr : &o->subs;
+        return o == nullptr ? nullptr : &o->subs.ids();
     }
     if (e.block != 0) {
         const TableEntry* b = d.table_entry(e.block);

@@ -884,7 +884,7 @@ void Reader::finish() {
         if (fresh && placed < entities_.size() && entities_[placed] == i + 1) d_->place(entities_[placed++]);
     }
     std::vector<db::Owned<db::Record>>().swap(recs_);  // all moved into the drawing: its list goes too
-    auto remap = [&](std::vector<ObjId>& v) {
+    auto remap = [&](auto& v) {
         for (auto& x : v) x = ids[x];
     };
     // A drawing read into an empty one gives every record the id it had while read: the ids the
