@@ -261,18 +261,24 @@ void xdata(Out& o, const RecordRefs& r) {
     }
 }
 
-// The subclasses of an entity are chosen by its flags alone (70, and 71 of an INSERT).
-SubclassList subclasses_of(const db::Entity& e, const std::vector<db::GroupRef>& groups) {
-    thread_local db::GroupList flags;
-    flags.clear();
-    for (int code : {70, 71})
-        if (const db::GroupRef* g = find_ref(groups, code); g != nullptr && (g->kind == 4 || g->kind == 5)) {
-            db::Group& f = flags.emplace_back();
-            f.code = code;
-            if (g->kind == 4) f.value.emplace<std::int16_t>(static_cast<std::int16_t>(g->integer));
-            else f.value.emplace<std::int32_t>(static_cast<std::int32_t>(g->integer));
+// The subclasses of an entity are chosen by its flags alone (70, and 71 of an INSERT), read as
+// group_int reads them: the first group of the code, when it is an integer of 16 or 32 bits.
+SubclassList subclasses_of(const db::Entity& e, const db::GroupRef* groups, std::size_t n) {
+    SubclassFlags flags;
+    bool seen70 = false, seen71 = false;
+    for (std::size_t i = 0; i < n && !(seen70 && seen71); ++i) {
+        const db::GroupRef& g = groups[i];
+        if (g.code == 70 && !seen70) {
+            seen70 = true;
+            flags.has70 = g.kind == 4 || g.kind == 5;
+            flags.f70 = static_cast<int>(g.integer);
+        } else if (g.code == 71 && !seen71) {
+            seen71 = true;
+            flags.has71 = g.kind == 4 || g.kind == 5;
+            flags.f71 = static_cast<int>(g.integer);
         }
-    return entity_subclasses(e, flags);
+    }
+    return entity_subclasses(e.type, flags);
 }
 
 // The angle groups of a kind, looked up again only when the kind changes.
@@ -292,7 +298,6 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     // A record read and not changed since is written from its packed form, read in place.
     thread_local RecordRefs r;
     r.fill(e);
-    const std::vector<db::GroupRef>& groups = r.groups;
     o.raw(0, lightweight ? "LWPOLYLINE" : e.type);
     o.handle(5, e.handle);
     if (e.foreign) {
@@ -312,20 +317,28 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     }
     o.handle(330, owner);
     o.raw(100, "AcDbEntity");
+    // (the thread's lists looked up once: nothing below changes their size)
+    const db::GroupRef* const groups = r.groups.data();
+    const std::size_t n = r.groups.size();
     // Where each group goes, found once: the common part, a subclass (its index), or nowhere.
     constexpr signed char kCommon = -2, kNowhere = -1;
     thread_local std::vector<signed char> places;
-    places.assign(groups.size(), kNowhere);
-    signed char* const place = places.data();  // (the thread's vector looked up once)
+    places.assign(n, kNowhere);
+    signed char* const place = places.data();
     // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
-    bool mtext = kind == Kind::Mtext, leading = true;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        bool common = is_common_code(groups[i].code);
+    bool mtext = kind == Kind::Mtext, leading = true, paper = false, seen67 = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int code = groups[i].code;
+        bool common = is_common_code(code);
         leading = leading && common;
-        if (leading || (common && !(mtext && groups[i].code == 48))) place[i] = kCommon;
+        if (leading || (common && !(mtext && code == 48))) place[i] = kCommon;
+        // (a 67 is written when it says paper space, as ref_int reads it: the first of the code)
+        if (code == 67 && !seen67) {
+            seen67 = true;
+            paper = (groups[i].kind == 4 || groups[i].kind == 5) && groups[i].integer == 1;
+        }
     }
-    bool paper = ref_int(groups, 67) == 1;
-    for (std::size_t i = 0; i < groups.size(); ++i)
+    for (std::size_t i = 0; i < n; ++i)
         if (place[i] == kCommon && (groups[i].code != 67 || paper)) o.group(groups[i]);
     kept_of(o, r, "AcDbEntity");
     if (lightweight) {
@@ -334,25 +347,35 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
         return true;
     }
 
-    SubclassList subs = subclasses_of(e, groups);
+    const SubclassList subs = subclasses_of(e, groups, n);
     // 66 says whether sub-entities follow: written from what follows, not from the list.
     bool complex = kind == Kind::Polyline || (kind == Kind::Insert && has_subs(d, e));
     bool own66 = kind == Kind::Polyline || kind == Kind::Insert;
+    // The subclass of each code, found once per code an entity holds (a code seen last is asked
+    // again first: points and repeated groups).
+    int fixed_count = 0, rest_at = -1;
+    for (int k = 0; k < subs.count; ++k) {
+        if (subs.items[k].takes_rest()) {
+            if (rest_at < 0) rest_at = k;
+        } else {
+            ++fixed_count;
+        }
+    }
+    const int fallback = rest_at >= 0 ? rest_at : subs.count - 1;
     auto owner_of = [&](int code) {
-        for (int k = 0; k < subs.count; ++k)
-            if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
-        for (int k = 0; k < subs.count; ++k)
-            if (subs.items[k].takes_rest()) return k;
-        return subs.count - 1;
+        if (fixed_count != 0)
+            for (int k = 0; k < subs.count; ++k)
+                if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
+        return fallback;
     };
     // (a 66 is written from what follows)
-    for (std::size_t i = 0; i < groups.size(); ++i)
+    for (std::size_t i = 0; i < n; ++i)
         if (place[i] != kCommon && !(own66 && groups[i].code == 66))
             place[i] = static_cast<signed char>(owner_of(groups[i].code));
     // An R12 dimension holds every definition point and angle, zero where its kind has none:
     // those no subclass of its kind takes are no part of an R2000 dimension.
     if (kind == Kind::Dimension)
-        for (std::size_t i = 0; i < groups.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const db::GroupRef& g = groups[i];
             bool definition = g.code == 13 || g.code == 14 || g.code == 15 || g.code == 16 || g.code == 40 || g.code == 50;
             if (!definition || place[i] < 0 || !subs.items[static_cast<std::size_t>(place[i])].takes_rest()) continue;
@@ -363,27 +386,28 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     // read as no copy at all: a single insert is written without them (their default is 1). One
     // kept as its file had it is written so.
     if (kind == Kind::Insert && e.packed_groups().empty())
-        for (std::size_t i = 0; i < groups.size(); ++i)
+        for (std::size_t i = 0; i < n; ++i)
             if ((groups[i].code == 70 || groups[i].code == 71) && (groups[i].kind == 4 || groups[i].kind == 5) &&
                 (groups[i].integer == 0 || groups[i].integer == 1))
                 place[i] = kNowhere;
-    std::span<const int> degrees = degree_codes(e.type);
+    const std::span<const int> degrees = degree_codes(e.type);
+    const bool viewport = kind == Kind::Viewport;
     for (int k = 0; k < subs.count; ++k) {
         const Subclass& s = subs.items[k];
         o.raw(100, s.name);
         if (k == 0 && complex) o.integer(66, 1);
-        for (std::size_t i = 0; i < groups.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             if (place[i] != k) continue;
             const db::GroupRef& g = groups[i];
             // (angles in degrees in the file)
-            if (g.kind == 2 && std::find(degrees.begin(), degrees.end(), g.code) != degrees.end())
+            if (g.kind == 2 && !degrees.empty() && std::find(degrees.begin(), degrees.end(), g.code) != degrees.end())
                 angle(o, r, g.code, g.point[0]);
             else
-                o.group(g, kind == Kind::Viewport && is_2d_entity_point(e.type, g.code));
+                o.group(g, viewport && is_2d_entity_point(e.type, g.code));
         }
         bool first_of_name = true;
         for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
-        if (first_of_name) kept_of(o, r, s.name);
+        if (first_of_name && !r.kept.empty()) kept_of(o, r, s.name);
         // Kept tags of subclasses this entity is not written with (an R12 kind's own part, or a
         // marker of another layout) go with its main subclass, where they read back.
         if (k == 0)

@@ -149,6 +149,14 @@ public:
 
     void entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth);
     void set_within(const SelBounds* within) { route_.within = within; }
+    // The groups of the entity the next entity() starts with, read now: that call reads them no more.
+    const std::vector<db::GroupRef>& read_first(const Entity& e) {
+        if (fields_.empty()) fields_.push_back(std::make_unique<Fields>());
+        fields_[0]->read(e);
+        preread_ = &e;
+        return fields_[0]->all();
+    }
+    void forget_first() { preread_ = nullptr; }
     void block_contents(const std::string& name, const Mat4& t, ObjId container, int depth);
     // A block member as it is drawn, in the block's coordinates.
     void record(const Entity& e, KeptMember& into);
@@ -198,6 +206,10 @@ private:
         Reading(Builder& b, const db::Record& r) : b_(b) {
             if (b.open_ == b.fields_.size()) b.fields_.push_back(std::make_unique<Fields>());
             f_ = b.fields_[b.open_++].get();
+            if (b.open_ == 1 && b.preread_ == &r) {  // (read_first read them)
+                b.preread_ = nullptr;
+                return;
+            }
             f_->read(r);
         }
         ~Reading() { --b_.open_; }
@@ -231,6 +243,7 @@ private:
     std::vector<ObjId> chain_;
     std::vector<std::unique_ptr<Fields>> fields_;
     std::size_t open_ = 0;  // fields in use
+    const db::Record* preread_ = nullptr;  // whose groups fields_[0] holds (read_first)
     std::vector<Vertex> verts_;
     std::vector<const Vertex*> picked_;
 };
@@ -824,10 +837,13 @@ SelPieces::SelPieces(const db::Drawing& d) {
 
 SelPieces::~SelPieces() = default;
 
+const std::vector<db::GroupRef>& SelPieces::groups(const db::Entity& e) { return impl_->builder.read_first(e); }
+
 const std::vector<ShapePiece>& SelPieces::of(const db::Entity& e, const SelBounds* within) {
     impl_->shape.pieces.clear();
     impl_->builder.set_within(within);
     impl_->builder.entity(e, Mat4::identity(), {}, 0);
+    impl_->builder.forget_first();
     return impl_->shape.pieces;
 }
 
