@@ -3,6 +3,7 @@
 #include "host/dxf/dxf_value.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -66,7 +67,15 @@ namespace {
         unwritable("group code ", c, " cannot be written");
     const CodeLine& l = kCodeLines[static_cast<std::size_t>(c - kFirstCode)];
     std::memcpy(at, l.text, sizeof l.text);
-    at = format_real(at + l.size, v);
+    at += l.size;
+    // Whole numbers of up to five digits, most of a drawing's, as format_real writes them (its
+    // first case): the digits and ".0".
+    if (v > -1e5 && v < 1e5 && v == static_cast<double>(static_cast<int>(v)) && !(v == 0 && std::signbit(v))) {
+        at = std::to_chars(at, at + kNumberText, static_cast<int>(v)).ptr;
+        std::memcpy(at, ".0\n", 3);
+        return at + 3;
+    }
+    at = format_real(at, v);
     *at++ = '\n';
     return at;
 }
@@ -108,6 +117,12 @@ void Out::str(int c, std::string_view v) { put_str(c, v); }
 void Out::raw(int c, std::string_view v) {
     if (v.find('\n') != std::string_view::npos) [[unlikely]]
         unwritable("kept group ", c, " holds a line break");
+    code(c);
+    text(v);
+    end_line();
+}
+
+void Out::marker(int c, std::string_view v) {
     code(c);
     text(v);
     end_line();

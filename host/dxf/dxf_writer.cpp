@@ -187,8 +187,15 @@ Kind kind_of(std::string_view t) {
     }
 }
 
+// The owner an entity is written with: `owner`, or with `paper` set, the paper space's block
+// record for an entity whose 67 says 1 (as record_int reads it), the model space's otherwise.
+struct Owner {
+    Handle owner = 0, paper = 0;
+    bool by_space = false;
+};
+
 // Answers whether it was written as an LWPOLYLINE, its vertices with it.
-bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
+bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o);
 
 // A complex entity with its sub-entities: a POLYLINE always, an INSERT only with attributes (an
 // INSERT without them has neither 66 nor SEQEND in a file).
@@ -209,7 +216,7 @@ bool finite_record(const db::Record& r) {
     return true;
 }
 
-void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
+void entity_tree(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o) {
     // An entity with a number no file can hold (and its parts) is left out, so that the rest of
     // the drawing is saved.
     bool finite = e.foreign || finite_record(e);
@@ -223,7 +230,7 @@ void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o
     bool lightweight = entity(d, e, owner, o);
     if ((kind_of(e.type) == Kind::Insert && !has_subs(d, e)) || lightweight) return;
     for (auto id : e.subs)
-        if (const auto* s = d.entity(id); live(s)) entity(d, *s, e.handle, o);
+        if (const auto* s = d.entity(id); live(s)) entity(d, *s, Owner{e.handle}, o);
 }
 
 void tags_of(Out& o, const RecordRefs& r, const db::RunRef& run) {
@@ -292,7 +299,7 @@ std::span<const int> degree_codes(const std::string& type) {
     return codes;
 }
 
-bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
+bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o) {
     const Kind kind = kind_of(e.type);
     bool lightweight = kind == Kind::Polyline && written_lightweight(d, e);
     // A record read and not changed since is written from its packed form, read in place.
@@ -315,11 +322,17 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     } else {
         kept_of(o, r, "");
     }
-    o.handle(330, owner);
-    o.raw(100, "AcDbEntity");
     // (the thread's lists looked up once: nothing below changes their size)
     const db::GroupRef* const groups = r.groups.data();
     const std::size_t n = r.groups.size();
+    if (owner.by_space) {
+        const db::GroupRef* space = find_ref(groups, n, 67);
+        const bool paper = space != nullptr && (space->kind == 4 || space->kind == 5) && space->integer == 1;
+        o.handle(330, paper ? owner.paper : owner.owner);
+    } else {
+        o.handle(330, owner.owner);
+    }
+    o.marker(100, "AcDbEntity");
     // Where each group goes, found once: the common part, a subclass (its index), or nowhere.
     constexpr signed char kCommon = -2, kNowhere = -1;
     thread_local std::vector<signed char> places;
@@ -394,7 +407,7 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     const bool viewport = kind == Kind::Viewport;
     for (int k = 0; k < subs.count; ++k) {
         const Subclass& s = subs.items[k];
-        o.raw(100, s.name);
+        o.marker(100, s.name);
         if (k == 0 && complex) o.integer(66, 1);
         for (std::size_t i = 0; i < n; ++i) {
             if (place[i] != k) continue;
@@ -452,6 +465,12 @@ void kept_of(Out& o, const RecordRefs& r, std::string_view subclass) {
         if (run.name == subclass) tags_of(o, r, run);
 }
 
+const db::GroupRef* find_ref(const db::GroupRef* groups, std::size_t n, int code) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (groups[i].code == code) return &groups[i];
+    return nullptr;
+}
+
 const db::GroupRef* find_ref(const std::vector<db::GroupRef>& groups, int code) {
     for (const auto& g : groups)
         if (g.code == code) return &g;
@@ -502,7 +521,7 @@ void blocks(const db::Drawing& d, const Skipped& skipped, Out& o) {
         // read from it, not kept here.
         if (!(db::group_int(groups, 70) & (4 | 16)))
             for (auto mid : p.members())
-                if (const auto* m = d.entity(mid); live(m)) entity_tree(d, *m, b->handle, o);
+                if (const auto* m = d.entity(mid); live(m)) entity_tree(d, *m, Owner{b->handle}, o);
         o.raw(0, "ENDBLK");
         o.handle(5, p.endblk_handle);
         kept_of(o, p.endblk_kept, "");
@@ -523,7 +542,7 @@ void entities(const db::Drawing& d, Out& o) {
     for (auto id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (!live(e) || e->owner != 0) continue;
-        entity_tree(d, *e, db::record_int(*e, 67) == 1 ? paper : model, o);
+        entity_tree(d, *e, Owner{model, paper, true}, o);
     }
     o.raw(0, "ENDSEC");
 }

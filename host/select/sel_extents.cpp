@@ -7,6 +7,7 @@
 #include "host/session/sv_layout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <array>
 #include <cstdint>
@@ -289,6 +290,37 @@ Tests tests_of(const std::vector<db::GroupRef>& groups) {
     return t;
 }
 
+// The same of an entity kept as read, from its packed tags read in place, as entity_layer and
+// entity_in_paper_space answer them (db_kept's kept_common): the first tag of the code in the
+// common part (the first run, up to its second marker); a 67 in paper space when it reads as 1.
+Tests foreign_tests_of(db::Bytes kept) {
+    thread_local std::vector<db::RunRef> runs;
+    thread_local std::vector<db::TagRef> tags;
+    db::packed_kept_refs(kept, runs, tags);
+    Tests t;
+    if (runs.empty()) return t;
+    const std::size_t first = runs.front().first, count = runs.front().count;
+    int markers = 0;
+    bool seen67 = false, seen8 = false;
+    for (std::size_t i = first; i < first + count; ++i) {
+        const db::TagRef& tag = tags[i];
+        if (tag.code == 100 && ++markers == 2) break;
+        if (tag.code == 67 && !seen67) {
+            seen67 = true;
+            std::string_view v = tag.value;
+            while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+            while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+            double x = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+            t.paper = ec == std::errc{} && p == v.data() + v.size() && x == 1;
+        } else if (tag.code == 8 && !seen8) {
+            seen8 = true;
+            t.layer = tag.value;
+        }
+    }
+    return t;
+}
+
 bool is_kind(const db::Entity& e, std::string_view kind) { return std::string_view(e.type) == kind; }
 
 // Model space into k[0] and paper space into k[1], in one walk: a save asks for both. An entity's
@@ -311,8 +343,14 @@ void measure(const db::Drawing& d, Kept (&k)[2]) {
         if (e == nullptr || e->erased || e->dead()) continue;
         bool paper = false;
         if (e->foreign) {
-            paper = db::entity_in_paper_space(*e);
-            if (sel_overall_viewport(*e) || frozen(*e)) continue;
+            if (db::Bytes kept = e->packed_kept(); !kept.empty()) {
+                Tests t = foreign_tests_of(kept);
+                paper = t.paper;
+                if (sel_overall_viewport(*e) || frozen.named(t.layer)) continue;
+            } else {
+                paper = db::entity_in_paper_space(*e);
+                if (sel_overall_viewport(*e) || frozen(*e)) continue;
+            }
         } else {
             // The space, the overall viewport and the layer from one read of the groups, which the
             // shape then uses: the first group of each code, as record_int and find_text answer.
