@@ -11,6 +11,7 @@
 #include <cmath>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -215,7 +216,13 @@ inline double from_wcs_x(const geom::Frame& f, const geom::Vec3& p) {
     return d[0] * f.x[0] + d[1] * f.x[1] + d[2] * f.x[2];
 }
 
-void piece_extents(const geom::HitPiece& piece, const Views& v, const Grower& grow) {
+// Whether two points hold the same bits (a zero's sign counts).
+bool same_bits(const geom::Vec3& a, const geom::Vec3& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+
+// `last`, when given, is the point a chain of segments ended with, grown already: a segment
+// starting at it (the same bits) grows by its end alone, for a point taken again moves nothing.
+void piece_extents(const geom::HitPiece& piece, const Views& v, const Grower& grow, geom::Vec3* last = nullptr,
+                   bool* has_last = nullptr) {
     auto both = [&](const geom::Vec3& p) {
         geom::Vec3 t = from_wcs(v.top, p);
         grow(0, t[0]);
@@ -223,9 +230,16 @@ void piece_extents(const geom::HitPiece& piece, const Views& v, const Grower& gr
         grow(2, from_wcs_x(v.side, p));
     };
     if (const auto* s = std::get_if<geom::HitSegment>(&piece)) {
-        both(s->a);
+        if (last == nullptr || !*has_last || !same_bits(s->a, *last)) both(s->a);
         both(s->b);
-    } else if (const auto* p = std::get_if<geom::HitPoint>(&piece)) {
+        if (last != nullptr) {
+            *last = s->b;
+            *has_last = true;
+        }
+        return;
+    }
+    if (has_last != nullptr) *has_last = false;
+    if (const auto* p = std::get_if<geom::HitPoint>(&piece)) {
         both(p->p);
     } else if (const auto* ar = std::get_if<geom::HitArea>(&piece)) {
         for (const auto& c : ar->corners) both(c);
@@ -362,8 +376,10 @@ void measure(const db::Drawing& d, Kept (&k)[2]) {
         ReadOnce once(d, *e, noted);
         within.lo = space.lo;
         within.hi = space.hi;
+        geom::Vec3 last{};
+        bool has_last = false;
         for (const auto& p : pieces.of(*e, space.any ? &within : nullptr))
-            piece_extents(p.piece, views, grow[paper ? 1 : 0]);
+            piece_extents(p.piece, views, grow[paper ? 1 : 0], &last, &has_last);
     }
 }
 

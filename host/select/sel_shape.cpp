@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string_view>
@@ -76,11 +78,21 @@ std::string_view text_of(const Fields& g, int code) {
     return r != nullptr && r->kind == kind_of<std::string>() ? r->bytes : std::string_view();
 }
 
+// The entity system of an extrusion, the one asked last kept: most entities share one (a
+// plan's all face up), and the frame of the same bits is the same frame.
+Frame ecs_frame(const Vec3& extrusion) {
+    thread_local Vec3 last{std::numeric_limits<double>::quiet_NaN(), 0, 0};  // (no extrusion has these bits)
+    thread_local Frame frame;
+    if (std::memcmp(last.data(), extrusion.data(), sizeof last) != 0) {
+        if (!geom::geom_ecs_frame(extrusion, frame)) frame = Frame{};
+        last = extrusion;
+    }
+    return frame;
+}
+
 template <class Groups>
 Frame ecs_of(const Groups& g) {
-    Frame f;
-    if (!geom::geom_ecs_frame(point_of(g, 210, {0, 0, 1}), f)) f = Frame{};
-    return f;
+    return ecs_frame(point_of(g, 210, {0, 0, 1}));
 }
 
 template <class Groups>
