@@ -270,7 +270,7 @@ void xdata(Out& o, const RecordRefs& r) {
 
 // The subclasses of an entity are chosen by its flags alone (70, and 71 of an INSERT), read as
 // group_int reads them: the first group of the code, when it is an integer of 16 or 32 bits.
-SubclassFlags flags_of(const db::GroupRef* groups, std::size_t n) {
+SubclassList subclasses_of(const db::Entity& e, const db::GroupRef* groups, std::size_t n) {
     SubclassFlags flags;
     bool seen70 = false, seen71 = false;
     for (std::size_t i = 0; i < n && !(seen70 && seen71); ++i) {
@@ -285,26 +285,7 @@ SubclassFlags flags_of(const db::GroupRef* groups, std::size_t n) {
             flags.f71 = static_cast<int>(g.integer);
         }
     }
-    return flags;
-}
-
-// Where an entity's groups go, worked out for a kind, its flags and its codes in order.
-struct Layout {
-    std::string type = "\n";  // (no kind)
-    SubclassFlags flags;
-    std::vector<int> codes;
-    SubclassList subs;
-    std::vector<signed char> place;
-};
-
-bool same_flags(const SubclassFlags& a, const SubclassFlags& b) {
-    return a.has70 == b.has70 && a.has71 == b.has71 && a.f70 == b.f70 && a.f71 == b.f71;
-}
-
-bool same_codes(const int* codes, const db::GroupRef* groups, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (codes[i] != groups[i].code) return false;
-    return true;
+    return entity_subclasses(e.type, flags);
 }
 
 // The angle groups of a kind, looked up again only when the kind changes.
@@ -352,58 +333,26 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& 
         o.handle(330, owner.owner);
     }
     o.marker(100, "AcDbEntity");
-    // Where each group goes: the common part, a subclass (its index), or nowhere. It follows from
-    // the kind, the flags that choose its subclasses and the codes in order alone, and entities
-    // come in runs of one layout (a polyline's vertices): the layout worked out last is kept.
+    // Where each group goes, found once: the common part, a subclass (its index), or nowhere.
     constexpr signed char kCommon = -2, kNowhere = -1;
-    thread_local Layout layout;
-    const SubclassFlags flags = flags_of(groups, n);
-    const bool same_layout = layout.type.size() == e.type.size() && same_flags(layout.flags, flags) &&
-                             layout.codes.size() == n && layout.type == e.type && same_codes(layout.codes.data(), groups, n);
-    if (!same_layout) {
-        layout.type = e.type;
-        layout.flags = flags;
-        layout.codes.resize(n);
-        for (std::size_t i = 0; i < n; ++i) layout.codes[i] = groups[i].code;
-        layout.subs = entity_subclasses(e.type, flags);
-        layout.place.assign(n, kNowhere);
-        signed char* const place = layout.place.data();
-        // The program's common groups: all of them, except an MTEXT column width after the kind's
-        // data began.
-        bool mtext = kind == Kind::Mtext, leading = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            const int code = groups[i].code;
-            bool common = is_common_code(code);
-            leading = leading && common;
-            if (leading || (common && !(mtext && code == 48))) place[i] = kCommon;
+    thread_local std::vector<signed char> places;
+    places.assign(n, kNowhere);
+    signed char* const place = places.data();
+    // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
+    bool mtext = kind == Kind::Mtext, leading = true, paper = false, seen67 = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int code = groups[i].code;
+        bool common = is_common_code(code);
+        leading = leading && common;
+        if (leading || (common && !(mtext && code == 48))) place[i] = kCommon;
+        // (a 67 is written when it says paper space, as ref_int reads it: the first of the code)
+        if (code == 67 && !seen67) {
+            seen67 = true;
+            paper = (groups[i].kind == 4 || groups[i].kind == 5) && groups[i].integer == 1;
         }
-        // The subclass of each other group; a 66 is written from what follows, not from the list.
-        const SubclassList& subs = layout.subs;
-        const bool own66 = kind == Kind::Polyline || kind == Kind::Insert;
-        int fixed_count = 0, rest_at = -1;
-        for (int k = 0; k < subs.count; ++k) {
-            if (subs.items[k].takes_rest()) {
-                if (rest_at < 0) rest_at = k;
-            } else {
-                ++fixed_count;
-            }
-        }
-        const int fallback = rest_at >= 0 ? rest_at : subs.count - 1;
-        auto owner_of = [&](int code) {
-            if (fixed_count != 0)
-                for (int k = 0; k < subs.count; ++k)
-                    if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
-            return fallback;
-        };
-        for (std::size_t i = 0; i < n; ++i)
-            if (place[i] != kCommon && !(own66 && groups[i].code == 66))
-                place[i] = static_cast<signed char>(owner_of(groups[i].code));
     }
-    // (a 67 is written when it says paper space, as ref_int reads it: the first of the code)
-    const db::GroupRef* space = find_ref(groups, n, 67);
-    const bool paper = space != nullptr && (space->kind == 4 || space->kind == 5) && space->integer == 1;
     for (std::size_t i = 0; i < n; ++i)
-        if (layout.place[i] == kCommon && (groups[i].code != 67 || paper)) o.group(groups[i]);
+        if (place[i] == kCommon && (groups[i].code != 67 || paper)) o.group(groups[i]);
     kept_of(o, r, "AcDbEntity");
     if (lightweight) {
         write_lwpolyline_data(d, e, o);
@@ -411,13 +360,31 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& 
         return true;
     }
 
-    const SubclassList subs = layout.subs;
+    const SubclassList subs = subclasses_of(e, groups, n);
     // 66 says whether sub-entities follow: written from what follows, not from the list.
     bool complex = kind == Kind::Polyline || (kind == Kind::Insert && has_subs(d, e));
-    // The places of this entity: the layout's, less groups its values leave out (below).
-    thread_local std::vector<signed char> places;
-    places.assign(layout.place.begin(), layout.place.end());
-    signed char* const place = places.data();
+    bool own66 = kind == Kind::Polyline || kind == Kind::Insert;
+    // The subclass of each code, found once per code an entity holds (a code seen last is asked
+    // again first: points and repeated groups).
+    int fixed_count = 0, rest_at = -1;
+    for (int k = 0; k < subs.count; ++k) {
+        if (subs.items[k].takes_rest()) {
+            if (rest_at < 0) rest_at = k;
+        } else {
+            ++fixed_count;
+        }
+    }
+    const int fallback = rest_at >= 0 ? rest_at : subs.count - 1;
+    auto owner_of = [&](int code) {
+        if (fixed_count != 0)
+            for (int k = 0; k < subs.count; ++k)
+                if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
+        return fallback;
+    };
+    // (a 66 is written from what follows)
+    for (std::size_t i = 0; i < n; ++i)
+        if (place[i] != kCommon && !(own66 && groups[i].code == 66))
+            place[i] = static_cast<signed char>(owner_of(groups[i].code));
     // An R12 dimension holds every definition point and angle, zero where its kind has none:
     // those no subclass of its kind takes are no part of an R2000 dimension.
     if (kind == Kind::Dimension)
