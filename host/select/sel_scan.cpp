@@ -25,8 +25,14 @@ struct Scan {
     std::vector<db::ObjId> passed;  // sorted by id
 };
 
+// A drawing's first looks for a kind walk its entities, testing each record against the filter;
+// past this many, the entities listed by kind (sel_kinds.h) are worth making for the next ones.
+constexpr int kWalksBeforeListing = 2;
+
 struct Scans {
     std::list<Scan> kept;  // the one used last first
+    std::int64_t walked = 0;  // the drawing of `walks`
+    int walks = 0;            // looks at every entity of it for a filter naming a kind
 };
 
 bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
@@ -35,14 +41,26 @@ bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
     return f.matches(d, *e);
 }
 
+// Whether the look for a filter naming a kind walks every entity rather than the listing: a
+// filter's early tests turn most records away at the kind, so a walk costs less than making the
+// listing, which pays only once a drawing is asked for several kinds.
+bool walk_instead(Scans& all, const db::Drawing& d) {
+    if (sel_kinds_kept(d)) return false;
+    if (all.walked != d.tag) {
+        all.walked = d.tag;
+        all.walks = 0;
+    }
+    return all.walks++ < kWalksBeforeListing;
+}
+
 // Every entity looked at: those of the kind the filter names, or all.
-void look_at_all(const db::Drawing& d, Scan& s) {
+void look_at_all(const db::Drawing& d, Scans& all, Scan& s) {
     s.passed.clear();
     std::string kind;
     std::optional<std::string> layer, app;
     const std::vector<db::ObjId>* among = &d.entities();
     std::vector<db::ObjId> listed;
-    if (s.filter.names_kind(kind, layer, app)) {
+    if (s.filter.names_kind(kind, layer, app) && !walk_instead(all, d)) {
         listed = sel_kind_candidates(d, kind, layer ? &*layer : nullptr, app ? &*app : nullptr);
         among = &listed;
     }
@@ -55,11 +73,11 @@ void look_at_all(const db::Drawing& d, Scan& s) {
 }
 
 // The entities changed since the last look are looked at again; the rest keep their answer.
-void catch_up(const db::Drawing& d, Scan& s) {
+void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
     if (s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor()) return;
     std::vector<db::ObjId> changed;
     if (s.drawing != d.tag || s.code_page != &fs::ansi_code_page() || !d.changes_since(s.cursor, changed))
-        return look_at_all(d, s);
+        return look_at_all(d, all, s);
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     std::vector<db::ObjId> now, kept;
@@ -84,10 +102,10 @@ std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter) {
         if (all.kept.size() >= kKept) all.kept.pop_back();
         all.kept.emplace_front();
         all.kept.front().filter = std::move(filter);
-        look_at_all(d, all.kept.front());
+        look_at_all(d, all, all.kept.front());
     } else {
         all.kept.splice(all.kept.begin(), all.kept, at);
-        catch_up(d, all.kept.front());
+        catch_up(d, all, all.kept.front());
     }
     const std::vector<db::ObjId>& passed = all.kept.front().passed;
     std::vector<db::ObjId> out;
@@ -112,8 +130,9 @@ std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter)
 }
 
 void sel_scans_settle(const db::Drawing& d) {
-    for (Scan& s : scans().kept)
-        if (s.drawing == d.tag) catch_up(d, s);
+    Scans& all = scans();
+    for (Scan& s : all.kept)
+        if (s.drawing == d.tag) catch_up(d, all, s);
 }
 
 }  // namespace planx::select
