@@ -103,13 +103,27 @@ bool Subclass::takes(int code) const {
 }
 
 SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups) {
-    std::string_view t = e.type;
+    SubclassFlags flags;
+    for (int code : {70, 71}) {
+        const db::Group* g = db::find_group(groups, code);
+        if (g == nullptr) continue;
+        int v = 0;
+        if (const auto* i = std::get_if<std::int16_t>(&g->value)) v = *i;
+        else if (const auto* l = std::get_if<std::int32_t>(&g->value)) v = *l;
+        else continue;
+        (code == 70 ? flags.has70 : flags.has71) = true;
+        (code == 70 ? flags.f70 : flags.f71) = v;
+    }
+    return entity_subclasses(e.type, flags);
+}
+
+SubclassList entity_subclasses(std::string_view t, const SubclassFlags& flags) {
     if (t == "POLYLINE") {
-        int f = db::group_int(groups, 70);
+        int f = flags.get70(0);
         return one(f & 8 ? "AcDb3dPolyline" : f & 16 ? "AcDbPolygonMesh" : f & 64 ? "AcDbPolyFaceMesh" : "AcDb2dPolyline");
     }
     if (t == "VERTEX") {
-        int f = db::group_int(groups, 70);
+        int f = flags.get70(0);
         if ((f & 192) == 128) return one("AcDbFaceRecord");
         // AcDbVertex holds no group of its own: the vertex's groups follow the second marker.
         return {{Subclass{"AcDbVertex", {-1}}, rest(f & 32             ? "AcDb3dPolylineVertex"
@@ -119,24 +133,31 @@ SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups)
                 2};
     }
     if (t == "INSERT") {
-        bool multi = db::group_int(groups, 70, 1) > 1 || db::group_int(groups, 71, 1) > 1;
+        bool multi = flags.get70(1) > 1 || flags.get71(1) > 1;
         return one(multi ? "AcDbMInsertBlock" : "AcDbBlockReference");
     }
     if (t == "DIMENSION") {
         static constexpr std::string_view kNames[] = {
             "AcDbAlignedDimension", "AcDbAlignedDimension",       "AcDb2LineAngularDimension", "AcDbDiametricDimension",
             "AcDbRadialDimension",  "AcDb3PointAngularDimension", "AcDbOrdinateDimension"};
-        int type = db::group_int(groups, 70) & 15;
+        int type = flags.get70(0) & 15;
         if (type > 6) return one("AcDbDimension");
         SubclassList l{{rest("AcDbDimension"), Subclass{kNames[type], fixed_list("DIMENSION", kNames[type])->codes}}, 2};
         if (type == 0) l.items[l.count++] = Subclass{"AcDbRotatedDimension", {-1}};
         return l;
     }
-    // Asked of every entity written: by name in a table made once.
+    // Asked of every entity written: by name in a table made once, the kind asked last kept
+    // (entities of a kind come in runs).
     static const db::NameTable<const SubclassList*> fixed(kFixed, [](const KindSubclasses& k) { return k.type; },
                                                           [](const KindSubclasses& k) { return &k.list; });
-    const SubclassList* const* found = fixed.find(t);
-    return found != nullptr ? **found : SubclassList{};
+    thread_local std::string last_type = "\n";  // (no kind)
+    thread_local const SubclassList* last = nullptr;
+    if (t != last_type) {
+        const SubclassList* const* found = fixed.find(t);
+        last = found != nullptr ? *found : nullptr;
+        last_type.assign(t);
+    }
+    return last != nullptr ? *last : SubclassList{};
 }
 
 bool dimension_group_of_no_kind(const db::Entity& e, const db::GroupList& groups, const db::Group& g) {

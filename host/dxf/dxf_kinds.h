@@ -74,6 +74,15 @@ struct SubclassList {
 // The subclasses an entity of this kind is written with (its flags, in `groups`, decide for
 // POLYLINE, VERTEX, INSERT and DIMENSION).
 SubclassList entity_subclasses(const db::Entity& e, const db::GroupList& groups);
+// The same from the flags as group_int reads them: 70 and 71, or the default where the entity
+// holds no such integer.
+struct SubclassFlags {
+    bool has70 = false, has71 = false;
+    int f70 = 0, f71 = 0;
+    int get70(int dflt) const { return has70 ? f70 : dflt; }
+    int get71(int dflt) const { return has71 ? f71 : dflt; }
+};
+SubclassList entity_subclasses(std::string_view type, const SubclassFlags& flags);
 
 // The subclass marker of a table's entries ("AcDbLayerTableRecord").
 std::string_view table_subclass(std::string_view table);

@@ -3,6 +3,7 @@
 #include "host/dxf/dxf_value.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -12,10 +13,12 @@ namespace {
 
 constexpr int kFirstCode = -5, kLastCode = 1071;
 
-// Every group code's line, right-aligned in three places as files have them, with its line end.
+// Every group code's line, right-aligned in three places as files have them, with its line end;
+// and the kind of its values (db::group_kind), looked up with it.
 struct CodeLine {
     char text[8];
     unsigned char size;
+    db::GroupKind kind;
 };
 
 std::array<CodeLine, kLastCode - kFirstCode + 1> make_code_lines() {
@@ -27,6 +30,7 @@ std::array<CodeLine, kLastCode - kFirstCode + 1> make_code_lines() {
         CodeLine& l = lines[static_cast<std::size_t>(c - kFirstCode)];
         std::memcpy(l.text, s.data(), s.size());
         l.size = static_cast<unsigned char>(s.size());
+        l.kind = db::group_kind(c);
     }
     return lines;
 }
@@ -52,6 +56,33 @@ Out::Out(std::FILE* file)
     std::memcpy(room(sizeof l.text), l.text, sizeof l.text);
     at_ += l.size;
 }
+
+namespace {
+
+// A code's line and a real's, at `at` with room for both: the end of the text written.
+[[gnu::always_inline]] inline char* real_line(char* at, int c, double v) {
+    if (!std::isfinite(v)) [[unlikely]]
+        unwritable("group ", c, " holds a number that is not finite");
+    if (c < kFirstCode || c > kLastCode) [[unlikely]]
+        unwritable("group code ", c, " cannot be written");
+    const CodeLine& l = kCodeLines[static_cast<std::size_t>(c - kFirstCode)];
+    std::memcpy(at, l.text, sizeof l.text);
+    at += l.size;
+    // Whole numbers of up to five digits, most of a drawing's, as format_real writes them (its
+    // first case): the digits and ".0".
+    if (v > -1e5 && v < 1e5 && v == static_cast<double>(static_cast<int>(v)) && !(v == 0 && std::signbit(v))) {
+        at = std::to_chars(at, at + kNumberText, static_cast<int>(v)).ptr;
+        std::memcpy(at, ".0\n", 3);
+        return at + 3;
+    }
+    at = format_real(at, v);
+    *at++ = '\n';
+    return at;
+}
+
+constexpr std::size_t kRealLine = sizeof(CodeLine::text) + kNumberText + 1;
+
+}  // namespace
 
 [[gnu::always_inline]] inline void Out::text(std::string_view v) {
     if (v.size() > kChunk / 4) [[unlikely]]
@@ -91,14 +122,14 @@ void Out::raw(int c, std::string_view v) {
     end_line();
 }
 
-// The commonest tag of all, inlined into the calls that write reals and points.
-[[gnu::always_inline]] inline void Out::put_real(int c, double v) {
-    if (!std::isfinite(v)) [[unlikely]]
-        unwritable("group ", c, " holds a number that is not finite");
+void Out::marker(int c, std::string_view v) {
     code(c);
-    at_ = format_real(room(kLine), v);
-    *at_++ = '\n';
+    text(v);
+    end_line();
 }
+
+// The commonest tag of all, inlined into the calls that write reals and points.
+[[gnu::always_inline]] inline void Out::put_real(int c, double v) { at_ = real_line(room(kRealLine), c, v); }
 
 void Out::real(int c, double v) { put_real(c, v); }
 
@@ -117,15 +148,19 @@ void Out::handle(int c, db::Handle h) {
 }
 
 void Out::point(int c, const db::Point3& p, bool two_d) {
-    put_real(c, p[0]);
-    put_real(c + 10, p[1]);
-    if (!two_d) put_real(c + 20, p[2]);
+    // (the room for all three taken at once; a fault part way leaves what was written before it)
+    char* at = room(3 * kRealLine);
+    at_ = at = real_line(at, c, p[0]);
+    at_ = at = real_line(at, c + 10, p[1]);
+    if (!two_d) at_ = real_line(at, c + 20, p[2]);
 }
 
 void Out::group(const db::Group& g, bool two_d) { group(db::group_ref(g), two_d); }
 
 void Out::group(const db::GroupRef& g, bool two_d) {
-    db::GroupKind kind = db::group_kind(g.code);
+    const db::GroupKind kind = g.code < kFirstCode || g.code > kLastCode
+                                   ? db::GroupKind::None
+                                   : kCodeLines[static_cast<std::size_t>(g.code - kFirstCode)].kind;
     if (kind == db::GroupKind::None || kind == db::GroupKind::EName)
         unwritable("group code ", g.code, " cannot be written");
     // (the kinds are the indices of the value's type in db::Value)

@@ -28,6 +28,8 @@ public:
 
     void str(int code, std::string_view v);  // control characters written as ^J, a caret as "^ "
     void raw(int code, std::string_view v);  // a tag kept as read
+    // A text of the program's own (a subclass marker, a section's name): no line break in it.
+    void marker(int code, std::string_view v);
     void real(int code, double v);
     void integer(int code, std::int64_t v);
     void handle(int code, db::Handle h);

@@ -40,6 +40,7 @@ void kept_of(Out& o, const RecordRefs& r, std::string_view subclass);
 // group_int over views: the first group with the code, when it is an integer of 16 or 32 bits.
 int ref_int(const std::vector<db::GroupRef>& groups, int code, int dflt = 0);
 const db::GroupRef* find_ref(const std::vector<db::GroupRef>& groups, int code);
+const db::GroupRef* find_ref(const db::GroupRef* groups, std::size_t n, int code);
 
 // A POLYLINE read from an LWPOLYLINE goes back as one while it still is a 2D polyline whose
 // vertices hold nothing an LWPOLYLINE cannot: its data after the common part, and the $HANDSEED

@@ -187,8 +187,15 @@ Kind kind_of(std::string_view t) {
     }
 }
 
+// The owner an entity is written with: `owner`, or with `paper` set, the paper space's block
+// record for an entity whose 67 says 1 (as record_int reads it), the model space's otherwise.
+struct Owner {
+    Handle owner = 0, paper = 0;
+    bool by_space = false;
+};
+
 // Answers whether it was written as an LWPOLYLINE, its vertices with it.
-bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o);
+bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o);
 
 // A complex entity with its sub-entities: a POLYLINE always, an INSERT only with attributes (an
 // INSERT without them has neither 66 nor SEQEND in a file).
@@ -209,7 +216,7 @@ bool finite_record(const db::Record& r) {
     return true;
 }
 
-void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
+void entity_tree(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o) {
     // An entity with a number no file can hold (and its parts) is left out, so that the rest of
     // the drawing is saved.
     bool finite = e.foreign || finite_record(e);
@@ -223,7 +230,7 @@ void entity_tree(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o
     bool lightweight = entity(d, e, owner, o);
     if ((kind_of(e.type) == Kind::Insert && !has_subs(d, e)) || lightweight) return;
     for (auto id : e.subs)
-        if (const auto* s = d.entity(id); live(s)) entity(d, *s, e.handle, o);
+        if (const auto* s = d.entity(id); live(s)) entity(d, *s, Owner{e.handle}, o);
 }
 
 void tags_of(Out& o, const RecordRefs& r, const db::RunRef& run) {
@@ -261,18 +268,24 @@ void xdata(Out& o, const RecordRefs& r) {
     }
 }
 
-// The subclasses of an entity are chosen by its flags alone (70, and 71 of an INSERT).
-SubclassList subclasses_of(const db::Entity& e, const std::vector<db::GroupRef>& groups) {
-    thread_local db::GroupList flags;
-    flags.clear();
-    for (int code : {70, 71})
-        if (const db::GroupRef* g = find_ref(groups, code); g != nullptr && (g->kind == 4 || g->kind == 5)) {
-            db::Group& f = flags.emplace_back();
-            f.code = code;
-            if (g->kind == 4) f.value.emplace<std::int16_t>(static_cast<std::int16_t>(g->integer));
-            else f.value.emplace<std::int32_t>(static_cast<std::int32_t>(g->integer));
+// The subclasses of an entity are chosen by its flags alone (70, and 71 of an INSERT), read as
+// group_int reads them: the first group of the code, when it is an integer of 16 or 32 bits.
+SubclassList subclasses_of(const db::Entity& e, const db::GroupRef* groups, std::size_t n) {
+    SubclassFlags flags;
+    bool seen70 = false, seen71 = false;
+    for (std::size_t i = 0; i < n && !(seen70 && seen71); ++i) {
+        const db::GroupRef& g = groups[i];
+        if (g.code == 70 && !seen70) {
+            seen70 = true;
+            flags.has70 = g.kind == 4 || g.kind == 5;
+            flags.f70 = static_cast<int>(g.integer);
+        } else if (g.code == 71 && !seen71) {
+            seen71 = true;
+            flags.has71 = g.kind == 4 || g.kind == 5;
+            flags.f71 = static_cast<int>(g.integer);
         }
-    return entity_subclasses(e, flags);
+    }
+    return entity_subclasses(e.type, flags);
 }
 
 // The angle groups of a kind, looked up again only when the kind changes.
@@ -286,13 +299,12 @@ std::span<const int> degree_codes(const std::string& type) {
     return codes;
 }
 
-bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
+bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o) {
     const Kind kind = kind_of(e.type);
     bool lightweight = kind == Kind::Polyline && written_lightweight(d, e);
     // A record read and not changed since is written from its packed form, read in place.
     thread_local RecordRefs r;
     r.fill(e);
-    const std::vector<db::GroupRef>& groups = r.groups;
     o.raw(0, lightweight ? "LWPOLYLINE" : e.type);
     o.handle(5, e.handle);
     if (e.foreign) {
@@ -310,22 +322,36 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     } else {
         kept_of(o, r, "");
     }
-    o.handle(330, owner);
-    o.raw(100, "AcDbEntity");
+    // (the thread's lists looked up once: nothing below changes their size)
+    const db::GroupRef* const groups = r.groups.data();
+    const std::size_t n = r.groups.size();
+    if (owner.by_space) {
+        const db::GroupRef* space = find_ref(groups, n, 67);
+        const bool paper = space != nullptr && (space->kind == 4 || space->kind == 5) && space->integer == 1;
+        o.handle(330, paper ? owner.paper : owner.owner);
+    } else {
+        o.handle(330, owner.owner);
+    }
+    o.marker(100, "AcDbEntity");
     // Where each group goes, found once: the common part, a subclass (its index), or nowhere.
     constexpr signed char kCommon = -2, kNowhere = -1;
     thread_local std::vector<signed char> places;
-    places.assign(groups.size(), kNowhere);
-    signed char* const place = places.data();  // (the thread's vector looked up once)
+    places.assign(n, kNowhere);
+    signed char* const place = places.data();
     // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
-    bool mtext = kind == Kind::Mtext, leading = true;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        bool common = is_common_code(groups[i].code);
+    bool mtext = kind == Kind::Mtext, leading = true, paper = false, seen67 = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int code = groups[i].code;
+        bool common = is_common_code(code);
         leading = leading && common;
-        if (leading || (common && !(mtext && groups[i].code == 48))) place[i] = kCommon;
+        if (leading || (common && !(mtext && code == 48))) place[i] = kCommon;
+        // (a 67 is written when it says paper space, as ref_int reads it: the first of the code)
+        if (code == 67 && !seen67) {
+            seen67 = true;
+            paper = (groups[i].kind == 4 || groups[i].kind == 5) && groups[i].integer == 1;
+        }
     }
-    bool paper = ref_int(groups, 67) == 1;
-    for (std::size_t i = 0; i < groups.size(); ++i)
+    for (std::size_t i = 0; i < n; ++i)
         if (place[i] == kCommon && (groups[i].code != 67 || paper)) o.group(groups[i]);
     kept_of(o, r, "AcDbEntity");
     if (lightweight) {
@@ -334,25 +360,35 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
         return true;
     }
 
-    SubclassList subs = subclasses_of(e, groups);
+    const SubclassList subs = subclasses_of(e, groups, n);
     // 66 says whether sub-entities follow: written from what follows, not from the list.
     bool complex = kind == Kind::Polyline || (kind == Kind::Insert && has_subs(d, e));
     bool own66 = kind == Kind::Polyline || kind == Kind::Insert;
+    // The subclass of each code, found once per code an entity holds (a code seen last is asked
+    // again first: points and repeated groups).
+    int fixed_count = 0, rest_at = -1;
+    for (int k = 0; k < subs.count; ++k) {
+        if (subs.items[k].takes_rest()) {
+            if (rest_at < 0) rest_at = k;
+        } else {
+            ++fixed_count;
+        }
+    }
+    const int fallback = rest_at >= 0 ? rest_at : subs.count - 1;
     auto owner_of = [&](int code) {
-        for (int k = 0; k < subs.count; ++k)
-            if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
-        for (int k = 0; k < subs.count; ++k)
-            if (subs.items[k].takes_rest()) return k;
-        return subs.count - 1;
+        if (fixed_count != 0)
+            for (int k = 0; k < subs.count; ++k)
+                if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
+        return fallback;
     };
     // (a 66 is written from what follows)
-    for (std::size_t i = 0; i < groups.size(); ++i)
+    for (std::size_t i = 0; i < n; ++i)
         if (place[i] != kCommon && !(own66 && groups[i].code == 66))
             place[i] = static_cast<signed char>(owner_of(groups[i].code));
     // An R12 dimension holds every definition point and angle, zero where its kind has none:
     // those no subclass of its kind takes are no part of an R2000 dimension.
     if (kind == Kind::Dimension)
-        for (std::size_t i = 0; i < groups.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const db::GroupRef& g = groups[i];
             bool definition = g.code == 13 || g.code == 14 || g.code == 15 || g.code == 16 || g.code == 40 || g.code == 50;
             if (!definition || place[i] < 0 || !subs.items[static_cast<std::size_t>(place[i])].takes_rest()) continue;
@@ -363,27 +399,28 @@ bool entity(const db::Drawing& d, const db::Entity& e, Handle owner, Out& o) {
     // read as no copy at all: a single insert is written without them (their default is 1). One
     // kept as its file had it is written so.
     if (kind == Kind::Insert && e.packed_groups().empty())
-        for (std::size_t i = 0; i < groups.size(); ++i)
+        for (std::size_t i = 0; i < n; ++i)
             if ((groups[i].code == 70 || groups[i].code == 71) && (groups[i].kind == 4 || groups[i].kind == 5) &&
                 (groups[i].integer == 0 || groups[i].integer == 1))
                 place[i] = kNowhere;
-    std::span<const int> degrees = degree_codes(e.type);
+    const std::span<const int> degrees = degree_codes(e.type);
+    const bool viewport = kind == Kind::Viewport;
     for (int k = 0; k < subs.count; ++k) {
         const Subclass& s = subs.items[k];
-        o.raw(100, s.name);
+        o.marker(100, s.name);
         if (k == 0 && complex) o.integer(66, 1);
-        for (std::size_t i = 0; i < groups.size(); ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             if (place[i] != k) continue;
             const db::GroupRef& g = groups[i];
             // (angles in degrees in the file)
-            if (g.kind == 2 && std::find(degrees.begin(), degrees.end(), g.code) != degrees.end())
+            if (g.kind == 2 && !degrees.empty() && std::find(degrees.begin(), degrees.end(), g.code) != degrees.end())
                 angle(o, r, g.code, g.point[0]);
             else
-                o.group(g, kind == Kind::Viewport && is_2d_entity_point(e.type, g.code));
+                o.group(g, viewport && is_2d_entity_point(e.type, g.code));
         }
         bool first_of_name = true;
         for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
-        if (first_of_name) kept_of(o, r, s.name);
+        if (first_of_name && !r.kept.empty()) kept_of(o, r, s.name);
         // Kept tags of subclasses this entity is not written with (an R12 kind's own part, or a
         // marker of another layout) go with its main subclass, where they read back.
         if (k == 0)
@@ -426,6 +463,12 @@ void RecordRefs::fill(const db::Record& rec) {
 void kept_of(Out& o, const RecordRefs& r, std::string_view subclass) {
     for (const auto& run : r.kept)
         if (run.name == subclass) tags_of(o, r, run);
+}
+
+const db::GroupRef* find_ref(const db::GroupRef* groups, std::size_t n, int code) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (groups[i].code == code) return &groups[i];
+    return nullptr;
 }
 
 const db::GroupRef* find_ref(const std::vector<db::GroupRef>& groups, int code) {
@@ -478,7 +521,7 @@ void blocks(const db::Drawing& d, const Skipped& skipped, Out& o) {
         // read from it, not kept here.
         if (!(db::group_int(groups, 70) & (4 | 16)))
             for (auto mid : p.members())
-                if (const auto* m = d.entity(mid); live(m)) entity_tree(d, *m, b->handle, o);
+                if (const auto* m = d.entity(mid); live(m)) entity_tree(d, *m, Owner{b->handle}, o);
         o.raw(0, "ENDBLK");
         o.handle(5, p.endblk_handle);
         kept_of(o, p.endblk_kept, "");
@@ -499,7 +542,7 @@ void entities(const db::Drawing& d, Out& o) {
     for (auto id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (!live(e) || e->owner != 0) continue;
-        entity_tree(d, *e, db::record_int(*e, 67) == 1 ? paper : model, o);
+        entity_tree(d, *e, Owner{model, paper, true}, o);
     }
     o.raw(0, "ENDSEC");
 }

@@ -7,9 +7,11 @@
 #include "host/session/sv_layout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -42,14 +44,12 @@ public:
     explicit FrozenLayers(const db::Drawing& d) : d_(d) {}
 
     bool operator()(const db::Entity& e) {
-        std::string own;
-        std::string_view name;
-        if (e.foreign) {
-            own = db::entity_layer(e);
-            name = own;
-        } else {
-            name = e.find_text(8).value_or("0");
-        }
+        if (e.foreign) return named(db::entity_layer(e));
+        return named(e.find_text(8).value_or("0"));
+    }
+
+    // Whether the layer of this name is frozen.
+    bool named(std::string_view name) {
         if (!known_ || changes_ != d_.table_changes() || name != last_) {
             last_.assign(name);
             known_ = true;
@@ -204,17 +204,42 @@ struct Views {
     }
 };
 
-void piece_extents(const geom::HitPiece& piece, const Views& v, const Grower& grow) {
+// geom_from_wcs of a point, the same operations in the same order, inlined (the commonest call
+// of the measure).
+inline geom::Vec3 from_wcs(const geom::Frame& f, const geom::Vec3& p) {
+    const geom::Vec3 d{p[0] - f.origin[0], p[1] - f.origin[1], p[2] - f.origin[2]};
+    return {d[0] * f.x[0] + d[1] * f.x[1] + d[2] * f.x[2], d[0] * f.y[0] + d[1] * f.y[1] + d[2] * f.y[2],
+            d[0] * f.z[0] + d[1] * f.z[1] + d[2] * f.z[2]};
+}
+inline double from_wcs_x(const geom::Frame& f, const geom::Vec3& p) {
+    const geom::Vec3 d{p[0] - f.origin[0], p[1] - f.origin[1], p[2] - f.origin[2]};
+    return d[0] * f.x[0] + d[1] * f.x[1] + d[2] * f.x[2];
+}
+
+// Whether two points hold the same bits (a zero's sign counts).
+bool same_bits(const geom::Vec3& a, const geom::Vec3& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+
+// `last`, when given, is the point a chain of segments ended with, grown already: a segment
+// starting at it (the same bits) grows by its end alone, for a point taken again moves nothing.
+void piece_extents(const geom::HitPiece& piece, const Views& v, const Grower& grow, geom::Vec3* last = nullptr,
+                   bool* has_last = nullptr) {
     auto both = [&](const geom::Vec3& p) {
-        geom::Vec3 t = geom::geom_from_wcs(v.top, p, false);
+        geom::Vec3 t = from_wcs(v.top, p);
         grow(0, t[0]);
         grow(1, t[1]);
-        grow(2, geom::geom_from_wcs(v.side, p, false)[0]);
+        grow(2, from_wcs_x(v.side, p));
     };
     if (const auto* s = std::get_if<geom::HitSegment>(&piece)) {
-        both(s->a);
+        if (last == nullptr || !*has_last || !same_bits(s->a, *last)) both(s->a);
         both(s->b);
-    } else if (const auto* p = std::get_if<geom::HitPoint>(&piece)) {
+        if (last != nullptr) {
+            *last = s->b;
+            *has_last = true;
+        }
+        return;
+    }
+    if (has_last != nullptr) *has_last = false;
+    if (const auto* p = std::get_if<geom::HitPoint>(&piece)) {
         both(p->p);
     } else if (const auto* ar = std::get_if<geom::HitArea>(&piece)) {
         for (const auto& c : ar->corners) both(c);
@@ -252,6 +277,66 @@ private:
     std::vector<std::pair<const db::Record*, db::Record::PackedState>>& noted_;
 };
 
+// What the measure asks of an entity of the program's model before its shape: whether it lies in
+// paper space (67 not 0), whether a 69 says 1 (the overall viewport, for a VIEWPORT) and its layer.
+struct Tests {
+    bool paper = false, viewport_69_is_1 = false;
+    std::string_view layer = "0";
+};
+
+Tests tests_of(const std::vector<db::GroupRef>& groups) {
+    Tests t;
+    bool seen67 = false, seen69 = false, seen8 = false;
+    auto int_kind = [](const db::GroupRef& g) { return g.kind == 4 || g.kind == 5; };  // 16 or 32 bits
+    for (const db::GroupRef& g : groups) {
+        if (g.code == 67 && !seen67) {
+            seen67 = true;
+            t.paper = int_kind(g) && g.integer != 0;
+        } else if (g.code == 69 && !seen69) {
+            seen69 = true;
+            t.viewport_69_is_1 = int_kind(g) && g.integer == 1;
+        } else if (g.code == 8 && !seen8) {
+            seen8 = true;
+            if (g.kind == 1) t.layer = g.bytes;  // (a string)
+        }
+        if (seen67 && seen69 && seen8) break;
+    }
+    return t;
+}
+
+// The same of an entity kept as read, from its packed tags read in place, as entity_layer and
+// entity_in_paper_space answer them (db_kept's kept_common): the first tag of the code in the
+// common part (the first run, up to its second marker); a 67 in paper space when it reads as 1.
+Tests foreign_tests_of(db::Bytes kept) {
+    thread_local std::vector<db::RunRef> runs;
+    thread_local std::vector<db::TagRef> tags;
+    db::packed_kept_refs(kept, runs, tags);
+    Tests t;
+    if (runs.empty()) return t;
+    const std::size_t first = runs.front().first, count = runs.front().count;
+    int markers = 0;
+    bool seen67 = false, seen8 = false;
+    for (std::size_t i = first; i < first + count; ++i) {
+        const db::TagRef& tag = tags[i];
+        if (tag.code == 100 && ++markers == 2) break;
+        if (tag.code == 67 && !seen67) {
+            seen67 = true;
+            std::string_view v = tag.value;
+            while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+            while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+            double x = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+            t.paper = ec == std::errc{} && p == v.data() + v.size() && x == 1;
+        } else if (tag.code == 8 && !seen8) {
+            seen8 = true;
+            t.layer = tag.value;
+        }
+    }
+    return t;
+}
+
+bool is_kind(const db::Entity& e, std::string_view kind) { return std::string_view(e.type) == kind; }
+
 // Model space into k[0] and paper space into k[1], in one walk: a save asks for both. An entity's
 // block members that lie within the extents taken so far are not drawn: they could not move them.
 void measure(const db::Drawing& d, Kept (&k)[2]) {
@@ -270,14 +355,31 @@ void measure(const db::Drawing& d, Kept (&k)[2]) {
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead()) continue;
-        const bool paper = db::entity_in_paper_space(*e);
-        if (sel_overall_viewport(*e) || frozen(*e)) continue;
+        bool paper = false;
+        if (e->foreign) {
+            if (db::Bytes kept = e->packed_kept(); !kept.empty()) {
+                Tests t = foreign_tests_of(kept);
+                paper = t.paper;
+                if (sel_overall_viewport(*e) || frozen.named(t.layer)) continue;
+            } else {
+                paper = db::entity_in_paper_space(*e);
+                if (sel_overall_viewport(*e) || frozen(*e)) continue;
+            }
+        } else {
+            // The space, the overall viewport and the layer from one read of the groups, which the
+            // shape then uses: the first group of each code, as record_int and find_text answer.
+            Tests t = tests_of(pieces.groups(*e));
+            paper = t.paper;
+            if ((t.viewport_69_is_1 && is_kind(*e, "VIEWPORT")) || frozen.named(t.layer)) continue;
+        }
         Kept& space = k[paper ? 1 : 0];
         ReadOnce once(d, *e, noted);
         within.lo = space.lo;
         within.hi = space.hi;
+        geom::Vec3 last{};
+        bool has_last = false;
         for (const auto& p : pieces.of(*e, space.any ? &within : nullptr))
-            piece_extents(p.piece, views, grow[paper ? 1 : 0]);
+            piece_extents(p.piece, views, grow[paper ? 1 : 0], &last, &has_last);
     }
 }
 

@@ -291,10 +291,12 @@ void sel_kept_transform(db::Entity& e, const Uniform& x) {
 }
 
 std::vector<std::vector<Vec3>> sel_kept_outline(const db::Entity& e) {
+    // (a hatch reads its tags itself, in place while they are packed)
+    if (e.row().kind == db::Kind::Hatch) return hatch_outline(e);
     Tags<const RawTag> t(e);
     std::vector<std::vector<Vec3>> out;
     switch (e.row().kind) {
-    case db::Kind::Hatch: out = hatch_outline(e); break;
+    case db::Kind::Hatch: break;
     case db::Kind::Image:
         if (std::size_t i = raster_start(t); i != kNone) {
             Vec3 o = t.point(i, true);

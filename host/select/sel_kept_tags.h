@@ -4,10 +4,13 @@
 
 #include "host/db/db_drawing.h"
 #include "host/db/db_kept.h"
+#include "host/db/db_packed.h"
 #include "host/select/sel_kept.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +22,19 @@ using geom::Frame;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr double kDeg = std::numbers::pi / 180;
 
+// A kept tag's number as db::kept_real reads it (spaces either side, then the whole text), from
+// a tag read in place.
+inline std::optional<double> tag_real(const db::TagRef& t) {
+    std::string_view s = t.value;
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+inline std::optional<double> tag_real(const db::RawTag& t) { return db::kept_real(t); }
+
 // The kept tags of an entity in order, whatever parts they were kept in.
 template <class Tag>
 struct Tags {
@@ -29,9 +45,14 @@ struct Tags {
         for (auto& k : e.kept())
             for (auto& t : k.tags) v.push_back(&t);
     }
+    // The same read in place from their packed form (db::packed_kept_refs), for reading only.
+    explicit Tags(const std::vector<db::TagRef>& tags) {
+        v.reserve(tags.size());
+        for (const auto& t : tags) v.push_back(&t);
+    }
     std::size_t size() const { return v.size(); }
     int code(std::size_t i) const { return i < v.size() ? v[i]->code : -999; }
-    double real(std::size_t i) const { return i < v.size() ? db::kept_real(*v[i]).value_or(0) : 0; }
+    double real(std::size_t i) const { return i < v.size() ? tag_real(*v[i]).value_or(0) : 0; }
     int integer(std::size_t i) const { return static_cast<int>(real(i)); }
     // A point's x at i, its y next and (for 3D) its z after that.
     bool has_point(std::size_t i, bool three) const {

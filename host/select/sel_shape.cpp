@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string_view>
@@ -76,11 +78,21 @@ std::string_view text_of(const Fields& g, int code) {
     return r != nullptr && r->kind == kind_of<std::string>() ? r->bytes : std::string_view();
 }
 
+// The entity system of an extrusion, the one asked last kept: most entities share one (a
+// plan's all face up), and the frame of the same bits is the same frame.
+Frame ecs_frame(const Vec3& extrusion) {
+    thread_local Vec3 last{std::numeric_limits<double>::quiet_NaN(), 0, 0};  // (no extrusion has these bits)
+    thread_local Frame frame;
+    if (std::memcmp(last.data(), extrusion.data(), sizeof last) != 0) {
+        if (!geom::geom_ecs_frame(extrusion, frame)) frame = Frame{};
+        last = extrusion;
+    }
+    return frame;
+}
+
 template <class Groups>
 Frame ecs_of(const Groups& g) {
-    Frame f;
-    if (!geom::geom_ecs_frame(point_of(g, 210, {0, 0, 1}), f)) f = Frame{};
-    return f;
+    return ecs_frame(point_of(g, 210, {0, 0, 1}));
 }
 
 template <class Groups>
@@ -149,7 +161,17 @@ public:
 
     void entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth);
     void set_within(const SelBounds* within) { route_.within = within; }
-    void block_contents(const std::string& name, const Mat4& t, ObjId container, int depth);
+    // The groups of the entity the next entity() starts with, read now: that call reads them no more.
+    const std::vector<db::GroupRef>& read_first(const Entity& e) {
+        if (fields_.empty()) fields_.push_back(std::make_unique<Fields>());
+        fields_[0]->read(e);
+        preread_ = &e;
+        return fields_[0]->all();
+    }
+    void forget_first() { preread_ = nullptr; }
+    void block_contents(std::string_view name, const Mat4& t, ObjId container, int depth);
+    // The same of the definition found (null: none).
+    void contents_of(const db::TableEntry* b, const Mat4& t, ObjId container, int depth);
     // A block member as it is drawn, in the block's coordinates.
     void record(const Entity& e, KeptMember& into);
 
@@ -198,6 +220,10 @@ private:
         Reading(Builder& b, const db::Record& r) : b_(b) {
             if (b.open_ == b.fields_.size()) b.fields_.push_back(std::make_unique<Fields>());
             f_ = b.fields_[b.open_++].get();
+            if (b.open_ == 1 && b.preread_ == &r) {  // (read_first read them)
+                b.preread_ = nullptr;
+                return;
+            }
             f_->read(r);
         }
         ~Reading() { --b_.open_; }
@@ -231,6 +257,7 @@ private:
     std::vector<ObjId> chain_;
     std::vector<std::unique_ptr<Fields>> fields_;
     std::size_t open_ = 0;  // fields in use
+    const db::Record* preread_ = nullptr;  // whose groups fields_[0] holds (read_first)
     std::vector<Vertex> verts_;
     std::vector<const Vertex*> picked_;
 };
@@ -503,7 +530,7 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         Mat4 saved = t_;
         std::vector<ObjId> outer = chain_;
         std::size_t before = out_.pieces.size(), left_before = left_out_;
-        block_contents(std::string(text_of(g, 2)), saved * Mat4::from_frame(f), e.id, depth);
+        block_contents(text_of(g, 2), saved * Mat4::from_frame(f), e.id, depth);
         t_ = saved;
         chain_ = outer;
         if (out_.pieces.size() == before && left_out_ == left_before) {  // no block drawn yet: its defining points stand in
@@ -586,13 +613,24 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
 
 Vertex Builder::vertex(const Entity& v) {
     Reading reading(*this, v);
-    const Fields& g = *reading;
     Vertex out;
     out.e = &v;
-    out.p = point_of(g, 10);
-    out.bulge = real_of(g, 42);
-    out.flags = int_of(g, 70);
-    for (int c = 0; c < 4; ++c) out.corners[c] = int_of(g, 71 + c);
+    // In one pass: the first group of each code, as point_of, real_of and int_of take it.
+    enum : unsigned { kPoint = 1, kBulge = 2, kFlags = 4 };  // then 8 << c: corner c
+    unsigned seen = 0;
+    for (const auto& g : (*reading).all()) {
+        const unsigned bit = g.code == 10 ? kPoint : g.code == 42 ? kBulge : g.code == 70 ? kFlags
+                             : g.code >= 71 && g.code <= 74 ? 8u << (g.code - 71) : 0u;
+        if (bit == 0 || (seen & bit) != 0) continue;
+        seen |= bit;
+        if (bit == kPoint) {
+            if (g.kind == kind_of<db::Point3>()) out.p = g.point;
+        } else if (bit == kBulge) {
+            if (g.kind == kind_of<double>()) out.bulge = g.point[0];
+        } else if (g.kind == kind_of<std::int16_t>() || g.kind == kind_of<std::int32_t>()) {
+            (bit == kFlags ? out.flags : out.corners[g.code - 71]) = static_cast<int>(g.integer);
+        }
+    }
     return out;
 }
 
@@ -716,10 +754,13 @@ const KeptBlock& Builder::kept(const db::TableEntry& def) {
     });
 }
 
-void Builder::block_contents(const std::string& name, const Mat4& t, ObjId container, int depth) {
+void Builder::block_contents(std::string_view name, const Mat4& t, ObjId container, int depth) {
     if (depth >= kMaxDepth) return;
-    const db::TableEntry* b = d_.find_entry("BLOCK", name);
-    if (b == nullptr || !b->block) return;
+    contents_of(d_.find_entry("BLOCK", name), t, container, depth);
+}
+
+void Builder::contents_of(const db::TableEntry* b, const Mat4& t, ObjId container, int depth) {
+    if (depth >= kMaxDepth || b == nullptr || !b->block) return;
     std::vector<ObjId> chain = chain_;
     chain.insert(chain.begin(), container);
     if (route_.keep && rec_ == nullptr) {
@@ -754,14 +795,14 @@ void Builder::insert(const Entity& e, const Fields& g, int depth) {
     std::vector<ObjId> chain = chain_;
     Frame f = ecs_of(g);
     Vec3 ins = point_of(g, 10);
-    std::string name(text_of(g, 2));
-    const db::TableEntry* b = d_.find_entry("BLOCK", name);
+    // (the definition looked up once for every copy)
+    const db::TableEntry* b = d_.find_entry("BLOCK", text_of(g, 2));
     Vec3 base = b ? db::group_point(b->groups(), 10) : Vec3{0, 0, 0};
     int cols = std::max(1, int_of(g, 70, 1)), rows = std::max(1, int_of(g, 71, 1));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             chain_ = chain;
-            block_contents(name, outer * insert_matrix(g, base, c, r), e.id, depth);
+            contents_of(b, outer * insert_matrix(g, base, c, r), e.id, depth);
         }
     t_ = outer;
     chain_ = chain;
@@ -824,10 +865,13 @@ SelPieces::SelPieces(const db::Drawing& d) {
 
 SelPieces::~SelPieces() = default;
 
+const std::vector<db::GroupRef>& SelPieces::groups(const db::Entity& e) { return impl_->builder.read_first(e); }
+
 const std::vector<ShapePiece>& SelPieces::of(const db::Entity& e, const SelBounds* within) {
     impl_->shape.pieces.clear();
     impl_->builder.set_within(within);
     impl_->builder.entity(e, Mat4::identity(), {}, 0);
+    impl_->builder.forget_first();
     return impl_->shape.pieces;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/db/db_drawing.h"
+#include "host/db/db_packed.h"
 #include "host/geom/geom_hit_shape.h"
 #include "host/select/sel_matrix.h"
 
@@ -62,6 +63,9 @@ public:
     SelPieces(const SelPieces&) = delete;
     SelPieces& operator=(const SelPieces&) = delete;
 
+    // The entity's groups read in place (db_packed.h), as the next `of` of the same entity reads
+    // them: read once for the caller's tests and the shape.
+    const std::vector<db::GroupRef>& groups(const db::Entity& e);
     // The entity's pieces, less those of block members whose every point lies within `within`
     // (when given): pieces that could not move bounds that hold them already.
     const std::vector<ShapePiece>& of(const db::Entity& e, const SelBounds* within = nullptr);

@@ -8,6 +8,7 @@
 #include "host/dxf/dxf.h"
 #include "host/select/sel_extents.h"
 #include "host/select/sel_geometry.h"
+#include "host/select/sel_kept.h"
 #include "host/select/sel_shape.h"
 
 #include <bit>
@@ -328,6 +329,72 @@ TEST_F(SpaceExtents, GeneratedDrawing) {
     EXPECT_GT(left_out(), 0u);
     read_back();
     expect_same("generated, read back");
+}
+
+
+TEST_F(SpaceExtents, SpacesFrozenLayersAndViewportsAsTheFullShapes) {
+    // Each entity far from the others, so that leaving out or taking in the wrong one shows: the
+    // space told by 67 and a frozen layer (the files' viewports are measured in FilesOfEveryKind).
+    frame({0, 0, 0}, 10);
+    line({-500, 0, 0}, {-400, 0, 0}, "FROZEN");
+    line({0, 700, 0}, {0, 800, 0}, "THAWED");
+    make({{0, str("LINE")}, {67, S(1)}, {10, Point3{3000, 0, 0}}, {11, Point3{3100, 5, 0}}});
+    make({{0, str("CIRCLE")}, {67, S(0)}, {8, str("THAWED")}, {10, Point3{0, -900, 0}}, {40, 4.0}});
+    make({{0, str("CIRCLE")}, {67, S(1)}, {8, str("FROZEN")}, {10, Point3{-9000, 0, 0}}, {40, 4.0}});
+    make({{0, str("TEXT")}, {67, S(1)}, {10, Point3{-7, -7, 0}}, {40, 1.0}, {1, str("SHEET")}});
+    const db::TableEntry* frozen_layer = d().find_entry("LAYER", "FROZEN");
+    ASSERT_NE(frozen_layer, nullptr);
+    db::set_group(d().edit(frozen_layer->id)->groups(), {70, S(1)});
+    expect_same("spaces, layers and viewports");
+    EXPECT_LT(measured(d(), false).lo[0], -1.0);
+    EXPECT_GT(measured(d(), false).lo[0], -100.0) << "the frozen layer's line is left out";
+    EXPECT_GT(measured(d(), true).hi[0], 3000.0) << "paper space";
+    read_back();
+    expect_same("spaces, layers and viewports, read back");
+    // The layer thawed: its entities count again, in either space.
+    const db::TableEntry* thawed = d().find_entry("LAYER", "FROZEN");
+    ASSERT_NE(thawed, nullptr);
+    db::set_group(d().edit(thawed->id)->groups(), {70, S(0)});
+    expect_same("the layer thawed");
+    EXPECT_EQ(measured(d(), false).lo[0], -500.0);
+}
+
+TEST_F(SpaceExtents, KeptOutlinesReadInPlaceAsDecoded) {
+    // The outline of a kind kept as read (a hatch reads its tags in place while they are packed)
+    // is the one of its decoded tags, to the bit.
+    auto same_chains = [](const std::vector<std::vector<Vec3>>& a, const std::vector<std::vector<Vec3>>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i].size() != b[i].size()) return false;
+            for (std::size_t j = 0; j < a[i].size(); ++j)
+                for (std::size_t k = 0; k < 3; ++k)
+                    if (std::bit_cast<std::uint64_t>(a[i][j][k]) != std::bit_cast<std::uint64_t>(b[i][j][k]))
+                        return false;
+        }
+        return true;
+    };
+    std::size_t packed_hatches = 0;
+    for (const char* name : {"sample_r2000", "sample_r2018", "every_kind_r2018"}) {
+        std::ifstream f(std::string(PLANX_SOURCE_DIR) + "/tests/host/dxf/data/" + name + ".dxf", std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        auto r = dxf::dxf_read_buffer(s.str());
+        ASSERT_TRUE(r.ok()) << name;
+        const db::Drawing& read = *r.drawing;  // (as read: nothing has looked at it yet)
+        for (ObjId id : read.entities()) {
+            const db::Entity* e = read.entity(id);
+            if (e == nullptr || e->row().carry != db::Carry::Kept) continue;
+            const bool packed = !e->packed_kept().empty();
+            if (packed && e->row().kind == db::Kind::Hatch) ++packed_hatches;
+            const auto in_place = sel_kept_outline(*e);
+            (void)e->kept();  // decoded now
+            EXPECT_TRUE(e->packed_kept().empty()) << name << ", entity " << id;
+            const auto decoded = sel_kept_outline(*e);
+            EXPECT_FALSE(decoded.empty()) << name << ", entity " << id << " (" << e->type << ")";
+            EXPECT_TRUE(same_chains(in_place, decoded)) << name << ", entity " << id << " (" << e->type << ")";
+        }
+    }
+    EXPECT_GT(packed_hatches, 1u) << "hatches read packed";
 }
 
 }  // namespace
