@@ -27,6 +27,7 @@ struct Scan {
 
 struct Scans {
     std::list<Scan> kept;  // the one used last first
+    std::size_t looks = 0;
 };
 
 bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
@@ -35,8 +36,11 @@ bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
     return f.matches(d, *e);
 }
 
+Scans& scans() { return host::session().part<Scans>(); }
+
 // Every entity looked at: those of the kind the filter names, or all.
 void look_at_all(const db::Drawing& d, Scan& s) {
+    ++scans().looks;
     s.passed.clear();
     std::string kind;
     std::optional<std::string> layer, app;
@@ -72,27 +76,50 @@ void catch_up(const db::Drawing& d, Scan& s) {
     s.cursor = d.change_cursor();
 }
 
-Scans& scans() { return host::session().part<Scans>(); }
+std::string trimmed_upper(const std::string& s) {
+    const std::size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : db::upper(s.substr(b, e - b + 1));
+}
 
-}  // namespace
-
-std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter) {
-    Scans& all = scans();
-    auto at = std::find_if(all.kept.begin(), all.kept.end(),
-                           [&](const Scan& s) { return s.drawing == d.tag && s.filter.source() == filter.source(); });
-    if (at == all.kept.end()) {
-        if (all.kept.size() >= kKept) all.kept.pop_back();
-        all.kept.emplace_front();
-        all.kept.front().filter = std::move(filter);
-        look_at_all(d, all.kept.front());
-    } else {
-        all.kept.splice(all.kept.begin(), all.kept, at);
-        catch_up(d, all.kept.front());
+// Whether every entity the asked list lets through passes the kept one too, so that the kept
+// scan holds the asked one's answer: the lists are equal group for group but for the numbers of
+// relational tests, outside NOT and XOR, that the kept list bounds more loosely ("> k" passes
+// whatever "> a" passes where k <= a). A tool asking for what lies beyond a bound that follows
+// each edit then reads what a scan kept for an earlier bound instead of the drawing.
+bool holds_answer(const db::GroupList& kept, const db::GroupList& asked) {
+    if (kept.size() != asked.size()) return false;
+    int flipped = 0;  // NOT and XOR clauses open
+    std::string op;   // the relational operator of the group after it
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const db::Group& k = kept[i];
+        const db::Group& a = asked[i];
+        if (k.code != a.code) return false;
+        if (k.code == -4) {
+            if (!(k == a)) return false;
+            const std::string word = k.str() != nullptr ? trimmed_upper(*k.str()) : std::string();
+            op.clear();
+            if (word == "<NOT" || word == "<XOR") ++flipped;
+            else if (word == "NOT>" || word == "XOR>") --flipped;
+            else if (word == ">" || word == ">=" || word == "<" || word == "<=") op = word;
+            continue;
+        }
+        const std::string bound = std::move(op);
+        op.clear();
+        if (k == a) continue;
+        const auto* kv = std::get_if<double>(&k.value);
+        const auto* av = std::get_if<double>(&a.value);
+        if (kv == nullptr || av == nullptr || flipped != 0 || k.code < 0 || k.code >= 1000) return false;
+        const bool looser = bound == ">" || bound == ">=" ? *kv <= *av : bound == "<" || bound == "<=" ? *kv >= *av : false;
+        if (!looser) return false;
     }
-    const std::vector<db::ObjId>& passed = all.kept.front().passed;
+    return true;
+}
+
+// The drawing's ids that passed, in the drawing's order.
+std::vector<db::ObjId> in_drawing_order(const db::Drawing& d, const std::vector<db::ObjId>& passed) {
     std::vector<db::ObjId> out;
     if (passed.empty()) return out;
-    // In the drawing's order: its list read through, each looked up among those that passed.
+    // Its list read through, each looked up among those that passed.
     std::vector<char> mark(passed.back() + 1, 0);
     for (db::ObjId id : passed) mark[id] = 1;
     out.reserve(passed.size());
@@ -100,6 +127,41 @@ std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter) {
         if (id < mark.size() && mark[id] != 0) out.push_back(id);
     return out;
 }
+
+}  // namespace
+
+std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter) {
+    Scans& all = scans();
+    auto at = std::find_if(all.kept.begin(), all.kept.end(),
+                           [&](const Scan& s) { return s.drawing == d.tag && s.filter.source() == filter.source(); });
+    if (at != all.kept.end()) {
+        all.kept.splice(all.kept.begin(), all.kept, at);
+        catch_up(d, all.kept.front());
+        return in_drawing_order(d, all.kept.front().passed);
+    }
+    // A scan kept for a looser bound: what it holds now, narrowed by the filter. The asked filter
+    // is not kept beside it (a bound that follows each edit would crowd out the other scans).
+    auto loose = all.kept.end();
+    for (auto s = all.kept.begin(); s != all.kept.end(); ++s)
+        if (s->drawing == d.tag && holds_answer(s->filter.source(), filter.source()) &&
+            (loose == all.kept.end() || s->passed.size() < loose->passed.size()))
+            loose = s;
+    if (loose != all.kept.end()) {
+        all.kept.splice(all.kept.begin(), all.kept, loose);
+        catch_up(d, all.kept.front());
+        std::vector<db::ObjId> narrowed;
+        for (db::ObjId id : all.kept.front().passed)
+            if (passes(d, filter, id)) narrowed.push_back(id);
+        return in_drawing_order(d, narrowed);
+    }
+    if (all.kept.size() >= kKept) all.kept.pop_back();
+    all.kept.emplace_front();
+    all.kept.front().filter = std::move(filter);
+    look_at_all(d, all.kept.front());
+    return in_drawing_order(d, all.kept.front().passed);
+}
+
+std::size_t sel_scan_looks() { return scans().looks; }
 
 std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter) {
     std::vector<db::ObjId> out;
