@@ -10,8 +10,10 @@
 #include "drawing/tbl.h"
 #include "drawing/xtag.h"
 #include "opening_model/wall_tags.h"
+#include "wall_engine/baseline_local.h"
 #include "wall_engine/wall_session.h"
 
+#include <algorithm>
 #include <cmath>
 
 using planx::settings;
@@ -118,7 +120,9 @@ int baselines_scan(int* none_found) {
         if (settings().verbose || settings().spy) ads_printf("%s", "\nNo existing walls found ...");
         return 1;
     }
-    baseline_groups_add(all.ss, s.groups);
+    double widest = -1;
+    baseline_groups_add(all.ss, s.groups, &widest);
+    baselines_local_prime(widest);
     return 1;
 }
 
@@ -152,7 +156,11 @@ baseline_groups& baseline_groups_whole() {
         s.read_once = true;
         ss_owner all;
         int none = 0;
-        if (select_wall_data(all.ss, &none) && !none) baseline_groups_add(all.ss, s.groups);
+        double widest = -1;
+        if (select_wall_data(all.ss, &none) && !none) {
+            baseline_groups_add(all.ss, s.groups, &widest);
+            baselines_local_prime(widest);
+        }
         if (none) all.release();
     }
     return s.groups;
@@ -172,10 +180,17 @@ void baseline_groups_local_end() {
     s.scan_due = true;
 }
 
-int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal) {
+int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal, double* widest) {
     resbuf* list = nullptr;
     if (!ent_get_list(entity, wall_baseline_app, &list)) return 0;
     rb_owner own(list);
+    if (widest) {
+        const resbuf* type = ent_assoc(list, 0);
+        if (type && type->resval.rstring && std::string(type->resval.rstring) == "INSERT") {
+            const resbuf* scale = ent_assoc(list, 41);
+            *widest = std::max(*widest, scale ? std::fabs(scale->resval.rreal) : 1.0);
+        }
+    }
     resbuf* xdata = nullptr;
     for (resbuf* rb = list; rb; rb = rb->rbnext)
         if (rb->restype == -3) xdata = rb->rbnext;
@@ -201,14 +216,14 @@ int baseline_group_key(const ads_name entity, std::string& layer, ads_point norm
     return 1;
 }
 
-void baseline_groups_add(const ads_name set, baseline_groups& groups) {
+void baseline_groups_add(const ads_name set, baseline_groups& groups, double* widest) {
     int32_t n = 0;
     ss_length(set, &n);
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         std::string layer;
         ads_point normal;
-        if (ads_ssname(set, i, e) != RTNORM || !baseline_group_key(e, layer, normal)) continue;
+        if (ads_ssname(set, i, e) != RTNORM || !baseline_group_key(e, layer, normal, widest)) continue;
         baseline_group* g = find_group(groups, layer, normal, true);
         if (!g) {
             g = new_group(groups, layer, normal);
