@@ -1,4 +1,5 @@
 #include "wall_engine/baseline_group.h"
+#include "wall_engine/baseline_key.h"
 
 #include "app/pick.h"
 #include "core/names.h"
@@ -15,16 +16,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using planx::settings;
 
 namespace {
 
-// 1 when the marker's opening insert still exists and can be read.
+// 1 when the marker's opening insert still exists (a handle resolves to live entities only).
 int opening_alive(resbuf* xdata) {
     std::string handle;
     ads_name insert;
-    return xtag_get_handle(xdata, OPEN_TAG_INSERT, handle, 0) && handle_exists(handle.c_str(), insert);
+    return xtag_get_handle(xdata, OPEN_TAG_INSERT, handle, 0) && ads_handent(handle.c_str(), insert) == RTNORM;
 }
 
 baseline_group* find_group(baseline_groups& groups, const std::string& layer, const ads_point normal, bool exact) {
@@ -149,6 +151,32 @@ int baselines_scan_begin(int* none_found) {
     return 1;
 }
 
+namespace {
+
+// The groups whose entities' keys are known (baseline_keys_known), null for none.
+const baseline_groups* keys_known = nullptr;
+
+// The key of an entity of the known groups: its group's. 1 when known.
+int known_key(const ads_name e, std::string& layer, ads_point normal) {
+    if (!keys_known) return 0;
+    for (const baseline_group& g : *keys_known)
+        if (!ads_name_nil(g.set) && ads_ssmemb(e, g.set) == RTNORM) {
+            layer = g.layer;
+            ads_point_set(g.normal, normal);
+            return 1;
+        }
+    return 0;
+}
+
+void groups_add(const ads_name set, baseline_groups& groups, bool use_known, const baseline_key_memo* memo,
+                double* widest = nullptr);
+
+}  // namespace
+
+baseline_keys_known::baseline_keys_known(const baseline_groups& groups) : before_(keys_known) { keys_known = &groups; }
+
+baseline_keys_known::~baseline_keys_known() { keys_known = before_; }
+
 baseline_groups& baseline_groups_whole() {
     wall_session& s = *wall_current_session;
     if (s.scan_due && !s.local) {
@@ -158,10 +186,11 @@ baseline_groups& baseline_groups_whole() {
         int none = 0;
         double widest = -1;
         if (select_wall_data(all.ss, &none) && !none) {
-            baseline_groups_add(all.ss, s.groups, &widest);
+            groups_add(all.ss, s.groups, true, nullptr, &widest);
             baselines_local_prime(widest);
         }
         if (none) all.release();
+        keys_known = nullptr;  // the drawing may change from now on
     }
     return s.groups;
 }
@@ -182,7 +211,10 @@ void baseline_groups_local_end() {
 
 int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal, double* widest) {
     resbuf* list = nullptr;
-    if (!ent_get_list(entity, wall_baseline_app, &list)) return 0;
+    if (!ent_get_list(entity, wall_baseline_app, &list)) {
+        if (widest) *widest = std::numeric_limits<double>::quiet_NaN();  // not known
+        return 0;
+    }
     rb_owner own(list);
     if (widest) {
         const resbuf* type = ent_assoc(list, 0);
@@ -216,25 +248,62 @@ int baseline_group_key(const ads_name entity, std::string& layer, ads_point norm
     return 1;
 }
 
-void baseline_groups_add(const ads_name set, baseline_groups& groups, double* widest) {
+namespace {
+
+// With widest, the widest insert of the set where every entity was read (else below 0).
+void groups_add(const ads_name set, baseline_groups& groups, bool use_known, const baseline_key_memo* memo,
+                double* widest) {
     int32_t n = 0;
     ss_length(set, &n);
+    bool all_read = true;
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         std::string layer;
         ads_point normal;
-        if (ads_ssname(set, i, e) != RTNORM || !baseline_group_key(e, layer, normal, widest)) continue;
+        if (ads_ssname(set, i, e) != RTNORM) {
+            all_read = false;
+            continue;
+        }
+        const bool known = (use_known && known_key(e, layer, normal)) || (memo && memo->get(e, layer, normal));
+        if (known) all_read = false;
+        if (!known && !baseline_group_key(e, layer, normal, widest)) continue;
         baseline_group* g = find_group(groups, layer, normal, true);
         if (!g) {
             g = new_group(groups, layer, normal);
             if (!g) {
                 show_alert((no_set_alert(layer) + "\nWalls on remaining baselines will be skipped.").c_str());
+                if (widest) *widest = -1;
                 return;
             }
             if (settings().spy) ads_printf("%s", ("\nSPY: Added baseline ss for \"" + layer + "\" ...").c_str());
         }
         ads_ssadd(e, g->set, g->set);
     }
+    if (widest && (!all_read || std::isnan(*widest))) *widest = -1;
+}
+
+}  // namespace
+
+void baseline_groups_add(const ads_name set, baseline_groups& groups, double* widest) {
+    groups_add(set, groups, false, nullptr, widest);
+}
+
+void baseline_groups_add_keyed(const ads_name set, baseline_groups& groups, const baseline_key_memo& keys) {
+    groups_add(set, groups, false, &keys);
+}
+
+void baseline_key_memo::put(const ads_name e, const char* layer, const ads_point normal) {
+    key& k = keys_[{e[0], e[1]}];
+    k.layer = layer ? layer : "";
+    ads_point_set(normal, k.normal);
+}
+
+int baseline_key_memo::get(const ads_name e, std::string& layer, ads_point normal) const {
+    auto at = keys_.find({e[0], e[1]});
+    if (at == keys_.end()) return 0;
+    layer = at->second.layer;
+    ads_point_set(at->second.normal, normal);
+    return 1;
 }
 
 baseline_group* baseline_group_get(const std::string& layer, const ads_point normal) {

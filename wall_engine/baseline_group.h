@@ -30,6 +30,18 @@ int baselines_scan(int* none_found);
 int baselines_scan_begin(int* none_found);
 // The session's groups, read from the whole drawing first when that is due.
 baseline_groups& baseline_groups_whole();
+// While one lives, a whole read takes the key of each entity of these groups (their baselines,
+// just read, unchanged since) from its group instead of reading the entity again.
+class baseline_keys_known {
+public:
+    explicit baseline_keys_known(const baseline_groups& groups);
+    ~baseline_keys_known();
+    baseline_keys_known(const baseline_keys_known&) = delete;
+    baseline_keys_known& operator=(const baseline_keys_known&) = delete;
+
+private:
+    const baseline_groups* before_;
+};
 // The groups gathered for an edit let go: the whole drawing is read again when next needed.
 void baseline_groups_local_end();
 // At a wall command's end: the whole drawing read if nothing read the groups, so that the

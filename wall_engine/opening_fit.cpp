@@ -124,25 +124,68 @@ void along_box(const wall_line& w, double a, double b, double box[4]) {
     box[3] = std::max(y0, y1);
 }
 
+// The display of the UCS plan in a parallel view: the display point of UCS (u, v, 0) is o + u x + v y.
+struct plan_display {
+    double o[2], x[2], y[2];
+};
+
+// Read off three transformations; false when the map cannot be inverted.
+bool plan_display_read(plan_display& m) {
+    resbuf ucs{}, dcs{};
+    ucs.restype = dcs.restype = RTSHORT;
+    ucs.resval.rint = CS_UCS;
+    dcs.resval.rint = CS_DCS;
+    ads_point origin = {0, 0, 0}, ex = {1, 0, 0}, ey = {0, 1, 0}, o, x, y;
+    if (ads_trans(origin, &ucs, &dcs, 0, o) != RTNORM || ads_trans(ex, &ucs, &dcs, 1, x) != RTNORM ||
+        ads_trans(ey, &ucs, &dcs, 1, y) != RTNORM)
+        return false;
+    for (int i = 0; i < 2; ++i) {
+        m.o[i] = o[i];
+        m.x[i] = x[i];
+        m.y[i] = y[i];
+    }
+    const double det = m.x[0] * m.y[1] - m.x[1] * m.y[0];
+    return std::isfinite(det) && std::fabs(det) > 1e-9;
+}
+
 // The crossing window, as two UCS corners, that holds the display of the UCS plan box grown by a
-// margin far above any tolerance the checks compare with: a candidate more costs nothing.
+// margin far above any tolerance the checks compare with: a candidate more costs nothing, and the
+// window's last bits choose nothing that matters.
 void crossing_corners(const double box[4], ads_point first, ads_point second) {
     double size = 0.0;
     for (int i = 0; i < 4; ++i) size = std::max(size, std::fabs(box[i]));
     const double grow = 1000 * settings().fuzzpt_tol + 1e-6 * size;
+    plan_display m{};
+    const bool mapped = plan_display_read(m);
     double lo[2] = {0, 0}, hi[2] = {0, 0};
     for (int k = 0; k < 4; ++k) {
         const ads_point corner = {box[k & 1 ? 2 : 0], box[k & 2 ? 3 : 1], 0.0};
         ads_point d;
-        pt_ucs_to_dcs(corner, d);
+        if (mapped)
+            for (int i = 0; i < 2; ++i) d[i] = m.o[i] + corner[0] * m.x[i] + corner[1] * m.y[i];
+        else
+            pt_ucs_to_dcs(corner, d);
         for (int i = 0; i < 2; ++i) {
             lo[i] = k ? std::min(lo[i], d[i]) : d[i];
             hi[i] = k ? std::max(hi[i], d[i]) : d[i];
         }
     }
     const ads_point a = {lo[0] - grow, lo[1] - grow, 0.0}, b = {hi[0] + grow, hi[1] + grow, 0.0};
-    pt_dcs_to_ucs(a, first);
-    pt_dcs_to_ucs(b, second);
+    if (!mapped) {
+        pt_dcs_to_ucs(a, first);
+        pt_dcs_to_ucs(b, second);
+        return;
+    }
+    // The UCS plan points shown at the window's corners.
+    const double det = m.x[0] * m.y[1] - m.x[1] * m.y[0];
+    auto back = [&](const ads_point d, ads_point out) {
+        const double px = d[0] - m.o[0], py = d[1] - m.o[1];
+        out[0] = (px * m.y[1] - py * m.y[0]) / det;
+        out[1] = (m.x[0] * py - m.x[1] * px) / det;
+        out[2] = 0.0;
+    };
+    back(a, first);
+    back(b, second);
 }
 
 // The entities with wall data that a check of the span must read: those a crossing window over the

@@ -1,4 +1,5 @@
 #include "wall_engine/wall_baseline.h"
+#include "wall_engine/baseline_key.h"
 
 #include "core/names.h"
 #include "core/rbuf.h"
@@ -150,7 +151,46 @@ void wall_baseline_made(const ads_name baseline) { made_here().insert({baseline[
 
 int wall_baseline_made_here(const ads_name baseline) { return made_here().count({baseline[0], baseline[1]}) ? 1 : 0; }
 
-int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
+namespace {
+
+// The section of one application in an entity's extended data (from its 1001 item), or null.
+resbuf* app_section(resbuf* list, const char* app) {
+    while (list && list->restype != -3) list = list->rbnext;
+    return list ? xdata_find_app(list->rbnext, app) : nullptr;
+}
+
+
+int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo* keys) {
+    // Both applications' data in one read: most entities asked about are wall entities, which
+    // name their baseline in the program's own data.
+    resbuf apps[2]{};
+    apps[0].restype = apps[1].restype = RTSTR;
+    apps[0].resval.rstring = const_cast<char*>(wall_baseline_app);
+    apps[1].resval.rstring = const_cast<char*>(xtag_default_app);
+    apps[0].rbnext = &apps[1];
+    if (const rb_ptr list{ads_entgetx(entity, apps)}) {
+        if (resbuf* data = app_section(list.get(), wall_baseline_app)) {
+            std::string kind;
+            if (xtag_get_string(data, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline) {
+                // Its key as baseline_group_key reads it (one without both groups is read there).
+                const resbuf* l = keys ? ent_assoc(list.get(), 8) : nullptr;
+                const resbuf* n = l ? ent_assoc(list.get(), 210) : nullptr;
+                if (n) keys->put(entity, l->resval.rstring, n->resval.rpoint);
+                ads_name_set(entity, baseline_out);
+                return 1;
+            }
+        }
+        resbuf* own = app_section(list.get(), xtag_default_app);
+        resbuf* t = own ? xtag_find(own, WALL_TAG_BASELINE, nullptr) : nullptr;
+        if (!t || !t->rbnext || (t->rbnext->restype != 1005 && t->rbnext->restype != 1000) || !t->rbnext->resval.rstring)
+            return 0;
+        // A handle resolves to live entities only.
+        ads_name e;
+        if (ads_handent(t->rbnext->resval.rstring, e) != RTNORM) return 0;
+        ads_name_set(e, baseline_out);
+        return 1;
+    }
+    // An entity that cannot be read: reported as each read reports it.
     rb_ptr data;
     if (xdata_get(entity, wall_baseline_app, slot_of(data))) {
         std::string kind;
@@ -161,6 +201,14 @@ int wall_get_baseline(const ads_name entity, ads_name baseline_out) {
         }
     }
     return xtag_entity(entity, WALL_TAG_BASELINE, baseline_out, nullptr);
+}
+
+}  // namespace
+
+int wall_get_baseline(const ads_name entity, ads_name baseline_out) { return get_baseline(entity, baseline_out, nullptr); }
+
+int wall_get_baseline_keyed(const ads_name entity, ads_name baseline_out, baseline_key_memo& keys) {
+    return get_baseline(entity, baseline_out, &keys);
 }
 
 int wall_baseline_layer(const ads_name entity, std::string& layer_out) {

@@ -57,7 +57,11 @@ int baseline_add_wall_entity(const ads_name baseline, const char* handle) {
     return entmod_list(whole, 1, nullptr);
 }
 
-int baseline_erase_wall(const ads_name baseline) {
+namespace {
+
+// The baseline's list read and its wall's entities erased; the list, without the wall's, in
+// `kept` (null when there is nothing to write). 0 when the baseline cannot be read.
+int erase_listed(const ads_name baseline, rb_owner& kept) {
     resbuf* whole = nullptr;
     resbuf* xdata = nullptr;
     if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) return 0;
@@ -68,9 +72,41 @@ int baseline_erase_wall(const ads_name baseline) {
     if (listed.empty()) return 1;
     generated_handles_write(&xdata, {});
     wall_handles_erase(listed);
+    kept = std::move(own);
+    return 1;
+}
+
+int write_erased(resbuf* whole) {
     if (entmod_list(whole, 1, nullptr)) return 1;
     show_error("\nERROR: Could not remove old wall.");
     return 0;
+}
+
+}  // namespace
+
+int baseline_erase_wall(const ads_name baseline) {
+    rb_owner kept;
+    if (!erase_listed(baseline, kept)) return 0;
+    return kept ? write_erased(kept.get()) : 1;
+}
+
+int baseline_erase_wall_deferred(const ads_name baseline) {
+    wall_session& s = *wall_current_session;
+    if (!baseline_erase_flush()) return 0;
+    rb_owner kept;
+    if (!erase_listed(baseline, kept)) return 0;
+    if (kept) {
+        s.erased_baseline = key_of(baseline);
+        s.erased_list = std::move(kept);
+    }
+    return 1;
+}
+
+int baseline_erase_flush() {
+    wall_session& s = *wall_current_session;
+    if (!s.erased_list) return 1;
+    rb_owner kept = std::move(s.erased_list);
+    return write_erased(kept.get());
 }
 
 namespace {
@@ -224,11 +260,21 @@ int store_lent(resbuf* whole, resbuf** xdata, const wall_line* self, const std::
 }  // namespace
 
 int baseline_store_handles(const ads_name baseline) {
-    std::vector<std::string> made = std::move(wall_current_session->handles);
-    wall_current_session->handles.clear();
+    wall_session& s = *wall_current_session;
+    std::vector<std::string> made = std::move(s.handles);
+    s.handles.clear();
     resbuf* whole = nullptr;
     resbuf* xdata = nullptr;
-    if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) {
+    // The list of a deferred erase of this wall is the baseline's as it would read now.
+    const bool erased_here = s.erased_list && s.erased_baseline == key_of(baseline);
+    if (erased_here) {
+        whole = s.erased_list.release();
+        for (resbuf* rb = whole; rb; rb = rb->rbnext)
+            if (rb->restype == -3) {
+                xdata = rb->rbnext;
+                break;
+            }
+    } else if (baseline_erase_flush(), !xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) {
         show_alert("ERROR: Could not get Xdata for main wall entity!");
         return 0;
     }
@@ -254,7 +300,11 @@ int baseline_store_handles(const ads_name baseline) {
         return 1;
     }
     // A list the baseline cannot keep (extended data are limited) would leave entities that no
-    // later regeneration finds: they go again.
+    // later regeneration finds: they go again. The baseline then lists nothing, as after an erase.
+    if (erased_here) {
+        rb_owner kept;
+        if (erase_listed(baseline, kept) && kept) write_erased(kept.get());
+    }
     wall_handles_erase(made);
     return 0;
 }
@@ -307,9 +357,10 @@ int baseline_relist_lost(const ads_name baseline, const std::string& handle) {
 }
 
 void wall_handles_erase(const std::vector<std::string>& handles) {
+    // A handle resolves to live entities only: an erased one is not restored.
     for (const std::string& h : handles) {
         ads_name e;
-        if (handle_exists(h.c_str(), e)) ads_entdel(e);
+        if (ads_handent(h.c_str(), e) == RTNORM) ads_entdel(e);
     }
 }
 

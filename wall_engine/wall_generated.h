@@ -30,6 +30,12 @@ int baseline_add_wall_entity(const ads_name baseline, const char* handle);
 // fails.
 int baseline_erase_wall(const ads_name baseline);
 
+// baseline_erase_wall while regenerating: the list is written later, once, with the wall's new
+// list (baseline_store_handles), or by baseline_erase_flush when the wall is not drawn.
+int baseline_erase_wall_deferred(const ads_name baseline);
+// Writes the baseline of a deferred erase that no new list took up. 0 when the write fails.
+int baseline_erase_flush();
+
 // Changes the entity's data of one application in place (the data made when it has none) and
 // writes the entity back, a locked layer unlocked for the change. 1, or 0 when it cannot be read
 // or written.

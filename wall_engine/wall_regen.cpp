@@ -20,6 +20,19 @@ bool is_line(const ads_name e) {
     return ent_get_type(e, type) && std::strcmp(type, "LINE") == 0;
 }
 
+// The wall's joints resolved and the wall drawn, its old entities erased already. 1 or 0.
+int draw_one(wall_line& w, const ads_name group_set) {
+    if (!wall_meetings_lines_get(w, group_set)) return 0;
+    if (!wall_ends_resolve_abutting(w, group_set)) return 0;
+    wall_ends_resolve_oldest_first(w);
+    wall_ends_resolve(&w);
+    if (!wall_draw(w, group_set)) {
+        ads_printf("%s", "\nERROR: Could not redraw wall.");
+        return 0;
+    }
+    return 1;
+}
+
 int regenerate_each(const ads_name baselines, const ads_name group_set) {
     int32_t n = 0;
     ss_length(baselines, &n);
@@ -30,15 +43,10 @@ int regenerate_each(const ads_name baselines, const ads_name group_set) {
         if (ads_ssname(baselines, i, b) != RTNORM || (!wall_line_find(b) && !is_line(b))) continue;
         progress_count("Updating walls:", &counted);
         wall_line* w = wall_line_get(b, group_set);
-        if (!w || !wall_erase_generated(*w, 0)) return 0;
-        if (!wall_meetings_lines_get(*w, group_set)) return 0;
-        if (!wall_ends_resolve_abutting(*w, group_set)) return 0;
-        wall_ends_resolve_oldest_first(*w);
-        wall_ends_resolve(w);
-        if (!wall_draw(*w, group_set)) {
-            ads_printf("%s", "\nERROR: Could not redraw wall.");
-            return 0;
-        }
+        // The baseline is written once, with its new list, unless the wall is not drawn.
+        if (!w || (!w->lists_nothing && !baseline_erase_wall_deferred(w->baseline))) return 0;
+        const int drawn = draw_one(*w, group_set);
+        if (!baseline_erase_flush() || !drawn) return 0;
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "drawing/ent_read.h"
 #include "drawing/style_guard.h"
 #include "drawing/tbl.h"
+#include "wall_engine/baseline_key.h"
 #include "wall_engine/wall_baseline.h"
 
 #include <string>
@@ -24,9 +25,12 @@ int walls_select(baseline_groups& groups) {
     ss_owner baselines;
     if (!ss_new(baselines.ss)) return 0;
     long found = 0;
+    // The keys of the baselines selected as themselves, read with them: nothing changes before
+    // they are grouped.
+    baseline_key_memo keys;
     for (int32_t i = 0; i < n; ++i) {
         ads_name e, b;
-        if (ads_ssname(picked.ss, i, e) != RTNORM || !wall_get_baseline(e, b)) continue;
+        if (ads_ssname(picked.ss, i, e) != RTNORM || !wall_get_baseline_keyed(e, b, keys)) continue;
         if (ads_ssmemb(b, baselines.ss) == RTNORM) continue;
         ads_ssadd(b, baselines.ss, baselines.ss);
         ++found;
@@ -35,7 +39,7 @@ int walls_select(baseline_groups& groups) {
         ads_printf("%s", "\nNo walls were in that selection set.");
         return 0;
     }
-    baseline_groups_add(baselines.ss, groups);
+    baseline_groups_add_keyed(baselines.ss, groups, keys);
     long kept = 0;
     baseline_groups_drop_locked(groups, &kept);
     if (kept == 0) {

@@ -88,6 +88,11 @@ struct wall_session {
     // of its drawing. Nothing but the engine writes a baseline, so what its wall_line read of it
     // holds until its wall is drawn.
     bool regenerating = false;
+    // While regenerating: the baseline whose old wall was just erased, and its list as read then
+    // without its 13001 list, written once with the new list (baseline_store_handles) or as it
+    // is when no new list comes (baseline_erase_flush).
+    ename_key erased_baseline;
+    rb_owner erased_list;
     // The wall entities of the drawing by the baseline handle they name, read once, when a
     // baseline that lists none of them is first taken up (its list may have been lost).
     std::unordered_map<std::string, std::vector<std::string>> walls_naming;

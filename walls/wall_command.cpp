@@ -121,7 +121,14 @@ int run_option(const std::string& answer) {
         {"Add", 0, wall_add_dialog},
         {"Modify", 1, option_modify},
         {"Remove", 1, [] { each_selection([](baseline_groups& g) { walls_remove(g); }); }},
-        {"Update", 1, [] { each_selection([](baseline_groups& g) { walls_update_groups(g, 1); }); }},
+        {"Update", 1,
+         [] {
+             each_selection([](baseline_groups& g) {
+                 // Nothing changes between the selection and the update's whole read.
+                 baseline_keys_known known(g);
+                 walls_update_groups(g, 1);
+             });
+         }},
         {"Styles", 0, option_styles},
         {"Copy", 1, [] { each_selection([](baseline_groups& g) { walls_copy(g); }); }},
         {"moVe", 1, [] { each_selection([](baseline_groups& g) { walls_move(g); }); }},

@@ -150,14 +150,10 @@ resbuf* door_xdata(const door_tool_rec& rec, double header, const char* baseline
         xtag_set_real(&x, OPEN_TAG_PARL_BASE, base_elevation, app);
     }
     xtag_set_int(&x, OPEN_TAG_DISPLAY, opening_display_mode(), app);
-    if (rec.records) {
-        rb_ptr ade;
-        ade_write_groups(rec.records.get(), slot_of(ade));
-        if (ade) {
-            resbuf* rest = ade->rbnext;
-            ade->rbnext = nullptr;
-            rb_last(x)->rbnext = rest;
-        }
+    if (rec.records_xdata_made) {
+        if (rec.records_xdata) rb_last(x)->rbnext = rb_dup_chain(rec.records_xdata.get());
+    } else if (rec.records) {
+        rb_last(x)->rbnext = door_records_xdata(rec).release();
     }
     return x;
 }
@@ -196,6 +192,16 @@ void door_from_marker(door_tool_rec& rec, const ent_insert& m, double a, int off
 }
 
 }  // namespace
+
+rb_ptr door_records_xdata(const door_tool_rec& rec) {
+    rb_ptr ade;
+    if (!rec.records) return ade;
+    ade_write_groups(rec.records.get(), slot_of(ade));
+    if (!ade) return ade;
+    rb_ptr rest(ade->rbnext);
+    ade->rbnext = nullptr;
+    return rest;
+}
 
 int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_point base, const ads_point near_pt,
                         int offset_used, const ads_name baseline) {

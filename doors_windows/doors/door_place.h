@@ -17,6 +17,9 @@ int door_place_loop(door_tool_rec& rec, const ads_name walls);
 // not fit the wall there (after the message saying why).
 int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_point base, const ads_point near_pt,
                         int offset_used, const ads_name baseline);
+// The extended data of the record's default records as a door carries it (after the -3 marker), or
+// null without records.
+rb_ptr door_records_xdata(const door_tool_rec& rec);
 // One door between the two LINEs, whose cut is made once the door exists. 1 or 0.
 int door_insert_in_lines(const std::string& block, door_tool_rec& rec, const ads_point base, const ads_point near_pt,
                          int offset_used, const ads_name first, const ads_name second);

@@ -1,4 +1,5 @@
 #include "core/context.h"
+#include "core/rbuf.h"
 #include "doors_windows/doors/door_changes.h"
 #include "doors_windows/doors/door_place.h"
 #include "drawing/al_props.h"
@@ -14,6 +15,19 @@ int door_place_loop(door_tool_rec& rec, const ads_name walls) {
     if (!opening_make_primitive_blocks()) return 0;
     rec.props_work.reset(nlist_copy(rec.props.get()));
     rec.main_component = props_resolve_id_for(rec.props_work.get(), DOOR_PART_MAIN, rec.api);
+    // Every door of the run carries the same records: their data made once, copied to each.
+    rec.records_xdata = door_records_xdata(rec);
+    bool copyable = true;
+    for (const resbuf* rb = rec.records_xdata.get(); rb; rb = rb->rbnext)
+        if (!rb_copyable(rb->restype)) copyable = false;
+    rec.records_xdata_made = copyable;
+    struct forget {
+        door_tool_rec& r;
+        ~forget() {
+            r.records_xdata_made = false;
+            r.records_xdata.reset();
+        }
+    } forget_after{rec};
     int count = 0;
     const resbuf* cursor = rec.api ? rec.api_args : nullptr;
     const bool from_args = cursor != nullptr;

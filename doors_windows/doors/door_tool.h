@@ -143,6 +143,10 @@ struct door_tool_rec : style_work, opening_record {
     nlist* main_component = nullptr;
 
     nlist_ptr records;            // object_record of the default records of new doors
+    // The records' extended data after its -3 marker, made once for a placement run (door_place_loop):
+    // the records do not change while doors are placed.
+    rb_ptr records_xdata;
+    bool records_xdata_made = false;
 
     // The kind (style_work): 11 with the current style's list position; flag1 marks various
     // styles among the doors being changed, flag2 a style value changed in a dialog.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace planx::dxf {
@@ -187,27 +189,65 @@ bool look_up_subclass(std::string_view type, std::string_view subclass) {
 }  // namespace
 
 bool is_known_subclass(std::string_view type, std::string_view subclass) {
-    if (subclass == "AcDbEntity") return true;
+    return subclass_facts(type, subclass).known;
+}
+
+namespace {
+
+// Two short names compared eight bytes at a time, without a call.
+inline bool same_text(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    std::size_t n = a.size();
+    for (; n >= 8; n -= 8, p += 8, q += 8) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, p, 8);
+        std::memcpy(&y, q, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; --n)
+        if (*p++ != *q++) return false;
+    return true;
+}
+
+}  // namespace
+
+SubclassFacts subclass_facts(std::string_view type, std::string_view subclass) {
+    if (is_word(subclass, "AcDbEntity")) return {true, false};  // no kind lists groups under it
     // Record after record, a kind asks about its few subclasses: the answers are kept, each pair
-    // of names in a place chosen by their lengths and letters.
+    // of names in a place chosen by all of their letters (two pairs that share a place would
+    // look up again by turns), and in the place beside it when that one is taken.
     struct Answer {
         std::string type, subclass;
-        bool known = false, set = false;
+        SubclassFacts facts;
+        bool set = false;
     };
-    thread_local std::array<Answer, 64> answers;
-    auto letter = [](std::string_view s, std::size_t i) {
-        return i < s.size() ? static_cast<std::size_t>(static_cast<unsigned char>(s[i])) : 0;
+    thread_local std::array<Answer, 256> answers;
+    // (eight letters at a time: the first of the kind, the last and the first of the subclass)
+    auto word = [](std::string_view s, bool last) {
+        std::uint64_t w = 0;
+        if (s.size() >= 8) {
+            std::memcpy(&w, s.data() + (last ? s.size() - 8 : 0), 8);
+            return w;
+        }
+        auto c = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(s[i])); };
+        return s.empty() ? 0 : c(0) | c(s.size() / 2) << 8 | c(s.size() - 1) << 16;
     };
-    const std::size_t place =
-        (type.size() * 7 + subclass.size() * 13 + letter(type, 0) + letter(subclass, subclass.size() - 1) * 3) %
-        answers.size();
+    std::uint64_t hash = (word(type, false) * 0x9E3779B97F4A7C15ull) ^ (word(subclass, true) * 0xC2B2AE3D27D4EB4Full) ^
+                         (word(subclass, false) * 0x165667B19E3779F9ull) ^ (type.size() << 8 | subclass.size());
+    std::size_t place = static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 56) % answers.size();
+    for (std::size_t other : {place, place ^ 1}) {
+        const Answer& a = answers[other];
+        if (a.set && same_text(a.type, type) && same_text(a.subclass, subclass)) return a.facts;
+    }
+    if (answers[place].set) place ^= 1;  // the other stays
     Answer& a = answers[place];
-    if (a.set && a.type == type && a.subclass == subclass) return a.known;
     a.type.assign(type);
     a.subclass.assign(subclass);
-    a.known = look_up_subclass(type, subclass);
+    a.facts = {look_up_subclass(type, subclass), is_kept_in_subclass(type, subclass, 0)};
     a.set = true;
-    return a.known;
+    return a.facts;
 }
 
 std::string_view table_subclass(std::string_view table) {

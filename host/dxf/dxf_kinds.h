@@ -5,6 +5,7 @@
 #include "host/db/db_drawing.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace planx::dxf {
@@ -12,6 +13,13 @@ namespace planx::dxf {
 // Whether a record is of this kind: the lengths are compared first, which a compare of a string
 // with a literal does not do (asked of every record read or written).
 inline bool is_kind(const db::Record& r, std::string_view kind) { return std::string_view(r.type) == kind; }
+
+// Whether a text is the word given: its length first, then a compare of that constant length,
+// which the compiler does in place (asked of every record read).
+template <std::size_t N>
+inline bool is_word(std::string_view v, const char (&word)[N]) {
+    return v.size() == N - 1 && std::memcmp(v.data(), word, N - 1) == 0;
+}
 
 // Entity kinds of the program's model; any other kind is kept whole and hidden.
 bool is_program_kind(std::string_view type);
@@ -42,6 +50,13 @@ bool dimension_group_of_no_kind(const db::Entity& e, const db::GroupList& groups
 // included); a kind without fixed markers knows every one. Groups after a marker the kind does
 // not know are kept under it as read, and the marker is written back before them.
 bool is_known_subclass(std::string_view type, std::string_view subclass);
+
+// What the reader asks of each subclass marker of a kind, in one look: whether it is known (as
+// is_known_subclass), and whether it keeps groups of its own (is_kept_in_subclass of some code).
+struct SubclassFacts {
+    bool known = false, listed = false;
+};
+SubclassFacts subclass_facts(std::string_view type, std::string_view subclass);
 
 // One R2000 subclass of an entity kind and the model groups written under it.
 struct Subclass {

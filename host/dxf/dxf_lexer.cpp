@@ -10,6 +10,10 @@
 #include <cstring>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace planx::dxf {
 
 void fail(std::size_t line, const std::string& message) { throw ParseError(line, message); }
@@ -30,14 +34,30 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// Whether a byte above 0x7F is among the n at p; eight are looked at a time (asked of every
+// line of a piece that holds one).
 bool any_high(const char* p, std::size_t n) {
-    unsigned char all = 0;
-    for (std::size_t i = 0; i < n; ++i) all |= static_cast<unsigned char>(p[i]);
-    return (all & 0x80) != 0;
+    std::uint64_t all = 0;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, 8);
+        all |= w;
+    }
+    for (; n > 0; --n) all |= static_cast<unsigned char>(*p++);
+    return (all & 0x8080808080808080ULL) != 0;
 }
 
-// The first line feed in [p, end), or end; lines are short, so eight bytes are looked at a time.
+// The first line feed in [p, end), or end; lines are short, so sixteen bytes (or eight) are
+// looked at a time.
 const char* find_line_end(const char* p, const char* end) {
+#ifdef __SSE2__
+    const __m128i feed = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, feed)))) return p + std::countr_zero(m);
+        p += 16;
+    }
+#endif
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
     while (end - p >= 8) {
         std::uint64_t w = 0;
@@ -186,60 +206,85 @@ void Lexer::resync() {
     }
 }
 
-// The common group code line, blanks and up to four digits, taken at once; false (nothing
-// taken) for any other, which the general path reads.
+// The common group code lines, three places wide ("  0", " 10", "330") or four digits of
+// extended data ("1040"), taken at once; false (nothing taken) for any other, which odd_code reads.
 inline bool Lexer::plain_code(int& value) {
-    // Most code lines are three places wide: "  0", " 10", "330".
+    auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
     if (end_ - pos_ >= 4 && pos_[3] == '\n') {
-        auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+        // "ddd", " dd" or "  d", told without branches: the widths come in no order a
+        // processor could guess.
         unsigned d0 = digit(pos_[0]), d1 = digit(pos_[1]), d2 = digit(pos_[2]);
-        int v = -1;
-        if (d2 <= 9 && d1 <= 9 && d0 <= 9) v = static_cast<int>(d0 * 100 + d1 * 10 + d2);
-        else if (d2 <= 9 && d1 <= 9 && pos_[0] == ' ') v = static_cast<int>(d1 * 10 + d2);
-        else if (d2 <= 9 && pos_[1] == ' ' && pos_[0] == ' ') v = static_cast<int>(d2);
-        if (v >= 0) {
+        unsigned blank0 = pos_[0] == ' ', blank1 = pos_[1] == ' ';
+        unsigned ok = (d2 <= 9) & ((blank0 & blank1) | ((d1 <= 9) & (blank0 | (d0 <= 9))));
+        if (ok != 0) {
+            unsigned v = (d0 & (blank0 - 1)) * 100 + (d1 & (blank1 - 1)) * 10 + d2;
             pos_ += 4;
             ++line_;
-            value = v;
+            value = static_cast<int>(v);
             return true;
         }
     }
+    if (end_ - pos_ >= 5 && pos_[4] == '\n' && pos_[0] == '1' && pos_[1] == '0') {
+        unsigned d2 = digit(pos_[2]), d3 = digit(pos_[3]);
+        if (d2 <= 7 && d3 <= 9 && d2 * 10 + d3 <= 71) {
+            pos_ += 5;
+            ++line_;
+            value = static_cast<int>(1000 + d2 * 10 + d3);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Kept out of scan, so that its common path stays small.
+int Lexer::odd_code(int& value, std::size_t line) {
+    // Blanks and up to four digits, and carriage returns before the line feed.
     const char* p = pos_;
     while (p < end_ && *p == ' ') ++p;
     const char* digits = p;
     int v = 0;
     while (p < end_ && p - digits < 4 && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
-    if (p == digits || v > 1071) return false;
-    while (p < end_ && *p == '\r') ++p;
-    if (p == end_ || *p != '\n') return false;
-    pos_ = p + 1;
-    ++line_;
-    value = v;
-    return true;
+    if (p != digits && v <= 1071) {
+        while (p < end_ && *p == '\r') ++p;
+        if (p < end_ && *p == '\n') {
+            pos_ = p + 1;
+            ++line_;
+            value = v;
+            return 1;
+        }
+    }
+    std::string_view code = trimmed(read_line());
+    if (code.empty() && !more()) return 0;  // a blank last line
+    auto [q, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
+    if (code.empty() || ec != std::errc() || q != code.data() + code.size() || value < 0 || value > 1071) {
+        std::string message = "bad group code " + quote(code);
+        if (!recover_) fail(line, message);
+        if (!fault_) fault_.emplace(line, message);
+        resync();
+        return -1;
+    }
+    return 1;
 }
 
-bool Lexer::scan(Tag& t) {
+void Lexer::no_value(int code, std::size_t line) {
+    std::string message = "odd line count: group code " + std::to_string(code) + " has no value";
+    if (!recover_) fail(line, message);
+    if (!fault_) fault_.emplace(line, message);
+}
+
+bool Lexer::scan(Tag& t, Mark& at) {
     for (;;) {
         if (!more()) return false;
-        ahead_mark_ = here();
+        at = here();
         t.line = line_;
         int value = 0;
-        if (!plain_code(value)) {
-            std::string_view code = trimmed(read_line());
-            if (code.empty() && !more()) return false;  // a blank last line
-            auto [p, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
-            if (code.empty() || ec != std::errc() || p != code.data() + code.size() || value < 0 || value > 1071) {
-                std::string message = "bad group code " + quote(code);
-                if (!recover_) fail(t.line, message);
-                if (!fault_) fault_.emplace(t.line, message);
-                resync();
-                continue;
-            }
+        if (!plain_code(value)) [[unlikely]] {
+            int got = odd_code(value, t.line);
+            if (got == 0) return false;
+            if (got < 0) continue;
         }
-        if (!more()) {
-            std::string message = "odd line count: group code " + std::to_string(value) + " has no value";
-            if (!recover_) fail(t.line, message);
-            if (!fault_) fault_.emplace(t.line, message);
+        if (!more()) [[unlikely]] {
+            no_value(value, t.line);
             return false;
         }
         t.code = value;
@@ -247,12 +292,12 @@ bool Lexer::scan(Tag& t) {
         // A record's kind is a word: blanks after it are no part of it.
         if (value == 0)
             while (!t.value.empty() && (t.value.back() == ' ' || t.value.back() == '\t')) t.value.remove_suffix(1);
-        if (value != 999) return true;
+        if (value != 999) [[likely]] return true;
     }
 }
 
 bool Lexer::fill() {
-    has_ahead_ = scan(ahead_);
+    has_ahead_ = scan(ahead_, ahead_mark_);
     return has_ahead_;
 }
 

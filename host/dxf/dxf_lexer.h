@@ -67,6 +67,16 @@ public:
         has_ahead_ = false;
         return ahead_;
     }
+    // Takes the next tag into `t` when it is no record's first (group code 0); false, the tag
+    // left ahead, when it is one or the text ends. The tag is scanned into `t` itself: copying a
+    // tag just written field by field costs the processor a stall.
+    bool next_in_record(Tag& t) {
+        return take_if(t, [](const Tag& k) { return k.code != 0; });
+    }
+    // The same for the next tag of group code `code` only.
+    bool next_of_code(int code, Tag& t) {
+        return take_if(t, [code](const Tag& k) { return k.code == code; });
+    }
     bool at_end();
     std::size_t line() const { return line_; }  // the line after the last one taken
 
@@ -101,9 +111,27 @@ private:
     };
 
     bool fill();  // scans the tag ahead; false at the end of the text
+    template <class Want>
+    bool take_if(Tag& t, Want want) {
+        if (has_ahead_) {
+            if (!want(ahead_)) return false;
+            t = ahead_;
+            has_ahead_ = false;
+            return true;
+        }
+        if (!scan(t, ahead_mark_)) return false;
+        if (want(t)) return true;
+        ahead_ = t;
+        has_ahead_ = true;
+        return false;
+    }
     [[noreturn]] void at_text_end();
-    bool scan(Tag& t);
+    bool scan(Tag& t, Mark& at);  // `at` gets where the tag starts
     bool plain_code(int& value);
+    // A code line plain_code does not take, `line` its number: 1 read, 0 at the end of the text,
+    // -1 a bad one noted and skipped (when recovering; fails else).
+    [[gnu::noinline]] int odd_code(int& value, std::size_t line);
+    [[gnu::noinline]] void no_value(int code, std::size_t line);  // fails, or notes when recovering
     // Whether a line follows, going on to the next piece when this one is done.
     bool more() { return pos_ < end_ || next_piece(); }
     bool next_piece();

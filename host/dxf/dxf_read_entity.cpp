@@ -3,6 +3,7 @@
 #include "host/dxf/dxf_read_parts.h"
 #include "host/dxf/dxf_value.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -66,8 +67,7 @@ void walk_xdata(Lexer& lx, const Tag& first, Each each) {
             }
         }
         each(t);
-        if (!lx.peek(t) || t.code == 0) break;
-        t = lx.next();
+        if (!lx.next_in_record(t)) break;
     }
     if (depth != 0) fail(app.line, "extended data of " + quote(app.value) + ": 1002 braces not balanced");
 }
@@ -157,8 +157,7 @@ db::Handle handle_of(const Tag& t, bool renew_bad_handle) {
 void read_foreign(Lexer& lx, db::Entity& e, db::PackBuilder& b, bool renew_bad_handle) {
     e.foreign = true;
     bool handle = false;
-    for (Tag t; lx.peek(t) && t.code != 0;) {
-        t = lx.next();
+    for (Tag t; lx.next_in_record(t);) {
         if (t.code == 5 && !handle) {
             e.handle = handle_of(t, renew_bad_handle);
             handle = true;
@@ -188,6 +187,9 @@ struct CodeInfo {
     bool point = false;
     std::uint8_t run = kKindRun;
     bool kept = false, ask_kind = false;
+    // Read on a path of its own (the handle, markers, braces, extended data, the owner): one
+    // test of every group rather than one per such code.
+    bool special = false;
 };
 
 // Codes a file can hold: the lexer takes no other.
@@ -204,8 +206,10 @@ const CodeInfo& code_info(int code) {
             // Whether a code is kept depends on the kind only for these.
             i.ask_kind = is_kept_code("LTYPE", c) != is_kept_code("", c) || is_kept_code("MLINE", c) != is_kept_code("", c);
             i.kept = is_kept_code("", c);
+            i.special = c == 5 || c == 100 || c == 101 || c == 102 || c == 330 || c >= 1000;
         }
         t.back().ask_kind = true;  // any other code: asked as it is
+        t.back().special = true;
         return t;
     }();
     return table[code >= 0 && code <= kLastFileCode ? static_cast<std::size_t>(code) : table.size() - 1];
@@ -213,65 +217,77 @@ const CodeInfo& code_info(int code) {
 
 void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead& how) {
     std::string_view type = e.type;
-    bool structural = type == "BLOCK" || type == "ENDBLK";
+    bool structural = is_word(type, "BLOCK") || is_word(type, "ENDBLK");
+    const bool mtext = is_word(type, "MTEXT");
+    // The kind's angle groups, looked up once for all of its groups.
+    const std::span<const int> degrees = dxf_degree_codes(type);
     std::string_view sub;  // the subclass being read; empty before the first marker
     // Told once per marker rather than asked of every group: whether the subclass is the common
     // part, and whether it keeps groups of its own (is_kept_in_subclass of any code is false else).
     bool entity_sub = false, listed_sub = false;
-    bool r13 = false, owner = false, embedded = false;
-    bool unknown = false;  // after a marker the kind is not written with: kept whole, marker and all
-    for (Tag t; lx.peek(t) && t.code != 0;) {
-        t = lx.next();
-        std::string_view kept_under = r13 ? sub : type;  // R12 has no markers: the kind's own part
-        auto keep = [&](const Tag& k) {
-            check_kept_value(k);
-            b.keep(kept_under, k.code, k.value);
-        };
-        // An embedded object runs to the next subclass marker or to the extended data.
-        if ((embedded || unknown) && t.code != 100 && t.code != 1001 && t.code != 102) {
+    bool r13 = false, owner = false;
+    // Kept whole, up to the next marker or the extended data: an embedded object, or what
+    // follows a marker the kind is not written with (kept with it, marker and all).
+    bool whole = false;
+    auto keep = [&](const Tag& k) {
+        check_kept_value(k);
+        b.keep(r13 ? sub : type, k.code, k.value);  // R12 has no markers: the kind's own part
+    };
+    for (Tag t; lx.next_in_record(t);) {
+        const CodeInfo& info = code_info(t.code);
+        if (info.special) [[unlikely]] {
+            // An embedded object runs to the next subclass marker or to the extended data.
+            if (whole && t.code != 100 && t.code != 1001 && t.code != 102) {
+                keep(t);
+                continue;
+            }
+            switch (t.code) {
+            case 5:
+                e.handle = handle_of(t, how.renew_bad_handle);
+                continue;
+            case 100:
+                r13 = true;
+                sub = t.value;
+                entity_sub = is_word(sub, "AcDbEntity");
+                if (entity_sub) {
+                    whole = listed_sub = false;  // (known to every kind; no kind lists groups under it)
+                } else {
+                    const SubclassFacts facts = subclass_facts(type, sub);
+                    whole = !structural && !facts.known;
+                    listed_sub = facts.listed;
+                }
+                continue;
+            case 101:  // an embedded object: kept whole with the rest of the entity
+                whole = true;
+                keep(t);
+                continue;
+            case 102:
+                brace_tags(lx, t, [&](const Tag& k) {
+                    check_kept_value(k);
+                    b.keep(sub, k.code, k.value);
+                });
+                continue;
+            case 1001:
+                if (structural)
+                    xdata_raw(lx, t, keep);
+                else
+                    pack_xdata(lx, t, b);
+                continue;
+            default: break;
+            }
+            if (t.code == 330 && !r13 && !owner) {  // the owner: written from the model
+                owner = true;
+                if (how.owner_handle != nullptr) *how.owner_handle = parse_handle(t);
+                continue;
+            }
+            if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
+        } else if (whole) {
             keep(t);
             continue;
         }
-        switch (t.code) {
-        case 5:
-            e.handle = handle_of(t, how.renew_bad_handle);
-            continue;
-        case 100:
-            r13 = true;
-            embedded = false;
-            sub = t.value;
-            unknown = !structural && !is_known_subclass(type, sub);
-            entity_sub = sub == "AcDbEntity";
-            listed_sub = is_kept_in_subclass(type, sub, 0);
-            continue;
-        case 101:  // an embedded object: kept whole with the rest of the entity
-            embedded = true;
-            keep(t);
-            continue;
-        case 102:
-            brace_tags(lx, t, [&](const Tag& k) {
-                check_kept_value(k);
-                b.keep(sub, k.code, k.value);
-            });
-            continue;
-        case 1001:
-            if (structural)
-                xdata_raw(lx, t, keep);
-            else
-                pack_xdata(lx, t, b);
-            continue;
-        default: break;
-        }
-        if (t.code == 330 && !r13 && !owner) {  // the owner: written from the model
-            owner = true;
-            if (how.owner_handle != nullptr) *how.owner_handle = parse_handle(t);
-            continue;
-        }
-        if (t.code >= 1000) fail(t.line, "extended data group " + std::to_string(t.code) + " before its 1001 group");
         // Common groups belong to the entity part wherever a file puts them, except MTEXT's column width.
         bool entity_part = !r13 || entity_sub;
-        const CodeInfo& info = code_info(t.code);
-        if (info.run != kKindRun && (entity_part || !(type == "MTEXT" && t.code == 48))) {
+        if (info.run != kKindRun && (entity_part || !(mtext && t.code == 48))) {
             // Model space is the default: a 67 group of any other value than 1 is not kept.
             if (t.code == 67 && parse_integer(t, -32768, 65535) != 1) continue;
             pack_value(b, info.run, t, info.kind);
@@ -285,7 +301,8 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
         if (info.point)
             b.point(kKindRun, t.code, read_point(lx, t));
         else
-            pack_value(b, kKindRun, t, info.kind, info.kind == db::GroupKind::Real && dxf_is_degree_group(type, t.code));
+            pack_value(b, kKindRun, t, info.kind,
+                       info.kind == db::GroupKind::Real && std::find(degrees.begin(), degrees.end(), t.code) != degrees.end());
     }
 }
 
@@ -298,14 +315,15 @@ db::Owned<db::Entity> read_entity(Lexer& lx, const Tag& head, const EntityRead& 
     // Built in place from record to record: reading allocates nothing per group.
     thread_local db::PackBuilder b;
     b.clear();
-    bool structural = type == "BLOCK" || type == "ENDBLK";
-    if (!structural && !is_program_kind(type) && type != "LWPOLYLINE")
+    bool structural = is_word(type, "BLOCK") || is_word(type, "ENDBLK");
+    const bool lightweight = is_word(type, "LWPOLYLINE");
+    if (!structural && !lightweight && !is_program_kind(type))
         read_foreign(lx, *e, b, how.renew_bad_handle);
     else
         read_groups(lx, *e, b, how);
     if (how.space == -1) b.clear_run(0);
     if (how.space == 1 && b.run_empty(0)) b.int16(0, 67, 1);
-    if (how.into != nullptr && type != "LWPOLYLINE")
+    if (how.into != nullptr && !lightweight)
         how.into->pack(*e, b);
     else
         b.unpack(e->groups(), e->kept(), e->xdata());

@@ -11,8 +11,7 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
     const int handle_code = db::same_name(table, "DIMSTYLE") ? 105 : 5;
     bool r13 = false, owner = false, named = false;
     std::string_view sub;
-    for (Tag t; lx.peek(t) && t.code != 0;) {
-        t = lx.next();
+    for (Tag t; lx.next_in_record(t);) {
         if (t.code == handle_code) {
             e->handle = parse_handle(t);
         } else if (t.code == 100) {

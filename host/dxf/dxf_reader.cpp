@@ -51,8 +51,13 @@ struct TableRead {
 
 class Reader {
 public:
-    Reader(Lexer& lx, bool recover, std::vector<DxfError>& warnings)
-        : lx_(lx), d_(std::make_unique<db::Drawing>()), recover_(recover), warnings_(warnings) {}
+    Reader(Lexer& lx, bool recover, std::vector<DxfError>& warnings, std::size_t text_size)
+        : lx_(lx), d_(std::make_unique<db::Drawing>()), recover_(recover), warnings_(warnings) {
+        // Room for the records a text of this size holds at most as drawings go (a record takes
+        // well over 64 bytes of text): the list grows by no steps, each a copy in fresh pages.
+        // What is not reached is never touched.
+        recs_.reserve(text_size / 64);
+    }
 
     std::unique_ptr<db::Drawing> run();
 
@@ -62,6 +67,7 @@ private:
     ObjId put(std::unique_ptr<db::Record> r) { return put(db::owned(std::move(r))); }
     ObjId put(db::Owned<db::Record> r) {
         d_->pack(*r);
+        d_->note_handle(r->handle);  // (while the record is at hand: fresh handles stay above it)
         recs_.push_back(std::move(r));
         return recs_.size();
     }
@@ -110,6 +116,9 @@ private:
     std::vector<db::Owned<db::Record>> recs_;  // provisional id = index + 1; in d_'s room, and gone before it
     std::vector<TableRead> tables_;
     std::vector<ObjId> entities_;
+    // What the finish looks at again, noted as read rather than looked for in every record:
+    // viewports of the spaces, dimensions of the spaces and of block definitions.
+    std::vector<ObjId> viewports_, dimensions_, block_dimensions_;
     std::map<ObjId, std::vector<ObjId>> members_;  // of each block definition, by provisional ids
     std::map<std::string, RecordInfo> records_;  // by upper-case name
     std::map<db::Handle, std::string> record_names_;  // BLOCK_RECORD handle -> key in records_
@@ -697,16 +706,19 @@ void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vec
             skip_record();
             continue;
         }
-        if (t.value == stop) return;
-        if (t.value == "ENDSEC" || t.value == "EOF" || t.value == "SECTION" || t.value == "BLOCK" ||
-            t.value == "ENDBLK") {
+        // (the words that end a list begin with these letters: most kinds are told by their first)
+        const char first = t.value.empty() ? '\0' : t.value.front();
+        const bool may_end = first == 'E' || first == 'S' || first == 'B';
+        if (may_end && t.value == stop) return;
+        if (may_end && (is_word(t.value, "ENDSEC") || is_word(t.value, "EOF") || is_word(t.value, "SECTION") ||
+                        is_word(t.value, "BLOCK") || is_word(t.value, "ENDBLK"))) {
             broken(t.line, std::string(stop == "ENDBLK" ? "block definition not closed (missing ENDBLK)"
                                                         : "ENTITIES section not closed (missing ENDSEC)"));
             return;
         }
         Lexer::Mark at = lx_.mark();
         lx_.next();
-        if (t.value == "VERTEX" || t.value == "ATTRIB" || t.value == "SEQEND") {
+        if (is_word(t.value, "VERTEX") || is_word(t.value, "ATTRIB") || is_word(t.value, "SEQEND")) {
             broken(t.line, std::string(t.value) + " outside a POLYLINE or INSERT", "skipped");
             skip_record();
             continue;
@@ -749,10 +761,10 @@ db::Owned<db::Entity> Reader::complex_entity(const Tag& head, std::vector<db::Ow
     auto e = read_entity(lx_, head, how);
     // (the kinds with parts told apart by their lengths first: most entities have none)
     const std::string_view type = e->type;
-    const bool polyline = type.size() == 8 && type == "POLYLINE";
-    if (type.size() == 10 && type == "LWPOLYLINE") {
+    const bool polyline = is_word(type, "POLYLINE");
+    if (is_word(type, "LWPOLYLINE")) {
         lwpolyline_to_polyline(*e, subs, d_.get());
-    } else if (polyline || (type.size() == 6 && type == "INSERT")) {
+    } else if (polyline || is_word(type, "INSERT")) {
         const std::string_view part = polyline ? "VERTEX" : "ATTRIB";
         Tag t;
         bool follows = polyline || db::record_int(*e, 66) == 1 || (lx_.peek(t) && t.code == 0 && t.value == part);
@@ -818,7 +830,10 @@ db::Owned<db::Entity> Reader::kept_as_read(const Lexer::Mark& at, int space) {
 
 ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> subs, ObjId block) {
     e->block = block;
+    const bool dimension = is_word(e->type, "DIMENSION"), viewport = block == 0 && is_word(e->type, "VIEWPORT");
     ObjId id = put(std::move(e));
+    if (dimension) (block == 0 ? dimensions_ : block_dimensions_).push_back(id);
+    if (viewport) viewports_.push_back(id);
     ent(id)->subs.reserve(subs.size());  // at once, and no larger
     for (auto& s : subs) {
         s->block = block;
@@ -830,7 +845,6 @@ ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> 
 }
 
 void Reader::finish() {
-    for (const auto& r : recs_) d_->note_handle(r->handle);
     // Handles used twice are renamed, the later use getting a fresh one.
     auto unique = [&](db::Handle& h) {
         if (h != 0 && (others_.count(h) != 0 || d_->by_handle(h) != 0)) h = 0;
@@ -840,6 +854,10 @@ void Reader::finish() {
 
     d_->reserve(recs_.size());
     std::vector<ObjId> ids(recs_.size() + 1, 0);
+    // Into an empty drawing every record keeps the id it had while read: an entity of the spaces
+    // is placed as it is added, while it is at hand (they were read in order).
+    const bool fresh = d_->next_id() == 1 && std::is_sorted(entities_.begin(), entities_.end());
+    std::size_t placed = 0;
     for (std::size_t i = 0; i < recs_.size(); ++i) {
         auto& r = recs_[i];
         // A duplicate is renamed, and told: what named the handle meant the earlier record.
@@ -863,6 +881,7 @@ void Reader::finish() {
             if (te->block->block_handle != 0) unique(te->block->block_handle);
             if (te->block->endblk_handle != 0) unique(te->block->endblk_handle);
         }
+        if (fresh && placed < entities_.size() && entities_[placed] == i + 1) d_->place(entities_[placed++]);
     }
     std::vector<db::Owned<db::Record>>().swap(recs_);  // all moved into the drawing: its list goes too
     auto remap = [&](std::vector<ObjId>& v) {
@@ -878,7 +897,7 @@ void Reader::finish() {
             e->block = ids[e->block];
             remap(e->subs);
         }
-    for (ObjId id : entities_) d_->place(ids[id]);
+    for (std::size_t k = placed; k < entities_.size(); ++k) d_->place(ids[entities_[k]]);
 
     // Block records without a definition still name a block.
     for (const auto& key : record_order_) {
@@ -923,18 +942,14 @@ void Reader::finish() {
         }
     }
     for (auto name : db::kTableNames) d_->ensure_table(name);
-    // The view a viewport shows is held twice; a file may carry one form only (R12, or another
-    // program's R2000), and the program reads the other.
-    for (ObjId id : d_->entities())
-        if (const db::Entity* e = d_->entity(id); e != nullptr && !e->foreign && is_kind(*e, "VIEWPORT"))
-            db::normalize_viewport(*d_, id);
-    db::complete_active_vports(*d_);
 
     // The definition points and angles an R12 dimension holds for kinds other than its own go.
     auto own_groups_only = [&](ObjId id) {
         const db::Entity* e = d_->entity(id);
         if (e == nullptr || e->foreign || !is_kind(*e, "DIMENSION")) return;
-        const db::GroupList& g = e->groups();
+        // (read without decoding for good: most dimensions keep every group)
+        thread_local db::GroupList scratch;
+        const db::GroupList& g = e->groups_view(scratch);
         if (std::none_of(g.begin(), g.end(), [&](const db::Group& x) { return dimension_group_of_no_kind(*e, g, x); }))
             return;
         db::Entity* w = d_->edit_entity(id);
@@ -945,10 +960,6 @@ void Reader::finish() {
         list = std::move(keep);
         d_->pack(*w);
     };
-    for (ObjId id : d_->entities()) own_groups_only(id);
-    for (ObjId id : d_->table("BLOCK")->entries())
-        if (const auto* te = d_->table_entry(id); te != nullptr && te->block)
-            for (ObjId m : te->block->members()) own_groups_only(m);
 
     // A dimension draws its own block: one naming a block the file lacks shows nothing, and the
     // anonymous block it may have drawn, which nothing names then, is not saved again.
@@ -964,10 +975,16 @@ void Reader::finish() {
                                   : " names block " + quote(name) + ", which the drawing does not have") +
                     ": it is drawn without one");
     };
-    for (ObjId id : d_->entities()) check_dimension(id);
-    for (ObjId id : d_->table("BLOCK")->entries())
-        if (const auto* te = d_->table_entry(id); te != nullptr && te->block)
-            for (ObjId m : te->block->members()) check_dimension(m);
+    // The entities of these kinds as read (in the order of the drawing's lists): the view a
+    // viewport shows is held twice, and a file may carry one form only (R12, or another program's
+    // R2000), of which the program reads the other.
+    for (ObjId id : viewports_)
+        if (const db::Entity* e = d_->entity(ids[id]); e != nullptr && !e->foreign) db::normalize_viewport(*d_, ids[id]);
+    db::complete_active_vports(*d_);
+    for (ObjId id : dimensions_) own_groups_only(ids[id]);
+    for (ObjId id : block_dimensions_) own_groups_only(ids[id]);
+    for (ObjId id : dimensions_) check_dimension(ids[id]);
+    for (ObjId id : block_dimensions_) check_dimension(ids[id]);
     if (missing)
         for (ObjId id : db::db_unreferenced_anonymous_blocks(*d_))
             if (const auto* te = d_->table_entry(id); te != nullptr && db::same_name(te->name.substr(0, 2), "*D"))
@@ -988,14 +1005,14 @@ void Reader::finish() {
 namespace {
 
 // The text's version decides how its text is read: files from R2007 on are UTF-8.
-DxfReadResult read_with(Lexer& lx, const DxfReadOptions& options) {
+DxfReadResult read_with(Lexer& lx, const DxfReadOptions& options, std::size_t text_size) {
     DxfReadResult out;
     bool utf8 = utf8_version(find_acadver(lx.head()));
     // A UTF-8 file's text goes into the code page it names, where the drawing's text is kept.
     const fs::CodePage& page = fs::CodePage::named(find_header_text(lx.head(), "$DWGCODEPAGE"));
     if (utf8) lx.decode_utf8(page);
     try {
-        out.drawing = Reader(lx, options.recover, out.warnings).run();
+        out.drawing = Reader(lx, options.recover, out.warnings, text_size).run();
         if (utf8 && out.drawing->header_var("$DWGCODEPAGE") != nullptr) {
             db::Journal::Quiet quiet(out.drawing->journal());
             out.drawing->edit_header_var("$DWGCODEPAGE").groups = {{3, page.name()}};
@@ -1015,7 +1032,7 @@ DxfReadResult read_with(Lexer& lx, const DxfReadOptions& options) {
 
 DxfReadResult dxf_read_buffer(std::string_view data, const DxfReadOptions& options) {
     Lexer lx(data, options.recover);
-    return read_with(lx, options);
+    return read_with(lx, options, data.size());
 }
 
 DxfReadResult dxf_read(const std::string& path, const DxfReadOptions& options) {
@@ -1035,7 +1052,7 @@ DxfReadResult dxf_read(const std::string& path, const DxfReadOptions& options) {
         // Read in pieces as the reading goes: the text is never whole in memory.
         try {
             Lexer lx(fd.get(), options.recover);
-            return read_with(lx, options);
+            return read_with(lx, options, static_cast<std::size_t>(st.st_size));
         } catch (const ReadFault& e) {
             out.error = {0, "cannot read " + name + ": " + e.what()};
         }

@@ -49,11 +49,82 @@ bool plain_decimal(std::string_view v, double& out) {
     return true;
 }
 
+
+// The commonest value, digits with a point and nothing else ("0.0", "-12.375", up to 15
+// digits), read without a look for blanks and signs: what plain_decimal makes of it.
+inline bool bare_decimal(std::string_view v, double& out) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // The commonest of all, one digit on each side of the point ("0.0", "1.0").
+    if (v.size() == 3 && v[1] == '.') {
+        const auto a = static_cast<unsigned>(v[0] - '0'), b = static_cast<unsigned>(v[2] - '0');
+        if (a <= 9 && b <= 9) {
+            out = static_cast<double>(a * 10 + b) / kTens[1];
+            return true;
+        }
+    }
+    const char* p = v.data();
+    const char* end = p + v.size();
+    const bool minus = p < end && *p == '-';
+    p += minus ? 1 : 0;
+    std::uint64_t digits = 0;
+    const char* whole = p;
+    while (p < end && static_cast<unsigned>(*p - '0') <= 9) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    const auto before = p - whole;
+    std::ptrdiff_t after = 0;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') <= 9)
+            digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        after = p - fraction;
+    }
+    if (p != end || before + after == 0 || before + after > 15) return false;
+    // (always divided, by one too: a branch here is one a processor guesses wrong)
+    const double d = static_cast<double>(digits) / kTens[after];
+    out = minus ? -d : d;
+    return true;
+}
+
+// Digits, with a minus in front or none, up to 18 of them: read at once.
+inline bool bare_integer(std::string_view v, std::int64_t& out) {
+    const char* p = v.data();
+    const char* end = p + v.size();
+    const bool minus = p < end && *p == '-';
+    p += minus ? 1 : 0;
+    if (p == end || end - p > 18) return false;
+    std::int64_t n = 0;
+    for (; p < end; ++p) {
+        auto d = static_cast<unsigned>(*p - '0');
+        if (d > 9) return false;
+        n = n * 10 + static_cast<std::int64_t>(d);
+    }
+    out = minus ? -n : n;
+    return true;
+}
+
+// Hexadecimal digits of either case, up to 16 of them: read at once.
+inline bool bare_hex(std::string_view v, db::Handle& out) {
+    if (v.empty() || v.size() > 16) return false;
+    db::Handle h = 0;
+    for (char c : v) {
+        unsigned d = static_cast<unsigned>(c - '0');
+        if (d > 9) {
+            d = static_cast<unsigned>((c | 0x20) - 'a');
+            if (d > 5) return false;
+            d += 10;
+        }
+        h = (h << 4) | d;
+    }
+    out = h;
+    return true;
+}
+
 }  // namespace
 
 double parse_real(const Tag& t) {
-    std::string_view v = trimmed(t.value);
     double d = 0;
+    if (bare_decimal(t.value, d)) return d;
+    std::string_view v = trimmed(t.value);
     if (plain_decimal(v, d)) return d;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
     if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d)) bad_number(t, "number");
@@ -61,16 +132,18 @@ double parse_real(const Tag& t) {
 }
 
 std::int64_t parse_integer(const Tag& t, std::int64_t lo, std::int64_t hi) {
-    std::string_view v = trimmed(t.value);
     std::int64_t n = 0;
+    if (bare_integer(t.value, n) && n >= lo && n <= hi) return n;
+    std::string_view v = trimmed(t.value);
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (v.empty() || ec != std::errc() || p != v.data() + v.size() || n < lo || n > hi) bad_number(t, "integer");
     return n;
 }
 
 db::Handle parse_handle(const Tag& t) {
-    std::string_view v = trimmed(t.value);
     db::Handle h = 0;
+    if (bare_hex(t.value, h)) return h;
+    std::string_view v = trimmed(t.value);
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), h, 16);
     if (v.empty() || ec != std::errc() || p != v.data() + v.size()) bad_number(t, "handle");
     return h;
@@ -182,11 +255,11 @@ void append_text(std::string& out, std::string_view v) {
 db::Point3 read_point(Lexer& lx, const Tag& first) {
     db::Point3 p{parse_real(first), 0, 0};
     Tag t;
-    if (!lx.peek(t) || t.code != first.code + 10)
+    if (!lx.next_of_code(first.code + 10, t))
         fail(first.line, "point group " + std::to_string(first.code) + " without its " +
                              std::to_string(first.code + 10) + " group");
-    p[1] = parse_real(lx.next());
-    if (lx.peek(t) && t.code == first.code + 20) p[2] = parse_real(lx.next());
+    p[1] = parse_real(t);
+    if (lx.next_of_code(first.code + 20, t)) p[2] = parse_real(t);
     return p;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -76,10 +77,10 @@ bool read_all(const std::string& path, std::string& bytes) {
     return read_fd(f.get(), st, bytes);
 }
 
-// A library read and parsed, kept while its file is unchanged: dialogs show its slides again and again.
+// A library's directory, kept while its file is unchanged: dialogs show its slides again and again. The
+// slides' bytes are read from the file when one is shown, not the whole library.
 struct CachedLibrary {
     FileStamp stamp;
-    std::string bytes;
     bool valid = false;
     std::string why;  // when not valid
     std::vector<LibEntry> dir;
@@ -95,9 +96,40 @@ std::map<std::string, std::shared_ptr<const CachedLibrary>>& cache() {
     return c;
 }
 
-// The library at path as it is now: from the cache when the file is unchanged, else read again.
-std::shared_ptr<const CachedLibrary> library_at(const std::string& path) {
-    const planx::fs::Fd f = open_read(path);
+// Reads count bytes at offset; false when they are not all there.
+bool read_at(int fd, uint64_t offset, size_t count, std::string& bytes) {
+    bytes.resize(count);
+    size_t got = 0;
+    while (got < count) {
+        ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+enum class Parsed { ok, refused, short_of_bytes };
+
+// The directory from the first bytes of a library of `size` bytes; short_of_bytes when the
+// directory runs on past them.
+Parsed parse_directory(std::string_view b, uint64_t size, std::vector<LibEntry>& out, std::string& why);
+
+// The directory read from the file: its head, longer while the directory runs on. Null when the
+// file cannot be read.
+std::optional<Parsed> read_directory(int fd, uint64_t size, std::vector<LibEntry>& out, std::string& why) {
+    std::string head;
+    for (uint64_t want = 65536;; want *= 4) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(want, size));
+        if (!read_at(fd, 0, n, head)) return std::nullopt;
+        const Parsed p = parse_directory(head, size, out, why);
+        if (p != Parsed::short_of_bytes) return p;
+    }
+}
+
+// The library at path as it is now, open in f: its directory from the cache when the file is unchanged, else
+// read again.
+std::shared_ptr<const CachedLibrary> library_at(const std::string& path, const planx::fs::Fd& f) {
     struct stat st {};
     if (f.get() < 0 || ::fstat(f.get(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
     const FileStamp now = stamp_of(st);
@@ -107,15 +139,15 @@ std::shared_ptr<const CachedLibrary> library_at(const std::string& path) {
         if (it != cache().end() && it->second->stamp == now) return it->second;
     }
     auto lib = std::make_shared<CachedLibrary>();
-    if (!read_fd(f.get(), st, lib->bytes)) return nullptr;
     lib->stamp = now;
-    // Kept only when the bytes match the stamp's size and the file was last changed well before now: file
-    // times move in clock ticks, so a file rewritten within one could keep its stamp.
+    const auto parsed = read_directory(f.get(), static_cast<uint64_t>(st.st_size), lib->dir, lib->why);
+    if (!parsed) return nullptr;
+    lib->valid = *parsed == Parsed::ok;
+    // Kept only when the file was last changed well before now: file times move in clock ticks, so a
+    // file rewritten within one could keep its stamp.
     timespec clock{};
     ::clock_gettime(CLOCK_REALTIME, &clock);
-    const bool settled = clock.tv_sec - st.st_mtim.tv_sec > 2 && clock.tv_sec - st.st_ctim.tv_sec > 2;
-    const bool keep = settled && lib->bytes.size() == static_cast<size_t>(st.st_size);
-    lib->valid = slb_directory(lib->bytes, lib->dir, lib->why);
+    const bool keep = clock.tv_sec - st.st_mtim.tv_sec > 2 && clock.tv_sec - st.st_ctim.tv_sec > 2;
     std::shared_ptr<const CachedLibrary> out = std::move(lib);
     if (keep) {
         std::lock_guard lock(cache_mutex());
@@ -133,17 +165,20 @@ bool has_extension(const std::string& path) {
 
 }  // namespace
 
-bool slb_directory(std::string_view b, std::vector<LibEntry>& out, std::string& why) {
+namespace {
+
+Parsed parse_directory(std::string_view b, uint64_t size, std::vector<LibEntry>& out, std::string& why) {
     out.clear();
-    if (b.size() < kHeader || b.substr(0, kLibIdent.size()) != kLibIdent) {
+    if (size < kHeader || b.substr(0, kLibIdent.size()) != kLibIdent) {
         why = "not a slide library";
-        return false;
+        return Parsed::refused;
     }
     for (size_t pos = kHeader;; pos += kEntry) {
-        if (pos + kEntry > b.size()) {
+        if (pos + kEntry > size) {
             why = "slide library directory has no end entry";
-            return false;
+            return Parsed::refused;
         }
+        if (pos + kEntry > b.size()) return Parsed::short_of_bytes;
         std::string_view name = b.substr(pos, 32);
         name = name.substr(0, std::min(name.find('\0'), name.size()));
         if (name.empty()) break;
@@ -152,14 +187,20 @@ bool slb_directory(std::string_view b, std::vector<LibEntry>& out, std::string& 
         out.push_back({std::string(name), off, 0});
     }
     for (size_t i = 0; i < out.size(); ++i) {
-        uint64_t end = i + 1 < out.size() ? out[i + 1].offset : b.size();
-        if (out[i].offset > b.size() || end < out[i].offset || end > b.size()) {
+        uint64_t end = i + 1 < out.size() ? out[i + 1].offset : size;
+        if (out[i].offset > size || end < out[i].offset || end > size) {
             why = "slide library entry \"" + out[i].name + "\" lies outside the file";
-            return false;
+            return Parsed::refused;
         }
         out[i].size = static_cast<uint32_t>(end - out[i].offset);
     }
-    return true;
+    return Parsed::ok;
+}
+
+}  // namespace
+
+bool slb_directory(std::string_view b, std::vector<LibEntry>& out, std::string& why) {
+    return parse_directory(b, b.size(), out, why) == Parsed::ok;
 }
 
 bool slb_extract(std::string_view b, const std::string& name, std::string& slide, std::string& why) {
@@ -184,7 +225,9 @@ bool sld_load(const std::string& ref, const std::function<std::string(const std:
         std::string lib = ref.substr(0, open);
         std::string name = ref.substr(open + 1, ref.size() - open - 2);
         if (!has_extension(lib)) lib += ".slb";
-        auto cached = library_at(path_of(lib));
+        const std::string path = path_of(lib);
+        const planx::fs::Fd f = open_read(path);
+        auto cached = library_at(path, f);
         if (!cached) {
             why = "cannot open the slide library \"" + lib + "\"";
             return false;
@@ -199,7 +242,10 @@ bool sld_load(const std::string& ref, const std::function<std::string(const std:
             why = "\"" + lib + "\": no slide \"" + name + "\" in the library";
             return false;
         }
-        bytes.assign(std::string_view(cached->bytes).substr(e->offset, e->size));
+        if (!read_at(f.get(), e->offset, e->size, bytes)) {
+            why = "\"" + lib + "\": slide library entry \"" + e->name + "\" lies outside the file";
+            return false;
+        }
     } else {
         std::string file = has_extension(ref) ? ref : ref + ".sld";
         if (!read_all(path_of(file), bytes)) {

@@ -24,6 +24,15 @@ struct Kinds {
     // By id: the layer's and the application's list it was noted in last (elements stay put).
     std::vector<const Listed*> noted, noted_app;
     std::vector<char> marks;  // by id, while a query gathers
+    // The lists last looked up, by the names as the entity holds them (before upper-casing): an
+    // edit changes thousands of entities of a few kinds on a few layers. Cleared with the lists.
+    struct Memo {
+        std::string kind, layer, app;
+        std::unordered_map<std::string, Listed>* by_layer = nullptr;
+        std::unordered_map<std::string, Listed>* by_app = nullptr;
+        Listed* on_layer = nullptr;
+        Listed* with_app = nullptr;
+    } memo;
 };
 
 bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
@@ -55,7 +64,12 @@ bool carries(const db::Entity& e, const std::string& app) {
 }
 
 void note(Kinds& k, const db::Entity& e) {
-    const std::string kind = db::upper(e.type);
+    Kinds::Memo& m = k.memo;
+    if (m.by_layer == nullptr || e.type != m.kind) {
+        m = Kinds::Memo{};
+        m.kind = e.type;
+        m.by_layer = &k.lists[db::upper(e.type)];
+    }
     if (e.id >= k.noted.size()) {
         k.noted.resize(std::max<std::size_t>(e.id + 1, 2 * k.noted.size()), nullptr);
         k.noted_app.resize(k.noted.size(), nullptr);
@@ -66,14 +80,26 @@ void note(Kinds& k, const db::Entity& e) {
         last = &l;
         l.ids.push_back(e.id);
     };
-    auto& by_layer = k.lists[kind];
-    each_layer(e, [&](std::string_view layer) { put(by_layer[db::upper(layer)], k.noted[e.id]); });
+    each_layer(e, [&](std::string_view layer) {
+        if (m.on_layer == nullptr || layer != m.layer) {
+            m.layer = layer;
+            m.on_layer = &(*m.by_layer)[db::upper(layer)];
+        }
+        put(*m.on_layer, k.noted[e.id]);
+    });
     if (!e.has_xdata()) return;
-    auto& by_app = k.by_app[kind];
-    e.each_xdata_app([&](std::string_view app) { put(by_app[db::upper(app)], k.noted_app[e.id]); });
+    if (m.by_app == nullptr) m.by_app = &k.by_app[db::upper(m.kind)];
+    e.each_xdata_app([&](std::string_view app) {
+        if (m.with_app == nullptr || app != m.app) {
+            m.app = app;
+            m.with_app = &(*m.by_app)[db::upper(app)];
+        }
+        put(*m.with_app, k.noted_app[e.id]);
+    });
 }
 
 void rebuild(Kinds& k, const db::Drawing& d) {
+    k.memo = Kinds::Memo{};
     k.lists.clear();
     k.by_app.clear();
     k.noted.clear();

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace planx::fs {
 
@@ -45,22 +50,109 @@ std::string parent_of(const std::string& cur) {
 
 enum class Kind { Missing, Directory, Other };
 
-Kind kind_of(const std::string& linux_path) {
+Kind kind_of(const struct stat& st) { return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other; }
+
+Kind kind_of(const std::string& linux_path, struct stat* out = nullptr) {
     struct stat st {};
     if (::stat(linux_path.empty() ? "." : linux_path.c_str(), &st) != 0) return Kind::Missing;
-    return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
+    if (out) *out = st;
+    return kind_of(st);
+}
+
+// Directories listed for names that did not match exactly. A path from the program is in capitals
+// while the files are in lower case, so every component of every path used to list its directory;
+// a listing is kept while the directory's identity and times are those it was read under.
+struct Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{}, ctime{};
+    off_t size = 0;
+    // Folded name -> the entries of that name in byte order, each with "is a symbolic link".
+    std::unordered_map<std::string, std::vector<std::pair<std::string, bool>>> names;
+};
+
+std::mutex listings_mutex;
+std::unordered_map<std::string, Listing> listings;
+constexpr std::size_t kMaxListings = 512;
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool unchanged(const Listing& l, const struct stat& st) {
+    return l.dev == st.st_dev && l.ino == st.st_ino && l.size == st.st_size && same_time(l.mtime, st.st_mtim) &&
+           same_time(l.ctime, st.st_ctim);
+}
+
+// A change made after a listing must show in the directory's times. It does once the clock the
+// file system stamps with has passed the times the listing was read under by more than their
+// granularity: times with no fraction of a second may come from a file system that keeps whole
+// (or two) seconds.
+bool settled(const struct stat& st) {
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return false;
+    auto settled_one = [&](const timespec& t) {
+        const long long margin_ns = t.tv_nsec == 0 ? 3'000'000'000LL : 50'000'000LL;
+        const long long age = (static_cast<long long>(now.tv_sec) - t.tv_sec) * 1'000'000'000LL +
+                              (static_cast<long long>(now.tv_nsec) - t.tv_nsec);
+        return age > margin_ns;
+    };
+    return settled_one(st.st_mtim) && settled_one(st.st_ctim);
+}
+
+// The entry of a case-insensitive match: the exact name when it is listed and no link (a link is
+// asked of the file system, as before), else the first of the names in byte order.
+std::optional<std::string> listed_entry(const std::vector<std::pair<std::string, bool>>& same, const std::string& dir,
+                                        std::string_view name) {
+    for (const auto& [entry, link] : same)
+        if (entry == name) {
+            if (!link || kind_of(join(dir, name)) != Kind::Missing) return entry;
+            break;
+        }
+    if (same.empty()) return std::nullopt;
+    return same.front().first;
 }
 
 // The entry of `dir` whose name equals `name` without regard to case; the exact name first.
-std::optional<std::string> find_entry(const std::string& dir, std::string_view name) {
+// `dir_st` is the directory's status, when the caller has it.
+std::optional<std::string> find_entry(const std::string& dir, std::string_view name, const struct stat* dir_st) {
+    const std::string key = dir.empty() ? std::string(".") : dir;
+    if (dir_st) {
+        std::lock_guard lock(listings_mutex);
+        auto it = listings.find(key);
+        if (it != listings.end()) {
+            if (unchanged(it->second, *dir_st)) {
+                auto same = it->second.names.find(to_lower(name));
+                if (same == it->second.names.end()) return std::nullopt;
+                return listed_entry(same->second, dir, name);
+            }
+            listings.erase(it);
+        }
+    }
     std::string exact = join(dir, name);
     if (kind_of(exact) != Kind::Missing) return std::string(name);
+    // A directory that cannot be searched lists names that stat() cannot reach: not kept.
+    const bool keep = dir_st && settled(*dir_st) && ::access(key.c_str(), X_OK) == 0;
+    Listing l;
     std::error_code ec;
-    std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec);
+    std::filesystem::directory_iterator it(key, ec);
     std::optional<std::string> best;
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::string entry = it->path().filename().string();
+        if (keep) {
+            std::error_code lec;
+            l.names[to_lower(entry)].emplace_back(entry, it->is_symlink(lec));
+        }
         if (iequal(entry, name) && (!best || entry < *best)) best = entry;
+    }
+    if (keep && !ec) {
+        for (auto& [folded, same] : l.names) std::sort(same.begin(), same.end());
+        l.dev = dir_st->st_dev;
+        l.ino = dir_st->st_ino;
+        l.mtime = dir_st->st_mtim;
+        l.ctime = dir_st->st_ctim;
+        l.size = dir_st->st_size;
+        std::lock_guard lock(listings_mutex);
+        if (listings.size() >= kMaxListings) listings.clear();
+        listings.insert_or_assign(key, std::move(l));
     }
     return best;
 }
@@ -71,7 +163,8 @@ std::optional<std::string> walk(std::string_view dos, const PathParts& p, std::s
     std::vector<std::string> trail;  // the directories walked down from, for ".."
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& c = p.parts[i];
-        if (kind_of(cur) != Kind::Directory) {
+        struct stat st {};
+        if (kind_of(cur, &st) != Kind::Directory) {
             detail::set_error(dos, "path not found");
             return std::nullopt;
         }
@@ -85,7 +178,7 @@ std::optional<std::string> walk(std::string_view dos, const PathParts& p, std::s
             }
             continue;
         }
-        auto entry = find_entry(cur, c);
+        auto entry = find_entry(cur, c, &st);
         if (!entry) {
             detail::set_error(dos, i + 1 == p.parts.size() ? "file not found" : "path not found");
             return std::nullopt;
@@ -230,12 +323,13 @@ std::optional<std::string> map_for_create(std::string_view dos) {
         }
         auto dir = walk(dos, p, p.parts.size() - 1);
         if (!dir) return std::nullopt;
-        if (kind_of(*dir) != Kind::Directory) {
+        struct stat st {};
+        if (kind_of(*dir, &st) != Kind::Directory) {
             detail::set_error(dos, "path not found");
             return std::nullopt;
         }
         const std::string& last = p.parts.back();
-        auto entry = find_entry(*dir, last);
+        auto entry = find_entry(*dir, last, &st);
         return join(*dir, entry ? *entry : to_lower(last));
     } catch (const std::exception&) {
         detail::set_error(dos, "out of memory");

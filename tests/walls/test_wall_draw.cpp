@@ -464,6 +464,63 @@ TEST_F(WallDraw, LinesTheBaselineCannotListGoAgain) {
     EXPECT_TRUE(wall_entities().empty());
 }
 
+// A wall drawn before and drawn again in one update: its old entities go, and its baseline lists
+// what the new drawing made, or nothing when the new drawing fails half-way or cannot be listed
+// (the baseline is then written without its list, as it was before the wall was drawn at all).
+TEST_F(WallDraw, AWallDrawnAgainListsItsNewEntitiesOrNothing) {
+    struct row {
+        const char* name;
+        // The redrawing's style: the first drawing's single component, or this.
+        std::vector<comp_spec> again;
+        int crossings;
+        bool drawn;
+    };
+    const std::vector<comp_spec> one = {{"a", -5, 10}};
+    const std::vector<comp_spec> four = {{"a", -5, 2.5}, {"b", -2.5, 2.5}, {"c", 0, 2.5}, {"d", 2.5, 2.5}};
+    const row rows[] = {
+        {"the same style", one, 0, true},
+        {"four components", four, 0, true},
+        {"a layer that cannot be made", {{"a", -5, 5}, {"b", 0, 5, 0, 0, 1, 0, 50, "F<1>"}}, 0, false},
+        // One component crossed by 700 walls lists 1,402 lines; four, 5,616: more than fit.
+        {"more lines than a baseline lists", four, 700, false},
+    };
+    for (int draw_3d : {0, 1}) {
+        for (const row& r : rows) {
+            if (draw_3d && r.crossings) continue;  // the meshes of 3D make few entities
+            SCOPED_TRACE(std::string(r.name) + (draw_3d ? " 3D" : " 2D"));
+            planx::settings().draw_3d = draw_3d;
+            planx::settings().wallpface = 0;
+            clear_walls();
+            style("standard", one);
+            style("thin", {{"wall", -3, 6}});
+            const std::string redrawn = wall({0, 0, 0}, {10.0 * (r.crossings + 1), 0, 0});
+            for (int i = 1; i <= r.crossings; ++i) wall({10.0 * i, -20, 0}, {10.0 * i, 20, 0}, "thin");
+            regenerate({redrawn});
+            const std::vector<made_entity> before = made_by(redrawn);
+            ASSERT_FALSE(before.empty());
+            style("standard", r.again);
+            clear_output();
+            regenerate({redrawn});
+            for (const made_entity& m : before) {
+                ads_name e;
+                EXPECT_NE(ads_handent(m.handle.c_str(), e), RTNORM) << "old entity " << m.handle << " left";
+            }
+            const std::vector<made_entity> after = made_by(redrawn);
+            EXPECT_EQ(after.empty(), !r.drawn);
+            EXPECT_EQ(record_of(redrawn), (recorded{"BASELINE", redrawn, after.size()}));
+            // Every wall entity left is listed by its baseline: the redrawn one's, or a crossing's.
+            std::vector<std::string> all_listed;
+            for (const std::string& b : baselines)
+                for (const made_entity& m : made_by(b)) all_listed.push_back(m.handle);
+            std::sort(all_listed.begin(), all_listed.end());
+            EXPECT_EQ(all_listed, wall_entities());
+            if (!r.drawn) {
+                EXPECT_THAT(output(), testing::HasSubstr("ERROR: Could not redraw wall."));
+            }
+        }
+    }
+}
+
 // walls_update is the one entry: the setting wallauto (0 never, 1 always, 2 ask) decides unless
 // the caller forces the update.
 TEST_F(WallDraw, TheSettingOrForceDecidesTheUpdate) {

@@ -213,4 +213,67 @@ TEST_F(WallStorage, AnyPartOfAWallLeadsToItsBaseline) {
     EXPECT_EQ(layer, "A-WALL");
 }
 
+// Which of an entity's applications leads to its baseline: the baseline data's kind "BASELINE"
+// (the entity itself), else the program's own 13000 naming a live entity; both applications read
+// in either order, a handle given as a handle or as a text.
+TEST_F(WallStorage, TheLookupReadsEitherApplicationInEitherOrder) {
+    ads_name live, other, gone;
+    const std::string live_h = baseline({0, 0, 0}, {100, 0, 0}, "standard", "A-WALL_BLINE", live);
+    const std::string other_h = baseline({0, 50, 0}, {100, 50, 0}, "standard", "A-WALL_BLINE", other);
+    const std::string gone_h = baseline({0, 90, 0}, {100, 90, 0}, "standard", "A-WALL_BLINE", gone);
+    ASSERT_EQ(ads_entdel(gone), RTNORM);
+    // One application's section: its name and (tag, type, value) items.
+    struct item {
+        int tag, type;
+        std::string value;
+    };
+    struct section {
+        const char* app;
+        std::vector<item> items;
+    };
+    enum { NONE, ITSELF, LIVE, OTHER };
+    struct row {
+        const char* name;
+        std::vector<section> data;
+        int leads;
+    };
+    const char* own = xtag_default_app;
+    const char* base = wall_baseline_app;
+    const row rows[] = {
+        {"no data", {}, NONE},
+        {"a baseline", {{base, {{12000, 1000, "BASELINE"}}}}, ITSELF},
+        {"a baseline with the program's data first", {{own, {{12000, 1000, "WALL"}, {13000, 1005, live_h}}}, {base, {{12000, 1000, "BASELINE"}}}}, ITSELF},
+        {"a wall entity", {{own, {{12000, 1000, "WALL"}, {13000, 1005, live_h}}}}, LIVE},
+        {"its handle as a text", {{own, {{13000, 1000, other_h}}}}, OTHER},
+        {"a marker's link does not count", {{base, {{12000, 1000, "S_DOOR"}, {13000, 1005, live_h}}}}, NONE},
+        {"the program's link after a marker's", {{base, {{12000, 1000, "S_DOOR"}, {13000, 1005, live_h}}}, {own, {{13000, 1005, other_h}}}}, OTHER},
+        {"an erased baseline", {{own, {{12000, 1000, "WALL"}, {13000, 1005, gone_h}}}}, NONE},
+        {"a link to nothing", {{own, {{12000, 1000, "WALL"}, {13000, 1005, "0"}}}}, NONE},
+        {"a baseline kind in the program's data", {{own, {{12000, 1000, "BASELINE"}}}}, NONE},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const ads_point from = {0, 20, 0}, to = {10, 20, 0};
+        rb_ptr list(ads_buildlist(RTDXF0, "LINE", 8, "A-WALL", 10, from, 11, to, 0));
+        resbuf* tail = list.get();
+        while (tail->rbnext) tail = tail->rbnext;
+        if (!r.data.empty()) tail = tail->rbnext = ads_newrb(-3);
+        for (const section& sec : r.data) {
+            tail = tail->rbnext = ads_buildlist(1001, sec.app, 0);
+            for (const item& i : sec.items) {
+                tail = tail->rbnext = ads_buildlist(1070, i.tag, 0);
+                tail = tail->rbnext = ads_buildlist(i.type, i.value.c_str(), 0);
+            }
+        }
+        ASSERT_EQ(ads_entmake(list.get()), RTNORM);
+        ads_name e, found;
+        ASSERT_EQ(ads_entlast(e), RTNORM);
+        const int got = wall_get_baseline(e, found);
+        EXPECT_EQ(got, r.leads != NONE);
+        if (!got) continue;
+        const ads_name& want = r.leads == ITSELF ? e : r.leads == LIVE ? live : other;
+        EXPECT_TRUE(ads_name_equal(found, want));
+    }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <vector>
 #include <string>
 
 using namespace planx;
@@ -165,6 +166,39 @@ TEST(DxfKept, ADimensionNamingAMissingBlockIsTold) {
     ASSERT_TRUE(r.ok()) << r.error.text();
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_EQ(r.warnings[0].text(), "DIMENSION 40 names block \"*D9\", which the drawing does not have: it is drawn without one");
+}
+
+// Dimensions of the spaces are told first, in the order of the drawing, then those of block
+// definitions, block by block; an R12 dimension's groups of no kind go wherever it is.
+TEST(DxfKept, DimensionsOfSpacesAndBlocksAreToldInTheirOrder) {
+    auto dim = [](const std::string& handle, const std::string& block) {
+        return "  0\nDIMENSION\n  5\n" + handle + "\n  8\n0\n  2\n" + block +
+               "\n 10\n0.0\n 20\n0.0\n 11\n1.0\n 21\n1.0\n 70\n0\n 13\n0.0\n 23\n0.0\n 14\n5.0\n 24\n0.0\n"
+               " 15\n0.0\n 25\n0.0\n";
+    };
+    auto block = [](const std::string& name, const std::string& handle, const std::string& body) {
+        return "  0\nBLOCK\n  5\n" + handle + "\n  8\n0\n  2\n" + name + "\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n  3\n" +
+               name + "\n" + body + "  0\nENDBLK\n  8\n0\n";
+    };
+    const std::string text = "  0\nSECTION\n  2\nBLOCKS\n" + block("B1", "A0", dim("A1", "*D1") + dim("A2", "B2")) +
+                             block("*Paper_Space", "B0", dim("B1", "*D2")) + block("B2", "C0", dim("C1", "*D3")) +
+                             "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + dim("D1", "*D4") + dim("D2", "B1") +
+                             "  0\nENDSEC\n  0\nEOF\n";
+    auto r = dxf::dxf_read_buffer(text);
+    ASSERT_TRUE(r.ok()) << r.error.text();
+    std::vector<std::string> told;
+    for (const auto& w : r.warnings)
+        if (w.message.rfind("DIMENSION", 0) == 0) told.push_back(w.message.substr(0, w.message.find(' ', 10)));
+    EXPECT_EQ(told, (std::vector<std::string>{"DIMENSION B1", "DIMENSION D1", "DIMENSION A1", "DIMENSION C1"}));
+    std::string out = dxf::dxf_write_string(*r.drawing);
+    for (const char* handle : {"A1", "A2", "B1", "C1", "D1", "D2"}) {
+        std::size_t at = out.find("\n  5\n" + std::string(handle) + "\n");
+        ASSERT_NE(at, std::string::npos) << handle;
+        std::string part = out.substr(at, out.find("  0\n", at) - at);
+        EXPECT_FALSE(holds(part, " 15\n0.0\n")) << handle << ": an aligned dimension has no 15 group\n" << part;
+        EXPECT_TRUE(holds(part, " 14\n5.0\n")) << handle << "\n" << part;
+    }
+    EXPECT_EQ(written(out), out);
 }
 
 // An R12 dimension holds every definition point and angle; those its kind has not go.

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 using namespace planx;
 
@@ -105,6 +106,81 @@ TEST(DxfLexer, PiecesOfAFileGiveTheTagsOfTheWholeText) {
                         << c.what << (recover ? ", recovering" : "") << (utf8 ? ", UTF-8" : "") << ", pieces of "
                         << piece;
             }
+    }
+}
+
+TEST(DxfLexer, CodeLinesOfEveryWidthAndForm) {
+    // A code line, then a value line "v": the code read, or -1 where the line is no group code.
+    struct Case {
+        const char* code;
+        int expected;
+    } cases[] = {
+        {"0", 0},       {" 0", 0},      {"  0", 0},     {"   0", 0},    {"00", 0},      {"000", 0},
+        {"5", 5},       {"  5", 5},     {" 10", 10},    {"10", 10},     {"010", 10},    {"62", 62},
+        {"100", 100},   {"330", 330},   {"999", -2},    {"1000", 1000}, {"1001", 1001}, {"1040", 1040},
+        {"1071", 1071}, {"1070", 1070}, {"1009", 1009}, {"1072", -1},   {"1080", -1},   {"1100", -1},
+        {"2000", -1},   {"0999", -2},  {"10000", -1},  {" 1 ", 1},     {"1 0", -1},    {" 1 0", -1},
+        {"-1", -1},     {"+5", -1},     {"x", -1},      {"1x", -1},     {" x0", -1},    {"0x", -1},
+        {"\t8", 8},    {"8\t", 8},     {"  0\r", 0},   {"1001\r", 1001}, {" 10\r\r", 10}, {"1\r0", -1},
+    };
+    for (const auto& c : cases)
+        for (const char* end : {"\n", "\r\n"}) {
+            // Each code line is read twice: between other tags and as the text's last tag.
+            const std::string text = std::string("  8\nA\n") + c.code + end + "v" + end + "  0\nEOF\n";
+            for (bool recover : {false, true}) {
+                dxf::Lexer lx(text, recover);
+                std::vector<int> codes;
+                try {
+                    for (dxf::Tag t; lx.next_in_record(t) || lx.peek(t);) {
+                        if (t.code == 0) t = lx.next();
+                        codes.push_back(t.code);
+                        lx.take_fault();
+                    }
+                } catch (const dxf::ParseError&) {
+                    codes.push_back(-1);
+                }
+                std::vector<int> want = {8};
+                if (c.expected >= 0) want.push_back(c.expected);
+                if (c.expected == -1 && !recover) want.push_back(-1);
+                if (c.expected != -1 || recover) want.push_back(0);  // (999 is a comment, skipped)
+                EXPECT_EQ(codes, want) << "code line \"" << c.code << "\"" << (recover ? ", recovering" : "");
+            }
+        }
+}
+
+TEST(DxfLexer, TakingTagsOfARecordLeavesTheNextRecordAhead) {
+    const std::string text = "  0\nLINE\n  5\n1F\n 10\n1.0\n 20\n2.0\n 30\n3.0\n  0\nPOINT\n 10\n4.0\n 20\n5.0\n  0\nEOF\n";
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, dxf::Lexer::kPiece}) {
+        test::TempDir dir("dxf-lexer-take");
+        auto file = dir / "text.dxf";
+        test::write_file(file, text);
+        int fd = ::open(file.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        {
+            dxf::Lexer lx(fd, false, piece);
+            std::ostringstream walked;
+            for (dxf::Tag head; lx.peek(head);) {
+                head = lx.next();
+                walked << head.line << ":" << head.value << "|";
+                for (dxf::Tag t; lx.next_in_record(t);) {
+                    walked << t.line << ":" << t.code << "=" << t.value;
+                    // A point's y and z are taken when they follow, and left ahead else.
+                    dxf::Tag y;
+                    if (t.code == 10 && lx.next_of_code(20, y)) walked << "," << y.value;
+                    if (t.code == 10 && lx.next_of_code(30, y)) walked << "," << y.value;
+                    if (t.code == 10 && lx.next_of_code(30, y)) walked << "twice";
+                    walked << "|";
+                }
+                dxf::Lexer::Mark m = lx.mark();
+                dxf::Tag ahead;
+                if (lx.peek(ahead)) walked << "ahead " << ahead.value << "|";
+                lx.reset(m);
+            }
+            EXPECT_EQ(walked.str(), "1:LINE|3:5=1F|5:10=1.0,2.0,3.0|ahead POINT|11:POINT|13:10=4.0,5.0|ahead EOF|"
+                                    "17:EOF|")
+                << "pieces of " << piece;
+        }
+        ::close(fd);
     }
 }
 

@@ -64,6 +64,41 @@ TEST(DxfValues, NumbersAreReadStrictlyAndWrittenExactly) {
     EXPECT_THROW(dxf::parse_value(tag(70, "70000")), dxf::ParseError);
     EXPECT_THROW(dxf::parse_value(tag(70, "1.0")), dxf::ParseError);
     EXPECT_EQ(dxf::parse_handle(tag(5, "1aF")), 0x1AFu);
+    // Integers and handles of every length and form read as the C library reads them (after
+    // blanks and a plus), or are refused where it refuses them.
+    const char* integers[] = {"0",   "-0",  "7",   "-7",  "007", " 12", "12 ", "+5",  "+",  "-",  "",
+                              "1-",  "--1", "1.0", "1e3", "x",   "99999999999999999", "999999999999999999",
+                              "-999999999999999999", "9223372036854775807", "-9223372036854775808",
+                              "9223372036854775808", "12345678901234567890", " -3 ", "\t4"};
+    auto library_integer = [](std::string_view v, std::int64_t& n) {
+        while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+        while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+        if (v.size() > 1 && v.front() == '+') v.remove_prefix(1);
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        return !v.empty() && ec == std::errc() && p == v.data() + v.size();
+    };
+    for (const char* text : integers)
+        for (auto [lo, hi] : {std::pair{INT64_MIN, INT64_MAX}, std::pair{std::int64_t{-32768}, std::int64_t{65535}}}) {
+            std::int64_t want = 0;
+            if (library_integer(text, want) && want >= lo && want <= hi)
+                EXPECT_EQ(dxf::parse_integer(tag(90, text), lo, hi), want) << text;
+            else
+                EXPECT_THROW(dxf::parse_integer(tag(90, text), lo, hi), dxf::ParseError) << text;
+        }
+    const char* handles[] = {"0", "1F", "1f", "aBcD", "FFFFFFFFFFFFFFFF", "0FFFFFFFFFFFFFFFF", "10000000000000000",
+                             "", "G", "1G", "-1", "+1", " 2A ", "0x1", "@", "`", ":", "/"};
+    for (const char* text : handles) {
+        std::string_view v = text;
+        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+        if (v.size() > 1 && v.front() == '+') v.remove_prefix(1);
+        db::Handle want = 0;
+        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), want, 16);
+        if (!v.empty() && ec == std::errc() && p == v.data() + v.size())
+            EXPECT_EQ(dxf::parse_handle(tag(5, text)), want) << text;
+        else
+            EXPECT_THROW(dxf::parse_handle(tag(5, text)), dxf::ParseError) << text;
+    }
     EXPECT_EQ(dxf::parse_value(tag(310, "00FF10")), db::Value(db::Binary{0, 255, 16}));
     EXPECT_THROW(dxf::parse_value(tag(310, "0F1")), dxf::ParseError);
     // Handles as the general route writes them: hex digits, upper case, without leading zeros.

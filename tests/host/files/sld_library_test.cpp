@@ -76,6 +76,18 @@ TEST_P(LibraryRefused, WithAReason) {
     EXPECT_NE(why.find(GetParam().why), std::string::npos) << why;
 }
 
+// A slide asked of the file reads only the library's directory and that slide: the same refusals.
+TEST_P(LibraryRefused, AlsoWhenASlideIsAskedOfTheFile) {
+    planx::test::TempDir tmp{"planx-sld-bad"};
+    const auto path = std::filesystem::path(tmp.path()) / "bad.slb";
+    write(path, GetParam().bytes);
+    Slide s;
+    std::string why;
+    EXPECT_FALSE(sld_load(path.string() + "(A)", nullptr, s, why));
+    EXPECT_NE(why.find(GetParam().why), std::string::npos) << why;
+    EXPECT_NE(why.find("bad.slb"), std::string::npos) << why;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LibraryRefused,
     testing::Values(BadLib{"empty", "", "not a slide library"},
@@ -179,6 +191,25 @@ TEST(SlideLibrary, ShippedLibrariesAgreeWithTheStreamRoute) {
         }
     }
     EXPECT_GE(libs, 1);
+}
+
+// A directory longer than the first bytes read of a library, every slide found by name, the last one
+// running to the end of the file.
+TEST_F(SlideByReference, LongDirectories) {
+    for (int count : {1, 1819, 1820, 1821, 9000}) {
+        std::vector<std::pair<std::string, std::string>> slides;
+        for (int i = 0; i < count; ++i) slides.push_back({"S" + std::to_string(i), slide_bytes(i % 1000)});
+        const std::string bytes = sldtest::library(slides);
+        write(dir / "long.slb", bytes);
+        for (int i : {0, count / 2, count - 1})
+            EXPECT_EQ(first_x("long(s" + std::to_string(i) + ")"), i % 1000) << count << " slides";
+        EXPECT_NE(refused("long(s" + std::to_string(count) + ")").find("no slide"), std::string::npos);
+        // Cut inside the directory, and inside the last slide.
+        write(dir / "long.slb", bytes.substr(0, 32 + 36 * static_cast<size_t>(count)));
+        EXPECT_NE(refused("long(s0)").find("no end entry"), std::string::npos) << count;
+        write(dir / "long.slb", bytes.substr(0, bytes.size() - 3));
+        EXPECT_NE(refused("long(s" + std::to_string(count - 1) + ")").find("ends before its end record"), std::string::npos);
+    }
 }
 
 // A library kept from an earlier load is read again once its file changes, even at the same size and time.

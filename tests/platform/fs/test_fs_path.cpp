@@ -4,6 +4,9 @@
 #include "support/case_names.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include <ostream>
 
@@ -32,9 +35,7 @@ TEST_P(FsResolve, MapsOntoTheTree) {
     EXPECT_EQ(*got, root + (*c.expect ? "/" : "") + c.expect);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FsResolve,
-    ::testing::Values(
+const ResolveCase resolve_cases[] = {
         ResolveCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL", "Acad/Support/Walls.DFL"},
         ResolveCase{"c:/acad/support/walls.dfl", "Acad/Support/Walls.DFL"},
         ResolveCase{"C:\\Acad/SUPPORT\\\\Doors.DFL", "Acad/Support/doors.dfl"},
@@ -48,7 +49,74 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"C:\\MIXED\\Data.txt", "Mixed/Data.txt"}, ResolveCase{"C:\\MIXED\\data.TXT", "Mixed/data.TXT"},
         ResolveCase{"C:\\MIXED\\DaTa.TxT", "Mixed/DATA.TXT"}, ResolveCase{"C:\\ACAD\\MISSING\\WALLS.DFL", nullptr},
         ResolveCase{"C:\\ACAD\\SUPPORT\\NONE.DFL", nullptr}, ResolveCase{"C:\\ACAD\\SUPPORT\\WALLS.DFL\\X", nullptr},
-        ResolveCase{"E:\\NOWHERE-PLANX\\X", nullptr}, ResolveCase{"", nullptr}), planx::test::PrintedName());
+        ResolveCase{"E:\\NOWHERE-PLANX\\X", nullptr}, ResolveCase{"", nullptr}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FsResolve, ::testing::ValuesIn(resolve_cases), planx::test::PrintedName());
+
+// Listings of directories are kept between look-ups while the directories stay as they were:
+// whatever changes on disk, a look-up answers as a fresh walk would.
+class FsListings : public FsTree {
+protected:
+    // A directory's times only let a listing be kept once they are older than a clock tick.
+    static void let_times_settle() { std::this_thread::sleep_for(std::chrono::milliseconds(120)); }
+
+    std::optional<std::string> in_tree(const char* dos) const {
+        auto got = fs::resolve(dos);
+        if (got) got = got->substr(root.size() + 1);
+        return got;
+    }
+};
+
+TEST_F(FsListings, EveryPathAnswersAlikeWhenAskedAgain) {
+    for (bool settled : {false, true}) {
+        if (settled) let_times_settle();
+        for (int pass = 0; pass < 3; ++pass)
+            for (const ResolveCase& c : resolve_cases) {
+                auto got = fs::resolve(c.dos);
+                if (!c.expect) {
+                    EXPECT_FALSE(got) << c.dos << " pass " << pass;
+                    continue;
+                }
+                ASSERT_TRUE(got) << c.dos << " pass " << pass << ": " << fs::last_error();
+                EXPECT_EQ(*got, root + (*c.expect ? "/" : "") + c.expect) << c.dos << " pass " << pass;
+            }
+    }
+}
+
+TEST_F(FsListings, ChangesOnDiskShowAtOnce) {
+    for (bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "settled" : "fresh");
+        const std::string dir = settled ? "Acad/SUB2" : "Mixed/Dir";
+        const std::string dos = settled ? "C:\\ACAD\\SUB2\\" : "C:\\MIXED\\DIR\\";
+        if (settled) let_times_settle();
+        EXPECT_FALSE(in_tree((dos + "NEW.TXT").c_str()));
+        write(dir + "/New.txt", "1");  // made right after a listing that said it was not there
+        EXPECT_EQ(in_tree((dos + "NEW.TXT").c_str()), dir + "/New.txt");
+        write(dir + "/NEW.TXT", "2");  // another of the same name, first in byte order
+        EXPECT_EQ(in_tree((dos + "new.txt").c_str()), dir + "/NEW.TXT");
+        EXPECT_EQ(in_tree((dos + "New.txt").c_str()), dir + "/New.txt");  // the exact one still
+        std::filesystem::rename(root + "/" + dir + "/NEW.TXT", root + "/" + dir + "/other.txt");
+        EXPECT_EQ(in_tree((dos + "NEW.TXT").c_str()), dir + "/New.txt");
+        EXPECT_EQ(in_tree((dos + "OTHER.TXT").c_str()), dir + "/other.txt");
+        std::filesystem::remove(root + "/" + dir + "/New.txt");
+        EXPECT_FALSE(in_tree((dos + "NEW.TXT").c_str()));
+        // A directory made anew under the same name.
+        std::filesystem::remove_all(root + "/" + dir);
+        std::filesystem::create_directory(root + "/" + dir);
+        EXPECT_FALSE(in_tree((dos + "OTHER.TXT").c_str()));
+        write(dir + "/Other.Txt", "3");
+        EXPECT_EQ(in_tree((dos + "OTHER.TXT").c_str()), dir + "/Other.Txt");
+    }
+}
+
+TEST_F(FsListings, ALinkOfTheExactNameIsAskedOfTheFileSystem) {
+    // A link that leads nowhere is not the exact name's entry: the first in byte order is taken.
+    std::filesystem::create_symlink(root + "/nowhere", root + "/Mixed/data.txt");
+    let_times_settle();
+    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(in_tree("C:\\MIXED\\data.txt"), "Mixed/DATA.TXT");
+    write("nowhere", "4");  // now it leads to a file: the exact name again
+    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(in_tree("C:\\MIXED\\data.txt"), "Mixed/data.txt");
+}
 
 struct CreateCase {
     const char* dos;

@@ -1,0 +1,38 @@
+// Group keys (layer and normal) of baselines read already, by entity name, for a grouping that
+// follows the read with nothing changed in between: the selection reads each selected entity's
+// data, a baseline's key among it, and groups the baselines right after.
+#pragma once
+
+#include "ads.h"
+#include "wall_engine/baseline_group.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+class baseline_key_memo {
+public:
+    void put(const ads_name e, const char* layer, const ads_point normal);
+    // 1 with the key when it is kept.
+    int get(const ads_name e, std::string& layer, ads_point normal) const;
+
+private:
+    struct name_hash {
+        std::size_t operator()(const std::pair<int64_t, int64_t>& n) const {
+            return std::hash<int64_t>()(n.first) ^ (std::hash<int64_t>()(n.second) * 0x9e3779b97f4a7c15ULL);
+        }
+    };
+    struct key {
+        std::string layer;
+        ads_point normal;
+    };
+    std::unordered_map<std::pair<int64_t, int64_t>, key, name_hash> keys_;
+};
+
+// wall_get_baseline; a baseline found as itself has its key kept in keys too.
+int wall_get_baseline_keyed(const ads_name entity, ads_name baseline_out, baseline_key_memo& keys);
+// baseline_groups_add, the keys kept not read again.
+void baseline_groups_add_keyed(const ads_name set, baseline_groups& groups, const baseline_key_memo& keys);
