@@ -28,6 +28,7 @@ struct Scan {
 struct Scans {
     std::list<Scan> kept;  // the one used last first
     std::size_t looks = 0;
+    std::vector<char> marks;  // by id, while an answer is put in the drawing's order
 };
 
 bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
@@ -58,7 +59,8 @@ void look_at_all(const db::Drawing& d, Scan& s) {
     s.cursor = d.change_cursor();
 }
 
-// The entities changed since the last look are looked at again; the rest keep their answer.
+// The entities changed since the last look are looked at again; the rest keep their answer. Only
+// the answers that turned are applied, so that a scan that let many through costs what changed.
 void catch_up(const db::Drawing& d, Scan& s) {
     if (s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor()) return;
     std::vector<db::ObjId> changed;
@@ -66,13 +68,18 @@ void catch_up(const db::Drawing& d, Scan& s) {
         return look_at_all(d, s);
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    std::vector<db::ObjId> now, kept;
-    for (db::ObjId id : changed)
-        if (passes(d, s.filter, id)) now.push_back(id);
-    // The unchanged that passed, and the changed that pass now.
-    std::set_difference(s.passed.begin(), s.passed.end(), changed.begin(), changed.end(), std::back_inserter(kept));
-    s.passed.clear();
-    std::merge(kept.begin(), kept.end(), now.begin(), now.end(), std::back_inserter(s.passed));
+    std::vector<db::ObjId> gone, came;  // sorted, as changed is
+    for (db::ObjId id : changed) {
+        const bool was = std::binary_search(s.passed.begin(), s.passed.end(), id);
+        if (passes(d, s.filter, id) != was) (was ? gone : came).push_back(id);
+    }
+    if (!gone.empty())
+        std::erase_if(s.passed, [&](db::ObjId id) { return std::binary_search(gone.begin(), gone.end(), id); });
+    if (!came.empty()) {
+        const auto old = static_cast<std::ptrdiff_t>(s.passed.size());
+        s.passed.insert(s.passed.end(), came.begin(), came.end());
+        std::inplace_merge(s.passed.begin(), s.passed.begin() + old, s.passed.end());
+    }
     s.cursor = d.change_cursor();
 }
 
@@ -119,12 +126,15 @@ bool holds_answer(const db::GroupList& kept, const db::GroupList& asked) {
 std::vector<db::ObjId> in_drawing_order(const db::Drawing& d, const std::vector<db::ObjId>& passed) {
     std::vector<db::ObjId> out;
     if (passed.empty()) return out;
-    // Its list read through, each looked up among those that passed.
-    std::vector<char> mark(passed.back() + 1, 0);
+    // Its list read through, each looked up among those that passed (marks kept from query to
+    // query, cleared again after).
+    std::vector<char>& mark = scans().marks;
+    if (mark.size() <= passed.back()) mark.resize(passed.back() + 1, 0);
     for (db::ObjId id : passed) mark[id] = 1;
     out.reserve(passed.size());
     for (db::ObjId id : d.entities())
         if (id < mark.size() && mark[id] != 0) out.push_back(id);
+    for (db::ObjId id : passed) mark[id] = 0;
     return out;
 }
 
