@@ -5,6 +5,7 @@
 #include "host/dxf/dxf.h"
 #include "host/files/fil_data.h"
 #include "host/host_setup.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/in_source.h"
@@ -153,6 +154,9 @@ int main(int argc, char** argv) {
     case host::RunEnd::Exit:
     case host::RunEnd::Returned: code = r.status; break;
     }
+    // Everything is written and closed: the process's memory goes back to the system whole, so
+    // the drawing is not freed record by record on the way out.
+    host::session().leave_drawing_at_exit();
     std::fflush(stdout);
     return code;
 }

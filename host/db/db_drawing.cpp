@@ -663,7 +663,7 @@ TableEntry* Drawing::edit_entry(ObjId id) {
     return table_entry(id) != nullptr ? static_cast<TableEntry*>(edit(id)) : nullptr;
 }
 
-const KindRow& Entity::row() const { return row_ != nullptr ? *row_ : entity_row(type, foreign); }
+const KindRow& Entity::row() const { return row_ != 0 ? entity_row_numbered(row_) : entity_row(type, foreign); }
 
 namespace {
 constexpr std::size_t kChangeLogCap = std::size_t{1} << 16;
@@ -726,7 +726,7 @@ ObjId Drawing::add(Owned<Record> rec) {
     rec->id = next_id();
     if (rec->kind == RecordKind::Entity) {
         auto& e = static_cast<Entity&>(*rec);
-        e.row_ = &entity_row(e.type, e.foreign);
+        e.row_ = entity_row_number(entity_row(e.type, e.foreign));
     }
     by_handle_.set(rec->handle, rec->id);
     records_.push_back(std::move(rec));

@@ -164,32 +164,35 @@ private:
     void unpack_kept_now() const;
     void unpack_xdata_now() const;
 
-    // Decoded lists, made when first asked for: a record read and not asked holds none.
-    mutable std::unique_ptr<Lists> lists_;
-    const std::byte* packed_ = nullptr;  // groups, kept tags and extended data, in the drawing's store
-    std::uint32_t groups_size_ = 0, kept_size_ = 0, xdata_size_ = 0;
-    const fs::CodePage* view_form_ = nullptr;
+    // The fields in an order that leaves no gap: the flags fill the room after the public ones
+    // (kind, erased, room), the sizes end the record, where a derived record's first flag follows.
     bool dead_ = false;
     bool listed_ = false;  // in the list it belongs to (placed, not taken out again)
     mutable bool groups_packed_ = false;
     mutable bool kept_packed_ = false;
     mutable bool xdata_packed_ = false;
+    // Decoded lists, made when first asked for: a record read and not asked holds none.
+    mutable std::unique_ptr<Lists> lists_;
+    const std::byte* packed_ = nullptr;  // groups, kept tags and extended data, in the drawing's store
+    const fs::CodePage* view_form_ = nullptr;
+    std::uint32_t groups_size_ = 0, kept_size_ = 0, xdata_size_ = 0;
 };
 
 struct Entity : Record {
     Entity() : Record(RecordKind::Entity) {}
 
     bool foreign = false;     // a kind the program's model does not hold: invisible to the program
+private:
+    friend class Drawing;
+    std::uint16_t row_ = 0;  // its kind's entry in db_kinds.h (entity_row_number); 0 before it joins
+
+public:
     ObjId owner = 0;          // the main entity of a sub-entity (VERTEX, ATTRIB, SEQEND)
     ObjId block = 0;          // the BLOCK table entry of a block member; 0 in model or paper space
     std::vector<ObjId> subs;  // a complex entity's sub-entities in order, SEQEND last
 
     // The behaviour row of its kind (db_kinds.h): given when the entity joins a drawing.
     const KindRow& row() const;
-
-private:
-    friend class Drawing;
-    const KindRow* row_ = nullptr;
 };
 
 // A block definition's parts beside its table entry.

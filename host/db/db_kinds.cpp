@@ -268,6 +268,23 @@ const KindRow& entity_row(std::string_view type, bool foreign) {
     return f->program && foreign ? kReadOnly : *f->row;
 }
 
+// 1 the read-only entry, then the program's kinds, then those kept as read.
+std::uint16_t entity_row_number(const KindRow& row) {
+    if (&row == &kReadOnly) return 1;
+    const std::less<const KindRow*> before;
+    constexpr auto program = static_cast<std::ptrdiff_t>(std::size(kKinds));
+    if (!before(&row, std::begin(kKinds)) && before(&row, std::end(kKinds)))
+        return static_cast<std::uint16_t>(2 + (&row - std::begin(kKinds)));
+    return static_cast<std::uint16_t>(2 + program + (&row - std::begin(kKeptKinds)));
+}
+
+const KindRow& entity_row_numbered(std::uint16_t number) {
+    constexpr std::size_t program = std::size(kKinds);
+    if (number < 2) return kReadOnly;
+    if (number - 2u < program) return kKinds[number - 2];
+    return kKeptKinds[number - 2 - program];
+}
+
 std::span<const GroupRole> polyline_roles(bool flat) { return flat ? std::span<const GroupRole>(kPolyline2d) : std::span<const GroupRole>{}; }
 std::span<const GroupRole> vertex_roles(bool flat) { return flat ? std::span<const GroupRole>(kVertex2d) : std::span<const GroupRole>(kVertex3d); }
 

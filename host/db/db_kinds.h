@@ -94,6 +94,11 @@ const KindRow* kind_row(std::string_view type);
 // A program kind kept as read whole (a damaged entity read in recover mode) is read only.
 const KindRow& entity_row(std::string_view type, bool foreign = false);
 
+// An entry entity_row gives as a small number (1 up), and back: a record notes its row in two
+// bytes rather than a pointer's eight.
+std::uint16_t entity_row_number(const KindRow& row);
+const KindRow& entity_row_numbered(std::uint16_t number);
+
 // The roles of a polyline's header and vertices: a 2D polyline's are in its entity system, a 3D
 // polyline's and a mesh's vertices in the world (their headers have none).
 std::span<const GroupRole> polyline_roles(bool flat);

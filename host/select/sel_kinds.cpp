@@ -24,6 +24,7 @@ struct Kinds {
     // By id: the layer's and the application's list it was noted in last (elements stay put).
     std::vector<const Listed*> noted, noted_app;
     std::vector<char> marks;  // by id, while a query gathers
+    std::size_t builds = 0;
     // The lists last looked up, by the names as the entity holds them (before upper-casing): an
     // edit changes thousands of entities of a few kinds on a few layers. Cleared with the lists.
     struct Memo {
@@ -99,6 +100,7 @@ void note(Kinds& k, const db::Entity& e) {
 }
 
 void rebuild(Kinds& k, const db::Drawing& d) {
+    ++k.builds;
     k.memo = Kinds::Memo{};
     k.lists.clear();
     k.by_app.clear();
@@ -198,6 +200,10 @@ std::vector<db::ObjId> sel_kind_candidates(const db::Drawing& d, const std::stri
     if (out.size() != marked) std::fill(k.marks.begin(), k.marks.end(), 0);
     return out;
 }
+
+bool sel_kinds_kept(const db::Drawing& d) { return kinds().drawing == d.tag; }
+
+std::size_t sel_kinds_builds() { return kinds().builds; }
 
 void sel_kinds_settle(const db::Drawing& d) {
     Kinds& k = kinds();

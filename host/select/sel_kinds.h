@@ -16,6 +16,14 @@ namespace planx::select {
 std::vector<db::ObjId> sel_kind_candidates(const db::Drawing& d, const std::string& kind, const std::string* layer,
                                            const std::string* app = nullptr);
 
+// Whether a listing is kept for the drawing (made by a query above and brought up to date since):
+// without one, a query makes it, which costs more than one look at every entity.
+bool sel_kinds_kept(const db::Drawing& d);
+
+// How many times the session's listing was made whole (the cross-checks see which route a
+// query took).
+std::size_t sel_kinds_builds();
+
 // Brings the listing kept for the drawing up to date now (when a command has ended); nothing when
 // none is kept for it.
 void sel_kinds_settle(const db::Drawing& d);

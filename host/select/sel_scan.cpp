@@ -25,8 +25,14 @@ struct Scan {
     std::vector<db::ObjId> passed;  // sorted by id
 };
 
+// A drawing's first looks for a kind walk its entities, testing each record against the filter;
+// past this many, the entities listed by kind (sel_kinds.h) are worth making for the next ones.
+constexpr int kWalksBeforeListing = 2;
+
 struct Scans {
     std::list<Scan> kept;  // the one used last first
+    std::int64_t walked = 0;  // the drawing of `walks`
+    int walks = 0;            // looks at every entity of it for a filter naming a kind
     std::size_t looks = 0;
     std::vector<char> marks;  // by id, while an answer is put in the drawing's order
 };
@@ -37,17 +43,27 @@ bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
     return f.matches(d, *e);
 }
 
-Scans& scans() { return host::session().part<Scans>(); }
+// Whether the look for a filter naming a kind walks every entity rather than the listing: a
+// filter's early tests turn most records away at the kind, so a walk costs less than making the
+// listing, which pays only once a drawing is asked for several kinds.
+bool walk_instead(Scans& all, const db::Drawing& d) {
+    if (sel_kinds_kept(d)) return false;
+    if (all.walked != d.tag) {
+        all.walked = d.tag;
+        all.walks = 0;
+    }
+    return all.walks++ < kWalksBeforeListing;
+}
 
 // Every entity looked at: those of the kind the filter names, or all.
-void look_at_all(const db::Drawing& d, Scan& s) {
-    ++scans().looks;
+void look_at_all(const db::Drawing& d, Scans& all, Scan& s) {
+    ++all.looks;
     s.passed.clear();
     std::string kind;
     std::optional<std::string> layer, app;
     const std::vector<db::ObjId>* among = &d.entities();
     std::vector<db::ObjId> listed;
-    if (s.filter.names_kind(kind, layer, app)) {
+    if (s.filter.names_kind(kind, layer, app) && !walk_instead(all, d)) {
         listed = sel_kind_candidates(d, kind, layer ? &*layer : nullptr, app ? &*app : nullptr);
         among = &listed;
     }
@@ -61,11 +77,11 @@ void look_at_all(const db::Drawing& d, Scan& s) {
 
 // The entities changed since the last look are looked at again; the rest keep their answer. Only
 // the answers that turned are applied, so that a scan that let many through costs what changed.
-void catch_up(const db::Drawing& d, Scan& s) {
+void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
     if (s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor()) return;
     std::vector<db::ObjId> changed;
     if (s.drawing != d.tag || s.code_page != &fs::ansi_code_page() || !d.changes_since(s.cursor, changed))
-        return look_at_all(d, s);
+        return look_at_all(d, all, s);
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     std::vector<db::ObjId> gone, came;  // sorted, as changed is
@@ -82,6 +98,8 @@ void catch_up(const db::Drawing& d, Scan& s) {
     }
     s.cursor = d.change_cursor();
 }
+
+Scans& scans() { return host::session().part<Scans>(); }
 
 std::string trimmed_upper(const std::string& s) {
     const std::size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
@@ -146,7 +164,7 @@ std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter) {
                            [&](const Scan& s) { return s.drawing == d.tag && s.filter.source() == filter.source(); });
     if (at != all.kept.end()) {
         all.kept.splice(all.kept.begin(), all.kept, at);
-        catch_up(d, all.kept.front());
+        catch_up(d, all, all.kept.front());
         return in_drawing_order(d, all.kept.front().passed);
     }
     // A scan kept for a looser bound: what it holds now, narrowed by the filter. The asked filter
@@ -158,7 +176,7 @@ std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter) {
             loose = s;
     if (loose != all.kept.end()) {
         all.kept.splice(all.kept.begin(), all.kept, loose);
-        catch_up(d, all.kept.front());
+        catch_up(d, all, all.kept.front());
         std::vector<db::ObjId> narrowed;
         for (db::ObjId id : all.kept.front().passed)
             if (passes(d, filter, id)) narrowed.push_back(id);
@@ -167,7 +185,7 @@ std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter) {
     if (all.kept.size() >= kKept) all.kept.pop_back();
     all.kept.emplace_front();
     all.kept.front().filter = std::move(filter);
-    look_at_all(d, all.kept.front());
+    look_at_all(d, all, all.kept.front());
     return in_drawing_order(d, all.kept.front().passed);
 }
 
@@ -184,8 +202,9 @@ std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter)
 }
 
 void sel_scans_settle(const db::Drawing& d) {
-    for (Scan& s : scans().kept)
-        if (s.drawing == d.tag) catch_up(d, s);
+    Scans& all = scans();
+    for (Scan& s : all.kept)
+        if (s.drawing == d.tag) catch_up(d, all, s);
 }
 
 }  // namespace planx::select

@@ -14,11 +14,18 @@ void follow_code_page(const db::Drawing& d) {
     fs::set_ansi_code_page(cp != nullptr ? db::group_str(cp->groups, 3, "ANSI_1252") : "ANSI_1252");
 }
 
+// The drawing left to the system at the process's end (Session::leave_drawing_at_exit): stored
+// for good (volatile: nothing reads it), so that it stays reachable.
+const db::Drawing* volatile left_at_exit = nullptr;
+
 }  // namespace
 
 Session::Session() : drawing_(db::Drawing::new_drawing()) { follow_code_page(*drawing_); }
 
-Session::~Session() { reset_parts(); }
+Session::~Session() {
+    reset_parts();
+    if (leave_drawing_) left_at_exit = drawing_.release();
+}
 
 std::size_t Session::next_slot() {
     static std::size_t count = 0;
@@ -41,6 +48,7 @@ void Session::reset_parts() {
 
 void Session::reset() {
     reset_parts();
+    leave_drawing_ = false;
     db::fail_allocations_after(-1);
     error_ = 0;
     input::take_interrupt();  // a Ctrl-C not yet answered belonged to the run that ended

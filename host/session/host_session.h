@@ -60,6 +60,11 @@ public:
 
     ModuleLinks& links() { return links_; }
 
+    // For the end of the process: the drawing the session holds then is not freed with it, record
+    // by record, but left to the system, which takes the process's memory back whole. It stays
+    // reachable, so that a leak check finds nothing. A reset frees the drawing as before.
+    void leave_drawing_at_exit() { leave_drawing_ = true; }
+
 private:
     struct PartBase {
         virtual ~PartBase() = default;
@@ -73,6 +78,7 @@ private:
 
     std::unique_ptr<db::Drawing> drawing_;
     int error_ = 0;
+    bool leave_drawing_ = false;
     ModuleLinks links_;
     std::vector<std::unique_ptr<PartBase>> parts_;  // by slot; a slot per part type
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <utility>
@@ -98,6 +99,24 @@ bool settled(const struct stat& st) {
     return settled_one(st.st_mtim) && settled_one(st.st_ctim);
 }
 
+// Whether the folder lies on a file system that stamps a folder whenever an entry comes or goes, with
+// this machine's clock (local disks and memory; not network, FUSE or kernel file systems such as /proc).
+bool stamps_folders(const std::string& dir) {
+    struct statfs fs {};
+    if (::statfs(dir.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x01021994UL:  // tmpfs
+    case 0x58465342UL:  // xfs
+    case 0x9123683EUL:  // btrfs
+    case 0x794C7630UL:  // overlay
+    case 0xF2F52010UL:  // f2fs
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The entry of a case-insensitive match: the exact name when it is listed and no link (a link is
 // asked of the file system, as before), else the first of the names in byte order.
 std::optional<std::string> listed_entry(const std::vector<std::pair<std::string, bool>>& same, const std::string& dir,
@@ -130,7 +149,7 @@ std::optional<std::string> find_entry(const std::string& dir, std::string_view n
     std::string exact = join(dir, name);
     if (kind_of(exact) != Kind::Missing) return std::string(name);
     // A directory that cannot be searched lists names that stat() cannot reach: not kept.
-    const bool keep = dir_st && settled(*dir_st) && ::access(key.c_str(), X_OK) == 0;
+    const bool keep = dir_st && settled(*dir_st) && ::access(key.c_str(), X_OK) == 0 && stamps_folders(key);
     Listing l;
     std::error_code ec;
     std::filesystem::directory_iterator it(key, ec);

@@ -1,12 +1,14 @@
 // A filtered "_X", answered from what was kept of the last scan for the same filter and brought
-// up to date from the drawing's changes (or from the entities listed under the kind it names),
-// selects what a look at every entity's whole view selects, in the drawing's order: over a table
-// of filters, after a table of edits, for entities made here and read from a file.
+// up to date from the drawing's changes (or from the entities listed under the kind it names, or
+// by a walk over every record when the drawing has no such listing yet), selects what a look at
+// every entity's whole view selects, in the drawing's order: over a table of filters, after a
+// table of edits, for entities made here and read from a file.
 #include "select_fixture.h"
 
 #include "host/db/db_erase.h"
 #include "host/dxf/dxf.h"
 #include "host/select/sel_filter.h"
+#include "host/select/sel_kinds.h"
 #include "host/select/sel_scan.h"
 
 #include <functional>
@@ -230,6 +232,26 @@ TEST_F(Scan, TighterBoundsAreAnsweredFromTheScanOfALooserOne) {
             s.asked.insert(b);
         }
         edits[step++ % edits.size()]();
+    }
+}
+
+// Each filter as the first asked of a drawing just read (which has no listing by kind, so that
+// the first looks walk every record), then every other filter of the table on that drawing, by
+// then from the listing, and the first again, from what was kept: the same selection each time.
+TEST_F(Scan, FirstLooksWalkTheRecordsAndLaterOnesTheListingAlike) {
+    plan();
+    const std::string file = dxf::dxf_write_string(d());
+    for (const Case& first : cases()) {
+        auto read = dxf::dxf_read_buffer(file);
+        ASSERT_TRUE(read.ok());
+        host::set_drawing(std::move(read.drawing));
+        const std::size_t builds = sel_kinds_builds();
+        EXPECT_EQ(selected(first.filter), looked_at(first.filter)) << first.what << ", asked first";
+        EXPECT_EQ(sel_kinds_builds(), builds) << first.what << ": a first look makes no listing";
+        for (const Case& c : cases()) EXPECT_EQ(selected(c.filter), looked_at(c.filter)) << c.what << ", after " << first.what;
+        EXPECT_EQ(sel_kinds_builds(), builds + 1) << "the listing is made once many kinds are asked";
+        EXPECT_TRUE(sel_kinds_kept(d()));
+        EXPECT_EQ(selected(first.filter), looked_at(first.filter)) << first.what << ", asked again";
     }
 }
 
