@@ -11,9 +11,12 @@
 #include "drawing/tbl.h"
 #include "drawing/xtag.h"
 #include "opening_model/wall_tags.h"
+#include "wall_engine/baseline_local.h"
 #include "wall_engine/wall_session.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 using planx::settings;
 
@@ -119,7 +122,9 @@ int baselines_scan(int* none_found) {
         if (settings().verbose || settings().spy) ads_printf("%s", "\nNo existing walls found ...");
         return 1;
     }
-    baseline_groups_add(all.ss, s.groups);
+    double widest = -1;
+    baseline_groups_add(all.ss, s.groups, &widest);
+    baselines_local_prime(widest);
     return 1;
 }
 
@@ -163,7 +168,8 @@ int known_key(const ads_name e, std::string& layer, ads_point normal) {
     return 0;
 }
 
-void groups_add(const ads_name set, baseline_groups& groups, bool use_known, const baseline_key_memo* memo);
+void groups_add(const ads_name set, baseline_groups& groups, bool use_known, const baseline_key_memo* memo,
+                double* widest = nullptr);
 
 }  // namespace
 
@@ -178,7 +184,11 @@ baseline_groups& baseline_groups_whole() {
         s.read_once = true;
         ss_owner all;
         int none = 0;
-        if (select_wall_data(all.ss, &none) && !none) groups_add(all.ss, s.groups, true, nullptr);
+        double widest = -1;
+        if (select_wall_data(all.ss, &none) && !none) {
+            groups_add(all.ss, s.groups, true, nullptr, &widest);
+            baselines_local_prime(widest);
+        }
         if (none) all.release();
         keys_known = nullptr;  // the drawing may change from now on
     }
@@ -199,10 +209,20 @@ void baseline_groups_local_end() {
     s.scan_due = true;
 }
 
-int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal) {
+int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal, double* widest) {
     resbuf* list = nullptr;
-    if (!ent_get_list(entity, wall_baseline_app, &list)) return 0;
+    if (!ent_get_list(entity, wall_baseline_app, &list)) {
+        if (widest) *widest = std::numeric_limits<double>::quiet_NaN();  // not known
+        return 0;
+    }
     rb_owner own(list);
+    if (widest) {
+        const resbuf* type = ent_assoc(list, 0);
+        if (type && type->resval.rstring && std::string(type->resval.rstring) == "INSERT") {
+            const resbuf* scale = ent_assoc(list, 41);
+            *widest = std::max(*widest, scale ? std::fabs(scale->resval.rreal) : 1.0);
+        }
+    }
     resbuf* xdata = nullptr;
     for (resbuf* rb = list; rb; rb = rb->rbnext)
         if (rb->restype == -3) xdata = rb->rbnext;
@@ -230,33 +250,43 @@ int baseline_group_key(const ads_name entity, std::string& layer, ads_point norm
 
 namespace {
 
-void groups_add(const ads_name set, baseline_groups& groups, bool use_known, const baseline_key_memo* memo) {
+// With widest, the widest insert of the set where every entity was read (else below 0).
+void groups_add(const ads_name set, baseline_groups& groups, bool use_known, const baseline_key_memo* memo,
+                double* widest) {
     int32_t n = 0;
     ss_length(set, &n);
+    bool all_read = true;
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         std::string layer;
         ads_point normal;
-        if (ads_ssname(set, i, e) != RTNORM) continue;
-        if (!(use_known && known_key(e, layer, normal)) && !(memo && memo->get(e, layer, normal)) &&
-            !baseline_group_key(e, layer, normal))
+        if (ads_ssname(set, i, e) != RTNORM) {
+            all_read = false;
             continue;
+        }
+        const bool known = (use_known && known_key(e, layer, normal)) || (memo && memo->get(e, layer, normal));
+        if (known) all_read = false;
+        if (!known && !baseline_group_key(e, layer, normal, widest)) continue;
         baseline_group* g = find_group(groups, layer, normal, true);
         if (!g) {
             g = new_group(groups, layer, normal);
             if (!g) {
                 show_alert((no_set_alert(layer) + "\nWalls on remaining baselines will be skipped.").c_str());
+                if (widest) *widest = -1;
                 return;
             }
             if (settings().spy) ads_printf("%s", ("\nSPY: Added baseline ss for \"" + layer + "\" ...").c_str());
         }
         ads_ssadd(e, g->set, g->set);
     }
+    if (widest && (!all_read || std::isnan(*widest))) *widest = -1;
 }
 
 }  // namespace
 
-void baseline_groups_add(const ads_name set, baseline_groups& groups) { groups_add(set, groups, false, nullptr); }
+void baseline_groups_add(const ads_name set, baseline_groups& groups, double* widest) {
+    groups_add(set, groups, false, nullptr, widest);
+}
 
 void baseline_groups_add_keyed(const ads_name set, baseline_groups& groups, const baseline_key_memo& keys) {
     groups_add(set, groups, false, &keys);

@@ -49,10 +49,11 @@ void baseline_groups_local_end();
 void baseline_groups_settle();
 // The entity's layer and normal; 0 for an entity that belongs to no group. A marker whose opening
 // insert is gone is stale: it is erased with a notice (0).
-int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal);
+// With widest, the largest x scale (41, 1 when absent) of an INSERT read is kept there too.
+int baseline_group_key(const ads_name entity, std::string& layer, ads_point normal, double* widest = nullptr);
 // Adds every entity of the set that has a key to the group of its layer (exact) and normal in the
-// list (a new group at the head).
-void baseline_groups_add(const ads_name set, baseline_groups& groups);
+// list (a new group at the head); with widest, as baseline_group_key, over every entity of the set.
+void baseline_groups_add(const ads_name set, baseline_groups& groups, double* widest = nullptr);
 // The session's group of the layer (case-insensitive) and normal, else a new empty one at the head
 // of the session's list; null after the alert when no selection set can be had.
 baseline_group* baseline_group_get(const std::string& layer, const ads_point normal);

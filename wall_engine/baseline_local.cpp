@@ -123,6 +123,19 @@ int no_opening_wider(double width, int* none) {
     return 1;
 }
 
+}  // namespace
+
+void baselines_local_prime(double widest) {
+    if (!baselines_local_enabled || widest < 0 || settings().spy) return;
+    int before = 0;
+    const bool kept = getvar_int("errno", &before) == 1;
+    int none = 0;
+    no_opening_wider(widest, &none);
+    if (kept) setvar_int("errno", before);
+}
+
+namespace {
+
 // The most baselines an edit gathers around.
 constexpr int most_seeds = 32;
 

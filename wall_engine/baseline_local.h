@@ -14,6 +14,13 @@
 // frozen, no baseline in the set): the caller reads the whole drawing.
 int baselines_scan_local(const ads_name set, int rings, const ads_real* shift, int notice);
 
+// After a whole scan, which read every opening marker and found none wider than `widest` (below
+// 0: no marker): asks once for the markers wider than that (there are none), so that the host
+// keeps that scan up to date and answers a later gathering's question for a width at least as
+// large from it instead of from every marker of the drawing. Leaves the error number as it was;
+// asks nothing while the selections are traced (spy), so that the trace is the one before.
+void baselines_local_prime(double widest);
+
 // With 0 every gathering declines (the whole scan runs): for the cross-checks of the two routes.
 extern int baselines_local_enabled;
 // The gatherings made so far (the cross-checks see that the local route ran).

@@ -65,13 +65,13 @@ geom::Frame display() { return host::sv_display_frame(); }
 
 using Visit = std::function<void(const db::Entity&, const Shape&, const std::vector<geom::Flat>&)>;
 
-// Each selectable entity of `ids` with what the view shows of its pieces, flattened into the
-// display plane.
+// Each selectable entity of `ids` (that `taken` lets through, if given) with what the view shows
+// of its pieces, flattened into the display plane.
 void each_of(const db::Drawing& d, const std::vector<db::ObjId>& ids, const geom::ViewProjection& view,
-             const Visit& fn) {
+             const Visit& fn, const Accept& taken = nullptr) {
     for (db::ObjId id : ids) {
         const db::Entity* e = d.entity(id);
-        if (e == nullptr || !sel_selectable(d, *e)) continue;
+        if (e == nullptr || !sel_selectable(d, *e) || (taken && !taken(*e))) continue;
         Shape s = sel_view_shape(d, *e, view);
         std::vector<geom::Flat> flats;
         flats.reserve(s.pieces.size());
@@ -188,7 +188,8 @@ std::vector<NearShape> sel_near(const db::Drawing& d, const Vec3& ucs_point, dou
 
 geom::Frame sel_display() { return display(); }
 
-std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how) {
+std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how,
+                                  const Accept& taken) {
     geom::Rect r = geom::geom_rect(sel_to_display(sel_ucs_to_wcs(ucs_a)), sel_to_display(sel_ucs_to_wcs(ucs_b)));
     const geom::ViewProjection view = host::sv_view_projection();
     std::vector<db::ObjId> out;
@@ -198,7 +199,7 @@ std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const
             for (const auto& f : flats)
                 if (!geom::geom_flat_inside_rect(f, r)) return;
             out.push_back(e.id);
-        });
+        }, taken);
         return out;
     }
     // A crossing takes what has a piece touching the rectangle. What is filed wholly inside it is
@@ -220,7 +221,7 @@ std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const
                 drawn.push_back(e.id);
                 return;
             }
-    });
+    }, taken);
     std::vector<db::ObjId> inside = std::move(out);
     out.clear();
     out.reserve(inside.size() + drawn.size());

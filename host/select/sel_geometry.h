@@ -58,8 +58,11 @@ struct NearShape {
 std::vector<NearShape> sel_near(const db::Drawing& d, const Vec3& ucs_point, double half_box);
 geom::Frame sel_display();
 
+// With `taken`, a candidate it refuses is not drawn: for a caller that keeps only what it lets
+// through (a filter), as the drawing of a shape costs far more than the test.
 enum class Area { Window, Crossing };
-std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how);
+std::vector<db::ObjId> sel_window(const db::Drawing& d, const Vec3& ucs_a, const Vec3& ucs_b, Area how,
+                                  const Accept& taken = nullptr);
 std::vector<db::ObjId> sel_polygon(const db::Drawing& d, const std::vector<Vec3>& ucs_points, Area how);
 std::vector<db::ObjId> sel_fence(const db::Drawing& d, const std::vector<Vec3>& ucs_points);
 

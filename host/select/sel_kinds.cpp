@@ -38,6 +38,10 @@ struct Kinds {
 
 bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
 
+// What a scan may let through: an erased entity is noted again when it comes back (undone), as
+// that changes it.
+bool live(const db::Entity* e) { return main_entity(e) && !e->erased && !e->dead(); }
+
 // Each layer the entity's groups name (a filter tests every group 8), or "0" when they name none.
 template <class Each>
 void each_layer(const db::Entity& e, Each each) {
@@ -103,7 +107,7 @@ void rebuild(Kinds& k, const db::Drawing& d) {
     k.noted.clear();
     k.noted_app.clear();
     for (db::ObjId id : d.entities())
-        if (const db::Entity* e = d.entity(id); main_entity(e)) note(k, *e);
+        if (const db::Entity* e = d.entity(id); live(e)) note(k, *e);
     // Each noted once, as it is: nothing to tidy yet.
     for (auto* lists : {&k.lists, &k.by_app})
         for (auto& [kind, by_name] : *lists)
@@ -120,7 +124,7 @@ void catch_up(Kinds& k, const db::Drawing& d) {
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     for (db::ObjId id : changed)
-        if (const db::Entity* e = d.entity(id); main_entity(e) && !e->dead()) note(k, *e);
+        if (const db::Entity* e = d.entity(id); live(e)) note(k, *e);
     k.cursor = d.change_cursor();
 }
 

@@ -33,6 +33,8 @@ struct Scans {
     std::list<Scan> kept;  // the one used last first
     std::int64_t walked = 0;  // the drawing of `walks`
     int walks = 0;            // looks at every entity of it for a filter naming a kind
+    std::size_t looks = 0;
+    std::vector<char> marks;  // by id, while an answer is put in the drawing's order
 };
 
 bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
@@ -55,6 +57,7 @@ bool walk_instead(Scans& all, const db::Drawing& d) {
 
 // Every entity looked at: those of the kind the filter names, or all.
 void look_at_all(const db::Drawing& d, Scans& all, Scan& s) {
+    ++all.looks;
     s.passed.clear();
     std::string kind;
     std::optional<std::string> layer, app;
@@ -72,7 +75,8 @@ void look_at_all(const db::Drawing& d, Scans& all, Scan& s) {
     s.cursor = d.change_cursor();
 }
 
-// The entities changed since the last look are looked at again; the rest keep their answer.
+// The entities changed since the last look are looked at again; the rest keep their answer. Only
+// the answers that turned are applied, so that a scan that let many through costs what changed.
 void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
     if (s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor()) return;
     std::vector<db::ObjId> changed;
@@ -80,17 +84,77 @@ void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
         return look_at_all(d, all, s);
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    std::vector<db::ObjId> now, kept;
-    for (db::ObjId id : changed)
-        if (passes(d, s.filter, id)) now.push_back(id);
-    // The unchanged that passed, and the changed that pass now.
-    std::set_difference(s.passed.begin(), s.passed.end(), changed.begin(), changed.end(), std::back_inserter(kept));
-    s.passed.clear();
-    std::merge(kept.begin(), kept.end(), now.begin(), now.end(), std::back_inserter(s.passed));
+    std::vector<db::ObjId> gone, came;  // sorted, as changed is
+    for (db::ObjId id : changed) {
+        const bool was = std::binary_search(s.passed.begin(), s.passed.end(), id);
+        if (passes(d, s.filter, id) != was) (was ? gone : came).push_back(id);
+    }
+    if (!gone.empty())
+        std::erase_if(s.passed, [&](db::ObjId id) { return std::binary_search(gone.begin(), gone.end(), id); });
+    if (!came.empty()) {
+        const auto old = static_cast<std::ptrdiff_t>(s.passed.size());
+        s.passed.insert(s.passed.end(), came.begin(), came.end());
+        std::inplace_merge(s.passed.begin(), s.passed.begin() + old, s.passed.end());
+    }
     s.cursor = d.change_cursor();
 }
 
 Scans& scans() { return host::session().part<Scans>(); }
+
+std::string trimmed_upper(const std::string& s) {
+    const std::size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : db::upper(s.substr(b, e - b + 1));
+}
+
+// Whether every entity the asked list lets through passes the kept one too, so that the kept
+// scan holds the asked one's answer: the lists are equal group for group but for the numbers of
+// relational tests, outside NOT and XOR, that the kept list bounds more loosely ("> k" passes
+// whatever "> a" passes where k <= a). A tool asking for what lies beyond a bound that follows
+// each edit then reads what a scan kept for an earlier bound instead of the drawing.
+bool holds_answer(const db::GroupList& kept, const db::GroupList& asked) {
+    if (kept.size() != asked.size()) return false;
+    int flipped = 0;  // NOT and XOR clauses open
+    std::string op;   // the relational operator of the group after it
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const db::Group& k = kept[i];
+        const db::Group& a = asked[i];
+        if (k.code != a.code) return false;
+        if (k.code == -4) {
+            if (!(k == a)) return false;
+            const std::string word = k.str() != nullptr ? trimmed_upper(*k.str()) : std::string();
+            op.clear();
+            if (word == "<NOT" || word == "<XOR") ++flipped;
+            else if (word == "NOT>" || word == "XOR>") --flipped;
+            else if (word == ">" || word == ">=" || word == "<" || word == "<=") op = word;
+            continue;
+        }
+        const std::string bound = std::move(op);
+        op.clear();
+        if (k == a) continue;
+        const auto* kv = std::get_if<double>(&k.value);
+        const auto* av = std::get_if<double>(&a.value);
+        if (kv == nullptr || av == nullptr || flipped != 0 || k.code < 0 || k.code >= 1000) return false;
+        const bool looser = bound == ">" || bound == ">=" ? *kv <= *av : bound == "<" || bound == "<=" ? *kv >= *av : false;
+        if (!looser) return false;
+    }
+    return true;
+}
+
+// The drawing's ids that passed, in the drawing's order.
+std::vector<db::ObjId> in_drawing_order(const db::Drawing& d, const std::vector<db::ObjId>& passed) {
+    std::vector<db::ObjId> out;
+    if (passed.empty()) return out;
+    // Its list read through, each looked up among those that passed (marks kept from query to
+    // query, cleared again after).
+    std::vector<char>& mark = scans().marks;
+    if (mark.size() <= passed.back()) mark.resize(passed.back() + 1, 0);
+    for (db::ObjId id : passed) mark[id] = 1;
+    out.reserve(passed.size());
+    for (db::ObjId id : d.entities())
+        if (id < mark.size() && mark[id] != 0) out.push_back(id);
+    for (db::ObjId id : passed) mark[id] = 0;
+    return out;
+}
 
 }  // namespace
 
@@ -98,26 +162,34 @@ std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter) {
     Scans& all = scans();
     auto at = std::find_if(all.kept.begin(), all.kept.end(),
                            [&](const Scan& s) { return s.drawing == d.tag && s.filter.source() == filter.source(); });
-    if (at == all.kept.end()) {
-        if (all.kept.size() >= kKept) all.kept.pop_back();
-        all.kept.emplace_front();
-        all.kept.front().filter = std::move(filter);
-        look_at_all(d, all, all.kept.front());
-    } else {
+    if (at != all.kept.end()) {
         all.kept.splice(all.kept.begin(), all.kept, at);
         catch_up(d, all, all.kept.front());
+        return in_drawing_order(d, all.kept.front().passed);
     }
-    const std::vector<db::ObjId>& passed = all.kept.front().passed;
-    std::vector<db::ObjId> out;
-    if (passed.empty()) return out;
-    // In the drawing's order: its list read through, each looked up among those that passed.
-    std::vector<char> mark(passed.back() + 1, 0);
-    for (db::ObjId id : passed) mark[id] = 1;
-    out.reserve(passed.size());
-    for (db::ObjId id : d.entities())
-        if (id < mark.size() && mark[id] != 0) out.push_back(id);
-    return out;
+    // A scan kept for a looser bound: what it holds now, narrowed by the filter. The asked filter
+    // is not kept beside it (a bound that follows each edit would crowd out the other scans).
+    auto loose = all.kept.end();
+    for (auto s = all.kept.begin(); s != all.kept.end(); ++s)
+        if (s->drawing == d.tag && holds_answer(s->filter.source(), filter.source()) &&
+            (loose == all.kept.end() || s->passed.size() < loose->passed.size()))
+            loose = s;
+    if (loose != all.kept.end()) {
+        all.kept.splice(all.kept.begin(), all.kept, loose);
+        catch_up(d, all, all.kept.front());
+        std::vector<db::ObjId> narrowed;
+        for (db::ObjId id : all.kept.front().passed)
+            if (passes(d, filter, id)) narrowed.push_back(id);
+        return in_drawing_order(d, narrowed);
+    }
+    if (all.kept.size() >= kKept) all.kept.pop_back();
+    all.kept.emplace_front();
+    all.kept.front().filter = std::move(filter);
+    look_at_all(d, all, all.kept.front());
+    return in_drawing_order(d, all.kept.front().passed);
 }
+
+std::size_t sel_scan_looks() { return scans().looks; }
 
 std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter) {
     std::vector<db::ObjId> out;

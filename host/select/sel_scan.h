@@ -21,4 +21,8 @@ std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter)
 // Brings what is kept for the drawing up to date now (when a command has ended).
 void sel_scans_settle(const db::Drawing& d);
 
+// How many times a filter was looked at over every entity it may let through (the cross-checks
+// see that an answer came from what was kept).
+std::size_t sel_scan_looks();
+
 }  // namespace planx::select

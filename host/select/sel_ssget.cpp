@@ -102,7 +102,8 @@ extern "C" int ads_ssget(const char* str, const void* pt1, const void* pt2, cons
         found = keep(d.entities(), Reach::Thawed);
     } else if (mode == "W" || mode == "C") {
         if (pt1 == nullptr || pt2 == nullptr) return refuse(db::err::kNullPointer);
-        found = keep(sel_window(d, point_of(pt1), point_of(pt2), mode == "W" ? Area::Window : Area::Crossing),
+        found = keep(sel_window(d, point_of(pt1), point_of(pt2), mode == "W" ? Area::Window : Area::Crossing,
+                                f.source().empty() ? Accept{} : accept),
                      Reach::Shown);
     } else if (mode == "WP" || mode == "CP" || mode == "F") {
         if (pt1 == nullptr) return refuse(db::err::kNullPointer);

@@ -78,6 +78,11 @@ std::vector<edit_row> edits() {
     std::vector<std::string> two = door_width(3, 3, 44);
     for (const std::string& l : door_width(0, 2, 60)) two.push_back(l);
     rows.push_back({"two doors far apart, one after the other", two});
+    // After a whole scan (which leaves the host a scan for the widest marker it read).
+    std::vector<std::string> after_update = {"NRV_PLANX_WALLS", "Update", "ALL", "", "", ""};
+    for (const std::string& l : walls_displaced("V", 240, 250, 10, 0)) after_update.push_back(l);
+    for (const std::string& l : door_width(2, 1, 36)) after_update.push_back(l);
+    rows.push_back({"all walls updated, then a wall moved and a door widened", after_update});
     return rows;
 }
 

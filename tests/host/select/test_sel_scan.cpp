@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <random>
+#include <set>
 
 using namespace planx;
 using namespace planx::select;
@@ -191,6 +192,46 @@ TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) {
         e.edit();
         if (e.settle) sel_scans_settle(d());
         expect_same(e.what);
+    }
+}
+
+// A bound asked after a looser one of the same filter is answered from the looser one's scan,
+// brought up to date (no look at the entities); a bound under NOT is looked at each time.
+TEST_F(Scan, TighterBoundsAreAnsweredFromTheScanOfALooserOne) {
+    plan();
+    auto wider = [](double w) {
+        return GroupList{{0, str("INSERT")}, op("<OR"), op(">"), {41, w}, op("<"), {41, -w}, op("OR>"), xdata, app("APP1")};
+    };
+    auto larger = [](double r) { return GroupList{{0, str("CIRCLE")}, op(">="), {40, r}}; };
+    auto not_larger = [](double r) { return GroupList{{0, str("CIRCLE")}, op("<NOT"), op(">"), {40, r}, op("NOT>")}; };
+    struct Shape {
+        std::function<GroupList(double)> filter;
+        bool bounded;  // a looser bound's scan holds the answer
+        double least = 1e300;
+        std::set<double> asked = {};
+    } shapes[] = {{wider, true}, {larger, true}, {not_larger, false}};
+    const double bounds[] = {1.2, 1.8, 1.5, 3.0, 0.8, 2.5, 0.8};
+    const std::vector<std::function<void()>> edits = {
+        [&] { set({{-1, db::EntRef{ids[2]}}, {41, 1.6}}); },
+        [&] { set({{-1, db::EntRef{ids[12]}}, {41, -2.7}}); },
+        [&] { set({{-1, db::EntRef{ids[1]}}, {40, 2.9}}); },
+        [&] { ASSERT_TRUE(db::set_erased(d(), ids[22], true)); },
+        [&] { ids.push_back(make({{0, str("INSERT")}, {2, str("LEAF")}, {10, Point3{1, 1, 0}}, {41, 2.6}, xdata, app("APP1")})); },
+        [&] { d().journal().steps(1); },
+        [&] { set({{-1, db::EntRef{ids[6]}}, {40, 0.9}}); },
+    };
+    std::size_t step = 0;
+    for (double b : bounds) {
+        for (Shape& s : shapes) {
+            const std::size_t before = sel_scan_looks();
+            const GroupList f = s.filter(b);
+            EXPECT_EQ(selected(f), looked_at(f)) << "bound " << b;
+            const bool fresh = s.asked.count(b) == 0 && (!s.bounded || b < s.least);
+            EXPECT_EQ(sel_scan_looks() - before, fresh ? 1u : 0u) << "bound " << b;
+            s.least = std::min(s.least, b);
+            s.asked.insert(b);
+        }
+        edits[step++ % edits.size()]();
     }
 }
 

@@ -202,3 +202,50 @@ TEST_F(SsgetTest, UserSelectionHonoursTheFilter) {
     EXPECT_EQ(labels(ss), "C");
     EXPECT_NE(out().find("0 found"), std::string::npos) << out();
 }
+
+// A window or a crossing with a filter takes what the window takes without it and the filter lets
+// through ("_X"), whatever the filter keeps from being drawn; inserts of a block included.
+TEST_F(SsgetTest, FilteredWindowsTakeWhatTheFilterKeepsOfTheWindow) {
+    block("BOX", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 1, 0}}},
+                  {{0, str("CIRCLE")}, {10, Point3{0.5, 0.5, 0}}, {40, 0.5}}});
+    ids["I"] = insert("BOX", {2, -1.5, 0}, 1.0);
+    ids["J"] = insert("BOX", {6.5, -0.5, 0}, 2.0);
+    const std::vector<GroupList> filters = {
+        {{0, str("LINE")}},
+        {{0, str("CIRCLE")}},
+        {{0, str("INSERT")}},
+        {{-4, str("<OR")}, {0, str("CIRCLE")}, {-4, str(">")}, {41, 1.5}, {-4, str("OR>")}},
+        {{-4, str("<NOT")}, {0, str("INSERT")}, {-4, str("NOT>")}},
+    };
+    const std::vector<std::pair<Point3, Point3>> windows = {
+        {{-0.5, -0.5, 0}, {3.5, 0.5, 0}}, {{0.5, -0.5, 0}, {2.5, 0.5, 0}}, {{5.9, -0.1, 0}, {6.1, 0.1, 0}},
+        {{3.9, -1.1, 0}, {6.1, 1.1, 0}},  {{-1, -2, 0}, {9, 2, 0}},        {{2.5, -1.2, 0}, {7, 0.2, 0}},
+        {{1.9, -1.6, 0}, {3.1, -0.4, 0}},
+    };
+    auto select = [&](const char* mode, const Point3* a, const Point3* b, const GroupList* f) {
+        db::ResbufPtr filter(f ? db::groups_to_resbuf(d(), *f) : nullptr);
+        ads_point p1 = {0, 0, 0}, p2 = {0, 0, 0};
+        for (int i = 0; i < 3 && a; ++i) p1[i] = (*a)[i];
+        for (int i = 0; i < 3 && b; ++i) p2[i] = (*b)[i];
+        ads_name ss;
+        std::set<ObjId> got;
+        if (ads_ssget(mode, a ? p1 : nullptr, b ? p2 : nullptr, filter.get(), ss) == RTNORM) {
+            got = members(ss);
+            ads_ssfree(ss);
+        }
+        return got;
+    };
+    int taken = 0;
+    for (const auto& f : filters) {
+        const std::set<ObjId> passing = select("_X", nullptr, nullptr, &f);
+        for (const char* mode : {"_W", "_C"})
+            for (const auto& [a, b] : windows) {
+                std::set<ObjId> want;
+                for (ObjId id : select(mode, &a, &b, nullptr))
+                    if (passing.count(id)) want.insert(id);
+                EXPECT_EQ(select(mode, &a, &b, &f), want) << mode << " from " << a[0] << "," << a[1];
+                taken += static_cast<int>(want.size());
+            }
+    }
+    EXPECT_GT(taken, 20);  // the table selects something in most rows
+}
