@@ -64,8 +64,7 @@ void drop_true_colour(Record& r) {
         if (k.subclass == "AcDbEntity") drop_colour(k.tags, k.tags.size());
 }
 
-std::optional<double> kept_real(const RawTag& t) {
-    std::string_view s = t.value;
+std::optional<double> kept_real(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     double v = 0;

@@ -21,7 +21,8 @@ void set_kept_common(Entity& e, int code, std::string value);
 void drop_true_colour(Record& r);
 
 // Kept tags hold numbers as DXF text.
-std::optional<double> kept_real(const RawTag& t);
+std::optional<double> kept_real(std::string_view value);
+inline std::optional<double> kept_real(const RawTag& t) { return kept_real(std::string_view(t.value)); }
 std::string kept_real_text(double v);
 
 }  // namespace planx::db

@@ -22,17 +22,8 @@ using geom::Frame;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr double kDeg = std::numbers::pi / 180;
 
-// A kept tag's number as db::kept_real reads it (spaces either side, then the whole text), from
-// a tag read in place.
-inline std::optional<double> tag_real(const db::TagRef& t) {
-    std::string_view s = t.value;
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || p != s.data() + s.size()) return std::nullopt;
-    return v;
-}
+// A kept tag's number, from a tag read in place or decoded.
+inline std::optional<double> tag_real(const db::TagRef& t) { return db::kept_real(t.value); }
 inline std::optional<double> tag_real(const db::RawTag& t) { return db::kept_real(t); }
 
 // The kept tags of an entity in order, whatever parts they were kept in.
