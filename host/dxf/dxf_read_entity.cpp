@@ -323,7 +323,9 @@ db::Owned<db::Entity> read_entity(Lexer& lx, const Tag& head, const EntityRead& 
         read_groups(lx, *e, b, how);
     if (how.space == -1) b.clear_run(0);
     if (how.space == 1 && b.run_empty(0)) b.int16(0, 67, 1);
-    if (how.into != nullptr && !lightweight)
+    const bool packed = how.into != nullptr && (!lightweight || how.parts != nullptr);
+    if (lightweight && packed) lwpolyline_packed(*e, b, kKindRun, *how.parts, *how.into);
+    if (packed)
         how.into->pack(*e, b);
     else
         b.unpack(e->groups(), e->kept(), e->xdata());
