@@ -179,6 +179,10 @@ void Lexer::release() {
     }
 }
 
+std::string_view Lexer::converted(std::string_view line) {
+    return piece().converted.emplace_back(utf8_->from_utf8(line));
+}
+
 inline std::string_view Lexer::read_line() {
     const char* start = pos_;
     const char* stop = find_line_end(pos_, end_);
@@ -296,9 +300,84 @@ bool Lexer::scan(Tag& t, Mark& at) {
     }
 }
 
+namespace {
+
+// The common code lines, three places wide ("  0", " 10", "330") or four digits of extended data
+// ("1040"), each with its line end (a line feed, or a carriage return and one); where the value
+// line starts, or null for any other form (which Lexer::scan reads). As plain_code and odd_code
+// read them.
+inline const char* common_code(const char* p, const char* end, int& value) {
+    auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    const std::ptrdiff_t left = end - p;
+    if (left >= 4) {
+        // (told without branches: the widths come in no order a processor could guess)
+        unsigned d0 = digit(p[0]), d1 = digit(p[1]), d2 = digit(p[2]);
+        unsigned blank0 = p[0] == ' ', blank1 = p[1] == ' ';
+        unsigned ok = (d2 <= 9) & ((blank0 & blank1) | ((d1 <= 9) & (blank0 | (d0 <= 9))));
+        const char* e = p + 3;
+        if (*e == '\r' && left >= 5) ++e;
+        if (ok != 0 && *e == '\n') {
+            value = static_cast<int>((d0 & (blank0 - 1)) * 100 + (d1 & (blank1 - 1)) * 10 + d2);
+            return e + 1;
+        }
+    }
+    if (left >= 5 && p[0] == '1' && p[1] == '0') {
+        unsigned d2 = digit(p[2]), d3 = digit(p[3]);
+        if (d2 <= 7 && d3 <= 9 && d2 * 10 + d3 <= 71) {
+            const char* e = p + 4;
+            if (*e == '\r' && left >= 6) ++e;
+            if (*e != '\n') return nullptr;
+            value = static_cast<int>(1000 + d2 * 10 + d3);
+            return e + 1;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool Lexer::fill() {
-    has_ahead_ = scan(ahead_, ahead_mark_);
-    return has_ahead_;
+    taken_ = count_ = 0;
+    const char* p = pos_;
+    const char* const end = end_;
+    std::size_t line = line_;
+    const std::size_t piece = piece_;
+    const bool high = high_;
+    Ahead* a = ahead_;
+    Ahead* const last = ahead_ + kAhead;
+    while (a < last) {
+        int code = 0;
+        const char* value = common_code(p, end, code);
+        if (value == nullptr) break;
+        const char* stop = find_line_end(value, end);
+        if (stop == end) break;  // the value line goes on in the next piece, or ends the text
+        const char* after = stop + 1;
+        while (stop > value && stop[-1] == '\r') --stop;  // as read_line
+        if (code != 999) [[likely]] {
+            a->at = {p, line, piece};
+            a->tag.code = code;
+            a->tag.line = line;
+            std::string_view v(value, static_cast<std::size_t>(stop - value));
+            if (high && any_high(v.data(), v.size())) [[unlikely]]
+                v = converted(v);
+            if (code == 0)
+                while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+            a->tag.value = v;
+            ++a;
+        }
+        p = after;
+        line += 2;
+    }
+    pos_ = p;
+    line_ = line;
+    std::size_t n = static_cast<std::size_t>(a - ahead_);
+    if (n == 0) {
+        // Any other form, the end of a piece, or of the text.
+        if (!scan(ahead_[0].tag, ahead_[0].at)) return false;
+        n = 1;
+    }
+    count_ = n;
+    return true;
 }
 
 void Lexer::at_text_end() { fail(line_, "unexpected end of file (missing EOF)"); }
@@ -308,7 +387,7 @@ bool Lexer::at_end() {
     return !peek(t);
 }
 
-Lexer::Mark Lexer::mark() const { return has_ahead_ ? ahead_mark_ : here(); }
+Lexer::Mark Lexer::mark() const { return taken_ < count_ ? ahead_[taken_].at : here(); }
 
 void Lexer::reset(const Mark& m) {
     piece_ = m.piece;
@@ -316,7 +395,7 @@ void Lexer::reset(const Mark& m) {
     end_ = pieces_.empty() ? m.pos : piece().cut;
     look_for_utf8();
     line_ = m.line;
-    has_ahead_ = false;
+    taken_ = count_ = 0;
 }
 
 std::optional<ParseError> Lexer::take_fault() {
