@@ -215,20 +215,27 @@ bool is_known_subclass(std::string_view type, std::string_view subclass) {
 
 namespace {
 
-// Two short names compared eight bytes at a time, without a call.
+// Two short names compared eight bytes at a time, without a call; the last word of each and a
+// name shorter than a word are taken in loads that overlap rather than byte by byte.
 inline bool same_text(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     const char* p = a.data();
     const char* q = b.data();
-    std::size_t n = a.size();
-    for (; n >= 8; n -= 8, p += 8, q += 8) {
-        std::uint64_t x = 0, y = 0;
-        std::memcpy(&x, p, 8);
-        std::memcpy(&y, q, 8);
-        if (x != y) return false;
+    const std::size_t n = a.size();
+    auto differ = [&](std::size_t at, auto word) {
+        decltype(word) x = 0, y = 0;
+        std::memcpy(&x, p + at, sizeof x);
+        std::memcpy(&y, q + at, sizeof y);
+        return x != y;
+    };
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8)
+            if (differ(at, std::uint64_t{})) return false;
+        return !differ(n - 8, std::uint64_t{});
     }
-    for (; n > 0; --n)
-        if (*p++ != *q++) return false;
+    if (n >= 4) return !differ(0, std::uint32_t{}) && !differ(n - 4, std::uint32_t{});
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
     return true;
 }
 
