@@ -1,6 +1,7 @@
 #include "host/dxf/dxf_kinds.h"
 
 #include "host/db/db_names.h"
+#include "host/dxf/dxf_angles.h"
 
 #include <algorithm>
 #include <array>
@@ -276,6 +277,45 @@ SubclassFacts subclass_facts(std::string_view type, std::string_view subclass) {
     a.facts = {look_up_subclass(type, subclass), is_kept_in_subclass(type, subclass, 0)};
     a.set = true;
     return a.facts;
+}
+
+SubclassFacts KindFacts::subclass(std::string_view sub) {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (same_text(subs_[i].name, sub)) return subs_[i].facts;
+    SubclassFacts f = subclass_facts(type_, sub);
+    if (count_ < subs_.size()) {
+        subs_[count_].name.assign(sub);
+        subs_[count_++].facts = f;
+    }
+    return f;
+}
+
+KindFacts& kind_facts(std::string_view type) {
+    // In a place chosen by the kind's first letters, its last and its length, or the one beside it.
+    thread_local std::array<KindFacts, 64> kinds;
+    std::uint64_t w = type.size();
+    if (type.size() >= 8) {
+        std::uint64_t first = 0, last = 0;
+        std::memcpy(&first, type.data(), 8);
+        std::memcpy(&last, type.data() + type.size() - 8, 8);
+        w ^= first * 0x9E3779B97F4A7C15ull ^ last * 0xC2B2AE3D27D4EB4Full;
+    } else {
+        for (char c : type) w = (w << 8 | static_cast<unsigned char>(c));
+        w *= 0x9E3779B97F4A7C15ull;
+    }
+    std::size_t place = static_cast<std::size_t>((w * 0x9E3779B97F4A7C15ull) >> 58);
+    for (std::size_t other : {place, place ^ 1}) {
+        KindFacts& k = kinds[other];
+        if (k.set_ && same_text(k.type_, type)) return k;
+    }
+    if (kinds[place].set_) place ^= 1;  // the other stays
+    KindFacts& k = kinds[place];
+    k.type_.assign(type);
+    k.set_ = true;
+    k.program = is_program_kind(type);
+    k.degrees = dxf_degree_codes(type);
+    k.count_ = 0;
+    return k;
 }
 
 std::string_view table_subclass(std::string_view table) {
