@@ -291,19 +291,21 @@ SubclassFacts KindFacts::subclass(std::string_view sub) {
 }
 
 KindFacts& kind_facts(std::string_view type) {
-    // In a place chosen by the kind's first letters, its last and its length, or the one beside it.
-    thread_local std::array<KindFacts, 64> kinds;
-    std::uint64_t w = type.size();
-    if (type.size() >= 8) {
+    // In a place chosen by the kind's length and letters (the first and last eight, or the first,
+    // middle and last of a shorter one), or the one beside it.
+    thread_local std::array<KindFacts, 256> kinds;
+    const std::size_t n = type.size();
+    std::uint64_t w = n;
+    if (n >= 8) {
         std::uint64_t first = 0, last = 0;
         std::memcpy(&first, type.data(), 8);
-        std::memcpy(&last, type.data() + type.size() - 8, 8);
+        std::memcpy(&last, type.data() + n - 8, 8);
         w ^= first * 0x9E3779B97F4A7C15ull ^ last * 0xC2B2AE3D27D4EB4Full;
-    } else {
-        for (char c : type) w = (w << 8 | static_cast<unsigned char>(c));
-        w *= 0x9E3779B97F4A7C15ull;
+    } else if (n > 0) {
+        auto c = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(type[i])); };
+        w ^= (c(0) << 8 | c(n / 2) << 16 | c(n - 1) << 24) * 0x9E3779B97F4A7C15ull;
     }
-    std::size_t place = static_cast<std::size_t>((w * 0x9E3779B97F4A7C15ull) >> 58);
+    std::size_t place = static_cast<std::size_t>((w * 0x9E3779B97F4A7C15ull) >> 56);
     for (std::size_t other : {place, place ^ 1}) {
         KindFacts& k = kinds[other];
         if (k.set_ && same_text(k.type_, type)) return k;
