@@ -349,8 +349,25 @@ bool Lexer::fill() {
         int code = 0;
         const char* value = common_code(p, end, code);
         if (value == nullptr) break;
-        const char* stop = find_line_end(value, end);
-        if (stop == end) break;  // the value line goes on in the next piece, or ends the text
+        // The value line's end, and whether it holds a byte above 0x7F: for most lines, both told
+        // from one look at sixteen bytes.
+        const char* stop = nullptr;
+        bool high_byte = false;
+#ifdef __SSE2__
+        if (end - value >= 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value));
+            if (auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('\n'))))) {
+                const int at = std::countr_zero(feeds);
+                stop = value + at;
+                high_byte = high && (static_cast<unsigned>(_mm_movemask_epi8(w)) & ((1u << at) - 1)) != 0;
+            }
+        }
+#endif
+        if (stop == nullptr) {
+            stop = find_line_end(value, end);
+            if (stop == end) break;  // the value line goes on in the next piece, or ends the text
+            high_byte = high && any_high(value, static_cast<std::size_t>(stop - value));
+        }
         const char* after = stop + 1;
         while (stop > value && stop[-1] == '\r') --stop;  // as read_line
         if (code != 999) [[likely]] {
@@ -358,7 +375,7 @@ bool Lexer::fill() {
             a->tag.code = code;
             a->tag.line = line;
             std::string_view v(value, static_cast<std::size_t>(stop - value));
-            if (high && any_high(v.data(), v.size())) [[unlikely]]
+            if (high && high_byte) [[unlikely]]
                 v = converted(v);
             if (code == 0)
                 while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
