@@ -87,6 +87,9 @@ TEST(DxfLexer, PiecesOfAFileGiveTheTagsOfTheWholeText) {
         {"comments", "999\na comment\n" + line + "999\nanother\n"},
         {"a line longer than any piece", line + "  1\n" + std::string(300, 'x') + "\n" + line},
         {"UTF-8 text", line + "  1\nGr\xC3\xBC\xC3\x9F \xCE\xA9\n" + line},
+        // (a letter above 0x7F last in a short line, and past the first sixteen bytes of a long one)
+        {"UTF-8 text at the ends of lines",
+         line + "  1\nGr\xC3\xBC\n  1\nfifteen letters \xC3\xBC\n  1\n" + std::string(40, 'x') + "\xC3\xA9\n" + line},
         {"no line end at the end", line + "  0\nEOF"},
         {"a blank last line", line + "\n"},
         {"an odd line count", line + "  8\n"},
