@@ -302,26 +302,49 @@ bool Lexer::scan(Tag& t, Mark& at) {
 
 namespace {
 
-// The common code lines, three places wide ("  0", " 10", "330") or four digits of extended data
-// ("1040"), each with its line end (a line feed, or a carriage return and one); where the value
-// line starts, or null for any other form (which Lexer::scan reads). As plain_code and odd_code
-// read them.
-inline const char* common_code(const char* p, const char* end, int& value) {
-    auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+// What the common code lines of three places are ("  0", " 10", "330"): each byte told as a digit
+// (0-9), a blank (10) or anything else (11), and the value of each three such classes, -1 where
+// they are no code of three places, as plain_code reads them.
+struct CodeLines {
+    std::uint8_t kind[256];
+    std::int16_t value[12 * 12 * 12];
+};
+
+const CodeLines& code_lines() {
+    static const CodeLines lines = [] {
+        CodeLines t{};
+        for (int c = 0; c < 256; ++c) t.kind[c] = c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : c == ' ' ? 10 : 11;
+        auto digit = [](unsigned k) { return k <= 9; };
+        for (unsigned k0 = 0; k0 < 12; ++k0)
+            for (unsigned k1 = 0; k1 < 12; ++k1)
+                for (unsigned k2 = 0; k2 < 12; ++k2) {
+                    const bool blank0 = k0 == 10, blank1 = k1 == 10;
+                    const bool ok = digit(k2) && ((blank0 && blank1) || (digit(k1) && (blank0 || digit(k0))));
+                    const int v = ok ? static_cast<int>((blank0 ? 0 : k0) * 100 + (blank1 ? 0 : k1) * 10 + k2) : -1;
+                    t.value[(k0 * 12 + k1) * 12 + k2] = static_cast<std::int16_t>(v);
+                }
+        return t;
+    }();
+    return lines;
+}
+
+// The common code lines, three places wide or four digits of extended data ("1040"), each with
+// its line end (a line feed, or a carriage return and one); where the value line starts, or null
+// for any other form (which Lexer::scan reads). As plain_code and odd_code read them.
+inline const char* common_code(const char* p, const char* end, int& value, const CodeLines& lines) {
     const std::ptrdiff_t left = end - p;
     if (left >= 4) {
-        // (told without branches: the widths come in no order a processor could guess)
-        unsigned d0 = digit(p[0]), d1 = digit(p[1]), d2 = digit(p[2]);
-        unsigned blank0 = p[0] == ' ', blank1 = p[1] == ' ';
-        unsigned ok = (d2 <= 9) & ((blank0 & blank1) | ((d1 <= 9) & (blank0 | (d0 <= 9))));
+        auto kind = [&](int i) { return static_cast<unsigned>(lines.kind[static_cast<unsigned char>(p[i])]); };
+        const int v = lines.value[(kind(0) * 12 + kind(1)) * 12 + kind(2)];
         const char* e = p + 3;
         if (*e == '\r' && left >= 5) ++e;
-        if (ok != 0 && *e == '\n') {
-            value = static_cast<int>((d0 & (blank0 - 1)) * 100 + (d1 & (blank1 - 1)) * 10 + d2);
+        if (v >= 0 && *e == '\n') {
+            value = v;
             return e + 1;
         }
     }
     if (left >= 5 && p[0] == '1' && p[1] == '0') {
+        auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
         unsigned d2 = digit(p[2]), d3 = digit(p[3]);
         if (d2 <= 7 && d3 <= 9 && d2 * 10 + d3 <= 71) {
             const char* e = p + 4;
@@ -343,11 +366,12 @@ bool Lexer::fill() {
     std::size_t line = line_;
     const std::size_t piece = piece_;
     const bool high = high_;
+    const CodeLines& lines = code_lines();
     Ahead* a = ahead_;
     Ahead* const last = ahead_ + kAhead;
     while (a < last) {
         int code = 0;
-        const char* value = common_code(p, end, code);
+        const char* value = common_code(p, end, code, lines);
         if (value == nullptr) break;
         // The value line's end, and whether it holds a byte above 0x7F: for most lines, both told
         // from one look at sixteen bytes.
