@@ -111,7 +111,8 @@ void xdata_raw(Lexer& lx, const Tag& first, Keep keep) {
 // A text value as the model holds it (carets decoded), handed to `use` as a view.
 template <class Use>
 void with_text(std::string_view raw, Use use) {
-    if (raw.find('^') == std::string_view::npos) return use(raw);
+    // (most texts are a few letters: looked through here rather than in a call)
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '^'; })) return use(raw);
     thread_local std::string decoded;
     decoded = decode_text(raw);
     use(std::string_view(decoded));
