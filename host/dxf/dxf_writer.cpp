@@ -2,6 +2,7 @@
 // tags go back under the marker they were read after.
 #include "host/db/db_unused.h"
 #include "host/dxf/dxf.h"
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf_kinds.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <unordered_set>
 
@@ -194,8 +197,9 @@ struct Owner {
     bool by_space = false;
 };
 
-// Answers whether it was written as an LWPOLYLINE, its vertices with it.
-bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o);
+// Answers whether it was written as an LWPOLYLINE, its vertices with it. `insert_parts`: an
+// INSERT with attributes that follow it.
+bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, bool insert_parts, Out& o);
 
 // A complex entity with its sub-entities: a POLYLINE always, an INSERT only with attributes (an
 // INSERT without them has neither 66 nor SEQEND in a file).
@@ -227,10 +231,12 @@ void entity_tree(const db::Drawing& d, const db::Entity& e, const Owner& owner, 
                              ") holds a number that is not finite and is left out");
         return;
     }
-    bool lightweight = entity(d, e, owner, o);
-    if ((kind_of(e.type) == Kind::Insert && !has_subs(d, e)) || lightweight) return;
+    const bool insert = kind_of(e.type) == Kind::Insert;
+    const bool insert_parts = insert && has_subs(d, e);
+    bool lightweight = entity(d, e, owner, insert_parts, o);
+    if ((insert && !insert_parts) || lightweight) return;
     for (auto id : e.subs)
-        if (const auto* s = d.entity(id); live(s)) entity(d, *s, Owner{e.handle}, o);
+        if (const auto* s = d.entity(id); live(s)) entity(d, *s, Owner{e.handle}, false, o);
 }
 
 void tags_of(Out& o, const RecordRefs& r, const db::RunRef& run) {
@@ -268,38 +274,153 @@ void xdata(Out& o, const RecordRefs& r) {
     }
 }
 
-// The subclasses of an entity are chosen by its flags alone (70, and 71 of an INSERT), read as
-// group_int reads them: the first group of the code, when it is an integer of 16 or 32 bits.
-SubclassList subclasses_of(const db::Entity& e, const db::GroupRef* groups, std::size_t n) {
-    SubclassFlags flags;
-    bool seen70 = false, seen71 = false;
-    for (std::size_t i = 0; i < n && !(seen70 && seen71); ++i) {
-        const db::GroupRef& g = groups[i];
-        if (g.code == 70 && !seen70) {
-            seen70 = true;
-            flags.has70 = g.kind == 4 || g.kind == 5;
-            flags.f70 = static_cast<int>(g.integer);
-        } else if (g.code == 71 && !seen71) {
-            seen71 = true;
-            flags.has71 = g.kind == 4 || g.kind == 5;
-            flags.f71 = static_cast<int>(g.integer);
+// The kinds whose subclasses depend on their flags (entity_subclasses).
+bool layout_by_flags(std::string_view t) {
+    return t == "POLYLINE" || t == "VERTEX" || t == "INSERT" || t == "DIMENSION";
+}
+
+// What the writer asks of an entity's subclasses for each group, answered once per list of
+// subclasses a kind is written with: the subclass that takes a code (its index, or -1 for none),
+// whether a code holds an angle of the kind, and whether a subclass is the first of its name.
+class Layout {
+public:
+    Layout(std::string_view type, const SubclassList& subs) : subs_(subs) {
+        const int count = std::min<int>(subs.count, static_cast<int>(subs.items.size()));
+        for (int k = 0; k < count; ++k) {
+            if (subs.items[k].takes_rest()) {
+                if (rest_at_ < 0) rest_at_ = k;
+            } else {
+                ++fixed_count_;
+            }
+            first_of_name_[k] = true;
+            for (int j = 0; j < k; ++j) first_of_name_[k] = first_of_name_[k] && subs.items[j].name != subs.items[k].name;
         }
+        fallback_ = rest_at_ >= 0 ? rest_at_ : subs.count - 1;
+        for (int c = 0; c < kCodes; ++c) owner_[static_cast<std::size_t>(c)] = static_cast<signed char>(find_owner(c));
+        for (int c : dxf_degree_codes(type))
+            if (c >= 0 && c < kCodes) degree_[static_cast<std::size_t>(c)] = true;
     }
-    return entity_subclasses(e.type, flags);
+
+    const SubclassList& subs() const { return subs_; }
+    int owner_of(int code) const {
+        return code >= 0 && code < kCodes ? owner_[static_cast<std::size_t>(code)] : find_owner(code);
+    }
+    bool degree(int code) const { return code >= 0 && code < kCodes && degree_[static_cast<std::size_t>(code)]; }
+    bool first_of_name(int k) const { return first_of_name_[k]; }
+
+private:
+    static constexpr int kCodes = 1072;  // the codes a file can hold from 0 up
+
+    // The first subclass with a list of its own that takes the code, else the one that takes the
+    // rest (or the last).
+    int find_owner(int code) const {
+        if (fixed_count_ != 0)
+            for (int k = 0; k < subs_.count; ++k)
+                if (!subs_.items[k].takes_rest() && subs_.items[k].takes(code)) return k;
+        return fallback_;
+    }
+
+    SubclassList subs_;
+    int fixed_count_ = 0, rest_at_ = -1, fallback_ = -1;
+    std::array<bool, 3> first_of_name_{};
+    std::array<signed char, kCodes> owner_{};
+    std::array<bool, kCodes> degree_{};
+};
+
+bool same_subclasses(const SubclassList& a, const SubclassList& b) {
+    if (a.count != b.count) return false;
+    for (int k = 0; k < a.count; ++k)
+        if (a.items[k].name != b.items[k].name || a.items[k].codes != b.items[k].codes) return false;
+    return true;
 }
 
-// The angle groups of a kind, looked up again only when the kind changes.
-std::span<const int> degree_codes(const std::string& type) {
-    thread_local std::string last_type = "\n";  // (no kind)
-    thread_local std::span<const int> codes;
-    if (type != last_type) {
-        last_type = type;
-        codes = dxf_degree_codes(type);
+// The layouts of the kinds written so far, found by the kind's name (a small table of its own:
+// asked of every entity).
+class Layouts {
+public:
+    // The layout of an entity of this kind whose groups are these.
+    const Layout& of(const std::string& type, const db::GroupRef* groups, std::size_t n) {
+        Kind& k = kind(type);
+        if (!k.by_flags) {
+            if (k.layouts.empty()) k.layouts.push_back(std::make_unique<Layout>(type, entity_subclasses(type, SubclassFlags{})));
+            return *k.layouts.front();
+        }
+        const SubclassList subs = entity_subclasses(type, flags_of(groups, n));
+        for (const auto& l : k.layouts)
+            if (same_subclasses(l->subs(), subs)) return *l;
+        return *k.layouts.emplace_back(std::make_unique<Layout>(type, subs));
     }
-    return codes;
-}
 
-bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o) {
+private:
+    struct Kind {
+        std::string type;
+        bool by_flags = false;
+        std::vector<std::unique_ptr<Layout>> layouts;
+    };
+
+    // The flags as group_int reads them: the first group of the code, when it is an integer of
+    // 16 or 32 bits.
+    static SubclassFlags flags_of(const db::GroupRef* groups, std::size_t n) {
+        SubclassFlags flags;
+        bool seen70 = false, seen71 = false;
+        for (std::size_t i = 0; i < n && !(seen70 && seen71); ++i) {
+            const db::GroupRef& g = groups[i];
+            if (g.code == 70 && !seen70) {
+                seen70 = true;
+                flags.has70 = g.kind == 4 || g.kind == 5;
+                flags.f70 = static_cast<int>(g.integer);
+            } else if (g.code == 71 && !seen71) {
+                seen71 = true;
+                flags.has71 = g.kind == 4 || g.kind == 5;
+                flags.f71 = static_cast<int>(g.integer);
+            }
+        }
+        return flags;
+    }
+
+    static std::size_t hash(std::string_view t) {
+        std::uint64_t head = 0, tail = 0;
+        std::memcpy(&head, t.data(), std::min<std::size_t>(t.size(), 8));
+        if (t.size() > 8) std::memcpy(&tail, t.data() + t.size() - 8, 8);
+        std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ t.size()) * 0xFF51AFD7ED558CCDull;
+        return static_cast<std::size_t>(h >> 32);
+    }
+
+    Kind& kind(const std::string& type) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash(type) & mask;; i = (i + 1) & mask) {
+            Kind* k = slots_[i].get();
+            if (k == nullptr) break;
+            if (k->type == type) return *k;
+        }
+        // A kind not seen yet: the table kept at most half full.
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        auto made = std::make_unique<Kind>();
+        made->type = type;
+        made->by_flags = layout_by_flags(type);
+        Kind& k = *made;
+        place(std::move(made));
+        ++count_;
+        return k;
+    }
+    void place(std::unique_ptr<Kind> k) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash(k->type) & mask;
+        while (slots_[i]) i = (i + 1) & mask;
+        slots_[i] = std::move(k);
+    }
+    void grow() {
+        std::vector<std::unique_ptr<Kind>> old = std::move(slots_);
+        slots_ = std::vector<std::unique_ptr<Kind>>(old.size() * 2);
+        for (auto& k : old)
+            if (k) place(std::move(k));
+    }
+
+    std::vector<std::unique_ptr<Kind>> slots_ = std::vector<std::unique_ptr<Kind>>(64);
+    std::size_t count_ = 0;
+};
+
+bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, bool insert_parts, Out& o) {
     const Kind kind = kind_of(e.type);
     bool lightweight = kind == Kind::Polyline && written_lightweight(d, e);
     // A record read and not changed since is written from its packed form, read in place.
@@ -360,31 +481,16 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& 
         return true;
     }
 
-    const SubclassList subs = subclasses_of(e, groups, n);
+    thread_local Layouts layouts;
+    const Layout& layout = layouts.of(e.type, groups, n);
+    const SubclassList& subs = layout.subs();
     // 66 says whether sub-entities follow: written from what follows, not from the list.
-    bool complex = kind == Kind::Polyline || (kind == Kind::Insert && has_subs(d, e));
+    bool complex = kind == Kind::Polyline || (kind == Kind::Insert && insert_parts);
     bool own66 = kind == Kind::Polyline || kind == Kind::Insert;
-    // The subclass of each code, found once per code an entity holds (a code seen last is asked
-    // again first: points and repeated groups).
-    int fixed_count = 0, rest_at = -1;
-    for (int k = 0; k < subs.count; ++k) {
-        if (subs.items[k].takes_rest()) {
-            if (rest_at < 0) rest_at = k;
-        } else {
-            ++fixed_count;
-        }
-    }
-    const int fallback = rest_at >= 0 ? rest_at : subs.count - 1;
-    auto owner_of = [&](int code) {
-        if (fixed_count != 0)
-            for (int k = 0; k < subs.count; ++k)
-                if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
-        return fallback;
-    };
-    // (a 66 is written from what follows)
+    // The subclass of each group (a 66 is written from what follows).
     for (std::size_t i = 0; i < n; ++i)
         if (place[i] != kCommon && !(own66 && groups[i].code == 66))
-            place[i] = static_cast<signed char>(owner_of(groups[i].code));
+            place[i] = static_cast<signed char>(layout.owner_of(groups[i].code));
     // An R12 dimension holds every definition point and angle, zero where its kind has none:
     // those no subclass of its kind takes are no part of an R2000 dimension.
     if (kind == Kind::Dimension)
@@ -403,24 +509,33 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& 
             if ((groups[i].code == 70 || groups[i].code == 71) && (groups[i].kind == 4 || groups[i].kind == 5) &&
                 (groups[i].integer == 0 || groups[i].integer == 1))
                 place[i] = kNowhere;
-    const std::span<const int> degrees = degree_codes(e.type);
+    // Groups in the order of their subclasses, as a file read has them, are written in one pass.
+    bool in_order = true;
+    for (std::size_t i = 0, last = 0; i < n && in_order; ++i)
+        if (place[i] >= 0) {
+            in_order = static_cast<std::size_t>(place[i]) >= last;
+            last = static_cast<std::size_t>(place[i]);
+        }
     const bool viewport = kind == Kind::Viewport;
+    auto write = [&](const db::GroupRef& g) {
+        // (angles in degrees in the file)
+        if (g.kind == 2 && layout.degree(g.code)) angle(o, r, g.code, g.point[0]);
+        else o.group(g, viewport && is_2d_entity_point(e.type, g.code));
+    };
+    std::size_t next = 0;  // in order: the first group not yet passed
     for (int k = 0; k < subs.count; ++k) {
         const Subclass& s = subs.items[k];
         o.marker(100, s.name);
         if (k == 0 && complex) o.integer(66, 1);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (place[i] != k) continue;
-            const db::GroupRef& g = groups[i];
-            // (angles in degrees in the file)
-            if (g.kind == 2 && !degrees.empty() && std::find(degrees.begin(), degrees.end(), g.code) != degrees.end())
-                angle(o, r, g.code, g.point[0]);
-            else
-                o.group(g, viewport && is_2d_entity_point(e.type, g.code));
+        if (in_order) {
+            for (; next < n && place[next] <= k; ++next)
+                if (place[next] == k) write(groups[next]);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (place[i] == k) write(groups[i]);
         }
-        bool first_of_name = true;
-        for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
-        if (first_of_name && !r.kept.empty()) kept_of(o, r, s.name);
+        if (r.kept.empty()) continue;
+        if (layout.first_of_name(k)) kept_of(o, r, s.name);
         // Kept tags of subclasses this entity is not written with (an R12 kind's own part, or a
         // marker of another layout) go with its main subclass, where they read back.
         if (k == 0)
@@ -441,7 +556,7 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& 
 }  // namespace
 
 void RecordRefs::fill_groups(const db::Record& rec) {
-    if (db::Bytes p = rec.packed_groups(); !p.empty()) return db::packed_group_refs(p, groups);
+    if (db::Bytes p = rec.packed_groups(); !p.empty()) return db::scan_group_refs(p, groups);
     db::GroupList none;  // (a packed record without groups reads into it: nothing)
     db::group_refs(rec.groups_view(none), groups);
 }
@@ -455,7 +570,7 @@ void RecordRefs::fill_kept(const db::Record& rec) {
 void RecordRefs::fill(const db::Record& rec) {
     fill_groups(rec);
     fill_kept(rec);
-    if (db::Bytes p = rec.packed_xdata(); !p.empty()) return db::packed_xdata_refs(p, xdata, xgroups);
+    if (db::Bytes p = rec.packed_xdata(); !p.empty()) return db::scan_xdata_refs(p, xdata, xgroups);
     db::Xdata none;
     db::xdata_refs(rec.xdata_view(none), xdata, xgroups);
 }
