@@ -314,18 +314,39 @@ bool catch_up(Index& x, const db::Drawing& d) {
 
 }  // namespace
 
-bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
-    Shape s = sel_view_shape(d, e, view);
-    bool any = false;
-    for (const auto& p : s.pieces) {
-        geom::Flat f = geom::geom_view_flatten(p.piece, view);
-        for (const auto& q : f.pts) {
-            if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-            if (!any) out = {q.x, q.y, q.x, q.y};
-            out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
-            any = true;
-        }
+namespace {
+
+void grow_flat(const geom::Flat& f, geom::Rect& out, bool& any) {
+    for (const auto& q : f.pts) {
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+        if (!any) out = {q.x, q.y, q.x, q.y};
+        out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
+        any = true;
     }
+}
+
+// A line's shape is its one segment, between the first 10 and 11 groups that hold points (else
+// the origin), drawn through the identity: the same piece, made without building a shape.
+geom::HitPiece line_piece(const db::Entity& e) {
+    Vec3 ends[2] = {{0, 0, 0}, {0, 0, 0}};
+    db::Group g;
+    for (int k = 0; k < 2; ++k)
+        if (e.find(10 + k, g))
+            if (const auto* p = std::get_if<db::Point3>(&g.value)) ends[k] = *p;
+    const Mat4 same = Mat4::identity();
+    return geom::HitSegment{sel_apply_point(same, ends[0]), sel_apply_point(same, ends[1])};
+}
+
+}  // namespace
+
+bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
+    bool any = false;
+    if (e.row().kind == db::Kind::Line && !view.clips()) {
+        grow_flat(geom::geom_view_flatten(line_piece(e), view), out, any);
+        return any;
+    }
+    Shape s = sel_view_shape(d, e, view);
+    for (const auto& p : s.pieces) grow_flat(geom::geom_view_flatten(p.piece, view), out, any);
     return any;
 }
 
