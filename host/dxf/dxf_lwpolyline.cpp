@@ -256,12 +256,18 @@ void write_lwpolyline_data(const db::Drawing& d, const db::Entity& e, Out& o) {
 db::Handle written_handseed(const db::Drawing& d) {
     // Vertices of a lightweight polyline have handles only while the drawing is open; when they
     // are the newest, the next session may give them again, so that saving twice gives one file.
-    // Walked down from the seed: only the newest handles can be given back.
+    // Walked down from the seed: only the newest handles can be given back. A polyline's vertices
+    // come one after another, so the last polyline's answer is kept.
+    db::ObjId last_owner = 0;
+    bool last_answer = false;
     auto transient = [&](db::Handle h) {
         const db::Entity* v = d.entity(d.by_handle(h));
         if (v == nullptr || v->owner == 0) return false;
+        if (v->owner == last_owner) return last_answer;
         const db::Entity* e = d.entity(v->owner);
-        return live(e) && !e->dead() && e->owner == 0 && written_lightweight(d, *e);
+        last_owner = v->owner;
+        last_answer = live(e) && !e->dead() && e->owner == 0 && written_lightweight(d, *e);
+        return last_answer;
     };
     db::Handle seed = d.handseed();
     while (seed > 1 && transient(seed - 1)) --seed;
