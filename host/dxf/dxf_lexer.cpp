@@ -395,7 +395,7 @@ bool Lexer::fill() {
         const char* after = stop + 1;
         while (stop > value && stop[-1] == '\r') --stop;  // as read_line
         if (code != 999) [[likely]] {
-            a->at = {p, line, piece};
+            a->at = p;
             a->tag.code = code;
             a->tag.line = line;
             std::string_view v(value, static_cast<std::size_t>(stop - value));
@@ -412,9 +412,13 @@ bool Lexer::fill() {
     pos_ = p;
     line_ = line;
     std::size_t n = static_cast<std::size_t>(a - ahead_);
+    ahead_piece_ = piece;
     if (n == 0) {
         // Any other form, the end of a piece, or of the text.
-        if (!scan(ahead_[0].tag, ahead_[0].at)) return false;
+        Mark at{};
+        if (!scan(ahead_[0].tag, at)) return false;
+        ahead_[0].at = at.pos;
+        ahead_piece_ = at.piece;
         n = 1;
     }
     count_ = n;
@@ -428,7 +432,11 @@ bool Lexer::at_end() {
     return !peek(t);
 }
 
-Lexer::Mark Lexer::mark() const { return taken_ < count_ ? ahead_[taken_].at : here(); }
+Lexer::Mark Lexer::mark() const {
+    if (taken_ == count_) return here();
+    const Ahead& a = ahead_[taken_];
+    return {a.at, a.tag.line, ahead_piece_};
+}
 
 void Lexer::reset(const Mark& m) {
     piece_ = m.piece;

@@ -158,11 +158,12 @@ private:
     // many at a time, in a loop that keeps its place in registers, rather than one per call.
     struct Ahead {
         Tag tag;
-        Mark at;
+        const char* at;  // where its code line starts, in piece ahead_piece_ (its line is the tag's)
     };
     static constexpr std::size_t kAhead = 64;
     Ahead ahead_[kAhead];
     std::size_t taken_ = 0, count_ = 0;
+    std::size_t ahead_piece_ = 0;  // of the tags ahead: they lie in one piece
     bool recover_;
     std::optional<ParseError> fault_;
 };
