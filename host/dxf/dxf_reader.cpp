@@ -849,6 +849,42 @@ ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>>&
     return id;
 }
 
+namespace {
+
+// From the ids records had while read (1 up, 0 for none) to the drawing's: the same while every
+// record is given the id it had (read into an empty drawing), and a list only from the first
+// that is not.
+class IdMap {
+public:
+    explicit IdMap(std::size_t records) : size_(records + 1) {}
+    ObjId operator[](std::size_t read) const { return list_.empty() ? read : list_[read]; }
+    std::size_t size() const { return size_; }
+    bool same() const { return list_.empty(); }
+    void set(std::size_t read, ObjId id) {
+        if (list_.empty() && id == read) return;
+        listed();
+        list_[read] = id;
+    }
+    // A record added that was not read: its index.
+    std::size_t push(ObjId id) {
+        if (list_.empty() && id == size_) return size_++;
+        listed();
+        list_.push_back(id);
+        return size_++;
+    }
+
+private:
+    void listed() {
+        if (!list_.empty()) return;
+        list_.resize(size_);
+        for (std::size_t i = 0; i < size_; ++i) list_[i] = i;
+    }
+    std::size_t size_;
+    std::vector<ObjId> list_;
+};
+
+}  // namespace
+
 void Reader::finish() {
     // Handles used twice are renamed, the later use getting a fresh one.
     auto unique = [&](db::Handle& h) {
@@ -858,7 +894,7 @@ void Reader::finish() {
     };
 
     d_->reserve(recs_.size());
-    std::vector<ObjId> ids(recs_.size() + 1, 0);
+    IdMap ids(recs_.size());
     // Into an empty drawing every record keeps the id it had while read: an entity of the spaces
     // is placed as it is added, while it is at hand (they were read in order).
     const bool fresh = d_->next_id() == 1 && std::is_sorted(entities_.begin(), entities_.end());
@@ -875,7 +911,7 @@ void Reader::finish() {
             r->handle = 0;
         }
         auto* te = r->kind == db::RecordKind::TableEntry ? static_cast<db::TableEntry*>(r.get()) : nullptr;
-        ids[i + 1] = d_->add(std::move(r));
+        ids.set(i + 1, d_->add(std::move(r)));
         if (renamed != 0) {
             const db::Record* added = d_->record(ids[i + 1]);
             warn(0, (added->type.empty() ? std::string("a record") : added->type) + " " + db::handle_text(renamed) +
@@ -894,8 +930,7 @@ void Reader::finish() {
     };
     // A drawing read into an empty one gives every record the id it had while read: the ids the
     // records name stay as they are.
-    bool same_ids = true;
-    for (std::size_t i = 1; i < ids.size() && same_ids; ++i) same_ids = ids[i] == i;
+    const bool same_ids = ids.same();
     for (std::size_t i = 1; i < ids.size() && !same_ids; ++i)
         if (db::Entity* e = d_->edit_entity(ids[i])) {
             e->owner = ids[e->owner];
@@ -919,8 +954,7 @@ void Reader::finish() {
         ObjId id = d_->add(std::move(entry));
         d_->edit_entry(id)->block->record_handle = d_->record(id)->handle;
         // Named like the entries read: by an index into ids.
-        ids.push_back(id);
-        block_table_.entries.push_back(ids.size() - 1);
+        block_table_.entries.push_back(ids.push(id));
     }
 
     if (have_block_table_ || !block_table_.entries.empty()) {
