@@ -27,6 +27,7 @@ std::size_t length_size(std::size_t n) {
 class Writer {
 public:
     explicit Writer(std::byte* at) : at_(at) {}
+    std::byte* at() const { return at_; }
 
     void bytes(const void* p, std::size_t n) {
         if (n != 0) std::memcpy(at_, p, n);
@@ -398,9 +399,11 @@ std::size_t PackBuilder::xdata_size() const {
 std::size_t PackBuilder::size() const { return groups_size() + kept_size() + xdata_size(); }
 
 PackedLists PackBuilder::write(std::byte* at) const {
-    PackedLists p{at, groups_size(), kept_size(), xdata_size()};
+    // (each list's size told by what it took, rather than counted again)
+    PackedLists p{at, 0, 0, 0};
     Writer w(at);
     for (std::size_t i = 0; i < kRuns; ++i) w.bytes(runs_[i].data.get(), runs_[i].size);
+    p.groups = static_cast<std::size_t>(w.at() - at);
     if (kept_count_ != 0) {
         w.length(kept_count_);
         for (std::size_t i = 0; i < kept_count_; ++i) {
@@ -410,6 +413,7 @@ PackedLists PackBuilder::write(std::byte* at) const {
             w.bytes(kept_.data.get() + r.begin, r.end - r.begin);
         }
     }
+    p.kept = static_cast<std::size_t>(w.at() - at) - p.groups;
     if (app_count_ != 0) {
         w.length(app_count_);
         for (std::size_t i = 0; i < app_count_; ++i) {
@@ -420,6 +424,7 @@ PackedLists PackBuilder::write(std::byte* at) const {
             w.bytes(runs_[kXdata].data.get() + r.begin, end - r.begin);
         }
     }
+    p.xdata = static_cast<std::size_t>(w.at() - at) - p.groups - p.kept;
     return p;
 }
 
