@@ -39,13 +39,23 @@ struct KeptMember {
     std::vector<Vec3> insertion_points, nodes;
     std::vector<std::vector<Vec3>> faces;
     std::size_t drawn = 0;  // the most pieces it is drawn with
-    // Every point of the pieces lies within lo..hi (when boxed: all of them finite).
+    // Every point of the pieces lies within lo..hi (when boxed: all of them finite). A nested
+    // insert is boxed when all it draws is known to lie within (a plain insert of a whole block).
     bool boxed = false;
     Vec3 lo{}, hi{};
 };
 
 struct KeptBlock {
     std::vector<KeptMember> members;
+    // The box of the boxed members (`boxed` of them), which are every member drawn with pieces
+    // but the nested ones when `all_boxed`: a test of it answers for each of theirs.
+    bool all_boxed = false;
+    std::size_t boxed = 0;
+    Vec3 lo{}, hi{};
+    // When `whole`: every point the definition draws, nested inserts' contents included, lies
+    // within whole_lo..whole_hi, and it draws some.
+    bool whole = false;
+    Vec3 whole_lo{}, whole_hi{};
 };
 
 // The kept members of a block definition of the drawing, made by `make` when not kept yet.
