@@ -179,6 +179,16 @@ bool member_within(const KeptMember& m, const Mat4& t, const SelBounds& b) {
     return m.boxed && box_within(m.lo, m.hi, t, b);
 }
 
+// Whether all that an insert of a whole definition draws through t lies within the bounds: its
+// own members' box through t, each nested one's definition through the matrix its shape is drawn
+// by (the same product of the same matrices), as member_within answers for each member.
+bool whole_within(const KeptBlock& k, const Mat4& t, const SelBounds& b) {
+    if (k.boxed > 0 && !box_within(k.lo, k.hi, t, b)) return false;
+    for (const KeptMember& m : k.members)
+        if (m.nested && !whole_within(*m.inner, t * m.matrix, b)) return false;
+    return true;
+}
+
 class Builder {
 public:
     Builder(const db::Drawing& d, Shape& out, const Route& route = {}) : d_(d), out_(out), route_(route) {}
@@ -200,8 +210,8 @@ public:
     void contents_of(const db::TableEntry* b, const Mat4& t, ObjId container, int depth);
     // A block member as it is drawn, in the block's coordinates.
     void record(const Entity& e, KeptMember& into);
-    // The box of a nested insert member, when it has one (block coordinates).
-    void nested_box(const Entity& e, KeptMember& m);
+    // A nested insert member's definition and matrix, when it is a plain insert of a whole one.
+    void plain_nested(const Entity& e, KeptMember& m);
 
 private:
     int source(ObjId picked) {
@@ -868,7 +878,7 @@ const KeptBlock& Builder::kept(const db::TableEntry& def) {
             const db::Kind kind = me->row().kind;
             if (kind == db::Kind::Insert || kind == db::Kind::Dimension) {
                 m.nested = true;
-                if (kind == db::Kind::Insert) nested_box(*me, m);
+                if (kind == db::Kind::Insert) plain_nested(*me, m);
             } else {
                 Shape unused;
                 Builder(d_, unused).record(*me, m);
@@ -888,29 +898,20 @@ const KeptBlock& Builder::kept(const db::TableEntry& def) {
             }
             ++k.boxed;
         }
-        // The whole box: every member boxed, nested ones too.
-        bool whole = true;
-        std::size_t in_box = 0;
+        bool nested_whole = true, nested_any = false;
         for (const KeptMember& m : k.members) {
-            if (!m.nested && m.pieces.empty()) continue;
-            if (!m.boxed) {
-                whole = false;
-                break;
-            }
-            for (std::size_t i = 0; i < 3; ++i) {
-                k.whole_lo[i] = in_box == 0 ? m.lo[i] : std::min(k.whole_lo[i], m.lo[i]);
-                k.whole_hi[i] = in_box == 0 ? m.hi[i] : std::max(k.whole_hi[i], m.hi[i]);
-            }
-            ++in_box;
+            if (!m.nested) continue;
+            nested_whole = nested_whole && m.inner != nullptr;
+            nested_any = true;
         }
-        k.whole = whole && in_box > 0;
+        k.whole = k.all_boxed && nested_whole && (k.boxed > 0 || nested_any);
         return k;
     });
 }
 
-void Builder::nested_box(const Entity& e, KeptMember& m) {
-    // A plain insert: one copy, no attributes of its own, a definition kept whole. Definitions
-    // that insert themselves end at the depth limit, not whole.
+void Builder::plain_nested(const Entity& e, KeptMember& m) {
+    // One copy, no attributes of its own, a definition kept whole. A definition that inserts
+    // itself is not whole: its makings end at the depth limit.
     thread_local int depth = 0;
     if (depth >= kMaxDepth) return;
     for (ObjId s : e.subs)
@@ -924,24 +925,9 @@ void Builder::nested_box(const Entity& e, KeptMember& m) {
     const KeptBlock& inner = kept(*b);
     --depth;
     if (!inner.whole) return;
-    const Mat4 t = insert_matrix(g, db::group_point(b->groups(), 10), 0, 0);
-    // The inner box through the insert's matrix, by rows, widened as box_within's margin: what
-    // the exact route works out through the product of this matrix and the outer ones stays
-    // inside by far more than rounding can move it.
-    for (std::size_t i = 0; i < 3; ++i) {
-        double lower = t.m[i][3], upper = t.m[i][3], size = std::abs(t.m[i][3]);
-        for (std::size_t j = 0; j < 3; ++j) {
-            const double u = t.m[i][j] * inner.whole_lo[j], v = t.m[i][j] * inner.whole_hi[j];
-            lower += std::min(u, v);
-            upper += std::max(u, v);
-            size += std::max(std::abs(u), std::abs(v));
-        }
-        const double margin = 1e-6 * size;
-        if (!std::isfinite(margin) || !std::isfinite(lower) || !std::isfinite(upper)) return;
-        m.lo[i] = lower - margin;
-        m.hi[i] = upper + margin;
-    }
-    m.boxed = true;
+    m.inner = &inner;
+    // (insert() works out the same matrix for its one copy)
+    m.matrix = insert_matrix(g, db::group_point(b->groups(), 10), 0, 0);
 }
 
 void Builder::block_contents(std::string_view name, const Mat4& t, ObjId container, int depth) {
@@ -958,7 +944,7 @@ void Builder::contents_of(const db::TableEntry* b, const Mat4& t, ObjId containe
         // The members' box within the bounds: each member's is (the bounds only grow meanwhile).
         bool all_within = false;
         if (const SelBounds* in = within(); in != nullptr && route_.display == nullptr) {
-            if (block.whole && box_within(block.whole_lo, block.whole_hi, t, *in)) {
+            if (block.whole && whole_within(block, t, *in)) {
                 ++left_out_;
                 return;
             }

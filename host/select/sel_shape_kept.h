@@ -39,10 +39,13 @@ struct KeptMember {
     std::vector<Vec3> insertion_points, nodes;
     std::vector<std::vector<Vec3>> faces;
     std::size_t drawn = 0;  // the most pieces it is drawn with
-    // Every point of the pieces lies within lo..hi (when boxed: all of them finite). A nested
-    // insert is boxed when all it draws is known to lie within (a plain insert of a whole block).
+    // Every point of the pieces lies within lo..hi (when boxed: all of them finite).
     bool boxed = false;
     Vec3 lo{}, hi{};
+    // A nested plain insert (one copy, no attributes) of a whole definition: that definition's
+    // kept members, and the insert's matrix as its shape works it out.
+    const struct KeptBlock* inner = nullptr;
+    Mat4 matrix = Mat4::identity();
 };
 
 struct KeptBlock {
@@ -52,10 +55,10 @@ struct KeptBlock {
     bool all_boxed = false;
     std::size_t boxed = 0;
     Vec3 lo{}, hi{};
-    // When `whole`: every point the definition draws, nested inserts' contents included, lies
-    // within whole_lo..whole_hi, and it draws some.
+    // Whether every member but the nested ones is boxed (all_boxed) and every nested one is a
+    // plain insert of a whole definition (`inner`), and it draws something: then what an insert
+    // draws of it lies within the box and the inner definitions' through their matrices.
     bool whole = false;
-    Vec3 whole_lo{}, whole_hi{};
 };
 
 // The kept members of a block definition of the drawing, made by `make` when not kept yet.
