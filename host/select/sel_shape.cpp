@@ -313,6 +313,9 @@ private:
         Fields* f_ = nullptr;
     };
     Vertex vertex(const Entity& v);
+    // Whether what a polyline of these vertices draws lies within what is grown (its pieces then
+    // left out).
+    bool polyline_within(int flags, const Fields& g, const std::vector<Vertex>& verts);
 
     // An arc of the frame's plane; under a non-uniform block scale it is drawn as chords.
     void arc(const Frame& f, double r, double start, double end, bool full, int src);
@@ -750,6 +753,42 @@ Vertex Builder::vertex(const Entity& v) {
     return out;
 }
 
+bool Builder::polyline_within(int flags, const Fields& g, const std::vector<Vertex>& verts) {
+    // Meshes and 3D polylines draw their vertices' points; a 2D one of two or more shown vertices
+    // draws them at its elevation in its entity system, straight while no bulge is set.
+    const bool world = (flags & (8 | 16 | 64)) != 0;
+    if (!world) {
+        std::size_t shown = 0;
+        for (const Vertex& v : verts) {
+            if (v.bulge != 0) return false;
+            if ((v.flags & 16) == 0) ++shown;
+        }
+        if (shown < 2) return false;
+    }
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    Vec3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    for (const Vertex& v : verts)
+        for (std::size_t k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], v.p[k]);  // (a coordinate that is not a number grows nothing)
+            hi[k] = std::max(hi[k], v.p[k]);
+        }
+    if (world) return drawn_within(lo, hi);
+    // The x and y ranges at the elevation through the frame, by rows, widened far past rounding.
+    const Frame f = ecs_of(g);
+    const double elevation = point_of(g, 10)[2];
+    Vec3 wlo, whi;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double ux = f.x[k] * lo[0], vx = f.x[k] * hi[0], uy = f.y[k] * lo[1], vy = f.y[k] * hi[1];
+        const double z = f.z[k] * elevation;
+        const double size = std::max(std::fabs(ux), std::fabs(vx)) + std::max(std::fabs(uy), std::fabs(vy)) +
+                            std::fabs(z) + std::fabs(f.origin[k]);
+        const double margin = 1e-9 * size;
+        wlo[k] = std::min(ux, vx) + std::min(uy, vy) + z + f.origin[k] - margin;
+        whi[k] = std::max(ux, vx) + std::max(uy, vy) + z + f.origin[k] + margin;
+    }
+    return drawn_within(wlo, whi);
+}
+
 void Builder::polyline(const Entity& e, const Fields& g) {
     int flags = int_of(g, 70);
     // Each vertex read once; the lists keep their room (a polyline holds no other entity).
@@ -759,6 +798,7 @@ void Builder::polyline(const Entity& e, const Fields& g) {
         const Entity* v = d_.entity(s);
         if (live(v) && v->row().kind == db::Kind::Vertex) verts.push_back(vertex(*v));
     }
+    if (growth_ != nullptr && rec_ == nullptr && polyline_within(flags, g, verts)) return;
     if (flags & 64) {  // polyface mesh: faces name their corners by number; a negative one hides the edge
         std::vector<const Vertex*>& corners = picked_;
         corners.clear();

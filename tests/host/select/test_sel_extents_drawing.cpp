@@ -309,7 +309,7 @@ TEST_F(SpaceExtents, InsertsAndCurvesLeftOutOrMeasuredAsTheExactRoute) {
         double sx, sy, sz, rot;
         Point3 normal;
         const char* layer;
-        GroupList plain;  // made in place of the insert when given
+        std::vector<GroupList> plain;  // made in place of the insert when given
     } cases[] = {
         {"moved only", "SKIP", {40, -30, 0}, 1, 1, 1, 0, {0, 0, 1}, "0"},
         {"scaled alike, not turned", "SKIP", {-7, 3, 0}, 2.5, 2.5, 2.5, 0, {0, 0, 1}, "0"},
@@ -327,18 +327,58 @@ TEST_F(SpaceExtents, InsertsAndCurvesLeftOutOrMeasuredAsTheExactRoute) {
         {"nested array", "ARRAY", {-3, -9, 0}, 1, 1, 1, 0, {0, 0, 1}, "0"},
         {"nested with extrusions", "FLIP", {2, 0, 0}, 2, 2, 2, 0, {0, 0, 1}, "0"},
         {"on a frozen layer", "DEEP", {500, 500, 0}, 1, 1, 1, 0, {0, 0, 1}, "OFF"},
-        {"a circle", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0", {{0, str("CIRCLE")}, {10, Point3{7, -3, 0}}, {40, 2.5}}},
+        {"a circle", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0", {{{0, str("CIRCLE")}, {10, Point3{7, -3, 0}}, {40, 2.5}}}},
         {"a tilted arc", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
-         {{0, str("ARC")}, {10, Point3{1, 1, 1}}, {40, 4.0}, {50, 0.2}, {51, 5.0}, {210, Point3{0.5, 0.5, 0.7}}}},
+         {{{0, str("ARC")}, {10, Point3{1, 1, 1}}, {40, 4.0}, {50, 0.2}, {51, 5.0}, {210, Point3{0.5, 0.5, 0.7}}}}},
         {"an ellipse", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
-         {{0, str("ELLIPSE")}, {10, Point3{-2, 4, 0}}, {11, Point3{6, 1, 0}}, {40, 0.5}, {41, 0.0}, {42, 6.2831853071795862}}},
+         {{{0, str("ELLIPSE")}, {10, Point3{-2, 4, 0}}, {11, Point3{6, 1, 0}}, {40, 0.5}, {41, 0.0},
+           {42, 6.2831853071795862}}}},
         {"a turned text", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
-         {{0, str("TEXT")}, {10, Point3{3, 3, 0}}, {40, 2.0}, {1, str("ROOMS")}, {50, 0.6}}},
+         {{{0, str("TEXT")}, {10, Point3{3, 3, 0}}, {40, 2.0}, {1, str("ROOMS")}, {50, 0.6}}}},
         {"a text of no turn", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
-         {{0, str("TEXT")}, {10, Point3{3, 3, 0}}, {40, 2.0}, {1, str("HALL")}}},
+         {{{0, str("TEXT")}, {10, Point3{3, 3, 0}}, {40, 2.0}, {1, str("HALL")}}}},
+        {"a raised, tilted 2D polyline", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 2.5}}, {70, S(1)}, {210, Point3{0.1, -0.6, 0.8}}},
+          {{0, str("VERTEX")}, {10, Point3{-3, -1, 0}}},
+          {{0, str("VERTEX")}, {10, Point3{4, -2, 0}}},
+          {{0, str("VERTEX")}, {10, Point3{5, 6, 0}}},
+          {{0, str("SEQEND")}}}},
+        {"a raised 2D polyline", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, -1.5}}, {70, S(0)}},
+          {{0, str("VERTEX")}, {10, Point3{-3, -1, 0}}},
+          {{0, str("VERTEX")}, {10, Point3{4, -2, 0}}},
+          {{0, str("VERTEX")}, {10, Point3{5, 6, 0}}},
+          {{0, str("SEQEND")}}}},
+        {"a 3D polyline", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 0}}, {70, S(8)}},
+          {{0, str("VERTEX")}, {10, Point3{-3, -1, 4}}, {70, S(32)}},
+          {{0, str("VERTEX")}, {10, Point3{4, -2, -1}}, {70, S(32)}},
+          {{0, str("VERTEX")}, {10, Point3{5, 6, 2}}, {70, S(32)}},
+          {{0, str("SEQEND")}}}},
+        {"a polygon mesh", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 0}}, {70, S(16)}, {71, S(2)}, {72, S(3)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 0, 0}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 3, 1}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 6, 0}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{4, 0, 2}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{4, 3, 3}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{4, 6, -2}}, {70, S(64)}},
+          {{0, str("SEQEND")}}}},
+        {"a polyface mesh", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 0}}, {70, S(64)}, {71, S(4)}, {72, S(2)}},
+          {{0, str("VERTEX")}, {10, Point3{-2, -2, 0}}, {70, S(192)}},
+          {{0, str("VERTEX")}, {10, Point3{3, -2, 1}}, {70, S(192)}},
+          {{0, str("VERTEX")}, {10, Point3{3, 5, 2}}, {70, S(192)}},
+          {{0, str("VERTEX")}, {10, Point3{-2, 4, 3}}, {70, S(192)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 0, 0}}, {70, S(128)}, {71, S(1)}, {72, S(2)}, {73, S(3)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 0, 0}}, {70, S(128)}, {71, S(1)}, {72, S(-3)}, {73, S(4)}},
+          {{0, str("SEQEND")}}}},
     };
     auto place = [&](const auto& c) {
-        if (!c.plain.empty()) return (void)make(c.plain);
+        if (!c.plain.empty()) {
+            for (const GroupList& g : c.plain) make(g);
+            return;
+        }
         make({{0, str("INSERT")}, {8, str(c.layer)}, {2, str(c.name)}, {10, c.at}, {41, c.sx}, {42, c.sy}, {43, c.sz},
               {50, c.rot}, {210, c.normal}});
     };
@@ -358,14 +398,14 @@ TEST_F(SpaceExtents, InsertsAndCurvesLeftOutOrMeasuredAsTheExactRoute) {
             EXPECT_GT(left_out(), 0u) << c.what << ": left out within the frame";
         }
 
-        // Lines first within its extents, short of them by a little each way in x and y: what
-        // reaches out of them must be measured (a box taken too small shows here).
+        // Lines first within its extents, short of them by a little each way in x and y (and past
+        // them in z): what reaches out of them must be measured (a box taken too small shows).
         host::reset_host();
         define_all();
         if (own.any) {
             Point3 lo, hi;
             for (std::size_t i = 0; i < 3; ++i) {
-                const double in = i < 2 ? (own.hi[i] - own.lo[i]) * 1e-4 : 0;
+                const double in = i < 2 ? (own.hi[i] - own.lo[i]) * 1e-4 : -1;
                 lo[i] = own.lo[i] + in;
                 hi[i] = own.hi[i] - in;
             }
