@@ -198,12 +198,7 @@ public:
     // Where pieces go instead of the shape (null: the shape).
     void set_growth(SelGrowth* growth) { growth_ = growth; }
     // The groups of the entity the next entity() starts with, read now: that call reads them no more.
-    const std::vector<db::GroupRef>& read_first(const Entity& e) {
-        if (fields_.empty()) fields_.push_back(std::make_unique<Fields>());
-        fields_[0]->read(e);
-        preread_ = &e;
-        return fields_[0]->all();
-    }
+    const std::vector<db::GroupRef>& read_first(const Entity& e) { return read_ahead(e).all(); }
     void forget_first() { preread_ = nullptr; }
     void block_contents(std::string_view name, const Mat4& t, ObjId container, int depth);
     // The same of the definition found (null: none).
@@ -292,12 +287,20 @@ private:
     }
     // The fields of a record being read; each record read at once (an insert and its attribute,
     // a dimension and its block's members) has its own, and their room is kept.
+    // The groups of the record the next Reading opens, read now: that Reading reads them no more.
+    const Fields& read_ahead(const db::Record& r) {
+        if (open_ == fields_.size()) fields_.push_back(std::make_unique<Fields>());
+        fields_[open_]->read(r);
+        preread_ = &r;
+        preread_at_ = open_;
+        return *fields_[open_];
+    }
     class Reading {
     public:
         Reading(Builder& b, const db::Record& r) : b_(b) {
             if (b.open_ == b.fields_.size()) b.fields_.push_back(std::make_unique<Fields>());
             f_ = b.fields_[b.open_++].get();
-            if (b.open_ == 1 && b.preread_ == &r) {  // (read_first read them)
+            if (b.preread_ == &r && b.preread_at_ == b.open_ - 1) {  // (read_ahead read them)
                 b.preread_ = nullptr;
                 return;
             }
@@ -339,7 +342,9 @@ private:
     std::vector<ObjId> chain_;
     std::vector<std::unique_ptr<Fields>> fields_;
     std::size_t open_ = 0;  // fields in use
-    const db::Record* preread_ = nullptr;  // whose groups fields_[0] holds (read_first)
+    const db::Record* preread_ = nullptr;  // whose groups fields_[preread_at_] hold (read_ahead)
+    std::size_t preread_at_ = 0;
+    std::vector<Vec3> points_;  // a spline's, leader's or multiline's
     std::vector<Vertex> verts_;
     std::vector<const Vertex*> picked_;
     std::vector<Vec3> area_;
@@ -672,7 +677,8 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         db::Kind kind = e.row().kind;
         int code = kind == db::Kind::Mline ? 11 : 10;
         if (kind == db::Kind::Spline && g.find(11) != nullptr) code = 11;
-        std::vector<Vec3> pts;
+        std::vector<Vec3>& pts = points_;
+        pts.clear();
         for (const auto& gr : g.all())
             if (gr.code == code && gr.kind == kind_of<db::Point3>()) pts.push_back(gr.point);
         int src = source(e.id);
@@ -1041,7 +1047,10 @@ void Builder::insert(const Entity& e, const Fields& g, int depth) {
     for (ObjId s : e.subs) {
         const Entity* a = d_.entity(s);
         if (!live(a) || a->row().kind != db::Kind::Attrib) continue;
-        if (Reading attrib(*this, *a); int_of(*attrib, 70) & 1) continue;  // invisible attribute
+        if (int_of(read_ahead(*a), 70) & 1) {  // invisible attribute
+            preread_ = nullptr;
+            continue;
+        }
         entity(*a, outer, chain, depth);
     }
 }
