@@ -46,17 +46,22 @@ struct meetings {
     bool joint = false, overlap = false;
 };
 
-// Each takes the entity's list as read with the wall data: one read of each candidate.
-void check_baseline(rb_owner list, const wall_line& w, const span& s, meetings& m) {
-    line_rec other;
-    int found = 0;
-    if (!ent_read_line_list(list.release(), other.r, COORD_UCS, &found)) return;
+// Each takes the entity's list as read with the wall data: one read of each candidate. A
+// baseline's ends are taken into the UCS as a reading in the UCS takes them; its heights from its
+// data.
+void check_baseline(const rb_owner& list, resbuf* xdata, const wall_line& w, const span& s, meetings& m) {
+    const resbuf* p = ent_assoc(list.get(), 10);
+    const resbuf* q = ent_assoc(list.get(), 11);
+    if (!p || !q) return;
+    ads_point a, b;
+    pt_wcs_to_ucs(p->resval.rpoint, a);
+    pt_wcs_to_ucs(q->resval.rpoint, b);
     double ha = 1.0, hb = 1.0;
-    xtag_get_real(other.r.xdata, WALL_TAG_START_HT, &ha, 0);
-    xtag_get_real(other.r.xdata, WALL_TAG_END_HT, &hb, 0);
+    xtag_get_real(xdata, WALL_TAG_START_HT, &ha, 0);
+    xtag_get_real(xdata, WALL_TAG_END_HT, &hb, 0);
     ads_point at;
     int flags = 0, other_end = 0;
-    if (!wall_intersection_classify(w, other.r.start, other.r.end, ha, hb, at, &flags, &other_end)) return;
+    if (!wall_intersection_classify(w, a, b, ha, hb, at, &flags, &other_end)) return;
     const double d = along(w, at), tol = settings().fuzzpt_tol;
     if (s.lo + tol < d && d < s.hi - tol) m.joint = true;
 }
@@ -109,7 +114,7 @@ void check_entity(const ads_name e, const wall_line& w, const std::string& layer
     if (!xtag_get_string(xdata, WALL_TAG_KIND, kind, 0)) return;
     const resbuf* type = ent_assoc(list, 0);
     const std::string t = type && type->resval.rstring ? type->resval.rstring : "";
-    if (kind == wall_kind_baseline && t == "LINE") check_baseline(std::move(own), w, s, m);
+    if (kind == wall_kind_baseline && t == "LINE") check_baseline(own, xdata, w, s, m);
     else if (t == "INSERT") check_marker(std::move(own), w, s, m);
 }
 

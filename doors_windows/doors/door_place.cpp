@@ -247,8 +247,9 @@ int door_insert_in_wall(const std::string& block, door_tool_rec& rec, const ads_
     insert_rec door;
     double header_level = 0;
     door_from_marker(rec, marker.r, a, offset_used, foot, marker.r.point, door.r, header_level);
-    std::string marker_handle;
-    ent_handle(marker_name, marker_handle);
+    // The picked candidate was read back with its handle.
+    std::string marker_handle = marker.r.h.handle;
+    if (marker_handle.empty()) ent_handle(marker_name, marker_handle);
     door.set_xdata(door_xdata(rec, header_level - marker.r.point[Z], baseline_handle.c_str(), marker_handle.c_str(), 0));
     ent_set_text(door.r.block, block.c_str());
     door.r.point[Z] = planx::settings().draw_3d ? header_level : marker.r.point[Z];

@@ -7,8 +7,10 @@
 #include "host/db/db_errno.h"
 #include "host/db/db_records.h"
 #include "host/geom/geom_snap_points.h"
+#include "host/geom/geom_view.h"
 #include "host/select/sel_geometry.h"
 #include "host/session/host_state.h"
+#include "host/session/sv_frames.h"
 #include "host/session/link_hooks.h"
 
 #include <algorithm>
@@ -62,6 +64,16 @@ bool parse_modes(const std::string& text, unsigned& bits) {
 
 double dist2d(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+// The display point of a world point through the view read once per snap (as sel_to_display
+// reads it for every point).
+struct Shown {
+    geom::ViewProjection projection;
+    Vec2 operator()(const Vec3& wcs) const {
+        const Vec3 p = geom::geom_view_point(projection, wcs);
+        return {p[0], p[1]};
+    }
+};
+
 struct Best {
     double rank = std::numeric_limits<double>::infinity();
     Vec3 point{0, 0, 0};
@@ -83,10 +95,10 @@ struct Lifted {
     Vec3 p;
 };
 
-Lifted lift(const geom::HitPiece& piece, Vec2 q, const geom::Frame& view) {
+Lifted lift(const geom::HitPiece& piece, Vec2 q, const geom::Frame& view, const Shown& shown) {
     Lifted l;
     if (const auto* s = std::get_if<geom::HitSegment>(&piece)) {
-        Vec2 a = sel_to_display(s->a), b = sel_to_display(s->b);
+        Vec2 a = shown(s->a), b = shown(s->b);
         double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
         double t = len2 > 0 ? ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2 : 0;
         l.ok = true;
@@ -105,7 +117,8 @@ Lifted lift(const geom::HitPiece& piece, Vec2 q, const geom::Frame& view) {
 }
 
 // Crossings of two pieces in the display, lifted onto the first.
-std::vector<Vec3> crossings(const geom::HitPiece& p1, const geom::HitPiece& p2, const geom::Frame& view) {
+std::vector<Vec3> crossings(const geom::HitPiece& p1, const geom::HitPiece& p2, const geom::Frame& view,
+                            const Shown& shown) {
     std::vector<Vec2> pts;
     const auto* s1 = std::get_if<geom::HitSegment>(&p1);
     const auto* s2 = std::get_if<geom::HitSegment>(&p2);
@@ -115,7 +128,7 @@ std::vector<Vec3> crossings(const geom::HitPiece& p1, const geom::HitPiece& p2, 
     bool flat1 = a1 && geom::geom_snap_flat_arc(*a1, view, f1);
     bool flat2 = a2 && geom::geom_snap_flat_arc(*a2, view, f2);
     if (s1 && s2) {
-        Vec2 a = sel_to_display(s1->a), b = sel_to_display(s1->b), c = sel_to_display(s2->a), d = sel_to_display(s2->b);
+        Vec2 a = shown(s1->a), b = shown(s1->b), c = shown(s2->a), d = shown(s2->b);
         double t, u;
         constexpr double kTol = 1e-9;
         if (geom::geom_snap_lines(a, b, c, d, t, u) && t >= -kTol && t <= 1 + kTol && u >= -kTol && u <= 1 + kTol)
@@ -123,7 +136,7 @@ std::vector<Vec3> crossings(const geom::HitPiece& p1, const geom::HitPiece& p2, 
     } else if ((s1 && flat2) || (flat1 && s2)) {
         const geom::HitSegment* s = s1 ? s1 : s2;
         const geom::FlatArc& f = s1 ? f2 : f1;
-        Vec2 a = sel_to_display(s->a), b = sel_to_display(s->b);
+        Vec2 a = shown(s->a), b = shown(s->b);
         for (double t : geom::geom_snap_line_circle(a, b, f.centre, f.radius))
             if (t >= -1e-9 && t <= 1 + 1e-9) pts.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
     } else if (flat1 && flat2) {
@@ -131,7 +144,7 @@ std::vector<Vec3> crossings(const geom::HitPiece& p1, const geom::HitPiece& p2, 
     }
     std::vector<Vec3> out;
     for (Vec2 q : pts) {
-        Lifted l1 = lift(p1, q, view), l2 = lift(p2, q, view);
+        Lifted l1 = lift(p1, q, view, shown), l2 = lift(p2, q, view, shown);
         if (l1.ok && l2.ok) out.push_back(l1.p);
     }
     return out;
@@ -161,16 +174,17 @@ extern "C" int ads_osnap(const ads_point pt, const char* mode, ads_point result)
     db::Drawing& d = host::drawing();
     Vec3 at_ucs{pt[0], pt[1], pt[2]};
     Vec3 at_wcs = sel_ucs_to_wcs(at_ucs);
-    Vec2 at = sel_to_display(at_wcs);
+    const Shown shown{host::sv_view_projection()};
+    Vec2 at = shown(at_wcs);
     double half = sel_aperture_half();
     geom::Frame view = sel_display();
     auto near_enough = [&](const Vec3& p) {
-        Vec2 q = sel_to_display(p);
+        Vec2 q = shown(p);
         return std::fabs(q.x - at.x) <= half && std::fabs(q.y - at.y) <= half;
     };
     Best best;
     // The entity is found in the aperture; its snap point may lie outside it (the far end of a line).
-    auto offer = [&](const Vec3& p) { best.offer(p, dist2d(sel_to_display(p), at)); };
+    auto offer = [&](const Vec3& p) { best.offer(p, dist2d(shown(p), at)); };
     auto offer_inside = [&](const Vec3& p) {
         if (near_enough(p)) offer(p);
     };
@@ -191,9 +205,9 @@ extern "C" int ads_osnap(const ads_point pt, const char* mode, ads_point result)
                 if (bits & kEnd) offer(s->a), offer(s->b);
                 if (bits & kMid) offer(lerp(s->a, s->b, 0.5));
                 if (bits & kNea) {
-                    Lifted l = lift(piece, at, view);
+                    Lifted l = lift(piece, at, view, shown);
                     if (l.ok) {
-                        Vec2 a = sel_to_display(s->a), b = sel_to_display(s->b);
+                        Vec2 a = shown(s->a), b = shown(s->b);
                         double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
                         double t = len2 > 0 ? ((at.x - a.x) * dx + (at.y - a.y) * dy) / len2 : 0;
                         offer(lerp(s->a, s->b, std::clamp(t, 0.0, 1.0)));
@@ -225,12 +239,12 @@ extern "C" int ads_osnap(const ads_point pt, const char* mode, ads_point result)
             for (const auto& p : n.shape.nodes) offer_inside(p);
         if (bits & kIns)
             for (const auto& p : n.shape.insertion_points)
-                best.offer(p, dist2d(sel_to_display(p), at));
+                best.offer(p, dist2d(shown(p), at));
     }
     if (bits & kInt)
         for (std::size_t i = 0; i < pieces.size(); ++i)
             for (std::size_t j = i + 1; j < pieces.size(); ++j)
-                for (const Vec3& p : crossings(*pieces[i], *pieces[j], view)) offer_inside(p);
+                for (const Vec3& p : crossings(*pieces[i], *pieces[j], view, shown)) offer_inside(p);
     if (!best.found) return RTERROR;  // nothing to snap to: an answer, not a fault
     Vec3 r = sel_wcs_to_ucs(best.point);
     for (int i = 0; i < 3; ++i) result[i] = r[i];
