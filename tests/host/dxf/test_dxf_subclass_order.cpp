@@ -117,3 +117,18 @@ TEST(DxfSubclassOrder, FlagsChooseTheSubclassOfEachEntity) {
         EXPECT_EQ(got[i].find(columns[i] > 1 ? "AcDbBlockReference" : "AcDbMInsertBlock"), std::string::npos) << i;
     }
 }
+
+TEST(DxfSubclassOrder, KindsPastTheWritersTableAreWrittenAlike) {
+    // Kinds of the session's own making, more than the writer keeps facts of: each is written
+    // as the first one is, its name aside (a kind without subclasses keeps only its common part).
+    auto d = db::Drawing::new_drawing();
+    const int kinds = 600;
+    for (int i = 0; i < kinds; ++i)
+        add_entity(*d, ("KIND" + std::to_string(i)).c_str(), {{8, std::string("A")}, {10, Point3{1, 2, 3}}, {40, 0.5}});
+    std::vector<std::string> got = entities_written(dxf::dxf_write_string(*d));
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(kinds));
+    for (int i = 0; i < kinds; ++i) {
+        std::string expected = "  0\nKIND" + std::to_string(i) + "\n100\nAcDbEntity\n  8\nA\n";
+        EXPECT_EQ(got[static_cast<std::size_t>(i)], expected) << i;
+    }
+}
