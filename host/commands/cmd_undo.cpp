@@ -5,6 +5,9 @@
 #include "host/session/host_state.h"
 #include "host/session/sv_vars.h"
 
+#include <string>
+#include <string_view>
+
 namespace planx::host::cmd {
 
 namespace {
@@ -12,8 +15,16 @@ namespace {
 db::Journal& journal() { return drawing().journal(); }
 
 void say_labels(Ctx& c, const std::vector<std::string>& labels) {
+    static constexpr std::string_view application = "(application)";
+    std::size_t size = 0;
+    for (auto& l : labels) size += 1 + (l.empty() ? application.size() : l.size());
     std::string line;
-    for (auto& l : labels) line += (line.empty() ? "" : " ") + (l.empty() ? std::string("(application)") : l);
+    line.reserve(size);
+    for (auto& l : labels) {
+        if (!line.empty()) line += ' ';
+        if (l.empty()) line += application;
+        else line += l;
+    }
     if (!line.empty()) c.say(line);
 }
 

@@ -348,6 +348,31 @@ public:
 
     std::unique_ptr<Change> revert(Drawing& d) override {
         auto back = std::make_unique<Run>();
+        replay(d, *back);
+        if (back->bytes_.empty()) return nullptr;
+        return back;
+    }
+
+    // The answer made in a spare run whose bytes then trade places with these: a long history
+    // undone and redone reuses the same few buffers.
+    bool revert_in_place(Drawing& d, bool& nothing) override {
+        thread_local Run back;
+        back.bytes_.clear();
+        back.last_id_ = 0;
+        back.last_index_ = 0;
+        replay(d, back);
+        bytes_.swap(back.bytes_);
+        last_id_ = back.last_id_;
+        last_index_ = back.last_index_;
+        if (bytes_.capacity() > 2 * bytes_.size() + 4096) bytes_.shrink_to_fit();
+        if (back.bytes_.capacity() > (1u << 20)) ByteList().swap(back.bytes_);  // a big run's: not kept
+        nothing = bytes_.empty();
+        return true;
+    }
+
+private:
+    void replay(Drawing& d, Run& out) const {
+        Run* back = &out;
         std::size_t end = bytes_.size();
         ObjId id = last_id_;
         std::size_t index = last_index_;
@@ -373,11 +398,8 @@ public:
             }
             }
         }
-        if (back->bytes_.empty()) return nullptr;
-        return back;
     }
 
-private:
     void head(Kind k, ObjId id) {
         put_back_number(bytes_, zigzag(id - last_id_) << 3 | k);
         last_id_ = id;

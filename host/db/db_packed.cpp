@@ -347,6 +347,19 @@ void PackBuilder::keep(std::string_view subclass, int code, std::string_view val
     kept_runs_[kept_count_ - 1].end = kept_.size;
 }
 
+void PackBuilder::raw(std::size_t run, Bytes packed) {
+    if (!packed.empty()) std::memcpy(runs_[run].grow(packed.size()), packed.data(), packed.size());
+}
+
+void PackBuilder::keep_run(std::string_view subclass) {
+    if (kept_count_ > 0) kept_runs_[kept_count_ - 1].end = kept_.size;
+    if (kept_count_ == kept_runs_.size()) kept_runs_.emplace_back();
+    Run& r = kept_runs_[kept_count_++];
+    r.name.assign(subclass);
+    r.begin = r.end = kept_.size;
+    r.tags = 0;
+}
+
 void PackBuilder::app(std::string_view name) {
     if (app_count_ > 0) apps_[app_count_ - 1].end = runs_[kXdata].size;
     if (app_count_ == apps_.size()) apps_.emplace_back();
@@ -578,12 +591,6 @@ void unpack_kept(Bytes packed, Kept& out) {
 
 // ---- Reading in place.
 namespace planx::db {
-
-namespace {
-
-constexpr auto kPointKind = static_cast<std::uint8_t>(3);  // Point3's index in Value
-
-}  // namespace
 
 std::size_t read_packed_ref(Bytes packed, std::size_t at, GroupRef& g) {
     Reader r(packed, at);

@@ -81,9 +81,33 @@ public:
     void ename(std::size_t run, int code, EntRef v);
     bool run_empty(std::size_t run) const { return runs_[run].size == 0; }
     void clear_run(std::size_t run) { runs_[run].size = 0; }
+    // A run's groups as packed so far, valid until the run changes.
+    Bytes run_bytes(std::size_t run) const { return {runs_[run].data.get(), runs_[run].size}; }
+    // Groups already packed (by this builder or another), appended to a run as they are.
+    void raw(std::size_t run, Bytes packed);
 
     // A kept tag under `subclass`, joining the run of tags before it when that is of the same one.
     void keep(std::string_view subclass, int code, std::string_view value);
+    // A run of no tags under `subclass`, after the others (never joined with the one before).
+    void keep_run(std::string_view subclass);
+    // Drops the runs of kept tags whose subclass `drop` answers true for; the rest keep their order.
+    template <class Drop>
+    void drop_kept_runs(Drop drop) {
+        std::size_t to = 0, at = 0;
+        for (std::size_t i = 0; i < kept_count_; ++i) {
+            Run& r = kept_runs_[i];
+            if (drop(std::string_view(r.name))) continue;
+            std::size_t n = r.end - r.begin;
+            if (n != 0 && at != r.begin) std::memmove(kept_.data.get() + at, kept_.data.get() + r.begin, n);
+            r.begin = at;
+            r.end = at + n;
+            at += n;
+            if (to != i) std::swap(kept_runs_[to], r);
+            ++to;
+        }
+        kept_count_ = to;
+        kept_.size = at;
+    }
     // Starts an application's section of extended data.
     void app(std::string_view name);
 
@@ -167,6 +191,16 @@ void each_packed_group(Bytes packed, Each each) {
 // building its lists (what the writer walks). Texts and binary chunks are views into the store,
 // or into the decoded lists they were taken from, and live as long as those.
 namespace planx::db {
+
+// The index of a value's type in Value, as GroupRef::kind tells it.
+template <class T>
+constexpr std::uint8_t value_kind() {
+    return static_cast<std::uint8_t>(Value(T{}).index());
+}
+inline constexpr std::uint8_t kRealKind = value_kind<double>();
+inline constexpr std::uint8_t kPointKind = value_kind<Point3>();
+inline constexpr std::uint8_t kInt16Kind = value_kind<std::int16_t>();
+inline constexpr std::uint8_t kInt32Kind = value_kind<std::int32_t>();
 
 struct GroupRef {
     int code = 0;

@@ -116,13 +116,23 @@ void Journal::mark() {
 
 // Reverts a step's changes newest first. The answer holds their reverts newest last, so that
 // reverting it in turn (newest first again) applies them in the order they were taken back.
+// The changes are reverted where they are and the list turned round, so that replaying a step
+// allocates nothing for a change that reverts in place.
 Journal::Entry Journal::revert(Entry& e) {
-    Entry out{e.kind, e.label, {}};
-    if (!e.changes.empty()) drawing_.set_modified(true);
+    Entry out{e.kind, std::move(e.label), std::move(e.changes)};
+    if (!out.changes.empty()) drawing_.set_modified(true);
     replaying_ = true;
-    for (auto it = e.changes.rbegin(); it != e.changes.rend(); ++it)
-        if (auto back = (*it)->revert(drawing_)) out.changes.push_back(std::move(back));
+    for (auto it = out.changes.rbegin(); it != out.changes.rend(); ++it) {
+        bool nothing = false;
+        if ((*it)->revert_in_place(drawing_, nothing)) {
+            if (nothing) it->reset();
+        } else {
+            *it = (*it)->revert(drawing_);
+        }
+    }
     replaying_ = false;
+    std::reverse(out.changes.begin(), out.changes.end());
+    std::erase(out.changes, nullptr);
     return out;
 }
 
@@ -138,8 +148,8 @@ bool Journal::undo_one(std::vector<std::string>& labels, std::vector<Entry>& und
         case EntryKind::GroupBegin:  // an empty group's leftover: not a step of its own
             continue;
         case EntryKind::Step:
-            undone.push_back(revert(e));
             labels.push_back(e.label);
+            undone.push_back(revert(e));
             return true;
         case EntryKind::GroupEnd: {
             std::vector<Entry> group;
@@ -197,6 +207,8 @@ std::vector<std::string> Journal::steps(int n) {
     }
     if (n == 0) return labels;
     std::vector<Entry> undone;
+    undone.reserve(std::min(entries_.size(), static_cast<std::size_t>(n)));
+    labels.reserve(labels.size() + undone.capacity());
     for (int i = 0; i < n; ++i)
         if (!undo_one(labels, undone)) break;
     step_has_entry_ = false;
@@ -210,6 +222,9 @@ std::vector<std::string> Journal::redo() {
     redo_.clear();
     close_open_group();
     std::vector<std::string> labels;
+    labels.reserve(batch.size());
+    if (entries_.capacity() < entries_.size() + batch.size())
+        entries_.reserve(std::max(entries_.size() + batch.size(), 2 * entries_.capacity()));
     bool in_group = false;
     for (Entry& e : batch) {
         switch (e.kind) {

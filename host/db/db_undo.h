@@ -19,6 +19,14 @@ class Change {
 public:
     virtual ~Change() = default;
     virtual std::unique_ptr<Change> revert(Drawing& d) = 0;
+    // The same, the change turning into its answer instead of making a new one, where it can:
+    // undo and redo of a long history then allocate nothing a change. False when it cannot (the
+    // journal then takes revert()'s answer); `nothing` when there is nothing to put back.
+    virtual bool revert_in_place(Drawing& d, bool& nothing) {
+        (void)d;
+        (void)nothing;
+        return false;
+    }
 };
 
 class Journal {

@@ -1,6 +1,7 @@
 #include "host/dxf/dxf_kinds.h"
 
 #include "host/db/db_names.h"
+#include "host/dxf/dxf_angles.h"
 
 #include <algorithm>
 #include <array>
@@ -215,20 +216,27 @@ bool is_known_subclass(std::string_view type, std::string_view subclass) {
 
 namespace {
 
-// Two short names compared eight bytes at a time, without a call.
+// Two short names compared eight bytes at a time, without a call; the last word of each and a
+// name shorter than a word are taken in loads that overlap rather than byte by byte.
 inline bool same_text(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     const char* p = a.data();
     const char* q = b.data();
-    std::size_t n = a.size();
-    for (; n >= 8; n -= 8, p += 8, q += 8) {
-        std::uint64_t x = 0, y = 0;
-        std::memcpy(&x, p, 8);
-        std::memcpy(&y, q, 8);
-        if (x != y) return false;
+    const std::size_t n = a.size();
+    auto differ = [&](std::size_t at, auto word) {
+        decltype(word) x = 0, y = 0;
+        std::memcpy(&x, p + at, sizeof x);
+        std::memcpy(&y, q + at, sizeof y);
+        return x != y;
+    };
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8)
+            if (differ(at, std::uint64_t{})) return false;
+        return !differ(n - 8, std::uint64_t{});
     }
-    for (; n > 0; --n)
-        if (*p++ != *q++) return false;
+    if (n >= 4) return !differ(0, std::uint32_t{}) && !differ(n - 4, std::uint32_t{});
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
     return true;
 }
 
@@ -269,6 +277,47 @@ SubclassFacts subclass_facts(std::string_view type, std::string_view subclass) {
     a.facts = {look_up_subclass(type, subclass), is_kept_in_subclass(type, subclass, 0)};
     a.set = true;
     return a.facts;
+}
+
+SubclassFacts KindFacts::subclass(std::string_view sub) {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (same_text(subs_[i].name, sub)) return subs_[i].facts;
+    SubclassFacts f = subclass_facts(type_, sub);
+    if (count_ < subs_.size()) {
+        subs_[count_].name.assign(sub);
+        subs_[count_++].facts = f;
+    }
+    return f;
+}
+
+KindFacts& kind_facts(std::string_view type) {
+    // In a place chosen by the kind's length and letters (the first and last eight, or the first,
+    // middle and last of a shorter one), or the one beside it.
+    thread_local std::array<KindFacts, 256> kinds;
+    const std::size_t n = type.size();
+    std::uint64_t w = n;
+    if (n >= 8) {
+        std::uint64_t first = 0, last = 0;
+        std::memcpy(&first, type.data(), 8);
+        std::memcpy(&last, type.data() + n - 8, 8);
+        w ^= first * 0x9E3779B97F4A7C15ull ^ last * 0xC2B2AE3D27D4EB4Full;
+    } else if (n > 0) {
+        auto c = [&](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(type[i])); };
+        w ^= (c(0) << 8 | c(n / 2) << 16 | c(n - 1) << 24) * 0x9E3779B97F4A7C15ull;
+    }
+    std::size_t place = static_cast<std::size_t>((w * 0x9E3779B97F4A7C15ull) >> 56);
+    for (std::size_t other : {place, place ^ 1}) {
+        KindFacts& k = kinds[other];
+        if (k.set_ && same_text(k.type_, type)) return k;
+    }
+    if (kinds[place].set_) place ^= 1;  // the other stays
+    KindFacts& k = kinds[place];
+    k.type_.assign(type);
+    k.set_ = true;
+    k.program = is_program_kind(type);
+    k.degrees = dxf_degree_codes(type);
+    k.count_ = 0;
+    return k;
 }
 
 std::string_view table_subclass(std::string_view table) {

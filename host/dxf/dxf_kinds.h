@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstring>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace planx::dxf {
@@ -57,6 +59,29 @@ struct SubclassFacts {
     bool known = false, listed = false;
 };
 SubclassFacts subclass_facts(std::string_view type, std::string_view subclass);
+
+// What reading asks of an entity kind, told once per record rather than per group or marker:
+// whether the program models it (is_program_kind), its angle groups (dxf_degree_codes), and the
+// facts of its subclass markers (subclass_facts). Kept for the kinds met.
+class KindFacts {
+public:
+    bool program = false;
+    std::span<const int> degrees;
+    SubclassFacts subclass(std::string_view sub);
+
+private:
+    friend KindFacts& kind_facts(std::string_view type);
+    struct Sub {
+        std::string name;
+        SubclassFacts facts;
+    };
+    std::string type_;
+    bool set_ = false;
+    std::array<Sub, 4> subs_;  // the first count_ markers met, of the few a kind has
+    std::size_t count_ = 0;
+};
+// The facts of `type`, valid until the next call.
+KindFacts& kind_facts(std::string_view type);
 
 // One R2000 subclass of an entity kind and the model groups written under it.
 struct Subclass {

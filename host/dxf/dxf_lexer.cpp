@@ -179,6 +179,10 @@ void Lexer::release() {
     }
 }
 
+std::string_view Lexer::converted(std::string_view line) {
+    return piece().converted.emplace_back(utf8_->from_utf8(line));
+}
+
 inline std::string_view Lexer::read_line() {
     const char* start = pos_;
     const char* stop = find_line_end(pos_, end_);
@@ -296,9 +300,125 @@ bool Lexer::scan(Tag& t, Mark& at) {
     }
 }
 
+namespace {
+
+// What the common code lines of three places are ("  0", " 10", "330"): each byte told as a digit
+// (0-9), a blank (10) or anything else (11), and the value of each three such classes, -1 where
+// they are no code of three places, as plain_code reads them.
+struct CodeLines {
+    std::uint8_t kind[256];
+    std::int16_t value[12 * 12 * 12];
+};
+
+const CodeLines& code_lines() {
+    static const CodeLines lines = [] {
+        CodeLines t{};
+        for (int c = 0; c < 256; ++c) t.kind[c] = c >= '0' && c <= '9' ? static_cast<std::uint8_t>(c - '0') : c == ' ' ? 10 : 11;
+        auto digit = [](unsigned k) { return k <= 9; };
+        for (unsigned k0 = 0; k0 < 12; ++k0)
+            for (unsigned k1 = 0; k1 < 12; ++k1)
+                for (unsigned k2 = 0; k2 < 12; ++k2) {
+                    const bool blank0 = k0 == 10, blank1 = k1 == 10;
+                    const bool ok = digit(k2) && ((blank0 && blank1) || (digit(k1) && (blank0 || digit(k0))));
+                    const int v = ok ? static_cast<int>((blank0 ? 0 : k0) * 100 + (blank1 ? 0 : k1) * 10 + k2) : -1;
+                    t.value[(k0 * 12 + k1) * 12 + k2] = static_cast<std::int16_t>(v);
+                }
+        return t;
+    }();
+    return lines;
+}
+
+// The common code lines, three places wide or four digits of extended data ("1040"), each with
+// its line end (a line feed, or a carriage return and one); where the value line starts, or null
+// for any other form (which Lexer::scan reads). As plain_code and odd_code read them.
+inline const char* common_code(const char* p, const char* end, int& value, const CodeLines& lines) {
+    const std::ptrdiff_t left = end - p;
+    if (left >= 4) {
+        auto kind = [&](int i) { return static_cast<unsigned>(lines.kind[static_cast<unsigned char>(p[i])]); };
+        const int v = lines.value[(kind(0) * 12 + kind(1)) * 12 + kind(2)];
+        const char* e = p + 3;
+        if (*e == '\r' && left >= 5) ++e;
+        if (v >= 0 && *e == '\n') {
+            value = v;
+            return e + 1;
+        }
+    }
+    if (left >= 5 && p[0] == '1' && p[1] == '0') {
+        auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+        unsigned d2 = digit(p[2]), d3 = digit(p[3]);
+        if (d2 <= 7 && d3 <= 9 && d2 * 10 + d3 <= 71) {
+            const char* e = p + 4;
+            if (*e == '\r' && left >= 6) ++e;
+            if (*e != '\n') return nullptr;
+            value = static_cast<int>(1000 + d2 * 10 + d3);
+            return e + 1;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool Lexer::fill() {
-    has_ahead_ = scan(ahead_, ahead_mark_);
-    return has_ahead_;
+    taken_ = count_ = 0;
+    const char* p = pos_;
+    const char* const end = end_;
+    std::size_t line = line_;
+    const std::size_t piece = piece_;
+    const bool high = high_;
+    const CodeLines& lines = code_lines();
+    Ahead* a = ahead_;
+    Ahead* const last = ahead_ + kAhead;
+    while (a < last) {
+        int code = 0;
+        const char* value = common_code(p, end, code, lines);
+        if (value == nullptr) break;
+        // The value line's end, and whether it holds a byte above 0x7F: for most lines, both told
+        // from one look at sixteen bytes.
+        const char* stop = nullptr;
+        bool high_byte = false;
+#ifdef __SSE2__
+        if (end - value >= 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value));
+            if (auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(w, _mm_set1_epi8('\n'))))) {
+                const int at = std::countr_zero(feeds);
+                stop = value + at;
+                high_byte = high && (static_cast<unsigned>(_mm_movemask_epi8(w)) & ((1u << at) - 1)) != 0;
+            }
+        }
+#endif
+        if (stop == nullptr) {
+            stop = find_line_end(value, end);
+            if (stop == end) break;  // the value line goes on in the next piece, or ends the text
+            high_byte = high && any_high(value, static_cast<std::size_t>(stop - value));
+        }
+        const char* after = stop + 1;
+        while (stop > value && stop[-1] == '\r') --stop;  // as read_line
+        if (code != 999) [[likely]] {
+            a->at = {p, line, piece};
+            a->tag.code = code;
+            a->tag.line = line;
+            std::string_view v(value, static_cast<std::size_t>(stop - value));
+            if (high && high_byte) [[unlikely]]
+                v = converted(v);
+            if (code == 0)
+                while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+            a->tag.value = v;
+            ++a;
+        }
+        p = after;
+        line += 2;
+    }
+    pos_ = p;
+    line_ = line;
+    std::size_t n = static_cast<std::size_t>(a - ahead_);
+    if (n == 0) {
+        // Any other form, the end of a piece, or of the text.
+        if (!scan(ahead_[0].tag, ahead_[0].at)) return false;
+        n = 1;
+    }
+    count_ = n;
+    return true;
 }
 
 void Lexer::at_text_end() { fail(line_, "unexpected end of file (missing EOF)"); }
@@ -308,7 +428,7 @@ bool Lexer::at_end() {
     return !peek(t);
 }
 
-Lexer::Mark Lexer::mark() const { return has_ahead_ ? ahead_mark_ : here(); }
+Lexer::Mark Lexer::mark() const { return taken_ < count_ ? ahead_[taken_].at : here(); }
 
 void Lexer::reset(const Mark& m) {
     piece_ = m.piece;
@@ -316,7 +436,7 @@ void Lexer::reset(const Mark& m) {
     end_ = pieces_.empty() ? m.pos : piece().cut;
     look_for_utf8();
     line_ = m.line;
-    has_ahead_ = false;
+    taken_ = count_ = 0;
 }
 
 std::optional<ParseError> Lexer::take_fault() {

@@ -58,18 +58,16 @@ public:
 
     // The next tag without taking it; false at the end of the text. Comments (999) are skipped.
     bool peek(Tag& t) {
-        if (!has_ahead_ && !fill()) return false;
-        t = ahead_;
+        if (taken_ == count_ && !fill()) return false;
+        t = ahead_[taken_].tag;
         return true;
     }
     Tag next() {  // fails at the end of the text
-        if (!has_ahead_ && !fill()) at_text_end();
-        has_ahead_ = false;
-        return ahead_;
+        if (taken_ == count_ && !fill()) at_text_end();
+        return ahead_[taken_++].tag;
     }
     // Takes the next tag into `t` when it is no record's first (group code 0); false, the tag
-    // left ahead, when it is one or the text ends. The tag is scanned into `t` itself: copying a
-    // tag just written field by field costs the processor a stall.
+    // left ahead, when it is one or the text ends.
     bool next_in_record(Tag& t) {
         return take_if(t, [](const Tag& k) { return k.code != 0; });
     }
@@ -78,7 +76,8 @@ public:
         return take_if(t, [code](const Tag& k) { return k.code == code; });
     }
     bool at_end();
-    std::size_t line() const { return line_; }  // the line after the last one taken
+    // The line after the tag ahead (after the last line, at the end of the text).
+    std::size_t line() const { return taken_ < count_ ? ahead_[taken_].tag.line + 2 : line_; }
 
     // A place in the text to come back to: before the next tag not yet taken.
     struct Mark {
@@ -110,22 +109,20 @@ private:
         std::deque<std::string> converted;  // its lines in the ANSI_1252 form, when decoding
     };
 
-    bool fill();  // scans the tag ahead; false at the end of the text
+    // Scans the tags ahead, as many as come in the common forms up to the end of the piece or
+    // of the room (at least one); false at the end of the text.
+    bool fill();
     template <class Want>
     bool take_if(Tag& t, Want want) {
-        if (has_ahead_) {
-            if (!want(ahead_)) return false;
-            t = ahead_;
-            has_ahead_ = false;
-            return true;
-        }
-        if (!scan(t, ahead_mark_)) return false;
-        if (want(t)) return true;
-        ahead_ = t;
-        has_ahead_ = true;
-        return false;
+        if (taken_ == count_ && !fill()) return false;
+        const Tag& k = ahead_[taken_].tag;
+        if (!want(k)) return false;
+        t = k;
+        ++taken_;
+        return true;
     }
     [[noreturn]] void at_text_end();
+    // One tag in any form, the piece ended or a fault met: the path of what fill does not take.
     bool scan(Tag& t, Mark& at);  // `at` gets where the tag starts
     bool plain_code(int& value);
     // A code line plain_code does not take, `line` its number: 1 read, 0 at the end of the text,
@@ -137,6 +134,8 @@ private:
     bool next_piece();
     bool load();  // reads the next piece of the file; false at its end
     std::string_view read_line();
+    // A UTF-8 line taken in the code page's form, kept with the piece.
+    [[gnu::noinline]] std::string_view converted(std::string_view line);
     void resync();
     Piece& piece() { return pieces_[piece_ - first_]; }
     void enter(std::size_t index);
@@ -155,9 +154,15 @@ private:
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
     std::size_t line_ = 1;
-    Tag ahead_;
-    bool has_ahead_ = false;
-    Mark ahead_mark_{};  // where the tag ahead starts
+    // The tags scanned ahead, [taken_, count_) not yet taken, each with where it starts: scanned
+    // many at a time, in a loop that keeps its place in registers, rather than one per call.
+    struct Ahead {
+        Tag tag;
+        Mark at;
+    };
+    static constexpr std::size_t kAhead = 64;
+    Ahead ahead_[kAhead];
+    std::size_t taken_ = 0, count_ = 0;
     bool recover_;
     std::optional<ParseError> fault_;
 };

@@ -99,6 +99,86 @@ void lwpolyline_to_polyline(db::Entity& e, std::vector<db::Owned<db::Entity>>& s
     done(std::move(end));
 }
 
+void lwpolyline_packed(db::Entity& e, db::PackBuilder& b, std::size_t data_run, std::vector<db::Owned<db::Entity>>& subs,
+                       db::Drawing& into) {
+    // The same records as lwpolyline_to_polyline makes, packed from the builder's runs: the common
+    // groups are the runs before `data_run`, the vertex array is that run.
+    struct Vertex {
+        double x = 0, y = 0;
+        std::optional<double> start, end;
+        double bulge = 0;
+    };
+    thread_local std::vector<Vertex> vertices;
+    vertices.clear();
+    double elevation = 0, thickness = 0;
+    std::optional<double> width;
+    int flags = 0;
+    std::optional<db::Point3> extrusion;
+    const db::Bytes data = b.run_bytes(data_run);
+    db::GroupRef g;
+    for (std::size_t at = 0; at < data.size();) {
+        at = db::read_packed_ref(data, at, g);
+        const bool real = g.kind == db::kRealKind;
+        switch (g.code) {
+        case 10: vertices.push_back({g.point[0], g.point[1], {}, {}, 0}); break;
+        case 38: if (real) elevation = g.point[0]; break;
+        case 39: if (real) thickness = g.point[0]; break;
+        case 43: if (real) width = g.point[0]; break;
+        case 70: flags = g.kind == db::kInt16Kind || g.kind == db::kInt32Kind ? static_cast<int>(g.integer) : 0; break;
+        case 210: extrusion = g.point; break;
+        case 40: if (real && !vertices.empty()) vertices.back().start = g.point[0]; break;
+        case 41: if (real && !vertices.empty()) vertices.back().end = g.point[0]; break;
+        case 42: if (real && !vertices.empty()) vertices.back().bulge = g.point[0]; break;
+        default: break;  // vertex count and identifiers: implied by the vertices
+        }
+    }
+
+    e.type = "POLYLINE";
+    b.clear_run(data_run);
+    b.int16(data_run, 66, 1);
+    b.point(data_run, 10, db::Point3{0, 0, elevation});
+    if (thickness != 0) b.real(data_run, 39, thickness);
+    b.int16(data_run, 70, static_cast<std::int16_t>(flags & (1 | 128)));
+    if (width && *width != 0) {
+        b.real(data_run, 40, *width);
+        b.real(data_run, 41, *width);
+    }
+    if (extrusion) b.point(data_run, 210, *extrusion);
+    b.drop_kept_runs([](std::string_view sub) { return !sub.empty() && sub != "AcDbEntity"; });
+    b.keep_run(kLightweight);
+
+    thread_local db::PackBuilder part;
+    auto common = [&] {
+        part.clear();
+        for (std::size_t run = 0; run < data_run; ++run) part.raw(0, b.run_bytes(run));
+    };
+    auto done = [&](const char* type) {
+        auto p = into.make<db::Entity>();
+        p->type = type;
+        into.pack(*p, part);
+        subs.push_back(std::move(p));
+    };
+    for (const auto& v : vertices) {
+        common();
+        part.point(0, 10, db::Point3{v.x, v.y, elevation});
+        if (v.start) part.real(0, 40, *v.start);
+        if (v.end) part.real(0, 41, *v.end);
+        if (v.bulge != 0) part.real(0, 42, v.bulge);
+        part.int16(0, 70, 0);
+        done("VERTEX");
+    }
+    part.clear();
+    for (std::size_t run = 0; run < data_run; ++run) {
+        const db::Bytes groups = b.run_bytes(run);
+        for (std::size_t at = 0; at < groups.size();) {
+            const std::size_t next = db::read_packed_ref(groups, at, g);
+            if (g.code == 67 || g.code == 8) part.raw(0, groups.subspan(at, next - at));
+            at = next;
+        }
+    }
+    done("SEQEND");
+}
+
 namespace {
 
 bool only_codes(const std::vector<db::GroupRef>& groups, std::initializer_list<int> allowed) {
@@ -176,12 +256,18 @@ void write_lwpolyline_data(const db::Drawing& d, const db::Entity& e, Out& o) {
 db::Handle written_handseed(const db::Drawing& d) {
     // Vertices of a lightweight polyline have handles only while the drawing is open; when they
     // are the newest, the next session may give them again, so that saving twice gives one file.
-    // Walked down from the seed: only the newest handles can be given back.
+    // Walked down from the seed: only the newest handles can be given back. A polyline's vertices
+    // come one after another, so the last polyline's answer is kept.
+    db::ObjId last_owner = 0;
+    bool last_answer = false;
     auto transient = [&](db::Handle h) {
         const db::Entity* v = d.entity(d.by_handle(h));
         if (v == nullptr || v->owner == 0) return false;
+        if (v->owner == last_owner) return last_answer;
         const db::Entity* e = d.entity(v->owner);
-        return live(e) && !e->dead() && e->owner == 0 && written_lightweight(d, *e);
+        last_owner = v->owner;
+        last_answer = live(e) && !e->dead() && e->owner == 0 && written_lightweight(d, *e);
+        return last_answer;
     };
     db::Handle seed = d.handseed();
     while (seed > 1 && transient(seed - 1)) --seed;

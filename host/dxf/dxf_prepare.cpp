@@ -2,6 +2,7 @@
 #include "host/dxf/dxf_kinds.h"
 #include "host/dxf/dxf_write_parts.h"
 
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/db/db_viewport.h"
 
@@ -95,9 +96,11 @@ void named_entries(Drawing& d, const std::vector<db::ObjId>* changed, std::vecto
     auto note_entity = [&](db::ObjId id, auto& self) -> const db::Entity* {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased) return nullptr;
-        if (e->has_xdata()) e->each_xdata_app(note_app);
+        if (db::Bytes x = e->packed_xdata(); !x.empty()) db::scan_xdata_apps(x, note_app);
+        else if (e->has_xdata()) e->each_xdata_app(note_app);
         if (!e->foreign) {
-            std::string_view layer = e->find_text(8).value_or("0");
+            db::Bytes g = e->packed_groups();
+            std::string_view layer = (g.empty() ? e->find_text(8) : db::scan_text(g, 8)).value_or("0");
             if (layer != last_layer) layers.insert(last_layer = layer);
         }
         for (auto s : e->subs) self(s, self);

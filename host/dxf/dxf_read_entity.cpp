@@ -111,7 +111,8 @@ void xdata_raw(Lexer& lx, const Tag& first, Keep keep) {
 // A text value as the model holds it (carets decoded), handed to `use` as a view.
 template <class Use>
 void with_text(std::string_view raw, Use use) {
-    if (raw.find('^') == std::string_view::npos) return use(raw);
+    // (most texts are a few letters: looked through here rather than in a call)
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '^'; })) return use(raw);
     thread_local std::string decoded;
     decoded = decode_text(raw);
     use(std::string_view(decoded));
@@ -215,12 +216,12 @@ const CodeInfo& code_info(int code) {
     return table[code >= 0 && code <= kLastFileCode ? static_cast<std::size_t>(code) : table.size() - 1];
 }
 
-void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead& how) {
+void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead& how, KindFacts& facts_of_kind) {
     std::string_view type = e.type;
     bool structural = is_word(type, "BLOCK") || is_word(type, "ENDBLK");
     const bool mtext = is_word(type, "MTEXT");
     // The kind's angle groups, looked up once for all of its groups.
-    const std::span<const int> degrees = dxf_degree_codes(type);
+    const std::span<const int> degrees = facts_of_kind.degrees;
     std::string_view sub;  // the subclass being read; empty before the first marker
     // Told once per marker rather than asked of every group: whether the subclass is the common
     // part, and whether it keeps groups of its own (is_kept_in_subclass of any code is false else).
@@ -252,7 +253,7 @@ void read_groups(Lexer& lx, db::Entity& e, db::PackBuilder& b, const EntityRead&
                 if (entity_sub) {
                     whole = listed_sub = false;  // (known to every kind; no kind lists groups under it)
                 } else {
-                    const SubclassFacts facts = subclass_facts(type, sub);
+                    const SubclassFacts facts = facts_of_kind.subclass(sub);
                     whole = !structural && !facts.known;
                     listed_sub = facts.listed;
                 }
@@ -317,13 +318,16 @@ db::Owned<db::Entity> read_entity(Lexer& lx, const Tag& head, const EntityRead& 
     b.clear();
     bool structural = is_word(type, "BLOCK") || is_word(type, "ENDBLK");
     const bool lightweight = is_word(type, "LWPOLYLINE");
-    if (!structural && !lightweight && !is_program_kind(type))
+    KindFacts& kind = kind_facts(type);
+    if (!structural && !lightweight && !kind.program)
         read_foreign(lx, *e, b, how.renew_bad_handle);
     else
-        read_groups(lx, *e, b, how);
+        read_groups(lx, *e, b, how, kind);
     if (how.space == -1) b.clear_run(0);
     if (how.space == 1 && b.run_empty(0)) b.int16(0, 67, 1);
-    if (how.into != nullptr && !lightweight)
+    const bool packed = how.into != nullptr && (!lightweight || how.parts != nullptr);
+    if (lightweight && packed) lwpolyline_packed(*e, b, kKindRun, *how.parts, *how.into);
+    if (packed)
         how.into->pack(*e, b);
     else
         b.unpack(e->groups(), e->kept(), e->xdata());

@@ -32,12 +32,15 @@ struct EntityRead {
     int space = 0;
     db::Handle* owner_handle = nullptr;
     bool renew_bad_handle = false;
+    // Packed into a drawing, an LWPOLYLINE is made the POLYLINE at once, its parts going here
+    // (see lwpolyline_to_polyline); without, it comes with lists.
+    std::vector<db::Owned<db::Entity>>* parts = nullptr;
 };
 
 // An entity (head is its 0 group), made in the room of the drawing it is packed into (see
 // Drawing::make). Kinds outside the program's model come back foreign, with their tags kept
-// whole. BLOCK and ENDBLK are read with their extended data kept raw. An LWPOLYLINE always comes
-// with lists: it is made a POLYLINE next.
+// whole. BLOCK and ENDBLK are read with their extended data kept raw. An LWPOLYLINE comes with
+// lists, to be made a POLYLINE next, unless it is packed with somewhere for its parts.
 db::Owned<db::Entity> read_entity(Lexer& lx, const Tag& head, const EntityRead& how = {});
 
 // A symbol-table entry of `table`. With all_kept, every group but the name goes to `kept`.
@@ -48,5 +51,10 @@ std::unique_ptr<db::TableEntry> read_table_entry(Lexer& lx, const Tag& head, std
 // its VERTEX entities and the SEQEND, with no handles yet; with `into`, made in that drawing's
 // room and packed there (see Drawing::make).
 void lwpolyline_to_polyline(db::Entity& e, std::vector<db::Owned<db::Entity>>& subs, db::Drawing* into = nullptr);
+// The same of an LWPOLYLINE still in the builder it was read into, the kind's own groups in run
+// `data_run` and the common ones before it; the parts are packed into `into`, and the polyline is
+// left in the builder.
+void lwpolyline_packed(db::Entity& e, db::PackBuilder& b, std::size_t data_run, std::vector<db::Owned<db::Entity>>& subs,
+                       db::Drawing& into);
 
 }  // namespace planx::dxf

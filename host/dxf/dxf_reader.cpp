@@ -108,7 +108,8 @@ private:
     db::Owned<db::Entity> complex_entity(const Tag& head, std::vector<db::Owned<db::Entity>>& subs, int space,
                                          bool renew_bad_handles = false);
     db::Owned<db::Entity> kept_as_read(const Lexer::Mark& at, int space);
-    ObjId store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> subs, ObjId block);
+    // Puts the entity and its parts (subs is left empty).
+    ObjId store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>>& subs, ObjId block);
     void finish();
 
     Lexer& lx_;
@@ -116,6 +117,7 @@ private:
     std::vector<db::Owned<db::Record>> recs_;  // provisional id = index + 1; in d_'s room, and gone before it
     std::vector<TableRead> tables_;
     std::vector<ObjId> entities_;
+    std::vector<db::Owned<db::Entity>> parts_;  // of the entity being read
     // What the finish looks at again, noted as read rather than looked for in every record:
     // viewports of the spaces, dimensions of the spaces and of block definitions.
     std::vector<ObjId> viewports_, dimensions_, block_dimensions_;
@@ -729,7 +731,8 @@ void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vec
             skip_record();
             continue;
         }
-        std::vector<db::Owned<db::Entity>> subs;
+        std::vector<db::Owned<db::Entity>>& subs = parts_;  // (its room kept from entity to entity)
+        subs.clear();
         db::Owned<db::Entity> e;
         try {
             e = complex_entity(t, subs, space);
@@ -751,19 +754,20 @@ void Reader::entity_list(std::string_view stop, ObjId block, int space, std::vec
             warn(err.line, std::string(err.what()) + ": " + outcome);
         }
         if (skipped_by([&] { return "the " + std::string(kind) + line_text(t.line) + " is skipped"; })) continue;
-        out.push_back(store(std::move(e), std::move(subs), block));
+        out.push_back(store(std::move(e), subs, block));
     }
 }
 
 db::Owned<db::Entity> Reader::complex_entity(const Tag& head, std::vector<db::Owned<db::Entity>>& subs, int space,
                                              bool renew_bad_handles) {
-    const EntityRead how{.into = d_.get(), .space = space, .renew_bad_handle = renew_bad_handles};
+    const EntityRead how{.into = d_.get(), .space = space, .renew_bad_handle = renew_bad_handles, .parts = &subs};
+    const bool lightweight = is_word(head.value, "LWPOLYLINE");
     auto e = read_entity(lx_, head, how);
     // (the kinds with parts told apart by their lengths first: most entities have none)
     const std::string_view type = e->type;
-    const bool polyline = is_word(type, "POLYLINE");
-    if (is_word(type, "LWPOLYLINE")) {
-        lwpolyline_to_polyline(*e, subs, d_.get());
+    const bool polyline = !lightweight && is_word(type, "POLYLINE");
+    if (lightweight) {
+        // made the POLYLINE as it was read, its parts in subs
     } else if (polyline || is_word(type, "INSERT")) {
         const std::string_view part = polyline ? "VERTEX" : "ATTRIB";
         Tag t;
@@ -828,7 +832,7 @@ db::Owned<db::Entity> Reader::kept_as_read(const Lexer::Mark& at, int space) {
     return e;
 }
 
-ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> subs, ObjId block) {
+ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>>& subs, ObjId block) {
     e->block = block;
     const bool dimension = is_word(e->type, "DIMENSION"), viewport = block == 0 && is_word(e->type, "VIEWPORT");
     ObjId id = put(std::move(e));
@@ -841,6 +845,7 @@ ObjId Reader::store(db::Owned<db::Entity> e, std::vector<db::Owned<db::Entity>> 
         ObjId sid = put(std::move(s));
         ent(id)->subs.push_back(sid);
     }
+    subs.clear();
     return id;
 }
 

@@ -2,6 +2,7 @@
 // tags go back under the marker they were read after.
 #include "host/db/db_unused.h"
 #include "host/dxf/dxf.h"
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/dxf/dxf_angles.h"
 #include "host/dxf/dxf_kinds.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <unordered_set>
 
@@ -168,12 +171,6 @@ void tables(const db::Drawing& d, const Skipped& skipped, Out& o) {
     o.raw(0, "ENDSEC");
 }
 
-bool has_subs(const db::Drawing& d, const db::Entity& e) {
-    for (auto id : e.subs)
-        if (const auto* s = d.entity(id); live(s) && !is_kind(*s, "SEQEND")) return true;
-    return false;
-}
-
 // The kinds the writer treats apart, told once per entity rather than by a compare per question.
 enum class Kind : unsigned char { Other, Polyline, Insert, Mtext, Dimension, Viewport };
 
@@ -194,8 +191,9 @@ struct Owner {
     bool by_space = false;
 };
 
-// Answers whether it was written as an LWPOLYLINE, its vertices with it.
-bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o);
+// Answers whether it was written as an LWPOLYLINE, its vertices with it. `insert_parts`: an
+// INSERT with attributes that follow it.
+bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, bool insert_parts, Out& o);
 
 // A complex entity with its sub-entities: a POLYLINE always, an INSERT only with attributes (an
 // INSERT without them has neither 66 nor SEQEND in a file).
@@ -217,20 +215,26 @@ bool finite_record(const db::Record& r) {
 }
 
 void entity_tree(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o) {
+    // Its parts that are written, looked up once.
+    thread_local std::vector<const db::Entity*> parts;
+    parts.clear();
+    for (auto id : e.subs)
+        if (const auto* s = d.entity(id); live(s)) parts.push_back(s);
     // An entity with a number no file can hold (and its parts) is left out, so that the rest of
     // the drawing is saved.
     bool finite = e.foreign || finite_record(e);
-    for (auto id : e.subs)
-        if (const auto* s = d.entity(id); finite && live(s)) finite = finite_record(*s);
+    for (std::size_t i = 0; i < parts.size() && finite; ++i) finite = finite_record(*parts[i]);
     if (!finite) {
         o.left_out.push_back("entity " + db::handle_text(e.handle) + " (" + e.type +
                              ") holds a number that is not finite and is left out");
         return;
     }
-    bool lightweight = entity(d, e, owner, o);
-    if ((kind_of(e.type) == Kind::Insert && !has_subs(d, e)) || lightweight) return;
-    for (auto id : e.subs)
-        if (const auto* s = d.entity(id); live(s)) entity(d, *s, Owner{e.handle}, o);
+    const bool insert = kind_of(e.type) == Kind::Insert;
+    const bool insert_parts =
+        insert && std::any_of(parts.begin(), parts.end(), [](const db::Entity* s) { return !is_kind(*s, "SEQEND"); });
+    bool lightweight = entity(d, e, owner, insert_parts, o);
+    if ((insert && !insert_parts) || lightweight) return;
+    for (const db::Entity* s : parts) entity(d, *s, Owner{e.handle}, false, o);
 }
 
 void tags_of(Out& o, const RecordRefs& r, const db::RunRef& run) {
@@ -261,59 +265,273 @@ void unknown_run(Out& o, const db::Entity& e, const RecordRefs& r, const db::Run
     tags_of(o, r, run);
 }
 
-void xdata(Out& o, const RecordRefs& r) {
+// An entity's extended data: read in place from its packed form as it is written, or from its
+// lists as views.
+void xdata(Out& o, const db::Record& e, RecordRefs& r) {
+    if (!e.has_xdata()) return;
+    if (db::Bytes p = e.packed_xdata(); !p.empty()) {
+        db::GroupRef g;
+        const std::byte* at = p.data();
+        const std::byte* const end = at + p.size();
+        for (std::size_t k = db::packed_scan::length(at, end); k > 0; --k) {
+            const std::size_t name = db::packed_scan::length(at, end);
+            if (static_cast<std::size_t>(end - at) < name) db::packed_scan::ends_early();
+            o.str(1001, {reinterpret_cast<const char*>(at), name});
+            at += name;
+            const std::size_t n = db::packed_scan::length(at, end);
+            if (static_cast<std::size_t>(end - at) < n) db::packed_scan::ends_early();
+            const std::byte* const own_end = at + n;
+            while (at < own_end) {
+                at = db::packed_scan::read(at, own_end, g);
+                o.group(g);
+            }
+        }
+        return;
+    }
+    db::Xdata none;
+    db::xdata_refs(e.xdata_view(none), r.xdata, r.xgroups);
     for (const auto& app : r.xdata) {
         o.str(1001, app.name);
         for (std::size_t i = app.first; i < app.first + app.count; ++i) o.group(r.xgroups[i]);
     }
 }
 
-// The subclasses of an entity are chosen by its flags alone (70, and 71 of an INSERT), read as
-// group_int reads them: the first group of the code, when it is an integer of 16 or 32 bits.
-SubclassList subclasses_of(const db::Entity& e, const db::GroupRef* groups, std::size_t n) {
-    SubclassFlags flags;
-    bool seen70 = false, seen71 = false;
-    for (std::size_t i = 0; i < n && !(seen70 && seen71); ++i) {
-        const db::GroupRef& g = groups[i];
-        if (g.code == 70 && !seen70) {
-            seen70 = true;
-            flags.has70 = g.kind == 4 || g.kind == 5;
-            flags.f70 = static_cast<int>(g.integer);
-        } else if (g.code == 71 && !seen71) {
-            seen71 = true;
-            flags.has71 = g.kind == 4 || g.kind == 5;
-            flags.f71 = static_cast<int>(g.integer);
+// The kinds whose subclasses depend on their flags (entity_subclasses).
+bool layout_by_flags(std::string_view t) {
+    return t == "POLYLINE" || t == "VERTEX" || t == "INSERT" || t == "DIMENSION";
+}
+
+// What the writer asks of an entity's subclasses for each group, answered once per list of
+// subclasses a kind is written with: the subclass that takes a code (its index, or -1 for none),
+// whether a code holds an angle of the kind, and whether a subclass is the first of its name.
+class Layout {
+public:
+    Layout(std::string_view type, const SubclassList& subs) : subs_(subs) {
+        const int count = std::min<int>(subs.count, static_cast<int>(subs.items.size()));
+        for (int k = 0; k < count; ++k) {
+            if (subs.items[k].takes_rest()) {
+                if (rest_at_ < 0) rest_at_ = k;
+            } else {
+                ++fixed_count_;
+            }
+            first_of_name_[k] = true;
+            for (int j = 0; j < k; ++j) first_of_name_[k] = first_of_name_[k] && subs.items[j].name != subs.items[k].name;
         }
+        fallback_ = rest_at_ >= 0 ? rest_at_ : subs.count - 1;
+        // (the program's own names hold no line break; a kind's may, and is refused as raw() refuses it)
+        for (int k = 0; k < count; ++k) marker_lines_[k] = "100\n" + std::string(subs.items[k].name) + "\n";
+        if (type.find('\n') == std::string_view::npos) kind_line_ = "  0\n" + std::string(type) + "\n";
+        for (int c = 0; c < kCodes; ++c) owner_[static_cast<std::size_t>(c)] = static_cast<signed char>(find_owner(c));
+        for (int c : dxf_degree_codes(type))
+            if (c >= 0 && c < kCodes) degree_[static_cast<std::size_t>(c)] = true;
     }
-    return entity_subclasses(e.type, flags);
+
+    const SubclassList& subs() const { return subs_; }
+    int owner_of(int code) const {
+        return code >= 0 && code < kCodes ? owner_[static_cast<std::size_t>(code)] : find_owner(code);
+    }
+    bool degree(int code) const { return code >= 0 && code < kCodes && degree_[static_cast<std::size_t>(code)]; }
+    bool first_of_name(int k) const { return first_of_name_[k]; }
+    // The lines of a subclass's marker, and of the kind's name (empty when it cannot be written).
+    std::string_view marker_line(int k) const { return marker_lines_[k]; }
+    std::string_view kind_line() const { return kind_line_; }
+
+private:
+    static constexpr int kCodes = 1072;  // the codes a file can hold from 0 up
+
+    // The first subclass with a list of its own that takes the code, else the one that takes the
+    // rest (or the last).
+    int find_owner(int code) const {
+        if (fixed_count_ != 0)
+            for (int k = 0; k < subs_.count; ++k)
+                if (!subs_.items[k].takes_rest() && subs_.items[k].takes(code)) return k;
+        return fallback_;
+    }
+
+    SubclassList subs_;
+    int fixed_count_ = 0, rest_at_ = -1, fallback_ = -1;
+    std::array<bool, 3> first_of_name_{};
+    std::array<std::string, 3> marker_lines_;
+    std::string kind_line_;
+    std::array<signed char, kCodes> owner_{};
+    std::array<bool, kCodes> degree_{};
+};
+
+bool same_subclasses(const SubclassList& a, const SubclassList& b) {
+    if (a.count != b.count) return false;
+    for (int k = 0; k < a.count; ++k)
+        if (a.items[k].name != b.items[k].name || a.items[k].codes != b.items[k].codes) return false;
+    return true;
 }
 
-// The angle groups of a kind, looked up again only when the kind changes.
-std::span<const int> degree_codes(const std::string& type) {
-    thread_local std::string last_type = "\n";  // (no kind)
-    thread_local std::span<const int> codes;
-    if (type != last_type) {
-        last_type = type;
-        codes = dxf_degree_codes(type);
+// The layouts of the kinds written so far, found by the kind's name (a small table of its own:
+// asked of every entity).
+class Layouts {
+public:
+    // The layout of an entity of this kind whose groups are these.
+    const Layout& of(const std::string& type, const db::GroupRef* groups, std::size_t n) {
+        Kind* found = kind(type);
+        if (found == nullptr) {
+            // (past the kinds a drawing can hold: made for this entity alone)
+            spare_ = std::make_unique<Layout>(type, entity_subclasses(type, flags_of(groups, n)));
+            return *spare_;
+        }
+        Kind& k = *found;
+        if (!k.by_flags) {
+            if (k.layouts.empty()) k.layouts.push_back(std::make_unique<Layout>(type, entity_subclasses(type, SubclassFlags{})));
+            return *k.layouts.front();
+        }
+        // (the subclasses are the flags' alone: those of the kind's last entity are kept)
+        const SubclassFlags flags = flags_of(groups, n);
+        if (k.last != nullptr && same_flags(flags, k.last_flags)) return *k.last;
+        const SubclassList subs = entity_subclasses(type, flags);
+        k.last_flags = flags;
+        for (const auto& l : k.layouts)
+            if (same_subclasses(l->subs(), subs)) return *(k.last = l.get());
+        return *(k.last = k.layouts.emplace_back(std::make_unique<Layout>(type, subs)).get());
     }
-    return codes;
-}
 
-bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& o) {
+private:
+    struct Kind {
+        std::string type;
+        bool by_flags = false;
+        std::vector<std::unique_ptr<Layout>> layouts;
+        SubclassFlags last_flags;
+        const Layout* last = nullptr;
+    };
+
+    static bool same_flags(const SubclassFlags& a, const SubclassFlags& b) {
+        return a.has70 == b.has70 && a.has71 == b.has71 && a.f70 == b.f70 && a.f71 == b.f71;
+    }
+
+    // The flags as group_int reads them: the first group of the code, when it is an integer of
+    // 16 or 32 bits.
+    static SubclassFlags flags_of(const db::GroupRef* groups, std::size_t n) {
+        SubclassFlags flags;
+        bool seen70 = false, seen71 = false;
+        for (std::size_t i = 0; i < n && !(seen70 && seen71); ++i) {
+            const db::GroupRef& g = groups[i];
+            if (g.code == 70 && !seen70) {
+                seen70 = true;
+                flags.has70 = g.kind == 4 || g.kind == 5;
+                flags.f70 = static_cast<int>(g.integer);
+            } else if (g.code == 71 && !seen71) {
+                seen71 = true;
+                flags.has71 = g.kind == 4 || g.kind == 5;
+                flags.f71 = static_cast<int>(g.integer);
+            }
+        }
+        return flags;
+    }
+
+    // (a kind's name is short: read in at most two loads of eight or four bytes, without a call)
+    static std::size_t hash(std::string_view t) {
+        const char* p = t.data();
+        const std::size_t n = t.size();
+        std::uint64_t head = 0, tail = 0;
+        if (n >= 8) {
+            std::memcpy(&head, p, 8);
+            std::memcpy(&tail, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t a = 0, b = 0;
+            std::memcpy(&a, p, 4);
+            std::memcpy(&b, p + n - 4, 4);
+            head = a | (static_cast<std::uint64_t>(b) << 32);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) head |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        }
+        std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+        return static_cast<std::size_t>(h >> 32);
+    }
+
+    // Two names alike, compared without a call when short.
+    static bool same_name(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        const std::size_t n = a.size();
+        if (n >= 8 && n <= 16) {
+            std::uint64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            std::memcpy(&x0, a.data(), 8);
+            std::memcpy(&y0, b.data(), 8);
+            std::memcpy(&x1, a.data() + n - 8, 8);
+            std::memcpy(&y1, b.data() + n - 8, 8);
+            return x0 == y0 && x1 == y1;
+        }
+        if (n >= 4 && n < 8) {
+            std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            std::memcpy(&x0, a.data(), 4);
+            std::memcpy(&y0, b.data(), 4);
+            std::memcpy(&x1, a.data() + n - 4, 4);
+            std::memcpy(&y1, b.data() + n - 4, 4);
+            return x0 == y0 && x1 == y1;
+        }
+        return a == b;
+    }
+
+    // The kind's entry, made when it is new; null past kMaxKinds.
+    Kind* kind(const std::string& type) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash(type) & mask;; i = (i + 1) & mask) {
+            Kind* k = slots_[i].get();
+            if (k == nullptr) break;
+            if (same_name(k->type, type)) return k;
+        }
+        if (count_ == kMaxKinds) return nullptr;
+        // A kind not seen yet: the table kept at most half full.
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        auto made = std::make_unique<Kind>();
+        made->type = type;
+        made->by_flags = layout_by_flags(type);
+        Kind* k = made.get();
+        place(std::move(made));
+        ++count_;
+        return k;
+    }
+    void place(std::unique_ptr<Kind> k) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash(k->type) & mask;
+        while (slots_[i]) i = (i + 1) & mask;
+        slots_[i] = std::move(k);
+    }
+    void grow() {
+        std::vector<std::unique_ptr<Kind>> old = std::move(slots_);
+        slots_ = std::vector<std::unique_ptr<Kind>>(old.size() * 2);
+        for (auto& k : old)
+            if (k) place(std::move(k));
+    }
+
+    // The program's kinds are a few dozen; a kind is kept for every process that writes.
+    static constexpr std::size_t kMaxKinds = 256;
+    std::vector<std::unique_ptr<Kind>> slots_ = std::vector<std::unique_ptr<Kind>>(64);
+    std::size_t count_ = 0;
+    std::unique_ptr<Layout> spare_;
+};
+
+bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, bool insert_parts, Out& o) {
     const Kind kind = kind_of(e.type);
     bool lightweight = kind == Kind::Polyline && written_lightweight(d, e);
     // A record read and not changed since is written from its packed form, read in place.
     thread_local RecordRefs r;
-    r.fill(e);
-    o.raw(0, lightweight ? "LWPOLYLINE" : e.type);
-    o.handle(5, e.handle);
+    r.fill_kept(e);
     if (e.foreign) {
+        // (kept whole as read: no layout of the program's)
+        o.raw(0, e.type);
+        o.handle(5, e.handle);
         if (o.gone != nullptr)
             db::write_without(*o.gone, r.tags, e.type, [&](int code, std::string_view v) { o.raw(code, v); });
         else
             for (const auto& t : r.tags) o.raw(t.code, t.value);
         return false;
     }
+    r.fill_groups(e);
+    // (the thread's lists looked up once: nothing below changes their size)
+    const db::GroupRef* const groups = r.groups.data();
+    const std::size_t n = r.groups.size();
+    thread_local Layouts layouts;
+    const Layout& layout = layouts.of(e.type, groups, n);
+    if (lightweight) o.raw(0, "LWPOLYLINE");
+    else if (!layout.kind_line().empty()) o.lines(layout.kind_line());
+    else o.raw(0, e.type);
+    o.handle(5, e.handle);
     if (o.gone != nullptr) {
         for (const auto& run : r.kept)
             if (run.name.empty())
@@ -322,69 +540,54 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& 
     } else {
         kept_of(o, r, "");
     }
-    // (the thread's lists looked up once: nothing below changes their size)
-    const db::GroupRef* const groups = r.groups.data();
-    const std::size_t n = r.groups.size();
-    if (owner.by_space) {
-        const db::GroupRef* space = find_ref(groups, n, 67);
-        const bool paper = space != nullptr && (space->kind == 4 || space->kind == 5) && space->integer == 1;
-        o.handle(330, paper ? owner.paper : owner.owner);
-    } else {
-        o.handle(330, owner.owner);
-    }
-    o.marker(100, "AcDbEntity");
-    // Where each group goes, found once: the common part, a subclass (its index), or nowhere.
+    const SubclassList& subs = layout.subs();
+    // 66 says whether sub-entities follow: written from what follows, not from the list.
+    const bool complex = kind == Kind::Polyline || (kind == Kind::Insert && insert_parts);
+    const bool own66 = kind == Kind::Polyline || kind == Kind::Insert;
+    // Where each group goes, found in one pass: the common part, a subclass (its index), or
+    // nowhere; and whether the subclasses' groups come in their order.
     constexpr signed char kCommon = -2, kNowhere = -1;
     thread_local std::vector<signed char> places;
-    places.assign(n, kNowhere);
+    if (places.size() < n) places.resize(n);
     signed char* const place = places.data();
-    // The program's common groups: all of them, except an MTEXT column width after the kind's data began.
-    bool mtext = kind == Kind::Mtext, leading = true, paper = false, seen67 = false;
+    // The program's common groups: all of them, except an MTEXT column width after the kind's
+    // data began. A 66 is written from what follows.
+    bool mtext = kind == Kind::Mtext, leading = true, paper = false, seen67 = false, in_order = true;
+    int last = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const int code = groups[i].code;
-        bool common = is_common_code(code);
+        const bool common = is_common_code(code);
         leading = leading && common;
-        if (leading || (common && !(mtext && code == 48))) place[i] = kCommon;
-        // (a 67 is written when it says paper space, as ref_int reads it: the first of the code)
-        if (code == 67 && !seen67) {
-            seen67 = true;
-            paper = (groups[i].kind == 4 || groups[i].kind == 5) && groups[i].integer == 1;
+        if (leading || (common && !(mtext && code == 48))) {
+            place[i] = kCommon;
+            // (a 67, always common, is written when it says paper space, as ref_int reads it: the
+            // first of the code; the owner follows it)
+            if (code == 67 && !seen67) {
+                seen67 = true;
+                paper = (groups[i].kind == 4 || groups[i].kind == 5) && groups[i].integer == 1;
+            }
+        } else if (own66 && code == 66) {
+            place[i] = kNowhere;
+        } else {
+            const int k = layout.owner_of(code);
+            place[i] = static_cast<signed char>(k);
+            if (k >= 0) {
+                in_order = in_order && k >= last;
+                last = k;
+            }
         }
     }
+    o.handle(330, owner.by_space && paper ? owner.paper : owner.owner);
+    o.lines("100\nAcDbEntity\n");
     for (std::size_t i = 0; i < n; ++i)
         if (place[i] == kCommon && (groups[i].code != 67 || paper)) o.group(groups[i]);
     kept_of(o, r, "AcDbEntity");
     if (lightweight) {
         write_lwpolyline_data(d, e, o);
-        xdata(o, r);
+        xdata(o, e, r);
         return true;
     }
 
-    const SubclassList subs = subclasses_of(e, groups, n);
-    // 66 says whether sub-entities follow: written from what follows, not from the list.
-    bool complex = kind == Kind::Polyline || (kind == Kind::Insert && has_subs(d, e));
-    bool own66 = kind == Kind::Polyline || kind == Kind::Insert;
-    // The subclass of each code, found once per code an entity holds (a code seen last is asked
-    // again first: points and repeated groups).
-    int fixed_count = 0, rest_at = -1;
-    for (int k = 0; k < subs.count; ++k) {
-        if (subs.items[k].takes_rest()) {
-            if (rest_at < 0) rest_at = k;
-        } else {
-            ++fixed_count;
-        }
-    }
-    const int fallback = rest_at >= 0 ? rest_at : subs.count - 1;
-    auto owner_of = [&](int code) {
-        if (fixed_count != 0)
-            for (int k = 0; k < subs.count; ++k)
-                if (!subs.items[k].takes_rest() && subs.items[k].takes(code)) return k;
-        return fallback;
-    };
-    // (a 66 is written from what follows)
-    for (std::size_t i = 0; i < n; ++i)
-        if (place[i] != kCommon && !(own66 && groups[i].code == 66))
-            place[i] = static_cast<signed char>(owner_of(groups[i].code));
     // An R12 dimension holds every definition point and angle, zero where its kind has none:
     // those no subclass of its kind takes are no part of an R2000 dimension.
     if (kind == Kind::Dimension)
@@ -403,24 +606,28 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& 
             if ((groups[i].code == 70 || groups[i].code == 71) && (groups[i].kind == 4 || groups[i].kind == 5) &&
                 (groups[i].integer == 0 || groups[i].integer == 1))
                 place[i] = kNowhere;
-    const std::span<const int> degrees = degree_codes(e.type);
+    // (groups in the order of their subclasses, as a file read has them, are written in one
+    // pass; a group left out above cannot put them out of order)
     const bool viewport = kind == Kind::Viewport;
+    auto write = [&](const db::GroupRef& g) {
+        // (angles in degrees in the file)
+        if (g.kind == 2 && layout.degree(g.code)) angle(o, r, g.code, g.point[0]);
+        else o.group(g, viewport && is_2d_entity_point(e.type, g.code));
+    };
+    std::size_t next = 0;  // in order: the first group not yet passed
     for (int k = 0; k < subs.count; ++k) {
         const Subclass& s = subs.items[k];
-        o.marker(100, s.name);
-        if (k == 0 && complex) o.integer(66, 1);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (place[i] != k) continue;
-            const db::GroupRef& g = groups[i];
-            // (angles in degrees in the file)
-            if (g.kind == 2 && !degrees.empty() && std::find(degrees.begin(), degrees.end(), g.code) != degrees.end())
-                angle(o, r, g.code, g.point[0]);
-            else
-                o.group(g, viewport && is_2d_entity_point(e.type, g.code));
+        o.lines(layout.marker_line(k));
+        if (k == 0 && complex) o.lines(" 66\n1\n");
+        if (in_order) {
+            for (; next < n && place[next] <= k; ++next)
+                if (place[next] == k) write(groups[next]);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (place[i] == k) write(groups[i]);
         }
-        bool first_of_name = true;
-        for (int j = 0; j < k; ++j) first_of_name = first_of_name && subs.items[j].name != s.name;
-        if (first_of_name && !r.kept.empty()) kept_of(o, r, s.name);
+        if (r.kept.empty()) continue;
+        if (layout.first_of_name(k)) kept_of(o, r, s.name);
         // Kept tags of subclasses this entity is not written with (an R12 kind's own part, or a
         // marker of another layout) go with its main subclass, where they read back.
         if (k == 0)
@@ -434,19 +641,24 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, Out& 
     if (subs.count == 0)
         for (const auto& run : r.kept)
             if (!run.name.empty() && run.name != "AcDbEntity" && run.name != kAnglesAsRead) unknown_run(o, e, r, run);
-    xdata(o, r);
+    xdata(o, e, r);
     return false;
 }
 
 }  // namespace
 
 void RecordRefs::fill_groups(const db::Record& rec) {
-    if (db::Bytes p = rec.packed_groups(); !p.empty()) return db::packed_group_refs(p, groups);
+    if (db::Bytes p = rec.packed_groups(); !p.empty()) return db::scan_group_refs(p, groups);
     db::GroupList none;  // (a packed record without groups reads into it: nothing)
     db::group_refs(rec.groups_view(none), groups);
 }
 
 void RecordRefs::fill_kept(const db::Record& rec) {
+    if (!rec.has_kept()) {
+        kept.clear();
+        tags.clear();
+        return;
+    }
     if (db::Bytes p = rec.packed_kept(); !p.empty()) return db::packed_kept_refs(p, kept, tags);
     db::Kept none;
     db::kept_refs(rec.kept_view(none), kept, tags);
@@ -455,7 +667,12 @@ void RecordRefs::fill_kept(const db::Record& rec) {
 void RecordRefs::fill(const db::Record& rec) {
     fill_groups(rec);
     fill_kept(rec);
-    if (db::Bytes p = rec.packed_xdata(); !p.empty()) return db::packed_xdata_refs(p, xdata, xgroups);
+    if (!rec.has_xdata()) {
+        xdata.clear();
+        xgroups.clear();
+        return;
+    }
+    if (db::Bytes p = rec.packed_xdata(); !p.empty()) return db::scan_xdata_refs(p, xdata, xgroups);
     db::Xdata none;
     db::xdata_refs(rec.xdata_view(none), xdata, xgroups);
 }

@@ -253,6 +253,76 @@ void piece_extents(const geom::HitPiece& piece, const Views& v, const Grower& gr
     }
 }
 
+// Whether every point an arc is drawn with lies within the bounds in the measure's views (x and y
+// from above, z from the side: each a world coordinate), by far more than rounding can move one:
+// within its circle's box, which the centre and the axes bound in each coordinate. A value equal
+// to a bound does not move it (min and max keep the first of equals); where the centre and the
+// reach are zero, every value is a zero.
+bool arc_within(const geom::HitArc& a, const SelBounds& b) {
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double c = a.plane.origin[k];
+        const double reach = std::fabs(a.radius) * (std::fabs(a.plane.x[k]) + std::fabs(a.plane.y[k]));
+        const double margin = 1e-6 * (std::fabs(c) + reach);
+        if (!std::isfinite(margin) || !std::isfinite(c) || !std::isfinite(a.plane.z[k])) return false;
+        if (!(b.lo[k] <= c - reach - margin && c + reach + margin <= b.hi[k])) return false;
+    }
+    return true;
+}
+
+// A space's extents grown by each piece as a shape makes it, as piece_extents grows them.
+class SpaceGrowth final : public SelGrowth {
+public:
+    SpaceGrowth(Kept& k, const Views& v) : k_(k), v_(v), grow_{k} {}
+
+    void segment(const Vec3& a, const Vec3& b) override {
+        // A point taken again moves nothing: a chain's shared point is grown once.
+        if (!has_last_ || !same_bits(a, last_)) both(a);
+        both(b);
+        last_ = b;
+        has_last_ = true;
+    }
+    void point(const Vec3& p) override {
+        has_last_ = false;
+        both(p);
+    }
+    void area(const Vec3* corners, std::size_t n) override {
+        has_last_ = false;
+        for (std::size_t i = 0; i < n; ++i) both(corners[i]);
+    }
+    void arc(const geom::HitArc& a) override {
+        has_last_ = false;
+        // An arc inside what is grown already moves nothing: its chord points are not worked out.
+        if (const SelBounds* in = within(); in != nullptr && arc_within(a, *in)) return;
+        ArcExtents extents(a, v_.top, v_.side);
+        extents.run(v_.top, true, [&](const geom::Vec2& q) {
+            grow_(0, q.x);
+            grow_(1, q.y);
+        });
+        extents.run(v_.side, false, [&](const geom::Vec2& q) { grow_(2, q.x); });
+    }
+    const SelBounds* within() const override {
+        if (!k_.any) return nullptr;
+        bounds_.lo = k_.lo;
+        bounds_.hi = k_.hi;
+        return &bounds_;
+    }
+
+private:
+    void both(const Vec3& p) {
+        const geom::Vec3 t = from_wcs(v_.top, p);
+        grow_(0, t[0]);
+        grow_(1, t[1]);
+        grow_(2, from_wcs_x(v_.side, p));
+    }
+
+    Kept& k_;
+    const Views& v_;
+    Grower grow_;
+    Vec3 last_{};
+    bool has_last_ = false;
+    mutable SelBounds bounds_;
+};
+
 // The records a shape reads that are the entity's own: read once, they go back to their packed
 // form after, so that measuring a drawing read from a file decodes nothing for good.
 class ReadOnce {
@@ -347,11 +417,10 @@ void measure(const db::Drawing& d, Kept (&k)[2]) {
         space.any = false;
     }
     Views views;
-    const Grower grow[2] = {{k[0]}, {k[1]}};
+    SpaceGrowth growth[2] = {{k[0], views}, {k[1], views}};
     std::vector<std::pair<const db::Record*, db::Record::PackedState>> noted;
     FrozenLayers frozen(d);
     SelPieces pieces(d);
-    SelBounds within;
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead()) continue;
@@ -372,14 +441,8 @@ void measure(const db::Drawing& d, Kept (&k)[2]) {
             paper = t.paper;
             if ((t.viewport_69_is_1 && is_kind(*e, "VIEWPORT")) || frozen.named(t.layer)) continue;
         }
-        Kept& space = k[paper ? 1 : 0];
         ReadOnce once(d, *e, noted);
-        within.lo = space.lo;
-        within.hi = space.hi;
-        geom::Vec3 last{};
-        bool has_last = false;
-        for (const auto& p : pieces.of(*e, space.any ? &within : nullptr))
-            piece_extents(p.piece, views, grow[paper ? 1 : 0], &last, &has_last);
+        pieces.grow(*e, growth[paper ? 1 : 0]);
     }
 }
 

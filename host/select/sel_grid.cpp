@@ -164,23 +164,41 @@ void SelGrid::unplace(const Entry& e) {
         for (int x = cx0; x <= cx1; ++x) drop(cells_[static_cast<std::size_t>(y) * cols_ + x]);
 }
 
+void SelGrid::set_slot(Id id, std::uint32_t slot) {
+    if (id >= dense_.size() && slot != kNoSlot && id < 8 * (count_ + 1) + 4096) {
+        // Grown by index, and the map's ids that now fall within moved over.
+        dense_.resize(std::max<std::size_t>(id + 1, 2 * dense_.size()), kNoSlot);
+        for (auto it = sparse_.begin(); it != sparse_.end();) {
+            if (it->first < dense_.size()) {
+                dense_[it->first] = it->second;
+                it = sparse_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (id < dense_.size()) dense_[id] = slot;
+    else if (slot == kNoSlot) sparse_.erase(id);
+    else sparse_[id] = slot;
+}
+
 void SelGrid::build(const std::vector<Item>& items) {
     entries_.clear();
     free_.clear();
-    slot_.clear();
+    dense_.clear();
+    sparse_.clear();
+    count_ = 0;
     aside_.clear();
     bounds_ = {};
     bounded_any_ = false;
     fit(items);
     entries_.reserve(items.size());
-    slot_.reserve(items.size());
     for (const auto& [id, box] : items) insert(id, box);
 }
 
 void SelGrid::insert(Id id, const Rect& box) {
-    auto found = slot_.find(id);
-    if (found != slot_.end()) {
-        Entry& e = entries_[found->second];
+    if (const std::uint32_t held = slot_of(id); held != kNoSlot) {
+        Entry& e = entries_[held];
         unplace(e);
         e.box = box;
         place(e);
@@ -195,12 +213,13 @@ void SelGrid::insert(Id id, const Rect& box) {
         entries_.emplace_back();
     }
     entries_[slot] = Entry{id, box, true};
-    slot_.emplace(id, slot);
+    set_slot(id, slot);
+    ++count_;
     place(entries_[slot]);
     // Far more boxes than the cells were made for: fit them again.
-    if (slot_.size() > 2 * fitted_ + 64) {
+    if (count_ > 2 * fitted_ + 64) {
         std::vector<Item> items;
-        items.reserve(slot_.size());
+        items.reserve(count_);
         for (const auto& e : entries_)
             if (e.live) items.emplace_back(e.id, e.box);
         build(items);
@@ -208,13 +227,14 @@ void SelGrid::insert(Id id, const Rect& box) {
 }
 
 bool SelGrid::erase(Id id) {
-    auto found = slot_.find(id);
-    if (found == slot_.end()) return false;
-    Entry& e = entries_[found->second];
+    const std::uint32_t slot = slot_of(id);
+    if (slot == kNoSlot) return false;
+    Entry& e = entries_[slot];
     unplace(e);
     e.live = false;
-    free_.push_back(found->second);
-    slot_.erase(found);
+    free_.push_back(slot);
+    set_slot(id, kNoSlot);
+    --count_;
     return true;
 }
 

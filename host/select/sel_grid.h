@@ -38,12 +38,12 @@ public:
     void update(Id id, const geom::Rect& box) { insert(id, box); }
     // False when the id is not there.
     bool erase(Id id);
-    bool contains(Id id) const { return slot_.count(id) != 0; }
-    std::size_t size() const { return slot_.size(); }
+    bool contains(Id id) const { return slot_of(id) != kNoSlot; }
+    std::size_t size() const { return count_; }
     // The box held for an id; null when the id is not there.
     const geom::Rect* box(Id id) const {
-        auto found = slot_.find(id);
-        return found == slot_.end() ? nullptr : &entries_[found->second].box;
+        const std::uint32_t slot = slot_of(id);
+        return slot == kNoSlot ? nullptr : &entries_[slot].box;
     }
     // A rectangle round every bounded box held (and perhaps round some erased since); none
     // when no bounded box is held.
@@ -74,6 +74,14 @@ private:
         bool live = false;
     };
 
+    static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+
+    std::uint32_t slot_of(Id id) const {
+        if (id < dense_.size()) return dense_[id];
+        auto found = sparse_.find(id);
+        return found == sparse_.end() ? kNoSlot : found->second;
+    }
+    void set_slot(Id id, std::uint32_t slot);
     void fit(const std::vector<Item>& items);
     void place(const Entry& e);
     void unplace(const Entry& e);
@@ -89,7 +97,11 @@ private:
 
     std::vector<Entry> entries_;  // by slot; a scan of them all serves queries that reach most cells
     std::vector<std::uint32_t> free_;
-    std::unordered_map<Id, std::uint32_t> slot_;
+    // The slot of each id: ids are mostly a drawing's own, small and close together, so most are
+    // found by index; one far beyond those held goes to the map.
+    std::vector<std::uint32_t> dense_;
+    std::unordered_map<Id, std::uint32_t> sparse_;
+    std::size_t count_ = 0;
     std::vector<std::vector<Held>> cells_ = std::vector<std::vector<Held>>(1);  // cols_ by rows_, row by row
     std::vector<Held> aside_;
     double x0_ = 0, y0_ = 0, cw_ = 1, ch_ = 1, ix_ = 1, iy_ = 1;  // origin, cell sizes and their inverses

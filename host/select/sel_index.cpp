@@ -234,6 +234,23 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     x.cursor = d.change_cursor();
 }
 
+// The ids once each, in ascending order. Many of them (a plan redrawn whole) are marked by id and
+// read back in order, which costs their range instead of a sort; few, or spread thinly over a
+// wide range, are sorted.
+void distinct_ascending(std::vector<db::ObjId>& ids) {
+    const db::ObjId top = ids.size() < 1024 ? 0 : *std::max_element(ids.begin(), ids.end());
+    if (ids.size() < 1024 || top / 8 > ids.size()) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return;
+    }
+    std::vector<bool> seen(top + 1, false);
+    for (db::ObjId id : ids) seen[id] = true;
+    ids.clear();
+    for (db::ObjId id = 0; id <= top; ++id)
+        if (seen[id]) ids.push_back(id);
+}
+
 // Files again what changed since the last look: the entities changed and, for a block changed
 // (its definition, a member, a member's sub-entity), every entity that draws it, inside other
 // blocks too. False when the log no longer reaches back to the last look: all is filed anew.
@@ -241,8 +258,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
     if (x.cursor == d.change_cursor()) return true;
     std::vector<db::ObjId> changed;
     if (!d.changes_since(x.cursor, changed)) return false;
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    distinct_ascending(changed);
     std::vector<std::string> touched;
     auto touch = [&](const db::TableEntry& def) {
         touched.push_back(db::upper(def.name));
@@ -289,8 +305,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
         });
         refile.insert(refile.end(), ids.begin(), ids.end());
     }
-    std::sort(refile.begin(), refile.end());
-    refile.erase(std::unique(refile.begin(), refile.end()), refile.end());
+    distinct_ascending(refile);
     for (db::ObjId id : refile)
         if (const db::Entity* e = d.entity(id); main_entity(e)) file(x, d, *e);
     x.cursor = d.change_cursor();
@@ -299,18 +314,39 @@ bool catch_up(Index& x, const db::Drawing& d) {
 
 }  // namespace
 
-bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
-    Shape s = sel_view_shape(d, e, view);
-    bool any = false;
-    for (const auto& p : s.pieces) {
-        geom::Flat f = geom::geom_view_flatten(p.piece, view);
-        for (const auto& q : f.pts) {
-            if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-            if (!any) out = {q.x, q.y, q.x, q.y};
-            out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
-            any = true;
-        }
+namespace {
+
+void grow_flat(const geom::Flat& f, geom::Rect& out, bool& any) {
+    for (const auto& q : f.pts) {
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+        if (!any) out = {q.x, q.y, q.x, q.y};
+        out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
+        any = true;
     }
+}
+
+// A line's shape is its one segment, between the first 10 and 11 groups that hold points (else
+// the origin), drawn through the identity: the same piece, made without building a shape.
+geom::HitPiece line_piece(const db::Entity& e) {
+    Vec3 ends[2] = {{0, 0, 0}, {0, 0, 0}};
+    db::Group g;
+    for (int k = 0; k < 2; ++k)
+        if (e.find(10 + k, g))
+            if (const auto* p = std::get_if<db::Point3>(&g.value)) ends[k] = *p;
+    const Mat4 same = Mat4::identity();
+    return geom::HitSegment{sel_apply_point(same, ends[0]), sel_apply_point(same, ends[1])};
+}
+
+}  // namespace
+
+bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
+    bool any = false;
+    if (e.row().kind == db::Kind::Line && !view.clips()) {
+        grow_flat(geom::geom_view_flatten(line_piece(e), view), out, any);
+        return any;
+    }
+    Shape s = sel_view_shape(d, e, view);
+    for (const auto& p : s.pieces) grow_flat(geom::geom_view_flatten(p.piece, view), out, any);
     return any;
 }
 

@@ -6,6 +6,8 @@
 #include "host/select/sel_shape_kept.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +31,23 @@ constexpr int kMaxDepth = 32;  // a block that inserts itself must not recurse f
 constexpr double kRayLength = 1e7;
 
 bool live(const Entity* e) { return e != nullptr && !e->erased && !e->dead(); }
+
+const Mat4 kIdentity = Mat4::identity();
+
+// Whether two points hold the same bits (a zero's sign counts).
+inline bool same_bits(const Vec3& a, const Vec3& b) {
+    return std::bit_cast<std::uint64_t>(a[0]) == std::bit_cast<std::uint64_t>(b[0]) &&
+           std::bit_cast<std::uint64_t>(a[1]) == std::bit_cast<std::uint64_t>(b[1]) &&
+           std::bit_cast<std::uint64_t>(a[2]) == std::bit_cast<std::uint64_t>(b[2]);
+}
+
+// sel_apply_point and geom_to_wcs of a point, the same operations in the same order, inlined
+// (the commonest calls of a shape).
+inline Vec3 apply_point(const Mat4& t, const Vec3& p) {
+    Vec3 r;
+    for (std::size_t i = 0; i < 3; ++i) r[i] = t.m[i][0] * p[0] + t.m[i][1] * p[1] + t.m[i][2] * p[2] + t.m[i][3];
+    return r;
+}
 
 template <class T, std::size_t I = 0>
 constexpr std::uint8_t kind_of() {
@@ -83,7 +102,7 @@ std::string_view text_of(const Fields& g, int code) {
 Frame ecs_frame(const Vec3& extrusion) {
     thread_local Vec3 last{std::numeric_limits<double>::quiet_NaN(), 0, 0};  // (no extrusion has these bits)
     thread_local Frame frame;
-    if (std::memcmp(last.data(), extrusion.data(), sizeof last) != 0) {
+    if (!same_bits(last, extrusion)) {
         if (!geom::geom_ecs_frame(extrusion, frame)) frame = Frame{};
         last = extrusion;
     }
@@ -99,11 +118,11 @@ template <class Groups>
 Mat4 insert_matrix(const Groups& g, const Vec3& base, int col, int row) {
     Frame f = ecs_of(g);
     double rot = real_of(g, 50);
-    Mat4 scale = Mat4::identity();
+    Mat4 scale = kIdentity;
     scale.m[0][0] = real_of(g, 41, 1);
     scale.m[1][1] = real_of(g, 42, 1);
     scale.m[2][2] = real_of(g, 43, 1);
-    Mat4 turn = Mat4::identity();
+    Mat4 turn = kIdentity;
     turn.m[0][0] = std::cos(rot);
     turn.m[0][1] = -std::sin(rot);
     turn.m[1][0] = std::sin(rot);
@@ -137,12 +156,13 @@ struct Route {
 // Whether every point a kept member can be drawn with through `t` has each world coordinate
 // within the bounds (ends included), by far more than rounding or a nearly uniform scale drawing
 // its arcs as circles can move it; or, where every term of a coordinate is a zero, exactly so.
-bool member_within(const KeptMember& m, const Mat4& t, const SelBounds& b) {
-    if (!m.boxed) return false;
+// The same of a box of block coordinates. Every step is monotone in the box's ends (products,
+// sums and their rounding), so a box that passes answers for each box inside it.
+bool box_within(const Vec3& lo, const Vec3& hi, const Mat4& t, const SelBounds& b) {
     for (std::size_t i = 0; i < 3; ++i) {
         double lower = t.m[i][3], upper = t.m[i][3], size = std::abs(t.m[i][3]);
         for (std::size_t j = 0; j < 3; ++j) {
-            const double u = t.m[i][j] * m.lo[j], v = t.m[i][j] * m.hi[j];
+            const double u = t.m[i][j] * lo[j], v = t.m[i][j] * hi[j];
             lower += std::min(u, v);
             upper += std::max(u, v);
             size += std::max(std::abs(u), std::abs(v));
@@ -155,25 +175,38 @@ bool member_within(const KeptMember& m, const Mat4& t, const SelBounds& b) {
     return true;
 }
 
+bool member_within(const KeptMember& m, const Mat4& t, const SelBounds& b) {
+    return m.boxed && box_within(m.lo, m.hi, t, b);
+}
+
+// Whether all that an insert of a whole definition draws through t lies within the bounds: its
+// own members' box through t, each nested one's definition through the matrix its shape is drawn
+// by (the same product of the same matrices), as member_within answers for each member.
+bool whole_within(const KeptBlock& k, const Mat4& t, const SelBounds& b) {
+    if (k.boxed > 0 && !box_within(k.lo, k.hi, t, b)) return false;
+    for (const KeptMember& m : k.members)
+        if (m.nested && !whole_within(*m.inner, t * m.matrix, b)) return false;
+    return true;
+}
+
 class Builder {
 public:
     Builder(const db::Drawing& d, Shape& out, const Route& route = {}) : d_(d), out_(out), route_(route) {}
 
     void entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, int depth);
     void set_within(const SelBounds* within) { route_.within = within; }
+    // Where pieces go instead of the shape (null: the shape).
+    void set_growth(SelGrowth* growth) { growth_ = growth; }
     // The groups of the entity the next entity() starts with, read now: that call reads them no more.
-    const std::vector<db::GroupRef>& read_first(const Entity& e) {
-        if (fields_.empty()) fields_.push_back(std::make_unique<Fields>());
-        fields_[0]->read(e);
-        preread_ = &e;
-        return fields_[0]->all();
-    }
+    const std::vector<db::GroupRef>& read_first(const Entity& e) { return read_ahead(e).all(); }
     void forget_first() { preread_ = nullptr; }
     void block_contents(std::string_view name, const Mat4& t, ObjId container, int depth);
     // The same of the definition found (null: none).
     void contents_of(const db::TableEntry* b, const Mat4& t, ObjId container, int depth);
     // A block member as it is drawn, in the block's coordinates.
     void record(const Entity& e, KeptMember& into);
+    // A nested insert member's definition and matrix, when it is a plain insert of a whole one.
+    void plain_nested(const Entity& e, KeptMember& m);
 
 private:
     int source(ObjId picked) {
@@ -186,14 +219,48 @@ private:
         return static_cast<int>(out_.sources.size()) - 1;
     }
     // Recording keeps the block's coordinates: the insert's matrix is applied when it is drawn.
-    Vec3 P(const Vec3& p) const { return rec_ != nullptr ? p : sel_apply_point(t_, p); }
+    Vec3 P(const Vec3& p) const { return rec_ != nullptr ? p : apply_point(t_, p); }
     void seg(const Vec3& a, const Vec3& b, int src) {
         if (rec_ != nullptr) rec_->pieces.push_back({geom::HitSegment{a, b}, src});
-        else out_.pieces.push_back({geom::HitSegment{P(a), P(b)}, src});
+        else put_seg(P(a), P(b), src);
     }
     void point(const Vec3& p, int src) {
         if (rec_ != nullptr) rec_->pieces.push_back({geom::HitPoint{p}, src});
-        else out_.pieces.push_back({geom::HitPoint{P(p)}, src});
+        else put_point(P(p), src);
+    }
+    // Pieces in world coordinates: grown at once when measuring, else kept in the shape.
+    void put_seg(const Vec3& a, const Vec3& b, int src) {
+        ++drawn_;
+        if (growth_ != nullptr) growth_->segment(a, b);
+        else out_.pieces.push_back({geom::HitSegment{a, b}, src});
+    }
+    void put_point(const Vec3& p, int src) {
+        ++drawn_;
+        if (growth_ != nullptr) growth_->point(p);
+        else out_.pieces.push_back({geom::HitPoint{p}, src});
+    }
+    void put_area(const Vec3* corners, std::size_t n, int src) {
+        ++drawn_;
+        if (growth_ != nullptr) return growth_->area(corners, n);
+        geom::HitArea a;
+        a.corners.assign(corners, corners + n);
+        out_.pieces.push_back({std::move(a), src});
+    }
+    void put_arc(const geom::HitArc& a, int src) {
+        ++drawn_;
+        if (growth_ != nullptr) growth_->arc(a);
+        else out_.pieces.push_back({a, src});
+    }
+    // Bounds that members within are left out by (null: none).
+    const SelBounds* within() const { return growth_ != nullptr ? growth_->within() : route_.within; }
+    // Whether pieces whose every point lies within lo..hi (before t_) can be left out: grown
+    // pieces within what is grown already, which they could not move.
+    bool drawn_within(const Vec3& lo, const Vec3& hi) {
+        if (growth_ == nullptr || rec_ != nullptr) return false;
+        const SelBounds* in = growth_->within();
+        if (in == nullptr || !box_within(lo, hi, t_, *in)) return false;
+        ++left_out_;
+        return true;
     }
     void face(const std::vector<Vec3>& corners) {
         if (route_.pieces_only) return;
@@ -201,11 +268,16 @@ private:
         for (const auto& c : corners) w.push_back(P(c));
         (rec_ != nullptr ? rec_->faces : out_.faces).push_back(std::move(w));
     }
-    void area(const std::vector<Vec3>& corners, int src) {
-        geom::HitArea a;
-        for (const auto& c : corners) a.corners.push_back(P(c));
-        if (rec_ != nullptr) rec_->pieces.push_back({std::move(a), src});
-        else out_.pieces.push_back({std::move(a), src});
+    void area(const std::array<Vec3, 4>& corners, int src) {
+        if (rec_ != nullptr) {
+            geom::HitArea a;
+            a.corners.assign(corners.begin(), corners.end());
+            rec_->pieces.push_back({std::move(a), src});
+            return;
+        }
+        std::array<Vec3, 4> w;
+        for (std::size_t i = 0; i < 4; ++i) w[i] = P(corners[i]);
+        put_area(w.data(), w.size(), src);
     }
     void node(const Vec3& p) {
         if (!route_.pieces_only) (rec_ != nullptr ? rec_->nodes : out_.nodes).push_back(P(p));
@@ -215,12 +287,20 @@ private:
     }
     // The fields of a record being read; each record read at once (an insert and its attribute,
     // a dimension and its block's members) has its own, and their room is kept.
+    // The groups of the record the next Reading opens, read now: that Reading reads them no more.
+    const Fields& read_ahead(const db::Record& r) {
+        if (open_ == fields_.size()) fields_.push_back(std::make_unique<Fields>());
+        fields_[open_]->read(r);
+        preread_ = &r;
+        preread_at_ = open_;
+        return *fields_[open_];
+    }
     class Reading {
     public:
         Reading(Builder& b, const db::Record& r) : b_(b) {
             if (b.open_ == b.fields_.size()) b.fields_.push_back(std::make_unique<Fields>());
             f_ = b.fields_[b.open_++].get();
-            if (b.open_ == 1 && b.preread_ == &r) {  // (read_first read them)
+            if (b.preread_ == &r && b.preread_at_ == b.open_ - 1) {  // (read_ahead read them)
                 b.preread_ = nullptr;
                 return;
             }
@@ -236,6 +316,9 @@ private:
         Fields* f_ = nullptr;
     };
     Vertex vertex(const Entity& v);
+    // Whether what a polyline of these vertices draws lies within what is grown (its pieces then
+    // left out).
+    bool polyline_within(int flags, const Fields& g, const std::vector<Vertex>& verts);
 
     // An arc of the frame's plane; under a non-uniform block scale it is drawn as chords.
     void arc(const Frame& f, double r, double start, double end, bool full, int src);
@@ -253,16 +336,25 @@ private:
     Route route_;
     KeptMember* rec_ = nullptr;
     std::size_t left_out_ = 0;  // members with pieces that the route left out
-    Mat4 t_ = Mat4::identity();
+    std::size_t drawn_ = 0;     // pieces put in world coordinates
+    SelGrowth* growth_ = nullptr;
+    Mat4 t_ = kIdentity;
     std::vector<ObjId> chain_;
     std::vector<std::unique_ptr<Fields>> fields_;
     std::size_t open_ = 0;  // fields in use
-    const db::Record* preread_ = nullptr;  // whose groups fields_[0] holds (read_first)
+    const db::Record* preread_ = nullptr;  // whose groups fields_[preread_at_] hold (read_ahead)
+    std::size_t preread_at_ = 0;
+    std::vector<Vec3> points_;  // a spline's, leader's or multiline's
     std::vector<Vertex> verts_;
     std::vector<const Vertex*> picked_;
+    std::vector<Vec3> area_;
 };
 
-Vec3 ecs_point(const Frame& f, const Vec3& p) { return geom::geom_to_wcs(f, p, false); }
+inline Vec3 ecs_point(const Frame& f, const Vec3& p) {
+    return geom::geom_add(geom::geom_add(geom::geom_add(geom::geom_scale(f.x, p[0]), geom::geom_scale(f.y, p[1])),
+                                         geom::geom_scale(f.z, p[2])),
+                          f.origin);
+}
 
 constexpr int kArcChords = 64;
 
@@ -297,10 +389,7 @@ void Builder::arc(const Frame& f, double r, double start, double end, bool full,
         return;
     }
     double scale, det;
-    if (sel_uniform(t_, scale, det)) {
-        out_.pieces.push_back({hit_arc_through(t_, scale, f, r, start, end, full), src});
-        return;
-    }
+    if (sel_uniform(t_, scale, det)) return put_arc(hit_arc_through(t_, scale, f, r, start, end, full), src);
     double sweep = geom::geom_arc_sweep(a);
     constexpr int kN = kArcChords;
     for (int i = 0; i < kN; ++i)
@@ -311,10 +400,8 @@ void Builder::arc(const Frame& f, double r, double start, double end, bool full,
 // As arc() draws the kept arc through t_: the same numbers from the same inputs.
 void Builder::kept_arc(const KeptArc& k, int src) {
     double scale, det;
-    if (sel_uniform(t_, scale, det)) {
-        out_.pieces.push_back({hit_arc_through(t_, scale, k.plane, k.radius, k.start, k.end, k.full), src});
-        return;
-    }
+    if (sel_uniform(t_, scale, det))
+        return put_arc(hit_arc_through(t_, scale, k.plane, k.radius, k.start, k.end, k.full), src);
     // Each chord point through the matrix once (a chord's end is the next one's start). On the
     // way to a pick, chords that lie clear of its box are left out.
     std::vector<Vec3> w;
@@ -333,7 +420,7 @@ void Builder::kept_arc(const KeptArc& k, int src) {
             ++left_out_;
             continue;
         }
-        out_.pieces.push_back({geom::HitSegment{w[i], w[i + 1]}, src});
+        put_seg(w[i], w[i + 1], src);
     }
 }
 
@@ -341,20 +428,21 @@ void Builder::replay(const KeptMember& m) {
     // Room for the member's pieces at once, growing as the vector would; an arc's chords make
     // their own room, for those drawn only (a pick leaves most of them out).
     const std::size_t need = out_.pieces.size() + m.pieces.size();
-    if (need > out_.pieces.capacity()) out_.pieces.reserve(std::max(need, 2 * out_.pieces.capacity()));
+    if (growth_ == nullptr && need > out_.pieces.capacity())
+        out_.pieces.reserve(std::max(need, 2 * out_.pieces.capacity()));
     const int first = static_cast<int>(out_.sources.size());
     if (!route_.pieces_only)
         for (ObjId s : m.sources) out_.sources.push_back({s, chain_, t_});
     for (const auto& p : m.pieces) {
         const int src = first + p.source;
         if (const auto* s = std::get_if<geom::HitSegment>(&p.piece)) {
-            out_.pieces.push_back({geom::HitSegment{P(s->a), P(s->b)}, src});
+            put_seg(P(s->a), P(s->b), src);
         } else if (const auto* q = std::get_if<geom::HitPoint>(&p.piece)) {
-            out_.pieces.push_back({geom::HitPoint{P(q->p)}, src});
+            put_point(P(q->p), src);
         } else if (const auto* ar = std::get_if<geom::HitArea>(&p.piece)) {
-            geom::HitArea a;
-            for (const auto& c : ar->corners) a.corners.push_back(P(c));
-            out_.pieces.push_back({std::move(a), src});
+            area_.clear();
+            for (const auto& c : ar->corners) area_.push_back(P(c));
+            put_area(area_.data(), area_.size(), src);
         } else {
             kept_arc(std::get<KeptArc>(p.piece), src);
         }
@@ -438,14 +526,30 @@ void Builder::text_box(const Entity& e, int src) {
     double y0 = 0;
     if (hj == 4 || vj == 2) y0 = -h / 2;
     else if (vj == 3) y0 = -h;
+    if (growth_ != nullptr && rec_ == nullptr) {
+        // Each corner lies within the origin give or take the box's reach along both axes, turned
+        // any way (its insertion point is no piece).
+        const double reach = std::fabs(x0) + std::fabs(w) + std::fabs(y0) + std::fabs(h);
+        Vec3 lo, hi;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double at = f.x[k] * origin[0] + f.y[k] * origin[1] + f.z[k] * origin[2] + f.origin[k];
+            const double r = (std::fabs(f.x[k]) + std::fabs(f.y[k])) * reach;
+            const double margin = 1e-9 * (std::fabs(f.x[k] * origin[0]) + std::fabs(f.y[k] * origin[1]) +
+                                           std::fabs(f.z[k] * origin[2]) + std::fabs(f.origin[k]) + r);
+            lo[k] = at - r - margin;
+            hi[k] = at + r + margin;
+        }
+        if (drawn_within(lo, hi)) return;
+    }
     int gen = int_of(g, 71);
     double sx = (gen & 2) ? -1 : 1, sy = (gen & 4) ? -1 : 1;
     double c = std::cos(rot), s = std::sin(rot);
-    std::vector<Vec3> corners;
+    std::array<Vec3, 4> corners;
+    std::size_t i = 0;
     for (auto [lx, ly] : {std::pair{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}) {
         lx *= sx;
         ly *= sy;
-        corners.push_back(ecs_point(f, {origin[0] + lx * c - ly * s, origin[1] + lx * s + ly * c, origin[2]}));
+        corners[i++] = ecs_point(f, {origin[0] + lx * c - ly * s, origin[1] + lx * s + ly * c, origin[2]});
     }
     area(corners, src);
     insertion(ecs_point(f, justified ? p11 : p10));
@@ -490,9 +594,10 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         // Attachment 1..9: top, middle, bottom rows of left, centre, right.
         double x0 = -w * ((at - 1) % 3) / 2.0;
         double y0 = (at <= 3) ? -h : (at <= 6 ? -h / 2 : 0);
-        std::vector<Vec3> corners;
+        std::array<Vec3, 4> corners;
+        std::size_t i = 0;
         for (auto [lx, ly] : {std::pair{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}})
-            corners.push_back(geom::geom_add(o, geom::geom_add(geom::geom_scale(xu, lx), geom::geom_scale(yu, ly))));
+            corners[i++] = geom::geom_add(o, geom::geom_add(geom::geom_scale(xu, lx), geom::geom_scale(yu, ly)));
         area(corners, source(e.id));
         insertion(o);
         break;
@@ -529,11 +634,11 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         Frame f = ecs_of(g);
         Mat4 saved = t_;
         std::vector<ObjId> outer = chain_;
-        std::size_t before = out_.pieces.size(), left_before = left_out_;
+        std::size_t before = drawn_, left_before = left_out_;
         block_contents(text_of(g, 2), saved * Mat4::from_frame(f), e.id, depth);
         t_ = saved;
         chain_ = outer;
-        if (out_.pieces.size() == before && left_out_ == left_before) {  // no block drawn yet: its defining points stand in
+        if (drawn_ == before && left_out_ == left_before) {  // no block drawn yet: its defining points stand in
             int src = source(e.id);
             seg(point_of(g, 13), point_of(g, 14), src);
             point(point_of(g, 10), src);
@@ -548,6 +653,14 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         double s = real_of(g, 41), en = real_of(g, 42, 2 * std::numbers::pi);
         if (en <= s) en += 2 * std::numbers::pi;
         int src = source(e.id);
+        // Its points lie within the centre give or take both axes in each coordinate.
+        Vec3 lo, hi;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double reach = (std::fabs(major[k]) + std::fabs(minor[k])) * (1 + 1e-9) + 1e-9 * std::fabs(c[k]);
+            lo[k] = c[k] - reach;
+            hi[k] = c[k] + reach;
+        }
+        if (drawn_within(lo, hi)) break;
         constexpr int kN = 64;
         auto at = [&](double t) {
             return geom::geom_add(c, geom::geom_add(geom::geom_scale(major, std::cos(t)),
@@ -564,7 +677,8 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
         db::Kind kind = e.row().kind;
         int code = kind == db::Kind::Mline ? 11 : 10;
         if (kind == db::Kind::Spline && g.find(11) != nullptr) code = 11;
-        std::vector<Vec3> pts;
+        std::vector<Vec3>& pts = points_;
+        pts.clear();
         for (const auto& gr : g.all())
             if (gr.code == code && gr.kind == kind_of<db::Point3>()) pts.push_back(gr.point);
         int src = source(e.id);
@@ -612,16 +726,15 @@ void Builder::entity(const Entity& e, const Mat4& t, std::vector<ObjId> chain, i
 }
 
 Vertex Builder::vertex(const Entity& v) {
-    Reading reading(*this, v);
     Vertex out;
     out.e = &v;
     // In one pass: the first group of each code, as point_of, real_of and int_of take it.
     enum : unsigned { kPoint = 1, kBulge = 2, kFlags = 4 };  // then 8 << c: corner c
     unsigned seen = 0;
-    for (const auto& g : (*reading).all()) {
+    auto take = [&](const db::GroupRef& g) {
         const unsigned bit = g.code == 10 ? kPoint : g.code == 42 ? kBulge : g.code == 70 ? kFlags
                              : g.code >= 71 && g.code <= 74 ? 8u << (g.code - 71) : 0u;
-        if (bit == 0 || (seen & bit) != 0) continue;
+        if (bit == 0 || (seen & bit) != 0) return;
         seen |= bit;
         if (bit == kPoint) {
             if (g.kind == kind_of<db::Point3>()) out.p = g.point;
@@ -630,8 +743,56 @@ Vertex Builder::vertex(const Entity& v) {
         } else if (g.kind == kind_of<std::int16_t>() || g.kind == kind_of<std::int32_t>()) {
             (bit == kFlags ? out.flags : out.corners[g.code - 71]) = static_cast<int>(g.integer);
         }
+    };
+    if (v.packed_state().groups) {
+        // Read in place group by group, no list made (a polyline's commonest record).
+        const db::Bytes packed = v.packed_groups();
+        db::GroupRef g;
+        for (std::size_t at = 0; at < packed.size();) {
+            at = db::read_packed_ref(packed, at, g);
+            take(g);
+        }
+        return out;
     }
+    Reading reading(*this, v);
+    for (const auto& g : (*reading).all()) take(g);
     return out;
+}
+
+bool Builder::polyline_within(int flags, const Fields& g, const std::vector<Vertex>& verts) {
+    // Meshes and 3D polylines draw their vertices' points; a 2D one of two or more shown vertices
+    // draws them at its elevation in its entity system, straight while no bulge is set.
+    const bool world = (flags & (8 | 16 | 64)) != 0;
+    if (!world) {
+        std::size_t shown = 0;
+        for (const Vertex& v : verts) {
+            if (v.bulge != 0) return false;
+            if ((v.flags & 16) == 0) ++shown;
+        }
+        if (shown < 2) return false;
+    }
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    Vec3 lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+    for (const Vertex& v : verts)
+        for (std::size_t k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], v.p[k]);  // (a coordinate that is not a number grows nothing)
+            hi[k] = std::max(hi[k], v.p[k]);
+        }
+    if (world) return drawn_within(lo, hi);
+    // The x and y ranges at the elevation through the frame, by rows, widened far past rounding.
+    const Frame f = ecs_of(g);
+    const double elevation = point_of(g, 10)[2];
+    Vec3 wlo, whi;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double ux = f.x[k] * lo[0], vx = f.x[k] * hi[0], uy = f.y[k] * lo[1], vy = f.y[k] * hi[1];
+        const double z = f.z[k] * elevation;
+        const double size = std::max(std::fabs(ux), std::fabs(vx)) + std::max(std::fabs(uy), std::fabs(vy)) +
+                            std::fabs(z) + std::fabs(f.origin[k]);
+        const double margin = 1e-9 * size;
+        wlo[k] = std::min(ux, vx) + std::min(uy, vy) + z + f.origin[k] - margin;
+        whi[k] = std::max(ux, vx) + std::max(uy, vy) + z + f.origin[k] + margin;
+    }
+    return drawn_within(wlo, whi);
 }
 
 void Builder::polyline(const Entity& e, const Fields& g) {
@@ -643,6 +804,7 @@ void Builder::polyline(const Entity& e, const Fields& g) {
         const Entity* v = d_.entity(s);
         if (live(v) && v->row().kind == db::Kind::Vertex) verts.push_back(vertex(*v));
     }
+    if (growth_ != nullptr && rec_ == nullptr && polyline_within(flags, g, verts)) return;
     if (flags & 64) {  // polyface mesh: faces name their corners by number; a negative one hides the edge
         std::vector<const Vertex*>& corners = picked_;
         corners.clear();
@@ -699,6 +861,21 @@ void Builder::polyline(const Entity& e, const Fields& g) {
     }
     Frame f = ecs_of(g);
     double elevation = point_of(g, 10)[2];
+    // A straight segment's end is the next one's start: the same point worked out once, in the
+    // entity's system and through the matrix (the same inputs give the same bits).
+    std::size_t known = count;  // the vertex whose points `ecs` and `world` hold
+    Vec3 ecs{}, world{};
+    auto at = [&](std::size_t k, Vec3& w) {
+        if (k != known) {
+            Vec3 p = shown[k]->p;
+            p[2] = elevation;
+            ecs = ecs_point(f, p);
+            if (rec_ == nullptr) world = P(ecs);
+            known = k;
+        }
+        w = world;
+        return ecs;
+    };
     for (std::size_t i = 0; count > 1 && i + 1 < count + (closed ? 1 : 0); ++i) {
         const Vertex& v = *shown[i];
         Vec3 a = v.p, b = shown[(i + 1) % count]->p;
@@ -706,7 +883,10 @@ void Builder::polyline(const Entity& e, const Fields& g) {
         double bulge = v.bulge;
         int src = source(v.e->id);
         if (bulge == 0 || (a[0] == b[0] && a[1] == b[1])) {
-            seg(ecs_point(f, a), ecs_point(f, b), src);
+            Vec3 wa, wb;
+            const Vec3 ea = at(i, wa), eb = at((i + 1) % count, wb);
+            if (rec_ != nullptr) rec_->pieces.push_back({geom::HitSegment{ea, eb}, src});
+            else put_seg(wa, wb, src);
             continue;
         }
         // The arc through a and b whose included angle is 4 atan(bulge), counter-clockwise when
@@ -728,7 +908,7 @@ void Builder::polyline(const Entity& e, const Fields& g) {
 void Builder::record(const Entity& e, KeptMember& into) {
     rec_ = &into;
     chain_ = {0};  // inside a block (its attribute definitions are not drawn)
-    entity(e, Mat4::identity(), chain_, 1);
+    entity(e, kIdentity, chain_, 1);
     rec_ = nullptr;
     box_of(into);
 }
@@ -744,14 +924,56 @@ const KeptBlock& Builder::kept(const db::TableEntry& def) {
             const db::Kind kind = me->row().kind;
             if (kind == db::Kind::Insert || kind == db::Kind::Dimension) {
                 m.nested = true;
+                if (kind == db::Kind::Insert) plain_nested(*me, m);
             } else {
                 Shape unused;
                 Builder(d_, unused).record(*me, m);
             }
             k.members.push_back(std::move(m));
         }
+        k.all_boxed = true;
+        for (const KeptMember& m : k.members) {
+            if (m.nested || m.pieces.empty()) continue;
+            if (!m.boxed) {
+                k.all_boxed = false;
+                continue;
+            }
+            for (std::size_t i = 0; i < 3; ++i) {
+                k.lo[i] = k.boxed == 0 ? m.lo[i] : std::min(k.lo[i], m.lo[i]);
+                k.hi[i] = k.boxed == 0 ? m.hi[i] : std::max(k.hi[i], m.hi[i]);
+            }
+            ++k.boxed;
+        }
+        bool nested_whole = true, nested_any = false;
+        for (const KeptMember& m : k.members) {
+            if (!m.nested) continue;
+            nested_whole = nested_whole && m.inner != nullptr;
+            nested_any = true;
+        }
+        k.whole = k.all_boxed && nested_whole && (k.boxed > 0 || nested_any);
         return k;
     });
+}
+
+void Builder::plain_nested(const Entity& e, KeptMember& m) {
+    // One copy, no attributes of its own, a definition kept whole. A definition that inserts
+    // itself is not whole: its makings end at the depth limit.
+    thread_local int depth = 0;
+    if (depth >= kMaxDepth) return;
+    for (ObjId s : e.subs)
+        if (const Entity* a = d_.entity(s); live(a) && a->row().kind == db::Kind::Attrib) return;
+    Fields g;
+    g.read(e);
+    if (int_of(g, 70, 1) > 1 || int_of(g, 71, 1) > 1) return;
+    const db::TableEntry* b = d_.find_entry("BLOCK", text_of(g, 2));
+    if (b == nullptr || !b->block) return;
+    ++depth;
+    const KeptBlock& inner = kept(*b);
+    --depth;
+    if (!inner.whole) return;
+    m.inner = &inner;
+    // (insert() works out the same matrix for its one copy)
+    m.matrix = insert_matrix(g, db::group_point(b->groups(), 10), 0, 0);
 }
 
 void Builder::block_contents(std::string_view name, const Mat4& t, ObjId container, int depth) {
@@ -764,16 +986,30 @@ void Builder::contents_of(const db::TableEntry* b, const Mat4& t, ObjId containe
     std::vector<ObjId> chain = chain_;
     chain.insert(chain.begin(), container);
     if (route_.keep && rec_ == nullptr) {
-        for (const KeptMember& m : kept(*b).members) {
+        const KeptBlock& block = kept(*b);
+        // The members' box within the bounds: each member's is (the bounds only grow meanwhile).
+        bool all_within = false;
+        if (const SelBounds* in = within(); in != nullptr && route_.display == nullptr) {
+            if (block.whole && whole_within(block, t, *in)) {
+                ++left_out_;
+                return;
+            }
+            all_within = block.all_boxed && block.boxed > 0 && box_within(block.lo, block.hi, t, *in);
+        }
+        for (const KeptMember& m : block.members) {
             if (m.nested) {
                 entity(*d_.entity(m.id), t, chain, depth + 1);
+                continue;
+            }
+            if (all_within) {
+                if (m.boxed) ++left_out_;
                 continue;
             }
             if (route_.display != nullptr && sel_kept_box_misses(m, t, *route_.display, route_.near)) {
                 ++left_out_;
                 continue;
             }
-            if (route_.within != nullptr && member_within(m, t, *route_.within)) {
+            if (const SelBounds* in = within(); in != nullptr && member_within(m, t, *in)) {
                 ++left_out_;
                 continue;
             }
@@ -811,7 +1047,10 @@ void Builder::insert(const Entity& e, const Fields& g, int depth) {
     for (ObjId s : e.subs) {
         const Entity* a = d_.entity(s);
         if (!live(a) || a->row().kind != db::Kind::Attrib) continue;
-        if (Reading attrib(*this, *a); int_of(*attrib, 70) & 1) continue;  // invisible attribute
+        if (int_of(read_ahead(*a), 70) & 1) {  // invisible attribute
+            preread_ = nullptr;
+            continue;
+        }
         entity(*a, outer, chain, depth);
     }
 }
@@ -870,9 +1109,17 @@ const std::vector<db::GroupRef>& SelPieces::groups(const db::Entity& e) { return
 const std::vector<ShapePiece>& SelPieces::of(const db::Entity& e, const SelBounds* within) {
     impl_->shape.pieces.clear();
     impl_->builder.set_within(within);
-    impl_->builder.entity(e, Mat4::identity(), {}, 0);
+    impl_->builder.entity(e, kIdentity, {}, 0);
     impl_->builder.forget_first();
     return impl_->shape.pieces;
+}
+
+void SelPieces::grow(const db::Entity& e, SelGrowth& growth) {
+    impl_->builder.set_within(nullptr);
+    impl_->builder.set_growth(&growth);
+    impl_->builder.entity(e, kIdentity, {}, 0);
+    impl_->builder.set_growth(nullptr);
+    impl_->builder.forget_first();
 }
 
 Shape sel_block_shape(const db::Drawing& d, const std::string& name) {

@@ -8,6 +8,7 @@
 #include "host/geom/geom_hit_shape.h"
 #include "host/select/sel_matrix.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,22 @@ struct SelBounds {
     Vec3 lo{}, hi{};
 };
 
+// What a measure grows by an entity's pieces as they are made, in their order, none of them kept:
+// a segment by its ends, an area by its corners (world coordinates).
+class SelGrowth {
+public:
+    virtual void segment(const Vec3& a, const Vec3& b) = 0;
+    virtual void point(const Vec3& p) = 0;
+    virtual void area(const Vec3* corners, std::size_t n) = 0;
+    virtual void arc(const geom::HitArc& a) = 0;
+    // Bounds that hold every point grown so far, null while there are none: block members that lie
+    // within them are left out, for they could not move them.
+    virtual const SelBounds* within() const = 0;
+
+protected:
+    ~SelGrowth() = default;
+};
+
 // The pieces of main entities one after another, as sel_entity_shape has them, and nothing else
 // of their shapes (no sources, snap points or faces): what a measure of extents reads. Its room is
 // kept from entity to entity.
@@ -69,6 +86,9 @@ public:
     // The entity's pieces, less those of block members whose every point lies within `within`
     // (when given): pieces that could not move bounds that hold them already.
     const std::vector<ShapePiece>& of(const db::Entity& e, const SelBounds* within = nullptr);
+    // The same pieces handed to `growth` as they are made, less the block members within its
+    // bounds.
+    void grow(const db::Entity& e, SelGrowth& growth);
 
 private:
     struct Impl;

@@ -42,10 +42,23 @@ struct KeptMember {
     // Every point of the pieces lies within lo..hi (when boxed: all of them finite).
     bool boxed = false;
     Vec3 lo{}, hi{};
+    // A nested plain insert (one copy, no attributes) of a whole definition: that definition's
+    // kept members, and the insert's matrix as its shape works it out.
+    const struct KeptBlock* inner = nullptr;
+    Mat4 matrix = Mat4::identity();
 };
 
 struct KeptBlock {
     std::vector<KeptMember> members;
+    // The box of the boxed members (`boxed` of them), which are every member drawn with pieces
+    // but the nested ones when `all_boxed`: a test of it answers for each of theirs.
+    bool all_boxed = false;
+    std::size_t boxed = 0;
+    Vec3 lo{}, hi{};
+    // Whether every member but the nested ones is boxed (all_boxed) and every nested one is a
+    // plain insert of a whole definition (`inner`), and it draws something: then what an insert
+    // draws of it lies within the box and the inner definitions' through their matrices.
+    bool whole = false;
 };
 
 // The kept members of a block definition of the drawing, made by `make` when not kept yet.

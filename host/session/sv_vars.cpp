@@ -142,6 +142,22 @@ public:
             vars().values.erase(def_.name);
         return back;
     }
+    bool revert_in_place(db::Drawing&, bool& nothing) override {
+        ++g_generation;
+        auto& values = vars().values;
+        auto it = values.find(def_.name);
+        std::optional<SvValue> now;
+        if (it != values.end()) now = std::move(it->second);
+        if (saved_) {
+            if (it != values.end()) it->second = std::move(*saved_);
+            else values.emplace(def_.name, std::move(*saved_));
+        } else if (it != values.end()) {
+            values.erase(it);
+        }
+        saved_ = std::move(now);
+        nothing = false;
+        return true;
+    }
 
 private:
     const SvDef& def_;

@@ -3,6 +3,7 @@
 #include "db_fixture.h"
 
 #include "host/dxf/dxf.h"
+#include "host/dxf/dxf_read_parts.h"
 
 #include <optional>
 #include <string>
@@ -103,6 +104,81 @@ std::vector<Form> forms() {
         {"everything", 129, 0.5, 2.5, 0.25, {{0, 0, 0.1, 0.2, 1}, {4, 0}, {4, 4, {}, {}, -0.5}}, Point3{0, 0, -1},
          "1001\nPLANX\n1000\nwall 7\n"},
     };
+}
+
+// A file of one entity in the form of R2000 and later: subclass markers, common groups under the
+// entity's, kept tags under both (those of the vertex array are not carried over), brace groups.
+std::string marked_file_of(const Form& f, bool paper) {
+    std::string common = "100\nAcDbEntity\n";
+    if (paper) common += " 67\n1\n";
+    common += "  8\nWALLS\n  6\nDASHED\n 62\n5\n370\n25\n";
+    return "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  5\n2A\n102\n{ACAD_REACTORS\n330\n1F\n102\n}\n330\n1F\n" +
+           common + "100\nAcDbPolyline\n" + data_tags(f, f.vertices) + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// The entity's text from its 0 group up to the end of the section.
+std::string_view entity_text(const std::string& file) {
+    std::size_t begin = file.find("  0\nLWPOLYLINE\n");
+    return std::string_view(file).substr(begin, file.find("  0\nENDSEC\n") - begin);
+}
+
+struct Lists {
+    std::string type;
+    GroupList groups;
+    Kept kept;
+    Xdata xdata;
+    bool operator==(const Lists&) const = default;
+};
+
+// (read in place: a packed record stays packed)
+Lists lists_of(const Entity& e) {
+    GroupList g;
+    Kept k;
+    Xdata x;
+    return {e.type, e.groups_view(g), e.kept_view(k), e.xdata_view(x)};
+}
+
+std::vector<std::byte> packed_groups_of(const Entity& e) { return {e.packed_groups().begin(), e.packed_groups().end()}; }
+
+// Read into a drawing, a polyline is packed as it is read; read alone, it comes as lists that
+// lwpolyline_to_polyline turns into the polyline and its parts. Both routes give the same records,
+// packed to the same bytes.
+TEST(DbLwpolylineRoutes, ReadIntoADrawingGivesTheRecordsOfTheListsRoute) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Form& f : forms()) {
+        files.emplace_back(std::string(f.what) + ", no markers", file_of(f));
+        files.emplace_back(std::string(f.what) + ", markers", marked_file_of(f, false));
+        files.emplace_back(std::string(f.what) + ", markers, paper space", marked_file_of(f, true));
+    }
+    for (const auto& [what, file] : files) {
+        SCOPED_TRACE(what);
+        auto r = planx::dxf::dxf_read_buffer(file);
+        ASSERT_TRUE(r.ok()) << r.error.text();
+        const Drawing& d = *r.drawing;
+        ASSERT_EQ(d.entities().size(), 1u);
+        const Entity* pl = d.entity(d.entities()[0]);
+        ASSERT_NE(pl, nullptr);
+
+        planx::dxf::Lexer lx(entity_text(file));
+        std::vector<Owned<Entity>> parts;
+        Owned<Entity> alone = planx::dxf::read_entity(lx, lx.next());
+        planx::dxf::lwpolyline_to_polyline(*alone, parts);
+
+        EXPECT_TRUE(pl->packed_state().groups) << "packed as read";
+        std::vector<std::byte> expected;
+        append_packed(alone->groups(), expected);
+        EXPECT_EQ(packed_groups_of(*pl), expected) << "the polyline's packed groups";
+        EXPECT_EQ(lists_of(*pl), lists_of(*alone));
+        ASSERT_EQ(pl->subs.size(), parts.size());
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const Entity* sub = d.entity(pl->subs[i]);
+            ASSERT_NE(sub, nullptr);
+            expected.clear();
+            append_packed(parts[i]->groups(), expected);
+            EXPECT_EQ(packed_groups_of(*sub), expected) << "part " << i << "'s packed groups";
+            EXPECT_EQ(lists_of(*sub), lists_of(*parts[i])) << "part " << i;
+        }
+    }
 }
 
 class DbLwpolyline : public DbTest {

@@ -383,6 +383,48 @@ TEST_F(DbUndo, RedoTakesBackAWholeUndoOfSeveralSteps) {
     EXPECT_EQ(dump(d()), after);
 }
 
+// A history undone and redone over and over, whole and in parts: each change reverted many
+// times over must still pass through the states the drawing had after each of its steps.
+TEST_F(DbUndo, AHistoryUndoneAndRedoneAgainPassesThroughTheSameStates) {
+    ASSERT_EQ(ads_regapp("R"), RTNORM);
+    d().journal().clear();
+    std::vector<std::string> states{dump(d())};
+    std::vector<std::size_t> calls;  // journal steps each part of the history made
+    for (int part = 0; part < 12; ++part) {
+        const std::size_t at = d().journal().size();
+        Name l = line(Point3{double(part), 0, 0}, kP);
+        if (part % 4 == 1) {
+            ASSERT_EQ(mod({{-1, EntRef{id_of(l)}}, {62, S(part)}, {-3, {}}, {1001, str("R")}, {1070, S(part)}}),
+                      RTNORM);
+        }
+        if (part % 4 == 2) {
+            ASSERT_EQ(ads_entdel(l.data()), RTNORM);
+        }
+        if (part % 4 == 3) {
+            ASSERT_EQ(ads_entdel(second_.data()), RTNORM);
+            ASSERT_EQ(ads_entdel(second_.data()), RTNORM);  // and back
+        }
+        calls.push_back(d().journal().size() - at);
+        states.push_back(dump(d()));
+    }
+    const std::size_t n = d().journal().size();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(d().journal().steps(static_cast<int>(n)).size(), n) << "round " << round;
+        ASSERT_EQ(dump(d()), states.front()) << "round " << round << ": all undone";
+        EXPECT_EQ(d().journal().redo().size(), n);
+        ASSERT_EQ(dump(d()), states.back()) << "round " << round << ": all redone";
+        for (int k : {1, 3, 7}) {
+            d().journal().steps(k);
+            d().journal().redo();
+            ASSERT_EQ(dump(d()), states.back()) << "round " << round << ": " << k << " undone and redone";
+        }
+    }
+    for (std::size_t part = calls.size(); part-- > 0;) {
+        d().journal().steps(static_cast<int>(calls[part]));
+        ASSERT_EQ(dump(d()), states[part]) << "part " << part << " undone";
+    }
+}
+
 TEST_F(DbUndo, RedoAfterANewChangeDoesNothing) {
     line(kO, kP);
     d().journal().steps(1);

@@ -87,6 +87,9 @@ TEST(DxfLexer, PiecesOfAFileGiveTheTagsOfTheWholeText) {
         {"comments", "999\na comment\n" + line + "999\nanother\n"},
         {"a line longer than any piece", line + "  1\n" + std::string(300, 'x') + "\n" + line},
         {"UTF-8 text", line + "  1\nGr\xC3\xBC\xC3\x9F \xCE\xA9\n" + line},
+        // (a letter above 0x7F last in a short line, and past the first sixteen bytes of a long one)
+        {"UTF-8 text at the ends of lines",
+         line + "  1\nGr\xC3\xBC\n  1\nfifteen letters \xC3\xBC\n  1\n" + std::string(40, 'x') + "\xC3\xA9\n" + line},
         {"no line end at the end", line + "  0\nEOF"},
         {"a blank last line", line + "\n"},
         {"an odd line count", line + "  8\n"},
@@ -122,6 +125,7 @@ TEST(DxfLexer, CodeLinesOfEveryWidthAndForm) {
         {"2000", -1},   {"0999", -2},  {"10000", -1},  {" 1 ", 1},     {"1 0", -1},    {" 1 0", -1},
         {"-1", -1},     {"+5", -1},     {"x", -1},      {"1x", -1},     {" x0", -1},    {"0x", -1},
         {"\t8", 8},    {"8\t", 8},     {"  0\r", 0},   {"1001\r", 1001}, {" 10\r\r", 10}, {"1\r0", -1},
+        {"0 5", -1},    {" 05", 5},     {"00 ", 0},     {"9 9", -1},    {"  9", 9},     {"909", 909},
     };
     for (const auto& c : cases)
         for (const char* end : {"\n", "\r\n"}) {
@@ -181,6 +185,99 @@ TEST(DxfLexer, TakingTagsOfARecordLeavesTheNextRecordAhead) {
                 << "pieces of " << piece;
         }
         ::close(fd);
+    }
+}
+
+// A well-formed text split line by line, as plainly as can be: each pair of lines a tag (the
+// code's blanks and the line ends dropped, a record's kind without blanks after it), comments
+// left out; "line:code=value|" for each.
+std::string split_by_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        while (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    std::ostringstream out;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        int code = std::stoi(lines[i]);
+        std::string value = lines[i + 1];
+        if (code == 999) continue;
+        if (code == 0)
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
+        out << i + 1 << ":" << code << "=" << value << "|";
+    }
+    return out.str();
+}
+
+// The lexer's walk of the same text: each record's first tag taken, then the rest through
+// next_in_record; now and then a mark, a look ahead and a reset to it on the way.
+std::string walk_records(dxf::Lexer& lx) {
+    std::ostringstream out;
+    std::size_t n = 0;
+    auto put = [&](const dxf::Tag& t) { out << t.line << ":" << t.code << "=" << t.value << "|"; };
+    for (dxf::Tag t; lx.peek(t);) {
+        put(lx.next());
+        while (lx.peek(t) && t.code != 0) {
+            if (++n % 7 == 0) {
+                dxf::Lexer::Mark m = lx.mark();
+                for (int k = 0; k < 90 && lx.peek(t); ++k) lx.next();
+                lx.reset(m);
+            }
+            EXPECT_TRUE(lx.next_in_record(t));
+            put(t);
+        }
+        EXPECT_FALSE(lx.next_in_record(t)) << "a record's first tag is left ahead";
+    }
+    return out.str();
+}
+
+TEST(DxfLexer, WellFormedTextsGiveTheTagsOfTheirLines) {
+    // Many records of tags in every common form, more than the lexer scans at a time, with forms
+    // it takes on its slower path among them.
+    std::string records;
+    for (int i = 0; i < 150; ++i) {
+        records += "  0\nLINE\n  5\n" + std::to_string(100 + i) + "\n  8\nWALLS\n 10\n" + std::to_string(i) + ".5\n";
+        records += "1001\nPLANX\n1000\nx" + std::to_string(i) + "\n1040\n0.25\n1071\n7\n";
+        if (i % 10 == 3) records += "999\na comment\n";
+        if (i % 10 == 5) records += "   62\n3\n";  // wider than three places
+        if (i % 10 == 7) records += "6\nDASHED\n";  // narrower
+        if (i % 10 == 9) records += "  0\nPOINT \n330\n1F\n";  // a kind with a blank after it
+    }
+    std::string mixed;  // line ends of both kinds, by turns
+    bool cr = false;
+    for (char c : records) {
+        if (c == '\n' && (cr = !cr)) mixed += '\r';
+        mixed += c;
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"line feeds", records},
+        {"carriage returns and line feeds", crlf(records)},
+        {"both line ends", mixed},
+        {"no line end after the last line", records + "  0\nEOF"},
+    };
+    test::TempDir dir("dxf-lexer-lines");
+    for (const auto& c : cases) {
+        const std::string expected = split_by_lines(c.text);
+        ASSERT_GT(expected.size(), 0u);
+        {
+            dxf::Lexer lx(c.text);
+            EXPECT_EQ(walk_records(lx), expected) << c.what << ", the text whole";
+        }
+        auto file = dir / "text.dxf";
+        test::write_file(file, c.text);
+        for (std::size_t piece : {3, 64, 1000, 4096}) {
+            int fd = ::open(file.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            {
+                dxf::Lexer lx(fd, false, piece);
+                EXPECT_EQ(walk_records(lx), expected) << c.what << ", pieces of " << piece;
+            }
+            ::close(fd);
+        }
     }
 }
 

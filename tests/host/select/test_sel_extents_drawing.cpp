@@ -273,6 +273,164 @@ TEST_F(SpaceExtents, FrameAtTheInsertsOwnExtents) {
     expect_same("a frame at the extents, read back");
 }
 
+TEST_F(SpaceExtents, InsertsAndCurvesLeftOutOrMeasuredAsTheExactRoute) {
+    // Each insert (or curve, or text) measured alone, inside a frame far around it (members,
+    // nested plain inserts, arcs, ellipses and texts left out without being worked out), after
+    // lines a little short of its extents, and after lines exactly at them (every value met with
+    // an equal one): always the bits of the full shapes.
+    auto define_all = [&] {
+        block("SKIP", {{{0, str("TEXT")}, {10, Point3{1, 2, 0}}, {40, 0.8}, {1, str("W1")}, {50, 0.7}},
+                       {{0, str("ELLIPSE")}, {10, Point3{-3, 1, 0}}, {11, Point3{2, 0.5, 0}}, {40, 0.3}, {41, 0.2}, {42, 5.5}},
+                       {{0, str("ARC")}, {10, Point3{2, -2, 0}}, {40, 1.5}, {50, 1.0}, {51, 4.0}},
+                       {{0, str("LINE")}, {10, Point3{-4, -4, 0}}, {11, Point3{4, 3, 1}}},
+                       {{0, str("MTEXT")}, {10, Point3{0, 5, 0}}, {40, 0.5}, {41, 3.0}, {1, str("NOTE")}, {71, S(8)}},
+                       {{0, str("ATTDEF")}, {10, Point3{0, 9, 0}}, {40, 0.4}, {1, str("X")}, {2, str("T")}, {3, str("T?")},
+                        {70, S(0)}}},
+              {0.5, 0.25, 0});
+        block("PLAIN", {{{0, str("INSERT")}, {2, str("SKIP")}, {10, Point3{6, 1, 0}}, {41, 1.5}, {42, 1.5}, {50, 0.4}},
+                        {{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 8, 0}}}});
+        block("ONLY", {{{0, str("INSERT")}, {2, str("SKIP")}, {10, Point3{6, 1, 0}}, {41, 1.5}, {42, 1.5}, {43, 1.5},
+                        {50, 0.4}}});
+        block("DEEP", {{{0, str("INSERT")}, {2, str("PLAIN")}, {10, Point3{-5, 2, 1}}, {41, 0.5}, {42, 0.7}, {43, 2.0}},
+                       {{0, str("CIRCLE")}, {10, Point3{3, 3, 0}}, {40, 1.0}}});
+        block("ARRAY", {{{0, str("INSERT")}, {2, str("SKIP")}, {10, Point3{0, 0, 0}}, {70, S(2)}, {71, S(2)}, {44, 12.0},
+                         {45, 9.0}}});
+        block("FLIP", {{{0, str("INSERT")}, {2, str("SKIP")}, {10, Point3{1, 1, 0}}, {210, Point3{0, 0, -1}}},
+                       {{0, str("INSERT")}, {2, str("SKIP")}, {10, Point3{9, 0, 0}}, {210, Point3{0.3, 0.1, 0.9}}}});
+        line({-9e6, 0, 0}, {-8e6, 0, 0}, "OFF");  // (left out: the layer is frozen)
+        const db::TableEntry* off = d().find_entry("LAYER", "OFF");
+        ASSERT_NE(off, nullptr);
+        db::set_group(d().edit(off->id)->groups(), {70, S(1)});
+    };
+    const struct {
+        const char* what;
+        const char* name;
+        Point3 at;
+        double sx, sy, sz, rot;
+        Point3 normal;
+        const char* layer;
+        std::vector<GroupList> plain;  // made in place of the insert when given
+    } cases[] = {
+        {"moved only", "SKIP", {40, -30, 0}, 1, 1, 1, 0, {0, 0, 1}, "0"},
+        {"scaled alike, not turned", "SKIP", {-7, 3, 0}, 2.5, 2.5, 2.5, 0, {0, 0, 1}, "0"},
+        {"scaled unlike, not turned", "SKIP", {12, 0, 0}, 3, 0.25, 1, 0, {0, 0, 1}, "0"},
+        {"mirrored", "SKIP", {0, 12, 0}, -1, 1, 1, 0, {0, 0, 1}, "0"},
+        {"turned", "SKIP", {5, 5, 0}, 1, 1, 1, 2.2, {0, 0, 1}, "0"},
+        {"scaled unlike and turned", "SKIP", {5, -5, 0}, 0.4, 1.9, 1, -0.9, {0, 0, 1}, "0"},
+        {"tilted", "SKIP", {1, 2, 3}, 1, 1, 1, 0.3, {0.2, -0.4, 0.89}, "0"},
+        {"upside down", "SKIP", {1, 2, 3}, 1, 1, 1, 0, {0, 0, -1}, "0"},
+        {"tiny, far out", "SKIP", {3.1e6, -2.7e6, 0}, 1e-5, 1e-5, 1e-5, 1.0, {0, 0, 1}, "0"},
+        {"large", "SKIP", {0, 0, 0}, 1e4, 1e4, 1, 0.5, {0, 0, 1}, "0"},
+        {"nested plain", "PLAIN", {-20, 4, 0}, 1, 1, 1, 0.8, {0, 0, 1}, "0"},
+        {"nested alone", "ONLY", {3, 4, 0}, 1, 1, 1, 0, {0, 0, 1}, "0"},
+        {"nested twice, scaled unlike", "DEEP", {8, 8, 2}, 1.2, -0.6, 1, 0.1, {0, 0, 1}, "0"},
+        {"nested array", "ARRAY", {-3, -9, 0}, 1, 1, 1, 0, {0, 0, 1}, "0"},
+        {"nested with extrusions", "FLIP", {2, 0, 0}, 2, 2, 2, 0, {0, 0, 1}, "0"},
+        {"on a frozen layer", "DEEP", {500, 500, 0}, 1, 1, 1, 0, {0, 0, 1}, "OFF"},
+        {"a circle", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0", {{{0, str("CIRCLE")}, {10, Point3{7, -3, 0}}, {40, 2.5}}}},
+        {"a tilted arc", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("ARC")}, {10, Point3{1, 1, 1}}, {40, 4.0}, {50, 0.2}, {51, 5.0}, {210, Point3{0.5, 0.5, 0.7}}}}},
+        {"an ellipse", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("ELLIPSE")}, {10, Point3{-2, 4, 0}}, {11, Point3{6, 1, 0}}, {40, 0.5}, {41, 0.0},
+           {42, 6.2831853071795862}}}},
+        {"a turned text", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("TEXT")}, {10, Point3{3, 3, 0}}, {40, 2.0}, {1, str("ROOMS")}, {50, 0.6}}}},
+        {"a text of no turn", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("TEXT")}, {10, Point3{3, 3, 0}}, {40, 2.0}, {1, str("HALL")}}}},
+        {"a raised, tilted 2D polyline", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 2.5}}, {70, S(1)}, {210, Point3{0.1, -0.6, 0.8}}},
+          {{0, str("VERTEX")}, {10, Point3{-3, -1, 0}}},
+          {{0, str("VERTEX")}, {10, Point3{4, -2, 0}}},
+          {{0, str("VERTEX")}, {10, Point3{5, 6, 0}}},
+          {{0, str("SEQEND")}}}},
+        {"a raised 2D polyline", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, -1.5}}, {70, S(0)}},
+          {{0, str("VERTEX")}, {10, Point3{-3, -1, 0}}},
+          {{0, str("VERTEX")}, {10, Point3{4, -2, 0}}},
+          {{0, str("VERTEX")}, {10, Point3{5, 6, 0}}},
+          {{0, str("SEQEND")}}}},
+        {"a 3D polyline", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 0}}, {70, S(8)}},
+          {{0, str("VERTEX")}, {10, Point3{-3, -1, 4}}, {70, S(32)}},
+          {{0, str("VERTEX")}, {10, Point3{4, -2, -1}}, {70, S(32)}},
+          {{0, str("VERTEX")}, {10, Point3{5, 6, 2}}, {70, S(32)}},
+          {{0, str("SEQEND")}}}},
+        {"a polygon mesh", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 0}}, {70, S(16)}, {71, S(2)}, {72, S(3)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 0, 0}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 3, 1}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 6, 0}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{4, 0, 2}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{4, 3, 3}}, {70, S(64)}},
+          {{0, str("VERTEX")}, {10, Point3{4, 6, -2}}, {70, S(64)}},
+          {{0, str("SEQEND")}}}},
+        {"a polyface mesh", "", {}, 1, 1, 1, 0, {0, 0, 1}, "0",
+         {{{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 0}}, {70, S(64)}, {71, S(4)}, {72, S(2)}},
+          {{0, str("VERTEX")}, {10, Point3{-2, -2, 0}}, {70, S(192)}},
+          {{0, str("VERTEX")}, {10, Point3{3, -2, 1}}, {70, S(192)}},
+          {{0, str("VERTEX")}, {10, Point3{3, 5, 2}}, {70, S(192)}},
+          {{0, str("VERTEX")}, {10, Point3{-2, 4, 3}}, {70, S(192)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 0, 0}}, {70, S(128)}, {71, S(1)}, {72, S(2)}, {73, S(3)}},
+          {{0, str("VERTEX")}, {10, Point3{0, 0, 0}}, {70, S(128)}, {71, S(1)}, {72, S(-3)}, {73, S(4)}},
+          {{0, str("SEQEND")}}}},
+    };
+    auto place = [&](const auto& c) {
+        if (!c.plain.empty()) {
+            for (const GroupList& g : c.plain) make(g);
+            return;
+        }
+        make({{0, str("INSERT")}, {8, str(c.layer)}, {2, str(c.name)}, {10, c.at}, {41, c.sx}, {42, c.sy}, {43, c.sz},
+              {50, c.rot}, {210, c.normal}});
+    };
+    for (const auto& c : cases) {
+        host::reset_host();
+        define_all();
+        place(c);
+        expect_same(std::string(c.what) + ", alone");
+        const Extents own = by_full_shapes(d(), false);
+
+        host::reset_host();
+        define_all();
+        frame({0, 0, 0}, 1e7, 1e3);
+        place(c);
+        expect_same(std::string(c.what) + ", in a frame");
+        if (std::string_view(c.layer) == "0" && c.plain.empty()) {
+            EXPECT_GT(left_out(), 0u) << c.what << ": left out within the frame";
+        }
+
+        // Lines first within its extents, short of them by a little each way in x and y (and past
+        // them in z): what reaches out of them must be measured (a box taken too small shows).
+        host::reset_host();
+        define_all();
+        if (own.any) {
+            Point3 lo, hi;
+            for (std::size_t i = 0; i < 3; ++i) {
+                const double in = i < 2 ? (own.hi[i] - own.lo[i]) * 1e-4 : -1;
+                lo[i] = own.lo[i] + in;
+                hi[i] = own.hi[i] - in;
+            }
+            line(lo, hi);
+            line({lo[0], hi[1], lo[2]}, {hi[0], lo[1], hi[2]});
+        }
+        place(c);
+        expect_same(std::string(c.what) + ", lines short of its extents");
+
+        host::reset_host();
+        define_all();
+        if (own.any) {
+            line(own.lo, own.hi);
+            line({own.lo[0], own.hi[1], own.lo[2]}, {own.hi[0], own.lo[1], own.hi[2]});
+        }
+        place(c);
+        expect_same(std::string(c.what) + ", lines at its extents");
+        if (own.any) {
+            EXPECT_EQ(bits(measured(d(), false)), bits(own)) << c.what;
+        }
+        read_back();
+        expect_same(std::string(c.what) + ", lines at its extents, read back");
+    }
+}
+
 TEST_F(SpaceExtents, FilesOfEveryKind) {
     for (const char* name : {"sample_r12", "sample_r2000", "sample_r2018", "every_kind_r2018"}) {
         std::ifstream f(std::string(PLANX_SOURCE_DIR) + "/tests/host/dxf/data/" + name + ".dxf", std::ios::binary);

@@ -183,6 +183,44 @@ TEST(SelGrid, AgreesWithAScanOfEveryBox) {
     expect_same_as_scan(grid, scan, gen, "grown");
 }
 
+// Ids far beyond those held, then many close to them, then erased: each is found under its own
+// box whichever way it is kept.
+TEST(SelGrid, IdsFarApartAndCloseTogether) {
+    Boxes gen(23);
+    Scan scan;
+    SelGrid grid;
+    auto put = [&](SelGrid::Id id) {
+        Rect b = gen.box();
+        grid.insert(id, b);
+        scan.boxes[id] = b;
+    };
+    const SelGrid::Id far = SelGrid::Id{1} << 40;
+    for (SelGrid::Id id : {far, far + 7, SelGrid::Id{90000}, SelGrid::Id{5}, ~SelGrid::Id{0}}) put(id);
+    expect_same_as_scan(grid, scan, gen, "far apart");
+    // Enough near the high ones that they come to be looked up by index.
+    for (SelGrid::Id id = 6; id < 12000; id += 1) put(id);
+    expect_same_as_scan(grid, scan, gen, "close together");
+    for (const auto& [id, b] : scan.boxes) {
+        ASSERT_TRUE(grid.contains(id)) << id;
+        const Rect& held = *grid.box(id);
+        auto same = [](double u, double v) { return u == v || (std::isnan(u) && std::isnan(v)); };
+        EXPECT_TRUE(same(held.x0, b.x0) && same(held.y0, b.y0) && same(held.x1, b.x1) && same(held.y1, b.y1)) << id;
+    }
+    for (SelGrid::Id id : {far, SelGrid::Id{90000}, SelGrid::Id{7000}, ~SelGrid::Id{0}}) {
+        EXPECT_TRUE(grid.erase(id)) << id;
+        EXPECT_FALSE(grid.erase(id)) << id;
+        EXPECT_FALSE(grid.contains(id)) << id;
+        EXPECT_EQ(grid.box(id), nullptr) << id;
+        scan.boxes.erase(id);
+    }
+    EXPECT_FALSE(grid.contains(far + 1));
+    EXPECT_FALSE(grid.contains(80000));
+    expect_same_as_scan(grid, scan, gen, "some erased");
+    put(90000);
+    put(far);
+    expect_same_as_scan(grid, scan, gen, "put back");
+}
+
 TEST(SelGrid, FilledOneBoxAtATime) {
     Boxes gen(61);
     Scan scan;

@@ -5,7 +5,10 @@
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_index.h"
 
+#include "host/geom/geom_view.h"
+
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace planx;
@@ -100,6 +103,50 @@ TEST_F(Index, AChangeOfTheRecordChangedLastAfterALookIsFiled) {
     ASSERT_EQ(move(last, 0, 10), RTNORM);
     EXPECT_TRUE(sel_window(d(), {-1, 4, 0}, {2, 6, 0}, Area::Crossing).empty());
     EXPECT_EQ(sel_window(d(), {-1, 14, 0}, {2, 16, 0}, Area::Window), std::vector<ObjId>{last});
+}
+
+// A line's box, as the index files it, against the box of its shape drawn the general way: for
+// lines of every sort, in plan, in views turned about and in views that cut or look through an eye.
+TEST_F(Index, ALineIsFiledUnderTheBoxOfItsShape) {
+    const std::vector<ObjId> lines = {
+        line({0, 0, 0}, {10, 5, 0}),
+        line({-0.0, 3, -0.0}, {-0.0, -4, 7}),
+        line({1e15, -1e15, 3}, {1e15 + 1, 2, -8}),
+        line({2, 2, 2}, {2, 2, 2}),
+        make({{0, str("LINE")}, {8, str("0")}, {10, Point3{1, 2, 3}}, {11, Point3{4, -5, 6}}, {39, 2.5}}),
+        make({{0, str("LINE")}, {8, str("0")}, {10, Point3{1, 2, 0}}, {11, Point3{3, 1, 0}}, {210, Point3{0.6, 0, 0.8}}}),
+    };
+    std::vector<geom::ViewProjection> views{geom::geom_parallel_view(sel_display())};
+    for (const Point3& dir : {Point3{1, -1, 1}, Point3{0, -1, 0}, Point3{-2, 0.5, 3}}) {
+        views.push_back(geom::geom_parallel_view(geom::geom_display_frame(dir, {3, 4, 1}, 0.7)));
+        geom::ViewProjection cut = views.back();
+        cut.clip_front = true;
+        cut.front = 2;
+        views.push_back(cut);
+        geom::ViewProjection eye = views.back();
+        eye.clip_front = false;
+        eye.eye = 40;
+        views.push_back(eye);
+    }
+    for (std::size_t v = 0; v < views.size(); ++v)
+        for (ObjId id : lines) {
+            const db::Entity& e = *d().entity(id);
+            geom::Rect expected{}, filed{};
+            bool any = false;
+            for (const auto& p : sel_view_shape(d(), e, views[v]).pieces)
+                for (const auto& q : geom::geom_view_flatten(p.piece, views[v]).pts) {
+                    if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
+                    if (!any) expected = {q.x, q.y, q.x, q.y};
+                    expected = {std::min(expected.x0, q.x), std::min(expected.y0, q.y), std::max(expected.x1, q.x),
+                                std::max(expected.y1, q.y)};
+                    any = true;
+                }
+            ASSERT_EQ(sel_display_extents(d(), e, views[v], filed), any) << "view " << v << " line " << id;
+            if (!any) continue;
+            EXPECT_TRUE(filed.x0 == expected.x0 && filed.y0 == expected.y0 && filed.x1 == expected.x1 &&
+                        filed.y1 == expected.y1)
+                << "view " << v << " line " << id;
+        }
 }
 
 }  // namespace

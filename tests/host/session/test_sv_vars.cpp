@@ -517,6 +517,11 @@ TEST_F(SysVars, UndoPutsTheValueBackAndRedoSetsItAgain) {
         EXPECT_EQ(drawing().header().size(), header_before) << c.name;
         journal.redo();
         EXPECT_EQ(get(c.name), after) << c.name;
+        // Again: a change undone and redone before keeps both values.
+        journal.steps(1);
+        EXPECT_EQ(get(c.name), before) << c.name;
+        journal.redo();
+        EXPECT_EQ(get(c.name), after) << c.name;
         journal.steps(1);
     }
     // A header variable read from a file keeps its place.

@@ -1,0 +1,163 @@
+// Packed groups read as views at the writer's pace: the walk of packed_group_refs (db_packed.h)
+// inlined, with one check of the room per group. It reads the same bytes to the same views.
+#pragma once
+
+#include "host/db/db_packed.h"
+
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace planx::db {
+
+namespace packed_scan {
+
+// A point whose z is 0 (not -0), packed as x and y: the kind after the last of Value's.
+inline constexpr unsigned char kFlatPoint = std::variant_size_v<Value>;
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void ends_early() {
+    throw std::logic_error("packed record ends early");
+}
+
+template <class T>
+[[gnu::always_inline]] inline T get(const std::byte* at) {
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// A length as db_packed writes it (7-bit groups, low first) at `at`, moved past it.
+[[gnu::always_inline]] inline std::size_t length(const std::byte*& at, const std::byte* end) {
+    std::size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        if (at == end) ends_early();
+        const auto c = std::to_integer<unsigned char>(*at++);
+        n |= static_cast<std::size_t>(c & 0x7f) << shift;
+        if ((c & 0x80) == 0) return n;
+    }
+}
+
+// The group at `at` (before `end`) into g; answers where the next starts.
+[[gnu::always_inline]] inline const std::byte* read(const std::byte* at, const std::byte* end, GroupRef& g) {
+    if (end - at < 3) ends_early();
+    g.code = get<std::int16_t>(at);
+    const auto kind = std::to_integer<unsigned char>(at[2]);
+    at += 3;
+    auto need = [&](std::size_t n) {
+        if (static_cast<std::size_t>(end - at) < n) ends_early();
+    };
+    switch (kind) {
+    case 0: g.kind = 0; return at;
+    case 1:
+    case 8: {
+        const std::size_t n = length(at, end);
+        need(n);
+        g.kind = kind;
+        g.bytes = {reinterpret_cast<const char*>(at), n};
+        return at + n;
+    }
+    case 2:
+        need(8);
+        g.kind = 2;
+        g.point[0] = get<double>(at);
+        return at + 8;
+    case 3:
+        need(24);
+        g.kind = 3;
+        std::memcpy(g.point.data(), at, 24);
+        return at + 24;
+    case kFlatPoint:
+        need(16);
+        g.kind = 3;
+        std::memcpy(g.point.data(), at, 16);
+        g.point[2] = 0.0;
+        return at + 16;
+    case 4:
+        need(2);
+        g.kind = 4;
+        g.integer = get<std::int16_t>(at);
+        return at + 2;
+    case 5:
+        need(4);
+        g.kind = 5;
+        g.integer = get<std::int32_t>(at);
+        return at + 4;
+    case 6:
+        need(8);
+        g.kind = 6;
+        g.integer = get<std::int64_t>(at);
+        return at + 8;
+    case 7:
+        need(sizeof(ObjId));
+        g.kind = 7;
+        g.integer = static_cast<std::int64_t>(get<ObjId>(at));
+        return at + sizeof(ObjId);
+    default: throw std::logic_error("packed group of an unknown kind");
+    }
+}
+
+}  // namespace packed_scan
+
+// packed_group_refs' lists, read the quick way.
+inline void scan_group_refs(Bytes packed, std::vector<GroupRef>& out) {
+    out.clear();
+    const std::byte* at = packed.data();
+    const std::byte* const end = at + packed.size();
+    while (at < end) at = packed_scan::read(at, end, out.emplace_back());
+}
+
+// The text of the first group with this code (as find_packed_group and packed_text find it):
+// null when there is none or it holds no text.
+inline std::optional<std::string_view> scan_text(Bytes packed, int code) {
+    const std::byte* at = packed.data();
+    const std::byte* const end = at + packed.size();
+    GroupRef g;
+    while (at < end) {
+        at = packed_scan::read(at, end, g);
+        if (g.code == code) return g.kind == 1 ? std::optional<std::string_view>(g.bytes) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The applications of packed extended data in order (as each_packed_app gives them).
+template <class Each>
+void scan_xdata_apps(Bytes packed, Each each) {
+    const std::byte* at = packed.data();
+    const std::byte* const end = at + packed.size();
+    if (at == end) return;
+    for (std::size_t k = packed_scan::length(at, end); k > 0; --k) {
+        const std::size_t name = packed_scan::length(at, end);
+        if (static_cast<std::size_t>(end - at) < name) packed_scan::ends_early();
+        each(std::string_view(reinterpret_cast<const char*>(at), name));
+        at += name;
+        const std::size_t n = packed_scan::length(at, end);
+        if (static_cast<std::size_t>(end - at) < n) packed_scan::ends_early();
+        at += n;
+    }
+}
+
+// packed_xdata_refs' lists, read the quick way.
+inline void scan_xdata_refs(Bytes packed, std::vector<RunRef>& apps, std::vector<GroupRef>& groups) {
+    apps.clear();
+    groups.clear();
+    const std::byte* at = packed.data();
+    const std::byte* const end = at + packed.size();
+    if (at == end) return;
+    for (std::size_t k = packed_scan::length(at, end); k > 0; --k) {
+        RunRef& app = apps.emplace_back();
+        const std::size_t name = packed_scan::length(at, end);
+        if (static_cast<std::size_t>(end - at) < name) packed_scan::ends_early();
+        app.name = {reinterpret_cast<const char*>(at), name};
+        at += name;
+        app.first = groups.size();
+        const std::size_t n = packed_scan::length(at, end);
+        if (static_cast<std::size_t>(end - at) < n) packed_scan::ends_early();
+        const std::byte* const own_end = at + n;
+        while (at < own_end) at = packed_scan::read(at, own_end, groups.emplace_back());
+        app.count = groups.size() - app.first;
+    }
+}
+
+}  // namespace planx::db
