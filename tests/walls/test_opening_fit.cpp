@@ -9,6 +9,7 @@
 
 #include "drawing/ent_read.h"
 #include "drawing/owned_rec.h"
+#include "drawing/ucs.h"
 #include "opening_model/wall_tags.h"
 
 #include <gmock/gmock.h>
@@ -88,6 +89,42 @@ TEST_P(OpeningFit, RefusesOrWarns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpeningFit, testing::ValuesIn(fit_cases), planx::test::PrintedName());
+
+// The check works in the current UCS: under one moved and turned, every plan of the table gives
+// its answer and its words, the centre being given in that UCS (the walls that meet the wall are
+// taken into it as it is).
+class OpeningFitUcs : public WallsTest, public testing::WithParamInterface<fit_case> {};
+
+TEST_P(OpeningFitUcs, SameAnswerInAMovedUcs) {
+    const fit_case& c = GetParam();
+    ads_name wall;
+    const std::string handle = baseline({0, 0, 0}, {100, 0, 0}, "standard", "A-WALL_BLINE", wall);
+    for (const auto& o : c.others) baseline(o[0], o[1], "standard");
+    for (const auto& h : c.held) {
+        opening_marker m;
+        m.kind = marker_kind_door;
+        m.baseline = handle;
+        marker({h[0], 0, 0}, 0.0, h[1], m);
+    }
+    const ads_point origin = {300, -200, 0};
+    ASSERT_EQ(ads_command(RTSTR, "_.UCS", RTSTR, "_O", RT3DPOINT, origin, RTNONE), RTNORM);
+    ASSERT_EQ(ads_command(RTSTR, "_.UCS", RTSTR, "_Z", RTREAL, 30.0, RTNONE), RTNORM);
+    const ads_point world = {c.centre, 0, 0};
+    ads_point centre;
+    pt_wcs_to_ucs(world, centre);
+    // The UCS is not the world's: the centre moved.
+    ASSERT_GT(std::hypot(centre[0] - world[0], centre[1] - world[1]), 100.0);
+    clear_output();
+    EXPECT_EQ(opening_fits_wall(wall, centre, c.width, "Door"), c.fits);
+    if (*c.says) {
+        EXPECT_THAT(output(), HasSubstr(c.says));
+    } else {
+        EXPECT_EQ(output(), "");
+    }
+    ASSERT_EQ(ads_command(RTSTR, "_.UCS", RTSTR, "_W", RTNONE), RTNORM);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpeningFitUcs, testing::ValuesIn(fit_cases), planx::test::PrintedName());
 
 // Two routes to one answer: the check finds what meets the wall through a crossing window while
 // the baseline layer is shown, and by reading every entity with wall data once it is off. Each
