@@ -3,6 +3,7 @@
 #include "host/db/db_records.h"
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_index.h"
+#include "host/select/sel_kept.h"
 #include "host/select/sel_shape.h"
 #include "host/session/sv_layout.h"
 
@@ -378,9 +379,9 @@ Tests tests_of(const std::vector<db::GroupRef>& groups) {
 // entity_in_paper_space answer them (db_kept's kept_common): the first tag of the code in the
 // common part (the first run, up to its second marker); a 67 in paper space when it reads as 1.
 Tests foreign_tests_of(db::Bytes kept) {
-    thread_local std::vector<db::RunRef> runs;
-    thread_local std::vector<db::TagRef> tags;
-    db::packed_kept_refs(kept, runs, tags);
+    const KeptRefs& refs = sel_packed_kept_refs(kept);
+    const std::vector<db::RunRef>& runs = refs.runs;
+    const std::vector<db::TagRef>& tags = refs.tags;
     Tests t;
     if (runs.empty()) return t;
     const std::size_t first = runs.front().first, count = runs.front().count;
@@ -421,6 +422,7 @@ void measure(const db::Drawing& d, Kept (&k)[2]) {
     std::vector<std::pair<const db::Record*, db::Record::PackedState>> noted;
     FrozenLayers frozen(d);
     SelPieces pieces(d);
+    SelKeptReads reads;  // (an entity's kept tags read once for its tests and its outline)
     for (db::ObjId id : d.entities()) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead()) continue;

@@ -290,6 +290,38 @@ void sel_kept_transform(db::Entity& e, const Uniform& x) {
     }
 }
 
+namespace {
+
+struct KeptReads {
+    int open = 0;
+    const std::byte* data = nullptr;  // the bytes `refs` were read from while open
+    std::size_t size = 0;
+    KeptRefs refs;
+};
+
+KeptReads& kept_reads() {
+    thread_local KeptReads k;
+    return k;
+}
+
+}  // namespace
+
+const KeptRefs& sel_packed_kept_refs(db::Bytes packed) {
+    KeptReads& k = kept_reads();
+    if (k.open > 0 && k.data != nullptr && k.data == packed.data() && k.size == packed.size()) return k.refs;
+    db::packed_kept_refs(packed, k.refs.runs, k.refs.tags);
+    k.data = k.open > 0 ? packed.data() : nullptr;
+    k.size = packed.size();
+    return k.refs;
+}
+
+SelKeptReads::SelKeptReads() { ++kept_reads().open; }
+
+SelKeptReads::~SelKeptReads() {
+    KeptReads& k = kept_reads();
+    if (--k.open == 0) k.data = nullptr;
+}
+
 std::vector<std::vector<Vec3>> sel_kept_outline(const db::Entity& e) {
     // (a hatch reads its tags itself, in place while they are packed)
     if (e.row().kind == db::Kind::Hatch) return hatch_outline(e);

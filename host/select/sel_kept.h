@@ -29,4 +29,21 @@ void sel_kept_transform(db::Entity& e, const Uniform& x);
 // a chain of one point is a point.
 std::vector<std::vector<Vec3>> sel_kept_outline(const db::Entity& e);
 
+// Packed kept tags read in place (db::packed_kept_refs). While a SelKeptReads is open the tags
+// read last stay for the next ask of the same bytes (a measure reads an entity's common tags,
+// then its outline); the drawing must not change meanwhile. A reference holds until the next ask.
+struct KeptRefs {
+    std::vector<db::RunRef> runs;
+    std::vector<db::TagRef> tags;
+};
+const KeptRefs& sel_packed_kept_refs(db::Bytes packed);
+
+class SelKeptReads {
+public:
+    SelKeptReads();
+    ~SelKeptReads();
+    SelKeptReads(const SelKeptReads&) = delete;
+    SelKeptReads& operator=(const SelKeptReads&) = delete;
+};
+
 }  // namespace planx::select

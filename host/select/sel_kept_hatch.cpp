@@ -318,10 +318,7 @@ void hatch_transform(db::Entity& e, const Uniform& x) {
 std::vector<std::vector<Vec3>> hatch_outline(const db::Entity& e) {
     // Tags still packed are read in place: the outline decodes none of them.
     if (db::Bytes packed = e.packed_kept(); !packed.empty()) {
-        thread_local std::vector<db::RunRef> runs;
-        thread_local std::vector<db::TagRef> tags;
-        db::packed_kept_refs(packed, runs, tags);
-        Tags<const db::TagRef> in_place(std::as_const(tags));
+        Tags<const db::TagRef> in_place(sel_packed_kept_refs(packed).tags);
         if (auto h = parse_hatch(in_place)) return outline_of(in_place, *h);
         return {};
     }

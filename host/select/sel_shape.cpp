@@ -1,6 +1,7 @@
 #include "host/select/sel_shape.h"
 
 #include "host/db/db_kinds.h"
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_tables.h"
 #include "host/select/sel_kept.h"
 #include "host/select/sel_shape_kept.h"
@@ -60,7 +61,7 @@ constexpr std::uint8_t kind_of() {
 class Fields {
 public:
     void read(const db::Record& r) {
-        if (r.packed_state().groups) db::packed_group_refs(r.packed_groups(), refs_);
+        if (r.packed_state().groups) db::scan_group_refs(r.packed_groups(), refs_);
         else db::group_refs(r.groups(), refs_);
     }
     const db::GroupRef* find(int code) const {
@@ -747,9 +748,11 @@ Vertex Builder::vertex(const Entity& v) {
     if (v.packed_state().groups) {
         // Read in place group by group, no list made (a polyline's commonest record).
         const db::Bytes packed = v.packed_groups();
+        const std::byte* at = packed.data();
+        const std::byte* const end = at + packed.size();
         db::GroupRef g;
-        for (std::size_t at = 0; at < packed.size();) {
-            at = db::read_packed_ref(packed, at, g);
+        while (at < end) {
+            at = db::packed_scan::read(at, end, g);
             take(g);
         }
         return out;
