@@ -331,14 +331,7 @@ void PackBuilder::ename(std::size_t run, int code, EntRef v) {
 
 void PackBuilder::keep(std::string_view subclass, int code, std::string_view value) {
     if (code < INT16_MIN || code > INT16_MAX) code_out_of_range();
-    if (kept_count_ == 0 || kept_runs_[kept_count_ - 1].name != subclass) {
-        if (kept_count_ > 0) kept_runs_[kept_count_ - 1].end = kept_.size;
-        if (kept_count_ == kept_runs_.size()) kept_runs_.emplace_back();
-        Run& r = kept_runs_[kept_count_++];
-        r.name.assign(subclass);
-        r.begin = r.end = kept_.size;
-        r.tags = 0;
-    }
+    if (kept_count_ == 0 || kept_runs_[kept_count_ - 1].name != subclass) keep_run(subclass);
     ++kept_runs_[kept_count_ - 1].tags;
     std::byte* at = kept_.grow(sizeof(std::int16_t) + length_size(value.size()) + value.size());
     auto c = static_cast<std::int16_t>(code);

@@ -15,6 +15,43 @@ constexpr std::string_view kLightweight = "AcDbPolyline";
 
 bool live(const db::Entity* e) { return e != nullptr && !e->erased; }
 
+// What the groups of a vertex array say, in whichever form the groups come.
+struct VertexArray {
+    struct Vertex {
+        double x = 0, y = 0;
+        std::optional<double> start, end;
+        double bulge = 0;
+    };
+    std::vector<Vertex> vertices;
+    double elevation = 0, thickness = 0;
+    std::optional<double> width;
+    int flags = 0;
+    std::optional<db::Point3> extrusion;
+
+    void clear() {
+        vertices.clear();
+        elevation = thickness = 0;
+        width.reset();
+        flags = 0;
+        extrusion.reset();
+    }
+    // `real` is set when the group holds a real; `point` is read for 10 and 210, `integer` for 70.
+    void take(int code, const double* real, const db::Point3& point, int integer) {
+        switch (code) {
+        case 10: vertices.push_back({point[0], point[1], {}, {}, 0}); break;
+        case 38: if (real) elevation = *real; break;
+        case 39: if (real) thickness = *real; break;
+        case 43: if (real) width = *real; break;
+        case 70: flags = integer; break;
+        case 210: extrusion = point; break;
+        case 40: if (real && !vertices.empty()) vertices.back().start = *real; break;
+        case 41: if (real && !vertices.empty()) vertices.back().end = *real; break;
+        case 42: if (real && !vertices.empty()) vertices.back().bulge = *real; break;
+        default: break;  // vertex count and identifiers: implied by the vertices
+        }
+    }
+};
+
 }  // namespace
 
 void lwpolyline_to_polyline(db::Entity& e, std::vector<db::Owned<db::Entity>>& subs, db::Drawing* into) {
@@ -24,36 +61,14 @@ void lwpolyline_to_polyline(db::Entity& e, std::vector<db::Owned<db::Entity>>& s
     data.clear();
     for (auto& g : e.groups()) (is_common_code(g.code) && data.empty() ? common : data).push_back(std::move(g));
 
-    struct Vertex {
-        double x = 0, y = 0;
-        std::optional<double> start, end;
-        double bulge = 0;
-    };
-    thread_local std::vector<Vertex> vertices;
-    vertices.clear();
-    double elevation = 0, thickness = 0;
-    std::optional<double> width;
-    int flags = 0;
-    std::optional<db::Point3> extrusion;
+    thread_local VertexArray va;
+    va.clear();
     for (const auto& g : data) {
-        const double* r = std::get_if<double>(&g.value);
-        switch (g.code) {
-        case 10: {
-            const auto& p = std::get<db::Point3>(g.value);
-            vertices.push_back({p[0], p[1], {}, {}, 0});
-            break;
-        }
-        case 38: if (r) elevation = *r; break;
-        case 39: if (r) thickness = *r; break;
-        case 43: if (r) width = *r; break;
-        case 70: flags = db::group_int({g}, 70); break;
-        case 210: extrusion = std::get<db::Point3>(g.value); break;
-        case 40: if (r && !vertices.empty()) vertices.back().start = *r; break;
-        case 41: if (r && !vertices.empty()) vertices.back().end = *r; break;
-        case 42: if (r && !vertices.empty()) vertices.back().bulge = *r; break;
-        default: break;  // vertex count and identifiers: implied by the vertices
-        }
+        const bool point = g.code == 10 || g.code == 210;
+        va.take(g.code, std::get_if<double>(&g.value), point ? std::get<db::Point3>(g.value) : db::Point3{},
+                g.code == 70 ? db::group_int({g}, 70) : 0);
     }
+    const auto& [vertices, elevation, thickness, width, flags, extrusion] = va;
 
     e.type = "POLYLINE";
     e.groups() = common;
@@ -103,35 +118,17 @@ void lwpolyline_packed(db::Entity& e, db::PackBuilder& b, std::size_t data_run, 
                        db::Drawing& into) {
     // The same records as lwpolyline_to_polyline makes, packed from the builder's runs: the common
     // groups are the runs before `data_run`, the vertex array is that run.
-    struct Vertex {
-        double x = 0, y = 0;
-        std::optional<double> start, end;
-        double bulge = 0;
-    };
-    thread_local std::vector<Vertex> vertices;
-    vertices.clear();
-    double elevation = 0, thickness = 0;
-    std::optional<double> width;
-    int flags = 0;
-    std::optional<db::Point3> extrusion;
+    thread_local VertexArray va;
+    va.clear();
     const db::Bytes data = b.run_bytes(data_run);
     db::GroupRef g;
     for (std::size_t at = 0; at < data.size();) {
         at = db::read_packed_ref(data, at, g);
-        const bool real = g.kind == db::kRealKind;
-        switch (g.code) {
-        case 10: vertices.push_back({g.point[0], g.point[1], {}, {}, 0}); break;
-        case 38: if (real) elevation = g.point[0]; break;
-        case 39: if (real) thickness = g.point[0]; break;
-        case 43: if (real) width = g.point[0]; break;
-        case 70: flags = g.kind == db::kInt16Kind || g.kind == db::kInt32Kind ? static_cast<int>(g.integer) : 0; break;
-        case 210: extrusion = g.point; break;
-        case 40: if (real && !vertices.empty()) vertices.back().start = g.point[0]; break;
-        case 41: if (real && !vertices.empty()) vertices.back().end = g.point[0]; break;
-        case 42: if (real && !vertices.empty()) vertices.back().bulge = g.point[0]; break;
-        default: break;  // vertex count and identifiers: implied by the vertices
-        }
+        const bool integer = g.kind == db::kInt16Kind || g.kind == db::kInt32Kind;
+        va.take(g.code, g.kind == db::kRealKind ? &g.point[0] : nullptr, g.point,
+                integer ? static_cast<int>(g.integer) : 0);
     }
+    const auto& [vertices, elevation, thickness, width, flags, extrusion] = va;
 
     e.type = "POLYLINE";
     b.clear_run(data_run);
