@@ -184,6 +184,24 @@ TEST_F(SysVars, EveryVariableReadsAndTakesItsValueBack) {
     }
 }
 
+// A name asked again from the same place finds what its text there names now: one buffer
+// changed in place between the asks (same length, other case, unknown names) answers as a copy.
+TEST_F(SysVars, ANameAskedFromOneBufferChangedInPlaceFindsItsOwnVariable) {
+    const char* const names[] = {"snapmode", "tilemode", "SNAPMODE", "tilemodf", "cvport", "osmode",
+                                 "cvport",   "nosuch",   "lunits",   "LUNITS",   "",       "snapmode"};
+    std::string buffer;
+    buffer.reserve(32);  // the text stays where it is
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* n : names) {
+            buffer.assign(n);
+            const std::string copy(n);
+            EXPECT_EQ(sv_find(buffer), sv_find(copy)) << n;
+            if (const SvDef* d = sv_find(buffer)) {
+                EXPECT_TRUE(planx::db::same_name(d->name, n)) << n;
+            }
+        }
+}
+
 TEST_F(SysVars, NamesIgnoreCaseAndUnknownNamesFail) {
     ASSERT_EQ(set_short("LUNITS", 4), RTNORM);
     EXPECT_EQ(get("lunits").i, 4);
