@@ -1,4 +1,5 @@
 #include "host/db/db_drawing.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -392,5 +393,22 @@ TEST(DbStorage, StoresGiveRoomsThatStayApartAndKeepTheirBytesAsTheyGrow) {
         ASSERT_TRUE(e->room.pooled());
         ASSERT_EQ(e->type, h % 2 ? "LINE" : "A KIND WHOSE NAME IS LONGER THAN A SHORT STRING") << h;
         ASSERT_EQ(e->owner, h * 3);
+    }
+}
+
+TEST(DbStorage, ARecordKeepsTheCodePageOfItsViewFormAndForgetsItWhenItsGroupsChange) {
+    using planx::fs::CodePage;
+    const CodePage* pages[] = {&CodePage::named("ANSI_1252"), &CodePage::named("ANSI_1251"),
+                               &CodePage::named("ANSI_932"), nullptr, &CodePage::named("ANSI_1251")};
+    Entity a, b;
+    for (const CodePage* cp : pages) {
+        a.set_view_form(cp);
+        b.set_view_form(cp == pages[0] ? pages[1] : pages[0]);
+        EXPECT_EQ(a.view_form(), cp);
+        EXPECT_NE(b.view_form(), cp);
+        Entity copy(a);
+        EXPECT_EQ(copy.view_form(), nullptr) << "a copy is looked at anew";
+        a.groups().push_back({8, std::string("0")});
+        EXPECT_EQ(a.view_form(), nullptr);
     }
 }
