@@ -1,7 +1,8 @@
 // Editing a plan as a user does: k by k rooms of 120 by 100 drawn as LINEs, made walls by WALLS
 // Add, one door per room placed by DOORS Add with its swing pick, a WALLS Update of every wall and
-// a SAVE; then single edits (one wall moved, one door changed, U). In 2D and 3D, at 264, 1,012 and
-// 3,960 walls, with the undo journal on and off.
+// a SAVE; then single edits (one wall moved, one door changed, U) and eight WALLS Updates of one
+// wall each, a wall that holds a door. In 2D and 3D, at 264, 1,012 and 3,960 walls, with the undo
+// journal on and off.
 //
 // Each run is a process of its own (its peak memory is its own) that runs the whole program over a
 // script of typed lines; the time and the peak memory of each phase are taken where the script
@@ -59,9 +60,31 @@ void reset_peak() {
 }
 
 // The phases of a run, in script order; each begins at its marker.
-enum phase { ph_lines, ph_add, ph_doors, ph_update, ph_save, ph_move_wall, ph_door_edit, ph_undo, ph_end, ph_count };
-const char* const phase_names[ph_count] = {"lines", "add",       "doors", "update", "save",
-                                           "move wall", "door edit", "U",    "end"};
+enum phase {
+    ph_lines,
+    ph_add,
+    ph_doors,
+    ph_update,
+    ph_save,
+    ph_move_wall,
+    ph_door_edit,
+    ph_undo,
+    ph_door_walls,
+    ph_end,
+    ph_count
+};
+const char* const phase_names[ph_count] = {"lines",     "add",       "doors", "update",     "save",
+                                           "move wall", "door edit", "U",     "door walls", "end"};
+
+// The rooms whose door's wall is updated alone, spread over the plan and away from the middle
+// room the single edits work in.
+constexpr int door_walls = 8;
+std::vector<std::pair<int, int>> door_wall_rooms(int k) {
+    std::vector<std::pair<int, int>> rooms;
+    for (int i : {k / 4, 3 * k / 4})
+        for (int c : {1, 3, 5, 7}) rooms.emplace_back(i, c * k / 8);
+    return rooms;
+}
 
 std::string pt(double x, double y) {
     std::ostringstream s;
@@ -114,6 +137,13 @@ std::string script(int draw_3d, int k, bool undo) {
          "\n\n[door_mod]\nedit3=36\n!accept\n\n";
     marker(s, ph_undo);
     if (undo) s += "U\n";
+    // A WALLS Update of one door's wall at a time: a crossing of its baseline only, a fifth of the
+    // way along, clear of the door and of the walls that meet it.
+    marker(s, ph_door_walls);
+    for (const auto& [i, j] : door_wall_rooms(k)) {
+        const double x = 120.0 * j + 24, y = 100.0 * i;
+        s += "NRV_PLANX_WALLS\nUpdate\nC\n" + pt(x - 1, y - 1) + "\n" + pt(x + 1, y + 1) + "\n\n\n\n";
+    }
     marker(s, ph_end);
     return s;
 }
@@ -131,6 +161,7 @@ struct figures {
     double cpu[ph_count] = {};    // the processor time then
     long peak_kb[ph_count] = {};  // the peak within each phase, over the whole process
     long rss_kb[ph_count] = {};   // resident at the phase's start
+    std::size_t text_at[ph_count] = {};  // the transcript's length then
     long run_peak_kb = 0;
     std::size_t entities = 0;
     int walls = 0, doors = 0;
@@ -155,6 +186,7 @@ protected:
                     f_.cpu[p] = processor_time();
                     if (p > 0) f_.peak_kb[p - 1] = status_kb("VmHWM:");
                     f_.rss_kb[p] = status_kb("VmRSS:");
+                    f_.text_at[p] = host::transcript().text().size();
                     reset_peak();
                     profiler_control(p);
                     half_ = 0;
@@ -208,9 +240,15 @@ figures run_once(const std::string& support, int k, int draw_3d, bool undo, cons
     f.run_peak_kb = status_kb("VmHWM:");
     const std::string& t = host::transcript().text();
     f.entities = host::drawing().entities().size();
-    // Every marker reached, the drawing saved and every door placed.
+    // Every marker reached, the drawing saved, every door placed, and each single wall's update
+    // of one wall.
+    const std::string one_by_one =
+        t.substr(std::min(f.text_at[ph_door_walls], t.size()), f.text_at[ph_end] - f.text_at[ph_door_walls]);
+    const auto walls_of = [&](const char* what) { return count(one_by_one, what); };
     f.ok = f.at[ph_end] > 0 && std::filesystem::exists(out) &&
-           count(t, "Select the door swing: ") == static_cast<std::size_t>(f.doors);
+           count(t, "Select the door swing: ") == static_cast<std::size_t>(f.doors) &&
+           walls_of("\n1 wall found.") == door_walls && walls_of("Updating walls: 1 ") == door_walls &&
+           walls_of("Updating walls: 2 ") == 0;
     if (!f.ok) {
         std::fprintf(stderr, "edit_bench: %d by %d rooms: the run went astray; its transcript ends:\n", k, k);
         std::fprintf(stderr, "%s\n", t.substr(t.size() > 3000 ? t.size() - 3000 : 0).c_str());
@@ -300,8 +338,12 @@ int main(int argc, char** argv) {
                         grow_on > 0 ? 100.0 * (grow_on - grow_off) / grow_on : 0.0);
             std::printf("   peak %ld MB with UNDO, %ld MB without: x%.2f\n", on.run_peak_kb / 1024,
                         off.run_peak_kb / 1024, static_cast<double>(on.run_peak_kb) / off.run_peak_kb);
-            std::printf("   a door placed %.3f ms, a wall updated %.3f ms: x%.2f\n", 1e3 * per_door, 1e3 * per_wall,
-                        per_door / per_wall);
+            // The goal as written: a door against one WALLS Update of its wall, both in processor time.
+            const double one_wall = processor_span(on, ph_door_walls) / door_walls;
+            const double door_cpu = processor_span(on, ph_doors) / on.doors;
+            std::printf("   a door placed %.3f ms, a wall updated %.3f ms: x%.2f; one WALLS Update of a door's wall: "
+                        "%.3f ms; a door placed / that: x%.2f (processor time)\n",
+                        1e3 * per_door, 1e3 * per_wall, per_door / per_wall, 1e3 * one_wall, door_cpu / one_wall);
             // A single edit is a few milliseconds: its processor time, which the machine's other
             // work moves little, is compared; the clock's is shown beside it.
             const double edits[3] = {processor_span(on, ph_move_wall), processor_span(on, ph_door_edit),
@@ -328,7 +370,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("goals: update/save at most 2.5 (2D) and 2 (3D); journal under 10 %% of the update's time and growth;"
-                " 3D peak with UNDO at most x1.3; per doubling at most x2.1; a door at most x3 a wall;"
+                " 3D peak with UNDO at most x1.3; per doubling at most x2.1; a door at most x3 a wall (and x3 one WALLS Update of its wall);"
                 " single edits at most x2 the small plan's\n");
     return 0;
 }

@@ -330,9 +330,12 @@ void layers_where(nlist** list, int tbl_layer::*flag) {
 void tbl_locked_layers(nlist** list) { layers_where(list, &tbl_layer::locked); }
 void tbl_frozen_layers(nlist** list) { layers_where(list, &tbl_layer::frozen); }
 
+// From the entry's flags alone: picks ask this for every entity they take.
 int layer_is_locked(const char* layer) {
-    tbl_layer r;
-    return tbl_read_layer(layer, r, 0, nullptr) && r.locked ? 1 : 0;
+    if (!layer) return 0;
+    const rb_ptr entry{ads_tblsearch("LAYER", layer, 0)};
+    const resbuf* flags = entry ? ent_assoc(entry.get(), 70) : nullptr;
+    return flags && (flags->resval.rint & 4) ? 1 : 0;
 }
 
 int layer_is_frozen(const char* layer) {

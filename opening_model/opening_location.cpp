@@ -3,11 +3,11 @@
 #include "app/pick.h"
 #include "core/hostcmd.h"
 #include "core/prompt.h"
-#include "core/rbuf.h"
 #include "core/report.h"
 #include "core/tool_hooks.h"
 #include "core/varstack.h"
 #include "drawing/ent_read.h"
+#include "drawing/tbl.h"
 
 #include <string>
 
@@ -110,17 +110,10 @@ bool is_line(const ads_name e) {
     return ent_get_type(e, type) && std::string(type) == "LINE";
 }
 
-// Whether the layer is locked, from its table entry alone (a placement asks at every pick).
-bool layer_locked(const char* layer) {
-    const rb_ptr entry{ads_tblsearch("LAYER", layer, 0)};
-    const resbuf* flags = entry ? ent_assoc(entry.get(), 70) : nullptr;
-    return flags && (flags->resval.rint & 4);
-}
-
 // The layer of the entity when it is locked.
 bool locked_layer(const ads_name e, std::string& layer_out) {
     char layer[ent_name_max + 1] = "";
-    if (!ent_get_layer(e, layer) || !layer_locked(layer)) return false;
+    if (!ent_get_layer(e, layer) || !layer_is_locked(layer)) return false;
     layer_out = layer;
     return true;
 }

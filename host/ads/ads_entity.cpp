@@ -18,6 +18,7 @@
 #include "host/db/db_viewport.h"
 #include "host/db/db_xdata.h"
 #include "host/geom/geom_wcmatch.h"
+#include "host/session/host_session.h"
 #include "host/session/host_state.h"
 #include "host/session/in_prompt.h"
 #include "host/session/sv_layout.h"
@@ -325,7 +326,8 @@ int ads_entnext(const ads_name ent, ads_name result) {
         }
         from = r->id;
     }
-    ObjId next = walk_next(d, from);
+    // A walk from the start begins past the entities it stepped over last time.
+    ObjId next = from == 0 ? walk_first(d, host::session().part<WalkStart>()) : walk_next(d, from);
     if (next == 0) {
         const Entity* e = from != 0 ? d.entity(from) : nullptr;
         host::set_errno(e != nullptr && e->block != 0 ? err::kEndOfBlock : err::kEndOfDrawing);

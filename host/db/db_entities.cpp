@@ -70,21 +70,22 @@ namespace {
 
 // Where `id` sits in `list`. A walk asks for the entry after the one it returned last, in the
 // drawing's list and in owners' lists by turns, so a few remembered places keep a whole walk linear.
-size_t index_in(const Drawing& d, const std::vector<ObjId>& list, ObjId id) {
+// `hint`, when given, is where the caller knows `id` to be.
+size_t index_in(const Drawing& d, const std::vector<ObjId>& list, ObjId id, size_t hint = static_cast<size_t>(-1)) {
     auto& places = d.walk_places;
     Drawing::WalkPlace* slot = nullptr;
     for (auto& p : places)
         if (p.list == &list) slot = &p;
-    if (slot != nullptr) {
-        for (size_t i : {slot->index, slot->index + 1})
-            if (i < list.size() && list[i] == id) {
-                slot->index = i;
-                return i;
-            }
-    } else {
+    if (slot == nullptr) {
         slot = &places[d.walk_victim++ % places.size()];
         slot->list = &list;
+        slot->index = hint;
     }
+    for (size_t i : {slot->index, slot->index + 1, hint})
+        if (i < list.size() && list[i] == id) {
+            slot->index = i;
+            return i;
+        }
     auto it = std::find(list.begin(), list.end(), id);
     slot->index = static_cast<size_t>(it - list.begin());
     return slot->index;
@@ -123,6 +124,68 @@ ObjId walk_next(Drawing& d, ObjId from) {
         const Entity* e = d.entity(id);
         if (e != nullptr && !e->erased && !e->dead() && !e->foreign) return id;
     }
+}
+
+namespace {
+
+bool walked_to(const Entity* e) { return e != nullptr && !e->erased && !e->dead() && !e->foreign; }
+
+// A main entity the walk steps over with its sub-entities, which it reaches the plain way (each
+// owned by it, none with subs of its own): the walk then goes on to the next in the list.
+bool stepped_over(const Drawing& d, ObjId id) {
+    const Entity* e = d.entity(id);
+    if (e == nullptr || walked_to(e) || e->type == "ENDBLK" || e->owner != 0 || e->block != 0) return false;
+    for (ObjId s : e->subs) {
+        const Entity* sub = d.entity(s);
+        if (sub == nullptr || walked_to(sub) || sub->type == "ENDBLK" || sub->owner != id || !sub->subs.empty())
+            return false;
+    }
+    return true;
+}
+
+// Whether what the start noted still holds: the same drawing, the entity at its place, and no
+// record changed since that belongs to an entity passed over.
+bool start_holds(const Drawing& d, WalkStart& start) {
+    const std::vector<ObjId>& list = d.entities();
+    if (start.drawing != d.tag) return false;
+    if (start.index < list.size() ? list[start.index] != start.at : start.index != list.size() || start.at != 0)
+        return false;
+    if (start.cursor == d.change_cursor()) return true;
+    // More changes than entities passed over: stepping over them again costs less.
+    if (d.change_cursor() - start.cursor > start.passed_over.size()) return false;
+    std::vector<ObjId> changed;
+    if (!d.changes_since(start.cursor, changed)) return false;
+    for (ObjId id : changed) {
+        const Entity* e = d.entity(id);
+        const ObjId main = e != nullptr && e->owner != 0 ? e->owner : id;
+        if (std::binary_search(start.passed_over.begin(), start.passed_over.end(), main)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ObjId walk_first(Drawing& d, WalkStart& start) {
+    if (!start_holds(d, start)) {
+        start = WalkStart{};
+        start.drawing = d.tag;
+    }
+    start.cursor = d.change_cursor();
+    const std::vector<ObjId>& list = d.entities();
+    const std::size_t known = start.passed_over.size();
+    std::size_t i = start.index;
+    while (i < list.size() && stepped_over(d, list[i])) start.passed_over.push_back(list[i++]);
+    // Listed in creation order, the ids mostly rise already.
+    auto& over = start.passed_over;
+    const auto mid = over.begin() + static_cast<std::ptrdiff_t>(known);
+    if (!std::is_sorted(mid, over.end())) std::sort(mid, over.end());
+    if (mid != over.begin() && mid != over.end() && *mid < *(mid - 1)) std::inplace_merge(over.begin(), mid, over.end());
+    start.index = i;
+    start.at = i < list.size() ? list[i] : 0;
+    if (i == list.size()) return 0;
+    // The walk goes on from there as it would have come to it, its place in the list known.
+    index_in(d, list, list[i], i);
+    return walked_to(d.entity(list[i])) ? list[i] : walk_next(d, list[i]);
 }
 
 ObjId last_entity(const Drawing& d) {

@@ -1,4 +1,5 @@
 #include "host/db/db_packed.h"
+#include "host/db/db_packed_scan.h"
 
 #include "host/db/db_drawing.h"
 
@@ -93,7 +94,7 @@ private:
 
 // The kind byte is the value's index in Value, or kFlatPoint: a point whose z is 0 (not -0), as
 // most points of a drawing are, kept as x and y.
-constexpr unsigned char kFlatPoint = std::variant_size_v<Value>;
+using packed_scan::kFlatPoint;
 
 bool flat(const Point3& p) { return std::bit_cast<std::uint64_t>(p[2]) == 0; }
 
@@ -586,28 +587,9 @@ void unpack_kept(Bytes packed, Kept& out) {
 namespace planx::db {
 
 std::size_t read_packed_ref(Bytes packed, std::size_t at, GroupRef& g) {
-    Reader r(packed, at);
-    g.code = r.get<std::int16_t>();
-    auto kind = r.get<unsigned char>();
-    g.kind = kind == kFlatPoint ? kPointKind : kind;
-    switch (kind) {
-    case 0: break;
-    case 1:
-    case 8: g.bytes = r.text(); break;
-    case 2: g.point[0] = r.get<double>(); break;
-    case 3: g.point = r.get<Point3>(); break;
-    case kFlatPoint:
-        g.point[0] = r.get<double>();
-        g.point[1] = r.get<double>();
-        g.point[2] = 0.0;
-        break;
-    case 4: g.integer = r.get<std::int16_t>(); break;
-    case 5: g.integer = r.get<std::int32_t>(); break;
-    case 6: g.integer = r.get<std::int64_t>(); break;
-    case 7: g.integer = static_cast<std::int64_t>(r.get<ObjId>()); break;
-    default: throw std::logic_error("packed group of an unknown kind");
-    }
-    return r.at();
+    if (at > packed.size()) packed_scan::ends_early();
+    const std::byte* const begin = packed.data();
+    return static_cast<std::size_t>(packed_scan::read(begin + at, begin + packed.size(), g) - begin);
 }
 
 GroupRef group_ref(const Group& g) {

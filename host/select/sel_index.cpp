@@ -137,14 +137,14 @@ bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const ge
     double size = 0;
     for (int i = 0; i < 8; ++i) {
         const Vec3 c{(i & 1) ? b.hi[0] : b.lo[0], (i & 2) ? b.hi[1] : b.lo[1], (i & 4) ? b.hi[2] : b.lo[2]};
-        const geom::Flat f = geom::geom_view_flatten(geom::HitPoint{sel_apply_point(m, c)}, view);
-        for (const auto& q : f.pts) {
-            if (!std::isfinite(q.x) || !std::isfinite(q.y)) return sel_display_extents(d, e, view, out);
-            if (!any) out = {q.x, q.y, q.x, q.y};
-            out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
-            size = std::max({size, std::abs(q.x), std::abs(q.y)});
-            any = true;
-        }
+        // (a point flattens to its place in the view, the same numbers without the piece's room)
+        const Vec3 v = geom::geom_view_point(view, sel_apply_point(m, c));
+        const geom::Vec2 q{v[0], v[1]};
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return sel_display_extents(d, e, view, out);
+        if (!any) out = {q.x, q.y, q.x, q.y};
+        out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
+        size = std::max({size, std::abs(q.x), std::abs(q.y)});
+        any = true;
     }
     if (!any) return false;
     // Rounding apart from the contents drawn through the insert's matrix.

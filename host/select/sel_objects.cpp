@@ -11,6 +11,8 @@
 #include "host/session/sv_vars.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace planx::select {
 
@@ -18,28 +20,46 @@ namespace {
 
 constexpr const char* kObjectKeywords = "Window Crossing WPolygon CPolygon Fence Last Previous ALL Remove Add";
 
-// Both read an entity read from a file without decoding it: ALL looks at every entity.
-bool frozen(const db::Drawing& d, const db::Entity& e) {
-    const db::TableEntry* l = d.find_entry("LAYER", e.find_text(8).value_or("0"));
-    return l != nullptr && (db::group_int(l->groups(), 70) & 1) != 0;
-}
+// Both read an entity read from a file without decoding it: ALL looks at every entity. Nothing
+// changes during one scan, so the space is looked up once and a layer's state once per run of
+// entities on it.
+class thawed_check {
+public:
+    explicit thawed_check(const db::Drawing& d) : d_(d) {}
+    bool frozen(const db::Entity& e) {
+        const std::string_view layer = e.find_text(8).value_or("0");
+        if (!known_ || layer != layer_) {
+            const db::TableEntry* l = d_.find_entry("LAYER", layer);
+            frozen_ = l != nullptr && (db::group_int(l->groups(), 70) & 1) != 0;
+            layer_.assign(layer);
+            known_ = true;
+        }
+        return frozen_;
+    }
+    bool in_current_space(const db::Entity& e) {
+        if (paper_ < 0) paper_ = host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1 ? 1 : 0;
+        return (db::record_int(e, 67) != 0) == (paper_ == 1);
+    }
 
-bool in_current_space(const db::Entity& e) {
-    bool paper = host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1;
-    return (db::record_int(e, 67) != 0) == paper;
-}
+private:
+    const db::Drawing& d_;
+    std::string layer_;
+    bool known_ = false, frozen_ = false;
+    int paper_ = -1;
+};
 
 }  // namespace
 
 std::vector<db::ObjId> sel_keep(const db::Drawing& d, const std::vector<db::ObjId>& ids, Reach reach, bool program,
                                 const Accept& accept) {
     std::vector<db::ObjId> out;
+    thawed_check thawed(d);
     for (db::ObjId id : ids) {
         const db::Entity* e = d.entity(id);
         if (e == nullptr || e->erased || e->dead() || e->owner != 0 || e->block != 0) continue;
         if (program && e->foreign) continue;
         if (reach == Reach::Shown && !sel_selectable(d, *e)) continue;
-        if (reach == Reach::Thawed && (frozen(d, *e) || !in_current_space(*e))) continue;
+        if (reach == Reach::Thawed && (thawed.frozen(*e) || !thawed.in_current_space(*e))) continue;
         if (accept && !accept(*e)) continue;
         out.push_back(id);
     }

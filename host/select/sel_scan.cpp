@@ -35,7 +35,12 @@ struct Scans {
     int walks = 0;            // looks at every entity of it for a filter naming a kind
     std::size_t looks = 0;
     std::vector<char> marks;  // by id, while an answer is put in the drawing's order
+    std::size_t order_walks = 0;
 };
+
+// About the steps of halving a large drawing's list: an answer of fewer ids than the list over
+// this is put in order by finding each.
+constexpr std::size_t kHalvings = 16;
 
 bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
     const db::Entity* e = d.entity(id);
@@ -75,6 +80,33 @@ void look_at_all(const db::Drawing& d, Scans& all, Scan& s) {
     s.cursor = d.change_cursor();
 }
 
+// Takes the ids of `gone` (sorted, each held) out of `passed` (sorted): each found by halving, the
+// runs between them moved down once, so that a long answer costs a copy, not a test per id.
+void drop_sorted(std::vector<db::ObjId>& passed, const std::vector<db::ObjId>& gone) {
+    if (gone.empty()) return;
+    auto out = std::lower_bound(passed.begin(), passed.end(), gone.front());
+    auto in = out;
+    for (db::ObjId id : gone) {
+        auto at = std::lower_bound(in, passed.end(), id);
+        out = std::move(in, at, out);
+        in = at != passed.end() && *at == id ? at + 1 : at;
+    }
+    out = std::move(in, passed.end(), out);
+    passed.erase(out, passed.end());
+}
+
+// Merges `came` (sorted, none held) into `passed` (sorted) from the back: new entities have the
+// highest ids, so only the ids above the least of them move.
+void merge_sorted(std::vector<db::ObjId>& passed, const std::vector<db::ObjId>& came) {
+    if (came.empty()) return;
+    std::size_t a = passed.size(), b = came.size();
+    passed.resize(a + b);
+    for (std::size_t to = a + b; b > 0;) {
+        if (a > 0 && passed[a - 1] > came[b - 1]) passed[--to] = passed[--a];
+        else passed[--to] = came[--b];
+    }
+}
+
 // The entities changed since the last look are looked at again; the rest keep their answer. Only
 // the answers that turned are applied, so that a scan that let many through costs what changed.
 void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
@@ -89,13 +121,8 @@ void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
         const bool was = std::binary_search(s.passed.begin(), s.passed.end(), id);
         if (passes(d, s.filter, id) != was) (was ? gone : came).push_back(id);
     }
-    if (!gone.empty())
-        std::erase_if(s.passed, [&](db::ObjId id) { return std::binary_search(gone.begin(), gone.end(), id); });
-    if (!came.empty()) {
-        const auto old = static_cast<std::ptrdiff_t>(s.passed.size());
-        s.passed.insert(s.passed.end(), came.begin(), came.end());
-        std::inplace_merge(s.passed.begin(), s.passed.begin() + old, s.passed.end());
-    }
+    drop_sorted(s.passed, gone);
+    merge_sorted(s.passed, came);
     s.cursor = d.change_cursor();
 }
 
@@ -140,10 +167,32 @@ bool holds_answer(const db::GroupList& kept, const db::GroupList& asked) {
     return true;
 }
 
+// Whether ids (sorted, unique) stand in the list in that order: each is looked for by halving the
+// list as though it rose with the ids (it does unless an entity was moved within it), and must be
+// found there at a place past the one before. Places found are true places, so rising places
+// prove the order whatever the rest of the list is; false sends the caller to the walk.
+bool rising_in(const std::vector<db::ObjId>& list, const std::vector<db::ObjId>& ids) {
+    std::size_t after = 0;  // one past the place of the id before
+    for (db::ObjId id : ids) {
+        std::size_t lo = 0, hi = list.size();
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (list[mid] < id) lo = mid + 1;
+            else hi = mid;
+        }
+        if (lo == list.size() || list[lo] != id || lo < after) return false;
+        after = lo + 1;
+    }
+    return true;
+}
+
 // The drawing's ids that passed, in the drawing's order.
 std::vector<db::ObjId> in_drawing_order(const db::Drawing& d, const std::vector<db::ObjId>& passed) {
     std::vector<db::ObjId> out;
     if (passed.empty()) return out;
+    // A few among many: each found by halving costs less than reading the whole list.
+    if (passed.size() * kHalvings < d.entities().size() && rising_in(d.entities(), passed)) return passed;
+    ++scans().order_walks;
     // Its list read through, each looked up among those that passed (marks kept from query to
     // query, cleared again after).
     std::vector<char>& mark = scans().marks;
@@ -190,6 +239,8 @@ std::vector<db::ObjId> sel_scan_all(const db::Drawing& d, Filter filter) {
 }
 
 std::size_t sel_scan_looks() { return scans().looks; }
+
+std::size_t sel_scan_order_walks() { return scans().order_walks; }
 
 std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter) {
     std::vector<db::ObjId> out;

@@ -25,4 +25,8 @@ void sel_scans_settle(const db::Drawing& d);
 // see that an answer came from what was kept).
 std::size_t sel_scan_looks();
 
+// How many answers were put in the drawing's order by reading its whole list (the others, a few
+// among many in a list that rises with the ids, by finding each).
+std::size_t sel_scan_order_walks();
+
 }  // namespace planx::select

@@ -152,6 +152,8 @@ struct Route {
     bool pieces_only = false;
     // With pieces_only: kept members whose pieces lie within these bounds are left out.
     const SelBounds* within = nullptr;
+    // With display: a kept arc's runs of chords clear of `near` left out at once.
+    bool chord_runs = true;
 };
 
 // Whether every point a kept member can be drawn with through `t` has each world coordinate
@@ -386,6 +388,7 @@ void Builder::arc(const Frame& f, double r, double start, double end, bool full,
         KeptArc k{f, r, start, end, full, {}};
         const double sweep = geom::geom_arc_sweep(a);
         for (int i = 0; i <= kArcChords; ++i) k.chords.push_back(geom::geom_arc_point(a, start + sweep * i / kArcChords));
+        sel_kept_arc_runs(k);
         rec_->pieces.push_back({std::move(k), src});
         return;
     }
@@ -403,6 +406,34 @@ void Builder::kept_arc(const KeptArc& k, int src) {
     double scale, det;
     if (sel_uniform(t_, scale, det))
         return put_arc(hit_arc_through(t_, scale, k.plane, k.radius, k.start, k.end, k.full), src);
+    // On the way to a pick, a run of chords whose box lies clear of the pick's is left out whole;
+    // the others' chords are looked at one by one, as below.
+    if (route_.display != nullptr && route_.chord_runs && !k.runs.empty()) {
+        std::vector<Vec3> w;
+        std::vector<geom::Vec2> shown;
+        const KeptView view = sel_kept_view(t_, *route_.display, k.reach);
+        for (const KeptArc::Run& run : k.runs) {
+            if (sel_kept_box_clear(view, run.lo, run.hi, route_.near)) {
+                left_out_ += run.last - run.first;
+                continue;
+            }
+            w.clear();
+            shown.clear();
+            for (std::size_t i = run.first; i <= run.last; ++i) {
+                w.push_back(P(k.chords[i]));
+                const Vec3 f = geom::geom_from_wcs(*route_.display, w.back(), false);
+                shown.push_back({f[0], f[1]});
+            }
+            for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+                if (sel_points_clear_of({shown[i], shown[i + 1]}, route_.near)) {
+                    ++left_out_;
+                    continue;
+                }
+                put_seg(w[i], w[i + 1], src);
+            }
+        }
+        return;
+    }
     // Each chord point through the matrix once (a chord's end is the next one's start). On the
     // way to a pick, chords that lie clear of its box are left out.
     std::vector<Vec3> w;
@@ -1088,6 +1119,18 @@ Shape sel_entity_shape_near(const db::Drawing& d, const db::Entity& e, const geo
     Route r;
     r.display = &display;
     r.near = near;
+    Builder b(d, s, r);
+    b.entity(e, Mat4::identity(), {}, 0);
+    return s;
+}
+
+Shape sel_entity_shape_near_chordwise(const db::Drawing& d, const db::Entity& e, const geom::Frame& display,
+                                      const geom::Rect& near) {
+    Shape s;
+    Route r;
+    r.display = &display;
+    r.near = near;
+    r.chord_runs = false;
     Builder b(d, s, r);
     b.entity(e, Mat4::identity(), {}, 0);
     return s;

@@ -45,6 +45,10 @@ Shape sel_entity_shape_anew(const db::Drawing& d, const db::Entity& e);
 // same order.
 Shape sel_entity_shape_near(const db::Drawing& d, const db::Entity& e, const geom::Frame& display,
                             const geom::Rect& near);
+// The same with every chord of a kept arc looked at on its own: what leaving out runs of chords
+// at once answers for.
+Shape sel_entity_shape_near_chordwise(const db::Drawing& d, const db::Entity& e, const geom::Frame& display,
+                                      const geom::Rect& near);
 // The shape of a block definition's contents in the block's own coordinates, as an insert of it
 // draws them before its own matrix (empty for a name the drawing lacks).
 Shape sel_block_shape(const db::Drawing& d, const std::string& name);

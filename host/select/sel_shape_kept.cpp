@@ -61,6 +61,72 @@ const KeptBlock& sel_kept_block(const db::Drawing& d, const db::TableEntry& def,
     return found->second;
 }
 
+KeptView sel_kept_view(const Mat4& t, const geom::Frame& display, const Vec3& reach) {
+    KeptView v;
+    const Vec3* axes[2] = {&display.x, &display.y};
+    for (int k = 0; k < 2; ++k) {
+        const Vec3& u = *axes[k];
+        double bound = 0;
+        for (int j = 0; j < 4; ++j) v.a[k][j] = 0;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) v.a[k][j] += u[i] * t.m[i][j];
+            v.a[k][3] += u[i] * (t.m[i][3] - display.origin[i]);
+            double row = std::abs(t.m[i][3]) + std::abs(display.origin[i]);
+            for (int j = 0; j < 3; ++j) row += std::abs(t.m[i][j]) * reach[j];
+            bound += std::abs(u[i]) * row;
+        }
+        v.size = std::max(v.size, bound);
+    }
+    v.size += 1;
+    v.finite = std::isfinite(v.size);
+    for (const auto& row : v.a)
+        for (double x : row) v.finite = v.finite && std::isfinite(x);
+    return v;
+}
+
+bool sel_kept_box_clear(const KeptView& v, const Vec3& lo, const Vec3& hi, const geom::Rect& r) {
+    if (!v.finite) return false;
+    // The box's image: its centre's place and how far its corners reach from it, in x and y.
+    double c[2], h[2];
+    for (int k = 0; k < 2; ++k) {
+        c[k] = v.a[k][3];
+        h[k] = 0;
+        for (int j = 0; j < 3; ++j) {
+            c[k] += v.a[k][j] * (lo[j] + hi[j]) / 2;
+            h[k] += std::abs(v.a[k][j]) * (hi[j] - lo[j]) / 2;
+        }
+    }
+    // What rounding moves a point by, on this way or one by one, lies far within the first
+    // margin; the points' own test asks for the second beyond it.
+    const double reach = 1 + std::max({std::abs(c[0]) + h[0], std::abs(c[1]) + h[1], std::abs(r.x0), std::abs(r.y0),
+                                       std::abs(r.x1), std::abs(r.y1)});
+    const double margin = 2e-9 * v.size + 2e-9 * reach;
+    if (!std::isfinite(margin) || !std::isfinite(c[0] + c[1] + h[0] + h[1])) return false;
+    return c[0] + h[0] + margin < r.x0 || c[0] - h[0] - margin > r.x1 || c[1] + h[1] + margin < r.y0 ||
+           c[1] - h[1] - margin > r.y1;
+}
+
+void sel_kept_arc_runs(KeptArc& a) {
+    constexpr std::size_t kRun = 8;  // chords in a run
+    a.runs.clear();
+    if (a.chords.size() < 2) return;
+    for (std::size_t first = 0; first + 1 < a.chords.size(); first += kRun) {
+        KeptArc::Run run;
+        run.first = first;
+        run.last = std::min(first + kRun, a.chords.size() - 1);
+        run.lo = run.hi = a.chords[first];
+        for (std::size_t i = first; i <= run.last; ++i)
+            for (int k = 0; k < 3; ++k) {
+                run.lo[k] = std::min(run.lo[k], a.chords[i][k]);
+                run.hi[k] = std::max(run.hi[k], a.chords[i][k]);
+            }
+        a.runs.push_back(run);
+    }
+    a.reach = {0, 0, 0};
+    for (const auto& c : a.chords)
+        for (int k = 0; k < 3; ++k) a.reach[k] = std::max(a.reach[k], std::abs(c[k]));
+}
+
 bool sel_kept_box_misses(const KeptMember& m, const Mat4& t, const geom::Frame& display, const geom::Rect& r) {
     if (!m.boxed) return false;
     constexpr double inf = std::numeric_limits<double>::infinity();

@@ -22,6 +22,14 @@ struct KeptArc {
     double radius = 0, start = 0, end = 0;
     bool full = false;
     std::vector<Vec3> chords;
+    // Runs of consecutive chords with the box of their points (block coordinates): a pick clear
+    // of a run's box leaves all of its chords out at once.
+    struct Run {
+        std::size_t first = 0, last = 0;  // chords[first..last], ends included
+        Vec3 lo{}, hi{};
+    };
+    std::vector<Run> runs;
+    Vec3 reach{};  // the largest magnitude of the chord points in each coordinate
 };
 
 using KeptPiece = std::variant<geom::HitSegment, geom::HitPoint, geom::HitArea, KeptArc>;
@@ -68,6 +76,25 @@ const KeptBlock& sel_kept_block(const db::Drawing& d, const db::TableEntry& def,
 // Whether a member's box (block coordinates) seen through `t` and the display frame lies clear of
 // the rectangle, by far more than what rounding can move a point.
 bool sel_kept_box_misses(const KeptMember& m, const Mat4& t, const geom::Frame& display, const geom::Rect& r);
+
+// Block coordinates seen in the display plane through `t` and the display frame, as one affine
+// map, with a bound of the magnitudes summed on the way for points within `reach` of the origin
+// (what rounding is relative to).
+struct KeptView {
+    double a[2][4] = {};
+    double size = 0;
+    bool finite = false;
+};
+KeptView sel_kept_view(const Mat4& t, const geom::Frame& display, const Vec3& reach);
+
+// Whether every piece between points within the box (block coordinates, within the view's
+// reach) lies clear of the rectangle as sel_points_clear_of tells for it when their points are
+// taken through `t` and the display frame one by one: the box's image clear by the margins of
+// both tests.
+bool sel_kept_box_clear(const KeptView& v, const Vec3& lo, const Vec3& hi, const geom::Rect& r);
+
+// The runs of an arc's chords, boxed (KeptArc::runs).
+void sel_kept_arc_runs(KeptArc& a);
 
 // Whether points of the display plane lie clear of the rectangle on one side, by more than what
 // rounding can move a test: a piece of only those points cannot touch it.

@@ -24,6 +24,18 @@ struct LayoutState {
     std::map<db::ObjId, db::ViewportView> views;
     // The viewport current in the layout while TILEMODE is 1 (0: paper space).
     int layout_cvport = 0;
+    // Counts what may change the viewports (one of them changed, the list read anew).
+    std::uint64_t viewport_changes = 0;
+    // Which space and viewport are current, as last worked out, and the state it held for: asked
+    // for every entity made and every viewport variable read, it holds until the header, the
+    // session's variables or a viewport changes.
+    struct Current {
+        bool set = false;
+        std::int64_t drawing = 0;
+        std::uint64_t header = 0, generation = 0, viewports = 0;
+        bool paper = false;
+        db::ObjId viewport = 0;
+    } current;
 };
 
 LayoutState& state() { return session().part<LayoutState>(); }
@@ -42,10 +54,14 @@ const std::vector<db::ObjId>& known() {
     std::vector<db::ObjId> changed;
     if (s.drawing == d.tag && s.cursor == d.change_cursor()) return s.ids;
     if (s.drawing == d.tag && d.changes_since(s.cursor, changed)) {
-        for (db::ObjId id : changed)
-            if (is_viewport(d.record(id)) && !std::binary_search(s.ids.begin(), s.ids.end(), id))
-                s.ids.insert(std::upper_bound(s.ids.begin(), s.ids.end(), id), id);
+        for (db::ObjId id : changed) {
+            const bool known_one = std::binary_search(s.ids.begin(), s.ids.end(), id);
+            const bool viewport = is_viewport(d.record(id));
+            if (known_one || viewport) ++s.viewport_changes;
+            if (viewport && !known_one) s.ids.insert(std::upper_bound(s.ids.begin(), s.ids.end(), id), id);
+        }
     } else {
+        ++s.viewport_changes;
         s.ids.clear();
         for (db::ObjId id : d.entities())
             if (is_viewport(d.record(id))) s.ids.push_back(id);
@@ -98,12 +114,38 @@ db::ObjId layout_viewport(int id) {
     return 0;
 }
 
-bool layout_in_paper_space() { return sv_get_int("tilemode") == 0 && sv_get_int("cvport") == 1; }
+namespace {
 
-db::ObjId layout_current() {
-    if (sv_get_int("tilemode") != 0) return 0;
-    return layout_viewport(sv_get_int("cvport"));
+// The space and viewport current, worked out again when what they follow may have changed.
+const LayoutState::Current& current_place() {
+    LayoutState& s = state();
+    const db::Drawing& d = drawing();
+    known();
+    LayoutState::Current& c = s.current;
+    if (c.set && c.drawing == d.tag && c.header == d.header_changes() && c.generation == sv_generation() &&
+        c.viewports == s.viewport_changes)
+        return c;
+    const bool layout = sv_get_int("tilemode") == 0;
+    const int cvport = layout ? sv_get_int("cvport") : 0;
+    LayoutState::Current now;
+    now.paper = layout && cvport == 1;
+    now.viewport = layout ? layout_viewport(cvport) : 0;
+    // (the reads above change none of what the state is taken from)
+    known();
+    now.set = true;
+    now.drawing = d.tag;
+    now.header = d.header_changes();
+    now.generation = sv_generation();
+    now.viewports = s.viewport_changes;
+    c = now;
+    return c;
 }
+
+}  // namespace
+
+bool layout_in_paper_space() { return current_place().paper; }
+
+db::ObjId layout_current() { return current_place().viewport; }
 
 int layout_next_id() {
     int next = 2;

@@ -2,7 +2,9 @@
 
 #include "host/include/ads.h"
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -302,8 +304,23 @@ const SvDef* sv_find(std::string_view name) {
         for (const auto& d : kTable) m.emplace(d.name, &d);
         return m;
     }();
+    // Most names are asked again and again from the same literal: the answer found for a text at
+    // that place is taken again while the text there is still the same, a look at a few bytes
+    // instead of a hash.
+    struct Asked {
+        const char* at = nullptr;
+        std::string text;
+        const SvDef* def = nullptr;
+    };
+    static std::array<Asked, 64> asked;
+    Asked& a = asked[((reinterpret_cast<std::uintptr_t>(name.data()) >> 3) ^ name.size()) % asked.size()];
+    if (a.at == name.data() && a.at != nullptr && std::string_view(a.text) == name) return a.def;
     auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
+    const SvDef* def = it == index.end() ? nullptr : it->second;
+    a.at = name.data();
+    a.text.assign(name);
+    a.def = def;
+    return def;
 }
 
 }  // namespace planx::host

@@ -125,7 +125,21 @@ db::Group to_group(const SvDef& d, const SvValue& v) {
     }
 }
 
-const db::TableEntry* active_vport() { return drawing().find_entry("VPORT", "*ACTIVE"); }
+const db::TableEntry* active_vport() {
+    // Looked for at every read of a viewport variable: the entry found is taken again, by its id,
+    // until a table entry changes.
+    static struct {
+        std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
+        std::uint64_t tables = 0;
+        db::ObjId id = 0;
+    } kept;
+    const db::Drawing& d = drawing();
+    if (kept.drawing != d.tag || kept.tables != d.table_changes()) {
+        const db::TableEntry* e = d.find_entry("VPORT", "*ACTIVE");
+        kept = {d.tag, d.table_changes(), e != nullptr ? e->id : 0};
+    }
+    return kept.id != 0 ? d.table_entry(kept.id) : nullptr;
+}
 
 // A value the session keeps, as the drawing's journal holds it: reverting puts it back.
 class SessionValue final : public db::Change {

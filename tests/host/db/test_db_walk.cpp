@@ -1,4 +1,8 @@
 #include "db_fixture.h"
+#include "host/db/db_entities.h"
+#include "host/db/db_erase.h"
+
+#include <functional>
 
 using namespace planx::db;
 using namespace planx::db::testing;
@@ -42,6 +46,74 @@ TEST_F(DbWalk, CreationOrderWithSubEntitiesAfterTheirOwner) {
     Name first{0, 0};
     ASSERT_EQ(ads_entnext(nil.data(), first.data()), RTNORM) << "a nil name starts at the beginning";
     EXPECT_EQ(first, a);
+}
+
+// A walk from the start begins where the last one found its first entity, past the entities it
+// stepped over, while none of those changed: after each edit of a table (entities erased at the
+// front, brought back, moved to the front, taken out, a polyline erased without its vertices,
+// undone, beyond what the change log keeps) the walk's first entity and the whole walk are the
+// plain walk's from the drawing's first entity.
+TEST_F(DbWalk, AWalkFromTheStartBeginsWhereThePlainWalkFindsItsFirst) {
+    std::vector<Name> lines;
+    Name front_pl = polyline(2);
+    for (int i = 0; i < 12; ++i) lines.push_back(line({double(i), 0, 0}, {double(i), 1, 0}));
+    Name pl = polyline(1);
+    for (int i = 0; i < 4; ++i) lines.push_back(line({double(i), 2, 0}, {double(i), 3, 0}));
+    auto plain = [&] {
+        std::vector<ObjId> out;
+        for (ObjId id = walk_next(d(), 0); id != 0; id = walk_next(d(), id)) out.push_back(id);
+        return out;
+    };
+    auto del = [&](const Name& n) { ASSERT_EQ(ads_entdel(n.data()), RTNORM); };
+    auto step = [&](const std::function<void()>& edit) {
+        d().journal().begin_step("EDIT");
+        edit();
+        d().journal().end_step();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"as made", [] {}},
+        {"the front polyline and the first lines erased",
+         [&] { step([&] { del(front_pl); for (int i = 0; i < 6; ++i) del(lines[i]); }); }},
+        {"one more erased behind them", [&] { step([&] { del(lines[6]); }); }},
+        {"a line among those passed over brought back", [&] { step([&] { del(lines[2]); }); }},
+        {"that undone", [&] { d().journal().steps(1); }},
+        {"a live line moved to the front", [&] { step([&] { d().unplace(id_of(lines[10])); d().place(id_of(lines[10]), 0); }); }},
+        {"that undone", [&] { d().journal().steps(1); }},
+        {"an erased line taken out of the list", [&] { step([&] { d().unplace(id_of(lines[1])); }); }},
+        {"the front polyline brought back without its vertices",
+         [&] { step([&] { ASSERT_TRUE(set_erased(d(), id_of(front_pl), false)); }); }},
+        {"and erased again without them, its vertices left to walk",
+         [&] {
+             step([&] {
+                 for (ObjId v : d().entity(id_of(front_pl))->subs) ASSERT_TRUE(set_erased(d(), v, false));
+                 ASSERT_TRUE(set_erased(d(), id_of(front_pl), true));
+             });
+         }},
+        {"its vertices erased too", [&] { step([&] { for (ObjId v : d().entity(id_of(front_pl))->subs) ASSERT_TRUE(set_erased(d(), v, true)); }); }},
+        {"everything erased", [&] { step([&] { del(pl); for (std::size_t i = 7; i < lines.size(); ++i) del(lines[i]); }); }},
+        {"a line made", [&] { lines.push_back(line({9, 9, 0}, {9, 8, 0})); }},
+        {"many changes, beyond what the change log keeps, then the first lines brought back",
+         [&] {
+             for (int i = 0; i < 70000; ++i) ASSERT_EQ(mod({{-1, EntRef{id_of(lines.back())}}, {11, Point3{double(i), 1, 0}}}), RTNORM);
+             step([&] { for (int i : {0, 2, 3}) del(lines[i]); });
+         }},
+        {"all of it undone", [&] { d().journal().back(); }},
+    };
+    d().journal().mark();
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        e.edit();
+        const std::vector<ObjId> expected = plain();
+        Name first{0, 0};
+        const int rc = ads_entnext(nullptr, first.data());
+        EXPECT_EQ(rc == RTNORM ? id_of(first) : 0, expected.empty() ? 0 : expected.front()) << e.what;
+        std::vector<ObjId> walked;
+        for (const Name& n : walk()) walked.push_back(id_of(n));
+        EXPECT_EQ(walked, expected) << e.what;
+    }
 }
 
 TEST_F(DbWalk, EmptyDrawing) {

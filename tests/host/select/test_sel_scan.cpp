@@ -195,6 +195,49 @@ TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) {
     }
 }
 
+// An answer of a few entities among many is put in the drawing's order by finding each in the
+// drawing's list rather than reading it through, which holds while the list rises with the ids
+// where the answer's entities stand: entities moved within the list (to its end, to its start,
+// back by undo) give the walk's order each time, found quickly or, where the answer's order is
+// not the ids', by the walk.
+TEST_F(Scan, FewAmongManyAreOrderedAsTheWalkOrdersThem) {
+    plan();
+    const GroupList few = cases()[1].filter;  // a kind, a layer and an application
+    std::vector<ObjId> answer = looked_at(few);
+    ASSERT_GE(answer.size(), 3u);
+    ASSERT_LT(answer.size() * 16, d().entities().size());
+    const ObjId other = ids[0];  // a LINE, never in the answer
+    auto step = [&](const std::function<void()>& edit) {
+        d().journal().begin_step("MOVE");
+        edit();
+        d().journal().end_step();
+    };
+    auto to_end = [&](ObjId id) { step([&] { d().unplace(id); d().place(id); }); };
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        bool walked;  // the answer's order is not the ids' (or cannot be told so by halving)
+    } moves[] = {
+        {"as made", [] {}, false},
+        {"an entity outside the answer moved to the end", [&] { to_end(other); }, false},
+        {"an entity of the answer moved to the end", [&] { to_end(answer[0]); }, true},
+        {"that undone", [&] { d().journal().steps(1); }, false},
+        {"the last of the answer moved to the start",
+         [&] { step([&] { d().unplace(answer.back()); d().place(answer.back(), 0); }); }, true},
+        {"that undone and a middle one moved to the end", [&] { d().journal().steps(1); to_end(answer[1]); }, true},
+        {"everything undone", [&] { d().journal().back(); }, false},
+    };
+    d().journal().mark();
+    for (const auto& m : moves) {
+        m.edit();
+        const std::vector<ObjId> expected = looked_at(few);
+        EXPECT_EQ(expected.size(), answer.size()) << m.what;
+        const std::size_t walks = sel_scan_order_walks();
+        EXPECT_EQ(selected(few), expected) << m.what;
+        EXPECT_EQ(sel_scan_order_walks() - walks, m.walked ? 1u : 0u) << m.what;
+    }
+}
+
 // A bound asked after a looser one of the same filter is answered from the looser one's scan,
 // brought up to date (no look at the entities); a bound under NOT is looked at each time.
 TEST_F(Scan, TighterBoundsAreAnsweredFromTheScanOfALooserOne) {

@@ -1,7 +1,8 @@
 // Block contents drawn from what is kept of their definitions give the shapes, picks and windows
 // of contents read afresh, bit for bit: inserts scaled, turned, mirrored, tilted, nested, in
 // arrays and with attributes, in a drawing far from the origin too, and after the definitions
-// change (a member moved, erased or added, a base point moved, a block defined anew, undo).
+// change (a member moved, erased or added, a base point moved, a block defined anew, undo); near a
+// pick, runs of chords left out at once leave the pieces each chord looked at alone would.
 #include "select_fixture.h"
 
 #include "host/db/db_erase.h"
@@ -248,10 +249,41 @@ protected:
                 }
     }
 
+    // Near a pick's box, runs of an arc's chords clear of it are left out at once: the same
+    // pieces as each chord looked at on its own, for boxes of three sizes on, beside and at a
+    // corner of chord ends.
+    void expect_same_near(const std::string& when) {
+        const geom::ViewProjection view = host::sv_view_projection();
+        int compared = 0, fewer = 0;
+        for (ObjId id : inserts) {
+            const db::Entity& e = *d().entity(id);
+            const Shape all = sel_entity_shape(d(), e);
+            for (std::size_t i = 0; i < all.pieces.size(); i += 7) {
+                const auto* seg = std::get_if<geom::HitSegment>(&all.pieces[i].piece);
+                if (seg == nullptr) continue;
+                const Vec3 v = geom::geom_view_point(view, seg->a);
+                for (double half : {1e-9, 1e-3, 0.4})
+                    for (const geom::Vec2 off : {geom::Vec2{0, 0}, geom::Vec2{half, 0}, geom::Vec2{-half, half},
+                                                 geom::Vec2{2 * half, 2 * half}}) {
+                        const geom::Rect r{v[0] + off.x - half, v[1] + off.y - half, v[0] + off.x + half,
+                                           v[1] + off.y + half};
+                        const Shape near = sel_entity_shape_near(d(), e, view.display, r);
+                        EXPECT_EQ(difference(near, sel_entity_shape_near_chordwise(d(), e, view.display, r)), "")
+                            << when << ", insert " << id << " piece " << i << " half " << half;
+                        ++compared;
+                        if (near.pieces.size() < all.pieces.size()) ++fewer;
+                    }
+            }
+        }
+        EXPECT_GT(compared, 100) << when;
+        EXPECT_GT(fewer, compared / 2) << when;
+    }
+
     void expect_same(const std::string& when) {
         expect_same_shapes(when);
         expect_same_picks(when);
         expect_same_windows(when);
+        expect_same_near(when);
     }
 
     ObjId member(const char* block, std::size_t i) { return d().find_entry("BLOCK", block)->block->members().at(i); }
