@@ -3,6 +3,7 @@
 #include "host/db/db_drawing.h"
 #include "host/session/host_state.h"
 #include "host/include/ads.h"
+#include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
 
 #include <array>
@@ -126,15 +127,23 @@ bool view_kept_through(const db::Drawing& d, std::uint64_t cursor) {
 ViewProjection sv_view_projection() {
     // Asked for every point a selection projects. A change that may reach the view has its
     // variables read again; the projection is worked out again only when they moved (most
-    // changes are of other variables: the last point, the snap mode).
+    // changes are of other variables: the last point, the snap mode). The variables live in the
+    // current layout viewport, the *ACTIVE entry (both seen in the drawing's changes) or the
+    // session: the header and the session's writes reach them only through which of those is
+    // current, or in the session's own.
     static struct {
         std::int64_t drawing = 0;
-        std::uint64_t changes = 0, header = 0, generation = 0;
+        std::uint64_t changes = 0, generation = 0;
+        db::ObjId place = 0;
+        bool in_session = false;
         ProjectionInputs inputs;
         ViewProjection view;
     } kept;
     const db::Drawing& d = drawing();
-    const bool same_state = kept.drawing == d.tag && kept.header == d.header_changes() && kept.generation == sv_generation();
+    const db::ObjId place = layout_current();
+    const bool in_session = sv_view_in_session();
+    const bool same_state = kept.drawing == d.tag && kept.place == place && kept.in_session == in_session &&
+                            (!in_session || kept.generation == sv_generation());
     if (same_state && kept.changes == d.change_cursor()) return kept.view;
     if (!same_state || !view_kept_through(d, kept.changes)) {
         ProjectionInputs now = projection_inputs();
@@ -145,8 +154,9 @@ ViewProjection sv_view_projection() {
     }
     kept.drawing = d.tag;
     kept.changes = d.change_cursor();
-    kept.header = d.header_changes();
     kept.generation = sv_generation();
+    kept.place = place;
+    kept.in_session = in_session;
     return kept.view;
 }
 

@@ -523,6 +523,8 @@ void sv_set_cmdactive_hook(std::function<int()> hook) { vars().cmdactive = std::
 
 std::uint64_t sv_generation() { return g_generation; }
 
+bool sv_view_in_session() { return layout_current() == 0 && active_vport() == nullptr; }
+
 void sv_set_extents_hook(SvExtentsHook hook) { vars().extents = std::move(hook); }
 
 void sv_extents_to_header(db::Drawing& d) {

@@ -52,6 +52,10 @@ int sv_set_real(std::string_view name, double v);
 int sv_set_str(std::string_view name, std::string v);
 int sv_set_point(std::string_view name, db::Point3 v);  // as the variable's own point type
 
+// Whether the viewport's variables are the session's own: no layout viewport is current and the
+// drawing has no *ACTIVE viewport entry.
+bool sv_view_in_session();
+
 // Changes with every write of a variable the session keeps (cvport, screensize ...), set or
 // undone; what is worked out of variables holds while it, the drawing's change cursor and its
 // header counter stay.

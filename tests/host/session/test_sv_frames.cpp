@@ -66,6 +66,12 @@ TEST(ViewProjection, FollowsEveryEditThatCanChangeTheView) {
              ASSERT_FALSE(ids.empty());
              host::drawing().edit_entity(ids.front())->erased = true;
          }, false},
+        {"the layout, its paper view current", [] { ASSERT_EQ(host::sv_set_int("tilemode", 0), RTNORM); }, true},
+        {"tiled again", [] { ASSERT_EQ(host::sv_set_int("tilemode", 1), RTNORM); }, true},
+        {"the *ACTIVE entry taken out: the session's own view",
+         [] { host::drawing().unplace(host::drawing().find_entry("VPORT", "*ACTIVE")->id); }, true},
+        {"the twist set in the session", [] { ASSERT_EQ(host::sv_set_internal("viewtwist", host::SvValue::of_real(0.25)), RTNORM); }, true},
+        {"a line added then", [] { add_line(3); }, false},
     };
     for (const Edit& e : edits) {
         const auto before = landing(host::sv_view_projection());
