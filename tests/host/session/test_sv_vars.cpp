@@ -1,6 +1,8 @@
 #include "host/host_setup.h"
 #include "host/include/ads.h"
+#include "host/db/db_viewport.h"
 #include "host/session/host_state.h"
+#include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,66 @@ TEST_F(SysVars, ANameAskedFromOneBufferChangedInPlaceFindsItsOwnVariable) {
                 EXPECT_TRUE(planx::db::same_name(d->name, n)) << n;
             }
         }
+}
+
+// What reads keep between them (the current viewport, the *ACTIVE entry) follows every change of
+// what it comes from: a change made to the header, the *ACTIVE entry or a layout viewport straight
+// in the drawing, its undo, a write of the session's and another drawing each read as they stand
+// after it (every variable read before each step).
+TEST_F(SysVars, ValuesReadFollowChangesMadeStraightInTheDrawing) {
+    namespace db = planx::db;
+    auto short_of = [](const char* name) { return get(name).i; };
+    auto active = [] { return drawing().find_entry("VPORT", "*ACTIVE")->id; };
+    auto step = [](const std::function<void()>& f) {
+        drawing().journal().begin_step("STEP");
+        f();
+        drawing().journal().end_step();
+    };
+    drawing().journal().set_enabled(true);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* name;
+        int expected;
+    } steps[] = {
+        {"the header's $LUNITS edited",
+         [&] { step([] { drawing().edit_header_var("$LUNITS").groups = {{70, std::int16_t{4}}}; }); }, "lunits", 4},
+        {"that undone", [] { drawing().journal().steps(1); }, "lunits", 2},
+        {"*ACTIVE's snap mode edited",
+         [&] { step([&] { db::set_group(drawing().edit_entry(active())->groups(), {75, std::int16_t{1}}); }); },
+         "snapmode", 1},
+        {"that undone", [] { drawing().journal().steps(1); }, "snapmode", 0},
+        {"a session value set", [] { ASSERT_EQ(sv_set_int("pickbox", 7), RTNORM); }, "pickbox", 7},
+        {"the layout's model viewport current",
+         [] {
+             auto e = std::make_unique<db::Entity>();
+             e->type = "VIEWPORT";
+             e->groups() = {{67, std::int16_t{1}}, {8, std::string("0")}, {10, Point3{5, 5, 0}}, {40, 4.0},
+                            {41, 4.0}, {68, std::int16_t{2}}, {69, std::int16_t{2}}};
+             const db::ObjId id = drawing().add(std::move(e));
+             drawing().place(id);
+             ASSERT_EQ(sv_set_int("tilemode", 0), RTNORM);
+             ASSERT_EQ(sv_set_int("cvport", 2), RTNORM);
+         },
+         "cvport", 2},
+        {"that viewport's snap mode set in its view",
+         [] {
+             const db::ObjId vp = layout_current();
+             ASSERT_NE(vp, 0u);
+             db::ViewportView v = layout_view(vp);
+             db::set_viewport_view_group(v, {75, std::int16_t{1}});
+             db::set_viewport_view(drawing(), vp, v);
+         },
+         "snapmode", 1},
+        {"tiled again", [] { ASSERT_EQ(sv_set_int("tilemode", 1), RTNORM); }, "snapmode", 0},
+        {"another drawing", [] { set_drawing(db::Drawing::new_drawing()); }, "pickbox", 7},
+        {"the session reset", [] { reset_host(); }, "pickbox", 3},
+    };
+    for (const auto& s : steps) {
+        for (const auto& d : sv_table()) get(d.name);
+        s.change();
+        EXPECT_EQ(short_of(s.name), s.expected) << s.what;
+    }
 }
 
 TEST_F(SysVars, NamesIgnoreCaseAndUnknownNamesFail) {
