@@ -9,6 +9,7 @@
 #include "drawing/entmake.h"
 #include "drawing/style_guard.h"
 #include "drawing/ucs.h"
+#include "drawing/xitems.h"
 #include "drawing/xtag.h"
 #include "wall_engine/wall_generated.h"
 #include "wall_engine/wall_session.h"
@@ -167,11 +168,10 @@ void put_listed(resbuf* list, resbuf* data, baseline_key_memo& keys) {
     if (!own || !own->resval.rstring || !xtag_get_handle(data, WALL_TAG_BASELINE, named, 0) ||
         named != own->resval.rstring)
         return;
-    std::vector<std::string> handles;
-    generated_handles_read(data, handles);
-    for (const std::string& h : handles) {
+    // The handles as generated_handles_read reads them, without copies.
+    for (resbuf* rb = xgroup_first(data, WALL_TAG_GENERATED); rb && rb->restype == 1005; rb = rb->rbnext) {
         ads_name e;
-        if (ads_handent(h.c_str(), e) == RTNORM) keys.put_listed(e);
+        if (rb->resval.rstring && ads_handent(rb->resval.rstring, e) == RTNORM) keys.put_listed(e);
     }
 }
 
