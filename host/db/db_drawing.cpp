@@ -762,9 +762,12 @@ void Drawing::refile(const Table& t) const {
     t.stale_.clear();
 }
 
-void Drawing::reserve(std::size_t more) {
-    records_.reserve(records_.size() + more);
-    by_handle_.reserve(records_.size() + more);
+void Drawing::reserve(std::size_t more, std::size_t more_entities) {
+    // What is spared is never touched until it is used: it takes no pages.
+    auto spare = [](std::size_t n) { return n + n / 8 + 1024; };
+    records_.reserve(records_.size() + spare(more));
+    entities_.reserve(entities_.size() + spare(more_entities));
+    by_handle_.reserve(records_.size() + more, handseed_);
 }
 
 ObjId Drawing::add(Owned<Record> rec) {

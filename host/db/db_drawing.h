@@ -294,9 +294,10 @@ public:
         return pool_.make<T>();
     }
     ObjId next_id() const { return records_.size() + 1; }
-    // Room for this many more records, so that adding a drawing's worth at once grows nothing
-    // step by step.
-    void reserve(std::size_t more);
+    // Room for this many more records (and main entities among them), so that adding a drawing's
+    // worth at once grows nothing step by step; with some to spare for what the program adds
+    // next, which would copy every list into fresh pages.
+    void reserve(std::size_t more, std::size_t more_entities = 0);
 
     // Packs a record's lists into this drawing's store until something asks for them (what the
     // reader does with each record it reads); the record then belongs to this drawing.

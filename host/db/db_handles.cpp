@@ -32,12 +32,19 @@ void HandleIndex::rebuild_far(std::size_t slots) {
         }
 }
 
-void HandleIndex::reserve(std::size_t n) { direct_.reserve(std::min(n + 1, 2 * n + kDirectSlack)); }
+void HandleIndex::reserve(std::size_t n, Handle top) {
+    // Past the top when the handles stay as dense as the direct table keeps them (extend_to).
+    const std::size_t dense = 2 * (n + 1) + kDirectSlack;
+    const std::size_t room = top < dense ? top + top / 8 + 1024 : 0;
+    direct_.reserve(std::min(std::max(n + 1, room), dense));
+}
 
 bool HandleIndex::extend_to(Handle h) {
     std::size_t limit = 2 * (named_ + 1) + kDirectSlack;
     if (h >= limit) return false;
     std::size_t size = std::max<std::size_t>(h + 1, std::min(limit, 2 * direct_.size()));
+    // Within the room reserved, when the handle is: past it the table would be copied.
+    if (h < direct_.capacity()) size = std::min(size, direct_.capacity());
     direct_.resize(size, 0);
     // Far handles now covered move over (the far table is small beside the direct one).
     if (far_used_ != 0) rebuild_far(far_.size());

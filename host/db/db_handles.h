@@ -22,9 +22,10 @@ public:
         if (h < direct_.size()) return direct_[h];
         return far_.empty() ? 0 : find_far(h);
     }
-    // Room for this many handles in all, so that a drawing being read does not grow the table
-    // step by step.
-    void reserve(std::size_t n);
+    // Room for this many handles in all, the highest below `top`, and some to spare past it, so
+    // that a drawing being read and then added to does not grow the table step by step (nor
+    // copy it).
+    void reserve(std::size_t n, Handle top = 0);
 
 private:
     std::size_t home(Handle h) const;

@@ -893,7 +893,7 @@ void Reader::finish() {
         others_.insert(h);
     };
 
-    d_->reserve(recs_.size());
+    d_->reserve(recs_.size(), entities_.size());
     IdMap ids(recs_.size());
     // Into an empty drawing every record keeps the id it had while read: an entity of the spaces
     // is placed as it is added, while it is at hand (they were read in order).

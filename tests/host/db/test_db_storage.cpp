@@ -256,9 +256,13 @@ TEST(DbStorage, HandleIndexFindsWhatAMapFindsHoweverTheHandlesCome) {
     };
     Seq down;
     for (Handle h = 9000; h >= 1; --h) down.push_back(h);
+    // Some reserve room first, for as many handles as they name and a top (a drawing being read
+    // reserves by its count and its seed): the same finds, whether the room is right or not.
     struct Case {
         const char* what;
         Seq handles;
+        std::size_t reserve_n = 0;
+        Handle reserve_top = 0;
     } cases[] = {
         {"in order from 1", run(1, 20000, 1)},
         {"in order from far up", run(Handle{1} << 36, (Handle{1} << 36) + 3000, 1)},
@@ -269,9 +273,16 @@ TEST(DbStorage, HandleIndexFindsWhatAMapFindsHoweverTheHandlesCome) {
         {"a dense run, a gap and another", join({run(1, 4000, 1), run(50000, 52000, 1), run(4001, 60000, 1)})},
         {"named twice: the later holds", join({run(1, 3000, 1), run(1, 3000, 7), run(100000, 100100, 1),
                                                 run(100000, 100100, 3)})},
+        {"reserved for them, then more past the top", join({run(1, 20000, 1), run(20001, 45000, 1)}), 20000, 20001},
+        {"reserved to a top far above", join({run(1, 5000, 1), run(Handle{1} << 40, (Handle{1} << 40) + 10, 1)}),
+         5010, (Handle{1} << 40) + 11},
+        {"reserved with gaps below the top", run(2, 30000, 2), 15000, 30001},
+        {"reserved too little", run(1, 20000, 1), 10, 20},
+        {"reserved with no top", run(1, 20000, 1), 20000, 0},
     };
     for (const auto& c : cases) {
         HandleIndex index;
+        if (c.reserve_n != 0) index.reserve(c.reserve_n, c.reserve_top);
         std::unordered_map<Handle, ObjId> map;
         ObjId id = 0;
         for (Handle h : c.handles) {
