@@ -238,7 +238,11 @@ int ent_read_vertex(const ads_name e, ent_vertex& r, int coord_mode, const char*
 
 int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app) {
     // One read gives the kind and the record: the list asked for starts with the entity's type.
-    rb_ptr list(fetch_list(e, app));
+    return ent_read_any_list(fetch_list(e, app), any, coord_mode);
+}
+
+int ent_read_any_list(resbuf* taken, ent_any& any, int coord_mode) {
+    rb_ptr list(taken);
     const resbuf* g = list ? ent_assoc(list.get(), 0) : nullptr;
     if (!g) {
         report_u_error(msg_code::dbase_access, nullptr, 0);

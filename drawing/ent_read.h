@@ -44,6 +44,9 @@ int ent_read_xline(const ads_name e, ent_xline& r, int coord_mode, const char* a
 
 // Any kind: the type code set and the record read in place; ENDBLK gives code 128 unread.
 int ent_read_any(const ads_name e, ent_any& any, int coord_mode, const char* app);
+// The same from a data list already read as ent_read_any reads it (null: the read failed); the
+// list is taken and released.
+int ent_read_any_list(resbuf* list, ent_any& any, int coord_mode);
 
 // A line or an insert from a data list already read (as ent_get_list gives it), as the typed
 // readers read it; the list is taken and released.

@@ -245,6 +245,7 @@ int baseline_group_key(const ads_name entity, std::string& layer, ads_point norm
     }
     layer = l->resval.rstring ? l->resval.rstring : "";
     ads_point_set(n->resval.rpoint, normal);
+    if (wall_current_session) wall_current_session->index.hand(entity, std::move(own));
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 class baseline_key_memo {
@@ -18,6 +19,11 @@ public:
     void put(const ads_name e, const char* layer, const ads_point normal);
     // 1 with the key when it is kept.
     int get(const ads_name e, std::string& layer, ads_point normal) const;
+    // The entities a baseline read as itself lists as its wall's, when the baseline names itself
+    // (a copy of another names the other): each names that baseline, so that a selection need
+    // not read them to find it.
+    void put_listed(const ads_name e) { listed_.insert({e[0], e[1]}); }
+    bool listed(const ads_name e) const { return !listed_.empty() && listed_.count({e[0], e[1]}) != 0; }
 
 private:
     struct name_hash {
@@ -30,6 +36,7 @@ private:
         ads_point normal;
     };
     std::unordered_map<std::pair<int64_t, int64_t>, key, name_hash> keys_;
+    std::unordered_set<std::pair<int64_t, int64_t>, name_hash> listed_;
 };
 
 // wall_get_baseline; a baseline found as itself has its key kept in keys too.

@@ -9,8 +9,10 @@
 #include "drawing/entmake.h"
 #include "drawing/style_guard.h"
 #include "drawing/ucs.h"
+#include "drawing/xitems.h"
 #include "drawing/xtag.h"
 #include "wall_engine/wall_generated.h"
+#include "wall_engine/wall_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +161,19 @@ resbuf* app_section(resbuf* list, const char* app) {
     return list ? xdata_find_app(list->rbnext, app) : nullptr;
 }
 
+// The live entities of a baseline's list, when its own handle (13000) is its handle.
+void put_listed(resbuf* list, resbuf* data, baseline_key_memo& keys) {
+    const resbuf* own = ent_assoc(list, 5);
+    std::string named;
+    if (!own || !own->resval.rstring || !xtag_get_handle(data, WALL_TAG_BASELINE, named, 0) ||
+        named != own->resval.rstring)
+        return;
+    // The handles as generated_handles_read reads them, without copies.
+    for (resbuf* rb = xgroup_first(data, WALL_TAG_GENERATED); rb && rb->restype == 1005; rb = rb->rbnext) {
+        ads_name e;
+        if (rb->resval.rstring && ads_handent(rb->resval.rstring, e) == RTNORM) keys.put_listed(e);
+    }
+}
 
 int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo* keys) {
     // Both applications' data in one read: most entities asked about are wall entities, which
@@ -168,7 +183,7 @@ int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo
     apps[0].resval.rstring = const_cast<char*>(wall_baseline_app);
     apps[1].resval.rstring = const_cast<char*>(xtag_default_app);
     apps[0].rbnext = &apps[1];
-    if (const rb_ptr list{ads_entgetx(entity, apps)}) {
+    if (rb_ptr list{ads_entgetx(entity, apps)}) {
         if (resbuf* data = app_section(list.get(), wall_baseline_app)) {
             std::string kind;
             if (xtag_get_string(data, WALL_TAG_KIND, kind, 0) && kind == wall_kind_baseline) {
@@ -176,7 +191,10 @@ int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo
                 const resbuf* l = keys ? ent_assoc(list.get(), 8) : nullptr;
                 const resbuf* n = l ? ent_assoc(list.get(), 210) : nullptr;
                 if (n) keys->put(entity, l->resval.rstring, n->resval.rpoint);
+                if (keys) put_listed(list.get(), data, *keys);
                 ads_name_set(entity, baseline_out);
+                // A selection's read serves the walls' first read too.
+                if (keys && wall_current_session) wall_current_session->index.hand(entity, std::move(list));
                 return 1;
             }
         }

@@ -1,6 +1,8 @@
 #include "wall_engine/wall_index.h"
 
 #include "app/pick.h"
+#include "core/names.h"
+#include "core/rbuf.h"
 #include "core/settings.h"
 #include "drawing/ent_read.h"
 #include "drawing/ucs.h"
@@ -14,6 +16,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 using planx::settings;
@@ -34,12 +37,15 @@ int is_marker_kind(const std::string& kind) {
     return kind == marker_kind_window || kind == marker_kind_door || kind == marker_kind_custom;
 }
 
-// The entry of one entity of the group, as the scans read it.
-wall_index_entry read_entry(const ads_name e, int coord_mode) {
+// The entry of one entity of the group, as the scans read it; from its list when one is given.
+// With keep, the baseline's record or the marker's link is kept in it.
+wall_index_entry read_entry(const ads_name e, int coord_mode, rb_ptr handed, bool keep) {
     wall_index_entry x;
     ads_name_set(e, x.entity);
     ent_any any;
-    if (!ent_read_any(e, any, coord_mode, wall_baseline_app)) return x;
+    const int read = handed ? ent_read_any_list(handed.release(), any, coord_mode)
+                            : ent_read_any(e, any, coord_mode, wall_baseline_app);
+    if (!read) return x;
     if (any.type == ET_LINE) {
         const ent_line& l = any.store.line;
         x.kind = wall_index_entry::BASELINE;
@@ -48,7 +54,7 @@ wall_index_entry read_entry(const ads_name e, int coord_mode) {
         x.has_start_height = xtag_get_real(l.xdata, WALL_TAG_START_HT, &x.start_height, 0);
         x.has_end_height = xtag_get_real(l.xdata, WALL_TAG_END_HT, &x.end_height, 0);
         box_of(x.a, x.b, x.box);
-        if (wall_current_session->regenerating) {
+        if (keep) {
             x.record = std::make_unique<wall_baseline>();
             x.record->line.set_xdata(nullptr);
             x.record->line.r = l;
@@ -68,7 +74,7 @@ wall_index_entry read_entry(const ads_name e, int coord_mode) {
             x.rotation =
                 pt_trans(dir, in_ucs, CS_ENTITY, system, 1, e, nullptr) ? std::atan2(in_ucs[1], in_ucs[0]) : m.rotation;
             x.width = m.xscale;
-            if (wall_current_session->regenerating) {
+            if (keep) {
                 x.link_kept = 1;
                 x.has_link = xtag_get_handle(m.xdata, OPEN_TAG_INSERT, x.insert_link, 0);
             }
@@ -114,16 +120,112 @@ void wall_index::use(const ads_name set) {
     size_ = n;
     entries.reserve(static_cast<std::size_t>(n));
     const int coord_mode = wall_read_mode();
+    const bool keep = wall_current_session->regenerating;
     for (int32_t i = 0; i < n; ++i) {
         ads_name e;
         if (ads_ssname(set, i, e) != RTNORM) continue;
-        entries.push_back(read_entry(e, coord_mode));
+        // An entry made of a list handed, in the world's coordinates, unless the read is in the
+        // UCS's.
+        if (wall_index_entry* handed = coord_mode == COORD_WCS ? take_handed(e) : nullptr) {
+            entries.push_back(std::move(*handed));
+            if (!keep) {
+                entries.back().record.reset();
+                entries.back().link_kept = entries.back().has_link = 0;
+            }
+        } else {
+            entries.push_back(read_entry(e, coord_mode, nullptr, keep));
+        }
         if (entries.back().record || entries.back().link_kept)
             kept_.emplace_back(e[0], static_cast<int>(entries.size() - 1));
     }
+    end_handing();
     std::sort(kept_.begin(), kept_.end());
     gather_joints();
     build();
+}
+
+namespace {
+
+// The list without the extended data of other applications than the baseline's, as a read that
+// asks for the baseline's data alone gives it (no "-3" item when none is left).
+rb_ptr baseline_data_only(rb_ptr taken) {
+    resbuf* list = taken.release();
+    resbuf** link = &list;
+    while (*link && (*link)->restype != -3) link = &(*link)->rbnext;
+    if (!*link) return rb_ptr(list);
+    resbuf* marker = *link;
+    // Each section from its 1001 item to the next; the baseline's kept, the others released.
+    resbuf* kept = nullptr;
+    resbuf** kept_end = &kept;
+    resbuf* rb = marker->rbnext;
+    marker->rbnext = nullptr;
+    while (rb) {
+        resbuf* next = rb->rbnext;
+        while (next && next->restype != 1001) next = next->rbnext;
+        resbuf* last = rb;
+        while (last->rbnext != next) last = last->rbnext;
+        last->rbnext = nullptr;
+        const bool ours = rb->restype == 1001 && rb->resval.rstring && name_icmp(rb->resval.rstring, wall_baseline_app) == 0;
+        if (ours) {
+            *kept_end = rb;
+            kept_end = &last->rbnext;
+        } else {
+            ads_relrb(rb);
+        }
+        rb = next;
+    }
+    if (kept) {
+        marker->rbnext = kept;
+    } else {
+        *link = nullptr;
+        ads_relrb(marker);
+    }
+    return rb_ptr(list);
+}
+
+}  // namespace
+
+void wall_index::hand(const ads_name e, rb_ptr list) {
+    if (!handing_ || !list) return;
+    // Only the kinds the index reads without a word on the command line.
+    const resbuf* type = ent_assoc(list.get(), 0);
+    if (!type || type->restype != 0 || !type->resval.rstring ||
+        (std::strcmp(type->resval.rstring, "LINE") != 0 && std::strcmp(type->resval.rstring, "INSERT") != 0))
+        return;
+    handed_.emplace_back(std::pair{e[0], e[1]}, read_entry(e, COORD_WCS, baseline_data_only(std::move(list)), true));
+    handed_sorted_ = false;
+}
+
+void wall_index::forget(const ads_name e) {
+    if (handed_.empty()) return;
+    std::erase_if(handed_, [&](const auto& h) { return h.first == std::pair{e[0], e[1]}; });
+}
+
+wall_index_entry* wall_index::take_handed(const ads_name e) {
+    if (handed_.empty()) return nullptr;
+    if (!handed_sorted_) {
+        // The last list handed of an entity is the one taken.
+        std::stable_sort(handed_.begin(), handed_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        handed_sorted_ = true;
+    }
+    const std::pair<int64_t, int64_t> key{e[0], e[1]};
+    auto at = std::upper_bound(handed_.begin(), handed_.end(), key, [](const auto& k, const auto& h) { return k < h.first; });
+    if (at == handed_.begin() || std::prev(at)->first != key) return nullptr;
+    return &std::prev(at)->second;
+}
+
+void wall_index::end_handing() {
+    handing_ = false;
+    handed_.clear();
+    handed_sorted_ = true;
+}
+
+wall_index_handing::wall_index_handing() {
+    if (wall_current_session) wall_current_session->index.handing_ = true;
+}
+
+wall_index_handing::~wall_index_handing() {
+    if (wall_current_session) wall_current_session->index.end_handing();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads.h"
+#include "core/owned.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_joint.h"
 
@@ -59,7 +60,23 @@ struct wall_index {
     // Every record and link kept is dropped (the entities may be written from now on).
     void drop_records();
 
+    // Lists of the group's entities that a command read already (with at least the baseline
+    // data) while nothing was written: their entries are made at once, and the next read of a set
+    // takes them instead of reading those entities again. Handing is open only within a
+    // wall_index_handing scope and until that read; forget drops an entity's entry before the
+    // entity is written.
+    void hand(const ads_name e, rb_ptr list);
+    void forget(const ads_name e);
+    bool handing() const { return handing_; }
+
 private:
+    friend class wall_index_handing;
+    bool handing_ = false;
+    // The entries made of the lists handed, by entity name.
+    std::vector<std::pair<std::pair<int64_t, int64_t>, wall_index_entry>> handed_;
+    bool handed_sorted_ = true;
+    wall_index_entry* take_handed(const ads_name e);
+    void end_handing();
     int64_t set_[2] = {0, 0};
     long size_ = -1;
     double cell_ = 1.0, x0_ = 0.0, y0_ = 0.0;
@@ -80,6 +97,16 @@ private:
     void gather_joints();
     std::vector<std::pair<std::pair<uint64_t, uint64_t>, int>> joint_points_;  // sorted
     int64_t key(long i, long j) const { return (static_cast<int64_t>(i) << 32) ^ static_cast<uint32_t>(j); }
+};
+
+// Opens the handing of read lists to the session's index for its extent (an update from the
+// user's selection: nothing is written until the walls are read).
+class wall_index_handing {
+public:
+    wall_index_handing();
+    ~wall_index_handing();
+    wall_index_handing(const wall_index_handing&) = delete;
+    wall_index_handing& operator=(const wall_index_handing&) = delete;
 };
 
 // The margin by which plan boxes are grown: more than any tolerance a scan compares with.

@@ -44,6 +44,8 @@ void tool_heights(double* start, double* end) {
 int take_up(const ads_name e, wall_line& w) {
     wall_session& s = *wall_current_session;
     std::unique_ptr<wall_baseline> kept = s.index.take_record(e);
+    // Read here, the baseline may be written below: a list of it handed already would be stale.
+    if (!kept) s.index.forget(e);
     wall_baseline read;
     wall_baseline& b = kept ? *kept : read;
     if (kept) wall_baseline_decode(b);

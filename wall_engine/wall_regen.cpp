@@ -5,6 +5,7 @@
 #include "drawing/dwgstate.h"
 #include "drawing/ent_read.h"
 #include "drawing/ucs.h"
+#include "wall_engine/baseline_local.h"
 #include "wall_engine/wall_draw.h"
 #include "wall_engine/wall_ends.h"
 #include "wall_engine/wall_generated.h"
@@ -69,6 +70,7 @@ int walls_regenerate(const ads_name baselines, const ads_name group_set) {
 void walls_update_groups(baseline_groups& groups, int force) {
     int asked = 0, answer = 1;
     long skipped = 0;
+    bool local = false;
     for (baseline_group& g : groups) {
         const long n = g.count();
         if (n == 0) continue;
@@ -80,6 +82,11 @@ void walls_update_groups(baseline_groups& groups, int force) {
             skipped += n;
             continue;
         }
+        // The walls of one group are read from windows around them, as an edit's update reads
+        // them, not from the whole plan; where windows cannot see them the whole drawing is read.
+        wall_session& s = *wall_current_session;
+        if (groups.size() == 1 && &groups != &s.groups && s.scan_due && !s.local)
+            local = baselines_scan_local(g.set, 2, nullptr, 0) == 1;
         baseline_group* whole = baseline_group_get(g.layer, g.normal);
         if (!whole) continue;
         wall_lines_clear();
@@ -89,6 +96,8 @@ void walls_update_groups(baseline_groups& groups, int force) {
         walls_regenerate(g.set, whole->set);
         wall_lines_clear();
     }
+    // Later reads of the session see the whole drawing again.
+    if (local) baseline_groups_local_end();
     work_ucs_restore();
     walls_update_suppressed(skipped);
 }

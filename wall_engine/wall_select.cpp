@@ -30,7 +30,8 @@ int walls_select(baseline_groups& groups) {
     baseline_key_memo keys;
     for (int32_t i = 0; i < n; ++i) {
         ads_name e, b;
-        if (ads_ssname(picked.ss, i, e) != RTNORM || !wall_get_baseline_keyed(e, b, keys)) continue;
+        // An entity listed by a baseline found already leads to it: nothing to add.
+        if (ads_ssname(picked.ss, i, e) != RTNORM || keys.listed(e) || !wall_get_baseline_keyed(e, b, keys)) continue;
         if (ads_ssmemb(b, baselines.ss) == RTNORM) continue;
         ads_ssadd(b, baselines.ss, baselines.ss);
         ++found;

@@ -123,11 +123,16 @@ int run_option(const std::string& answer) {
         {"Remove", 1, [] { each_selection([](baseline_groups& g) { walls_remove(g); }); }},
         {"Update", 1,
          [] {
-             each_selection([](baseline_groups& g) {
-                 // Nothing changes between the selection and the update's whole read.
+             for (;;) {
+                 // Nothing changes between the selection and the update's whole read, nor until
+                 // its first read of the walls, which takes what the selection read.
+                 wall_index_handing handing;
+                 baseline_groups g;
+                 if (!walls_select(g)) return;
                  baseline_keys_known known(g);
                  walls_update_groups(g, 1);
-             });
+                 wall_lines_clear();
+             }
          }},
         {"Styles", 0, option_styles},
         {"Copy", 1, [] { each_selection([](baseline_groups& g) { walls_copy(g); }); }},

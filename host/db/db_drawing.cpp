@@ -48,6 +48,31 @@ bool layout_block_name(std::string_view name) {
     return starts("*Model_Space") || starts("*Paper_Space");
 }
 
+// A drawing holds a record per entity, most of them read and never changed: each byte of one is
+// a byte per entity of fresh memory (the flags and the view form fill the gaps between fields).
+static_assert(sizeof(void*) != 8 || sizeof(Entity) <= 120, "an entity grew");
+
+namespace {
+// The code pages view forms have named, in the order first named.
+std::vector<const fs::CodePage*>& view_pages() {
+    static std::vector<const fs::CodePage*> pages;
+    return pages;
+}
+}  // namespace
+
+std::uint8_t Record::view_number(const fs::CodePage* cp) {
+    if (cp == nullptr) return 0;
+    auto& pages = view_pages();
+    auto it = std::find(pages.begin(), pages.end(), cp);
+    if (it != pages.end()) return static_cast<std::uint8_t>(it - pages.begin() + 1);
+    // Past what a byte numbers, a record is just not known to be in view form: it is looked at.
+    if (pages.size() >= std::numeric_limits<std::uint8_t>::max()) return 0;
+    pages.push_back(cp);
+    return static_cast<std::uint8_t>(pages.size());
+}
+
+const fs::CodePage* Record::view_page(std::uint8_t n) { return view_pages()[n - 1]; }
+
 Record::Record(const Record& o)
     : id(o.id), handle(o.handle), type(o.type), kind(o.kind), erased(o.erased), dead_(o.dead_), listed_(o.listed_) {
     if (!o.lists_ && !o.groups_packed_ && !o.kept_packed_ && !o.xdata_packed_) return;
@@ -468,12 +493,13 @@ private:
         ByteList& out = back.bytes_;
         const std::size_t start = out.size();
         out.push_back(static_cast<std::byte>(flags));
-        const fs::CodePage* view = cur->view_form_;
+        const fs::CodePage* const was = cur->view_form();
+        const fs::CodePage* view = was;
         if ((flags & kListsView) != 0) {
             std::memcpy(&view, change.data() + at, sizeof view);
             at += sizeof view;
-            const auto* p = reinterpret_cast<const std::byte*>(&cur->view_form_);
-            out.insert(out.end(), p, p + sizeof view);
+            const auto* p = reinterpret_cast<const std::byte*>(&was);
+            out.insert(out.end(), p, p + sizeof was);
         }
         Record::Lists& l = cur->lists();
         if ((flags & kListsGroups) != 0) {
@@ -482,7 +508,7 @@ private:
         }
         revert_list(change, at, cur->xdata_packed_, cur->packed_xdata(), l.xdata, out);
         cur->xdata_packed_ = false;
-        cur->view_form_ = view;
+        cur->set_view_form(view);
         d.restale(*cur);
         back.close_lists(id, start);
     }
@@ -652,11 +678,12 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs
             Run& run = open_run();
             ByteList& out = run.bytes();
             const std::size_t start = out.size();
-            const bool view_differs = r->view_form_ != view;
+            const fs::CodePage* const was = r->view_form();
+            const bool view_differs = was != view;
             out.push_back(static_cast<std::byte>((groups != nullptr ? kListsGroups : 0) | (view_differs ? kListsView : 0)));
             if (view_differs) {
-                const auto* p = reinterpret_cast<const std::byte*>(&r->view_form_);
-                out.insert(out.end(), p, p + sizeof r->view_form_);
+                const auto* p = reinterpret_cast<const std::byte*>(&was);
+                out.insert(out.end(), p, p + sizeof was);
             }
             if (groups != nullptr) put_difference(out, bg, ag);
             put_difference(out, bx, ax);
@@ -674,7 +701,7 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs
     }
     r->xdata_packed_ = false;
     l.xdata = std::move(xdata);
-    r->view_form_ = view;
+    r->set_view_form(view);
     restale(*r);
     return true;
 }

@@ -75,7 +75,7 @@ struct Record {
     }
     GroupList& groups() {
         if (groups_packed_) unpack_groups_now();
-        view_form_ = nullptr;
+        view_form_ = 0;
         return lists().groups;
     }
     // Read from a file, not in the model; written back unchanged.
@@ -142,8 +142,8 @@ struct Record {
     // The code page under which the groups are known to be the program's view already (complete,
     // in order, names upper case), or null: set where an entity is made or changed so, dropped by
     // any later change of its groups and not copied, so that a first read need not look again.
-    const fs::CodePage* view_form() const { return view_form_; }
-    void set_view_form(const fs::CodePage* cp) { view_form_ = cp; }
+    const fs::CodePage* view_form() const { return view_form_ == 0 ? nullptr : view_page(view_form_); }
+    void set_view_form(const fs::CodePage* cp) { view_form_ = view_number(cp); }
 
     // Taken out of its list again (by undo, by a redefinition or a purge): its name and handle
     // no longer resolve. Only the drawing's placements change it.
@@ -164,9 +164,14 @@ private:
     void unpack_groups_now() const;
     void unpack_kept_now() const;
     void unpack_xdata_now() const;
+    // The view form's code page by number (a byte in every record rather than a pointer): the
+    // code pages named so far in the process, from 1; 0 is none.
+    static std::uint8_t view_number(const fs::CodePage* cp);
+    static const fs::CodePage* view_page(std::uint8_t n);
 
     // The fields in an order that leaves no gap: the flags fill the room after the public ones
-    // (kind, erased, room), the sizes end the record, where a derived record's first flag follows.
+    // (kind, erased, room), the sizes and the view form end the record, where a derived record's
+    // first flag follows.
     bool dead_ = false;
     bool listed_ = false;  // in the list it belongs to (placed, not taken out again)
     mutable bool groups_packed_ = false;
@@ -175,8 +180,8 @@ private:
     // Decoded lists, made when first asked for: a record read and not asked holds none.
     mutable std::unique_ptr<Lists> lists_;
     const std::byte* packed_ = nullptr;  // groups, kept tags and extended data, in the drawing's store
-    const fs::CodePage* view_form_ = nullptr;
     std::uint32_t groups_size_ = 0, kept_size_ = 0, xdata_size_ = 0;
+    std::uint8_t view_form_ = 0;  // see view_page
 };
 
 struct Entity : Record {

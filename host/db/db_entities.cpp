@@ -132,34 +132,37 @@ bool walked_to(const Entity* e) { return e != nullptr && !e->erased && !e->dead(
 
 // A main entity the walk steps over with its sub-entities, which it reaches the plain way (each
 // owned by it, none with subs of its own): the walk then goes on to the next in the list.
-bool stepped_over(const Drawing& d, ObjId id) {
+const Entity* stepped_over(const Drawing& d, ObjId id) {
     const Entity* e = d.entity(id);
-    if (e == nullptr || walked_to(e) || e->type == "ENDBLK" || e->owner != 0 || e->block != 0) return false;
+    if (e == nullptr || walked_to(e) || e->type == "ENDBLK" || e->owner != 0 || e->block != 0) return nullptr;
     for (ObjId s : e->subs) {
         const Entity* sub = d.entity(s);
         if (sub == nullptr || walked_to(sub) || sub->type == "ENDBLK" || sub->owner != id || !sub->subs.empty())
-            return false;
+            return nullptr;
     }
-    return true;
+    return e;
+}
+
+void mark_passed(WalkStart& start, ObjId id) {
+    if (id >= start.passed.size()) start.passed.resize(id + 1, 0);
+    start.passed[id] = 1;
 }
 
 // Whether what the start noted still holds: the same drawing, the entity at its place, and no
-// record changed since that belongs to an entity passed over.
-bool start_holds(const Drawing& d, WalkStart& start) {
+// record changed since that was passed over (a sub-entity given to one passed over changes it).
+bool start_holds(const Drawing& d, const WalkStart& start) {
     const std::vector<ObjId>& list = d.entities();
     if (start.drawing != d.tag) return false;
     if (start.index < list.size() ? list[start.index] != start.at : start.index != list.size() || start.at != 0)
         return false;
     if (start.cursor == d.change_cursor()) return true;
-    // More changes than entities passed over: stepping over them again costs less.
-    if (d.change_cursor() - start.cursor > start.passed_over.size()) return false;
+    // Far more changes than entities passed over: stepping over those again costs less than
+    // reading the changes, which touches no record.
+    if (d.change_cursor() - start.cursor > 32 * start.index + 4096) return false;
     std::vector<ObjId> changed;
     if (!d.changes_since(start.cursor, changed)) return false;
-    for (ObjId id : changed) {
-        const Entity* e = d.entity(id);
-        const ObjId main = e != nullptr && e->owner != 0 ? e->owner : id;
-        if (std::binary_search(start.passed_over.begin(), start.passed_over.end(), main)) return false;
-    }
+    for (ObjId id : changed)
+        if (id < start.passed.size() && start.passed[id] != 0) return false;
     return true;
 }
 
@@ -172,14 +175,13 @@ ObjId walk_first(Drawing& d, WalkStart& start) {
     }
     start.cursor = d.change_cursor();
     const std::vector<ObjId>& list = d.entities();
-    const std::size_t known = start.passed_over.size();
     std::size_t i = start.index;
-    while (i < list.size() && stepped_over(d, list[i])) start.passed_over.push_back(list[i++]);
-    // Listed in creation order, the ids mostly rise already.
-    auto& over = start.passed_over;
-    const auto mid = over.begin() + static_cast<std::ptrdiff_t>(known);
-    if (!std::is_sorted(mid, over.end())) std::sort(mid, over.end());
-    if (mid != over.begin() && mid != over.end() && *mid < *(mid - 1)) std::inplace_merge(over.begin(), mid, over.end());
+    for (; i < list.size(); ++i) {
+        const Entity* e = stepped_over(d, list[i]);
+        if (e == nullptr) break;
+        mark_passed(start, list[i]);
+        for (ObjId s : e->subs) mark_passed(start, s);
+    }
     start.index = i;
     start.at = i < list.size() ? list[i] : 0;
     if (i == list.size()) return 0;

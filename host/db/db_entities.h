@@ -28,8 +28,8 @@ struct WalkStart {
     std::int64_t drawing = 0;
     std::uint64_t cursor = 0;
     std::size_t index = 0;
-    ObjId at = 0;                    // entities()[index] when it was noted (0: the list's end)
-    std::vector<ObjId> passed_over;  // sorted
+    ObjId at = 0;               // entities()[index] when it was noted (0: the list's end)
+    std::vector<char> passed;  // by id: the entities passed over and their sub-entities
 };
 
 // walk_next(d, 0), begun where `start` says (brought up to date first).

@@ -128,13 +128,8 @@ std::size_t group_size(const Group& g) {
 std::byte* PackStore::allocate(std::size_t n) {
     if (n > left_) {
         // A record larger than a chunk gets a chunk of its own; the current one goes on.
-        if (n > kChunk / 4) {
-            chunks_.push_back(new_chunk(n));
-            return chunks_.back().get();
-        }
-        chunks_.push_back(new_chunk());
-        at_ = chunks_.back().get();
-        left_ = kChunk;
+        if (n > kChunk / 4) return chunks_.own(n);
+        at_ = chunks_.grow(n, left_);
     }
     std::byte* p = at_;
     at_ += n;

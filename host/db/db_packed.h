@@ -41,7 +41,7 @@ public:
     std::byte* allocate(std::size_t n);
 
 private:
-    std::vector<Chunk> chunks_;
+    ChunkRun chunks_;
     std::byte* at_ = nullptr;
     std::size_t left_ = 0;
 };

@@ -19,11 +19,7 @@ void* RecordPool::allocate(std::size_t n, std::size_t align) {
     if (n + align > kChunkSize || align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
         throw std::logic_error("record too large for its pool");
     auto pad = [&] { return (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align; };
-    if (at_ == nullptr || n + pad() > left_) {
-        chunks_.push_back(new_chunk());
-        at_ = chunks_.back().get();
-        left_ = kChunkSize;
-    }
+    if (at_ == nullptr || n + pad() > left_) at_ = chunks_.grow(n + align, left_);
     std::size_t skip = pad();
     std::byte* p = at_ + skip;
     at_ += skip + n;

@@ -57,7 +57,7 @@ public:
 private:
     void* allocate(std::size_t n, std::size_t align);
 
-    std::vector<Chunk> chunks_;
+    ChunkRun chunks_;
     std::byte* at_ = nullptr;
     std::size_t left_ = 0;
 };

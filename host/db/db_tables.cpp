@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <string>
 
 namespace planx::db {
 
@@ -39,8 +41,23 @@ const TableEntry* ensure_layer(Drawing& d, const std::string& name) {
 }
 
 bool layer_locked(const Drawing& d, const std::string& name) {
+    // Every entity a command erases asks again, mostly of one layer: the answer stands while no
+    // table entry of the drawing changes.
+    struct Hint {
+        std::int64_t tag = 0;
+        std::uint64_t changes = 0;
+        std::string name;
+        bool locked = false;
+    };
+    static Hint hint;
+    if (hint.tag == d.tag && hint.changes == d.table_changes() && hint.name == name) return hint.locked;
     const TableEntry* e = d.find_entry("LAYER", name);
-    return e != nullptr && (group_int(e->groups(), 70) & 4) != 0;
+    const bool locked = e != nullptr && (group_int(e->groups(), 70) & 4) != 0;
+    hint.tag = d.tag;
+    hint.changes = d.table_changes();
+    hint.name = name;
+    hint.locked = locked;
+    return locked;
 }
 
 std::string current_layer(const Drawing& d) {

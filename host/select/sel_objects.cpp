@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace planx::select {
 
@@ -21,20 +23,20 @@ namespace {
 constexpr const char* kObjectKeywords = "Window Crossing WPolygon CPolygon Fence Last Previous ALL Remove Add";
 
 // Both read an entity read from a file without decoding it: ALL looks at every entity. Nothing
-// changes during one scan, so the space is looked up once and a layer's state once per run of
-// entities on it.
+// changes during one scan, so the space is looked up once and each layer's state once (a plan's
+// entities take turns on a few layers).
 class thawed_check {
 public:
     explicit thawed_check(const db::Drawing& d) : d_(d) {}
     bool frozen(const db::Entity& e) {
         const std::string_view layer = e.find_text(8).value_or("0");
-        if (!known_ || layer != layer_) {
-            const db::TableEntry* l = d_.find_entry("LAYER", layer);
-            frozen_ = l != nullptr && (db::group_int(l->groups(), 70) & 1) != 0;
-            layer_.assign(layer);
-            known_ = true;
-        }
-        return frozen_;
+        for (const auto& [name, off] : layers_)
+            if (name == layer) return off;
+        const db::TableEntry* l = d_.find_entry("LAYER", layer);
+        const bool off = l != nullptr && (db::group_int(l->groups(), 70) & 1) != 0;
+        // A few are remembered; a drawing of many layers looks the others up each time.
+        if (layers_.size() < kRemembered) layers_.emplace_back(std::string(layer), off);
+        return off;
     }
     bool in_current_space(const db::Entity& e) {
         if (paper_ < 0) paper_ = host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1 ? 1 : 0;
@@ -42,9 +44,9 @@ public:
     }
 
 private:
+    static constexpr std::size_t kRemembered = 8;
     const db::Drawing& d_;
-    std::string layer_;
-    bool known_ = false, frozen_ = false;
+    std::vector<std::pair<std::string, bool>> layers_;
     int paper_ = -1;
 };
 

@@ -5,7 +5,11 @@
 // the left (rank 50).
 #include "walls/wall_engine_fixture.h"
 
+#include "core/owned.h"
 #include "core/settings.h"
+#include "drawing/ent_read.h"
+#include "drawing/xtag.h"
+#include "wall_engine/wall_generated.h"
 #include "wall_engine/wall_ends.h"
 #include "wall_engine/wall_session.h"
 
@@ -13,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -203,6 +209,126 @@ TEST_F(WallEngineTest, TheBoxGridFindsWhatTheWholeScanFinds) {
     EXPECT_GT(whole.size(), 60u);
     EXPECT_EQ(scan(1), whole);
 }
+
+// The index built of lists a command read already is the index read afresh: the baselines handed
+// as the selection reads them (with the program's other data too), the markers as the grouping
+// reads them. A list handed and then forgotten is read again; one handed and not forgotten is
+// what the index takes, whatever the entity holds by then (the route is the one taken).
+struct handed_case {
+    const char* name;
+    bool hand_baselines, hand_markers;
+    int moved;   // the baseline (by position) moved after handing, -1 none
+    bool forget;  // the moved one forgotten before the read
+    bool same;    // the index equals the fresh read after the move
+};
+
+class HandedIndex : public WallEngineTest, public testing::WithParamInterface<handed_case> {};
+
+// An entry as text: what the scans and the regeneration use of it.
+std::string entry_text(const wall_index_entry& x) {
+    std::ostringstream o;
+    o.precision(17);
+    o << x.kind << " " << x.entity[0] << " " << x.a[0] << "," << x.a[1] << "," << x.a[2] << " " << x.b[0] << ","
+      << x.b[1] << "," << x.b[2] << " h " << x.has_start_height << x.has_end_height << " " << x.start_height << " "
+      << x.end_height << " r " << x.rotation << " w " << x.width << " box " << x.box[0] << " " << x.box[1] << " "
+      << x.box[2] << " " << x.box[3] << " j " << x.joint[0] << " " << x.joint[1] << " link " << x.link_kept
+      << x.has_link << " " << x.insert_link;
+    if (x.record) {
+        const ent_line& l = x.record->line.r;
+        o << " rec " << l.h.handle << " " << l.start[0] << "," << l.start[1] << " " << l.end[0] << "," << l.end[1];
+        for (const resbuf* rb = l.xdata; rb; rb = rb->rbnext) {
+            o << " " << rb->restype << ":";
+            if (rb->restype == 1000 || rb->restype == 1001 || rb->restype == 1002 || rb->restype == 1005)
+                o << (rb->resval.rstring ? rb->resval.rstring : "");
+            else if (rb->restype == 1070)
+                o << rb->resval.rint;
+            else if (rb->restype == 1040)
+                o << rb->resval.rreal;
+        }
+    }
+    return o.str();
+}
+
+TEST_P(HandedIndex, IsTheIndexReadAfresh) {
+    const handed_case& c = GetParam();
+    planx::settings().draw_3d = 0;
+    style("standard", {{"wall", -5, 10}});
+    for (int i = 0; i <= 2; ++i) {
+        wall({0, 100.0 * i, 0}, {200, 100.0 * i, 0});
+        for (int j = 0; j <= 2 && i < 2; ++j) wall({100.0 * j, 100.0 * i, 0}, {100.0 * j, 100.0 * i + 100, 0});
+    }
+    for (double x : {50.0, 150.0}) {
+        opening_insert o;
+        o.kind = "DOOR";
+        o.width = 36;
+        o.baseline = baselines[0];
+        opening_marker m;
+        m.kind = "S_DOOR";
+        m.baseline = baselines[0];
+        m.insert = opening({x, 0, 0}, o);
+        marker({x, 0, 0}, 0.25, 36, m);
+    }
+    // One baseline carries the program's own data beside its baseline data.
+    ads_name first;
+    ASSERT_EQ(ads_handent(baselines[1].c_str(), first), RTNORM);
+    ASSERT_EQ(xdata_update(first, xtag_default_app, [](resbuf** x) { xtag_set_string(x, 12000, "TAG", xtag_default_app); }), 1);
+    auto read_index = [&](bool hand) {
+        std::vector<std::string> out;
+        session_scope session(rec);
+        wall_session& s = *wall_current_session;
+        wall_index_handing handing;
+        int32_t n = 0;
+        ss_length(session.group->set, &n);
+        for (int32_t i = 0; hand && i < n; ++i) {
+            ads_name e;
+            EXPECT_EQ(ads_ssname(session.group->set, i, e), RTNORM);
+            const std::string h = handle_of(e);
+            const bool baseline = std::find(baselines.begin(), baselines.end(), h) != baselines.end();
+            resbuf apps[2]{};
+            apps[0].restype = apps[1].restype = RTSTR;
+            apps[0].resval.rstring = const_cast<char*>(wall_baseline_app);
+            apps[1].resval.rstring = const_cast<char*>(xtag_default_app);
+            apps[0].rbnext = &apps[1];
+            if (baseline && c.hand_baselines) s.index.hand(e, rb_ptr(ads_entgetx(e, apps)));
+            resbuf* list = nullptr;
+            if (!baseline && c.hand_markers && ent_get_list(e, wall_baseline_app, &list)) s.index.hand(e, rb_ptr(list));
+        }
+        if (hand && c.moved >= 0) {
+            ads_name e;
+            EXPECT_EQ(ads_handent(baselines[static_cast<std::size_t>(c.moved)].c_str(), e), RTNORM);
+            rb_ptr list(ads_entget(e));
+            ent_assoc(list.get(), 10)->resval.rpoint[0] += 1;
+            EXPECT_EQ(ads_entmod(list.get()), RTNORM);
+            if (c.forget) s.index.forget(e);
+        }
+        s.regenerating = true;
+        s.worlducs = 1;
+        s.index.use(session.group->set);
+        s.regenerating = false;
+        for (const wall_index_entry& x : s.index.entries) out.push_back(entry_text(x));
+        return out;
+    };
+    const std::vector<std::string> handed = read_index(true);
+    const std::vector<std::string> fresh = read_index(false);
+    ASSERT_EQ(fresh.size(), baselines.size() + 2);
+    if (c.same) {
+        EXPECT_EQ(handed, fresh);
+    } else {
+        EXPECT_NE(handed, fresh);
+    }
+}
+
+const handed_case handed_cases[] = {
+    {"nothing handed", false, false, -1, false, true},
+    {"baselines handed", true, false, -1, false, true},
+    {"markers handed", false, true, -1, false, true},
+    {"all handed", true, true, -1, false, true},
+    {"all handed, the one with other data moved and forgotten", true, true, 1, true, true},
+    {"all handed, one moved and forgotten", true, true, 3, true, true},
+    {"all handed, one moved and not forgotten", true, true, 3, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandedIndex, testing::ValuesIn(handed_cases), case_name<handed_case>);
 
 // Opening markers on a wall are found with what meets it (flags 11; other end 8 on the baseline,
 // 16 beyond it, where the opening's span still crosses the wall); until openings are cut the wall

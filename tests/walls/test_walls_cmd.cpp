@@ -9,6 +9,7 @@
 #include "support/hooks_double.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_regen.h"
+#include "wall_engine/wall_select.h"
 #include "wall_engine/wall_session.h"
 #include "wall_engine/wall_state.h"
 #include "walls/wall_add.h"
@@ -93,6 +94,89 @@ protected:
         ads_ssadd(e, set, set);
     }
 };
+
+// A selection finds the baselines of what it holds in the order a read of each entity finds them,
+// though it does not read the entities that a baseline found before lists as its wall's: a plan
+// of rooms drawn once or again, with a copy of a baseline and its data (which names the
+// original, so that its list is not taken for its own), drawn or not.
+struct selection_row {
+    const char* name;
+    int drawn;        // updates of the plan before the copy
+    bool copy;        // a copy of the first baseline with all its data
+    bool copy_drawn;  // the plan drawn once more after the copy
+};
+
+class WallSelection : public WallsAdd, public testing::WithParamInterface<selection_row> {};
+
+TEST_P(WallSelection, FindsWhatReadingEachEntityFinds) {
+    const selection_row& c = GetParam();
+    planx::settings().draw_3d = 0;
+    for (int i = 0; i <= 2; ++i) {
+        wall({0, 100.0 * i, 0}, {200, 100.0 * i, 0});
+        for (int j = 0; j <= 2 && i < 2; ++j) wall({100.0 * j, 100.0 * i, 0}, {100.0 * j, 100.0 * i + 100, 0});
+    }
+    for (int k = 0; k < c.drawn; ++k) draw_all();
+    if (c.copy) {
+        ads_name first;
+        ASSERT_EQ(ads_handent(baselines[0].c_str(), first), RTNORM);
+        resbuf all{};
+        all.restype = RTSTR;
+        all.resval.rstring = const_cast<char*>("*");
+        rb_ptr list(ads_entgetx(first, &all));
+        // The copy without the original's name and handle, a storey up.
+        resbuf* keep = nullptr;
+        resbuf** link = &keep;
+        for (resbuf* rb = list.get(); rb;) {
+            resbuf* next = rb->rbnext;
+            rb->rbnext = nullptr;
+            if (rb->restype == -1 || rb->restype == 5 || rb->restype == 330) {
+                ads_relrb(rb);
+            } else {
+                if (rb->restype == 10 || rb->restype == 11) rb->resval.rpoint[2] += 200;
+                *link = rb;
+                link = &rb->rbnext;
+            }
+            rb = next;
+        }
+        (void)list.release();
+        make(keep);
+    }
+    if (c.copy_drawn) draw_all();
+    // The general route: each entity read, in the drawing's order.
+    std::vector<std::string> want;
+    ads_name e;
+    ASSERT_EQ(ads_entnext(nullptr, e), RTNORM);
+    do {
+        ads_name b;
+        if (!wall_get_baseline(e, b)) continue;
+        const std::string h = handle_of(b);
+        if (std::find(want.begin(), want.end(), h) == want.end()) want.push_back(h);
+    } while (ads_entnext(e, e) == RTNORM);
+    ASSERT_GE(want.size(), baselines.size());
+    actions({"ALL", ""});
+    baseline_groups groups;
+    ASSERT_EQ(walls_select(groups), 1);
+    ASSERT_EQ(groups.size(), 1u);
+    std::vector<std::string> got;
+    int32_t n = 0;
+    ss_length(groups.front().set, &n);
+    for (int32_t i = 0; i < n; ++i) {
+        ads_name b;
+        ASSERT_EQ(ads_ssname(groups.front().set, i, b), RTNORM);
+        got.push_back(handle_of(b));
+    }
+    EXPECT_EQ(got, want);
+}
+
+const selection_row selection_rows[] = {
+    {"not drawn yet", 0, false, false},
+    {"drawn once", 1, false, false},
+    {"drawn twice", 2, false, false},
+    {"drawn, with a copy of a baseline", 1, true, false},
+    {"drawn, with a copy of a baseline drawn too", 1, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WallSelection, testing::ValuesIn(selection_rows), case_name<selection_row>);
 
 struct piece_row {
     const char* name;

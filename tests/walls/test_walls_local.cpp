@@ -57,9 +57,15 @@ std::vector<std::string> walls_displaced(const char* option, double x, double y,
     return s;
 }
 
+// A WALLS Update of the walls a crossing window over the point picks.
+std::vector<std::string> walls_updated(double x, double y) {
+    return {"NRV_PLANX_WALLS", "Update", "C", pt(x - 1, y - 1), pt(x + 1, y + 1), "", "", ""};
+}
+
 struct edit_row {
     const char* name;
     std::vector<std::string> lines;
+    bool gathers = false;  // the edit itself gathers (beyond the plan's door placing)
 };
 
 std::vector<edit_row> edits() {
@@ -75,6 +81,10 @@ std::vector<edit_row> edits() {
     rows.push_back({"outer wall moved out", walls_displaced("V", 480, 150, 20, 0)});
     rows.push_back({"wall moved onto another (refused)", walls_displaced("V", 120, 50, 120, 0)});
     rows.push_back({"wall and its door copied into a room", walls_displaced("Copy", 270, 100, 0, 50)});
+    rows.push_back({"one wall updated", walls_updated(150, 300), true});
+    rows.push_back({"a wall with a door updated, clear of the door", walls_updated(144, 200), true});
+    rows.push_back({"the four walls of an X joint updated", walls_updated(240, 200), true});
+    rows.push_back({"an outer corner's two walls updated", walls_updated(480, 400), true});
     std::vector<std::string> two = door_width(3, 3, 44);
     for (const std::string& l : door_width(0, 2, 60)) two.push_back(l);
     rows.push_back({"two doors far apart, one after the other", two});
@@ -149,6 +159,8 @@ protected:
     }
 
     void cross_check(int draw_3d) {
+        long plan_runs = 0;
+        run(draw_3d, {}, 1, &plan_runs);
         for (const edit_row& row : edits()) {
             SCOPED_TRACE(std::string(row.name) + (draw_3d ? " (3D)" : " (2D)"));
             long local_runs = 0, whole_runs = 0;
@@ -157,6 +169,9 @@ protected:
             // The local route ran (for the doors placed, and the edit unless refused); the whole one never.
             EXPECT_GT(local_runs, 0);
             EXPECT_EQ(whole_runs, 0);
+            if (row.gathers) {
+                EXPECT_GT(local_runs, plan_runs);
+            }
             ASSERT_FALSE(whole_dxf.empty()) << whole_out;
             EXPECT_TRUE(local_out == whole_out) << first_difference(local_out, whole_out);
             EXPECT_TRUE(local_dxf == whole_dxf) << first_difference(local_dxf, whole_dxf);

@@ -1,9 +1,11 @@
 #include "host/db/db_drawing.h"
+#include "platform/fs/fs_codepage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <variant>
 
@@ -333,5 +335,80 @@ TEST(DbStorage, ARecordInTheDrawingsRoomOrOnTheHeapIsUndoneAndRedoneInPlace) {
         // A copy is the heap's, whatever the room of what it copies.
         Entity copy(*d.entity(id));
         EXPECT_FALSE(copy.room.pooled());
+    }
+}
+
+TEST(DbStorage, StoresGiveRoomsThatStayApartAndKeepTheirBytesAsTheyGrow) {
+    // Runs of room asked for one after another: small ones across the first (small) chunks and
+    // the larger ones after them, pieces just over and under a quarter of a full chunk (those
+    // over get a block of their own), and a full chunk's worth.
+    struct Case {
+        const char* what;
+        std::size_t count, size;
+    } cases[] = {
+        {"small", 5000, 24},
+        {"just under the first chunk", 3, kFirstChunkSize - 8},
+        {"a quarter chunk", 5, kChunkSize / 4},
+        {"just over a quarter chunk", 3, kChunkSize / 4 + 1},
+        {"small again", 20000, 100},
+        {"a whole chunk", 2, kChunkSize},
+        {"odd sizes", 3000, 1013},
+    };
+    PackStore store;
+    struct Piece {
+        std::byte* at;
+        std::size_t size;
+        unsigned char fill;
+    };
+    std::vector<Piece> pieces;
+    unsigned char fill = 0;
+    for (const auto& c : cases)
+        for (std::size_t i = 0; i < c.count; ++i) {
+            std::byte* at = store.allocate(c.size);
+            std::memset(at, ++fill, c.size);
+            pieces.push_back({at, c.size, fill});
+        }
+    for (const auto& p : pieces)
+        ASSERT_TRUE(std::all_of(p.at, p.at + p.size, [&](std::byte b) { return b == std::byte{p.fill}; }))
+            << p.size;
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.at < b.at; });
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+        ASSERT_LE(pieces[i - 1].at + pieces[i - 1].size, pieces[i].at) << pieces[i].size;
+
+    // Records made in the drawing's room, many more than its first chunks hold: each keeps what
+    // was set in it.
+    Drawing d;
+    std::vector<ObjId> ids;
+    for (Handle h = 1; h <= 40000; ++h) {
+        Owned<Entity> e = d.make<Entity>();
+        e->handle = h;
+        e->type = h % 2 ? "LINE" : "A KIND WHOSE NAME IS LONGER THAN A SHORT STRING";
+        e->owner = h * 3;
+        ids.push_back(d.add(std::move(e)));
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const Entity* e = d.entity(ids[i]);
+        Handle h = i + 1;
+        ASSERT_EQ(d.by_handle(h), ids[i]);
+        ASSERT_TRUE(e->room.pooled());
+        ASSERT_EQ(e->type, h % 2 ? "LINE" : "A KIND WHOSE NAME IS LONGER THAN A SHORT STRING") << h;
+        ASSERT_EQ(e->owner, h * 3);
+    }
+}
+
+TEST(DbStorage, ARecordKeepsTheCodePageOfItsViewFormAndForgetsItWhenItsGroupsChange) {
+    using planx::fs::CodePage;
+    const CodePage* pages[] = {&CodePage::named("ANSI_1252"), &CodePage::named("ANSI_1251"),
+                               &CodePage::named("ANSI_932"), nullptr, &CodePage::named("ANSI_1251")};
+    Entity a, b;
+    for (const CodePage* cp : pages) {
+        a.set_view_form(cp);
+        b.set_view_form(cp == pages[0] ? pages[1] : pages[0]);
+        EXPECT_EQ(a.view_form(), cp);
+        EXPECT_NE(b.view_form(), cp);
+        Entity copy(a);
+        EXPECT_EQ(copy.view_form(), nullptr) << "a copy is looked at anew";
+        a.groups().push_back({8, std::string("0")});
+        EXPECT_EQ(a.view_form(), nullptr);
     }
 }

@@ -93,6 +93,9 @@ TEST_F(DbWalk, AWalkFromTheStartBeginsWhereThePlainWalkFindsItsFirst) {
              });
          }},
         {"its vertices erased too", [&] { step([&] { for (ObjId v : d().entity(id_of(front_pl))->subs) ASSERT_TRUE(set_erased(d(), v, true)); }); }},
+        {"one vertex of the polyline passed over brought back",
+         [&] { step([&] { ASSERT_TRUE(set_erased(d(), d().entity(id_of(front_pl))->subs.front(), false)); }); }},
+        {"that undone", [&] { d().journal().steps(1); }},
         {"everything erased", [&] { step([&] { del(pl); for (std::size_t i = 7; i < lines.size(); ++i) del(lines[i]); }); }},
         {"a line made", [&] { lines.push_back(line({9, 9, 0}, {9, 8, 0})); }},
         {"many changes, beyond what the change log keeps, then the first lines brought back",
