@@ -162,8 +162,8 @@ struct figures {
     long peak_kb[ph_count] = {};  // the peak within each phase, over the whole process
     long rss_kb[ph_count] = {};   // resident at the phase's start
     std::size_t text_at[ph_count] = {};  // the transcript's length then
-    long run_peak_kb = 0;
-    std::size_t entities = 0;
+    long run_peak_kb = 0;      // the run's, up to the one-wall updates
+    std::size_t entities = 0;  // the drawing's then
     int walls = 0, doors = 0;
     bool ok = false;
 };
@@ -187,6 +187,11 @@ protected:
                     if (p > 0) f_.peak_kb[p - 1] = status_kb("VmHWM:");
                     f_.rss_kb[p] = status_kb("VmRSS:");
                     f_.text_at[p] = host::transcript().text().size();
+                    // The run's figures as they stood before the one-wall updates were added.
+                    if (p == ph_door_walls) {
+                        f_.run_peak_kb = std::max(f_.peak_kb[ph_undo], f_.rss_kb[p]);
+                        f_.entities = host::drawing().entities().size();
+                    }
                     reset_peak();
                     profiler_control(p);
                     half_ = 0;
@@ -237,9 +242,7 @@ figures run_once(const std::string& support, int k, int draw_3d, bool undo, cons
     host::transcript().set_capture(true);
     const std::string program = (std::filesystem::path(support) / "planxwin").string();
     host::run_application(planx_main, {program});
-    f.run_peak_kb = status_kb("VmHWM:");
     const std::string& t = host::transcript().text();
-    f.entities = host::drawing().entities().size();
     // Every marker reached, the drawing saved, every door placed, and each single wall's update
     // of one wall.
     const std::string one_by_one =
