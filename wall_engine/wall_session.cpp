@@ -45,17 +45,24 @@ wall_line& wall_line_push(wall_line&& w) {
     s.lines.push_front(std::move(w));
     wall_line& made = s.lines.front();
     s.line_of[key_of(made.baseline)] = &made;
+    s.found = nullptr;  // a baseline's newest may have changed
     return made;
 }
 
 wall_line* wall_line_find(const ads_name baseline) {
-    auto& map = wall_current_session->line_of;
-    auto at = map.find(key_of(baseline));
-    return at == map.end() ? nullptr : at->second;
+    wall_session& s = *wall_current_session;
+    const ename_key key = key_of(baseline);
+    if (s.found && s.found_key == key) return s.found;
+    auto at = s.line_of.find(key);
+    if (at == s.line_of.end()) return nullptr;
+    s.found_key = key;
+    s.found = at->second;
+    return at->second;
 }
 
 void wall_lines_clear() {
     wall_session& s = *wall_current_session;
+    s.found = nullptr;
     s.lines.clear();
     s.line_of.clear();
     s.index.clear();

@@ -52,6 +52,9 @@ struct wall_session {
     // The wall_lines of the group being regenerated, newest first, and the newest of each baseline.
     std::list<wall_line> lines;
     std::unordered_map<ename_key, wall_line*, ename_hash> line_of;
+    // The wall_line found last: each line drawn of a wall asks for its baseline's again.
+    ename_key found_key;
+    wall_line* found = nullptr;
     wall_style_list styles;
     // Opening events of the component being drawn (the opening code fills them).
     edge_points top_breaks, bottom_breaks;
