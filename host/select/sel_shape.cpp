@@ -1113,27 +1113,30 @@ Shape sel_entity_shape_anew(const db::Drawing& d, const db::Entity& e) {
     return s;
 }
 
-Shape sel_entity_shape_near(const db::Drawing& d, const db::Entity& e, const geom::Frame& display,
-                            const geom::Rect& near) {
+namespace {
+
+Shape shape_near(const db::Drawing& d, const db::Entity& e, const geom::Frame& display, const geom::Rect& near,
+                 bool chord_runs) {
     Shape s;
     Route r;
     r.display = &display;
     r.near = near;
+    r.chord_runs = chord_runs;
     Builder b(d, s, r);
     b.entity(e, Mat4::identity(), {}, 0);
     return s;
 }
 
+}  // namespace
+
+Shape sel_entity_shape_near(const db::Drawing& d, const db::Entity& e, const geom::Frame& display,
+                            const geom::Rect& near) {
+    return shape_near(d, e, display, near, true);
+}
+
 Shape sel_entity_shape_near_chordwise(const db::Drawing& d, const db::Entity& e, const geom::Frame& display,
                                       const geom::Rect& near) {
-    Shape s;
-    Route r;
-    r.display = &display;
-    r.near = near;
-    r.chord_runs = false;
-    Builder b(d, s, r);
-    b.entity(e, Mat4::identity(), {}, 0);
-    return s;
+    return shape_near(d, e, display, near, false);
 }
 
 struct SelPieces::Impl {
