@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace planx::db {
 
@@ -40,25 +43,41 @@ const TableEntry* ensure_layer(Drawing& d, const std::string& name) {
     return d.table_entry(id);
 }
 
-bool layer_locked(const Drawing& d, const std::string& name) {
-    // Every entity a command erases asks again, mostly of one layer: the answer stands while no
-    // table entry of the drawing changes.
-    struct Hint {
-        std::int64_t tag = 0;
-        std::uint64_t changes = 0;
-        std::string name;
-        bool locked = false;
-    };
-    static Hint hint;
-    if (hint.tag == d.tag && hint.changes == d.table_changes() && hint.name == name) return hint.locked;
-    const TableEntry* e = d.find_entry("LAYER", name);
-    const bool locked = e != nullptr && (group_int(e->groups(), 70) & 4) != 0;
-    hint.tag = d.tag;
-    hint.changes = d.table_changes();
-    hint.name = name;
-    hint.locked = locked;
-    return locked;
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+}  // namespace
+
+LayerState layer_state(const Drawing& d, std::string_view name) {
+    static struct {
+        std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
+        std::uint64_t tables = 0;
+        const void* code_page = nullptr;
+        std::unordered_map<std::string, LayerState, NameHash, std::equal_to<>> by_name;  // as spelt
+    } kept;
+    const void* cp = &fs::ansi_code_page();
+    if (kept.drawing != d.tag || kept.tables != d.table_changes() || kept.code_page != cp) {
+        kept.drawing = d.tag;
+        kept.tables = d.table_changes();
+        kept.code_page = cp;
+        kept.by_name.clear();
+    }
+    if (auto found = kept.by_name.find(name); found != kept.by_name.end()) return found->second;
+    LayerState state;
+    if (const TableEntry* e = d.find_entry("LAYER", name)) {
+        const int flags = group_int(e->groups(), 70);
+        state.frozen = (flags & 1) != 0;
+        state.locked = (flags & 4) != 0;
+        state.off = group_int(e->groups(), 62, 7) < 0;
+    }
+    return kept.by_name.emplace(std::string(name), state).first->second;
 }
+
+bool layer_locked(const Drawing& d, const std::string& name) { return layer_state(d, name).locked; }
 
 std::string current_layer(const Drawing& d) {
     const HeaderVar* v = d.header_var("$CLAYER");

@@ -17,6 +17,14 @@ bool valid_symbol_name(std::string_view name, bool allow_star = false);
 // making is noted for undo. Null when the name is not valid.
 const TableEntry* ensure_layer(Drawing& d, const std::string& name);
 
+// What the LAYER table says of a layer of that name (a name it lacks is none of these): frozen
+// (flags bit 1), off (a negative colour), locked (flags bit 4). Asked for every entity a command
+// erases or a pick looks at, the answers are kept until a table entry or the code page changes.
+struct LayerState {
+    bool frozen = false, off = false, locked = false;
+};
+LayerState layer_state(const Drawing& d, std::string_view name);
+
 // LAYER flags bit 4.
 bool layer_locked(const Drawing& d, const std::string& name);
 

@@ -1,13 +1,13 @@
 #include "host/select/sel_geometry.h"
 
 #include "host/db/db_records.h"
+#include "host/db/db_tables.h"
 #include "host/select/sel_index.h"
 #include "host/select/sel_shape_kept.h"
 #include "host/session/host_state.h"
 #include "host/session/sv_frames.h"
 #include "host/session/sv_layout.h"
 #include "host/session/sv_vars.h"
-#include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace planx::select {
 
@@ -105,42 +104,12 @@ bool sel_selectable(const db::Drawing& d, const db::Entity& e) {
     return sel_layer_shown(d, e);
 }
 
-namespace {
-
-// Whether the layer table shows a layer of this name: asked for every entity a pick or a window
-// looks at, the answers are kept by the name as spelt until a table entry changes.
-bool table_shows(const db::Drawing& d, const std::string& layer) {
-    static struct {
-        std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
-        std::uint64_t tables = 0;
-        const void* code_page = nullptr;
-        std::unordered_map<std::string, bool> shown;
-    } kept;
-    const void* cp = &fs::ansi_code_page();
-    if (kept.drawing != d.tag || kept.tables != d.table_changes() || kept.code_page != cp) {
-        kept.drawing = d.tag;
-        kept.tables = d.table_changes();
-        kept.code_page = cp;
-        kept.shown.clear();
-    }
-    if (auto found = kept.shown.find(layer); found != kept.shown.end()) return found->second;
-    const db::TableEntry* l = d.find_entry("LAYER", layer);
-    bool shown = true;
-    if (l != nullptr) {
-        if (db::group_int(l->groups(), 70) & 1) shown = false;                  // frozen
-        else if (db::group_int(l->groups(), 62, 7) < 0) shown = false;          // a negative colour is off
-    }
-    kept.shown.emplace(layer, shown);
-    return shown;
-}
-
-}  // namespace
-
 bool sel_layer_shown(const db::Drawing& d, const db::Entity& e) {
     std::string layer = db::entity_layer(e);
     const SpaceNow& space = space_now();
     if (space.through && db::viewport_freezes(*space.through, layer)) return false;  // frozen in the current viewport
-    return table_shows(d, layer);
+    const db::LayerState l = db::layer_state(d, layer);
+    return !l.frozen && !l.off;
 }
 
 bool sel_overall_viewport(const db::Entity& e) { return e.type == "VIEWPORT" && db::record_int(e, 69, 0) == 1; }

@@ -2,6 +2,7 @@
 
 #include "host/db/db_entities.h"
 #include "host/db/db_records.h"
+#include "host/db/db_tables.h"
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_input.h"
 #include "host/select/sel_sets.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace planx::select {
@@ -23,30 +23,18 @@ namespace {
 constexpr const char* kObjectKeywords = "Window Crossing WPolygon CPolygon Fence Last Previous ALL Remove Add";
 
 // Both read an entity read from a file without decoding it: ALL looks at every entity. Nothing
-// changes during one scan, so the space is looked up once and each layer's state once (a plan's
-// entities take turns on a few layers).
+// changes during one scan, so the space is looked up once.
 class thawed_check {
 public:
     explicit thawed_check(const db::Drawing& d) : d_(d) {}
-    bool frozen(const db::Entity& e) {
-        const std::string_view layer = e.find_text(8).value_or("0");
-        for (const auto& [name, off] : layers_)
-            if (name == layer) return off;
-        const db::TableEntry* l = d_.find_entry("LAYER", layer);
-        const bool off = l != nullptr && (db::group_int(l->groups(), 70) & 1) != 0;
-        // A few are remembered; a drawing of many layers looks the others up each time.
-        if (layers_.size() < kRemembered) layers_.emplace_back(std::string(layer), off);
-        return off;
-    }
+    bool frozen(const db::Entity& e) { return db::layer_state(d_, e.find_text(8).value_or("0")).frozen; }
     bool in_current_space(const db::Entity& e) {
         if (paper_ < 0) paper_ = host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1 ? 1 : 0;
         return (db::record_int(e, 67) != 0) == (paper_ == 1);
     }
 
 private:
-    static constexpr std::size_t kRemembered = 8;
     const db::Drawing& d_;
-    std::vector<std::pair<std::string, bool>> layers_;
     int paper_ = -1;
 };
 

@@ -179,6 +179,52 @@ TEST_F(DbTables, LookupsFollowEveryChangeOfAnEntry) {
     }
 }
 
+TEST_F(DbTables, LayerStateFollowsEveryChangeOfTheTable) {
+    // The state read afresh from the entry, as every caller read it before it was kept.
+    auto plain = [&](const char* name) {
+        LayerState s;
+        if (const TableEntry* e = d().find_entry("LAYER", name)) {
+            s.frozen = (group_int(e->groups(), 70) & 1) != 0;
+            s.locked = (group_int(e->groups(), 70) & 4) != 0;
+            s.off = group_int(e->groups(), 62, 7) < 0;
+        }
+        return s;
+    };
+    ObjId id = 0;
+    auto groups = [&]() -> GroupList& { return d().edit_entry(id)->groups(); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"made", [&] { id = ensure_layer(d(), "Walls")->id; }},
+        {"frozen", [&] { set_group(groups(), {70, S{1}}); }},
+        {"frozen and locked", [&] { set_group(groups(), {70, S{5}}); }},
+        {"thawed, still locked", [&] { set_group(groups(), {70, S{4}}); }},
+        {"turned off", [&] { set_group(groups(), {62, S{-7}}); }},
+        {"off undone", [&] { d().journal().steps(1); }},
+        {"off redone", [&] { d().journal().redo(); }},
+        {"renamed", [&] { d().edit_entry(id)->name = "Doors"; }},
+        {"rename undone", [&] { d().journal().steps(1); }},
+        {"erased", [&] { d().edit(id)->erased = true; }},
+        {"erase undone", [&] { d().journal().steps(1); }},
+        {"another layer locked", [&] { set_group(d().edit_entry(ensure_layer(d(), "DOORS")->id)->groups(), {70, S{4}}); }},
+        {"another drawing", [&] {
+             planx::host::reset_host();
+             id = ensure_layer(d(), "walls")->id;
+         }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        for (const char* name : {"walls", "WALLS", "Doors", "0", "none"}) {
+            const LayerState kept = layer_state(d(), name), fresh = plain(name);
+            EXPECT_EQ(kept.frozen, fresh.frozen) << s.what << ": " << name;
+            EXPECT_EQ(kept.off, fresh.off) << s.what << ": " << name;
+            EXPECT_EQ(kept.locked, fresh.locked) << s.what << ": " << name;
+            EXPECT_EQ(layer_locked(d(), name), fresh.locked) << s.what << ": " << name;
+        }
+    }
+}
+
 TEST_F(DbTables, OfTwoSpellingsReadFromAFileTheFirstIsFound) {
     std::vector<ObjId> ids;
     for (const char* n : {"Mixed", "MIXED"}) {
