@@ -406,54 +406,42 @@ void Builder::kept_arc(const KeptArc& k, int src) {
     double scale, det;
     if (sel_uniform(t_, scale, det))
         return put_arc(hit_arc_through(t_, scale, k.plane, k.radius, k.start, k.end, k.full), src);
-    // On the way to a pick, a run of chords whose box lies clear of the pick's is left out whole;
-    // the others' chords are looked at one by one, as below.
-    if (route_.display != nullptr && route_.chord_runs && !k.runs.empty()) {
-        std::vector<Vec3> w;
-        std::vector<geom::Vec2> shown;
-        const KeptView view = sel_kept_view(t_, *route_.display, k.reach);
-        for (const KeptArc::Run& run : k.runs) {
-            if (sel_kept_box_clear(view, run.lo, run.hi, route_.near)) {
-                left_out_ += run.last - run.first;
-                continue;
-            }
-            w.clear();
-            shown.clear();
-            for (std::size_t i = run.first; i <= run.last; ++i) {
-                w.push_back(P(k.chords[i]));
+    // The chords between points first and last, each point through the matrix once (a chord's
+    // end is the next one's start). On the way to a pick, chords that lie clear of its box are
+    // left out.
+    std::vector<Vec3> w;
+    std::vector<geom::Vec2> shown;
+    auto chords = [&](std::size_t first, std::size_t last) {
+        w.clear();
+        shown.clear();
+        for (std::size_t i = first; i <= last; ++i) {
+            w.push_back(P(k.chords[i]));
+            if (route_.display != nullptr) {
                 const Vec3 f = geom::geom_from_wcs(*route_.display, w.back(), false);
                 shown.push_back({f[0], f[1]});
             }
-            for (std::size_t i = 0; i + 1 < w.size(); ++i) {
-                if (sel_points_clear_of({shown[i], shown[i + 1]}, route_.near)) {
-                    ++left_out_;
-                    continue;
-                }
-                put_seg(w[i], w[i + 1], src);
+        }
+        for (std::size_t i = 0; i + 1 < w.size(); ++i) {
+            if (!shown.empty() && sel_points_clear_of({shown[i], shown[i + 1]}, route_.near)) {
+                ++left_out_;
+                continue;
             }
+            put_seg(w[i], w[i + 1], src);
+        }
+    };
+    if (k.chords.empty()) return;
+    // On the way to a pick, a run of chords whose box lies clear of the pick's is left out whole.
+    if (route_.display != nullptr && route_.chord_runs && !k.runs.empty()) {
+        const KeptView view = sel_kept_view(t_, *route_.display, k.reach);
+        for (const KeptArc::Run& run : k.runs) {
+            if (sel_kept_box_clear(view, run.lo, run.hi, route_.near)) left_out_ += run.last - run.first;
+            else chords(run.first, run.last);
         }
         return;
     }
-    // Each chord point through the matrix once (a chord's end is the next one's start). On the
-    // way to a pick, chords that lie clear of its box are left out.
-    std::vector<Vec3> w;
     w.reserve(k.chords.size());
-    for (const auto& c : k.chords) w.push_back(P(c));
-    std::vector<geom::Vec2> shown;
-    if (route_.display != nullptr) {
-        shown.reserve(w.size());
-        for (const auto& q : w) {
-            const Vec3 f = geom::geom_from_wcs(*route_.display, q, false);
-            shown.push_back({f[0], f[1]});
-        }
-    }
-    for (std::size_t i = 0; i + 1 < w.size(); ++i) {
-        if (!shown.empty() && sel_points_clear_of({shown[i], shown[i + 1]}, route_.near)) {
-            ++left_out_;
-            continue;
-        }
-        put_seg(w[i], w[i + 1], src);
-    }
+    if (route_.display != nullptr) shown.reserve(k.chords.size());
+    chords(0, k.chords.size() - 1);
 }
 
 void Builder::replay(const KeptMember& m) {
