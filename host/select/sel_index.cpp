@@ -2,6 +2,7 @@
 
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
+#include "host/geom/geom_vec.h"
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_shape.h"
 #include "host/session/host_session.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 namespace planx::select {
 
@@ -316,13 +318,15 @@ bool catch_up(Index& x, const db::Drawing& d) {
 
 namespace {
 
+void grow_point(const geom::Vec2& q, geom::Rect& out, bool& any) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+    if (!any) out = {q.x, q.y, q.x, q.y};
+    out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
+    any = true;
+}
+
 void grow_flat(const geom::Flat& f, geom::Rect& out, bool& any) {
-    for (const auto& q : f.pts) {
-        if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-        if (!any) out = {q.x, q.y, q.x, q.y};
-        out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
-        any = true;
-    }
+    for (const auto& q : f.pts) grow_point(q, out, any);
 }
 
 // A line's shape is its one segment, between the first 10 and 11 groups that hold points (else
@@ -342,7 +346,13 @@ geom::HitPiece line_piece(const db::Entity& e) {
 bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
     bool any = false;
     if (e.row().kind == db::Kind::Line && !view.clips()) {
-        grow_flat(geom::geom_view_flatten(line_piece(e), view), out, any);
+        // Flattened as a segment is in a view that neither cuts nor looks through an eye: each end
+        // in display terms, without a list of points made for the two.
+        const auto segment = std::get<geom::HitSegment>(line_piece(e));
+        for (const Vec3& p : {segment.a, segment.b}) {
+            const Vec3 q = geom::geom_from_wcs(view.display, p, false);
+            grow_point({q[0], q[1]}, out, any);
+        }
         return any;
     }
     Shape s = sel_view_shape(d, e, view);

@@ -113,6 +113,7 @@ TEST_F(Index, ALineIsFiledUnderTheBoxOfItsShape) {
         line({-0.0, 3, -0.0}, {-0.0, -4, 7}),
         line({1e15, -1e15, 3}, {1e15 + 1, 2, -8}),
         line({2, 2, 2}, {2, 2, 2}),
+        line({1e308, -1e308, 0}, {-1e308, 1, 1e308}),
         make({{0, str("LINE")}, {8, str("0")}, {10, Point3{1, 2, 3}}, {11, Point3{4, -5, 6}}, {39, 2.5}}),
         make({{0, str("LINE")}, {8, str("0")}, {10, Point3{1, 2, 0}}, {11, Point3{3, 1, 0}}, {210, Point3{0.6, 0, 0.8}}}),
     };
