@@ -109,13 +109,29 @@ void merge_sorted(std::vector<db::ObjId>& passed, const std::vector<db::ObjId>& 
 
 // The entities changed since the last look are looked at again; the rest keep their answer. Only
 // the answers that turned are applied, so that a scan that let many through costs what changed.
-void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
+// The entities changed since a cursor, sorted, once each: worked out once for the scans that
+// last looked at the same moment (those a command's end brings up to date).
+struct Changes {
+    bool known = false;
+    std::uint64_t cursor = 0;
+    std::vector<db::ObjId> ids;
+};
+
+void catch_up(const db::Drawing& d, Scans& all, Scan& s, Changes* shared = nullptr) {
     if (s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor()) return;
-    std::vector<db::ObjId> changed;
-    if (s.drawing != d.tag || s.code_page != &fs::ansi_code_page() || !d.changes_since(s.cursor, changed))
-        return look_at_all(d, all, s);
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    if (s.drawing != d.tag || s.code_page != &fs::ansi_code_page()) return look_at_all(d, all, s);
+    Changes own;
+    Changes& c = shared != nullptr ? *shared : own;
+    if (!c.known || c.cursor != s.cursor) {
+        c.ids.clear();
+        c.known = false;
+        if (!d.changes_since(s.cursor, c.ids)) return look_at_all(d, all, s);
+        std::sort(c.ids.begin(), c.ids.end());
+        c.ids.erase(std::unique(c.ids.begin(), c.ids.end()), c.ids.end());
+        c.known = true;
+        c.cursor = s.cursor;
+    }
+    const std::vector<db::ObjId>& changed = c.ids;
     std::vector<db::ObjId> gone, came;  // sorted, as changed is
     for (db::ObjId id : changed) {
         const bool was = std::binary_search(s.passed.begin(), s.passed.end(), id);
@@ -254,8 +270,9 @@ std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter)
 
 void sel_scans_settle(const db::Drawing& d) {
     Scans& all = scans();
+    Changes shared;
     for (Scan& s : all.kept)
-        if (s.drawing == d.tag) catch_up(d, all, s);
+        if (s.drawing == d.tag) catch_up(d, all, s, &shared);
 }
 
 }  // namespace planx::select
