@@ -67,11 +67,16 @@ int erase_listed(const ads_name baseline, rb_owner& kept) {
     if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) return 0;
     rb_owner own(whole);
     if (!xdata) return 1;
-    std::vector<std::string> listed;
-    generated_handles_read(xdata, listed);
-    if (listed.empty()) return 1;
+    // Each listed entity erased as its handle is read from the list, as wall_handles_erase does.
+    bool listed = false;
+    resbuf* cur = xgroup_first(xdata, WALL_TAG_GENERATED);
+    for (std::string h; xcur_handle(&cur, h);) {
+        listed = true;
+        ads_name e;
+        if (ads_handent(h.c_str(), e) == RTNORM) ads_entdel(e);
+    }
+    if (!listed) return 1;
     generated_handles_write(&xdata, {});
-    wall_handles_erase(listed);
     kept = std::move(own);
     return 1;
 }
