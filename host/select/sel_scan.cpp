@@ -5,6 +5,7 @@
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
+#include <span>
 #include <iterator>
 #include <list>
 #include <optional>
@@ -107,39 +108,48 @@ void merge_sorted(std::vector<db::ObjId>& passed, const std::vector<db::ObjId>& 
     }
 }
 
-// The entities changed since the last look are looked at again; the rest keep their answer. Only
-// the answers that turned are applied, so that a scan that let many through costs what changed.
-// The entities changed since a cursor, sorted, once each: worked out once for the scans that
-// last looked at the same moment (those a command's end brings up to date).
-struct Changes {
-    bool known = false;
-    std::uint64_t cursor = 0;
-    std::vector<db::ObjId> ids;
-};
+// The entities changed since a cursor, sorted, once each; false when the change log no longer
+// reaches back to it.
+bool sorted_changes(const db::Drawing& d, std::uint64_t cursor, std::vector<db::ObjId>& out) {
+    out.clear();
+    if (!d.changes_since(cursor, out)) return false;
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+}
 
-void catch_up(const db::Drawing& d, Scans& all, Scan& s, Changes* shared = nullptr) {
-    if (s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor()) return;
-    if (s.drawing != d.tag || s.code_page != &fs::ansi_code_page()) return look_at_all(d, all, s);
-    Changes own;
-    Changes& c = shared != nullptr ? *shared : own;
-    if (!c.known || c.cursor != s.cursor) {
-        c.ids.clear();
-        c.known = false;
-        if (!d.changes_since(s.cursor, c.ids)) return look_at_all(d, all, s);
-        std::sort(c.ids.begin(), c.ids.end());
-        c.ids.erase(std::unique(c.ids.begin(), c.ids.end()), c.ids.end());
-        c.known = true;
-        c.cursor = s.cursor;
+// The entities changed since the scans' last look (the same moment for each of them) are looked
+// at again; the rest keep their answer. Only the answers that turned are applied, so that a scan
+// that let many through costs what changed. Each entity is looked at for every scan in turn,
+// while it is at hand.
+void apply_changes(const db::Drawing& d, std::span<Scan* const> group, const std::vector<db::ObjId>& changed) {
+    std::vector<std::vector<db::ObjId>> gone(group.size()), came(group.size());  // sorted, as changed is
+    for (db::ObjId id : changed)
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const Scan& s = *group[i];
+            const bool was = std::binary_search(s.passed.begin(), s.passed.end(), id);
+            if (passes(d, s.filter, id) != was) (was ? gone[i] : came[i]).push_back(id);
+        }
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        drop_sorted(group[i]->passed, gone[i]);
+        merge_sorted(group[i]->passed, came[i]);
+        group[i]->cursor = d.change_cursor();
     }
-    const std::vector<db::ObjId>& changed = c.ids;
-    std::vector<db::ObjId> gone, came;  // sorted, as changed is
-    for (db::ObjId id : changed) {
-        const bool was = std::binary_search(s.passed.begin(), s.passed.end(), id);
-        if (passes(d, s.filter, id) != was) (was ? gone : came).push_back(id);
-    }
-    drop_sorted(s.passed, gone);
-    merge_sorted(s.passed, came);
-    s.cursor = d.change_cursor();
+}
+
+bool up_to_date(const db::Drawing& d, const Scan& s) {
+    return s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor();
+}
+
+// Of another drawing or code page: looked at afresh.
+bool stale(const db::Drawing& d, const Scan& s) { return s.drawing != d.tag || s.code_page != &fs::ansi_code_page(); }
+
+void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
+    if (up_to_date(d, s)) return;
+    std::vector<db::ObjId> changed;
+    if (stale(d, s) || !sorted_changes(d, s.cursor, changed)) return look_at_all(d, all, s);
+    Scan* const one = &s;
+    apply_changes(d, std::span<Scan* const>(&one, 1), changed);
 }
 
 Scans& scans() { return host::session().part<Scans>(); }
@@ -270,9 +280,27 @@ std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter)
 
 void sel_scans_settle(const db::Drawing& d) {
     Scans& all = scans();
-    Changes shared;
-    for (Scan& s : all.kept)
-        if (s.drawing == d.tag) catch_up(d, all, s, &shared);
+    // The scans behind, by the moment they last looked (mostly one moment for all); those of
+    // another code page look afresh in their turn.
+    std::vector<std::pair<std::uint64_t, std::vector<Scan*>>> behind;
+    for (Scan& s : all.kept) {
+        if (s.drawing != d.tag || up_to_date(d, s)) continue;
+        if (stale(d, s)) {
+            look_at_all(d, all, s);
+            continue;
+        }
+        auto at = std::find_if(behind.begin(), behind.end(), [&](const auto& b) { return b.first == s.cursor; });
+        if (at == behind.end()) at = behind.insert(behind.end(), {s.cursor, {}});
+        at->second.push_back(&s);
+    }
+    std::vector<db::ObjId> changed;
+    for (const auto& [cursor, group] : behind) {
+        if (sorted_changes(d, cursor, changed)) {
+            apply_changes(d, group, changed);
+            continue;
+        }
+        for (Scan* s : group) look_at_all(d, all, *s);
+    }
 }
 
 }  // namespace planx::select
