@@ -1,5 +1,6 @@
 #include "host/select/sel_scan.h"
 
+#include "host/select/sel_index.h"
 #include "host/select/sel_kinds.h"
 #include "host/session/host_session.h"
 #include "platform/fs/fs_codepage.h"
@@ -113,8 +114,7 @@ void merge_sorted(std::vector<db::ObjId>& passed, const std::vector<db::ObjId>& 
 bool sorted_changes(const db::Drawing& d, std::uint64_t cursor, std::vector<db::ObjId>& out) {
     out.clear();
     if (!d.changes_since(cursor, out)) return false;
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    sel_ids_distinct_ascending(out);
     return true;
 }
 
@@ -124,10 +124,12 @@ bool sorted_changes(const db::Drawing& d, std::uint64_t cursor, std::vector<db::
 // while it is at hand.
 void apply_changes(const db::Drawing& d, std::span<Scan* const> group, const std::vector<db::ObjId>& changed) {
     std::vector<std::vector<db::ObjId>> gone(group.size()), came(group.size());  // sorted, as changed is
+    std::vector<std::size_t> at(group.size(), 0);  // where each scan's list was left, the ids rising
     for (db::ObjId id : changed)
         for (std::size_t i = 0; i < group.size(); ++i) {
             const Scan& s = *group[i];
-            const bool was = std::binary_search(s.passed.begin(), s.passed.end(), id);
+            at[i] = sel_ids_seek(s.passed, at[i], id);
+            const bool was = at[i] < s.passed.size() && s.passed[at[i]] == id;
             if (passes(d, s.filter, id) != was) (was ? gone[i] : came[i]).push_back(id);
         }
     for (std::size_t i = 0; i < group.size(); ++i) {
