@@ -268,6 +268,16 @@ int baseline_store_handles(const ads_name baseline) {
     wall_session& s = *wall_current_session;
     std::vector<std::string> made = std::move(s.handles);
     s.handles.clear();
+    // The list's room goes back to the session for the next wall's handles.
+    struct GiveBack {
+        std::vector<std::string>& made;
+        std::vector<std::string>& to;
+        ~GiveBack() {
+            if (!to.empty()) return;
+            made.clear();
+            to.swap(made);
+        }
+    } give_back{made, s.handles};
     resbuf* whole = nullptr;
     resbuf* xdata = nullptr;
     // The list of a deferred erase of this wall is the baseline's as it would read now.
