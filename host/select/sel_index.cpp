@@ -327,6 +327,11 @@ geom::HitPiece line_piece(const db::Entity& e) {
 }  // namespace
 
 void sel_ids_distinct_ascending(std::vector<db::ObjId>& ids) {
+    // Already in order (ids gathered as they rise): only repeats go.
+    if (std::is_sorted(ids.begin(), ids.end())) {
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return;
+    }
     const db::ObjId top = ids.size() < 1024 ? 0 : *std::max_element(ids.begin(), ids.end());
     if (ids.size() < 1024 || top / 8 > ids.size()) {
         std::sort(ids.begin(), ids.end());

@@ -151,6 +151,44 @@ TEST_F(Index, ALineIsFiledUnderTheBoxOfItsShape) {
 }
 
 
+// Ids put in order once each, as a sort and a removal of repeats put them: lists in order or not,
+// with repeats, short, and long over a narrow range (marked) or a wide one (sorted).
+TEST(SelIds, IdsInOrderOnceEachAsASortGivesThem) {
+    std::mt19937 rng(11);
+    auto drawn = [&](std::size_t n, ObjId top) {
+        std::vector<ObjId> v(n);
+        for (auto& id : v) id = std::uniform_int_distribution<ObjId>(1, top)(rng);
+        return v;
+    };
+    std::vector<ObjId> rising = drawn(3000, 4000);
+    std::sort(rising.begin(), rising.end());
+    std::vector<ObjId> falling(rising.rbegin(), rising.rend());
+    std::vector<ObjId> one_out = rising;
+    std::swap(one_out[1500], one_out[1501]);
+    const struct {
+        const char* what;
+        std::vector<ObjId> ids;
+    } cases[] = {
+        {"none", {}},
+        {"one", {7}},
+        {"in order with repeats", {1, 1, 2, 5, 5, 5, 9}},
+        {"out of order with repeats", {9, 1, 5, 1, 2, 5}},
+        {"long, in order", rising},
+        {"long, falling", falling},
+        {"long, two swapped", one_out},
+        {"long over a narrow range", drawn(5000, 3000)},
+        {"long over a wide range", drawn(2000, 1000000)},
+    };
+    for (const auto& c : cases) {
+        std::vector<ObjId> expected = c.ids;
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        std::vector<ObjId> got = c.ids;
+        sel_ids_distinct_ascending(got);
+        EXPECT_EQ(got, expected) << c.what;
+    }
+}
+
 // Seeking rising ids in a rising list from where the last one was found gives the place a search
 // of the rest of the list gives: lists empty, short, sparse and long, ids between, on and beyond
 // their entries, in small and large steps.
