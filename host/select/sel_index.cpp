@@ -236,23 +236,6 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     x.cursor = d.change_cursor();
 }
 
-// The ids once each, in ascending order. Many of them (a plan redrawn whole) are marked by id and
-// read back in order, which costs their range instead of a sort; few, or spread thinly over a
-// wide range, are sorted.
-void distinct_ascending(std::vector<db::ObjId>& ids) {
-    const db::ObjId top = ids.size() < 1024 ? 0 : *std::max_element(ids.begin(), ids.end());
-    if (ids.size() < 1024 || top / 8 > ids.size()) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return;
-    }
-    std::vector<bool> seen(top + 1, false);
-    for (db::ObjId id : ids) seen[id] = true;
-    ids.clear();
-    for (db::ObjId id = 0; id <= top; ++id)
-        if (seen[id]) ids.push_back(id);
-}
-
 // Files again what changed since the last look: the entities changed and, for a block changed
 // (its definition, a member, a member's sub-entity), every entity that draws it, inside other
 // blocks too. False when the log no longer reaches back to the last look: all is filed anew.
@@ -260,7 +243,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
     if (x.cursor == d.change_cursor()) return true;
     std::vector<db::ObjId> changed;
     if (!d.changes_since(x.cursor, changed)) return false;
-    distinct_ascending(changed);
+    sel_ids_distinct_ascending(changed);
     std::vector<std::string> touched;
     auto touch = [&](const db::TableEntry& def) {
         touched.push_back(db::upper(def.name));
@@ -307,7 +290,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
         });
         refile.insert(refile.end(), ids.begin(), ids.end());
     }
-    distinct_ascending(refile);
+    sel_ids_distinct_ascending(refile);
     for (db::ObjId id : refile)
         if (const db::Entity* e = d.entity(id); main_entity(e)) file(x, d, *e);
     x.cursor = d.change_cursor();
@@ -342,6 +325,39 @@ geom::HitPiece line_piece(const db::Entity& e) {
 }
 
 }  // namespace
+
+void sel_ids_distinct_ascending(std::vector<db::ObjId>& ids) {
+    // Already in order (ids gathered as they rise): only repeats go.
+    if (std::is_sorted(ids.begin(), ids.end())) {
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return;
+    }
+    const db::ObjId top = ids.size() < 1024 ? 0 : *std::max_element(ids.begin(), ids.end());
+    if (ids.size() < 1024 || top / 8 > ids.size()) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return;
+    }
+    std::vector<bool> seen(top + 1, false);
+    for (db::ObjId id : ids) seen[id] = true;
+    ids.clear();
+    for (db::ObjId id = 0; id <= top; ++id)
+        if (seen[id]) ids.push_back(id);
+}
+
+std::size_t sel_ids_seek(const std::vector<db::ObjId>& list, std::size_t from, db::ObjId id) {
+    if (from >= list.size()) return list.size();
+    std::size_t lo = from, hi = from, step = 1;
+    while (hi < list.size() && list[hi] < id) {
+        lo = hi + 1;
+        hi += step;
+        step *= 2;
+    }
+    hi = std::min(hi, list.size());
+    return static_cast<std::size_t>(std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                     list.begin() + static_cast<std::ptrdiff_t>(hi), id) -
+                                    list.begin());
+}
 
 bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
     bool any = false;
