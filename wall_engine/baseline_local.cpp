@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 using planx::settings;
@@ -142,7 +141,11 @@ namespace {
 constexpr int most_seeds = 32;
 
 struct gathering {
-    std::unordered_map<ename_key, seen, ename_hash> read;
+    // What was read of each entity: the seeds (a few) by name, the rest by place in the one set
+    // the rings go over.
+    std::vector<std::pair<ename_key, seen>> seeds;
+    std::vector<seen> in_set;
+    std::vector<char> read_in_set;
     // The group keys of the baselines read here, so that the grouping after need not read them
     // again; the lists themselves go to the walls' index when it takes them, as the grouping's
     // reads would (nothing changes the drawing in between).
@@ -201,12 +204,26 @@ struct gathering {
     void ring(const ads_name set, std::size_t from) {
         int32_t n = 0;
         ss_length(set, &n);
+        if (in_set.size() != static_cast<std::size_t>(n)) {
+            in_set.assign(static_cast<std::size_t>(n), seen{});
+            read_in_set.assign(static_cast<std::size_t>(n), 0);
+        }
         const std::size_t until = walls.size();
         for (int32_t i = 0; i < n; ++i) {
             ads_name e;
             if (ads_ssname(set, i, e) != RTNORM) continue;
-            auto [at, fresh] = read.try_emplace(key_of(e));
-            seen& x = at->second;
+            const ename_key name = key_of(e);
+            seen* found = nullptr;
+            for (auto& [k, x] : seeds)
+                if (k == name) found = &x;
+            bool fresh = false;
+            if (!found) {
+                const auto at = static_cast<std::size_t>(i);
+                found = &in_set[at];
+                fresh = read_in_set[at] == 0;
+                read_in_set[at] = 1;
+            }
+            seen& x = *found;
             if (fresh) {
                 rb_ptr list;
                 x.baseline = read_baseline(e, slot_of(list), x.line) == 1;
@@ -247,7 +264,7 @@ int baselines_scan_local(const ads_name set, int rings, const ads_real* shift, i
         // Many walls at once (a whole plan) are read faster by the whole scan.
         if (!seen_by_crossing(list) || ++seeds > most_seeds) return 0;
         x.baseline = x.ring = true;
-        g.read[key_of(e)] = x;
+        g.seeds.emplace_back(key_of(e), x);
         g.walls.push_back(x.line);
         if (shift) {
             // Where the baseline goes: the ends displaced in the world.
