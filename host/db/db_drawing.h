@@ -302,6 +302,9 @@ public:
     // Packs a record's lists into this drawing's store until something asks for them (what the
     // reader does with each record it reads); the record then belongs to this drawing.
     void pack(Record& r);
+    // The same for a record made or changed in the program's view (ads_entmake's), which stays
+    // known to be in it: a made entity then holds a few hundred bytes, not its decoded lists.
+    void keep_packed(Record& r);
     // The same for lists packed as they were read (the record holds no lists of its own).
     void pack(Record& r, const PackBuilder& lists);
 
@@ -416,6 +419,9 @@ private:
 
     Record* mutable_record(ObjId id) const;
     static void set_packed(Record& r, const PackedLists& p);
+    // Packs the lists as they stand, the view form kept; false when they stay decoded (too
+    // large, or a group the packed form cannot hold).
+    bool repack(Record& r);
     std::vector<ObjId>* list_of(const Record& r);
     // Notes that the record changed (the change log) and, for a table entry, that its name or
     // liveness may have: its table files it again.
