@@ -236,6 +236,9 @@ bool Drawing::repack(Record& r) {
     } catch (const std::logic_error&) {
         return false;  // a group the packed form cannot hold: kept as lists
     }
+    // What was the file's and is copied as it was stays the file's.
+    r.groups_as_read_ = r.groups_packed_ && r.groups_as_read_;
+    r.xdata_as_read_ = r.xdata_packed_ && r.xdata_as_read_;
     set_packed(r, p);
     r.lists_->groups.clear();
     r.lists_->kept.clear();
@@ -247,7 +250,9 @@ bool Drawing::repack(Record& r) {
 void Drawing::pack(Record& r) {
     if (!r.lists_) return;
     // Its groups are looked at again on their first read.
-    if (repack(r)) r.view_form_ = 0;
+    if (!repack(r)) return;
+    r.view_form_ = 0;
+    r.groups_as_read_ = r.xdata_as_read_ = true;
 }
 
 void Drawing::keep_packed(Record& r) { repack(r); }
@@ -259,6 +264,7 @@ void Drawing::pack(Record& r, const PackBuilder& lists) {
         return;
     }
     set_packed(r, n == 0 ? PackedLists{} : lists.write(store_.allocate(n)));
+    r.groups_as_read_ = r.xdata_as_read_ = true;
 }
 
 void Drawing::set_packed(Record& r, const PackedLists& p) {
