@@ -463,6 +463,14 @@ TEST_F(DbTest, MadeAndChangedEntitiesStayPackedAndReadAsDecoded) {
              ASSERT_EQ(make({{0, str("SEQEND")}}), RTNORM);
          }},
         {"a text", [&] { ASSERT_EQ(make({{0, str("TEXT")}, {10, kP}, {40, 1.0}, {1, std::string(40, 't')}}), RTNORM); }},
+        {"a block and an insert of it (its column and row counts of 0 are the model's)",
+         [&] {
+             ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("door")}, {70, S{0}}, {10, kO}}), RTNORM);
+             ASSERT_EQ(make({{0, str("LINE")}, {10, kO}, {11, kP}}), RTNORM);
+             ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+             ASSERT_EQ(make(with_xdata({{0, str("INSERT")}, {2, str("Door")}, {10, kP}}, "PLANX", "i")), RTNORM);
+         }},
+        {"the insert changed", [&] { ASSERT_EQ(mod({{-1, EntRef{id_of(last())}}, {10, kQ}}), RTNORM); }},
         {"erased", [&] { ASSERT_EQ(ads_entdel(a.data()), RTNORM); }},
     };
     // Every record's read (with all its extended data), by id; none for an erased one.
@@ -480,11 +488,19 @@ TEST_F(DbTest, MadeAndChangedEntitiesStayPackedAndReadAsDecoded) {
         s.run();
         d().journal().end_step();
         const auto now = reads();
+        // The drawing is written the same with every entity decoded.
+        planx::dxf::DxfError err;
+        const std::string written = planx::dxf::dxf_write_string(d(), &err);
+        ASSERT_FALSE(written.empty()) << err.text();
         for (ObjId id = 1; id < d().next_id(); ++id) {
             const Entity* e = d().entity(id);
             if (e == nullptr) continue;
             SCOPED_TRACE(e->type);
-            EXPECT_TRUE(e->packed_state().groups);
+            // (a definition's ENDBLK is the drawing's own, made as its one group)
+            GroupList scratch;
+            if (e->type != "ENDBLK") {
+                EXPECT_EQ(e->packed_state().groups, !e->groups_view(scratch).empty());
+            }
             EXPECT_EQ(e->packed_state().xdata, e->has_xdata());
             // Decoded, it reads the same; packed again too (the journal kept quiet: no change).
             Journal::Quiet quiet(d().journal());
@@ -496,6 +512,15 @@ TEST_F(DbTest, MadeAndChangedEntitiesStayPackedAndReadAsDecoded) {
             d().keep_packed(*d().edit(id));
             EXPECT_EQ(getx(name_of(id), {"*"}), now[id - 1]);
         }
+        Journal::Quiet quiet(d().journal());
+        for (ObjId id = 1; id < d().next_id(); ++id)
+            if (d().entity(id) != nullptr) {
+                d().edit(id)->groups();
+                d().edit(id)->xdata();
+            }
+        EXPECT_EQ(planx::dxf::dxf_write_string(d(), &err), written);
+        for (ObjId id = 1; id < d().next_id(); ++id)
+            if (d().entity(id) != nullptr) d().keep_packed(*d().edit(id));
     }
     for (std::size_t i = std::size(steps); i-- > 0;) {
         SCOPED_TRACE(steps[i].what);
