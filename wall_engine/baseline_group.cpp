@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 using planx::settings;
 
@@ -294,16 +295,33 @@ void baseline_groups_add_keyed(const ads_name set, baseline_groups& groups, cons
 }
 
 void baseline_key_memo::put(const ads_name e, const char* layer, const ads_point normal) {
-    key& k = keys_[{e[0], e[1]}];
-    k.layer = layer ? layer : "";
+    const std::string_view name = layer ? layer : "";
+    std::size_t at = layers_.size();
+    // Most keys in a row are on the layer of the one before.
+    if (!keys_.empty() && layers_[keys_.back().layer] == name) at = keys_.back().layer;
+    else
+        for (std::size_t i = 0; i < layers_.size(); ++i)
+            if (layers_[i] == name) at = i;
+    if (at == layers_.size()) layers_.emplace_back(name);
+    key& k = keys_.emplace_back();
+    k.name = {e[0], e[1]};
+    k.layer = at;
     ads_point_set(normal, k.normal);
+    sorted_ = keys_.size() < 2 || (sorted_ && keys_[keys_.size() - 2].name < k.name);
 }
 
 int baseline_key_memo::get(const ads_name e, std::string& layer, ads_point normal) const {
-    auto at = keys_.find({e[0], e[1]});
-    if (at == keys_.end()) return 0;
-    layer = at->second.layer;
-    ads_point_set(at->second.normal, normal);
+    if (!sorted_) {
+        // Stable: of two puts for one entity the later stays the later.
+        std::stable_sort(keys_.begin(), keys_.end(), [](const key& a, const key& b) { return a.name < b.name; });
+        sorted_ = true;
+    }
+    const std::pair<int64_t, int64_t> name{e[0], e[1]};
+    auto at = std::upper_bound(keys_.begin(), keys_.end(), name, [](const auto& n, const key& k) { return n < k.name; });
+    if (at == keys_.begin() || std::prev(at)->name != name) return 0;
+    --at;
+    layer = layers_[at->layer];
+    ads_point_set(at->normal, normal);
     return 1;
 }
 

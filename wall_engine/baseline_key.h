@@ -13,11 +13,12 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 class baseline_key_memo {
 public:
     void put(const ads_name e, const char* layer, const ads_point normal);
-    // 1 with the key when it is kept.
+    // 1 with the key when it is kept (the last put for the entity).
     int get(const ads_name e, std::string& layer, ads_point normal) const;
     // The entities a baseline read as itself lists as its wall's, when the baseline names itself
     // (a copy of another names the other): each names that baseline, so that a selection need
@@ -31,11 +32,16 @@ private:
             return std::hash<int64_t>()(n.first) ^ (std::hash<int64_t>()(n.second) * 0x9e3779b97f4a7c15ULL);
         }
     };
+    // Keys in a list, sorted by name when first asked for, and their layers once each: an edit
+    // keeps a few hundred keys on a few layers, read back right after.
     struct key {
-        std::string layer;
+        std::pair<int64_t, int64_t> name;
+        std::size_t layer = 0;
         ads_point normal;
     };
-    std::unordered_map<std::pair<int64_t, int64_t>, key, name_hash> keys_;
+    mutable std::vector<key> keys_;
+    mutable bool sorted_ = true;
+    std::vector<std::string> layers_;
     std::unordered_set<std::pair<int64_t, int64_t>, name_hash> listed_;
 };
 

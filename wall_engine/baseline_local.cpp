@@ -9,17 +9,18 @@
 #include "drawing/xtag.h"
 #include "opening_model/wall_tags.h"
 #include "wall_engine/baseline_group.h"
+#include "wall_engine/baseline_key.h"
 #include "wall_engine/wall_session.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 using planx::settings;
 
 int baselines_local_enabled = 1;
+int baselines_local_keys_kept = 1;
 long baselines_local_gathered = 0;
 
 namespace {
@@ -140,7 +141,15 @@ namespace {
 constexpr int most_seeds = 32;
 
 struct gathering {
-    std::unordered_map<ename_key, seen, ename_hash> read;
+    // What was read of each entity: the seeds (a few) by name, the rest by place in the one set
+    // the rings go over.
+    std::vector<std::pair<ename_key, seen>> seeds;
+    std::vector<seen> in_set;
+    std::vector<char> read_in_set;
+    // The group keys of the baselines read here, so that the grouping after need not read them
+    // again; the lists themselves go to the walls' index when it takes them, as the grouping's
+    // reads would (nothing changes the drawing in between).
+    baseline_key_memo keys;
     std::vector<dsegment> walls;  // the seeds and the walls of the rings
     double margin = 0.0;
     dbox window;  // the one window selected
@@ -169,6 +178,17 @@ struct gathering {
         return filter && ss_get("_C", first, second, filter.get(), out, 1, none);
     }
 
+    // A baseline's key as baseline_group_key reads it from the same list (one without a layer or
+    // a normal is read there again, to be reported).
+    void keep(const ads_name e, rb_ptr list) {
+        if (!baselines_local_keys_kept) return;
+        const resbuf* layer = ent_assoc(list.get(), 8);
+        const resbuf* normal = layer ? ent_assoc(list.get(), 210) : nullptr;
+        if (!normal) return;
+        keys.put(e, layer->resval.rstring, normal->resval.rpoint);
+        if (wall_current_session) wall_current_session->index.hand(e, std::move(list));
+    }
+
     // How far every wall's box lies inside the window (at most).
     double slack() const {
         double least = window.v[2] - window.v[0];
@@ -184,15 +204,30 @@ struct gathering {
     void ring(const ads_name set, std::size_t from) {
         int32_t n = 0;
         ss_length(set, &n);
+        if (in_set.size() != static_cast<std::size_t>(n)) {
+            in_set.assign(static_cast<std::size_t>(n), seen{});
+            read_in_set.assign(static_cast<std::size_t>(n), 0);
+        }
         const std::size_t until = walls.size();
         for (int32_t i = 0; i < n; ++i) {
             ads_name e;
             if (ads_ssname(set, i, e) != RTNORM) continue;
-            auto [at, fresh] = read.try_emplace(key_of(e));
-            seen& x = at->second;
+            const ename_key name = key_of(e);
+            seen* found = nullptr;
+            for (auto& [k, x] : seeds)
+                if (k == name) found = &x;
+            bool fresh = false;
+            if (!found) {
+                const auto at = static_cast<std::size_t>(i);
+                found = &in_set[at];
+                fresh = read_in_set[at] == 0;
+                read_in_set[at] = 1;
+            }
+            seen& x = *found;
             if (fresh) {
                 rb_ptr list;
                 x.baseline = read_baseline(e, slot_of(list), x.line) == 1;
+                if (x.baseline) keep(e, std::move(list));
             }
             if (!x.baseline || x.ring) continue;
             for (std::size_t k = from; k < until; ++k)
@@ -224,12 +259,12 @@ int baselines_scan_local(const ads_name set, int rings, const ads_real* shift, i
         resbuf* list = nullptr;
         seen x;
         const int baseline = read_baseline(e, &list, x.line);
-        rb_owner own(list);
+        rb_ptr own(list);
         if (!baseline) continue;
         // Many walls at once (a whole plan) are read faster by the whole scan.
         if (!seen_by_crossing(list) || ++seeds > most_seeds) return 0;
         x.baseline = x.ring = true;
-        g.read[key_of(e)] = x;
+        g.seeds.emplace_back(key_of(e), x);
         g.walls.push_back(x.line);
         if (shift) {
             // Where the baseline goes: the ends displaced in the world.
@@ -244,6 +279,7 @@ int baselines_scan_local(const ads_name set, int rings, const ads_real* shift, i
             if (!to_display(a, moved.a) || !to_display(b, moved.b)) return 0;
             g.walls.push_back(moved);
         }
+        g.keep(e, std::move(own));
     }
     if (g.walls.empty()) return 0;
     for (const dsegment& w : g.walls) {
@@ -283,6 +319,6 @@ int baselines_scan_local(const ads_name set, int rings, const ads_real* shift, i
     s.scan_due = false;
     s.local = s.read_once = true;
     ++baselines_local_gathered;
-    baseline_groups_add(local.ss, s.groups);
+    baseline_groups_add_keyed(local.ss, s.groups, g.keys);
     return 1;
 }

@@ -23,5 +23,8 @@ void baselines_local_prime(double widest);
 
 // With 0 every gathering declines (the whole scan runs): for the cross-checks of the two routes.
 extern int baselines_local_enabled;
+// With 0 the grouping after a gathering reads each baseline again instead of taking the key the
+// gathering read (for the cross-checks of the two reads).
+extern int baselines_local_keys_kept;
 // The gatherings made so far (the cross-checks see that the local route ran).
 extern long baselines_local_gathered;

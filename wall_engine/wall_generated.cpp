@@ -67,11 +67,16 @@ int erase_listed(const ads_name baseline, rb_owner& kept) {
     if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) return 0;
     rb_owner own(whole);
     if (!xdata) return 1;
-    std::vector<std::string> listed;
-    generated_handles_read(xdata, listed);
-    if (listed.empty()) return 1;
+    // Each listed entity erased as its handle is read from the list, as wall_handles_erase does.
+    bool listed = false;
+    resbuf* cur = xgroup_first(xdata, WALL_TAG_GENERATED);
+    for (std::string h; xcur_handle(&cur, h);) {
+        listed = true;
+        ads_name e;
+        if (ads_handent(h.c_str(), e) == RTNORM) ads_entdel(e);
+    }
+    if (!listed) return 1;
     generated_handles_write(&xdata, {});
-    wall_handles_erase(listed);
     kept = std::move(own);
     return 1;
 }
@@ -263,6 +268,16 @@ int baseline_store_handles(const ads_name baseline) {
     wall_session& s = *wall_current_session;
     std::vector<std::string> made = std::move(s.handles);
     s.handles.clear();
+    // The list's room goes back to the session for the next wall's handles.
+    struct GiveBack {
+        std::vector<std::string>& made;
+        std::vector<std::string>& to;
+        ~GiveBack() {
+            if (!to.empty()) return;
+            made.clear();
+            to.swap(made);
+        }
+    } give_back{made, s.handles};
     resbuf* whole = nullptr;
     resbuf* xdata = nullptr;
     // The list of a deferred erase of this wall is the baseline's as it would read now.

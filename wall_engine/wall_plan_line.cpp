@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -132,6 +133,6 @@ int wall_plan_line(const ads_name baseline, const ads_point a, const ads_point b
     }
     std::string handle;
     if (!ent_handle(nullptr, handle)) return 0;
-    s.handles.push_back(handle);
+    s.handles.push_back(std::move(handle));
     return 1;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 namespace planx::db {
@@ -158,19 +159,28 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
 }
 
 Outcome modify(Drawing& d, GroupList&& list) {
-    SplitList split = split_at_xdata(std::move(list));
-    const Group* g1 = find_group(split.groups, -1);
-    const auto* ref = g1 != nullptr ? std::get_if<EntRef>(&g1->value) : nullptr;
+    // The groups before -3 are the entity's, the extended data follows it.
+    const auto mark = static_cast<std::size_t>(
+        std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; }) - list.begin());
+    const bool has_xdata = mark != list.size();
+    const std::span<const Group> head(list.data(), mark);
+    const auto g1 = std::find_if(head.begin(), head.end(), [](const Group& g) { return g.code == -1; });
+    const auto* ref = g1 != head.end() ? std::get_if<EntRef>(&g1->value) : nullptr;
     const Record* r = ref != nullptr ? live_record(d, ref->id) : nullptr;
     if (r == nullptr) return refused(err::kBadName);
     if (r->erased) return refused(err::kModifyErased);
     if (r->kind == RecordKind::TableEntry) {
         const auto& te = static_cast<const TableEntry&>(*r);
         if (!same_name(te.type, "DIMSTYLE")) return refused(err::kBadEntityType);
-        return modify_dimstyle(d, te, split);
+        return modify_dimstyle(d, te, split_at_xdata(std::move(list)));
     }
+    // The extended data is moved from the list into its sections at once (a baseline's is long),
+    // its refusal kept for its turn among the checks below; the list keeps the entity's groups.
+    Xdata x;
+    const int xdata_refused = has_xdata ? check_xdata(d, std::span<Group>(list).subspan(mark + 1), x) : 0;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(mark), list.end());
     const auto& e = static_cast<const Entity&>(*r);
-    if (const Group* g0 = find_group(split.groups, 0))
+    if (const Group* g0 = find_group(list, 0))
         if (g0->str() == nullptr || !same_name(*g0->str(), e.type)) return refused(err::kChangeType);
     if (e.row().kind == Kind::Viewport) return refused(err::kViewport);
     const KindRow* row = kind_row(e.type);
@@ -180,7 +190,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     const TableEntry* on_layer = d.find_entry("LAYER", layer);
     if (on_layer != nullptr && (group_int(on_layer->groups(), 70) & 4) != 0) return refused(err::kLockedLayer);
 
-    GroupList& given = split.groups;
+    GroupList& given = list;
     std::erase_if(given, [](const Group& g) { return identity_code(g.code); });
     upper_names(*row, given);
     // Given as they will be stored (the entity's own list, as entget gives it), the groups need
@@ -194,9 +204,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     if (row->kind == Kind::Polyline) set_group(groups, {66, std::int16_t{1}});
     if (int code = check_entity(d, *row, groups)) return refused(code);
 
-    Xdata x;
-    if (split.has_xdata)
-        if (int code = check_xdata(d, std::move(split.xdata), x)) return refused(code);
+    if (xdata_refused != 0) return refused(xdata_refused);
     Xdata merged = merged_xdata(e.xdata(), std::move(x));
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
 

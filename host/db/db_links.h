@@ -7,13 +7,16 @@
 #include "host/db/db_drawing.h"
 
 #include <functional>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace planx::db {
 
 using HandleMap = std::unordered_map<Handle, Handle>;
-using HandleSet = std::unordered_set<Handle>;
+// Of any memory resource: a set made and dropped at once (the writer's) takes its room in a few
+// blocks, so that it leaves no scattered free nodes behind for the next allocations to sort.
+using HandleSet = std::pmr::unordered_set<Handle>;
 
 // Codes whose value names another record or object (pointers, owners, 1005 of extended data).
 bool link_code(int code);

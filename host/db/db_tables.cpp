@@ -79,6 +79,26 @@ LayerState layer_state(const Drawing& d, std::string_view name) {
 
 bool layer_locked(const Drawing& d, const std::string& name) { return layer_state(d, name).locked; }
 
+bool any_layer_locked(const Drawing& d) {
+    static struct {
+        std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
+        std::uint64_t tables = 0;
+        bool any = false;
+    } kept;
+    if (kept.drawing == d.tag && kept.tables == d.table_changes()) return kept.any;
+    kept.drawing = d.tag;
+    kept.tables = d.table_changes();
+    kept.any = false;
+    // Every entry counts, also one taken out: a locked one only sends a caller to layer_locked.
+    if (const Table* t = d.table("LAYER"))
+        for (ObjId id : t->entries())
+            if (const TableEntry* e = d.table_entry(id); e != nullptr && (group_int(e->groups(), 70) & 4) != 0) {
+                kept.any = true;
+                break;
+            }
+    return kept.any;
+}
+
 std::string current_layer(const Drawing& d) {
     const HeaderVar* v = d.header_var("$CLAYER");
     if (v == nullptr) return "0";

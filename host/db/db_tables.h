@@ -28,6 +28,10 @@ LayerState layer_state(const Drawing& d, std::string_view name);
 // LAYER flags bit 4.
 bool layer_locked(const Drawing& d, const std::string& name);
 
+// Whether any LAYER entry is locked: when none is, no entity's layer need be read to know that
+// its layer is not locked. Kept until a table entry changes.
+bool any_layer_locked(const Drawing& d);
+
 // The current layer: header variable $CLAYER, "0" when absent.
 std::string current_layer(const Drawing& d);
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <unordered_set>
 
@@ -766,8 +767,8 @@ void entities(const db::Drawing& d, Out& o) {
 
 // What the file leaves out: entities erased or taken out, block definitions not written with
 // their members, and every object owned (through any chain) by one of them.
-db::HandleSet not_written(const db::Drawing& d, const Skipped& skipped) {
-    db::HandleSet gone;
+db::HandleSet not_written(const db::Drawing& d, const Skipped& skipped, std::pmr::memory_resource* room) {
+    db::HandleSet gone(room);
     for (db::ObjId id = 1; id < d.next_id(); ++id) {
         const db::Record* r = d.record(id);
         if (r == nullptr || r->handle == 0) continue;
@@ -812,7 +813,9 @@ void write_drawing(const db::Drawing& d, Out& o) {
     raw_section(o, "CLASSES", d.classes);
     others_after(d, "CLASSES", o);
     const Skipped skipped = db::db_unreferenced_anonymous_blocks(d);
-    const db::HandleSet gone = not_written(d, skipped);
+    // The set's nodes come from blocks of its own, released together when the file is written.
+    std::pmr::monotonic_buffer_resource room;
+    const db::HandleSet gone = not_written(d, skipped, &room);
     o.gone = gone.empty() ? nullptr : &gone;
     tables(d, skipped, o);
     others_after(d, "TABLES", o);

@@ -2,6 +2,7 @@
 
 #include "host/db/db_kinds.h"
 #include "host/db/db_records.h"
+#include "host/geom/geom_vec.h"
 #include "host/select/sel_geometry.h"
 #include "host/select/sel_shape.h"
 #include "host/session/host_session.h"
@@ -14,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 namespace planx::select {
 
@@ -235,23 +237,6 @@ void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     x.cursor = d.change_cursor();
 }
 
-// The ids once each, in ascending order. Many of them (a plan redrawn whole) are marked by id and
-// read back in order, which costs their range instead of a sort; few, or spread thinly over a
-// wide range, are sorted.
-void distinct_ascending(std::vector<db::ObjId>& ids) {
-    const db::ObjId top = ids.size() < 1024 ? 0 : *std::max_element(ids.begin(), ids.end());
-    if (ids.size() < 1024 || top / 8 > ids.size()) {
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return;
-    }
-    std::vector<bool> seen(top + 1, false);
-    for (db::ObjId id : ids) seen[id] = true;
-    ids.clear();
-    for (db::ObjId id = 0; id <= top; ++id)
-        if (seen[id]) ids.push_back(id);
-}
-
 // Files again what changed since the last look: the entities changed and, for a block changed
 // (its definition, a member, a member's sub-entity), every entity that draws it, inside other
 // blocks too. False when the log no longer reaches back to the last look: all is filed anew.
@@ -259,7 +244,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
     if (x.cursor == d.change_cursor()) return true;
     std::vector<db::ObjId> changed;
     if (!d.changes_since(x.cursor, changed)) return false;
-    distinct_ascending(changed);
+    sel_ids_distinct_ascending(changed);
     std::vector<std::string> touched;
     auto touch = [&](const db::TableEntry& def) {
         touched.push_back(db::upper(def.name));
@@ -306,7 +291,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
         });
         refile.insert(refile.end(), ids.begin(), ids.end());
     }
-    distinct_ascending(refile);
+    sel_ids_distinct_ascending(refile);
     for (db::ObjId id : refile)
         if (const db::Entity* e = d.entity(id); main_entity(e)) file(x, d, *e);
     x.cursor = d.change_cursor();
@@ -317,13 +302,15 @@ bool catch_up(Index& x, const db::Drawing& d) {
 
 namespace {
 
+void grow_point(const geom::Vec2& q, geom::Rect& out, bool& any) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+    if (!any) out = {q.x, q.y, q.x, q.y};
+    out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
+    any = true;
+}
+
 void grow_flat(const geom::Flat& f, geom::Rect& out, bool& any) {
-    for (const auto& q : f.pts) {
-        if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
-        if (!any) out = {q.x, q.y, q.x, q.y};
-        out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
-        any = true;
-    }
+    for (const auto& q : f.pts) grow_point(q, out, any);
 }
 
 // A line's shape is its one segment, between the first 10 and 11 groups that hold points (else
@@ -340,10 +327,49 @@ geom::HitPiece line_piece(const db::Entity& e) {
 
 }  // namespace
 
+void sel_ids_distinct_ascending(std::vector<db::ObjId>& ids) {
+    // Already in order (ids gathered as they rise): only repeats go.
+    if (std::is_sorted(ids.begin(), ids.end())) {
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return;
+    }
+    const db::ObjId top = ids.size() < 1024 ? 0 : *std::max_element(ids.begin(), ids.end());
+    if (ids.size() < 1024 || top / 8 > ids.size()) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return;
+    }
+    std::vector<bool> seen(top + 1, false);
+    for (db::ObjId id : ids) seen[id] = true;
+    ids.clear();
+    for (db::ObjId id = 0; id <= top; ++id)
+        if (seen[id]) ids.push_back(id);
+}
+
+std::size_t sel_ids_seek(const std::vector<db::ObjId>& list, std::size_t from, db::ObjId id) {
+    if (from >= list.size()) return list.size();
+    std::size_t lo = from, hi = from, step = 1;
+    while (hi < list.size() && list[hi] < id) {
+        lo = hi + 1;
+        hi += step;
+        step *= 2;
+    }
+    hi = std::min(hi, list.size());
+    return static_cast<std::size_t>(std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(lo),
+                                                     list.begin() + static_cast<std::ptrdiff_t>(hi), id) -
+                                    list.begin());
+}
+
 bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
     bool any = false;
     if (e.row().kind == db::Kind::Line && !view.clips()) {
-        grow_flat(geom::geom_view_flatten(line_piece(e), view), out, any);
+        // Flattened as a segment is in a view that neither cuts nor looks through an eye: each end
+        // in display terms, without a list of points made for the two.
+        const auto segment = std::get<geom::HitSegment>(line_piece(e));
+        for (const Vec3& p : {segment.a, segment.b}) {
+            const Vec3 q = geom::geom_from_wcs(view.display, p, false);
+            grow_point({q[0], q[1]}, out, any);
+        }
         return any;
     }
     Shape s = sel_view_shape(d, e, view);

@@ -1,10 +1,12 @@
 #include "host/select/sel_scan.h"
 
+#include "host/select/sel_index.h"
 #include "host/select/sel_kinds.h"
 #include "host/session/host_session.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
+#include <span>
 #include <iterator>
 #include <list>
 #include <optional>
@@ -107,23 +109,49 @@ void merge_sorted(std::vector<db::ObjId>& passed, const std::vector<db::ObjId>& 
     }
 }
 
-// The entities changed since the last look are looked at again; the rest keep their answer. Only
-// the answers that turned are applied, so that a scan that let many through costs what changed.
-void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
-    if (s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor()) return;
-    std::vector<db::ObjId> changed;
-    if (s.drawing != d.tag || s.code_page != &fs::ansi_code_page() || !d.changes_since(s.cursor, changed))
-        return look_at_all(d, all, s);
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    std::vector<db::ObjId> gone, came;  // sorted, as changed is
-    for (db::ObjId id : changed) {
-        const bool was = std::binary_search(s.passed.begin(), s.passed.end(), id);
-        if (passes(d, s.filter, id) != was) (was ? gone : came).push_back(id);
+// The entities changed since a cursor, sorted, once each; false when the change log no longer
+// reaches back to it.
+bool sorted_changes(const db::Drawing& d, std::uint64_t cursor, std::vector<db::ObjId>& out) {
+    out.clear();
+    if (!d.changes_since(cursor, out)) return false;
+    sel_ids_distinct_ascending(out);
+    return true;
+}
+
+// The entities changed since the scans' last look (the same moment for each of them) are looked
+// at again; the rest keep their answer. Only the answers that turned are applied, so that a scan
+// that let many through costs what changed. Each entity is looked at for every scan in turn,
+// while it is at hand.
+void apply_changes(const db::Drawing& d, std::span<Scan* const> group, const std::vector<db::ObjId>& changed) {
+    std::vector<std::vector<db::ObjId>> gone(group.size()), came(group.size());  // sorted, as changed is
+    std::vector<std::size_t> at(group.size(), 0);  // where each scan's list was left, the ids rising
+    for (db::ObjId id : changed)
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const Scan& s = *group[i];
+            at[i] = sel_ids_seek(s.passed, at[i], id);
+            const bool was = at[i] < s.passed.size() && s.passed[at[i]] == id;
+            if (passes(d, s.filter, id) != was) (was ? gone[i] : came[i]).push_back(id);
+        }
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        drop_sorted(group[i]->passed, gone[i]);
+        merge_sorted(group[i]->passed, came[i]);
+        group[i]->cursor = d.change_cursor();
     }
-    drop_sorted(s.passed, gone);
-    merge_sorted(s.passed, came);
-    s.cursor = d.change_cursor();
+}
+
+bool up_to_date(const db::Drawing& d, const Scan& s) {
+    return s.drawing == d.tag && s.code_page == &fs::ansi_code_page() && s.cursor == d.change_cursor();
+}
+
+// Of another drawing or code page: looked at afresh.
+bool stale(const db::Drawing& d, const Scan& s) { return s.drawing != d.tag || s.code_page != &fs::ansi_code_page(); }
+
+void catch_up(const db::Drawing& d, Scans& all, Scan& s) {
+    if (up_to_date(d, s)) return;
+    std::vector<db::ObjId> changed;
+    if (stale(d, s) || !sorted_changes(d, s.cursor, changed)) return look_at_all(d, all, s);
+    Scan* const one = &s;
+    apply_changes(d, std::span<Scan* const>(&one, 1), changed);
 }
 
 Scans& scans() { return host::session().part<Scans>(); }
@@ -254,8 +282,27 @@ std::vector<db::ObjId> sel_scan_anew(const db::Drawing& d, const Filter& filter)
 
 void sel_scans_settle(const db::Drawing& d) {
     Scans& all = scans();
-    for (Scan& s : all.kept)
-        if (s.drawing == d.tag) catch_up(d, all, s);
+    // The scans behind, by the moment they last looked (mostly one moment for all); those of
+    // another code page look afresh in their turn.
+    std::vector<std::pair<std::uint64_t, std::vector<Scan*>>> behind;
+    for (Scan& s : all.kept) {
+        if (s.drawing != d.tag || up_to_date(d, s)) continue;
+        if (stale(d, s)) {
+            look_at_all(d, all, s);
+            continue;
+        }
+        auto at = std::find_if(behind.begin(), behind.end(), [&](const auto& b) { return b.first == s.cursor; });
+        if (at == behind.end()) at = behind.insert(behind.end(), {s.cursor, {}});
+        at->second.push_back(&s);
+    }
+    std::vector<db::ObjId> changed;
+    for (const auto& [cursor, group] : behind) {
+        if (sorted_changes(d, cursor, changed)) {
+            apply_changes(d, group, changed);
+            continue;
+        }
+        for (Scan* s : group) look_at_all(d, all, *s);
+    }
 }
 
 }  // namespace planx::select

@@ -18,6 +18,8 @@ struct LayoutState {
     std::int64_t drawing = 0;
     std::uint64_t cursor = 0;
     std::vector<db::ObjId> ids;
+    // The changes read at a catch-up: room kept from one to the next (one per entity made).
+    std::vector<db::ObjId> changed;
     // Views read since the drawing last changed.
     std::int64_t views_drawing = 0;
     std::uint64_t views_cursor = 0;
@@ -51,8 +53,9 @@ bool live(const db::Entity* e) { return e != nullptr && !e->erased && !e->dead()
 const std::vector<db::ObjId>& known() {
     LayoutState& s = state();
     const db::Drawing& d = drawing();
-    std::vector<db::ObjId> changed;
     if (s.drawing == d.tag && s.cursor == d.change_cursor()) return s.ids;
+    std::vector<db::ObjId>& changed = s.changed;
+    changed.clear();
     if (s.drawing == d.tag && d.changes_since(s.cursor, changed)) {
         for (db::ObjId id : changed) {
             const bool known_one = std::binary_search(s.ids.begin(), s.ids.end(), id);
@@ -60,6 +63,8 @@ const std::vector<db::ObjId>& known() {
             if (known_one || viewport) ++s.viewport_changes;
             if (viewport && !known_one) s.ids.insert(std::upper_bound(s.ids.begin(), s.ids.end(), id), id);
         }
+        // The room of a long catch-up (after a big command) is not kept.
+        if (changed.capacity() > 256) std::vector<db::ObjId>().swap(changed);
     } else {
         ++s.viewport_changes;
         s.ids.clear();

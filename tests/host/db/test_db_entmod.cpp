@@ -50,6 +50,15 @@ TEST_F(DbTest, EntmodRefusals) {
         {"NaN real in extended data", {{-1, EntRef{id_of(free_line)}}, {-3, {}}, {1001, str("ACAD")},
                                        {1040, std::numeric_limits<double>::quiet_NaN()}}, 22},
         {"table entry other than DIMSTYLE", {{-1, EntRef{d().find_entry("LAYER", "0")->id}}, {62, S{1}}}, 36},
+        {"application not registered", {{-1, EntRef{id_of(free_line)}}, {-3, {}}, {1001, str("NOT_REGISTERED")},
+                                        {1000, str("x")}}, 50},
+        {"unbalanced braces", {{-1, EntRef{id_of(free_line)}}, {-3, {}}, {1001, str("ACAD")}, {1002, str("{")}}, 49},
+        // A refusal of the groups comes before one of the extended data.
+        {"bad colour and extended data", {{-1, EntRef{id_of(free_line)}}, {62, S{300}}, {-3, {}},
+                                          {1001, str("NOT_REGISTERED")}, {1000, str("x")}}, 27},
+        {"locked layer and extended data", {{-1, EntRef{id_of(n)}}, {-3, {}}, {1001, str("ACAD")},
+                                            {1040, std::numeric_limits<double>::quiet_NaN()}}, 35},
+        {"name among the extended data only", {{10, kQ}, {-3, {}}, {-1, EntRef{id_of(free_line)}}}, 2},
     };
     for (const auto& c : cases) {
         planx::host::set_errno(0);

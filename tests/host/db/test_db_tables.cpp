@@ -207,16 +207,30 @@ TEST_F(DbTables, LayerStateFollowsEveryChangeOfTheTable) {
         {"rename undone", [&] { d().journal().steps(1); }},
         {"erased", [&] { d().edit(id)->erased = true; }},
         {"erase undone", [&] { d().journal().steps(1); }},
+        {"unlocked", [&] { set_group(groups(), {70, S{0}}); }},
         {"another layer locked", [&] { set_group(d().edit_entry(ensure_layer(d(), "DOORS")->id)->groups(), {70, S{4}}); }},
         {"another drawing", [&] {
              planx::host::reset_host();
              id = ensure_layer(d(), "walls")->id;
          }},
     };
+    // Whether an entry of the table is locked, looked at afresh.
+    auto some_locked = [&] {
+        const Table* t = d().table("LAYER");
+        if (t != nullptr)
+            for (ObjId e : t->entries())
+                if ((group_int(d().table_entry(e)->groups(), 70) & 4) != 0) return true;
+        return false;
+    };
     for (const auto& s : steps) {
         s.change();
+        EXPECT_EQ(any_layer_locked(d()), some_locked()) << s.what;
         for (const char* name : {"walls", "WALLS", "Doors", "0", "none"}) {
             const LayerState kept = layer_state(d(), name), fresh = plain(name);
+            // None locked in the table: no layer of any name is.
+            if (!any_layer_locked(d())) {
+                EXPECT_FALSE(fresh.locked) << s.what << ": " << name;
+            }
             EXPECT_EQ(kept.frozen, fresh.frozen) << s.what << ": " << name;
             EXPECT_EQ(kept.off, fresh.off) << s.what << ": " << name;
             EXPECT_EQ(kept.locked, fresh.locked) << s.what << ": " << name;

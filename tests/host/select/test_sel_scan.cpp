@@ -195,6 +195,40 @@ TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) {
     }
 }
 
+// Scans brought up to date together at a command's end, some of them asked between the edits
+// and so last up to date at a later moment than the others: each answers as a look at every
+// entity does. (Six filters: the session keeps them all.)
+TEST_F(Scan, ScansSettledTogetherFromDifferentMomentsAnswerAsALookDoes) {
+    plan();
+    std::vector<GroupList> filters;
+    for (std::size_t i : {0, 3, 6, 7, 8, 10}) filters.push_back(cases()[i].filter);
+    for (const GroupList& f : filters) selected(f);
+    auto line_on = [&](const char* layer) {
+        ids.push_back(make({{0, str("LINE")}, {8, str(layer)}, {10, Point3{1, 1, 0}}, {11, Point3{2, 1, 0}}}));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> first;
+        std::vector<std::size_t> asked;  // the filters asked between the two edits
+        std::function<void()> then;
+    } steps[] = {
+        {"a line added, one asked, a circle erased", [&] { line_on("W9"); }, {0},
+         [&] { ASSERT_TRUE(db::set_erased(d(), ids[1], true)); }},
+        {"a layer changed, two asked, a line added", [&] { set({{-1, db::EntRef{ids[5]}}, {8, str("W3")}}); }, {1, 3},
+         [&] { line_on("0"); }},
+        {"all asked, then a line added", [] {}, {0, 1, 2, 3, 4, 5}, [&] { line_on("W1"); }},
+        {"undone, none asked", [&] { d().journal().steps(2); }, {}, [] {}},
+    };
+    for (const auto& st : steps) {
+        st.first();
+        for (std::size_t i : st.asked) selected(filters[i]);
+        st.then();
+        sel_scans_settle(d());
+        for (std::size_t i = 0; i < filters.size(); ++i)
+            EXPECT_EQ(selected(filters[i]), looked_at(filters[i])) << st.what << ", filter " << i;
+    }
+}
+
 // An answer of a few entities among many is put in the drawing's order by finding each in the
 // drawing's list rather than reading it through, which holds while the list rises with the ids
 // where the answer's entities stand: entities moved within the list (to its end, to its start,
