@@ -123,21 +123,32 @@ protected:
         EXPECT_EQ(f.compile(d(), rb.get()), 0);
         return sel_scan_anew(d(), f);
     }
-    // Every filter of the table (fewer than the session keeps scans for, so that each is brought
-    // up to date from the edits rather than looked at afresh).
-    void expect_same(const std::string& when) {
-        for (const Case& c : cases()) {
+    // The filters of the table from `first` on, `count` of them (all by default); `kept`: each was
+    // asked before and is still kept, so its answer must come from what was kept, brought up to
+    // date from the edits, and not from a look at every entity.
+    void expect_same(const std::string& when, std::size_t first = 0, std::size_t count = cases().size(),
+                     bool kept = false) {
+        const std::size_t end = std::min(cases().size(), first + count);
+        for (std::size_t i = first; i < end; ++i) {
+            const Case& c = cases()[i];
             const std::vector<ObjId> expected = looked_at(c.filter);
+            const std::size_t looks = sel_scan_looks();
             EXPECT_EQ(selected(c.filter), expected) << c.what << ", " << when;
+            if (kept) {
+                EXPECT_EQ(sel_scan_looks(), looks) << c.what << ", " << when << ": looked at anew";
+            }
             // Asked again at once: from what was kept.
             EXPECT_EQ(selected(c.filter), expected) << c.what << ", " << when << ", again";
         }
     }
+    // The edits below, each followed by the filters from `first`, `count` of them: fewer than the
+    // session keeps scans for, so that each is brought up to date rather than looked at afresh.
+    void edit_and_compare(std::size_t first, std::size_t count);
 
     std::vector<ObjId> ids;
 };
 
-TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) {
+void Scan::edit_and_compare(std::size_t first, std::size_t count) {
     plan();
     // None of the filters lets everything or nothing through.
     for (const Case& c : cases()) {
@@ -146,12 +157,13 @@ TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) {
         EXPECT_GT(n, 0u) << c.what;
         EXPECT_LT(n, d().entities().size()) << c.what;
     }
-    expect_same("as made");
+    expect_same("as made", first, count);
     std::mt19937 rng(9);
     const struct {
         const char* what;
         std::function<void()> edit;
         bool settle;  // brought up to date at once, as when a command ends
+        bool within_log;  // the change log still holds every change since the last look
     } edits[] = {
         {"layers, widths, radii and colours changed",
          [&] {
@@ -162,20 +174,21 @@ TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) {
                  else set({{-1, db::EntRef{ids[i]}}, {8, str(i % 2 ? "CTRL" : "walls")}});
              }
          },
-         false},
-        {"extended data added", [&] { set({{-1, db::EntRef{ids[5]}}, xdata, app("APP1"), {1000, str("y")}}); }, true},
+         false, true},
+        {"extended data added", [&] { set({{-1, db::EntRef{ids[5]}}, xdata, app("APP1"), {1000, str("y")}}); }, true,
+         true},
         {"erased", [&] {
              for (std::size_t i = 2; i < ids.size(); i += 9) ASSERT_TRUE(db::set_erased(d(), ids[i], true));
          },
-         false},
+         false, true},
         {"added",
          [&] {
              for (int i = 0; i < 10; ++i)
                  ids.push_back(make({{0, str("INSERT")}, {2, str("LEAF")}, {8, str("CTRL")}, {10, Point3{1.0 * i, 0, 0}},
                                      {41, 4.0}, xdata, app("APP1")}));
          },
-         false},
-        {"some of it undone", [&] { d().journal().steps(4); }, false},
+         false, true},
+        {"some of it undone", [&] { d().journal().steps(4); }, false, true},
         {"many changes, beyond what the change log keeps",
          [&] {
              for (int round = 0; round < 2300; ++round)
@@ -184,16 +197,20 @@ TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) {
                      if (e.type == "LINE" && !e.erased) set({{-1, db::EntRef{ids[i]}}, {11, Point3{1.0 * round, 1, 0}}});
                  }
          },
-         true},
-        {"all of it undone", [&] { d().journal().back(); }, false},
+         true, false},
+        {"all of it undone", [&] { d().journal().back(); }, false, false},
     };
     d().journal().mark();
     for (const auto& e : edits) {
         e.edit();
         if (e.settle) sel_scans_settle(d());
-        expect_same(e.what);
+        expect_same(e.what, first, count, e.within_log || e.settle);
     }
 }
+
+TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelects) { edit_and_compare(0, 9); }
+
+TEST_F(Scan, KeptScansSelectWhatALookAtEveryEntitySelectsOtherFilters) { edit_and_compare(9, 9); }
 
 // Scans brought up to date together at a command's end, some of them asked between the edits
 // and so last up to date at a later moment than the others: each answers as a look at every
