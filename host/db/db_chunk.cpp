@@ -1,6 +1,7 @@
 #include "host/db/db_chunk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -29,12 +30,23 @@ std::byte* ChunkRun::grow(std::size_t n, std::size_t& size) {
     while (size < n) size *= 2;
     next_ = std::min(kChunkSize, 2 * size);
     chunks_.push_back(new_chunk(size));
+    sizes_.push_back(size);
     return chunks_.back().get();
 }
 
 std::byte* ChunkRun::own(std::size_t n) {
     chunks_.push_back(new_chunk(n));
+    sizes_.push_back(n);
     return chunks_.back().get();
+}
+
+bool ChunkRun::holds(const std::byte* p, std::size_t n) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        const auto from = reinterpret_cast<std::uintptr_t>(chunks_[i].get());
+        if (at >= from && at - from <= sizes_[i] && n <= sizes_[i] - (at - from)) return true;
+    }
+    return false;
 }
 
 }  // namespace planx::db

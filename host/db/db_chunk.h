@@ -28,9 +28,12 @@ public:
     std::byte* grow(std::size_t n, std::size_t& size);
     // A chunk of exactly n bytes beside the run (something large), which the run's sizes ignore.
     std::byte* own(std::size_t n);
+    // Whether n bytes at p lie in one of the run's chunks.
+    bool holds(const std::byte* p, std::size_t n) const;
 
 private:
     std::vector<Chunk> chunks_;
+    std::vector<std::size_t> sizes_;  // of each chunk
     std::size_t next_ = kFirstChunkSize;
 };
 

@@ -226,13 +226,16 @@ bool Drawing::repack(Record& r) {
         p.xdata = px.size();
         const std::size_t n = p.groups + p.kept + p.xdata;
         if (n > UINT32_MAX) return false;  // kept as lists: too large to pack
+        const std::size_t had = std::size_t{r.groups_size_} + r.kept_size_ + r.xdata_size_;
+        const bool own = r.packed_ != nullptr && store_.holds(r.packed_, had);
         if (n != 0) {
-            const std::size_t had = std::size_t{r.groups_size_} + r.kept_size_ + r.xdata_size_;
-            std::byte* at = r.packed_ != nullptr && n <= had ? const_cast<std::byte*>(r.packed_) : store_.allocate(n);
+            std::byte* at = own && n <= had ? const_cast<std::byte*>(r.packed_) : store_.allocate(n);
             p.data = at;
             for (Bytes b : {pg, pk, px})
                 if (!b.empty()) at = std::copy(b.begin(), b.end(), at);
         }
+        // Its old place, left for a larger one or for none, goes to the next record that fits.
+        if (own && p.data != r.packed_) store_.release(r.packed_, had);
     } catch (const std::logic_error&) {
         return false;  // a group the packed form cannot hold: kept as lists
     }

@@ -126,6 +126,14 @@ std::size_t group_size(const Group& g) {
 }  // namespace
 
 std::byte* PackStore::allocate(std::size_t n) {
+    // A place given back first, from a few sizes up: what a grown record left fits the next.
+    const std::size_t steps = (n + kStep - 1) / kStep;
+    for (std::size_t k = steps; k < std::min(steps + 4, kSteps); ++k)
+        if (!free_[k].empty()) {
+            std::byte* p = free_[k].back();
+            free_[k].pop_back();
+            return p;
+        }
     if (n > left_) {
         // A record larger than a chunk gets a chunk of its own; the current one goes on.
         if (n > kChunk / 4) return chunks_.own(n);
@@ -135,6 +143,12 @@ std::byte* PackStore::allocate(std::size_t n) {
     at_ += n;
     left_ -= n;
     return p;
+}
+
+void PackStore::release(const std::byte* p, std::size_t n) {
+    const std::size_t steps = n / kStep;
+    if (p == nullptr || steps == 0 || steps >= kSteps || !holds(p, n)) return;
+    free_[steps].push_back(const_cast<std::byte*>(p));
 }
 
 namespace {

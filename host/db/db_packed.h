@@ -10,6 +10,7 @@
 #include "host/db/db_group.h"
 #include "host/db/db_raw.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -39,11 +40,21 @@ public:
     PackStore& operator=(const PackStore&) = delete;
 
     std::byte* allocate(std::size_t n);
+    // Gives back n bytes from allocate that nothing points into any more (a record's lists that
+    // grew out of them): an allocate of about that size takes them again, so that a record
+    // changed again and again does not leave a trail of its old lists.
+    void release(const std::byte* p, std::size_t n);
+    // Whether n bytes at p are this store's.
+    bool holds(const std::byte* p, std::size_t n) const { return chunks_.holds(p, n); }
 
 private:
+    // Places given back, by size in steps of kStep bytes (a place in list k holds k steps or a
+    // little more); larger ones are not kept.
+    static constexpr std::size_t kStep = 16, kSteps = 128;
     ChunkRun chunks_;
     std::byte* at_ = nullptr;
     std::size_t left_ = 0;
+    std::array<std::vector<std::byte*>, kSteps> free_;
 };
 
 // Packs a record's lists into the store one after the other (groups, kept tags, extended data);

@@ -124,7 +124,9 @@ bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const ge
     loosely = false;
     if (e.row().kind != db::Kind::Insert || !e.subs.empty() || view.clips())
         return sel_display_extents(d, e, view, out);
-    const db::GroupList& g = e.groups();
+    // Read without decoding the insert for good (a block's box may file inserts inside it).
+    db::GroupList unpacked;
+    const db::GroupList& g = e.groups_view(unpacked);
     if (db::group_int(g, 70, 1) > 1 || db::group_int(g, 71, 1) > 1) return sel_display_extents(d, e, view, out);
     const std::string& name = db::group_str(g, 2);
     const db::TableEntry* def = d.find_entry("BLOCK", name);

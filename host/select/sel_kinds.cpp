@@ -14,6 +14,7 @@ namespace {
 struct Listed {
     std::vector<db::ObjId> ids;
     std::size_t tidied = 0;  // the size after the last tidying
+    std::uint32_t number = 0;  // from 1, given when it is first noted in (0: not yet)
 };
 
 struct Kinds {
@@ -21,8 +22,10 @@ struct Kinds {
     std::uint64_t cursor = 0;
     // By kind, then by layer, and by the applications of the extended data, upper case.
     std::unordered_map<std::string, std::unordered_map<std::string, Listed>> lists, by_app;
-    // By id: the layer's and the application's list it was noted in last (elements stay put).
-    std::vector<const Listed*> noted, noted_app;
+    // By id: the number of the layer's and of the application's list it was noted in last (four
+    // bytes an id rather than a pointer: a plan's ids run to hundreds of thousands).
+    std::vector<std::uint32_t> noted, noted_app;
+    std::uint32_t numbered = 0;
     std::vector<char> marks;  // by id, while a query gathers
     std::size_t builds = 0;
     // The lists last looked up, by the names as the entity holds them (before upper-casing): an
@@ -72,13 +75,14 @@ void note(Kinds& k, const db::Entity& e) {
         m.by_layer = &k.lists[db::upper(e.type)];
     }
     if (e.id >= k.noted.size()) {
-        k.noted.resize(std::max<std::size_t>(e.id + 1, 2 * k.noted.size()), nullptr);
-        k.noted_app.resize(k.noted.size(), nullptr);
+        k.noted.resize(std::max<std::size_t>(e.id + 1, 2 * k.noted.size()), 0);
+        k.noted_app.resize(k.noted.size(), 0);
     }
     // Noted in this list last: it is there already (an entity changed again and again).
-    auto put = [&](Listed& l, const Listed*& last) {
-        if (last == &l) return;
-        last = &l;
+    auto put = [&](Listed& l, std::uint32_t& last) {
+        if (l.number == 0) l.number = ++k.numbered;
+        if (last == l.number) return;
+        last = l.number;
         l.ids.push_back(e.id);
     };
     each_layer(e, [&](std::string_view layer) {
@@ -106,6 +110,7 @@ void rebuild(Kinds& k, const db::Drawing& d) {
     k.by_app.clear();
     k.noted.clear();
     k.noted_app.clear();
+    k.numbered = 0;
     for (db::ObjId id : d.entities())
         if (const db::Entity* e = d.entity(id); live(e)) note(k, *e);
     // Each noted once, as it is: nothing to tidy yet.

@@ -407,6 +407,59 @@ TEST(DbStorage, StoresGiveRoomsThatStayApartAndKeepTheirBytesAsTheyGrow) {
     }
 }
 
+TEST(DbStorage, APlaceGivenBackIsTakenAgainOnlyByWhatFitsIt) {
+    PackStore store, other;
+    struct Case {
+        const char* what;
+        std::size_t held, asked;
+        bool from_other;
+        bool taken;
+    } cases[] = {
+        {"the same size", 64, 64, false, true},
+        {"a little less", 100, 90, false, true},
+        {"one byte more", 64, 65, false, false},
+        {"too small to keep", 10, 10, false, false},
+        {"too large to keep", 8192, 8192, false, false},
+        {"another store's", 64, 64, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::byte* at = (c.from_other ? other : store).allocate(c.held);
+        store.release(at, c.held);
+        std::byte* again = store.allocate(c.asked);
+        EXPECT_EQ(again == at, c.taken);
+        // What is taken is handed out once.
+        EXPECT_NE(store.allocate(c.asked), again);
+    }
+}
+
+// Records whose extended data grows and shrinks again and again, moving to larger places and
+// giving theirs back: each keeps its own lists.
+TEST(DbStorage, RecordsChangedAgainAndAgainKeepTheirOwnLists) {
+    Drawing d;
+    d.journal().set_enabled(false);
+    std::vector<ObjId> ids;
+    std::vector<Xdata> expected;
+    for (int i = 0; i < 50; ++i) {
+        ids.push_back(add_packed(d, {{8, std::string("0")}, {10, Point3{double(i), 0, 0}}}));
+        expected.emplace_back();
+    }
+    std::uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t i = next() % ids.size();
+        Xdata x{{"PLANX", {{1000, std::string(next() % 200, char('a' + round % 26))}, {1071, std::int32_t(round)}}}};
+        ASSERT_TRUE(d.replace_lists(ids[i], nullptr, Xdata(x), nullptr));
+        expected[i] = std::move(x);
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const Record* r = d.record(ids[i]);
+        EXPECT_EQ(Record(*r).xdata(), expected[i]) << i;
+        EXPECT_EQ(group_point(Record(*r).groups(), 10)[0], double(i));
+        EXPECT_TRUE(r->packed_state().groups && r->packed_state().xdata == !expected[i].empty());
+    }
+}
+
 TEST(DbStorage, ARecordKeepsTheCodePageOfItsViewFormAndForgetsItWhenItsGroupsChange) {
     using planx::fs::CodePage;
     const CodePage* pages[] = {&CodePage::named("ANSI_1252"), &CodePage::named("ANSI_1251"),
