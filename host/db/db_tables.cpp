@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,22 +51,33 @@ struct NameHash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-}  // namespace
+// What is kept of the layer table's state, for one drawing until a table entry, the drawing or
+// the code page changes.
+struct KeptLayers {
+    std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
+    std::uint64_t tables = 0;
+    const void* code_page = nullptr;
+    std::unordered_map<std::string, LayerState, NameHash, std::equal_to<>> by_name;  // as spelt
+    std::optional<bool> any_locked;
+};
 
-LayerState layer_state(const Drawing& d, std::string_view name) {
-    static struct {
-        std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
-        std::uint64_t tables = 0;
-        const void* code_page = nullptr;
-        std::unordered_map<std::string, LayerState, NameHash, std::equal_to<>> by_name;  // as spelt
-    } kept;
+KeptLayers& kept_layers(const Drawing& d) {
+    static KeptLayers kept;
     const void* cp = &fs::ansi_code_page();
     if (kept.drawing != d.tag || kept.tables != d.table_changes() || kept.code_page != cp) {
         kept.drawing = d.tag;
         kept.tables = d.table_changes();
         kept.code_page = cp;
         kept.by_name.clear();
+        kept.any_locked.reset();
     }
+    return kept;
+}
+
+}  // namespace
+
+LayerState layer_state(const Drawing& d, std::string_view name) {
+    KeptLayers& kept = kept_layers(d);
     if (auto found = kept.by_name.find(name); found != kept.by_name.end()) return found->second;
     LayerState state;
     if (const TableEntry* e = d.find_entry("LAYER", name)) {
@@ -80,23 +92,18 @@ LayerState layer_state(const Drawing& d, std::string_view name) {
 bool layer_locked(const Drawing& d, const std::string& name) { return layer_state(d, name).locked; }
 
 bool any_layer_locked(const Drawing& d) {
-    static struct {
-        std::int64_t drawing = 0;  // the drawing's tag; 0 before the first
-        std::uint64_t tables = 0;
-        bool any = false;
-    } kept;
-    if (kept.drawing == d.tag && kept.tables == d.table_changes()) return kept.any;
-    kept.drawing = d.tag;
-    kept.tables = d.table_changes();
-    kept.any = false;
+    KeptLayers& kept = kept_layers(d);
+    if (kept.any_locked) return *kept.any_locked;
     // Every entry counts, also one taken out: a locked one only sends a caller to layer_locked.
+    bool any = false;
     if (const Table* t = d.table("LAYER"))
         for (ObjId id : t->entries())
             if (const TableEntry* e = d.table_entry(id); e != nullptr && (group_int(e->groups(), 70) & 4) != 0) {
-                kept.any = true;
+                any = true;
                 break;
             }
-    return kept.any;
+    kept.any_locked = any;
+    return any;
 }
 
 std::string current_layer(const Drawing& d) {
