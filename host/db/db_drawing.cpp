@@ -190,12 +190,12 @@ std::optional<std::string_view> Record::find_text(int code) const {
 }
 
 namespace {
-// A list's packed bytes: its place in the store, or the decoded list packed into `room`.
+// A list's packed bytes copied into `room`: those in the store as they are, a decoded list packed.
 template <class List>
-Bytes bytes_of(bool packed, Bytes in_store, const List& decoded, std::vector<std::byte>& room) {
-    if (packed) return in_store;
+Bytes packed_copy(bool packed, Bytes in_store, const List& decoded, std::vector<std::byte>& room) {
     room.clear();
-    append_packed(decoded, room);
+    if (packed) room.assign(in_store.begin(), in_store.end());
+    else append_packed(decoded, room);
     return Bytes(room.data(), room.size());
 }
 }  // namespace
@@ -211,16 +211,9 @@ bool Drawing::repack(Record& r) {
     const Record::Lists& l = *r.lists_;
     PackedLists p;
     try {
-        const Bytes g = bytes_of(false, {}, l.groups, room_g), k = bytes_of(false, {}, l.kept, room_k),
-                    x = bytes_of(false, {}, l.xdata, room_x);
-        auto part = [&](bool packed, Bytes in_store, Bytes decoded, std::vector<std::byte>& room) {
-            if (!packed) return decoded;
-            room.assign(in_store.begin(), in_store.end());
-            return Bytes(room.data(), room.size());
-        };
-        const Bytes pg = part(r.groups_packed_, r.packed_groups(), g, room_g);
-        const Bytes pk = part(r.kept_packed_, r.packed_kept(), k, room_k);
-        const Bytes px = part(r.xdata_packed_, r.packed_xdata(), x, room_x);
+        const Bytes pg = packed_copy(r.groups_packed_, r.packed_groups(), l.groups, room_g);
+        const Bytes pk = packed_copy(r.kept_packed_, r.packed_kept(), l.kept, room_k);
+        const Bytes px = packed_copy(r.xdata_packed_, r.packed_xdata(), l.xdata, room_x);
         p.groups = pg.size();
         p.kept = pk.size();
         p.xdata = px.size();
