@@ -209,7 +209,8 @@ resbuf* get_list(const ads_name ent, std::span<AppPattern>* apps) {
             if (chain.open()) chain.add(text_resbuf(1001, "ACAD"));
             chain.add_all(viewport_mview_groups(viewport_view(d, static_cast<const Entity&>(*r))));
         }
-        for (const auto& sec : r->xdata()) {
+        Xdata unpacked_xdata;
+        for (const auto& sec : r->xdata_view(unpacked_xdata)) {
             if (!wanted_app(*apps, sec.app)) continue;
             if (!any) chain.emit({-3, std::monostate{}});
             any = true;

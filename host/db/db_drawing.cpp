@@ -189,20 +189,73 @@ std::optional<std::string_view> Record::find_text(int code) const {
     return packed_text(packed, at);
 }
 
-void Drawing::pack(Record& r) {
-    if (!r.lists_) return;
-    // Packed afresh as a whole: both lists share one place in the store.
-    r.groups();
-    r.kept();
-    r.xdata();
-    PackedLists p = pack_lists(store_, r.lists_->groups, r.lists_->kept, r.lists_->xdata);
-    if (p.groups + p.kept + p.xdata > UINT32_MAX) return;  // kept as lists: too large to pack
+namespace {
+// A list's packed bytes: its place in the store, or the decoded list packed into `room`.
+template <class List>
+Bytes bytes_of(bool packed, Bytes in_store, const List& decoded, std::vector<std::byte>& room) {
+    if (packed) return in_store;
+    room.clear();
+    append_packed(decoded, room);
+    return Bytes(room.data(), room.size());
+}
+}  // namespace
+
+bool Drawing::repack(Record& r) {
+    if (!r.lists_) return true;
+    // Packed afresh as a whole, the three lists in one place of the store: a list still packed
+    // is copied as it is, a decoded one packed.
+    // Where they fit in the record's own place (its lists changed, mostly the extended data of a
+    // few bytes), they go there: the store then grows only by what an edit adds. The parts still
+    // packed are copied out first, as the new ones may overlap them.
+    thread_local std::vector<std::byte> room_g, room_k, room_x;
+    const Record::Lists& l = *r.lists_;
+    PackedLists p;
+    try {
+        const Bytes g = bytes_of(false, {}, l.groups, room_g), k = bytes_of(false, {}, l.kept, room_k),
+                    x = bytes_of(false, {}, l.xdata, room_x);
+        auto part = [&](bool packed, Bytes in_store, Bytes decoded, std::vector<std::byte>& room) {
+            if (!packed) return decoded;
+            room.assign(in_store.begin(), in_store.end());
+            return Bytes(room.data(), room.size());
+        };
+        const Bytes pg = part(r.groups_packed_, r.packed_groups(), g, room_g);
+        const Bytes pk = part(r.kept_packed_, r.packed_kept(), k, room_k);
+        const Bytes px = part(r.xdata_packed_, r.packed_xdata(), x, room_x);
+        p.groups = pg.size();
+        p.kept = pk.size();
+        p.xdata = px.size();
+        const std::size_t n = p.groups + p.kept + p.xdata;
+        if (n > UINT32_MAX) return false;  // kept as lists: too large to pack
+        if (n != 0) {
+            const std::size_t had = std::size_t{r.groups_size_} + r.kept_size_ + r.xdata_size_;
+            std::byte* at = r.packed_ != nullptr && n <= had ? const_cast<std::byte*>(r.packed_) : store_.allocate(n);
+            p.data = at;
+            for (Bytes b : {pg, pk, px})
+                if (!b.empty()) at = std::copy(b.begin(), b.end(), at);
+        }
+    } catch (const std::logic_error&) {
+        return false;  // a group the packed form cannot hold: kept as lists
+    }
+    // What was the file's and is copied as it was stays the file's.
+    r.groups_as_read_ = r.groups_packed_ && r.groups_as_read_;
+    r.xdata_as_read_ = r.xdata_packed_ && r.xdata_as_read_;
     set_packed(r, p);
     r.lists_->groups.clear();
     r.lists_->kept.clear();
     r.lists_->xdata.clear();
     Record::spare_lists() = std::move(r.lists_);
+    return true;
 }
+
+void Drawing::pack(Record& r) {
+    if (!r.lists_) return;
+    // Its groups are looked at again on their first read.
+    if (!repack(r)) return;
+    r.view_form_ = 0;
+    r.groups_as_read_ = r.xdata_as_read_ = true;
+}
+
+void Drawing::keep_packed(Record& r) { repack(r); }
 
 void Drawing::pack(Record& r, const PackBuilder& lists) {
     std::size_t n = lists.size();
@@ -211,6 +264,7 @@ void Drawing::pack(Record& r, const PackBuilder& lists) {
         return;
     }
     set_packed(r, n == 0 ? PackedLists{} : lists.write(store_.allocate(n)));
+    r.groups_as_read_ = r.xdata_as_read_ = true;
 }
 
 void Drawing::set_packed(Record& r, const PackedLists& p) {
@@ -509,6 +563,7 @@ private:
         revert_list(change, at, cur->xdata_packed_, cur->packed_xdata(), l.xdata, out);
         cur->xdata_packed_ = false;
         cur->set_view_form(view);
+        d.repack(*cur);
         d.restale(*cur);
         back.close_lists(id, start);
     }
@@ -702,6 +757,7 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs
     r->xdata_packed_ = false;
     l.xdata = std::move(xdata);
     r->set_view_form(view);
+    repack(*r);
     restale(*r);
     return true;
 }

@@ -105,6 +105,10 @@ struct Record {
     Bytes packed_xdata() const {
         return xdata_packed_ ? Bytes(packed_ + groups_size_ + kept_size_, xdata_size_) : Bytes();
     }
+    // Whether its groups, or its extended data, are packed as a file had them: read, and neither
+    // made nor changed since (a read that decoded them, and forgot them again, keeps them so).
+    bool groups_as_read() const { return groups_packed_ && groups_as_read_; }
+    bool xdata_as_read() const { return xdata_packed_ && xdata_as_read_; }
     // Whether it holds any, without decoding.
     bool has_kept() const { return kept_packed_ || (lists_ && !lists_->kept.empty()); }
     bool has_xdata() const { return xdata_packed_ || (lists_ && !lists_->xdata.empty()); }
@@ -173,8 +177,11 @@ private:
     // The fields in an order that leaves no gap: the flags fill the room after the public ones
     // (kind, erased, room), the sizes and the view form end the record, where a derived record's
     // first flag follows.
-    bool dead_ = false;
-    bool listed_ = false;  // in the list it belongs to (placed, not taken out again)
+    bool dead_ : 1 = false;
+    bool listed_ : 1 = false;  // in the list it belongs to (placed, not taken out again)
+    // The packed groups and extended data are the reader's (see groups_as_read).
+    bool groups_as_read_ : 1 = false;
+    bool xdata_as_read_ : 1 = false;
     mutable bool groups_packed_ = false;
     mutable bool kept_packed_ = false;
     mutable bool xdata_packed_ = false;
@@ -303,6 +310,9 @@ public:
     // Packs a record's lists into this drawing's store until something asks for them (what the
     // reader does with each record it reads); the record then belongs to this drawing.
     void pack(Record& r);
+    // The same for a record made or changed in the program's view (ads_entmake's), which stays
+    // known to be in it: a made entity then holds a few hundred bytes, not its decoded lists.
+    void keep_packed(Record& r);
     // The same for lists packed as they were read (the record holds no lists of its own).
     void pack(Record& r, const PackBuilder& lists);
 
@@ -423,6 +433,9 @@ private:
 
     Record* mutable_record(ObjId id) const;
     static void set_packed(Record& r, const PackedLists& p);
+    // Packs the lists as they stand, the view form kept; false when they stay decoded (too
+    // large, or a group the packed form cannot hold).
+    bool repack(Record& r);
     std::vector<ObjId>* list_of(const Record& r);
     // Notes that the record changed (the change log) and, for a table entry, that its name or
     // liveness may have: its table files it again.

@@ -40,10 +40,12 @@ ObjId commit(Drawing& d, PendingEntity p, ObjId block, bool layer_exists = false
     ObjId id = d.next_id();
     p.main->block = block;
     for (std::size_t i = 0; i < p.subs.size(); ++i) p.main->subs.push_back(id + 1 + i);
+    d.keep_packed(*p.main);
     d.add(std::move(p.main));
     for (auto& s : p.subs) {
         s->owner = id;
         s->block = block;
+        d.keep_packed(*s);
         d.add(std::move(s));
     }
     d.place(id);

@@ -243,6 +243,13 @@ void append_packed(const GroupList& groups, std::vector<std::byte>& out) {
     write_groups(w, groups);
 }
 
+void append_packed(const Kept& kept, std::vector<std::byte>& out) {
+    const std::size_t at = out.size();
+    out.resize(at + kept_size(kept));
+    Writer w(out.data() + at);
+    write_kept(w, kept);
+}
+
 void append_packed(const Xdata& xdata, std::vector<std::byte>& out) {
     const std::size_t at = out.size();
     out.resize(at + xdata_size(xdata));

@@ -54,8 +54,10 @@ struct PackedLists {
 };
 PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata);
 
-// Groups or extended data alone packed, appended to `out`: the bytes pack_lists makes of them.
+// Groups, kept tags or extended data alone packed, appended to `out`: the bytes pack_lists makes
+// of them.
 void append_packed(const GroupList& groups, std::vector<std::byte>& out);
+void append_packed(const Kept& kept, std::vector<std::byte>& out);
 void append_packed(const Xdata& xdata, std::vector<std::byte>& out);
 
 // A record's lists packed as they are read, value by value, without building them: the bytes

@@ -201,12 +201,12 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, bool 
 // Whether every number of a record can be written. One read and not changed since holds only
 // what the reader took, which was finite: only records of the session are looked at.
 bool finite_record(const db::Record& r) {
-    if (r.packed_groups().empty()) {
+    if (!r.groups_as_read()) {
         thread_local db::GroupList scratch;
         for (const auto& g : r.groups_view(scratch))
             if (!finite_value(g.value)) return false;
     }
-    if (r.has_xdata() && r.packed_xdata().empty()) {
+    if (r.has_xdata() && !r.xdata_as_read()) {
         thread_local db::Xdata scratch;
         for (const auto& section : r.xdata_view(scratch))
             for (const auto& g : section.groups)
@@ -602,7 +602,7 @@ bool entity(const db::Drawing& d, const db::Entity& e, const Owner& owner, bool 
     // The model holds 0 for the column and row counts of a single insert, which other programs
     // read as no copy at all: a single insert is written without them (their default is 1). One
     // kept as its file had it is written so.
-    if (kind == Kind::Insert && e.packed_groups().empty())
+    if (kind == Kind::Insert && !e.groups_as_read())
         for (std::size_t i = 0; i < n; ++i)
             if ((groups[i].code == 70 || groups[i].code == 71) && (groups[i].kind == 4 || groups[i].kind == 5) &&
                 (groups[i].integer == 0 || groups[i].integer == 1))

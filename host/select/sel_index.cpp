@@ -197,7 +197,8 @@ void walk(Index& x, const db::Drawing& d, const std::string& top) {
 // Notes the block a main entity draws, so that a change of the block files it again.
 void note_user(Index& x, const db::Drawing& d, const db::Entity& e) {
     if (!draws_block(e)) return;
-    std::string name = db::upper(db::group_str(e.groups(), 2));
+    // Read in place: an insert stays packed.
+    std::string name = db::upper(e.find_text(2).value_or(std::string_view()));
     walk(x, d, name);
     auto [at, fresh] = x.names.try_emplace(e.id, name);
     if (!fresh && at->second == name) return;

@@ -35,6 +35,7 @@ struct LayoutState {
         bool set = false;
         std::int64_t drawing = 0;
         std::uint64_t header = 0, generation = 0, viewports = 0;
+        bool layout = false;  // TILEMODE 0
         bool paper = false;
         db::ObjId viewport = 0;
     } current;
@@ -121,18 +122,37 @@ db::ObjId layout_viewport(int id) {
 
 namespace {
 
-// The space and viewport current, worked out again when what they follow may have changed.
+// Tiled (TILEMODE 1), neither paper space nor a layout's viewport is current whatever the
+// viewports: the answer holds while the header and the variables stay, and the viewports need not
+// be brought up to date for it (asked for every entity made).
+bool tiled_still(const LayoutState::Current& c) {
+    const db::Drawing& d = drawing();
+    return c.set && !c.layout && c.drawing == d.tag && c.header == d.header_changes() && c.generation == sv_generation();
+}
+
+// The space and viewport current, worked out again when what they follow may have changed. Tiled,
+// the viewports are not looked at: they are brought up to date when a layout is current.
 const LayoutState::Current& current_place() {
     LayoutState& s = state();
     const db::Drawing& d = drawing();
-    known();
     LayoutState::Current& c = s.current;
-    if (c.set && c.drawing == d.tag && c.header == d.header_changes() && c.generation == sv_generation() &&
-        c.viewports == s.viewport_changes)
+    if (tiled_still(c)) return c;
+    const bool held = c.set && c.drawing == d.tag && c.header == d.header_changes() && c.generation == sv_generation();
+    if (!held && sv_get_int("tilemode") != 0) {
+        LayoutState::Current now;
+        now.set = true;
+        now.drawing = d.tag;
+        now.header = d.header_changes();
+        now.generation = sv_generation();
+        c = now;
         return c;
+    }
+    known();
+    if (held && c.viewports == s.viewport_changes) return c;
     const bool layout = sv_get_int("tilemode") == 0;
     const int cvport = layout ? sv_get_int("cvport") : 0;
     LayoutState::Current now;
+    now.layout = layout;
     now.paper = layout && cvport == 1;
     now.viewport = layout ? layout_viewport(cvport) : 0;
     // (the reads above change none of what the state is taken from)

@@ -413,3 +413,119 @@ TEST_F(DbTest, ListsMadeAfterTheirOwnCodesMakeWhatTheyMakeAfterOthers) {
             << c.what << ": something is made";
     }
 }
+
+namespace {
+
+struct PackStep {
+    const char* what;
+    std::function<void()> run;
+};
+
+}  // namespace
+
+// What ads_entmake and ads_entmod store stays packed: the entity lists through a read what it
+// lists once decoded, an edit that fits writes over its own bytes, and undo gives back each list
+// as it was read before.
+TEST_F(DbTest, MadeAndChangedEntitiesStayPackedAndReadAsDecoded) {
+    regapp("PLANX");
+    regapp("OTHER");
+    const Name a = line(kO, kQ);
+    auto with_xdata = [&](GroupList g, const char* app, std::string text) {
+        g.push_back({-3, std::monostate{}});
+        g.push_back({1001, str(app)});
+        g.push_back({1000, std::move(text)});
+        return g;
+    };
+    auto a_bytes = [&] { return d().record(id_of(a))->packed_groups().data(); };
+    const std::byte* was = nullptr;
+    const PackStep steps[] = {
+        {"extended data given", [&] { ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "PLANX", "wall")), RTNORM); }},
+        {"the same size again, in place",
+         [&] {
+             was = a_bytes();
+             ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "PLANX", "door")), RTNORM);
+             EXPECT_EQ(a_bytes(), was);
+         }},
+        {"longer", [&] { ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "PLANX", std::string(300, 'w'))), RTNORM); }},
+        {"a second application", [&] { ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "OTHER", "x")), RTNORM); }},
+        {"shorter, in place",
+         [&] {
+             was = a_bytes();
+             ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "PLANX", "w")), RTNORM);
+             EXPECT_EQ(a_bytes(), was);
+         }},
+        {"groups changed", [&] { ASSERT_EQ(mod({{-1, EntRef{id_of(a)}}, {11, kP}, {62, S{3}}}), RTNORM); }},
+        {"a polyline with its vertices",
+         [&] {
+             ASSERT_EQ(make({{0, str("POLYLINE")}, {66, S{1}}}), RTNORM);
+             ASSERT_EQ(make(with_xdata({{0, str("VERTEX")}, {10, kP}}, "PLANX", "v")), RTNORM);
+             ASSERT_EQ(make({{0, str("VERTEX")}, {10, kQ}, {42, 1.0}}), RTNORM);
+             ASSERT_EQ(make({{0, str("SEQEND")}}), RTNORM);
+         }},
+        {"a text", [&] { ASSERT_EQ(make({{0, str("TEXT")}, {10, kP}, {40, 1.0}, {1, std::string(40, 't')}}), RTNORM); }},
+        {"a block and an insert of it (its column and row counts of 0 are the model's)",
+         [&] {
+             ASSERT_EQ(make({{0, str("BLOCK")}, {2, str("door")}, {70, S{0}}, {10, kO}}), RTNORM);
+             ASSERT_EQ(make({{0, str("LINE")}, {10, kO}, {11, kP}}), RTNORM);
+             ASSERT_EQ(make({{0, str("ENDBLK")}}), RTKWORD);
+             ASSERT_EQ(make(with_xdata({{0, str("INSERT")}, {2, str("Door")}, {10, kP}}, "PLANX", "i")), RTNORM);
+         }},
+        {"the insert changed", [&] { ASSERT_EQ(mod({{-1, EntRef{id_of(last())}}, {10, kQ}}), RTNORM); }},
+        {"erased", [&] { ASSERT_EQ(ads_entdel(a.data()), RTNORM); }},
+    };
+    // Every record's read (with all its extended data), by id; none for an erased one.
+    auto reads = [&] {
+        std::vector<std::optional<GroupList>> out;
+        for (ObjId id = 1; id < d().next_id(); ++id)
+            out.push_back(d().entity(id) != nullptr ? getx(name_of(id), {"*"}) : std::nullopt);
+        return out;
+    };
+    std::vector<std::vector<std::optional<GroupList>>> before;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        before.push_back(reads());
+        d().journal().begin_step(s.what);
+        s.run();
+        d().journal().end_step();
+        const auto now = reads();
+        // The drawing is written the same with every entity decoded.
+        planx::dxf::DxfError err;
+        const std::string written = planx::dxf::dxf_write_string(d(), &err);
+        ASSERT_FALSE(written.empty()) << err.text();
+        for (ObjId id = 1; id < d().next_id(); ++id) {
+            const Entity* e = d().entity(id);
+            if (e == nullptr) continue;
+            SCOPED_TRACE(e->type);
+            // (a definition's ENDBLK is the drawing's own, made as its one group)
+            GroupList scratch;
+            if (e->type != "ENDBLK") {
+                EXPECT_EQ(e->packed_state().groups, !e->groups_view(scratch).empty());
+            }
+            EXPECT_EQ(e->packed_state().xdata, e->has_xdata());
+            // Decoded, it reads the same; packed again too (the journal kept quiet: no change).
+            Journal::Quiet quiet(d().journal());
+            Record* r = d().edit(id);
+            r->groups();
+            r->xdata();
+            EXPECT_FALSE(r->packed_state().groups);
+            EXPECT_EQ(getx(name_of(id), {"*"}), now[id - 1]);
+            d().keep_packed(*d().edit(id));
+            EXPECT_EQ(getx(name_of(id), {"*"}), now[id - 1]);
+        }
+        Journal::Quiet quiet(d().journal());
+        for (ObjId id = 1; id < d().next_id(); ++id)
+            if (d().entity(id) != nullptr) {
+                d().edit(id)->groups();
+                d().edit(id)->xdata();
+            }
+        EXPECT_EQ(planx::dxf::dxf_write_string(d(), &err), written);
+        for (ObjId id = 1; id < d().next_id(); ++id)
+            if (d().entity(id) != nullptr) d().keep_packed(*d().edit(id));
+    }
+    for (std::size_t i = std::size(steps); i-- > 0;) {
+        SCOPED_TRACE(steps[i].what);
+        ASSERT_FALSE(d().journal().steps(1).empty());
+        const auto now = reads();
+        for (std::size_t j = 0; j < before[i].size(); ++j) EXPECT_EQ(now[j], before[i][j]) << "record " << j + 1;
+    }
+}

@@ -101,7 +101,20 @@ TEST(Vports, TheCurrentSpaceAndViewportFollowEveryChange) {
         {"paper space", [] { ASSERT_EQ(host::sv_set_int("cvport", 1), RTNORM); }},
         {"the paper viewport off screen", [&] { status(paper, -1); }},
         {"tiled again", [] { ASSERT_EQ(host::sv_set_int("tilemode", 1), RTNORM); }},
+        // Viewports changed while tiled: the layout then finds them as they are.
+        {"tiled, a viewport made", [&] { add(dwg, 4, 4); }},
+        {"tiled, the paper viewport on again", [&] { status(paper, 1); }},
         {"the layout again", [] { ASSERT_EQ(host::sv_set_int("tilemode", 0), RTNORM); }},
+        {"the new viewport current", [] { ASSERT_EQ(host::sv_set_int("cvport", 4), RTNORM); }},
+        {"tiled, beyond what the change log keeps", [&] {
+             ASSERT_EQ(host::sv_set_int("tilemode", 1), RTNORM);
+             for (int i = 0; i < 70000; ++i) status(two, 2 + i % 2);
+             dwg.journal().begin_step("ERASE");
+             ASSERT_TRUE(planx::db::set_erased(dwg, two, true));
+             dwg.journal().end_step();
+         }},
+        {"the layout once more", [] { ASSERT_EQ(host::sv_set_int("tilemode", 0), RTNORM); }},
+        {"the erased viewport asked for", [] { ASSERT_EQ(host::sv_set_int("cvport", 2), RTNORM); }},
         {"the viewports' layout undone", [&] { dwg.journal().steps(1); }},
         {"another drawing", [] { host::set_drawing(planx::db::Drawing::new_drawing()); }},
     };
