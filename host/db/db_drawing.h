@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -408,6 +409,12 @@ public:
     // older than what the log still holds: the reader starts afresh.
     std::uint64_t change_cursor() const { return log_base_ + change_log_.size(); }
     bool changes_since(std::uint64_t cursor, std::vector<ObjId>& out) const;
+    // The same ids in place, without a copy (good until the next change); none where
+    // changes_since is false.
+    std::optional<std::span<const ObjId>> changes_after(std::uint64_t cursor) const {
+        if (cursor < log_base_ || cursor > change_cursor()) return std::nullopt;
+        return std::span<const ObjId>(change_log_).subspan(static_cast<std::size_t>(cursor - log_base_));
+    }
     // Where the change log stood when the drawing was last prepared for saving (none: never was).
     std::optional<std::uint64_t> prepared_at;
     // Counts the changes of table entries (the same as the change log's): a lookup by name answers

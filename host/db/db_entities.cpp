@@ -159,9 +159,10 @@ bool start_holds(const Drawing& d, const WalkStart& start) {
     // Far more changes than entities passed over: stepping over those again costs less than
     // reading the changes, which touches no record.
     if (d.change_cursor() - start.cursor > 32 * start.index + 4096) return false;
-    std::vector<ObjId> changed;
-    if (!d.changes_since(start.cursor, changed)) return false;
-    for (ObjId id : changed)
+    // Read in place: after a big command the log holds tens of thousands of ids.
+    const auto changed = d.changes_after(start.cursor);
+    if (!changed) return false;
+    for (ObjId id : *changed)
         if (id < start.passed.size() && start.passed[id] != 0) return false;
     return true;
 }

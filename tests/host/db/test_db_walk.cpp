@@ -2,6 +2,7 @@
 #include "host/db/db_entities.h"
 #include "host/db/db_erase.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace planx::db;
@@ -235,4 +236,32 @@ TEST_F(DbWalk, EntupdAndRedrawAreRecorded) {
     EXPECT_EQ(planx::host::ads::redraw_log(), (std::vector<planx::host::ads::RedrawEvent>{{id_of(a), 0}, {id_of(a), 3}, {0, 0}}));
     planx::host::ads::clear_redraw_log();
     EXPECT_TRUE(planx::host::ads::redraw_log().empty());
+}
+
+// The change log read in place holds what a copy of it holds, from every cursor (the first one
+// kept, the middle, the end) and after the log dropped its older half; the cursors it no longer
+// holds, and those ahead of it, are refused by both.
+TEST_F(DbWalk, TheChangesReadInPlaceAreTheChangesCopied) {
+    std::vector<Name> made;
+    for (int i = 0; i < 5; ++i) made.push_back(line({double(i), 0, 0}, {double(i), 1, 0}));
+    const std::uint64_t early = d().change_cursor();
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::uint64_t end = d().change_cursor();
+        for (std::uint64_t cursor : {std::uint64_t{0}, early, early + 1, end / 2, end - 1, end, end + 1}) {
+            std::vector<ObjId> copied;
+            const bool copy = d().changes_since(cursor, copied);
+            const auto in_place = d().changes_after(cursor);
+            ASSERT_EQ(copy, in_place.has_value()) << cursor;
+            if (copy) {
+                EXPECT_TRUE(std::equal(copied.begin(), copied.end(), in_place->begin(), in_place->end())) << cursor;
+            }
+        }
+    };
+    check("a few made");
+    // Edits enough to make the log drop its older half (more than 65,536 changes).
+    const ObjId id = static_cast<ObjId>(made[2][0]);
+    for (int i = 0; i < 70000; ++i) d().edit(i % 2 ? id : static_cast<ObjId>(made[i % 5][0]));
+    EXPECT_FALSE(d().changes_after(early).has_value());
+    check("the log's older half dropped");
 }
