@@ -30,10 +30,26 @@ int wall_entity_read(resbuf* xdata, std::string& baseline_handle, int* role) {
     return 1;
 }
 
+namespace {
+
+// Each handle of the baseline's list of its wall's entities, in order.
+template <class Each>
+void each_generated_handle(resbuf* xdata, Each each) {
+    resbuf* cur = xgroup_first(xdata, WALL_TAG_GENERATED);
+    for (std::string h; xcur_handle(&cur, h);) each(h);
+}
+
+// A handle resolves to live entities only: an erased one is not restored.
+void erase_by_handle(const std::string& h) {
+    ads_name e;
+    if (ads_handent(h.c_str(), e) == RTNORM) ads_entdel(e);
+}
+
+}  // namespace
+
 void generated_handles_read(resbuf* xdata, std::vector<std::string>& handles) {
     handles.clear();
-    resbuf* cur = xgroup_first(xdata, WALL_TAG_GENERATED);
-    for (std::string h; xcur_handle(&cur, h);) handles.push_back(h);
+    each_generated_handle(xdata, [&](const std::string& h) { handles.push_back(h); });
 }
 
 void generated_handles_write(resbuf** chain, const std::vector<std::string>& handles) {
@@ -67,14 +83,12 @@ int erase_listed(const ads_name baseline, rb_owner& kept) {
     if (!xdata_entget(baseline, wall_baseline_app, &whole, &xdata)) return 0;
     rb_owner own(whole);
     if (!xdata) return 1;
-    // Each listed entity erased as its handle is read from the list, as wall_handles_erase does.
+    // Each listed entity erased as its handle is read from the list.
     bool listed = false;
-    resbuf* cur = xgroup_first(xdata, WALL_TAG_GENERATED);
-    for (std::string h; xcur_handle(&cur, h);) {
+    each_generated_handle(xdata, [&](const std::string& h) {
         listed = true;
-        ads_name e;
-        if (ads_handent(h.c_str(), e) == RTNORM) ads_entdel(e);
-    }
+        erase_by_handle(h);
+    });
     if (!listed) return 1;
     generated_handles_write(&xdata, {});
     kept = std::move(own);
@@ -372,11 +386,7 @@ int baseline_relist_lost(const ads_name baseline, const std::string& handle) {
 }
 
 void wall_handles_erase(const std::vector<std::string>& handles) {
-    // A handle resolves to live entities only: an erased one is not restored.
-    for (const std::string& h : handles) {
-        ads_name e;
-        if (ads_handent(h.c_str(), e) == RTNORM) ads_entdel(e);
-    }
+    for (const std::string& h : handles) erase_by_handle(h);
 }
 
 int wall_erase_generated(const wall_line& w, int neighbours) {
