@@ -43,15 +43,6 @@ struct SelCrossing {
 };
 SelCrossing sel_index_crossing(const db::Drawing& d, const geom::ViewProjection& view, const geom::Rect& r);
 
-// The ids once each, in ascending order. Many of them (a plan redrawn whole) are marked by id and
-// read back in order, which costs their range instead of a sort; few, or spread thinly over a
-// wide range, are sorted.
-void sel_ids_distinct_ascending(std::vector<db::ObjId>& ids);
-
-// The first place from `from` on in a rising list whose id is not below `id`: steps that double
-// from `from`, then halving, so that ids looked for in rising order cost their gaps.
-std::size_t sel_ids_seek(const std::vector<db::ObjId>& list, std::size_t from, db::ObjId id);
-
 // The extents in the display plane of what the view shows of a main entity; false for nothing.
 bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out);
 

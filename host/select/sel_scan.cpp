@@ -1,6 +1,6 @@
 #include "host/select/sel_scan.h"
 
-#include "host/select/sel_index.h"
+#include "host/select/sel_ids.h"
 #include "host/select/sel_kinds.h"
 #include "host/session/host_session.h"
 #include "platform/fs/fs_codepage.h"
