@@ -122,46 +122,32 @@ db::ObjId layout_viewport(int id) {
 
 namespace {
 
-// Tiled (TILEMODE 1), neither paper space nor a layout's viewport is current whatever the
-// viewports: the answer holds while the header and the variables stay, and the viewports need not
-// be brought up to date for it (asked for every entity made).
-bool tiled_still(const LayoutState::Current& c) {
-    const db::Drawing& d = drawing();
-    return c.set && !c.layout && c.drawing == d.tag && c.header == d.header_changes() && c.generation == sv_generation();
-}
-
-// The space and viewport current, worked out again when what they follow may have changed. Tiled,
-// the viewports are not looked at: they are brought up to date when a layout is current.
+// The space and viewport current, worked out again when what they follow may have changed: the
+// header and the variables, and in a layout the viewports. Tiled (TILEMODE 1), neither paper
+// space nor a layout's viewport is current whatever the viewports, so they are not brought up to
+// date for it (it is asked for every entity made): that waits until a layout is current.
 const LayoutState::Current& current_place() {
     LayoutState& s = state();
     const db::Drawing& d = drawing();
     LayoutState::Current& c = s.current;
-    if (tiled_still(c)) return c;
     const bool held = c.set && c.drawing == d.tag && c.header == d.header_changes() && c.generation == sv_generation();
-    if (!held && sv_get_int("tilemode") != 0) {
-        LayoutState::Current now;
-        now.set = true;
-        now.drawing = d.tag;
-        now.header = d.header_changes();
-        now.generation = sv_generation();
-        c = now;
-        return c;
-    }
-    known();
-    if (held && c.viewports == s.viewport_changes) return c;
-    const bool layout = sv_get_int("tilemode") == 0;
-    const int cvport = layout ? sv_get_int("cvport") : 0;
+    if (held && !c.layout) return c;
     LayoutState::Current now;
-    now.layout = layout;
-    now.paper = layout && cvport == 1;
-    now.viewport = layout ? layout_viewport(cvport) : 0;
-    // (the reads above change none of what the state is taken from)
-    known();
+    if (sv_get_int("tilemode") == 0) {
+        known();
+        if (held && c.viewports == s.viewport_changes) return c;
+        const int cvport = sv_get_int("cvport");
+        now.layout = true;
+        now.paper = cvport == 1;
+        now.viewport = layout_viewport(cvport);
+        // (the reads above change none of what the state is taken from)
+        known();
+        now.viewports = s.viewport_changes;
+    }
     now.set = true;
     now.drawing = d.tag;
     now.header = d.header_changes();
     now.generation = sv_generation();
-    now.viewports = s.viewport_changes;
     c = now;
     return c;
 }
