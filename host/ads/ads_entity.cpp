@@ -10,6 +10,7 @@
 #include "host/db/db_entities.h"
 #include "host/db/db_entmake.h"
 #include "host/db/db_errno.h"
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
@@ -111,7 +112,7 @@ struct AppPattern {
     std::string upper;     // for a wildcard match
 };
 
-bool wanted_app(std::span<AppPattern> apps, const std::string& app) {
+bool wanted_app(std::span<AppPattern> apps, std::string_view app) {
     std::string app_upper;
     for (auto& a : apps) {
         // Most name the application as it is stored.
@@ -145,16 +146,34 @@ struct Chain {
     void add_all(const GroupList& groups) {
         if (open()) link = append_groups(d, groups, link);
     }
+    void add_packed(Bytes groups) {
+        if (open()) link = append_packed_groups(d, groups, link);
+    }
     void add_text(int code, std::string_view text) {
         if (open()) add(text_resbuf(code, text));
     }
     // The view of an entity whose groups are stored as the view has them.
     void add_stored(const Entity& e, const StoredView& stored) {
+        add_head(e);
+        add_all(*stored.groups);
+        if (stored.owner != 0) emit({-2, EntRef{stored.owner}});
+    }
+    // The same of groups still packed, read in place.
+    void add_stored(const Entity& e, const StoredPacked& stored) {
+        add_head(e);
+        add_packed(stored.groups);
+        if (stored.owner != 0) emit({-2, EntRef{stored.owner}});
+    }
+    void add_head(const Entity& e) {
         emit({-1, EntRef{e.id}});
         add_text(0, e.type);
         add_text(5, handle_digits(e.handle));
-        add_all(*stored.groups);
-        if (stored.owner != 0) emit({-2, EntRef{stored.owner}});
+    }
+    // An application's section after -3 (given once, before the first): its name in capitals.
+    void add_app(bool& any, std::string_view app) {
+        if (!any) emit({-3, std::monostate{}});
+        any = true;
+        if (open()) add(name_is_upper(app) ? text_resbuf(1001, app) : text_resbuf(1001, upper(app)));
     }
 
     // The handle's text as handle_text writes it (upper-case hex), without a string of its own.
@@ -188,7 +207,10 @@ resbuf* get_list(const ads_name ent, std::span<AppPattern>* apps) {
     if (r->kind == RecordKind::Entity) {
         const auto& e = static_cast<const Entity&>(*r);
         GroupList unpacked;
-        if (StoredView stored = stored_entity_view(d, e, unpacked); stored.groups != nullptr)
+        // Packed groups are read straight into the chain, without a list in between.
+        if (StoredPacked packed = stored_packed_view(d, e); packed.stored)
+            chain.add_stored(e, packed);
+        else if (StoredView stored = stored_entity_view(d, e, unpacked); stored.groups != nullptr)
             chain.add_stored(e, stored);
         else if (const GroupList* kept = kept_entity_view(d, e))
             chain.add_all(*kept);
@@ -204,20 +226,22 @@ resbuf* get_list(const ads_name ent, std::span<AppPattern>* apps) {
         // Each name is a wildcard pattern of application names, as the host's own entgetx takes it.
         bool any = false;
         if (view_data && wanted_app(*apps, "ACAD")) {
-            chain.emit({-3, std::monostate{}});
-            any = true;
-            if (chain.open()) chain.add(text_resbuf(1001, "ACAD"));
+            chain.add_app(any, "ACAD");
             chain.add_all(viewport_mview_groups(viewport_view(d, static_cast<const Entity&>(*r))));
         }
-        Xdata unpacked_xdata;
-        for (const auto& sec : r->xdata_view(unpacked_xdata)) {
-            if (!wanted_app(*apps, sec.app)) continue;
-            if (!any) chain.emit({-3, std::monostate{}});
-            any = true;
-            // The application's name in capitals.
-            if (chain.open())
-                chain.add(name_is_upper(sec.app) ? text_resbuf(1001, sec.app) : text_resbuf(1001, upper(sec.app)));
-            chain.add_all(sec.groups);
+        if (r->packed_state().xdata) {
+            // Read in place: the sections of applications not asked for are stepped over unread.
+            scan_xdata_sections(r->packed_xdata(), [&](std::string_view app, Bytes groups) {
+                if (!wanted_app(*apps, app)) return;
+                chain.add_app(any, app);
+                chain.add_packed(groups);
+            });
+        } else {
+            for (const auto& sec : r->xdata()) {
+                if (!wanted_app(*apps, sec.app)) continue;
+                chain.add_app(any, sec.app);
+                chain.add_all(sec.groups);
+            }
         }
     }
     return chain.head;

@@ -25,6 +25,11 @@ StoredView stored_entity_view(const Drawing& d, const Entity& e, GroupList& scra
     return {&e.groups_view(scratch), view_owner(d, e)};
 }
 
+StoredPacked stored_packed_view(const Drawing& d, const Entity& e) {
+    if (e.view_form() != &fs::ansi_code_page() || !e.packed_state().groups) return {};
+    return {true, e.packed_groups(), view_owner(d, e)};
+}
+
 void entity_view_each(const Drawing& d, const Entity& e, const std::function<void(const Group&)>& emit) {
     emit({-1, EntRef{e.id}});
     emit({0, e.type});

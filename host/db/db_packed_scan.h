@@ -138,6 +138,25 @@ void scan_xdata_apps(Bytes packed, Each each) {
     }
 }
 
+// Each application's section of packed extended data in order: its name and its packed groups,
+// both views into the store (a reader may skip a section without reading its groups).
+template <class Each>
+void scan_xdata_sections(Bytes packed, Each each) {
+    const std::byte* at = packed.data();
+    const std::byte* const end = at + packed.size();
+    if (at == end) return;
+    for (std::size_t k = packed_scan::length(at, end); k > 0; --k) {
+        const std::size_t name = packed_scan::length(at, end);
+        if (static_cast<std::size_t>(end - at) < name) packed_scan::ends_early();
+        std::string_view app(reinterpret_cast<const char*>(at), name);
+        at += name;
+        const std::size_t n = packed_scan::length(at, end);
+        if (static_cast<std::size_t>(end - at) < n) packed_scan::ends_early();
+        each(app, Bytes(at, n));
+        at += n;
+    }
+}
+
 // packed_xdata_refs' lists, read the quick way.
 inline void scan_xdata_refs(Bytes packed, std::vector<RunRef>& apps, std::vector<GroupRef>& groups) {
     apps.clear();

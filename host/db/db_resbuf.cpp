@@ -1,9 +1,11 @@
 #include "host/db/db_resbuf.h"
 
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -73,7 +75,7 @@ namespace {
 // the address checker, so a use after release is still caught.
 class NodePool {
 public:
-    NodePool() { kept_.reserve(kKeep); }
+    NodePool() { kept_.reserve(4096); }
 
     resbuf* take() {
         if (kept_.empty()) return static_cast<resbuf*>(std::calloc(1, sizeof(resbuf)));
@@ -94,7 +96,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t kKeep = 4096;
+    // A program holds the lists of a whole plan's walls before it releases them: the pool keeps
+    // enough for them to come back, rather than going to the allocator for each (a few MB at most).
+    static constexpr std::size_t kKeep = std::size_t{1} << 16;
     std::vector<resbuf*> kept_;
 };
 
@@ -133,7 +137,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kStep = 16, kClasses = 4, kKeep = 2048;
+    static constexpr std::size_t kStep = 16, kClasses = 4, kKeep = std::size_t{1} << 14;
     // The class whose every block holds n bytes.
     static std::size_t room_class(std::size_t n) { return n <= kStep ? 0 : (n + kStep - 1) / kStep - 1; }
     std::vector<char*> kept_[kClasses];
@@ -220,6 +224,61 @@ resbuf* group_to_resbuf(const Drawing& d, const Group& g) {
     resbuf* rb = node_pool().take();
     if (rb != nullptr) fill(d, g, rb);
     return rb;
+}
+
+namespace {
+
+// A fresh node's value from a packed group read in place: what fill makes of the same group
+// decoded.
+inline void fill_ref(const Drawing& d, const GroupRef& g, resbuf* rb) {
+    rb->restype = static_cast<short>(g.code);
+    switch (g.kind) {
+    case 1:
+        if (resbuf_kind(g.code) == GroupKind::EName) {
+            auto h = parse_handle(g.bytes);
+            make_name(d, h ? d.by_handle(*h) : 0, rb->resval.rlname);
+        } else {
+            rb->resval.rstring = dup_text(g.bytes);
+        }
+        break;
+    case 2: rb->resval.rreal = g.point[0]; break;
+    case 3:
+        for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = g.point[i];
+        break;
+    case 4: rb->resval.rint = static_cast<short>(g.integer); break;
+    case 5: rb->resval.rlong = static_cast<std::int32_t>(g.integer); break;
+    case 6:
+        rb->resval.rlname[0] = g.integer;
+        rb->resval.rlname[1] = 0;
+        break;
+    case 7: make_name(d, static_cast<ObjId>(g.integer), rb->resval.rlname); break;
+    case 8: {
+        size_t n = std::min<size_t>(g.bytes.size(), 32767);
+        rb->resval.rbinary.clen = static_cast<short>(n);
+        rb->resval.rbinary.buf = static_cast<char*>(std::malloc(n == 0 ? 1 : n));
+        if (rb->resval.rbinary.buf != nullptr && n > 0) std::memcpy(rb->resval.rbinary.buf, g.bytes.data(), n);
+        break;
+    }
+    default: break;  // no value
+    }
+}
+
+}  // namespace
+
+resbuf** append_packed_groups(const Drawing& d, Bytes packed, resbuf** link) {
+    NodePool& nodes = node_pool();
+    const std::byte* at = packed.data();
+    const std::byte* const end = at + packed.size();
+    GroupRef g;
+    while (at < end) {
+        at = packed_scan::read(at, end, g);
+        resbuf* rb = nodes.take();
+        *link = rb;
+        if (rb == nullptr) return nullptr;
+        fill_ref(d, g, rb);
+        link = &rb->rbnext;
+    }
+    return link;
 }
 
 resbuf** append_groups(const Drawing& d, const GroupList& groups, resbuf** link) {

@@ -46,6 +46,9 @@ resbuf* group_to_resbuf(const Drawing& d, const Group& g);
 // The groups as fresh result buffers linked at *link, in order; the link after the last, or null
 // when an allocation failed (the chain holds what was made before).
 resbuf** append_groups(const Drawing& d, const GroupList& groups, resbuf** link);
+// The same of packed groups (db_packed.h), read in place: the nodes append_groups makes of them
+// decoded.
+resbuf** append_packed_groups(const Drawing& d, Bytes packed, resbuf** link);
 // A fresh result buffer of a text group, without a group in between.
 resbuf* text_resbuf(int code, std::string_view text);
 

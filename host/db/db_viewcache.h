@@ -22,6 +22,14 @@ struct StoredView {
     ObjId owner = 0;
 };
 StoredView stored_entity_view(const Drawing& d, const Entity& e, GroupList& scratch);
+// The same for a record whose groups are packed, without decoding them: `stored` when the view is
+// -1, 0, 5, the packed `groups` and the owner's -2; false when they are not packed or not so stored.
+struct StoredPacked {
+    bool stored = false;
+    Bytes groups;
+    ObjId owner = 0;
+};
+StoredPacked stored_packed_view(const Drawing& d, const Entity& e);
 
 // Keeps the view of an entity that is read again soon, unless its groups are its view already.
 void keep_entity_view(const Drawing& d, const Entity& e);

@@ -3,7 +3,10 @@
 #include "host/db/db_xdata.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <span>
+#include <string>
 
 using namespace planx::db;
 using namespace planx::db::testing;
@@ -309,5 +312,111 @@ TEST(DbXdataMerge, TakingTheGivenSectionsMergesAsCopyingThem) {
         merge_xdata(taken, std::move(given));
         EXPECT_EQ(copied, c.want) << c.what;
         EXPECT_EQ(taken, c.want) << c.what;
+    }
+}
+
+namespace {
+
+// A chain as text, node by node, with every byte of its values (reals by their bits, names as
+// both halves, binary chunks in full): two chains that print alike are alike.
+std::string chain_text(const resbuf* rb) {
+    std::string out;
+    auto bits = [](double v) { return std::to_string(std::bit_cast<std::uint64_t>(v)); };
+    for (; rb != nullptr; rb = rb->rbnext) {
+        out += std::to_string(rb->restype) + ":";
+        switch (resbuf_kind(rb->restype)) {
+        case GroupKind::String: out += rb->resval.rstring != nullptr ? "\"" + std::string(rb->resval.rstring) + "\"" : "null"; break;
+        case GroupKind::Real: out += bits(rb->resval.rreal); break;
+        case GroupKind::Point:
+            for (double v : rb->resval.rpoint) out += bits(v) + ",";
+            break;
+        case GroupKind::Int16: out += std::to_string(rb->resval.rint); break;
+        case GroupKind::Int32: out += std::to_string(rb->resval.rlong); break;
+        case GroupKind::Int64:
+        case GroupKind::EName:
+            out += std::to_string(rb->resval.rlname[0]) + "/" + std::to_string(rb->resval.rlname[1]);
+            break;
+        case GroupKind::Binary:
+            out += std::to_string(rb->resval.rbinary.clen) + "[";
+            for (short i = 0; i < rb->resval.rbinary.clen; ++i)
+                out += std::to_string(static_cast<unsigned char>(rb->resval.rbinary.buf[i])) + " ";
+            out += "]";
+            break;
+        case GroupKind::None: break;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// Lists read while the record's groups and extended data are still packed are read in place;
+// the same reads after the record decoded its lists give the same chains, node for node.
+TEST_F(DbXdata, ReadsOfPackedListsGiveTheChainsOfDecodedOnes) {
+    regapp("APP_LONG_NAME_C");
+    const std::string long_text(300, 'w');
+    const GroupList both = {{1001, str("APP_A")}, {1000, long_text}, {1002, str("{")}, {1000, str("")},
+                            {1002, str("}")}, {1004, Binary{0, 255, 7}}, {1004, Binary{}}, {1005, str("1F")},
+                            {1010, Point3{1, -0.0, -0.0}}, {1011, Point3{2, 3, 0}}, {1040, -0.0}, {1070, S{-7}},
+                            {1071, std::int32_t{-70000}}, {1001, str("APP_B")}, {1000, str("\xe4 b")},
+                            {1001, str("app_long_name_c")}, {1070, S{1}}};
+    const struct {
+        const char* what;
+        GroupList groups;
+        GroupList xdata;
+    } cases[] = {
+        {"line, no extended data", {{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{1, 2, 3}}}, {}},
+        {"line, three applications", {{0, str("LINE")}, {8, str("walls")}, {10, Point3{0, 0, -0.0}}, {11, Point3{1, 2, 0}}},
+         both},
+        {"circle with a thickness of -0", {{0, str("CIRCLE")}, {10, Point3{5, 5, 0}}, {40, 2.5}, {39, -0.0}},
+         {{1001, str("APP_B")}, {1071, std::int32_t{1}}}},
+        {"text of a long string", {{0, str("TEXT")}, {1, long_text}, {10, Point3{0, 0, 0}}, {40, 1.0}, {7, str("STANDARD")}},
+         both},
+        {"point with a bare application", {{0, str("POINT")}, {10, Point3{1, 1, 1}}}, {{1001, str("APP_A")}}},
+    };
+    const std::vector<std::vector<const char*>> asked = {
+        {}, {"*"}, {"APP_A"}, {"app_b"}, {"APP_?"}, {"OTHER"}, {"APP_B", "APP_A"}, {"*LONG*"}, {"OTHER", "*"}};
+    auto read = [&](const Name& n, const std::vector<const char*>* apps) {
+        if (apps == nullptr) {
+            ResbufPtr rb(ads_entget(n.data()));
+            return chain_text(rb.get());
+        }
+        resbuf* head = nullptr;
+        resbuf** link = &head;
+        for (const char* a : *apps) {
+            *link = ads_newrb(RTSTR);
+            (*link)->resval.rstring = dup_cstr(a);
+            link = &(*link)->rbnext;
+        }
+        ResbufPtr names(head);
+        ResbufPtr rb(ads_entgetx(n.data(), head));
+        return chain_text(rb.get());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GroupList list = c.groups;
+        if (!c.xdata.empty()) {
+            list.push_back({-3, std::monostate{}});
+            list.insert(list.end(), c.xdata.begin(), c.xdata.end());
+        }
+        ASSERT_EQ(make(list), RTNORM);
+        const Name n = last();
+        const Record* r = d().record(id_of(n));
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->packed_state().groups);
+        ASSERT_EQ(r->packed_state().xdata, !c.xdata.empty());
+        ASSERT_NE(r->view_form(), nullptr);  // read as stored, not rebuilt
+        std::vector<std::string> packed;
+        packed.push_back(read(n, nullptr));
+        for (const auto& a : asked) packed.push_back(read(n, &a));
+        ASSERT_TRUE(r->packed_state().groups) << "a read decoded the groups";
+        ASSERT_EQ(r->packed_state().xdata, !c.xdata.empty()) << "a read decoded the extended data";
+        r->groups();
+        r->xdata();
+        ASSERT_FALSE(r->packed_state().groups);
+        ASSERT_FALSE(r->packed_state().xdata);
+        EXPECT_EQ(read(n, nullptr), packed[0]);
+        for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(read(n, &asked[i]), packed[i + 1]) << "apps #" << i;
     }
 }
