@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <iterator>
 #include <string>
@@ -21,6 +22,82 @@
 namespace planx::select {
 
 namespace {
+
+void grow_point(const geom::Vec2& q, geom::Rect& out, bool& any) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+    if (!any) out = {q.x, q.y, q.x, q.y};
+    out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
+    any = true;
+}
+
+void grow_flat(const geom::Flat& f, geom::Rect& out, bool& any) {
+    for (const auto& q : f.pts) grow_point(q, out, any);
+}
+
+// A line's shape is its one segment, between the first 10 and 11 groups that hold points (else
+// the origin), drawn through the identity: the same piece, made without building a shape.
+geom::HitPiece line_piece(const db::Entity& e) {
+    Vec3 ends[2] = {{0, 0, 0}, {0, 0, 0}};
+    db::Group g;
+    for (int k = 0; k < 2; ++k)
+        if (e.find(10 + k, g))
+            if (const auto* p = std::get_if<db::Point3>(&g.value)) ends[k] = *p;
+    const Mat4 same = Mat4::identity();
+    return geom::HitSegment{sel_apply_point(same, ends[0]), sel_apply_point(same, ends[1])};
+}
+
+// The display box of an entity's pieces in a view that neither cuts nor looks through an eye,
+// grown as the shape's pieces are made, in their order: each point flattened as flattening the
+// piece flattens it, and no shape kept (a mesh's faces, sources and snap points are not wanted).
+class DisplayGrowth final : public SelGrowth {
+public:
+    DisplayGrowth(const geom::ViewProjection& view, geom::Rect& out, bool& any) : view_(view), out_(out), any_(any) {}
+    void segment(const Vec3& a, const Vec3& b) override {
+        grow(a);
+        grow(b);
+    }
+    void point(const Vec3& p) override { grow(p); }
+    // (a flattened area closes on its first corner again, which grows nothing more)
+    void area(const Vec3* corners, std::size_t n) override {
+        for (std::size_t i = 0; i < n; ++i) grow(corners[i]);
+    }
+    void arc(const geom::HitArc& a) override { grow_flat(geom::geom_view_flatten(geom::HitPiece{a}, view_), out_, any_); }
+    const SelBounds* within() const override { return nullptr; }
+
+private:
+    void grow(const Vec3& p) {
+        const Vec3 q = geom::geom_from_wcs(view_.display, p, false);
+        grow_point({q[0], q[1]}, out_, any_);
+    }
+    const geom::ViewProjection& view_;
+    geom::Rect& out_;
+    bool& any_;
+};
+
+// sel_display_extents with the pieces' maker of the caller, made when first needed.
+bool display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view,
+                     std::unique_ptr<SelPieces>& pieces, geom::Rect& out) {
+    bool any = false;
+    if (e.row().kind == db::Kind::Line && !view.clips()) {
+        // Flattened as a segment is in a view that neither cuts nor looks through an eye: each end
+        // in display terms, without a list of points made for the two.
+        const auto segment = std::get<geom::HitSegment>(line_piece(e));
+        for (const Vec3& p : {segment.a, segment.b}) {
+            const Vec3 q = geom::geom_from_wcs(view.display, p, false);
+            grow_point({q[0], q[1]}, out, any);
+        }
+        return any;
+    }
+    if (!view.clips()) {
+        if (pieces == nullptr) pieces = std::make_unique<SelPieces>(d);
+        DisplayGrowth growth(view, out, any);
+        pieces->grow(e, growth);
+        return any;
+    }
+    Shape s = sel_view_shape(d, e, view);
+    for (const auto& p : s.pieces) grow_flat(geom::geom_view_flatten(p.piece, view), out, any);
+    return any;
+}
 
 // A block definition's contents as a box in its own coordinates: what every insert of it files
 // under, through its own matrix, instead of drawing the contents again.
@@ -51,6 +128,8 @@ struct Index {
     std::unordered_set<std::string> walked;
     std::unordered_map<db::ObjId, std::string> def_names;
     std::size_t builds = 0;  // times filed whole
+    // What makes the pieces of what is filed, for one pass over the changes (it reads the drawing).
+    std::unique_ptr<SelPieces> pieces;
 
     bool filed_loosely(db::ObjId id) const { return id < loose.size() && loose[id] != 0; }
     void set_loose(db::ObjId id, bool on) {
@@ -59,6 +138,14 @@ struct Index {
         loose[id] = on ? 1 : 0;
         loose_count += on ? 1 : std::size_t(-1);
     }
+    // Drops the pieces' maker when a pass ends, however it ends.
+    struct Pass {
+        explicit Pass(Index& x) : x_(x) { x_.pieces.reset(); }
+        ~Pass() { x_.pieces.reset(); }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        Index& x_;
+    };
     void clear() {
         blocks.clear();
         loose.clear();
@@ -124,11 +211,11 @@ bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const ge
                    geom::Rect& out, bool& loosely) {
     loosely = false;
     if (e.row().kind != db::Kind::Insert || !e.subs.empty() || view.clips())
-        return sel_display_extents(d, e, view, out);
+        return display_extents(d, e, view, x.pieces, out);
     // Read without decoding the insert for good (a block's box may file inserts inside it).
     db::GroupList unpacked;
     const db::GroupList& g = e.groups_view(unpacked);
-    if (db::group_int(g, 70, 1) > 1 || db::group_int(g, 71, 1) > 1) return sel_display_extents(d, e, view, out);
+    if (db::group_int(g, 70, 1) > 1 || db::group_int(g, 71, 1) > 1) return display_extents(d, e, view, x.pieces, out);
     const std::string& name = db::group_str(g, 2);
     const db::TableEntry* def = d.find_entry("BLOCK", name);
     if (def == nullptr || !def->block) return false;
@@ -145,7 +232,7 @@ bool filed_extents(Index& x, const db::Drawing& d, const db::Entity& e, const ge
         // (a point flattens to its place in the view, the same numbers without the piece's room)
         const Vec3 v = geom::geom_view_point(view, sel_apply_point(m, c));
         const geom::Vec2 q{v[0], v[1]};
-        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return sel_display_extents(d, e, view, out);
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return display_extents(d, e, view, x.pieces, out);
         if (!any) out = {q.x, q.y, q.x, q.y};
         out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
         size = std::max({size, std::abs(q.x), std::abs(q.y)});
@@ -221,6 +308,7 @@ void file(Index& x, const db::Drawing& d, const db::Entity& e) {
 void rebuild(Index& x, const db::Drawing& d, const geom::ViewProjection& view) {
     ++x.builds;
     x.clear();
+    const Index::Pass pass(x);
     std::vector<SelGrid::Item> items;
     items.reserve(d.entities().size());
     for (db::ObjId id : d.entities()) {
@@ -295,6 +383,7 @@ bool catch_up(Index& x, const db::Drawing& d) {
         refile.insert(refile.end(), ids.begin(), ids.end());
     }
     sel_ids_distinct_ascending(refile);
+    const Index::Pass pass(x);
     for (db::ObjId id : refile)
         if (const db::Entity* e = d.entity(id); main_entity(e)) file(x, d, *e);
     x.cursor = d.change_cursor();
@@ -303,48 +392,9 @@ bool catch_up(Index& x, const db::Drawing& d) {
 
 }  // namespace
 
-namespace {
-
-void grow_point(const geom::Vec2& q, geom::Rect& out, bool& any) {
-    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
-    if (!any) out = {q.x, q.y, q.x, q.y};
-    out = {std::min(out.x0, q.x), std::min(out.y0, q.y), std::max(out.x1, q.x), std::max(out.y1, q.y)};
-    any = true;
-}
-
-void grow_flat(const geom::Flat& f, geom::Rect& out, bool& any) {
-    for (const auto& q : f.pts) grow_point(q, out, any);
-}
-
-// A line's shape is its one segment, between the first 10 and 11 groups that hold points (else
-// the origin), drawn through the identity: the same piece, made without building a shape.
-geom::HitPiece line_piece(const db::Entity& e) {
-    Vec3 ends[2] = {{0, 0, 0}, {0, 0, 0}};
-    db::Group g;
-    for (int k = 0; k < 2; ++k)
-        if (e.find(10 + k, g))
-            if (const auto* p = std::get_if<db::Point3>(&g.value)) ends[k] = *p;
-    const Mat4 same = Mat4::identity();
-    return geom::HitSegment{sel_apply_point(same, ends[0]), sel_apply_point(same, ends[1])};
-}
-
-}  // namespace
-
 bool sel_display_extents(const db::Drawing& d, const db::Entity& e, const geom::ViewProjection& view, geom::Rect& out) {
-    bool any = false;
-    if (e.row().kind == db::Kind::Line && !view.clips()) {
-        // Flattened as a segment is in a view that neither cuts nor looks through an eye: each end
-        // in display terms, without a list of points made for the two.
-        const auto segment = std::get<geom::HitSegment>(line_piece(e));
-        for (const Vec3& p : {segment.a, segment.b}) {
-            const Vec3 q = geom::geom_from_wcs(view.display, p, false);
-            grow_point({q[0], q[1]}, out, any);
-        }
-        return any;
-    }
-    Shape s = sel_view_shape(d, e, view);
-    for (const auto& p : s.pieces) grow_flat(geom::geom_view_flatten(p.piece, view), out, any);
-    return any;
+    std::unique_ptr<SelPieces> pieces;
+    return display_extents(d, e, view, pieces, out);
 }
 
 namespace {

@@ -835,21 +835,27 @@ void Builder::polyline(const Entity& e, const Fields& g) {
         for (const Vertex& f : verts) {
             int vf = f.flags;
             if ((vf & 128) == 0 || (vf & 64) != 0) continue;
-            std::vector<int> idx;
+            // The face's corner numbers (at most its four), none made on the heap: a mesh has
+            // a face for every few vertices.
+            std::array<int, 4> idx{};
+            std::size_t n = 0;
             for (int i : f.corners)
-                if (i != 0) idx.push_back(i);
+                if (i != 0) idx[n++] = i;
             int src = source(f.e->id);
-            std::vector<Vec3> shape;
-            for (int i : idx)
-                if (std::size_t k = static_cast<std::size_t>(std::abs(i)); k >= 1 && k <= corners.size())
-                    shape.push_back(corners[k - 1]->p);
-            if (shape.size() >= 3) face(shape);
-            for (std::size_t i = 0; i < idx.size(); ++i) {
-                int a = idx[i], b = idx[(i + 1) % idx.size()];
+            if (!route_.pieces_only) {
+                std::vector<Vec3> shape;
+                shape.reserve(n);
+                for (std::size_t j = 0; j < n; ++j)
+                    if (std::size_t k = static_cast<std::size_t>(std::abs(idx[j])); k >= 1 && k <= corners.size())
+                        shape.push_back(corners[k - 1]->p);
+                if (shape.size() >= 3) face(shape);
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                int a = idx[i], b = idx[(i + 1) % n];
                 if (a < 0) continue;
                 std::size_t ia = static_cast<std::size_t>(std::abs(a)), ib = static_cast<std::size_t>(std::abs(b));
                 if (ia == 0 || ib == 0 || ia > corners.size() || ib > corners.size()) continue;
-                if (idx.size() == 1) break;
+                if (n == 1) break;
                 seg(corners[ia - 1]->p, corners[ib - 1]->p, src);
             }
         }

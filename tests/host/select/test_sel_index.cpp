@@ -105,18 +105,8 @@ TEST_F(Index, AChangeOfTheRecordChangedLastAfterALookIsFiled) {
     EXPECT_EQ(sel_window(d(), {-1, 14, 0}, {2, 16, 0}, Area::Window), std::vector<ObjId>{last});
 }
 
-// A line's box, as the index files it, against the box of its shape drawn the general way: for
-// lines of every sort, in plan, in views turned about and in views that cut or look through an eye.
-TEST_F(Index, ALineIsFiledUnderTheBoxOfItsShape) {
-    const std::vector<ObjId> lines = {
-        line({0, 0, 0}, {10, 5, 0}),
-        line({-0.0, 3, -0.0}, {-0.0, -4, 7}),
-        line({1e15, -1e15, 3}, {1e15 + 1, 2, -8}),
-        line({2, 2, 2}, {2, 2, 2}),
-        line({1e308, -1e308, 0}, {-1e308, 1, 1e308}),
-        make({{0, str("LINE")}, {8, str("0")}, {10, Point3{1, 2, 3}}, {11, Point3{4, -5, 6}}, {39, 2.5}}),
-        make({{0, str("LINE")}, {8, str("0")}, {10, Point3{1, 2, 0}}, {11, Point3{3, 1, 0}}, {210, Point3{0.6, 0, 0.8}}}),
-    };
+// Plan, views turned about and views that cut or look through an eye.
+std::vector<geom::ViewProjection> views_to_file_in() {
     std::vector<geom::ViewProjection> views{geom::geom_parallel_view(sel_display())};
     for (const Point3& dir : {Point3{1, -1, 1}, Point3{0, -1, 0}, Point3{-2, 0.5, 3}}) {
         views.push_back(geom::geom_parallel_view(geom::geom_display_frame(dir, {3, 4, 1}, 0.7)));
@@ -129,12 +119,21 @@ TEST_F(Index, ALineIsFiledUnderTheBoxOfItsShape) {
         eye.eye = 40;
         views.push_back(eye);
     }
+    return views;
+}
+
+bool same_bits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+// The entities' boxes, as the index files them, against the boxes of their shapes drawn the
+// general way and flattened piece by piece, to the bit.
+void expect_filed_as_shapes(const db::Drawing& d, const std::vector<ObjId>& ids) {
+    const std::vector<geom::ViewProjection> views = views_to_file_in();
     for (std::size_t v = 0; v < views.size(); ++v)
-        for (ObjId id : lines) {
-            const db::Entity& e = *d().entity(id);
+        for (ObjId id : ids) {
+            const db::Entity& e = *d.entity(id);
             geom::Rect expected{}, filed{};
             bool any = false;
-            for (const auto& p : sel_view_shape(d(), e, views[v]).pieces)
+            for (const auto& p : sel_view_shape(d, e, views[v]).pieces)
                 for (const auto& q : geom::geom_view_flatten(p.piece, views[v]).pts) {
                     if (!std::isfinite(q.x) || !std::isfinite(q.y)) continue;
                     if (!any) expected = {q.x, q.y, q.x, q.y};
@@ -142,12 +141,75 @@ TEST_F(Index, ALineIsFiledUnderTheBoxOfItsShape) {
                                 std::max(expected.y1, q.y)};
                     any = true;
                 }
-            ASSERT_EQ(sel_display_extents(d(), e, views[v], filed), any) << "view " << v << " line " << id;
+            ASSERT_EQ(sel_display_extents(d, e, views[v], filed), any) << "view " << v << " " << e.type << " " << id;
             if (!any) continue;
-            EXPECT_TRUE(filed.x0 == expected.x0 && filed.y0 == expected.y0 && filed.x1 == expected.x1 &&
-                        filed.y1 == expected.y1)
-                << "view " << v << " line " << id;
+            EXPECT_TRUE(same_bits(filed.x0, expected.x0) && same_bits(filed.y0, expected.y0) &&
+                        same_bits(filed.x1, expected.x1) && same_bits(filed.y1, expected.y1))
+                << "view " << v << " " << e.type << " " << id;
         }
+}
+
+// A line's box: for lines of every sort.
+TEST_F(Index, ALineIsFiledUnderTheBoxOfItsShape) {
+    const std::vector<ObjId> lines = {
+        line({0, 0, 0}, {10, 5, 0}),
+        line({-0.0, 3, -0.0}, {-0.0, -4, 7}),
+        line({1e15, -1e15, 3}, {1e15 + 1, 2, -8}),
+        line({2, 2, 2}, {2, 2, 2}),
+        line({1e308, -1e308, 0}, {-1e308, 1, 1e308}),
+        make({{0, str("LINE")}, {8, str("0")}, {10, Point3{1, 2, 3}}, {11, Point3{4, -5, 6}}, {39, 2.5}}),
+        make({{0, str("LINE")}, {8, str("0")}, {10, Point3{1, 2, 0}}, {11, Point3{3, 1, 0}}, {210, Point3{0.6, 0, 0.8}}}),
+    };
+    expect_filed_as_shapes(d(), lines);
+}
+
+// The box of every other kind, measured as the shape's pieces are made rather than from a shape:
+// curves, polylines with arcs and widths, meshes with hidden edges, areas, text and inserts.
+TEST_F(Index, EveryKindIsFiledUnderTheBoxOfItsShape) {
+    block("LEAF", {{{0, str("LINE")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 1, 0}}},
+                   {{0, str("ARC")}, {10, Point3{1, 0, 0}}, {40, 0.8}, {50, 0.3}, {51, 2.2}}});
+    block("NEST", {{{0, str("INSERT")}, {2, str("LEAF")}, {10, Point3{1, 1, 0}}, {50, 0.7}},
+                   {{0, str("CIRCLE")}, {10, Point3{-0.0, 0, 0}}, {40, 0.5}}});
+    auto mesh = [&](int flags, const std::vector<GroupList>& vertices, GroupList head) {
+        head.insert(head.begin(), {{0, str("POLYLINE")}, {66, S(1)}, {10, Point3{0, 0, 0}}, {70, S(flags)}});
+        make(head);
+        for (const GroupList& v : vertices) {
+            GroupList g{{0, str("VERTEX")}};
+            g.insert(g.end(), v.begin(), v.end());
+            make(g);
+        }
+        return make({{0, str("SEQEND")}});
+    };
+    const S corner = 192, face = 128;
+    const std::vector<ObjId> ids = {
+        circle({3, -0.0, 0}, 2),
+        arc({-0.0, 0, 0}, 1.5, 2.5, 0.5),
+        make({{0, str("ELLIPSE")}, {10, Point3{1, 2, 0}}, {11, Point3{3, 1, 0}}, {40, 0.4}, {41, 0.2}, {42, 5.0}}),
+        polyline({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {-0.0, 3, 0}}, {0.5, 0, -1.2, 0}, 1),
+        polyline({{1, 1, 0}}),
+        mesh(8, {{{10, Point3{0, 0, 1}}, {70, S(32)}}, {{10, Point3{2, -1, 5}}, {70, S(32)}}, {{10, Point3{-3, 4, 2}}, {70, S(32)}}}, {}),
+        // A polyface mesh: four corners, two faces, one edge hidden, a corner named by no edge.
+        mesh(64,
+             {{{10, Point3{0, 0, 0}}, {70, corner}}, {{10, Point3{4, 0, 1}}, {70, corner}},
+              {{10, Point3{4, 3, 2}}, {70, corner}}, {{10, Point3{-0.0, 3, -1}}, {70, corner}},
+              {{10, Point3{9, 9, 9}}, {70, corner}},
+              {{10, Point3{0, 0, 0}}, {70, face}, {71, S(1)}, {72, S(2)}, {73, S(-3)}},
+              {{10, Point3{0, 0, 0}}, {70, face}, {71, S(3)}, {72, S(4)}, {73, S(1)}}},
+             {{71, S(5)}, {72, S(2)}}),
+        // A polygon mesh of 2 x 3 vertices, closed in N.
+        mesh(16 | 32,
+             {{{10, Point3{0, 0, 0}}, {70, S(64)}}, {{10, Point3{1, 0, 1}}, {70, S(64)}}, {{10, Point3{2, 0, 0}}, {70, S(64)}},
+              {{10, Point3{0, 2, 0}}, {70, S(64)}}, {{10, Point3{1, 2, 2}}, {70, S(64)}}, {{10, Point3{2, 2, 0}}, {70, S(64)}}},
+             {{71, S(2)}, {72, S(3)}}),
+        make({{0, str("SOLID")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 0, 0}}, {12, Point3{0, 2, 0}}, {13, Point3{2, 2, 0}}}),
+        make({{0, str("3DFACE")}, {10, Point3{0, 0, 0}}, {11, Point3{2, 0, 1}}, {12, Point3{2, 2, 3}}, {13, Point3{0, 2, 1}}}),
+        make({{0, str("POINT")}, {10, Point3{-0.0, 7, 1}}}),
+        make({{0, str("TEXT")}, {10, Point3{1, 1, 0}}, {40, 0.8}, {1, str("box")}, {50, 0.4}}),
+        insert("LEAF", {5, 5, 0}, 1.5, 0.3),
+        insert("NEST", {-2, 1, 0}, 1, 2.0),
+        make({{0, str("INSERT")}, {2, str("NEST")}, {10, Point3{1, 1, 0}}, {41, 2.0}, {42, -0.5}, {43, 1.0}, {50, 0.2}}),
+    };
+    expect_filed_as_shapes(d(), ids);
 }
 
 }  // namespace
