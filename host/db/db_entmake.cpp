@@ -25,6 +25,10 @@ namespace {
 // subs are named before they are added: they take the ids after their owner's. `layer_exists`:
 // the main entity's layer was found just now, with nothing changed since.
 ObjId commit(Drawing& d, PendingEntity p, ObjId block, bool layer_exists = false) {
+    // The layer looked up last: the parts of a mesh mostly share their owner's, which exists once
+    // looked up (or made) and stays while the entity is added.
+    std::string checked;
+    bool any_checked = false;
     auto layer = [&](const Entity& e) {
         // A made entity's layer is its own group: looked at in place, copied only to make the layer.
         if (e.foreign) {
@@ -33,7 +37,10 @@ ObjId commit(Drawing& d, PendingEntity p, ObjId block, bool layer_exists = false
             return;
         }
         std::string_view name = e.find_text(8).value_or("0");
+        if (any_checked && name == checked) return;
         if (!entry_exists(d, "LAYER", name)) ensure_layer(d, std::string(name));
+        checked.assign(name);
+        any_checked = true;
     };
     if (!layer_exists) layer(*p.main);
     for (const auto& s : p.subs) layer(*s);

@@ -404,6 +404,18 @@ int first_int(std::span<G> in, int code) {
     return 0;
 }
 
+// A kind's default appended as a group: the defaults of one number or a point made in place.
+void put_default(GroupList& out, const KindGroup& kg) {
+    if (const auto* r = std::get_if<double>(&kg.dflt))
+        out.emplace_back(kg.code, std::in_place_index<2>, *r);
+    else if (const auto* p = std::get_if<Point3>(&kg.dflt))
+        out.emplace_back(kg.code, std::in_place_index<3>, *p);
+    else if (const auto* i = std::get_if<std::int16_t>(&kg.dflt))
+        out.emplace_back(kg.code, std::in_place_index<4>, *i);
+    else
+        out.emplace_back(kg.code, kg.dflt);
+}
+
 // The list emptied with room for exactly `size` groups when it has less: a stored list takes no
 // more room than it needs.
 void empty_with_room(GroupList& out, std::size_t size) {
@@ -490,7 +502,7 @@ int follow(const Plan& plan, std::span<Group> in, const std::string& layer, Grou
         case Plan::Op::WhenSet:
             if (listed(st)) out.push_back(std::move(in[st.from]));
             break;
-        case Plan::Op::Default: out.emplace_back(st.kg->code, st.kg->dflt); break;
+        case Plan::Op::Default: put_default(out, *st.kg); break;
         case Plan::Op::Layer: out.emplace_back(8, layer); break;
         case Plan::Op::Origin: out.push_back(Group(10, Point3{0, 0, 0})); break;
         }
@@ -601,7 +613,7 @@ int normalize(const KindRow& ks, std::span<G> in, const std::string& layer, Grou
             if (when_set) step(Plan::Op::WhenSet, chains[s].head, &kg);
             break;
         case Put::Default:
-            out.emplace_back(kg.code, kg.dflt);
+            put_default(out, kg);
             step(Plan::Op::Default, 0, &kg);
             break;
         case Put::Layer:
