@@ -294,6 +294,37 @@ void baseline_groups_add_keyed(const ads_name set, baseline_groups& groups, cons
     groups_add(set, groups, false, &keys);
 }
 
+std::size_t baseline_key_memo::slot_of(const std::pair<int64_t, int64_t>& n) const {
+    // The high bits of a multiplicative hash: names may differ in their high bits alone.
+    const std::size_t mask = listed_.size() - 1;
+    const uint64_t mixed = (static_cast<uint64_t>(n.first) * 0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(n.second)) *
+                           0xbf58476d1ce4e5b9ULL;
+    std::size_t at = static_cast<std::size_t>(mixed >> 32) & mask;
+    while (listed_[at] != n && listed_[at] != std::pair<int64_t, int64_t>{0, 0}) at = (at + 1) & mask;
+    return at;
+}
+
+void baseline_key_memo::put_listed(const ads_name e) {
+    const std::pair<int64_t, int64_t> n{e[0], e[1]};
+    if (n == std::pair<int64_t, int64_t>{0, 0}) return;
+    if (2 * (listed_count_ + 1) > listed_.size()) {
+        std::vector<std::pair<int64_t, int64_t>> old(std::max<std::size_t>(64, 2 * listed_.size()));
+        old.swap(listed_);
+        for (const auto& k : old)
+            if (k != std::pair<int64_t, int64_t>{0, 0}) listed_[slot_of(k)] = k;
+    }
+    auto& slot = listed_[slot_of(n)];
+    if (slot == n) return;
+    slot = n;
+    ++listed_count_;
+}
+
+bool baseline_key_memo::listed(const ads_name e) const {
+    if (listed_count_ == 0) return false;
+    const std::pair<int64_t, int64_t> n{e[0], e[1]};
+    return listed_[slot_of(n)] == n && n != std::pair<int64_t, int64_t>{0, 0};
+}
+
 void baseline_key_memo::put(const ads_name e, const char* layer, const ads_point normal) {
     const std::string_view name = layer ? layer : "";
     std::size_t at = layers_.size();

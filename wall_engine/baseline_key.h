@@ -11,7 +11,6 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -23,15 +22,10 @@ public:
     // The entities a baseline read as itself lists as its wall's, when the baseline names itself
     // (a copy of another names the other): each names that baseline, so that a selection need
     // not read them to find it.
-    void put_listed(const ads_name e) { listed_.insert({e[0], e[1]}); }
-    bool listed(const ads_name e) const { return !listed_.empty() && listed_.count({e[0], e[1]}) != 0; }
+    void put_listed(const ads_name e);
+    bool listed(const ads_name e) const;
 
 private:
-    struct name_hash {
-        std::size_t operator()(const std::pair<int64_t, int64_t>& n) const {
-            return std::hash<int64_t>()(n.first) ^ (std::hash<int64_t>()(n.second) * 0x9e3779b97f4a7c15ULL);
-        }
-    };
     // Keys in a list, sorted by name when first asked for, and their layers once each: an edit
     // keeps a few hundred keys on a few layers, read back right after.
     struct key {
@@ -42,7 +36,11 @@ private:
     mutable std::vector<key> keys_;
     mutable bool sorted_ = true;
     std::vector<std::string> layers_;
-    std::unordered_set<std::pair<int64_t, int64_t>, name_hash> listed_;
+    // The listed names in open addressing, {0, 0} for a free slot (no entity's name), without an
+    // allocation and a release for each; the slots double when half full.
+    std::vector<std::pair<int64_t, int64_t>> listed_;
+    std::size_t listed_count_ = 0;
+    std::size_t slot_of(const std::pair<int64_t, int64_t>& n) const;
 };
 
 // wall_get_baseline; a baseline found as itself has its key kept in keys too.
