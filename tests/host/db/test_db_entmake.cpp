@@ -214,6 +214,54 @@ TEST_F(DbTest, EntmakeMakesMissingLayersAndUsesTheCurrentOne) {
     EXPECT_EQ(group_str(layer->groups(), 6), "CONTINUOUS");
 }
 
+// The layers a complex entity's parts name are made when it is complete, whichever of them come
+// by turns or repeat.
+TEST_F(DbTest, EntmakeMakesTheMissingLayersOfEveryPart) {
+    const struct {
+        const char* what;
+        std::vector<GroupList> lists;
+        std::vector<const char*> layers;  // each part's, in order
+    } cases[] = {
+        {"vertices on new layers by turns",
+         {{{0, str("POLYLINE")}, {8, str("P1")}, {66, S{1}}},
+          {{0, str("VERTEX")}, {8, str("NEWA")}, {10, kP}},
+          {{0, str("VERTEX")}, {8, str("newa")}, {10, kQ}},
+          {{0, str("VERTEX")}, {8, str("NEWB")}, {10, kO}},
+          {{0, str("VERTEX")}, {8, str("NEWA")}, {10, kP}},
+          {{0, str("SEQEND")}, {8, str("P1")}}},
+         {"P1", "NEWA", "NEWA", "NEWB", "NEWA", "P1"}},
+        {"parts on their owner's new layer, the end on another",
+         {{{0, str("POLYLINE")}, {8, str("P2")}, {66, S{1}}},
+          {{0, str("VERTEX")}, {8, str("P2")}, {10, kP}},
+          {{0, str("VERTEX")}, {8, str("P2")}, {10, kQ}},
+          {{0, str("SEQEND")}, {8, str("P3")}}},
+         {"P2", "P2", "P2", "P3"}},
+        {"parts without a layer of their own",
+         {{{0, str("POLYLINE")}, {8, str("P4")}, {66, S{1}}},
+          {{0, str("VERTEX")}, {10, kP}},
+          {{0, str("VERTEX")}, {8, str("P5")}, {10, kQ}},
+          {{0, str("SEQEND")}}},
+         {"P4", "0", "P5", "P4"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* layer : c.layers) {
+            if (std::string_view(layer) != "0") {
+                ASSERT_EQ(d().find_entry("LAYER", layer), nullptr) << c.what << ": " << layer;
+            }
+        }
+        for (const auto& l : c.lists) ASSERT_EQ(make(l), RTNORM) << c.what;
+        const Entity* main = d().entity(id_of(last()));
+        ASSERT_NE(main, nullptr) << c.what;
+        ASSERT_EQ(main->subs.size() + 1, c.layers.size()) << c.what;
+        for (std::size_t i = 0; i < c.layers.size(); ++i) {
+            const Entity* e = i == 0 ? main : d().entity(main->subs[i - 1]);
+            ASSERT_NE(e, nullptr) << c.what;
+            EXPECT_EQ(group_str(e->groups(), 8), c.layers[i]) << c.what << ", part " << i;
+            EXPECT_NE(d().find_entry("LAYER", c.layers[i]), nullptr) << c.what << ": layer " << c.layers[i];
+        }
+    }
+}
+
 TEST_F(DbTest, EntmakeWorksOnFrozenAndLockedLayers) {
     ensure_layer(d(), "L");
     lock_layer("L");
