@@ -55,39 +55,8 @@ struct opening_cut_data {
     double rotation = 0.0, xscale = 1.0;
 };
 
-// The rotation, X scale and own data of the opening's insert as stored, with the defaults of a
-// list without them: 1 for an INSERT, 0 for another entity or a list that cannot be had (after
-// its error).
-int insert_values(const ads_name insert, double* rotation, double* xscale, rb_ptr& xdata) {
-    rb_ptr list;
-    if (!ent_get_list(insert, xtag_default_app, slot_of(list))) return 0;
-    bool is_insert = false;
-    *rotation = 0.0;
-    *xscale = 1.0;
-    xdata.reset();
-    for (resbuf* rb = list.get(); rb; rb = rb->rbnext) {
-        if (rb->restype == -3) {
-            xdata.reset(rb->rbnext);
-            rb->rbnext = nullptr;
-            break;
-        }
-        if (rb->restype == 0) {
-            char type[ent_name_max + 1];
-            ent_copy_text(type, sizeof type, rb->resval.rstring);
-            is_insert = std::strcmp(type, "INSERT") == 0;
-        } else if (rb->restype == 41) {
-            *xscale = rb->resval.rreal;
-        } else if (rb->restype == 50) {
-            *rotation = rb->resval.rreal;
-        }
-    }
-    if (is_insert) return 1;
-    xdata.reset();
-    return 0;
-}
-
-// The insert the marker links to, read once per wall drawn; null when the link is dead or the
-// insert has no data of its own.
+// The insert the marker links to, read once per wall drawn (or taken from the selection's read
+// of it); null when the link is dead or the insert has no data of its own.
 const opening_insert_read* marker_insert(const ads_name marker) {
     auto& reads = wall_current_session->opening_reads;
     if (auto at = reads.find(key_of(marker)); at != reads.end()) return &at->second;
@@ -100,14 +69,14 @@ const opening_insert_read* marker_insert(const ads_name marker) {
     }
     ads_name insert;
     const bool linked = has_link && handle != "0" && ads_handent(handle.c_str(), insert) == RTNORM;
-    double rotation = 0.0, xscale = 1.0;
-    rb_ptr xdata;
-    if (!linked || !insert_values(insert, &rotation, &xscale, xdata) || !xdata) return nullptr;
-    opening_insert_read& r = reads[key_of(marker)];
-    r.rotation = rotation;
-    r.xscale = xscale;
-    r.xdata = std::move(xdata);
-    return &r;
+    if (!linked) return nullptr;
+    opening_insert_read r;
+    if (!wall_current_session->index.take_insert(insert, r)) {
+        rb_ptr list;
+        if (!ent_get_list(insert, xtag_default_app, slot_of(list))) return nullptr;
+        if (!opening_insert_read_list(list.get(), r)) return nullptr;
+    }
+    return &(reads[key_of(marker)] = std::move(r));
 }
 
 // The opening of the marker: 1 read, -1 stale (skipped), 0 an unknown kind or a failed reader.
@@ -117,7 +86,9 @@ int read_opening(const wall_intersection& marker, opening_cut_data& d) {
         if (settings().spy || settings().verbose) ads_printf("%s", "\nStale intersection found, skipping ...");
         return -1;
     }
-    if (!opening_read_values(insert->xdata.get(), d.kind, d.v)) return 0;
+    if (!insert->values_read) return 0;
+    d.kind = insert->kind;
+    d.v = insert->values;
     if (d.kind == opening_kind_window) d.sill_mark = 1;
     if (d.kind == opening_kind_custom) {
         d.v.frame_width = 0.0;
@@ -149,6 +120,31 @@ void break_copy(edge_points& list, const edge_point& e, double z) {
 }
 
 }  // namespace
+
+int opening_insert_read_list(const resbuf* list, opening_insert_read& r) {
+    bool is_insert = false;
+    r.rotation = 0.0;
+    r.xscale = 1.0;
+    resbuf* xdata = nullptr;
+    for (const resbuf* rb = list; rb; rb = rb->rbnext) {
+        if (rb->restype == -3) {
+            xdata = rb->rbnext;
+            break;
+        }
+        if (rb->restype == 0) {
+            char type[ent_name_max + 1];
+            ent_copy_text(type, sizeof type, rb->resval.rstring);
+            is_insert = std::strcmp(type, "INSERT") == 0;
+        } else if (rb->restype == 41) {
+            r.xscale = rb->resval.rreal;
+        } else if (rb->restype == 50) {
+            r.rotation = rb->resval.rreal;
+        }
+    }
+    if (!is_insert || !xdata) return 0;
+    r.values_read = opening_read_values(xdata, r.kind, r.values);
+    return 1;
+}
 
 double slope_length(const ads_point start, const ads_point end, double plan_distance) {
     const double pl = plan_len(start, end);

@@ -200,13 +200,17 @@ int get_baseline(const ads_name entity, ads_name baseline_out, baseline_key_memo
         }
         resbuf* own = app_section(list.get(), xtag_default_app);
         resbuf* t = own ? xtag_find(own, WALL_TAG_BASELINE, nullptr) : nullptr;
-        if (!t || !t->rbnext || (t->rbnext->restype != 1005 && t->rbnext->restype != 1000) || !t->rbnext->resval.rstring)
-            return 0;
+        int found = 0;
         // A handle resolves to live entities only.
         ads_name e;
-        if (ads_handent(t->rbnext->resval.rstring, e) != RTNORM) return 0;
-        ads_name_set(e, baseline_out);
-        return 1;
+        if (t && t->rbnext && (t->rbnext->restype == 1005 || t->rbnext->restype == 1000) && t->rbnext->resval.rstring &&
+            ads_handent(t->rbnext->resval.rstring, e) == RTNORM) {
+            ads_name_set(e, baseline_out);
+            found = 1;
+        }
+        // The selection's read of an opening insert serves its cut.
+        if (keys && wall_current_session) wall_current_session->index.hand_insert(entity, list.get());
+        return found;
     }
     // An entity that cannot be read: reported as each read reports it.
     rb_ptr data;

@@ -10,6 +10,7 @@
 #include "opening_model/opening_data.h"
 #include "opening_model/wall_tags.h"
 #include "opening_model/wall_ucs.h"
+#include "wall_engine/opening_jambs.h"
 #include "wall_engine/wall_session.h"
 
 #include <algorithm>
@@ -20,6 +21,9 @@
 #include <string>
 
 using planx::settings;
+
+int wall_index_reads_kept = 1;
+long wall_index_reads_taken = 0;
 
 namespace {
 
@@ -183,7 +187,38 @@ rb_ptr baseline_data_only(rb_ptr taken) {
     return rb_ptr(list);
 }
 
+// Whether the list holds data of the application.
+bool has_app_data(const resbuf* list, const char* app) {
+    while (list && list->restype != -3) list = list->rbnext;
+    for (const resbuf* rb = list; rb; rb = rb->rbnext)
+        if (rb->restype == 1001 && rb->resval.rstring && name_icmp(rb->resval.rstring, app) == 0) return true;
+    return false;
+}
+
 }  // namespace
+
+void wall_index::hand_insert(const ads_name e, const resbuf* list) {
+    if (!handing_ || !list || !wall_index_reads_kept || has_app_data(list, wall_baseline_app)) return;
+    opening_insert_read r;
+    if (!opening_insert_read_list(list, r)) return;
+    inserts_.emplace_back(std::pair{e[0], e[1]}, std::move(r));
+    inserts_sorted_ = false;
+}
+
+int wall_index::take_insert(const ads_name e, opening_insert_read& out) {
+    if (inserts_.empty()) return 0;
+    if (!inserts_sorted_) {
+        // The last one kept of an entity is the one taken.
+        std::stable_sort(inserts_.begin(), inserts_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        inserts_sorted_ = true;
+    }
+    const std::pair<int64_t, int64_t> key{e[0], e[1]};
+    auto at = std::upper_bound(inserts_.begin(), inserts_.end(), key, [](const auto& k, const auto& x) { return k < x.first; });
+    if (at == inserts_.begin() || std::prev(at)->first != key) return 0;
+    out = std::prev(at)->second;
+    ++wall_index_reads_taken;
+    return 1;
+}
 
 void wall_index::hand(const ads_name e, rb_ptr list) {
     if (!handing_ || !list) return;
@@ -225,7 +260,10 @@ wall_index_handing::wall_index_handing() {
 }
 
 wall_index_handing::~wall_index_handing() {
-    if (wall_current_session) wall_current_session->index.end_handing();
+    if (!wall_current_session) return;
+    wall_current_session->index.end_handing();
+    wall_current_session->index.inserts_.clear();
+    wall_current_session->index.inserts_sorted_ = true;
 }
 
 namespace {

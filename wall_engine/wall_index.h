@@ -6,6 +6,7 @@
 
 #include "ads.h"
 #include "core/owned.h"
+#include "opening_model/opening_read.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_joint.h"
 
@@ -14,6 +15,16 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// What the cuts of an opening read of its insert: every side of every component of the wall cuts
+// the same opening, and the insert does not change while its wall is drawn.
+struct opening_insert_read {
+    double rotation = 0.0, xscale = 1.0;
+    // opening_read_values of the insert's own data: 1 with its kind and values.
+    int values_read = 0;
+    std::string kind;
+    opening_values values;
+};
 
 struct wall_index_entry {
     enum { OTHER, BASELINE, MARKER } kind = OTHER;
@@ -68,6 +79,11 @@ struct wall_index {
     void hand(const ads_name e, rb_ptr list);
     void forget(const ads_name e);
     bool handing() const { return handing_; }
+    // What the cuts read of an opening insert, from the list a selection read of it with the
+    // program's own data (and the baseline's, of which it has none), kept until the handing
+    // scope ends: the walls' work writes no insert. take_insert: 0 when none is kept.
+    void hand_insert(const ads_name e, const resbuf* list);
+    int take_insert(const ads_name e, opening_insert_read& out);
 
 private:
     friend class wall_index_handing;
@@ -75,6 +91,9 @@ private:
     // The entries made of the lists handed, by entity name.
     std::vector<std::pair<std::pair<int64_t, int64_t>, wall_index_entry>> handed_;
     bool handed_sorted_ = true;
+    // The inserts kept by hand_insert, by entity name, sorted when first taken from.
+    std::vector<std::pair<std::pair<int64_t, int64_t>, opening_insert_read>> inserts_;
+    bool inserts_sorted_ = true;
     wall_index_entry* take_handed(const ads_name e);
     void end_handing();
     int64_t set_[2] = {0, 0};
@@ -108,6 +127,11 @@ public:
     wall_index_handing(const wall_index_handing&) = delete;
     wall_index_handing& operator=(const wall_index_handing&) = delete;
 };
+
+// 1: what hand_insert is given is kept (0 for a cross-check: each insert is read again).
+extern int wall_index_reads_kept;
+// The inserts taken so far, a count for the cross-check.
+extern long wall_index_reads_taken;
 
 // The margin by which plan boxes are grown: more than any tolerance a scan compares with.
 double wall_index_margin(const double box[4]);

@@ -41,13 +41,6 @@ struct ename_hash {
 };
 inline ename_key key_of(const ads_name e) { return {e[0], e[1]}; }
 
-// What the cuts of an opening read of its insert: every side of every component of the wall cuts
-// the same opening, and the insert does not change while its wall is drawn.
-struct opening_insert_read {
-    double rotation = 0.0, xscale = 1.0;
-    rb_owner xdata;  // the insert's _NRV_PLANX data
-};
-
 struct wall_session {
     // The wall_lines of the group being regenerated, newest first, and the newest of each baseline.
     std::list<wall_line> lines;

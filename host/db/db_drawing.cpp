@@ -98,13 +98,32 @@ const Record::Lists& Record::no_lists() {
     return none;
 }
 
-std::unique_ptr<Record::Lists>& Record::spare_lists() {
-    thread_local std::unique_ptr<Lists> spare;
+std::vector<std::unique_ptr<Record::Lists>>& Record::spare_lists() {
+    thread_local std::vector<std::unique_ptr<Lists>> spare;
     return spare;
 }
 
+void Record::give_back_lists(std::unique_ptr<Lists>& lists) {
+    // Past the first, only lists of little room are kept: a large one would stay large for nothing.
+    constexpr std::size_t kMost = 256, kSmall = 64;
+    auto& spare = spare_lists();
+    const bool small = lists->groups.capacity() <= kSmall && lists->kept.capacity() <= 4 && lists->xdata.capacity() <= 4;
+    if (spare.empty() || (spare.size() < kMost && small))
+        spare.push_back(std::move(lists));
+    else
+        lists.reset();
+}
+
 Record::Lists& Record::lists() const {
-    if (!lists_) lists_ = spare_lists() ? std::move(spare_lists()) : std::make_unique<Lists>();
+    if (!lists_) {
+        auto& spare = spare_lists();
+        if (spare.empty()) {
+            lists_ = std::make_unique<Lists>();
+        } else {
+            lists_ = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
     return *lists_;
 }
 
@@ -138,7 +157,7 @@ void Record::forget_decoded(PackedState was) const {
         xdata_packed_ = true;
     }
     // Lists that are all empty again go to the next record that decodes, room and all.
-    if (lists_->groups.empty() && lists_->kept.empty() && lists_->xdata.empty()) spare_lists() = std::move(lists_);
+    if (lists_->groups.empty() && lists_->kept.empty() && lists_->xdata.empty()) give_back_lists(lists_);
 }
 
 const GroupList& Record::groups_view(GroupList& scratch) const {
@@ -211,24 +230,31 @@ bool Drawing::repack(Record& r) {
     const Record::Lists& l = *r.lists_;
     PackedLists p;
     try {
-        const Bytes pg = packed_copy(r.groups_packed_, r.packed_groups(), l.groups, room_g);
-        const Bytes pk = packed_copy(r.kept_packed_, r.packed_kept(), l.kept, room_k);
-        const Bytes px = packed_copy(r.xdata_packed_, r.packed_xdata(), l.xdata, room_x);
-        p.groups = pg.size();
-        p.kept = pk.size();
-        p.xdata = px.size();
-        const std::size_t n = p.groups + p.kept + p.xdata;
-        if (n > UINT32_MAX) return false;  // kept as lists: too large to pack
-        const std::size_t had = std::size_t{r.groups_size_} + r.kept_size_ + r.xdata_size_;
-        const bool own = r.packed_ != nullptr && store_.holds(r.packed_, had);
-        if (n != 0) {
-            std::byte* at = own && n <= had ? const_cast<std::byte*>(r.packed_) : store_.allocate(n);
-            p.data = at;
-            for (Bytes b : {pg, pk, px})
-                if (!b.empty()) at = std::copy(b.begin(), b.end(), at);
+        if (r.packed_ == nullptr && !r.groups_packed_ && !r.kept_packed_ && !r.xdata_packed_) {
+            // Made afresh (nothing packed yet): its lists go straight to the store.
+            std::optional<PackedLists> fresh = pack_lists(store_, l.groups, l.kept, l.xdata, UINT32_MAX);
+            if (!fresh) return false;  // kept as lists: too large to pack
+            p = *fresh;
+        } else {
+            const Bytes pg = packed_copy(r.groups_packed_, r.packed_groups(), l.groups, room_g);
+            const Bytes pk = packed_copy(r.kept_packed_, r.packed_kept(), l.kept, room_k);
+            const Bytes px = packed_copy(r.xdata_packed_, r.packed_xdata(), l.xdata, room_x);
+            p.groups = pg.size();
+            p.kept = pk.size();
+            p.xdata = px.size();
+            const std::size_t n = p.groups + p.kept + p.xdata;
+            if (n > UINT32_MAX) return false;  // kept as lists: too large to pack
+            const std::size_t had = std::size_t{r.groups_size_} + r.kept_size_ + r.xdata_size_;
+            const bool own = r.packed_ != nullptr && store_.holds(r.packed_, had);
+            if (n != 0) {
+                std::byte* at = own && n <= had ? const_cast<std::byte*>(r.packed_) : store_.allocate(n);
+                p.data = at;
+                for (Bytes b : {pg, pk, px})
+                    if (!b.empty()) at = std::copy(b.begin(), b.end(), at);
+            }
+            // Its old place, left for a larger one or for none, goes to the next record that fits.
+            if (own && p.data != r.packed_) store_.release(r.packed_, had);
         }
-        // Its old place, left for a larger one or for none, goes to the next record that fits.
-        if (own && p.data != r.packed_) store_.release(r.packed_, had);
     } catch (const std::logic_error&) {
         return false;  // a group the packed form cannot hold: kept as lists
     }
@@ -239,7 +265,7 @@ bool Drawing::repack(Record& r) {
     r.lists_->groups.clear();
     r.lists_->kept.clear();
     r.lists_->xdata.clear();
-    Record::spare_lists() = std::move(r.lists_);
+    Record::give_back_lists(r.lists_);
     return true;
 }
 

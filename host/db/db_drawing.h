@@ -162,9 +162,13 @@ private:
         Xdata xdata;
     };
     static const Lists& no_lists();
-    // The emptied lists of the record packed last, for the next record that makes its own: a
-    // drawing being read makes and packs one record after another, and so allocates lists once.
-    static std::unique_ptr<Lists>& spare_lists();
+    // The emptied lists of records packed lately, for the next records that make their own: a
+    // drawing being read makes and packs one record after another, and so allocates lists once;
+    // the parts of a complex entity hold theirs until its end, and give them back together.
+    static std::vector<std::unique_ptr<Lists>>& spare_lists();
+    // Emptied lists kept for another record (a few small ones, or the first whatever its room),
+    // or freed.
+    static void give_back_lists(std::unique_ptr<Lists>& lists);
     Lists& lists() const;
     void unpack_groups_now() const;
     void unpack_kept_now() const;

@@ -87,8 +87,7 @@ PolyfaceParts polyface_parts(const PendingEntity& p) {
 
 // A polyface mesh at its SEQEND: at most kPolyfaceLimit vertices and faces, and every face
 // naming vertices that exist (a fourth corner of 0 makes a triangle). 0 or the errno.
-int check_polyface(const PendingEntity& p) {
-    PolyfaceParts parts = polyface_parts(p);
+int check_polyface(const PolyfaceParts& parts) {
     if (parts.vertices > kPolyfaceLimit || parts.faces.size() > static_cast<std::size_t>(kPolyfaceLimit))
         return err::kOutOfRange;
     for (const Entity* r : parts.faces)
@@ -101,9 +100,7 @@ int check_polyface(const PendingEntity& p) {
 }
 
 // A polyface header made before its counts were known gets them from its vertices.
-void fill_polyface_counts(PendingEntity& p) {
-    if (!is_polyface(p)) return;
-    PolyfaceParts parts = polyface_parts(p);
+void fill_polyface_counts(PendingEntity& p, const PolyfaceParts& parts) {
     GroupList& g = p.main->groups();
     if (group_int(g, 71) == 0) set_group(g, {71, std::int16_t(parts.vertices)});
     if (group_int(g, 72) == 0) set_group(g, {72, std::int16_t(parts.faces.size())});
@@ -276,12 +273,16 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     e->set_view_form(&fs::ansi_code_page());
 
     if (kind == Kind::Seqend) {
-        if (is_polyface(*st.complex))
-            if (int code = check_polyface(*st.complex)) return refused(code);
+        // A polyface mesh's parts are counted once, for the check and for its header.
+        std::optional<PolyfaceParts> parts;
+        if (is_polyface(*st.complex)) {
+            parts = polyface_parts(*st.complex);
+            if (int code = check_polyface(*parts)) return refused(code);
+        }
         PendingEntity p = std::move(*st.complex);
         st.complex.reset();
         p.subs.push_back(std::move(e));
-        fill_polyface_counts(p);
+        if (parts) fill_polyface_counts(p, *parts);
         finish(d, st, std::move(p));
         return RTNORM;
     }

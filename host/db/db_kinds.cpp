@@ -420,49 +420,55 @@ void empty_with_room(GroupList& out, std::size_t size) {
 // (a program makes its entities from one list, its values changed): which given group goes
 // where, which defaults are filled in, which WhenSet group is compared with its default.
 struct Plan {
-    enum class Op : std::uint8_t { Move, WhenSet, Default, Layer };
+    enum class Op : std::uint8_t { Move, WhenSet, Default, Layer, Origin };
     struct Step {
         Op op;
         std::uint32_t from;  // Move and WhenSet: the given group
         const KindGroup* kg;  // WhenSet and Default
     };
     const KindRow* ks = nullptr;  // none yet
+    bool face_record = false;      // a vertex's: its flags make it a polyface face record
     std::vector<int> codes;        // the given codes in order
     std::vector<Step> steps;
+    std::uint64_t used = 0;        // when it was last fitted or made
 
-    // Whether the kind's form hangs on its codes alone: a vertex's on its flags, a solid's on
-    // its corners' being given.
+    // Whether the kind's form hangs on its codes alone (a vertex's on its flags too, part of the
+    // plan's key): a solid's hangs on its corners' being given.
     static bool plannable(const KindRow& ks) {
-        return ks.kind != Kind::Vertex && ks.kind != Kind::Solid && ks.kind != Kind::Trace && ks.kind != Kind::Face;
+        return ks.kind != Kind::Solid && ks.kind != Kind::Trace && ks.kind != Kind::Face;
     }
-    bool fits(const KindRow& k, std::span<const Group> in) const {
-        if (ks != &k || codes.size() != in.size()) return false;
+    bool fits(const KindRow& k, bool face, std::span<const Group> in) const {
+        if (ks != &k || face_record != face || codes.size() != in.size()) return false;
         for (std::size_t i = 0; i < in.size(); ++i)
             if (codes[i] != in[i].code) return false;
         return true;
     }
 };
 
-// The plans of the last two lists of other codes: a program's lists of one kind come between
-// those of another (a wall's lines between its arcs).
+// The plans of the last few lists of other codes: a program's lists of one kind come between
+// those of others (a wall's lines between its arcs; a mesh's header, its vertices, its face
+// records and its end).
 struct Plans {
-    std::array<Plan, 2> kept;
-    std::size_t older = 0;  // the one a new plan takes
+    std::array<Plan, 4> kept;
+    std::uint64_t clock = 0;
 
-    const Plan* fitting(const KindRow& ks, std::span<const Group> in) {
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            if (kept[i].fits(ks, in)) {
-                older = 1 - i;
-                return &kept[i];
+    const Plan* fitting(const KindRow& ks, bool face, std::span<const Group> in) {
+        for (auto& p : kept)
+            if (p.fits(ks, face, in)) {
+                p.used = ++clock;
+                return &p;
             }
         return nullptr;
     }
+    // The plan used longest ago, to be made whole from the list at hand.
     Plan& fresh() {
-        Plan& p = kept[older];
-        older = 1 - older;
-        p.ks = nullptr;  // until made whole
-        p.steps.clear();
-        return p;
+        Plan* p = &kept[0];
+        for (auto& q : kept)
+            if (q.used < p->used) p = &q;
+        p->ks = nullptr;  // until made whole
+        p->steps.clear();
+        p->used = ++clock;
+        return *p;
     }
 };
 
@@ -486,6 +492,7 @@ int follow(const Plan& plan, std::span<Group> in, const std::string& layer, Grou
             break;
         case Plan::Op::Default: out.emplace_back(st.kg->code, st.kg->dflt); break;
         case Plan::Op::Layer: out.emplace_back(8, layer); break;
+        case Plan::Op::Origin: out.push_back(Group(10, Point3{0, 0, 0})); break;
         }
     return 0;
 }
@@ -496,11 +503,16 @@ int follow(const Plan& plan, std::span<Group> in, const std::string& layer, Grou
 template <class G>
 int normalize(const KindRow& ks, std::span<G> in, const std::string& layer, GroupList& out) {
     constexpr bool moving = !std::is_const_v<G>;
+    bool face_record = false;
+    if (ks.kind == Kind::Vertex) {
+        int flags = first_int(in, 70);
+        face_record = (flags & 128) != 0 && (flags & 64) == 0;
+    }
     Plan* plan = nullptr;  // the plan being made of this list
     if constexpr (moving) {
         if (Plan::plannable(ks)) {
             Plans& plans = last_plans();
-            if (const Plan* p = plans.fitting(ks, in)) return follow(*p, in, layer, out);
+            if (const Plan* p = plans.fitting(ks, face_record, in)) return follow(*p, in, layer, out);
             plan = &plans.fresh();
         }
     }
@@ -541,11 +553,6 @@ int normalize(const KindRow& ks, std::span<G> in, const std::string& layer, Grou
             next[c.tail] = at;
         c.tail = at;
         ++c.count;
-    }
-    bool face_record = false;
-    if (ks.kind == Kind::Vertex) {
-        int flags = first_int(in, 70);
-        face_record = (flags & 128) != 0 && (flags & 64) == 0;
     }
     auto kind_group = [&](std::size_t s) -> const KindGroup& {
         return s < common ? kCommon[s] : ks.groups[s - common];
@@ -601,7 +608,10 @@ int normalize(const KindRow& ks, std::span<G> in, const std::string& layer, Grou
             out.emplace_back(8, layer);
             step(Plan::Op::Layer, 0, nullptr);
             break;
-        case Put::Origin: out.push_back(Group(10, Point3{0, 0, 0})); break;
+        case Put::Origin:
+            out.push_back(Group(10, Point3{0, 0, 0}));
+            step(Plan::Op::Origin, 0, nullptr);
+            break;
         }
     }
     if (last != listed) return err::kMissingField;
@@ -613,6 +623,7 @@ int normalize(const KindRow& ks, std::span<G> in, const std::string& layer, Grou
     if (plan != nullptr) {
         plan->codes.clear();
         for (const auto& g : in) plan->codes.push_back(g.code);
+        plan->face_record = face_record;
         plan->ks = &ks;
     }
     return 0;

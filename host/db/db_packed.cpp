@@ -239,14 +239,26 @@ void write_xdata(Writer& w, const Xdata& xdata) {
 }  // namespace
 
 PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata) {
+    return *pack_lists(store, groups, kept, xdata, SIZE_MAX);
+}
+
+std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata,
+                                      std::size_t limit) {
     PackedLists p{nullptr, groups_size(groups), kept_size(kept), xdata_size(xdata)};
-    if (p.groups + p.kept + p.xdata == 0) return p;
-    std::byte* at = store.allocate(p.groups + p.kept + p.xdata);
+    const std::size_t n = p.groups + p.kept + p.xdata;
+    if (n > limit) return std::nullopt;
+    if (n == 0) return p;
+    std::byte* at = store.allocate(n);
+    try {
+        Writer w(at);
+        write_groups(w, groups);
+        write_kept(w, kept);
+        write_xdata(w, xdata);
+    } catch (...) {
+        store.release(at, n);  // nothing points into it
+        throw;
+    }
     p.data = at;
-    Writer w(at);
-    write_groups(w, groups);
-    write_kept(w, kept);
-    write_xdata(w, xdata);
     return p;
 }
 

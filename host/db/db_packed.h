@@ -64,6 +64,10 @@ struct PackedLists {
     std::size_t groups = 0, kept = 0, xdata = 0;
 };
 PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata);
+// The same, or nothing packed when the lists would take more than `limit` bytes. A group the
+// packed form cannot hold (logic_error) leaves the store as it was.
+std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata,
+                                      std::size_t limit);
 
 // Groups, kept tags or extended data alone packed, appended to `out`: the bytes pack_lists makes
 // of them.

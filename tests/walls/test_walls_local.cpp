@@ -1,11 +1,14 @@
 // Edits in a plan gather their baseline groups from windows around the walls they touch; the
 // cross-check: each edit of the table, typed as a user does, gives the same transcript and the
-// same saved drawing through the windows as through the scan of the whole drawing.
+// same saved drawing through the windows as through the scan of the whole drawing. Likewise a
+// WALLS Update takes what its selection read of markers and door inserts instead of reading them
+// again: the same transcript and drawing as when each is read again.
 #include "host/session/in_source.h"
 #include "support/files.h"
 #include "support/program_run.h"
 #include "support/session.h"
 #include "wall_engine/baseline_local.h"
+#include "wall_engine/wall_index.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +99,43 @@ std::vector<edit_row> edits() {
     return rows;
 }
 
+// A crossing window inside room i, j by its door's hinge: it picks the door's insert alone, or
+// with the wall's baseline and lines when it reaches down across them.
+std::vector<std::string> by_hinge(int i, int j, bool across = false) {
+    const double x = 120.0 * j + 45, y = 100.0 * i;
+    return {"C", pt(x + 1, y + (across ? -1 : 5)), pt(x + 13, y + 25), ""};
+}
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+struct update_row {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* says;  // what the transcript of the update says
+};
+
+std::vector<update_row> updates() {
+    std::vector<update_row> rows;
+    const std::vector<std::string> update = {"NRV_PLANX_WALLS", "Update"}, all = {"ALL", "", "", ""};
+    rows.push_back({"all walls updated", joined({update, all}), "40 walls found."});
+    rows.push_back({"a wall updated through its door", joined({update, by_hinge(2, 1), {"", ""}}), "1 wall found."});
+    rows.push_back({"a wall updated through its door and its baseline", joined({update, by_hinge(2, 1, true), {"", ""}}),
+                    "1 wall found."});
+    rows.push_back({"all walls updated after a door was erased", joined({{"ERASE"}, by_hinge(2, 1), update, all}),
+                    "Stale opening found, removing"});
+    return rows;
+}
+
 class WallsLocal : public ::testing::Test {
 protected:
-    void TearDown() override { baselines_local_enabled = 1; }
+    void TearDown() override {
+        baselines_local_enabled = 1;
+        wall_index_reads_kept = 1;
+    }
 
     static std::vector<std::string> plan(int draw_3d) {
         std::vector<std::string> s = {"(NRV_PLANX_SETVAR \"draw_3d\" " + std::to_string(draw_3d) + ")"};
@@ -121,7 +158,7 @@ protected:
     // The plan, the edit and a save; the transcript and the file. local 0 scans the whole drawing
     // for every wall update.
     std::pair<std::string, std::string> run(int draw_3d, const std::vector<std::string>& edit, int local,
-                                            long* gathered) {
+                                            long* gathered, int reads_kept = 1, long* reads_taken = nullptr) {
         // A fresh program and drawing for each run.
         std::optional<planx::test::TempDir> tmp;
         stdfs::path install;
@@ -135,12 +172,14 @@ protected:
         s.push_back("(ssget \"X\")");
         s.push_back("SAVEAS " + out.string());
         baselines_local_enabled = local;
-        const long before = baselines_local_gathered;
+        wall_index_reads_kept = reads_kept;
+        const long before = baselines_local_gathered, taken_before = wall_index_reads_taken;
         planx::test::clear_transcript();
         planx::host::input::source().set_lines(s);
         planx::test::program_run(install);
         planx::host::input::source().set_lines({});
         *gathered = baselines_local_gathered - before;
+        if (reads_taken) *reads_taken = wall_index_reads_taken - taken_before;
         // The temporary folder's name, however written, is the only thing two runs may differ in.
         const std::string folder = tmp->path().filename().string();
         std::string folder_upper = folder, folder_lower = folder;
@@ -177,9 +216,27 @@ protected:
             EXPECT_TRUE(local_dxf == whole_dxf) << first_difference(local_dxf, whole_dxf);
         }
     }
+
+    // Each update with the selection's reads taken and with each entity read again.
+    void reads_cross_check(int draw_3d) {
+        for (const update_row& row : updates()) {
+            SCOPED_TRACE(std::string(row.name) + (draw_3d ? " (3D)" : " (2D)"));
+            long gathered = 0, taken = 0, taken_off = 0;
+            const auto [kept_out, kept_dxf] = run(draw_3d, row.lines, 1, &gathered, 1, &taken);
+            const auto [read_out, read_dxf] = run(draw_3d, row.lines, 1, &gathered, 0, &taken_off);
+            EXPECT_GT(taken, 0);
+            EXPECT_EQ(taken_off, 0);
+            EXPECT_NE(read_out.find(row.says), std::string::npos) << read_out.substr(read_out.size() > 2000 ? read_out.size() - 2000 : 0);
+            ASSERT_FALSE(read_dxf.empty()) << read_out;
+            EXPECT_TRUE(kept_out == read_out) << first_difference(kept_out, read_out);
+            EXPECT_TRUE(kept_dxf == read_dxf) << first_difference(kept_dxf, read_dxf);
+        }
+    }
 };
 
 TEST_F(WallsLocal, EditsGiveTheWholeScansDrawingIn2D) { cross_check(0); }
 TEST_F(WallsLocal, EditsGiveTheWholeScansDrawingIn3D) { cross_check(1); }
+TEST_F(WallsLocal, UpdatesTakingTheSelectionsReadsGiveTheSameDrawingIn2D) { reads_cross_check(0); }
+TEST_F(WallsLocal, UpdatesTakingTheSelectionsReadsGiveTheSameDrawingIn3D) { reads_cross_check(1); }
 
 }  // namespace

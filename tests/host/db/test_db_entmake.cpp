@@ -345,6 +345,26 @@ const RunCase run_cases[] = {
       {{0, str("VERTEX")}, {70, S{128}}, {71, S{1}}, {72, S{2}}, {73, S{3}}},
       {{0, str("VERTEX")}, {70, S{128}}, {71, S{1}}, {72, S{2}}, {73, S{9}}},
       {{0, str("SEQEND")}}}},
+    {"a wall's mesh: vertices and face records of one set of codes, values changing",
+     {{{0, str("POLYLINE")}, {8, str("A-WALL")}, {66, S{1}}, {70, S{64}}, {10, kO}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {10, kP}, {70, S{192}}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {10, kQ}, {70, S{192}}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {10, kO}, {70, S{192}}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {10, kZ}, {70, S{192}}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {6, str("BYLAYER")}, {62, S{256}}, {70, S{128}}, {71, S{1}},
+       {72, S{-2}}, {73, S{3}}, {74, S{0}}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {6, str("CONTINUOUS")}, {62, S{3}}, {70, S{128}}, {71, S{0}},
+       {72, S{2}}, {73, S{3}}, {74, S{4}}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {6, str("BYLAYER")}, {62, S{256}}, {70, S{128}}, {71, S{-1}},
+       {72, S{3}}, {73, S{4}}, {74, S{2}}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {6, str("BYLAYER")}, {62, S{256}}, {70, S{192}}, {71, S{1}},
+       {72, S{2}}, {73, S{3}}, {74, S{0}}},
+      {{0, str("SEQEND")}, {8, str("A-WALL")}},
+      {{0, str("POLYLINE")}, {8, str("A-WALL")}, {66, S{1}}, {70, S{64}}, {10, kO}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {10, kP}, {70, S{192}}},
+      {{0, str("VERTEX")}, {8, str("A-WALL")}, {6, str("BYLAYER")}, {62, S{256}}, {70, S{128}}, {71, S{1}},
+       {72, S{1}}, {73, S{1}}, {74, S{0}}},
+      {{0, str("SEQEND")}, {8, str("A-WALL")}}}},
     {"a block, its members and an insert of it",
      {{{0, str("BLOCK")}, {2, str("DOOR")}, {70, S{0}}, {10, kO}},
       {{0, str("LINE")}, {10, kP}, {11, kQ}},
@@ -379,6 +399,7 @@ TEST_F(DbTest, ListsMadeAfterTheirOwnCodesMakeWhatTheyMakeAfterOthers) {
     struct Made {
         std::vector<std::pair<int, int>> answers;
         std::vector<std::tuple<std::string, Handle, GroupList, Xdata, bool>> records;
+        std::vector<std::vector<std::byte>> packed;  // each record's stored bytes
     };
     auto run = [&](const RunCase& c, bool primed) {
         planx::host::reset_host();
@@ -398,8 +419,12 @@ TEST_F(DbTest, ListsMadeAfterTheirOwnCodesMakeWhatTheyMakeAfterOthers) {
             m.answers.emplace_back(o.status, o.error);
         }
         for (ObjId id = 1; id < d().next_id(); ++id)
-            if (const Record* r = d().record(id))
+            if (const Record* r = d().record(id)) {
+                std::vector<std::byte> bytes(r->packed_groups().begin(), r->packed_groups().end());
+                bytes.insert(bytes.end(), r->packed_xdata().begin(), r->packed_xdata().end());
+                m.packed.push_back(std::move(bytes));
                 m.records.emplace_back(r->type, r->handle, r->groups(), r->xdata(), r->dead());
+            }
         return m;
     };
     for (const auto& c : run_cases) {
@@ -408,6 +433,7 @@ TEST_F(DbTest, ListsMadeAfterTheirOwnCodesMakeWhatTheyMakeAfterOthers) {
         EXPECT_EQ(followed.answers, fresh.answers) << c.what;
         EXPECT_EQ(followed.records.size(), fresh.records.size()) << c.what;
         EXPECT_TRUE(followed.records == fresh.records) << c.what;
+        EXPECT_TRUE(followed.packed == fresh.packed) << c.what << ": the same bytes stored";
         EXPECT_TRUE(std::any_of(fresh.answers.begin(), fresh.answers.end(),
                                 [](const auto& a) { return a.first != RTERROR; }))
             << c.what << ": something is made";

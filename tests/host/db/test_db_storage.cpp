@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 using namespace planx::db;
@@ -148,6 +149,28 @@ TEST(DbStorage, PackedListsDecodeToWhatWasPacked) {
         EXPECT_EQ(made.xdata, packed.xdata) << c.what;
         ASSERT_EQ(got.size(), packed.groups + packed.kept + packed.xdata) << c.what;
         EXPECT_TRUE(std::equal(got.begin(), got.end(), packed.data)) << c.what;
+
+        // A record made afresh and kept packed (its lists straight to the store), then packed
+        // again with one list decoded (the rest copied as packed): the same bytes each time.
+        auto bytes_of = [](const Record& rec) {
+            std::vector<std::byte> all(rec.packed_groups().begin(), rec.packed_groups().end());
+            all.insert(all.end(), rec.packed_kept().begin(), rec.packed_kept().end());
+            all.insert(all.end(), rec.packed_xdata().begin(), rec.packed_xdata().end());
+            return all;
+        };
+        auto fresh = d.make<Entity>();
+        fresh->type = "LINE";
+        fresh->groups() = c.groups;
+        fresh->kept() = kept_made;
+        fresh->xdata() = c.xdata;
+        d.keep_packed(*fresh);
+        EXPECT_EQ(bytes_of(*fresh), got) << c.what << ": made afresh";
+        static_cast<void>(fresh->xdata());
+        d.keep_packed(*fresh);
+        EXPECT_EQ(bytes_of(*fresh), got) << c.what << ": packed again";
+        EXPECT_EQ(std::as_const(*fresh).groups(), c.groups) << c.what;
+        EXPECT_EQ(std::as_const(*fresh).kept(), kept_made) << c.what;
+        EXPECT_EQ(std::as_const(*fresh).xdata(), c.xdata) << c.what;
         GroupList groups;
         Kept kept;
         Xdata xdata;
