@@ -734,41 +734,45 @@ Record* Drawing::edit(ObjId id) {
     return r;
 }
 
+namespace {
+
+// Whether a list's codes fit the packed form (what packing it would refuse).
+bool packable(const GroupList& groups) {
+    return std::all_of(groups.begin(), groups.end(), [](const Group& g) { return g.code >= INT16_MIN && g.code <= INT16_MAX; });
+}
+
+}  // namespace
+
 bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs::CodePage* view) {
     Record* r = mutable_record(id);
     if (r == nullptr) return false;
     changed();
+    // Both forms of each list packed, the one before noted as its difference from the one after;
+    // a list the packed form cannot hold makes a whole image instead. The lists before are copied
+    // out first (the new ones may take their place in the store); the ones after are read where
+    // the record packs them, so that they are packed once.
+    thread_local ByteList before_g, after_g, before_x, after_x;
+    const fs::CodePage* const was = r->view_form();
+    bool noting = false;
+    Bytes bg, bx;
     if (journal_->recording()) {
-        // Both forms of each list packed, the one before noted as its difference from the one
-        // after; a list the packed form cannot hold makes a whole image instead.
-        thread_local ByteList before_g, after_g, before_x, after_x;
-        bool noted = false;
         try {
-            const Record::Lists* l = r->lists_.get();
-            Bytes bg, ag;
-            if (groups != nullptr) {
-                bg = packed_of(r->groups_packed_, r->packed_groups(), l != nullptr ? &l->groups : nullptr, before_g);
-                ag = packed_of(false, {}, groups, after_g);
+            const bool fits = (groups == nullptr || packable(*groups)) &&
+                              std::all_of(xdata.begin(), xdata.end(), [](const XdataSection& s) { return packable(s.groups); });
+            if (fits) {
+                auto copied = [](Bytes b, ByteList& room) {
+                    if (b.data() != room.data()) room.assign(b.begin(), b.end());
+                    return Bytes(room.data(), b.size());
+                };
+                const Record::Lists* l = r->lists_.get();
+                if (groups != nullptr)
+                    bg = copied(packed_of(r->groups_packed_, r->packed_groups(), l != nullptr ? &l->groups : nullptr, before_g), before_g);
+                bx = copied(packed_of(r->xdata_packed_, r->packed_xdata(), l != nullptr ? &l->xdata : nullptr, before_x), before_x);
+                noting = true;
             }
-            const Bytes bx = packed_of(r->xdata_packed_, r->packed_xdata(), l != nullptr ? &l->xdata : nullptr, before_x);
-            const Bytes ax = packed_of(false, {}, &xdata, after_x);
-            Run& run = open_run();
-            ByteList& out = run.bytes();
-            const std::size_t start = out.size();
-            const fs::CodePage* const was = r->view_form();
-            const bool view_differs = was != view;
-            out.push_back(static_cast<std::byte>((groups != nullptr ? kListsGroups : 0) | (view_differs ? kListsView : 0)));
-            if (view_differs) {
-                const auto* p = reinterpret_cast<const std::byte*>(&was);
-                out.insert(out.end(), p, p + sizeof was);
-            }
-            if (groups != nullptr) put_difference(out, bg, ag);
-            put_difference(out, bx, ax);
-            run.close_lists(id, start);
-            noted = true;
         } catch (const std::logic_error&) {
         }
-        if (!noted) journal_->note(std::make_unique<Image>(*r));
+        if (!noting) journal_->note(std::make_unique<Image>(*r));
     }
     // Set anew: what is packed of them need not be decoded first.
     Record::Lists& l = r->lists();
@@ -780,6 +784,25 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs
     l.xdata = std::move(xdata);
     r->set_view_form(view);
     repack(*r);
+    if (noting) {
+        const Record::Lists* now = r->lists_.get();
+        Bytes ag;
+        if (groups != nullptr)
+            ag = packed_of(r->groups_packed_, r->packed_groups(), now != nullptr ? &now->groups : nullptr, after_g);
+        const Bytes ax = packed_of(r->xdata_packed_, r->packed_xdata(), now != nullptr ? &now->xdata : nullptr, after_x);
+        Run& run = open_run();
+        ByteList& out = run.bytes();
+        const std::size_t start = out.size();
+        const bool view_differs = was != view;
+        out.push_back(static_cast<std::byte>((groups != nullptr ? kListsGroups : 0) | (view_differs ? kListsView : 0)));
+        if (view_differs) {
+            const auto* p = reinterpret_cast<const std::byte*>(&was);
+            out.insert(out.end(), p, p + sizeof was);
+        }
+        if (groups != nullptr) put_difference(out, bg, ag);
+        put_difference(out, bx, ax);
+        run.close_lists(id, start);
+    }
     restale(*r);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "host/db/db_entmake.h"
 #include "host/db/db_errno.h"
 #include "host/db/db_kinds.h"
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
@@ -13,7 +14,9 @@
 #include <bit>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace planx::db {
 
@@ -74,41 +77,84 @@ bool merge_gives_given(const GroupList& stored, const GroupList& given) {
     return true;
 }
 
+// A record's stored extended data as the merge reads it: the applications, and the groups of a
+// section only when it is kept. Sections still packed are not decoded for that, so that the
+// one an edit replaces (mostly all of them) is never decoded at all.
+class StoredSections {
+public:
+    explicit StoredSections(const Record& r) {
+        if (!r.packed_state().xdata) {
+            decoded_ = &r.xdata();
+            return;
+        }
+        scan_xdata_sections(r.packed_xdata(), [this](std::string_view app, Bytes groups) {
+            packed_.push_back({app, groups});
+        });
+    }
+    std::size_t size() const { return decoded_ != nullptr ? decoded_->size() : packed_.size(); }
+    std::string_view app(std::size_t i) const { return decoded_ != nullptr ? std::string_view((*decoded_)[i].app) : packed_[i].app; }
+    XdataSection section(std::size_t i) const {
+        if (decoded_ != nullptr) return (*decoded_)[i];
+        XdataSection s{std::string(packed_[i].app), {}};
+        unpack_groups(packed_[i].groups, s.groups);
+        return s;
+    }
+    Xdata all() const {
+        Xdata out;
+        out.reserve(size());
+        for (std::size_t i = 0; i < size(); ++i) out.push_back(section(i));
+        return out;
+    }
+
+private:
+    struct Packed {
+        std::string_view app;
+        Bytes groups;
+    };
+    const Xdata* decoded_ = nullptr;
+    std::vector<Packed> packed_;
+};
+
 // The stored extended data with the given sections in their place, as merge_xdata makes it, but
 // without copying what is replaced: a stored section is replaced when it is the first of an
 // application given (keeping its spelling), dropped when that section is empty; new ones follow
 // in the order given. Sections given twice for one application take merge_xdata itself.
-Xdata merged_xdata(const Xdata& stored, Xdata&& given) {
+Xdata merged_xdata(const StoredSections& stored, Xdata&& given) {
     Xdata out;
     for (std::size_t i = 0; i < given.size(); ++i)
         for (std::size_t j = i + 1; j < given.size(); ++j)
             if (same_name(given[i].app, given[j].app)) {
-                out = stored;
+                out = stored.all();
                 merge_xdata(out, std::move(given));
                 return out;
             }
-    auto named = [](const Xdata& list, std::size_t end, const std::string& app) {
+    auto in_given = [&](std::string_view app) {
         std::size_t i = 0;
-        while (i < end && !same_name(list[i].app, app)) ++i;
+        while (i < given.size() && !same_name(given[i].app, app)) ++i;
+        return i;
+    };
+    auto in_stored = [&](std::size_t end, std::string_view app) {
+        std::size_t i = 0;
+        while (i < end && !same_name(stored.app(i), app)) ++i;
         return i;
     };
     out.reserve(stored.size() + given.size());
     for (std::size_t s = 0; s < stored.size(); ++s) {
-        const XdataSection& sec = stored[s];
-        const std::size_t g = named(given, given.size(), sec.app);
-        if (g == given.size() || named(stored, s, sec.app) != s) {
-            out.push_back(sec);
+        const std::string_view app = stored.app(s);
+        const std::size_t g = in_given(app);
+        if (g == given.size() || in_stored(s, app) != s) {
+            out.push_back(stored.section(s));
             continue;
         }
         XdataSection& in = given[g];
         if (in.groups.empty()) continue;
-        if (in.app == sec.app)
+        if (in.app == app)
             out.push_back(std::move(in));
         else
-            out.push_back({sec.app, std::move(in.groups)});
+            out.push_back({std::string(app), std::move(in.groups)});
     }
     for (auto& in : given)
-        if (!in.groups.empty() && named(stored, stored.size(), in.app) == stored.size()) out.push_back(std::move(in));
+        if (!in.groups.empty() && in_stored(stored.size(), in.app) == stored.size()) out.push_back(std::move(in));
     return out;
 }
 
@@ -205,7 +251,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     if (int code = check_entity(d, *row, groups)) return refused(code);
 
     if (xdata_refused != 0) return refused(xdata_refused);
-    Xdata merged = merged_xdata(e.xdata(), std::move(x));
+    Xdata merged = merged_xdata(StoredSections(e), std::move(x));
     if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
 
     // Stored names were upper case already, the given ones are put so above: the merge is the view.

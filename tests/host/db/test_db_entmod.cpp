@@ -264,7 +264,8 @@ TEST_F(DbTest, EntmodOfTheEntitysOwnListStoresWhatAnyOrderStores) {
 }
 
 // The extended data given replace the stored sections as merge_xdata replaces them, whatever the
-// sections stored and given.
+// sections stored and given, and whether they are stored packed or decoded; undo puts the stored
+// ones back.
 TEST_F(DbTest, EntmodReplacesExtendedDataAsTheMergeDoes) {
     for (const char* app : {"APPA", "APPB", "APPC"}) regapp(app);
     const XdataSection a{"APPA", {{1000, str("a")}}}, b{"APPB", {{1000, str("b")}}};
@@ -286,19 +287,25 @@ TEST_F(DbTest, EntmodReplacesExtendedDataAsTheMergeDoes) {
         {"none stored", {}, {{1001, str("APPB")}, {1000, str("x")}, {1001, str("APPA")}, {1000, str("y")}}},
         {"none given", {a, b}, {}},
     };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.what);
-        Name n = line(kP, kQ);
-        d().edit(id_of(n))->xdata() = r.stored;
-        Xdata expected = r.stored;
-        Xdata given;
-        ASSERT_EQ(parse_xdata(d(), r.given, given), 0);
-        merge_xdata(expected, given);
-        GroupList list = {{-1, EntRef{id_of(n)}}, {-3, {}}};
-        list.insert(list.end(), r.given.begin(), r.given.end());
-        ASSERT_EQ(mod(list), RTNORM);
-        EXPECT_EQ(d().entity(id_of(n))->xdata(), expected);
-    }
+    for (bool packed : {false, true})
+        for (const auto& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (packed ? ", packed" : ", decoded"));
+            Name n = line(kP, kQ);
+            Record* stored = d().edit(id_of(n));
+            stored->xdata() = r.stored;
+            if (packed) d().keep_packed(*stored);
+            ASSERT_EQ(d().record(id_of(n))->packed_state().xdata, packed && !r.stored.empty());
+            Xdata expected = r.stored;
+            Xdata given;
+            ASSERT_EQ(parse_xdata(d(), r.given, given), 0);
+            merge_xdata(expected, given);
+            GroupList list = {{-1, EntRef{id_of(n)}}, {-3, {}}};
+            list.insert(list.end(), r.given.begin(), r.given.end());
+            ASSERT_EQ(mod(list), RTNORM);
+            EXPECT_EQ(d().entity(id_of(n))->xdata(), expected);
+            ASSERT_FALSE(d().journal().steps(1).empty());
+            EXPECT_EQ(d().entity(id_of(n))->xdata(), r.stored) << "undone";
+        }
 }
 
 // A list given complete and in order still changes only what it gives: stored groups it leaves
