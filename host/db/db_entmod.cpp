@@ -241,7 +241,10 @@ Outcome modify(Drawing& d, GroupList&& list) {
     upper_names(*row, given);
     // Given as they will be stored (the entity's own list, as entget gives it), the groups need
     // neither the merge nor normalizing.
-    const GroupList& stored = e.groups();
+    // Read without decoding the record: groups that stay as they are stay packed, and are not
+    // packed again.
+    GroupList unpacked;
+    const GroupList& stored = e.groups_view(unpacked);
     GroupList groups;
     if (merge_gives_given(stored, given) && groups_normalized(*row, given))
         groups = std::move(given);
