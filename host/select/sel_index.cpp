@@ -1,6 +1,7 @@
 #include "host/select/sel_index.h"
 
 #include "host/db/db_kinds.h"
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/geom/geom_vec.h"
 #include "host/select/sel_geometry.h"
@@ -38,10 +39,28 @@ void grow_flat(const geom::Flat& f, geom::Rect& out, bool& any) {
 // the origin), drawn through the identity: the same piece, made without building a shape.
 geom::HitPiece line_piece(const db::Entity& e) {
     Vec3 ends[2] = {{0, 0, 0}, {0, 0, 0}};
-    db::Group g;
-    for (int k = 0; k < 2; ++k)
-        if (e.find(10 + k, g))
-            if (const auto* p = std::get_if<db::Point3>(&g.value)) ends[k] = *p;
+    if (e.packed_state().groups) {
+        // Both ends in one walk of the packed groups, read in place (a line's commonest form).
+        constexpr auto kPoint = static_cast<std::uint8_t>(db::Value(db::Point3{}).index());
+        const db::Bytes packed = e.packed_groups();
+        const std::byte* at = packed.data();
+        const std::byte* const end = at + packed.size();
+        bool seen[2] = {false, false};
+        db::GroupRef g;
+        while (at < end && !(seen[0] && seen[1])) {
+            at = db::packed_scan::read(at, end, g);
+            if (g.code != 10 && g.code != 11) continue;
+            const int k = g.code - 10;
+            if (seen[k]) continue;
+            seen[k] = true;
+            if (g.kind == kPoint) ends[k] = g.point;
+        }
+    } else {
+        db::Group g;
+        for (int k = 0; k < 2; ++k)
+            if (e.find(10 + k, g))
+                if (const auto* p = std::get_if<db::Point3>(&g.value)) ends[k] = *p;
+    }
     const Mat4 same = Mat4::identity();
     return geom::HitSegment{sel_apply_point(same, ends[0]), sel_apply_point(same, ends[1])};
 }

@@ -1,6 +1,7 @@
 #include "host/select/sel_objects.h"
 
 #include "host/db/db_entities.h"
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
 #include "host/select/sel_geometry.h"
@@ -22,20 +23,55 @@ namespace {
 
 constexpr const char* kObjectKeywords = "Window Crossing WPolygon CPolygon Fence Last Previous ALL Remove Add";
 
-// Both read an entity read from a file without decoding it: ALL looks at every entity. Nothing
-// changes during one scan, so the space is looked up once.
+// Whether an entity lies on a thawed layer of the current space, read without decoding it (one
+// read from a file too): ALL looks at every entity. Nothing changes during one scan, so the space
+// is looked up once, and a layer's state once for a run of entities on it.
 class thawed_check {
 public:
     explicit thawed_check(const db::Drawing& d) : d_(d) {}
-    bool frozen(const db::Entity& e) { return db::layer_state(d_, e.find_text(8).value_or("0")).frozen; }
-    bool in_current_space(const db::Entity& e) {
+    bool operator()(const db::Entity& e) {
+        std::string_view layer = "0";  // the first 8's text, or layer 0
+        int space = 0;                 // the first 67's number, or model space
+        if (e.packed_state().groups) {
+            // Both in one walk of the packed groups, read in place.
+            constexpr auto kText = static_cast<std::uint8_t>(db::Value(std::string()).index());
+            constexpr auto kShort = static_cast<std::uint8_t>(db::Value(std::int16_t{}).index());
+            constexpr auto kLong = static_cast<std::uint8_t>(db::Value(std::int32_t{}).index());
+            const db::Bytes packed = e.packed_groups();
+            const std::byte* at = packed.data();
+            const std::byte* const end = at + packed.size();
+            bool seen_layer = false, seen_space = false;
+            db::GroupRef g;
+            while (at < end && !(seen_layer && seen_space)) {
+                at = db::packed_scan::read(at, end, g);
+                if (g.code == 8 && !seen_layer) {
+                    seen_layer = true;
+                    if (g.kind == kText) layer = g.bytes;
+                } else if (g.code == 67 && !seen_space) {
+                    seen_space = true;
+                    if (g.kind == kShort || g.kind == kLong) space = static_cast<int>(g.integer);
+                }
+            }
+        } else {
+            layer = e.find_text(8).value_or("0");
+            space = db::record_int(e, 67);
+        }
+        if (!known_ || layer != last_layer_) {
+            last_layer_.assign(layer);
+            last_frozen_ = db::layer_state(d_, layer).frozen;
+            known_ = true;
+        }
+        if (last_frozen_) return false;
         if (paper_ < 0) paper_ = host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1 ? 1 : 0;
-        return (db::record_int(e, 67) != 0) == (paper_ == 1);
+        return (space != 0) == (paper_ == 1);
     }
 
 private:
     const db::Drawing& d_;
     int paper_ = -1;
+    bool known_ = false;
+    std::string last_layer_;
+    bool last_frozen_ = false;
 };
 
 }  // namespace
@@ -49,7 +85,7 @@ std::vector<db::ObjId> sel_keep(const db::Drawing& d, const std::vector<db::ObjI
         if (e == nullptr || e->erased || e->dead() || e->owner != 0 || e->block != 0) continue;
         if (program && e->foreign) continue;
         if (reach == Reach::Shown && !sel_selectable(d, *e)) continue;
-        if (reach == Reach::Thawed && (thawed.frozen(*e) || !thawed.in_current_space(*e))) continue;
+        if (reach == Reach::Thawed && !thawed(*e)) continue;
         if (accept && !accept(*e)) continue;
         out.push_back(id);
     }

@@ -118,6 +118,41 @@ TEST_F(SsgetTest, ProgramModes) {
     }
 }
 
+// ALL takes the live entities on thawed layers (off ones too) of the space current: lines in
+// paper space beside the model's, on the frozen layer named in other letters, and runs of entities
+// on one layer between others.
+TEST_F(SsgetTest, AllTakesTheThawedLayersOfTheSpaceCurrent) {
+    auto on = [&](const char* layer, int space) {
+        return make({{0, str("LINE")}, {8, str(layer)}, {67, S(space)}, {10, Point3{7, 0, 0}}, {11, Point3{8, 1, 0}}});
+    };
+    ids["P"] = on("0", 1);
+    ids["Q"] = on("FROZEN", 1);
+    ids["R"] = on("frozen", 0);
+    ids["S"] = on("OFF", 0);
+    ids["T"] = on("OFF", 1);
+    ids["U"] = on("0", 1);
+    const struct {
+        const char* what;
+        int tilemode, cvport;
+        const char* expect;
+    } rows[] = {
+        {"the model", 1, 2, "ABCOS"},
+        {"the layout's paper", 0, 1, "PTU"},
+        {"the model again", 1, 2, "ABCOS"},
+    };
+    for (const auto& r : rows) {
+        ASSERT_EQ(host::sv_set_int("tilemode", r.tilemode), RTNORM);
+        if (r.tilemode == 0) {
+            ASSERT_EQ(host::sv_set_int("cvport", r.cvport), RTNORM);
+        }
+        ads_name ss;
+        ASSERT_EQ(ads_ssget("ALL", nullptr, nullptr, nullptr, ss), RTNORM) << r.what;
+        EXPECT_EQ(labels(ss), r.expect) << r.what;
+        ads_ssfree(ss);
+    }
+    host::sv_set_int("tilemode", 1);
+}
+
 TEST_F(SsgetTest, BadModesAndArguments) {
     ads_name ss;
     EXPECT_EQ(ads_ssget("Q", nullptr, nullptr, nullptr, ss), RTERROR);
