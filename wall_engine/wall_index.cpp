@@ -234,24 +234,30 @@ void wall_index::hand(const ads_name e, rb_ptr list) {
 void wall_index::forget(const ads_name e) {
     if (handed_.empty()) return;
     std::erase_if(handed_, [&](const auto& h) { return h.first == std::pair{e[0], e[1]}; });
+    handed_sorted_ = false;
 }
 
 wall_index_entry* wall_index::take_handed(const ads_name e) {
     if (handed_.empty()) return nullptr;
     if (!handed_sorted_) {
         // The last list handed of an entity is the one taken.
-        std::stable_sort(handed_.begin(), handed_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        handed_order_.clear();
+        handed_order_.reserve(handed_.size());
+        for (std::size_t i = 0; i < handed_.size(); ++i) handed_order_.emplace_back(handed_[i].first, i);
+        std::sort(handed_order_.begin(), handed_order_.end());
         handed_sorted_ = true;
     }
     const std::pair<int64_t, int64_t> key{e[0], e[1]};
-    auto at = std::upper_bound(handed_.begin(), handed_.end(), key, [](const auto& k, const auto& h) { return k < h.first; });
-    if (at == handed_.begin() || std::prev(at)->first != key) return nullptr;
-    return &std::prev(at)->second;
+    auto at = std::upper_bound(handed_order_.begin(), handed_order_.end(), key,
+                               [](const auto& k, const auto& h) { return k < h.first; });
+    if (at == handed_order_.begin() || std::prev(at)->first != key) return nullptr;
+    return &handed_[std::prev(at)->second].second;
 }
 
 void wall_index::end_handing() {
     handing_ = false;
     handed_.clear();
+    handed_order_.clear();
     handed_sorted_ = true;
 }
 

@@ -90,6 +90,9 @@ private:
     bool handing_ = false;
     // The entries made of the lists handed, by entity name.
     std::vector<std::pair<std::pair<int64_t, int64_t>, wall_index_entry>> handed_;
+    // Their positions by name and then by position (an entity's last list last), sorted when
+    // first taken from: the entries themselves stay where they are.
+    std::vector<std::pair<std::pair<int64_t, int64_t>, std::size_t>> handed_order_;
     bool handed_sorted_ = true;
     // The inserts kept by hand_insert, by entity name, sorted when first taken from.
     std::vector<std::pair<std::pair<int64_t, int64_t>, opening_insert_read>> inserts_;
