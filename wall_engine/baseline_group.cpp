@@ -334,25 +334,17 @@ void baseline_key_memo::put(const ads_name e, const char* layer, const ads_point
         for (std::size_t i = 0; i < layers_.size(); ++i)
             if (layers_[i] == name) at = i;
     if (at == layers_.size()) layers_.emplace_back(name);
-    key& k = keys_.emplace_back();
-    k.name = {e[0], e[1]};
+    key k;
     k.layer = at;
     ads_point_set(normal, k.normal);
-    sorted_ = keys_.size() < 2 || (sorted_ && keys_[keys_.size() - 2].name < k.name);
+    keys_.put(e, k);
 }
 
 int baseline_key_memo::get(const ads_name e, std::string& layer, ads_point normal) const {
-    if (!sorted_) {
-        // Stable: of two puts for one entity the later stays the later.
-        std::stable_sort(keys_.begin(), keys_.end(), [](const key& a, const key& b) { return a.name < b.name; });
-        sorted_ = true;
-    }
-    const std::pair<int64_t, int64_t> name{e[0], e[1]};
-    auto at = std::upper_bound(keys_.begin(), keys_.end(), name, [](const auto& n, const key& k) { return n < k.name; });
-    if (at == keys_.begin() || std::prev(at)->name != name) return 0;
-    --at;
-    layer = layers_[at->layer];
-    ads_point_set(at->normal, normal);
+    const key* k = keys_.find(e);
+    if (!k) return 0;
+    layer = layers_[k->layer];
+    ads_point_set(k->normal, normal);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ads.h"
 #include "wall_engine/baseline_group.h"
+#include "wall_engine/wall_name_table.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,15 +27,13 @@ public:
     bool listed(const ads_name e) const;
 
 private:
-    // Keys in a list, sorted by name when first asked for, and their layers once each: an edit
-    // keeps a few hundred keys on a few layers, read back right after.
+    // Keys by name and their layers once each: an edit keeps a few hundred keys on a few
+    // layers, read back right after.
     struct key {
-        std::pair<int64_t, int64_t> name;
         std::size_t layer = 0;
         ads_point normal;
     };
-    mutable std::vector<key> keys_;
-    mutable bool sorted_ = true;
+    wall_name_table<key> keys_;
     std::vector<std::string> layers_;
     // The listed names in open addressing, {0, 0} for a free slot (no entity's name), without an
     // allocation and a release for each; the slots double when half full.

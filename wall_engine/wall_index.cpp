@@ -201,21 +201,13 @@ void wall_index::hand_insert(const ads_name e, const resbuf* list) {
     if (!handing_ || !list || !wall_index_reads_kept || has_app_data(list, wall_baseline_app)) return;
     opening_insert_read r;
     if (!opening_insert_read_list(list, r)) return;
-    inserts_.emplace_back(std::pair{e[0], e[1]}, std::move(r));
-    inserts_sorted_ = false;
+    inserts_.put(e, std::move(r));
 }
 
 int wall_index::take_insert(const ads_name e, opening_insert_read& out) {
-    if (inserts_.empty()) return 0;
-    if (!inserts_sorted_) {
-        // The last one kept of an entity is the one taken.
-        std::stable_sort(inserts_.begin(), inserts_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        inserts_sorted_ = true;
-    }
-    const std::pair<int64_t, int64_t> key{e[0], e[1]};
-    auto at = std::upper_bound(inserts_.begin(), inserts_.end(), key, [](const auto& k, const auto& x) { return k < x.first; });
-    if (at == inserts_.begin() || std::prev(at)->first != key) return 0;
-    out = std::prev(at)->second;
+    const opening_insert_read* r = inserts_.find(e);
+    if (!r) return 0;
+    out = *r;
     ++wall_index_reads_taken;
     return 1;
 }
@@ -227,38 +219,17 @@ void wall_index::hand(const ads_name e, rb_ptr list) {
     if (!type || type->restype != 0 || !type->resval.rstring ||
         (std::strcmp(type->resval.rstring, "LINE") != 0 && std::strcmp(type->resval.rstring, "INSERT") != 0))
         return;
-    handed_.emplace_back(std::pair{e[0], e[1]}, read_entry(e, COORD_WCS, baseline_data_only(std::move(list)), true));
-    handed_sorted_ = false;
+    handed_.put(e, read_entry(e, COORD_WCS, baseline_data_only(std::move(list)), true));
 }
 
-void wall_index::forget(const ads_name e) {
-    if (handed_.empty()) return;
-    std::erase_if(handed_, [&](const auto& h) { return h.first == std::pair{e[0], e[1]}; });
-    handed_sorted_ = false;
-}
+void wall_index::forget(const ads_name e) { handed_.erase(e); }
 
-wall_index_entry* wall_index::take_handed(const ads_name e) {
-    if (handed_.empty()) return nullptr;
-    if (!handed_sorted_) {
-        // The last list handed of an entity is the one taken.
-        handed_order_.clear();
-        handed_order_.reserve(handed_.size());
-        for (std::size_t i = 0; i < handed_.size(); ++i) handed_order_.emplace_back(handed_[i].first, i);
-        std::sort(handed_order_.begin(), handed_order_.end());
-        handed_sorted_ = true;
-    }
-    const std::pair<int64_t, int64_t> key{e[0], e[1]};
-    auto at = std::upper_bound(handed_order_.begin(), handed_order_.end(), key,
-                               [](const auto& k, const auto& h) { return k < h.first; });
-    if (at == handed_order_.begin() || std::prev(at)->first != key) return nullptr;
-    return &handed_[std::prev(at)->second].second;
-}
+// The last list handed of an entity is the one taken.
+wall_index_entry* wall_index::take_handed(const ads_name e) { return handed_.find(e); }
 
 void wall_index::end_handing() {
     handing_ = false;
     handed_.clear();
-    handed_order_.clear();
-    handed_sorted_ = true;
 }
 
 wall_index_handing::wall_index_handing() {
@@ -269,7 +240,6 @@ wall_index_handing::~wall_index_handing() {
     if (!wall_current_session) return;
     wall_current_session->index.end_handing();
     wall_current_session->index.inserts_.clear();
-    wall_current_session->index.inserts_sorted_ = true;
 }
 
 namespace {

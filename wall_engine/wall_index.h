@@ -9,6 +9,7 @@
 #include "opening_model/opening_read.h"
 #include "wall_engine/wall_baseline.h"
 #include "wall_engine/wall_joint.h"
+#include "wall_engine/wall_name_table.h"
 
 #include <cstdint>
 #include <memory>
@@ -89,14 +90,9 @@ private:
     friend class wall_index_handing;
     bool handing_ = false;
     // The entries made of the lists handed, by entity name.
-    std::vector<std::pair<std::pair<int64_t, int64_t>, wall_index_entry>> handed_;
-    // Their positions by name and then by position (an entity's last list last), sorted when
-    // first taken from: the entries themselves stay where they are.
-    std::vector<std::pair<std::pair<int64_t, int64_t>, std::size_t>> handed_order_;
-    bool handed_sorted_ = true;
-    // The inserts kept by hand_insert, by entity name, sorted when first taken from.
-    std::vector<std::pair<std::pair<int64_t, int64_t>, opening_insert_read>> inserts_;
-    bool inserts_sorted_ = true;
+    wall_name_table<wall_index_entry> handed_;
+    // The inserts kept by hand_insert, by entity name.
+    wall_name_table<opening_insert_read> inserts_;
     wall_index_entry* take_handed(const ads_name e);
     void end_handing();
     int64_t set_[2] = {0, 0};
