@@ -121,23 +121,6 @@ inline std::optional<std::string_view> scan_text(Bytes packed, int code) {
     return std::nullopt;
 }
 
-// The applications of packed extended data in order (as each_packed_app gives them).
-template <class Each>
-void scan_xdata_apps(Bytes packed, Each each) {
-    const std::byte* at = packed.data();
-    const std::byte* const end = at + packed.size();
-    if (at == end) return;
-    for (std::size_t k = packed_scan::length(at, end); k > 0; --k) {
-        const std::size_t name = packed_scan::length(at, end);
-        if (static_cast<std::size_t>(end - at) < name) packed_scan::ends_early();
-        each(std::string_view(reinterpret_cast<const char*>(at), name));
-        at += name;
-        const std::size_t n = packed_scan::length(at, end);
-        if (static_cast<std::size_t>(end - at) < n) packed_scan::ends_early();
-        at += n;
-    }
-}
-
 // Each application's section of packed extended data in order: its name and its packed groups,
 // both views into the store (a reader may skip a section without reading its groups).
 template <class Each>
@@ -157,26 +140,25 @@ void scan_xdata_sections(Bytes packed, Each each) {
     }
 }
 
+// The applications of packed extended data in order (as each_packed_app gives them).
+template <class Each>
+void scan_xdata_apps(Bytes packed, Each each) {
+    scan_xdata_sections(packed, [&](std::string_view app, Bytes) { each(app); });
+}
+
 // packed_xdata_refs' lists, read the quick way.
 inline void scan_xdata_refs(Bytes packed, std::vector<RunRef>& apps, std::vector<GroupRef>& groups) {
     apps.clear();
     groups.clear();
-    const std::byte* at = packed.data();
-    const std::byte* const end = at + packed.size();
-    if (at == end) return;
-    for (std::size_t k = packed_scan::length(at, end); k > 0; --k) {
+    scan_xdata_sections(packed, [&](std::string_view name, Bytes own) {
         RunRef& app = apps.emplace_back();
-        const std::size_t name = packed_scan::length(at, end);
-        if (static_cast<std::size_t>(end - at) < name) packed_scan::ends_early();
-        app.name = {reinterpret_cast<const char*>(at), name};
-        at += name;
+        app.name = name;
         app.first = groups.size();
-        const std::size_t n = packed_scan::length(at, end);
-        if (static_cast<std::size_t>(end - at) < n) packed_scan::ends_early();
-        const std::byte* const own_end = at + n;
+        const std::byte* at = own.data();
+        const std::byte* const own_end = at + own.size();
         while (at < own_end) at = packed_scan::read(at, own_end, groups.emplace_back());
         app.count = groups.size() - app.first;
-    }
+    });
 }
 
 }  // namespace planx::db
