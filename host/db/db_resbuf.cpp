@@ -176,22 +176,32 @@ resbuf* text_resbuf(int code, std::string_view text) {
 
 namespace {
 
+// A text group's value: a handle kept as text gives the name of the record it leads to (nil when
+// none), any other text a copy.
+inline void fill_text(const Drawing& d, int code, std::string_view s, resbuf* rb) {
+    if (resbuf_kind(code) == GroupKind::EName) {
+        auto h = parse_handle(s);
+        make_name(d, h ? d.by_handle(*h) : 0, rb->resval.rlname);
+    } else {
+        rb->resval.rstring = dup_text(s);
+    }
+}
+
+// A binary chunk's value. One longer than a short can say is cut: the host's chunks are at most
+// 127 bytes.
+inline void fill_binary(const void* data, std::size_t size, resbuf* rb) {
+    size_t n = std::min<size_t>(size, 32767);
+    rb->resval.rbinary.clen = static_cast<short>(n);
+    rb->resval.rbinary.buf = static_cast<char*>(std::malloc(n == 0 ? 1 : n));
+    if (rb->resval.rbinary.buf != nullptr && n > 0) std::memcpy(rb->resval.rbinary.buf, data, n);
+}
+
 // A fresh node's value from the group.
 inline void fill(const Drawing& d, const Group& g, resbuf* rb) {
     rb->restype = static_cast<short>(g.code);
     const Value& v = g.value;
     switch (v.index()) {
-    case 1: {
-        const std::string& s = *std::get_if<std::string>(&v);
-        if (resbuf_kind(g.code) == GroupKind::EName) {
-            // A handle kept as text: the name of the record it leads to, nil when none.
-            auto h = parse_handle(s);
-            make_name(d, h ? d.by_handle(*h) : 0, rb->resval.rlname);
-        } else {
-            rb->resval.rstring = dup_text(s);
-        }
-        break;
-    }
+    case 1: fill_text(d, g.code, *std::get_if<std::string>(&v), rb); break;
     case 2: rb->resval.rreal = *std::get_if<double>(&v); break;
     case 3: {
         const Point3& p = *std::get_if<Point3>(&v);
@@ -206,12 +216,8 @@ inline void fill(const Drawing& d, const Group& g, resbuf* rb) {
         break;
     case 7: make_name(d, std::get_if<EntRef>(&v)->id, rb->resval.rlname); break;
     case 8: {
-        // A chunk longer than a short can say is cut: the host's chunks are at most 127 bytes.
         const Binary& b = *std::get_if<Binary>(&v);
-        size_t n = std::min<size_t>(b.size(), 32767);
-        rb->resval.rbinary.clen = static_cast<short>(n);
-        rb->resval.rbinary.buf = static_cast<char*>(std::malloc(n == 0 ? 1 : n));
-        if (rb->resval.rbinary.buf != nullptr && n > 0) std::memcpy(rb->resval.rbinary.buf, b.data(), n);
+        fill_binary(b.data(), b.size(), rb);
         break;
     }
     default: break;  // no value
@@ -233,14 +239,7 @@ namespace {
 inline void fill_ref(const Drawing& d, const GroupRef& g, resbuf* rb) {
     rb->restype = static_cast<short>(g.code);
     switch (g.kind) {
-    case 1:
-        if (resbuf_kind(g.code) == GroupKind::EName) {
-            auto h = parse_handle(g.bytes);
-            make_name(d, h ? d.by_handle(*h) : 0, rb->resval.rlname);
-        } else {
-            rb->resval.rstring = dup_text(g.bytes);
-        }
-        break;
+    case 1: fill_text(d, g.code, g.bytes, rb); break;
     case 2: rb->resval.rreal = g.point[0]; break;
     case 3:
         for (int i = 0; i < 3; ++i) rb->resval.rpoint[i] = g.point[i];
@@ -252,13 +251,7 @@ inline void fill_ref(const Drawing& d, const GroupRef& g, resbuf* rb) {
         rb->resval.rlname[1] = 0;
         break;
     case 7: make_name(d, static_cast<ObjId>(g.integer), rb->resval.rlname); break;
-    case 8: {
-        size_t n = std::min<size_t>(g.bytes.size(), 32767);
-        rb->resval.rbinary.clen = static_cast<short>(n);
-        rb->resval.rbinary.buf = static_cast<char*>(std::malloc(n == 0 ? 1 : n));
-        if (rb->resval.rbinary.buf != nullptr && n > 0) std::memcpy(rb->resval.rbinary.buf, g.bytes.data(), n);
-        break;
-    }
+    case 8: fill_binary(g.bytes.data(), g.bytes.size(), rb); break;
     default: break;  // no value
     }
 }
