@@ -4,6 +4,8 @@
 
 #include "host/db/db_packed.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -119,6 +121,27 @@ inline std::optional<std::string_view> scan_text(Bytes packed, int code) {
         if (g.code == code) return g.kind == 1 ? std::optional<std::string_view>(g.bytes) : std::nullopt;
     }
     return std::nullopt;
+}
+
+// The first group of each of the codes, in one walk that stops once every code is seen:
+// each(k, group) for codes[k], in the order the groups stand.
+template <std::size_t N, class Each>
+void scan_first_of(Bytes packed, const std::array<int, N>& codes, Each each) {
+    const std::byte* at = packed.data();
+    const std::byte* const end = at + packed.size();
+    std::array<bool, N> seen{};
+    std::size_t left = N;
+    GroupRef g;
+    while (at < end && left > 0) {
+        at = packed_scan::read(at, end, g);
+        for (std::size_t k = 0; k < N; ++k)
+            if (g.code == codes[k] && !seen[k]) {
+                seen[k] = true;
+                --left;
+                each(k, g);
+                break;
+            }
+    }
 }
 
 // Each application's section of packed extended data in order: its name and its packed groups,

@@ -10,6 +10,7 @@
 #include "host/session/host_session.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -42,19 +43,9 @@ geom::HitPiece line_piece(const db::Entity& e) {
     if (e.packed_state().groups) {
         // Both ends in one walk of the packed groups, read in place (a line's commonest form).
         constexpr auto kPoint = static_cast<std::uint8_t>(db::Value(db::Point3{}).index());
-        const db::Bytes packed = e.packed_groups();
-        const std::byte* at = packed.data();
-        const std::byte* const end = at + packed.size();
-        bool seen[2] = {false, false};
-        db::GroupRef g;
-        while (at < end && !(seen[0] && seen[1])) {
-            at = db::packed_scan::read(at, end, g);
-            if (g.code != 10 && g.code != 11) continue;
-            const int k = g.code - 10;
-            if (seen[k]) continue;
-            seen[k] = true;
+        db::scan_first_of(e.packed_groups(), std::array{10, 11}, [&](std::size_t k, const db::GroupRef& g) {
             if (g.kind == kPoint) ends[k] = g.point;
-        }
+        });
     } else {
         db::Group g;
         for (int k = 0; k < 2; ++k)

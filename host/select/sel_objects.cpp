@@ -13,6 +13,7 @@
 #include "host/session/sv_vars.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,21 +38,10 @@ public:
             constexpr auto kText = static_cast<std::uint8_t>(db::Value(std::string()).index());
             constexpr auto kShort = static_cast<std::uint8_t>(db::Value(std::int16_t{}).index());
             constexpr auto kLong = static_cast<std::uint8_t>(db::Value(std::int32_t{}).index());
-            const db::Bytes packed = e.packed_groups();
-            const std::byte* at = packed.data();
-            const std::byte* const end = at + packed.size();
-            bool seen_layer = false, seen_space = false;
-            db::GroupRef g;
-            while (at < end && !(seen_layer && seen_space)) {
-                at = db::packed_scan::read(at, end, g);
-                if (g.code == 8 && !seen_layer) {
-                    seen_layer = true;
-                    if (g.kind == kText) layer = g.bytes;
-                } else if (g.code == 67 && !seen_space) {
-                    seen_space = true;
-                    if (g.kind == kShort || g.kind == kLong) space = static_cast<int>(g.integer);
-                }
-            }
+            db::scan_first_of(e.packed_groups(), std::array{8, 67}, [&](std::size_t k, const db::GroupRef& g) {
+                if (k == 0 && g.kind == kText) layer = g.bytes;
+                if (k == 1 && (g.kind == kShort || g.kind == kLong)) space = static_cast<int>(g.integer);
+            });
         } else {
             layer = e.find_text(8).value_or("0");
             space = db::record_int(e, 67);
