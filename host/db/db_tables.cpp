@@ -59,6 +59,9 @@ struct KeptLayers {
     const void* code_page = nullptr;
     std::unordered_map<std::string, LayerState, NameHash, std::equal_to<>> by_name;  // as spelt
     std::optional<bool> any_locked;
+    // The state asked for last, by its name as spelt: a scan asks for one layer many times in a row.
+    std::string last_name;
+    std::optional<LayerState> last;
 };
 
 KeptLayers& kept_layers(const Drawing& d) {
@@ -70,6 +73,7 @@ KeptLayers& kept_layers(const Drawing& d) {
         kept.code_page = cp;
         kept.by_name.clear();
         kept.any_locked.reset();
+        kept.last.reset();
     }
     return kept;
 }
@@ -78,7 +82,9 @@ KeptLayers& kept_layers(const Drawing& d) {
 
 LayerState layer_state(const Drawing& d, std::string_view name) {
     KeptLayers& kept = kept_layers(d);
-    if (auto found = kept.by_name.find(name); found != kept.by_name.end()) return found->second;
+    if (kept.last && name == kept.last_name) return *kept.last;
+    kept.last_name.assign(name);
+    if (auto found = kept.by_name.find(name); found != kept.by_name.end()) return *(kept.last = found->second);
     LayerState state;
     if (const TableEntry* e = d.find_entry("LAYER", name)) {
         const int flags = group_int(e->groups(), 70);
@@ -86,6 +92,7 @@ LayerState layer_state(const Drawing& d, std::string_view name) {
         state.locked = (flags & 4) != 0;
         state.off = group_int(e->groups(), 62, 7) < 0;
     }
+    kept.last = state;
     return kept.by_name.emplace(std::string(name), state).first->second;
 }
 

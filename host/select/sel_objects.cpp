@@ -26,7 +26,7 @@ constexpr const char* kObjectKeywords = "Window Crossing WPolygon CPolygon Fence
 
 // Whether an entity lies on a thawed layer of the current space, read without decoding it (one
 // read from a file too): ALL looks at every entity. Nothing changes during one scan, so the space
-// is looked up once, and a layer's state once for a run of entities on it.
+// is looked up once (the layers' states are kept by the layer table).
 class thawed_check {
 public:
     explicit thawed_check(const db::Drawing& d) : d_(d) {}
@@ -46,12 +46,7 @@ public:
             layer = e.find_text(8).value_or("0");
             space = db::record_int(e, 67);
         }
-        if (!known_ || layer != last_layer_) {
-            last_layer_.assign(layer);
-            last_frozen_ = db::layer_state(d_, layer).frozen;
-            known_ = true;
-        }
-        if (last_frozen_) return false;
+        if (db::layer_state(d_, layer).frozen) return false;
         if (paper_ < 0) paper_ = host::sv_get_int("tilemode") == 0 && host::sv_get_int("cvport") == 1 ? 1 : 0;
         return (space != 0) == (paper_ == 1);
     }
@@ -59,9 +54,6 @@ public:
 private:
     const db::Drawing& d_;
     int paper_ = -1;
-    bool known_ = false;
-    std::string last_layer_;
-    bool last_frozen_ = false;
 };
 
 }  // namespace
