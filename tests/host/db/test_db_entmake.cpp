@@ -511,23 +511,18 @@ TEST_F(DbTest, MadeAndChangedEntitiesStayPackedAndReadAsDecoded) {
         return g;
     };
     auto a_bytes = [&] { return d().record(id_of(a))->packed_groups().data(); };
-    const std::byte* was = nullptr;
+    // An edit no longer than the stored lists writes over the record's own bytes.
+    auto in_place = [&](const char* text) {
+        const std::byte* was = a_bytes();
+        ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "PLANX", text)), RTNORM);
+        EXPECT_EQ(a_bytes(), was);
+    };
     const PackStep steps[] = {
         {"extended data given", [&] { ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "PLANX", "wall")), RTNORM); }},
-        {"the same size again, in place",
-         [&] {
-             was = a_bytes();
-             ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "PLANX", "door")), RTNORM);
-             EXPECT_EQ(a_bytes(), was);
-         }},
+        {"the same size again, in place", [&] { in_place("door"); }},
         {"longer", [&] { ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "PLANX", std::string(300, 'w'))), RTNORM); }},
         {"a second application", [&] { ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "OTHER", "x")), RTNORM); }},
-        {"shorter, in place",
-         [&] {
-             was = a_bytes();
-             ASSERT_EQ(mod(with_xdata({{-1, EntRef{id_of(a)}}}, "PLANX", "w")), RTNORM);
-             EXPECT_EQ(a_bytes(), was);
-         }},
+        {"shorter, in place", [&] { in_place("w"); }},
         {"groups changed", [&] { ASSERT_EQ(mod({{-1, EntRef{id_of(a)}}, {11, kP}, {62, S{3}}}), RTNORM); }},
         {"a polyline with its vertices",
          [&] {
