@@ -355,17 +355,21 @@ int main(int argc, char** argv) {
             const figures on = with.result(), off = without.result();
             const double update = span(on, ph_update), save = span(on, ph_save);
             const double update_cpu = processor_span(on, ph_update), update_off_cpu = processor_span(off, ph_update);
-            // What the update leaves held on the heap: the journal's notes stay, its scratch goes.
-            const long grow_on = on.heap_kb[ph_save] - on.heap_kb[ph_update];
-            const long grow_off = off.heap_kb[ph_save] - off.heap_kb[ph_update];
+            // What the journal keeps of the update: the heap in use the update leaves with UNDO
+            // less without (the two runs allocate alike but for the journal). The update's own
+            // growth is taken in resident pages, which count the pooled room it fills, without
+            // UNDO.
+            const long journal_kb = (on.heap_kb[ph_save] - on.heap_kb[ph_update]) -
+                                    (off.heap_kb[ph_save] - off.heap_kb[ph_update]);
+            const long grow_off = off.peak_kb[ph_update] - off.rss_kb[ph_update];
             const double per_wall = update / on.walls, per_door = span(on, ph_doors) / on.doors;
             std::printf("%s %5d walls %4d doors (%zu entities)\n", dim, on.walls, on.doors, on.entities);
             std::printf("   lines %.3f s  add %.3f s  doors %.3f s  update %.3f s  save %.3f s  update/save %.2f\n",
                         span(on, ph_lines), span(on, ph_add), span(on, ph_doors), update, save, update / save);
-            std::printf("   journal: update %.3f s of processor time with UNDO, %.3f s without (%.0f %% of it); the "
-                        "update's heap growth %.1f MB with, %.1f MB without (%.0f %%)\n",
-                        update_cpu, update_off_cpu, 100 * (update_cpu - update_off_cpu) / update_cpu, grow_on / 1024.0,
-                        grow_off / 1024.0, grow_on > 0 ? 100.0 * static_cast<double>(grow_on - grow_off) / grow_on : 0.0);
+            std::printf("   journal: update %.3f s of processor time with UNDO, %.3f s without (%.0f %% of it); it keeps "
+                        "%ld KB of the update (heap in use), which grew %.1f MB without it (%.0f %%)\n",
+                        update_cpu, update_off_cpu, 100 * (update_cpu - update_off_cpu) / update_cpu, journal_kb,
+                        grow_off / 1024.0, grow_off > 0 ? 100.0 * static_cast<double>(journal_kb) / grow_off : 0.0);
             std::printf("   peak %ld MB with UNDO, %ld MB without: x%.2f\n", on.run_peak_kb / 1024,
                         off.run_peak_kb / 1024, static_cast<double>(on.run_peak_kb) / off.run_peak_kb);
             // The goal as written: a door against one WALLS Update of its wall, both in processor time.
