@@ -190,9 +190,11 @@ protected:
             const int p = std::atoi(l.c_str() + 2);
             if (p >= 0 && p < ph_count && seen_ == p) {
                 if (++half_ == 2) {
-                    const double t = bench::now();
-                    f_.at[p] = t;
-                    f_.cpu[p] = processor_time();
+                    // The time taken here to look at memory (a walk of the heap's free lists)
+                    // counts in no phase: the clocks are set back by it.
+                    const double t = bench::now(), c = processor_time();
+                    f_.at[p] = t - skipped_;
+                    f_.cpu[p] = c - skipped_cpu_;
                     if (p > 0) f_.peak_kb[p - 1] = status_kb("VmHWM:");
                     f_.rss_kb[p] = status_kb("VmRSS:");
                     f_.heap_kb[p] = heap_kb();
@@ -203,6 +205,8 @@ protected:
                         f_.entities = host::drawing().entities().size();
                     }
                     reset_peak();
+                    skipped_ += bench::now() - t;
+                    skipped_cpu_ += processor_time() - c;
                     profiler_control(p);
                     half_ = 0;
                     ++seen_;
@@ -221,6 +225,7 @@ private:
     std::size_t next_ = 0;
     std::string line_;
     int seen_ = 0, half_ = 0;
+    double skipped_ = 0, skipped_cpu_ = 0;
 };
 
 std::vector<std::string> split(const std::string& s) {
