@@ -201,6 +201,7 @@ struct Run {
     double seconds = 0;  // wall
     double cpu = 0;      // user and system: what the figures compare, steady on a shared machine
     long peak_kb = 0;
+    double system = 0;   // of cpu, the kernel's (page faults, writes): it swings most
 };
 
 // One planx process: its times and its peak resident memory.
@@ -229,7 +230,8 @@ Run planx(const std::string& folder, const std::string& drawing, const std::stri
     int status = 0;
     rusage use{};
     wait4(pid, &status, 0, &use);
-    Run r{now() - t0, cpu_of(use), use.ru_maxrss};
+    Run r{now() - t0, cpu_of(use), use.ru_maxrss,
+          static_cast<double>(use.ru_stime.tv_sec) + static_cast<double>(use.ru_stime.tv_usec) * 1e-6};
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "planx failed (see %s)\n", log.c_str());
         std::exit(1);
@@ -250,6 +252,7 @@ double best(int n, F f) {
 
 struct OpenSave {
     double mb, floor_s, planx_s, bytes_per_byte, floor_wall, planx_wall;
+    double user_s, system_s;  // each part's best, apart
 };
 
 // One size and its half, measured in turns: the floor and planx at the half, then at the whole,
@@ -257,7 +260,7 @@ struct OpenSave {
 // (each size's best of its rounds).
 struct Measured {
     std::string in;
-    double size = 0, floor = 1e30, t = 1e30, floor_wall = 1e30, planx_wall = 1e30;
+    double size = 0, floor = 1e30, t = 1e30, floor_wall = 1e30, planx_wall = 1e30, user = 1e30, system = 1e30;
     long peak = 0;
 };
 
@@ -281,6 +284,8 @@ std::pair<OpenSave, OpenSave> open_save_pair(const std::string& folder, const st
             x.peak = std::max(x.peak, r.peak_kb);
             x.planx_wall = std::min(x.planx_wall, r.seconds);
             x.t = std::min(x.t, r.cpu);
+            x.user = std::min(x.user, r.cpu - r.system);
+            x.system = std::min(x.system, r.system);
         }
     // The drawings are large and the disk is shared: none is kept, unless OPEN_SAVE_BENCH_KEEP
     // asks to keep the drawings read (for a profiler).
@@ -289,16 +294,18 @@ std::pair<OpenSave, OpenSave> open_save_pair(const std::string& folder, const st
     auto result = [&](const Measured& x) {
         if (std::getenv("OPEN_SAVE_BENCH_KEEP") == nullptr) fs::remove(x.in);
         return OpenSave{x.size / 1e6, x.floor, x.t, static_cast<double>(x.peak - base_kb) * 1024 / x.size, x.floor_wall,
-                        x.planx_wall};
+                        x.planx_wall, x.user, x.system};
     };
     return {result(m[0]), result(m[1])};
 }
 
 void print_open_save(const char* version, const OpenSave& r, const OpenSave& half) {
     std::printf("%s %6.1f MB  open+save %6.2f s (%5.1f MB/s)  copy floor %6.3f s  x%4.2f of floor  "
-                "peak %4.2f bytes/byte  doubling x%4.2f (floor x%4.2f)  [wall %.2f s, floor %.3f s]\n",
+                "peak %4.2f bytes/byte  doubling x%4.2f (floor x%4.2f; user x%4.2f, system x%4.2f)  [wall %.2f s, "
+                "floor %.3f s]\n",
                 version, r.mb, r.planx_s, r.mb / r.planx_s, r.floor_s, r.planx_s / r.floor_s, r.bytes_per_byte,
-                r.planx_s / half.planx_s, r.floor_s / half.floor_s, r.planx_wall, r.floor_wall);
+                r.planx_s / half.planx_s, r.floor_s / half.floor_s, r.user_s / half.user_s, r.system_s / half.system_s,
+                r.planx_wall, r.floor_wall);
     std::fflush(stdout);
 }
 
