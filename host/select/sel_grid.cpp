@@ -1,7 +1,9 @@
 #include "host/select/sel_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace planx::select {
 
@@ -18,6 +20,14 @@ constexpr double kBoxesPerCell = 8;
 constexpr double kMaxCells = 1 << 22;
 // A query reaching more than this share of the cells looks at every box instead.
 constexpr double kScanShare = 0.5;
+
+bool same_bits(const Rect& a, const Rect& b) {
+    using std::bit_cast;
+    return bit_cast<std::uint64_t>(a.x0) == bit_cast<std::uint64_t>(b.x0) &&
+           bit_cast<std::uint64_t>(a.y0) == bit_cast<std::uint64_t>(b.y0) &&
+           bit_cast<std::uint64_t>(a.x1) == bit_cast<std::uint64_t>(b.x1) &&
+           bit_cast<std::uint64_t>(a.y1) == bit_cast<std::uint64_t>(b.y1);
+}
 
 bool holds_nothing(const Rect& r) { return !(r.x0 <= r.x1 && r.y0 <= r.y1); }
 
@@ -199,6 +209,9 @@ void SelGrid::build(const std::vector<Item>& items) {
 void SelGrid::insert(Id id, const Rect& box) {
     if (const std::uint32_t held = slot_of(id); held != kNoSlot) {
         Entry& e = entries_[held];
+        // The same box to the bit (an entity changed in what it says, not where it lies): the
+        // cells hold it already.
+        if (same_bits(e.box, box)) return;
         unplace(e);
         e.box = box;
         place(e);
