@@ -1,5 +1,6 @@
 #include "host/select/sel_kinds.h"
 
+#include "host/select/sel_ids.h"
 #include "host/session/host_session.h"
 
 #include <algorithm>
@@ -38,6 +39,15 @@ struct Kinds {
         Listed* with_app = nullptr;
     } memo;
 };
+
+// Room by id for every id the drawing has handed out, with a quarter more for what comes next:
+// one zero-filled growth for a pass rather than one at each doubling.
+void make_room(Kinds& k, const db::Drawing& d) {
+    const std::size_t ids = d.next_id();
+    if (k.noted.size() >= ids) return;
+    k.noted.resize(ids + ids / 4, 0);
+    k.noted_app.resize(k.noted.size(), 0);
+}
 
 bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
 
@@ -111,6 +121,7 @@ void rebuild(Kinds& k, const db::Drawing& d) {
     k.noted.clear();
     k.noted_app.clear();
     k.numbered = 0;
+    make_room(k, d);
     for (db::ObjId id : d.entities())
         if (const db::Entity* e = d.entity(id); live(e)) note(k, *e);
     // Each noted once, as it is: nothing to tidy yet.
@@ -126,8 +137,8 @@ void catch_up(Kinds& k, const db::Drawing& d) {
     if (k.drawing == d.tag && k.cursor == d.change_cursor()) return;
     std::vector<db::ObjId> changed;
     if (k.drawing != d.tag || !d.changes_since(k.cursor, changed)) return rebuild(k, d);
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    sel_ids_distinct_ascending(changed);
+    make_room(k, d);
     for (db::ObjId id : changed)
         if (const db::Entity* e = d.entity(id); live(e)) note(k, *e);
     k.cursor = d.change_cursor();
