@@ -467,7 +467,9 @@ private:
 void resove_match_list(end_matches& list, end_route route, std::size_t walls_at_joint) {
     if (list.empty()) return;
     // The working lists of one list's matching, on a buffer of their own: they are gone at its end.
-    alignas(std::max_align_t) std::byte buffer[4096];
+    // A joint's few ends need far less; a small buffer is also cheap to fill where locals are
+    // filled with a pattern.
+    alignas(std::max_align_t) std::byte buffer[1024];
     std::pmr::monotonic_buffer_resource room{buffer, sizeof buffer};
     const joint_candidates who(list, route, walls_at_joint, &room);
     const std::size_t n = list.size();
