@@ -2,6 +2,7 @@
 
 #include "host/db/db_entities.h"
 #include "host/db/db_kinds.h"
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_viewcache.h"
@@ -191,16 +192,21 @@ bool FilterNode::eval(const FilterView& view, const db::Entity& e) const {
     case Apps:
         if (!e.has_xdata()) return false;
         for (std::size_t k = 0; k < apps.size(); ++k) {
-            // One reference in the visitor, so that it needs no room of its own.
             struct Look {
                 const std::string& pattern;
                 bool literal;
                 bool found = false;
             } look{apps[k], literal_apps[k]};
-            e.each_xdata_app([&look](std::string_view app) {
+            auto test = [&look](std::string_view app) {
                 look.found = look.found ||
                              (look.literal ? db::same_name(app, look.pattern) : geom::geom_wcmatch(db::upper(app), look.pattern));
-            });
+            };
+            // Read in place when packed, as each_xdata_app reads them, without a call through a function.
+            if (e.packed_state().xdata) {
+                db::scan_xdata_apps(e.packed_xdata(), test);
+            } else {
+                for (const auto& section : e.xdata()) test(section.app);
+            }
             if (!look.found) return false;
         }
         return true;
