@@ -375,12 +375,34 @@ bool passes_early(const FilterNode& n, const db::Entity& e) {
     const auto* want = std::get_if<std::string>(&n.want.value);
     if (n.want.code == 0) return want == nullptr || test_text(n, *want, e.type);
     bool any = false, passed = false;
-    e.each_group([&](const db::Group& g) {
-        if (g.code != 8) return true;
-        any = true;
-        passed = test_value(n, g.value);
-        return !passed;
-    });
+    if (e.packed_state().groups) {
+        // Read in place: only a layer group is looked at, a text one as the view it is.
+        constexpr auto kText = static_cast<std::uint8_t>(db::Value(std::string()).index());
+        const db::Bytes packed = e.packed_groups();
+        const std::byte* at = packed.data();
+        const std::byte* const end = at + packed.size();
+        db::GroupRef g;
+        db::Group whole;
+        while (at < end && !passed) {
+            const std::byte* const start = at;
+            at = db::packed_scan::read(at, end, g);
+            if (g.code != 8) continue;
+            any = true;
+            if (want != nullptr) {
+                passed = g.kind == kText && test_text(n, *want, g.bytes);
+            } else {
+                db::read_packed_group(packed, static_cast<std::size_t>(start - packed.data()), whole);
+                passed = test_value(n, whole.value);
+            }
+        }
+    } else {
+        for (const db::Group& g : e.groups()) {
+            if (g.code != 8) continue;
+            any = true;
+            passed = test_value(n, g.value);
+            if (passed) break;
+        }
+    }
     return passed || (!any && (want == nullptr || test_text(n, *want, "0")));
 }
 
