@@ -219,8 +219,19 @@ Bytes packed_copy(bool packed, Bytes in_store, const List& decoded, std::vector<
 }
 }  // namespace
 
-bool Drawing::repack(Record& r) {
+bool Drawing::repack(Record& r, const Bytes* xdata) {
+    if (xdata != nullptr) {
+        // The extended data come packed: the lists hold none.
+        r.lists();
+        r.xdata_packed_ = false;
+        r.lists_->xdata.clear();
+    }
     if (!r.lists_) return true;
+    // Kept as lists, the extended data given packed are decoded into them.
+    auto as_lists = [&] {
+        if (xdata != nullptr) unpack_xdata(*xdata, r.lists_->xdata);
+        return false;
+    };
     // Packed afresh as a whole, the three lists in one place of the store: a list still packed
     // is copied as it is, a decoded one packed.
     // Where they fit in the record's own place (its lists changed, mostly the extended data of a
@@ -232,18 +243,20 @@ bool Drawing::repack(Record& r) {
     try {
         if (r.packed_ == nullptr && !r.groups_packed_ && !r.kept_packed_ && !r.xdata_packed_) {
             // Made afresh (nothing packed yet): its lists go straight to the store.
-            std::optional<PackedLists> fresh = pack_lists(store_, l.groups, l.kept, l.xdata, UINT32_MAX);
-            if (!fresh) return false;  // kept as lists: too large to pack
+            std::optional<PackedLists> fresh = xdata != nullptr
+                                                   ? pack_lists(store_, l.groups, l.kept, *xdata, UINT32_MAX)
+                                                   : pack_lists(store_, l.groups, l.kept, l.xdata, UINT32_MAX);
+            if (!fresh) return as_lists();  // kept as lists: too large to pack
             p = *fresh;
         } else {
             const Bytes pg = packed_copy(r.groups_packed_, r.packed_groups(), l.groups, room_g);
             const Bytes pk = packed_copy(r.kept_packed_, r.packed_kept(), l.kept, room_k);
-            const Bytes px = packed_copy(r.xdata_packed_, r.packed_xdata(), l.xdata, room_x);
+            const Bytes px = xdata != nullptr ? *xdata : packed_copy(r.xdata_packed_, r.packed_xdata(), l.xdata, room_x);
             p.groups = pg.size();
             p.kept = pk.size();
             p.xdata = px.size();
             const std::size_t n = p.groups + p.kept + p.xdata;
-            if (n > UINT32_MAX) return false;  // kept as lists: too large to pack
+            if (n > UINT32_MAX) return as_lists();  // kept as lists: too large to pack
             const std::size_t had = std::size_t{r.groups_size_} + r.kept_size_ + r.xdata_size_;
             const bool own = r.packed_ != nullptr && store_.holds(r.packed_, had);
             if (n != 0) {
@@ -256,7 +269,7 @@ bool Drawing::repack(Record& r) {
             if (own && p.data != r.packed_) store_.release(r.packed_, had);
         }
     } catch (const std::logic_error&) {
-        return false;  // a group the packed form cannot hold: kept as lists
+        return as_lists();  // a group the packed form cannot hold: kept as lists
     }
     // What was the file's and is copied as it was stays the file's.
     r.groups_as_read_ = r.groups_packed_ && r.groups_as_read_;
@@ -278,6 +291,7 @@ void Drawing::pack(Record& r) {
 }
 
 void Drawing::keep_packed(Record& r) { repack(r); }
+void Drawing::keep_packed(Record& r, Bytes xdata) { repack(r, &xdata); }
 
 void Drawing::pack(Record& r, const PackBuilder& lists) {
     std::size_t n = lists.size();
@@ -744,6 +758,14 @@ bool packable(const GroupList& groups) {
 }  // namespace
 
 bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs::CodePage* view) {
+    return replace_lists(id, groups, &xdata, nullptr, view);
+}
+
+bool Drawing::replace_lists(ObjId id, GroupList* groups, Bytes xdata, const fs::CodePage* view) {
+    return replace_lists(id, groups, nullptr, &xdata, view);
+}
+
+bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata* xdata, const Bytes* packed, const fs::CodePage* view) {
     Record* r = mutable_record(id);
     if (r == nullptr) return false;
     changed();
@@ -758,7 +780,9 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs
     if (journal_->recording()) {
         try {
             const bool fits = (groups == nullptr || packable(*groups)) &&
-                              std::all_of(xdata.begin(), xdata.end(), [](const XdataSection& s) { return packable(s.groups); });
+                              (xdata == nullptr || std::all_of(xdata->begin(), xdata->end(), [](const XdataSection& s) {
+                                   return packable(s.groups);
+                               }));
             if (fits) {
                 auto copied = [](Bytes b, ByteList& room) {
                     if (b.data() != room.data()) room.assign(b.begin(), b.end());
@@ -780,10 +804,14 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs
         r->groups_packed_ = false;
         l.groups = std::move(*groups);
     }
-    r->xdata_packed_ = false;
-    l.xdata = std::move(xdata);
     r->set_view_form(view);
-    repack(*r);
+    if (xdata != nullptr) {
+        r->xdata_packed_ = false;
+        l.xdata = std::move(*xdata);
+        repack(*r);
+    } else {
+        repack(*r, packed);
+    }
     if (noting) {
         const Record::Lists* now = r->lists_.get();
         Bytes ag;
