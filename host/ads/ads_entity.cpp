@@ -65,7 +65,8 @@ Outcome make_one(Drawing& d, ChainParts&& parts) {
 
 // Made while paper space is current, an entity of a list that names no space goes there.
 void to_paper_space(const Drawing& d, GroupList& list) {
-    if (host::layout_in_paper_space() && !db_making_block(d) && find_group(list, 67) == nullptr) {
+    // A list that names its space, as a program's mostly do, is not asked about the layout.
+    if (find_group(list, 67) == nullptr && !db_making_block(d) && host::layout_in_paper_space()) {
         const Group* type = find_group(list, 0);
         std::string t = type != nullptr && type->str() != nullptr ? upper(*type->str()) : std::string();
         // Before the extended data, where the list's own groups end.
@@ -76,8 +77,7 @@ void to_paper_space(const Drawing& d, GroupList& list) {
 
 // A group list, or a chain's parts, made in the current drawing: the call's answer.
 template <class List>
-int make_list(List&& list) {
-    Drawing& d = drawing();
+int make_list(Drawing& d, List&& list) {
     Outcome o;
     try {
         o = make_one(d, std::move(list));
@@ -94,15 +94,16 @@ int make_list(List&& list) {
 }  // namespace
 
 int make_entity(GroupList list) {
-    to_paper_space(drawing(), list);
-    return make_list(std::move(list));
+    Drawing& d = drawing();
+    to_paper_space(d, list);
+    return make_list(d, std::move(list));
 }
 
 namespace {
 
-int make_parts(ChainParts parts) {
-    to_paper_space(drawing(), parts.groups);
-    return make_list(std::move(parts));
+int make_parts(Drawing& d, ChainParts parts) {
+    to_paper_space(d, parts.groups);
+    return make_list(d, std::move(parts));
 }
 
 }  // namespace
@@ -297,7 +298,7 @@ int ads_entmake(const struct resbuf* ent) {
     }
     auto parts = resbuf_to_parts(d, ent);
     if (!parts) return refuse(err::kBadArgument);
-    return make_parts(std::move(*parts));
+    return make_parts(d, std::move(*parts));
 }
 
 int ads_entmod(const struct resbuf* ent) {

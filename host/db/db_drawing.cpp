@@ -220,18 +220,7 @@ Bytes packed_copy(bool packed, Bytes in_store, const List& decoded, std::vector<
 }  // namespace
 
 bool Drawing::repack(Record& r, const Bytes* xdata) {
-    if (xdata != nullptr) {
-        // The extended data come packed: the lists hold none.
-        r.lists();
-        r.xdata_packed_ = false;
-        r.lists_->xdata.clear();
-    }
     if (!r.lists_) return true;
-    // Kept as lists, the extended data given packed are decoded into them.
-    auto as_lists = [&] {
-        if (xdata != nullptr) unpack_xdata(*xdata, r.lists_->xdata);
-        return false;
-    };
     // Packed afresh as a whole, the three lists in one place of the store: a list still packed
     // is copied as it is, a decoded one packed.
     // Where they fit in the record's own place (its lists changed, mostly the extended data of a
@@ -246,7 +235,7 @@ bool Drawing::repack(Record& r, const Bytes* xdata) {
             std::optional<PackedLists> fresh = xdata != nullptr
                                                    ? pack_lists(store_, l.groups, l.kept, *xdata, UINT32_MAX)
                                                    : pack_lists(store_, l.groups, l.kept, l.xdata, UINT32_MAX);
-            if (!fresh) return as_lists();  // kept as lists: too large to pack
+            if (!fresh) return false;  // kept as lists: too large to pack
             p = *fresh;
         } else {
             const Bytes pg = packed_copy(r.groups_packed_, r.packed_groups(), l.groups, room_g);
@@ -256,7 +245,7 @@ bool Drawing::repack(Record& r, const Bytes* xdata) {
             p.kept = pk.size();
             p.xdata = px.size();
             const std::size_t n = p.groups + p.kept + p.xdata;
-            if (n > UINT32_MAX) return as_lists();  // kept as lists: too large to pack
+            if (n > UINT32_MAX) return false;  // kept as lists: too large to pack
             const std::size_t had = std::size_t{r.groups_size_} + r.kept_size_ + r.xdata_size_;
             const bool own = r.packed_ != nullptr && store_.holds(r.packed_, had);
             if (n != 0) {
@@ -269,7 +258,7 @@ bool Drawing::repack(Record& r, const Bytes* xdata) {
             if (own && p.data != r.packed_) store_.release(r.packed_, had);
         }
     } catch (const std::logic_error&) {
-        return as_lists();  // a group the packed form cannot hold: kept as lists
+        return false;  // a group the packed form cannot hold: kept as lists
     }
     // What was the file's and is copied as it was stays the file's.
     r.groups_as_read_ = r.groups_packed_ && r.groups_as_read_;
@@ -291,7 +280,15 @@ void Drawing::pack(Record& r) {
 }
 
 void Drawing::keep_packed(Record& r) { repack(r); }
-void Drawing::keep_packed(Record& r, Bytes xdata) { repack(r, &xdata); }
+void Drawing::keep_packed(Record& r, Bytes xdata) { repack_with(r, xdata); }
+
+void Drawing::repack_with(Record& r, Bytes xdata) {
+    // The lists hold none of them; kept as lists, the record gets them decoded.
+    r.lists();
+    r.xdata_packed_ = false;
+    r.lists_->xdata.clear();
+    if (!repack(r, &xdata)) unpack_xdata(xdata, r.lists_->xdata);
+}
 
 void Drawing::pack(Record& r, const PackBuilder& lists) {
     std::size_t n = lists.size();
@@ -810,7 +807,7 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata* xdata, const Byt
         l.xdata = std::move(*xdata);
         repack(*r);
     } else {
-        repack(*r, packed);
+        repack_with(*r, *packed);
     }
     if (noting) {
         const Record::Lists* now = r->lists_.get();

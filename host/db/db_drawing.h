@@ -443,9 +443,10 @@ private:
     static void set_packed(Record& r, const PackedLists& p);
     // Packs the lists as they stand, the view form kept; false when they stay decoded (too
     // large, or a group the packed form cannot hold).
-    // `xdata`: the extended data packed already, in place of the lists' (decoded into them when
-    // the lists stay decoded).
+    // `xdata`: the extended data packed already, in place of the lists' (which hold none).
     bool repack(Record& r, const Bytes* xdata = nullptr);
+    // Repacks with the extended data packed already, decoded into the lists when they stay so.
+    void repack_with(Record& r, Bytes xdata);
     // replace_lists of decoded extended data, or of packed ones.
     bool replace_lists(ObjId id, GroupList* groups, Xdata* xdata, const Bytes* packed, const fs::CodePage* view);
     std::vector<ObjId>* list_of(const Record& r);

@@ -298,11 +298,11 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list, Tail tail = {}) {
     bool layer_exists = false;
     if (int code = check_entity(d, *row, stored, defining, layer_exists)) return refused(code);
     // Extended data of the program's buffers, with nothing wrong in them, are packed from there.
-    thread_local XdataPack pack;
-    thread_local std::vector<std::byte> packed;
     Bytes xbytes;
     const Bytes* xdata = nullptr;  // the extended data packed, when they are not in the lists
     if (tail.chain && tail.given) {
+        thread_local XdataPack pack;
+        thread_local std::vector<std::byte> packed;  // read by finish below
         if (pack.read(d, tail.first)) {
             packed.clear();
             pack.write(packed);
