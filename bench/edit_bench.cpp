@@ -29,6 +29,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <malloc.h>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
@@ -51,6 +52,13 @@ void profiler_control(int p) {
     if (p != wanted && p != wanted + 1) return;
     std::ofstream f(fifo);
     f << (p == wanted ? "enable" : "disable") << std::endl;
+}
+
+// The heap in use, in KB: what the program holds, whatever pages the allocator keeps besides
+// (resident pages move with free lists and with what earlier phases gave back).
+long heap_kb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
 }
 
 // Resets the peak resident size (VmHWM) to the present one.
@@ -161,6 +169,7 @@ struct figures {
     double cpu[ph_count] = {};    // the processor time then
     long peak_kb[ph_count] = {};  // the peak within each phase, over the whole process
     long rss_kb[ph_count] = {};   // resident at the phase's start
+    long heap_kb[ph_count] = {};  // the heap in use then
     std::size_t text_at[ph_count] = {};  // the transcript's length then
     long run_peak_kb = 0;      // the run's, up to the one-wall updates
     std::size_t entities = 0;  // the drawing's then
@@ -181,11 +190,14 @@ protected:
             const int p = std::atoi(l.c_str() + 2);
             if (p >= 0 && p < ph_count && seen_ == p) {
                 if (++half_ == 2) {
-                    const double t = bench::now();
-                    f_.at[p] = t;
-                    f_.cpu[p] = processor_time();
+                    // The time taken here to look at memory (a walk of the heap's free lists)
+                    // counts in no phase: the clocks are set back by it.
+                    const double t = bench::now(), c = processor_time();
+                    f_.at[p] = t - skipped_;
+                    f_.cpu[p] = c - skipped_cpu_;
                     if (p > 0) f_.peak_kb[p - 1] = status_kb("VmHWM:");
                     f_.rss_kb[p] = status_kb("VmRSS:");
+                    f_.heap_kb[p] = heap_kb();
                     f_.text_at[p] = host::transcript().text().size();
                     // The run's figures as they stood before the one-wall updates were added.
                     if (p == ph_door_walls) {
@@ -193,6 +205,8 @@ protected:
                         f_.entities = host::drawing().entities().size();
                     }
                     reset_peak();
+                    skipped_ += bench::now() - t;
+                    skipped_cpu_ += processor_time() - c;
                     profiler_control(p);
                     half_ = 0;
                     ++seen_;
@@ -211,6 +225,7 @@ private:
     std::size_t next_ = 0;
     std::string line_;
     int seen_ = 0, half_ = 0;
+    double skipped_ = 0, skipped_cpu_ = 0;
 };
 
 std::vector<std::string> split(const std::string& s) {
@@ -271,28 +286,38 @@ figures run(const std::string& support, int k, int draw_3d, bool undo, const std
 double span(const figures& f, int p) { return f.at[p + 1] - f.at[p]; }
 double processor_span(const figures& f, int p) { return f.cpu[p + 1] - f.cpu[p]; }
 
-// The best of n runs, phase by phase (the peaks of the first).
-figures best(const std::string& support, int k, int draw_3d, bool undo, const std::string& out, int n) {
-    figures b = run(support, k, draw_3d, undo, out);
-    double spans[ph_count] = {}, cpu[ph_count] = {};
-    for (int p = 0; p + 1 < ph_count; ++p) {
-        spans[p] = span(b, p);
-        cpu[p] = processor_span(b, p);
-    }
-    for (int i = 1; i < n; ++i) {
-        figures f = run(support, k, draw_3d, undo, out);
+// The best of runs, phase by phase (the peaks and the heap of the first).
+class best_of {
+public:
+    void add(const figures& f) {
+        if (runs_++ == 0) {
+            b_ = f;
+            for (int p = 0; p + 1 < ph_count; ++p) {
+                spans_[p] = span(f, p);
+                cpu_[p] = processor_span(f, p);
+            }
+            return;
+        }
         for (int p = 0; p + 1 < ph_count; ++p) {
-            spans[p] = std::min(spans[p], span(f, p));
-            cpu[p] = std::min(cpu[p], processor_span(f, p));
+            spans_[p] = std::min(spans_[p], span(f, p));
+            cpu_[p] = std::min(cpu_[p], processor_span(f, p));
         }
     }
     // Rebuilt as consecutive times.
-    for (int p = 1; p < ph_count; ++p) {
-        b.at[p] = b.at[p - 1] + spans[p - 1];
-        b.cpu[p] = b.cpu[p - 1] + cpu[p - 1];
+    figures result() const {
+        figures b = b_;
+        for (int p = 1; p < ph_count; ++p) {
+            b.at[p] = b.at[p - 1] + spans_[p - 1];
+            b.cpu[p] = b.cpu[p - 1] + cpu_[p - 1];
+        }
+        return b;
     }
-    return b;
-}
+
+private:
+    figures b_;
+    double spans_[ph_count] = {}, cpu_[ph_count] = {};
+    int runs_ = 0;
+};
 
 }  // namespace
 
@@ -312,12 +337,12 @@ int main(int argc, char** argv) {
         const bool undo = !(argc > 4 && std::string(argv[4]) == "off");
         figures f = run_once(support, k, draw_3d, undo, dir + "/edit_profile.dxf");
         for (int p = 0; p + 1 < ph_count; ++p)
-            std::printf("%-10s %8.3f s  processor %8.4f s  peak %ld MB\n", phase_names[p], span(f, p),
-                        f.cpu[p + 1] - f.cpu[p], f.peak_kb[p] / 1024);
+            std::printf("%-10s %8.3f s  processor %8.4f s  peak %ld MB  heap grew %ld KB\n", phase_names[p], span(f, p),
+                        f.cpu[p + 1] - f.cpu[p], f.peak_kb[p] / 1024, f.heap_kb[p + 1] - f.heap_kb[p]);
         return f.ok ? 0 : 1;
     }
     std::printf("edit_bench: plans of k x k rooms with a door each, typed as a user does; best of %s\n",
-                "three at 264 walls, two at 1,012 and at 3,960");
+                "three at 264 walls, two at 1,012 and at 3,960, with and without UNDO in turns");
     for (int draw_3d : {0, 1}) {
         const char* dim = draw_3d ? "3D" : "2D";
         figures last;
@@ -325,20 +350,31 @@ int main(int argc, char** argv) {
         for (int k : {11, 22, 44}) {
             const int n = k == 11 ? 3 : 2;
             const std::string out = dir + "/edit_" + std::to_string(k) + (draw_3d ? "_3d" : "_2d") + ".dxf";
-            figures on = best(support, k, draw_3d, true, out, n);
-            figures off = best(support, k, draw_3d, false, out, 1);
+            // With and without the journal in turns, as many runs each, so that both see the
+            // same spells of a shared machine.
+            best_of with, without;
+            for (int i = 0; i < n; ++i) {
+                with.add(run(support, k, draw_3d, true, out));
+                without.add(run(support, k, draw_3d, false, out));
+            }
+            const figures on = with.result(), off = without.result();
             const double update = span(on, ph_update), save = span(on, ph_save);
-            const double update_off = span(off, ph_update);
-            const long grow_on = on.peak_kb[ph_update] - on.rss_kb[ph_update];
+            const double update_cpu = processor_span(on, ph_update), update_off_cpu = processor_span(off, ph_update);
+            // What the journal keeps of the update: the heap in use the update leaves with UNDO
+            // less without (the two runs allocate alike but for the journal). The update's own
+            // growth is taken in resident pages, which count the pooled room it fills, without
+            // UNDO.
+            const long journal_kb = (on.heap_kb[ph_save] - on.heap_kb[ph_update]) -
+                                    (off.heap_kb[ph_save] - off.heap_kb[ph_update]);
             const long grow_off = off.peak_kb[ph_update] - off.rss_kb[ph_update];
             const double per_wall = update / on.walls, per_door = span(on, ph_doors) / on.doors;
             std::printf("%s %5d walls %4d doors (%zu entities)\n", dim, on.walls, on.doors, on.entities);
             std::printf("   lines %.3f s  add %.3f s  doors %.3f s  update %.3f s  save %.3f s  update/save %.2f\n",
                         span(on, ph_lines), span(on, ph_add), span(on, ph_doors), update, save, update / save);
-            std::printf("   journal: update %.3f s with UNDO, %.3f s without (%.0f %% of it); the update's growth "
-                        "%ld MB with, %ld MB without (%.0f %%)\n",
-                        update, update_off, 100 * (update - update_off) / update, grow_on / 1024, grow_off / 1024,
-                        grow_on > 0 ? 100.0 * (grow_on - grow_off) / grow_on : 0.0);
+            std::printf("   journal: update %.3f s of processor time with UNDO, %.3f s without (%.0f %% of it); it keeps "
+                        "%ld KB of the update (heap in use), which grew %.1f MB without it (%.0f %%)\n",
+                        update_cpu, update_off_cpu, 100 * (update_cpu - update_off_cpu) / update_cpu, journal_kb,
+                        grow_off / 1024.0, grow_off > 0 ? 100.0 * static_cast<double>(journal_kb) / grow_off : 0.0);
             std::printf("   peak %ld MB with UNDO, %ld MB without: x%.2f\n", on.run_peak_kb / 1024,
                         off.run_peak_kb / 1024, static_cast<double>(on.run_peak_kb) / off.run_peak_kb);
             // The goal as written: a door against one WALLS Update of its wall, both in processor time.

@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include <chrono>
@@ -200,6 +201,7 @@ struct Run {
     double seconds = 0;  // wall
     double cpu = 0;      // user and system: what the figures compare, steady on a shared machine
     long peak_kb = 0;
+    double system = 0;   // of cpu, the kernel's (page faults, writes): it swings most
 };
 
 // One planx process: its times and its peak resident memory.
@@ -228,13 +230,17 @@ Run planx(const std::string& folder, const std::string& drawing, const std::stri
     int status = 0;
     rusage use{};
     wait4(pid, &status, 0, &use);
-    Run r{now() - t0, cpu_of(use), use.ru_maxrss};
+    Run r{now() - t0, cpu_of(use), use.ru_maxrss,
+          static_cast<double>(use.ru_stime.tv_sec) + static_cast<double>(use.ru_stime.tv_usec) * 1e-6};
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "planx failed (see %s)\n", log.c_str());
         std::exit(1);
     }
     return r;
 }
+
+// Rounds of open+save at each size and its half.
+constexpr int kRounds = 5;
 
 // The best of `n` runs: the machine is shared, and the best run is the code's own speed.
 template <class F>
@@ -246,40 +252,60 @@ double best(int n, F f) {
 
 struct OpenSave {
     double mb, floor_s, planx_s, bytes_per_byte, floor_wall, planx_wall;
+    double user_s, system_s;  // each part's best, apart
 };
 
-OpenSave open_save(const std::string& folder, const std::string& sample, const std::string& name, double mb,
-                   const std::string& empty_script, long base_kb) {
-    std::string in = folder + "/" + name + "_" + std::to_string(mb).substr(0, std::to_string(mb).find('.')) + "mb.dxf";
-    spill(in, grow(sample, mb));
-    double size = static_cast<double>(fs::file_size(in));
-    const int n = 3;
-    std::string out = folder + "/" + name + "_out.dxf";
-    // The floor and planx take turns, so that both see the same spells of a shared machine.
-    double floor = 1e30, t = 1e30, floor_wall = 1e30, planx_wall = 1e30;
+// One size and its half, measured in turns: the floor and planx at the half, then at the whole,
+// round after round, so that the doubling compares runs from the same spells of a shared machine
+// (each size's best of its rounds).
+struct Measured {
+    std::string in;
+    double size = 0, floor = 1e30, t = 1e30, floor_wall = 1e30, planx_wall = 1e30, user = 1e30, system = 1e30;
     long peak = 0;
-    for (int i = 0; i < n; ++i) {
-        double wall = 0;
-        floor = std::min(floor, copy_floor_s(in, folder + "/" + name + "_copy.dxf", wall));
-        floor_wall = std::min(floor_wall, wall);
-        Run r = planx(folder, in, empty_script, out);
-        peak = std::max(peak, r.peak_kb);
-        planx_wall = std::min(planx_wall, r.seconds);
-        t = std::min(t, r.cpu);
+};
+
+std::pair<OpenSave, OpenSave> open_save_pair(const std::string& folder, const std::string& sample, const std::string& name,
+                                             double mb, const std::string& empty_script, long base_kb) {
+    Measured m[2];
+    const double sizes[2] = {mb / 2, mb};
+    for (int s = 0; s < 2; ++s) {
+        m[s].in = folder + "/" + name + "_" + std::to_string(sizes[s]).substr(0, std::to_string(sizes[s]).find('.')) + "mb.dxf";
+        spill(m[s].in, grow(sample, sizes[s]));
+        m[s].size = static_cast<double>(fs::file_size(m[s].in));
     }
+    const int n = kRounds;
+    std::string out = folder + "/" + name + "_out.dxf";
+    for (int i = 0; i < n; ++i)
+        for (Measured& x : m) {
+            double wall = 0;
+            x.floor = std::min(x.floor, copy_floor_s(x.in, folder + "/" + name + "_copy.dxf", wall));
+            x.floor_wall = std::min(x.floor_wall, wall);
+            Run r = planx(folder, x.in, empty_script, out);
+            x.peak = std::max(x.peak, r.peak_kb);
+            x.planx_wall = std::min(x.planx_wall, r.seconds);
+            x.t = std::min(x.t, r.cpu);
+            x.user = std::min(x.user, r.cpu - r.system);
+            x.system = std::min(x.system, r.system);
+        }
     // The drawings are large and the disk is shared: none is kept, unless OPEN_SAVE_BENCH_KEEP
     // asks to keep the drawings read (for a profiler).
     fs::remove(out);
     fs::remove(folder + "/" + name + "_copy.dxf");
-    if (std::getenv("OPEN_SAVE_BENCH_KEEP") == nullptr) fs::remove(in);
-    return {size / 1e6, floor, t, static_cast<double>(peak - base_kb) * 1024 / size, floor_wall, planx_wall};
+    auto result = [&](const Measured& x) {
+        if (std::getenv("OPEN_SAVE_BENCH_KEEP") == nullptr) fs::remove(x.in);
+        return OpenSave{x.size / 1e6, x.floor, x.t, static_cast<double>(x.peak - base_kb) * 1024 / x.size, x.floor_wall,
+                        x.planx_wall, x.user, x.system};
+    };
+    return {result(m[0]), result(m[1])};
 }
 
 void print_open_save(const char* version, const OpenSave& r, const OpenSave& half) {
     std::printf("%s %6.1f MB  open+save %6.2f s (%5.1f MB/s)  copy floor %6.3f s  x%4.2f of floor  "
-                "peak %4.2f bytes/byte  doubling x%4.2f (floor x%4.2f)  [wall %.2f s, floor %.3f s]\n",
+                "peak %4.2f bytes/byte  doubling x%4.2f (floor x%4.2f; user x%4.2f, system x%4.2f)  [wall %.2f s, "
+                "floor %.3f s]\n",
                 version, r.mb, r.planx_s, r.mb / r.planx_s, r.floor_s, r.planx_s / r.floor_s, r.bytes_per_byte,
-                r.planx_s / half.planx_s, r.floor_s / half.floor_s, r.planx_wall, r.floor_wall);
+                r.planx_s / half.planx_s, r.floor_s / half.floor_s, r.user_s / half.user_s, r.system_s / half.system_s,
+                r.planx_wall, r.floor_wall);
     std::fflush(stdout);
 }
 
@@ -308,14 +334,14 @@ int main(int argc, char** argv) {
     std::string empty = script(folder, "empty", "", 0);
     Run base = planx(folder, "", empty, "");
     std::printf("planx on a new drawing, nothing done: %.3f s, peak %ld MB\n", base.cpu, base.peak_kb / 1024);
-    std::printf("times are processor time (user and system) of the best of 3 runs, the floor and planx taking turns\n");
+    std::printf("times are processor time (user and system) of the best of %d rounds, each the floor and planx at "
+                "half the size, then at the size\n", kRounds);
 
     const std::string data = std::string(PLANX_SOURCE_DIR) + "/tests/host/dxf/data/";
     for (auto [version, file] : {std::pair{"R2000", "sample_r2000.dxf"}, std::pair{"R2018", "sample_r2018.dxf"}}) {
         std::string sample = slurp(data + file);
         for (double mb : sizes) {
-            OpenSave half = open_save(folder, sample, version, mb / 2, empty, base.peak_kb);
-            OpenSave whole = open_save(folder, sample, version, mb, empty, base.peak_kb);
+            const auto [half, whole] = open_save_pair(folder, sample, version, mb, empty, base.peak_kb);
             print_open_save(version, whole, half);
         }
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 #include <cstdint>
 #include <limits>
 
@@ -362,6 +363,10 @@ using ByteList = std::vector<std::byte>;
 // A run is read only newest first, from its end back: its numbers are LEB128 with the bytes in
 // reverse order, so that each one ends where it is read from whatever comes before it.
 void put_back_number(ByteList& out, std::uint64_t n) {
+    if (n < 0x80) {  // most: a small step from the note before
+        out.push_back(static_cast<std::byte>(n));
+        return;
+    }
     std::byte b[10];
     int k = 0;
     do {
@@ -406,14 +411,29 @@ std::uint64_t zigzag(std::uint64_t difference) {
 }
 std::uint64_t unzigzag(std::uint64_t u) { return (u >> 1) ^ (~(u & 1) + 1); }
 
+// Equal bytes are counted eight at a time: a list changed in a few bytes is mostly the same.
+std::uint64_t word_at(const std::byte* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 // A list's packed bytes before a change against those after: the after's first `same_front` and
 // last `same_back` bytes with `between` in the middle make the before.
 void put_difference(ByteList& out, Bytes before, Bytes after) {
     const std::size_t most = std::min(before.size(), after.size());
+    const std::byte* const b = before.data();
+    const std::byte* const a = after.data();
     std::size_t front = 0;
-    while (front < most && before[front] == after[front]) ++front;
+    while (front + 8 <= most && word_at(b + front) == word_at(a + front)) front += 8;
+    while (front < most && b[front] == a[front]) ++front;
+    // From the ends: the last `back` bytes of each.
+    const std::byte* const b_end = b + before.size();
+    const std::byte* const a_end = a + after.size();
+    const std::size_t room = most - front;
     std::size_t back = 0;
-    while (back < most - front && before[before.size() - 1 - back] == after[after.size() - 1 - back]) ++back;
+    while (back + 8 <= room && word_at(b_end - back - 8) == word_at(a_end - back - 8)) back += 8;
+    while (back < room && b_end[-1 - static_cast<std::ptrdiff_t>(back)] == a_end[-1 - static_cast<std::ptrdiff_t>(back)]) ++back;
     put_number(out, front);
     put_number(out, back);
     put_number(out, before.size() - front - back);
@@ -431,6 +451,7 @@ Bytes packed_of(bool packed, Bytes in_store, const List* decoded, ByteList& room
     return Bytes(room.data(), room.size());
 }
 
+constexpr std::size_t kNumberBytes = 10;  // at most, of one number as a run keeps it
 constexpr unsigned kListsGroups = 1;  // the groups were replaced too
 constexpr unsigned kListsView = 2;    // the view form differed: the other one follows
 
@@ -446,13 +467,21 @@ public:
 
     // A record placed, or taken out, at `index` of its list.
     void add_place(ObjId id, std::size_t index, bool placed) {
+        keep_room(2 * kNumberBytes);
         put_back_number(bytes_, zigzag(index - last_index_));
         last_index_ = index;
         head(placed ? Placed : TakenOut, id);
     }
-    void add_erased(ObjId id, bool was) { head(was ? WasErased : WasLive, id); }
-    // A lists change: its bytes are appended to bytes() from `start` on, then it is closed.
-    ByteList& bytes() { return bytes_; }
+    void add_erased(ObjId id, bool was) {
+        keep_room(kNumberBytes);
+        head(was ? WasErased : WasLive, id);
+    }
+    // A lists change of at most `most` bytes: they are appended to bytes() from `start` on, then
+    // it is closed.
+    ByteList& bytes(std::size_t most) {
+        keep_room(most + 2 * kNumberBytes);
+        return bytes_;
+    }
     void close_lists(ObjId id, std::size_t start) {
         put_back_number(bytes_, bytes_.size() - start);
         head(Lists, id);
@@ -510,6 +539,13 @@ private:
             }
             }
         }
+    }
+
+    // The bytes grow by a quarter at a time, not doubled: the run of a big command is kept as
+    // long as the journal is, and doubling would keep up to as much again spare.
+    void keep_room(std::size_t more) {
+        if (bytes_.capacity() - bytes_.size() >= more) return;
+        bytes_.reserve(bytes_.size() + more + bytes_.size() / 4);
     }
 
     void head(Kind k, ObjId id) {
@@ -607,7 +643,10 @@ private:
 };
 
 Drawing::Run& Drawing::open_run() {
-    if (auto* run = dynamic_cast<Run*>(journal_->open_change())) return *run;
+    // Noted for each record a command touches: the run is a final class, so its exact type says
+    // it, where a cast would walk the hierarchy.
+    if (Change* open = journal_->open_change(); open != nullptr && typeid(*open) == typeid(Run))
+        return static_cast<Run&>(*open);
     auto run = std::make_unique<Run>();
     Run& r = *run;
     journal_->note(std::move(run));
@@ -816,7 +855,8 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata* xdata, const Byt
             ag = packed_of(r->groups_packed_, r->packed_groups(), now != nullptr ? &now->groups : nullptr, after_g);
         const Bytes ax = packed_of(r->xdata_packed_, r->packed_xdata(), now != nullptr ? &now->xdata : nullptr, after_x);
         Run& run = open_run();
-        ByteList& out = run.bytes();
+        // Flags and view form, then for each list three numbers and at most its bytes before.
+        ByteList& out = run.bytes(1 + sizeof was + 6 * kNumberBytes + bg.size() + bx.size());
         const std::size_t start = out.size();
         const bool view_differs = was != view;
         out.push_back(static_cast<std::byte>((groups != nullptr ? kListsGroups : 0) | (view_differs ? kListsView : 0)));

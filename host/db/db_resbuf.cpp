@@ -96,9 +96,10 @@ public:
     }
 
 private:
-    // A program holds the lists of a whole plan's walls before it releases them: the pool keeps
-    // enough for them to come back, rather than going to the allocator for each (a few MB at most).
-    static constexpr std::size_t kKeep = std::size_t{1} << 16;
+    // A program holds the lists of a whole plan's walls before it releases them (some 50 nodes a
+    // wall): the pool keeps enough for them to come back and be read again, rather than going to
+    // the allocator for each (12 MB at most, which the program held anyway).
+    static constexpr std::size_t kKeep = std::size_t{1} << 18;
     std::vector<resbuf*> kept_;
 };
 
@@ -137,7 +138,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kStep = 16, kClasses = 4, kKeep = std::size_t{1} << 14;
+    // As many short texts as the nodes above hold (a wall's list has some 20).
+    static constexpr std::size_t kStep = 16, kClasses = 4, kKeep = std::size_t{1} << 16;
     // The class whose every block holds n bytes.
     static std::size_t room_class(std::size_t n) { return n <= kStep ? 0 : (n + kStep - 1) / kStep - 1; }
     std::vector<char*> kept_[kClasses];

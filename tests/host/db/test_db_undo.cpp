@@ -501,6 +501,8 @@ TEST_F(DbTest, HeaderLookupsFollowEveryChangeOfTheHeader) {
 //   L a line with extended data   P a polyline of three vertices   A an application registered
 //   E erase or bring back the n-th entity   X its extended data changed   G its groups changed too
 //   D a whole edit (a dimension style)   s savepoint   r roll back to the last savepoint
+//   Y its extended data a long text differing in one letter, wherever it falls
+//   Z its extended data one number repeated, more or fewer times
 TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
     const struct {
         const char* what;
@@ -518,6 +520,8 @@ TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
         {"savepoints with nothing between", "ssLsrrEs"},
         {"a roll back of a run's middle", "LLLLsEEEEsXXXXrr"},
         {"many of each", "LLLLLLLLLLEEEEEEEEEXXXXXXXXXGGGGGGGPPPPPsLLLLEEEEXXXXrAAAA"},
+        {"long lists differing in one byte anywhere", "YYYYYYYYYYYYYYYYYYYYsYYYYYYYrYYYYYYYYYYYYYYYYYYY"},
+        {"lists growing and shrinking at the end", "ZZZZZZZZZZsZZZZrZZXZZYZZ"},
     };
     ASSERT_EQ(ads_regapp("RUNAPP"), RTNORM);
     ASSERT_EQ(make({{0, str("DIMSTYLE")}, {2, str("RUNDS")}, {40, 1.0}}), RTNORM);
@@ -582,6 +586,21 @@ TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
                     break;
                 case 'D':
                     ASSERT_EQ(mod({{-1, EntRef{d().find_entry("DIMSTYLE", "RUNDS")->id}}, {40, x + 2}}), RTNORM);
+                    break;
+                case 'Y':
+                    if (ObjId id = nth(true)) {
+                        std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+                        text[static_cast<std::size_t>(op * 5) % text.size()] = '#';
+                        ASSERT_EQ(mod({{-1, EntRef{id}}, {-3, {}}, {1001, str("RUNAPP")}, {1000, text}, {1070, S(7)}}),
+                                  RTNORM);
+                    }
+                    break;
+                case 'Z':
+                    if (ObjId id = nth(true)) {
+                        GroupList l{{-1, EntRef{id}}, {-3, {}}, {1001, str("RUNAPP")}, {1000, str("grown")}};
+                        for (int k = 0; k < op % 5; ++k) l.push_back({1070, S(7)});
+                        ASSERT_EQ(mod(std::move(l)), RTNORM);
+                    }
                     break;
                 case 's': saved.emplace_back(d().journal().savepoint(), dump(d())); break;
                 case 'r':
