@@ -302,11 +302,9 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list, Tail tail = {}) {
     const Bytes* xdata = nullptr;  // the extended data packed, when they are not in the lists
     if (tail.chain && tail.given) {
         thread_local XdataPack pack;
-        thread_local std::vector<std::byte> packed;  // read by finish below
+        thread_local std::vector<std::byte> packed;  // read by finish below, as the pack
         if (pack.read(d, tail.first)) {
-            packed.clear();
-            pack.write(packed);
-            xbytes = Bytes(packed.data(), packed.size());
+            xbytes = pack.packed(packed);
             xdata = &xbytes;
         } else {
             GroupList xgroups;

@@ -83,6 +83,12 @@ bool XdataPack::read(const Drawing& d, const resbuf* rb) {
             if (count_ == sections_.size()) sections_.emplace_back();
             sec = &sections_[count_++];
             if (!named(d, rb->resval.rstring != nullptr ? rb->resval.rstring : "", sec->app)) return false;
+            // The first section's groups leave room before them for what leads the packed form
+            // (the count, the name and the groups' size), written there once they are known.
+            if (count_ == 1) {
+                used_ = 3 * kLengthRoom + sec->app.size();
+                if (bytes_.size() < used_) grow(0);
+            }
             sec->begin = sec->end = used_;
             sec->counted = 1 + sec->app.size() + 1;
             continue;
@@ -151,6 +157,28 @@ bool XdataPack::read(const Drawing& d, const resbuf* rb) {
         for (std::size_t j = i + 1; j < count_; ++j)
             if (same_name(sections_[i].app, sections_[j].app)) return false;
     return true;
+}
+
+Bytes XdataPack::packed(std::vector<std::byte>& room) {
+    if (count_ == 0) return {};
+    if (count_ > 1) {
+        room.clear();
+        write(room);
+        return Bytes(room.data(), room.size());
+    }
+    // One section: its count, name and size written backwards before its groups.
+    const Section& s = sections_[0];
+    std::byte lead[3 * kLengthRoom];
+    std::size_t at = s.begin;
+    auto before = [&](const std::byte* from, std::size_t n) {
+        at -= n;
+        if (n != 0) std::memcpy(bytes_.data() + at, from, n);
+    };
+    before(lead, static_cast<std::size_t>(put_length(lead, s.end - s.begin) - lead));
+    before(reinterpret_cast<const std::byte*>(s.app.data()), s.app.size());
+    before(lead, static_cast<std::size_t>(put_length(lead, s.app.size()) - lead));
+    before(lead, static_cast<std::size_t>(put_length(lead, 1) - lead));
+    return Bytes(bytes_.data() + at, s.end - at);
 }
 
 void XdataPack::write(std::vector<std::byte>& out) const {

@@ -35,6 +35,9 @@ public:
     std::size_t counted() const { return counted_; }
     // Appends the sections as append_packed(Xdata) packs the sections check_xdata makes.
     void write(std::vector<std::byte>& out) const;
+    // The same bytes, valid until the next read: a list of one section is packed where it was
+    // read (room is left before it), others are written in `room`.
+    Bytes packed(std::vector<std::byte>& room);
 
 private:
     // Room for n more bytes after those in use: grown in large steps and kept from list to list.
