@@ -342,13 +342,13 @@ int main(int argc, char** argv) {
         return f.ok ? 0 : 1;
     }
     std::printf("edit_bench: plans of k x k rooms with a door each, typed as a user does; best of %s\n",
-                "three at 264 walls, two at 1,012 and at 3,960, with and without UNDO in turns");
+                "five at 264 walls, three at 1,012 and at 3,960, with and without UNDO in turns");
     for (int draw_3d : {0, 1}) {
         const char* dim = draw_3d ? "3D" : "2D";
         figures last;
         double small_edit[3] = {};
         for (int k : {11, 22, 44}) {
-            const int n = k == 11 ? 3 : 2;
+            const int n = k == 11 ? 5 : 3;
             const std::string out = dir + "/edit_" + std::to_string(k) + (draw_3d ? "_3d" : "_2d") + ".dxf";
             // With and without the journal in turns, as many runs each, so that both see the
             // same spells of a shared machine.

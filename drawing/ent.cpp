@@ -49,8 +49,11 @@ const char* ent_type_name(int code) {
 
 int ent_type_from_name(const char* type) {
     if (!type) return 0;
-    for (int code = ET_3DFACE; code <= ET_ENDBLK; ++code)
-        if (std::strcmp(ent_kind_of(code)->type, type) == 0) return code;
+    // The first letters compared before the whole names: every entity read asks.
+    for (int code = ET_3DFACE; code <= ET_ENDBLK; ++code) {
+        const char* name = ent_kind_of(code)->type;
+        if (name[0] == type[0] && std::strcmp(name, type) == 0) return code;
+    }
     return 0;
 }
 

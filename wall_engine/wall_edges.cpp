@@ -254,6 +254,7 @@ cline_draw_state::cline_draw_state() {
     take_spare(right);
     take_spare(cut_left);
     take_spare(cut_right);
+    take_spare(merge_room);
 }
 
 cline_draw_state::~cline_draw_state() {
@@ -261,18 +262,54 @@ cline_draw_state::~cline_draw_state() {
     give_back(right);
     give_back(cut_left);
     give_back(cut_right);
+    give_back(merge_room);
 }
 
+namespace {
+
+bool event_before(const edge_point& a, const edge_point& b) {
+    return a.dist < b.dist || (a.dist == b.dist && a.point[2] < b.point[2]);
+}
+
+// Sorted keeping equal ones in their order. A wall's cuts are a handful: sorting them in place
+// costs less than the buffer the library's stable sort takes each time.
+void sort_stable(edge_points& v) {
+    constexpr std::size_t in_place_up_to = 32;
+    if (v.size() > in_place_up_to) {
+        std::stable_sort(v.begin(), v.end(), event_before);
+        return;
+    }
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const edge_point x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && event_before(x, v[j - 1]); --j) v[j] = v[j - 1];
+        v[j] = x;
+    }
+}
+
+// v sorted before middle and from middle on, merged as std::inplace_merge does (of equal ones,
+// the first part's first), through room kept from one call to the next.
+void merge_parts(edge_points& v, std::size_t middle, edge_points& room) {
+    if (middle == 0 || middle == v.size()) return;
+    // What lies before the second part's first stays where it is.
+    const auto first_moved = std::upper_bound(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(middle), v[middle], event_before);
+    std::size_t out = static_cast<std::size_t>(first_moved - v.begin());
+    if (out == middle) return;
+    room.assign(first_moved, v.begin() + static_cast<std::ptrdiff_t>(middle));
+    std::size_t a = 0, b = middle;
+    while (a < room.size() && b < v.size()) v[out++] = event_before(v[b], room[a]) ? v[b++] : room[a++];
+    while (a < room.size()) v[out++] = room[a++];
+}
+
+}  // namespace
+
 void cline_cuts_merge(cline_draw_state& st) {
-    const auto before = [](const edge_point& a, const edge_point& b) {
-        return a.dist < b.dist || (a.dist == b.dist && a.point[2] < b.point[2]);
-    };
     for (auto [from, into] : {std::pair{&st.cut_left, &st.left}, std::pair{&st.cut_right, &st.right}}) {
         if (from->empty()) continue;
-        std::stable_sort(from->begin(), from->end(), before);
-        const auto middle = static_cast<std::ptrdiff_t>(into->size());
+        sort_stable(*from);
+        const std::size_t middle = into->size();
         into->insert(into->end(), from->begin(), from->end());
-        std::inplace_merge(into->begin(), into->begin() + middle, into->end(), before);
+        merge_parts(*into, middle, st.merge_room);
         from->clear();
     }
 }

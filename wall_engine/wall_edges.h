@@ -54,6 +54,7 @@ struct cline_draw_state {
     // in one by one costs the square of their number.
     bool batch_cuts = false;
     edge_points cut_left, cut_right;
+    edge_points merge_room;  // cline_cuts_merge's working room
     cut_memo memo;
 
     cline_draw_state();

@@ -7,8 +7,9 @@
 #include "wall_engine/wall_session.h"
 
 #include <algorithm>
-#include <functional>
 #include <cstddef>
+#include <functional>
+#include <memory_resource>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -299,15 +300,11 @@ bool next_level(const end_matches& list, bool first, int* level) {
 // about what its walls do, not what their pairs do.
 class joint_candidates {
 public:
-    joint_candidates(const end_matches& list, end_route route, std::size_t walls_at_joint) : list_(list) {
-        std::vector<const wall_line*> lines;
-        std::unordered_map<const wall_line*, std::size_t> number;
-        wall_of_.reserve(list.size());
-        for (const end_match& m : list) {
-            auto [at, added] = number.try_emplace(m.line, lines.size());
-            if (added) lines.push_back(m.line);
-            wall_of_.push_back(at->second);
-        }
+    joint_candidates(const end_matches& list, end_route route, std::size_t walls_at_joint,
+                     std::pmr::memory_resource* room)
+        : list_(list), wall_of_(room), beside_(room), entries_(room), scratch_(room) {
+        std::pmr::vector<const wall_line*> lines(room);
+        number_walls(list, lines, room);
         if (route == end_route::all_pairs || (walls_at_joint ? walls_at_joint : lines.size()) <= walls_all_meet) return;
         const end_match* own = nullptr;
         for (const end_match& m : list)
@@ -319,8 +316,8 @@ public:
             double angle;
             std::size_t wall;
         };
-        std::vector<ray> rays;
-        std::vector<char> seen(lines.size(), 0);
+        std::pmr::vector<ray> rays(room);
+        std::pmr::vector<char> seen(lines.size(), 0, room);
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::size_t w = wall_of_[i];
             if (seen[w]) continue;
@@ -343,7 +340,7 @@ public:
         auto meet = [&](std::size_t a, std::size_t b) {
             if (a == b) return;
             for (std::size_t x : {a, b}) {
-                std::vector<std::size_t>& near = beside_[x];
+                std::pmr::vector<std::size_t>& near = beside_[x];
                 const std::size_t other = x == a ? b : a;
                 if (std::find(near.begin(), near.end(), other) == near.end()) near.push_back(other);
             }
@@ -385,10 +382,31 @@ public:
     }
 
 private:
+    // Each entry's wall numbered in the order the walls first come, and the walls. A joint's list
+    // is short: it is searched, and only a long one is hashed.
+    void number_walls(const end_matches& list, std::pmr::vector<const wall_line*>& lines, std::pmr::memory_resource* room) {
+        constexpr std::size_t searched_up_to = 24;
+        wall_of_.reserve(list.size());
+        if (list.size() <= searched_up_to) {
+            for (const end_match& m : list) {
+                const auto at = std::find(lines.begin(), lines.end(), m.line);
+                wall_of_.push_back(static_cast<std::size_t>(at - lines.begin()));
+                if (at == lines.end()) lines.push_back(m.line);
+            }
+            return;
+        }
+        std::pmr::unordered_map<const wall_line*, std::size_t> number(room);
+        for (const end_match& m : list) {
+            auto [at, added] = number.try_emplace(m.line, lines.size());
+            if (added) lines.push_back(m.line);
+            wall_of_.push_back(at->second);
+        }
+    }
+
     const end_matches& list_;
-    std::vector<std::size_t> wall_of_;
-    std::vector<std::vector<std::size_t>> beside_, entries_;
-    mutable std::vector<std::size_t> scratch_;
+    std::pmr::vector<std::size_t> wall_of_;
+    std::pmr::vector<std::pmr::vector<std::size_t>> beside_, entries_;
+    mutable std::pmr::vector<std::size_t> scratch_;
     bool restricted_ = false;
 };
 
@@ -396,7 +414,8 @@ private:
 // place is visited in it, at an earlier place in the next visit.
 class visit_order {
 public:
-    explicit visit_order(std::size_t n) : now_in_(n, 0), next_in_(n, 0) {}
+    visit_order(std::size_t n, std::pmr::memory_resource* room)
+        : now_(room), next_(room), now_in_(n, 0, room), next_in_(n, 0, room) {}
     void add(std::size_t i) {
         if (i > cursor_ || !visiting_) {
             if (!now_in_[i]) push(now_, now_in_, i);
@@ -428,13 +447,13 @@ public:
     }
 
 private:
-    static void push(std::vector<std::size_t>& heap, std::vector<char>& in, std::size_t i) {
+    static void push(std::pmr::vector<std::size_t>& heap, std::pmr::vector<char>& in, std::size_t i) {
         in[i] = 1;
         heap.push_back(i);
         std::push_heap(heap.begin(), heap.end(), std::greater<>());
     }
-    std::vector<std::size_t> now_, next_;
-    std::vector<char> now_in_, next_in_;
+    std::pmr::vector<std::size_t> now_, next_;
+    std::pmr::vector<char> now_in_, next_in_;
     std::size_t cursor_ = 0;
     bool visiting_ = false;
 };
@@ -447,7 +466,12 @@ private:
 // its fixed mark. The ends come out as from whole rounds.
 void resove_match_list(end_matches& list, end_route route, std::size_t walls_at_joint) {
     if (list.empty()) return;
-    const joint_candidates who(list, route, walls_at_joint);
+    // The working lists of one list's matching, on a buffer of their own: they are gone at its end.
+    // A joint's few ends need far less; a small buffer is also cheap to fill where locals are
+    // filled with a pattern.
+    alignas(std::max_align_t) std::byte buffer[1024];
+    std::pmr::monotonic_buffer_resource room{buffer, sizeof buffer};
+    const joint_candidates who(list, route, walls_at_joint, &room);
     const std::size_t n = list.size();
     auto searchable = [&](std::size_t i) { return list[i].kind == WALL_AT_MIDDLE || !own_end_fixed(list[i]); };
     auto search_one = [&](std::size_t i) {
@@ -458,9 +482,9 @@ void resove_match_list(end_matches& list, end_route route, std::size_t walls_at_
         m.partner = nullptr;
         who.each_candidate(i, [&](std::size_t j) { end_match_try(m, list[j]); });
     };
-    visit_order visits(n);
-    std::vector<char> stale(n, 0);
-    std::vector<std::size_t> changed, searched;
+    visit_order visits(n, &room);
+    std::pmr::vector<char> stale(n, 0, &room);
+    std::pmr::vector<std::size_t> changed(&room), searched(&room);
     std::size_t force_from = 0;
     int level = 0;
     for (bool first = true; next_level(list, first, &level); first = false) {

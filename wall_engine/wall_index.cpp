@@ -41,52 +41,83 @@ int is_marker_kind(const std::string& kind) {
     return kind == marker_kind_window || kind == marker_kind_door || kind == marker_kind_custom;
 }
 
+// A baseline's entry from its line: its ends, heights and box.
+void baseline_entry(wall_index_entry& x, const ent_line& l) {
+    x.kind = wall_index_entry::BASELINE;
+    ads_point_set(l.start, x.a);
+    ads_point_set(l.end, x.b);
+    x.has_start_height = xtag_get_real(l.xdata, WALL_TAG_START_HT, &x.start_height, 0);
+    x.has_end_height = xtag_get_real(l.xdata, WALL_TAG_END_HT, &x.end_height, 0);
+    box_of(x.a, x.b, x.box);
+}
+
+// A marker's entry from its insert (none for an insert of another kind). With keep, its link.
+void marker_entry(wall_index_entry& x, const ads_name e, const ent_insert& m, int coord_mode, bool keep) {
+    std::string kind;
+    if (!xtag_get_string(m.xdata, WALL_TAG_KIND, kind, 0) || !is_marker_kind(kind)) return;
+    x.kind = wall_index_entry::MARKER;
+    ads_point_set(m.point, x.a);
+    ads_point_set(m.point, x.b);
+    // The rotation is kept in the marker's own plane; the scans want it in the system the
+    // entries are read in.
+    ads_point dir = {std::cos(m.rotation), std::sin(m.rotation), 0.0}, in_ucs;
+    const int system = coord_mode == COORD_WCS ? CS_WCS : CS_UCS;
+    x.rotation = pt_trans(dir, in_ucs, CS_ENTITY, system, 1, e, nullptr) ? std::atan2(in_ucs[1], in_ucs[0]) : m.rotation;
+    x.width = m.xscale;
+    if (keep) {
+        x.link_kept = 1;
+        x.has_link = xtag_get_handle(m.xdata, OPEN_TAG_INSERT, x.insert_link, 0);
+    }
+    ads_point from, to;
+    ads_polar(m.point, x.rotation, -x.width / 2, from);
+    ads_polar(from, x.rotation, x.width, to);
+    box_of(from, to, x.box);
+}
+
+// The entry of an entity whose list was handed, read as read_entry reads it but straight into
+// a record of its kind (a record of any kind is some 8 kB to set up): a line into the record kept.
+// 0 when the list is of another kind, left as it was.
+int read_handed_kept(wall_index_entry& x, const ads_name e, int coord_mode, rb_ptr& list) {
+    const resbuf* type = ent_assoc(list.get(), 0);
+    if (!type || !type->resval.rstring) return 0;
+    if (std::strcmp(type->resval.rstring, "LINE") == 0) {
+        auto record = std::make_unique<wall_baseline>();
+        if (!ent_read_line_list(list.release(), record->line.r, coord_mode, nullptr)) return 1;
+        baseline_entry(x, record->line.r);
+        x.record = std::move(record);
+        return 1;
+    }
+    if (std::strcmp(type->resval.rstring, "INSERT") == 0) {
+        insert_rec m;
+        if (ent_read_insert_list(list.release(), m.r, coord_mode, nullptr)) marker_entry(x, e, m.r, coord_mode, true);
+        return 1;
+    }
+    return 0;
+}
+
 // The entry of one entity of the group, as the scans read it; from its list when one is given.
 // With keep, the baseline's record or the marker's link is kept in it.
 wall_index_entry read_entry(const ads_name e, int coord_mode, rb_ptr handed, bool keep) {
     wall_index_entry x;
     ads_name_set(e, x.entity);
+    if (handed && keep && wall_index_reads_kept && read_handed_kept(x, e, coord_mode, handed)) {
+        ++wall_index_reads_taken;
+        return x;
+    }
     ent_any any;
     const int read = handed ? ent_read_any_list(handed.release(), any, coord_mode)
                             : ent_read_any(e, any, coord_mode, wall_baseline_app);
     if (!read) return x;
     if (any.type == ET_LINE) {
-        const ent_line& l = any.store.line;
-        x.kind = wall_index_entry::BASELINE;
-        ads_point_set(l.start, x.a);
-        ads_point_set(l.end, x.b);
-        x.has_start_height = xtag_get_real(l.xdata, WALL_TAG_START_HT, &x.start_height, 0);
-        x.has_end_height = xtag_get_real(l.xdata, WALL_TAG_END_HT, &x.end_height, 0);
-        box_of(x.a, x.b, x.box);
+        baseline_entry(x, any.store.line);
         if (keep) {
             x.record = std::make_unique<wall_baseline>();
             x.record->line.set_xdata(nullptr);
-            x.record->line.r = l;
+            x.record->line.r = any.store.line;
             any.store.line.xdata = nullptr;
         }
     } else if (any.type == ET_INSERT) {
-        const ent_insert& m = any.store.insert;
-        std::string kind;
-        if (xtag_get_string(m.xdata, WALL_TAG_KIND, kind, 0) && is_marker_kind(kind)) {
-            x.kind = wall_index_entry::MARKER;
-            ads_point_set(m.point, x.a);
-            ads_point_set(m.point, x.b);
-            // The rotation is kept in the marker's own plane; the scans want it in the system the
-            // entries are read in.
-            ads_point dir = {std::cos(m.rotation), std::sin(m.rotation), 0.0}, in_ucs;
-            const int system = coord_mode == COORD_WCS ? CS_WCS : CS_UCS;
-            x.rotation =
-                pt_trans(dir, in_ucs, CS_ENTITY, system, 1, e, nullptr) ? std::atan2(in_ucs[1], in_ucs[0]) : m.rotation;
-            x.width = m.xscale;
-            if (keep) {
-                x.link_kept = 1;
-                x.has_link = xtag_get_handle(m.xdata, OPEN_TAG_INSERT, x.insert_link, 0);
-            }
-            ads_point from, to;
-            ads_polar(m.point, x.rotation, -x.width / 2, from);
-            ads_polar(from, x.rotation, x.width, to);
-            box_of(from, to, x.box);
-        }
+        marker_entry(x, e, any.store.insert, coord_mode, keep);
     }
     ent_any_free(any);
     ent_free_parts(any);

@@ -127,9 +127,12 @@ public:
     wall_index_handing& operator=(const wall_index_handing&) = delete;
 };
 
-// 1: what hand_insert is given is kept (0 for a cross-check: each insert is read again).
+// 1: what hand_insert is given is kept, and a handed list of a line or an insert is read into a
+// record of its own kind (0 for a cross-check: each insert is read again, each handed list read
+// through a record of any kind).
 extern int wall_index_reads_kept;
-// The inserts taken so far, a count for the cross-check.
+// The inserts taken and the handed lists read into their own kind so far, a count for the
+// cross-check.
 extern long wall_index_reads_taken;
 
 // The margin by which plan boxes are grown: more than any tolerance a scan compares with.

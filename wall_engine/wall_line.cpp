@@ -43,11 +43,15 @@ void tool_heights(double* start, double* end) {
 // Reads the baseline into the wall_line, completing its data; 1, or 0 after the alert.
 int take_up(const ads_name e, wall_line& w) {
     wall_session& s = *wall_current_session;
-    std::unique_ptr<wall_baseline> kept = s.index.take_record(e);
+    std::unique_ptr<wall_baseline> record = s.index.take_record(e);
+    const bool kept = record != nullptr;
     // Read here, the baseline may be written below: a list of it handed already would be stale.
-    if (!kept) s.index.forget(e);
-    wall_baseline read;
-    wall_baseline& b = kept ? *kept : read;
+    // A record to read into is made only then: in an update nearly every one is kept.
+    if (!kept) {
+        s.index.forget(e);
+        record = std::make_unique<wall_baseline>();
+    }
+    wall_baseline& b = *record;
     if (kept) wall_baseline_decode(b);
     const bool read_ok = kept || wall_baseline_read(e, b, wall_read_mode());
     if (!read_ok || wall_baseline_plan_length(b.line.r) < settings().fuzzpt_tol) {

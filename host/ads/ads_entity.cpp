@@ -185,20 +185,23 @@ struct Chain {
     void add_text(int code, std::string_view text) {
         if (open()) add(text_resbuf(code, text));
     }
+    void add_name(int code, ObjId id) {
+        if (open()) add(name_resbuf(d, code, id));
+    }
     // The view of an entity whose groups are stored as the view has them.
     void add_stored(const Entity& e, const StoredView& stored) {
         add_head(e);
         add_all(*stored.groups);
-        if (stored.owner != 0) emit({-2, EntRef{stored.owner}});
+        if (stored.owner != 0) add_name(-2, stored.owner);
     }
     // The same of groups still packed, read in place.
     void add_stored(const Entity& e, const StoredPacked& stored) {
         add_head(e);
         add_packed(stored.groups);
-        if (stored.owner != 0) emit({-2, EntRef{stored.owner}});
+        if (stored.owner != 0) add_name(-2, stored.owner);
     }
     void add_head(const Entity& e) {
-        emit({-1, EntRef{e.id}});
+        add_name(-1, e.id);
         add_text(0, e.type);
         add_text(5, handle_digits(e.handle));
     }

@@ -418,27 +418,54 @@ std::uint64_t word_at(const std::byte* p) {
     return w;
 }
 
-// A list's packed bytes before a change against those after: the after's first `same_front` and
-// last `same_back` bytes with `between` in the middle make the before.
+// The length of the run of equal bytes at the front of two lists, at most `most`.
+std::size_t same_front(const std::byte* b, const std::byte* a, std::size_t most) {
+    std::size_t n = 0;
+    while (n + 8 <= most && word_at(b + n) == word_at(a + n)) n += 8;
+    while (n < most && b[n] == a[n]) ++n;
+    return n;
+}
+
+// A list's packed bytes before a change against those after. The before is the after's first
+// `front` bytes, `patch` bytes of its own in place of as many of the after's, the after's next
+// `again` bytes, `between` bytes of its own, and the after's last `back` bytes. The patch is a
+// few bytes that differ at one place while the rest goes on alike: a section's length when a
+// value further on grows or shrinks; without it the difference would run from there on.
+constexpr std::size_t kMostPatch = 4;
+constexpr std::size_t kLeastAgain = 8;  // bytes alike after a patch, for it to be worth it
+
 void put_difference(ByteList& out, Bytes before, Bytes after) {
     const std::size_t most = std::min(before.size(), after.size());
     const std::byte* const b = before.data();
     const std::byte* const a = after.data();
-    std::size_t front = 0;
-    while (front + 8 <= most && word_at(b + front) == word_at(a + front)) front += 8;
-    while (front < most && b[front] == a[front]) ++front;
+    const std::size_t front = same_front(b, a, most);
+    std::size_t patch = 0, again = 0;
+    for (std::size_t p = 1; p <= kMostPatch && front + p + kLeastAgain <= most; ++p) {
+        const std::size_t alike = same_front(b + front + p, a + front + p, most - front - p);
+        if (alike >= kLeastAgain) {
+            patch = p;
+            again = alike;
+            break;
+        }
+    }
+    const std::size_t used = front + patch + again;
     // From the ends: the last `back` bytes of each.
     const std::byte* const b_end = b + before.size();
     const std::byte* const a_end = a + after.size();
-    const std::size_t room = most - front;
+    const std::size_t room = most - used;
     std::size_t back = 0;
     while (back + 8 <= room && word_at(b_end - back - 8) == word_at(a_end - back - 8)) back += 8;
     while (back < room && b_end[-1 - static_cast<std::ptrdiff_t>(back)] == a_end[-1 - static_cast<std::ptrdiff_t>(back)]) ++back;
-    put_number(out, front);
+    // The front's count says whether a patch follows (most differences have none).
+    put_number(out, front << 1 | (patch != 0 ? 1 : 0));
+    if (patch != 0) {
+        put_number(out, patch);
+        out.insert(out.end(), b + front, b + front + patch);
+        put_number(out, again);
+    }
     put_number(out, back);
-    put_number(out, before.size() - front - back);
-    out.insert(out.end(), before.begin() + static_cast<std::ptrdiff_t>(front),
-               before.end() - static_cast<std::ptrdiff_t>(back));
+    put_number(out, before.size() - used - back);
+    out.insert(out.end(), b + used, b_end - back);
 }
 
 // The packed bytes of a record's list: its place in the store, or its decoded list packed into
@@ -594,13 +621,22 @@ private:
     template <class List>
     static void revert_list(Bytes change, std::size_t& at, bool packed, Bytes in_store, List& list, ByteList& out) {
         thread_local ByteList now_room, before;
-        const std::size_t front = take_number(change, at), tail = take_number(change, at);
+        const std::size_t lead = take_number(change, at), front = lead >> 1;
+        const std::size_t patch = (lead & 1) != 0 ? take_number(change, at) : 0;
+        const Bytes patched = change.subspan(at, patch);
+        at += patch;
+        const std::size_t again = (lead & 1) != 0 ? take_number(change, at) : 0;
+        const std::size_t tail = take_number(change, at);
         const std::size_t between = take_number(change, at);
         const Bytes middle = change.subspan(at, between);
         at += between;
         const Bytes now = packed_of(packed, in_store, packed ? nullptr : &list, now_room);
-        if (front + tail > now.size()) throw std::logic_error("undo journal out of step with the drawing");
-        before.assign(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(front));
+        const std::size_t used = front + patch + again;
+        if (used + tail > now.size()) throw std::logic_error("undo journal out of step with the drawing");
+        const auto now_at = [&](std::size_t i) { return now.begin() + static_cast<std::ptrdiff_t>(i); };
+        before.assign(now.begin(), now_at(front));
+        before.insert(before.end(), patched.begin(), patched.end());
+        before.insert(before.end(), now_at(front + patch), now_at(used));
         before.insert(before.end(), middle.begin(), middle.end());
         before.insert(before.end(), now.end() - static_cast<std::ptrdiff_t>(tail), now.end());
         put_difference(out, now, Bytes(before.data(), before.size()));
@@ -855,8 +891,8 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata* xdata, const Byt
             ag = packed_of(r->groups_packed_, r->packed_groups(), now != nullptr ? &now->groups : nullptr, after_g);
         const Bytes ax = packed_of(r->xdata_packed_, r->packed_xdata(), now != nullptr ? &now->xdata : nullptr, after_x);
         Run& run = open_run();
-        // Flags and view form, then for each list three numbers and at most its bytes before.
-        ByteList& out = run.bytes(1 + sizeof was + 6 * kNumberBytes + bg.size() + bx.size());
+        // Flags and view form, then for each list five numbers and at most its bytes before.
+        ByteList& out = run.bytes(1 + sizeof was + 10 * kNumberBytes + bg.size() + bx.size());
         const std::size_t start = out.size();
         const bool view_differs = was != view;
         out.push_back(static_cast<std::byte>((groups != nullptr ? kListsGroups : 0) | (view_differs ? kListsView : 0)));

@@ -176,6 +176,14 @@ resbuf* text_resbuf(int code, std::string_view text) {
     return rb;
 }
 
+resbuf* name_resbuf(const Drawing& d, int code, ObjId id) {
+    resbuf* rb = node_pool().take();
+    if (rb == nullptr) return nullptr;
+    rb->restype = static_cast<short>(code);
+    make_name(d, id, rb->resval.rlname);
+    return rb;
+}
+
 namespace {
 
 // A text group's value: a handle kept as text gives the name of the record it leads to (nil when

@@ -51,6 +51,8 @@ resbuf** append_groups(const Drawing& d, const GroupList& groups, resbuf** link)
 resbuf** append_packed_groups(const Drawing& d, Bytes packed, resbuf** link);
 // A fresh result buffer of a text group, without a group in between.
 resbuf* text_resbuf(int code, std::string_view text);
+// The same of a group naming a record of `d` (as an EntRef group gives it).
+resbuf* name_resbuf(const Drawing& d, int code, ObjId id);
 
 // A group list as a chain; null for an empty list.
 resbuf* groups_to_resbuf(const Drawing& d, const GroupList& list);

@@ -2,6 +2,7 @@
 
 #include "host/db/db_entities.h"
 #include "host/db/db_kinds.h"
+#include "host/db/db_packed_scan.h"
 #include "host/db/db_records.h"
 #include "host/db/db_resbuf.h"
 #include "host/db/db_viewcache.h"
@@ -191,16 +192,21 @@ bool FilterNode::eval(const FilterView& view, const db::Entity& e) const {
     case Apps:
         if (!e.has_xdata()) return false;
         for (std::size_t k = 0; k < apps.size(); ++k) {
-            // One reference in the visitor, so that it needs no room of its own.
             struct Look {
                 const std::string& pattern;
                 bool literal;
                 bool found = false;
             } look{apps[k], literal_apps[k]};
-            e.each_xdata_app([&look](std::string_view app) {
+            auto test = [&look](std::string_view app) {
                 look.found = look.found ||
                              (look.literal ? db::same_name(app, look.pattern) : geom::geom_wcmatch(db::upper(app), look.pattern));
-            });
+            };
+            // Read in place when packed, as each_xdata_app reads them, without a call through a function.
+            if (e.packed_state().xdata) {
+                db::scan_xdata_apps(e.packed_xdata(), test);
+            } else {
+                for (const auto& section : e.xdata()) test(section.app);
+            }
             if (!look.found) return false;
         }
         return true;
@@ -369,12 +375,34 @@ bool passes_early(const FilterNode& n, const db::Entity& e) {
     const auto* want = std::get_if<std::string>(&n.want.value);
     if (n.want.code == 0) return want == nullptr || test_text(n, *want, e.type);
     bool any = false, passed = false;
-    e.each_group([&](const db::Group& g) {
-        if (g.code != 8) return true;
-        any = true;
-        passed = test_value(n, g.value);
-        return !passed;
-    });
+    if (e.packed_state().groups) {
+        // Read in place: only a layer group is looked at, a text one as the view it is.
+        constexpr auto kText = static_cast<std::uint8_t>(db::Value(std::string()).index());
+        const db::Bytes packed = e.packed_groups();
+        const std::byte* at = packed.data();
+        const std::byte* const end = at + packed.size();
+        db::GroupRef g;
+        db::Group whole;
+        while (at < end && !passed) {
+            const std::byte* const start = at;
+            at = db::packed_scan::read(at, end, g);
+            if (g.code != 8) continue;
+            any = true;
+            if (want != nullptr) {
+                passed = g.kind == kText && test_text(n, *want, g.bytes);
+            } else {
+                db::read_packed_group(packed, static_cast<std::size_t>(start - packed.data()), whole);
+                passed = test_value(n, whole.value);
+            }
+        }
+    } else {
+        for (const db::Group& g : e.groups()) {
+            if (g.code != 8) continue;
+            any = true;
+            passed = test_value(n, g.value);
+            if (passed) break;
+        }
+    }
     return passed || (!any && (want == nullptr || test_text(n, *want, "0")));
 }
 

@@ -1,7 +1,9 @@
 #include "host/select/sel_grid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace planx::select {
 
@@ -18,6 +20,14 @@ constexpr double kBoxesPerCell = 8;
 constexpr double kMaxCells = 1 << 22;
 // A query reaching more than this share of the cells looks at every box instead.
 constexpr double kScanShare = 0.5;
+
+bool same_bits(const Rect& a, const Rect& b) {
+    using std::bit_cast;
+    return bit_cast<std::uint64_t>(a.x0) == bit_cast<std::uint64_t>(b.x0) &&
+           bit_cast<std::uint64_t>(a.y0) == bit_cast<std::uint64_t>(b.y0) &&
+           bit_cast<std::uint64_t>(a.x1) == bit_cast<std::uint64_t>(b.x1) &&
+           bit_cast<std::uint64_t>(a.y1) == bit_cast<std::uint64_t>(b.y1);
+}
 
 bool holds_nothing(const Rect& r) { return !(r.x0 <= r.x1 && r.y0 <= r.y1); }
 
@@ -113,24 +123,15 @@ void SelGrid::fit(const std::vector<Item>& items) {
     fitted_ = items.size();
 }
 
-int SelGrid::cell_x(double x) const {
-    double v = (x - x0_) * ix_;
-    if (!(v >= 0)) return 0;  // before the grid, or NaN
-    return v >= cols_ ? cols_ - 1 : static_cast<int>(v);
-}
-
-int SelGrid::cell_y(double y) const {
-    double v = (y - y0_) * iy_;
-    if (!(v >= 0)) return 0;
-    return v >= rows_ ? rows_ - 1 : static_cast<int>(v);
-}
-
 bool SelGrid::span(const Rect& box, int& cx0, int& cy0, int& cx1, int& cy1) const {
     cx0 = cell_x(box.x0), cx1 = cell_x(box.x1), cy0 = cell_y(box.y0), cy1 = cell_y(box.y1);
     return bounded(box) && static_cast<long>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) <= kAsideCells;
 }
 
-void SelGrid::place(const Entry& e) {
+void SelGrid::place(Entry& e) {
+    e.aside = false;
+    e.cx0 = e.cy0 = 0;
+    e.cx1 = e.cy1 = -1;
     if (holds_nothing(e.box)) return;
     if (bounded(e.box)) {
         bounds_ = bounded_any_ ? Rect{std::min(bounds_.x0, e.box.x0), std::min(bounds_.y0, e.box.y0),
@@ -140,28 +141,29 @@ void SelGrid::place(const Entry& e) {
     }
     int cx0, cy0, cx1, cy1;
     if (!span(e.box, cx0, cy0, cx1, cy1)) {
+        e.aside = true;
         aside_.push_back({e.box, e.id});
         return;
     }
+    e.cx0 = cx0, e.cy0 = cy0, e.cx1 = cx1, e.cy1 = cy1;
     for (int y = cy0; y <= cy1; ++y)
         for (int x = cx0; x <= cx1; ++x) cells_[static_cast<std::size_t>(y) * cols_ + x].push_back({e.box, e.id});
 }
 
 void SelGrid::unplace(const Entry& e) {
-    if (holds_nothing(e.box)) return;
     auto drop = [&](std::vector<Held>& v) {
         auto it = std::find_if(v.begin(), v.end(), [&](const Held& h) { return h.id == e.id; });
         if (it == v.end()) return;
         *it = v.back();
         v.pop_back();
     };
-    int cx0, cy0, cx1, cy1;
-    if (!span(e.box, cx0, cy0, cx1, cy1)) {
+    if (e.aside) {
         drop(aside_);
         return;
     }
-    for (int y = cy0; y <= cy1; ++y)
-        for (int x = cx0; x <= cx1; ++x) drop(cells_[static_cast<std::size_t>(y) * cols_ + x]);
+    // (a box that holds nothing has an empty span)
+    for (int y = e.cy0; y <= e.cy1; ++y)
+        for (int x = e.cx0; x <= e.cx1; ++x) drop(cells_[static_cast<std::size_t>(y) * cols_ + x]);
 }
 
 void SelGrid::set_slot(Id id, std::uint32_t slot) {
@@ -199,6 +201,9 @@ void SelGrid::build(const std::vector<Item>& items) {
 void SelGrid::insert(Id id, const Rect& box) {
     if (const std::uint32_t held = slot_of(id); held != kNoSlot) {
         Entry& e = entries_[held];
+        // The same box to the bit (an entity changed in what it says, not where it lies): the
+        // cells hold it already.
+        if (same_bits(e.box, box)) return;
         unplace(e);
         e.box = box;
         place(e);
@@ -212,7 +217,10 @@ void SelGrid::insert(Id id, const Rect& box) {
         slot = static_cast<std::uint32_t>(entries_.size());
         entries_.emplace_back();
     }
-    entries_[slot] = Entry{id, box, true};
+    entries_[slot] = Entry{};
+    entries_[slot].id = id;
+    entries_[slot].box = box;
+    entries_[slot].live = true;
     set_slot(id, slot);
     ++count_;
     place(entries_[slot]);

@@ -72,6 +72,10 @@ private:
         Id id = 0;
         geom::Rect box;
         bool live = false;
+        // Where place() put it: the aside list, or the cells of this span (so that taking it out
+        // again need not work them out anew).
+        bool aside = false;
+        int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
     };
 
     static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
@@ -83,10 +87,19 @@ private:
     }
     void set_slot(Id id, std::uint32_t slot);
     void fit(const std::vector<Item>& items);
-    void place(const Entry& e);
+    void place(Entry& e);
     void unplace(const Entry& e);
-    int cell_x(double x) const;
-    int cell_y(double y) const;
+    // The column and row of a coordinate, the border ones for what lies beyond (NaN: the first).
+    int cell_x(double x) const {
+        const double v = (x - x0_) * ix_;
+        if (!(v >= 0)) return 0;
+        return v >= cols_ ? cols_ - 1 : static_cast<int>(v);
+    }
+    int cell_y(double y) const {
+        const double v = (y - y0_) * iy_;
+        if (!(v >= 0)) return 0;
+        return v >= rows_ ? rows_ - 1 : static_cast<int>(v);
+    }
     // False for a box kept aside; else its cells.
     bool span(const geom::Rect& box, int& cx0, int& cy0, int& cx1, int& cy1) const;
     // The ids, sorted, of the boxes that pass `keep`, which only boxes meeting one of the

@@ -1,7 +1,9 @@
 #include "host/select/sel_ids.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 namespace planx::select {
 
@@ -12,16 +14,18 @@ void sel_ids_distinct_ascending(std::vector<db::ObjId>& ids) {
         return;
     }
     const db::ObjId top = ids.size() < 1024 ? 0 : *std::max_element(ids.begin(), ids.end());
-    if (ids.size() < 1024 || top / 8 > ids.size()) {
+    if (ids.size() < 1024 || top / 32 > ids.size()) {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         return;
     }
-    std::vector<bool> seen(top + 1, false);
-    for (db::ObjId id : ids) seen[id] = true;
+    // A bit an id, read back a word at a time: the empty stretches of the range cost a word each.
+    std::vector<std::uint64_t> seen(top / 64 + 1, 0);
+    for (db::ObjId id : ids) seen[id / 64] |= std::uint64_t{1} << (id % 64);
     ids.clear();
-    for (db::ObjId id = 0; id <= top; ++id)
-        if (seen[id]) ids.push_back(id);
+    for (std::size_t w = 0; w < seen.size(); ++w)
+        for (std::uint64_t bits = seen[w]; bits != 0; bits &= bits - 1)
+            ids.push_back(w * 64 + static_cast<db::ObjId>(std::countr_zero(bits)));
 }
 
 std::size_t sel_ids_seek(const std::vector<db::ObjId>& list, std::size_t from, db::ObjId id) {

@@ -10,8 +10,8 @@
 namespace planx::select {
 
 // The ids once each, in ascending order. Many of them (a plan redrawn whole) are marked by id and
-// read back in order, which costs their range instead of a sort; few, or spread thinly over a
-// wide range, are sorted.
+// read back in order, which costs their range (a word for 64 ids) instead of a sort; few, or
+// spread thinly over a wide range, are sorted.
 void sel_ids_distinct_ascending(std::vector<db::ObjId>& ids);
 
 // The first place from `from` on in a rising list whose id is not below `id`: steps that double

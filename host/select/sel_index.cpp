@@ -36,6 +36,15 @@ void grow_flat(const geom::Flat& f, geom::Rect& out, bool& any) {
     for (const auto& q : f.pts) grow_point(q, out, any);
 }
 
+// A point as sel_apply_point takes it through the identity, row by row in the same order (a -0
+// comes out +0, an infinity NaN), without the matrix read.
+Vec3 through_identity(const Vec3& p) {
+    Vec3 r;
+    for (int i = 0; i < 3; ++i)
+        r[i] = p[0] * (i == 0 ? 1.0 : 0.0) + p[1] * (i == 1 ? 1.0 : 0.0) + p[2] * (i == 2 ? 1.0 : 0.0) + 0.0;
+    return r;
+}
+
 // A line's shape is its one segment, between the first 10 and 11 groups that hold points (else
 // the origin), drawn through the identity: the same piece, made without building a shape.
 geom::HitPiece line_piece(const db::Entity& e) {
@@ -52,8 +61,7 @@ geom::HitPiece line_piece(const db::Entity& e) {
             if (e.find(10 + k, g))
                 if (const auto* p = std::get_if<db::Point3>(&g.value)) ends[k] = *p;
     }
-    const Mat4 same = Mat4::identity();
-    return geom::HitSegment{sel_apply_point(same, ends[0]), sel_apply_point(same, ends[1])};
+    return geom::HitSegment{through_identity(ends[0]), through_identity(ends[1])};
 }
 
 // The display box of an entity's pieces in a view that neither cuts nor looks through an eye,

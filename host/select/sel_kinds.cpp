@@ -1,5 +1,7 @@
 #include "host/select/sel_kinds.h"
 
+#include "host/db/db_packed_scan.h"
+#include "host/select/sel_ids.h"
 #include "host/session/host_session.h"
 
 #include <algorithm>
@@ -39,6 +41,15 @@ struct Kinds {
     } memo;
 };
 
+// Room by id for every id the drawing has handed out, with a quarter more for what comes next:
+// one zero-filled growth for a pass rather than one at each doubling.
+void make_room(Kinds& k, const db::Drawing& d) {
+    const std::size_t ids = d.next_id();
+    if (k.noted.size() >= ids) return;
+    k.noted.resize(ids + ids / 4, 0);
+    k.noted_app.resize(k.noted.size(), 0);
+}
+
 bool main_entity(const db::Entity* e) { return e != nullptr && e->owner == 0 && e->block == 0; }
 
 // What a scan may let through: an erased entity is noted again when it comes back (undone), as
@@ -49,21 +60,42 @@ bool live(const db::Entity* e) { return main_entity(e) && !e->erased && !e->dead
 template <class Each>
 void each_layer(const db::Entity& e, Each each) {
     bool any = false;
-    e.each_group([&](const db::Group& g) {
-        if (g.code != 8) return true;
-        if (const std::string* s = g.str()) {
+    if (e.packed_state().groups) {
+        // Read in place: no group is decoded (a mesh's long ones would be copied for nothing).
+        constexpr auto kText = static_cast<std::uint8_t>(db::Value(std::string()).index());
+        const db::Bytes packed = e.packed_groups();
+        const std::byte* at = packed.data();
+        const std::byte* const end = at + packed.size();
+        db::GroupRef g;
+        while (at < end) {
+            at = db::packed_scan::read(at, end, g);
+            if (g.code != 8 || g.kind != kText) continue;
             any = true;
-            each(*s);
+            each(g.bytes);
         }
-        return true;
-    });
+    } else {
+        for (const db::Group& g : e.groups()) {
+            if (g.code != 8) continue;
+            if (const std::string* s = g.str()) {
+                any = true;
+                each(*s);
+            }
+        }
+    }
     if (!any) each(std::string_view("0"));
+}
+
+// Each application of the entity's extended data, in order, read in place when packed.
+template <class Each>
+void each_app(const db::Entity& e, Each each) {
+    if (e.packed_state().xdata) return db::scan_xdata_apps(e.packed_xdata(), each);
+    for (const auto& s : e.xdata()) each(std::string_view(s.app));
 }
 
 // Whether the entity carries extended data of the application.
 bool carries(const db::Entity& e, const std::string& app) {
     bool found = false;
-    if (e.has_xdata()) e.each_xdata_app([&](std::string_view a) { found = found || db::upper(a) == app; });
+    if (e.has_xdata()) each_app(e, [&](std::string_view a) { found = found || db::upper(a) == app; });
     return found;
 }
 
@@ -94,7 +126,7 @@ void note(Kinds& k, const db::Entity& e) {
     });
     if (!e.has_xdata()) return;
     if (m.by_app == nullptr) m.by_app = &k.by_app[db::upper(m.kind)];
-    e.each_xdata_app([&](std::string_view app) {
+    each_app(e, [&](std::string_view app) {
         if (m.with_app == nullptr || app != m.app) {
             m.app = app;
             m.with_app = &(*m.by_app)[db::upper(app)];
@@ -111,6 +143,7 @@ void rebuild(Kinds& k, const db::Drawing& d) {
     k.noted.clear();
     k.noted_app.clear();
     k.numbered = 0;
+    make_room(k, d);
     for (db::ObjId id : d.entities())
         if (const db::Entity* e = d.entity(id); live(e)) note(k, *e);
     // Each noted once, as it is: nothing to tidy yet.
@@ -126,8 +159,8 @@ void catch_up(Kinds& k, const db::Drawing& d) {
     if (k.drawing == d.tag && k.cursor == d.change_cursor()) return;
     std::vector<db::ObjId> changed;
     if (k.drawing != d.tag || !d.changes_since(k.cursor, changed)) return rebuild(k, d);
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    sel_ids_distinct_ascending(changed);
+    make_room(k, d);
     for (db::ObjId id : changed)
         if (const db::Entity* e = d.entity(id); live(e)) note(k, *e);
     k.cursor = d.change_cursor();

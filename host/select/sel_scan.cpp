@@ -44,10 +44,16 @@ struct Scans {
 // this is put in order by finding each.
 constexpr std::size_t kHalvings = 16;
 
-bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
+// What a scan may let through: a live main entity of the program's kinds.
+const db::Entity* candidate(const db::Drawing& d, db::ObjId id) {
     const db::Entity* e = d.entity(id);
-    if (e == nullptr || e->erased || e->dead() || e->owner != 0 || e->block != 0 || e->foreign) return false;
-    return f.matches(d, *e);
+    if (e == nullptr || e->erased || e->dead() || e->owner != 0 || e->block != 0 || e->foreign) return nullptr;
+    return e;
+}
+
+bool passes(const db::Drawing& d, const Filter& f, db::ObjId id) {
+    const db::Entity* e = candidate(d, id);
+    return e != nullptr && f.matches(d, *e);
 }
 
 // Whether the look for a filter naming a kind walks every entity rather than the listing: a
@@ -125,13 +131,16 @@ bool sorted_changes(const db::Drawing& d, std::uint64_t cursor, std::vector<db::
 void apply_changes(const db::Drawing& d, std::span<Scan* const> group, const std::vector<db::ObjId>& changed) {
     std::vector<std::vector<db::ObjId>> gone(group.size()), came(group.size());  // sorted, as changed is
     std::vector<std::size_t> at(group.size(), 0);  // where each scan's list was left, the ids rising
-    for (db::ObjId id : changed)
+    for (db::ObjId id : changed) {
+        // Looked up once for every scan (most changed ids are erased ones, which none lets through).
+        const db::Entity* e = candidate(d, id);
         for (std::size_t i = 0; i < group.size(); ++i) {
             const Scan& s = *group[i];
             at[i] = sel_ids_seek(s.passed, at[i], id);
             const bool was = at[i] < s.passed.size() && s.passed[at[i]] == id;
-            if (passes(d, s.filter, id) != was) (was ? gone[i] : came[i]).push_back(id);
+            if ((e != nullptr && s.filter.matches(d, *e)) != was) (was ? gone[i] : came[i]).push_back(id);
         }
+    }
     for (std::size_t i = 0; i < group.size(); ++i) {
         drop_sorted(group[i]->passed, gone[i]);
         merge_sorted(group[i]->passed, came[i]);

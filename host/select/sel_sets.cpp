@@ -56,6 +56,13 @@ struct Registry {
     std::int64_t next_serial = 1;
     std::map<std::int64_t, Set> sets;
     std::vector<db::ObjId> previous, pickfirst;
+    // The set found last (a tool walks one set name by name), until a set is freed.
+    std::int64_t found_serial = 0;
+    Set* found = nullptr;
+    void forget_found() {
+        found_serial = 0;
+        found = nullptr;
+    }
 };
 
 // The registry of the current drawing: sets of a drawing no longer open are gone.
@@ -64,6 +71,7 @@ Registry& registry() {
     std::int64_t tag = host::drawing().tag;
     if (r.tag != tag) {
         r.sets.clear();
+        r.forget_found();
         r.previous.clear();
         r.pickfirst.clear();
         r.tag = tag;
@@ -79,8 +87,12 @@ int refuse(int code) {
 Set* find(const ads_name ss) {
     Registry& r = registry();
     if (ss == nullptr || ss[1] != -r.tag) return nullptr;
+    if (r.found != nullptr && r.found_serial == ss[0]) return r.found;
     auto it = r.sets.find(ss[0]);
-    return it == r.sets.end() ? nullptr : &it->second;
+    if (it == r.sets.end()) return nullptr;
+    r.found_serial = ss[0];
+    r.found = &it->second;
+    return r.found;
 }
 
 // An entity a set may hold: a live entity of the drawing other than a sub-entity or ENDBLK.
@@ -192,6 +204,7 @@ int ads_ssmemb(const ads_name ename, const ads_name ss) {
 int ads_ssfree(const ads_name sname) {
     Registry& r = registry();
     if (find(sname) == nullptr) return refuse(kBadSet);
+    r.forget_found();
     r.sets.erase(sname[0]);
     return RTNORM;
 }

@@ -226,4 +226,56 @@ TEST_F(WallEdges, StatesMadeOneAfterAnotherStartWithEmptyLists) {
     }
 }
 
+// Cuts gathered unsorted and merged at once land where inserting each in turn puts them: after
+// equal ones, in the order they came. Each row: the (distance, z) of the events on the side
+// already and of those gathered; the ids tell equal events apart.
+struct merge_case {
+    const char* name;
+    std::vector<std::pair<double, double>> on_side, gathered;
+};
+
+std::vector<std::pair<double, double>> many(int n, int period) {
+    std::vector<std::pair<double, double>> out;
+    for (int i = 0; i < n; ++i) out.emplace_back((i * 7) % period - period / 2, i % 3 == 0 ? 0.0 : 10.0);
+    return out;
+}
+
+const merge_case merge_cases[] = {
+    {"nothing on the side", {}, {{3, 0}, {-1, 0}, {3, 0}, {2, 5}}},
+    {"all gathered after the side's", {{-5, 0}, {-4, 0}}, {{1, 0}, {0, 0}}},
+    {"all gathered before the side's", {{5, 0}, {6, 0}}, {{1, 0}, {-2, 0}}},
+    {"ties in distance and height with the side's", {{0, 0}, {0, 10}, {4, 0}}, {{0, 10}, {0, 0}, {4, 0}, {0, 0}}},
+    {"same distance, z telling them apart", {{2, 10}}, {{2, 5}, {2, 10}, {2, 0}, {2, 5}}},
+    {"interleaved", {{-3, 0}, {-1, 0}, {1, 0}, {3, 0}}, {{2, 0}, {-2, 0}, {0, 0}, {-4, 0}, {4, 0}}},
+    {"many gathered, with ties", many(9, 5), many(40, 11)},
+    {"a joint of many walls", many(30, 13), many(90, 17)},
+};
+
+TEST_F(WallEdges, CutsMergedAtOnceLieWhereInsertingEachPutsThem) {
+    for (const merge_case& c : merge_cases) {
+        SCOPED_TRACE(c.name);
+        cline_draw_state st;
+        std::vector<edge_point> expected[2];
+        int id = 0;
+        auto event = [&](const std::pair<double, double>& e) {
+            const ads_point at = {e.first, 0.0, e.second};
+            return edge_point_new(e.first, at, 0, 1, ++id, 1.0);
+        };
+        for (int side = 0; side < 2; ++side) {
+            std::vector<edge_point>& list = side ? st.left : st.right;
+            std::vector<edge_point>& into = side ? st.cut_left : st.cut_right;
+            for (const auto& e : c.on_side) edge_point_insert_sorted(list, event(e));
+            expected[side] = list;
+            for (const auto& e : c.gathered) {
+                into.push_back(event(e));
+                edge_point_insert_sorted(expected[side], into.back());
+            }
+        }
+        cline_cuts_merge(st);
+        EXPECT_TRUE(same(st.right, expected[0]));
+        EXPECT_TRUE(same(st.left, expected[1]));
+        EXPECT_TRUE(st.cut_left.empty() && st.cut_right.empty());
+    }
+}
+
 }  // namespace

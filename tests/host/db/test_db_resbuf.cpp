@@ -120,9 +120,15 @@ TEST(DbResbuf, ANodeUnlinkedAndFreedByTheCallerLeavesTheRestWhole) {
 TEST_F(DbTest, TextsOfEveryLengthComeBackWholeFromReleasedBlocks) {
     // Around each room a released text block may have: each text read again must be its own,
     // whether the caller left its block to the release, freed it itself or put one of its own.
-    const std::size_t lengths[] = {0, 1, 14, 15, 16, 17, 23, 24, 31, 32, 33, 47, 48, 49, 63, 64, 65, 80, 200};
+    const std::size_t lengths[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  14, 15, 16, 17, 23, 24,
+                                   31, 32, 33, 47, 48, 49, 63, 64, 65, 80, 200};
     GroupList texts;
-    for (std::size_t n : lengths) texts.emplace_back(1000, std::string(n, static_cast<char>('a' + n % 26)));
+    // Every byte of a text differs from its neighbours: a part copied to the wrong place shows.
+    for (std::size_t n : lengths) {
+        std::string t;
+        for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('a' + (n + i) % 26);
+        texts.emplace_back(1000, t);
+    }
     for (int round = 0; round < 4; ++round) {
         resbuf* rb = groups_to_resbuf(d(), texts);
         auto back = resbuf_to_groups(d(), rb);

@@ -503,6 +503,8 @@ TEST_F(DbTest, HeaderLookupsFollowEveryChangeOfTheHeader) {
 //   D a whole edit (a dimension style)   s savepoint   r roll back to the last savepoint
 //   Y its extended data a long text differing in one letter, wherever it falls
 //   Z its extended data one number repeated, more or fewer times
+//   W its extended data a text of another length followed by a number changed (the section's
+//     length differs, so do bytes further on)
 TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
     const struct {
         const char* what;
@@ -522,6 +524,7 @@ TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
         {"many of each", "LLLLLLLLLLEEEEEEEEEXXXXXXXXXGGGGGGGPPPPPsLLLLEEEEXXXXrAAAA"},
         {"long lists differing in one byte anywhere", "YYYYYYYYYYYYYYYYYYYYsYYYYYYYrYYYYYYYYYYYYYYYYYYY"},
         {"lists growing and shrinking at the end", "ZZZZZZZZZZsZZZZrZZXZZYZZ"},
+        {"lists whose length and a later value change", "WWWWWWWWWWWWsWWWWWrWWYWWZWWXWW"},
     };
     ASSERT_EQ(ads_regapp("RUNAPP"), RTNORM);
     ASSERT_EQ(make({{0, str("DIMSTYLE")}, {2, str("RUNDS")}, {40, 1.0}}), RTNORM);
@@ -592,6 +595,14 @@ TEST_F(DbUndo, RunsOfSmallChangesComeBackWhole) {
                         std::string text = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
                         text[static_cast<std::size_t>(op * 5) % text.size()] = '#';
                         ASSERT_EQ(mod({{-1, EntRef{id}}, {-3, {}}, {1001, str("RUNAPP")}, {1000, text}, {1070, S(7)}}),
+                                  RTNORM);
+                    }
+                    break;
+                case 'W':
+                    if (ObjId id = nth(true)) {
+                        const std::string text(static_cast<std::size_t>(12 + (op * 5) % 7), 'w');
+                        ASSERT_EQ(mod({{-1, EntRef{id}}, {-3, {}}, {1001, str("RUNAPP")}, {1000, str("lead")}, {1040, 2.5},
+                                       {1000, text}, {1070, S(op)}, {1000, str("the same tail of the list")}}),
                                   RTNORM);
                     }
                     break;

@@ -198,6 +198,11 @@ TEST_F(DbWalk, HandentResolvesLiveHandlesOnly) {
     } cases[] = {
         {h, RTNORM}, {lower, RTNORM}, {"", RTERROR}, {"XYZ", RTERROR}, {"0", RTERROR},
         {"FFFFFF", RTERROR}, {h + " ", RTERROR}, {"11111111111111111", RTERROR},
+        {"00" + h, RTNORM}, {std::string(16 - h.size(), '0') + h, RTNORM},
+        {std::string(17 - h.size(), '0') + h, RTERROR}, {"0x" + h, RTERROR}, {"+" + h, RTERROR},
+        {"-" + h, RTERROR}, {" " + h, RTERROR}, {h + "G", RTERROR}, {h + "g", RTERROR},
+        {h + "/", RTERROR}, {h + ":", RTERROR}, {h + "@", RTERROR}, {h + "`", RTERROR},
+        {std::string("0000"), RTERROR},
     };
     for (const auto& c : cases) {
         Name n{0, 0};

@@ -162,7 +162,11 @@ TEST(SelGrid, AgreesWithAScanOfEveryBox) {
     for (int k = 0; k < 800; ++k) {
         SelGrid::Id id = ids[static_cast<std::size_t>(gen.pick(static_cast<int>(ids.size())))];
         if (k % 2 == 0) {
-            Rect b = gen.box();
+            // Now and then filed again as it is, or moved from the cells to the aside list.
+            auto held = scan.boxes.find(id);
+            Rect b = k % 10 == 0 && held != scan.boxes.end() ? held->second
+                     : k % 10 == 4                           ? Rect{-1e6, -1e6, 1e6 + k, 1e6}
+                                                             : gen.box();
             grid.update(id, b);
             scan.boxes[id] = b;
         } else if (scan.boxes.erase(id) != 0) {

@@ -13,7 +13,8 @@ using namespace planx::select;
 namespace {
 
 // Ids put in order once each, as a sort and a removal of repeats put them: lists in order or not,
-// with repeats, short, and long over a narrow range (marked) or a wide one (sorted).
+// with repeats, short, and long over a narrow range (marked) or a wide one (sorted), ids at the ends of
+// the marks' words.
 TEST(SelIds, IdsInOrderOnceEachAsASortGivesThem) {
     std::mt19937 rng(11);
     auto drawn = [&](std::size_t n, ObjId top) {
@@ -39,6 +40,13 @@ TEST(SelIds, IdsInOrderOnceEachAsASortGivesThem) {
         {"long, two swapped", one_out},
         {"long over a narrow range", drawn(5000, 3000)},
         {"long over a wide range", drawn(2000, 1000000)},
+        {"long over a range twenty times its length", drawn(2000, 40000)},
+        {"long, on the edges of 64", [&] {
+             std::vector<ObjId> v = drawn(1500, 1200);
+             for (ObjId id : {0, 63, 64, 127, 128, 1279, 1280}) v.push_back(id);
+             std::shuffle(v.begin(), v.end(), rng);
+             return v;
+         }()},
     };
     for (const auto& c : cases) {
         std::vector<ObjId> expected = c.ids;
