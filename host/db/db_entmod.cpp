@@ -352,7 +352,7 @@ Outcome modify(Drawing& d, GroupList&& list, Tail tail = {}) {
     // neither the merge nor normalizing.
     // Read without decoding the record: groups that stay as they are stay packed, and are not
     // packed again.
-    GroupList unpacked;
+    thread_local GroupList unpacked;  // its room kept from call to call
     const GroupList& stored = e.groups_view(unpacked);
     GroupList groups;
     if (merge_gives_given(stored, given) && groups_normalized(*row, given))
