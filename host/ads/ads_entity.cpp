@@ -50,18 +50,34 @@ Outcome make_one(Drawing& d, GroupList&& list) {
     return dimension ? make_dimension(list) : db::make_entity(d, std::move(list));
 }
 
-}  // namespace
+// The same of a chain read up to its -3: a dimension reads its extended data as groups.
+Outcome make_one(Drawing& d, ChainParts&& parts) {
+    const Group* type = find_group(parts.groups, 0);
+    if (type == nullptr || type->str() == nullptr || !same_name(*type->str(), "DIMENSION"))
+        return db::make_entity(d, std::move(parts));
+    GroupList& list = parts.groups;
+    if (parts.has_xdata) {
+        list.emplace_back(-3, std::in_place_index<0>);
+        append_resbuf_groups(d, parts.xdata, list);
+    }
+    return make_dimension(list);
+}
 
-int make_entity(GroupList list) {
-    Drawing& d = drawing();
-    // Made while paper space is current, an entity of a list that names no space goes there.
-    if (host::layout_in_paper_space() && !db_making_block(d) && find_group(list, 67) == nullptr) {
+// Made while paper space is current, an entity of a list that names no space goes there.
+void to_paper_space(const Drawing& d, GroupList& list) {
+    // A list that names its space, as a program's mostly do, is not asked about the layout.
+    if (find_group(list, 67) == nullptr && !db_making_block(d) && host::layout_in_paper_space()) {
         const Group* type = find_group(list, 0);
         std::string t = type != nullptr && type->str() != nullptr ? upper(*type->str()) : std::string();
         // Before the extended data, where the list's own groups end.
         auto xdata = std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; });
         if (t != "BLOCK" && t != "ENDBLK") list.insert(xdata, {67, std::int16_t{1}});
     }
+}
+
+// A group list, or a chain's parts, made in the current drawing: the call's answer.
+template <class List>
+int make_list(Drawing& d, List&& list) {
     Outcome o;
     try {
         o = make_one(d, std::move(list));
@@ -74,6 +90,23 @@ int make_entity(GroupList list) {
     if (o.status == RTKWORD) input::set_last_keyword(db_last_block_name(d));
     return answer(o);
 }
+
+}  // namespace
+
+int make_entity(GroupList list) {
+    Drawing& d = drawing();
+    to_paper_space(d, list);
+    return make_list(d, std::move(list));
+}
+
+namespace {
+
+int make_parts(Drawing& d, ChainParts parts) {
+    to_paper_space(d, parts.groups);
+    return make_list(d, std::move(parts));
+}
+
+}  // namespace
 
 int define_block(const GroupList& header, const std::vector<GroupList>& members, std::string& name) {
     Drawing& d = drawing();
@@ -266,17 +299,17 @@ int ads_entmake(const struct resbuf* ent) {
         db_abandon_construction(d);
         return RTNORM;
     }
-    auto list = resbuf_to_groups(d, ent);
-    if (!list) return refuse(err::kBadArgument);
-    return make_entity(std::move(*list));
+    auto parts = resbuf_to_parts(d, ent);
+    if (!parts) return refuse(err::kBadArgument);
+    return make_parts(d, std::move(*parts));
 }
 
 int ads_entmod(const struct resbuf* ent) {
     Drawing& d = host::drawing();
     if (ent == nullptr) return refuse(err::kNullPointer);
-    auto list = resbuf_to_groups(d, ent);
-    if (!list) return refuse(err::kBadArgument);
-    return modify_entity(std::move(*list));
+    auto parts = resbuf_to_parts(d, ent);
+    if (!parts) return refuse(err::kBadArgument);
+    return answer(db::modify_entity(d, std::move(*parts)));
 }
 
 int ads_entdel(const ads_name ent) {

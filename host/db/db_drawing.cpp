@@ -220,7 +220,7 @@ Bytes packed_copy(bool packed, Bytes in_store, const List& decoded, std::vector<
 }
 }  // namespace
 
-bool Drawing::repack(Record& r) {
+bool Drawing::repack(Record& r, const Bytes* xdata) {
     if (!r.lists_) return true;
     // Packed afresh as a whole, the three lists in one place of the store: a list still packed
     // is copied as it is, a decoded one packed.
@@ -233,13 +233,15 @@ bool Drawing::repack(Record& r) {
     try {
         if (r.packed_ == nullptr && !r.groups_packed_ && !r.kept_packed_ && !r.xdata_packed_) {
             // Made afresh (nothing packed yet): its lists go straight to the store.
-            std::optional<PackedLists> fresh = pack_lists(store_, l.groups, l.kept, l.xdata, UINT32_MAX);
+            std::optional<PackedLists> fresh = xdata != nullptr
+                                                   ? pack_lists(store_, l.groups, l.kept, *xdata, UINT32_MAX)
+                                                   : pack_lists(store_, l.groups, l.kept, l.xdata, UINT32_MAX);
             if (!fresh) return false;  // kept as lists: too large to pack
             p = *fresh;
         } else {
             const Bytes pg = packed_copy(r.groups_packed_, r.packed_groups(), l.groups, room_g);
             const Bytes pk = packed_copy(r.kept_packed_, r.packed_kept(), l.kept, room_k);
-            const Bytes px = packed_copy(r.xdata_packed_, r.packed_xdata(), l.xdata, room_x);
+            const Bytes px = xdata != nullptr ? *xdata : packed_copy(r.xdata_packed_, r.packed_xdata(), l.xdata, room_x);
             p.groups = pg.size();
             p.kept = pk.size();
             p.xdata = px.size();
@@ -279,6 +281,15 @@ void Drawing::pack(Record& r) {
 }
 
 void Drawing::keep_packed(Record& r) { repack(r); }
+void Drawing::keep_packed(Record& r, Bytes xdata) { repack_with(r, xdata); }
+
+void Drawing::repack_with(Record& r, Bytes xdata) {
+    // The lists hold none of them; kept as lists, the record gets them decoded.
+    r.lists();
+    r.xdata_packed_ = false;
+    r.lists_->xdata.clear();
+    if (!repack(r, &xdata)) unpack_xdata(xdata, r.lists_->xdata);
+}
 
 void Drawing::pack(Record& r, const PackBuilder& lists) {
     std::size_t n = lists.size();
@@ -819,6 +830,14 @@ bool packable(const GroupList& groups) {
 }  // namespace
 
 bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs::CodePage* view) {
+    return replace_lists(id, groups, &xdata, nullptr, view);
+}
+
+bool Drawing::replace_lists(ObjId id, GroupList* groups, Bytes xdata, const fs::CodePage* view) {
+    return replace_lists(id, groups, nullptr, &xdata, view);
+}
+
+bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata* xdata, const Bytes* packed, const fs::CodePage* view) {
     Record* r = mutable_record(id);
     if (r == nullptr) return false;
     changed();
@@ -833,7 +852,9 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs
     if (journal_->recording()) {
         try {
             const bool fits = (groups == nullptr || packable(*groups)) &&
-                              std::all_of(xdata.begin(), xdata.end(), [](const XdataSection& s) { return packable(s.groups); });
+                              (xdata == nullptr || std::all_of(xdata->begin(), xdata->end(), [](const XdataSection& s) {
+                                   return packable(s.groups);
+                               }));
             if (fits) {
                 auto copied = [](Bytes b, ByteList& room) {
                     if (b.data() != room.data()) room.assign(b.begin(), b.end());
@@ -855,10 +876,14 @@ bool Drawing::replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs
         r->groups_packed_ = false;
         l.groups = std::move(*groups);
     }
-    r->xdata_packed_ = false;
-    l.xdata = std::move(xdata);
     r->set_view_form(view);
-    repack(*r);
+    if (xdata != nullptr) {
+        r->xdata_packed_ = false;
+        l.xdata = std::move(*xdata);
+        repack(*r);
+    } else {
+        repack_with(*r, *packed);
+    }
     if (noting) {
         const Record::Lists* now = r->lists_.get();
         Bytes ag;

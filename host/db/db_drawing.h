@@ -291,6 +291,8 @@ public:
     // its view form: the journal notes only the bytes the old lists differ in from the new ones,
     // nothing else of the record. False when unknown.
     bool replace_lists(ObjId id, GroupList* groups, Xdata&& xdata, const fs::CodePage* view);
+    // The same with the extended data packed already (as append_packed packs them).
+    bool replace_lists(ObjId id, GroupList* groups, Bytes xdata, const fs::CodePage* view);
     Entity* edit_entity(ObjId id);
     TableEntry* edit_entry(ObjId id);
 
@@ -317,6 +319,8 @@ public:
     // The same for a record made or changed in the program's view (ads_entmake's), which stays
     // known to be in it: a made entity then holds a few hundred bytes, not its decoded lists.
     void keep_packed(Record& r);
+    // The same with its extended data packed already (as append_packed packs them).
+    void keep_packed(Record& r, Bytes xdata);
     // The same for lists packed as they were read (the record holds no lists of its own).
     void pack(Record& r, const PackBuilder& lists);
 
@@ -439,7 +443,12 @@ private:
     static void set_packed(Record& r, const PackedLists& p);
     // Packs the lists as they stand, the view form kept; false when they stay decoded (too
     // large, or a group the packed form cannot hold).
-    bool repack(Record& r);
+    // `xdata`: the extended data packed already, in place of the lists' (which hold none).
+    bool repack(Record& r, const Bytes* xdata = nullptr);
+    // Repacks with the extended data packed already, decoded into the lists when they stay so.
+    void repack_with(Record& r, Bytes xdata);
+    // replace_lists of decoded extended data, or of packed ones.
+    bool replace_lists(ObjId id, GroupList* groups, Xdata* xdata, const Bytes* packed, const fs::CodePage* view);
     std::vector<ObjId>* list_of(const Record& r);
     // Notes that the record changed (the change log) and, for a table entry, that its name or
     // liveness may have: its table files it again.

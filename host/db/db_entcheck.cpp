@@ -27,13 +27,26 @@ struct KnownEntry {
 bool entry_exists(const Drawing& d, std::string_view table, std::string_view name) {
     static std::array<KnownEntry, 8> known;
     static std::size_t next = 0;
+    // The answer each table gave last is tried first: the entities of a mesh ask for a layer and
+    // a linetype in turn, each the one it asked for before. Tables by their first two letters
+    // (LAYER, LTYPE, STYLE, BLOCK and APPID each have a place of their own); an answer kept
+    // there is checked as any other, and may have been replaced since.
+    static std::array<const KnownEntry*, 8> last{};
     const fs::CodePage* cp = &fs::ansi_code_page();
+    auto same = [&](const KnownEntry& k) {
+        return k.drawing == d.tag && k.table_changes == d.table_changes() && k.code_page == cp && k.name == name &&
+               k.table == table;
+    };
+    const KnownEntry*& mine = last[table.size() < 2 ? 0 : static_cast<unsigned char>(table[0] + table[1]) % last.size()];
+    if (mine != nullptr && same(*mine)) return mine->exists;
     for (const auto& k : known)
-        if (k.drawing == d.tag && k.table_changes == d.table_changes() && k.code_page == cp && k.name == name &&
-            k.table == table)
+        if (same(k)) {
+            mine = &k;
             return k.exists;
+        }
     KnownEntry& k = known[next++ % known.size()];
     k = {d.tag, d.table_changes(), cp, std::string(table), std::string(name), d.find_entry(table, name) != nullptr};
+    mine = &k;
     return k.exists;
 }
 

@@ -8,6 +8,7 @@
 #include "host/db/db_resbuf.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_xdata.h"
+#include "host/db/db_xdata_pack.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace {
 // Adds a finished entity with its sub-entities to the drawing or to the block entry `block`. The
 // subs are named before they are added: they take the ids after their owner's. `layer_exists`:
 // the main entity's layer was found just now, with nothing changed since.
-ObjId commit(Drawing& d, PendingEntity p, ObjId block, bool layer_exists = false) {
+ObjId commit(Drawing& d, PendingEntity p, ObjId block, bool layer_exists = false, const Bytes* xdata = nullptr) {
     // The layer looked up last: the parts of a mesh mostly share their owner's, which exists once
     // looked up (or made) and stays while the entity is added.
     std::string checked;
@@ -47,7 +48,10 @@ ObjId commit(Drawing& d, PendingEntity p, ObjId block, bool layer_exists = false
     ObjId id = d.next_id();
     p.main->block = block;
     for (std::size_t i = 0; i < p.subs.size(); ++i) p.main->subs.push_back(id + 1 + i);
-    d.keep_packed(*p.main);
+    if (xdata != nullptr)
+        d.keep_packed(*p.main, *xdata);
+    else
+        d.keep_packed(*p.main);
     d.add(std::move(p.main));
     for (auto& s : p.subs) {
         s->owner = id;
@@ -60,14 +64,32 @@ ObjId commit(Drawing& d, PendingEntity p, ObjId block, bool layer_exists = false
 }
 
 // A finished entity goes into the open block definition (added to the drawing at ENDBLK), or
-// into the drawing now.
-void finish(Drawing& d, Construction& st, PendingEntity p, bool layer_exists = false) {
+// into the drawing now. `xdata`: the main entity's extended data packed, when not in its lists.
+void finish(Drawing& d, Construction& st, PendingEntity p, bool layer_exists = false, const Bytes* xdata = nullptr) {
     if (st.block) {
+        if (xdata != nullptr) unpack_xdata(*xdata, p.main->xdata());
         st.block->members.push_back(std::move(p));
         return;
     }
     UndoCall step(d);
-    commit(d, std::move(p), 0, layer_exists);
+    commit(d, std::move(p), 0, layer_exists, xdata);
+}
+
+// Extended data still in the program's buffers: the nodes after its list's -3.
+struct Tail {
+    bool chain = false;  // the list holds no -3: its extended data, if any, are here
+    bool given = false;  // a -3 was given
+    const resbuf* first = nullptr;
+};
+
+// The tail's extended data as groups after a -3 at the end of the list, for the routes that read
+// them so.
+void take_tail(const Drawing& d, GroupList& list, Tail& tail) {
+    if (tail.chain && tail.given) {
+        list.emplace_back(-3, std::in_place_index<0>);
+        append_resbuf_groups(d, tail.first, list);
+    }
+    tail = {};
 }
 
 // The most vertices or faces a polyface mesh holds: its counts and indexes are 16-bit.
@@ -220,7 +242,7 @@ Outcome make_dimstyle(Drawing& d, const GroupList& groups, const GroupList& xgro
     return RTNORM;
 }
 
-Outcome make(Drawing& d, Construction& st, GroupList&& list) {
+Outcome make(Drawing& d, Construction& st, GroupList&& list, Tail tail = {}) {
     // Whatever the answer, the list's room goes to the next list read.
     struct GiveBack {
         GroupList& list;
@@ -229,7 +251,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     // The list is read where it is: its groups before -3, and the extended data after it.
     const auto mark = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; }) - list.begin());
-    const bool has_xdata = mark != list.size();
+    const bool has_xdata = mark != list.size() || tail.given;
     std::span<Group> given(list.data(), mark);
     std::span<Group> xgiven = has_xdata ? std::span<Group>(list).subspan(mark + 1) : std::span<Group>();
     auto g0 = std::find_if(given.begin(), given.end(), [](const Group& g) { return g.code == 0; });
@@ -240,6 +262,7 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     // The kinds are told apart by their table entry; the three records of no entry by name.
     const KindRow* row = kind_row(type);
     if (row == nullptr) {
+        take_tail(d, list, tail);
         SplitList split = split_at_xdata(std::move(list));
         if (type == "BLOCK") return make_block_header(d, st, split.groups, split.xdata, split.has_xdata);
         if (type == "ENDBLK") return make_block_end(d, st);
@@ -274,10 +297,31 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
     std::string defining = st.block && !st.block->anonymous ? st.block->name : std::string{};
     bool layer_exists = false;
     if (int code = check_entity(d, *row, stored, defining, layer_exists)) return refused(code);
-    if (has_xdata)
+    // Extended data of the program's buffers, with nothing wrong in them, are packed from there.
+    Bytes xbytes;
+    const Bytes* xdata = nullptr;  // the extended data packed, when they are not in the lists
+    if (tail.chain && tail.given) {
+        thread_local XdataPack pack;
+        thread_local std::vector<std::byte> packed;  // read by finish below, as the pack
+        if (pack.read(d, tail.first)) {
+            xbytes = pack.packed(packed);
+            xdata = &xbytes;
+        } else {
+            GroupList xgroups;
+            append_resbuf_groups(d, tail.first, xgroups);
+            if (int code = check_xdata(d, std::span<Group>(xgroups), e->xdata())) return refused(code);
+        }
+    } else if (has_xdata) {
         if (int code = check_xdata(d, xgiven, e->xdata())) return refused(code);
+    }
     // Its names were put upper case and its groups in order above: a read lists them as they are.
     e->set_view_form(&fs::ansi_code_page());
+    bool complex = kind == Kind::Polyline || (kind == Kind::Insert && group_int(std::as_const(*e).groups(), 66) == 1);
+    // Only an entity that joins the drawing now is packed with them; the others hold them decoded.
+    if (xdata != nullptr && (sub || complex)) {
+        unpack_xdata(*xdata, e->xdata());
+        xdata = nullptr;
+    }
 
     if (kind == Kind::Seqend) {
         // A polyface mesh's parts are counted once, for the check and for its header.
@@ -297,12 +341,11 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
         st.complex->subs.push_back(std::move(e));
         return RTNORM;
     }
-    bool complex = kind == Kind::Polyline || (kind == Kind::Insert && group_int(std::as_const(*e).groups(), 66) == 1);
     PendingEntity p{std::move(e), {}};
     if (complex)
         st.complex = std::move(p);
     else
-        finish(d, st, std::move(p), layer_exists);
+        finish(d, st, std::move(p), layer_exists, xdata);
     return RTNORM;
 }
 
@@ -310,6 +353,9 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list) {
 
 Outcome make_entity(Drawing& d, const GroupList& list) { return make(d, d.construction(), GroupList(list)); }
 Outcome make_entity(Drawing& d, GroupList&& list) { return make(d, d.construction(), std::move(list)); }
+Outcome make_entity(Drawing& d, ChainParts&& parts) {
+    return make(d, d.construction(), std::move(parts.groups), Tail{true, parts.has_xdata, parts.xdata});
+}
 
 const std::string& db_last_block_name(const Drawing& d) { return d.construction().last_block; }
 bool db_making_complex(const Drawing& d) { return d.construction().complex.has_value(); }

@@ -12,6 +12,7 @@ namespace planx::db {
 
 class Drawing;
 struct Construction;
+struct ChainParts;
 
 // ads_entmake and ads_entmod on group lists (entity names as EntRef of the drawing, -3 before the
 // extended data): the status the call answers and the errno of a refusal. Making ENDBLK answers
@@ -20,6 +21,11 @@ Outcome make_entity(Drawing& d, const GroupList& list);
 Outcome make_entity(Drawing& d, GroupList&& list);  // takes the groups out of `list`
 Outcome modify_entity(Drawing& d, const GroupList& list);
 Outcome modify_entity(Drawing& d, GroupList&& list);
+// The same of a chain read up to its -3 (resbuf_to_parts): extended data with nothing wrong in
+// them go from the program's buffers straight to the packed form; any other is read as groups
+// and takes the route above, refusals and all.
+Outcome make_entity(Drawing& d, ChainParts&& parts);
+Outcome modify_entity(Drawing& d, ChainParts&& parts);
 
 // The name of the block the last ENDBLK completed in the drawing (the *U<n> given to an anonymous
 // one); empty before any.

@@ -7,7 +7,9 @@
 #include "host/db/db_records.h"
 #include "host/db/db_tables.h"
 #include "host/db/db_undo.h"
+#include "host/db/db_resbuf.h"
 #include "host/db/db_xdata.h"
+#include "host/db/db_xdata_pack.h"
 #include "platform/fs/fs_codepage.h"
 
 #include <algorithm>
@@ -204,11 +206,103 @@ Outcome modify_dimstyle(Drawing& d, const TableEntry& e, const SplitList& split)
     return RTNORM;
 }
 
-Outcome modify(Drawing& d, GroupList&& list) {
+// Extended data still in the program's buffers: the nodes after its list's -3.
+struct Tail {
+    bool chain = false;  // the list holds no -3: its extended data, if any, are here
+    bool given = false;  // a -3 was given
+    const resbuf* first = nullptr;
+};
+
+// The tail's extended data as groups after a -3 at the end of the list, for the routes that read
+// them so.
+void take_tail(const Drawing& d, GroupList& list, Tail& tail) {
+    if (tail.chain && tail.given) {
+        list.emplace_back(-3, std::in_place_index<0>);
+        append_resbuf_groups(d, tail.first, list);
+    }
+    tail = {};
+}
+
+// What a packed section of extended data counts toward the limit, as xdata_size counts it.
+std::size_t counted(std::string_view app, Bytes groups) {
+    std::size_t n = 1 + app.size() + 1;
+    GroupRef g;
+    for (std::size_t at = 0; at < groups.size();) {
+        at = read_packed_ref(groups, at, g);
+        n += 1;
+        if (g.code == 1002) {
+            n += 1;
+            continue;
+        }
+        switch (g.kind) {
+        case value_kind<std::string>():
+        case value_kind<Binary>(): n += g.bytes.size() + 1; break;
+        case kRealKind: n += 8; break;
+        case kPointKind:
+        case packed_scan::kFlatPoint: n += 24; break;
+        case kInt16Kind: n += 2; break;
+        case kInt32Kind: n += 4; break;
+        default: break;
+        }
+    }
+    return n;
+}
+
+// merged_xdata of sections given packed (no application twice) over the stored ones still
+// packed, packed at `out` as append_packed(Xdata) packs the merge; answers what the result
+// counts toward the limit.
+std::size_t merged_packed(const Record& r, const XdataPack& given, std::vector<std::byte>& out) {
+    struct Part {
+        std::string_view app;
+        Bytes groups;
+        std::size_t counted = 0;
+    };
+    thread_local std::vector<Part> stored, parts;
+    stored.clear();
+    parts.clear();
+    scan_xdata_sections(r.packed_xdata(), [&](std::string_view app, Bytes groups) { stored.push_back({app, groups}); });
+    const auto sections = given.sections();
+    auto in_given = [&](std::string_view app) {
+        std::size_t i = 0;
+        while (i < sections.size() && !same_name(sections[i].app, app)) ++i;
+        return i;
+    };
+    auto in_stored = [&](std::size_t end, std::string_view app) {
+        std::size_t i = 0;
+        while (i < end && !same_name(stored[i].app, app)) ++i;
+        return i;
+    };
+    for (std::size_t s = 0; s < stored.size(); ++s) {
+        const Part& st = stored[s];
+        const std::size_t g = in_given(st.app);
+        if (g == sections.size() || in_stored(s, st.app) != s) {
+            parts.push_back({st.app, st.groups, counted(st.app, st.groups)});
+            continue;
+        }
+        // The first stored section of a given application is replaced, keeping its spelling;
+        // an empty one given drops it.
+        const XdataPack::Section& in = sections[g];
+        if (in.begin == in.end) continue;
+        parts.push_back({st.app, given.groups(in), in.counted - in.app.size() + st.app.size()});
+    }
+    for (const XdataPack::Section& in : sections)
+        if (in.begin != in.end && in_stored(stored.size(), in.app) == stored.size())
+            parts.push_back({in.app, given.groups(in), in.counted});
+    std::size_t n = 0;
+    if (parts.empty()) return n;
+    put_xdata_count(out, parts.size());
+    for (const Part& p : parts) {
+        put_xdata_section(out, p.app, p.groups);
+        n += p.counted;
+    }
+    return n;
+}
+
+Outcome modify(Drawing& d, GroupList&& list, Tail tail = {}) {
     // The groups before -3 are the entity's, the extended data follows it.
     const auto mark = static_cast<std::size_t>(
         std::find_if(list.begin(), list.end(), [](const Group& g) { return g.code == -3; }) - list.begin());
-    const bool has_xdata = mark != list.size();
+    const bool has_xdata = mark != list.size() && !tail.chain;
     const std::span<const Group> head(list.data(), mark);
     const auto g1 = std::find_if(head.begin(), head.end(), [](const Group& g) { return g.code == -1; });
     const auto* ref = g1 != head.end() ? std::get_if<EntRef>(&g1->value) : nullptr;
@@ -218,12 +312,27 @@ Outcome modify(Drawing& d, GroupList&& list) {
     if (r->kind == RecordKind::TableEntry) {
         const auto& te = static_cast<const TableEntry&>(*r);
         if (!same_name(te.type, "DIMSTYLE")) return refused(err::kBadEntityType);
+        take_tail(d, list, tail);
         return modify_dimstyle(d, te, split_at_xdata(std::move(list)));
     }
     // The extended data is moved from the list into its sections at once (a baseline's is long),
     // its refusal kept for its turn among the checks below; the list keeps the entity's groups.
+    // Those of the program's buffers with nothing wrong in them are packed from there, and
+    // merged packed with stored ones still packed.
     Xdata x;
-    const int xdata_refused = has_xdata ? check_xdata(d, std::span<Group>(list).subspan(mark + 1), x) : 0;
+    int xdata_refused = 0;
+    thread_local XdataPack pack;
+    bool packed = false;
+    if (tail.chain && tail.given) {
+        packed = pack.read(d, tail.first) && (r->packed_state().xdata || !r->has_xdata());
+        if (!packed) {
+            GroupList xgroups;
+            append_resbuf_groups(d, tail.first, xgroups);
+            xdata_refused = check_xdata(d, std::span<Group>(xgroups), x);
+        }
+    } else if (has_xdata) {
+        xdata_refused = check_xdata(d, std::span<Group>(list).subspan(mark + 1), x);
+    }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(mark), list.end());
     const auto& e = static_cast<const Entity&>(*r);
     if (const Group* g0 = find_group(list, 0))
@@ -243,7 +352,7 @@ Outcome modify(Drawing& d, GroupList&& list) {
     // neither the merge nor normalizing.
     // Read without decoding the record: groups that stay as they are stay packed, and are not
     // packed again.
-    GroupList unpacked;
+    thread_local GroupList unpacked;  // its room kept from call to call
     const GroupList& stored = e.groups_view(unpacked);
     GroupList groups;
     if (merge_gives_given(stored, given) && groups_normalized(*row, given))
@@ -254,8 +363,15 @@ Outcome modify(Drawing& d, GroupList&& list) {
     if (int code = check_entity(d, *row, groups)) return refused(code);
 
     if (xdata_refused != 0) return refused(xdata_refused);
-    Xdata merged = merged_xdata(StoredSections(e), std::move(x));
-    if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
+    Xdata merged;
+    thread_local std::vector<std::byte> merged_bytes;
+    if (packed) {
+        merged_bytes.clear();
+        if (merged_packed(e, pack, merged_bytes) > kXdataLimit) return refused(err::kXdataTooLarge);
+    } else {
+        merged = merged_xdata(StoredSections(e), std::move(x));
+        if (xdata_size(merged) > kXdataLimit) return refused(err::kXdataTooLarge);
+    }
 
     // Stored names were upper case already, the given ones are put so above: the merge is the view.
     const fs::CodePage* view = e.view_form() == &fs::ansi_code_page() ? e.view_form() : nullptr;
@@ -269,7 +385,10 @@ Outcome modify(Drawing& d, GroupList&& list) {
     // Mostly only the extended data changes (an application's links): the groups stay as they
     // are, and the journal keeps no copy of them.
     const bool same_groups = identical(stored, groups);
-    d.replace_lists(e.id, same_groups ? nullptr : &groups, std::move(merged), view);
+    if (packed)
+        d.replace_lists(e.id, same_groups ? nullptr : &groups, Bytes(merged_bytes.data(), merged_bytes.size()), view);
+    else
+        d.replace_lists(e.id, same_groups ? nullptr : &groups, std::move(merged), view);
     return RTNORM;
 }
 
@@ -277,5 +396,8 @@ Outcome modify(Drawing& d, GroupList&& list) {
 
 Outcome modify_entity(Drawing& d, const GroupList& list) { return modify(d, GroupList(list)); }
 Outcome modify_entity(Drawing& d, GroupList&& list) { return modify(d, std::move(list)); }
+Outcome modify_entity(Drawing& d, ChainParts&& parts) {
+    return modify(d, std::move(parts.groups), Tail{true, parts.has_xdata, parts.xdata});
+}
 
 }  // namespace planx::db

@@ -262,6 +262,26 @@ std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups,
     return p;
 }
 
+std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, Bytes xdata,
+                                      std::size_t limit) {
+    PackedLists p{nullptr, groups_size(groups), kept_size(kept), xdata.size()};
+    const std::size_t n = p.groups + p.kept + p.xdata;
+    if (n > limit) return std::nullopt;
+    if (n == 0) return p;
+    std::byte* at = store.allocate(n);
+    try {
+        Writer w(at);
+        write_groups(w, groups);
+        write_kept(w, kept);
+        w.bytes(xdata.data(), xdata.size());
+    } catch (...) {
+        store.release(at, n);  // nothing points into it
+        throw;
+    }
+    p.data = at;
+    return p;
+}
+
 void append_packed(const GroupList& groups, std::vector<std::byte>& out) {
     const std::size_t at = out.size();
     out.resize(at + groups_size(groups));

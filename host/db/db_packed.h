@@ -68,6 +68,9 @@ PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& ke
 // packed form cannot hold (logic_error) leaves the store as it was.
 std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata,
                                       std::size_t limit);
+// The same with the extended data packed already (as append_packed packs them).
+std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, Bytes xdata,
+                                      std::size_t limit);
 
 // Groups, kept tags or extended data alone packed, appended to `out`: the bytes pack_lists makes
 // of them.

@@ -330,19 +330,21 @@ void give_back_room(GroupList&& list) {
     spare = std::move(list);
 }
 
-std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
-    std::size_t n = 0;
-    for (const resbuf* p = rb; p != nullptr; p = p->rbnext) ++n;
-    std::optional<GroupList> made(std::in_place, std::move(spare_list()));
-    GroupList& out = *made;
-    out.reserve(n);
-    // Each value is made in its group's place: no value is made and then moved there.
-    for (; rb != nullptr; rb = rb->rbnext) {
+namespace {
+
+// Whether every buffer of the chain has a type with a known value, or none.
+bool types_known(const resbuf* rb) {
+    for (; rb != nullptr; rb = rb->rbnext)
+        if (resbuf_kind(rb->restype) == GroupKind::None && !resbuf_valueless(rb->restype)) return false;
+    return true;
+}
+
+// The buffers from rb up to `end` appended as groups, each value made in its group's place: no
+// value is made and then moved there. False at a buffer of a type without a known value.
+bool append_nodes(const Drawing& d, const resbuf* rb, const resbuf* end, GroupList& out) {
+    for (; rb != end; rb = rb->rbnext) {
         GroupKind kind = resbuf_kind(rb->restype);  // none for the valueless codes as well
-        if (kind == GroupKind::None && !resbuf_valueless(rb->restype)) {
-            give_back_room(std::move(out));
-            return std::nullopt;
-        }
+        if (kind == GroupKind::None && !resbuf_valueless(rb->restype)) return false;
         const int code = rb->restype == RTDXF0 ? 0 : rb->restype;
         switch (kind) {
         case GroupKind::String:
@@ -368,7 +370,45 @@ std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
         case GroupKind::None: out.emplace_back(code, std::in_place_index<0>); break;  // a code without a value
         }
     }
+    return true;
+}
+
+}  // namespace
+
+std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb) {
+    std::size_t n = 0;
+    for (const resbuf* p = rb; p != nullptr; p = p->rbnext) ++n;
+    std::optional<GroupList> made(std::in_place, std::move(spare_list()));
+    made->reserve(n);
+    if (append_nodes(d, rb, nullptr, *made)) return made;
+    give_back_room(std::move(*made));
+    return std::nullopt;
+}
+
+std::optional<ChainParts> resbuf_to_parts(const Drawing& d, const resbuf* rb) {
+    std::size_t n = 0;
+    const resbuf* mark = rb;
+    for (; mark != nullptr && mark->restype != -3; mark = mark->rbnext) ++n;
+    // The buffers after the -3 are only looked at: a list with one of an unknown type is refused
+    // before anything is made of it, as a whole list read is.
+    if (mark != nullptr && !types_known(mark->rbnext)) return std::nullopt;
+    std::optional<ChainParts> made(std::in_place);
+    made->groups = std::move(spare_list());
+    made->groups.reserve(n);
+    if (!append_nodes(d, rb, mark, made->groups)) {
+        give_back_room(std::move(made->groups));
+        return std::nullopt;
+    }
+    made->has_xdata = mark != nullptr;
+    made->xdata = mark != nullptr ? mark->rbnext : nullptr;
     return made;
+}
+
+void append_resbuf_groups(const Drawing& d, const resbuf* rb, GroupList& out) {
+    std::size_t n = out.size();
+    for (const resbuf* p = rb; p != nullptr; p = p->rbnext) ++n;
+    out.reserve(n);
+    append_nodes(d, rb, nullptr, out);  // their types are known
 }
 
 namespace {

@@ -62,6 +62,17 @@ resbuf* append_chain(resbuf* head, resbuf* tail);
 // A chain as a group list: RTDXF0 becomes 0, names become EntRef of `d` (id 0 when foreign), -3 and the
 // other valueless codes become monostate groups. Nothing when a buffer has a type without a known value.
 std::optional<GroupList> resbuf_to_groups(const Drawing& d, const resbuf* rb);
+// A chain read up to its first -3 as resbuf_to_groups reads it, and the buffers of extended data
+// after it left as they are, for a route that packs them straight away. Nothing when a buffer
+// anywhere in the chain has a type without a known value.
+struct ChainParts {
+    GroupList groups;              // before the -3
+    const resbuf* xdata = nullptr;  // the buffer after the -3; null when none follows
+    bool has_xdata = false;         // a -3 was given
+};
+std::optional<ChainParts> resbuf_to_parts(const Drawing& d, const resbuf* rb);
+// The groups of a chain whose types are known appended to a list.
+void append_resbuf_groups(const Drawing& d, const resbuf* rb, GroupList& out);
 // The room of a list that is done with, kept for the next list resbuf_to_groups makes.
 void give_back_room(GroupList&& list);
 

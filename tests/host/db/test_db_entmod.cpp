@@ -287,24 +287,39 @@ TEST_F(DbTest, EntmodReplacesExtendedDataAsTheMergeDoes) {
         {"none stored", {}, {{1001, str("APPB")}, {1000, str("x")}, {1001, str("APPA")}, {1000, str("y")}}},
         {"none given", {a, b}, {}},
     };
+    auto bytes = [&](const Name& n) {
+        Bytes b = d().record(id_of(n))->packed_xdata();
+        return std::vector<std::byte>(b.begin(), b.end());
+    };
     for (bool packed : {false, true})
         for (const auto& r : rows) {
             SCOPED_TRACE(std::string(r.what) + (packed ? ", packed" : ", decoded"));
-            Name n = line(kP, kQ);
-            Record* stored = d().edit(id_of(n));
-            stored->xdata() = r.stored;
-            if (packed) d().keep_packed(*stored);
-            ASSERT_EQ(d().record(id_of(n))->packed_state().xdata, packed && !r.stored.empty());
+            // The program's buffers go to ads_entmod (packed from them when they can be); the
+            // twin gets the same groups through the route of group lists.
+            Name n = line(kP, kQ), twin = line(kP, kQ);
+            for (const Name& each : {n, twin}) {
+                Record* stored = d().edit(id_of(each));
+                stored->xdata() = r.stored;
+                if (packed) d().keep_packed(*stored);
+                ASSERT_EQ(d().record(id_of(each))->packed_state().xdata, packed && !r.stored.empty());
+            }
             Xdata expected = r.stored;
             Xdata given;
             ASSERT_EQ(parse_xdata(d(), r.given, given), 0);
             merge_xdata(expected, given);
-            GroupList list = {{-1, EntRef{id_of(n)}}, {-3, {}}};
-            list.insert(list.end(), r.given.begin(), r.given.end());
-            ASSERT_EQ(mod(list), RTNORM);
+            auto list_for = [&](const Name& each) {
+                GroupList list = {{-1, EntRef{id_of(each)}}, {-3, {}}};
+                list.insert(list.end(), r.given.begin(), r.given.end());
+                return list;
+            };
+            ASSERT_EQ(mod(list_for(n)), RTNORM);
+            ASSERT_EQ(modify_entity(d(), list_for(twin)).status, RTNORM);
+            EXPECT_EQ(bytes(n), bytes(twin));
             EXPECT_EQ(d().entity(id_of(n))->xdata(), expected);
-            ASSERT_FALSE(d().journal().steps(1).empty());
+            EXPECT_EQ(d().entity(id_of(twin))->xdata(), expected);
+            ASSERT_FALSE(d().journal().steps(2).empty());
             EXPECT_EQ(d().entity(id_of(n))->xdata(), r.stored) << "undone";
+            EXPECT_EQ(d().entity(id_of(twin))->xdata(), r.stored) << "undone";
         }
 }
 

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace planx::db;
 using namespace planx::db::testing;
@@ -418,5 +423,106 @@ TEST_F(DbXdata, ReadsOfPackedListsGiveTheChainsOfDecodedOnes) {
         ASSERT_FALSE(r->packed_state().xdata);
         EXPECT_EQ(read(n, nullptr), packed[0]);
         for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(read(n, &asked[i]), packed[i + 1]) << "apps #" << i;
+    }
+}
+
+namespace {
+
+std::vector<std::byte> bytes_of(Bytes b) { return {b.begin(), b.end()}; }
+
+}  // namespace
+
+// ads_entmake packs extended data straight from the program's buffers when nothing in them is
+// wrong; the same lists made from groups (the route every other list takes) make the same
+// records, byte for byte, read alike, and any list either refuses both refuse alike.
+TEST_F(DbXdata, ExtendedDataPackedFromBuffersAsFromGroups) {
+    regapp("APP_C");
+    const std::string long_text(200, 'w');  // its length takes two bytes
+    const GroupList every = {{1001, str("APP_A")}, {1000, long_text}, {1000, str("")}, {1002, str("{")},
+                             {1003, str("walls")}, {1002, str("}")}, {1004, Binary{0, 255, 7}}, {1004, Binary{}},
+                             {1005, str("1F")}, {1010, Point3{1, -0.0, -0.0}}, {1011, Point3{2, 3, 0}},
+                             {1012, Point3{1, 2, 3}}, {1040, -0.0}, {1041, 2.5}, {1042, 1e300}, {1070, S{-7}},
+                             {1071, std::int32_t{-70000}}};
+    auto with = [](GroupList g, const GroupList& x) {
+        g.push_back({-3, std::monostate{}});
+        g.insert(g.end(), x.begin(), x.end());
+        return g;
+    };
+    const GroupList line = {{0, str("LINE")}, {8, str("walls")}, {10, kP}, {11, kQ}};
+    const GroupList limit_full = [] {
+        GroupList x = {{1001, str("APP_A")}};
+        for (int i = 0; i < 64; ++i) x.emplace_back(1000, std::string(250, 'x'));
+        x.emplace_back(1000, std::string(248, 'y'));  // one byte over
+        return x;
+    }();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::vector<GroupList> lists;  // made one after another
+    } rows[] = {
+        {"no extended data", {line}},
+        {"-3 alone", {with(line, {})}},
+        {"a bare application", {with(line, {{1001, str("APP_A")}})}},
+        {"every kind of value", {with(line, every)}},
+        {"two applications, lower case", {with(line, {{1001, str("app_b")}, {1070, S{1}}, {1001, str("APP_C")}})}},
+        {"one application twice", {with(line, {{1001, str("APP_A")}, {1000, str("a")}, {1001, str("APP_A")}})}},
+        {"a circle", {with({{0, str("CIRCLE")}, {10, kP}, {40, 2.0}}, every)}},
+        {"a text", {with({{0, str("TEXT")}, {10, kP}, {40, 1.0}, {1, long_text}}, {{1001, str("APP_B")}})}},
+        {"a polyline and its vertices",
+         {with({{0, str("POLYLINE")}, {66, S{1}}}, every), with({{0, str("VERTEX")}, {10, kP}}, every),
+          {{0, str("VERTEX")}, {10, kQ}}, with({{0, str("SEQEND")}}, {{1001, str("APP_B")}})}},
+        {"a block's member", {{{0, str("BLOCK")}, {2, str("*U")}, {70, S{1}}, {10, kP}}, with(line, every), {{0, str("ENDBLK")}}}},
+        {"unregistered", {with(line, {{1001, str("APP_Z")}, {1000, str("s")}})}},
+        {"data before the application", {with(line, {{1000, str("s")}, {1001, str("APP_A")}})}},
+        {"not extended data", {with(line, {{1001, str("APP_A")}, {62, S{1}}})}},
+        {"a brace left open", {with(line, {{1001, str("APP_A")}, {1002, str("{")}})}},
+        {"a brace open across applications",
+         {with(line, {{1001, str("APP_A")}, {1002, str("{")}, {1001, str("APP_B")}, {1002, str("}")}})}},
+        {"not a brace", {with(line, {{1001, str("APP_A")}, {1002, str("x")}})}},
+        {"an infinite real", {with(line, {{1001, str("APP_A")}, {1040, inf}})}},
+        {"a point of no number", {with(line, {{1001, str("APP_A")}, {1010, Point3{0, std::nan(""), 0}}})}},
+        {"over the limit", {with(line, limit_full)}},
+        {"a bad entity before good extended data", {with({{0, str("LINE")}, {62, S{999}}, {10, kP}, {11, kQ}}, every)}},
+        {"a bad entity before bad extended data",
+         {with({{0, str("LINE")}, {62, S{999}}, {10, kP}, {11, kQ}}, {{1001, str("APP_Z")}})}},
+    };
+    auto made = [&](bool from_buffers, const std::vector<GroupList>& lists) {
+        std::vector<std::pair<int, int>> answers;
+        for (const auto& l : lists) {
+            planx::host::set_errno(0);
+            if (from_buffers) {
+                int rc = make(l);
+                answers.emplace_back(rc, rc == RTERROR ? get_errno() : 0);
+            } else {
+                Outcome o = make_entity(d(), GroupList(l));
+                answers.emplace_back(o.status, o.status == RTERROR ? o.error : 0);
+            }
+        }
+        return answers;
+    };
+    // A record as the test compares it: its packed bytes, and its read with every application
+    // (less what names this record or another).
+    auto record_of = [&](ObjId id) {
+        const Record* r = d().record(id);
+        std::optional<GroupList> read = getx(name_of(id), {"*"});
+        if (read)
+            std::erase_if(*read, [](const Group& g) { return g.code == -1 || g.code == -2 || g.code == 5 || g.code == 330; });
+        return std::tuple(r->type, bytes_of(r->packed_groups()), bytes_of(r->packed_xdata()), r->packed_state().xdata, read);
+    };
+    ASSERT_EQ(make(line), RTNORM);  // its layer made before the records counted
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ObjId fast_from = d().next_id();
+        const auto fast = made(true, row.lists);
+        const ObjId general_from = d().next_id();
+        const auto general = made(false, row.lists);
+        const ObjId general_to = d().next_id();
+        EXPECT_EQ(fast, general);
+        ASSERT_EQ(general_from - fast_from, general_to - general_from);
+        // An anonymous block's entry is numbered on: the two are compared member by member.
+        for (ObjId i = 0; fast_from + i < general_from; ++i) {
+            if (d().record(fast_from + i)->kind != RecordKind::Entity) continue;
+            EXPECT_EQ(record_of(fast_from + i), record_of(general_from + i)) << "record #" << i;
+        }
     }
 }

@@ -1,0 +1,204 @@
+#include "host/db/db_xdata_pack.h"
+
+#include "host/db/db_entcheck.h"
+#include "host/db/db_packed_scan.h"
+#include "host/db/db_resbuf.h"
+#include "host/db/db_xdata.h"
+#include "platform/fs/fs_codepage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace planx::db {
+
+namespace {
+
+// The packed form's kind bytes: the value's index in Value, or a point whose z is +0 as x and y.
+constexpr unsigned char kText = 1, kReal = 2, kPoint = 3, kInt16 = 4, kInt32 = 5, kBinary = 8;
+static_assert(kText == value_kind<std::string>() && kReal == kRealKind && kPoint == kPointKind &&
+              kInt16 == kInt16Kind && kInt32 == kInt32Kind && kBinary == value_kind<Binary>());
+
+// The most bytes a length takes.
+constexpr std::size_t kLengthRoom = 10;
+
+std::byte* put_length(std::byte* at, std::size_t n) {
+    while (n >= 0x80) {
+        *at++ = static_cast<std::byte>((n & 0x7f) | 0x80);
+        n >>= 7;
+    }
+    *at++ = static_cast<std::byte>(n);
+    return at;
+}
+
+std::byte* put_bytes(std::byte* at, const void* p, std::size_t n) {
+    if (n != 0) std::memcpy(at, p, n);
+    return at + n;
+}
+
+template <class T>
+std::byte* put(std::byte* at, T v) {
+    return put_bytes(at, &v, sizeof v);
+}
+
+std::byte* put_head(std::byte* at, int code, unsigned char kind) {
+    at = put(at, static_cast<std::int16_t>(code));
+    *at++ = static_cast<std::byte>(kind);
+    return at;
+}
+
+}  // namespace
+
+void XdataPack::grow(std::size_t n) { bytes_.resize(std::max(bytes_.size() * 2, used_ + n + 256)); }
+
+bool XdataPack::named(const Drawing& d, const char* given, std::string& app) {
+    const void* cp = &fs::ansi_code_page();
+    if (known_.drawing == d.tag && known_.table_changes == d.table_changes() && known_.code_page == cp &&
+        known_.given == given) {
+        app = known_.app;
+        return true;
+    }
+    app.assign(given);
+    if (!app_registered(d, app)) return false;
+    upper_name(app);
+    known_ = {given, app, d.tag, d.table_changes(), cp};
+    return true;
+}
+
+bool XdataPack::read(const Drawing& d, const resbuf* rb) {
+    used_ = 0;
+    count_ = 0;
+    counted_ = 0;
+    int depth = 0;
+    Section* sec = nullptr;
+    for (; rb != nullptr; rb = rb->rbnext) {
+        const int code = rb->restype;
+        if (code == 1001) {
+            // A new application: braces closed before it, and registered.
+            if (depth != 0) return false;
+            if (sec != nullptr) counted_ += sec->counted;
+            if (count_ == sections_.size()) sections_.emplace_back();
+            sec = &sections_[count_++];
+            if (!named(d, rb->resval.rstring != nullptr ? rb->resval.rstring : "", sec->app)) return false;
+            // The first section's groups leave room before them for what leads the packed form
+            // (the count, the name and the groups' size), written there once they are known.
+            if (count_ == 1) {
+                used_ = 3 * kLengthRoom + sec->app.size();
+                if (bytes_.size() < used_) grow(0);
+            }
+            sec->begin = sec->end = used_;
+            sec->counted = 1 + sec->app.size() + 1;
+            continue;
+        }
+        // Extended data are the codes from 1000 to 1071 that hold a value, after an application.
+        if (sec == nullptr || code < 1000 || code > 1071) return false;
+        std::byte* at = nullptr;
+        std::size_t counted = 1;
+        switch (resbuf_kind(code)) {
+        case GroupKind::String: {
+            const char* text = rb->resval.rstring != nullptr ? rb->resval.rstring : "";
+            const std::size_t n = std::strlen(text);
+            if (code == 1002) {
+                if (n == 1 && text[0] == '{') ++depth;
+                else if (n != 1 || text[0] != '}' || --depth < 0) return false;
+                counted += 1;
+            } else {
+                counted += n + 1;
+            }
+            at = put_head(room(3 + kLengthRoom + n), code, kText);
+            at = put_bytes(put_length(at, n), text, n);
+            break;
+        }
+        case GroupKind::Binary: {
+            const std::size_t n = rb->resval.rbinary.buf != nullptr && rb->resval.rbinary.clen > 0
+                                      ? static_cast<std::size_t>(rb->resval.rbinary.clen)
+                                      : 0;
+            counted += n + 1;
+            at = put_head(room(3 + kLengthRoom + n), code, kBinary);
+            at = put_bytes(put_length(at, n), rb->resval.rbinary.buf, n);
+            break;
+        }
+        case GroupKind::Point: {
+            const ads_real* p = rb->resval.rpoint;
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
+            counted += 24;
+            const bool flat = std::bit_cast<std::uint64_t>(p[2]) == 0;
+            at = put_head(room(3 + 24), code, flat ? packed_scan::kFlatPoint : kPoint);
+            at = put_bytes(at, p, (flat ? 2 : 3) * sizeof(ads_real));
+            break;
+        }
+        case GroupKind::Real:
+            if (!std::isfinite(rb->resval.rreal)) return false;
+            counted += 8;
+            at = put(put_head(room(3 + 8), code, kReal), rb->resval.rreal);
+            break;
+        case GroupKind::Int16:
+            counted += 2;
+            at = put(put_head(room(3 + 2), code, kInt16), static_cast<std::int16_t>(rb->resval.rint));
+            break;
+        case GroupKind::Int32:
+            counted += 4;
+            at = put(put_head(room(3 + 4), code, kInt32), static_cast<std::int32_t>(rb->resval.rlong));
+            break;
+        default: return false;  // a code of no value; none of extended data holds another kind
+        }
+        used_ = static_cast<std::size_t>(at - bytes_.data());
+        sec->counted += counted;
+        sec->end = used_;
+    }
+    if (depth != 0) return false;
+    if (sec != nullptr) counted_ += sec->counted;
+    if (counted_ > kXdataLimit) return false;
+    // Two sections of one application are merged by the general route.
+    for (std::size_t i = 0; i < count_; ++i)
+        for (std::size_t j = i + 1; j < count_; ++j)
+            if (same_name(sections_[i].app, sections_[j].app)) return false;
+    return true;
+}
+
+Bytes XdataPack::packed(std::vector<std::byte>& room) {
+    if (count_ == 0) return {};
+    if (count_ > 1) {
+        room.clear();
+        write(room);
+        return Bytes(room.data(), room.size());
+    }
+    // One section: its count, name and size written backwards before its groups.
+    const Section& s = sections_[0];
+    std::byte lead[3 * kLengthRoom];
+    std::size_t at = s.begin;
+    auto before = [&](const std::byte* from, std::size_t n) {
+        at -= n;
+        if (n != 0) std::memcpy(bytes_.data() + at, from, n);
+    };
+    before(lead, static_cast<std::size_t>(put_length(lead, s.end - s.begin) - lead));
+    before(reinterpret_cast<const std::byte*>(s.app.data()), s.app.size());
+    before(lead, static_cast<std::size_t>(put_length(lead, s.app.size()) - lead));
+    before(lead, static_cast<std::size_t>(put_length(lead, 1) - lead));
+    return Bytes(bytes_.data() + at, s.end - at);
+}
+
+void XdataPack::write(std::vector<std::byte>& out) const {
+    if (count_ == 0) return;
+    put_xdata_count(out, count_);
+    for (const Section& s : sections()) put_xdata_section(out, s.app, groups(s));
+}
+
+void put_xdata_count(std::vector<std::byte>& out, std::size_t count) {
+    std::byte room[kLengthRoom];
+    out.insert(out.end(), room, put_length(room, count));
+}
+
+void put_xdata_section(std::vector<std::byte>& out, std::string_view app, Bytes groups) {
+    const std::size_t from = out.size();
+    out.resize(from + 2 * kLengthRoom + app.size() + groups.size());
+    std::byte* at = put_length(out.data() + from, app.size());
+    at = put_bytes(at, app.data(), app.size());
+    at = put_bytes(put_length(at, groups.size()), groups.data(), groups.size());
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
+}  // namespace planx::db

@@ -1,0 +1,72 @@
+// Extended data packed straight from the result buffers a program hands to ads_entmake and
+// ads_entmod: the bytes the packed form holds of what check_xdata makes of the same nodes, with
+// no group list in between, for lists with nothing wrong in them.
+#pragma once
+
+#include "ads.h"
+#include "host/db/db_packed.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace planx::db {
+
+class Drawing;
+
+class XdataPack {
+public:
+    struct Section {
+        std::string app;                 // upper case, as check_xdata names it
+        std::size_t begin = 0, end = 0;  // its packed groups in the pack's bytes
+        std::size_t counted = 0;         // its size as the limit counts it (xdata_size)
+    };
+
+    // Reads the nodes after a list's -3 (rb, null for none). True when check_xdata accepts them
+    // as they are: the sections are then packed here. False for anything else, which the
+    // caller's general route reads (and refuses, or takes: an application named twice).
+    bool read(const Drawing& d, const resbuf* rb);
+
+    std::span<const Section> sections() const { return {sections_.data(), count_}; }
+    Bytes groups(const Section& s) const { return Bytes(bytes_.data() + s.begin, s.end - s.begin); }
+    // The whole as xdata_size counts it.
+    std::size_t counted() const { return counted_; }
+    // Appends the sections as append_packed(Xdata) packs the sections check_xdata makes.
+    void write(std::vector<std::byte>& out) const;
+    // The same bytes, valid until the next read: a list of one section is packed where it was
+    // read (room is left before it), others are written in `room`.
+    Bytes packed(std::vector<std::byte>& room);
+
+private:
+    // Room for n more bytes after those in use: grown in large steps and kept from list to list.
+    std::byte* room(std::size_t n) {
+        if (bytes_.size() - used_ < n) grow(n);
+        return bytes_.data() + used_;
+    }
+    void grow(std::size_t n);
+    // Whether the application is registered, its name put upper case in `app`.
+    bool named(const Drawing& d, const char* given, std::string& app);
+
+    std::vector<std::byte> bytes_;  // the first used_ are this list's
+    std::size_t used_ = 0;
+    std::vector<Section> sections_;  // the first count_ are this list's (their room is kept)
+    std::size_t count_ = 0;
+    std::size_t counted_ = 0;
+    // The application named last, as given, and what it was found to be: a program names the
+    // same one in list after list.
+    struct Known {
+        std::string given, app;
+        std::int64_t drawing = 0;
+        std::uint64_t table_changes = 0;
+        const void* code_page = nullptr;
+    } known_;
+};
+
+// Appends a section of packed extended data (its application and its packed groups) as
+// append_packed(Xdata) packs one; `count` of them start with their number.
+void put_xdata_count(std::vector<std::byte>& out, std::size_t count);
+void put_xdata_section(std::vector<std::byte>& out, std::string_view app, Bytes groups);
+
+}  // namespace planx::db
