@@ -123,6 +123,20 @@ inline std::optional<std::string_view> scan_text(Bytes packed, int code) {
     return std::nullopt;
 }
 
+// Each group with this code in order, with where it starts in the packed bytes; each answers
+// false to end the walk there.
+template <class Each>
+void scan_code(Bytes packed, int code, Each each) {
+    const std::byte* at = packed.data();
+    const std::byte* const end = at + packed.size();
+    GroupRef g;
+    while (at < end) {
+        const auto start = static_cast<std::size_t>(at - packed.data());
+        at = packed_scan::read(at, end, g);
+        if (g.code == code && !each(g, start)) return;
+    }
+}
+
 // The first group of each of the codes, in one walk that stops once every code is seen:
 // each(k, group) for codes[k], in the order the groups stand.
 template <std::size_t N, class Each>

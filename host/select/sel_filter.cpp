@@ -379,22 +379,17 @@ bool passes_early(const FilterNode& n, const db::Entity& e) {
         // Read in place: only a layer group is looked at, a text one as the view it is.
         constexpr auto kText = static_cast<std::uint8_t>(db::Value(std::string()).index());
         const db::Bytes packed = e.packed_groups();
-        const std::byte* at = packed.data();
-        const std::byte* const end = at + packed.size();
-        db::GroupRef g;
         db::Group whole;
-        while (at < end && !passed) {
-            const std::byte* const start = at;
-            at = db::packed_scan::read(at, end, g);
-            if (g.code != 8) continue;
+        db::scan_code(packed, 8, [&](const db::GroupRef& g, std::size_t start) {
             any = true;
             if (want != nullptr) {
                 passed = g.kind == kText && test_text(n, *want, g.bytes);
             } else {
-                db::read_packed_group(packed, static_cast<std::size_t>(start - packed.data()), whole);
+                db::read_packed_group(packed, start, whole);
                 passed = test_value(n, whole.value);
             }
-        }
+            return !passed;
+        });
     } else {
         for (const db::Group& g : e.groups()) {
             if (g.code != 8) continue;

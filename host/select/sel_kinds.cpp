@@ -63,16 +63,13 @@ void each_layer(const db::Entity& e, Each each) {
     if (e.packed_state().groups) {
         // Read in place: no group is decoded (a mesh's long ones would be copied for nothing).
         constexpr auto kText = static_cast<std::uint8_t>(db::Value(std::string()).index());
-        const db::Bytes packed = e.packed_groups();
-        const std::byte* at = packed.data();
-        const std::byte* const end = at + packed.size();
-        db::GroupRef g;
-        while (at < end) {
-            at = db::packed_scan::read(at, end, g);
-            if (g.code != 8 || g.kind != kText) continue;
-            any = true;
-            each(g.bytes);
-        }
+        db::scan_code(e.packed_groups(), 8, [&](const db::GroupRef& g, std::size_t) {
+            if (g.kind == kText) {
+                any = true;
+                each(g.bytes);
+            }
+            return true;
+        });
     } else {
         for (const db::Group& g : e.groups()) {
             if (g.code != 8) continue;
