@@ -242,9 +242,13 @@ PackedLists pack_lists(PackStore& store, const GroupList& groups, const Kept& ke
     return *pack_lists(store, groups, kept, xdata, SIZE_MAX);
 }
 
-std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata,
-                                      std::size_t limit) {
-    PackedLists p{nullptr, groups_size(groups), kept_size(kept), xdata_size(xdata)};
+namespace {
+
+// The lists packed into one room of the store; `put_xdata` writes the extended data's `xdata_bytes`.
+template <class PutXdata>
+std::optional<PackedLists> pack_into(PackStore& store, const GroupList& groups, const Kept& kept,
+                                     std::size_t xdata_bytes, std::size_t limit, PutXdata put_xdata) {
+    PackedLists p{nullptr, groups_size(groups), kept_size(kept), xdata_bytes};
     const std::size_t n = p.groups + p.kept + p.xdata;
     if (n > limit) return std::nullopt;
     if (n == 0) return p;
@@ -253,7 +257,7 @@ std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups,
         Writer w(at);
         write_groups(w, groups);
         write_kept(w, kept);
-        write_xdata(w, xdata);
+        put_xdata(w);
     } catch (...) {
         store.release(at, n);  // nothing points into it
         throw;
@@ -262,24 +266,17 @@ std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups,
     return p;
 }
 
+}  // namespace
+
+std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, const Xdata& xdata,
+                                      std::size_t limit) {
+    return pack_into(store, groups, kept, xdata_size(xdata), limit, [&](Writer& w) { write_xdata(w, xdata); });
+}
+
 std::optional<PackedLists> pack_lists(PackStore& store, const GroupList& groups, const Kept& kept, Bytes xdata,
                                       std::size_t limit) {
-    PackedLists p{nullptr, groups_size(groups), kept_size(kept), xdata.size()};
-    const std::size_t n = p.groups + p.kept + p.xdata;
-    if (n > limit) return std::nullopt;
-    if (n == 0) return p;
-    std::byte* at = store.allocate(n);
-    try {
-        Writer w(at);
-        write_groups(w, groups);
-        write_kept(w, kept);
-        w.bytes(xdata.data(), xdata.size());
-    } catch (...) {
-        store.release(at, n);  // nothing points into it
-        throw;
-    }
-    p.data = at;
-    return p;
+    return pack_into(store, groups, kept, xdata.size(), limit,
+                     [&](Writer& w) { w.bytes(xdata.data(), xdata.size()); });
 }
 
 void append_packed(const GroupList& groups, std::vector<std::byte>& out) {
