@@ -220,7 +220,10 @@ Bytes packed_copy(bool packed, Bytes in_store, const List& decoded, std::vector<
 }
 }  // namespace
 
-bool Drawing::repack(Record& r, const Bytes* xdata) {
+bool Drawing::repack(Record& r) { return repack_lists<false>(r, {}); }
+
+template <bool Given>
+bool Drawing::repack_lists(Record& r, Bytes xdata) {
     if (!r.lists_) return true;
     // Packed afresh as a whole, the three lists in one place of the store: a list still packed
     // is copied as it is, a decoded one packed.
@@ -233,15 +236,18 @@ bool Drawing::repack(Record& r, const Bytes* xdata) {
     try {
         if (r.packed_ == nullptr && !r.groups_packed_ && !r.kept_packed_ && !r.xdata_packed_) {
             // Made afresh (nothing packed yet): its lists go straight to the store.
-            std::optional<PackedLists> fresh = xdata != nullptr
-                                                   ? pack_lists(store_, l.groups, l.kept, *xdata, UINT32_MAX)
-                                                   : pack_lists(store_, l.groups, l.kept, l.xdata, UINT32_MAX);
+            std::optional<PackedLists> fresh;
+            if constexpr (Given)
+                fresh = pack_lists(store_, l.groups, l.kept, xdata, UINT32_MAX);
+            else
+                fresh = pack_lists(store_, l.groups, l.kept, l.xdata, UINT32_MAX);
             if (!fresh) return false;  // kept as lists: too large to pack
             p = *fresh;
         } else {
             const Bytes pg = packed_copy(r.groups_packed_, r.packed_groups(), l.groups, room_g);
             const Bytes pk = packed_copy(r.kept_packed_, r.packed_kept(), l.kept, room_k);
-            const Bytes px = xdata != nullptr ? *xdata : packed_copy(r.xdata_packed_, r.packed_xdata(), l.xdata, room_x);
+            Bytes px = xdata;
+            if constexpr (!Given) px = packed_copy(r.xdata_packed_, r.packed_xdata(), l.xdata, room_x);
             p.groups = pg.size();
             p.kept = pk.size();
             p.xdata = px.size();
@@ -288,7 +294,7 @@ void Drawing::repack_with(Record& r, Bytes xdata) {
     r.lists();
     r.xdata_packed_ = false;
     r.lists_->xdata.clear();
-    if (!repack(r, &xdata)) unpack_xdata(xdata, r.lists_->xdata);
+    if (!repack_lists<true>(r, xdata)) unpack_xdata(xdata, r.lists_->xdata);
 }
 
 void Drawing::pack(Record& r, const PackBuilder& lists) {

@@ -443,8 +443,11 @@ private:
     static void set_packed(Record& r, const PackedLists& p);
     // Packs the lists as they stand, the view form kept; false when they stay decoded (too
     // large, or a group the packed form cannot hold).
-    // `xdata`: the extended data packed already, in place of the lists' (which hold none).
-    bool repack(Record& r, const Bytes* xdata = nullptr);
+    bool repack(Record& r);
+    // The same; `Given`: with the extended data packed already in place of the lists' (which
+    // hold none).
+    template <bool Given>
+    bool repack_lists(Record& r, Bytes xdata);
     // Repacks with the extended data packed already, decoded into the lists when they stay so.
     void repack_with(Record& r, Bytes xdata);
     // replace_lists of decoded extended data, or of packed ones.

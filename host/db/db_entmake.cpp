@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 namespace planx::db {
@@ -276,7 +277,8 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list, Tail tail = {}) {
     if (sub) {
         if (!st.complex) return refused(err::kBadComplex);
         const std::string& owner = st.complex->main->type;
-        if ((kind == Kind::Vertex && owner != "POLYLINE") || (kind == Kind::Attrib && owner != "INSERT"))
+        if ((kind == Kind::Vertex && std::string_view(owner) != "POLYLINE") ||
+            (kind == Kind::Attrib && std::string_view(owner) != "INSERT"))
             return refused(err::kBadComplex);
     } else if (st.complex) {
         return refused(err::kBadComplex);
@@ -300,7 +302,13 @@ Outcome make(Drawing& d, Construction& st, GroupList&& list, Tail tail = {}) {
     // Extended data of the program's buffers, with nothing wrong in them, are packed from there.
     Bytes xbytes;
     const Bytes* xdata = nullptr;  // the extended data packed, when they are not in the lists
-    if (tail.chain && tail.given) {
+    // The parts of a complex entity and a block's members hold their lists decoded until their
+    // end: theirs are read as groups.
+    if (tail.chain && tail.given && (sub || kind == Kind::Polyline || st.block)) {
+        GroupList xgroups;
+        append_resbuf_groups(d, tail.first, xgroups);
+        if (int code = check_xdata(d, std::span<Group>(xgroups), e->xdata())) return refused(code);
+    } else if (tail.chain && tail.given) {
         thread_local XdataPack pack;
         thread_local std::vector<std::byte> packed;  // read by finish below, as the pack
         if (pack.read(d, tail.first)) {
